@@ -1,0 +1,56 @@
+# Shared build settings: warnings, sanitizers, the library and test helpers.
+
+find_program(ZILK_CCACHE ccache)
+if(ZILK_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${ZILK_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ZILK_CCACHE})
+endif()
+
+set(ZILK_WARNINGS -Wall -Wextra)
+# Tag objects are kernel tags reached through pointers; keep the null checks the code writes.
+set(ZILK_COMMON_FLAGS -fno-delete-null-pointer-checks)
+
+if(ZILK_SANITIZE)
+  set(ZILK_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                     -fno-sanitize=vptr -fno-omit-frame-pointer -O1 -g)
+  add_compile_options(${ZILK_SAN_FLAGS})
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# zilk_add_library(name SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# A shared library with its public headers in include/ and its inner code in src/.
+function(zilk_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  target_include_directories(${name}
+    PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${ZILK_WARNINGS} ${ZILK_COMMON_FLAGS})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET default)
+endfunction()
+
+# zilk_add_test(name SOURCES ... LIBS ...)
+# One GoogleTest binary; every test case becomes a CTest test.
+function(zilk_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zilk_test_main GTest::gtest GTest::gmock)
+  target_compile_options(${name} PRIVATE ${ZILK_WARNINGS} ${ZILK_COMMON_FLAGS})
+  target_compile_definitions(${name} PRIVATE
+    ZILK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    ZILK_OCCT_DATA_DIR="/usr/share/opencascade/data/occ")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# zilk_find_occt(): Open CASCADE, for the libraries that use it inside (never in public headers).
+macro(zilk_find_occt)
+  if(NOT OpenCASCADE_FOUND)
+    find_package(OpenCASCADE REQUIRED)
+    if(OpenCASCADE_VERSION VERSION_LESS 7.6)
+      message(FATAL_ERROR "Open CASCADE 7.6 or later is needed, found ${OpenCASCADE_VERSION}")
+    endif()
+  endif()
+endmacro()
