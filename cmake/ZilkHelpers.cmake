@@ -21,6 +21,9 @@ endif()
 # A shared library with its public headers in include/ and its inner code in src/.
 function(zilk_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return()  # a library whose sources have not been written yet
+  endif()
   add_library(${name} SHARED ${ARG_SOURCES})
   target_include_directories(${name}
     PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
@@ -54,3 +57,31 @@ macro(zilk_find_occt)
     endif()
   endif()
 endmacro()
+
+# zilk_glob_sources(out dir [EXCLUDE regex]): every .cpp below dir, so that new files join the
+# build without touching the lists.
+function(zilk_glob_sources out dir)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER files EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# zilk_add_occt_adapter(name dir LIBS ...): a static library of the Open CASCADE adapter code,
+# the only place that sees Open CASCADE headers.
+function(zilk_add_occt_adapter name dir)
+  cmake_parse_arguments(ARG "" "" "LIBS;DEPS" ${ARGN})
+  zilk_find_occt()
+  zilk_glob_sources(srcs ${dir})
+  if(NOT srcs)
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_include_directories(${name} SYSTEM PUBLIC ${OpenCASCADE_INCLUDE_DIR})
+  target_include_directories(${name} PUBLIC ${dir}/.. ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  target_compile_options(${name} PRIVATE ${ZILK_WARNINGS} ${ZILK_COMMON_FLAGS})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} ${ARG_DEPS})
+endfunction()
