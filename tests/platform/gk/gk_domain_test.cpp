@@ -1,14 +1,15 @@
 // Parameter intervals and rectangles: containment and sameness with fuzz, maps, end limits;
 // knot partitions.
 #include "gk/gk_domain.h"
-#include "gk/gk_errmgr.h"
-#include "gk/gk_partition.h"
-#include "gk/gk_span.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "gk/gk_errmgr.h"
+#include "gk/gk_partition.h"
+#include "gk/gk_span.h"
 
 TEST(Gk_Domain, ContainmentAndSamenessHonourTheFuzz) {
   struct Case {
@@ -134,7 +135,7 @@ TEST(Gk_Partition, KnotListsInsertionAndValidity) {
 
   Gk_Partition built(2, Gk_Def::FuzzKnot);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(built.insert(2.0 - i, 3));  // out of order on purpose
-  EXPECT_TRUE(built.insert(1.0 + 1e-11));                              // joins knot 1.0
+  EXPECT_TRUE(built.insert(1.0 + 1e-11));                             // joins knot 1.0
   EXPECT_FALSE(built.insert(std::nan(""), 1));
   EXPECT_FALSE(built.insert(1.5, 0));
   std::vector<double> values;

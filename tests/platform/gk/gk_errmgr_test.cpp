@@ -1,14 +1,15 @@
 // The error manager: counted assertions through the printer, abort requests, raised errors;
 // the engine's start count.
 #include "gk/gk_errmgr.h"
-#include "gk/gk_system.h"
-#include "gk/zilkpoint3d.h"
-#include "zilkbase/zilk_error.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "gk/gk_system.h"
+#include "gk/zilkpoint3d.h"
+#include "zilkbase/zilk_error.h"
 
 namespace {
 // Captures what the toolkit's printers print for the life of the fixture.

@@ -1,12 +1,13 @@
 // One-parameter and plane parameter maps: composition, inversion and orientation.
-#include "gk/gk_bilinmap.h"
-#include "gk/gk_def.h"
-#include "gk/gk_errmgr.h"
 #include "gk/gk_linmap.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "gk/gk_bilinmap.h"
+#include "gk/gk_def.h"
+#include "gk/gk_errmgr.h"
 
 TEST(Gk_LinMap, ComposeAndInverseRoundTrip) {
   const std::vector<Gk_LinMap> maps = {Gk_LinMap(), Gk_LinMap(2.0, 1.0), Gk_LinMap(-1.0, -0.0),
@@ -68,12 +69,16 @@ struct BiCase {
 std::vector<BiCase> BiMaps() {
   return {
       {"identity", Gk_BiLinMap(), true},
-      {"scaled", Gk_BiLinMap(Gk_LinMapExt(Gk_LinMap(0.5, 1), true),
-                             Gk_LinMapExt(Gk_LinMap(3, -2), false)), true},
-      {"cone", Gk_BiLinMap(Gk_LinMapExt(Gk_LinMap(-1, 2 * Gk_Def::ZILKPI), false),
-                           Gk_LinMapExt(Gk_LinMap(0.8, 0), true)), true},
-      {"v reversed", Gk_BiLinMap(Gk_LinMapExt(Gk_LinMap(1, 0), true),
-                                 Gk_LinMapExt(Gk_LinMap(-1, 0), false)), false},
+      {"scaled",
+       Gk_BiLinMap(Gk_LinMapExt(Gk_LinMap(0.5, 1), true), Gk_LinMapExt(Gk_LinMap(3, -2), false)),
+       true},
+      {"cone",
+       Gk_BiLinMap(Gk_LinMapExt(Gk_LinMap(-1, 2 * Gk_Def::ZILKPI), false),
+                   Gk_LinMapExt(Gk_LinMap(0.8, 0), true)),
+       true},
+      {"v reversed",
+       Gk_BiLinMap(Gk_LinMapExt(Gk_LinMap(1, 0), true), Gk_LinMapExt(Gk_LinMap(-1, 0), false)),
+       false},
       {"swap", Gk_BiLinMap(Gk_LinMapExt(0, 1, 0), Gk_LinMapExt(1, 0, 0)), false},
       {"general", Gk_BiLinMap(Gk_LinMapExt(1, 2, 3), Gk_LinMapExt(-1, 4, 0.5)), true},
   };

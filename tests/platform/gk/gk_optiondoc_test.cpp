@@ -1,12 +1,13 @@
 // The option and observable registries: typed defaults by name, re-registration, paths;
 // progress and messages reaching observers.
-#include "gk/gk_observabledoc.h"
 #include "gk/gk_optiondoc.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
+
+#include "gk/gk_observabledoc.h"
 
 TEST(Gk_OptionDoc, FetchByNameGivesTypedDefaults) {
   Gk_Option* tol = Gk_OptionDoc::addOption(L"/Test/Fetch/MaxSewTol", 0.01);
@@ -87,8 +88,8 @@ class Recorder : public Gk_Observer {
 }  // namespace
 
 TEST(Gk_ObservableDoc, ProgressAndMessagesReachObservers) {
-  Gk_ObsWraper phase = Gk_ObservableDoc::addObservable(L"/Test/Obs/ImportCurve",
-                                                       Gk_Observer::kProgress);
+  Gk_ObsWraper phase =
+      Gk_ObservableDoc::addObservable(L"/Test/Obs/ImportCurve", Gk_Observer::kProgress);
   ASSERT_FALSE(phase.isEmpty());
   EXPECT_EQ(phase.name(), L"/Test/Obs/ImportCurve");
   EXPECT_EQ(phase.type(), Gk_Observer::kProgress);

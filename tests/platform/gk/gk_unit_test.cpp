@@ -1,9 +1,10 @@
 // Units, text and the import context's unit morph.
-#include "gk/gk_importcontext.h"
-#include "gk/gk_string.h"
 #include "gk/gk_unit.h"
 
 #include <gtest/gtest.h>
+
+#include "gk/gk_importcontext.h"
+#include "gk/gk_string.h"
 
 TEST(Gk_Unit, MapToConvertsLengthsBetweenUnits) {
   const struct {

@@ -1,13 +1,14 @@
 // Transforms: application to points and vectors, composition, inversion, component placements.
-#include "gk/zilkassemblycomponenttransform.h"
-#include "gk/zilkbox3d.h"
-#include "gk/zilkmorph2d.h"
 #include "gk/zilkmorph3d.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "gk/zilkassemblycomponenttransform.h"
+#include "gk/zilkbox3d.h"
+#include "gk/zilkmorph2d.h"
 
 namespace {
 
