@@ -68,6 +68,8 @@ TEST(Gk_OptionDoc, FetchOptionsTakesWholePathSegments) {
   std::vector<Gk_Option*> under = Gk_OptionDoc::fetchOptions(L"/Path/XGeneric");
   EXPECT_EQ(under, (std::vector<Gk_Option*>{a, b}));
   EXPECT_EQ(Gk_OptionDoc::fetchOptions(L"/Path/XGeneric/"), under);
+  EXPECT_EQ(Gk_OptionDoc::fetchOptions(Gk_ROString("/Path/XGeneric")), under);
+  EXPECT_EQ(Gk_OptionDoc::fetchOption(Gk_String("/Path/XGeneric/SewBody")), a);
   EXPECT_EQ(Gk_OptionDoc::fetchOptions(L"/Path").size(), 4u);
   EXPECT_TRUE(Gk_OptionDoc::fetchOptions(L"/Nowhere").empty());
 }
