@@ -1,13 +1,14 @@
 // Environment variables read as text, booleans and numbers, with strict parsing.
 #include "zilkbase/zilk_environment.h"
 
+#include <strings.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 namespace {
 // The variable's raw text, or the reason there is none.

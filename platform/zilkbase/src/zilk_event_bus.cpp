@@ -31,8 +31,8 @@ bool ZILKEventBus::Unsubscribe(int subscription) {
 }
 
 int ZILKEventBus::GetSubscriberCount() const {
-  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                        [](const Entry& e) { return e.active; }));
+  return static_cast<int>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.active; }));
 }
 
 void ZILKEventBus::Send(const ZILKEvent& event) {

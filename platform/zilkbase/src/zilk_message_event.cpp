@@ -35,7 +35,9 @@ void ZILKMessageEvent::Fire(const char* format, ...) {
   Fire(text);
 }
 
-void ZILKMessageEvent::Fire(const ZILKString& text) { ZILKEventBus::Fire(ZILKMessageEvent(text)); }
+void ZILKMessageEvent::Fire(const ZILKString& text) {
+  ZILKEventBus::Fire(ZILKMessageEvent(text));
+}
 
 void ZILKWarningEvent::Fire(const char* format, ...) {
   va_list args;
@@ -45,7 +47,9 @@ void ZILKWarningEvent::Fire(const char* format, ...) {
   Fire(text);
 }
 
-void ZILKWarningEvent::Fire(const ZILKString& text) { ZILKEventBus::Fire(ZILKWarningEvent(text)); }
+void ZILKWarningEvent::Fire(const ZILKString& text) {
+  ZILKEventBus::Fire(ZILKWarningEvent(text));
+}
 
 void ZILKErrorEvent::GetFormattedDescription(ZILKOutputStream* stream) const {
   ZILKStreamFormatter out(stream);

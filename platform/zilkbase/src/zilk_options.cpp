@@ -2,7 +2,8 @@
 #include "zilkbase/zilk_options.h"
 
 ZILKOptions::ZILKOptions(const ZILKOptions& other) : cursor_(other.cursor_) {
-  for (const auto& option : other.options_) options_.push_back(std::make_unique<ZILKOption>(*option));
+  for (const auto& option : other.options_)
+    options_.push_back(std::make_unique<ZILKOption>(*option));
 }
 
 ZILKOptions& ZILKOptions::operator=(const ZILKOptions& other) {

@@ -14,7 +14,9 @@ void ZILKStreamFormatter::Emit(const char* text, size_t length) {
   target_->Write(text, length);
 }
 
-ZILKStreamFormatter& ZILKStreamFormatter::operator<<(int value) { return *this << static_cast<long long>(value); }
+ZILKStreamFormatter& ZILKStreamFormatter::operator<<(int value) {
+  return *this << static_cast<long long>(value);
+}
 
 ZILKStreamFormatter& ZILKStreamFormatter::operator<<(long long value) {
   char text[32];

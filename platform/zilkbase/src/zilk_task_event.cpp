@@ -11,20 +11,25 @@ void ZILKStartTaskEvent::GetFormattedDescription(ZILKOutputStream* stream) const
 
 void ZILKEndTaskEvent::GetFormattedDescription(ZILKOutputStream* stream) const {
   ZILKStreamFormatter out(stream);
-  out << "end " << eventName_ << " (" << GetTaskIdentifier() << ", level " << level_
-      << ", result " << static_cast<long long>(result_.Code()) << ")";
+  out << "end " << eventName_ << " (" << GetTaskIdentifier() << ", level " << level_ << ", result "
+      << static_cast<long long>(result_.Code()) << ")";
 }
 
-ZILKStartTranslationTaskEvent::ZILKStartTranslationTaskEvent(
-    const ZILKString& sourceType, const ZILKString& targetType, bool flag,
-    ZILKOutputStream* stream, const ZILKString& sourcePath, const ZILKString& targetPath)
-    : ZILKStartTaskEvent("TranslationStart", "Translation", 0), sourceType_(sourceType),
-      targetType_(targetType), flag_(flag), stream_(stream), sourcePath_(sourcePath),
+ZILKStartTranslationTaskEvent::ZILKStartTranslationTaskEvent(const ZILKString& sourceType,
+                                                             const ZILKString& targetType,
+                                                             bool flag, ZILKOutputStream* stream,
+                                                             const ZILKString& sourcePath,
+                                                             const ZILKString& targetPath)
+    : ZILKStartTaskEvent("TranslationStart", "Translation", 0),
+      sourceType_(sourceType),
+      targetType_(targetType),
+      flag_(flag),
+      stream_(stream),
+      sourcePath_(sourcePath),
       targetPath_(targetPath) {}
 
-void ZILKStartTranslationTaskEvent::Fire(const char* sourceType, const char* targetType,
-                                         bool flag, ZILKOutputStream* stream,
-                                         const ZILKString& sourcePath,
+void ZILKStartTranslationTaskEvent::Fire(const char* sourceType, const char* targetType, bool flag,
+                                         ZILKOutputStream* stream, const ZILKString& sourcePath,
                                          const ZILKString& targetPath) {
   const ZILKStartTranslationTaskEvent event(sourceType, targetType, flag, stream, sourcePath,
                                             targetPath);

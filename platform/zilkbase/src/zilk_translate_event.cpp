@@ -10,7 +10,9 @@ void ZILKStartConversionStageEvent::GetFormattedDescription(ZILKOutputStream* st
       << weight_ << ")";
 }
 
-void ZILKStartConversionStageEvent::Fire() const { ZILKEventBus::Fire(*this); }
+void ZILKStartConversionStageEvent::Fire() const {
+  ZILKEventBus::Fire(*this);
+}
 
 void ZILKStartTranslateEntityEvent::Fire(const ZILKString& kind, const ZILKString& representation,
                                          int index) {

@@ -11,11 +11,16 @@ struct UnitInfo {
 };
 
 constexpr UnitInfo kUnits[] = {
-    {ZILKUnitMicrometer, 1e-6, "micrometer"}, {ZILKUnitMillimeter, 1e-3, "millimeter"},
-    {ZILKUnitCentimeter, 1e-2, "centimeter"}, {ZILKUnitDecimeter, 0.1, "decimeter"},
-    {ZILKUnitInch, 0.0254, "inch"},           {ZILKUnitMeter, 1.0, "meter"},
-    {ZILKUnitFoot, 0.3048, "foot"},           {ZILKUnitYard, 0.9144, "yard"},
-    {ZILKUnitKilometer, 1000.0, "kilometer"}, {ZILKUnitMile, 1609.344, "mile"},
+    {ZILKUnitMicrometer, 1e-6, "micrometer"},
+    {ZILKUnitMillimeter, 1e-3, "millimeter"},
+    {ZILKUnitCentimeter, 1e-2, "centimeter"},
+    {ZILKUnitDecimeter, 0.1, "decimeter"},
+    {ZILKUnitInch, 0.0254, "inch"},
+    {ZILKUnitMeter, 1.0, "meter"},
+    {ZILKUnitFoot, 0.3048, "foot"},
+    {ZILKUnitYard, 0.9144, "yard"},
+    {ZILKUnitKilometer, 1000.0, "kilometer"},
+    {ZILKUnitMile, 1609.344, "mile"},
     {ZILKUnitMil, 2.54e-5, "mil"},
 };
 
@@ -55,13 +60,25 @@ const char* GetZILKUnitName(ZILKUnit unit) {
   return info != nullptr ? info->name : "";
 }
 
-ZILKUnit ZILKUnitValue::GetApplicationUnit() { return g_applicationUnit; }
-void ZILKUnitValue::SetApplicationUnit(ZILKUnit unit) { g_applicationUnit = unit; }
-ZILKUnit ZILKUnitValue::GetWriteUnit() { return g_writeUnit; }
-void ZILKUnitValue::SetWriteUnit(ZILKUnit unit) { g_writeUnit = unit; }
-ZILKUnitSource ZILKUnitValue::GetReceivingSystemUnitSource() { return g_receivingSource; }
+ZILKUnit ZILKUnitValue::GetApplicationUnit() {
+  return g_applicationUnit;
+}
+void ZILKUnitValue::SetApplicationUnit(ZILKUnit unit) {
+  g_applicationUnit = unit;
+}
+ZILKUnit ZILKUnitValue::GetWriteUnit() {
+  return g_writeUnit;
+}
+void ZILKUnitValue::SetWriteUnit(ZILKUnit unit) {
+  g_writeUnit = unit;
+}
+ZILKUnitSource ZILKUnitValue::GetReceivingSystemUnitSource() {
+  return g_receivingSource;
+}
 ZILKUnit ZILKUnitValue::GetReceivingSystemUnit() {
   return g_receivingSource == UserApplicationUnit ? g_applicationUnit : g_writeUnit;
 }
 
-void set_receiving_system_unit(ZILKUnitSource source) { g_receivingSource = source; }
+void set_receiving_system_unit(ZILKUnitSource source) {
+  g_receivingSource = source;
+}

@@ -35,11 +35,16 @@ ZILPResult ZILKValue::GetValue(ZILKString& value) const {
 bool operator==(const ZILKValue& a, const ZILKValue& b) {
   if (a.type_ != b.type_) return false;
   switch (a.type_) {
-    case ZILKValue::Type::kEmpty: return true;
-    case ZILKValue::Type::kBool: return a.bool_ == b.bool_;
-    case ZILKValue::Type::kInt: return a.int_ == b.int_;
-    case ZILKValue::Type::kDouble: return a.double_ == b.double_;
-    case ZILKValue::Type::kString: return a.string_ == b.string_;
+    case ZILKValue::Type::kEmpty:
+      return true;
+    case ZILKValue::Type::kBool:
+      return a.bool_ == b.bool_;
+    case ZILKValue::Type::kInt:
+      return a.int_ == b.int_;
+    case ZILKValue::Type::kDouble:
+      return a.double_ == b.double_;
+    case ZILKValue::Type::kString:
+      return a.string_ == b.string_;
   }
   return false;
 }
@@ -47,13 +52,17 @@ bool operator==(const ZILKValue& a, const ZILKValue& b) {
 ZILKString ZILKValue::ToString() const {
   char text[64];
   switch (type_) {
-    case Type::kEmpty: return ZILKString();
-    case Type::kBool: return ZILKString(bool_ ? "true" : "false");
-    case Type::kInt: return ZILKStringFromInteger(int_);
+    case Type::kEmpty:
+      return ZILKString();
+    case Type::kBool:
+      return ZILKString(bool_ ? "true" : "false");
+    case Type::kInt:
+      return ZILKStringFromInteger(int_);
     case Type::kDouble:
       std::snprintf(text, sizeof text, "%.17g", double_);
       return ZILKString(text);
-    case Type::kString: return string_;
+    case Type::kString:
+      return string_;
   }
   return ZILKString();
 }

@@ -31,10 +31,10 @@ TEST_F(ZILKEnvironmentTest, BooleanTexts) {
     bool ok;
     bool value;
   };
-  const Case cases[] = {{"1", true, true},     {"TRUE", true, true},   {" yes ", true, true},
-                        {"on", true, true},    {"0", true, false},     {"False", true, false},
-                        {"no", true, false},   {"OFF", true, false},   {"", false, false},
-                        {"2", false, false},   {"truex", false, false}};
+  const Case cases[] = {{"1", true, true},   {"TRUE", true, true},   {" yes ", true, true},
+                        {"on", true, true},  {"0", true, false},     {"False", true, false},
+                        {"no", true, false}, {"OFF", true, false},   {"", false, false},
+                        {"2", false, false}, {"truex", false, false}};
   for (const Case& c : cases) {
     Set(c.text);
     bool value = !c.value;

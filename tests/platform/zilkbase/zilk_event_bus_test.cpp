@@ -1,13 +1,14 @@
 // The event bus delivers in subscription order; the fired events carry what their callers gave.
 #include "zilkbase/zilk_event_bus.h"
-#include "zilkbase/zilk_message_event.h"
-#include "zilkbase/zilk_task_event.h"
-#include "zilkbase/zilk_translate_event.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "zilkbase/zilk_message_event.h"
+#include "zilkbase/zilk_task_event.h"
+#include "zilkbase/zilk_translate_event.h"
 
 namespace {
 
@@ -66,7 +67,8 @@ class FiredEvents : public ::testing::Test {
       : subscription_(ZILKEventBus::GetEventBus(), [this](const ZILKEvent& e) {
           names_.push_back(e.GetName());
           descriptions_.push_back(Describe(e));
-          if (auto* end = dynamic_cast<const ZILKEndTaskEvent*>(&e)) lastEndResult_ = end->GetResult();
+          if (auto* end = dynamic_cast<const ZILKEndTaskEvent*>(&e))
+            lastEndResult_ = end->GetResult();
         }) {}
   std::vector<std::string> names_;
   std::vector<std::string> descriptions_;
@@ -89,7 +91,8 @@ TEST_F(FiredEvents, TaskEventsComeInPairs) {
 
 TEST_F(FiredEvents, TextEventsAreFormatted) {
   ZILKMessageEvent::Fire("No. of geometries replaced = %d", 3);
-  ZILKWarningEvent::Fire("Invalid character in Name attribute, changed from %s to %s", "a/b", "a_b");
+  ZILKWarningEvent::Fire("Invalid character in Name attribute, changed from %s to %s", "a/b",
+                         "a_b");
   ZILKWarningEvent::Fire(ZILKString(L"100% plain"));
   ASSERT_EQ(descriptions_.size(), 3u);
   EXPECT_EQ(names_[0], "ZILKMessageEvent");
@@ -100,8 +103,8 @@ TEST_F(FiredEvents, TextEventsAreFormatted) {
 }
 
 TEST_F(FiredEvents, ErrorEventAnswersItsCode) {
-  const ZILPResult r = ZILKErrorEvent::Fire(
-      ZILKError(zilk_result::kFailure, "xgeneric_representation.m/src/ZILKGenericTrimCreator", 373));
+  const ZILPResult r = ZILKErrorEvent::Fire(ZILKError(
+      zilk_result::kFailure, "xgeneric_representation.m/src/ZILKGenericTrimCreator", 373));
   EXPECT_EQ(r.Code(), zilk_result::kFailure);
   ASSERT_EQ(names_.size(), 1u);
   EXPECT_EQ(descriptions_[0],
@@ -116,13 +119,16 @@ TEST_F(FiredEvents, TranslationProgressEvents) {
   ZILKConversionSummaryEvent::Fire(5, 4, "XGeneric");
   stage.SetFinished();
   stage.Fire();
-  ZILKStartTranslationTaskEvent::Fire("UNKNOWN", "GENERIC", true, nullptr, ZILKString(), ZILKString());
+  ZILKStartTranslationTaskEvent::Fire("UNKNOWN", "GENERIC", true, nullptr, ZILKString(),
+                                      ZILKString());
   ZILKEndTranslationTaskEvent::Fire(zilk_result::kSuccess, true);
-  const std::vector<std::string> expected = {
-      "stage TrimFace (4, 0.6)", "translate TrimFace 1 (BRep)", "repair Sewing 1 (BRep)",
-      "XGeneric: 4 of 5 bodies converted", "stage finished TrimFace (4, 0.6)",
-      "start TranslationStart (Translation, level 0)",
-      "end TranslationEnd (Translation, level 0, result 0)"};
+  const std::vector<std::string> expected = {"stage TrimFace (4, 0.6)",
+                                             "translate TrimFace 1 (BRep)",
+                                             "repair Sewing 1 (BRep)",
+                                             "XGeneric: 4 of 5 bodies converted",
+                                             "stage finished TrimFace (4, 0.6)",
+                                             "start TranslationStart (Translation, level 0)",
+                                             "end TranslationEnd (Translation, level 0, result 0)"};
   EXPECT_EQ(descriptions_, expected);
 }
 

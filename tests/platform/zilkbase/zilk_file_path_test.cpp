@@ -1,6 +1,4 @@
 // File paths are data: names with shell characters open as they are; dates come from the file.
-#include "zilkbase/zilk_file.h"
-#include "zilkbase/zilk_file_header.h"
 #include "zilkbase/zilk_file_path.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +8,9 @@
 
 #include <cstdio>
 #include <string>
+
+#include "zilkbase/zilk_file.h"
+#include "zilkbase/zilk_file_header.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ TEST(ZILKFilePath, ShellCharactersAreJustNameCharacters) {
   EXPECT_EQ(std::fread(text, 1, 4, in), 4u);
   std::fclose(in);
   EXPECT_STREQ(text, "part");
-  EXPECT_EQ(path.GetFileName(), ZILKString(("zilk_" + std::to_string(::getpid()) + "_" + leaf).c_str()));
+  EXPECT_EQ(path.GetFileName(),
+            ZILKString(("zilk_" + std::to_string(::getpid()) + "_" + leaf).c_str()));
   EXPECT_EQ(path.GetNativePath(), name);
   std::remove(name.c_str());
 }

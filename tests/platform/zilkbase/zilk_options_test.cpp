@@ -1,9 +1,10 @@
 // Options: typed values, add and look-up by name, enumeration, wrong-type reads and writes.
-#include "zilkbase/zilk_option.h"
-#include "zilkbase/zilk_option_name.h"
 #include "zilkbase/zilk_options.h"
 
 #include <gtest/gtest.h>
+
+#include "zilkbase/zilk_option.h"
+#include "zilkbase/zilk_option_name.h"
 
 namespace {
 
@@ -35,8 +36,10 @@ TEST(ZILKOption, ReadOrWriteOfAnotherTypeFails) {
     const char* what;
     ZILKValue stored;
   };
-  const Case cases[] = {{"bool", ZILKValue(true)}, {"int", ZILKValue(3)},
-                        {"double", ZILKValue(0.5)}, {"text", ZILKValue("x")}};
+  const Case cases[] = {{"bool", ZILKValue(true)},
+                        {"int", ZILKValue(3)},
+                        {"double", ZILKValue(0.5)},
+                        {"text", ZILKValue("x")}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ZILKOption option("opt", c.stored);
@@ -103,7 +106,8 @@ TEST(ZILKOptions, AddingAgainReplacesAndEnumerationKeepsOrder) {
 TEST(ZILKOptionName, KeysFollowTheConnectorPaths) {
   EXPECT_EQ(ZILKString(ZILKOptionName::XGeneric_Import_Mode_Solid_Tplgy_false_Trim_true_Stitch),
             ZILKString("/XGeneric/Import/Mode/Solid/Tplgy.false/Trim.true/Stitch"));
-  EXPECT_EQ(ZILKString(ZILKOptionName::XGeneric_TrimSurf_Bsurf), ZILKString("/XGeneric/TrimSurf/Bsurf"));
+  EXPECT_EQ(ZILKString(ZILKOptionName::XGeneric_TrimSurf_Bsurf),
+            ZILKString("/XGeneric/TrimSurf/Bsurf"));
   EXPECT_EQ(ZILKString(ZILKOptionName::TranslateFreePoints), ZILKString("TranslateFreePoints"));
 }
 

@@ -1,9 +1,10 @@
 // Reference-counted objects live exactly as long as their last handle.
-#include "zilkbase/zilk_dynamic_array.h"
-#include "zilkbase/zilk_object.h"
 #include "zilkbase/zilk_reference_handle.h"
 
 #include <gtest/gtest.h>
+
+#include "zilkbase/zilk_dynamic_array.h"
+#include "zilkbase/zilk_object.h"
 
 namespace {
 

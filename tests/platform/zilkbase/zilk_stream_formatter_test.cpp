@@ -15,7 +15,9 @@ TEST(ZILKStreamFormatter, WritesWithMarginsAndLineEnds) {
   f << "Relations" << endl << L"\u00E9" << 0.5 << " " << -3 << endl;
   f.DecrementMargin();  // never below no margin
   f << ZILKString("x") << endl;
-  EXPECT_EQ(out.GetText(), "   Classes\n  307 308 \nRelations\n\xC3\xA9" "0.5 -3\nx\n");
+  EXPECT_EQ(out.GetText(),
+            "   Classes\n  307 308 \nRelations\n\xC3\xA9"
+            "0.5 -3\nx\n");
   EXPECT_EQ(f.GetMargin(), 0);
 }
 

@@ -75,8 +75,8 @@ class ZILKStartConversionTaskEvent : public ZILKStartTaskEvent {
 class ZILKStartTranslationTaskEvent : public ZILKStartTaskEvent {
  public:
   ZILKStartTranslationTaskEvent(const ZILKString& sourceType, const ZILKString& targetType,
-                                bool flag, ZILKOutputStream* stream,
-                                const ZILKString& sourcePath, const ZILKString& targetPath);
+                                bool flag, ZILKOutputStream* stream, const ZILKString& sourcePath,
+                                const ZILKString& targetPath);
   const char* GetName() const override { return "ZILKStartTranslationTaskEvent"; }
 
   static void Fire(const char* sourceType, const char* targetType, bool flag,

@@ -33,8 +33,7 @@ class ZILKStartConversionStageEvent : public ZILKEvent {
 // One entity of a stage translated: (stage or entity kind, representation type, index from 1).
 class ZILKStartTranslateEntityEvent : public ZILKEvent {
  public:
-  ZILKStartTranslateEntityEvent(const ZILKString& kind, const ZILKString& representation,
-                                int index)
+  ZILKStartTranslateEntityEvent(const ZILKString& kind, const ZILKString& representation, int index)
       : kind_(kind), representation_(representation), index_(index) {}
   const char* GetName() const override { return "ZILKStartTranslateEntityEvent"; }
   static void Fire(const ZILKString& kind, const ZILKString& representation, int index);

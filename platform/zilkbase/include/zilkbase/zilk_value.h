@@ -9,9 +9,9 @@ class ZILKValue {
   enum class Type { kEmpty, kBool, kInt, kDouble, kString };
 
   ZILKValue() = default;
-  ZILKValue(bool value) : type_(Type::kBool), bool_(value) {}        // NOLINT
-  ZILKValue(int value) : type_(Type::kInt), int_(value) {}           // NOLINT
-  ZILKValue(double value) : type_(Type::kDouble), double_(value) {}  // NOLINT
+  ZILKValue(bool value) : type_(Type::kBool), bool_(value) {}                   // NOLINT
+  ZILKValue(int value) : type_(Type::kInt), int_(value) {}                      // NOLINT
+  ZILKValue(double value) : type_(Type::kDouble), double_(value) {}             // NOLINT
   ZILKValue(const ZILKString& value) : type_(Type::kString), string_(value) {}  // NOLINT
   ZILKValue(const wchar_t* value) : type_(Type::kString), string_(value) {}     // NOLINT
   ZILKValue(const char* value) : type_(Type::kString), string_(value) {}        // NOLINT
