@@ -84,6 +84,16 @@ TEST(ZILKHashMap, InsertKeepsAndAddReplaces) {
   EXPECT_EQ(out, -1);
 }
 
+TEST(ZILKHashMap, GrowthCheckRunsEvenForAPresentKey) {
+  ZILKHashMap<int, int> map;
+  for (int i = 0; i < 12; ++i) map.Add(i, i);
+  ASSERT_EQ(map.BucketCount(), 17);
+  EXPECT_FALSE(map.Insert(3, 99));  // present: refused, yet the table doubled first
+  EXPECT_EQ(map.BucketCount(), 34);
+  EXPECT_EQ(map.Count(), 12);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(map.GetValue(i), i);
+}
+
 TEST(ZILKHashMap, ClearReturnsTo17Buckets) {
   ZILKHashMap<int, int> map;
   for (int i = 0; i < 26; ++i) map.Add(i, i);
