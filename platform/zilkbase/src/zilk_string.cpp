@@ -1,6 +1,7 @@
 // The wide string and its UTF-16, UTF-8 and ASCII forms.
 #include "zilkbase/zilk_string.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -194,7 +195,9 @@ bool operator==(const ZILKString& a, const ZILKString& b) {
 }
 
 bool operator<(const ZILKString& a, const ZILKString& b) {
-  return std::wcscmp(a.GetWideChars(), b.GetWideChars()) < 0;
+  const wchar_t* x = a.GetWideChars();
+  const wchar_t* y = b.GetWideChars();
+  return std::lexicographical_compare(x, x + a.Length(), y, y + b.Length());
 }
 
 ZILKString operator+(const ZILKString& a, const ZILKString& b) {

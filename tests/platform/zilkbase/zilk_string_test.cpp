@@ -90,6 +90,8 @@ TEST(ZILKString, ComparisonConcatenationAndSlicing) {
   EXPECT_TRUE(ZILKString("true") == L"true");
   EXPECT_FALSE(ZILKString("True") == "true");  // case-sensitive
   EXPECT_TRUE(ZILKString("a") < ZILKString("b"));
+  EXPECT_TRUE(ZILKString(L"a\0b", 3) < ZILKString(L"a\0c", 3));  // past an inner null too
+  EXPECT_FALSE(ZILKString(L"a\0b", 3) == ZILKString("a"));
   ZILKString joined = ZILKString("K ") + ZILKStringFromInteger(7) + "." + ZILKStringFromInteger(-1);
   EXPECT_EQ(joined, ZILKString("K 7.-1"));
   joined += joined;  // appending to itself
