@@ -259,6 +259,13 @@ ZILPResult ZILKString::convertToMultiByte(char* buffer, size_t bufferSize) const
   return zilk_result::kSuccess;
 }
 
+std::string ZILKString::ToUTF8() const {
+  std::string text(getConvertToMultiByteSize(), '\0');
+  if (convertToMultiByte(&text[0], text.size()).IsFailure()) return std::string();
+  text.pop_back();  // the terminating null
+  return text;
+}
+
 ZILKString ZILKStringFromInteger(long long value) {
   char text[32];
   std::snprintf(text, sizeof text, "%lld", value);

@@ -32,6 +32,7 @@ TEST(ZILKString, UTF16RoundTripThroughKernelBuffer) {
   EXPECT_EQ(buffer[3], 0xDF48);
   EXPECT_EQ(buffer.back(), 0);
   EXPECT_EQ(ZILKString::FromUTF16(buffer.data()), text);
+  EXPECT_EQ(text.ToUTF8(), "A\xC3\xA9\xF0\x90\x8D\x88z");
 }
 
 TEST(ZILKString, ConversionIntoShortBufferFailsWithoutWriting) {
