@@ -1,0 +1,195 @@
+// Open-addressing tables: default hashes, probing with wrap, growth, Insert vs Add, Clear.
+#include "zilkbase/zilk_hashmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "zilkbase/zilk_hashlist.h"
+
+namespace {
+
+TEST(ZILKHash, DefaultIntHashValues) {
+  struct Case {
+    int32_t key;
+    int32_t hash;
+  };
+  const Case cases[] = {{0, 0}, {1, 594824081}, {2, 1189697323}, {17, 1788387747}, {-1, 594805658}};
+  for (const Case& c : cases) EXPECT_EQ(zilk_hash::DefaultHash(c.key), c.hash) << c.key;
+  EXPECT_EQ(zilk_hash::DefaultHash(static_cast<int64_t>(1)), 1495226024);
+  EXPECT_EQ(zilk_hash::DefaultHash(reinterpret_cast<void*>(1)), 1495226024);
+}
+
+TEST(ZILKHashMap, StartBucketsOfSmallKeys) {
+  ZILKHashMap<int, int> map;
+  map.Add(1, 10);
+  map.Add(2, 20);
+  EXPECT_EQ(map.Find(1), 14);
+  EXPECT_EQ(map.Find(2), 8);
+  EXPECT_EQ(map.Find(3), -1);
+}
+
+int IdentityHash(const int* key) {
+  return *key;
+}
+
+TEST(ZILKHashMap, CollisionInLastBucketWrapsToBucketZero) {
+  ZILKHashMap<int, int> map(17, IdentityHash);
+  EXPECT_TRUE(map.Insert(16, 1));
+  EXPECT_TRUE(map.Insert(33, 2));  // starts at 16 too
+  EXPECT_EQ(map.Find(16), 16);
+  EXPECT_EQ(map.Find(33), 0);
+  EXPECT_EQ(map.GetValue(33), 2);
+  EXPECT_EQ(map.Find(50), -1);  // same start, probe stops at the empty bucket 1
+}
+
+TEST(ZILKHashMap, DefaultHashCollisionWrapsToo) {
+  // Two keys whose default hash starts in the last of 17 buckets.
+  int keys[2];
+  int found = 0;
+  for (int k = 0; found < 2; ++k) {
+    if (static_cast<uint32_t>(zilk_hash::DefaultHash(k)) % 17u == 16u) keys[found++] = k;
+  }
+  ZILKHashMap<int, int> map;
+  map.Add(keys[0], 1);
+  map.Add(keys[1], 2);
+  EXPECT_EQ(map.Find(keys[1]), 0);
+  int value = 0;
+  EXPECT_TRUE(map.Get(keys[1], value));
+  EXPECT_EQ(value, 2);
+}
+
+TEST(ZILKHashMap, GrowsAtThe13thAnd26thEntryKeepingEveryEntry) {
+  ZILKHashMap<int, int> map;
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_TRUE(map.Insert(i * 7 + 3, i));
+    const int n = i + 1;
+    const int expected = n <= 12 ? 17 : n <= 25 ? 34 : 68;
+    EXPECT_EQ(map.BucketCount(), expected) << "after entry " << n;
+    for (int j = 0; j <= i; ++j) EXPECT_EQ(map.GetValue(j * 7 + 3), j);
+  }
+  EXPECT_EQ(map.Count(), 30);
+}
+
+TEST(ZILKHashMap, InsertKeepsAndAddReplaces) {
+  ZILKHashMap<int, int> map;
+  EXPECT_TRUE(map.Insert(5, 1));
+  EXPECT_FALSE(map.Insert(5, 2));
+  EXPECT_EQ(map.GetValue(5), 1);
+  map.Add(5, 3);
+  EXPECT_EQ(map.GetValue(5), 3);
+  EXPECT_EQ(map.Count(), 1);
+  int out = -1;
+  EXPECT_FALSE(map.Get(6, out));
+  EXPECT_EQ(out, -1);
+}
+
+TEST(ZILKHashMap, GrowthCheckRunsEvenForAPresentKey) {
+  ZILKHashMap<int, int> map;
+  for (int i = 0; i < 12; ++i) map.Add(i, i);
+  ASSERT_EQ(map.BucketCount(), 17);
+  EXPECT_FALSE(map.Insert(3, 99));  // present: refused, yet the table doubled first
+  EXPECT_EQ(map.BucketCount(), 34);
+  EXPECT_EQ(map.Count(), 12);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(map.GetValue(i), i);
+}
+
+TEST(ZILKHashMap, ClearReturnsTo17Buckets) {
+  ZILKHashMap<int, int> map;
+  for (int i = 0; i < 26; ++i) map.Add(i, i);
+  ASSERT_EQ(map.BucketCount(), 68);
+  map.Clear();
+  EXPECT_EQ(map.BucketCount(), 17);
+  EXPECT_EQ(map.Count(), 0);
+  EXPECT_EQ(map.Find(3), -1);
+  map.Add(3, 4);
+  EXPECT_EQ(map.GetValue(3), 4);
+}
+
+TEST(ZILKHashMap, IterationWalksBucketsInOrder) {
+  ZILKHashMap<int, int> map;
+  for (int i = 1; i <= 5; ++i) map.Add(i, i * 10);
+  map.ResetCursor();
+  int key, value, n = 0, lastBucket = -1;
+  while (map.GetNext(key, value)) {
+    EXPECT_EQ(value, key * 10);
+    EXPECT_GT(map.Find(key), lastBucket);
+    lastBucket = map.Find(key);
+    ++n;
+  }
+  EXPECT_EQ(n, 5);
+  EXPECT_FALSE(map.GetNext(key, value));
+}
+
+TEST(ZILKHashMap, ZeroBucketsTakeNoEntry) {
+  ZILKHashMap<int, int> map(0);
+  EXPECT_FALSE(map.Insert(1, 1));
+  map.Add(2, 2);
+  EXPECT_EQ(map.Count(), 0);
+  EXPECT_EQ(map.Find(1), -1);
+}
+
+TEST(ZILKHashMap, ArrayValuesAndCopiesAreReleased) {
+  const int live = zilkArrayLiveHeaders();
+  {
+    ZILKHashMap<int, ZILKDynamicArray<int>> map;
+    for (int i = 0; i < 20; ++i) map.Add(i, ZILKDynamicArray<int>(i + 1, i));
+    ZILKHashMap<int, ZILKDynamicArray<int>> copy = map;
+    copy.Add(100, ZILKDynamicArray<int>());
+    EXPECT_EQ(map.Count(), 20);  // the copy's buckets are its own
+    EXPECT_FALSE(map.Contains(100));
+    ZILKDynamicArray<int> got;
+    ASSERT_TRUE(map.Get(7, got));
+    EXPECT_EQ(got.Count(), 8);
+    map.Clear();
+    EXPECT_EQ(got.Count(), 8);  // a value held outside survives the clear
+  }
+  EXPECT_EQ(zilkArrayLiveHeaders(), live);
+}
+
+TEST(ZILKHashMap, RehashRefusesTooFewBuckets) {
+  ZILKHashMap<int, int> map;
+  for (int i = 0; i < 5; ++i) map.Add(i, i);
+  map.Rehash(5);
+  EXPECT_EQ(map.BucketCount(), 17);
+  map.Rehash(6);
+  EXPECT_EQ(map.BucketCount(), 6);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(map.GetValue(i), i);
+}
+
+struct Pair {
+  int a, b;
+};
+int PairHash(const Pair* p) {
+  return p->a;
+}
+bool PairEqual(const Pair* x, const Pair* y) {
+  return x->a == y->a;
+}
+
+TEST(ZILKHashList, CallbacksDecideIdentity) {
+  ZILKHashList<Pair> set(17, PairHash, PairEqual);
+  EXPECT_TRUE(set.Insert(Pair{1, 2}));
+  EXPECT_FALSE(set.Insert(Pair{1, 3}));  // equal by the callback
+  EXPECT_TRUE(set.Contains(Pair{1, 99}));
+  EXPECT_FALSE(set.Contains(Pair{2, 2}));
+}
+
+TEST(ZILKHashList, GrowsClearsAndIterates) {
+  ZILKHashList<void*> set;
+  int objects[30];
+  for (int i = 0; i < 26; ++i) EXPECT_TRUE(set.Insert(&objects[i]));
+  EXPECT_EQ(set.BucketCount(), 68);
+  for (int i = 0; i < 26; ++i) EXPECT_TRUE(set.Contains(&objects[i]));
+  EXPECT_FALSE(set.Contains(&objects[27]));
+  set.ResetCursor();
+  void* key;
+  int n = 0;
+  while (set.GetNext(key)) ++n;
+  EXPECT_EQ(n, 26);
+  set.Clear();
+  EXPECT_EQ(set.BucketCount(), 17);
+  EXPECT_EQ(set.Count(), 0);
+}
+
+}  // namespace
