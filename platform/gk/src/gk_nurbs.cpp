@@ -270,9 +270,9 @@ Nurbs Reverse(const Nurbs& c) {
 void MapKnots(Nurbs& c, double s, double t) {
   if (s < 0.0) {
     c = Reverse(c);
-    // Reverse maps u to (k0 + kl) - u; compose so that the final map is s·u + t.
+    // Reverse put the point of knot u at (k0 + kl) - u; place it at s·u + t.
     const double sum = c.knots.front() + c.knots.back();
-    for (double& k : c.knots) k = -s * (sum - k) + t;
+    for (double& k : c.knots) k = s * (sum - k) + t;
     return;
   }
   for (double& k : c.knots) k = s * k + t;
