@@ -285,8 +285,10 @@ Nurbs ElevateDegree(const Nurbs& c, int times) {
   const int s = w.stride();
   const std::vector<double> inner = InteriorKnots(w);
   for (double u : inner) InsertKnotTo(w, u, p);
-  // Now every span is a Bezier segment; segment j has poles j*p .. j*p + p.
+  // Now every span is a Bezier segment; segment j has poles j*p .. j*p + p. A curve with a gap
+  // (an interior knot above the degree) does not split this way: it is returned as it is.
   const int segments = static_cast<int>(inner.size()) + 1;
+  if (w.count() != segments * p + 1) return w;
   const int q = p + times;
   std::vector<double> poles;
   for (int j = 0; j < segments; ++j) {
@@ -327,6 +329,7 @@ bool Merge(const Nurbs& a0, const Nurbs& b0, double tol, bool removeJoint, Nurbs
   if (a.dim != b.dim) return false;
   if (a.degree < b.degree) a = ElevateDegree(a, b.degree - a.degree);
   if (b.degree < a.degree) b = ElevateDegree(b, a.degree - b.degree);
+  if (a.degree != b.degree) return false;
   const int d = a.dim;
   const int s = a.stride();
   std::vector<double> ea(d), sb(d);

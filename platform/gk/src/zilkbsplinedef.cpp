@@ -151,7 +151,9 @@ int ZILKBSplineDef::removeKnots(double tol) {
 bool ZILKBSplineDef::elevateDegree(int times) {
   gk_detail::Nurbs c;
   if (!toNurbs(c) || times < 0) return false;
-  fromNurbs(gk_detail::ElevateDegree(c, times));
+  const gk_detail::Nurbs e = gk_detail::ElevateDegree(c, times);
+  if (e.degree != c.degree + times) return false;
+  fromNurbs(e);
   return true;
 }
 
