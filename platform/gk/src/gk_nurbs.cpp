@@ -35,7 +35,8 @@ int FindSpan(const Nurbs& c, double u) {
     return k;
   }
   auto it = std::upper_bound(c.knots.begin() + p, c.knots.begin() + n + 1, u);
-  return static_cast<int>(it - c.knots.begin()) - 1;
+  // A parameter that is not a number compares with nothing: keep the span inside the poles.
+  return std::clamp(static_cast<int>(it - c.knots.begin()) - 1, p, n - 1);
 }
 
 // Basis functions and their derivatives up to nd at u in span i (Piegl & Tiller A2.3).
@@ -198,6 +199,7 @@ int Multiplicity(const Nurbs& c, double u, double tol) {
 }
 
 void InsertKnotTo(Nurbs& c, double u, int target) {
+  if (!std::isfinite(u) || u < c.knots.front() || u > c.knots.back()) return;
   const double tol = KnotTol(c);
   // Snap to an existing knot so that near-equal values do not make tiny spans.
   for (double k : c.knots)
