@@ -194,7 +194,10 @@ void InsertKnot(BlockCurve& c, double t, int times) {
     if (k == t) ++s;
   const int r = std::min(times, p + 1 - s);
   if (r <= 0) return;
-  const int span = FindSpan(n, p, t, c.knots);
+  // The span with knots[span] <= t < knots[span + 1]; at the high end of an unclamped vector
+  // that is span n, which the evaluation span search would not give.
+  int span = p;
+  while (span < n && c.knots[span + 1] <= t) ++span;
   // Knot vector.
   std::vector<double> knots(c.knots.begin(), c.knots.begin() + span + 1);
   knots.insert(knots.end(), r, t);
