@@ -82,7 +82,9 @@ Gk_Domain& Gk_Domain::extend(const Gk_Domain& other) {
   return extend(other.high_);
 }
 
-Gk_Domain Gk_Domain::operator-() const { return Gk_Domain(-high_, -low_, fuzz_, SwapEnds(end_)); }
+Gk_Domain Gk_Domain::operator-() const {
+  return Gk_Domain(-high_, -low_, fuzz_, SwapEnds(end_));
+}
 
 void Gk_Span::GetDoubles(double* u, double* v) const {
   if (u) {

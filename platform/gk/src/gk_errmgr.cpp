@@ -17,10 +17,14 @@ ErrState& State() {
   return state;
 }
 
-const char* OrUnknown(const char* text) { return text ? text : "Unknown"; }
+const char* OrUnknown(const char* text) {
+  return text ? text : "Unknown";
+}
 }  // namespace
 
-void Gk_ErrMgr::doAssert(const char* file, int line) { doAssert(nullptr, file, line); }
+void Gk_ErrMgr::doAssert(const char* file, int line) {
+  doAssert(nullptr, file, line);
+}
 
 void Gk_ErrMgr::doAssert(const char* condition, const char* file, int line) {
   ErrState& s = State();
@@ -41,9 +45,13 @@ void Gk_ErrMgr::checkAbort() {
   throw AbortValue{0};
 }
 
-void Gk_ErrMgr::requestAbort() { State().abortRequested = true; }
+void Gk_ErrMgr::requestAbort() {
+  State().abortRequested = true;
+}
 
-bool Gk_ErrMgr::isAbortRequested() { return State().abortRequested; }
+bool Gk_ErrMgr::isAbortRequested() {
+  return State().abortRequested;
+}
 
 void Gk_ErrMgr::raise(const char* code) {
   ++State().raises;
@@ -52,10 +60,18 @@ void Gk_ErrMgr::raise(const char* code) {
   throw Gk_Exception(text);
 }
 
-long Gk_ErrMgr::assertionCount() { return State().asserts; }
-long Gk_ErrMgr::raiseCount() { return State().raises; }
-const std::string& Gk_ErrMgr::lastAssertFile() { return State().lastFile; }
-int Gk_ErrMgr::lastAssertLine() { return State().lastLine; }
+long Gk_ErrMgr::assertionCount() {
+  return State().asserts;
+}
+long Gk_ErrMgr::raiseCount() {
+  return State().raises;
+}
+const std::string& Gk_ErrMgr::lastAssertFile() {
+  return State().lastFile;
+}
+int Gk_ErrMgr::lastAssertLine() {
+  return State().lastLine;
+}
 
 void Gk_ErrMgr::resetCounters() {
   ErrState& s = State();

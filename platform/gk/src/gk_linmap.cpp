@@ -1,9 +1,10 @@
 // One-parameter linear maps and their plane extension.
+#include "gk/gk_linmap.h"
+
 #include <cmath>
 
 #include "gk/gk_bilinmap.h"
 #include "gk/gk_errmgr.h"
-#include "gk/gk_linmap.h"
 
 // ---- Gk_LinMap ----
 
@@ -17,7 +18,9 @@ bool Gk_LinMap::isIdentity(double tol) const {
   return std::fabs(scale_ - 1.0) <= tol && std::fabs(shift_) <= tol;
 }
 
-bool Gk_LinMap::isInvertible() const { return scale_ != 0.0 && std::isfinite(1.0 / scale_); }
+bool Gk_LinMap::isInvertible() const {
+  return scale_ != 0.0 && std::isfinite(1.0 / scale_);
+}
 
 bool Gk_LinMap::tryInverse(Gk_LinMap& out) const {
   if (!isInvertible()) return false;
@@ -31,7 +34,9 @@ Gk_LinMap Gk_LinMap::inverse() const {
   return result;
 }
 
-bool Gk_LinMap::invert() { return tryInverse(*this); }
+bool Gk_LinMap::invert() {
+  return tryInverse(*this);
+}
 
 Gk_LinMap& Gk_LinMap::compose(const Gk_LinMap& other, bool otherFirst) {
   const Gk_LinMap& first = otherFirst ? other : *this;
@@ -78,9 +83,13 @@ ZILKPoint2D Gk_BiLinMap::applyLinear(const ZILKPoint2D& d) const {
   return ZILKPoint2D(u_[0] * d.x() + u_[1] * d.y(), v_[0] * d.x() + v_[1] * d.y());
 }
 
-double Gk_BiLinMap::determinant() const { return u_[0] * v_[1] - u_[1] * v_[0]; }
+double Gk_BiLinMap::determinant() const {
+  return u_[0] * v_[1] - u_[1] * v_[0];
+}
 
-bool Gk_BiLinMap::isForward() const { return determinant() > 0.0; }
+bool Gk_BiLinMap::isForward() const {
+  return determinant() > 0.0;
+}
 
 bool Gk_BiLinMap::isInvertible() const {
   double det = determinant();
@@ -109,9 +118,13 @@ Gk_BiLinMap Gk_BiLinMap::inverse() const {
   return result;
 }
 
-bool Gk_BiLinMap::invert() { return tryInverse(*this); }
+bool Gk_BiLinMap::invert() {
+  return tryInverse(*this);
+}
 
-ZILKPoint2D Gk_BiLinMap::invert(const ZILKPoint2D& uv) const { return inverse().apply(uv); }
+ZILKPoint2D Gk_BiLinMap::invert(const ZILKPoint2D& uv) const {
+  return inverse().apply(uv);
+}
 
 Gk_BiLinMap& Gk_BiLinMap::compose(const Gk_BiLinMap& other, bool otherFirst) {
   const Gk_BiLinMap& first = otherFirst ? other : *this;

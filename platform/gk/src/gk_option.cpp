@@ -42,12 +42,24 @@ ZILPResult Gk_Option::Read(const Value& v, double& out) const {
   return zilk_result::kSuccess;
 }
 
-ZILPResult Gk_Option::GetValue(bool& out) const { return Read(value_, out); }
-ZILPResult Gk_Option::GetValue(int& out) const { return Read(value_, out); }
-ZILPResult Gk_Option::GetValue(double& out) const { return Read(value_, out); }
-ZILPResult Gk_Option::GetDefault(bool& out) const { return Read(default_, out); }
-ZILPResult Gk_Option::GetDefault(int& out) const { return Read(default_, out); }
-ZILPResult Gk_Option::GetDefault(double& out) const { return Read(default_, out); }
+ZILPResult Gk_Option::GetValue(bool& out) const {
+  return Read(value_, out);
+}
+ZILPResult Gk_Option::GetValue(int& out) const {
+  return Read(value_, out);
+}
+ZILPResult Gk_Option::GetValue(double& out) const {
+  return Read(value_, out);
+}
+ZILPResult Gk_Option::GetDefault(bool& out) const {
+  return Read(default_, out);
+}
+ZILPResult Gk_Option::GetDefault(int& out) const {
+  return Read(default_, out);
+}
+ZILPResult Gk_Option::GetDefault(double& out) const {
+  return Read(default_, out);
+}
 
 ZILPResult Gk_Option::SetValue(bool value) {
   if (type_ != Type::kBool) return zilk_result::kInvalidValue;

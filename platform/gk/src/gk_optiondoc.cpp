@@ -21,8 +21,7 @@ Gk_Option* Add(const wchar_t* key, T value, const wchar_t* description, Gk_Optio
   Registry& r = TheRegistry();
   auto found = r.byKey.find(key);
   if (found != r.byKey.end()) return found->second->GetType() == type ? found->second : nullptr;
-  r.options.push_back(
-      std::make_unique<Gk_Option>(key, value, description ? description : L""));
+  r.options.push_back(std::make_unique<Gk_Option>(key, value, description ? description : L""));
   Gk_Option* option = r.options.back().get();
   r.byKey.emplace(option->GetName(), option);
   return option;
@@ -61,4 +60,6 @@ std::vector<Gk_Option*> Gk_OptionDoc::fetchOptions(const wchar_t* prefix) {
   return result;
 }
 
-int Gk_OptionDoc::count() { return static_cast<int>(TheRegistry().options.size()); }
+int Gk_OptionDoc::count() {
+  return static_cast<int>(TheRegistry().options.size());
+}

@@ -24,7 +24,9 @@ double Gk_Partition::knot(int i) const {
   return i >= 0 && i < numKnots() ? values_[i] : 0.0;
 }
 
-int Gk_Partition::multiplicity(int i) const { return i >= 0 && i < numKnots() ? mults_[i] : 0; }
+int Gk_Partition::multiplicity(int i) const {
+  return i >= 0 && i < numKnots() ? mults_[i] : 0;
+}
 
 int Gk_Partition::totalKnots() const {
   int total = 0;

@@ -9,11 +9,16 @@ struct UnitRow {
 };
 
 constexpr UnitRow kUnits[] = {
-    {Gk_Unit::kUnset, "unset", 0.0},           {Gk_Unit::kMicrometer, "micrometer", 1.0e-6},
-    {Gk_Unit::kMillimeter, "millimeter", 1.0e-3}, {Gk_Unit::kCentimeter, "centimeter", 1.0e-2},
-    {Gk_Unit::kDecimeter, "decimeter", 1.0e-1}, {Gk_Unit::kMeter, "meter", 1.0},
-    {Gk_Unit::kKilometer, "kilometer", 1.0e3},  {Gk_Unit::kInch, "inch", 0.0254},
-    {Gk_Unit::kFoot, "foot", 0.3048},          {Gk_Unit::kYard, "yard", 0.9144},
+    {Gk_Unit::kUnset, "unset", 0.0},
+    {Gk_Unit::kMicrometer, "micrometer", 1.0e-6},
+    {Gk_Unit::kMillimeter, "millimeter", 1.0e-3},
+    {Gk_Unit::kCentimeter, "centimeter", 1.0e-2},
+    {Gk_Unit::kDecimeter, "decimeter", 1.0e-1},
+    {Gk_Unit::kMeter, "meter", 1.0},
+    {Gk_Unit::kKilometer, "kilometer", 1.0e3},
+    {Gk_Unit::kInch, "inch", 0.0254},
+    {Gk_Unit::kFoot, "foot", 0.3048},
+    {Gk_Unit::kYard, "yard", 0.9144},
     {Gk_Unit::kMile, "mile", 1609.344},
 };
 
@@ -30,9 +35,13 @@ const Gk_Unit Gk_Unit::centimeter(Gk_Unit::kCentimeter);
 const Gk_Unit Gk_Unit::inch(Gk_Unit::kInch);
 const Gk_Unit Gk_Unit::foot(Gk_Unit::kFoot);
 
-Gk_String Gk_Unit::getName() const { return Row(code_).name; }
+Gk_String Gk_Unit::getName() const {
+  return Row(code_).name;
+}
 
-double Gk_Unit::inMeters() const { return Row(code_).meters; }
+double Gk_Unit::inMeters() const {
+  return Row(code_).meters;
+}
 
 double Gk_Unit::mapTo(const Gk_Unit& target) const {
   if (!IsSet() || !target.IsSet()) return 1.0;

@@ -95,17 +95,18 @@ void ZILKAffine2D::SetElement(int row, int column, double value) {
   if (InRange(row, column, 2)) m_[row][column] = value;
 }
 
-double ZILKAffine2D::Determinant() const { return m_[0][0] * m_[1][1] - m_[0][1] * m_[1][0]; }
+double ZILKAffine2D::Determinant() const {
+  return m_[0][0] * m_[1][1] - m_[0][1] * m_[1][0];
+}
 
 ZILKPoint2D ZILKAffine2D::apply(const ZILKPoint2D& v) const {
   return ZILKPoint2D(m_[0][0] * v.x() + m_[0][1] * v.y(), m_[1][0] * v.x() + m_[1][1] * v.y());
 }
 
 ZILKAffine2D ZILKAffine2D::operator*(const ZILKAffine2D& o) const {
-  return ZILKAffine2D(m_[0][0] * o.m_[0][0] + m_[0][1] * o.m_[1][0],
-                      m_[0][0] * o.m_[0][1] + m_[0][1] * o.m_[1][1],
-                      m_[1][0] * o.m_[0][0] + m_[1][1] * o.m_[1][0],
-                      m_[1][0] * o.m_[0][1] + m_[1][1] * o.m_[1][1]);
+  return ZILKAffine2D(
+      m_[0][0] * o.m_[0][0] + m_[0][1] * o.m_[1][0], m_[0][0] * o.m_[0][1] + m_[0][1] * o.m_[1][1],
+      m_[1][0] * o.m_[0][0] + m_[1][1] * o.m_[1][0], m_[1][0] * o.m_[0][1] + m_[1][1] * o.m_[1][1]);
 }
 
 bool ZILKAffine2D::GetInverse(ZILKAffine2D& out, double tol) const {

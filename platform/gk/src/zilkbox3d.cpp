@@ -45,7 +45,9 @@ bool Near(const P& a, const P& b, double tol) {
 
 ZILKBox3D::ZILKBox3D() = default;
 
-ZILKBox3D::ZILKBox3D(const ZILKPoint3D& low, const ZILKPoint3D& high) { (void)Set(low, high); }
+ZILKBox3D::ZILKBox3D(const ZILKPoint3D& low, const ZILKPoint3D& high) {
+  (void)Set(low, high);
+}
 
 void ZILKBox3D::Reset() {
   low_ = ZILKPoint3D();
@@ -90,7 +92,9 @@ bool ZILKBox3D::ExtendTo(const ZILKBox3D& other) {
   return ExtendTo(other.low_) && ExtendTo(other.high_);
 }
 
-ZILKPoint3D ZILKBox3D::diagonal() const { return empty_ ? ZILKPoint3D() : high_ - low_; }
+ZILKPoint3D ZILKBox3D::diagonal() const {
+  return empty_ ? ZILKPoint3D() : high_ - low_;
+}
 
 void ZILKBox3D::apply(const ZILKMorph3D& morph) {
   if (empty_) return;
@@ -122,7 +126,9 @@ bool ZILKBox3D::contains(const ZILKPoint3D& p, double tol) const {
 
 ZILKBox2D::ZILKBox2D() = default;
 
-ZILKBox2D::ZILKBox2D(const ZILKPoint2D& low, const ZILKPoint2D& high) { (void)Set(low, high); }
+ZILKBox2D::ZILKBox2D(const ZILKPoint2D& low, const ZILKPoint2D& high) {
+  (void)Set(low, high);
+}
 
 void ZILKBox2D::Reset() {
   low_ = ZILKPoint2D();
@@ -167,7 +173,9 @@ bool ZILKBox2D::ExtendTo(const ZILKBox2D& other) {
   return ExtendTo(other.low_) && ExtendTo(other.high_);
 }
 
-ZILKPoint2D ZILKBox2D::diagonal() const { return empty_ ? ZILKPoint2D() : high_ - low_; }
+ZILKPoint2D ZILKBox2D::diagonal() const {
+  return empty_ ? ZILKPoint2D() : high_ - low_;
+}
 
 void ZILKBox2D::apply(const ZILKMorph2D& morph) {
   if (empty_) return;

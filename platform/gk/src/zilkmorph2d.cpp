@@ -25,7 +25,9 @@ bool ZILKMorph2D::GetInverse(ZILKMorph2D& out) const {
   return true;
 }
 
-bool ZILKMorph2D::Inverse() { return GetInverse(*this); }
+bool ZILKMorph2D::Inverse() {
+  return GetInverse(*this);
+}
 
 bool ZILKMorph2D::Multiply(const ZILKMorph2D& other) {
   if (scale_ == 0.0) return false;
@@ -39,11 +41,14 @@ bool ZILKMorph2D::Multiply(const ZILKMorph2D& other) {
 bool ZILKMorph2D::isEqual(const ZILKMorph2D& o, double tol) const {
   for (int i = 0; i < 2; ++i) {
     for (int j = 0; j < 2; ++j)
-      if (std::fabs(scale_ * affine_.GetElement(i, j) - o.scale_ * o.affine_.GetElement(i, j)) > tol)
+      if (std::fabs(scale_ * affine_.GetElement(i, j) - o.scale_ * o.affine_.GetElement(i, j)) >
+          tol)
         return false;
     if (std::fabs(scale_ * translation_[i] - o.scale_ * o.translation_[i]) > tol) return false;
   }
   return true;
 }
 
-bool ZILKMorph2D::isIdentity(double tol) const { return isEqual(ZILKMorph2D(), tol); }
+bool ZILKMorph2D::isIdentity(double tol) const {
+  return isEqual(ZILKMorph2D(), tol);
+}

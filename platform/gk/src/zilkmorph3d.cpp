@@ -26,7 +26,9 @@ bool ZILKMorph3D::GetInverse(ZILKMorph3D& out) const {
   return true;
 }
 
-bool ZILKMorph3D::Inverse() { return GetInverse(*this); }
+bool ZILKMorph3D::Inverse() {
+  return GetInverse(*this);
+}
 
 bool ZILKMorph3D::Multiply(const ZILKMorph3D& other) {
   // other(this(p)) = s2 s1 (A2 A1 p + A2 t1 + t2 / s1).
@@ -41,11 +43,14 @@ bool ZILKMorph3D::Multiply(const ZILKMorph3D& other) {
 bool ZILKMorph3D::isEqual(const ZILKMorph3D& o, double tol) const {
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j)
-      if (std::fabs(scale_ * affine_.GetElement(i, j) - o.scale_ * o.affine_.GetElement(i, j)) > tol)
+      if (std::fabs(scale_ * affine_.GetElement(i, j) - o.scale_ * o.affine_.GetElement(i, j)) >
+          tol)
         return false;
     if (std::fabs(scale_ * translation_[i] - o.scale_ * o.translation_[i]) > tol) return false;
   }
   return true;
 }
 
-bool ZILKMorph3D::isIdentity(double tol) const { return isEqual(ZILKMorph3D(), tol); }
+bool ZILKMorph3D::isIdentity(double tol) const {
+  return isEqual(ZILKMorph3D(), tol);
+}

@@ -43,13 +43,11 @@ void ZILKPoint::Divide(double divisor) {
 }
 
 void ZILKPoint::Substract(const ZILKPoint& other) {
-  for (int i = 0; i < GetDimension(); ++i)
-    (*this)[i] -= i < other.GetDimension() ? other[i] : 0.0;
+  for (int i = 0; i < GetDimension(); ++i) (*this)[i] -= i < other.GetDimension() ? other[i] : 0.0;
 }
 
 void ZILKPoint::Add(const ZILKPoint& other) {
-  for (int i = 0; i < GetDimension(); ++i)
-    (*this)[i] += i < other.GetDimension() ? other[i] : 0.0;
+  for (int i = 0; i < GetDimension(); ++i) (*this)[i] += i < other.GetDimension() ? other[i] : 0.0;
 }
 
 void ZILKPoint::CopyIn(const double* values) {

@@ -36,7 +36,9 @@ void ZILKPoint2D::Transform(const ZILKMorph2D& morph, bool asVector) {
   *this = asVector ? morph.applyToVector(*this) : morph.applyToPoint(*this);
 }
 
-void ZILKPoint2D::Transform(const ZILKAffine2D& affine) { *this = affine.apply(*this); }
+void ZILKPoint2D::Transform(const ZILKAffine2D& affine) {
+  *this = affine.apply(*this);
+}
 
 double ZILKPoint2D::Normalize() {
   double len = Length();

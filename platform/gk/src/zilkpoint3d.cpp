@@ -38,7 +38,9 @@ void ZILKPoint3D::Transform(const ZILKMorph3D& morph, bool asVector) {
   *this = asVector ? morph.applyToVector(*this) : morph.applyToPoint(*this);
 }
 
-void ZILKPoint3D::Transform(const ZILKAffine3D& affine) { *this = affine.apply(*this); }
+void ZILKPoint3D::Transform(const ZILKAffine3D& affine) {
+  *this = affine.apply(*this);
+}
 
 double ZILKPoint3D::Normalize() {
   double len = Length();

@@ -44,7 +44,7 @@ class Gk_ErrMgr {
 };
 
 // Reports a failed condition at the calling line; the caller goes on.
-#define GK_ASSERT(cond) \
-  do {                  \
+#define GK_ASSERT(cond)                                          \
+  do {                                                           \
     if (!(cond)) Gk_ErrMgr::doAssert(#cond, __FILE__, __LINE__); \
   } while (0)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gk/gk_option.h"
+#include "gk/gk_string.h"
 
 class Gk_OptionDoc {
  public:
@@ -21,10 +22,14 @@ class Gk_OptionDoc {
   // The option registered under key, or null.
   static Gk_Option* fetchOption(const wchar_t* key);
   static Gk_Option* fetchOption(const std::wstring& key) { return fetchOption(key.c_str()); }
+  static Gk_Option* fetchOption(const Gk_String& key) { return fetchOption(key.toWide()); }
   // The options under a path, in registration order: the key equals prefix or starts with prefix
   // followed by '/' ("/XGeneric" holds "/XGeneric/SewBody" but not "/XGenericOld" nor
   // "TranslateAssemblyFeatures"). A prefix that ends in '/' matches the keys that start with it.
   static std::vector<Gk_Option*> fetchOptions(const wchar_t* prefix);
+  static std::vector<Gk_Option*> fetchOptions(const Gk_String& prefix) {
+    return fetchOptions(prefix.toWide().c_str());
+  }
 
   static int count();
 };

@@ -20,8 +20,8 @@ class Gk_Partition {
   void setDegree(int degree) { degree_ = degree; }
   double fuzz() const { return fuzz_; }
   int numKnots() const { return static_cast<int>(values_.size()); }  // distinct knots
-  double knot(int i) const;                                           // 0 out of range
-  int multiplicity(int i) const;                                      // 0 out of range
+  double knot(int i) const;                                          // 0 out of range
+  int multiplicity(int i) const;                                     // 0 out of range
   // Sum of the multiplicities: the length of the expanded knot vector.
   int totalKnots() const;
 

@@ -1,5 +1,5 @@
 // Gk_String: the geometry kernel's text value, held as UTF-8, with conversion to and from wide
-// text (UTF-32 or UTF-16 wchar_t, whichever the platform has).
+// text (UTF-32 or UTF-16 wchar_t, whichever the platform has); Gk_ROString: the same, read only.
 #pragma once
 
 #include <string>
@@ -28,4 +28,11 @@ class Gk_String {
 
  private:
   std::string text_;
+};
+
+// Text handed to the registries as a name or a path; it offers no way to change it.
+class Gk_ROString : public Gk_String {
+ public:
+  using Gk_String::Gk_String;
+  Gk_ROString& operator+=(const Gk_String&) = delete;
 };

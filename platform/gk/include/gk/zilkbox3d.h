@@ -9,7 +9,7 @@
 
 class ZILKBox3D {
  public:
-  ZILKBox3D();  // empty
+  ZILKBox3D();                                                 // empty
   ZILKBox3D(const ZILKPoint3D& low, const ZILKPoint3D& high);  // as Set; empty when refused
   virtual ~ZILKBox3D() = default;
 

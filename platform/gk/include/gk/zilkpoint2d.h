@@ -45,4 +45,6 @@ class ZILKPoint2D : public ZILKPoint {
   double c_[2] = {0.0, 0.0};
 };
 
-inline ZILKPoint2D operator*(double s, const ZILKPoint2D& p) { return p * s; }
+inline ZILKPoint2D operator*(double s, const ZILKPoint2D& p) {
+  return p * s;
+}

@@ -10,7 +10,8 @@ class ZILKPoint3D : public ZILKPoint {
  public:
   ZILKPoint3D() = default;
   ZILKPoint3D(double x, double y, double z) : c_{x, y, z} {}
-  ZILKPoint3D(const ZILKPoint3D& other) : ZILKPoint(other), c_{other.c_[0], other.c_[1], other.c_[2]} {}
+  ZILKPoint3D(const ZILKPoint3D& other)
+      : ZILKPoint(other), c_{other.c_[0], other.c_[1], other.c_[2]} {}
   ZILKPoint3D& operator=(const ZILKPoint3D& other);
   ~ZILKPoint3D() override = default;
 
@@ -51,4 +52,6 @@ class ZILKPoint3D : public ZILKPoint {
   double c_[3] = {0.0, 0.0, 0.0};
 };
 
-inline ZILKPoint3D operator*(double s, const ZILKPoint3D& p) { return p * s; }
+inline ZILKPoint3D operator*(double s, const ZILKPoint3D& p) {
+  return p * s;
+}

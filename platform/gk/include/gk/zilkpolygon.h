@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "gk/gk_errmgr.h"
 #include "gk/zilkpoint2d.h"
 #include "gk/zilkpoint3d.h"
 #include "gk/zilkweightpoint3d.h"
@@ -70,8 +71,6 @@ class ZILKMatrixOfZILKPoint3D {
 };
 
 // ---- template members ----
-
-#include "gk/gk_errmgr.h"
 
 template <class T>
 T& ZILKPointSequence<T>::Scratch() const {
