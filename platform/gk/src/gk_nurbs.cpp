@@ -35,7 +35,8 @@ int FindSpan(const Nurbs& c, double u) {
     return k;
   }
   auto it = std::upper_bound(c.knots.begin() + p, c.knots.begin() + n + 1, u);
-  return static_cast<int>(it - c.knots.begin()) - 1;
+  // A parameter that is not a number compares with nothing: keep the span inside the poles.
+  return std::clamp(static_cast<int>(it - c.knots.begin()) - 1, p, n - 1);
 }
 
 // Basis functions and their derivatives up to nd at u in span i (Piegl & Tiller A2.3).
@@ -198,6 +199,7 @@ int Multiplicity(const Nurbs& c, double u, double tol) {
 }
 
 void InsertKnotTo(Nurbs& c, double u, int target) {
+  if (!std::isfinite(u) || u < c.knots.front() || u > c.knots.back()) return;
   const double tol = KnotTol(c);
   // Snap to an existing knot so that near-equal values do not make tiny spans.
   for (double k : c.knots)
@@ -270,9 +272,9 @@ Nurbs Reverse(const Nurbs& c) {
 void MapKnots(Nurbs& c, double s, double t) {
   if (s < 0.0) {
     c = Reverse(c);
-    // Reverse maps u to (k0 + kl) - u; compose so that the final map is s·u + t.
+    // Reverse put the point of knot u at (k0 + kl) - u; place it at s·u + t.
     const double sum = c.knots.front() + c.knots.back();
-    for (double& k : c.knots) k = -s * (sum - k) + t;
+    for (double& k : c.knots) k = s * (sum - k) + t;
     return;
   }
   for (double& k : c.knots) k = s * k + t;
@@ -285,8 +287,10 @@ Nurbs ElevateDegree(const Nurbs& c, int times) {
   const int s = w.stride();
   const std::vector<double> inner = InteriorKnots(w);
   for (double u : inner) InsertKnotTo(w, u, p);
-  // Now every span is a Bezier segment; segment j has poles j*p .. j*p + p.
+  // Now every span is a Bezier segment; segment j has poles j*p .. j*p + p. A curve with a gap
+  // (an interior knot above the degree) does not split this way: it is returned as it is.
   const int segments = static_cast<int>(inner.size()) + 1;
+  if (w.count() != segments * p + 1) return w;
   const int q = p + times;
   std::vector<double> poles;
   for (int j = 0; j < segments; ++j) {
@@ -327,6 +331,7 @@ bool Merge(const Nurbs& a0, const Nurbs& b0, double tol, bool removeJoint, Nurbs
   if (a.dim != b.dim) return false;
   if (a.degree < b.degree) a = ElevateDegree(a, b.degree - a.degree);
   if (b.degree < a.degree) b = ElevateDegree(b, a.degree - b.degree);
+  if (a.degree != b.degree) return false;
   const int d = a.dim;
   const int s = a.stride();
   std::vector<double> ea(d), sb(d);
@@ -498,10 +503,18 @@ double TurnAngle(const Nurbs& c, int J, std::vector<double>& d1, std::vector<dou
     l2 += d2[k] * d2[k];
     dot += d1[k] * d2[k];
   }
-  l1 = std::sqrt(l1);
-  l2 = std::sqrt(l2);
   if (l1 == 0.0 || l2 == 0.0) return -1.0;
-  return std::acos(std::clamp(dot / (l1 * l2), -1.0, 1.0));
+  // atan2 of |d1 x d2| and d1 . d2 stays accurate for tiny turns, where acos would give 0.
+  double cross = 0.0;
+  if (d == 3) {
+    const double cx = d1[1] * d2[2] - d1[2] * d2[1];
+    const double cy = d1[2] * d2[0] - d1[0] * d2[2];
+    const double cz = d1[0] * d2[1] - d1[1] * d2[0];
+    cross = std::sqrt(cx * cx + cy * cy + cz * cz);
+  } else if (d == 2) {
+    cross = std::fabs(d1[0] * d2[1] - d1[1] * d2[0]);
+  }
+  return std::atan2(cross, dot);
 }
 
 }  // namespace
