@@ -244,3 +244,31 @@ TEST(BlendSurfaceTest, CrossSectionIsAnArcOfTheBallTouchingBothSupports) {
 }
 
 }  // namespace
+
+#include "gk/gk_surfacetplgyclass.h"
+
+namespace {
+
+TEST(SurfaceTplgyClassTest, ClassifiesEachKindByWhereItClosesAndCollapses) {
+  const std::vector<Gk_BaseSurface3Handle> all = OneOfEachKind();
+  // plane, cylinder, sphere, torus, spun clear of the axis, swept, offset sphere, open net,
+  // blend.
+  const int want[] = {1, 2, 5, 4, 3, 1, 5, 1, 1};
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    Gk_SurfaceTplgyClass c;
+    Gk_Surface3::Create(all[k])->traverse(&c);
+    EXPECT_EQ(c.getClass(), want[k]) << all[k]->GetName();
+    EXPECT_EQ(c.getType(), all[k]->GetGkSurfaceType3());
+  }
+  Gk_SurfaceTplgyClass cone;
+  Gk_ConeSurface3(Gk_Cone3Def(ZILKEllipseDef3D(ZILKPoint3D(), kX, kY), 0.8, 0.6)).traverse(&cone);
+  EXPECT_EQ(cone.getClass(), Gk_SurfaceTplgyClass::kClosedPoleOne);
+  // A segment from the axis spun round it: a pole at one end.
+  Gk_SurfaceTplgyClass disc;
+  const ZILKCurve3DHandle spoke = ZILKCurve3D::Create(ZILKBaseCurve3DHandle(
+      new ZILKLine3D(ZILKLineDef3D(ZILKPoint3D(0, 0, 0), ZILKPoint3D(1, 0, 1)), Gk_Domain(0, 1))));
+  Gk_SpunSurface3(Gk_SpunSurface3Def(spoke, ZILKPoint3D(), kZ, Gk_Domain(0, 1))).traverse(&disc);
+  EXPECT_EQ(disc.getClass(), Gk_SurfaceTplgyClass::kClosedPoleOne);
+}
+
+}  // namespace

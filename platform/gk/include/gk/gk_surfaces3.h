@@ -36,8 +36,7 @@ class Gk_DefSurface3 : public Gk_BaseSurface3 {
   bool isUPeriodic() const override;
   bool isVPeriodic() const override;
   using Gk_BaseSurface3::bspline;
-  ZILKBSplineNetDef3D bspline(const Gk_Span& span, double tol = 1e-6,
-                              ZILPResult* err = nullptr) const override;
+  ZILKBSplineNetDef3D bspline(const Gk_Span& span, double tol, ZILPResult* err) const override;
   [[nodiscard]] ZILPResult GetBoundingBox(const Gk_Span& span, ZILKBox3D& box) const override;
   void apply(const ZILKMorph3D& morph) override;
   void traverse(Gk_SurfaceCallback3* callback) const override;
