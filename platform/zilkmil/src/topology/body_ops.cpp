@@ -150,7 +150,9 @@ int CopyBody(Store& store, int body, int partition) {
     Shell* n = store.Edit<Shell>(map[t]);
     n->body = to(s->body);
     n->region = to(s->region);
-    for (const FaceSide& side : s->sides) n->sides.push_back(FaceSide{to(side.face), side.front});
+    n->first_side = FaceSide{to(s->first_side.face), s->first_side.front};
+    n->last_side = FaceSide{to(s->last_side.face), s->last_side.front};
+    n->n_sides = s->n_sides;
     n->wire_edges = map_list(s->wire_edges);
     n->acorn_vertex = to(s->acorn_vertex);
   }
@@ -163,6 +165,10 @@ int CopyBody(Store& store, int body, int partition) {
     n->loops = map_list(f->loops);
     n->surface = to(f->surface);
     n->sense = f->sense;
+    for (int i = 0; i < 2; ++i) {
+      n->next_side[i] = FaceSide{to(f->next_side[i].face), f->next_side[i].front};
+      n->prev_side[i] = FaceSide{to(f->prev_side[i].face), f->prev_side[i].front};
+    }
     add_user(n->surface, n->tag());
   }
   for (int t : c.loops) {

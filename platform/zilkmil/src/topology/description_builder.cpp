@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "store/topology_records.h"
+#include "topology/shell_sides.h"
 
 namespace zilkmil::topology {
 
@@ -339,28 +340,23 @@ BuildOutcome BuildBody(Store& store, const Description& d, BodyKind kind, int* t
       const int inner = MakeShell(store, body, solid_region);
       const int outer = MakeShell(store, body, exterior);
       tag[s] = inner;
-      std::vector<FaceSide> inner_sides, outer_sides;
       for (int face : faces) {
         Face* fr = store.Edit<Face>(face);
         fr->front_shell = outer;
         fr->back_shell = inner;
-        inner_sides.push_back(FaceSide{face, false});
-        outer_sides.push_back(FaceSide{face, true});
+        AppendSide(store, inner, FaceSide{face, false});
+        AppendSide(store, outer, FaceSide{face, true});
       }
-      store.Edit<Shell>(inner)->sides = inner_sides;
-      store.Edit<Shell>(outer)->sides = outer_sides;
     } else {
       const int shell = MakeShell(store, body, exterior);
       tag[s] = shell;
-      std::vector<FaceSide> sides;
       for (int face : faces) {
         Face* fr = store.Edit<Face>(face);
         fr->front_shell = shell;
         fr->back_shell = shell;
-        sides.push_back(FaceSide{face, true});
-        sides.push_back(FaceSide{face, false});
+        AppendSide(store, shell, FaceSide{face, true});
+        AppendSide(store, shell, FaceSide{face, false});
       }
-      store.Edit<Shell>(shell)->sides = sides;
     }
   }
   for (int i = 0; i < d.n; ++i) tags[i] = tag[i];

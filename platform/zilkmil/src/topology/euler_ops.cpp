@@ -8,6 +8,7 @@
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
 #include "topology/body_walk.h"
+#include "topology/shell_sides.h"
 
 namespace zilkmil::topology {
 
@@ -123,15 +124,8 @@ ZILKMILResult DeleteSheetFace(Store& store, int face) {
     if (store.Get<Region>(r)->solid) return kResultWrongEntityType;
   const std::vector<int> loops = f->loops;
   const int surface = f->surface;
-  for (int shell : {f->front_shell, f->back_shell}) {
-    if (!store.Get<Shell>(shell)) continue;
-    std::vector<FaceSide> sides = store.Get<Shell>(shell)->sides;
-    sides.erase(std::remove_if(sides.begin(), sides.end(),
-                               [face](const FaceSide& s) { return s.face == face; }),
-                sides.end());
-    if (sides.size() != store.Get<Shell>(shell)->sides.size())
-      store.Edit<Shell>(shell)->sides = std::move(sides);
-  }
+  RemoveSide(store, f->front_shell, FaceSide{face, true});
+  RemoveSide(store, f->back_shell, FaceSide{face, false});
   for (int l : loops) {
     const Loop* loop = store.Get<Loop>(l);
     const std::vector<int> coedges = loop->coedges;
@@ -149,7 +143,7 @@ ZILKMILResult DeleteSheetFace(Store& store, int face) {
   DeleteRecord(store, face);
   for (int shell : {front, back}) {
     const Shell* s = store.Get<Shell>(shell);
-    if (!s || !s->sides.empty() || !s->wire_edges.empty() || s->acorn_vertex) continue;
+    if (!s || s->n_sides || !s->wire_edges.empty() || s->acorn_vertex) continue;
     Erase(store.Edit<Region>(s->region)->shells, shell);
     DeleteRecord(store, shell);
   }
@@ -184,10 +178,7 @@ ZILKMILResult ReverseBody(Store& store, int body) {
       }
     }
   }
-  for (int sh : c.shells) {
-    if (store.Get<Shell>(sh)->sides.empty()) continue;
-    for (FaceSide& side : store.Edit<Shell>(sh)->sides) side.front = !side.front;
-  }
+  FlipSides(store, c.faces, c.shells);
   return kResultOk;
 }
 
