@@ -93,6 +93,20 @@ void DeleteOne(Store& store, int tag) {
         topology::DeleteOwnedAttributes(store, i);
         store.Delete(i);
       }
+      const std::vector<int> groups = store.Get<Assembly>(tag)->groups;
+      for (int g : groups) {
+        topology::DeleteOwnedAttributes(store, g);
+        store.Delete(g);
+      }
+      break;
+    }
+    case kClassGroup: {
+      const int owner = store.Get<Group>(tag)->owner;
+      auto drop = [tag](std::vector<int>& list) {
+        list.erase(std::remove(list.begin(), list.end(), tag), list.end());
+      };
+      if (store.Get<Body>(owner)) drop(store.Edit<Body>(owner)->groups);
+      if (store.Get<Assembly>(owner)) drop(store.Edit<Assembly>(owner)->groups);
       break;
     }
     case kClassInstance: {

@@ -8,9 +8,3 @@ ZILKMILResult ZILKMILBounds(int /*entity*/, ZILKMILBox* /*box*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
 }
-
-ZILKMILResult ZILKMILGroupCreateFromEntities(int /*owner_part*/, int /*group_class*/, int /*n*/,
-                                             const int* /*members*/, int* /*group*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}

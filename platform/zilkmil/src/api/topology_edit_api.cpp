@@ -1,7 +1,13 @@
 // ZILKMIL topological edits: Euler operations, reversal, tolerances, detaching geometry, moving
 // a body between partitions.
+#include <algorithm>
+
 #include "api/api_support.h"
+#include "store/assembly_records.h"
+#include "store/topology_records.h"
+#include "topology/body_ops.h"
 #include "topology/euler_ops.h"
+#include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"
 
 using namespace zilkmil;
@@ -83,4 +89,46 @@ ZILKMILResult ZILKMILBodyChangePartition(int body, int partition) {
   ZILKMIL_ENTRY();
   ZILKMIL_SESSION(s);
   return Answer(topology::MoveBody(s->store, body, partition));
+}
+
+ZILKMILResult ZILKMILFaceMakeSheetBody(int n, const int* faces, int* body) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (n <= 0 || !faces || !body) return kResultBadArgument;
+  store::Store& store = s->store;
+  int owner = 0;
+  std::vector<int> list;
+  for (int i = 0; i < n; ++i) {
+    const store::Face* f = store.Get<store::Face>(faces[i]);
+    if (!f) return store.IsLive(faces[i]) ? kResultWrongEntityType : kResultNotAnEntity;
+    if (owner && f->body != owner) return kResultBadArgument;  // faces of one body
+    owner = f->body;
+    if (std::find(list.begin(), list.end(), faces[i]) == list.end()) list.push_back(faces[i]);
+  }
+  *body = topology::CopyFacesAsSheet(store, list, store.current_partition());
+  return kResultOk;
+}
+
+ZILKMILResult ZILKMILGroupCreateFromEntities(int owner_part, int group_class, int n,
+                                             const int* members, int* group) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (n < 0 || (n > 0 && !members) || !group) return kResultBadArgument;
+  store::Store& store = s->store;
+  const int owner_class = store.ClassOf(owner_part);
+  if (owner_class == 0) return kResultNotAnEntity;
+  if (owner_class != kClassBody && owner_class != kClassAssembly) return kResultWrongEntityType;
+  for (int i = 0; i < n; ++i)
+    if (!store.IsLive(members[i])) return kResultNotAnEntity;
+  store::Group* g = store.CreateIn<store::Group>(store.Find(owner_part)->partition());
+  g->owner = owner_part;
+  g->group_class = group_class;
+  g->members.assign(members, members + n);
+  const int made = g->tag();
+  if (owner_class == kClassBody)
+    store.Edit<store::Body>(owner_part)->groups.push_back(made);
+  else
+    store.Edit<store::Assembly>(owner_part)->groups.push_back(made);
+  *group = made;
+  return kResultOk;
 }

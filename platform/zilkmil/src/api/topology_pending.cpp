@@ -104,8 +104,3 @@ ZILKMILResult ZILKMILBodyDeleteRubberFaces(int /*body*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
 }
-
-ZILKMILResult ZILKMILFaceMakeSheetBody(int /*n*/, const int* /*faces*/, int* /*body*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}

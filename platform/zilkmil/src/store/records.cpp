@@ -29,7 +29,8 @@ void DumpUse(std::ostream& out, const GeometryUse& use) {
 void Body::DumpFields(std::ostream& out) const {
   out << "body regions=";
   DumpList(out, regions);
-  out << " minimum=" << minimum;
+  out << " minimum=" << minimum << " groups=";
+  DumpList(out, groups);
 }
 
 void Region::DumpFields(std::ostream& out) const {
@@ -129,6 +130,8 @@ bool IsSurfaceClass(int c) {
 void Assembly::DumpFields(std::ostream& out) const {
   out << "assembly instances=";
   DumpList(out, instances);
+  out << " groups=";
+  DumpList(out, groups);
 }
 
 void Instance::DumpFields(std::ostream& out) const {

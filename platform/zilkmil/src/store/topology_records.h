@@ -12,6 +12,7 @@ struct Body : EntityOf<Body> {
   Body() : EntityOf(kClassBody) {}
   std::vector<int> regions;  // the exterior void region first
   bool minimum = false;      // made from a point by ZILKMILCreatePointMinimumBody
+  std::vector<int> groups;   // groups it owns (they go with it)
   void DumpFields(std::ostream& out) const override;
 };
 

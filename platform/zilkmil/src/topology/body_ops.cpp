@@ -8,6 +8,7 @@
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
 #include "topology/body_walk.h"
+#include "topology/shell_sides.h"
 
 namespace zilkmil::topology {
 
@@ -57,6 +58,7 @@ void DeleteBody(Store& store, int body) {
        {&c.regions, &c.shells, &c.faces, &c.loops, &c.coedges, &c.edges, &c.vertices})
     all.insert(all.end(), list->begin(), list->end());
   all.push_back(body);
+  for (int group : store.Get<Body>(body)->groups) all.push_back(group);
   for (int g : geometry) {
     const GeometryUse* use = GetUse(store, g);
     if (!use) continue;
@@ -66,6 +68,7 @@ void DeleteBody(Store& store, int body) {
     if (kept.size() != use->users.size()) EditUse(store, g)->users = kept;
   }
   for (int tag : all) {
+    if (!store.IsLive(tag)) continue;  // a group deleted before its owner
     DeleteOwnedAttributes(store, tag);
     store.Delete(tag);
   }
@@ -214,6 +217,118 @@ int CopyBody(Store& store, int body, int partition) {
     add_user(n->point, n->tag());
   }
   return map[body];
+}
+
+int CopyFacesAsSheet(Store& store, const std::vector<int>& faces, int partition) {
+  std::unordered_map<int, int> map;  // old tag -> new tag
+  auto copy_geometry = [&](int geometry) {
+    if (!geometry) return 0;
+    auto it = map.find(geometry);
+    if (it == map.end()) it = map.emplace(geometry, CopyGeometry(store, geometry, partition)).first;
+    return it->second;
+  };
+  const int body = store.CreateIn<Body>(partition)->tag();
+  Region* region = store.CreateIn<Region>(partition);
+  region->body = body;
+  const int r = region->tag();
+  store.Edit<Body>(body)->regions.push_back(r);
+  Shell* shell_record = store.CreateIn<Shell>(partition);
+  shell_record->body = body;
+  shell_record->region = r;
+  const int shell = shell_record->tag();
+  store.Edit<Region>(r)->shells.push_back(shell);
+
+  auto vertex_copy = [&](int vertex) {
+    if (!vertex) return 0;
+    auto it = map.find(vertex);
+    if (it != map.end()) return it->second;
+    const Vertex* v = store.Get<Vertex>(vertex);
+    Vertex* n = store.CreateIn<Vertex>(partition);
+    n->body = body;
+    n->tolerance = v->tolerance;
+    const int tag = n->tag();
+    map[vertex] = tag;
+    if (const int point = copy_geometry(v->point)) {
+      store.Edit<Vertex>(tag)->point = point;
+      AddGeometryUser(store, point, tag);
+    }
+    return tag;
+  };
+  auto edge_copy = [&](int edge) {
+    auto it = map.find(edge);
+    if (it != map.end()) return it->second;
+    const Edge* e = store.Get<Edge>(edge);
+    const int v0 = vertex_copy(e->vertices[0]);
+    const int v1 = vertex_copy(e->vertices[1]);
+    Edge* n = store.CreateIn<Edge>(partition);
+    n->body = body;
+    n->vertices[0] = v0;
+    n->vertices[1] = v1;
+    n->tolerance = e->tolerance;
+    n->curve_sense = e->curve_sense;
+    const int tag = n->tag();
+    map[edge] = tag;
+    for (int v : {v0, v1})
+      if (v) {
+        std::vector<int>& at = store.Edit<Vertex>(v)->edges;
+        if (std::find(at.begin(), at.end(), tag) == at.end()) at.push_back(tag);
+      }
+    if (const int curve = copy_geometry(e->curve)) {
+      store.Edit<Edge>(tag)->curve = curve;
+      AddGeometryUser(store, curve, tag);
+    }
+    return tag;
+  };
+
+  for (int f : faces) {
+    const Face* face = store.Get<Face>(f);
+    Face* nf = store.CreateIn<Face>(partition);
+    nf->body = body;
+    nf->front_shell = shell;
+    nf->back_shell = shell;
+    nf->sense = face->sense;
+    const int new_face = nf->tag();
+    if (const int surface = copy_geometry(face->surface)) {
+      store.Edit<Face>(new_face)->surface = surface;
+      AddGeometryUser(store, surface, new_face);
+    }
+    std::vector<int> loops;
+    for (int l : face->loops) {
+      const Loop* loop = store.Get<Loop>(l);
+      Loop* nl = store.CreateIn<Loop>(partition);
+      nl->body = body;
+      nl->face = new_face;
+      const int new_loop = nl->tag();
+      loops.push_back(new_loop);
+      if (loop->vertex) {
+        const int v = vertex_copy(loop->vertex);
+        store.Edit<Loop>(new_loop)->vertex = v;
+        store.Edit<Vertex>(v)->loop = new_loop;
+      }
+      std::vector<int> coedges;
+      for (int ce : loop->coedges) {
+        const Coedge* c = store.Get<Coedge>(ce);
+        const int edge = edge_copy(c->edge);
+        Coedge* nc = store.CreateIn<Coedge>(partition);
+        nc->body = body;
+        nc->loop = new_loop;
+        nc->edge = edge;
+        nc->forward = c->forward;
+        const int new_coedge = nc->tag();
+        coedges.push_back(new_coedge);
+        store.Edit<Edge>(edge)->coedges.push_back(new_coedge);
+        if (const int curve = copy_geometry(c->curve)) {
+          store.Edit<Coedge>(new_coedge)->curve = curve;
+          AddGeometryUser(store, curve, new_coedge);
+        }
+      }
+      store.Edit<Loop>(new_loop)->coedges = coedges;
+    }
+    store.Edit<Face>(new_face)->loops = loops;
+    AppendSide(store, shell, FaceSide{new_face, true});
+    AppendSide(store, shell, FaceSide{new_face, false});
+  }
+  return body;
 }
 
 }  // namespace zilkmil::topology

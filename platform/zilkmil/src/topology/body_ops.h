@@ -22,4 +22,8 @@ void DeleteBody(store::Store& store, int body);
 // Copies a body (topology, geometry, tolerances; not attributes) into `partition`; the new body.
 int CopyBody(store::Store& store, int body, int partition);
 
+// A new sheet body in `partition` made of copies of the faces (with their loops, edges shared
+// between them once, vertices, geometry and tolerances). The faces' own body is unchanged.
+int CopyFacesAsSheet(store::Store& store, const std::vector<int>& faces, int partition);
+
 }  // namespace zilkmil::topology

@@ -315,6 +315,7 @@ ZILKMILResult MoveBody(Store& store, int body, int partition) {
        {&c.regions, &c.shells, &c.faces, &c.loops, &c.coedges, &c.edges, &c.vertices})
     all.insert(all.end(), list->begin(), list->end());
   for (int g : BodyGeometry(store, c)) all.push_back(g);
+  for (int g : store.Get<Body>(body)->groups) all.push_back(g);
   std::vector<int> attribs;
   for (int t : all) {
     const std::vector<int>& a = store.Find(t)->attribs;
