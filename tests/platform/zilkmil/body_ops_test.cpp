@@ -84,3 +84,25 @@ TEST_F(ZilkmilSession, CopiesLandInTheCurrentPartitionAndMovesKeepTags) {
   EXPECT_EQ(TagList(ZILKMILBodyGetFaces, box), faces);
   EXPECT_EQ(ZILKMILBodyChangePartition(box, faces[0]), kResultNotAnEntity);
 }
+
+TEST_F(ZilkmilSession, DisjoinSplitsLumpsIntoBodies) {
+  TopologyDescription d = zilkmil::testing::ShellsDescription(
+      {zilkmil::testing::BoxFaces(0), zilkmil::testing::BoxFaces(8)});
+  int body = 0;
+  ASSERT_EQ(d.Make(ZILKMILCreateSolidTplgy, &body, nullptr, nullptr), kResultOk);
+  ASSERT_EQ(TagList(ZILKMILBodyGetLumps, body).size(), 3u) << "exterior and two solids";
+  ASSERT_EQ(TagList(ZILKMILBodyGetFaces, body).size(), 12u);
+  const std::vector<int> pieces = TagList(ZILKMILBodyDisjoin, body);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0], body) << "the first piece keeps the body";
+  for (int piece : pieces) {
+    EXPECT_EQ(OneTag(ZILKMILBodyGetType, piece), kBodyTypeSolid);
+    EXPECT_EQ(TagList(ZILKMILBodyGetLumps, piece).size(), 2u);
+    EXPECT_EQ(TagList(ZILKMILBodyGetFaces, piece).size(), 6u);
+    EXPECT_EQ(TagList(ZILKMILBodyGetEdges, piece).size(), 12u);
+    for (int v : TagList(ZILKMILBodyGetVertices, piece))
+      EXPECT_EQ(OneTag(ZILKMILVertexGetBody, v), piece);
+  }
+  // One piece: nothing to split.
+  EXPECT_EQ(TagList(ZILKMILBodyDisjoin, pieces[1]), std::vector<int>{pieces[1]});
+}

@@ -6,6 +6,7 @@
 #include "store/assembly_records.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
+#include "topology/disjoin.h"
 #include "topology/euler_ops.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"
@@ -13,9 +14,9 @@
 using namespace zilkmil;
 
 namespace {
-// Answers an edit's result; a refused edit is a failure the error handler hears of.
+// A refused edit is an ordinary result: it does not raise the rollback error status (callers
+// retry edits, e.g. tolerances, inside one rollback bracket).
 ZILKMILResult Answer(ZILKMILResult r) {
-  if (r != kResultOk) core::NoteFailure();
   return r;
 }
 }  // namespace
@@ -130,5 +131,15 @@ ZILKMILResult ZILKMILGroupCreateFromEntities(int owner_part, int group_class, in
   else
     store.Edit<store::Assembly>(owner_part)->groups.push_back(made);
   *group = made;
+  return kResultOk;
+}
+
+ZILKMILResult ZILKMILBodyDisjoin(int body, int* n, int** bodies) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!n) return kResultBadArgument;
+  if (!s->store.Get<store::Body>(body))
+    return s->store.IsLive(body) ? kResultWrongEntityType : kResultNotAnEntity;
+  core::OutputList(topology::Disjoin(s->store, body), n, bodies);
   return kResultOk;
 }

@@ -67,11 +67,6 @@ ZILKMILResult ZILKMILVertexAttachPoint(int /*n*/, const int* /*vertices*/, const
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILBodyDisjoin(int /*body*/, int* /*n*/, int** /*bodies*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILDeleteRedundantTplgy(int /*body*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
