@@ -52,8 +52,8 @@ ZILKMILResult ZILKMILEntityIsSurface(int entity, ZILKMILLogical* is_surface) {
 }
 
 namespace {
-// Why an entity cannot be deleted on its own (0 when it can).
-ZILKMILResult DeletionRefusal(const Store& store, int tag) {
+// Why an entity cannot be deleted with the others of the list (0 when it can).
+ZILKMILResult DeletionRefusal(const Store& store, int tag, const std::unordered_set<int>& list) {
   const Entity* e = store.Find(tag);
   if (!e) return kResultNotAnEntity;
   switch (e->entity_class()) {
@@ -75,8 +75,13 @@ ZILKMILResult DeletionRefusal(const Store& store, int tag) {
     default:
       break;
   }
-  if (dynamic_cast<const GeometryUse*>(e))
-    return topology::GeometryIsFree(store, tag) ? kResultOk : kResultEntityInUse;
+  if (const auto* use = dynamic_cast<const GeometryUse*>(e)) {
+    // Attached geometry goes with its topology; geometry built on it must go in the same call.
+    if (!use->users.empty()) return kResultEntityInUse;
+    for (int d : use->dependents)
+      if (!list.count(d)) return kResultEntityInUse;
+    return kResultOk;
+  }
   return kResultWrongEntityType;
 }
 
@@ -128,6 +133,10 @@ void DeleteOne(Store& store, int tag) {
       break;
     }
     default:
+      if (dynamic_cast<const GeometryUse*>(e)) {
+        topology::DeleteGeometry(store, tag);
+        return;
+      }
       break;
   }
   topology::DeleteOwnedAttributes(store, tag);
@@ -140,8 +149,9 @@ ZILKMILResult ZILKMILDeleteEntity(int n, const int* entities) {
   ZILKMIL_SESSION(s);
   if (n < 0 || (n > 0 && !entities)) return kResultBadArgument;
   // All or nothing: every entity is checked before the first goes.
+  const std::unordered_set<int> list(entities, entities + n);
   for (int i = 0; i < n; ++i)
-    if (ZILKMILResult r = DeletionRefusal(s->store, entities[i])) return r;
+    if (ZILKMILResult r = DeletionRefusal(s->store, entities[i], list)) return r;
   for (int i = 0; i < n; ++i) DeleteOne(s->store, entities[i]);
   return kResultOk;
 }

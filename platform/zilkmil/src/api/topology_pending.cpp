@@ -46,27 +46,6 @@ ZILKMILResult ZILKMILEdgeEtchPoint(int /*edge*/, int /*point*/, int* /*vertex*/,
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILEdgeAttachCurves(int /*n*/, const int* /*edges*/, const int* /*curves*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILFacesAttachSurfaces(int /*n*/, const int* /*faces*/, const int* /*surfaces*/,
-                                         const ZILKMILLogical* /*senses*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILCoedgesAttachCurves(int /*n*/, const int* /*coedges*/, const int* /*curves*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILVertexAttachPoint(int /*n*/, const int* /*vertices*/, const int* /*points*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILDeleteRedundantTplgy(int /*body*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;

@@ -23,6 +23,8 @@ void DumpUse(std::ostream& out, const GeometryUse& use) {
   DumpList(out, use.users);
   out << " dependents=";
   DumpList(out, use.dependents);
+  out << " bases=";
+  DumpList(out, use.bases);
 }
 }  // namespace
 

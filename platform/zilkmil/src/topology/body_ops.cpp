@@ -37,6 +37,28 @@ void RemoveGeometryUser(Store& store, int geometry, int user) {
   use->users.erase(std::find(use->users.begin(), use->users.end(), user));
 }
 
+void AddGeometryDependency(Store& store, int dependent, int base) {
+  GeometryUse* d = EditUse(store, dependent);
+  GeometryUse* b = EditUse(store, base);
+  if (!d || !b) return;
+  d->bases.push_back(base);
+  b->dependents.push_back(dependent);
+}
+
+void DeleteGeometry(Store& store, int geometry) {
+  const GeometryUse* use = GetUse(store, geometry);
+  if (!use) return;
+  for (int base : std::vector<int>(use->bases)) {
+    const GeometryUse* b = GetUse(store, base);
+    if (!b) continue;
+    std::vector<int> kept = b->dependents;
+    kept.erase(std::remove(kept.begin(), kept.end(), geometry), kept.end());
+    EditUse(store, base)->dependents = kept;
+  }
+  DeleteOwnedAttributes(store, geometry);
+  store.Delete(geometry);
+}
+
 bool GeometryIsFree(const Store& store, int geometry) {
   const GeometryUse* use = GetUse(store, geometry);
   return use && use->users.empty() && use->dependents.empty();
@@ -73,10 +95,7 @@ void DeleteBody(Store& store, int body) {
     store.Delete(tag);
   }
   for (int g : geometry)
-    if (GeometryIsFree(store, g)) {
-      DeleteOwnedAttributes(store, g);
-      store.Delete(g);
-    }
+    if (GeometryIsFree(store, g)) DeleteGeometry(store, g);
 }
 
 namespace {

@@ -10,8 +10,14 @@ namespace zilkmil::topology {
 // Records that topology entity `user` refers to geometry `geometry` (or no longer does).
 void AddGeometryUser(store::Store& store, int geometry, int user);
 void RemoveGeometryUser(store::Store& store, int geometry, int user);
+// Records that geometry `dependent` is built on geometry `base` (a trimmed curve on its basis,
+// an offset on its surface, a pcurve on its surface): the base cannot go while the dependent
+// lives. Deleting geometry drops it from its bases' lists.
+void AddGeometryDependency(store::Store& store, int dependent, int base);
 // True when nothing refers to the geometry entity.
 bool GeometryIsFree(const store::Store& store, int geometry);
+// Deletes a geometry record (with its attributes), dropping it from its bases' lists.
+void DeleteGeometry(store::Store& store, int geometry);
 
 // Deletes the attributes an entity owns.
 void DeleteOwnedAttributes(store::Store& store, int entity);

@@ -31,10 +31,7 @@ void Erase(std::vector<V>& list, const V& value) {
 void ReleaseGeometry(Store& store, int geometry, int user) {
   if (!geometry) return;
   RemoveGeometryUser(store, geometry, user);
-  if (GeometryIsFree(store, geometry)) {
-    DeleteOwnedAttributes(store, geometry);
-    store.Delete(geometry);
-  }
+  if (GeometryIsFree(store, geometry)) DeleteGeometry(store, geometry);
 }
 
 void DeleteRecord(Store& store, int tag) {
