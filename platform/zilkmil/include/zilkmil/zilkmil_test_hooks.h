@@ -44,6 +44,8 @@ int CreateBarePoint(double x, double y, double z);
 // functions: no check). Answer 0, 84 or 86.
 void SetShapeChecks(ZILKMILResult (*curve)(int, bool, bool),
                     ZILKMILResult (*surface)(int, bool, bool));
+// Replaces the point-on-curve test of etching (null: none; answer 0 or 157).
+void SetPointOnCurveCheck(ZILKMILResult (*check)(int curve, int point, double tolerance));
 
 }  // namespace zilkmil::test
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "api/api_support.h"
+#include "core/geometry_checks.h"
 #include "store/assembly_records.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
@@ -141,5 +142,25 @@ ZILKMILResult ZILKMILBodyDisjoin(int body, int* n, int** bodies) {
   if (!s->store.Get<store::Body>(body))
     return s->store.IsLive(body) ? kResultWrongEntityType : kResultNotAnEntity;
   core::OutputList(topology::Disjoin(s->store, body), n, bodies);
+  return kResultOk;
+}
+
+ZILKMILResult ZILKMILEdgeEtchPoint(int edge, int point, int* vertex, int* new_edge) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!vertex || !new_edge) return kResultBadArgument;
+  const store::Edge* e = s->store.Get<store::Edge>(edge);
+  if (!e) return s->store.IsLive(edge) ? kResultWrongEntityType : kResultNotAnEntity;
+  if (e->curve) {
+    // Only the numerical adapter can tell whether the point lies on the curve.
+    auto on_curve = core::InstalledGeometryChecks().point_on_curve;
+    if (!on_curve) return kResultNotImplemented;
+    const double tolerance = std::max(e->tolerance, s->precision);
+    if (ZILKMILResult r = on_curve(e->curve, point, tolerance)) return r;
+  }
+  int v = 0, e2 = 0;
+  if (ZILKMILResult r = topology::SplitEdge(s->store, edge, point, &v, &e2)) return r;
+  *vertex = v;
+  *new_edge = e2;
   return kResultOk;
 }

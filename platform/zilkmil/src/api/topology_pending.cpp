@@ -40,12 +40,6 @@ ZILKMILResult ZILKMILEdgeContainsVector(int /*edge*/, ZILKMILVector /*position*/
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILEdgeEtchPoint(int /*edge*/, int /*point*/, int* /*vertex*/,
-                                   int* /*new_edge*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILDeleteRedundantTplgy(int /*body*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;

@@ -140,6 +140,10 @@ void SetShapeChecks(ZILKMILResult (*curve)(int, bool, bool),
   core::InstalledGeometryChecks().surface = surface;
 }
 
+void SetPointOnCurveCheck(ZILKMILResult (*check)(int, int, double)) {
+  core::InstalledGeometryChecks().point_on_curve = check;
+}
+
 int CallCount(const char* function) {
   Hooks& h = TheHooks();
   std::lock_guard<std::mutex> lock(h.mutex);

@@ -12,6 +12,8 @@ struct GeometryChecks {
   // intersects itself. The flags say which checks the session asks for.
   ZILKMILResult (*curve)(int curve, bool continuity, bool self_intersection) = nullptr;
   ZILKMILResult (*surface)(int surface, bool continuity, bool self_intersection) = nullptr;
+  // Answers 0 when the point lies on the curve within the tolerance, 157 when it does not.
+  ZILKMILResult (*point_on_curve)(int curve, int point, double tolerance) = nullptr;
 };
 
 // The installed checks (empty until the adapter installs its own).

@@ -98,7 +98,6 @@ void DeleteBody(Store& store, int body) {
     if (GeometryIsFree(store, g)) DeleteGeometry(store, g);
 }
 
-namespace {
 // A copy of a geometry record in the partition, sharing its immutable shape; users cleared.
 int CopyGeometry(Store& store, int geometry, int partition) {
   const Entity* e = store.Find(geometry);
@@ -125,7 +124,6 @@ int CopyGeometry(Store& store, int geometry, int partition) {
   }
   return copy;
 }
-}  // namespace
 
 int CopyBody(Store& store, int body, int partition) {
   const Body* source = store.Get<Body>(body);

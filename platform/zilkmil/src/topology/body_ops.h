@@ -22,6 +22,9 @@ void DeleteGeometry(store::Store& store, int geometry);
 // Deletes the attributes an entity owns.
 void DeleteOwnedAttributes(store::Store& store, int entity);
 
+// A copy of a geometry record in the partition, sharing its immutable shape (no users).
+int CopyGeometry(store::Store& store, int geometry, int partition);
+
 // Deletes a body with all its topology, its attributes and the geometry that only it used.
 void DeleteBody(store::Store& store, int body);
 

@@ -324,4 +324,80 @@ ZILKMILResult MoveBody(Store& store, int body, int partition) {
   return kResultOk;
 }
 
+ZILKMILResult SplitEdge(Store& store, int edge, int point, int* vertex, int* new_edge) {
+  if (ZILKMILResult r = Refusal<Edge>(store, edge)) return r;
+  if (ZILKMILResult r = Refusal<Point>(store, point)) return r;
+  if (!store.Get<Point>(point)->users.empty()) return kResultEntityInUse;
+  const Edge e = *store.Get<Edge>(edge);  // a copy: the record changes below
+  if (store.Find(point)->partition() != store.Find(edge)->partition()) return kResultWrongPartition;
+  const int partition = store.Find(edge)->partition();
+
+  Vertex* nv = store.CreateIn<Vertex>(partition);
+  nv->body = e.body;
+  nv->tolerance = e.tolerance;
+  const int v = nv->tag();
+  store.Edit<Vertex>(v)->point = point;
+  AddGeometryUser(store, point, v);
+
+  if (e.vertices[0] == 0) {
+    // A ring edge closes on the new vertex.
+    Edge* re = store.Edit<Edge>(edge);
+    re->vertices[0] = re->vertices[1] = v;
+    store.Edit<Vertex>(v)->edges.push_back(edge);
+    *vertex = v;
+    *new_edge = 0;
+    return kResultOk;
+  }
+
+  Edge* ne = store.CreateIn<Edge>(partition);
+  ne->body = e.body;
+  ne->vertices[0] = v;
+  ne->vertices[1] = e.vertices[1];
+  ne->tolerance = e.tolerance;
+  ne->curve_sense = e.curve_sense;
+  ne->wire_shell = e.wire_shell;
+  const int e2 = ne->tag();
+  if (e.curve) {
+    const int curve = CopyGeometry(store, e.curve, partition);
+    store.Edit<Edge>(e2)->curve = curve;
+    AddGeometryUser(store, curve, e2);
+  }
+  store.Edit<Edge>(edge)->vertices[1] = v;
+  store.Edit<Vertex>(v)->edges = {edge, e2};
+  {
+    std::vector<int>& at = store.Edit<Vertex>(e.vertices[1])->edges;
+    if (e.vertices[1] == e.vertices[0]) {
+      at.push_back(e2);  // a closed edge: its one vertex now ends the new edge too
+    } else {
+      std::replace(at.begin(), at.end(), edge, e2);
+    }
+  }
+  if (e.wire_shell) {
+    std::vector<int>& wire = store.Edit<Shell>(e.wire_shell)->wire_edges;
+    wire.insert(std::find(wire.begin(), wire.end(), edge) + 1, e2);
+  }
+  for (int c : e.coedges) {
+    const Coedge old = *store.Get<Coedge>(c);
+    Coedge* nc = store.CreateIn<Coedge>(partition);
+    nc->body = e.body;
+    nc->loop = old.loop;
+    nc->edge = e2;
+    nc->forward = old.forward;
+    const int c2 = nc->tag();
+    if (old.curve) {
+      const int curve = CopyGeometry(store, old.curve, partition);
+      store.Edit<Coedge>(c2)->curve = curve;
+      AddGeometryUser(store, curve, c2);
+    }
+    store.Edit<Edge>(e2)->coedges.push_back(c2);
+    // Along the edge the new part follows; against it, the new part comes first.
+    std::vector<int>& loop = store.Edit<Loop>(old.loop)->coedges;
+    auto at = std::find(loop.begin(), loop.end(), c);
+    loop.insert(old.forward ? at + 1 : at, c2);
+  }
+  *vertex = v;
+  *new_edge = e2;
+  return kResultOk;
+}
+
 }  // namespace zilkmil::topology
