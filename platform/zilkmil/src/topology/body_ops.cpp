@@ -130,7 +130,10 @@ int CopyBody(Store& store, int body, int partition) {
   if (!source) return 0;
   const BodyContents c = WalkBody(store, body);
   std::unordered_map<int, int> map;  // old tag -> new tag
-  auto to = [&map](int tag) { return tag == 0 ? 0 : map.at(tag); };
+  auto to = [&map](int tag) {
+    auto it = map.find(tag);
+    return it == map.end() ? 0 : it->second;
+  };
 
   // Make every record first (so that references can be mapped), then fill them.
   Body* nb = store.CreateIn<Body>(partition);

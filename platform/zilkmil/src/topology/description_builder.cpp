@@ -97,10 +97,23 @@ Fault CheckCycles(const Description& d, const Parsed& p) {
   return {};
 }
 
-// Orders a loop's uses end to end, starting from its first relation.
+// True when the uses, in their order, run end to end and close.
+bool RunsEndToEnd(const std::vector<Use>& uses) {
+  for (size_t i = 0; i < uses.size(); ++i)
+    if (uses[i].start < 0 || uses[i].end != uses[(i + 1) % uses.size()].start) return false;
+  return true;
+}
+
+// Orders a loop's uses end to end, starting from its first relation. Relations already in loop
+// order are kept as they are (a wire's there-and-back loop passes each vertex twice, so only its
+// own order is sure); otherwise the uses are chained by their vertices.
 bool ChainLoop(std::vector<Use> uses, std::vector<Use>* chain) {
   chain->clear();
   if (uses.empty()) return true;
+  if (uses.size() > 1 && RunsEndToEnd(uses)) {
+    *chain = uses;
+    return true;
+  }
   if (uses.size() == 1) {
     chain->push_back(uses[0]);
     return uses[0].start == uses[0].end;  // a ring edge or a closed edge
