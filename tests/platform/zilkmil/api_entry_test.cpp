@@ -1,0 +1,113 @@
+// The API entry: fault injection, "not implemented" answers, and the rule that every ZILKMIL
+// function starts with the entry macro.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "session_fixture.h"
+
+using namespace zilkmil;
+
+#ifdef ZILKMIL_FAULT_INJECTION
+TEST_F(ZilkmilSession, InjectedResultIsAnsweredForTheGivenNumberOfCalls) {
+  const int calls_before = test::CallCount("ZILKMILSessionGetCurrentPartition");
+  test::InjectResult("ZILKMILSessionGetCurrentPartition", kResultFailure, 2);
+  int partition = -7;
+  EXPECT_EQ(ZILKMILSessionGetCurrentPartition(&partition), kResultFailure);
+  EXPECT_EQ(partition, -7) << "an injected failure leaves the outputs alone";
+  EXPECT_EQ(ZILKMILSessionGetCurrentPartition(&partition), kResultFailure);
+  EXPECT_EQ(ZILKMILSessionGetCurrentPartition(&partition), kResultOk);
+  EXPECT_EQ(partition, partition_);
+  EXPECT_EQ(test::CallCount("ZILKMILSessionGetCurrentPartition"), calls_before + 3);
+}
+
+TEST_F(ZilkmilSession, InjectedFaultListIsAnsweredByACheck) {
+  ZILKMILCheckError fault;
+  fault.entity = 12;
+  fault.entity_2 = 14;
+  fault.code = kFaultVertexNotOnCurve;
+  fault.position = {1.0, 2.0, 3.0};
+  test::InjectFaults("ZILKMILCheckBody", {fault, fault});
+  ZILKMILBodyCheckOpt options;
+  int n = -1;
+  ZILKMILCheckError* faults = nullptr;
+  ASSERT_EQ(ZILKMILCheckBody(5, &options, &n, &faults), kResultOk);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(faults[1].entity_2, 14);
+  EXPECT_EQ(faults[1].code, kFaultVertexNotOnCurve);
+  EXPECT_EQ(faults[1].position, (ZILKMILVector{1.0, 2.0, 3.0}));
+  EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+  // Used up: the real check answers again (not built yet).
+  EXPECT_EQ(ZILKMILCheckBody(5, &options, &n, &faults), kResultNotImplemented);
+}
+#endif
+
+TEST_F(ZilkmilSession, FunctionsNotBuiltAnswerNotImplemented) {
+  int tag = -1;
+  ZILKMILLineDef line;
+  EXPECT_EQ(ZILKMILCreateLine(&line, &tag), kResultNotImplemented);
+  EXPECT_EQ(ZILKMILRead(u"x.x_t", nullptr, nullptr, nullptr), kResultNotImplemented);
+  EXPECT_EQ(tag, -1);
+  EXPECT_NE(kResultNotImplemented, kResultOk);
+}
+
+namespace {
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The ZILKMIL function names at the starts of lines "<result type> ZILKMILName(", with the
+// position just after the name.
+std::vector<std::pair<std::string, size_t>> FunctionsAtLineStarts(const std::string& source) {
+  std::vector<std::pair<std::string, size_t>> found;
+  for (const char* type : {"ZILKMILResult ", "ZILKMILLogical ", "void "}) {
+    const std::string prefix = std::string("\n") + type + "ZILKMIL";
+    for (size_t at = source.find(prefix); at != std::string::npos;
+         at = source.find(prefix, at + 1)) {
+      const size_t name = at + 1 + std::strlen(type);
+      const size_t paren = source.find('(', name);
+      const std::string id = source.substr(name, paren - name);
+      if (id.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") ==
+          std::string::npos)
+        found.emplace_back(id, paren);
+    }
+  }
+  return found;
+}
+}  // namespace
+
+// Every function defined in the library's API sources starts with the entry macro, so none can
+// miss the fault-injection hook; and every declared function is defined there.
+TEST(ZilkmilApiSources, EveryFunctionStartsWithTheEntryMacro) {
+  namespace fs = std::filesystem;
+  // The data folder is <repository>/tests/data.
+  const fs::path root = fs::path(ZILK_TEST_DATA_DIR).parent_path().parent_path();
+  const fs::path api = root / "platform" / "zilkmil" / "src" / "api";
+  ASSERT_TRUE(fs::is_directory(api)) << api;
+  std::set<std::string> defined;
+  for (const auto& file : fs::directory_iterator(api)) {
+    if (file.path().extension() != ".cpp") continue;
+    const std::string source = ReadFile(file.path());
+    for (const auto& [name, paren] : FunctionsAtLineStarts(source)) {
+      const size_t brace = source.find('{', paren);
+      const size_t semicolon = source.find(';', paren);
+      if (brace == std::string::npos || semicolon < brace) continue;  // a declaration
+      defined.insert(name);
+      const size_t first = source.find_first_not_of(" \n", brace + 1);
+      EXPECT_EQ(source.compare(first, 13, "ZILKMIL_ENTRY"), 0)
+          << name << " in " << file.path().filename() << " does not start with ZILKMIL_ENTRY";
+    }
+  }
+  std::set<std::string> declared;
+  for (const auto& file :
+       fs::directory_iterator(root / "platform" / "zilkmil" / "include" / "zilkmil"))
+    for (const auto& [name, paren] : FunctionsAtLineStarts(ReadFile(file.path())))
+      declared.insert(name);
+  EXPECT_GT(declared.size(), 250u);
+  EXPECT_EQ(defined, declared);
+}
