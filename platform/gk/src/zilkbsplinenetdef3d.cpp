@@ -250,8 +250,10 @@ ZILPResult ZILKBSplineNetDef3D::FromKernelLayout(const ZILKBSplineNetKernelLayou
                                                  ZILKBSplineNetDef3D& out) {
   if (k.vertexDim != 3 && k.vertexDim != 4) return zilk_result::kInvalidValue;
   if (k.uVertexCount < 1 || k.vVertexCount < 1) return zilk_result::kInvalidValue;
-  const std::size_t need = static_cast<std::size_t>(k.uVertexCount) * k.vVertexCount * k.vertexDim;
-  if (k.vertices.size() < need) return zilk_result::kInvalidValue;
+  // The counts must fit the vertex array (compared by division: no product to overflow).
+  const std::size_t row = static_cast<std::size_t>(k.vVertexCount) * k.vertexDim;
+  if (static_cast<std::size_t>(k.uVertexCount) > k.vertices.size() / row)
+    return zilk_result::kInvalidValue;
   if (k.uKnots.size() != k.uMults.size() || k.vKnots.size() != k.vMults.size())
     return zilk_result::kInvalidValue;
   ZILKPolygonNetWeight3D net(k.uVertexCount, k.vVertexCount);
