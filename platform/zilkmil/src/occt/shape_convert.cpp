@@ -2,6 +2,7 @@
 // heavy operation and read back afterwards.
 #include "occt/shape_convert.h"
 
+#include <algorithm>
 #include <map>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -39,7 +40,8 @@ TopAbs_Orientation Orient(bool forward) { return forward ? TopAbs_FORWARD : TopA
 // Builds the shape of a well-formed body; throws on engine failure (caught by the caller).
 class ShapeBuilder {
  public:
-  ShapeBuilder(const BodyData& body, ShapeTagMap& tags) : body_(body), tags_(tags) {}
+  ShapeBuilder(const BodyData& body, ShapeTagMap& tags, bool fit_tolerances)
+      : body_(body), tags_(tags), fit_tolerances_(fit_tolerances) {}
 
   Status Build(TopoDS_Shape& shape, std::vector<ToleranceChange>* widened) {
     MakeVertices();
@@ -93,7 +95,7 @@ class ShapeBuilder {
     tags_.exterior_region_tag = body_.regions.front().tag;
     if (parts == 0) return Status::kBadArgument;
     TopoDS_Shape result = parts == 1 ? single : TopoDS_Shape(compound);
-    BRepLib::UpdateTolerances(result, Standard_False);
+    if (fit_tolerances_) BRepLib::UpdateTolerances(result, Standard_False);
     if (widened) CollectWidened(*widened);
     shape = result;
     return Status::kOk;
@@ -166,7 +168,13 @@ class ShapeBuilder {
       for (const LoopData& loop : fd.loops) {
         TopoDS_Wire wire;
         builder_.MakeWire(wire);
-        for (const CoedgeData& c : loop.coedges) {
+        // The engine lays wires out on the surface taken forward: a reversed face's loop runs
+        // the other way round, so its coedges go in reverse order.
+        std::vector<const CoedgeData*> order;
+        for (const CoedgeData& c : loop.coedges) order.push_back(&c);
+        if (!fd.forward) std::reverse(order.begin(), order.end());
+        for (const CoedgeData* cp : order) {
+          const CoedgeData& c = *cp;
           const EdgeData& e = body_.edges[static_cast<size_t>(c.edge)];
           // Wires are laid out on the surface taken forward; a reversed face flips them.
           const bool along_curve = (c.forward == e.curve_forward) == fd.forward;
@@ -200,7 +208,7 @@ class ShapeBuilder {
         // The store's pcurves are parametrised like the curve by convention. That is measured, not
         // trusted: where curve and pcurve part further than the edge tolerance, the tolerance is
         // widened to what they really are (and reported); the geometry is never re-approximated.
-        if (!body_.edges[static_cast<size_t>(edge_index)].curve) continue;
+        if (!fit_tolerances_ || !body_.edges[static_cast<size_t>(edge_index)].curve) continue;
         WidenToPCurveDeviation(edge, face, pair.first.IsNull() ? pair.second : pair.first, etol);
         if (seam && !pair.first.IsNull() && !pair.second.IsNull()) {
           WidenToPCurveDeviation(edge, face, pair.second, etol);
@@ -286,6 +294,7 @@ class ShapeBuilder {
   std::vector<TopoDS_Edge> edges_;
   std::vector<TopoDS_Face> faces_;
   std::map<size_t, std::pair<double, double>> degenerate_range_;
+  bool fit_tolerances_ = true;
 };
 
 // Reads a shape into a record.
@@ -387,8 +396,64 @@ class BodyReader {
         c.pcurve = PCurveGeom::Make(BRep_Tool::CurveOnSurface(edge, face, first, last));
         loop.coedges.push_back(std::move(c));
       }
+      if (!fd.forward) std::reverse(loop.coedges.begin(), loop.coedges.end());
+      ChainLoop(loop);
       if (!loop.coedges.empty()) fd.loops.push_back(std::move(loop));
     }
+  }
+
+  // Puts a loop's coedges in chain order (each starting where the one before ends), starting
+  // from the first; a wire stored out of order in the shape is put right, one that cannot be
+  // chained is left as it is (the check reports it).
+  void ChainLoop(LoopData& loop) const {
+    const size_t n = loop.coedges.size();
+    auto head = [this](const CoedgeData& c) {
+      const EdgeData& e = body_.edges[static_cast<size_t>(c.edge)];
+      return c.forward ? e.start : e.end;
+    };
+    auto tail = [this](const CoedgeData& c) {
+      const EdgeData& e = body_.edges[static_cast<size_t>(c.edge)];
+      return c.forward ? e.end : e.start;
+    };
+    bool chained = true;
+    for (size_t i = 0; i < n && chained; ++i) {
+      chained = tail(loop.coedges[i]) == head(loop.coedges[(i + 1) % n]);
+    }
+    if (chained || n < 2) return;
+    // Depth-first search for an order that closes: closed edges and seams meet at one vertex
+    // several times, so the first coedge that fits is not always the right one.
+    std::vector<size_t> path{0};
+    std::vector<char> used(n, 0);
+    std::vector<size_t> next_try{0};
+    used[0] = 1;
+    int budget = 100000;
+    while (path.size() < n || tail(loop.coedges[path.back()]) != head(loop.coedges[0])) {
+      if (--budget < 0) return;
+      if (path.size() == n) {
+        used[path.back()] = 0;
+        path.pop_back();
+        next_try.pop_back();
+        if (path.empty()) return;
+        continue;
+      }
+      const int end = tail(loop.coedges[path.back()]);
+      size_t k = next_try.back();
+      while (k < n && (used[k] || head(loop.coedges[k]) != end)) ++k;
+      if (k < n) {
+        next_try.back() = k + 1;
+        used[k] = 1;
+        path.push_back(k);
+        next_try.push_back(0);
+      } else {
+        used[path.back()] = 0;
+        path.pop_back();
+        next_try.pop_back();
+        if (path.empty()) return;
+      }
+    }
+    std::vector<CoedgeData> ordered;
+    for (size_t k : path) ordered.push_back(loop.coedges[k]);
+    loop.coedges = std::move(ordered);
   }
 
   ShellData ReadShell(const TopoDS_Shape& shell, std::vector<char>& face_used) {
@@ -515,13 +580,13 @@ class BodyReader {
 }  // namespace
 
 Status BodyToShape(const BodyData& body, TopoDS_Shape& shape, ShapeTagMap& tags,
-                   std::vector<ToleranceChange>* widened) {
+                   std::vector<ToleranceChange>* widened, bool fit_tolerances) {
   if (!IsWellFormed(body)) return Status::kBadArgument;
   return Guarded([&]() {
     ShapeTagMap local_tags;
     std::vector<ToleranceChange> local_widened;
     TopoDS_Shape local_shape;
-    ShapeBuilder builder(body, local_tags);
+    ShapeBuilder builder(body, local_tags, fit_tolerances);
     const Status status = builder.Build(local_shape, &local_widened);
     if (status != Status::kOk) return status;
     shape = local_shape;

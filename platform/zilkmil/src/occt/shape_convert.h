@@ -21,8 +21,11 @@ constexpr double kDefaultTolerance = 1.0e-7;
 // a compound of a mix. `tags` receives every entity's tag and requested tolerance; `widened`
 // receives the tolerances the engine had to raise to make edges and their pcurves agree (indices
 // into `body`). Coedges without a pcurve get one projected from the edge curve.
+// With `fit_tolerances` off, the tolerances stay exactly as recorded, gaps and all: that is what
+// a check must see.
 [[nodiscard]] Status BodyToShape(const BodyData& body, TopoDS_Shape& shape, ShapeTagMap& tags,
-                                 std::vector<ToleranceChange>* widened = nullptr);
+                                 std::vector<ToleranceChange>* widened = nullptr,
+                                 bool fit_tolerances = true);
 
 // Reads a shape into a body record. Entities whose shapes `tags` knows keep their tags; the others
 // get tag 0. Body type: solid when only solids, sheet when only shells or faces, wire when only
