@@ -34,6 +34,7 @@
 #include <TColgp_Array1OfPnt2d.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 
+#include "occt/blend_surface.h"
 #include "occt/curve_geom.h"
 #include "occt/guard.h"
 #include "occt/pcurve_geom.h"
@@ -462,10 +463,32 @@ Status MakeBSplineSurfaceFromKnotVectors(int dim, int u_order, int v_order, int 
   return MakeBSplineSurface(def, surface);
 }
 
-Status MakeBlend(const ZILKMILBlendSurfDef&, const SurfaceRef& support_1, const SurfaceRef& support_2,
-                 const CurveRef& spine, SurfaceRef&) {
+Status MakeBlend(const ZILKMILBlendSurfDef& def, const SurfaceRef& support_1,
+                 const SurfaceRef& support_2, const CurveRef& spine, SurfaceRef& surface) {
   if (!support_1 || !support_2 || !spine) return Status::kBadArgument;
-  return Status::kNotImplemented;
+  BlendRecord record;
+  record.support1 = support_1;
+  record.support2 = support_2;
+  record.spine = spine;
+  record.radius1 = def.radius_1;
+  record.radius2 = def.radius_2;
+  record.u_low = def.range_1;
+  record.u_high = def.range_2;
+  return MakeBlendSurface(record, kBlendApproximationTolerance, surface);
+}
+
+Status GetBlend(const SurfaceGeom& surface, SurfaceRef& support_1, SurfaceRef& support_2,
+                CurveRef& spine, ZILKMILBlendSurfDef& def) {
+  const BlendRecord* b = surface.Blend();
+  if (!b) return Status::kUnsupported;
+  support_1 = b->support1;
+  support_2 = b->support2;
+  spine = b->spine;
+  def.range_1 = b->u_low;
+  def.range_2 = b->u_high;
+  def.radius_1 = b->radius1;
+  def.radius_2 = b->radius2;
+  return Status::kOk;
 }
 
 // ---- Geometry to records ----------------------------------------------------------------------

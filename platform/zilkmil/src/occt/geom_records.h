@@ -15,8 +15,10 @@
 //   index first.
 // - Swept, spun and offset surfaces and trimmed curves refer to other geometry: the caller
 //   resolves the tags to references before building, and maps the references read back to tags.
-// - Constant-radius blends are our own record (surface_geom.h); building one answers
-//   kNotImplemented until its evaluator is written.
+// - Constant-radius blends are our own record (surface_geom.h, blend_surface.h): the record's
+//   range_1 and range_2 are the spine parameter range, radius_1 and radius_2 the ball's radius
+//   at each support (signed by side); the spine is the path of the ball's centre. A B-spline
+//   within kBlendApproximationTolerance is stored beside it for the engine's algorithms.
 #pragma once
 
 #include <vector>
@@ -59,6 +61,7 @@ namespace occt {
                                                        const double* u_knots,
                                                        const double* v_knots, bool u_periodic,
                                                        bool v_periodic, SurfaceRef& surface);
+constexpr double kBlendApproximationTolerance = 1.0e-6;
 [[nodiscard]] Status MakeBlend(const ZILKMILBlendSurfDef& def, const SurfaceRef& support_1,
                                const SurfaceRef& support_2, const CurveRef& spine,
                                SurfaceRef& surface);
@@ -105,6 +108,8 @@ struct BSplineSurfaceData {
 [[nodiscard]] Status GetOffset(const SurfaceGeom& surface, SurfaceRef& base,
                                ZILKMILOffsetSurfaceDef& def);
 [[nodiscard]] Status GetBSplineSurface(const SurfaceGeom& surface, BSplineSurfaceData& data);
+[[nodiscard]] Status GetBlend(const SurfaceGeom& surface, SurfaceRef& support_1,
+                              SurfaceRef& support_2, CurveRef& spine, ZILKMILBlendSurfDef& def);
 
 }  // namespace occt
 }  // namespace zilkmil

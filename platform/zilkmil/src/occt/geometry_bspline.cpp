@@ -181,8 +181,19 @@ Status ConvertSurfaceToBSpline(const SurfaceGeom& surface, double u_low, double 
       !std::isfinite(u_high) || !std::isfinite(v_low) || !std::isfinite(v_high)) {
     return Status::kBadArgument;
   }
-  if (surface.IsBlend()) return Status::kNotImplemented;
   const Handle(Geom_Surface)& s = surface.Surface();
+  if (surface.IsBlend()) {
+    // The stored approximation is the blend's B-spline, good to its measured error.
+    const BlendRecord& b = *surface.Blend();
+    if (u_low < b.u_low - 1e-9 || u_high > b.u_high + 1e-9 || v_low < -1e-9 || v_high > 1.0 + 1e-9) {
+      return Status::kSpanTooLarge;
+    }
+    const double wanted = tolerance > 0.0 ? tolerance : kSessionPrecision;
+    if (surface.ApproximationError() > wanted) return Status::kToleranceNotMet;
+    bsurface = SurfaceGeom::Make(Handle(Geom_Surface)::DownCast(s->Copy()));
+    report = {false, surface.ApproximationError()};
+    return Status::kOk;
+  }
   double su0, su1, sv0, sv1;
   s->Bounds(su0, su1, sv0, sv1);
   const double pt = Precision::PConfusion();

@@ -13,6 +13,7 @@
 #include <GeomLProp_SLProps.hxx>
 #include <Precision.hxx>
 
+#include "occt/blend_surface.h"
 #include "occt/curve_geom.h"
 #include "occt/guard.h"
 #include "occt/surface_geom.h"
@@ -102,7 +103,23 @@ Status EvaluateCurveCurvature(const CurveGeom& curve, double t, double& curvatur
 Status EvaluateSurface(const SurfaceGeom& surface, double u, double v, int nu, int nv,
                        bool triangular, std::vector<Point3>& results) {
   if (nu < 0 || nv < 0 || nu > 3 || nv > 3) return Status::kBadArgument;
-  if (surface.IsBlend()) return Status::kNotImplemented;  // the blend evaluator is not built yet
+  if (surface.IsBlend()) {
+    // Our own evaluator: the true surface, not the stored approximation.
+    if (nu > 2 || nv > 2) return Status::kNotImplemented;
+    std::vector<Point3> out;
+    const Status status = EvaluateBlendDerivatives(*surface.Blend(), u, v, nu, nv, out);
+    if (status != Status::kOk) return status;
+    if (triangular) {
+      const int limit = std::max(nu, nv);
+      for (int j = 0; j <= nv; ++j) {
+        for (int i = 0; i <= nu; ++i) {
+          if (i + j > limit) out[static_cast<size_t>(j * (nu + 1) + i)] = Point3{};
+        }
+      }
+    }
+    results = std::move(out);
+    return Status::kOk;
+  }
   const Handle(Geom_Surface)& s = surface.Surface();
   if (!InRange(s, u, v)) return Status::kOutOfDomain;
   return Guarded([&]() {
@@ -121,7 +138,16 @@ Status EvaluateSurface(const SurfaceGeom& surface, double u, double v, int nu, i
 }
 
 Status SurfaceNormal(const SurfaceGeom& surface, double u, double v, Point3& normal) {
-  if (surface.IsBlend()) return Status::kNotImplemented;
+  if (surface.IsBlend()) {
+    std::vector<Point3> d;
+    const Status status = EvaluateBlendDerivatives(*surface.Blend(), u, v, 1, 1, d);
+    if (status != Status::kOk) return status;
+    const gp_Vec n = gp_Vec(d[1].x, d[1].y, d[1].z).Crossed(gp_Vec(d[2].x, d[2].y, d[2].z));
+    if (n.Magnitude() <= gp::Resolution()) return Status::kAtSingularity;
+    const gp_Dir dir(n);
+    normal = {dir.X(), dir.Y(), dir.Z()};
+    return Status::kOk;
+  }
   const Handle(Geom_Surface)& s = surface.Surface();
   if (!InRange(s, u, v)) return Status::kOutOfDomain;
   return Guarded([&]() {

@@ -179,18 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                         CurveRef c;
                         return MakeBSplineCurve(d, c);
                       },
-                      Status::kBadArgument},
-        BadRecordCase{"BlendNotBuiltYet",
-                      [] {
-                        ZILKMILPlaneDef p;
-                        SurfaceRef a, s;
-                        (void)MakePlane(p, a);
-                        ZILKMILLineDef l;
-                        CurveRef spine;
-                        (void)MakeLine(l, spine);
-                        return MakeBlend(ZILKMILBlendSurfDef{}, a, a, spine, s);
-                      },
-                      Status::kNotImplemented}),
+                      Status::kBadArgument}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResultCodes, VertexOffItsEdgeNamesTheEdgeFirst) {
