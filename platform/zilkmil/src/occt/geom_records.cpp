@@ -640,13 +640,13 @@ Status GetCylinder(const SurfaceGeom& surface, ZILKMILCylinderDef& def) {
 Status GetCone(const SurfaceGeom& surface, ZILKMILConeDef& def) {
   Handle(Geom_ConicalSurface) s = SurfaceAs<Geom_ConicalSurface>(surface);
   if (s.IsNull()) return Status::kUnsupported;
+  // The record's cone widens along its axis: that is the engine's main direction for a positive
+  // angle and the opposite one for a negative angle, whatever the handedness of its frame.
   ZILKMILDualAxisDef basis = FromFrame(s->Position());
   double angle = s->SemiAngle();
-  if (angle < 0.0) {
-    // The engine's cone narrows along its axis: the record's cone widens along its own.
-    basis.axis = {-basis.axis.x, -basis.axis.y, -basis.axis.z};
-    angle = -angle;
-  }
+  const gp_Dir widening = angle < 0.0 ? s->Position().Direction().Reversed() : s->Position().Direction();
+  basis.axis = ToVec(widening.XYZ());
+  angle = std::abs(angle);
   def.basis = basis;
   def.radius = s->RefRadius();
   def.half_angle = angle;

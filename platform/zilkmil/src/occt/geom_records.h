@@ -5,6 +5,9 @@
 // - Cone: `radius` is the radius where the basis plane cuts the cone, `half_angle` in (0, pi/2),
 //   the cone widening along the axis (the apex behind the basis point). An engine cone narrowing
 //   along its axis is read back with the axis turned round and a positive angle.
+// - Frames: the record's axis is x ^ y of the engine's frame, so a left-handed engine frame reads
+//   as a different parametrisation. Shapes read into body records therefore have their elementary
+//   surfaces put in record form first, pcurves and face senses following (surface_canonical.h).
 // - Torus: major radius must be positive (the engine has no lemon or apple torus).
 // - B-splines: distinct knots with multiplicities (the engine's form); the full-knot-vector calls
 //   are converted. Rational vertices (dimension 4, or 3 for 2D curves) are homogeneous

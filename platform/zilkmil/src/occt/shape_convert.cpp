@@ -31,6 +31,7 @@
 #include "occt/curve_geom.h"
 #include "occt/guard.h"
 #include "occt/pcurve_geom.h"
+#include "occt/surface_canonical.h"
 #include "occt/surface_geom.h"
 
 namespace zilkmil {
@@ -427,8 +428,12 @@ class BodyReader {
 
   void ReadFace(const TopoDS_Face& face, FaceData& fd) {
     fd.tag = TagOf(face);
-    fd.surface = SurfaceGeom::Make(BRep_Tool::Surface(face));
-    fd.forward = face.Orientation() != TopAbs_REVERSED;
+    // Elementary surfaces are kept in the form their records describe, so that a record read
+    // from the face's surface matches its pcurves.
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    const CanonicalMap canonical = CanonicalForm(surface);
+    fd.surface = SurfaceGeom::Make(canonical.surface.IsNull() ? surface : canonical.surface);
+    fd.forward = (face.Orientation() != TopAbs_REVERSED) != canonical.flips_normal();
     fd.tolerance = BRep_Tool::Tolerance(face);
     for (TopoDS_Iterator wires(face); wires.More(); wires.Next()) {
       if (wires.Value().ShapeType() == TopAbs_VERTEX) {
@@ -450,10 +455,10 @@ class BodyReader {
         c.tag = tags_ ? tags_->FindCoedge(face, edge, c.forward) : 0;
         double first = 0.0;
         double last = 0.0;
-        c.pcurve = PCurveGeom::Make(BRep_Tool::CurveOnSurface(edge, face, first, last));
+        c.pcurve = PCurveGeom::Make(MapPCurve(BRep_Tool::CurveOnSurface(edge, face, first, last), canonical));
         loop.coedges.push_back(std::move(c));
       }
-      if (!fd.forward) std::reverse(loop.coedges.begin(), loop.coedges.end());
+      if (face.Orientation() == TopAbs_REVERSED) std::reverse(loop.coedges.begin(), loop.coedges.end());
       ChainLoop(loop);
       if (!loop.coedges.empty()) fd.loops.push_back(std::move(loop));
     }
