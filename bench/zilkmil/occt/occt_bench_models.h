@@ -1,15 +1,14 @@
 // Large real models for the adapter benchmarks: copies of a sample model side by side.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shell.hxx>
+#include <string>
+#include <vector>
 
 #include "occt/shape_convert.h"
 

@@ -38,8 +38,8 @@ void BM_BooleanOnLargeBody(benchmark::State& state) {
   const BodyData body = LargeBody();
   BodyData box;
   {
-    if (ShapeToBody(BRepPrimAPI_MakeBox(gp_Pnt(-50, -50, -50), 100, 100, 100).Shape(), nullptr, box) !=
-        Status::kOk) {
+    if (ShapeToBody(BRepPrimAPI_MakeBox(gp_Pnt(-50, -50, -50), 100, 100, 100).Shape(), nullptr,
+                    box) != Status::kOk) {
       state.SkipWithError("box failed");
     }
     int next = 1000000;
@@ -47,7 +47,8 @@ void BM_BooleanOnLargeBody(benchmark::State& state) {
   }
   for (auto _ : state) {
     BooleanOutcome outcome;
-    if (BooleanBodies(body, box, BooleanKind::kSubtract, BooleanOptions{}, outcome) != Status::kOk) {
+    if (BooleanBodies(body, box, BooleanKind::kSubtract, BooleanOptions{}, outcome) !=
+        Status::kOk) {
       state.SkipWithError("boolean failed");
     }
     benchmark::DoNotOptimize(outcome.result.body.faces.size());

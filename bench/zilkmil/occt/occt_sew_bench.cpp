@@ -12,7 +12,9 @@ namespace zilkmil::occt::bench {
 namespace {
 
 // 31 copies of a 323-face solid: 10,013 faces, each as its own sheet.
-std::vector<TopoDS_Shape> Faces() { return UnsharedFaces(Copies(Sample("Bottom.brep"), 31)); }
+std::vector<TopoDS_Shape> Faces() {
+  return UnsharedFaces(Copies(Sample("Bottom.brep"), 31));
+}
 
 void BM_SteppedSewing(benchmark::State& state) {
   std::vector<BodyData> sheets;

@@ -1,14 +1,13 @@
 // Rolling-ball blend evaluation and its stored approximation.
 #include "occt/blend_surface.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <algorithm>
+#include <cmath>
 
 #include "occt/curve_geom.h"
 #include "occt/guard.h"
@@ -25,7 +24,8 @@ Status BlendPoint(const BlendRecord& b, double u, double v, gp_Pnt& out) {
   if (p1.NbPoints() == 0 || p2.NbPoints() == 0) return Status::kNoSolution;
   const gp_Vec a(centre, p1.NearestPoint());
   const gp_Vec c(centre, p2.NearestPoint());
-  if (a.Magnitude() <= gp::Resolution() || c.Magnitude() <= gp::Resolution()) return Status::kDegenerate;
+  if (a.Magnitude() <= gp::Resolution() || c.Magnitude() <= gp::Resolution())
+    return Status::kDegenerate;
   const gp_Dir da(a);
   gp_Vec w = c - gp_Vec(da) * c.Dot(gp_Vec(da));
   const double theta = a.Angle(c);
@@ -39,14 +39,16 @@ Status BlendPoint(const BlendRecord& b, double u, double v, gp_Pnt& out) {
   const gp_Dir dw(w);
   const double radius = std::abs(b.radius1) * (1.0 - v) + std::abs(b.radius2) * v;
   const double angle = theta * v;
-  out = centre.Translated(gp_Vec(da) * (radius * std::cos(angle)) + gp_Vec(dw) * (radius * std::sin(angle)));
+  out = centre.Translated(gp_Vec(da) * (radius * std::cos(angle)) +
+                          gp_Vec(dw) * (radius * std::sin(angle)));
   return Status::kOk;
 }
 
 bool Usable(const BlendRecord& b) {
   return b.support1 && b.support2 && b.spine && !b.support1->IsBlend() && !b.support2->IsBlend() &&
          std::isfinite(b.radius1) && std::isfinite(b.radius2) && b.radius1 != 0.0 &&
-         b.radius2 != 0.0 && std::isfinite(b.u_low) && std::isfinite(b.u_high) && b.u_high > b.u_low;
+         b.radius2 != 0.0 && std::isfinite(b.u_low) && std::isfinite(b.u_high) &&
+         b.u_high > b.u_low;
 }
 
 }  // namespace
@@ -125,7 +127,8 @@ Status MakeBlendSurface(const BlendRecord& blend, double tolerance, SurfaceRef& 
       }
     }
     // Uniform parameters, so that the fit's (u, v) follow the blend's own at the grid points.
-    GeomAPI_PointsToBSplineSurface fit(grid, Approx_IsoParametric, 3, 8, GeomAbs_C2, tolerance * 0.1);
+    GeomAPI_PointsToBSplineSurface fit(grid, Approx_IsoParametric, 3, 8, GeomAbs_C2,
+                                       tolerance * 0.1);
     if (!fit.IsDone()) return Status::kAlgorithmFailed;
     Handle(Geom_BSplineSurface) approx = fit.Surface();
     // Carry the fit's u range [0, 1] over to the spine's range.
@@ -142,8 +145,8 @@ Status MakeBlendSurface(const BlendRecord& blend, double tolerance, SurfaceRef& 
     for (int i = 0; i < kU; ++i) {
       for (int j = 0; j < kV; ++j) {
         gp_Pnt p;
-        const Status s = BlendPoint(blend, blend.u_low + (blend.u_high - blend.u_low) * (i + 0.5) / kU,
-                                    (j + 0.5) / kV, p);
+        const Status s = BlendPoint(
+            blend, blend.u_low + (blend.u_high - blend.u_low) * (i + 0.5) / kU, (j + 0.5) / kV, p);
         if (s != Status::kOk) return s;
         GeomAPI_ProjectPointOnSurf projector(p, approx);
         if (projector.NbPoints() == 0) return Status::kAlgorithmFailed;

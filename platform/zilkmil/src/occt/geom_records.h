@@ -44,8 +44,7 @@ namespace occt {
                                                     bool periodic, CurveRef& curve);
 // A 2D B-spline in a surface's parameter space (vertex_dim 2, or 3 when rational).
 [[nodiscard]] Status MakeBSplinePCurve(const ZILKMILBSplCrvDef& def, PCurveRef& pcurve);
-[[nodiscard]] Status MakeTrimCurve(const CurveRef& basis, double low, double high,
-                                   CurveRef& curve);
+[[nodiscard]] Status MakeTrimCurve(const CurveRef& basis, double low, double high, CurveRef& curve);
 
 [[nodiscard]] Status MakePlane(const ZILKMILPlaneDef& def, SurfaceRef& surface);
 [[nodiscard]] Status MakeSphere(const ZILKMILSphereDef& def, SurfaceRef& surface);
@@ -61,9 +60,9 @@ namespace occt {
 [[nodiscard]] Status MakeBSplineSurface(const ZILKMILBSplSrfDef& def, SurfaceRef& surface);
 [[nodiscard]] Status MakeBSplineSurfaceFromKnotVectors(int dim, int u_order, int v_order, int nu,
                                                        int nv, const double* vertices,
-                                                       const double* u_knots,
-                                                       const double* v_knots, bool u_periodic,
-                                                       bool v_periodic, SurfaceRef& surface);
+                                                       const double* u_knots, const double* v_knots,
+                                                       bool u_periodic, bool v_periodic,
+                                                       SurfaceRef& surface);
 constexpr double kBlendApproximationTolerance = 1.0e-6;
 [[nodiscard]] Status MakeBlend(const ZILKMILBlendSurfDef& def, const SurfaceRef& support_1,
                                const SurfaceRef& support_2, const CurveRef& spine,
@@ -98,7 +97,8 @@ struct BSplineSurfaceData {
 // B-spline curves as they are; Bezier curves converted exactly.
 [[nodiscard]] Status GetBSplineCurve(const CurveGeom& curve, BSplineCurveData& data);
 [[nodiscard]] Status GetBSplinePCurve(const PCurveGeom& pcurve, BSplineCurveData& data);
-[[nodiscard]] Status GetTrimCurve(const CurveGeom& curve, CurveRef& basis, ZILKMILTrimCurveDef& def);
+[[nodiscard]] Status GetTrimCurve(const CurveGeom& curve, CurveRef& basis,
+                                  ZILKMILTrimCurveDef& def);
 [[nodiscard]] Status GetPlane(const SurfaceGeom& surface, ZILKMILPlaneDef& def);
 [[nodiscard]] Status GetSphere(const SurfaceGeom& surface, ZILKMILSphereDef& def);
 [[nodiscard]] Status GetCylinder(const SurfaceGeom& surface, ZILKMILCylinderDef& def);

@@ -1,9 +1,6 @@
 // Tangent breaks, conversion to B-splines and lofting.
 #include "occt/geometry_bspline.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomConvert.hxx>
 #include <GeomConvert_ApproxCurve.hxx>
@@ -21,6 +18,8 @@
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
+#include <algorithm>
+#include <cmath>
 
 #include "occt/curve_geom.h"
 #include "occt/guard.h"
@@ -33,7 +32,7 @@ namespace {
 constexpr double kSessionPrecision = 1.0e-7;
 
 // Tangent direction just before and after knot `index` of a B-spline curve.
-bool TangentJump(const Handle(Geom_BSplineCurve)& c, int index) {
+bool TangentJump(const Handle(Geom_BSplineCurve) & c, int index) {
   const double t = c->Knot(index);
   gp_Pnt p;
   gp_Vec left, right;
@@ -45,8 +44,8 @@ bool TangentJump(const Handle(Geom_BSplineCurve)& c, int index) {
 
 // The sampled distance from `approx` to `exact` over a span: points of `exact` projected onto
 // `approx`.
-double SurfaceGap(const Handle(Geom_Surface)& exact, const Handle(Geom_Surface)& approx, double u0,
-                  double u1, double v0, double v1) {
+double SurfaceGap(const Handle(Geom_Surface) & exact, const Handle(Geom_Surface) & approx,
+                  double u0, double u1, double v0, double v1) {
   constexpr int kGrid = 12;
   double gap = 0.0;
   double au0, au1, av0, av1;
@@ -85,7 +84,8 @@ Status FindG1BreaksOnCurve(const CurveGeom& curve, std::vector<double>& params) 
   });
 }
 
-Status FindG1BreaksOnSurface(const SurfaceGeom& surface, std::vector<double>& u, std::vector<double>& v) {
+Status FindG1BreaksOnSurface(const SurfaceGeom& surface, std::vector<double>& u,
+                             std::vector<double>& v) {
   Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(surface.Surface());
   if (s.IsNull() || surface.IsBlend()) return Status::kUnsupported;
   return Guarded([&]() {
@@ -185,7 +185,8 @@ Status ConvertSurfaceToBSpline(const SurfaceGeom& surface, double u_low, double 
   if (surface.IsBlend()) {
     // The stored approximation is the blend's B-spline, good to its measured error.
     const BlendRecord& b = *surface.Blend();
-    if (u_low < b.u_low - 1e-9 || u_high > b.u_high + 1e-9 || v_low < -1e-9 || v_high > 1.0 + 1e-9) {
+    if (u_low < b.u_low - 1e-9 || u_high > b.u_high + 1e-9 || v_low < -1e-9 ||
+        v_high > 1.0 + 1e-9) {
       return Status::kSpanTooLarge;
     }
     const double wanted = tolerance > 0.0 ? tolerance : kSessionPrecision;
@@ -204,7 +205,8 @@ Status ConvertSurfaceToBSpline(const SurfaceGeom& surface, double u_low, double 
   const double tol = tolerance > 0.0 ? tolerance : kSessionPrecision;
   return Guarded([&]() {
     Handle(Geom_Surface) basis = s;
-    if (auto t = Handle(Geom_RectangularTrimmedSurface)::DownCast(s); !t.IsNull()) basis = t->BasisSurface();
+    if (auto t = Handle(Geom_RectangularTrimmedSurface)::DownCast(s); !t.IsNull())
+      basis = t->BasisSurface();
     const bool exact_kind = basis->IsKind(STANDARD_TYPE(Geom_ElementarySurface)) ||
                             basis->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) ||
                             basis->IsKind(STANDARD_TYPE(Geom_BezierSurface));
@@ -216,8 +218,8 @@ Status ConvertSurfaceToBSpline(const SurfaceGeom& surface, double u_low, double 
       result = GeomConvert::SurfaceToBSplineSurface(piece);
       out.exact = true;
     }
-    const bool needs_approx = result.IsNull() ||
-                              (non_rational && (result->IsURational() || result->IsVRational()));
+    const bool needs_approx =
+        result.IsNull() || (non_rational && (result->IsURational() || result->IsVRational()));
     if (needs_approx) {
       // No exact form (offsets, sweeps of approximated curves) or a rational form refused:
       // approximate, and measure the result instead of trusting the approximation's estimate.
@@ -235,7 +237,8 @@ Status ConvertSurfaceToBSpline(const SurfaceGeom& surface, double u_low, double 
   });
 }
 
-Status LoftCurves(const std::vector<CurveRef>& curves, int degree, bool periodic, SurfaceRef& surface) {
+Status LoftCurves(const std::vector<CurveRef>& curves, int degree, bool periodic,
+                  SurfaceRef& surface) {
   if (curves.size() < 2 || degree < 1 || degree > 9) return Status::kBadArgument;
   std::vector<Handle(Geom_BSplineCurve)> sections;
   for (const CurveRef& c : curves) {
@@ -247,7 +250,8 @@ Status LoftCurves(const std::vector<CurveRef>& curves, int degree, bool periodic
   if (periodic && curves.size() < 3) return Status::kBadArgument;
   return Guarded([&]() {
     GeomFill_SectionGenerator generator;
-    for (const auto& b : sections) generator.AddCurve(Handle(Geom_BSplineCurve)::DownCast(b->Copy()));
+    for (const auto& b : sections)
+      generator.AddCurve(Handle(Geom_BSplineCurve)::DownCast(b->Copy()));
     if (periodic) generator.AddCurve(Handle(Geom_BSplineCurve)::DownCast(sections.front()->Copy()));
     generator.Perform(Precision::PConfusion());
     const int n = static_cast<int>(sections.size()) + (periodic ? 1 : 0);

@@ -1,9 +1,6 @@
 // Geometry self-checks.
 #include "occt/geometry_check.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomLProp_SLProps.hxx>
@@ -12,6 +9,8 @@
 #include <Geom_SurfaceOfLinearExtrusion.hxx>
 #include <Geom_SurfaceOfRevolution.hxx>
 #include <Precision.hxx>
+#include <algorithm>
+#include <cmath>
 
 #include "occt/curve_geom.h"
 #include "occt/geometry_bspline.h"
@@ -22,7 +21,9 @@ namespace zilkmil {
 namespace occt {
 namespace {
 
-Point3 P(const gp_Pnt& p) { return {p.X(), p.Y(), p.Z()}; }
+Point3 P(const gp_Pnt& p) {
+  return {p.X(), p.Y(), p.Z()};
+}
 
 class Collector {
  public:
@@ -79,7 +80,7 @@ double SegmentDistance(const gp_Pnt& a0, const gp_Pnt& a1, const gp_Pnt& b0, con
 }
 
 // Self-intersection of a polyline sampled from the curve: non-neighbouring segments that meet.
-void PolylineSelfIntersection(const Handle(Geom_Curve)& c, double low, double high, double tol,
+void PolylineSelfIntersection(const Handle(Geom_Curve) & c, double low, double high, double tol,
                               bool closed, Collector& out) {
   constexpr int kSegments = 128;
   std::vector<gp_Pnt> pts;
@@ -89,8 +90,9 @@ void PolylineSelfIntersection(const Handle(Geom_Curve)& c, double low, double hi
     for (int j = i + 2; j < kSegments; ++j) {
       if (closed && i == 0 && j == kSegments - 1) continue;  // the closing neighbours
       gp_Pnt where;
-      const double d = SegmentDistance(pts[static_cast<size_t>(i)], pts[static_cast<size_t>(i + 1)],
-                                       pts[static_cast<size_t>(j)], pts[static_cast<size_t>(j + 1)], where);
+      const double d =
+          SegmentDistance(pts[static_cast<size_t>(i)], pts[static_cast<size_t>(i + 1)],
+                          pts[static_cast<size_t>(j)], pts[static_cast<size_t>(j + 1)], where);
       if (d <= limit) {
         out.Add(FaultKind::kGeomSelfIntersects, where);
         return;
@@ -99,7 +101,8 @@ void PolylineSelfIntersection(const Handle(Geom_Curve)& c, double low, double hi
   }
 }
 
-void CheckCurveHandle(const Handle(Geom_Curve)& c, const GeometryCheckOptions& options, Collector& out) {
+void CheckCurveHandle(const Handle(Geom_Curve) & c, const GeometryCheckOptions& options,
+                      Collector& out) {
   double low = c->FirstParameter();
   double high = c->LastParameter();
   const bool infinite = Precision::IsInfinite(low) || Precision::IsInfinite(high);
@@ -140,7 +143,8 @@ void CheckCurveHandle(const Handle(Geom_Curve)& c, const GeometryCheckOptions& o
 
 }  // namespace
 
-Status CheckCurve(const CurveGeom& curve, const GeometryCheckOptions& options, std::vector<Fault>& faults) {
+Status CheckCurve(const CurveGeom& curve, const GeometryCheckOptions& options,
+                  std::vector<Fault>& faults) {
   if (options.max_faults < 0 || !(options.tolerance > 0.0)) return Status::kBadArgument;
   return Guarded([&]() {
     Collector out(options.max_faults);

@@ -1,9 +1,6 @@
 // Curve and surface evaluation through the engine's geometry.
 #include "occt/geometry_eval.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <BndLib_Add3dCurve.hxx>
 #include <BndLib_AddSurface.hxx>
 #include <Bnd_Box.hxx>
@@ -12,6 +9,8 @@
 #include <GeomLProp_CLProps.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <Precision.hxx>
+#include <algorithm>
+#include <cmath>
 
 #include "occt/blend_surface.h"
 #include "occt/curve_geom.h"
@@ -22,16 +21,18 @@ namespace zilkmil {
 namespace occt {
 namespace {
 
-Point3 P(const gp_XYZ& v) { return {v.X(), v.Y(), v.Z()}; }
+Point3 P(const gp_XYZ& v) {
+  return {v.X(), v.Y(), v.Z()};
+}
 
-bool InRange(const Handle(Geom_Curve)& c, double t) {
+bool InRange(const Handle(Geom_Curve) & c, double t) {
   if (!std::isfinite(t)) return false;
   if (c->IsPeriodic()) return true;
   const double tol = Precision::PConfusion() * std::max(1.0, std::abs(t));
   return t >= c->FirstParameter() - tol && t <= c->LastParameter() + tol;
 }
 
-bool InRange(const Handle(Geom_Surface)& s, double u, double v) {
+bool InRange(const Handle(Geom_Surface) & s, double u, double v) {
   if (!std::isfinite(u) || !std::isfinite(v)) return false;
   double u0, u1, v0, v1;
   s->Bounds(u0, u1, v0, v1);

@@ -1,9 +1,6 @@
 // Inversion, distances, lengths, iso curves, pcurves and intersections.
 #include "occt/geometry_query.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <BRepIntCurveSurface_Inter.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAPI_ExtremaCurveCurve.hxx>
@@ -20,6 +17,8 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <algorithm>
+#include <cmath>
 
 #include "occt/curve_geom.h"
 #include "occt/guard.h"
@@ -31,12 +30,18 @@ namespace zilkmil {
 namespace occt {
 namespace {
 
-gp_Pnt G(const Point3& p) { return gp_Pnt(p.x, p.y, p.z); }
-Point3 P(const gp_Pnt& p) { return {p.X(), p.Y(), p.Z()}; }
-bool Finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+gp_Pnt G(const Point3& p) {
+  return gp_Pnt(p.x, p.y, p.z);
+}
+Point3 P(const gp_Pnt& p) {
+  return {p.X(), p.Y(), p.Z()};
+}
+bool Finite(const Point3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 // Closed-form geometry against infinite curves and surfaces: the engine's extrema need bounds.
-bool Infinite(const Handle(Geom_Curve)& c) {
+bool Infinite(const Handle(Geom_Curve) & c) {
   return Precision::IsInfinite(c->FirstParameter()) || Precision::IsInfinite(c->LastParameter());
 }
 
@@ -159,7 +164,8 @@ Status CurveToSurfaceDistance(const CurveGeom& curve, const SurfaceGeom& surface
   });
 }
 
-Status SurfaceToSurfaceDistance(const SurfaceGeom& a, const SurfaceGeom& b, DistanceReport& report) {
+Status SurfaceToSurfaceDistance(const SurfaceGeom& a, const SurfaceGeom& b,
+                                DistanceReport& report) {
   if (a.IsBlend() || b.IsBlend()) return Status::kNotImplemented;
   return Guarded([&]() {
     double au0, au1, av0, av1, bu0, bu1, bv0, bv1;
@@ -210,7 +216,8 @@ Status PerpendicularVector(const Point3& a, const Point3& ref, Point3& perp) {
   if (candidate.Magnitude() <= 1.0e-9 * std::max(1.0, gp_Vec(ref.x, ref.y, ref.z).Magnitude())) {
     // The fixed choice: the coordinate axis least aligned with a, made perpendicular.
     const double ax = std::abs(da.X()), ay = std::abs(da.Y()), az = std::abs(da.Z());
-    const gp_Vec axis = (ax <= ay && ax <= az) ? gp_Vec(1, 0, 0) : (ay <= az ? gp_Vec(0, 1, 0) : gp_Vec(0, 0, 1));
+    const gp_Vec axis =
+        (ax <= ay && ax <= az) ? gp_Vec(1, 0, 0) : (ay <= az ? gp_Vec(0, 1, 0) : gp_Vec(0, 0, 1));
     candidate = axis - gp_Vec(da) * axis.Dot(gp_Vec(da));
   }
   candidate.Normalize();
@@ -225,8 +232,10 @@ Status IsoCurve(const SurfaceGeom& surface, bool along_u, double param, CurveRef
   double u0, u1, v0, v1;
   s->Bounds(u0, u1, v0, v1);
   const double tol = Precision::PConfusion();
-  if (along_u && !s->IsUPeriodic() && (param < u0 - tol || param > u1 + tol)) return Status::kOutOfDomain;
-  if (!along_u && !s->IsVPeriodic() && (param < v0 - tol || param > v1 + tol)) return Status::kOutOfDomain;
+  if (along_u && !s->IsUPeriodic() && (param < u0 - tol || param > u1 + tol))
+    return Status::kOutOfDomain;
+  if (!along_u && !s->IsVPeriodic() && (param < v0 - tol || param > v1 + tol))
+    return Status::kOutOfDomain;
   return Guarded([&]() {
     Handle(Geom_Curve) iso = along_u ? s->UIso(param) : s->VIso(param);
     if (iso.IsNull()) return Status::kAlgorithmFailed;
@@ -242,7 +251,8 @@ Status PCurveFromCurve(const CurveGeom& curve, double low, double high, const Su
   const double tol = tolerance > 0.0 ? tolerance : kDefaultTolerance;
   return Guarded([&]() {
     double reached = tol;
-    Handle(Geom2d_Curve) c2d = GeomProjLib::Curve2d(curve.Curve(), low, high, surface.Surface(), reached);
+    Handle(Geom2d_Curve) c2d =
+        GeomProjLib::Curve2d(curve.Curve(), low, high, surface.Surface(), reached);
     if (c2d.IsNull()) return Status::kAlgorithmFailed;
     // The projection reports what it reached; sample to be sure the curve lies on the surface.
     double gap = 0.0;
@@ -250,7 +260,8 @@ Status PCurveFromCurve(const CurveGeom& curve, double low, double high, const Su
     for (int i = 0; i <= kSamples; ++i) {
       const double t = low + (high - low) * i / kSamples;
       const gp_Pnt2d uv = c2d->Value(t);
-      gap = std::max(gap, curve.Curve()->Value(t).Distance(surface.Surface()->Value(uv.X(), uv.Y())));
+      gap =
+          std::max(gap, curve.Curve()->Value(t).Distance(surface.Surface()->Value(uv.X(), uv.Y())));
     }
     const double worst = std::max(gap, reached);
     if (worst > tol * 1.001 && gap > tol) return Status::kToleranceNotMet;
@@ -304,8 +315,9 @@ Status IntersectCurves(const CurveGeom& a, double a_low, double a_high, const Cu
       for (const CurvePointHit& h : out) duplicate |= G(h.position).Distance(mid) <= tol;
       if (!duplicate) out.push_back({P(mid), t1, t2, kind});
     }
-    std::sort(out.begin(), out.end(),
-              [](const CurvePointHit& x, const CurvePointHit& y) { return x.parameter_1 < y.parameter_1; });
+    std::sort(out.begin(), out.end(), [](const CurvePointHit& x, const CurvePointHit& y) {
+      return x.parameter_1 < y.parameter_1;
+    });
     hits = std::move(out);
     return Status::kOk;
   });
@@ -348,7 +360,8 @@ Status IntersectFaceWithCurve(const BodyData& body, int face_index, const CurveG
     TopoDS_Face face;
     const int tag = body.faces[static_cast<size_t>(face_index)].tag;
     for (int i = 1; i <= faces.Extent() && face.IsNull(); ++i) {
-      if (tag != 0 ? tags.Find(faces(i)) == tag : i - 1 == face_index) face = TopoDS::Face(faces(i));
+      if (tag != 0 ? tags.Find(faces(i)) == tag : i - 1 == face_index)
+        face = TopoDS::Face(faces(i));
     }
     if (face.IsNull()) return Status::kBadArgument;
     BRepIntCurveSurface_Inter inter;
@@ -363,8 +376,9 @@ Status IntersectFaceWithCurve(const BodyData& body, int face_index, const CurveG
                                                              : IntersectionKind::kCrossing;
       out.push_back(h);
     }
-    std::sort(out.begin(), out.end(),
-              [](const CurvePointHit& x, const CurvePointHit& y) { return x.parameter_1 < y.parameter_1; });
+    std::sort(out.begin(), out.end(), [](const CurvePointHit& x, const CurvePointHit& y) {
+      return x.parameter_1 < y.parameter_1;
+    });
     hits = std::move(out);
     return Status::kOk;
   });

@@ -17,29 +17,33 @@ namespace occt {
 namespace {
 
 // The surface rebuilt from its own definition record.
-Handle(Geom_Surface) FromRecord(const Handle(Geom_Surface)& s) {
+Handle(Geom_Surface) FromRecord(const Handle(Geom_Surface) & s) {
   const SurfaceGeom holder(s);
   SurfaceRef out;
   if (s->IsKind(STANDARD_TYPE(Geom_Plane))) {
     ZILKMILPlaneDef d;
-    if (GetPlane(holder, d) == Status::kOk && MakePlane(d, out) == Status::kOk) return out->Surface();
+    if (GetPlane(holder, d) == Status::kOk && MakePlane(d, out) == Status::kOk)
+      return out->Surface();
   } else if (s->IsKind(STANDARD_TYPE(Geom_CylindricalSurface))) {
     ZILKMILCylinderDef d;
-    if (GetCylinder(holder, d) == Status::kOk && MakeCylinder(d, out) == Status::kOk) return out->Surface();
+    if (GetCylinder(holder, d) == Status::kOk && MakeCylinder(d, out) == Status::kOk)
+      return out->Surface();
   } else if (s->IsKind(STANDARD_TYPE(Geom_ConicalSurface))) {
     ZILKMILConeDef d;
     if (GetCone(holder, d) == Status::kOk && MakeCone(d, out) == Status::kOk) return out->Surface();
   } else if (s->IsKind(STANDARD_TYPE(Geom_SphericalSurface))) {
     ZILKMILSphereDef d;
-    if (GetSphere(holder, d) == Status::kOk && MakeSphere(d, out) == Status::kOk) return out->Surface();
+    if (GetSphere(holder, d) == Status::kOk && MakeSphere(d, out) == Status::kOk)
+      return out->Surface();
   } else if (s->IsKind(STANDARD_TYPE(Geom_ToroidalSurface))) {
     ZILKMILTorusDef d;
-    if (GetTorus(holder, d) == Status::kOk && MakeTorus(d, out) == Status::kOk) return out->Surface();
+    if (GetTorus(holder, d) == Status::kOk && MakeTorus(d, out) == Status::kOk)
+      return out->Surface();
   }
   return Handle(Geom_Surface)();
 }
 
-bool Needs(const Handle(Geom_Surface)& s) {
+bool Needs(const Handle(Geom_Surface) & s) {
   if (auto e = Handle(Geom_ElementarySurface)::DownCast(s); !e.IsNull()) {
     if (!e->Position().Direct()) return true;
   }
@@ -49,7 +53,7 @@ bool Needs(const Handle(Geom_Surface)& s) {
 
 }  // namespace
 
-CanonicalMap CanonicalForm(const Handle(Geom_Surface)& surface) {
+CanonicalMap CanonicalForm(const Handle(Geom_Surface) & surface) {
   CanonicalMap map;
   if (surface.IsNull() || !Needs(surface)) return map;
   const Handle(Geom_Surface) canonical = FromRecord(surface);
@@ -76,7 +80,7 @@ CanonicalMap CanonicalForm(const Handle(Geom_Surface)& surface) {
   return map;  // no simple map: keep the surface as it is
 }
 
-Handle(Geom2d_Curve) MapPCurve(const Handle(Geom2d_Curve)& pcurve, const CanonicalMap& map) {
+Handle(Geom2d_Curve) MapPCurve(const Handle(Geom2d_Curve) & pcurve, const CanonicalMap& map) {
   if (pcurve.IsNull() || map.surface.IsNull() || (map.su > 0.0 && map.sv > 0.0)) return pcurve;
   gp_Trsf2d trsf;
   if (map.su < 0.0 && map.sv < 0.0) {

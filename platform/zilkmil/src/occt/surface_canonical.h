@@ -20,10 +20,10 @@ struct CanonicalMap {
 
 // The canonical form of a plane, cylinder, cone, sphere or torus whose frame is left-handed or
 // whose cone narrows along its axis; an empty map for every other surface.
-CanonicalMap CanonicalForm(const Handle(Geom_Surface)& surface);
+CanonicalMap CanonicalForm(const Handle(Geom_Surface) & surface);
 
 // A pcurve carried over to the canonical surface's parameters.
-Handle(Geom2d_Curve) MapPCurve(const Handle(Geom2d_Curve)& pcurve, const CanonicalMap& map);
+Handle(Geom2d_Curve) MapPCurve(const Handle(Geom2d_Curve) & pcurve, const CanonicalMap& map);
 
 }  // namespace occt
 }  // namespace zilkmil

@@ -2,9 +2,8 @@
 // constant-radius blend record (the engine has no such surface) with its evaluator.
 #pragma once
 
-#include <optional>
-
 #include <Geom_Surface.hxx>
+#include <optional>
 
 #include "store/geometry_ref.h"
 
@@ -39,13 +38,13 @@ class SurfaceGeom {
   SurfaceGeom& operator=(const SurfaceGeom&) = delete;
 
   // The engine surface: the surface itself, or for a blend its stored approximation.
-  const Handle(Geom_Surface)& Surface() const { return surface_; }
+  const Handle(Geom_Surface) & Surface() const { return surface_; }
   bool IsBlend() const { return blend_.has_value(); }
   const BlendRecord* Blend() const { return blend_ ? &*blend_ : nullptr; }
   // Largest distance of the engine surface from the true surface (0 unless a blend).
   double ApproximationError() const { return approximation_error_; }
 
-  static SurfaceRef Make(const Handle(Geom_Surface)& surface);
+  static SurfaceRef Make(const Handle(Geom_Surface) & surface);
 
  private:
   Handle(Geom_Surface) surface_;

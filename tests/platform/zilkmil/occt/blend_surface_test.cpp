@@ -1,13 +1,14 @@
 // Our own rolling-ball blend: evaluation by our code, a stored approximation within its error.
-#include <cmath>
+#include "occt/blend_surface.h"
+
+#include <gtest/gtest.h>
 
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
-#include <gtest/gtest.h>
+#include <cmath>
 
-#include "occt/blend_surface.h"
 #include "occt/curve_geom.h"
 #include "occt/geom_records.h"
 #include "occt/geometry_bspline.h"
@@ -50,7 +51,7 @@ TEST(BlendSurface, QuarterCylinderBetweenTwoPlanes) {
     ASSERT_EQ(EvaluateSurface(*blend, 7.0, v, 1, 1, false, d), Status::kOk);
     EXPECT_NEAR(std::hypot(d[0].x - 1.0, d[0].y - 1.0), 1.0, 1e-9);
     EXPECT_NEAR(d[0].z, 7.0, 1e-9);
-    EXPECT_NEAR(d[1].z, 1.0, 1e-6);  // along the spine
+    EXPECT_NEAR(d[1].z, 1.0, 1e-6);                           // along the spine
     EXPECT_NEAR(std::hypot(d[2].x, d[2].y), M_PI / 2, 1e-5);  // the arc: a quarter turn over v
   }
   Point3 n;
@@ -90,7 +91,8 @@ TEST(BlendSurface, OutsideItsRangeOrWithoutSupportsIsRefused) {
   EXPECT_EQ(EvaluateBlend(*blend->Blend(), 11.0, 0.5, p), Status::kOutOfDomain);
   EXPECT_EQ(EvaluateBlend(*blend->Blend(), 5.0, 1.5, p), Status::kOutOfDomain);
   SurfaceRef none;
-  EXPECT_EQ(MakeBlend(ZILKMILBlendSurfDef{}, nullptr, nullptr, nullptr, none), Status::kBadArgument);
+  EXPECT_EQ(MakeBlend(ZILKMILBlendSurfDef{}, nullptr, nullptr, nullptr, none),
+            Status::kBadArgument);
 }
 
 }  // namespace

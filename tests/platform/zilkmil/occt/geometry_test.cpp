@@ -1,9 +1,10 @@
 // Geometry services on real curves and surfaces: evaluation, inversion, distances, conversion to
 // B-splines (offsets approximated within their stated error), tangent breaks, lofts, pcurves,
 // intersections and our own geometry checks.
-#include <cmath>
+#include <gtest/gtest.h>
 
 #include <GC_MakeSegment.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
@@ -13,12 +14,11 @@
 #include <Geom_Plane.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
-#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
-#include <gtest/gtest.h>
+#include <cmath>
 
 #include "occt/curve_geom.h"
 #include "occt/geometry_bspline.h"
@@ -157,7 +157,8 @@ TEST(GeometryBSpline, OffsetSurfaceConvertsWithinItsStatedError) {
   SurfaceRef converted;
   BSplineConversion report;
   const double tolerance = 1e-5;
-  ASSERT_EQ(ConvertSurfaceToBSpline(surface, 0, 1, 0, 1, false, tolerance, converted, report), Status::kOk);
+  ASSERT_EQ(ConvertSurfaceToBSpline(surface, 0, 1, 0, 1, false, tolerance, converted, report),
+            Status::kOk);
   EXPECT_FALSE(report.exact);
   EXPECT_LE(report.error, tolerance);
   double worst = 0.0;
@@ -180,20 +181,25 @@ TEST(GeometryBSpline, ExactConversionsAndRefusals) {
   const SurfaceGeom cylinder(new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), 3.0));
   SurfaceRef converted;
   BSplineConversion report;
-  ASSERT_EQ(ConvertSurfaceToBSpline(cylinder, 0, M_PI, 0, 5, false, 1e-6, converted, report), Status::kOk);
+  ASSERT_EQ(ConvertSurfaceToBSpline(cylinder, 0, M_PI, 0, 5, false, 1e-6, converted, report),
+            Status::kOk);
   EXPECT_TRUE(report.exact);
-  ASSERT_EQ(ConvertSurfaceToBSpline(cylinder, 0, M_PI, 0, 5, true, 1e-5, converted, report), Status::kOk);
+  ASSERT_EQ(ConvertSurfaceToBSpline(cylinder, 0, M_PI, 0, 5, true, 1e-5, converted, report),
+            Status::kOk);
   EXPECT_FALSE(report.exact);  // non-rational asked: approximated
   auto b = Handle(Geom_BSplineSurface)::DownCast(converted->Surface());
   ASSERT_FALSE(b.IsNull());
   EXPECT_FALSE(b->IsURational() || b->IsVRational());
   const SurfaceGeom dome(Dome());
-  EXPECT_EQ(ConvertSurfaceToBSpline(dome, 0, 2, 0, 1, false, 1e-6, converted, report), Status::kSpanTooLarge);
+  EXPECT_EQ(ConvertSurfaceToBSpline(dome, 0, 2, 0, 1, false, 1e-6, converted, report),
+            Status::kSpanTooLarge);
   CurveRef bcurve;
   const CurveGeom circle(new Geom_Circle(gp::XOY(), 2.0));
   ASSERT_EQ(ConvertCurveToBSpline(circle, 0.0, 1.0, 1e-7, bcurve, report), Status::kOk);
   EXPECT_TRUE(report.exact);
-  EXPECT_LT(bcurve->Curve()->Value(bcurve->Curve()->LastParameter()).Distance(circle.Curve()->Value(1.0)), 1e-12);
+  EXPECT_LT(
+      bcurve->Curve()->Value(bcurve->Curve()->LastParameter()).Distance(circle.Curve()->Value(1.0)),
+      1e-12);
 }
 
 TEST(GeometryBSpline, TangentBreaksOfCurvesAndSurfaces) {
@@ -201,9 +207,12 @@ TEST(GeometryBSpline, TangentBreaksOfCurvesAndSurfaces) {
   ASSERT_EQ(FindG1BreaksOnCurve(CurveGeom(Kinked()), breaks), Status::kOk);
   ASSERT_EQ(breaks.size(), 1u);
   EXPECT_DOUBLE_EQ(breaks[0], 1.0);
-  ASSERT_EQ(FindG1BreaksOnCurve(CurveGeom(Handle(Geom_Curve)(new Geom_TrimmedCurve(Kinked(), 0.2, 1.8))), breaks), Status::kOk);
+  ASSERT_EQ(FindG1BreaksOnCurve(
+                CurveGeom(Handle(Geom_Curve)(new Geom_TrimmedCurve(Kinked(), 0.2, 1.8))), breaks),
+            Status::kOk);
   EXPECT_EQ(breaks.size(), 1u);
-  EXPECT_EQ(FindG1BreaksOnCurve(CurveGeom(new Geom_Circle(gp::XOY(), 1)), breaks), Status::kUnsupported);
+  EXPECT_EQ(FindG1BreaksOnCurve(CurveGeom(new Geom_Circle(gp::XOY(), 1)), breaks),
+            Status::kUnsupported);
   std::vector<double> u, v;
   ASSERT_EQ(FindG1BreaksOnSurface(SurfaceGeom(Dome()), u, v), Status::kOk);
   EXPECT_TRUE(u.empty() && v.empty());
@@ -240,7 +249,8 @@ TEST(GeometryQuery, PCurveOfACurveOnTheSurfaceAndOfOneOff) {
   EXPECT_LE(achieved, 1e-7);
   EXPECT_NEAR(pcurve->Curve()->Value(1.0).Y(), 2.0, 1e-7);
   const CurveGeom off(new Geom_Circle(gp_Ax2(gp_Pnt(0, 0, 2), gp::DZ()), 4.0));
-  EXPECT_EQ(PCurveFromCurve(off, 0.0, M_PI, cylinder, 1e-7, pcurve, achieved), Status::kToleranceNotMet);
+  EXPECT_EQ(PCurveFromCurve(off, 0.0, M_PI, cylinder, 1e-7, pcurve, achieved),
+            Status::kToleranceNotMet);
 }
 
 TEST(GeometryQuery, IntersectionsOfCurvesSurfacesAndFaces) {
@@ -294,9 +304,11 @@ TEST_P(GeometryCheckCurves, ReportTheFaultAtItsPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GeometryCheckCurves,
     ::testing::Values(
-        CurveCheckCase{"CleanCircle", [] { return Handle(Geom_Curve)(new Geom_Circle(gp::XOY(), 1)); },
-                       true, FaultKind::kCheckFailed},
-        CurveCheckCase{"Kink", [] { return Handle(Geom_Curve)(Kinked()); }, false, FaultKind::kDiscontinuity},
+        CurveCheckCase{"CleanCircle",
+                       [] { return Handle(Geom_Curve)(new Geom_Circle(gp::XOY(), 1)); }, true,
+                       FaultKind::kCheckFailed},
+        CurveCheckCase{"Kink", [] { return Handle(Geom_Curve)(Kinked()); }, false,
+                       FaultKind::kDiscontinuity},
         CurveCheckCase{"Collapsed",
                        [] {
                          TColgp_Array1OfPnt poles(1, 2);
@@ -334,9 +346,11 @@ TEST(GeometryCheck, OffsetFoldingInsideASphereSelfIntersects) {
   GeometryCheckOptions options;
   options.self_intersection = true;
   std::vector<Fault> faults;
-  ASSERT_EQ(CheckSurface(SurfaceGeom(new Geom_OffsetSurface(sphere, 1.0)), options, faults), Status::kOk);
+  ASSERT_EQ(CheckSurface(SurfaceGeom(new Geom_OffsetSurface(sphere, 1.0)), options, faults),
+            Status::kOk);
   EXPECT_TRUE(faults.empty());
-  ASSERT_EQ(CheckSurface(SurfaceGeom(new Geom_OffsetSurface(sphere, -2.5)), options, faults), Status::kOk);
+  ASSERT_EQ(CheckSurface(SurfaceGeom(new Geom_OffsetSurface(sphere, -2.5)), options, faults),
+            Status::kOk);
   ASSERT_FALSE(faults.empty());
   EXPECT_EQ(faults[0].kind, FaultKind::kGeomSelfIntersects);
   ASSERT_EQ(CheckSurface(SurfaceGeom(Dome()), options, faults), Status::kOk);

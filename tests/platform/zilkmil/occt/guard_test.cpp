@@ -1,13 +1,15 @@
 // The exception boundary and the silenced engine printers.
+#include "occt/guard.h"
+
+#include <gtest/gtest.h>
+
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
 #include <Standard_ConstructionError.hxx>
-#include <gtest/gtest.h>
 
 #include "occt/curve_geom.h"
 #include "occt/geom_records.h"
-#include "occt/guard.h"
 #include "occt/messenger.h"
 #include "occt/result_codes.h"
 

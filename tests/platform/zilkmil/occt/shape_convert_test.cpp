@@ -1,21 +1,24 @@
 // Round trips of real models through the body record: counts, tags, area and volume kept.
-#include <string>
+#include "occt/shape_convert.h"
+
+#include <gtest/gtest.h>
 
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
-#include <gtest/gtest.h>
+#include <string>
 
 #include "occt/body_data.h"
 #include "occt/mass_props.h"
-#include "occt/shape_convert.h"
 
 namespace zilkmil {
 namespace occt {
 namespace {
 
-std::string Sample(const char* name) { return std::string(ZILK_OCCT_DATA_DIR) + "/" + name; }
+std::string Sample(const char* name) {
+  return std::string(ZILK_OCCT_DATA_DIR) + "/" + name;
+}
 
 int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
   TopTools_IndexedMapOfShape map;
@@ -194,10 +197,18 @@ class MirroredSolid : public ::testing::TestWithParam<int> {};
 TEST_P(MirroredSolid, ReadsInRecordFormAndStaysValid) {
   TopoDS_Shape solid;
   switch (GetParam()) {
-    case 0: solid = BRepPrimAPI_MakeCylinder(2.0, 5.0).Shape(); break;
-    case 1: solid = BRepPrimAPI_MakeCone(3.0, 1.0, 4.0).Shape(); break;
-    case 2: solid = BRepPrimAPI_MakeSphere(2.5).Shape(); break;
-    default: solid = BRepPrimAPI_MakeTorus(4.0, 1.0).Shape(); break;
+    case 0:
+      solid = BRepPrimAPI_MakeCylinder(2.0, 5.0).Shape();
+      break;
+    case 1:
+      solid = BRepPrimAPI_MakeCone(3.0, 1.0, 4.0).Shape();
+      break;
+    case 2:
+      solid = BRepPrimAPI_MakeSphere(2.5).Shape();
+      break;
+    default:
+      solid = BRepPrimAPI_MakeTorus(4.0, 1.0).Shape();
+      break;
   }
   gp_Trsf mirror;
   mirror.SetMirror(gp_Ax2(gp::Origin(), gp::DX()));
