@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "occt/blend_surface.h"
 #include "occt/curve_geom.h"
 #include "occt/guard.h"
 #include "occt/pcurve_geom.h"
@@ -45,6 +46,39 @@ bool Infinite(const Handle(Geom_Curve) & c) {
   return Precision::IsInfinite(c->FirstParameter()) || Precision::IsInfinite(c->LastParameter());
 }
 
+// Inversion on a blend: start from the stored approximation (which follows the blend's own
+// parameters), then Gauss-Newton steps on our evaluator.
+Status InvertOnBlend(const SurfaceGeom& surface, const gp_Pnt& target, double& u_out,
+                     double& v_out) {
+  const BlendRecord& blend = *surface.Blend();
+  GeomAPI_ProjectPointOnSurf start(target, surface.Surface());
+  if (start.NbPoints() == 0) return Status::kNoSolution;
+  double u = 0.0;
+  double v = 0.0;
+  start.LowerDistanceParameters(u, v);
+  for (int iteration = 0; iteration < 20; ++iteration) {
+    u = std::clamp(u, blend.u_low, blend.u_high);
+    v = std::clamp(v, 0.0, 1.0);
+    std::vector<Point3> d;
+    const Status status = EvaluateBlendDerivatives(blend, u, v, 1, 1, d);
+    if (status != Status::kOk) return status;
+    const gp_Vec r(G(d[0]), target);
+    const gp_Vec su(d[1].x, d[1].y, d[1].z);
+    const gp_Vec sv(d[2].x, d[2].y, d[2].z);
+    const double a = su.Dot(su), b = su.Dot(sv), c = sv.Dot(sv);
+    const double det = a * c - b * b;
+    if (!(std::abs(det) > 1e-30)) break;
+    const double du = (c * r.Dot(su) - b * r.Dot(sv)) / det;
+    const double dv = (a * r.Dot(sv) - b * r.Dot(su)) / det;
+    u += du;
+    v += dv;
+    if (std::abs(du) < 1e-13 * std::max(1.0, std::abs(u)) && std::abs(dv) < 1e-13) break;
+  }
+  u_out = std::clamp(u, blend.u_low, blend.u_high);
+  v_out = std::clamp(v, 0.0, 1.0);
+  return Status::kOk;
+}
+
 }  // namespace
 
 Status InvertOnCurve(const CurveGeom& curve, const Point3& position, double& t) {
@@ -59,7 +93,8 @@ Status InvertOnCurve(const CurveGeom& curve, const Point3& position, double& t) 
 
 Status InvertOnSurface(const SurfaceGeom& surface, const Point3& position, double& u, double& v) {
   if (!Finite(position)) return Status::kBadArgument;
-  if (surface.IsBlend()) return Status::kNotImplemented;
+  if (surface.IsBlend())
+    return Guarded([&]() { return InvertOnBlend(surface, G(position), u, v); });
   return Guarded([&]() {
     GeomAPI_ProjectPointOnSurf projector(G(position), surface.Surface());
     if (projector.NbPoints() == 0) return Status::kNoSolution;

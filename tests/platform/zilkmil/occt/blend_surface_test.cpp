@@ -13,6 +13,7 @@
 #include "occt/geom_records.h"
 #include "occt/geometry_bspline.h"
 #include "occt/geometry_eval.h"
+#include "occt/geometry_query.h"
 #include "occt/surface_geom.h"
 
 namespace zilkmil {
@@ -69,6 +70,13 @@ TEST(BlendSurface, QuarterCylinderBetweenTwoPlanes) {
       EXPECT_NEAR(blend->Surface()->Value(u, v).Z(), u, 1e-3);
     }
   }
+  // Inversion lands on the blend's own parameters.
+  Point3 on;
+  ASSERT_EQ(EvaluateBlend(*blend->Blend(), 6.5, 0.3, on), Status::kOk);
+  double iu = 0.0, iv = 0.0;
+  ASSERT_EQ(InvertOnSurface(*blend, on, iu, iv), Status::kOk);
+  EXPECT_NEAR(iu, 6.5, 1e-7);
+  EXPECT_NEAR(iv, 0.3, 1e-7);
   SurfaceRef bspline;
   BSplineConversion report;
   ASSERT_EQ(ConvertSurfaceToBSpline(*blend, 0, 10, 0, 1, true, 1e-5, bspline, report), Status::kOk);

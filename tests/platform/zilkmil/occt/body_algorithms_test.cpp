@@ -166,6 +166,21 @@ TEST(BodySew, SixUnsharedBoxFacesMakeOneValidSolid) {
   int merged_bodies = 0;
   for (const TagEvent& e : outcome.bodies[0].events) merged_bodies += e.entity == EntityKind::kBody;
   EXPECT_EQ(merged_bodies, 5);
+  // Each box edge was two sheet edges: the older (smaller) tag survives, the other is merged.
+  std::set<int> sheet_edge_tags;
+  for (const BodyData& sheet : sheets) {
+    for (const EdgeData& e : sheet.edges) sheet_edge_tags.insert(e.tag);
+  }
+  int merged_edges = 0;
+  for (const TagEvent& e : outcome.bodies[0].events) {
+    if (e.entity != EntityKind::kEdge || e.kind != TagEventKind::kMerge) continue;
+    ++merged_edges;
+    const int survivor = solid.edges[static_cast<size_t>(e.index)].tag;
+    EXPECT_LT(survivor, e.old_tag);
+    EXPECT_TRUE(sheet_edge_tags.count(survivor));
+  }
+  EXPECT_EQ(merged_edges, 12);
+  for (const EdgeData& e : solid.edges) EXPECT_NE(e.tag, 0);
 }
 
 TEST(BodySew, GapsCloseOnlyAtTheWiderStep) {
