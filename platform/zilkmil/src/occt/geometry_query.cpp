@@ -125,7 +125,25 @@ Status PointToCurveDistance(const Point3& point, const CurveGeom& curve, Distanc
 Status PointToSurfaceDistance(const Point3& point, const SurfaceGeom& surface,
                               DistanceReport& report) {
   if (!Finite(point)) return Status::kBadArgument;
-  if (surface.IsBlend()) return Status::kNotImplemented;
+  if (surface.IsBlend()) {
+    return Guarded([&]() {
+      double u = 0.0;
+      double v = 0.0;
+      Status status = InvertOnBlend(surface, G(point), u, v);
+      if (status != Status::kOk) return status;
+      Point3 foot;
+      status = EvaluateBlend(*surface.Blend(), u, v, foot);
+      if (status != Status::kOk) return status;
+      DistanceReport r;
+      r.distance = G(point).Distance(G(foot));
+      r.end[0].position = point;
+      r.end[1].position = foot;
+      r.end[1].parameter[0] = u;
+      r.end[1].parameter[1] = v;
+      report = r;
+      return Status::kOk;
+    });
+  }
   return Guarded([&]() {
     GeomAPI_ProjectPointOnSurf projector(G(point), surface.Surface());
     if (projector.NbPoints() == 0) return Status::kNoSolution;

@@ -77,6 +77,9 @@ TEST(BlendSurface, QuarterCylinderBetweenTwoPlanes) {
   ASSERT_EQ(InvertOnSurface(*blend, on, iu, iv), Status::kOk);
   EXPECT_NEAR(iu, 6.5, 1e-7);
   EXPECT_NEAR(iv, 0.3, 1e-7);
+  DistanceReport distance;
+  ASSERT_EQ(PointToSurfaceDistance({1, 1, 5}, *blend, distance), Status::kOk);  // on the spine
+  EXPECT_NEAR(distance.distance, 1.0, 1e-9);
   SurfaceRef bspline;
   BSplineConversion report;
   ASSERT_EQ(ConvertSurfaceToBSpline(*blend, 0, 10, 0, 1, true, 1e-5, bspline, report), Status::kOk);
