@@ -81,7 +81,9 @@ int zilkArrayRemoveAt(ZILKArrayHeader* array, int index) {
   return zilk_array::kOk;
 }
 
-int zilkArrayCount(const ZILKArrayHeader* array) { return array == nullptr ? 0 : array->count; }
+int zilkArrayCount(const ZILKArrayHeader* array) {
+  return array == nullptr ? 0 : array->count;
+}
 
 ZILKArrayHeader* zilkArrayCopy(ZILKArrayHeader* array) {
   if (array != nullptr) ++array->share;
@@ -103,4 +105,6 @@ void zilkArrayClear(ZILKArrayHeader* array) {
   if (array != nullptr) array->count = 0;
 }
 
-int zilkArrayLiveHeaders() { return g_liveHeaders.load(); }
+int zilkArrayLiveHeaders() {
+  return g_liveHeaders.load();
+}

@@ -28,8 +28,8 @@ void Emit(zilk_printer::Kind kind, const std::string& text) {
     CurrentSink()(kind, text);
     return;
   }
-  std::fprintf(stderr, "%s%s\n", kind == zilk_printer::Kind::kError ? "error: " : "warning: ",
-               text.c_str());
+  std::fprintf(stderr, "%s%s\n",
+               kind == zilk_printer::Kind::kError ? "error: " : "warning: ", text.c_str());
 }
 }  // namespace
 

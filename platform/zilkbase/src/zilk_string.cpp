@@ -12,14 +12,18 @@
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsValidCodePoint(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+bool IsValidCodePoint(char32_t c) {
+  return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+}
 
 char32_t Sanitized(wchar_t c) {
   const auto u = static_cast<char32_t>(static_cast<std::make_unsigned<wchar_t>::type>(c));
   return IsValidCodePoint(u) ? u : kReplacement;
 }
 
-size_t UTF8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+size_t UTF8Length(char32_t c) {
+  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
 
 // Decodes one UTF-8 sequence at text[i]; advances i. Malformed input gives U+FFFD.
 char32_t DecodeUTF8(const unsigned char* text, size_t length, size_t& i) {
@@ -102,7 +106,9 @@ ZILKString ZILKString::FromUTF16(const unsigned short* utf16, size_t length) {
   return s;
 }
 
-ZILKString::ZILKString(const ZILKString& other) { Assign(other.data_, other.length_); }
+ZILKString::ZILKString(const ZILKString& other) {
+  Assign(other.data_, other.length_);
+}
 ZILKString::ZILKString(ZILKString&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), length_(std::exchange(other.length_, 0)) {}
 ZILKString& ZILKString::operator=(const ZILKString& other) {
@@ -120,7 +126,9 @@ ZILKString& ZILKString::operator=(ZILKString&& other) noexcept {
   }
   return *this;
 }
-ZILKString::~ZILKString() { delete[] data_; }
+ZILKString::~ZILKString() {
+  delete[] data_;
+}
 
 void ZILKString::Assign(const wchar_t* text, size_t length) {
   wchar_t* data = nullptr;
@@ -137,7 +145,8 @@ void ZILKString::Assign(const wchar_t* text, size_t length) {
 void ZILKString::AssignUTF8(const char* text, size_t length) {
   std::wstring wide;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  for (size_t i = 0; i < length;) wide.push_back(static_cast<wchar_t>(DecodeUTF8(bytes, length, i)));
+  for (size_t i = 0; i < length;)
+    wide.push_back(static_cast<wchar_t>(DecodeUTF8(bytes, length, i)));
   Assign(wide.data(), wide.size());
 }
 
@@ -181,8 +190,7 @@ ZILKString& ZILKString::operator+=(const ZILKString& other) {
 }
 
 bool operator==(const ZILKString& a, const ZILKString& b) {
-  return a.length_ == b.length_ &&
-         std::wmemcmp(a.GetWideChars(), b.GetWideChars(), a.length_) == 0;
+  return a.length_ == b.length_ && std::wmemcmp(a.GetWideChars(), b.GetWideChars(), a.length_) == 0;
 }
 
 bool operator<(const ZILKString& a, const ZILKString& b) {
@@ -271,4 +279,6 @@ ZILKStringAsciiCharUtil::ZILKStringAsciiCharUtil(const ZILKString& text, bool ke
   text_[length_] = '\0';
 }
 
-ZILKStringAsciiCharUtil::~ZILKStringAsciiCharUtil() { delete[] text_; }
+ZILKStringAsciiCharUtil::~ZILKStringAsciiCharUtil() {
+  delete[] text_;
+}

@@ -1,10 +1,11 @@
 // Open-addressing tables: default hashes, probing with wrap, growth, Insert vs Add, Clear.
-#include "zilkbase/zilk_hashlist.h"
 #include "zilkbase/zilk_hashmap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+
+#include "zilkbase/zilk_hashlist.h"
 
 namespace {
 
@@ -13,8 +14,7 @@ TEST(ZILKHash, DefaultIntHashValues) {
     int32_t key;
     int32_t hash;
   };
-  const Case cases[] = {{0, 0}, {1, 594824081}, {2, 1189697323}, {17, 1788387747},
-                        {-1, 594805658}};
+  const Case cases[] = {{0, 0}, {1, 594824081}, {2, 1189697323}, {17, 1788387747}, {-1, 594805658}};
   for (const Case& c : cases) EXPECT_EQ(zilk_hash::DefaultHash(c.key), c.hash) << c.key;
   EXPECT_EQ(zilk_hash::DefaultHash(static_cast<int64_t>(1)), 1495226024);
   EXPECT_EQ(zilk_hash::DefaultHash(reinterpret_cast<void*>(1)), 1495226024);
@@ -29,7 +29,9 @@ TEST(ZILKHashMap, StartBucketsOfSmallKeys) {
   EXPECT_EQ(map.Find(3), -1);
 }
 
-int IdentityHash(const int* key) { return *key; }
+int IdentityHash(const int* key) {
+  return *key;
+}
 
 TEST(ZILKHashMap, CollisionInLastBucketWrapsToBucketZero) {
   ZILKHashMap<int, int> map(17, IdentityHash);
@@ -80,6 +82,16 @@ TEST(ZILKHashMap, InsertKeepsAndAddReplaces) {
   int out = -1;
   EXPECT_FALSE(map.Get(6, out));
   EXPECT_EQ(out, -1);
+}
+
+TEST(ZILKHashMap, GrowthCheckRunsEvenForAPresentKey) {
+  ZILKHashMap<int, int> map;
+  for (int i = 0; i < 12; ++i) map.Add(i, i);
+  ASSERT_EQ(map.BucketCount(), 17);
+  EXPECT_FALSE(map.Insert(3, 99));  // present: refused, yet the table doubled first
+  EXPECT_EQ(map.BucketCount(), 34);
+  EXPECT_EQ(map.Count(), 12);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(map.GetValue(i), i);
 }
 
 TEST(ZILKHashMap, ClearReturnsTo17Buckets) {
@@ -148,8 +160,12 @@ TEST(ZILKHashMap, RehashRefusesTooFewBuckets) {
 struct Pair {
   int a, b;
 };
-int PairHash(const Pair* p) { return p->a; }
-bool PairEqual(const Pair* x, const Pair* y) { return x->a == y->a; }
+int PairHash(const Pair* p) {
+  return p->a;
+}
+bool PairEqual(const Pair* x, const Pair* y) {
+  return x->a == y->a;
+}
 
 TEST(ZILKHashList, CallbacksDecideIdentity) {
   ZILKHashList<Pair> set(17, PairHash, PairEqual);

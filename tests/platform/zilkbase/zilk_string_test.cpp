@@ -1,5 +1,4 @@
 // Wide strings: construction from every form, conversions that never overflow a caller's buffer.
-#include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_string.h"
 
 #include <gtest/gtest.h>
@@ -8,16 +7,20 @@
 #include <functional>
 #include <vector>
 
+#include "zilkbase/zilk_dynamic_array.h"
+
 namespace {
 
 TEST(ZILKString, NarrowWideAndUTF16FormsAgree) {
-  const ZILKString narrow("Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x99\x82");  // UTF-8, one astral char
+  const ZILKString narrow(
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xF0\x9F\x99\x82");  // UTF-8, one astral char
   const ZILKString wide(L"Gr\u00FC\u00DFe \U0001F642");
   const ZILKString utf16(u"Gr\u00FC\u00DFe \U0001F642");
   EXPECT_EQ(narrow, wide);
   EXPECT_EQ(utf16, wide);
   EXPECT_EQ(wide.Length(), 7u);
-  EXPECT_EQ(wide.getConvertToUTF16Size(), 9u);  // one surrogate pair and the null
+  EXPECT_EQ(wide.getConvertToUTF16Size(), 9u);       // one surrogate pair and the null
   EXPECT_EQ(wide.getConvertToMultiByteSize(), 13u);  // 4 ASCII + 2 + 2 + 4 bytes and the null
 }
 
@@ -40,9 +43,14 @@ TEST(ZILKString, ConversionIntoShortBufferFailsWithoutWriting) {
     size_t unit;
   };
   const Case cases[] = {
-      {"utf16", 6, [&](size_t n, void* b) { return text.convertToUTF16(static_cast<unsigned short*>(b), n); }, 2},
-      {"wide", 5, [&](size_t n, void* b) { return text.convertToWideCharacter(static_cast<wchar_t*>(b), n); }, sizeof(wchar_t)},
-      {"utf8", 8, [&](size_t n, void* b) { return text.convertToMultiByte(static_cast<char*>(b), n); }, 1},
+      {"utf16", 6,
+       [&](size_t n, void* b) { return text.convertToUTF16(static_cast<unsigned short*>(b), n); },
+       2},
+      {"wide", 5,
+       [&](size_t n, void* b) { return text.convertToWideCharacter(static_cast<wchar_t*>(b), n); },
+       sizeof(wchar_t)},
+      {"utf8", 8,
+       [&](size_t n, void* b) { return text.convertToMultiByte(static_cast<char*>(b), n); }, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -65,7 +73,9 @@ TEST(ZILKString, ConversionIntoShortBufferFailsWithoutWriting) {
 TEST(ZILKString, MalformedInputBecomesReplacementCharacter) {
   const unsigned short lone[] = {0x41, 0xD800, 0x42, 0};
   EXPECT_EQ(ZILKString::FromUTF16(lone), ZILKString(L"A\uFFFDB"));
-  EXPECT_EQ(ZILKString("a\xFF" "b\xC3"), ZILKString(L"a\uFFFDb\uFFFD"));
+  EXPECT_EQ(ZILKString("a\xFF"
+                       "b\xC3"),
+            ZILKString(L"a\uFFFDb\uFFFD"));
   EXPECT_EQ(ZILKString("\xC0\xAF"), ZILKString(L"\uFFFD"));  // overlong form
   EXPECT_EQ(ZILKString(static_cast<const char*>(nullptr)), ZILKString());
 }

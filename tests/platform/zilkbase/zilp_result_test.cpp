@@ -1,10 +1,11 @@
 // Results combine keeping the first failure; printers reach the installed sink.
-#include "zilkbase/zilk_error.h"
 #include "zilkbase/zilp_result.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "zilkbase/zilk_error.h"
 
 TEST(ZILPResult, AndAssignKeepsFirstFailure) {
   ZILPResult r;
@@ -18,10 +19,9 @@ TEST(ZILPResult, AndAssignKeepsFirstFailure) {
 
 TEST(ZILKPrinters, SinkReceivesFormattedText) {
   std::vector<std::string> seen;
-  auto old = zilk_printer::SetSink(
-      [&](zilk_printer::Kind kind, const std::string& text) {
-        seen.push_back((kind == zilk_printer::Kind::kError ? "E:" : "W:") + text);
-      });
+  auto old = zilk_printer::SetSink([&](zilk_printer::Kind kind, const std::string& text) {
+    seen.push_back((kind == zilk_printer::Kind::kError ? "E:" : "W:") + text);
+  });
   ZILKError::Printf("Save to PS version %d failed.", 35);
   ZILKWarning::Printf("%s", "careful");
   zilk_printer::SetSink(old);

@@ -55,7 +55,8 @@ int32_t DefaultHash(const K& key) {
   } else if constexpr (std::is_trivially_copyable<K>::value) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&key);
     uint32_t h = 0;
-    for (size_t i = 0; i < sizeof(K); ++i) h = static_cast<uint32_t>(MixInt(static_cast<int32_t>(h ^ bytes[i])));
+    for (size_t i = 0; i < sizeof(K); ++i)
+      h = static_cast<uint32_t>(MixInt(static_cast<int32_t>(h ^ bytes[i])));
     return static_cast<int32_t>(h);
   } else {
     return 0;

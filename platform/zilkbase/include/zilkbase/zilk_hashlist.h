@@ -18,8 +18,12 @@ class ZILKHashList {
 
   // A copy is a set of its own: its buckets do not share storage with the original's.
   ZILKHashList(const ZILKHashList& other)
-      : keys_(Duplicate(other.keys_)), used_(Duplicate(other.used_)), hash_(other.hash_),
-        equal_(other.equal_), loadFactor_(other.loadFactor_), count_(other.count_),
+      : keys_(Duplicate(other.keys_)),
+        used_(Duplicate(other.used_)),
+        hash_(other.hash_),
+        equal_(other.equal_),
+        loadFactor_(other.loadFactor_),
+        count_(other.count_),
         cursor_(other.cursor_) {}
 
   ZILKHashList& operator=(const ZILKHashList& other) {

@@ -16,14 +16,22 @@ class ZILKHashMap {
   // A map of `buckets` empty buckets (17 by default). A map of 0 buckets takes no entry.
   explicit ZILKHashMap(int buckets = kDefaultBuckets, HashFunction hash = nullptr,
                        EqualFunction equal = nullptr)
-      : keys_(buckets, K()), values_(buckets, V()), used_(buckets, false), hash_(hash),
+      : keys_(buckets, K()),
+        values_(buckets, V()),
+        used_(buckets, false),
+        hash_(hash),
         equal_(equal) {}
 
   // A copy is a map of its own: its buckets do not share storage with the original's.
   ZILKHashMap(const ZILKHashMap& other)
-      : keys_(Duplicate(other.keys_)), values_(Duplicate(other.values_)),
-        used_(Duplicate(other.used_)), hash_(other.hash_), equal_(other.equal_),
-        loadFactor_(other.loadFactor_), count_(other.count_), cursor_(other.cursor_) {}
+      : keys_(Duplicate(other.keys_)),
+        values_(Duplicate(other.values_)),
+        used_(Duplicate(other.used_)),
+        hash_(other.hash_),
+        equal_(other.equal_),
+        loadFactor_(other.loadFactor_),
+        count_(other.count_),
+        cursor_(other.cursor_) {}
 
   ZILKHashMap& operator=(const ZILKHashMap& other) {
     if (this == &other) return *this;

@@ -13,9 +13,9 @@
 class ZILKString {
  public:
   ZILKString() = default;
-  ZILKString(const char* utf8);      // NOLINT: literals convert implicitly
-  ZILKString(const wchar_t* text);   // NOLINT
-  ZILKString(const char16_t* utf16); // NOLINT
+  ZILKString(const char* utf8);       // NOLINT: literals convert implicitly
+  ZILKString(const wchar_t* text);    // NOLINT
+  ZILKString(const char16_t* utf16);  // NOLINT
   ZILKString(const char* utf8, size_t length);
   ZILKString(const wchar_t* text, size_t length);
   // UTF-16 text as the kernel hands it out (16-bit units, null-terminated).
@@ -76,7 +76,9 @@ class ZILKString {
 template <>
 struct ZILKIsRelocatable<ZILKString> : std::true_type {};
 
-inline bool operator!=(const ZILKString& a, const ZILKString& b) { return !(a == b); }
+inline bool operator!=(const ZILKString& a, const ZILKString& b) {
+  return !(a == b);
+}
 ZILKString operator+(const ZILKString& a, const ZILKString& b);
 
 // The decimal text of an integer.

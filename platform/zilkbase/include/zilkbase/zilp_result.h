@@ -5,8 +5,8 @@
 
 namespace zilk_result {
 constexpr uint32_t kSuccess = 0x0;
-constexpr uint32_t kFailure = 0x1000001;          // general failure
-constexpr uint32_t kNullArgument = 0x1000002;     // null argument or object not created
+constexpr uint32_t kFailure = 0x1000001;       // general failure
+constexpr uint32_t kNullArgument = 0x1000002;  // null argument or object not created
 constexpr uint32_t kUnsupportedRepType = 0x1000004;
 constexpr uint32_t kNotFound = 0x1000008;
 constexpr uint32_t kInvalidValue = 0x100000a;

@@ -1,0 +1,15 @@
+// ZILKObject: a reference-counted object that can be asked for its kind.
+#pragma once
+
+#include "zilkbase/zilk_reference_count.h"
+
+class ZILKObject : public ZILKReferenceCount {
+ public:
+  const char* GetName() const override { return "ZILKObject"; }
+
+  // True when the object is a T (or derives from it).
+  template <class T>
+  bool IsKindOf() const {
+    return dynamic_cast<const T*>(this) != nullptr;
+  }
+};
