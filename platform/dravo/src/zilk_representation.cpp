@@ -6,11 +6,25 @@
 #include <string>
 #include <utility>
 
+#include "dravo/zilk_converter.h"
 #include "dravo/zilk_document.h"
 #include "dravo/zilk_export_representation.h"
 #include "dravo/zilk_import_representation.h"
+#include "zilk_options_bridge.h"
 
 ZILKRepresentation::ZILKRepresentation(ZILKDocument* document) : document_(document) {}
+
+ZILKRepresentation::ZILKRepresentation(const ZILKRepresentation& other)
+    : ZILKReferenceCount(other),
+      document_(other.document_),
+      options_(other.options_ ? std::make_unique<ZILKOptions>(*other.options_) : nullptr) {}
+
+ZILKRepresentation& ZILKRepresentation::operator=(const ZILKRepresentation& other) {
+  if (this == &other) return *this;
+  document_ = other.document_;
+  options_ = other.options_ ? std::make_unique<ZILKOptions>(*other.options_) : nullptr;
+  return *this;
+}
 
 ZILKRepresentation::~ZILKRepresentation() {
   document_ = nullptr;
@@ -18,6 +32,44 @@ ZILKRepresentation::~ZILKRepresentation() {
 
 ZILKConverter* ZILKRepresentation::GetTranslationContext() const {
   return document_ ? document_->GetTranslationContext() : nullptr;
+}
+
+ZILKDocumentFactory* ZILKRepresentation::GetDocumentFactory() const {
+  ZILKConverter* converter = GetTranslationContext();
+  return converter ? converter->GetDocumentFactory() : nullptr;
+}
+
+ZILPResult ZILKRepresentation::InitializeOptions() {
+  if (!options_) options_ = std::make_unique<ZILKOptions>();
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKRepresentation::GetOptions(ZILKOptions*& options) {
+  options = options_.get();
+  return options ? zilk_result::kSuccess : zilk_result::kNotFound;
+}
+
+ZILPResult ZILKRepresentation::SetOption(const ZILKString& name, const ZILKValue& value) {
+  if (name.IsEmpty()) return zilk_result::kNullArgument;
+  if (value.IsEmpty()) return zilk_result::kInvalidValue;
+  (void)InitializeOptions();
+  const ZILPResult result = options_->AddOption(name, value);
+  if (result.IsFailure()) return result;
+  return zilk_options_bridge::SetRegistered(zilk_options_bridge::RegistryKey(document_, name),
+                                            value);
+}
+
+ZILPResult ZILKRepresentation::GetOption(const ZILKString& name, ZILKOption*& option) {
+  option = nullptr;
+  if (!options_) return zilk_result::kNotFound;
+  return options_->GetOption(name, option);
+}
+
+ZILPResult ZILKRepresentation::GetUserOption(const ZILKString& name, ZILKOption*& option) {
+  option = nullptr;
+  ZILKConverter* converter = GetTranslationContext();
+  if (converter == nullptr) return zilk_result::kNotFound;
+  return converter->GetUserOption(name, option);
 }
 
 ZILPResult ZILKRepresentation::ProcessUserOptions() {

@@ -2,23 +2,34 @@
 // reads a source document through its exporters and fills a target document through its importers.
 #pragma once
 
+#include <memory>
+
 #include "dravo/zilk_rep_type.h"
+#include "zilkbase/zilk_file.h"
+#include "zilkbase/zilk_file_header.h"
+#include "zilkbase/zilk_options.h"
+#include "zilkbase/zilk_reference_count.h"
+#include "zilkbase/zilk_reference_handle.h"
 #include "zilkbase/zilk_string.h"
+#include "zilkbase/zilk_unit.h"
 #include "zilkbase/zilp_result.h"
 
 class ZILKConverter;
 class ZILKExportRepresentation;
 class ZILKImportRepresentation;
-class ZILKOptions;
 
-class ZILKDocument {
+// Documents are reference counted: created with new, held through ZILKDocumentHandle.
+class ZILKDocument : public ZILKReferenceCount {
  public:
   ZILKDocument() = default;
   // A document with its roles: read by a translation (source) or written by it (target).
   ZILKDocument(bool source, bool target) : source_(source), target_(target) {}
-  ZILKDocument(const ZILKDocument& other) = default;
-  ZILKDocument& operator=(const ZILKDocument& other) = default;
-  virtual ~ZILKDocument();
+  // A copy has the same roles, unit, file, header entries, options and translation context.
+  ZILKDocument(const ZILKDocument& other);
+  ZILKDocument& operator=(const ZILKDocument& other);
+  ~ZILKDocument() override;
+
+  const char* GetName() const override { return "ZILKDocument"; }
 
   // The document type name ("GENERIC").
   [[nodiscard]] virtual ZILPResult GetType(ZILKString& type) = 0;
@@ -54,6 +65,32 @@ class ZILKDocument {
   [[nodiscard]] virtual ZILPResult GetVantorImportRep(const ZILKRepType& type,
                                                       ZILKImportRepresentation*& importer);
 
+  // The document's file. Loading with a file gives the document the file, then reads the header
+  // and the content (DoLoadHeader, DoLoad).
+  [[nodiscard]] virtual ZILPResult SetFileHandle(const ZILKFileHandle& file);
+  const ZILKFileHandle& GetFileHandle() const { return file_; }
+  [[nodiscard]] virtual ZILPResult DoLoad(const ZILKFileHandle& file);
+
+  // The document's own options. InitializeOptions makes the (empty) set; GetOptions answers null
+  // and kNotFound before that; GetOption looks a name up in the set.
+  [[nodiscard]] virtual ZILPResult InitializeOptions();
+  [[nodiscard]] virtual ZILPResult GetOptions(ZILKOptions*& options);
+  [[nodiscard]] virtual ZILPResult GetOption(const ZILKString& name, ZILKOption*& option);
+  // Maps user options onto the document's own; the base has none to map.
+  [[nodiscard]] virtual ZILPResult ProcessUserOptions();
+
+  // The document unit. SetUnit refuses a code outside the unit enumeration (kInvalidValue);
+  // GetUnit always writes the unit and answers kNotFound while it is not set.
+  [[nodiscard]] virtual ZILPResult SetUnit(ZILKUnit unit);
+  [[nodiscard]] virtual ZILPResult GetUnit(ZILKUnit& unit) const;
+  // The unit a new document of this kind takes; the base has none (kNotFound).
+  [[nodiscard]] virtual ZILPResult GetDefaultUnit(ZILKUnit& unit);
+
+  // The header summary: GetFileHeader answers null and kNotFound until InitializeFileHeader made
+  // it. The document owns it.
+  [[nodiscard]] ZILPResult GetFileHeader(ZILKFileHeader*& header);
+  [[nodiscard]] ZILPResult InitializeFileHeader();
+
   // The phases of a translation. Loading and saving belong to each document kind: the base
   // cannot (kNotImplemented). The base has no header to read and no work before or after.
   [[nodiscard]] virtual ZILPResult DoLoadHeader();
@@ -88,6 +125,10 @@ class ZILKDocument {
   }
 
  private:
+  ZILKFileHandle file_;
+  ZILKUnit unit_ = ZILKUnitUnset;
+  std::unique_ptr<ZILKFileHeader> header_;
+  std::unique_ptr<ZILKOptions> options_;
   bool source_ = false;
   bool target_ = false;
   bool captive_ = false;
@@ -95,3 +136,5 @@ class ZILKDocument {
   ZILPResult preProcessResult_;
   ZILKConverter* context_ = nullptr;
 };
+
+using ZILKDocumentHandle = ZILKHandle<ZILKDocument>;

@@ -2,21 +2,31 @@
 // representations provided by sibling libraries are loaded by class and factory name.
 #pragma once
 
+#include <memory>
+
 #include "dravo/zilk_rep_type.h"
+#include "zilkbase/zilk_options.h"
+#include "zilkbase/zilk_reference_count.h"
 #include "zilkbase/zilp_result.h"
 
 class ZILKDocument;
 class ZILKConverter;
+class ZILKDocumentFactory;
 class ZILKExportRepresentation;
 class ZILKImportRepresentation;
 
-class ZILKRepresentation {
+// Representations are reference counted: the framework holds the ones it asked a document for
+// and lets them go when the translation no longer needs them.
+class ZILKRepresentation : public ZILKReferenceCount {
  public:
   // The document the representation reads (exporters) or fills (importers); not owned.
   explicit ZILKRepresentation(ZILKDocument* document);
-  ZILKRepresentation(const ZILKRepresentation& other) = default;
-  ZILKRepresentation& operator=(const ZILKRepresentation& other) = default;
-  virtual ~ZILKRepresentation();
+  // A copy works on the same document with a copy of the options.
+  ZILKRepresentation(const ZILKRepresentation& other);
+  ZILKRepresentation& operator=(const ZILKRepresentation& other);
+  ~ZILKRepresentation() override;
+
+  const char* GetName() const override { return "ZILKRepresentation"; }
 
   virtual const ZILKRepType& GetType() const = 0;
   virtual bool IsExporter() const = 0;
@@ -24,6 +34,27 @@ class ZILKRepresentation {
   virtual ZILKDocument* GetDocument() const { return document_; }
   // The document's translation context; null without document or context.
   virtual ZILKConverter* GetTranslationContext() const;
+
+  // The document kind that makes the representation's documents: the translation context's
+  // factory; null without one.
+  virtual ZILKDocumentFactory* GetDocumentFactory() const;
+
+  // The representation's own options. InitializeOptions makes the (empty) set; GetOptions
+  // answers null and kNotFound before that.
+  [[nodiscard]] virtual ZILPResult InitializeOptions();
+  [[nodiscard]] virtual ZILPResult GetOptions(ZILKOptions*& options);
+  // Sets an internal option: the value is kept in the representation's options (made on first
+  // use) and handed on to the registered option it names. A name that starts with '/' is a key of
+  // the option registry; any other name is a path below the document's system,
+  // "/" + ZILKDocumentUtils::GetXType(document) + "/" + name (so "SewBody" on a GENERIC document
+  // is "/XGeneric/SewBody"). A registered option of another type than the value is not changed
+  // (kInvalidValue); an option nobody registered is kept here only.
+  [[nodiscard]] virtual ZILPResult SetOption(const ZILKString& name, const ZILKValue& value);
+  // The representation's own option of that name; null and kNotFound when absent.
+  [[nodiscard]] virtual ZILPResult GetOption(const ZILKString& name, ZILKOption*& option);
+  // An option of the translation as the user (or, failing that, a document's converter
+  // defaults) gave it; null and kNotFound when absent or without a translation context.
+  [[nodiscard]] virtual ZILPResult GetUserOption(const ZILKString& name, ZILKOption*& option);
 
   // Maps the user options of the translation onto the representation's own options. The base
   // has no options of its own to map.
@@ -59,4 +90,5 @@ class ZILKRepresentation {
 
  private:
   ZILKDocument* document_ = nullptr;
+  std::unique_ptr<ZILKOptions> options_;
 };
