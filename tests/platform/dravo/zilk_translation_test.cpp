@@ -98,16 +98,11 @@ ZILPResult CreateRecording(bool source, bool target, ZILKDocument*& document) {
   document = new RecordingDocument(source, target);
   return zilk_result::kSuccess;
 }
-ZILPResult CreateBox(bool, bool, ZILKDocument*& document) {
-  document = new box_source::BoxSourceDocument(2, 3, 4);
-  return zilk_result::kSuccess;
-}
 
 class TranslationTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_TRUE(ZILKDocumentFactory::GetInstance().Register("RECORD", CreateRecording).IsSuccess());
-    ASSERT_TRUE(ZILKDocumentFactory::GetInstance().Register("BOX", CreateBox).IsSuccess());
     ASSERT_TRUE(ZILKDocumentUtils::RegisterXType("RECORD", "XRecord").IsSuccess());
     sewBody_ = Gk_OptionDoc::addOption(L"/XRecord/SewBody", false);
   }
