@@ -322,3 +322,56 @@ TEST(DocumentUtilsTest, SystemNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImporterLinksTest, WhatBecameOfASourceEntity) {
+  RecordingDocument target(false, true);
+  Record record;
+  RecordingImporter importer(&target, &record);
+  int face = 0, other = 0, made1 = 0, made2 = 0;
+  ZILKIdentifiers targets;
+  targets.Add(ZILKIdentifier(&made1, "ZILKBRepTypeFace", nullptr, "Ps_FaceTag"));
+  targets.Add(ZILKIdentifier());  // names nothing: skipped
+  ASSERT_TRUE(importer.DeclareLinks(ZILKIdentifier(&face, "", nullptr, ""), targets).IsSuccess());
+  targets.Clear();
+  targets.Add(ZILKIdentifier(&made2, "ZILKBRepTypeFace", nullptr, "Ps_FaceTag"));
+  ASSERT_TRUE(importer.DeclareLinks(ZILKIdentifier(&face, "", nullptr, ""), targets).IsSuccess());
+  EXPECT_EQ(importer.DeclareLinks(ZILKIdentifier(), targets).Code(), zilk_result::kInvalidValue);
+
+  ZILKIdentifiers found;
+  ASSERT_TRUE(
+      importer.GetEntitiesCreatedFrom(ZILKIdentifier(&face, "", nullptr, ""), found).IsSuccess());
+  ASSERT_EQ(found.Count(), 2);
+  EXPECT_EQ(found.At(0).GetEntity(), &made1);
+  EXPECT_EQ(found.At(1).GetEntity(), &made2);
+  EXPECT_EQ(importer.GetEntitiesCreatedFrom(ZILKIdentifier(&other, "", nullptr, ""), found).Code(),
+            zilk_result::kNotFound);
+}
+
+TEST(ImporterSummaryTest, ItemsInOrder) {
+  RecordingDocument target(false, true);
+  Record record;
+  RecordingImporter importer(&target, &record);
+  ZILKDefaultImporterSummary* summary = nullptr;
+  EXPECT_EQ(importer.GetSummary(summary).Code(), zilk_result::kNotFound);
+  ASSERT_TRUE(importer.InitializeZILKImporterSummary().IsSuccess());
+  ASSERT_TRUE(importer.GetSummary(summary).IsSuccess());
+  for (const wchar_t* text : {L"Mixed Bodies", L"Solid Bodies", L"Sheet Bodies"}) {
+    ASSERT_TRUE(summary->AddItem(text, 2).IsSuccess());
+  }
+  EXPECT_EQ(summary->AddItem(static_cast<const wchar_t*>(nullptr), 1).Code(),
+            zilk_result::kNullArgument);
+  ZILKString text;
+  int count = 0;
+  ASSERT_TRUE(summary->GetItem(1, text, count).IsSuccess());
+  EXPECT_EQ(text, ZILKString(L"Solid Bodies"));
+  EXPECT_EQ(summary->GetItem(3, text, count).Code(), zilk_result::kFailure);
+  ZILKDefaultImporterSummary* again = nullptr;
+  ASSERT_TRUE(importer.InitializeZILKImporterSummary().IsSuccess());  // keeps the first summary
+  ASSERT_TRUE(importer.GetSummary(again).IsSuccess());
+  EXPECT_EQ(again, summary);
+  EXPECT_EQ(again->GetNumberOfItems(), 3);
+}
+
+}  // namespace
