@@ -1,8 +1,10 @@
 // The untyped array store: growth, insertion, removal and shared handles.
 #include "zilkbase/zilk_array.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -52,23 +54,59 @@ int zilkArrayAdd(ZILKArrayHeader* array, const void* element) {
   return zilkArrayInsertAt(array, array->count, element);
 }
 
+int zilkArrayAddCopies(ZILKArrayHeader* array, const void* element, int n) {
+  if (array == nullptr || element == nullptr) return zilk_array::kBadArgument;
+  if (n <= 0) return zilk_array::kOk;
+  if (n > INT_MAX - array->count) return zilk_array::kNoMemory;
+  const size_t size = static_cast<size_t>(array->elementSize);
+  unsigned char local[64];
+  void* copy = size <= sizeof local ? local : std::malloc(size);  // the element may move
+  if (copy == nullptr) return zilk_array::kNoMemory;
+  std::memcpy(copy, element, size);
+  const int result = Reserve(array, array->count + n);
+  if (result == zilk_array::kOk) {
+    // One element, then doubling blocks of the ones already written.
+    char* first = ElementAt(array, array->count);
+    std::memcpy(first, copy, size);
+    size_t filled = 1;
+    while (filled < static_cast<size_t>(n)) {
+      const size_t chunk = std::min(filled, static_cast<size_t>(n) - filled);
+      std::memcpy(first + filled * size, first, chunk * size);
+      filled += chunk;
+    }
+    array->count += n;
+  }
+  if (copy != local) std::free(copy);
+  return result;
+}
+
 int zilkArrayInsertAt(ZILKArrayHeader* array, int index, const void* element) {
   if (array == nullptr || element == nullptr) return zilk_array::kBadArgument;
   if (index < 0 || index > array->count) return zilk_array::kBadArgument;
   if (array->count == INT_MAX) return zilk_array::kNoMemory;
-  // The element may live inside this array's storage, which growth can move: keep a copy.
   const size_t size = static_cast<size_t>(array->elementSize);
-  void* copy = std::malloc(size);
-  if (copy == nullptr) return zilk_array::kNoMemory;
-  std::memcpy(copy, element, size);
+  // The element may live inside this array's storage, which growth and the shift below move:
+  // such an element is copied aside first.
+  const auto at = reinterpret_cast<uintptr_t>(element);
+  const auto begin = reinterpret_cast<uintptr_t>(array->storage);
+  const bool inside = array->storage != nullptr && at >= begin &&
+                      at < begin + static_cast<size_t>(array->capacity) * size;
+  unsigned char local[64];
+  void* copy = nullptr;
+  if (inside) {
+    copy = size <= sizeof local ? local : std::malloc(size);
+    if (copy == nullptr) return zilk_array::kNoMemory;
+    std::memcpy(copy, element, size);
+    element = copy;
+  }
   const int result = Reserve(array, array->count + 1);
   if (result == zilk_array::kOk) {
-    char* at = ElementAt(array, index);
-    std::memmove(at + size, at, static_cast<size_t>(array->count - index) * size);
-    std::memcpy(at, copy, size);
+    char* slot = ElementAt(array, index);
+    std::memmove(slot + size, slot, static_cast<size_t>(array->count - index) * size);
+    std::memcpy(slot, element, size);
     ++array->count;
   }
-  std::free(copy);
+  if (copy != nullptr && copy != local) std::free(copy);
   return result;
 }
 

@@ -25,6 +25,13 @@ ZILKStreamFormatter& ZILKStreamFormatter::operator<<(long long value) {
   return *this;
 }
 
+ZILKStreamFormatter& ZILKStreamFormatter::operator<<(unsigned long long value) {
+  char text[32];
+  const int n = std::snprintf(text, sizeof text, "%llu", value);
+  Emit(text, static_cast<size_t>(n));
+  return *this;
+}
+
 ZILKStreamFormatter& ZILKStreamFormatter::operator<<(double value) {
   char text[64];
   const int n = std::snprintf(text, sizeof text, "%.15g", value);

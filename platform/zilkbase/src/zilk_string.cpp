@@ -1,6 +1,7 @@
 // The wide string and its UTF-16, UTF-8 and ASCII forms.
 #include "zilkbase/zilk_string.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -194,7 +195,9 @@ bool operator==(const ZILKString& a, const ZILKString& b) {
 }
 
 bool operator<(const ZILKString& a, const ZILKString& b) {
-  return std::wcscmp(a.GetWideChars(), b.GetWideChars()) < 0;
+  const wchar_t* x = a.GetWideChars();
+  const wchar_t* y = b.GetWideChars();
+  return std::lexicographical_compare(x, x + a.Length(), y, y + b.Length());
 }
 
 ZILKString operator+(const ZILKString& a, const ZILKString& b) {
@@ -254,6 +257,13 @@ ZILPResult ZILKString::convertToMultiByte(char* buffer, size_t bufferSize) const
   for (size_t i = 0; i < length_; ++i) n += EncodeUTF8(static_cast<char32_t>(data_[i]), buffer + n);
   buffer[n] = '\0';
   return zilk_result::kSuccess;
+}
+
+std::string ZILKString::ToUTF8() const {
+  std::string text(getConvertToMultiByteSize(), '\0');
+  if (convertToMultiByte(&text[0], text.size()).IsFailure()) return std::string();
+  text.pop_back();  // the terminating null
+  return text;
 }
 
 ZILKString ZILKStringFromInteger(long long value) {

@@ -25,6 +25,8 @@ TEST(ZILKOptions, AddLookUpAndTypedGet) {
   ZILKString text;
   EXPECT_TRUE(option->GetValue(text).IsSuccess());
   EXPECT_EQ(text, ZILKString("GENERIC/IGES 3.0"));
+  EXPECT_TRUE(option->SetValue(L"GENERIC").IsSuccess());
+  EXPECT_FALSE(option->SetValue(2).IsSuccess());
 
   EXPECT_EQ(options.GetOption("writeprocessor", option).Code(), zilk_result::kNotFound);
   EXPECT_EQ(option, nullptr);

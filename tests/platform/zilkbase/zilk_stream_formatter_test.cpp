@@ -14,10 +14,10 @@ TEST(ZILKStreamFormatter, WritesWithMarginsAndLineEnds) {
   f.DecrementMargin();
   f << "Relations" << endl << L"\u00E9" << 0.5 << " " << -3 << endl;
   f.DecrementMargin();  // never below no margin
-  f << ZILKString("x") << endl;
+  f << ZILKString("x") << static_cast<size_t>(7) << 8u << 9L << endl;
   EXPECT_EQ(out.GetText(),
             "   Classes\n  307 308 \nRelations\n\xC3\xA9"
-            "0.5 -3\nx\n");
+            "0.5 -3\nx789\n");
   EXPECT_EQ(f.GetMargin(), 0);
 }
 

@@ -32,6 +32,7 @@ TEST(ZILKString, UTF16RoundTripThroughKernelBuffer) {
   EXPECT_EQ(buffer[3], 0xDF48);
   EXPECT_EQ(buffer.back(), 0);
   EXPECT_EQ(ZILKString::FromUTF16(buffer.data()), text);
+  EXPECT_EQ(text.ToUTF8(), "A\xC3\xA9\xF0\x90\x8D\x88z");
 }
 
 TEST(ZILKString, ConversionIntoShortBufferFailsWithoutWriting) {
@@ -90,6 +91,8 @@ TEST(ZILKString, ComparisonConcatenationAndSlicing) {
   EXPECT_TRUE(ZILKString("true") == L"true");
   EXPECT_FALSE(ZILKString("True") == "true");  // case-sensitive
   EXPECT_TRUE(ZILKString("a") < ZILKString("b"));
+  EXPECT_TRUE(ZILKString(L"a\0b", 3) < ZILKString(L"a\0c", 3));  // past an inner null too
+  EXPECT_FALSE(ZILKString(L"a\0b", 3) == ZILKString("a"));
   ZILKString joined = ZILKString("K ") + ZILKStringFromInteger(7) + "." + ZILKStringFromInteger(-1);
   EXPECT_EQ(joined, ZILKString("K 7.-1"));
   joined += joined;  // appending to itself

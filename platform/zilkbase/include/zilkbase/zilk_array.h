@@ -27,6 +27,9 @@ constexpr int kNoMemory = 2;     // the storage could not grow
 // Appends the bytes of one element, growing the storage when full.
 [[nodiscard]] int zilkArrayAdd(ZILKArrayHeader* array, const void* element);
 
+// Appends n copies of the bytes of one element (n <= 0 appends nothing), growing once.
+[[nodiscard]] int zilkArrayAddCopies(ZILKArrayHeader* array, const void* element, int n);
+
 // Inserts the bytes of one element before `index` (0 <= index <= count).
 [[nodiscard]] int zilkArrayInsertAt(ZILKArrayHeader* array, int index, const void* element);
 

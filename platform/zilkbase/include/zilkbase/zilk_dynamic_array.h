@@ -31,7 +31,12 @@ class ZILKDynamicArray {
 
   // n copies of the value; n <= 0 gives an empty array as the default constructor does.
   ZILKDynamicArray(int n, const T& value) : header_(Allocate(n > 0 ? n : kDefaultCapacity)) {
-    for (int i = 0; i < n; ++i) Add(value);
+    if (n <= 0) return;
+    T copy(value);
+    Check(zilkArrayAddCopies(header_, &copy, n));
+    if constexpr (!std::is_trivially_copyable<T>::value) {
+      for (int i = 0; i < n; ++i) ConstructAt(i, copy, true);
+    }
   }
 
   ZILKDynamicArray(const ZILKDynamicArray& other) : header_(zilkArrayCopy(other.header_)) {}
@@ -69,7 +74,7 @@ class ZILKDynamicArray {
   void Add(const T& value) {
     T copy(value);
     Check(zilkArrayAdd(header_, &copy));
-    new (&Data()[Count() - 1]) T(copy);
+    ConstructAt(Count() - 1, copy, true);
   }
 
   // Appends every element of the other array in order (the array itself included: its elements
@@ -84,7 +89,7 @@ class ZILKDynamicArray {
     if (index < 0 || index > Count()) return false;
     T copy(value);
     Check(zilkArrayInsertAt(header_, index, &copy));
-    new (&Data()[index]) T(copy);
+    ConstructAt(index, copy, false);
     return true;
   }
 
@@ -127,6 +132,22 @@ class ZILKDynamicArray {
   static void Check(int result) {
     if (result == zilk_array::kNoMemory) throw std::bad_alloc();
     if (result != zilk_array::kOk) throw std::logic_error("array store refused an element");
+  }
+
+  // Constructs the element in a slot that holds raw bytes. Should the copy throw, the raw slots
+  // leave the array (the slot alone for an insertion; the slot and the raw slots after it while
+  // filling), so that raw bytes are never destroyed as an element.
+  void ConstructAt(int index, const T& value, bool rawAfter) {
+    try {
+      new (&Data()[index]) T(value);
+    } catch (...) {
+      if (rawAfter) {
+        while (Count() > index) (void)zilkArrayRemoveAt(header_, Count() - 1);
+      } else {
+        (void)zilkArrayRemoveAt(header_, index);
+      }
+      throw;
+    }
   }
 
   T* Data() const { return header_ == nullptr ? nullptr : static_cast<T*>(header_->storage); }

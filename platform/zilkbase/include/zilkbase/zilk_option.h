@@ -39,6 +39,8 @@ class ZILKOption {
   [[nodiscard]] ZILPResult SetValue(int value) { return SetValue(ZILKValue(value)); }
   [[nodiscard]] ZILPResult SetValue(double value) { return SetValue(ZILKValue(value)); }
   [[nodiscard]] ZILPResult SetValue(const ZILKString& value) { return SetValue(ZILKValue(value)); }
+  [[nodiscard]] ZILPResult SetValue(const wchar_t* value) { return SetValue(ZILKValue(value)); }
+  [[nodiscard]] ZILPResult SetValue(const char* value) { return SetValue(ZILKValue(value)); }
 
  private:
   ZILKString name_;

@@ -18,7 +18,15 @@ class ZILKStreamFormatter {
   ZILKOutputStream* GetTarget() const { return target_; }
 
   ZILKStreamFormatter& operator<<(int value);
+  ZILKStreamFormatter& operator<<(long value) { return *this << static_cast<long long>(value); }
   ZILKStreamFormatter& operator<<(long long value);
+  ZILKStreamFormatter& operator<<(unsigned value) {
+    return *this << static_cast<unsigned long long>(value);
+  }
+  ZILKStreamFormatter& operator<<(unsigned long value) {
+    return *this << static_cast<unsigned long long>(value);
+  }
+  ZILKStreamFormatter& operator<<(unsigned long long value);
   ZILKStreamFormatter& operator<<(double value);
   ZILKStreamFormatter& operator<<(const char* text);  // UTF-8
   ZILKStreamFormatter& operator<<(const wchar_t* text);

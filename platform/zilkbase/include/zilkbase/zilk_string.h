@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <type_traits>
 
 #include "zilkbase/zilk_relocatable.h"
@@ -59,6 +60,8 @@ class ZILKString {
   // Multibyte (UTF-8): the size in bytes with the terminating null, and the conversion.
   size_t getConvertToMultiByteSize() const;
   [[nodiscard]] ZILPResult convertToMultiByte(char* buffer, size_t bufferSize) const;
+  // The multibyte (UTF-8) form as a standard string.
+  std::string ToUTF8() const;
 
  private:
   void Assign(const wchar_t* text, size_t length);
