@@ -64,6 +64,12 @@ ZILPResult ZILKGkGeometryExporter::AddPoint(const ZILKPoint3D* point) {
   return zilk_result::kSuccess;
 }
 
+ZILPResult ZILKGkGeometryExporter::AddSurface(const Gk_Surface3Handle& surface) {
+  if (!surface) return zilk_result::kNullArgument;
+  surfaces_[surface->GetPersistentIdentifier()] = surface;
+  return zilk_result::kSuccess;
+}
+
 ZILPResult ZILKGkGeometryExporter::Remove(const ZILKIdentifier& geometry) {
   const uintptr_t v = geometry.GetEntityValue();
   if (geometry.HasType(ZILKGeometryTypePoint)) {
@@ -72,8 +78,9 @@ ZILPResult ZILKGkGeometryExporter::Remove(const ZILKIdentifier& geometry) {
   }
   if (v > UINT32_MAX) return zilk_result::kNotFound;
   const uint32_t id = static_cast<uint32_t>(v);
-  const size_t erased =
-      geometry.HasType(ZILKGeometryTypePCurve) ? pcurves_.erase(id) : curves_.erase(id);
+  const size_t erased = geometry.HasType(ZILKGeometryTypePCurve)    ? pcurves_.erase(id)
+                        : geometry.HasType(ZILKGeometryTypeSurface) ? surfaces_.erase(id)
+                                                                    : curves_.erase(id);
   return erased ? zilk_result::kSuccess : zilk_result::kNotFound;
 }
 
@@ -89,6 +96,13 @@ const ZILKCurve2D* ZILKGkGeometryExporter::FindPCurve(const ZILKIdentifier& id) 
   if (v == 0 || v > UINT32_MAX) return nullptr;
   auto found = pcurves_.find(static_cast<uint32_t>(v));
   return found == pcurves_.end() ? nullptr : found->second.get();
+}
+
+const Gk_Surface3* ZILKGkGeometryExporter::FindSurface(const ZILKIdentifier& id) const {
+  const uintptr_t v = id.GetEntityValue();
+  if (v == 0 || v > UINT32_MAX) return nullptr;
+  auto found = surfaces_.find(static_cast<uint32_t>(v));
+  return found == surfaces_.end() ? nullptr : found->second.get();
 }
 
 template <class T>
@@ -303,4 +317,91 @@ ZILPResult ZILKGkGeometryExporter::GetNurbsPCurveData(const ZILKIdentifier& pcur
 ZILPResult ZILKGkGeometryExporter::DeleteNurbsPCurveData(double*& points, double*& knots,
                                                          int*& multiplicities, double*& weights) {
   return DeleteArrays(points, knots, multiplicities, weights);
+}
+
+ZILPResult ZILKGkGeometryExporter::GetSurfaceType(const ZILKIdentifier& surface, int& kind) {
+  if (FindSurface(surface) == nullptr) return zilk_result::kNotFound;
+  kind = ZILKSurfaceBSpline;  // every surface is handed out in its B-spline form
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKGkGeometryExporter::GetSurfaceParameterization(const ZILKIdentifier& surface,
+                                                              double* coefficients, bool& forward) {
+  const Gk_Surface3* s = FindSurface(surface);
+  if (s == nullptr) return zilk_result::kNotFound;
+  // The net is in the surface's own parameters: u = u, v = v.
+  const double identity[6] = {1, 0, 0, 0, 1, 0};
+  for (int i = 0; i < 6; ++i) coefficients[i] = identity[i];
+  forward = s->getSense();
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKGkGeometryExporter::GetSurfaceSpan(const ZILKIdentifier& surface, double* u,
+                                                  double* v) {
+  const Gk_Surface3* s = FindSurface(surface);
+  if (s == nullptr) return zilk_result::kNotFound;
+  s->GetSpan().GetDoubles(u, v);
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKGkGeometryExporter::GetNurbsSurfaceData(
+    const ZILKIdentifier& surface, int& uDegree, int& vDegree, int& numberOfRows, int& pointsPerRow,
+    double*& points, double*& weights, int& numberOfUKnots, double*& uKnots, int*& uMultiplicities,
+    int& numberOfVKnots, double*& vKnots, int*& vMultiplicities, int& uClosure, int& vClosure) {
+  const Gk_Surface3* s = FindSurface(surface);
+  if (s == nullptr) return zilk_result::kNotFound;
+  const Gk_Span span = s->GetSpan();
+  if (!span.isFinite() || span.isDegenerate()) return zilk_result::kInvalidValue;
+  ZILPResult err;
+  const ZILKBSplineNetDef3D net = s->bspline(span, 1e-6, &err);
+  if (err.IsFailure()) return err;
+  if (net.isEmpty()) return zilk_result::kFailure;
+
+  const int rows = net.uSize(), perRow = net.vSize();
+  const bool rational = net.isRational();
+  double* p = NewArray<double>(3 * rows * perRow);
+  double* w = rational ? NewArray<double>(rows * perRow) : nullptr;
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < perRow; ++j) {
+      const ZILKWeightPoint3D& pole = net.controlPoint(i, j);
+      const ZILKPoint3D c = pole.GetCoords();
+      const int k = i * perRow + j;
+      p[3 * k] = c.x();
+      p[3 * k + 1] = c.y();
+      p[3 * k + 2] = c.z();
+      if (w) w[k] = pole.GetWeight();
+    }
+  }
+  auto Knots = [this](const Gk_Partition& partition, int& count, double*& values, int*& mults) {
+    std::vector<double> v;
+    std::vector<int> m;
+    partition.breakMultList(v, m);
+    count = static_cast<int>(v.size());
+    values = NewArray<double>(count);
+    mults = NewArray<int>(count);
+    for (int i = 0; i < count; ++i) {
+      values[i] = v[static_cast<size_t>(i)];
+      mults[i] = m[static_cast<size_t>(i)];
+    }
+  };
+  Knots(net.uKnots(), numberOfUKnots, uKnots, uMultiplicities);
+  Knots(net.vKnots(), numberOfVKnots, vKnots, vMultiplicities);
+  uDegree = net.uDegree();
+  vDegree = net.vDegree();
+  numberOfRows = rows;
+  pointsPerRow = perRow;
+  points = p;
+  weights = w;
+  uClosure = net.isUPeriodic() ? ZILKClosurePeriodic : ZILKClosureOpen;
+  vClosure = net.isVPeriodic() ? ZILKClosurePeriodic : ZILKClosureOpen;
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKGkGeometryExporter::DeleteNurbsSurfaceData(double*& points, double*& weights,
+                                                          double*& uKnots, int*& uMultiplicities,
+                                                          double*& vKnots, int*& vMultiplicities) {
+  ZILPResult result = DeleteArrays(points, uKnots, uMultiplicities, weights);
+  double* none = nullptr;
+  result &= DeleteArrays(none, vKnots, vMultiplicities, none);
+  return result;
 }

@@ -135,7 +135,87 @@ TEST(GkGeometryExporterTest, PointsAreReadOnlyWhenRegistered) {
   ASSERT_TRUE(exporter.GetCartesianPointData(id, x, y, z).IsSuccess());
   EXPECT_EQ(x + y + z, 6.0);
   int kind = 0;
-  EXPECT_EQ(exporter.GetSurfaceType(id, kind).Code(), zilk_result::kNotImplemented);
+  EXPECT_EQ(exporter.GetSurfaceType(id, kind).Code(), zilk_result::kNotFound);  // not a surface
+}
+
+}  // namespace
+
+#include "gk/gk_surfaces3.h"
+
+namespace {
+
+ZILKIdentifier SurfaceId(const Gk_Surface3Handle& s) {
+  return ZILKIdentifier(reinterpret_cast<void*>(uintptr_t(s->GetPersistentIdentifier())),
+                        ZILKGeometryExporter::ZILKGeometryTypeSurface, nullptr, "Gk_Surface3");
+}
+
+TEST(GkGeometryExporterTest, SurfacesComeAsNetsInTheirOwnParameters) {
+  const Gk_Surface3Handle sphere = Gk_Surface3::Create(new Gk_EllipsoidSurface3(Gk_Ellipsoid3Def(
+      ZILKPoint3D(1, 1, 1), ZILKPoint3D(2, 0, 0), ZILKPoint3D(0, 2, 0), ZILKPoint3D(0, 0, 2))));
+  ASSERT_TRUE(sphere);
+  ZILKGkGeometryExporter exporter(nullptr);
+  ASSERT_TRUE(exporter.AddSurface(sphere).IsSuccess());
+  const ZILKIdentifier id = SurfaceId(sphere);
+  int kind = 0;
+  ASSERT_TRUE(exporter.GetSurfaceType(id, kind).IsSuccess());
+  EXPECT_EQ(kind, ZILKGeometryExporter::ZILKSurfaceBSpline);
+  double coefficients[6];
+  bool forward = false;
+  ASSERT_TRUE(exporter.GetSurfaceParameterization(id, coefficients, forward).IsSuccess());
+  EXPECT_TRUE(forward);
+  EXPECT_EQ(coefficients[0] * coefficients[4], 1.0);  // identity: u = u, v = v
+
+  double u[2], v[2];
+  ASSERT_TRUE(exporter.GetSurfaceSpan(id, u, v).IsSuccess());
+  int ud = 0, vd = 0, rows = 0, perRow = 0, nu = 0, nv = 0, uc = -1, vc = -1;
+  double *points = nullptr, *weights = nullptr, *uk = nullptr, *vk = nullptr;
+  int *um = nullptr, *vm = nullptr;
+  ASSERT_TRUE(exporter
+                  .GetNurbsSurfaceData(id, ud, vd, rows, perRow, points, weights, nu, uk, um, nv,
+                                       vk, vm, uc, vc)
+                  .IsSuccess());
+  ASSERT_GT(rows, 1);
+  ASSERT_GT(perRow, 1);
+  EXPECT_DOUBLE_EQ(uk[0], u[0]);
+  EXPECT_DOUBLE_EQ(uk[nu - 1], u[1]);
+  EXPECT_DOUBLE_EQ(vk[0], v[0]);
+  EXPECT_DOUBLE_EQ(vk[nv - 1], v[1]);
+  // The net rebuilt from the arrays, as an importer rebuilds it, is the sphere.
+  const Gk_Partition uPartition(ud, uk, nu, um, nu, false);
+  const Gk_Partition vPartition(vd, vk, nv, vm, nv, false);
+  ZILKPolygonNetWeight3D poles(rows, perRow);
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < perRow; ++j) {
+      const int k = i * perRow + j;
+      poles.at(i, j) =
+          ZILKWeightPoint3D(ZILKPoint3D(points[3 * k], points[3 * k + 1], points[3 * k + 2]),
+                            weights ? weights[k] : 1.0);
+    }
+  }
+  const ZILKBSplineNetDef3D rebuilt(uPartition, vPartition, poles, uc == 3, vc == 3);
+  for (double a : {0.1, 0.5, 0.9}) {
+    for (double b : {0.2, 0.5, 0.8}) {
+      const ZILKPoint2D uv(u[0] + a * (u[1] - u[0]), v[0] + b * (v[1] - v[0]));
+      const ZILKPoint3D expected = sphere->eval(uv);
+      const ZILKPoint3D got = rebuilt.eval(uv);
+      EXPECT_NEAR(got.x(), expected.x(), 1e-5);
+      EXPECT_NEAR(got.y(), expected.y(), 1e-5);
+      EXPECT_NEAR(got.z(), expected.z(), 1e-5);
+    }
+  }
+  ASSERT_TRUE(exporter.DeleteNurbsSurfaceData(points, weights, uk, um, vk, vm).IsSuccess());
+  EXPECT_EQ(exporter.GetNumberOfLiveArrays(), 0);
+
+  // An unbounded plane has no net to give.
+  const Gk_Surface3Handle plane = Gk_Surface3::Create(new Gk_PlaneSurface3(
+      Gk_Plane3Def(ZILKPoint3D(0, 0, 0), ZILKPoint3D(1, 0, 0), ZILKPoint3D(0, 1, 0))));
+  ASSERT_TRUE(exporter.AddSurface(plane).IsSuccess());
+  EXPECT_EQ(exporter
+                .GetNurbsSurfaceData(SurfaceId(plane), ud, vd, rows, perRow, points, weights, nu,
+                                     uk, um, nv, vk, vm, uc, vc)
+                .Code(),
+            zilk_result::kInvalidValue);
+  EXPECT_EQ(exporter.GetNumberOfLiveArrays(), 0);
 }
 
 }  // namespace
