@@ -3,15 +3,33 @@
 
 #include "gk/gk_surfaces3.h"
 
-void Gk_SurfaceType3Callback::doCallback(const ZILKConstRadiusRBBlendDef&, bool) { type_ = Gk_SurfaceType3::Blend; }
-void Gk_SurfaceType3Callback::doCallback(const Gk_OffsetSurface3Def&, bool) { type_ = Gk_SurfaceType3::Offset; }
-void Gk_SurfaceType3Callback::doCallback(const Gk_SweptSurface3Def&, bool) { type_ = Gk_SurfaceType3::Swept; }
-void Gk_SurfaceType3Callback::doCallback(const Gk_SpunSurface3Def&, bool) { type_ = Gk_SurfaceType3::Spun; }
-void Gk_SurfaceType3Callback::doCallback(const Gk_Torus3Def&, bool) { type_ = Gk_SurfaceType3::Torus; }
-void Gk_SurfaceType3Callback::doCallback(const Gk_Cone3Def&, bool) { type_ = Gk_SurfaceType3::Cone; }
-void Gk_SurfaceType3Callback::doCallback(const Gk_Ellipsoid3Def&, bool) { type_ = Gk_SurfaceType3::Ellipsoid; }
-void Gk_SurfaceType3Callback::doCallback(const Gk_BSSurface3Def&, bool) { type_ = Gk_SurfaceType3::BSpline; }
-void Gk_SurfaceType3Callback::doCallback(const Gk_Plane3Def&, bool) { type_ = Gk_SurfaceType3::Plane; }
+void Gk_SurfaceType3Callback::doCallback(const ZILKConstRadiusRBBlendDef&, bool) {
+  type_ = Gk_SurfaceType3::Blend;
+}
+void Gk_SurfaceType3Callback::doCallback(const Gk_OffsetSurface3Def&, bool) {
+  type_ = Gk_SurfaceType3::Offset;
+}
+void Gk_SurfaceType3Callback::doCallback(const Gk_SweptSurface3Def&, bool) {
+  type_ = Gk_SurfaceType3::Swept;
+}
+void Gk_SurfaceType3Callback::doCallback(const Gk_SpunSurface3Def&, bool) {
+  type_ = Gk_SurfaceType3::Spun;
+}
+void Gk_SurfaceType3Callback::doCallback(const Gk_Torus3Def&, bool) {
+  type_ = Gk_SurfaceType3::Torus;
+}
+void Gk_SurfaceType3Callback::doCallback(const Gk_Cone3Def&, bool) {
+  type_ = Gk_SurfaceType3::Cone;
+}
+void Gk_SurfaceType3Callback::doCallback(const Gk_Ellipsoid3Def&, bool) {
+  type_ = Gk_SurfaceType3::Ellipsoid;
+}
+void Gk_SurfaceType3Callback::doCallback(const Gk_BSSurface3Def&, bool) {
+  type_ = Gk_SurfaceType3::BSpline;
+}
+void Gk_SurfaceType3Callback::doCallback(const Gk_Plane3Def&, bool) {
+  type_ = Gk_SurfaceType3::Plane;
+}
 
 void Gk_SurfaceTplgyClass::doCallback(const ZILKConstRadiusRBBlendDef& d, bool f) {
   Gk_SurfaceType3Callback::doCallback(d, f);
@@ -54,7 +72,8 @@ void Gk_SurfaceTplgyClass::doCallback(const Gk_SpunSurface3Def& d, bool f) {
     const ZILKPoint3D q = d.eval(ZILKPoint2D(u, Gk_Def::ZILKPI));
     return p.Distance(q) <= Gk_Def::FuzzPos;
   };
-  const int poles = (onAxis(span.uDomain().low()) ? 1 : 0) + (onAxis(span.uDomain().high()) ? 1 : 0);
+  const int poles =
+      (onAxis(span.uDomain().low()) ? 1 : 0) + (onAxis(span.uDomain().high()) ? 1 : 0);
   if (poles == 2) class_ = kClosedPoleBoth;
   if (poles == 1) class_ = kClosedPoleOne;
 }
@@ -64,9 +83,9 @@ void Gk_SurfaceTplgyClass::doCallback(const Gk_BSSurface3Def& d, bool f) {
   ZILKBSplineNetDef3D probe = d;
   probe.setPoles(false, Gk_Def::FuzzPos);
   auto count = [](int kind) {
-    return kind == ZILKBSplineNetDef3D::kBothPoles ? 2
+    return kind == ZILKBSplineNetDef3D::kBothPoles                                             ? 2
            : (kind == ZILKBSplineNetDef3D::kLowPole || kind == ZILKBSplineNetDef3D::kHighPole) ? 1
-                                                                                              : 0;
+                                                                                               : 0;
   };
   const bool u = d.isUPeriodic(), v = d.isVPeriodic();
   if (u && v) {

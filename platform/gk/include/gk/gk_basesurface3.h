@@ -40,7 +40,8 @@ class Gk_BaseSurface3 : public Gk_ReferenceCount {
 
   // Position at (u, v); with ders, every entry (i, j) of the matrix receives the partial
   // derivative d^(i+j) S / du^i dv^j.
-  virtual ZILKPoint3D eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* ders = nullptr) const = 0;
+  virtual ZILKPoint3D eval(const ZILKPoint2D& uv,
+                           ZILKMatrixOfZILKPoint3D* ders = nullptr) const = 0;
   // The parameters of the surface point nearest p: the best of grids of seeds over GetSpan()
   // (an unbounded direction is searched over windows of 1, 10, 100 and 1000 around 0 or its
   // finite end), refined by invertNewton. With ders, they are evaluated there.

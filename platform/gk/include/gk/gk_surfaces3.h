@@ -60,13 +60,13 @@ using Gk_BlendSurface3 = Gk_DefSurface3<ZILKConstRadiusRBBlendDef>;
 // B-spline form is its net cut to the span and its box the hull of that net.
 template <>
 ZILKPoint2D Gk_DefSurface3<Gk_Plane3Def>::invert(const ZILKPoint3D& p,
-                                                ZILKMatrixOfZILKPoint3D* ders) const;
+                                                 ZILKMatrixOfZILKPoint3D* ders) const;
 template <>
 ZILKBSplineNetDef3D Gk_DefSurface3<ZILKBSplineNetDef3D>::bspline(const Gk_Span& span, double tol,
                                                                  ZILPResult* err) const;
 template <>
 ZILPResult Gk_DefSurface3<ZILKBSplineNetDef3D>::GetBoundingBox(const Gk_Span& span,
-                                                              ZILKBox3D& box) const;
+                                                               ZILKBox3D& box) const;
 
 extern template class Gk_DefSurface3<Gk_Plane3Def>;
 extern template class Gk_DefSurface3<Gk_Cone3Def>;

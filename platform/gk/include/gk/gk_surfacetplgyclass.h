@@ -28,14 +28,14 @@ class Gk_SurfaceTplgyClass : public Gk_SurfaceType3Callback {
  public:
   enum Class : int {
     kUnknown = 0,
-    kOpen = 1,              // plane, swept, blend, open B-spline
-    kClosedU = 2,           // cylinder, B-spline periodic in u
-    kClosedV = 3,           // spun surface clear of its axis, B-spline periodic in v
-    kClosedBoth = 4,        // torus, B-spline periodic in both
-    kClosedPoleBoth = 5,    // closed one way with a pole at each end of the other: sphere,
-                            // ellipsoid, spun profile meeting the axis at both ends
-    kClosedPoleOne = 6,     // closed one way with a pole at one end of the other: cone, spun
-                            // profile meeting the axis at one end, B-spline with one pole row
+    kOpen = 1,            // plane, swept, blend, open B-spline
+    kClosedU = 2,         // cylinder, B-spline periodic in u
+    kClosedV = 3,         // spun surface clear of its axis, B-spline periodic in v
+    kClosedBoth = 4,      // torus, B-spline periodic in both
+    kClosedPoleBoth = 5,  // closed one way with a pole at each end of the other: sphere,
+                          // ellipsoid, spun profile meeting the axis at both ends
+    kClosedPoleOne = 6,   // closed one way with a pole at one end of the other: cone, spun
+                          // profile meeting the axis at one end, B-spline with one pole row
   };
   using Gk_SurfaceType3Callback::doCallback;
   void doCallback(const Gk_OffsetSurface3Def& def, bool forward) override;
