@@ -375,3 +375,45 @@ TEST(ImporterSummaryTest, ItemsInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RepresentationOptionsTest, SetOptionReachesTheRegisteredOptionOfTheSystem) {
+  ASSERT_TRUE(ZILKDocumentUtils::RegisterXType("RECORD", "XRecord").IsSuccess());
+  Gk_Option* flag = Gk_OptionDoc::addOption(L"/XRecord/OptFlag", false);
+  Gk_Option* real = Gk_OptionDoc::addOption(L"/XRecord/OptReal", 1.0);
+  Gk_Option* full = Gk_OptionDoc::addOption(L"/Elsewhere/Full", false);
+  ASSERT_TRUE(flag && real && full);
+  RecordingDocument target(false, true);
+  Record record;
+  RecordingImporter importer(&target, &record);
+  struct Case {
+    const char* name;
+    ZILKValue value;
+    uint32_t result;
+  };
+  const Case cases[] = {
+      {"OptFlag", ZILKValue(1), zilk_result::kSuccess},          // a whole number as a flag
+      {"OptReal", ZILKValue(1000), zilk_result::kSuccess},       // a whole number as a real
+      {"OptReal", ZILKValue(true), zilk_result::kInvalidValue},  // a flag is not a real
+      {"OptReal", ZILKValue("text"), zilk_result::kInvalidValue},
+      {"/Elsewhere/Full", ZILKValue(true), zilk_result::kSuccess},  // a full key
+      {"NotRegistered", ZILKValue(3), zilk_result::kSuccess},       // kept by the importer only
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(importer.SetOption(c.name, c.value).Code(), c.result) << c.name;
+  }
+  bool on = false;
+  double value = 0;
+  ASSERT_TRUE(flag->GetValue(on).IsSuccess());
+  EXPECT_TRUE(on);
+  ASSERT_TRUE(real->GetValue(value).IsSuccess());
+  EXPECT_EQ(value, 1000.0);
+  ASSERT_TRUE(full->GetValue(on).IsSuccess());
+  EXPECT_TRUE(on);
+  ZILKOption* kept = nullptr;
+  EXPECT_TRUE(importer.GetOption("NotRegistered", kept).IsSuccess());
+  EXPECT_EQ(importer.SetOption("", ZILKValue(1)).Code(), zilk_result::kNullArgument);
+}
+
+}  // namespace
