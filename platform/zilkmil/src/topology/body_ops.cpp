@@ -208,6 +208,8 @@ int CopyBody(Store& store, int body, int partition) {
     n->point = to(v->point);
     n->tolerance = v->tolerance;
     n->edges = map_list(v->edges);
+    n->loop = to(v->loop);
+    n->acorn_shell = to(v->acorn_shell);
     add_user(n->point, n->tag());
   }
   return map[body];
