@@ -3,7 +3,7 @@
 //
 //   text forms (format 0 and 2):   "ZILKMIL TRANSMIT FILE\n"
 //                                  "format F version V1 V2 V3 V4 V5 V6 records N\n"
-//   binary forms (format 1 and 3): "ZILKMILB", then nine little-endian 32-bit integers: F, V1..V6,
+//   binary forms (format 1 and 3): "ZILKMILB", then eight little-endian 32-bit integers: F, V1..V6,
 //                                  N (40 bytes in all)
 #pragma once
 
