@@ -173,12 +173,21 @@ TEST_F(HostileFiles, WrongFormatCodesAreRefused) {
   EXPECT_NE(ReadAs(TextFile(9, face), kFormatNeutral), kResultOk);
   EXPECT_NE(ReadAs(TextFile(9, face, 0, 36)), kResultOk);  // newer than this kernel
   EXPECT_NE(ReadAs(TextFile(9, face, 0, 11)), kResultOk);  // older than any version
+  // A major version whose file version does not fit an int (found by the fuzz replay).
+  EXPECT_NE(ReadAs(TextFile(9, face, 0, 999999999)), kResultOk);
   EXPECT_EQ(ReadAs(TextFile(9, face, 0, 30)), kResultOk);  // older: read on the retry
 }
 
 TEST_F(HostileFiles, TruncatedAtEveryLengthAndRandomBytes) {
   TempFolder folder;
-  const int box = MakeBox();
+  // The small hand-written body, saved in both forms.
+  ASSERT_EQ(ReadAs(TextFile(9, std::string(kFaceKinds) + kFaceRecords)), kResultOk);
+  int n = 0;
+  int* bodies = nullptr;
+  ASSERT_EQ(ZILKMILPartitionAskBodies(partition_, &n, &bodies), kResultOk);
+  ASSERT_EQ(n, 1);
+  const int box = bodies[0];
+  EXPECT_EQ(ZILKMILMemoryRelease(bodies), kResultOk);
   for (int format : {kFormatText, kFormatBinary}) {
     const std::string path = folder.File("box" + std::to_string(format));
     ZILKMILFileSaveOpt opt;
