@@ -178,3 +178,33 @@ TEST_F(Assemblies, MilestoneUndoesAssemblyChanges) {
             kResultOk);
   EXPECT_EQ(test::DumpPartition(partition_), before);
 }
+
+// Trees nest as deep as a file says: walking them must not run out of call stack.
+TEST_F(Assemblies, DeeplyNestedTreesFlattenSaveAndRead) {
+  constexpr int kDepth = 50000;
+  // Made from the top down, so that each placement is of a fresh assembly.
+  const int root = Assembly();
+  int inner = root;
+  for (int level = 1; level < kDepth; ++level) {
+    const int sub = Assembly();
+    Place(inner, sub);
+    inner = sub;
+  }
+  Place(inner, MakeBox(), Transform(Translation(1, 0, 0)));
+  inner = root;
+  int flat = 0;
+  ASSERT_EQ(ZILKMILFlattenAssembly(inner, &flat), kResultOk);
+  ASSERT_EQ(ListOf(ZILKMILAssemblyGetInstances, flat).size(), 1u);
+  zilkmil::testing::TempFolder folder;
+  const std::u16string path = zilkmil::testing::Utf16(folder.File("deep.x_b"));
+  ZILKMILFileSaveOpt opt;
+  opt.mode = kFormatBinary;
+  ASSERT_EQ(ZILKMILSave(1, &inner, path.c_str(), &opt), kResultOk);
+  ZILKMILFileReadOpt read;
+  read.format = kFormatBinary;
+  int n = 0;
+  int* parts = nullptr;
+  ASSERT_EQ(ZILKMILRead(path.c_str(), &read, &n, &parts), kResultOk);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(ZILKMILMemoryRelease(parts), kResultOk);
+}
