@@ -62,8 +62,7 @@ bool Refs(RecordReader& in, std::vector<int>* ids) {
 }
 
 // Parses one record's values into a new record of the kind.
-ZILKMILResult ParseRecord(int kind, int version, RecordReader& in,
-                          std::unique_ptr<Entity>* out) {
+ZILKMILResult ParseRecord(int kind, int version, RecordReader& in, std::unique_ptr<Entity>* out) {
   switch (static_cast<RecordKind>(kind)) {
     case RecordKind::kBody: {
       auto r = std::make_unique<Body>();
@@ -161,8 +160,7 @@ ZILKMILResult ParseRecord(int kind, int version, RecordReader& in,
     case RecordKind::kGroup: {
       auto r = std::make_unique<Group>();
       int32_t group_class = 0;
-      if (!Ref(in, &r->owner) || !in.Int(&group_class) || !Refs(in, &r->members))
-        return kMalformed;
+      if (!Ref(in, &r->owner) || !in.Int(&group_class) || !Refs(in, &r->members)) return kMalformed;
       r->group_class = group_class;
       *out = std::move(r);
       return kResultOk;
@@ -253,8 +251,8 @@ ZILKMILResult Parse(const char* data, size_t size, const FileHeader& header, siz
       if (id != 0 || !in.Count(&n, 2)) return kMalformed;
       for (int32_t i = 0; i < n; ++i) {
         int32_t k = 0, v = 0;
-        if (!in.Int(&k) || !in.Int(&v) || !FindKind(k) || v < 1 || v > FindKind(k)->record_version ||
-            !s->schema.emplace(k, v).second)
+        if (!in.Int(&k) || !in.Int(&v) || !FindKind(k) || v < 1 ||
+            v > FindKind(k)->record_version || !s->schema.emplace(k, v).second)
           return kMalformed;
       }
     } else if (last) {
@@ -561,20 +559,47 @@ class Committer {
       const Entity& e = *s_.records.at(id);
       int tag = 0;
       switch (e.entity_class()) {
-        case kClassBody: tag = store_.CreateIn<Body>(partition)->tag(); break;
-        case kClassRegion: tag = store_.CreateIn<Region>(partition)->tag(); break;
-        case kClassShell: tag = store_.CreateIn<Shell>(partition)->tag(); break;
-        case kClassFace: tag = store_.CreateIn<Face>(partition)->tag(); break;
-        case kClassLoop: tag = store_.CreateIn<Loop>(partition)->tag(); break;
-        case kClassCoedge: tag = store_.CreateIn<Coedge>(partition)->tag(); break;
-        case kClassEdge: tag = store_.CreateIn<Edge>(partition)->tag(); break;
-        case kClassVertex: tag = store_.CreateIn<Vertex>(partition)->tag(); break;
-        case kClassPoint: tag = store_.CreateIn<Point>(partition)->tag(); break;
-        case kClassTransform: tag = store_.CreateIn<Transform>(partition)->tag(); break;
-        case kClassAssembly: tag = store_.CreateIn<Assembly>(partition)->tag(); break;
-        case kClassInstance: tag = store_.CreateIn<Instance>(partition)->tag(); break;
-        case kClassGroup: tag = store_.CreateIn<Group>(partition)->tag(); break;
-        default: continue;  // definitions and attributes are made afterwards
+        case kClassBody:
+          tag = store_.CreateIn<Body>(partition)->tag();
+          break;
+        case kClassRegion:
+          tag = store_.CreateIn<Region>(partition)->tag();
+          break;
+        case kClassShell:
+          tag = store_.CreateIn<Shell>(partition)->tag();
+          break;
+        case kClassFace:
+          tag = store_.CreateIn<Face>(partition)->tag();
+          break;
+        case kClassLoop:
+          tag = store_.CreateIn<Loop>(partition)->tag();
+          break;
+        case kClassCoedge:
+          tag = store_.CreateIn<Coedge>(partition)->tag();
+          break;
+        case kClassEdge:
+          tag = store_.CreateIn<Edge>(partition)->tag();
+          break;
+        case kClassVertex:
+          tag = store_.CreateIn<Vertex>(partition)->tag();
+          break;
+        case kClassPoint:
+          tag = store_.CreateIn<Point>(partition)->tag();
+          break;
+        case kClassTransform:
+          tag = store_.CreateIn<Transform>(partition)->tag();
+          break;
+        case kClassAssembly:
+          tag = store_.CreateIn<Assembly>(partition)->tag();
+          break;
+        case kClassInstance:
+          tag = store_.CreateIn<Instance>(partition)->tag();
+          break;
+        case kClassGroup:
+          tag = store_.CreateIn<Group>(partition)->tag();
+          break;
+        default:
+          continue;  // definitions and attributes are made afterwards
       }
       map_[id] = tag;
     }
@@ -606,7 +631,8 @@ class Committer {
           Shell* n = store_.Edit<Shell>(tag);
           n->body = To(r.body);
           n->region = To(r.region);
-          for (const FaceSide& side : r.sides) n->sides.push_back(FaceSide{To(side.face), side.front});
+          for (const FaceSide& side : r.sides)
+            n->sides.push_back(FaceSide{To(side.face), side.front});
           n->wire_edges = To(r.wire_edges);
           n->acorn_vertex = To(r.acorn_vertex);
           // The vertex's way back is not in the file: it follows from the shell.
@@ -677,7 +703,8 @@ class Committer {
         }
         case kClassTransform: {
           const auto& r = static_cast<const Transform&>(e);
-          std::copy(&r.matrix[0][0], &r.matrix[0][0] + 16, &store_.Edit<Transform>(tag)->matrix[0][0]);
+          std::copy(&r.matrix[0][0], &r.matrix[0][0] + 16,
+                    &store_.Edit<Transform>(tag)->matrix[0][0]);
           break;
         }
         case kClassAssembly:
@@ -733,8 +760,10 @@ class Committer {
       store_.Edit<Attribute>(tag)->fields = std::move(fields);
       auto it = std::find_if(received.begin(), received.end(),
                              [&](const auto& p) { return p.first == owner; });
-      if (it == received.end()) received.emplace_back(owner, std::vector<int>{tag});
-      else it->second.push_back(tag);
+      if (it == received.end())
+        received.emplace_back(owner, std::vector<int>{tag});
+      else
+        it->second.push_back(tag);
     }
     return received;
   }
@@ -746,8 +775,8 @@ class Committer {
 };
 }  // namespace
 
-ZILKMILResult ReadPartsFile(Store& store, const char* data, size_t size,
-                            const ReadRequest& request, std::vector<int>* parts) {
+ZILKMILResult ReadPartsFile(Store& store, const char* data, size_t size, const ReadRequest& request,
+                            std::vector<int>* parts) {
   FileHeader header;
   size_t at = 0;
   if (ZILKMILResult r = ParseHeader(data, size, &header, &at)) return r;
@@ -767,8 +796,7 @@ ZILKMILResult ReadPartsFile(Store& store, const char* data, size_t size,
   std::set<int> skipped;
   ReadRequest attribute_rules = request;
   if (!request.attributes) attribute_rules.strict = false;  // nothing of them is kept anyway
-  if (ZILKMILResult r =
-          CheckAttributes(store, scratch, check, attribute_rules, &def_map, &skipped))
+  if (ZILKMILResult r = CheckAttributes(store, scratch, check, attribute_rules, &def_map, &skipped))
     return r;
   if (!request.attributes)
     for (const auto& [id, session] : def_map) skipped.insert(id);

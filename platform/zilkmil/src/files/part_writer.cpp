@@ -82,22 +82,38 @@ class Collection : public FileIds {
 
 RecordKind KindOf(int entity_class) {
   switch (entity_class) {
-    case kClassBody: return RecordKind::kBody;
-    case kClassRegion: return RecordKind::kRegion;
-    case kClassShell: return RecordKind::kShell;
-    case kClassFace: return RecordKind::kFace;
-    case kClassLoop: return RecordKind::kLoop;
-    case kClassCoedge: return RecordKind::kCoedge;
-    case kClassEdge: return RecordKind::kEdge;
-    case kClassVertex: return RecordKind::kVertex;
-    case kClassPoint: return RecordKind::kPoint;
-    case kClassTransform: return RecordKind::kTransform;
-    case kClassAssembly: return RecordKind::kAssembly;
-    case kClassInstance: return RecordKind::kInstance;
-    case kClassGroup: return RecordKind::kGroup;
-    case kClassAttribDef: return RecordKind::kAttribDef;
-    case kClassAttribute: return RecordKind::kAttribute;
-    default: return RecordKind::kGeometry;
+    case kClassBody:
+      return RecordKind::kBody;
+    case kClassRegion:
+      return RecordKind::kRegion;
+    case kClassShell:
+      return RecordKind::kShell;
+    case kClassFace:
+      return RecordKind::kFace;
+    case kClassLoop:
+      return RecordKind::kLoop;
+    case kClassCoedge:
+      return RecordKind::kCoedge;
+    case kClassEdge:
+      return RecordKind::kEdge;
+    case kClassVertex:
+      return RecordKind::kVertex;
+    case kClassPoint:
+      return RecordKind::kPoint;
+    case kClassTransform:
+      return RecordKind::kTransform;
+    case kClassAssembly:
+      return RecordKind::kAssembly;
+    case kClassInstance:
+      return RecordKind::kInstance;
+    case kClassGroup:
+      return RecordKind::kGroup;
+    case kClassAttribDef:
+      return RecordKind::kAttribDef;
+    case kClassAttribute:
+      return RecordKind::kAttribute;
+    default:
+      return RecordKind::kGeometry;
   }
 }
 
@@ -203,6 +219,8 @@ class Writer {
         break;
       case RecordKind::kInstance: {
         const auto* i = static_cast<const Instance*>(e);
+        // An instance whose part or transform was deleted would make a file no reader takes.
+        if (!Id(i->part) || (i->transform && !Id(i->transform))) r = kResultFailure;
         Ref(i->assembly);
         Ref(i->part);
         Ref(i->transform);
