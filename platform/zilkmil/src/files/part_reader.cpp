@@ -17,6 +17,7 @@
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
+#include "topology/shell_sides.h"
 
 namespace zilkmil::files {
 
@@ -24,6 +25,11 @@ using namespace store;
 
 namespace {
 constexpr ZILKMILResult kMalformed = kResultFailure;
+
+// A shell as the file gives it: its side list in order (the store links it through the faces).
+struct ScratchShell : Shell {
+  std::vector<FaceSide> sides;
+};
 
 // The file's records with their references still file ids.
 struct Scratch {
@@ -77,7 +83,7 @@ ZILKMILResult ParseRecord(int kind, int version, RecordReader& in, std::unique_p
       return kResultOk;
     }
     case RecordKind::kShell: {
-      auto r = std::make_unique<Shell>();
+      auto r = std::make_unique<ScratchShell>();
       int32_t n = 0;
       if (!Ref(in, &r->body) || !Ref(in, &r->region) || !in.Count(&n, 2)) return kMalformed;
       r->sides.resize(n);
@@ -372,7 +378,7 @@ class Checker {
       const Region* region = As<Region>(r);
       if (!region || region->body != b || !Claim(r, b)) return false;
       for (int sh : region->shells) {
-        const Shell* shell = As<Shell>(sh);
+        const ScratchShell* shell = As<ScratchShell>(sh);
         if (!shell || shell->region != r || shell->body != b || !Claim(sh, b)) return false;
         for (const FaceSide& side : shell->sides) {
           const Face* f = As<Face>(side.face);
@@ -435,11 +441,13 @@ class Checker {
         if (!coedge || coedge->edge != e || !coedges.count(c) || !own.insert(c).second)
           return false;
       }
-      if (edge->wire_shell && (part_of_.count(edge->wire_shell) == 0 ||
-                               std::find(As<Shell>(edge->wire_shell)->wire_edges.begin(),
-                                         As<Shell>(edge->wire_shell)->wire_edges.end(),
-                                         e) == As<Shell>(edge->wire_shell)->wire_edges.end()))
-        return false;
+      if (edge->wire_shell) {
+        const Shell* wire = As<Shell>(edge->wire_shell);
+        if (!wire || part_of_.count(edge->wire_shell) == 0 ||
+            std::find(wire->wire_edges.begin(), wire->wire_edges.end(), e) ==
+                wire->wire_edges.end())
+          return false;
+      }
       for (int v : edge->vertices) {
         if (v == 0) continue;
         const Vertex* vertex = VertexOf(v, b);
@@ -486,8 +494,8 @@ class Checker {
       for (int m : g->members) {
         const Entity* e = s_.records.count(m) ? s_.records.at(m).get() : nullptr;
         if (!e || !own.insert(m).second) return false;
-        const int c = e->entity_class();
-        if (c == kClassPoint || c == kClassTransform || PartOf(m) != g->owner) return false;
+        // Members are entities of the file's parts (a group may gather any of them).
+        if (!PartOf(m)) return false;
       }
     }
     return true;
@@ -627,16 +635,18 @@ class Committer {
           break;
         }
         case kClassShell: {
-          const auto& r = static_cast<const Shell&>(e);
+          const auto& r = static_cast<const ScratchShell&>(e);
+          // The side list is linked through the faces, which all exist by now.
+          for (const FaceSide& side : r.sides)
+            topology::AppendSide(store_, tag, FaceSide{To(side.face), side.front});
           Shell* n = store_.Edit<Shell>(tag);
           n->body = To(r.body);
           n->region = To(r.region);
-          for (const FaceSide& side : r.sides)
-            n->sides.push_back(FaceSide{To(side.face), side.front});
           n->wire_edges = To(r.wire_edges);
           n->acorn_vertex = To(r.acorn_vertex);
           // The vertex's way back is not in the file: it follows from the shell.
-          if (n->acorn_vertex) store_.Edit<Vertex>(n->acorn_vertex)->acorn_shell = tag;
+          const int acorn = n->acorn_vertex;
+          if (acorn) store_.Edit<Vertex>(acorn)->acorn_shell = tag;
           break;
         }
         case kClassFace: {
@@ -724,6 +734,12 @@ class Committer {
           n->owner = To(r.owner);
           n->group_class = r.group_class;
           n->members = To(r.members);
+          // The owner's list of groups is not in the file: it follows from the groups.
+          const int owner = To(r.owner);
+          if (store_.Get<Body>(owner))
+            store_.Edit<Body>(owner)->groups.push_back(tag);
+          else
+            store_.Edit<Assembly>(owner)->groups.push_back(tag);
           break;
         }
         default:

@@ -13,6 +13,7 @@
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
 #include "topology/body_walk.h"
+#include "topology/shell_sides.h"
 
 namespace zilkmil::files {
 
@@ -151,8 +152,9 @@ class Writer {
         const auto* s = static_cast<const Shell*>(e);
         Ref(s->body);
         Ref(s->region);
-        out_.Int(static_cast<int32_t>(s->sides.size()));
-        for (const FaceSide& side : s->sides) {
+        const std::vector<FaceSide> sides = topology::ShellSides(store_, tag);
+        out_.Int(static_cast<int32_t>(sides.size()));
+        for (const FaceSide& side : sides) {
           Ref(side.face);
           out_.Int(side.front ? 1 : 0);
         }
@@ -332,12 +334,12 @@ ZILKMILResult WritePartsFile(Store& store, const SaveRequest& request, std::stri
       }
   }
   for (int tag : parts.order()) ids.Add(tag);
-  std::set<int> owners(parts.order().begin(), parts.order().end());
-  for (int partition : store.Partitions())
-    store.ForEach(partition, [&](const Entity& e) {
-      if (const auto* g = dynamic_cast<const Group*>(&e))
-        if (owners.count(g->owner)) ids.Add(g->tag());
-    });
+  for (int tag : parts.order()) {
+    if (const Body* b = store.Get<Body>(tag))
+      for (int g : b->groups) ids.Add(g);
+    if (const Assembly* a = store.Get<Assembly>(tag))
+      for (int g : a->groups) ids.Add(g);
+  }
   for (int a : attributes) ids.Add(a);
 
   // The version asked must hold every kind and feature written.
