@@ -1,0 +1,170 @@
+// Geometry of the kernel-interface library: points, transforms, curves, pcurves and surfaces;
+// their creation, definitions, evaluation, projection and intersection. Geometry entities are
+// store entities with tags; their shape is held by the library's numerical engine.
+#pragma once
+
+#include "zilkmil/zilkmil_options.h"
+
+// ---- Points and transforms (held as plain numbers)
+// ------------------------------------------------
+ZILKMILResult ZILKMILCreatePoint(const ZILKMILPointDef* def, int* point);
+ZILKMILResult ZILKMILGetPoint(int point, ZILKMILPointDef* def);
+// 61 for a matrix that is not an affine transform with a positive scale.
+ZILKMILResult ZILKMILCreateTransform(const ZILKMILMorphDef* def, int* transform);
+ZILKMILResult ZILKMILTransformGetData(int transform, ZILKMILMorphDef* def);
+ZILKMILResult ZILKMILBodyTransform(int body, int transform, double tolerance);
+
+// ---- Vector helpers
+// --------------------------------------------------------------------------------- *parallel 1
+// when the directions are parallel or opposite within the angular precision.
+ZILKMILResult ZILKMILAreVectorsParallel(ZILKMILVector a, ZILKMILVector b, ZILKMILLogical* parallel);
+// A unit vector perpendicular to a; the part of ref perpendicular to a when ref is usable.
+ZILKMILResult ZILKMILPerpVector(ZILKMILVector a, ZILKMILVector ref, ZILKMILVector* perp);
+
+// ---- Curve creation
+// ---------------------------------------------------------------------------------
+ZILKMILResult ZILKMILCreateLine(const ZILKMILLineDef* def, int* curve);
+ZILKMILResult ZILKMILCreateCircle(const ZILKMILCircleDef* def, int* curve);
+ZILKMILResult ZILKMILCreateEllipse(const ZILKMILEllipseDef* def, int* curve);
+// 13 for a periodic definition whose ends do not meet.
+ZILKMILResult ZILKMILCreateBSplineCurve(const ZILKMILBSplCrvDef* def, int* curve);
+// dim 3 or 4 (homogeneous), order = degree + 1, n vertices, n + order knots (full vector).
+ZILKMILResult ZILKMILCreateBSplineCurve_2(int dim, int order, int n, const double* vertices,
+                                          const double* knots, ZILKMILLogical periodic, int* curve);
+ZILKMILResult ZILKMILCreateTrimCurve(int basis, double low, double high, int* curve);
+ZILKMILResult ZILKMILPCurveCreate(const ZILKMILPCurveDef* def, int* pcurve);
+// Projects curve over interval onto surface: n pcurves (or SP-curves).
+ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain interval, int surface,
+                                                     int method, ZILKMILLogical sense,
+                                                     double tolerance, int* n, int** pcurves);
+ZILKMILResult ZILKMILCurveEmbedOnSurface(int curve, int surface, int* n, int** spcurves);
+// A reversed copy.
+ZILKMILResult ZILKMILReverseCurve(int curve, int* reversed);
+ZILKMILResult ZILKMILGetBSplineOfCurve(int curve, ZILKMILDomain interval, int method, int form,
+                                       double tolerance, int* bcurve, ZILKMILLogical* exact);
+ZILKMILResult ZILKMILSurfaceUIsoparamCurve(int surface, double u, int* curve);
+ZILKMILResult ZILKMILSurfaceVIsoparamCurve(int surface, double v, int* curve);
+ZILKMILResult ZILKMILCreateBSplSrfUIsoparamBSpline(int surface, double u, int* curve);
+ZILKMILResult ZILKMILCreateBSplSrfVIsoparamBSpline(int surface, double v, int* curve);
+
+// ---- Surface creation
+// -------------------------------------------------------------------------------
+ZILKMILResult ZILKMILCreatePlane(const ZILKMILPlaneDef* def, int* surface);
+ZILKMILResult ZILKMILCreateSphere(const ZILKMILSphereDef* def, int* surface);
+ZILKMILResult ZILKMILCreateCylinder(const ZILKMILCylinderDef* def, int* surface);
+ZILKMILResult ZILKMILCreateCone(const ZILKMILConeDef* def, int* surface);
+ZILKMILResult ZILKMILCreateTorus(const ZILKMILTorusDef* def, int* surface);
+ZILKMILResult ZILKMILCreateSweptSurface(const ZILKMILSweptSurfaceDef* def, int* surface);
+ZILKMILResult ZILKMILCreateSpunSurface(const ZILKMILSpunSurfaceDef* def, int* surface);
+ZILKMILResult ZILKMILCreateOffsetSurface(const ZILKMILOffsetSurfaceDef* def, int* surface);
+ZILKMILResult ZILKMILCreateBSplSurface(const ZILKMILBSplSrfDef* def, int* surface);
+// dim 3 or 4, orders, vertex counts, full knot vectors (nu + u_order, nv + v_order).
+ZILKMILResult ZILKMILCreateBSplSurface_2(int dim, int u_order, int v_order, int nu, int nv,
+                                         const double* vertices, const double* u_knots,
+                                         const double* v_knots, ZILKMILLogical u_periodic,
+                                         ZILKMILLogical v_periodic, int* surface);
+ZILKMILResult ZILKMILCreateLoftedBSplSrfFromBSplCrv(int n, const int* curves,
+                                                    const ZILKMILBSplCrvMakeLoftedBSplSrfOpt* opt,
+                                                    int* surface);
+ZILKMILResult ZILKMILSpinCurveWithOptions(int curve, ZILKMILSingleAxisDef axis,
+                                          const ZILKMILCurveSpinOpt* opt, int* surface);
+ZILKMILResult ZILKMILSurfaceConvertToBSpline(int surface, ZILKMILSpan span, int method,
+                                             ZILKMILLogical non_rational, double tolerance,
+                                             int* bsurface, ZILKMILLogical* exact);
+
+// ---- Definitions
+// --------------------------------------------------------------------------------------
+ZILKMILResult ZILKMILGetLine(int curve, ZILKMILLineDef* def);
+ZILKMILResult ZILKMILGetCircle(int curve, ZILKMILCircleDef* def);
+ZILKMILResult ZILKMILGetEllipse(int curve, ZILKMILEllipseDef* def);
+// Arrays released with ZILKMILBSplCrvMemoryFree / ZILKMILBSplSrfMemoryFree.
+ZILKMILResult ZILKMILGetBSplineCurve(int curve, ZILKMILBSplCrvDef* def);
+ZILKMILResult ZILKMILGetTrimCurveData(int curve, ZILKMILTrimCurveDef* def);
+ZILKMILResult ZILKMILPCurveGetData(int pcurve, ZILKMILPCurveDef* def);
+ZILKMILResult ZILKMILGetPlane(int surface, ZILKMILPlaneDef* def);
+ZILKMILResult ZILKMILGetSphere(int surface, ZILKMILSphereDef* def);
+ZILKMILResult ZILKMILGetCylinder(int surface, ZILKMILCylinderDef* def);
+ZILKMILResult ZILKMILGetCone(int surface, ZILKMILConeDef* def);
+ZILKMILResult ZILKMILGetTorus(int surface, ZILKMILTorusDef* def);
+ZILKMILResult ZILKMILGetBSplineSurface(int surface, ZILKMILBSplSrfDef* def);
+ZILKMILResult ZILKMILGetOffsetSurface(int surface, ZILKMILOffsetSurfaceDef* def);
+ZILKMILResult ZILKMILGetSweptSurface(int surface, ZILKMILSweptSurfaceDef* def);
+ZILKMILResult ZILKMILGetSpunSurface(int surface, ZILKMILSpunSurfaceDef* def);
+ZILKMILResult ZILKMILGetBlendSurface(int surface, ZILKMILBlendSurfDef* def);
+
+// ---- Parametrisation, extent, owners
+// --------------------------------------------------------------------
+ZILKMILResult ZILKMILGetCurveDomain(int curve, ZILKMILDomain* domain);
+ZILKMILResult ZILKMILGetCurveParametrization(int curve, ZILKMILParamDef* param);
+ZILKMILResult ZILKMILSurfaceGetParametrization(int surface, ZILKMILParamDef* u, ZILKMILParamDef* v);
+ZILKMILResult ZILKMILSurfaceGetSpan(int surface, ZILKMILSpan* span);
+ZILKMILResult ZILKMILFaceGetSpan(int face, ZILKMILSpan* span);
+ZILKMILResult ZILKMILGetCurveLength(int curve, ZILKMILDomain interval, double* length);
+// An oriented box: centre, up to three axes with half-lengths.
+ZILKMILResult ZILKMILGetCurveBox(int curve, ZILKMILDomain interval, ZILKMILVector* centre,
+                                 ZILKMILVector axes[3], double half_lengths[3], int* n_axes);
+ZILKMILResult ZILKMILSurfaceGetBoxWithinParamSpan(int surface, ZILKMILSpan span,
+                                                  ZILKMILVector* centre, ZILKMILVector axes[3],
+                                                  double extents[3], int* n_axes);
+ZILKMILResult ZILKMILGetCurveEdges(int curve, int* n, int** edges);
+ZILKMILResult ZILKMILGetCurveCoedge(int curve, int* coedge);
+ZILKMILResult ZILKMILGetCurveCommonSurfs(int curve, int* n, int** surfaces);
+ZILKMILResult ZILKMILSurfaceGetOwningFaces(int surface, int* n, int** faces);
+// The geometry entities that refer to this one (trimmed curves, offsets, pcurves, ...).
+ZILKMILResult ZILKMILGetGeometryOwners(int geometry, int* n, int** owners);
+
+// ---- Evaluation
+// -----------------------------------------------------------------------------------------
+// n_derivs + 1 vectors: the point, then the derivatives.
+ZILKMILResult ZILKMILEvaluateCurve(int curve, double t, int n_derivs, ZILKMILVector* results);
+// 115 where the tangent is undefined, 66 where the curve cannot be evaluated.
+ZILKMILResult ZILKMILEvaluateCurveWithTangent(int curve, double t, int n_derivs,
+                                              ZILKMILVector* point, ZILKMILVector* tangent);
+// (nu + 1) x (nv + 1) vectors, u fastest; triangular 1: only i + j <= max(nu, nv).
+ZILKMILResult ZILKMILEvaluateSurface(int surface, ZILKMILUVPoint uv, int nu, int nv,
+                                     ZILKMILLogical triangular, ZILKMILVector* results);
+ZILKMILResult ZILKMILSurfaceEvalWithNormal(int surface, ZILKMILUVPoint uv, int nu, int nv,
+                                           ZILKMILLogical triangular, ZILKMILVector* results,
+                                           ZILKMILVector* normal);
+ZILKMILResult ZILKMILSurfaceEvalCurvature(int surface, ZILKMILUVPoint uv, ZILKMILVector* normal,
+                                          ZILKMILVector* direction_1, ZILKMILVector* direction_2,
+                                          double* curvature_1, double* curvature_2);
+ZILKMILResult ZILKMILInvertCurve(int curve, ZILKMILVector position, double* t);
+ZILKMILResult ZILKMILInvertOnSurface(int surface, ZILKMILVector position, ZILKMILUVPoint* uv);
+// Samples a curve over an interval: *n points and parameters (released by the caller).
+ZILKMILResult ZILKMILCurveGetPoints(int curve, ZILKMILDomain interval, int method,
+                                    double chord_tolerance, double angle_tolerance,
+                                    double max_length, int* n, ZILKMILVector** points,
+                                    double** parameters);
+
+// ---- Distance, intersection, discontinuities
+// -------------------------------------------------------------
+ZILKMILResult ZILKMILGeomGetMinDistanceFromVector(int geometry, ZILKMILVector position,
+                                                  const ZILKMILGeomRangeVectorOpt* opt,
+                                                  int* range_result,
+                                                  ZILKMILRangeSingleReport* report);
+ZILKMILResult ZILKMILGeomGetMinDistance(int geometry_1, int geometry_2,
+                                        const ZILKMILGeomRangeOpt* opt, int* range_result,
+                                        ZILKMILRangeDualReport* report);
+ZILKMILResult ZILKMILGetMinDistance(int entity_1, int entity_2, const ZILKMILTplgyRangeOpt* opt,
+                                    int* range_result, ZILKMILRangeDualReport* report);
+ZILKMILResult ZILKMILGeometryIsCoincident(int geometry_1, int geometry_2,
+                                          ZILKMILLogical* coincident);
+ZILKMILResult ZILKMILCurveIntersectCurve(int curve_1, ZILKMILDomain interval_1, int curve_2,
+                                         ZILKMILDomain interval_2,
+                                         const ZILKMILCurveIntersectCurveOpt* opt, int* n,
+                                         ZILKMILVector** points, double** parameters_1,
+                                         double** parameters_2, int** kinds);
+ZILKMILResult ZILKMILSurfaceIntersectSurface(int surface_1, int surface_2,
+                                             const ZILKMILSurfaceIntersectSurfaceOpt* opt,
+                                             int* n_points, ZILKMILVector** points, int* n_curves,
+                                             int** curves, ZILKMILDomain** bounds, int** kinds);
+ZILKMILResult ZILKMILFaceIntersectCurve(int face, int curve, ZILKMILDomain interval, int* n,
+                                        ZILKMILVector** points, double** parameters, int** kinds);
+ZILKMILResult ZILKMILFindG1DiscontinuityOnBSplineCurve(int curve, int* n, double** parameters);
+ZILKMILResult ZILKMILBSurfaceFindG1Discontinuity(int surface, int* n_u, double** u, int* n_v,
+                                                 double** v);
+// Deviation between two edges sampled by method; deviations and the point pairs found.
+ZILKMILResult ZILKMILEdgeGetDeviation(int edge_1, int edge_2, int method, int* n,
+                                      double** deviations, ZILKMILVector** points_1,
+                                      ZILKMILVector** points_2);

@@ -1,0 +1,38 @@
+// Test-only hooks of the kernel-interface library (present only in builds with
+// ZILKMIL_FAULT_INJECTION): make a named ZILKMIL function answer a given result, or a check
+// function a given fault list, on its next N calls, so that rarely taken paths can be tested.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "zilkmil/zilkmil_records.h"
+
+namespace zilkmil::test {
+
+// Every record of a partition, one line each in tag order (equal dumps mean equal stores).
+std::string DumpPartition(int partition);
+// The number of undo entries a partition's journal holds.
+size_t JournalSize(int partition);
+
+}  // namespace zilkmil::test
+
+#ifdef ZILKMIL_FAULT_INJECTION
+
+namespace zilkmil::test {
+
+// The next `calls` calls of `function` (its exact name, e.g. "ZILKMILBodyGetFaces") answer
+// `result` without doing anything; their outputs stay as the caller preset them.
+void InjectResult(const char* function, ZILKMILResult result, int calls = 1);
+// The next `calls` calls of a check function answer 0 with a copy of `faults` (a new array that
+// the caller releases with ZILKMILArrayDelete).
+void InjectFaults(const char* function, const std::vector<ZILKMILCheckError>& faults,
+                  int calls = 1);
+// Forgets every injection and every call count.
+void ClearInjections();
+// Calls of the function since the last ClearInjections.
+int CallCount(const char* function);
+
+}  // namespace zilkmil::test
+
+#endif  // ZILKMIL_FAULT_INJECTION

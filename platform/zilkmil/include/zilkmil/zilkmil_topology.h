@@ -1,0 +1,212 @@
+// Topology of the kernel-interface library: creation from a topology description, navigation,
+// tolerances, attachment of geometry and topological edits.
+//
+// Data model. A body owns regions; the first region is the exterior void region, so a one-piece
+// solid has two regions (exterior void, solid). A region owns shells; a shell holds face sides
+// and wire edges (or one lone vertex). A face bounds its front shell and its back shell: in a
+// solid the solid region's shell and the exterior's; in a sheet both sides lie in one shell of the
+// exterior region. A face owns loops; a loop owns coedges in loop order (or one lone vertex); a
+// coedge uses one edge forward or reversed. An edge has up to two vertices.
+//
+// Orders (every list is fixed and documented):
+// - ZILKMILBodyGetLumps: every region, the exterior void region first, then in creation order.
+// - ZILKMILBodyGetShells: region by region, each region's shells in creation order.
+// - ZILKMILBodyGetFaces / Loops / Coedges: shell order, faces in the order they were made,
+//   loops in face order, coedges in loop order.
+// - ZILKMILBodyGetEdges / Vertices: in the order they were made (a description's order).
+// - ZILKMILFaceGetEdges / Vertices: first use along the face's loops, loop by loop.
+// - ZILKMILEdgeGetCoedges: in the order the coedges were made; ZILKMILEdgeGetFaces: the faces of
+//   those coedges, each once.
+// - ZILKMILVertexGetOrientedEdges: the edges at the vertex in the order they were made, each
+//   once (a closed edge once); sense 1 when the edge starts at the vertex, 0 when it ends there.
+// Every list is a new array released with ZILKMILMemoryRelease (the sense list of
+// ZILKMILVertexGetOrientedEdges and the side list of ZILKMILGetFacesFromShell with
+// ZILKMILArrayDelete / ZILKMILDelete). A null array pointer asks for the count only. An empty list
+// answers count 0 and a null array.
+//
+// Face sense: the flag of ZILKMILFaceGetOrientedSurface and the sense given to
+// ZILKMILFacesAttachSurfaces mean the same: 1, the face's normal runs with its surface's normal.
+#pragma once
+
+#include "zilkmil/zilkmil_options.h"
+
+// ---- Creation from a topology description -----------------------------------------------------
+// A description: n classes (333 body, at most one; 306 shell; 307 face; 308 loop; 309 edge;
+// 311 vertex) and n_rel relations (parent index, child index, sense 0 forward, 1 reversed, 2 none):
+// body-shell, shell-face, face-loop, loop-edge (sense: the coedge runs along or against the edge;
+// one relation per use), loop-vertex (a lone-vertex loop), edge-vertex (start vertex first, a
+// second relation for an end vertex that differs). Coedges are made from the loop-edge relations
+// in relation order; a loop's coedges must join end to end.
+// On success *body is the new body, tags[i] the entity made for entry i (0 where none is made)
+// and *fault 0. On a bad description the call answers 170, *fault names the fault
+// (zilkmil::kTplgyFault...), *fault_index the offending class entry (or relation, for relation
+// faults), and nothing is left in the session. tags must hold n entries.
+// Solid: every shell closed (each edge used twice, once each way); each shell becomes the shell
+// of its own solid region, its faces' other sides forming the exterior region's shell.
+ZILKMILResult ZILKMILCreateSolidTplgy(int n, const int* classes, int n_rel, const int* parents,
+                                      const int* children, const ZILKMILTplgySenseEnm* senses,
+                                      int* body, int* tags, ZILKMILBodyFaultsEnm* fault,
+                                      int* fault_index);
+// Sheet: open shells allowed; every region is void.
+ZILKMILResult ZILKMILCreateSheetTplgy(int n, const int* classes, int n_rel, const int* parents,
+                                      const int* children, const ZILKMILTplgySenseEnm* senses,
+                                      int* body, int* tags, ZILKMILBodyFaultsEnm* fault,
+                                      int* fault_index);
+// Wire: the description's faces and loops describe chains of edges, each edge used once each way
+// in the loops of one face. The body keeps the edges and vertices as a wire shell; the face and
+// loop entries get tag 0.
+ZILKMILResult ZILKMILBodyCreateWireTplgy(int n, const int* classes, int n_rel, const int* parents,
+                                         const int* children, const ZILKMILTplgySenseEnm* senses,
+                                         int* body, int* tags, ZILKMILBodyFaultsEnm* fault,
+                                         int* fault_index);
+// A minimum body: one vertex carrying the point (the point becomes the vertex's geometry).
+ZILKMILResult ZILKMILCreatePointMinimumBody(int point, int* body);
+
+// ---- Body ---------------------------------------------------------------------------------------
+ZILKMILResult ZILKMILBodyGetType(int body, int* body_type);
+ZILKMILResult ZILKMILBodyGetLumps(int body, int* n, int** regions);
+ZILKMILResult ZILKMILBodyGetShells(int body, int* n, int** shells);
+ZILKMILResult ZILKMILBodyGetFaces(int body, int* n, int** faces);
+ZILKMILResult ZILKMILBodyGetLoops(int body, int* n, int** loops);
+ZILKMILResult ZILKMILBodyGetCoedges(int body, int* n, int** coedges);
+ZILKMILResult ZILKMILBodyGetEdges(int body, int* n, int** edges);
+ZILKMILResult ZILKMILBodyGetVertices(int body, int* n, int** vertices);
+ZILKMILResult ZILKMILBodyGetFirstEdge(int body, int* edge);
+// The next edge of the body in ZILKMILBodyGetEdges order; 0 after the last.
+ZILKMILResult ZILKMILEdgeGetNextInBody(int edge, int* next);
+
+// ---- Region and shell ---------------------------------------------------------------------------
+ZILKMILResult ZILKMILRegionGetBody(int region, int* body);
+ZILKMILResult ZILKMILRegionGetShells(int region, int* n, int** shells);
+ZILKMILResult ZILKMILRegionIsSolid(int region, ZILKMILLogical* is_solid);
+ZILKMILResult ZILKMILRegionMakeSolid(int region);
+ZILKMILResult ZILKMILRegionMakeVoid(int region);
+ZILKMILResult ZILKMILShellGetBody(int shell, int* body);
+ZILKMILResult ZILKMILShellGetRegion(int shell, int* region);
+ZILKMILResult ZILKMILShellGetType(int shell, int* shell_type);  // zilkmil::kShellType...
+ZILKMILResult ZILKMILShellGetSign(int shell, int* sign);        // zilkmil::kShellSign...
+ZILKMILResult ZILKMILShellGetWireEdges(int shell, int* n, int** edges);
+// The face sides of the shell in shell order: a face appears twice when both its sides lie in the
+// shell. (*front)[i] is 1 for the face's front side. The side list is released with ZILKMILDelete.
+ZILKMILResult ZILKMILGetFacesFromShell(int shell, int* n, int** faces, ZILKMILLogical** front);
+
+// ---- Face ---------------------------------------------------------------------------------------
+ZILKMILResult ZILKMILFaceGetBody(int face, int* body);
+// shells[0]: the front shell, shells[1]: the back shell.
+ZILKMILResult ZILKMILFaceGetShells(int face, int shells[2]);
+ZILKMILResult ZILKMILFaceGetLoops(int face, int* n, int** loops);
+ZILKMILResult ZILKMILFaceGetEdges(int face, int* n, int** edges);
+ZILKMILResult ZILKMILFaceGetVertices(int face, int* n, int** vertices);
+ZILKMILResult ZILKMILFaceGetSurface(int face, int* surface);
+ZILKMILResult ZILKMILFaceGetOrientedSurface(int face, int* surface, ZILKMILLogical* sense);
+// Deletes a face from a body whose regions are all void; edges and vertices only it used go too.
+ZILKMILResult ZILKMILFaceDeleteFromSheetBody(int face);
+
+// ---- Loop ---------------------------------------------------------------------------------------
+ZILKMILResult ZILKMILLoopGetBody(int loop, int* body);
+ZILKMILResult ZILKMILLoopGetFace(int loop, int* face);
+ZILKMILResult ZILKMILLoopGetCoedges(int loop, int* n, int** coedges);
+ZILKMILResult ZILKMILLoopGetVertices(int loop, int* n, int** vertices);
+ZILKMILResult ZILKMILLoopGetType(int loop, ZILKMILLoopTypeEnm* loop_type);
+ZILKMILResult ZILKMILLoopIsIsolated(int loop, ZILKMILLogical* isolated);
+ZILKMILResult ZILKMILLoopDeleteIsolated(int loop);
+// Removes n loops from their sheet faces (their edges become boundary of the remaining faces).
+ZILKMILResult ZILKMILLoopRemoveFromSheet(int n, const int* loops);
+
+// ---- Coedge -------------------------------------------------------------------------------------
+ZILKMILResult ZILKMILCoedgeGetBody(int coedge, int* body);
+ZILKMILResult ZILKMILCoedgeGetEdge(int coedge, int* edge);
+ZILKMILResult ZILKMILCoedgeGetLoop(int coedge, int* loop);
+ZILKMILResult ZILKMILCoedgeGetFace(int coedge, int* face);
+ZILKMILResult ZILKMILCoedgeGetNext(int coedge, int* next);
+ZILKMILResult ZILKMILCoedgeGetPrevious(int coedge, int* previous);
+// The next coedge of the edge after this one (cyclic; the coedge itself when it is alone), and
+// the one before it.
+ZILKMILResult ZILKMILCoedgeGetOutPartner(int coedge, int* partner);
+ZILKMILResult ZILKMILCoedgeGetInPartner(int coedge, int* partner);
+ZILKMILResult ZILKMILCoedgeIsForward(int coedge, ZILKMILLogical* forward);
+// The coedge's own curve (an SP-curve or a pcurve's curve); 0 when it has none.
+ZILKMILResult ZILKMILCoedgeGetCurve(int coedge, int* curve);
+// The coedge's geometry: curve, its class (written only when there is a curve), the end points
+// and the interval (written when want_ends is 1) and the sense of the coedge along the curve.
+ZILKMILResult ZILKMILCoedgeGetGeom(int coedge, ZILKMILLogical want_ends, int* curve,
+                                   int* curve_class, ZILKMILVector* start, ZILKMILVector* end,
+                                   ZILKMILDomain* interval, ZILKMILLogical* sense);
+
+// ---- Edge ---------------------------------------------------------------------------------------
+ZILKMILResult ZILKMILEdgeGetBody(int edge, int* body);
+// vertices[0]: start, vertices[1]: end (both 0 for a ring edge, equal for a closed edge).
+ZILKMILResult ZILKMILEdgeGetVertices(int edge, int vertices[2]);
+ZILKMILResult ZILKMILEdgeGetCoedges(int edge, int* n, int** coedges);
+ZILKMILResult ZILKMILEdgeGetFirstCoedge(int edge, int* coedge);
+ZILKMILResult ZILKMILEdgeGetFaces(int edge, int* n, int** faces);
+// The edge-type record. ZILKMILEdgeGetType and ZILKMILGetEdgeType are one query.
+ZILKMILResult ZILKMILEdgeGetType(int edge, ZILKMILEdgeTypeDef* type);
+ZILKMILResult ZILKMILGetEdgeType(int edge, ZILKMILEdgeTypeDef* type);
+ZILKMILResult ZILKMILEdgeGetCurve(int edge, int* curve);
+// The curve and whether the edge runs along it (1) or against it (0).
+ZILKMILResult ZILKMILEdgeGetOrientedCurve(int edge, int* curve, ZILKMILLogical* sense);
+// The curve, its class, the end points and the interval (when want_ends is 1), the sense.
+ZILKMILResult ZILKMILEdgeGetGeometry(int edge, ZILKMILLogical want_ends, int* curve,
+                                     int* curve_class, ZILKMILVector* start, ZILKMILVector* end,
+                                     ZILKMILDomain* interval, ZILKMILLogical* sense);
+ZILKMILResult ZILKMILEdgeGetDomain(int edge, ZILKMILDomain* interval);
+// Tolerance: 0 for an accurate edge (the session precision applies).
+ZILKMILResult ZILKMILEdgeGetTolerance(int edge, double* tolerance);
+// Sets the edge tolerant; *n / *entities list the entities whose tolerance changed with it.
+ZILKMILResult ZILKMILEdgeSetTolerance(int edge, double tolerance, int* n, int** entities);
+// Makes the edge accurate again when its geometry allows; *status 0 when it did, else why not.
+ZILKMILResult ZILKMILEdgeResetTolerance(int edge, int* status);
+// The point's entity at a position: the edge, one of its vertices or 0 when off the edge.
+ZILKMILResult ZILKMILEdgeContainsVector(int edge, ZILKMILVector position, int* entity);
+// Splits the edge at a point: *vertex is the new vertex (carrying the point), *new_edge the new
+// part of the edge (from the new vertex to the old end).
+ZILKMILResult ZILKMILEdgeEtchPoint(int edge, int point, int* vertex, int* new_edge);
+// Collapses the edge: it goes, and so does the vertex passed; every edge at that vertex moves to
+// the edge's other vertex, which remains. 92 when the vertex is not an end of the edge, 91 when
+// both ends are one vertex.
+ZILKMILResult ZILKMILEdgeEulerMergeVertices(int edge, int vertex);
+ZILKMILResult ZILKMILReverseEdge(int edge);
+
+// ---- Vertex -------------------------------------------------------------------------------------
+ZILKMILResult ZILKMILVertexGetBody(int vertex, int* body);
+ZILKMILResult ZILKMILVertexGetPoint(int vertex, int* point);
+ZILKMILResult ZILKMILVertexGetFaces(int vertex, int* n, int** faces);
+// The edges at the vertex and one sense each (1: the edge starts at the vertex). The sense list
+// is released with ZILKMILArrayDelete; a null senses pointer does not ask for it.
+ZILKMILResult ZILKMILVertexGetOrientedEdges(int vertex, int* n, int** edges,
+                                            ZILKMILLogical** senses);
+ZILKMILResult ZILKMILVertexGetTolerance(int vertex, double* tolerance);
+ZILKMILResult ZILKMILVertexSetTolerance(int vertex, double tolerance);
+
+// ---- Geometry attachment
+// --------------------------------------------------------------------------- Attach n curves to n
+// edges / n surfaces to n faces with n senses / n curves to n coedges / n points to n vertices. The
+// check switches of the session apply (84, 86).
+ZILKMILResult ZILKMILEdgeAttachCurves(int n, const int* edges, const int* curves);
+ZILKMILResult ZILKMILFacesAttachSurfaces(int n, const int* faces, const int* surfaces,
+                                         const ZILKMILLogical* senses);
+ZILKMILResult ZILKMILCoedgesAttachCurves(int n, const int* coedges, const int* curves);
+ZILKMILResult ZILKMILVertexAttachPoint(int n, const int* vertices, const int* points);
+// Detaches the geometry of a face, edge, coedge or vertex (the geometry stays as a free entity).
+ZILKMILResult ZILKMILTplgyDeleteGeom(int entity);
+
+// ---- Body edits ---------------------------------------------------------------------------------
+ZILKMILResult ZILKMILReverseBodyOrientation(int body);
+// Moves the body (with its geometry) to another partition; its tag stays.
+ZILKMILResult ZILKMILBodyChangePartition(int body, int partition);
+// Splits a body into one body per connected component; the first piece keeps the body's tag.
+ZILKMILResult ZILKMILBodyDisjoin(int body, int* n, int** bodies);
+// Removes edges and vertices that separate nothing (same geometry on both sides).
+ZILKMILResult ZILKMILDeleteRedundantTplgy(int body);
+// Moves the contents of a body into a region of another body; the source body goes.
+ZILKMILResult ZILKMILRegionCombineBodies(int region, int body);
+ZILKMILResult ZILKMILBodyExtractManifoldBodies(int body, int* n, int** bodies);
+// Lifts faces out into new bodies (*n_a bodies made from the faces, *n_b bodies left of the
+// rest), with a local-check state per body (1: a local check failed).
+ZILKMILResult ZILKMILBodyUnhookFaces(int n, const int* faces, int repair_1, int repair_2,
+                                     ZILKMILLogical heal, int* n_a, int** bodies_a, int** states_a,
+                                     int* n_b, int** bodies_b, int** states_b);
+ZILKMILResult ZILKMILFaceUnslit(int face, int edge);
+ZILKMILResult ZILKMILBodyDeleteRubberFaces(int body);
+ZILKMILResult ZILKMILFaceMakeSheetBody(int n, const int* faces, int* body);

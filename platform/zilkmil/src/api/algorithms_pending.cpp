@@ -1,0 +1,188 @@
+// ZILKMIL algorithms functions not built yet: each answers kResultNotImplemented (never success).
+#include "core/api_entry.h"
+#include "zilkmil/zilkmil_algorithms.h"
+
+using namespace zilkmil;
+
+ZILKMILResult ZILKMILCheckBody(int /*body*/, const ZILKMILBodyCheckOpt* /*options*/, int* n,
+                               ZILKMILCheckError** faults) {
+  ZILKMIL_ENTRY_FAULTS(n, faults);
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILFaceCheck(int /*face*/, const ZILKMILFaceCheckOpt* /*options*/, int* n,
+                               ZILKMILCheckError** faults) {
+  ZILKMIL_ENTRY_FAULTS(n, faults);
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILEdgeCheck(int /*edge*/, const ZILKMILEdgeCheckOpt* /*options*/, int* n,
+                               ZILKMILCheckError** faults) {
+  ZILKMIL_ENTRY_FAULTS(n, faults);
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILGeometryCheck(int /*geometry*/, const ZILKMILGeomCheckOpt* /*options*/, int* n,
+                                   ZILKMILCheckError** faults) {
+  ZILKMIL_ENTRY_FAULTS(n, faults);
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILFindTplgyClash(int /*n_targets*/, const int* /*targets*/,
+                                    const int* /*target_transforms*/, int /*n_tools*/,
+                                    const int* /*tools*/, const int* /*tool_transforms*/,
+                                    const ZILKMILTplgyClashOpt* /*options*/, int* /*n*/,
+                                    ZILKMILTplgyClash** /*clashes*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILRepairBody(int* /*body*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILEdgeRepair(int /*n*/, const int* /*edges*/,
+                                const ZILKMILEdgeRepairOpt* /*options*/,
+                                ZILKMILTplgyTrack* /*track*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILFaceRepair(int /*face*/, const ZILKMILFaceRepairOpt* /*options*/,
+                                ZILKMILTplgyTrack* /*track*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILMenden(int /*n*/, const int* /*edges*/, int* /*n_edges*/, int** /*edges_out*/,
+                            int* /*n_vertices*/, int** /*vertices_out*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILBodySimplifyGeometry(int /*body*/, ZILKMILLogical /*local*/,
+                                          int* /*n_replaced*/, int** /*replaced*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILBodySplitAtG1Discontinuity(int /*body*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILBodyDoBoolean2(int /*target*/, int /*n_tools*/, const int* /*tools*/,
+                                    const ZILKMILBodyBooleanOpt* /*options*/,
+                                    ZILKMILTplgyTrack* /*track*/,
+                                    ZILKMILBooleanResult* /*result*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILBodySubtractBodies(int /*target*/, int /*n_tools*/, const int* /*tools*/,
+                                        int* /*n*/, int** /*bodies*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILBodyIntersectBodies(int /*target*/, int /*n_tools*/, const int* /*tools*/,
+                                         int* /*n*/, int** /*bodies*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILStitchBodies(int /*n*/, const int* /*bodies*/, double /*gap_width*/,
+                                  const ZILKMILSewBodiesOpt* /*options*/, int* /*n_sewn*/,
+                                  int** /*sewn*/, int* /*n_unsewn*/, int** /*unsewn*/,
+                                  int* /*n_problems*/, ZILKMILBodyProblemGroup** /*problems*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILSurfaceMakeSheetBody(int /*surface*/, ZILKMILSpan /*span*/, int* /*body*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
+    int /*surface*/, const ZILKMILSurfaceTrimDataDef* /*trim*/, double /*tolerance*/,
+    const ZILKMILSurfaceMakeTrimmedSheetOpt* /*options*/, int* /*body*/, int* /*check_result*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILFaceSubsetSurface(int /*face*/,
+                                       const ZILKMILOutputTrimmedSurfaceOpt* /*options*/,
+                                       int* /*surface*/, ZILKMILLogical* /*sense*/,
+                                       ZILKMILSurfaceTrimDataDef* /*trim*/, int** /*model_curves*/,
+                                       ZILKMILDomain** /*model_intervals*/, int** /*coedges*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILFaceSetApprox(int /*n*/, const int* /*faces*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILFaceUnsetApprox(int /*n*/, const int* /*faces*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILCreateWireBodyFromCurve(int /*curve*/, ZILKMILDomain /*interval*/,
+                                             int* /*body*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILCreateWireBodyFromCurve_2(int /*n*/, const int* /*curves*/,
+                                               const ZILKMILDomain* /*intervals*/,
+                                               const ZILKMILCreateWireBodyFromCurveOpt* /*options*/,
+                                               int* /*body*/, int* /*n_edges*/, int** /*edges*/,
+                                               int** /*indices*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILFaceImprintCurve(int /*face*/, int /*curve*/, ZILKMILDomain /*interval*/,
+                                      int* /*n_faces*/, int** /*faces*/, int* /*n_edges*/,
+                                      int** /*edges*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILFaceImprintPoint(int /*face*/, int /*point*/, int* /*vertex*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILRegionImprintCurveOn(int /*region*/, int /*curve*/,
+                                          ZILKMILDomain /*interval*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILFaceSplitAtParam(int /*face*/, double /*parameter*/, int /*direction*/,
+                                      const ZILKMILFaceSplitAtParamOpt* /*options*/,
+                                      int* /*n_edges*/, int** /*edges*/, int* /*n_faces*/,
+                                      int** /*faces*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILFaceContainsVector(int /*face*/,
+                                        const ZILKMILFaceContainsVectorOpt* /*options*/, int* /*n*/,
+                                        int** /*containment*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILGetMassProps(int /*n*/, const int* /*entities*/, double /*accuracy*/,
+                                  const ZILKMILTplgyMassPropsOpt* /*options*/, double* /*amount*/,
+                                  double* /*mass*/, ZILKMILVector* /*centre*/, double* /*inertia*/,
+                                  double* /*periphery*/, ZILKMILLogical /*want_errors*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}

@@ -1,0 +1,16 @@
+// ZILKMIL entity functions not built yet: each answers kResultNotImplemented (never success).
+#include "core/api_entry.h"
+#include "zilkmil/zilkmil_entity.h"
+
+using namespace zilkmil;
+
+ZILKMILResult ZILKMILBounds(int /*entity*/, ZILKMILBox* /*box*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}
+
+ZILKMILResult ZILKMILGroupCreateFromEntities(int /*owner_part*/, int /*group_class*/, int /*n*/,
+                                             const int* /*members*/, int* /*group*/) {
+  ZILKMIL_ENTRY();
+  return kResultNotImplemented;
+}

@@ -1,0 +1,118 @@
+// The test-only hook that makes a named ZILKMIL function answer a given result or fault list.
+#ifdef ZILKMIL_FAULT_INJECTION
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/allocation.h"
+#include "core/api_entry.h"
+#include "zilkmil/zilkmil_test_hooks.h"
+
+namespace zilkmil {
+
+namespace {
+struct Injection {
+  ZILKMILResult result = 0;
+  bool has_faults = false;
+  std::vector<ZILKMILCheckError> faults;
+  int remaining = 0;
+};
+struct Hooks {
+  std::mutex mutex;
+  std::map<std::string, Injection> injections;
+  std::map<std::string, int> calls;
+};
+Hooks& TheHooks() {
+  static auto* hooks = new Hooks();
+  return *hooks;
+}
+
+// Counts the call and takes one use of the function's injection, if any.
+bool Take(const char* function, Injection* taken) {
+  Hooks& h = TheHooks();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  ++h.calls[function];
+  auto it = h.injections.find(function);
+  if (it == h.injections.end()) return false;
+  *taken = it->second;
+  if (--it->second.remaining <= 0) h.injections.erase(it);
+  return true;
+}
+}  // namespace
+
+namespace core {
+bool TakeInjectedResult(const char* function, ZILKMILResult* result) {
+  Hooks& h = TheHooks();
+  {
+    std::lock_guard<std::mutex> lock(h.mutex);
+    auto it = h.injections.find(function);
+    if (it != h.injections.end() && it->second.has_faults) return false;  // the fault path takes it
+  }
+  Injection taken;
+  if (!Take(function, &taken)) return false;
+  *result = taken.result;
+  return true;
+}
+
+bool TakeInjectedFaults(const char* function, int* n, ZILKMILCheckError** faults) {
+  Hooks& h = TheHooks();
+  Injection taken;
+  {
+    std::lock_guard<std::mutex> lock(h.mutex);
+    auto it = h.injections.find(function);
+    if (it == h.injections.end() || !it->second.has_faults) return false;
+    ++h.calls[function];
+    taken = it->second;
+    if (--it->second.remaining <= 0) h.injections.erase(it);
+  }
+  OutputList(taken.faults, n, faults);
+  return true;
+}
+
+void NoteCall(const char* function) {
+  Hooks& h = TheHooks();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  ++h.calls[function];
+}
+}  // namespace core
+
+namespace test {
+void InjectResult(const char* function, ZILKMILResult result, int calls) {
+  Hooks& h = TheHooks();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  Injection& i = h.injections[function];
+  i = Injection{};
+  i.result = result;
+  i.remaining = calls;
+}
+
+void InjectFaults(const char* function, const std::vector<ZILKMILCheckError>& faults, int calls) {
+  Hooks& h = TheHooks();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  Injection& i = h.injections[function];
+  i = Injection{};
+  i.has_faults = true;
+  i.faults = faults;
+  i.remaining = calls;
+}
+
+void ClearInjections() {
+  Hooks& h = TheHooks();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  h.injections.clear();
+  h.calls.clear();
+}
+
+int CallCount(const char* function) {
+  Hooks& h = TheHooks();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  auto it = h.calls.find(function);
+  return it == h.calls.end() ? 0 : it->second;
+}
+}  // namespace test
+
+}  // namespace zilkmil
+
+#endif  // ZILKMIL_FAULT_INJECTION

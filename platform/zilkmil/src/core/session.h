@@ -1,0 +1,39 @@
+// The session of the kernel-interface library: the store and the session-wide switches.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "store/store.h"
+#include "zilkmil/zilkmil_records.h"
+
+namespace zilkmil::core {
+
+struct Session {
+  store::Store store;
+  double precision = 1e-8;
+  double angle_precision = 1e-11;
+  bool continuity_check = true;
+  bool self_intersection_check = true;
+  bool general_topology = false;
+  ZILKMILNativeSystemVersion native_version;
+  std::string journal_name;
+  std::string cad_system_name = "XGENERIC";
+  int error_handler_captures = 0;
+  bool abort_requested = false;
+  bool started_by_caller = true;  // false: a host's session the caller only joined
+
+  Session();
+};
+
+// The running session, or null.
+Session* CurrentSession();
+// Starts a session (replacing none); false when one runs already.
+bool StartSession();
+void EndSession();
+
+// Marks a failure inside a library call: with the error handler captured, the rollback error
+// status is raised so that the caller's bracket rolls back.
+void NoteFailure();
+
+}  // namespace zilkmil::core

@@ -1,0 +1,55 @@
+// Geometry records: curves, pcurves and surfaces hold immutable references to the numerical
+// adapter's geometry; points and transforms hold plain numbers.
+#pragma once
+
+#include <vector>
+
+#include "store/entity.h"
+#include "store/geometry_ref.h"
+#include "zilkmil/zilkmil_codes.h"
+
+namespace zilkmil::store {
+
+// Common part of every geometry record: the topology that uses it (edges, coedges, faces or
+// vertices, in attach order) and the geometry built on it (trimmed curves, offsets, pcurves).
+struct GeometryUse {
+  std::vector<int> users;
+  std::vector<int> dependents;
+};
+
+struct Curve : EntityOf<Curve>, GeometryUse {
+  explicit Curve(int curve_class) : EntityOf(curve_class) {}
+  CurveRef geom;
+  void DumpFields(std::ostream& out) const override;
+};
+
+struct PCurve : EntityOf<PCurve>, GeometryUse {
+  PCurve() : EntityOf(kClassPCurve) {}
+  PCurveRef geom;
+  int surface = 0;  // the surface whose parameter space it lies in, 0 for a free 2D curve
+  void DumpFields(std::ostream& out) const override;
+};
+
+struct Surface : EntityOf<Surface>, GeometryUse {
+  explicit Surface(int surface_class) : EntityOf(surface_class) {}
+  SurfaceRef geom;
+  void DumpFields(std::ostream& out) const override;
+};
+
+struct Point : EntityOf<Point>, GeometryUse {
+  Point() : EntityOf(kClassPoint) {}
+  double position[3] = {0.0, 0.0, 0.0};
+  void DumpFields(std::ostream& out) const override;
+};
+
+struct Transform : EntityOf<Transform>, GeometryUse {
+  Transform() : EntityOf(kClassTransform) {}
+  double matrix[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  void DumpFields(std::ostream& out) const override;
+};
+
+// True for the classes held by Curve, PCurve, Surface records.
+bool IsCurveClass(int entity_class);
+bool IsSurfaceClass(int entity_class);
+
+}  // namespace zilkmil::store

@@ -1,0 +1,233 @@
+// The entity store: records, partitions, milestones and the undo journal.
+#include "store/store.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+namespace zilkmil::store {
+
+namespace {
+int g_next_tag = 1;
+}  // namespace
+
+int NewTag() {
+  return g_next_tag++;
+}
+
+Store::Store() {
+  partitions_[0];  // session-wide records; no milestones, never journaled
+  current_partition_ = CreatePartition();
+}
+
+const Entity* Store::Find(int tag) const {
+  auto it = live_.find(tag);
+  return it == live_.end() ? nullptr : it->second.get();
+}
+
+Store::Partition* Store::PartitionOf(const Entity& e) {
+  auto it = partitions_.find(e.partition_);
+  return it == partitions_.end() ? nullptr : &it->second;
+}
+
+void Store::Journal(Partition& p, Change change, int tag, std::unique_ptr<Entity> image) {
+  p.journal.push_back(JournalEntry{change, tag, std::move(image)});
+}
+
+void Store::Insert(int partition, std::unique_ptr<Entity> record) {
+  Partition& p = partitions_[partition];
+  record->tag_ = NewTag();
+  record->partition_ = partition;
+  record->image_epoch_ = p.epoch;  // a new record needs no image: undoing removes it
+  const int tag = record->tag_;
+  if (p.journaling()) Journal(p, Change::kCreated, tag, nullptr);
+  live_.emplace(tag, std::move(record));
+}
+
+Entity* Store::EditEntity(int tag) {
+  auto it = live_.find(tag);
+  if (it == live_.end()) return nullptr;
+  Entity* e = it->second.get();
+  Partition* p = PartitionOf(*e);
+  if (p && p->journaling() && e->image_epoch_ != p->epoch) {
+    Journal(*p, Change::kModified, tag, e->Clone());
+    e->image_epoch_ = p->epoch;
+  }
+  return e;
+}
+
+bool Store::Delete(int tag) {
+  auto it = live_.find(tag);
+  if (it == live_.end()) return false;
+  std::unique_ptr<Entity> record = std::move(it->second);
+  live_.erase(it);
+  Partition* p = PartitionOf(*record);
+  if (p && p->journaling()) Journal(*p, Change::kDeleted, tag, std::move(record));
+  return true;
+}
+
+int Store::ClassOf(int tag) const {
+  if (const Entity* e = Find(tag)) return e->entity_class();
+  if (tag != 0 && partitions_.count(tag)) return kClassPartition;
+  if (milestone_partition_.count(tag)) return kClassMilestone;
+  return 0;
+}
+
+int Store::CreatePartition() {
+  const int tag = NewTag();
+  Partition& p = partitions_[tag];
+  p.epoch = next_epoch_++;
+  const int initial = NewTag();
+  p.milestones.push_back(Milestone{initial, 0});
+  milestone_partition_[initial] = tag;
+  return tag;
+}
+
+bool Store::SetCurrentPartition(int partition) {
+  if (partition == 0 || !partitions_.count(partition)) return false;
+  current_partition_ = partition;
+  return true;
+}
+
+std::vector<int> Store::Partitions() const {
+  std::vector<int> out;
+  for (const auto& [tag, p] : partitions_)
+    if (tag != 0) out.push_back(tag);
+  return out;
+}
+
+int Store::MakeMilestone(int partition) {
+  auto it = partitions_.find(partition);
+  if (partition == 0 || it == partitions_.end()) return 0;
+  Partition& p = it->second;
+  const int tag = NewTag();
+  p.milestones.push_back(Milestone{tag, p.journal.size()});
+  p.epoch = next_epoch_++;  // every record needs a fresh image after the milestone
+  milestone_partition_[tag] = partition;
+  return tag;
+}
+
+std::vector<int> Store::Milestones(int partition) const {
+  std::vector<int> out;
+  auto it = partitions_.find(partition);
+  if (it == partitions_.end()) return out;
+  for (const Milestone& m : it->second.milestones) out.push_back(m.tag);
+  return out;
+}
+
+int Store::InitialMilestone(int partition) const {
+  auto it = partitions_.find(partition);
+  if (it == partitions_.end() || it->second.milestones.empty()) return 0;
+  return it->second.milestones.front().tag;
+}
+
+ZILKMILResult Store::GotoMilestone(int milestone, GotoReport* report) {
+  auto mp = milestone_partition_.find(milestone);
+  if (mp == milestone_partition_.end()) return kResultMilestoneInvalid;
+  const int partition = mp->second;
+  Partition& p = partitions_[partition];
+  size_t index = 0;
+  while (index < p.milestones.size() && p.milestones[index].tag != milestone) ++index;
+  if (index == p.milestones.size()) return kResultMilestoneInvalid;
+
+  std::set<int> created, deleted, modified;
+  const size_t stop = index == 0 ? 0 : p.milestones[index].journal_position;
+  for (size_t i = p.journal.size(); i > stop; --i) {
+    JournalEntry& entry = p.journal[i - 1];
+    switch (entry.change) {
+      case Change::kCreated:
+        live_.erase(entry.tag);
+        created.insert(entry.tag);
+        break;
+      case Change::kModified:
+        live_[entry.tag] = std::move(entry.image);
+        modified.insert(entry.tag);
+        break;
+      case Change::kDeleted:
+        live_[entry.tag] = std::move(entry.image);
+        deleted.insert(entry.tag);
+        break;
+    }
+  }
+  p.journal.resize(stop);
+  if (index == 0) {
+    // The initial milestone stands for the empty partition.
+    for (auto it = live_.begin(); it != live_.end();) {
+      if (it->second->partition_ == partition) {
+        created.insert(it->first);
+        it = live_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (size_t i = index + 1; i < p.milestones.size(); ++i)
+    milestone_partition_.erase(p.milestones[i].tag);
+  p.milestones.resize(index + 1);
+  if (!p.journaling()) p.journal.clear();
+  p.epoch = next_epoch_++;
+
+  if (report) {
+    for (int tag : deleted)
+      if (!created.count(tag)) report->brought_back.push_back(tag);
+    for (int tag : created) report->removed.push_back(tag);
+    for (int tag : modified)
+      if (!created.count(tag) && !deleted.count(tag)) report->modified.push_back(tag);
+  }
+  return kResultOk;
+}
+
+ZILKMILResult Store::DeleteMilestone(int milestone) {
+  auto mp = milestone_partition_.find(milestone);
+  if (mp == milestone_partition_.end()) return kResultMilestoneInvalid;
+  Partition& p = partitions_[mp->second];
+  if (p.milestones.front().tag == milestone) return kResultMilestoneInvalid;
+  // Its journal segment joins the one below: replaying both still ends on the older images.
+  p.milestones.erase(std::find_if(p.milestones.begin(), p.milestones.end(),
+                                  [&](const Milestone& m) { return m.tag == milestone; }));
+  milestone_partition_.erase(mp);
+  if (!p.journaling()) p.journal.clear();
+  p.epoch = next_epoch_++;
+  return kResultOk;
+}
+
+ZILKMILResult Store::MoveToPartition(int tag, int partition) {
+  auto it = live_.find(tag);
+  if (it == live_.end()) return kResultNotAnEntity;
+  if (partition == 0 || !partitions_.count(partition)) return kResultBadArgument;
+  Entity& e = *it->second;
+  if (e.partition_ == partition) return kResultOk;
+  // Leaves its partition as a deletion (going back there brings it home) and joins the other
+  // as a creation with the same tag.
+  Partition* from = PartitionOf(e);
+  if (from && from->journaling()) Journal(*from, Change::kDeleted, tag, e.Clone());
+  Partition& to = partitions_[partition];
+  e.partition_ = partition;
+  e.image_epoch_ = to.epoch;
+  if (to.journaling()) Journal(to, Change::kCreated, tag, nullptr);
+  return kResultOk;
+}
+
+void Store::ForEach(int partition, const std::function<void(const Entity&)>& fn) const {
+  for (const auto& [tag, record] : live_)
+    if (record->partition_ == partition) fn(*record);
+}
+
+std::string Store::Dump(int partition) const {
+  std::ostringstream out;
+  ForEach(partition, [&](const Entity& e) {
+    out << e.tag() << " class=" << e.entity_class() << " attribs=";
+    DumpList(out, e.attribs);
+    out << ' ';
+    e.DumpFields(out);
+    out << '\n';
+  });
+  return out.str();
+}
+
+size_t Store::JournalSize(int partition) const {
+  auto it = partitions_.find(partition);
+  return it == partitions_.end() ? 0 : it->second.journal.size();
+}
+
+}  // namespace zilkmil::store

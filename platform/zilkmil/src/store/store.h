@@ -1,0 +1,134 @@
+// The entity store: the master copy of every kernel entity, with partitions, milestones and the
+// undo journal.
+//
+// Internal API (everything the ZILKMIL functions need):
+// - Tags: every entity gets a positive tag from one process-wide counter; a tag is never reused.
+//   A tag is live while its record is in the store; deleted and rolled-back tags are dead.
+// - Reading: Get<T>(tag) gives a const record, or null when the tag is dead or of another kind.
+// - Writing: every change goes through one journaled path:
+//     Create<T>(args...)  makes a record in the current partition (CreateIn for another one);
+//     Edit<T>(tag)        gives a mutable record, keeping its undo image first (once per epoch);
+//     Delete(tag)         removes a record (its image goes to the journal).
+//   Never keep a mutable pointer across another Create/Delete (records may move to the journal).
+// - Adding an entity kind: derive the record from EntityOf<Record> (entity.h) with its class
+//   code, give it DumpFields; Create/Edit/Get/Delete and milestones then work for it unchanged.
+// - Partitions: partition 0 holds session-wide records (attribute definitions), never journaled.
+//   Each other partition keeps its milestone stack and its journal; the initial milestone stands
+//   for the empty partition. Going to a milestone replays the journal backwards, so the cost
+//   follows what changed since the milestone, not the model size. While only the initial
+//   milestone exists nothing is journaled (going to it empties the partition).
+// - Enumeration and serialization: ForEach(partition, fn) visits the records in tag order
+//   (= creation order); Dump(partition) writes them one per line (equal dumps = equal stores).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "store/entity.h"
+#include "zilkmil/zilkmil_codes.h"
+
+namespace zilkmil::store {
+
+// A new tag from the process-wide counter.
+int NewTag();
+
+// What a goto changed: entities brought back, removed and restored to an older state.
+struct GotoReport {
+  std::vector<int> brought_back;
+  std::vector<int> removed;
+  std::vector<int> modified;
+};
+
+class Store {
+ public:
+  Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // ---- Records ----
+  template <class T, class... Args>
+  T* Create(Args&&... args) {
+    return CreateIn<T>(current_partition_, std::forward<Args>(args)...);
+  }
+  template <class T, class... Args>
+  T* CreateIn(int partition, Args&&... args) {
+    auto record = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = record.get();
+    Insert(partition, std::move(record));
+    return raw;
+  }
+  const Entity* Find(int tag) const;
+  template <class T>
+  const T* Get(int tag) const {
+    return dynamic_cast<const T*>(Find(tag));
+  }
+  template <class T>
+  T* Edit(int tag) {
+    return dynamic_cast<T*>(EditEntity(tag));
+  }
+  Entity* EditEntity(int tag);
+  // Removes a live record; false when the tag is dead.
+  bool Delete(int tag);
+  bool IsLive(int tag) const { return live_.count(tag) != 0; }
+
+  // The class of any tag: entities, partitions (302) and milestones (312); 0 when dead.
+  int ClassOf(int tag) const;
+
+  // ---- Partitions and milestones ----
+  int CreatePartition();
+  bool IsPartition(int tag) const { return partitions_.count(tag) != 0; }
+  int current_partition() const { return current_partition_; }
+  bool SetCurrentPartition(int partition);
+  std::vector<int> Partitions() const;
+  int MakeMilestone(int partition);
+  // Milestones of a partition, the initial one first.
+  std::vector<int> Milestones(int partition) const;
+  int InitialMilestone(int partition) const;
+  bool IsMilestone(int tag) const { return milestone_partition_.count(tag) != 0; }
+  [[nodiscard]] ZILKMILResult GotoMilestone(int milestone, GotoReport* report);
+  [[nodiscard]] ZILKMILResult DeleteMilestone(int milestone);
+  // Moves a record to another partition (the caller moves a body's whole family).
+  [[nodiscard]] ZILKMILResult MoveToPartition(int tag, int partition);
+
+  // ---- Enumeration and dumps ----
+  void ForEach(int partition, const std::function<void(const Entity&)>& fn) const;
+  std::string Dump(int partition) const;
+  size_t LiveCount() const { return live_.size(); }
+  size_t JournalSize(int partition) const;
+
+ private:
+  enum class Change { kCreated, kModified, kDeleted };
+  struct JournalEntry {
+    Change change;
+    int tag;
+    std::unique_ptr<Entity> image;  // the record before the change (null for kCreated)
+  };
+  struct Milestone {
+    int tag;
+    size_t journal_position;
+  };
+  struct Partition {
+    std::vector<Milestone> milestones;  // the initial milestone first
+    std::vector<JournalEntry> journal;
+    uint64_t epoch = 0;
+    bool journaling() const { return milestones.size() > 1; }
+  };
+
+  void Insert(int partition, std::unique_ptr<Entity> record);
+  Partition* PartitionOf(const Entity& e);
+  void Journal(Partition& p, Change change, int tag, std::unique_ptr<Entity> image);
+
+  std::map<int, std::unique_ptr<Entity>> live_;
+  std::map<int, Partition> partitions_;
+  std::unordered_map<int, int> milestone_partition_;
+  int current_partition_ = 0;
+  uint64_t next_epoch_ = 1;
+};
+
+}  // namespace zilkmil::store

@@ -1,0 +1,94 @@
+// Topology records: body, region, shell, face, loop, coedge, edge, vertex.
+#pragma once
+
+#include <vector>
+
+#include "store/entity.h"
+#include "zilkmil/zilkmil_codes.h"
+
+namespace zilkmil::store {
+
+struct Body : EntityOf<Body> {
+  Body() : EntityOf(kClassBody) {}
+  std::vector<int> regions;  // the exterior void region first
+  bool minimum = false;      // made from a point by ZILKMILCreatePointMinimumBody
+  void DumpFields(std::ostream& out) const override;
+};
+
+struct Region : EntityOf<Region> {
+  Region() : EntityOf(kClassRegion) {}
+  int body = 0;
+  bool solid = false;
+  std::vector<int> shells;
+  void DumpFields(std::ostream& out) const override;
+};
+
+// One side of a face in a shell.
+struct FaceSide {
+  int face = 0;
+  bool front = true;
+  bool operator==(const FaceSide& o) const { return face == o.face && front == o.front; }
+};
+
+struct Shell : EntityOf<Shell> {
+  Shell() : EntityOf(kClassShell) {}
+  int body = 0;
+  int region = 0;
+  std::vector<FaceSide> sides;  // in the order the faces were added
+  std::vector<int> wire_edges;
+  int acorn_vertex = 0;  // the lone vertex of an acorn shell
+  void DumpFields(std::ostream& out) const override;
+};
+
+struct Face : EntityOf<Face> {
+  Face() : EntityOf(kClassFace) {}
+  int body = 0;
+  int front_shell = 0;
+  int back_shell = 0;
+  std::vector<int> loops;
+  int surface = 0;
+  bool sense = true;  // true: the face runs with its surface
+  void DumpFields(std::ostream& out) const override;
+};
+
+struct Loop : EntityOf<Loop> {
+  Loop() : EntityOf(kClassLoop) {}
+  int body = 0;
+  int face = 0;
+  std::vector<int> coedges;  // in loop order
+  int vertex = 0;            // the lone vertex of an isolated loop
+  void DumpFields(std::ostream& out) const override;
+};
+
+struct Coedge : EntityOf<Coedge> {
+  Coedge() : EntityOf(kClassCoedge) {}
+  int body = 0;
+  int loop = 0;
+  int edge = 0;
+  bool forward = true;  // runs along its edge
+  int curve = 0;        // its own curve (SP-curve / pcurve), 0 when none
+  void DumpFields(std::ostream& out) const override;
+};
+
+struct Edge : EntityOf<Edge> {
+  Edge() : EntityOf(kClassEdge) {}
+  int body = 0;
+  int vertices[2] = {0, 0};  // start, end
+  std::vector<int> coedges;  // in the order they were made
+  int wire_shell = 0;        // the shell holding it as a wire edge, 0 otherwise
+  int curve = 0;
+  bool curve_sense = true;  // true: the edge runs along its curve
+  double tolerance = 0.0;   // 0: accurate
+  void DumpFields(std::ostream& out) const override;
+};
+
+struct Vertex : EntityOf<Vertex> {
+  Vertex() : EntityOf(kClassVertex) {}
+  int body = 0;
+  int point = 0;
+  double tolerance = 0.0;
+  std::vector<int> edges;  // edges at the vertex, each once, in the order they were joined
+  void DumpFields(std::ostream& out) const override;
+};
+
+}  // namespace zilkmil::store
