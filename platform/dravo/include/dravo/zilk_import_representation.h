@@ -1,0 +1,37 @@
+// ZILKImportRepresentation: the base of every importer, the object through which the framework
+// fills a target document from a source exporter.
+#pragma once
+
+#include <memory>
+
+#include "dravo/zilk_importer_summary.h"
+#include "dravo/zilk_representation.h"
+
+class ZILKExportRepresentation;
+class ZILKOptions;
+
+class ZILKImportRepresentation : public ZILKRepresentation {
+ public:
+  explicit ZILKImportRepresentation(ZILKDocument* document);
+  ~ZILKImportRepresentation() override;
+
+  bool IsExporter() const override { return false; }
+
+  // The summary of the import; null with kNotFound until InitializeZILKImporterSummary made it.
+  [[nodiscard]] virtual ZILPResult GetSummary(ZILKDefaultImporterSummary*& summary);
+  // Options that the source side requires; the base accepts them all.
+  [[nodiscard]] virtual ZILPResult SetRequiredOptions(ZILKOptions& options);
+  // Lets the importer set options on the source exporter before the import; the base sets none.
+  [[nodiscard]] virtual ZILPResult SetExporterOptions(ZILKExportRepresentation* exporter);
+  // The import from an exporter of any kind: each importer kind checks that the exporter is of
+  // its own kind (kUnsupportedRepType otherwise) and runs its typed DoImport.
+  [[nodiscard]] virtual ZILPResult Import(ZILKExportRepresentation* exporter) = 0;
+  // Work on the filled document after the import; the base has none.
+  [[nodiscard]] virtual ZILPResult DoPostProcess();
+
+  // Makes the summary when there is none yet.
+  [[nodiscard]] ZILPResult InitializeZILKImporterSummary();
+
+ private:
+  std::unique_ptr<ZILKDefaultImporterSummary> summary_;
+};
