@@ -1,0 +1,6 @@
+// ZILKCurveType: the kinds of curve the toolkit tells apart.
+#pragma once
+
+struct ZILKCurveType {
+  enum Enum : int { kUnknown = 0, kLine = 1, kEllipse = 2, kBSpline = 3, kIntersection = 4 };
+};

@@ -1,0 +1,233 @@
+// ZILKBSplineNetDef3D: evaluation, poles, boxes and the kernel layout conversion.
+#include "gk/zilkbsplinenetdef3d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "detail/gk_bsplinemath.h"
+#include "detail/gk_netbridge.h"
+#include "gk/gk_errmgr.h"
+
+namespace {
+
+bool Clamped(const Gk_Partition& k) {
+  const int p = k.degree();
+  return k.numKnots() >= 2 && k.multiplicity(0) >= p + 1 &&
+         k.multiplicity(k.numKnots() - 1) >= p + 1;
+}
+
+Gk_Domain RangeOf(const Gk_Partition& k, int count) {
+  const std::vector<double> e = k.knotList(true);
+  const int p = k.degree();
+  if (count < 1 || static_cast<int>(e.size()) != count + p + 1) return Gk_Domain();
+  Gk_Domain d(e[p], e[count], k.fuzz());
+  d.setEndCondition(Gk_Domain::kBothEnds);
+  return d;
+}
+
+}  // namespace
+
+ZILKBSplineNetDef3D::ZILKBSplineNetDef3D(const Gk_Partition& uKnots, const Gk_Partition& vKnots,
+                                         const ZILKPolygonNetWeight3D& net, bool uPeriodic,
+                                         bool vPeriodic, int uPole, int vPole, bool clampedEnds)
+    : uKnots_(uKnots),
+      vKnots_(vKnots),
+      net_(net),
+      uPeriodic_(uPeriodic),
+      vPeriodic_(vPeriodic),
+      uPole_(uPole),
+      vPole_(vPole),
+      clampedEnds_(clampedEnds) {}
+
+bool ZILKBSplineNetDef3D::isUClamped() const { return Clamped(uKnots_); }
+bool ZILKBSplineNetDef3D::isVClamped() const { return Clamped(vKnots_); }
+
+bool ZILKBSplineNetDef3D::isValid() const {
+  if (isEmpty()) return false;
+  for (int i = 0; i < uSize(); ++i)
+    if (net_[i].size() != vSize()) return false;
+  gk_netmath::HNet n;
+  n.uDegree = uDegree();
+  n.vDegree = vDegree();
+  n.nu = uSize();
+  n.nv = vSize();
+  n.uKnots = uKnots_.knotList(true);
+  n.vKnots = vKnots_.knotList(true);
+  n.cw.assign(4 * static_cast<std::size_t>(n.nu) * n.nv, 1.0);
+  for (int i = 0; i < n.nu; ++i) {
+    for (int j = 0; j < n.nv; ++j) {
+      const ZILKWeightPoint3D& p = net_.at(i, j);
+      const ZILKPoint3D h = p.GetWeightedCoords();
+      if (!std::isfinite(h.x()) || !std::isfinite(h.y()) || !std::isfinite(h.z())) return false;
+      n.at(i, j)[3] = p.GetWeight();
+    }
+  }
+  return n.valid();
+}
+
+bool ZILKBSplineNetDef3D::isRational(double tol) const {
+  for (int i = 0; i < uSize(); ++i)
+    for (int j = 0; j < vSize(); ++j)
+      if (std::fabs(net_.at(i, j).GetWeight() - 1.0) > tol) return true;
+  return false;
+}
+
+Gk_Domain ZILKBSplineNetDef3D::uDomain() const { return RangeOf(uKnots_, uSize()); }
+Gk_Domain ZILKBSplineNetDef3D::vDomain() const { return RangeOf(vKnots_, vSize()); }
+
+ZILKPoint3D ZILKBSplineNetDef3D::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* ders) const {
+  gk_netmath::HNet n;
+  if (!gk_netmath::ToHNet(*this, n)) {
+    Gk_ErrMgr::doAssert("B-spline net is not valid", __FILE__, __LINE__);
+    if (ders != nullptr)
+      for (int i = 0; i < ders->uSize(); ++i)
+        for (int j = 0; j < ders->vSize(); ++j) (*ders)(i, j) = ZILKPoint3D();
+    return ZILKPoint3D();
+  }
+  double u = uv.x(), v = uv.y();
+  if (uPeriodic_) u = gk_netmath::WrapPeriodic(u, n.uLow(), n.uHigh());
+  if (vPeriodic_) v = gk_netmath::WrapPeriodic(v, n.vLow(), n.vHigh());
+  const int order = ders == nullptr ? 1 : std::max({1, ders->uSize(), ders->vSize()});
+  std::vector<double> out;
+  gk_netmath::EvaluateNet(n, u, v, order, out);
+  if (ders != nullptr) {
+    for (int i = 0; i < ders->uSize(); ++i) {
+      for (int j = 0; j < ders->vSize(); ++j) {
+        const double* d = &out[3 * (static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * order)];
+        (*ders)(i, j) = ZILKPoint3D(d[0], d[1], d[2]);
+      }
+    }
+  }
+  return ZILKPoint3D(out[0], out[1], out[2]);
+}
+
+ZILPResult ZILKBSplineNetDef3D::GetBoundingBox(const Gk_Span& span, ZILKBox3D& box) const {
+  gk_netmath::HNet n;
+  if (!gk_netmath::ToHNet(*this, n)) return zilk_result::kInvalidValue;
+  const double u0 = std::max(span.uDomain().low(), n.uLow());
+  const double u1 = std::min(span.uDomain().high(), n.uHigh());
+  const double v0 = std::max(span.vDomain().low(), n.vLow());
+  const double v1 = std::min(span.vDomain().high(), n.vHigh());
+  if (!(u0 < u1) || !(v0 < v1)) return zilk_result::kInvalidValue;
+  // Cut the net down to the span so the hull is tight, then take the hull's box.
+  gk_netmath::BlockCurve cu = gk_netmath::NetAsUCurve(n), su;
+  if (!gk_netmath::SubsetCurve(cu, u0, u1, Gk_Def::FuzzKnot, su))
+    return zilk_result::kInvalidValue;
+  gk_netmath::HNet part;
+  gk_netmath::UCurveToNet(su, n.vDegree, n.vKnots, n.nv, part);
+  gk_netmath::HNet t = gk_netmath::Transpose(part);
+  gk_netmath::BlockCurve cv = gk_netmath::NetAsUCurve(t), sv;
+  if (!gk_netmath::SubsetCurve(cv, v0, v1, Gk_Def::FuzzKnot, sv)) return zilk_result::kInvalidValue;
+  ZILKBox3D b;
+  for (int i = 0; i < sv.count(); ++i) {
+    const double* row = sv.point(i);
+    for (int k = 0; k < sv.dim; k += 4) {
+      const double w = row[k + 3];
+      b.ExtendTo(ZILKPoint3D(row[k] / w, row[k + 1] / w, row[k + 2] / w));
+    }
+  }
+  box = b;
+  return zilk_result::kSuccess;
+}
+
+namespace {
+
+// Whether the points of one boundary lie within tol of their centroid; the centroid is returned.
+bool IsPoleRow(const std::vector<ZILKWeightPoint3D*>& pts, double tol, ZILKPoint3D& centre) {
+  if (pts.empty()) return false;
+  double x = 0, y = 0, z = 0;
+  for (const ZILKWeightPoint3D* p : pts) {
+    const ZILKPoint3D c = p->GetCoords();
+    x += c.x();
+    y += c.y();
+    z += c.z();
+  }
+  const double n = static_cast<double>(pts.size());
+  centre = ZILKPoint3D(x / n, y / n, z / n);
+  for (const ZILKWeightPoint3D* p : pts)
+    if (!p->GetCoords().IsWithinTolerance(centre, tol)) return false;
+  return true;
+}
+
+}  // namespace
+
+void ZILKBSplineNetDef3D::setPoles(bool collapse, double tol) {
+  if (isEmpty()) {
+    uPole_ = vPole_ = kNoPole;
+    return;
+  }
+  const int nu = uSize(), nv = vSize();
+  auto row = [&](int i) {
+    std::vector<ZILKWeightPoint3D*> r;
+    for (int j = 0; j < nv; ++j) r.push_back(&net_.at(i, j));
+    return r;
+  };
+  auto column = [&](int j) {
+    std::vector<ZILKWeightPoint3D*> c;
+    for (int i = 0; i < nu; ++i) c.push_back(&net_.at(i, j));
+    return c;
+  };
+  auto settle = [&](const std::vector<ZILKWeightPoint3D*>& pts, int bit, int& kind) {
+    ZILKPoint3D centre;
+    if (!IsPoleRow(pts, tol, centre)) return;
+    kind |= bit;
+    if (collapse)
+      for (ZILKWeightPoint3D* p : pts) p->SetCoords(centre);
+  };
+  int u = kNoPole, v = kNoPole;
+  settle(row(0), kLowPole, u);
+  settle(row(nu - 1), kHighPole, u);
+  settle(column(0), kLowPole, v);
+  settle(column(nv - 1), kHighPole, v);
+  uPole_ = u;
+  vPole_ = v;
+}
+
+ZILKBSplineNetKernelLayout ZILKBSplineNetDef3D::ToKernelLayout() const {
+  ZILKBSplineNetKernelLayout k;
+  k.uDegree = uDegree();
+  k.vDegree = vDegree();
+  k.uVertexCount = uSize();
+  k.vVertexCount = vSize();
+  k.vertexDim = 4;
+  k.rational = isRational();
+  k.vertices.reserve(4 * static_cast<std::size_t>(uSize()) * vSize());
+  for (int i = 0; i < uSize(); ++i) {
+    for (int j = 0; j < vSize(); ++j) {
+      const ZILKWeightPoint3D& p = net_.at(i, j);
+      const ZILKPoint3D h = p.GetWeightedCoords();
+      k.vertices.insert(k.vertices.end(), {h.x(), h.y(), h.z(), p.GetWeight()});
+    }
+  }
+  uKnots_.breakMultList(k.uKnots, k.uMults);
+  vKnots_.breakMultList(k.vKnots, k.vMults);
+  k.uPeriodic = uPeriodic_;
+  k.vPeriodic = vPeriodic_;
+  return k;
+}
+
+ZILPResult ZILKBSplineNetDef3D::FromKernelLayout(const ZILKBSplineNetKernelLayout& k,
+                                                 ZILKBSplineNetDef3D& out) {
+  if (k.vertexDim != 3 && k.vertexDim != 4) return zilk_result::kInvalidValue;
+  if (k.uVertexCount < 1 || k.vVertexCount < 1) return zilk_result::kInvalidValue;
+  const std::size_t need =
+      static_cast<std::size_t>(k.uVertexCount) * k.vVertexCount * k.vertexDim;
+  if (k.vertices.size() < need) return zilk_result::kInvalidValue;
+  if (k.uKnots.size() != k.uMults.size() || k.vKnots.size() != k.vMults.size())
+    return zilk_result::kInvalidValue;
+  ZILKPolygonNetWeight3D net(k.uVertexCount, k.vVertexCount);
+  for (int i = 0; i < k.uVertexCount; ++i) {
+    for (int j = 0; j < k.vVertexCount; ++j) {
+      const double* q =
+          &k.vertices[(static_cast<std::size_t>(i) * k.vVertexCount + j) * k.vertexDim];
+      const double w = (k.vertexDim == 4 && k.rational) ? q[3] : 1.0;
+      net.at(i, j) = ZILKWeightPoint3D(ZILKPoint3D(q[0], q[1], q[2]), w, false);
+    }
+  }
+  Gk_Partition u(k.uDegree, k.uKnots.data(), static_cast<int>(k.uKnots.size()), k.uMults.data(),
+                 static_cast<int>(k.uMults.size()), true, Gk_Def::FuzzKnot);
+  Gk_Partition v(k.vDegree, k.vKnots.data(), static_cast<int>(k.vKnots.size()), k.vMults.data(),
+                 static_cast<int>(k.vMults.size()), true, Gk_Def::FuzzKnot);
+  out = ZILKBSplineNetDef3D(u, v, net, k.uPeriodic, k.vPeriodic);
+  return zilk_result::kSuccess;
+}
