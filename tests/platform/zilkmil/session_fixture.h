@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_test_hooks.h"
 
@@ -25,3 +27,24 @@ class ZilkmilSession : public ::testing::Test {
   size_t baseline_ = 0;
   int partition_ = 0;
 };
+
+// Calls a list query and gives its list back as a vector, releasing the library's array.
+inline std::vector<int> TagList(ZILKMILResult (*query)(int, int*, int**), int tag) {
+  int n = -1;
+  int* array = nullptr;
+  EXPECT_EQ(query(tag, &n, &array), zilkmil::kResultOk);
+  std::vector<int> out;
+  if (array) out.assign(array, array + n);
+  EXPECT_EQ(n, static_cast<int>(out.size()));
+  if (array) {
+    EXPECT_EQ(ZILKMILMemoryRelease(array), zilkmil::kResultOk);
+  }
+  return out;
+}
+
+// A single-tag query's answer (0 on failure).
+inline int OneTag(ZILKMILResult (*query)(int, int*), int tag) {
+  int out = 0;
+  EXPECT_EQ(query(tag, &out), zilkmil::kResultOk);
+  return out;
+}

@@ -9,8 +9,3 @@ ZILKMILResult ZILKMILBounds(int /*entity*/, ZILKMILBox* /*box*/) {
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILGroupCreateFromEntities(int /*owner_part*/, int /*group_class*/, int /*n*/,
-                                             const int* /*members*/, int* /*group*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}

@@ -76,6 +76,7 @@ void Vertex::DumpFields(std::ostream& out) const {
   DumpDouble(out, tolerance);
   out << " edges=";
   DumpList(out, edges);
+  out << " loop=" << loop << " acorn=" << acorn_shell;
 }
 
 void Curve::DumpFields(std::ostream& out) const {

@@ -88,6 +88,8 @@ struct Vertex : EntityOf<Vertex> {
   int point = 0;
   double tolerance = 0.0;
   std::vector<int> edges;  // edges at the vertex, each once, in the order they were joined
+  int loop = 0;            // the isolated loop it is the lone vertex of, 0 when none
+  int acorn_shell = 0;     // the shell it is the lone vertex of, 0 when none
   void DumpFields(std::ostream& out) const override;
 };
 

@@ -1,0 +1,338 @@
+// Topological edits of a body.
+#include "topology/euler_ops.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "store/geometry_records.h"
+#include "store/topology_records.h"
+#include "topology/body_ops.h"
+#include "topology/body_walk.h"
+
+namespace zilkmil::topology {
+
+using namespace store;
+
+namespace {
+
+template <class T>
+ZILKMILResult Refusal(const Store& store, int tag) {
+  if (store.Get<T>(tag)) return kResultOk;
+  return store.IsLive(tag) ? kResultWrongEntityType : kResultNotAnEntity;
+}
+
+template <class V>
+void Erase(std::vector<V>& list, const V& value) {
+  list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+// Drops a geometry use; geometry nothing else uses goes with it.
+void ReleaseGeometry(Store& store, int geometry, int user) {
+  if (!geometry) return;
+  RemoveGeometryUser(store, geometry, user);
+  if (GeometryIsFree(store, geometry)) {
+    DeleteOwnedAttributes(store, geometry);
+    store.Delete(geometry);
+  }
+}
+
+void DeleteRecord(Store& store, int tag) {
+  DeleteOwnedAttributes(store, tag);
+  store.Delete(tag);
+}
+
+bool VertexInUse(const Store& store, int vertex) {
+  const Vertex* v = store.Get<Vertex>(vertex);
+  return v && (!v->edges.empty() || v->loop || v->acorn_shell);
+}
+
+void DeleteVertexIfUnused(Store& store, int vertex) {
+  if (!vertex || !store.IsLive(vertex) || VertexInUse(store, vertex)) return;
+  ReleaseGeometry(store, store.Get<Vertex>(vertex)->point, vertex);
+  DeleteRecord(store, vertex);
+}
+
+// Deletes an edge that no coedge and no wire shell uses any more, and its loose vertices.
+void DeleteEdgeIfUnused(Store& store, int edge) {
+  const Edge* e = store.Get<Edge>(edge);
+  if (!e || !e->coedges.empty() || e->wire_shell) return;
+  const int v0 = e->vertices[0], v1 = e->vertices[1];
+  for (int v : {v0, v1})
+    if (v && store.Get<Vertex>(v)) {
+      const std::vector<int>& at = store.Get<Vertex>(v)->edges;
+      if (std::find(at.begin(), at.end(), edge) != at.end())
+        Erase(store.Edit<Vertex>(v)->edges, edge);
+    }
+  ReleaseGeometry(store, e->curve, edge);
+  DeleteRecord(store, edge);
+  DeleteVertexIfUnused(store, v0);
+  if (v1 != v0) DeleteVertexIfUnused(store, v1);
+}
+
+void DeleteCoedge(Store& store, int coedge) {
+  const Coedge* c = store.Get<Coedge>(coedge);
+  if (!c) return;
+  const int edge = c->edge, loop = c->loop, curve = c->curve;
+  if (store.Get<Edge>(edge)) Erase(store.Edit<Edge>(edge)->coedges, coedge);
+  if (store.Get<Loop>(loop)) Erase(store.Edit<Loop>(loop)->coedges, coedge);
+  ReleaseGeometry(store, curve, coedge);
+  DeleteRecord(store, coedge);
+}
+
+}  // namespace
+
+ZILKMILResult MergeEdgeVertices(Store& store, int edge, int vertex) {
+  if (ZILKMILResult r = Refusal<Edge>(store, edge)) return r;
+  if (ZILKMILResult r = Refusal<Vertex>(store, vertex)) return r;
+  const Edge* e = store.Get<Edge>(edge);
+  if (e->vertices[0] != vertex && e->vertices[1] != vertex) return kResultVertexNotOfEdge;
+  if (e->vertices[0] == e->vertices[1]) return kResultEdgeIsClosed;
+  const int other = e->vertices[0] == vertex ? e->vertices[1] : e->vertices[0];
+  const std::vector<int> coedges = e->coedges;
+  const int wire_shell = e->wire_shell;
+
+  for (int c : coedges) DeleteCoedge(store, c);
+  if (wire_shell) Erase(store.Edit<Shell>(wire_shell)->wire_edges, edge);
+  Erase(store.Edit<Vertex>(other)->edges, edge);
+  // Every other edge at the vertex moves to the remaining vertex.
+  const std::vector<int> moving = store.Get<Vertex>(vertex)->edges;
+  for (int m : moving) {
+    if (m == edge) continue;
+    Edge* me = store.Edit<Edge>(m);
+    for (int& end : me->vertices)
+      if (end == vertex) end = other;
+    std::vector<int>& at = store.Edit<Vertex>(other)->edges;
+    if (std::find(at.begin(), at.end(), m) == at.end()) at.push_back(m);
+  }
+  if (const int lone = store.Get<Vertex>(vertex)->loop) {
+    // An isolated loop at the vertex moves with it (the kept vertex has none: it has edges).
+    store.Edit<Loop>(lone)->vertex = other;
+    store.Edit<Vertex>(other)->loop = lone;
+  }
+  ReleaseGeometry(store, store.Get<Edge>(edge)->curve, edge);
+  DeleteRecord(store, edge);
+  ReleaseGeometry(store, store.Get<Vertex>(vertex)->point, vertex);
+  DeleteRecord(store, vertex);
+  return kResultOk;
+}
+
+ZILKMILResult DeleteSheetFace(Store& store, int face) {
+  if (ZILKMILResult r = Refusal<Face>(store, face)) return r;
+  const Face* f = store.Get<Face>(face);
+  for (int r : store.Get<Body>(f->body)->regions)
+    if (store.Get<Region>(r)->solid) return kResultWrongEntityType;
+  const std::vector<int> loops = f->loops;
+  const int surface = f->surface;
+  for (int shell : {f->front_shell, f->back_shell}) {
+    if (!store.Get<Shell>(shell)) continue;
+    std::vector<FaceSide> sides = store.Get<Shell>(shell)->sides;
+    sides.erase(std::remove_if(sides.begin(), sides.end(),
+                               [face](const FaceSide& s) { return s.face == face; }),
+                sides.end());
+    if (sides.size() != store.Get<Shell>(shell)->sides.size())
+      store.Edit<Shell>(shell)->sides = std::move(sides);
+  }
+  for (int l : loops) {
+    const Loop* loop = store.Get<Loop>(l);
+    const std::vector<int> coedges = loop->coedges;
+    const int lone = loop->vertex;
+    std::vector<int> edges;
+    for (int c : coedges) edges.push_back(store.Get<Coedge>(c)->edge);
+    for (int c : coedges) DeleteCoedge(store, c);
+    if (lone) store.Edit<Vertex>(lone)->loop = 0;
+    DeleteRecord(store, l);
+    for (int e : edges) DeleteEdgeIfUnused(store, e);
+    DeleteVertexIfUnused(store, lone);
+  }
+  ReleaseGeometry(store, surface, face);
+  const int front = f->front_shell, back = f->back_shell;
+  DeleteRecord(store, face);
+  for (int shell : {front, back}) {
+    const Shell* s = store.Get<Shell>(shell);
+    if (!s || !s->sides.empty() || !s->wire_edges.empty() || s->acorn_vertex) continue;
+    Erase(store.Edit<Region>(s->region)->shells, shell);
+    DeleteRecord(store, shell);
+  }
+  return kResultOk;
+}
+
+ZILKMILResult DeleteIsolatedLoop(Store& store, int loop) {
+  if (ZILKMILResult r = Refusal<Loop>(store, loop)) return r;
+  const Loop* l = store.Get<Loop>(loop);
+  if (!l->vertex) return kResultWrongEntityType;
+  const int vertex = l->vertex;
+  Erase(store.Edit<Face>(l->face)->loops, loop);
+  store.Edit<Vertex>(vertex)->loop = 0;
+  DeleteRecord(store, loop);
+  DeleteVertexIfUnused(store, vertex);
+  return kResultOk;
+}
+
+ZILKMILResult ReverseBody(Store& store, int body) {
+  if (ZILKMILResult r = Refusal<Body>(store, body)) return r;
+  const BodyContents c = WalkBody(store, body);
+  for (int f : c.faces) {
+    Face* face = store.Edit<Face>(f);
+    face->sense = !face->sense;
+    std::swap(face->front_shell, face->back_shell);
+    for (int l : std::vector<int>(face->loops)) {
+      Loop* loop = store.Edit<Loop>(l);
+      std::reverse(loop->coedges.begin(), loop->coedges.end());
+      for (int ce : std::vector<int>(loop->coedges)) {
+        Coedge* coedge = store.Edit<Coedge>(ce);
+        coedge->forward = !coedge->forward;
+      }
+    }
+  }
+  for (int sh : c.shells) {
+    if (store.Get<Shell>(sh)->sides.empty()) continue;
+    for (FaceSide& side : store.Edit<Shell>(sh)->sides) side.front = !side.front;
+  }
+  return kResultOk;
+}
+
+ZILKMILResult ReverseEdge(Store& store, int edge) {
+  if (ZILKMILResult r = Refusal<Edge>(store, edge)) return r;
+  Edge* e = store.Edit<Edge>(edge);
+  std::swap(e->vertices[0], e->vertices[1]);
+  e->curve_sense = !e->curve_sense;
+  for (int ce : std::vector<int>(e->coedges)) {
+    Coedge* coedge = store.Edit<Coedge>(ce);
+    coedge->forward = !coedge->forward;
+  }
+  return kResultOk;
+}
+
+ZILKMILResult SetRegionSolid(Store& store, int region, bool solid) {
+  if (ZILKMILResult r = Refusal<Region>(store, region)) return r;
+  const Region* r = store.Get<Region>(region);
+  const Body* b = store.Get<Body>(r->body);
+  if (solid && b && !b->regions.empty() && b->regions.front() == region)
+    return kResultBadState;  // the exterior region stays void
+  if (r->solid != solid) store.Edit<Region>(region)->solid = solid;
+  return kResultOk;
+}
+
+ZILKMILResult SetEdgeTolerance(Store& store, int edge, double tolerance,
+                               std::vector<int>* changed) {
+  if (ZILKMILResult r = Refusal<Edge>(store, edge)) return r;
+  if (!(tolerance >= 0.0)) return kResultBadArgument;
+  store.Edit<Edge>(edge)->tolerance = tolerance;
+  const Edge* e = store.Get<Edge>(edge);
+  for (int i = 0; i < 2; ++i) {
+    const int v = e->vertices[i];
+    if (!v || (i == 1 && v == e->vertices[0])) continue;
+    // A vertex is at least as tolerant as its edges.
+    if (store.Get<Vertex>(v)->tolerance < tolerance) {
+      store.Edit<Vertex>(v)->tolerance = tolerance;
+      if (changed) changed->push_back(v);
+    }
+  }
+  return kResultOk;
+}
+
+ZILKMILResult SetVertexTolerance(Store& store, int vertex, double tolerance) {
+  if (ZILKMILResult r = Refusal<Vertex>(store, vertex)) return r;
+  if (!(tolerance >= 0.0)) return kResultBadArgument;
+  for (int e : store.Get<Vertex>(vertex)->edges)
+    if (store.Get<Edge>(e)->tolerance > tolerance) return kResultToleranceTooLarge;
+  store.Edit<Vertex>(vertex)->tolerance = tolerance;
+  return kResultOk;
+}
+
+ZILKMILResult DetachGeometry(Store& store, int entity) {
+  const Entity* e = store.Find(entity);
+  if (!e) return kResultNotAnEntity;
+  int geometry = 0;
+  switch (e->entity_class()) {
+    case kClassFace:
+      geometry = std::exchange(store.Edit<Face>(entity)->surface, 0);
+      break;
+    case kClassEdge:
+      geometry = std::exchange(store.Edit<Edge>(entity)->curve, 0);
+      break;
+    case kClassCoedge:
+      geometry = std::exchange(store.Edit<Coedge>(entity)->curve, 0);
+      break;
+    case kClassVertex:
+      geometry = std::exchange(store.Edit<Vertex>(entity)->point, 0);
+      break;
+    default:
+      return kResultWrongEntityType;
+  }
+  if (geometry) RemoveGeometryUser(store, geometry, entity);
+  return kResultOk;
+}
+
+namespace {
+template <class T>
+ZILKMILResult CheckAttach(const Store& store, int topology, int geometry) {
+  if (ZILKMILResult r = Refusal<T>(store, topology)) return r;
+  const Entity* g = store.Find(geometry);
+  if (!g) return kResultNotAnEntity;
+  if (g->partition() != store.Find(topology)->partition()) return kResultWrongPartition;
+  return kResultOk;
+}
+}  // namespace
+
+ZILKMILResult AttachSurface(Store& store, int face, int surface, bool sense) {
+  if (ZILKMILResult r = CheckAttach<Face>(store, face, surface)) return r;
+  if (!store.Get<Surface>(surface)) return kResultWrongEntityType;
+  if (ZILKMILResult r = DetachGeometry(store, face)) return r;
+  Face* f = store.Edit<Face>(face);
+  f->surface = surface;
+  f->sense = sense;
+  AddGeometryUser(store, surface, face);
+  return kResultOk;
+}
+
+ZILKMILResult AttachEdgeCurve(Store& store, int edge, int curve) {
+  if (ZILKMILResult r = CheckAttach<Edge>(store, edge, curve)) return r;
+  if (!store.Get<Curve>(curve)) return kResultWrongEntityType;
+  if (ZILKMILResult r = DetachGeometry(store, edge)) return r;
+  Edge* e = store.Edit<Edge>(edge);
+  e->curve = curve;
+  e->curve_sense = true;
+  AddGeometryUser(store, curve, edge);
+  return kResultOk;
+}
+
+ZILKMILResult AttachCoedgeCurve(Store& store, int coedge, int curve) {
+  if (ZILKMILResult r = CheckAttach<Coedge>(store, coedge, curve)) return r;
+  if (!store.Get<Curve>(curve) && !store.Get<PCurve>(curve)) return kResultWrongEntityType;
+  if (ZILKMILResult r = DetachGeometry(store, coedge)) return r;
+  store.Edit<Coedge>(coedge)->curve = curve;
+  AddGeometryUser(store, curve, coedge);
+  return kResultOk;
+}
+
+ZILKMILResult AttachPoint(Store& store, int vertex, int point) {
+  if (ZILKMILResult r = CheckAttach<Vertex>(store, vertex, point)) return r;
+  if (!store.Get<Point>(point)) return kResultWrongEntityType;
+  if (ZILKMILResult r = DetachGeometry(store, vertex)) return r;
+  store.Edit<Vertex>(vertex)->point = point;
+  AddGeometryUser(store, point, vertex);
+  return kResultOk;
+}
+
+ZILKMILResult MoveBody(Store& store, int body, int partition) {
+  if (ZILKMILResult r = Refusal<Body>(store, body)) return r;
+  if (partition == 0 || !store.IsPartition(partition)) return kResultNotAnEntity;
+  const BodyContents c = WalkBody(store, body);
+  std::vector<int> all{body};
+  for (const std::vector<int>* list :
+       {&c.regions, &c.shells, &c.faces, &c.loops, &c.coedges, &c.edges, &c.vertices})
+    all.insert(all.end(), list->begin(), list->end());
+  for (int g : BodyGeometry(store, c)) all.push_back(g);
+  std::vector<int> attribs;
+  for (int t : all) {
+    const std::vector<int>& a = store.Find(t)->attribs;
+    attribs.insert(attribs.end(), a.begin(), a.end());
+  }
+  all.insert(all.end(), attribs.begin(), attribs.end());
+  for (int t : all)
+    if (ZILKMILResult r = store.MoveToPartition(t, partition)) return r;
+  return kResultOk;
+}
+
+}  // namespace zilkmil::topology

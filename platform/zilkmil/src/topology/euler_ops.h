@@ -1,0 +1,32 @@
+// Topological edits of a body: collapse an edge, delete faces and isolated loops, reverse, set
+// tolerances, detach and attach geometry. Each checks its arguments before the first change, so
+// a refused call changes nothing.
+#pragma once
+
+#include <vector>
+
+#include "store/store.h"
+
+namespace zilkmil::topology {
+
+[[nodiscard]] ZILKMILResult MergeEdgeVertices(store::Store& store, int edge, int vertex);
+[[nodiscard]] ZILKMILResult DeleteSheetFace(store::Store& store, int face);
+[[nodiscard]] ZILKMILResult DeleteIsolatedLoop(store::Store& store, int loop);
+[[nodiscard]] ZILKMILResult ReverseBody(store::Store& store, int body);
+[[nodiscard]] ZILKMILResult ReverseEdge(store::Store& store, int edge);
+[[nodiscard]] ZILKMILResult SetRegionSolid(store::Store& store, int region, bool solid);
+// Sets the edge tolerance and raises its vertices' tolerances to it; *changed lists them.
+[[nodiscard]] ZILKMILResult SetEdgeTolerance(store::Store& store, int edge, double tolerance,
+                                             std::vector<int>* changed);
+[[nodiscard]] ZILKMILResult SetVertexTolerance(store::Store& store, int vertex, double tolerance);
+// Detaches the geometry of a face, edge, coedge or vertex (it stays as a free entity).
+[[nodiscard]] ZILKMILResult DetachGeometry(store::Store& store, int entity);
+// Attaches geometry (no shape checks: the callers run those first). The old geometry is detached.
+[[nodiscard]] ZILKMILResult AttachSurface(store::Store& store, int face, int surface, bool sense);
+[[nodiscard]] ZILKMILResult AttachEdgeCurve(store::Store& store, int edge, int curve);
+[[nodiscard]] ZILKMILResult AttachCoedgeCurve(store::Store& store, int coedge, int curve);
+[[nodiscard]] ZILKMILResult AttachPoint(store::Store& store, int vertex, int point);
+// Moves a body with its topology and geometry to another partition.
+[[nodiscard]] ZILKMILResult MoveBody(store::Store& store, int body, int partition);
+
+}  // namespace zilkmil::topology
