@@ -50,7 +50,7 @@ Status BooleanBodies(const BodyData& target, const BodyData& tool, BooleanKind k
     if (op->HasWarnings()) local.warnings.push_back(1);
     if (local.empty) {
       local.result.body.tag = target.tag;
-      local.result.body.type = BodyType::kMinimum;
+      local.result.body.type = BodyType::kEmpty;
       local.result.body.regions.resize(1);
       if (!target.regions.empty()) local.result.body.regions[0].tag = target.regions[0].tag;
     } else {

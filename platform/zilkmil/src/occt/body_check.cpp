@@ -127,11 +127,14 @@ class FaultList {
  public:
   FaultList(const ShapeTagMap& tags, int limit) : tags_(tags), limit_(limit) {}
 
-  void Add(FaultKind kind, const TopoDS_Shape& shape, const TopoDS_Shape& other = TopoDS_Shape()) {
+  void Add(FaultKind kind, const TopoDS_Shape& shape, const TopoDS_Shape& other = TopoDS_Shape(),
+           const TopoDS_Shape& context = TopoDS_Shape()) {
     if (Full()) return;
     const int tag = tags_.Find(shape);
     const EntityKind entity = EntityOf(shape.ShapeType());
-    if (!seen_.insert({static_cast<int>(kind), static_cast<int>(entity), tag ? tag : next_untagged_--})
+    const int context_tag = context.IsNull() ? 0 : tags_.Find(context);
+    if (!seen_.insert({static_cast<int>(kind), static_cast<int>(entity), tag ? tag : next_untagged_--,
+                       context_tag})
              .second) {
       return;
     }
@@ -141,6 +144,10 @@ class FaultList {
     fault.tag = tag;
     fault.second_tag = other.IsNull() ? 0 : tags_.Find(other);
     fault.position = PositionOf(shape);
+    if (!context.IsNull()) {
+      fault.context = EntityOf(context.ShapeType());
+      fault.context_tag = context_tag;
+    }
     faults_.push_back(fault);
   }
 
@@ -155,7 +162,7 @@ class FaultList {
   const ShapeTagMap& tags_;
   int limit_;
   std::vector<Fault> faults_;
-  std::set<std::tuple<int, int, int>> seen_;
+  std::set<std::tuple<int, int, int, int>> seen_;
   int next_untagged_ = -1;
 };
 
@@ -174,7 +181,10 @@ void RunEngineAnalyzer(const TopoDS_Shape& shape, FaultList& faults) {
       }
       for (result->InitContextIterator(); result->MoreShapeInContext(); result->NextShapeInContext()) {
         for (BRepCheck_ListIteratorOfListOfStatus it(result->StatusOnShape()); it.More(); it.Next()) {
-          if (!Ignorable(it.Value())) faults.Add(FromEngineStatus(it.Value(), kind), map(i));
+          if (!Ignorable(it.Value())) {
+            faults.Add(FromEngineStatus(it.Value(), kind), map(i), TopoDS_Shape(),
+                       result->ContextualShape());
+          }
         }
       }
     }
@@ -376,7 +386,9 @@ Status CheckEdge(const BodyData& body, int edge_index, const CheckOptions& optio
       }
       for (result->InitContextIterator(); result->MoreShapeInContext(); result->NextShapeInContext()) {
         for (BRepCheck_ListIteratorOfListOfStatus it(result->StatusOnShape()); it.More(); it.Next()) {
-          if (!Ignorable(it.Value())) list.Add(FromEngineStatus(it.Value(), kind), s);
+          if (!Ignorable(it.Value())) {
+            list.Add(FromEngineStatus(it.Value(), kind), s, TopoDS_Shape(), result->ContextualShape());
+          }
         }
       }
     };
@@ -413,6 +425,8 @@ const char* FaultKindName(FaultKind kind) {
     case FaultKind::kBadTolerance: return "bad tolerance";
     case FaultKind::kRegionInconsistent: return "region inconsistent";
     case FaultKind::kCheckFailed: return "check failed";
+    case FaultKind::kGeomSelfIntersects: return "geometry self-intersects";
+    case FaultKind::kGeomDegenerate: return "geometry degenerate";
   }
   return "unknown";
 }

@@ -30,6 +30,8 @@ enum class FaultKind : int {
   kBadTolerance,           // a tolerance smaller than an owner's, or negative
   kRegionInconsistent,     // region structure: exterior not void, wrong kind for the body type
   kCheckFailed,            // the checker itself could not run on this entity
+  kGeomSelfIntersects,     // a curve or surface crossing itself (geometry check)
+  kGeomDegenerate,         // a curve or surface collapsed somewhere (geometry check)
 };
 
 struct Fault {
@@ -38,6 +40,10 @@ struct Fault {
   int tag = 0;         // the faulty entity (0 when it has no tag)
   int second_tag = 0;  // the other entity involved (an intersecting face), or 0
   Point3 position;     // where the fault is, as near as it can be told
+  // For faults found on an entity in the context of another (a vertex off its edge's curve or
+  // its face's surface): the kind of the context entity, whose tag is then in `context_tag`.
+  EntityKind context = EntityKind::kBody;
+  int context_tag = 0;
 };
 
 struct CheckOptions {

@@ -52,7 +52,8 @@ bool IsWellFormed(const BodyData& body) {
   for (const FaceData& face : body.faces) {
     if (!face.surface || face.tolerance < 0.0) return false;
     for (const LoopData& loop : face.loops) {
-      if (loop.coedges.empty()) return false;
+      if (loop.coedges.empty() == (loop.vertex < 0)) return false;  // edges or a lone vertex
+      if (loop.vertex >= nv) return false;
       for (const CoedgeData& coedge : loop.coedges) {
         if (coedge.edge < 0 || coedge.edge >= ne) return false;
       }

@@ -18,19 +18,20 @@
 
 #include <vector>
 
-#include "occt/geometry_ref_decl.h"
+#include "store/geometry_ref.h"
 
 namespace zilkmil {
 namespace occt {
 
-// Body type codes, as the store reports them.
+// Body type codes, with the values of the library's body type constants (kBodyType...).
 enum class BodyType : int {
-  kMinimum = 0,  // no topology beyond a point
-  kAcorn = 1,    // a lone vertex
+  kAcorn = 0,    // lone vertices only
+  kMinimum = 1,  // one vertex made from a point
   kSolid = 2,
   kWire = 3,
   kSheet = 4,
   kGeneral = 5,  // a mix of the kinds above
+  kEmpty = 6,    // no topology at all
 };
 
 struct Point3 {
@@ -51,6 +52,11 @@ struct EdgeData {
   int start = -1;  // vertex index; -1 for none (a closed edge without vertex)
   int end = -1;
   bool curve_forward = true;
+  // The curve parameters at the ends. The store does not keep them: with has_params false the
+  // adapter finds them by projecting the vertices on the curve (a closed edge on a periodic curve
+  // takes one whole period, an edge without vertices the curve's whole domain). A degenerate edge
+  // (no curve) must carry its parameters: they are those of its pcurves.
+  bool has_params = true;
   double t_start = 0.0;
   double t_end = 0.0;
   double tolerance = 0.0;  // 0: the session precision
@@ -66,6 +72,7 @@ struct CoedgeData {
 struct LoopData {
   int tag = 0;
   std::vector<CoedgeData> coedges;  // in loop order
+  int vertex = -1;  // the lone vertex of an isolated loop (no coedges), or -1
 };
 
 struct FaceData {
@@ -83,6 +90,10 @@ struct ShellData {
   int vertex = -1;              // a lone vertex (acorn shell), or -1
 };
 
+// Each face appears in one shell of the record: the shell of the solid region it bounds (the
+// store's shell holding the face's back side), or for a sheet the exterior region's shell (the
+// store's two-sided shell). The store's exterior shells that only repeat a solid's faces from the
+// outside are not listed.
 // A solid region lists the shells that bound it, the outer shell first, then one per cavity.
 // Void regions: the exterior void region is always regions[0]; it holds the shells of sheets,
 // wires and lone vertices. Cavities are bounded by a solid region's inner shells and appear as

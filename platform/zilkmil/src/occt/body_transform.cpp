@@ -44,7 +44,7 @@ bool IsSimilarity(const Transform3& t, double& scale) {
 
 Status TransformBody(const BodyData& body, const Transform3& transform, BodyResult& outcome) {
   double scale = 1.0;
-  if (!IsSimilarity(transform, scale)) return Status::kUnsupported;
+  if (!IsSimilarity(transform, scale)) return Status::kBadTransform;
   TaggedInput input;
   input.body = &body;
   Status status = BodyToShape(body, input.shape, input.tags);

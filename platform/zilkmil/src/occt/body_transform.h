@@ -16,7 +16,7 @@ struct Transform3 {
 
 // Transforms a copy of the body; every entity keeps its tag. A reflection turns faces and loops
 // so that the result is a valid body again. Tolerances scale with the body (listed as widened
-// when the scale is above 1). Shears and non-uniform scales answer kUnsupported.
+// when the scale is above 1). Shears and non-uniform scales answer kBadTransform.
 [[nodiscard]] Status TransformBody(const BodyData& body, const Transform3& transform,
                                    BodyResult& outcome);
 

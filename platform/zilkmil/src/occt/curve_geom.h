@@ -3,7 +3,7 @@
 
 #include <Geom_Curve.hxx>
 
-#include "occt/geometry_ref_decl.h"
+#include "store/geometry_ref.h"
 
 namespace zilkmil {
 namespace occt {

@@ -3,7 +3,7 @@
 
 #include <Geom2d_Curve.hxx>
 
-#include "occt/geometry_ref_decl.h"
+#include "store/geometry_ref.h"
 
 namespace zilkmil {
 namespace occt {

@@ -3,9 +3,11 @@
 #include "occt/shape_convert.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <BRepClass3d.hxx>
 #include <BRepLib.hxx>
 #include <BRepTools.hxx>
@@ -123,6 +125,10 @@ class ShapeBuilder {
       double first = e.curve_forward ? e.t_start : e.t_end;
       double last = e.curve_forward ? e.t_end : e.t_start;
       TopoDS_Edge& edge = edges_[i];
+      if (e.curve && !e.has_params) {
+        const Status found = FindParams(e.curve->Curve(), v_first, v_last, first, last);
+        if (found != Status::kOk) return found;
+      }
       if (e.curve) {
         const Handle(Geom_Curve)& curve = e.curve->Curve();
         if (last <= first && curve->IsPeriodic()) last += curve->Period();
@@ -145,6 +151,46 @@ class ShapeBuilder {
       tags_.AddTolerance(edge, tol);
     }
     return Status::kOk;
+  }
+
+  // Curve parameters of an edge's ends from its vertices.
+  Status FindParams(const Handle(Geom_Curve)& curve, int v_first, int v_last, double& first,
+                    double& last) const {
+    const double low = curve->FirstParameter();
+    const double high = curve->LastParameter();
+    if (v_first < 0 || v_last < 0) {
+      if (Precision::IsInfinite(low) || Precision::IsInfinite(high)) return Status::kBadArgument;
+      first = low;
+      last = high;
+      return Status::kOk;
+    }
+    auto project = [&](int v, double& t) {
+      const VertexData& vd = body_.vertices[static_cast<size_t>(v)];
+      GeomAPI_ProjectPointOnCurve projector(gp_Pnt(vd.point.x, vd.point.y, vd.point.z), curve);
+      if (projector.NbPoints() == 0) return false;
+      t = projector.LowerDistanceParameter();
+      return true;
+    };
+    if (!project(v_first, first)) return Status::kNoSolution;
+    if (v_first == v_last) {
+      if (!curve->IsPeriodic()) {
+        first = low;
+        last = high;
+        return Status::kOk;
+      }
+      last = first + curve->Period();
+      return Status::kOk;
+    }
+    if (!project(v_last, last)) return Status::kNoSolution;
+    if (curve->IsPeriodic()) {
+      while (last <= first) last += curve->Period();
+      while (last - first > curve->Period()) last -= curve->Period();
+    } else if (curve->IsClosed() && last <= first) {
+      // A closed curve's seam point projects to either end.
+      if (std::abs(last - low) < Precision::PConfusion()) last = high;
+      if (std::abs(first - high) < Precision::PConfusion()) first = low;
+    }
+    return last > first ? Status::kOk : Status::kBadArgument;
   }
 
   Status MakeFace(size_t index) {
@@ -187,6 +233,11 @@ class ShapeBuilder {
           } else {
             missing.emplace_back(c.edge, orientation);
           }
+        }
+        if (loop.coedges.empty()) {
+          // An isolated vertex loop: the vertex lies inside the face.
+          builder_.Add(face, vertices_[static_cast<size_t>(loop.vertex)].Oriented(TopAbs_INTERNAL));
+          continue;
         }
         wire.Closed(BRep_Tool::IsClosed(wire));
         builder_.Add(face, wire);
@@ -380,6 +431,12 @@ class BodyReader {
     fd.forward = face.Orientation() != TopAbs_REVERSED;
     fd.tolerance = BRep_Tool::Tolerance(face);
     for (TopoDS_Iterator wires(face); wires.More(); wires.Next()) {
+      if (wires.Value().ShapeType() == TopAbs_VERTEX) {
+        LoopData loop;
+        loop.vertex = vertex_map_.FindIndex(wires.Value()) - 1;
+        fd.loops.push_back(std::move(loop));
+        continue;
+      }
       if (wires.Value().ShapeType() != TopAbs_WIRE) continue;
       LoopData loop;
       loop.tag = TagOf(wires.Value());
@@ -565,7 +622,7 @@ class BodyReader {
     } else if (has_vertex) {
       body_.type = BodyType::kAcorn;
     } else {
-      body_.type = BodyType::kMinimum;
+      body_.type = BodyType::kEmpty;
     }
   }
 

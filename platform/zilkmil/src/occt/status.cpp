@@ -18,6 +18,10 @@ const char* StatusName(Status status) {
     case Status::kUnsupported: return "unsupported";
     case Status::kToleranceNotMet: return "tolerance not met";
     case Status::kFileError: return "file error";
+    case Status::kAtSingularity: return "at singularity";
+    case Status::kBadPeriodicity: return "bad periodicity";
+    case Status::kBadTransform: return "bad transform";
+    case Status::kSpanTooLarge: return "span too large";
   }
   return "unknown";
 }

@@ -17,6 +17,10 @@ enum class Status {
   kUnsupported,      // a geometry or topology kind the operation does not handle
   kToleranceNotMet,  // an approximation could not reach the requested error
   kFileError,        // a file could not be read or parsed
+  kAtSingularity,    // a tangent or normal is undefined at the point asked
+  kBadPeriodicity,   // a periodic definition whose ends do not meet
+  kBadTransform,     // a transform the operation cannot apply (shear, non-uniform scale)
+  kSpanTooLarge,     // a parameter span beyond the geometry's own
 };
 
 // Short stable name for logs and test messages.

@@ -6,7 +6,7 @@
 
 #include <Geom_Surface.hxx>
 
-#include "occt/geometry_ref_decl.h"
+#include "store/geometry_ref.h"
 
 namespace zilkmil {
 namespace occt {

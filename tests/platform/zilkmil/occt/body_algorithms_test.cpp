@@ -377,8 +377,8 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"Translate", {{{1, 0, 0, 5}, {0, 1, 0, -2}, {0, 0, 1, 7}}}, 1000.0, Status::kOk},
         TransformCase{"RotateScale", {{{0, -2, 0, 0}, {2, 0, 0, 0}, {0, 0, 2, 0}}}, 8000.0, Status::kOk},
         TransformCase{"Mirror", {{{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}}, 1000.0, Status::kOk},
-        TransformCase{"Shear", {{{1, 1, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}}, 0.0, Status::kUnsupported},
-        TransformCase{"Collapse", {{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}}, 0.0, Status::kUnsupported}),
+        TransformCase{"Shear", {{{1, 1, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}}, 0.0, Status::kBadTransform},
+        TransformCase{"Collapse", {{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}}, 0.0, Status::kBadTransform}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MassProps, SheetHasAreaAndNoVolume) {

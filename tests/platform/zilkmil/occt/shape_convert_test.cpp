@@ -123,3 +123,52 @@ TEST(ShapeConvert, MalformedRecordIsRefused) {
 }  // namespace
 }  // namespace occt
 }  // namespace zilkmil
+
+namespace zilkmil {
+namespace occt {
+namespace {
+
+// The store keeps no edge parameters: they are found again from the vertices.
+TEST(ShapeConvert, EdgeParametersAreFoundFromVertices) {
+  TopoDS_Shape original;
+  ASSERT_EQ(LoadBrepShape(Sample("Motor-c.brep"), original), Status::kOk);
+  BodyData body;
+  ASSERT_EQ(ShapeToBody(original, nullptr, body), Status::kOk);
+  for (EdgeData& e : body.edges) {
+    if (!e.curve) continue;  // a pole's parameters come from its pcurves, which it must carry
+    e.has_params = false;
+    e.t_start = e.t_end = 0.0;
+  }
+  TopoDS_Shape rebuilt;
+  ShapeTagMap tags;
+  ASSERT_EQ(BodyToShape(body, rebuilt, tags), Status::kOk);
+  GProp_GProps v0, v1;
+  BRepGProp::VolumeProperties(original, v0);
+  BRepGProp::VolumeProperties(rebuilt, v1);
+  EXPECT_NEAR(v1.Mass(), v0.Mass(), 1e-6 * std::abs(v0.Mass()));
+}
+
+TEST(ShapeConvert, IsolatedVertexLoopSurvivesTheRoundTrip) {
+  TopoDS_Shape original;
+  ASSERT_EQ(LoadBrepShape(Sample("Bottom.brep"), original), Status::kOk);
+  BodyData body;
+  ASSERT_EQ(ShapeToBody(original, nullptr, body), Status::kOk);
+  VertexData lone;
+  lone.point = body.vertices[0].point;
+  body.vertices.push_back(lone);
+  LoopData loop;
+  loop.vertex = static_cast<int>(body.vertices.size()) - 1;
+  body.faces[0].loops.push_back(loop);
+  ASSERT_TRUE(IsWellFormed(body));
+  TopoDS_Shape rebuilt;
+  ShapeTagMap tags;
+  ASSERT_EQ(BodyToShape(body, rebuilt, tags), Status::kOk);
+  BodyData again;
+  ASSERT_EQ(ShapeToBody(rebuilt, &tags, again), Status::kOk);
+  EXPECT_EQ(again.vertices.size(), body.vertices.size());
+  EXPECT_EQ(CountEntities(again).loops, CountEntities(body).loops);
+}
+
+}  // namespace
+}  // namespace occt
+}  // namespace zilkmil
