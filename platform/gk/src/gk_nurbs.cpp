@@ -270,9 +270,9 @@ Nurbs Reverse(const Nurbs& c) {
 void MapKnots(Nurbs& c, double s, double t) {
   if (s < 0.0) {
     c = Reverse(c);
-    // Reverse maps u to (k0 + kl) - u; compose so that the final map is s·u + t.
+    // Reverse put the point of knot u at (k0 + kl) - u; place it at s·u + t.
     const double sum = c.knots.front() + c.knots.back();
-    for (double& k : c.knots) k = -s * (sum - k) + t;
+    for (double& k : c.knots) k = s * (sum - k) + t;
     return;
   }
   for (double& k : c.knots) k = s * k + t;
@@ -498,10 +498,18 @@ double TurnAngle(const Nurbs& c, int J, std::vector<double>& d1, std::vector<dou
     l2 += d2[k] * d2[k];
     dot += d1[k] * d2[k];
   }
-  l1 = std::sqrt(l1);
-  l2 = std::sqrt(l2);
   if (l1 == 0.0 || l2 == 0.0) return -1.0;
-  return std::acos(std::clamp(dot / (l1 * l2), -1.0, 1.0));
+  // atan2 of |d1 x d2| and d1 . d2 stays accurate for tiny turns, where acos would give 0.
+  double cross = 0.0;
+  if (d == 3) {
+    const double cx = d1[1] * d2[2] - d1[2] * d2[1];
+    const double cy = d1[2] * d2[0] - d1[0] * d2[2];
+    const double cz = d1[0] * d2[1] - d1[1] * d2[0];
+    cross = std::sqrt(cx * cx + cy * cy + cz * cz);
+  } else if (d == 2) {
+    cross = std::fabs(d1[0] * d2[1] - d1[1] * d2[0]);
+  }
+  return std::atan2(cross, dot);
 }
 
 }  // namespace

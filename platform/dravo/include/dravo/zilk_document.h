@@ -66,7 +66,8 @@ class ZILKDocument : public ZILKReferenceCount {
                                                       ZILKImportRepresentation*& importer);
 
   // The document's file. Loading with a file gives the document the file, then reads the header
-  // and the content (DoLoadHeader, DoLoad).
+  // and the content (DoLoadHeader, DoLoad). A document that overrides DoLoad() keeps this form
+  // visible with "using ZILKDocument::DoLoad;".
   [[nodiscard]] virtual ZILPResult SetFileHandle(const ZILKFileHandle& file);
   const ZILKFileHandle& GetFileHandle() const { return file_; }
   [[nodiscard]] virtual ZILPResult DoLoad(const ZILKFileHandle& file);

@@ -1,0 +1,22 @@
+// ZILKTranslation: one translation from a source document into a target document, the course the
+// framework runs for every representation type: exporter and importer made by the documents'
+// factories, user options processed, required options handed over, the exporter prepared, the
+// import, post-processing on both sides, then the target document's post-process (and its save
+// when it has a file).
+#pragma once
+
+#include "dravo/zilk_document.h"
+#include "zilkbase/zilp_result.h"
+
+class ZILKConverter;
+
+class ZILKTranslation {
+ public:
+  // Runs the translation in the converter's context. The representation types are the
+  // converter's, or else the source's preferred export types that the target imports. A type
+  // that either document does not offer is skipped. The result combines (first failure kept)
+  // the imports, the target's post-process and its save; kNullArgument for a missing document
+  // or converter. Both documents take the converter as their context for the length of the run.
+  [[nodiscard]] static ZILPResult Run(ZILKConverter* converter, ZILKDocument* source,
+                                      ZILKDocument* target);
+};

@@ -1,0 +1,324 @@
+// A whole translation through the framework: the box source document into a target document
+// whose B-rep importer reads the box the way a connector's importer does, with options, document
+// factories, public documents and the import routes.
+#include "dravo/zilk_translation.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "box_source_exporter.h"
+#include "brep_walk.h"
+#include "dravo/gk_importmachine.h"
+#include "dravo/zilk_brep_importer.h"
+#include "dravo/zilk_converter.h"
+#include "dravo/zilk_document_factory.h"
+#include "dravo/zilk_document_utils.h"
+#include "dravo/zilp_converter.h"
+#include "gk/gk_optiondoc.h"
+
+namespace {
+
+// What the target's importer saw.
+struct Record {
+  int imports = 0;
+  int postProcesses = 0;
+  brep_walk::Walk walk;
+  bool bodyRed = false;
+  bool sewOption = false;
+  ZILPResult exporterPreProcessed = zilk_result::kNotImplemented;
+};
+
+class RecordingImporter : public ZILKDefaultBRepImporter {
+ public:
+  RecordingImporter(ZILKDocument* document, Record* record)
+      : ZILKDefaultBRepImporter(document), record_(record) {}
+  // The user option "SewSheetBodies" becomes the internal option "SewBody".
+  ZILPResult ProcessUserOptions() override {
+    ZILKOption* option = nullptr;
+    ZILKValue value;
+    if (GetUserOption("SewSheetBodies", option).IsSuccess() && option &&
+        option->GetValue(value).IsSuccess()) {
+      (void)SetOption("SewBody", value);
+    }
+    return zilk_result::kSuccess;
+  }
+  ZILPResult DoImport(ZILKBRepExporter* exporter) override {
+    ++record_->imports;
+    record_->walk = brep_walk::WalkExporter(*exporter);
+    ZILKAttributeExporter* attributes = nullptr;
+    ZILKIdentifier body;
+    double rgba[4] = {};
+    record_->bodyRed = exporter->GetAttributeExporter(attributes).IsSuccess() &&
+                       exporter->GetBodyAt(0, body).IsSuccess() &&
+                       attributes->GetColor(body, rgba).IsSuccess() && rgba[0] == 1.0;
+    ZILKOption* sew = nullptr;
+    bool value = false;
+    record_->sewOption =
+        GetOption("SewBody", sew).IsSuccess() && sew->GetValue(value).IsSuccess() && value;
+    return record_->walk.result;
+  }
+  ZILPResult DoPostProcess() override {
+    ++record_->postProcesses;
+    return zilk_result::kSuccess;
+  }
+
+ private:
+  Record* record_;
+};
+
+Record* gRecord = nullptr;
+
+class RecordingDocument : public ZILKDocument {
+ public:
+  RecordingDocument(bool source, bool target) : ZILKDocument(source, target) {}
+  ZILPResult GetType(ZILKString& type) override {
+    type = "RECORD";
+    return zilk_result::kSuccess;
+  }
+  ZILPResult GetSupportedImportRepTypes(const ZILKRepTypes& requested,
+                                        ZILKRepTypes& types) override {
+    const ZILKRepType brep(zilk_rep_type::kBRep);
+    return requested.Contains(brep) ? types.Add(brep) : ZILPResult(zilk_result::kSuccess);
+  }
+  ZILPResult GetVantorImportRep(const ZILKRepType& type,
+                                ZILKImportRepresentation*& importer) override {
+    importer = nullptr;
+    if (type != ZILKRepType(zilk_rep_type::kBRep)) return zilk_result::kUnsupportedRepType;
+    importer = new RecordingImporter(this, gRecord);
+    return zilk_result::kSuccess;
+  }
+  // The translation leaves the document as it found it.
+  ZILPResult SetConverterDefaults(ZILKConverter* converter) override {
+    return converter->SetOption("SewSheetBodies", ZILKValue(false));
+  }
+};
+
+ZILPResult CreateRecording(bool source, bool target, ZILKDocument*& document) {
+  document = new RecordingDocument(source, target);
+  return zilk_result::kSuccess;
+}
+
+class TranslationTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(ZILKDocumentFactory::GetInstance().Register("RECORD", CreateRecording).IsSuccess());
+    ASSERT_TRUE(ZILKDocumentUtils::RegisterXType("RECORD", "XRecord").IsSuccess());
+    sewBody_ = Gk_OptionDoc::addOption(L"/XRecord/SewBody", false);
+  }
+  void SetUp() override {
+    gRecord = &record;
+    ASSERT_NE(sewBody_, nullptr);
+    sewBody_->ResetToDefault();
+  }
+  void TearDown() override { gRecord = nullptr; }
+
+  Record record;
+  static Gk_Option* sewBody_;
+};
+Gk_Option* TranslationTest::sewBody_ = nullptr;
+
+TEST_F(TranslationTest, BoxReachesTheTargetImporterWhole) {
+  ZILKDocumentHandle source(new box_source::BoxSourceDocument(2, 3, 4));
+  ZILKDocumentHandle target(new RecordingDocument(false, true));
+  ZILKConverter converter;
+  ASSERT_TRUE(ZILKTranslation::Run(&converter, source, target).IsSuccess());
+  EXPECT_EQ(record.imports, 1);
+  EXPECT_EQ(record.postProcesses, 1);
+  EXPECT_TRUE(record.walk.result.IsSuccess());
+  EXPECT_EQ(record.walk.faces.size(), 6u);
+  EXPECT_EQ(record.walk.edges.size(), 12u);
+  EXPECT_EQ(record.walk.vertices.size(), 8u);
+  EXPECT_TRUE(record.bodyRed);
+  // The documents do not keep a context that may die after the run.
+  EXPECT_EQ(source->GetTranslationContext(), nullptr);
+  EXPECT_EQ(target->GetTranslationContext(), nullptr);
+}
+
+TEST_F(TranslationTest, UserOptionsOverrideDefaultsAndReachTheRegistry) {
+  struct Case {
+    bool give;
+    bool value;
+    bool expected;
+  };
+  // Without a user value the target document's converter default (false) is what the importer
+  // reads; a user value wins; either way it lands in "/XRecord/SewBody".
+  for (const Case& c : {Case{false, false, false}, Case{true, true, true}}) {
+    Record fresh;
+    gRecord = &fresh;
+    sewBody_->ResetToDefault();
+    ZILKDocumentHandle source(new box_source::BoxSourceDocument());
+    ZILKDocumentHandle target(new RecordingDocument(false, true));
+    ZILKConverter converter;
+    if (c.give) {
+      ASSERT_TRUE(converter.AddUserOption("SewSheetBodies", c.value).IsSuccess());
+    }
+    ASSERT_TRUE(ZILKTranslation::Run(&converter, source, target).IsSuccess());
+    EXPECT_EQ(fresh.sewOption, c.expected);
+    bool registered = !c.expected;
+    ASSERT_TRUE(sewBody_->GetValue(registered).IsSuccess());
+    EXPECT_EQ(registered, c.expected);
+  }
+}
+
+TEST_F(TranslationTest, NothingMovesWhenTheTargetImportsNothingOffered) {
+  // Asking for "Assembly" only: the box does not export it, so no importer is made.
+  ZILKDocumentHandle source(new box_source::BoxSourceDocument());
+  ZILKDocumentHandle target(new RecordingDocument(false, true));
+  ZILKConverter converter;
+  ZILKRepTypes types;
+  ASSERT_TRUE(types.Add(ZILKRepType(zilk_rep_type::kAssembly)).IsSuccess());
+  ASSERT_TRUE(converter.SetRepresentations(types).IsSuccess());
+  EXPECT_TRUE(ZILKTranslation::Run(&converter, source, target).IsSuccess());
+  EXPECT_EQ(record.imports, 0);
+  EXPECT_EQ(ZILKTranslation::Run(nullptr, source, target).Code(), zilk_result::kNullArgument);
+}
+
+TEST_F(TranslationTest, PublicDocumentsGetTheirDocumentsFromTheFactory) {
+  ZILPConverter converter;  // its own context
+  ZILPDocument source(ZILKDocumentHandle(new box_source::BoxSourceDocument()));
+  ZILPDocument target;
+  target.SetData(new ZILPDocumentImpl("RECORD", nullptr, "ZILKEntities"));
+  ZILPOptions options;
+  ASSERT_TRUE(options.Add("SewSheetBodies", true).IsSuccess());
+  ASSERT_TRUE(converter.AppendOptions(options).IsSuccess());
+  ASSERT_TRUE(converter.Convert(source, target).IsSuccess());
+  EXPECT_EQ(record.imports, 1);
+  EXPECT_TRUE(record.sewOption);
+  ZILKDocumentHandle made;
+  ASSERT_TRUE(target.DetachDocument(made).IsSuccess());
+  ZILKString type;
+  ASSERT_TRUE(made->GetType(type).IsSuccess());
+  EXPECT_EQ(type, ZILKString("RECORD"));
+  EXPECT_TRUE(made->IsTargetDocument());
+  EXPECT_EQ(target.DetachDocument(made).Code(), zilk_result::kNotFound);  // handed out once
+
+  // A kind nobody registered cannot be made.
+  ZILPDocument unknown;
+  unknown.SetData(new ZILPDocumentImpl("NOSUCHKIND", nullptr, ""));
+  EXPECT_EQ(converter.Convert(source, unknown).Code(), zilk_result::kNotFound);
+  ZILPDocument empty;
+  EXPECT_EQ(converter.Convert(source, empty).Code(), zilk_result::kInvalidValue);
+}
+
+TEST_F(TranslationTest, ImportersRefuseExportersOfAnotherKind) {
+  RecordingDocument target(false, true);
+  RecordingImporter importer(&target, &record);
+  EXPECT_EQ(importer.Import(nullptr).Code(), zilk_result::kNullArgument);
+  class OtherExporter : public ZILKExportRepresentation {
+   public:
+    using ZILKExportRepresentation::ZILKExportRepresentation;
+    const ZILKRepType& GetType() const override {
+      static const ZILKRepType type(zilk_rep_type::kMesh);
+      return type;
+    }
+  } other(&target);
+  EXPECT_EQ(importer.Import(&other).Code(), zilk_result::kUnsupportedRepType);
+  EXPECT_EQ(record.imports, 0);
+}
+
+TEST(CoedgeVerticesTest, FollowTheCoedgeOrientation) {
+  box_source::BoxSourceDocument document;
+  box_source::BoxSourceExporter exporter(&document, 1, 1, 1);
+  // Around every loop, each coedge ends where the next one starts.
+  for (int face = 0; face < box_source::kFaces; ++face) {
+    for (int k = 0; k < 4; ++k) {
+      const ZILKIdentifier c(box_source::Entity(box_source::kCoedge + 4 * face + k), "", nullptr,
+                             "");
+      const ZILKIdentifier next(box_source::Entity(box_source::kCoedge + 4 * face + (k + 1) % 4),
+                                "", nullptr, "");
+      ZILKIdentifier end, start;
+      ASSERT_TRUE(ZILKDefaultBRepImporter::GetCoedgeEndVertex(&exporter, c, end).IsSuccess());
+      ASSERT_TRUE(
+          ZILKDefaultBRepImporter::GetCoedgeStartVertex(&exporter, next, start).IsSuccess());
+      EXPECT_EQ(end, start) << "face " << face << " coedge " << k;
+      EXPECT_EQ(box_source::IndexOf(start, box_source::kVertex, 8),
+                box_source::kFaceVertices[face][(k + 1) % 4]);
+    }
+  }
+  ZILKIdentifier v;
+  EXPECT_EQ(ZILKDefaultBRepImporter::GetCoedgeStartVertex(nullptr, ZILKIdentifier(), v).Code(),
+            zilk_result::kNullArgument);
+}
+
+TEST(ImportMachineTest, RoutesFollowTheirOptions) {
+  ASSERT_NE(Gk_OptionDoc::addOption(L"/XRoute/Import/Mode/Solid/Tplgy", true), nullptr);
+  ASSERT_NE(Gk_OptionDoc::addOption(L"/XRoute/Import/Mode/Solid/Wire", true), nullptr);
+  ASSERT_NE(Gk_OptionDoc::addOption(L"/XRoute/Import/Mode/Solid/Wire/XOrvo", false), nullptr);
+  ASSERT_NE(Gk_OptionDoc::addOption(L"/XRoute/Import/Mode/Solid/Trim|XStep", true), nullptr);
+  ASSERT_NE(Gk_OptionDoc::addOption(L"/XRoute/Import/Mode/Point", 1), nullptr);  // not a flag
+  struct Case {
+    bool (*query)(const char*, const char*);
+    const char* target;
+    const char* source;
+    bool open;
+  };
+  const Case cases[] = {
+      {Gk_ImportMachine::filterForTplgy, "XRoute", "XUg", true},
+      {Gk_ImportMachine::filterForTplgy, "XOther", "XUg", false},  // nothing registered
+      {Gk_ImportMachine::filterForTplgy, nullptr, "XUg", false},
+      {Gk_ImportMachine::filterForWire, "XRoute", "XUg", true},
+      {Gk_ImportMachine::filterForWire, "XRoute", "XOrvo", false},  // per-source form wins
+      {Gk_ImportMachine::filterForTrim, "XRoute", "XStep", true},
+      {Gk_ImportMachine::filterForTrim, "XRoute", "XUg", false},
+      {Gk_ImportMachine::filterForPoint, "XRoute", "XUg", false},
+      {Gk_ImportMachine::adapterForTplgyToTrim, "XRoute", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.query(c.target, c.source), c.open)
+        << (c.target ? c.target : "(null)") << " <- " << (c.source ? c.source : "(null)");
+  }
+}
+
+TEST(ImportMachineTest, EntityCallbacksReachTheirObserver) {
+  std::vector<std::pair<const void*, uintptr_t>> faces, others;
+  Gk_ImportMachine::setEntityObserver(
+      "Face", [&](const std::string&, const void* s, uintptr_t t) { faces.emplace_back(s, t); });
+  Gk_ImportMachine::setEntityObserver(nullptr,
+                                      [&](const std::string& kind, const void* s, uintptr_t t) {
+                                        EXPECT_EQ(kind, "TrimBody");
+                                        others.emplace_back(s, t);
+                                      });
+  int source = 0;
+  Gk_ImportMachine::fetchCallbackForEntity("Face", "XGeneric", "XUg", false)
+      .setEntityCallback(&source, 42);
+  Gk_ImportMachine::fetchCallbackForEntity("TrimBody", "XGeneric", "XUg", false)
+      .setEntityCallback(&source, 7);
+  Gk_ImportMachine::setEntityObserver("Face", nullptr);
+  Gk_ImportMachine::setEntityObserver(nullptr, nullptr);
+  const Gk_EntityCallback none = Gk_ImportMachine::fetchCallbackForEntity("Face", "", "", false);
+  EXPECT_TRUE(none.isEmpty());
+  none.setEntityCallback(&source, 1);  // ignored
+  ASSERT_EQ(faces.size(), 1u);
+  EXPECT_EQ(faces[0].first, &source);
+  EXPECT_EQ(faces[0].second, 42u);
+  ASSERT_EQ(others.size(), 1u);
+  EXPECT_EQ(others[0].second, 7u);
+}
+
+TEST(DocumentUtilsTest, SystemNames) {
+  struct Case {
+    const char* type;
+    const char* xType;
+  };
+  const Case cases[] = {{"GENERIC", "XGeneric"},
+                        {"UG", "XUg"},
+                        {"SOLIDWORKS", "XSolidworks"},
+                        {"STEP", "XStep"},
+                        {"NOSUCH", nullptr}};
+  for (const Case& c : cases) {
+    const char* x = ZILKDocumentUtils::GetXType(ZILKString(c.type));
+    if (c.xType == nullptr) {
+      EXPECT_EQ(x, nullptr) << c.type;
+    } else {
+      ASSERT_NE(x, nullptr) << c.type;
+      EXPECT_STREQ(x, c.xType);
+    }
+  }
+  EXPECT_EQ(ZILKDocumentUtils::GetXType(static_cast<ZILKDocument*>(nullptr)), nullptr);
+  EXPECT_EQ(ZILKDocumentUtils::RegisterXType("GENERIC", "XOther").Code(),
+            zilk_result::kInvalidValue);
+  EXPECT_TRUE(ZILKDocumentUtils::RegisterXType("GENERIC", "XGeneric").IsSuccess());
+}
+
+}  // namespace
