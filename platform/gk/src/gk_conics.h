@@ -10,6 +10,8 @@
 
 namespace gk_detail {
 
+constexpr double kMaxEllipseArcs = 1.0e4;
+
 // Degree 1 through the points at the domain's ends: the same parametrisation as the line.
 template <class Def, class Poly, class WPt, class Line>
 Def LineBSpline(const Line& line, const Gk_Domain& domain, ZILPResult* err) {
@@ -36,7 +38,13 @@ Def EllipseBSpline(const Pt& c, const Pt& a, const Pt& b, bool defined, const Gk
     if (err) *err = zilk_result::kInvalidValue;
     return Def();
   }
-  const int k = std::max(1, static_cast<int>(std::ceil(domain.length() / (0.5 * M_PI) - 1e-9)));
+  // More than a few thousand turns is not a curve anyone draws: refuse rather than allocate.
+  const double arcs = std::ceil(domain.length() / (0.5 * M_PI) - 1e-9);
+  if (arcs > kMaxEllipseArcs) {
+    if (err) *err = zilk_result::kInvalidValue;
+    return Def();
+  }
+  const int k = std::max(1, static_cast<int>(arcs));
   const double d = domain.length() / k;
   const double w = std::cos(0.5 * d);
   std::vector<double> knots;
@@ -64,7 +72,9 @@ std::vector<double> EllipseExtremes(const Pt& a, const Pt& b, int dim, const Gk_
     if (a[i] == 0.0 && b[i] == 0.0) continue;
     const double t0 = std::atan2(b[i], a[i]);
     const double first = t0 + M_PI * std::ceil((domain.low() - t0) / M_PI);
-    for (double t = first; t <= domain.high(); t += M_PI) ts.push_back(t);
+    // The extremes repeat every turn: one turn's worth covers any longer domain.
+    for (double t = first; t <= domain.high() && t < first + 2.0 * M_PI + 1.0; t += M_PI)
+      ts.push_back(t);
   }
   return ts;
 }

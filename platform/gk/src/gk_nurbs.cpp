@@ -35,7 +35,8 @@ int FindSpan(const Nurbs& c, double u) {
     return k;
   }
   auto it = std::upper_bound(c.knots.begin() + p, c.knots.begin() + n + 1, u);
-  return static_cast<int>(it - c.knots.begin()) - 1;
+  // A parameter that is not a number compares with nothing: keep the span inside the poles.
+  return std::clamp(static_cast<int>(it - c.knots.begin()) - 1, p, n - 1);
 }
 
 // Basis functions and their derivatives up to nd at u in span i (Piegl & Tiller A2.3).
@@ -198,6 +199,7 @@ int Multiplicity(const Nurbs& c, double u, double tol) {
 }
 
 void InsertKnotTo(Nurbs& c, double u, int target) {
+  if (!std::isfinite(u) || u < c.knots.front() || u > c.knots.back()) return;
   const double tol = KnotTol(c);
   // Snap to an existing knot so that near-equal values do not make tiny spans.
   for (double k : c.knots)
@@ -285,8 +287,10 @@ Nurbs ElevateDegree(const Nurbs& c, int times) {
   const int s = w.stride();
   const std::vector<double> inner = InteriorKnots(w);
   for (double u : inner) InsertKnotTo(w, u, p);
-  // Now every span is a Bezier segment; segment j has poles j*p .. j*p + p.
+  // Now every span is a Bezier segment; segment j has poles j*p .. j*p + p. A curve with a gap
+  // (an interior knot above the degree) does not split this way: it is returned as it is.
   const int segments = static_cast<int>(inner.size()) + 1;
+  if (w.count() != segments * p + 1) return w;
   const int q = p + times;
   std::vector<double> poles;
   for (int j = 0; j < segments; ++j) {
@@ -327,6 +331,7 @@ bool Merge(const Nurbs& a0, const Nurbs& b0, double tol, bool removeJoint, Nurbs
   if (a.dim != b.dim) return false;
   if (a.degree < b.degree) a = ElevateDegree(a, b.degree - a.degree);
   if (b.degree < a.degree) b = ElevateDegree(b, a.degree - b.degree);
+  if (a.degree != b.degree) return false;
   const int d = a.dim;
   const int s = a.stride();
   std::vector<double> ea(d), sb(d);

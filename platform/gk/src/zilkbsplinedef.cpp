@@ -98,7 +98,9 @@ Gk_Domain ZILKBSplineDef::domain() const {
 bool ZILKBSplineDef::apply(const Gk_LinMap& map) {
   if (!map.applyFlag()) return true;
   gk_detail::Nurbs c;
-  if (map.scale() == 0.0 || !std::isfinite(map.scale()) || !toNurbs(c)) return false;
+  if (map.scale() == 0.0 || !std::isfinite(map.scale()) || !std::isfinite(map.shift()) ||
+      !toNurbs(c))
+    return false;
   gk_detail::MapKnots(c, map.scale(), map.shift());
   fromNurbs(c);
   return true;
@@ -134,7 +136,7 @@ bool ZILKBSplineDef::subset(const Gk_Domain& sub) {
 
 bool ZILKBSplineDef::insertKnot(double value, int mult) {
   gk_detail::Nurbs c;
-  if (!toNurbs(c) || value < c.lo() || value > c.hi() || mult < 1) return false;
+  if (!toNurbs(c) || !(value >= c.lo() && value <= c.hi()) || mult < 1) return false;
   gk_detail::InsertKnotTo(c, value, gk_detail::Multiplicity(c, value, 0.0) + mult);
   fromNurbs(c);
   return true;
@@ -151,7 +153,9 @@ int ZILKBSplineDef::removeKnots(double tol) {
 bool ZILKBSplineDef::elevateDegree(int times) {
   gk_detail::Nurbs c;
   if (!toNurbs(c) || times < 0) return false;
-  fromNurbs(gk_detail::ElevateDegree(c, times));
+  const gk_detail::Nurbs e = gk_detail::ElevateDegree(c, times);
+  if (e.degree != c.degree + times) return false;
+  fromNurbs(e);
   return true;
 }
 

@@ -231,3 +231,11 @@ ZILPResult ZILKBSplineNetDef3D::FromKernelLayout(const ZILKBSplineNetKernelLayou
   out = ZILKBSplineNetDef3D(u, v, net, k.uPeriodic, k.vPeriodic);
   return zilk_result::kSuccess;
 }
+
+void ZILKBSplineNetDef3D::apply(const ZILKMorph3D& morph) {
+  for (int i = 0; i < uSize(); ++i)
+    for (int j = 0; j < vSize(); ++j) {
+      ZILKWeightPoint3D& p = net_.at(i, j);
+      p.SetCoords(morph.applyToPoint(p.GetCoords()));
+    }
+}

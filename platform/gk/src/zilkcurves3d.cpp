@@ -49,12 +49,11 @@ ZILKPoint3D ZILKEllipse3D::eval(double t, ZILKCurveDerivatives3D* ders) const {
 }
 
 double ZILKEllipse3D::invert(const ZILKPoint3D& p, ZILKCurveDerivatives3D* ders) const {
-  // The definition answers in (-pi, pi]; bring it into the domain where a turn allows.
+  // The definition answers in (-pi, pi]; bring it into the domain where a whole turn allows.
   double t = def_.invert(p);
   const double turn = 2.0 * M_PI;
-  while (t < domain_.low() - Gk_Def::FuzzKnot) t += turn;
-  while (t > domain_.high() + Gk_Def::FuzzKnot && t - turn >= domain_.low() - Gk_Def::FuzzKnot)
-    t -= turn;
+  if (domain_.isFinite() && t < domain_.low() - Gk_Def::FuzzKnot)
+    t += turn * std::ceil((domain_.low() - Gk_Def::FuzzKnot - t) / turn);
   if (!domain_.isContained(t, Gk_Def::FuzzKnot)) t = ZILKBaseCurve3D::invert(p);
   if (ders) eval(t, ders);
   return t;

@@ -63,7 +63,8 @@ class ZILKBSplineDef {
   // Removes every interior knot copy whose removal moves the curve by at most tol (checked at
   // sample points of each span the removal touches); returns the number removed.
   int removeKnots(double tol);
-  // Raises the degree by `times` without changing the curve (the result is clamped).
+  // Raises the degree by `times` without changing the curve (the result is clamped). False for
+  // a curve with a gap (an interior knot above the degree), which stays as it is.
   bool elevateDegree(int times);
 
  protected:

@@ -10,6 +10,7 @@
 #include "gk/gk_partition.h"
 #include "gk/gk_span.h"
 #include "gk/zilkbox3d.h"
+#include "gk/zilkmorph3d.h"
 #include "gk/zilkpoint2d.h"
 #include "gk/zilkpoint3d.h"
 #include "gk/zilkpolygon.h"
@@ -89,6 +90,10 @@ class ZILKBSplineNetDef3D {
   // knots), non-decreasing knots with a range of positive length, positive finite weights.
   bool isValid() const;
   bool isRational(double tol = Gk_Def::FuzzReal) const;
+  bool isDefined() const { return isValid(); }
+
+  // Moves every control point by the morph (as a point; weights kept).
+  void apply(const ZILKMorph3D& morph);
 
   // A deep copy (the definition is a value; this is for callers that say so).
   ZILKBSplineNetDef3D Copy() const { return *this; }

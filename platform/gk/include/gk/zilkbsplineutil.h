@@ -113,6 +113,8 @@ class ZILKBSplineDiscUtil2D {
   double tol_;
 };
 
+class ZILKBSplineNetDef3D;
+
 class Gk_SplineUtil {
  public:
   // A copy of def in which every control point that lies within tol of the control point before
@@ -122,4 +124,10 @@ class Gk_SplineUtil {
   // or an invalid one, comes back unchanged.
   static ZILKBSplineDef3D correctCrvCoincidentVertices(const ZILKBSplineDef3D& def, double tol);
   static ZILKBSplineDef2D correctCrvCoincidentVertices(const ZILKBSplineDef2D& def, double tol);
+  // A copy of the net in which control points within tol of a neighbour (next in u or in v)
+  // become one point, the mean of their group (Gk_BSplNetUtil::mergeCoincidentPoles): a net
+  // keeps its rows and columns, so points are merged, not dropped. The surface moves by at most
+  // the largest point move. An invalid net comes back unchanged.
+  static ZILKBSplineNetDef3D correctSrfCoincidentVertices(const ZILKBSplineNetDef3D& def,
+                                                          double tol);
 };
