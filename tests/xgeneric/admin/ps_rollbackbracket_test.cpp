@@ -2,6 +2,7 @@
 // back to it when the work fails, and exactly that milestone popped.
 #include <stdexcept>
 
+#include "../../platform/zilkmil/topology_description.h"
 #include "connector_fixture.h"
 #include "ps_rollback.h"
 #include "ps_rollbackbracket.h"
@@ -73,6 +74,29 @@ TEST_F(RollbackBracket, FailedWorkTakesThePartitionBackExactly) {
     EXPECT_EQ(zilkmil::test::DumpPartition(partition_), atMileStone) << f.name;
     EXPECT_EQ(Ps_System::Instance.GetMileStoneStackDepth(), depth) << f.name;
   }
+}
+
+TEST_F(RollbackBracket, FailedWorkLeavesNoBodyItMadeAndKeepsTheOthers) {
+  zilkmil::testing::TopologyDescription box = zilkmil::testing::BoxDescription();
+  int kept = 0;
+  if (box.Make(ZILKMILCreateSolidTplgy, &kept, nullptr, nullptr) != zilkmil::kResultOk) {
+    GTEST_SKIP() << "the kernel cannot make bodies yet";
+  }
+  Ps_RollbackBracket bracket;
+  const std::string atMileStone = zilkmil::test::DumpPartition(partition_);
+  int made = 0;
+  bracket.Run([&] {
+    zilkmil::testing::TopologyDescription other = zilkmil::testing::BoxDescription();
+    ASSERT_EQ(other.Make(ZILKMILCreateSolidTplgy, &made, nullptr, nullptr), zilkmil::kResultOk);
+    ASSERT_EQ(ZILKMILDeleteEntity(1, &kept), zilkmil::kResultOk);
+    Gk_ErrMgr::raise("TEST_FAILURE");
+  });
+  bracket.Close();
+  EXPECT_TRUE(bracket.RolledBack());
+  EXPECT_FALSE(IsLive(made));
+  EXPECT_TRUE(IsLive(kept)) << "the body deleted by the failed work comes back";
+  EXPECT_EQ(zilkmil::test::DumpPartition(partition_), atMileStone);
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &kept), zilkmil::kResultOk);
 }
 
 TEST_F(RollbackBracket, UnexpectedExceptionCleansUpTheKernelSession) {

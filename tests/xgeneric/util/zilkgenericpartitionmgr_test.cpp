@@ -1,5 +1,6 @@
 // The translation partition: made by the first document, entities copied back to the caller's
 // partition at the end, the translation partition emptied and left.
+#include "../../platform/zilkmil/topology_description.h"
 #include "connector_fixture.h"
 #include "ps_documenttag.h"
 #include "ps_rollbackbracket.h"
@@ -20,13 +21,11 @@ class TranslationPartition : public ConnectorSession {
     EXPECT_EQ(ZILKMILSessionGetCurrentPartition(&partition), zilkmil::kResultOk);
     return partition;
   }
-  // A body in the current partition; 0 when the kernel cannot make one yet.
+  // A solid box (topology only) in the current partition; 0 when the kernel cannot make one.
   int MakeBody() {
-    ZILKMILPointDef def;
-    int point = 0;
-    if (KernelLacks(ZILKMILCreatePoint(&def, &point))) return 0;
+    zilkmil::testing::TopologyDescription box = zilkmil::testing::BoxDescription();
     int body = 0;
-    if (KernelLacks(ZILKMILCreatePointMinimumBody(point, &body))) return 0;
+    if (box.Make(ZILKMILCreateSolidTplgy, &body, nullptr, nullptr) != zilkmil::kResultOk) return 0;
     return body;
   }
 };
@@ -106,30 +105,58 @@ TEST_F(TranslationPartition, FailedCopyBackIsReportedNotDroppedSilently) {
   EXPECT_EQ(document.GetNumberOfSolids(), 0);
 }
 
+TEST_F(TranslationPartition, BodyWhoseCopyFailsIsReportedAndTheOthersArrive) {
+  ZILKGenericPartitionMgr& manager = ZILKGenericPartitionMgr::GetInstance();
+  ASSERT_TRUE(manager.CreatePartition());
+  const int first = MakeBody(), second = MakeBody();
+  if (first == 0) GTEST_SKIP() << "the kernel cannot make bodies yet";
+  Ps_DocumentTag document(false, true);
+  ASSERT_TRUE(document.AddEntity(first));
+  ASSERT_TRUE(document.AddEntity(second));
+  zilkmil::test::InjectResult("ZILKMILCopyEntity", zilkmil::kResultInternalError, 1);
+  EXPECT_FALSE(ZILKGenericPartitionMgr::CopyEntitiesToPartition(manager, &document));
+  ASSERT_EQ(document.GetNumberOfSolids(), 1) << "the second body arrived";
+  ZILKMILLogical live = 0;
+  ASSERT_EQ(ZILKMILIsEntity(first, &live), zilkmil::kResultOk);
+  EXPECT_EQ(live, 1) << "a body that could not be copied is not deleted";
+}
+
 TEST_F(TranslationPartition, BodiesMadeInThePartitionEndInTheCallersPartition) {
   ZILKDocument* created = nullptr;
   ASSERT_EQ(CreateTargetDocument(&created), 0);
   auto* document = static_cast<Ps_DocumentTag*>(created);
   ZILKGenericPartitionMgr& manager = ZILKGenericPartitionMgr::GetInstance();
   const int translation = manager.GetCurrPartition();
-  const int body = MakeBody();
-  if (body == 0) {
+  const int bodies[] = {MakeBody(), MakeBody()};
+  if (bodies[0] == 0) {
     delete document;
     GTEST_SKIP() << "the kernel cannot make bodies yet";
   }
-  ASSERT_TRUE(document->AddEntity(body));
+  for (int body : bodies) ASSERT_TRUE(document->AddEntity(body));
   EXPECT_TRUE(document->TransferEntities());
-  ASSERT_EQ(document->GetNumberOfSolids(), 1);
-  const int copy = Ps_TagValue(document->GetSolidAt(0));
+  ASSERT_EQ(document->GetNumberOfSolids(), 2);
   int n = 0;
-  int* bodies = nullptr;
-  ASSERT_EQ(ZILKMILPartitionAskBodies(partition_, &n, &bodies), zilkmil::kResultOk);
-  ASSERT_EQ(n, 1);
-  EXPECT_EQ(bodies[0], copy);
-  (void)ZILKMILMemoryRelease(bodies);
-  ASSERT_EQ(ZILKMILPartitionAskBodies(translation, &n, &bodies), zilkmil::kResultOk);
+  int* inCaller = nullptr;
+  ASSERT_EQ(ZILKMILPartitionAskBodies(partition_, &n, &inCaller), zilkmil::kResultOk);
+  ASSERT_EQ(n, 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(inCaller[i], Ps_TagValue(document->GetSolidAt(i)));
+    int faces = 0;
+    int* faceTags = nullptr;
+    ASSERT_EQ(ZILKMILBodyGetFaces(inCaller[i], &faces, &faceTags), zilkmil::kResultOk);
+    EXPECT_EQ(faces, 6) << "the copy is the whole box";
+    (void)ZILKMILMemoryRelease(faceTags);
+  }
+  (void)ZILKMILMemoryRelease(inCaller);
+  int* inTranslation = nullptr;
+  ASSERT_EQ(ZILKMILPartitionAskBodies(translation, &n, &inTranslation), zilkmil::kResultOk);
   EXPECT_EQ(n, 0) << "the translation partition is emptied";
-  if (bodies != nullptr) (void)ZILKMILMemoryRelease(bodies);
+  if (inTranslation != nullptr) (void)ZILKMILMemoryRelease(inTranslation);
+  for (int body : bodies) {
+    ZILKMILLogical live = 1;
+    ASSERT_EQ(ZILKMILIsEntity(body, &live), zilkmil::kResultOk);
+    EXPECT_EQ(live, 0) << "the working copy is deleted";
+  }
   EXPECT_EQ(Current(), partition_);
   delete document;
 }
