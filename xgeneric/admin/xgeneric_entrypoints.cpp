@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "dravo/zilk_architecture.h"
 #include "gk/gk_system.h"
 #include "ps_documenttag.h"
 #include "ps_system.h"
@@ -30,11 +31,12 @@ extern "C" {
 
 int ConnectorAvailable() { return 1; }
 
-// The framework's architecture hook is restored from its backup here once the framework offers
-// it; the framework does not carry it yet.
+// A host may have replaced the framework's architecture hook while loading libraries; the
+// framework's own is put back from its backup.
 int ConnectorStartup() {
   Gk_System::Instance().startEngine();
   Ps_System::Instance.Start();
+  ZILKArchitecture_fct = ZILKArchitecture_fctBackup;
   return 0;
 }
 
