@@ -25,7 +25,8 @@ constexpr ZILKMILAttbFieldTypeEnm kLayerPointerFields[] = {zilkmil::kFieldPointe
 // Constant records: they exist before any code of the library runs and need no tear-down.
 constexpr ZILKMILAttribDefnDef kLayer{"ATTRIB_XGENERIC_LAYER", zilkmil::kAttribDefClassSingle, 5,
                                       kLayerOwners, 1, kLayerFields};
-constexpr ZILKMILAttribDefnDef kMarker{"ATTRIB_XGENERIC_MARKER", zilkmil::kAttribDefClassSingle,
+// An entity carries one marker per key, so the definition allows several per owner.
+constexpr ZILKMILAttribDefnDef kMarker{"ATTRIB_XGENERIC_MARKER", zilkmil::kAttribDefClassMultiple,
                                        13, kMarkerOwners, 3, kMarkerFields};
 constexpr ZILKMILAttribDefnDef kLayerPointer{"ATTRIB_ZILKGENERICLAYER_POINTER",
                                              zilkmil::kAttribDefClassSingle, 5, kLayerOwners, 1,
