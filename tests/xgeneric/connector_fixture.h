@@ -11,7 +11,9 @@
 #include "zilkmil/zilkmil_test_hooks.h"
 
 // True when the kernel answers "not built yet" for a call a test needs.
-inline bool KernelLacks(ZILKMILResult result) { return result == zilkmil::kResultNotImplemented; }
+inline bool KernelLacks(ZILKMILResult result) {
+  return result == zilkmil::kResultNotImplemented;
+}
 
 class ConnectorSession : public ::testing::Test {
  protected:

@@ -13,7 +13,9 @@ void Ps_CocoonTag::AddBody(Ps_BodyTag* body) {
   bodies_.Add(body);
 }
 
-void Ps_CocoonTag::AppendBodies(ZILKDynamicArray<Ps_BodyTag*> bodies) { bodies_.Add(bodies); }
+void Ps_CocoonTag::AppendBodies(ZILKDynamicArray<Ps_BodyTag*> bodies) {
+  bodies_.Add(bodies);
+}
 
 void Ps_CocoonTag::SetBodies(ZILKDynamicArray<Ps_BodyTag*> bodies) {
   if (!bodies_.SharesStorageWith(bodies)) bodies_ = bodies;

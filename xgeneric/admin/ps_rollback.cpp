@@ -52,9 +52,13 @@ void Ps_Rollback::DeleteMileStones() {
   if (s_baseMileStone != 0) Ps_System::Instance.DeleteAllMileStones();
 }
 
-bool& Ps_Rollback::GetErrorStatus() { return ZILKMILGlobals::getRollbackErrorStatus(); }
+bool& Ps_Rollback::GetErrorStatus() {
+  return ZILKMILGlobals::getRollbackErrorStatus();
+}
 
-int& Ps_Rollback::GetBaseMileStone() { return s_baseMileStone; }
+int& Ps_Rollback::GetBaseMileStone() {
+  return s_baseMileStone;
+}
 
 bool Ps_Rollback::Lock() {
   const bool previous = s_kernelOperation != 0;
@@ -62,9 +66,13 @@ bool Ps_Rollback::Lock() {
   return previous;
 }
 
-void Ps_Rollback::Unlock() { s_kernelOperation = 0; }
+void Ps_Rollback::Unlock() {
+  s_kernelOperation = 0;
+}
 
-bool Ps_Rollback::IsLocked() { return s_kernelOperation != 0; }
+bool Ps_Rollback::IsLocked() {
+  return s_kernelOperation != 0;
+}
 
 void Ps_Rollback::OnSignal(int signal) {
   std::signal(signal, &Ps_Rollback::OnSignal);

@@ -64,7 +64,9 @@ void ResetLayerStatics(bool resetMapAlways) {
 
 }  // namespace
 
-ZILKStreamFormatter& Ps_System::GetStream() { return s_stream; }
+ZILKStreamFormatter& Ps_System::GetStream() {
+  return s_stream;
+}
 
 void Ps_System::Start() {
   if (count_ == 0) OpenSession();
@@ -84,7 +86,7 @@ void Ps_System::OpenSession() {
   const char* journal = FindJournal();
   double precision = -1.0;
   mode_ = ZILKMILSessionAskPrecision(&precision) == zilkmil::kResultNoSession ? kModeConnector
-                                                                                : kModeHost;
+                                                                              : kModeHost;
   (void)ZILKMILInitializeSession(mode_ == kModeConnector ? 1 : 0, journal);
   if (mode_ == kModeHost) CheckHostSession();
   (void)ZILKMILCaptureErrorHandler();

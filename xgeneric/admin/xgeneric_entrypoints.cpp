@@ -29,7 +29,9 @@ int CreateDocument(ZILKDocument** document, bool source, bool target) {
 
 extern "C" {
 
-int ConnectorAvailable() { return 1; }
+int ConnectorAvailable() {
+  return 1;
+}
 
 // A host may have replaced the framework's architecture hook while loading libraries; the
 // framework's own is put back from its backup.
@@ -46,8 +48,12 @@ int ConnectorShutdown() {
   return 0;
 }
 
-int CreateSourceDocument(ZILKDocument** document) { return CreateDocument(document, true, false); }
+int CreateSourceDocument(ZILKDocument** document) {
+  return CreateDocument(document, true, false);
+}
 
-int CreateTargetDocument(ZILKDocument** document) { return CreateDocument(document, false, true); }
+int CreateTargetDocument(ZILKDocument** document) {
+  return CreateDocument(document, false, true);
+}
 
 }  // extern "C"

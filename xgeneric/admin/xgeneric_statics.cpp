@@ -23,7 +23,9 @@ const ZILKRepType GeometryRepType(zilk_rep_type::kGeometry);
 namespace {
 ZILKHashMap<int, int> s_attribOwnerMap;
 }  // namespace
-ZILKHashMap<int, int>& ZILKGenericAttribCallbackSupport::GetOwnerMap() { return s_attribOwnerMap; }
+ZILKHashMap<int, int>& ZILKGenericAttribCallbackSupport::GetOwnerMap() {
+  return s_attribOwnerMap;
+}
 
 // 3. The session message stream (no target).
 ZILKStreamFormatter Ps_System::s_stream;

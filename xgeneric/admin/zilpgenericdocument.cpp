@@ -65,7 +65,9 @@ ZILPResult ZILPGenericDocumentImpl::DetachNativeData() {
   return result;
 }
 
-ZILPGenericDocument::ZILPGenericDocument() { SetData(new ZILPGenericDocumentImpl()); }
+ZILPGenericDocument::ZILPGenericDocument() {
+  SetData(new ZILPGenericDocumentImpl());
+}
 
 ZILPGenericDocument::ZILPGenericDocument(int count, const int* tags) {
   SetData(new ZILPGenericDocumentImpl(count, tags));

@@ -127,7 +127,9 @@ bool Ps_DocumentTag::ClearAssembliesAndBodies() {
   return true;
 }
 
-void Ps_DocumentTag::EmptyBodyVector() { bodies_ = ZILKDynamicArray<Ps_BodyTag*>(); }
+void Ps_DocumentTag::EmptyBodyVector() {
+  bodies_ = ZILKDynamicArray<Ps_BodyTag*>();
+}
 
 void Ps_DocumentTag::EmptyAssemblyVector() {
   assemblies_ = ZILKDynamicArray<Ps_AssemblyTag*>();
@@ -156,10 +158,14 @@ ZILPResult Ps_DocumentTag::CopyEntity(int entity, int& copy, ZILKDynamicArray<in
   return ZILPResult();
 }
 
-ZILKDynamicArray<ZILKGenericLayer*>& Ps_DocumentTag::GetLayers() { return s_layers; }
+ZILKDynamicArray<ZILKGenericLayer*>& Ps_DocumentTag::GetLayers() {
+  return s_layers;
+}
 
 ZILKDynamicArray<ZILKGenericLayerFilter*>& Ps_DocumentTag::GetLayerFilters() {
   return s_layerFilters;
 }
 
-ZILKHashMap<ZILKGenericLayer*, bool>* Ps_DocumentTag::GetLayerAttMap() { return &s_layerAttMap; }
+ZILKHashMap<ZILKGenericLayer*, bool>* Ps_DocumentTag::GetLayerAttMap() {
+  return &s_layerAttMap;
+}

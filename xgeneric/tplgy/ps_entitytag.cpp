@@ -9,7 +9,9 @@
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"
 
-int Ps_EntityTag::GetTag() const { return Ps_TagValue(this); }
+int Ps_EntityTag::GetTag() const {
+  return Ps_TagValue(this);
+}
 
 Ps_BodyTag* Ps_EntityTag::GetBody() const {
   return Ps_TagPointer<Ps_BodyTag>(GetOwningBody(GetTag()));
@@ -21,15 +23,31 @@ int Ps_EntityTag::GetOwningBody(int entity) {
   (void)ZILKMILEntityGetClass(entity, &entityClass);
   int body = 0;
   switch (entityClass) {
-    case zilkmil::kClassBody: return entity;
-    case zilkmil::kClassRegion: (void)ZILKMILRegionGetBody(entity, &body); break;
-    case zilkmil::kClassShell: (void)ZILKMILShellGetBody(entity, &body); break;
-    case zilkmil::kClassFace: (void)ZILKMILFaceGetBody(entity, &body); break;
-    case zilkmil::kClassLoop: (void)ZILKMILLoopGetBody(entity, &body); break;
-    case zilkmil::kClassCoedge: (void)ZILKMILCoedgeGetBody(entity, &body); break;
-    case zilkmil::kClassEdge: (void)ZILKMILEdgeGetBody(entity, &body); break;
-    case zilkmil::kClassVertex: (void)ZILKMILVertexGetBody(entity, &body); break;
-    default: break;
+    case zilkmil::kClassBody:
+      return entity;
+    case zilkmil::kClassRegion:
+      (void)ZILKMILRegionGetBody(entity, &body);
+      break;
+    case zilkmil::kClassShell:
+      (void)ZILKMILShellGetBody(entity, &body);
+      break;
+    case zilkmil::kClassFace:
+      (void)ZILKMILFaceGetBody(entity, &body);
+      break;
+    case zilkmil::kClassLoop:
+      (void)ZILKMILLoopGetBody(entity, &body);
+      break;
+    case zilkmil::kClassCoedge:
+      (void)ZILKMILCoedgeGetBody(entity, &body);
+      break;
+    case zilkmil::kClassEdge:
+      (void)ZILKMILEdgeGetBody(entity, &body);
+      break;
+    case zilkmil::kClassVertex:
+      (void)ZILKMILVertexGetBody(entity, &body);
+      break;
+    default:
+      break;
   }
   return body;
 }
@@ -56,7 +74,7 @@ bool Ps_EntityTag::Delete() {
   Ps_RollbackBracket bracket;
   bracket.Run([&] {
     (void)Ps_Rollback::Lock();
-    deleted = ZILKMILDeleteEntity(1, &tag);
+    deleted = PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &tag);
     Ps_Rollback::Unlock();
   });
   bracket.Close();

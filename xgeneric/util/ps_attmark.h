@@ -24,7 +24,9 @@ class Ps_Attmark {
 
   // The object stored under the key; null when no marker has the key.
   static void* GetMarkedObject(int entity, const char* key);
-  static void* GetAttachedObject(int entity, const char* key) { return GetMarkedObject(entity, key); }
+  static void* GetAttachedObject(int entity, const char* key) {
+    return GetMarkedObject(entity, key);
+  }
   // Stores the object under the key (not owned / owned by the marker); answers the marker.
   static int AttachObject(int entity, const char* key, void* object);
   static int AttachOwnedObject(int entity, const char* key, Ps_AttmarkObject* object);

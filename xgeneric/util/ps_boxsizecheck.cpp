@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dravo/zilk_document.h"
+#include "ps_kernelcall.h"
 #include "ps_rollbackbracket.h"
 #include "xgeneric_results.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -37,7 +38,9 @@ Bounds Bound(int tag) {
   return bounds;
 }
 
-const double* Values(const ZILKMILBox& box) { return &box.x_low; }
+const double* Values(const ZILKMILBox& box) {
+  return &box.x_low;
+}
 
 // The first entity that does not fit decides.
 template <class Tags>
@@ -57,10 +60,10 @@ ZILPResult CheckTags(const Tags& tags, int count, double unitFactor) {
 
 bool IsAcornEntity(int tag) {
   int entityClass = zilkmil::kClassNone;
-  (void)ZILKMILEntityGetClass(tag, &entityClass);
+  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, tag, &entityClass);
   if (entityClass != zilkmil::kClassBody) return false;
   int type = -1;
-  if (ZILKMILBodyGetType(tag, &type) != zilkmil::kResultOk) return false;
+  if (PS_KERNEL_CALL(ZILKMILBodyGetType, tag, &type) != zilkmil::kResultOk) return false;
   return type == zilkmil::kBodyTypeAcorn || type == zilkmil::kBodyTypeMinimum;
 }
 
@@ -128,15 +131,14 @@ ZILPResult CheckForBoxValidity(int count, const int* tags, const ZILKMILBox& val
     if (bounds.failed) continue;
     if (bounds.result == zilkmil::kResultOutsideSizeBox) return xgeneric_result::kOutsideSizeBox;
     if (bounds.result != zilkmil::kResultOk) continue;
-    const ZILPResult result = CheckBoxAgainstBoxes(ScaleBox(bounds.box, scaleFactor), valid,
-                                                   small, IsAcornEntity(tags[i]));
+    const ZILPResult result = CheckBoxAgainstBoxes(ScaleBox(bounds.box, scaleFactor), valid, small,
+                                                   IsAcornEntity(tags[i]));
     if (result.IsFailure()) return result;
   }
   return ZILPResult();
 }
 
-ZILPResult CheckInsideOfBox(int count, const int* tags, const ZILKMILBox& box,
-                            double scaleFactor) {
+ZILPResult CheckInsideOfBox(int count, const int* tags, const ZILKMILBox& box, double scaleFactor) {
   if (tags == nullptr || count <= 0) return xgeneric_result::kNothingToCheck;
   if (scaleFactor <= 0.0) return xgeneric_result::kBadScaleFactor;
   for (int i = 0; i < count; ++i) {

@@ -45,11 +45,18 @@ ZILKMILResult GetOwningBody(int entity, int* body) {
   int entityClass = zilkmil::kClassNone;
   const ZILKMILResult result = ZILKMILEntityGetClass(entity, &entityClass);
   switch (entityClass) {
-    case zilkmil::kClassBody: *body = entity; break;
-    case zilkmil::kClassFace: return ZILKMILFaceGetBody(entity, body);
-    case zilkmil::kClassEdge: return ZILKMILEdgeGetBody(entity, body);
-    case zilkmil::kClassVertex: return ZILKMILVertexGetBody(entity, body);
-    default: *body = 0; break;
+    case zilkmil::kClassBody:
+      *body = entity;
+      break;
+    case zilkmil::kClassFace:
+      return ZILKMILFaceGetBody(entity, body);
+    case zilkmil::kClassEdge:
+      return ZILKMILEdgeGetBody(entity, body);
+    case zilkmil::kClassVertex:
+      return ZILKMILVertexGetBody(entity, body);
+    default:
+      *body = 0;
+      break;
   }
   return result;
 }

@@ -95,9 +95,10 @@ bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(const int& target,
   }
   (void)ZILKMILPartitionSetCurrent(currPartition_);
   if (lost > 0) {
-    ZILKError::Printf("%d of %d bodies and assemblies could not be copied out of the translation "
-                      "partition; they are lost with it.",
-                      lost, bodies.Count() + assemblies.Count());
+    ZILKError::Printf(
+        "%d of %d bodies and assemblies could not be copied out of the translation "
+        "partition; they are lost with it.",
+        lost, bodies.Count() + assemblies.Count());
     return false;
   }
   return true;

@@ -1,9 +1,10 @@
 // Debug dumps of a surface and a face: numbered native files, the session's checks untouched.
+#include "ps_debugdump.h"
+
 #include <cstdio>
 #include <string>
 
 #include "connector_fixture.h"
-#include "ps_debugdump.h"
 
 namespace {
 

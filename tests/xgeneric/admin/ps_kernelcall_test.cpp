@@ -1,10 +1,16 @@
 // The kernel-call guard: the active-call record around each call, the abort check after every
 // call, and a failing call reported at the caller's file and line.
-#include "connector_fixture.h"
-#include "ps_activeapicall.h"
 #include "ps_kernelcall.h"
 
+#include "connector_fixture.h"
+#include "ps_activeapicall.h"
+
 namespace {
+
+// The guarded call and the line it was written on, taken from one macro expansion so that the
+// two cannot drift apart.
+#define GUARDED_PARTITION_QUERY(line, out) \
+  ((line) = __LINE__, PS_KERNEL_CALL(ZILKMILSessionGetCurrentPartition, (out)))
 
 using KernelCallGuard = ConnectorSession;
 
@@ -29,8 +35,8 @@ TEST_F(KernelCallGuard, FailingResultsAreReportedAtTheCallingLine) {
       zilkmil::test::InjectResult("ZILKMILSessionGetCurrentPartition", c.injected);
     }
     int partition = -7;
-    const int line = __LINE__ + 1;
-    const ZILKMILResult result = PS_KERNEL_CALL(ZILKMILSessionGetCurrentPartition, &partition);
+    int line = 0;
+    const ZILKMILResult result = GUARDED_PARTITION_QUERY(line, &partition);
     EXPECT_EQ(result, c.injected);
     EXPECT_EQ(Gk_ErrMgr::assertionCount(), c.reported ? 1 : 0) << c.injected;
     if (c.reported) {
@@ -49,10 +55,8 @@ TEST_F(KernelCallGuard, FailingResultsAreReportedAtTheCallingLine) {
 TEST_F(KernelCallGuard, AbortAfterTheCallKeepsTheRecordNamingIt) {
   Gk_ErrMgr::requestAbort();
   int partition = 0;
-  const int line = __LINE__ + 2;
-  EXPECT_THROW(
-      { (void)PS_KERNEL_CALL(ZILKMILSessionGetCurrentPartition, &partition); },
-      Gk_ErrMgr::AbortValue);
+  int line = 0;
+  EXPECT_THROW({ (void)GUARDED_PARTITION_QUERY(line, &partition); }, Gk_ErrMgr::AbortValue);
   EXPECT_EQ(partition, partition_) << "the call itself ran before the abort check";
   EXPECT_EQ(Ps_ActiveApiCall::Instance.GetName().str(), "ZILKMILSessionGetCurrentPartition");
   EXPECT_EQ(Ps_ActiveApiCall::Instance.GetFile().str(), std::string(__FILE__));

@@ -1,12 +1,12 @@
 // The connector's start-of-conversion event on the toolkit's event bus.
+#include "zilkstartpsconversiontaskevt.h"
+
 #include <gtest/gtest.h>
 
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_output_stream.h"
-#include "zilkstartpsconversiontaskevt.h"
 
 namespace {
-
 
 TEST(ConversionTaskEvent, OneEventPerFireDescribingNothing) {
   int received = 0;

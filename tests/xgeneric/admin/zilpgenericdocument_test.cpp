@@ -1,9 +1,9 @@
 // The public GENERIC document: part tags handed in by the caller or filled by the document.
+#include "zilpgenericdocument.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "zilpgenericdocument.h"
 
 namespace {
 

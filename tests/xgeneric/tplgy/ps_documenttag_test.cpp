@@ -1,9 +1,10 @@
 // The document's lists of kernel bodies and assemblies, its native data and the entry points
 // that make documents.
+#include "ps_documenttag.h"
+
 #include "../../platform/zilkmil/topology_description.h"
 #include "connector_fixture.h"
 #include "dravo/zilk_architecture.h"
-#include "ps_documenttag.h"
 #include "ps_tag.h"
 #include "zilkgenericpartitionmgr.h"
 
@@ -15,7 +16,7 @@ int MakeBox() {
   zilkmil::testing::TopologyDescription box = zilkmil::testing::BoxDescription();
   int body = 0;
   return box.Make(ZILKMILCreateSolidTplgy, &body, nullptr, nullptr) == zilkmil::kResultOk ? body
-                                                                                         : 0;
+                                                                                          : 0;
 }
 
 TEST(DocumentTag, NullTagsAreRefusedIgnoredOrListedAsEachOperationSays) {

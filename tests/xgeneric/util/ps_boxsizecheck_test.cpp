@@ -1,17 +1,20 @@
 // Body size checks: inside, outside and too small, against the fixed cube and caller's boxes.
+#include "ps_boxsizecheck.h"
+
 #include <cmath>
 #include <limits>
 
 #include "../../platform/zilkmil/topology_description.h"
 #include "connector_fixture.h"
-#include "ps_boxsizecheck.h"
 #include "ps_documenttag.h"
 #include "ps_tag.h"
 #include "xgeneric_results.h"
 
 namespace {
 
-ZILKMILBox Cube(double low, double high) { return ZILKMILBox{low, low, low, high, high, high}; }
+ZILKMILBox Cube(double low, double high) {
+  return ZILKMILBox{low, low, low, high, high, high};
+}
 
 TEST(BoxSize, CubeLimitsFollowTheUnitFactor) {
   const double half = 500.0 / 0.001;

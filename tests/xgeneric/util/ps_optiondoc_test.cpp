@@ -1,10 +1,11 @@
 // The connector's options and observables as registered at session start.
+#include "ps_optiondoc.h"
+
 #include <string>
 
 #include "connector_fixture.h"
 #include "gk/gk_observabledoc.h"
 #include "gk/gk_optiondoc.h"
-#include "ps_optiondoc.h"
 #include "zilkbase/zilk_option_name.h"
 
 namespace {
@@ -36,11 +37,14 @@ TEST_F(ConnectorOptions, DefaultsAfterStart) {
   const struct {
     Gk_Option* option;
     bool value;
-  } switches[] = {{Ps_OptionDoc::DoHealing, true},       {Ps_OptionDoc::SewBody, true},
-                  {Ps_OptionDoc::MakeG1, true},          {Ps_OptionDoc::TranslateAssemblyFeatures, true},
+  } switches[] = {{Ps_OptionDoc::DoHealing, true},
+                  {Ps_OptionDoc::SewBody, true},
+                  {Ps_OptionDoc::MakeG1, true},
+                  {Ps_OptionDoc::TranslateAssemblyFeatures, true},
                   {Ps_OptionDoc::ImportModeSolidWire, true},
                   {Ps_OptionDoc::AbsolutelyNoHealing, false},
-                  {Ps_OptionDoc::UseNativeRegion, false}, {Ps_OptionDoc::DeepHealing, false},
+                  {Ps_OptionDoc::UseNativeRegion, false},
+                  {Ps_OptionDoc::DeepHealing, false},
                   {Ps_OptionDoc::CheckAndFixReverseBody, false}};
   for (const auto& s : switches) {
     ASSERT_NE(s.option, nullptr);
@@ -58,10 +62,9 @@ TEST_F(ConnectorOptions, EveryOptionOfTheTableIsRegistered) {
                               ZILKOptionName::XGeneric_Import_ExplodeIfFailed};
   for (const wchar_t* key : notKept) EXPECT_NE(Gk_OptionDoc::fetchOption(key), nullptr);
   double scale = 0.0;
-  ASSERT_TRUE(
-      Gk_OptionDoc::fetchOption(ZILKOptionName::XGeneric_Import_ApplyScale_true_Value)
-          ->GetValue(scale)
-          .IsSuccess());
+  ASSERT_TRUE(Gk_OptionDoc::fetchOption(ZILKOptionName::XGeneric_Import_ApplyScale_true_Value)
+                  ->GetValue(scale)
+                  .IsSuccess());
   EXPECT_EQ(scale, 0.001);
 }
 
@@ -74,13 +77,14 @@ TEST_F(ConnectorOptions, ObservablesAreRegisteredWithTheirTypes) {
   const struct {
     const Gk_ObsWraper& wrapper;
     int type;
-  } cases[] = {{Ps_OptionDoc::WritePhase, 3}, {Ps_OptionDoc::HealPhase, 3},
-               {Ps_OptionDoc::StitchPhase, 3}, {Ps_OptionDoc::ErrorMsg, 2}};
+  } cases[] = {{Ps_OptionDoc::WritePhase, 3},
+               {Ps_OptionDoc::HealPhase, 3},
+               {Ps_OptionDoc::StitchPhase, 3},
+               {Ps_OptionDoc::ErrorMsg, 2}};
   for (const auto& c : cases) {
     EXPECT_FALSE(c.wrapper.isEmpty());
     EXPECT_EQ(c.wrapper.type(), c.type);
-    EXPECT_EQ(Gk_ObservableDoc::fetchObservable(c.wrapper.name().c_str()),
-              c.wrapper.observable());
+    EXPECT_EQ(Gk_ObservableDoc::fetchObservable(c.wrapper.name().c_str()), c.wrapper.observable());
   }
 }
 
@@ -99,6 +103,8 @@ TEST_F(ConnectorOptions, FetchConnectorOptionsHoldsOnlyTheConnectorsPath) {
   EXPECT_TRUE(sawMaxSewTol);
 }
 
-TEST(ConnectorOptionsUnit, UnitNameIsMeterFromLoad) { EXPECT_EQ(Ps_OptionDoc::UnitName.str(), "meter"); }
+TEST(ConnectorOptionsUnit, UnitNameIsMeterFromLoad) {
+  EXPECT_EQ(Ps_OptionDoc::UnitName.str(), "meter");
+}
 
 }  // namespace
