@@ -1,7 +1,6 @@
 // ZILKMIL assembly functions: assemblies, instances, parts, referring instances, transforming and
 // flattening.
 #include <algorithm>
-#include <functional>
 #include <set>
 
 #include "api/api_support.h"
@@ -21,20 +20,20 @@ bool IsPart(const Store& store, int tag) {
 }
 
 // True when `assembly` is `part` or lies inside it (placing `part` in `assembly` would make the
-// tree its own ancestor).
+// tree its own ancestor). Walked with a stack of its own: trees may nest deeply.
 bool Contains(const Store& store, int part, int assembly) {
   std::set<int> seen;
-  std::function<bool(int)> visit = [&](int tag) {
+  std::vector<int> stack{part};
+  while (!stack.empty()) {
+    const int tag = stack.back();
+    stack.pop_back();
     if (tag == assembly) return true;
-    if (!seen.insert(tag).second) return false;
-    const Assembly* a = store.Get<Assembly>(tag);
-    if (!a) return false;
-    for (int i : a->instances)
-      if (const Instance* inst = store.Get<Instance>(i))
-        if (visit(inst->part)) return true;
-    return false;
-  };
-  return visit(part);
+    if (!seen.insert(tag).second) continue;
+    if (const Assembly* a = store.Get<Assembly>(tag))
+      for (int i : a->instances)
+        if (const Instance* inst = store.Get<Instance>(i)) stack.push_back(inst->part);
+  }
+  return false;
 }
 
 // Why a part cannot be placed in the assembly (0 when it can).
@@ -193,34 +192,50 @@ ZILKMILResult ZILKMILFlattenAssembly(int assembly, int* flat) {
     assembly::Matrix m;
     bool moved;
   };
+  // Depth first with a stack of its own (trees may nest deeply); an assembly already on the
+  // path is not entered again, so even a damaged tree cannot loop.
+  struct Frame {
+    int assembly;
+    size_t next;
+    assembly::Matrix m;
+    bool moved;
+  };
   std::vector<Leaf> leaves;
-  std::set<int> on_path;
-  std::function<void(int, const assembly::Matrix&, bool)> walk =
-      [&](int tag, const assembly::Matrix& above, bool moved) {
-        if (!on_path.insert(tag).second) return;  // never loops, even on a damaged tree
-        for (int i : store.Get<Assembly>(tag)->instances) {
-          const Instance* inst = store.Get<Instance>(i);
-          if (!inst) continue;
-          assembly::Matrix m;
-          bool m_moved = moved;
-          if (const Transform* t = store.Get<Transform>(inst->transform)) {
-            assembly::Multiply(above, t->matrix, m);
-            m_moved = true;
-          } else {
-            std::copy(&above[0][0], &above[0][0] + 16, &m[0][0]);
-          }
-          if (store.Get<Assembly>(inst->part)) {
-            walk(inst->part, m, m_moved);
-          } else if (store.Get<Body>(inst->part)) {
-            Leaf leaf{inst->part, {}, m_moved};
-            std::copy(&m[0][0], &m[0][0] + 16, &leaf.m[0][0]);
-            leaves.push_back(leaf);
-          }
-        }
-        on_path.erase(tag);
-      };
-  assembly::Matrix identity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-  walk(assembly, identity, false);
+  std::set<int> on_path{assembly};
+  std::vector<Frame> stack(1);
+  stack[0].assembly = assembly;
+  stack[0].next = 0;
+  stack[0].moved = false;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) stack[0].m[i][j] = i == j ? 1.0 : 0.0;
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    const Assembly* a = store.Get<Assembly>(top.assembly);
+    if (top.next == a->instances.size()) {
+      on_path.erase(top.assembly);
+      stack.pop_back();
+      continue;
+    }
+    const Instance* inst = store.Get<Instance>(a->instances[top.next++]);
+    if (!inst) continue;
+    Frame child;
+    child.assembly = inst->part;
+    child.next = 0;
+    child.moved = top.moved;
+    if (const Transform* t = store.Get<Transform>(inst->transform)) {
+      assembly::Multiply(top.m, t->matrix, child.m);
+      child.moved = true;
+    } else {
+      std::copy(&top.m[0][0], &top.m[0][0] + 16, &child.m[0][0]);
+    }
+    if (store.Get<Assembly>(inst->part)) {
+      if (on_path.insert(inst->part).second) stack.push_back(child);
+    } else if (store.Get<Body>(inst->part)) {
+      Leaf leaf{inst->part, {}, child.moved};
+      std::copy(&child.m[0][0], &child.m[0][0] + 16, &leaf.m[0][0]);
+      leaves.push_back(leaf);
+    }
+  }
 
   const int partition = root->partition();
   Assembly* made = store.CreateIn<Assembly>(partition);

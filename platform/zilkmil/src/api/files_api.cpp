@@ -19,7 +19,7 @@ using namespace zilkmil::store;
 namespace {
 // The session's own file version: ten times its major version.
 int CurrentFileVersion(const core::Session& s) {
-  return s.native_version.value[0] * 10;
+  return files::FileHeader::MajorToFileVersion(s.native_version.value[0]);
 }
 }  // namespace
 

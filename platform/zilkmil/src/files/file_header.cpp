@@ -9,7 +9,7 @@ namespace zilkmil::files {
 namespace {
 constexpr char kTextMagic[] = "ZILKMIL TRANSMIT FILE\n";
 constexpr char kBinaryMagic[] = "ZILKMILB";
-constexpr size_t kBinaryHeaderBytes = 8 + 9 * 4;
+constexpr size_t kBinaryHeaderBytes = 8 + 8 * 4;
 
 void PutInt32(std::string* out, int32_t v) {
   const uint32_t u = static_cast<uint32_t>(v);

@@ -3,7 +3,7 @@
 //
 //   text forms (format 0 and 2):   "ZILKMIL TRANSMIT FILE\n"
 //                                  "format F version V1 V2 V3 V4 V5 V6 records N\n"
-//   binary forms (format 1 and 3): "ZILKMILB", then nine little-endian 32-bit integers: F, V1..V6,
+//   binary forms (format 1 and 3): "ZILKMILB", then eight little-endian 32-bit integers: F, V1..V6,
 //                                  N (40 bytes in all)
 #pragma once
 
@@ -19,8 +19,12 @@ struct FileHeader {
   int format = 0;
   int version[6] = {0, 0, 0, 0, 0, 0};
   uint32_t records = 0;
-  // Ten times the major version, the unit of save versions.
-  int FileVersion() const { return version[0] * 10; }
+  // Ten times the major version, the unit of save versions; -1 for a major version no kernel
+  // ever had (the header comes from an untrusted file).
+  int FileVersion() const { return MajorToFileVersion(version[0]); }
+  static int MajorToFileVersion(int major) {
+    return major < 0 || major > 100000 ? -1 : major * 10;
+  }
 };
 
 // The longest header of either form: a version query reads no more than this.

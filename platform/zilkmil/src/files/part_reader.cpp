@@ -392,7 +392,8 @@ class Checker {
           edges.push_back(e);
         }
         if (shell->acorn_vertex) {
-          if (!VertexOf(shell->acorn_vertex, b)) return false;
+          if (!VertexOf(shell->acorn_vertex, b) || !lone_.insert(shell->acorn_vertex).second)
+            return false;
           if (!part_of_.count(shell->acorn_vertex)) vertices.push_back(shell->acorn_vertex);
           Reach(shell->acorn_vertex, b);
         }
@@ -409,7 +410,7 @@ class Checker {
         const Loop* loop = As<Loop>(l);
         if (!loop || loop->face != f || loop->body != b || !Claim(l, b)) return false;
         if (loop->vertex) {
-          if (!VertexOf(loop->vertex, b)) return false;
+          if (!VertexOf(loop->vertex, b) || !lone_.insert(loop->vertex).second) return false;
           if (!part_of_.count(loop->vertex)) vertices.push_back(loop->vertex);
           Reach(loop->vertex, b);
         }
@@ -496,6 +497,7 @@ class Checker {
 
   const Scratch& s_;
   std::unordered_map<int, int> part_of_;
+  std::set<int> lone_;  // vertices that are the lone vertex of a loop or a shell (once only)
 };
 
 // Checks attributes and their definitions against the file and the session; fills the
@@ -607,6 +609,8 @@ class Committer {
           for (const FaceSide& side : r.sides) n->sides.push_back(FaceSide{To(side.face), side.front});
           n->wire_edges = To(r.wire_edges);
           n->acorn_vertex = To(r.acorn_vertex);
+          // The vertex's way back is not in the file: it follows from the shell.
+          if (n->acorn_vertex) store_.Edit<Vertex>(n->acorn_vertex)->acorn_shell = tag;
           break;
         }
         case kClassFace: {
@@ -628,6 +632,7 @@ class Committer {
           n->face = To(r.face);
           n->coedges = To(r.coedges);
           n->vertex = To(r.vertex);
+          if (n->vertex) store_.Edit<Vertex>(n->vertex)->loop = tag;
           break;
         }
         case kClassCoedge: {

@@ -41,21 +41,35 @@ class Collection : public FileIds {
       for (int t : *list) Add(t);
     for (int g : topology::BodyGeometry(store_, c)) Add(g);
   }
-  // Sub-parts before the assembly, so that a reader meets parts before their instances.
-  void AddAssembly(int assembly, std::set<int>& on_path) {
-    if (ids_.count(assembly) || !on_path.insert(assembly).second) return;
-    const Assembly* a = store_.Get<Assembly>(assembly);
-    for (int i : a->instances) {
-      const Instance* inst = store_.Get<Instance>(i);
-      if (!inst) continue;
-      if (store_.Get<Assembly>(inst->part)) AddAssembly(inst->part, on_path);
-      else if (store_.Get<Body>(inst->part)) AddBody(inst->part);
-    }
-    on_path.erase(assembly);
-    Add(assembly);
-    for (int i : a->instances) {
-      Add(i);
-      if (const Instance* inst = store_.Get<Instance>(i)) Add(inst->transform);
+  // Sub-parts before the assembly, so that a reader meets parts before their instances. Walked
+  // with a stack of its own: trees read from files may nest deeper than the call stack allows.
+  void AddAssembly(int root) {
+    if (ids_.count(root)) return;
+    std::vector<std::pair<int, size_t>> stack{{root, 0}};
+    std::set<int> on_path{root};
+    while (!stack.empty()) {
+      const int tag = stack.back().first;
+      const size_t next = stack.back().second;
+      const Assembly* a = store_.Get<Assembly>(tag);
+      if (next < a->instances.size()) {
+        ++stack.back().second;
+        const Instance* inst = store_.Get<Instance>(a->instances[next]);
+        if (!inst) continue;
+        if (store_.Get<Assembly>(inst->part)) {
+          if (!ids_.count(inst->part) && on_path.insert(inst->part).second)
+            stack.emplace_back(inst->part, 0);
+        } else if (store_.Get<Body>(inst->part)) {
+          AddBody(inst->part);
+        }
+        continue;
+      }
+      stack.pop_back();
+      on_path.erase(tag);
+      Add(tag);
+      for (int i : a->instances) {
+        Add(i);
+        if (const Instance* inst = store_.Get<Instance>(i)) Add(inst->transform);
+      }
     }
   }
   const std::vector<int>& order() const { return order_; }
@@ -280,12 +294,11 @@ int VersionNeeded(const AttribDef& d) {
 ZILKMILResult WritePartsFile(Store& store, const SaveRequest& request, std::string* out) {
   // Transmit callbacks first: what they write into the attributes goes into the file.
   Collection parts(store);
-  {
-    std::set<int> on_path;
-    for (int p : request.parts) {
-      if (store.Get<Assembly>(p)) parts.AddAssembly(p, on_path);
-      else parts.AddBody(p);
-    }
+  for (int p : request.parts) {
+    if (store.Get<Assembly>(p))
+      parts.AddAssembly(p);
+    else
+      parts.AddBody(p);
   }
   if (request.attributes)
     for (int tag : parts.order()) attrib::Fire(store, attrib::Event::kTransmit, tag);
