@@ -27,9 +27,15 @@ Status BooleanBodies(const BodyData& target, const BodyData& tool, BooleanKind k
   return Guarded([&]() {
     std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
     switch (kind) {
-      case BooleanKind::kUnite: op = std::make_unique<BRepAlgoAPI_Fuse>(); break;
-      case BooleanKind::kSubtract: op = std::make_unique<BRepAlgoAPI_Cut>(); break;
-      case BooleanKind::kIntersect: op = std::make_unique<BRepAlgoAPI_Common>(); break;
+      case BooleanKind::kUnite:
+        op = std::make_unique<BRepAlgoAPI_Fuse>();
+        break;
+      case BooleanKind::kSubtract:
+        op = std::make_unique<BRepAlgoAPI_Cut>();
+        break;
+      case BooleanKind::kIntersect:
+        op = std::make_unique<BRepAlgoAPI_Common>();
+        break;
     }
     TopTools_ListOfShape arguments;
     TopTools_ListOfShape tools;

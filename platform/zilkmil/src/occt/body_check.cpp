@@ -1,11 +1,9 @@
 // Body, face and edge checks.
 #include "occt/body_check.h"
 
-#include <map>
-#include <set>
-
 #include <BOPAlgo_ArgumentAnalyzer.hxx>
 #include <BOPAlgo_CheckResult.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
@@ -13,12 +11,13 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
-#include <BRepBndLib.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <map>
+#include <set>
 
 #include "occt/guard.h"
 #include "occt/shape_convert.h"
@@ -31,43 +30,56 @@ FaultKind FromEngineStatus(BRepCheck_Status status, TopAbs_ShapeEnum type) {
   switch (status) {
     case BRepCheck_InvalidPointOnCurve:
     case BRepCheck_InvalidPointOnCurveOnSurface:
-    case BRepCheck_InvalidPointOnSurface: return FaultKind::kVertexNotOnGeometry;
+    case BRepCheck_InvalidPointOnSurface:
+      return FaultKind::kVertexNotOnGeometry;
     case BRepCheck_No3DCurve:
-    case BRepCheck_NoSurface: return FaultKind::kInvalidGeometry;
+    case BRepCheck_NoSurface:
+      return FaultKind::kInvalidGeometry;
     case BRepCheck_Multiple3DCurve:
     case BRepCheck_Invalid3DCurve:
     case BRepCheck_NoCurveOnSurface:
     case BRepCheck_InvalidSameRangeFlag:
     case BRepCheck_InvalidSameParameterFlag:
     case BRepCheck_InvalidDegeneratedFlag:
-    case BRepCheck_InvalidRange: return FaultKind::kBadEdge;
+    case BRepCheck_InvalidRange:
+      return FaultKind::kBadEdge;
     case BRepCheck_InvalidCurveOnSurface:
-    case BRepCheck_InvalidCurveOnClosedSurface: return FaultKind::kCurveNotOnSurface;
+    case BRepCheck_InvalidCurveOnClosedSurface:
+      return FaultKind::kCurveNotOnSurface;
     case BRepCheck_FreeEdge:
     case BRepCheck_NotClosed:
       return type == TopAbs_WIRE ? FaultKind::kBadLoop : FaultKind::kOpenShell;
     case BRepCheck_InvalidMultiConnexity:
     case BRepCheck_EmptyShell:
     case BRepCheck_RedundantFace:
-    case BRepCheck_UnorientableShape: return FaultKind::kBadShell;
+    case BRepCheck_UnorientableShape:
+      return FaultKind::kBadShell;
     case BRepCheck_NotConnected:
       return type == TopAbs_WIRE ? FaultKind::kBadLoop : FaultKind::kBadShell;
     case BRepCheck_EmptyWire:
     case BRepCheck_RedundantEdge:
     case BRepCheck_InvalidWire:
-    case BRepCheck_RedundantWire: return FaultKind::kBadLoop;
-    case BRepCheck_SelfIntersectingWire: return FaultKind::kSelfIntersectingLoop;
+    case BRepCheck_RedundantWire:
+      return FaultKind::kBadLoop;
+    case BRepCheck_SelfIntersectingWire:
+      return FaultKind::kSelfIntersectingLoop;
     case BRepCheck_IntersectingWires:
-    case BRepCheck_InvalidImbricationOfWires: return FaultKind::kLoopsIntersect;
+    case BRepCheck_InvalidImbricationOfWires:
+      return FaultKind::kLoopsIntersect;
     case BRepCheck_InvalidImbricationOfShells:
-    case BRepCheck_EnclosedRegion: return FaultKind::kBadShellNesting;
+    case BRepCheck_EnclosedRegion:
+      return FaultKind::kBadShellNesting;
     case BRepCheck_SubshapeNotInShape:
     case BRepCheck_BadOrientation:
-    case BRepCheck_BadOrientationOfSubshape: return FaultKind::kBadOrientation;
-    case BRepCheck_InvalidToleranceValue: return FaultKind::kBadTolerance;
+    case BRepCheck_BadOrientationOfSubshape:
+      return FaultKind::kBadOrientation;
+    case BRepCheck_InvalidToleranceValue:
+      return FaultKind::kBadTolerance;
     case BRepCheck_InvalidPolygonOnTriangulation:
-    case BRepCheck_NoError: break;
-    default: return FaultKind::kCheckFailed;
+    case BRepCheck_NoError:
+      break;
+    default:
+      return FaultKind::kCheckFailed;
   }
   return FaultKind::kCheckFailed;
 }
@@ -79,20 +91,29 @@ bool Ignorable(BRepCheck_Status status) {
 
 EntityKind EntityOf(TopAbs_ShapeEnum type) {
   switch (type) {
-    case TopAbs_VERTEX: return EntityKind::kVertex;
-    case TopAbs_EDGE: return EntityKind::kEdge;
-    case TopAbs_WIRE: return EntityKind::kLoop;
-    case TopAbs_FACE: return EntityKind::kFace;
-    case TopAbs_SHELL: return EntityKind::kShell;
-    case TopAbs_SOLID: return EntityKind::kRegion;
-    default: return EntityKind::kBody;
+    case TopAbs_VERTEX:
+      return EntityKind::kVertex;
+    case TopAbs_EDGE:
+      return EntityKind::kEdge;
+    case TopAbs_WIRE:
+      return EntityKind::kLoop;
+    case TopAbs_FACE:
+      return EntityKind::kFace;
+    case TopAbs_SHELL:
+      return EntityKind::kShell;
+    case TopAbs_SOLID:
+      return EntityKind::kRegion;
+    default:
+      return EntityKind::kBody;
   }
 }
 
 Point3 PositionOf(const TopoDS_Shape& shape) {
   gp_Pnt p;
   switch (shape.ShapeType()) {
-    case TopAbs_VERTEX: p = BRep_Tool::Pnt(TopoDS::Vertex(shape)); break;
+    case TopAbs_VERTEX:
+      p = BRep_Tool::Pnt(TopoDS::Vertex(shape));
+      break;
     case TopAbs_EDGE: {
       const TopoDS_Edge& edge = TopoDS::Edge(shape);
       double first = 0.0;
@@ -133,8 +154,9 @@ class FaultList {
     const int tag = tags_.Find(shape);
     const EntityKind entity = EntityOf(shape.ShapeType());
     const int context_tag = context.IsNull() ? 0 : tags_.Find(context);
-    if (!seen_.insert({static_cast<int>(kind), static_cast<int>(entity), tag ? tag : next_untagged_--,
-                       context_tag})
+    if (!seen_
+             .insert({static_cast<int>(kind), static_cast<int>(entity),
+                      tag ? tag : next_untagged_--, context_tag})
              .second) {
       return;
     }
@@ -168,7 +190,7 @@ class FaultList {
 
 void RunEngineAnalyzer(const TopoDS_Shape& shape, FaultList& faults) {
   BRepCheck_Analyzer analyzer(shape, Standard_True, Standard_False);
-  const TopAbs_ShapeEnum kinds[] = {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_WIRE,
+  const TopAbs_ShapeEnum kinds[] = {TopAbs_VERTEX, TopAbs_EDGE,  TopAbs_WIRE,
                                     TopAbs_FACE,   TopAbs_SHELL, TopAbs_SOLID};
   for (TopAbs_ShapeEnum kind : kinds) {
     TopTools_IndexedMapOfShape map;
@@ -179,8 +201,10 @@ void RunEngineAnalyzer(const TopoDS_Shape& shape, FaultList& faults) {
       for (BRepCheck_ListIteratorOfListOfStatus it(result->Status()); it.More(); it.Next()) {
         if (!Ignorable(it.Value())) faults.Add(FromEngineStatus(it.Value(), kind), map(i));
       }
-      for (result->InitContextIterator(); result->MoreShapeInContext(); result->NextShapeInContext()) {
-        for (BRepCheck_ListIteratorOfListOfStatus it(result->StatusOnShape()); it.More(); it.Next()) {
+      for (result->InitContextIterator(); result->MoreShapeInContext();
+           result->NextShapeInContext()) {
+        for (BRepCheck_ListIteratorOfListOfStatus it(result->StatusOnShape()); it.More();
+             it.Next()) {
           if (!Ignorable(it.Value())) {
             faults.Add(FromEngineStatus(it.Value(), kind), map(i), TopoDS_Shape(),
                        result->ContextualShape());
@@ -193,19 +217,27 @@ void RunEngineAnalyzer(const TopoDS_Shape& shape, FaultList& faults) {
 
 FaultKind FromArgumentStatus(BOPAlgo_CheckStatus status) {
   switch (status) {
-    case BOPAlgo_SelfIntersect: return FaultKind::kSelfIntersection;
-    case BOPAlgo_TooSmallEdge: return FaultKind::kSmallEdge;
-    case BOPAlgo_NonRecoverableFace: return FaultKind::kBadFace;
-    case BOPAlgo_GeomAbs_C0: return FaultKind::kDiscontinuity;
-    case BOPAlgo_InvalidCurveOnSurface: return FaultKind::kCurveNotOnSurface;
+    case BOPAlgo_SelfIntersect:
+      return FaultKind::kSelfIntersection;
+    case BOPAlgo_TooSmallEdge:
+      return FaultKind::kSmallEdge;
+    case BOPAlgo_NonRecoverableFace:
+      return FaultKind::kBadFace;
+    case BOPAlgo_GeomAbs_C0:
+      return FaultKind::kDiscontinuity;
+    case BOPAlgo_InvalidCurveOnSurface:
+      return FaultKind::kCurveNotOnSurface;
     case BOPAlgo_IncompatibilityOfVertex:
     case BOPAlgo_IncompatibilityOfEdge:
-    case BOPAlgo_IncompatibilityOfFace: return FaultKind::kInvalidGeometry;
-    default: return FaultKind::kCheckFailed;
+    case BOPAlgo_IncompatibilityOfFace:
+      return FaultKind::kInvalidGeometry;
+    default:
+      return FaultKind::kCheckFailed;
   }
 }
 
-void RunArgumentAnalyzer(const TopoDS_Shape& shape, const CheckOptions& options, FaultList& faults) {
+void RunArgumentAnalyzer(const TopoDS_Shape& shape, const CheckOptions& options,
+                         FaultList& faults) {
   BOPAlgo_ArgumentAnalyzer analyzer;
   analyzer.SetShape1(shape);
   analyzer.ArgumentTypeMode() = Standard_False;
@@ -308,7 +340,8 @@ Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTa
     if (options.regions && whole_body) RunRecordChecks(body, faults);
     if (options.topology && !faults.Full()) RunEngineAnalyzer(shape, faults);
     if (whole_body && !faults.Full()) RunVolumeCheck(shape, faults);
-    if ((options.self_intersection || options.small_edges || options.continuity) && !faults.Full()) {
+    if ((options.self_intersection || options.small_edges || options.continuity) &&
+        !faults.Full()) {
       RunArgumentAnalyzer(shape, options, faults);
     }
     out = std::move(faults.Faults());
@@ -317,8 +350,8 @@ Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTa
 }
 
 // The shape of one entity of a converted body.
-Status FindShape(const TopoDS_Shape& shape, const ShapeTagMap& tags, TopAbs_ShapeEnum type,
-                 int tag, TopoDS_Shape& found) {
+Status FindShape(const TopoDS_Shape& shape, const ShapeTagMap& tags, TopAbs_ShapeEnum type, int tag,
+                 TopoDS_Shape& found) {
   TopTools_IndexedMapOfShape map;
   TopExp::MapShapes(shape, type, map);
   for (int i = 1; i <= map.Extent(); ++i) {
@@ -344,7 +377,8 @@ Status CheckBody(const BodyData& body, const CheckOptions& options, std::vector<
 Status CheckFace(const BodyData& body, int face_index, const CheckOptions& options,
                  std::vector<Fault>& faults) {
   if (options.max_faults <= 0 || face_index < 0 ||
-      face_index >= static_cast<int>(body.faces.size()) || body.faces[static_cast<size_t>(face_index)].tag == 0) {
+      face_index >= static_cast<int>(body.faces.size()) ||
+      body.faces[static_cast<size_t>(face_index)].tag == 0) {
     return Status::kBadArgument;
   }
   TopoDS_Shape shape;
@@ -353,7 +387,8 @@ Status CheckFace(const BodyData& body, int face_index, const CheckOptions& optio
   if (status != Status::kOk) return status;
   TopoDS_Shape face;
   status = Guarded([&]() {
-    return FindShape(shape, tags, TopAbs_FACE, body.faces[static_cast<size_t>(face_index)].tag, face);
+    return FindShape(shape, tags, TopAbs_FACE, body.faces[static_cast<size_t>(face_index)].tag,
+                     face);
   });
   if (status != Status::kOk) return status;
   CheckOptions face_options = options;
@@ -364,7 +399,8 @@ Status CheckFace(const BodyData& body, int face_index, const CheckOptions& optio
 Status CheckEdge(const BodyData& body, int edge_index, const CheckOptions& options,
                  std::vector<Fault>& faults) {
   if (options.max_faults <= 0 || edge_index < 0 ||
-      edge_index >= static_cast<int>(body.edges.size()) || body.edges[static_cast<size_t>(edge_index)].tag == 0) {
+      edge_index >= static_cast<int>(body.edges.size()) ||
+      body.edges[static_cast<size_t>(edge_index)].tag == 0) {
     return Status::kBadArgument;
   }
   TopoDS_Shape shape;
@@ -373,7 +409,8 @@ Status CheckEdge(const BodyData& body, int edge_index, const CheckOptions& optio
   if (status != Status::kOk) return status;
   return Guarded([&]() {
     TopoDS_Shape edge;
-    Status found = FindShape(shape, tags, TopAbs_EDGE, body.edges[static_cast<size_t>(edge_index)].tag, edge);
+    Status found =
+        FindShape(shape, tags, TopAbs_EDGE, body.edges[static_cast<size_t>(edge_index)].tag, edge);
     if (found != Status::kOk) return found;
     // The edge is checked against every face that uses it: curve, pcurves, vertices.
     FaultList list(tags, options.max_faults);
@@ -384,16 +421,20 @@ Status CheckEdge(const BodyData& body, int edge_index, const CheckOptions& optio
       for (BRepCheck_ListIteratorOfListOfStatus it(result->Status()); it.More(); it.Next()) {
         if (!Ignorable(it.Value())) list.Add(FromEngineStatus(it.Value(), kind), s);
       }
-      for (result->InitContextIterator(); result->MoreShapeInContext(); result->NextShapeInContext()) {
-        for (BRepCheck_ListIteratorOfListOfStatus it(result->StatusOnShape()); it.More(); it.Next()) {
+      for (result->InitContextIterator(); result->MoreShapeInContext();
+           result->NextShapeInContext()) {
+        for (BRepCheck_ListIteratorOfListOfStatus it(result->StatusOnShape()); it.More();
+             it.Next()) {
           if (!Ignorable(it.Value())) {
-            list.Add(FromEngineStatus(it.Value(), kind), s, TopoDS_Shape(), result->ContextualShape());
+            list.Add(FromEngineStatus(it.Value(), kind), s, TopoDS_Shape(),
+                     result->ContextualShape());
           }
         }
       }
     };
     scan(edge, TopAbs_EDGE);
-    for (TopExp_Explorer ex(edge, TopAbs_VERTEX); ex.More(); ex.Next()) scan(ex.Current(), TopAbs_VERTEX);
+    for (TopExp_Explorer ex(edge, TopAbs_VERTEX); ex.More(); ex.Next())
+      scan(ex.Current(), TopAbs_VERTEX);
     if (options.small_edges || options.continuity) {
       CheckOptions edge_options = options;
       edge_options.self_intersection = false;
@@ -406,27 +447,48 @@ Status CheckEdge(const BodyData& body, int edge_index, const CheckOptions& optio
 
 const char* FaultKindName(FaultKind kind) {
   switch (kind) {
-    case FaultKind::kInvalidGeometry: return "invalid geometry";
-    case FaultKind::kCurveNotOnSurface: return "curve not on surface";
-    case FaultKind::kVertexNotOnGeometry: return "vertex not on geometry";
-    case FaultKind::kBadEdge: return "bad edge";
-    case FaultKind::kOpenShell: return "open shell";
-    case FaultKind::kBadLoop: return "bad loop";
-    case FaultKind::kSelfIntersectingLoop: return "self-intersecting loop";
-    case FaultKind::kLoopsIntersect: return "loops intersect";
-    case FaultKind::kBadShell: return "bad shell";
-    case FaultKind::kBadShellNesting: return "bad shell nesting";
-    case FaultKind::kBadOrientation: return "bad orientation";
-    case FaultKind::kInsideOut: return "inside out";
-    case FaultKind::kSelfIntersection: return "self-intersection";
-    case FaultKind::kSmallEdge: return "small edge";
-    case FaultKind::kBadFace: return "bad face";
-    case FaultKind::kDiscontinuity: return "discontinuity";
-    case FaultKind::kBadTolerance: return "bad tolerance";
-    case FaultKind::kRegionInconsistent: return "region inconsistent";
-    case FaultKind::kCheckFailed: return "check failed";
-    case FaultKind::kGeomSelfIntersects: return "geometry self-intersects";
-    case FaultKind::kGeomDegenerate: return "geometry degenerate";
+    case FaultKind::kInvalidGeometry:
+      return "invalid geometry";
+    case FaultKind::kCurveNotOnSurface:
+      return "curve not on surface";
+    case FaultKind::kVertexNotOnGeometry:
+      return "vertex not on geometry";
+    case FaultKind::kBadEdge:
+      return "bad edge";
+    case FaultKind::kOpenShell:
+      return "open shell";
+    case FaultKind::kBadLoop:
+      return "bad loop";
+    case FaultKind::kSelfIntersectingLoop:
+      return "self-intersecting loop";
+    case FaultKind::kLoopsIntersect:
+      return "loops intersect";
+    case FaultKind::kBadShell:
+      return "bad shell";
+    case FaultKind::kBadShellNesting:
+      return "bad shell nesting";
+    case FaultKind::kBadOrientation:
+      return "bad orientation";
+    case FaultKind::kInsideOut:
+      return "inside out";
+    case FaultKind::kSelfIntersection:
+      return "self-intersection";
+    case FaultKind::kSmallEdge:
+      return "small edge";
+    case FaultKind::kBadFace:
+      return "bad face";
+    case FaultKind::kDiscontinuity:
+      return "discontinuity";
+    case FaultKind::kBadTolerance:
+      return "bad tolerance";
+    case FaultKind::kRegionInconsistent:
+      return "region inconsistent";
+    case FaultKind::kCheckFailed:
+      return "check failed";
+    case FaultKind::kGeomSelfIntersects:
+      return "geometry self-intersects";
+    case FaultKind::kGeomDegenerate:
+      return "geometry degenerate";
   }
   return "unknown";
 }

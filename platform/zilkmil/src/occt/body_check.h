@@ -11,27 +11,27 @@ namespace zilkmil {
 namespace occt {
 
 enum class FaultKind : int {
-  kInvalidGeometry,        // geometry the engine cannot evaluate, or a face without surface
-  kCurveNotOnSurface,      // edge curve and face surface part beyond the edge tolerance
-  kVertexNotOnGeometry,    // a vertex farther from its edge's curve or face than its tolerance
-  kBadEdge,                // parameter range, degenerate flag or a missing pcurve
-  kOpenShell,              // a solid's shell with a free edge
-  kBadLoop,                // empty, not connected, or a loop whose coedges do not chain
-  kSelfIntersectingLoop,   // a loop crossing itself in the face's parameter space
-  kLoopsIntersect,         // two loops of one face cross, or are nested wrongly
-  kBadShell,               // empty, redundant face, non-manifold or unorientable shell
-  kBadShellNesting,        // shells of a solid nested wrongly
-  kBadOrientation,         // a face or shell the wrong way round in its owner
-  kInsideOut,              // a solid region bounding negative volume
-  kSelfIntersection,       // faces of the body intersect one another
-  kSmallEdge,              // an edge shorter than its vertices' tolerances
-  kBadFace,                // a face the engine cannot rebuild from its loops
-  kDiscontinuity,          // geometry with a tangent break (not G1)
-  kBadTolerance,           // a tolerance smaller than an owner's, or negative
-  kRegionInconsistent,     // region structure: exterior not void, wrong kind for the body type
-  kCheckFailed,            // the checker itself could not run on this entity
-  kGeomSelfIntersects,     // a curve or surface crossing itself (geometry check)
-  kGeomDegenerate,         // a curve or surface collapsed somewhere (geometry check)
+  kInvalidGeometry,       // geometry the engine cannot evaluate, or a face without surface
+  kCurveNotOnSurface,     // edge curve and face surface part beyond the edge tolerance
+  kVertexNotOnGeometry,   // a vertex farther from its edge's curve or face than its tolerance
+  kBadEdge,               // parameter range, degenerate flag or a missing pcurve
+  kOpenShell,             // a solid's shell with a free edge
+  kBadLoop,               // empty, not connected, or a loop whose coedges do not chain
+  kSelfIntersectingLoop,  // a loop crossing itself in the face's parameter space
+  kLoopsIntersect,        // two loops of one face cross, or are nested wrongly
+  kBadShell,              // empty, redundant face, non-manifold or unorientable shell
+  kBadShellNesting,       // shells of a solid nested wrongly
+  kBadOrientation,        // a face or shell the wrong way round in its owner
+  kInsideOut,             // a solid region bounding negative volume
+  kSelfIntersection,      // faces of the body intersect one another
+  kSmallEdge,             // an edge shorter than its vertices' tolerances
+  kBadFace,               // a face the engine cannot rebuild from its loops
+  kDiscontinuity,         // geometry with a tangent break (not G1)
+  kBadTolerance,          // a tolerance smaller than an owner's, or negative
+  kRegionInconsistent,    // region structure: exterior not void, wrong kind for the body type
+  kCheckFailed,           // the checker itself could not run on this entity
+  kGeomSelfIntersects,    // a curve or surface crossing itself (geometry check)
+  kGeomDegenerate,        // a curve or surface collapsed somewhere (geometry check)
 };
 
 struct Fault {
@@ -48,14 +48,14 @@ struct Fault {
 
 struct CheckOptions {
   int max_faults = 1000;
-  bool topology = true;            // the engine's topology and geometry analyzer
+  bool topology = true;  // the engine's topology and geometry analyzer
   // Faces against faces through the engine's boolean argument analyzer. Off by default: it is
   // the costly one (about 10 s on a 300-face B-spline body) and it flags touching sub-shapes of
   // one face that the topology analyzer accepts; callers that need it ask for it.
   bool self_intersection = false;
   bool small_edges = false;
-  bool continuity = false;         // C0 geometry
-  bool regions = true;             // our region, shell and loop consistency checks
+  bool continuity = false;  // C0 geometry
+  bool regions = true;      // our region, shell and loop consistency checks
 };
 
 // Checks a whole body. `faults` is replaced (empty: the body is valid).

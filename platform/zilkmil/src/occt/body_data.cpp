@@ -7,7 +7,8 @@ namespace occt {
 BodyCounts CountEntities(const BodyData& body) {
   BodyCounts counts;
   counts.regions = static_cast<int>(body.regions.size());
-  for (const RegionData& region : body.regions) counts.shells += static_cast<int>(region.shells.size());
+  for (const RegionData& region : body.regions)
+    counts.shells += static_cast<int>(region.shells.size());
   counts.faces = static_cast<int>(body.faces.size());
   for (const FaceData& face : body.faces) {
     counts.loops += static_cast<int>(face.loops.size());

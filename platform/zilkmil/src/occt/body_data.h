@@ -72,14 +72,14 @@ struct CoedgeData {
 struct LoopData {
   int tag = 0;
   std::vector<CoedgeData> coedges;  // in loop order
-  int vertex = -1;  // the lone vertex of an isolated loop (no coedges), or -1
+  int vertex = -1;                  // the lone vertex of an isolated loop (no coedges), or -1
 };
 
 struct FaceData {
   int tag = 0;
   SurfaceRef surface;
   bool forward = true;
-  double tolerance = 0.0;  // 0: the session precision
+  double tolerance = 0.0;       // 0: the session precision
   std::vector<LoopData> loops;  // none: the face covers the surface's whole natural domain
 };
 

@@ -2,10 +2,6 @@
 // history of the steps.
 #include "occt/body_sew.h"
 
-#include <algorithm>
-#include <map>
-#include <set>
-
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepLib.hxx>
@@ -18,6 +14,9 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
+#include <algorithm>
+#include <map>
+#include <set>
 
 #include "occt/guard.h"
 #include "occt/shape_convert.h"
@@ -28,8 +27,8 @@ namespace occt {
 namespace {
 
 // Records what one sewing step did to the sub-shapes of the pieces it was given.
-Handle(BRepTools_History) StepHistory(const BRepBuilderAPI_Sewing& sewing,
-                                      const std::vector<TopoDS_Shape>& pieces) {
+Handle(BRepTools_History)
+    StepHistory(const BRepBuilderAPI_Sewing& sewing, const std::vector<TopoDS_Shape>& pieces) {
   Handle(BRepTools_History) history = new BRepTools_History();
   const TopAbs_ShapeEnum kinds[] = {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX};
   for (const TopoDS_Shape& piece : pieces) {
@@ -45,7 +44,8 @@ Handle(BRepTools_History) StepHistory(const BRepBuilderAPI_Sewing& sewing,
         } else if (m.ShapeType() == kind) {
           if (!m.IsSame(s)) history->AddModified(s, m);
         } else {
-          for (TopExp_Explorer ex(m, kind); ex.More(); ex.Next()) history->AddModified(s, ex.Current());
+          for (TopExp_Explorer ex(m, kind); ex.More(); ex.Next())
+            history->AddModified(s, ex.Current());
         }
       }
     }
@@ -61,7 +61,8 @@ struct Piece {
 
 }  // namespace
 
-Status SewBodies(const std::vector<BodyData>& sheets, const SewOptions& options, SewOutcome& outcome) {
+Status SewBodies(const std::vector<BodyData>& sheets, const SewOptions& options,
+                 SewOutcome& outcome) {
   if (sheets.empty() || options.tolerances.empty()) return Status::kBadArgument;
   for (size_t i = 0; i < options.tolerances.size(); ++i) {
     if (!(options.tolerances[i] > 0.0)) return Status::kBadArgument;
@@ -82,7 +83,8 @@ Status SewBodies(const std::vector<BodyData>& sheets, const SewOptions& options,
     std::vector<Piece> done;
     for (size_t step = 0; step < options.tolerances.size() && !open.empty(); ++step) {
       const double width = options.tolerances[step];
-      BRepBuilderAPI_Sewing sewing(width, Standard_True, Standard_True, options.cutting, Standard_False);
+      BRepBuilderAPI_Sewing sewing(width, Standard_True, Standard_True, options.cutting,
+                                   Standard_False);
       for (const TopoDS_Shape& s : open) sewing.Add(s);
       sewing.Perform();
       const TopoDS_Shape sewn = sewing.SewedShape();
@@ -99,7 +101,8 @@ Status SewBodies(const std::vector<BodyData>& sheets, const SewOptions& options,
             for (int k = 1; k <= edges.Extent(); ++k) {
               bool hit = edges(k).IsSame(edge);
               for (const TopoDS_Shape& m : history->Modified(edges(k))) hit = hit || m.IsSame(edge);
-              if (hit && input.tags.Find(edges(k))) local.problems.back().tags.push_back(input.tags.Find(edges(k)));
+              if (hit && input.tags.Find(edges(k)))
+                local.problems.back().tags.push_back(input.tags.Find(edges(k)));
             }
           }
         }
@@ -138,7 +141,8 @@ Status SewBodies(const std::vector<BodyData>& sheets, const SewOptions& options,
     }
     // Which inputs each piece took faces from.
     std::vector<TopTools_IndexedMapOfShape> input_faces(inputs.size());
-    for (size_t i = 0; i < inputs.size(); ++i) TopExp::MapShapes(inputs[i].shape, TopAbs_FACE, input_faces[i]);
+    for (size_t i = 0; i < inputs.size(); ++i)
+      TopExp::MapShapes(inputs[i].shape, TopAbs_FACE, input_faces[i]);
     for (const Piece& piece : done) {
       TopTools_IndexedMapOfShape faces;
       TopExp::MapShapes(piece.shape, TopAbs_FACE, faces);
@@ -183,7 +187,8 @@ Status SewBodies(const std::vector<BodyData>& sheets, const SewOptions& options,
       if (read != Status::kOk) return read;
       // A sewn sheet made solid gets a fresh solid region; its exterior keeps the first input's.
       for (size_t k = 1; k < sources.size(); ++k) {
-        result.events.push_back({TagEventKind::kMerge, EntityKind::kBody, sheets[sources[k]].tag, 0});
+        result.events.push_back(
+            {TagEventKind::kMerge, EntityKind::kBody, sheets[sources[k]].tag, 0});
       }
       local.bodies.push_back(std::move(result));
       local.widths.push_back(piece.width);

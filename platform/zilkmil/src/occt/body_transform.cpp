@@ -1,11 +1,10 @@
 // Body transforms through the engine's shape transformer, tags kept sub-shape by sub-shape.
 #include "occt/body_transform.h"
 
-#include <cmath>
-
 #include <BRepBuilderAPI_Transform.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <cmath>
 #include <gp_Trsf.hxx>
 
 #include "occt/guard.h"
@@ -22,7 +21,9 @@ bool IsSimilarity(const Transform3& t, double& scale) {
   for (int c = 0; c < 3; ++c) {
     for (int r = 0; r < 3; ++r) col[c][r] = t.matrix[r][c];
   }
-  auto dot = [](const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+  auto dot = [](const double* a, const double* b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  };
   const double s2 = dot(col[0], col[0]);
   if (!(s2 > 1.0e-20) || !std::isfinite(s2)) return false;
   const double eps = 1.0e-9 * s2;

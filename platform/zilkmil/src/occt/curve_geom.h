@@ -15,10 +15,10 @@ class CurveGeom {
   CurveGeom& operator=(const CurveGeom&) = delete;
 
   // The engine curve; callers must not modify it (a change makes a new CurveGeom).
-  const Handle(Geom_Curve)& Curve() const { return curve_; }
+  const Handle(Geom_Curve) & Curve() const { return curve_; }
 
   // A reference holding curve, or null for a null handle.
-  static CurveRef Make(const Handle(Geom_Curve)& curve);
+  static CurveRef Make(const Handle(Geom_Curve) & curve);
 
  private:
   Handle(Geom_Curve) curve_;

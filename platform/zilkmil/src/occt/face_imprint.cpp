@@ -23,7 +23,7 @@ namespace zilkmil {
 namespace occt {
 namespace {
 
-Status Imprint(const BodyData& body, int face_index, const Handle(Geom_Curve)& curve, double t_low,
+Status Imprint(const BodyData& body, int face_index, const Handle(Geom_Curve) & curve, double t_low,
                double t_high, ImprintOutcome& outcome) {
   TaggedInput input;
   input.body = &body;
@@ -54,7 +54,8 @@ Status Imprint(const BodyData& body, int face_index, const Handle(Geom_Curve)& c
       if (face_tag != 0 && out.faces[f].tag == face_tag) local.faces.push_back(static_cast<int>(f));
     }
     for (const TagEvent& e : local.result.events) {
-      if (e.kind == TagEventKind::kSplit && e.entity == EntityKind::kFace && e.old_tag == face_tag) {
+      if (e.kind == TagEventKind::kSplit && e.entity == EntityKind::kFace &&
+          e.old_tag == face_tag) {
         local.faces.push_back(e.index);
       }
     }
@@ -108,7 +109,8 @@ Status SplitFaceAtParam(const BodyData& body, int face_index, bool along_u, doub
     if (along_u ? (param <= u0 || param >= u1) : (param <= v0 || param >= v1)) {
       return Status::kOutOfDomain;
     }
-    const Handle(Geom_Surface)& surface = body.faces[static_cast<size_t>(face_index)].surface->Surface();
+    const Handle(Geom_Surface)& surface =
+        body.faces[static_cast<size_t>(face_index)].surface->Surface();
     iso = along_u ? surface->UIso(param) : surface->VIso(param);
     low = along_u ? v0 : u0;
     high = along_u ? v1 : u1;

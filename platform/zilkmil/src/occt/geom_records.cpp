@@ -1,14 +1,10 @@
 // Definition records <-> geometry handles (conventions in geom_records.h).
 #include "occt/geom_records.h"
 
-#include <algorithm>
-#include <cmath>
-#include <type_traits>
-
+#include <Geom2dConvert.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_BezierCurve.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
-#include <Geom2dConvert.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -33,7 +29,11 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
 
+#include "occt/blend_surface.h"
 #include "occt/curve_geom.h"
 #include "occt/guard.h"
 #include "occt/pcurve_geom.h"
@@ -54,13 +54,18 @@ bool ToDir(const ZILKMILVector& v, gp_Dir& d) {
   return true;
 }
 
-gp_Pnt ToPnt(const ZILKMILVector& v) { return gp_Pnt(v.x, v.y, v.z); }
-ZILKMILVector ToVec(const gp_XYZ& p) { return {p.X(), p.Y(), p.Z()}; }
+gp_Pnt ToPnt(const ZILKMILVector& v) {
+  return gp_Pnt(v.x, v.y, v.z);
+}
+ZILKMILVector ToVec(const gp_XYZ& p) {
+  return {p.X(), p.Y(), p.Z()};
+}
 
 // The right-handed frame of a basis record; false for a zero axis or a reference along it.
 bool ToFrame(const ZILKMILDualAxisDef& basis, gp_Ax2& frame) {
   gp_Dir n;
-  if (!Finite(basis.location) || !ToDir(basis.axis, n) || !Finite(basis.ref_direction)) return false;
+  if (!Finite(basis.location) || !ToDir(basis.axis, n) || !Finite(basis.ref_direction))
+    return false;
   const gp_XYZ d(basis.ref_direction.x, basis.ref_direction.y, basis.ref_direction.z);
   const gp_XYZ x = d - n.XYZ() * d.Dot(n.XYZ());
   if (!(x.Modulus() > 1.0e-9 * std::max(1.0, d.Modulus()))) return false;
@@ -78,7 +83,9 @@ ZILKMILDualAxisDef FromFrame(const gp_Ax3& frame) {
   return basis;
 }
 
-bool Positive(double r) { return std::isfinite(r) && r > 0.0; }
+bool Positive(double r) {
+  return std::isfinite(r) && r > 0.0;
+}
 
 // Knots and multiplicities from a record; false when malformed.
 bool ReadKnots(int n, const double* knot, const int* mult, int degree, TColStd_Array1OfReal& knots,
@@ -98,9 +105,11 @@ bool ReadKnots(int n, const double* knot, const int* mult, int degree, TColStd_A
 }
 
 // Distinct knots and multiplicities of a full knot vector.
-void SplitKnotVector(int count, const double* flat, std::vector<double>& knots, std::vector<int>& mults) {
+void SplitKnotVector(int count, const double* flat, std::vector<double>& knots,
+                     std::vector<int>& mults) {
   for (int i = 0; i < count; ++i) {
-    if (!knots.empty() && std::abs(flat[i] - knots.back()) <= 1.0e-12 * std::max(1.0, std::abs(flat[i]))) {
+    if (!knots.empty() &&
+        std::abs(flat[i] - knots.back()) <= 1.0e-12 * std::max(1.0, std::abs(flat[i]))) {
       ++mults.back();
     } else {
       knots.push_back(flat[i]);
@@ -121,7 +130,7 @@ PeriodicForm FormOf(bool periodic, int n_vertices, int sum, int last_mult, int d
 }
 
 template <class Curve>
-void WriteKnots(const Handle(Curve)& c, BSplineCurveData& data) {
+void WriteKnots(const Handle(Curve) & c, BSplineCurveData& data) {
   data.knot.resize(static_cast<size_t>(c->NbKnots()));
   data.knot_mult.resize(static_cast<size_t>(c->NbKnots()));
   for (int i = 1; i <= c->NbKnots(); ++i) {
@@ -136,12 +145,12 @@ void WriteKnots(const Handle(Curve)& c, BSplineCurveData& data) {
   data.def.is_rational = c->IsRational() ? 1 : 0;
 }
 
-Handle(Geom_Curve) Basis(const Handle(Geom_Curve)& c) {
+Handle(Geom_Curve) Basis(const Handle(Geom_Curve) & c) {
   Handle(Geom_TrimmedCurve) t = Handle(Geom_TrimmedCurve)::DownCast(c);
   return t.IsNull() ? c : t->BasisCurve();
 }
 
-Handle(Geom_Surface) Basis(const Handle(Geom_Surface)& s) {
+Handle(Geom_Surface) Basis(const Handle(Geom_Surface) & s) {
   Handle(Geom_RectangularTrimmedSurface) t = Handle(Geom_RectangularTrimmedSurface)::DownCast(s);
   return t.IsNull() ? s : t->BasisSurface();
 }
@@ -190,7 +199,7 @@ namespace {
 
 // Builds a 3D (dim3 = true) or 2D B-spline from a record.
 template <class CurveT, class PntArray, int kSpace>
-Status BuildBSpline(const ZILKMILBSplCrvDef& def, Handle(CurveT)& out) {
+Status BuildBSpline(const ZILKMILBSplCrvDef& def, Handle(CurveT) & out) {
   const bool rational = def.is_rational != 0 || def.vertex_dim == kSpace + 1;
   if (def.vertex_dim != kSpace && def.vertex_dim != kSpace + 1) return Status::kBadArgument;
   if (rational && def.vertex_dim != kSpace + 1) return Status::kBadArgument;
@@ -201,7 +210,8 @@ Status BuildBSpline(const ZILKMILBSplCrvDef& def, Handle(CurveT)& out) {
   if (!ReadKnots(def.n_knots, def.knot, def.knot_mult, def.degree, knots, mults, sum)) {
     return Status::kBadArgument;
   }
-  const PeriodicForm form = FormOf(def.is_periodic != 0, def.n_vertices, sum, mults(mults.Upper()), def.degree);
+  const PeriodicForm form =
+      FormOf(def.is_periodic != 0, def.n_vertices, sum, mults(mults.Upper()), def.degree);
   if (form == PeriodicForm::kBad) return Status::kBadArgument;
   PntArray poles(1, def.n_vertices);
   TColStd_Array1OfReal weights(1, def.n_vertices);
@@ -283,7 +293,8 @@ Status MakeTrimCurve(const CurveRef& basis, double low, double high, CurveRef& c
   if (!basis || !std::isfinite(low) || !std::isfinite(high)) return Status::kBadArgument;
   if (!(high > low)) return Status::kBadArgument;
   const Handle(Geom_Curve)& c = basis->Curve();
-  if (!c->IsPeriodic() && (low < c->FirstParameter() - 1e-12 || high > c->LastParameter() + 1e-12)) {
+  if (!c->IsPeriodic() &&
+      (low < c->FirstParameter() - 1e-12 || high > c->LastParameter() + 1e-12)) {
     return Status::kOutOfDomain;
   }
   return Guarded([&]() {
@@ -323,7 +334,8 @@ Status MakeCone(const ZILKMILConeDef& def, SurfaceRef& surface) {
   gp_Ax2 frame;
   if (!ToFrame(def.basis, frame)) return Status::kDegenerate;
   if (!std::isfinite(def.radius) || def.radius < 0.0) return Status::kBadArgument;
-  if (!(def.half_angle > 1.0e-12) || !(def.half_angle < M_PI / 2 - 1.0e-12)) return Status::kBadArgument;
+  if (!(def.half_angle > 1.0e-12) || !(def.half_angle < M_PI / 2 - 1.0e-12))
+    return Status::kBadArgument;
   return Guarded([&]() {
     surface = SurfaceGeom::Make(new Geom_ConicalSurface(gp_Ax3(frame), def.half_angle, def.radius));
     return Status::kOk;
@@ -387,15 +399,19 @@ Status MakeBSplineSurface(const ZILKMILBSplSrfDef& def, SurfaceRef& surface) {
       !ReadKnots(def.n_v_knots, def.v_knot, def.v_knot_mult, def.v_degree, vk, vm, v_sum)) {
     return Status::kBadArgument;
   }
-  const PeriodicForm uf = FormOf(def.is_u_periodic != 0, def.n_u_vertices, u_sum, um(um.Upper()), def.u_degree);
-  const PeriodicForm vf = FormOf(def.is_v_periodic != 0, def.n_v_vertices, v_sum, vm(vm.Upper()), def.v_degree);
+  const PeriodicForm uf =
+      FormOf(def.is_u_periodic != 0, def.n_u_vertices, u_sum, um(um.Upper()), def.u_degree);
+  const PeriodicForm vf =
+      FormOf(def.is_v_periodic != 0, def.n_v_vertices, v_sum, vm(vm.Upper()), def.v_degree);
   if (uf == PeriodicForm::kBad || vf == PeriodicForm::kBad) return Status::kBadArgument;
   TColgp_Array2OfPnt poles(1, def.n_u_vertices, 1, def.n_v_vertices);
   TColStd_Array2OfReal weights(1, def.n_u_vertices, 1, def.n_v_vertices);
   for (int i = 0; i < def.n_u_vertices; ++i) {
     for (int j = 0; j < def.n_v_vertices; ++j) {
-      const double* v = def.vertex + (static_cast<size_t>(i) * static_cast<size_t>(def.n_v_vertices) +
-                                      static_cast<size_t>(j)) * static_cast<size_t>(def.vertex_dim);
+      const double* v =
+          def.vertex + (static_cast<size_t>(i) * static_cast<size_t>(def.n_v_vertices) +
+                        static_cast<size_t>(j)) *
+                           static_cast<size_t>(def.vertex_dim);
       const double w = rational ? v[3] : 1.0;
       if (!std::isfinite(w) || !(w > 0.0) || !std::isfinite(v[0]) || !std::isfinite(v[1]) ||
           !std::isfinite(v[2])) {
@@ -423,9 +439,10 @@ Status MakeBSplineSurface(const ZILKMILBSplSrfDef& def, SurfaceRef& surface) {
     const bool up = uf == PeriodicForm::kEngine;
     const bool vp = vf == PeriodicForm::kEngine;
     Handle(Geom_BSplineSurface) s =
-        rational ? new Geom_BSplineSurface(poles, weights, uk, vk, um, vm, def.u_degree,
-                                           def.v_degree, up, vp)
-                 : new Geom_BSplineSurface(poles, uk, vk, um, vm, def.u_degree, def.v_degree, up, vp);
+        rational
+            ? new Geom_BSplineSurface(poles, weights, uk, vk, um, vm, def.u_degree, def.v_degree,
+                                      up, vp)
+            : new Geom_BSplineSurface(poles, uk, vk, um, vm, def.u_degree, def.v_degree, up, vp);
     surface = SurfaceGeom::Make(s);
     return Status::kOk;
   });
@@ -462,10 +479,32 @@ Status MakeBSplineSurfaceFromKnotVectors(int dim, int u_order, int v_order, int 
   return MakeBSplineSurface(def, surface);
 }
 
-Status MakeBlend(const ZILKMILBlendSurfDef&, const SurfaceRef& support_1, const SurfaceRef& support_2,
-                 const CurveRef& spine, SurfaceRef&) {
+Status MakeBlend(const ZILKMILBlendSurfDef& def, const SurfaceRef& support_1,
+                 const SurfaceRef& support_2, const CurveRef& spine, SurfaceRef& surface) {
   if (!support_1 || !support_2 || !spine) return Status::kBadArgument;
-  return Status::kNotImplemented;
+  BlendRecord record;
+  record.support1 = support_1;
+  record.support2 = support_2;
+  record.spine = spine;
+  record.radius1 = def.radius_1;
+  record.radius2 = def.radius_2;
+  record.u_low = def.range_1;
+  record.u_high = def.range_2;
+  return MakeBlendSurface(record, kBlendApproximationTolerance, surface);
+}
+
+Status GetBlend(const SurfaceGeom& surface, SurfaceRef& support_1, SurfaceRef& support_2,
+                CurveRef& spine, ZILKMILBlendSurfDef& def) {
+  const BlendRecord* b = surface.Blend();
+  if (!b) return Status::kUnsupported;
+  support_1 = b->support1;
+  support_2 = b->support2;
+  spine = b->spine;
+  def.range_1 = b->u_low;
+  def.range_2 = b->u_high;
+  def.radius_1 = b->radius1;
+  def.radius_2 = b->radius2;
+  return Status::kOk;
 }
 
 // ---- Geometry to records ----------------------------------------------------------------------
@@ -617,13 +656,14 @@ Status GetCylinder(const SurfaceGeom& surface, ZILKMILCylinderDef& def) {
 Status GetCone(const SurfaceGeom& surface, ZILKMILConeDef& def) {
   Handle(Geom_ConicalSurface) s = SurfaceAs<Geom_ConicalSurface>(surface);
   if (s.IsNull()) return Status::kUnsupported;
+  // The record's cone widens along its axis: that is the engine's main direction for a positive
+  // angle and the opposite one for a negative angle, whatever the handedness of its frame.
   ZILKMILDualAxisDef basis = FromFrame(s->Position());
   double angle = s->SemiAngle();
-  if (angle < 0.0) {
-    // The engine's cone narrows along its axis: the record's cone widens along its own.
-    basis.axis = {-basis.axis.x, -basis.axis.y, -basis.axis.z};
-    angle = -angle;
-  }
+  const gp_Dir widening =
+      angle < 0.0 ? s->Position().Direction().Reversed() : s->Position().Direction();
+  basis.axis = ToVec(widening.XYZ());
+  angle = std::abs(angle);
   def.basis = basis;
   def.radius = s->RefRadius();
   def.half_angle = angle;

@@ -5,6 +5,9 @@
 // - Cone: `radius` is the radius where the basis plane cuts the cone, `half_angle` in (0, pi/2),
 //   the cone widening along the axis (the apex behind the basis point). An engine cone narrowing
 //   along its axis is read back with the axis turned round and a positive angle.
+// - Frames: the record's axis is x ^ y of the engine's frame, so a left-handed engine frame reads
+//   as a different parametrisation. Shapes read into body records therefore have their elementary
+//   surfaces put in record form first, pcurves and face senses following (surface_canonical.h).
 // - Torus: major radius must be positive (the engine has no lemon or apple torus).
 // - B-splines: distinct knots with multiplicities (the engine's form); the full-knot-vector calls
 //   are converted. Rational vertices (dimension 4, or 3 for 2D curves) are homogeneous
@@ -15,8 +18,10 @@
 //   index first.
 // - Swept, spun and offset surfaces and trimmed curves refer to other geometry: the caller
 //   resolves the tags to references before building, and maps the references read back to tags.
-// - Constant-radius blends are our own record (surface_geom.h); building one answers
-//   kNotImplemented until its evaluator is written.
+// - Constant-radius blends are our own record (surface_geom.h, blend_surface.h): the record's
+//   range_1 and range_2 are the spine parameter range, radius_1 and radius_2 the ball's radius
+//   at each support (signed by side); the spine is the path of the ball's centre. A B-spline
+//   within kBlendApproximationTolerance is stored beside it for the engine's algorithms.
 #pragma once
 
 #include <vector>
@@ -39,8 +44,7 @@ namespace occt {
                                                     bool periodic, CurveRef& curve);
 // A 2D B-spline in a surface's parameter space (vertex_dim 2, or 3 when rational).
 [[nodiscard]] Status MakeBSplinePCurve(const ZILKMILBSplCrvDef& def, PCurveRef& pcurve);
-[[nodiscard]] Status MakeTrimCurve(const CurveRef& basis, double low, double high,
-                                   CurveRef& curve);
+[[nodiscard]] Status MakeTrimCurve(const CurveRef& basis, double low, double high, CurveRef& curve);
 
 [[nodiscard]] Status MakePlane(const ZILKMILPlaneDef& def, SurfaceRef& surface);
 [[nodiscard]] Status MakeSphere(const ZILKMILSphereDef& def, SurfaceRef& surface);
@@ -56,9 +60,10 @@ namespace occt {
 [[nodiscard]] Status MakeBSplineSurface(const ZILKMILBSplSrfDef& def, SurfaceRef& surface);
 [[nodiscard]] Status MakeBSplineSurfaceFromKnotVectors(int dim, int u_order, int v_order, int nu,
                                                        int nv, const double* vertices,
-                                                       const double* u_knots,
-                                                       const double* v_knots, bool u_periodic,
-                                                       bool v_periodic, SurfaceRef& surface);
+                                                       const double* u_knots, const double* v_knots,
+                                                       bool u_periodic, bool v_periodic,
+                                                       SurfaceRef& surface);
+constexpr double kBlendApproximationTolerance = 1.0e-6;
 [[nodiscard]] Status MakeBlend(const ZILKMILBlendSurfDef& def, const SurfaceRef& support_1,
                                const SurfaceRef& support_2, const CurveRef& spine,
                                SurfaceRef& surface);
@@ -92,7 +97,8 @@ struct BSplineSurfaceData {
 // B-spline curves as they are; Bezier curves converted exactly.
 [[nodiscard]] Status GetBSplineCurve(const CurveGeom& curve, BSplineCurveData& data);
 [[nodiscard]] Status GetBSplinePCurve(const PCurveGeom& pcurve, BSplineCurveData& data);
-[[nodiscard]] Status GetTrimCurve(const CurveGeom& curve, CurveRef& basis, ZILKMILTrimCurveDef& def);
+[[nodiscard]] Status GetTrimCurve(const CurveGeom& curve, CurveRef& basis,
+                                  ZILKMILTrimCurveDef& def);
 [[nodiscard]] Status GetPlane(const SurfaceGeom& surface, ZILKMILPlaneDef& def);
 [[nodiscard]] Status GetSphere(const SurfaceGeom& surface, ZILKMILSphereDef& def);
 [[nodiscard]] Status GetCylinder(const SurfaceGeom& surface, ZILKMILCylinderDef& def);
@@ -105,6 +111,8 @@ struct BSplineSurfaceData {
 [[nodiscard]] Status GetOffset(const SurfaceGeom& surface, SurfaceRef& base,
                                ZILKMILOffsetSurfaceDef& def);
 [[nodiscard]] Status GetBSplineSurface(const SurfaceGeom& surface, BSplineSurfaceData& data);
+[[nodiscard]] Status GetBlend(const SurfaceGeom& surface, SurfaceRef& support_1,
+                              SurfaceRef& support_2, CurveRef& spine, ZILKMILBlendSurfDef& def);
 
 }  // namespace occt
 }  // namespace zilkmil

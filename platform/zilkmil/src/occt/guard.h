@@ -1,10 +1,9 @@
 // The exception boundary: every call into the numerical engine runs inside Guarded().
 #pragma once
 
+#include <Standard_Failure.hxx>
 #include <new>
 #include <string>
-
-#include <Standard_Failure.hxx>
 
 #include "occt/status.h"
 

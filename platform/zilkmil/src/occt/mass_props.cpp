@@ -23,8 +23,8 @@ Status ComputeMassProps(const BodyData& body, double accuracy, MassProps& props)
     GProp_GProps length_props;
     if (accuracy > 0.0) {
       local.error = BRepGProp::VolumeProperties(shape, volume_props, accuracy, Standard_True);
-      local.error = std::max(local.error,
-                             BRepGProp::SurfaceProperties(shape, area_props, accuracy, Standard_True));
+      local.error = std::max(
+          local.error, BRepGProp::SurfaceProperties(shape, area_props, accuracy, Standard_True));
     } else {
       BRepGProp::VolumeProperties(shape, volume_props, Standard_True);
       BRepGProp::SurfaceProperties(shape, area_props, Standard_True);

@@ -14,9 +14,9 @@ class PCurveGeom {
   PCurveGeom(const PCurveGeom&) = delete;
   PCurveGeom& operator=(const PCurveGeom&) = delete;
 
-  const Handle(Geom2d_Curve)& Curve() const { return curve_; }
+  const Handle(Geom2d_Curve) & Curve() const { return curve_; }
 
-  static PCurveRef Make(const Handle(Geom2d_Curve)& curve);
+  static PCurveRef Make(const Handle(Geom2d_Curve) & curve);
 
  private:
   Handle(Geom2d_Curve) curve_;

@@ -6,21 +6,36 @@ namespace occt {
 
 ZILKMILResult ToResult(Status status) {
   switch (status) {
-    case Status::kOk: return kResultOk;
-    case Status::kBadArgument: return kResultBadArgument;
-    case Status::kNotImplemented: return kResultNotImplemented;
-    case Status::kKernelException: return kResultInternalError;
-    case Status::kAlgorithmFailed: return kResultFailure;
-    case Status::kNoSolution: return kResultNoConvergence;
-    case Status::kOutOfDomain: return kResultIntervalOutsideCurve;
-    case Status::kDegenerate: return kResultBadArgument;
-    case Status::kUnsupported: return kResultWrongEntityType;
-    case Status::kToleranceNotMet: return kResultApproxFailed;
-    case Status::kFileError: return kResultFailure;
-    case Status::kAtSingularity: return kResultAtSingularity;
-    case Status::kBadPeriodicity: return kResultBadPeriodicity;
-    case Status::kBadTransform: return kResultBadTransform;
-    case Status::kSpanTooLarge: return kResultSpanTooLarge;
+    case Status::kOk:
+      return kResultOk;
+    case Status::kBadArgument:
+      return kResultBadArgument;
+    case Status::kNotImplemented:
+      return kResultNotImplemented;
+    case Status::kKernelException:
+      return kResultInternalError;
+    case Status::kAlgorithmFailed:
+      return kResultFailure;
+    case Status::kNoSolution:
+      return kResultNoConvergence;
+    case Status::kOutOfDomain:
+      return kResultIntervalOutsideCurve;
+    case Status::kDegenerate:
+      return kResultBadArgument;
+    case Status::kUnsupported:
+      return kResultWrongEntityType;
+    case Status::kToleranceNotMet:
+      return kResultApproxFailed;
+    case Status::kFileError:
+      return kResultFailure;
+    case Status::kAtSingularity:
+      return kResultAtSingularity;
+    case Status::kBadPeriodicity:
+      return kResultBadPeriodicity;
+    case Status::kBadTransform:
+      return kResultBadTransform;
+    case Status::kSpanTooLarge:
+      return kResultSpanTooLarge;
   }
   return kResultInternalError;
 }
@@ -28,31 +43,50 @@ ZILKMILResult ToResult(Status status) {
 int FaultCode(const Fault& fault) {
   const bool on_face = fault.entity == EntityKind::kFace;
   switch (fault.kind) {
-    case FaultKind::kInvalidGeometry: return on_face ? kFaultFacesInconsistent : kFaultBadEdgeCurve;
-    case FaultKind::kCurveNotOnSurface: return kFaultEdgeNotOnSurface;
+    case FaultKind::kInvalidGeometry:
+      return on_face ? kFaultFacesInconsistent : kFaultBadEdgeCurve;
+    case FaultKind::kCurveNotOnSurface:
+      return kFaultEdgeNotOnSurface;
     case FaultKind::kVertexNotOnGeometry:
       return fault.context == EntityKind::kFace ? kFaultVertexNotOnSurface : kFaultVertexNotOnCurve;
-    case FaultKind::kBadEdge: return kFaultBadEdgeCurve;
-    case FaultKind::kOpenShell: return kFaultBadRegion;
-    case FaultKind::kBadLoop: return kFaultBadLoop;
-    case FaultKind::kSelfIntersectingLoop: return kFaultFaceSelfIntersects;
-    case FaultKind::kLoopsIntersect: return kFaultBadLoops;
-    case FaultKind::kBadShell: return kFaultBadRegionShells;
-    case FaultKind::kBadShellNesting: return kFaultBadRegionShells;
-    case FaultKind::kBadOrientation: return on_face ? kFaultFacesInconsistent : kFaultBadRegionShells;
-    case FaultKind::kInsideOut: return kFaultBodyInsideOut;
-    case FaultKind::kSelfIntersection: return kFaultFaceFaceInconsistent;
-    case FaultKind::kSmallEdge: return kFaultRedundantTopology;
-    case FaultKind::kBadFace: return kFaultFacesInconsistent;
-    case FaultKind::kDiscontinuity: return kFaultNotG1;
-    case FaultKind::kBadTolerance: return kFaultEdgeToleranceGap;
-    case FaultKind::kRegionInconsistent: return kFaultBadRegion;
+    case FaultKind::kBadEdge:
+      return kFaultBadEdgeCurve;
+    case FaultKind::kOpenShell:
+      return kFaultBadRegion;
+    case FaultKind::kBadLoop:
+      return kFaultBadLoop;
+    case FaultKind::kSelfIntersectingLoop:
+      return kFaultFaceSelfIntersects;
+    case FaultKind::kLoopsIntersect:
+      return kFaultBadLoops;
+    case FaultKind::kBadShell:
+      return kFaultBadRegionShells;
+    case FaultKind::kBadShellNesting:
+      return kFaultBadRegionShells;
+    case FaultKind::kBadOrientation:
+      return on_face ? kFaultFacesInconsistent : kFaultBadRegionShells;
+    case FaultKind::kInsideOut:
+      return kFaultBodyInsideOut;
+    case FaultKind::kSelfIntersection:
+      return kFaultFaceFaceInconsistent;
+    case FaultKind::kSmallEdge:
+      return kFaultRedundantTopology;
+    case FaultKind::kBadFace:
+      return kFaultFacesInconsistent;
+    case FaultKind::kDiscontinuity:
+      return kFaultNotG1;
+    case FaultKind::kBadTolerance:
+      return kFaultEdgeToleranceGap;
+    case FaultKind::kRegionInconsistent:
+      return kFaultBadRegion;
     case FaultKind::kCheckFailed:
       return fault.entity == EntityKind::kVertex ? kFaultBadVertex
              : on_face                           ? kFaultFacesInconsistent
                                                  : kFaultBadEdgeCurve;
-    case FaultKind::kGeomSelfIntersects: return kFaultGeomSelfIntersects;
-    case FaultKind::kGeomDegenerate: return kFaultGeomDegenerate;
+    case FaultKind::kGeomSelfIntersects:
+      return kFaultGeomSelfIntersects;
+    case FaultKind::kGeomDegenerate:
+      return kFaultGeomDegenerate;
   }
   return kFaultBadRegion;
 }

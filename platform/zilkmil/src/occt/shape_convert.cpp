@@ -2,17 +2,13 @@
 // heavy operation and read back afterwards.
 #include "occt/shape_convert.h"
 
-#include <algorithm>
-#include <cmath>
-#include <map>
-
 #include <BRepBuilderAPI_MakeFace.hxx>
-#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <BRepClass3d.hxx>
 #include <BRepLib.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Precision.hxx>
 #include <ShapeFix_Edge.hxx>
 #include <TopExp.hxx>
@@ -27,17 +23,23 @@
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "occt/curve_geom.h"
 #include "occt/guard.h"
 #include "occt/pcurve_geom.h"
+#include "occt/surface_canonical.h"
 #include "occt/surface_geom.h"
 
 namespace zilkmil {
 namespace occt {
 namespace {
 
-TopAbs_Orientation Orient(bool forward) { return forward ? TopAbs_FORWARD : TopAbs_REVERSED; }
+TopAbs_Orientation Orient(bool forward) {
+  return forward ? TopAbs_FORWARD : TopAbs_REVERSED;
+}
 
 // Builds the shape of a well-formed body; throws on engine failure (caught by the caller).
 class ShapeBuilder {
@@ -154,7 +156,7 @@ class ShapeBuilder {
   }
 
   // Curve parameters of an edge's ends from its vertices.
-  Status FindParams(const Handle(Geom_Curve)& curve, int v_first, int v_last, double& first,
+  Status FindParams(const Handle(Geom_Curve) & curve, int v_first, int v_last, double& first,
                     double& last) const {
     const double low = curve->FirstParameter();
     const double high = curve->LastParameter();
@@ -245,7 +247,8 @@ class ShapeBuilder {
       }
       for (const auto& [edge_index, pair] : pcurves) {
         TopoDS_Edge& edge = edges_[static_cast<size_t>(edge_index)];
-        const double etol = RequestedTolerance(body_.edges[static_cast<size_t>(edge_index)].tolerance);
+        const double etol =
+            RequestedTolerance(body_.edges[static_cast<size_t>(edge_index)].tolerance);
         const bool seam = uses[edge_index] > 1;
         if (seam && !pair.first.IsNull() && !pair.second.IsNull()) {
           builder_.UpdateEdge(edge, pair.first, pair.second, face, etol);
@@ -267,7 +270,8 @@ class ShapeBuilder {
       }
       ShapeFix_Edge fixer;
       for (const auto& [edge_index, orientation] : missing) {
-        TopoDS_Edge edge = TopoDS::Edge(edges_[static_cast<size_t>(edge_index)].Oriented(orientation));
+        TopoDS_Edge edge =
+            TopoDS::Edge(edges_[static_cast<size_t>(edge_index)].Oriented(orientation));
         if (BRep_Tool::IsClosed(edge, face)) continue;  // a seam already has both pcurves
         const bool seam = uses[edge_index] > 1;
         if (pcurves.count(edge_index)) continue;  // given on the other coedge of a non-seam edge
@@ -287,7 +291,7 @@ class ShapeBuilder {
 
   // Samples the distance between the edge's curve and its pcurve on the face's surface.
   void WidenToPCurveDeviation(const TopoDS_Edge& edge, const TopoDS_Face& face,
-                              const Handle(Geom2d_Curve)& pcurve, double tolerance) {
+                              const Handle(Geom2d_Curve) & pcurve, double tolerance) {
     double first = 0.0;
     double last = 0.0;
     TopLoc_Location location;
@@ -427,8 +431,12 @@ class BodyReader {
 
   void ReadFace(const TopoDS_Face& face, FaceData& fd) {
     fd.tag = TagOf(face);
-    fd.surface = SurfaceGeom::Make(BRep_Tool::Surface(face));
-    fd.forward = face.Orientation() != TopAbs_REVERSED;
+    // Elementary surfaces are kept in the form their records describe, so that a record read
+    // from the face's surface matches its pcurves.
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    const CanonicalMap canonical = CanonicalForm(surface);
+    fd.surface = SurfaceGeom::Make(canonical.surface.IsNull() ? surface : canonical.surface);
+    fd.forward = (face.Orientation() != TopAbs_REVERSED) != canonical.flips_normal();
     fd.tolerance = BRep_Tool::Tolerance(face);
     for (TopoDS_Iterator wires(face); wires.More(); wires.Next()) {
       if (wires.Value().ShapeType() == TopAbs_VERTEX) {
@@ -450,10 +458,12 @@ class BodyReader {
         c.tag = tags_ ? tags_->FindCoedge(face, edge, c.forward) : 0;
         double first = 0.0;
         double last = 0.0;
-        c.pcurve = PCurveGeom::Make(BRep_Tool::CurveOnSurface(edge, face, first, last));
+        c.pcurve = PCurveGeom::Make(
+            MapPCurve(BRep_Tool::CurveOnSurface(edge, face, first, last), canonical));
         loop.coedges.push_back(std::move(c));
       }
-      if (!fd.forward) std::reverse(loop.coedges.begin(), loop.coedges.end());
+      if (face.Orientation() == TopAbs_REVERSED)
+        std::reverse(loop.coedges.begin(), loop.coedges.end());
       ChainLoop(loop);
       if (!loop.coedges.empty()) fd.loops.push_back(std::move(loop));
     }
@@ -609,8 +619,8 @@ class BodyReader {
       if (tags_ && c < tags_->cavity_region_tags.size()) cavity.tag = tags_->cavity_region_tags[c];
       body_.regions.push_back(std::move(cavity));
     }
-    const int kinds = (solids.empty() ? 0 : 1) + (has_sheet ? 1 : 0) + (has_wire ? 1 : 0) +
-                      (has_vertex ? 1 : 0);
+    const int kinds =
+        (solids.empty() ? 0 : 1) + (has_sheet ? 1 : 0) + (has_wire ? 1 : 0) + (has_vertex ? 1 : 0);
     if (kinds > 1) {
       body_.type = BodyType::kGeneral;
     } else if (!solids.empty()) {

@@ -1,10 +1,9 @@
 // Conversions between the neutral body record and engine shapes, and the loader of .brep files.
 #pragma once
 
+#include <TopoDS_Shape.hxx>
 #include <string>
 #include <vector>
-
-#include <TopoDS_Shape.hxx>
 
 #include "occt/body_data.h"
 #include "occt/body_result.h"

@@ -3,12 +3,11 @@
 // their own and are named by (face, edge, sense).
 #pragma once
 
+#include <TopTools_DataMapOfShapeInteger.hxx>
+#include <TopoDS_Shape.hxx>
 #include <map>
 #include <tuple>
 #include <vector>
-
-#include <TopTools_DataMapOfShapeInteger.hxx>
-#include <TopoDS_Shape.hxx>
 
 namespace zilkmil {
 namespace occt {

@@ -2,20 +2,19 @@
 // constant-radius blend record (the engine has no such surface) with its evaluator.
 #pragma once
 
-#include <optional>
-
 #include <Geom_Surface.hxx>
+#include <optional>
 
 #include "store/geometry_ref.h"
 
 namespace zilkmil {
 namespace occt {
 
-// A rolling-ball blend between two support surfaces along a spine curve. The ball centre lies
-// at the signed distances radius1 from support1 and radius2 from support2 (positive along the
-// supports' normals), in the plane normal to the spine at the spine parameter u. The surface's
-// u runs along the spine's domain [u_low, u_high]; v in [0, 1] runs along the ball's arc from the
-// contact on support1 (v = 0) to the contact on support2 (v = 1).
+// A rolling-ball blend between two support surfaces (blend_surface.h evaluates it). The spine is
+// the path of the ball's centre; the ball's radius is |radius1| at its contact with support1 and
+// |radius2| at support2 (the signs say on which side of each support the ball rolls). The
+// surface's u runs along the spine over [u_low, u_high]; v in [0, 1] runs along the ball's arc
+// from the contact on support1 (v = 0) to the contact on support2 (v = 1).
 struct BlendRecord {
   SurfaceRef support1;
   SurfaceRef support2;
@@ -39,13 +38,13 @@ class SurfaceGeom {
   SurfaceGeom& operator=(const SurfaceGeom&) = delete;
 
   // The engine surface: the surface itself, or for a blend its stored approximation.
-  const Handle(Geom_Surface)& Surface() const { return surface_; }
+  const Handle(Geom_Surface) & Surface() const { return surface_; }
   bool IsBlend() const { return blend_.has_value(); }
   const BlendRecord* Blend() const { return blend_ ? &*blend_ : nullptr; }
   // Largest distance of the engine surface from the true surface (0 unless a blend).
   double ApproximationError() const { return approximation_error_; }
 
-  static SurfaceRef Make(const Handle(Geom_Surface)& surface);
+  static SurfaceRef Make(const Handle(Geom_Surface) & surface);
 
  private:
   Handle(Geom_Surface) surface_;

@@ -1,12 +1,6 @@
 // Tag bookkeeping across engine operations (rules in tag_history.h).
 #include "occt/tag_history.h"
 
-#include <algorithm>
-#include <map>
-#include <set>
-#include <tuple>
-#include <unordered_map>
-
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
@@ -15,6 +9,11 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
 
 #include "occt/guard.h"
 #include "occt/shape_convert.h"
@@ -25,9 +24,12 @@ namespace {
 
 EntityKind KindOf(TopAbs_ShapeEnum type) {
   switch (type) {
-    case TopAbs_VERTEX: return EntityKind::kVertex;
-    case TopAbs_EDGE: return EntityKind::kEdge;
-    default: return EntityKind::kFace;
+    case TopAbs_VERTEX:
+      return EntityKind::kVertex;
+    case TopAbs_EDGE:
+      return EntityKind::kEdge;
+    default:
+      return EntityKind::kFace;
   }
 }
 
@@ -45,9 +47,10 @@ double Measure(const TopoDS_Shape& piece, const TopoDS_Shape& original) {
       return GCPnts_AbscissaPoint::Length(curve);
     }
     case TopAbs_VERTEX:
-      return -BRep_Tool::Pnt(TopoDS::Vertex(piece)).Distance(
-          BRep_Tool::Pnt(TopoDS::Vertex(original)));
-    default: return 0.0;
+      return -BRep_Tool::Pnt(TopoDS::Vertex(piece))
+                  .Distance(BRep_Tool::Pnt(TopoDS::Vertex(original)));
+    default:
+      return 0.0;
   }
 }
 
@@ -58,8 +61,9 @@ struct Claim {
 
 // Gives tags of one shape kind to the result's sub-shapes.
 void MapKind(TopAbs_ShapeEnum type, const TopoDS_Shape& result,
-             const std::vector<const TaggedInput*>& inputs, const Handle(BRepTools_History)& history,
-             ShapeTagMap& out_tags, std::vector<TagEvent>& events, std::map<int, double>& requested) {
+             const std::vector<const TaggedInput*>& inputs,
+             const Handle(BRepTools_History) & history, ShapeTagMap& out_tags,
+             std::vector<TagEvent>& events, std::map<int, double>& requested) {
   TopTools_IndexedMapOfShape result_map;
   TopExp::MapShapes(result, type, result_map);
   std::vector<std::vector<Claim>> claims(static_cast<size_t>(result_map.Extent()));
@@ -114,7 +118,8 @@ void MapKind(TopAbs_ShapeEnum type, const TopoDS_Shape& result,
       std::sort(c.begin(), c.end(), [](const Claim& a, const Claim& b) { return a.tag < b.tag; });
       out_tags.Add(result_map(r), c.front().tag);
       for (size_t k = 1; k < c.size(); ++k) {
-        if (c[k].tag != c.front().tag) events.push_back({TagEventKind::kMerge, kind, c[k].tag, r - 1});
+        if (c[k].tag != c.front().tag)
+          events.push_back({TagEventKind::kMerge, kind, c[k].tag, r - 1});
       }
     }
     for (int old_tag : split_from[static_cast<size_t>(r - 1)]) {
@@ -157,7 +162,8 @@ std::set<int> FaceTagsOf(const BodyData& body, const ShellData& shell) {
   std::set<int> tags;
   for (int f : shell.faces) tags.insert(body.faces[static_cast<size_t>(f)].tag);
   for (int e : shell.wire_edges) tags.insert(-body.edges[static_cast<size_t>(e)].tag);
-  if (shell.vertex >= 0) tags.insert(-(1 << 30) - body.vertices[static_cast<size_t>(shell.vertex)].tag);
+  if (shell.vertex >= 0)
+    tags.insert(-(1 << 30) - body.vertices[static_cast<size_t>(shell.vertex)].tag);
   tags.erase(0);
   return tags;
 }
@@ -218,7 +224,8 @@ void AssignStructureTags(const std::vector<const BodyData*>& inputs, BodyData& r
     for (FaceData& face : result.faces) {
       for (LoopData& loop : face.loops) {
         std::set<int> m;
-        for (const CoedgeData& c : loop.coedges) m.insert(result.edges[static_cast<size_t>(c.edge)].tag);
+        for (const CoedgeData& c : loop.coedges)
+          m.insert(result.edges[static_cast<size_t>(c.edge)].tag);
         members.push_back(std::move(m));
         loops.push_back(&loop);
         faces_of.push_back(face.tag);
@@ -228,7 +235,9 @@ void AssignStructureTags(const std::vector<const BodyData*>& inputs, BodyData& r
     auto keyed = [](int face_tag, const std::set<int>& m) {
       std::set<int> out;
       for (int e : m) {
-        if (e != 0 && face_tag != 0) out.insert(static_cast<int>((static_cast<unsigned>(face_tag) * 2654435761u) ^ static_cast<unsigned>(e)));
+        if (e != 0 && face_tag != 0)
+          out.insert(static_cast<int>((static_cast<unsigned>(face_tag) * 2654435761u) ^
+                                      static_cast<unsigned>(e)));
       }
       return out;
     };
@@ -271,7 +280,8 @@ void AssignStructureTags(const std::vector<const BodyData*>& inputs, BodyData& r
   if (inputs.empty()) return;
   const BodyData& first = *inputs.front();
   result.tag = first.tag;
-  if (!result.regions.empty() && !first.regions.empty()) result.regions.front().tag = first.regions.front().tag;
+  if (!result.regions.empty() && !first.regions.empty())
+    result.regions.front().tag = first.regions.front().tag;
   std::vector<int> cavities;
   for (size_t r = 1; r < first.regions.size(); ++r) {
     if (!first.regions[r].solid) cavities.push_back(first.regions[r].tag);
@@ -282,8 +292,9 @@ void AssignStructureTags(const std::vector<const BodyData*>& inputs, BodyData& r
   }
 }
 
-Status ReadBackWithHistory(const TopoDS_Shape& result, const std::vector<const TaggedInput*>& inputs,
-                           const Handle(BRepTools_History)& history, BodyResult& out) {
+Status ReadBackWithHistory(const TopoDS_Shape& result,
+                           const std::vector<const TaggedInput*>& inputs,
+                           const Handle(BRepTools_History) & history, BodyResult& out) {
   if (result.IsNull() || inputs.empty()) return Status::kBadArgument;
   return Guarded([&]() {
     ShapeTagMap tags;

@@ -16,24 +16,25 @@
 //  5. Removed (history says deleted, or nothing of it is left in the result): a kDeleted event.
 //  6. Generated entities (new edges of an intersection, new vertices) are new: tag 0, no event.
 // Shells, loops, coedges and regions have no engine history; they follow from their members:
-//  7. Coedge: a result coedge keeps the tag of the input coedge with the same face tag, edge tag and
+//  7. Coedge: a result coedge keeps the tag of the input coedge with the same face tag, edge tag
+//  and
 //     sense. When its edge was split, the piece that kept the edge tag keeps the coedge tag.
 //  8. Loop: a result loop keeps the tag of an input loop of the same face tag that shares the most
 //     edge tags with it; shell: of the input shell that shares the most face tags (for wire shells,
 //     edge tags); solid region: of the input solid region that shares the most face tags. Ties go
 //     to the smaller tag; every input tag is given to one result entity at most, the best matches
 //     first. The others are new.
-//  9. Body: the result keeps the tag of the first input body (the target of a boolean, the oldest of
+//  9. Body: the result keeps the tag of the first input body (the target of a boolean, the oldest
+//  of
 //     sewn sheets); its exterior void region keeps that body's exterior region tag, its cavity
 //     regions the cavity tags of that body in order.
 // Tolerances: every result vertex, edge and face whose tolerance exceeds the one its tag asked
 // for in the input (new entities: the session precision) is listed in BodyResult::widened.
 #pragma once
 
-#include <vector>
-
 #include <BRepTools_History.hxx>
 #include <TopoDS_Shape.hxx>
+#include <vector>
 
 #include "occt/body_data.h"
 #include "occt/body_result.h"
@@ -54,7 +55,8 @@ struct TaggedInput {
 // keeps every sub-shape (then rule 1 applies alone). The result body's tag is that of inputs[0].
 [[nodiscard]] Status ReadBackWithHistory(const TopoDS_Shape& result,
                                          const std::vector<const TaggedInput*>& inputs,
-                                         const Handle(BRepTools_History)& history, BodyResult& out);
+                                         const Handle(BRepTools_History) & history,
+                                         BodyResult& out);
 
 // Rules 7 to 9 alone, for a result body whose faces, edges and vertices already carry their tags.
 void AssignStructureTags(const std::vector<const BodyData*>& inputs, BodyData& result);

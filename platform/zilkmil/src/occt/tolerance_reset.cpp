@@ -1,8 +1,6 @@
 // Tolerance reset from measured gaps.
 #include "occt/tolerance_reset.h"
 
-#include <algorithm>
-
 #include <BRep_Tool.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -10,6 +8,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <algorithm>
 
 #include "occt/curve_geom.h"
 #include "occt/guard.h"
@@ -85,7 +84,8 @@ Status ResetTolerances(const BodyData& body, BodyResult& outcome) {
     BodyResult local;
     auto check = [&local](EntityKind kind, size_t index, int tag, double before, double after) {
       if (after > RequestedTolerance(before) * (1.0 + 1.0e-9)) {
-        local.widened.push_back({kind, static_cast<int>(index), tag, RequestedTolerance(before), after});
+        local.widened.push_back(
+            {kind, static_cast<int>(index), tag, RequestedTolerance(before), after});
       }
     };
     for (size_t i = 0; i < out.edges.size(); ++i) {

@@ -1,9 +1,11 @@
 // Checks, sewing, booleans, imprints, tolerance reset and transforms on real geometry.
-#include <cmath>
-#include <set>
+#include <gtest/gtest.h>
 
 #include <BRepBuilderAPI_Transform.hxx>
-#include <gtest/gtest.h>
+#include <GC_MakeSegment.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <cmath>
+#include <set>
 
 #include "occt/body_boolean.h"
 #include "occt/body_check.h"
@@ -15,9 +17,6 @@
 #include "occt/surface_geom.h"
 #include "occt/tolerance_reset.h"
 #include "occt_fixtures.h"
-
-#include <GC_MakeSegment.hxx>
-#include <Geom_TrimmedCurve.hxx>
 
 namespace zilkmil {
 namespace occt {
@@ -88,7 +87,8 @@ TEST(BodyCheck, TopIsInvalidWithTaggedFaults) {
   ASSERT_FALSE(faults.empty());
   for (const Fault& f : faults) {
     EXPECT_NE(f.tag, 0) << FaultKindName(f.kind);
-    EXPECT_TRUE(std::isfinite(f.position.x) && std::isfinite(f.position.y) && std::isfinite(f.position.z));
+    EXPECT_TRUE(std::isfinite(f.position.x) && std::isfinite(f.position.y) &&
+                std::isfinite(f.position.z));
   }
 }
 
@@ -166,6 +166,21 @@ TEST(BodySew, SixUnsharedBoxFacesMakeOneValidSolid) {
   int merged_bodies = 0;
   for (const TagEvent& e : outcome.bodies[0].events) merged_bodies += e.entity == EntityKind::kBody;
   EXPECT_EQ(merged_bodies, 5);
+  // Each box edge was two sheet edges: the older (smaller) tag survives, the other is merged.
+  std::set<int> sheet_edge_tags;
+  for (const BodyData& sheet : sheets) {
+    for (const EdgeData& e : sheet.edges) sheet_edge_tags.insert(e.tag);
+  }
+  int merged_edges = 0;
+  for (const TagEvent& e : outcome.bodies[0].events) {
+    if (e.entity != EntityKind::kEdge || e.kind != TagEventKind::kMerge) continue;
+    ++merged_edges;
+    const int survivor = solid.edges[static_cast<size_t>(e.index)].tag;
+    EXPECT_LT(survivor, e.old_tag);
+    EXPECT_TRUE(sheet_edge_tags.count(survivor));
+  }
+  EXPECT_EQ(merged_edges, 12);
+  for (const EdgeData& e : solid.edges) EXPECT_NE(e.tag, 0);
 }
 
 TEST(BodySew, GapsCloseOnlyAtTheWiderStep) {
@@ -271,7 +286,8 @@ TEST(FaceImprint, LineAcrossATopFaceSplitsItInTwoTaggedPieces) {
   int top = -1;
   for (size_t i = 0; i < box.faces.size(); ++i) {
     const Handle(Geom_Surface)& s = box.faces[i].surface->Surface();
-    if (std::abs(s->Value(0.5, 0.5).Z() - 10.0) < 1e-9 && std::abs(s->Value(3, 4).Z() - 10.0) < 1e-9) {
+    if (std::abs(s->Value(0.5, 0.5).Z() - 10.0) < 1e-9 &&
+        std::abs(s->Value(3, 4).Z() - 10.0) < 1e-9) {
       top = static_cast<int>(i);
     }
   }
@@ -286,7 +302,8 @@ TEST(FaceImprint, LineAcrossATopFaceSplitsItInTwoTaggedPieces) {
   ASSERT_EQ(outcome.faces.size(), 2u);
   const FaceData& kept = out.faces[static_cast<size_t>(outcome.faces[0])];
   const FaceData& piece = out.faces[static_cast<size_t>(outcome.faces[1])];
-  EXPECT_EQ(kept.tag, box.faces[static_cast<size_t>(top)].tag);  // the larger piece (x from 3 to 10)
+  EXPECT_EQ(kept.tag,
+            box.faces[static_cast<size_t>(top)].tag);  // the larger piece (x from 3 to 10)
   EXPECT_EQ(piece.tag, 0);  // new: the store gives it a tag, the split event names its origin
   int next_tag = 1000;
   BodyData tagged = out;
@@ -311,7 +328,8 @@ TEST(FaceImprint, DegenerateCurveSpanIsAResultCode) {
   const BodyData box = Box(0, 0, 0, 10, 10, 10, next);
   Handle(Geom_TrimmedCurve) line = GC_MakeSegment(gp_Pnt(3, -1, 10), gp_Pnt(3, 11, 10)).Value();
   ImprintOutcome outcome;
-  EXPECT_EQ(ImprintCurveOnFace(box, 0, CurveGeom::Make(line), 1.0, 1.0, outcome), Status::kBadArgument);
+  EXPECT_EQ(ImprintCurveOnFace(box, 0, CurveGeom::Make(line), 1.0, 1.0, outcome),
+            Status::kBadArgument);
   EXPECT_EQ(ImprintCurveOnFace(box, 0, nullptr, 0.0, 1.0, outcome), Status::kBadArgument);
 }
 
@@ -374,11 +392,15 @@ TEST_P(BodyTransformTable, KeepsTagsAndValidity) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BodyTransformTable,
     ::testing::Values(
-        TransformCase{"Translate", {{{1, 0, 0, 5}, {0, 1, 0, -2}, {0, 0, 1, 7}}}, 1000.0, Status::kOk},
-        TransformCase{"RotateScale", {{{0, -2, 0, 0}, {2, 0, 0, 0}, {0, 0, 2, 0}}}, 8000.0, Status::kOk},
+        TransformCase{
+            "Translate", {{{1, 0, 0, 5}, {0, 1, 0, -2}, {0, 0, 1, 7}}}, 1000.0, Status::kOk},
+        TransformCase{
+            "RotateScale", {{{0, -2, 0, 0}, {2, 0, 0, 0}, {0, 0, 2, 0}}}, 8000.0, Status::kOk},
         TransformCase{"Mirror", {{{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}}, 1000.0, Status::kOk},
-        TransformCase{"Shear", {{{1, 1, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}}, 0.0, Status::kBadTransform},
-        TransformCase{"Collapse", {{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}}, 0.0, Status::kBadTransform}),
+        TransformCase{
+            "Shear", {{{1, 1, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}}, 0.0, Status::kBadTransform},
+        TransformCase{
+            "Collapse", {{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}}, 0.0, Status::kBadTransform}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MassProps, SheetHasAreaAndNoVolume) {

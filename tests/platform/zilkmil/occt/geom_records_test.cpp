@@ -1,12 +1,13 @@
 // Definition records to geometry and back, with the conventions that differ from the engine's.
-#include <cmath>
+#include "occt/geom_records.h"
+
+#include <gtest/gtest.h>
 
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_ConicalSurface.hxx>
-#include <gtest/gtest.h>
+#include <cmath>
 
 #include "occt/curve_geom.h"
-#include "occt/geom_records.h"
 #include "occt/result_codes.h"
 #include "occt/surface_geom.h"
 
@@ -22,7 +23,9 @@ ZILKMILDualAxisDef Basis(ZILKMILVector at, ZILKMILVector axis, ZILKMILVector ref
   return b;
 }
 
-double Dist(const gp_Pnt& p, double x, double y, double z) { return p.Distance(gp_Pnt(x, y, z)); }
+double Dist(const gp_Pnt& p, double x, double y, double z) {
+  return p.Distance(gp_Pnt(x, y, z));
+}
 
 TEST(GeomRecords, ConeWidensAlongItsAxisFromTheBasisRadius) {
   ZILKMILConeDef def;
@@ -59,8 +62,9 @@ TEST(GeomRecords, EngineConeNarrowingAlongItsAxisReadsWithTheAxisTurned) {
   for (const gp_Pnt& x : {p, q}) {
     EXPECT_NEAR(std::hypot(x.X(), x.Y()), 5.0 - x.Z() * std::tan(0.3), 1e-9);
   }
-  EXPECT_NEAR(std::hypot(rebuilt->Surface()->Value(0.5, 1.0).X(), rebuilt->Surface()->Value(0.5, 1.0).Y()),
-              5.0 - rebuilt->Surface()->Value(0.5, 1.0).Z() * std::tan(0.3), 1e-9);
+  EXPECT_NEAR(
+      std::hypot(rebuilt->Surface()->Value(0.5, 1.0).X(), rebuilt->Surface()->Value(0.5, 1.0).Y()),
+      5.0 - rebuilt->Surface()->Value(0.5, 1.0).Z() * std::tan(0.3), 1e-9);
 }
 
 TEST(GeomRecords, RationalVerticesAreHomogeneous) {
@@ -127,71 +131,61 @@ struct BadRecordCase {
 
 class GeomRecordsBad : public ::testing::TestWithParam<BadRecordCase> {};
 
-TEST_P(GeomRecordsBad, AnswerACodeAndMakeNothing) { EXPECT_EQ(GetParam().make(), GetParam().expected); }
+TEST_P(GeomRecordsBad, AnswerACodeAndMakeNothing) {
+  EXPECT_EQ(GetParam().make(), GetParam().expected);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GeomRecordsBad,
-    ::testing::Values(
-        BadRecordCase{"ZeroLineDirection",
-                      [] {
-                        ZILKMILLineDef d;
-                        d.direction = {0, 0, 0};
-                        CurveRef c;
-                        return MakeLine(d, c);
-                      },
-                      Status::kDegenerate},
-        BadRecordCase{"ReferenceAlongAxis",
-                      [] {
-                        ZILKMILPlaneDef d;
-                        d.basis = Basis({0, 0, 0}, {0, 0, 1}, {0, 0, 5});
-                        SurfaceRef s;
-                        return MakePlane(d, s);
-                      },
-                      Status::kDegenerate},
-        BadRecordCase{"ZeroRadiusCylinder",
-                      [] {
-                        ZILKMILCylinderDef d;
-                        SurfaceRef s;
-                        return MakeCylinder(d, s);
-                      },
-                      Status::kDegenerate},
-        BadRecordCase{"NegativeMajorTorus",
-                      [] {
-                        ZILKMILTorusDef d;
-                        d.major_radius = -1;
-                        d.minor_radius = 2;
-                        SurfaceRef s;
-                        return MakeTorus(d, s);
-                      },
-                      Status::kUnsupported},
-        BadRecordCase{"DescendingKnots",
-                      [] {
-                        double v[] = {0, 0, 0, 1, 0, 0};
-                        double k[] = {1, 0};
-                        int m[] = {2, 2};
-                        ZILKMILBSplCrvDef d;
-                        d.degree = 1;
-                        d.n_vertices = 2;
-                        d.vertex = v;
-                        d.n_knots = 2;
-                        d.knot = k;
-                        d.knot_mult = m;
-                        CurveRef c;
-                        return MakeBSplineCurve(d, c);
-                      },
-                      Status::kBadArgument},
-        BadRecordCase{"BlendNotBuiltYet",
-                      [] {
-                        ZILKMILPlaneDef p;
-                        SurfaceRef a, s;
-                        (void)MakePlane(p, a);
-                        ZILKMILLineDef l;
-                        CurveRef spine;
-                        (void)MakeLine(l, spine);
-                        return MakeBlend(ZILKMILBlendSurfDef{}, a, a, spine, s);
-                      },
-                      Status::kNotImplemented}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GeomRecordsBad,
+                         ::testing::Values(BadRecordCase{"ZeroLineDirection",
+                                                         [] {
+                                                           ZILKMILLineDef d;
+                                                           d.direction = {0, 0, 0};
+                                                           CurveRef c;
+                                                           return MakeLine(d, c);
+                                                         },
+                                                         Status::kDegenerate},
+                                           BadRecordCase{
+                                               "ReferenceAlongAxis",
+                                               [] {
+                                                 ZILKMILPlaneDef d;
+                                                 d.basis = Basis({0, 0, 0}, {0, 0, 1}, {0, 0, 5});
+                                                 SurfaceRef s;
+                                                 return MakePlane(d, s);
+                                               },
+                                               Status::kDegenerate},
+                                           BadRecordCase{"ZeroRadiusCylinder",
+                                                         [] {
+                                                           ZILKMILCylinderDef d;
+                                                           SurfaceRef s;
+                                                           return MakeCylinder(d, s);
+                                                         },
+                                                         Status::kDegenerate},
+                                           BadRecordCase{"NegativeMajorTorus",
+                                                         [] {
+                                                           ZILKMILTorusDef d;
+                                                           d.major_radius = -1;
+                                                           d.minor_radius = 2;
+                                                           SurfaceRef s;
+                                                           return MakeTorus(d, s);
+                                                         },
+                                                         Status::kUnsupported},
+                                           BadRecordCase{"DescendingKnots",
+                                                         [] {
+                                                           double v[] = {0, 0, 0, 1, 0, 0};
+                                                           double k[] = {1, 0};
+                                                           int m[] = {2, 2};
+                                                           ZILKMILBSplCrvDef d;
+                                                           d.degree = 1;
+                                                           d.n_vertices = 2;
+                                                           d.vertex = v;
+                                                           d.n_knots = 2;
+                                                           d.knot = k;
+                                                           d.knot_mult = m;
+                                                           CurveRef c;
+                                                           return MakeBSplineCurve(d, c);
+                                                         },
+                                                         Status::kBadArgument}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResultCodes, VertexOffItsEdgeNamesTheEdgeFirst) {
   Fault f;

@@ -1,8 +1,7 @@
 // Small bodies built in code for the adapter's tests.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <gtest/gtest.h>
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -11,7 +10,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Shell.hxx>
-#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "occt/body_data.h"
 #include "occt/shape_convert.h"
@@ -20,7 +20,9 @@ namespace zilkmil {
 namespace occt {
 namespace testing_fixtures {
 
-inline std::string Sample(const char* name) { return std::string(ZILK_OCCT_DATA_DIR) + "/" + name; }
+inline std::string Sample(const char* name) {
+  return std::string(ZILK_OCCT_DATA_DIR) + "/" + name;
+}
 
 // A tagged body record of an engine shape.
 inline BodyData Tagged(const TopoDS_Shape& shape, int& next_tag) {
@@ -35,7 +37,8 @@ inline BodyData Box(double x, double y, double z, double dx, double dy, double d
 }
 
 inline BodyData Cylinder(double x, double y, double z, double r, double h, int& next_tag) {
-  return Tagged(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, y, z), gp::DZ()), r, h).Shape(), next_tag);
+  return Tagged(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, y, z), gp::DZ()), r, h).Shape(),
+                next_tag);
 }
 
 // Every face of a shape as a sheet body of its own, sharing nothing with the others.

@@ -1,21 +1,24 @@
 // Round trips of real models through the body record: counts, tags, area and volume kept.
-#include <string>
+#include "occt/shape_convert.h"
+
+#include <gtest/gtest.h>
 
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
-#include <gtest/gtest.h>
+#include <string>
 
 #include "occt/body_data.h"
 #include "occt/mass_props.h"
-#include "occt/shape_convert.h"
 
 namespace zilkmil {
 namespace occt {
 namespace {
 
-std::string Sample(const char* name) { return std::string(ZILK_OCCT_DATA_DIR) + "/" + name; }
+std::string Sample(const char* name) {
+  return std::string(ZILK_OCCT_DATA_DIR) + "/" + name;
+}
 
 int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
   TopTools_IndexedMapOfShape map;
@@ -168,6 +171,71 @@ TEST(ShapeConvert, IsolatedVertexLoopSurvivesTheRoundTrip) {
   EXPECT_EQ(again.vertices.size(), body.vertices.size());
   EXPECT_EQ(CountEntities(again).loops, CountEntities(body).loops);
 }
+
+}  // namespace
+}  // namespace occt
+}  // namespace zilkmil
+
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <Geom_ElementarySurface.hxx>
+
+#include "occt/body_check.h"
+#include "occt/surface_geom.h"
+
+namespace zilkmil {
+namespace occt {
+namespace {
+
+// A mirror turns the engine's frames left-handed; read back, every elementary surface is in the
+// record's right-handed form, its pcurves follow, and the body is the same valid solid.
+class MirroredSolid : public ::testing::TestWithParam<int> {};
+
+TEST_P(MirroredSolid, ReadsInRecordFormAndStaysValid) {
+  TopoDS_Shape solid;
+  switch (GetParam()) {
+    case 0:
+      solid = BRepPrimAPI_MakeCylinder(2.0, 5.0).Shape();
+      break;
+    case 1:
+      solid = BRepPrimAPI_MakeCone(3.0, 1.0, 4.0).Shape();
+      break;
+    case 2:
+      solid = BRepPrimAPI_MakeSphere(2.5).Shape();
+      break;
+    default:
+      solid = BRepPrimAPI_MakeTorus(4.0, 1.0).Shape();
+      break;
+  }
+  gp_Trsf mirror;
+  mirror.SetMirror(gp_Ax2(gp::Origin(), gp::DX()));
+  const TopoDS_Shape mirrored = BRepBuilderAPI_Transform(solid, mirror, true).Shape();
+  BodyData body;
+  ASSERT_EQ(ShapeToBody(mirrored, nullptr, body), Status::kOk);
+  int next = 1;
+  AssignTags(body, next);
+  for (const FaceData& f : body.faces) {
+    auto e = Handle(Geom_ElementarySurface)::DownCast(f.surface->Surface());
+    if (!e.IsNull()) {
+      EXPECT_TRUE(e->Position().Direct());
+    }
+  }
+  std::vector<Fault> faults;
+  ASSERT_EQ(CheckBody(body, CheckOptions{}, faults), Status::kOk);
+  for (const Fault& f : faults) ADD_FAILURE() << FaultKindName(f.kind);
+  TopoDS_Shape rebuilt;
+  ShapeTagMap tags;
+  ASSERT_EQ(BodyToShape(body, rebuilt, tags), Status::kOk);
+  GProp_GProps v0, v1;
+  BRepGProp::VolumeProperties(solid, v0);
+  BRepGProp::VolumeProperties(rebuilt, v1);
+  EXPECT_NEAR(v1.Mass(), v0.Mass(), 1e-9 * v0.Mass());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MirroredSolid, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
 }  // namespace occt
