@@ -26,22 +26,8 @@ bool ZILKIdentifier::HasType(const char* type) const {
   return std::strcmp(GetType(), type) == 0;
 }
 
-namespace {
-// Thomas Wang's 32-bit integer mix: cheap, and spreads neighbouring tags over the buckets.
-uint32_t Mix(uint32_t x) {
-  x += ~(x << 15);
-  x ^= (x >> 10);
-  x += (x << 3);
-  x ^= (x >> 6);
-  x += ~(x << 11);
-  x ^= (x >> 16);
-  return x;
-}
-}  // namespace
-
 uint32_t ZILKIdentifier::Hash() const {
-  const uint64_t value = static_cast<uint64_t>(GetEntityValue());
-  return Mix(Mix(static_cast<uint32_t>(value)) + ~(Mix(static_cast<uint32_t>(value >> 32)) << 15));
+  return static_cast<uint32_t>(zilk_hash::MixInt64(static_cast<uint64_t>(GetEntityValue())));
 }
 
 ZILKIdentifier ZILKIdentifiers::At(int index) const {

@@ -27,3 +27,28 @@ ZILPResult ZILKImportRepresentation::SetExporterOptions(ZILKExportRepresentation
 ZILPResult ZILKImportRepresentation::DoPostProcess() {
   return zilk_result::kSuccess;
 }
+
+ZILPResult ZILKImportRepresentation::DeclareLinks(const ZILKIdentifier& source,
+                                                  const ZILKIdentifiers& targets) {
+  if (!source.IsValid()) return zilk_result::kInvalidValue;
+  std::vector<ZILKIdentifier>& linked = links_[source.GetEntityValue()];
+  for (int i = 0; i < targets.Count(); ++i) {
+    const ZILKIdentifier target = targets.At(i);
+    if (target.IsValid()) linked.push_back(target);
+  }
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKImportRepresentation::GetEntitiesCreatedFrom(const ZILKIdentifier& source,
+                                                            ZILKIdentifiers& targets) {
+  auto found = links_.find(source.GetEntityValue());
+  if (!source.IsValid() || found == links_.end() || found->second.empty()) {
+    return zilk_result::kNotFound;
+  }
+  for (const ZILKIdentifier& target : found->second) targets.Add(target);
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKImportRepresentation::ProcessOptions() {
+  return zilk_result::kSuccess;
+}

@@ -29,9 +29,16 @@ ZILPResult SetRegistered(const std::wstring& key, const ZILKValue& value) {
     case ZILKValue::Type::kInt: {
       int i = 0;
       if (value.GetValue(i).IsFailure()) return zilk_result::kInvalidValue;
-      // A whole number may set a real option: "GenericFileUnitValue" given as 1000.
-      return option->GetType() == Gk_Option::Type::kDouble ? option->SetValue(double(i))
-                                                           : option->SetValue(i);
+      // A whole number may set a real option ("GenericFileUnitValue" given as 1000) and a flag
+      // (0 is off, anything else on), as users write flags in option files.
+      switch (option->GetType()) {
+        case Gk_Option::Type::kDouble:
+          return option->SetValue(double(i));
+        case Gk_Option::Type::kBool:
+          return option->SetValue(i != 0);
+        default:
+          return option->SetValue(i);
+      }
     }
     case ZILKValue::Type::kDouble: {
       double d = 0;

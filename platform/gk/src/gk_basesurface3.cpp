@@ -81,8 +81,10 @@ ZILKPoint2D Gk_BaseSurface3::invert(const ZILKPoint3D& p, ZILKMatrixOfZILKPoint3
   for (double reach : {1.0, 10.0, 100.0, kSearchWindow}) {
     auto window = [&](const Gk_Domain& d, double& lo, double& hi) {
       Window(d, lo, hi);
-      if (std::fabs(d.low()) >= Gk_Def::Infinity) lo = std::max(lo, std::min(hi, reach) - 2 * reach);
-      if (std::fabs(d.high()) >= Gk_Def::Infinity) hi = std::min(hi, std::max(lo, -reach) + 2 * reach);
+      if (std::fabs(d.low()) >= Gk_Def::Infinity)
+        lo = std::max(lo, std::min(hi, reach) - 2 * reach);
+      if (std::fabs(d.high()) >= Gk_Def::Infinity)
+        hi = std::min(hi, std::max(lo, -reach) + 2 * reach);
     };
     double ulo, uhi, vlo, vhi;
     window(span.uDomain(), ulo, uhi);
@@ -153,12 +155,14 @@ ZILPResult Gk_BaseSurface3::GetBoundingBox(const Gk_Span& span, ZILKBox3D& box) 
   // (the sag of a smooth surface shrinks with the square of the cell size).
   constexpr int n = 32;
   std::vector<ZILKPoint3D> g(static_cast<std::size_t>(2 * n + 1) * (2 * n + 1));
-  auto at = [&](int i, int j) -> ZILKPoint3D& { return g[static_cast<std::size_t>(i) * (2 * n + 1) + j]; };
+  auto at = [&](int i, int j) -> ZILKPoint3D& {
+    return g[static_cast<std::size_t>(i) * (2 * n + 1) + j];
+  };
   ZILKBox3D b;
   for (int i = 0; i <= 2 * n; ++i)
     for (int j = 0; j <= 2 * n; ++j) {
-      at(i, j) = eval(ZILKPoint2D(s.uDomain().locate(i / (2.0 * n)),
-                                  s.vDomain().locate(j / (2.0 * n))));
+      at(i, j) =
+          eval(ZILKPoint2D(s.uDomain().locate(i / (2.0 * n)), s.vDomain().locate(j / (2.0 * n))));
       if (!b.ExtendTo(at(i, j))) return zilk_result::kInvalidValue;
     }
   double sag = 0.0;
@@ -185,8 +189,8 @@ ZILKBSplineNetDef3D Gk_BaseSurface3::bspline(const Gk_Span& span, double tol,
     grid.reserve(3 * static_cast<std::size_t>(n) * n);
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) {
-        const ZILKPoint3D p = eval(ZILKPoint2D(s.uDomain().locate(i / (n - 1.0)),
-                                               s.vDomain().locate(j / (n - 1.0))));
+        const ZILKPoint3D p =
+            eval(ZILKPoint2D(s.uDomain().locate(i / (n - 1.0)), s.vDomain().locate(j / (n - 1.0))));
         grid.insert(grid.end(), {p.x(), p.y(), p.z()});
       }
     gk_occt::FittedNet f;

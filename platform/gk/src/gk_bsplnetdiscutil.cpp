@@ -36,7 +36,9 @@ void Cart(const double* h, double* c) {
   for (int i = 0; i < 3; ++i) c[i] = h[i] / h[3];
 }
 
-double Norm(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+double Norm(const double* v) {
+  return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
 
 // Turn of one row at the joint (0 when a leg is too short to have a direction).
 double Turn(const HNet& n, int k, int j, double* left, double* right, double& dl, double& dr) {

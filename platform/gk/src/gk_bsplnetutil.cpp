@@ -67,8 +67,10 @@ ZILPResult Gk_BSplNetUtil::reverse(ZILKBSplineNetDef3D& net, bool inU) {
   });
   // The pole kinds of the reversed direction swap their ends.
   auto swapEnds = [](int kind) {
-    if (kind == ZILKBSplineNetDef3D::kLowPole) return static_cast<int>(ZILKBSplineNetDef3D::kHighPole);
-    if (kind == ZILKBSplineNetDef3D::kHighPole) return static_cast<int>(ZILKBSplineNetDef3D::kLowPole);
+    if (kind == ZILKBSplineNetDef3D::kLowPole)
+      return static_cast<int>(ZILKBSplineNetDef3D::kHighPole);
+    if (kind == ZILKBSplineNetDef3D::kHighPole)
+      return static_cast<int>(ZILKBSplineNetDef3D::kLowPole);
     return kind;
   };
   ZILKBSplineNetDef3D out = gk_netmath::FromHNet(n, net);
@@ -199,8 +201,9 @@ ZILPResult Gk_BSplNetUtil::removeKnots(ZILKBSplineNetDef3D& net, double tol, int
   for (std::size_t k = 0; k < n.cw.size(); k += 4) {
     const double w = n.cw[k + 3];
     wmin = std::min(wmin, w);
-    pmax = std::max(pmax, std::sqrt(n.cw[k] * n.cw[k] + n.cw[k + 1] * n.cw[k + 1] +
-                                    n.cw[k + 2] * n.cw[k + 2]) / w);
+    pmax = std::max(
+        pmax,
+        std::sqrt(n.cw[k] * n.cw[k] + n.cw[k + 1] * n.cw[k + 1] + n.cw[k + 2] * n.cw[k + 2]) / w);
   }
   const bool rational = net.isRational();
   const double htol = rational ? tol * wmin / (1.0 + pmax) : tol;

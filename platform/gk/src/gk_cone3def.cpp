@@ -6,9 +6,13 @@
 #include "detail/gk_derfill.h"
 #include "detail/gk_trig.h"
 
-double Gk_Cone3Def::halfAngle() const { return std::atan2(sin_, cos_); }
+double Gk_Cone3Def::halfAngle() const {
+  return std::atan2(sin_, cos_);
+}
 
-ZILKPoint3D Gk_Cone3Def::axis() const { return -base_.normal(); }
+ZILKPoint3D Gk_Cone3Def::axis() const {
+  return -base_.normal();
+}
 
 double Gk_Cone3Def::apexParameter() const {
   if (isCylinder()) return -Gk_Def::Infinity;
@@ -20,7 +24,9 @@ ZILKPoint3D Gk_Cone3Def::apex() const {
   return eval(ZILKPoint2D(0.0, apexParameter()));
 }
 
-double Gk_Cone3Def::radiusAt(double v) const { return base_.majorRadius() + v * sin_ * k_; }
+double Gk_Cone3Def::radiusAt(double v) const {
+  return base_.majorRadius() + v * sin_ * k_;
+}
 
 bool Gk_Cone3Def::isDefined() const {
   return base_.isDefined() && base_.majorRadius() > 0.0 && k_ != 0.0 &&

@@ -21,8 +21,7 @@ bool Gk_Ellipsoid3Def::isDefined() const {
 
 Gk_Span Gk_Ellipsoid3Def::span() const {
   Gk_Domain u(0.0, 2.0 * Gk_Def::ZILKPI, Gk_Def::FuzzReal);
-  Gk_Domain v(-0.5 * Gk_Def::ZILKPI, 0.5 * Gk_Def::ZILKPI, Gk_Def::FuzzReal,
-              Gk_Domain::kBothEnds);
+  Gk_Domain v(-0.5 * Gk_Def::ZILKPI, 0.5 * Gk_Def::ZILKPI, Gk_Def::FuzzReal, Gk_Domain::kBothEnds);
   return Gk_Span(u, v);
 }
 

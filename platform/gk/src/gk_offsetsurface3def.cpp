@@ -48,8 +48,7 @@ struct OffsetFirst {
 
 }  // namespace
 
-ZILKPoint3D Gk_OffsetSurface3Def::eval(const ZILKPoint2D& uv,
-                                       ZILKMatrixOfZILKPoint3D* ders) const {
+ZILKPoint3D Gk_OffsetSurface3Def::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* ders) const {
   if (!base_.IsValid()) {
     gk_derfill::Fill(ders, [](int, int) { return ZILKPoint3D(); });
     return ZILKPoint3D();
@@ -57,9 +56,8 @@ ZILKPoint3D Gk_OffsetSurface3Def::eval(const ZILKPoint2D& uv,
   const OffsetFirst exact{base_.get(), distance_};
   ZILKPoint3D p;
   exact(uv.x(), uv.y(), 0, 0, p);
-  gk_derfill::Fill(ders, [&](int i, int j) {
-    return gk_numder::Entry(exact, uv.x(), uv.y(), i, j, 1e-4);
-  });
+  gk_derfill::Fill(
+      ders, [&](int i, int j) { return gk_numder::Entry(exact, uv.x(), uv.y(), i, j, 1e-4); });
   return p;
 }
 

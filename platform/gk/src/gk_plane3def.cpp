@@ -3,9 +3,13 @@
 
 #include "detail/gk_derfill.h"
 
-ZILKPoint3D Gk_Plane3Def::normal() const { return gk_derfill::Unit(u_.VectorProduct(v_)); }
+ZILKPoint3D Gk_Plane3Def::normal() const {
+  return gk_derfill::Unit(u_.VectorProduct(v_));
+}
 
-bool Gk_Plane3Def::isDefined() const { return u_.VectorProduct(v_).Length() > 0.0; }
+bool Gk_Plane3Def::isDefined() const {
+  return u_.VectorProduct(v_).Length() > 0.0;
+}
 
 Gk_Span Gk_Plane3Def::span() const {
   const Gk_Domain all(-Gk_Def::Infinity, Gk_Def::Infinity);

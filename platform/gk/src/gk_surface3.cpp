@@ -11,7 +11,11 @@
 #include "gk/gk_surfacecallback3.h"
 
 Gk_Surface3::Gk_Surface3(const Gk_BaseSurface3Handle& base, bool sense, const Gk_BiLinMap& map)
-    : base_(base), map_(map), inverse_(map.inverse()), sense_(sense), id_(Gk_NextPersistentIdentifier()) {}
+    : base_(base),
+      map_(map),
+      inverse_(map.inverse()),
+      sense_(sense),
+      id_(Gk_NextPersistentIdentifier()) {}
 
 Gk_Surface3Handle Gk_Surface3::Create(const Gk_BaseSurface3Handle& base, bool sense,
                                       const Gk_BiLinMap& map) {
@@ -65,7 +69,9 @@ ZILKPoint3D Gk_Surface3::normal(const ZILKPoint2D& uv) const {
   return sense_ ? n : -n;
 }
 
-ZILKPoint2D Gk_Surface3::invert(const ZILKPoint3D& p) const { return map_.apply(base_->invert(p)); }
+ZILKPoint2D Gk_Surface3::invert(const ZILKPoint3D& p) const {
+  return map_.apply(base_->invert(p));
+}
 
 namespace {
 
@@ -120,7 +126,9 @@ Gk_Span MapSpan(const Gk_BiLinMap& m, const Gk_Span& span) {
 
 }  // namespace
 
-Gk_Span Gk_Surface3::GetSpan() const { return MapSpan(map_, base_->GetSpan()); }
+Gk_Span Gk_Surface3::GetSpan() const {
+  return MapSpan(map_, base_->GetSpan());
+}
 
 bool Gk_Surface3::toBase(const Gk_Span& span, Gk_Span& out) const {
   if (KindOf(inverse_) == MapKind::kMixed) return false;

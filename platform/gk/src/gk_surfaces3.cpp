@@ -17,12 +17,18 @@ struct KindInfo {
   bool vPeriodic;
 };
 
-KindInfo Info(const Gk_Plane3Def&) { return {Gk_SurfaceType3::Plane, "Gk_PlaneSurface3", true, false, false}; }
-KindInfo Info(const Gk_Cone3Def&) { return {Gk_SurfaceType3::Cone, "Gk_ConeSurface3", true, true, false}; }
+KindInfo Info(const Gk_Plane3Def&) {
+  return {Gk_SurfaceType3::Plane, "Gk_PlaneSurface3", true, false, false};
+}
+KindInfo Info(const Gk_Cone3Def&) {
+  return {Gk_SurfaceType3::Cone, "Gk_ConeSurface3", true, true, false};
+}
 KindInfo Info(const Gk_Ellipsoid3Def&) {
   return {Gk_SurfaceType3::Ellipsoid, "Gk_EllipsoidSurface3", true, true, false};
 }
-KindInfo Info(const Gk_Torus3Def&) { return {Gk_SurfaceType3::Torus, "Gk_TorusSurface3", true, true, true}; }
+KindInfo Info(const Gk_Torus3Def&) {
+  return {Gk_SurfaceType3::Torus, "Gk_TorusSurface3", true, true, true};
+}
 KindInfo Info(const Gk_SpunSurface3Def&) {
   return {Gk_SurfaceType3::Spun, "Gk_SpunSurface3", false, false, true};
 }
@@ -30,7 +36,8 @@ KindInfo Info(const Gk_SweptSurface3Def&) {
   return {Gk_SurfaceType3::Swept, "Gk_SweptSurface3", false, false, false};
 }
 KindInfo Info(const Gk_OffsetSurface3Def& d) {
-  const Gk_BaseSurface3* b = d.ReferenceSurface().IsValid() ? d.ReferenceSurface()->getBase().get() : nullptr;
+  const Gk_BaseSurface3* b =
+      d.ReferenceSurface().IsValid() ? d.ReferenceSurface()->getBase().get() : nullptr;
   return {Gk_SurfaceType3::Offset, "Gk_OffsetSurface3", false, b != nullptr && b->isUPeriodic(),
           b != nullptr && b->isVPeriodic()};
 }
@@ -45,10 +52,18 @@ template <class Def>
 Def DeepCopy(const Def& d) {
   return d;
 }
-Gk_SpunSurface3Def DeepCopy(const Gk_SpunSurface3Def& d) { return d.Copy(); }
-Gk_SweptSurface3Def DeepCopy(const Gk_SweptSurface3Def& d) { return d.Copy(); }
-Gk_OffsetSurface3Def DeepCopy(const Gk_OffsetSurface3Def& d) { return d.Copy(); }
-ZILKConstRadiusRBBlendDef DeepCopy(const ZILKConstRadiusRBBlendDef& d) { return d.Copy(); }
+Gk_SpunSurface3Def DeepCopy(const Gk_SpunSurface3Def& d) {
+  return d.Copy();
+}
+Gk_SweptSurface3Def DeepCopy(const Gk_SweptSurface3Def& d) {
+  return d.Copy();
+}
+Gk_OffsetSurface3Def DeepCopy(const Gk_OffsetSurface3Def& d) {
+  return d.Copy();
+}
+ZILKConstRadiusRBBlendDef DeepCopy(const ZILKConstRadiusRBBlendDef& d) {
+  return d.Copy();
+}
 
 }  // namespace
 
@@ -110,7 +125,7 @@ ZILKPoint2D Gk_DefSurface3<Def>::invert(const ZILKPoint3D& p, ZILKMatrixOfZILKPo
 // A plane inverts exactly.
 template <>
 ZILKPoint2D Gk_DefSurface3<Gk_Plane3Def>::invert(const ZILKPoint3D& p,
-                                                ZILKMatrixOfZILKPoint3D* ders) const {
+                                                 ZILKMatrixOfZILKPoint3D* ders) const {
   const ZILKPoint2D uv = def_.invert(p);
   if (ders != nullptr) def_.eval(uv, ders);
   return uv;
@@ -140,7 +155,7 @@ ZILPResult Gk_DefSurface3<Def>::GetBoundingBox(const Gk_Span& span, ZILKBox3D& b
 // The net's hull bounds a B-spline surface exactly.
 template <>
 ZILPResult Gk_DefSurface3<ZILKBSplineNetDef3D>::GetBoundingBox(const Gk_Span& span,
-                                                              ZILKBox3D& box) const {
+                                                               ZILKBox3D& box) const {
   return def_.GetBoundingBox(span, box);
 }
 

@@ -9,15 +9,16 @@ Gk_SweptSurface3Def::Gk_SweptSurface3Def(const ZILKBaseCurve3DHandle& profile,
                                          const ZILKPoint3D& direction)
     : Gk_SweptSurface3Def(ZILKCurve3D::Create(profile), direction) {}
 
-bool Gk_SweptSurface3Def::isDefined() const { return profile_.IsValid() && dir_.Length() > 0.0; }
+bool Gk_SweptSurface3Def::isDefined() const {
+  return profile_.IsValid() && dir_.Length() > 0.0;
+}
 
 Gk_Span Gk_SweptSurface3Def::span() const {
   const Gk_Domain u = profile_.IsValid() ? profile_->getDomain() : Gk_Domain();
   return Gk_Span(u, Gk_Domain(-Gk_Def::Infinity, Gk_Def::Infinity));
 }
 
-ZILKPoint3D Gk_SweptSurface3Def::eval(const ZILKPoint2D& uv,
-                                      ZILKMatrixOfZILKPoint3D* ders) const {
+ZILKPoint3D Gk_SweptSurface3Def::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* ders) const {
   if (!profile_.IsValid()) {
     gk_derfill::Fill(ders, [](int, int) { return ZILKPoint3D(); });
     return ZILKPoint3D();

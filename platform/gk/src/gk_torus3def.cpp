@@ -7,8 +7,7 @@
 #include "detail/gk_trig.h"
 
 Gk_Torus3Def::Gk_Torus3Def(const ZILKPoint3D& centre, const ZILKPoint3D& axis,
-                           const ZILKPoint3D& majorAxis, double minorRadius,
-                           bool nonNegativeMajor)
+                           const ZILKPoint3D& majorAxis, double minorRadius, bool nonNegativeMajor)
     : base_(centre, majorAxis, gk_derfill::Unit(axis).VectorProduct(majorAxis)),
       r_(minorRadius),
       type_(nonNegativeMajor ? 0 : 1) {}
@@ -18,7 +17,9 @@ double Gk_Torus3Def::majorRadius() const {
   return type_ == 0 ? m : -m;
 }
 
-bool Gk_Torus3Def::isDefined() const { return base_.isDefined() && r_ > 0.0; }
+bool Gk_Torus3Def::isDefined() const {
+  return base_.isDefined() && r_ > 0.0;
+}
 
 Gk_Span Gk_Torus3Def::span() const {
   const Gk_Domain turn(0.0, 2.0 * Gk_Def::ZILKPI, Gk_Def::FuzzReal);

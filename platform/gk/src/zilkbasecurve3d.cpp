@@ -1,6 +1,8 @@
 // Default operations of toolkit 3D curves: clone, inversion, length, boxes, B-spline form.
 #include "gk/zilkbasecurve3d.h"
 
+#include <vector>
+
 #include "gk/zilkcurves3d.h"
 #include "gk_curvealgo.h"
 
@@ -44,9 +46,13 @@ double ZILKBaseCurve3D::length(const Gk_Domain& domain) const {
 ZILPResult ZILKBaseCurve3D::GetBoundingBox(const Gk_Domain& domain, ZILKBox3D& box) const {
   box.Reset();
   if (!domain.isFinite()) return zilk_result::kInvalidValue;
-  const ZILKBSplineDef3D def = bspline(domain, Gk_Def::FuzzPos, nullptr);
+  ZILKBSplineDef3D def = bspline(domain, Gk_Def::FuzzPos, nullptr);
   if (!def.isValid()) return zilk_result::kInvalidValue;
-  // The control polygon holds the curve (convex hull property, positive weights).
+  // The control polygon holds the curve (convex hull property, positive weights); split into
+  // Bezier pieces first, whose polygons hug the curve more closely.
+  std::vector<double> inner;
+  for (int i = 1; i + 1 < def.knots().numKnots(); ++i) inner.push_back(def.knots().knot(i));
+  for (double u : inner) (void)def.insertKnot(u, def.degree());
   box = def.polygonBox();
   return zilk_result::kSuccess;
 }

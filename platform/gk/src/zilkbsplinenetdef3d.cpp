@@ -39,8 +39,12 @@ ZILKBSplineNetDef3D::ZILKBSplineNetDef3D(const Gk_Partition& uKnots, const Gk_Pa
       vPole_(vPole),
       clampedEnds_(clampedEnds) {}
 
-bool ZILKBSplineNetDef3D::isUClamped() const { return Clamped(uKnots_); }
-bool ZILKBSplineNetDef3D::isVClamped() const { return Clamped(vKnots_); }
+bool ZILKBSplineNetDef3D::isUClamped() const {
+  return Clamped(uKnots_);
+}
+bool ZILKBSplineNetDef3D::isVClamped() const {
+  return Clamped(vKnots_);
+}
 
 bool ZILKBSplineNetDef3D::isValid() const {
   if (isEmpty()) return false;
@@ -72,8 +76,12 @@ bool ZILKBSplineNetDef3D::isRational(double tol) const {
   return false;
 }
 
-Gk_Domain ZILKBSplineNetDef3D::uDomain() const { return RangeOf(uKnots_, uSize()); }
-Gk_Domain ZILKBSplineNetDef3D::vDomain() const { return RangeOf(vKnots_, vSize()); }
+Gk_Domain ZILKBSplineNetDef3D::uDomain() const {
+  return RangeOf(uKnots_, uSize());
+}
+Gk_Domain ZILKBSplineNetDef3D::vDomain() const {
+  return RangeOf(vKnots_, vSize());
+}
 
 ZILKPoint3D ZILKBSplineNetDef3D::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* ders) const {
   gk_netmath::HNet n;
@@ -93,7 +101,8 @@ ZILKPoint3D ZILKBSplineNetDef3D::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoi
   if (ders != nullptr) {
     for (int i = 0; i < ders->uSize(); ++i) {
       for (int j = 0; j < ders->vSize(); ++j) {
-        const double* d = &out[3 * (static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * order)];
+        const double* d =
+            &out[3 * (static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * order)];
         (*ders)(i, j) = ZILKPoint3D(d[0], d[1], d[2]);
       }
     }
@@ -111,8 +120,7 @@ ZILPResult ZILKBSplineNetDef3D::GetBoundingBox(const Gk_Span& span, ZILKBox3D& b
   if (!(u0 < u1) || !(v0 < v1)) return zilk_result::kInvalidValue;
   // Cut the net down to the span so the hull is tight, then take the hull's box.
   gk_netmath::BlockCurve cu = gk_netmath::NetAsUCurve(n), su;
-  if (!gk_netmath::SubsetCurve(cu, u0, u1, Gk_Def::FuzzKnot, su))
-    return zilk_result::kInvalidValue;
+  if (!gk_netmath::SubsetCurve(cu, u0, u1, Gk_Def::FuzzKnot, su)) return zilk_result::kInvalidValue;
   gk_netmath::HNet part;
   gk_netmath::UCurveToNet(su, n.vDegree, n.vKnots, n.nv, part);
   gk_netmath::HNet t = gk_netmath::Transpose(part);
@@ -210,8 +218,7 @@ ZILPResult ZILKBSplineNetDef3D::FromKernelLayout(const ZILKBSplineNetKernelLayou
                                                  ZILKBSplineNetDef3D& out) {
   if (k.vertexDim != 3 && k.vertexDim != 4) return zilk_result::kInvalidValue;
   if (k.uVertexCount < 1 || k.vVertexCount < 1) return zilk_result::kInvalidValue;
-  const std::size_t need =
-      static_cast<std::size_t>(k.uVertexCount) * k.vVertexCount * k.vertexDim;
+  const std::size_t need = static_cast<std::size_t>(k.uVertexCount) * k.vVertexCount * k.vertexDim;
   if (k.vertices.size() < need) return zilk_result::kInvalidValue;
   if (k.uKnots.size() != k.uMults.size() || k.vKnots.size() != k.vMults.size())
     return zilk_result::kInvalidValue;

@@ -70,9 +70,8 @@ ZILKPoint3D ZILKConstRadiusRBBlendDef::eval(const ZILKPoint2D& uv,
     return true;
   };
   const ZILKPoint3D p = position(uv.x(), uv.y());
-  gk_derfill::Fill(ders, [&](int i, int j) {
-    return gk_numder::Entry(exact, uv.x(), uv.y(), i, j, 1e-4);
-  });
+  gk_derfill::Fill(
+      ders, [&](int i, int j) { return gk_numder::Entry(exact, uv.x(), uv.y(), i, j, 1e-4); });
   return p;
 }
 

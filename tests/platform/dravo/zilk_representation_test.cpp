@@ -8,6 +8,7 @@
 
 #include "box_source_exporter.h"
 #include "dravo/zilk_import_representation.h"
+#include "zilkbase/zilk_hashmap.h"
 
 namespace {
 
@@ -173,6 +174,29 @@ TEST(IdentifierTest, EqualityAndHashFollowTheEntityOnly) {
   EXPECT_FALSE(face.HasType("ZILKBRepTypeFac"));
   EXPECT_STREQ(ZILKIdentifier().GetClassName(), "");
   EXPECT_STREQ(ZILKIdentifier().GetType(), "");
+}
+
+TEST(IdentifierTest, TablesKeyOnTheEntityOnly) {
+  // A cache keyed by identifiers finds an entry whatever type, representation or class name the
+  // asking identifier carries, and keeps its entries through growth.
+  ZILKHashMap<ZILKIdentifier, int> cache;
+  int entities[40];
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(
+        cache.Insert(ZILKIdentifier(&entities[i], "ZILKBRepTypeFace", nullptr, "Ps_FaceTag"), i));
+  }
+  EXPECT_FALSE(
+      cache.Insert(ZILKIdentifier(&entities[3], "ZILKBRepTypeShell", nullptr, "Other"), 99));
+  EXPECT_EQ(cache.Count(), 40);
+  for (int i = 0; i < 40; ++i) {
+    int value = -1;
+    ASSERT_TRUE(cache.Get(ZILKIdentifier(&entities[i], "", nullptr, "x"), value)) << i;
+    EXPECT_EQ(value, i);
+  }
+  // The spec'd mix of the entity's two halves.
+  const ZILKIdentifier id(reinterpret_cast<void*>(uintptr_t(0x1234567887654321ull)), "", nullptr,
+                          "");
+  EXPECT_EQ(int32_t(id.Hash()), zilk_hash::MixInt64(0x1234567887654321ull));
 }
 
 TEST(IdentifierTest, ClassNameIsCopiedAndBounded) {

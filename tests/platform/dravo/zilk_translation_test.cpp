@@ -322,3 +322,98 @@ TEST(DocumentUtilsTest, SystemNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImporterLinksTest, WhatBecameOfASourceEntity) {
+  RecordingDocument target(false, true);
+  Record record;
+  RecordingImporter importer(&target, &record);
+  int face = 0, other = 0, made1 = 0, made2 = 0;
+  ZILKIdentifiers targets;
+  targets.Add(ZILKIdentifier(&made1, "ZILKBRepTypeFace", nullptr, "Ps_FaceTag"));
+  targets.Add(ZILKIdentifier());  // names nothing: skipped
+  ASSERT_TRUE(importer.DeclareLinks(ZILKIdentifier(&face, "", nullptr, ""), targets).IsSuccess());
+  targets.Clear();
+  targets.Add(ZILKIdentifier(&made2, "ZILKBRepTypeFace", nullptr, "Ps_FaceTag"));
+  ASSERT_TRUE(importer.DeclareLinks(ZILKIdentifier(&face, "", nullptr, ""), targets).IsSuccess());
+  EXPECT_EQ(importer.DeclareLinks(ZILKIdentifier(), targets).Code(), zilk_result::kInvalidValue);
+
+  ZILKIdentifiers found;
+  ASSERT_TRUE(
+      importer.GetEntitiesCreatedFrom(ZILKIdentifier(&face, "", nullptr, ""), found).IsSuccess());
+  ASSERT_EQ(found.Count(), 2);
+  EXPECT_EQ(found.At(0).GetEntity(), &made1);
+  EXPECT_EQ(found.At(1).GetEntity(), &made2);
+  EXPECT_EQ(importer.GetEntitiesCreatedFrom(ZILKIdentifier(&other, "", nullptr, ""), found).Code(),
+            zilk_result::kNotFound);
+}
+
+TEST(ImporterSummaryTest, ItemsInOrder) {
+  RecordingDocument target(false, true);
+  Record record;
+  RecordingImporter importer(&target, &record);
+  ZILKDefaultImporterSummary* summary = nullptr;
+  EXPECT_EQ(importer.GetSummary(summary).Code(), zilk_result::kNotFound);
+  ASSERT_TRUE(importer.InitializeZILKImporterSummary().IsSuccess());
+  ASSERT_TRUE(importer.GetSummary(summary).IsSuccess());
+  for (const wchar_t* text : {L"Mixed Bodies", L"Solid Bodies", L"Sheet Bodies"}) {
+    ASSERT_TRUE(summary->AddItem(text, 2).IsSuccess());
+  }
+  EXPECT_EQ(summary->AddItem(static_cast<const wchar_t*>(nullptr), 1).Code(),
+            zilk_result::kNullArgument);
+  ZILKString text;
+  int count = 0;
+  ASSERT_TRUE(summary->GetItem(1, text, count).IsSuccess());
+  EXPECT_EQ(text, ZILKString(L"Solid Bodies"));
+  EXPECT_EQ(summary->GetItem(3, text, count).Code(), zilk_result::kFailure);
+  ZILKDefaultImporterSummary* again = nullptr;
+  ASSERT_TRUE(importer.InitializeZILKImporterSummary().IsSuccess());  // keeps the first summary
+  ASSERT_TRUE(importer.GetSummary(again).IsSuccess());
+  EXPECT_EQ(again, summary);
+  EXPECT_EQ(again->GetNumberOfItems(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RepresentationOptionsTest, SetOptionReachesTheRegisteredOptionOfTheSystem) {
+  ASSERT_TRUE(ZILKDocumentUtils::RegisterXType("RECORD", "XRecord").IsSuccess());
+  Gk_Option* flag = Gk_OptionDoc::addOption(L"/XRecord/OptFlag", false);
+  Gk_Option* real = Gk_OptionDoc::addOption(L"/XRecord/OptReal", 1.0);
+  Gk_Option* full = Gk_OptionDoc::addOption(L"/Elsewhere/Full", false);
+  ASSERT_TRUE(flag && real && full);
+  RecordingDocument target(false, true);
+  Record record;
+  RecordingImporter importer(&target, &record);
+  struct Case {
+    const char* name;
+    ZILKValue value;
+    uint32_t result;
+  };
+  const Case cases[] = {
+      {"OptFlag", ZILKValue(1), zilk_result::kSuccess},          // a whole number as a flag
+      {"OptReal", ZILKValue(1000), zilk_result::kSuccess},       // a whole number as a real
+      {"OptReal", ZILKValue(true), zilk_result::kInvalidValue},  // a flag is not a real
+      {"OptReal", ZILKValue("text"), zilk_result::kInvalidValue},
+      {"/Elsewhere/Full", ZILKValue(true), zilk_result::kSuccess},  // a full key
+      {"NotRegistered", ZILKValue(3), zilk_result::kSuccess},       // kept by the importer only
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(importer.SetOption(c.name, c.value).Code(), c.result) << c.name;
+  }
+  bool on = false;
+  double value = 0;
+  ASSERT_TRUE(flag->GetValue(on).IsSuccess());
+  EXPECT_TRUE(on);
+  ASSERT_TRUE(real->GetValue(value).IsSuccess());
+  EXPECT_EQ(value, 1000.0);
+  ASSERT_TRUE(full->GetValue(on).IsSuccess());
+  EXPECT_TRUE(on);
+  ZILKOption* kept = nullptr;
+  EXPECT_TRUE(importer.GetOption("NotRegistered", kept).IsSuccess());
+  EXPECT_EQ(importer.SetOption("", ZILKValue(1)).Code(), zilk_result::kNullArgument);
+}
+
+}  // namespace

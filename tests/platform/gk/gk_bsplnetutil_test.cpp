@@ -24,7 +24,9 @@ struct NetKind {
   bool rational;
   bool clamped;
 };
-void PrintTo(const NetKind& k, std::ostream* os) { *os << k.name; }
+void PrintTo(const NetKind& k, std::ostream* os) {
+  *os << k.name;
+}
 
 class NetUtilTest : public ::testing::TestWithParam<NetKind> {
  protected:
@@ -44,12 +46,12 @@ TEST_P(NetUtilTest, SubsetEqualsTheNetOnTheSpan) {
 
 TEST_P(NetUtilTest, SubsetOutsideTheRangeIsRefused) {
   ZILKBSplineNetDef3D piece = net_;
-  EXPECT_EQ(Gk_BSplNetUtil::subset(net_, Gk_Span(Gk_Domain(-0.5, 0.5), Gk_Domain(0, 1)), piece)
-                .Code(),
-            zilk_result::kInvalidValue);
-  EXPECT_EQ(Gk_BSplNetUtil::subset(net_, Gk_Span(Gk_Domain(0.4, 0.4), Gk_Domain(0, 1)), piece)
-                .Code(),
-            zilk_result::kInvalidValue);
+  EXPECT_EQ(
+      Gk_BSplNetUtil::subset(net_, Gk_Span(Gk_Domain(-0.5, 0.5), Gk_Domain(0, 1)), piece).Code(),
+      zilk_result::kInvalidValue);
+  EXPECT_EQ(
+      Gk_BSplNetUtil::subset(net_, Gk_Span(Gk_Domain(0.4, 0.4), Gk_Domain(0, 1)), piece).Code(),
+      zilk_result::kInvalidValue);
   EXPECT_EQ(piece.uSize(), net_.uSize());
 }
 
@@ -68,25 +70,25 @@ TEST_P(NetUtilTest, ReverseMirrorsTheParameter) {
 
 TEST_P(NetUtilTest, ReparametriseMapsTheRangeAffinely) {
   ZILKBSplineNetDef3D r = net_;
-  ASSERT_TRUE(
-      Gk_BSplNetUtil::reparametrise(r, Gk_Span(Gk_Domain(2.0, 6.0), Gk_Domain(-1.0, 0.0)))
-          .IsSuccess());
+  ASSERT_TRUE(Gk_BSplNetUtil::reparametrise(r, Gk_Span(Gk_Domain(2.0, 6.0), Gk_Domain(-1.0, 0.0)))
+                  .IsSuccess());
   EXPECT_DOUBLE_EQ(r.uDomain().low(), 2.0);
   EXPECT_DOUBLE_EQ(r.vDomain().high(), 0.0);
   for (int a = 0; a <= 8; ++a)
     for (int b = 0; b <= 8; ++b)
       EXPECT_LT(At(r, 2.0 + 4.0 * a / 8.0, -1.0 + b / 8.0).Distance(At(net_, a / 8.0, b / 8.0)),
                 1e-12);
-  EXPECT_EQ(
-      Gk_BSplNetUtil::reparametrise(r, Gk_Span(Gk_Domain(1.0, 1.0), Gk_Domain(0, 1))).Code(),
-      zilk_result::kInvalidValue);
+  EXPECT_EQ(Gk_BSplNetUtil::reparametrise(r, Gk_Span(Gk_Domain(1.0, 1.0), Gk_Domain(0, 1))).Code(),
+            zilk_result::kInvalidValue);
 }
 
 TEST_P(NetUtilTest, MergingTwoPiecesGivesTheNetBackAndKnotRemovalUndoesTheJoint) {
   for (bool inU : {true, false}) {
     const Gk_Domain all(0.0, 1.0);
-    const Gk_Span left = inU ? Gk_Span(Gk_Domain(0.0, 0.55), all) : Gk_Span(all, Gk_Domain(0.0, 0.55));
-    const Gk_Span right = inU ? Gk_Span(Gk_Domain(0.55, 1.0), all) : Gk_Span(all, Gk_Domain(0.55, 1.0));
+    const Gk_Span left =
+        inU ? Gk_Span(Gk_Domain(0.0, 0.55), all) : Gk_Span(all, Gk_Domain(0.0, 0.55));
+    const Gk_Span right =
+        inU ? Gk_Span(Gk_Domain(0.55, 1.0), all) : Gk_Span(all, Gk_Domain(0.55, 1.0));
     ZILKBSplineNetDef3D a, b, joined;
     ASSERT_TRUE(Gk_BSplNetUtil::subset(net_, left, a).IsSuccess());
     ASSERT_TRUE(Gk_BSplNetUtil::subset(net_, right, b).IsSuccess());
@@ -106,7 +108,8 @@ TEST_P(NetUtilTest, MergingTwoPiecesGivesTheNetBackAndKnotRemovalUndoesTheJoint)
       for (int t = 0; t <= 10; ++t) {
         const double along = s / 20.0, across = t / 10.0;
         const double jointParam = along <= 0.55 ? along : 0.55 + 2.0 * (along - 0.55) / 0.45;
-        const ZILKPoint3D got = inU ? At(joined, jointParam, across) : At(joined, across, jointParam);
+        const ZILKPoint3D got =
+            inU ? At(joined, jointParam, across) : At(joined, across, jointParam);
         const ZILKPoint3D want = inU ? At(net_, along, across) : At(net_, across, along);
         EXPECT_LT(got.Distance(want), 1e-11) << inU << " " << along << " " << across;
       }
@@ -131,14 +134,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NetUtilTest,
 TEST(NetMergeTest, RowsThatDoNotMeetOrUnequalDegreesAreRefused) {
   const ZILKBSplineNetDef3D net = MakeNet(3, 2, 7, 6, false, true);
   ZILKBSplineNetDef3D a, b, out;
-  ASSERT_TRUE(Gk_BSplNetUtil::subset(net, Gk_Span(Gk_Domain(0, 0.4), Gk_Domain(0, 1)), a)
-                  .IsSuccess());
-  ASSERT_TRUE(Gk_BSplNetUtil::subset(net, Gk_Span(Gk_Domain(0.5, 1), Gk_Domain(0, 1)), b)
-                  .IsSuccess());
+  ASSERT_TRUE(
+      Gk_BSplNetUtil::subset(net, Gk_Span(Gk_Domain(0, 0.4), Gk_Domain(0, 1)), a).IsSuccess());
+  ASSERT_TRUE(
+      Gk_BSplNetUtil::subset(net, Gk_Span(Gk_Domain(0.5, 1), Gk_Domain(0, 1)), b).IsSuccess());
   EXPECT_EQ(Gk_BSplNetUtil::merge(a, b, true, 1e-6, out).Code(), zilk_result::kInvalidValue);
   const ZILKBSplineNetDef3D quad = MakeNet(2, 2, 5, 5, false, true);
-  EXPECT_EQ(Gk_BSplNetUtil::merge(a, quad, true, 1e-6, out).Code(),
-            zilk_result::kNotImplemented);
+  EXPECT_EQ(Gk_BSplNetUtil::merge(a, quad, true, 1e-6, out).Code(), zilk_result::kNotImplemented);
 }
 
 TEST(NetKnotRemovalTest, KeepsTheSurfaceWithinTolerance) {
@@ -189,15 +191,15 @@ ZILKBSplineNetDef3D Kinked(double degrees) {
       // The right half rises by the turn angle.
       const double z = i > 3 ? x * std::sin(a) : 0.05 * j * j;
       const double xx = i > 3 ? x * std::cos(a) : x;
-      poles.at(i, j) = ZILKWeightPoint3D(ZILKPoint3D(xx, y, z + (i > 3 ? 0.05 * j * j : 0.0)),
-                                         1.0 + 0.1 * j);
+      poles.at(i, j) =
+          ZILKWeightPoint3D(ZILKPoint3D(xx, y, z + (i > 3 ? 0.05 * j * j : 0.0)), 1.0 + 0.1 * j);
     }
   const double uk[] = {0.0, 0.5, 1.0};
   const int um[] = {4, 3, 4};
   const double vk[] = {0.0, 1.0};
   const int vm[] = {4, 4};
-  return ZILKBSplineNetDef3D(Gk_Partition(3, uk, 3, um, 3, false), Gk_Partition(3, vk, 2, vm, 2, false),
-                             poles, false, false);
+  return ZILKBSplineNetDef3D(Gk_Partition(3, uk, 3, um, 3, false),
+                             Gk_Partition(3, vk, 2, vm, 2, false), poles, false, false);
 }
 
 ZILKPoint3D Normal(const ZILKBSplineNetDef3D& d, double u, double v) {

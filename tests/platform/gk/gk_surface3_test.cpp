@@ -20,7 +20,9 @@ const ZILKPoint3D kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
 // Records which overload was reached and the map and sense the callback held at that moment.
 class Recorder : public Gk_SurfaceCallback3 {
  public:
-  void doCallback(const ZILKConstRadiusRBBlendDef&, bool f) override { Hit(Gk_SurfaceType3::Blend, f); }
+  void doCallback(const ZILKConstRadiusRBBlendDef&, bool f) override {
+    Hit(Gk_SurfaceType3::Blend, f);
+  }
   void doCallback(const Gk_OffsetSurface3Def&, bool f) override { Hit(Gk_SurfaceType3::Offset, f); }
   void doCallback(const Gk_SweptSurface3Def&, bool f) override { Hit(Gk_SurfaceType3::Swept, f); }
   void doCallback(const Gk_SpunSurface3Def&, bool f) override { Hit(Gk_SurfaceType3::Spun, f); }
@@ -58,15 +60,18 @@ std::vector<Gk_BaseSurface3Handle> OneOfEachKind() {
   const double radii[2] = {0.5, 0.5};
   return {
       plane,
-      Gk_BaseSurface3Handle(new Gk_ConeSurface3(Gk_Cone3Def(ZILKEllipseDef3D(ZILKPoint3D(), kX, kY), 1, 0))),
+      Gk_BaseSurface3Handle(
+          new Gk_ConeSurface3(Gk_Cone3Def(ZILKEllipseDef3D(ZILKPoint3D(), kX, kY), 1, 0))),
       sphere,
-      Gk_BaseSurface3Handle(new Gk_TorusSurface3(Gk_Torus3Def(ZILKPoint3D(), kZ, kX * 3.0, 1.0, false))),
-      Gk_BaseSurface3Handle(new Gk_SpunSurface3(Gk_SpunSurface3Def(Line(), ZILKPoint3D(), kZ, Gk_Domain(0, 1)))),
+      Gk_BaseSurface3Handle(
+          new Gk_TorusSurface3(Gk_Torus3Def(ZILKPoint3D(), kZ, kX * 3.0, 1.0, false))),
+      Gk_BaseSurface3Handle(
+          new Gk_SpunSurface3(Gk_SpunSurface3Def(Line(), ZILKPoint3D(), kZ, Gk_Domain(0, 1)))),
       Gk_BaseSurface3Handle(new Gk_SweptSurface3(Gk_SweptSurface3Def(Line(), kY))),
       Gk_BaseSurface3Handle(new Gk_OffsetSurface3(Gk_OffsetSurface3Def(sphere, 0.2))),
       Gk_BaseSurface3Handle(new Gk_BSSurface3(gk_test::MakeNet(2, 2, 4, 4, false, true))),
-      Gk_BaseSurface3Handle(new Gk_BlendSurface3(ZILKConstRadiusRBBlendDef(
-          sphere, plane, Line(), radii, 0.0, 1.0, 2))),
+      Gk_BaseSurface3Handle(new Gk_BlendSurface3(
+          ZILKConstRadiusRBBlendDef(sphere, plane, Line(), radii, 0.0, 1.0, 2))),
   };
 }
 
@@ -142,7 +147,9 @@ TEST(Surface3Test, EvaluationAndDerivativesFollowTheMap) {
       ZILKMatrixOfZILKPoint3D m(3, 3);
       EXPECT_LT(s->eval(uv, &m).Distance(base->eval(st)), 1e-14);
       const double h = 1e-5;
-      auto at = [&](double du, double dv) { return s->eval(ZILKPoint2D(uv.x() + du, uv.y() + dv)); };
+      auto at = [&](double du, double dv) {
+        return s->eval(ZILKPoint2D(uv.x() + du, uv.y() + dv));
+      };
       EXPECT_LT(m(1, 0).Distance((at(h, 0) - at(-h, 0)) * (0.5 / h)), 1e-6);
       EXPECT_LT(m(0, 1).Distance((at(0, h) - at(0, -h)) * (0.5 / h)), 1e-6);
       const ZILKPoint3D fuv = (at(h, h) - at(h, -h) - at(-h, h) + at(-h, -h)) * (0.25 / (h * h));
@@ -160,8 +167,8 @@ TEST(Surface3Test, SenseTurnsTheNormalAndSpanFollowsTheMap) {
   const Gk_Surface3Handle rev = Gk_Surface3::Create(sphere, false);
   EXPECT_LT(fwd->normal(uv).Distance(fwd->eval(uv)), 1e-14);  // outward on a unit sphere
   EXPECT_LT(rev->normal(uv).Distance(-fwd->eval(uv)), 1e-14);
-  const Gk_Surface3Handle mapped =
-      Gk_Surface3::Create(sphere, true, Gk_BiLinMap(Gk_LinMapExt(-1.0, 0.0, 0.0), Gk_LinMapExt(0.0, 2.0, 0.0)));
+  const Gk_Surface3Handle mapped = Gk_Surface3::Create(
+      sphere, true, Gk_BiLinMap(Gk_LinMapExt(-1.0, 0.0, 0.0), Gk_LinMapExt(0.0, 2.0, 0.0)));
   const Gk_Span span = mapped->GetSpan();
   EXPECT_DOUBLE_EQ(span.uDomain().low(), -2 * kPi);
   EXPECT_DOUBLE_EQ(span.uDomain().high(), 0.0);
@@ -241,6 +248,34 @@ TEST(BlendSurfaceTest, CrossSectionIsAnArcOfTheBallTouchingBothSupports) {
   }
   const double s = 1 - std::sqrt(0.5);
   EXPECT_LT(blend.eval(ZILKPoint2D(2.0, 0.5)).Distance(ZILKPoint3D(s, 2, s)), 1e-9);
+}
+
+}  // namespace
+
+#include "gk/gk_surfacetplgyclass.h"
+
+namespace {
+
+TEST(SurfaceTplgyClassTest, ClassifiesEachKindByWhereItClosesAndCollapses) {
+  const std::vector<Gk_BaseSurface3Handle> all = OneOfEachKind();
+  // plane, cylinder, sphere, torus, spun clear of the axis, swept, offset sphere, open net,
+  // blend.
+  const int want[] = {1, 2, 5, 4, 3, 1, 5, 1, 1};
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    Gk_SurfaceTplgyClass c;
+    Gk_Surface3::Create(all[k])->traverse(&c);
+    EXPECT_EQ(c.getClass(), want[k]) << all[k]->GetName();
+    EXPECT_EQ(c.getType(), all[k]->GetGkSurfaceType3());
+  }
+  Gk_SurfaceTplgyClass cone;
+  Gk_ConeSurface3(Gk_Cone3Def(ZILKEllipseDef3D(ZILKPoint3D(), kX, kY), 0.8, 0.6)).traverse(&cone);
+  EXPECT_EQ(cone.getClass(), Gk_SurfaceTplgyClass::kClosedPoleOne);
+  // A segment from the axis spun round it: a pole at one end.
+  Gk_SurfaceTplgyClass disc;
+  const ZILKCurve3DHandle spoke = ZILKCurve3D::Create(ZILKBaseCurve3DHandle(
+      new ZILKLine3D(ZILKLineDef3D(ZILKPoint3D(0, 0, 0), ZILKPoint3D(1, 0, 1)), Gk_Domain(0, 1))));
+  Gk_SpunSurface3(Gk_SpunSurface3Def(spoke, ZILKPoint3D(), kZ, Gk_Domain(0, 1))).traverse(&disc);
+  EXPECT_EQ(disc.getClass(), Gk_SurfaceTplgyClass::kClosedPoleOne);
 }
 
 }  // namespace

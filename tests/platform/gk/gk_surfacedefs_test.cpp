@@ -17,7 +17,9 @@ constexpr double kPi = Gk_Def::ZILKPI;
 const ZILKPoint3D kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
 
 // Distance of p from the z axis and its height.
-double Rho(const ZILKPoint3D& p) { return std::hypot(p.x(), p.y()); }
+double Rho(const ZILKPoint3D& p) {
+  return std::hypot(p.x(), p.y());
+}
 
 ZILKCurve3DHandle Line(const ZILKPoint3D& from, const ZILKPoint3D& to) {
   return ZILKCurve3D::Create(
@@ -37,15 +39,18 @@ struct SurfaceCase {
   std::function<double(double, double, const ZILKPoint3D&)> error;
   double tol;
 };
-void PrintTo(const SurfaceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SurfaceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::vector<SurfaceCase> Cases() {
   std::vector<SurfaceCase> cases;
   const Gk_Span turn(Gk_Domain(0, 2 * kPi), Gk_Domain(0, 2 * kPi));
 
-  cases.push_back({"plane", [] {
-                     return Gk_BaseSurface3Handle(new Gk_PlaneSurface3(
-                         Gk_Plane3Def(ZILKPoint3D(1, 2, 3), ZILKPoint3D(2, 0, 0), ZILKPoint3D(0, 3, 1))));
+  cases.push_back({"plane",
+                   [] {
+                     return Gk_BaseSurface3Handle(new Gk_PlaneSurface3(Gk_Plane3Def(
+                         ZILKPoint3D(1, 2, 3), ZILKPoint3D(2, 0, 0), ZILKPoint3D(0, 3, 1))));
                    },
                    Gk_Span(Gk_Domain(-2, 2), Gk_Domain(-1, 3)),
                    [](double u, double v, const ZILKPoint3D& p) {
@@ -53,20 +58,22 @@ std::vector<SurfaceCase> Cases() {
                    },
                    1e-14});
 
-  cases.push_back({"sphere", [] {
-                     return Gk_BaseSurface3Handle(new Gk_EllipsoidSurface3(Gk_Ellipsoid3Def(
-                         ZILKPoint3D(1, -1, 2), kX * 3.0, kY * 3.0, kZ * 3.0)));
+  cases.push_back({"sphere",
+                   [] {
+                     return Gk_BaseSurface3Handle(new Gk_EllipsoidSurface3(
+                         Gk_Ellipsoid3Def(ZILKPoint3D(1, -1, 2), kX * 3.0, kY * 3.0, kZ * 3.0)));
                    },
                    Gk_Span(Gk_Domain(0, 2 * kPi), Gk_Domain(-kPi / 2, kPi / 2)),
                    [](double u, double v, const ZILKPoint3D& p) {
-                     const ZILKPoint3D q(1 + 3 * std::cos(v) * std::cos(u), -1 + 3 * std::cos(v) * std::sin(u),
-                                         2 + 3 * std::sin(v));
+                     const ZILKPoint3D q(1 + 3 * std::cos(v) * std::cos(u),
+                                         -1 + 3 * std::cos(v) * std::sin(u), 2 + 3 * std::sin(v));
                      return p.Distance(q) + std::fabs(p.Distance(ZILKPoint3D(1, -1, 2)) - 3.0);
                    },
                    1e-14});
 
   // An ellipsoid with semi-axes 1, 2, 4 stays an ellipsoid: its implicit equation holds.
-  cases.push_back({"ellipsoid", [] {
+  cases.push_back({"ellipsoid",
+                   [] {
                      return Gk_BaseSurface3Handle(new Gk_EllipsoidSurface3(
                          Gk_Ellipsoid3Def(ZILKPoint3D(), kX * 1.0, kY * 2.0, kZ * 4.0)));
                    },
@@ -78,7 +85,8 @@ std::vector<SurfaceCase> Cases() {
 
   // A cone of half angle 30 degrees and radius 2 at the origin, axis +z (the base ellipse's
   // normal points against the axis): radius 2 + h tan 30 at height h, apex at h = -2 / tan 30.
-  cases.push_back({"cone", [] {
+  cases.push_back({"cone",
+                   [] {
                      const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
                      return Gk_BaseSurface3Handle(new Gk_ConeSurface3(
                          Gk_Cone3Def(ZILKEllipseDef3D(ZILKPoint3D(), kX * 2.0, kY * -2.0), c, s)));
@@ -91,9 +99,10 @@ std::vector<SurfaceCase> Cases() {
                    },
                    1e-13});
 
-  cases.push_back({"cylinder", [] {
-                     return Gk_BaseSurface3Handle(new Gk_ConeSurface3(
-                         Gk_Cone3Def(ZILKEllipseDef3D(ZILKPoint3D(0, 0, 1), kX * 1.5, kY * 1.5), 1.0, 0.0)));
+  cases.push_back({"cylinder",
+                   [] {
+                     return Gk_BaseSurface3Handle(new Gk_ConeSurface3(Gk_Cone3Def(
+                         ZILKEllipseDef3D(ZILKPoint3D(0, 0, 1), kX * 1.5, kY * 1.5), 1.0, 0.0)));
                    },
                    Gk_Span(Gk_Domain(0, 2 * kPi), Gk_Domain(-2, 2)),
                    [](double u, double v, const ZILKPoint3D& p) {
@@ -121,19 +130,22 @@ std::vector<SurfaceCase> Cases() {
   }
 
   // The segment (2, 0, 0)-(3, 0, 1) spun about z: a cone frustum; u the segment, v the angle.
-  cases.push_back({"spun", [] {
-                     return Gk_BaseSurface3Handle(new Gk_SpunSurface3(Gk_SpunSurface3Def(
-                         Line(ZILKPoint3D(2, 0, 0), ZILKPoint3D(3, 0, 1)), ZILKPoint3D(), kZ * 2.0,
-                         Gk_Domain(0, 1))));
+  cases.push_back({"spun",
+                   [] {
+                     return Gk_BaseSurface3Handle(new Gk_SpunSurface3(
+                         Gk_SpunSurface3Def(Line(ZILKPoint3D(2, 0, 0), ZILKPoint3D(3, 0, 1)),
+                                            ZILKPoint3D(), kZ * 2.0, Gk_Domain(0, 1))));
                    },
                    Gk_Span(Gk_Domain(0, 1), Gk_Domain(0, 2 * kPi)),
                    [](double u, double v, const ZILKPoint3D& p) {
-                     return p.Distance(ZILKPoint3D((2 + u) * std::cos(v), (2 + u) * std::sin(v), u));
+                     return p.Distance(
+                         ZILKPoint3D((2 + u) * std::cos(v), (2 + u) * std::sin(v), u));
                    },
                    1e-14});
 
   // A circle of radius 2 in the xy plane swept along (0, 1, 2).
-  cases.push_back({"swept", [] {
+  cases.push_back({"swept",
+                   [] {
                      return Gk_BaseSurface3Handle(new Gk_SweptSurface3(Gk_SweptSurface3Def(
                          Circle(ZILKPoint3D(), kX * 2.0, kY * 2.0), ZILKPoint3D(0, 1, 2))));
                    },
@@ -144,55 +156,62 @@ std::vector<SurfaceCase> Cases() {
                    1e-14});
 
   // A sphere of radius 2 offset by 0.5 is the sphere of radius 2.5.
-  cases.push_back({"offset sphere", [] {
-                     Gk_BaseSurface3Handle base(new Gk_EllipsoidSurface3(
-                         Gk_Ellipsoid3Def(ZILKPoint3D(), kX * 2.0, kY * 2.0, kZ * 2.0)));
-                     return Gk_BaseSurface3Handle(new Gk_OffsetSurface3(Gk_OffsetSurface3Def(base, 0.5)));
-                   },
-                   Gk_Span(Gk_Domain(0, 2 * kPi), Gk_Domain(-1.5, 1.5)),
-                   [](double u, double v, const ZILKPoint3D& p) {
-                     return p.Distance(ZILKPoint3D(2.5 * std::cos(v) * std::cos(u),
-                                                   2.5 * std::cos(v) * std::sin(u), 2.5 * std::sin(v)));
-                   },
-                   1e-14});
+  cases.push_back(
+      {"offset sphere",
+       [] {
+         Gk_BaseSurface3Handle base(new Gk_EllipsoidSurface3(
+             Gk_Ellipsoid3Def(ZILKPoint3D(), kX * 2.0, kY * 2.0, kZ * 2.0)));
+         return Gk_BaseSurface3Handle(new Gk_OffsetSurface3(Gk_OffsetSurface3Def(base, 0.5)));
+       },
+       Gk_Span(Gk_Domain(0, 2 * kPi), Gk_Domain(-1.5, 1.5)),
+       [](double u, double v, const ZILKPoint3D& p) {
+         return p.Distance(ZILKPoint3D(2.5 * std::cos(v) * std::cos(u),
+                                       2.5 * std::cos(v) * std::sin(u), 2.5 * std::sin(v)));
+       },
+       1e-14});
 
   // The same offset through a reversed base: the normal points inwards, radius 1.5.
-  cases.push_back({"offset reversed", [] {
-                     Gk_BaseSurface3Handle base(new Gk_EllipsoidSurface3(
-                         Gk_Ellipsoid3Def(ZILKPoint3D(), kX * 2.0, kY * 2.0, kZ * 2.0)));
-                     return Gk_BaseSurface3Handle(new Gk_OffsetSurface3(
-                         Gk_OffsetSurface3Def(Gk_Surface3::Create(base, false), 0.5)));
-                   },
-                   Gk_Span(Gk_Domain(0, 2 * kPi), Gk_Domain(-1.5, 1.5)),
-                   [](double, double, const ZILKPoint3D& p) { return std::fabs(p.Length() - 1.5); },
-                   1e-14});
+  cases.push_back(
+      {"offset reversed",
+       [] {
+         Gk_BaseSurface3Handle base(new Gk_EllipsoidSurface3(
+             Gk_Ellipsoid3Def(ZILKPoint3D(), kX * 2.0, kY * 2.0, kZ * 2.0)));
+         return Gk_BaseSurface3Handle(
+             new Gk_OffsetSurface3(Gk_OffsetSurface3Def(Gk_Surface3::Create(base, false), 0.5)));
+       },
+       Gk_Span(Gk_Domain(0, 2 * kPi), Gk_Domain(-1.5, 1.5)),
+       [](double, double, const ZILKPoint3D& p) { return std::fabs(p.Length() - 1.5); }, 1e-14});
 
   // Offset of a wavy B-spline net: base point + d * unit normal of the base.
-  cases.push_back({"offset B-spline", [] {
-                     Gk_BaseSurface3Handle base(new Gk_BSSurface3(gk_test::MakeNet(3, 3, 6, 6, true, true)));
-                     return Gk_BaseSurface3Handle(new Gk_OffsetSurface3(Gk_OffsetSurface3Def(base, -0.3)));
-                   },
-                   Gk_Span(Gk_Domain(0, 1), Gk_Domain(0, 1)),
-                   [](double u, double v, const ZILKPoint3D& p) {
-                     const Gk_BSSurface3 base(gk_test::MakeNet(3, 3, 6, 6, true, true));
-                     const ZILKPoint2D uv(u, v);
-                     return p.Distance(base.eval(uv) + base.normal(uv) * -0.3);
-                   },
-                   1e-12});
+  cases.push_back(
+      {"offset B-spline",
+       [] {
+         Gk_BaseSurface3Handle base(new Gk_BSSurface3(gk_test::MakeNet(3, 3, 6, 6, true, true)));
+         return Gk_BaseSurface3Handle(new Gk_OffsetSurface3(Gk_OffsetSurface3Def(base, -0.3)));
+       },
+       Gk_Span(Gk_Domain(0, 1), Gk_Domain(0, 1)),
+       [](double u, double v, const ZILKPoint3D& p) {
+         const Gk_BSSurface3 base(gk_test::MakeNet(3, 3, 6, 6, true, true));
+         const ZILKPoint2D uv(u, v);
+         return p.Distance(base.eval(uv) + base.normal(uv) * -0.3);
+       },
+       1e-12});
 
   // A B-spline surface through its own net (its own evaluation is checked elsewhere): the
   // corners are the corner control points.
-  cases.push_back({"B-spline", [] {
-                     return Gk_BaseSurface3Handle(new Gk_BSSurface3(gk_test::MakeNet(2, 3, 5, 6, true, true)));
-                   },
-                   Gk_Span(Gk_Domain(0, 1), Gk_Domain(0, 1)),
-                   [](double u, double v, const ZILKPoint3D& p) {
-                     const ZILKBSplineNetDef3D n = gk_test::MakeNet(2, 3, 5, 6, true, true);
-                     if ((u == 0 || u == 1) && (v == 0 || v == 1))
-                       return p.Distance(n.controlPoint(u == 0 ? 0 : 4, v == 0 ? 0 : 5).GetCoords());
-                     return p.Distance(n.eval(ZILKPoint2D(u, v)));
-                   },
-                   1e-14});
+  cases.push_back(
+      {"B-spline",
+       [] {
+         return Gk_BaseSurface3Handle(new Gk_BSSurface3(gk_test::MakeNet(2, 3, 5, 6, true, true)));
+       },
+       Gk_Span(Gk_Domain(0, 1), Gk_Domain(0, 1)),
+       [](double u, double v, const ZILKPoint3D& p) {
+         const ZILKBSplineNetDef3D n = gk_test::MakeNet(2, 3, 5, 6, true, true);
+         if ((u == 0 || u == 1) && (v == 0 || v == 1))
+           return p.Distance(n.controlPoint(u == 0 ? 0 : 4, v == 0 ? 0 : 5).GetCoords());
+         return p.Distance(n.eval(ZILKPoint2D(u, v)));
+       },
+       1e-14});
   return cases;
 }
 

@@ -40,7 +40,9 @@ struct NetCase {
   bool clamped;
 };
 
-void PrintTo(const NetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NetCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class NetEvalTest : public ::testing::TestWithParam<NetCase> {};
 
@@ -73,19 +75,19 @@ TEST_P(NetEvalTest, MatchesTensorProductDeBoorAndDifferences) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, NetEvalTest,
-    ::testing::Values(NetCase{"bilinear", 1, 1, 2, 2, false, true},
-                      NetCase{"bicubic", 3, 3, 6, 5, false, true},
-                      NetCase{"quadratic by cubic rational", 2, 3, 5, 6, true, true},
-                      NetCase{"unclamped quadratic", 2, 2, 6, 5, false, false},
-                      NetCase{"rational unclamped", 3, 2, 7, 4, true, false}),
-    [](const ::testing::TestParamInfo<NetCase>& i) {
-      std::string n = i.param.name;
-      for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Kinds, NetEvalTest,
+                         ::testing::Values(NetCase{"bilinear", 1, 1, 2, 2, false, true},
+                                           NetCase{"bicubic", 3, 3, 6, 5, false, true},
+                                           NetCase{"quadratic by cubic rational", 2, 3, 5, 6, true,
+                                                   true},
+                                           NetCase{"unclamped quadratic", 2, 2, 6, 5, false, false},
+                                           NetCase{"rational unclamped", 3, 2, 7, 4, true, false}),
+                         [](const ::testing::TestParamInfo<NetCase>& i) {
+                           std::string n = i.param.name;
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
 
 TEST(NetDefTest, HighEndEvaluatesTheLastControlPointOfAClampedNet) {
   const ZILKBSplineNetDef3D d = MakeNet(3, 2, 5, 4, true, true);
@@ -99,8 +101,7 @@ TEST(NetDefTest, PeriodicParametersWrapIntoTheRange) {
   const Gk_Domain ud = d.uDomain();
   const double u = ud.locate(0.3), v = d.vDomain().locate(0.4);
   EXPECT_LT(d.eval(ZILKPoint2D(u + ud.length(), v)).Distance(d.eval(ZILKPoint2D(u, v))), 1e-12);
-  EXPECT_LT(d.eval(ZILKPoint2D(u - 2 * ud.length(), v)).Distance(d.eval(ZILKPoint2D(u, v))),
-            1e-12);
+  EXPECT_LT(d.eval(ZILKPoint2D(u - 2 * ud.length(), v)).Distance(d.eval(ZILKPoint2D(u, v))), 1e-12);
 }
 
 TEST(NetDefTest, InvalidNetReportsAndAnswersTheOrigin) {
@@ -146,8 +147,7 @@ TEST(NetDefTest, SetPolesFindsAndCollapsesNearDegenerateBoundaries) {
   d.setPoles(true, 1e-4);
   EXPECT_EQ(d.uPole(), ZILKBSplineNetDef3D::kLowPole);
   const ZILKPoint3D pole = d.eval(ZILKPoint2D(0.0, 0.0));
-  for (int b = 0; b <= 8; ++b)
-    EXPECT_LT(d.eval(ZILKPoint2D(0.0, b / 8.0)).Distance(pole), 1e-14);
+  for (int b = 0; b <= 8; ++b) EXPECT_LT(d.eval(ZILKPoint2D(0.0, b / 8.0)).Distance(pole), 1e-14);
   // The surface moved by no more than the tolerance.
   for (int a = 0; a <= 8; ++a)
     for (int b = 0; b <= 8; ++b)
@@ -204,11 +204,9 @@ TEST(NetDefTest, KernelLayoutOfDimensionThreeHasUnitWeightsAndBadInputIsRefused)
 
   ZILKBSplineNetDef3D untouched = d;
   k.vertexDim = 5;
-  EXPECT_EQ(ZILKBSplineNetDef3D::FromKernelLayout(k, untouched).Code(),
-            zilk_result::kInvalidValue);
+  EXPECT_EQ(ZILKBSplineNetDef3D::FromKernelLayout(k, untouched).Code(), zilk_result::kInvalidValue);
   k.vertexDim = 4;  // now the array is too short for 2 x 2 x 4
-  EXPECT_EQ(ZILKBSplineNetDef3D::FromKernelLayout(k, untouched).Code(),
-            zilk_result::kInvalidValue);
+  EXPECT_EQ(ZILKBSplineNetDef3D::FromKernelLayout(k, untouched).Code(), zilk_result::kInvalidValue);
   EXPECT_EQ(untouched.controlPoint(1, 1).GetCoords(), ZILKPoint3D(1, 1, 1));
 }
 

@@ -255,3 +255,23 @@ TEST(BaseCurveClone, DefaultCloneIsTheExactBSpline) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CurveBox, BSplineBoxIsTheBoxOfItsBezierPieces) {
+  // The rational circle's quarter arcs have their polygons' corners on the circle's box.
+  ZILKBSCurve3D circle(RationalCircle());
+  ZILKBox3D box;
+  ASSERT_TRUE(circle.GetBoundingBox(circle.getDomain(), box).IsSuccess());
+  EXPECT_LT(box.low().Distance(ZILKPoint3D(0, 1, 3)), 1e-14);
+  EXPECT_LT(box.high().Distance(ZILKPoint3D(2, 3, 3)), 1e-14);
+  // A piece of the cubic gets a box no larger than the whole polygon's.
+  ZILKBSCurve3D cubic(Cubic());
+  ASSERT_TRUE(cubic.GetBoundingBox(Gk_Domain(1.2, 1.8), box).IsSuccess());
+  const ZILKBox3D all = Cubic().polygonBox();
+  EXPECT_TRUE(all.isContained(box));
+  EXPECT_LT(box.diagonal().Length(), 0.5 * all.diagonal().Length());
+  for (int i = 0; i <= 60; ++i) EXPECT_TRUE(box.contains(cubic.eval(1.2 + 0.01 * i), 1e-12));
+}
+
+}  // namespace

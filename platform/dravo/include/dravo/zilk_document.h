@@ -16,6 +16,10 @@
 
 class ZILKConverter;
 class ZILKExportRepresentation;
+
+// The native-data type name of an array of 32-bit kernel entity tags (ZILKDynamicArray<int>),
+// the form in which documents of kernel-based connectors exchange their parts.
+inline constexpr const char ZILKEntities[] = "ZILKEntities";
 class ZILKImportRepresentation;
 
 // Documents are reference counted: created with new, held through ZILKDocumentHandle.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "zilkbase/zilk_hash.h"
+
 class ZILKRepresentation;
 
 // An optional object that an exporter attaches to an identifier so that a reader can reach the
@@ -64,7 +66,7 @@ class ZILKIdentifier {
   bool operator==(const ZILKIdentifier& other) const { return entity_ == other.entity_; }
   bool operator!=(const ZILKIdentifier& other) const { return entity_ != other.entity_; }
 
-  // A 32-bit mix of the entity value alone, consistent with operator==.
+  // A 32-bit mix of the entity value alone, consistent with operator== (the tables' hash).
   uint32_t Hash() const;
 
  private:
@@ -74,6 +76,19 @@ class ZILKIdentifier {
   char className_[kMaxClassName + 1] = {};
   ZILKIdentifierCastHandle cast_;
 };
+
+// Tables of the base library keyed by identifiers (caches of exported geometry, maps of source
+// entities to what was made from them) hash and compare the entity value alone, as operator==
+// does; without these the table would compare all the bytes of the identifier.
+template <>
+inline int32_t zilk_hash::DefaultHash<ZILKIdentifier>(const ZILKIdentifier& key) {
+  return MixInt64(static_cast<uint64_t>(key.GetEntityValue()));
+}
+template <>
+inline bool zilk_hash::DefaultEqual<ZILKIdentifier>(const ZILKIdentifier& a,
+                                                    const ZILKIdentifier& b) {
+  return a == b;
+}
 
 // An ordered list of identifiers (the target entities of one translated source entity).
 class ZILKIdentifiers {

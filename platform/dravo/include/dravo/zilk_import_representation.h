@@ -2,8 +2,12 @@
 // fills a target document from a source exporter.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <vector>
 
+#include "dravo/zilk_identifier.h"
 #include "dravo/zilk_importer_summary.h"
 #include "dravo/zilk_representation.h"
 
@@ -16,6 +20,18 @@ class ZILKImportRepresentation : public ZILKRepresentation {
   ~ZILKImportRepresentation() override;
 
   bool IsExporter() const override { return false; }
+
+  // Records that the target entities were made from the source entity, so that a caller can ask
+  // afterwards what became of a source entity. Links add up; an invalid source is refused
+  // (kInvalidValue) and invalid targets are skipped.
+  [[nodiscard]] virtual ZILPResult DeclareLinks(const ZILKIdentifier& source,
+                                                const ZILKIdentifiers& targets);
+  // The targets declared for the source entity, in declaration order (appended to `targets`);
+  // kNotFound when none were.
+  [[nodiscard]] virtual ZILPResult GetEntitiesCreatedFrom(const ZILKIdentifier& source,
+                                                          ZILKIdentifiers& targets);
+  // Reads the importer's own options before the import; the base has none.
+  [[nodiscard]] virtual ZILPResult ProcessOptions();
 
   // The summary of the import; null with kNotFound until InitializeZILKImporterSummary made it.
   [[nodiscard]] virtual ZILPResult GetSummary(ZILKDefaultImporterSummary*& summary);
@@ -34,4 +50,5 @@ class ZILKImportRepresentation : public ZILKRepresentation {
 
  private:
   std::unique_ptr<ZILKDefaultImporterSummary> summary_;
+  std::map<uintptr_t, std::vector<ZILKIdentifier>> links_;  // by source entity
 };

@@ -40,7 +40,8 @@ class Gk_BaseSurface3 : public Gk_ReferenceCount {
 
   // Position at (u, v); with ders, every entry (i, j) of the matrix receives the partial
   // derivative d^(i+j) S / du^i dv^j.
-  virtual ZILKPoint3D eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* ders = nullptr) const = 0;
+  virtual ZILKPoint3D eval(const ZILKPoint2D& uv,
+                           ZILKMatrixOfZILKPoint3D* ders = nullptr) const = 0;
   // The parameters of the surface point nearest p: the best of grids of seeds over GetSpan()
   // (an unbounded direction is searched over windows of 1, 10, 100 and 1000 around 0 or its
   // finite end), refined by invertNewton. With ders, they are evaluated there.
@@ -55,14 +56,18 @@ class Gk_BaseSurface3 : public Gk_ReferenceCount {
   virtual bool isUPeriodic() const { return false; }
   virtual bool isVPeriodic() const { return false; }
 
-  // The B-spline form over the span. Exact for B-spline surfaces (their subset); the other
-  // kinds are fitted through a grid of surface points, refined until the fit is within tol at
-  // the cell centres (kFailure in err, and the empty net, when it never is or the span is not
-  // finite). err (optional) receives the result.
-  virtual ZILKBSplineNetDef3D bspline(const Gk_Span& span, double tol = 1e-6,
-                                      ZILPResult* err = nullptr) const;
+  // The B-spline form over the span, within 1e-6 (the third form with that tolerance).
+  virtual ZILKBSplineNetDef3D bspline(const Gk_Span& span) const {
+    return bspline(span, 1e-6, nullptr);
+  }
   // Over GetSpan().
   virtual ZILKBSplineNetDef3D bspline() const { return bspline(GetSpan()); }
+  // The B-spline form over the span within tol. Exact for B-spline surfaces (their subset); the
+  // other kinds are fitted through a grid of surface points, refined until the fit is within
+  // tol at the cell centres too (kFailure in err, and the empty net, when it never is;
+  // kInvalidValue for a span that is not finite or lies outside the surface). err (may be
+  // null) receives the result.
+  virtual ZILKBSplineNetDef3D bspline(const Gk_Span& span, double tol, ZILPResult* err) const;
   // A box holding the surface over the span (kInvalidValue and the box untouched for a span
   // that is not finite or lies outside the surface).
   [[nodiscard]] virtual ZILPResult GetBoundingBox(const Gk_Span& span, ZILKBox3D& box) const;

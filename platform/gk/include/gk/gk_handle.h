@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // Base of every geometry object held through handles. A new object starts with no reference;
-// the first handle raises the count and the last one to go deletes the object.
+// the first handle raises the count and the last one to go deletes the object, so only objects
+// made with new may be given to a handle.
 class Gk_ReferenceCount {
  public:
   virtual ~Gk_ReferenceCount() = default;

@@ -36,8 +36,7 @@ class Gk_DefSurface3 : public Gk_BaseSurface3 {
   bool isUPeriodic() const override;
   bool isVPeriodic() const override;
   using Gk_BaseSurface3::bspline;
-  ZILKBSplineNetDef3D bspline(const Gk_Span& span, double tol = 1e-6,
-                              ZILPResult* err = nullptr) const override;
+  ZILKBSplineNetDef3D bspline(const Gk_Span& span, double tol, ZILPResult* err) const override;
   [[nodiscard]] ZILPResult GetBoundingBox(const Gk_Span& span, ZILKBox3D& box) const override;
   void apply(const ZILKMorph3D& morph) override;
   void traverse(Gk_SurfaceCallback3* callback) const override;
@@ -61,13 +60,13 @@ using Gk_BlendSurface3 = Gk_DefSurface3<ZILKConstRadiusRBBlendDef>;
 // B-spline form is its net cut to the span and its box the hull of that net.
 template <>
 ZILKPoint2D Gk_DefSurface3<Gk_Plane3Def>::invert(const ZILKPoint3D& p,
-                                                ZILKMatrixOfZILKPoint3D* ders) const;
+                                                 ZILKMatrixOfZILKPoint3D* ders) const;
 template <>
 ZILKBSplineNetDef3D Gk_DefSurface3<ZILKBSplineNetDef3D>::bspline(const Gk_Span& span, double tol,
                                                                  ZILPResult* err) const;
 template <>
 ZILPResult Gk_DefSurface3<ZILKBSplineNetDef3D>::GetBoundingBox(const Gk_Span& span,
-                                                              ZILKBox3D& box) const;
+                                                               ZILKBox3D& box) const;
 
 extern template class Gk_DefSurface3<Gk_Plane3Def>;
 extern template class Gk_DefSurface3<Gk_Cone3Def>;

@@ -57,8 +57,8 @@ class ZILKBSplineDef {
   // Cuts the definition down to sub (clamped at both ends; a periodic definition stops being
   // periodic). False when sub is not inside domain() or has zero length.
   bool subset(const Gk_Domain& sub);
-  // Inserts the knot value until its multiplicity is mult (at most the degree); the curve is
-  // unchanged. False for a value outside the domain.
+  // Inserts the knot value `mult` more times (its multiplicity never goes above the degree); the
+  // curve is unchanged. False for a value outside the domain.
   bool insertKnot(double value, int mult = 1);
   // Removes every interior knot copy whose removal moves the curve by at most tol (checked at
   // sample points of each span the removal touches); returns the number removed.

@@ -6,6 +6,8 @@
 // w x, w y (, w z) followed by w when the record is rational, and their knots as distinct values
 // with multiplicities; a non-rational record has no weight column (dimension 3, or 2 in the
 // plane). A rational record of dimension d + 1 is divided by its last column on the way in.
+// Periodic definitions cross as they are held (unwrapped, see gk/zilkbsplinedef.h) with the
+// periodic flag; the record form keeps every control point.
 #pragma once
 
 #include <vector>

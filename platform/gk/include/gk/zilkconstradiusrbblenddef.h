@@ -23,9 +23,9 @@ class ZILKConstRadiusRBBlendDef {
   ZILKConstRadiusRBBlendDef(const Gk_Surface3Handle& first, const Gk_Surface3Handle& second,
                             const ZILKCurve3DHandle& spine, const double* radii, double crossLow,
                             double crossHigh, int type);
-  ZILKConstRadiusRBBlendDef(const Gk_BaseSurface3Handle& first,
-                            const Gk_BaseSurface3Handle& second, const ZILKCurve3DHandle& spine,
-                            const double* radii, double crossLow, double crossHigh, int type);
+  ZILKConstRadiusRBBlendDef(const Gk_BaseSurface3Handle& first, const Gk_BaseSurface3Handle& second,
+                            const ZILKCurve3DHandle& spine, const double* radii, double crossLow,
+                            double crossHigh, int type);
 
   const Gk_Surface3Handle& FirstSupportSurface() const { return first_; }
   const Gk_Surface3Handle& SecondSupportSurface() const { return second_; }

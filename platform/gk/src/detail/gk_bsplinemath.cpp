@@ -90,8 +90,8 @@ void BasisDerivatives(int span, double t, int p, int nd, const std::vector<doubl
       const int j1 = rk >= -1 ? 1 : -rk;
       const int j2 = (r - 1 <= pk) ? k - 1 : p - r;
       for (int j = j1; j <= j2; ++j) {
-        A(s2, j) = NDU(pk + 1, rk + j) != 0.0 ? (A(s1, j) - A(s1, j - 1)) / NDU(pk + 1, rk + j)
-                                              : 0.0;
+        A(s2, j) =
+            NDU(pk + 1, rk + j) != 0.0 ? (A(s1, j) - A(s1, j - 1)) / NDU(pk + 1, rk + j) : 0.0;
         d += A(s2, j) * NDU(rk + j, pk);
       }
       if (r <= pk) {
@@ -355,7 +355,8 @@ void ReverseCurve(BlockCurve& c) {
   for (double& x : k) x = lo + hi - x;
   c.knots.swap(k);
   const int n = c.count();
-  for (int i = 0; i < n / 2; ++i) std::swap_ranges(c.point(i), c.point(i) + c.dim, c.point(n - 1 - i));
+  for (int i = 0; i < n / 2; ++i)
+    std::swap_ranges(c.point(i), c.point(i) + c.dim, c.point(n - 1 - i));
 }
 
 void ReparametriseCurve(BlockCurve& c, double low, double high) {

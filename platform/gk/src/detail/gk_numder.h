@@ -13,8 +13,7 @@ ZILKPoint3D Entry(const Exact& exact, double u, double v, int i, int j, double h
   ZILKPoint3D out;
   if (exact(u, v, i, j, out)) return out;
   if (i > 0)
-    return (Entry(exact, u + h, v, i - 1, j, h) - Entry(exact, u - h, v, i - 1, j, h)) *
-           (0.5 / h);
+    return (Entry(exact, u + h, v, i - 1, j, h) - Entry(exact, u - h, v, i - 1, j, h)) * (0.5 / h);
   return (Entry(exact, u, v + h, i, j - 1, h) - Entry(exact, u, v - h, i, j - 1, h)) * (0.5 / h);
 }
 

@@ -7,19 +7,27 @@ namespace gk_trig {
 
 inline double CosDer(double x, int k) {
   switch (k & 3) {
-    case 0: return std::cos(x);
-    case 1: return -std::sin(x);
-    case 2: return -std::cos(x);
-    default: return std::sin(x);
+    case 0:
+      return std::cos(x);
+    case 1:
+      return -std::sin(x);
+    case 2:
+      return -std::cos(x);
+    default:
+      return std::sin(x);
   }
 }
 
 inline double SinDer(double x, int k) {
   switch (k & 3) {
-    case 0: return std::sin(x);
-    case 1: return std::cos(x);
-    case 2: return -std::sin(x);
-    default: return -std::cos(x);
+    case 0:
+      return std::sin(x);
+    case 1:
+      return std::cos(x);
+    case 2:
+      return -std::sin(x);
+    default:
+      return -std::cos(x);
   }
 }
 
