@@ -84,20 +84,52 @@ Gk_Domain ZILKBSplineNetDef3D::vDomain() const {
 }
 
 ZILKPoint3D ZILKBSplineNetDef3D::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* ders) const {
-  gk_netmath::HNet n;
-  if (!gk_netmath::ToHNet(*this, n)) {
+  // Only the (p + 1) x (q + 1) control points of the span at (u, v) are read, with the knots
+  // around it: a patch net that evaluates like the whole net there.
+  const int pu = uDegree(), pv = vDegree(), nu = uSize(), nv = vSize();
+  const std::vector<double> uk = uKnots_.knotList(true), vk = vKnots_.knotList(true);
+  bool ok = pu >= 1 && pv >= 1 && nu >= pu + 1 && nv >= pv + 1 &&
+            static_cast<int>(uk.size()) == nu + pu + 1 &&
+            static_cast<int>(vk.size()) == nv + pv + 1 && uk[nu] > uk[pu] && vk[nv] > vk[pv];
+  gk_netmath::HNet patch;
+  double u = uv.x(), v = uv.y();
+  if (ok) {
+    if (uPeriodic_) u = gk_netmath::WrapPeriodic(u, uk[pu], uk[nu]);
+    if (vPeriodic_) v = gk_netmath::WrapPeriodic(v, vk[pv], vk[nv]);
+    const int su = gk_netmath::FindSpan(nu, pu, u, uk);
+    const int sv = gk_netmath::FindSpan(nv, pv, v, vk);
+    patch.uDegree = pu;
+    patch.vDegree = pv;
+    patch.nu = pu + 1;
+    patch.nv = pv + 1;
+    patch.uKnots.assign(uk.begin() + (su - pu), uk.begin() + (su + pu + 2));
+    patch.vKnots.assign(vk.begin() + (sv - pv), vk.begin() + (sv + pv + 2));
+    patch.cw.resize(4 * static_cast<std::size_t>(patch.nu) * patch.nv);
+    for (int r = 0; r <= pu && ok; ++r) {
+      if (net_[su - pu + r].size() != nv) ok = false;
+      for (int c = 0; c <= pv && ok; ++c) {
+        const ZILKWeightPoint3D& p = net_.at(su - pu + r, sv - pv + c);
+        const ZILKPoint3D h = p.GetWeightedCoords();
+        double* q = patch.at(r, c);
+        q[0] = h.x();
+        q[1] = h.y();
+        q[2] = h.z();
+        q[3] = p.GetWeight();
+        ok = q[3] > 0.0 && std::isfinite(q[3]) && std::isfinite(q[0]) && std::isfinite(q[1]) &&
+             std::isfinite(q[2]);
+      }
+    }
+  }
+  if (!ok) {
     Gk_ErrMgr::doAssert("B-spline net is not valid", __FILE__, __LINE__);
     if (ders != nullptr)
       for (int i = 0; i < ders->uSize(); ++i)
         for (int j = 0; j < ders->vSize(); ++j) (*ders)(i, j) = ZILKPoint3D();
     return ZILKPoint3D();
   }
-  double u = uv.x(), v = uv.y();
-  if (uPeriodic_) u = gk_netmath::WrapPeriodic(u, n.uLow(), n.uHigh());
-  if (vPeriodic_) v = gk_netmath::WrapPeriodic(v, n.vLow(), n.vHigh());
   const int order = ders == nullptr ? 1 : std::max({1, ders->uSize(), ders->vSize()});
   std::vector<double> out;
-  gk_netmath::EvaluateNet(n, u, v, order, out);
+  gk_netmath::EvaluateNet(patch, u, v, order, out);
   if (ders != nullptr) {
     for (int i = 0; i < ders->uSize(); ++i) {
       for (int j = 0; j < ders->vSize(); ++j) {
@@ -218,8 +250,10 @@ ZILPResult ZILKBSplineNetDef3D::FromKernelLayout(const ZILKBSplineNetKernelLayou
                                                  ZILKBSplineNetDef3D& out) {
   if (k.vertexDim != 3 && k.vertexDim != 4) return zilk_result::kInvalidValue;
   if (k.uVertexCount < 1 || k.vVertexCount < 1) return zilk_result::kInvalidValue;
-  const std::size_t need = static_cast<std::size_t>(k.uVertexCount) * k.vVertexCount * k.vertexDim;
-  if (k.vertices.size() < need) return zilk_result::kInvalidValue;
+  // The counts must fit the vertex array (compared by division: no product to overflow).
+  const std::size_t row = static_cast<std::size_t>(k.vVertexCount) * k.vertexDim;
+  if (static_cast<std::size_t>(k.uVertexCount) > k.vertices.size() / row)
+    return zilk_result::kInvalidValue;
   if (k.uKnots.size() != k.uMults.size() || k.vKnots.size() != k.vMults.size())
     return zilk_result::kInvalidValue;
   ZILKPolygonNetWeight3D net(k.uVertexCount, k.vVertexCount);

@@ -362,3 +362,62 @@ TEST(SurfaceBoxTest, BoxesHoldTheSurfaceAndRefuseUnboundedSpans) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rational cubic profile in the xz plane, off the z axis.
+ZILKCurve3DHandle BSplineProfile() {
+  ZILKPolygonWeight3D poles;
+  const double pts[5][3] = {{2, 0, 0}, {3, 0.5, 1}, {2.5, -0.2, 2}, {4, 0, 3}, {3, 0.3, 4}};
+  for (int k = 0; k < 5; ++k)
+    poles.append(ZILKWeightPoint3D(ZILKPoint3D(pts[k][0], pts[k][1], pts[k][2]), 1.0 + 0.25 * k));
+  const double knots[] = {0.0, 0.5, 1.0};
+  const int mults[] = {4, 1, 4};
+  const ZILKBSplineDef3D def(Gk_Partition(3, knots, 3, mults, 3, false), poles);
+  return ZILKCurve3D::Create(ZILKBaseCurve3DHandle(new ZILKBSCurve3D(def)));
+}
+
+TEST(ProfileSurfaceTest, SpunSurfaceTurnsItsProfileAboutTheAxis) {
+  const ZILKCurve3DHandle c = BSplineProfile();
+  const ZILKPoint3D axisPoint(0.5, -0.5, 0), axisDir(0.2, 0.1, 1.0);
+  const Gk_SpunSurface3 s(Gk_SpunSurface3Def(c, axisPoint, axisDir, c->getDomain()));
+  ZILKPoint3D a = axisDir;
+  a.Normalize();
+  for (int i = 0; i <= 10; ++i) {
+    const double u = c->getDomain().locate(i / 10.0);
+    const ZILKPoint3D q = c->eval(u) - axisPoint;
+    const double height = q * a, radius = (q - a * height).Length();
+    EXPECT_LT(s.eval(ZILKPoint2D(u, 0.0)).Distance(c->eval(u)), 1e-13);
+    EXPECT_LT(s.eval(ZILKPoint2D(u, 2 * kPi)).Distance(c->eval(u)), 1e-12);
+    for (int j = 1; j < 8; ++j) {
+      const ZILKPoint3D p = s.eval(ZILKPoint2D(u, 2 * kPi * j / 8)) - axisPoint;
+      const double h = p * a;
+      EXPECT_NEAR(h, height, 1e-12);
+      EXPECT_NEAR((p - a * h).Length(), radius, 1e-12);
+    }
+    // A quarter turn is right-handed about the axis.
+    const ZILKPoint3D quarter = s.eval(ZILKPoint2D(u, kPi / 2)) - axisPoint;
+    EXPECT_LT(quarter.Distance(a * height + a.VectorProduct(q - a * height)), 1e-12);
+  }
+}
+
+TEST(ProfileSurfaceTest, SweptSurfaceTranslatesItsProfile) {
+  const ZILKCurve3DHandle c = BSplineProfile();
+  const ZILKPoint3D d(1, 2, -0.5);
+  const Gk_SweptSurface3 s(Gk_SweptSurface3Def(c, d));
+  EXPECT_TRUE(s.GetSpan().uDomain().isSame(c->getDomain()));
+  EXPECT_FALSE(s.GetSpan().vDomain().isFinite());
+  for (int i = 0; i <= 10; ++i) {
+    const double u = c->getDomain().locate(i / 10.0);
+    ZILKCurveDerivatives3D cd(2);
+    c->eval(u, &cd);
+    for (double v : {-3.0, 0.0, 0.7}) {
+      ZILKMatrixOfZILKPoint3D m(2, 2);
+      EXPECT_LT(s.eval(ZILKPoint2D(u, v), &m).Distance(cd[0] + d * v), 1e-13);
+      EXPECT_LT(m(1, 0).Distance(cd[1]), 1e-12);
+      EXPECT_EQ(m(0, 1), d);
+    }
+  }
+}
+
+}  // namespace

@@ -208,6 +208,12 @@ TEST(NetDefTest, KernelLayoutOfDimensionThreeHasUnitWeightsAndBadInputIsRefused)
   k.vertexDim = 4;  // now the array is too short for 2 x 2 x 4
   EXPECT_EQ(ZILKBSplineNetDef3D::FromKernelLayout(k, untouched).Code(), zilk_result::kInvalidValue);
   EXPECT_EQ(untouched.controlPoint(1, 1).GetCoords(), ZILKPoint3D(1, 1, 1));
+  // Counts far beyond the vertex array are refused.
+  k.vertexDim = 3;
+  k.uVertexCount = k.vVertexCount = 0x7fffffff;
+  EXPECT_EQ(ZILKBSplineNetDef3D::FromKernelLayout(k, untouched).Code(),
+            zilk_result::kInvalidValue);
+  EXPECT_EQ(untouched.uSize(), 2);
 }
 
 }  // namespace
