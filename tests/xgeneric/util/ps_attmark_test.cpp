@@ -81,7 +81,10 @@ TEST_F(Markers, InitAfterClearHoldsTheExistingDefinition) {
 }
 
 TEST_F(Markers, EntityTagKnowsItsBody) {
-  EXPECT_EQ(Ps_TagPointer<Ps_EntityTag>(0)->GetBody(), nullptr);
+  // The null tag through the static worker: a member call on a null tag pointer is undefined.
+  zilkmil::test::ClearInjections();
+  EXPECT_EQ(Ps_EntityTag::GetOwningBody(0), 0);
+  EXPECT_EQ(zilkmil::test::CallCount("ZILKMILEntityGetClass"), 0) << "no kernel call";
   EXPECT_EQ(Ps_TagValue(Ps_TagPointer<Ps_EntityTag>(body_)->GetBody()), body_);
   int n = 0;
   int* vertices = nullptr;
