@@ -44,7 +44,11 @@ void BM_SaveGrid(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(model.path));
   state.SetLabel(mode == kFormatText ? "text, 10000 faces" : "binary, 10000 faces");
 }
-BENCHMARK(BM_SaveGrid)->Arg(kFormatText)->Arg(kFormatBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveGrid)
+    ->Arg(kFormatText)
+    ->Arg(kFormatBinary)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_ReadGrid(benchmark::State& state) {
   Model model;
@@ -67,6 +71,10 @@ void BM_ReadGrid(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(model.path));
   state.SetLabel(mode == kFormatText ? "text, 10000 faces" : "binary, 10000 faces");
 }
-BENCHMARK(BM_ReadGrid)->Arg(kFormatText)->Arg(kFormatBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadGrid)
+    ->Arg(kFormatText)
+    ->Arg(kFormatBinary)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

@@ -30,12 +30,16 @@ struct Model {
   int partition = 0, body = 0, vertex = 0, edge = 0;
 };
 
-void Goto(int milestone) {
+// Goes back to the milestone and drops it, as a rollback bracket does.
+void GotoAndDrop(int milestone) {
   int n = 0;
   int *a = nullptr, *b = nullptr, *c = nullptr;
   ZILKMILMilestoneGoto(milestone, &n, &a, &n, &b, &n, &c);
   for (int* list : {a, b, c})
     if (list) ZILKMILMemoryRelease(list);
+  int* deleted = nullptr;
+  ZILKMILMilestoneDelete(1, &milestone, &n, &deleted);
+  if (deleted) ZILKMILMemoryRelease(deleted);
 }
 
 void BM_MilestoneToleranceGoto(benchmark::State& state) {
@@ -44,7 +48,7 @@ void BM_MilestoneToleranceGoto(benchmark::State& state) {
     int milestone = 0;
     ZILKMILPartitionMakeMilestone(model.partition, &milestone);
     ZILKMILVertexSetTolerance(model.vertex, 1e-5);
-    Goto(milestone);
+    GotoAndDrop(milestone);
   }
   state.SetLabel("faces=" + std::to_string(state.range(0)));
 }
@@ -56,7 +60,7 @@ void BM_MilestoneReverseEdgeGoto(benchmark::State& state) {
     int milestone = 0;
     ZILKMILPartitionMakeMilestone(model.partition, &milestone);
     ZILKMILReverseEdge(model.edge);
-    Goto(milestone);
+    GotoAndDrop(milestone);
   }
   state.SetLabel("faces=" + std::to_string(state.range(0)));
 }
@@ -75,7 +79,7 @@ void BM_MilestoneDeleteFaceGoto(benchmark::State& state) {
     int milestone = 0;
     ZILKMILPartitionMakeMilestone(model.partition, &milestone);
     ZILKMILFaceDeleteFromSheetBody(face);
-    Goto(milestone);
+    GotoAndDrop(milestone);
   }
   state.SetLabel("faces=" + std::to_string(state.range(0)));
 }

@@ -1,8 +1,9 @@
 // The API entry: fault injection, "not implemented" answers, and the rule that every ZILKMIL
 // function starts with the entry macro.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <set>
 #include <sstream>
 
 #include "session_fixture.h"
@@ -52,41 +53,61 @@ TEST_F(ZilkmilSession, FunctionsNotBuiltAnswerNotImplemented) {
   EXPECT_NE(kResultNotImplemented, kResultOk);
 }
 
+namespace {
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The ZILKMIL function names at the starts of lines "<result type> ZILKMILName(", with the
+// position just after the name.
+std::vector<std::pair<std::string, size_t>> FunctionsAtLineStarts(const std::string& source) {
+  std::vector<std::pair<std::string, size_t>> found;
+  for (const char* type : {"ZILKMILResult ", "ZILKMILLogical ", "void "}) {
+    const std::string prefix = std::string("\n") + type + "ZILKMIL";
+    for (size_t at = source.find(prefix); at != std::string::npos;
+         at = source.find(prefix, at + 1)) {
+      const size_t name = at + 1 + std::strlen(type);
+      const size_t paren = source.find('(', name);
+      const std::string id = source.substr(name, paren - name);
+      if (id.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_") ==
+          std::string::npos)
+        found.emplace_back(id, paren);
+    }
+  }
+  return found;
+}
+}  // namespace
+
 // Every function defined in the library's API sources starts with the entry macro, so none can
-// miss the fault-injection hook.
+// miss the fault-injection hook; and every declared function is defined there.
 TEST(ZilkmilApiSources, EveryFunctionStartsWithTheEntryMacro) {
   namespace fs = std::filesystem;
   // The data folder is <repository>/tests/data.
-  const fs::path api = fs::path(ZILK_TEST_DATA_DIR).parent_path().parent_path() / "platform" /
-                       "zilkmil" / "src" / "api";
+  const fs::path root = fs::path(ZILK_TEST_DATA_DIR).parent_path().parent_path();
+  const fs::path api = root / "platform" / "zilkmil" / "src" / "api";
   ASSERT_TRUE(fs::is_directory(api)) << api;
-  const std::regex definition(
-      R"(\n(ZILKMILResult|ZILKMILLogical|void) (ZILKMIL\w+)\([^;{]*\)\s*\{\s*\n\s*(\w+)\()");
-  int functions = 0;
+  std::set<std::string> defined;
   for (const auto& file : fs::directory_iterator(api)) {
     if (file.path().extension() != ".cpp") continue;
-    std::ifstream in(file.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string source = text.str();
-    for (std::sregex_iterator it(source.begin(), source.end(), definition), end; it != end; ++it) {
-      ++functions;
-      const std::string first = (*it)[3];
-      EXPECT_TRUE(first.rfind("ZILKMIL_ENTRY", 0) == 0)
-          << (*it)[2] << " in " << file.path().filename() << " starts with " << first;
+    const std::string source = ReadFile(file.path());
+    for (const auto& [name, paren] : FunctionsAtLineStarts(source)) {
+      const size_t brace = source.find('{', paren);
+      const size_t semicolon = source.find(';', paren);
+      if (brace == std::string::npos || semicolon < brace) continue;  // a declaration
+      defined.insert(name);
+      const size_t first = source.find_first_not_of(" \n", brace + 1);
+      EXPECT_EQ(source.compare(first, 13, "ZILKMIL_ENTRY"), 0)
+          << name << " in " << file.path().filename() << " does not start with ZILKMIL_ENTRY";
     }
   }
-  // Every declared function was found (and defined).
-  int declared = 0;
-  const std::regex declaration(R"(\n(ZILKMILResult|ZILKMILLogical|void) (ZILKMIL\w+)\()");
+  std::set<std::string> declared;
   for (const auto& file :
-       fs::directory_iterator(api.parent_path().parent_path() / "include" / "zilkmil")) {
-    std::ifstream in(file.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string source = text.str();
-    declared += static_cast<int>(std::distance(
-        std::sregex_iterator(source.begin(), source.end(), declaration), std::sregex_iterator()));
-  }
-  EXPECT_EQ(functions, declared);
+       fs::directory_iterator(root / "platform" / "zilkmil" / "include" / "zilkmil"))
+    for (const auto& [name, paren] : FunctionsAtLineStarts(ReadFile(file.path())))
+      declared.insert(name);
+  EXPECT_GT(declared.size(), 250u);
+  EXPECT_EQ(defined, declared);
 }

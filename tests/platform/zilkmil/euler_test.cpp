@@ -168,3 +168,74 @@ TEST_F(ZilkmilEuler, TolerancesOfEdgesAndVertices) {
   const int loop = TagList(ZILKMILBodyGetLoops, body)[0];
   EXPECT_EQ(ZILKMILLoopDeleteIsolated(loop), kResultWrongEntityType);
 }
+
+#ifdef ZILKMIL_FAULT_INJECTION
+namespace {
+ZILKMILResult OnCurve(int, int, double) {
+  return kResultOk;
+}
+
+// Every loop of the faces joins end to end.
+void ExpectClosedLoops(const std::vector<int>& faces) {
+  for (int face : faces)
+    for (int loop : TagList(ZILKMILFaceGetLoops, face)) {
+      const std::vector<int> coedges = TagList(ZILKMILLoopGetCoedges, loop);
+      for (size_t i = 0; i < coedges.size(); ++i) {
+        const int a = coedges[i], b = coedges[(i + 1) % coedges.size()];
+        ZILKMILLogical fa = 0, fb = 0;
+        ASSERT_EQ(ZILKMILCoedgeIsForward(a, &fa), kResultOk);
+        ASSERT_EQ(ZILKMILCoedgeIsForward(b, &fb), kResultOk);
+        int va[2], vb[2];
+        ASSERT_EQ(ZILKMILEdgeGetVertices(OneTag(ZILKMILCoedgeGetEdge, a), va), kResultOk);
+        ASSERT_EQ(ZILKMILEdgeGetVertices(OneTag(ZILKMILCoedgeGetEdge, b), vb), kResultOk);
+        EXPECT_EQ(fa ? va[1] : va[0], fb ? vb[0] : vb[1]) << "loop " << loop;
+      }
+    }
+}
+}  // namespace
+
+TEST_F(ZilkmilEuler, EtchingSplitsTheEdgeInEveryLoop) {
+  const int body = Make(BoxDescription());
+  const int edge = TagList(ZILKMILBodyGetEdges, body)[0];
+  const auto [start, end] = Ends(edge);
+  const std::vector<int> faces = TagList(ZILKMILEdgeGetFaces, edge);
+  const int point = test::CreateBarePoint(0.5, 0, 0);
+  int vertex = 0, new_edge = 0;
+  ASSERT_EQ(ZILKMILEdgeEtchPoint(edge, point, &vertex, &new_edge), kResultOk);
+  EXPECT_EQ(OneTag(ZILKMILVertexGetPoint, vertex), point);
+  EXPECT_EQ(Ends(edge), std::make_pair(start, vertex));
+  EXPECT_EQ(Ends(new_edge), std::make_pair(vertex, end));
+  EXPECT_EQ(TagList(ZILKMILBodyGetEdges, body).size(), 13u);
+  EXPECT_EQ(TagList(ZILKMILBodyGetVertices, body).size(), 9u);
+  for (int face : faces) EXPECT_EQ(TagList(ZILKMILFaceGetEdges, face).size(), 5u);
+  ExpectClosedLoops(faces);
+  int other = 0, other_edge = 0;
+  EXPECT_EQ(ZILKMILEdgeEtchPoint(new_edge, point, &other, &other_edge), kResultEntityInUse)
+      << "a point already carried by a vertex";
+  // Collapsing the new edge into the old vertex gives the box back.
+  ASSERT_EQ(ZILKMILEdgeEulerMergeVertices(new_edge, vertex), kResultOk);
+  EXPECT_EQ(TagList(ZILKMILBodyGetEdges, body).size(), 12u);
+  EXPECT_EQ(Ends(edge), std::make_pair(start, end));
+  ExpectClosedLoops(faces);
+}
+
+TEST_F(ZilkmilEuler, EtchingACurvedEdgeNeedsThePointOnCurveTest) {
+  const int body = Make(BoxDescription());
+  const int edge = TagList(ZILKMILBodyGetEdges, body)[0];
+  const int line = test::CreateBareGeometry(kClassLine);
+  ASSERT_EQ(ZILKMILEdgeAttachCurves(1, &edge, &line), kResultOk);
+  const int point = test::CreateBarePoint(0.5, 0, 0);
+  int vertex = -1, new_edge = -1;
+  EXPECT_EQ(ZILKMILEdgeEtchPoint(edge, point, &vertex, &new_edge), kResultNotImplemented);
+  EXPECT_EQ(vertex, -1);
+  test::SetPointOnCurveCheck(OnCurve);
+  ASSERT_EQ(ZILKMILEdgeEtchPoint(edge, point, &vertex, &new_edge), kResultOk);
+  test::SetPointOnCurveCheck(nullptr);
+  const int copy = OneTag(ZILKMILEdgeGetCurve, new_edge);
+  EXPECT_NE(copy, 0);
+  EXPECT_NE(copy, line) << "each edge holds its own curve";
+  int cls = 0;
+  ASSERT_EQ(ZILKMILEntityGetClass(copy, &cls), kResultOk);
+  EXPECT_EQ(cls, kClassLine);
+}
+#endif

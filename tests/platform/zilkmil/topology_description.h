@@ -36,41 +36,60 @@ struct TopologyDescription {
   }
 };
 
-// One shell of faces; each face one loop through the given vertices (indices into a vertex set).
-inline TopologyDescription FacesDescription(const std::vector<std::vector<int>>& faces) {
+// Shells of faces; each face one loop through the given vertices (indices into a vertex set
+// shared by all shells).
+inline TopologyDescription ShellsDescription(
+    const std::vector<std::vector<std::vector<int>>>& shells) {
   TopologyDescription d;
-  const int shell = d.Add(kClassShell);
   std::map<int, int> vertex_entry;                // vertex -> entry
   std::map<std::pair<int, int>, int> edge_entry;  // (a, b) as first seen -> entry
-  for (const std::vector<int>& cycle : faces) {
-    const int face = d.Add(kClassFace);
-    const int loop = d.Add(kClassLoop);
-    for (size_t i = 0; i < cycle.size(); ++i) {
-      const int a = cycle[i], b = cycle[(i + 1) % cycle.size()];
-      int sense = kSenseForward;
-      auto it = edge_entry.find({a, b});
-      if (it == edge_entry.end()) {
-        it = edge_entry.find({b, a});
-        sense = kSenseReversed;
-      }
-      int edge;
-      if (it == edge_entry.end()) {
-        edge = d.Add(kClassEdge);
-        edge_entry[{a, b}] = edge;
-        sense = kSenseForward;
-        for (int v : {a, b}) {
-          if (!vertex_entry.count(v)) vertex_entry[v] = d.Add(kClassVertex);
-          d.Relate(edge, vertex_entry[v], kSenseNone);
+  for (const std::vector<std::vector<int>>& faces : shells) {
+    const int shell = d.Add(kClassShell);
+    for (const std::vector<int>& cycle : faces) {
+      const int face = d.Add(kClassFace);
+      const int loop = d.Add(kClassLoop);
+      for (size_t i = 0; i < cycle.size(); ++i) {
+        const int a = cycle[i], b = cycle[(i + 1) % cycle.size()];
+        int sense = kSenseForward;
+        auto it = edge_entry.find({a, b});
+        if (it == edge_entry.end()) {
+          it = edge_entry.find({b, a});
+          sense = kSenseReversed;
         }
-      } else {
-        edge = it->second;
+        int edge;
+        if (it == edge_entry.end()) {
+          edge = d.Add(kClassEdge);
+          edge_entry[{a, b}] = edge;
+          sense = kSenseForward;
+          for (int v : {a, b}) {
+            if (!vertex_entry.count(v)) vertex_entry[v] = d.Add(kClassVertex);
+            d.Relate(edge, vertex_entry[v], kSenseNone);
+          }
+        } else {
+          edge = it->second;
+        }
+        d.Relate(loop, edge, sense);
       }
-      d.Relate(loop, edge, sense);
+      d.Relate(face, loop, kSenseNone);
+      d.Relate(shell, face, kSenseNone);
     }
-    d.Relate(face, loop, kSenseNone);
-    d.Relate(shell, face, kSenseNone);
   }
   return d;
+}
+
+// One shell of faces.
+inline TopologyDescription FacesDescription(const std::vector<std::vector<int>>& faces) {
+  return ShellsDescription({faces});
+}
+
+// The faces of a box whose vertex indices start at `first`: index = first + x + 2y + 4z,
+// oriented outwards.
+inline std::vector<std::vector<int>> BoxFaces(int first = 0) {
+  std::vector<std::vector<int>> faces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                         {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (auto& face : faces)
+    for (int& v : face) v += first;
+  return faces;
 }
 
 // A box: vertex index = x + 2y + 4z; faces oriented outwards.

@@ -202,6 +202,27 @@ TEST_F(ZilkmilTopology, WireDescriptionMakesAWireBody) {
   EXPECT_EQ(TagList(ZILKMILBodyGetVertices, body).size(), 2u);
 }
 
+TEST_F(ZilkmilTopology, OpenWireOfTwoEdgesRunsThereAndBack) {
+  // The per-wire route's description of an open wire of two edges.
+  TopologyDescription d;
+  d.classes = {kClassShell, kClassFace,   kClassLoop,   kClassEdge,
+               kClassEdge,  kClassVertex, kClassVertex, kClassVertex};
+  d.parents = {0, 1, 2, 2, 2, 2, 3, 3, 4, 4};
+  d.children = {1, 2, 3, 4, 4, 3, 5, 6, 6, 7};
+  d.senses = {2, 2, 0, 0, 1, 1, 2, 2, 2, 2};
+  int body = 0;
+  ASSERT_EQ(d.Make(ZILKMILBodyCreateWireTplgy, &body, nullptr, nullptr), kResultOk);
+  EXPECT_EQ(OneTag(ZILKMILBodyGetType, body), kBodyTypeWire);
+  EXPECT_EQ(TagList(ZILKMILBodyGetEdges, body), (std::vector<int>{d.tags[3], d.tags[4]}));
+  EXPECT_EQ(TagList(ZILKMILBodyGetVertices, body).size(), 3u);
+  // The middle vertex joins both edges.
+  EXPECT_EQ(TagList([](int v, int* n,
+                       int** e) { return ZILKMILVertexGetOrientedEdges(v, n, e, nullptr); },
+                    d.tags[6])
+                .size(),
+            2u);
+}
+
 TEST_F(ZilkmilTopology, EdgeOrderCoedgesJoinWhateverTheRelationOrder) {
   // A cap loop whose edges are listed along the chain but used against it.
   TopologyDescription d = FacesDescription({{0, 1, 2}});

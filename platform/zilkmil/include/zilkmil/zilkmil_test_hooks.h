@@ -33,6 +33,20 @@ void ClearInjections();
 // Calls of the function since the last ClearInjections.
 int CallCount(const char* function);
 
+// A geometry record of the given class (a curve, surface or pcurve class) with no shape, in the
+// current partition: lets topology tests attach and detach geometry before any shape exists.
+int CreateBareGeometry(int entity_class);
+// Records that geometry `dependent` is built on geometry `base`.
+void AddGeometryDependency(int dependent, int base);
+// A point at a position, in the current partition.
+int CreateBarePoint(double x, double y, double z);
+// Replaces the shape checks that attach calls run when the session's switches are on (null
+// functions: no check). Answer 0, 84 or 86.
+void SetShapeChecks(ZILKMILResult (*curve)(int, bool, bool),
+                    ZILKMILResult (*surface)(int, bool, bool));
+// Replaces the point-on-curve test of etching (null: none; answer 0 or 157).
+void SetPointOnCurveCheck(ZILKMILResult (*check)(int curve, int point, double tolerance));
+
 }  // namespace zilkmil::test
 
 #endif  // ZILKMIL_FAULT_INJECTION

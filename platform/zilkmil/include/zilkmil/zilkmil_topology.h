@@ -59,7 +59,8 @@ ZILKMILResult ZILKMILBodyCreateWireTplgy(int n, const int* classes, int n_rel, c
                                          const int* children, const ZILKMILTplgySenseEnm* senses,
                                          int* body, int* tags, ZILKMILBodyFaultsEnm* fault,
                                          int* fault_index);
-// A minimum body: one vertex carrying the point (the point becomes the vertex's geometry).
+// A minimum body (body type 1): one vertex carrying the point, which becomes the vertex's
+// geometry (59 when the point already belongs to a vertex).
 ZILKMILResult ZILKMILCreatePointMinimumBody(int point, int* body);
 
 // ---- Body ---------------------------------------------------------------------------------------
@@ -160,7 +161,10 @@ ZILKMILResult ZILKMILEdgeResetTolerance(int edge, int* status);
 // The point's entity at a position: the edge, one of its vertices or 0 when off the edge.
 ZILKMILResult ZILKMILEdgeContainsVector(int edge, ZILKMILVector position, int* entity);
 // Splits the edge at a point: *vertex is the new vertex (carrying the point), *new_edge the new
-// part of the edge (from the new vertex to the old end).
+// part of the edge (from the new vertex to the old end, with its own copy of the curve); every
+// loop using the edge gets the new coedge in its place. A ring edge closes on the new vertex
+// (*new_edge 0). On an edge with a curve the point must lie on the curve (the numerical engine
+// tests it; 157 when it does not). 59 when the point already belongs to a vertex.
 ZILKMILResult ZILKMILEdgeEtchPoint(int edge, int point, int* vertex, int* new_edge);
 // Collapses the edge: it goes, and so does the vertex passed; every edge at that vertex moves to
 // the edge's other vertex, which remains. 92 when the vertex is not an end of the edge, 91 when
@@ -195,7 +199,9 @@ ZILKMILResult ZILKMILTplgyDeleteGeom(int entity);
 ZILKMILResult ZILKMILReverseBodyOrientation(int body);
 // Moves the body (with its geometry) to another partition; its tag stays.
 ZILKMILResult ZILKMILBodyChangePartition(int body, int partition);
-// Splits a body into one body per connected component; the first piece keeps the body's tag.
+// Splits a body into one body per connected group of shells (shells sharing a face, edge, vertex
+// or solid region stay together); the list starts with the body itself, which keeps the first
+// piece, then the new bodies.
 ZILKMILResult ZILKMILBodyDisjoin(int body, int* n, int** bodies);
 // Removes edges and vertices that separate nothing (same geometry on both sides).
 ZILKMILResult ZILKMILDeleteRedundantTplgy(int body);
@@ -209,4 +215,6 @@ ZILKMILResult ZILKMILBodyUnhookFaces(int n, const int* faces, int repair_1, int 
                                      int* n_b, int** bodies_b, int** states_b);
 ZILKMILResult ZILKMILFaceUnslit(int face, int edge);
 ZILKMILResult ZILKMILBodyDeleteRubberFaces(int body);
+// A new sheet body of copies of n faces of one body (edges shared between them stay shared;
+// geometry is copied); the faces' body is unchanged.
 ZILKMILResult ZILKMILFaceMakeSheetBody(int n, const int* faces, int* body);

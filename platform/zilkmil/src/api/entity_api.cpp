@@ -53,8 +53,8 @@ ZILKMILResult ZILKMILEntityIsSurface(int entity, ZILKMILLogical* is_surface) {
 }
 
 namespace {
-// Why an entity cannot be deleted on its own (0 when it can).
-ZILKMILResult DeletionRefusal(const Store& store, int tag) {
+// Why an entity cannot be deleted with the others of the list (0 when it can).
+ZILKMILResult DeletionRefusal(const Store& store, int tag, const std::unordered_set<int>& list) {
   const Entity* e = store.Find(tag);
   if (!e) return kResultNotAnEntity;
   switch (e->entity_class()) {
@@ -76,8 +76,13 @@ ZILKMILResult DeletionRefusal(const Store& store, int tag) {
     default:
       break;
   }
-  if (dynamic_cast<const GeometryUse*>(e))
-    return topology::GeometryIsFree(store, tag) ? kResultOk : kResultEntityInUse;
+  if (const auto* use = dynamic_cast<const GeometryUse*>(e)) {
+    // Attached geometry goes with its topology; geometry built on it must go in the same call.
+    if (!use->users.empty()) return kResultEntityInUse;
+    for (int d : use->dependents)
+      if (!list.count(d)) return kResultEntityInUse;
+    return kResultOk;
+  }
   return kResultWrongEntityType;
 }
 
@@ -94,6 +99,20 @@ void DeleteOne(Store& store, int tag) {
         topology::DeleteOwnedAttributes(store, i);
         store.Delete(i);
       }
+      const std::vector<int> groups = store.Get<Assembly>(tag)->groups;
+      for (int g : groups) {
+        topology::DeleteOwnedAttributes(store, g);
+        store.Delete(g);
+      }
+      break;
+    }
+    case kClassGroup: {
+      const int owner = store.Get<Group>(tag)->owner;
+      auto drop = [tag](std::vector<int>& list) {
+        list.erase(std::remove(list.begin(), list.end(), tag), list.end());
+      };
+      if (store.Get<Body>(owner)) drop(store.Edit<Body>(owner)->groups);
+      if (store.Get<Assembly>(owner)) drop(store.Edit<Assembly>(owner)->groups);
       break;
     }
     case kClassInstance: {
@@ -115,6 +134,10 @@ void DeleteOne(Store& store, int tag) {
       break;
     }
     default:
+      if (dynamic_cast<const GeometryUse*>(e)) {
+        topology::DeleteGeometry(store, tag);
+        return;
+      }
       break;
   }
   topology::DeleteOwnedAttributes(store, tag);
@@ -127,8 +150,9 @@ ZILKMILResult ZILKMILDeleteEntity(int n, const int* entities) {
   ZILKMIL_SESSION(s);
   if (n < 0 || (n > 0 && !entities)) return kResultBadArgument;
   // All or nothing: every entity is checked before the first goes.
+  const std::unordered_set<int> list(entities, entities + n);
   for (int i = 0; i < n; ++i)
-    if (ZILKMILResult r = DeletionRefusal(s->store, entities[i])) return r;
+    if (ZILKMILResult r = DeletionRefusal(s->store, entities[i], list)) return r;
   for (int i = 0; i < n; ++i) DeleteOne(s->store, entities[i]);
   return kResultOk;
 }

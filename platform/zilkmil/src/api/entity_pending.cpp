@@ -8,4 +8,3 @@ ZILKMILResult ZILKMILBounds(int /*entity*/, ZILKMILBox* /*box*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
 }
-

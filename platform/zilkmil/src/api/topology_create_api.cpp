@@ -19,10 +19,7 @@ ZILKMILResult Create(topology::BodyKind kind, int n, const int* classes, int n_r
   const topology::BuildOutcome out = topology::BuildBody(s->store, d, kind, tags);
   if (fault) *fault = out.fault;
   if (fault_index) *fault_index = out.fault_index;
-  if (out.fault != kTplgyFaultNone) {
-    core::NoteFailure();
-    return kResultTopologyFault;
-  }
+  if (out.fault != kTplgyFaultNone) return kResultTopologyFault;
   *body = out.body;
   return kResultOk;
 }

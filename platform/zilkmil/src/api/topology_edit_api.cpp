@@ -1,15 +1,23 @@
 // ZILKMIL topological edits: Euler operations, reversal, tolerances, detaching geometry, moving
 // a body between partitions.
+#include <algorithm>
+
 #include "api/api_support.h"
+#include "core/geometry_checks.h"
+#include "store/assembly_records.h"
+#include "store/topology_records.h"
+#include "topology/body_ops.h"
+#include "topology/disjoin.h"
 #include "topology/euler_ops.h"
+#include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"
 
 using namespace zilkmil;
 
 namespace {
-// Answers an edit's result; a refused edit is a failure the error handler hears of.
+// A refused edit is an ordinary result: it does not raise the rollback error status (callers
+// retry edits, e.g. tolerances, inside one rollback bracket).
 ZILKMILResult Answer(ZILKMILResult r) {
-  if (r != kResultOk) core::NoteFailure();
   return r;
 }
 }  // namespace
@@ -83,4 +91,76 @@ ZILKMILResult ZILKMILBodyChangePartition(int body, int partition) {
   ZILKMIL_ENTRY();
   ZILKMIL_SESSION(s);
   return Answer(topology::MoveBody(s->store, body, partition));
+}
+
+ZILKMILResult ZILKMILFaceMakeSheetBody(int n, const int* faces, int* body) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (n <= 0 || !faces || !body) return kResultBadArgument;
+  store::Store& store = s->store;
+  int owner = 0;
+  std::vector<int> list;
+  for (int i = 0; i < n; ++i) {
+    const store::Face* f = store.Get<store::Face>(faces[i]);
+    if (!f) return store.IsLive(faces[i]) ? kResultWrongEntityType : kResultNotAnEntity;
+    if (owner && f->body != owner) return kResultBadArgument;  // faces of one body
+    owner = f->body;
+    if (std::find(list.begin(), list.end(), faces[i]) == list.end()) list.push_back(faces[i]);
+  }
+  *body = topology::CopyFacesAsSheet(store, list, store.current_partition());
+  return kResultOk;
+}
+
+ZILKMILResult ZILKMILGroupCreateFromEntities(int owner_part, int group_class, int n,
+                                             const int* members, int* group) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (n < 0 || (n > 0 && !members) || !group) return kResultBadArgument;
+  store::Store& store = s->store;
+  const int owner_class = store.ClassOf(owner_part);
+  if (owner_class == 0) return kResultNotAnEntity;
+  if (owner_class != kClassBody && owner_class != kClassAssembly) return kResultWrongEntityType;
+  for (int i = 0; i < n; ++i)
+    if (!store.IsLive(members[i])) return kResultNotAnEntity;
+  store::Group* g = store.CreateIn<store::Group>(store.Find(owner_part)->partition());
+  g->owner = owner_part;
+  g->group_class = group_class;
+  g->members.assign(members, members + n);
+  const int made = g->tag();
+  if (owner_class == kClassBody)
+    store.Edit<store::Body>(owner_part)->groups.push_back(made);
+  else
+    store.Edit<store::Assembly>(owner_part)->groups.push_back(made);
+  *group = made;
+  return kResultOk;
+}
+
+ZILKMILResult ZILKMILBodyDisjoin(int body, int* n, int** bodies) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!n) return kResultBadArgument;
+  if (!s->store.Get<store::Body>(body))
+    return s->store.IsLive(body) ? kResultWrongEntityType : kResultNotAnEntity;
+  core::OutputList(topology::Disjoin(s->store, body), n, bodies);
+  return kResultOk;
+}
+
+ZILKMILResult ZILKMILEdgeEtchPoint(int edge, int point, int* vertex, int* new_edge) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!vertex || !new_edge) return kResultBadArgument;
+  const store::Edge* e = s->store.Get<store::Edge>(edge);
+  if (!e) return s->store.IsLive(edge) ? kResultWrongEntityType : kResultNotAnEntity;
+  if (e->curve) {
+    // Only the numerical adapter can tell whether the point lies on the curve.
+    auto on_curve = core::InstalledGeometryChecks().point_on_curve;
+    if (!on_curve) return kResultNotImplemented;
+    const double tolerance = std::max(e->tolerance, s->precision);
+    if (ZILKMILResult r = on_curve(e->curve, point, tolerance)) return r;
+  }
+  int v = 0, e2 = 0;
+  if (ZILKMILResult r = topology::SplitEdge(s->store, edge, point, &v, &e2)) return r;
+  *vertex = v;
+  *new_edge = e2;
+  return kResultOk;
 }

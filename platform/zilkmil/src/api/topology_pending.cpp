@@ -40,38 +40,6 @@ ZILKMILResult ZILKMILEdgeContainsVector(int /*edge*/, ZILKMILVector /*position*/
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILEdgeEtchPoint(int /*edge*/, int /*point*/, int* /*vertex*/,
-                                   int* /*new_edge*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILEdgeAttachCurves(int /*n*/, const int* /*edges*/, const int* /*curves*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILFacesAttachSurfaces(int /*n*/, const int* /*faces*/, const int* /*surfaces*/,
-                                         const ZILKMILLogical* /*senses*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILCoedgesAttachCurves(int /*n*/, const int* /*coedges*/, const int* /*curves*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILVertexAttachPoint(int /*n*/, const int* /*vertices*/, const int* /*points*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILBodyDisjoin(int /*body*/, int* /*n*/, int** /*bodies*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILDeleteRedundantTplgy(int /*body*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
@@ -101,11 +69,6 @@ ZILKMILResult ZILKMILFaceUnslit(int /*face*/, int /*edge*/) {
 }
 
 ZILKMILResult ZILKMILBodyDeleteRubberFaces(int /*body*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILFaceMakeSheetBody(int /*n*/, const int* /*faces*/, int* /*body*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
 }

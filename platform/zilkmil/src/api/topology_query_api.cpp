@@ -5,6 +5,7 @@
 #include "api/api_support.h"
 #include "store/topology_records.h"
 #include "topology/body_walk.h"
+#include "topology/shell_sides.h"
 #include "zilkmil/zilkmil_topology.h"
 
 using namespace zilkmil;
@@ -203,18 +204,19 @@ ZILKMILResult ZILKMILShellGetType(int shell, int* shell_type) {
   ZILKMIL_ENTRY();
   return OneTag<Shell>(shell, shell_type, [](const Store&, const Shell& s) {
     if (s.acorn_vertex) return kShellTypeAcorn;
-    if (!s.sides.empty() && !s.wire_edges.empty()) return kShellTypeMixed;
+    if (s.n_sides && !s.wire_edges.empty()) return kShellTypeMixed;
     return s.wire_edges.empty() ? kShellTypeFaces : kShellTypeWire;
   });
 }
 
 ZILKMILResult ZILKMILShellGetSign(int shell, int* sign) {
   ZILKMIL_ENTRY();
-  return OneTag<Shell>(shell, sign, [](const Store&, const Shell& s) {
+  return OneTag<Shell>(shell, sign, [](const Store& store, const Shell& s) {
     bool fronts = false, backs = false;
     std::unordered_set<int> front_faces, back_faces;
-    for (const FaceSide& side : s.sides) (side.front ? front_faces : back_faces).insert(side.face);
-    bool both = !s.sides.empty();
+    for (const FaceSide& side : topology::ShellSides(store, s.tag()))
+      (side.front ? front_faces : back_faces).insert(side.face);
+    bool both = s.n_sides > 0;
     for (int f : front_faces) both = both && back_faces.count(f);
     for (int f : back_faces) both = both && front_faces.count(f);
     if (both) return kShellSignBothSides;
@@ -233,10 +235,10 @@ ZILKMILResult ZILKMILShellGetWireEdges(int shell, int* n, int** edges) {
 ZILKMILResult ZILKMILGetFacesFromShell(int shell, int* n, int** faces, ZILKMILLogical** front) {
   ZILKMIL_ENTRY();
   if (!n) return kResultBadArgument;
-  return With<Shell>(shell, [&](const Store&, const Shell& s) {
+  return With<Shell>(shell, [&](const Store& store, const Shell& s) {
     std::vector<int> f;
     std::vector<ZILKMILLogical> sides;
-    for (const FaceSide& side : s.sides) {
+    for (const FaceSide& side : topology::ShellSides(store, s.tag())) {
       f.push_back(side.face);
       sides.push_back(side.front ? 1 : 0);
     }

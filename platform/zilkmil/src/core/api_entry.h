@@ -29,6 +29,6 @@ void NoteCall(const char* function);
 #define ZILKMIL_ENTRY_NO_RESULT() ::zilkmil::core::NoteCall(__func__)
 #else
 #define ZILKMIL_ENTRY() static_cast<void>(0)
-#define ZILKMIL_ENTRY_FAULTS(n, faults) static_cast<void>(0)
+#define ZILKMIL_ENTRY_FAULTS(n, faults) (static_cast<void>(n), static_cast<void>(faults))
 #define ZILKMIL_ENTRY_NO_RESULT() static_cast<void>(0)
 #endif

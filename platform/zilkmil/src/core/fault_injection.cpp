@@ -8,6 +8,10 @@
 
 #include "core/allocation.h"
 #include "core/api_entry.h"
+#include "core/geometry_checks.h"
+#include "core/session.h"
+#include "store/geometry_records.h"
+#include "topology/body_ops.h"
 #include "zilkmil/zilkmil_test_hooks.h"
 
 namespace zilkmil {
@@ -103,6 +107,41 @@ void ClearInjections() {
   std::lock_guard<std::mutex> lock(h.mutex);
   h.injections.clear();
   h.calls.clear();
+}
+
+int CreateBareGeometry(int entity_class) {
+  core::Session* s = core::CurrentSession();
+  if (!s) return 0;
+  if (entity_class == kClassPCurve) return s->store.Create<store::PCurve>()->tag();
+  if (store::IsSurfaceClass(entity_class))
+    return s->store.Create<store::Surface>(entity_class)->tag();
+  if (store::IsCurveClass(entity_class)) return s->store.Create<store::Curve>(entity_class)->tag();
+  return 0;
+}
+
+void AddGeometryDependency(int dependent, int base) {
+  if (core::Session* s = core::CurrentSession())
+    topology::AddGeometryDependency(s->store, dependent, base);
+}
+
+int CreateBarePoint(double x, double y, double z) {
+  core::Session* s = core::CurrentSession();
+  if (!s) return 0;
+  store::Point* p = s->store.Create<store::Point>();
+  p->position[0] = x;
+  p->position[1] = y;
+  p->position[2] = z;
+  return p->tag();
+}
+
+void SetShapeChecks(ZILKMILResult (*curve)(int, bool, bool),
+                    ZILKMILResult (*surface)(int, bool, bool)) {
+  core::InstalledGeometryChecks().curve = curve;
+  core::InstalledGeometryChecks().surface = surface;
+}
+
+void SetPointOnCurveCheck(ZILKMILResult (*check)(int, int, double)) {
+  core::InstalledGeometryChecks().point_on_curve = check;
 }
 
 int CallCount(const char* function) {

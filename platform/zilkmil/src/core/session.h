@@ -32,8 +32,9 @@ Session* CurrentSession();
 bool StartSession();
 void EndSession();
 
-// Marks a failure inside a library call: with the error handler captured, the rollback error
-// status is raised so that the caller's bracket rolls back.
+// Marks an unexpected failure inside a library call (an exception caught at the boundary, not
+// an ordinary refusal): with the error handler captured, the rollback error status is raised so
+// that the caller's bracket rolls back.
 void NoteFailure();
 
 }  // namespace zilkmil::core

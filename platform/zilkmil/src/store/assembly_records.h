@@ -11,6 +11,7 @@ namespace zilkmil::store {
 struct Assembly : EntityOf<Assembly> {
   Assembly() : EntityOf(kClassAssembly) {}
   std::vector<int> instances;  // in the order they were made
+  std::vector<int> groups;     // groups it owns (they go with it)
   void DumpFields(std::ostream& out) const override;
 };
 

@@ -11,10 +11,12 @@
 namespace zilkmil::store {
 
 // Common part of every geometry record: the topology that uses it (edges, coedges, faces or
-// vertices, in attach order) and the geometry built on it (trimmed curves, offsets, pcurves).
+// vertices, in attach order), the geometry built on it (trimmed curves, offsets, pcurves) and the
+// geometry it is built on. Set dependencies with topology::AddGeometryDependency.
 struct GeometryUse {
   std::vector<int> users;
   std::vector<int> dependents;
+  std::vector<int> bases;
 };
 
 struct Curve : EntityOf<Curve>, GeometryUse {

@@ -23,13 +23,16 @@ void DumpUse(std::ostream& out, const GeometryUse& use) {
   DumpList(out, use.users);
   out << " dependents=";
   DumpList(out, use.dependents);
+  out << " bases=";
+  DumpList(out, use.bases);
 }
 }  // namespace
 
 void Body::DumpFields(std::ostream& out) const {
   out << "body regions=";
   DumpList(out, regions);
-  out << " minimum=" << minimum;
+  out << " minimum=" << minimum << " groups=";
+  DumpList(out, groups);
 }
 
 void Region::DumpFields(std::ostream& out) const {
@@ -38,10 +41,12 @@ void Region::DumpFields(std::ostream& out) const {
 }
 
 void Shell::DumpFields(std::ostream& out) const {
-  out << "shell body=" << body << " region=" << region << " sides=[";
-  for (size_t i = 0; i < sides.size(); ++i)
-    out << (i ? "," : "") << sides[i].face << (sides[i].front ? '+' : '-');
-  out << "] wire=";
+  auto side = [&out](const FaceSide& s) { out << s.face << (s.front ? '+' : '-'); };
+  out << "shell body=" << body << " region=" << region << " sides=" << n_sides << ':';
+  side(first_side);
+  out << "..";
+  side(last_side);
+  out << " wire=";
   DumpList(out, wire_edges);
   out << " acorn=" << acorn_vertex;
 }
@@ -49,7 +54,10 @@ void Shell::DumpFields(std::ostream& out) const {
 void Face::DumpFields(std::ostream& out) const {
   out << "face body=" << body << " shells=" << front_shell << '/' << back_shell << " loops=";
   DumpList(out, loops);
-  out << " surface=" << surface << " sense=" << sense;
+  out << " surface=" << surface << " sense=" << sense << " links=";
+  for (int i = 0; i < 2; ++i)
+    out << prev_side[i].face << (prev_side[i].front ? '+' : '-') << '<' << next_side[i].face
+        << (next_side[i].front ? '+' : '-') << ' ';
 }
 
 void Loop::DumpFields(std::ostream& out) const {
@@ -124,6 +132,8 @@ bool IsSurfaceClass(int c) {
 void Assembly::DumpFields(std::ostream& out) const {
   out << "assembly instances=";
   DumpList(out, instances);
+  out << " groups=";
+  DumpList(out, groups);
 }
 
 void Instance::DumpFields(std::ostream& out) const {

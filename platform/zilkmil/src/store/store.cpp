@@ -126,9 +126,11 @@ ZILKMILResult Store::GotoMilestone(int milestone, GotoReport* report) {
   if (mp == milestone_partition_.end()) return kResultMilestoneInvalid;
   const int partition = mp->second;
   Partition& p = partitions_[partition];
-  size_t index = 0;
-  while (index < p.milestones.size() && p.milestones[index].tag != milestone) ++index;
-  if (index == p.milestones.size()) return kResultMilestoneInvalid;
+  // Milestone tags grow up the stack, so the stack is sorted by tag.
+  auto found = std::lower_bound(p.milestones.begin(), p.milestones.end(), milestone,
+                                [](const Milestone& m, int tag) { return m.tag < tag; });
+  if (found == p.milestones.end() || found->tag != milestone) return kResultMilestoneInvalid;
+  const size_t index = static_cast<size_t>(found - p.milestones.begin());
 
   std::set<int> created, deleted, modified;
   const size_t stop = index == 0 ? 0 : p.milestones[index].journal_position;
@@ -183,8 +185,8 @@ ZILKMILResult Store::DeleteMilestone(int milestone) {
   Partition& p = partitions_[mp->second];
   if (p.milestones.front().tag == milestone) return kResultMilestoneInvalid;
   // Its journal segment joins the one below: replaying both still ends on the older images.
-  p.milestones.erase(std::find_if(p.milestones.begin(), p.milestones.end(),
-                                  [&](const Milestone& m) { return m.tag == milestone; }));
+  p.milestones.erase(std::lower_bound(p.milestones.begin(), p.milestones.end(), milestone,
+                                      [](const Milestone& m, int tag) { return m.tag < tag; }));
   milestone_partition_.erase(mp);
   if (!p.journaling()) p.journal.clear();
   p.epoch = next_epoch_++;

@@ -12,6 +12,7 @@ struct Body : EntityOf<Body> {
   Body() : EntityOf(kClassBody) {}
   std::vector<int> regions;  // the exterior void region first
   bool minimum = false;      // made from a point by ZILKMILCreatePointMinimumBody
+  std::vector<int> groups;   // groups it owns (they go with it)
   void DumpFields(std::ostream& out) const override;
 };
 
@@ -23,18 +24,23 @@ struct Region : EntityOf<Region> {
   void DumpFields(std::ostream& out) const override;
 };
 
-// One side of a face in a shell.
+// One side of a face in a shell (face 0: none).
 struct FaceSide {
   int face = 0;
   bool front = true;
   bool operator==(const FaceSide& o) const { return face == o.face && front == o.front; }
+  bool operator!=(const FaceSide& o) const { return !(*this == o); }
 };
 
 struct Shell : EntityOf<Shell> {
   Shell() : EntityOf(kClassShell) {}
   int body = 0;
   int region = 0;
-  std::vector<FaceSide> sides;  // in the order the faces were added
+  // The face sides, in the order they were added, as a list linked through the faces (so that
+  // adding or removing a side changes the shell and two neighbours, whatever the shell's size).
+  FaceSide first_side{0, true};
+  FaceSide last_side{0, true};
+  int n_sides = 0;
   std::vector<int> wire_edges;
   int acorn_vertex = 0;  // the lone vertex of an acorn shell
   void DumpFields(std::ostream& out) const override;
@@ -48,6 +54,9 @@ struct Face : EntityOf<Face> {
   std::vector<int> loops;
   int surface = 0;
   bool sense = true;  // true: the face runs with its surface
+  // Links of the face's two sides in their shells' side lists ([0] front side, [1] back side).
+  FaceSide next_side[2];
+  FaceSide prev_side[2];
   void DumpFields(std::ostream& out) const override;
 };
 

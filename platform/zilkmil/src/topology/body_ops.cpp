@@ -9,6 +9,7 @@
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
 #include "topology/body_walk.h"
+#include "topology/shell_sides.h"
 
 namespace zilkmil::topology {
 
@@ -37,6 +38,28 @@ void RemoveGeometryUser(Store& store, int geometry, int user) {
   use->users.erase(std::find(use->users.begin(), use->users.end(), user));
 }
 
+void AddGeometryDependency(Store& store, int dependent, int base) {
+  GeometryUse* d = EditUse(store, dependent);
+  GeometryUse* b = EditUse(store, base);
+  if (!d || !b) return;
+  d->bases.push_back(base);
+  b->dependents.push_back(dependent);
+}
+
+void DeleteGeometry(Store& store, int geometry) {
+  const GeometryUse* use = GetUse(store, geometry);
+  if (!use) return;
+  for (int base : std::vector<int>(use->bases)) {
+    const GeometryUse* b = GetUse(store, base);
+    if (!b) continue;
+    std::vector<int> kept = b->dependents;
+    kept.erase(std::remove(kept.begin(), kept.end(), geometry), kept.end());
+    EditUse(store, base)->dependents = kept;
+  }
+  DeleteOwnedAttributes(store, geometry);
+  store.Delete(geometry);
+}
+
 bool GeometryIsFree(const Store& store, int geometry) {
   const GeometryUse* use = GetUse(store, geometry);
   return use && use->users.empty() && use->dependents.empty();
@@ -62,6 +85,7 @@ void DeleteBody(Store& store, int body) {
        {&c.regions, &c.shells, &c.faces, &c.loops, &c.coedges, &c.edges, &c.vertices})
     all.insert(all.end(), list->begin(), list->end());
   all.push_back(body);
+  for (int group : store.Get<Body>(body)->groups) all.push_back(group);
   for (int g : geometry) {
     const GeometryUse* use = GetUse(store, g);
     if (!use) continue;
@@ -71,17 +95,14 @@ void DeleteBody(Store& store, int body) {
     if (kept.size() != use->users.size()) EditUse(store, g)->users = kept;
   }
   for (int tag : all) {
+    if (!store.IsLive(tag)) continue;  // a group deleted before its owner
     DeleteOwnedAttributes(store, tag);
     store.Delete(tag);
   }
   for (int g : geometry)
-    if (GeometryIsFree(store, g)) {
-      DeleteOwnedAttributes(store, g);
-      store.Delete(g);
-    }
+    if (GeometryIsFree(store, g)) DeleteGeometry(store, g);
 }
 
-namespace {
 // A copy of a geometry record in the partition, sharing its immutable shape; users cleared.
 int CopyGeometry(Store& store, int geometry, int partition) {
   const Entity* e = store.Find(geometry);
@@ -108,14 +129,16 @@ int CopyGeometry(Store& store, int geometry, int partition) {
   }
   return copy;
 }
-}  // namespace
 
 int CopyBody(Store& store, int body, int partition) {
   const Body* source = store.Get<Body>(body);
   if (!source) return 0;
   const BodyContents c = WalkBody(store, body);
   std::unordered_map<int, int> map;  // old tag -> new tag
-  auto to = [&map](int tag) { return tag == 0 ? 0 : map.at(tag); };
+  auto to = [&map](int tag) {
+    auto it = map.find(tag);
+    return it == map.end() ? 0 : it->second;
+  };
 
   // Make every record first (so that references can be mapped), then fill them.
   Body* nb = store.CreateIn<Body>(partition);
@@ -155,7 +178,9 @@ int CopyBody(Store& store, int body, int partition) {
     Shell* n = store.Edit<Shell>(map[t]);
     n->body = to(s->body);
     n->region = to(s->region);
-    for (const FaceSide& side : s->sides) n->sides.push_back(FaceSide{to(side.face), side.front});
+    n->first_side = FaceSide{to(s->first_side.face), s->first_side.front};
+    n->last_side = FaceSide{to(s->last_side.face), s->last_side.front};
+    n->n_sides = s->n_sides;
     n->wire_edges = map_list(s->wire_edges);
     n->acorn_vertex = to(s->acorn_vertex);
   }
@@ -168,6 +193,10 @@ int CopyBody(Store& store, int body, int partition) {
     n->loops = map_list(f->loops);
     n->surface = to(f->surface);
     n->sense = f->sense;
+    for (int i = 0; i < 2; ++i) {
+      n->next_side[i] = FaceSide{to(f->next_side[i].face), f->next_side[i].front};
+      n->prev_side[i] = FaceSide{to(f->prev_side[i].face), f->prev_side[i].front};
+    }
     add_user(n->surface, n->tag());
   }
   for (int t : c.loops) {
@@ -213,6 +242,118 @@ int CopyBody(Store& store, int body, int partition) {
     add_user(n->point, n->tag());
   }
   return map[body];
+}
+
+int CopyFacesAsSheet(Store& store, const std::vector<int>& faces, int partition) {
+  std::unordered_map<int, int> map;  // old tag -> new tag
+  auto copy_geometry = [&](int geometry) {
+    if (!geometry) return 0;
+    auto it = map.find(geometry);
+    if (it == map.end()) it = map.emplace(geometry, CopyGeometry(store, geometry, partition)).first;
+    return it->second;
+  };
+  const int body = store.CreateIn<Body>(partition)->tag();
+  Region* region = store.CreateIn<Region>(partition);
+  region->body = body;
+  const int r = region->tag();
+  store.Edit<Body>(body)->regions.push_back(r);
+  Shell* shell_record = store.CreateIn<Shell>(partition);
+  shell_record->body = body;
+  shell_record->region = r;
+  const int shell = shell_record->tag();
+  store.Edit<Region>(r)->shells.push_back(shell);
+
+  auto vertex_copy = [&](int vertex) {
+    if (!vertex) return 0;
+    auto it = map.find(vertex);
+    if (it != map.end()) return it->second;
+    const Vertex* v = store.Get<Vertex>(vertex);
+    Vertex* n = store.CreateIn<Vertex>(partition);
+    n->body = body;
+    n->tolerance = v->tolerance;
+    const int tag = n->tag();
+    map[vertex] = tag;
+    if (const int point = copy_geometry(v->point)) {
+      store.Edit<Vertex>(tag)->point = point;
+      AddGeometryUser(store, point, tag);
+    }
+    return tag;
+  };
+  auto edge_copy = [&](int edge) {
+    auto it = map.find(edge);
+    if (it != map.end()) return it->second;
+    const Edge* e = store.Get<Edge>(edge);
+    const int v0 = vertex_copy(e->vertices[0]);
+    const int v1 = vertex_copy(e->vertices[1]);
+    Edge* n = store.CreateIn<Edge>(partition);
+    n->body = body;
+    n->vertices[0] = v0;
+    n->vertices[1] = v1;
+    n->tolerance = e->tolerance;
+    n->curve_sense = e->curve_sense;
+    const int tag = n->tag();
+    map[edge] = tag;
+    for (int v : {v0, v1})
+      if (v) {
+        std::vector<int>& at = store.Edit<Vertex>(v)->edges;
+        if (std::find(at.begin(), at.end(), tag) == at.end()) at.push_back(tag);
+      }
+    if (const int curve = copy_geometry(e->curve)) {
+      store.Edit<Edge>(tag)->curve = curve;
+      AddGeometryUser(store, curve, tag);
+    }
+    return tag;
+  };
+
+  for (int f : faces) {
+    const Face* face = store.Get<Face>(f);
+    Face* nf = store.CreateIn<Face>(partition);
+    nf->body = body;
+    nf->front_shell = shell;
+    nf->back_shell = shell;
+    nf->sense = face->sense;
+    const int new_face = nf->tag();
+    if (const int surface = copy_geometry(face->surface)) {
+      store.Edit<Face>(new_face)->surface = surface;
+      AddGeometryUser(store, surface, new_face);
+    }
+    std::vector<int> loops;
+    for (int l : face->loops) {
+      const Loop* loop = store.Get<Loop>(l);
+      Loop* nl = store.CreateIn<Loop>(partition);
+      nl->body = body;
+      nl->face = new_face;
+      const int new_loop = nl->tag();
+      loops.push_back(new_loop);
+      if (loop->vertex) {
+        const int v = vertex_copy(loop->vertex);
+        store.Edit<Loop>(new_loop)->vertex = v;
+        store.Edit<Vertex>(v)->loop = new_loop;
+      }
+      std::vector<int> coedges;
+      for (int ce : loop->coedges) {
+        const Coedge* c = store.Get<Coedge>(ce);
+        const int edge = edge_copy(c->edge);
+        Coedge* nc = store.CreateIn<Coedge>(partition);
+        nc->body = body;
+        nc->loop = new_loop;
+        nc->edge = edge;
+        nc->forward = c->forward;
+        const int new_coedge = nc->tag();
+        coedges.push_back(new_coedge);
+        store.Edit<Edge>(edge)->coedges.push_back(new_coedge);
+        if (const int curve = copy_geometry(c->curve)) {
+          store.Edit<Coedge>(new_coedge)->curve = curve;
+          AddGeometryUser(store, curve, new_coedge);
+        }
+      }
+      store.Edit<Loop>(new_loop)->coedges = coedges;
+    }
+    store.Edit<Face>(new_face)->loops = loops;
+    AppendSide(store, shell, FaceSide{new_face, true});
+    AppendSide(store, shell, FaceSide{new_face, false});
+  }
+  return body;
 }
 
 }  // namespace zilkmil::topology

@@ -10,16 +10,29 @@ namespace zilkmil::topology {
 // Records that topology entity `user` refers to geometry `geometry` (or no longer does).
 void AddGeometryUser(store::Store& store, int geometry, int user);
 void RemoveGeometryUser(store::Store& store, int geometry, int user);
+// Records that geometry `dependent` is built on geometry `base` (a trimmed curve on its basis,
+// an offset on its surface, a pcurve on its surface): the base cannot go while the dependent
+// lives. Deleting geometry drops it from its bases' lists.
+void AddGeometryDependency(store::Store& store, int dependent, int base);
 // True when nothing refers to the geometry entity.
 bool GeometryIsFree(const store::Store& store, int geometry);
+// Deletes a geometry record (with its attributes), dropping it from its bases' lists.
+void DeleteGeometry(store::Store& store, int geometry);
 
 // Deletes the attributes an entity owns.
 void DeleteOwnedAttributes(store::Store& store, int entity);
+
+// A copy of a geometry record in the partition, sharing its immutable shape (no users).
+int CopyGeometry(store::Store& store, int geometry, int partition);
 
 // Deletes a body with all its topology, its attributes and the geometry that only it used.
 void DeleteBody(store::Store& store, int body);
 
 // Copies a body (topology, geometry, tolerances; not attributes) into `partition`; the new body.
 int CopyBody(store::Store& store, int body, int partition);
+
+// A new sheet body in `partition` made of copies of the faces (with their loops, edges shared
+// between them once, vertices, geometry and tolerances). The faces' own body is unchanged.
+int CopyFacesAsSheet(store::Store& store, const std::vector<int>& faces, int partition);
 
 }  // namespace zilkmil::topology

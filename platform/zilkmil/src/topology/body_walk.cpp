@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "store/topology_records.h"
+#include "topology/shell_sides.h"
 
 namespace zilkmil::topology {
 
@@ -18,10 +19,8 @@ void AddOnce(std::vector<int>& list, std::unordered_set<int>& seen, int tag) {
 
 std::vector<int> ShellFaces(const Store& store, int shell) {
   std::vector<int> faces;
-  const Shell* s = store.Get<Shell>(shell);
-  if (!s) return faces;
   std::unordered_set<int> seen;
-  for (const FaceSide& side : s->sides) AddOnce(faces, seen, side.face);
+  for (const FaceSide& side : ShellSides(store, shell)) AddOnce(faces, seen, side.face);
   return faces;
 }
 
@@ -38,7 +37,7 @@ BodyContents WalkBody(const Store& store, int body) {
       c.shells.push_back(sh);
       const Shell* shell = store.Get<Shell>(sh);
       if (!shell) continue;
-      for (const FaceSide& side : shell->sides) AddOnce(c.faces, faces_seen, side.face);
+      for (const FaceSide& side : ShellSides(store, sh)) AddOnce(c.faces, faces_seen, side.face);
       for (int e : shell->wire_edges) AddOnce(c.edges, edges_seen, e);
       AddOnce(c.vertices, vertices_seen, shell->acorn_vertex);
     }
@@ -94,7 +93,7 @@ int BodyType(const Store& store, int body) {
     for (int sh : region->shells) {
       const Shell* shell = store.Get<Shell>(sh);
       if (!shell) continue;
-      faces |= !shell->sides.empty();
+      faces |= shell->n_sides > 0;
       wires |= !shell->wire_edges.empty();
       acorn |= shell->acorn_vertex != 0;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "store/topology_records.h"
+#include "topology/shell_sides.h"
 
 namespace zilkmil::topology {
 
@@ -96,10 +97,23 @@ Fault CheckCycles(const Description& d, const Parsed& p) {
   return {};
 }
 
-// Orders a loop's uses end to end, starting from its first relation.
+// True when the uses, in their order, run end to end and close.
+bool RunsEndToEnd(const std::vector<Use>& uses) {
+  for (size_t i = 0; i < uses.size(); ++i)
+    if (uses[i].start < 0 || uses[i].end != uses[(i + 1) % uses.size()].start) return false;
+  return true;
+}
+
+// Orders a loop's uses end to end, starting from its first relation. Relations already in loop
+// order are kept as they are (a wire's there-and-back loop passes each vertex twice, so only its
+// own order is sure); otherwise the uses are chained by their vertices.
 bool ChainLoop(std::vector<Use> uses, std::vector<Use>* chain) {
   chain->clear();
   if (uses.empty()) return true;
+  if (uses.size() > 1 && RunsEndToEnd(uses)) {
+    *chain = uses;
+    return true;
+  }
   if (uses.size() == 1) {
     chain->push_back(uses[0]);
     return uses[0].start == uses[0].end;  // a ring edge or a closed edge
@@ -339,28 +353,23 @@ BuildOutcome BuildBody(Store& store, const Description& d, BodyKind kind, int* t
       const int inner = MakeShell(store, body, solid_region);
       const int outer = MakeShell(store, body, exterior);
       tag[s] = inner;
-      std::vector<FaceSide> inner_sides, outer_sides;
       for (int face : faces) {
         Face* fr = store.Edit<Face>(face);
         fr->front_shell = outer;
         fr->back_shell = inner;
-        inner_sides.push_back(FaceSide{face, false});
-        outer_sides.push_back(FaceSide{face, true});
+        AppendSide(store, inner, FaceSide{face, false});
+        AppendSide(store, outer, FaceSide{face, true});
       }
-      store.Edit<Shell>(inner)->sides = inner_sides;
-      store.Edit<Shell>(outer)->sides = outer_sides;
     } else {
       const int shell = MakeShell(store, body, exterior);
       tag[s] = shell;
-      std::vector<FaceSide> sides;
       for (int face : faces) {
         Face* fr = store.Edit<Face>(face);
         fr->front_shell = shell;
         fr->back_shell = shell;
-        sides.push_back(FaceSide{face, true});
-        sides.push_back(FaceSide{face, false});
+        AppendSide(store, shell, FaceSide{face, true});
+        AppendSide(store, shell, FaceSide{face, false});
       }
-      store.Edit<Shell>(shell)->sides = sides;
     }
   }
   for (int i = 0; i < d.n; ++i) tags[i] = tag[i];

@@ -8,6 +8,7 @@
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
 #include "topology/body_walk.h"
+#include "topology/shell_sides.h"
 
 namespace zilkmil::topology {
 
@@ -30,10 +31,7 @@ void Erase(std::vector<V>& list, const V& value) {
 void ReleaseGeometry(Store& store, int geometry, int user) {
   if (!geometry) return;
   RemoveGeometryUser(store, geometry, user);
-  if (GeometryIsFree(store, geometry)) {
-    DeleteOwnedAttributes(store, geometry);
-    store.Delete(geometry);
-  }
+  if (GeometryIsFree(store, geometry)) DeleteGeometry(store, geometry);
 }
 
 void DeleteRecord(Store& store, int tag) {
@@ -123,15 +121,8 @@ ZILKMILResult DeleteSheetFace(Store& store, int face) {
     if (store.Get<Region>(r)->solid) return kResultWrongEntityType;
   const std::vector<int> loops = f->loops;
   const int surface = f->surface;
-  for (int shell : {f->front_shell, f->back_shell}) {
-    if (!store.Get<Shell>(shell)) continue;
-    std::vector<FaceSide> sides = store.Get<Shell>(shell)->sides;
-    sides.erase(std::remove_if(sides.begin(), sides.end(),
-                               [face](const FaceSide& s) { return s.face == face; }),
-                sides.end());
-    if (sides.size() != store.Get<Shell>(shell)->sides.size())
-      store.Edit<Shell>(shell)->sides = std::move(sides);
-  }
+  RemoveSide(store, f->front_shell, FaceSide{face, true});
+  RemoveSide(store, f->back_shell, FaceSide{face, false});
   for (int l : loops) {
     const Loop* loop = store.Get<Loop>(l);
     const std::vector<int> coedges = loop->coedges;
@@ -149,7 +140,7 @@ ZILKMILResult DeleteSheetFace(Store& store, int face) {
   DeleteRecord(store, face);
   for (int shell : {front, back}) {
     const Shell* s = store.Get<Shell>(shell);
-    if (!s || !s->sides.empty() || !s->wire_edges.empty() || s->acorn_vertex) continue;
+    if (!s || s->n_sides || !s->wire_edges.empty() || s->acorn_vertex) continue;
     Erase(store.Edit<Region>(s->region)->shells, shell);
     DeleteRecord(store, shell);
   }
@@ -184,10 +175,7 @@ ZILKMILResult ReverseBody(Store& store, int body) {
       }
     }
   }
-  for (int sh : c.shells) {
-    if (store.Get<Shell>(sh)->sides.empty()) continue;
-    for (FaceSide& side : store.Edit<Shell>(sh)->sides) side.front = !side.front;
-  }
+  FlipSides(store, c.faces, c.shells);
   return kResultOk;
 }
 
@@ -324,6 +312,7 @@ ZILKMILResult MoveBody(Store& store, int body, int partition) {
        {&c.regions, &c.shells, &c.faces, &c.loops, &c.coedges, &c.edges, &c.vertices})
     all.insert(all.end(), list->begin(), list->end());
   for (int g : BodyGeometry(store, c)) all.push_back(g);
+  for (int g : store.Get<Body>(body)->groups) all.push_back(g);
   std::vector<int> attribs;
   for (int t : all) {
     const std::vector<int>& a = store.Find(t)->attribs;
@@ -332,6 +321,82 @@ ZILKMILResult MoveBody(Store& store, int body, int partition) {
   all.insert(all.end(), attribs.begin(), attribs.end());
   for (int t : all)
     if (ZILKMILResult r = store.MoveToPartition(t, partition)) return r;
+  return kResultOk;
+}
+
+ZILKMILResult SplitEdge(Store& store, int edge, int point, int* vertex, int* new_edge) {
+  if (ZILKMILResult r = Refusal<Edge>(store, edge)) return r;
+  if (ZILKMILResult r = Refusal<Point>(store, point)) return r;
+  if (!store.Get<Point>(point)->users.empty()) return kResultEntityInUse;
+  const Edge e = *store.Get<Edge>(edge);  // a copy: the record changes below
+  if (store.Find(point)->partition() != store.Find(edge)->partition()) return kResultWrongPartition;
+  const int partition = store.Find(edge)->partition();
+
+  Vertex* nv = store.CreateIn<Vertex>(partition);
+  nv->body = e.body;
+  nv->tolerance = e.tolerance;
+  const int v = nv->tag();
+  store.Edit<Vertex>(v)->point = point;
+  AddGeometryUser(store, point, v);
+
+  if (e.vertices[0] == 0) {
+    // A ring edge closes on the new vertex.
+    Edge* re = store.Edit<Edge>(edge);
+    re->vertices[0] = re->vertices[1] = v;
+    store.Edit<Vertex>(v)->edges.push_back(edge);
+    *vertex = v;
+    *new_edge = 0;
+    return kResultOk;
+  }
+
+  Edge* ne = store.CreateIn<Edge>(partition);
+  ne->body = e.body;
+  ne->vertices[0] = v;
+  ne->vertices[1] = e.vertices[1];
+  ne->tolerance = e.tolerance;
+  ne->curve_sense = e.curve_sense;
+  ne->wire_shell = e.wire_shell;
+  const int e2 = ne->tag();
+  if (e.curve) {
+    const int curve = CopyGeometry(store, e.curve, partition);
+    store.Edit<Edge>(e2)->curve = curve;
+    AddGeometryUser(store, curve, e2);
+  }
+  store.Edit<Edge>(edge)->vertices[1] = v;
+  store.Edit<Vertex>(v)->edges = {edge, e2};
+  {
+    std::vector<int>& at = store.Edit<Vertex>(e.vertices[1])->edges;
+    if (e.vertices[1] == e.vertices[0]) {
+      at.push_back(e2);  // a closed edge: its one vertex now ends the new edge too
+    } else {
+      std::replace(at.begin(), at.end(), edge, e2);
+    }
+  }
+  if (e.wire_shell) {
+    std::vector<int>& wire = store.Edit<Shell>(e.wire_shell)->wire_edges;
+    wire.insert(std::find(wire.begin(), wire.end(), edge) + 1, e2);
+  }
+  for (int c : e.coedges) {
+    const Coedge old = *store.Get<Coedge>(c);
+    Coedge* nc = store.CreateIn<Coedge>(partition);
+    nc->body = e.body;
+    nc->loop = old.loop;
+    nc->edge = e2;
+    nc->forward = old.forward;
+    const int c2 = nc->tag();
+    if (old.curve) {
+      const int curve = CopyGeometry(store, old.curve, partition);
+      store.Edit<Coedge>(c2)->curve = curve;
+      AddGeometryUser(store, curve, c2);
+    }
+    store.Edit<Edge>(e2)->coedges.push_back(c2);
+    // Along the edge the new part follows; against it, the new part comes first.
+    std::vector<int>& loop = store.Edit<Loop>(old.loop)->coedges;
+    auto at = std::find(loop.begin(), loop.end(), c);
+    loop.insert(old.forward ? at + 1 : at, c2);
+  }
+  *vertex = v;
+  *new_edge = e2;
   return kResultOk;
 }
 

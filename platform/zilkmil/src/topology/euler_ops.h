@@ -26,6 +26,11 @@ namespace zilkmil::topology {
 [[nodiscard]] ZILKMILResult AttachEdgeCurve(store::Store& store, int edge, int curve);
 [[nodiscard]] ZILKMILResult AttachCoedgeCurve(store::Store& store, int coedge, int curve);
 [[nodiscard]] ZILKMILResult AttachPoint(store::Store& store, int vertex, int point);
+// Splits an edge at a vertex carrying `point`: the edge keeps its start and ends at the new
+// vertex; a new edge (with a copy of the curve) runs on to the old end. Every coedge of the edge
+// is split alike in its loop. A ring edge becomes a closed edge at the new vertex (no new edge).
+[[nodiscard]] ZILKMILResult SplitEdge(store::Store& store, int edge, int point, int* vertex,
+                                      int* new_edge);
 // Moves a body with its topology and geometry to another partition.
 [[nodiscard]] ZILKMILResult MoveBody(store::Store& store, int body, int partition);
 
