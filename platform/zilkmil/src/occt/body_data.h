@@ -55,7 +55,7 @@ struct EdgeData {
   // The curve parameters at the ends. The store does not keep them: with has_params false the
   // adapter finds them by projecting the vertices on the curve (a closed edge on a periodic curve
   // takes one whole period, an edge without vertices the curve's whole domain). A degenerate edge
-  // (no curve) must carry its parameters: they are those of its pcurves.
+  // (no curve) takes the range where its pcurve meets its neighbours' pcurves in the loop.
   bool has_params = true;
   double t_start = 0.0;
   double t_end = 0.0;

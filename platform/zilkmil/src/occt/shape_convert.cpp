@@ -8,6 +8,7 @@
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2dAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Precision.hxx>
 #include <ShapeFix_Edge.hxx>
@@ -119,6 +120,7 @@ class ShapeBuilder {
 
   Status MakeEdges() {
     edges_.resize(body_.edges.size());
+    ranges_.assign(body_.edges.size(), {0.0, 0.0});
     for (size_t i = 0; i < body_.edges.size(); ++i) {
       const EdgeData& e = body_.edges[i];
       const double tol = RequestedTolerance(e.tolerance);
@@ -137,11 +139,15 @@ class ShapeBuilder {
         if (!(last > first)) return Status::kBadArgument;
         builder_.MakeEdge(edge, curve, tol);
         builder_.Range(edge, first, last);
+        ranges_[i] = {first, last};
       } else {
-        if (!(last > first)) return Status::kBadArgument;
         builder_.MakeEdge(edge);
         builder_.Degenerated(edge, Standard_True);
-        degenerate_range_[i] = {first, last};
+        if (e.has_params) {
+          if (!(last > first)) return Status::kBadArgument;
+          degenerate_range_[i] = {first, last};
+        }
+        // Otherwise the range is found from the neighbouring coedges' pcurves (DegenerateRange).
       }
       if (v_first >= 0) {
         builder_.Add(edge, vertices_[static_cast<size_t>(v_first)].Oriented(TopAbs_FORWARD));
@@ -153,6 +159,43 @@ class ShapeBuilder {
       tags_.AddTolerance(edge, tol);
     }
     return Status::kOk;
+  }
+
+  // The pcurve range of a degenerate edge (a pole) the record gives no parameters for: where its
+  // pcurve meets the end of the coedge before it and the start of the coedge after it.
+  bool DegenerateRange(const FaceData& fd, int edge_index, std::pair<double, double>& range) const {
+    for (const LoopData& loop : fd.loops) {
+      const size_t n = loop.coedges.size();
+      for (size_t k = 0; k < n; ++k) {
+        const CoedgeData& c = loop.coedges[k];
+        if (c.edge != edge_index || !c.pcurve) continue;
+        const CoedgeData& prev = loop.coedges[(k + n - 1) % n];
+        const CoedgeData& next = loop.coedges[(k + 1) % n];
+        gp_Pnt2d from, to;
+        if (!EndUV(prev, false, from) || !EndUV(next, true, to)) return false;
+        const Handle(Geom2d_Curve)& pcurve = c.pcurve->Curve();
+        Geom2dAPI_ProjectPointOnCurve p0(from, pcurve);
+        Geom2dAPI_ProjectPointOnCurve p1(to, pcurve);
+        if (p0.NbPoints() == 0 || p1.NbPoints() == 0) return false;
+        const double a = p0.LowerDistanceParameter();
+        const double b = p1.LowerDistanceParameter();
+        if (std::abs(a - b) <= Precision::PConfusion()) return false;
+        range = {std::min(a, b), std::max(a, b)};
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The (u, v) point where a coedge starts (start true) or ends, from its pcurve.
+  bool EndUV(const CoedgeData& c, bool start, gp_Pnt2d& uv) const {
+    const EdgeData& e = body_.edges[static_cast<size_t>(c.edge)];
+    if (!c.pcurve || !e.curve) return false;
+    const auto& [first, last] = ranges_[static_cast<size_t>(c.edge)];
+    // Pcurves run like the edge's curve: a coedge along it starts at `first`.
+    const bool along = c.forward == e.curve_forward;
+    uv = c.pcurve->Curve()->Value(along == start ? first : last);
+    return true;
   }
 
   // Curve parameters of an edge's ends from its vertices.
@@ -255,8 +298,13 @@ class ShapeBuilder {
         } else {
           builder_.UpdateEdge(edge, pair.first.IsNull() ? pair.second : pair.first, face, etol);
         }
-        auto range = degenerate_range_.find(static_cast<size_t>(edge_index));
-        if (range != degenerate_range_.end()) {
+        if (!body_.edges[static_cast<size_t>(edge_index)].curve) {
+          auto range = degenerate_range_.find(static_cast<size_t>(edge_index));
+          if (range == degenerate_range_.end()) {
+            std::pair<double, double> found;
+            if (!DegenerateRange(fd, edge_index, found)) return Status::kBadArgument;
+            range = degenerate_range_.emplace(static_cast<size_t>(edge_index), found).first;
+          }
           builder_.Range(edge, face, range->second.first, range->second.second);
         }
         // The store's pcurves are parametrised like the curve by convention. That is measured, not
@@ -349,6 +397,7 @@ class ShapeBuilder {
   std::vector<TopoDS_Edge> edges_;
   std::vector<TopoDS_Face> faces_;
   std::map<size_t, std::pair<double, double>> degenerate_range_;
+  std::vector<std::pair<double, double>> ranges_;  // curve ranges of the edges with curves
   bool fit_tolerances_ = true;
 };
 

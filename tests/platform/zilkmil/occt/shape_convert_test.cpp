@@ -138,7 +138,6 @@ TEST(ShapeConvert, EdgeParametersAreFoundFromVertices) {
   BodyData body;
   ASSERT_EQ(ShapeToBody(original, nullptr, body), Status::kOk);
   for (EdgeData& e : body.edges) {
-    if (!e.curve) continue;  // a pole's parameters come from its pcurves, which it must carry
     e.has_params = false;
     e.t_start = e.t_end = 0.0;
   }
@@ -236,6 +235,32 @@ TEST_P(MirroredSolid, ReadsInRecordFormAndStaysValid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MirroredSolid, ::testing::Values(0, 1, 2, 3));
+
+// Poles (degenerate edges) without parameters take them from their neighbours' pcurves.
+TEST(ShapeConvert, PoleParametersAreFoundFromTheLoop) {
+  const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(gp_Pnt(1, 2, 3), 2.0).Shape();
+  BodyData body;
+  ASSERT_EQ(ShapeToBody(sphere, nullptr, body), Status::kOk);
+  int poles = 0;
+  for (EdgeData& e : body.edges) {
+    poles += e.curve ? 0 : 1;
+    e.has_params = false;
+    e.t_start = e.t_end = 0.0;
+  }
+  ASSERT_EQ(poles, 2);
+  TopoDS_Shape rebuilt;
+  ShapeTagMap tags;
+  ASSERT_EQ(BodyToShape(body, rebuilt, tags), Status::kOk);
+  GProp_GProps v0, v1;
+  BRepGProp::VolumeProperties(sphere, v0);
+  BRepGProp::VolumeProperties(rebuilt, v1);
+  EXPECT_NEAR(v1.Mass(), v0.Mass(), 1e-9 * v0.Mass());
+  std::vector<Fault> faults;
+  int next = 1;
+  AssignTags(body, next);
+  ASSERT_EQ(CheckBody(body, CheckOptions{}, faults), Status::kOk);
+  EXPECT_TRUE(faults.empty());
+}
 
 }  // namespace
 }  // namespace occt
