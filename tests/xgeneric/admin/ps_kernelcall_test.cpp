@@ -1,0 +1,69 @@
+// The kernel-call guard: the active-call record around each call, the abort check after every
+// call, and a failing call reported at the caller's file and line.
+#include "ps_kernelcall.h"
+
+#include "connector_fixture.h"
+#include "ps_activeapicall.h"
+
+namespace {
+
+// The guarded call and the line it was written on, taken from one macro expansion so that the
+// two cannot drift apart.
+#define GUARDED_PARTITION_QUERY(line, out) \
+  ((line) = __LINE__, PS_KERNEL_CALL(ZILKMILSessionGetCurrentPartition, (out)))
+
+using KernelCallGuard = ConnectorSession;
+
+TEST_F(KernelCallGuard, RecordIsIdleOutsideGuardedCalls) {
+  EXPECT_EQ(Ps_ActiveApiCall::Instance.GetName().str(), "Unknown");
+  EXPECT_EQ(Ps_ActiveApiCall::Instance.GetFile().str(), "Unknown");
+  EXPECT_EQ(Ps_ActiveApiCall::Instance.GetLine(), -1);
+}
+
+TEST_F(KernelCallGuard, FailingResultsAreReportedAtTheCallingLine) {
+  // Each kernel result: whether an assertion is reported.
+  const struct {
+    ZILKMILResult injected;
+    bool reported;
+  } cases[] = {{zilkmil::kResultOk, false},
+               {zilkmil::kResultAttribDefExists, true},
+               {zilkmil::kResultNotAnEntity, true},
+               {zilkmil::kResultNotImplemented, true}};
+  for (const auto& c : cases) {
+    Gk_ErrMgr::resetCounters();
+    if (c.injected != zilkmil::kResultOk) {
+      zilkmil::test::InjectResult("ZILKMILSessionGetCurrentPartition", c.injected);
+    }
+    int partition = -7;
+    int line = 0;
+    const ZILKMILResult result = GUARDED_PARTITION_QUERY(line, &partition);
+    EXPECT_EQ(result, c.injected);
+    EXPECT_EQ(Gk_ErrMgr::assertionCount(), c.reported ? 1 : 0) << c.injected;
+    if (c.reported) {
+      EXPECT_EQ(Gk_ErrMgr::lastAssertFile(), std::string(__FILE__));
+      EXPECT_EQ(Gk_ErrMgr::lastAssertLine(), line);
+      EXPECT_EQ(partition, -7) << "a failing call leaves the output as preset";
+    } else {
+      EXPECT_EQ(partition, partition_);
+    }
+    // The record is idle again once the guard returned.
+    EXPECT_EQ(Ps_ActiveApiCall::Instance.GetLine(), -1);
+    EXPECT_EQ(Ps_ActiveApiCall::Instance.GetName().str(), "Unknown");
+  }
+}
+
+TEST_F(KernelCallGuard, AbortAfterTheCallKeepsTheRecordNamingIt) {
+  Gk_ErrMgr::requestAbort();
+  int partition = 0;
+  int line = 0;
+  EXPECT_THROW({ (void)GUARDED_PARTITION_QUERY(line, &partition); }, Gk_ErrMgr::AbortValue);
+  EXPECT_EQ(partition, partition_) << "the call itself ran before the abort check";
+  EXPECT_EQ(Ps_ActiveApiCall::Instance.GetName().str(), "ZILKMILSessionGetCurrentPartition");
+  EXPECT_EQ(Ps_ActiveApiCall::Instance.GetFile().str(), std::string(__FILE__));
+  EXPECT_EQ(Ps_ActiveApiCall::Instance.GetLine(), line);
+  // The next guarded call sets the record again and clears it.
+  (void)PS_KERNEL_CALL(ZILKMILSessionGetCurrentPartition, &partition);
+  EXPECT_EQ(Ps_ActiveApiCall::Instance.GetLine(), -1);
+}
+
+}  // namespace

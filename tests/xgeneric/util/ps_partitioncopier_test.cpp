@@ -1,0 +1,90 @@
+// Copies and moves of entities and assembly trees into another partition.
+#include "ps_partitioncopier.h"
+
+#include "../../platform/zilkmil/topology_description.h"
+#include "connector_fixture.h"
+
+namespace {
+
+class PartitionCopier : public ConnectorSession {
+ protected:
+  void SetUp() override {
+    ConnectorSession::SetUp();
+    ASSERT_EQ(ZILKMILPartitionCreateEmpty(&target_), zilkmil::kResultOk);
+  }
+  void TearDown() override {
+    (void)ZILKMILPartitionSetCurrent(partition_);
+    ConnectorSession::TearDown();
+  }
+  int MakeBox() {
+    zilkmil::testing::TopologyDescription box = zilkmil::testing::BoxDescription();
+    int body = 0;
+    return box.Make(ZILKMILCreateSolidTplgy, &body, nullptr, nullptr) == zilkmil::kResultOk ? body
+                                                                                            : 0;
+  }
+  std::vector<int> Bodies(int partition) {
+    int n = 0;
+    int* tags = nullptr;
+    EXPECT_EQ(ZILKMILPartitionAskBodies(partition, &n, &tags), zilkmil::kResultOk);
+    std::vector<int> out(tags, tags + n);
+    if (tags != nullptr) (void)ZILKMILMemoryRelease(tags);
+    return out;
+  }
+  int target_ = 0;
+};
+
+TEST_F(PartitionCopier, BodyIsMovedAndKeepsItsTag) {
+  const int body = MakeBox();
+  if (body == 0) GTEST_SKIP() << "the kernel cannot make bodies yet";
+  Ps_PartitionCopier copier(target_, partition_);
+  EXPECT_EQ(copier.CopyEntity(body, false), body);
+  EXPECT_EQ(Bodies(target_), std::vector<int>{body});
+  EXPECT_TRUE(Bodies(partition_).empty());
+  int current = 0;
+  ASSERT_EQ(ZILKMILSessionGetCurrentPartition(&current), zilkmil::kResultOk);
+  EXPECT_EQ(current, target_) << "the target stays current";
+}
+
+TEST_F(PartitionCopier, FailedMoveAnswersNoEntity) {
+  const int body = MakeBox();
+  if (body == 0) GTEST_SKIP() << "the kernel cannot make bodies yet";
+  zilkmil::test::InjectResult("ZILKMILBodyChangePartition", zilkmil::kResultWrongPartition, 1);
+  Ps_PartitionCopier copier(target_, partition_);
+  EXPECT_EQ(copier.CopyEntity(body, false), 0);
+  EXPECT_EQ(Bodies(partition_), std::vector<int>{body});
+}
+
+TEST_F(PartitionCopier, NoTargetOrDeadEntityCopiesNothing) {
+  Ps_PartitionCopier none(0, partition_);
+  EXPECT_EQ(none.CopyEntity(1, false), 0);
+  Ps_PartitionCopier copier(target_, partition_);
+  EXPECT_EQ(copier.CopyEntity(987654, false), 0);
+}
+
+TEST_F(PartitionCopier, SubAssemblyUsedTwiceIsCopiedOnce) {
+  const int body = MakeBox();
+  if (body == 0) GTEST_SKIP() << "the kernel cannot make bodies yet";
+  if (Ps_MakePlaceholderBody() == 0) GTEST_SKIP() << "the kernel cannot make point bodies yet";
+  int sub = 0, top = 0, a = 0, b = 0, c = 0;
+  ASSERT_EQ(ZILKMILCreateEmptyAssembly(&sub), zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILCreateEmptyAssembly(&top), zilkmil::kResultOk);
+  ZILKMILInstanceDef def;
+  def.assembly = sub;
+  def.part = body;
+  ASSERT_EQ(ZILKMILInstanceCreate(&def, &a), zilkmil::kResultOk);
+  def.assembly = top;
+  def.part = sub;
+  ASSERT_EQ(ZILKMILInstanceCreate(&def, &b), zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILInstanceCreate(&def, &c), zilkmil::kResultOk);
+  Ps_PartitionCopier copier(target_, partition_);
+  const int copy = copier.CopyEntity(top, false);
+  ASSERT_NE(copy, 0);
+  int n = 0;
+  int* parts = nullptr;
+  ASSERT_EQ(ZILKMILAssemblyGetParts(copy, &n, &parts), zilkmil::kResultOk);
+  EXPECT_EQ(n, 1) << "both instances refer to the one new sub-assembly";
+  (void)ZILKMILMemoryRelease(parts);
+  EXPECT_EQ(Bodies(target_), std::vector<int>{body}) << "the part body was moved";
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Ps_RollbackBracket: the scope around model-changing work. It makes a milestone when rollback
+// is enabled, goes back to it when the work failed, and pops exactly the milestone it made.
+#pragma once
+
+#include "gk/gk_errmgr.h"
+#include "ps_rollback.h"
+#include "zilkmil/zilkmil_session.h"
+
+class Ps_RollbackBracket {
+ public:
+  // Clears the rollback error status and makes this bracket's milestone.
+  Ps_RollbackBracket();
+  // Closes the bracket when the owner did not (also while an abort passes through).
+  ~Ps_RollbackBracket() { Close(); }
+  Ps_RollbackBracket(const Ps_RollbackBracket&) = delete;
+  Ps_RollbackBracket& operator=(const Ps_RollbackBracket&) = delete;
+
+  // Runs the work. An error raised by the geometry kernel or anything unexpected marks the work
+  // as failed (the latter after cleaning up the kernel session) and the caller goes on; an abort
+  // request closes the bracket, the model going back to the milestone, and is passed on.
+  template <class Work>
+  void Run(Work&& work);
+
+  // Goes back to this bracket's milestone when the work failed, then pops it. Runs once.
+  void Close();
+
+  // True when the work of this bracket failed (raised, or the kernel set the rollback status).
+  bool Failed() const { return failed_ || Ps_Rollback::GetErrorStatus(); }
+  // The milestone this bracket made; 0 when rollback was disabled or the kernel made none.
+  int GetMileStone() const { return milestone_; }
+  bool RolledBack() const { return rolledBack_; }
+
+ private:
+  int milestone_ = 0;
+  bool failed_ = false;
+  bool closed_ = false;
+  bool rolledBack_ = false;
+};
+
+template <class Work>
+void Ps_RollbackBracket::Run(Work&& work) {
+  try {
+    work();
+  } catch (const Gk_Exception&) {
+    failed_ = true;
+    Ps_Rollback::GetErrorStatus() = true;
+  } catch (const Gk_ErrMgr::AbortValue&) {
+    failed_ = true;
+    Ps_Rollback::GetErrorStatus() = true;
+    Close();
+    throw Gk_ErrMgr::AbortValue(0);
+  } catch (...) {
+    failed_ = true;
+    Ps_Rollback::GetErrorStatus() = true;
+    (void)ZILKMILCleanUpSession();
+  }
+}

@@ -1,0 +1,155 @@
+// Start and stop of the kernel session, counted so that nested users of the connector share one
+// session, and the milestone records that the last stop deletes.
+#include "ps_system.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "ps_attent.h"
+#include "ps_attmark.h"
+#include "ps_attpstag.h"
+#include "ps_documenttag.h"
+#include "ps_kernelarray.h"
+#include "ps_optiondoc.h"
+#include "ps_rollback.h"
+#include "zilkbase/zilk_error.h"
+#include "zilkgenericattribcallbacksupport.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_partitions.h"
+#include "zilkmil/zilkmil_session.h"
+
+namespace {
+
+// The journal name handed to the kernel must outlive the session start.
+std::string& JournalName() {
+  static std::string name;
+  return name;
+}
+
+// The journal file the environment names, when it can be written; null otherwise.
+const char* FindJournal() {
+  const char* name = std::getenv("ZILKGENERIC_JOURNAL_FILENAME");
+  if (name == nullptr) return nullptr;
+  std::FILE* file = std::fopen(name, "wt");
+  if (file == nullptr) return nullptr;
+  std::fclose(file);
+  JournalName() = name;
+  return JournalName().c_str();
+}
+
+// A host session must serve Unicode file keys; the connector only warns when it does not.
+void CheckHostSession() {
+  ZILKMILLogical unicode = 1;
+  if (ZILKMILSessionAskUnicode(&unicode) == zilkmil::kResultOk && unicode == 0) {
+    ZILKError::Printf(
+        "ZILKMIL Session is not enabled for Unicode keys. Dravo requires this. Otherwise read or "
+        "write of Generic files might not work properly.");
+  }
+  ZILKMILSessionRegisterFrustumOpt frustum;
+  if (ZILKMILSessionAskFrustrum(&frustum) == zilkmil::kResultOk &&
+      (frustum.slot[25] == nullptr || frustum.slot[26] == nullptr)) {
+    ZILKError::Printf(
+        "ZILKMIL Frustrum is not registered properly for Unicode keys. Dravo requires this. "
+        "Otherwise read or write of Generic files might not work properly.");
+  }
+}
+
+void ResetLayerStatics(bool resetMapAlways) {
+  Ps_DocumentTag::GetLayers().Clear();
+  Ps_DocumentTag::GetLayerFilters().Clear();
+  ZILKHashMap<ZILKGenericLayer*, bool>* map = Ps_DocumentTag::GetLayerAttMap();
+  if (resetMapAlways || map->Count() > 0) map->Clear();
+}
+
+}  // namespace
+
+ZILKStreamFormatter& Ps_System::GetStream() {
+  return s_stream;
+}
+
+void Ps_System::Start() {
+  if (count_ == 0) OpenSession();
+  ++count_;
+  Ps_OptionDoc::RegisterOptions();
+}
+
+void Ps_System::Stop() {
+  // An unbalanced stop finds no session of ours to end; the count is kept at 0.
+  if (count_ <= 0) return;
+  --count_;
+  if (count_ > 0) return;
+  CloseSession();
+}
+
+void Ps_System::OpenSession() {
+  const char* journal = FindJournal();
+  double precision = -1.0;
+  mode_ = ZILKMILSessionAskPrecision(&precision) == zilkmil::kResultNoSession ? kModeConnector
+                                                                              : kModeHost;
+  (void)ZILKMILInitializeSession(mode_ == kModeConnector ? 1 : 0, journal);
+  if (mode_ == kModeHost) CheckHostSession();
+  (void)ZILKMILCaptureErrorHandler();
+  Ps_Rollback::InitBaseMileStone();
+  ZILKGenericAttribCallbackSupport::Init();
+  Ps_Attmark::Init();
+  ResetLayerStatics(true);
+}
+
+void Ps_System::CloseSession() {
+  ClearAllAttribDefinitions();
+  Ps_Rollback::DeleteMileStones();
+  ResetLayerStatics(false);
+  (void)ZILKMILReturnErrorHandler();
+  (void)ZILKMILTerminateSession(mode_ == kModeConnector ? 1 : 0);
+}
+
+// Every attribute-definition singleton is released, so that the next session finds or registers
+// its definition again. The definitions of the attribute classes still to come join this list in
+// their fixed place.
+void Ps_System::ClearAllAttribDefinitions() {
+  Ps_AttEnt::Clear();
+  Ps_Attmark::Clear();
+  Ps_AttPsTag::Clear();
+}
+
+void Ps_System::AddMileStone(int milestone, int partition) {
+  ZILKDynamicArray<int> list;
+  if (!partitionMileStones_.Get(partition, list)) {
+    (void)partitionMileStones_.Insert(partition, list);
+  }
+  list.Add(milestone);  // the list shares its storage with the record
+  PushMileStone(milestone);
+}
+
+ZILKDynamicArray<int> Ps_System::GetPMArray(int partition) const {
+  ZILKDynamicArray<int> list;
+  (void)partitionMileStones_.Get(partition, list);
+  return list;
+}
+
+void Ps_System::DeleteAllMileStones() {
+  int deletedIn = 0;
+  partitionMileStones_.ResetCursor();
+  int partition = 0;
+  ZILKDynamicArray<int> list;
+  while (partitionMileStones_.GetNext(partition, list)) {
+    if (list.IsEmpty()) continue;
+    // A rollback past a milestone removes it in the kernel, and the kernel refuses a whole delete
+    // that names one it no longer has: only the live ones are named.
+    ZILKDynamicArray<int> live;
+    for (int milestone : list) {
+      ZILKMILLogical isEntity = 0;
+      if (ZILKMILIsEntity(milestone, &isEntity) == zilkmil::kResultOk && isEntity == 1) {
+        live.Add(milestone);
+      }
+    }
+    Ps_KernelArray<int> deleted;
+    if (!live.IsEmpty()) {
+      (void)ZILKMILMilestoneDelete(live.Count(), live.begin(), deleted.count(), deleted.out());
+    }
+    list.Clear();
+    ++deletedIn;
+  }
+  if (deletedIn > 0) partitionMileStones_.Clear();
+}

@@ -1,0 +1,59 @@
+// The plain entry points: availability, start, stop and document creation.
+#include "xgeneric_entrypoints.h"
+
+#include <new>
+
+#include "dravo/zilk_architecture.h"
+#include "gk/gk_system.h"
+#include "ps_documenttag.h"
+#include "ps_system.h"
+#include "zilkbase/zilp_result.h"
+#include "zilkgenericpartitionmgr.h"
+
+namespace {
+
+int CreateDocument(ZILKDocument** document, bool source, bool target) {
+  ZILKGenericPartitionMgr& manager = ZILKGenericPartitionMgr::GetInstance();
+  if (manager.GetRunCount() == 0) (void)manager.CreatePartition();
+  Ps_DocumentTag* made = new (std::nothrow) Ps_DocumentTag(source, target);
+  if (document != nullptr) *document = made;
+  if (made == nullptr) return static_cast<int>(zilk_result::kNullArgument);
+  if (document == nullptr) {  // nobody to hand the document to
+    delete made;
+    return static_cast<int>(zilk_result::kNullArgument);
+  }
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int ConnectorAvailable() {
+  return 1;
+}
+
+// A host may have replaced the framework's architecture hook while loading libraries; the
+// framework's own is put back from its backup.
+int ConnectorStartup() {
+  Gk_System::Instance().startEngine();
+  Ps_System::Instance.Start();
+  ZILKArchitecture_fct = ZILKArchitecture_fctBackup;
+  return 0;
+}
+
+int ConnectorShutdown() {
+  Ps_System::Instance.Stop();
+  Gk_System::Instance().stopEngine();
+  return 0;
+}
+
+int CreateSourceDocument(ZILKDocument** document) {
+  return CreateDocument(document, true, false);
+}
+
+int CreateTargetDocument(ZILKDocument** document) {
+  return CreateDocument(document, false, true);
+}
+
+}  // extern "C"

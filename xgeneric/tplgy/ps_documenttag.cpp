@@ -1,0 +1,171 @@
+// The document's construction, lists and partition hand-back.
+#include "ps_documenttag.h"
+
+#include <cstdint>
+
+#include "dravo/zilk_converter.h"
+#include "zilkgenericpartitionmgr.h"
+#include "zilkmil/zilkmil_entity.h"
+
+namespace {
+
+template <class Tag>
+Tag* ToTag(int tag) {
+  return reinterpret_cast<Tag*>(static_cast<std::intptr_t>(tag));
+}
+
+template <class Tag>
+int ToInt(const Tag* tag) {
+  return static_cast<int>(reinterpret_cast<std::intptr_t>(tag));
+}
+
+}  // namespace
+
+Ps_DocumentTag::Ps_DocumentTag() = default;
+
+Ps_DocumentTag::Ps_DocumentTag(bool source, bool target) : ZILKDocument(source, target) {}
+
+Ps_DocumentTag::Ps_DocumentTag(const Ps_DocumentTag& other)
+    : ZILKDocument(other),
+      preProcessed_(other.preProcessed_),
+      dummyPointBody_(other.dummyPointBody_),
+      saveType_(other.saveType_),
+      version_(other.version_) {
+  bodies_.Add(other.bodies_);
+  assemblies_.Add(other.assemblies_);
+}
+
+Ps_DocumentTag::~Ps_DocumentTag() {
+  preProcessed_ = false;
+  FreeEntities();
+  dummyPointBody_ = 0;
+}
+
+// The kernel entities belong to the document only when its native data was declared captive.
+void Ps_DocumentTag::FreeEntities() {
+  if (!GetNativeDocumentCaptive()) return;
+  for (Ps_BodyTag* body : bodies_) {
+    const int tag = ToInt(body);
+    (void)ZILKMILDeleteEntity(1, &tag);
+  }
+  EmptyBodyVector();
+}
+
+ZILPResult Ps_DocumentTag::GetType(ZILKString& type) {
+  type = ZILKString("GENERIC");
+  return ZILPResult();
+}
+
+ZILPResult Ps_DocumentTag::Finalize() {
+  const ZILPResult result = ZILKDocument::Finalize();
+  ZILKConverter* context = GetTranslationContext();
+  if (IsSourceDocument() && context != nullptr && context->GetAssemblyContext() == nullptr) {
+    (void)TransferEntities();
+  }
+  return result;
+}
+
+bool Ps_DocumentTag::TransferEntities() {
+  ZILKGenericPartitionMgr& manager = ZILKGenericPartitionMgr::GetInstance();
+  bool copied = false;
+  if (manager.GetRunCount() <= 1) {
+    (void)ZILKGenericPartitionMgr::CopyEntitiesToPartition(manager, this);
+    copied = true;
+  }
+  (void)manager.ResetPartition();
+  return copied;
+}
+
+ZILPResult Ps_DocumentTag::GetNativeDocument(void*& data, const ZILKString& type) {
+  if (!(type == ZILKString("ZILKEntities")) || data == nullptr) {
+    return ZILPResult(zilk_result::kFailure);
+  }
+  auto* tags = static_cast<ZILKDynamicArray<int>*>(data);
+  for (Ps_BodyTag* body : bodies_) tags->Add(ToInt(body));
+  for (Ps_AssemblyTag* assembly : assemblies_) tags->Add(ToInt(assembly));
+  return ZILPResult();
+}
+
+bool Ps_DocumentTag::AddBody(Ps_BodyTag* body) {
+  if (body == nullptr) return false;
+  bodies_.Add(body);
+  return true;
+}
+
+bool Ps_DocumentTag::AddAssembly(Ps_AssemblyTag* assembly) {
+  assemblies_.Add(assembly);
+  return true;
+}
+
+bool Ps_DocumentTag::AppendBody(Ps_BodyTag* body) {
+  if (body != nullptr) bodies_.Add(body);
+  return true;
+}
+
+bool Ps_DocumentTag::AppendAssembly(Ps_AssemblyTag* assembly) {
+  assemblies_.Add(assembly);
+  return true;
+}
+
+bool Ps_DocumentTag::AddEntity(int entity) {
+  int entityClass = zilkmil::kClassNone;
+  (void)ZILKMILEntityGetClass(entity, &entityClass);
+  if (entityClass == zilkmil::kClassBody) {
+    bodies_.Add(ToTag<Ps_BodyTag>(entity));
+    return true;
+  }
+  if (entityClass == zilkmil::kClassAssembly) {
+    assemblies_.Add(ToTag<Ps_AssemblyTag>(entity));
+    return true;
+  }
+  return false;
+}
+
+bool Ps_DocumentTag::ClearAssembliesAndBodies() {
+  EmptyBodyVector();
+  EmptyAssemblyVector();
+  return true;
+}
+
+void Ps_DocumentTag::EmptyBodyVector() {
+  bodies_ = ZILKDynamicArray<Ps_BodyTag*>();
+}
+
+void Ps_DocumentTag::EmptyAssemblyVector() {
+  assemblies_ = ZILKDynamicArray<Ps_AssemblyTag*>();
+}
+
+Ps_BodyTag* Ps_DocumentTag::GetSolidAt(int index) const {
+  return index >= 0 && index < bodies_.Count() ? bodies_[index] : nullptr;
+}
+
+Ps_AssemblyTag* Ps_DocumentTag::GetAssemblyAt(int index) const {
+  return index >= 0 && index < assemblies_.Count() ? assemblies_[index] : nullptr;
+}
+
+ZILPResult Ps_DocumentTag::CopyEntity(int entity, int& copy, ZILKDynamicArray<int>& parts,
+                                      bool /*flatten*/) {
+  copy = 0;
+  int entityClass = zilkmil::kClassNone;
+  (void)ZILKMILEntityGetClass(entity, &entityClass);
+  if (entityClass == zilkmil::kClassAssembly) return ZILPResult(zilk_result::kNotImplemented);
+  int made = 0;
+  if (ZILKMILCopyEntity(entity, &made) != zilkmil::kResultOk) {
+    return ZILPResult(zilk_result::kFailure);
+  }
+  copy = made;
+  if (entityClass == zilkmil::kClassBody) parts.Add(made);
+  return ZILPResult();
+}
+
+ZILKDynamicArray<ZILKGenericLayer*>& Ps_DocumentTag::GetLayers() {
+  return s_layers;
+}
+
+ZILKDynamicArray<ZILKGenericLayerFilter*>& Ps_DocumentTag::GetLayerFilters() {
+  return s_layerFilters;
+}
+
+ZILKHashMap<ZILKGenericLayer*, bool>* Ps_DocumentTag::GetLayerAttMap() {
+  return &s_layerAttMap;
+}

@@ -1,0 +1,85 @@
+// Ps_DocumentTag: the connector's document of type "GENERIC": lists of kernel bodies and
+// assemblies living in the kernel session, its roles, version string and save type, and the
+// layer statics shared by all documents.
+#pragma once
+
+#include "dravo/zilk_document.h"
+#include "zilkbase/zilk_dynamic_array.h"
+#include "zilkbase/zilk_hashmap.h"
+#include "zilkbase/zilk_string.h"
+
+class Ps_BodyTag;
+class Ps_AssemblyTag;
+class ZILKGenericLayer;
+class ZILKGenericLayerFilter;
+
+class Ps_DocumentTag : public ZILKDocument {
+ public:
+  // The kernel file-format code of the last read attempt (0 to 3).
+  using FileSaveType = int;
+
+  Ps_DocumentTag();
+  Ps_DocumentTag(bool source, bool target);
+  Ps_DocumentTag(const Ps_DocumentTag& other);
+  Ps_DocumentTag& operator=(const Ps_DocumentTag&) = delete;
+  ~Ps_DocumentTag() override;
+
+  const char* GetName() const override { return "Ps_DocumentTag"; }
+  [[nodiscard]] ZILPResult GetType(ZILKString& type) override;
+  // Hands the document back to the partition that was current before the translation (a source
+  // document of a translation that is not an assembly's).
+  [[nodiscard]] ZILPResult Finalize() override;
+  // "ZILKEntities": appends the tag of every body, then of every assembly, to the
+  // ZILKDynamicArray<int> that data points to.
+  [[nodiscard]] ZILPResult GetNativeDocument(void*& data, const ZILKString& type) override;
+
+  // Lists. A tag is the kernel entity tag; appending keeps insertion order.
+  virtual bool AddBody(Ps_BodyTag* body);
+  virtual bool AddAssembly(Ps_AssemblyTag* assembly);
+  bool AppendBody(Ps_BodyTag* body);
+  bool AppendAssembly(Ps_AssemblyTag* assembly);
+  // A body goes to the body list, an assembly to the assembly list; anything else is refused.
+  bool AddEntity(int entity);
+  bool ClearAssembliesAndBodies();
+  void EmptyBodyVector();
+  void EmptyAssemblyVector();
+  int GetNumberOfSolids() const { return bodies_.Count(); }
+  int GetNumberOfAssemblies() const { return assemblies_.Count(); }
+  Ps_BodyTag* GetSolidAt(int index) const;
+  Ps_AssemblyTag* GetAssemblyAt(int index) const;
+  ZILKDynamicArray<Ps_BodyTag*> GetSolids() const { return bodies_; }
+  ZILKDynamicArray<Ps_AssemblyTag*> GetAssemblies() const { return assemblies_; }
+  Ps_AssemblyTag* GetRootAssembly() const { return GetAssemblyAt(0); }
+
+  ZILKString GetVersionString() const { return version_; }
+  void SetVersionString(ZILKString version) { version_ = version; }
+  FileSaveType GetDocumentSaveType() const { return saveType_; }
+  void SetDocumentSaveType(int saveType) { saveType_ = saveType; }
+
+  // Copies an entity into the current kernel partition; the out tag is 0 when nothing was made.
+  // Bodies and other single entities are copied; the copy of an assembly tree comes with the
+  // document's assembly building and answers "not implemented" until then.
+  [[nodiscard]] static ZILPResult CopyEntity(int entity, int& copy, ZILKDynamicArray<int>& parts,
+                                             bool flatten);
+  // The two partition steps of Finalize without its conditions; true when the copy step ran.
+  bool TransferEntities();
+
+  // The layer statics shared by all documents (their entries are not owned).
+  static ZILKDynamicArray<ZILKGenericLayer*>& GetLayers();
+  static ZILKDynamicArray<ZILKGenericLayerFilter*>& GetLayerFilters();
+  static ZILKHashMap<ZILKGenericLayer*, bool>* GetLayerAttMap();
+
+ private:
+  void FreeEntities();
+
+  static ZILKDynamicArray<ZILKGenericLayer*> s_layers;
+  static ZILKDynamicArray<ZILKGenericLayerFilter*> s_layerFilters;
+  static ZILKHashMap<ZILKGenericLayer*, bool> s_layerAttMap;
+
+  bool preProcessed_ = false;
+  ZILKDynamicArray<Ps_BodyTag*> bodies_;
+  ZILKDynamicArray<Ps_AssemblyTag*> assemblies_;
+  int dummyPointBody_ = 0;
+  FileSaveType saveType_ = 0;
+  ZILKString version_;
+};

@@ -1,0 +1,181 @@
+// Marker attributes: field 0 the key, field 1 the object address carried as the bits of one
+// double, field 2 the owned flag.
+#include "ps_attmark.h"
+
+#include <cstring>
+
+#include "gk/gk_errmgr.h"
+#include "ps_attribdefrecords.h"
+#include "ps_attribdefutil.h"
+#include "ps_kernelarray.h"
+#include "ps_kernelcall.h"
+#include "zilkmil/zilkmil_attributes.h"
+#include "zilkmil/zilkmil_entity.h"
+
+namespace {
+
+constexpr int kKeyField = 0;
+constexpr int kObjectField = 1;
+constexpr int kOwnedField = 2;
+
+double ToBits(const void* object) {
+  double value = 0.0;
+  static_assert(sizeof(value) == sizeof(object), "an address travels as the bits of one double");
+  std::memcpy(&value, &object, sizeof(value));
+  return value;
+}
+
+void* FromBits(double value) {
+  void* object = nullptr;
+  std::memcpy(&object, &value, sizeof(object));
+  return object;
+}
+
+bool KeyEquals(int attrib, const char* key) {
+  char* text = nullptr;
+  if (ZILKMILAttribGetString(attrib, kKeyField, &text) != zilkmil::kResultOk) return false;
+  const bool equal = text != nullptr && std::strcmp(text, key) == 0;
+  if (text != nullptr) (void)ZILKMILMemoryRelease(text);
+  return equal;
+}
+
+void* ReadObject(int attrib) {
+  double value = 0.0;
+  if (ZILKMILAttribGetIthDouble(attrib, kObjectField, 0, &value) != zilkmil::kResultOk) {
+    return nullptr;
+  }
+  return FromBits(value);
+}
+
+void WriteObject(int attrib, void* object, int owned) {
+  const double value = ToBits(object);
+  (void)ZILKMILAttribSetDoubles(attrib, kObjectField, 1, &value);
+  (void)ZILKMILAttribSetIntegers(attrib, kOwnedField, 1, &owned);
+}
+
+// The attach operations read the address back and report when the kernel did not keep it.
+void CheckKept(int entity, const char* key, void* object) {
+  Gk_ErrMgr::checkAbort();
+  int attrib = 0;
+  if (!Ps_Attmark::FindMarker(entity, key, attrib) || ReadObject(attrib) != object) {
+    Gk_ErrMgr::doAssert(__FILE__, __LINE__);
+  }
+}
+
+bool IsMarker(int attrib) {
+  int def = 0;
+  return ZILKMILAttribGetAttribDef(attrib, &def) == zilkmil::kResultOk && def != 0 &&
+         def == Ps_Attmark::GetAttribDef();
+}
+
+}  // namespace
+
+int Ps_Attmark::s_def = 0;
+
+void Ps_Attmark::Init() {
+  const ZILKMILAttribDefnDef& record = Ps_AttribDefRecords::Marker();
+  s_def = Ps_AttribDefUtil::Find(record.name);
+  if (s_def != 0) return;
+  const ZILKMILResult result = ZILKMILCreateAttribDef(&record, &s_def);
+  if (result == zilkmil::kResultAttribDefExists) return;
+  if (result != zilkmil::kResultOk) {
+    Gk_ErrMgr::checkAbort();
+    Gk_ErrMgr::doAssert(__FILE__, __LINE__);
+    return;
+  }
+  ZILKMILAttribDefCallbackFunctions functions;
+  functions.receive = &Ps_Attmark::ClearPointersCallback;
+  (void)PS_KERNEL_CALL(ZILKMILAttribDefRegisterCallbacks, s_def, &functions);
+  ZILKMILAttribDefCallbackFlags flags;
+  flags.split = 1;
+  flags.receive = 1;
+  (void)PS_KERNEL_CALL(ZILKMILAttribDefSetCallbacksFlags, s_def, &flags);
+}
+
+bool Ps_Attmark::FindMarker(int entity, const char* key, int& attrib) {
+  if (s_def == 0 || key == nullptr) return false;
+  Ps_KernelArray<int> attribs;
+  if (ZILKMILEntityGetAttribs(entity, s_def, attribs.count(), attribs.out()) !=
+      zilkmil::kResultOk) {
+    return false;
+  }
+  for (int i = 0; i < attribs.Count(); ++i) {
+    if (KeyEquals(attribs[i], key)) {
+      attrib = attribs[i];
+      return true;
+    }
+  }
+  return false;
+}
+
+int Ps_Attmark::CreateMarker(int entity, const char* key, int& attrib) {
+  attrib = 0;
+  const ZILKMILResult created = ZILKMILCreateEmptyAttrib(entity, s_def, &attrib);
+  if (created != zilkmil::kResultOk) return created;
+  return ZILKMILAttribSetString(attrib, kKeyField, key);
+}
+
+void Ps_Attmark::EnsureMarker(int entity, const char* key) {
+  int attrib = 0;
+  if (!FindMarker(entity, key, attrib)) (void)CreateMarker(entity, key, attrib);
+}
+
+bool Ps_Attmark::HasMarker(int entity, const char* key) {
+  int attrib = 0;
+  return FindMarker(entity, key, attrib);
+}
+
+void Ps_Attmark::RemoveMarker(int entity, const char* key) {
+  int attrib = 0;
+  if (FindMarker(entity, key, attrib)) (void)ZILKMILDeleteEntity(1, &attrib);
+}
+
+void* Ps_Attmark::GetMarkedObject(int entity, const char* key) {
+  int attrib = 0;
+  return FindMarker(entity, key, attrib) ? ReadObject(attrib) : nullptr;
+}
+
+int Ps_Attmark::AttachObject(int entity, const char* key, void* object) {
+  int attrib = 0;
+  if (!FindMarker(entity, key, attrib)) (void)CreateMarker(entity, key, attrib);
+  WriteObject(attrib, object, 0);
+  CheckKept(entity, key, object);
+  return attrib;
+}
+
+int Ps_Attmark::AttachOwnedObject(int entity, const char* key, Ps_AttmarkObject* object) {
+  const int attrib = AttachObject(entity, key, object);
+  const int owned = 1;
+  (void)ZILKMILAttribSetIntegers(attrib, kOwnedField, 1, &owned);
+  CheckKept(entity, key, object);
+  return attrib;
+}
+
+bool Ps_Attmark::IsOwned(int entity, const char* key) {
+  int attrib = 0;
+  int owned = 0;
+  return FindMarker(entity, key, attrib) &&
+         ZILKMILAttribGetIthInteger(attrib, kOwnedField, 0, &owned) == zilkmil::kResultOk &&
+         owned == 1;
+}
+
+void Ps_Attmark::ClearPointersCallback(int, int n, const int* attribs, int) {
+  if (attribs == nullptr) return;
+  const double none = 0.0;
+  for (int i = 0; i < n; ++i) {
+    if (IsMarker(attribs[i])) (void)ZILKMILAttribSetDoubles(attribs[i], kObjectField, 1, &none);
+  }
+}
+
+void Ps_Attmark::DeleteOwnedObjectsCallback(int, int n, const int* attribs, int) {
+  if (attribs == nullptr) return;
+  for (int i = 0; i < n; ++i) {
+    if (!IsMarker(attribs[i])) continue;
+    int owned = 0;
+    if (ZILKMILAttribGetIthInteger(attribs[i], kOwnedField, 0, &owned) != zilkmil::kResultOk ||
+        owned != 1) {
+      continue;
+    }
+    delete static_cast<Ps_AttmarkObject*>(ReadObject(attribs[i]));
+  }
+}

@@ -1,0 +1,176 @@
+// Size checks over kernel entities. An entity whose bounds cannot be had counts as fitting, but
+// for the kernel's own "outside the size box" answer.
+#include "ps_boxsizecheck.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "dravo/zilk_document.h"
+#include "ps_kernelcall.h"
+#include "ps_rollbackbracket.h"
+#include "xgeneric_results.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_memory.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace {
+
+constexpr double kHalfSize = 500.0;
+constexpr double kMargin = 1e-6;
+constexpr double kSmall = 5e-9;
+
+struct Bounds {
+  ZILKMILResult result = zilkmil::kResultOk;
+  bool failed = false;  // the work of the rollback bracket failed: skip the entity
+  ZILKMILBox box;
+};
+
+Bounds Bound(int tag) {
+  Bounds bounds;
+  Ps_RollbackBracket bracket;
+  bracket.Run([&] {
+    (void)Ps_Rollback::Lock();
+    bounds.result = ZILKMILBounds(tag, &bounds.box);
+    Ps_Rollback::Unlock();
+  });
+  bracket.Close();
+  bounds.failed = bracket.Failed();
+  return bounds;
+}
+
+const double* Values(const ZILKMILBox& box) {
+  return &box.x_low;
+}
+
+// The first entity that does not fit decides.
+template <class Tags>
+ZILPResult CheckTags(const Tags& tags, int count, double unitFactor) {
+  for (int i = 0; i < count; ++i) {
+    const Bounds bounds = Bound(tags[i]);
+    if (bounds.failed) continue;
+    if (bounds.result == zilkmil::kResultOutsideSizeBox) return xgeneric_result::kOutsideSizeBox;
+    if (bounds.result != zilkmil::kResultOk) continue;
+    const ZILPResult result = CheckBoxSize(bounds.box, IsAcornEntity(tags[i]), unitFactor);
+    if (result.IsFailure()) return result;
+  }
+  return ZILPResult();
+}
+
+}  // namespace
+
+bool IsAcornEntity(int tag) {
+  int entityClass = zilkmil::kClassNone;
+  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, tag, &entityClass);
+  if (entityClass != zilkmil::kClassBody) return false;
+  int type = -1;
+  if (PS_KERNEL_CALL(ZILKMILBodyGetType, tag, &type) != zilkmil::kResultOk) return false;
+  return type == zilkmil::kBodyTypeAcorn || type == zilkmil::kBodyTypeMinimum;
+}
+
+ZILPResult CheckBoxSize(const ZILKMILBox& box, bool pointLike, double unitFactor) {
+  const double f = unitFactor == 0.0 ? 1.0 : unitFactor;
+  const double half = kHalfSize / f, margin = kMargin / f, small = kSmall / f;
+  const double* v = Values(box);
+  for (int i = 0; i < 6; ++i) {
+    if (std::fabs(v[i]) - margin > half) return xgeneric_result::kOutsideSizeBox;
+  }
+  if (pointLike) return ZILPResult();
+  for (int i = 0; i < 6; ++i) {
+    if (!(std::fabs(v[i]) < small)) return ZILPResult();
+  }
+  return xgeneric_result::kTooSmall;
+}
+
+bool IsBoxInside(const ZILKMILBox& box, const ZILKMILBox& outer) {
+  const double* b = Values(box);
+  const double* o = Values(outer);
+  for (int axis = 0; axis < 3; ++axis) {
+    const double low = o[axis], high = o[axis + 3];
+    for (double value : {b[axis], b[axis + 3]}) {
+      if (value < low || value > high) return false;  // a NaN never counts against
+    }
+  }
+  return true;
+}
+
+ZILPResult CheckBoxAgainstBoxes(const ZILKMILBox& box, const ZILKMILBox& valid,
+                                const ZILKMILBox& small, bool pointLike) {
+  if (!IsBoxInside(box, valid)) return xgeneric_result::kOutsideSizeBox;
+  if (pointLike) return ZILPResult();
+  if (IsBoxInside(box, small)) return xgeneric_result::kTooSmall;
+  return ZILPResult();
+}
+
+ZILKMILBox ScaleBox(const ZILKMILBox& box, double factor) {
+  ZILKMILBox scaled = box;
+  double* v = &scaled.x_low;
+  for (int i = 0; i < 6; ++i) v[i] *= factor;
+  return scaled;
+}
+
+ZILPResult IsBoxSizeValid(int count, const int* tags, double unitFactor) {
+  if (tags == nullptr || count <= 0) return xgeneric_result::kNothingToCheck;
+  return CheckTags(tags, count, unitFactor);
+}
+
+ZILPResult IsBoxSizeValidForLists(ZILKDynamicArray<int> first, ZILKDynamicArray<int> second,
+                                  double unitFactor) {
+  if (first.Count() + second.Count() == 0) return xgeneric_result::kNothingToCheck;
+  ZILKDynamicArray<int> all;
+  all.Add(first);
+  all.Add(second);
+  return CheckTags(all, all.Count(), unitFactor);
+}
+
+ZILPResult CheckForBoxValidity(int count, const int* tags, const ZILKMILBox& valid,
+                               const ZILKMILBox& small, double scaleFactor) {
+  if (tags == nullptr || count <= 0) return xgeneric_result::kNothingToCheck;
+  if (scaleFactor <= 0.0) return xgeneric_result::kBadScaleFactor;
+  for (int i = 0; i < count; ++i) {
+    const Bounds bounds = Bound(tags[i]);
+    if (bounds.failed) continue;
+    if (bounds.result == zilkmil::kResultOutsideSizeBox) return xgeneric_result::kOutsideSizeBox;
+    if (bounds.result != zilkmil::kResultOk) continue;
+    const ZILPResult result = CheckBoxAgainstBoxes(ScaleBox(bounds.box, scaleFactor), valid, small,
+                                                   IsAcornEntity(tags[i]));
+    if (result.IsFailure()) return result;
+  }
+  return ZILPResult();
+}
+
+ZILPResult CheckInsideOfBox(int count, const int* tags, const ZILKMILBox& box, double scaleFactor) {
+  if (tags == nullptr || count <= 0) return xgeneric_result::kNothingToCheck;
+  if (scaleFactor <= 0.0) return xgeneric_result::kBadScaleFactor;
+  for (int i = 0; i < count; ++i) {
+    if (IsAcornEntity(tags[i])) continue;
+    const Bounds bounds = Bound(tags[i]);
+    if (bounds.failed || bounds.result != zilkmil::kResultOk) continue;
+    if (IsBoxInside(ScaleBox(bounds.box, scaleFactor), box)) return xgeneric_result::kTooSmall;
+  }
+  return ZILPResult();
+}
+
+ZILPResult GetNativeEntities(ZILKDocument* document, int* count, int** tags) {
+  auto* entities = new ZILKDynamicArray<int>();
+  ZILPResult result = zilk_result::kNullArgument;
+  if (document != nullptr) {
+    void* data = entities;
+    result = document->GetNativeDocument(data, ZILKString("ZILKEntities"));
+  }
+  if (result.IsSuccess() && count != nullptr) {
+    *count = entities->Count();
+    if (*count > 0 && tags != nullptr) {
+      void* memory = nullptr;
+      if (ZILKMILMemoryAllocate(sizeof(int) * static_cast<size_t>(*count), &memory) ==
+              zilkmil::kResultOk &&
+          memory != nullptr) {
+        std::memcpy(memory, entities->begin(), sizeof(int) * static_cast<size_t>(*count));
+        *tags = static_cast<int*>(memory);
+      } else {
+        result = zilk_result::kNullArgument;
+      }
+    }
+  }
+  delete entities;
+  return result;
+}

@@ -1,0 +1,115 @@
+// Copies of entities and assembly trees across kernel partitions.
+#include "ps_partitioncopier.h"
+
+#include "ps_kernelarray.h"
+#include "zilkgenericpartitionmgr.h"
+#include "zilkmil/zilkmil_assemblies.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_geometry.h"
+#include "zilkmil/zilkmil_partitions.h"
+#include "zilkmil/zilkmil_topology.h"
+
+int Ps_MakePlaceholderBody() {
+  const ZILKMILPointDef def;
+  int point = 0;
+  if (ZILKMILCreatePoint(&def, &point) != zilkmil::kResultOk) return 0;
+  int body = 0;
+  if (ZILKMILCreatePointMinimumBody(point, &body) != zilkmil::kResultOk) return 0;
+  return body;
+}
+
+int Ps_PartitionBodyMover::MoveBody(int body) const {
+  return ZILKMILBodyChangePartition(body, target_) == zilkmil::kResultOk ? body : 0;
+}
+
+Ps_PartitionCopier::~Ps_PartitionCopier() {
+  delete state_;
+}
+
+int Ps_PartitionCopier::CopyEntity(int entity, bool drop) {
+  if (target_ == 0) return 0;
+  int entityClass = zilkmil::kClassNone;
+  if (ZILKMILEntityGetClass(entity, &entityClass) != zilkmil::kResultOk) return 0;
+  const bool part = entityClass == zilkmil::kClassAssembly || entityClass == zilkmil::kClassBody;
+  if (part && drop && source_ != 0) (void)ZILKGenericPartitionMgr::DeleteAllMileStones(source_);
+  (void)ZILKMILPartitionSetCurrent(target_);
+  if (entityClass == zilkmil::kClassAssembly) return CopyAssembly(entity);
+  if (entityClass == zilkmil::kClassBody)
+    return Ps_PartitionBodyMover(target_, source_).MoveBody(entity);
+  int copy = 0;
+  return ZILKMILCopyEntity(entity, &copy) == zilkmil::kResultOk ? copy : 0;
+}
+
+int Ps_PartitionCopier::CopyAssembly(int assembly) {
+  if (state_ == nullptr) state_ = new Ps_PartitionCopyState();
+  state_->placeholder = Ps_MakePlaceholderBody();
+  if (state_->placeholder == 0) return 0;
+  const int copy = CopyAssemblyTree(assembly);
+  if (copy != 0) (void)MoveParts();
+  return copy;
+}
+
+int Ps_PartitionCopier::CopyAssemblyTree(int assembly) {
+  int known = 0;
+  if (state_ != nullptr && state_->assemblies.Get(assembly, known)) return known;
+  int copy = 0;
+  if (ZILKMILCreateEmptyAssembly(&copy) != zilkmil::kResultOk) return 0;
+  Ps_KernelArray<int> instances;
+  if (ZILKMILAssemblyGetInstances(assembly, instances.count(), instances.out()) ==
+      zilkmil::kResultOk) {
+    for (int i = 0; i < instances.Count(); ++i) (void)CopyInstance(copy, instances[i]);
+    instances.Release();
+    // The assembly's attributes follow with the attribute transfer of the attribute layer.
+    if (state_ != nullptr) (void)state_->assemblies.Insert(assembly, copy);
+  }
+  return copy;
+}
+
+int Ps_PartitionCopier::CopyInstance(int newAssembly, int instance) {
+  if (state_ == nullptr || state_->placeholder == 0) return 0;
+  ZILKMILInstanceDef old;
+  if (ZILKMILInstanceGetData(instance, &old) != zilkmil::kResultOk) return 0;
+  int partClass = zilkmil::kClassNone;
+  if (ZILKMILEntityGetClass(old.part, &partClass) != zilkmil::kResultOk) return 0;
+  ZILKMILInstanceDef def;
+  if (old.transform != 0) {
+    ZILKMILMorphDef morph;
+    if (ZILKMILTransformGetData(old.transform, &morph) == zilkmil::kResultOk) {
+      (void)ZILKMILCreateTransform(&morph, &def.transform);
+    }
+  }
+  def.assembly = newAssembly;
+  const bool body = partClass == zilkmil::kClassBody;
+  if (body) {
+    def.part = state_->placeholder;
+    state_->bodies.Add(old.part);
+  } else {
+    def.part = CopyAssemblyTree(old.part);
+  }
+  int made = 0;
+  if (ZILKMILInstanceCreate(&def, &made) == zilkmil::kResultOk && body) {
+    state_->pairs.Add({made, old.part});
+  }
+  return made;
+}
+
+bool Ps_PartitionCopier::MoveParts() {
+  if (state_ == nullptr) return false;
+  ZILKDynamicArray<int> copied;
+  state_->assemblies.ResetCursor();
+  int key = 0, value = 0;
+  while (state_->assemblies.GetNext(key, value)) copied.Add(key);
+  if (!copied.IsEmpty()) (void)ZILKMILDeleteEntity(copied.Count(), copied.begin());
+  bool moved = true;
+  state_->bodies.ResetCursor();
+  int body = 0;
+  while (state_->bodies.GetNext(body)) {
+    if (ZILKMILBodyChangePartition(body, target_) != zilkmil::kResultOk) moved = false;
+  }
+  for (const Ps_PartitionCopyState::InstancePart& pair : state_->pairs) {
+    (void)ZILKMILInstanceReplacePart(pair.instance, pair.body);
+  }
+  (void)ZILKMILDeleteEntity(1, &state_->placeholder);
+  state_->placeholder = 0;
+  return moved;
+}

@@ -1,0 +1,60 @@
+// Ps_PartitionCopier: copies or moves single entities, whole assembly trees included, into
+// another kernel partition. Body parts of copied assemblies are moved, not copied: a placeholder
+// body stands in for them until the assembly tree is built.
+#pragma once
+
+#include "zilkbase/zilk_dynamic_array.h"
+#include "zilkbase/zilk_hashlist.h"
+#include "zilkbase/zilk_hashmap.h"
+
+// The working memory of assembly copies.
+struct Ps_PartitionCopyState {
+  struct InstancePart {
+    int instance;  // the new instance
+    int body;      // the part body that must replace the placeholder
+  };
+  ZILKDynamicArray<InstancePart> pairs;
+  int placeholder = 0;
+  ZILKHashMap<int, int> assemblies;  // copied assembly -> its new assembly
+  int mapCursor = 0;
+  ZILKHashList<int> bodies;  // part bodies of copied instances
+  int setCursor = 0;
+};
+
+class Ps_PartitionCopier {
+ public:
+  Ps_PartitionCopier(int target, int source) : target_(target), source_(source) {}
+  Ps_PartitionCopier(const Ps_PartitionCopier&) = delete;
+  Ps_PartitionCopier& operator=(const Ps_PartitionCopier&) = delete;
+  ~Ps_PartitionCopier();
+
+  // The entity in the target partition (a body is moved, other entities copied); 0 when nothing
+  // arrived. With drop set, the source partition's milestones go first for bodies and assemblies.
+  int CopyEntity(int entity, bool drop);
+  int CopyAssembly(int assembly);
+  int CopyAssemblyTree(int assembly);
+  int CopyInstance(int newAssembly, int instance);
+  // Moves the collected part bodies and puts them in place of the placeholder; false when any
+  // body could not be moved (all are tried).
+  bool MoveParts();
+
+ private:
+  int target_;
+  int source_;
+  Ps_PartitionCopyState* state_ = nullptr;
+};
+
+// Moves one body into the target partition.
+class Ps_PartitionBodyMover {
+ public:
+  Ps_PartitionBodyMover(int target, int second) : target_(target), second_(second) {}
+  // The body itself when the move succeeded, 0 otherwise.
+  int MoveBody(int body) const;
+
+ private:
+  int target_;
+  int second_;  // kept as given; the move does not use it
+};
+
+// A minimum body on the kernel's default point, standing in for body parts; 0 when none was made.
+int Ps_MakePlaceholderBody();

@@ -1,0 +1,62 @@
+// The owner map of tag-holding attributes and the entity id and owning-body queries.
+#include "zilkgenericattribcallbacksupport.h"
+
+#include "ps_attpstag.h"
+#include "ps_kernelarray.h"
+#include "zilkmil/zilkmil_attributes.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_topology.h"
+
+int ZILKGenericAttribCallbackSupport::s_registered = 0;
+
+void ZILKGenericAttribCallbackSupport::Init() {
+  if (s_registered > 0) return;
+  const int def = Ps_AttPsTag::Instance().GetAttribDef();
+  ZILKMILAttribDefCallbackFlags flags;
+  flags.del = 1;
+  flags.split = 0;
+  (void)ZILKMILAttribDefSetCallbacksFlags(def, &flags);
+  ZILKMILAttribDefCallbackFunctions functions;
+  functions.copy = &ZILKGenericAttribCallbackSupport::TagCallback;
+  ZILKMILAttDefRegisterCB options;
+  options.enable_registered = 1;
+  (void)ZILKMILAttribDefRegisterCB(def, &functions, &options);
+  ++s_registered;
+}
+
+void ZILKGenericAttribCallbackSupport::TagCallback(int owner, int, const int*, int value) {
+  (void)GetOwnerMap().Insert(value, owner);  // a value seen before keeps its first owner
+}
+
+bool GetEntityIdString(int entity, char** id) {
+  int def = 0;
+  if (ZILKMILGetAttribDefByName("ATTRIB_XGENERIC_ID", &def) != zilkmil::kResultOk || def == 0) {
+    return false;
+  }
+  Ps_KernelArray<int> attribs;
+  (void)ZILKMILEntityGetAttribs(entity, def, attribs.count(), attribs.out());
+  if (attribs.Data() == nullptr || attribs.Count() == 0) return false;
+  *id = nullptr;
+  (void)ZILKMILAttribGetString(attribs[0], 0, id);
+  return true;
+}
+
+ZILKMILResult GetOwningBody(int entity, int* body) {
+  int entityClass = zilkmil::kClassNone;
+  const ZILKMILResult result = ZILKMILEntityGetClass(entity, &entityClass);
+  switch (entityClass) {
+    case zilkmil::kClassBody:
+      *body = entity;
+      break;
+    case zilkmil::kClassFace:
+      return ZILKMILFaceGetBody(entity, body);
+    case zilkmil::kClassEdge:
+      return ZILKMILEdgeGetBody(entity, body);
+    case zilkmil::kClassVertex:
+      return ZILKMILVertexGetBody(entity, body);
+    default:
+      *body = 0;
+      break;
+  }
+  return result;
+}

@@ -1,0 +1,141 @@
+// The translation partition: creation, copy-back of a document's entities, restore.
+#include "zilkgenericpartitionmgr.h"
+
+#include <cstdint>
+
+#include "ps_documenttag.h"
+#include "ps_kernelarray.h"
+#include "ps_system.h"
+#include "zilkbase/zilk_error.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_partitions.h"
+
+namespace {
+
+template <class Tag>
+int ToInt(const Tag* tag) {
+  return static_cast<int>(reinterpret_cast<std::intptr_t>(tag));
+}
+
+// The milestones of a partition (its initial one excepted, which the kernel keeps) are dropped.
+void DropMileStones(int partition) {
+  Ps_KernelArray<int> milestones;
+  if (ZILKMILPartitionAskMilestones(partition, milestones.count(), milestones.out()) !=
+      zilkmil::kResultOk) {
+    return;
+  }
+  Ps_KernelArray<int> deleted;
+  (void)ZILKMILMilestoneDelete(milestones.Count(), milestones.Data(), deleted.count(),
+                               deleted.out());
+}
+
+}  // namespace
+
+ZILKGenericPartitionMgr& ZILKGenericPartitionMgr::GetInstance() {
+  static ZILKGenericPartitionMgr instance;
+  return instance;
+}
+
+ZILKGenericPartitionMgr::~ZILKGenericPartitionMgr() {
+  if (runCount_ > 0) --runCount_;
+  if (runCount_ > 0) RestorePartition();
+}
+
+bool ZILKGenericPartitionMgr::CreatePartition() {
+  const int previous = runCount_++;
+  if (previous >= 1) return false;
+  (void)ZILKMILSessionGetCurrentPartition(&oldPartition_);
+  if (ZILKMILPartitionCreateEmpty(&currPartition_) != zilkmil::kResultOk) return false;
+  (void)ZILKMILPartitionSetCurrent(currPartition_);
+  return true;
+}
+
+bool ZILKGenericPartitionMgr::ResetPartition() {
+  if (runCount_ <= 0) return false;  // unbalanced reset: nothing of ours to restore
+  --runCount_;
+  if (runCount_ > 0) return false;
+  RestorePartition();
+  return true;
+}
+
+bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(ZILKGenericPartitionMgr& manager,
+                                                      Ps_DocumentTag* document) {
+  if (document == nullptr || manager.oldPartition_ == 0) return false;
+  return manager.CopyEntitiesToPartition(manager.oldPartition_, document);
+}
+
+bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(const int& target,
+                                                      Ps_DocumentTag*& document) {
+  if (document == nullptr || target == 0) return false;
+  const ZILKDynamicArray<Ps_BodyTag*> bodies = document->GetSolids();
+  const ZILKDynamicArray<Ps_AssemblyTag*> assemblies = document->GetAssemblies();
+  document->EmptyBodyVector();
+  document->EmptyAssemblyVector();
+  DropMileStones(currPartition_);
+  (void)ZILKMILPartitionSetCurrent(target);
+
+  int lost = 0;
+  for (Ps_BodyTag* body : bodies) {
+    const int tag = ToInt(body);
+    int copy = 0;
+    if (ZILKMILCopyEntity(tag, &copy) != zilkmil::kResultOk || copy == 0) {
+      ++lost;
+      continue;
+    }
+    (void)ZILKMILDeleteEntity(1, &tag);
+    (void)document->AddEntity(copy);
+  }
+  for (Ps_AssemblyTag* assembly : assemblies) {
+    const int tag = ToInt(assembly);
+    ZILKDynamicArray<int> parts;
+    int copy = 0;
+    const ZILPResult copied = Ps_DocumentTag::CopyEntity(tag, copy, parts, false);
+    (void)ZILKMILDeleteEntity(1, &tag);
+    if (copied.IsFailure() || copy == 0 || !document->AddEntity(copy)) ++lost;
+  }
+  (void)ZILKMILPartitionSetCurrent(currPartition_);
+  if (lost > 0) {
+    ZILKError::Printf(
+        "%d of %d bodies and assemblies could not be copied out of the translation "
+        "partition; they are lost with it.",
+        lost, bodies.Count() + assemblies.Count());
+    return false;
+  }
+  return true;
+}
+
+void ZILKGenericPartitionMgr::RestorePartition() {
+  if (currPartition_ == oldPartition_) return;
+  DeleteAllEntities(currPartition_);
+  DropMileStones(currPartition_);
+  (void)ZILKMILPartitionSetCurrent(oldPartition_);
+  ZILKDynamicArray<int> recorded = Ps_System::Instance.GetPMArray(currPartition_);
+  recorded.Clear();
+  int initial = 0;
+  if (ZILKMILPartitionAskInitialMilestone(currPartition_, &initial) == zilkmil::kResultOk) {
+    Ps_KernelArray<int> created, deleted, modified;
+    (void)ZILKMILMilestoneGoto(initial, created.count(), created.out(), deleted.count(),
+                               deleted.out(), modified.count(), modified.out());
+  }
+}
+
+void ZILKGenericPartitionMgr::DeleteAllEntities(int partition) {
+  using Ask = ZILKMILResult (*)(int, int*, int**);
+  const Ask asks[] = {&ZILKMILPartitionAskAssemblies, &ZILKMILPartitionAskBodies,
+                      &ZILKMILPartitionAskGeoms, &ZILKMILPartitionAskTransfs};
+  for (Ask ask : asks) {
+    Ps_KernelArray<int> entities;
+    (void)ask(partition, entities.count(), entities.out());
+    if (entities.Data() != nullptr) (void)ZILKMILDeleteEntity(entities.Count(), entities.Data());
+  }
+}
+
+ZILKMILResult ZILKGenericPartitionMgr::DeleteAllMileStones(int partition) {
+  Ps_KernelArray<int> milestones;
+  const ZILKMILResult asked =
+      ZILKMILPartitionAskMilestones(partition, milestones.count(), milestones.out());
+  if (asked != zilkmil::kResultOk) return asked;
+  Ps_KernelArray<int> deleted;
+  return ZILKMILMilestoneDelete(milestones.Count(), milestones.Data(), deleted.count(),
+                                deleted.out());
+}
