@@ -1,11 +1,12 @@
-// The main job until the translation exists: start the kernel, make a part, save it, read it
-// back in the same session and print a summary of both.
+// The main job until the translation exists: start the connector (which opens the kernel
+// session), make a part, save it, read it back in the same session and print a summary of both.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "topology_description.h"
+#include "xgeneric_entrypoints.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkmil/zilkmil.h"
 
@@ -44,7 +45,7 @@ std::string NameOf(int body) {
 
 int Fail(const char* what, ZILKMILResult code) {
   std::fprintf(stderr, "xgeneric demo: %s failed with kernel result %d\n", what, code);
-  ZILKMILTerminateSession(1);
+  ConnectorShutdown();
   return 1;
 }
 
@@ -54,8 +55,10 @@ int main(int argc, char** argv) {
   const std::filesystem::path file = argc > 1 ? std::filesystem::path(argv[1])
                                               : std::filesystem::temp_directory_path() /
                                                     "xgeneric_demo_box.x_t";
-  ZILKMILResult r = ZILKMILInitializeSession(1, nullptr);
-  if (r != kResultOk) return Fail("starting the kernel session", r);
+  if (ConnectorAvailable() != 1 || ConnectorStartup() != 0) return 1;
+  double precision = 0.0;
+  ZILKMILResult r = ZILKMILSessionAskPrecision(&precision);
+  if (r != kResultOk) return Fail("asking the kernel session", r);
 
   // A box made at once from its topology description, named by an attribute.
   zilkmil::testing::TopologyDescription box = zilkmil::testing::BoxDescription();
@@ -93,7 +96,7 @@ int main(int argc, char** argv) {
               NameOf(copy).c_str(), after.faces, after.edges, after.vertices);
   const bool same = before.faces == after.faces && before.edges == after.edges &&
                     before.vertices == after.vertices && NameOf(body) == NameOf(copy);
-  ZILKMILTerminateSession(1);
+  ConnectorShutdown();
   std::printf("  %s\n", same ? "the part came back whole" : "the part came back DIFFERENT");
   return same ? 0 : 1;
 }
