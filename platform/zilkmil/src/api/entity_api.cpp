@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "api/api_support.h"
+#include "attrib/attrib_model.h"
 #include "store/assembly_records.h"
 #include "store/attribute_records.h"
 #include "store/geometry_records.h"
@@ -193,6 +194,11 @@ ZILKMILResult ZILKMILCopyEntity(int entity, int* copy) {
     return e->entity_class() == kClassAssembly ? kResultNotImplemented : kResultWrongEntityType;
   }
   if (made == 0) return kResultFailure;
+  // Attributes go with the copy (pointer fields excepted); copy callbacks fire on the new owner.
+  if (store.ClassOf(entity) == kClassBody)
+    attrib::CopyBodyAttributes(store, entity, made);
+  else
+    attrib::CopyAttributes(store, entity, made);
   *copy = made;
   return kResultOk;
 }

@@ -14,16 +14,6 @@ ZILKMILResult ZILKMILGetPoint(int /*point*/, ZILKMILPointDef* /*def*/) {
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILCreateTransform(const ZILKMILMorphDef* /*def*/, int* /*transform*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILTransformGetData(int /*transform*/, ZILKMILMorphDef* /*def*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILBodyTransform(int /*body*/, int /*transform*/, double /*tolerance*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;

@@ -28,6 +28,7 @@ struct AttribField {
   std::string text;             // narrow string
   std::u16string utext;         // Unicode string
   std::vector<void*> pointers;  // never written to a file
+  bool written = false;         // a field never written fails to read
 };
 
 struct Attribute : EntityOf<Attribute> {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "attrib/attrib_model.h"
 #include "store/attribute_records.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
@@ -67,6 +68,10 @@ bool GeometryIsFree(const Store& store, int geometry) {
 void DeleteOwnedAttributes(Store& store, int entity) {
   const Entity* e = store.Find(entity);
   if (!e || e->attribs.empty()) return;
+  // The definitions that asked for it hear of the deletion while the attributes still live.
+  attrib::Fire(store, attrib::Event::kDelete, entity);
+  e = store.Find(entity);
+  if (!e) return;
   const std::vector<int> attribs = e->attribs;
   for (int a : attribs) store.Delete(a);
   store.EditEntity(entity)->attribs.clear();

@@ -1,0 +1,108 @@
+// ZILKMIL native file functions: save, read and the version query.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "api/api_support.h"
+#include "files/file_header.h"
+#include "files/native_file.h"
+#include "files/part_reader.h"
+#include "files/part_writer.h"
+#include "files/record_kinds.h"
+#include "store/assembly_records.h"
+#include "store/topology_records.h"
+#include "zilkmil/zilkmil_files.h"
+
+using namespace zilkmil;
+using namespace zilkmil::store;
+
+namespace {
+// The session's own file version: ten times its major version.
+int CurrentFileVersion(const core::Session& s) {
+  return files::FileHeader::MajorToFileVersion(s.native_version.value[0]);
+}
+}  // namespace
+
+ZILKMILResult ZILKMILSave(int n, const int* parts, const char16_t* path,
+                          const ZILKMILFileSaveOpt* options) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  std::string file;
+  if (n <= 0 || !parts || !files::PathFromUtf16(path, &file)) return kResultBadArgument;
+  const ZILKMILFileSaveOpt defaults;
+  const ZILKMILFileSaveOpt& opt = options ? *options : defaults;
+  if (!files::IsKnownFormat(opt.mode)) return kResultBadArgument;
+  files::SaveRequest request;
+  for (int i = 0; i < n; ++i) {
+    const int c = s->store.ClassOf(parts[i]);
+    if (c == 0) return kResultNotAnEntity;
+    if (c != kClassBody && c != kClassAssembly) return kResultWrongEntityType;
+    if (std::find(request.parts.begin(), request.parts.end(), parts[i]) != request.parts.end())
+      return kResultBadArgument;
+    request.parts.push_back(parts[i]);
+  }
+
+  // The version written: the session's own, or an older one asked for in tens.
+  const int current = std::min(CurrentFileVersion(*s), files::kNewestFileVersion);
+  request.header.format = opt.mode;
+  if (opt.version == 0) {
+    std::copy(s->native_version.value, s->native_version.value + 6, request.header.version);
+  } else {
+    if (opt.version < files::kOldestFileVersion || opt.version > current)
+      return kResultSaveVersionTooOld;
+    request.header.version[0] = opt.version / 10;
+    request.header.version[1] = opt.version % 10;
+  }
+  if (request.header.FileVersion() < files::kOldestFileVersion ||
+      request.header.FileVersion() > files::kNewestFileVersion)
+    return kResultSaveVersionTooOld;
+  request.attributes = opt.save_attribs != 0;
+
+  std::string bytes;
+  if (ZILKMILResult r = files::WritePartsFile(s->store, request, &bytes)) return r;
+  return files::WriteFileBytes(file, bytes);
+}
+
+ZILKMILResult ZILKMILRead(const char16_t* path, const ZILKMILFileReadOpt* options, int* n,
+                          int** parts) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  std::string file;
+  if (!n || !parts || !files::PathFromUtf16(path, &file)) return kResultBadArgument;
+  const ZILKMILFileReadOpt defaults;
+  const ZILKMILFileReadOpt& opt = options ? *options : defaults;
+  if (!files::IsKnownFormat(opt.format)) return kResultBadArgument;
+  std::string bytes;
+  if (ZILKMILResult r = files::ReadFileBytes(file, true, files::kMaxFileBytes, &bytes)) return r;
+  files::ReadRequest request;
+  request.format = opt.format;
+  request.attributes = opt.receive_attribs != 0;
+  request.strict = opt.strict != 0;
+  request.retry = opt.retry != 0;
+  request.current_version = CurrentFileVersion(*s);
+  std::vector<int> read;
+  if (ZILKMILResult r =
+          files::ReadPartsFile(s->store, bytes.data(), bytes.size(), request, &read))
+    return r;
+  core::OutputList(read, n, parts);
+  return kResultOk;
+}
+
+ZILKMILResult ZILKMILPartReceiveVersion(const char16_t* path, int format,
+                                        ZILKMILNativeSystemVersion* version) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  static_cast<void>(s);
+  std::string file;
+  if (!version || !files::PathFromUtf16(path, &file) || !files::IsKnownFormat(format))
+    return kResultBadArgument;
+  std::string bytes;
+  if (ZILKMILResult r = files::ReadFileBytes(file, false, files::kMaxHeaderBytes, &bytes))
+    return r;
+  files::FileHeader header;
+  size_t length = 0;
+  if (ZILKMILResult r = files::ParseHeader(bytes.data(), bytes.size(), &header, &length)) return r;
+  if (header.format != format) return kResultFailure;
+  std::copy(header.version, header.version + 6, version->value);
+  return kResultOk;
+}

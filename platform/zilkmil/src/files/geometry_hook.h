@@ -1,0 +1,38 @@
+// The hook through which geometry entities (curves, surfaces, pcurves) go into and come out of
+// native files. Topology, points and transforms are written by the part writer; the geometry
+// records are the geometry side's to fill, through the same versioned record writer: one record
+// of kind kGeometry per entity, its first value the entity class, then a layout of the geometry
+// side's choosing (raise the kind's record version in record_kinds.cpp when it changes).
+//
+// Until they are built both functions answer kResultNotImplemented, so that saving a body with
+// geometry fails with that result instead of writing a file without it, and reading a file with
+// geometry records fails the same way (nothing is loaded).
+#pragma once
+
+#include <memory>
+
+#include "files/record_codec.h"
+#include "store/store.h"
+
+namespace zilkmil::files {
+
+// Maps a tag of the saved entities to its file id (0 when the entity is not in the file).
+class FileIds {
+ public:
+  virtual ~FileIds() = default;
+  virtual int IdOf(int tag) const = 0;
+};
+
+// Writes the values of the geometry record of `tag` (the record is begun and ended by the
+// caller, which has written the entity class already).
+[[nodiscard]] ZILKMILResult WriteGeometryValues(const store::Store& store, int tag,
+                                                const FileIds& ids, RecordWriter& writer);
+
+// Reads the values of a geometry record of the class into a new, unattached record (its
+// references to other file records, such as a pcurve's surface, stay file ids until the commit
+// maps them). Must leave nothing in the store.
+[[nodiscard]] ZILKMILResult ReadGeometryValues(int entity_class, int record_version,
+                                               RecordReader& reader,
+                                               std::unique_ptr<store::Entity>* record);
+
+}  // namespace zilkmil::files

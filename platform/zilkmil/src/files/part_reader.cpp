@@ -1,0 +1,788 @@
+// The part reader of native files: parse into a scratch model, check it, then commit it.
+#include "files/part_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+
+#include "assembly/transform_math.h"
+#include "attrib/attrib_model.h"
+#include "files/geometry_hook.h"
+#include "files/record_codec.h"
+#include "store/assembly_records.h"
+#include "store/attribute_records.h"
+#include "store/geometry_records.h"
+#include "store/topology_records.h"
+#include "topology/body_ops.h"
+
+namespace zilkmil::files {
+
+using namespace store;
+
+namespace {
+constexpr ZILKMILResult kMalformed = kResultFailure;
+
+// The file's records with their references still file ids.
+struct Scratch {
+  std::map<int, int> schema;  // kind -> record version
+  std::unordered_map<int, std::unique_ptr<Entity>> records;
+  std::vector<int> order;  // ids in file order
+  std::vector<int> parts;
+  bool have_parts = false;
+};
+
+bool Flag(RecordReader& in, bool* value) {
+  int32_t v = 0;
+  if (!in.Int(&v) || (v != 0 && v != 1)) return false;
+  *value = v == 1;
+  return true;
+}
+bool Finite(RecordReader& in, double* value) {
+  return in.Double(value) && std::isfinite(*value);
+}
+bool Tolerance(RecordReader& in, double* value) {
+  return Finite(in, value) && *value >= 0.0;
+}
+bool Ref(RecordReader& in, int* id) {
+  int32_t v = 0;
+  if (!in.Int(&v) || v < 0) return false;
+  *id = v;
+  return true;
+}
+bool Refs(RecordReader& in, std::vector<int>* ids) {
+  int32_t n = 0;
+  if (!in.Count(&n, 1)) return false;
+  ids->resize(n);
+  for (int32_t i = 0; i < n; ++i)
+    if (!Ref(in, &(*ids)[i])) return false;
+  return true;
+}
+
+// Parses one record's values into a new record of the kind.
+ZILKMILResult ParseRecord(int kind, int version, RecordReader& in,
+                          std::unique_ptr<Entity>* out) {
+  switch (static_cast<RecordKind>(kind)) {
+    case RecordKind::kBody: {
+      auto r = std::make_unique<Body>();
+      if (!Flag(in, &r->minimum) || !Refs(in, &r->regions)) return kMalformed;
+      *out = std::move(r);
+      return kResultOk;
+    }
+    case RecordKind::kRegion: {
+      auto r = std::make_unique<Region>();
+      if (!Ref(in, &r->body) || !Flag(in, &r->solid) || !Refs(in, &r->shells)) return kMalformed;
+      *out = std::move(r);
+      return kResultOk;
+    }
+    case RecordKind::kShell: {
+      auto r = std::make_unique<Shell>();
+      int32_t n = 0;
+      if (!Ref(in, &r->body) || !Ref(in, &r->region) || !in.Count(&n, 2)) return kMalformed;
+      r->sides.resize(n);
+      for (FaceSide& side : r->sides)
+        if (!Ref(in, &side.face) || !Flag(in, &side.front)) return kMalformed;
+      if (!Refs(in, &r->wire_edges) || !Ref(in, &r->acorn_vertex)) return kMalformed;
+      *out = std::move(r);
+      return kResultOk;
+    }
+    case RecordKind::kFace: {
+      auto r = std::make_unique<Face>();
+      if (!Ref(in, &r->body) || !Ref(in, &r->front_shell) || !Ref(in, &r->back_shell) ||
+          !Refs(in, &r->loops) || !Ref(in, &r->surface) || !Flag(in, &r->sense))
+        return kMalformed;
+      *out = std::move(r);
+      return kResultOk;
+    }
+    case RecordKind::kLoop: {
+      auto r = std::make_unique<Loop>();
+      if (!Ref(in, &r->body) || !Ref(in, &r->face) || !Refs(in, &r->coedges) ||
+          !Ref(in, &r->vertex))
+        return kMalformed;
+      *out = std::move(r);
+      return kResultOk;
+    }
+    case RecordKind::kCoedge: {
+      auto r = std::make_unique<Coedge>();
+      if (!Ref(in, &r->body) || !Ref(in, &r->loop) || !Ref(in, &r->edge) ||
+          !Flag(in, &r->forward) || !Ref(in, &r->curve))
+        return kMalformed;
+      *out = std::move(r);
+      return kResultOk;
+    }
+    case RecordKind::kEdge: {
+      auto r = std::make_unique<Edge>();
+      if (!Ref(in, &r->body) || !Ref(in, &r->vertices[0]) || !Ref(in, &r->vertices[1]) ||
+          !Refs(in, &r->coedges) || !Ref(in, &r->wire_shell) || !Ref(in, &r->curve) ||
+          !Flag(in, &r->curve_sense) || !Tolerance(in, &r->tolerance))
+        return kMalformed;
+      *out = std::move(r);
+      return kResultOk;
+    }
+    case RecordKind::kVertex: {
+      auto r = std::make_unique<Vertex>();
+      if (!Ref(in, &r->body) || !Ref(in, &r->point) || !Tolerance(in, &r->tolerance) ||
+          !Refs(in, &r->edges))
+        return kMalformed;
+      *out = std::move(r);
+      return kResultOk;
+    }
+    case RecordKind::kPoint: {
+      auto r = std::make_unique<Point>();
+      for (double& c : r->position)
+        if (!Finite(in, &c)) return kMalformed;
+      *out = std::move(r);
+      return kResultOk;
+    }
+    case RecordKind::kTransform: {
+      auto r = std::make_unique<Transform>();
+      for (auto& row : r->matrix)
+        for (double& c : row)
+          if (!Finite(in, &c)) return kMalformed;
+      if (!assembly::IsUsableTransform(r->matrix)) return kMalformed;
+      *out = std::move(r);
+      return kResultOk;
+    }
+    case RecordKind::kAssembly: {
+      auto r = std::make_unique<Assembly>();
+      if (!Refs(in, &r->instances)) return kMalformed;
+      *out = std::move(r);
+      return kResultOk;
+    }
+    case RecordKind::kInstance: {
+      auto r = std::make_unique<Instance>();
+      if (!Ref(in, &r->assembly) || !Ref(in, &r->part) || !Ref(in, &r->transform))
+        return kMalformed;
+      *out = std::move(r);
+      return kResultOk;
+    }
+    case RecordKind::kGroup: {
+      auto r = std::make_unique<Group>();
+      int32_t group_class = 0;
+      if (!Ref(in, &r->owner) || !in.Int(&group_class) || !Refs(in, &r->members))
+        return kMalformed;
+      r->group_class = group_class;
+      *out = std::move(r);
+      return kResultOk;
+    }
+    case RecordKind::kAttribDef: {
+      auto r = std::make_unique<AttribDef>();
+      int32_t def_class = 0, n = 0;
+      if (!in.Bytes(&r->name) || r->name.empty() || !in.Int(&def_class)) return kMalformed;
+      if (def_class != kAttribDefClassSingle && def_class != kAttribDefClassMultiple)
+        return kMalformed;
+      r->def_class = def_class;
+      if (!in.Count(&n, 1)) return kMalformed;
+      r->owner_classes.resize(n);
+      for (int& c : r->owner_classes)
+        if (!in.Int(&c) || !attrib::IsOwnerClass(c)) return kMalformed;
+      if (!in.Count(&n, 2)) return kMalformed;
+      r->field_types.resize(n);
+      r->field_names.resize(n);
+      for (int32_t i = 0; i < n; ++i)
+        if (!in.Int(&r->field_types[i]) || !attrib::IsFieldType(r->field_types[i]) ||
+            !in.Bytes(&r->field_names[i]))
+          return kMalformed;
+      *out = std::move(r);
+      return kResultOk;
+    }
+    case RecordKind::kAttribute: {
+      auto r = std::make_unique<Attribute>();
+      int32_t n = 0;
+      if (!Ref(in, &r->owner) || !Ref(in, &r->def) || !in.Count(&n, 2)) return kMalformed;
+      r->fields.resize(n);
+      for (AttribField& f : r->fields) {
+        int32_t type = 0, count = 0;
+        if (!in.Int(&type) || !attrib::IsFieldType(type) || !Flag(in, &f.written))
+          return kMalformed;
+        f.integers.push_back(type);  // the type, checked against the definition, then dropped
+        switch (type) {
+          case kFieldIntegers:
+            if (!in.Count(&count, 1)) return kMalformed;
+            f.integers.resize(1 + count);
+            for (int32_t i = 0; i < count; ++i)
+              if (!in.Int(&f.integers[1 + i])) return kMalformed;
+            break;
+          case kFieldString:
+            if (!in.Bytes(&f.text)) return kMalformed;
+            break;
+          case kFieldUnicodeString:
+            if (!in.Text16(&f.utext)) return kMalformed;
+            break;
+          case kFieldPointers:
+            break;
+          default: {
+            const int each = type == kFieldDoubles ? 1 : type == kFieldAxes ? 6 : 3;
+            if (!in.Count(&count, 1) || count % each != 0) return kMalformed;
+            f.doubles.resize(count);
+            for (double& d : f.doubles)
+              if (!in.Double(&d)) return kMalformed;
+            break;
+          }
+        }
+      }
+      *out = std::move(r);
+      return kResultOk;
+    }
+    case RecordKind::kGeometry: {
+      int32_t entity_class = 0;
+      if (!in.Int(&entity_class)) return kMalformed;
+      if (!IsCurveClass(entity_class) && !IsSurfaceClass(entity_class)) return kMalformed;
+      return ReadGeometryValues(entity_class, version, in, out);
+    }
+    default:
+      return kMalformed;
+  }
+}
+
+ZILKMILResult Parse(const char* data, size_t size, const FileHeader& header, size_t at,
+                    Scratch* s) {
+  RecordReader in(header.format, data + at, size - at);
+  if (header.records < 2 || header.records > in.Remaining() / in.MinRecordBytes())
+    return kMalformed;
+  for (uint32_t r = 0; r < header.records; ++r) {
+    int kind = 0, id = 0;
+    if (!in.Begin(&kind, &id)) return kMalformed;
+    const bool first = r == 0, last = r + 1 == header.records;
+    if ((kind == static_cast<int>(RecordKind::kSchema)) != first) return kMalformed;
+    if ((kind == static_cast<int>(RecordKind::kParts)) != last) return kMalformed;
+    if (first) {
+      int32_t n = 0;
+      if (id != 0 || !in.Count(&n, 2)) return kMalformed;
+      for (int32_t i = 0; i < n; ++i) {
+        int32_t k = 0, v = 0;
+        if (!in.Int(&k) || !in.Int(&v) || !FindKind(k) || v < 1 || v > FindKind(k)->record_version ||
+            !s->schema.emplace(k, v).second)
+          return kMalformed;
+      }
+    } else if (last) {
+      if (id != 0 || !Refs(in, &s->parts)) return kMalformed;
+      s->have_parts = true;
+    } else {
+      auto version = s->schema.find(kind);
+      if (version == s->schema.end()) return kMalformed;  // every kind is declared first
+      if (id < 1 || static_cast<uint32_t>(id) >= header.records || s->records.count(id))
+        return kMalformed;
+      std::unique_ptr<Entity> record;
+      if (ZILKMILResult result = ParseRecord(kind, version->second, in, &record)) return result;
+      s->records.emplace(id, std::move(record));
+      s->order.push_back(id);
+    }
+    if (!in.End()) return kMalformed;
+  }
+  return in.AtEnd() && s->have_parts ? kResultOk : kMalformed;
+}
+
+// The cross-record checks: references, ownership both ways, no cycles, no stray records.
+class Checker {
+ public:
+  explicit Checker(const Scratch& s) : s_(s) {}
+
+  template <class T>
+  const T* As(int id) const {
+    auto it = s_.records.find(id);
+    return it == s_.records.end() ? nullptr : dynamic_cast<const T*>(it->second.get());
+  }
+  // 0 or a record of the kind.
+  template <class T>
+  bool Optional(int id) const {
+    return id == 0 || As<T>(id) != nullptr;
+  }
+
+  bool Run() {
+    std::set<int> seen_parts;
+    for (int p : s_.parts)
+      if (!seen_parts.insert(p).second || (!As<Body>(p) && !As<Assembly>(p))) return false;
+    if (!VisitParts()) return false;
+    for (int id : s_.order) {
+      const int c = s_.records.at(id)->entity_class();
+      if (c == kClassAttribDef || c == kClassAttribute || c == kClassGroup) continue;
+      if (!part_of_.count(id)) return false;  // a record no saved part reaches
+    }
+    return CheckGroups();
+  }
+  // The part (body or assembly) a record belongs to; 0 when none.
+  int PartOf(int id) const {
+    auto it = part_of_.find(id);
+    return it == part_of_.end() ? 0 : it->second;
+  }
+
+ private:
+  bool Claim(int id, int part) {
+    if (part_of_.count(id)) return false;
+    part_of_[id] = part;
+    return true;
+  }
+  // Shared records (points, transforms) may be reached more than once.
+  void Reach(int id, int part) {
+    if (id) part_of_.emplace(id, part);
+  }
+
+  bool VisitParts() {
+    // Assemblies depth first without recursion; grey marks an assembly on the current path.
+    enum Colour { kWhite, kGrey, kBlack };
+    std::unordered_map<int, Colour> colour;
+    for (int root : s_.parts) {
+      std::vector<std::pair<int, size_t>> stack;  // part, next instance index
+      auto enter = [&](int part) -> bool {
+        Colour& c = colour[part];
+        if (c == kGrey) return false;  // a cycle
+        if (c == kBlack) return true;
+        if (As<Body>(part)) {
+          c = kBlack;
+          return VisitBody(part);
+        }
+        c = kGrey;
+        if (!Claim(part, part)) return false;
+        stack.emplace_back(part, 0);
+        return true;
+      };
+      if (!enter(root)) return false;
+      while (!stack.empty()) {
+        auto& [assembly, next] = stack.back();
+        const Assembly* a = As<Assembly>(assembly);
+        if (next == a->instances.size()) {
+          colour[assembly] = kBlack;
+          stack.pop_back();
+          continue;
+        }
+        const int id = a->instances[next++];
+        const int owner = assembly;
+        const Instance* inst = As<Instance>(id);
+        if (!inst || inst->assembly != owner || !Claim(id, owner)) return false;
+        if (!As<Body>(inst->part) && !As<Assembly>(inst->part)) return false;
+        if (inst->transform) {
+          const Transform* t = As<Transform>(inst->transform);
+          if (!t || !assembly::IsRigidMotion(t->matrix)) return false;
+          Reach(inst->transform, owner);
+        }
+        if (!enter(inst->part)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool VisitBody(int b) {
+    const Body* body = As<Body>(b);
+    if (!Claim(b, b)) return false;
+    std::vector<int> faces, edges, vertices;
+    std::unordered_map<int, int> front_claim, back_claim;
+    std::set<int> coedges;
+    for (int r : body->regions) {
+      const Region* region = As<Region>(r);
+      if (!region || region->body != b || !Claim(r, b)) return false;
+      for (int sh : region->shells) {
+        const Shell* shell = As<Shell>(sh);
+        if (!shell || shell->region != r || shell->body != b || !Claim(sh, b)) return false;
+        for (const FaceSide& side : shell->sides) {
+          const Face* f = As<Face>(side.face);
+          if (!f || f->body != b) return false;
+          auto& claims = side.front ? front_claim : back_claim;
+          if (!claims.emplace(side.face, sh).second) return false;
+          if (!part_of_.count(side.face)) {
+            Claim(side.face, b);
+            faces.push_back(side.face);
+          }
+        }
+        for (int e : shell->wire_edges) {
+          const Edge* edge = As<Edge>(e);
+          if (!edge || edge->body != b || edge->wire_shell != sh || !Claim(e, b)) return false;
+          edges.push_back(e);
+        }
+        if (shell->acorn_vertex) {
+          if (!VertexOf(shell->acorn_vertex, b) || !lone_.insert(shell->acorn_vertex).second)
+            return false;
+          if (!part_of_.count(shell->acorn_vertex)) vertices.push_back(shell->acorn_vertex);
+          Reach(shell->acorn_vertex, b);
+        }
+      }
+    }
+    for (int f : faces) {
+      const Face* face = As<Face>(f);
+      auto front = front_claim.find(f);
+      auto back = back_claim.find(f);
+      if (face->front_shell != (front == front_claim.end() ? 0 : front->second)) return false;
+      if (face->back_shell != (back == back_claim.end() ? 0 : back->second)) return false;
+      if (!Optional<Surface>(face->surface)) return false;
+      for (int l : face->loops) {
+        const Loop* loop = As<Loop>(l);
+        if (!loop || loop->face != f || loop->body != b || !Claim(l, b)) return false;
+        if (loop->vertex) {
+          if (!VertexOf(loop->vertex, b) || !lone_.insert(loop->vertex).second) return false;
+          if (!part_of_.count(loop->vertex)) vertices.push_back(loop->vertex);
+          Reach(loop->vertex, b);
+        }
+        for (int c : loop->coedges) {
+          const Coedge* coedge = As<Coedge>(c);
+          if (!coedge || coedge->loop != l || coedge->body != b || !Claim(c, b)) return false;
+          if (!Optional<PCurve>(coedge->curve) && !Optional<Curve>(coedge->curve)) return false;
+          const Edge* edge = As<Edge>(coedge->edge);
+          if (!edge || edge->body != b) return false;
+          coedges.insert(c);
+          if (!part_of_.count(coedge->edge)) {
+            Claim(coedge->edge, b);
+            edges.push_back(coedge->edge);
+          }
+        }
+      }
+    }
+    for (int e : edges) {
+      const Edge* edge = As<Edge>(e);
+      if (!Optional<Curve>(edge->curve)) return false;
+      std::set<int> own;
+      for (int c : edge->coedges) {
+        const Coedge* coedge = As<Coedge>(c);
+        if (!coedge || coedge->edge != e || !coedges.count(c) || !own.insert(c).second)
+          return false;
+      }
+      if (edge->wire_shell && (part_of_.count(edge->wire_shell) == 0 ||
+                               std::find(As<Shell>(edge->wire_shell)->wire_edges.begin(),
+                                         As<Shell>(edge->wire_shell)->wire_edges.end(),
+                                         e) == As<Shell>(edge->wire_shell)->wire_edges.end()))
+        return false;
+      for (int v : edge->vertices) {
+        if (v == 0) continue;
+        const Vertex* vertex = VertexOf(v, b);
+        if (!vertex ||
+            std::find(vertex->edges.begin(), vertex->edges.end(), e) == vertex->edges.end())
+          return false;
+        if (!part_of_.count(v)) vertices.push_back(v);
+        Reach(v, b);
+      }
+    }
+    // Every coedge an edge lists was reached through a loop, and the other way round.
+    size_t listed = 0;
+    for (int e : edges) listed += As<Edge>(e)->coedges.size();
+    if (listed != coedges.size()) return false;
+    for (int v : vertices) {
+      const Vertex* vertex = As<Vertex>(v);
+      std::set<int> own;
+      for (int e : vertex->edges) {
+        const Edge* edge = As<Edge>(e);
+        if (!edge || PartOf(e) != b || !own.insert(e).second ||
+            (edge->vertices[0] != v && edge->vertices[1] != v))
+          return false;
+      }
+      if (vertex->point) {
+        if (!As<Point>(vertex->point)) return false;
+        Reach(vertex->point, b);
+      }
+    }
+    return true;
+  }
+
+  const Vertex* VertexOf(int v, int b) const {
+    const Vertex* vertex = As<Vertex>(v);
+    return vertex && vertex->body == b ? vertex : nullptr;
+  }
+
+  bool CheckGroups() {
+    for (int id : s_.order) {
+      const Group* g = As<Group>(id);
+      if (!g) continue;
+      if ((!As<Body>(g->owner) && !As<Assembly>(g->owner)) || !part_of_.count(g->owner))
+        return false;
+      std::set<int> own;
+      for (int m : g->members) {
+        const Entity* e = s_.records.count(m) ? s_.records.at(m).get() : nullptr;
+        if (!e || !own.insert(m).second) return false;
+        const int c = e->entity_class();
+        if (c == kClassPoint || c == kClassTransform || PartOf(m) != g->owner) return false;
+      }
+    }
+    return true;
+  }
+
+  const Scratch& s_;
+  std::unordered_map<int, int> part_of_;
+  std::set<int> lone_;  // vertices that are the lone vertex of a loop or a shell (once only)
+};
+
+// Checks attributes and their definitions against the file and the session; fills the
+// definitions to use (file id -> session tag, 0 when the session has none yet) and the
+// definitions whose attributes are left out.
+ZILKMILResult CheckAttributes(const Store& store, const Scratch& s, const Checker& check,
+                              const ReadRequest& request, std::map<int, int>* def_map,
+                              std::set<int>* skipped) {
+  std::set<std::string> names;
+  for (int id : s.order) {
+    const AttribDef* d = check.As<AttribDef>(id);
+    if (!d) continue;
+    if (!names.insert(d->name).second) return kMalformed;
+    const int existing = attrib::FindDefinition(store, d->name);
+    const AttribDef* session = existing ? store.Get<AttribDef>(existing) : nullptr;
+    if (session && (session->field_types != d->field_types || session->def_class != d->def_class)) {
+      if (request.strict) return kMalformed;
+      skipped->insert(id);
+    }
+    (*def_map)[id] = existing;
+  }
+  std::set<std::pair<int, int>> single;  // (owner, definition) of single-class definitions
+  for (int id : s.order) {
+    const Attribute* a = check.As<Attribute>(id);
+    if (!a) continue;
+    const AttribDef* d = check.As<AttribDef>(a->def);
+    if (!d) return kMalformed;
+    auto owner = s.records.find(a->owner);
+    if (owner == s.records.end()) return kMalformed;
+    const int owner_class = owner->second->entity_class();
+    if (owner_class == kClassAttribDef || owner_class == kClassAttribute) return kMalformed;
+    if (owner_class != kClassGroup && check.PartOf(a->owner) == 0) return kMalformed;
+    const int session = def_map->at(a->def);
+    const AttribDef* rules = session && !skipped->count(a->def) ? store.Get<AttribDef>(session) : d;
+    if (!attrib::CanOwn(*rules, owner_class) && !skipped->count(a->def)) return kMalformed;
+    if (a->fields.size() != d->field_types.size()) return kMalformed;
+    for (size_t i = 0; i < a->fields.size(); ++i)
+      if (a->fields[i].integers.front() != d->field_types[i]) return kMalformed;
+    if (d->def_class == kAttribDefClassSingle && !single.emplace(a->owner, a->def).second)
+      return kMalformed;
+  }
+  return kResultOk;
+}
+
+// Makes the store records of the checked scratch model; cannot fail.
+class Committer {
+ public:
+  Committer(Store& store, const Scratch& s) : store_(store), s_(s) {}
+
+  int To(int id) const { return id == 0 ? 0 : map_.at(id); }
+  std::vector<int> To(const std::vector<int>& ids) const {
+    std::vector<int> out;
+    out.reserve(ids.size());
+    for (int id : ids) out.push_back(To(id));
+    return out;
+  }
+
+  void MakeRecords() {
+    const int partition = store_.current_partition();
+    for (int id : s_.order) {
+      const Entity& e = *s_.records.at(id);
+      int tag = 0;
+      switch (e.entity_class()) {
+        case kClassBody: tag = store_.CreateIn<Body>(partition)->tag(); break;
+        case kClassRegion: tag = store_.CreateIn<Region>(partition)->tag(); break;
+        case kClassShell: tag = store_.CreateIn<Shell>(partition)->tag(); break;
+        case kClassFace: tag = store_.CreateIn<Face>(partition)->tag(); break;
+        case kClassLoop: tag = store_.CreateIn<Loop>(partition)->tag(); break;
+        case kClassCoedge: tag = store_.CreateIn<Coedge>(partition)->tag(); break;
+        case kClassEdge: tag = store_.CreateIn<Edge>(partition)->tag(); break;
+        case kClassVertex: tag = store_.CreateIn<Vertex>(partition)->tag(); break;
+        case kClassPoint: tag = store_.CreateIn<Point>(partition)->tag(); break;
+        case kClassTransform: tag = store_.CreateIn<Transform>(partition)->tag(); break;
+        case kClassAssembly: tag = store_.CreateIn<Assembly>(partition)->tag(); break;
+        case kClassInstance: tag = store_.CreateIn<Instance>(partition)->tag(); break;
+        case kClassGroup: tag = store_.CreateIn<Group>(partition)->tag(); break;
+        default: continue;  // definitions and attributes are made afterwards
+      }
+      map_[id] = tag;
+    }
+  }
+
+  void Fill() {
+    for (int id : s_.order) {
+      const Entity& e = *s_.records.at(id);
+      if (!map_.count(id)) continue;
+      const int tag = map_.at(id);
+      switch (e.entity_class()) {
+        case kClassBody: {
+          const auto& r = static_cast<const Body&>(e);
+          Body* n = store_.Edit<Body>(tag);
+          n->minimum = r.minimum;
+          n->regions = To(r.regions);
+          break;
+        }
+        case kClassRegion: {
+          const auto& r = static_cast<const Region&>(e);
+          Region* n = store_.Edit<Region>(tag);
+          n->body = To(r.body);
+          n->solid = r.solid;
+          n->shells = To(r.shells);
+          break;
+        }
+        case kClassShell: {
+          const auto& r = static_cast<const Shell&>(e);
+          Shell* n = store_.Edit<Shell>(tag);
+          n->body = To(r.body);
+          n->region = To(r.region);
+          for (const FaceSide& side : r.sides) n->sides.push_back(FaceSide{To(side.face), side.front});
+          n->wire_edges = To(r.wire_edges);
+          n->acorn_vertex = To(r.acorn_vertex);
+          // The vertex's way back is not in the file: it follows from the shell.
+          if (n->acorn_vertex) store_.Edit<Vertex>(n->acorn_vertex)->acorn_shell = tag;
+          break;
+        }
+        case kClassFace: {
+          const auto& r = static_cast<const Face&>(e);
+          Face* n = store_.Edit<Face>(tag);
+          n->body = To(r.body);
+          n->front_shell = To(r.front_shell);
+          n->back_shell = To(r.back_shell);
+          n->loops = To(r.loops);
+          n->surface = To(r.surface);
+          n->sense = r.sense;
+          if (n->surface) topology::AddGeometryUser(store_, n->surface, tag);
+          break;
+        }
+        case kClassLoop: {
+          const auto& r = static_cast<const Loop&>(e);
+          Loop* n = store_.Edit<Loop>(tag);
+          n->body = To(r.body);
+          n->face = To(r.face);
+          n->coedges = To(r.coedges);
+          n->vertex = To(r.vertex);
+          if (n->vertex) store_.Edit<Vertex>(n->vertex)->loop = tag;
+          break;
+        }
+        case kClassCoedge: {
+          const auto& r = static_cast<const Coedge&>(e);
+          Coedge* n = store_.Edit<Coedge>(tag);
+          n->body = To(r.body);
+          n->loop = To(r.loop);
+          n->edge = To(r.edge);
+          n->forward = r.forward;
+          n->curve = To(r.curve);
+          if (n->curve) topology::AddGeometryUser(store_, n->curve, tag);
+          break;
+        }
+        case kClassEdge: {
+          const auto& r = static_cast<const Edge&>(e);
+          Edge* n = store_.Edit<Edge>(tag);
+          n->body = To(r.body);
+          n->vertices[0] = To(r.vertices[0]);
+          n->vertices[1] = To(r.vertices[1]);
+          n->coedges = To(r.coedges);
+          n->wire_shell = To(r.wire_shell);
+          n->curve = To(r.curve);
+          n->curve_sense = r.curve_sense;
+          n->tolerance = r.tolerance;
+          if (n->curve) topology::AddGeometryUser(store_, n->curve, tag);
+          break;
+        }
+        case kClassVertex: {
+          const auto& r = static_cast<const Vertex&>(e);
+          Vertex* n = store_.Edit<Vertex>(tag);
+          n->body = To(r.body);
+          n->point = To(r.point);
+          n->tolerance = r.tolerance;
+          n->edges = To(r.edges);
+          if (n->point) topology::AddGeometryUser(store_, n->point, tag);
+          break;
+        }
+        case kClassPoint: {
+          const auto& r = static_cast<const Point&>(e);
+          std::copy(r.position, r.position + 3, store_.Edit<Point>(tag)->position);
+          break;
+        }
+        case kClassTransform: {
+          const auto& r = static_cast<const Transform&>(e);
+          std::copy(&r.matrix[0][0], &r.matrix[0][0] + 16, &store_.Edit<Transform>(tag)->matrix[0][0]);
+          break;
+        }
+        case kClassAssembly:
+          store_.Edit<Assembly>(tag)->instances = To(static_cast<const Assembly&>(e).instances);
+          break;
+        case kClassInstance: {
+          const auto& r = static_cast<const Instance&>(e);
+          Instance* n = store_.Edit<Instance>(tag);
+          n->assembly = To(r.assembly);
+          n->part = To(r.part);
+          n->transform = To(r.transform);
+          break;
+        }
+        case kClassGroup: {
+          const auto& r = static_cast<const Group&>(e);
+          Group* n = store_.Edit<Group>(tag);
+          n->owner = To(r.owner);
+          n->group_class = r.group_class;
+          n->members = To(r.members);
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+
+  // Attributes onto their owners; the definitions the session lacks are made first. Answers the
+  // owners that received attributes, with them, in file order.
+  std::vector<std::pair<int, std::vector<int>>> Attributes(std::map<int, int> def_map,
+                                                           const std::set<int>& skipped) {
+    for (auto& [id, session] : def_map) {
+      if (session || skipped.count(id)) continue;
+      const auto& d = static_cast<const AttribDef&>(*s_.records.at(id));
+      AttribDef* made = store_.CreateIn<AttribDef>(0);
+      made->name = d.name;
+      made->def_class = d.def_class;
+      made->owner_classes = d.owner_classes;
+      made->field_types = d.field_types;
+      made->field_names = d.field_names;
+      session = made->tag();
+    }
+    std::vector<std::pair<int, std::vector<int>>> received;
+    for (int id : s_.order) {
+      const Entity& e = *s_.records.at(id);
+      if (e.entity_class() != kClassAttribute) continue;
+      const auto& a = static_cast<const Attribute&>(e);
+      if (skipped.count(a.def)) continue;
+      const int owner = To(a.owner);
+      const int tag = attrib::CreateAttribute(store_, owner, def_map.at(a.def));
+      std::vector<AttribField> fields = a.fields;
+      for (AttribField& f : fields) f.integers.erase(f.integers.begin());  // the field type
+      store_.Edit<Attribute>(tag)->fields = std::move(fields);
+      auto it = std::find_if(received.begin(), received.end(),
+                             [&](const auto& p) { return p.first == owner; });
+      if (it == received.end()) received.emplace_back(owner, std::vector<int>{tag});
+      else it->second.push_back(tag);
+    }
+    return received;
+  }
+
+ private:
+  Store& store_;
+  const Scratch& s_;
+  std::unordered_map<int, int> map_;
+};
+}  // namespace
+
+ZILKMILResult ReadPartsFile(Store& store, const char* data, size_t size,
+                            const ReadRequest& request, std::vector<int>* parts) {
+  FileHeader header;
+  size_t at = 0;
+  if (ZILKMILResult r = ParseHeader(data, size, &header, &at)) return r;
+  if (header.format != request.format) return kMalformed;
+  const int version = header.FileVersion();
+  if (version < kOldestFileVersion || version > kNewestFileVersion ||
+      version > request.current_version)
+    return kMalformed;  // a file this kernel cannot read
+  // An older file is upgraded on reading; the caller agrees to that by retrying.
+  if (version < request.current_version && !request.retry) return kResultReadRetry;
+
+  Scratch scratch;
+  if (ZILKMILResult r = Parse(data, size, header, at, &scratch)) return r;
+  Checker check(scratch);
+  if (!check.Run()) return kMalformed;
+  std::map<int, int> def_map;
+  std::set<int> skipped;
+  ReadRequest attribute_rules = request;
+  if (!request.attributes) attribute_rules.strict = false;  // nothing of them is kept anyway
+  if (ZILKMILResult r =
+          CheckAttributes(store, scratch, check, attribute_rules, &def_map, &skipped))
+    return r;
+  if (!request.attributes)
+    for (const auto& [id, session] : def_map) skipped.insert(id);
+
+  // Everything holds: commit.
+  Committer commit(store, scratch);
+  commit.MakeRecords();
+  commit.Fill();
+  const auto received = commit.Attributes(def_map, skipped);
+  parts->clear();
+  for (int p : scratch.parts) parts->push_back(commit.To(p));
+  for (const auto& [owner, attribs] : received)
+    attrib::Fire(store, attrib::Event::kReceive, owner, attribs);
+  return kResultOk;
+}
+
+}  // namespace zilkmil::files

@@ -1,0 +1,361 @@
+// The part writer of native files.
+#include "files/part_writer.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+
+#include "attrib/attrib_model.h"
+#include "files/geometry_hook.h"
+#include "files/record_codec.h"
+#include "store/assembly_records.h"
+#include "store/attribute_records.h"
+#include "store/geometry_records.h"
+#include "store/topology_records.h"
+#include "topology/body_walk.h"
+
+namespace zilkmil::files {
+
+using namespace store;
+
+namespace {
+// The entities of the file, each once, in write order, with their file ids (1, 2, ...).
+class Collection : public FileIds {
+ public:
+  explicit Collection(const Store& store) : store_(store) {}
+  int IdOf(int tag) const override {
+    auto it = ids_.find(tag);
+    return it == ids_.end() ? 0 : it->second;
+  }
+  bool Add(int tag) {
+    if (tag == 0 || ids_.count(tag)) return false;
+    order_.push_back(tag);
+    ids_[tag] = static_cast<int>(order_.size());
+    return true;
+  }
+  void AddBody(int body) {
+    if (!Add(body)) return;
+    const topology::BodyContents c = topology::WalkBody(store_, body);
+    for (const std::vector<int>* list :
+         {&c.regions, &c.shells, &c.faces, &c.loops, &c.coedges, &c.edges, &c.vertices})
+      for (int t : *list) Add(t);
+    for (int g : topology::BodyGeometry(store_, c)) Add(g);
+  }
+  // Sub-parts before the assembly, so that a reader meets parts before their instances. Walked
+  // with a stack of its own: trees read from files may nest deeper than the call stack allows.
+  void AddAssembly(int root) {
+    if (ids_.count(root)) return;
+    std::vector<std::pair<int, size_t>> stack{{root, 0}};
+    std::set<int> on_path{root};
+    while (!stack.empty()) {
+      const int tag = stack.back().first;
+      const size_t next = stack.back().second;
+      const Assembly* a = store_.Get<Assembly>(tag);
+      if (next < a->instances.size()) {
+        ++stack.back().second;
+        const Instance* inst = store_.Get<Instance>(a->instances[next]);
+        if (!inst) continue;
+        if (store_.Get<Assembly>(inst->part)) {
+          if (!ids_.count(inst->part) && on_path.insert(inst->part).second)
+            stack.emplace_back(inst->part, 0);
+        } else if (store_.Get<Body>(inst->part)) {
+          AddBody(inst->part);
+        }
+        continue;
+      }
+      stack.pop_back();
+      on_path.erase(tag);
+      Add(tag);
+      for (int i : a->instances) {
+        Add(i);
+        if (const Instance* inst = store_.Get<Instance>(i)) Add(inst->transform);
+      }
+    }
+  }
+  const std::vector<int>& order() const { return order_; }
+
+ private:
+  const Store& store_;
+  std::vector<int> order_;
+  std::unordered_map<int, int> ids_;
+};
+
+RecordKind KindOf(int entity_class) {
+  switch (entity_class) {
+    case kClassBody: return RecordKind::kBody;
+    case kClassRegion: return RecordKind::kRegion;
+    case kClassShell: return RecordKind::kShell;
+    case kClassFace: return RecordKind::kFace;
+    case kClassLoop: return RecordKind::kLoop;
+    case kClassCoedge: return RecordKind::kCoedge;
+    case kClassEdge: return RecordKind::kEdge;
+    case kClassVertex: return RecordKind::kVertex;
+    case kClassPoint: return RecordKind::kPoint;
+    case kClassTransform: return RecordKind::kTransform;
+    case kClassAssembly: return RecordKind::kAssembly;
+    case kClassInstance: return RecordKind::kInstance;
+    case kClassGroup: return RecordKind::kGroup;
+    case kClassAttribDef: return RecordKind::kAttribDef;
+    case kClassAttribute: return RecordKind::kAttribute;
+    default: return RecordKind::kGeometry;
+  }
+}
+
+class Writer {
+ public:
+  Writer(const Store& store, const Collection& ids, RecordWriter& out)
+      : store_(store), ids_(ids), out_(out) {}
+  int Id(int tag) const { return ids_.IdOf(tag); }
+  void Ref(int tag) { out_.Int(Id(tag)); }
+  void Refs(const std::vector<int>& tags) {
+    out_.Int(static_cast<int32_t>(tags.size()));
+    for (int t : tags) Ref(t);
+  }
+
+  ZILKMILResult Write(int tag) {
+    const Entity* e = store_.Find(tag);
+    const RecordKind kind = KindOf(e->entity_class());
+    out_.Begin(kind, Id(tag));
+    ZILKMILResult r = kResultOk;
+    switch (kind) {
+      case RecordKind::kBody: {
+        const auto* b = static_cast<const Body*>(e);
+        out_.Int(b->minimum ? 1 : 0);
+        Refs(b->regions);
+        break;
+      }
+      case RecordKind::kRegion: {
+        const auto* g = static_cast<const Region*>(e);
+        Ref(g->body);
+        out_.Int(g->solid ? 1 : 0);
+        Refs(g->shells);
+        break;
+      }
+      case RecordKind::kShell: {
+        const auto* s = static_cast<const Shell*>(e);
+        Ref(s->body);
+        Ref(s->region);
+        out_.Int(static_cast<int32_t>(s->sides.size()));
+        for (const FaceSide& side : s->sides) {
+          Ref(side.face);
+          out_.Int(side.front ? 1 : 0);
+        }
+        Refs(s->wire_edges);
+        Ref(s->acorn_vertex);
+        break;
+      }
+      case RecordKind::kFace: {
+        const auto* f = static_cast<const Face*>(e);
+        Ref(f->body);
+        Ref(f->front_shell);
+        Ref(f->back_shell);
+        Refs(f->loops);
+        Ref(f->surface);
+        out_.Int(f->sense ? 1 : 0);
+        break;
+      }
+      case RecordKind::kLoop: {
+        const auto* l = static_cast<const Loop*>(e);
+        Ref(l->body);
+        Ref(l->face);
+        Refs(l->coedges);
+        Ref(l->vertex);
+        break;
+      }
+      case RecordKind::kCoedge: {
+        const auto* c = static_cast<const Coedge*>(e);
+        Ref(c->body);
+        Ref(c->loop);
+        Ref(c->edge);
+        out_.Int(c->forward ? 1 : 0);
+        Ref(c->curve);
+        break;
+      }
+      case RecordKind::kEdge: {
+        const auto* d = static_cast<const Edge*>(e);
+        Ref(d->body);
+        Ref(d->vertices[0]);
+        Ref(d->vertices[1]);
+        Refs(d->coedges);
+        Ref(d->wire_shell);
+        Ref(d->curve);
+        out_.Int(d->curve_sense ? 1 : 0);
+        out_.Double(d->tolerance);
+        break;
+      }
+      case RecordKind::kVertex: {
+        const auto* v = static_cast<const Vertex*>(e);
+        Ref(v->body);
+        Ref(v->point);
+        out_.Double(v->tolerance);
+        Refs(v->edges);
+        break;
+      }
+      case RecordKind::kPoint:
+        for (double c : static_cast<const Point*>(e)->position) out_.Double(c);
+        break;
+      case RecordKind::kTransform:
+        for (const auto& row : static_cast<const Transform*>(e)->matrix)
+          for (double c : row) out_.Double(c);
+        break;
+      case RecordKind::kAssembly:
+        Refs(static_cast<const Assembly*>(e)->instances);
+        break;
+      case RecordKind::kInstance: {
+        const auto* i = static_cast<const Instance*>(e);
+        Ref(i->assembly);
+        Ref(i->part);
+        Ref(i->transform);
+        break;
+      }
+      case RecordKind::kGroup: {
+        const auto* g = static_cast<const Group*>(e);
+        Ref(g->owner);
+        out_.Int(g->group_class);
+        std::vector<int> members;  // members deleted since the group was made are left out
+        for (int m : g->members)
+          if (Id(m)) members.push_back(m);
+        Refs(members);
+        break;
+      }
+      case RecordKind::kAttribDef: {
+        const auto* d = static_cast<const AttribDef*>(e);
+        out_.Bytes(d->name);
+        out_.Int(d->def_class);
+        out_.Int(static_cast<int32_t>(d->owner_classes.size()));
+        for (int c : d->owner_classes) out_.Int(c);
+        out_.Int(static_cast<int32_t>(d->field_types.size()));
+        for (size_t i = 0; i < d->field_types.size(); ++i) {
+          out_.Int(d->field_types[i]);
+          out_.Bytes(i < d->field_names.size() ? d->field_names[i] : std::string());
+        }
+        break;
+      }
+      case RecordKind::kAttribute:
+        WriteAttribute(*static_cast<const Attribute*>(e));
+        break;
+      default:
+        out_.Int(e->entity_class());
+        r = WriteGeometryValues(store_, tag, ids_, out_);
+        break;
+    }
+    out_.End();
+    return r;
+  }
+
+ private:
+  void WriteAttribute(const Attribute& a) {
+    const AttribDef* d = store_.Get<AttribDef>(a.def);
+    Ref(a.owner);
+    Ref(a.def);
+    out_.Int(static_cast<int32_t>(a.fields.size()));
+    for (size_t i = 0; i < a.fields.size(); ++i) {
+      const AttribField& f = a.fields[i];
+      const int type = d->field_types[i];
+      out_.Int(type);
+      out_.Int(f.written ? 1 : 0);
+      switch (type) {
+        case kFieldIntegers:
+          out_.Int(static_cast<int32_t>(f.integers.size()));
+          for (int v : f.integers) out_.Int(v);
+          break;
+        case kFieldString:
+          out_.Bytes(f.text);
+          break;
+        case kFieldUnicodeString:
+          out_.Text16(f.utext);
+          break;
+        case kFieldPointers:
+          break;  // process addresses mean nothing in a file
+        default:
+          out_.Int(static_cast<int32_t>(f.doubles.size()));
+          for (double v : f.doubles) out_.Double(v);
+          break;
+      }
+    }
+  }
+
+  const Store& store_;
+  const Collection& ids_;
+  RecordWriter& out_;
+};
+
+// The oldest file version that can hold a definition.
+int VersionNeeded(const AttribDef& d) {
+  int needed = kOldestFileVersion;
+  for (int t : d.field_types)
+    if (t == kFieldUnicodeString) needed = std::max(needed, kUnicodeFieldsSince);
+  for (const std::string& n : d.field_names)
+    if (!n.empty()) needed = std::max(needed, kFieldNamesSince);
+  return needed;
+}
+}  // namespace
+
+ZILKMILResult WritePartsFile(Store& store, const SaveRequest& request, std::string* out) {
+  // Transmit callbacks first: what they write into the attributes goes into the file.
+  Collection parts(store);
+  for (int p : request.parts) {
+    if (store.Get<Assembly>(p))
+      parts.AddAssembly(p);
+    else
+      parts.AddBody(p);
+  }
+  if (request.attributes)
+    for (int tag : parts.order()) attrib::Fire(store, attrib::Event::kTransmit, tag);
+
+  // Definitions first, then the parts' entities, their groups, their attributes.
+  Collection ids(store);
+  std::vector<int> attributes;
+  if (request.attributes) {
+    for (int tag : parts.order())
+      for (int a : attrib::AttribsOf(store, tag, 0)) {
+        attributes.push_back(a);
+        ids.Add(store.Get<Attribute>(a)->def);
+      }
+  }
+  for (int tag : parts.order()) ids.Add(tag);
+  std::set<int> owners(parts.order().begin(), parts.order().end());
+  for (int partition : store.Partitions())
+    store.ForEach(partition, [&](const Entity& e) {
+      if (const auto* g = dynamic_cast<const Group*>(&e))
+        if (owners.count(g->owner)) ids.Add(g->tag());
+    });
+  for (int a : attributes) ids.Add(a);
+
+  // The version asked must hold every kind and feature written.
+  const int version = request.header.FileVersion();
+  std::set<int> kinds{static_cast<int>(RecordKind::kSchema), static_cast<int>(RecordKind::kParts)};
+  for (int tag : ids.order()) {
+    const Entity* e = store.Find(tag);
+    kinds.insert(static_cast<int>(KindOf(e->entity_class())));
+    if (const auto* d = dynamic_cast<const AttribDef*>(e))
+      if (VersionNeeded(*d) > version) return kResultSaveVersionTooOld;
+  }
+  for (int k : kinds)
+    if (FindKind(k)->since_version > version) return kResultSaveVersionTooOld;
+
+  std::string body;
+  RecordWriter writer(request.header.format, &body);
+  writer.Begin(RecordKind::kSchema, 0);
+  writer.Int(static_cast<int32_t>(kinds.size()));
+  for (int k : kinds) {
+    writer.Int(k);
+    writer.Int(FindKind(k)->record_version);
+  }
+  writer.End();
+  Writer records(store, ids, writer);
+  for (int tag : ids.order())
+    if (ZILKMILResult r = records.Write(tag)) return r;
+  writer.Begin(RecordKind::kParts, 0);
+  records.Refs(request.parts);
+  writer.End();
+
+  FileHeader header = request.header;
+  header.records = static_cast<uint32_t>(writer.records());
+  out->clear();
+  WriteHeader(header, out);
+  *out += body;
+  return kResultOk;
+}
+
+}  // namespace zilkmil::files

@@ -1,0 +1,73 @@
+// The versioned record writer and reader shared by every record kind (topology, assemblies,
+// attributes now; geometry through the geometry hook). One record is a kind, a file-local id
+// and a sequence of values: 32-bit integers, doubles, byte strings and UTF-16 strings.
+//
+//   text forms:   one line per record: the kind's name, the id, then each value after one blank:
+//                 integers in decimal, doubles with 17 digits, byte strings as "N:" and the N
+//                 bytes (the neutral form writes "Nx" and 2N hex digits), UTF-16 strings as "Nu"
+//                 and 4N hex digits; "\n" ends the record.
+//   binary forms: the kind (16 bits), the id (32 bits), the payload length (32 bits), then the
+//                 values: integers 32 bits, doubles 64 bits, strings a 32-bit length and the
+//                 units; all little-endian.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "files/record_kinds.h"
+
+namespace zilkmil::files {
+
+class RecordWriter {
+ public:
+  // format: 0 text, 1 binary, 2 neutral text, 3 application binary.
+  RecordWriter(int format, std::string* out);
+  void Begin(RecordKind kind, int id);
+  void Int(int32_t value);
+  void Double(double value);
+  void Bytes(const std::string& value);
+  void Text16(const std::u16string& value);
+  void End();
+  int records() const { return records_; }
+
+ private:
+  bool text_;
+  bool hex_strings_;
+  std::string* out_;
+  size_t payload_at_ = 0;  // where the binary payload length goes
+  int records_ = 0;
+};
+
+// Reads records from a buffer that the reader never trusts: every read is bounded by the
+// buffer, and a false answer means the file is malformed.
+class RecordReader {
+ public:
+  RecordReader(int format, const char* data, size_t size);
+  bool AtEnd() const { return pos_ >= size_; }
+  bool Begin(int* kind, int* id);
+  bool Int(int32_t* value);
+  bool Double(double* value);
+  bool Bytes(std::string* value);
+  bool Text16(std::u16string* value);
+  bool End();
+  // Reads a count of items of `values_each` values and checks it against what the rest of the
+  // record (binary) or of the file (text) can hold, before anything is allocated for it.
+  bool Count(int32_t* n, size_t values_each);
+  // The smallest number of bytes one record takes (bounds the record count of a header).
+  size_t MinRecordBytes() const { return text_ ? 4 : 10; }
+  size_t Remaining() const { return size_ - pos_; }
+
+ private:
+  bool TakeSeparator();
+  bool Number(int64_t* value, int max_digits);
+  size_t Limit() const { return text_ ? size_ : record_end_; }
+
+  bool text_;
+  const char* data_;
+  size_t size_;
+  size_t pos_ = 0;
+  size_t record_end_ = 0;
+};
+
+}  // namespace zilkmil::files

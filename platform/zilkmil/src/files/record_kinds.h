@@ -1,0 +1,55 @@
+// The one table of record kinds of the native file: code, name (the text form's keyword), the
+// first file version that can hold the kind and the kind's own record version.
+//
+// File versions are ten times the major version of the kernel that wrote them (the first value
+// of ZILKMILNativeSystemVersion). A record's layout is fixed by its kind and its record version;
+// every file lists, in its schema record, the record version of each kind it holds, so a new
+// layout of one kind (a field added) raises that kind's record version alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zilkmil::files {
+
+enum class RecordKind : uint16_t {
+  kSchema = 0,  // (kind, record version) pairs of the kinds in the file; always the first record
+  kAttribDef = 1,
+  kBody = 2,
+  kRegion = 3,
+  kShell = 4,
+  kFace = 5,
+  kLoop = 6,
+  kCoedge = 7,
+  kEdge = 8,
+  kVertex = 9,
+  kPoint = 10,
+  kTransform = 11,
+  kAssembly = 12,
+  kInstance = 13,
+  kAttribute = 14,
+  kGroup = 15,
+  kGeometry = 16,  // curves, surfaces, pcurves: written through the geometry hook
+  kParts = 17,     // the saved parts in save order; always the last record
+};
+constexpr int kRecordKindCount = 18;
+
+struct RecordKindInfo {
+  RecordKind kind;
+  const char* name;
+  int since_version;   // the oldest file version that can hold it
+  int record_version;  // the layout this kernel writes and the newest it reads
+};
+
+// The entry of a kind; null for a code outside the table.
+const RecordKindInfo* FindKind(int code);
+const RecordKindInfo* FindKindByName(const std::string& name);
+
+// File versions this kernel writes and reads.
+constexpr int kOldestFileVersion = 120;
+constexpr int kNewestFileVersion = 350;
+// Features inside records that older versions cannot hold.
+constexpr int kUnicodeFieldsSince = 300;  // attribute fields of Unicode strings
+constexpr int kFieldNamesSince = 330;     // named attribute fields
+
+}  // namespace zilkmil::files

@@ -1,0 +1,210 @@
+// Assemblies, instances and transforms: placement rules (61 for a transform an instance cannot
+// carry, no assembly inside itself), parts, referring instances, transforming and flattening.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "file_test_support.h"
+#include "session_fixture.h"
+
+using namespace zilkmil;
+using zilkmil::testing::ListOf;
+using zilkmil::testing::MakeBox;
+
+namespace {
+int Transform(const ZILKMILMorphDef& m) {
+  int t = 0;
+  EXPECT_EQ(ZILKMILCreateTransform(&m, &t), kResultOk);
+  return t;
+}
+ZILKMILMorphDef Translation(double x, double y, double z) {
+  ZILKMILMorphDef m;
+  m.matrix[0][3] = x;
+  m.matrix[1][3] = y;
+  m.matrix[2][3] = z;
+  return m;
+}
+int Assembly() {
+  int a = 0;
+  EXPECT_EQ(ZILKMILCreateEmptyAssembly(&a), kResultOk);
+  return a;
+}
+int Place(int assembly, int part, int transform = 0) {
+  ZILKMILInstanceDef d;
+  d.assembly = assembly;
+  d.part = part;
+  d.transform = transform;
+  int i = 0;
+  EXPECT_EQ(ZILKMILInstanceCreate(&d, &i), kResultOk);
+  return i;
+}
+ZILKMILMorphDef DataOf(int transform) {
+  ZILKMILMorphDef m;
+  EXPECT_EQ(ZILKMILTransformGetData(transform, &m), kResultOk);
+  return m;
+}
+}  // namespace
+
+class Assemblies : public ZilkmilSession {};
+
+TEST_F(Assemblies, InstanceTransformsMustBeRigidMotions) {
+  const int box = MakeBox();
+  const int a = Assembly();
+  ZILKMILMorphDef mirror;
+  mirror.matrix[0][0] = -1;
+  ZILKMILMorphDef sheared;
+  sheared.matrix[0][1] = 0.5;
+  ZILKMILMorphDef perspective;
+  perspective.matrix[3][0] = 0.1;
+  ZILKMILMorphDef negative_scale;
+  negative_scale.matrix[3][3] = -1;
+  ZILKMILMorphDef rotation;  // a quarter turn about z
+  rotation.matrix[0][0] = 0;
+  rotation.matrix[0][1] = -1;
+  rotation.matrix[1][0] = 1;
+  rotation.matrix[1][1] = 0;
+  rotation.matrix[0][3] = 5;
+  struct Case {
+    const char* what;
+    ZILKMILMorphDef m;
+    ZILKMILResult expected;
+  } cases[] = {{"mirror", mirror, kResultBadTransform},
+               {"shear", sheared, kResultBadTransform},
+               {"perspective", perspective, kResultBadTransform},
+               {"negative scale", negative_scale, kResultBadTransform},
+               {"rotation and translation", rotation, kResultOk}};
+  for (const Case& c : cases) {
+    ZILKMILInstanceDef d;
+    d.assembly = a;
+    d.part = box;
+    d.transform = Transform(c.m);
+    int i = -1;
+    EXPECT_EQ(ZILKMILInstanceCreate(&d, &i), c.expected) << c.what;
+    if (c.expected != kResultOk) {
+      EXPECT_EQ(i, -1) << c.what;
+    }
+  }
+  EXPECT_EQ(ListOf(ZILKMILAssemblyGetInstances, a).size(), 1u);
+}
+
+TEST_F(Assemblies, PartsReferringInstancesAndReplacement) {
+  const int box1 = MakeBox();
+  const int box2 = MakeBox();
+  const int top = Assembly();
+  const int sub = Assembly();
+  const int i1 = Place(top, box1);
+  const int i2 = Place(top, sub);
+  const int i3 = Place(top, box1, Transform(Translation(1, 0, 0)));
+  const int i4 = Place(sub, box1);
+  EXPECT_EQ(ListOf(ZILKMILAssemblyGetInstances, top), (std::vector<int>{i1, i2, i3}));
+  EXPECT_EQ(ListOf(ZILKMILAssemblyGetParts, top), (std::vector<int>{box1, sub}));
+  EXPECT_EQ(ListOf(ZILKMILPartGetReferringInstances, box1), (std::vector<int>{i1, i3, i4}));
+  ZILKMILInstanceDef data;
+  ASSERT_EQ(ZILKMILInstanceGetData(i2, &data), kResultOk);
+  EXPECT_EQ(data.part, sub);
+  EXPECT_EQ(data.assembly, top);
+  EXPECT_EQ(data.transform, 0);
+
+  // An assembly may not end up inside itself.
+  ZILKMILInstanceDef loop;
+  loop.assembly = sub;
+  loop.part = top;
+  int none = -1;
+  EXPECT_EQ(ZILKMILInstanceCreate(&loop, &none), kResultBadArgument);
+  EXPECT_EQ(ZILKMILInstanceReplacePart(i4, top), kResultBadArgument);
+  EXPECT_EQ(ZILKMILInstanceReplacePart(i4, sub), kResultBadArgument);
+
+  ASSERT_EQ(ZILKMILInstanceReplacePart(i1, box2), kResultOk);
+  EXPECT_EQ(ListOf(ZILKMILPartGetReferringInstances, box2), (std::vector<int>{i1}));
+  EXPECT_EQ(ListOf(ZILKMILAssemblyGetParts, top), (std::vector<int>{box2, sub, box1}));
+  const int face = ListOf(ZILKMILBodyGetFaces, box1).front();
+  EXPECT_EQ(ZILKMILInstanceReplacePart(i1, face), kResultWrongEntityType);
+}
+
+TEST_F(Assemblies, TransformAndFlattenComposeTransforms) {
+  const int box = MakeBox();
+  const int top = Assembly();
+  const int sub = Assembly();
+  const int shared = Transform(Translation(1, 0, 0));
+  const int i_sub = Place(top, sub, Transform(Translation(0, 10, 0)));
+  Place(sub, box, shared);
+  Place(sub, box);
+  const int i_plain = Place(top, box);
+  static_cast<void>(i_sub);
+
+  int flat = 0;
+  ASSERT_EQ(ZILKMILFlattenAssembly(top, &flat), kResultOk);
+  const std::vector<int> leaves = ListOf(ZILKMILAssemblyGetInstances, flat);
+  ASSERT_EQ(leaves.size(), 3u);
+  std::vector<std::array<double, 3>> offsets;
+  for (int leaf : leaves) {
+    ZILKMILInstanceDef d;
+    ASSERT_EQ(ZILKMILInstanceGetData(leaf, &d), kResultOk);
+    EXPECT_EQ(d.part, box);
+    const ZILKMILMorphDef m = d.transform ? DataOf(d.transform) : ZILKMILMorphDef{};
+    offsets.push_back({m.matrix[0][3], m.matrix[1][3], m.matrix[2][3]});
+  }
+  EXPECT_EQ(offsets[0], (std::array<double, 3>{1, 10, 0}));
+  EXPECT_EQ(offsets[1], (std::array<double, 3>{0, 10, 0}));
+  EXPECT_EQ(offsets[2], (std::array<double, 3>{0, 0, 0}));
+
+  // Transforming the assembly moves every instance; the shared transform stays as it was.
+  ASSERT_EQ(ZILKMILTransformAssembly(sub, Transform(Translation(0, 0, 2))), kResultOk);
+  for (int i : ListOf(ZILKMILAssemblyGetInstances, sub)) {
+    ZILKMILInstanceDef d;
+    ASSERT_EQ(ZILKMILInstanceGetData(i, &d), kResultOk);
+    EXPECT_EQ(DataOf(d.transform).matrix[2][3], 2.0);
+  }
+  EXPECT_EQ(DataOf(shared).matrix[2][3], 0.0);
+  ZILKMILInstanceDef plain;
+  ASSERT_EQ(ZILKMILInstanceGetData(i_plain, &plain), kResultOk);
+  EXPECT_EQ(plain.transform, 0);
+  ZILKMILMorphDef mirror;
+  mirror.matrix[1][1] = -1;
+  EXPECT_EQ(ZILKMILTransformAssembly(sub, Transform(mirror)), kResultBadTransform);
+}
+
+TEST_F(Assemblies, MilestoneUndoesAssemblyChanges) {
+  const int box = MakeBox();
+  const int top = Assembly();
+  const int i = Place(top, box);
+  int milestone = 0;
+  ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &milestone), kResultOk);
+  const std::string before = test::DumpPartition(partition_);
+  Place(top, box, Transform(Translation(3, 0, 0)));
+  ASSERT_EQ(ZILKMILInstanceReplacePart(i, MakeBox()), kResultOk);
+  ASSERT_EQ(ZILKMILMilestoneGoto(milestone, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+            kResultOk);
+  EXPECT_EQ(test::DumpPartition(partition_), before);
+}
+
+// Trees nest as deep as a file says: walking them must not run out of call stack.
+TEST_F(Assemblies, DeeplyNestedTreesFlattenSaveAndRead) {
+  constexpr int kDepth = 50000;
+  // Made from the top down, so that each placement is of a fresh assembly.
+  const int root = Assembly();
+  int inner = root;
+  for (int level = 1; level < kDepth; ++level) {
+    const int sub = Assembly();
+    Place(inner, sub);
+    inner = sub;
+  }
+  Place(inner, MakeBox(), Transform(Translation(1, 0, 0)));
+  inner = root;
+  int flat = 0;
+  ASSERT_EQ(ZILKMILFlattenAssembly(inner, &flat), kResultOk);
+  ASSERT_EQ(ListOf(ZILKMILAssemblyGetInstances, flat).size(), 1u);
+  zilkmil::testing::TempFolder folder;
+  const std::u16string path = zilkmil::testing::Utf16(folder.File("deep.x_b"));
+  ZILKMILFileSaveOpt opt;
+  opt.mode = kFormatBinary;
+  ASSERT_EQ(ZILKMILSave(1, &inner, path.c_str(), &opt), kResultOk);
+  ZILKMILFileReadOpt read;
+  read.format = kFormatBinary;
+  int n = 0;
+  int* parts = nullptr;
+  ASSERT_EQ(ZILKMILRead(path.c_str(), &read, &n, &parts), kResultOk);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(ZILKMILMemoryRelease(parts), kResultOk);
+}

@@ -1,0 +1,436 @@
+// Native files: a box with name, colour and user attributes saved in the text and the binary
+// form and read back in a fresh session; assemblies; the header-only version query; saving to
+// versions that cannot hold the data; older files and the retry; definitions that clash; the
+// pointer and marker rules and the transmit and receive callbacks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "file_test_support.h"
+#include "session_fixture.h"
+
+using namespace zilkmil;
+using zilkmil::testing::CountOf;
+using zilkmil::testing::ListOf;
+using zilkmil::testing::MakeBox;
+using zilkmil::testing::ReadBytes;
+using zilkmil::testing::TempFolder;
+using zilkmil::testing::Utf16;
+using zilkmil::testing::WriteBytes;
+
+namespace {
+int DefinitionNamed(const char* name) {
+  int def = 0;
+  EXPECT_EQ(ZILKMILGetAttribDefByName(name, &def), kResultOk);
+  return def;
+}
+
+int UserDefinition() {
+  const int owners[] = {kClassBody, kClassFace};
+  const int types[] = {kFieldIntegers, kFieldUnicodeString, kFieldPointers, kFieldAxes};
+  const char* names[] = {"Count", "Label", "Object", "Frame", nullptr};
+  ZILKMILAttribDef2ndDef d;
+  d.name = "ZILATTRIB_TEST_USER";
+  d.def_class = kAttribDefClassMultiple;
+  d.n_owner_types = 2;
+  d.owner_types = owners;
+  d.n_fields = 4;
+  d.field_types = types;
+  d.field_names = names;
+  int def = 0;
+  EXPECT_EQ(ZILKMILCreateAttribDef_2(&d, &def), kResultOk);
+  return def;
+}
+
+int Attach(int owner, int def) {
+  int a = 0;
+  EXPECT_EQ(ZILKMILCreateEmptyAttrib(owner, def, &a), kResultOk);
+  return a;
+}
+
+// A box named "Bracket;2", its third face red, two user attributes on the body.
+int DecoratedBox() {
+  const int body = MakeBox();
+  EXPECT_EQ(ZILKMILAttribSetString(Attach(body, DefinitionNamed("ATTRIB_XGENERIC_NAME")), 0,
+                                   "Bracket;2"),
+            kResultOk);
+  const double red[] = {1.0, 0.0, 0.0};
+  const int face = ListOf(ZILKMILBodyGetFaces, body)[2];
+  EXPECT_EQ(ZILKMILAttribSetDoubles(Attach(face, DefinitionNamed("ATTRIB_XGENERIC_COLOUR")), 0,
+                                    3, red),
+            kResultOk);
+  const int user = UserDefinition();
+  for (int count : {7, 8}) {
+    const int a = Attach(body, user);
+    EXPECT_EQ(ZILKMILAttribSetIntegers(a, 0, 1, &count), kResultOk);
+    EXPECT_EQ(ZILKMILAttribSetUniCodeString(a, 1, u"\u00e9t\u00e9 \U0001F600"), kResultOk);
+    void* object = &count;
+    EXPECT_EQ(ZILKMILAttribSetPointers(a, 2, 1, &object), kResultOk);
+  }
+  return body;
+}
+
+ZILKMILResult Save(std::vector<int> parts, const std::string& path, int mode, int version = 0) {
+  ZILKMILFileSaveOpt opt;
+  opt.mode = mode;
+  opt.version = version;
+  const std::u16string p = Utf16(path);
+  return ZILKMILSave(static_cast<int>(parts.size()), parts.data(), p.c_str(), &opt);
+}
+
+ZILKMILResult Read(const std::string& path, int format, std::vector<int>* parts, int retry = 0,
+                   ZILKMILLogical strict = 1) {
+  ZILKMILFileReadOpt opt;
+  opt.format = format;
+  opt.retry = retry;
+  opt.strict = strict;
+  int n = 0;
+  int* list = nullptr;
+  const std::u16string p = Utf16(path);
+  const ZILKMILResult r = ZILKMILRead(p.c_str(), &opt, &n, &list);
+  if (parts) parts->assign(list, list + n);
+  if (list) {
+    EXPECT_EQ(ZILKMILMemoryRelease(list), kResultOk);
+  }
+  return r;
+}
+
+void FreshSession() {
+  ASSERT_EQ(ZILKMILTerminateSession(1), kResultOk);
+  ASSERT_EQ(ZILKMILInitializeSession(1, nullptr), kResultOk);
+}
+
+std::string TextOf(int attrib) {
+  char* text = nullptr;
+  EXPECT_EQ(ZILKMILAttribGetString(attrib, 0, &text), kResultOk);
+  std::string out = text ? text : "";
+  if (text) {
+    EXPECT_EQ(ZILKMILMemoryRelease(text), kResultOk);
+  }
+  return out;
+}
+}  // namespace
+
+class Files : public ZilkmilSession {
+ protected:
+  TempFolder folder_;
+};
+
+class FilesByFormat : public Files, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FilesByFormat, BoxWithAttributesComesBackInAFreshSession) {
+  const int format = GetParam();
+  const std::string path = folder_.File("box.x_t");
+  const int original = DecoratedBox();
+  ZILKMILResult (*const queries[])(int, int*, int**) = {
+      ZILKMILBodyGetLumps, ZILKMILBodyGetShells,  ZILKMILBodyGetFaces,   ZILKMILBodyGetLoops,
+      ZILKMILBodyGetCoedges, ZILKMILBodyGetEdges, ZILKMILBodyGetVertices};
+  std::vector<int> counts;
+  for (auto query : queries) counts.push_back(CountOf(query, original));
+  EXPECT_EQ(counts, (std::vector<int>{2, 2, 6, 6, 24, 12, 8}));
+  ASSERT_EQ(Save({original}, path, format), kResultOk);
+  const std::string saved = ReadBytes(path);
+  FreshSession();
+
+  std::vector<int> parts;
+  ASSERT_EQ(Read(path, format, &parts), kResultOk);
+  ASSERT_EQ(parts.size(), 1u);
+  const int body = parts[0];
+  int type = 0;
+  EXPECT_EQ(ZILKMILBodyGetType(body, &type), kResultOk);
+  EXPECT_EQ(type, kBodyTypeSolid);
+  std::vector<int> read_counts;
+  for (auto query : queries) read_counts.push_back(CountOf(query, body));
+  EXPECT_EQ(read_counts, counts);
+
+  int name = 0;
+  ASSERT_EQ(ZILKMILEntityGetFirstAttrib(body, DefinitionNamed("ATTRIB_XGENERIC_NAME"), &name),
+            kResultOk);
+  EXPECT_EQ(TextOf(name), "Bracket;2");
+  const std::vector<int> faces = ListOf(ZILKMILBodyGetFaces, body);
+  int colour = 0;
+  ASSERT_EQ(ZILKMILEntityGetFirstAttrib(faces[2], DefinitionNamed("ATTRIB_XGENERIC_COLOUR"),
+                                        &colour),
+            kResultOk);
+  double green = -1;
+  EXPECT_EQ(ZILKMILAttribGetIthDouble(colour, 0, 1, &green), kResultOk);
+  EXPECT_EQ(green, 0.0);
+
+  // The user definition came with the file, fields and all.
+  const int user = DefinitionNamed("ZILATTRIB_TEST_USER");
+  ASSERT_NE(user, 0);
+  ZILKMILAttribDefnDef d;
+  ASSERT_EQ(ZILKMILGetAttribDef(user, &d), kResultOk);
+  EXPECT_EQ(d.def_class, kAttribDefClassMultiple);
+  EXPECT_EQ(std::vector<int>(d.field_types, d.field_types + d.n_fields),
+            (std::vector<int>{kFieldIntegers, kFieldUnicodeString, kFieldPointers, kFieldAxes}));
+  EXPECT_EQ(ZILKMILMemoryRelease(const_cast<char*>(d.name)), kResultOk);
+  EXPECT_EQ(ZILKMILMemoryRelease(const_cast<int*>(d.owner_types)), kResultOk);
+  EXPECT_EQ(ZILKMILMemoryRelease(const_cast<int*>(d.field_types)), kResultOk);
+  int n = 0;
+  int* users = nullptr;
+  ASSERT_EQ(ZILKMILEntityGetAttribs(body, user, &n, &users), kResultOk);
+  ASSERT_EQ(n, 2);
+  int count = 0;
+  EXPECT_EQ(ZILKMILAttribGetIthInteger(users[1], 0, 0, &count), kResultOk);
+  EXPECT_EQ(count, 8);
+  char16_t* label = nullptr;
+  ASSERT_EQ(ZILKMILAttribGetUniCodeString(users[0], 1, &label), kResultOk);
+  EXPECT_EQ(std::u16string(label), u"\u00e9t\u00e9 \U0001F600");
+  EXPECT_EQ(ZILKMILMemoryRelease(label), kResultOk);
+  // Pointer fields are never written to a file: they come back empty.
+  void** pointers = nullptr;
+  int n_pointers = -1;
+  EXPECT_EQ(ZILKMILAttribGetPointers(users[0], 2, &n_pointers, &pointers), kResultOk);
+  EXPECT_EQ(n_pointers, 0);
+  EXPECT_EQ(pointers, nullptr);
+  // A field never written stays unwritten.
+  ZILKMILSingleAxisDef* axes = nullptr;
+  EXPECT_NE(ZILKMILAttribGetAxes(users[0], 3, &n, &axes), kResultOk);
+  EXPECT_EQ(ZILKMILMemoryRelease(users), kResultOk);
+
+  // Saving what was read writes the same bytes: nothing was lost or reordered.
+  const std::string again = folder_.File("again.x_t");
+  ASSERT_EQ(Save({body}, again, format), kResultOk);
+  EXPECT_EQ(ReadBytes(again), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFormats, FilesByFormat,
+                         ::testing::Values(kFormatText, kFormatBinary, kFormatNeutral,
+                                           kFormatApplication));
+
+TEST_F(Files, AssembliesWithInstancesAndTransformsInSaveOrder) {
+  const int box = MakeBox();
+  const int other = MakeBox();
+  int top = 0, sub = 0;
+  ASSERT_EQ(ZILKMILCreateEmptyAssembly(&top), kResultOk);
+  ASSERT_EQ(ZILKMILCreateEmptyAssembly(&sub), kResultOk);
+  ZILKMILMorphDef m;
+  m.matrix[0][3] = 4.5;
+  int t = 0;
+  ASSERT_EQ(ZILKMILCreateTransform(&m, &t), kResultOk);
+  for (ZILKMILInstanceDef d : {ZILKMILInstanceDef{box, t, sub}, ZILKMILInstanceDef{box, 0, top},
+                               ZILKMILInstanceDef{sub, 0, top}}) {
+    int i = 0;
+    ASSERT_EQ(ZILKMILInstanceCreate(&d, &i), kResultOk);
+  }
+  const std::string path = folder_.File("assembly.x_b");
+  ASSERT_EQ(Save({other, top}, path, kFormatBinary), kResultOk);
+  FreshSession();
+
+  std::vector<int> parts;
+  ASSERT_EQ(Read(path, kFormatBinary, &parts), kResultOk);
+  ASSERT_EQ(parts.size(), 2u);
+  int cls = 0;
+  EXPECT_EQ(ZILKMILEntityGetClass(parts[0], &cls), kResultOk);
+  EXPECT_EQ(cls, kClassBody);
+  EXPECT_EQ(ZILKMILEntityGetClass(parts[1], &cls), kResultOk);
+  ASSERT_EQ(cls, kClassAssembly);
+  const std::vector<int> top_parts = ListOf(ZILKMILAssemblyGetParts, parts[1]);
+  ASSERT_EQ(top_parts.size(), 2u);
+  const std::vector<int> sub_instances = ListOf(ZILKMILAssemblyGetInstances, top_parts[1]);
+  ASSERT_EQ(sub_instances.size(), 1u);
+  ZILKMILInstanceDef d;
+  ASSERT_EQ(ZILKMILInstanceGetData(sub_instances[0], &d), kResultOk);
+  EXPECT_EQ(d.part, top_parts[0]);  // one box, placed twice
+  ZILKMILMorphDef back;
+  ASSERT_EQ(ZILKMILTransformGetData(d.transform, &back), kResultOk);
+  EXPECT_EQ(back.matrix[0][3], 4.5);
+  EXPECT_EQ(ListOf(ZILKMILPartGetReferringInstances, top_parts[0]).size(), 2u);
+}
+
+TEST_F(Files, VersionQueryReadsOnlyTheHeader) {
+  for (int format : {kFormatText, kFormatBinary}) {
+    const std::string path = folder_.File("version" + std::to_string(format));
+    ASSERT_EQ(Save({MakeBox()}, path, format), kResultOk);
+    // Everything after the header spoilt: the version is still there, the read fails.
+    std::string bytes = ReadBytes(path);
+    const size_t header = format == kFormatText ? bytes.find('\n', bytes.find('\n') + 1) + 1 : 40;
+    for (size_t i = header; i < bytes.size(); ++i) bytes[i] = '\x7f';
+    WriteBytes(path, bytes);
+    ZILKMILNativeSystemVersion v;
+    const std::u16string p = Utf16(path);
+    ASSERT_EQ(ZILKMILPartReceiveVersion(p.c_str(), format, &v), kResultOk);
+    EXPECT_EQ(v.value[0], 35);
+    EXPECT_EQ(v.value[1], 1);
+    // Asked with another format code, the query fails.
+    ZILKMILNativeSystemVersion untouched;
+    EXPECT_NE(ZILKMILPartReceiveVersion(p.c_str(), 1 - format, &untouched), kResultOk);
+    EXPECT_EQ(untouched.value[0], 0);
+    const std::string before = test::DumpPartition(partition_);
+    EXPECT_NE(Read(path, format, nullptr), kResultOk);
+    EXPECT_EQ(test::DumpPartition(partition_), before);
+  }
+}
+
+TEST_F(Files, SavingToAVersionThatCannotHoldTheDataAnswers130) {
+  const int plain = MakeBox();
+  const int unicode = MakeBox();
+  const int owners[] = {kClassBody};
+  const int types[] = {kFieldUnicodeString};
+  ZILKMILAttribDefnDef d;
+  d.name = "ZILATTRIB_TEST_WIDE";
+  d.n_owner_types = 1;
+  d.owner_types = owners;
+  d.n_fields = 1;
+  d.field_types = types;
+  int def = 0;
+  ASSERT_EQ(ZILKMILCreateAttribDef(&d, &def), kResultOk);
+  Attach(unicode, def);
+  int group = 0;
+  const int grouped = MakeBox();
+  ASSERT_EQ(ZILKMILGroupCreateFromEntities(grouped, kClassGroupClass, 1, &grouped, &group),
+            kResultOk);
+  struct Case {
+    const char* what;
+    int part;
+    int version;
+    ZILKMILResult expected;
+  } cases[] = {{"plain body, oldest version", plain, 120, kResultOk},
+               {"older than any version", plain, 110, kResultSaveVersionTooOld},
+               {"newer than this kernel", plain, 360, kResultSaveVersionTooOld},
+               {"unicode field before 30", unicode, 290, kResultSaveVersionTooOld},
+               {"unicode field at 30", unicode, 300, kResultOk},
+               {"group before 20", grouped, 190, kResultSaveVersionTooOld},
+               {"group at 20", grouped, 200, kResultOk}};
+  for (const Case& c : cases) {
+    const std::string path = folder_.File(std::string("v") + std::to_string(c.version) +
+                                          "_" + std::to_string(c.part));
+    EXPECT_EQ(Save({c.part}, path, kFormatText, c.version), c.expected) << c.what;
+    EXPECT_EQ(std::filesystem::exists(path), c.expected == kResultOk) << c.what;
+  }
+}
+
+TEST_F(Files, OlderFilesAreReadOnTheRetry) {
+  const std::string path = folder_.File("old.x_t");
+  ASSERT_EQ(Save({MakeBox()}, path, kFormatText, 250), kResultOk);
+  const std::string before = test::DumpPartition(partition_);
+  std::vector<int> parts;
+  EXPECT_EQ(Read(path, kFormatText, &parts, 0), kResultReadRetry);
+  EXPECT_EQ(test::DumpPartition(partition_), before);
+  ASSERT_EQ(Read(path, kFormatText, &parts, 1), kResultOk);
+  EXPECT_EQ(parts.size(), 1u);
+  ZILKMILNativeSystemVersion v;
+  const std::u16string p = Utf16(path);
+  ASSERT_EQ(ZILKMILPartReceiveVersion(p.c_str(), kFormatText, &v), kResultOk);
+  EXPECT_EQ(v.value[0], 25);
+}
+
+TEST_F(Files, DefinitionsThatClashWithTheSessionsAreRefusedUnlessLenient) {
+  const std::string path = folder_.File("clash.x_t");
+  ASSERT_EQ(Save({DecoratedBox()}, path, kFormatText), kResultOk);
+  FreshSession();
+  // The same name with other fields.
+  const int owners[] = {kClassBody};
+  const int types[] = {kFieldDoubles};
+  ZILKMILAttribDefnDef d;
+  d.name = "ZILATTRIB_TEST_USER";
+  d.n_owner_types = 1;
+  d.owner_types = owners;
+  d.n_fields = 1;
+  d.field_types = types;
+  int def = 0;
+  ASSERT_EQ(ZILKMILCreateAttribDef(&d, &def), kResultOk);
+  const std::string before = test::DumpPartition(partition_);
+  EXPECT_EQ(Read(path, kFormatText, nullptr, 0, 1), kResultFailure);
+  EXPECT_EQ(test::DumpPartition(partition_), before);
+
+  std::vector<int> parts;
+  ASSERT_EQ(Read(path, kFormatText, &parts, 0, 0), kResultOk);
+  ASSERT_EQ(parts.size(), 1u);
+  int n = -1;
+  int* list = nullptr;
+  EXPECT_EQ(ZILKMILEntityGetAttribs(parts[0], def, &n, &list), kResultOk);
+  EXPECT_EQ(n, 0);  // the clashing attributes were left out, the rest came
+  int name = 0;
+  EXPECT_EQ(ZILKMILEntityGetFirstAttrib(parts[0], DefinitionNamed("ATTRIB_XGENERIC_NAME"), &name),
+            kResultOk);
+  EXPECT_NE(name, 0);
+}
+
+namespace {
+int g_marker_def = 0;
+int g_transmitted = 0;
+// What the connector's marker does on receive: the address field of its attributes becomes 0.
+void ClearMarkerAddress(int, int n, const int* attribs, int) {
+  for (int i = 0; i < n; ++i) {
+    int def = 0;
+    if (ZILKMILAttribGetAttribDef(attribs[i], &def) != kResultOk || def != g_marker_def) continue;
+    const double zero = 0.0;
+    EXPECT_EQ(ZILKMILAttribSetDoubles(attribs[i], 1, 1, &zero), kResultOk);
+  }
+}
+void CountTransmitted(int, int n, const int*, int) {
+  g_transmitted += n;
+}
+}  // namespace
+
+TEST_F(Files, MarkerAddressIsClearedOnReceiveAndTransmitCallbacksFire) {
+  const int owners[] = {kClassBody};
+  const int types[] = {kFieldString, kFieldDoubles, kFieldIntegers};
+  ZILKMILAttribDefnDef d;
+  d.name = "ATTRIB_XGENERIC_MARKER";
+  d.n_owner_types = 1;
+  d.owner_types = owners;
+  d.n_fields = 3;
+  d.field_types = types;
+  ASSERT_EQ(ZILKMILCreateAttribDef(&d, &g_marker_def), kResultOk);
+  ZILKMILAttribDefCallbackFunctions fns;
+  fns.receive = ClearMarkerAddress;
+  fns.transmit = CountTransmitted;
+  ASSERT_EQ(ZILKMILAttribDefRegisterCallbacks(g_marker_def, &fns), kResultOk);
+  ZILKMILAttribDefCallbackFlags flags;  // false, false, true, false, false, true: split, receive
+  flags.split = 1;
+  flags.receive = 1;
+  ASSERT_EQ(ZILKMILAttribDefSetCallbacksFlags(g_marker_def, &flags), kResultOk);
+
+  const int body = MakeBox();
+  const int marker = Attach(body, g_marker_def);
+  int object = 0;
+  const double address = static_cast<double>(reinterpret_cast<uintptr_t>(&object));
+  ASSERT_EQ(ZILKMILAttribSetString(marker, 0, "key"), kResultOk);
+  ASSERT_EQ(ZILKMILAttribSetDoubles(marker, 1, 1, &address), kResultOk);
+  const std::string path = folder_.File("marker.x_t");
+  g_transmitted = 0;
+  ASSERT_EQ(Save({body}, path, kFormatText), kResultOk);
+  EXPECT_EQ(g_transmitted, 0);  // the transmit flag is off
+  flags.transmit = 1;
+  ASSERT_EQ(ZILKMILAttribDefSetCallbacksFlags(g_marker_def, &flags), kResultOk);
+  ASSERT_EQ(Save({body}, path, kFormatText), kResultOk);
+  EXPECT_EQ(g_transmitted, 1);
+
+  std::vector<int> parts;
+  ASSERT_EQ(Read(path, kFormatText, &parts), kResultOk);
+  int received = 0;
+  ASSERT_EQ(ZILKMILEntityGetFirstAttrib(parts[0], g_marker_def, &received), kResultOk);
+  double value = -1;
+  EXPECT_EQ(ZILKMILAttribGetIthDouble(received, 1, 0, &value), kResultOk);
+  EXPECT_EQ(value, 0.0);
+  EXPECT_EQ(TextOf(received), "key");
+  // The original keeps its address.
+  EXPECT_EQ(ZILKMILAttribGetIthDouble(marker, 1, 0, &value), kResultOk);
+  EXPECT_EQ(value, address);
+}
+
+TEST_F(Files, BadPathsAndPartsAreRefusedWithoutAFile) {
+  const int body = MakeBox();
+  int face = ListOf(ZILKMILBodyGetFaces, body).front();
+  const std::u16string path = Utf16(folder_.File("bad.x_t"));
+  const char16_t lone_surrogate[] = {u'a', 0xd800, u'b', 0};
+  int twice[] = {body, body};
+  ZILKMILFileSaveOpt opt;
+  EXPECT_EQ(ZILKMILSave(1, &face, path.c_str(), &opt), kResultWrongEntityType);
+  EXPECT_EQ(ZILKMILSave(2, twice, path.c_str(), &opt), kResultBadArgument);
+  EXPECT_EQ(ZILKMILSave(0, &body, path.c_str(), &opt), kResultBadArgument);
+  EXPECT_EQ(ZILKMILSave(1, &body, u"", &opt), kResultBadArgument);
+  EXPECT_EQ(ZILKMILSave(1, &body, lone_surrogate, &opt), kResultBadArgument);
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("bad.x_t")));
+  opt.mode = 4;
+  EXPECT_EQ(ZILKMILSave(1, &body, path.c_str(), &opt), kResultBadArgument);
+  int n = -1;
+  int* parts = nullptr;
+  EXPECT_NE(ZILKMILRead(path.c_str(), nullptr, &n, &parts), kResultOk);  // no such file
+  EXPECT_EQ(n, -1);
+}
