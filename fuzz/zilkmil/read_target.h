@@ -18,9 +18,9 @@
 namespace zilkmil::fuzz {
 
 inline std::u16string ScratchPath() {
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("zilkmil_read_fuzz_" + std::to_string(::getpid())))
-                               .string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("zilkmil_read_fuzz_" + std::to_string(::getpid())))
+          .string();
   return std::u16string(path.begin(), path.end());
 }
 
@@ -51,7 +51,8 @@ inline std::string ReadOneInput(const uint8_t* data, size_t size) {
       int* parts = nullptr;
       const ZILKMILResult r = ZILKMILRead(path16.c_str(), &opt, &n, &parts);
       if (r != kResultOk) {
-        if (n != -1 || parts) broken = "a failed read changed its outputs";
+        if (n != -1 || parts)
+          broken = "a failed read changed its outputs";
         else if (test::DumpPartition(partition) + test::DumpPartition(0) != before)
           broken = "a failed read left something in the session";
         continue;

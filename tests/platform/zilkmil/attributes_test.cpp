@@ -184,10 +184,10 @@ TEST_F(Attributes, OwnershipAndMultiplicity) {
 
 TEST_F(Attributes, EveryFieldTypeRoundTripsAndRefusesOtherWriters) {
   const int body = MakeBox();
-  const int def = Define("ATTRIB_TEST_ALL", {kClassBody},
-                         {kFieldIntegers, kFieldDoubles, kFieldString, kFieldVectors,
-                          kFieldPositions, kFieldDirections, kFieldAxes, kFieldPointers,
-                          kFieldUnicodeString});
+  const int def =
+      Define("ATTRIB_TEST_ALL", {kClassBody},
+             {kFieldIntegers, kFieldDoubles, kFieldString, kFieldVectors, kFieldPositions,
+              kFieldDirections, kFieldAxes, kFieldPointers, kFieldUnicodeString});
   int a = 0;
   ASSERT_EQ(ZILKMILCreateEmptyAttrib(body, def, &a), kResultOk);
 
@@ -325,7 +325,8 @@ TEST_F(Attributes, CallbacksFireOnCopyAndDeleteAsTheFlagsSelect) {
 
 TEST_F(Attributes, MilestoneGotoRestoresAttributesExactly) {
   const int body = MakeBox();
-  const int def = Define("ATTRIB_TEST_UNDO", {kClassBody, kClassFace}, {kFieldIntegers, kFieldString});
+  const int def =
+      Define("ATTRIB_TEST_UNDO", {kClassBody, kClassFace}, {kFieldIntegers, kFieldString});
   int colour_def = 0;
   ASSERT_EQ(ZILKMILGetAttribDefByName("ATTRIB_XGENERIC_COLOUR", &colour_def), kResultOk);
   int a = 0, colour = 0;

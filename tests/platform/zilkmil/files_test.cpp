@@ -53,14 +53,14 @@ int Attach(int owner, int def) {
 // A box named "Bracket;2", its third face red, two user attributes on the body.
 int DecoratedBox() {
   const int body = MakeBox();
-  EXPECT_EQ(ZILKMILAttribSetString(Attach(body, DefinitionNamed("ATTRIB_XGENERIC_NAME")), 0,
-                                   "Bracket;2"),
-            kResultOk);
+  EXPECT_EQ(
+      ZILKMILAttribSetString(Attach(body, DefinitionNamed("ATTRIB_XGENERIC_NAME")), 0, "Bracket;2"),
+      kResultOk);
   const double red[] = {1.0, 0.0, 0.0};
   const int face = ListOf(ZILKMILBodyGetFaces, body)[2];
-  EXPECT_EQ(ZILKMILAttribSetDoubles(Attach(face, DefinitionNamed("ATTRIB_XGENERIC_COLOUR")), 0,
-                                    3, red),
-            kResultOk);
+  EXPECT_EQ(
+      ZILKMILAttribSetDoubles(Attach(face, DefinitionNamed("ATTRIB_XGENERIC_COLOUR")), 0, 3, red),
+      kResultOk);
   const int user = UserDefinition();
   for (int count : {7, 8}) {
     const int a = Attach(body, user);
@@ -125,8 +125,8 @@ TEST_P(FilesByFormat, BoxWithAttributesComesBackInAFreshSession) {
   const std::string path = folder_.File("box.x_t");
   const int original = DecoratedBox();
   ZILKMILResult (*const queries[])(int, int*, int**) = {
-      ZILKMILBodyGetLumps, ZILKMILBodyGetShells,  ZILKMILBodyGetFaces,   ZILKMILBodyGetLoops,
-      ZILKMILBodyGetCoedges, ZILKMILBodyGetEdges, ZILKMILBodyGetVertices};
+      ZILKMILBodyGetLumps,   ZILKMILBodyGetShells, ZILKMILBodyGetFaces,   ZILKMILBodyGetLoops,
+      ZILKMILBodyGetCoedges, ZILKMILBodyGetEdges,  ZILKMILBodyGetVertices};
   std::vector<int> counts;
   for (auto query : queries) counts.push_back(CountOf(query, original));
   EXPECT_EQ(counts, (std::vector<int>{2, 2, 6, 6, 24, 12, 8}));
@@ -151,9 +151,9 @@ TEST_P(FilesByFormat, BoxWithAttributesComesBackInAFreshSession) {
   EXPECT_EQ(TextOf(name), "Bracket;2");
   const std::vector<int> faces = ListOf(ZILKMILBodyGetFaces, body);
   int colour = 0;
-  ASSERT_EQ(ZILKMILEntityGetFirstAttrib(faces[2], DefinitionNamed("ATTRIB_XGENERIC_COLOUR"),
-                                        &colour),
-            kResultOk);
+  ASSERT_EQ(
+      ZILKMILEntityGetFirstAttrib(faces[2], DefinitionNamed("ATTRIB_XGENERIC_COLOUR"), &colour),
+      kResultOk);
   double green = -1;
   EXPECT_EQ(ZILKMILAttribGetIthDouble(colour, 0, 1, &green), kResultOk);
   EXPECT_EQ(green, 0.0);
@@ -296,8 +296,8 @@ TEST_F(Files, SavingToAVersionThatCannotHoldTheDataAnswers130) {
                {"group before 20", grouped, 190, kResultSaveVersionTooOld},
                {"group at 20", grouped, 200, kResultOk}};
   for (const Case& c : cases) {
-    const std::string path = folder_.File(std::string("v") + std::to_string(c.version) +
-                                          "_" + std::to_string(c.part));
+    const std::string path =
+        folder_.File(std::string("v") + std::to_string(c.version) + "_" + std::to_string(c.part));
     EXPECT_EQ(Save({c.part}, path, kFormatText, c.version), c.expected) << c.what;
     EXPECT_EQ(std::filesystem::exists(path), c.expected == kResultOk) << c.what;
   }
@@ -412,6 +412,19 @@ TEST_F(Files, MarkerAddressIsClearedOnReceiveAndTransmitCallbacksFire) {
   // The original keeps its address.
   EXPECT_EQ(ZILKMILAttribGetIthDouble(marker, 1, 0, &value), kResultOk);
   EXPECT_EQ(value, address);
+}
+
+// An instance whose part was deleted is refused: saving it would write a file no read takes.
+TEST_F(Files, InstanceOfADeletedPartIsNotSaved) {
+  int assembly = 0, instance = 0;
+  ASSERT_EQ(ZILKMILCreateEmptyAssembly(&assembly), kResultOk);
+  int box = MakeBox();
+  ZILKMILInstanceDef d{box, 0, assembly};
+  ASSERT_EQ(ZILKMILInstanceCreate(&d, &instance), kResultOk);
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &box), kResultOk);
+  const std::string path = folder_.File("dangling.x_t");
+  EXPECT_EQ(Save({assembly}, path, kFormatText), kResultFailure);
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(Files, BadPathsAndPartsAreRefusedWithoutAFile) {

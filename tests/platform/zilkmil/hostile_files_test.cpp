@@ -145,8 +145,9 @@ TEST_F(HostileFiles, HugeCountsInTinyFilesFailBeforeAllocating) {
       {"negative count", TextFile(9, Replace(face, "body 1 0 1 2", "body 1 0 -1 2")), 0},
       {"string length", TextFile(3, Replace(kDefinitionOnly, "1:A", "999999999:A")), 0},
       {"field name length", TextFile(3, Replace(kDefinitionOnly, "9 0:", "9 99999999:")), 0},
-      {"binary record count", std::string("ZILKMILB\1\0\0\0#\0\0\0\1\0\0\0", 20) +
-                                  std::string(16, '\0') + std::string("\xff\xff\xff\x7f", 4),
+      {"binary record count",
+       std::string("ZILKMILB\1\0\0\0#\0\0\0\1\0\0\0", 20) + std::string(16, '\0') +
+           std::string("\xff\xff\xff\x7f", 4),
        kFormatBinary},
       {"too many digits", TextFile(9, Replace(face, "body 1 0 1 2", "body 1 0 00000000001 2")), 0},
   };

@@ -27,8 +27,7 @@ std::vector<std::string> Seeds() {
 }
 
 std::string ReadInput(const std::string& input) {
-  return zilkmil::fuzz::ReadOneInput(reinterpret_cast<const uint8_t*>(input.data()),
-                                     input.size());
+  return zilkmil::fuzz::ReadOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
 }
 
 // One of a few edits libFuzzer also makes: flip, insert, erase, cut, or a number made huge.

@@ -86,9 +86,12 @@ std::vector<int> PartEntities(const Store& store, int entity) {
 ZILKMILResult ZILKMILCreateAttribDef(const ZILKMILAttribDefnDef* description, int* def) {
   ZILKMIL_ENTRY();
   if (!description) return kResultBadArgument;
-  const Description d{description->name,       description->def_class,
-                      description->n_owner_types, description->owner_types,
-                      description->n_fields,   description->field_types,
+  const Description d{description->name,
+                      description->def_class,
+                      description->n_owner_types,
+                      description->owner_types,
+                      description->n_fields,
+                      description->field_types,
                       nullptr};
   return CreateDefinition(d, def);
 }
@@ -96,9 +99,8 @@ ZILKMILResult ZILKMILCreateAttribDef(const ZILKMILAttribDefnDef* description, in
 ZILKMILResult ZILKMILCreateAttribDef_2(const ZILKMILAttribDef2ndDef* description, int* def) {
   ZILKMIL_ENTRY();
   if (!description) return kResultBadArgument;
-  const Description d{description->name,       description->def_class,
-                      description->n_owner_types, description->owner_types,
-                      description->n_fields,   description->field_types,
+  const Description d{description->name,        description->def_class, description->n_owner_types,
+                      description->owner_types, description->n_fields,  description->field_types,
                       description->field_names};
   return CreateDefinition(d, def);
 }
@@ -153,8 +155,8 @@ ZILKMILResult ZILKMILEntityCanOwnAttribDefn(int entity, int def, ZILKMILLogical*
   return kResultOk;
 }
 
-ZILKMILResult ZILKMILAttribDefRegisterCallbacks(int def,
-                                                const ZILKMILAttribDefCallbackFunctions* functions) {
+ZILKMILResult ZILKMILAttribDefRegisterCallbacks(
+    int def, const ZILKMILAttribDefCallbackFunctions* functions) {
   ZILKMIL_ENTRY();
   return ZILKMILAttribDefRegisterCB(def, functions, nullptr);
 }

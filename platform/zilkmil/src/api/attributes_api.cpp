@@ -162,7 +162,8 @@ ZILKMILResult ZILKMILAttribSetVector(int attrib, int field, int n, const ZILKMIL
   ZILKMIL_ENTRY();
   if (n < 0 || (n > 0 && !values)) return kResultBadArgument;
   return WriteField(attrib, field, IsVectorType, [&](AttribField& f) {
-    for (int i = 0; i < n; ++i) f.doubles.insert(f.doubles.end(), {values[i].x, values[i].y, values[i].z});
+    for (int i = 0; i < n; ++i)
+      f.doubles.insert(f.doubles.end(), {values[i].x, values[i].y, values[i].z});
   });
 }
 
@@ -172,8 +173,8 @@ ZILKMILResult ZILKMILAttribSetAxes(int attrib, int field, int n, const ZILKMILSi
   return WriteField(attrib, field, Is(kFieldAxes), [&](AttribField& f) {
     for (int i = 0; i < n; ++i) {
       const ZILKMILSingleAxisDef& a = axes[i];
-      f.doubles.insert(f.doubles.end(), {a.location.x, a.location.y, a.location.z, a.axis.x,
-                                         a.axis.y, a.axis.z});
+      f.doubles.insert(f.doubles.end(),
+                       {a.location.x, a.location.y, a.location.z, a.axis.x, a.axis.y, a.axis.z});
     }
   });
 }

@@ -81,8 +81,7 @@ ZILKMILResult ZILKMILRead(const char16_t* path, const ZILKMILFileReadOpt* option
   request.retry = opt.retry != 0;
   request.current_version = CurrentFileVersion(*s);
   std::vector<int> read;
-  if (ZILKMILResult r =
-          files::ReadPartsFile(s->store, bytes.data(), bytes.size(), request, &read))
+  if (ZILKMILResult r = files::ReadPartsFile(s->store, bytes.data(), bytes.size(), request, &read))
     return r;
   core::OutputList(read, n, parts);
   return kResultOk;
@@ -97,8 +96,7 @@ ZILKMILResult ZILKMILPartReceiveVersion(const char16_t* path, int format,
   if (!version || !files::PathFromUtf16(path, &file) || !files::IsKnownFormat(format))
     return kResultBadArgument;
   std::string bytes;
-  if (ZILKMILResult r = files::ReadFileBytes(file, false, files::kMaxHeaderBytes, &bytes))
-    return r;
+  if (ZILKMILResult r = files::ReadFileBytes(file, false, files::kMaxHeaderBytes, &bytes)) return r;
   files::FileHeader header;
   size_t length = 0;
   if (ZILKMILResult r = files::ParseHeader(bytes.data(), bytes.size(), &header, &length)) return r;

@@ -85,8 +85,7 @@ bool CanOwn(const AttribDef& def, int entity_class) {
   for (int c : def.owner_classes) {
     if (c == entity_class) return true;
     if (c == kClassSurface && IsSurfaceClass(entity_class)) return true;
-    if (c == kClassCurve && IsCurveClass(entity_class) && entity_class != kClassPCurve)
-      return true;
+    if (c == kClassCurve && IsCurveClass(entity_class) && entity_class != kClassPCurve) return true;
   }
   return false;
 }

@@ -17,7 +17,8 @@ void PutInt32(std::string* out, int32_t v) {
 }
 int32_t GetInt32(const char* p) {
   uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  for (int i = 0; i < 4; ++i)
+    u |= static_cast<uint32_t>(static_cast<unsigned char>(p[i])) << (8 * i);
   return static_cast<int32_t>(u);
 }
 

@@ -22,9 +22,7 @@ struct FileHeader {
   // Ten times the major version, the unit of save versions; -1 for a major version no kernel
   // ever had (the header comes from an untrusted file).
   int FileVersion() const { return MajorToFileVersion(version[0]); }
-  static int MajorToFileVersion(int major) {
-    return major < 0 || major > 100000 ? -1 : major * 10;
-  }
+  static int MajorToFileVersion(int major) { return major < 0 || major > 100000 ? -1 : major * 10; }
 };
 
 // The longest header of either form: a version query reads no more than this.

@@ -17,6 +17,7 @@
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
+#include "topology/shell_sides.h"
 
 namespace zilkmil::files {
 
@@ -24,6 +25,11 @@ using namespace store;
 
 namespace {
 constexpr ZILKMILResult kMalformed = kResultFailure;
+
+// A shell as the file gives it: its side list in order (the store links it through the faces).
+struct ScratchShell : Shell {
+  std::vector<FaceSide> sides;
+};
 
 // The file's records with their references still file ids.
 struct Scratch {
@@ -62,8 +68,7 @@ bool Refs(RecordReader& in, std::vector<int>* ids) {
 }
 
 // Parses one record's values into a new record of the kind.
-ZILKMILResult ParseRecord(int kind, int version, RecordReader& in,
-                          std::unique_ptr<Entity>* out) {
+ZILKMILResult ParseRecord(int kind, int version, RecordReader& in, std::unique_ptr<Entity>* out) {
   switch (static_cast<RecordKind>(kind)) {
     case RecordKind::kBody: {
       auto r = std::make_unique<Body>();
@@ -78,7 +83,7 @@ ZILKMILResult ParseRecord(int kind, int version, RecordReader& in,
       return kResultOk;
     }
     case RecordKind::kShell: {
-      auto r = std::make_unique<Shell>();
+      auto r = std::make_unique<ScratchShell>();
       int32_t n = 0;
       if (!Ref(in, &r->body) || !Ref(in, &r->region) || !in.Count(&n, 2)) return kMalformed;
       r->sides.resize(n);
@@ -161,8 +166,7 @@ ZILKMILResult ParseRecord(int kind, int version, RecordReader& in,
     case RecordKind::kGroup: {
       auto r = std::make_unique<Group>();
       int32_t group_class = 0;
-      if (!Ref(in, &r->owner) || !in.Int(&group_class) || !Refs(in, &r->members))
-        return kMalformed;
+      if (!Ref(in, &r->owner) || !in.Int(&group_class) || !Refs(in, &r->members)) return kMalformed;
       r->group_class = group_class;
       *out = std::move(r);
       return kResultOk;
@@ -253,8 +257,8 @@ ZILKMILResult Parse(const char* data, size_t size, const FileHeader& header, siz
       if (id != 0 || !in.Count(&n, 2)) return kMalformed;
       for (int32_t i = 0; i < n; ++i) {
         int32_t k = 0, v = 0;
-        if (!in.Int(&k) || !in.Int(&v) || !FindKind(k) || v < 1 || v > FindKind(k)->record_version ||
-            !s->schema.emplace(k, v).second)
+        if (!in.Int(&k) || !in.Int(&v) || !FindKind(k) || v < 1 ||
+            v > FindKind(k)->record_version || !s->schema.emplace(k, v).second)
           return kMalformed;
       }
     } else if (last) {
@@ -374,7 +378,7 @@ class Checker {
       const Region* region = As<Region>(r);
       if (!region || region->body != b || !Claim(r, b)) return false;
       for (int sh : region->shells) {
-        const Shell* shell = As<Shell>(sh);
+        const ScratchShell* shell = As<ScratchShell>(sh);
         if (!shell || shell->region != r || shell->body != b || !Claim(sh, b)) return false;
         for (const FaceSide& side : shell->sides) {
           const Face* f = As<Face>(side.face);
@@ -437,11 +441,13 @@ class Checker {
         if (!coedge || coedge->edge != e || !coedges.count(c) || !own.insert(c).second)
           return false;
       }
-      if (edge->wire_shell && (part_of_.count(edge->wire_shell) == 0 ||
-                               std::find(As<Shell>(edge->wire_shell)->wire_edges.begin(),
-                                         As<Shell>(edge->wire_shell)->wire_edges.end(),
-                                         e) == As<Shell>(edge->wire_shell)->wire_edges.end()))
-        return false;
+      if (edge->wire_shell) {
+        const Shell* wire = As<Shell>(edge->wire_shell);
+        if (!wire || part_of_.count(edge->wire_shell) == 0 ||
+            std::find(wire->wire_edges.begin(), wire->wire_edges.end(), e) ==
+                wire->wire_edges.end())
+          return false;
+      }
       for (int v : edge->vertices) {
         if (v == 0) continue;
         const Vertex* vertex = VertexOf(v, b);
@@ -488,8 +494,8 @@ class Checker {
       for (int m : g->members) {
         const Entity* e = s_.records.count(m) ? s_.records.at(m).get() : nullptr;
         if (!e || !own.insert(m).second) return false;
-        const int c = e->entity_class();
-        if (c == kClassPoint || c == kClassTransform || PartOf(m) != g->owner) return false;
+        // Members are entities of the file's parts (a group may gather any of them).
+        if (!PartOf(m)) return false;
       }
     }
     return true;
@@ -561,20 +567,47 @@ class Committer {
       const Entity& e = *s_.records.at(id);
       int tag = 0;
       switch (e.entity_class()) {
-        case kClassBody: tag = store_.CreateIn<Body>(partition)->tag(); break;
-        case kClassRegion: tag = store_.CreateIn<Region>(partition)->tag(); break;
-        case kClassShell: tag = store_.CreateIn<Shell>(partition)->tag(); break;
-        case kClassFace: tag = store_.CreateIn<Face>(partition)->tag(); break;
-        case kClassLoop: tag = store_.CreateIn<Loop>(partition)->tag(); break;
-        case kClassCoedge: tag = store_.CreateIn<Coedge>(partition)->tag(); break;
-        case kClassEdge: tag = store_.CreateIn<Edge>(partition)->tag(); break;
-        case kClassVertex: tag = store_.CreateIn<Vertex>(partition)->tag(); break;
-        case kClassPoint: tag = store_.CreateIn<Point>(partition)->tag(); break;
-        case kClassTransform: tag = store_.CreateIn<Transform>(partition)->tag(); break;
-        case kClassAssembly: tag = store_.CreateIn<Assembly>(partition)->tag(); break;
-        case kClassInstance: tag = store_.CreateIn<Instance>(partition)->tag(); break;
-        case kClassGroup: tag = store_.CreateIn<Group>(partition)->tag(); break;
-        default: continue;  // definitions and attributes are made afterwards
+        case kClassBody:
+          tag = store_.CreateIn<Body>(partition)->tag();
+          break;
+        case kClassRegion:
+          tag = store_.CreateIn<Region>(partition)->tag();
+          break;
+        case kClassShell:
+          tag = store_.CreateIn<Shell>(partition)->tag();
+          break;
+        case kClassFace:
+          tag = store_.CreateIn<Face>(partition)->tag();
+          break;
+        case kClassLoop:
+          tag = store_.CreateIn<Loop>(partition)->tag();
+          break;
+        case kClassCoedge:
+          tag = store_.CreateIn<Coedge>(partition)->tag();
+          break;
+        case kClassEdge:
+          tag = store_.CreateIn<Edge>(partition)->tag();
+          break;
+        case kClassVertex:
+          tag = store_.CreateIn<Vertex>(partition)->tag();
+          break;
+        case kClassPoint:
+          tag = store_.CreateIn<Point>(partition)->tag();
+          break;
+        case kClassTransform:
+          tag = store_.CreateIn<Transform>(partition)->tag();
+          break;
+        case kClassAssembly:
+          tag = store_.CreateIn<Assembly>(partition)->tag();
+          break;
+        case kClassInstance:
+          tag = store_.CreateIn<Instance>(partition)->tag();
+          break;
+        case kClassGroup:
+          tag = store_.CreateIn<Group>(partition)->tag();
+          break;
+        default:
+          continue;  // definitions and attributes are made afterwards
       }
       map_[id] = tag;
     }
@@ -602,15 +635,18 @@ class Committer {
           break;
         }
         case kClassShell: {
-          const auto& r = static_cast<const Shell&>(e);
+          const auto& r = static_cast<const ScratchShell&>(e);
+          // The side list is linked through the faces, which all exist by now.
+          for (const FaceSide& side : r.sides)
+            topology::AppendSide(store_, tag, FaceSide{To(side.face), side.front});
           Shell* n = store_.Edit<Shell>(tag);
           n->body = To(r.body);
           n->region = To(r.region);
-          for (const FaceSide& side : r.sides) n->sides.push_back(FaceSide{To(side.face), side.front});
           n->wire_edges = To(r.wire_edges);
           n->acorn_vertex = To(r.acorn_vertex);
           // The vertex's way back is not in the file: it follows from the shell.
-          if (n->acorn_vertex) store_.Edit<Vertex>(n->acorn_vertex)->acorn_shell = tag;
+          const int acorn = n->acorn_vertex;
+          if (acorn) store_.Edit<Vertex>(acorn)->acorn_shell = tag;
           break;
         }
         case kClassFace: {
@@ -677,7 +713,8 @@ class Committer {
         }
         case kClassTransform: {
           const auto& r = static_cast<const Transform&>(e);
-          std::copy(&r.matrix[0][0], &r.matrix[0][0] + 16, &store_.Edit<Transform>(tag)->matrix[0][0]);
+          std::copy(&r.matrix[0][0], &r.matrix[0][0] + 16,
+                    &store_.Edit<Transform>(tag)->matrix[0][0]);
           break;
         }
         case kClassAssembly:
@@ -697,6 +734,12 @@ class Committer {
           n->owner = To(r.owner);
           n->group_class = r.group_class;
           n->members = To(r.members);
+          // The owner's list of groups is not in the file: it follows from the groups.
+          const int owner = To(r.owner);
+          if (store_.Get<Body>(owner))
+            store_.Edit<Body>(owner)->groups.push_back(tag);
+          else
+            store_.Edit<Assembly>(owner)->groups.push_back(tag);
           break;
         }
         default:
@@ -733,8 +776,10 @@ class Committer {
       store_.Edit<Attribute>(tag)->fields = std::move(fields);
       auto it = std::find_if(received.begin(), received.end(),
                              [&](const auto& p) { return p.first == owner; });
-      if (it == received.end()) received.emplace_back(owner, std::vector<int>{tag});
-      else it->second.push_back(tag);
+      if (it == received.end())
+        received.emplace_back(owner, std::vector<int>{tag});
+      else
+        it->second.push_back(tag);
     }
     return received;
   }
@@ -746,8 +791,8 @@ class Committer {
 };
 }  // namespace
 
-ZILKMILResult ReadPartsFile(Store& store, const char* data, size_t size,
-                            const ReadRequest& request, std::vector<int>* parts) {
+ZILKMILResult ReadPartsFile(Store& store, const char* data, size_t size, const ReadRequest& request,
+                            std::vector<int>* parts) {
   FileHeader header;
   size_t at = 0;
   if (ZILKMILResult r = ParseHeader(data, size, &header, &at)) return r;
@@ -767,8 +812,7 @@ ZILKMILResult ReadPartsFile(Store& store, const char* data, size_t size,
   std::set<int> skipped;
   ReadRequest attribute_rules = request;
   if (!request.attributes) attribute_rules.strict = false;  // nothing of them is kept anyway
-  if (ZILKMILResult r =
-          CheckAttributes(store, scratch, check, attribute_rules, &def_map, &skipped))
+  if (ZILKMILResult r = CheckAttributes(store, scratch, check, attribute_rules, &def_map, &skipped))
     return r;
   if (!request.attributes)
     for (const auto& [id, session] : def_map) skipped.insert(id);

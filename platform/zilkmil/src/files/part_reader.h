@@ -14,12 +14,12 @@
 namespace zilkmil::files {
 
 struct ReadRequest {
-  int format = 0;                // the format the caller expects; another one fails the read
-  bool attributes = true;        // false: attributes and definitions are skipped
-  bool strict = true;            // a definition clashing with the session's fails the read
-                                 // (lenient: that definition's attributes are left out)
-  bool retry = false;            // files of an older version are read only on the retry
-  int current_version = 0;       // the session's file version (ten times its major version)
+  int format = 0;           // the format the caller expects; another one fails the read
+  bool attributes = true;   // false: attributes and definitions are skipped
+  bool strict = true;       // a definition clashing with the session's fails the read
+                            // (lenient: that definition's attributes are left out)
+  bool retry = false;       // files of an older version are read only on the retry
+  int current_version = 0;  // the session's file version (ten times its major version)
 };
 
 // The parts read, in save order, in *parts. 135 for an older file without retry, 157 for a

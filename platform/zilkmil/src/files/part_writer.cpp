@@ -13,6 +13,7 @@
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
 #include "topology/body_walk.h"
+#include "topology/shell_sides.h"
 
 namespace zilkmil::files {
 
@@ -82,22 +83,38 @@ class Collection : public FileIds {
 
 RecordKind KindOf(int entity_class) {
   switch (entity_class) {
-    case kClassBody: return RecordKind::kBody;
-    case kClassRegion: return RecordKind::kRegion;
-    case kClassShell: return RecordKind::kShell;
-    case kClassFace: return RecordKind::kFace;
-    case kClassLoop: return RecordKind::kLoop;
-    case kClassCoedge: return RecordKind::kCoedge;
-    case kClassEdge: return RecordKind::kEdge;
-    case kClassVertex: return RecordKind::kVertex;
-    case kClassPoint: return RecordKind::kPoint;
-    case kClassTransform: return RecordKind::kTransform;
-    case kClassAssembly: return RecordKind::kAssembly;
-    case kClassInstance: return RecordKind::kInstance;
-    case kClassGroup: return RecordKind::kGroup;
-    case kClassAttribDef: return RecordKind::kAttribDef;
-    case kClassAttribute: return RecordKind::kAttribute;
-    default: return RecordKind::kGeometry;
+    case kClassBody:
+      return RecordKind::kBody;
+    case kClassRegion:
+      return RecordKind::kRegion;
+    case kClassShell:
+      return RecordKind::kShell;
+    case kClassFace:
+      return RecordKind::kFace;
+    case kClassLoop:
+      return RecordKind::kLoop;
+    case kClassCoedge:
+      return RecordKind::kCoedge;
+    case kClassEdge:
+      return RecordKind::kEdge;
+    case kClassVertex:
+      return RecordKind::kVertex;
+    case kClassPoint:
+      return RecordKind::kPoint;
+    case kClassTransform:
+      return RecordKind::kTransform;
+    case kClassAssembly:
+      return RecordKind::kAssembly;
+    case kClassInstance:
+      return RecordKind::kInstance;
+    case kClassGroup:
+      return RecordKind::kGroup;
+    case kClassAttribDef:
+      return RecordKind::kAttribDef;
+    case kClassAttribute:
+      return RecordKind::kAttribute;
+    default:
+      return RecordKind::kGeometry;
   }
 }
 
@@ -135,8 +152,9 @@ class Writer {
         const auto* s = static_cast<const Shell*>(e);
         Ref(s->body);
         Ref(s->region);
-        out_.Int(static_cast<int32_t>(s->sides.size()));
-        for (const FaceSide& side : s->sides) {
+        const std::vector<FaceSide> sides = topology::ShellSides(store_, tag);
+        out_.Int(static_cast<int32_t>(sides.size()));
+        for (const FaceSide& side : sides) {
           Ref(side.face);
           out_.Int(side.front ? 1 : 0);
         }
@@ -203,6 +221,8 @@ class Writer {
         break;
       case RecordKind::kInstance: {
         const auto* i = static_cast<const Instance*>(e);
+        // An instance whose part or transform was deleted would make a file no reader takes.
+        if (!Id(i->part) || (i->transform && !Id(i->transform))) r = kResultFailure;
         Ref(i->assembly);
         Ref(i->part);
         Ref(i->transform);
@@ -314,12 +334,12 @@ ZILKMILResult WritePartsFile(Store& store, const SaveRequest& request, std::stri
       }
   }
   for (int tag : parts.order()) ids.Add(tag);
-  std::set<int> owners(parts.order().begin(), parts.order().end());
-  for (int partition : store.Partitions())
-    store.ForEach(partition, [&](const Entity& e) {
-      if (const auto* g = dynamic_cast<const Group*>(&e))
-        if (owners.count(g->owner)) ids.Add(g->tag());
-    });
+  for (int tag : parts.order()) {
+    if (const Body* b = store.Get<Body>(tag))
+      for (int g : b->groups) ids.Add(g);
+    if (const Assembly* a = store.Get<Assembly>(tag))
+      for (int g : a->groups) ids.Add(g);
+  }
   for (int a : attributes) ids.Add(a);
 
   // The version asked must hold every kind and feature written.

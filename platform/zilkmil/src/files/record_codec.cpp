@@ -18,7 +18,8 @@ void Put(std::string* out, uint64_t v, int bytes) {
 }
 uint64_t Get(const char* p, int bytes) {
   uint64_t v = 0;
-  for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  for (int i = 0; i < bytes; ++i)
+    v |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
   return v;
 }
 int HexValue(char c) {
@@ -107,7 +108,8 @@ void RecordWriter::End() {
     return;
   }
   const uint64_t length = out_->size() - payload_at_ - 4;
-  for (int i = 0; i < 4; ++i) (*out_)[payload_at_ + i] = static_cast<char>((length >> (8 * i)) & 0xff);
+  for (int i = 0; i < 4; ++i)
+    (*out_)[payload_at_ + i] = static_cast<char>((length >> (8 * i)) & 0xff);
 }
 
 // ---- Reader ----
@@ -234,7 +236,8 @@ bool RecordReader::Text16(std::u16string* value) {
     pos_ += 4;
     if (n > (record_end_ - pos_) / 2) return false;
     value->resize(n);
-    for (uint64_t i = 0; i < n; ++i, pos_ += 2) (*value)[i] = static_cast<char16_t>(Get(data_ + pos_, 2));
+    for (uint64_t i = 0; i < n; ++i, pos_ += 2)
+      (*value)[i] = static_cast<char16_t>(Get(data_ + pos_, 2));
     return true;
   }
   int64_t count = 0;
