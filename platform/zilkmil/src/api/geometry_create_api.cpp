@@ -63,18 +63,11 @@ ZILKMILResult GetSurfaceDef(int surface, Def* def, Get&& get) {
   return kResultOk;
 }
 
-// The tag among `bases` whose geometry is `ref` (0 when none is).
-template <class Ref>
-int BaseTag(const Store& store, const std::vector<int>& bases, const Ref& ref) {
-  for (int b : bases) {
-    if (const Curve* c = store.Get<Curve>(b);
-        c && c->geom.get() == static_cast<const void*>(ref.get()))
-      return b;
-    if (const Surface* f = store.Get<Surface>(b);
-        f && f->geom.get() == static_cast<const void*>(ref.get()))
-      return b;
-  }
-  return 0;
+// The geometry a dependent one is built on, by its place in the dependent's bases (the order
+// the creating call recorded them in: the one base of a trimmed curve, offset, swept or spun
+// surface; supports then spine of a blend). 0 when there is none.
+int BaseTag(const std::vector<int>& bases, size_t index) {
+  return index < bases.size() ? bases[index] : 0;
 }
 
 void OutputCurveData(occt::BSplineCurveData& data, ZILKMILBSplCrvDef* def) {
@@ -200,7 +193,7 @@ ZILKMILResult ZILKMILGetTrimCurveData(int curve, ZILKMILTrimCurveDef* def) {
   CurveRef basis;
   ZILKMILTrimCurveDef out;
   if (ZILKMILResult r = FromStatus(occt::GetTrimCurve(*c->geom, basis, out))) return r;
-  out.basis_curve = BaseTag(s->store, c->bases, basis);
+  out.basis_curve = BaseTag(c->bases, 0);
   *def = out;
   return kResultOk;
 }
@@ -349,7 +342,7 @@ ZILKMILResult ZILKMILGetOffsetSurface(int surface, ZILKMILOffsetSurfaceDef* def)
   SurfaceRef base;
   ZILKMILOffsetSurfaceDef out;
   if (ZILKMILResult r = FromStatus(occt::GetOffset(*f->geom, base, out))) return r;
-  out.base_surface = BaseTag(s->store, f->bases, base);
+  out.base_surface = BaseTag(f->bases, 0);
   *def = out;
   return kResultOk;
 }
@@ -363,7 +356,7 @@ ZILKMILResult ZILKMILGetSweptSurface(int surface, ZILKMILSweptSurfaceDef* def) {
   CurveRef profile;
   ZILKMILSweptSurfaceDef out;
   if (ZILKMILResult r = FromStatus(occt::GetSwept(*f->geom, profile, out))) return r;
-  out.profile = BaseTag(s->store, f->bases, profile);
+  out.profile = BaseTag(f->bases, 0);
   *def = out;
   return kResultOk;
 }
@@ -377,7 +370,7 @@ ZILKMILResult ZILKMILGetSpunSurface(int surface, ZILKMILSpunSurfaceDef* def) {
   CurveRef profile;
   ZILKMILSpunSurfaceDef out;
   if (ZILKMILResult r = FromStatus(occt::GetSpun(*f->geom, profile, out))) return r;
-  out.profile = BaseTag(s->store, f->bases, profile);
+  out.profile = BaseTag(f->bases, 0);
   *def = out;
   return kResultOk;
 }
@@ -393,9 +386,9 @@ ZILKMILResult ZILKMILGetBlendSurface(int surface, ZILKMILBlendSurfDef* def) {
   ZILKMILBlendSurfDef out;
   if (ZILKMILResult r = FromStatus(occt::GetBlend(*f->geom, support_1, support_2, spine, out)))
     return r;
-  out.support_1 = BaseTag(s->store, f->bases, support_1);
-  out.support_2 = BaseTag(s->store, f->bases, support_2);
-  out.spine = BaseTag(s->store, f->bases, spine);
+  out.support_1 = BaseTag(f->bases, 0);
+  out.support_2 = BaseTag(f->bases, 1);
+  out.spine = BaseTag(f->bases, 2);
   *def = out;
   return kResultOk;
 }
