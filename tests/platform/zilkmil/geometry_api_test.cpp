@@ -532,3 +532,139 @@ TEST_F(ZilkmilSession, VectorHelpers) {
   ASSERT_EQ(ZILKMILPerpVector({0, 0, 2}, {1, 1, 1}, &perp), kResultOk);
   EXPECT_LT(Dist(perp, {1 / std::sqrt(2.0), 1 / std::sqrt(2.0), 0}), 1e-12);
 }
+
+TEST_F(ZilkmilSession, GeometryCheckReportsFaultCodes) {
+  ZILKMILSessionSetContinuityCheckFlag(0);
+  ZILKMILSessionSetSelf_X_CheckFlag(0);
+  const std::vector<double> corner{0, 0, 0, 1, 0, 0, 1, 1, 0};
+  const std::vector<double> corner_knots{0, 0, 1, 2, 2};
+  const std::vector<double> loop{0, 0, 0, 4, 4, 0, 4, -2, 0, -1, 3, 0, 3, 3, 0};
+  const std::vector<double> loop_knots{0, 0, 0, 0, 0.5, 1, 1, 1, 1};
+  int kinked = 0, looped = 0, circle = 0;
+  ASSERT_EQ(ZILKMILCreateBSplineCurve_2(3, 2, 3, corner.data(), corner_knots.data(), 0, &kinked),
+            kResultOk);
+  ASSERT_EQ(ZILKMILCreateBSplineCurve_2(3, 4, 5, loop.data(), loop_knots.data(), 0, &looped),
+            kResultOk);
+  ZILKMILCircleDef cd;
+  cd.radius = 1;
+  ASSERT_EQ(ZILKMILCreateCircle(&cd, &circle), kResultOk);
+  ZILKMILSessionSetContinuityCheckFlag(1);
+  ZILKMILSessionSetSelf_X_CheckFlag(1);
+  ZILKMILGeomCheckOpt full;
+  full.level = 2;
+  struct Case {
+    const char* name;
+    int geometry;
+    int expected_code;  // 0: no fault
+  };
+  const Case cases[] = {{"kink", kinked, kFaultNotG1},
+                        {"loop", looped, kFaultGeomSelfIntersects},
+                        {"circle", circle, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int n = -1;
+    ZILKMILCheckError* faults = nullptr;
+    ASSERT_EQ(ZILKMILGeometryCheck(c.geometry, &full, &n, &faults), kResultOk);
+    if (c.expected_code == 0) {
+      EXPECT_EQ(n, 0);
+    } else {
+      ASSERT_GE(n, 1);
+      EXPECT_EQ(faults[0].code, c.expected_code);
+      EXPECT_EQ(faults[0].entity, c.geometry);
+    }
+    if (faults) {
+      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+    }
+  }
+}
+
+TEST_F(ZilkmilSession, IntersectionsAndCoincidence) {
+  ZILKMILCircleDef cd;
+  cd.radius = 2;
+  int circle = 0, line = 0;
+  ASSERT_EQ(ZILKMILCreateCircle(&cd, &circle), kResultOk);
+  ZILKMILLineDef ld;
+  ld.location = {-5, 1, 0};
+  ld.direction = {1, 0, 0};
+  ASSERT_EQ(ZILKMILCreateLine(&ld, &line), kResultOk);
+  int n = 0;
+  ZILKMILVector* points = nullptr;
+  double *t1 = nullptr, *t2 = nullptr;
+  int* kinds = nullptr;
+  ASSERT_EQ(
+      ZILKMILCurveIntersectCurve(line, ZILKMILDomain{0, 10}, circle, ZILKMILDomain{0, 2 * kPi},
+                                 nullptr, &n, &points, &t1, &t2, &kinds),
+      kResultOk);
+  ASSERT_EQ(n, 2);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_NEAR(points[i].y, 1, 1e-9);
+    EXPECT_NEAR(std::abs(points[i].x), std::sqrt(3.0), 1e-9);
+    EXPECT_LT(Dist(CurvePoint(line, t1[i]), points[i]), 1e-9);
+    EXPECT_LT(Dist(CurvePoint(circle, t2[i]), points[i]), 1e-9);
+  }
+  for (void* a : {static_cast<void*>(points), static_cast<void*>(t1), static_cast<void*>(t2),
+                  static_cast<void*>(kinds)})
+    EXPECT_EQ(ZILKMILMemoryRelease(a), kResultOk);
+
+  ZILKMILSphereDef sd;
+  sd.radius = 2;
+  ZILKMILPlaneDef pd;
+  pd.basis.location = {0, 0, 1};
+  int sphere = 0, plane = 0;
+  ASSERT_EQ(ZILKMILCreateSphere(&sd, &sphere), kResultOk);
+  ASSERT_EQ(ZILKMILCreatePlane(&pd, &plane), kResultOk);
+  int n_points = 0, n_curves = 0;
+  int* curves = nullptr;
+  ZILKMILDomain* bounds = nullptr;
+  ASSERT_EQ(ZILKMILSurfaceIntersectSurface(sphere, plane, nullptr, &n_points, nullptr, &n_curves,
+                                           &curves, &bounds, &kinds),
+            kResultOk);
+  ASSERT_EQ(n_curves, 1);
+  const ZILKMILVector p = CurvePoint(curves[0], (bounds[0].low + bounds[0].high) / 2);
+  EXPECT_NEAR(p.z, 1, 1e-7);
+  EXPECT_NEAR(std::hypot(p.x, p.y), std::sqrt(3.0), 1e-7);
+  for (void* a :
+       {static_cast<void*>(curves), static_cast<void*>(bounds), static_cast<void*>(kinds)})
+    EXPECT_EQ(ZILKMILMemoryRelease(a), kResultOk);
+
+  // The same circle with another start direction coincides; a larger one does not.
+  ZILKMILCircleDef turned = cd;
+  turned.basis.ref_direction = {0, 1, 0};
+  ZILKMILCircleDef larger = cd;
+  larger.radius = 2.1;
+  int c2 = 0, c3 = 0;
+  ASSERT_EQ(ZILKMILCreateCircle(&turned, &c2), kResultOk);
+  ASSERT_EQ(ZILKMILCreateCircle(&larger, &c3), kResultOk);
+  ZILKMILLogical same = 0;
+  ASSERT_EQ(ZILKMILGeometryIsCoincident(circle, c2, &same), kResultOk);
+  EXPECT_EQ(same, 1);
+  ASSERT_EQ(ZILKMILGeometryIsCoincident(circle, c3, &same), kResultOk);
+  EXPECT_EQ(same, 0);
+  EXPECT_EQ(ZILKMILGeometryIsCoincident(circle, sphere, &same), kResultWrongEntityType);
+}
+
+TEST_F(ZilkmilSession, PCurveOfACurveOnASurface) {
+  ZILKMILCylinderDef cyl;
+  cyl.radius = 2;
+  int s = 0, around = 0, off = 0;
+  ASSERT_EQ(ZILKMILCreateCylinder(&cyl, &s), kResultOk);
+  ASSERT_EQ(ZILKMILSurfaceVIsoparamCurve(s, 1.5, &around), kResultOk);
+  int n = 0;
+  int* pcurves = nullptr;
+  ASSERT_EQ(ZILKMILCreatePCurveFromCurveAndSurface(around, ZILKMILDomain{0.5, 2.5}, s, 0, 1, 1e-6,
+                                                   &n, &pcurves),
+            kResultOk);
+  ASSERT_EQ(n, 1);
+  int cls = 0;
+  ASSERT_EQ(ZILKMILEntityGetClass(pcurves[0], &cls), kResultOk);
+  EXPECT_EQ(cls, kClassPCurve);
+  EXPECT_EQ(TagList(ZILKMILGetGeometryOwners, s), std::vector<int>{pcurves[0]});
+  EXPECT_EQ(ZILKMILMemoryRelease(pcurves), kResultOk);
+  // A circle off the cylinder has no pcurve on it.
+  ZILKMILCircleDef cd;
+  cd.radius = 3;
+  ASSERT_EQ(ZILKMILCreateCircle(&cd, &off), kResultOk);
+  EXPECT_EQ(
+      ZILKMILCreatePCurveFromCurveAndSurface(off, ZILKMILDomain{0, 1}, s, 0, 1, 1e-6, &n, &pcurves),
+      kResultEmbedFailed);
+}

@@ -14,14 +14,6 @@ ZILKMILResult ZILKMILPCurveCreate(const ZILKMILPCurveDef* /*def*/, int* /*pcurve
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int /*curve*/, ZILKMILDomain /*interval*/,
-                                                     int /*surface*/, int /*method*/,
-                                                     ZILKMILLogical /*sense*/, double /*tolerance*/,
-                                                     int* /*n*/, int** /*pcurves*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILCurveEmbedOnSurface(int /*curve*/, int /*surface*/, int* /*n*/,
                                          int** /*spcurves*/) {
   ZILKMIL_ENTRY();
@@ -65,30 +57,6 @@ ZILKMILResult ZILKMILCurveGetPoints(int /*curve*/, ZILKMILDomain /*interval*/, i
 ZILKMILResult ZILKMILGetMinDistance(int /*entity_1*/, int /*entity_2*/,
                                     const ZILKMILTplgyRangeOpt* /*opt*/, int* /*range_result*/,
                                     ZILKMILRangeDualReport* /*report*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILGeometryIsCoincident(int /*geometry_1*/, int /*geometry_2*/,
-                                          ZILKMILLogical* /*coincident*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILCurveIntersectCurve(int /*curve_1*/, ZILKMILDomain /*interval_1*/,
-                                         int /*curve_2*/, ZILKMILDomain /*interval_2*/,
-                                         const ZILKMILCurveIntersectCurveOpt* /*opt*/, int* /*n*/,
-                                         ZILKMILVector** /*points*/, double** /*parameters_1*/,
-                                         double** /*parameters_2*/, int** /*kinds*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILSurfaceIntersectSurface(int /*surface_1*/, int /*surface_2*/,
-                                             const ZILKMILSurfaceIntersectSurfaceOpt* /*opt*/,
-                                             int* /*n_points*/, ZILKMILVector** /*points*/,
-                                             int* /*n_curves*/, int** /*curves*/,
-                                             ZILKMILDomain** /*bounds*/, int** /*kinds*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
 }
