@@ -4,6 +4,7 @@
 // are refused with nothing loaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -246,4 +247,22 @@ TEST_F(GeometryFiles, HostileGeometryRecordsLoadNothing) {
   EXPECT_EQ(test::DumpPartition(partition_), before);
   // The untouched file still reads.
   EXPECT_EQ(Read(path, kFormatText, &read), kResultOk);
+}
+
+TEST_F(GeometryFiles, ACurveNamesTheSurfacesAroundItsEdges) {
+  const int body = BoxWithGeometry();
+  const int edge = ListOf(ZILKMILBodyGetEdges, body)[0];
+  int curve = 0;
+  ASSERT_EQ(ZILKMILEdgeGetCurve(edge, &curve), kResultOk);
+  std::vector<int> expected;
+  for (int face : ListOf(ZILKMILEdgeGetFaces, edge)) {
+    int surface = 0;
+    ASSERT_EQ(ZILKMILFaceGetSurface(face, &surface), kResultOk);
+    expected.push_back(surface);
+  }
+  std::vector<int> common = ListOf(ZILKMILGetCurveCommonSurfs, curve);
+  std::sort(common.begin(), common.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(common.size(), 2u);
+  EXPECT_EQ(common, expected);
 }

@@ -41,11 +41,6 @@ ZILKMILResult ZILKMILFaceGetSpan(int /*face*/, ZILKMILSpan* /*span*/) {
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILGetCurveCommonSurfs(int /*curve*/, int* /*n*/, int** /*surfaces*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILCurveGetPoints(int /*curve*/, ZILKMILDomain /*interval*/, int /*method*/,
                                     double /*chord_tolerance*/, double /*angle_tolerance*/,
                                     double /*max_length*/, int* /*n*/, ZILKMILVector** /*points*/,

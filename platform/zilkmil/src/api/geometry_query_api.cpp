@@ -629,3 +629,26 @@ ZILKMILResult ZILKMILBSurfaceFindG1Discontinuity(int surface, int* n_u, double**
   core::OutputList(vs, n_v, v);
   return kResultOk;
 }
+
+ZILKMILResult ZILKMILGetCurveCommonSurfs(int curve, int* n, int** surfaces) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!n) return kResultBadArgument;
+  const Curve* c = nullptr;
+  if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
+  // The surfaces of the faces around the edges that carry the curve, each once.
+  std::vector<int> list;
+  for (int u : c->users) {
+    const Edge* e = s->store.Get<Edge>(u);
+    if (!e) continue;
+    for (int ce : e->coedges) {
+      const Coedge* coedge = s->store.Get<Coedge>(ce);
+      const Loop* loop = coedge ? s->store.Get<Loop>(coedge->loop) : nullptr;
+      const Face* face = loop ? s->store.Get<Face>(loop->face) : nullptr;
+      if (face && face->surface && std::find(list.begin(), list.end(), face->surface) == list.end())
+        list.push_back(face->surface);
+    }
+  }
+  core::OutputList(list, n, surfaces);
+  return kResultOk;
+}
