@@ -46,8 +46,7 @@ TEST_F(ZilkmilSession, InjectedFaultListIsAnsweredByACheck) {
 
 TEST_F(ZilkmilSession, FunctionsNotBuiltAnswerNotImplemented) {
   int tag = -1;
-  ZILKMILLineDef line;
-  EXPECT_EQ(ZILKMILCreateLine(&line, &tag), kResultNotImplemented);
+  EXPECT_EQ(ZILKMILReverseCurve(1, &tag), kResultNotImplemented);
   EXPECT_EQ(ZILKMILCheckBody(0, nullptr, nullptr, nullptr), kResultNotImplemented);
   EXPECT_EQ(tag, -1);
   EXPECT_NE(kResultNotImplemented, kResultOk);

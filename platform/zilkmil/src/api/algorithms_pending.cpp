@@ -22,12 +22,6 @@ ZILKMILResult ZILKMILEdgeCheck(int /*edge*/, const ZILKMILEdgeCheckOpt* /*option
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILGeometryCheck(int /*geometry*/, const ZILKMILGeomCheckOpt* /*options*/, int* n,
-                                   ZILKMILCheckError** faults) {
-  ZILKMIL_ENTRY_FAULTS(n, faults);
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILFindTplgyClash(int /*n_targets*/, const int* /*targets*/,
                                     const int* /*target_transforms*/, int /*n_tools*/,
                                     const int* /*tools*/, const int* /*tool_transforms*/,

@@ -153,7 +153,7 @@ ZILKMILResult ZILKMILEdgeEtchPoint(int edge, int point, int* vertex, int* new_ed
   if (!e) return s->store.IsLive(edge) ? kResultWrongEntityType : kResultNotAnEntity;
   if (e->curve) {
     // Only the numerical adapter can tell whether the point lies on the curve.
-    auto on_curve = core::InstalledGeometryChecks().point_on_curve;
+    auto on_curve = core::ActiveGeometryChecks().point_on_curve;
     if (!on_curve) return kResultNotImplemented;
     const double tolerance = std::max(e->tolerance, s->precision);
     if (ZILKMILResult r = on_curve(e->curve, point, tolerance)) return r;

@@ -10,6 +10,20 @@ GeometryChecks& InstalledGeometryChecks() {
   return checks;
 }
 
+GeometryChecks& BuiltInGeometryChecks() {
+  static GeometryChecks checks;
+  return checks;
+}
+
+GeometryChecks ActiveGeometryChecks() {
+  GeometryChecks active = InstalledGeometryChecks();
+  const GeometryChecks& own = BuiltInGeometryChecks();
+  if (!active.curve) active.curve = own.curve;
+  if (!active.surface) active.surface = own.surface;
+  if (!active.point_on_curve) active.point_on_curve = own.point_on_curve;
+  return active;
+}
+
 namespace {
 ZILKMILResult Run(ZILKMILResult (*check)(int, bool, bool), int geometry) {
   const Session* s = CurrentSession();
@@ -19,11 +33,11 @@ ZILKMILResult Run(ZILKMILResult (*check)(int, bool, bool), int geometry) {
 }  // namespace
 
 ZILKMILResult CheckCurveForAttach(int curve) {
-  return Run(InstalledGeometryChecks().curve, curve);
+  return Run(ActiveGeometryChecks().curve, curve);
 }
 
 ZILKMILResult CheckSurfaceForAttach(int surface) {
-  return Run(InstalledGeometryChecks().surface, surface);
+  return Run(ActiveGeometryChecks().surface, surface);
 }
 
 }  // namespace zilkmil::core

@@ -16,8 +16,12 @@ struct GeometryChecks {
   ZILKMILResult (*point_on_curve)(int curve, int point, double tolerance) = nullptr;
 };
 
-// The installed checks (empty until the adapter installs its own).
+// Checks put in place by tests; where one is empty the library's own (below) runs.
 GeometryChecks& InstalledGeometryChecks();
+// The library's own checks, filled by the geometry layer when the library loads.
+GeometryChecks& BuiltInGeometryChecks();
+// The check in force for each kind: the installed one, else the built-in one.
+GeometryChecks ActiveGeometryChecks();
 
 // Runs the checks of the session's switches on a curve or a surface.
 [[nodiscard]] ZILKMILResult CheckCurveForAttach(int curve);

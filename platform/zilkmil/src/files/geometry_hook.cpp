@@ -1,18 +1,480 @@
-// Geometry records of native files: not built yet (see geometry_hook.h). Never a silent success:
-// a body with geometry is not saved without it.
+// Geometry records of native files. Each curve, pcurve or surface is written as the library's
+// own definition record of its kind, so that reading it back goes through the same validating
+// constructors as the creation functions (bad degrees, knot counts, non-finite numbers and
+// degenerate frames are refused there) and a file can never hold a shape the library would not
+// make. Geometry built on other geometry (trimmed curves, offset, swept, spun and blend
+// surfaces) carries its bases inline, nested at most kMaxNesting deep.
+//
+// Layout, after the entity class the part writer has written:
+//   curve or surface node: its class, then the values of its record (below);
+//   pcurve: the file id of its surface (0 for none), then a 2D B-spline node.
+// Frames are location, axis, reference direction (9 doubles). B-splines: degree(s), vertex
+// counts, vertex dimension, periodic flag(s), knot counts, then vertices, knots and
+// multiplicities, every count checked against what the file can still hold.
 #include "files/geometry_hook.h"
+
+#include <cmath>
+#include <vector>
+
+#include "occt/geom_records.h"
+#include "store/geometry_records.h"
 
 namespace zilkmil::files {
 
-ZILKMILResult WriteGeometryValues(const store::Store& /*store*/, int /*tag*/,
-                                  const FileIds& /*ids*/, RecordWriter& /*writer*/) {
-  return kResultNotImplemented;
+using namespace store;
+
+namespace {
+
+constexpr int kMaxNesting = 16;
+
+// ---- Writing ------------------------------------------------------------------------------------
+
+class NodeWriter {
+ public:
+  explicit NodeWriter(RecordWriter& out) : out_(out) {}
+
+  void Vector(const ZILKMILVector& v) {
+    out_.Double(v.x);
+    out_.Double(v.y);
+    out_.Double(v.z);
+  }
+  void Frame(const ZILKMILDualAxisDef& f) {
+    Vector(f.location);
+    Vector(f.axis);
+    Vector(f.ref_direction);
+  }
+  void Curve(const occt::BSplineCurveData& d) {
+    out_.Int(d.def.degree);
+    out_.Int(d.def.n_vertices);
+    out_.Int(d.def.vertex_dim);
+    out_.Int(d.def.is_periodic ? 1 : 0);
+    out_.Int(d.def.n_knots);
+    for (double v : d.vertex) out_.Double(v);
+    for (double k : d.knot) out_.Double(k);
+    for (int m : d.knot_mult) out_.Int(m);
+  }
+
+  ZILKMILResult CurveNode(const CurveRef& c) {
+    const int cls = occt::CurveClass(*c);
+    out_.Int(cls);
+    switch (cls) {
+      case kClassLine: {
+        ZILKMILLineDef d;
+        if (occt::GetLine(*c, d) != occt::Status::kOk) return kResultFailure;
+        Vector(d.location);
+        Vector(d.direction);
+        return kResultOk;
+      }
+      case kClassCircle: {
+        ZILKMILCircleDef d;
+        if (occt::GetCircle(*c, d) != occt::Status::kOk) return kResultFailure;
+        Frame(d.basis);
+        out_.Double(d.radius);
+        return kResultOk;
+      }
+      case kClassEllipse: {
+        ZILKMILEllipseDef d;
+        if (occt::GetEllipse(*c, d) != occt::Status::kOk) return kResultFailure;
+        Frame(d.basis);
+        out_.Double(d.major_radius);
+        out_.Double(d.minor_radius);
+        return kResultOk;
+      }
+      case kClassBSplineCurve: {
+        occt::BSplineCurveData d;
+        if (occt::GetBSplineCurve(*c, d) != occt::Status::kOk) return kResultFailure;
+        Curve(d);
+        return kResultOk;
+      }
+      case kClassTrimmedCurve: {
+        CurveRef basis;
+        ZILKMILTrimCurveDef d;
+        if (occt::GetTrimCurve(*c, basis, d) != occt::Status::kOk) return kResultFailure;
+        out_.Double(d.parm_1);
+        out_.Double(d.parm_2);
+        return CurveNode(basis);
+      }
+      default:
+        return kResultNotImplemented;  // intersection curves and SP-curves have no record yet
+    }
+  }
+
+  ZILKMILResult SurfaceNode(const SurfaceRef& s) {
+    const int cls = occt::SurfaceClass(*s);
+    out_.Int(cls);
+    switch (cls) {
+      case kClassPlane: {
+        ZILKMILPlaneDef d;
+        if (occt::GetPlane(*s, d) != occt::Status::kOk) return kResultFailure;
+        Frame(d.basis);
+        return kResultOk;
+      }
+      case kClassCylinder: {
+        ZILKMILCylinderDef d;
+        if (occt::GetCylinder(*s, d) != occt::Status::kOk) return kResultFailure;
+        Frame(d.basis);
+        out_.Double(d.radius);
+        return kResultOk;
+      }
+      case kClassCone: {
+        ZILKMILConeDef d;
+        if (occt::GetCone(*s, d) != occt::Status::kOk) return kResultFailure;
+        Frame(d.basis);
+        out_.Double(d.radius);
+        out_.Double(d.half_angle);
+        return kResultOk;
+      }
+      case kClassSphere: {
+        ZILKMILSphereDef d;
+        if (occt::GetSphere(*s, d) != occt::Status::kOk) return kResultFailure;
+        Frame(d.basis);
+        out_.Double(d.radius);
+        return kResultOk;
+      }
+      case kClassTorus: {
+        ZILKMILTorusDef d;
+        if (occt::GetTorus(*s, d) != occt::Status::kOk) return kResultFailure;
+        Frame(d.basis);
+        out_.Double(d.major_radius);
+        out_.Double(d.minor_radius);
+        return kResultOk;
+      }
+      case kClassBSplineSurface: {
+        occt::BSplineSurfaceData d;
+        if (occt::GetBSplineSurface(*s, d) != occt::Status::kOk) return kResultFailure;
+        out_.Int(d.def.u_degree);
+        out_.Int(d.def.v_degree);
+        out_.Int(d.def.n_u_vertices);
+        out_.Int(d.def.n_v_vertices);
+        out_.Int(d.def.vertex_dim);
+        out_.Int(d.def.is_u_periodic ? 1 : 0);
+        out_.Int(d.def.is_v_periodic ? 1 : 0);
+        out_.Int(d.def.n_u_knots);
+        out_.Int(d.def.n_v_knots);
+        for (double v : d.vertex) out_.Double(v);
+        for (double k : d.u_knot) out_.Double(k);
+        for (double k : d.v_knot) out_.Double(k);
+        for (int m : d.u_knot_mult) out_.Int(m);
+        for (int m : d.v_knot_mult) out_.Int(m);
+        return kResultOk;
+      }
+      case kClassOffsetSurface: {
+        SurfaceRef base;
+        ZILKMILOffsetSurfaceDef d;
+        if (occt::GetOffset(*s, base, d) != occt::Status::kOk) return kResultFailure;
+        out_.Double(d.distance);
+        return SurfaceNode(base);
+      }
+      case kClassSweptSurface: {
+        CurveRef profile;
+        ZILKMILSweptSurfaceDef d;
+        if (occt::GetSwept(*s, profile, d) != occt::Status::kOk) return kResultFailure;
+        Vector(d.direction);
+        return CurveNode(profile);
+      }
+      case kClassSpunSurface: {
+        CurveRef profile;
+        ZILKMILSpunSurfaceDef d;
+        if (occt::GetSpun(*s, profile, d) != occt::Status::kOk) return kResultFailure;
+        Vector(d.axis_point);
+        Vector(d.axis_direction);
+        return CurveNode(profile);
+      }
+      case kClassBlendSurface: {
+        SurfaceRef s1, s2;
+        CurveRef spine;
+        ZILKMILBlendSurfDef d;
+        if (occt::GetBlend(*s, s1, s2, spine, d) != occt::Status::kOk) return kResultFailure;
+        out_.Double(d.range_1);
+        out_.Double(d.range_2);
+        out_.Double(d.radius_1);
+        out_.Double(d.radius_2);
+        if (ZILKMILResult r = SurfaceNode(s1)) return r;
+        if (ZILKMILResult r = SurfaceNode(s2)) return r;
+        return CurveNode(spine);
+      }
+      default:
+        return kResultNotImplemented;
+    }
+  }
+
+ private:
+  RecordWriter& out_;
+};
+
+// ---- Reading ------------------------------------------------------------------------------------
+
+class NodeReader {
+ public:
+  explicit NodeReader(RecordReader& in) : in_(in) {}
+
+  bool Real(double* v) { return in_.Double(v) && std::isfinite(*v); }
+  bool Vector(ZILKMILVector* v) { return Real(&v->x) && Real(&v->y) && Real(&v->z); }
+  bool Frame(ZILKMILDualAxisDef* f) {
+    return Vector(&f->location) && Vector(&f->axis) && Vector(&f->ref_direction);
+  }
+  template <class T>
+  bool Flag(T* v) {
+    int32_t x = 0;
+    if (!in_.Int(&x) || (x != 0 && x != 1)) return false;
+    *v = static_cast<T>(x);
+    return true;
+  }
+  bool Small(int* v, int low, int high) {
+    int32_t x = 0;
+    if (!in_.Int(&x) || x < low || x > high) return false;
+    *v = x;
+    return true;
+  }
+  // n reals, the count checked against the file before anything is allocated.
+  bool Reals(int64_t n, std::vector<double>* out) {
+    if (n < 0 || n > INT32_MAX) return false;
+    int32_t count = static_cast<int32_t>(n);
+    if (!CountFits(count)) return false;
+    out->resize(static_cast<size_t>(n));
+    for (double& v : *out)
+      if (!Real(&v)) return false;
+    return true;
+  }
+  bool Ints(int n, std::vector<int>* out) {
+    if (n < 0 || !CountFits(n)) return false;
+    out->resize(static_cast<size_t>(n));
+    for (int& v : *out) {
+      int32_t x = 0;
+      if (!in_.Int(&x)) return false;
+      v = x;
+    }
+    return true;
+  }
+  // A count of single values fits in what is left (each value takes at least one byte more).
+  bool CountFits(int32_t n) const { return static_cast<size_t>(n) <= in_.Remaining(); }
+
+  // A B-spline curve record (3D, or 2D with `planar`).
+  bool BSplineCurve(bool planar, occt::BSplineCurveData* d) {
+    const int max_dim = planar ? 3 : 4, min_dim = planar ? 2 : 3;
+    if (!Small(&d->def.degree, 1, 25) || !Small(&d->def.n_vertices, 2, INT32_MAX - 1) ||
+        !Small(&d->def.vertex_dim, min_dim, max_dim) || !Flag(&d->def.is_periodic) ||
+        !Small(&d->def.n_knots, 2, INT32_MAX - 1))
+      return false;
+    d->def.is_rational = d->def.vertex_dim == max_dim ? 1 : 0;
+    if (!Reals(static_cast<int64_t>(d->def.n_vertices) * d->def.vertex_dim, &d->vertex) ||
+        !Reals(d->def.n_knots, &d->knot) || !Ints(d->def.n_knots, &d->knot_mult))
+      return false;
+    d->def.vertex = d->vertex.data();
+    d->def.knot = d->knot.data();
+    d->def.knot_mult = d->knot_mult.data();
+    return true;
+  }
+
+  ZILKMILResult CurveNode(int depth, CurveRef* out) {
+    if (depth > kMaxNesting) return kResultFailure;
+    int32_t cls = 0;
+    if (!in_.Int(&cls)) return kResultFailure;
+    occt::Status st = occt::Status::kBadArgument;
+    switch (cls) {
+      case kClassLine: {
+        ZILKMILLineDef d;
+        if (!Vector(&d.location) || !Vector(&d.direction)) return kResultFailure;
+        st = occt::MakeLine(d, *out);
+        break;
+      }
+      case kClassCircle: {
+        ZILKMILCircleDef d;
+        if (!Frame(&d.basis) || !Real(&d.radius)) return kResultFailure;
+        st = occt::MakeCircle(d, *out);
+        break;
+      }
+      case kClassEllipse: {
+        ZILKMILEllipseDef d;
+        if (!Frame(&d.basis) || !Real(&d.major_radius) || !Real(&d.minor_radius))
+          return kResultFailure;
+        st = occt::MakeEllipse(d, *out);
+        break;
+      }
+      case kClassBSplineCurve: {
+        occt::BSplineCurveData d;
+        if (!BSplineCurve(false, &d)) return kResultFailure;
+        st = occt::MakeBSplineCurve(d.def, *out);
+        break;
+      }
+      case kClassTrimmedCurve: {
+        double low = 0, high = 0;
+        CurveRef basis;
+        if (!Real(&low) || !Real(&high)) return kResultFailure;
+        if (ZILKMILResult r = CurveNode(depth + 1, &basis)) return r;
+        st = occt::MakeTrimCurve(basis, low, high, *out);
+        break;
+      }
+      default:
+        return kResultFailure;
+    }
+    return st == occt::Status::kOk && *out ? kResultOk : kResultFailure;
+  }
+
+  ZILKMILResult SurfaceNode(int depth, SurfaceRef* out) {
+    if (depth > kMaxNesting) return kResultFailure;
+    int32_t cls = 0;
+    if (!in_.Int(&cls)) return kResultFailure;
+    occt::Status st = occt::Status::kBadArgument;
+    switch (cls) {
+      case kClassPlane: {
+        ZILKMILPlaneDef d;
+        if (!Frame(&d.basis)) return kResultFailure;
+        st = occt::MakePlane(d, *out);
+        break;
+      }
+      case kClassCylinder: {
+        ZILKMILCylinderDef d;
+        if (!Frame(&d.basis) || !Real(&d.radius)) return kResultFailure;
+        st = occt::MakeCylinder(d, *out);
+        break;
+      }
+      case kClassCone: {
+        ZILKMILConeDef d;
+        if (!Frame(&d.basis) || !Real(&d.radius) || !Real(&d.half_angle)) return kResultFailure;
+        st = occt::MakeCone(d, *out);
+        break;
+      }
+      case kClassSphere: {
+        ZILKMILSphereDef d;
+        if (!Frame(&d.basis) || !Real(&d.radius)) return kResultFailure;
+        st = occt::MakeSphere(d, *out);
+        break;
+      }
+      case kClassTorus: {
+        ZILKMILTorusDef d;
+        if (!Frame(&d.basis) || !Real(&d.major_radius) || !Real(&d.minor_radius))
+          return kResultFailure;
+        st = occt::MakeTorus(d, *out);
+        break;
+      }
+      case kClassBSplineSurface: {
+        occt::BSplineSurfaceData d;
+        ZILKMILBSplSrfDef& def = d.def;
+        if (!Small(&def.u_degree, 1, 25) || !Small(&def.v_degree, 1, 25) ||
+            !Small(&def.n_u_vertices, 2, INT32_MAX - 1) ||
+            !Small(&def.n_v_vertices, 2, INT32_MAX - 1) || !Small(&def.vertex_dim, 3, 4) ||
+            !Flag(&def.is_u_periodic) || !Flag(&def.is_v_periodic) ||
+            !Small(&def.n_u_knots, 2, INT32_MAX - 1) || !Small(&def.n_v_knots, 2, INT32_MAX - 1))
+          return kResultFailure;
+        def.is_rational = def.vertex_dim == 4 ? 1 : 0;
+        const int64_t n_values =
+            static_cast<int64_t>(def.n_u_vertices) * def.n_v_vertices * def.vertex_dim;
+        if (!Reals(n_values, &d.vertex) || !Reals(def.n_u_knots, &d.u_knot) ||
+            !Reals(def.n_v_knots, &d.v_knot) || !Ints(def.n_u_knots, &d.u_knot_mult) ||
+            !Ints(def.n_v_knots, &d.v_knot_mult))
+          return kResultFailure;
+        def.vertex = d.vertex.data();
+        def.u_knot = d.u_knot.data();
+        def.v_knot = d.v_knot.data();
+        def.u_knot_mult = d.u_knot_mult.data();
+        def.v_knot_mult = d.v_knot_mult.data();
+        st = occt::MakeBSplineSurface(def, *out);
+        break;
+      }
+      case kClassOffsetSurface: {
+        ZILKMILOffsetSurfaceDef d;
+        SurfaceRef base;
+        if (!Real(&d.distance)) return kResultFailure;
+        if (ZILKMILResult r = SurfaceNode(depth + 1, &base)) return r;
+        st = occt::MakeOffset(d, base, *out);
+        break;
+      }
+      case kClassSweptSurface: {
+        ZILKMILSweptSurfaceDef d;
+        CurveRef profile;
+        if (!Vector(&d.direction)) return kResultFailure;
+        if (ZILKMILResult r = CurveNode(depth + 1, &profile)) return r;
+        st = occt::MakeSwept(d, profile, *out);
+        break;
+      }
+      case kClassSpunSurface: {
+        ZILKMILSpunSurfaceDef d;
+        CurveRef profile;
+        if (!Vector(&d.axis_point) || !Vector(&d.axis_direction)) return kResultFailure;
+        if (ZILKMILResult r = CurveNode(depth + 1, &profile)) return r;
+        st = occt::MakeSpun(d, profile, *out);
+        break;
+      }
+      case kClassBlendSurface: {
+        ZILKMILBlendSurfDef d;
+        SurfaceRef s1, s2;
+        CurveRef spine;
+        if (!Real(&d.range_1) || !Real(&d.range_2) || !Real(&d.radius_1) || !Real(&d.radius_2))
+          return kResultFailure;
+        if (ZILKMILResult r = SurfaceNode(depth + 1, &s1)) return r;
+        if (ZILKMILResult r = SurfaceNode(depth + 1, &s2)) return r;
+        if (ZILKMILResult r = CurveNode(depth + 1, &spine)) return r;
+        st = occt::MakeBlend(d, s1, s2, spine, *out);
+        break;
+      }
+      default:
+        return kResultFailure;
+    }
+    return st == occt::Status::kOk && *out ? kResultOk : kResultFailure;
+  }
+
+ private:
+  RecordReader& in_;
+};
+
+}  // namespace
+
+ZILKMILResult WriteGeometryValues(const Store& store, int tag, const FileIds& ids,
+                                  RecordWriter& writer) {
+  NodeWriter out(writer);
+  if (const Curve* c = store.Get<Curve>(tag)) {
+    if (!c->geom) return kResultFailure;
+    return out.CurveNode(c->geom);
+  }
+  if (const Surface* s = store.Get<Surface>(tag)) {
+    if (!s->geom) return kResultFailure;
+    return out.SurfaceNode(s->geom);
+  }
+  if (const PCurve* p = store.Get<PCurve>(tag)) {
+    if (!p->geom) return kResultFailure;
+    occt::BSplineCurveData d;
+    if (occt::GetBSplinePCurve(*p->geom, d) != occt::Status::kOk) return kResultNotImplemented;
+    writer.Int(p->surface ? ids.IdOf(p->surface) : 0);
+    out.Curve(d);
+    return kResultOk;
+  }
+  return kResultFailure;
 }
 
-ZILKMILResult ReadGeometryValues(int /*entity_class*/, int /*record_version*/,
-                                 RecordReader& /*reader*/,
-                                 std::unique_ptr<store::Entity>* /*record*/) {
-  return kResultNotImplemented;
+ZILKMILResult ReadGeometryValues(int entity_class, int /*record_version*/, RecordReader& reader,
+                                 std::unique_ptr<Entity>* record) {
+  NodeReader in(reader);
+  if (entity_class == kClassPCurve) {
+    int32_t surface = 0;
+    occt::BSplineCurveData d;
+    if (!reader.Int(&surface) || surface < 0 || !in.BSplineCurve(true, &d)) return kResultFailure;
+    auto p = std::make_unique<PCurve>();
+    if (occt::MakeBSplinePCurve(d.def, p->geom) != occt::Status::kOk || !p->geom)
+      return kResultFailure;
+    p->surface = surface;
+    *record = std::move(p);
+    return kResultOk;
+  }
+  if (IsCurveClass(entity_class)) {
+    CurveRef geom;
+    if (ZILKMILResult r = in.CurveNode(0, &geom)) return r;
+    if (occt::CurveClass(*geom) != entity_class) return kResultFailure;
+    auto c = std::make_unique<Curve>(entity_class);
+    c->geom = std::move(geom);
+    *record = std::move(c);
+    return kResultOk;
+  }
+  if (IsSurfaceClass(entity_class)) {
+    SurfaceRef geom;
+    if (ZILKMILResult r = in.SurfaceNode(0, &geom)) return r;
+    if (occt::SurfaceClass(*geom) != entity_class) return kResultFailure;
+    auto s = std::make_unique<Surface>(entity_class);
+    s->geom = std::move(geom);
+    *record = std::move(s);
+    return kResultOk;
+  }
+  return kResultFailure;
 }
 
 }  // namespace zilkmil::files

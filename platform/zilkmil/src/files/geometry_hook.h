@@ -4,9 +4,9 @@
 // of kind kGeometry per entity, its first value the entity class, then a layout of the geometry
 // side's choosing (raise the kind's record version in record_kinds.cpp when it changes).
 //
-// Until they are built both functions answer kResultNotImplemented, so that saving a body with
-// geometry fails with that result instead of writing a file without it, and reading a file with
-// geometry records fails the same way (nothing is loaded).
+// Geometry with no record form yet (intersection curves, SP-curves, pcurves that are not
+// B-splines) answers kResultNotImplemented on writing, so that a body holding it is not saved
+// without it. Reading refuses any record the geometry side cannot rebuild (nothing is loaded).
 #pragma once
 
 #include <memory>

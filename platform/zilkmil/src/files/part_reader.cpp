@@ -410,6 +410,7 @@ class Checker {
       if (face->front_shell != (front == front_claim.end() ? 0 : front->second)) return false;
       if (face->back_shell != (back == back_claim.end() ? 0 : back->second)) return false;
       if (!Optional<Surface>(face->surface)) return false;
+      Reach(face->surface, b);
       for (int l : face->loops) {
         const Loop* loop = As<Loop>(l);
         if (!loop || loop->face != f || loop->body != b || !Claim(l, b)) return false;
@@ -422,6 +423,11 @@ class Checker {
           const Coedge* coedge = As<Coedge>(c);
           if (!coedge || coedge->loop != l || coedge->body != b || !Claim(c, b)) return false;
           if (!Optional<PCurve>(coedge->curve) && !Optional<Curve>(coedge->curve)) return false;
+          Reach(coedge->curve, b);
+          if (const PCurve* pcurve = As<PCurve>(coedge->curve)) {
+            if (!Optional<Surface>(pcurve->surface)) return false;
+            Reach(pcurve->surface, b);
+          }
           const Edge* edge = As<Edge>(coedge->edge);
           if (!edge || edge->body != b) return false;
           coedges.insert(c);
@@ -435,6 +441,7 @@ class Checker {
     for (int e : edges) {
       const Edge* edge = As<Edge>(e);
       if (!Optional<Curve>(edge->curve)) return false;
+      Reach(edge->curve, b);
       std::set<int> own;
       for (int c : edge->coedges) {
         const Coedge* coedge = As<Coedge>(c);
@@ -607,7 +614,15 @@ class Committer {
           tag = store_.CreateIn<Group>(partition)->tag();
           break;
         default:
-          continue;  // definitions and attributes are made afterwards
+          if (e.entity_class() == kClassPCurve) {
+            tag = store_.CreateIn<PCurve>(partition)->tag();
+          } else if (IsCurveClass(e.entity_class())) {
+            tag = store_.CreateIn<Curve>(partition, e.entity_class())->tag();
+          } else if (IsSurfaceClass(e.entity_class())) {
+            tag = store_.CreateIn<Surface>(partition, e.entity_class())->tag();
+          } else {
+            continue;  // definitions and attributes are made afterwards
+          }
       }
       map_[id] = tag;
     }
@@ -743,6 +758,16 @@ class Committer {
           break;
         }
         default:
+          if (const auto* pc = dynamic_cast<const PCurve*>(&e)) {
+            PCurve* n = store_.Edit<PCurve>(tag);
+            n->geom = pc->geom;
+            n->surface = To(pc->surface);
+            if (n->surface) topology::AddGeometryDependency(store_, tag, n->surface);
+          } else if (const auto* c = dynamic_cast<const Curve*>(&e)) {
+            store_.Edit<Curve>(tag)->geom = c->geom;
+          } else if (const auto* f = dynamic_cast<const Surface*>(&e)) {
+            store_.Edit<Surface>(tag)->geom = f->geom;
+          }
           break;
       }
     }

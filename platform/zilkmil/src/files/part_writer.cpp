@@ -40,7 +40,11 @@ class Collection : public FileIds {
     for (const std::vector<int>* list :
          {&c.regions, &c.shells, &c.faces, &c.loops, &c.coedges, &c.edges, &c.vertices})
       for (int t : *list) Add(t);
-    for (int g : topology::BodyGeometry(store_, c)) Add(g);
+    for (int g : topology::BodyGeometry(store_, c)) {
+      Add(g);
+      // A pcurve's surface goes with it, also when no face of the body carries that surface.
+      if (const PCurve* p = store_.Get<PCurve>(g)) Add(p->surface);
+    }
   }
   // Sub-parts before the assembly, so that a reader meets parts before their instances. Walked
   // with a stack of its own: trees read from files may nest deeper than the call stack allows.
