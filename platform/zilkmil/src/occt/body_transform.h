@@ -1,0 +1,24 @@
+// Rigid motions and uniform scalings of bodies.
+#pragma once
+
+#include "occt/body_data.h"
+#include "occt/body_result.h"
+#include "occt/status.h"
+
+namespace zilkmil {
+namespace occt {
+
+// p' = M p + t, row-major: matrix[r][0..2] is row r of M, matrix[r][3] is t[r]. M must be a
+// rotation (or reflection) times a uniform positive scale.
+struct Transform3 {
+  double matrix[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+};
+
+// Transforms a copy of the body; every entity keeps its tag. A reflection turns faces and loops
+// so that the result is a valid body again. Tolerances scale with the body (listed as widened
+// when the scale is above 1). Shears and non-uniform scales answer kBadTransform.
+[[nodiscard]] Status TransformBody(const BodyData& body, const Transform3& transform,
+                                   BodyResult& outcome);
+
+}  // namespace occt
+}  // namespace zilkmil

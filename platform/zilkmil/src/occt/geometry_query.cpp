@@ -1,0 +1,441 @@
+// Inversion, distances, lengths, iso curves, pcurves and intersections.
+#include "occt/geometry_query.h"
+
+#include <BRepIntCurveSurface_Inter.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GeomAPI_ExtremaCurveCurve.hxx>
+#include <GeomAPI_ExtremaCurveSurface.hxx>
+#include <GeomAPI_ExtremaSurfaceSurface.hxx>
+#include <GeomAPI_IntSS.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <GeomProjLib.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <Precision.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <algorithm>
+#include <cmath>
+
+#include "occt/blend_surface.h"
+#include "occt/curve_geom.h"
+#include "occt/guard.h"
+#include "occt/pcurve_geom.h"
+#include "occt/shape_convert.h"
+#include "occt/surface_geom.h"
+
+namespace zilkmil {
+namespace occt {
+namespace {
+
+gp_Pnt G(const Point3& p) {
+  return gp_Pnt(p.x, p.y, p.z);
+}
+Point3 P(const gp_Pnt& p) {
+  return {p.X(), p.Y(), p.Z()};
+}
+bool Finite(const Point3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Closed-form geometry against infinite curves and surfaces: the engine's extrema need bounds.
+bool Infinite(const Handle(Geom_Curve) & c) {
+  return Precision::IsInfinite(c->FirstParameter()) || Precision::IsInfinite(c->LastParameter());
+}
+
+// Inversion on a blend: start from the stored approximation (which follows the blend's own
+// parameters), then Gauss-Newton steps on our evaluator.
+Status InvertOnBlend(const SurfaceGeom& surface, const gp_Pnt& target, double& u_out,
+                     double& v_out) {
+  const BlendRecord& blend = *surface.Blend();
+  GeomAPI_ProjectPointOnSurf start(target, surface.Surface());
+  if (start.NbPoints() == 0) return Status::kNoSolution;
+  double u = 0.0;
+  double v = 0.0;
+  start.LowerDistanceParameters(u, v);
+  for (int iteration = 0; iteration < 20; ++iteration) {
+    u = std::clamp(u, blend.u_low, blend.u_high);
+    v = std::clamp(v, 0.0, 1.0);
+    std::vector<Point3> d;
+    const Status status = EvaluateBlendDerivatives(blend, u, v, 1, 1, d);
+    if (status != Status::kOk) return status;
+    const gp_Vec r(G(d[0]), target);
+    const gp_Vec su(d[1].x, d[1].y, d[1].z);
+    const gp_Vec sv(d[2].x, d[2].y, d[2].z);
+    const double a = su.Dot(su), b = su.Dot(sv), c = sv.Dot(sv);
+    const double det = a * c - b * b;
+    if (!(std::abs(det) > 1e-30)) break;
+    const double du = (c * r.Dot(su) - b * r.Dot(sv)) / det;
+    const double dv = (a * r.Dot(sv) - b * r.Dot(su)) / det;
+    u += du;
+    v += dv;
+    if (std::abs(du) < 1e-13 * std::max(1.0, std::abs(u)) && std::abs(dv) < 1e-13) break;
+  }
+  u_out = std::clamp(u, blend.u_low, blend.u_high);
+  v_out = std::clamp(v, 0.0, 1.0);
+  return Status::kOk;
+}
+
+}  // namespace
+
+Status InvertOnCurve(const CurveGeom& curve, const Point3& position, double& t) {
+  if (!Finite(position)) return Status::kBadArgument;
+  return Guarded([&]() {
+    GeomAPI_ProjectPointOnCurve projector(G(position), curve.Curve());
+    if (projector.NbPoints() == 0) return Status::kNoSolution;
+    t = projector.LowerDistanceParameter();
+    return Status::kOk;
+  });
+}
+
+Status InvertOnSurface(const SurfaceGeom& surface, const Point3& position, double& u, double& v) {
+  if (!Finite(position)) return Status::kBadArgument;
+  if (surface.IsBlend())
+    return Guarded([&]() { return InvertOnBlend(surface, G(position), u, v); });
+  return Guarded([&]() {
+    GeomAPI_ProjectPointOnSurf projector(G(position), surface.Surface());
+    if (projector.NbPoints() == 0) return Status::kNoSolution;
+    double pu = 0.0;
+    double pv = 0.0;
+    projector.LowerDistanceParameters(pu, pv);
+    u = pu;
+    v = pv;
+    return Status::kOk;
+  });
+}
+
+Status PointToCurveDistance(const Point3& point, const CurveGeom& curve, DistanceReport& report) {
+  if (!Finite(point)) return Status::kBadArgument;
+  return Guarded([&]() {
+    GeomAPI_ProjectPointOnCurve projector(G(point), curve.Curve());
+    if (projector.NbPoints() == 0) return Status::kNoSolution;
+    DistanceReport r;
+    r.distance = projector.LowerDistance();
+    r.end[0].position = point;
+    r.end[1].position = P(projector.NearestPoint());
+    r.end[1].parameter[0] = projector.LowerDistanceParameter();
+    report = r;
+    return Status::kOk;
+  });
+}
+
+Status PointToSurfaceDistance(const Point3& point, const SurfaceGeom& surface,
+                              DistanceReport& report) {
+  if (!Finite(point)) return Status::kBadArgument;
+  if (surface.IsBlend()) {
+    return Guarded([&]() {
+      double u = 0.0;
+      double v = 0.0;
+      Status status = InvertOnBlend(surface, G(point), u, v);
+      if (status != Status::kOk) return status;
+      Point3 foot;
+      status = EvaluateBlend(*surface.Blend(), u, v, foot);
+      if (status != Status::kOk) return status;
+      DistanceReport r;
+      r.distance = G(point).Distance(G(foot));
+      r.end[0].position = point;
+      r.end[1].position = foot;
+      r.end[1].parameter[0] = u;
+      r.end[1].parameter[1] = v;
+      report = r;
+      return Status::kOk;
+    });
+  }
+  return Guarded([&]() {
+    GeomAPI_ProjectPointOnSurf projector(G(point), surface.Surface());
+    if (projector.NbPoints() == 0) return Status::kNoSolution;
+    DistanceReport r;
+    r.distance = projector.LowerDistance();
+    r.end[0].position = point;
+    r.end[1].position = P(projector.NearestPoint());
+    projector.LowerDistanceParameters(r.end[1].parameter[0], r.end[1].parameter[1]);
+    report = r;
+    return Status::kOk;
+  });
+}
+
+Status CurveToCurveDistance(const CurveGeom& a, const CurveGeom& b, DistanceReport& report) {
+  return Guarded([&]() {
+    GeomAPI_ExtremaCurveCurve extrema(a.Curve(), b.Curve());
+    DistanceReport r;
+    if (extrema.NbExtrema() == 0) {
+      if (extrema.Extrema().IsParallel()) {
+        // Parallel curves: every point is nearest; measure from the first one's start.
+        GeomAPI_ProjectPointOnCurve projector;
+        const double t = Infinite(a.Curve()) ? 0.0 : a.Curve()->FirstParameter();
+        projector.Init(a.Curve()->Value(t), b.Curve());
+        if (projector.NbPoints() == 0) return Status::kNoSolution;
+        r.distance = projector.LowerDistance();
+        r.end[0].position = P(a.Curve()->Value(t));
+        r.end[0].parameter[0] = t;
+        r.end[1].position = P(projector.NearestPoint());
+        r.end[1].parameter[0] = projector.LowerDistanceParameter();
+        report = r;
+        return Status::kOk;
+      }
+      return Status::kNoSolution;
+    }
+    gp_Pnt p1, p2;
+    extrema.NearestPoints(p1, p2);
+    double t1 = 0.0;
+    double t2 = 0.0;
+    extrema.LowerDistanceParameters(t1, t2);
+    r.distance = extrema.LowerDistance();
+    r.end[0].position = P(p1);
+    r.end[0].parameter[0] = t1;
+    r.end[1].position = P(p2);
+    r.end[1].parameter[0] = t2;
+    report = r;
+    return Status::kOk;
+  });
+}
+
+Status CurveToSurfaceDistance(const CurveGeom& curve, const SurfaceGeom& surface,
+                              DistanceReport& report) {
+  if (surface.IsBlend()) return Status::kNotImplemented;
+  return Guarded([&]() {
+    GeomAPI_ExtremaCurveSurface extrema(curve.Curve(), surface.Surface());
+    if (extrema.NbExtrema() == 0) return Status::kNoSolution;
+    DistanceReport r;
+    gp_Pnt p1, p2;
+    extrema.NearestPoints(p1, p2);
+    double t = 0.0;
+    double u = 0.0;
+    double v = 0.0;
+    extrema.LowerDistanceParameters(t, u, v);
+    r.distance = extrema.LowerDistance();
+    r.end[0].position = P(p1);
+    r.end[0].parameter[0] = t;
+    r.end[1].position = P(p2);
+    r.end[1].parameter[0] = u;
+    r.end[1].parameter[1] = v;
+    report = r;
+    return Status::kOk;
+  });
+}
+
+Status SurfaceToSurfaceDistance(const SurfaceGeom& a, const SurfaceGeom& b,
+                                DistanceReport& report) {
+  if (a.IsBlend() || b.IsBlend()) return Status::kNotImplemented;
+  return Guarded([&]() {
+    double au0, au1, av0, av1, bu0, bu1, bv0, bv1;
+    a.Surface()->Bounds(au0, au1, av0, av1);
+    b.Surface()->Bounds(bu0, bu1, bv0, bv1);
+    for (double x : {au0, au1, av0, av1, bu0, bu1, bv0, bv1}) {
+      if (Precision::IsInfinite(x)) return Status::kUnsupported;  // bound the surfaces first
+    }
+    GeomAPI_ExtremaSurfaceSurface extrema(a.Surface(), b.Surface(), au0, au1, av0, av1, bu0, bu1,
+                                          bv0, bv1);
+    if (extrema.NbExtrema() == 0) return Status::kNoSolution;
+    DistanceReport r;
+    gp_Pnt p1, p2;
+    extrema.NearestPoints(p1, p2);
+    extrema.LowerDistanceParameters(r.end[0].parameter[0], r.end[0].parameter[1],
+                                    r.end[1].parameter[0], r.end[1].parameter[1]);
+    r.distance = extrema.LowerDistance();
+    r.end[0].position = P(p1);
+    r.end[1].position = P(p2);
+    report = r;
+    return Status::kOk;
+  });
+}
+
+Status CurveLength(const CurveGeom& curve, double low, double high, double& length) {
+  if (!std::isfinite(low) || !std::isfinite(high) || high < low) return Status::kBadArgument;
+  const Handle(Geom_Curve)& c = curve.Curve();
+  if (!c->IsPeriodic() && (low < c->FirstParameter() - Precision::PConfusion() ||
+                           high > c->LastParameter() + Precision::PConfusion())) {
+    return Status::kOutOfDomain;
+  }
+  return Guarded([&]() {
+    GeomAdaptor_Curve adaptor(c, low, high);
+    length = GCPnts_AbscissaPoint::Length(adaptor, low, high);
+    return Status::kOk;
+  });
+}
+
+Status PerpendicularVector(const Point3& a, const Point3& ref, Point3& perp) {
+  const gp_Vec va(a.x, a.y, a.z);
+  if (!Finite(a) || !(va.Magnitude() > gp::Resolution())) return Status::kDegenerate;
+  const gp_Dir da(va);
+  gp_Vec candidate(0, 0, 0);
+  if (Finite(ref)) {
+    const gp_Vec vr(ref.x, ref.y, ref.z);
+    candidate = vr - gp_Vec(da) * vr.Dot(gp_Vec(da));
+  }
+  if (candidate.Magnitude() <= 1.0e-9 * std::max(1.0, gp_Vec(ref.x, ref.y, ref.z).Magnitude())) {
+    // The fixed choice: the coordinate axis least aligned with a, made perpendicular.
+    const double ax = std::abs(da.X()), ay = std::abs(da.Y()), az = std::abs(da.Z());
+    const gp_Vec axis =
+        (ax <= ay && ax <= az) ? gp_Vec(1, 0, 0) : (ay <= az ? gp_Vec(0, 1, 0) : gp_Vec(0, 0, 1));
+    candidate = axis - gp_Vec(da) * axis.Dot(gp_Vec(da));
+  }
+  candidate.Normalize();
+  perp = {candidate.X(), candidate.Y(), candidate.Z()};
+  return Status::kOk;
+}
+
+Status IsoCurve(const SurfaceGeom& surface, bool along_u, double param, CurveRef& curve) {
+  if (!std::isfinite(param)) return Status::kBadArgument;
+  if (surface.IsBlend()) return Status::kNotImplemented;
+  const Handle(Geom_Surface)& s = surface.Surface();
+  double u0, u1, v0, v1;
+  s->Bounds(u0, u1, v0, v1);
+  const double tol = Precision::PConfusion();
+  if (along_u && !s->IsUPeriodic() && (param < u0 - tol || param > u1 + tol))
+    return Status::kOutOfDomain;
+  if (!along_u && !s->IsVPeriodic() && (param < v0 - tol || param > v1 + tol))
+    return Status::kOutOfDomain;
+  return Guarded([&]() {
+    Handle(Geom_Curve) iso = along_u ? s->UIso(param) : s->VIso(param);
+    if (iso.IsNull()) return Status::kAlgorithmFailed;
+    curve = CurveGeom::Make(iso);
+    return Status::kOk;
+  });
+}
+
+Status PCurveFromCurve(const CurveGeom& curve, double low, double high, const SurfaceGeom& surface,
+                       double tolerance, PCurveRef& pcurve, double& achieved) {
+  if (!(high > low) || tolerance < 0.0) return Status::kBadArgument;
+  if (surface.IsBlend()) return Status::kNotImplemented;
+  const double tol = tolerance > 0.0 ? tolerance : kDefaultTolerance;
+  return Guarded([&]() {
+    double reached = tol;
+    Handle(Geom2d_Curve) c2d =
+        GeomProjLib::Curve2d(curve.Curve(), low, high, surface.Surface(), reached);
+    if (c2d.IsNull()) return Status::kAlgorithmFailed;
+    // The projection reports what it reached; sample to be sure the curve lies on the surface.
+    double gap = 0.0;
+    constexpr int kSamples = 32;
+    for (int i = 0; i <= kSamples; ++i) {
+      const double t = low + (high - low) * i / kSamples;
+      const gp_Pnt2d uv = c2d->Value(t);
+      gap =
+          std::max(gap, curve.Curve()->Value(t).Distance(surface.Surface()->Value(uv.X(), uv.Y())));
+    }
+    const double worst = std::max(gap, reached);
+    if (worst > tol * 1.001 && gap > tol) return Status::kToleranceNotMet;
+    pcurve = PCurveGeom::Make(c2d);
+    achieved = std::max(gap, std::min(reached, tol));
+    return Status::kOk;
+  });
+}
+
+Status IntersectCurves(const CurveGeom& a, double a_low, double a_high, const CurveGeom& b,
+                       double b_low, double b_high, double tolerance,
+                       std::vector<CurvePointHit>& hits) {
+  if (!(a_high > a_low) || !(b_high > b_low) || tolerance < 0.0) return Status::kBadArgument;
+  const double tol = tolerance > 0.0 ? tolerance : kDefaultTolerance;
+  return Guarded([&]() {
+    GeomAPI_ExtremaCurveCurve extrema(a.Curve(), b.Curve(), a_low, a_high, b_low, b_high);
+    std::vector<CurvePointHit> out;
+    if (extrema.NbExtrema() == 0 && extrema.Extrema().IsParallel()) {
+      if (extrema.Extrema().SquareDistance(1) <= tol * tol) {
+        // Overlapping curves: the ends of the overlap.
+        for (double t : {a_low, a_high}) {
+          GeomAPI_ProjectPointOnCurve projector(a.Curve()->Value(t), b.Curve(), b_low, b_high);
+          if (projector.NbPoints() > 0 && projector.LowerDistance() <= tol) {
+            out.push_back({P(a.Curve()->Value(t)), t, projector.LowerDistanceParameter(),
+                           IntersectionKind::kCoincident});
+          }
+        }
+      }
+      hits = std::move(out);
+      return Status::kOk;
+    }
+    for (int i = 1; i <= extrema.NbExtrema(); ++i) {
+      if (extrema.Distance(i) > tol) continue;
+      double t1 = 0.0;
+      double t2 = 0.0;
+      extrema.Parameters(i, t1, t2);
+      gp_Pnt p1, p2;
+      extrema.Points(i, p1, p2);
+      // Tangent when the curves run parallel there.
+      gp_Pnt q;
+      gp_Vec d1, d2;
+      a.Curve()->D1(t1, q, d1);
+      b.Curve()->D1(t2, q, d2);
+      IntersectionKind kind = IntersectionKind::kCrossing;
+      if (d1.Magnitude() > gp::Resolution() && d2.Magnitude() > gp::Resolution() &&
+          d1.IsParallel(d2, 1.0e-6)) {
+        kind = IntersectionKind::kTangent;
+      }
+      const gp_Pnt mid((p1.XYZ() + p2.XYZ()) * 0.5);
+      bool duplicate = false;
+      for (const CurvePointHit& h : out) duplicate |= G(h.position).Distance(mid) <= tol;
+      if (!duplicate) out.push_back({P(mid), t1, t2, kind});
+    }
+    std::sort(out.begin(), out.end(), [](const CurvePointHit& x, const CurvePointHit& y) {
+      return x.parameter_1 < y.parameter_1;
+    });
+    hits = std::move(out);
+    return Status::kOk;
+  });
+}
+
+Status IntersectSurfaces(const SurfaceGeom& a, const SurfaceGeom& b, double tolerance,
+                         SurfaceHits& hits) {
+  if (tolerance < 0.0) return Status::kBadArgument;
+  if (a.IsBlend() || b.IsBlend()) return Status::kNotImplemented;
+  const double tol = tolerance > 0.0 ? tolerance : kDefaultTolerance;
+  return Guarded([&]() {
+    GeomAPI_IntSS inter(a.Surface(), b.Surface(), tol);
+    if (!inter.IsDone()) return Status::kAlgorithmFailed;
+    SurfaceHits out;
+    for (int i = 1; i <= inter.NbLines(); ++i) {
+      Handle(Geom_Curve) c = inter.Line(i);
+      if (c.IsNull()) continue;
+      out.curves.push_back(CurveGeom::Make(c));
+      out.low.push_back(c->FirstParameter());
+      out.high.push_back(c->LastParameter());
+    }
+    hits = std::move(out);
+    return Status::kOk;
+  });
+}
+
+Status IntersectFaceWithCurve(const BodyData& body, int face_index, const CurveGeom& curve,
+                              double low, double high, std::vector<CurvePointHit>& hits) {
+  if (face_index < 0 || face_index >= static_cast<int>(body.faces.size()) || !(high > low)) {
+    return Status::kBadArgument;
+  }
+  TopoDS_Shape shape;
+  ShapeTagMap tags;
+  Status status = BodyToShape(body, shape, tags);
+  if (status != Status::kOk) return status;
+  return Guarded([&]() {
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    // Faces are built in record order, so the index map follows the record where tags are 0.
+    TopoDS_Face face;
+    const int tag = body.faces[static_cast<size_t>(face_index)].tag;
+    for (int i = 1; i <= faces.Extent() && face.IsNull(); ++i) {
+      if (tag != 0 ? tags.Find(faces(i)) == tag : i - 1 == face_index)
+        face = TopoDS::Face(faces(i));
+    }
+    if (face.IsNull()) return Status::kBadArgument;
+    BRepIntCurveSurface_Inter inter;
+    GeomAdaptor_Curve adaptor(curve.Curve(), low, high);
+    inter.Init(face, adaptor, Precision::Confusion());
+    std::vector<CurvePointHit> out;
+    for (; inter.More(); inter.Next()) {
+      CurvePointHit h;
+      h.position = P(inter.Pnt());
+      h.parameter_1 = inter.W();
+      h.kind = inter.Transition() == IntCurveSurface_Tangent ? IntersectionKind::kTangent
+                                                             : IntersectionKind::kCrossing;
+      out.push_back(h);
+    }
+    std::sort(out.begin(), out.end(), [](const CurvePointHit& x, const CurvePointHit& y) {
+      return x.parameter_1 < y.parameter_1;
+    });
+    hits = std::move(out);
+    return Status::kOk;
+  });
+}
+
+}  // namespace occt
+}  // namespace zilkmil

@@ -1,0 +1,362 @@
+// Geometry services on real curves and surfaces: evaluation, inversion, distances, conversion to
+// B-splines (offsets approximated within their stated error), tangent breaks, lofts, pcurves,
+// intersections and our own geometry checks.
+#include <gtest/gtest.h>
+
+#include <GC_MakeSegment.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_OffsetSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <cmath>
+
+#include "occt/curve_geom.h"
+#include "occt/geometry_bspline.h"
+#include "occt/geometry_check.h"
+#include "occt/geometry_eval.h"
+#include "occt/geometry_query.h"
+#include "occt/pcurve_geom.h"
+#include "occt/surface_geom.h"
+#include "occt_fixtures.h"
+
+namespace zilkmil {
+namespace occt {
+namespace {
+
+// A doubly curved bicubic B-spline patch over [0, 1] x [0, 1], 10 x 10.
+Handle(Geom_BSplineSurface) Dome() {
+  TColgp_Array2OfPnt poles(1, 4, 1, 4);
+  for (int i = 1; i <= 4; ++i) {
+    for (int j = 1; j <= 4; ++j) {
+      const double x = (i - 1) * 10.0 / 3, y = (j - 1) * 10.0 / 3;
+      poles(i, j) = gp_Pnt(x, y, 2.0 - 0.05 * ((x - 5) * (x - 5) + (y - 5) * (y - 5)));
+    }
+  }
+  TColStd_Array1OfReal knots(1, 2);
+  knots(1) = 0;
+  knots(2) = 1;
+  TColStd_Array1OfInteger mults(1, 2);
+  mults.Init(4);
+  return new Geom_BSplineSurface(poles, knots, knots, mults, mults, 3, 3);
+}
+
+// A polyline-like degree-1 B-spline with a kink at t = 1.
+Handle(Geom_BSplineCurve) Kinked() {
+  TColgp_Array1OfPnt poles(1, 3);
+  poles(1) = gp_Pnt(0, 0, 0);
+  poles(2) = gp_Pnt(1, 0, 0);
+  poles(3) = gp_Pnt(1, 1, 0);
+  TColStd_Array1OfReal knots(1, 3);
+  knots(1) = 0;
+  knots(2) = 1;
+  knots(3) = 2;
+  TColStd_Array1OfInteger mults(1, 3);
+  mults(1) = 2;
+  mults(2) = 1;
+  mults(3) = 2;
+  return new Geom_BSplineCurve(poles, knots, mults, 1);
+}
+
+TEST(GeometryEval, CircleDerivativesNormalsAndCurvature) {
+  const CurveGeom circle(new Geom_Circle(gp::XOY(), 2.0));
+  std::vector<Point3> r;
+  ASSERT_EQ(EvaluateCurve(circle, M_PI / 2, 2, r), Status::kOk);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_NEAR(r[0].y, 2.0, 1e-15);
+  EXPECT_NEAR(r[1].x, -2.0, 1e-15);  // first derivative
+  EXPECT_NEAR(r[2].y, -2.0, 1e-15);  // second derivative
+  double k = 0.0;
+  ASSERT_EQ(EvaluateCurveCurvature(circle, 1.0, k), Status::kOk);
+  EXPECT_NEAR(k, 0.5, 1e-12);
+  ParamRange range;
+  ASSERT_EQ(CurveRange(circle, range), Status::kOk);
+  EXPECT_TRUE(range.periodic);
+  EXPECT_NEAR(range.period, 2 * M_PI, 1e-15);
+  EXPECT_EQ(EvaluateCurve(circle, 0.0, 7, r), Status::kBadArgument);
+}
+
+TEST(GeometryEval, SphereNormalCurvatureAndPole) {
+  const SurfaceGeom sphere(new Geom_SphericalSurface(gp_Ax3(gp::XOY()), 4.0));
+  Point3 n;
+  ASSERT_EQ(SurfaceNormal(sphere, 0.0, 0.0, n), Status::kOk);
+  EXPECT_NEAR(n.x, 1.0, 1e-12);
+  // At the pole du vanishes, yet the normal is the axis: the engine finds it from higher
+  // derivatives.
+  ASSERT_EQ(SurfaceNormal(sphere, 0.0, M_PI / 2, n), Status::kOk);
+  EXPECT_NEAR(n.z, 1.0, 1e-9);
+  SurfaceCurvature c;
+  ASSERT_EQ(EvaluateSurfaceCurvature(sphere, 0.3, 0.2, c), Status::kOk);
+  EXPECT_NEAR(std::abs(c.curvature_1), 0.25, 1e-12);
+  EXPECT_NEAR(std::abs(c.curvature_2), 0.25, 1e-12);
+  std::vector<Point3> d;
+  ASSERT_EQ(EvaluateSurface(sphere, 0.0, 0.0, 1, 1, false, d), Status::kOk);
+  ASSERT_EQ(d.size(), 4u);
+  EXPECT_NEAR(d[1].y, 4.0, 1e-12);  // d/du at (0, 0)
+  EXPECT_NEAR(d[2].z, 4.0, 1e-12);  // d/dv at (0, 0)
+  EXPECT_EQ(EvaluateSurface(sphere, 0.0, 3.0, 0, 0, false, d), Status::kOutOfDomain);
+}
+
+TEST(GeometryEval, BoxesCoverTheGeometry) {
+  const SurfaceGeom dome(Dome());
+  Box3 box;
+  ASSERT_EQ(SurfaceBox(dome, 0.0, 1.0, 0.0, 1.0, box), Status::kOk);
+  EXPECT_LE(box.low.x, 1e-9);
+  EXPECT_GE(box.high.x, 10.0 - 1e-9);
+  ASSERT_EQ(SurfaceBox(dome, 0.0, 0.5, 0.0, 0.5, box), Status::kOk);
+  EXPECT_LT(box.high.x, 6.0);
+  EXPECT_EQ(SurfaceBox(dome, 0.0, 2.0, 0.0, 1.0, box), Status::kSpanTooLarge);
+  const CurveGeom line(new Geom_Line(gp::OX()));
+  EXPECT_EQ(CurveBox(line, 0.0, 3.0, box), Status::kOk);
+  EXPECT_NEAR(box.high.x, 3.0, 1e-6);
+}
+
+TEST(GeometryQuery, InversionDistanceLengthAndPerpendicular) {
+  const SurfaceGeom dome(Dome());
+  const gp_Pnt p = dome.Surface()->Value(0.3, 0.7);
+  double u = 0, v = 0;
+  ASSERT_EQ(InvertOnSurface(dome, {p.X(), p.Y(), p.Z()}, u, v), Status::kOk);
+  EXPECT_NEAR(u, 0.3, 1e-7);
+  EXPECT_NEAR(v, 0.7, 1e-7);
+  const CurveGeom circle(new Geom_Circle(gp::XOY(), 2.0));
+  double t = 0;
+  ASSERT_EQ(InvertOnCurve(circle, {0, 5, 0}, t), Status::kOk);
+  EXPECT_NEAR(t, M_PI / 2, 1e-9);
+  DistanceReport report;
+  ASSERT_EQ(PointToCurveDistance({0, 5, 0}, circle, report), Status::kOk);
+  EXPECT_NEAR(report.distance, 3.0, 1e-9);
+  const CurveGeom line(new Geom_Line(gp_Ax1(gp_Pnt(0, 0, 1), gp::DX())));
+  ASSERT_EQ(CurveToCurveDistance(circle, line, report), Status::kOk);
+  EXPECT_NEAR(report.distance, 1.0, 1e-9);
+  double length = 0;
+  ASSERT_EQ(CurveLength(circle, 0.0, M_PI, length), Status::kOk);
+  EXPECT_NEAR(length, 2 * M_PI, 1e-9);
+  Point3 perp;
+  ASSERT_EQ(PerpendicularVector({0, 0, 2}, {1, 0, 1}, perp), Status::kOk);
+  EXPECT_NEAR(perp.x, 1.0, 1e-15);
+  ASSERT_EQ(PerpendicularVector({0, 0, 2}, {0, 0, 1}, perp), Status::kOk);
+  EXPECT_NEAR(perp.z, 0.0, 1e-15);
+  EXPECT_NEAR(std::hypot(perp.x, perp.y), 1.0, 1e-15);
+  EXPECT_EQ(PerpendicularVector({0, 0, 0}, {1, 0, 0}, perp), Status::kDegenerate);
+}
+
+// The offset of a doubly curved B-spline has no exact B-spline form: it is approximated, never
+// replaced by its base, and the stated error holds at sample points.
+TEST(GeometryBSpline, OffsetSurfaceConvertsWithinItsStatedError) {
+  const Handle(Geom_OffsetSurface) offset = new Geom_OffsetSurface(Dome(), 1.5);
+  const SurfaceGeom surface{Handle(Geom_Surface)(offset)};
+  SurfaceRef converted;
+  BSplineConversion report;
+  const double tolerance = 1e-5;
+  ASSERT_EQ(ConvertSurfaceToBSpline(surface, 0, 1, 0, 1, false, tolerance, converted, report),
+            Status::kOk);
+  EXPECT_FALSE(report.exact);
+  EXPECT_LE(report.error, tolerance);
+  double worst = 0.0;
+  double from_base = 0.0;
+  for (int i = 0; i <= 20; ++i) {
+    for (int j = 0; j <= 20; ++j) {
+      const gp_Pnt p = offset->Value(i / 20.0, j / 20.0);
+      GeomAPI_ProjectPointOnSurf projector(p, converted->Surface());
+      ASSERT_GT(projector.NbPoints(), 0);
+      worst = std::max(worst, projector.LowerDistance());
+      GeomAPI_ProjectPointOnSurf to_base(converted->Surface()->Value(i / 20.0, j / 20.0), Dome());
+      from_base = std::max(from_base, to_base.LowerDistance());
+    }
+  }
+  EXPECT_LE(worst, tolerance);
+  EXPECT_NEAR(from_base, 1.5, 1e-3);  // it is the offset, not the base
+}
+
+TEST(GeometryBSpline, ExactConversionsAndRefusals) {
+  const SurfaceGeom cylinder(new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), 3.0));
+  SurfaceRef converted;
+  BSplineConversion report;
+  ASSERT_EQ(ConvertSurfaceToBSpline(cylinder, 0, M_PI, 0, 5, false, 1e-6, converted, report),
+            Status::kOk);
+  EXPECT_TRUE(report.exact);
+  ASSERT_EQ(ConvertSurfaceToBSpline(cylinder, 0, M_PI, 0, 5, true, 1e-5, converted, report),
+            Status::kOk);
+  EXPECT_FALSE(report.exact);  // non-rational asked: approximated
+  auto b = Handle(Geom_BSplineSurface)::DownCast(converted->Surface());
+  ASSERT_FALSE(b.IsNull());
+  EXPECT_FALSE(b->IsURational() || b->IsVRational());
+  const SurfaceGeom dome(Dome());
+  EXPECT_EQ(ConvertSurfaceToBSpline(dome, 0, 2, 0, 1, false, 1e-6, converted, report),
+            Status::kSpanTooLarge);
+  CurveRef bcurve;
+  const CurveGeom circle(new Geom_Circle(gp::XOY(), 2.0));
+  ASSERT_EQ(ConvertCurveToBSpline(circle, 0.0, 1.0, 1e-7, bcurve, report), Status::kOk);
+  EXPECT_TRUE(report.exact);
+  EXPECT_LT(
+      bcurve->Curve()->Value(bcurve->Curve()->LastParameter()).Distance(circle.Curve()->Value(1.0)),
+      1e-12);
+}
+
+TEST(GeometryBSpline, TangentBreaksOfCurvesAndSurfaces) {
+  std::vector<double> breaks;
+  ASSERT_EQ(FindG1BreaksOnCurve(CurveGeom(Kinked()), breaks), Status::kOk);
+  ASSERT_EQ(breaks.size(), 1u);
+  EXPECT_DOUBLE_EQ(breaks[0], 1.0);
+  ASSERT_EQ(FindG1BreaksOnCurve(
+                CurveGeom(Handle(Geom_Curve)(new Geom_TrimmedCurve(Kinked(), 0.2, 1.8))), breaks),
+            Status::kOk);
+  EXPECT_EQ(breaks.size(), 1u);
+  EXPECT_EQ(FindG1BreaksOnCurve(CurveGeom(new Geom_Circle(gp::XOY(), 1)), breaks),
+            Status::kUnsupported);
+  std::vector<double> u, v;
+  ASSERT_EQ(FindG1BreaksOnSurface(SurfaceGeom(Dome()), u, v), Status::kOk);
+  EXPECT_TRUE(u.empty() && v.empty());
+}
+
+TEST(GeometryBSpline, LoftThroughSections) {
+  std::vector<CurveRef> sections;
+  for (int k = 0; k < 3; ++k) {
+    Handle(Geom_TrimmedCurve) arc = new Geom_TrimmedCurve(
+        new Geom_Circle(gp_Ax2(gp_Pnt(0, 0, 5.0 * k), gp::DZ()), 2.0 + k), 0.0, M_PI);
+    CurveRef b;
+    BSplineConversion report;
+    ASSERT_EQ(ConvertCurveToBSpline(CurveGeom(arc), 0.0, M_PI, 1e-7, b, report), Status::kOk);
+    sections.push_back(b);
+  }
+  SurfaceRef loft;
+  ASSERT_EQ(LoftCurves(sections, 3, false, loft), Status::kOk);
+  // Every section lies on the loft.
+  for (int k = 0; k < 3; ++k) {
+    const gp_Pnt p = sections[static_cast<size_t>(k)]->Curve()->Value(0.5);
+    GeomAPI_ProjectPointOnSurf projector(p, loft->Surface());
+    ASSERT_GT(projector.NbPoints(), 0);
+    EXPECT_LT(projector.LowerDistance(), 1e-6);
+  }
+  EXPECT_EQ(LoftCurves({sections[0]}, 3, false, loft), Status::kBadArgument);
+}
+
+TEST(GeometryQuery, PCurveOfACurveOnTheSurfaceAndOfOneOff) {
+  const SurfaceGeom cylinder(new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), 3.0));
+  const CurveGeom on(new Geom_Circle(gp_Ax2(gp_Pnt(0, 0, 2), gp::DZ()), 3.0));
+  PCurveRef pcurve;
+  double achieved = 0.0;
+  ASSERT_EQ(PCurveFromCurve(on, 0.0, M_PI, cylinder, 1e-7, pcurve, achieved), Status::kOk);
+  EXPECT_LE(achieved, 1e-7);
+  EXPECT_NEAR(pcurve->Curve()->Value(1.0).Y(), 2.0, 1e-7);
+  const CurveGeom off(new Geom_Circle(gp_Ax2(gp_Pnt(0, 0, 2), gp::DZ()), 4.0));
+  EXPECT_EQ(PCurveFromCurve(off, 0.0, M_PI, cylinder, 1e-7, pcurve, achieved),
+            Status::kToleranceNotMet);
+}
+
+TEST(GeometryQuery, IntersectionsOfCurvesSurfacesAndFaces) {
+  const CurveGeom circle(new Geom_Circle(gp::XOY(), 2.0));
+  const CurveGeom line(new Geom_Line(gp::OX()));
+  std::vector<CurvePointHit> hits;
+  ASSERT_EQ(IntersectCurves(circle, 0, 2 * M_PI, line, -10, 10, 0, hits), Status::kOk);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_NEAR(std::abs(hits[0].position.x), 2.0, 1e-9);
+  const SurfaceGeom plane(new Geom_Plane(gp_Pnt(0, 0, 1), gp::DZ()));
+  const SurfaceGeom cylinder(new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), 3.0));
+  SurfaceHits surface_hits;
+  ASSERT_EQ(IntersectSurfaces(plane, cylinder, 0, surface_hits), Status::kOk);
+  ASSERT_EQ(surface_hits.curves.size(), 1u);
+  EXPECT_NEAR(surface_hits.curves[0]->Curve()->Value(surface_hits.low[0]).Z(), 1.0, 1e-9);
+  int next = 1;
+  const BodyData box = testing_fixtures::Box(0, 0, 0, 10, 10, 10, next);
+  const CurveGeom vertical(new Geom_Line(gp_Ax1(gp_Pnt(3, 4, -5), gp::DZ())));
+  int crossings = 0;
+  for (int f = 0; f < static_cast<int>(box.faces.size()); ++f) {
+    ASSERT_EQ(IntersectFaceWithCurve(box, f, vertical, 0.0, 30.0, hits), Status::kOk);
+    crossings += static_cast<int>(hits.size());
+  }
+  EXPECT_EQ(crossings, 2);  // in through the bottom, out through the top
+}
+
+struct CurveCheckCase {
+  const char* name;
+  Handle(Geom_Curve) (*make)();
+  bool self_intersection;
+  FaultKind expected;  // kCheckFailed: no fault expected
+};
+
+class GeometryCheckCurves : public ::testing::TestWithParam<CurveCheckCase> {};
+
+TEST_P(GeometryCheckCurves, ReportTheFaultAtItsPlace) {
+  const CurveCheckCase& c = GetParam();
+  GeometryCheckOptions options;
+  options.self_intersection = c.self_intersection;
+  std::vector<Fault> faults;
+  ASSERT_EQ(CheckCurve(CurveGeom(c.make()), options, faults), Status::kOk);
+  if (c.expected == FaultKind::kCheckFailed) {
+    EXPECT_TRUE(faults.empty());
+  } else {
+    bool found = false;
+    for (const Fault& f : faults) found |= f.kind == c.expected;
+    EXPECT_TRUE(found);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GeometryCheckCurves,
+    ::testing::Values(
+        CurveCheckCase{"CleanCircle",
+                       [] { return Handle(Geom_Curve)(new Geom_Circle(gp::XOY(), 1)); }, true,
+                       FaultKind::kCheckFailed},
+        CurveCheckCase{"Kink", [] { return Handle(Geom_Curve)(Kinked()); }, false,
+                       FaultKind::kDiscontinuity},
+        CurveCheckCase{"Collapsed",
+                       [] {
+                         TColgp_Array1OfPnt poles(1, 2);
+                         poles.Init(gp_Pnt(1, 1, 1));
+                         TColStd_Array1OfReal knots(1, 2);
+                         knots(1) = 0;
+                         knots(2) = 1;
+                         TColStd_Array1OfInteger mults(1, 2);
+                         mults.Init(2);
+                         return Handle(Geom_Curve)(new Geom_BSplineCurve(poles, knots, mults, 1));
+                       },
+                       false, FaultKind::kGeomDegenerate},
+        CurveCheckCase{"Figure8",
+                       [] {
+                         TColgp_Array1OfPnt poles(1, 5);
+                         poles(1) = gp_Pnt(0, 0, 0);
+                         poles(2) = gp_Pnt(2, 2, 0);
+                         poles(3) = gp_Pnt(2, 0, 0);
+                         poles(4) = gp_Pnt(0, 2, 0);
+                         poles(5) = gp_Pnt(-1, 3, 0);
+                         TColStd_Array1OfReal knots(1, 5);
+                         TColStd_Array1OfInteger mults(1, 5);
+                         for (int i = 1; i <= 5; ++i) {
+                           knots(i) = i;
+                           mults(i) = 1;
+                         }
+                         mults(1) = mults(5) = 2;
+                         return Handle(Geom_Curve)(new Geom_BSplineCurve(poles, knots, mults, 1));
+                       },
+                       true, FaultKind::kGeomSelfIntersects}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GeometryCheck, OffsetFoldingInsideASphereSelfIntersects) {
+  const Handle(Geom_SphericalSurface) sphere = new Geom_SphericalSurface(gp_Ax3(gp::XOY()), 2.0);
+  GeometryCheckOptions options;
+  options.self_intersection = true;
+  std::vector<Fault> faults;
+  ASSERT_EQ(CheckSurface(SurfaceGeom(new Geom_OffsetSurface(sphere, 1.0)), options, faults),
+            Status::kOk);
+  EXPECT_TRUE(faults.empty());
+  ASSERT_EQ(CheckSurface(SurfaceGeom(new Geom_OffsetSurface(sphere, -2.5)), options, faults),
+            Status::kOk);
+  ASSERT_FALSE(faults.empty());
+  EXPECT_EQ(faults[0].kind, FaultKind::kGeomSelfIntersects);
+  ASSERT_EQ(CheckSurface(SurfaceGeom(Dome()), options, faults), Status::kOk);
+  EXPECT_TRUE(faults.empty());
+}
+
+}  // namespace
+}  // namespace occt
+}  // namespace zilkmil
