@@ -1,0 +1,269 @@
+// Modelling algorithms through the store <-> adapter bridge, on real geometry: checks, sewing,
+// booleans, imprints and mass properties, each written back with tags kept and undone exactly
+// by a milestone goto.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "session_fixture.h"
+#include "zilkmil/zilkmil_brep.h"
+
+using namespace zilkmil;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string DataFile(const std::string& name) {
+  const std::string here = __FILE__;
+  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
+}
+std::string OcctFile(const std::string& name) {
+  return std::string(ZILK_OCCT_DATA_DIR) + "/" + name;
+}
+
+class Algorithms : public ZilkmilSession {
+ protected:
+  int Import(const std::string& path) {
+    int body = 0;
+    EXPECT_EQ(ImportBrepFile(path.c_str(), &body), kResultOk) << path;
+    return body;
+  }
+  std::vector<int> List(ZILKMILResult (*ask)(int, int*, int**), int owner) {
+    int n = 0;
+    int* tags = nullptr;
+    EXPECT_EQ(ask(owner, &n, &tags), kResultOk);
+    std::vector<int> out(tags, tags + n);
+    if (tags) {
+      EXPECT_EQ(ZILKMILArrayDelete(tags), kResultOk);
+    }
+    return out;
+  }
+  std::vector<ZILKMILCheckError> Check(int body, const ZILKMILBodyCheckOpt& options = {}) {
+    int n = -1;
+    ZILKMILCheckError* faults = nullptr;
+    EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
+    std::vector<ZILKMILCheckError> out(faults, faults + n);
+    if (faults) {
+      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+    }
+    return out;
+  }
+  // Amount, periphery and centre of one entity.
+  struct Props {
+    double amount = -1.0;
+    double periphery = -1.0;
+    ZILKMILVector centre;
+  };
+  Props MassProps(int entity) {
+    Props p;
+    ZILKMILTplgyMassPropsOpt options;
+    options.centre = 1;
+    double inertia[9];
+    double mass = 0.0;
+    EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 0.995, &options, &p.amount, &mass, &p.centre,
+                                  inertia, &p.periphery, 1),
+              kResultOk);
+    return p;
+  }
+  int Type(int body) {
+    int type = -1;
+    EXPECT_EQ(ZILKMILBodyGetType(body, &type), kResultOk);
+    return type;
+  }
+  bool Live(int tag) {
+    int c = 0;
+    return ZILKMILEntityGetClass(tag, &c) == kResultOk;
+  }
+  // The face of `body` whose centre has the largest z.
+  int TopFace(int body) {
+    int best = 0;
+    double z = -1e300;
+    for (int f : List(ZILKMILBodyGetFaces, body)) {
+      const Props p = MassProps(f);
+      if (p.centre.z > z) z = p.centre.z, best = f;
+    }
+    return best;
+  }
+};
+
+// Files of the engine's sample data: the valid one checks clean with its faces all there and the
+// engine's own mass properties; the faulty one answers fault records naming its entities.
+TEST_F(Algorithms, SampleFilesCheckedAndMeasuredInTheStore) {
+  const int bottom = Import(OcctFile("Bottom.brep"));
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, bottom).size(), 323u);
+  EXPECT_EQ(Type(bottom), kBodyTypeSolid);
+  EXPECT_TRUE(Check(bottom).empty());
+  // The engine's Gauss integration on the file's own shape (BRepGProp, volume and surface).
+  const Props p = MassProps(bottom);
+  EXPECT_NEAR(p.amount, 310018.63821060164, 310018.6 * 1e-9);
+  EXPECT_NEAR(p.periphery, 81102.112319353691, 81102.1 * 1e-9);
+  EXPECT_NEAR(p.centre.x, -65.438752550444008, 1e-7);
+  EXPECT_NEAR(p.centre.y, -154.22528960155768, 1e-7);
+  EXPECT_NEAR(p.centre.z, 4.4096901126176089, 1e-7);
+
+  const int top = Import(OcctFile("Top.brep"));
+  const std::vector<ZILKMILCheckError> faults = Check(top);
+  ASSERT_FALSE(faults.empty());
+  for (const ZILKMILCheckError& f : faults) {
+    EXPECT_GT(f.code, 0);
+    EXPECT_TRUE(f.entity == 0 || Live(f.entity)) << f.entity;
+  }
+}
+
+// Six planar sheets (the faces of a 10 mm cube, copied out) sewn with stepped tolerances close
+// into one solid: valid, volume 1000, the other sheets absorbed.
+TEST_F(Algorithms, SixFacesSewnIntoAValidSolid) {
+  const int box = Import(DataFile("box10.brep"));
+  std::vector<int> sheets;
+  for (int f : List(ZILKMILBodyGetFaces, box)) {
+    int sheet = 0;
+    ASSERT_EQ(ZILKMILFaceMakeSheetBody(1, &f, &sheet), kResultOk);
+    sheets.push_back(sheet);
+  }
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &box), kResultOk);
+  ASSERT_EQ(sheets.size(), 6u);
+
+  const double steps[] = {1e-6, 1e-5, 1e-4};
+  ZILKMILSewBodiesOpt options;
+  options.allow_disjoint = 1;
+  options.check_result = 1;
+  options.n_tolerances = 3;
+  options.tolerances = steps;
+  int n_sewn = 0, n_unsewn = 0, n_problems = 0;
+  int *sewn = nullptr, *unsewn = nullptr;
+  ZILKMILBodyProblemGroup* problems = nullptr;
+  ASSERT_EQ(ZILKMILStitchBodies(6, sheets.data(), 1e-4, &options, &n_sewn, &sewn, &n_unsewn,
+                                &unsewn, &n_problems, &problems),
+            kResultOk);
+  ASSERT_EQ(n_sewn, 1);
+  EXPECT_EQ(n_unsewn, 0);
+  const int solid = sewn[0];
+  EXPECT_EQ(solid, sheets[0]) << "the oldest sheet keeps its tag";
+  for (size_t i = 1; i < sheets.size(); ++i) EXPECT_FALSE(Live(sheets[i]));
+  EXPECT_EQ(Type(solid), kBodyTypeSolid);
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, solid).size(), 6u);
+  EXPECT_EQ(List(ZILKMILBodyGetEdges, solid).size(), 12u);
+  EXPECT_TRUE(Check(solid).empty());
+  EXPECT_NEAR(MassProps(solid).amount, 1000.0, 1e-9);
+  ZILKMILArrayDelete(sewn);
+  for (int i = 0; i < n_problems; ++i) ZILKMILArrayDelete(problems[i].entities);
+  if (problems) ZILKMILArrayDelete(problems);
+}
+
+// Booleans of the cube with a cylinder (radius 3, through it from z = -5 to 15): exact volumes,
+// valid results, the target keeping its tag, the tool absorbed.
+struct BooleanCase {
+  const char* name;
+  int function;
+  double volume;
+};
+class BooleanVolumes : public Algorithms, public ::testing::WithParamInterface<BooleanCase> {};
+
+TEST_P(BooleanVolumes, ExactVolumeAndValidResult) {
+  const int box = Import(DataFile("box10.brep"));
+  const int cylinder = Import(DataFile("cylinder_r3_h20.brep"));
+  ZILKMILBodyBooleanOpt options;
+  options.function = GetParam().function;
+  ZILKMILTplgyTrack track;
+  ZILKMILBooleanResult result;
+  ASSERT_EQ(ZILKMILBodyDoBoolean2(box, 1, &cylinder, &options, &track, &result), kResultOk);
+  EXPECT_EQ(result.status, 1);
+  ASSERT_EQ(result.n_bodies, 1);
+  EXPECT_EQ(result.bodies[0], box);
+  EXPECT_FALSE(Live(cylinder));
+  EXPECT_TRUE(Check(box).empty());
+  EXPECT_NEAR(MassProps(box).amount, GetParam().volume, GetParam().volume * 1e-9);
+  EXPECT_EQ(ZILKMILBooleanMemoryFree(&result), kResultOk);
+  EXPECT_EQ(ZILKMILTrackMemoryFree(&track), kResultOk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Algorithms, BooleanVolumes,
+    ::testing::Values(BooleanCase{"unite", kBooleanUnite, 1000.0 + 90.0 * kPi},
+                      BooleanCase{"subtract", kBooleanSubtract, 1000.0 - 90.0 * kPi},
+                      BooleanCase{"intersect", kBooleanIntersect, 90.0 * kPi}),
+    [](const ::testing::TestParamInfo<BooleanCase>& info) { return std::string(info.param.name); });
+
+// A boolean is undone exactly by going back to the milestone made before it.
+TEST_F(Algorithms, MilestoneGotoRestoresTheStoreAfterABoolean) {
+  const int box = Import(DataFile("box10.brep"));
+  const int cylinder = Import(DataFile("cylinder_r3_h20.brep"));
+  int milestone = 0;
+  ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &milestone), kResultOk);
+  const std::string before = test::DumpPartition(partition_);
+  ZILKMILBooleanResult result;
+  ASSERT_EQ(ZILKMILBodyDoBoolean2(box, 1, &cylinder, nullptr, nullptr, &result), kResultOk);
+  EXPECT_NE(test::DumpPartition(partition_), before);
+  EXPECT_EQ(ZILKMILBooleanMemoryFree(&result), kResultOk);
+  int n_new = 0, n_del = 0, n_mod = 0;
+  int *added = nullptr, *removed = nullptr, *modified = nullptr;
+  ASSERT_EQ(ZILKMILMilestoneGoto(milestone, &n_new, &added, &n_del, &removed, &n_mod, &modified),
+            kResultOk);
+  for (int* a : {added, removed, modified})
+    if (a) ZILKMILArrayDelete(a);
+  EXPECT_EQ(test::DumpPartition(partition_), before);
+  EXPECT_TRUE(Check(box).empty());
+  EXPECT_TRUE(Check(cylinder).empty());
+}
+
+// A line across the cube's top face splits it in two: the larger piece keeps the face's tag,
+// the other gets a new one, the body stays valid and the areas add up.
+TEST_F(Algorithms, ImprintedCurveSplitsAFaceKeepingTags) {
+  const int box = Import(DataFile("box10.brep"));
+  const int wire = Import(DataFile("line_on_box_top.brep"));
+  const int top = TopFace(box);
+  const std::vector<int> edges = List(ZILKMILBodyGetEdges, wire);
+  ASSERT_EQ(edges.size(), 1u);
+  int curve = 0;
+  ASSERT_EQ(ZILKMILEdgeGetCurve(edges[0], &curve), kResultOk);
+  const std::vector<int> old_faces = List(ZILKMILBodyGetFaces, box);
+
+  int n_faces = 0, n_edges = 0;
+  int *faces = nullptr, *new_edges = nullptr;
+  // The line runs from (0, 2, 10) to (10, 4, 10): parameters 0 to its length.
+  const ZILKMILDomain interval{0.0, std::sqrt(104.0)};
+  ASSERT_EQ(ZILKMILFaceImprintCurve(top, curve, interval, &n_faces, &faces, &n_edges, &new_edges),
+            kResultOk);
+  ASSERT_EQ(n_faces, 2);
+  EXPECT_EQ(n_edges, 1);
+  EXPECT_EQ(faces[0], top) << "the larger piece keeps the tag";
+  EXPECT_NE(faces[1], top);
+  EXPECT_NEAR(MassProps(faces[0]).amount, 70.0, 1e-9);
+  EXPECT_NEAR(MassProps(faces[1]).amount, 30.0, 1e-9);
+  const std::vector<int> now = List(ZILKMILBodyGetFaces, box);
+  EXPECT_EQ(now.size(), 7u);
+  for (int f : old_faces) EXPECT_TRUE(Live(f)) << "untouched faces keep their tags";
+  EXPECT_TRUE(Check(box).empty());
+  EXPECT_NEAR(MassProps(box).amount, 1000.0, 1e-9);
+  ZILKMILArrayDelete(faces);
+  ZILKMILArrayDelete(new_edges);
+}
+
+// Refusals: nothing is written and the codes say why.
+TEST_F(Algorithms, BadArgumentsAreRefusedWithoutChanges) {
+  const int box = Import(DataFile("box10.brep"));
+  const std::string before = test::DumpPartition(partition_);
+  ZILKMILBooleanResult result;
+  EXPECT_EQ(ZILKMILBodyDoBoolean2(box, 1, &box, nullptr, nullptr, &result), kResultBadArgument);
+  const int dead = 999999;
+  EXPECT_EQ(ZILKMILBodyDoBoolean2(box, 1, &dead, nullptr, nullptr, &result), kResultNotAnEntity);
+  const int edge = List(ZILKMILBodyGetEdges, box)[0];
+  double amount = 0.0;
+  EXPECT_EQ(ZILKMILGetMassProps(1, &edge, 0.995, nullptr, &amount, nullptr, nullptr, nullptr,
+                                nullptr, 0),
+            kResultWrongEntityType);
+  int n = 0;
+  ZILKMILCheckError* faults = nullptr;
+  EXPECT_EQ(ZILKMILCheckBody(dead, nullptr, &n, &faults), kResultNotAnEntity);
+  EXPECT_EQ(ZILKMILFaceCheck(edge, nullptr, &n, &faults), kResultWrongEntityType);
+  int n_sewn = 0, n_unsewn = 0, n_problems = 0;
+  int *sewn = nullptr, *unsewn = nullptr;
+  ZILKMILBodyProblemGroup* problems = nullptr;
+  EXPECT_EQ(ZILKMILStitchBodies(1, &box, -1.0, nullptr, &n_sewn, &sewn, &n_unsewn, &unsewn,
+                                &n_problems, &problems),
+            kResultBadArgument);
+  EXPECT_EQ(test::DumpPartition(partition_), before);
+}
+
+}  // namespace
