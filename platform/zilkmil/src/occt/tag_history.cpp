@@ -128,16 +128,25 @@ void MapKind(TopAbs_ShapeEnum type, const TopoDS_Shape& result,
   }
 }
 
+// Member keys: a face tag, a wire edge or lone vertex tag in their own ranges, or for loops a
+// (face tag, edge tag) pair, so that loops match only within their face.
+using Members = std::set<long long>;
+constexpr long long kWireEdgeKey = 1LL << 32;
+constexpr long long kVertexKey = 2LL << 32;
+long long PairKey(int face_tag, int edge_tag) {
+  return (static_cast<long long>(face_tag) << 32) | static_cast<unsigned>(edge_tag);
+}
+
 // Greedy best-match assignment of input tags to result items by shared member tags.
-void MatchByMembers(const std::vector<std::pair<int, std::set<int>>>& inputs,
-                    const std::vector<std::set<int>>& results, std::vector<int>& assigned) {
-  std::unordered_map<int, std::vector<size_t>> by_member;
+void MatchByMembers(const std::vector<std::pair<int, Members>>& inputs,
+                    const std::vector<Members>& results, std::vector<int>& assigned) {
+  std::unordered_map<long long, std::vector<size_t>> by_member;
   for (size_t i = 0; i < inputs.size(); ++i) {
-    for (int m : inputs[i].second) by_member[m].push_back(i);
+    for (long long m : inputs[i].second) by_member[m].push_back(i);
   }
   std::map<std::pair<size_t, size_t>, int> scores;  // (input, result) -> shared members
   for (size_t r = 0; r < results.size(); ++r) {
-    for (int m : results[r]) {
+    for (long long m : results[r]) {
       if (m == 0) continue;
       auto it = by_member.find(m);
       if (it == by_member.end()) continue;
@@ -158,13 +167,18 @@ void MatchByMembers(const std::vector<std::pair<int, std::set<int>>>& inputs,
   }
 }
 
-std::set<int> FaceTagsOf(const BodyData& body, const ShellData& shell) {
-  std::set<int> tags;
-  for (int f : shell.faces) tags.insert(body.faces[static_cast<size_t>(f)].tag);
-  for (int e : shell.wire_edges) tags.insert(-body.edges[static_cast<size_t>(e)].tag);
-  if (shell.vertex >= 0)
-    tags.insert(-(1 << 30) - body.vertices[static_cast<size_t>(shell.vertex)].tag);
-  tags.erase(0);
+Members FaceTagsOf(const BodyData& body, const ShellData& shell) {
+  Members tags;
+  for (int f : shell.faces) {
+    if (const int t = body.faces[static_cast<size_t>(f)].tag) tags.insert(t);
+  }
+  for (int e : shell.wire_edges) {
+    if (const int t = body.edges[static_cast<size_t>(e)].tag) tags.insert(kWireEdgeKey + t);
+  }
+  if (shell.vertex >= 0) {
+    if (const int t = body.vertices[static_cast<size_t>(shell.vertex)].tag)
+      tags.insert(kVertexKey + t);
+  }
   return tags;
 }
 
@@ -173,10 +187,10 @@ std::set<int> FaceTagsOf(const BodyData& body, const ShellData& shell) {
 void AssignStructureTags(const std::vector<const BodyData*>& inputs, BodyData& result) {
   // Coedges (rule 7).
   std::map<std::tuple<int, int, bool>, int> coedge_tags;
-  std::vector<std::pair<int, std::set<int>>> loops_in;
+  std::vector<std::pair<int, std::set<int>>> loops_in;  // loop tag, edge tags
   std::map<int, int> loop_face;
-  std::vector<std::pair<int, std::set<int>>> shells_in;
-  std::vector<std::pair<int, std::set<int>>> regions_in;
+  std::vector<std::pair<int, Members>> shells_in;
+  std::vector<std::pair<int, Members>> regions_in;
   for (const BodyData* body : inputs) {
     for (const FaceData& face : body->faces) {
       for (const LoopData& loop : face.loops) {
@@ -196,9 +210,9 @@ void AssignStructureTags(const std::vector<const BodyData*>& inputs, BodyData& r
       }
     }
     for (const RegionData& region : body->regions) {
-      std::set<int> region_faces;
+      Members region_faces;
       for (const ShellData& shell : region.shells) {
-        std::set<int> members = FaceTagsOf(*body, shell);
+        Members members = FaceTagsOf(*body, shell);
         region_faces.insert(members.begin(), members.end());
         if (shell.tag != 0) shells_in.emplace_back(shell.tag, std::move(members));
       }
@@ -233,17 +247,15 @@ void AssignStructureTags(const std::vector<const BodyData*>& inputs, BodyData& r
     }
     // Restrict candidates to loops of the same face by pairing the face tag into the member set.
     auto keyed = [](int face_tag, const std::set<int>& m) {
-      std::set<int> out;
+      Members out;
       for (int e : m) {
-        if (e != 0 && face_tag != 0)
-          out.insert(static_cast<int>((static_cast<unsigned>(face_tag) * 2654435761u) ^
-                                      static_cast<unsigned>(e)));
+        if (e != 0 && face_tag != 0) out.insert(PairKey(face_tag, e));
       }
       return out;
     };
-    std::vector<std::pair<int, std::set<int>>> in_keyed;
+    std::vector<std::pair<int, Members>> in_keyed;
     for (const auto& [tag, m] : loops_in) in_keyed.emplace_back(tag, keyed(loop_face[tag], m));
-    std::vector<std::set<int>> out_keyed;
+    std::vector<Members> out_keyed;
     for (size_t i = 0; i < members.size(); ++i) out_keyed.push_back(keyed(faces_of[i], members[i]));
     std::vector<int> assigned;
     MatchByMembers(in_keyed, out_keyed, assigned);
@@ -251,12 +263,12 @@ void AssignStructureTags(const std::vector<const BodyData*>& inputs, BodyData& r
   }
   // Shells and solid regions (rule 8).
   {
-    std::vector<std::set<int>> shell_members;
+    std::vector<Members> shell_members;
     std::vector<ShellData*> shells;
-    std::vector<std::set<int>> region_members;
+    std::vector<Members> region_members;
     std::vector<RegionData*> regions;
     for (RegionData& region : result.regions) {
-      std::set<int> region_faces;
+      Members region_faces;
       for (ShellData& shell : region.shells) {
         shell_members.push_back(FaceTagsOf(result, shell));
         region_faces.insert(shell_members.back().begin(), shell_members.back().end());

@@ -310,6 +310,23 @@ TEST(FaceImprint, LineAcrossATopFaceSplitsItInTwoTaggedPieces) {
   AssignTags(tagged, next_tag);
   EXPECT_NE(tagged.faces[static_cast<size_t>(outcome.faces[1])].tag, kept.tag);
   EXPECT_EQ(outcome.new_edges.size(), 1u);
+  // Structure: the shell and the solid region keep their tags; faces the curve did not touch
+  // keep their loops' and coedges' tags (rules 7 and 8).
+  ASSERT_EQ(out.regions.size(), 2u);
+  EXPECT_EQ(out.regions[0].tag, box.regions[0].tag);
+  EXPECT_EQ(out.regions[1].tag, box.regions[1].tag);
+  EXPECT_EQ(out.regions[1].shells[0].tag, box.regions[1].shells[0].tag);
+  const FaceData& bottom_in = box.faces[static_cast<size_t>(top == 0 ? 1 : 0)];
+  const FaceData* bottom_out = FaceByTag(out, bottom_in.tag);
+  ASSERT_NE(bottom_out, nullptr);
+  ASSERT_EQ(bottom_out->loops.size(), 1u);
+  EXPECT_EQ(bottom_out->loops[0].tag, bottom_in.loops[0].tag);
+  std::set<int> coedges_in, coedges_out;
+  for (const CoedgeData& c : bottom_in.loops[0].coedges) coedges_in.insert(c.tag);
+  for (const CoedgeData& c : bottom_out->loops[0].coedges) coedges_out.insert(c.tag);
+  EXPECT_EQ(coedges_out, coedges_in);
+  EXPECT_EQ(kept.loops[0].tag, box.faces[static_cast<size_t>(top)].loops[0].tag);
+  EXPECT_EQ(piece.loops[0].tag, 0);
   EXPECT_NEAR(Volume(out), 1000.0, 1e-9);
   EXPECT_TRUE(Check(out).empty());
 }
