@@ -106,3 +106,29 @@ TEST_F(ZilkmilSession, DisjoinSplitsLumpsIntoBodies) {
   // One piece: nothing to split.
   EXPECT_EQ(TagList(ZILKMILBodyDisjoin, pieces[1]), std::vector<int>{pieces[1]});
 }
+
+TEST_F(ZilkmilSession, CombiningMovesASolidIntoAnotherBodysVoidRegion) {
+  const int a = MakeBox();
+  const int b = MakeBox();
+  const std::vector<int> b_faces = TagList(ZILKMILBodyGetFaces, b);
+  const int open_region = TagList(ZILKMILBodyGetLumps, a)[0];
+  ASSERT_EQ(ZILKMILRegionCombineBodies(open_region, b), kResultOk);
+  EXPECT_FALSE(Alive(b));
+  EXPECT_EQ(OneTag(ZILKMILBodyGetType, a), kBodyTypeSolid);
+  EXPECT_EQ(TagList(ZILKMILBodyGetLumps, a).size(), 3u) << "exterior and two solids";
+  EXPECT_EQ(TagList(ZILKMILBodyGetFaces, a).size(), 12u);
+  for (int f : b_faces) EXPECT_EQ(OneTag(ZILKMILFaceGetBody, f), a);
+  EXPECT_EQ(TagList(ZILKMILRegionGetShells, open_region).size(), 2u);
+  const int solid_region = TagList(ZILKMILBodyGetLumps, a)[1];
+  const int c = MakeBox();
+  EXPECT_EQ(ZILKMILRegionCombineBodies(solid_region, c), kResultWrongEntityType);
+  EXPECT_EQ(ZILKMILRegionCombineBodies(open_region, a), kResultBadArgument);
+  EXPECT_TRUE(Alive(c));
+
+  // A sheet moved in beside the solids makes a general body.
+  TopologyDescription quad = zilkmil::testing::FacesDescription({{20, 21, 22, 23}});
+  int sheet = 0;
+  ASSERT_EQ(quad.Make(ZILKMILCreateSheetTplgy, &sheet, nullptr, nullptr), kResultOk);
+  ASSERT_EQ(ZILKMILRegionCombineBodies(open_region, sheet), kResultOk);
+  EXPECT_EQ(OneTag(ZILKMILBodyGetType, a), kBodyTypeGeneral);
+}

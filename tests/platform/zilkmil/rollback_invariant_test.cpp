@@ -96,6 +96,15 @@ const Edit kEdits[] = {
      [](const Model& m) {
        ASSERT_EQ(ZILKMILBodyChangePartition(m.sheet, m.other_partition), kResultOk);
      }},
+    {"CombineBodies",
+     [](const Model& m) {
+       TopologyDescription d = ShellsDescription({BoxFaces(0)});
+       int box = 0;
+       ASSERT_EQ(d.Make(ZILKMILCreateSolidTplgy, &box, nullptr, nullptr), kResultOk);
+       ASSERT_EQ(ZILKMILRegionCombineBodies(First(ZILKMILBodyGetLumps, m.solid), box), kResultOk);
+       ASSERT_EQ(ZILKMILRegionCombineBodies(First(ZILKMILBodyGetLumps, m.solid), m.sheet),
+                 kResultOk);
+     }},
     {"CreateMore",
      [](const Model&) {
        TopologyDescription d = GridDescription(2, 1);

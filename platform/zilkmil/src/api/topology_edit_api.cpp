@@ -164,3 +164,9 @@ ZILKMILResult ZILKMILEdgeEtchPoint(int edge, int point, int* vertex, int* new_ed
   *new_edge = e2;
   return kResultOk;
 }
+
+ZILKMILResult ZILKMILRegionCombineBodies(int region, int body) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  return Answer(topology::CombineBodies(s->store, region, body));
+}

@@ -45,11 +45,6 @@ ZILKMILResult ZILKMILDeleteRedundantTplgy(int /*body*/) {
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILRegionCombineBodies(int /*region*/, int /*body*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILBodyExtractManifoldBodies(int /*body*/, int* /*n*/, int** /*bodies*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;

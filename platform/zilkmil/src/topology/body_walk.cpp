@@ -99,7 +99,16 @@ int BodyType(const Store& store, int body) {
     }
   }
   if (faces && wires) return kBodyTypeGeneral;
-  if (faces) return solid ? kBodyTypeSolid : kBodyTypeSheet;
+  if (faces && solid) {
+    // A sheet face (both sides in one shell) beside solid regions makes a general body.
+    for (int sh : store.Get<Region>(b->regions.front())->shells)
+      for (const FaceSide& side : ShellSides(store, sh)) {
+        const Face* f = store.Get<Face>(side.face);
+        if (f && f->front_shell == f->back_shell) return kBodyTypeGeneral;
+      }
+    return kBodyTypeSolid;
+  }
+  if (faces) return kBodyTypeSheet;
   if (wires) return acorn ? kBodyTypeGeneral : kBodyTypeWire;
   if (acorn) return kBodyTypeAcorn;
   return kBodyTypeEmpty;

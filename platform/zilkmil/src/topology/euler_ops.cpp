@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "store/assembly_records.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
@@ -397,6 +398,46 @@ ZILKMILResult SplitEdge(Store& store, int edge, int point, int* vertex, int* new
   }
   *vertex = v;
   *new_edge = e2;
+  return kResultOk;
+}
+
+ZILKMILResult CombineBodies(Store& store, int region, int body) {
+  if (ZILKMILResult r = Refusal<Region>(store, region)) return r;
+  if (ZILKMILResult r = Refusal<Body>(store, body)) return r;
+  const Region* target_region = store.Get<Region>(region);
+  const int target = target_region->body;
+  if (target == body) return kResultBadArgument;
+  if (target_region->solid) return kResultWrongEntityType;
+  if (store.Find(region)->partition() != store.Find(body)->partition())
+    return kResultWrongPartition;
+
+  const BodyContents c = WalkBody(store, body);
+  const std::vector<int> regions = store.Get<Body>(body)->regions;
+  for (size_t i = 0; i < regions.size(); ++i) {
+    const int r = regions[i];
+    if (i == 0) {
+      // The exterior's shells join the target region; the exterior region itself goes.
+      for (int sh : std::vector<int>(store.Get<Region>(r)->shells)) {
+        store.Edit<Shell>(sh)->region = region;
+        store.Edit<Region>(region)->shells.push_back(sh);
+      }
+      DeleteRecord(store, r);
+    } else {
+      store.Edit<Region>(r)->body = target;
+      store.Edit<Body>(target)->regions.push_back(r);
+    }
+  }
+  for (int t : c.shells) store.Edit<Shell>(t)->body = target;
+  for (int t : c.faces) store.Edit<Face>(t)->body = target;
+  for (int t : c.loops) store.Edit<Loop>(t)->body = target;
+  for (int t : c.coedges) store.Edit<Coedge>(t)->body = target;
+  for (int t : c.edges) store.Edit<Edge>(t)->body = target;
+  for (int t : c.vertices) store.Edit<Vertex>(t)->body = target;
+  for (int g : std::vector<int>(store.Get<Body>(body)->groups)) {
+    store.Edit<Group>(g)->owner = target;
+    store.Edit<Body>(target)->groups.push_back(g);
+  }
+  DeleteRecord(store, body);
   return kResultOk;
 }
 

@@ -31,6 +31,10 @@ namespace zilkmil::topology {
 // is split alike in its loop. A ring edge becomes a closed edge at the new vertex (no new edge).
 [[nodiscard]] ZILKMILResult SplitEdge(store::Store& store, int edge, int point, int* vertex,
                                       int* new_edge);
+// Moves the contents of `body` into the body of a void `region`: the body's solid regions become
+// regions of that body, its exterior shells join the region, its groups move; the body goes
+// (with its attributes).
+[[nodiscard]] ZILKMILResult CombineBodies(store::Store& store, int region, int body);
 // Moves a body with its topology and geometry to another partition.
 [[nodiscard]] ZILKMILResult MoveBody(store::Store& store, int body, int partition);
 
