@@ -39,8 +39,8 @@ TEST_F(ZilkmilSession, InjectedFaultListIsAnsweredByACheck) {
   EXPECT_EQ(faults[1].code, kFaultVertexNotOnCurve);
   EXPECT_EQ(faults[1].position, (ZILKMILVector{1.0, 2.0, 3.0}));
   EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
-  // Used up: the real check answers again (not built yet).
-  EXPECT_EQ(ZILKMILCheckBody(5, &options, &n, &faults), kResultNotImplemented);
+  // Used up: the real check answers again (tag 5 names no body).
+  EXPECT_EQ(ZILKMILCheckBody(5, &options, &n, &faults), kResultNotAnEntity);
 }
 #endif
 

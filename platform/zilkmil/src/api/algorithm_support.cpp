@@ -34,8 +34,8 @@ void FillTrack(const occt::BodyResult& result, const bridge::WrittenBody& writte
   if (!track) return;
   *track = ZILKMILTplgyTrack{};
   auto tag_at = [&](const occt::TagEvent& ev) {
-    const std::vector<int>* tags = ev.entity == occt::EntityKind::kFace   ? &written.faces
-                                   : ev.entity == occt::EntityKind::kEdge ? &written.edges
+    const std::vector<int>* tags = ev.entity == occt::EntityKind::kFace     ? &written.faces
+                                   : ev.entity == occt::EntityKind::kEdge   ? &written.edges
                                    : ev.entity == occt::EntityKind::kVertex ? &written.vertices
                                                                             : nullptr;
     if (!tags || ev.index < 0 || ev.index >= static_cast<int>(tags->size())) return 0;

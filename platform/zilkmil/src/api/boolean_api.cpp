@@ -54,8 +54,7 @@ ZILKMILResult Run(store::Store& store, const BooleanRun& run, bool* empty,
     occt::BodyData tool_data;
     if (ZILKMILResult r = bridge::ReadBody(store, tool, tool_data)) return r;
     outcome = occt::BooleanOutcome{};
-    const occt::Status st =
-        occt::BooleanBodies(current, tool_data, run.kind, run.options, outcome);
+    const occt::Status st = occt::BooleanBodies(current, tool_data, run.kind, run.options, outcome);
     if (st != occt::Status::kOk) return occt::ToResult(st);
     if (outcome.empty) break;
     current = outcome.result.body;
@@ -92,8 +91,8 @@ ZILKMILResult Pieces(store::Store& store, BooleanRun run, int* n, int** bodies) 
 }  // namespace
 
 ZILKMILResult ZILKMILBodyDoBoolean2(int target, int n_tools, const int* tools,
-                                    const ZILKMILBodyBooleanOpt* options,
-                                    ZILKMILTplgyTrack* track, ZILKMILBooleanResult* result) {
+                                    const ZILKMILBodyBooleanOpt* options, ZILKMILTplgyTrack* track,
+                                    ZILKMILBooleanResult* result) {
   ZILKMIL_ENTRY();
   ZILKMIL_SESSION(s);
   if (!result) return kResultBadArgument;

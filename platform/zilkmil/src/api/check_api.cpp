@@ -74,8 +74,7 @@ ZILKMILResult ZILKMILFaceCheck(int face, const ZILKMILFaceCheckOpt* options, int
     co.continuity = o.geometry_level >= 2;
     co.small_edges = o.check_size != 0;
     std::vector<occt::Fault> found;
-    return HandOut(occt::CheckFace(data, api::FaceIndex(data, face), co, found), found, n,
-                   faults);
+    return HandOut(occt::CheckFace(data, api::FaceIndex(data, face), co, found), found, n, faults);
   });
 }
 
@@ -93,7 +92,6 @@ ZILKMILResult ZILKMILEdgeCheck(int edge, const ZILKMILEdgeCheckOpt* options, int
     co.continuity = o.check_geometry != 0;
     co.small_edges = o.check_size != 0;
     std::vector<occt::Fault> found;
-    return HandOut(occt::CheckEdge(data, api::EdgeIndex(data, edge), co, found), found, n,
-                   faults);
+    return HandOut(occt::CheckEdge(data, api::EdgeIndex(data, edge), co, found), found, n, faults);
   });
 }

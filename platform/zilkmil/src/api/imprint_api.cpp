@@ -1,6 +1,8 @@
 // ZILKMIL face imprints and splits: the adapter's imprint on the body's record, written back
 // (the largest piece of a split face keeps its tag and attributes; the other pieces are new and
 // receive copies of the attributes).
+#include <algorithm>
+
 #include "api/algorithm_support.h"
 #include "occt/face_imprint.h"
 #include "occt/result_codes.h"
@@ -13,15 +15,19 @@ using namespace zilkmil;
 namespace {
 
 // Writes the imprint over the face's body and hands out its faces and new edges.
-ZILKMILResult WriteImprint(store::Store& store, const occt::ImprintOutcome& outcome,
-                           int* n_faces, int** faces, int* n_edges, int** edges) {
+ZILKMILResult WriteImprint(store::Store& store, const occt::ImprintOutcome& outcome, int* n_faces,
+                           int** faces, int* n_edges, int** edges) {
   bridge::WrittenBody written;
   if (ZILKMILResult r =
           bridge::WriteBody(store, outcome.result, {outcome.result.body.tag}, &written))
     return r;
+  // Each entity once (the adapter names an edge from both of its faces).
   std::vector<int> face_tags, edge_tags;
-  for (int i : outcome.faces) face_tags.push_back(written.faces[i]);
-  for (int i : outcome.new_edges) edge_tags.push_back(written.edges[i]);
+  auto add = [](std::vector<int>& list, int tag) {
+    if (std::find(list.begin(), list.end(), tag) == list.end()) list.push_back(tag);
+  };
+  for (int i : outcome.faces) add(face_tags, written.faces[i]);
+  for (int i : outcome.new_edges) add(edge_tags, written.edges[i]);
   core::OutputList(face_tags, n_faces, faces);
   core::OutputList(edge_tags, n_edges, edges);
   return kResultOk;
@@ -52,8 +58,8 @@ ZILKMILResult ZILKMILFaceImprintCurve(int face, int curve, ZILKMILDomain interva
 }
 
 ZILKMILResult ZILKMILFaceSplitAtParam(int face, double parameter, int direction,
-                                      const ZILKMILFaceSplitAtParamOpt* /*options*/,
-                                      int* n_edges, int** edges, int* n_faces, int** faces) {
+                                      const ZILKMILFaceSplitAtParamOpt* /*options*/, int* n_edges,
+                                      int** edges, int* n_faces, int** faces) {
   ZILKMIL_ENTRY();
   ZILKMIL_SESSION(s);
   if (!n_faces || !faces || !n_edges || !edges || (direction != 0 && direction != 1))
@@ -64,8 +70,8 @@ ZILKMILResult ZILKMILFaceSplitAtParam(int face, double parameter, int direction,
     occt::BodyData body;
     if (ZILKMILResult r = api::ReadOwner<store::Face>(s->store, face, body)) return r;
     occt::ImprintOutcome outcome;
-    const occt::Status st = occt::SplitFaceAtParam(body, api::FaceIndex(body, face),
-                                                   direction == 0, parameter, outcome);
+    const occt::Status st = occt::SplitFaceAtParam(body, api::FaceIndex(body, face), direction == 0,
+                                                   parameter, outcome);
     if (st != occt::Status::kOk) return occt::ToResult(st);
     return WriteImprint(s->store, outcome, n_faces, faces, n_edges, edges);
   });

@@ -1,7 +1,9 @@
 // Store body -> adapter record.
+#include <algorithm>
 #include <unordered_map>
 
 #include "bridge/body_bridge.h"
+#include "occt/bridge_support.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
 #include "topology/body_walk.h"
@@ -69,8 +71,23 @@ ZILKMILResult ReadBody(const Store& store, int body, occt::BodyData& out) {
     d.start = vertex_at(er->vertices[0]);
     d.end = vertex_at(er->vertices[1]);
     d.curve_forward = er->curve_sense;
-    d.has_params = false;  // the store keeps no parameters: the adapter projects the vertices
     d.tolerance = er->tolerance;
+    // The store keeps no parameters. Between two distinct vertices of a bounded curve they are
+    // placed here, so that a vertex just beyond the curve's end takes that end; otherwise the
+    // adapter projects the vertices itself.
+    d.has_params = false;
+    if (d.curve && d.start >= 0 && d.end >= 0 && d.start != d.end) {
+      const int from = d.curve_forward ? d.start : d.end;
+      const int to = d.curve_forward ? d.end : d.start;
+      const occt::VertexData& a = out.vertices[from];
+      const occt::VertexData& b = out.vertices[to];
+      double first = 0.0, last = 0.0;
+      if (occt::BoundedEdgeParams(d.curve, a.point, b.point, first, last)) {
+        d.has_params = true;
+        d.t_start = d.curve_forward ? first : last;
+        d.t_end = d.curve_forward ? last : first;
+      }
+    }
     edge_index[e] = static_cast<int>(out.edges.size());
     out.edges.push_back(d);
   }
@@ -114,8 +131,8 @@ ZILKMILResult ReadBody(const Store& store, int body, occt::BodyData& out) {
       sd.tag = s;
       for (int f : topology::ShellFaces(store, s)) {
         const Face* fr = store.Get<Face>(f);
-        const bool member = rr->solid ? fr->back_shell == s
-                                      : (fr->front_shell == s && fr->back_shell == s);
+        const bool member =
+            rr->solid ? fr->back_shell == s : (fr->front_shell == s && fr->back_shell == s);
         if (member) sd.faces.push_back(face_index[f]);
       }
       for (int e : sr->wire_edges) sd.wire_edges.push_back(edge_index[e]);

@@ -6,11 +6,9 @@
 #include <unordered_map>
 
 #include "bridge/body_bridge.h"
-#include "occt/curve_geom.h"
+#include "occt/bridge_support.h"
 #include "occt/geom_records.h"
-#include "occt/pcurve_geom.h"
 #include "occt/shape_convert.h"
-#include "occt/surface_geom.h"
 #include "store/attribute_records.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
@@ -23,17 +21,6 @@ namespace zilkmil::bridge {
 using namespace store;
 
 namespace {
-
-bool SameCurve(const CurveRef& a, const CurveRef& b) {
-  return a.get() == b.get() || (a && b && a->Curve() == b->Curve());
-}
-bool SameSurface(const SurfaceRef& a, const SurfaceRef& b) {
-  return a.get() == b.get() || (a && b && !a->IsBlend() && !b->IsBlend() &&
-                                a->Surface() == b->Surface());
-}
-bool SamePCurve(const PCurveRef& a, const PCurveRef& b) {
-  return a.get() == b.get() || (a && b && a->Curve() == b->Curve());
-}
 
 // The tolerance to record: the old one while the result fits within what it asked for, else the
 // result's (0 when it is no more than the session precision).
@@ -85,7 +72,8 @@ class Writer {
 
 int Writer::CurveRecord(int old_curve, const CurveRef& ref) {
   if (!ref) return 0;
-  if (const Curve* c = s_.Get<Curve>(old_curve); c && SameCurve(c->geom, ref)) return old_curve;
+  if (const Curve* c = s_.Get<Curve>(old_curve); c && occt::SameCurve(c->geom, ref))
+    return old_curve;
   Curve* c = s_.CreateIn<Curve>(partition_, occt::CurveClass(*ref));
   c->geom = ref;
   return c->tag();
@@ -93,7 +81,7 @@ int Writer::CurveRecord(int old_curve, const CurveRef& ref) {
 
 int Writer::SurfaceRecord(int old_surface, const SurfaceRef& ref) {
   if (!ref) return 0;
-  if (const Surface* sf = s_.Get<Surface>(old_surface); sf && SameSurface(sf->geom, ref))
+  if (const Surface* sf = s_.Get<Surface>(old_surface); sf && occt::SameSurface(sf->geom, ref))
     return old_surface;
   Surface* sf = s_.CreateIn<Surface>(partition_, occt::SurfaceClass(*ref));
   sf->geom = ref;
@@ -103,7 +91,7 @@ int Writer::SurfaceRecord(int old_surface, const SurfaceRef& ref) {
 int Writer::PCurveRecord(int old_pcurve, const PCurveRef& ref, int surface) {
   if (!ref) return 0;
   if (const PCurve* pc = s_.Get<PCurve>(old_pcurve);
-      pc && pc->surface == surface && SamePCurve(pc->geom, ref))
+      pc && pc->surface == surface && occt::SamePCurve(pc->geom, ref))
     return old_pcurve;
   PCurve* pc = s_.CreateIn<PCurve>(partition_);
   pc->geom = ref;
@@ -127,8 +115,8 @@ int Writer::PointRecord(int old_point, const occt::Point3& p) {
 void Writer::CopyAttributesForSplits(const WrittenBody& w) {
   for (const occt::TagEvent& ev : r_.events) {
     if (ev.kind != occt::TagEventKind::kSplit || ev.index < 0) continue;
-    const std::vector<int>* tags = ev.entity == occt::EntityKind::kFace   ? &w.faces
-                                   : ev.entity == occt::EntityKind::kEdge ? &w.edges
+    const std::vector<int>* tags = ev.entity == occt::EntityKind::kFace     ? &w.faces
+                                   : ev.entity == occt::EntityKind::kEdge   ? &w.edges
                                    : ev.entity == occt::EntityKind::kVertex ? &w.vertices
                                                                             : nullptr;
     if (!tags || ev.index >= static_cast<int>(tags->size())) continue;
