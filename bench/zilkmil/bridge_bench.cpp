@@ -33,8 +33,8 @@ struct Model {
     double x0, y0, z0, x1, y1, z1;
     bounds.Get(x0, y0, z0, x1, y1, z1);
     const TopoDS_Shape box =
-        BRepPrimAPI_MakeBox(gp_Pnt(x0 - 1.0, y0 - 1.0, z0 - 1.0), 0.5 * (x1 - x0),
-                            0.5 * (y1 - y0), 0.5 * (z1 - z0) + 2.0)
+        BRepPrimAPI_MakeBox(gp_Pnt(x0 - 1.0, y0 - 1.0, z0 - 1.0), 0.5 * (x1 - x0), 0.5 * (y1 - y0),
+                            0.5 * (z1 - z0) + 2.0)
             .Shape();
     body = Import(copies, "zilkmil_bridge_bench_body.brep");
     tool = Import(box, "zilkmil_bridge_bench_tool.brep");

@@ -246,6 +246,42 @@ TEST_F(Algorithms, ImprintedCurveSplitsAFaceKeepingTags) {
   ZILKMILArrayDelete(new_edges);
 }
 
+// A slab through the cube's middle cuts it into two bodies of 400 each; the first keeps the
+// cube's tag.
+TEST_F(Algorithms, SubtractionAnswersOneBodyPerPiece) {
+  const int box = Import(DataFile("box10.brep"));
+  const int slab = Import(DataFile("slab_z4_z6.brep"));
+  int n = 0;
+  int* pieces = nullptr;
+  ASSERT_EQ(ZILKMILBodySubtractBodies(box, 1, &slab, &n, &pieces), kResultOk);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(pieces[0], box);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(Type(pieces[i]), kBodyTypeSolid);
+    EXPECT_TRUE(Check(pieces[i]).empty());
+    EXPECT_NEAR(MassProps(pieces[i]).amount, 400.0, 1e-9);
+  }
+  EXPECT_FALSE(Live(slab));
+  ZILKMILArrayDelete(pieces);
+}
+
+// A tolerance set on an exact edge is reset: the edge is accurate again.
+TEST_F(Algorithms, ToleranceResetMakesAnExactEdgeAccurate) {
+  const int box = Import(DataFile("box10.brep"));
+  const int edge = List(ZILKMILBodyGetEdges, box)[0];
+  int n = 0;
+  int* changed = nullptr;
+  ASSERT_EQ(ZILKMILEdgeSetTolerance(edge, 1e-3, &n, &changed), kResultOk);
+  if (changed) ZILKMILArrayDelete(changed);
+  int status = -1;
+  ASSERT_EQ(ZILKMILEdgeResetTolerance(edge, &status), kResultOk);
+  EXPECT_EQ(status, 0);
+  double tolerance = -1.0;
+  ASSERT_EQ(ZILKMILEdgeGetTolerance(edge, &tolerance), kResultOk);
+  EXPECT_EQ(tolerance, 0.0);
+  EXPECT_TRUE(Check(box).empty());
+}
+
 // Refusals: nothing is written and the codes say why.
 TEST_F(Algorithms, BadArgumentsAreRefusedWithoutChanges) {
   const int box = Import(DataFile("box10.brep"));
