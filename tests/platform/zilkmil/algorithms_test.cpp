@@ -190,17 +190,64 @@ INSTANTIATE_TEST_SUITE_P(
                       BooleanCase{"intersect", kBooleanIntersect, 90.0 * kPi}),
     [](const ::testing::TestParamInfo<BooleanCase>& info) { return std::string(info.param.name); });
 
-// A boolean is undone exactly by going back to the milestone made before it.
-TEST_F(Algorithms, MilestoneGotoRestoresTheStoreAfterABoolean) {
+// Every algorithm writes through the journal: going back to the milestone made before it gives
+// the store back exactly (equal dumps), and the bodies check clean again.
+struct UndoCase {
+  const char* name;
+  // Runs the operation on the cube and its companion body; answers the call's result.
+  ZILKMILResult (*run)(int box, int other);
+};
+
+ZILKMILResult Unite(int box, int cylinder) {
+  ZILKMILBooleanResult result;
+  const ZILKMILResult r = ZILKMILBodyDoBoolean2(box, 1, &cylinder, nullptr, nullptr, &result);
+  ZILKMILBooleanMemoryFree(&result);
+  return r;
+}
+ZILKMILResult Subtract(int box, int cylinder) {
+  int n = 0;
+  int* pieces = nullptr;
+  const ZILKMILResult r = ZILKMILBodySubtractBodies(box, 1, &cylinder, &n, &pieces);
+  if (pieces) ZILKMILArrayDelete(pieces);
+  return r;
+}
+ZILKMILResult ResetFirstEdge(int box, int) {
+  int n = 0;
+  int* edges = nullptr;
+  ZILKMILBodyGetEdges(box, &n, &edges);
+  const int edge = edges[0];
+  ZILKMILArrayDelete(edges);
+  int* changed = nullptr;
+  if (ZILKMILResult r = ZILKMILEdgeSetTolerance(edge, 1e-3, &n, &changed)) return r;
+  if (changed) ZILKMILArrayDelete(changed);
+  int status = 0;
+  return ZILKMILEdgeResetTolerance(edge, &status);
+}
+ZILKMILResult SplitAFace(int box, int) {
+  int n = 0;
+  int* faces = nullptr;
+  ZILKMILBodyGetFaces(box, &n, &faces);
+  const int face = faces[0];
+  ZILKMILArrayDelete(faces);
+  int n_edges = 0, n_faces = 0;
+  int *edges = nullptr, *pieces = nullptr;
+  const ZILKMILResult r =
+      ZILKMILFaceSplitAtParam(face, 5.0, 0, nullptr, &n_edges, &edges, &n_faces, &pieces);
+  if (edges) ZILKMILArrayDelete(edges);
+  if (pieces) ZILKMILArrayDelete(pieces);
+  return r;
+}
+
+class UndoByMilestone : public Algorithms, public ::testing::WithParamInterface<UndoCase> {};
+
+TEST_P(UndoByMilestone, GotoRestoresTheStoreExactly) {
   const int box = Import(DataFile("box10.brep"));
   const int cylinder = Import(DataFile("cylinder_r3_h20.brep"));
   int milestone = 0;
   ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &milestone), kResultOk);
   const std::string before = test::DumpPartition(partition_);
-  ZILKMILBooleanResult result;
-  ASSERT_EQ(ZILKMILBodyDoBoolean2(box, 1, &cylinder, nullptr, nullptr, &result), kResultOk);
+  ASSERT_EQ(GetParam().run(box, cylinder), kResultOk);
   EXPECT_NE(test::DumpPartition(partition_), before);
-  EXPECT_EQ(ZILKMILBooleanMemoryFree(&result), kResultOk);
   int n_new = 0, n_del = 0, n_mod = 0;
   int *added = nullptr, *removed = nullptr, *modified = nullptr;
   ASSERT_EQ(ZILKMILMilestoneGoto(milestone, &n_new, &added, &n_del, &removed, &n_mod, &modified),
@@ -211,6 +258,15 @@ TEST_F(Algorithms, MilestoneGotoRestoresTheStoreAfterABoolean) {
   EXPECT_TRUE(Check(box).empty());
   EXPECT_TRUE(Check(cylinder).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Algorithms, UndoByMilestone,
+                         ::testing::Values(UndoCase{"unite", Unite},
+                                           UndoCase{"subtract", Subtract},
+                                           UndoCase{"tolerance_reset", ResetFirstEdge},
+                                           UndoCase{"face_split", SplitAFace}),
+                         [](const ::testing::TestParamInfo<UndoCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A line across the cube's top face splits it in two: the larger piece keeps the face's tag,
 // the other gets a new one, the body stays valid and the areas add up.
