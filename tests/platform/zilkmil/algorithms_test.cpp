@@ -260,8 +260,7 @@ TEST_P(UndoByMilestone, GotoRestoresTheStoreExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Algorithms, UndoByMilestone,
-                         ::testing::Values(UndoCase{"unite", Unite},
-                                           UndoCase{"subtract", Subtract},
+                         ::testing::Values(UndoCase{"unite", Unite}, UndoCase{"subtract", Subtract},
                                            UndoCase{"tolerance_reset", ResetFirstEdge},
                                            UndoCase{"face_split", SplitAFace}),
                          [](const ::testing::TestParamInfo<UndoCase>& info) {

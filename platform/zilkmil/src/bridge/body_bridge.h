@@ -7,10 +7,15 @@
 // - An entity of the result whose tag names a live entity of the same class in one of the input
 //   bodies is that entity, edited in place: it keeps its tag and its attributes.
 // - An entity with tag 0 (or a tag not found among the inputs) is created: it gets a new tag.
-//   A split piece (a kSplit event) receives copies of the attributes of the entity it was split
-//   from whose definition asks for it (split flag), and of those without callbacks.
+//   A split piece (a kSplit event) receives copies of every attribute of the entity it was split
+//   from (the kept piece keeps the originals).
 // - An input entity the result does not name is deleted with its attributes: its tag is dead.
-//   Input bodies other than the first are absorbed (their body records die).
+//   A merged entity (kMerge) is such an entity: its attributes die with it, the survivor keeps
+//   its own. Input bodies other than the first are absorbed (their body records die).
+// - Attribute callbacks: a definition whose split / merge / delete flag is on and whose callback
+//   of that slot is registered hears of each copy made for a piece (owner: the piece), of each
+//   attribute of a merged entity (owner: the survivor) and of each attribute deleted (owner: the
+//   dead entity). They run after the write, once the store is consistent.
 // - Geometry: a face, edge, coedge or vertex whose geometry is still the same engine object keeps
 //   its geometry record; otherwise a new record is made. Geometry left without users is deleted.
 // - Tolerances: an edge or vertex keeps its recorded tolerance while the result's fits within

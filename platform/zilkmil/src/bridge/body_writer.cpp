@@ -57,7 +57,18 @@ class Writer {
   int SurfaceRecord(int old_surface, const SurfaceRef& ref);
   int PCurveRecord(int old_pcurve, const PCurveRef& ref, int surface);
   int PointRecord(int old_point, const occt::Point3& p);
+  static int TagAt(const WrittenBody& w, const occt::TagEvent& ev);
+  // Split pieces receive copies of the attributes of the entity they were split from.
   void CopyAttributesForSplits(const WrittenBody& w);
+  // Queues the definition's callback of an attribute event when its flag asks for it.
+  void Notify(ZILKMILAttribCallback ZILKMILAttribDefCallbackFunctions::*slot,
+              ZILKMILLogical ZILKMILAttribDefCallbackFlags::*flag, int owner, int attrib);
+  struct PendingCallback {
+    ZILKMILAttribCallback fn;
+    int owner;
+    int attrib;
+  };
+  std::vector<PendingCallback> callbacks_;
 
   Store& s_;
   const occt::BodyResult& r_;
@@ -112,32 +123,42 @@ int Writer::PointRecord(int old_point, const occt::Point3& p) {
   return pt->tag();
 }
 
+int Writer::TagAt(const WrittenBody& w, const occt::TagEvent& ev) {
+  const std::vector<int>* tags = ev.entity == occt::EntityKind::kFace     ? &w.faces
+                                 : ev.entity == occt::EntityKind::kEdge   ? &w.edges
+                                 : ev.entity == occt::EntityKind::kVertex ? &w.vertices
+                                                                          : nullptr;
+  if (!tags || ev.index < 0 || ev.index >= static_cast<int>(tags->size())) return 0;
+  return (*tags)[ev.index];
+}
+
 void Writer::CopyAttributesForSplits(const WrittenBody& w) {
   for (const occt::TagEvent& ev : r_.events) {
-    if (ev.kind != occt::TagEventKind::kSplit || ev.index < 0) continue;
-    const std::vector<int>* tags = ev.entity == occt::EntityKind::kFace     ? &w.faces
-                                   : ev.entity == occt::EntityKind::kEdge   ? &w.edges
-                                   : ev.entity == occt::EntityKind::kVertex ? &w.vertices
-                                                                            : nullptr;
-    if (!tags || ev.index >= static_cast<int>(tags->size())) continue;
+    if (ev.kind != occt::TagEventKind::kSplit) continue;
+    const int piece = TagAt(w, ev);
     const Entity* from = s_.Find(ev.old_tag);
-    if (!from) continue;
-    const int piece = (*tags)[ev.index];
+    if (!piece || !from) continue;
     for (int a : std::vector<int>(from->attribs)) {
       const Attribute* attr = s_.Get<Attribute>(a);
       if (!attr) continue;
-      const AttribDef* def = s_.Get<AttribDef>(attr->def);
-      // A definition that asks for split callbacks without registering one keeps the attribute
-      // on the kept piece only.
-      if (def && def->callback_flags.split && !def->callbacks.split) continue;
       Attribute copy = *attr;
       copy.attribs.clear();
       Attribute* made = s_.CreateIn<Attribute>(partition_, copy);
       made->owner = piece;
       const int made_tag = made->tag();
       s_.EditEntity(piece)->attribs.push_back(made_tag);
+      Notify(&ZILKMILAttribDefCallbackFunctions::split, &ZILKMILAttribDefCallbackFlags::split,
+             piece, made_tag);
     }
   }
+}
+
+void Writer::Notify(ZILKMILAttribCallback ZILKMILAttribDefCallbackFunctions::*slot,
+                    ZILKMILLogical ZILKMILAttribDefCallbackFlags::*flag, int owner, int attrib) {
+  const Attribute* attr = s_.Get<Attribute>(attrib);
+  const AttribDef* def = attr ? s_.Get<AttribDef>(attr->def) : nullptr;
+  if (def && def->callback_flags.*flag && def->callbacks.*slot)
+    callbacks_.push_back({def->callbacks.*slot, owner, attrib});
 }
 
 ZILKMILResult Writer::Run(WrittenBody* written) {
@@ -338,9 +359,22 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
 
   CopyAttributesForSplits(w);
 
+  // A merged entity's attributes go with it; the survivor's owner hears of them first.
+  for (const occt::TagEvent& ev : r_.events) {
+    const int survivor = ev.kind == occt::TagEventKind::kMerge ? TagAt(w, ev) : 0;
+    const Entity* merged = survivor && !claimed_.count(ev.old_tag) ? s_.Find(ev.old_tag) : nullptr;
+    if (merged)
+      for (int a : merged->attribs)
+        Notify(&ZILKMILAttribDefCallbackFunctions::merge, &ZILKMILAttribDefCallbackFlags::merge,
+               survivor, a);
+  }
   // Input entities the result does not keep die with their attributes (absorbed bodies too).
   for (int tag : old_)
     if (!claimed_.count(tag)) {
+      if (const Entity* dying = s_.Find(tag))
+        for (int a : dying->attribs)
+          Notify(&ZILKMILAttribDefCallbackFunctions::del, &ZILKMILAttribDefCallbackFlags::del, tag,
+                 a);
       topology::DeleteOwnedAttributes(s_, tag);
       s_.Delete(tag);
       w.deleted.push_back(tag);
@@ -355,6 +389,9 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
 
   w.created = created_;
   if (written) *written = std::move(w);
+  // Callbacks run once the store is consistent again (they may ask the library about it); the
+  // attribute a merge or delete callback names has died by then.
+  for (const PendingCallback& c : callbacks_) c.fn(c.owner, 1, &c.attrib, c.attrib);
   return kResultOk;
 }
 
