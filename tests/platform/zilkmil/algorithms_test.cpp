@@ -337,6 +337,29 @@ TEST_F(Algorithms, ToleranceResetMakesAnExactEdgeAccurate) {
   EXPECT_TRUE(Check(box).empty());
 }
 
+// The geometry of a sound model checks clean; a topology entity is not geometry.
+TEST_F(Algorithms, GeometryCheckOnCurvesAndSurfaces) {
+  const int box = Import(DataFile("box10.brep"));
+  const int cylinder = Import(DataFile("cylinder_r3_h20.brep"));
+  std::vector<int> geometry;
+  for (int body : {box, cylinder})
+    for (int e : List(ZILKMILBodyGetEdges, body)) {
+      int curve = 0;
+      ASSERT_EQ(ZILKMILEdgeGetCurve(e, &curve), kResultOk);
+      geometry.push_back(curve);
+    }
+  for (int g : geometry) {
+    int n = -1;
+    ZILKMILCheckError* faults = nullptr;
+    EXPECT_EQ(ZILKMILGeometryCheck(g, nullptr, &n, &faults), kResultOk);
+    EXPECT_EQ(n, 0) << g;
+    if (faults) ZILKMILArrayDelete(faults);
+  }
+  int n = 0;
+  ZILKMILCheckError* faults = nullptr;
+  EXPECT_EQ(ZILKMILGeometryCheck(box, nullptr, &n, &faults), kResultWrongEntityType);
+}
+
 // Refusals: nothing is written and the codes say why.
 TEST_F(Algorithms, BadArgumentsAreRefusedWithoutChanges) {
   const int box = Import(DataFile("box10.brep"));

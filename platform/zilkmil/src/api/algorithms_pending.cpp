@@ -4,12 +4,6 @@
 
 using namespace zilkmil;
 
-ZILKMILResult ZILKMILGeometryCheck(int /*geometry*/, const ZILKMILGeomCheckOpt* /*options*/, int* n,
-                                   ZILKMILCheckError** faults) {
-  ZILKMIL_ENTRY_FAULTS(n, faults);
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILFindTplgyClash(int /*n_targets*/, const int* /*targets*/,
                                     const int* /*target_transforms*/, int /*n_tools*/,
                                     const int* /*tools*/, const int* /*tool_transforms*/,
