@@ -297,8 +297,19 @@ TEST_F(Algorithms, ImprintedCurveSplitsAFaceKeepingTags) {
   for (int f : old_faces) EXPECT_TRUE(Live(f)) << "untouched faces keep their tags";
   EXPECT_TRUE(Check(box).empty());
   EXPECT_NEAR(MassProps(box).amount, 1000.0, 1e-9);
+  const int piece = faces[1];
   ZILKMILArrayDelete(faces);
   ZILKMILArrayDelete(new_edges);
+
+  // The imprinted edge separates nothing: removing redundant topology gives the cube back, the
+  // top face (the older tag) surviving the merge.
+  ASSERT_EQ(ZILKMILDeleteRedundantTplgy(box), kResultOk);
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, box).size(), 6u);
+  EXPECT_EQ(List(ZILKMILBodyGetEdges, box).size(), 12u);
+  EXPECT_TRUE(Live(top));
+  EXPECT_FALSE(Live(piece));
+  EXPECT_NEAR(MassProps(top).amount, 100.0, 1e-9);
+  EXPECT_TRUE(Check(box).empty());
 }
 
 // A slab through the cube's middle cuts it into two bodies of 400 each; the first keeps the

@@ -35,11 +35,6 @@ ZILKMILResult ZILKMILEdgeContainsVector(int /*edge*/, ZILKMILVector /*position*/
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILDeleteRedundantTplgy(int /*body*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILBodyExtractManifoldBodies(int /*body*/, int* /*n*/, int** /*bodies*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
