@@ -238,6 +238,56 @@ ZILKMILResult SplitAFace(int box, int) {
   return r;
 }
 
+ZILKMILResult SheetsSewnBack(int box, int) {
+  int n = 0;
+  int* faces = nullptr;
+  ZILKMILBodyGetFaces(box, &n, &faces);
+  std::vector<int> sheets(n);
+  for (int i = 0; i < n; ++i) ZILKMILFaceMakeSheetBody(1, &faces[i], &sheets[i]);
+  ZILKMILArrayDelete(faces);
+  int n_sewn = 0, n_unsewn = 0, n_problems = 0;
+  int *sewn = nullptr, *unsewn = nullptr;
+  ZILKMILBodyProblemGroup* problems = nullptr;
+  const ZILKMILResult r = ZILKMILStitchBodies(n, sheets.data(), 1e-5, nullptr, &n_sewn, &sewn,
+                                              &n_unsewn, &unsewn, &n_problems, &problems);
+  for (int* a : {sewn, unsewn})
+    if (a) ZILKMILArrayDelete(a);
+  for (int i = 0; i < n_problems; ++i) ZILKMILArrayDelete(problems[i].entities);
+  if (problems) ZILKMILArrayDelete(problems);
+  return r;
+}
+ZILKMILResult ImprintLineOnTop(int box, int) {
+  int n = 0;
+  int* faces = nullptr;
+  ZILKMILBodyGetFaces(box, &n, &faces);
+  std::vector<int> all(faces, faces + n);
+  ZILKMILArrayDelete(faces);
+  int top = 0;
+  for (int f : all) {  // the face whose centre is highest
+    ZILKMILTplgyMassPropsOpt options;
+    options.centre = 1;
+    ZILKMILVector c;
+    double amount = 0.0;
+    ZILKMILGetMassProps(1, &f, 0.995, &options, &amount, nullptr, &c, nullptr, nullptr, 0);
+    if (c.z > 9.0) top = f;
+  }
+  int wire = 0;
+  ImportBrepFile(DataFile("line_on_box_top.brep").c_str(), &wire);
+  int* edges = nullptr;
+  ZILKMILBodyGetEdges(wire, &n, &edges);
+  int curve = 0;
+  ZILKMILEdgeGetCurve(edges[0], &curve);
+  ZILKMILArrayDelete(edges);
+  int n_faces = 0, n_edges = 0;
+  int *pieces = nullptr, *made = nullptr;
+  const ZILKMILResult r = ZILKMILFaceImprintCurve(top, curve, ZILKMILDomain{0.0, std::sqrt(104.0)},
+                                                  &n_faces, &pieces, &n_edges, &made);
+  for (int* a : {pieces, made})
+    if (a) ZILKMILArrayDelete(a);
+  if (r == kResultOk) return ZILKMILDeleteRedundantTplgy(box);
+  return r;
+}
+
 class UndoByMilestone : public Algorithms, public ::testing::WithParamInterface<UndoCase> {};
 
 TEST_P(UndoByMilestone, GotoRestoresTheStoreExactly) {
@@ -262,7 +312,9 @@ TEST_P(UndoByMilestone, GotoRestoresTheStoreExactly) {
 INSTANTIATE_TEST_SUITE_P(Algorithms, UndoByMilestone,
                          ::testing::Values(UndoCase{"unite", Unite}, UndoCase{"subtract", Subtract},
                                            UndoCase{"tolerance_reset", ResetFirstEdge},
-                                           UndoCase{"face_split", SplitAFace}),
+                                           UndoCase{"face_split", SplitAFace},
+                                           UndoCase{"stitch", SheetsSewnBack},
+                                           UndoCase{"imprint_and_unify", ImprintLineOnTop}),
                          [](const ::testing::TestParamInfo<UndoCase>& info) {
                            return std::string(info.param.name);
                          });
