@@ -39,15 +39,15 @@ TEST_F(ZilkmilSession, InjectedFaultListIsAnsweredByACheck) {
   EXPECT_EQ(faults[1].code, kFaultVertexNotOnCurve);
   EXPECT_EQ(faults[1].position, (ZILKMILVector{1.0, 2.0, 3.0}));
   EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
-  // Used up: the real check answers again (not built yet).
-  EXPECT_EQ(ZILKMILCheckBody(5, &options, &n, &faults), kResultNotImplemented);
+  // Used up: the real check answers again (tag 5 names no body).
+  EXPECT_EQ(ZILKMILCheckBody(5, &options, &n, &faults), kResultNotAnEntity);
 }
 #endif
 
 TEST_F(ZilkmilSession, FunctionsNotBuiltAnswerNotImplemented) {
   int tag = -1;
   EXPECT_EQ(ZILKMILReverseCurve(1, &tag), kResultNotImplemented);
-  EXPECT_EQ(ZILKMILCheckBody(0, nullptr, nullptr, nullptr), kResultNotImplemented);
+  EXPECT_EQ(ZILKMILBodySplitAtG1Discontinuity(0), kResultNotImplemented);
   EXPECT_EQ(tag, -1);
   EXPECT_NE(kResultNotImplemented, kResultOk);
 }

@@ -4,24 +4,6 @@
 
 using namespace zilkmil;
 
-ZILKMILResult ZILKMILCheckBody(int /*body*/, const ZILKMILBodyCheckOpt* /*options*/, int* n,
-                               ZILKMILCheckError** faults) {
-  ZILKMIL_ENTRY_FAULTS(n, faults);
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILFaceCheck(int /*face*/, const ZILKMILFaceCheckOpt* /*options*/, int* n,
-                               ZILKMILCheckError** faults) {
-  ZILKMIL_ENTRY_FAULTS(n, faults);
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILEdgeCheck(int /*edge*/, const ZILKMILEdgeCheckOpt* /*options*/, int* n,
-                               ZILKMILCheckError** faults) {
-  ZILKMIL_ENTRY_FAULTS(n, faults);
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILFindTplgyClash(int /*n_targets*/, const int* /*targets*/,
                                     const int* /*target_transforms*/, int /*n_tools*/,
                                     const int* /*tools*/, const int* /*tool_transforms*/,
@@ -62,34 +44,6 @@ ZILKMILResult ZILKMILBodySimplifyGeometry(int /*body*/, ZILKMILLogical /*local*/
 }
 
 ZILKMILResult ZILKMILBodySplitAtG1Discontinuity(int /*body*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILBodyDoBoolean2(int /*target*/, int /*n_tools*/, const int* /*tools*/,
-                                    const ZILKMILBodyBooleanOpt* /*options*/,
-                                    ZILKMILTplgyTrack* /*track*/,
-                                    ZILKMILBooleanResult* /*result*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILBodySubtractBodies(int /*target*/, int /*n_tools*/, const int* /*tools*/,
-                                        int* /*n*/, int** /*bodies*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILBodyIntersectBodies(int /*target*/, int /*n_tools*/, const int* /*tools*/,
-                                         int* /*n*/, int** /*bodies*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILStitchBodies(int /*n*/, const int* /*bodies*/, double /*gap_width*/,
-                                  const ZILKMILSewBodiesOpt* /*options*/, int* /*n_sewn*/,
-                                  int** /*sewn*/, int* /*n_unsewn*/, int** /*unsewn*/,
-                                  int* /*n_problems*/, ZILKMILBodyProblemGroup** /*problems*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
 }
@@ -140,13 +94,6 @@ ZILKMILResult ZILKMILCreateWireBodyFromCurve_2(int /*n*/, const int* /*curves*/,
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILFaceImprintCurve(int /*face*/, int /*curve*/, ZILKMILDomain /*interval*/,
-                                      int* /*n_faces*/, int** /*faces*/, int* /*n_edges*/,
-                                      int** /*edges*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILFaceImprintPoint(int /*face*/, int /*point*/, int* /*vertex*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
@@ -158,14 +105,6 @@ ZILKMILResult ZILKMILRegionImprintCurveOn(int /*region*/, int /*curve*/,
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILFaceSplitAtParam(int /*face*/, double /*parameter*/, int /*direction*/,
-                                      const ZILKMILFaceSplitAtParamOpt* /*options*/,
-                                      int* /*n_edges*/, int** /*edges*/, int* /*n_faces*/,
-                                      int** /*faces*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILFaceContainsVector(int /*face*/,
                                         const ZILKMILFaceContainsVectorOpt* /*options*/, int* /*n*/,
                                         int** /*containment*/) {
@@ -173,10 +112,3 @@ ZILKMILResult ZILKMILFaceContainsVector(int /*face*/,
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILGetMassProps(int /*n*/, const int* /*entities*/, double /*accuracy*/,
-                                  const ZILKMILTplgyMassPropsOpt* /*options*/, double* /*amount*/,
-                                  double* /*mass*/, ZILKMILVector* /*centre*/, double* /*inertia*/,
-                                  double* /*periphery*/, ZILKMILLogical /*want_errors*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}

@@ -30,17 +30,7 @@ ZILKMILResult ZILKMILEdgeGetDomain(int /*edge*/, ZILKMILDomain* /*interval*/) {
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILEdgeResetTolerance(int /*edge*/, int* /*status*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILEdgeContainsVector(int /*edge*/, ZILKMILVector /*position*/, int* /*entity*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILDeleteRedundantTplgy(int /*body*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
 }

@@ -1,0 +1,92 @@
+// The store <-> shape bridge against the engine work it frames: a 2,000-face body (six copies of
+// a 323-face sample solid) read from the store into a shape and written back, against one
+// boolean on the same body (milestone, subtract a box, goto back).
+#include <benchmark/benchmark.h>
+
+#include <BRepBndLib.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepTools.hxx>
+#include <Bnd_Box.hxx>
+#include <cstdio>
+#include <string>
+
+#include "bridge/body_bridge.h"
+#include "core/session.h"
+#include "occt/occt_bench_models.h"
+#include "occt/shape_convert.h"
+#include "zilkmil/zilkmil.h"
+#include "zilkmil/zilkmil_brep.h"
+
+namespace {
+
+using namespace zilkmil;
+
+// A session holding the large body and a box crossing its first copy.
+struct Model {
+  Model() {
+    ZILKMILInitializeSession(1, nullptr);
+    ZILKMILSessionGetCurrentPartition(&partition);
+    const TopoDS_Shape sample = occt::bench::Sample("Bottom.brep");
+    const TopoDS_Shape copies = occt::bench::Copies(sample, 6);
+    Bnd_Box bounds;
+    BRepBndLib::Add(sample, bounds);
+    double x0, y0, z0, x1, y1, z1;
+    bounds.Get(x0, y0, z0, x1, y1, z1);
+    const TopoDS_Shape box =
+        BRepPrimAPI_MakeBox(gp_Pnt(x0 - 1.0, y0 - 1.0, z0 - 1.0), 0.5 * (x1 - x0), 0.5 * (y1 - y0),
+                            0.5 * (z1 - z0) + 2.0)
+            .Shape();
+    body = Import(copies, "zilkmil_bridge_bench_body.brep");
+    tool = Import(box, "zilkmil_bridge_bench_tool.brep");
+  }
+  ~Model() { ZILKMILTerminateSession(1); }
+  static int Import(const TopoDS_Shape& shape, const char* name) {
+    const std::string path = std::string("/tmp/") + name;
+    BRepTools::Write(shape, path.c_str());
+    int tag = 0;
+    if (ImportBrepFile(path.c_str(), &tag) != kResultOk) tag = 0;
+    std::remove(path.c_str());
+    return tag;
+  }
+  int partition = 0, body = 0, tool = 0;
+};
+
+void BM_StoreShapeStore(benchmark::State& state) {
+  Model m;
+  store::Store& store = core::CurrentSession()->store;
+  for (auto _ : state) {
+    occt::BodyResult round;
+    if (bridge::ReadBody(store, m.body, round.body) != kResultOk) state.SkipWithError("read");
+    TopoDS_Shape shape;
+    occt::ShapeTagMap tags;
+    if (occt::BodyToShape(round.body, shape, tags) != occt::Status::kOk ||
+        occt::ShapeToBody(shape, &tags, round.body) != occt::Status::kOk)
+      state.SkipWithError("convert");
+    if (bridge::WriteBody(store, round, {m.body}, nullptr) != kResultOk)
+      state.SkipWithError("write");
+  }
+  state.counters["faces"] = 6 * 323;
+}
+BENCHMARK(BM_StoreShapeStore)->Unit(benchmark::kMillisecond);
+
+void BM_BooleanOnStoreBody(benchmark::State& state) {
+  Model m;
+  for (auto _ : state) {
+    int milestone = 0;
+    ZILKMILPartitionMakeMilestone(m.partition, &milestone);
+    ZILKMILBodyBooleanOpt options;
+    options.function = kBooleanSubtract;
+    ZILKMILBooleanResult result;
+    if (ZILKMILBodyDoBoolean2(m.body, 1, &m.tool, &options, nullptr, &result) != kResultOk)
+      state.SkipWithError("boolean");
+    ZILKMILBooleanMemoryFree(&result);
+    int n = 0;
+    int *a = nullptr, *b = nullptr, *c = nullptr;
+    ZILKMILMilestoneGoto(milestone, &n, &a, &n, &b, &n, &c);
+    for (int* list : {a, b, c})
+      if (list) ZILKMILMemoryRelease(list);
+  }
+}
+BENCHMARK(BM_BooleanOnStoreBody)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

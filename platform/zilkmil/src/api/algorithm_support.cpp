@@ -1,0 +1,76 @@
+// Shared steps of the modelling-algorithm functions.
+#include "api/algorithm_support.h"
+
+#include <map>
+
+#include "store/topology_records.h"
+#include "zilkmil/zilkmil_options.h"
+
+namespace zilkmil::api {
+
+int FaceIndex(const occt::BodyData& body, int tag) {
+  for (size_t i = 0; i < body.faces.size(); ++i)
+    if (body.faces[i].tag == tag) return static_cast<int>(i);
+  return -1;
+}
+
+int EdgeIndex(const occt::BodyData& body, int tag) {
+  for (size_t i = 0; i < body.edges.size(); ++i)
+    if (body.edges[i].tag == tag) return static_cast<int>(i);
+  return -1;
+}
+
+template <class T>
+ZILKMILResult ReadOwner(const store::Store& store, int tag, occt::BodyData& body) {
+  const T* e = store.Get<T>(tag);
+  if (!e) return store.IsLive(tag) ? kResultWrongEntityType : kResultNotAnEntity;
+  return bridge::ReadBody(store, e->body, body);
+}
+template ZILKMILResult ReadOwner<store::Face>(const store::Store&, int, occt::BodyData&);
+template ZILKMILResult ReadOwner<store::Edge>(const store::Store&, int, occt::BodyData&);
+
+void FillTrack(const occt::BodyResult& result, const bridge::WrittenBody& written,
+               ZILKMILTplgyTrack* track) {
+  if (!track) return;
+  *track = ZILKMILTplgyTrack{};
+  auto tag_at = [&](const occt::TagEvent& ev) {
+    const std::vector<int>* tags = ev.entity == occt::EntityKind::kFace     ? &written.faces
+                                   : ev.entity == occt::EntityKind::kEdge   ? &written.edges
+                                   : ev.entity == occt::EntityKind::kVertex ? &written.vertices
+                                                                            : nullptr;
+    if (!tags || ev.index < 0 || ev.index >= static_cast<int>(tags->size())) return 0;
+    return (*tags)[ev.index];
+  };
+  // One record per input entity split (it and its pieces), per merge (both and the survivor)
+  // and per deletion (no product).
+  std::map<int, std::vector<int>> splits;
+  std::vector<std::pair<std::vector<int>, std::vector<int>>> records;
+  for (const occt::TagEvent& ev : result.events) {
+    const int product = tag_at(ev);
+    switch (ev.kind) {
+      case occt::TagEventKind::kSplit:
+        if (product) splits[ev.old_tag].push_back(product);
+        break;
+      case occt::TagEventKind::kMerge:
+        if (product) records.push_back({{ev.old_tag, product}, {product}});
+        break;
+      case occt::TagEventKind::kDeleted:
+        records.push_back({{ev.old_tag}, {}});
+        break;
+    }
+  }
+  for (auto& [old_tag, pieces] : splits) {
+    std::vector<int> product{old_tag};
+    product.insert(product.end(), pieces.begin(), pieces.end());
+    records.push_back({{old_tag}, product});
+  }
+  if (records.empty()) return;
+  std::vector<ZILKMILTplgyTrackRecord> out(records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    core::OutputList(records[i].first, &out[i].n_original, &out[i].original);
+    core::OutputList(records[i].second, &out[i].n_product, &out[i].product);
+  }
+  core::OutputList(out, &track->n_records, &track->records);
+}
+
+}  // namespace zilkmil::api

@@ -1,0 +1,37 @@
+// Shared steps of the modelling-algorithm functions: finding a topology entity's body in its
+// record, and the exception boundary of calls that write through the bridge.
+#pragma once
+
+#include <vector>
+
+#include "api/api_support.h"
+#include "bridge/body_bridge.h"
+#include "occt/body_result.h"
+#include "zilkmil/zilkmil_options.h"
+
+namespace zilkmil::api {
+
+// Index of the entity with `tag` in the record's faces / edges, -1 when absent.
+int FaceIndex(const occt::BodyData& body, int tag);
+int EdgeIndex(const occt::BodyData& body, int tag);
+
+// Reads the body owning a face or edge (its `body` field); 63 for a dead tag, 41 for another kind.
+template <class T>
+[[nodiscard]] ZILKMILResult ReadOwner(const store::Store& store, int tag, occt::BodyData& body);
+
+// A track of what became of input tags: splits, merges and deletions of the result's events.
+void FillTrack(const occt::BodyResult& result, const bridge::WrittenBody& written,
+               ZILKMILTplgyTrack* track);
+
+// Runs fn, turning an escaping exception into 190 (and the rollback signal for the caller).
+template <class Fn>
+ZILKMILResult Protected(Fn&& fn) {
+  try {
+    return fn();
+  } catch (...) {
+    core::NoteFailure();
+    return kResultInternalError;
+  }
+}
+
+}  // namespace zilkmil::api

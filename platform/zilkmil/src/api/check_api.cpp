@@ -1,0 +1,97 @@
+// ZILKMIL body, face and edge checks: the adapter's analyzers on the body's record, faults handed
+// out with the faulty entity, the entity involved and the position.
+#include <climits>
+
+#include "api/algorithm_support.h"
+#include "occt/body_check.h"
+#include "occt/result_codes.h"
+#include "store/topology_records.h"
+#include "zilkmil/zilkmil_algorithms.h"
+
+using namespace zilkmil;
+
+namespace {
+
+int Limit(int max_faults) {
+  return max_faults > 0 ? max_faults : INT_MAX;
+}
+
+// 0 when the check ran; 71 when the checker could not finish on some entity.
+ZILKMILResult HandOut(occt::Status status, const std::vector<occt::Fault>& faults, int* n,
+                      ZILKMILCheckError** out) {
+  if (status != occt::Status::kOk) return occt::ToResult(status);
+  std::vector<ZILKMILCheckError> records;
+  bool incomplete = false;
+  for (const occt::Fault& f : faults) {
+    records.push_back(occt::ToCheckError(f));
+    incomplete = incomplete || f.kind == occt::FaultKind::kCheckFailed;
+  }
+  core::OutputList(records, n, out);
+  return incomplete ? kResultCheckIncomplete : kResultOk;
+}
+
+bool ValidOutputs(int* n, ZILKMILCheckError** faults) {
+  if (!n || !faults) return false;
+  *n = 0;
+  *faults = nullptr;
+  return true;
+}
+
+}  // namespace
+
+ZILKMILResult ZILKMILCheckBody(int body, const ZILKMILBodyCheckOpt* options, int* n,
+                               ZILKMILCheckError** faults) {
+  ZILKMIL_ENTRY_FAULTS(n, faults);
+  ZILKMIL_SESSION(s);
+  if (!ValidOutputs(n, faults)) return kResultBadArgument;
+  const ZILKMILBodyCheckOpt o = options ? *options : ZILKMILBodyCheckOpt{};
+  return api::Protected([&]() -> ZILKMILResult {
+    occt::BodyData data;
+    if (ZILKMILResult r = bridge::ReadBody(s->store, body, data)) return r;
+    occt::CheckOptions co;
+    co.max_faults = Limit(o.max_faults);
+    co.self_intersection = o.check_face_face != 0;
+    co.continuity = o.check_geometry != 0;
+    co.small_edges = o.check_edges != 0;
+    co.regions = o.check_regions != 0 || o.check_orientation != 0;
+    std::vector<occt::Fault> found;
+    return HandOut(occt::CheckBody(data, co, found), found, n, faults);
+  });
+}
+
+ZILKMILResult ZILKMILFaceCheck(int face, const ZILKMILFaceCheckOpt* options, int* n,
+                               ZILKMILCheckError** faults) {
+  ZILKMIL_ENTRY_FAULTS(n, faults);
+  ZILKMIL_SESSION(s);
+  if (!ValidOutputs(n, faults)) return kResultBadArgument;
+  const ZILKMILFaceCheckOpt o = options ? *options : ZILKMILFaceCheckOpt{};
+  return api::Protected([&]() -> ZILKMILResult {
+    occt::BodyData data;
+    if (ZILKMILResult r = api::ReadOwner<store::Face>(s->store, face, data)) return r;
+    occt::CheckOptions co;
+    co.max_faults = Limit(o.max_faults);
+    co.self_intersection = o.check_self_intersection != 0;
+    co.continuity = o.geometry_level >= 2;
+    co.small_edges = o.check_size != 0;
+    std::vector<occt::Fault> found;
+    return HandOut(occt::CheckFace(data, api::FaceIndex(data, face), co, found), found, n, faults);
+  });
+}
+
+ZILKMILResult ZILKMILEdgeCheck(int edge, const ZILKMILEdgeCheckOpt* options, int* n,
+                               ZILKMILCheckError** faults) {
+  ZILKMIL_ENTRY_FAULTS(n, faults);
+  ZILKMIL_SESSION(s);
+  if (!ValidOutputs(n, faults)) return kResultBadArgument;
+  const ZILKMILEdgeCheckOpt o = options ? *options : ZILKMILEdgeCheckOpt{};
+  return api::Protected([&]() -> ZILKMILResult {
+    occt::BodyData data;
+    if (ZILKMILResult r = api::ReadOwner<store::Edge>(s->store, edge, data)) return r;
+    occt::CheckOptions co;
+    co.max_faults = Limit(o.max_faults);
+    co.continuity = o.check_geometry != 0;
+    co.small_edges = o.check_size != 0;
+    std::vector<occt::Fault> found;
+    return HandOut(occt::CheckEdge(data, api::EdgeIndex(data, edge), co, found), found, n, faults);
+  });
+}

@@ -1,0 +1,94 @@
+// ZILKMIL mass properties of bodies and faces (unit density): amount (volume of a solid, area of
+// a sheet or face, length of a wire), mass, centre, inertia and periphery (the surface area of a
+// solid, the boundary length of a sheet or face).
+#include <cmath>
+
+#include "api/algorithm_support.h"
+#include "occt/body_inertia.h"
+#include "occt/mass_props.h"
+#include "store/topology_records.h"
+#include "zilkmil/zilkmil_algorithms.h"
+
+using namespace zilkmil;
+
+namespace {
+
+// The record to integrate for an entity: its body, or a sheet of the one face.
+ZILKMILResult RecordOf(const store::Store& store, int entity, occt::BodyData& out) {
+  if (store.Get<store::Body>(entity)) return bridge::ReadBody(store, entity, out);
+  if (!store.Get<store::Face>(entity))
+    return store.IsLive(entity) ? kResultWrongEntityType : kResultNotAnEntity;
+  occt::BodyData body;
+  if (ZILKMILResult r = api::ReadOwner<store::Face>(store, entity, body)) return r;
+  out = occt::BodyData{};
+  out.tag = body.tag;
+  out.type = occt::BodyType::kSheet;
+  out.edges = body.edges;
+  out.vertices = body.vertices;
+  out.faces.push_back(body.faces[api::FaceIndex(body, entity)]);
+  out.regions.resize(1);
+  out.regions[0].shells.resize(1);
+  out.regions[0].shells[0].faces.push_back(0);
+  return kResultOk;
+}
+
+struct Totals {
+  double amount = 0.0;
+  double periphery = 0.0;
+  double centre[3] = {0.0, 0.0, 0.0};
+  double inertia[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+};
+
+}  // namespace
+
+ZILKMILResult ZILKMILGetMassProps(int n, const int* entities, double accuracy,
+                                  const ZILKMILTplgyMassPropsOpt* options, double* amount,
+                                  double* mass, ZILKMILVector* centre, double* inertia,
+                                  double* periphery, ZILKMILLogical /*want_errors*/) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (n < 1 || !entities || accuracy < 0.0 || accuracy > 1.0) return kResultBadArgument;
+  const ZILKMILTplgyMassPropsOpt o = options ? *options : ZILKMILTplgyMassPropsOpt{};
+  return api::Protected([&]() -> ZILKMILResult {
+    Totals t;
+    for (int i = 0; i < n; ++i) {
+      occt::BodyData data;
+      if (ZILKMILResult r = RecordOf(s->store, entities[i], data)) return r;
+      if (data.faces.empty() && data.edges.empty()) return kResultMassPropsDegenerate;
+      // The accuracy asks for a fraction of exactness; the engine's Gauss integration is exact
+      // on the elementary surfaces and meets any such request on the others.
+      occt::MassProps props;
+      if (occt::ComputeMassProps(data, 0.0, props) != occt::Status::kOk)
+        return kResultMassPropsFailed;
+      const bool solid = data.type == occt::BodyType::kSolid;
+      const double a = solid ? props.volume : (!data.faces.empty() ? props.area : props.length);
+      if (!std::isfinite(a)) return kResultMassPropsFailed;
+      if (a <= 0.0) return kResultMassPropsDegenerate;
+      t.centre[0] += a * props.centre.x;
+      t.centre[1] += a * props.centre.y;
+      t.centre[2] += a * props.centre.z;
+      t.amount += a;
+      t.periphery += solid ? props.area : props.length;
+      if (o.inertia != 0) {
+        double m[9];
+        // Summed about the origin; moved to the common centre below when asked.
+        if (occt::ComputeInertia(data, true, m) != occt::Status::kOk) return kResultMassPropsFailed;
+        for (int k = 0; k < 9; ++k) t.inertia[k] += m[k];
+      }
+    }
+    const double c[3] = {t.centre[0] / t.amount, t.centre[1] / t.amount, t.centre[2] / t.amount};
+    if (o.inertia == 1) {
+      const double d2 = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+          t.inertia[3 * i + j] -= t.amount * ((i == j ? d2 : 0.0) - c[i] * c[j]);
+    }
+    if (amount) *amount = t.amount;
+    if (mass) *mass = t.amount;
+    if (centre) *centre = ZILKMILVector{c[0], c[1], c[2]};
+    if (inertia)
+      for (int k = 0; k < 9; ++k) inertia[k] = o.inertia != 0 ? t.inertia[k] : 0.0;
+    if (periphery) *periphery = t.periphery;
+    return kResultOk;
+  });
+}

@@ -1,0 +1,54 @@
+// The one bridge between the store and the numerical adapter's body record.
+//
+// Reading: a store body becomes an occt::BodyData carrying the store's tags, geometry references
+// and tolerances (an edge tolerance of 0 reads as the session precision).
+//
+// Writing back (every change goes through the store's journal, so a milestone goto undoes it):
+// - An entity of the result whose tag names a live entity of the same class in one of the input
+//   bodies is that entity, edited in place: it keeps its tag and its attributes.
+// - An entity with tag 0 (or a tag not found among the inputs) is created: it gets a new tag.
+//   A split piece (a kSplit event) receives copies of every attribute of the entity it was split
+//   from (the kept piece keeps the originals).
+// - An input entity the result does not name is deleted with its attributes: its tag is dead.
+//   A merged entity (kMerge) is such an entity: its attributes die with it, the survivor keeps
+//   its own. Input bodies other than the first are absorbed (their body records die).
+// - Attribute callbacks: a definition whose split / merge / delete flag is on and whose callback
+//   of that slot is registered hears of each copy made for a piece (owner: the piece), of each
+//   attribute of a merged entity (owner: the survivor) and of each attribute deleted (owner: the
+//   dead entity). They run after the write, once the store is consistent.
+// - Geometry: a face, edge, coedge or vertex whose geometry is still the same engine object keeps
+//   its geometry record; otherwise a new record is made. Geometry left without users is deleted.
+// - Tolerances: an edge or vertex keeps its recorded tolerance while the result's fits within
+//   what it asked for; a tolerance the engine widened is written (so the store records it).
+// - The exterior shell that sees a solid's faces from outside (not part of the record) keeps its
+//   tag with the solid's shell.
+#pragma once
+
+#include <vector>
+
+#include "occt/body_data.h"
+#include "occt/body_result.h"
+#include "store/store.h"
+#include "zilkmil/zilkmil_codes.h"
+
+namespace zilkmil::bridge {
+
+// Reads a store body into a record (tags, geometry, tolerances).
+[[nodiscard]] ZILKMILResult ReadBody(const store::Store& store, int body, occt::BodyData& out);
+
+// The tags of a written body, by index of the record's vectors.
+struct WrittenBody {
+  int body = 0;
+  std::vector<int> faces;
+  std::vector<int> edges;
+  std::vector<int> vertices;
+  std::vector<int> created;  // topology tags that are new
+  std::vector<int> deleted;  // topology tags of the inputs that died
+};
+
+// Writes `result` into the store as the body of `inputs[0]` (inputs may be empty: a new body in
+// the current partition). All inputs must be live bodies of one partition.
+[[nodiscard]] ZILKMILResult WriteBody(store::Store& store, const occt::BodyResult& result,
+                                      const std::vector<int>& inputs, WrittenBody* written);
+
+}  // namespace zilkmil::bridge

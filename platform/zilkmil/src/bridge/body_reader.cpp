@@ -1,0 +1,149 @@
+// Store body -> adapter record.
+#include <algorithm>
+#include <unordered_map>
+
+#include "bridge/body_bridge.h"
+#include "occt/bridge_support.h"
+#include "store/geometry_records.h"
+#include "store/topology_records.h"
+#include "topology/body_walk.h"
+
+namespace zilkmil::bridge {
+
+using namespace store;
+
+namespace {
+
+occt::BodyType TypeOf(int code) {
+  switch (code) {
+    case kBodyTypeAcorn:
+      return occt::BodyType::kAcorn;
+    case kBodyTypeMinimum:
+      return occt::BodyType::kMinimum;
+    case kBodyTypeSolid:
+      return occt::BodyType::kSolid;
+    case kBodyTypeWire:
+      return occt::BodyType::kWire;
+    case kBodyTypeSheet:
+      return occt::BodyType::kSheet;
+    case kBodyTypeEmpty:
+      return occt::BodyType::kEmpty;
+    default:
+      return occt::BodyType::kGeneral;
+  }
+}
+
+}  // namespace
+
+ZILKMILResult ReadBody(const Store& store, int body, occt::BodyData& out) {
+  const Body* b = store.Get<Body>(body);
+  if (!b) return store.IsLive(body) ? kResultWrongEntityType : kResultNotAnEntity;
+  const topology::BodyContents c = topology::WalkBody(store, body);
+  out = occt::BodyData{};
+  out.tag = body;
+  out.type = TypeOf(topology::BodyType(store, body));
+
+  std::unordered_map<int, int> vertex_index, edge_index, face_index;
+  for (int v : c.vertices) {
+    const Vertex* vr = store.Get<Vertex>(v);
+    const Point* p = store.Get<Point>(vr->point);
+    if (!p) return kResultFailure;  // a vertex without a point has no position to give
+    occt::VertexData d;
+    d.tag = v;
+    d.point = {p->position[0], p->position[1], p->position[2]};
+    d.tolerance = vr->tolerance;
+    vertex_index[v] = static_cast<int>(out.vertices.size());
+    out.vertices.push_back(d);
+  }
+  auto vertex_at = [&](int tag) {
+    auto it = vertex_index.find(tag);
+    return it == vertex_index.end() ? -1 : it->second;
+  };
+  for (int e : c.edges) {
+    const Edge* er = store.Get<Edge>(e);
+    occt::EdgeData d;
+    d.tag = e;
+    if (er->curve) {
+      const Curve* curve = store.Get<Curve>(er->curve);
+      if (!curve) return kResultWrongEntityType;
+      d.curve = curve->geom;
+    }
+    d.start = vertex_at(er->vertices[0]);
+    d.end = vertex_at(er->vertices[1]);
+    d.curve_forward = er->curve_sense;
+    d.tolerance = er->tolerance;
+    // The store keeps no parameters. Between two distinct vertices of a bounded curve they are
+    // placed here, so that a vertex just beyond the curve's end takes that end; otherwise the
+    // adapter projects the vertices itself.
+    d.has_params = false;
+    if (d.curve && d.start >= 0 && d.end >= 0 && d.start != d.end) {
+      const int from = d.curve_forward ? d.start : d.end;
+      const int to = d.curve_forward ? d.end : d.start;
+      const occt::VertexData& a = out.vertices[from];
+      const occt::VertexData& b = out.vertices[to];
+      double first = 0.0, last = 0.0;
+      if (occt::BoundedEdgeParams(d.curve, a.point, b.point, first, last)) {
+        d.has_params = true;
+        d.t_start = d.curve_forward ? first : last;
+        d.t_end = d.curve_forward ? last : first;
+      }
+    }
+    edge_index[e] = static_cast<int>(out.edges.size());
+    out.edges.push_back(d);
+  }
+  for (int f : c.faces) {
+    const Face* fr = store.Get<Face>(f);
+    occt::FaceData d;
+    d.tag = f;
+    if (const Surface* s = store.Get<Surface>(fr->surface)) d.surface = s->geom;
+    d.forward = fr->sense;
+    for (int l : fr->loops) {
+      const Loop* lr = store.Get<Loop>(l);
+      occt::LoopData ld;
+      ld.tag = l;
+      ld.vertex = lr->vertex ? vertex_at(lr->vertex) : -1;
+      for (int ce : lr->coedges) {
+        const Coedge* cr = store.Get<Coedge>(ce);
+        occt::CoedgeData cd;
+        cd.tag = ce;
+        cd.edge = edge_index.count(cr->edge) ? edge_index[cr->edge] : -1;
+        cd.forward = cr->forward;
+        if (const PCurve* pc = store.Get<PCurve>(cr->curve)) cd.pcurve = pc->geom;
+        ld.coedges.push_back(cd);
+      }
+      d.loops.push_back(ld);
+    }
+    face_index[f] = static_cast<int>(out.faces.size());
+    out.faces.push_back(d);
+  }
+
+  // Regions: a solid region's shells list the faces whose back side they hold; a void region's
+  // shells list two-sided (sheet) faces, wire edges and lone vertices. The exterior shells that
+  // only see solids from outside are not part of the record.
+  for (int r : b->regions) {
+    const Region* rr = store.Get<Region>(r);
+    occt::RegionData rd;
+    rd.tag = r;
+    rd.solid = rr->solid;
+    for (int s : rr->shells) {
+      const Shell* sr = store.Get<Shell>(s);
+      occt::ShellData sd;
+      sd.tag = s;
+      for (int f : topology::ShellFaces(store, s)) {
+        const Face* fr = store.Get<Face>(f);
+        const bool member =
+            rr->solid ? fr->back_shell == s : (fr->front_shell == s && fr->back_shell == s);
+        if (member) sd.faces.push_back(face_index[f]);
+      }
+      for (int e : sr->wire_edges) sd.wire_edges.push_back(edge_index[e]);
+      if (sr->acorn_vertex) sd.vertex = vertex_at(sr->acorn_vertex);
+      if (!sd.faces.empty() || !sd.wire_edges.empty() || sd.vertex >= 0 || rr->solid)
+        rd.shells.push_back(sd);
+    }
+    out.regions.push_back(rd);
+  }
+  if (out.regions.empty()) out.regions.emplace_back();
+  return kResultOk;
+}
+
+}  // namespace zilkmil::bridge

@@ -1,0 +1,406 @@
+// Adapter record -> store, through the journal (see body_bridge.h for the rules).
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "bridge/body_bridge.h"
+#include "occt/bridge_support.h"
+#include "occt/geom_records.h"
+#include "occt/shape_convert.h"
+#include "store/attribute_records.h"
+#include "store/geometry_records.h"
+#include "store/topology_records.h"
+#include "topology/body_ops.h"
+#include "topology/body_walk.h"
+#include "topology/shell_sides.h"
+
+namespace zilkmil::bridge {
+
+using namespace store;
+
+namespace {
+
+// The tolerance to record: the old one while the result fits within what it asked for, else the
+// result's (0 when it is no more than the session precision).
+double ToleranceToRecord(double old_recorded, double result) {
+  if (result <= occt::RequestedTolerance(old_recorded) * (1.0 + 1e-9)) return old_recorded;
+  return result;
+}
+
+class Writer {
+ public:
+  Writer(Store& store, const occt::BodyResult& result, const std::vector<int>& inputs)
+      : s_(store), r_(result), inputs_(inputs) {}
+
+  ZILKMILResult Run(WrittenBody* written);
+
+ private:
+  // The live input entity of class `c` with this tag, claimed once; 0 when it must be created.
+  int Claim(int tag, int c) {
+    if (tag <= 0 || !old_.count(tag) || claimed_.count(tag)) return 0;
+    const Entity* e = s_.Find(tag);
+    if (!e || e->entity_class() != c) return 0;
+    claimed_.insert(tag);
+    return tag;
+  }
+  template <class T>
+  int Make(int tag) {
+    const int kept = Claim(tag, T().entity_class());
+    if (kept) return kept;
+    const int made = s_.CreateIn<T>(partition_)->tag();
+    created_.push_back(made);
+    return made;
+  }
+  int CurveRecord(int old_curve, const CurveRef& ref);
+  int SurfaceRecord(int old_surface, const SurfaceRef& ref);
+  int PCurveRecord(int old_pcurve, const PCurveRef& ref, int surface);
+  int PointRecord(int old_point, const occt::Point3& p);
+  static int TagAt(const WrittenBody& w, const occt::TagEvent& ev);
+  // Split pieces receive copies of the attributes of the entity they were split from.
+  void CopyAttributesForSplits(const WrittenBody& w);
+  // Queues the definition's callback of an attribute event when its flag asks for it.
+  void Notify(ZILKMILAttribCallback ZILKMILAttribDefCallbackFunctions::*slot,
+              ZILKMILLogical ZILKMILAttribDefCallbackFlags::*flag, int owner, int attrib);
+  struct PendingCallback {
+    ZILKMILAttribCallback fn;
+    int owner;
+    int attrib;
+  };
+  std::vector<PendingCallback> callbacks_;
+
+  Store& s_;
+  const occt::BodyResult& r_;
+  const std::vector<int>& inputs_;
+  int partition_ = 0;
+  std::set<int> old_;      // every topology tag of the inputs
+  std::set<int> claimed_;  // those the result keeps
+  std::vector<int> created_;
+  std::unordered_map<int, int> old_geometry_;  // topology tag -> its geometry before the write
+  std::unordered_map<int, int> old_partner_;   // solid shell -> exterior shell seeing it
+};
+
+int Writer::CurveRecord(int old_curve, const CurveRef& ref) {
+  if (!ref) return 0;
+  if (const Curve* c = s_.Get<Curve>(old_curve); c && occt::SameCurve(c->geom, ref))
+    return old_curve;
+  Curve* c = s_.CreateIn<Curve>(partition_, occt::CurveClass(*ref));
+  c->geom = ref;
+  return c->tag();
+}
+
+int Writer::SurfaceRecord(int old_surface, const SurfaceRef& ref) {
+  if (!ref) return 0;
+  if (const Surface* sf = s_.Get<Surface>(old_surface); sf && occt::SameSurface(sf->geom, ref))
+    return old_surface;
+  Surface* sf = s_.CreateIn<Surface>(partition_, occt::SurfaceClass(*ref));
+  sf->geom = ref;
+  return sf->tag();
+}
+
+int Writer::PCurveRecord(int old_pcurve, const PCurveRef& ref, int surface) {
+  if (!ref) return 0;
+  if (const PCurve* pc = s_.Get<PCurve>(old_pcurve);
+      pc && pc->surface == surface && occt::SamePCurve(pc->geom, ref))
+    return old_pcurve;
+  PCurve* pc = s_.CreateIn<PCurve>(partition_);
+  pc->geom = ref;
+  pc->surface = surface;
+  const int tag = pc->tag();
+  if (surface) topology::AddGeometryDependency(s_, tag, surface);
+  return tag;
+}
+
+int Writer::PointRecord(int old_point, const occt::Point3& p) {
+  if (const Point* pt = s_.Get<Point>(old_point);
+      pt && pt->position[0] == p.x && pt->position[1] == p.y && pt->position[2] == p.z)
+    return old_point;
+  Point* pt = s_.CreateIn<Point>(partition_);
+  pt->position[0] = p.x;
+  pt->position[1] = p.y;
+  pt->position[2] = p.z;
+  return pt->tag();
+}
+
+int Writer::TagAt(const WrittenBody& w, const occt::TagEvent& ev) {
+  const std::vector<int>* tags = ev.entity == occt::EntityKind::kFace     ? &w.faces
+                                 : ev.entity == occt::EntityKind::kEdge   ? &w.edges
+                                 : ev.entity == occt::EntityKind::kVertex ? &w.vertices
+                                                                          : nullptr;
+  if (!tags || ev.index < 0 || ev.index >= static_cast<int>(tags->size())) return 0;
+  return (*tags)[ev.index];
+}
+
+void Writer::CopyAttributesForSplits(const WrittenBody& w) {
+  for (const occt::TagEvent& ev : r_.events) {
+    if (ev.kind != occt::TagEventKind::kSplit) continue;
+    const int piece = TagAt(w, ev);
+    const Entity* from = s_.Find(ev.old_tag);
+    if (!piece || !from) continue;
+    for (int a : std::vector<int>(from->attribs)) {
+      const Attribute* attr = s_.Get<Attribute>(a);
+      if (!attr) continue;
+      Attribute copy = *attr;
+      copy.attribs.clear();
+      Attribute* made = s_.CreateIn<Attribute>(partition_, copy);
+      made->owner = piece;
+      const int made_tag = made->tag();
+      s_.EditEntity(piece)->attribs.push_back(made_tag);
+      Notify(&ZILKMILAttribDefCallbackFunctions::split, &ZILKMILAttribDefCallbackFlags::split,
+             piece, made_tag);
+    }
+  }
+}
+
+void Writer::Notify(ZILKMILAttribCallback ZILKMILAttribDefCallbackFunctions::*slot,
+                    ZILKMILLogical ZILKMILAttribDefCallbackFlags::*flag, int owner, int attrib) {
+  const Attribute* attr = s_.Get<Attribute>(attrib);
+  const AttribDef* def = attr ? s_.Get<AttribDef>(attr->def) : nullptr;
+  if (def && def->callback_flags.*flag && def->callbacks.*slot)
+    callbacks_.push_back({def->callbacks.*slot, owner, attrib});
+}
+
+ZILKMILResult Writer::Run(WrittenBody* written) {
+  const occt::BodyData& d = r_.body;
+  if (!occt::IsWellFormed(d)) return kResultFailure;
+  partition_ = s_.current_partition();
+  for (size_t i = 0; i < inputs_.size(); ++i) {
+    const Body* b = s_.Get<Body>(inputs_[i]);
+    if (!b) return s_.IsLive(inputs_[i]) ? kResultWrongEntityType : kResultNotAnEntity;
+    if (i == 0) partition_ = b->partition();
+    if (b->partition() != partition_) return kResultWrongPartition;
+  }
+
+  // Detach every input entity from its geometry; what the result keeps is attached again below.
+  std::vector<int> old_geometry;
+  for (int body : inputs_) {
+    old_.insert(body);
+    const topology::BodyContents c = topology::WalkBody(s_, body);
+    for (const std::vector<int>* list :
+         {&c.regions, &c.shells, &c.faces, &c.loops, &c.coedges, &c.edges, &c.vertices})
+      old_.insert(list->begin(), list->end());
+    for (int g : topology::BodyGeometry(s_, c)) old_geometry.push_back(g);
+    for (int f : c.faces) {
+      const Face* fr = s_.Get<Face>(f);
+      old_geometry_[f] = fr->surface;
+      if (const Shell* back = s_.Get<Shell>(fr->back_shell);
+          back && fr->front_shell != fr->back_shell) {
+        const Region* reg = s_.Get<Region>(back->region);
+        if (reg && reg->solid && !old_partner_.count(fr->back_shell))
+          old_partner_[fr->back_shell] = fr->front_shell;
+      }
+    }
+    for (int e : c.edges) old_geometry_[e] = s_.Get<Edge>(e)->curve;
+    for (int v : c.vertices) old_geometry_[v] = s_.Get<Vertex>(v)->point;
+    for (int ce : c.coedges) {
+      old_geometry_[ce] = s_.Get<Coedge>(ce)->curve;
+      if (old_geometry_[ce]) old_geometry.push_back(old_geometry_[ce]);
+    }
+  }
+  for (const auto& [user, geometry] : old_geometry_)
+    if (geometry) topology::RemoveGeometryUser(s_, geometry, user);
+
+  WrittenBody w;
+  const int body = Make<Body>(d.tag ? d.tag : (inputs_.empty() ? 0 : inputs_[0]));
+  w.body = body;
+
+  // Vertices.
+  for (const occt::VertexData& v : d.vertices) {
+    const int tag = Make<Vertex>(v.tag);
+    const int old_point = old_geometry_.count(tag) ? old_geometry_[tag] : 0;
+    const double old_tol = claimed_.count(tag) ? s_.Get<Vertex>(tag)->tolerance : 0.0;
+    const int point = PointRecord(old_point, v.point);
+    Vertex* vr = s_.Edit<Vertex>(tag);
+    vr->body = body;
+    vr->point = point;
+    vr->tolerance = ToleranceToRecord(old_tol, v.tolerance);
+    vr->edges.clear();
+    vr->loop = 0;
+    vr->acorn_shell = 0;
+    topology::AddGeometryUser(s_, point, tag);
+    w.vertices.push_back(tag);
+  }
+  // Edges.
+  for (const occt::EdgeData& e : d.edges) {
+    const int tag = Make<Edge>(e.tag);
+    const int old_curve = old_geometry_.count(tag) ? old_geometry_[tag] : 0;
+    const double old_tol = claimed_.count(tag) ? s_.Get<Edge>(tag)->tolerance : 0.0;
+    const int curve = CurveRecord(old_curve, e.curve);
+    Edge* er = s_.Edit<Edge>(tag);
+    er->body = body;
+    er->vertices[0] = e.start >= 0 ? w.vertices[e.start] : 0;
+    er->vertices[1] = e.end >= 0 ? w.vertices[e.end] : 0;
+    er->coedges.clear();
+    er->wire_shell = 0;
+    er->curve = curve;
+    er->curve_sense = e.curve_forward;
+    er->tolerance = ToleranceToRecord(old_tol, e.tolerance);
+    const int v0 = er->vertices[0], v1 = er->vertices[1];
+    if (curve) topology::AddGeometryUser(s_, curve, tag);
+    if (v0) s_.Edit<Vertex>(v0)->edges.push_back(tag);
+    if (v1 && v1 != v0) s_.Edit<Vertex>(v1)->edges.push_back(tag);
+    w.edges.push_back(tag);
+  }
+  // Faces with their loops and coedges.
+  for (const occt::FaceData& f : d.faces) {
+    const int tag = Make<Face>(f.tag);
+    const int old_surface = old_geometry_.count(tag) ? old_geometry_[tag] : 0;
+    const int surface = SurfaceRecord(old_surface, f.surface);
+    std::vector<int> loops;
+    for (const occt::LoopData& l : f.loops) {
+      const int loop = Make<Loop>(l.tag);
+      std::vector<int> coedges;
+      for (const occt::CoedgeData& c : l.coedges) {
+        const int ce = Make<Coedge>(c.tag);
+        const int old_pc = old_geometry_.count(ce) ? old_geometry_[ce] : 0;
+        const int pcurve = PCurveRecord(old_pc, c.pcurve, surface);
+        Coedge* cr = s_.Edit<Coedge>(ce);
+        cr->body = body;
+        cr->loop = loop;
+        cr->edge = c.edge >= 0 ? w.edges[c.edge] : 0;
+        cr->forward = c.forward;
+        cr->curve = pcurve;
+        const int edge = cr->edge;
+        if (pcurve) topology::AddGeometryUser(s_, pcurve, ce);
+        if (edge) s_.Edit<Edge>(edge)->coedges.push_back(ce);
+        coedges.push_back(ce);
+      }
+      Loop* lr = s_.Edit<Loop>(loop);
+      lr->body = body;
+      lr->face = tag;
+      lr->coedges = coedges;
+      lr->vertex = l.vertex >= 0 ? w.vertices[l.vertex] : 0;
+      if (lr->vertex) s_.Edit<Vertex>(w.vertices[l.vertex])->loop = loop;
+      loops.push_back(loop);
+    }
+    Face* fr = s_.Edit<Face>(tag);
+    fr->body = body;
+    fr->loops = loops;
+    fr->surface = surface;
+    fr->sense = f.forward;
+    fr->front_shell = fr->back_shell = 0;
+    for (int side = 0; side < 2; ++side) fr->next_side[side] = fr->prev_side[side] = FaceSide{};
+    if (surface) topology::AddGeometryUser(s_, surface, tag);
+    w.faces.push_back(tag);
+  }
+
+  // Regions and shells. Regions first (cavity shells need their void regions).
+  std::vector<int> regions;
+  for (const occt::RegionData& rd : d.regions) {
+    const int region = Make<Region>(rd.tag);
+    Region* rr = s_.Edit<Region>(region);
+    rr->body = body;
+    rr->solid = rd.solid;
+    rr->shells.clear();
+    regions.push_back(region);
+  }
+  std::vector<int> cavities;  // void regions other than the exterior, in order
+  for (size_t i = 1; i < d.regions.size(); ++i)
+    if (!d.regions[i].solid) cavities.push_back(regions[i]);
+  size_t next_cavity = 0;
+  auto new_shell = [&](int tag, int region) {
+    const int shell = Make<Shell>(tag);
+    Shell* sr = s_.Edit<Shell>(shell);
+    sr->body = body;
+    sr->region = region;
+    sr->first_side = sr->last_side = FaceSide{};
+    sr->n_sides = 0;
+    sr->wire_edges.clear();
+    sr->acorn_vertex = 0;
+    s_.Edit<Region>(region)->shells.push_back(shell);
+    return shell;
+  };
+  for (size_t ri = 0; ri < d.regions.size(); ++ri) {
+    const occt::RegionData& rd = d.regions[ri];
+    for (size_t si = 0; si < rd.shells.size(); ++si) {
+      const occt::ShellData& sd = rd.shells[si];
+      const int shell = new_shell(sd.tag, regions[ri]);
+      if (rd.solid) {
+        int outer_region = regions[0];
+        if (si > 0 && next_cavity < cavities.size()) outer_region = cavities[next_cavity++];
+        auto partner = old_partner_.find(sd.tag);
+        const int outer =
+            new_shell(partner != old_partner_.end() ? partner->second : 0, outer_region);
+        for (int fi : sd.faces) {
+          const int face = w.faces[fi];
+          Face* fr = s_.Edit<Face>(face);
+          fr->back_shell = shell;
+          fr->front_shell = outer;
+          topology::AppendSide(s_, shell, FaceSide{face, false});
+          topology::AppendSide(s_, outer, FaceSide{face, true});
+        }
+      } else {
+        for (int fi : sd.faces) {
+          const int face = w.faces[fi];
+          Face* fr = s_.Edit<Face>(face);
+          fr->back_shell = fr->front_shell = shell;
+          topology::AppendSide(s_, shell, FaceSide{face, true});
+          topology::AppendSide(s_, shell, FaceSide{face, false});
+        }
+      }
+      std::vector<int> wire;
+      for (int ei : sd.wire_edges) {
+        wire.push_back(w.edges[ei]);
+        s_.Edit<Edge>(w.edges[ei])->wire_shell = shell;
+      }
+      if (!wire.empty()) s_.Edit<Shell>(shell)->wire_edges = wire;
+      if (sd.vertex >= 0) {
+        s_.Edit<Shell>(shell)->acorn_vertex = w.vertices[sd.vertex];
+        s_.Edit<Vertex>(w.vertices[sd.vertex])->acorn_shell = shell;
+      }
+    }
+  }
+  {
+    Body* br = s_.Edit<Body>(body);
+    br->regions = regions;
+    br->minimum = d.type == occt::BodyType::kMinimum;
+  }
+
+  CopyAttributesForSplits(w);
+
+  // A merged entity's attributes go with it; the survivor's owner hears of them first.
+  for (const occt::TagEvent& ev : r_.events) {
+    const int survivor = ev.kind == occt::TagEventKind::kMerge ? TagAt(w, ev) : 0;
+    const Entity* merged = survivor && !claimed_.count(ev.old_tag) ? s_.Find(ev.old_tag) : nullptr;
+    if (merged)
+      for (int a : merged->attribs)
+        Notify(&ZILKMILAttribDefCallbackFunctions::merge, &ZILKMILAttribDefCallbackFlags::merge,
+               survivor, a);
+  }
+  // Input entities the result does not keep die with their attributes (absorbed bodies too).
+  for (int tag : old_)
+    if (!claimed_.count(tag)) {
+      if (const Entity* dying = s_.Find(tag))
+        for (int a : dying->attribs)
+          Notify(&ZILKMILAttribDefCallbackFunctions::del, &ZILKMILAttribDefCallbackFlags::del, tag,
+                 a);
+      topology::DeleteOwnedAttributes(s_, tag);
+      s_.Delete(tag);
+      w.deleted.push_back(tag);
+    }
+  // Geometry left without users: pcurves first (they depend on their surfaces).
+  std::sort(old_geometry.begin(), old_geometry.end());
+  old_geometry.erase(std::unique(old_geometry.begin(), old_geometry.end()), old_geometry.end());
+  std::stable_partition(old_geometry.begin(), old_geometry.end(),
+                        [&](int g) { return s_.Get<PCurve>(g) != nullptr; });
+  for (int g : old_geometry)
+    if (s_.IsLive(g) && topology::GeometryIsFree(s_, g)) topology::DeleteGeometry(s_, g);
+
+  w.created = created_;
+  if (written) *written = std::move(w);
+  // Callbacks run once the store is consistent again (they may ask the library about it); the
+  // attribute a merge or delete callback names has died by then.
+  for (const PendingCallback& c : callbacks_) c.fn(c.owner, 1, &c.attrib, c.attrib);
+  return kResultOk;
+}
+
+}  // namespace
+
+ZILKMILResult WriteBody(Store& store, const occt::BodyResult& result,
+                        const std::vector<int>& inputs, WrittenBody* written) {
+  Writer writer(store, result, inputs);
+  return writer.Run(written);
+}
+
+}  // namespace zilkmil::bridge

@@ -1,0 +1,74 @@
+// Engine-side helpers of the store <-> record bridge.
+#include "occt/bridge_support.h"
+
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Precision.hxx>
+#include <algorithm>
+#include <cmath>
+
+#include "occt/curve_geom.h"
+#include "occt/guard.h"
+#include "occt/pcurve_geom.h"
+#include "occt/shape_convert.h"
+#include "occt/surface_geom.h"
+
+namespace zilkmil {
+namespace occt {
+
+bool SameCurve(const CurveRef& a, const CurveRef& b) {
+  return a.get() == b.get() || (a && b && a->Curve() == b->Curve());
+}
+
+bool SameSurface(const SurfaceRef& a, const SurfaceRef& b) {
+  return a.get() == b.get() ||
+         (a && b && !a->IsBlend() && !b->IsBlend() && a->Surface() == b->Surface());
+}
+
+bool SamePCurve(const PCurveRef& a, const PCurveRef& b) {
+  return a.get() == b.get() || (a && b && a->Curve() == b->Curve());
+}
+
+bool BoundedEdgeParams(const CurveRef& curve, const Point3& from, const Point3& to, double& first,
+                       double& last) {
+  if (!curve || curve->Curve().IsNull()) return false;
+  const Handle(Geom_Curve)& c = curve->Curve();
+  bool placed = false;
+  const Status st = Guarded([&]() {
+    const double low = c->FirstParameter();
+    const double high = c->LastParameter();
+    if (c->IsPeriodic() || Precision::IsInfinite(low) || Precision::IsInfinite(high))
+      return Status::kOk;
+    // Always placed, however far: a vertex off its curve is for the check to report, and the
+    // conversion must not refuse a body the store holds.
+    auto place = [&](const Point3& p, double& t) {
+      const gp_Pnt point(p.x, p.y, p.z);
+      GeomAPI_ProjectPointOnCurve projector(point, c);
+      double best = -1.0;
+      if (projector.NbPoints() > 0) {
+        t = projector.LowerDistanceParameter();
+        best = projector.LowerDistance();
+      }
+      // An end of the domain nearer than the perpendicular foot (or the only candidate).
+      for (double end : {low, high}) {
+        const double d = c->Value(end).Distance(point);
+        if (best < 0.0 || d < best) {
+          best = d;
+          t = end;
+        }
+      }
+    };
+    place(from, first);
+    place(to, last);
+    // A closed curve's seam point places at either end.
+    if (last <= first && c->IsClosed()) {
+      if (std::abs(last - low) < Precision::PConfusion()) last = high;
+      if (std::abs(first - high) < Precision::PConfusion()) first = low;
+    }
+    placed = last > first;
+    return Status::kOk;
+  });
+  return st == Status::kOk && placed;
+}
+
+}  // namespace occt
+}  // namespace zilkmil

@@ -1,0 +1,452 @@
+// Modelling algorithms through the store <-> adapter bridge, on real geometry: checks, sewing,
+// booleans, imprints and mass properties, each written back with tags kept and undone exactly
+// by a milestone goto.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "session_fixture.h"
+#include "zilkmil/zilkmil_brep.h"
+
+using namespace zilkmil;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string DataFile(const std::string& name) {
+  const std::string here = __FILE__;
+  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
+}
+std::string OcctFile(const std::string& name) {
+  return std::string(ZILK_OCCT_DATA_DIR) + "/" + name;
+}
+
+class Algorithms : public ZilkmilSession {
+ protected:
+  int Import(const std::string& path) {
+    int body = 0;
+    EXPECT_EQ(ImportBrepFile(path.c_str(), &body), kResultOk) << path;
+    return body;
+  }
+  std::vector<int> List(ZILKMILResult (*ask)(int, int*, int**), int owner) {
+    int n = 0;
+    int* tags = nullptr;
+    EXPECT_EQ(ask(owner, &n, &tags), kResultOk);
+    std::vector<int> out(tags, tags + n);
+    if (tags) {
+      EXPECT_EQ(ZILKMILArrayDelete(tags), kResultOk);
+    }
+    return out;
+  }
+  std::vector<ZILKMILCheckError> Check(int body, const ZILKMILBodyCheckOpt& options = {}) {
+    int n = -1;
+    ZILKMILCheckError* faults = nullptr;
+    EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
+    std::vector<ZILKMILCheckError> out(faults, faults + n);
+    if (faults) {
+      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+    }
+    return out;
+  }
+  // Amount, periphery and centre of one entity.
+  struct Props {
+    double amount = -1.0;
+    double periphery = -1.0;
+    ZILKMILVector centre;
+  };
+  Props MassProps(int entity) {
+    Props p;
+    ZILKMILTplgyMassPropsOpt options;
+    options.centre = 1;
+    double inertia[9];
+    double mass = 0.0;
+    EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 0.995, &options, &p.amount, &mass, &p.centre, inertia,
+                                  &p.periphery, 1),
+              kResultOk);
+    return p;
+  }
+  int Type(int body) {
+    int type = -1;
+    EXPECT_EQ(ZILKMILBodyGetType(body, &type), kResultOk);
+    return type;
+  }
+  bool Live(int tag) {
+    int c = 0;
+    return ZILKMILEntityGetClass(tag, &c) == kResultOk;
+  }
+  // The face of `body` whose centre has the largest z.
+  int TopFace(int body) {
+    int best = 0;
+    double z = -1e300;
+    for (int f : List(ZILKMILBodyGetFaces, body)) {
+      const Props p = MassProps(f);
+      if (p.centre.z > z) z = p.centre.z, best = f;
+    }
+    return best;
+  }
+};
+
+// Files of the engine's sample data: the valid one checks clean with its faces all there and the
+// engine's own mass properties; the faulty one answers fault records naming its entities.
+TEST_F(Algorithms, SampleFilesCheckedAndMeasuredInTheStore) {
+  const int bottom = Import(OcctFile("Bottom.brep"));
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, bottom).size(), 323u);
+  EXPECT_EQ(Type(bottom), kBodyTypeSolid);
+  // Every check but faces against one another: that analyzer reports one face of this file
+  // touching itself, which the topology analyzer accepts.
+  ZILKMILBodyCheckOpt options;
+  options.max_faults = 1000;
+  options.check_face_face = 0;
+  EXPECT_TRUE(Check(bottom, options).empty());
+  // The engine's Gauss integration on the file's own shape (BRepGProp, volume and surface).
+  const Props p = MassProps(bottom);
+  EXPECT_NEAR(p.amount, 310018.63821060164, 310018.6 * 1e-9);
+  EXPECT_NEAR(p.periphery, 81102.112319353691, 81102.1 * 1e-9);
+  EXPECT_NEAR(p.centre.x, -65.438752550444008, 1e-7);
+  EXPECT_NEAR(p.centre.y, -154.22528960155768, 1e-7);
+  EXPECT_NEAR(p.centre.z, 4.4096901126176089, 1e-7);
+
+  const int top = Import(OcctFile("Top.brep"));
+  const std::vector<ZILKMILCheckError> faults = Check(top, options);
+  ASSERT_FALSE(faults.empty());
+  for (const ZILKMILCheckError& f : faults) {
+    EXPECT_GT(f.code, 0);
+    EXPECT_TRUE(f.entity == 0 || Live(f.entity)) << f.entity;
+  }
+}
+
+// Six planar sheets (the faces of a 10 mm cube, copied out) sewn with stepped tolerances close
+// into one solid: valid, volume 1000, the other sheets absorbed.
+TEST_F(Algorithms, SixFacesSewnIntoAValidSolid) {
+  const int box = Import(DataFile("box10.brep"));
+  std::vector<int> sheets;
+  for (int f : List(ZILKMILBodyGetFaces, box)) {
+    int sheet = 0;
+    ASSERT_EQ(ZILKMILFaceMakeSheetBody(1, &f, &sheet), kResultOk);
+    sheets.push_back(sheet);
+  }
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &box), kResultOk);
+  ASSERT_EQ(sheets.size(), 6u);
+
+  const double steps[] = {1e-6, 1e-5, 1e-4};
+  ZILKMILSewBodiesOpt options;
+  options.allow_disjoint = 1;
+  options.check_result = 1;
+  options.n_tolerances = 3;
+  options.tolerances = steps;
+  int n_sewn = 0, n_unsewn = 0, n_problems = 0;
+  int *sewn = nullptr, *unsewn = nullptr;
+  ZILKMILBodyProblemGroup* problems = nullptr;
+  ASSERT_EQ(ZILKMILStitchBodies(6, sheets.data(), 1e-4, &options, &n_sewn, &sewn, &n_unsewn,
+                                &unsewn, &n_problems, &problems),
+            kResultOk);
+  ASSERT_EQ(n_sewn, 1);
+  EXPECT_EQ(n_unsewn, 0);
+  const int solid = sewn[0];
+  EXPECT_EQ(solid, sheets[0]) << "the oldest sheet keeps its tag";
+  for (size_t i = 1; i < sheets.size(); ++i) EXPECT_FALSE(Live(sheets[i]));
+  EXPECT_EQ(Type(solid), kBodyTypeSolid);
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, solid).size(), 6u);
+  EXPECT_EQ(List(ZILKMILBodyGetEdges, solid).size(), 12u);
+  EXPECT_TRUE(Check(solid).empty());
+  EXPECT_NEAR(MassProps(solid).amount, 1000.0, 1e-9);
+  ZILKMILArrayDelete(sewn);
+  for (int i = 0; i < n_problems; ++i) ZILKMILArrayDelete(problems[i].entities);
+  if (problems) ZILKMILArrayDelete(problems);
+}
+
+// Booleans of the cube with a cylinder (radius 3, through it from z = -5 to 15): exact volumes,
+// valid results, the target keeping its tag, the tool absorbed.
+struct BooleanCase {
+  const char* name;
+  int function;
+  double volume;
+};
+class BooleanVolumes : public Algorithms, public ::testing::WithParamInterface<BooleanCase> {};
+
+TEST_P(BooleanVolumes, ExactVolumeAndValidResult) {
+  const int box = Import(DataFile("box10.brep"));
+  const int cylinder = Import(DataFile("cylinder_r3_h20.brep"));
+  ZILKMILBodyBooleanOpt options;
+  options.function = GetParam().function;
+  ZILKMILTplgyTrack track;
+  ZILKMILBooleanResult result;
+  ASSERT_EQ(ZILKMILBodyDoBoolean2(box, 1, &cylinder, &options, &track, &result), kResultOk);
+  EXPECT_EQ(result.status, 1);
+  ASSERT_EQ(result.n_bodies, 1);
+  EXPECT_EQ(result.bodies[0], box);
+  EXPECT_FALSE(Live(cylinder));
+  EXPECT_TRUE(Check(box).empty());
+  EXPECT_NEAR(MassProps(box).amount, GetParam().volume, GetParam().volume * 1e-9);
+  EXPECT_EQ(ZILKMILBooleanMemoryFree(&result), kResultOk);
+  EXPECT_EQ(ZILKMILTrackMemoryFree(&track), kResultOk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Algorithms, BooleanVolumes,
+    ::testing::Values(BooleanCase{"unite", kBooleanUnite, 1000.0 + 90.0 * kPi},
+                      BooleanCase{"subtract", kBooleanSubtract, 1000.0 - 90.0 * kPi},
+                      BooleanCase{"intersect", kBooleanIntersect, 90.0 * kPi}),
+    [](const ::testing::TestParamInfo<BooleanCase>& info) { return std::string(info.param.name); });
+
+// Every algorithm writes through the journal: going back to the milestone made before it gives
+// the store back exactly (equal dumps), and the bodies check clean again.
+struct UndoCase {
+  const char* name;
+  // Runs the operation on the cube and its companion body; answers the call's result.
+  ZILKMILResult (*run)(int box, int other);
+};
+
+ZILKMILResult Unite(int box, int cylinder) {
+  ZILKMILBooleanResult result;
+  const ZILKMILResult r = ZILKMILBodyDoBoolean2(box, 1, &cylinder, nullptr, nullptr, &result);
+  ZILKMILBooleanMemoryFree(&result);
+  return r;
+}
+ZILKMILResult Subtract(int box, int cylinder) {
+  int n = 0;
+  int* pieces = nullptr;
+  const ZILKMILResult r = ZILKMILBodySubtractBodies(box, 1, &cylinder, &n, &pieces);
+  if (pieces) ZILKMILArrayDelete(pieces);
+  return r;
+}
+ZILKMILResult ResetFirstEdge(int box, int) {
+  int n = 0;
+  int* edges = nullptr;
+  ZILKMILBodyGetEdges(box, &n, &edges);
+  const int edge = edges[0];
+  ZILKMILArrayDelete(edges);
+  int* changed = nullptr;
+  if (ZILKMILResult r = ZILKMILEdgeSetTolerance(edge, 1e-3, &n, &changed)) return r;
+  if (changed) ZILKMILArrayDelete(changed);
+  int status = 0;
+  return ZILKMILEdgeResetTolerance(edge, &status);
+}
+ZILKMILResult SplitAFace(int box, int) {
+  int n = 0;
+  int* faces = nullptr;
+  ZILKMILBodyGetFaces(box, &n, &faces);
+  const int face = faces[0];
+  ZILKMILArrayDelete(faces);
+  int n_edges = 0, n_faces = 0;
+  int *edges = nullptr, *pieces = nullptr;
+  const ZILKMILResult r =
+      ZILKMILFaceSplitAtParam(face, 5.0, 0, nullptr, &n_edges, &edges, &n_faces, &pieces);
+  if (edges) ZILKMILArrayDelete(edges);
+  if (pieces) ZILKMILArrayDelete(pieces);
+  return r;
+}
+
+ZILKMILResult SheetsSewnBack(int box, int) {
+  int n = 0;
+  int* faces = nullptr;
+  ZILKMILBodyGetFaces(box, &n, &faces);
+  std::vector<int> sheets(n);
+  for (int i = 0; i < n; ++i) ZILKMILFaceMakeSheetBody(1, &faces[i], &sheets[i]);
+  ZILKMILArrayDelete(faces);
+  int n_sewn = 0, n_unsewn = 0, n_problems = 0;
+  int *sewn = nullptr, *unsewn = nullptr;
+  ZILKMILBodyProblemGroup* problems = nullptr;
+  const ZILKMILResult r = ZILKMILStitchBodies(n, sheets.data(), 1e-5, nullptr, &n_sewn, &sewn,
+                                              &n_unsewn, &unsewn, &n_problems, &problems);
+  for (int* a : {sewn, unsewn})
+    if (a) ZILKMILArrayDelete(a);
+  for (int i = 0; i < n_problems; ++i) ZILKMILArrayDelete(problems[i].entities);
+  if (problems) ZILKMILArrayDelete(problems);
+  return r;
+}
+ZILKMILResult ImprintLineOnTop(int box, int) {
+  int n = 0;
+  int* faces = nullptr;
+  ZILKMILBodyGetFaces(box, &n, &faces);
+  std::vector<int> all(faces, faces + n);
+  ZILKMILArrayDelete(faces);
+  int top = 0;
+  for (int f : all) {  // the face whose centre is highest
+    ZILKMILTplgyMassPropsOpt options;
+    options.centre = 1;
+    ZILKMILVector c;
+    double amount = 0.0;
+    ZILKMILGetMassProps(1, &f, 0.995, &options, &amount, nullptr, &c, nullptr, nullptr, 0);
+    if (c.z > 9.0) top = f;
+  }
+  int wire = 0;
+  ImportBrepFile(DataFile("line_on_box_top.brep").c_str(), &wire);
+  int* edges = nullptr;
+  ZILKMILBodyGetEdges(wire, &n, &edges);
+  int curve = 0;
+  ZILKMILEdgeGetCurve(edges[0], &curve);
+  ZILKMILArrayDelete(edges);
+  int n_faces = 0, n_edges = 0;
+  int *pieces = nullptr, *made = nullptr;
+  const ZILKMILResult r = ZILKMILFaceImprintCurve(top, curve, ZILKMILDomain{0.0, std::sqrt(104.0)},
+                                                  &n_faces, &pieces, &n_edges, &made);
+  for (int* a : {pieces, made})
+    if (a) ZILKMILArrayDelete(a);
+  if (r == kResultOk) return ZILKMILDeleteRedundantTplgy(box);
+  return r;
+}
+
+class UndoByMilestone : public Algorithms, public ::testing::WithParamInterface<UndoCase> {};
+
+TEST_P(UndoByMilestone, GotoRestoresTheStoreExactly) {
+  const int box = Import(DataFile("box10.brep"));
+  const int cylinder = Import(DataFile("cylinder_r3_h20.brep"));
+  int milestone = 0;
+  ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &milestone), kResultOk);
+  const std::string before = test::DumpPartition(partition_);
+  ASSERT_EQ(GetParam().run(box, cylinder), kResultOk);
+  EXPECT_NE(test::DumpPartition(partition_), before);
+  int n_new = 0, n_del = 0, n_mod = 0;
+  int *added = nullptr, *removed = nullptr, *modified = nullptr;
+  ASSERT_EQ(ZILKMILMilestoneGoto(milestone, &n_new, &added, &n_del, &removed, &n_mod, &modified),
+            kResultOk);
+  for (int* a : {added, removed, modified})
+    if (a) ZILKMILArrayDelete(a);
+  EXPECT_EQ(test::DumpPartition(partition_), before);
+  EXPECT_TRUE(Check(box).empty());
+  EXPECT_TRUE(Check(cylinder).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Algorithms, UndoByMilestone,
+                         ::testing::Values(UndoCase{"unite", Unite}, UndoCase{"subtract", Subtract},
+                                           UndoCase{"tolerance_reset", ResetFirstEdge},
+                                           UndoCase{"face_split", SplitAFace},
+                                           UndoCase{"stitch", SheetsSewnBack},
+                                           UndoCase{"imprint_and_unify", ImprintLineOnTop}),
+                         [](const ::testing::TestParamInfo<UndoCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A line across the cube's top face splits it in two: the larger piece keeps the face's tag,
+// the other gets a new one, the body stays valid and the areas add up.
+TEST_F(Algorithms, ImprintedCurveSplitsAFaceKeepingTags) {
+  const int box = Import(DataFile("box10.brep"));
+  const int wire = Import(DataFile("line_on_box_top.brep"));
+  const int top = TopFace(box);
+  const std::vector<int> edges = List(ZILKMILBodyGetEdges, wire);
+  ASSERT_EQ(edges.size(), 1u);
+  int curve = 0;
+  ASSERT_EQ(ZILKMILEdgeGetCurve(edges[0], &curve), kResultOk);
+  const std::vector<int> old_faces = List(ZILKMILBodyGetFaces, box);
+
+  int n_faces = 0, n_edges = 0;
+  int *faces = nullptr, *new_edges = nullptr;
+  // The line runs from (0, 2, 10) to (10, 4, 10): parameters 0 to its length.
+  const ZILKMILDomain interval{0.0, std::sqrt(104.0)};
+  ASSERT_EQ(ZILKMILFaceImprintCurve(top, curve, interval, &n_faces, &faces, &n_edges, &new_edges),
+            kResultOk);
+  ASSERT_EQ(n_faces, 2);
+  EXPECT_EQ(n_edges, 1) << "each new edge once";
+  EXPECT_EQ(List(ZILKMILBodyGetEdges, box).size(), 15u) << "two cube edges split at the line";
+  EXPECT_EQ(faces[0], top) << "the larger piece keeps the tag";
+  EXPECT_NE(faces[1], top);
+  EXPECT_NEAR(MassProps(faces[0]).amount, 70.0, 1e-9);
+  EXPECT_NEAR(MassProps(faces[1]).amount, 30.0, 1e-9);
+  const std::vector<int> now = List(ZILKMILBodyGetFaces, box);
+  EXPECT_EQ(now.size(), 7u);
+  for (int f : old_faces) EXPECT_TRUE(Live(f)) << "untouched faces keep their tags";
+  EXPECT_TRUE(Check(box).empty());
+  EXPECT_NEAR(MassProps(box).amount, 1000.0, 1e-9);
+  const int piece = faces[1];
+  ZILKMILArrayDelete(faces);
+  ZILKMILArrayDelete(new_edges);
+
+  // The imprinted edge separates nothing: removing redundant topology gives the cube back, the
+  // top face (the older tag) surviving the merge.
+  ASSERT_EQ(ZILKMILDeleteRedundantTplgy(box), kResultOk);
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, box).size(), 6u);
+  EXPECT_EQ(List(ZILKMILBodyGetEdges, box).size(), 12u);
+  EXPECT_TRUE(Live(top));
+  EXPECT_FALSE(Live(piece));
+  EXPECT_NEAR(MassProps(top).amount, 100.0, 1e-9);
+  EXPECT_TRUE(Check(box).empty());
+}
+
+// A slab through the cube's middle cuts it into two bodies of 400 each; the first keeps the
+// cube's tag.
+TEST_F(Algorithms, SubtractionAnswersOneBodyPerPiece) {
+  const int box = Import(DataFile("box10.brep"));
+  const int slab = Import(DataFile("slab_z4_z6.brep"));
+  int n = 0;
+  int* pieces = nullptr;
+  ASSERT_EQ(ZILKMILBodySubtractBodies(box, 1, &slab, &n, &pieces), kResultOk);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(pieces[0], box);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(Type(pieces[i]), kBodyTypeSolid);
+    EXPECT_TRUE(Check(pieces[i]).empty());
+    EXPECT_NEAR(MassProps(pieces[i]).amount, 400.0, 1e-9);
+  }
+  EXPECT_FALSE(Live(slab));
+  ZILKMILArrayDelete(pieces);
+}
+
+// A tolerance set on an exact edge is reset: the edge is accurate again.
+TEST_F(Algorithms, ToleranceResetMakesAnExactEdgeAccurate) {
+  const int box = Import(DataFile("box10.brep"));
+  const int edge = List(ZILKMILBodyGetEdges, box)[0];
+  int n = 0;
+  int* changed = nullptr;
+  ASSERT_EQ(ZILKMILEdgeSetTolerance(edge, 1e-3, &n, &changed), kResultOk);
+  if (changed) ZILKMILArrayDelete(changed);
+  int status = -1;
+  ASSERT_EQ(ZILKMILEdgeResetTolerance(edge, &status), kResultOk);
+  EXPECT_EQ(status, 0);
+  double tolerance = -1.0;
+  ASSERT_EQ(ZILKMILEdgeGetTolerance(edge, &tolerance), kResultOk);
+  EXPECT_EQ(tolerance, 0.0);
+  EXPECT_TRUE(Check(box).empty());
+}
+
+// The geometry of a sound model checks clean; a topology entity is not geometry.
+TEST_F(Algorithms, GeometryCheckOnCurvesAndSurfaces) {
+  const int box = Import(DataFile("box10.brep"));
+  const int cylinder = Import(DataFile("cylinder_r3_h20.brep"));
+  std::vector<int> geometry;
+  for (int body : {box, cylinder})
+    for (int e : List(ZILKMILBodyGetEdges, body)) {
+      int curve = 0;
+      ASSERT_EQ(ZILKMILEdgeGetCurve(e, &curve), kResultOk);
+      geometry.push_back(curve);
+    }
+  for (int g : geometry) {
+    int n = -1;
+    ZILKMILCheckError* faults = nullptr;
+    EXPECT_EQ(ZILKMILGeometryCheck(g, nullptr, &n, &faults), kResultOk);
+    EXPECT_EQ(n, 0) << g;
+    if (faults) ZILKMILArrayDelete(faults);
+  }
+  int n = 0;
+  ZILKMILCheckError* faults = nullptr;
+  EXPECT_EQ(ZILKMILGeometryCheck(box, nullptr, &n, &faults), kResultWrongEntityType);
+}
+
+// Refusals: nothing is written and the codes say why.
+TEST_F(Algorithms, BadArgumentsAreRefusedWithoutChanges) {
+  const int box = Import(DataFile("box10.brep"));
+  const std::string before = test::DumpPartition(partition_);
+  ZILKMILBooleanResult result;
+  EXPECT_EQ(ZILKMILBodyDoBoolean2(box, 1, &box, nullptr, nullptr, &result), kResultBadArgument);
+  const int dead = 999999;
+  EXPECT_EQ(ZILKMILBodyDoBoolean2(box, 1, &dead, nullptr, nullptr, &result), kResultNotAnEntity);
+  const int edge = List(ZILKMILBodyGetEdges, box)[0];
+  double amount = 0.0;
+  EXPECT_EQ(
+      ZILKMILGetMassProps(1, &edge, 0.995, nullptr, &amount, nullptr, nullptr, nullptr, nullptr, 0),
+      kResultWrongEntityType);
+  int n = 0;
+  ZILKMILCheckError* faults = nullptr;
+  EXPECT_EQ(ZILKMILCheckBody(dead, nullptr, &n, &faults), kResultNotAnEntity);
+  EXPECT_EQ(ZILKMILFaceCheck(edge, nullptr, &n, &faults), kResultWrongEntityType);
+  int n_sewn = 0, n_unsewn = 0, n_problems = 0;
+  int *sewn = nullptr, *unsewn = nullptr;
+  ZILKMILBodyProblemGroup* problems = nullptr;
+  EXPECT_EQ(ZILKMILStitchBodies(1, &box, -1.0, nullptr, &n_sewn, &sewn, &n_unsewn, &unsewn,
+                                &n_problems, &problems),
+            kResultBadArgument);
+  EXPECT_EQ(test::DumpPartition(partition_), before);
+}
+
+}  // namespace
