@@ -80,6 +80,21 @@ DataForm ReadForm(ZILKGkGeometryExporter& exporter, const ZILKIdentifier& id, in
       const ZILKPoint3D R = P(root), L = P(dir);
       return [=](double a, double b) { return R + L * (scale * a + shift) + D * b; };
     }
+    case ZILKGeometryExporter::ZILKSurfaceRevolved: {
+      ZILKIdentifier profile;
+      EXPECT_TRUE(exporter.GetRevolvedSurfaceData(id, o, n, profile).IsSuccess());
+      double root[3] = {}, dir[3] = {}, scale = 0, shift = 0;
+      bool forward = false;
+      EXPECT_TRUE(exporter.GetLinearCurveData(profile, root, dir).IsSuccess());
+      EXPECT_TRUE(exporter.GetCurveParameterization(profile, scale, shift, forward).IsSuccess());
+      const ZILKPoint3D A = P(o), K = P(n), R = P(root), L = P(dir);
+      return [=](double a, double b) {
+        // Rodrigues: the profile point turned by b about the axis through A along unit K.
+        const ZILKPoint3D q = R + L * (scale * a + shift) - A;
+        return A + q * std::cos(b) + K.VectorProduct(q) * std::sin(b) +
+               K * ((K * q) * (1.0 - std::cos(b)));
+      };
+    }
     case ZILKGeometryExporter::ZILKSurfaceOffset: {
       double d = 0;
       ZILKIdentifier base;
@@ -194,6 +209,16 @@ std::vector<Case> Cases() {
              new Gk_SweptSurface3(Gk_SweptSurface3Def(line, ZILKPoint3D(0, 0, 3))));
        },
        ZILKGeometryExporter::ZILKSurfaceExtruded, Gk_Span(Gk_Domain(1, 9), Gk_Domain(-1, 1))},
+      {"spun line",
+       [=] {
+         const ZILKCurve3DHandle line = ZILKCurve3D::Create(
+             new ZILKLine3D(ZILKLineDef3D(ZILKPoint3D(3, 0, 0), ZILKPoint3D(1, 0, 2)),
+                            Gk_Domain(0, 2)),
+             Gk_LinMap(0.5, 0.0));
+         return Gk_Surface3::Create(new Gk_SpunSurface3(
+             Gk_SpunSurface3Def(line, o, ZILKPoint3D(0, 0, 2), Gk_Domain(0, 1))));
+       },
+       ZILKGeometryExporter::ZILKSurfaceRevolved, Gk_Span(Gk_Domain(0, 1), Gk_Domain(0, 6))},
       {"offset plane",
        [=] {
          const Gk_Surface3Handle base = Gk_Surface3::Create(
