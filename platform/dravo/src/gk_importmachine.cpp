@@ -42,7 +42,8 @@ bool Gk_ImportMachine::isRouteOpen(const wchar_t* route, const char* target, con
   const std::wstring key = L"/" + Widen(target) + L"/" + route;
   bool open = false;
   if (source != nullptr && source[0] != '\0') {
-    // The per-source form is written both ways in the registry ("Wire|XOrvo", "Wire/XOrvo").
+    // The per-source form is "Wire|XOrvo" (ZILKOptionName); registries written with the older
+    // slash form ("Wire/XOrvo") are still read.
     const std::wstring system = Widen(source);
     if (ReadFlag(key + L"|" + system, open) || ReadFlag(key + L"/" + system, open)) return open;
   }

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "gk/gk_geometryregistry.h"
 #include "gk/zilkbscurvedef.h"
 #include "gk/zilkcurvecallback.h"
 #include "gk/zilkellipsedef.h"
 #include "gk/zilklinedef.h"
+#include "zilk_gk_surface_data.h"
 
 namespace {
 
@@ -84,25 +86,33 @@ ZILPResult ZILKGkGeometryExporter::Remove(const ZILKIdentifier& geometry) {
   return erased ? zilk_result::kSuccess : zilk_result::kNotFound;
 }
 
-const ZILKCurve3D* ZILKGkGeometryExporter::FindCurve(const ZILKIdentifier& id) const {
+namespace {
+
+// The persistent identifier an identifier carries; 0 (never a valid identifier) otherwise.
+uint32_t PersistentIdOf(const ZILKIdentifier& id) {
   const uintptr_t v = id.GetEntityValue();
-  if (v == 0 || v > UINT32_MAX) return nullptr;
-  auto found = curves_.find(static_cast<uint32_t>(v));
-  return found == curves_.end() ? nullptr : found->second.get();
+  return v > UINT32_MAX ? 0 : static_cast<uint32_t>(v);
 }
 
-const ZILKCurve2D* ZILKGkGeometryExporter::FindPCurve(const ZILKIdentifier& id) const {
-  const uintptr_t v = id.GetEntityValue();
-  if (v == 0 || v > UINT32_MAX) return nullptr;
-  auto found = pcurves_.find(static_cast<uint32_t>(v));
-  return found == pcurves_.end() ? nullptr : found->second.get();
+template <class Handle, class Map, class Lookup>
+Handle Resolve(const Map& registered, uint32_t id, Lookup lookup) {
+  if (id == 0) return Handle();
+  auto found = registered.find(id);
+  return found != registered.end() ? found->second : lookup(id);
 }
 
-const Gk_Surface3* ZILKGkGeometryExporter::FindSurface(const ZILKIdentifier& id) const {
-  const uintptr_t v = id.GetEntityValue();
-  if (v == 0 || v > UINT32_MAX) return nullptr;
-  auto found = surfaces_.find(static_cast<uint32_t>(v));
-  return found == surfaces_.end() ? nullptr : found->second.get();
+}  // namespace
+
+ZILKCurve3DHandle ZILKGkGeometryExporter::FindCurve(const ZILKIdentifier& id) const {
+  return Resolve<ZILKCurve3DHandle>(curves_, PersistentIdOf(id), Gk_FindCurve3D);
+}
+
+ZILKCurve2DHandle ZILKGkGeometryExporter::FindPCurve(const ZILKIdentifier& id) const {
+  return Resolve<ZILKCurve2DHandle>(pcurves_, PersistentIdOf(id), Gk_FindCurve2D);
+}
+
+Gk_Surface3Handle ZILKGkGeometryExporter::FindSurface(const ZILKIdentifier& id) const {
+  return Resolve<Gk_Surface3Handle>(surfaces_, PersistentIdOf(id), Gk_FindSurface3);
 }
 
 template <class T>
@@ -143,8 +153,8 @@ ZILPResult ZILKGkGeometryExporter::GetCartesianPointData(const ZILKIdentifier& p
 }
 
 ZILPResult ZILKGkGeometryExporter::GetCurveType(const ZILKIdentifier& curve, int& kind) {
-  const ZILKCurve3D* c = FindCurve(curve);
-  if (c == nullptr) return zilk_result::kNotFound;
+  const ZILKCurve3DHandle c = FindCurve(curve);
+  if (!c) return zilk_result::kNotFound;
   DefinitionReader reader;
   c->traverse(&reader);
   switch (reader.kind) {
@@ -162,8 +172,8 @@ ZILPResult ZILKGkGeometryExporter::GetCurveType(const ZILKIdentifier& curve, int
 
 ZILPResult ZILKGkGeometryExporter::GetCurveDomain(const ZILKIdentifier& curve, double& low,
                                                   double& high) {
-  const ZILKCurve3D* c = FindCurve(curve);
-  if (c == nullptr) return zilk_result::kNotFound;
+  const ZILKCurve3DHandle c = FindCurve(curve);
+  if (!c) return zilk_result::kNotFound;
   const Gk_Domain domain = c->getDomain();
   low = domain.low();
   high = domain.high();
@@ -173,8 +183,8 @@ ZILPResult ZILKGkGeometryExporter::GetCurveDomain(const ZILKIdentifier& curve, d
 ZILPResult ZILKGkGeometryExporter::GetCurveParameterization(const ZILKIdentifier& curve,
                                                             double& scale, double& shift,
                                                             bool& forward) {
-  const ZILKCurve3D* c = FindCurve(curve);
-  if (c == nullptr) return zilk_result::kNotFound;
+  const ZILKCurve3DHandle c = FindCurve(curve);
+  if (!c) return zilk_result::kNotFound;
   DefinitionReader reader;
   c->traverse(&reader);
   forward = true;
@@ -193,8 +203,8 @@ ZILPResult ZILKGkGeometryExporter::GetCurveParameterization(const ZILKIdentifier
 
 ZILPResult ZILKGkGeometryExporter::GetLinearCurveData(const ZILKIdentifier& curve, double* point,
                                                       double* direction) {
-  const ZILKCurve3D* c = FindCurve(curve);
-  if (c == nullptr) return zilk_result::kNotFound;
+  const ZILKCurve3DHandle c = FindCurve(curve);
+  if (!c) return zilk_result::kNotFound;
   DefinitionReader reader;
   c->traverse(&reader);
   if (reader.kind != ZILKCurveType::kLine) return zilk_result::kInvalidValue;
@@ -207,8 +217,8 @@ ZILPResult ZILKGkGeometryExporter::GetEllipticalCurveData(const ZILKIdentifier& 
                                                           double& radius1, double& radius2,
                                                           double* centre, double* reference,
                                                           double* normal) {
-  const ZILKCurve3D* c = FindCurve(curve);
-  if (c == nullptr) return zilk_result::kNotFound;
+  const ZILKCurve3DHandle c = FindCurve(curve);
+  if (!c) return zilk_result::kNotFound;
   DefinitionReader reader;
   c->traverse(&reader);
   if (reader.kind != ZILKCurveType::kEllipse) return zilk_result::kInvalidValue;
@@ -268,8 +278,8 @@ ZILPResult ZILKGkGeometryExporter::GetNurbsCurveData(const ZILKIdentifier& curve
                                                      int& numberOfKnots, double*& knots,
                                                      int*& multiplicities, double*& weights,
                                                      int& closure) {
-  const ZILKCurve3D* c = FindCurve(curve);
-  if (c == nullptr) return zilk_result::kNotFound;
+  const ZILKCurve3DHandle c = FindCurve(curve);
+  if (!c) return zilk_result::kNotFound;
   const ZILKBSplineDef3D def = c->bspline();
   if (def.isEmpty()) return zilk_result::kFailure;
   auto make = [this](auto zero, int n) { return NewArray<decltype(zero)>(n); };
@@ -284,7 +294,7 @@ ZILPResult ZILKGkGeometryExporter::DeleteNurbsCurveData(double*& points, double*
 }
 
 ZILPResult ZILKGkGeometryExporter::GetPCurveType(const ZILKIdentifier& pcurve, int& kind) {
-  if (FindPCurve(pcurve) == nullptr) return zilk_result::kNotFound;
+  if (FindPCurve(pcurve).get() == nullptr) return zilk_result::kNotFound;
   kind = ZILKPCurveBSpline;  // every 2D curve is handed out in its B-spline form
   return zilk_result::kSuccess;
 }
@@ -292,7 +302,7 @@ ZILPResult ZILKGkGeometryExporter::GetPCurveType(const ZILKIdentifier& pcurve, i
 ZILPResult ZILKGkGeometryExporter::GetPCurveParameterization(const ZILKIdentifier& pcurve,
                                                              double& scale, double& shift,
                                                              bool& forward) {
-  if (FindPCurve(pcurve) == nullptr) return zilk_result::kNotFound;
+  if (FindPCurve(pcurve).get() == nullptr) return zilk_result::kNotFound;
   scale = 1.0;  // the B-spline form is in the curve's own parameter
   shift = 0.0;
   forward = true;
@@ -304,8 +314,8 @@ ZILPResult ZILKGkGeometryExporter::GetNurbsPCurveData(const ZILKIdentifier& pcur
                                                       int& numberOfKnots, double*& knots,
                                                       int*& multiplicities, double*& weights,
                                                       int& closure) {
-  const ZILKCurve2D* c = FindPCurve(pcurve);
-  if (c == nullptr) return zilk_result::kNotFound;
+  const ZILKCurve2DHandle c = FindPCurve(pcurve);
+  if (!c) return zilk_result::kNotFound;
   const ZILKBSplineDef2D def = c->bspline();
   if (def.isEmpty()) return zilk_result::kFailure;
   auto make = [this](auto zero, int n) { return NewArray<decltype(zero)>(n); };
@@ -320,26 +330,156 @@ ZILPResult ZILKGkGeometryExporter::DeleteNurbsPCurveData(double*& points, double
 }
 
 ZILPResult ZILKGkGeometryExporter::GetSurfaceType(const ZILKIdentifier& surface, int& kind) {
-  if (FindSurface(surface) == nullptr) return zilk_result::kNotFound;
-  kind = ZILKSurfaceBSpline;  // every surface is handed out in its B-spline form
+  const Gk_Surface3Handle s = FindSurface(surface);
+  if (!s) return zilk_result::kNotFound;
+  kind = ReadGkSurfaceData(*s).kind;
   return zilk_result::kSuccess;
 }
 
 ZILPResult ZILKGkGeometryExporter::GetSurfaceParameterization(const ZILKIdentifier& surface,
                                                               double* coefficients, bool& forward) {
-  const Gk_Surface3* s = FindSurface(surface);
-  if (s == nullptr) return zilk_result::kNotFound;
-  // The net is in the surface's own parameters: u = u, v = v.
-  const double identity[6] = {1, 0, 0, 0, 1, 0};
-  for (int i = 0; i < 6; ++i) coefficients[i] = identity[i];
-  forward = s->getSense();
+  const Gk_Surface3Handle s = FindSurface(surface);
+  if (!s) return zilk_result::kNotFound;
+  const ZILKGkSurfaceData data = ReadGkSurfaceData(*s);
+  // Surface parameters back to the definition's, then on to the data's.
+  Gk_BiLinMap map;
+  if (!data.surfaceMap.tryInverse(map)) return zilk_result::kInvalidValue;
+  map.compose(data.toData, false);
+  for (int i = 0; i < 3; ++i) {
+    coefficients[i] = map.uMap()[i];
+    coefficients[3 + i] = map.vMap()[i];
+  }
+  // The data's normal is the one of its own parameters (S_a x S_b); the surface's is the
+  // definition's, turned around when the surface's sense is false.
+  forward = data.sense == data.toData.isForward();
   return zilk_result::kSuccess;
+}
+
+namespace {
+
+void Put3(double* out, const ZILKPoint3D& p) {
+  out[0] = p.x();
+  out[1] = p.y();
+  out[2] = p.z();
+}
+
+}  // namespace
+
+ZILPResult ZILKGkGeometryExporter::ReadData(const ZILKIdentifier& surface, int kind1, int kind2,
+                                            ZILKGkSurfaceData& data) const {
+  const Gk_Surface3Handle s = FindSurface(surface);
+  if (!s) return zilk_result::kNotFound;
+  data = ReadGkSurfaceData(*s);
+  // A surface of another kind has no such data.
+  return data.kind == kind1 || data.kind == kind2 ? zilk_result::kSuccess
+                                                  : zilk_result::kInvalidValue;
+}
+
+ZILPResult ZILKGkGeometryExporter::GetPlanarSurfaceData(const ZILKIdentifier& surface,
+                                                        double* origin, double* direction,
+                                                        double* normal) {
+  ZILKGkSurfaceData d;
+  const ZILPResult result = ReadData(surface, ZILKSurfacePlane, ZILKSurfacePlane, d);
+  if (result.IsFailure()) return result;
+  Put3(origin, d.origin);
+  Put3(direction, d.reference);
+  Put3(normal, d.direction);
+  return result;
+}
+
+ZILPResult ZILKGkGeometryExporter::GetSphericalSurfaceData(const ZILKIdentifier& surface,
+                                                           double& radius, double* centre,
+                                                           double* direction1, double* direction2) {
+  ZILKGkSurfaceData d;
+  const ZILPResult result = ReadData(surface, ZILKSurfaceSphere, ZILKSurfaceSphere, d);
+  if (result.IsFailure()) return result;
+  radius = d.radius;
+  Put3(centre, d.origin);
+  Put3(direction1, d.reference);
+  Put3(direction2, d.direction);
+  return result;
+}
+
+ZILPResult ZILKGkGeometryExporter::GetConicalSurfaceData(const ZILKIdentifier& surface,
+                                                         double& radius, double& semiAngle,
+                                                         double& coneIndicator, double* origin,
+                                                         double* reference, double* axis) {
+  ZILKGkSurfaceData d;
+  const ZILPResult result = ReadData(surface, ZILKSurfaceCylinder, ZILKSurfaceCone, d);
+  if (result.IsFailure()) return result;
+  radius = d.radius;
+  semiAngle = d.radius2;
+  coneIndicator = d.kind == ZILKSurfaceCone ? 1.0 : 0.0;
+  Put3(origin, d.origin);
+  Put3(reference, d.reference);
+  Put3(axis, d.direction);
+  return result;
+}
+
+ZILPResult ZILKGkGeometryExporter::GetToroidalSurfaceData(const ZILKIdentifier& surface,
+                                                          double& majorRadius, double& minorRadius,
+                                                          int& toroidalType, double* centre,
+                                                          double* reference, double* normal) {
+  ZILKGkSurfaceData d;
+  const ZILPResult result = ReadData(surface, ZILKSurfaceTorus, ZILKSurfaceTorus, d);
+  if (result.IsFailure()) return result;
+  majorRadius = d.radius;
+  minorRadius = d.radius2;
+  toroidalType = d.toroidalType;
+  Put3(centre, d.origin);
+  Put3(reference, d.reference);
+  Put3(normal, d.direction);
+  return result;
+}
+
+ZILPResult ZILKGkGeometryExporter::GetRevolvedSurfaceData(const ZILKIdentifier& surface,
+                                                          double* axisPoint, double* axisDirection,
+                                                          ZILKIdentifier& profile) {
+  ZILKGkSurfaceData d;
+  ZILPResult result = ReadData(surface, ZILKSurfaceRevolved, ZILKSurfaceRevolved, d);
+  if (result.IsFailure()) return result;
+  result = AddCurve(d.profile);  // the profile stays readable as long as this exporter
+  if (result.IsFailure()) return result;
+  Put3(axisPoint, d.origin);
+  Put3(axisDirection, d.direction);
+  profile =
+      ZILKIdentifier(reinterpret_cast<const void*>(uintptr_t(d.profile->GetPersistentIdentifier())),
+                     ZILKGeometryTypeCurve, surface.GetRepresentation(), "ZILKCurve3D");
+  return result;
+}
+
+ZILPResult ZILKGkGeometryExporter::GetExtrudedSurfaceData(const ZILKIdentifier& surface,
+                                                          double* direction,
+                                                          ZILKIdentifier& profile) {
+  ZILKGkSurfaceData d;
+  ZILPResult result = ReadData(surface, ZILKSurfaceExtruded, ZILKSurfaceExtruded, d);
+  if (result.IsFailure()) return result;
+  result = AddCurve(d.profile);
+  if (result.IsFailure()) return result;
+  Put3(direction, d.direction);
+  profile =
+      ZILKIdentifier(reinterpret_cast<const void*>(uintptr_t(d.profile->GetPersistentIdentifier())),
+                     ZILKGeometryTypeCurve, surface.GetRepresentation(), "ZILKCurve3D");
+  return result;
+}
+
+ZILPResult ZILKGkGeometryExporter::GetOffsetSurfaceData(const ZILKIdentifier& surface,
+                                                        double& distance, ZILKIdentifier& base) {
+  ZILKGkSurfaceData d;
+  ZILPResult result = ReadData(surface, ZILKSurfaceOffset, ZILKSurfaceOffset, d);
+  if (result.IsFailure()) return result;
+  result = AddSurface(d.base);
+  if (result.IsFailure()) return result;
+  distance = d.radius;
+  base = ZILKIdentifier(reinterpret_cast<const void*>(uintptr_t(d.base->GetPersistentIdentifier())),
+                        ZILKGeometryTypeSurface, surface.GetRepresentation(), "Gk_Surface3");
+  return result;
 }
 
 ZILPResult ZILKGkGeometryExporter::GetSurfaceSpan(const ZILKIdentifier& surface, double* u,
                                                   double* v) {
-  const Gk_Surface3* s = FindSurface(surface);
-  if (s == nullptr) return zilk_result::kNotFound;
+  const Gk_Surface3Handle s = FindSurface(surface);
+  if (!s) return zilk_result::kNotFound;
   s->GetSpan().GetDoubles(u, v);
   return zilk_result::kSuccess;
 }
@@ -348,8 +488,10 @@ ZILPResult ZILKGkGeometryExporter::GetNurbsSurfaceData(
     const ZILKIdentifier& surface, int& uDegree, int& vDegree, int& numberOfRows, int& pointsPerRow,
     double*& points, double*& weights, int& numberOfUKnots, double*& uKnots, int*& uMultiplicities,
     int& numberOfVKnots, double*& vKnots, int*& vMultiplicities, int& uClosure, int& vClosure) {
-  const Gk_Surface3* s = FindSurface(surface);
-  if (s == nullptr) return zilk_result::kNotFound;
+  const Gk_Surface3Handle s = FindSurface(surface);
+  if (!s) return zilk_result::kNotFound;
+  // Only B-spline kinds come as nets: the others' data is in other parameters (see the map).
+  if (ReadGkSurfaceData(*s).kind != ZILKSurfaceBSpline) return zilk_result::kInvalidValue;
   const Gk_Span span = s->GetSpan();
   if (!span.isFinite() || span.isDegenerate()) return zilk_result::kInvalidValue;
   ZILPResult err;

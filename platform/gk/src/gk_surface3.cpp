@@ -8,6 +8,7 @@
 #include "detail/gk_derfill.h"
 #include "detail/gk_netbridge.h"
 #include "gk/gk_bsplnetutil.h"
+#include "gk/gk_geometryregistry.h"
 #include "gk/gk_surfacecallback3.h"
 
 Gk_Surface3::Gk_Surface3(const Gk_BaseSurface3Handle& base, bool sense, const Gk_BiLinMap& map)
@@ -15,7 +16,13 @@ Gk_Surface3::Gk_Surface3(const Gk_BaseSurface3Handle& base, bool sense, const Gk
       map_(map),
       inverse_(map.inverse()),
       sense_(sense),
-      id_(Gk_NextPersistentIdentifier()) {}
+      id_(Gk_NextPersistentIdentifier()) {
+  gk_registry::Enter(id_, this);
+}
+
+Gk_Surface3::~Gk_Surface3() {
+  gk_registry::Leave(id_, this);
+}
 
 Gk_Surface3Handle Gk_Surface3::Create(const Gk_BaseSurface3Handle& base, bool sense,
                                       const Gk_BiLinMap& map) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "gk/gk_geometryregistry.h"
 #include "gk/zilkcurvecallback.h"
 
 namespace {
@@ -19,7 +20,13 @@ ZILKCurve2DHandle ZILKCurve2D::Create(const ZILKBaseCurve2DHandle& base, const G
 }
 
 ZILKCurve2D::ZILKCurve2D(const ZILKBaseCurve2DHandle& base, const Gk_LinMap& map)
-    : base_(base), map_(map), id_(Gk_NextPersistentIdentifier()) {}
+    : base_(base), map_(map), id_(Gk_NextPersistentIdentifier()) {
+  gk_registry::Enter(id_, this);
+}
+
+ZILKCurve2D::~ZILKCurve2D() {
+  gk_registry::Leave(id_, this);
+}
 
 ZILKCurve2DHandle ZILKCurve2D::Copy() const {
   return Create(base_->clone(), map_);

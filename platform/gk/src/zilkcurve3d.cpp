@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "gk/gk_geometryregistry.h"
 #include "gk/zilkcurvecallback.h"
 
 namespace {
@@ -19,7 +20,13 @@ ZILKCurve3DHandle ZILKCurve3D::Create(const ZILKBaseCurve3DHandle& base, const G
 }
 
 ZILKCurve3D::ZILKCurve3D(const ZILKBaseCurve3DHandle& base, const Gk_LinMap& map)
-    : base_(base), map_(map), id_(Gk_NextPersistentIdentifier()) {}
+    : base_(base), map_(map), id_(Gk_NextPersistentIdentifier()) {
+  gk_registry::Enter(id_, this);
+}
+
+ZILKCurve3D::~ZILKCurve3D() {
+  gk_registry::Leave(id_, this);
+}
 
 ZILKCurve3DHandle ZILKCurve3D::Copy() const {
   return Create(base_->clone(), map_);

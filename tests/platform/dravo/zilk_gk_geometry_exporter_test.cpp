@@ -26,7 +26,6 @@ TEST(GkGeometryExporterTest, LineDataRebuildsTheMappedCurve) {
   ZILKGkGeometryExporter exporter(nullptr);
   const ZILKIdentifier id = CurveId(line);
   int kind = 0;
-  EXPECT_EQ(exporter.GetCurveType(id, kind).Code(), zilk_result::kNotFound);  // not registered
   ASSERT_TRUE(exporter.AddCurve(line).IsSuccess());
   ASSERT_TRUE(exporter.GetCurveType(id, kind).IsSuccess());
   EXPECT_EQ(kind, ZILKGeometryExporter::ZILKCurveLine);
@@ -46,7 +45,8 @@ TEST(GkGeometryExporterTest, LineDataRebuildsTheMappedCurve) {
   EXPECT_EQ(exporter.GetEllipticalCurveData(id, r1, r2, c, x, n).Code(),
             zilk_result::kInvalidValue);  // a line has no ellipse data
   ASSERT_TRUE(exporter.Remove(id).IsSuccess());
-  EXPECT_EQ(exporter.GetCurveType(id, kind).Code(), zilk_result::kNotFound);
+  EXPECT_EQ(exporter.Remove(id).Code(), zilk_result::kNotFound);  // no longer registered
+  EXPECT_TRUE(exporter.GetCurveType(id, kind).IsSuccess());       // but alive, so still found
 }
 
 TEST(GkGeometryExporterTest, CirclesAndEllipsesAreToldApart) {
@@ -150,8 +150,9 @@ ZILKIdentifier SurfaceId(const Gk_Surface3Handle& s) {
 }
 
 TEST(GkGeometryExporterTest, SurfacesComeAsNetsInTheirOwnParameters) {
+  // An ellipsoid that is not a sphere has no data form of its own: it comes as a net.
   const Gk_Surface3Handle sphere = Gk_Surface3::Create(new Gk_EllipsoidSurface3(Gk_Ellipsoid3Def(
-      ZILKPoint3D(1, 1, 1), ZILKPoint3D(2, 0, 0), ZILKPoint3D(0, 2, 0), ZILKPoint3D(0, 0, 2))));
+      ZILKPoint3D(1, 1, 1), ZILKPoint3D(2, 0, 0), ZILKPoint3D(0, 2, 0), ZILKPoint3D(0, 0, 3))));
   ASSERT_TRUE(sphere);
   ZILKGkGeometryExporter exporter(nullptr);
   ASSERT_TRUE(exporter.AddSurface(sphere).IsSuccess());

@@ -16,6 +16,7 @@
 #include "dravo/zilk_document_utils.h"
 #include "dravo/zilp_converter.h"
 #include "gk/gk_optiondoc.h"
+#include "zilkbase/zilk_option_name.h"
 
 namespace {
 
@@ -268,6 +269,16 @@ TEST(ImportMachineTest, RoutesFollowTheirOptions) {
     EXPECT_EQ(c.query(c.target, c.source), c.open)
         << (c.target ? c.target : "(null)") << " <- " << (c.source ? c.source : "(null)");
   }
+}
+
+TEST(ImportMachineTest, TheSharedPerSourceOptionNameIsTheOneTheMachineReads) {
+  // The option name constant of the per-source wire route, registered as such, decides the route
+  // for that source and no other.
+  ASSERT_NE(Gk_OptionDoc::addOption(L"/XGeneric/Import/Mode/Solid/Wire", true), nullptr);
+  ASSERT_NE(Gk_OptionDoc::addOption(ZILKOptionName::XGeneric_Import_Mode_Solid_Wire_XOrvo, false),
+            nullptr);
+  EXPECT_FALSE(Gk_ImportMachine::filterForWire("XGeneric", "XOrvo"));
+  EXPECT_TRUE(Gk_ImportMachine::filterForWire("XGeneric", "XStep"));
 }
 
 TEST(ImportMachineTest, EntityCallbacksReachTheirObserver) {

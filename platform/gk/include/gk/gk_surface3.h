@@ -47,6 +47,8 @@ class Gk_Surface3 : public Gk_ReferenceCount {
   // traverses the base (see gk/gk_surfacecallback3.h). A null callback does nothing.
   void traverse(Gk_SurfaceCallback3* callback) const;
   uint32_t GetPersistentIdentifier() const { return id_; }
+  // Leaves the registry of live geometry (gk/gk_geometryregistry.h).
+  ~Gk_Surface3() override;
 
  private:
   Gk_Surface3(const Gk_BaseSurface3Handle& base, bool sense, const Gk_BiLinMap& map);

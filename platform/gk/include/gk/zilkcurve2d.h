@@ -38,6 +38,8 @@ class ZILKCurve2D : public Gk_ReferenceCount {
   // gk/zilkcurvecallback.h). A null callback does nothing.
   void traverse(ZILKCurveCallback2D* callback) const;
   uint32_t GetPersistentIdentifier() const { return id_; }
+  // Leaves the registry of live geometry (gk/gk_geometryregistry.h).
+  ~ZILKCurve2D() override;
 
  private:
   ZILKCurve2D(const ZILKBaseCurve2DHandle& base, const Gk_LinMap& map);

@@ -38,6 +38,8 @@ class ZILKCurve3D : public Gk_ReferenceCount {
   // gk/zilkcurvecallback.h). A null callback does nothing.
   void traverse(ZILKCurveCallback3D* callback) const;
   uint32_t GetPersistentIdentifier() const { return id_; }
+  // Leaves the registry of live geometry (gk/gk_geometryregistry.h).
+  ~ZILKCurve3D() override;
 
  private:
   ZILKCurve3D(const ZILKBaseCurve3DHandle& base, const Gk_LinMap& map);

@@ -2,8 +2,10 @@
 #pragma once
 
 // Each constant is the option's key text. Keys of the GENERIC connector live under "/XGeneric/";
-// a path segment "Name.true/Child" is an option that applies when "Name" is true, "|XFormat" one
-// for data that came from that source format, "!XGeneric" one for the GENERIC target.
+// a path segment "Name.true/Child" is an option that applies when "Name" is true, "Name|XFormat"
+// one for data that came from that source format (as "Wire|XOrvo"), "!XGeneric" one for the
+// GENERIC target. "SplitAnalytics/XOrvo" is an option of its own under "SplitAnalytics", not a
+// per-source form.
 class ZILKOptionName {
  public:
   static constexpr const wchar_t* AttachFaceId = L"AttachFaceId";
@@ -125,7 +127,7 @@ class ZILKOptionName {
   static constexpr const wchar_t* XGeneric_Import_Mode_Solid_Wire =
       L"/XGeneric/Import/Mode/Solid/Wire";
   static constexpr const wchar_t* XGeneric_Import_Mode_Solid_Wire_XOrvo =
-      L"/XGeneric/Import/Mode/Solid/Wire/XOrvo";
+      L"/XGeneric/Import/Mode/Solid/Wire|XOrvo";
   static constexpr const wchar_t* XGeneric_Import_Postprocess_CleanModel =
       L"/XGeneric/Import/Postprocess/CleanModel";
   static constexpr const wchar_t* XGeneric_Import_Preprocess_Split =
