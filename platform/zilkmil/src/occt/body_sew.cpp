@@ -7,8 +7,10 @@
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <TColStd_ListOfInteger.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_DataMapOfShapeListOfInteger.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -139,27 +141,45 @@ Status SewBodies(const std::vector<BodyData>& sheets, const SewOptions& options,
         }
       }
     }
-    // Which inputs each piece took faces from.
+    // Which inputs each piece took faces from: every input face (or what it became) is looked up
+    // once in a map of the pieces' faces, rather than every piece scanning every input.
     std::vector<TopTools_IndexedMapOfShape> input_faces(inputs.size());
     for (size_t i = 0; i < inputs.size(); ++i)
       TopExp::MapShapes(inputs[i].shape, TopAbs_FACE, input_faces[i]);
-    for (const Piece& piece : done) {
-      TopTools_IndexedMapOfShape faces;
-      TopExp::MapShapes(piece.shape, TopAbs_FACE, faces);
+    std::vector<TopTools_IndexedMapOfShape> piece_faces(done.size());
+    TopTools_DataMapOfShapeListOfInteger piece_of_face;
+    for (size_t p = 0; p < done.size(); ++p) {
+      TopExp::MapShapes(done[p].shape, TopAbs_FACE, piece_faces[p]);
+      for (int k = 1; k <= piece_faces[p].Extent(); ++k) {
+        TColStd_ListOfInteger* list = piece_of_face.ChangeSeek(piece_faces[p](k));
+        if (!list) list = piece_of_face.Bound(piece_faces[p](k), TColStd_ListOfInteger());
+        list->Append(static_cast<int>(p));
+      }
+    }
+    // hits[p]: input index -> how many of its faces went into piece p (ascending input order).
+    std::vector<std::map<size_t, int>> hits(done.size());
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      for (int k = 1; k <= input_faces[i].Extent(); ++k) {
+        const TopoDS_Shape& f = input_faces[i](k);
+        std::set<int> in;
+        auto note = [&](const TopoDS_Shape& s) {
+          if (const TColStd_ListOfInteger* list = piece_of_face.Seek(s)) {
+            for (int p : *list) in.insert(p);
+          }
+        };
+        note(f);
+        for (const TopoDS_Shape& m : history->Modified(f)) note(m);
+        for (int p : in) ++hits[static_cast<size_t>(p)][i];
+      }
+    }
+    for (size_t p = 0; p < done.size(); ++p) {
+      const Piece& piece = done[p];
+      const TopTools_IndexedMapOfShape& faces = piece_faces[p];
       std::vector<size_t> sources;
       size_t faces_from_single = 0;
-      for (size_t i = 0; i < inputs.size(); ++i) {
-        int hits = 0;
-        for (int k = 1; k <= input_faces[i].Extent(); ++k) {
-          const TopoDS_Shape& f = input_faces[i](k);
-          bool in = faces.Contains(f);
-          for (const TopoDS_Shape& m : history->Modified(f)) in = in || faces.Contains(m);
-          hits += in ? 1 : 0;
-        }
-        if (hits > 0) {
-          sources.push_back(i);
-          faces_from_single = static_cast<size_t>(hits);
-        }
+      for (const auto& [i, count] : hits[p]) {
+        sources.push_back(i);
+        faces_from_single = static_cast<size_t>(count);
       }
       if (sources.empty()) continue;
       if (sources.size() == 1 && !piece.closed &&

@@ -624,11 +624,16 @@ class BodyReader {
       exterior.shells.push_back(std::move(sd));
       has_sheet = true;
     }
+    size_t edges_in_faces = 0;
     for (TopExp_Explorer ex(shape_, TopAbs_FACE); ex.More(); ex.Next()) {
       for (TopExp_Explorer ee(ex.Current(), TopAbs_EDGE); ee.More(); ee.Next()) {
-        edge_used[static_cast<size_t>(edge_map_.FindIndex(ee.Current()) - 1)] = 1;
+        char& used = edge_used[static_cast<size_t>(edge_map_.FindIndex(ee.Current()) - 1)];
+        edges_in_faces += used ? 0 : 1;
+        used = 1;
       }
     }
+    // When the faces hold every edge there are no wire edges to look for.
+    const bool may_have_wire_edges = edges_in_faces < edge_used.size();
     auto read_wire_edges = [&](const TopoDS_Shape& holder, ShellData& sd) {
       for (TopExp_Explorer ee(holder, TopAbs_EDGE); ee.More(); ee.Next()) {
         const int index = edge_map_.FindIndex(ee.Current()) - 1;
@@ -637,7 +642,8 @@ class BodyReader {
         sd.wire_edges.push_back(index);
       }
     };
-    for (TopExp_Explorer ex(shape_, TopAbs_WIRE, TopAbs_FACE); ex.More(); ex.Next()) {
+    for (TopExp_Explorer ex(shape_, TopAbs_WIRE, TopAbs_FACE); may_have_wire_edges && ex.More();
+         ex.Next()) {
       ShellData sd;
       sd.tag = TagOf(ex.Current());
       read_wire_edges(ex.Current(), sd);
@@ -646,7 +652,7 @@ class BodyReader {
         has_wire = true;
       }
     }
-    {
+    if (may_have_wire_edges) {
       ShellData sd;
       read_wire_edges(shape_, sd);
       if (!sd.wire_edges.empty()) {

@@ -183,6 +183,35 @@ TEST(BodySew, SixUnsharedBoxFacesMakeOneValidSolid) {
   for (const EdgeData& e : solid.edges) EXPECT_NE(e.tag, 0);
 }
 
+// Two boxes' faces mixed with a lone far sheet: each sewn body names exactly its own sheets, and
+// the lone sheet comes back as unsewn.
+TEST(BodySew, EachSewnBodyNamesItsOwnSheets) {
+  int next = 1;
+  std::vector<BodyData> sheets = UnsharedFaces(BRepPrimAPI_MakeBox(10, 10, 10).Shape(), next);
+  std::vector<BodyData> far =
+      UnsharedFaces(BRepPrimAPI_MakeBox(gp_Pnt(50, 0, 0), 5, 5, 5).Shape(), next);
+  std::vector<BodyData> lone =
+      UnsharedFaces(BRepPrimAPI_MakeBox(gp_Pnt(200, 0, 0), 1, 1, 1).Shape(), next);
+  sheets.insert(sheets.end(), far.begin(), far.end());
+  sheets.push_back(lone.front());
+  SewOptions options;
+  options.tolerances = {1e-6, 1e-4};
+  SewOutcome outcome;
+  ASSERT_EQ(SewBodies(sheets, options, outcome), Status::kOk);
+  ASSERT_EQ(outcome.bodies.size(), 2u);
+  EXPECT_EQ(outcome.unsewn, std::vector<int>{12});
+  std::set<int> body_tags;
+  for (const BodyResult& b : outcome.bodies) {
+    EXPECT_EQ(b.body.type, BodyType::kSolid);
+    EXPECT_EQ(b.body.faces.size(), 6u);
+    int merged = 0;
+    for (const TagEvent& e : b.events) merged += e.entity == EntityKind::kBody;
+    EXPECT_EQ(merged, 5);
+    body_tags.insert(b.body.tag);
+  }
+  EXPECT_EQ(body_tags, (std::set<int>{sheets[0].tag, sheets[6].tag}));
+}
+
 TEST(BodySew, GapsCloseOnlyAtTheWiderStep) {
   int next = 1;
   const TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
