@@ -48,11 +48,6 @@ ZILKMILResult ZILKMILBodySplitAtG1Discontinuity(int /*body*/) {
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILSurfaceMakeSheetBody(int /*surface*/, ZILKMILSpan /*span*/, int* /*body*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
     int /*surface*/, const ZILKMILSurfaceTrimDataDef* /*trim*/, double /*tolerance*/,
     const ZILKMILSurfaceMakeTrimmedSheetOpt* /*options*/, int* /*body*/, int* /*check_result*/) {

@@ -1,0 +1,34 @@
+// ZILKMIL sheets from surfaces: a one-face sheet body of a surface over a rectangle of its
+// parameters, made by the adapter and written as a new body in the current partition.
+#include <cmath>
+
+#include "api/algorithm_support.h"
+#include "api/geometry_support.h"
+#include "occt/result_codes.h"
+#include "occt/surface_sheet.h"
+#include "zilkmil/zilkmil_algorithms.h"
+
+using namespace zilkmil;
+
+ZILKMILResult ZILKMILSurfaceMakeSheetBody(int surface, ZILKMILSpan span, int* body) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!body) return kResultBadArgument;
+  if (!std::isfinite(span.u_low) || !std::isfinite(span.u_high) || !std::isfinite(span.v_low) ||
+      !std::isfinite(span.v_high))
+    return kResultBadArgument;
+  // An empty or inverted span bounds no face.
+  if (!(span.u_high > span.u_low) || !(span.v_high > span.v_low)) return kResultIntervalReversed;
+  const store::Surface* f = nullptr;
+  if (ZILKMILResult r = api::Lookup(s->store, surface, &f)) return r;
+  return api::Protected([&]() -> ZILKMILResult {
+    occt::BodyResult result;
+    const occt::SheetSpan sheet{span.u_low, span.v_low, span.u_high, span.v_high};
+    if (ZILKMILResult r = occt::ToResult(occt::MakeSheetFromSurface(f->geom, sheet, result)))
+      return r;
+    bridge::WrittenBody written;
+    if (ZILKMILResult r = bridge::WriteBody(s->store, result, {}, &written)) return r;
+    *body = written.body;
+    return kResultOk;
+  });
+}

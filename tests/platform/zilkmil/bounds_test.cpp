@@ -1,0 +1,98 @@
+// Boxes of bodies and their parts on a real 10 mm cube: the box hugs the geometry (no tolerance
+// gap), a face or edge is flat where it should be, and a refused call leaves the box alone.
+#include <cmath>
+#include <string>
+
+#include "session_fixture.h"
+#include "zilkmil/zilkmil_brep.h"
+
+using namespace zilkmil;
+
+namespace {
+
+constexpr double kTol = 1e-6;
+
+std::string DataFile(const std::string& name) {
+  const std::string here = __FILE__;
+  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
+}
+
+double Size(const ZILKMILBox& b, int axis) {
+  return axis == 0 ? b.x_high - b.x_low : axis == 1 ? b.y_high - b.y_low : b.z_high - b.z_low;
+}
+
+class Bounds : public ZilkmilSession {
+ protected:
+  void SetUp() override {
+    ZilkmilSession::SetUp();
+    ASSERT_EQ(ImportBrepFile(DataFile("box10.brep").c_str(), &box_), kResultOk);
+  }
+  int box_ = 0;
+};
+
+TEST_F(Bounds, CubeBoxIsTenEachWayWithoutGap) {
+  ZILKMILBox b;
+  ASSERT_EQ(ZILKMILBounds(box_, &b), kResultOk);
+  for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(Size(b, axis), 10.0, kTol) << axis;
+  // The cube's corner sits at the origin.
+  EXPECT_NEAR(b.x_low, 0.0, kTol);
+  EXPECT_NEAR(b.y_low, 0.0, kTol);
+  EXPECT_NEAR(b.z_low, 0.0, kTol);
+}
+
+// Each face is a 10 x 10 square flat along one axis; each edge is 10 long along one axis; each
+// vertex is a point on the cube's corners.
+TEST_F(Bounds, FacesEdgesAndVerticesHaveTheirOwnBoxes) {
+  struct Part {
+    ZILKMILResult (*list)(int, int*, int**);
+    int count;
+    int flat_axes;  // axes of zero extent
+  };
+  const Part parts[] = {{ZILKMILBodyGetFaces, 6, 1},
+                        {ZILKMILBodyGetEdges, 12, 2},
+                        {ZILKMILBodyGetVertices, 8, 3}};
+  for (const Part& part : parts) {
+    const std::vector<int> tags = TagList(part.list, box_);
+    ASSERT_EQ(static_cast<int>(tags.size()), part.count);
+    for (int tag : tags) {
+      ZILKMILBox b;
+      ASSERT_EQ(ZILKMILBounds(tag, &b), kResultOk) << tag;
+      int flat = 0;
+      for (int axis = 0; axis < 3; ++axis) {
+        const double size = Size(b, axis);
+        EXPECT_TRUE(std::abs(size) < kTol || std::abs(size - 10.0) < kTol) << tag << " " << size;
+        flat += std::abs(size) < kTol ? 1 : 0;
+      }
+      EXPECT_EQ(flat, part.flat_axes) << tag;
+    }
+  }
+}
+
+TEST_F(Bounds, RefusedCallsLeaveTheBoxUntouched) {
+  int dead = 0;
+  ASSERT_EQ(ImportBrepFile(DataFile("box10.brep").c_str(), &dead), kResultOk);
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &dead), kResultOk);
+  ZILKMILCylinderDef cyl;
+  cyl.radius = 3.0;
+  int cylinder = 0;
+  ASSERT_EQ(ZILKMILCreateCylinder(&cyl, &cylinder), kResultOk);
+  struct Case {
+    const char* name;
+    int entity;
+    ZILKMILResult expected;
+  };
+  const Case cases[] = {
+      {"dead body", dead, kResultNotAnEntity},
+      {"tag 0", 0, kResultNotAnEntity},
+      {"infinite cylinder", cylinder, kResultWrongEntityType},
+  };
+  for (const Case& c : cases) {
+    ZILKMILBox b{7, 7, 7, 7, 7, 7};
+    EXPECT_EQ(ZILKMILBounds(c.entity, &b), c.expected) << c.name;
+    EXPECT_EQ(b.x_low, 7.0) << c.name;
+    EXPECT_EQ(b.z_high, 7.0) << c.name;
+  }
+  EXPECT_EQ(ZILKMILBounds(box_, nullptr), kResultBadArgument);
+}
+
+}  // namespace

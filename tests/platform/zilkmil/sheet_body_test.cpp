@@ -1,0 +1,118 @@
+// One-face sheets made from surfaces over a parameter span: the sheet has the span's area, passes
+// the kernel check and sits where the span puts it; a span the surface cannot give is refused
+// and leaves nothing behind.
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "session_fixture.h"
+
+using namespace zilkmil;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+int Plane() {
+  ZILKMILPlaneDef def;
+  int tag = 0;
+  EXPECT_EQ(ZILKMILCreatePlane(&def, &tag), kResultOk);
+  return tag;
+}
+int Cylinder() {
+  ZILKMILCylinderDef def;
+  def.radius = 3.0;
+  int tag = 0;
+  EXPECT_EQ(ZILKMILCreateCylinder(&def, &tag), kResultOk);
+  return tag;
+}
+
+size_t Count(ZILKMILResult (*ask)(int, int*, int**), int partition) {
+  return TagList(ask, partition).size();
+}
+
+class SheetBody : public ZilkmilSession {};
+
+struct SheetCase {
+  const char* name;
+  int (*surface)();
+  ZILKMILSpan span;
+  double area;
+  ZILKMILBox box;
+};
+
+TEST_F(SheetBody, SheetOverASpanHasItsAreaAndPassesTheCheck) {
+  const SheetCase cases[] = {
+      {"plane", Plane, {-1.0, -2.0, 1.0, 2.0}, 8.0, {-1.0, -2.0, 0.0, 1.0, 2.0, 0.0}},
+      // Half the cylinder (x >= 0 side from angle -pi/2 to pi/2), 5 high.
+      {"cylinder", Cylinder, {-kPi / 2, 0.0, kPi / 2, 5.0}, 3.0 * kPi * 5.0,
+       {0.0, -3.0, 0.0, 3.0, 3.0, 5.0}},
+  };
+  for (const SheetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int surface = c.surface();
+    int body = 0;
+    ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(surface, c.span, &body), kResultOk);
+    int type = -1;
+    ASSERT_EQ(ZILKMILBodyGetType(body, &type), kResultOk);
+    EXPECT_EQ(type, kBodyTypeSheet);
+    EXPECT_EQ(TagList(ZILKMILBodyGetFaces, body).size(), 1u);
+
+    double amount = 0.0, mass = 0.0, periphery = 0.0, inertia[9];
+    ZILKMILVector centre;
+    ZILKMILTplgyMassPropsOpt options;
+    ASSERT_EQ(ZILKMILGetMassProps(1, &body, 0.995, &options, &amount, &mass, &centre, inertia,
+                                  &periphery, 1),
+              kResultOk);
+    EXPECT_NEAR(amount, c.area, 1e-6 * c.area);
+
+    ZILKMILBodyCheckOpt check;
+    int n = -1;
+    ZILKMILCheckError* faults = nullptr;
+    ASSERT_EQ(ZILKMILCheckBody(body, &check, &n, &faults), kResultOk);
+    EXPECT_EQ(n, 0);
+    if (faults) {
+      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+    }
+
+    ZILKMILBox b;
+    ASSERT_EQ(ZILKMILBounds(body, &b), kResultOk);
+    EXPECT_NEAR(b.x_low, c.box.x_low, 1e-6);
+    EXPECT_NEAR(b.y_low, c.box.y_low, 1e-6);
+    EXPECT_NEAR(b.z_low, c.box.z_low, 1e-6);
+    EXPECT_NEAR(b.x_high, c.box.x_high, 1e-6);
+    EXPECT_NEAR(b.y_high, c.box.y_high, 1e-6);
+    EXPECT_NEAR(b.z_high, c.box.z_high, 1e-6);
+  }
+}
+
+TEST_F(SheetBody, BadSpanIsRefusedAndLeavesNothing) {
+  const int plane = Plane();
+  const int cylinder = Cylinder();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    int surface;
+    ZILKMILSpan span;
+    ZILKMILResult expected;
+  };
+  const Case cases[] = {
+      {"inverted u", plane, {1.0, -2.0, -1.0, 2.0}, kResultIntervalReversed},
+      {"empty v", plane, {-1.0, 2.0, 1.0, 2.0}, kResultIntervalReversed},
+      {"not a number", plane, {nan, -2.0, 1.0, 2.0}, kResultBadArgument},
+      {"more than a turn", cylinder, {0.0, 0.0, 3.0 * kPi, 1.0}, kResultSpanTooLarge},
+      {"dead surface", 987654, {-1.0, -2.0, 1.0, 2.0}, kResultNotAnEntity},
+  };
+  const size_t bodies = Count(ZILKMILPartitionAskBodies, partition_);
+  const size_t geoms = Count(ZILKMILPartitionAskGeoms, partition_);
+  for (const Case& c : cases) {
+    int body = -7;
+    EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(c.surface, c.span, &body), c.expected) << c.name;
+    EXPECT_EQ(body, -7) << c.name;
+    EXPECT_EQ(Count(ZILKMILPartitionAskBodies, partition_), bodies) << c.name;
+    EXPECT_EQ(Count(ZILKMILPartitionAskGeoms, partition_), geoms) << c.name;
+  }
+  EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(plane, {-1.0, -2.0, 1.0, 2.0}, nullptr), kResultBadArgument);
+}
+
+}  // namespace
