@@ -4,6 +4,7 @@
 #include <string>
 
 #include "session_fixture.h"
+#include "topology_description.h"
 #include "zilkmil/zilkmil_brep.h"
 
 using namespace zilkmil;
@@ -48,9 +49,8 @@ TEST_F(Bounds, FacesEdgesAndVerticesHaveTheirOwnBoxes) {
     int count;
     int flat_axes;  // axes of zero extent
   };
-  const Part parts[] = {{ZILKMILBodyGetFaces, 6, 1},
-                        {ZILKMILBodyGetEdges, 12, 2},
-                        {ZILKMILBodyGetVertices, 8, 3}};
+  const Part parts[] = {
+      {ZILKMILBodyGetFaces, 6, 1}, {ZILKMILBodyGetEdges, 12, 2}, {ZILKMILBodyGetVertices, 8, 3}};
   for (const Part& part : parts) {
     const std::vector<int> tags = TagList(part.list, box_);
     ASSERT_EQ(static_cast<int>(tags.size()), part.count);
@@ -76,6 +76,11 @@ TEST_F(Bounds, RefusedCallsLeaveTheBoxUntouched) {
   cyl.radius = 3.0;
   int cylinder = 0;
   ASSERT_EQ(ZILKMILCreateCylinder(&cyl, &cylinder), kResultOk);
+  // Topology alone (no points, curves or surfaces) has no extent to bound.
+  int bare = 0;
+  ASSERT_EQ(
+      zilkmil::testing::BoxDescription().Make(ZILKMILCreateSolidTplgy, &bare, nullptr, nullptr),
+      kResultOk);
   struct Case {
     const char* name;
     int entity;
@@ -85,6 +90,7 @@ TEST_F(Bounds, RefusedCallsLeaveTheBoxUntouched) {
       {"dead body", dead, kResultNotAnEntity},
       {"tag 0", 0, kResultNotAnEntity},
       {"infinite cylinder", cylinder, kResultWrongEntityType},
+      {"body without geometry", bare, kResultFailure},
   };
   for (const Case& c : cases) {
     ZILKMILBox b{7, 7, 7, 7, 7, 7};

@@ -45,7 +45,10 @@ TEST_F(SheetBody, SheetOverASpanHasItsAreaAndPassesTheCheck) {
   const SheetCase cases[] = {
       {"plane", Plane, {-1.0, -2.0, 1.0, 2.0}, 8.0, {-1.0, -2.0, 0.0, 1.0, 2.0, 0.0}},
       // Half the cylinder (x >= 0 side from angle -pi/2 to pi/2), 5 high.
-      {"cylinder", Cylinder, {-kPi / 2, 0.0, kPi / 2, 5.0}, 3.0 * kPi * 5.0,
+      {"cylinder",
+       Cylinder,
+       {-kPi / 2, 0.0, kPi / 2, 5.0},
+       3.0 * kPi * 5.0,
        {0.0, -3.0, 0.0, 3.0, 3.0, 5.0}},
   };
   for (const SheetCase& c : cases) {
@@ -112,7 +115,8 @@ TEST_F(SheetBody, BadSpanIsRefusedAndLeavesNothing) {
     EXPECT_EQ(Count(ZILKMILPartitionAskBodies, partition_), bodies) << c.name;
     EXPECT_EQ(Count(ZILKMILPartitionAskGeoms, partition_), geoms) << c.name;
   }
-  EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(plane, {-1.0, -2.0, 1.0, 2.0}, nullptr), kResultBadArgument);
+  EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(plane, {-1.0, -2.0, 1.0, 2.0}, nullptr),
+            kResultBadArgument);
 }
 
 }  // namespace

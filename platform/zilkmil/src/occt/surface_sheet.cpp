@@ -18,15 +18,15 @@ namespace {
 
 // True when [low, high] lies within the direction's range (periodic: spans at most one period).
 bool Within(double low, double high, double first, double last, bool periodic, double period) {
-  const double tol = Precision::PConfusion() * std::max(1.0, std::max(std::abs(low), std::abs(high)));
+  const double tol =
+      Precision::PConfusion() * std::max(1.0, std::max(std::abs(low), std::abs(high)));
   if (periodic) return high - low <= period + tol;
   return low >= first - tol && high <= last + tol;
 }
 
 }  // namespace
 
-Status MakeSheetFromSurface(const SurfaceRef& surface, const SheetSpan& span,
-                            BodyResult& result) {
+Status MakeSheetFromSurface(const SurfaceRef& surface, const SheetSpan& span, BodyResult& result) {
   if (!surface || surface->Surface().IsNull()) return Status::kBadArgument;
   if (!std::isfinite(span.u_low) || !std::isfinite(span.u_high) || !std::isfinite(span.v_low) ||
       !std::isfinite(span.v_high))
@@ -38,11 +38,10 @@ Status MakeSheetFromSurface(const SurfaceRef& surface, const SheetSpan& span,
   Status st = Guarded([&]() {
     double u0, u1, v0, v1;
     s->Bounds(u0, u1, v0, v1);
-    const bool ok =
-        Within(span.u_low, span.u_high, u0, u1, s->IsUPeriodic(),
-               s->IsUPeriodic() ? s->UPeriod() : 0.0) &&
-        Within(span.v_low, span.v_high, v0, v1, s->IsVPeriodic(),
-               s->IsVPeriodic() ? s->VPeriod() : 0.0);
+    const bool ok = Within(span.u_low, span.u_high, u0, u1, s->IsUPeriodic(),
+                           s->IsUPeriodic() ? s->UPeriod() : 0.0) &&
+                    Within(span.v_low, span.v_high, v0, v1, s->IsVPeriodic(),
+                           s->IsVPeriodic() ? s->VPeriod() : 0.0);
     return ok ? Status::kOk : Status::kSpanTooLarge;
   });
   if (st != Status::kOk) return st;
