@@ -68,6 +68,36 @@ TEST_F(Bounds, FacesEdgesAndVerticesHaveTheirOwnBoxes) {
   }
 }
 
+// Bounded geometry over its whole range: a circle of radius 2 in the xy plane, a sphere of radius
+// 2, both about (1, 0, 0).
+TEST_F(Bounds, BoundedCurvesAndSurfacesHugTheirShape) {
+  ZILKMILCircleDef circle;
+  circle.basis.location = {1.0, 0.0, 0.0};
+  circle.radius = 2.0;
+  ZILKMILSphereDef sphere;
+  sphere.basis.location = {1.0, 0.0, 0.0};
+  sphere.radius = 2.0;
+  int curve = 0, surface = 0;
+  ASSERT_EQ(ZILKMILCreateCircle(&circle, &curve), kResultOk);
+  ASSERT_EQ(ZILKMILCreateSphere(&sphere, &surface), kResultOk);
+  struct Case {
+    const char* name;
+    int entity;
+    double z_half;
+  };
+  const Case cases[] = {{"circle", curve, 0.0}, {"sphere", surface, 2.0}};
+  for (const Case& c : cases) {
+    ZILKMILBox b;
+    ASSERT_EQ(ZILKMILBounds(c.entity, &b), kResultOk) << c.name;
+    EXPECT_NEAR(b.x_low, -1.0, kTol) << c.name;
+    EXPECT_NEAR(b.x_high, 3.0, kTol) << c.name;
+    EXPECT_NEAR(b.y_low, -2.0, kTol) << c.name;
+    EXPECT_NEAR(b.y_high, 2.0, kTol) << c.name;
+    EXPECT_NEAR(b.z_low, -c.z_half, kTol) << c.name;
+    EXPECT_NEAR(b.z_high, c.z_half, kTol) << c.name;
+  }
+}
+
 TEST_F(Bounds, RefusedCallsLeaveTheBoxUntouched) {
   int dead = 0;
   ASSERT_EQ(ImportBrepFile(DataFile("box10.brep").c_str(), &dead), kResultOk);
