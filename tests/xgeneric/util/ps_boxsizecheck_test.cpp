@@ -3,12 +3,13 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "connector_fixture.h"
 #include "ps_documenttag.h"
 #include "ps_tag.h"
 #include "xgeneric_results.h"
+#include "zilkmil/zilkmil_brep.h"
 
 namespace {
 
@@ -90,16 +91,15 @@ TEST_F(BoxSizeOfEntities, NativeEntitiesListBodiesThenAssemblies) {
 }
 
 TEST_F(BoxSizeOfEntities, BodiesInsideOutsideAndTooSmall) {
-  zilkmil::testing::TopologyDescription box = zilkmil::testing::BoxDescription();
+  // A 10 x 10 x 10 solid with its geometry, from the kernel's test models.
   int body = 0;
-  if (box.Make(ZILKMILCreateSolidTplgy, &body, nullptr, nullptr) != zilkmil::kResultOk) {
-    GTEST_SKIP() << "the kernel cannot make bodies yet";
-  }
+  const std::string here = __FILE__;
+  const std::string model =
+      here.substr(0, here.find_last_of('/')) + "/../../platform/zilkmil/data/box10.brep";
+  ASSERT_EQ(zilkmil::ImportBrepFile(model.c_str(), &body), zilkmil::kResultOk);
   ZILKMILBox bounds;
-  if (ZILKMILBounds(body, &bounds) != zilkmil::kResultOk) {
-    GTEST_SKIP() << "the kernel cannot bound bodies yet (bodies with geometry needed)";
-  }
-  // With geometry: a unit box fits the default cube, is outside a factor that shrinks the cube
+  ASSERT_EQ(ZILKMILBounds(body, &bounds), zilkmil::kResultOk);
+  // A box of 10 fits the default cube, is outside a factor that shrinks the cube
   // below it, and too small for a tiny valid box's small limit.
   EXPECT_TRUE(IsBoxSizeValid(1, &body, 1.0).IsSuccess());
   EXPECT_EQ(IsBoxSizeValid(1, &body, 1e6).Code(), xgeneric_result::kOutsideSizeBox);
