@@ -193,7 +193,7 @@ TEST(IdentifierTest, TablesKeyOnTheEntityOnly) {
     ASSERT_TRUE(cache.Get(ZILKIdentifier(&entities[i], "", nullptr, "x"), value)) << i;
     EXPECT_EQ(value, i);
   }
-  // The spec'd mix of the entity's two halves.
+  // The documented mix of the entity's two halves.
   const ZILKIdentifier id(reinterpret_cast<void*>(uintptr_t(0x1234567887654321ull)), "", nullptr,
                           "");
   EXPECT_EQ(int32_t(id.Hash()), zilk_hash::MixInt64(0x1234567887654321ull));
