@@ -133,8 +133,7 @@ ZILPResult FromRecord(int degree, int n, int dimension, bool rational, const dou
   }
   Gk_Partition part(degree, values.data(), static_cast<int>(values.size()), counts.data(),
                     static_cast<int>(counts.size()), false, Gk_Def::FuzzKnot);
-  if (!part.isValid() || part.totalKnots() != total + degree + 1)
-    return zilk_result::kInvalidValue;
+  if (!part.isValid() || part.totalKnots() != total + degree + 1) return zilk_result::kInvalidValue;
   Poly poles(total);
   for (int i = 0; i < total; ++i) {
     const double* v = vertices + static_cast<size_t>(i % n) * dimension;
