@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "gk/gk_errmgr.h"
+#include "gk/zilkbscurvedef.h"
 #include "gk/zilkbsplinelayout.h"
+#include "ps_curvetranslator.h"
 #include "ps_kernelcall.h"
 #include "ps_tag.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -47,23 +49,18 @@ ZILKBSplineDef2D ReadKernelBSpline(int tag) {
   return def;
 }
 
-// A temporary kernel curve of the definition, from which the kernel's box is read.
+// A temporary kernel curve of the definition, made as the connector makes any B-spline curve
+// (its repairs included), from which the kernel's box is read; 0 when none was made.
 int MakeBoxCurve(const ZILKBSplineDef2D& def) {
-  if (def.isEmpty()) return 0;
-  ZILKBSplineLayout::Record layout = ZILKBSplineLayout::ToKernel(def);
-  ZILKMILBSplCrvDef record;
-  record.degree = layout.degree;
-  record.n_vertices = layout.numVertices();
-  record.vertex_dim = layout.dimension;
-  record.is_rational = layout.rational ? 1 : 0;
-  record.vertex = layout.vertices.data();
-  record.n_knots = static_cast<int>(layout.knots.size());
-  record.knot_mult = layout.multiplicities.data();
-  record.knot = layout.knots.data();
-  record.is_periodic = layout.periodic ? 1 : 0;
-  int curve = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCreateBSplineCurve, &record, &curve);
-  return curve;
+  ZILKPolygonWeight3D poles(def.numPoles());
+  for (int i = 0; i < def.numPoles(); ++i) {
+    const ZILKPoint2D p = def.pole(i).GetCoords();
+    poles[i] = ZILKWeightPoint3D(ZILKPoint3D(p.x(), p.y(), 0.0), def.pole(i).GetWeight(), true);
+  }
+  Ps_CurveTranslator translator(ZILKMorph3D(),
+                                Gk_Domain(0.0, 0.0, Gk_Def::FuzzKnot, Gk_Domain::kNoEnd), false);
+  translator.doCallback(ZILKBSCurveDef3D(ZILKBSplineDef3D(def.knots(), poles, def.isPeriodic())));
+  return translator.GetCurveTag();
 }
 
 ZILKMILDomain KernelDomain(const Gk_Domain& domain) {
@@ -134,7 +131,7 @@ ZILPResult Ps_PCurveTag::GetBoundingBox(const Gk_Domain& domain, ZILKBox2D& box)
   const int tag = GetTag();
   ZILPResult result;
   if (ClassOf(tag) == zilkmil::kClassBSplineCurve) {
-    // The kernel's box of a copy of the curve, made again from its definition.
+    // The kernel's box of the curve, made again from its definition as a curve in z = 0.
     const int temporary = MakeBoxCurve(GetBSpline(tag));
     if (temporary == 0) {
       box.Reset();

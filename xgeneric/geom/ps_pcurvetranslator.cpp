@@ -9,6 +9,7 @@
 #include "gk/zilkellipsedef.h"
 #include "gk/zilklinedef.h"
 #include "ps_basepcurve.h"
+#include "ps_curvetranslator.h"
 #include "ps_kernelcall.h"
 #include "ps_tag.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -116,6 +117,7 @@ void Ps_PCurveTranslator::doCallback(const ZILKBSCurveDef2D& def) {
     curve_ = 0;
     (void)ZILKMILCreateBSplineCurve(&record, &curve_);
   }
+  (void)Ps_CurveTranslator::SetPeriodicIfClosed(curve_);
 }
 
 bool Ps_PCurveTranslator::IsPeriodicPolygon(const ZILKPolygonWeight2D& polygon, int degree) {
