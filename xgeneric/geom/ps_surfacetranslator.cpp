@@ -45,11 +45,14 @@ void Ps_SurfaceTranslator::ApplySenseRule(bool forward) {
   if (forward != map_.isForward()) sense_ = !sense_;
 }
 
-void Ps_SurfaceTranslator::FollowMirroredTurn(double vScale) {
+void Ps_SurfaceTranslator::FollowMirror(const Gk_BiLinMap& kernelToDefinition) {
   sense_ = !sense_;
-  const Gk_BiLinMap kernelToDefinition(Gk_LinMapExt(-1.0, 0.0, 2.0 * Gk_Def::ZILKPI),
-                                       Gk_LinMapExt(0.0, 1.0 / vScale, 0.0));
   map_.compose(kernelToDefinition, true);
+}
+
+void Ps_SurfaceTranslator::FollowMirroredTurn(double vScale) {
+  FollowMirror(Gk_BiLinMap(Gk_LinMapExt(-1.0, 0.0, 2.0 * Gk_Def::ZILKPI),
+                           Gk_LinMapExt(0.0, 1.0 / vScale, 0.0)));
 }
 
 void Ps_SurfaceTranslator::doCallback(const Gk_Plane3Def& def, bool forward) {
@@ -132,8 +135,16 @@ void Ps_SurfaceTranslator::doCallback(const Gk_Torus3Def& def, bool forward) {
   double major = base.majorAxis().Length() * s;
   ZILKPoint3D reference = base.majorAxis();
   if (def.type() == 1) {
-    major = -major;
-    reference = -reference;
+    if (major > minor) {
+      // The kernel holds no torus of negative major radius. Where the tube does not cross the
+      // axis, the definition is the kernel torus of major radius |R| with its tube run the other
+      // way round (kernel v = pi - v of the definition): same points, normal turned round.
+      FollowMirror(
+          Gk_BiLinMap(Gk_LinMapExt(1.0, 0.0, 0.0), Gk_LinMapExt(0.0, -1.0, Gk_Def::ZILKPI)));
+    } else {
+      major = -major;
+      reference = -reference;
+    }
   }
   const ZILKMILDualAxisDef frame = Frame(base.center(), base.normal(), reference, morph_);
   surface_ = 0;

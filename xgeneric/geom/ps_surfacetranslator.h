@@ -14,7 +14,10 @@
 // turns round its axis against the definition's u, and so does the kernel sphere of an
 // ellipsoid given left-handed axes: their normal is the definition's turned round, so those
 // overloads toggle the flag once more and take the mirrored u (and the cone's slant length) into
-// the parameter map.
+// the parameter map. The kernel has no torus of negative major radius: a torus of type 1 whose
+// tube does not reach its axis is made as the kernel torus of major radius |R| with its tube run
+// the other way (v mirrored, flag toggled); one whose tube does is handed to the kernel as it is
+// and refused there.
 //
 // Parameters: after a callback, the parameter map takes kernel surface parameters to the
 // parameters of the toolkit surface that was traversed.
@@ -80,6 +83,8 @@ class Ps_SurfaceTranslator : public Gk_SurfaceCallback3 {
   // turned round, so the sense toggles, and the map takes kernel parameters to the definition's
   // first.
   void FollowMirroredTurn(double vScale);
+  // Toggles the sense and composes the map from kernel parameters to the definition's first.
+  void FollowMirror(const Gk_BiLinMap& kernelToDefinition);
 
   int surface_ = 0;
 };

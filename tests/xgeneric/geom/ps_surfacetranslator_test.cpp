@@ -62,6 +62,11 @@ Gk_BaseSurface3Handle TorusOfNoMajorRadius() {
   return new Gk_TorusSurface3(Gk_Torus3Def(ZILKPoint3D(0, 0, 1), ZILKPoint3D(0, 1, 0),
                                            ZILKPoint3D(5e-12, 0, 0), 1.0, true));
 }
+// A torus of type 1: the kernel's torus of major radius -5.
+Gk_BaseSurface3Handle NegativeTorus() {
+  return new Gk_TorusSurface3(
+      Gk_Torus3Def(ZILKPoint3D(0, 0, 1), ZILKPoint3D(0, 1, 0), ZILKPoint3D(5, 0, 0), 1.0, false));
+}
 // A sphere given left-handed axes: it turns the other way round a3.
 Gk_BaseSurface3Handle LeftHandedSphere() {
   return new Gk_EllipsoidSurface3(Gk_Ellipsoid3Def(ZILKPoint3D(1, 0, 0), ZILKPoint3D(2, 0, 0),
@@ -84,6 +89,7 @@ const SurfaceCase kSurfaces[] = {
     {"cone", Cone, zilkmil::kClassCone, kTurnAndLength},
     {"torus", Torus, zilkmil::kClassTorus, kTurnAndTurn},
     {"torus of no major radius", TorusOfNoMajorRadius, zilkmil::kClassSphere, kTurn},
+    {"torus of negative major radius", NegativeTorus, zilkmil::kClassTorus, kTurnAndTurn},
     {"left-handed sphere", LeftHandedSphere, zilkmil::kClassSphere, kTurn},
     {"steep cone", SteepCone, zilkmil::kClassCone, kTurnAndLength},
 };
@@ -219,6 +225,18 @@ TEST_F(SurfaceTranslator, TheSenseTogglesWhenTheDefinitionRunsAgainstTheMap) {
   translator.doCallback(torus.getDef(), true);
   made_.push_back(translator.GetSurface());
   EXPECT_FALSE(translator.getSense());
+}
+
+// A torus of type 1 whose tube reaches its axis has no kernel form: the kernel refuses it and the
+// refusal is reported.
+TEST_F(SurfaceTranslator, ATorusOfNegativeMajorRadiusCrossingItsAxisIsRefused) {
+  Ps_SurfaceTranslator translator{ZILKMorph3D()};
+  const long before = Gk_ErrMgr::assertionCount();
+  Gk_TorusSurface3(
+      Gk_Torus3Def(ZILKPoint3D(0, 0, 1), ZILKPoint3D(0, 1, 0), ZILKPoint3D(1, 0, 0), 2.0, false))
+      .traverse(&translator);
+  EXPECT_EQ(translator.GetSurface(), 0);
+  EXPECT_EQ(Gk_ErrMgr::assertionCount(), before + 1);
 }
 
 }  // namespace
