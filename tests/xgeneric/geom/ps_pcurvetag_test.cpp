@@ -246,4 +246,87 @@ TEST_F(PCurveTag, MergedPCurvesOfRealFaceEdgesLieOnTheEdgeCurves) {
   ASSERT_EQ(ZILKMILDeleteEntity(1, &body), zilkmil::kResultOk);
 }
 
+// The 2D curve of a kernel pcurve entity (a coedge's or a projection's), as a pcurve tag; 0
+// when the kernel cannot answer it.
+int CurveOfPCurve(int pcurveEntity, int surface, ZILKMILResult* result) {
+  ZILKMILPCurveDef def;
+  *result = ZILKMILPCurveGetData(pcurveEntity, &def);
+  if (*result != zilkmil::kResultOk) return 0;
+  EXPECT_EQ(def.surface, surface);
+  return def.curve_2d;
+}
+
+// Checks the image of a merged pcurve on the surface against the edge curve.
+void ExpectOnCurve(const ZILKBSCurve2DHandle& merged, int surface, int curve) {
+  const Gk_Domain d = merged->getDomain();
+  for (int i = 0; i <= 16; ++i) {
+    const ZILKPoint2D at = merged->eval(d.locate(i / 16.0));
+    const ZILKMILVector image = geom_test::EvalSurface(surface, at.x(), at.y());
+    double t = 0.0;
+    ASSERT_EQ(ZILKMILInvertCurve(curve, image, &t), zilkmil::kResultOk);
+    EXPECT_LT(
+        geom_test::Distance(geom_test::Eval(curve, t), ZILKPoint3D(image.x, image.y, image.z)),
+        1e-7);
+  }
+}
+
+// The kernel's own pcurves of a real face, and pcurves the kernel projects from its edge curves:
+// cut in two and merged, their images lie on the edge curves.
+TEST_F(PCurveTag, KernelAndProjectedPCurvesOfARealFaceLieOnItsEdges) {
+  int body = 0;
+  ASSERT_EQ(zilkmil::ImportBrepFile(geom_test::ModelPath("cylinder_r3_h20.brep").c_str(), &body),
+            zilkmil::kResultOk);
+  int checked = 0;
+  for (int face : geom_test::Tags(ZILKMILBodyGetFaces, body)) {
+    int surface = 0;
+    ASSERT_EQ(ZILKMILFaceGetSurface(face, &surface), zilkmil::kResultOk);
+    for (int loop : geom_test::Tags(ZILKMILFaceGetLoops, face)) {
+      for (int coedge : geom_test::Tags(ZILKMILLoopGetCoedges, loop)) {
+        int edge = 0, curve = 0, pcurveEntity = 0;
+        ASSERT_EQ(ZILKMILCoedgeGetEdge(coedge, &edge), zilkmil::kResultOk);
+        ASSERT_EQ(ZILKMILEdgeGetCurve(edge, &curve), zilkmil::kResultOk);
+        ASSERT_EQ(ZILKMILCoedgeGetCurve(coedge, &pcurveEntity), zilkmil::kResultOk);
+        std::vector<int> pcurves;
+        if (pcurveEntity != 0) pcurves.push_back(pcurveEntity);
+        // The kernel's projection of the edge curve over its domain.
+        ZILKMILDomain domain;
+        ASSERT_EQ(ZILKMILGetCurveDomain(curve, &domain), zilkmil::kResultOk);
+        if (domain.high - domain.low < 1e3) {
+          int n = 0;
+          int* projected = nullptr;
+          if (ZILKMILCreatePCurveFromCurveAndSurface(curve, domain, surface, 0, 1, 1e-7, &n,
+                                                     &projected) == zilkmil::kResultOk) {
+            pcurves.insert(pcurves.end(), projected, projected + n);
+            made_.insert(made_.end(), projected, projected + n);
+            EXPECT_EQ(ZILKMILMemoryRelease(projected), zilkmil::kResultOk);
+          }
+        }
+        for (int entity : pcurves) {
+          ZILKMILResult result = zilkmil::kResultOk;
+          const int tag = CurveOfPCurve(entity, surface, &result);
+          if (KernelLacks(result)) {
+            (void)ZILKMILDeleteEntity(1, &body);
+            GTEST_SKIP() << "the kernel does not answer the 2D curve of a pcurve yet";
+          }
+          ASSERT_EQ(result, zilkmil::kResultOk);
+          ASSERT_EQ(Ps_PCurveTag::GetType(tag), 3);
+          const Gk_Domain d = Tag(tag)->GetDomain();
+          ZILKDynamicArray<int> tags;
+          tags.Add(tag);
+          tags.Add(tag);
+          ZILKDynamicArray<double> limits;
+          for (double v : {d.low(), d.locate(0.3), d.locate(0.3), d.high()}) limits.Add(v);
+          const ZILKBSCurve2DHandle merged =
+              Ps_PCurveTag::GetMergedBSpline(tags, limits, Gk_Domain(0.0, 1.0), true);
+          ASSERT_TRUE(merged);
+          ExpectOnCurve(merged, surface, curve);
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &body), zilkmil::kResultOk);
+}
+
 }  // namespace
