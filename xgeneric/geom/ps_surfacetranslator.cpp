@@ -60,6 +60,13 @@ void Ps_SurfaceTranslator::doCallback(const Gk_Plane3Def& def, bool forward) {
   const double s = morph_.scaleFactor();
   const double lu = def.uAxis().Length() * s;
   const double lv = def.vAxis().Length() * s;
+  surface_ = 0;
+  if (!(lu > 0.0) || !(lv > 0.0)) {
+    // A plane with an axis of no length has no parameters to map.
+    Gk_ErrMgr::checkAbort();
+    Gk_ErrMgr::doAssert("plane with an axis of no length", __FILE__, __LINE__);
+    return;
+  }
   // The kernel plane runs at unit speed along its axes: its parameters are the definition's
   // times the axis lengths, so they reach the definition's through 1 / length, before the map
   // that took the definition's parameters to the traversed surface's.
@@ -67,7 +74,6 @@ void Ps_SurfaceTranslator::doCallback(const Gk_Plane3Def& def, bool forward) {
                               Gk_LinMapExt(Gk_LinMap(1.0 / lv, 0.0), false));
   map_.compose(unitSpeed, true);
   const ZILKMILPlaneDef plane{Frame(def.origin(), def.normal(), def.uAxis(), morph_)};
-  surface_ = 0;
   (void)PS_KERNEL_CALL(ZILKMILCreatePlane, &plane, &surface_);
 }
 

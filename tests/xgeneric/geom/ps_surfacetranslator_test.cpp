@@ -190,6 +190,16 @@ TEST_F(SurfaceTranslator, PlaneMapFollowsTheAxisLengthsAndTheScale) {
   }
 }
 
+TEST_F(SurfaceTranslator, APlaneWithAnAxisOfNoLengthIsReportedAndLeavesTheMap) {
+  Ps_SurfaceTranslator translator{ZILKMorph3D()};
+  const long before = Gk_ErrMgr::assertionCount();
+  Gk_PlaneSurface3(Gk_Plane3Def(ZILKPoint3D(), ZILKPoint3D(1, 0, 0), ZILKPoint3D()))
+      .traverse(&translator);
+  EXPECT_EQ(translator.GetSurface(), 0);
+  EXPECT_EQ(Gk_ErrMgr::assertionCount(), before + 1);
+  EXPECT_TRUE(translator.getMap().isIdentity());
+}
+
 TEST_F(SurfaceTranslator, AnEllipsoidIsNeverMadeASphere) {
   const Gk_BaseSurface3Handle ellipsoid(new Gk_EllipsoidSurface3(Gk_Ellipsoid3Def(
       ZILKPoint3D(), ZILKPoint3D(3, 0, 0), ZILKPoint3D(0, 2, 0), ZILKPoint3D(0, 0, 1))));
