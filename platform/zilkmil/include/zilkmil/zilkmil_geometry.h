@@ -41,6 +41,10 @@ ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain in
 ZILKMILResult ZILKMILCurveEmbedOnSurface(int curve, int surface, int* n, int** spcurves);
 // A reversed copy.
 ZILKMILResult ZILKMILReverseCurve(int curve, int* reversed);
+// The branch of the two surfaces' intersection that passes nearest `near`, as an intersection
+// curve (class 336) built on the two surfaces; 157 when the surfaces do not meet.
+ZILKMILResult ZILKMILCreateIntersectionCurve(int surface_1, int surface_2, ZILKMILVector near,
+                                             int* curve);
 ZILKMILResult ZILKMILGetBSplineOfCurve(int curve, ZILKMILDomain interval, int method, int form,
                                        double tolerance, int* bcurve, ZILKMILLogical* exact);
 ZILKMILResult ZILKMILSurfaceUIsoparamCurve(int surface, double u, int* curve);
