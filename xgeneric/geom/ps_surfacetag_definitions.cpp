@@ -9,6 +9,7 @@
 #include "ps_optiondoc.h"
 #include "ps_pt3.h"
 #include "ps_surfacetag.h"
+#include "ps_surfacetagnet.h"
 #include "ps_surfacetagoptions.h"
 #include "ps_surfacetagprofile.h"
 #include "ps_tag.h"
@@ -69,34 +70,6 @@ class BSplineSurfaceRecord {
   ZILKMILBSplSrfDef def_;
   bool filled_ = false;
 };
-
-// The record's net in the toolkit's kernel-layout form (the one conversion to and from the
-// kernel's vertex layout lives in ZILKBSplineNetDef3D). False when the record's counts or its
-// vertex dimension cannot describe a net: nothing is read beyond the record's arrays then.
-bool LayoutOf(const ZILKMILBSplSrfDef& d, ZILKBSplineNetKernelLayout& layout) {
-  if (d.vertex_dim != 3 && d.vertex_dim != 4) return false;
-  if (d.n_u_vertices < 1 || d.n_v_vertices < 1 || d.n_u_knots < 1 || d.n_v_knots < 1 ||
-      d.vertex == nullptr || d.u_knot == nullptr || d.v_knot == nullptr ||
-      d.u_knot_mult == nullptr || d.v_knot_mult == nullptr) {
-    return false;
-  }
-  layout.uDegree = d.u_degree;
-  layout.vDegree = d.v_degree;
-  layout.uVertexCount = d.n_u_vertices;
-  layout.vVertexCount = d.n_v_vertices;
-  layout.vertexDim = d.vertex_dim;
-  layout.rational = d.is_rational == 1;
-  const size_t count = static_cast<size_t>(d.n_u_vertices) * static_cast<size_t>(d.n_v_vertices) *
-                       static_cast<size_t>(d.vertex_dim);
-  layout.vertices.assign(d.vertex, d.vertex + count);
-  layout.uKnots.assign(d.u_knot, d.u_knot + d.n_u_knots);
-  layout.vKnots.assign(d.v_knot, d.v_knot + d.n_v_knots);
-  layout.uMults.assign(d.u_knot_mult, d.u_knot_mult + d.n_u_knots);
-  layout.vMults.assign(d.v_knot_mult, d.v_knot_mult + d.n_v_knots);
-  layout.uPeriodic = d.is_u_periodic == 1;
-  layout.vPeriodic = d.is_v_periodic == 1;
-  return true;
-}
 
 // A new adapter over a kernel surface that a definition refers to (an empty handle when it
 // cannot be made).
@@ -178,10 +151,8 @@ ZILKBSplineNetDef3D Ps_SurfaceTag::ReadBSplineSurface(int surface) {
   if (PS_KERNEL_CALL(ZILKMILGetBSplineSurface, surface, record.out()) != zilkmil::kResultOk)
     return ZILKBSplineNetDef3D();
   record.SetFilled();
-  ZILKBSplineNetKernelLayout layout;
   ZILKBSplineNetDef3D net;
-  if (!LayoutOf(record.def(), layout) ||
-      ZILKBSplineNetDef3D::FromKernelLayout(layout, net).IsFailure()) {
+  if (!Ps_NetFromKernelRecord(record.def(), net)) {
     // A record that cannot be read as a net (a vertex dimension other than 3 or 4, counts that
     // do not fit its arrays) is reported and gives the empty net.
     Gk_ErrMgr::checkAbort();
@@ -200,11 +171,12 @@ Gk_SpunSurface3Def Ps_SurfaceTag::GetSpun(const ZILKCurve3DHandle* profile) cons
   (void)ZILKMILEntityGetClass(def.profile, &profileClass);
   if (Ps_SurfaceOptionOn(Ps_OptionDoc::SubsetSpinCurve) &&
       (profileClass == zilkmil::kClassCircle || profileClass == zilkmil::kClassEllipse)) {
+    // The kernel's spun surface runs along its profile by v (and turns by u).
     ZILKMILSpan span;
     (void)ZILKMILSurfaceGetSpan(GetTag(), &span);
     ZILKMILDomain range;
-    range.low = span.u_low;
-    range.high = span.u_high;
+    range.low = span.v_low;
+    range.high = span.v_high;
     int bspline = 0;
     ZILKMILLogical exact = 1;
     if (ZILKMILGetBSplineOfCurve(def.profile, range, 0, 0, 1e-6, &bspline, &exact) ==

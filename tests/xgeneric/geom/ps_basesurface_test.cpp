@@ -27,133 +27,6 @@ Gk_Span Window(double u0, double u1, double v0, double v1) {
   return Gk_Span(Gk_Domain(u0, u1), Gk_Domain(v0, v1));
 }
 
-int MakePlane() {
-  ZILKMILPlaneDef d;
-  d.basis = Frame(V(1, 2, 3), V(1, 1, 1), V(1, -1, 0));
-  int s = 0;
-  return ZILKMILCreatePlane(&d, &s) == zilkmil::kResultOk ? s : 0;
-}
-int MakeCylinder() {
-  ZILKMILCylinderDef d;
-  d.basis = Frame(V(1, 0, 2), V(0, 1, 0), V(1, 0, 0));
-  d.radius = 2.5;
-  int s = 0;
-  return ZILKMILCreateCylinder(&d, &s) == zilkmil::kResultOk ? s : 0;
-}
-int MakeCone() {
-  ZILKMILConeDef d;
-  d.basis = Frame(V(0, 1, 0), V(0, 0, 1), V(0, 1, 0));
-  d.radius = 2.0;
-  d.half_angle = 0.3;
-  int s = 0;
-  return ZILKMILCreateCone(&d, &s) == zilkmil::kResultOk ? s : 0;
-}
-int MakeSphere() {
-  ZILKMILSphereDef d;
-  d.basis = Frame(V(-1, 0, 4), V(1, 0, 1), V(0, 1, 0));
-  d.radius = 3.0;
-  int s = 0;
-  return ZILKMILCreateSphere(&d, &s) == zilkmil::kResultOk ? s : 0;
-}
-int MakeTorus() {
-  ZILKMILTorusDef d;
-  d.basis = Frame(V(0, 0, 0), V(0, 1, 1), V(1, 0, 0));
-  d.major_radius = 5.0;
-  d.minor_radius = 1.5;
-  int s = 0;
-  return ZILKMILCreateTorus(&d, &s) == zilkmil::kResultOk ? s : 0;
-}
-
-// A B-spline net of nu x nv vertices over a wavy sheet (weights when rational), clamped knots,
-// or in the kernel's periodic form in u (a closed tube).
-int MakeBSpline(bool rational, bool periodicU) {
-  const int nu = periodicU ? 6 : 5, nv = 4, du = 3, dv = 2;
-  const int dim = rational ? 4 : 3;
-  std::vector<double> vertices;
-  for (int i = 0; i < nu; ++i) {
-    for (int j = 0; j < nv; ++j) {
-      double x = i, y = j, z = 0.3 * std::sin(i + 2.0 * j);
-      if (periodicU) {
-        const double a = 2 * kPi * i / nu;
-        x = (3 + 0.4 * std::cos(3.0 * a)) * std::cos(a);
-        y = (3 + 0.2 * j) * std::sin(a);
-        z = j + 0.1 * i;
-      }
-      const double w = rational ? 1.0 + 0.25 * ((i + j) % 3) : 1.0;
-      vertices.insert(vertices.end(),
-                      {x * (rational ? w : 1), y * (rational ? w : 1), z * (rational ? w : 1)});
-      if (rational) vertices.push_back(w);
-    }
-  }
-  std::vector<double> uKnots, vKnots = {0.0, 1.0, 2.5};
-  std::vector<int> uMults, vMults = {3, 1, 3};
-  if (periodicU) {
-    uKnots = {0, 1, 2, 3.5, 4, 5, 6};  // one period, end multiplicities equal
-    uMults = {1, 1, 1, 1, 1, 1, 1};
-  } else {
-    uKnots = {0.0, 0.5, 2.0};
-    uMults = {4, 1, 4};
-  }
-  ZILKMILBSplSrfDef d;
-  d.u_degree = du;
-  d.v_degree = dv;
-  d.n_u_vertices = nu;
-  d.n_v_vertices = nv;
-  d.vertex_dim = dim;
-  d.is_rational = rational ? 1 : 0;
-  d.vertex = vertices.data();
-  d.n_u_knots = static_cast<int>(uKnots.size());
-  d.n_v_knots = static_cast<int>(vKnots.size());
-  d.u_knot = uKnots.data();
-  d.v_knot = vKnots.data();
-  d.u_knot_mult = uMults.data();
-  d.v_knot_mult = vMults.data();
-  d.is_u_periodic = periodicU ? 1 : 0;
-  int s = 0;
-  return ZILKMILCreateBSplSurface(&d, &s) == zilkmil::kResultOk ? s : 0;
-}
-
-int MakeOffsetOf(int base, double distance) {
-  if (base == 0) return 0;
-  ZILKMILOffsetSurfaceDef d;
-  d.base_surface = base;
-  d.distance = distance;
-  int s = 0;
-  return ZILKMILCreateOffsetSurface(&d, &s) == zilkmil::kResultOk ? s : 0;
-}
-
-// A planar B-spline profile curve (x, 0, z) for the swept and spun surfaces.
-int MakeProfileCurve() {
-  const double vertices[] = {2, 0, 0, 2.5, 0, 1, 1.8, 0, 2, 2.2, 0, 3};
-  const double knots[] = {0, 1};
-  const int mults[] = {4, 4};
-  ZILKMILBSplCrvDef d;
-  d.degree = 3;
-  d.n_vertices = 4;
-  d.vertex_dim = 3;
-  d.vertex = const_cast<double*>(vertices);
-  d.n_knots = 2;
-  d.knot = const_cast<double*>(knots);
-  d.knot_mult = const_cast<int*>(mults);
-  int c = 0;
-  return ZILKMILCreateBSplineCurve(&d, &c) == zilkmil::kResultOk ? c : 0;
-}
-int MakeSwept() {
-  ZILKMILSweptSurfaceDef d;
-  d.profile = MakeProfileCurve();
-  d.direction = V(0.3, 1, 0.2);
-  int s = 0;
-  return d.profile != 0 && ZILKMILCreateSweptSurface(&d, &s) == zilkmil::kResultOk ? s : 0;
-}
-int MakeSpun() {
-  ZILKMILSpunSurfaceDef d;
-  d.profile = MakeProfileCurve();
-  d.axis_point = V(0, 0, 0);
-  d.axis_direction = V(0, 0, 1);
-  int s = 0;
-  return d.profile != 0 && ZILKMILCreateSpunSurface(&d, &s) == zilkmil::kResultOk ? s : 0;
-}
-
 struct TraverseCase {
   const char* name;
   std::function<int()> make;
@@ -163,7 +36,15 @@ struct TraverseCase {
   double tol;
 };
 
-class SurfaceAdapter : public ConnectorSession {};
+class SurfaceAdapter : public ConnectorSession {
+ protected:
+  // The options outlive a session: put back what the tests change.
+  void TearDown() override {
+    for (Gk_Option* o : {Ps_OptionDoc::OffsetAsApproximate, Ps_OptionDoc::SubsetSpinCurve})
+      if (o != nullptr) o->ResetToDefault();
+    ConnectorSession::TearDown();
+  }
+};
 
 TEST_F(SurfaceAdapter, EveryKindTraversesIntoTheKernelSurface) {
   const TraverseCase cases[] = {
@@ -273,6 +154,50 @@ TEST_F(SurfaceAdapter, FaceSurfacesOfARealModelTraverseIntoTheirKernelSurfaces) 
   // The model has planes, cylinders and cones at least.
   EXPECT_GT(kinds[Ps_SurfaceTag::kPlane], 0);
   EXPECT_GT(kinds[Ps_SurfaceTag::kCylinder], 0);
+}
+
+// A spun surface of a circle refers to the circle itself, or, while the option asks for it, to a
+// B-spline of the circle over the surface's range along its profile.
+TEST_F(SurfaceAdapter, SpunCircleRefersToTheCircleOrToItsBSplineOverTheProfileRange) {
+  ZILKMILCircleDef circle;
+  circle.basis = Frame(V(3, 0, 0), V(0, 1, 0), V(1, 0, 0));
+  circle.radius = 1.0;
+  ZILKMILSpunSurfaceDef d;
+  ASSERT_EQ(ZILKMILCreateCircle(&circle, &d.profile), zilkmil::kResultOk);
+  d.axis_point = V(0, 0, 0);
+  d.axis_direction = V(0, 0, 1);
+  int spun = 0;
+  ASSERT_EQ(ZILKMILCreateSpunSurface(&d, &spun), zilkmil::kResultOk);
+  const Gk_Span window = Window(0.1, 6.0, 0.2, 6.1);
+  for (bool subset : {false, true}) {
+    SCOPED_TRACE(subset ? "B-spline profile" : "circle profile");
+    ASSERT_TRUE(Ps_OptionDoc::SubsetSpinCurve->SetValue(subset).IsSuccess());
+    const Gk_BaseSurface3Handle a(new Ps_BaseSurface(Ps_TagPointer<Ps_SurfaceTag>(spun), window));
+    RecordingCallback rec;
+    a->traverse(&rec);
+    ASSERT_EQ(rec.overload, Overload::kSpun);
+    ASSERT_TRUE(rec.spun.RevolvedCurve().IsValid());
+    EXPECT_EQ(rec.spun.RevolvedCurve()->GetZILKCurveType(),
+              subset ? ZILKCurveType::kBSpline : ZILKCurveType::kEllipse);
+    EXPECT_NEAR(rec.spun.getSpinCurveDomain().high() - rec.spun.getSpinCurveDomain().low(), 2 * kPi,
+                1e-9);
+    if (!subset) {
+      ExpectDefinitionIsSurface(rec, spun, window, 1e-9);
+      continue;
+    }
+    // The B-spline runs along the circle at its own pace: the same surface, its points on the
+    // kernel's within the conversion's tolerance.
+    for (double t = 0.0; t <= 2 * kPi; t += 0.5) {
+      for (double angle = 0.0; angle <= 2 * kPi; angle += 0.7) {
+        const ZILKPoint3D p =
+            rec.spun.eval(ZILKPoint2D(rec.spun.getSpinCurveDomain().low() + t, angle));
+        ZILKPoint3D q, n;
+        const ZILKPoint2D uv = Ps_TagPointer<Ps_SurfaceTag>(spun)->Invert(p);
+        ASSERT_TRUE(KernelPointAndNormal(spun, uv.x(), uv.y(), q, n));
+        EXPECT_LT(Dist(p, q), 1e-6);
+      }
+    }
+  }
 }
 
 TEST_F(SurfaceAdapter, SubGeometryIsBuiltOnceAndReusedByLaterTraversals) {
