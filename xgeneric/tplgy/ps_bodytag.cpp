@@ -60,6 +60,18 @@ std::vector<int> SheetShells(int body) {
   return std::vector<int>(shells.Data(), shells.Data() + shells.Count());
 }
 
+// The index-th edge passing (wire) or failing the wire test; the scan stops there.
+int EdgeAt(int body, bool wire, int index) {
+  if (index < 0) return 0;
+  Ps_KernelArray<int> edges;
+  (void)PS_KERNEL_CALL(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
+  for (int i = 0, seen = 0; i < edges.Count(); ++i) {
+    if (Ps_BodyTag::IsWireEdgeTag(edges[i]) != wire) continue;
+    if (seen++ == index) return edges[i];
+  }
+  return 0;
+}
+
 int At(const std::vector<int>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : 0;
 }
@@ -149,7 +161,7 @@ Ps_EdgeTag* Ps_BodyTag::GetEdgeAt(int index) const {
   if (const ZILKPSBodyCache* cache = CacheOf(body)) {
     return Ps_TagPointer<Ps_EdgeTag>(cache->GetEdgeAt(index));
   }
-  return Ps_TagPointer<Ps_EdgeTag>(At(Edges(body, false), index));
+  return Ps_TagPointer<Ps_EdgeTag>(EdgeAt(body, false, index));
 }
 
 int Ps_BodyTag::GetNumberOfWireEdges() const {
@@ -163,7 +175,7 @@ Ps_EdgeTag* Ps_BodyTag::GetWireEdgeAt(int index) const {
   if (const ZILKPSBodyCache* cache = CacheOf(body)) {
     return Ps_TagPointer<Ps_EdgeTag>(cache->GetWireEdgeAt(index));
   }
-  return Ps_TagPointer<Ps_EdgeTag>(At(Edges(body, true), index));
+  return Ps_TagPointer<Ps_EdgeTag>(EdgeAt(body, true, index));
 }
 
 int Ps_BodyTag::GetNumberOfAcornVertices() const {
