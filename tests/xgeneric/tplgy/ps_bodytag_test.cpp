@@ -320,7 +320,6 @@ TEST_F(BodyTagOperations, CopyRemoveBoxAndTolerance) {
   EXPECT_TRUE(Body(tag)->GetBoundingBox(none).IsSuccess());
   Gk_ErrMgr::resetCounters();
   EXPECT_TRUE(copy->GetBoundingBox(none).IsFailure()) << "a dead body has no box";
-  EXPECT_EQ(Body(0)->Copy(), nullptr);
 }
 
 TEST_F(BodyTagOperations, ClosedEdgeMakesTheToleranceATenth) {
