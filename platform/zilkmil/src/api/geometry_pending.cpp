@@ -4,11 +4,6 @@
 
 using namespace zilkmil;
 
-ZILKMILResult ZILKMILBodyTransform(int /*body*/, int /*transform*/, double /*tolerance*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILPCurveCreate(const ZILKMILPCurveDef* /*def*/, int* /*pcurve*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
