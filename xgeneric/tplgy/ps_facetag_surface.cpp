@@ -1,7 +1,6 @@
-// Face tag: the face's surface handed to the toolkit, its conversion to a B-spline and its debug
-// dump. The surface object over a kernel surface, the surface kinds and the body dump are not in
-// this library yet: until they are, no surface is handed out, nothing is converted and nothing is
-// written.
+// Face tag: the face's surface handed to the toolkit and its conversion to a B-spline. The
+// surface object over a kernel surface and the surface kinds are not in this library yet: until
+// they are, no surface is handed out and nothing is converted.
 #include "ps_facetag.h"
 
 Gk_Surface3Handle Ps_FaceTag::GetSurface() const {
@@ -21,7 +20,3 @@ Gk_Surface3Handle Ps_FaceTag::GetKernelOrientedSurface() const {
 }
 
 void Ps_FaceTag::ConvertToBSpline(bool /*rationalAllowed*/, bool& /*changed*/) {}
-
-bool Ps_FaceTag::Dump(const char* /*path*/) const {
-  return false;
-}
