@@ -79,6 +79,23 @@ inline int MakeEllipse(ZILKMILVector centre, ZILKMILVector normal, ZILKMILVector
   return tag;
 }
 
+// The upper loop where a sphere of radius 2 about the origin meets a cylinder of radius 1 about
+// the vertical line through (0.5, 0, 0): a kernel intersection curve.
+inline int MakeIntersectionCurve() {
+  ZILKMILSphereDef sphere;
+  sphere.radius = 2.0;
+  ZILKMILCylinderDef cylinder;
+  cylinder.basis.location = V(0.5, 0, 0);
+  cylinder.radius = 1.0;
+  int s = 0;
+  int c = 0;
+  EXPECT_EQ(ZILKMILCreateSphere(&sphere, &s), zilkmil::kResultOk);
+  EXPECT_EQ(ZILKMILCreateCylinder(&cylinder, &c), zilkmil::kResultOk);
+  int curve = 0;
+  EXPECT_EQ(ZILKMILCreateIntersectionCurve(s, c, V(1.5, 0, 1.3), &curve), zilkmil::kResultOk);
+  return curve;
+}
+
 inline Gk_Partition Knots(int degree, std::vector<double> values, std::vector<int> mults) {
   return Gk_Partition(degree, values.data(), static_cast<int>(values.size()), mults.data(),
                       static_cast<int>(mults.size()), false);

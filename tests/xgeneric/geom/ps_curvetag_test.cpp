@@ -200,3 +200,45 @@ TEST_F(CurveTag, DumpWritesAWireBody) {
 }
 
 }  // namespace
+
+namespace {
+
+class IntersectionCurveTag : public ConnectorSession {};
+
+TEST_F(IntersectionCurveTag, KindAndBSplineForm) {
+  const int curve = MakeIntersectionCurve();
+  EXPECT_EQ(Tag(curve)->GetType(), Ps_CurveTag::kIntersection);
+  const Gk_Domain d = DomainOf(curve);
+  const ZILKBSplineDef3D def = Tag(curve)->GetBSpline(d);
+  ASSERT_TRUE(def.isValid());
+  for (int i = 0; i <= 16; ++i) {
+    const double t = d.locate(i / 16.0);
+    EXPECT_LT(def.eval(t).Distance(At(curve, t)), 1e-9) << t;
+  }
+}
+
+TEST_F(IntersectionCurveTag, SamplesWithLimits) {
+  const int curve = MakeIntersectionCurve();
+  const ZILKICurveDef3D def = Tag(curve)->GetICurve();
+  if (def.isEmpty()) {
+    int n = 0;
+    ZILKMILVector* p = nullptr;
+    double* t = nullptr;
+    if (KernelLacks(ZILKMILCurveGetPoints(curve, ZILKMILDomain{0, 1}, 1, 0, 0, 0, &n, &p, &t)))
+      GTEST_SKIP() << "the kernel samples no curves yet";
+    if (p != nullptr) (void)ZILKMILArrayDelete(p);
+    if (t != nullptr) (void)ZILKMILArrayDelete(t);
+  }
+  ASSERT_GE(def.numSamples(), 2);
+  // A closed loop: both ends "H"; every sample on the curve with its tangent.
+  EXPECT_EQ(def.startLimit().kind(), "H");
+  EXPECT_EQ(def.endLimit().kind(), "H");
+  for (const ZILKHeptaVector& v : def.samples()) {
+    EXPECT_LT(v.point().Distance(At(curve, v.parameter())), 1e-9);
+    EXPECT_GT(v.tangent().Length(), 0.0);
+  }
+  // Anything but an intersection curve gives the empty definition.
+  EXPECT_TRUE(Tag(MakeLine(V(0, 0, 0), V(1, 0, 0)))->GetICurve().isEmpty());
+}
+
+}  // namespace

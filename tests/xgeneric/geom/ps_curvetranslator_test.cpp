@@ -41,6 +41,7 @@ Translated Translate(const ZILKBaseCurve3DHandle& base, const Gk_LinMap& map,
 class CurveTranslation : public ConnectorSession {};
 
 TEST_F(CurveTranslation, KernelCurvesComeBackThroughTheToolkit) {
+  const int intersection = MakeIntersectionCurve();
   struct Case {
     const char* name;
     int curve;
@@ -54,6 +55,8 @@ TEST_F(CurveTranslation, KernelCurvesComeBackThroughTheToolkit) {
       {"B-spline", MakeBSpline(Cubic()), Gk_Domain(0.5, 2.5), 1e-9},
       {"rational B-spline", MakeBSpline(RationalCircle()), Gk_Domain(0, 4), 1e-9},
       {"periodic B-spline", MakeBSpline(PeriodicCubic()), Gk_Domain(1.5, 3.5), 1e-9},
+      // Handed over as a B-spline ("/XGeneric/CreateIntersectionCurve" is off by default).
+      {"intersection curve", intersection, DomainOf(intersection), 1e-9},
   };
   // The identity map, and a map that scales and shifts the toolkit curve's parameter.
   for (const Gk_LinMap& map : {Gk_LinMap(), Gk_LinMap(2.0, 1.0), Gk_LinMap(-0.5, 3.0)}) {
@@ -78,20 +81,25 @@ TEST_F(CurveTranslation, KernelCurvesComeBackThroughTheToolkit) {
   }
 }
 
-TEST_F(CurveTranslation, OffsetAndIntersectionCurvesNeedKernelSupport) {
-  // The kernel makes no offset or intersection curves of its own yet, so the rows of those
-  // kinds cannot be built from a real kernel curve; the sampling of an intersection curve needs
-  // the kernel's point sampling.
+TEST_F(CurveTranslation, IntersectionCurveComesBackThroughItsSamples) {
+  // With "/XGeneric/CreateIntersectionCurve" on, the curve goes over as samples with tangents,
+  // which the toolkit interpolates; the kernel has no offset curves, so that kind has no row.
+  const int curve = MakeIntersectionCurve();
   int n = 0;
   ZILKMILVector* points = nullptr;
   double* params = nullptr;
-  const int line = MakeLine(V(0, 0, 0), V(1, 0, 0));
-  if (KernelLacks(
-          ZILKMILCurveGetPoints(line, ZILKMILDomain{0, 1}, 1, 0, 0, 0, &n, &points, &params)))
+  const Gk_Domain d = DomainOf(curve);
+  if (KernelLacks(ZILKMILCurveGetPoints(curve, ZILKMILDomain{d.low(), d.high()}, 1, 0, 0, 0, &n,
+                                        &points, &params)))
     GTEST_SKIP() << "the kernel samples no curves yet";
   if (points != nullptr) (void)ZILKMILArrayDelete(points);
   if (params != nullptr) (void)ZILKMILArrayDelete(params);
-  GTEST_SKIP() << "the kernel makes no intersection curves yet";
+  OptionScope option(Ps_OptionDoc::CreateIntersectionCurve, true);
+  const ZILKBaseCurve3DHandle adapter(new Ps_BaseCurve(Ps_TagPointer<Ps_CurveTag>(curve), d));
+  const Translated back = Translate(adapter, Gk_LinMap(), d);
+  ASSERT_NE(back.curve, 0);
+  // The samples lie on the curve; between them the interpolant stays close.
+  EXPECT_LT(Deviation(curve, d, back.curve, back.domain), 1e-3);
 }
 
 TEST_F(CurveTranslation, LineDirectionIsUnitAndDomainFollowsItsLength) {

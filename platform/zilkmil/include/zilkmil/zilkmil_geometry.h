@@ -26,7 +26,8 @@ ZILKMILResult ZILKMILPerpVector(ZILKMILVector a, ZILKMILVector ref, ZILKMILVecto
 ZILKMILResult ZILKMILCreateLine(const ZILKMILLineDef* def, int* curve);
 ZILKMILResult ZILKMILCreateCircle(const ZILKMILCircleDef* def, int* curve);
 ZILKMILResult ZILKMILCreateEllipse(const ZILKMILEllipseDef* def, int* curve);
-// 13 for a periodic definition whose ends do not meet.
+// 13 for a periodic definition whose ends do not meet. A planar record (vertex_dim 2, or 3 with
+// the rational flag) makes the curve in the plane z = 0, as parameter-space curves are kept.
 ZILKMILResult ZILKMILCreateBSplineCurve(const ZILKMILBSplCrvDef* def, int* curve);
 // dim 3 or 4 (homogeneous), order = degree + 1, n vertices, n + order knots (full vector).
 ZILKMILResult ZILKMILCreateBSplineCurve_2(int dim, int order, int n, const double* vertices,
@@ -40,6 +41,10 @@ ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain in
 ZILKMILResult ZILKMILCurveEmbedOnSurface(int curve, int surface, int* n, int** spcurves);
 // A reversed copy.
 ZILKMILResult ZILKMILReverseCurve(int curve, int* reversed);
+// The branch of the two surfaces' intersection that passes nearest `near`, as an intersection
+// curve (class 336) built on the two surfaces; 157 when the surfaces do not meet.
+ZILKMILResult ZILKMILCreateIntersectionCurve(int surface_1, int surface_2, ZILKMILVector near,
+                                             int* curve);
 ZILKMILResult ZILKMILGetBSplineOfCurve(int curve, ZILKMILDomain interval, int method, int form,
                                        double tolerance, int* bcurve, ZILKMILLogical* exact);
 ZILKMILResult ZILKMILSurfaceUIsoparamCurve(int surface, double u, int* curve);

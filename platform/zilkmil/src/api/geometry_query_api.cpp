@@ -649,6 +649,11 @@ ZILKMILResult ZILKMILGetCurveCommonSurfs(int curve, int* n, int** surfaces) {
         list.push_back(face->surface);
     }
   }
+  // An intersection curve lies on the two surfaces it was made from.
+  if (c->entity_class() == kClassIntersectionCurve) {
+    for (int base : c->bases)
+      if (std::find(list.begin(), list.end(), base) == list.end()) list.push_back(base);
+  }
   core::OutputList(list, n, surfaces);
   return kResultOk;
 }

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 #include "occt/blend_surface.h"
 #include "occt/curve_geom.h"
@@ -249,7 +250,33 @@ Status BuildBSpline(const ZILKMILBSplCrvDef& def, Handle(CurveT) & out) {
 
 }  // namespace
 
+namespace {
+
+// A record of a curve in the plane: dimension 2, or 3 when rational (w x, w y, w).
+bool IsPlanarRecord(const ZILKMILBSplCrvDef& def) {
+  return def.is_rational != 0 ? def.vertex_dim == 3 : def.vertex_dim == 2;
+}
+
+}  // namespace
+
 Status MakeBSplineCurve(const ZILKMILBSplCrvDef& def, CurveRef& curve) {
+  if (IsPlanarRecord(def)) {
+    // A planar curve is kept as the curve in z = 0 (x the u, y the v of a parameter plane): its
+    // vertices gain a zero z before the weight.
+    if (def.degree < 1 || def.n_vertices < 2 || !def.vertex) return Status::kBadArgument;
+    const int dim = def.vertex_dim;
+    std::vector<double> lifted;
+    lifted.reserve(static_cast<size_t>(def.n_vertices) * static_cast<size_t>(dim + 1));
+    for (int i = 0; i < def.n_vertices; ++i) {
+      const double* v = def.vertex + static_cast<size_t>(i) * static_cast<size_t>(dim);
+      lifted.insert(lifted.end(), {v[0], v[1], 0.0});
+      if (dim == 3) lifted.push_back(v[2]);
+    }
+    ZILKMILBSplCrvDef spatial = def;
+    spatial.vertex_dim = dim + 1;
+    spatial.vertex = lifted.data();
+    return MakeBSplineCurve(spatial, curve);
+  }
   Handle(Geom_BSplineCurve) c;
   const Status status = BuildBSpline<Geom_BSplineCurve, TColgp_Array1OfPnt, 3>(def, c);
   if (status == Status::kOk) curve = CurveGeom::Make(c);

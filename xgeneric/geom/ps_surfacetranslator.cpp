@@ -1,0 +1,169 @@
+// Analytic surfaces into kernel surfaces: plane, sphere, cylinder, cone and torus.
+#include "ps_surfacetranslator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gk/gk_cone3def.h"
+#include "gk/gk_def.h"
+#include "gk/gk_ellipsoid3def.h"
+#include "gk/gk_errmgr.h"
+#include "gk/gk_plane3def.h"
+#include "gk/gk_torus3def.h"
+#include "ps_coordinate_sys.h"
+#include "ps_kernelcall.h"
+#include "ps_system.h"
+#include "zilkbase/zilk_stream_formatter.h"
+#include "zilkmil/zilkmil_geometry.h"
+
+namespace {
+
+// A torus whose major radius is this close to zero is the sphere of its tube.
+constexpr double kZeroMajorRadius = 1.0e-8;
+
+// The kernel frame of a definition: location, main axis and reference direction, moved by the
+// morph.
+ZILKMILDualAxisDef Frame(const ZILKPoint3D& location, const ZILKPoint3D& axis,
+                         const ZILKPoint3D& reference, const ZILKMorph3D& morph) {
+  Ps_Coordinate_Sys frame(location, axis, reference);
+  frame.Morph(morph);
+  return frame;
+}
+
+}  // namespace
+
+Ps_SurfaceTranslator::Ps_SurfaceTranslator(const ZILKMorph3D& morph)
+    : Gk_SurfaceCallback3(Gk_Span(), Gk_Def::FuzzPos, morph) {}
+
+Gk_BaseSurface3Handle Ps_SurfaceTranslator::GetBaseSurface() const {
+  // The toolkit view of a kernel surface is the surface adapter, which this library does not
+  // hold yet: no surface is handed out.
+  return Gk_BaseSurface3Handle();
+}
+
+void Ps_SurfaceTranslator::ApplySenseRule(bool forward) {
+  if (forward != map_.isForward()) sense_ = !sense_;
+}
+
+void Ps_SurfaceTranslator::FollowMirror(const Gk_BiLinMap& kernelToDefinition) {
+  sense_ = !sense_;
+  map_.compose(kernelToDefinition, true);
+}
+
+void Ps_SurfaceTranslator::FollowMirroredTurn(double vScale) {
+  FollowMirror(Gk_BiLinMap(Gk_LinMapExt(-1.0, 0.0, 2.0 * Gk_Def::ZILKPI),
+                           Gk_LinMapExt(0.0, 1.0 / vScale, 0.0)));
+}
+
+void Ps_SurfaceTranslator::doCallback(const Gk_Plane3Def& def, bool forward) {
+  ApplySenseRule(forward);
+  const double s = morph_.scaleFactor();
+  const double lu = def.uAxis().Length() * s;
+  const double lv = def.vAxis().Length() * s;
+  surface_ = 0;
+  if (!(lu > 0.0) || !(lv > 0.0)) {
+    // A plane with an axis of no length has no parameters to map.
+    Gk_ErrMgr::checkAbort();
+    Gk_ErrMgr::doAssert("plane with an axis of no length", __FILE__, __LINE__);
+    return;
+  }
+  // The kernel plane runs at unit speed along its axes: its parameters are the definition's
+  // times the axis lengths, so they reach the definition's through 1 / length, before the map
+  // that took the definition's parameters to the traversed surface's.
+  const Gk_BiLinMap unitSpeed(Gk_LinMapExt(Gk_LinMap(1.0 / lu, 0.0), true),
+                              Gk_LinMapExt(Gk_LinMap(1.0 / lv, 0.0), false));
+  map_.compose(unitSpeed, true);
+  const ZILKMILPlaneDef plane{Frame(def.origin(), def.normal(), def.uAxis(), morph_)};
+  (void)PS_KERNEL_CALL(ZILKMILCreatePlane, &plane, &surface_);
+}
+
+void Ps_SurfaceTranslator::doCallback(const Gk_Ellipsoid3Def& def, bool forward) {
+  ApplySenseRule(forward);
+  surface_ = 0;
+  const double radius = def.a1().Length();
+  if (!def.isSphere(Gk_Def::FuzzPos * std::max(1.0, radius))) {
+    // The kernel has spheres only: an ellipsoid made as the sphere of its first axis would be
+    // another surface.
+    Gk_ErrMgr::checkAbort();
+    Gk_ErrMgr::doAssert("ellipsoid with unequal axes", __FILE__, __LINE__);
+    Ps_System::GetStream() << "Surface not created: ellipsoid with unequal axes" << ZILKLineEnd();
+    return;
+  }
+  // A left-handed set of axes turns the other way round a3 than the kernel sphere does.
+  if (def.a1().VectorProduct(def.a2()).ScalarProduct(def.a3()) < 0.0) FollowMirroredTurn(1.0);
+  ZILKMILSphereDef sphere;
+  sphere.basis = Frame(def.centre(), def.a3(), def.a1(), morph_);
+  sphere.radius = radius * morph_.scaleFactor();
+  (void)PS_KERNEL_CALL(ZILKMILCreateSphere, &sphere, &surface_);
+}
+
+void Ps_SurfaceTranslator::doCallback(const Gk_Cone3Def& def, bool forward) {
+  ApplySenseRule(forward);
+  const ZILKEllipseDef3D& base = def.base();
+  const double c = def.cosine();
+  const double t = def.sine();
+  Gk_ErrMgr::checkAbort();
+  if (!Gk_Func::equal(base.majorAxis().Length(), base.minorAxis().Length(), Gk_Def::FuzzPos))
+    Gk_ErrMgr::doAssert("cone over a base that is not a circle", __FILE__, __LINE__);
+  Gk_ErrMgr::checkAbort();
+  if (Gk_Func::equal(std::fabs(t), 1.0, Gk_Def::FuzzReal))
+    Gk_ErrMgr::doAssert("flat cone", __FILE__, __LINE__);
+  Gk_ErrMgr::checkAbort();
+  if (!(t >= 0.0 && c >= 0.0))
+    Gk_ErrMgr::doAssert("cone angle outside the first quadrant", __FILE__, __LINE__);
+
+  const ZILKMILDualAxisDef frame = Frame(base.center(), -base.normal(), base.majorAxis(), morph_);
+  const double radius = base.majorAxis().Length() * morph_.scaleFactor();
+  // The kernel surface runs round its axis -N from the major axis towards -minor, against the
+  // definition's u, and along the slant in length units: its normal is the definition's turned
+  // round, and its parameters reach the definition's through u -> 2 pi - u, v -> v / (k s).
+  FollowMirroredTurn(morph_.scaleFactor() * def.slantScale());
+  surface_ = 0;
+  if (Gk_Func::equal(t, 0.0, Gk_Def::FuzzReal)) {
+    ZILKMILCylinderDef cylinder;
+    cylinder.basis = frame;
+    cylinder.radius = radius;
+    (void)PS_KERNEL_CALL(ZILKMILCreateCylinder, &cylinder, &surface_);
+  } else {
+    ZILKMILConeDef cone;
+    cone.basis = frame;
+    cone.radius = radius;
+    cone.half_angle = Gk_Func::atan2(t, c);
+    (void)PS_KERNEL_CALL(ZILKMILCreateCone, &cone, &surface_);
+  }
+}
+
+void Ps_SurfaceTranslator::doCallback(const Gk_Torus3Def& def, bool forward) {
+  ApplySenseRule(forward);
+  const ZILKEllipseDef3D& base = def.base();
+  const double s = morph_.scaleFactor();
+  const double minor = def.minorRadius() * s;
+  double major = base.majorAxis().Length() * s;
+  ZILKPoint3D reference = base.majorAxis();
+  if (def.type() == 1) {
+    if (major > minor) {
+      // The kernel holds no torus of negative major radius. Where the tube does not cross the
+      // axis, the definition is the kernel torus of major radius |R| with its tube run the other
+      // way round (kernel v = pi - v of the definition): same points, normal turned round.
+      FollowMirror(
+          Gk_BiLinMap(Gk_LinMapExt(1.0, 0.0, 0.0), Gk_LinMapExt(0.0, -1.0, Gk_Def::ZILKPI)));
+    } else {
+      major = -major;
+      reference = -reference;
+    }
+  }
+  const ZILKMILDualAxisDef frame = Frame(base.center(), base.normal(), reference, morph_);
+  surface_ = 0;
+  if (-kZeroMajorRadius < major && major < kZeroMajorRadius) {
+    ZILKMILSphereDef sphere;
+    sphere.basis = frame;
+    sphere.radius = minor;
+    (void)PS_KERNEL_CALL(ZILKMILCreateSphere, &sphere, &surface_);
+    return;
+  }
+  ZILKMILTorusDef torus;
+  torus.basis = frame;
+  torus.major_radius = major;
+  torus.minor_radius = minor;
+  (void)PS_KERNEL_CALL(ZILKMILCreateTorus, &torus, &surface_);
+}
