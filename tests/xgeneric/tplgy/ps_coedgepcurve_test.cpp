@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gk/gk_optiondoc.h"
+#include "ps_attent.h"
 #include "ps_coedgetag.h"
 #include "ps_edgetag.h"
 #include "ps_facetag.h"
@@ -76,5 +77,70 @@ INSTANTIATE_TEST_SUITE_P(SampleModels, CoedgePCurveTest,
                              if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                            return name;
                          });
+
+class CoedgeRecordTest : public TopologySession {
+ protected:
+  void SetUp() override {
+    TopologySession::SetUp();
+    body_ = Import(ZILK_OCCT_DATA_DIR "/Bottom.brep");
+    ASSERT_NE(body_, 0);
+    // A coedge on a plane.
+    for (int c : List(ZILKMILBodyGetCoedges, body_)) {
+      int face = 0, surface = 0, cls = 0;
+      ASSERT_EQ(ZILKMILCoedgeGetFace(c, &face), zilkmil::kResultOk);
+      ASSERT_EQ(ZILKMILFaceGetSurface(face, &surface), zilkmil::kResultOk);
+      ASSERT_EQ(ZILKMILEntityGetClass(surface, &cls), zilkmil::kResultOk);
+      if (cls != zilkmil::kClassPlane) continue;
+      coedge_ = Ps_TagPointer<Ps_CoedgeTag>(c);
+      break;
+    }
+    ASSERT_NE(coedge_, nullptr);
+  }
+  void Record(std::vector<int> integers, std::vector<double> doubles) {
+    ZILKDynamicArray<int> i;
+    for (int v : integers) i.Add(v);
+    ZILKDynamicArray<double> d;
+    for (double v : doubles) d.Add(v);
+    if (!integers.empty()) {
+      ASSERT_TRUE(Ps_AttEnt::SetIntegers(coedge_->GetTag(), i));
+    }
+    if (!doubles.empty()) {
+      ASSERT_TRUE(Ps_AttEnt::SetDoubles(coedge_->GetTag(), d));
+    }
+  }
+  int body_ = 0;
+  const Ps_CoedgeTag* coedge_ = nullptr;
+};
+
+TEST_F(CoedgeRecordTest, PlaneCoedgeHasNoPCurveUnlessAskedForAnalyticSurfaces) {
+  EXPECT_FALSE(coedge_->GetPCurve().IsValid());
+  EXPECT_EQ(coedge_->ProjectPCurve(), 0);
+}
+
+TEST_F(CoedgeRecordTest, RecordWithoutIntervalsCountsAsAbsent) {
+  const int piece = zilkmil::test::CreateBareGeometry(zilkmil::kClassPCurve);
+  Record({1, piece}, {});
+  bool found = true;
+  EXPECT_FALSE(coedge_->GetAttribPCurve(found).IsValid());
+  EXPECT_FALSE(found);
+  EXPECT_FALSE(coedge_->GetAttribIntervals(found).Count() > 0);
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(coedge_->GetAttribSense(found));
+  EXPECT_TRUE(found);
+  ZILKDynamicArray<int64_t> taken = coedge_->TakeAttribPCurves();
+  ASSERT_EQ(taken.Count(), 1);
+  EXPECT_EQ(taken[0], piece);
+  EXPECT_EQ(coedge_->GetAttribPCurves(found).Count(), 0);
+  EXPECT_FALSE(found) << "the record is gone";
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &piece), zilkmil::kResultOk);
+}
+
+TEST_F(CoedgeRecordTest, IntervalsWithoutPiecesMergeToNothing) {
+  Record({1}, {0.0, 1.0});
+  bool found = false;
+  EXPECT_FALSE(coedge_->GetAttribPCurve(found).IsValid());
+  EXPECT_FALSE(found) << "nothing to merge: the record gives no pcurve";
+  Gk_ErrMgr::resetCounters();
+}
 
 }  // namespace
