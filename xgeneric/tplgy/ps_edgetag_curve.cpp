@@ -4,7 +4,11 @@
 #include "ps_edgetag.h"
 #include "ps_tag.h"
 
+// An edge without curve has nothing to hand out: a curve object over the null entity would call
+// curve tag members on it.
 ZILKCurve3DHandle Ps_EdgeTag::GetCurve() const {
+  const int curveTag = GetCurveTag();
+  if (curveTag == 0) return ZILKCurve3DHandle();
   Gk_Domain domain = GetDomain();
   int curve = 0;
   Gk_Domain interval;
@@ -13,10 +17,12 @@ ZILKCurve3DHandle Ps_EdgeTag::GetCurve() const {
   // A reversed edge's domain is negated: back into the curve's own parameters.
   if (!forward) domain.apply(Gk_LinMap(-1.0, -0.0, true, true));
   return ZILKCurve3D::Create(
-      ZILKBaseCurve3DHandle(new Ps_BaseCurve(Ps_TagPointer<Ps_CurveTag>(GetCurveTag()), domain)));
+      ZILKBaseCurve3DHandle(new Ps_BaseCurve(Ps_TagPointer<Ps_CurveTag>(curveTag), domain)));
 }
 
 ZILKCurve3DHandle Ps_EdgeTag::GetOrientedCurve() const {
+  const int curveTag = GetCurveTag();
+  if (curveTag == 0) return ZILKCurve3DHandle();
   Gk_LinMap map;  // identity
   Gk_Domain domain = GetDomain();
   int curve = 0;
@@ -30,6 +36,5 @@ ZILKCurve3DHandle Ps_EdgeTag::GetOrientedCurve() const {
     domain.apply(map);
   }
   return ZILKCurve3D::Create(
-      ZILKBaseCurve3DHandle(new Ps_BaseCurve(Ps_TagPointer<Ps_CurveTag>(GetCurveTag()), domain)),
-      map);
+      ZILKBaseCurve3DHandle(new Ps_BaseCurve(Ps_TagPointer<Ps_CurveTag>(curveTag), domain)), map);
 }

@@ -38,7 +38,11 @@ Gk_Surface3Handle Ps_FaceTag::GetOrientedSurface() const {
 }
 
 Gk_Surface3Handle Ps_FaceTag::GetSurfaceAnalytic() const {
-  return MakeSurface(GetKernelSurfaceTag(), Gk_Span(), true);
+  // A face without surface has nothing to hand out: a surface object over the null entity would
+  // call surface tag members on it.
+  const int surface = GetKernelSurfaceTag();
+  if (surface == 0) return Gk_Surface3Handle();
+  return MakeSurface(surface, Gk_Span(), true);
 }
 
 Gk_Surface3Handle Ps_FaceTag::GetKernelOrientedSurface() const {

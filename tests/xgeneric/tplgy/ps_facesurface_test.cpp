@@ -68,6 +68,15 @@ TEST_F(FaceSurfaceTest, DegenerateRecordedSpanGivesNoSurface) {
   EXPECT_FALSE(face->GetOrientedSurface().IsValid());
 }
 
+TEST_F(FaceSurfaceTest, FaceWithoutSurfaceHandsOutNone) {
+  const Ps_FaceTag* face = Ps_TagPointer<Ps_FaceTag>(List(ZILKMILBodyGetFaces, MakeBox())[0]);
+  EXPECT_FALSE(face->GetSurfaceAnalytic().IsValid());
+  EXPECT_FALSE(face->GetKernelOrientedSurface().IsValid());
+  EXPECT_FALSE(face->GetSurface().IsValid());
+  EXPECT_EQ(face->GetDistanceToSurface(ZILKPoint3D(1, 2, 3)), 0.0);
+  Gk_ErrMgr::resetCounters();
+}
+
 TEST_F(FaceSurfaceTest, PlaneFaceIsMarkedChangedEvenWhenEveryConversionFails) {
   Ps_FaceTag* face = Ps_TagPointer<Ps_FaceTag>(plane_);
   const int surface = face->GetKernelSurfaceTag();
