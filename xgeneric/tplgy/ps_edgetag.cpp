@@ -5,6 +5,7 @@
 
 #include "gk/gk_def.h"
 #include "ps_coedgetag.h"
+#include "ps_curvetag.h"
 #include "ps_facetag.h"
 #include "ps_kernelcall.h"
 #include "ps_looptag.h"
@@ -150,13 +151,6 @@ double DistanceToFace(int face, const ZILKPoint3D& point) {
   return face != 0 ? Ps_TagPointer<Ps_FaceTag>(face)->GetDistanceToSurface(point) : 0.0;
 }
 
-bool EvaluateCurve(int curve, double t, ZILKPoint3D& point) {
-  ZILKMILVector position;
-  if (PS_KERNEL_CALL(ZILKMILEvaluateCurve, curve, t, 0, &position) != zilkmil::kResultOk)
-    return false;
-  point = ZILKPoint3D(position.x, position.y, position.z);
-  return true;
-}
 }  // namespace
 
 bool Ps_EdgeTag::SetToleranceFromGaps() {
@@ -176,8 +170,7 @@ bool Ps_EdgeTag::SetToleranceFromGaps() {
   double gap = 0.0;
   ZILKPoint3D previous;
   for (int i = 0; i < kSamples; ++i) {
-    ZILKPoint3D point;
-    if (!EvaluateCurve(curve, domain.locate(i / 19.0), point)) continue;
+    const ZILKPoint3D point = Ps_TagPointer<Ps_CurveTag>(curve)->Evaluate(domain.locate(i / 19.0));
     if (length < 0.0) {
       length = 0.0;
     } else {

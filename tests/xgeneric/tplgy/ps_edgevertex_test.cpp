@@ -30,6 +30,15 @@ TEST_F(EdgeVertexTagTest, BoxEdgesHaveTwoCoedgesAndTwoVertices) {
   }
 }
 
+TEST_F(EdgeVertexTagTest, EdgeWithoutCurveHandsOutNoCurve) {
+  const int body = MakeBox();
+  const Ps_EdgeTag* edge = Ps_TagPointer<Ps_EdgeTag>(List(ZILKMILBodyGetEdges, body)[0]);
+  EXPECT_FALSE(edge->GetCurve().IsValid());
+  EXPECT_FALSE(edge->GetOrientedCurve().IsValid());
+  EXPECT_EQ(edge->GetDistanceToCurve(ZILKPoint3D(1, 2, 3)), 0.0);
+  Gk_ErrMgr::resetCounters();
+}
+
 TEST_F(EdgeVertexTagTest, BoxVerticesMeetThreeEdgesAndThreeFaces) {
   const int body = MakeBox();
   for (int v : List(ZILKMILBodyGetVertices, body)) {

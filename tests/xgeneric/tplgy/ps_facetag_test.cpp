@@ -1,6 +1,9 @@
 // Face tag: lists, the recorded substitute surface, check and repair, removal of the records.
 #include "ps_facetag.h"
 
+#include <cstdio>
+#include <string>
+
 #include "ps_attent.h"
 #include "ps_coedgetag.h"
 #include "ps_edgetag.h"
@@ -149,6 +152,23 @@ TEST_F(FaceTagTest, RepairThatCouldNotRunIsNoSuccess) {
     EXPECT_EQ(face->CheckAndRepair(), c.expected) << c.check << " / " << c.repair;
   }
   Gk_ErrMgr::resetCounters();
+}
+
+TEST_F(FaceTagTest, DumpWritesTheFaceAndLeavesNoSheetBehind) {
+  const int body = MakeBox();
+  const Ps_FaceTag* face = Ps_TagPointer<Ps_FaceTag>(List(ZILKMILBodyGetFaces, body)[0]);
+  int partition = 0;
+  ASSERT_EQ(ZILKMILSessionGetCurrentPartition(&partition), zilkmil::kResultOk);
+  const size_t before = List(ZILKMILPartitionAskBodies, partition).size();
+  const std::string path = ::testing::TempDir() + "face_dump.x_t";
+  std::remove(path.c_str());
+  ASSERT_TRUE(face->Dump(path.c_str()));
+  FILE* written = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(written, nullptr);
+  std::fclose(written);
+  std::remove(path.c_str());
+  EXPECT_EQ(List(ZILKMILPartitionAskBodies, partition).size(), before)
+      << "the sheet body made for the dump is deleted";
 }
 
 }  // namespace
