@@ -4,7 +4,7 @@
 #include "gk/gk_errmgr.h"
 #include "ps_kernelcall.h"
 #include "ps_optiondoc.h"
-#include "ps_optionflag.h"
+#include "ps_optionvalue.h"
 #include "ps_tag.h"
 #include "zilkbase/zilk_stream_formatter.h"
 #include "zilkmil/zilkmil_topology.h"
@@ -73,5 +73,5 @@ void Ps_CreateBody::Dump(ZILKStreamFormatter& out) const {
 }
 
 bool Ps_CreateBody::IsContainmentResolutionSkipped() {
-  return Ps_OptionFlag(Ps_OptionDoc::ResolveContainment);
+  return Ps_OptionIsOn(Ps_OptionDoc::ResolveContainment);
 }

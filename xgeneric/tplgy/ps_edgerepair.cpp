@@ -6,7 +6,7 @@
 #include "ps_kernelarray.h"
 #include "ps_kernelcall.h"
 #include "ps_optiondoc.h"
-#include "ps_optionflag.h"
+#include "ps_optionvalue.h"
 #include "ps_rollbackbracket.h"
 #include "ps_tag.h"
 #include "zilkmil/zilkmil.h"
@@ -46,7 +46,7 @@ void EtchAt(int edge, int curve, double t) {
 }  // namespace
 
 int Ps_EdgeRepair::SplitRingEdges(int body) {
-  if (!Ps_OptionFlag(Ps_OptionDoc::SplitRingEdge)) return 0;
+  if (!Ps_OptionIsOn(Ps_OptionDoc::SplitRingEdge)) return 0;
   Ps_KernelArray<int> edges;
   (void)ZILKMILBodyGetEdges(body, edges.count(), edges.out());
   for (int i = 0; i < edges.Count(); ++i) {
