@@ -47,7 +47,8 @@ bool FaceSpan(int face, ZILKMILSpan& span) {
 ZILKMILResult Ps_PeriodicFaceSplit::SplitPeriodicFaces(int body, bool force, int pieces) {
   const bool on = Ps_OptionIsOn(L"/XGeneric/SplitPeriodic");
   bool disabled = !on;
-  const ZILPResult read = ZILKEnvironment::GetVariable(ZILKString("ZILKDisableSeamEdges"), disabled);
+  const ZILPResult read =
+      ZILKEnvironment::GetVariable(ZILKString("ZILKDisableSeamEdges"), disabled);
   if (read.Code() == zilk_result::kFailure) disabled = !on;  // not set: the option decides
   if (disabled) return zilkmil::kResultOk;
   (void)SplitPeriodicFacesOfBody(body, force, pieces);
@@ -162,7 +163,8 @@ ZILKMILResult Ps_PeriodicFaceSplit::SplitPeriodicFace(int face, bool force, int 
     Gk_SurfaceTplgyClass topology;
     oriented->traverse(&topology);
     const int kind = topology.getClass();
-    if (kind == Gk_SurfaceTplgyClass::kClosedBoth || kind == Gk_SurfaceTplgyClass::kClosedPoleBoth ||
+    if (kind == Gk_SurfaceTplgyClass::kClosedBoth ||
+        kind == Gk_SurfaceTplgyClass::kClosedPoleBoth ||
         kind == Gk_SurfaceTplgyClass::kClosedPoleOne)
       candidateU = candidateV = true;
   }
@@ -197,13 +199,13 @@ ZILKMILResult Ps_PeriodicFaceSplit::SplitPeriodicFace(int face, bool force, int 
   }
 
   const bool splitU =
-      candidateU && (CrossesSeam(surfaceSpan.u_low, surfaceSpan.u_high, faceSpan.u_low,
-                                 faceSpan.u_high) ||
-                     Gk_Func::equal(faceLengthU, surfaceLengthU, Gk_Def::FuzzReal) || force);
+      candidateU &&
+      (CrossesSeam(surfaceSpan.u_low, surfaceSpan.u_high, faceSpan.u_low, faceSpan.u_high) ||
+       Gk_Func::equal(faceLengthU, surfaceLengthU, Gk_Def::FuzzReal) || force);
   const bool splitV =
-      candidateV && (CrossesSeam(surfaceSpan.v_low, surfaceSpan.v_high, faceSpan.v_low,
-                                 faceSpan.v_high) ||
-                     Gk_Func::equal(faceLengthV, surfaceLengthV, Gk_Def::FuzzReal) || force);
+      candidateV &&
+      (CrossesSeam(surfaceSpan.v_low, surfaceSpan.v_high, faceSpan.v_low, faceSpan.v_high) ||
+       Gk_Func::equal(faceLengthV, surfaceLengthV, Gk_Def::FuzzReal) || force);
 
   ZILKDynamicArray<int> working;
   if (splitU) {
@@ -370,8 +372,8 @@ ZILKMILDomain Ps_PeriodicFaceSplit::GetIsoCurveDomain(int face, double parameter
     // The interval wraps round a closed curve: one period on.
     ZILKMILParamDef param;
     (void)PS_KERNEL_CALL(ZILKMILGetCurveParametrization, curve, &param);
-    if (param.form == kNeverSplit) Gk_ErrMgr::doAssert("a wrapping interval on an open curve",
-                                                       __FILE__, __LINE__);
+    if (param.form == kNeverSplit)
+      Gk_ErrMgr::doAssert("a wrapping interval on an open curve", __FILE__, __LINE__);
     interval.high += param.high - param.low;
   }
   return interval;

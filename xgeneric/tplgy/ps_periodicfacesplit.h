@@ -24,16 +24,15 @@ class Ps_PeriodicFaceSplit {
   // code. count (optional) receives the number of faces the split produced; faces (optional,
   // with count) a kernel array of them that the caller releases.
   [[nodiscard]] static ZILKMILResult SplitPeriodicFace(int face, bool force, int pieces,
-                                                       int* count = nullptr,
-                                                       int** faces = nullptr);
+                                                       int* count = nullptr, int** faces = nullptr);
   // The faces of splitting the face at its surface's seam and into pieces in one direction.
   static ZILKDynamicArray<int> SplitFaceInPieces(int face, Direction direction, int pieces);
   // The i-th of n equal divisions of [lo, hi].
   static double DivisionParameter(double lo, double hi, int i, int n);
   // The faces of splitting at one parameter (the face itself last); ok is cleared when no
   // iso-parametric curve could be made.
-  static ZILKDynamicArray<int> SplitFaceAtParameter(int face, double parameter,
-                                                    Direction direction, unsigned char* ok);
+  static ZILKDynamicArray<int> SplitFaceAtParameter(int face, double parameter, Direction direction,
+                                                    unsigned char* ok);
   // The new faces of imprinting the curve over the interval on the face.
   static ZILKDynamicArray<int> ImprintCurve(int face, int curve, ZILKMILDomain interval,
                                             unsigned char* imprinted, bool check);
