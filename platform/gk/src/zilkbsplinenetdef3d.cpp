@@ -25,6 +25,50 @@ Gk_Domain RangeOf(const Gk_Partition& k, int count) {
   return d;
 }
 
+// A periodic direction in the kernel's wrapped form: every control point once and the knots of
+// one period, the multiplicities but the last summing to the vertex count (the last knot is the
+// first one a period on, with a multiplicity of at most the degree).
+bool IsWrappedPeriodic(int degree, int count, const std::vector<int>& mults) {
+  if (mults.size() < 2 || degree < 1) return false;
+  long sum = 0;
+  for (int m : mults) sum += m;
+  return sum - mults.back() == count && mults.back() <= degree && mults.front() <= degree + 1;
+}
+
+// The unrolled knot vector of a wrapped periodic direction: the knots of one period continued by
+// the period on both sides, count + 2 degree + 1 values placed so that the first knot's block
+// ends at index degree (the range starts there and the first control point comes first).
+std::vector<double> UnrolledKnots(int degree, int count, const std::vector<double>& knots,
+                                  const std::vector<int>& mults) {
+  std::vector<double> period;
+  for (size_t i = 0; i + 1 < knots.size(); ++i)
+    period.insert(period.end(), static_cast<size_t>(mults[i]), knots[i]);
+  const double length = knots.back() - knots.front();
+  const int before = degree - mults.front() + 1;
+  std::vector<double> flat;
+  for (int i = -before; i < count + 2 * degree + 1 - before; ++i) {
+    const int q = ((i % count) + count) % count;
+    const int turns = (i - q) / count;
+    flat.push_back(period[static_cast<size_t>(q)] + turns * length);
+  }
+  return flat;
+}
+
+// Distinct values and multiplicities of a full knot vector.
+void Distinct(const std::vector<double>& flat, std::vector<double>& knots,
+              std::vector<int>& mults) {
+  knots.clear();
+  mults.clear();
+  for (double k : flat) {
+    if (!knots.empty() && k == knots.back()) {
+      ++mults.back();
+    } else {
+      knots.push_back(k);
+      mults.push_back(1);
+    }
+  }
+}
+
 }  // namespace
 
 ZILKBSplineNetDef3D::ZILKBSplineNetDef3D(const Gk_Partition& uKnots, const Gk_Partition& vKnots,
@@ -256,19 +300,32 @@ ZILPResult ZILKBSplineNetDef3D::FromKernelLayout(const ZILKBSplineNetKernelLayou
     return zilk_result::kInvalidValue;
   if (k.uKnots.size() != k.uMults.size() || k.vKnots.size() != k.vMults.size())
     return zilk_result::kInvalidValue;
-  ZILKPolygonNetWeight3D net(k.uVertexCount, k.vVertexCount);
-  for (int i = 0; i < k.uVertexCount; ++i) {
-    for (int j = 0; j < k.vVertexCount; ++j) {
-      const double* q =
-          &k.vertices[(static_cast<std::size_t>(i) * k.vVertexCount + j) * k.vertexDim];
+  // A direction in the kernel's wrapped periodic form is unrolled: its first `degree` rows (or
+  // columns) repeated at the end, its knots continued by the period.
+  const bool uWrapped = k.uPeriodic && IsWrappedPeriodic(k.uDegree, k.uVertexCount, k.uMults);
+  const bool vWrapped = k.vPeriodic && IsWrappedPeriodic(k.vDegree, k.vVertexCount, k.vMults);
+  const int uCount = k.uVertexCount + (uWrapped ? k.uDegree : 0);
+  const int vCount = k.vVertexCount + (vWrapped ? k.vDegree : 0);
+  ZILKPolygonNetWeight3D net(uCount, vCount);
+  for (int i = 0; i < uCount; ++i) {
+    for (int j = 0; j < vCount; ++j) {
+      const std::size_t si = static_cast<std::size_t>(i % k.uVertexCount);
+      const std::size_t sj = static_cast<std::size_t>(j % k.vVertexCount);
+      const double* q = &k.vertices[(si * k.vVertexCount + sj) * k.vertexDim];
       const double w = (k.vertexDim == 4 && k.rational) ? q[3] : 1.0;
       net.at(i, j) = ZILKWeightPoint3D(ZILKPoint3D(q[0], q[1], q[2]), w, false);
     }
   }
-  Gk_Partition u(k.uDegree, k.uKnots.data(), static_cast<int>(k.uKnots.size()), k.uMults.data(),
-                 static_cast<int>(k.uMults.size()), true, Gk_Def::FuzzKnot);
-  Gk_Partition v(k.vDegree, k.vKnots.data(), static_cast<int>(k.vKnots.size()), k.vMults.data(),
-                 static_cast<int>(k.vMults.size()), true, Gk_Def::FuzzKnot);
+  std::vector<double> uKnots = k.uKnots, vKnots = k.vKnots;
+  std::vector<int> uMults = k.uMults, vMults = k.vMults;
+  if (uWrapped)
+    Distinct(UnrolledKnots(k.uDegree, k.uVertexCount, k.uKnots, k.uMults), uKnots, uMults);
+  if (vWrapped)
+    Distinct(UnrolledKnots(k.vDegree, k.vVertexCount, k.vKnots, k.vMults), vKnots, vMults);
+  Gk_Partition u(k.uDegree, uKnots.data(), static_cast<int>(uKnots.size()), uMults.data(),
+                 static_cast<int>(uMults.size()), true, Gk_Def::FuzzKnot);
+  Gk_Partition v(k.vDegree, vKnots.data(), static_cast<int>(vKnots.size()), vMults.data(),
+                 static_cast<int>(vMults.size()), true, Gk_Def::FuzzKnot);
   out = ZILKBSplineNetDef3D(u, v, net, k.uPeriodic, k.vPeriodic);
   return zilk_result::kSuccess;
 }

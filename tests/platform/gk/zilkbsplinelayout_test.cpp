@@ -84,3 +84,72 @@ TEST(BSplineLayout, BadRecordsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A uniform periodic cubic held unwrapped: 7 control points, the last 3 repeating the first 3.
+ZILKBSplineDef3D PeriodicCubic() {
+  const std::vector<ZILKPoint3D> ring = {ZILKPoint3D(2, 0, 0), ZILKPoint3D(0, 2, 1),
+                                         ZILKPoint3D(-2, 0, 0), ZILKPoint3D(0, -2, -1)};
+  ZILKPolygonWeight3D poles(7);
+  for (int i = 0; i < 7; ++i) poles[i] = ZILKWeightPoint3D(ring[i % 4], 1.0 + 0.5 * (i % 4 == 1));
+  std::vector<double> values;
+  for (int i = 0; i < 11; ++i) values.push_back(0.5 * i);
+  return ZILKBSplineDef3D(curve_fixtures::Knots(3, values, std::vector<int>(11, 1)), poles, true);
+}
+
+TEST(BSplineLayout, PeriodicDefinitionCrossesInTheKernelsPeriodicForm) {
+  const ZILKBSplineDef3D def = PeriodicCubic();
+  const ZILKBSplineLayout::Record r = ZILKBSplineLayout::ToKernel(def);
+  EXPECT_TRUE(r.periodic);
+  ASSERT_EQ(r.numVertices(), 4);  // each control point once
+  EXPECT_EQ(r.knots, (std::vector<double>{1.5, 2, 2.5, 3, 3.5}));
+  EXPECT_EQ(r.multiplicities, (std::vector<int>{1, 1, 1, 1, 1}));
+  // Vertex 1 is rational: weighted coordinates.
+  EXPECT_DOUBLE_EQ(r.vertices[5], 2 * 1.5);
+  ZILKBSplineDef3D back;
+  ASSERT_TRUE(ZILKBSplineLayout::FromKernel(r.degree, r.numVertices(), r.dimension, r.rational,
+                                            r.vertices.data(), static_cast<int>(r.knots.size()),
+                                            r.multiplicities.data(), r.knots.data(), r.periodic,
+                                            back)
+                  .IsSuccess());
+  EXPECT_TRUE(back.isPeriodic());
+  EXPECT_EQ(back.numPoles(), 7);
+  EXPECT_NEAR(back.domain().low(), 1.5, 1e-15);
+  EXPECT_NEAR(back.domain().high(), 3.5, 1e-15);
+  for (int i = 0; i <= 40; ++i) {
+    const double t = 1.5 + 0.05 * i;
+    EXPECT_LT(back.eval(t).Distance(def.eval(t)), 1e-14) << t;
+  }
+}
+
+TEST(BSplineLayout, PeriodicRecordWithDoubleEndKnotsUnwraps) {
+  // Kernel periodic form with end multiplicity 2: 5 control points, knots 0 0 1 2 3 | 4 4.
+  const double v[15] = {1, 0, 0, 0, 1, 0, -1, 0, 0, 0, -1, 0, 0.5, -0.5, 0.2};
+  const double knots[5] = {0, 1, 2, 3, 4};
+  const int mults[5] = {2, 1, 1, 1, 2};
+  ZILKBSplineDef3D def;
+  ASSERT_TRUE(
+      ZILKBSplineLayout::FromKernel(3, 5, 3, false, v, 5, mults, knots, true, def).IsSuccess());
+  EXPECT_EQ(def.numPoles(), 7);  // 5 + 3 + 1 - 2
+  EXPECT_NEAR(def.domain().low(), 0.0, 1e-15);
+  EXPECT_NEAR(def.domain().high(), 4.0, 1e-15);
+  // Closed and unchanged by a shift of one period in the unwrapped knots.
+  EXPECT_LT(def.eval(0.0).Distance(def.eval(4.0)), 1e-14);
+  // Folding it again gives the record back.
+  const ZILKBSplineLayout::Record r = ZILKBSplineLayout::ToKernel(def);
+  EXPECT_EQ(r.numVertices(), 5);
+  EXPECT_EQ(r.multiplicities, (std::vector<int>{2, 1, 1, 1, 2}));
+  EXPECT_EQ(r.vertices, std::vector<double>(v, v + 15));
+}
+
+TEST(BSplineLayout, PeriodicFlagOnACurveThatDoesNotWrapCrossesAsHeld) {
+  const ZILKBSplineDef3D cubic = curve_fixtures::Cubic();
+  ZILKBSplineDef3D flagged = cubic;
+  flagged.setPeriodicFlag(true);
+  const ZILKBSplineLayout::Record r = ZILKBSplineLayout::ToKernel(flagged);
+  EXPECT_TRUE(r.periodic);
+  EXPECT_EQ(r.numVertices(), cubic.numPoles());
+}
+
+}  // namespace

@@ -211,9 +211,50 @@ TEST(NetDefTest, KernelLayoutOfDimensionThreeHasUnitWeightsAndBadInputIsRefused)
   // Counts far beyond the vertex array are refused.
   k.vertexDim = 3;
   k.uVertexCount = k.vVertexCount = 0x7fffffff;
-  EXPECT_EQ(ZILKBSplineNetDef3D::FromKernelLayout(k, untouched).Code(),
-            zilk_result::kInvalidValue);
+  EXPECT_EQ(ZILKBSplineNetDef3D::FromKernelLayout(k, untouched).Code(), zilk_result::kInvalidValue);
   EXPECT_EQ(untouched.uSize(), 2);
+}
+
+// The kernel holds a periodic direction wrapped (each vertex once, the knots of one period); the
+// toolkit net comes out unrolled and is the same closed surface.
+TEST(NetDefTest, KernelLayoutInTheWrappedPeriodicFormIsUnrolled) {
+  const int n = 5;
+  ZILKBSplineNetKernelLayout k;
+  k.uDegree = 3;
+  k.vDegree = 1;
+  k.uVertexCount = n;
+  k.vVertexCount = 2;
+  k.vertexDim = 3;
+  std::vector<ZILKPoint3D> ring;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2.0 * 3.14159265358979323846 * i / n;
+    ring.emplace_back(std::cos(a) * (2 + 0.3 * i), std::sin(a), 0.1 * i * i);
+    for (int j = 0; j < 2; ++j)
+      k.vertices.insert(k.vertices.end(), {ring.back().x(), ring.back().y(), ring.back().z() + j});
+  }
+  k.uKnots = {0, 1, 2, 3, 4, 5};
+  k.uMults = {1, 1, 1, 1, 1, 1};
+  k.uPeriodic = true;
+  k.vKnots = {0, 1};
+  k.vMults = {2, 2};
+  ZILKBSplineNetDef3D d;
+  ASSERT_TRUE(ZILKBSplineNetDef3D::FromKernelLayout(k, d).IsSuccess());
+  ASSERT_TRUE(d.isValid());
+  EXPECT_EQ(d.uSize(), n + 3);
+  EXPECT_TRUE(d.isUPeriodic());
+  EXPECT_DOUBLE_EQ(d.uDomain().low(), 0.0);
+  EXPECT_DOUBLE_EQ(d.uDomain().high(), 5.0);
+  // A uniform cubic at its first knot: (P0 + 4 P1 + P2) / 6 of the kernel's vertices.
+  const ZILKPoint3D expected = (ring[0] + ring[1] * 4.0 + ring[2]) * (1.0 / 6.0);
+  EXPECT_LT(d.eval(ZILKPoint2D(0.0, 0.0)).Distance(expected), 1e-12);
+  // Closed, and smooth across the seam.
+  ZILKMatrixOfZILKPoint3D a(2, 1), b(2, 1);
+  for (double v : {0.0, 0.4, 1.0}) {
+    const ZILKPoint3D p = d.eval(ZILKPoint2D(0.0, v), &a);
+    const ZILKPoint3D q = d.eval(ZILKPoint2D(5.0, v), &b);
+    EXPECT_LT(p.Distance(q), 1e-12);
+    EXPECT_LT(a(1, 0).Distance(b(1, 0)), 1e-9);
+  }
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 // w x, w y (, w z) followed by w when the record is rational, and their knots as distinct values
 // with multiplicities; a non-rational record has no weight column (dimension 3, or 2 in the
 // plane). A rational record of dimension d + 1 is divided by its last column on the way in.
-// Periodic definitions cross as they are held (unwrapped, see gk/zilkbsplinedef.h) with the
-// periodic flag; the record form keeps every control point.
+// Periodic definitions (held unwrapped, see gk/zilkbsplinedef.h) cross in the kernel's periodic
+// form: each control point once, the distinct knots of one period with equal end multiplicities
+// (knots with repetition, the last not counted, as many as control points). A definition flagged
+// periodic that does not truly wrap, or whose ends are clamped, crosses as it is held with the
+// flag. FromKernel unwraps a record in the periodic form again.
 #pragma once
 
 #include <vector>

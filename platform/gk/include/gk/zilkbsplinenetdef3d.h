@@ -24,7 +24,9 @@
 //   vertexDim 3: Cartesian x, y, z of a non-rational net (every weight 1);
 // - knots as distinct values with their multiplicities;
 // - the vertex count and the knots of a periodic direction are those of the toolkit net (see
-//   ZILKBSplineNetDef3D): nothing is added or dropped here.
+//   ZILKBSplineNetDef3D), except that FromKernelLayout also reads the kernel's wrapped periodic
+//   form (every vertex once, the knots of one period: the multiplicities but the last sum to the
+//   vertex count) and unrolls it.
 struct ZILKBSplineNetKernelLayout {
   int uDegree = 0;
   int vDegree = 0;
@@ -131,7 +133,9 @@ class ZILKBSplineNetDef3D {
   ZILKBSplineNetKernelLayout ToKernelLayout() const;
   // Reads vertexDim 3 or 4 (any other dimension, or a vertex array shorter than the counts say,
   // is refused with kInvalidValue and out is left alone). With vertexDim 4 and rational false
-  // the fourth value is ignored and the weight is 1.
+  // the fourth value is ignored and the weight is 1. A periodic direction in the kernel's wrapped
+  // form becomes the unrolled one: its first `degree` rows (columns) repeated at the end and the
+  // knots continued by the period on both sides, the range starting at the first knot.
   [[nodiscard]] static ZILPResult FromKernelLayout(const ZILKBSplineNetKernelLayout& layout,
                                                    ZILKBSplineNetDef3D& out);
 

@@ -126,11 +126,30 @@ Status EvaluateSurface(const SurfaceGeom& surface, double u, double v, int nu, i
   return Guarded([&]() {
     std::vector<Point3> out(static_cast<size_t>((nu + 1) * (nv + 1)));
     const int limit = std::max(nu, nv);
+    // Orders up to 3 in all come from the engine's D3, whose terms are right for every surface;
+    // its DN loses the axial part of a cone's v derivatives and serves only the higher orders.
+    gp_Pnt p;
+    gp_Vec d1u, d1v, d2u, d2v, d2uv, d3u, d3v, d3uuv, d3uvv;
+    s->D3(u, v, p, d1u, d1v, d2u, d2v, d2uv, d3u, d3v, d3uuv, d3uvv);
+    auto low_order = [&](int i, int j, gp_XYZ& value) {
+      const gp_Vec* table[4][4] = {{nullptr, &d1v, &d2v, &d3v},
+                                   {&d1u, &d2uv, &d3uvv, nullptr},
+                                   {&d2u, &d3uuv, nullptr, nullptr},
+                                   {&d3u, nullptr, nullptr, nullptr}};
+      if (i + j == 0) {
+        value = p.XYZ();
+        return true;
+      }
+      if (i + j > 3 || table[i][j] == nullptr) return false;
+      value = table[i][j]->XYZ();
+      return true;
+    };
     for (int j = 0; j <= nv; ++j) {
       for (int i = 0; i <= nu; ++i) {
         if (triangular && i + j > limit) continue;
         const size_t k = static_cast<size_t>(j * (nu + 1) + i);
-        out[k] = i + j == 0 ? P(s->Value(u, v).XYZ()) : P(s->DN(u, v, i, j).XYZ());
+        gp_XYZ value;
+        out[k] = low_order(i, j, value) ? P(value) : P(s->DN(u, v, i, j).XYZ());
       }
     }
     results = std::move(out);

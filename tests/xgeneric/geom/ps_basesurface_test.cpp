@@ -1,0 +1,378 @@
+// Surface adapter: kernel surfaces of every kind traversed into toolkit definitions that are the
+// kernel surface (points, normals, ranges), the cached sub-geometry, clones and the reports of
+// surfaces that cannot be handed over.
+#include "ps_basesurface.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "connector_fixture.h"
+#include "gk/gk_def.h"
+#include "gk/gk_errmgr.h"
+#include "gk/gk_observable.h"
+#include "gk/gk_surface3.h"
+#include "ps_optiondoc.h"
+#include "ps_tag.h"
+#include "surface_test_support.h"
+#include "zilkmil/zilkmil_brep.h"
+
+namespace {
+
+using namespace surface_test;
+constexpr double kPi = Gk_Def::ZILKPI;
+
+Gk_Span Window(double u0, double u1, double v0, double v1) {
+  return Gk_Span(Gk_Domain(u0, u1), Gk_Domain(v0, v1));
+}
+
+int MakePlane() {
+  ZILKMILPlaneDef d;
+  d.basis = Frame(V(1, 2, 3), V(1, 1, 1), V(1, -1, 0));
+  int s = 0;
+  return ZILKMILCreatePlane(&d, &s) == zilkmil::kResultOk ? s : 0;
+}
+int MakeCylinder() {
+  ZILKMILCylinderDef d;
+  d.basis = Frame(V(1, 0, 2), V(0, 1, 0), V(1, 0, 0));
+  d.radius = 2.5;
+  int s = 0;
+  return ZILKMILCreateCylinder(&d, &s) == zilkmil::kResultOk ? s : 0;
+}
+int MakeCone() {
+  ZILKMILConeDef d;
+  d.basis = Frame(V(0, 1, 0), V(0, 0, 1), V(0, 1, 0));
+  d.radius = 2.0;
+  d.half_angle = 0.3;
+  int s = 0;
+  return ZILKMILCreateCone(&d, &s) == zilkmil::kResultOk ? s : 0;
+}
+int MakeSphere() {
+  ZILKMILSphereDef d;
+  d.basis = Frame(V(-1, 0, 4), V(1, 0, 1), V(0, 1, 0));
+  d.radius = 3.0;
+  int s = 0;
+  return ZILKMILCreateSphere(&d, &s) == zilkmil::kResultOk ? s : 0;
+}
+int MakeTorus() {
+  ZILKMILTorusDef d;
+  d.basis = Frame(V(0, 0, 0), V(0, 1, 1), V(1, 0, 0));
+  d.major_radius = 5.0;
+  d.minor_radius = 1.5;
+  int s = 0;
+  return ZILKMILCreateTorus(&d, &s) == zilkmil::kResultOk ? s : 0;
+}
+
+// A B-spline net of nu x nv vertices over a wavy sheet (weights when rational), clamped knots,
+// or in the kernel's periodic form in u (a closed tube).
+int MakeBSpline(bool rational, bool periodicU) {
+  const int nu = periodicU ? 6 : 5, nv = 4, du = 3, dv = 2;
+  const int dim = rational ? 4 : 3;
+  std::vector<double> vertices;
+  for (int i = 0; i < nu; ++i) {
+    for (int j = 0; j < nv; ++j) {
+      double x = i, y = j, z = 0.3 * std::sin(i + 2.0 * j);
+      if (periodicU) {
+        const double a = 2 * kPi * i / nu;
+        x = (3 + 0.4 * std::cos(3.0 * a)) * std::cos(a);
+        y = (3 + 0.2 * j) * std::sin(a);
+        z = j + 0.1 * i;
+      }
+      const double w = rational ? 1.0 + 0.25 * ((i + j) % 3) : 1.0;
+      vertices.insert(vertices.end(),
+                      {x * (rational ? w : 1), y * (rational ? w : 1), z * (rational ? w : 1)});
+      if (rational) vertices.push_back(w);
+    }
+  }
+  std::vector<double> uKnots, vKnots = {0.0, 1.0, 2.5};
+  std::vector<int> uMults, vMults = {3, 1, 3};
+  if (periodicU) {
+    uKnots = {0, 1, 2, 3.5, 4, 5, 6};  // one period, end multiplicities equal
+    uMults = {1, 1, 1, 1, 1, 1, 1};
+  } else {
+    uKnots = {0.0, 0.5, 2.0};
+    uMults = {4, 1, 4};
+  }
+  ZILKMILBSplSrfDef d;
+  d.u_degree = du;
+  d.v_degree = dv;
+  d.n_u_vertices = nu;
+  d.n_v_vertices = nv;
+  d.vertex_dim = dim;
+  d.is_rational = rational ? 1 : 0;
+  d.vertex = vertices.data();
+  d.n_u_knots = static_cast<int>(uKnots.size());
+  d.n_v_knots = static_cast<int>(vKnots.size());
+  d.u_knot = uKnots.data();
+  d.v_knot = vKnots.data();
+  d.u_knot_mult = uMults.data();
+  d.v_knot_mult = vMults.data();
+  d.is_u_periodic = periodicU ? 1 : 0;
+  int s = 0;
+  return ZILKMILCreateBSplSurface(&d, &s) == zilkmil::kResultOk ? s : 0;
+}
+
+int MakeOffsetOf(int base, double distance) {
+  if (base == 0) return 0;
+  ZILKMILOffsetSurfaceDef d;
+  d.base_surface = base;
+  d.distance = distance;
+  int s = 0;
+  return ZILKMILCreateOffsetSurface(&d, &s) == zilkmil::kResultOk ? s : 0;
+}
+
+// A planar B-spline profile curve (x, 0, z) for the swept and spun surfaces.
+int MakeProfileCurve() {
+  const double vertices[] = {2, 0, 0, 2.5, 0, 1, 1.8, 0, 2, 2.2, 0, 3};
+  const double knots[] = {0, 1};
+  const int mults[] = {4, 4};
+  ZILKMILBSplCrvDef d;
+  d.degree = 3;
+  d.n_vertices = 4;
+  d.vertex_dim = 3;
+  d.vertex = const_cast<double*>(vertices);
+  d.n_knots = 2;
+  d.knot = const_cast<double*>(knots);
+  d.knot_mult = const_cast<int*>(mults);
+  int c = 0;
+  return ZILKMILCreateBSplineCurve(&d, &c) == zilkmil::kResultOk ? c : 0;
+}
+int MakeSwept() {
+  ZILKMILSweptSurfaceDef d;
+  d.profile = MakeProfileCurve();
+  d.direction = V(0.3, 1, 0.2);
+  int s = 0;
+  return d.profile != 0 && ZILKMILCreateSweptSurface(&d, &s) == zilkmil::kResultOk ? s : 0;
+}
+int MakeSpun() {
+  ZILKMILSpunSurfaceDef d;
+  d.profile = MakeProfileCurve();
+  d.axis_point = V(0, 0, 0);
+  d.axis_direction = V(0, 0, 1);
+  int s = 0;
+  return d.profile != 0 && ZILKMILCreateSpunSurface(&d, &s) == zilkmil::kResultOk ? s : 0;
+}
+
+struct TraverseCase {
+  const char* name;
+  std::function<int()> make;
+  Gk_Span window;  // kernel parameters to sample
+  Overload overload;
+  Gk_SurfaceType3::Enum gkType;
+  double tol;
+};
+
+class SurfaceAdapter : public ConnectorSession {};
+
+TEST_F(SurfaceAdapter, EveryKindTraversesIntoTheKernelSurface) {
+  const TraverseCase cases[] = {
+      {"plane", MakePlane, Window(-4, 3, -2, 5), Overload::kPlane, Gk_SurfaceType3::Plane, 1e-9},
+      {"cylinder", MakeCylinder, Window(0, 2 * kPi, -3, 4), Overload::kCone, Gk_SurfaceType3::Cone,
+       1e-9},
+      {"cone", MakeCone, Window(0, 2 * kPi, -5, 3), Overload::kCone, Gk_SurfaceType3::Cone, 1e-9},
+      {"sphere", MakeSphere, Window(0, 2 * kPi, -1.5, 1.5), Overload::kEllipsoid,
+       Gk_SurfaceType3::Ellipsoid, 1e-9},
+      {"torus", MakeTorus, Window(0, 2 * kPi, 0, 2 * kPi), Overload::kTorus, Gk_SurfaceType3::Torus,
+       1e-9},
+      {"B-spline", [] { return MakeBSpline(false, false); }, Window(0, 2, 0, 2.5),
+       Overload::kBSpline, Gk_SurfaceType3::BSpline, 1e-9},
+      {"rational B-spline", [] { return MakeBSpline(true, false); }, Window(0, 2, 0, 2.5),
+       Overload::kBSpline, Gk_SurfaceType3::BSpline, 1e-9},
+      {"periodic B-spline", [] { return MakeBSpline(false, true); }, Window(0, 6, 0, 2.5),
+       Overload::kBSpline, Gk_SurfaceType3::BSpline, 1e-9},
+      {"offset cylinder", [] { return MakeOffsetOf(MakeCylinder(), 0.5); },
+       Window(0, 2 * kPi, -3, 4), Overload::kOffset, Gk_SurfaceType3::Offset, 1e-9},
+      {"offset B-spline", [] { return MakeOffsetOf(MakeBSpline(false, false), -0.2); },
+       Window(0.1, 1.9, 0.1, 2.4), Overload::kOffset, Gk_SurfaceType3::Offset, 1e-9},
+      {"swept", MakeSwept, Window(0, 1, -2, 3), Overload::kSwept, Gk_SurfaceType3::Swept, 1e-9},
+      {"spun", MakeSpun, Window(0, 2 * kPi, 0, 1), Overload::kSpun, Gk_SurfaceType3::Spun, 1e-9},
+  };
+  for (const TraverseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int surface = c.make();
+    ASSERT_NE(surface, 0) << "the kernel made no surface";
+    Ps_SurfaceTag* tag = Ps_TagPointer<Ps_SurfaceTag>(surface);
+    const Gk_BaseSurface3Handle adapter(new Ps_BaseSurface(tag, c.window));
+    EXPECT_EQ(adapter->GetGkSurfaceType3(), c.gkType);
+    RecordingCallback rec;
+    adapter->traverse(&rec);
+    EXPECT_EQ(rec.calls, 1);
+    EXPECT_EQ(rec.overload, c.overload);
+    EXPECT_TRUE(rec.forward);
+    ExpectDefinitionIsSurface(rec, surface, c.window, c.tol);
+    // The adapter's ranges are the kernel surface's.
+    ZILKMILSpan span;
+    ASSERT_EQ(ZILKMILSurfaceGetSpan(surface, &span), zilkmil::kResultOk);
+    EXPECT_DOUBLE_EQ(adapter->uDomain().low(), span.u_low);
+    EXPECT_DOUBLE_EQ(adapter->vDomain().high(), span.v_high);
+    EXPECT_DOUBLE_EQ(adapter->GetSpan().uDomain().high(), span.u_high);
+  }
+  EXPECT_EQ(Gk_ErrMgr::assertionCount(), 0);
+}
+
+// The toolkit sets the callback's map to its own surface's map before the adapter is called;
+// the adapter's map from the definition to the kernel comes first, the toolkit's after it.
+TEST_F(SurfaceAdapter, TraversalThroughAMappedToolkitSurfaceKeepsTheToolkitsMap) {
+  const Gk_BiLinMap toolkitMap(Gk_LinMapExt(2.0, 0.0, 1.0), Gk_LinMapExt(0.0, 0.5, -3.0));
+  const std::function<int()> makers[] = {MakeCylinder, MakeCone, MakeSphere, MakeSpun};
+  for (const auto& make : makers) {
+    const int surface = make();
+    ASSERT_NE(surface, 0);
+    const Gk_BaseSurface3Handle adapter(
+        new Ps_BaseSurface(Ps_TagPointer<Ps_SurfaceTag>(surface), Gk_Span()));
+    const Gk_Surface3Handle mapped = Gk_Surface3::Create(adapter, true, toolkitMap);
+    ASSERT_TRUE(mapped.IsValid());
+    RecordingCallback rec;
+    mapped->traverse(&rec);
+    // The window in the toolkit surface's parameters: the image of a kernel window.
+    const ZILKPoint2D a = toolkitMap.apply(ZILKPoint2D(0.2, 0.1));
+    const ZILKPoint2D b = toolkitMap.apply(ZILKPoint2D(6.0, 0.9));
+    const Gk_Span window(Gk_Domain(std::min(a.x(), b.x()), std::max(a.x(), b.x())),
+                         Gk_Domain(std::min(a.y(), b.y()), std::max(a.y(), b.y())));
+    ExpectDefinitionIsSurface(rec, surface, window, 1e-9,
+                              [&](double u, double v, ZILKPoint3D& p, ZILKPoint3D& n) {
+                                p = mapped->eval(ZILKPoint2D(u, v));
+                                n = mapped->normal(ZILKPoint2D(u, v));
+                                return n * n > 0.5;
+                              });
+  }
+}
+
+TEST_F(SurfaceAdapter, FaceSurfacesOfARealModelTraverseIntoTheirKernelSurfaces) {
+  const char* path = "/usr/share/opencascade/data/occ/Motor-c.brep";
+  int body = 0;
+  if (zilkmil::ImportBrepFile(path, &body) != zilkmil::kResultOk) GTEST_SKIP() << path;
+  int n = 0;
+  int* faces = nullptr;
+  ASSERT_EQ(ZILKMILBodyGetFaces(body, &n, &faces), zilkmil::kResultOk);
+  std::vector<int> list(faces, faces + n);
+  (void)ZILKMILMemoryRelease(faces);
+  ASSERT_GT(n, 0);
+  int kinds[12] = {};
+  for (int face : list) {
+    int surface = 0;
+    ASSERT_EQ(ZILKMILFaceGetSurface(face, &surface), zilkmil::kResultOk);
+    ZILKMILSpan span;
+    ASSERT_EQ(ZILKMILSurfaceGetSpan(surface, &span), zilkmil::kResultOk);
+    // A window inside the surface's range (open directions cut down near the model).
+    auto clip = [](double lo, double hi) {
+      return Gk_Domain(std::max(lo, -50.0), std::min(hi, 50.0));
+    };
+    const Gk_Span window(clip(span.u_low, span.u_high), clip(span.v_low, span.v_high));
+    const Gk_BaseSurface3Handle adapter(
+        new Ps_BaseSurface(Ps_TagPointer<Ps_SurfaceTag>(surface), window));
+    RecordingCallback rec;
+    adapter->traverse(&rec);
+    const int kind = Ps_TagPointer<Ps_SurfaceTag>(surface)->GetType();
+    ++kinds[kind];
+    SCOPED_TRACE("face " + std::to_string(face) + " kind " + std::to_string(kind));
+    ASSERT_EQ(rec.calls, 1);
+    ExpectDefinitionIsSurface(rec, surface, window, kind == 0 ? 1e-2 : 1e-7);
+  }
+  // The model has planes, cylinders and cones at least.
+  EXPECT_GT(kinds[Ps_SurfaceTag::kPlane], 0);
+  EXPECT_GT(kinds[Ps_SurfaceTag::kCylinder], 0);
+}
+
+TEST_F(SurfaceAdapter, SubGeometryIsBuiltOnceAndReusedByLaterTraversals) {
+  const int offset = MakeOffsetOf(MakeCylinder(), 0.5);
+  const int spun = MakeSpun();
+  ASSERT_NE(offset, 0);
+  ASSERT_NE(spun, 0);
+  const Gk_BaseSurface3Handle a(
+      new Ps_BaseSurface(Ps_TagPointer<Ps_SurfaceTag>(offset), Gk_Span()));
+  RecordingCallback first, second;
+  a->traverse(&first);
+  a->traverse(&second);
+  ASSERT_TRUE(first.offset.ReferenceSurface().IsValid());
+  EXPECT_EQ(first.offset.ReferenceSurface(), second.offset.ReferenceSurface());
+  EXPECT_EQ(first.offset.ReferenceSurface()->getBase()->GetGkSurfaceType3(), Gk_SurfaceType3::Cone);
+
+  const Gk_BaseSurface3Handle b(new Ps_BaseSurface(Ps_TagPointer<Ps_SurfaceTag>(spun), Gk_Span()));
+  RecordingCallback third, fourth;
+  b->traverse(&third);
+  b->traverse(&fourth);
+  ASSERT_TRUE(third.spun.RevolvedCurve().IsValid());
+  EXPECT_EQ(third.spun.RevolvedCurve(), fourth.spun.RevolvedCurve());
+}
+
+TEST_F(SurfaceAdapter, CloneAndDestructionLeaveKernelSurfacesInTheSession) {
+  const int offset = MakeOffsetOf(MakeCylinder(), 0.5);
+  ASSERT_NE(offset, 0);
+  Gk_BaseSurface3Handle clone;
+  {
+    const Gk_BaseSurface3Handle a(
+        new Ps_BaseSurface(Ps_TagPointer<Ps_SurfaceTag>(offset), Window(0, 1, 0, 1)));
+    RecordingCallback rec;
+    a->traverse(&rec);
+    clone = a->clone();
+  }
+  ZILKMILLogical alive = 0;
+  ASSERT_EQ(ZILKMILIsEntity(offset, &alive), zilkmil::kResultOk);
+  EXPECT_EQ(alive, 1) << "the adapter's kernel surface must stay";
+  ASSERT_TRUE(clone.IsValid());
+  const int copy = static_cast<int>(clone->GetPersistentIdentifier());
+  EXPECT_NE(copy, offset);
+  RecordingCallback rec;
+  clone->traverse(&rec);
+  EXPECT_EQ(rec.overload, Overload::kOffset);
+  ExpectDefinitionIsSurface(rec, copy, Window(0, 2 * kPi, -1, 1), 1e-9);
+  clone.reset();
+  ASSERT_EQ(ZILKMILIsEntity(copy, &alive), zilkmil::kResultOk);
+  EXPECT_EQ(alive, 1) << "the clone's kernel copy stays in the session";
+}
+
+TEST_F(SurfaceAdapter, OwnSpanServesTheBSplineFormsAndTheRangeQueriesServeTheKernelRange) {
+  const int surface = MakeCylinder();
+  ASSERT_NE(surface, 0);
+  const Gk_Span own = Window(0.5, 2.0, -1.0, 1.5);
+  const Gk_BaseSurface3Handle a(new Ps_BaseSurface(Ps_TagPointer<Ps_SurfaceTag>(surface), own));
+  EXPECT_DOUBLE_EQ(a->GetSpan().uDomain().high(), 2 * kPi);
+  const ZILKBSplineNetDef3D net = a->bspline();
+  ASSERT_FALSE(net.isEmpty());
+  EXPECT_NEAR(net.uDomain().low(), 0.5, 1e-9);
+  EXPECT_NEAR(net.vDomain().high(), 1.5, 1e-9);
+  EXPECT_NEAR(static_cast<Ps_BaseSurface*>(a.get())->GetULength(), 2 * kPi, 1e-12);
+}
+
+TEST_F(SurfaceAdapter, ApproximatedKindsGoOverAsBSplinesOrAreReported) {
+  const int offset = MakeOffsetOf(MakeCylinder(), 0.5);
+  ASSERT_NE(offset, 0);
+  ASSERT_TRUE(Ps_OptionDoc::OffsetAsApproximate->SetValue(true).IsSuccess());
+  {
+    const Gk_Span window = Window(0.2, 2.0, -1.0, 1.0);
+    const Gk_BaseSurface3Handle a(new Ps_BaseSurface(Ps_TagPointer<Ps_SurfaceTag>(offset), window));
+    EXPECT_EQ(a->GetGkSurfaceType3(), Gk_SurfaceType3::BSpline);
+    RecordingCallback rec;
+    a->traverse(&rec);
+    EXPECT_EQ(rec.overload, Overload::kBSpline);
+    ExpectDefinitionIsSurface(rec, offset, window, 1e-2);
+  }
+  {
+    // Over a span the kernel cannot convert (an empty one) nothing is handed over.
+    const Gk_BaseSurface3Handle a(
+        new Ps_BaseSurface(Ps_TagPointer<Ps_SurfaceTag>(offset), Window(1, 1, 0, 0)));
+    RecordingCallback rec;
+    a->traverse(&rec);
+    EXPECT_EQ(rec.calls, 0);
+    EXPECT_EQ(Ps_OptionDoc::ErrorMsg.observable()->text(), L" surface not converted. skipping...");
+  }
+}
+
+TEST_F(SurfaceAdapter, NullCallbackAndApplyChangeNothing) {
+  const int surface = MakeSphere();
+  ASSERT_NE(surface, 0);
+  Ps_BaseSurface a(Ps_TagPointer<Ps_SurfaceTag>(surface), Gk_Span());
+  a.traverse(nullptr);
+  const ZILKPoint3D before = a.eval(ZILKPoint2D(0.3, 0.2));
+  const long asserts = Gk_ErrMgr::assertionCount();
+  a.apply(ZILKMorph3D());
+  EXPECT_EQ(Gk_ErrMgr::assertionCount(), asserts + 1);
+  EXPECT_EQ(Dist(a.eval(ZILKPoint2D(0.3, 0.2)), before), 0.0);
+  std::vector<Gk_SurfacePole> poles;
+  a.getPoles(poles);
+  EXPECT_EQ(poles.size(), 2u) << "a sphere collapses at both ends of v";
+}
+
+}  // namespace

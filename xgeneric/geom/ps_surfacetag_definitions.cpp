@@ -1,0 +1,268 @@
+// Surface tag: the exact toolkit definition of a kernel surface of each kind.
+#include <cmath>
+#include <new>
+
+#include "gk/gk_def.h"
+#include "gk/gk_errmgr.h"
+#include "ps_basesurface.h"
+#include "ps_kernelcall.h"
+#include "ps_optiondoc.h"
+#include "ps_pt3.h"
+#include "ps_surfacetag.h"
+#include "ps_surfacetagoptions.h"
+#include "ps_surfacetagprofile.h"
+#include "ps_tag.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_geometry.h"
+#include "zilkmil/zilkmil_memory.h"
+
+namespace {
+
+// The axes of a kernel frame as the definitions use them: the reference direction made
+// perpendicular to the main axis, x' = d - (d.n) n, and y' = n x x'.
+struct Axes {
+  ZILKPoint3D origin;
+  ZILKPoint3D n;
+  ZILKPoint3D x;
+  ZILKPoint3D y;
+};
+
+Axes AxesOf(const ZILKMILDualAxisDef& basis) {
+  Axes a;
+  a.origin = Ps_Pt3(basis.location);
+  a.n = Ps_Pt3(basis.axis);
+  const ZILKPoint3D d = Ps_Pt3(basis.ref_direction);
+  a.x = d - a.n * (d * a.n);
+  a.y = a.n.VectorProduct(a.x);
+  return a;
+}
+
+// The same axes of unit length, for the definitions whose axis vectors carry the radii: a
+// reference direction that is not of unit length then cannot turn a sphere into an ellipsoid, or
+// a circular section into an elliptic one.
+Axes UnitAxesOf(const ZILKMILDualAxisDef& basis) {
+  Axes a;
+  a.origin = Ps_Pt3(basis.location);
+  a.n = Ps_Pt3(basis.axis);
+  (void)a.n.Normalize();
+  const ZILKPoint3D d = Ps_Pt3(basis.ref_direction);
+  a.x = d - a.n * (d * a.n);
+  (void)a.x.Normalize();
+  a.y = a.n.VectorProduct(a.x);
+  return a;
+}
+
+// Owner of a B-spline surface record the kernel filled: gives its arrays back on every path.
+class BSplineSurfaceRecord {
+ public:
+  BSplineSurfaceRecord() = default;
+  BSplineSurfaceRecord(const BSplineSurfaceRecord&) = delete;
+  BSplineSurfaceRecord& operator=(const BSplineSurfaceRecord&) = delete;
+  ~BSplineSurfaceRecord() {
+    if (filled_) (void)ZILKMILBSplSrfMemoryFree(def_);
+  }
+  ZILKMILBSplSrfDef* out() { return &def_; }
+  void SetFilled() { filled_ = true; }
+  const ZILKMILBSplSrfDef& def() const { return def_; }
+
+ private:
+  ZILKMILBSplSrfDef def_;
+  bool filled_ = false;
+};
+
+// The record's net in the toolkit's kernel-layout form (the one conversion to and from the
+// kernel's vertex layout lives in ZILKBSplineNetDef3D). False when the record's counts or its
+// vertex dimension cannot describe a net: nothing is read beyond the record's arrays then.
+bool LayoutOf(const ZILKMILBSplSrfDef& d, ZILKBSplineNetKernelLayout& layout) {
+  if (d.vertex_dim != 3 && d.vertex_dim != 4) return false;
+  if (d.n_u_vertices < 1 || d.n_v_vertices < 1 || d.n_u_knots < 1 || d.n_v_knots < 1 ||
+      d.vertex == nullptr || d.u_knot == nullptr || d.v_knot == nullptr ||
+      d.u_knot_mult == nullptr || d.v_knot_mult == nullptr) {
+    return false;
+  }
+  layout.uDegree = d.u_degree;
+  layout.vDegree = d.v_degree;
+  layout.uVertexCount = d.n_u_vertices;
+  layout.vVertexCount = d.n_v_vertices;
+  layout.vertexDim = d.vertex_dim;
+  layout.rational = d.is_rational == 1;
+  const size_t count = static_cast<size_t>(d.n_u_vertices) * static_cast<size_t>(d.n_v_vertices) *
+                       static_cast<size_t>(d.vertex_dim);
+  layout.vertices.assign(d.vertex, d.vertex + count);
+  layout.uKnots.assign(d.u_knot, d.u_knot + d.n_u_knots);
+  layout.vKnots.assign(d.v_knot, d.v_knot + d.n_v_knots);
+  layout.uMults.assign(d.u_knot_mult, d.u_knot_mult + d.n_u_knots);
+  layout.vMults.assign(d.v_knot_mult, d.v_knot_mult + d.n_v_knots);
+  layout.uPeriodic = d.is_u_periodic == 1;
+  layout.vPeriodic = d.is_v_periodic == 1;
+  return true;
+}
+
+// A new adapter over a kernel surface that a definition refers to (an empty handle when it
+// cannot be made).
+Gk_BaseSurface3Handle NewSurfaceAdapter(int surface) {
+  if (surface == 0) return Gk_BaseSurface3Handle();
+  return Gk_BaseSurface3Handle(
+      new (std::nothrow) Ps_BaseSurface(Ps_TagPointer<Ps_SurfaceTag>(surface), Gk_Span()));
+}
+
+bool Held(const ZILKCurve3DHandle* h) {
+  return h != nullptr && h->IsValid();
+}
+bool Held(const Gk_Surface3Handle* h) {
+  return h != nullptr && h->IsValid();
+}
+
+}  // namespace
+
+Gk_Plane3Def Ps_SurfaceTag::GetPlane() const {
+  if (GetType() != kPlane) return Gk_Plane3Def();
+  ZILKMILPlaneDef def;
+  (void)PS_KERNEL_CALL(ZILKMILGetPlane, GetTag(), &def);
+  const Axes a = AxesOf(def.basis);
+  return Gk_Plane3Def(a.origin, a.x, a.y);
+}
+
+Gk_Ellipsoid3Def Ps_SurfaceTag::GetSphere() const {
+  if (GetType() != kSphere) return Gk_Ellipsoid3Def();
+  ZILKMILSphereDef def;
+  (void)PS_KERNEL_CALL(ZILKMILGetSphere, GetTag(), &def);
+  const Axes a = UnitAxesOf(def.basis);
+  const double r = def.radius;
+  return Gk_Ellipsoid3Def(a.origin, a.x * r, a.y * r, a.n * r);
+}
+
+Gk_Cone3Def Ps_SurfaceTag::GetCylinder() const {
+  if (GetType() != kCylinder) return Gk_Cone3Def();
+  ZILKMILCylinderDef def;
+  (void)PS_KERNEL_CALL(ZILKMILGetCylinder, GetTag(), &def);
+  const Axes a = UnitAxesOf(def.basis);
+  const double r = def.radius;
+  return Gk_Cone3Def(ZILKEllipseDef3D(a.origin, a.x * r, a.y * r), 1.0, 0.0, 1.0);
+}
+
+Gk_Cone3Def Ps_SurfaceTag::GetCone() const {
+  if (GetType() != kCone) return Gk_Cone3Def();
+  ZILKMILConeDef def;
+  (void)PS_KERNEL_CALL(ZILKMILGetCone, GetTag(), &def);
+  const Axes a = UnitAxesOf(def.basis);
+  const double c = std::cos(def.half_angle);
+  const double s = std::sin(def.half_angle);
+  ZILKPoint3D centre = a.origin;
+  double radius = def.radius;
+  // A cone through its apex has no base circle there: the base is taken one unit of slant away.
+  if (Gk_Func::equal(def.radius, 0.0, Gk_Def::FuzzReal)) {
+    centre = a.origin + a.n * c;
+    radius = s;
+  }
+  // The minor axis points against y', so that the base ellipse's normal is against the axis.
+  return Gk_Cone3Def(ZILKEllipseDef3D(centre, a.x * radius, a.y * -radius), c, s, 1.0);
+}
+
+Gk_Torus3Def Ps_SurfaceTag::GetTorus() const {
+  if (GetType() != kTorus) return Gk_Torus3Def();
+  ZILKMILTorusDef def;
+  (void)PS_KERNEL_CALL(ZILKMILGetTorus, GetTag(), &def);
+  const Axes a = UnitAxesOf(def.basis);
+  const double major = def.major_radius;
+  return Gk_Torus3Def(a.origin, a.n, a.x * std::fabs(major), def.minor_radius, major >= 0.0);
+}
+
+ZILKBSplineNetDef3D Ps_SurfaceTag::GetSpline() const {
+  if (GetType() != kBSpline) return ZILKBSplineNetDef3D();
+  return ReadBSplineSurface(GetTag());
+}
+
+ZILKBSplineNetDef3D Ps_SurfaceTag::ReadBSplineSurface(int surface) {
+  BSplineSurfaceRecord record;
+  if (PS_KERNEL_CALL(ZILKMILGetBSplineSurface, surface, record.out()) != zilkmil::kResultOk)
+    return ZILKBSplineNetDef3D();
+  record.SetFilled();
+  ZILKBSplineNetKernelLayout layout;
+  ZILKBSplineNetDef3D net;
+  if (!LayoutOf(record.def(), layout) ||
+      ZILKBSplineNetDef3D::FromKernelLayout(layout, net).IsFailure()) {
+    // A record that cannot be read as a net (a vertex dimension other than 3 or 4, counts that
+    // do not fit its arrays) is reported and gives the empty net.
+    Gk_ErrMgr::checkAbort();
+    Gk_ErrMgr::doAssert(__FILE__, __LINE__);
+    return ZILKBSplineNetDef3D();
+  }
+  return net;
+}
+
+Gk_SpunSurface3Def Ps_SurfaceTag::GetSpun(const ZILKCurve3DHandle* profile) const {
+  if (GetType() != kSpun) return Gk_SpunSurface3Def();
+  ZILKMILSpunSurfaceDef def;
+  (void)PS_KERNEL_CALL(ZILKMILGetSpunSurface, GetTag(), &def);
+  int chosen = def.profile;
+  int profileClass = zilkmil::kClassNone;
+  (void)ZILKMILEntityGetClass(def.profile, &profileClass);
+  if (Ps_SurfaceOptionOn(Ps_OptionDoc::SubsetSpinCurve) &&
+      (profileClass == zilkmil::kClassCircle || profileClass == zilkmil::kClassEllipse)) {
+    ZILKMILSpan span;
+    (void)ZILKMILSurfaceGetSpan(GetTag(), &span);
+    ZILKMILDomain range;
+    range.low = span.u_low;
+    range.high = span.u_high;
+    int bspline = 0;
+    ZILKMILLogical exact = 1;
+    if (ZILKMILGetBSplineOfCurve(def.profile, range, 0, 0, 1e-6, &bspline, &exact) ==
+            zilkmil::kResultOk &&
+        bspline != 0) {
+      chosen = bspline;
+    }
+  }
+  ZILKMILDomain range;
+  (void)ZILKMILGetCurveDomain(chosen, &range);
+  const Gk_Domain domain(range.low, range.high, Gk_Def::FuzzKnot);
+  const ZILKPoint3D point = Ps_Pt3(def.axis_point);
+  const ZILKPoint3D axis = Ps_Pt3(def.axis_direction);
+  if (Held(profile)) return Gk_SpunSurface3Def(*profile, point, axis, domain);
+  const ZILKBaseCurve3DHandle curve = Ps_NewProfileCurve(chosen);
+  if (!curve.IsValid()) return Gk_SpunSurface3Def();
+  return Gk_SpunSurface3Def(curve, point, axis, domain);
+}
+
+Gk_OffsetSurface3Def Ps_SurfaceTag::GetOffset(const Gk_Surface3Handle* base) const {
+  if (GetType() != kOffset) return Gk_OffsetSurface3Def();
+  ZILKMILOffsetSurfaceDef def;
+  (void)PS_KERNEL_CALL(ZILKMILGetOffsetSurface, GetTag(), &def);
+  if (Held(base)) return Gk_OffsetSurface3Def(*base, def.distance);
+  const Gk_BaseSurface3Handle adapter = NewSurfaceAdapter(def.base_surface);
+  if (!adapter.IsValid()) return Gk_OffsetSurface3Def();
+  return Gk_OffsetSurface3Def(adapter, def.distance);
+}
+
+Gk_SweptSurface3Def Ps_SurfaceTag::GetSwept(const ZILKCurve3DHandle* profile) const {
+  if (GetType() != kSwept) return Gk_SweptSurface3Def();
+  ZILKMILSweptSurfaceDef def;
+  (void)PS_KERNEL_CALL(ZILKMILGetSweptSurface, GetTag(), &def);
+  const ZILKPoint3D direction = Ps_Pt3(def.direction);
+  if (Held(profile)) return Gk_SweptSurface3Def(*profile, direction);
+  const ZILKBaseCurve3DHandle curve = Ps_NewProfileCurve(def.profile);
+  if (!curve.IsValid()) return Gk_SweptSurface3Def();
+  return Gk_SweptSurface3Def(curve, direction);
+}
+
+ZILKConstRadiusRBBlendDef Ps_SurfaceTag::GetConstRadiusBlend(const Gk_Surface3Handle* first,
+                                                             const Gk_Surface3Handle* second,
+                                                             const ZILKCurve3DHandle* spine) const {
+  if (GetType() != kBlend) return ZILKConstRadiusRBBlendDef();
+  ZILKMILBlendSurfDef def;
+  (void)ZILKMILGetBlendSurface(GetTag(), &def);
+  const Gk_Surface3Handle support1 =
+      Held(first) ? *first : Gk_Surface3::Create(NewSurfaceAdapter(def.support_1));
+  const Gk_Surface3Handle support2 =
+      Held(second) ? *second : Gk_Surface3::Create(NewSurfaceAdapter(def.support_2));
+  ZILKCurve3DHandle spineCurve;
+  if (Held(spine))
+    spineCurve = *spine;
+  else
+    spineCurve = ZILKCurve3D::Create(Ps_NewProfileCurve(def.spine));
+  // The kernel's record gives the ball's radius at each support and the spine's range; the
+  // definition takes its own copy of the radii (never the address of this local record), and
+  // its cross-section runs over its default range.
+  const double radii[2] = {def.radius_1, def.radius_2};
+  return ZILKConstRadiusRBBlendDef(support1, support2, spineCurve, radii, 0.0, 1.0, 2);
+}
