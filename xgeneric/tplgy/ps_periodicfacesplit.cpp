@@ -15,6 +15,7 @@
 #include "ps_kernelcall.h"
 #include "ps_optiondoc.h"
 #include "ps_optionvalue.h"
+#include "ps_surfacetag.h"
 #include "ps_tag.h"
 #include "zilkbase/zilk_environment.h"
 #include "zilkmil/zilkmil.h"
@@ -97,9 +98,7 @@ bool Ps_PeriodicFaceSplit::IsSplitCandidate(int face) {
   if (face == 0) return false;
   if (!Ps_OptionIsOn(Ps_OptionDoc::SplitAnalyticsOrvo)) {
     const int surface = Ps_TagPointer<Ps_FaceTag>(face)->GetSurfaceTag();
-    int surfaceClass = zilkmil::kClassNone;
-    (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, surface, &surfaceClass);
-    if (surfaceClass >= zilkmil::kClassPlane && surfaceClass <= zilkmil::kClassTorus) return false;
+    if (surface != 0 && Ps_TagPointer<Ps_SurfaceTag>(surface)->IsAnalytic()) return false;
   }
   Ps_KernelArray<int> loops;
   (void)PS_KERNEL_CALL(ZILKMILFaceGetLoops, face, loops.count(), loops.out());
@@ -125,26 +124,7 @@ bool Ps_PeriodicFaceSplit::IsSplitCandidate(int face) {
 }
 
 bool Ps_PeriodicFaceSplit::IsExportedAsApproximation(int surface) {
-  int surfaceClass = zilkmil::kClassNone;
-  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, surface, &surfaceClass);
-  switch (surfaceClass) {
-    case zilkmil::kClassPlane:
-      return Ps_OptionIsOn(Ps_OptionDoc::PlaneAsApproximate);
-    case zilkmil::kClassCylinder:
-    case zilkmil::kClassCone:
-    case zilkmil::kClassSphere:
-    case zilkmil::kClassTorus:
-    case zilkmil::kClassBSplineSurface:
-      return false;
-    case zilkmil::kClassOffsetSurface:
-      return Ps_OptionIsOn(Ps_OptionDoc::OffsetAsApproximate);
-    case zilkmil::kClassSweptSurface:
-      return Ps_OptionIsOn(Ps_OptionDoc::SweepAsApproximate);
-    case zilkmil::kClassSpunSurface:
-      return Ps_OptionIsOn(Ps_OptionDoc::SpunAsApproximate);
-    default:
-      return true;
-  }
+  return surface != 0 && Ps_TagPointer<Ps_SurfaceTag>(surface)->NeedsApproximation();
 }
 
 ZILKMILResult Ps_PeriodicFaceSplit::SplitPeriodicFace(int face, bool force, int pieces, int* count,
