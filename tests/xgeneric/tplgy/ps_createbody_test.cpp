@@ -108,6 +108,18 @@ TEST_F(CreateBody, CylinderClosedByItsCapsBecomesASolid) {
   EXPECT_NEAR(Amount(body), kPi * r * r * h, kPi * r * r * h * kRelTol);
 }
 
+// A creator that was given no cocoon still hands the body it made over.
+TEST_F(CreateBody, BodyOfACreatorWithoutCocoonIsNotLost) {
+  const BoxShape box;
+  TestBodyCreator creator(box.model, Caps::kWalk, false);
+  creator.WriteAll();
+  ASSERT_FALSE(creator.GetCocoon().IsValid());
+  ASSERT_TRUE(creator.Create());
+  ASSERT_TRUE(creator.GetCocoon().IsValid());
+  EXPECT_EQ(creator.GetCocoon()->GetNumberOfBodies(), 1);
+  EXPECT_EQ(BodyType(creator.Body()), zilkmil::kBodyTypeSolid);
+}
+
 TEST_F(CreateBody, DescriptionsWithoutABodyAreReportedAndLeaveTheCocoonAlone) {
   struct Case {
     const char* name;

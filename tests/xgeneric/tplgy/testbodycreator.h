@@ -88,9 +88,10 @@ enum class Caps {
 
 class TestBodyCreator : public Ps_CreateBody {
  public:
-  explicit TestBodyCreator(const SourceModel& model, Caps caps = Caps::kWalk)
+  explicit TestBodyCreator(const SourceModel& model, Caps caps = Caps::kWalk,
+                           bool withCocoon = true)
       : model_(model), caps_(caps) {
-    cocoon_ = Ps_CocoonTagHandle(new Ps_CocoonTag());
+    if (withCocoon) cocoon_ = Ps_CocoonTagHandle(new Ps_CocoonTag());
   }
   ~TestBodyCreator() = default;
 
