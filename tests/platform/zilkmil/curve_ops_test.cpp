@@ -291,12 +291,29 @@ TEST_F(CurveOps, PCurvesMadeFromTwoDCurvesKeepToTheirEdges) {
     ASSERT_EQ(ZILKMILCoedgesAttachCurves(1, &coedge, &made), kResultOk);
   }
   // The body with the new pcurves on its coedges passes the kernel check: each pcurve's image
-  // on the surface follows its edge.
+  // on the surface follows its edge; a pcurve projected against the curve (sense 0) does not.
   ZILKMILBodyCheckOpt options;
   int faults = -1;
   ZILKMILCheckError* list = nullptr;
   ASSERT_EQ(ZILKMILCheckBody(box, &options, &faults, &list), kResultOk);
   EXPECT_EQ(faults, 0);
+  if (list) {
+    EXPECT_EQ(ZILKMILArrayDelete(list), kResultOk);
+  }
+  const int coedge = TagList(ZILKMILLoopGetCoedges, TagList(ZILKMILFaceGetLoops, face).at(0)).at(0);
+  int edge = 0, curve = 0;
+  ASSERT_EQ(ZILKMILCoedgeGetEdge(coedge, &edge), kResultOk);
+  ASSERT_EQ(ZILKMILEdgeGetCurve(edge, &curve), kResultOk);
+  ZILKMILDomain d;
+  ASSERT_EQ(ZILKMILEdgeGetDomain(edge, &d), kResultOk);
+  int n = 0;
+  int* against = nullptr;
+  ASSERT_EQ(ZILKMILCreatePCurveFromCurveAndSurface(curve, d, surface, 0, 0, 1e-6, &n, &against),
+            kResultOk);
+  ASSERT_EQ(ZILKMILCoedgesAttachCurves(1, &coedge, against), kResultOk);
+  EXPECT_EQ(ZILKMILMemoryRelease(against), kResultOk);
+  ASSERT_EQ(ZILKMILCheckBody(box, &options, &faults, &list), kResultOk);
+  EXPECT_GT(faults, 0);
   if (list) {
     EXPECT_EQ(ZILKMILArrayDelete(list), kResultOk);
   }

@@ -37,7 +37,8 @@ ZILKMILResult ZILKMILCreateTrimCurve(int basis, double low, double high, int* cu
 // 157 when the 2D curve leaves a bounded direction of the surface's parameters; 84 when the
 // session's continuity check is on and the 2D curve's tangent breaks.
 ZILKMILResult ZILKMILPCurveCreate(const ZILKMILPCurveDef* def, int* pcurve);
-// Projects curve over interval onto surface: n pcurves (or SP-curves).
+// Projects curve over interval onto surface: n pcurves (or SP-curves). sense 1: the pcurve runs
+// along the curve with its parameters; 0: it runs against it (a reversed copy of that pcurve).
 ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain interval, int surface,
                                                      int method, ZILKMILLogical sense,
                                                      double tolerance, int* n, int** pcurves);

@@ -53,7 +53,7 @@ ZILKMILResult ZILKMILFaceIntersectCurve(int face, int curve, ZILKMILDomain inter
     occt::BodyData body;
     if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
     std::vector<occt::FaceHit> hits;
-    // A single parameter is a point of the curve: it meets the face when it lies on it.
+    // An interval of one parameter bounds no stretch of the curve: nothing is reported.
     if (interval.high > interval.low) {
       if (ZILKMILResult r = FromStatus(occt::IntersectFaceCurve(
               body, api::FaceIndex(body, face), *geom, interval.low, interval.high, hits)))

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "api/geometry_support.h"
+#include "occt/curve_ops.h"
 #include "occt/geometry_check.h"
 #include "occt/geometry_eval.h"
 #include "occt/geometry_query.h"
@@ -225,7 +226,6 @@ ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain in
   ZILKMIL_SESSION(s);
   if (!n || !Valid(interval) || !(tolerance >= 0.0)) return kResultBadArgument;
   if (interval.low > interval.high) return kResultIntervalReversed;
-  if (!sense) return kResultNotImplemented;  // reversed pcurves need curve reversal
   const Curve* c = nullptr;
   const Surface* f = nullptr;
   if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
@@ -237,6 +237,12 @@ ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain in
                             tolerance > 0.0 ? tolerance : s->precision, made, achieved);
   if (st == occt::Status::kToleranceNotMet) return kResultEmbedFailed;
   if (ZILKMILResult r = FromStatus(st)) return r;
+  // Sense 0: the pcurve runs against the curve (its parameter t is the reversed parameter).
+  if (!sense) {
+    PCurveRef reversed;
+    if (ZILKMILResult r = FromStatus(occt::ReversePCurve(*made, reversed))) return r;
+    made = reversed;
+  }
   PCurve* p = s->store.Create<PCurve>();
   p->geom = made;
   p->surface = surface;

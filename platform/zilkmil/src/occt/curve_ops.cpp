@@ -53,6 +53,16 @@ Status ReversedParameter(const CurveGeom& curve, double t, double& reversed) {
   });
 }
 
+Status ReversePCurve(const PCurveGeom& pcurve, PCurveRef& reversed) {
+  if (pcurve.Curve().IsNull()) return Status::kBadArgument;
+  return Guarded([&]() {
+    Handle(Geom2d_Curve) r = pcurve.Curve()->Reversed();
+    if (r.IsNull()) return Status::kAlgorithmFailed;
+    reversed = PCurveGeom::Make(r);
+    return Status::kOk;
+  });
+}
+
 Status SampleCurve(const CurveGeom& curve, double low, double high, double chord_tolerance,
                    double angle_tolerance, double max_length, std::vector<double>& parameters,
                    std::vector<Point3>& points) {

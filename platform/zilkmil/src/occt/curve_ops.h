@@ -14,6 +14,8 @@ namespace occt {
 // The curve run the other way (same shape and kind; the parameter t becomes `ReversedParameter`).
 [[nodiscard]] Status ReverseCurve(const CurveGeom& curve, CurveRef& reversed);
 [[nodiscard]] Status ReversedParameter(const CurveGeom& curve, double t, double& reversed);
+// A 2D curve run the other way (the parameter t becomes its reversed parameter).
+[[nodiscard]] Status ReversePCurve(const PCurveGeom& pcurve, PCurveRef& reversed);
 
 // Samples of the curve over [low, high], ends included, close enough that the chord between two
 // samples stays within `chord_tolerance` of the curve and turns by at most `angle_tolerance`
