@@ -47,7 +47,7 @@ TEST_F(ZilkmilSession, InjectedFaultListIsAnsweredByACheck) {
 TEST_F(ZilkmilSession, FunctionsNotBuiltAnswerNotImplemented) {
   int tag = -1;
   EXPECT_EQ(ZILKMILReverseCurve(1, &tag), kResultNotImplemented);
-  EXPECT_EQ(ZILKMILBodySplitAtG1Discontinuity(0), kResultNotImplemented);
+  EXPECT_EQ(ZILKMILRegionImprintCurveOn(0, 0, ZILKMILDomain{}), kResultNotImplemented);
   EXPECT_EQ(tag, -1);
   EXPECT_NE(kResultNotImplemented, kResultOk);
 }

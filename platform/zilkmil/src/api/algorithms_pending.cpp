@@ -25,11 +25,6 @@ ZILKMILResult ZILKMILBodySimplifyGeometry(int /*body*/, ZILKMILLogical /*local*/
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILBodySplitAtG1Discontinuity(int /*body*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
     int /*surface*/, const ZILKMILSurfaceTrimDataDef* /*trim*/, double /*tolerance*/,
     const ZILKMILSurfaceMakeTrimmedSheetOpt* /*options*/, int* /*body*/, int* /*check_result*/) {
