@@ -45,10 +45,7 @@ TEST_F(ZilkmilSession, InjectedFaultListIsAnsweredByACheck) {
 #endif
 
 TEST_F(ZilkmilSession, FunctionsNotBuiltAnswerNotImplemented) {
-  int tag = -1;
-  EXPECT_EQ(ZILKMILBodyExtractManifoldBodies(1, &tag, nullptr), kResultNotImplemented);
-  EXPECT_EQ(ZILKMILBodySplitAtG1Discontinuity(0), kResultNotImplemented);
-  EXPECT_EQ(tag, -1);
+  EXPECT_EQ(ZILKMILRegionImprintCurveOn(0, 0, ZILKMILDomain{}), kResultNotImplemented);
   EXPECT_NE(kResultNotImplemented, kResultOk);
 }
 

@@ -1,6 +1,7 @@
 // Modelling operations written back into the store, on real geometry: transforms, unhooking,
 // manifold extraction, repairs, splits, imprints and clashes. Each case checks the body with
 // the kernel check afterwards and measures what must have stayed (volume, area, tags).
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -308,6 +309,57 @@ TEST_F(Modelling, ManifoldBodyIsItsOwnOnlyPiece) {
   Release(bodies);
   EXPECT_EQ(ZILKMILBodyExtractManifoldBodies(box, nullptr, &bodies), kResultBadArgument);
   EXPECT_EQ(ZILKMILBodyExtractManifoldBodies(0, &n, &bodies), kResultNotAnEntity);
+}
+
+// ---- Splits at tangent breaks
+// ---------------------------------------------------------------------
+
+// A sheet folded along a line (a bilinear B-spline with a knot at the fold): the split cuts it
+// into two faces with the same total area, both valid; the larger keeps the face's tag.
+TEST_F(Modelling, FoldedSheetSplitsAtItsTangentBreak) {
+  // u: 0 -> 10 flat, 10 -> 16 rising at 45 degrees; v: 0 -> 5.
+  double poles[] = {0, 0, 0, 0, 5, 0, 10, 0, 0, 10, 5, 0, 16, 0, 6, 16, 5, 6};
+  double u_knots[] = {0, 10, 18.485};
+  int u_mult[] = {2, 1, 2};
+  double v_knots[] = {0, 5};
+  int v_mult[] = {2, 2};
+  ZILKMILBSplSrfDef def;
+  def.u_degree = def.v_degree = 1;
+  def.n_u_vertices = 3;
+  def.n_v_vertices = 2;
+  def.vertex = poles;
+  def.n_u_knots = 3;
+  def.u_knot = u_knots;
+  def.u_knot_mult = u_mult;
+  def.n_v_knots = 2;
+  def.v_knot = v_knots;
+  def.v_knot_mult = v_mult;
+  int surface = 0, sheet = 0;
+  // The session's continuity check refuses such a surface: switched off to make it.
+  ZILKMILSessionSetContinuityCheckFlag(0);
+  ASSERT_EQ(ZILKMILCreateBSplSurface(&def, &surface), kResultOk);
+  ZILKMILSessionSetContinuityCheckFlag(1);
+  ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(surface, ZILKMILSpan{0, 0, 18.485, 5}, &sheet), kResultOk);
+  const int face = List(ZILKMILBodyGetFaces, sheet)[0];
+  const double area = Area(sheet);
+  // Integrated across the fold the area is off by about 1e-4; the split pieces are exact.
+  const double exact = 50.0 + 5.0 * std::sqrt(72.0);
+  EXPECT_NEAR(area, exact, 1e-3);
+  ASSERT_EQ(ZILKMILBodySplitAtG1Discontinuity(sheet), kResultOk);
+  const std::vector<int> faces = List(ZILKMILBodyGetFaces, sheet);
+  ASSERT_EQ(faces.size(), 2u);
+  EXPECT_NEAR(Area(sheet), exact, 1e-9);
+  EXPECT_NE(std::find(faces.begin(), faces.end(), face), faces.end());
+  EXPECT_NEAR(Amount(face), 50.0, 1e-6);
+  EXPECT_TRUE(Check(sheet).empty());
+}
+
+TEST_F(Modelling, SmoothBodyIsNotSplit) {
+  const int cylinder = Import(DataFile("cylinder_r3_h20.brep"));
+  const std::vector<int> faces = List(ZILKMILBodyGetFaces, cylinder);
+  ASSERT_EQ(ZILKMILBodySplitAtG1Discontinuity(cylinder), kResultOk);
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, cylinder), faces);
+  EXPECT_EQ(ZILKMILBodySplitAtG1Discontinuity(0), kResultNotAnEntity);
 }
 
 // ---- Repairs ------------------------------------------------------------------------------------

@@ -33,6 +33,8 @@ ZILKMILResult ZILKMILMenden(int n, const int* edges, int* n_edges, int** edges_o
                             int** vertices_out);
 ZILKMILResult ZILKMILBodySimplifyGeometry(int body, ZILKMILLogical local, int* n_replaced,
                                           int** replaced);
+// Splits the body's faces and edges where their geometry is not G1 (a B-spline's tangent break):
+// more faces (edges), the same area (length); the largest piece keeps each tag.
 ZILKMILResult ZILKMILBodySplitAtG1Discontinuity(int body);
 
 // ---- Booleans and sewing

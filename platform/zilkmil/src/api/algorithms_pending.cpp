@@ -25,11 +25,6 @@ ZILKMILResult ZILKMILBodySimplifyGeometry(int /*body*/, ZILKMILLogical /*local*/
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILBodySplitAtG1Discontinuity(int /*body*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILFaceSetApprox(int /*n*/, const int* /*faces*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;

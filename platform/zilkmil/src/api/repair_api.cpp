@@ -1,6 +1,6 @@
-// ZILKMIL repairs of faces, edges and whole bodies: the engine's shape fixers on the body's
-// record, written back with tags kept (a split face's largest piece keeps its tag) and every
-// widened tolerance recorded in the store.
+// ZILKMIL repairs of faces, edges and whole bodies, and splits at tangent breaks: the engine's
+// shape fixers on the body's record, written back with tags kept (a split face's largest piece
+// keeps its tag) and every widened tolerance recorded in the store.
 #include <algorithm>
 
 #include "api/algorithm_support.h"
@@ -91,6 +91,19 @@ ZILKMILResult ZILKMILRepairBody(int* body) {
     if (occt::Status st = occt::RepairBody(data, result); st != occt::Status::kOk)
       return occt::ToResult(st);
     // The repaired body keeps the tag: *body stays as it was.
+    return WriteRepair(s->store, result, nullptr);
+  });
+}
+
+ZILKMILResult ZILKMILBodySplitAtG1Discontinuity(int body) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  return api::Protected([&]() -> ZILKMILResult {
+    occt::BodyData data;
+    if (ZILKMILResult r = bridge::ReadBody(s->store, body, data)) return r;
+    occt::BodyResult result;
+    if (occt::Status st = occt::SplitAtTangentBreaks(data, result); st != occt::Status::kOk)
+      return occt::ToResult(st);
     return WriteRepair(s->store, result, nullptr);
   });
 }

@@ -7,6 +7,7 @@
 #include <ShapeFix_Edge.hxx>
 #include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shape.hxx>
+#include <ShapeUpgrade_ShapeDivideContinuity.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -133,6 +134,28 @@ Status RepairEdges(const BodyData& body, const std::vector<int>& edge_indices, d
   if (st != Status::kOk) return st;
   // The fixer edits edges and vertices in place: every sub-shape is still itself.
   return ReadBackWithHistory(input.shape, {&input}, nullptr, out);
+}
+
+Status SplitAtTangentBreaks(const BodyData& body, BodyResult& out) {
+  TaggedInput input;
+  if (Status st = Convert(body, input); st != Status::kOk) return st;
+  TopoDS_Shape result;
+  Handle(BRepTools_History) history;
+  const Status st = Guarded([&]() {
+    ShapeUpgrade_ShapeDivideContinuity divide(input.shape);
+    Handle(ShapeBuild_ReShape) context = new ShapeBuild_ReShape();
+    divide.SetContext(context);
+    divide.SetBoundaryCriterion(GeomAbs_G1);
+    divide.SetPCurveCriterion(GeomAbs_G1);
+    divide.SetSurfaceCriterion(GeomAbs_G1);
+    divide.SetTolerance(kDefaultTolerance);
+    if (!divide.Perform() && divide.Status(ShapeExtend_FAIL)) return Status::kAlgorithmFailed;
+    result = divide.Result();
+    history = divide.GetContext()->History();
+    return result.IsNull() ? Status::kAlgorithmFailed : Status::kOk;
+  });
+  if (st != Status::kOk) return st;
+  return ReadBackWithHistory(result, {&input}, history, out);
 }
 
 Status RepairBody(const BodyData& body, BodyResult& out) {

@@ -36,6 +36,11 @@ struct FaceRepairOptions {
 [[nodiscard]] Status RepairEdges(const BodyData& body, const std::vector<int>& edge_indices,
                                  double max_tolerance, bool deep, BodyResult& out);
 
+// Splits faces and edges where their geometry has a tangent break (a B-spline knot where the
+// tangent plane or direction jumps by more than the angular precision), each piece on its own
+// part of the geometry. The largest piece keeps the tag (history rules).
+[[nodiscard]] Status SplitAtTangentBreaks(const BodyData& body, BodyResult& out);
+
 // The engine's whole-shape repair: solids, shells, faces, wires and edges.
 [[nodiscard]] Status RepairBody(const BodyData& body, BodyResult& out);
 
