@@ -10,6 +10,8 @@
 #include "ps_morph.h"
 #include "ps_shelltag.h"
 #include "ps_tag.h"
+#include "tag_walk.h"
+#include "zilkmil/zilkmil_brep.h"
 
 namespace {
 
@@ -44,20 +46,44 @@ TEST_F(RegionTags, LumpShellsAndTheShellsRegion) {
   (void)ZILKMILMemoryRelease(regions);
 }
 
-TEST_F(RegionTags, UnhookingLiftsFacesOrAnswersNoBody) {
-  const int box = MakeBox();
-  ASSERT_NE(box, 0);
+// A solid's whole shell lifted: the closed shell stays a solid, which is the body answered.
+TEST_F(RegionTags, UnhookingAWholeShellAnswersTheSolidItMakes) {
+  int box = 0;
+  const std::string path = tag_walk::KernelSample("box10.brep");
+  ASSERT_EQ(zilkmil::ImportBrepFile(path.c_str(), &box), zilkmil::kResultOk);
   Ps_ShellTag* shell = Ps_TagPointer<Ps_BodyTag>(box)->GetLumpAt(0)->GetShellAt(0);
-  const int before = Ps_TagPointer<Ps_BodyTag>(box)->GetNumberOfFaces();
+  ASSERT_NE(shell, nullptr);
   const int made = shell->UnhookFacesToBody();
-  if (made == 0) {
-    // Refused or not available in the kernel: the body is as it was (rolled back).
-    EXPECT_EQ(Ps_TagPointer<Ps_BodyTag>(box)->GetNumberOfFaces(), before);
-  }
+  ASSERT_EQ(made, box);
+  EXPECT_EQ(Ps_TagPointer<Ps_BodyTag>(made)->GetBodyType(), zilkmil::kBodyTypeSolid);
+  EXPECT_EQ(Ps_TagPointer<Ps_BodyTag>(made)->GetNumberOfFaces(), 6);
+
+  // A shell without faces lifts nothing.
+  int wire = 0;
+  const std::string edge = tag_walk::OcctSample("edge.brep");
+  ASSERT_EQ(zilkmil::ImportBrepFile(edge.c_str(), &wire), zilkmil::kResultOk);
+  int n = 0;
+  int* shells = nullptr;
+  ASSERT_EQ(ZILKMILBodyGetShells(wire, &n, &shells), zilkmil::kResultOk);
+  ASSERT_GT(n, 0);
+  const int wireShell = shells[n - 1];
+  (void)ZILKMILMemoryRelease(shells);
+  EXPECT_EQ(Ps_TagPointer<Ps_ShellTag>(wireShell)->UnhookFacesToBody(), 0);
+
   EXPECT_TRUE(Ps_ShellTag::AllLocalChecksPass(nullptr, 0));
   const int states[] = {0, 2, 1};
   EXPECT_FALSE(Ps_ShellTag::AllLocalChecksPass(states, 3));
   EXPECT_TRUE(Ps_ShellTag::AllLocalChecksPass(states, 2));
+}
+
+TEST_F(RegionTags, RefusedUnhookAnswersNoBodyAndLeavesTheBody) {
+  int box = 0;
+  const std::string path = tag_walk::KernelSample("box10.brep");
+  ASSERT_EQ(zilkmil::ImportBrepFile(path.c_str(), &box), zilkmil::kResultOk);
+  Ps_ShellTag* shell = Ps_TagPointer<Ps_BodyTag>(box)->GetLumpAt(0)->GetShellAt(0);
+  zilkmil::test::InjectResult("ZILKMILBodyUnhookFaces", zilkmil::kResultFailure);
+  EXPECT_EQ(shell->UnhookFacesToBody(), 0) << "a refused unhook answers no body";
+  EXPECT_EQ(Ps_TagPointer<Ps_BodyTag>(box)->GetNumberOfFaces(), 6);
 }
 
 TEST_F(RegionTags, InstancePlacementAndName) {
