@@ -216,9 +216,21 @@ ZILKMILResult ZILKMILBodyDisjoin(int body, int* n, int** bodies);
 ZILKMILResult ZILKMILDeleteRedundantTplgy(int body);
 // Moves the contents of a body into a region of another body; the source body goes.
 ZILKMILResult ZILKMILRegionCombineBodies(int region, int body);
+// Splits a body into manifold bodies: each solid region with its shells, each group of sheet
+// faces joined across edges that only two faces use, each connected wire and each lone vertex
+// become a body. An edge or vertex several pieces used stays with the first and the others get
+// copies. The list starts with the body itself (kept by the first piece in shell order: the
+// exterior's sheets and wires come before solids), then the new bodies; faces, edges and
+// vertices keep their tags and attributes.
 ZILKMILResult ZILKMILBodyExtractManifoldBodies(int body, int* n, int** bodies);
-// Lifts faces out into new bodies (*n_a bodies made from the faces, *n_b bodies left of the
-// rest), with a local-check state per body (1: a local check failed).
+// Lifts faces of one body out into bodies of their own. *n_a / bodies_a: what is left of the
+// body (the body itself, its tag kept, when any face remains); *n_b / bodies_b: the bodies made
+// of the lifted faces, one per connected group (the body itself when every face was lifted).
+// Lifted faces, and the edges and vertices only they used, keep their tags and attributes; an
+// edge or vertex both sides used stays with the rest and the lifted side gets a new copy. A solid
+// that loses part of a shell becomes a sheet; a closed shell lifted whole stays a solid (it may
+// come out inside out: a cavity's shell). Wounds are left open whatever the repair codes and
+// heal flag ask. One local-check state per body in each list (1: its topology check failed).
 ZILKMILResult ZILKMILBodyUnhookFaces(int n, const int* faces, int repair_1, int repair_2,
                                      ZILKMILLogical heal, int* n_a, int** bodies_a, int** states_a,
                                      int* n_b, int** bodies_b, int** states_b);

@@ -13,24 +13,6 @@ ZILKMILResult ZILKMILFindTplgyClash(int /*n_targets*/, const int* /*targets*/,
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILRepairBody(int* /*body*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILEdgeRepair(int /*n*/, const int* /*edges*/,
-                                const ZILKMILEdgeRepairOpt* /*options*/,
-                                ZILKMILTplgyTrack* /*track*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILFaceRepair(int /*face*/, const ZILKMILFaceRepairOpt* /*options*/,
-                                ZILKMILTplgyTrack* /*track*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILMenden(int /*n*/, const int* /*edges*/, int* /*n_edges*/, int** /*edges_out*/,
                             int* /*n_vertices*/, int** /*vertices_out*/) {
   ZILKMIL_ENTRY();

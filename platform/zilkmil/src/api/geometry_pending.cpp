@@ -3,8 +3,3 @@
 #include "zilkmil/zilkmil_geometry.h"
 
 using namespace zilkmil;
-
-ZILKMILResult ZILKMILBodyTransform(int /*body*/, int /*transform*/, double /*tolerance*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
