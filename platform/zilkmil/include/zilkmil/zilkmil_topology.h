@@ -130,6 +130,8 @@ ZILKMILResult ZILKMILCoedgeIsForward(int coedge, ZILKMILLogical* forward);
 ZILKMILResult ZILKMILCoedgeGetCurve(int coedge, int* curve);
 // The coedge's geometry: curve, its class (written only when there is a curve), the end points
 // and the interval (written when want_ends is 1) and the sense of the coedge along the curve.
+// The curve is the coedge's own SP-curve when it has one, else its edge's curve (a 2D pcurve is
+// not answered here); the interval is the edge's, as ZILKMILEdgeGetGeometry gives it.
 ZILKMILResult ZILKMILCoedgeGetGeom(int coedge, ZILKMILLogical want_ends, int* curve,
                                    int* curve_class, ZILKMILVector* start, ZILKMILVector* end,
                                    ZILKMILDomain* interval, ZILKMILLogical* sense);
@@ -148,9 +150,14 @@ ZILKMILResult ZILKMILEdgeGetCurve(int edge, int* curve);
 // The curve and whether the edge runs along it (1) or against it (0).
 ZILKMILResult ZILKMILEdgeGetOrientedCurve(int edge, int* curve, ZILKMILLogical* sense);
 // The curve, its class, the end points and the interval (when want_ends is 1), the sense.
+// The interval is in the curve's own parameters with low < high whichever way the edge runs
+// (sense 1: the edge runs from low to high); a closed edge on a periodic curve spans one period
+// from its vertex and may end beyond the curve's domain. start / end are the curve's points where
+// the edge starts and ends. An edge without a curve answers curve 0 (class and ends untouched).
 ZILKMILResult ZILKMILEdgeGetGeometry(int edge, ZILKMILLogical want_ends, int* curve,
                                      int* curve_class, ZILKMILVector* start, ZILKMILVector* end,
                                      ZILKMILDomain* interval, ZILKMILLogical* sense);
+// The interval of ZILKMILEdgeGetGeometry; 157 for an edge without a curve.
 ZILKMILResult ZILKMILEdgeGetDomain(int edge, ZILKMILDomain* interval);
 // Tolerance: 0 for an accurate edge (the session precision applies).
 ZILKMILResult ZILKMILEdgeGetTolerance(int edge, double* tolerance);
@@ -158,7 +165,9 @@ ZILKMILResult ZILKMILEdgeGetTolerance(int edge, double* tolerance);
 ZILKMILResult ZILKMILEdgeSetTolerance(int edge, double tolerance, int* n, int** entities);
 // Makes the edge accurate again when its geometry allows; *status 0 when it did, else why not.
 ZILKMILResult ZILKMILEdgeResetTolerance(int edge, int* status);
-// The point's entity at a position: the edge, one of its vertices or 0 when off the edge.
+// The point's entity at a position: the edge, one of its vertices or 0 when off the edge. A vertex
+// holds positions within its tolerance (the session precision when accurate), the edge those
+// within its tolerance of the curve over the edge's interval.
 ZILKMILResult ZILKMILEdgeContainsVector(int edge, ZILKMILVector position, int* entity);
 // Splits the edge at a point: *vertex is the new vertex (carrying the point), *new_edge the new
 // part of the edge (from the new vertex to the old end, with its own copy of the curve); every

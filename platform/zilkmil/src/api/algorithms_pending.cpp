@@ -48,43 +48,12 @@ ZILKMILResult ZILKMILBodySplitAtG1Discontinuity(int /*body*/) {
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
-    int /*surface*/, const ZILKMILSurfaceTrimDataDef* /*trim*/, double /*tolerance*/,
-    const ZILKMILSurfaceMakeTrimmedSheetOpt* /*options*/, int* /*body*/, int* /*check_result*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILFaceSubsetSurface(int /*face*/,
-                                       const ZILKMILOutputTrimmedSurfaceOpt* /*options*/,
-                                       int* /*surface*/, ZILKMILLogical* /*sense*/,
-                                       ZILKMILSurfaceTrimDataDef* /*trim*/, int** /*model_curves*/,
-                                       ZILKMILDomain** /*model_intervals*/, int** /*coedges*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILFaceSetApprox(int /*n*/, const int* /*faces*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
 }
 
 ZILKMILResult ZILKMILFaceUnsetApprox(int /*n*/, const int* /*faces*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILCreateWireBodyFromCurve(int /*curve*/, ZILKMILDomain /*interval*/,
-                                             int* /*body*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILCreateWireBodyFromCurve_2(int /*n*/, const int* /*curves*/,
-                                               const ZILKMILDomain* /*intervals*/,
-                                               const ZILKMILCreateWireBodyFromCurveOpt* /*options*/,
-                                               int* /*body*/, int* /*n_edges*/, int** /*edges*/,
-                                               int** /*indices*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
 }
@@ -99,11 +68,3 @@ ZILKMILResult ZILKMILRegionImprintCurveOn(int /*region*/, int /*curve*/,
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
 }
-
-ZILKMILResult ZILKMILFaceContainsVector(int /*face*/,
-                                        const ZILKMILFaceContainsVectorOpt* /*options*/, int* /*n*/,
-                                        int** /*containment*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
