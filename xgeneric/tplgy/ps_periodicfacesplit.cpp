@@ -25,9 +25,6 @@ namespace {
 // Parametrisation kinds: a direction of kind 1 is never split; kind 2 is compared on blends.
 constexpr int kNeverSplit = 1;
 constexpr int kBlendCompared = 2;
-// Face-intersection kinds that, two of them alone, leave the face as it is.
-constexpr int kTouchKindA = 4;
-constexpr int kTouchKindB = 5;
 
 double Low(const ZILKMILSpan& s, Ps_PeriodicFaceSplit::Direction d) {
   return d == Ps_PeriodicFaceSplit::kU ? s.u_low : s.v_low;
@@ -298,22 +295,27 @@ ZILKDynamicArray<int> Ps_PeriodicFaceSplit::ImprintCurve(int face, int curve,
   if (check) {
     int n = 0;
     ZILKMILVector* points = nullptr;
+    ZILKMILUVPoint* uvs = nullptr;
     double* parameters = nullptr;
+    int* entities = nullptr;
     int* kinds = nullptr;
-    (void)ZILKMILFaceIntersectCurve(face, curve, interval, &n, &points, &parameters, &kinds);
+    (void)ZILKMILFaceIntersectCurve(face, curve, interval, &n, &points, &uvs, &parameters,
+                                    &entities, &kinds);
     if (points != nullptr) (void)ZILKMILArrayDelete(points);
+    if (uvs != nullptr) (void)ZILKMILArrayDelete(uvs);
     if (parameters != nullptr) (void)ZILKMILMemoryRelease(parameters);
+    if (entities != nullptr) (void)ZILKMILMemoryRelease(entities);
     bool imprint = false;
     if (kinds != nullptr) {
       const auto touching = [&](int i) {
-        return kinds[i] == kTouchKindA || kinds[i] == kTouchKindB;
+        return kinds[i] == zilkmil::kFaceHitOnEdge || kinds[i] == zilkmil::kFaceHitAtVertex;
       };
       if (n == 1) {
         *imprinted = 0;
       } else if (!(n == 2 && touching(0) && touching(1))) {
         imprint = true;
       }
-      (void)ZILKMILMemoryRelease(kinds);
+      (void)ZILKMILArrayDelete(kinds);
     } else if (n == 1) {
       *imprinted = 0;
     }
