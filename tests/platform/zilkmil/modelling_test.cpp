@@ -335,11 +335,14 @@ TEST_F(Modelling, FoldedSheetSplitsAtItsTangentBreak) {
   def.v_knot = v_knots;
   def.v_knot_mult = v_mult;
   int surface = 0, sheet = 0;
-  // The session's continuity check refuses such a surface: switched off to make it.
+  // The session's continuity check refuses such a surface and a sheet on it: switched off to
+  // make them.
   ZILKMILSessionSetContinuityCheckFlag(0);
   ASSERT_EQ(ZILKMILCreateBSplSurface(&def, &surface), kResultOk);
+  const ZILKMILResult made =
+      ZILKMILSurfaceMakeSheetBody(surface, ZILKMILSpan{0, 0, 18.485, 5}, &sheet);
   ZILKMILSessionSetContinuityCheckFlag(1);
-  ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(surface, ZILKMILSpan{0, 0, 18.485, 5}, &sheet), kResultOk);
+  ASSERT_EQ(made, kResultOk);
   const int face = List(ZILKMILBodyGetFaces, sheet)[0];
   const double area = Area(sheet);
   // Integrated across the fold the area is off by about 1e-4; the split pieces are exact.
