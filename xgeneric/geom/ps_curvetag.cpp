@@ -109,10 +109,17 @@ ZILPResult Ps_CurveTag::GetBoundingBox(Gk_Domain domain, ZILKBox3D& box) const {
   const int curve = GetTag();
   int body = 0;
   ZILKMILBox bounds;
-  ZILKMILResult made = ZILKMILCreateWireBodyFromCurve(curve, ToKernel(domain), &body);
+  // The wire body is made from a copy: the body takes its curve with it when it is deleted, and
+  // the caller's curve must stay.
+  int copy = 0;
+  ZILKMILResult made = ZILKMILCopyEntity(curve, &copy);
+  if (made == zilkmil::kResultOk && copy != 0)
+    made = ZILKMILCreateWireBodyFromCurve(copy, ToKernel(domain), &body);
   if (made == zilkmil::kResultOk && body != 0) {
     made = ZILKMILBounds(body, &bounds);
     (void)ZILKMILDeleteEntity(1, &body);
+  } else if (copy != 0) {
+    (void)ZILKMILDeleteEntity(1, &copy);
   }
   if (made != zilkmil::kResultOk || body == 0) {
     // No wire body over the domain: the kernel's oriented box of the curve, as the axis-aligned

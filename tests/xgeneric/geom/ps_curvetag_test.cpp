@@ -181,6 +181,9 @@ TEST_F(CurveTag, BoxHoldsTheCurveOverTheDomain) {
   }
   EXPECT_GT(box.low()[0], -2.0);
   EXPECT_GT(box.low()[1], -2.0);
+  // The curve is still there: the box was measured on a copy.
+  int cls = 0;
+  EXPECT_EQ(ZILKMILEntityGetClass(circle, &cls), zilkmil::kResultOk);
 }
 
 TEST_F(CurveTag, DumpWritesAWireBody) {

@@ -98,8 +98,13 @@ TEST_F(CurveTranslation, IntersectionCurveComesBackThroughItsSamples) {
   const ZILKBaseCurve3DHandle adapter(new Ps_BaseCurve(Ps_TagPointer<Ps_CurveTag>(curve), d));
   const Translated back = Translate(adapter, Gk_LinMap(), d);
   ASSERT_NE(back.curve, 0);
-  // The samples lie on the curve; between them the interpolant stays close.
-  EXPECT_LT(Deviation(curve, d, back.curve, back.domain), 1e-3);
+  // The interpolant of the samples runs through them and stays close to the curve between them
+  // (its parametrisation follows the samples' unit tangents, so points are compared, not
+  // parameters).
+  const ZILKBSplineDef3D samples = Ps_CurveTag::ReadBSplineCurve(back.curve);
+  ASSERT_TRUE(samples.isValid());
+  const double gap = DistanceToCurve(samples, curve, 200);
+  EXPECT_LT(gap, 1e-3);
 }
 
 TEST_F(CurveTranslation, LineDirectionIsUnitAndDomainFollowsItsLength) {
