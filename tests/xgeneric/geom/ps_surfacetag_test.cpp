@@ -114,9 +114,12 @@ TEST_F(SurfaceTag, FaceBoundedSpanOfASweptSurfaceIsTheExtentOfItsFaces) {
   ASSERT_EQ(ZILKMILBodyGetFaces(sheet, &n, &faces), zilkmil::kResultOk);
   ZILKMILSpan faceSpan;
   const ZILKMILResult r = ZILKMILFaceGetSpan(faces[0], &faceSpan);
+  int faceSurface = 0;
+  ASSERT_EQ(ZILKMILFaceGetSurface(faces[0], &faceSurface), zilkmil::kResultOk);
   (void)ZILKMILMemoryRelease(faces);
   if (KernelLacks(r)) GTEST_SKIP() << "the kernel has no face spans yet";
-  const Gk_Span bounded = Tag(swept)->GetFaceBoundedSpan();
+  ASSERT_EQ(Tag(faceSurface)->GetType(), Ps_SurfaceTag::kSwept);
+  const Gk_Span bounded = Tag(faceSurface)->GetFaceBoundedSpan();
   EXPECT_NEAR(bounded.vDomain().low(), -1.0, 1e-9);
   EXPECT_NEAR(bounded.vDomain().high(), 2.0, 1e-9);
   EXPECT_NEAR(bounded.uDomain().low(), 0.0, 1e-12) << "the closed direction keeps its range";
