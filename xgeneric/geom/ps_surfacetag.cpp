@@ -190,10 +190,18 @@ ZILPResult Ps_SurfaceTag::GetBoundingBox(Gk_Span span, ZILKBox3D& box) const {
   int axisCount = 0;
   (void)PS_KERNEL_CALL(ZILKMILSurfaceGetBoxWithinParamSpan, GetTag(),
                        static_cast<ZILKMILSpan>(Ps_Span(span)), &centre, axes, extents, &axisCount);
+  // Only the axes the kernel says it gave count (a flat box has fewer than three); each axis
+  // widens the box by its extent along every coordinate it has a part in, so that an oriented
+  // box of the kernel is held whole.
   const Ps_Pt3 c(centre);
-  const ZILKPoint3D half =
-      Ps_Pt3(axes[0]) * extents[0] + Ps_Pt3(axes[1]) * extents[1] + Ps_Pt3(axes[2]) * extents[2];
-  return box.Set(c - half, c + half);
+  double half[3] = {0.0, 0.0, 0.0};
+  for (int i = 0; i < std::min(std::max(axisCount, 0), 3); ++i) {
+    half[0] += std::fabs(axes[i].x * extents[i]);
+    half[1] += std::fabs(axes[i].y * extents[i]);
+    half[2] += std::fabs(axes[i].z * extents[i]);
+  }
+  const ZILKPoint3D h(half[0], half[1], half[2]);
+  return box.Set(c - h, c + h);
 }
 
 ZILKPoint3D Ps_SurfaceTag::Evaluate(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* ders) const {

@@ -171,11 +171,12 @@ Gk_SpunSurface3Def Ps_SurfaceTag::GetSpun(const ZILKCurve3DHandle* profile) cons
   (void)ZILKMILEntityGetClass(def.profile, &profileClass);
   if (Ps_SurfaceOptionOn(Ps_OptionDoc::SubsetSpinCurve) &&
       (profileClass == zilkmil::kClassCircle || profileClass == zilkmil::kClassEllipse)) {
+    // The kernel's spun surface runs along its profile by v (and turns by u).
     ZILKMILSpan span;
     (void)ZILKMILSurfaceGetSpan(GetTag(), &span);
     ZILKMILDomain range;
-    range.low = span.u_low;
-    range.high = span.u_high;
+    range.low = span.v_low;
+    range.high = span.v_high;
     int bspline = 0;
     ZILKMILLogical exact = 1;
     if (ZILKMILGetBSplineOfCurve(def.profile, range, 0, 0, 1e-6, &bspline, &exact) ==

@@ -40,8 +40,8 @@ class SurfaceAdapter : public ConnectorSession {
  protected:
   // The options outlive a session: put back what the tests change.
   void TearDown() override {
-    if (Ps_OptionDoc::OffsetAsApproximate != nullptr)
-      Ps_OptionDoc::OffsetAsApproximate->ResetToDefault();
+    for (Gk_Option* o : {Ps_OptionDoc::OffsetAsApproximate, Ps_OptionDoc::SubsetSpinCurve})
+      if (o != nullptr) o->ResetToDefault();
     ConnectorSession::TearDown();
   }
 };
@@ -154,6 +154,50 @@ TEST_F(SurfaceAdapter, FaceSurfacesOfARealModelTraverseIntoTheirKernelSurfaces) 
   // The model has planes, cylinders and cones at least.
   EXPECT_GT(kinds[Ps_SurfaceTag::kPlane], 0);
   EXPECT_GT(kinds[Ps_SurfaceTag::kCylinder], 0);
+}
+
+// A spun surface of a circle refers to the circle itself, or, while the option asks for it, to a
+// B-spline of the circle over the surface's range along its profile.
+TEST_F(SurfaceAdapter, SpunCircleRefersToTheCircleOrToItsBSplineOverTheProfileRange) {
+  ZILKMILCircleDef circle;
+  circle.basis = Frame(V(3, 0, 0), V(0, 1, 0), V(1, 0, 0));
+  circle.radius = 1.0;
+  ZILKMILSpunSurfaceDef d;
+  ASSERT_EQ(ZILKMILCreateCircle(&circle, &d.profile), zilkmil::kResultOk);
+  d.axis_point = V(0, 0, 0);
+  d.axis_direction = V(0, 0, 1);
+  int spun = 0;
+  ASSERT_EQ(ZILKMILCreateSpunSurface(&d, &spun), zilkmil::kResultOk);
+  const Gk_Span window = Window(0.1, 6.0, 0.2, 6.1);
+  for (bool subset : {false, true}) {
+    SCOPED_TRACE(subset ? "B-spline profile" : "circle profile");
+    ASSERT_TRUE(Ps_OptionDoc::SubsetSpinCurve->SetValue(subset).IsSuccess());
+    const Gk_BaseSurface3Handle a(new Ps_BaseSurface(Ps_TagPointer<Ps_SurfaceTag>(spun), window));
+    RecordingCallback rec;
+    a->traverse(&rec);
+    ASSERT_EQ(rec.overload, Overload::kSpun);
+    ASSERT_TRUE(rec.spun.RevolvedCurve().IsValid());
+    EXPECT_EQ(rec.spun.RevolvedCurve()->GetZILKCurveType(),
+              subset ? ZILKCurveType::kBSpline : ZILKCurveType::kEllipse);
+    EXPECT_NEAR(rec.spun.getSpinCurveDomain().high() - rec.spun.getSpinCurveDomain().low(), 2 * kPi,
+                1e-9);
+    if (!subset) {
+      ExpectDefinitionIsSurface(rec, spun, window, 1e-9);
+      continue;
+    }
+    // The B-spline runs along the circle at its own pace: the same surface, its points on the
+    // kernel's within the conversion's tolerance.
+    for (double t = 0.0; t <= 2 * kPi; t += 0.5) {
+      for (double angle = 0.0; angle <= 2 * kPi; angle += 0.7) {
+        const ZILKPoint3D p =
+            rec.spun.eval(ZILKPoint2D(rec.spun.getSpinCurveDomain().low() + t, angle));
+        ZILKPoint3D q, n;
+        const ZILKPoint2D uv = Ps_TagPointer<Ps_SurfaceTag>(spun)->Invert(p);
+        ASSERT_TRUE(KernelPointAndNormal(spun, uv.x(), uv.y(), q, n));
+        EXPECT_LT(Dist(p, q), 1e-6);
+      }
+    }
+  }
 }
 
 TEST_F(SurfaceAdapter, SubGeometryIsBuiltOnceAndReusedByLaterTraversals) {

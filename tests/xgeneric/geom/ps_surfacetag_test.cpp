@@ -292,4 +292,19 @@ TEST_F(SurfaceTag, DumpWritesASheetTheKernelReadsBack) {
   std::remove(name.c_str());
 }
 
+// A save the kernel refuses is a failed dump, and the sheet made for it does not stay.
+TEST_F(SurfaceTag, DumpThatCannotBeSavedAnswersFalseAndLeavesNoSheet) {
+  const int plane = MakePlane();
+  int before = 0;
+  int* bodies = nullptr;
+  ASSERT_EQ(ZILKMILPartitionAskBodies(partition_, &before, &bodies), zilkmil::kResultOk);
+  (void)ZILKMILMemoryRelease(bodies);
+  zilkmil::test::InjectResult("ZILKMILSave", zilkmil::kResultFailure);
+  EXPECT_FALSE(Tag(plane)->Dump(Gk_String("surface_tag_unsaved.x_t")));
+  int after = 0;
+  ASSERT_EQ(ZILKMILPartitionAskBodies(partition_, &after, &bodies), zilkmil::kResultOk);
+  (void)ZILKMILMemoryRelease(bodies);
+  EXPECT_EQ(after, before);
+}
+
 }  // namespace
