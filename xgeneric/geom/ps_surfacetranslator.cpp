@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "gk/gk_cone3def.h"
 #include "gk/gk_def.h"
@@ -10,9 +11,11 @@
 #include "gk/gk_errmgr.h"
 #include "gk/gk_plane3def.h"
 #include "gk/gk_torus3def.h"
+#include "ps_basesurface.h"
 #include "ps_coordinate_sys.h"
 #include "ps_kernelcall.h"
 #include "ps_system.h"
+#include "ps_tag.h"
 #include "zilkbase/zilk_stream_formatter.h"
 #include "zilkmil/zilkmil_geometry.h"
 
@@ -36,9 +39,9 @@ Ps_SurfaceTranslator::Ps_SurfaceTranslator(const ZILKMorph3D& morph)
     : Gk_SurfaceCallback3(Gk_Span(), Gk_Def::FuzzPos, morph) {}
 
 Gk_BaseSurface3Handle Ps_SurfaceTranslator::GetBaseSurface() const {
-  // The toolkit view of a kernel surface is the surface adapter, which this library does not
-  // hold yet: no surface is handed out.
-  return Gk_BaseSurface3Handle();
+  if (surface_ == 0) return Gk_BaseSurface3Handle();
+  return Gk_BaseSurface3Handle(
+      new (std::nothrow) Ps_BaseSurface(Ps_TagPointer<Ps_SurfaceTag>(surface_), Gk_Span()));
 }
 
 void Ps_SurfaceTranslator::ApplySenseRule(bool forward) {

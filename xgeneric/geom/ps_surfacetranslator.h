@@ -42,7 +42,8 @@ class Ps_SurfaceTranslator : public Gk_SurfaceCallback3 {
   // translator never deletes it; the caller owns it.
   int GetSurface() const { return surface_; }
   void SetSense(bool sense) { sense_ = sense; }
-  // A toolkit surface over the kernel surface made last.
+  // A toolkit surface over the kernel surface made last (the surface adapter); an empty handle
+  // when there is none.
   Gk_BaseSurface3Handle GetBaseSurface() const;
 
   using Gk_SurfaceCallback3::doCallback;

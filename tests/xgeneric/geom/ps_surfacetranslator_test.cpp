@@ -174,6 +174,55 @@ TEST_F(SurfaceTranslator, TheMapTakesKernelParametersToToolkitParameters) {
   }
 }
 
+// The kernel surface read back as a toolkit surface holds the toolkit surface's points, and
+// translated once more with the face's sense it makes a kernel surface of the same points facing
+// the same way. Cones and cylinders are read back as definitions whose own normal runs against
+// the kernel surface's, so only their points are compared here.
+TEST_F(SurfaceTranslator, KernelSurfacesReadBackAndTranslateAgain) {
+  for (const SurfaceCase& c : kSurfaces) {
+    SCOPED_TRACE(c.name);
+    const bool turnsAgainstItsAxis =
+        c.kernelClass == zilkmil::kClassCone || c.kernelClass == zilkmil::kClassCylinder;
+    const Gk_Surface3Handle toolkit = Gk_Surface3::Create(c.make(), true);
+    Ps_SurfaceTranslator translator{ZILKMorph3D()};
+    toolkit->traverse(&translator);
+    ASSERT_NE(translator.GetSurface(), 0);
+    made_.push_back(translator.GetSurface());
+    const Gk_BaseSurface3Handle back = translator.GetBaseSurface();
+    ASSERT_TRUE(back);
+    Ps_SurfaceTranslator again{ZILKMorph3D()};
+    again.SetSense(translator.getSense());
+    back->traverse(&again);
+    ASSERT_NE(again.GetSurface(), 0);
+    made_.push_back(again.GetSurface());
+    const Gk_BiLinMap toKernel = translator.getMap().inverse();
+    for (int i = 0; i <= 4; ++i) {
+      for (int j = 0; j <= 4; ++j) {
+        const ZILKPoint2D uv(c.samples.uDomain().locate(i / 4.0),
+                             c.samples.vDomain().locate(j / 4.0));
+        const ZILKPoint2D kernelUV = toKernel.apply(uv);
+        const ZILKPoint3D p = toolkit->eval(uv);
+        EXPECT_LT(back->eval(kernelUV).Distance(p), kAgreement);
+        ZILKMILUVPoint againUV;
+        ASSERT_EQ(ZILKMILInvertOnSurface(again.GetSurface(), ZILKMILVector{p.x(), p.y(), p.z()},
+                                         &againUV),
+                  zilkmil::kResultOk);
+        EXPECT_LT(geom_test::Distance(
+                      geom_test::EvalSurface(again.GetSurface(), againUV.u, againUV.v), p),
+                  kAgreement);
+        ZILKPoint3D firstFace =
+            KernelNormal(translator.GetSurface(), ZILKMILUVPoint{kernelUV.x(), kernelUV.y()});
+        if (!translator.getSense()) firstFace = -firstFace;
+        ZILKPoint3D secondFace = KernelNormal(again.GetSurface(), againUV);
+        if (!again.getSense()) secondFace = -secondFace;
+        if (!turnsAgainstItsAxis) {
+          EXPECT_LT(firstFace.Distance(secondFace), 1e-9);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(SurfaceTranslator, PlaneMapFollowsTheAxisLengthsAndTheScale) {
   struct Case {
     double scale;
