@@ -113,6 +113,7 @@ int Reflect(int assembly, const ZILKMorph3D& carry, const ZILKMorph3D& morph, Ma
     ZILKMorph3D placed;
     if (!Compose(Ps_InstanceTag::GetMorphOf(instance), carry, placed)) return 0;
     if (Ps_InstanceTag::IsSubAssemblyTag(instance)) continue;  // sub-assemblies come after
+    if (part == 0) return 0;  // an instance that cannot be read places nothing we can copy
     Ps_BodyTag* copy = Ps_TagPointer<Ps_BodyTag>(part)->Copy();
     if (copy == nullptr) return 0;
     made.Add(copy->GetTag());

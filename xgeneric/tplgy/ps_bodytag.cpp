@@ -8,6 +8,8 @@
 #include "ps_bodycache.h"
 #include "ps_bodytaghealer.h"
 #include "ps_continuitycheckguard.h"
+#include "ps_edgetag.h"
+#include "ps_facetag.h"
 #include "ps_kernelarray.h"
 #include "ps_kernelcall.h"
 #include "ps_morph.h"
@@ -15,6 +17,7 @@
 #include "ps_rollbackbracket.h"
 #include "ps_selfintersectioncheckguard.h"
 #include "ps_tag.h"
+#include "ps_vertextag.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -55,6 +58,18 @@ std::vector<int> SheetShells(int body) {
   Ps_KernelArray<int> shells;
   (void)PS_KERNEL_CALL(ZILKMILBodyGetShells, body, shells.count(), shells.out());
   return std::vector<int>(shells.Data(), shells.Data() + shells.Count());
+}
+
+// The index-th edge passing (wire) or failing the wire test; the scan stops there.
+int EdgeAt(int body, bool wire, int index) {
+  if (index < 0) return 0;
+  Ps_KernelArray<int> edges;
+  (void)PS_KERNEL_CALL(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
+  for (int i = 0, seen = 0; i < edges.Count(); ++i) {
+    if (Ps_BodyTag::IsWireEdgeTag(edges[i]) != wire) continue;
+    if (seen++ == index) return edges[i];
+  }
+  return 0;
 }
 
 int At(const std::vector<int>& list, int index) {
@@ -108,10 +123,7 @@ int Ps_BodyTag::GetBodyTypeOf(int body) {
 }
 
 bool Ps_BodyTag::IsWireEdgeTag(int edge) {
-  ZILKMILEdgeTypeDef type;
-  type.n_faces = -1;
-  (void)PS_KERNEL_CALL(ZILKMILGetEdgeType, edge, &type);
-  return type.n_faces == 0;
+  return edge != 0 && Ps_TagPointer<Ps_EdgeTag>(edge)->IsWireEdge();
 }
 
 bool Ps_BodyTag::IsSolidRegion(int region) {
@@ -149,7 +161,7 @@ Ps_EdgeTag* Ps_BodyTag::GetEdgeAt(int index) const {
   if (const ZILKPSBodyCache* cache = CacheOf(body)) {
     return Ps_TagPointer<Ps_EdgeTag>(cache->GetEdgeAt(index));
   }
-  return Ps_TagPointer<Ps_EdgeTag>(At(Edges(body, false), index));
+  return Ps_TagPointer<Ps_EdgeTag>(EdgeAt(body, false, index));
 }
 
 int Ps_BodyTag::GetNumberOfWireEdges() const {
@@ -163,7 +175,7 @@ Ps_EdgeTag* Ps_BodyTag::GetWireEdgeAt(int index) const {
   if (const ZILKPSBodyCache* cache = CacheOf(body)) {
     return Ps_TagPointer<Ps_EdgeTag>(cache->GetWireEdgeAt(index));
   }
-  return Ps_TagPointer<Ps_EdgeTag>(At(Edges(body, true), index));
+  return Ps_TagPointer<Ps_EdgeTag>(EdgeAt(body, true, index));
 }
 
 int Ps_BodyTag::GetNumberOfAcornVertices() const {
@@ -369,8 +381,8 @@ ZILPResult Ps_BodyTag::AssignFaceIds(int* counter) {
 }
 
 ZILPResult Ps_BodyTag::RemoveEntityAttribs() {
-  // Clearing a face's entity records is the face tag's work, not in this library yet.
-  return ZILPResult(zilk_result::kNotImplemented);
+  for (int face : Faces(GetTag())) Ps_TagPointer<Ps_FaceTag>(face)->RemoveEntityAttribs();
+  return ZILPResult();
 }
 
 ZILPResult Ps_BodyTag::TransferAttributes(const ZILKDynamicArray<Ps_BodyTag*>& bodies) {
@@ -401,21 +413,15 @@ void Ps_BodyTag::ResetEdgeTolerances() {
 }
 
 double Ps_BodyTag::GetTolerance() const {
-  const auto pointOf = [](int vertex, ZILKMILPointDef& position) {
-    int point = 0;
-    return PS_KERNEL_CALL(ZILKMILVertexGetPoint, vertex, &point) == zilkmil::kResultOk &&
-           PS_KERNEL_CALL(ZILKMILGetPoint, point, &position) == zilkmil::kResultOk;
-  };
   double smallest = 1.0e-5;
   for (int edge : Edges(GetTag(), false)) {
-    int vertices[2] = {0, 0};
-    (void)PS_KERNEL_CALL(ZILKMILEdgeGetVertices, edge, vertices);
-    if (vertices[0] == 0 || vertices[1] == 0) continue;  // a ring edge has no chord
-    ZILKMILPointDef start, end;
-    if (!pointOf(vertices[0], start) || !pointOf(vertices[1], end)) continue;
-    const double dx = end.position.x - start.position.x;
-    const double dy = end.position.y - start.position.y;
-    const double dz = end.position.z - start.position.z;
+    const Ps_EdgeTag* edgeTag = Ps_TagPointer<Ps_EdgeTag>(edge);
+    const Ps_VertexTag* start = edgeTag->GetStartVertex();
+    const Ps_VertexTag* end = edgeTag->GetEndVertex();
+    if (start == nullptr || end == nullptr) continue;  // a ring edge has no chord
+    const ZILKPoint3D a = start->GetPoint();
+    const ZILKPoint3D b = end->GetPoint();
+    const double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
     smallest = std::fmin(smallest, std::sqrt(dx * dx + dy * dy + dz * dz));
   }
   return smallest < 1.0e-5 ? 1.0e-5 * 0.1 : 1.0e-5;

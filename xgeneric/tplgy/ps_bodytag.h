@@ -74,7 +74,7 @@ class Ps_BodyTag : public ZILKGenericAssemblyComponentDefinition {
   bool Dump(const char* path) const;
   // Stores the running counter as each face's id (the face-id attribute).
   [[nodiscard]] ZILPResult AssignFaceIds(int* counter);
-  // Clears the entity records of every face.
+  // Clears the entity records of every face (and the trim pieces recorded on their coedges).
   [[nodiscard]] ZILPResult RemoveEntityAttribs();
   // Copies every attribute of this body onto each listed body.
   [[nodiscard]] ZILPResult TransferAttributes(const ZILKDynamicArray<Ps_BodyTag*>& bodies);

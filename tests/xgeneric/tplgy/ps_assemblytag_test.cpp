@@ -132,6 +132,22 @@ class AssemblyTree : public ConnectorSession {
     }
   }
 
+  // Bodies, assemblies and transforms of the current partition.
+  static int PartitionEntities() {
+    int partition = 0;
+    (void)ZILKMILSessionGetCurrentPartition(&partition);
+    int total = 0;
+    for (auto ask :
+         {ZILKMILPartitionAskBodies, ZILKMILPartitionAskAssemblies, ZILKMILPartitionAskTransfs}) {
+      int n = 0;
+      int* tags = nullptr;
+      EXPECT_EQ(ask(partition, &n, &tags), zilkmil::kResultOk);
+      if (tags != nullptr) (void)ZILKMILMemoryRelease(tags);
+      total += n;
+    }
+    return total;
+  }
+
   int bodyA_ = 0, bodyB_ = 0, sub_ = 0, top_ = 0;
 };
 
@@ -311,6 +327,36 @@ TEST_F(AssemblyTree, ApplyReflectionBakesPlacementsAndMirrorIntoBodyCopies) {
   EXPECT_EQ(made.size(), 6u);
   for (int body : made) EXPECT_TRUE(body != bodyA_ && body != bodyB_);
   // The source tree is untouched.
+  std::vector<ZILKBox3D> still;
+  PlacedBoxes(top_, ZILKMorph3D(), still);
+  ExpectSameBoxes(still, source);
+}
+
+// A rebuild or copy that fails part way keeps nothing it made and touches no source body: a
+// half-built tree would silently miss bodies.
+TEST_F(AssemblyTree, FailedRebuildOrCopyLeavesNothingHalfMade) {
+  std::vector<ZILKBox3D> source;
+  PlacedBoxes(top_, ZILKMorph3D(), source);
+  const int before = PartitionEntities();
+  const ZILKMorph3D mirror = MirrorX();
+  struct Row {
+    const char* function;
+    ZILKMILResult result;
+  };
+  for (const Row& row : {Row{"ZILKMILCopyEntity", zilkmil::kResultFailure},
+                         Row{"ZILKMILInstanceCreate", zilkmil::kResultBadTransform},
+                         Row{"ZILKMILBodyTransform", zilkmil::kResultFailure}}) {
+    SCOPED_TRACE(row.function);
+    zilkmil::test::InjectResult(row.function, row.result, 100);
+    EXPECT_EQ(Assembly(top_)->ApplyReflection(&mirror), nullptr);
+    zilkmil::test::ClearInjections();
+    EXPECT_EQ(PartitionEntities(), before);
+  }
+  zilkmil::test::InjectResult("ZILKMILInstanceCreate", zilkmil::kResultFailure, 100);
+  EXPECT_EQ(Assembly(top_)->Copy(), nullptr);
+  zilkmil::test::ClearInjections();
+  EXPECT_EQ(PartitionEntities(), before);
+
   std::vector<ZILKBox3D> still;
   PlacedBoxes(top_, ZILKMorph3D(), still);
   ExpectSameBoxes(still, source);

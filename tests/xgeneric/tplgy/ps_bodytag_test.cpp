@@ -8,6 +8,7 @@
 
 #include "../../platform/zilkmil/topology_description.h"
 #include "connector_fixture.h"
+#include "ps_attent.h"
 #include "ps_bodycache.h"
 #include "ps_bodytaghealer.h"
 #include "ps_documenttag.h"
@@ -319,7 +320,6 @@ TEST_F(BodyTagOperations, CopyRemoveBoxAndTolerance) {
   EXPECT_TRUE(Body(tag)->GetBoundingBox(none).IsSuccess());
   Gk_ErrMgr::resetCounters();
   EXPECT_TRUE(copy->GetBoundingBox(none).IsFailure()) << "a dead body has no box";
-  EXPECT_EQ(Body(0)->Copy(), nullptr);
 }
 
 TEST_F(BodyTagOperations, ClosedEdgeMakesTheToleranceATenth) {
@@ -370,10 +370,30 @@ TEST_F(BodyTagOperations, AttributeOperationsWaitForTheAttributeLayer) {
   int counter = 7;
   EXPECT_EQ(Body(tag)->AssignFaceIds(&counter).Code(), zilk_result::kNotImplemented);
   EXPECT_EQ(counter, 7);
-  EXPECT_EQ(Body(tag)->RemoveEntityAttribs().Code(), zilk_result::kNotImplemented);
   EXPECT_EQ(Body(tag)->TransferAttributes(ZILKDynamicArray<Ps_BodyTag*>()).Code(),
             zilk_result::kNotImplemented);
   EXPECT_FALSE(Body(tag)->IsUnboundedPlane());
+}
+
+TEST_F(BodyTagOperations, RemoveEntityAttribsClearsEveryFaceRecord) {
+  const int tag = Import(tag_walk::KernelSample("box10.brep"));
+  ASSERT_NE(tag, 0);
+  const ZILKDynamicArray<Ps_FaceTag*> faces = Body(tag)->GetFaces();
+  ASSERT_EQ(faces.Count(), 6);
+  // A substitute-surface record (sense, surface) on two faces.
+  int surface = 0;
+  ASSERT_EQ(ZILKMILFaceGetSurface(Ps_TagValue(faces[0]), &surface), zilkmil::kResultOk);
+  for (int i : {0, 3}) {
+    ZILKDynamicArray<int> record;
+    record.Add(1);
+    record.Add(surface);
+    ASSERT_TRUE(Ps_AttEnt::SetIntegers(Ps_TagValue(faces[i]), record));
+  }
+  ASSERT_TRUE(Body(tag)->RemoveEntityAttribs().IsSuccess());
+  for (Ps_FaceTag* face : faces) {
+    ZILKDynamicArray<int> left;
+    EXPECT_FALSE(Ps_AttEnt::GetIntegers(Ps_TagValue(face), left));
+  }
 }
 
 }  // namespace

@@ -71,9 +71,8 @@ inline Counts Walk(const Ps_BodyTag* body) {
       for (int j = 0; j < shells; ++j) {
         const Ps_ShellTag* shell = lump->GetShellAt(j);
         if (shell == nullptr) continue;
-        for (int k = 0; k < shell->GetNumberOfFaces(); ++k) {
-          faces.insert(Ps_TagValue(shell->GetFaceAt(k)));
-        }
+        const int shellFaces = shell->GetNumberOfFaces();
+        for (int k = 0; k < shellFaces; ++k) faces.insert(Ps_TagValue(shell->GetFaceAt(k)));
       }
     }
   } else if (type == zilkmil::kBodyTypeSheet) {
@@ -82,9 +81,8 @@ inline Counts Walk(const Ps_BodyTag* body) {
     for (int j = 0; j < counts.shells; ++j) {
       const Ps_ShellTag* shell = body->GetShellAt(j);
       if (shell == nullptr) continue;
-      for (int k = 0; k < shell->GetNumberOfFaces(); ++k) {
-        faces.insert(Ps_TagValue(shell->GetFaceAt(k)));
-      }
+      const int shellFaces = shell->GetNumberOfFaces();
+      for (int k = 0; k < shellFaces; ++k) faces.insert(Ps_TagValue(shell->GetFaceAt(k)));
     }
   }
   counts.faces = static_cast<int>(faces.size());
@@ -96,11 +94,11 @@ inline Counts Walk(const Ps_BodyTag* body) {
       if (v != 0) vertices.insert(v);
     }
   };
-  for (int i = 0; i < body->GetNumberOfEdges(); ++i) addEnds(Ps_TagValue(body->GetEdgeAt(i)));
-  for (int i = 0; i < body->GetNumberOfWireEdges(); ++i) {
-    addEnds(Ps_TagValue(body->GetWireEdgeAt(i)));
-  }
-  counts.edges = body->GetNumberOfEdges() + body->GetNumberOfWireEdges();
+  const int edges = body->GetNumberOfEdges();
+  const int wireEdges = body->GetNumberOfWireEdges();
+  for (int i = 0; i < edges; ++i) addEnds(Ps_TagValue(body->GetEdgeAt(i)));
+  for (int i = 0; i < wireEdges; ++i) addEnds(Ps_TagValue(body->GetWireEdgeAt(i)));
+  counts.edges = edges + wireEdges;
   counts.vertices = static_cast<int>(vertices.size());
   return counts;
 }
