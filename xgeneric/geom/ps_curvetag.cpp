@@ -109,10 +109,17 @@ ZILPResult Ps_CurveTag::GetBoundingBox(Gk_Domain domain, ZILKBox3D& box) const {
   const int curve = GetTag();
   int body = 0;
   ZILKMILBox bounds;
-  ZILKMILResult made = ZILKMILCreateWireBodyFromCurve(curve, ToKernel(domain), &body);
+  // The kernel's wire body takes the curve entity it is given onto its edge and deleting the body
+  // deletes it: the temporary body is made on a copy, so the curve outlives the query.
+  int copy = 0;
+  ZILKMILResult made = ZILKMILCopyEntity(curve, &copy);
+  if (made == zilkmil::kResultOk && copy != 0)
+    made = ZILKMILCreateWireBodyFromCurve(copy, ToKernel(domain), &body);
   if (made == zilkmil::kResultOk && body != 0) {
     made = ZILKMILBounds(body, &bounds);
     (void)ZILKMILDeleteEntity(1, &body);
+  } else if (copy != 0) {
+    (void)ZILKMILDeleteEntity(1, &copy);
   }
   if (made != zilkmil::kResultOk || body == 0) {
     // No wire body over the domain: the kernel's oriented box of the curve, as the axis-aligned
