@@ -4,6 +4,11 @@
 #include <cstdint>
 
 #include "dravo/zilk_converter.h"
+#include "ps_assemblytag.h"
+#include "ps_bodycache.h"
+#include "ps_bodytag.h"
+#include "ps_lumptag.h"
+#include "ps_shellcache.h"
 #include "zilkgenericpartitionmgr.h"
 #include "zilkmil/zilkmil_entity.h"
 
@@ -21,9 +26,15 @@ int ToInt(const Tag* tag) {
 
 }  // namespace
 
-Ps_DocumentTag::Ps_DocumentTag() = default;
+// A document starts and ends with no cache of the process left: caches are made for the bodies
+// of one export walk and must not outlive it.
+Ps_DocumentTag::Ps_DocumentTag() {
+  ClearCaches();
+}
 
-Ps_DocumentTag::Ps_DocumentTag(bool source, bool target) : ZILKDocument(source, target) {}
+Ps_DocumentTag::Ps_DocumentTag(bool source, bool target) : ZILKDocument(source, target) {
+  ClearCaches();
+}
 
 Ps_DocumentTag::Ps_DocumentTag(const Ps_DocumentTag& other)
     : ZILKDocument(other),
@@ -36,6 +47,7 @@ Ps_DocumentTag::Ps_DocumentTag(const Ps_DocumentTag& other)
 }
 
 Ps_DocumentTag::~Ps_DocumentTag() {
+  ClearCaches();
   preProcessed_ = false;
   FreeEntities();
   dummyPointBody_ = 0;
@@ -156,6 +168,50 @@ ZILPResult Ps_DocumentTag::CopyEntity(int entity, int& copy, ZILKDynamicArray<in
   copy = made;
   if (entityClass == zilkmil::kClassBody) parts.Add(made);
   return ZILPResult();
+}
+
+void Ps_DocumentTag::ClearCaches() {
+  ZILKPSBodyCache::ClearCaches(ZILKPSBodyCache::Map());
+  ZILKPSShellCache::ClearCaches(ZILKPSShellCache::Map());
+}
+
+void Ps_DocumentTag::FillCache() {
+  ZILKDynamicArray<Ps_BodyTag*> gathered;
+  gathered.Add(bodies_);
+  for (Ps_AssemblyTag* assembly : assemblies_) {
+    if (assembly == nullptr) continue;
+    ZILKDynamicArray<Ps_BodyTag*> parts;
+    gathered.Add(assembly->GetSolids(parts));
+  }
+  for (Ps_BodyTag* body : gathered) FillBodyCache(body, true);
+}
+
+void Ps_DocumentTag::FillCache(const ZILKDynamicArray<Ps_BodyTag*>& bodies) {
+  for (Ps_BodyTag* body : bodies) FillBodyCache(body, false);
+}
+
+void Ps_DocumentTag::FillBodyCache(Ps_BodyTag* body, bool withWires) {
+  if (body == nullptr || ZILKPSBodyCache::Find(ToInt(body)) != nullptr) return;
+  auto* cache = new ZILKPSBodyCache;
+  cache->Fill(body);
+  ZILKPSBodyCache::Map().Add(body, cache);
+
+  const auto fillShell = [](Ps_ShellTag* shell) {
+    if (shell == nullptr || ZILKPSShellCache::Find(ToInt(shell)) != nullptr) return;
+    auto* shellCache = new ZILKPSShellCache;
+    shellCache->Fill(shell);
+    ZILKPSShellCache::Map().Add(shell, shellCache);
+  };
+  const int lumps = body->GetNumberOfLumps();
+  for (int i = 0; i < lumps; ++i) {
+    Ps_LumpTag* lump = body->GetLumpAt(i);
+    if (lump == nullptr) continue;
+    for (Ps_ShellTag* shell : lump->GetShells()) fillShell(shell);
+  }
+  if (lumps == 0 && withWires) {
+    const int wires = body->GetNumberOfWires();
+    for (int i = 0; i < wires; ++i) fillShell(body->GetWireAt(i));
+  }
 }
 
 ZILKDynamicArray<ZILKGenericLayer*>& Ps_DocumentTag::GetLayers() {

@@ -64,6 +64,14 @@ class Ps_DocumentTag : public ZILKDocument {
   // The two partition steps of Finalize without its conditions; true when the copy step ran.
   bool TransferEntities();
 
+  // Body and shell caches for the document's bodies and the part bodies of its assemblies (wire
+  // shells get caches when a body has no lump); bodies that have a cache are skipped whole.
+  void FillCache();
+  // The same for the given bodies only, without caches for wires.
+  void FillCache(const ZILKDynamicArray<Ps_BodyTag*>& bodies);
+  // Deletes every body cache and shell cache of the process.
+  static void ClearCaches();
+
   // The layer statics shared by all documents (their entries are not owned).
   static ZILKDynamicArray<ZILKGenericLayer*>& GetLayers();
   static ZILKDynamicArray<ZILKGenericLayerFilter*>& GetLayerFilters();
@@ -71,6 +79,7 @@ class Ps_DocumentTag : public ZILKDocument {
 
  private:
   void FreeEntities();
+  static void FillBodyCache(Ps_BodyTag* body, bool withWires);
 
   static ZILKDynamicArray<ZILKGenericLayer*> s_layers;
   static ZILKDynamicArray<ZILKGenericLayerFilter*> s_layerFilters;

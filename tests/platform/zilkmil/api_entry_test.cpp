@@ -46,7 +46,7 @@ TEST_F(ZilkmilSession, InjectedFaultListIsAnsweredByACheck) {
 
 TEST_F(ZilkmilSession, FunctionsNotBuiltAnswerNotImplemented) {
   int tag = -1;
-  EXPECT_EQ(ZILKMILReverseCurve(1, &tag), kResultNotImplemented);
+  EXPECT_EQ(ZILKMILBodyExtractManifoldBodies(1, &tag, nullptr), kResultNotImplemented);
   EXPECT_EQ(ZILKMILBodySplitAtG1Discontinuity(0), kResultNotImplemented);
   EXPECT_EQ(tag, -1);
   EXPECT_NE(kResultNotImplemented, kResultOk);

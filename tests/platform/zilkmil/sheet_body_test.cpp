@@ -119,4 +119,27 @@ TEST_F(SheetBody, BadSpanIsRefusedAndLeavesNothing) {
             kResultBadArgument);
 }
 
+TEST_F(SheetBody, SurfaceTheSessionChecksRefuseMakesNoSheet) {
+  // A plate bent square along u = 1 (degree 1 in u): not G1 there.
+  const double vertices[] = {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1};
+  const double u_knots[] = {0, 0, 1, 2, 2};
+  const double v_knots[] = {0, 0, 1, 1};
+  ZILKMILSessionSetContinuityCheckFlag(0);
+  int bent = 0;
+  ASSERT_EQ(ZILKMILCreateBSplSurface_2(3, 2, 2, 3, 2, vertices, u_knots, v_knots, 0, 0, &bent),
+            kResultOk);
+  const ZILKMILSpan span{0.0, 0.0, 2.0, 1.0};
+  const size_t bodies = Count(ZILKMILPartitionAskBodies, partition_);
+  ZILKMILSessionSetContinuityCheckFlag(1);
+  int body = -7;
+  EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(bent, span, &body), kResultBadSheetSurface);
+  EXPECT_EQ(body, -7);
+  EXPECT_EQ(Count(ZILKMILPartitionAskBodies, partition_), bodies);
+  // With the check off the sheet is made, as the session asks.
+  ZILKMILSessionSetContinuityCheckFlag(0);
+  ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(bent, span, &body), kResultOk);
+  EXPECT_EQ(Count(ZILKMILPartitionAskBodies, partition_), bodies + 1);
+  ZILKMILSessionSetContinuityCheckFlag(1);
+}
+
 }  // namespace

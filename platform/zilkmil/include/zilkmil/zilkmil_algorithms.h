@@ -52,6 +52,7 @@ ZILKMILResult ZILKMILStitchBodies(int n, const int* bodies, double gap_width,
 
 // ---- Sheets, wires, imprints, splits
 // ----------------------------------------------------------------------
+// 77 when the session's switched-on continuity or self-intersection check refuses the surface.
 ZILKMILResult ZILKMILSurfaceMakeSheetBody(int surface, ZILKMILSpan span, int* body);
 // *check_result: zilkmil::kSheetCheck... (35 valid).
 ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
@@ -63,6 +64,9 @@ ZILKMILResult ZILKMILFaceSubsetSurface(int face, const ZILKMILOutputTrimmedSurfa
                                        ZILKMILDomain** model_intervals, int** coedges);
 ZILKMILResult ZILKMILFaceSetApprox(int n, const int* faces);
 ZILKMILResult ZILKMILFaceUnsetApprox(int n, const int* faces);
+// A wire body of one edge per curve over its interval (43 reversed, 64 beyond the curve's
+// domain or a whole turn): the edge runs along its curve and carries the curve entity itself
+// (a copy when it lies in another partition); a whole turn of a closed curve closes on one vertex.
 ZILKMILResult ZILKMILCreateWireBodyFromCurve(int curve, ZILKMILDomain interval, int* body);
 ZILKMILResult ZILKMILCreateWireBodyFromCurve_2(int n, const int* curves,
                                                const ZILKMILDomain* intervals,

@@ -210,4 +210,11 @@ constexpr int kAttribDefClassMultiple = 5;  // several attributes of the definit
 constexpr int kParamLimitNone = 0;
 constexpr int kParamLimitBounded = 1;
 
+// ---- Kinds of the points where a curve meets a face (ZILKMILFaceIntersectCurve) ---------------
+constexpr int kFaceHitCrossing = 1;    // the curve passes through the face's inside
+constexpr int kFaceHitTangent = 2;     // the curve touches the face's inside
+constexpr int kFaceHitCoincident = 3;  // an end of a stretch where the curve lies across the face
+constexpr int kFaceHitOnEdge = 4;      // on an edge of the face's boundary
+constexpr int kFaceHitAtVertex = 5;    // at a vertex of the face's boundary
+
 }  // namespace zilkmil

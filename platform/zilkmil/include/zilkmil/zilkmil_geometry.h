@@ -33,13 +33,19 @@ ZILKMILResult ZILKMILCreateBSplineCurve(const ZILKMILBSplCrvDef* def, int* curve
 ZILKMILResult ZILKMILCreateBSplineCurve_2(int dim, int order, int n, const double* vertices,
                                           const double* knots, ZILKMILLogical periodic, int* curve);
 ZILKMILResult ZILKMILCreateTrimCurve(int basis, double low, double high, int* curve);
+// A pcurve of a 2D curve (a pcurve entity; its 2D shape is used) on a surface, built on both.
+// 157 when the 2D curve leaves a bounded direction of the surface's parameters; 84 when the
+// session's continuity check is on and the 2D curve's tangent breaks.
 ZILKMILResult ZILKMILPCurveCreate(const ZILKMILPCurveDef* def, int* pcurve);
 // Projects curve over interval onto surface: n pcurves (or SP-curves).
 ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain interval, int surface,
                                                      int method, ZILKMILLogical sense,
                                                      double tolerance, int* n, int** pcurves);
+// SP-curves (class 329) of a bounded curve lying in the surface (within ten times the session
+// precision, at least 1e-6): the curve's shape, built on the surface. 144 when it leaves it.
 ZILKMILResult ZILKMILCurveEmbedOnSurface(int curve, int surface, int* n, int** spcurves);
-// A reversed copy.
+// A reversed copy, of the same class (a trimmed curve's copy is built on a reversed copy of its
+// basis).
 ZILKMILResult ZILKMILReverseCurve(int curve, int* reversed);
 // The branch of the two surfaces' intersection that passes nearest `near`, as an intersection
 // curve (class 336) built on the two surfaces; 157 when the surfaces do not meet.
@@ -71,6 +77,8 @@ ZILKMILResult ZILKMILCreateBSplSurface_2(int dim, int u_order, int v_order, int 
 ZILKMILResult ZILKMILCreateLoftedBSplSrfFromBSplCrv(int n, const int* curves,
                                                     const ZILKMILBSplCrvMakeLoftedBSplSrfOpt* opt,
                                                     int* surface);
+// The spun surface of the curve about the axis (see ZILKMILCurveSpinOpt; no options: the whole
+// curve, periodic about the axis).
 ZILKMILResult ZILKMILSpinCurveWithOptions(int curve, ZILKMILSingleAxisDef axis,
                                           const ZILKMILCurveSpinOpt* opt, int* surface);
 ZILKMILResult ZILKMILSurfaceConvertToBSpline(int surface, ZILKMILSpan span, int method,
@@ -85,6 +93,8 @@ ZILKMILResult ZILKMILGetEllipse(int curve, ZILKMILEllipseDef* def);
 // Arrays released with ZILKMILBSplCrvMemoryFree / ZILKMILBSplSrfMemoryFree.
 ZILKMILResult ZILKMILGetBSplineCurve(int curve, ZILKMILBSplCrvDef* def);
 ZILKMILResult ZILKMILGetTrimCurveData(int curve, ZILKMILTrimCurveDef* def);
+// The 2D curve a pcurve was made from (the pcurve itself when it was projected from a 3D curve)
+// and its surface (0 for a free 2D curve).
 ZILKMILResult ZILKMILPCurveGetData(int pcurve, ZILKMILPCurveDef* def);
 ZILKMILResult ZILKMILGetPlane(int surface, ZILKMILPlaneDef* def);
 ZILKMILResult ZILKMILGetSphere(int surface, ZILKMILSphereDef* def);
@@ -103,6 +113,8 @@ ZILKMILResult ZILKMILGetCurveDomain(int curve, ZILKMILDomain* domain);
 ZILKMILResult ZILKMILGetCurveParametrization(int curve, ZILKMILParamDef* param);
 ZILKMILResult ZILKMILSurfaceGetParametrization(int surface, ZILKMILParamDef* u, ZILKMILParamDef* v);
 ZILKMILResult ZILKMILSurfaceGetSpan(int surface, ZILKMILSpan* span);
+// The parameter box of the face's boundary; a periodic direction starts within the surface's
+// first period.
 ZILKMILResult ZILKMILFaceGetSpan(int face, ZILKMILSpan* span);
 ZILKMILResult ZILKMILGetCurveLength(int curve, ZILKMILDomain interval, double* length);
 // An oriented box: centre, up to three axes with half-lengths.
@@ -136,7 +148,10 @@ ZILKMILResult ZILKMILSurfaceEvalCurvature(int surface, ZILKMILUVPoint uv, ZILKMI
                                           double* curvature_1, double* curvature_2);
 ZILKMILResult ZILKMILInvertCurve(int curve, ZILKMILVector position, double* t);
 ZILKMILResult ZILKMILInvertOnSurface(int surface, ZILKMILVector position, ZILKMILUVPoint* uv);
-// Samples a curve over an interval: *n points and parameters (released by the caller).
+// Samples a curve over an interval: *n points and parameters (released by the caller), ends
+// included. method 1 (or 0): chords within chord_tolerance of the curve turning by at most
+// angle_tolerance (0: a thousandth of the stretch's box diagonal, 0.1 radian), none longer than
+// max_length when that is positive. 43 for a reversed interval, 64 beyond a bounded curve.
 ZILKMILResult ZILKMILCurveGetPoints(int curve, ZILKMILDomain interval, int method,
                                     double chord_tolerance, double angle_tolerance,
                                     double max_length, int* n, ZILKMILVector** points,
@@ -151,6 +166,8 @@ ZILKMILResult ZILKMILGeomGetMinDistanceFromVector(int geometry, ZILKMILVector po
 ZILKMILResult ZILKMILGeomGetMinDistance(int geometry_1, int geometry_2,
                                         const ZILKMILGeomRangeOpt* opt, int* range_result,
                                         ZILKMILRangeDualReport* report);
+// Between two topology entities (vertex, edge, face, shell, region or body): each end names the
+// vertex, edge or face the nearest point lies on, with the curve parameter or (u, v) there.
 ZILKMILResult ZILKMILGetMinDistance(int entity_1, int entity_2, const ZILKMILTplgyRangeOpt* opt,
                                     int* range_result, ZILKMILRangeDualReport* report);
 ZILKMILResult ZILKMILGeometryIsCoincident(int geometry_1, int geometry_2,
@@ -164,12 +181,22 @@ ZILKMILResult ZILKMILSurfaceIntersectSurface(int surface_1, int surface_2,
                                              const ZILKMILSurfaceIntersectSurfaceOpt* opt,
                                              int* n_points, ZILKMILVector** points, int* n_curves,
                                              int** curves, ZILKMILDomain** bounds, int** kinds);
+// Where the curve over interval meets the face (inside or on its boundary), in curve order: per
+// point its position, its (u, v) on the face's surface, the curve parameter, the entity it lies on
+// (the face, or an edge or vertex of its boundary) and its kind (zilkmil::kFaceHit...). A stretch
+// of the curve lying in the face comes as its two ends. Positions, (u, v) points and kinds are
+// released with ZILKMILArrayDelete, parameters and entities with ZILKMILMemoryRelease; a null
+// array pointer does not ask for that list.
 ZILKMILResult ZILKMILFaceIntersectCurve(int face, int curve, ZILKMILDomain interval, int* n,
-                                        ZILKMILVector** points, double** parameters, int** kinds);
+                                        ZILKMILVector** points, ZILKMILUVPoint** uvs,
+                                        double** parameters, int** entities, int** kinds);
 ZILKMILResult ZILKMILFindG1DiscontinuityOnBSplineCurve(int curve, int* n, double** parameters);
 ZILKMILResult ZILKMILBSurfaceFindG1Discontinuity(int surface, int* n_u, double** u, int* n_v,
                                                  double** v);
-// Deviation between two edges sampled by method; deviations and the point pairs found.
+// Deviation between two edges sampled by method; deviations and the point pairs found (points_1
+// on edge 1, points_2 on edge 2), the largest deviation first. method 1: both edges sampled
+// against each other; 2: the shorter edge against the longer. Deviations are released with
+// ZILKMILMemoryRelease, points with ZILKMILArrayDelete.
 ZILKMILResult ZILKMILEdgeGetDeviation(int edge_1, int edge_2, int method, int* n,
                                       double** deviations, ZILKMILVector** points_1,
                                       ZILKMILVector** points_2);

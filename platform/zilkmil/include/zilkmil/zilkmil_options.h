@@ -177,6 +177,9 @@ struct ZILKMILRangeDualReport {
   ZILKMILRangeSingleReport end[2];
 };
 
+// have_interval: spin the profile over [low, high] only (a trimmed copy of it becomes the
+// surface's profile); make_periodic: the surface is periodic about the axis, otherwise one turn
+// bounded by its start and end.
 struct ZILKMILCurveSpinOpt {
   ZILKMILLogical have_interval = 0;
   ZILKMILLogical make_periodic = 0;
@@ -232,6 +235,10 @@ struct ZILKMILOutputTrimmedSurfaceOpt {
   ZILKMILLogical want_model_curves = 0;  // offset 37
 };
 
+// tolerance: how near two curve ends must be to share a vertex (0: the session precision);
+// allow_disjoint: edges need not form one connected wire (one shell per connected group; 157
+// otherwise); check: the session's switched-on curve checks (84, 86); want_edges / want_indices:
+// hand out the new edges and the index of the curve each was made from.
 struct ZILKMILCreateWireBodyFromCurveOpt {
   double tolerance = 0.0;
   ZILKMILLogical allow_disjoint = 0;  // byte 8

@@ -130,6 +130,8 @@ ZILKMILResult ZILKMILCoedgeIsForward(int coedge, ZILKMILLogical* forward);
 ZILKMILResult ZILKMILCoedgeGetCurve(int coedge, int* curve);
 // The coedge's geometry: curve, its class (written only when there is a curve), the end points
 // and the interval (written when want_ends is 1) and the sense of the coedge along the curve.
+// The curve is the coedge's own SP-curve when it has one, else its edge's curve (a 2D pcurve is
+// not answered here); the interval is the edge's, as ZILKMILEdgeGetGeometry gives it.
 ZILKMILResult ZILKMILCoedgeGetGeom(int coedge, ZILKMILLogical want_ends, int* curve,
                                    int* curve_class, ZILKMILVector* start, ZILKMILVector* end,
                                    ZILKMILDomain* interval, ZILKMILLogical* sense);
@@ -148,9 +150,14 @@ ZILKMILResult ZILKMILEdgeGetCurve(int edge, int* curve);
 // The curve and whether the edge runs along it (1) or against it (0).
 ZILKMILResult ZILKMILEdgeGetOrientedCurve(int edge, int* curve, ZILKMILLogical* sense);
 // The curve, its class, the end points and the interval (when want_ends is 1), the sense.
+// The interval is in the curve's own parameters with low < high whichever way the edge runs
+// (sense 1: the edge runs from low to high); a closed edge on a periodic curve spans one period
+// from its vertex and may end beyond the curve's domain. start / end are the curve's points where
+// the edge starts and ends. An edge without a curve answers curve 0 (class and ends untouched).
 ZILKMILResult ZILKMILEdgeGetGeometry(int edge, ZILKMILLogical want_ends, int* curve,
                                      int* curve_class, ZILKMILVector* start, ZILKMILVector* end,
                                      ZILKMILDomain* interval, ZILKMILLogical* sense);
+// The interval of ZILKMILEdgeGetGeometry; 157 for an edge without a curve.
 ZILKMILResult ZILKMILEdgeGetDomain(int edge, ZILKMILDomain* interval);
 // Tolerance: 0 for an accurate edge (the session precision applies).
 ZILKMILResult ZILKMILEdgeGetTolerance(int edge, double* tolerance);
@@ -158,7 +165,9 @@ ZILKMILResult ZILKMILEdgeGetTolerance(int edge, double* tolerance);
 ZILKMILResult ZILKMILEdgeSetTolerance(int edge, double tolerance, int* n, int** entities);
 // Makes the edge accurate again when its geometry allows; *status 0 when it did, else why not.
 ZILKMILResult ZILKMILEdgeResetTolerance(int edge, int* status);
-// The point's entity at a position: the edge, one of its vertices or 0 when off the edge.
+// The point's entity at a position: the edge, one of its vertices or 0 when off the edge. A vertex
+// holds positions within its tolerance (the session precision when accurate), the edge those
+// within its tolerance of the curve over the edge's interval.
 ZILKMILResult ZILKMILEdgeContainsVector(int edge, ZILKMILVector position, int* entity);
 // Splits the edge at a point: *vertex is the new vertex (carrying the point), *new_edge the new
 // part of the edge (from the new vertex to the old end, with its own copy of the curve); every
@@ -207,9 +216,21 @@ ZILKMILResult ZILKMILBodyDisjoin(int body, int* n, int** bodies);
 ZILKMILResult ZILKMILDeleteRedundantTplgy(int body);
 // Moves the contents of a body into a region of another body; the source body goes.
 ZILKMILResult ZILKMILRegionCombineBodies(int region, int body);
+// Splits a body into manifold bodies: each solid region with its shells, each group of sheet
+// faces joined across edges that only two faces use, each connected wire and each lone vertex
+// become a body. An edge or vertex several pieces used stays with the first and the others get
+// copies. The list starts with the body itself (kept by the first piece in shell order: the
+// exterior's sheets and wires come before solids), then the new bodies; faces, edges and
+// vertices keep their tags and attributes.
 ZILKMILResult ZILKMILBodyExtractManifoldBodies(int body, int* n, int** bodies);
-// Lifts faces out into new bodies (*n_a bodies made from the faces, *n_b bodies left of the
-// rest), with a local-check state per body (1: a local check failed).
+// Lifts faces of one body out into bodies of their own. *n_a / bodies_a: what is left of the
+// body (the body itself, its tag kept, when any face remains); *n_b / bodies_b: the bodies made
+// of the lifted faces, one per connected group (the body itself when every face was lifted).
+// Lifted faces, and the edges and vertices only they used, keep their tags and attributes; an
+// edge or vertex both sides used stays with the rest and the lifted side gets a new copy. A solid
+// that loses part of a shell becomes a sheet; a closed shell lifted whole stays a solid (it may
+// come out inside out: a cavity's shell). Wounds are left open whatever the repair codes and
+// heal flag ask. One local-check state per body in each list (1: its topology check failed).
 ZILKMILResult ZILKMILBodyUnhookFaces(int n, const int* faces, int repair_1, int repair_2,
                                      ZILKMILLogical heal, int* n_a, int** bodies_a, int** states_a,
                                      int* n_b, int** bodies_b, int** states_b);

@@ -13,24 +13,6 @@ ZILKMILResult ZILKMILFindTplgyClash(int /*n_targets*/, const int* /*targets*/,
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILRepairBody(int* /*body*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILEdgeRepair(int /*n*/, const int* /*edges*/,
-                                const ZILKMILEdgeRepairOpt* /*options*/,
-                                ZILKMILTplgyTrack* /*track*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILFaceRepair(int /*face*/, const ZILKMILFaceRepairOpt* /*options*/,
-                                ZILKMILTplgyTrack* /*track*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILMenden(int /*n*/, const int* /*edges*/, int* /*n_edges*/, int** /*edges_out*/,
                             int* /*n_vertices*/, int** /*vertices_out*/) {
   ZILKMIL_ENTRY();
@@ -48,43 +30,12 @@ ZILKMILResult ZILKMILBodySplitAtG1Discontinuity(int /*body*/) {
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
-    int /*surface*/, const ZILKMILSurfaceTrimDataDef* /*trim*/, double /*tolerance*/,
-    const ZILKMILSurfaceMakeTrimmedSheetOpt* /*options*/, int* /*body*/, int* /*check_result*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILFaceSubsetSurface(int /*face*/,
-                                       const ZILKMILOutputTrimmedSurfaceOpt* /*options*/,
-                                       int* /*surface*/, ZILKMILLogical* /*sense*/,
-                                       ZILKMILSurfaceTrimDataDef* /*trim*/, int** /*model_curves*/,
-                                       ZILKMILDomain** /*model_intervals*/, int** /*coedges*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILFaceSetApprox(int /*n*/, const int* /*faces*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
 }
 
 ZILKMILResult ZILKMILFaceUnsetApprox(int /*n*/, const int* /*faces*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILCreateWireBodyFromCurve(int /*curve*/, ZILKMILDomain /*interval*/,
-                                             int* /*body*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILCreateWireBodyFromCurve_2(int /*n*/, const int* /*curves*/,
-                                               const ZILKMILDomain* /*intervals*/,
-                                               const ZILKMILCreateWireBodyFromCurveOpt* /*options*/,
-                                               int* /*body*/, int* /*n_edges*/, int** /*edges*/,
-                                               int** /*indices*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
 }
@@ -99,11 +50,3 @@ ZILKMILResult ZILKMILRegionImprintCurveOn(int /*region*/, int /*curve*/,
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
 }
-
-ZILKMILResult ZILKMILFaceContainsVector(int /*face*/,
-                                        const ZILKMILFaceContainsVectorOpt* /*options*/, int* /*n*/,
-                                        int** /*containment*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-

@@ -194,6 +194,11 @@ ZILKMILResult ZILKMILCopyEntity(int entity, int* copy) {
     return e->entity_class() == kClassAssembly ? kResultNotImplemented : kResultWrongEntityType;
   }
   if (made == 0) return kResultFailure;
+  // A copy of geometry built on other geometry (a trimmed curve, an offset, spun or swept
+  // surface, a pcurve) is built on the same bases, which must stay while it lives.
+  if (const auto* use = dynamic_cast<const GeometryUse*>(store.Find(entity)))
+    for (int base : std::vector<int>(use->bases))
+      topology::AddGeometryDependency(store, made, base);
   // Attributes go with the copy (pointer fields excepted); copy callbacks fire on the new owner.
   if (store.ClassOf(entity) == kClassBody)
     attrib::CopyBodyAttributes(store, entity, made);

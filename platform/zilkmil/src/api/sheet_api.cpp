@@ -1,5 +1,6 @@
 // ZILKMIL sheets from surfaces: a one-face sheet body of a surface over a rectangle of its
-// parameters, made by the adapter and written as a new body in the current partition.
+// parameters, made by the adapter and written as a new body in the current partition. A surface
+// refused by the session's continuity or self-intersection check answers 77.
 #include <cmath>
 
 #include "api/algorithm_support.h"
@@ -21,6 +22,10 @@ ZILKMILResult ZILKMILSurfaceMakeSheetBody(int surface, ZILKMILSpan span, int* bo
   if (!(span.u_high > span.u_low) || !(span.v_high > span.v_low)) return kResultIntervalReversed;
   const store::Surface* f = nullptr;
   if (ZILKMILResult r = api::Lookup(s->store, surface, &f)) return r;
+  // The session's switched-on shape checks: a surface that breaks its tangents or runs into
+  // itself (iso curves crossing) bounds no sound face.
+  if (ZILKMILResult r = api::CheckNewSurface(f->geom))
+    return r == kResultNotG1Continuous || r == kResultSelfIntersecting ? kResultBadSheetSurface : r;
   return api::Protected([&]() -> ZILKMILResult {
     occt::BodyResult result;
     const occt::SheetSpan sheet{span.u_low, span.v_low, span.u_high, span.v_high};

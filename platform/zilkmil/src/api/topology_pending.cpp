@@ -9,45 +9,6 @@ ZILKMILResult ZILKMILLoopRemoveFromSheet(int /*n*/, const int* /*loops*/) {
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILCoedgeGetGeom(int /*coedge*/, ZILKMILLogical /*want_ends*/, int* /*curve*/,
-                                   int* /*curve_class*/, ZILKMILVector* /*start*/,
-                                   ZILKMILVector* /*end*/, ZILKMILDomain* /*interval*/,
-                                   ZILKMILLogical* /*sense*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILEdgeGetGeometry(int /*edge*/, ZILKMILLogical /*want_ends*/, int* /*curve*/,
-                                     int* /*curve_class*/, ZILKMILVector* /*start*/,
-                                     ZILKMILVector* /*end*/, ZILKMILDomain* /*interval*/,
-                                     ZILKMILLogical* /*sense*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILEdgeGetDomain(int /*edge*/, ZILKMILDomain* /*interval*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILEdgeContainsVector(int /*edge*/, ZILKMILVector /*position*/, int* /*entity*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILBodyExtractManifoldBodies(int /*body*/, int* /*n*/, int** /*bodies*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILBodyUnhookFaces(int /*n*/, const int* /*faces*/, int /*repair_1*/,
-                                     int /*repair_2*/, ZILKMILLogical /*heal*/, int* /*n_a*/,
-                                     int** /*bodies_a*/, int** /*states_a*/, int* /*n_b*/,
-                                     int** /*bodies_b*/, int** /*states_b*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILFaceUnslit(int /*face*/, int /*edge*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;

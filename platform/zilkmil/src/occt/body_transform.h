@@ -20,5 +20,13 @@ struct Transform3 {
 [[nodiscard]] Status TransformBody(const BodyData& body, const Transform3& transform,
                                    BodyResult& outcome);
 
+// Any invertible affine map (shears and non-uniform scales included) on a body whose geometry
+// the map carries over exactly: planes, lines and B-splines (their poles move). Curved analytic
+// geometry under such a map (a cylinder stretched across its axis) would have to be rebuilt as
+// B-splines with a new parametrisation, which the store's pcurves cannot follow: kBadTransform,
+// as for a singular matrix. Every entity keeps its tag. Similarities go through TransformBody.
+[[nodiscard]] Status AffineTransformBody(const BodyData& body, const Transform3& transform,
+                                         BodyResult& outcome);
+
 }  // namespace occt
 }  // namespace zilkmil

@@ -66,12 +66,23 @@ void SetBody(Store& store, int tag, int body) {
 
 }  // namespace
 
-std::vector<int> Disjoin(Store& store, int body) {
+namespace {
+
+// Splits the body by the shell groups; `marked` (may be null) names faces whose groups are cut
+// off while every unmarked group stays together in the body.
+std::vector<int> Split(Store& store, int body, const std::vector<int>* marked, int* rest) {
   const Body* b = store.Get<Body>(body);
   std::vector<int> shells;
   for (int r : b->regions)
     for (int s : store.Get<Region>(r)->shells) shells.push_back(s);
-  if (shells.size() < 2) return {body};
+  if (rest) *rest = body;
+  if (shells.size() < 2) {
+    if (rest && marked && !shells.empty()) {
+      for (int f : Contents(store, shells[0]).faces)
+        if (std::find(marked->begin(), marked->end(), f) != marked->end()) *rest = 0;
+    }
+    return {body};
+  }
 
   const int exterior = b->regions.front();
   std::vector<ShellContents> contents;
@@ -89,12 +100,37 @@ std::vector<int> Disjoin(Store& store, int body) {
          {&contents[i].faces, &contents[i].edges, &contents[i].vertices})
       for (int t : *list) meet(t, i);
   }
+  std::vector<bool> holds_marked(shells.size(), false);
+  if (marked) {
+    for (size_t i = 0; i < shells.size(); ++i)
+      for (int f : contents[i].faces)
+        if (std::find(marked->begin(), marked->end(), f) != marked->end()) holds_marked[i] = true;
+    for (size_t i = 0; i < shells.size(); ++i)
+      if (holds_marked[i]) holds_marked[groups.Find(i)] = true;
+    for (size_t i = 0; i < shells.size(); ++i) holds_marked[i] = holds_marked[groups.Find(i)];
+    // Every group without a marked face joins the first such group: they stay together.
+    size_t keeper = shells.size();
+    for (size_t i = 0; i < shells.size(); ++i) {
+      if (holds_marked[i]) continue;
+      if (keeper == shells.size()) keeper = i;
+      groups.Join(i, keeper);
+    }
+  }
   std::map<size_t, std::vector<size_t>> pieces;  // root -> shells, in shell order
   std::vector<size_t> order;
   for (size_t i = 0; i < shells.size(); ++i) {
     const size_t root = groups.Find(i);
     if (!pieces.count(root)) order.push_back(root);
     pieces[root].push_back(i);
+  }
+  if (marked) {
+    // The unmarked group (if any) keeps the body: it goes first.
+    auto unmarked =
+        std::find_if(order.begin(), order.end(), [&](size_t root) { return !holds_marked[root]; });
+    if (unmarked != order.end())
+      std::rotate(order.begin(), unmarked, unmarked + 1);
+    else if (rest)
+      *rest = 0;
   }
   std::vector<int> result{body};
   for (size_t k = 1; k < order.size(); ++k) {
@@ -127,6 +163,16 @@ std::vector<int> Disjoin(Store& store, int body) {
     result.push_back(piece);
   }
   return result;
+}
+
+}  // namespace
+
+std::vector<int> Disjoin(Store& store, int body) {
+  return Split(store, body, nullptr, nullptr);
+}
+
+std::vector<int> DisjoinLifted(Store& store, int body, const std::vector<int>& lifted, int* rest) {
+  return Split(store, body, &lifted, rest);
 }
 
 }  // namespace zilkmil::topology

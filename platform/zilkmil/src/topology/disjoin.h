@@ -12,4 +12,10 @@ namespace zilkmil::topology {
 // gives the body first, then the new bodies.
 std::vector<int> Disjoin(store::Store& store, int body);
 
+// Splits off the connected groups of shells that hold a face of `lifted` (each group its own new
+// body, in shell order); every other shell stays in the body, connected or not. *rest is the body
+// when anything stays, else 0 (the first lifted group then keeps the body).
+std::vector<int> DisjoinLifted(store::Store& store, int body, const std::vector<int>& lifted,
+                               int* rest);
+
 }  // namespace zilkmil::topology

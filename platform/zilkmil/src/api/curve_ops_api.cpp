@@ -1,0 +1,226 @@
+// ZILKMIL curve operations: reversed copies, samples, spun surfaces, pcurves made from 2D curves
+// and SP-curves of curves lying in a surface.
+//
+// Pcurves and 2D curves are both pcurve entities: a 2D curve has no surface, a pcurve names its
+// surface and is built on its 2D curve (and the surface). ZILKMILPCurveGetData answers the 2D
+// curve a pcurve was made from; a pcurve made another way (projected from a 3D curve) answers
+// itself, since its own 2D shape is its basis. An SP-curve is a curve entity of class 329 built
+// on its surface: the 3D shape of a curve lying in the surface.
+#include <cmath>
+#include <vector>
+
+#include "api/geometry_support.h"
+#include "occt/curve_ops.h"
+#include "occt/geom_records.h"
+#include "occt/geometry_eval.h"
+#include "topology/body_ops.h"
+#include "zilkmil/zilkmil_geometry.h"
+
+using namespace zilkmil;
+using namespace zilkmil::store;
+using zilkmil::api::FromStatus;
+using zilkmil::api::Lookup;
+
+namespace {
+
+// A new curve entity of a given class holding the geometry (SP-curves keep their class).
+int NewCurveOfClass(Store& store, int curve_class, const CurveRef& geom,
+                    std::initializer_list<int> bases) {
+  Curve* c = store.Create<Curve>(curve_class);
+  c->geom = geom;
+  const int tag = c->tag();
+  for (int b : bases) topology::AddGeometryDependency(store, tag, b);
+  return tag;
+}
+
+// The surface an SP-curve is built on (0 when none is recorded).
+int SurfaceBase(const Store& store, const Curve& curve) {
+  for (int b : curve.bases)
+    if (store.Get<Surface>(b)) return b;
+  return 0;
+}
+
+// An interval within the curve's parameters: 43 reversed, 64 beyond a bounded end of a
+// non-periodic curve.
+ZILKMILResult CheckInterval(const occt::CurveGeom& curve, const ZILKMILDomain& d,
+                            double precision) {
+  if (!std::isfinite(d.low) || !std::isfinite(d.high)) return kResultBadArgument;
+  if (d.low > d.high) return kResultIntervalReversed;
+  occt::ParamRange range;
+  if (ZILKMILResult r = FromStatus(occt::CurveRange(curve, range))) return r;
+  if (range.periodic) return kResultOk;
+  const double width = range.bounded_low && range.bounded_high ? range.high - range.low : 1.0;
+  const double fuzz = std::max(precision, 1e-12) * std::max(1.0, width);
+  if ((range.bounded_low && d.low < range.low - fuzz) ||
+      (range.bounded_high && d.high > range.high + fuzz))
+    return kResultIntervalOutsideCurve;
+  return kResultOk;
+}
+
+}  // namespace
+
+ZILKMILResult ZILKMILReverseCurve(int curve, int* reversed) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!reversed) return kResultBadArgument;
+  const Curve* c = nullptr;
+  if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
+  const CurveRef geom = c->geom;
+  const int curve_class = c->entity_class();
+  // A trimmed curve of a basis entity becomes a trimmed curve of the reversed basis, so that the
+  // copy keeps a basis the caller can name.
+  const Curve* basis = c->bases.empty() ? nullptr : s->store.Get<Curve>(c->bases.front());
+  if (curve_class == kClassTrimmedCurve && basis) {
+    CurveRef basis_geom;
+    ZILKMILTrimCurveDef def;
+    if (ZILKMILResult r = FromStatus(occt::GetTrimCurve(*geom, basis_geom, def))) return r;
+    const CurveRef old_basis = basis->geom;
+    CurveRef new_basis, trimmed;
+    double low = 0.0, high = 0.0;
+    if (ZILKMILResult r = FromStatus(occt::ReverseCurve(*old_basis, new_basis))) return r;
+    if (ZILKMILResult r = FromStatus(occt::ReversedParameter(*old_basis, def.parm_2, low)))
+      return r;
+    if (ZILKMILResult r = FromStatus(occt::ReversedParameter(*old_basis, def.parm_1, high)))
+      return r;
+    if (ZILKMILResult r = FromStatus(occt::MakeTrimCurve(new_basis, low, high, trimmed))) return r;
+    const int basis_tag = api::NewCurve(s->store, new_basis);
+    *reversed = api::NewCurve(s->store, trimmed, {basis_tag});
+    return kResultOk;
+  }
+  CurveRef made;
+  if (ZILKMILResult r = FromStatus(occt::ReverseCurve(*geom, made))) return r;
+  if (curve_class == kClassSPCurve) {
+    const int surface = SurfaceBase(s->store, *c);
+    *reversed = surface ? NewCurveOfClass(s->store, kClassSPCurve, made, {surface})
+                        : NewCurveOfClass(s->store, kClassSPCurve, made, {});
+    return kResultOk;
+  }
+  *reversed = api::NewCurve(s->store, made);
+  return kResultOk;
+}
+
+ZILKMILResult ZILKMILCurveGetPoints(int curve, ZILKMILDomain interval, int method,
+                                    double chord_tolerance, double angle_tolerance,
+                                    double max_length, int* n, ZILKMILVector** points,
+                                    double** parameters) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  // Method 1 (0 asks for it too): samples by chord and angle.
+  if (!n || (method != 0 && method != 1) || !(chord_tolerance >= 0.0) ||
+      !(angle_tolerance >= 0.0) || !(max_length >= 0.0))
+    return kResultBadArgument;
+  const Curve* c = nullptr;
+  if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
+  if (ZILKMILResult r = CheckInterval(*c->geom, interval, s->precision)) return r;
+  std::vector<double> t;
+  std::vector<occt::Point3> p;
+  if (ZILKMILResult r =
+          FromStatus(occt::SampleCurve(*c->geom, interval.low, interval.high, chord_tolerance,
+                                       angle_tolerance, max_length, t, p)))
+    return r;
+  std::vector<ZILKMILVector> out;
+  for (const occt::Point3& q : p) out.push_back(ZILKMILVector{q.x, q.y, q.z});
+  core::OutputList(out, n, points);
+  core::OutputList(t, n, parameters);
+  return kResultOk;
+}
+
+ZILKMILResult ZILKMILSpinCurveWithOptions(int curve, ZILKMILSingleAxisDef axis,
+                                          const ZILKMILCurveSpinOpt* opt, int* surface) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!surface) return kResultBadArgument;
+  const ZILKMILCurveSpinOpt defaults{0, 1, 0.0, 0.0};
+  const ZILKMILCurveSpinOpt& o = opt ? *opt : defaults;
+  const Curve* c = nullptr;
+  if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
+  CurveRef profile = c->geom;
+  // A profile interval spins a trimmed copy of the profile, kept as the surface's profile entity.
+  CurveRef trimmed;
+  if (o.have_interval) {
+    const ZILKMILDomain d{o.low, o.high};
+    if (ZILKMILResult r = CheckInterval(*profile, d, s->precision)) return r;
+    if (!(o.high > o.low)) return kResultBadArgument;
+    if (ZILKMILResult r = FromStatus(occt::MakeTrimCurve(profile, o.low, o.high, trimmed)))
+      return r;
+    profile = trimmed;
+  }
+  SurfaceRef made;
+  if (ZILKMILResult r = FromStatus(occt::SpinCurve(
+          profile, occt::Point3{axis.location.x, axis.location.y, axis.location.z},
+          occt::Point3{axis.axis.x, axis.axis.y, axis.axis.z}, o.make_periodic != 0, made)))
+    return r;
+  if (ZILKMILResult r = api::CheckNewSurface(made)) return r;
+  const int profile_tag = trimmed ? api::NewCurve(s->store, trimmed, {curve}) : curve;
+  *surface = api::NewSurface(s->store, made, {profile_tag});
+  return kResultOk;
+}
+
+ZILKMILResult ZILKMILCurveEmbedOnSurface(int curve, int surface, int* n, int** spcurves) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!n) return kResultBadArgument;
+  const Curve* c = nullptr;
+  const Surface* f = nullptr;
+  if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
+  if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
+  CurveRef sp;
+  PCurveRef image;
+  // The curve must lie in the surface within ten times the session precision (or a micron for
+  // data made at a coarser precision).
+  const double tolerance = std::max(10.0 * s->precision, 1e-6);
+  const occt::Status st = occt::EmbedCurve(*c->geom, *f->geom, tolerance, sp, image);
+  if (st == occt::Status::kToleranceNotMet || st == occt::Status::kAlgorithmFailed)
+    return kResultEmbedFailed;
+  if (ZILKMILResult r = FromStatus(st)) return r;
+  const int tag = NewCurveOfClass(s->store, kClassSPCurve, sp, {surface});
+  core::OutputList(std::vector<int>{tag}, n, spcurves);
+  return kResultOk;
+}
+
+ZILKMILResult ZILKMILPCurveCreate(const ZILKMILPCurveDef* def, int* pcurve) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!def || !pcurve) return kResultBadArgument;
+  const PCurve* c = s->store.Get<PCurve>(def->curve_2d);
+  if (!c) return s->store.IsLive(def->curve_2d) ? kResultWrongEntityType : kResultNotAnEntity;
+  if (!c->geom) return kResultFailure;
+  const Surface* f = nullptr;
+  if (ZILKMILResult r = Lookup(s->store, def->surface, &f)) return r;
+  const PCurveRef geom = c->geom;
+  if (ZILKMILResult r =
+          FromStatus(occt::CheckPCurveOnSurface(*geom, *f->geom, std::max(s->precision, 1e-9))))
+    return r == kResultIntervalOutsideCurve ? kResultFailure : r;
+  if (s->continuity_check) {
+    std::vector<double> breaks;
+    if (ZILKMILResult r = FromStatus(
+            occt::PCurveTangentBreaks(*geom, std::max(s->angle_precision, 1e-9), breaks)))
+      return r;
+    if (!breaks.empty()) return kResultNotG1Continuous;
+  }
+  PCurve* made = s->store.Create<PCurve>();
+  made->geom = geom;
+  made->surface = def->surface;
+  const int tag = made->tag();
+  topology::AddGeometryDependency(s->store, tag, def->curve_2d);
+  topology::AddGeometryDependency(s->store, tag, def->surface);
+  *pcurve = tag;
+  return kResultOk;
+}
+
+ZILKMILResult ZILKMILPCurveGetData(int pcurve, ZILKMILPCurveDef* def) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!def) return kResultBadArgument;
+  const PCurve* p = s->store.Get<PCurve>(pcurve);
+  if (!p) return s->store.IsLive(pcurve) ? kResultWrongEntityType : kResultNotAnEntity;
+  int basis = pcurve;
+  for (int b : p->bases)
+    if (s->store.Get<PCurve>(b)) {
+      basis = b;
+      break;
+    }
+  def->curve_2d = basis;
+  def->surface = p->surface;
+  return kResultOk;
+}

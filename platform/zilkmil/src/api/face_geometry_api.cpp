@@ -1,0 +1,108 @@
+// ZILKMIL questions about a face's geometry: its parameter span, where a curve meets it and which
+// parameter points it contains. Each reads the face's body into the adapter's record and asks the
+// engine face built from it.
+#include <cmath>
+#include <vector>
+
+#include "api/algorithm_support.h"
+#include "api/geometry_support.h"
+#include "occt/face_queries.h"
+#include "store/topology_records.h"
+#include "zilkmil/zilkmil_algorithms.h"
+#include "zilkmil/zilkmil_geometry.h"
+
+using namespace zilkmil;
+using namespace zilkmil::store;
+using zilkmil::api::FromStatus;
+
+ZILKMILResult ZILKMILFaceGetSpan(int face, ZILKMILSpan* span) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!span) return kResultBadArgument;
+  const Face* f = s->store.Get<Face>(face);
+  if (!f) return s->store.IsLive(face) ? kResultWrongEntityType : kResultNotAnEntity;
+  // A face without a surface has no parameters.
+  if (f->surface == 0) return kResultFailure;
+  return api::Protected([&]() -> ZILKMILResult {
+    occt::BodyData body;
+    if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
+    occt::FaceSpan out;
+    if (ZILKMILResult r =
+            FromStatus(occt::FaceParameterSpan(body, api::FaceIndex(body, face), out)))
+      return r;
+    *span = ZILKMILSpan{out.u_low, out.v_low, out.u_high, out.v_high};
+    return kResultOk;
+  });
+}
+
+ZILKMILResult ZILKMILFaceIntersectCurve(int face, int curve, ZILKMILDomain interval, int* n,
+                                        ZILKMILVector** points, ZILKMILUVPoint** uvs,
+                                        double** parameters, int** entities, int** kinds) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!n || !std::isfinite(interval.low) || !std::isfinite(interval.high))
+    return kResultBadArgument;
+  if (interval.low > interval.high) return kResultIntervalReversed;
+  const Curve* c = nullptr;
+  if (ZILKMILResult r = api::Lookup(s->store, curve, &c)) return r;
+  const Face* f = s->store.Get<Face>(face);
+  if (!f) return s->store.IsLive(face) ? kResultWrongEntityType : kResultNotAnEntity;
+  if (f->surface == 0) return kResultFailure;
+  const CurveRef geom = c->geom;
+  return api::Protected([&]() -> ZILKMILResult {
+    occt::BodyData body;
+    if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
+    std::vector<occt::FaceHit> hits;
+    // A single parameter is a point of the curve: it meets the face when it lies on it.
+    if (interval.high > interval.low) {
+      if (ZILKMILResult r = FromStatus(occt::IntersectFaceCurve(
+              body, api::FaceIndex(body, face), *geom, interval.low, interval.high, hits)))
+        return r;
+    }
+    std::vector<ZILKMILVector> p;
+    std::vector<ZILKMILUVPoint> uv;
+    std::vector<double> t;
+    std::vector<int> e, k;
+    for (const occt::FaceHit& h : hits) {
+      p.push_back(ZILKMILVector{h.position.x, h.position.y, h.position.z});
+      uv.push_back(ZILKMILUVPoint{h.u, h.v});
+      t.push_back(h.t);
+      e.push_back(h.tag);
+      k.push_back(static_cast<int>(h.kind));
+    }
+    core::OutputList(p, n, points);
+    core::OutputList(uv, n, uvs);
+    core::OutputList(t, n, parameters);
+    core::OutputList(e, n, entities);
+    core::OutputList(k, n, kinds);
+    return kResultOk;
+  });
+}
+
+ZILKMILResult ZILKMILFaceContainsVector(int face, const ZILKMILFaceContainsVectorOpt* options,
+                                        int* n, int** containment) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!options || !n || options->n_uvs < 0 || (options->n_uvs > 0 && !options->uvs))
+    return kResultBadArgument;
+  std::vector<occt::UV> points;
+  for (int i = 0; i < options->n_uvs; ++i) {
+    const ZILKMILUVPoint& uv = options->uvs[i];
+    if (!std::isfinite(uv.u) || !std::isfinite(uv.v)) return kResultBadArgument;
+    points.push_back(occt::UV{uv.u, uv.v});
+  }
+  const Face* f = s->store.Get<Face>(face);
+  if (!f) return s->store.IsLive(face) ? kResultWrongEntityType : kResultNotAnEntity;
+  if (f->surface == 0) return kResultFailure;
+  return api::Protected([&]() -> ZILKMILResult {
+    occt::BodyData body;
+    if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
+    std::vector<int> answers;
+    if (!points.empty())
+      if (ZILKMILResult r =
+              FromStatus(occt::ClassifyOnFace(body, api::FaceIndex(body, face), points, answers)))
+        return r;
+    core::OutputList(answers, n, containment);
+    return kResultOk;
+  });
+}

@@ -1,0 +1,96 @@
+// ZILKMIL repairs of faces, edges and whole bodies: the engine's shape fixers on the body's
+// record, written back with tags kept (a split face's largest piece keeps its tag) and every
+// widened tolerance recorded in the store.
+#include <algorithm>
+
+#include "api/algorithm_support.h"
+#include "occt/body_repair.h"
+#include "occt/result_codes.h"
+#include "store/topology_records.h"
+#include "zilkmil/zilkmil_algorithms.h"
+
+using namespace zilkmil;
+
+namespace {
+
+// Writes the repaired body back and fills the caller's track.
+ZILKMILResult WriteRepair(store::Store& store, const occt::BodyResult& result,
+                          ZILKMILTplgyTrack* track) {
+  bridge::WrittenBody written;
+  if (ZILKMILResult r = bridge::WriteBody(store, result, {result.body.tag}, &written)) return r;
+  api::FillTrack(result, written, track);
+  return kResultOk;
+}
+
+}  // namespace
+
+ZILKMILResult ZILKMILFaceRepair(int face, const ZILKMILFaceRepairOpt* options,
+                                ZILKMILTplgyTrack* track) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  const ZILKMILFaceRepairOpt defaults;
+  const ZILKMILFaceRepairOpt& o = options ? *options : defaults;
+  occt::FaceRepairOptions fo;
+  fo.surface = o.repair_surface != 0;
+  fo.loops = o.repair_loops != 0;
+  fo.split = o.allow_split != 0;
+  return api::Protected([&]() -> ZILKMILResult {
+    occt::BodyData body;
+    if (ZILKMILResult r = api::ReadOwner<store::Face>(s->store, face, body)) return r;
+    occt::BodyResult result;
+    bool crosses = false;
+    if (occt::Status st = occt::RepairFace(body, api::FaceIndex(body, face), fo, result, &crosses);
+        st != occt::Status::kOk)
+      return occt::ToResult(st);
+    if (crosses) return kResultSelfIntersecting;
+    return WriteRepair(s->store, result, track);
+  });
+}
+
+ZILKMILResult ZILKMILEdgeRepair(int n, const int* edges, const ZILKMILEdgeRepairOpt* options,
+                                ZILKMILTplgyTrack* track) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (n < 1 || !edges) return kResultBadArgument;
+  const ZILKMILEdgeRepairOpt defaults;
+  const ZILKMILEdgeRepairOpt& o = options ? *options : defaults;
+  if (!(o.max_tolerance >= 0.0)) return kResultBadArgument;
+  return api::Protected([&]() -> ZILKMILResult {
+    occt::BodyData body;
+    if (ZILKMILResult r = api::ReadOwner<store::Edge>(s->store, edges[0], body)) return r;
+    std::vector<int> indices;
+    for (int i = 0; i < n; ++i) {
+      const int index = api::EdgeIndex(body, edges[i]);
+      if (index < 0) {
+        // Every edge must be a live edge of the first edge's body.
+        if (!s->store.Get<store::Edge>(edges[i]))
+          return s->store.IsLive(edges[i]) ? kResultWrongEntityType : kResultNotAnEntity;
+        return kResultBadArgument;
+      }
+      if (std::find(indices.begin(), indices.end(), index) == indices.end())
+        indices.push_back(index);
+    }
+    // The ceiling binds when the caller lets the repair set tolerances.
+    const double cap = o.repair_tolerance ? o.max_tolerance : 0.0;
+    occt::BodyResult result;
+    if (occt::Status st = occt::RepairEdges(body, indices, cap, o.deep != 0, result);
+        st != occt::Status::kOk)
+      return st == occt::Status::kToleranceNotMet ? kResultToleranceTooLarge : occt::ToResult(st);
+    return WriteRepair(s->store, result, track);
+  });
+}
+
+ZILKMILResult ZILKMILRepairBody(int* body) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!body) return kResultBadArgument;
+  return api::Protected([&]() -> ZILKMILResult {
+    occt::BodyData data;
+    if (ZILKMILResult r = bridge::ReadBody(s->store, *body, data)) return r;
+    occt::BodyResult result;
+    if (occt::Status st = occt::RepairBody(data, result); st != occt::Status::kOk)
+      return occt::ToResult(st);
+    // The repaired body keeps the tag: *body stays as it was.
+    return WriteRepair(s->store, result, nullptr);
+  });
+}

@@ -1,0 +1,181 @@
+// ZILKMIL trimmed surfaces: sheets made from a surface and loops of pcurves, and the trimming
+// data of a face (a surface for it, with its loops as pcurves on that surface).
+//
+// Trim data records (ZILKMILSurfaceTrimDataDef): curve i is a pcurve on the surface (or a free 2D
+// curve) running the way its loop runs over intervals[i]; curves with one loop number form one
+// loop, in list order; loops with one set number bound one face, the first loop of a set being
+// its outer loop. Arrays the library fills are released with ZILKMILMemoryRelease.
+#include <cmath>
+#include <vector>
+
+#include "api/algorithm_support.h"
+#include "api/geometry_support.h"
+#include "occt/face_queries.h"
+#include "occt/geometry_bspline.h"
+#include "occt/trimmed_sheet.h"
+#include "store/topology_records.h"
+#include "topology/body_ops.h"
+#include "topology/euler_ops.h"
+#include "zilkmil/zilkmil_algorithms.h"
+#include "zilkmil/zilkmil_topology.h"
+
+using namespace zilkmil;
+using namespace zilkmil::store;
+using zilkmil::api::FromStatus;
+
+namespace {
+
+// A new surface entity holding `geom`, built on what `like` is built on.
+int NewSurfaceLike(Store& store, const Surface& like, const SurfaceRef& geom) {
+  const std::vector<int> bases = like.bases;
+  const int tag = api::NewSurface(store, geom);
+  for (int b : bases) topology::AddGeometryDependency(store, tag, b);
+  return tag;
+}
+
+}  // namespace
+
+ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
+    int surface, const ZILKMILSurfaceTrimDataDef* trim, double tolerance,
+    const ZILKMILSurfaceMakeTrimmedSheetOpt* options, int* body, int* check_result) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!trim || !body || !check_result || trim->n_curves < 1 || !trim->curves || !trim->intervals ||
+      !trim->loop_numbers || !std::isfinite(tolerance) || tolerance < 0.0)
+    return kResultBadArgument;
+  const Surface* f = nullptr;
+  if (ZILKMILResult r = api::Lookup(s->store, surface, &f)) return r;
+  std::vector<occt::TrimCurve> curves;
+  for (int i = 0; i < trim->n_curves; ++i) {
+    const int tag = trim->curves[i];
+    const PCurve* p = s->store.Get<PCurve>(tag);
+    if (!p) return s->store.IsLive(tag) ? kResultWrongEntityType : kResultNotAnEntity;
+    if (!p->geom || (p->surface != 0 && p->surface != surface)) return kResultBadArgument;
+    const ZILKMILDomain& d = trim->intervals[i];
+    if (!std::isfinite(d.low) || !std::isfinite(d.high)) return kResultBadArgument;
+    if (d.low > d.high) return kResultIntervalReversed;
+    occt::TrimCurve c;
+    c.pcurve = p->geom;
+    c.low = d.low;
+    c.high = d.high;
+    c.loop = trim->loop_numbers[i];
+    c.set = trim->set_numbers ? trim->set_numbers[i] : 1;
+    curves.push_back(c);
+  }
+  // The session's switched-on checks refuse a surface as they refuse it anywhere else.
+  if (ZILKMILResult r = api::CheckNewSurface(f->geom)) return r;
+  const ZILKMILSurfaceMakeTrimmedSheetOpt defaults;
+  const ZILKMILSurfaceMakeTrimmedSheetOpt& o = options ? *options : defaults;
+  occt::TrimmedSheetOptions sheet;
+  sheet.tolerance = tolerance > 0.0 ? tolerance : s->precision;
+  sheet.check_loops = o.check_loops != 0;
+  sheet.repair = o.repair != 0;
+  sheet.correct_orientation = o.correct_orientation != 0;
+  const SurfaceRef geom = f->geom;
+  return api::Protected([&]() -> ZILKMILResult {
+    occt::BodyResult result;
+    occt::TrimCheck check = occt::TrimCheck::kValid;
+    if (ZILKMILResult r = FromStatus(occt::MakeTrimmedSheet(geom, curves, sheet, result, check)))
+      return r;
+    if (result.body.faces.empty()) {
+      // The loops do not close within the tolerance: no sheet, and the check says why.
+      *body = 0;
+      *check_result = static_cast<int>(check);
+      return kResultOk;
+    }
+    bridge::WrittenBody written;
+    if (ZILKMILResult r = bridge::WriteBody(s->store, result, {}, &written)) return r;
+    // The faces carry the given surface entity (the write made records of its shape).
+    if (s->store.Find(surface)->partition() == s->store.Find(written.body)->partition()) {
+      for (int face : written.faces) {
+        const Face* fr = s->store.Get<Face>(face);
+        const int made = fr->surface;
+        if (made == surface) continue;
+        if (ZILKMILResult r = topology::AttachSurface(s->store, face, surface, fr->sense)) return r;
+        if (topology::GeometryIsFree(s->store, made)) topology::DeleteGeometry(s->store, made);
+      }
+    }
+    *body = written.body;
+    *check_result = static_cast<int>(check);
+    return kResultOk;
+  });
+}
+
+ZILKMILResult ZILKMILFaceSubsetSurface(int face, const ZILKMILOutputTrimmedSurfaceOpt* options,
+                                       int* surface, ZILKMILLogical* sense,
+                                       ZILKMILSurfaceTrimDataDef* trim, int** model_curves,
+                                       ZILKMILDomain** model_intervals, int** coedges) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!surface || !sense || !trim) return kResultBadArgument;
+  const ZILKMILOutputTrimmedSurfaceOpt defaults;
+  const ZILKMILOutputTrimmedSurfaceOpt& o = options ? *options : defaults;
+  if (!(o.surface_tolerance >= 0.0) || !(o.pcurve_tolerance >= 0.0)) return kResultBadArgument;
+  const Face* fr = s->store.Get<Face>(face);
+  if (!fr) return s->store.IsLive(face) ? kResultWrongEntityType : kResultNotAnEntity;
+  const Surface* old = s->store.Get<Surface>(fr->surface);
+  if (!old || !old->geom) return kResultFailure;  // a face without a surface has nothing to give
+  const SurfaceRef old_geom = old->geom;
+  const bool face_sense = fr->sense;
+  const bool bsurf = o.want_bsurf != 0 || o.trim_kind == 0;
+  return api::Protected([&]() -> ZILKMILResult {
+    occt::BodyData body;
+    if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
+    const int index = api::FaceIndex(body, face);
+    // The surface handed out: the face's own shape (a subset of it is all the face uses), or a
+    // B-spline of it over the face's span with the loops projected onto it.
+    SurfaceRef made = old_geom;
+    if (bsurf) {
+      occt::FaceSpan span;
+      if (ZILKMILResult r = FromStatus(occt::FaceParameterSpan(body, index, span))) return r;
+      occt::BSplineConversion report;
+      const double tol = o.surface_tolerance > 0.0 ? o.surface_tolerance : s->precision;
+      if (ZILKMILResult r = FromStatus(
+              occt::ConvertSurfaceToBSpline(*old_geom, span.u_low, span.u_high, span.v_low,
+                                            span.v_high, o.non_rational != 0, tol, made, report)))
+        return r;
+    }
+    std::vector<occt::FaceTrimCurve> found;
+    const double pcurve_tol = o.pcurve_tolerance > 0.0 ? o.pcurve_tolerance : s->precision;
+    if (ZILKMILResult r = FromStatus(
+            occt::FaceTrimCurves(body, index, bsurf ? made : SurfaceRef(), pcurve_tol, found)))
+      return r;
+    // Everything is known: make the entities.
+    const int surface_tag =
+        bsurf ? api::NewSurface(s->store, made)
+              : NewSurfaceLike(s->store, *s->store.Get<Surface>(fr->surface), made);
+    std::vector<int> pcurves, loops, sets, curves, coedge_tags;
+    std::vector<ZILKMILDomain> intervals, edge_intervals;
+    for (const occt::FaceTrimCurve& t : found) {
+      PCurve* p = s->store.Create<PCurve>();
+      p->geom = t.trim.pcurve;
+      p->surface = surface_tag;
+      const int tag = p->tag();
+      topology::AddGeometryDependency(s->store, tag, surface_tag);
+      pcurves.push_back(tag);
+      intervals.push_back(ZILKMILDomain{t.trim.low, t.trim.high});
+      loops.push_back(t.trim.loop);
+      sets.push_back(t.trim.set);
+      coedge_tags.push_back(t.coedge_tag);
+      const int edge = body.edges[static_cast<size_t>(t.edge_index)].tag;
+      const Edge* er = s->store.Get<Edge>(edge);
+      curves.push_back(er ? er->curve : 0);
+      ZILKMILDomain d;
+      if (!er || er->curve == 0 || ZILKMILEdgeGetDomain(edge, &d) != kResultOk) d = {};
+      edge_intervals.push_back(d);
+    }
+    int n = 0;
+    ZILKMILSurfaceTrimDataDef out;
+    core::OutputList(pcurves, &out.n_curves, &out.curves);
+    core::OutputList(intervals, &n, &out.intervals);
+    core::OutputList(loops, &n, &out.loop_numbers);
+    core::OutputList(sets, &n, &out.set_numbers);
+    *trim = out;
+    *surface = surface_tag;
+    *sense = face_sense ? 1 : 0;
+    core::OutputList(curves, &n, model_curves);
+    core::OutputList(edge_intervals, &n, model_intervals);
+    core::OutputList(coedge_tags, &n, coedges);
+    return kResultOk;
+  });
+}

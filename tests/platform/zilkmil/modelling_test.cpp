@@ -1,0 +1,420 @@
+// Modelling operations written back into the store, on real geometry: transforms, unhooking,
+// manifold extraction, repairs, splits, imprints and clashes. Each case checks the body with
+// the kernel check afterwards and measures what must have stayed (volume, area, tags).
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "session_fixture.h"
+#include "zilkmil/zilkmil_brep.h"
+
+using namespace zilkmil;
+
+namespace {
+
+std::string DataFile(const std::string& name) {
+  const std::string here = __FILE__;
+  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
+}
+
+class Modelling : public ZilkmilSession {
+ protected:
+  int Import(const std::string& path) {
+    int body = 0;
+    EXPECT_EQ(ImportBrepFile(path.c_str(), &body), kResultOk) << path;
+    return body;
+  }
+  std::vector<int> List(ZILKMILResult (*ask)(int, int*, int**), int owner) {
+    return TagList(ask, owner);
+  }
+  std::vector<ZILKMILCheckError> Check(int body) {
+    ZILKMILBodyCheckOpt options;
+    options.max_faults = 100;
+    int n = -1;
+    ZILKMILCheckError* faults = nullptr;
+    EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
+    std::vector<ZILKMILCheckError> out(faults, faults + n);
+    if (faults) {
+      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+    }
+    return out;
+  }
+  // Volume of a solid, area of a sheet or face, length of an edge.
+  double Amount(int entity) {
+    ZILKMILTplgyMassPropsOpt options;
+    double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
+    ZILKMILVector centre;
+    EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 0.995, &options, &amount, &mass, &centre, inertia,
+                                  &periphery, 1),
+              kResultOk);
+    return amount;
+  }
+  double Area(int body) {
+    double sum = 0.0;
+    for (int f : List(ZILKMILBodyGetFaces, body)) sum += Amount(f);
+    return sum;
+  }
+  int Type(int body) {
+    int type = -1;
+    EXPECT_EQ(ZILKMILBodyGetType(body, &type), kResultOk);
+    return type;
+  }
+  bool Live(int tag) {
+    int c = 0;
+    return ZILKMILEntityGetClass(tag, &c) == kResultOk;
+  }
+  // Moves a vertex of `body` off its edges by `offset` along x (a tolerance fault to repair).
+  int DisplaceVertex(int body, double offset) {
+    const int vertex = List(ZILKMILBodyGetVertices, body)[0];
+    ZILKMILPointDef def;
+    EXPECT_EQ(ZILKMILGetPoint(OneTag(ZILKMILVertexGetPoint, vertex), &def), kResultOk);
+    def.position.x += offset;
+    int point = 0;
+    EXPECT_EQ(ZILKMILCreatePoint(&def, &point), kResultOk);
+    EXPECT_EQ(ZILKMILVertexAttachPoint(1, &vertex, &point), kResultOk);
+    return vertex;
+  }
+  double VertexTolerance(int vertex) {
+    double t = -1.0;
+    EXPECT_EQ(ZILKMILVertexGetTolerance(vertex, &t), kResultOk);
+    return t;
+  }
+  void Free(ZILKMILTplgyTrack& track) { EXPECT_EQ(ZILKMILTrackMemoryFree(&track), kResultOk); }
+  void Release(int* array) {
+    if (array) {
+      EXPECT_EQ(ZILKMILMemoryRelease(array), kResultOk);
+    }
+  }
+};
+
+// ---- Transforms ---------------------------------------------------------------------------------
+
+struct TransformCase {
+  const char* name;
+  double matrix[4][4];
+  double volume;
+  ZILKMILBox box;  // of the 10 mm cube [0,10]^3 moved
+};
+
+class BodyTransformTable : public Modelling, public ::testing::WithParamInterface<TransformCase> {};
+
+TEST_P(BodyTransformTable, MovesTheCubeKeepingItsTags) {
+  const TransformCase& c = GetParam();
+  const int box = Import(DataFile("box10.brep"));
+  const std::vector<int> faces = List(ZILKMILBodyGetFaces, box);
+  const std::vector<int> edges = List(ZILKMILBodyGetEdges, box);
+  ZILKMILMorphDef def;
+  std::copy(&c.matrix[0][0], &c.matrix[0][0] + 16, &def.matrix[0][0]);
+  int transform = 0;
+  ASSERT_EQ(ZILKMILCreateTransform(&def, &transform), kResultOk);
+  ASSERT_EQ(ZILKMILBodyTransform(box, transform, 1e-6), kResultOk);
+  EXPECT_TRUE(Check(box).empty());
+  EXPECT_EQ(Type(box), kBodyTypeSolid);
+  EXPECT_NEAR(Amount(box), c.volume, c.volume * 1e-6);
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, box), faces);
+  EXPECT_EQ(List(ZILKMILBodyGetEdges, box), edges);
+  ZILKMILBox bounds;
+  ASSERT_EQ(ZILKMILBounds(box, &bounds), kResultOk);
+  EXPECT_NEAR(bounds.x_low, c.box.x_low, 1e-3);
+  EXPECT_NEAR(bounds.y_low, c.box.y_low, 1e-3);
+  EXPECT_NEAR(bounds.z_low, c.box.z_low, 1e-3);
+  EXPECT_NEAR(bounds.x_high, c.box.x_high, 1e-3);
+  EXPECT_NEAR(bounds.y_high, c.box.y_high, 1e-3);
+  EXPECT_NEAR(bounds.z_high, c.box.z_high, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, BodyTransformTable,
+    ::testing::Values(TransformCase{"Translate",
+                                    {{1, 0, 0, 5}, {0, 1, 0, -2}, {0, 0, 1, 7}, {0, 0, 0, 1}},
+                                    1000.0,
+                                    {5, -2, 7, 15, 8, 17}},
+                      // A quarter turn about z, scale 2 through the reciprocal-scale term.
+                      TransformCase{"TurnAndScale",
+                                    {{0, -1, 0, 0}, {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 0.5}},
+                                    8000.0,
+                                    {-20, 0, 0, 0, 20, 20}},
+                      TransformCase{"Mirror",
+                                    {{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+                                    1000.0,
+                                    {-10, 0, 0, 0, 10, 10}},
+                      TransformCase{"StretchAlongX",
+                                    {{3, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+                                    3000.0,
+                                    {0, 0, 0, 30, 10, 10}},
+                      TransformCase{"Shear",
+                                    {{1, 0.5, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+                                    1000.0,
+                                    {0, 0, 0, 15, 10, 10}},
+                      TransformCase{"MirroredStretch",
+                                    {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -2, 0}, {0, 0, 0, 1}},
+                                    2000.0,
+                                    {0, 0, -20, 10, 10, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A cylinder stretched across its axis would need its circles rebuilt as B-splines: refused,
+// the cylinder left as it was; a similarity still moves it.
+TEST_F(Modelling, StretchedCylinderIsRefusedUnchanged) {
+  const int cylinder = Import(DataFile("cylinder_r3_h20.brep"));
+  const double before = Amount(cylinder);
+  ZILKMILMorphDef def;
+  def.matrix[0][0] = 2.0;
+  int transform = 0;
+  ASSERT_EQ(ZILKMILCreateTransform(&def, &transform), kResultOk);
+  EXPECT_EQ(ZILKMILBodyTransform(cylinder, transform, 1e-6), kResultBadTransform);
+  EXPECT_NEAR(Amount(cylinder), before, before * 1e-9);
+  def.matrix[1][1] = def.matrix[2][2] = 2.0;
+  ASSERT_EQ(ZILKMILCreateTransform(&def, &transform), kResultOk);
+  ASSERT_EQ(ZILKMILBodyTransform(cylinder, transform, 1e-6), kResultOk);
+  EXPECT_TRUE(Check(cylinder).empty());
+  EXPECT_NEAR(Amount(cylinder), 8.0 * before, before * 1e-6);
+}
+
+TEST_F(Modelling, TransformRefusesWhatItCannotApply) {
+  const int box = Import(DataFile("box10.brep"));
+  ZILKMILMorphDef flat;
+  flat.matrix[2][2] = 0.0;  // flattens the body
+  int transform = 0;
+  ASSERT_EQ(ZILKMILCreateTransform(&flat, &transform), kResultOk);
+  EXPECT_EQ(ZILKMILBodyTransform(box, transform, 1e-6), kResultBadTransform);
+  ZILKMILMorphDef perspective;
+  perspective.matrix[3][0] = 0.1;
+  ASSERT_EQ(ZILKMILCreateTransform(&perspective, &transform), kResultOk);
+  EXPECT_EQ(ZILKMILBodyTransform(box, transform, 1e-6), kResultBadTransform);
+  EXPECT_EQ(ZILKMILBodyTransform(box, box, 1e-6), kResultWrongEntityType);
+  const ZILKMILMorphDef identity;
+  ASSERT_EQ(ZILKMILCreateTransform(&identity, &transform), kResultOk);
+  EXPECT_EQ(ZILKMILBodyTransform(transform, transform, 1e-6), kResultWrongEntityType);
+  EXPECT_EQ(ZILKMILBodyTransform(box, transform, -1.0), kResultBadArgument);
+  EXPECT_NEAR(Amount(box), 1000.0, 1e-6);
+}
+
+// ---- Unhooking faces ----------------------------------------------------------------------------
+
+struct Unhooked {
+  std::vector<int> rest, lifted, rest_states, lifted_states;
+};
+
+class Unhook : public Modelling {
+ protected:
+  ZILKMILResult Run(const std::vector<int>& faces, Unhooked& out) {
+    int na = -1, nb = -1;
+    int *a = nullptr, *sa = nullptr, *b = nullptr, *sb = nullptr;
+    const ZILKMILResult r = ZILKMILBodyUnhookFaces(static_cast<int>(faces.size()), faces.data(), 4,
+                                                   4, 1, &na, &a, &sa, &nb, &b, &sb);
+    if (r != kResultOk) return r;
+    out.rest.assign(a, a + na);
+    out.rest_states.assign(sa, sa + na);
+    out.lifted.assign(b, b + nb);
+    out.lifted_states.assign(sb, sb + nb);
+    for (int* p : {a, b}) Release(p);
+    for (int* p : {sa, sb}) {
+      if (p) {
+        EXPECT_EQ(ZILKMILArrayDelete(p), kResultOk);
+      }
+    }
+    return r;
+  }
+};
+
+// One face of the cube lifted: the cube's tag stays with the five faces left (an open sheet),
+// the lifted face keeps its tag in a sheet of its own; nothing is lost.
+TEST_F(Unhook, OneFaceOfACubeBecomesASheet) {
+  const int box = Import(DataFile("box10.brep"));
+  const std::vector<int> faces = List(ZILKMILBodyGetFaces, box);
+  Unhooked u;
+  ASSERT_EQ(Run({faces[0]}, u), kResultOk);
+  ASSERT_EQ(u.rest, std::vector<int>{box});
+  ASSERT_EQ(u.lifted.size(), 1u);
+  EXPECT_EQ(u.rest_states, std::vector<int>{0});
+  EXPECT_EQ(u.lifted_states, std::vector<int>{0});
+  EXPECT_EQ(Type(box), kBodyTypeSheet);
+  EXPECT_EQ(Type(u.lifted[0]), kBodyTypeSheet);
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, u.lifted[0]), std::vector<int>{faces[0]});
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, box).size(), 5u);
+  EXPECT_EQ(List(ZILKMILBodyGetEdges, box).size(), 12u);
+  EXPECT_EQ(List(ZILKMILBodyGetEdges, u.lifted[0]).size(), 4u);
+  EXPECT_NEAR(Area(box), 500.0, 1e-6);
+  EXPECT_NEAR(Area(u.lifted[0]), 100.0, 1e-6);
+  EXPECT_TRUE(Check(box).empty());
+  EXPECT_TRUE(Check(u.lifted[0]).empty());
+}
+
+// Every face lifted: the closed shell stays a solid under the body's own tag.
+TEST_F(Unhook, AllFacesLiftedKeepTheSolid) {
+  const int box = Import(DataFile("box10.brep"));
+  Unhooked u;
+  ASSERT_EQ(Run(List(ZILKMILBodyGetFaces, box), u), kResultOk);
+  EXPECT_TRUE(u.rest.empty());
+  ASSERT_EQ(u.lifted, std::vector<int>{box});
+  EXPECT_EQ(Type(box), kBodyTypeSolid);
+  EXPECT_NEAR(Amount(box), 1000.0, 1e-6);
+}
+
+TEST_F(Unhook, RefusesFacesOfTwoBodiesAndChangesNothing) {
+  const int box = Import(DataFile("box10.brep"));
+  const int other = Import(DataFile("box10.brep"));
+  const int faces[] = {List(ZILKMILBodyGetFaces, box)[0], List(ZILKMILBodyGetFaces, other)[0]};
+  int na = -7, nb = -7;
+  int *a = nullptr, *sa = nullptr, *b = nullptr, *sb = nullptr;
+  EXPECT_EQ(ZILKMILBodyUnhookFaces(2, faces, 4, 4, 1, &na, &a, &sa, &nb, &b, &sb),
+            kResultBadArgument);
+  EXPECT_EQ(na, -7);
+  EXPECT_EQ(Type(box), kBodyTypeSolid);
+  EXPECT_EQ(ZILKMILBodyUnhookFaces(1, &box, 4, 4, 1, &na, &a, &sa, &nb, &b, &sb),
+            kResultWrongEntityType);
+}
+
+// ---- Manifold pieces ---------------------------------------------------------------------------
+
+// A cube and a sheet gathered in one general body come apart again: the cube
+// stays a valid solid with its faces' tags, the sheet becomes a body of its own with its face's
+// tag.
+TEST_F(Modelling, GeneralBodySplitsIntoManifoldPieces) {
+  const int box = Import(DataFile("box10.brep"));
+  const int donor = Import(DataFile("box10.brep"));
+  int sheet = 0;
+  const int face = List(ZILKMILBodyGetFaces, donor)[0];
+  ASSERT_EQ(ZILKMILFaceMakeSheetBody(1, &face, &sheet), kResultOk);
+  const int sheet_face = List(ZILKMILBodyGetFaces, sheet)[0];
+  const std::vector<int> cube_faces = List(ZILKMILBodyGetFaces, box);
+  ASSERT_EQ(ZILKMILRegionCombineBodies(List(ZILKMILBodyGetLumps, box)[0], sheet), kResultOk);
+  ASSERT_EQ(Type(box), kBodyTypeGeneral);
+  int n = 0;
+  int* bodies = nullptr;
+  ASSERT_EQ(ZILKMILBodyExtractManifoldBodies(box, &n, &bodies), kResultOk);
+  const std::vector<int> pieces(bodies, bodies + n);
+  Release(bodies);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0], box);
+  // The pieces in shell order: the exterior's sheet first, then the solid.
+  const int solid = Type(pieces[0]) == kBodyTypeSolid ? pieces[0] : pieces[1];
+  const int lone = solid == pieces[0] ? pieces[1] : pieces[0];
+  EXPECT_EQ(Type(solid), kBodyTypeSolid);
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, solid), cube_faces);
+  EXPECT_NEAR(Amount(solid), 1000.0, 1e-6);
+  EXPECT_TRUE(Check(solid).empty());
+  EXPECT_EQ(Type(lone), kBodyTypeSheet);
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, lone), std::vector<int>{sheet_face});
+}
+
+TEST_F(Modelling, ManifoldBodyIsItsOwnOnlyPiece) {
+  const int box = Import(DataFile("box10.brep"));
+  int n = 0;
+  int* bodies = nullptr;
+  ASSERT_EQ(ZILKMILBodyExtractManifoldBodies(box, &n, &bodies), kResultOk);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(bodies[0], box);
+  Release(bodies);
+  EXPECT_EQ(ZILKMILBodyExtractManifoldBodies(box, nullptr, &bodies), kResultBadArgument);
+  EXPECT_EQ(ZILKMILBodyExtractManifoldBodies(0, &n, &bodies), kResultNotAnEntity);
+}
+
+// ---- Repairs ------------------------------------------------------------------------------------
+
+// A cube with one vertex 0.1 mm off its edges: the check reports it, the whole-body repair widens
+// the tolerances around it (recorded in the store) and the cube checks clean, tags kept.
+TEST_F(Modelling, RepairBodyMendsADisplacedVertex) {
+  const int box = Import(DataFile("box10.brep"));
+  const std::vector<int> faces = List(ZILKMILBodyGetFaces, box);
+  const int vertex = DisplaceVertex(box, 1e-4);
+  ASSERT_FALSE(Check(box).empty());
+  int tag = box;
+  ASSERT_EQ(ZILKMILRepairBody(&tag), kResultOk);
+  EXPECT_EQ(tag, box);
+  EXPECT_TRUE(Check(box).empty());
+  EXPECT_TRUE(Live(vertex));
+  EXPECT_GE(VertexTolerance(vertex), 1e-4);
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, box), faces);
+  EXPECT_NEAR(Amount(box), 1000.0, 0.1);
+}
+
+struct EdgeRepairCase {
+  const char* name;
+  double offset;         // how far the vertex moves
+  double max_tolerance;  // the repair's ceiling
+  ZILKMILResult result;  // 0: the edges check clean after
+};
+
+class EdgeRepairTable : public Modelling, public ::testing::WithParamInterface<EdgeRepairCase> {};
+
+// The edges at a displaced vertex repaired one by one: within the ceiling they take a tolerance
+// that covers the gap; beyond it the repair answers 25 and leaves the edge as it was.
+TEST_P(EdgeRepairTable, CoversTheGapWithinTheCeiling) {
+  const EdgeRepairCase& c = GetParam();
+  const int box = Import(DataFile("box10.brep"));
+  const int vertex = DisplaceVertex(box, c.offset);
+  int n = 0;
+  int* edges = nullptr;
+  ASSERT_EQ(ZILKMILVertexGetOrientedEdges(vertex, &n, &edges, nullptr), kResultOk);
+  const std::vector<int> at_vertex(edges, edges + n);
+  Release(edges);
+  ZILKMILEdgeRepairOpt options;
+  options.repair_tolerance = 1;
+  options.max_tolerance = c.max_tolerance;
+  for (int e : at_vertex) {
+    ZILKMILTplgyTrack track;
+    ASSERT_EQ(ZILKMILEdgeRepair(1, &e, &options, &track), c.result);
+    Free(track);
+    EXPECT_TRUE(Live(e));
+    ZILKMILEdgeCheckOpt eo;
+    eo.check_vertices = 1;
+    int nf = -1;
+    ZILKMILCheckError* faults = nullptr;
+    ASSERT_EQ(ZILKMILEdgeCheck(e, &eo, &nf, &faults), kResultOk);
+    if (faults) {
+      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+    }
+    EXPECT_EQ(nf == 0, c.result == kResultOk) << e;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, EdgeRepairTable,
+                         ::testing::Values(EdgeRepairCase{"WithinCeiling", 1e-4, 1e-3, kResultOk},
+                                           EdgeRepairCase{"BeyondCeiling", 1e-2, 1e-3,
+                                                          kResultToleranceTooLarge}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Modelling, EdgeRepairRefusesBadLists) {
+  const int box = Import(DataFile("box10.brep"));
+  const int other = Import(DataFile("box10.brep"));
+  const int edges[] = {List(ZILKMILBodyGetEdges, box)[0], List(ZILKMILBodyGetEdges, other)[0]};
+  EXPECT_EQ(ZILKMILEdgeRepair(2, edges, nullptr, nullptr), kResultBadArgument);
+  EXPECT_EQ(ZILKMILEdgeRepair(0, edges, nullptr, nullptr), kResultBadArgument);
+  EXPECT_EQ(ZILKMILEdgeRepair(1, &box, nullptr, nullptr), kResultWrongEntityType);
+}
+
+// Each setting of the face repair on the faces at a displaced vertex: the faces check clean
+// afterwards (the loops' gaps covered), the face keeps its tag, the cube its volume.
+struct FaceRepairCase {
+  const char* name;
+  ZILKMILFaceRepairOpt options;
+};
+class FaceRepairTable : public Modelling, public ::testing::WithParamInterface<FaceRepairCase> {};
+
+TEST_P(FaceRepairTable, FacesAtADisplacedVertexCheckClean) {
+  const int box = Import(DataFile("box10.brep"));
+  const int vertex = DisplaceVertex(box, 1e-5);
+  for (int face : List(ZILKMILVertexGetFaces, vertex)) {
+    ZILKMILTplgyTrack track;
+    ASSERT_EQ(ZILKMILFaceRepair(face, &GetParam().options, &track), kResultOk);
+    Free(track);
+    EXPECT_TRUE(Live(face));
+    int n = -1;
+    ZILKMILCheckError* faults = nullptr;
+    ASSERT_EQ(ZILKMILFaceCheck(face, nullptr, &n, &faults), kResultOk);
+    if (faults) {
+      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+    }
+    EXPECT_EQ(n, 0) << face;
+  }
+  EXPECT_NEAR(Amount(box), 1000.0, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, FaceRepairTable,
+                         ::testing::Values(FaceRepairCase{"Defaults", {}},
+                                           FaceRepairCase{"Loops", {0, 1, 0}},
+                                           FaceRepairCase{"Surface", {1, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

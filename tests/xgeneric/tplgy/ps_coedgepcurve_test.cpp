@@ -1,0 +1,146 @@
+// Coedge pcurves on real models: every coedge yields a curve in its face's parameter space whose
+// image on the face surface lies on the coedge's edge.
+#include <algorithm>
+#include <string>
+
+#include "gk/gk_optiondoc.h"
+#include "ps_attent.h"
+#include "ps_coedgetag.h"
+#include "ps_edgetag.h"
+#include "ps_facetag.h"
+#include "ps_tag.h"
+#include "topology_fixture.h"
+#include "zilkbase/zilk_option_name.h"
+#include "zilkmil/zilkmil_geometry.h"
+
+namespace {
+
+class CoedgePCurveTest : public TopologySession, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    TopologySession::SetUp();
+    analytic_ = Gk_OptionDoc::fetchOption(ZILKOptionName::XGeneric_PCurvesForAnalyticSurf);
+    ASSERT_NE(analytic_, nullptr);
+    ASSERT_TRUE(analytic_->SetValue(true).IsSuccess());
+  }
+  void TearDown() override {
+    if (analytic_ != nullptr) analytic_->ResetToDefault();
+    TopologySession::TearDown();
+  }
+  Gk_Option* analytic_ = nullptr;
+};
+
+TEST_P(CoedgePCurveTest, EveryCoedgeHasAPCurveOnItsEdge) {
+  const std::string path = std::string(ZILK_OCCT_DATA_DIR) + "/" + GetParam();
+  const int body = Import(path);
+  ASSERT_NE(body, 0);
+  int checked = 0;
+  for (int c : List(ZILKMILBodyGetCoedges, body)) {
+    const Ps_CoedgeTag* coedge = Ps_TagPointer<Ps_CoedgeTag>(c);
+    {
+      int curve = 0, curveClass = 0;
+      ZILKMILVector start, end;
+      ZILKMILDomain interval;
+      ZILKMILLogical sense = 1;
+      if (KernelLacks(
+              ZILKMILCoedgeGetGeom(c, 1, &curve, &curveClass, &start, &end, &interval, &sense)))
+        GTEST_SKIP() << "the kernel does not give coedge geometry yet";
+    }
+    const ZILKCurve2DHandle pcurve = coedge->GetPCurve();
+    ASSERT_FALSE(!pcurve.IsValid()) << "coedge " << c << " of " << GetParam();
+    const Ps_FaceTag* face = coedge->GetFace();
+    const int surface = face->GetSurfaceTag();
+    const Ps_EdgeTag* edge = coedge->GetEdge();
+    double tolerance = 0.0;
+    ASSERT_EQ(ZILKMILEdgeGetTolerance(edge->GetTag(), &tolerance), zilkmil::kResultOk);
+    const double allowed = std::max(tolerance, 1e-5) * 10.0;
+    const Gk_Domain domain = coedge->GetDomain();
+    for (int i = 0; i <= 8; ++i) {
+      const ZILKPoint2D uv = pcurve->eval(domain.locate(i / 8.0));
+      ZILKMILVector point;
+      ASSERT_EQ(ZILKMILEvaluateSurface(surface, ZILKMILUVPoint{uv.x(), uv.y()}, 0, 0, 0, &point),
+                zilkmil::kResultOk);
+      EXPECT_LT(edge->GetDistanceToCurve(ZILKPoint3D(point.x, point.y, point.z)), allowed)
+          << "coedge " << c << " at " << i << "/8 of " << GetParam();
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+  Gk_ErrMgr::resetCounters();
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleModels, CoedgePCurveTest,
+                         ::testing::Values("Bottom.brep", "Motor-c.brep", "shell1.brep"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name;
+                           for (const char* p = info.param; *p != '.' && *p != 0; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           return name;
+                         });
+
+class CoedgeRecordTest : public TopologySession {
+ protected:
+  void SetUp() override {
+    TopologySession::SetUp();
+    body_ = Import(ZILK_OCCT_DATA_DIR "/Bottom.brep");
+    ASSERT_NE(body_, 0);
+    // A coedge on a plane.
+    for (int c : List(ZILKMILBodyGetCoedges, body_)) {
+      int face = 0, surface = 0, cls = 0;
+      ASSERT_EQ(ZILKMILCoedgeGetFace(c, &face), zilkmil::kResultOk);
+      ASSERT_EQ(ZILKMILFaceGetSurface(face, &surface), zilkmil::kResultOk);
+      ASSERT_EQ(ZILKMILEntityGetClass(surface, &cls), zilkmil::kResultOk);
+      if (cls != zilkmil::kClassPlane) continue;
+      coedge_ = Ps_TagPointer<Ps_CoedgeTag>(c);
+      break;
+    }
+    ASSERT_NE(coedge_, nullptr);
+  }
+  void Record(std::vector<int> integers, std::vector<double> doubles) {
+    ZILKDynamicArray<int> i;
+    for (int v : integers) i.Add(v);
+    ZILKDynamicArray<double> d;
+    for (double v : doubles) d.Add(v);
+    if (!integers.empty()) {
+      ASSERT_TRUE(Ps_AttEnt::SetIntegers(coedge_->GetTag(), i));
+    }
+    if (!doubles.empty()) {
+      ASSERT_TRUE(Ps_AttEnt::SetDoubles(coedge_->GetTag(), d));
+    }
+  }
+  int body_ = 0;
+  const Ps_CoedgeTag* coedge_ = nullptr;
+};
+
+TEST_F(CoedgeRecordTest, PlaneCoedgeHasNoPCurveUnlessAskedForAnalyticSurfaces) {
+  EXPECT_FALSE(coedge_->GetPCurve().IsValid());
+  EXPECT_EQ(coedge_->ProjectPCurve(), 0);
+}
+
+TEST_F(CoedgeRecordTest, RecordWithoutIntervalsCountsAsAbsent) {
+  const int piece = zilkmil::test::CreateBareGeometry(zilkmil::kClassPCurve);
+  Record({1, piece}, {});
+  bool found = true;
+  EXPECT_FALSE(coedge_->GetAttribPCurve(found).IsValid());
+  EXPECT_FALSE(found);
+  EXPECT_FALSE(coedge_->GetAttribIntervals(found).Count() > 0);
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(coedge_->GetAttribSense(found));
+  EXPECT_TRUE(found);
+  ZILKDynamicArray<int64_t> taken = coedge_->TakeAttribPCurves();
+  ASSERT_EQ(taken.Count(), 1);
+  EXPECT_EQ(taken[0], piece);
+  EXPECT_EQ(coedge_->GetAttribPCurves(found).Count(), 0);
+  EXPECT_FALSE(found) << "the record is gone";
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &piece), zilkmil::kResultOk);
+}
+
+TEST_F(CoedgeRecordTest, IntervalsWithoutPiecesMergeToNothing) {
+  Record({1}, {0.0, 1.0});
+  bool found = false;
+  EXPECT_FALSE(coedge_->GetAttribPCurve(found).IsValid());
+  EXPECT_FALSE(found) << "nothing to merge: the record gives no pcurve";
+  Gk_ErrMgr::resetCounters();
+}
+
+}  // namespace

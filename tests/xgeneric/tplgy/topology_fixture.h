@@ -1,0 +1,38 @@
+// Fixtures of the topology tag tests: a started connector with bodies built in code (a box of
+// topology alone) or read from the sample models.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "../../platform/zilkmil/topology_description.h"
+#include "connector_fixture.h"
+#include "ps_kernelarray.h"
+#include "zilkmil/zilkmil.h"
+#include "zilkmil/zilkmil_brep.h"
+
+class TopologySession : public ConnectorSession {
+ protected:
+  // A solid box of topology only: vertex index = x + 2y + 4z, six outward faces.
+  int MakeBox() {
+    zilkmil::testing::TopologyDescription d = zilkmil::testing::BoxDescription();
+    int body = 0;
+    ZILKMILBodyFaultsEnm fault = 0;
+    int faultIndex = -1;
+    EXPECT_EQ(d.Make(ZILKMILCreateSolidTplgy, &body, &fault, &faultIndex), zilkmil::kResultOk);
+    return body;
+  }
+
+  // The body read from a sample model of the engine's own format.
+  static int Import(const std::string& path) {
+    int body = 0;
+    EXPECT_EQ(zilkmil::ImportBrepFile(path.c_str(), &body), zilkmil::kResultOk) << path;
+    return body;
+  }
+
+  static std::vector<int> List(ZILKMILResult (*query)(int, int*, int**), int entity) {
+    Ps_KernelArray<int> tags;
+    EXPECT_EQ(query(entity, tags.count(), tags.out()), zilkmil::kResultOk);
+    return std::vector<int>(tags.Data(), tags.Data() + tags.Count());
+  }
+};

@@ -1,0 +1,97 @@
+// Ps_BodyTag: the view of one kernel body: counted and indexed topology (answered from the body
+// cache when the document filled one), tag lists, type tests and whole-body operations.
+#pragma once
+
+#include "gk/zilkbox3d.h"
+#include "gk/zilkmorph3d.h"
+#include "zilkbase/zilk_dynamic_array.h"
+#include "zilkbase/zilp_result.h"
+#include "zilkgenericassemblycomponentdefinition.h"
+
+class Ps_FaceTag;
+class Ps_EdgeTag;
+class Ps_VertexTag;
+class Ps_LumpTag;
+class Ps_ShellTag;
+
+class Ps_BodyTag : public ZILKGenericAssemblyComponentDefinition {
+ public:
+  int GetTag() const;
+
+  // Counted and indexed topology; an index outside the list answers null.
+  int GetNumberOfFaces() const;
+  Ps_FaceTag* GetFaceAt(int index) const;
+  // Edges that bound a face (wire edges are counted apart).
+  int GetNumberOfEdges() const;
+  Ps_EdgeTag* GetEdgeAt(int index) const;
+  int GetNumberOfWireEdges() const;
+  Ps_EdgeTag* GetWireEdgeAt(int index) const;
+  // Vertices of a vertex-only body (type 0).
+  int GetNumberOfAcornVertices() const;
+  Ps_VertexTag* GetAcornVertexAt(int index) const;
+  // Lumps are the solid regions (the kernel's exterior region is not one); a sheet has one lump,
+  // its first region.
+  int GetNumberOfLumps() const;
+  Ps_LumpTag* GetLumpAt(int index) const;
+  // Shells of a sheet.
+  int GetNumberOfShells() const;
+  Ps_ShellTag* GetShellAt(int index) const;
+  // Wire shells: known only from the body cache.
+  int GetNumberOfWires() const;
+  Ps_ShellTag* GetWireAt(int index) const;
+  int GetNumberOfSheetFaces() const;
+  Ps_FaceTag* GetSheetFaceAt(int index) const;
+
+  // New lists in kernel order (the cache is not used); the caller owns them.
+  ZILKDynamicArray<Ps_FaceTag*> GetFaces() const;
+  ZILKDynamicArray<Ps_EdgeTag*> GetEdges() const;
+  ZILKDynamicArray<Ps_EdgeTag*> GetWireEdges() const;
+  ZILKDynamicArray<Ps_FaceTag*> GetSheetFaces() const;
+  ZILKDynamicArray<Ps_VertexTag*> GetAcornVertices() const;
+
+  // Type tests on the kernel body type (0 when it cannot be read).
+  int GetBodyType() const;
+  bool HasFaces() const;
+  bool HasWires() const;
+  bool IsAcornBody() const;
+  bool IsUnboundedPlane() const;
+
+  // A copy of the body; null when the kernel made none.
+  Ps_BodyTag* Copy() const;
+  // Deletes the body alone (no milestone).
+  void Remove();
+  [[nodiscard]] ZILPResult GetBoundingBox(ZILKBox3D& box) const;
+  // Transforms the body, then has the healer check and repair it. Failure when the kernel could
+  // not transform the body (it is then unchanged); "not implemented" when it was transformed but
+  // no healer could check it. The second form reports the two steps apart: the result is the
+  // transform's, *repair the check's.
+  [[nodiscard]] ZILPResult Apply(const ZILKMorph3D& morph);
+  [[nodiscard]] ZILPResult Apply(const ZILKMorph3D& morph, ZILPResult* repair);
+  // Runs the healer's whole pipeline on the body.
+  [[nodiscard]] ZILPResult DoHealing();
+  // Writes the body alone to a native part file; true when the save succeeded. No document is
+  // made for it, so no body cache and no face record of any document is touched.
+  bool Dump(const char* path) const;
+  // Stores the running counter as each face's id (the face-id attribute).
+  [[nodiscard]] ZILPResult AssignFaceIds(int* counter);
+  // Clears the entity records of every face.
+  [[nodiscard]] ZILPResult RemoveEntityAttribs();
+  // Copies every attribute of this body onto each listed body.
+  [[nodiscard]] ZILPResult TransferAttributes(const ZILKDynamicArray<Ps_BodyTag*>& bodies);
+  // Makes accurate again, each inside its own rollback bracket, the edges that have no curve.
+  void ResetEdgeTolerances();
+  // 1e-5, or a tenth of it when some edge's chord is shorter than 1e-5.
+  double GetTolerance() const;
+  // One sheet body per face, in face order (0 where the kernel made none).
+  ZILKDynamicArray<Ps_BodyTag*> ExplodeFacesToSheets() const;
+  // Never filled: the points of a body are its acorn vertices.
+  void* GetPoints() const { return nullptr; }
+
+  // The int forms, for tags that may be 0 and for the caches.
+  static int GetBodyTypeOf(int body);
+  static bool IsWireEdgeTag(int edge);
+  static bool IsSolidRegion(int region);
+  static ZILPResult ApplyTo(int body, const ZILKMorph3D& morph, ZILPResult* repair);
+
+  Ps_BodyTag() = delete;
+};

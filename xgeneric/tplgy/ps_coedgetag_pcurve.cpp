@@ -1,0 +1,299 @@
+// Coedge tag: the coedge's curve in its face's parameter space, from the trim
+// curves recorded on it or from a projection of its edge curve onto the face
+// surface.
+#include <vector>
+
+#include "gk/gk_def.h"
+#include "gk/gk_errmgr.h"
+#include "ps_basepcurve.h"
+#include "ps_coedgetag.h"
+#include "ps_edgetag.h"
+#include "ps_kernelarray.h"
+#include "ps_kernelcall.h"
+#include "ps_optiondoc.h"
+#include "ps_optionvalue.h"
+#include "ps_pcurvetag.h"
+#include "ps_surfacetag.h"
+#include "ps_tag.h"
+#include "zilkbase/zilk_error.h"
+#include "zilkbase/zilk_option_name.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_geometry.h"
+#include "zilkmil/zilkmil_memory.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace {
+const Ps_SurfaceTag* SurfaceOf(int surface) {
+  return Ps_TagPointer<Ps_SurfaceTag>(surface);
+}
+
+bool AnalyticWithoutPCurves(int surface) {
+  return SurfaceOf(surface)->IsAnalytic() &&
+         !Ps_OptionIsOn(ZILKOptionName::XGeneric_PCurvesForAnalyticSurf);
+}
+
+// The tags of a list of pieces as the merge takes them.
+ZILKDynamicArray<int> AsTags(const ZILKDynamicArray<int64_t>& pieces) {
+  ZILKDynamicArray<int> tags;
+  for (int64_t piece : pieces) tags.Add(static_cast<int>(piece));
+  return tags;
+}
+
+// A merged toolkit 2D B-spline as the toolkit's 2D curve (identity map); null when empty.
+ZILKCurve2DHandle AsCurve(const ZILKBSCurve2DHandle& merged) {
+  if (!merged.IsValid()) return ZILKCurve2DHandle();
+  return ZILKCurve2D::Create(ZILKBaseCurve2DHandle(merged), Gk_LinMap());
+}
+
+// The kernel's coedge geometry: its curve, interval and sense; false without a
+// curve.
+bool CoedgeGeometry(int coedge, int& curve, ZILKMILDomain& interval, ZILKMILLogical& sense,
+                    int& curveClass) {
+  ZILKMILVector start, end;
+  curve = 0;
+  sense = 1;
+  const ZILKMILResult result = PS_KERNEL_CALL(ZILKMILCoedgeGetGeom, coedge, ZILKMILLogical(1),
+                                              &curve, &curveClass, &start, &end, &interval, &sense);
+  if (result == zilkmil::kResultOk && curve == 0) Gk_ErrMgr::doAssert(__FILE__, __LINE__);
+  return result == zilkmil::kResultOk && curve != 0;
+}
+
+// The projection's one significant piece: the longest, unless another piece
+// reaches 2 % of it.
+int SignificantPiece(const Ps_KernelArray<int>& pieces) {
+  if (pieces.Count() == 1) return pieces[0];
+  std::vector<double> lengths;
+  int longest = -1;
+  for (int i = 0; i < pieces.Count(); ++i) {
+    ZILKMILDomain domain;
+    (void)PS_KERNEL_CALL(ZILKMILGetCurveDomain, pieces[i], &domain);
+    double length = 0.0;
+    if (PS_KERNEL_CALL(ZILKMILGetCurveLength, pieces[i], domain, &length) != zilkmil::kResultOk)
+      return 0;
+    lengths.push_back(length);
+    if (longest < 0 || length > lengths[longest]) longest = i;
+  }
+  int significant = 0;
+  for (double length : lengths)
+    if (Gk_Func::lesseq(0.02 * lengths[longest], length, Gk_Def::FuzzReal)) ++significant;
+  return significant >= 2 ? 0 : pieces[longest];
+}
+}  // namespace
+
+ZILKCurve2DHandle Ps_CoedgeTag::GetPCurve() const {
+  bool found = false;
+  ZILKCurve2DHandle recorded = GetAttribPCurve(found);
+  if (found) return recorded;
+  const int curve = ProjectPCurve();
+  if (curve == 0) return ZILKCurve2DHandle();
+  return ZILKCurve2D::Create(
+      ZILKBaseCurve2DHandle(new Ps_BasePCurve(Ps_TagPointer<Ps_PCurveTag>(curve))), Gk_LinMap());
+}
+
+ZILKCurve2DHandle Ps_CoedgeTag::GetAttribPCurve(bool& found) const {
+  bool present = false;
+  ZILKDynamicArray<int64_t> pieces = GetAttribCurves(present);
+  bool forward = GetAttribSense(present);
+  ZILKDynamicArray<double> intervals = GetAttribIntervals(found);
+
+  if (Ps_OptionIsOn(Ps_OptionDoc::ExposeDegeneracies) && pieces.Count() > 1) {
+    const int surface = GetFaceSurfaceTag(GetTag());
+    ZILKDynamicArray<int64_t> kept;
+    ZILKDynamicArray<double> keptIntervals;
+    for (int k = 0; k < pieces.Count(); ++k) {
+      const bool haveInterval = 2 * k + 1 < intervals.Count();
+      bool degenerate = false;
+      if (haveInterval && surface != 0 && pieces[k] != 0) {
+        const int piece = static_cast<int>(pieces[k]);
+        const ZILKPoint3D a =
+            SurfaceOf(surface)->Evaluate(Ps_PCurveTag::Evaluate(piece, intervals[2 * k]));
+        const ZILKPoint3D b =
+            SurfaceOf(surface)->Evaluate(Ps_PCurveTag::Evaluate(piece, intervals[2 * k + 1]));
+        degenerate = a.IsWithinTolerance(b, Gk_Def::FuzzReal);
+      }
+      if (degenerate) continue;
+      kept.Add(pieces[k]);
+      if (haveInterval) {
+        keptIntervals.Add(intervals[2 * k]);
+        keptIntervals.Add(intervals[2 * k + 1]);
+      }
+    }
+    pieces = kept;
+    intervals = keptIntervals;
+  }
+
+  if (found) {
+    ZILKCurve2DHandle merged =
+        AsCurve(Ps_PCurveTag::GetMergedBSpline(AsTags(pieces), intervals, GetDomain(), forward));
+    if (!merged.IsValid()) found = false;
+    return merged;
+  }
+
+  if (!Ps_OptionIsOn(ZILKOptionName::XGeneric_UseNativeRegion)) return ZILKCurve2DHandle();
+  found = true;
+  ZILKDynamicArray<double> projected;
+  ZILKDynamicArray<int64_t> piece = ProjectNativeRegionPCurve(projected, found);
+  if (!found) return ZILKCurve2DHandle();
+  ZILKCurve2DHandle merged =
+      AsCurve(Ps_PCurveTag::GetMergedBSpline(AsTags(piece), projected, GetDomain(), false));
+  if (!merged.IsValid()) found = false;
+  return merged;
+}
+
+ZILKDynamicArray<int64_t> Ps_CoedgeTag::ProjectNativeRegionPCurve(
+    ZILKDynamicArray<double>& intervals, bool& found) const {
+  intervals.Clear();
+  ZILKDynamicArray<int64_t> pieces;
+  const int surface = GetFaceSurfaceTag(GetTag());
+  if (surface == 0 || SurfaceOf(surface)->IsAnalytic() ||
+      SurfaceOf(surface)->NeedsApproximation()) {
+    found = false;
+    return pieces;
+  }
+  const Ps_EdgeTag* edge = GetEdge();
+  const Gk_Domain domain = GetDomain();
+  const int curve = edge != nullptr ? edge->GetCurveTag() : 0;
+  if (curve == 0) {
+    Gk_ErrMgr::doAssert(__FILE__, __LINE__);
+    found = false;
+    return pieces;
+  }
+  const ZILKMILLogical sense = IsForward() == edge->IsForward() ? 1 : 0;
+  Ps_KernelArray<int> pcurves;
+  (void)ZILKMILCreatePCurveFromCurveAndSurface(curve, ZILKMILDomain{domain.low(), domain.high()},
+                                               surface, 0, sense, 1e-8, pcurves.count(),
+                                               pcurves.out());
+  if (pcurves.Count() == 0) {
+    found = false;
+    return pieces;
+  }
+  ZILKMILPCurveDef def;
+  (void)PS_KERNEL_CALL(ZILKMILPCurveGetData, pcurves[0], &def);
+  pieces.Add(def.curve_2d);
+  intervals.Add(domain.low());
+  intervals.Add(domain.high());
+  return pieces;
+}
+
+int Ps_CoedgeTag::ProjectPCurve() const {
+  const int coedge = GetTag();
+  const int surface = GetFaceSurfaceTag(coedge);
+  if (surface == 0) return 0;
+  if (AnalyticWithoutPCurves(surface)) return 0;
+  if (SurfaceOf(surface)->NeedsApproximation()) return 0;
+
+  int curve = 0;
+  int curveClass = zilkmil::kClassNone;
+  ZILKMILDomain interval;
+  ZILKMILLogical sense = 1;
+  if (!CoedgeGeometry(coedge, curve, interval, sense, curveClass)) return 0;
+
+  Ps_KernelArray<int> pieces;
+  (void)ZILKMILCreatePCurveFromCurveAndSurface(curve, interval, surface, 0, sense, 1e-4,
+                                               pieces.count(), pieces.out());
+  if (pieces.Count() == 0) {
+    pieces.Release();
+    (void)ZILKMILCreatePCurveFromCurveAndSurface(curve, interval, surface, 0, sense, 1e-3,
+                                                 pieces.count(), pieces.out());
+  }
+  if (pieces.Count() == 0) return 0;
+  const int chosen = SignificantPiece(pieces);
+  if (chosen == 0) return 0;
+
+  ZILKMILPCurveDef pcurve;
+  (void)PS_KERNEL_CALL(ZILKMILPCurveGetData, chosen, &pcurve);
+  const int basis = pcurve.curve_2d;
+  if (basis == 0) return 0;
+  const Ps_EdgeTag* edge = GetEdge();
+  Gk_Domain target = edge != nullptr ? edge->GetDomain() : Gk_Domain();
+  if (!IsForward()) target = -target;
+  const Gk_Domain source = Ps_TagPointer<Ps_PCurveTag>(basis)->GetDomain();
+  const Gk_LinMap map = source.mapTo(target);
+
+  ZILKMILBSplCrvDef def;
+  (void)PS_KERNEL_CALL(ZILKMILGetBSplineCurve, basis, &def);
+  for (int i = 0; i < def.n_knots && def.knot != nullptr; ++i) def.knot[i] = map.apply(def.knot[i]);
+
+  int result = basis;
+  const ZILKMILResult created = ZILKMILCreateBSplineCurve(&def, &result);
+  if (created == zilkmil::kResultBadPeriodicity) {
+    def.is_periodic = 0;
+    (void)PS_KERNEL_CALL(ZILKMILCreateBSplineCurve, &def, &result);
+  } else if (created == zilkmil::kResultOk) {
+    (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, pieces.Count(), pieces.Data());
+  }
+  // The projection's list goes back to the kernel on every path (the pieces
+  // themselves stay when the remapped curve could not be made: the answer is
+  // then built on them).
+  pieces.Release();
+  (void)ZILKMILBSplCrvMemoryFree(def);
+  return result;
+}
+
+ZILKCurve2DHandle Ps_CoedgeTag::GetPCurve2() const {
+  bool found = false;
+  ZILKCurve2DHandle recorded = GetAttribPCurve(found);
+  if (found) return recorded;
+  const int coedge = GetTag();
+  const int surface = GetFaceSurfaceTag(coedge);
+  if (surface != 0 && AnalyticWithoutPCurves(surface)) return ZILKCurve2DHandle();
+
+  int curve = 0;
+  int curveClass = zilkmil::kClassNone;
+  ZILKMILVector start, end;
+  ZILKMILDomain interval;
+  ZILKMILLogical sense = 1;
+  if (ZILKMILCoedgeGetGeom(coedge, 1, &curve, &curveClass, &start, &end, &interval, &sense) !=
+          zilkmil::kResultOk ||
+      curveClass != zilkmil::kClassSPCurve)
+    return ZILKCurve2DHandle();
+
+  ZILKWarning::Printf("Found an SPCurve from PS\n");
+  int edge = 0;
+  (void)ZILKMILCoedgeGetEdge(coedge, &edge);
+  int status = -1;
+  (void)ZILKMILEdgeResetTolerance(edge, &status);
+  if (status == 2) {
+    ZILKWarning::Printf(
+        "Accurate curve not created from SPCurve geometry due to near tangent "
+        "surfaces\n");
+  } else if (status != 0) {
+    ZILKWarning::Printf("Accurate curve not created from SPCurve geometry\n");
+  } else {
+    double tolerance = 0.0;
+    (void)ZILKMILEdgeGetTolerance(edge, &tolerance);
+    ZILKWarning::Printf("Accurate curve created from SPCurve geometry\n");
+    int newCurve = 0;
+    int newClass = zilkmil::kClassNone;
+    ZILKMILLogical edgeSense = 1;
+    (void)ZILKMILEdgeGetGeometry(edge, 1, &newCurve, &newClass, &start, &end, &interval,
+                                 &edgeSense);
+    switch (newClass) {
+      case zilkmil::kClassLine:
+        ZILKWarning::Printf("line created\n");
+        break;
+      case zilkmil::kClassCircle:
+        ZILKWarning::Printf("circle created\n");
+        break;
+      case zilkmil::kClassEllipse:
+        ZILKWarning::Printf("ellipse created\n");
+        break;
+      case zilkmil::kClassBSplineCurve:
+        ZILKWarning::Printf("bcurve created\n");
+        break;
+      case zilkmil::kClassSPCurve:
+        ZILKWarning::Printf("spcurve created\n");
+        break;
+      case zilkmil::kClassTrimmedCurve:
+        ZILKWarning::Printf("trcurve created\n");
+        break;
+      case zilkmil::kClassIntersectionCurve:
+        ZILKWarning::Printf("icurve created\n");
+        break;
+      default:
+        ZILKWarning::Printf("unknown curve created\n");
+        break;
+    }
+  }
+  return ZILKCurve2DHandle();
+}

@@ -1,0 +1,17 @@
+// Face tag: the debug dump of a face as a one-face sheet body.
+#include "ps_bodytag.h"
+#include "ps_facetag.h"
+#include "ps_kernelcall.h"
+#include "ps_tag.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_topology.h"
+
+bool Ps_FaceTag::Dump(const char* path) const {
+  const int face = GetTag();
+  int sheet = 0;
+  (void)PS_KERNEL_CALL(ZILKMILFaceMakeSheetBody, 1, &face, &sheet);
+  if (sheet == 0) return false;
+  const bool written = Ps_TagPointer<Ps_BodyTag>(sheet)->Dump(path);
+  (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &sheet);
+  return written;
+}

@@ -1,0 +1,94 @@
+// Face tag: the face's surface handed to the toolkit, and the conversion of its
+// surface to a B-spline over the face's span.
+#include "gk/zilkbox3d.h"
+#include "ps_basesurface.h"
+#include "ps_facetag.h"
+#include "ps_kernelcall.h"
+#include "ps_optiondoc.h"
+#include "ps_optionvalue.h"
+#include "ps_surfacetag.h"
+#include "ps_tag.h"
+#include "ps_trimmingutil.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_geometry.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace {
+Gk_Surface3Handle MakeSurface(int surface, const Gk_Span& span, bool sense) {
+  Gk_BaseSurface3Handle base(new Ps_BaseSurface(Ps_TagPointer<Ps_SurfaceTag>(surface), span));
+  return Gk_Surface3::Create(base, sense, Gk_BiLinMap(Gk_LinMapExt(true), Gk_LinMapExt(false)));
+}
+}  // namespace
+
+Gk_Surface3Handle Ps_FaceTag::GetSurface() const {
+  const Gk_Span span = GetSpan();
+  if (span.isDegenerate()) return Gk_Surface3Handle();
+  const int surface = GetSurfaceTag();
+  if (surface == 0) return Gk_Surface3Handle();
+  return MakeSurface(surface, span, true);
+}
+
+Gk_Surface3Handle Ps_FaceTag::GetOrientedSurface() const {
+  const bool sense = IsForward();
+  const Gk_Span span = GetSpan();
+  if (span.isDegenerate()) return Gk_Surface3Handle();
+  const int surface = GetSurfaceTag();
+  if (surface == 0) return Gk_Surface3Handle();
+  return MakeSurface(surface, span, sense);
+}
+
+Gk_Surface3Handle Ps_FaceTag::GetSurfaceAnalytic() const {
+  // A face without surface has nothing to hand out: a surface object over the null entity would
+  // call surface tag members on it.
+  const int surface = GetKernelSurfaceTag();
+  if (surface == 0) return Gk_Surface3Handle();
+  return MakeSurface(surface, Gk_Span(), true);
+}
+
+Gk_Surface3Handle Ps_FaceTag::GetKernelOrientedSurface() const {
+  const bool sense = IsKernelForward();
+  const Gk_Span span = GetKernelSpan();
+  const int surface = GetKernelSurfaceTag();
+  if (surface == 0) return Gk_Surface3Handle();
+  return MakeSurface(surface, span, sense);
+}
+
+void Ps_FaceTag::ConvertToBSpline(bool rationalAllowed, bool& changed) {
+  const int face = GetTag();
+  int surface = 0;
+  (void)PS_KERNEL_CALL(ZILKMILFaceGetSurface, face, &surface);
+  ZILKMILSpan span;
+  (void)PS_KERNEL_CALL(ZILKMILFaceGetSpan, face, &span);
+  int surfaceClass = zilkmil::kClassSurface;
+  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, surface, &surfaceClass);
+
+  if (surface != 0 && Ps_OptionIsOn(Ps_OptionDoc::ApproximatedOnly) &&
+      !Ps_TagPointer<Ps_SurfaceTag>(surface)->NeedsApproximation())
+    return;
+  if (surfaceClass == zilkmil::kClassBSplineSurface) {
+    ZILKMILSpan own;
+    (void)PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &own);
+    ZILKBox2D faceBox, surfaceBox;
+    (void)faceBox.Set(ZILKPoint2D(span.u_low, span.v_low), ZILKPoint2D(span.u_high, span.v_high));
+    (void)surfaceBox.Set(ZILKPoint2D(own.u_low, own.v_low), ZILKPoint2D(own.u_high, own.v_high));
+    if (!surfaceBox.isContained(faceBox) || surfaceBox.isEqual(faceBox)) return;
+  }
+
+  changed = true;
+  int converted = 0;
+  ZILKMILLogical exact = 1;
+  for (double tolerance = 1e-6; tolerance <= 1.0001e-3; tolerance *= 10.0) {
+    const ZILKMILResult result = ZILKMILSurfaceConvertToBSpline(
+        surface, span, 0, rationalAllowed ? 0 : 1, tolerance, &converted, &exact);
+    if (result == zilkmil::kResultOk) break;
+    if (result == zilkmil::kResultSpanTooLarge) {
+      ZILKMILSpan own;
+      (void)PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &own);
+      if (span.u_low < own.u_low) span.u_low = own.u_low;
+      if (span.v_low < own.v_low) span.v_low = own.v_low;
+      if (span.u_high > own.u_high) span.u_high = own.u_high;
+      if (span.v_high > own.v_high) span.v_high = own.v_high;
+    }
+  }
+  if (converted != 0) (void)Ps_TrimmingUtil::AttachFaceSurface(face, converted, true, false);
+}

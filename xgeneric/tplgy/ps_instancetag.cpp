@@ -1,0 +1,66 @@
+// Instance tag: the placed part, its kind and its placement.
+#include "ps_instancetag.h"
+
+#include "gk/gk_errmgr.h"
+#include "ps_kernelcall.h"
+#include "ps_morph.h"
+#include "ps_tag.h"
+#include "zilkgenericassemblycomponentdefinition.h"
+#include "zilkmil/zilkmil_assemblies.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_geometry.h"
+
+int Ps_InstanceTag::GetTag() const {
+  return Ps_TagValue(this);
+}
+
+int Ps_InstanceTag::GetPart() const {
+  return GetPartOf(GetTag());
+}
+
+int Ps_InstanceTag::GetPartOf(int instance) {
+  ZILKMILInstanceDef data;
+  if (PS_KERNEL_CALL(ZILKMILInstanceGetData, instance, &data) != zilkmil::kResultOk) return 0;
+  return data.part;
+}
+
+Ps_AssemblyTag* Ps_InstanceTag::GetSubAssembly() const {
+  return Ps_TagPointer<Ps_AssemblyTag>(GetPart());
+}
+
+Ps_BodyTag* Ps_InstanceTag::GetSolid() const {
+  return Ps_TagPointer<Ps_BodyTag>(GetPart());
+}
+
+bool Ps_InstanceTag::IsSubAssembly() const {
+  return IsSubAssemblyTag(GetTag());
+}
+
+bool Ps_InstanceTag::IsSubAssemblyTag(int instance) {
+  int partClass = zilkmil::kClassNone;
+  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, GetPartOf(instance), &partClass);
+  if (partClass == zilkmil::kClassAssembly) return true;
+  if (partClass != zilkmil::kClassBody) Gk_ErrMgr::doAssert(__FILE__, __LINE__);
+  return false;
+}
+
+ZILKMorph3D Ps_InstanceTag::GetMorph() const {
+  return GetMorphOf(GetTag());
+}
+
+ZILKMorph3D Ps_InstanceTag::GetMorphOf(int instance) {
+  ZILKMILInstanceDef data;
+  (void)PS_KERNEL_CALL(ZILKMILInstanceGetData, instance, &data);
+  if (data.transform == 0) return ZILKMorph3D();
+  ZILKMILMorphDef definition;
+  (void)PS_KERNEL_CALL(ZILKMILTransformGetData, data.transform, &definition);
+  return Ps_Morph(definition);
+}
+
+void Ps_InstanceTag::GetName(ZILKString& name) const {
+  ZILKString found;
+  // The reader (the attribute layer's) answers a failure while it is missing; the name is then
+  // left as it was.
+  if (ZILKGenericAssemblyComponentDefinition::ReadEntityName(GetTag(), found).IsFailure()) return;
+  name = found;
+}

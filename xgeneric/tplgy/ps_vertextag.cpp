@@ -1,0 +1,94 @@
+// Vertex tag: queries and the tolerance repair of one kernel vertex.
+#include "ps_vertextag.h"
+
+#include "ps_edgetag.h"
+#include "ps_facetag.h"
+#include "ps_kernelcall.h"
+#include "ps_tag.h"
+#include "ps_taglist.h"
+#include "zilkmil/zilkmil_geometry.h"
+#include "zilkmil/zilkmil_memory.h"
+#include "zilkmil/zilkmil_partitions.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace {
+// The edges at the vertex; the sense list the kernel hands with them is not used.
+void ReadEdges(int vertex, Ps_KernelArray<int>& edges) {
+  ZILKMILLogical* senses = nullptr;
+  (void)PS_KERNEL_CALL(ZILKMILVertexGetOrientedEdges, vertex, edges.count(), edges.out(), &senses);
+  if (senses != nullptr) (void)ZILKMILArrayDelete(senses);
+}
+}  // namespace
+
+int Ps_VertexTag::GetTag() const {
+  return Ps_TagValue(this);
+}
+
+ZILKPoint3D Ps_VertexTag::GetPoint() const {
+  int point = 0;
+  (void)PS_KERNEL_CALL(ZILKMILVertexGetPoint, GetTag(), &point);
+  ZILKMILPointDef def;
+  if (point != 0) (void)PS_KERNEL_CALL(ZILKMILGetPoint, point, &def);
+  return ZILKPoint3D(def.position.x, def.position.y, def.position.z);
+}
+
+ZILKDynamicArray<Ps_EdgeTag*> Ps_VertexTag::GetEdges() const {
+  Ps_KernelArray<int> edges;
+  ReadEdges(GetTag(), edges);
+  return Ps_TagList<Ps_EdgeTag>(edges);
+}
+
+Ps_EdgeTag* Ps_VertexTag::GetEdgeAt(int index) const {
+  Ps_KernelArray<int> edges;
+  ReadEdges(GetTag(), edges);
+  return Ps_TagPointer<Ps_EdgeTag>(Ps_TagAt(edges, index));
+}
+
+int Ps_VertexTag::GetNumberOfEdges() const {
+  Ps_KernelArray<int> edges;
+  ReadEdges(GetTag(), edges);
+  return edges.Count();
+}
+
+ZILKDynamicArray<Ps_CoedgeTag*> Ps_VertexTag::GetCoedges() const {
+  Ps_KernelArray<int> edges;
+  ReadEdges(GetTag(), edges);
+  ZILKDynamicArray<Ps_CoedgeTag*> coedges;
+  for (int i = 0; i < edges.Count(); ++i) {
+    int coedge = 0;
+    (void)PS_KERNEL_CALL(ZILKMILEdgeGetFirstCoedge, edges[i], &coedge);
+    coedges.Add(Ps_TagPointer<Ps_CoedgeTag>(coedge));
+  }
+  return coedges;
+}
+
+ZILKDynamicArray<Ps_FaceTag*> Ps_VertexTag::GetFaces() const {
+  Ps_KernelArray<int> faces;
+  (void)PS_KERNEL_CALL(ZILKMILVertexGetFaces, GetTag(), faces.count(), faces.out());
+  return Ps_TagList<Ps_FaceTag>(faces);
+}
+
+bool Ps_VertexTag::SetToleranceFromGaps() {
+  const int vertex = GetTag();
+  const ZILKPoint3D point = GetPoint();
+  double gap = 0.0;
+  for (Ps_EdgeTag* edge : GetEdges()) {
+    if (edge == nullptr) continue;
+    const double d = edge->GetDistanceToCurve(point);
+    if (d > gap) gap = d;
+  }
+  for (Ps_FaceTag* face : GetFaces()) {
+    if (face == nullptr) continue;
+    const double d = face->GetDistanceToSurface(point);
+    if (d > gap) gap = d;
+  }
+  if (gap <= 1e-8) return false;
+
+  double tolerance = 0.0;
+  (void)PS_KERNEL_CALL(ZILKMILVertexGetTolerance, vertex, &tolerance);
+  int mark = 0;
+  const bool marked = ZILKMILCreateMark(&mark) == zilkmil::kResultOk;
+  if (ZILKMILVertexSetTolerance(vertex, gap + tolerance) == zilkmil::kResultOk) return true;
+  if (marked) (void)ZILKMILGotoMark(mark);
+  return false;
+}
