@@ -74,8 +74,8 @@ void Delete(int entity) {
 
 // Splits every interior knot of full multiplicity (degree) of one direction: one copy moves on by
 // a millionth of the interval to the next knot, so the knot count with repetition stays.
-void SplitFullKnots(int degree, int& count, double*& knots, int*& mults, std::vector<double>& newKnots,
-                    std::vector<int>& newMults) {
+void SplitFullKnots(int degree, int& count, double*& knots, int*& mults,
+                    std::vector<double>& newKnots, std::vector<int>& newMults) {
   newKnots.clear();
   newMults.clear();
   for (int i = 0; i < count; ++i) {

@@ -43,8 +43,8 @@ void ReportNotCreated(const char* what) {
 // A profile curve made in the kernel, and the map from its kernel parameter to the profile's.
 struct KernelProfile {
   int curve = 0;
-  Gk_Domain domain;       // the asked domain in the kernel curve's parameter
-  Gk_LinMap toProfile;    // kernel curve parameter -> profile parameter
+  Gk_Domain domain;     // the asked domain in the kernel curve's parameter
+  Gk_LinMap toProfile;  // kernel curve parameter -> profile parameter
 };
 
 // The curve translator makes the kernel curve in a parameter that is a rising linear function of
@@ -116,8 +116,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_SpunSurface3Def& def, bool forwar
   point.Transform(morph_, false);
   direction.Transform(morph_, true);
   (void)direction.Normalize();
-  const KernelProfile profile =
-      TranslateProfile(def.spinCurve(), def.getSpinCurveDomain(), morph_);
+  const KernelProfile profile = TranslateProfile(def.spinCurve(), def.getSpinCurveDomain(), morph_);
   const int c0 = profile.curve;
   if (c0 == 0) return;
   int c = c0;

@@ -94,8 +94,7 @@ bool RunsAgainst(int face, int oldSurface, int newSurface) {
                zilkmil::kResultOk;
     }
     if (!ok) continue;
-    return normals[0].x * normals[1].x + normals[0].y * normals[1].y +
-               normals[0].z * normals[1].z <
+    return normals[0].x * normals[1].x + normals[0].y * normals[1].y + normals[0].z * normals[1].z <
            0.0;
   }
   return false;
@@ -154,7 +153,8 @@ ZILKMILResult Replace(int face, int surface) {
       result = ZILKMILCoedgeGetGeom(r.coedge, 1, &r.oldCurve, &curveClass, &start, &end, &domain,
                                     &sense);
       if (result == zilkmil::kResultOk && r.oldCurve == 0) result = kReplaceFailed;
-      if (result == zilkmil::kResultOk) result = Project(r.oldCurve, domain, sense, surface, r.pcurve);
+      if (result == zilkmil::kResultOk)
+        result = Project(r.oldCurve, domain, sense, surface, r.pcurve);
       if (result != zilkmil::kResultOk) {
         dropPlan();
         return result;
@@ -269,8 +269,8 @@ void ZILKSurfaceLoftutil::MakeCheckedVIsoCurves() {
 void ZILKSurfaceLoftutil::MakeTenUIsoCurves() {
   count_ = 10;
   for (int i = 0; i <= count_; ++i) {
-    const double u = i == count_ ? span_.u_high
-                                 : span_.u_low + i * (span_.u_high - span_.u_low) / count_;
+    const double u =
+        i == count_ ? span_.u_high : span_.u_low + i * (span_.u_high - span_.u_low) / count_;
     int curve = 0;
     if (ZILKMILCreateBSplSrfUIsoparamBSpline(surface_, u, &curve) == zilkmil::kResultOk &&
         curve != 0)

@@ -47,7 +47,8 @@ struct CreatorCase {
 };
 
 const CreatorCase kCases[] = {
-    {"plane", [](const Frame& f) { return new Gk_PlaneSurface3(Gk_Plane3Def(f.origin, f.x, f.y)); }},
+    {"plane",
+     [](const Frame& f) { return new Gk_PlaneSurface3(Gk_Plane3Def(f.origin, f.x, f.y)); }},
     {"swept line",
      [](const Frame& f) {
        const ZILKBaseCurve3DHandle line =
@@ -151,9 +152,9 @@ TEST_F(SurfaceCreator, TranslatedSurfacesTakeTheFacesOfABox) {
       ASSERT_EQ(ZILKMILFaceGetOrientedSurface(face, &now, &s), zilkmil::kResultOk);
       EXPECT_EQ(now, creator.GetSurface());
       ZILKMILUVPoint uv;
-      ASSERT_EQ(ZILKMILInvertOnSurface(now, static_cast<ZILKMILVector>(ZILKMILVector{
-                                                frame.origin.x(), frame.origin.y(),
-                                                frame.origin.z()}),
+      ASSERT_EQ(ZILKMILInvertOnSurface(now,
+                                       static_cast<ZILKMILVector>(ZILKMILVector{
+                                           frame.origin.x(), frame.origin.y(), frame.origin.z()}),
                                        &uv),
                 zilkmil::kResultOk);
       ZILKMILVector point, normal;

@@ -12,6 +12,7 @@
 
 #include "connector_fixture.h"
 #include "geom_test_support.h"
+#include "gk/gk_errmgr.h"
 #include "gk/gk_offsetsurface3def.h"
 #include "gk/gk_spunsurface3def.h"
 #include "gk/gk_surface3.h"
@@ -22,7 +23,6 @@
 #include "gk/zilkellipsedef.h"
 #include "gk/zilklinedef.h"
 #include "ps_scopedentitylist.h"
-#include "gk/gk_errmgr.h"
 #include "ps_surfacetranslator.h"
 #include "zilkmil/zilkmil_test_hooks.h"
 
@@ -92,8 +92,8 @@ struct Case {
 const Case kCases[] = {
     {"swept cubic",
      [] {
-       return new Gk_SweptSurface3(Gk_SweptSurface3Def(ZILKCurve3D::Create(CubicProfile()),
-                                                       ZILKPoint3D(0, 4, 0)));
+       return new Gk_SweptSurface3(
+           Gk_SweptSurface3Def(ZILKCurve3D::Create(CubicProfile()), ZILKPoint3D(0, 4, 0)));
      },
      zilkmil::kClassSweptSurface, Gk_Span(Gk_Domain(0.0, 1.0), Gk_Domain(-1.0, 2.0))},
     {"swept line through a map",
@@ -104,8 +104,8 @@ const Case kCases[] = {
      zilkmil::kClassSweptSurface, Gk_Span(Gk_Domain(1.0, 5.0), Gk_Domain(-1.0, 2.0))},
     {"swept circle",
      [] {
-       return new Gk_SweptSurface3(Gk_SweptSurface3Def(ZILKCurve3D::Create(CircleProfile()),
-                                                       ZILKPoint3D(0, -2, 0)));
+       return new Gk_SweptSurface3(
+           Gk_SweptSurface3Def(ZILKCurve3D::Create(CircleProfile()), ZILKPoint3D(0, -2, 0)));
      },
      zilkmil::kClassSweptSurface, Gk_Span(Gk_Domain(0.1, 6.0), Gk_Domain(-1.0, 2.0))},
     {"spun cubic",
@@ -126,8 +126,7 @@ const Case kCases[] = {
                                                      ZILKPoint3D(0, 0, -1), Gk_Domain(0.0, 3.0)));
      },
      zilkmil::kClassSpunSurface, Gk_Span(Gk_Domain(0.0, 3.0), Gk_Domain(0.1, 6.0))},
-    {"offset plane",
-     [] { return new Gk_OffsetSurface3(Gk_OffsetSurface3Def(Plane(), 0.5)); },
+    {"offset plane", [] { return new Gk_OffsetSurface3(Gk_OffsetSurface3Def(Plane(), 0.5)); },
      zilkmil::kClassOffsetSurface, Gk_Span(Gk_Domain(-1.0, 2.0), Gk_Domain(-1.0, 2.0))},
     {"offset sphere turned inside",
      [] {
@@ -165,8 +164,8 @@ void ExpectSameSurface(const Ps_SurfaceTranslator& translator, const Gk_Surface3
       const ZILKPoint2D uv(samples.uDomain().locate(i / 5.0), samples.vDomain().locate(j / 5.0));
       const ZILKPoint2D k = toKernel.apply(uv);
       ZILKMILVector point, normal;
-      ASSERT_EQ(ZILKMILSurfaceEvalWithNormal(surface, ZILKMILUVPoint{k.x(), k.y()}, 0, 0, 0,
-                                             &point, &normal),
+      ASSERT_EQ(ZILKMILSurfaceEvalWithNormal(surface, ZILKMILUVPoint{k.x(), k.y()}, 0, 0, 0, &point,
+                                             &normal),
                 zilkmil::kResultOk);
       const ZILKPoint3D expected = morph.applyToPoint(toolkit.eval(uv));
       EXPECT_LT(geom_test::Distance(point, expected), tolerance * morph.scaleFactor())
@@ -175,7 +174,8 @@ void ExpectSameSurface(const Ps_SurfaceTranslator& translator, const Gk_Surface3
       if (!translator.getSense()) face = -face;
       ZILKPoint3D want = morph.applyToVector(toolkit.normal(uv));
       want.Normalize();
-      EXPECT_LT(face.Distance(want), normalTolerance) << "normal at (" << uv.x() << ", " << uv.y() << ")";
+      EXPECT_LT(face.Distance(want), normalTolerance)
+          << "normal at (" << uv.x() << ", " << uv.y() << ")";
     }
   }
 }
@@ -292,8 +292,8 @@ TEST_F(BuiltOnSurfaces, RefusedOffsetOfAnUnboundedBaseIsAFailure) {
 TEST_F(BuiltOnSurfaces, RefusedSpunSurfaceSpinsThePieceBetweenTwoCrossings) {
   // A half circle whose ends lie on the z axis: spun, it is a sphere of radius 1 about (0, 0, 1).
   const Gk_Surface3Handle half = Gk_Surface3::Create(new Gk_SpunSurface3(Gk_SpunSurface3Def(
-      new ZILKEllipse3D(ZILKEllipseDef3D(ZILKPoint3D(0, 0, 1), ZILKPoint3D(0, 0, -1),
-                                         ZILKPoint3D(1, 0, 0))),
+      new ZILKEllipse3D(
+          ZILKEllipseDef3D(ZILKPoint3D(0, 0, 1), ZILKPoint3D(0, 0, -1), ZILKPoint3D(1, 0, 0))),
       ZILKPoint3D(0, 0, 0), ZILKPoint3D(0, 0, 1), Gk_Domain(0.0, Gk_Def::ZILKPI))));
   zilkmil::test::InjectResult("ZILKMILCreateSpunSurface", zilkmil::kResultApproxFailed, 1);
   Ps_SurfaceTranslator translator{ZILKMorph3D()};

@@ -33,8 +33,7 @@ int WavySurface() {
   ZILKPolygonNetWeight3D net(5, 4);
   for (int i = 0; i < 5; ++i)
     for (int j = 0; j < 4; ++j)
-      net.at(i, j) =
-          ZILKWeightPoint3D(ZILKPoint3D(i, j, 0.3 * std::sin(i + 2.0 * j)), 1.0, true);
+      net.at(i, j) = ZILKWeightPoint3D(ZILKPoint3D(i, j, 0.3 * std::sin(i + 2.0 * j)), 1.0, true);
   return Ps_SurfaceTranslator::CreateSplineSurface(
       ZILKBSplineNetDef3D(Clamped(3, 2), Clamped(3, 1), net, false, false), ZILKMorph3D());
 }
