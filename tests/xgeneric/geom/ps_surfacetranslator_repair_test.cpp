@@ -16,6 +16,7 @@
 #include "ps_continuitycheckguard.h"
 #include "ps_optiondoc.h"
 #include "ps_surfacetranslator.h"
+#include "zilkmil/zilkmil_test_hooks.h"
 
 namespace {
 
@@ -203,6 +204,51 @@ TEST_F(SurfaceRepair, PoleSettingSwitchedOffLeavesTheRow) {
   Ps_SurfaceTranslator::PoleSetting = was;
   ASSERT_NE(surface, 0);
   EXPECT_LT(Deviation(surface, net), 1e-9);
+}
+
+// The kernel's geometry check samples inside the surface and does not see a boundary gathered
+// into a point; its report of the degenerate point is injected here. The pole setting then
+// makes the gathered row one exact point, and the surface stays valid and within 1e-4 of the net.
+TEST_F(SurfaceRepair, ADegenerateBoundaryBecomesAnExactPole) {
+  ZILKMILCheckError fault;
+  fault.code = zilkmil::kFaultGeomDegenerate;
+  fault.position = ZILKMILVector{0.0, 0.0, 3.0};
+  zilkmil::test::InjectFaults("ZILKMILGeometryCheck", {fault}, 1);
+  const ZILKBSplineNetDef3D net = CollapsedRow();
+  const int surface = Translate(net);
+  zilkmil::test::ClearInjections();
+  ASSERT_NE(surface, 0);
+  EXPECT_TRUE(Ps_SurfaceTranslator::CheckSurface(surface));
+  EXPECT_LT(Deviation(surface, net), 1e-4);
+  ZILKMILBSplSrfDef record;
+  ASSERT_EQ(ZILKMILGetBSplineSurface(surface, &record), zilkmil::kResultOk);
+  // Vertex (i, j) of the kernel record, v fastest: the first u row is one point.
+  const int dim = record.vertex_dim;
+  for (int j = 1; j < record.n_v_vertices; ++j)
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(record.vertex[j * dim + k], record.vertex[k]) << "vertex " << j;
+  (void)ZILKMILBSplSrfMemoryFree(record);
+
+  // Without the report the row is left as the net has it.
+  const int plain = Translate(net);
+  ASSERT_NE(plain, 0);
+  EXPECT_LT(Deviation(plain, net), 1e-9);
+}
+
+// With the merge on, the two control points 1e-9 apart become one.
+TEST_F(SurfaceRepair, CoincidentControlPointsAreMerged) {
+  curve_test::OptionScope merge(Ps_OptionDoc::FixSurfDegenracy, true);
+  const int surface = Translate(CoincidentPoles());
+  ASSERT_NE(surface, 0);
+  ZILKMILBSplSrfDef record;
+  ASSERT_EQ(ZILKMILGetBSplineSurface(surface, &record), zilkmil::kResultOk);
+  const int dim = record.vertex_dim;
+  const int nv = record.n_v_vertices;
+  const double* a = record.vertex + (1 * nv + 1) * dim;
+  const double* b = record.vertex + (2 * nv + 1) * dim;
+  const double wa = dim == 4 ? a[3] : 1.0, wb = dim == 4 ? b[3] : 1.0;
+  EXPECT_LT(std::hypot(a[0] / wa - b[0] / wb, a[1] / wa - b[1] / wb, a[2] / wa - b[2] / wb), 1e-12);
+  (void)ZILKMILBSplSrfMemoryFree(record);
 }
 
 }  // namespace
