@@ -223,7 +223,10 @@ void Ps_SurfaceTranslator::doCallback(const Gk_OffsetSurface3Def& def, bool forw
   int made = 0;
   (void)PS_KERNEL_CALL(ZILKMILCreateOffsetSurface, &offset, &made);
   if (made == 0 && std::fabs(distance) <= kNoOffset) made = base;
-  if (made == 0 && HasG1Discontinuity(base)) {
+  int baseClass = 0;
+  (void)ZILKMILEntityGetClass(base, &baseClass);
+  // Only a B-spline base can have G1 breaks to smooth.
+  if (made == 0 && baseClass == zilkmil::kClassBSplineSurface && HasG1Discontinuity(base)) {
     // A base with G1 breaks is made smooth, then offset again.
     ZILKMILSpan span{};
     (void)ZILKMILSurfaceGetSpan(base, &span);
