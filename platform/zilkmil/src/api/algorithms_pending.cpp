@@ -4,15 +4,6 @@
 
 using namespace zilkmil;
 
-ZILKMILResult ZILKMILFindTplgyClash(int /*n_targets*/, const int* /*targets*/,
-                                    const int* /*target_transforms*/, int /*n_tools*/,
-                                    const int* /*tools*/, const int* /*tool_transforms*/,
-                                    const ZILKMILTplgyClashOpt* /*options*/, int* /*n*/,
-                                    ZILKMILTplgyClash** /*clashes*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILMenden(int /*n*/, const int* /*edges*/, int* /*n_edges*/, int** /*edges_out*/,
                             int* /*n_vertices*/, int** /*vertices_out*/) {
   ZILKMIL_ENTRY();
