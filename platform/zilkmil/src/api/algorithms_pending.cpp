@@ -26,11 +26,6 @@ ZILKMILResult ZILKMILFaceUnsetApprox(int /*n*/, const int* /*faces*/) {
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILFaceImprintPoint(int /*face*/, int /*point*/, int* /*vertex*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILRegionImprintCurveOn(int /*region*/, int /*curve*/,
                                           ZILKMILDomain /*interval*/) {
   ZILKMIL_ENTRY();
