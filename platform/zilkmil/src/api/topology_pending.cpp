@@ -8,13 +8,3 @@ ZILKMILResult ZILKMILLoopRemoveFromSheet(int /*n*/, const int* /*loops*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
 }
-
-ZILKMILResult ZILKMILFaceUnslit(int /*face*/, int /*edge*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILBodyDeleteRubberFaces(int /*body*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
