@@ -17,7 +17,10 @@
 // the parameter map. The kernel has no torus of negative major radius: a torus of type 1 whose
 // tube does not reach its axis is made as the kernel torus of major radius |R| with its tube run
 // the other way (v mirrored, flag toggled); one whose tube does is handed to the kernel as it is
-// and refused there.
+// and refused there. A kernel surface handed over by its adapter (ps_basesurface.h) comes with
+// the map of its definition (cylinder v reversed, cone u reversed), so the sense rule and the
+// turn above cancel: traversing a face's kernel cylinder or cone gives a surface of the same
+// points whose normal, with the flag as its face's sense, is the face's.
 //
 // Parameters: after a callback, the parameter map takes kernel surface parameters to the
 // parameters of the toolkit surface that was traversed.
