@@ -112,13 +112,14 @@ TEST_F(Algorithms, SampleFilesCheckedAndMeasuredInTheStore) {
   options.max_faults = 1000;
   options.check_face_face = 0;
   EXPECT_TRUE(Check(bottom, options).empty());
-  // The engine's Gauss integration on the file's own shape (BRepGProp, volume and surface).
+  // The engine's adaptive integration on the file's own shape (BRepGProp to a relative error of
+  // 1e-7, volume and surface); its fixed Gauss rule is off by some 4e-6 on this file's B-splines.
   const Props p = MassProps(bottom);
-  EXPECT_NEAR(p.amount, 310018.63821060164, 310018.6 * 1e-9);
-  EXPECT_NEAR(p.periphery, 81102.112319353691, 81102.1 * 1e-9);
-  EXPECT_NEAR(p.centre.x, -65.438752550444008, 1e-7);
-  EXPECT_NEAR(p.centre.y, -154.22528960155768, 1e-7);
-  EXPECT_NEAR(p.centre.z, 4.4096901126176089, 1e-7);
+  EXPECT_NEAR(p.amount, 310017.27908690448, 310017.3 * 1e-6);
+  EXPECT_NEAR(p.periphery, 81102.21857601931, 81102.2 * 1e-6);
+  EXPECT_NEAR(p.centre.x, -65.438740129230212, 1e-5);
+  EXPECT_NEAR(p.centre.y, -154.22510458892106, 1e-5);
+  EXPECT_NEAR(p.centre.z, 4.409724841597245, 1e-5);
 
   const int top = Import(OcctFile("Top.brep"));
   const std::vector<ZILKMILCheckError> faults = Check(top, options);
