@@ -4,11 +4,6 @@
 
 using namespace zilkmil;
 
-ZILKMILResult ZILKMILLoopRemoveFromSheet(int /*n*/, const int* /*loops*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILCoedgeGetGeom(int /*coedge*/, ZILKMILLogical /*want_ends*/, int* /*curve*/,
                                    int* /*curve_class*/, ZILKMILVector* /*start*/,
                                    ZILKMILVector* /*end*/, ZILKMILDomain* /*interval*/,
