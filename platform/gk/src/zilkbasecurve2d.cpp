@@ -1,15 +1,12 @@
-// Default operations of toolkit 2D curves: clone, inversion, length, boxes, B-spline form.
+// Default operations of toolkit 2D curves (the work is in zilkbasecurve_impl.h).
 #include "gk/zilkbasecurve2d.h"
-
-#include <vector>
 
 #include "gk/zilkcurves2d.h"
 #include "gk_curvealgo.h"
+#include "zilkbasecurve_impl.h"
 
 ZILKBaseCurve2DHandle ZILKBaseCurve2D::clone() const {
-  const ZILKBSplineDef2D def = bspline();
-  if (!def.isValid()) return ZILKBaseCurve2DHandle();
-  return new ZILKBSCurve2D(def);
+  return gk_detail::CloneAsBSpline<ZILKBSCurve2D, ZILKBaseCurve2DHandle>(*this);
 }
 
 bool ZILKBaseCurve2D::GetParamScale(double&) const {
@@ -33,10 +30,7 @@ double ZILKBaseCurve2D::invertNewton(const ZILKPoint2D& p, double guess, int max
 }
 
 bool ZILKBaseCurve2D::snapToPoint(ZILKPoint2D& p, double tol) const {
-  const ZILKPoint2D q = eval(invert(p));
-  if (q.Distance(p) > tol) return false;
-  p = q;
-  return true;
+  return gk_detail::SnapToCurve(*this, p, tol);
 }
 
 double ZILKBaseCurve2D::length(const Gk_Domain& domain) const {
@@ -44,17 +38,7 @@ double ZILKBaseCurve2D::length(const Gk_Domain& domain) const {
 }
 
 ZILPResult ZILKBaseCurve2D::GetBoundingBox(const Gk_Domain& domain, ZILKBox2D& box) const {
-  box.Reset();
-  if (!domain.isFinite()) return zilk_result::kInvalidValue;
-  ZILKBSplineDef2D def = bspline(domain, Gk_Def::FuzzPos, nullptr);
-  if (!def.isValid()) return zilk_result::kInvalidValue;
-  // The control polygon holds the curve (convex hull property, positive weights); split into
-  // Bezier pieces first, whose polygons hug the curve more closely.
-  std::vector<double> inner;
-  for (int i = 1; i + 1 < def.knots().numKnots(); ++i) inner.push_back(def.knots().knot(i));
-  for (double u : inner) (void)def.insertKnot(u, def.degree());
-  box = def.polygonBox();
-  return zilk_result::kSuccess;
+  return gk_detail::BSplineBoundingBox(*this, domain, box);
 }
 
 ZILKBSplineDef2D ZILKBaseCurve2D::bspline() const {

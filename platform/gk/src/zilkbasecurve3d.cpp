@@ -1,15 +1,12 @@
-// Default operations of toolkit 3D curves: clone, inversion, length, boxes, B-spline form.
+// Default operations of toolkit 3D curves (the work is in zilkbasecurve_impl.h).
 #include "gk/zilkbasecurve3d.h"
-
-#include <vector>
 
 #include "gk/zilkcurves3d.h"
 #include "gk_curvealgo.h"
+#include "zilkbasecurve_impl.h"
 
 ZILKBaseCurve3DHandle ZILKBaseCurve3D::clone() const {
-  const ZILKBSplineDef3D def = bspline();
-  if (!def.isValid()) return ZILKBaseCurve3DHandle();
-  return new ZILKBSCurve3D(def);
+  return gk_detail::CloneAsBSpline<ZILKBSCurve3D, ZILKBaseCurve3DHandle>(*this);
 }
 
 bool ZILKBaseCurve3D::GetParamScale(double&) const {
@@ -33,10 +30,7 @@ double ZILKBaseCurve3D::invertNewton(const ZILKPoint3D& p, double guess, int max
 }
 
 bool ZILKBaseCurve3D::snapToPoint(ZILKPoint3D& p, double tol) const {
-  const ZILKPoint3D q = eval(invert(p));
-  if (q.Distance(p) > tol) return false;
-  p = q;
-  return true;
+  return gk_detail::SnapToCurve(*this, p, tol);
 }
 
 double ZILKBaseCurve3D::length(const Gk_Domain& domain) const {
@@ -44,17 +38,7 @@ double ZILKBaseCurve3D::length(const Gk_Domain& domain) const {
 }
 
 ZILPResult ZILKBaseCurve3D::GetBoundingBox(const Gk_Domain& domain, ZILKBox3D& box) const {
-  box.Reset();
-  if (!domain.isFinite()) return zilk_result::kInvalidValue;
-  ZILKBSplineDef3D def = bspline(domain, Gk_Def::FuzzPos, nullptr);
-  if (!def.isValid()) return zilk_result::kInvalidValue;
-  // The control polygon holds the curve (convex hull property, positive weights); split into
-  // Bezier pieces first, whose polygons hug the curve more closely.
-  std::vector<double> inner;
-  for (int i = 1; i + 1 < def.knots().numKnots(); ++i) inner.push_back(def.knots().knot(i));
-  for (double u : inner) (void)def.insertKnot(u, def.degree());
-  box = def.polygonBox();
-  return zilk_result::kSuccess;
+  return gk_detail::BSplineBoundingBox(*this, domain, box);
 }
 
 ZILKBSplineDef3D ZILKBaseCurve3D::bspline() const {

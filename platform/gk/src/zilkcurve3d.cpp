@@ -1,21 +1,12 @@
-// ZILKCurve3D: a base curve seen through a linear parameter map.
+// ZILKCurve3D: a base curve seen through a linear parameter map (the work is in zilkcurve_impl.h).
 #include "gk/zilkcurve3d.h"
-
-#include <cmath>
 
 #include "gk/gk_geometryregistry.h"
 #include "gk/zilkcurvecallback.h"
-
-namespace {
-Gk_LinMap Effective(const Gk_LinMap& map) {
-  return map.applyFlag() ? map : Gk_LinMap();
-}
-}  // namespace
+#include "zilkcurve_impl.h"
 
 ZILKCurve3DHandle ZILKCurve3D::Create(const ZILKBaseCurve3DHandle& base, const Gk_LinMap& map) {
-  const Gk_LinMap m = Effective(map);
-  if (!base.IsValid() || m.scale() == 0.0 || !std::isfinite(m.scale()) || !std::isfinite(m.shift()))
-    return ZILKCurve3DHandle();
+  if (!gk_detail::CanMapCurve(base, map)) return ZILKCurve3DHandle();
   return new ZILKCurve3D(base, map);
 }
 
@@ -33,26 +24,15 @@ ZILKCurve3DHandle ZILKCurve3D::Copy() const {
 }
 
 Gk_Domain ZILKCurve3D::toBase(const Gk_Domain& domain) const {
-  Gk_Domain d = domain;
-  d.apply(Effective(map_).inverse());
-  return d;
+  return gk_detail::DomainToBase(domain, map_);
 }
 
 ZILKPoint3D ZILKCurve3D::eval(double t, ZILKCurveDerivatives3D* ders) const {
-  const Gk_LinMap m = Effective(map_);
-  const ZILKPoint3D p = base_->eval((t - m.shift()) / m.scale(), ders);
-  if (ders) {
-    double f = 1.0;
-    for (int i = 1; i < ders->size(); ++i) {
-      f /= m.scale();
-      ders->setDerivative(i, (*ders)[i] * f);
-    }
-  }
-  return p;
+  return gk_detail::EvalMappedCurve(*base_, map_, t, ders);
 }
 
 double ZILKCurve3D::invert(const ZILKPoint3D& p, ZILKCurveDerivatives3D* ders) const {
-  const double t = Effective(map_).apply(base_->invert(p));
+  const double t = gk_detail::EffectiveMap(map_).apply(base_->invert(p));
   if (ders) eval(t, ders);
   return t;
 }
@@ -62,9 +42,7 @@ double ZILKCurve3D::length(const Gk_Domain& domain) const {
 }
 
 Gk_Domain ZILKCurve3D::getDomain() const {
-  Gk_Domain d = base_->getDomain();
-  d.apply(Effective(map_));
-  return d;
+  return gk_detail::DomainFromBase(base_->getDomain(), map_);
 }
 
 ZILPResult ZILKCurve3D::GetBoundingBox(const Gk_Domain& domain, ZILKBox3D& box) const {
@@ -76,16 +54,9 @@ ZILKBSplineDef3D ZILKCurve3D::bspline() const {
 }
 
 ZILKBSplineDef3D ZILKCurve3D::bspline(const Gk_Domain& domain, double tol, ZILPResult* err) const {
-  ZILKBSplineDef3D def = base_->bspline(toBase(domain), tol, err);
-  if (def.isValid() && !def.apply(Effective(map_))) {
-    if (err) *err = zilk_result::kFailure;
-    return ZILKBSplineDef3D();
-  }
-  return def;
+  return gk_detail::MappedCurveBSpline(*base_, map_, domain, tol, err);
 }
 
 void ZILKCurve3D::traverse(ZILKCurveCallback3D* callback) const {
-  if (!callback) return;
-  callback->setMap(map_);
-  base_->traverse(callback);
+  gk_detail::TraverseMappedCurve(*base_, map_, callback);
 }

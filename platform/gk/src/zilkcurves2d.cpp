@@ -5,6 +5,7 @@
 
 #include "gk/zilkcurvecallback.h"
 #include "gk_conics.h"
+#include "zilkcurves_impl.h"
 
 // ---- line ----
 
@@ -41,12 +42,8 @@ ZILKPoint2D ZILKEllipse2D::eval(double t, ZILKCurveDerivatives2D* ders) const {
 }
 
 double ZILKEllipse2D::invert(const ZILKPoint2D& p, ZILKCurveDerivatives2D* ders) const {
-  // The definition answers in (-pi, pi]; bring it into the domain where a whole turn allows.
-  double t = def_.invert(p);
-  const double turn = 2.0 * M_PI;
-  if (domain_.isFinite() && t < domain_.low() - Gk_Def::FuzzKnot)
-    t += turn * std::ceil((domain_.low() - Gk_Def::FuzzKnot - t) / turn);
-  if (!domain_.isContained(t, Gk_Def::FuzzKnot)) t = ZILKBaseCurve2D::invert(p);
+  const double t = gk_detail::EllipseParamInDomain(def_.invert(p), domain_,
+                                                   [&] { return ZILKBaseCurve2D::invert(p); });
   if (ders) eval(t, ders);
   return t;
 }
@@ -67,18 +64,7 @@ ZILKPoint2D ZILKBSCurve2D::eval(double t, ZILKCurveDerivatives2D* ders) const {
 }
 
 ZILKBSplineDef2D ZILKBSCurve2D::bspline(const Gk_Domain& domain, double, ZILPResult* err) const {
-  ZILKBSplineDef2D def = def_.getData();
-  if (err) *err = zilk_result::kSuccess;
-  if (!def.isValid()) {
-    if (err) *err = zilk_result::kInvalidValue;
-    return def;
-  }
-  if (domain.isSame(def.domain(), Gk_Def::FuzzKnot)) return def;
-  if (!def.subset(domain)) {
-    if (err) *err = zilk_result::kInvalidValue;
-    return ZILKBSplineDef2D();
-  }
-  return def;
+  return gk_detail::BSplineOverDomain(def_.getData(), domain, err);
 }
 
 void ZILKBSCurve2D::traverse(ZILKCurveCallback2D* callback) const {

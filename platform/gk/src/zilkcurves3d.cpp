@@ -5,6 +5,7 @@
 
 #include "gk/zilkcurvecallback.h"
 #include "gk_conics.h"
+#include "zilkcurves_impl.h"
 
 // ---- line ----
 
@@ -49,12 +50,8 @@ ZILKPoint3D ZILKEllipse3D::eval(double t, ZILKCurveDerivatives3D* ders) const {
 }
 
 double ZILKEllipse3D::invert(const ZILKPoint3D& p, ZILKCurveDerivatives3D* ders) const {
-  // The definition answers in (-pi, pi]; bring it into the domain where a whole turn allows.
-  double t = def_.invert(p);
-  const double turn = 2.0 * M_PI;
-  if (domain_.isFinite() && t < domain_.low() - Gk_Def::FuzzKnot)
-    t += turn * std::ceil((domain_.low() - Gk_Def::FuzzKnot - t) / turn);
-  if (!domain_.isContained(t, Gk_Def::FuzzKnot)) t = ZILKBaseCurve3D::invert(p);
+  const double t = gk_detail::EllipseParamInDomain(def_.invert(p), domain_,
+                                                   [&] { return ZILKBaseCurve3D::invert(p); });
   if (ders) eval(t, ders);
   return t;
 }
@@ -83,18 +80,7 @@ ZILKPoint3D ZILKBSCurve3D::eval(double t, ZILKCurveDerivatives3D* ders) const {
 }
 
 ZILKBSplineDef3D ZILKBSCurve3D::bspline(const Gk_Domain& domain, double, ZILPResult* err) const {
-  ZILKBSplineDef3D def = def_.getData();
-  if (err) *err = zilk_result::kSuccess;
-  if (!def.isValid()) {
-    if (err) *err = zilk_result::kInvalidValue;
-    return def;
-  }
-  if (domain.isSame(def.domain(), Gk_Def::FuzzKnot)) return def;
-  if (!def.subset(domain)) {
-    if (err) *err = zilk_result::kInvalidValue;
-    return ZILKBSplineDef3D();
-  }
-  return def;
+  return gk_detail::BSplineOverDomain(def_.getData(), domain, err);
 }
 
 void ZILKBSCurve3D::traverse(ZILKCurveCallback3D* callback) const {
@@ -123,14 +109,7 @@ void ZILKICurve3D::apply(const ZILKMorph3D& morph) {
 }
 
 ZILKBSplineDef3D ZILKICurve3D::bspline(const Gk_Domain& domain, double, ZILPResult* err) const {
-  ZILKBSplineDef3D def = def_.bspline();
-  if (err) *err = def.isValid() ? zilk_result::kSuccess : zilk_result::kInvalidValue;
-  if (!def.isValid() || domain.isSame(def.domain(), Gk_Def::FuzzKnot)) return def;
-  if (!def.subset(domain)) {
-    if (err) *err = zilk_result::kInvalidValue;
-    return ZILKBSplineDef3D();
-  }
-  return def;
+  return gk_detail::BSplineOverDomain(def_.bspline(), domain, err);
 }
 
 void ZILKICurve3D::traverse(ZILKCurveCallback3D* callback) const {
