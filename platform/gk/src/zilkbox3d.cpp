@@ -39,6 +39,71 @@ bool Near(const P& a, const P& b, double tol) {
     if (std::fabs(a[i] - b[i]) > tol) return false;
   return true;
 }
+
+// Moves every face outwards by amount; false (corners unchanged) when the box would turn inside
+// out.
+template <class P>
+bool Expand(P& low, P& high, double amount) {
+  P d;
+  for (int i = 0; i < d.GetDimension(); ++i) d[i] = amount;
+  const P lo = low - d, hi = high + d;
+  if (!Ordered(lo, hi)) return false;
+  low = lo;
+  high = hi;
+  return true;
+}
+
+template <class P>
+ZILPResult SetCorners(P& low, P& high, bool& empty, const P& newLow, const P& newHigh) {
+  if (!AllFinite(newLow) || !AllFinite(newHigh) || !Ordered(newLow, newHigh))
+    return zilk_result::kInvalidValue;
+  low = newLow;
+  high = newHigh;
+  empty = false;
+  return zilk_result::kSuccess;
+}
+
+template <class P>
+bool Extend(P& low, P& high, bool& empty, const P& p) {
+  if (!AllFinite(p)) return false;
+  if (empty) {
+    low = p;
+    high = p;
+    empty = false;
+  } else {
+    Grow(low, high, p);
+  }
+  return true;
+}
+
+// The box of the morphed corners (2^dimension of them) of the box low..high.
+template <class Box, class P, class Morph>
+Box MorphedBox(const P& low, const P& high, const Morph& morph) {
+  Box result;
+  const int dim = low.GetDimension();
+  for (int corner = 0; corner < (1 << dim); ++corner) {
+    P p;
+    for (int i = 0; i < dim; ++i) p[i] = (corner & (1 << i)) ? high[i] : low[i];
+    result.ExtendTo(morph.applyToPoint(p));
+  }
+  return result;
+}
+
+// Whether the box oLow..oHigh (empty: oEmpty) lies inside low..high (empty: empty).
+template <class P>
+bool Holds(const P& low, const P& high, bool empty, const P& oLow, const P& oHigh, bool oEmpty,
+           double tol) {
+  if (oEmpty) return true;
+  if (empty) return false;
+  return Inside(low, high, oLow, tol) && Inside(low, high, oHigh, tol);
+}
+
+template <class P>
+bool Same(const P& low, const P& high, bool empty, const P& oLow, const P& oHigh, bool oEmpty,
+          double tol) {
+  if (empty || oEmpty) return empty == oEmpty;
+  return Near(low, oLow, tol) && Near(high, oHigh, tol);
+}
 }  // namespace
 
 // ---- 3D ----
@@ -57,34 +122,15 @@ void ZILKBox3D::Reset() {
 
 void ZILKBox3D::expand(double amount) {
   if (empty_) return;
-  ZILKPoint3D d(amount, amount, amount);
-  ZILKPoint3D low = low_ - d, high = high_ + d;
-  if (!Ordered(low, high)) {
-    Reset();
-    return;
-  }
-  low_ = low;
-  high_ = high;
+  if (!Expand(low_, high_, amount)) Reset();
 }
 
 ZILPResult ZILKBox3D::Set(const ZILKPoint3D& low, const ZILKPoint3D& high) {
-  if (!AllFinite(low) || !AllFinite(high) || !Ordered(low, high)) return zilk_result::kInvalidValue;
-  low_ = low;
-  high_ = high;
-  empty_ = false;
-  return zilk_result::kSuccess;
+  return SetCorners(low_, high_, empty_, low, high);
 }
 
 bool ZILKBox3D::ExtendTo(const ZILKPoint3D& p) {
-  if (!AllFinite(p)) return false;
-  if (empty_) {
-    low_ = p;
-    high_ = p;
-    empty_ = false;
-  } else {
-    Grow(low_, high_, p);
-  }
-  return true;
+  return Extend(low_, high_, empty_, p);
 }
 
 bool ZILKBox3D::ExtendTo(const ZILKBox3D& other) {
@@ -98,24 +144,15 @@ ZILKPoint3D ZILKBox3D::diagonal() const {
 
 void ZILKBox3D::apply(const ZILKMorph3D& morph) {
   if (empty_) return;
-  ZILKBox3D result;
-  for (int corner = 0; corner < 8; ++corner) {
-    ZILKPoint3D p((corner & 1) ? high_.x() : low_.x(), (corner & 2) ? high_.y() : low_.y(),
-                  (corner & 4) ? high_.z() : low_.z());
-    result.ExtendTo(morph.applyToPoint(p));
-  }
-  *this = result;
+  *this = MorphedBox<ZILKBox3D>(low_, high_, morph);
 }
 
 bool ZILKBox3D::isContained(const ZILKBox3D& other, double tol) const {
-  if (other.empty_) return true;
-  if (empty_) return false;
-  return Inside(low_, high_, other.low_, tol) && Inside(low_, high_, other.high_, tol);
+  return Holds(low_, high_, empty_, other.low_, other.high_, other.empty_, tol);
 }
 
 bool ZILKBox3D::isEqual(const ZILKBox3D& other, double tol) const {
-  if (empty_ || other.empty_) return empty_ == other.empty_;
-  return Near(low_, other.low_, tol) && Near(high_, other.high_, tol);
+  return Same(low_, high_, empty_, other.low_, other.high_, other.empty_, tol);
 }
 
 bool ZILKBox3D::contains(const ZILKPoint3D& p, double tol) const {
@@ -138,34 +175,15 @@ void ZILKBox2D::Reset() {
 
 void ZILKBox2D::expand(double amount) {
   if (empty_) return;
-  ZILKPoint2D d(amount, amount);
-  ZILKPoint2D low = low_ - d, high = high_ + d;
-  if (!Ordered(low, high)) {
-    Reset();
-    return;
-  }
-  low_ = low;
-  high_ = high;
+  if (!Expand(low_, high_, amount)) Reset();
 }
 
 ZILPResult ZILKBox2D::Set(const ZILKPoint2D& low, const ZILKPoint2D& high) {
-  if (!AllFinite(low) || !AllFinite(high) || !Ordered(low, high)) return zilk_result::kInvalidValue;
-  low_ = low;
-  high_ = high;
-  empty_ = false;
-  return zilk_result::kSuccess;
+  return SetCorners(low_, high_, empty_, low, high);
 }
 
 bool ZILKBox2D::ExtendTo(const ZILKPoint2D& p) {
-  if (!AllFinite(p)) return false;
-  if (empty_) {
-    low_ = p;
-    high_ = p;
-    empty_ = false;
-  } else {
-    Grow(low_, high_, p);
-  }
-  return true;
+  return Extend(low_, high_, empty_, p);
 }
 
 bool ZILKBox2D::ExtendTo(const ZILKBox2D& other) {
@@ -179,23 +197,15 @@ ZILKPoint2D ZILKBox2D::diagonal() const {
 
 void ZILKBox2D::apply(const ZILKMorph2D& morph) {
   if (empty_) return;
-  ZILKBox2D result;
-  for (int corner = 0; corner < 4; ++corner) {
-    ZILKPoint2D p((corner & 1) ? high_.x() : low_.x(), (corner & 2) ? high_.y() : low_.y());
-    result.ExtendTo(morph.applyToPoint(p));
-  }
-  *this = result;
+  *this = MorphedBox<ZILKBox2D>(low_, high_, morph);
 }
 
 bool ZILKBox2D::isContained(const ZILKBox2D& other, double tol) const {
-  if (other.empty_) return true;
-  if (empty_) return false;
-  return Inside(low_, high_, other.low_, tol) && Inside(low_, high_, other.high_, tol);
+  return Holds(low_, high_, empty_, other.low_, other.high_, other.empty_, tol);
 }
 
 bool ZILKBox2D::isEqual(const ZILKBox2D& other, double tol) const {
-  if (empty_ || other.empty_) return empty_ == other.empty_;
-  return Near(low_, other.low_, tol) && Near(high_, other.high_, tol);
+  return Same(low_, high_, empty_, other.low_, other.high_, other.empty_, tol);
 }
 
 bool ZILKBox2D::contains(const ZILKPoint2D& p, double tol) const {

@@ -43,6 +43,20 @@ double InvertEllipse(const P& c, const P& a, const P& b, const P& p) {
   return std::remainder(t, 2.0 * M_PI);
 }
 
+// Equal axis lengths within tol.
+template <class P>
+bool AxesEqual(const P& a, const P& b, double tol) {
+  return std::fabs(a.Length() - b.Length()) <= tol;
+}
+
+// The centre moves as a point, the axes as vectors.
+template <class P, class Morph>
+void MoveEllipse(P& c, P& a, P& b, const Morph& morph) {
+  c = morph.applyToPoint(c);
+  a = morph.applyToVector(a);
+  b = morph.applyToVector(b);
+}
+
 }  // namespace
 
 ZILKPoint3D ZILKEllipseDef3D::normal() const {
@@ -55,7 +69,7 @@ bool ZILKEllipseDef3D::isDefined() const {
          major_.VectorProduct(minor_).Length() > 0.0;
 }
 bool ZILKEllipseDef3D::isCircle(double tol) const {
-  return std::fabs(majorRadius() - minorRadius()) <= tol;
+  return AxesEqual(major_, minor_, tol);
 }
 ZILKPoint3D ZILKEllipseDef3D::eval(double t, ZILKCurveDerivatives3D* ders) const {
   return EvalEllipse(centre_, major_, minor_, t, ders);
@@ -64,16 +78,14 @@ double ZILKEllipseDef3D::invert(const ZILKPoint3D& p) const {
   return InvertEllipse(centre_, major_, minor_, p);
 }
 void ZILKEllipseDef3D::apply(const ZILKMorph3D& morph) {
-  centre_ = morph.applyToPoint(centre_);
-  major_ = morph.applyToVector(major_);
-  minor_ = morph.applyToVector(minor_);
+  MoveEllipse(centre_, major_, minor_, morph);
 }
 
 bool ZILKEllipseDef2D::isDefined() const {
   return major_.Length() > 0.0 && minor_.Length() > 0.0 && major_.VectorProduct(minor_) != 0.0;
 }
 bool ZILKEllipseDef2D::isCircle(double tol) const {
-  return std::fabs(majorRadius() - minorRadius()) <= tol;
+  return AxesEqual(major_, minor_, tol);
 }
 ZILKPoint2D ZILKEllipseDef2D::eval(double t, ZILKCurveDerivatives2D* ders) const {
   return EvalEllipse(centre_, major_, minor_, t, ders);
@@ -82,7 +94,5 @@ double ZILKEllipseDef2D::invert(const ZILKPoint2D& p) const {
   return InvertEllipse(centre_, major_, minor_, p);
 }
 void ZILKEllipseDef2D::apply(const ZILKMorph2D& morph) {
-  centre_ = morph.applyToPoint(centre_);
-  major_ = morph.applyToVector(major_);
-  minor_ = morph.applyToVector(minor_);
+  MoveEllipse(centre_, major_, minor_, morph);
 }

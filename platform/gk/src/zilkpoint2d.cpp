@@ -1,9 +1,9 @@
 // 2D points: coordinates, products and transformation by morphs.
 #include "gk/zilkpoint2d.h"
 
-#include "gk/gk_errmgr.h"
 #include "gk/zilkaffine2d.h"
 #include "gk/zilkmorph2d.h"
+#include "zilkpoint_impl.h"
 
 ZILKPoint2D& ZILKPoint2D::operator=(const ZILKPoint2D& other) {
   c_[0] = other.c_[0];
@@ -12,19 +12,11 @@ ZILKPoint2D& ZILKPoint2D::operator=(const ZILKPoint2D& other) {
 }
 
 double& ZILKPoint2D::operator[](int i) {
-  if (i < 0 || i > 1) {
-    Gk_ErrMgr::doAssert("point index out of range", __FILE__, __LINE__);
-    return Scratch();
-  }
-  return c_[i];
+  return gk_detail::CoordinateIndexValid<2>(i, __FILE__, __LINE__) ? c_[i] : Scratch();
 }
 
 double ZILKPoint2D::operator[](int i) const {
-  if (i < 0 || i > 1) {
-    Gk_ErrMgr::doAssert("point index out of range", __FILE__, __LINE__);
-    return 0.0;
-  }
-  return c_[i];
+  return gk_detail::CoordinateIndexValid<2>(i, __FILE__, __LINE__) ? c_[i] : 0.0;
 }
 
 void ZILKPoint2D::Set(double x, double y) {
@@ -41,14 +33,7 @@ void ZILKPoint2D::Transform(const ZILKAffine2D& affine) {
 }
 
 double ZILKPoint2D::Normalize() {
-  double len = Length();
-  if (len == 0.0) {
-    Gk_ErrMgr::doAssert("normalising a zero vector", __FILE__, __LINE__);
-    return 0.0;
-  }
-  c_[0] /= len;
-  c_[1] /= len;
-  return len;
+  return gk_detail::NormalizeCoordinates(c_, Length(), __FILE__, __LINE__);
 }
 
 double ZILKPoint2D::VectorProduct(const ZILKPoint2D& o) const {
@@ -56,7 +41,7 @@ double ZILKPoint2D::VectorProduct(const ZILKPoint2D& o) const {
 }
 
 double ZILKPoint2D::ScalarProduct(const ZILKPoint2D& o) const {
-  return c_[0] * o.c_[0] + c_[1] * o.c_[1];
+  return gk_detail::Dot(c_, o.c_);
 }
 
 ZILKPoint2D ZILKPoint2D::operator+(const ZILKPoint2D& o) const {

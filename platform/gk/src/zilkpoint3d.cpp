@@ -1,9 +1,9 @@
 // 3D points: coordinates, products and transformation by morphs.
 #include "gk/zilkpoint3d.h"
 
-#include "gk/gk_errmgr.h"
 #include "gk/zilkaffine3d.h"
 #include "gk/zilkmorph3d.h"
+#include "zilkpoint_impl.h"
 
 ZILKPoint3D& ZILKPoint3D::operator=(const ZILKPoint3D& other) {
   c_[0] = other.c_[0];
@@ -13,19 +13,11 @@ ZILKPoint3D& ZILKPoint3D::operator=(const ZILKPoint3D& other) {
 }
 
 double& ZILKPoint3D::operator[](int i) {
-  if (i < 0 || i > 2) {
-    Gk_ErrMgr::doAssert("point index out of range", __FILE__, __LINE__);
-    return Scratch();
-  }
-  return c_[i];
+  return gk_detail::CoordinateIndexValid<3>(i, __FILE__, __LINE__) ? c_[i] : Scratch();
 }
 
 double ZILKPoint3D::operator[](int i) const {
-  if (i < 0 || i > 2) {
-    Gk_ErrMgr::doAssert("point index out of range", __FILE__, __LINE__);
-    return 0.0;
-  }
-  return c_[i];
+  return gk_detail::CoordinateIndexValid<3>(i, __FILE__, __LINE__) ? c_[i] : 0.0;
 }
 
 void ZILKPoint3D::Set(double x, double y, double z) {
@@ -43,15 +35,7 @@ void ZILKPoint3D::Transform(const ZILKAffine3D& affine) {
 }
 
 double ZILKPoint3D::Normalize() {
-  double len = Length();
-  if (len == 0.0) {
-    Gk_ErrMgr::doAssert("normalising a zero vector", __FILE__, __LINE__);
-    return 0.0;
-  }
-  c_[0] /= len;
-  c_[1] /= len;
-  c_[2] /= len;
-  return len;
+  return gk_detail::NormalizeCoordinates(c_, Length(), __FILE__, __LINE__);
 }
 
 ZILKPoint3D ZILKPoint3D::VectorProduct(const ZILKPoint3D& o) const {
@@ -60,7 +44,7 @@ ZILKPoint3D ZILKPoint3D::VectorProduct(const ZILKPoint3D& o) const {
 }
 
 double ZILKPoint3D::ScalarProduct(const ZILKPoint3D& o) const {
-  return c_[0] * o.c_[0] + c_[1] * o.c_[1] + c_[2] * o.c_[2];
+  return gk_detail::Dot(c_, o.c_);
 }
 
 ZILKPoint3D ZILKPoint3D::operator+(const ZILKPoint3D& o) const {
