@@ -23,7 +23,7 @@ void ZILKCurveCallback3D::doCallback(const ZILKLineDef3D&) {
   doDefaultCallback();
 }
 void ZILKCurveCallback3D::doDefaultCallback() {
-  ++defaults_;
+  countDefault();
 }
 
 void ZILKCurveCallback2D::doCallback(const ZILKBSCurveDef2D&) {
@@ -36,5 +36,5 @@ void ZILKCurveCallback2D::doCallback(const ZILKLineDef2D&) {
   doDefaultCallback();
 }
 void ZILKCurveCallback2D::doDefaultCallback() {
-  ++defaults_;
+  countDefault();
 }

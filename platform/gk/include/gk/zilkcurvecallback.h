@@ -20,12 +20,47 @@ class ZILKBSCurveDef2D;
 class ZILKEllipseDef2D;
 class ZILKLineDef2D;
 
-class ZILKCurveCallback3D {
+namespace gk_detail {
+
+// What a curve callback carries in either dimension: the morph, the parameter map, the domain,
+// the tolerance and the count of definitions that reached the default handling.
+template <class Morph>
+class CurveCallbackState {
+ public:
+  const Morph& getMorph() const { return morph_; }
+  const Gk_LinMap& getMap() const { return map_; }
+  void setMap(const Gk_LinMap& map) { map_ = map; }
+  // Composes map after the current one (the current map applies first).
+  void apply(const Gk_LinMap& map) { map_.compose(map, false); }
+  const Gk_Domain& getDomain() const { return domain_; }
+  Gk_Domain& getDomain() { return domain_; }
+  void setDomain(const Gk_Domain& domain) { domain_ = domain; }
+  double getTolerance() const { return tol_; }
+  int defaultCallbackCount() const { return defaults_; }
+
+ protected:
+  CurveCallbackState() = default;
+  CurveCallbackState(const Gk_Domain& domain, double tolerance, const Morph& morph)
+      : morph_(morph), domain_(domain), tol_(tolerance) {}
+  void countDefault() { ++defaults_; }
+
+  Morph morph_;
+  Gk_LinMap map_;
+  Gk_Domain domain_;
+  double tol_ = Gk_Def::FuzzPos;
+
+ private:
+  int defaults_ = 0;
+};
+
+}  // namespace gk_detail
+
+class ZILKCurveCallback3D : public gk_detail::CurveCallbackState<ZILKMorph3D> {
  public:
   ZILKCurveCallback3D() = default;
   ZILKCurveCallback3D(const Gk_Domain& domain, double tolerance,
                       const ZILKMorph3D& morph = ZILKMorph3D())
-      : morph_(morph), domain_(domain), tol_(tolerance) {}
+      : CurveCallbackState(domain, tolerance, morph) {}
   ZILKCurveCallback3D(const ZILKCurveCallback3D&) = default;
   ZILKCurveCallback3D& operator=(const ZILKCurveCallback3D&) = default;
   virtual ~ZILKCurveCallback3D() = default;
@@ -38,34 +73,14 @@ class ZILKCurveCallback3D {
   virtual void doCallback(const ZILKLineDef3D& def);
   // Reached by every definition a derived callback does not handle; counts them.
   virtual void doDefaultCallback();
-
-  const ZILKMorph3D& getMorph() const { return morph_; }
-  const Gk_LinMap& getMap() const { return map_; }
-  void setMap(const Gk_LinMap& map) { map_ = map; }
-  // Composes map after the current one (the current map applies first).
-  void apply(const Gk_LinMap& map) { map_.compose(map, false); }
-  const Gk_Domain& getDomain() const { return domain_; }
-  Gk_Domain& getDomain() { return domain_; }
-  void setDomain(const Gk_Domain& domain) { domain_ = domain; }
-  double getTolerance() const { return tol_; }
-  int defaultCallbackCount() const { return defaults_; }
-
- protected:
-  ZILKMorph3D morph_;
-  Gk_LinMap map_;
-  Gk_Domain domain_;
-  double tol_ = Gk_Def::FuzzPos;
-
- private:
-  int defaults_ = 0;
 };
 
-class ZILKCurveCallback2D {
+class ZILKCurveCallback2D : public gk_detail::CurveCallbackState<ZILKMorph2D> {
  public:
   ZILKCurveCallback2D() = default;
   ZILKCurveCallback2D(const Gk_Domain& domain, double tolerance,
                       const ZILKMorph2D& morph = ZILKMorph2D())
-      : morph_(morph), domain_(domain), tol_(tolerance) {}
+      : CurveCallbackState(domain, tolerance, morph) {}
   ZILKCurveCallback2D(const ZILKCurveCallback2D&) = default;
   ZILKCurveCallback2D& operator=(const ZILKCurveCallback2D&) = default;
   virtual ~ZILKCurveCallback2D() = default;
@@ -74,23 +89,4 @@ class ZILKCurveCallback2D {
   virtual void doCallback(const ZILKEllipseDef2D& def);
   virtual void doCallback(const ZILKLineDef2D& def);
   virtual void doDefaultCallback();
-
-  const ZILKMorph2D& getMorph() const { return morph_; }
-  const Gk_LinMap& getMap() const { return map_; }
-  void setMap(const Gk_LinMap& map) { map_ = map; }
-  void apply(const Gk_LinMap& map) { map_.compose(map, false); }
-  const Gk_Domain& getDomain() const { return domain_; }
-  Gk_Domain& getDomain() { return domain_; }
-  void setDomain(const Gk_Domain& domain) { domain_ = domain; }
-  double getTolerance() const { return tol_; }
-  int defaultCallbackCount() const { return defaults_; }
-
- protected:
-  ZILKMorph2D morph_;
-  Gk_LinMap map_;
-  Gk_Domain domain_;
-  double tol_ = Gk_Def::FuzzPos;
-
- private:
-  int defaults_ = 0;
 };
