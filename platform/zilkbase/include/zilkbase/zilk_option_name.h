@@ -6,59 +6,104 @@
 // one for data that came from that source format (as "Wire|XOrvo"), "!XGeneric" one for the
 // GENERIC target. "SplitAnalytics/XOrvo" is an option of its own under "SplitAnalytics", not a
 // per-source form.
+// The key text is spelt once: from the constant's name where the two agree.
+#define ZILK_OPTION_NAME(Name) static constexpr const wchar_t* Name = L"" #Name;
+#define ZILK_XGENERIC_OPTION_NAME(Name) \
+  static constexpr const wchar_t* XGeneric_##Name = L"/XGeneric/" #Name;
+
 class ZILKOptionName {
  public:
-  static constexpr const wchar_t* AttachFaceId = L"AttachFaceId";
-  static constexpr const wchar_t* CheckConeAxisDirection = L"CheckConeAxisDirection";
-  static constexpr const wchar_t* ClassVIAsTrimStitch = L"ClassVIAsTrimStitch";
-  static constexpr const wchar_t* CleanModel = L"CleanModel";
-  static constexpr const wchar_t* CreateIntCurve = L"CreateIntCurve";
-  static constexpr const wchar_t* CurveFitTol = L"CurveFitTol";
-  static constexpr const wchar_t* DefaultUnitFactor = L"DefaultUnitFactor";
-  static constexpr const wchar_t* DisallowOrientedFaces = L"DisallowOrientedFaces";
-  static constexpr const wchar_t* ExplodeIfFailed = L"ExplodeIfFailed";
-  static constexpr const wchar_t* FixNegativeFaceAreaProblem = L"FixNegativeFaceAreaProblem";
-  static constexpr const wchar_t* FixNullEdgeAtApex = L"FixNullEdgeAtApex";
+  // Keys whose text is their name.
+  ZILK_OPTION_NAME(AttachFaceId)
+  ZILK_OPTION_NAME(CheckConeAxisDirection)
+  ZILK_OPTION_NAME(ClassVIAsTrimStitch)
+  ZILK_OPTION_NAME(CleanModel)
+  ZILK_OPTION_NAME(CreateIntCurve)
+  ZILK_OPTION_NAME(CurveFitTol)
+  ZILK_OPTION_NAME(DefaultUnitFactor)
+  ZILK_OPTION_NAME(DisallowOrientedFaces)
+  ZILK_OPTION_NAME(ExplodeIfFailed)
+  ZILK_OPTION_NAME(FixNegativeFaceAreaProblem)
+  ZILK_OPTION_NAME(FixNullEdgeAtApex)
+  ZILK_OPTION_NAME(MakeG13dCrvAlways)
+  ZILK_OPTION_NAME(MapLumpToRegion)
+  ZILK_OPTION_NAME(OutPutOnlyValidParts)
+  ZILK_OPTION_NAME(OverrideFaceColorWithBodyColor)
+  ZILK_OPTION_NAME(PreserveParameterRange)
+  ZILK_OPTION_NAME(PreserveSurfaceParameterization)
+  ZILK_OPTION_NAME(RollbackSewOnError)
+  ZILK_OPTION_NAME(SaveMode)
+  ZILK_OPTION_NAME(SaveVersion)
+  ZILK_OPTION_NAME(SplitPeriodic)
+  ZILK_OPTION_NAME(StringentChecks)
+  ZILK_OPTION_NAME(SurfaceFitTol)
+  ZILK_OPTION_NAME(TranslateFreePoints)
+  ZILK_OPTION_NAME(UseNewApi)
+  ZILK_OPTION_NAME(UseNewPCurve)
+  ZILK_OPTION_NAME(UseOldGeometry)
+
+  // Keys of one segment under "/XGeneric/": XGeneric_<Name> is "/XGeneric/<Name>".
+  ZILK_XGENERIC_OPTION_NAME(AppOrigToltoSpcurve)
+  ZILK_XGENERIC_OPTION_NAME(CheckBody)
+  ZILK_XGENERIC_OPTION_NAME(CheckContourGeom)
+  ZILK_XGENERIC_OPTION_NAME(CheckForHoleLoops)
+  ZILK_XGENERIC_OPTION_NAME(CheckLevel)
+  ZILK_XGENERIC_OPTION_NAME(CheckOffsetBeforeTrimming)
+  ZILK_XGENERIC_OPTION_NAME(ChkForSurfDegenracy)
+  ZILK_XGENERIC_OPTION_NAME(ChkImprintCrvInterSection)
+  ZILK_XGENERIC_OPTION_NAME(ChkSeam)
+  ZILK_XGENERIC_OPTION_NAME(ClubWireBodies)
+  ZILK_XGENERIC_OPTION_NAME(ConvertToSpline)
+  ZILK_XGENERIC_OPTION_NAME(CureSpikes)
+  ZILK_XGENERIC_OPTION_NAME(DoFullTolModAlways)
+  ZILK_XGENERIC_OPTION_NAME(DoHealing)
+  ZILK_XGENERIC_OPTION_NAME(DoMenden)
+  ZILK_XGENERIC_OPTION_NAME(EdgeResetPrecision)
+  ZILK_XGENERIC_OPTION_NAME(ErrorMsg)
+  ZILK_XGENERIC_OPTION_NAME(ExposeDegeneracies)
+  ZILK_XGENERIC_OPTION_NAME(FixCurveDegenracy)
+  ZILK_XGENERIC_OPTION_NAME(FixCurveGeomErrors)
+  ZILK_XGENERIC_OPTION_NAME(FixFaFaInconsistency)
+  ZILK_XGENERIC_OPTION_NAME(FixFaceSelfIntnAtCorners)
+  ZILK_XGENERIC_OPTION_NAME(FixSurfDegenracy)
+  ZILK_XGENERIC_OPTION_NAME(GenericFileUnitValue)
+  ZILK_XGENERIC_OPTION_NAME(HealByLoftingSurf)
+  ZILK_XGENERIC_OPTION_NAME(HealByMakeG1Surf)
+  ZILK_XGENERIC_OPTION_NAME(Import)
+  ZILK_XGENERIC_OPTION_NAME(MakeG1)
+  ZILK_XGENERIC_OPTION_NAME(MaxSewTol)
+  ZILK_XGENERIC_OPTION_NAME(MinSewTol)
+  ZILK_XGENERIC_OPTION_NAME(MkG1UsingDiffRoute)
+  ZILK_XGENERIC_OPTION_NAME(NoSpecialTorus)
+  ZILK_XGENERIC_OPTION_NAME(PCurvesForAnalyticSurf)
+  ZILK_XGENERIC_OPTION_NAME(ReadPhase)
+  ZILK_XGENERIC_OPTION_NAME(RemoveSliverSheets)
+  ZILK_XGENERIC_OPTION_NAME(ResolveContainment)
+  ZILK_XGENERIC_OPTION_NAME(SaveMode)
+  ZILK_XGENERIC_OPTION_NAME(SaveVersion)
+  ZILK_XGENERIC_OPTION_NAME(SewBody)
+  ZILK_XGENERIC_OPTION_NAME(SewTolStep)
+  ZILK_XGENERIC_OPTION_NAME(SimplifyBodyBeforeHealing)
+  ZILK_XGENERIC_OPTION_NAME(SplinePhase)
+  ZILK_XGENERIC_OPTION_NAME(SplitBody)
+  ZILK_XGENERIC_OPTION_NAME(SplitPeriodicPhase)
+  ZILK_XGENERIC_OPTION_NAME(SplitRingEdge)
+  ZILK_XGENERIC_OPTION_NAME(SplitSheetForExclusiveLoops)
+  ZILK_XGENERIC_OPTION_NAME(SplitinBothParams)
+  ZILK_XGENERIC_OPTION_NAME(StitchSheetBodies)
+  ZILK_XGENERIC_OPTION_NAME(SubsetSpinCurve)
+  ZILK_XGENERIC_OPTION_NAME(TransferAttribute)
+  ZILK_XGENERIC_OPTION_NAME(TransferLayer)
+  ZILK_XGENERIC_OPTION_NAME(TrimOnlyBlendsf)
+  ZILK_XGENERIC_OPTION_NAME(TryRedundTopolRemOnProbSheets)
+  ZILK_XGENERIC_OPTION_NAME(UseNativeRegion)
+  ZILK_XGENERIC_OPTION_NAME(UseOldGeometry)
+  ZILK_XGENERIC_OPTION_NAME(WritePhase)
+
+  // Keys with more segments, conditions, source formats or targets, written out.
   static constexpr const wchar_t* HealBodyPostProcess_XGeneric = L"HealBodyPostProcess!XGeneric";
-  static constexpr const wchar_t* MakeG13dCrvAlways = L"MakeG13dCrvAlways";
-  static constexpr const wchar_t* MapLumpToRegion = L"MapLumpToRegion";
-  static constexpr const wchar_t* OutPutOnlyValidParts = L"OutPutOnlyValidParts";
-  static constexpr const wchar_t* OverrideFaceColorWithBodyColor =
-      L"OverrideFaceColorWithBodyColor";
-  static constexpr const wchar_t* PreserveParameterRange = L"PreserveParameterRange";
-  static constexpr const wchar_t* PreserveSurfaceParameterization =
-      L"PreserveSurfaceParameterization";
-  static constexpr const wchar_t* RollbackSewOnError = L"RollbackSewOnError";
-  static constexpr const wchar_t* SaveMode = L"SaveMode";
-  static constexpr const wchar_t* SaveVersion = L"SaveVersion";
-  static constexpr const wchar_t* SplitPeriodic = L"SplitPeriodic";
-  static constexpr const wchar_t* StringentChecks = L"StringentChecks";
-  static constexpr const wchar_t* SurfaceFitTol = L"SurfaceFitTol";
-  static constexpr const wchar_t* TranslateFreePoints = L"TranslateFreePoints";
-  static constexpr const wchar_t* UseNewApi = L"UseNewApi";
-  static constexpr const wchar_t* UseNewPCurve = L"UseNewPCurve";
-  static constexpr const wchar_t* UseOldGeometry = L"UseOldGeometry";
-  static constexpr const wchar_t* XGeneric_AppOrigToltoSpcurve = L"/XGeneric/AppOrigToltoSpcurve";
-  static constexpr const wchar_t* XGeneric_CheckBody = L"/XGeneric/CheckBody";
-  static constexpr const wchar_t* XGeneric_CheckContourGeom = L"/XGeneric/CheckContourGeom";
-  static constexpr const wchar_t* XGeneric_CheckForHoleLoops = L"/XGeneric/CheckForHoleLoops";
-  static constexpr const wchar_t* XGeneric_CheckLevel = L"/XGeneric/CheckLevel";
-  static constexpr const wchar_t* XGeneric_CheckOffsetBeforeTrimming =
-      L"/XGeneric/CheckOffsetBeforeTrimming";
-  static constexpr const wchar_t* XGeneric_ChkForSurfDegenracy = L"/XGeneric/ChkForSurfDegenracy";
-  static constexpr const wchar_t* XGeneric_ChkImprintCrvInterSection =
-      L"/XGeneric/ChkImprintCrvInterSection";
-  static constexpr const wchar_t* XGeneric_ChkSeam = L"/XGeneric/ChkSeam";
-  static constexpr const wchar_t* XGeneric_ClubWireBodies = L"/XGeneric/ClubWireBodies";
-  static constexpr const wchar_t* XGeneric_ConvertToSpline = L"/XGeneric/ConvertToSpline";
   static constexpr const wchar_t* XGeneric_ConvertToSpline_true_SplineAsRational =
       L"/XGeneric/ConvertToSpline.true/SplineAsRational";
-  static constexpr const wchar_t* XGeneric_CureSpikes = L"/XGeneric/CureSpikes";
-  static constexpr const wchar_t* XGeneric_DoFullTolModAlways = L"/XGeneric/DoFullTolModAlways";
-  static constexpr const wchar_t* XGeneric_DoHealing = L"/XGeneric/DoHealing";
-  static constexpr const wchar_t* XGeneric_DoMenden = L"/XGeneric/DoMenden";
-  static constexpr const wchar_t* XGeneric_EdgeResetPrecision = L"/XGeneric/EdgeResetPrecision";
-  static constexpr const wchar_t* XGeneric_ErrorMsg = L"/XGeneric/ErrorMsg";
   static constexpr const wchar_t* XGeneric_Export_ApxSurface_ApproximatedOnly =
       L"/XGeneric/Export/ApxSurface/ApproximatedOnly";
   static constexpr const wchar_t* XGeneric_Export_ApxSurface_IncrTol =
@@ -79,17 +124,6 @@ class ZILKOptionName {
       L"/XGeneric/Export/Surface/SpunAsApproximate";
   static constexpr const wchar_t* XGeneric_Export_Surface_SweepAsApproximate =
       L"/XGeneric/Export/Surface/SweepAsApproximate";
-  static constexpr const wchar_t* XGeneric_ExposeDegeneracies = L"/XGeneric/ExposeDegeneracies";
-  static constexpr const wchar_t* XGeneric_FixCurveDegenracy = L"/XGeneric/FixCurveDegenracy";
-  static constexpr const wchar_t* XGeneric_FixCurveGeomErrors = L"/XGeneric/FixCurveGeomErrors";
-  static constexpr const wchar_t* XGeneric_FixFaFaInconsistency = L"/XGeneric/FixFaFaInconsistency";
-  static constexpr const wchar_t* XGeneric_FixFaceSelfIntnAtCorners =
-      L"/XGeneric/FixFaceSelfIntnAtCorners";
-  static constexpr const wchar_t* XGeneric_FixSurfDegenracy = L"/XGeneric/FixSurfDegenracy";
-  static constexpr const wchar_t* XGeneric_GenericFileUnitValue = L"/XGeneric/GenericFileUnitValue";
-  static constexpr const wchar_t* XGeneric_HealByLoftingSurf = L"/XGeneric/HealByLoftingSurf";
-  static constexpr const wchar_t* XGeneric_HealByMakeG1Surf = L"/XGeneric/HealByMakeG1Surf";
-  static constexpr const wchar_t* XGeneric_Import = L"/XGeneric/Import";
   static constexpr const wchar_t* XGeneric_Import_ApplyScale = L"/XGeneric/Import/ApplyScale";
   static constexpr const wchar_t* XGeneric_Import_ApplyScale_true_Value =
       L"/XGeneric/Import/ApplyScale.true/Value";
@@ -144,13 +178,6 @@ class ZILKOptionName {
   static constexpr const wchar_t* XGeneric_Import_Stitch = L"/XGeneric/Import/Stitch";
   static constexpr const wchar_t* XGeneric_Import_Surface = L"/XGeneric/Import/Surface";
   static constexpr const wchar_t* XGeneric_Import_Vertex = L"/XGeneric/Import/Vertex";
-  static constexpr const wchar_t* XGeneric_MakeG1 = L"/XGeneric/MakeG1";
-  static constexpr const wchar_t* XGeneric_MaxSewTol = L"/XGeneric/MaxSewTol";
-  static constexpr const wchar_t* XGeneric_MinSewTol = L"/XGeneric/MinSewTol";
-  static constexpr const wchar_t* XGeneric_MkG1UsingDiffRoute = L"/XGeneric/MkG1UsingDiffRoute";
-  static constexpr const wchar_t* XGeneric_NoSpecialTorus = L"/XGeneric/NoSpecialTorus";
-  static constexpr const wchar_t* XGeneric_PCurvesForAnalyticSurf =
-      L"/XGeneric/PCurvesForAnalyticSurf";
   static constexpr const wchar_t* XGeneric_PreprocessBodyPreProcess_XCatia =
       L"/XGeneric/PreprocessBodyPreProcess|XCatia";
   static constexpr const wchar_t* XGeneric_PreprocessBodyPreProcess_XCatiaV5 =
@@ -165,32 +192,11 @@ class ZILKOptionName {
       L"/XGeneric/PreprocessBodyPreProcess|XStep";
   static constexpr const wchar_t* XGeneric_PreprocessBodyPreProcess_XVda =
       L"/XGeneric/PreprocessBodyPreProcess|XVda";
-  static constexpr const wchar_t* XGeneric_ReadPhase = L"/XGeneric/ReadPhase";
-  static constexpr const wchar_t* XGeneric_RemoveSliverSheets = L"/XGeneric/RemoveSliverSheets";
-  static constexpr const wchar_t* XGeneric_ResolveContainment = L"/XGeneric/ResolveContainment";
-  static constexpr const wchar_t* XGeneric_SaveMode = L"/XGeneric/SaveMode";
-  static constexpr const wchar_t* XGeneric_SaveVersion = L"/XGeneric/SaveVersion";
-  static constexpr const wchar_t* XGeneric_SewBody = L"/XGeneric/SewBody";
   static constexpr const wchar_t* XGeneric_SewBody_true_RollbackSewOnError =
       L"/XGeneric/SewBody.true/RollbackSewOnError";
-  static constexpr const wchar_t* XGeneric_SewTolStep = L"/XGeneric/SewTolStep";
   static constexpr const wchar_t* XGeneric_SewingTolerances_FromFaceAreas =
       L"/XGeneric/SewingTolerances/FromFaceAreas";
-  static constexpr const wchar_t* XGeneric_SimplifyBodyBeforeHealing =
-      L"/XGeneric/SimplifyBodyBeforeHealing";
-  static constexpr const wchar_t* XGeneric_SplinePhase = L"/XGeneric/SplinePhase";
   static constexpr const wchar_t* XGeneric_SplitAnalytics_XOrvo = L"/XGeneric/SplitAnalytics/XOrvo";
-  static constexpr const wchar_t* XGeneric_SplitBody = L"/XGeneric/SplitBody";
-  static constexpr const wchar_t* XGeneric_SplitPeriodicPhase = L"/XGeneric/SplitPeriodicPhase";
-  static constexpr const wchar_t* XGeneric_SplitRingEdge = L"/XGeneric/SplitRingEdge";
-  static constexpr const wchar_t* XGeneric_SplitSheetForExclusiveLoops =
-      L"/XGeneric/SplitSheetForExclusiveLoops";
-  static constexpr const wchar_t* XGeneric_SplitinBothParams = L"/XGeneric/SplitinBothParams";
-  static constexpr const wchar_t* XGeneric_StitchSheetBodies = L"/XGeneric/StitchSheetBodies";
-  static constexpr const wchar_t* XGeneric_SubsetSpinCurve = L"/XGeneric/SubsetSpinCurve";
-  static constexpr const wchar_t* XGeneric_TransferAttribute = L"/XGeneric/TransferAttribute";
-  static constexpr const wchar_t* XGeneric_TransferLayer = L"/XGeneric/TransferLayer";
-  static constexpr const wchar_t* XGeneric_TrimOnlyBlendsf = L"/XGeneric/TrimOnlyBlendsf";
   static constexpr const wchar_t* XGeneric_TrimSurf_Bsurf = L"/XGeneric/TrimSurf/Bsurf";
   static constexpr const wchar_t* XGeneric_TrimSurf_Bsurf_MaxTol =
       L"/XGeneric/TrimSurf/Bsurf/MaxTol";
@@ -200,13 +206,11 @@ class ZILKOptionName {
       L"/XGeneric/TrimSurf/Bsurf/NonRational";
   static constexpr const wchar_t* XGeneric_TrimSurf_Bsurf_SpCurveMinTol =
       L"/XGeneric/TrimSurf/Bsurf/SpCurveMinTol";
-  static constexpr const wchar_t* XGeneric_TryRedundTopolRemOnProbSheets =
-      L"/XGeneric/TryRedundTopolRemOnProbSheets";
-  static constexpr const wchar_t* XGeneric_UseNativeRegion = L"/XGeneric/UseNativeRegion";
-  static constexpr const wchar_t* XGeneric_UseOldGeometry = L"/XGeneric/UseOldGeometry";
-  static constexpr const wchar_t* XGeneric_WritePhase = L"/XGeneric/WritePhase";
   static constexpr const wchar_t* XOrvo_HealBodyPostProcess_XGeneric =
       L"XOrvo/HealBodyPostProcess!XGeneric";
   static constexpr const wchar_t* XUg_TranslateSuppressedEntities =
       L"XUg/TranslateSuppressedEntities";
 };
+
+#undef ZILK_OPTION_NAME
+#undef ZILK_XGENERIC_OPTION_NAME

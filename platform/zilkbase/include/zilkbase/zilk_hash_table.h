@@ -1,0 +1,178 @@
+// zilk_hash::Table: the open-addressing buckets behind ZILKHashMap and ZILKHashList (linear
+// probing, doubling growth, whole clear, iteration in bucket order).
+#pragma once
+
+#include <type_traits>
+
+#include "zilkbase/zilk_dynamic_array.h"
+#include "zilkbase/zilk_hash.h"
+
+namespace zilk_hash {
+
+// The value type of a table that holds keys only: no value column is kept.
+struct NoValue {};
+
+// Buckets live in arrays of equal length (keys, values when there are any, used flags). There
+// are no tombstones and no removal of a single entry: a table is only emptied whole by Clear.
+template <class K, class V>
+class Table {
+ public:
+  using HashFunction = HashFn<K>;
+  using EqualFunction = EqualFn<K>;
+  static constexpr int kDefaultBuckets = 17;
+  static constexpr bool kHasValues = !std::is_same<V, NoValue>::value;
+
+  // A table of `buckets` empty buckets. A table of 0 buckets takes no entry.
+  Table(int buckets, HashFunction hash, EqualFunction equal)
+      : keys_(buckets, K()),
+        values_(MakeValues(buckets)),
+        used_(buckets, false),
+        hash_(hash),
+        equal_(equal) {}
+
+  // A copy is a table of its own: its buckets do not share storage with the original's.
+  Table(const Table& other)
+      : keys_(Duplicate(other.keys_)),
+        values_(DuplicateValues(other.values_)),
+        used_(Duplicate(other.used_)),
+        hash_(other.hash_),
+        equal_(other.equal_),
+        loadFactor_(other.loadFactor_),
+        count_(other.count_),
+        cursor_(other.cursor_) {}
+
+  Table& operator=(const Table& other) {
+    if (this == &other) return *this;
+    Table copy(other);
+    keys_ = copy.keys_;
+    values_ = copy.values_;
+    used_ = copy.used_;
+    hash_ = copy.hash_;
+    equal_ = copy.equal_;
+    loadFactor_ = copy.loadFactor_;
+    count_ = copy.count_;
+    cursor_ = copy.cursor_;
+    return *this;
+  }
+
+  void SetHashFunction(HashFunction hash) { hash_ = hash; }
+  void SetEqualFunction(EqualFunction equal) { equal_ = equal; }
+
+  int Count() const { return count_; }
+  int BucketCount() const { return used_.Count(); }
+  float LoadFactor() const { return loadFactor_; }
+
+  // Bucket index of the key, -1 when absent.
+  int Find(const K& key) const {
+    int found, empty;
+    Probe(keys_, used_, key, hash_, equal_, &found, &empty);
+    return found;
+  }
+
+  bool Contains(const K& key) const { return Find(key) >= 0; }
+
+  // Moves every entry into `buckets` new buckets. A count that cannot hold the entries with a
+  // free bucket left is refused, so that nothing is lost.
+  void Rehash(int buckets) {
+    if (buckets <= count_) return;
+    ZILKDynamicArray<K> keys(buckets, K());
+    Values values = MakeValues(buckets);
+    ZILKDynamicArray<bool> used(buckets, false);
+    const int old = used_.Count();
+    for (int i = 0; i < old; ++i) {
+      if (!used_[i]) continue;
+      int found, empty;
+      Probe(keys, used, keys_[i], hash_, equal_, &found, &empty);
+      if (empty < 0) continue;  // cannot happen: buckets > count
+      keys[empty] = keys_[i];
+      if constexpr (kHasValues) values[empty] = values_[i];
+      used[empty] = true;
+    }
+    keys_ = keys;
+    values_ = values;
+    used_ = used;
+  }
+
+  // Empties the table back to 17 buckets; the iteration cursor is left as it is.
+  void Clear() {
+    keys_ = ZILKDynamicArray<K>(kDefaultBuckets, K());
+    values_ = MakeValues(kDefaultBuckets);
+    used_ = ZILKDynamicArray<bool>(kDefaultBuckets, false);
+    count_ = 0;
+  }
+
+  // Iteration in bucket order: ResetCursor, then Next until it answers false.
+  void ResetCursor() { cursor_ = 0; }
+
+ protected:
+  using Values = std::conditional_t<kHasValues, ZILKDynamicArray<V>, NoValue>;
+
+  const V& ValueAt(int bucket) const { return values_[bucket]; }
+
+  // Inserts when absent (true); when present, replaces the stored value if asked and answers
+  // false. A table without buckets takes nothing (false).
+  bool Put(const K& key, const V& value, bool replace) {
+    if (used_.Count() <= 0) return false;
+    if (NeedsGrowth(count_, used_.Count(), loadFactor_)) Rehash(2 * used_.Count());
+    int found, empty;
+    Probe(keys_, used_, key, hash_, equal_, &found, &empty);
+    if (found >= 0) {
+      if constexpr (kHasValues) {
+        if (replace) values_[found] = value;
+      }
+      return false;
+    }
+    if (empty < 0) return false;
+    keys_[empty] = key;
+    if constexpr (kHasValues) values_[empty] = value;
+    used_[empty] = true;
+    ++count_;
+    return true;
+  }
+
+  // The next used bucket from the cursor into key (and value), false at the end.
+  bool Next(K& key, V* value) {
+    const int buckets = used_.Count();
+    while (cursor_ < buckets && !used_[cursor_]) ++cursor_;
+    if (cursor_ >= buckets) return false;
+    key = keys_[cursor_];
+    if constexpr (kHasValues) *value = values_[cursor_];
+    ++cursor_;
+    return true;
+  }
+
+ private:
+  template <class T>
+  static ZILKDynamicArray<T> Duplicate(const ZILKDynamicArray<T>& source) {
+    ZILKDynamicArray<T> copy(0, T());
+    copy.Add(source);
+    return copy;
+  }
+
+  static Values MakeValues(int buckets) {
+    if constexpr (kHasValues) {
+      return ZILKDynamicArray<V>(buckets, V());
+    } else {
+      return NoValue();
+    }
+  }
+
+  static Values DuplicateValues(const Values& source) {
+    if constexpr (kHasValues) {
+      return Duplicate(source);
+    } else {
+      return source;
+    }
+  }
+
+  ZILKDynamicArray<K> keys_;
+  Values values_;
+  ZILKDynamicArray<bool> used_;
+  HashFunction hash_ = nullptr;
+  EqualFunction equal_ = nullptr;
+  float loadFactor_ = 0.75f;
+  int count_ = 0;
+  int cursor_ = 0;
+};
+
+}  // namespace zilk_hash
