@@ -15,52 +15,53 @@ using zilkmil::api::Lookup;
 
 namespace {
 
-// Makes a curve with `make` (an adapter call filling a CurveRef), checks it and stores it.
-template <class Make>
-ZILKMILResult CreateCurve(int* out, Make&& make, std::initializer_list<int> bases = {}) {
+// The session's checks and the store's entities for new curves and surfaces.
+ZILKMILResult CheckNew(const CurveRef& made) {
+  return api::CheckNewCurve(made);
+}
+ZILKMILResult CheckNew(const SurfaceRef& made) {
+  return api::CheckNewSurface(made);
+}
+int StoreNew(Store& store, const CurveRef& made, std::initializer_list<int> bases) {
+  return api::NewCurve(store, made, bases);
+}
+int StoreNew(Store& store, const SurfaceRef& made, std::initializer_list<int> bases) {
+  return api::NewSurface(store, made, bases);
+}
+
+// Makes a curve or surface with `make` (an adapter call filling a CurveRef or SurfaceRef),
+// checks it and stores it.
+template <class Ref, class Make>
+ZILKMILResult Create(int* out, Make&& make, std::initializer_list<int> bases = {}) {
   ZILKMIL_SESSION(s);
   if (!out) return kResultBadArgument;
-  CurveRef made;
+  Ref made;
   if (ZILKMILResult r = FromStatus(make(made))) return r;
-  if (ZILKMILResult r = api::CheckNewCurve(made)) return r;
-  *out = api::NewCurve(s->store, made, bases);
+  if (ZILKMILResult r = CheckNew(made)) return r;
+  *out = StoreNew(s->store, made, bases);
   return kResultOk;
 }
 
-template <class Make>
-ZILKMILResult CreateSurface(int* out, Make&& make, std::initializer_list<int> bases = {}) {
-  ZILKMIL_SESSION(s);
-  if (!out) return kResultBadArgument;
-  SurfaceRef made;
-  if (ZILKMILResult r = FromStatus(make(made))) return r;
-  if (ZILKMILResult r = api::CheckNewSurface(made)) return r;
-  *out = api::NewSurface(s->store, made, bases);
-  return kResultOk;
-}
-
-// Reads a definition back through an adapter getter.
-template <class Def, class Get>
-ZILKMILResult GetCurveDef(int curve, Def* def, Get&& get) {
+// Reads a definition back from a curve or surface entity: `get` fills a fresh record from the
+// entity (its geometry and, for dependent geometry, its bases); the caller's record changes only
+// on success.
+template <class Entity, class Def, class Get>
+ZILKMILResult GetDef(int tag, Def* def, Get&& get) {
   ZILKMIL_SESSION(s);
   if (!def) return kResultBadArgument;
-  const Curve* c = nullptr;
-  if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
+  const Entity* e = nullptr;
+  if (ZILKMILResult r = Lookup(s->store, tag, &e)) return r;
   Def out;
-  if (ZILKMILResult r = FromStatus(get(*c->geom, out))) return r;
+  if (ZILKMILResult r = get(*e, out)) return r;
   *def = out;
   return kResultOk;
 }
 
-template <class Def, class Get>
-ZILKMILResult GetSurfaceDef(int surface, Def* def, Get&& get) {
-  ZILKMIL_SESSION(s);
-  if (!def) return kResultBadArgument;
-  const Surface* c = nullptr;
-  if (ZILKMILResult r = Lookup(s->store, surface, &c)) return r;
-  Def out;
-  if (ZILKMILResult r = FromStatus(get(*c->geom, out))) return r;
-  *def = out;
-  return kResultOk;
+// A definition that the adapter reads from the geometry alone.
+template <class Entity, class Def, class Geom>
+ZILKMILResult GetPlainDef(int tag, Def* def, occt::Status (*get)(const Geom&, Def&)) {
+  return GetDef<Entity>(tag, def,
+                        [get](const Entity& e, Def& out) { return FromStatus(get(*e.geom, out)); });
 }
 
 // The geometry a dependent one is built on, by its place in the dependent's bases (the order
@@ -110,25 +111,25 @@ ZILKMILResult ZILKMILGetPoint(int point, ZILKMILPointDef* def) {
 ZILKMILResult ZILKMILCreateLine(const ZILKMILLineDef* def, int* curve) {
   ZILKMIL_ENTRY();
   if (!def) return kResultBadArgument;
-  return CreateCurve(curve, [&](CurveRef& c) { return occt::MakeLine(*def, c); });
+  return Create<CurveRef>(curve, [&](CurveRef& c) { return occt::MakeLine(*def, c); });
 }
 
 ZILKMILResult ZILKMILCreateCircle(const ZILKMILCircleDef* def, int* curve) {
   ZILKMIL_ENTRY();
   if (!def) return kResultBadArgument;
-  return CreateCurve(curve, [&](CurveRef& c) { return occt::MakeCircle(*def, c); });
+  return Create<CurveRef>(curve, [&](CurveRef& c) { return occt::MakeCircle(*def, c); });
 }
 
 ZILKMILResult ZILKMILCreateEllipse(const ZILKMILEllipseDef* def, int* curve) {
   ZILKMIL_ENTRY();
   if (!def) return kResultBadArgument;
-  return CreateCurve(curve, [&](CurveRef& c) { return occt::MakeEllipse(*def, c); });
+  return Create<CurveRef>(curve, [&](CurveRef& c) { return occt::MakeEllipse(*def, c); });
 }
 
 ZILKMILResult ZILKMILCreateBSplineCurve(const ZILKMILBSplCrvDef* def, int* curve) {
   ZILKMIL_ENTRY();
   if (!def) return kResultBadArgument;
-  return CreateCurve(curve, [&](CurveRef& c) { return occt::MakeBSplineCurve(*def, c); });
+  return Create<CurveRef>(curve, [&](CurveRef& c) { return occt::MakeBSplineCurve(*def, c); });
 }
 
 ZILKMILResult ZILKMILCreateBSplineCurve_2(int dim, int order, int n, const double* vertices,
@@ -136,7 +137,7 @@ ZILKMILResult ZILKMILCreateBSplineCurve_2(int dim, int order, int n, const doubl
                                           int* curve) {
   ZILKMIL_ENTRY();
   if (!vertices || !knots) return kResultBadArgument;
-  return CreateCurve(curve, [&](CurveRef& c) {
+  return Create<CurveRef>(curve, [&](CurveRef& c) {
     return occt::MakeBSplineCurveFromKnotVector(dim, order, n, vertices, knots, periodic != 0, c);
   });
 }
@@ -148,54 +149,43 @@ ZILKMILResult ZILKMILCreateTrimCurve(int basis, double low, double high, int* cu
   if (ZILKMILResult r = Lookup(s->store, basis, &b)) return r;
   if (low > high) return kResultIntervalReversed;
   const CurveRef base = b->geom;
-  return CreateCurve(curve, [&](CurveRef& c) { return occt::MakeTrimCurve(base, low, high, c); },
-                     {basis});
+  return Create<CurveRef>(
+      curve, [&](CurveRef& c) { return occt::MakeTrimCurve(base, low, high, c); }, {basis});
 }
 
 ZILKMILResult ZILKMILGetLine(int curve, ZILKMILLineDef* def) {
   ZILKMIL_ENTRY();
-  return GetCurveDef(
-      curve, def, [](const occt::CurveGeom& g, ZILKMILLineDef& d) { return occt::GetLine(g, d); });
+  return GetPlainDef<Curve>(curve, def, occt::GetLine);
 }
 
 ZILKMILResult ZILKMILGetCircle(int curve, ZILKMILCircleDef* def) {
   ZILKMIL_ENTRY();
-  return GetCurveDef(curve, def, [](const occt::CurveGeom& g, ZILKMILCircleDef& d) {
-    return occt::GetCircle(g, d);
-  });
+  return GetPlainDef<Curve>(curve, def, occt::GetCircle);
 }
 
 ZILKMILResult ZILKMILGetEllipse(int curve, ZILKMILEllipseDef* def) {
   ZILKMIL_ENTRY();
-  return GetCurveDef(curve, def, [](const occt::CurveGeom& g, ZILKMILEllipseDef& d) {
-    return occt::GetEllipse(g, d);
-  });
+  return GetPlainDef<Curve>(curve, def, occt::GetEllipse);
 }
 
 ZILKMILResult ZILKMILGetBSplineCurve(int curve, ZILKMILBSplCrvDef* def) {
   ZILKMIL_ENTRY();
-  ZILKMIL_SESSION(s);
-  if (!def) return kResultBadArgument;
-  const Curve* c = nullptr;
-  if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
-  occt::BSplineCurveData data;
-  if (ZILKMILResult r = FromStatus(occt::GetBSplineCurve(*c->geom, data))) return r;
-  OutputCurveData(data, def);
-  return kResultOk;
+  return GetDef<Curve>(curve, def, [](const Curve& c, ZILKMILBSplCrvDef& out) {
+    occt::BSplineCurveData data;
+    if (ZILKMILResult r = FromStatus(occt::GetBSplineCurve(*c.geom, data))) return r;
+    OutputCurveData(data, &out);
+    return kResultOk;
+  });
 }
 
 ZILKMILResult ZILKMILGetTrimCurveData(int curve, ZILKMILTrimCurveDef* def) {
   ZILKMIL_ENTRY();
-  ZILKMIL_SESSION(s);
-  if (!def) return kResultBadArgument;
-  const Curve* c = nullptr;
-  if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
-  CurveRef basis;
-  ZILKMILTrimCurveDef out;
-  if (ZILKMILResult r = FromStatus(occt::GetTrimCurve(*c->geom, basis, out))) return r;
-  out.basis_curve = BaseTag(c->bases, 0);
-  *def = out;
-  return kResultOk;
+  return GetDef<Curve>(curve, def, [](const Curve& c, ZILKMILTrimCurveDef& out) {
+    CurveRef basis;
+    if (ZILKMILResult r = FromStatus(occt::GetTrimCurve(*c.geom, basis, out))) return r;
+    out.basis_curve = BaseTag(c.bases, 0);
+    return kResultOk;
+  });
 }
 
 // ---- Surfaces -----------------------------------------------------------------------------------
@@ -203,31 +193,31 @@ ZILKMILResult ZILKMILGetTrimCurveData(int curve, ZILKMILTrimCurveDef* def) {
 ZILKMILResult ZILKMILCreatePlane(const ZILKMILPlaneDef* def, int* surface) {
   ZILKMIL_ENTRY();
   if (!def) return kResultBadArgument;
-  return CreateSurface(surface, [&](SurfaceRef& g) { return occt::MakePlane(*def, g); });
+  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) { return occt::MakePlane(*def, g); });
 }
 
 ZILKMILResult ZILKMILCreateSphere(const ZILKMILSphereDef* def, int* surface) {
   ZILKMIL_ENTRY();
   if (!def) return kResultBadArgument;
-  return CreateSurface(surface, [&](SurfaceRef& g) { return occt::MakeSphere(*def, g); });
+  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) { return occt::MakeSphere(*def, g); });
 }
 
 ZILKMILResult ZILKMILCreateCylinder(const ZILKMILCylinderDef* def, int* surface) {
   ZILKMIL_ENTRY();
   if (!def) return kResultBadArgument;
-  return CreateSurface(surface, [&](SurfaceRef& g) { return occt::MakeCylinder(*def, g); });
+  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) { return occt::MakeCylinder(*def, g); });
 }
 
 ZILKMILResult ZILKMILCreateCone(const ZILKMILConeDef* def, int* surface) {
   ZILKMIL_ENTRY();
   if (!def) return kResultBadArgument;
-  return CreateSurface(surface, [&](SurfaceRef& g) { return occt::MakeCone(*def, g); });
+  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) { return occt::MakeCone(*def, g); });
 }
 
 ZILKMILResult ZILKMILCreateTorus(const ZILKMILTorusDef* def, int* surface) {
   ZILKMIL_ENTRY();
   if (!def) return kResultBadArgument;
-  return CreateSurface(surface, [&](SurfaceRef& g) { return occt::MakeTorus(*def, g); });
+  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) { return occt::MakeTorus(*def, g); });
 }
 
 ZILKMILResult ZILKMILCreateSweptSurface(const ZILKMILSweptSurfaceDef* def, int* surface) {
@@ -237,8 +227,8 @@ ZILKMILResult ZILKMILCreateSweptSurface(const ZILKMILSweptSurfaceDef* def, int* 
   const Curve* profile = nullptr;
   if (ZILKMILResult r = Lookup(s->store, def->profile, &profile)) return r;
   const CurveRef p = profile->geom;
-  return CreateSurface(surface, [&](SurfaceRef& g) { return occt::MakeSwept(*def, p, g); },
-                       {def->profile});
+  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) { return occt::MakeSwept(*def, p, g); },
+                            {def->profile});
 }
 
 ZILKMILResult ZILKMILCreateSpunSurface(const ZILKMILSpunSurfaceDef* def, int* surface) {
@@ -248,8 +238,8 @@ ZILKMILResult ZILKMILCreateSpunSurface(const ZILKMILSpunSurfaceDef* def, int* su
   const Curve* profile = nullptr;
   if (ZILKMILResult r = Lookup(s->store, def->profile, &profile)) return r;
   const CurveRef p = profile->geom;
-  return CreateSurface(surface, [&](SurfaceRef& g) { return occt::MakeSpun(*def, p, g); },
-                       {def->profile});
+  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) { return occt::MakeSpun(*def, p, g); },
+                            {def->profile});
 }
 
 ZILKMILResult ZILKMILCreateOffsetSurface(const ZILKMILOffsetSurfaceDef* def, int* surface) {
@@ -259,14 +249,15 @@ ZILKMILResult ZILKMILCreateOffsetSurface(const ZILKMILOffsetSurfaceDef* def, int
   const Surface* base = nullptr;
   if (ZILKMILResult r = Lookup(s->store, def->base_surface, &base)) return r;
   const SurfaceRef b = base->geom;
-  return CreateSurface(surface, [&](SurfaceRef& g) { return occt::MakeOffset(*def, b, g); },
-                       {def->base_surface});
+  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) { return occt::MakeOffset(*def, b, g); },
+                            {def->base_surface});
 }
 
 ZILKMILResult ZILKMILCreateBSplSurface(const ZILKMILBSplSrfDef* def, int* surface) {
   ZILKMIL_ENTRY();
   if (!def) return kResultBadArgument;
-  return CreateSurface(surface, [&](SurfaceRef& g) { return occt::MakeBSplineSurface(*def, g); });
+  return Create<SurfaceRef>(surface,
+                            [&](SurfaceRef& g) { return occt::MakeBSplineSurface(*def, g); });
 }
 
 ZILKMILResult ZILKMILCreateBSplSurface_2(int dim, int u_order, int v_order, int nu, int nv,
@@ -275,7 +266,7 @@ ZILKMILResult ZILKMILCreateBSplSurface_2(int dim, int u_order, int v_order, int 
                                          ZILKMILLogical v_periodic, int* surface) {
   ZILKMIL_ENTRY();
   if (!vertices || !u_knots || !v_knots) return kResultBadArgument;
-  return CreateSurface(surface, [&](SurfaceRef& g) {
+  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) {
     return occt::MakeBSplineSurfaceFromKnotVectors(dim, u_order, v_order, nu, nv, vertices, u_knots,
                                                    v_knots, u_periodic != 0, v_periodic != 0, g);
   });
@@ -283,112 +274,84 @@ ZILKMILResult ZILKMILCreateBSplSurface_2(int dim, int u_order, int v_order, int 
 
 ZILKMILResult ZILKMILGetPlane(int surface, ZILKMILPlaneDef* def) {
   ZILKMIL_ENTRY();
-  return GetSurfaceDef(surface, def, [](const occt::SurfaceGeom& g, ZILKMILPlaneDef& d) {
-    return occt::GetPlane(g, d);
-  });
+  return GetPlainDef<Surface>(surface, def, occt::GetPlane);
 }
 
 ZILKMILResult ZILKMILGetSphere(int surface, ZILKMILSphereDef* def) {
   ZILKMIL_ENTRY();
-  return GetSurfaceDef(surface, def, [](const occt::SurfaceGeom& g, ZILKMILSphereDef& d) {
-    return occt::GetSphere(g, d);
-  });
+  return GetPlainDef<Surface>(surface, def, occt::GetSphere);
 }
 
 ZILKMILResult ZILKMILGetCylinder(int surface, ZILKMILCylinderDef* def) {
   ZILKMIL_ENTRY();
-  return GetSurfaceDef(surface, def, [](const occt::SurfaceGeom& g, ZILKMILCylinderDef& d) {
-    return occt::GetCylinder(g, d);
-  });
+  return GetPlainDef<Surface>(surface, def, occt::GetCylinder);
 }
 
 ZILKMILResult ZILKMILGetCone(int surface, ZILKMILConeDef* def) {
   ZILKMIL_ENTRY();
-  return GetSurfaceDef(surface, def, [](const occt::SurfaceGeom& g, ZILKMILConeDef& d) {
-    return occt::GetCone(g, d);
-  });
+  return GetPlainDef<Surface>(surface, def, occt::GetCone);
 }
 
 ZILKMILResult ZILKMILGetTorus(int surface, ZILKMILTorusDef* def) {
   ZILKMIL_ENTRY();
-  return GetSurfaceDef(surface, def, [](const occt::SurfaceGeom& g, ZILKMILTorusDef& d) {
-    return occt::GetTorus(g, d);
-  });
+  return GetPlainDef<Surface>(surface, def, occt::GetTorus);
 }
 
 ZILKMILResult ZILKMILGetBSplineSurface(int surface, ZILKMILBSplSrfDef* def) {
   ZILKMIL_ENTRY();
-  ZILKMIL_SESSION(s);
-  if (!def) return kResultBadArgument;
-  const Surface* f = nullptr;
-  if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
-  occt::BSplineSurfaceData data;
-  if (ZILKMILResult r = FromStatus(occt::GetBSplineSurface(*f->geom, data))) return r;
-  *def = data.def;
-  def->vertex = core::AllocateCopy(data.vertex);
-  def->u_knot = core::AllocateCopy(data.u_knot);
-  def->v_knot = core::AllocateCopy(data.v_knot);
-  def->u_knot_mult = core::AllocateCopy(data.u_knot_mult);
-  def->v_knot_mult = core::AllocateCopy(data.v_knot_mult);
-  return kResultOk;
+  return GetDef<Surface>(surface, def, [](const Surface& f, ZILKMILBSplSrfDef& out) {
+    occt::BSplineSurfaceData data;
+    if (ZILKMILResult r = FromStatus(occt::GetBSplineSurface(*f.geom, data))) return r;
+    out = data.def;
+    out.vertex = core::AllocateCopy(data.vertex);
+    out.u_knot = core::AllocateCopy(data.u_knot);
+    out.v_knot = core::AllocateCopy(data.v_knot);
+    out.u_knot_mult = core::AllocateCopy(data.u_knot_mult);
+    out.v_knot_mult = core::AllocateCopy(data.v_knot_mult);
+    return kResultOk;
+  });
 }
 
 ZILKMILResult ZILKMILGetOffsetSurface(int surface, ZILKMILOffsetSurfaceDef* def) {
   ZILKMIL_ENTRY();
-  ZILKMIL_SESSION(s);
-  if (!def) return kResultBadArgument;
-  const Surface* f = nullptr;
-  if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
-  SurfaceRef base;
-  ZILKMILOffsetSurfaceDef out;
-  if (ZILKMILResult r = FromStatus(occt::GetOffset(*f->geom, base, out))) return r;
-  out.base_surface = BaseTag(f->bases, 0);
-  *def = out;
-  return kResultOk;
+  return GetDef<Surface>(surface, def, [](const Surface& f, ZILKMILOffsetSurfaceDef& out) {
+    SurfaceRef base;
+    if (ZILKMILResult r = FromStatus(occt::GetOffset(*f.geom, base, out))) return r;
+    out.base_surface = BaseTag(f.bases, 0);
+    return kResultOk;
+  });
 }
 
 ZILKMILResult ZILKMILGetSweptSurface(int surface, ZILKMILSweptSurfaceDef* def) {
   ZILKMIL_ENTRY();
-  ZILKMIL_SESSION(s);
-  if (!def) return kResultBadArgument;
-  const Surface* f = nullptr;
-  if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
-  CurveRef profile;
-  ZILKMILSweptSurfaceDef out;
-  if (ZILKMILResult r = FromStatus(occt::GetSwept(*f->geom, profile, out))) return r;
-  out.profile = BaseTag(f->bases, 0);
-  *def = out;
-  return kResultOk;
+  return GetDef<Surface>(surface, def, [](const Surface& f, ZILKMILSweptSurfaceDef& out) {
+    CurveRef profile;
+    if (ZILKMILResult r = FromStatus(occt::GetSwept(*f.geom, profile, out))) return r;
+    out.profile = BaseTag(f.bases, 0);
+    return kResultOk;
+  });
 }
 
 ZILKMILResult ZILKMILGetSpunSurface(int surface, ZILKMILSpunSurfaceDef* def) {
   ZILKMIL_ENTRY();
-  ZILKMIL_SESSION(s);
-  if (!def) return kResultBadArgument;
-  const Surface* f = nullptr;
-  if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
-  CurveRef profile;
-  ZILKMILSpunSurfaceDef out;
-  if (ZILKMILResult r = FromStatus(occt::GetSpun(*f->geom, profile, out))) return r;
-  out.profile = BaseTag(f->bases, 0);
-  *def = out;
-  return kResultOk;
+  return GetDef<Surface>(surface, def, [](const Surface& f, ZILKMILSpunSurfaceDef& out) {
+    CurveRef profile;
+    if (ZILKMILResult r = FromStatus(occt::GetSpun(*f.geom, profile, out))) return r;
+    out.profile = BaseTag(f.bases, 0);
+    return kResultOk;
+  });
 }
 
 ZILKMILResult ZILKMILGetBlendSurface(int surface, ZILKMILBlendSurfDef* def) {
   ZILKMIL_ENTRY();
-  ZILKMIL_SESSION(s);
-  if (!def) return kResultBadArgument;
-  const Surface* f = nullptr;
-  if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
-  SurfaceRef support_1, support_2;
-  CurveRef spine;
-  ZILKMILBlendSurfDef out;
-  if (ZILKMILResult r = FromStatus(occt::GetBlend(*f->geom, support_1, support_2, spine, out)))
-    return r;
-  out.support_1 = BaseTag(f->bases, 0);
-  out.support_2 = BaseTag(f->bases, 1);
-  out.spine = BaseTag(f->bases, 2);
-  *def = out;
-  return kResultOk;
+  return GetDef<Surface>(surface, def, [](const Surface& f, ZILKMILBlendSurfDef& out) {
+    SurfaceRef support_1, support_2;
+    CurveRef spine;
+    if (ZILKMILResult r = FromStatus(occt::GetBlend(*f.geom, support_1, support_2, spine, out)))
+      return r;
+    out.support_1 = BaseTag(f.bases, 0);
+    out.support_2 = BaseTag(f.bases, 1);
+    out.spine = BaseTag(f.bases, 2);
+    return kResultOk;
+  });
 }

@@ -126,6 +126,42 @@ ZILKMILRangeSingleReport ToReport(const occt::DistanceEnd& end, double distance,
   return r;
 }
 
+// An evaluation's status as the callers read it: a singular point kept apart from other
+// failures.
+ZILKMILResult EvaluationResult(occt::Status status) {
+  if (status == occt::Status::kAtSingularity) return kResultAtSingularity;
+  return status == occt::Status::kOk ? kResultOk : kResultEvaluationFailed;
+}
+
+// An axis-aligned box as a centre, the three axes and the half lengths along them.
+void OutputBox(const occt::Box3& box, ZILKMILVector* centre, ZILKMILVector axes[3],
+               double half_lengths[3], int* n_axes) {
+  *centre = ZILKMILVector{(box.low.x + box.high.x) / 2, (box.low.y + box.high.y) / 2,
+                          (box.low.z + box.high.z) / 2};
+  axes[0] = ZILKMILVector{1, 0, 0};
+  axes[1] = ZILKMILVector{0, 1, 0};
+  axes[2] = ZILKMILVector{0, 0, 1};
+  half_lengths[0] = (box.high.x - box.low.x) / 2;
+  half_lengths[1] = (box.high.y - box.low.y) / 2;
+  half_lengths[2] = (box.high.z - box.low.z) / 2;
+  *n_axes = 3;
+}
+
+// The users of a curve or surface that are entities of kind User, in the order they were
+// recorded, as a new list.
+template <class User, class Geometry>
+ZILKMILResult OutputUsers(int geometry, int* n, int** users) {
+  ZILKMIL_SESSION(s);
+  if (!n) return kResultBadArgument;
+  const Geometry* g = nullptr;
+  if (ZILKMILResult r = Lookup(s->store, geometry, &g)) return r;
+  std::vector<int> list;
+  for (int u : g->users)
+    if (s->store.Get<User>(u)) list.push_back(u);
+  core::OutputList(list, n, users);
+  return kResultOk;
+}
+
 }  // namespace
 
 // ---- Vectors ------------------------------------------------------------------------------------
@@ -182,9 +218,7 @@ ZILKMILResult ZILKMILEvaluateCurveWithTangent(int curve, double t, int n_derivs,
   if (occt::EvaluateCurve(*c->geom, t, n_derivs, values) != occt::Status::kOk)
     return kResultEvaluationFailed;
   occt::Point3 tan;
-  const occt::Status st = occt::CurveTangent(*c->geom, t, tan);
-  if (st == occt::Status::kAtSingularity) return kResultAtSingularity;
-  if (st != occt::Status::kOk) return kResultEvaluationFailed;
+  if (ZILKMILResult r = EvaluationResult(occt::CurveTangent(*c->geom, t, tan))) return r;
   for (int i = 0; i <= n_derivs; ++i) point[i] = Out(values[i]);
   *tangent = Out(tan);
   return kResultOk;
@@ -216,9 +250,7 @@ ZILKMILResult ZILKMILSurfaceEvalWithNormal(int surface, ZILKMILUVPoint uv, int n
   const Surface* f = nullptr;
   if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
   occt::Point3 n;
-  const occt::Status st = occt::SurfaceNormal(*f->geom, uv.u, uv.v, n);
-  if (st == occt::Status::kAtSingularity) return kResultAtSingularity;
-  if (st != occt::Status::kOk) return kResultEvaluationFailed;
+  if (ZILKMILResult r = EvaluationResult(occt::SurfaceNormal(*f->geom, uv.u, uv.v, n))) return r;
   if (ZILKMILResult r = ZILKMILEvaluateSurface(surface, uv, nu, nv, triangular, results)) return r;
   *normal = Out(n);
   return kResultOk;
@@ -234,9 +266,8 @@ ZILKMILResult ZILKMILSurfaceEvalCurvature(int surface, ZILKMILUVPoint uv, ZILKMI
   const Surface* f = nullptr;
   if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
   occt::SurfaceCurvature k;
-  const occt::Status st = occt::EvaluateSurfaceCurvature(*f->geom, uv.u, uv.v, k);
-  if (st == occt::Status::kAtSingularity) return kResultAtSingularity;
-  if (st != occt::Status::kOk) return kResultEvaluationFailed;
+  if (ZILKMILResult r = EvaluationResult(occt::EvaluateSurfaceCurvature(*f->geom, uv.u, uv.v, k)))
+    return r;
   *normal = Out(k.normal);
   *direction_1 = Out(k.direction_1);
   *direction_2 = Out(k.direction_2);
@@ -357,15 +388,7 @@ ZILKMILResult ZILKMILGetCurveBox(int curve, ZILKMILDomain interval, ZILKMILVecto
   occt::Box3 box;
   if (ZILKMILResult r = FromStatus(occt::CurveBox(*c->geom, interval.low, interval.high, box)))
     return r;
-  *centre = ZILKMILVector{(box.low.x + box.high.x) / 2, (box.low.y + box.high.y) / 2,
-                          (box.low.z + box.high.z) / 2};
-  axes[0] = ZILKMILVector{1, 0, 0};
-  axes[1] = ZILKMILVector{0, 1, 0};
-  axes[2] = ZILKMILVector{0, 0, 1};
-  half_lengths[0] = (box.high.x - box.low.x) / 2;
-  half_lengths[1] = (box.high.y - box.low.y) / 2;
-  half_lengths[2] = (box.high.z - box.low.z) / 2;
-  *n_axes = 3;
+  OutputBox(box, centre, axes, half_lengths, n_axes);
   return kResultOk;
 }
 
@@ -382,15 +405,7 @@ ZILKMILResult ZILKMILSurfaceGetBoxWithinParamSpan(int surface, ZILKMILSpan span,
   if (ZILKMILResult r = FromStatus(
           occt::SurfaceBox(*f->geom, span.u_low, span.u_high, span.v_low, span.v_high, box)))
     return r;
-  *centre = ZILKMILVector{(box.low.x + box.high.x) / 2, (box.low.y + box.high.y) / 2,
-                          (box.low.z + box.high.z) / 2};
-  axes[0] = ZILKMILVector{1, 0, 0};
-  axes[1] = ZILKMILVector{0, 1, 0};
-  axes[2] = ZILKMILVector{0, 0, 1};
-  extents[0] = (box.high.x - box.low.x) / 2;
-  extents[1] = (box.high.y - box.low.y) / 2;
-  extents[2] = (box.high.z - box.low.z) / 2;
-  *n_axes = 3;
+  OutputBox(box, centre, axes, extents, n_axes);
   return kResultOk;
 }
 
@@ -411,28 +426,12 @@ ZILKMILResult ZILKMILGetGeometryOwners(int geometry, int* n, int** owners) {
 
 ZILKMILResult ZILKMILSurfaceGetOwningFaces(int surface, int* n, int** faces) {
   ZILKMIL_ENTRY();
-  ZILKMIL_SESSION(s);
-  if (!n) return kResultBadArgument;
-  const Surface* f = nullptr;
-  if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
-  std::vector<int> list;
-  for (int u : f->users)
-    if (s->store.Get<Face>(u)) list.push_back(u);
-  core::OutputList(list, n, faces);
-  return kResultOk;
+  return OutputUsers<Face, Surface>(surface, n, faces);
 }
 
 ZILKMILResult ZILKMILGetCurveEdges(int curve, int* n, int** edges) {
   ZILKMIL_ENTRY();
-  ZILKMIL_SESSION(s);
-  if (!n) return kResultBadArgument;
-  const Curve* c = nullptr;
-  if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
-  std::vector<int> list;
-  for (int u : c->users)
-    if (s->store.Get<Edge>(u)) list.push_back(u);
-  core::OutputList(list, n, edges);
-  return kResultOk;
+  return OutputUsers<Edge, Curve>(curve, n, edges);
 }
 
 ZILKMILResult ZILKMILGetCurveCoedge(int curve, int* coedge) {
