@@ -8,6 +8,13 @@
 
 namespace {
 
+// Reads a kernel record back into a toolkit definition.
+[[nodiscard]] ZILPResult FromRecord(const ZILKBSplineLayout::Record& r, ZILKBSplineDef3D& back) {
+  return ZILKBSplineLayout::FromKernel(r.degree, r.numVertices(), r.dimension, r.rational,
+                                       r.vertices.data(), static_cast<int>(r.knots.size()),
+                                       r.multiplicities.data(), r.knots.data(), r.periodic, back);
+}
+
 TEST(BSplineLayout, RationalRecordHoldsWeightedCoordinates) {
   const ZILKBSplineDef3D circle = curve_fixtures::RationalCircle();
   const ZILKBSplineLayout::Record r = ZILKBSplineLayout::ToKernel(circle);
@@ -30,11 +37,7 @@ TEST(BSplineLayout, RoundTripUnderAMorphKeepsTheCurve) {
   const ZILKMorph3D shift(ZILKAffine3D(), ZILKPoint3D(10, 0, 0));
   const ZILKBSplineLayout::Record r = ZILKBSplineLayout::ToKernel(circle, &shift);
   ZILKBSplineDef3D back;
-  ASSERT_TRUE(ZILKBSplineLayout::FromKernel(r.degree, r.numVertices(), r.dimension, r.rational,
-                                            r.vertices.data(), static_cast<int>(r.knots.size()),
-                                            r.multiplicities.data(), r.knots.data(), r.periodic,
-                                            back)
-                  .IsSuccess());
+  ASSERT_TRUE(FromRecord(r, back).IsSuccess());
   for (int i = 0; i <= 40; ++i) {
     const ZILKPoint3D p = back.eval(0.1 * i);
     EXPECT_NEAR(p.Distance(ZILKPoint3D(11, 2, 3)), 1.0, 1e-14);
@@ -108,11 +111,7 @@ TEST(BSplineLayout, PeriodicDefinitionCrossesInTheKernelsPeriodicForm) {
   // Vertex 1 is rational: weighted coordinates.
   EXPECT_DOUBLE_EQ(r.vertices[5], 2 * 1.5);
   ZILKBSplineDef3D back;
-  ASSERT_TRUE(ZILKBSplineLayout::FromKernel(r.degree, r.numVertices(), r.dimension, r.rational,
-                                            r.vertices.data(), static_cast<int>(r.knots.size()),
-                                            r.multiplicities.data(), r.knots.data(), r.periodic,
-                                            back)
-                  .IsSuccess());
+  ASSERT_TRUE(FromRecord(r, back).IsSuccess());
   EXPECT_TRUE(back.isPeriodic());
   EXPECT_EQ(back.numPoles(), 7);
   EXPECT_NEAR(back.domain().low(), 1.5, 1e-15);
