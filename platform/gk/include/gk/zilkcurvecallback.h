@@ -42,6 +42,10 @@ class CurveCallbackState {
   CurveCallbackState() = default;
   CurveCallbackState(const Gk_Domain& domain, double tolerance, const Morph& morph)
       : morph_(morph), domain_(domain), tol_(tolerance) {}
+  CurveCallbackState(const CurveCallbackState&) = default;
+  CurveCallbackState& operator=(const CurveCallbackState&) = default;
+  // Not a base to delete through: callbacks are deleted as ZILKCurveCallback3D or 2D.
+  ~CurveCallbackState() = default;
   void countDefault() { ++defaults_; }
 
   Morph morph_;
