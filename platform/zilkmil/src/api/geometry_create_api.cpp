@@ -42,6 +42,27 @@ ZILKMILResult Create(int* out, Make&& make, std::initializer_list<int> bases = {
   return kResultOk;
 }
 
+// Makes a curve or surface from a definition record alone.
+template <class Def, class Ref>
+ZILKMILResult CreateFromDef(const Def* def, int* out, occt::Status (*make)(const Def&, Ref&)) {
+  if (!def) return kResultBadArgument;
+  return Create<Ref>(out, [&](Ref& made) { return make(*def, made); });
+}
+
+// Makes a surface built on one other geometry entity (the profile of a swept or spun surface, the
+// base of an offset one), which becomes its recorded base.
+template <class Base, class Def, class BaseRef>
+ZILKMILResult CreateOnBase(const Def* def, int Def::*base_field, int* out,
+                           occt::Status (*make)(const Def&, const BaseRef&, SurfaceRef&)) {
+  ZILKMIL_SESSION(s);
+  if (!def) return kResultBadArgument;
+  const int base_tag = def->*base_field;
+  const Base* base = nullptr;
+  if (ZILKMILResult r = Lookup(s->store, base_tag, &base)) return r;
+  const BaseRef b = base->geom;
+  return Create<SurfaceRef>(out, [&](SurfaceRef& g) { return make(*def, b, g); }, {base_tag});
+}
+
 // Reads a definition back from a curve or surface entity: `get` fills a fresh record from the
 // entity (its geometry and, for dependent geometry, its bases); the caller's record changes only
 // on success.
@@ -110,26 +131,22 @@ ZILKMILResult ZILKMILGetPoint(int point, ZILKMILPointDef* def) {
 
 ZILKMILResult ZILKMILCreateLine(const ZILKMILLineDef* def, int* curve) {
   ZILKMIL_ENTRY();
-  if (!def) return kResultBadArgument;
-  return Create<CurveRef>(curve, [&](CurveRef& c) { return occt::MakeLine(*def, c); });
+  return CreateFromDef(def, curve, occt::MakeLine);
 }
 
 ZILKMILResult ZILKMILCreateCircle(const ZILKMILCircleDef* def, int* curve) {
   ZILKMIL_ENTRY();
-  if (!def) return kResultBadArgument;
-  return Create<CurveRef>(curve, [&](CurveRef& c) { return occt::MakeCircle(*def, c); });
+  return CreateFromDef(def, curve, occt::MakeCircle);
 }
 
 ZILKMILResult ZILKMILCreateEllipse(const ZILKMILEllipseDef* def, int* curve) {
   ZILKMIL_ENTRY();
-  if (!def) return kResultBadArgument;
-  return Create<CurveRef>(curve, [&](CurveRef& c) { return occt::MakeEllipse(*def, c); });
+  return CreateFromDef(def, curve, occt::MakeEllipse);
 }
 
 ZILKMILResult ZILKMILCreateBSplineCurve(const ZILKMILBSplCrvDef* def, int* curve) {
   ZILKMIL_ENTRY();
-  if (!def) return kResultBadArgument;
-  return Create<CurveRef>(curve, [&](CurveRef& c) { return occt::MakeBSplineCurve(*def, c); });
+  return CreateFromDef(def, curve, occt::MakeBSplineCurve);
 }
 
 ZILKMILResult ZILKMILCreateBSplineCurve_2(int dim, int order, int n, const double* vertices,
@@ -192,72 +209,48 @@ ZILKMILResult ZILKMILGetTrimCurveData(int curve, ZILKMILTrimCurveDef* def) {
 
 ZILKMILResult ZILKMILCreatePlane(const ZILKMILPlaneDef* def, int* surface) {
   ZILKMIL_ENTRY();
-  if (!def) return kResultBadArgument;
-  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) { return occt::MakePlane(*def, g); });
+  return CreateFromDef(def, surface, occt::MakePlane);
 }
 
 ZILKMILResult ZILKMILCreateSphere(const ZILKMILSphereDef* def, int* surface) {
   ZILKMIL_ENTRY();
-  if (!def) return kResultBadArgument;
-  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) { return occt::MakeSphere(*def, g); });
+  return CreateFromDef(def, surface, occt::MakeSphere);
 }
 
 ZILKMILResult ZILKMILCreateCylinder(const ZILKMILCylinderDef* def, int* surface) {
   ZILKMIL_ENTRY();
-  if (!def) return kResultBadArgument;
-  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) { return occt::MakeCylinder(*def, g); });
+  return CreateFromDef(def, surface, occt::MakeCylinder);
 }
 
 ZILKMILResult ZILKMILCreateCone(const ZILKMILConeDef* def, int* surface) {
   ZILKMIL_ENTRY();
-  if (!def) return kResultBadArgument;
-  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) { return occt::MakeCone(*def, g); });
+  return CreateFromDef(def, surface, occt::MakeCone);
 }
 
 ZILKMILResult ZILKMILCreateTorus(const ZILKMILTorusDef* def, int* surface) {
   ZILKMIL_ENTRY();
-  if (!def) return kResultBadArgument;
-  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) { return occt::MakeTorus(*def, g); });
+  return CreateFromDef(def, surface, occt::MakeTorus);
 }
 
 ZILKMILResult ZILKMILCreateSweptSurface(const ZILKMILSweptSurfaceDef* def, int* surface) {
   ZILKMIL_ENTRY();
-  ZILKMIL_SESSION(s);
-  if (!def) return kResultBadArgument;
-  const Curve* profile = nullptr;
-  if (ZILKMILResult r = Lookup(s->store, def->profile, &profile)) return r;
-  const CurveRef p = profile->geom;
-  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) { return occt::MakeSwept(*def, p, g); },
-                            {def->profile});
+  return CreateOnBase<Curve>(def, &ZILKMILSweptSurfaceDef::profile, surface, occt::MakeSwept);
 }
 
 ZILKMILResult ZILKMILCreateSpunSurface(const ZILKMILSpunSurfaceDef* def, int* surface) {
   ZILKMIL_ENTRY();
-  ZILKMIL_SESSION(s);
-  if (!def) return kResultBadArgument;
-  const Curve* profile = nullptr;
-  if (ZILKMILResult r = Lookup(s->store, def->profile, &profile)) return r;
-  const CurveRef p = profile->geom;
-  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) { return occt::MakeSpun(*def, p, g); },
-                            {def->profile});
+  return CreateOnBase<Curve>(def, &ZILKMILSpunSurfaceDef::profile, surface, occt::MakeSpun);
 }
 
 ZILKMILResult ZILKMILCreateOffsetSurface(const ZILKMILOffsetSurfaceDef* def, int* surface) {
   ZILKMIL_ENTRY();
-  ZILKMIL_SESSION(s);
-  if (!def) return kResultBadArgument;
-  const Surface* base = nullptr;
-  if (ZILKMILResult r = Lookup(s->store, def->base_surface, &base)) return r;
-  const SurfaceRef b = base->geom;
-  return Create<SurfaceRef>(surface, [&](SurfaceRef& g) { return occt::MakeOffset(*def, b, g); },
-                            {def->base_surface});
+  return CreateOnBase<Surface>(def, &ZILKMILOffsetSurfaceDef::base_surface, surface,
+                               occt::MakeOffset);
 }
 
 ZILKMILResult ZILKMILCreateBSplSurface(const ZILKMILBSplSrfDef* def, int* surface) {
   ZILKMIL_ENTRY();
-  if (!def) return kResultBadArgument;
-  return Create<SurfaceRef>(surface,
-                            [&](SurfaceRef& g) { return occt::MakeBSplineSurface(*def, g); });
+  return CreateFromDef(def, surface, occt::MakeBSplineSurface);
 }
 
 ZILKMILResult ZILKMILCreateBSplSurface_2(int dim, int u_order, int v_order, int nu, int nv,
