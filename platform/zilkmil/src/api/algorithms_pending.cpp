@@ -10,12 +10,6 @@ ZILKMILResult ZILKMILMenden(int /*n*/, const int* /*edges*/, int* /*n_edges*/, i
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILBodySimplifyGeometry(int /*body*/, ZILKMILLogical /*local*/,
-                                          int* /*n_replaced*/, int** /*replaced*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILFaceSetApprox(int /*n*/, const int* /*faces*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
