@@ -63,13 +63,14 @@ struct SimplifyCase {
   int edges;
   std::vector<int> surface_classes;  // what the faces' surfaces may become
   int faults_before;
+  int cylinders;  // faces that must come back on a cylinder
 };
 
 // Every face and edge of a B-spline box and half cylinder gets its analytic geometry back.
 TEST_F(GeometrySimplify, BSplineBodiesBecomeAnalyticWithShapeAndTagsKept) {
   const SimplifyCase cases[] = {
-      {"box10_nurbs.brep", 6, 12, {kClassPlane}, 0},
-      {"half_cylinder_r3_h20_nurbs.brep", 5, 0, {kClassPlane, kClassCylinder}, 3},
+      {"box10_nurbs.brep", 6, 12, {kClassPlane}, 0, 0},
+      {"half_cylinder_r3_h20_nurbs.brep", 5, 9, {kClassPlane, kClassCylinder}, 3, 1},
   };
   for (const SimplifyCase& c : cases) {
     for (ZILKMILLogical local : {ZILKMILLogical{1}, ZILKMILLogical{0}}) {
@@ -83,7 +84,7 @@ TEST_F(GeometrySimplify, BSplineBodiesBecomeAnalyticWithShapeAndTagsKept) {
       const std::vector<int> faces = TagList(ZILKMILBodyGetFaces, body);
       const std::vector<int> edges = TagList(ZILKMILBodyGetEdges, body);
       ASSERT_EQ(static_cast<int>(faces.size()), c.faces);
-      if (c.edges) ASSERT_EQ(static_cast<int>(edges.size()), c.edges);
+      ASSERT_EQ(static_cast<int>(edges.size()), c.edges);
       for (int cls : GeometryClasses(body))
         EXPECT_TRUE(cls == kClassBSplineSurface || cls == kClassBSplineCurve);
       int milestone = 0;
@@ -104,12 +105,15 @@ TEST_F(GeometrySimplify, BSplineBodiesBecomeAnalyticWithShapeAndTagsKept) {
       if (replaced) ZILKMILMemoryRelease(replaced);
       EXPECT_EQ(TagList(ZILKMILBodyGetFaces, body), faces) << "faces keep their tags";
       EXPECT_EQ(TagList(ZILKMILBodyGetEdges, body), edges) << "edges keep their tags";
+      int cylinders = 0;
       for (int f : faces) {
         const int cls = ClassOf(OneTag(ZILKMILFaceGetSurface, f));
+        cylinders += cls == kClassCylinder;
         EXPECT_NE(std::find(c.surface_classes.begin(), c.surface_classes.end(), cls),
                   c.surface_classes.end())
             << cls;
       }
+      EXPECT_EQ(cylinders, c.cylinders);
       EXPECT_EQ(Faults(body), 0);
       EXPECT_NEAR(Area(body), area, area * 1e-6);
 
