@@ -4,12 +4,6 @@
 
 using namespace zilkmil;
 
-ZILKMILResult ZILKMILMenden(int /*n*/, const int* /*edges*/, int* /*n_edges*/, int** /*edges_out*/,
-                            int* /*n_vertices*/, int** /*vertices_out*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILFaceSetApprox(int /*n*/, const int* /*faces*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
