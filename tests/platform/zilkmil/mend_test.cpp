@@ -1,5 +1,7 @@
 // Mending at edges: a vertex knocked off its edges is brought back to where their curves meet,
 // the body checks clean again, the mend names what it touched, and a milestone goto undoes it.
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -96,6 +98,44 @@ TEST_F(Mend, DisplacedCornerIsBroughtBackAndReported) {
   for (int* a : {added, removed, modified})
     if (a) ZILKMILMemoryRelease(a);
   EXPECT_EQ(test::DumpPartition(partition_), before);
+}
+
+// A cube whose vertical edge ends on a vertex of its own, 2e-5 from the corner its neighbours
+// share: the mend at that edge closes the two loops' gap by merging the vertices (the older one
+// survives), and the body checks clean.
+TEST_F(Mend, GapAtAnEdgeIsClosedByMergingItsVertices) {
+  int box = 0;
+  ASSERT_EQ(ImportBrepFile(DataFile("box10_gap.brep").c_str(), &box), kResultOk);
+  const std::vector<int> vertices = TagList(ZILKMILBodyGetVertices, box);
+  ASSERT_EQ(vertices.size(), 9u);
+  ASSERT_FALSE(Check(box).empty());
+  // The lone vertex: the end of one edge only.
+  int lone = 0, corner = 0;
+  for (int v : vertices)
+    if (EdgesAt(v).size() == 1) lone = v;
+  ASSERT_NE(lone, 0);
+  const ZILKMILVector at = PointOf(lone);
+  for (int v : vertices) {
+    const ZILKMILVector p = PointOf(v);
+    if (v != lone && std::abs(p.x - at.x) + std::abs(p.y - at.y) + std::abs(p.z - at.z) < 1e-3)
+      corner = v;
+  }
+  ASSERT_NE(corner, 0);
+  const std::vector<int> gap_edge = EdgesAt(lone);
+  int n_edges = -1, n_vertices = -1;
+  int *edges = nullptr, *touched = nullptr;
+  ASSERT_EQ(ZILKMILMenden(1, gap_edge.data(), &n_edges, &edges, &n_vertices, &touched), kResultOk);
+  const std::set<int> edge_set(edges, edges + n_edges), vertex_set(touched, touched + n_vertices);
+  if (edges) ZILKMILMemoryRelease(edges);
+  if (touched) ZILKMILMemoryRelease(touched);
+  const int kept = std::min(lone, corner), gone = std::max(lone, corner);
+  EXPECT_EQ(TagList(ZILKMILBodyGetVertices, box).size(), 8u);
+  int cls = 0;
+  EXPECT_EQ(ZILKMILEntityGetClass(gone, &cls), kResultNotAnEntity);
+  EXPECT_TRUE(vertex_set.count(kept));
+  EXPECT_TRUE(edge_set.count(gap_edge[0]));
+  EXPECT_EQ(EdgesAt(kept).size(), 3u);
+  EXPECT_TRUE(Check(box).empty());
 }
 
 // The healer mends even when it collected no edge: nothing is done and both lists are empty. Bad

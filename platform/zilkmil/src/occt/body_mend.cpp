@@ -55,36 +55,66 @@ void MergeVertex(BodyData& b, int kept, int gone) {
   b.vertices.erase(b.vertices.begin() + gone);
 }
 
-// Closes the joints of loops at the given edges where the coedge before ends on another vertex
-// than the one the next starts on, and the two lie within kMaxMendGap. Answers the tags merged
-// away, each with its survivor's tag.
+// Puts the loop's coedges in chain order (each starting where the one before ends), starting
+// from its first coedge; a loop that does not chain stays as it is.
+void ChainLoop(const BodyData& b, LoopData& loop) {
+  std::vector<CoedgeData> rest(loop.coedges.begin() + 1, loop.coedges.end());
+  std::vector<CoedgeData> chain{loop.coedges.front()};
+  while (!rest.empty()) {
+    const int end = EndOf(b, chain.back());
+    auto next = std::find_if(rest.begin(), rest.end(),
+                             [&](const CoedgeData& c) { return StartOf(b, c) == end; });
+    if (next == rest.end()) return;
+    chain.push_back(*next);
+    rest.erase(next);
+  }
+  loop.coedges = chain;
+}
+
+// Closes the gaps of loops at the given edges: a vertex where more coedges of the loop end than
+// start is merged with one within kMaxMendGap where more start than end (whatever order the
+// loop's coedges are listed in). The loops are then chained again. Answers the tags merged away,
+// each with its survivor's tag.
 std::vector<std::pair<int, int>> CloseJoints(BodyData& b, const std::set<int>& edge_tags) {
   std::vector<std::pair<int, int>> merged;
-  bool again = true;
-  while (again) {
+  for (bool again = true; again;) {
     again = false;
-    for (const FaceData& f : b.faces)
-      for (const LoopData& l : f.loops)
-        for (size_t k = 0; k < l.coedges.size() && !again; ++k) {
-          const CoedgeData& c = l.coedges[k];
-          const CoedgeData& next = l.coedges[(k + 1) % l.coedges.size()];
-          const int e1 = b.edges[static_cast<size_t>(c.edge)].tag;
-          const int e2 = b.edges[static_cast<size_t>(next.edge)].tag;
-          if (!edge_tags.count(e1) && !edge_tags.count(e2)) continue;
-          const int a = EndOf(b, c), z = StartOf(b, next);
-          if (a < 0 || z < 0 || a == z) continue;
-          const VertexData& va = b.vertices[static_cast<size_t>(a)];
-          const VertexData& vz = b.vertices[static_cast<size_t>(z)];
-          if (ToPnt(va.point).Distance(ToPnt(vz.point)) > kMaxMendGap) continue;
-          // The older vertex survives.
-          const bool keep_a = va.tag != 0 && (vz.tag == 0 || va.tag < vz.tag);
-          const int kept = keep_a ? a : z, gone = keep_a ? z : a;
-          merged.emplace_back(b.vertices[static_cast<size_t>(gone)].tag,
-                              b.vertices[static_cast<size_t>(kept)].tag);
-          MergeVertex(b, kept, gone);
-          again = true;  // indices moved: look again from the start
+    for (size_t fi = 0; fi < b.faces.size() && !again; ++fi)
+      for (const LoopData& l : b.faces[fi].loops) {
+        bool at_given = false;
+        std::map<int, int> balance;  // vertex -> ends minus starts
+        for (const CoedgeData& c : l.coedges) {
+          at_given = at_given || edge_tags.count(b.edges[static_cast<size_t>(c.edge)].tag);
+          const int a = EndOf(b, c), z = StartOf(b, c);
+          if (a >= 0) ++balance[a];
+          if (z >= 0) --balance[z];
         }
+        if (!at_given) continue;
+        for (const auto& [a, ends] : balance) {
+          if (ends <= 0) continue;
+          for (const auto& [z, starts] : balance) {
+            if (starts >= 0) continue;
+            const VertexData& va = b.vertices[static_cast<size_t>(a)];
+            const VertexData& vz = b.vertices[static_cast<size_t>(z)];
+            if (ToPnt(va.point).Distance(ToPnt(vz.point)) > kMaxMendGap) continue;
+            // The older vertex survives.
+            const bool keep_a = va.tag != 0 && (vz.tag == 0 || va.tag < vz.tag);
+            const int kept = keep_a ? a : z, gone = keep_a ? z : a;
+            merged.emplace_back(b.vertices[static_cast<size_t>(gone)].tag,
+                                b.vertices[static_cast<size_t>(kept)].tag);
+            MergeVertex(b, kept, gone);
+            again = true;  // indices moved: look again from the start
+            break;
+          }
+          if (again) break;
+        }
+        if (again) break;
+      }
   }
+  if (!merged.empty())
+    for (FaceData& f : b.faces)
+      for (LoopData& l : f.loops)
+        if (!l.coedges.empty()) ChainLoop(b, l);
   return merged;
 }
 
