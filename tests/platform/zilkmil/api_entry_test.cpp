@@ -44,11 +44,6 @@ TEST_F(ZilkmilSession, InjectedFaultListIsAnsweredByACheck) {
 }
 #endif
 
-TEST_F(ZilkmilSession, FunctionsNotBuiltAnswerNotImplemented) {
-  EXPECT_EQ(ZILKMILRegionImprintCurveOn(0, 0, ZILKMILDomain{}), kResultNotImplemented);
-  EXPECT_NE(kResultNotImplemented, kResultOk);
-}
-
 namespace {
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path);

@@ -14,8 +14,3 @@ ZILKMILResult ZILKMILFaceUnsetApprox(int /*n*/, const int* /*faces*/) {
   return kResultNotImplemented;
 }
 
-ZILKMILResult ZILKMILRegionImprintCurveOn(int /*region*/, int /*curve*/,
-                                          ZILKMILDomain /*interval*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
