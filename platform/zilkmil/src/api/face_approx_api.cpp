@@ -31,7 +31,12 @@ namespace zilkmil::api {
 ZILKMILResult UseFaceApprox(const store::Store& store, occt::BodyData& body, int face) {
   const store::Face* f = store.Get<store::Face>(face);
   if (!f || f->approx <= 0) return kResultOk;
-  return occt::ToResult(occt::ApproximateFaceSurface(body, FaceIndex(body, face)));
+  // A surface the approximator cannot fit within its tolerance is asked exactly: the setting
+  // chooses how the question is answered, not whether.
+  const occt::Status st = occt::ApproximateFaceSurface(body, FaceIndex(body, face));
+  if (st == occt::Status::kToleranceNotMet || st == occt::Status::kAlgorithmFailed)
+    return kResultOk;
+  return occt::ToResult(st);
 }
 
 }  // namespace zilkmil::api

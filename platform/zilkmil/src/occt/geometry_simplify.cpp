@@ -201,7 +201,15 @@ Handle(Geom_Surface) AnalyticSurface(const TopoDS_Face& face, const Handle(Geom_
   ShapeCustom_Surface convert(candidate);
   Handle(Geom_Surface) analytic = convert.ConvertToAnalytical(kSimplifyTolerance, Standard_False);
   if (analytic.IsNull() || convert.Gap() > kSimplifyTolerance) {
-    analytic = FitCylinder(s, u1, u2, v1, v2);
+    // Judged over the face's box, or over the whole surface when it is bounded.
+    double a1 = u1, a2 = u2, b1 = v1, b2 = v2;
+    if (!local) {
+      double su1, su2, sv1, sv2;
+      s->Bounds(su1, su2, sv1, sv2);
+      if (std::isfinite(su1) && std::isfinite(su2) && std::isfinite(sv1) && std::isfinite(sv2))
+        a1 = su1, a2 = su2, b1 = sv1, b2 = sv2;
+    }
+    analytic = FitCylinder(s, a1, a2, b1, b2);
     if (analytic.IsNull()) return nullptr;
   }
   Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(analytic);

@@ -6,6 +6,7 @@
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_SurfaceOfLinearExtrusion.hxx>
 #include <Geom_SurfaceOfRevolution.hxx>
+#include <cmath>
 
 #include "occt/guard.h"
 #include "occt/surface_geom.h"
@@ -33,6 +34,9 @@ Status ApproximateFaceSurface(BodyData& body, int face_index) {
     return Status::kOk;
   FaceSpan span;
   if (Status st = FaceParameterSpan(body, face_index, span); st != Status::kOk) return st;
+  // An unbounded face has no box to fit over: it keeps its exact surface.
+  for (double bound : {span.u_low, span.u_high, span.v_low, span.v_high})
+    if (!std::isfinite(bound) || std::abs(bound) >= 1e100) return Status::kOk;
   return Guarded([&]() {
     Handle(Geom_Surface) box = new Geom_RectangularTrimmedSurface(
         face.surface->Surface(), span.u_low, span.u_high, span.v_low, span.v_high);
