@@ -5,19 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "model_checks.h"
 #include "session_fixture.h"
 #include "zilkmil/zilkmil_brep.h"
 
 using namespace zilkmil;
+using zilkmil::testing::ModelFile;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-std::string DataFile(const std::string& name) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
-}
 
 // The dump line of one entity.
 std::string Line(const std::string& dump, int tag) {
@@ -38,7 +35,7 @@ class FaceApprox : public ZilkmilSession {
 
 TEST_F(FaceApprox, SetAndUnsetBalanceAndAreUndoneByAGoto) {
   int box = 0;
-  ASSERT_EQ(ImportBrepFile(DataFile("box10.brep").c_str(), &box), kResultOk);
+  ASSERT_EQ(ImportBrepFile(ModelFile("box10.brep").c_str(), &box), kResultOk);
   const std::vector<int> faces = TagList(ZILKMILBodyGetFaces, box);
   const int face = faces[0];
   int milestone = 0;
@@ -53,12 +50,7 @@ TEST_F(FaceApprox, SetAndUnsetBalanceAndAreUndoneByAGoto) {
   ASSERT_EQ(ZILKMILFaceUnsetApprox(1, &face), kResultOk);
   EXPECT_NE(FaceLine(face).find("approx=1"), std::string::npos);
 
-  int n_new = 0, n_del = 0, n_mod = 0;
-  int *added = nullptr, *removed = nullptr, *modified = nullptr;
-  ASSERT_EQ(ZILKMILMilestoneGoto(milestone, &n_new, &added, &n_del, &removed, &n_mod, &modified),
-            kResultOk);
-  for (int* a : {added, removed, modified})
-    if (a) ZILKMILMemoryRelease(a);
+  zilkmil::testing::GotoMilestone(milestone);
   EXPECT_EQ(test::DumpPartition(partition_), before) << "the goto clears the settings";
 
   // An unset with nothing set leaves the face unset; the next set counts from 0.
@@ -71,7 +63,7 @@ TEST_F(FaceApprox, SetAndUnsetBalanceAndAreUndoneByAGoto) {
 
 TEST_F(FaceApprox, BadFaceListsChangeNothing) {
   int box = 0;
-  ASSERT_EQ(ImportBrepFile(DataFile("box10.brep").c_str(), &box), kResultOk);
+  ASSERT_EQ(ImportBrepFile(ModelFile("box10.brep").c_str(), &box), kResultOk);
   const int face = TagList(ZILKMILBodyGetFaces, box)[0];
   const int edge = TagList(ZILKMILBodyGetEdges, box)[0];
   const std::string before = test::DumpPartition(partition_);

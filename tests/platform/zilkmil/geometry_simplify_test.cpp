@@ -1,45 +1,27 @@
 // Simplifying a body's geometry: B-spline faces and edges that are planes, cylinders, lines and
-// circles become those, the body staying the same shape (check clean, area held, tags kept),
-// and a milestone goto brings the B-splines back.
+// circles become those, the body staying the same shape (check clean, volume and face areas held,
+// tags kept), and a milestone goto brings the B-splines back.
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "model_checks.h"
 #include "session_fixture.h"
 #include "zilkmil/zilkmil_brep.h"
 
 using namespace zilkmil;
+using zilkmil::testing::Amount;
+using zilkmil::testing::FaultCount;
+using zilkmil::testing::ModelFile;
 
 namespace {
-
-std::string DataFile(const std::string& name) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
-}
 
 class GeometrySimplify : public ZilkmilSession {
  protected:
   int Import(const std::string& name) {
     int body = 0;
-    EXPECT_EQ(ImportBrepFile(DataFile(name).c_str(), &body), kResultOk) << name;
+    EXPECT_EQ(ImportBrepFile(ModelFile(name).c_str(), &body), kResultOk) << name;
     return body;
-  }
-  int Faults(int body) {
-    ZILKMILBodyCheckOpt options;
-    int n = -1;
-    ZILKMILCheckError* faults = nullptr;
-    EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
-    if (faults) ZILKMILArrayDelete(faults);
-    return n;
-  }
-  double Area(int body) {
-    ZILKMILTplgyMassPropsOpt options;
-    double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
-    ZILKMILVector centre;
-    EXPECT_EQ(ZILKMILGetMassProps(1, &body, 0.995, &options, &amount, &mass, &centre, inertia,
-                                  &periphery, 0),
-              kResultOk);
-    return amount;
   }
   static int ClassOf(int tag) {
     int c = 0;
@@ -79,9 +61,11 @@ TEST_F(GeometrySimplify, BSplineBodiesBecomeAnalyticWithShapeAndTagsKept) {
       ASSERT_NE(body, 0);
       // The rational arcs of the cylinder's B-splines check as tangent breaks at their knots; their
       // circles and the cylinder do not.
-      EXPECT_LE(Faults(body), c.faults_before);
-      const double area = Area(body);
+      EXPECT_LE(FaultCount(body), c.faults_before);
+      const double volume = Amount(body);
       const std::vector<int> faces = TagList(ZILKMILBodyGetFaces, body);
+      std::vector<double> areas;
+      for (int f : faces) areas.push_back(Amount(f));
       const std::vector<int> edges = TagList(ZILKMILBodyGetEdges, body);
       ASSERT_EQ(static_cast<int>(faces.size()), c.faces);
       ASSERT_EQ(static_cast<int>(edges.size()), c.edges);
@@ -114,21 +98,17 @@ TEST_F(GeometrySimplify, BSplineBodiesBecomeAnalyticWithShapeAndTagsKept) {
             << cls;
       }
       EXPECT_EQ(cylinders, c.cylinders);
-      EXPECT_EQ(Faults(body), 0);
-      EXPECT_NEAR(Area(body), area, area * 1e-6);
+      EXPECT_EQ(FaultCount(body), 0);
+      EXPECT_NEAR(Amount(body), volume, volume * 1e-6);
+      for (size_t i = 0; i < faces.size(); ++i)
+        EXPECT_NEAR(Amount(faces[i]), areas[i], areas[i] * 1e-6) << "face " << i;
 
       // Simplified once, nothing is left to replace; the list is optional.
       n = -1;
       EXPECT_EQ(ZILKMILBodySimplifyGeometry(body, local, &n, nullptr), kResultOk);
       EXPECT_EQ(n, 0);
 
-      int n_new = 0, n_del = 0, n_mod = 0;
-      int *added = nullptr, *removed = nullptr, *modified = nullptr;
-      ASSERT_EQ(
-          ZILKMILMilestoneGoto(milestone, &n_new, &added, &n_del, &removed, &n_mod, &modified),
-          kResultOk);
-      for (int* a : {added, removed, modified})
-        if (a) ZILKMILMemoryRelease(a);
+      zilkmil::testing::GotoMilestone(milestone);
       EXPECT_EQ(test::DumpPartition(partition_), before) << "the goto restores the B-splines";
     }
   }

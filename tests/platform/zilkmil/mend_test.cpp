@@ -6,29 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "model_checks.h"
 #include "session_fixture.h"
 #include "zilkmil/zilkmil_brep.h"
 
 using namespace zilkmil;
+using zilkmil::testing::FaultCount;
+using zilkmil::testing::ModelFile;
 
 namespace {
 
-std::string DataFile(const std::string& name) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
-}
-
 class Mend : public ZilkmilSession {
  protected:
-  std::vector<ZILKMILCheckError> Check(int body) {
-    ZILKMILBodyCheckOpt options;
-    int n = -1;
-    ZILKMILCheckError* faults = nullptr;
-    EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
-    std::vector<ZILKMILCheckError> out(faults, faults + n);
-    if (faults) ZILKMILArrayDelete(faults);
-    return out;
-  }
   ZILKMILVector PointOf(int vertex) {
     ZILKMILPointDef def;
     EXPECT_EQ(ZILKMILGetPoint(OneTag(ZILKMILVertexGetPoint, vertex), &def), kResultOk);
@@ -57,13 +46,13 @@ class Mend : public ZilkmilSession {
 // vertex and its edges.
 TEST_F(Mend, DisplacedCornerIsBroughtBackAndReported) {
   int box = 0;
-  ASSERT_EQ(ImportBrepFile(DataFile("box10.brep").c_str(), &box), kResultOk);
+  ASSERT_EQ(ImportBrepFile(ModelFile("box10.brep").c_str(), &box), kResultOk);
   const std::vector<int> vertices = TagList(ZILKMILBodyGetVertices, box);
   ASSERT_EQ(vertices.size(), 8u);
   const int corner = vertices[3];
   const ZILKMILVector original = PointOf(corner);
   Displace(corner, {2e-5, -1e-5, 2e-5});
-  ASSERT_FALSE(Check(box).empty()) << "the displaced corner is a fault";
+  ASSERT_GT(FaultCount(box), 0) << "the displaced corner is a fault";
   const std::vector<int> around = EdgesAt(corner);
   ASSERT_EQ(around.size(), 3u);
   const std::vector<int> edges_before = TagList(ZILKMILBodyGetEdges, box);
@@ -81,7 +70,7 @@ TEST_F(Mend, DisplacedCornerIsBroughtBackAndReported) {
   if (touched) ZILKMILMemoryRelease(touched);
   EXPECT_EQ(edge_set, std::set<int>(around.begin(), around.end()));
   EXPECT_EQ(vertex_set, std::set<int>{corner});
-  EXPECT_TRUE(Check(box).empty());
+  EXPECT_EQ(FaultCount(box), 0);
   const ZILKMILVector now = PointOf(corner);
   EXPECT_NEAR(now.x, original.x, 1e-9);
   EXPECT_NEAR(now.y, original.y, 1e-9);
@@ -91,12 +80,7 @@ TEST_F(Mend, DisplacedCornerIsBroughtBackAndReported) {
   EXPECT_LE(tolerance, 1e-6) << "no tolerance needed to cover the gap";
   EXPECT_EQ(TagList(ZILKMILBodyGetEdges, box), edges_before) << "edges keep their tags";
 
-  int n_new = 0, n_del = 0, n_mod = 0;
-  int *added = nullptr, *removed = nullptr, *modified = nullptr;
-  ASSERT_EQ(ZILKMILMilestoneGoto(milestone, &n_new, &added, &n_del, &removed, &n_mod, &modified),
-            kResultOk);
-  for (int* a : {added, removed, modified})
-    if (a) ZILKMILMemoryRelease(a);
+  zilkmil::testing::GotoMilestone(milestone);
   EXPECT_EQ(test::DumpPartition(partition_), before);
 }
 
@@ -105,10 +89,10 @@ TEST_F(Mend, DisplacedCornerIsBroughtBackAndReported) {
 // survives), and the body checks clean.
 TEST_F(Mend, GapAtAnEdgeIsClosedByMergingItsVertices) {
   int box = 0;
-  ASSERT_EQ(ImportBrepFile(DataFile("box10_gap.brep").c_str(), &box), kResultOk);
+  ASSERT_EQ(ImportBrepFile(ModelFile("box10_gap.brep").c_str(), &box), kResultOk);
   const std::vector<int> vertices = TagList(ZILKMILBodyGetVertices, box);
   ASSERT_EQ(vertices.size(), 9u);
-  ASSERT_FALSE(Check(box).empty());
+  ASSERT_GT(FaultCount(box), 0);
   // The lone vertex: the end of one edge only.
   int lone = 0, corner = 0;
   for (int v : vertices)
@@ -135,14 +119,14 @@ TEST_F(Mend, GapAtAnEdgeIsClosedByMergingItsVertices) {
   EXPECT_TRUE(vertex_set.count(kept));
   EXPECT_TRUE(edge_set.count(gap_edge[0]));
   EXPECT_EQ(EdgesAt(kept).size(), 3u);
-  EXPECT_TRUE(Check(box).empty());
+  EXPECT_EQ(FaultCount(box), 0);
 }
 
 // The healer mends even when it collected no edge: nothing is done and both lists are empty. Bad
 // edge lists are refused with the outputs as they were.
 TEST_F(Mend, NoEdgesAndBadEdgeLists) {
   int box = 0;
-  ASSERT_EQ(ImportBrepFile(DataFile("box10.brep").c_str(), &box), kResultOk);
+  ASSERT_EQ(ImportBrepFile(ModelFile("box10.brep").c_str(), &box), kResultOk);
   const std::string before = test::DumpPartition(partition_);
   int n_edges = -1, n_vertices = -1;
   int *edges = nullptr, *vertices = nullptr;

@@ -6,17 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "model_checks.h"
 #include "session_fixture.h"
 #include "zilkmil/zilkmil_brep.h"
 
 using namespace zilkmil;
+using zilkmil::testing::Amount;
+using zilkmil::testing::FaultCount;
+using zilkmil::testing::ModelFile;
 
 namespace {
-
-std::string DataFile(const std::string& name) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
-}
 
 class RegionImprint : public ZilkmilSession {
  protected:
@@ -27,23 +26,6 @@ class RegionImprint : public ZilkmilSession {
     int line = 0;
     EXPECT_EQ(ZILKMILCreateLine(&def, &line), kResultOk);
     return line;
-  }
-  int Faults(int body) {
-    ZILKMILBodyCheckOpt options;
-    int n = -1;
-    ZILKMILCheckError* faults = nullptr;
-    EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
-    if (faults) ZILKMILArrayDelete(faults);
-    return n;
-  }
-  double Amount(int entity) {
-    ZILKMILTplgyMassPropsOpt options;
-    double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
-    ZILKMILVector centre;
-    EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 0.995, &options, &amount, &mass, &centre, inertia,
-                                  &periphery, 0),
-              kResultOk);
-    return amount;
   }
   // Distance between a straight edge's ends.
   double Span(int edge) {
@@ -105,7 +87,7 @@ class RegionImprint : public ZilkmilSession {
 
 TEST_F(RegionImprint, LineOnTheCubeTopSplitsTheFaceOfTheSolidRegion) {
   int box = 0;
-  ASSERT_EQ(ImportBrepFile(DataFile("box10.brep").c_str(), &box), kResultOk);
+  ASSERT_EQ(ImportBrepFile(ModelFile("box10.brep").c_str(), &box), kResultOk);
   const std::vector<int> regions = TagList(ZILKMILBodyGetLumps, box);
   ASSERT_EQ(regions.size(), 2u);
   const int top = TopFace(box);
@@ -125,7 +107,7 @@ TEST_F(RegionImprint, LineOnTheCubeTopSplitsTheFaceOfTheSolidRegion) {
   ASSERT_NE(piece, 0);
   EXPECT_NEAR(Amount(piece), 30.0, 1e-9);
   EXPECT_EQ(LabelOf(piece), 42) << "the new piece carries a copy of the attributes";
-  EXPECT_EQ(Faults(box), 0);
+  EXPECT_EQ(FaultCount(box), 0);
   EXPECT_NEAR(Amount(box), 1000.0, 1e-9);
 }
 
@@ -148,12 +130,12 @@ TEST_F(RegionImprint, LineAcrossAWireIsJoinedIntoIt) {
   EXPECT_NE(std::find(edges.begin(), edges.end(), edges_before[0]), edges.end())
       << "the longer piece of the split edge keeps its tag";
   EXPECT_NEAR(Span(edges_before[0]), 6.0, 1e-9);
-  EXPECT_EQ(Faults(wire), 0);
+  EXPECT_EQ(FaultCount(wire), 0);
 }
 
 TEST_F(RegionImprint, BadArgumentsChangeNothing) {
   int box = 0;
-  ASSERT_EQ(ImportBrepFile(DataFile("box10.brep").c_str(), &box), kResultOk);
+  ASSERT_EQ(ImportBrepFile(ModelFile("box10.brep").c_str(), &box), kResultOk);
   const int solid = TagList(ZILKMILBodyGetLumps, box)[1];
   const int face = TagList(ZILKMILBodyGetFaces, box)[0];
   const int on_top = Line({0, 2, 10}, {10, 4, 10});
