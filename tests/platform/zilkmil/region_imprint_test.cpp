@@ -112,7 +112,7 @@ TEST_F(RegionImprint, LineOnTheCubeTopSplitsTheFaceOfTheSolidRegion) {
 }
 
 // The wire route of clubbed wire bodies: a line across a wire's only edge is fused into the
-// wire, both split where they cross.
+// wire, both split where they cross; a line apart from it is added as it is.
 TEST_F(RegionImprint, LineAcrossAWireIsJoinedIntoIt) {
   const int first = Line({0, 0, 0}, {1, 0, 0});
   int wire = 0;
@@ -130,6 +130,14 @@ TEST_F(RegionImprint, LineAcrossAWireIsJoinedIntoIt) {
   EXPECT_NE(std::find(edges.begin(), edges.end(), edges_before[0]), edges.end())
       << "the longer piece of the split edge keeps its tag";
   EXPECT_NEAR(Span(edges_before[0]), 6.0, 1e-9);
+  EXPECT_EQ(FaultCount(wire), 0);
+
+  // A line that meets nothing joins the body as a wire of its own.
+  const int apart = Line({0, 0, 5}, {1, 0, 5});
+  ASSERT_EQ(ZILKMILRegionImprintCurveOn(regions.front(), apart, ZILKMILDomain{0.0, 3.0}),
+            kResultOk);
+  EXPECT_EQ(TagList(ZILKMILBodyGetEdges, wire).size(), 5u);
+  EXPECT_EQ(TagList(ZILKMILBodyGetVertices, wire).size(), 7u);
   EXPECT_EQ(FaultCount(wire), 0);
 }
 
