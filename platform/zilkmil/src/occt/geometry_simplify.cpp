@@ -12,6 +12,7 @@
 #include <BRep_Tool.hxx>
 #include <ElCLib.hxx>
 #include <GC_MakeCircle.hxx>
+#include <Geom2d_Curve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomConvert.hxx>
 #include <GeomLProp_SLProps.hxx>
@@ -37,6 +38,7 @@
 #include <TopoDS.hxx>
 #include <algorithm>
 #include <cmath>
+#include <gp_Vec2d.hxx>
 
 #include "occt/guard.h"
 #include "occt/shape_convert.h"
@@ -51,6 +53,10 @@ constexpr int kSamples = 24;
 struct NewSurface {
   Handle(Geom_Surface) surface;
   bool reparametrised = false;
+  // For a new surface periodic in u: whether its u runs the way the old surface's did, and the
+  // middle of the old u range (a seam's old pcurve below it lies on the old range's low side).
+  bool same_sense = true;
+  double old_u_middle = 0.0;
 };
 
 struct NewCurve {
@@ -180,10 +186,54 @@ Handle(Geom_Surface)
   return turned;
 }
 
+// A surface of revolution turned about its axis so that its seam (u = 0) lies on the face's own
+// seam edge.
+Handle(Geom_Surface)
+    SeamOn(const TopoDS_Edge& seam, const Handle(Geom_ElementarySurface) & surface) {
+  double f, l;
+  const Handle(Geom_Curve) c = BRep_Tool::Curve(seam, f, l);
+  if (c.IsNull()) return nullptr;
+  GeomAPI_ProjectPointOnSurf proj(c->Value(0.5 * (f + l)), surface);
+  if (!proj.IsDone() || proj.NbPoints() == 0) return nullptr;
+  double u, v;
+  proj.LowerDistanceParameters(u, v);
+  Handle(Geom_ElementarySurface) turned = Handle(Geom_ElementarySurface)::DownCast(surface->Copy());
+  turned->Rotate(turned->Position().Axis(), ElCLib::InPeriod(u, 0.0, 2 * M_PI));
+  return turned;
+}
+
+// The face's seam edge when it has one along u (its two pcurves a period apart in u); `pole` is
+// set for a degenerate edge, `v_seam` for a seam along v.
+TopoDS_Edge USeam(const TopoDS_Face& face, bool& pole, bool& v_seam) {
+  pole = v_seam = false;
+  TopoDS_Edge seam;
+  for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+    const TopoDS_Edge& e = TopoDS::Edge(it.Current());
+    if (BRep_Tool::Degenerated(e)) pole = true;
+    if (!BRep_Tool::IsClosed(e, face) || e.IsSame(seam)) continue;  // a seam is met twice
+    double f, l;
+    const Handle(Geom2d_Curve) c1 =
+        BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Oriented(TopAbs_FORWARD)), face, f, l);
+    const Handle(Geom2d_Curve) c2 =
+        BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Oriented(TopAbs_REVERSED)), face, f, l);
+    if (c1.IsNull() || c2.IsNull()) {
+      v_seam = true;
+      continue;
+    }
+    const gp_Vec2d d(c1->Value(0.5 * (f + l)), c2->Value(0.5 * (f + l)));
+    if (std::abs(d.Y()) >= std::abs(d.X()) || !seam.IsNull())
+      v_seam = true;
+    else
+      seam = e;
+  }
+  return seam;
+}
+
 // The analytic surface for the face, with its normal along the free-form one; null when none
-// fits.
-Handle(Geom_Surface) AnalyticSurface(const TopoDS_Face& face, const Handle(Geom_Surface) & s,
-                                     bool local, Reach reach) {
+// fits. A face with a seam along u gets a surface whose seam lies on that edge.
+Handle(Geom_Surface)
+    AnalyticSurface(const TopoDS_Face& face, const Handle(Geom_Surface) & s, bool local,
+                    Reach reach, const TopoDS_Edge& seam, NewSurface& out) {
   double u1, u2, v1, v2;
   BRepTools::UVBounds(face, u1, u2, v1, v2);
   Handle(Geom_Surface) candidate = s;
@@ -229,13 +279,19 @@ Handle(Geom_Surface) AnalyticSurface(const TopoDS_Face& face, const Handle(Geom_
   if (!new_props.IsNormalDefined()) return nullptr;
   const bool along = new_props.Normal().Dot(old_props.Normal()) > 0.0;
   if (!plane.IsNull()) {
+    if (!seam.IsNull()) return nullptr;
     const gp_Ax3 pos = plane->Position();
     const gp_Dir n = along ? pos.Direction() : pos.Direction().Reversed();
     return new Geom_Plane(gp_Ax3(pos.Location(), n, pos.XDirection()));
   }
   // Other surfaces keep a right-handed frame (the store's definitions have no other kind).
   if (!along || !elementary->Position().Direct()) return nullptr;
-  return SeamAwayFrom(face, elementary);
+  out.same_sense =
+      new_props.D1U().Dot(old_props.D1U()) > 0.0 || old_props.D1U().Magnitude() < 1e-12;
+  double su1, su2, sv1, sv2;
+  s->Bounds(su1, su2, sv1, sv2);
+  out.old_u_middle = 0.5 * (su1 + su2);
+  return seam.IsNull() ? SeamAwayFrom(face, elementary) : SeamOn(seam, elementary);
 }
 
 double Param(const Handle(Geom_Curve) & c, const gp_Pnt& p) {
@@ -355,6 +411,8 @@ class Simplification : public BRepTools_Modification {
       failed_ = true;
       return Standard_False;
     }
+    if (face && face->reparametrised && surface->IsUPeriodic())
+      C = IntoPeriod(E, F, *face, C, f, l);
     Tol = std::max(BRep_Tool::Tolerance(E), reached);
     return Standard_True;
   }
@@ -380,38 +438,55 @@ class Simplification : public BRepTools_Modification {
   bool failed() const { return failed_; }
 
  private:
+  // The face's pcurves on a new periodic surface (seam at u = 0) all in [0, period]: a seam's
+  // two pcurves go to u = 0 and u = period, on the sides their old pcurves had.
+  static Handle(Geom2d_Curve)
+      IntoPeriod(const TopoDS_Edge& E, const TopoDS_Face& F, const struct NewSurface& face,
+                 const Handle(Geom2d_Curve) & C, double f, double l) {
+    const double period = face.surface->UPeriod();
+    const double u = C->Value(0.5 * (f + l)).X();
+    double shift = -period * std::floor(u / period);
+    if (BRep_Tool::IsClosed(E, F)) {
+      double of, ol;
+      const Handle(Geom2d_Curve) old = BRep_Tool::CurveOnSurface(E, F, of, ol);
+      const bool low = old->Value(0.5 * (of + ol)).X() < face.old_u_middle;
+      const double target = low == face.same_sense ? 0.0 : period;
+      shift = period * std::round((target - u) / period);
+    }
+    if (shift == 0.0) return C;
+    return Handle(Geom2d_Curve)::DownCast(C->Translated(gp_Vec2d(shift, 0.0)));
+  }
+
   const FaceMap& faces_;
   const EdgeMap& edges_;
   bool failed_ = false;
 };
 
-// Faces that keep their surface's parametrisation whatever it becomes: a seam or a pole would
-// need both of its pcurves made again in step.
-bool HasSeamOrPole(const TopoDS_Face& face) {
-  for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
-    const TopoDS_Edge& e = TopoDS::Edge(it.Current());
-    if (BRep_Tool::Degenerated(e) || BRep_Tool::IsClosed(e, face)) return true;
-  }
-  return false;
-}
-
 void Decide(const TopoDS_Shape& shape, bool local, Reach reach, FaceMap& faces, EdgeMap& edges) {
   TopTools_IndexedMapOfShape face_map, edge_map;
   TopExp::MapShapes(shape, TopAbs_FACE, face_map);
   TopExp::MapShapes(shape, TopAbs_EDGE, edge_map);
-  TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
-  TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
   for (int i = 1; i <= face_map.Extent(); ++i) {
     const TopoDS_Face& face = TopoDS::Face(face_map(i));
     const Handle(Geom_Surface) s = BRep_Tool::Surface(face);
     if (s.IsNull() || !IsFreeForm(s)) continue;
     try {
-      if (!HasSeamOrPole(face))
-        if (Handle(Geom_Surface) a = AnalyticSurface(face, s, local, reach); !a.IsNull()) {
-          faces.Bind(face, NewSurface{a, true});
+      bool pole = false, v_seam = false;
+      const TopoDS_Edge seam = USeam(face, pole, v_seam);
+      NewSurface replacement;
+      if (!pole && !v_seam)
+        if (Handle(Geom_Surface) a = AnalyticSurface(face, s, local, reach, seam, replacement);
+            !a.IsNull()) {
+          replacement.surface = a;
+          replacement.reparametrised = true;
+          faces.Bind(face, replacement);
           continue;
         }
-      if (Handle(Geom_Surface) n = NonRational(s); !n.IsNull()) faces.Bind(face, NewSurface{n});
+      if (Handle(Geom_Surface) n = NonRational(s); !n.IsNull()) {
+        replacement = NewSurface();
+        replacement.surface = n;
+        faces.Bind(face, replacement);
+      }
     } catch (const Standard_Failure&) {
       // This face keeps its surface; the others are still looked at.
     }
@@ -422,14 +497,10 @@ void Decide(const TopoDS_Shape& shape, bool local, Reach reach, FaceMap& faces, 
     double f, l;
     const Handle(Geom_Curve) c = BRep_Tool::Curve(edge, f, l);
     if (c.IsNull() || !IsFreeForm(c)) continue;
-    bool seam = false;
-    if (edge_faces.Contains(edge))
-      for (const TopoDS_Shape& face : edge_faces.FindFromKey(edge))
-        seam = seam || BRep_Tool::IsClosed(edge, TopoDS::Face(face));
     try {
       NewCurve analytic;
       const double a = local ? f : c->FirstParameter(), b = local ? l : c->LastParameter();
-      if (!seam && std::isfinite(a) && std::isfinite(b) && b > a &&
+      if (std::isfinite(a) && std::isfinite(b) && b > a &&
           AnalyticCurve(c, a, b, f, l, reach, analytic)) {
         edges.Bind(edge, analytic);
         continue;

@@ -24,8 +24,9 @@ struct SimplifyOutcome {
 // With `local` a geometry is judged over the part its face or edge uses (a B-spline that is flat
 // only where its face lies becomes a plane); without, the whole geometry must fit. A surface
 // becomes a plane, cylinder, cone, sphere or torus; a curve a line or a circle; a rational
-// B-spline whose weights are all equal its non-rational twin (same parametrisation). Faces with a
-// seam or a pole keep their surface. The result is kept only when it is as sound as the input
+// B-spline whose weights are all equal its non-rational twin (same parametrisation). A face with
+// a seam along u gets a surface whose seam lies on that edge; faces with a pole or a seam along
+// v keep their surface. The result is kept only when it is as sound as the input
 // (engine check); otherwise nothing is replaced (both lists empty, the body unchanged).
 [[nodiscard]] Status SimplifyGeometry(const BodyData& body, bool local, SimplifyOutcome& out);
 
