@@ -4,15 +4,13 @@
 
 #include <vector>
 
+#include "occt/analytic_fit.h"
 #include "occt/body_data.h"
 #include "occt/body_result.h"
 #include "occt/status.h"
 
 namespace zilkmil {
 namespace occt {
-
-// How far a replacement may lie from the geometry it replaces.
-constexpr double kSimplifyTolerance = 1.0e-6;
 
 struct SimplifyOutcome {
   BodyResult result;
