@@ -42,12 +42,16 @@ TEST_F(ZilkmilSession, InjectedFaultListIsAnsweredByACheck) {
   // Used up: the real check answers again (tag 5 names no body).
   EXPECT_EQ(ZILKMILCheckBody(5, &options, &n, &faults), kResultNotAnEntity);
 }
-#endif
 
-TEST_F(ZilkmilSession, FunctionsNotBuiltAnswerNotImplemented) {
-  EXPECT_EQ(ZILKMILRegionImprintCurveOn(0, 0, ZILKMILDomain{}), kResultNotImplemented);
+// A caller's "not built" path (900) is reached through the hook, for a function that has an
+// answer of its own; used up, the real answer comes back.
+TEST_F(ZilkmilSession, InjectedNotImplementedIsAnsweredInsteadOfTheRealResult) {
   EXPECT_NE(kResultNotImplemented, kResultOk);
+  test::InjectResult("ZILKMILRegionImprintCurveOn", kResultNotImplemented, 1);
+  EXPECT_EQ(ZILKMILRegionImprintCurveOn(0, 0, ZILKMILDomain{}), kResultNotImplemented);
+  EXPECT_EQ(ZILKMILRegionImprintCurveOn(0, 0, ZILKMILDomain{}), kResultNotAnEntity);
 }
+#endif
 
 namespace {
 std::string ReadFile(const std::filesystem::path& path) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "api/algorithm_support.h"
+#include "api/face_approx.h"
 #include "api/geometry_support.h"
 #include "occt/face_queries.h"
 #include "store/topology_records.h"
@@ -52,6 +53,7 @@ ZILKMILResult ZILKMILFaceIntersectCurve(int face, int curve, ZILKMILDomain inter
   return api::Protected([&]() -> ZILKMILResult {
     occt::BodyData body;
     if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
+    if (ZILKMILResult r = api::UseFaceApprox(s->store, body, face)) return r;
     std::vector<occt::FaceHit> hits;
     // An interval of one parameter bounds no stretch of the curve: nothing is reported.
     if (interval.high > interval.low) {
@@ -97,6 +99,7 @@ ZILKMILResult ZILKMILFaceContainsVector(int face, const ZILKMILFaceContainsVecto
   return api::Protected([&]() -> ZILKMILResult {
     occt::BodyData body;
     if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
+    if (ZILKMILResult r = api::UseFaceApprox(s->store, body, face)) return r;
     std::vector<int> answers;
     if (!points.empty())
       if (ZILKMILResult r =

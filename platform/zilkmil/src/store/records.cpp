@@ -58,6 +58,7 @@ void Face::DumpFields(std::ostream& out) const {
   for (int i = 0; i < 2; ++i)
     out << prev_side[i].face << (prev_side[i].front ? '+' : '-') << '<' << next_side[i].face
         << (next_side[i].front ? '+' : '-') << ' ';
+  if (approx) out << "approx=" << approx;
 }
 
 void Loop::DumpFields(std::ostream& out) const {

@@ -54,6 +54,9 @@ struct Face : EntityOf<Face> {
   std::vector<int> loops;
   int surface = 0;
   bool sense = true;  // true: the face runs with its surface
+  // Outstanding approximation requests (ZILKMILFaceSetApprox less ZILKMILFaceUnsetApprox): while
+  // above 0, the face's geometry queries work on a B-spline approximation of a procedural surface.
+  int approx = 0;
   // Links of the face's two sides in their shells' side lists ([0] front side, [1] back side).
   FaceSide next_side[2];
   FaceSide prev_side[2];

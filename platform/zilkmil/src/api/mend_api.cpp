@@ -1,0 +1,54 @@
+// ZILKMIL mend at given edges: joints of loops closed, vertices settled where their curves meet,
+// tolerances fitted; the edges and vertices touched are handed back for the caller's tolerance
+// repairs.
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "api/algorithm_support.h"
+#include "occt/body_mend.h"
+#include "occt/result_codes.h"
+#include "store/topology_records.h"
+#include "zilkmil/zilkmil_algorithms.h"
+
+using namespace zilkmil;
+
+ZILKMILResult ZILKMILMenden(int n, const int* edges, int* n_edges, int** edges_out, int* n_vertices,
+                            int** vertices_out) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (n < 0 || (n > 0 && !edges) || !n_edges || !n_vertices) return kResultBadArgument;
+  // The edges, grouped by body in the order the bodies first appear; each edge once.
+  std::vector<std::pair<int, std::vector<int>>> by_body;
+  for (int i = 0; i < n; ++i) {
+    const store::Edge* e = s->store.Get<store::Edge>(edges[i]);
+    if (!e) return s->store.IsLive(edges[i]) ? kResultWrongEntityType : kResultNotAnEntity;
+    auto it = std::find_if(by_body.begin(), by_body.end(),
+                           [&](const auto& group) { return group.first == e->body; });
+    if (it == by_body.end()) it = by_body.insert(by_body.end(), {e->body, {}});
+    if (std::find(it->second.begin(), it->second.end(), edges[i]) == it->second.end())
+      it->second.push_back(edges[i]);
+  }
+  return api::Protected([&]() -> ZILKMILResult {
+    std::vector<int> touched_edges, touched_vertices;
+    for (const auto& [body, tags] : by_body) {
+      occt::BodyData data;
+      if (ZILKMILResult r = bridge::ReadBody(s->store, body, data)) return r;
+      std::vector<int> indices;
+      for (int tag : tags) indices.push_back(api::EdgeIndex(data, tag));
+      occt::MendOutcome outcome;
+      if (occt::Status st = occt::MendEdges(data, indices, outcome); st != occt::Status::kOk)
+        return occt::ToResult(st);
+      // A body the mend found sound is left as it stands.
+      if (outcome.edges.empty() && outcome.vertices.empty() && outcome.result.events.empty())
+        continue;
+      bridge::WrittenBody written;
+      if (ZILKMILResult r = bridge::WriteBody(s->store, outcome.result, {body}, &written)) return r;
+      for (int i : outcome.edges) touched_edges.push_back(written.edges[i]);
+      for (int i : outcome.vertices) touched_vertices.push_back(written.vertices[i]);
+    }
+    core::OutputList(touched_edges, n_edges, edges_out);
+    core::OutputList(touched_vertices, n_vertices, vertices_out);
+    return kResultOk;
+  });
+}

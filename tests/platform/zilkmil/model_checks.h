@@ -1,0 +1,51 @@
+// Small steps the modelling tests share: the test models' folder, the body check's fault count,
+// an entity's amount (volume, area) and a milestone goto that releases what it hands out.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "zilkmil/zilkmil.h"
+
+namespace zilkmil::testing {
+
+// A file of tests/platform/zilkmil/data.
+inline std::string ModelFile(const std::string& name) {
+  const std::string here = __FILE__;
+  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
+}
+
+// Faults the body check reports with its default options.
+inline int FaultCount(int body) {
+  ZILKMILBodyCheckOpt options;
+  int n = -1;
+  ZILKMILCheckError* faults = nullptr;
+  EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
+  if (faults) {
+    EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+  }
+  return n;
+}
+
+// Volume of a solid, area of a sheet or face.
+inline double Amount(int entity) {
+  ZILKMILTplgyMassPropsOpt options;
+  double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
+  ZILKMILVector centre;
+  EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 0.995, &options, &amount, &mass, &centre, inertia,
+                                &periphery, 0),
+            kResultOk);
+  return amount;
+}
+
+inline void GotoMilestone(int milestone) {
+  int n_new = 0, n_del = 0, n_mod = 0;
+  int *added = nullptr, *removed = nullptr, *modified = nullptr;
+  ASSERT_EQ(ZILKMILMilestoneGoto(milestone, &n_new, &added, &n_del, &removed, &n_mod, &modified),
+            kResultOk);
+  for (int* a : {added, removed, modified})
+    if (a) ZILKMILMemoryRelease(a);
+}
+
+}  // namespace zilkmil::testing
