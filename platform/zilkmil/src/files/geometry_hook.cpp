@@ -16,7 +16,10 @@
 #include <cmath>
 #include <vector>
 
+#include <Geom2d_Line.hxx>
+
 #include "occt/geom_records.h"
+#include "occt/pcurve_geom.h"
 #include "store/geometry_records.h"
 
 namespace zilkmil::files {
@@ -26,6 +29,37 @@ using namespace store;
 namespace {
 
 constexpr int kMaxNesting = 16;
+
+// Record version 2 adds intersection curves and SP-curves: the file ids of the surfaces they lie
+// on, then the exact curve as a node (so that reading gives the same curve, parameter for
+// parameter, without recomputing the intersection or the embedding).
+constexpr int kSurfaceCurvesSince = 2;
+constexpr int kMaxCurveSurfaces = 2;
+
+bool IsSurfaceCurveClass(int cls) {
+  return cls == kClassIntersectionCurve || cls == kClassSPCurve;
+}
+
+// An unbounded 2D line has no finite B-spline form; written as the degree-1 B-spline through
+// its points at +-kLineHalfLength, whose parametrisation equals the line's on that range.
+constexpr double kLineHalfLength = 1.0e5;
+
+occt::Status LinePCurveData(const occt::PCurveGeom& pcurve, occt::BSplineCurveData& d) {
+  Handle(Geom2d_Line) line = Handle(Geom2d_Line)::DownCast(pcurve.Curve());
+  if (line.IsNull()) return occt::Status::kUnsupported;
+  const gp_Pnt2d a = line->Value(-kLineHalfLength), b = line->Value(kLineHalfLength);
+  d = occt::BSplineCurveData{};
+  d.vertex = {a.X(), a.Y(), b.X(), b.Y()};
+  d.knot = {-kLineHalfLength, kLineHalfLength};
+  d.knot_mult = {2, 2};
+  d.def.degree = 1;
+  d.def.n_vertices = 2;
+  d.def.vertex_dim = 2;
+  d.def.is_rational = 0;
+  d.def.is_periodic = 0;
+  d.def.n_knots = 2;
+  return occt::Status::kOk;
+}
 
 // ---- Writing ------------------------------------------------------------------------------------
 
@@ -425,6 +459,14 @@ ZILKMILResult WriteGeometryValues(const Store& store, int tag, const FileIds& id
   NodeWriter out(writer);
   if (const Curve* c = store.Get<Curve>(tag)) {
     if (!c->geom) return kResultFailure;
+    if (IsSurfaceCurveClass(c->entity_class())) {
+      std::vector<int> surfaces;
+      for (int b : c->bases)
+        if (store.Get<Surface>(b) && ids.IdOf(b) && surfaces.size() < kMaxCurveSurfaces)
+          surfaces.push_back(ids.IdOf(b));
+      writer.Int(static_cast<int32_t>(surfaces.size()));
+      for (int id : surfaces) writer.Int(id);
+    }
     return out.CurveNode(c->geom);
   }
   if (const Surface* s = store.Get<Surface>(tag)) {
@@ -434,7 +476,9 @@ ZILKMILResult WriteGeometryValues(const Store& store, int tag, const FileIds& id
   if (const PCurve* p = store.Get<PCurve>(tag)) {
     if (!p->geom) return kResultFailure;
     occt::BSplineCurveData d;
-    if (occt::GetBSplinePCurve(*p->geom, d) != occt::Status::kOk) return kResultNotImplemented;
+    if (occt::GetBSplinePCurve(*p->geom, d) != occt::Status::kOk &&
+        LinePCurveData(*p->geom, d) != occt::Status::kOk)
+      return kResultNotImplemented;
     writer.Int(p->surface ? ids.IdOf(p->surface) : 0);
     out.Curve(d);
     return kResultOk;
@@ -442,7 +486,7 @@ ZILKMILResult WriteGeometryValues(const Store& store, int tag, const FileIds& id
   return kResultFailure;
 }
 
-ZILKMILResult ReadGeometryValues(int entity_class, int /*record_version*/, RecordReader& reader,
+ZILKMILResult ReadGeometryValues(int entity_class, int record_version, RecordReader& reader,
                                  std::unique_ptr<Entity>* record) {
   NodeReader in(reader);
   if (entity_class == kClassPCurve) {
@@ -457,11 +501,25 @@ ZILKMILResult ReadGeometryValues(int entity_class, int /*record_version*/, Recor
     return kResultOk;
   }
   if (IsCurveClass(entity_class)) {
+    std::vector<int> surfaces;
+    const bool on_surfaces = IsSurfaceCurveClass(entity_class);
+    if (on_surfaces) {
+      int32_t n = 0;
+      if (record_version < kSurfaceCurvesSince || !reader.Int(&n) || n < 0 ||
+          n > kMaxCurveSurfaces)
+        return kResultFailure;
+      for (int32_t i = 0; i < n; ++i) {
+        int32_t id = 0;
+        if (!reader.Int(&id) || id <= 0) return kResultFailure;
+        surfaces.push_back(id);
+      }
+    }
     CurveRef geom;
     if (ZILKMILResult r = in.CurveNode(0, &geom)) return r;
-    if (occt::CurveClass(*geom) != entity_class) return kResultFailure;
+    if (!on_surfaces && occt::CurveClass(*geom) != entity_class) return kResultFailure;
     auto c = std::make_unique<Curve>(entity_class);
     c->geom = std::move(geom);
+    c->bases = std::move(surfaces);  // file ids until the commit maps them
     *record = std::move(c);
     return kResultOk;
   }

@@ -323,6 +323,16 @@ class Checker {
   void Reach(int id, int part) {
     if (id) part_of_.emplace(id, part);
   }
+  // The surfaces of an intersection curve or SP-curve go with the part that uses the curve.
+  bool ReachCurveSurfaces(int curve, int part) {
+    const Curve* c = As<Curve>(curve);
+    if (!c) return true;
+    for (int s : c->bases) {
+      if (!As<Surface>(s)) return false;
+      Reach(s, part);
+    }
+    return true;
+  }
 
   bool VisitParts() {
     // Assemblies depth first without recursion; grey marks an assembly on the current path.
@@ -427,6 +437,8 @@ class Checker {
           if (const PCurve* pcurve = As<PCurve>(coedge->curve)) {
             if (!Optional<Surface>(pcurve->surface)) return false;
             Reach(pcurve->surface, b);
+          } else if (!ReachCurveSurfaces(coedge->curve, b)) {
+            return false;
           }
           const Edge* edge = As<Edge>(coedge->edge);
           if (!edge || edge->body != b) return false;
@@ -442,6 +454,7 @@ class Checker {
       const Edge* edge = As<Edge>(e);
       if (!Optional<Curve>(edge->curve)) return false;
       Reach(edge->curve, b);
+      if (!ReachCurveSurfaces(edge->curve, b)) return false;
       std::set<int> own;
       for (int c : edge->coedges) {
         const Coedge* coedge = As<Coedge>(c);
@@ -765,6 +778,12 @@ class Committer {
             if (n->surface) topology::AddGeometryDependency(store_, tag, n->surface);
           } else if (const auto* c = dynamic_cast<const Curve*>(&e)) {
             store_.Edit<Curve>(tag)->geom = c->geom;
+            // Surfaces an intersection curve or SP-curve lies on (ids of surfaces in the file).
+            for (int id : c->bases) {
+              const auto it = map_.find(id);
+              if (it != map_.end() && store_.Get<Surface>(it->second))
+                topology::AddGeometryDependency(store_, tag, it->second);
+            }
           } else if (const auto* f = dynamic_cast<const Surface*>(&e)) {
             store_.Edit<Surface>(tag)->geom = f->geom;
           }

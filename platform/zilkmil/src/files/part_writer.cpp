@@ -44,6 +44,11 @@ class Collection : public FileIds {
       Add(g);
       // A pcurve's surface goes with it, also when no face of the body carries that surface.
       if (const PCurve* p = store_.Get<PCurve>(g)) Add(p->surface);
+      // So do the surfaces an intersection curve or SP-curve lies on.
+      if (const Curve* c = store_.Get<Curve>(g))
+        if (c->entity_class() == kClassIntersectionCurve || c->entity_class() == kClassSPCurve)
+          for (int b : c->bases)
+            if (store_.Get<Surface>(b)) Add(b);
     }
   }
   // Sub-parts before the assembly, so that a reader meets parts before their instances. Walked
