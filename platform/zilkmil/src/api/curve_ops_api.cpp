@@ -1,11 +1,13 @@
 // ZILKMIL curve operations: reversed copies, samples, spun surfaces, pcurves made from 2D curves
 // and SP-curves of curves lying in a surface.
 //
-// Pcurves and 2D curves are both pcurve entities: a 2D curve has no surface, a pcurve names its
-// surface and is built on its 2D curve (and the surface). ZILKMILPCurveGetData answers the 2D
-// curve a pcurve was made from; a pcurve made another way (projected from a 3D curve) answers
-// itself, since its own 2D shape is its basis. An SP-curve is a curve entity of class 329 built
-// on its surface: the 3D shape of a curve lying in the surface.
+// A 2D curve is a B-spline curve entity (class 328) lying in z = 0, x the u and y the v of the
+// surface's parameters. A pcurve names its surface and is built on its 2D curve (and the
+// surface). ZILKMILPCurveGetData answers the 2D curve a pcurve was made from; a pcurve made
+// another way (projected from a 3D curve, read from a body) gets its 2D curve made once from its
+// own shape, kept as its basis. Free 2D curves held as pcurve entities without a surface (the
+// older form) are still accepted by ZILKMILPCurveCreate. An SP-curve is a curve entity of class
+// 329 built on its surface: the 3D shape of a curve lying in the surface.
 #include <cmath>
 #include <vector>
 
@@ -13,8 +15,11 @@
 #include "occt/curve_ops.h"
 #include "occt/geom_records.h"
 #include "occt/geometry_eval.h"
+#include "occt/planar_curve.h"
+#include "store/topology_records.h"
 #include "topology/body_ops.h"
 #include "zilkmil/zilkmil_geometry.h"
+#include "zilkmil/zilkmil_topology.h"
 
 using namespace zilkmil;
 using namespace zilkmil::store;
@@ -54,6 +59,45 @@ ZILKMILResult CheckInterval(const occt::CurveGeom& curve, const ZILKMILDomain& d
   if ((range.bounded_low && d.low < range.low - fuzz) ||
       (range.bounded_high && d.high > range.high + fuzz))
     return kResultIntervalOutsideCurve;
+  return kResultOk;
+}
+
+// The parameters a pcurve spans when its shape is unbounded: those of the edges of the coedges
+// using it. False when no coedge gives them.
+bool PCurveSpan(const Store& store, const PCurve& pcurve, double& low, double& high) {
+  bool found = false;
+  for (int user : pcurve.users) {
+    const Coedge* ce = store.Get<Coedge>(user);
+    ZILKMILDomain d;
+    if (!ce || ce->edge == 0 || ZILKMILEdgeGetDomain(ce->edge, &d) != kResultOk) continue;
+    low = found ? std::min(low, d.low) : d.low;
+    high = found ? std::max(high, d.high) : d.high;
+    found = true;
+  }
+  return found;
+}
+
+// The planar B-spline 2D curve a pcurve is built on: the basis it was made from, else one made
+// now from its own shape (in its partition) and kept as its basis.
+ZILKMILResult PlanarBasis(Store& store, int pcurve, double precision, int* basis) {
+  const PCurve* p = store.Get<PCurve>(pcurve);
+  for (int b : p->bases)
+    if (const Curve* c = store.Get<Curve>(b); c && c->entity_class() == kClassBSplineCurve) {
+      *basis = b;
+      return kResultOk;
+    }
+  if (!p->geom) return kResultFailure;
+  double low = 0.0, high = 0.0;
+  if (!occt::PCurveIsBounded(*p->geom) && !PCurveSpan(store, *p, low, high)) return kResultFailure;
+  CurveRef planar;
+  if (ZILKMILResult r = FromStatus(
+          occt::PlanarCurveOfPCurve(*p->geom, low, high, std::max(precision, 1e-9), planar)))
+    return r;
+  Curve* made = store.CreateIn<Curve>(p->partition(), kClassBSplineCurve);
+  made->geom = planar;
+  const int tag = made->tag();
+  topology::AddGeometryDependency(store, pcurve, tag);
+  *basis = tag;
   return kResultOk;
 }
 
@@ -182,12 +226,24 @@ ZILKMILResult ZILKMILPCurveCreate(const ZILKMILPCurveDef* def, int* pcurve) {
   ZILKMIL_ENTRY();
   ZILKMIL_SESSION(s);
   if (!def || !pcurve) return kResultBadArgument;
-  const PCurve* c = s->store.Get<PCurve>(def->curve_2d);
-  if (!c) return s->store.IsLive(def->curve_2d) ? kResultWrongEntityType : kResultNotAnEntity;
-  if (!c->geom) return kResultFailure;
+  // The 2D curve: a B-spline curve lying in z = 0, or a free 2D curve of the older form.
+  PCurveRef shape;
+  if (const Curve* planar = s->store.Get<Curve>(def->curve_2d)) {
+    if (planar->entity_class() != kClassBSplineCurve) return kResultWrongEntityType;
+    if (!planar->geom) return kResultFailure;
+    const occt::Status st =
+        occt::PCurveOfPlanarCurve(*planar->geom, std::max(s->precision, 1e-9), shape);
+    if (st == occt::Status::kUnsupported) return kResultWrongEntityType;
+    if (ZILKMILResult r = FromStatus(st)) return r;
+  } else {
+    const PCurve* c = s->store.Get<PCurve>(def->curve_2d);
+    if (!c) return s->store.IsLive(def->curve_2d) ? kResultWrongEntityType : kResultNotAnEntity;
+    if (!c->geom) return kResultFailure;
+    shape = c->geom;
+  }
   const Surface* f = nullptr;
   if (ZILKMILResult r = Lookup(s->store, def->surface, &f)) return r;
-  const PCurveRef geom = c->geom;
+  const PCurveRef geom = shape;
   if (ZILKMILResult r =
           FromStatus(occt::CheckPCurveOnSurface(*geom, *f->geom, std::max(s->precision, 1e-9))))
     return r == kResultIntervalOutsideCurve ? kResultFailure : r;
@@ -214,12 +270,8 @@ ZILKMILResult ZILKMILPCurveGetData(int pcurve, ZILKMILPCurveDef* def) {
   if (!def) return kResultBadArgument;
   const PCurve* p = s->store.Get<PCurve>(pcurve);
   if (!p) return s->store.IsLive(pcurve) ? kResultWrongEntityType : kResultNotAnEntity;
-  int basis = pcurve;
-  for (int b : p->bases)
-    if (s->store.Get<PCurve>(b)) {
-      basis = b;
-      break;
-    }
+  int basis = 0;
+  if (ZILKMILResult r = PlanarBasis(s->store, pcurve, s->precision, &basis)) return r;
   def->curve_2d = basis;
   def->surface = p->surface;
   return kResultOk;

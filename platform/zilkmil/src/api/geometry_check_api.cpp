@@ -8,6 +8,7 @@
 #include "occt/geometry_check.h"
 #include "occt/geometry_eval.h"
 #include "occt/geometry_query.h"
+#include "occt/planar_curve.h"
 #include "occt/result_codes.h"
 #include "topology/body_ops.h"
 #include "zilkmil/zilkmil_algorithms.h"
@@ -237,6 +238,15 @@ ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain in
                             tolerance > 0.0 ? tolerance : s->precision, made, achieved);
   if (st == occt::Status::kToleranceNotMet) return kResultEmbedFailed;
   if (ZILKMILResult r = FromStatus(st)) return r;
+  // A projection onto an unbounded shape (a line in a plane's parameters) is kept over the
+  // interval asked for, so that its 2D curve has ends.
+  {
+    PCurveRef bounded;
+    if (ZILKMILResult r =
+            FromStatus(occt::BoundedPCurve(made, interval.low, interval.high, bounded)))
+      return r;
+    made = bounded;
+  }
   // Sense 0: the pcurve runs against the curve (its parameter t is the reversed parameter).
   if (!sense) {
     PCurveRef reversed;

@@ -12,6 +12,7 @@
 #include "api/geometry_support.h"
 #include "occt/face_queries.h"
 #include "occt/geometry_bspline.h"
+#include "occt/planar_curve.h"
 #include "occt/trimmed_sheet.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
@@ -147,8 +148,13 @@ ZILKMILResult ZILKMILFaceSubsetSurface(int face, const ZILKMILOutputTrimmedSurfa
     std::vector<int> pcurves, loops, sets, curves, coedge_tags;
     std::vector<ZILKMILDomain> intervals, edge_intervals;
     for (const occt::FaceTrimCurve& t : found) {
+      // Kept over its interval when its shape is unbounded, so that its 2D curve has ends.
+      PCurveRef bounded;
+      if (ZILKMILResult r =
+              FromStatus(occt::BoundedPCurve(t.trim.pcurve, t.trim.low, t.trim.high, bounded)))
+        return r;
       PCurve* p = s->store.Create<PCurve>();
-      p->geom = t.trim.pcurve;
+      p->geom = bounded;
       p->surface = surface_tag;
       const int tag = p->tag();
       topology::AddGeometryDependency(s->store, tag, surface_tag);
