@@ -78,7 +78,10 @@ class Ps_SurfaceTag {
   void GetPoles(std::vector<Gk_SurfacePole>& poles) const;
   void GetUPoles(const ZILKMILParamDef& vRecord, std::vector<Gk_SurfacePole>& poles) const;
   void GetVPoles(const ZILKMILParamDef& uRecord, std::vector<Gk_SurfacePole>& poles) const;
-  // Surfaces always run with their definition's normal here; faces carry the sense.
+  // The forward flag a traversal hands over: always true, faces carry their own sense. Where the
+  // definition's parameters run against the kernel's (cylinder: v reversed; cone: u reversed;
+  // spun: u and v swapped), the map's orientation says that the kernel surface's normal is the
+  // definition's turned round; the callback's sense rule (see ps_surfacetranslator.h) reads it so.
   bool IsForward() const { return true; }
   // Debug aid: saves a sheet of the surface (a copy over its whole span) to a native file.
   bool Dump(const Gk_String& path) const;

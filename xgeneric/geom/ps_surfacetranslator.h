@@ -17,7 +17,10 @@
 // the parameter map. The kernel has no torus of negative major radius: a torus of type 1 whose
 // tube does not reach its axis is made as the kernel torus of major radius |R| with its tube run
 // the other way (v mirrored, flag toggled); one whose tube does is handed to the kernel as it is
-// and refused there.
+// and refused there. A kernel surface handed over by its adapter (ps_basesurface.h) comes with
+// the map of its definition (cylinder v reversed, cone u reversed), so the sense rule and the
+// turn above cancel: traversing a face's kernel cylinder or cone gives a surface of the same
+// points whose normal, with the flag as its face's sense, is the face's.
 //
 // Parameters: after a callback, the parameter map takes kernel surface parameters to the
 // parameters of the toolkit surface that was traversed.
@@ -47,12 +50,38 @@ class Ps_SurfaceTranslator : public Gk_SurfaceCallback3 {
   Gk_BaseSurface3Handle GetBaseSurface() const;
 
   using Gk_SurfaceCallback3::doCallback;
+  // A base surface moved along its normal. The base goes with the map and sense the definition
+  // sees it through. An offset the kernel cannot hold is approximated by a B-spline surface
+  // within 1e-5 (toolkit units) over the definition's span (else the callback's span); when
+  // there is no finite span, no surface is made and the failure is reported. The base is used
+  // in place of the offset only for a distance of no more than 1e-8.
+  void doCallback(const Gk_OffsetSurface3Def& def, bool forward) override;
+  // A profile swept along a direction; the profile curve stays in the session (the surface
+  // uses it).
+  void doCallback(const Gk_SweptSurface3Def& def, bool forward) override;
+  // A profile spun about an axis (the kernel's u turns, its v runs along the profile). A spun
+  // surface the kernel refuses is retried by spinning the profile between its first two
+  // crossings with the axis; the profile curves made on the way are deleted.
+  void doCallback(const Gk_SpunSurface3Def& def, bool forward) override;
   void doCallback(const Gk_Torus3Def& def, bool forward) override;
   void doCallback(const Gk_Cone3Def& def, bool forward) override;
   // A sphere. An ellipsoid whose axes are not three orthogonal axes of one length has no kernel
   // sphere: it is reported and no surface is made.
   void doCallback(const Gk_Ellipsoid3Def& def, bool forward) override;
   void doCallback(const Gk_Plane3Def& def, bool forward) override;
+  // A B-spline net, made in its own parameters, with its repairs: merged coincident control
+  // points, degenerate boundaries collapsed into poles, G1 breaks smoothed or split. Here the
+  // sense is set, not toggled: true when forward equals the flag as the traversal left it.
+  void doCallback(const Gk_BSSurface3Def& def, bool forward) override;
+
+  // Whether the B-spline repair collapses degenerate boundaries into poles. Fixed when the
+  // library is built; nothing in the connector changes it.
+  static bool PoleSetting;
+  // The kernel finds a G1 break in u or in v.
+  static bool HasG1Discontinuity(int surface);
+  // A surface whose interior knots of full multiplicity are each split in two (the net stays);
+  // the given surface when the split one is still broken or not fault-free.
+  int MakeG1ByKnotSplit(int surface);
 
   // ---- B-spline surfaces: the net becomes the kernel's vertex array and knot vectors.
   // The kernel surface of the net, its control points moved by the morph; 0 when none was made.
@@ -86,6 +115,11 @@ class Ps_SurfaceTranslator : public Gk_SurfaceCallback3 {
   void FollowMirroredTurn(double vScale);
   // Toggles the sense and composes the map from kernel parameters to the definition's first.
   void FollowMirror(const Gk_BiLinMap& kernelToDefinition);
+  // Composes the map from kernel parameters to the definition's first, toggling the sense when
+  // that map turns the parameter plane over.
+  void FollowMap(const Gk_BiLinMap& kernelToDefinition);
+  // The pole setting of the B-spline callback on its working net (replaced when it works).
+  void SetPoles(ZILKBSplineNetDef3D& net);
 
   int surface_ = 0;
 };

@@ -2,11 +2,13 @@
 // cache when the document filled one), tag lists, type tests and whole-body operations.
 #pragma once
 
+#include "gk/gk_region.h"
 #include "gk/zilkbox3d.h"
 #include "gk/zilkmorph3d.h"
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilp_result.h"
 #include "zilkgenericassemblycomponentdefinition.h"
+#include "zilkmil/zilkmil_codes.h"
 
 class Ps_FaceTag;
 class Ps_EdgeTag;
@@ -86,6 +88,23 @@ class Ps_BodyTag : public ZILKGenericAssemblyComponentDefinition {
   ZILKDynamicArray<Ps_BodyTag*> ExplodeFacesToSheets() const;
   // Never filled: the points of a body are its acorn vertices.
   void* GetPoints() const { return nullptr; }
+
+  // Body preparations for export (each worked by its own class on the body's tag).
+  // The listed bodies made into one (0 for an empty list); the list is consumed.
+  static Ps_BodyTag* MergeBodies(ZILKDynamicArray<Ps_BodyTag*> bodies);
+  // Cuts faces that close on themselves or run across their surface's seam into pieces.
+  [[nodiscard]] ZILKMILResult SplitPeriodicFaces(bool force, int pieces);
+  // With the option XGeneric_SplitRingEdge on, gives every ring edge two vertices. Returns 0.
+  int SplitRingEdges();
+  static int SplitRingEdge(Ps_EdgeTag* edge, unsigned char* etched);
+  [[nodiscard]] static ZILKMILResult RefitClosedBSplineEdge(Ps_EdgeTag* edge,
+                                                            unsigned char* refitted);
+  // Face surfaces converted to B-splines, or cut down to their faces (native-region route). The
+  // result is the healer's or the subsetting's, so that a step not carried out is not hidden.
+  [[nodiscard]] ZILPResult ToBSpline(bool noSplit, bool conversion, bool classesOnly);
+  [[nodiscard]] ZILPResult SubsetFaceSurfaces();
+  // A handle over a new envelope of the body.
+  Gk_EnvelopeHandle GetEnvelope() const;
 
   // The int forms, for tags that may be 0 and for the caches.
   static int GetBodyTypeOf(int body);

@@ -54,10 +54,11 @@ int Ps_EntityTag::GetOwningBody(int entity) {
 
 ZILPResult Ps_EntityTag::GetBoundingBox(ZILKBox3D& box) const {
   ZILKMILBox bounds;
-  (void)PS_KERNEL_CALL(ZILKMILBounds, GetTag(), &bounds);
-  (void)box.Set(ZILKPoint3D(bounds.x_low, bounds.y_low, bounds.z_low),
-                ZILKPoint3D(bounds.x_high, bounds.y_high, bounds.z_high));
-  return ZILPResult();
+  // Without the kernel's box the caller's box stays as it was: no made-up box is handed out.
+  if (PS_KERNEL_CALL(ZILKMILBounds, GetTag(), &bounds) != zilkmil::kResultOk)
+    return ZILPResult(zilk_result::kFailure);
+  return box.Set(ZILKPoint3D(bounds.x_low, bounds.y_low, bounds.z_low),
+                 ZILKPoint3D(bounds.x_high, bounds.y_high, bounds.z_high));
 }
 
 bool Ps_EntityTag::Delete() {

@@ -83,10 +83,17 @@ void Ps_Attmark::Init() {
     Gk_ErrMgr::doAssert(__FILE__, __LINE__);
     return;
   }
+  // An owned object goes with its marker. A marker copied onto another entity, or read back from
+  // a file, keeps no address: the object belongs to the one marker that stored it, and an address
+  // from another process means nothing here.
   ZILKMILAttribDefCallbackFunctions functions;
+  functions.copy = &Ps_Attmark::ClearPointersCallback;
+  functions.del = &Ps_Attmark::DeleteOwnedObjectsCallback;
   functions.receive = &Ps_Attmark::ClearPointersCallback;
   (void)PS_KERNEL_CALL(ZILKMILAttribDefRegisterCallbacks, s_def, &functions);
   ZILKMILAttribDefCallbackFlags flags;
+  flags.copy = 1;
+  flags.del = 1;
   flags.split = 1;
   flags.receive = 1;
   (void)PS_KERNEL_CALL(ZILKMILAttribDefSetCallbacksFlags, s_def, &flags);
@@ -127,7 +134,11 @@ bool Ps_Attmark::HasMarker(int entity, const char* key) {
 
 void Ps_Attmark::RemoveMarker(int entity, const char* key) {
   int attrib = 0;
-  if (FindMarker(entity, key, attrib)) (void)ZILKMILDeleteEntity(1, &attrib);
+  if (!FindMarker(entity, key, attrib)) return;
+  // The kernel tells the definition only of attributes that go with their entity; a marker
+  // removed on its own destroys its owned object here.
+  DeleteOwnedObjectsCallback(entity, 1, &attrib, attrib);
+  (void)ZILKMILDeleteEntity(1, &attrib);
 }
 
 void* Ps_Attmark::GetMarkedObject(int entity, const char* key) {

@@ -29,6 +29,19 @@ class Algorithms : public ZilkmilSession {
     EXPECT_EQ(ImportBrepFile(path.c_str(), &body), kResultOk) << path;
     return body;
   }
+  // A sheet of a whole cylinder face, radius 2, v in [0, 5]; the solid cylinder of radius 3.
+  int CylinderSheet() {
+    ZILKMILCylinderDef def;
+    def.radius = 2.0;
+    int surface = 0, body = 0;
+    EXPECT_EQ(ZILKMILCreateCylinder(&def, &surface), kResultOk);
+    ZILKMILSpan span;
+    span.u_high = 2 * kPi;
+    span.v_high = 5.0;
+    EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(surface, span, &body), kResultOk);
+    return body;
+  }
+  int CylinderSolid() { return Import(DataFile("cylinder_r3_h20.brep")); }
   std::vector<int> List(ZILKMILResult (*ask)(int, int*, int**), int owner) {
     int n = 0;
     int* tags = nullptr;
@@ -99,13 +112,14 @@ TEST_F(Algorithms, SampleFilesCheckedAndMeasuredInTheStore) {
   options.max_faults = 1000;
   options.check_face_face = 0;
   EXPECT_TRUE(Check(bottom, options).empty());
-  // The engine's Gauss integration on the file's own shape (BRepGProp, volume and surface).
+  // The engine's adaptive integration on the file's own shape (BRepGProp to a relative error of
+  // 1e-7, volume and surface); its fixed Gauss rule is off by some 4e-6 on this file's B-splines.
   const Props p = MassProps(bottom);
-  EXPECT_NEAR(p.amount, 310018.63821060164, 310018.6 * 1e-9);
-  EXPECT_NEAR(p.periphery, 81102.112319353691, 81102.1 * 1e-9);
-  EXPECT_NEAR(p.centre.x, -65.438752550444008, 1e-7);
-  EXPECT_NEAR(p.centre.y, -154.22528960155768, 1e-7);
-  EXPECT_NEAR(p.centre.z, 4.4096901126176089, 1e-7);
+  EXPECT_NEAR(p.amount, 310017.27908690448, 310017.3 * 1e-6);
+  EXPECT_NEAR(p.periphery, 81102.21857601931, 81102.2 * 1e-6);
+  EXPECT_NEAR(p.centre.x, -65.438740129230212, 1e-5);
+  EXPECT_NEAR(p.centre.y, -154.22510458892106, 1e-5);
+  EXPECT_NEAR(p.centre.z, 4.409724841597245, 1e-5);
 
   const int top = Import(OcctFile("Top.brep"));
   const std::vector<ZILKMILCheckError> faults = Check(top, options);
@@ -337,19 +351,18 @@ TEST_F(Algorithms, ImprintedCurveSplitsAFaceKeepingTags) {
   const ZILKMILDomain interval{0.0, std::sqrt(104.0)};
   ASSERT_EQ(ZILKMILFaceImprintCurve(top, curve, interval, &n_faces, &faces, &n_edges, &new_edges),
             kResultOk);
-  ASSERT_EQ(n_faces, 2);
+  ASSERT_EQ(n_faces, 1) << "the new piece only";
   EXPECT_EQ(n_edges, 1) << "each new edge once";
   EXPECT_EQ(List(ZILKMILBodyGetEdges, box).size(), 15u) << "two cube edges split at the line";
-  EXPECT_EQ(faces[0], top) << "the larger piece keeps the tag";
-  EXPECT_NE(faces[1], top);
-  EXPECT_NEAR(MassProps(faces[0]).amount, 70.0, 1e-9);
-  EXPECT_NEAR(MassProps(faces[1]).amount, 30.0, 1e-9);
+  EXPECT_NE(faces[0], top);
+  EXPECT_NEAR(MassProps(top).amount, 70.0, 1e-9) << "the larger piece keeps the tag";
+  EXPECT_NEAR(MassProps(faces[0]).amount, 30.0, 1e-9);
   const std::vector<int> now = List(ZILKMILBodyGetFaces, box);
   EXPECT_EQ(now.size(), 7u);
   for (int f : old_faces) EXPECT_TRUE(Live(f)) << "untouched faces keep their tags";
   EXPECT_TRUE(Check(box).empty());
   EXPECT_NEAR(MassProps(box).amount, 1000.0, 1e-9);
-  const int piece = faces[1];
+  const int piece = faces[0];
   ZILKMILArrayDelete(faces);
   ZILKMILArrayDelete(new_edges);
 
@@ -362,6 +375,63 @@ TEST_F(Algorithms, ImprintedCurveSplitsAFaceKeepingTags) {
   EXPECT_FALSE(Live(piece));
   EXPECT_NEAR(MassProps(top).amount, 100.0, 1e-9);
   EXPECT_TRUE(Check(box).empty());
+}
+
+// An iso line at u = pi across a whole cylinder face (seam at 0) cuts it into two half faces:
+// the areas add up, the body stays valid, and the list of new faces names each new piece once
+// and not the imprinted face, which keeps its tag.
+TEST_F(Algorithms, IsoLineSplitsAWholePeriodicFaceInTwo) {
+  struct Case {
+    const char* name;
+    bool solid;
+  };
+  const Case cases[] = {{"sheet", false}, {"solid", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int body = c.solid ? CylinderSolid() : CylinderSheet();
+    ASSERT_NE(body, 0);
+    // The face on the cylinder: the one whose span is a whole turn.
+    int face = 0;
+    ZILKMILSpan span;
+    for (int f : List(ZILKMILBodyGetFaces, body)) {
+      ZILKMILSpan s;
+      ASSERT_EQ(ZILKMILFaceGetSpan(f, &s), kResultOk);
+      if (std::abs(s.u_high - s.u_low - 2 * kPi) < 1e-9) {
+        face = f;
+        span = s;
+      }
+    }
+    ASSERT_NE(face, 0);
+    const double area = MassProps(face).amount;
+    const double body_area = MassProps(body).amount;
+    const size_t n_before = List(ZILKMILBodyGetFaces, body).size();
+    int surface = 0, iso = 0;
+    ASSERT_EQ(ZILKMILFaceGetSurface(face, &surface), kResultOk);
+    ASSERT_EQ(ZILKMILSurfaceUIsoparamCurve(surface, span.u_low + kPi, &iso), kResultOk);
+    // The iso line's parameter along it is v.
+    int n_faces = 0, n_edges = 0;
+    int *faces = nullptr, *edges = nullptr;
+    ASSERT_EQ(ZILKMILFaceImprintCurve(face, iso, ZILKMILDomain{span.v_low, span.v_high}, &n_faces,
+                                      &faces, &n_edges, &edges),
+              kResultOk);
+    const std::vector<int> made(faces, faces + n_faces);
+    if (faces) ZILKMILArrayDelete(faces);
+    if (edges) ZILKMILArrayDelete(edges);
+    EXPECT_EQ(n_edges, 1);
+    EXPECT_EQ(made.size(), 1u) << "one new face";
+    ASSERT_FALSE(made.empty());
+    EXPECT_NE(made.back(), face);
+    EXPECT_TRUE(Live(face));
+    EXPECT_EQ(List(ZILKMILBodyGetFaces, body).size(), n_before + 1);
+    for (int piece : {face, made.back()}) {
+      ZILKMILSpan s;
+      ASSERT_EQ(ZILKMILFaceGetSpan(piece, &s), kResultOk);
+      EXPECT_NEAR(s.u_high - s.u_low, kPi, 1e-6) << "a half turn";
+      EXPECT_NEAR(MassProps(piece).amount, area / 2, area * 1e-6);
+    }
+    EXPECT_NEAR(MassProps(body).amount, body_area, body_area * 1e-6);
+    EXPECT_TRUE(Check(body).empty());
+  }
 }
 
 // A slab through the cube's middle cuts it into two bodies of 400 each; the first keeps the

@@ -365,6 +365,68 @@ TEST_F(Modelling, SmoothBodyIsNotSplit) {
   EXPECT_EQ(ZILKMILBodySplitAtG1Discontinuity(0), kResultNotAnEntity);
 }
 
+// ---- Loops removed from sheets
+// -------------------------------------------------------------------
+
+// The top face of a cube pierced by a cylinder, copied out as a sheet: removing its hole gives
+// the whole square back; the hole's edge goes, the outer loop and its edges keep their tags.
+TEST_F(Modelling, HoleRemovedFromASheetFillsTheFace) {
+  const int box = Import(DataFile("box10.brep"));
+  const int cylinder = Import(DataFile("cylinder_r3_h20.brep"));
+  // Moved so that its axis runs through the middle of the cube, its ends outside.
+  ZILKMILBox bounds;
+  ASSERT_EQ(ZILKMILBounds(cylinder, &bounds), kResultOk);
+  ZILKMILMorphDef def;
+  def.matrix[0][3] = 5.0 - 0.5 * (bounds.x_low + bounds.x_high);
+  def.matrix[1][3] = 5.0 - 0.5 * (bounds.y_low + bounds.y_high);
+  def.matrix[2][3] = 5.0 - 0.5 * (bounds.z_low + bounds.z_high);
+  int transform = 0;
+  ASSERT_EQ(ZILKMILCreateTransform(&def, &transform), kResultOk);
+  ASSERT_EQ(ZILKMILBodyTransform(cylinder, transform, 1e-6), kResultOk);
+  int n = 0;
+  int* results = nullptr;
+  ASSERT_EQ(ZILKMILBodySubtractBodies(box, 1, &cylinder, &n, &results), kResultOk);
+  ASSERT_EQ(n, 1);
+  const int pierced = results[0];
+  Release(results);
+  EXPECT_NEAR(Amount(pierced), 1000.0 - 90.0 * M_PI, 1e-6);
+  int top = 0, hole = 0;
+  for (int f : List(ZILKMILBodyGetFaces, pierced)) {
+    const std::vector<int> loops = List(ZILKMILFaceGetLoops, f);
+    if (loops.size() == 2) top = f;
+  }
+  ASSERT_NE(top, 0);
+  int sheet = 0;
+  ASSERT_EQ(ZILKMILFaceMakeSheetBody(1, &top, &sheet), kResultOk);
+  const int face = List(ZILKMILBodyGetFaces, sheet)[0];
+  const std::vector<int> loops = List(ZILKMILFaceGetLoops, face);
+  ASSERT_EQ(loops.size(), 2u);
+  for (int l : loops) {
+    ZILKMILLoopTypeEnm type = 0;
+    ASSERT_EQ(ZILKMILLoopGetType(l, &type), kResultOk);
+    if (type == kLoopTypeInner) hole = l;
+  }
+  ASSERT_NE(hole, 0);
+  const int outer = loops[0] == hole ? loops[1] : loops[0];
+  std::vector<int> outer_edges;
+  for (int c : List(ZILKMILLoopGetCoedges, outer))
+    outer_edges.push_back(OneTag(ZILKMILCoedgeGetEdge, c));
+  std::sort(outer_edges.begin(), outer_edges.end());
+  EXPECT_NEAR(Area(sheet), 100.0 - 9.0 * M_PI, 1e-6);
+  ASSERT_EQ(ZILKMILLoopRemoveFromSheet(1, &hole), kResultOk);
+  EXPECT_FALSE(Live(hole));
+  EXPECT_EQ(List(ZILKMILFaceGetLoops, face), std::vector<int>{outer});
+  std::vector<int> edges = List(ZILKMILBodyGetEdges, sheet);
+  std::sort(edges.begin(), edges.end());
+  EXPECT_EQ(edges, outer_edges);
+  EXPECT_NEAR(Area(sheet), 100.0, 1e-6);
+  EXPECT_TRUE(Check(sheet).empty());
+  // The face's last loop stays.
+  EXPECT_EQ(ZILKMILLoopRemoveFromSheet(1, &outer), kResultBadArgument);
+  const int solid_loop = List(ZILKMILFaceGetLoops, List(ZILKMILBodyGetFaces, pierced)[0])[0];
+  EXPECT_EQ(ZILKMILLoopRemoveFromSheet(1, &solid_loop), kResultWrongEntityType);
+}
+
 // ---- Repairs ------------------------------------------------------------------------------------
 
 // A cube with one vertex 0.1 mm off its edges: the check reports it, the whole-body repair widens

@@ -127,4 +127,43 @@ TEST_F(PCurveData, PlanarTwoDCurvesMakePCurvesAndOtherCurvesAreRefused) {
   EXPECT_EQ(out, -1);
 }
 
+// An arc of a circle projected onto the plane it lies in: the 2D curve spans the arc only (not
+// the whole circle), and its ends sit on the arc's ends in the direction asked for.
+TEST_F(PCurveData, ProjectedArcSpansTheIntervalAskedFor) {
+  ZILKMILPlaneDef plane_def;
+  ZILKMILCircleDef circle_def;
+  circle_def.radius = 2.0;
+  int plane = 0, circle = 0;
+  ASSERT_EQ(ZILKMILCreatePlane(&plane_def, &plane), kResultOk);
+  ASSERT_EQ(ZILKMILCreateCircle(&circle_def, &circle), kResultOk);
+  const ZILKMILDomain arc{0.5, 2.5};
+  ZILKMILVector ends[2];
+  ASSERT_EQ(ZILKMILEvaluateCurve(circle, arc.low, 0, &ends[0]), kResultOk);
+  ASSERT_EQ(ZILKMILEvaluateCurve(circle, arc.high, 0, &ends[1]), kResultOk);
+  for (ZILKMILLogical sense : {ZILKMILLogical(1), ZILKMILLogical(0)}) {
+    SCOPED_TRACE(sense ? "along the curve" : "against the curve");
+    int n = 0;
+    int* pcurves = nullptr;
+    ASSERT_EQ(
+        ZILKMILCreatePCurveFromCurveAndSurface(circle, arc, plane, 0, sense, 1e-6, &n, &pcurves),
+        kResultOk);
+    ASSERT_EQ(n, 1);
+    const int pcurve = pcurves[0];
+    EXPECT_EQ(ZILKMILMemoryRelease(pcurves), kResultOk);
+    ZILKMILPCurveDef def;
+    ASSERT_EQ(ZILKMILPCurveGetData(pcurve, &def), kResultOk);
+    ZILKMILDomain domain;
+    ASSERT_EQ(ZILKMILGetCurveDomain(def.curve_2d, &domain), kResultOk);
+    EXPECT_NEAR(domain.high - domain.low, arc.high - arc.low, 1e-9);
+    ZILKMILVector uv[2], at[2];
+    ASSERT_EQ(ZILKMILEvaluateCurve(def.curve_2d, domain.low, 0, &uv[0]), kResultOk);
+    ASSERT_EQ(ZILKMILEvaluateCurve(def.curve_2d, domain.high, 0, &uv[1]), kResultOk);
+    for (int i = 0; i < 2; ++i)
+      ASSERT_EQ(ZILKMILEvaluateSurface(plane, ZILKMILUVPoint{uv[i].x, uv[i].y}, 0, 0, 0, &at[i]),
+                kResultOk);
+    EXPECT_LT(Distance(at[0], ends[sense ? 0 : 1]), 1e-6);
+    EXPECT_LT(Distance(at[1], ends[sense ? 1 : 0]), 1e-6);
+  }
+}
+
 }  // namespace

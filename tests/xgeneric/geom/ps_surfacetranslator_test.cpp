@@ -176,13 +176,11 @@ TEST_F(SurfaceTranslator, TheMapTakesKernelParametersToToolkitParameters) {
 
 // The kernel surface read back as a toolkit surface holds the toolkit surface's points, and
 // translated once more with the face's sense it makes a kernel surface of the same points facing
-// the same way. Cones and cylinders are read back as definitions whose own normal runs against
-// the kernel surface's, so only their points are compared here.
+// the same way (cones and cylinders too: their definitions come with a map that says their own
+// normal runs against the kernel surface's).
 TEST_F(SurfaceTranslator, KernelSurfacesReadBackAndTranslateAgain) {
   for (const SurfaceCase& c : kSurfaces) {
     SCOPED_TRACE(c.name);
-    const bool turnsAgainstItsAxis =
-        c.kernelClass == zilkmil::kClassCone || c.kernelClass == zilkmil::kClassCylinder;
     const Gk_Surface3Handle toolkit = Gk_Surface3::Create(c.make(), true);
     Ps_SurfaceTranslator translator{ZILKMorph3D()};
     toolkit->traverse(&translator);
@@ -215,9 +213,7 @@ TEST_F(SurfaceTranslator, KernelSurfacesReadBackAndTranslateAgain) {
         if (!translator.getSense()) firstFace = -firstFace;
         ZILKPoint3D secondFace = KernelNormal(again.GetSurface(), againUV);
         if (!again.getSense()) secondFace = -secondFace;
-        if (!turnsAgainstItsAxis) {
-          EXPECT_LT(firstFace.Distance(secondFace), 1e-9);
-        }
+        EXPECT_LT(firstFace.Distance(secondFace), 1e-9);
       }
     }
   }

@@ -69,6 +69,30 @@ TEST_F(Markers, OwnedFlagAndTheDeleteCallback) {
   EXPECT_EQ(Ps_Attmark::GetMarkedObject(body_, "owned"), nullptr);
 }
 
+// The owned object lives as long as its marker: it goes with its entity, with the marker removed
+// on its own, and a copy of the entity neither owns it nor destroys it a second time.
+TEST_F(Markers, OwnedObjectGoesWithItsMarker) {
+  int deleted = 0;
+  (void)Ps_Attmark::AttachOwnedObject(body_, "owned", new Owned(&deleted));
+  int copy = 0;
+  ASSERT_EQ(ZILKMILCopyEntity(body_, &copy), zilkmil::kResultOk);
+  EXPECT_EQ(Ps_Attmark::GetMarkedObject(copy, "owned"), nullptr) << "the copy keeps no address";
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &copy), zilkmil::kResultOk);
+  EXPECT_EQ(deleted, 0) << "the copy did not own it";
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &body_), zilkmil::kResultOk);
+  EXPECT_EQ(deleted, 1) << "destroyed with the entity that owned it";
+
+  zilkmil::testing::TopologyDescription box = zilkmil::testing::BoxDescription();
+  ASSERT_EQ(box.Make(ZILKMILCreateSolidTplgy, &body_, nullptr, nullptr), zilkmil::kResultOk);
+  (void)Ps_Attmark::AttachOwnedObject(body_, "owned", new Owned(&deleted));
+  Ps_Attmark::RemoveMarker(body_, "owned");
+  EXPECT_EQ(deleted, 2) << "destroyed with the marker removed on its own";
+  int plain = 0;
+  (void)Ps_Attmark::AttachObject(body_, "plain", &plain);
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &body_), zilkmil::kResultOk);
+  EXPECT_EQ(deleted, 2) << "an object the marker does not own is left alone";
+}
+
 TEST_F(Markers, InitAfterClearHoldsTheExistingDefinition) {
   const int def = Ps_Attmark::GetAttribDef();
   Ps_Attmark::Clear();

@@ -74,6 +74,8 @@ ZILKMILResult ZILKMILCreateWireBodyFromCurve_2(int n, const int* curves,
                                                const ZILKMILDomain* intervals,
                                                const ZILKMILCreateWireBodyFromCurveOpt* options,
                                                int* body, int* n_edges, int** edges, int** indices);
+// Imprints and splits answer the new faces only, each once: the pieces split off the face (the
+// largest piece keeps the face's tag and is not listed); none when the face was not cut through.
 ZILKMILResult ZILKMILFaceImprintCurve(int face, int curve, ZILKMILDomain interval, int* n_faces,
                                       int** faces, int* n_edges, int** edges);
 ZILKMILResult ZILKMILFaceImprintPoint(int face, int point, int* vertex);

@@ -111,7 +111,10 @@ ZILKMILResult ZILKMILLoopGetVertices(int loop, int* n, int** vertices);
 ZILKMILResult ZILKMILLoopGetType(int loop, ZILKMILLoopTypeEnm* loop_type);
 ZILKMILResult ZILKMILLoopIsIsolated(int loop, ZILKMILLogical* isolated);
 ZILKMILResult ZILKMILLoopDeleteIsolated(int loop);
-// Removes n loops from their sheet faces (their edges become boundary of the remaining faces).
+// Removes n loops from the faces of sheet bodies: a removed hole's area joins its face. Edges
+// that another face still uses stay (as boundary of that face); edges and vertices only the
+// loop used go. 41 for a loop of a body with a solid region; 1 for a face's last loop (the face
+// would lose its boundary). All loops are checked before anything changes.
 ZILKMILResult ZILKMILLoopRemoveFromSheet(int n, const int* loops);
 
 // ---- Coedge -------------------------------------------------------------------------------------

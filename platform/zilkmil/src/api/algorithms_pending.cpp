@@ -4,15 +4,6 @@
 
 using namespace zilkmil;
 
-ZILKMILResult ZILKMILFindTplgyClash(int /*n_targets*/, const int* /*targets*/,
-                                    const int* /*target_transforms*/, int /*n_tools*/,
-                                    const int* /*tools*/, const int* /*tool_transforms*/,
-                                    const ZILKMILTplgyClashOpt* /*options*/, int* /*n*/,
-                                    ZILKMILTplgyClash** /*clashes*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
 ZILKMILResult ZILKMILMenden(int /*n*/, const int* /*edges*/, int* /*n_edges*/, int** /*edges_out*/,
                             int* /*n_vertices*/, int** /*vertices_out*/) {
   ZILKMIL_ENTRY();
@@ -31,11 +22,6 @@ ZILKMILResult ZILKMILFaceSetApprox(int /*n*/, const int* /*faces*/) {
 }
 
 ZILKMILResult ZILKMILFaceUnsetApprox(int /*n*/, const int* /*faces*/) {
-  ZILKMIL_ENTRY();
-  return kResultNotImplemented;
-}
-
-ZILKMILResult ZILKMILFaceImprintPoint(int /*face*/, int /*point*/, int* /*vertex*/) {
   ZILKMIL_ENTRY();
   return kResultNotImplemented;
 }

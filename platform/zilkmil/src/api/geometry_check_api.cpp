@@ -238,12 +238,14 @@ ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain in
                             tolerance > 0.0 ? tolerance : s->precision, made, achieved);
   if (st == occt::Status::kToleranceNotMet) return kResultEmbedFailed;
   if (ZILKMILResult r = FromStatus(st)) return r;
-  // A projection onto an unbounded shape (a line in a plane's parameters) is kept over the
-  // interval asked for, so that its 2D curve has ends.
+  // The projection is kept over the interval asked for only: an unbounded shape (a line in a
+  // plane's parameters) gets ends, and a wider one (a whole circle, a projected B-spline's full
+  // knot range) is cut down, so that the 2D curve's own range is the part of the curve projected
+  // (reversed below with it).
   {
     PCurveRef bounded;
     if (ZILKMILResult r =
-            FromStatus(occt::BoundedPCurve(made, interval.low, interval.high, bounded)))
+            FromStatus(occt::PCurveOverInterval(made, interval.low, interval.high, bounded)))
       return r;
     made = bounded;
   }

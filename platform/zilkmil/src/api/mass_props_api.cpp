@@ -13,6 +13,9 @@ using namespace zilkmil;
 
 namespace {
 
+// Relative error of the integration (adaptive); far below what callers ask for.
+constexpr double kRelativeAccuracy = 1e-7;
+
 // The record to integrate for an entity: its body, or a sheet of the one face.
 ZILKMILResult RecordOf(const store::Store& store, int entity, occt::BodyData& out) {
   if (store.Get<store::Body>(entity)) return bridge::ReadBody(store, entity, out);
@@ -55,10 +58,12 @@ ZILKMILResult ZILKMILGetMassProps(int n, const int* entities, double accuracy,
       occt::BodyData data;
       if (ZILKMILResult r = RecordOf(s->store, entities[i], data)) return r;
       if (data.faces.empty() && data.edges.empty()) return kResultMassPropsDegenerate;
-      // The accuracy asks for a fraction of exactness; the engine's Gauss integration is exact
-      // on the elementary surfaces and meets any such request on the others.
+      // The accuracy asks for a fraction of exactness. The engine's fixed Gauss integration is
+      // exact on the elementary surfaces only: on rational B-splines (an exact cylinder among
+      // them) it is off by some tenths of a percent, so the adaptive integration is run to a
+      // relative error well inside any such request.
       occt::MassProps props;
-      if (occt::ComputeMassProps(data, 0.0, props) != occt::Status::kOk)
+      if (occt::ComputeMassProps(data, kRelativeAccuracy, props) != occt::Status::kOk)
         return kResultMassPropsFailed;
       const bool solid = data.type == occt::BodyType::kSolid;
       const double a = solid ? props.volume : (!data.faces.empty() ? props.area : props.length);

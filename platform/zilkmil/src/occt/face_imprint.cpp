@@ -47,12 +47,8 @@ Status Imprint(const BodyData& body, int face_index, const Handle(Geom_Curve) & 
     ImprintOutcome local;
     status = ReadBackWithHistory(splitter.Shape(), {&input}, splitter.History(), local.result);
     if (status != Status::kOk) return status;
-    // Faces that came from the imprinted one: its kept piece, then its split pieces.
+    // The new faces: the pieces split off the imprinted face (its kept piece is not new).
     const int face_tag = body.faces[static_cast<size_t>(face_index)].tag;
-    const BodyData& out = local.result.body;
-    for (size_t f = 0; f < out.faces.size(); ++f) {
-      if (face_tag != 0 && out.faces[f].tag == face_tag) local.faces.push_back(static_cast<int>(f));
-    }
     for (const TagEvent& e : local.result.events) {
       if (e.kind == TagEventKind::kSplit && e.entity == EntityKind::kFace &&
           e.old_tag == face_tag) {

@@ -14,8 +14,8 @@ struct ImprintOutcome {
   // The body with the imprint; a split face's pieces follow the history rules (the largest keeps
   // the tag, the others are new and carry a kSplit event).
   BodyResult result;
-  // Indices in result.body.faces of the faces that came from the imprinted face (one when the
-  // curve did not cut it through, the kept piece first).
+  // Indices in result.body.faces of the new faces split off the imprinted face (none when the
+  // curve did not cut it through; the piece keeping the face's tag is not among them).
   std::vector<int> faces;
   // Indices in result.body.edges of the edges made from the curve.
   std::vector<int> new_edges;

@@ -87,6 +87,27 @@ Status BoundedPCurve(const PCurveRef& pcurve, double low, double high, PCurveRef
   });
 }
 
+Status PCurveOverInterval(const PCurveRef& pcurve, double low, double high, PCurveRef& restricted) {
+  if (!pcurve || pcurve->Curve().IsNull()) return Status::kBadArgument;
+  if (!std::isfinite(low) || !std::isfinite(high) || !(high > low)) return Status::kBadArgument;
+  return Guarded([&]() {
+    const Handle(Geom2d_Curve)& c = pcurve->Curve();
+    double first = low, last = high;
+    if (!c->IsPeriodic()) {
+      first = std::max(low, c->FirstParameter());
+      last = std::min(high, c->LastParameter());
+    }
+    const double tol = Precision::PConfusion() * std::max({1.0, std::abs(low), std::abs(high)});
+    if (!(last > first) || (std::abs(c->FirstParameter() - first) <= tol &&
+                            std::abs(c->LastParameter() - last) <= tol)) {
+      restricted = pcurve;
+      return Status::kOk;
+    }
+    restricted = PCurveGeom::Make(new Geom2d_TrimmedCurve(c, first, last));
+    return Status::kOk;
+  });
+}
+
 Status PlanarCurveOfPCurve(const PCurveGeom& pcurve, double low, double high, double tolerance,
                            CurveRef& planar) {
   if (pcurve.Curve().IsNull() || !(tolerance > 0.0)) return Status::kBadArgument;

@@ -25,6 +25,12 @@ namespace occt {
 [[nodiscard]] Status BoundedPCurve(const PCurveRef& pcurve, double low, double high,
                                    PCurveRef& bounded);
 
+// The 2D curve over [low, high] only (same parameters): trimmed when its own range is wider (a
+// whole circle, a projected B-spline's full knot range) or unbounded, else itself. A non-periodic
+// curve is never extended beyond its own range.
+[[nodiscard]] Status PCurveOverInterval(const PCurveRef& pcurve, double low, double high,
+                                        PCurveRef& restricted);
+
 // True when the 2D curve has a finite start and end.
 [[nodiscard]] bool PCurveIsBounded(const PCurveGeom& pcurve);
 

@@ -293,10 +293,23 @@ class ShapeBuilder {
         const double etol =
             RequestedTolerance(body_.edges[static_cast<size_t>(edge_index)].tolerance);
         const bool seam = uses[edge_index] > 1;
-        if (seam && !pair.first.IsNull() && !pair.second.IsNull()) {
-          builder_.UpdateEdge(edge, pair.first, pair.second, face, etol);
+        // The engine keeps one pcurve pair per edge and surface, not per face: an edge between
+        // two faces on one surface (a periodic face split along an iso line) holds the pcurve
+        // of each face by its orientation, or the second face would overwrite the first one's.
+        Handle(Geom2d_Curve) first = pair.first, second = pair.second;
+        if (!seam) {
+          auto other = surface_pcurves_.find(static_cast<size_t>(edge_index));
+          if (other != surface_pcurves_.end() && other->second.surface == surface.get()) {
+            if (first.IsNull()) first = other->second.first;
+            if (second.IsNull()) second = other->second.second;
+          }
+          surface_pcurves_[static_cast<size_t>(edge_index)] = {surface.get(), pair.first,
+                                                               pair.second};
+        }
+        if (!first.IsNull() && !second.IsNull()) {
+          builder_.UpdateEdge(edge, first, second, face, etol);
         } else {
-          builder_.UpdateEdge(edge, pair.first.IsNull() ? pair.second : pair.first, face, etol);
+          builder_.UpdateEdge(edge, first.IsNull() ? second : first, face, etol);
         }
         if (!body_.edges[static_cast<size_t>(edge_index)].curve) {
           auto range = degenerate_range_.find(static_cast<size_t>(edge_index));
@@ -312,7 +325,7 @@ class ShapeBuilder {
         // widened to what they really are (and reported); the geometry is never re-approximated.
         if (!fit_tolerances_ || !body_.edges[static_cast<size_t>(edge_index)].curve) continue;
         WidenToPCurveDeviation(edge, face, pair.first.IsNull() ? pair.second : pair.first, etol);
-        if (seam && !pair.first.IsNull() && !pair.second.IsNull()) {
+        if (!pair.first.IsNull() && !pair.second.IsNull()) {
           WidenToPCurveDeviation(edge, face, pair.second, etol);
         }
       }
@@ -397,6 +410,12 @@ class ShapeBuilder {
   std::vector<TopoDS_Edge> edges_;
   std::vector<TopoDS_Face> faces_;
   std::map<size_t, std::pair<double, double>> degenerate_range_;
+  // Pcurves given so far per edge on one face's surface (first: the edge taken forward).
+  struct SurfacePCurves {
+    const Geom_Surface* surface = nullptr;
+    Handle(Geom2d_Curve) first, second;
+  };
+  std::map<size_t, SurfacePCurves> surface_pcurves_;
   std::vector<std::pair<double, double>> ranges_;  // curve ranges of the edges with curves
   bool fit_tolerances_ = true;
 };

@@ -120,6 +120,14 @@ ZILKMILResult DeleteSheetFace(Store& store, int face) {
   const Face* f = store.Get<Face>(face);
   for (int r : store.Get<Body>(f->body)->regions)
     if (store.Get<Region>(r)->solid) return kResultWrongEntityType;
+  RemoveFace(store, face);
+  return kResultOk;
+}
+
+namespace {
+
+void RemoveFaceRecords(Store& store, int face) {
+  const Face* f = store.Get<Face>(face);
   const std::vector<int> loops = f->loops;
   const int surface = f->surface;
   RemoveSide(store, f->front_shell, FaceSide{face, true});
@@ -145,6 +153,43 @@ ZILKMILResult DeleteSheetFace(Store& store, int face) {
     Erase(store.Edit<Region>(s->region)->shells, shell);
     DeleteRecord(store, shell);
   }
+}
+
+}  // namespace
+
+void RemoveFace(Store& store, int face) { RemoveFaceRecords(store, face); }
+
+ZILKMILResult UnslitFace(Store& store, int face, int edge) {
+  if (ZILKMILResult r = Refusal<Face>(store, face)) return r;
+  if (ZILKMILResult r = Refusal<Edge>(store, edge)) return r;
+  const Face* f = store.Get<Face>(face);
+  if (f->loops.size() != 1) return kResultBadArgument;
+  const Loop* loop = store.Get<Loop>(f->loops[0]);
+  if (loop->coedges.size() != 2) return kResultBadArgument;
+  const int e0 = store.Get<Coedge>(loop->coedges[0])->edge;
+  const int e1 = store.Get<Coedge>(loop->coedges[1])->edge;
+  if (e0 == e1 || (edge != e0 && edge != e1)) return kResultBadArgument;
+  const int other = edge == e0 ? e1 : e0;
+  const Edge* kept = store.Get<Edge>(edge);
+  const Edge* gone = store.Get<Edge>(other);
+  const bool same_way =
+      gone->vertices[0] == kept->vertices[0] && gone->vertices[1] == kept->vertices[1];
+  const bool reversed =
+      gone->vertices[0] == kept->vertices[1] && gone->vertices[1] == kept->vertices[0];
+  if (!same_way && !reversed) return kResultBadArgument;  // not a slit: other ends
+  if (gone->wire_shell) return kResultBadArgument;
+  // Every coedge of the other edge (the slit's own and those of the faces beside it) runs on
+  // the kept edge; the face then goes with its coedges, and the other edge with nothing on it.
+  const std::vector<int> moving = gone->coedges;
+  for (int c : moving) {
+    Coedge* ce = store.Edit<Coedge>(c);
+    ce->edge = edge;
+    if (!same_way) ce->forward = !ce->forward;
+    store.Edit<Edge>(edge)->coedges.push_back(c);
+  }
+  store.Edit<Edge>(other)->coedges.clear();
+  DeleteEdgeIfUnused(store, other);
+  RemoveFaceRecords(store, face);
   return kResultOk;
 }
 

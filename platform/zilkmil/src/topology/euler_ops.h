@@ -11,6 +11,11 @@ namespace zilkmil::topology {
 
 [[nodiscard]] ZILKMILResult MergeEdgeVertices(store::Store& store, int edge, int vertex);
 [[nodiscard]] ZILKMILResult DeleteSheetFace(store::Store& store, int face);
+// Removes a face with its loops, the edges and vertices only it used and shells left empty.
+void RemoveFace(store::Store& store, int face);
+// Removes a slit face (one loop of two edges between the same two vertices): the face goes, the
+// coedges of its other edge move onto `edge` and that edge goes. 1 for any other face.
+[[nodiscard]] ZILKMILResult UnslitFace(store::Store& store, int face, int edge);
 [[nodiscard]] ZILKMILResult DeleteIsolatedLoop(store::Store& store, int loop);
 [[nodiscard]] ZILKMILResult ReverseBody(store::Store& store, int body);
 [[nodiscard]] ZILKMILResult ReverseEdge(store::Store& store, int edge);

@@ -328,16 +328,16 @@ TEST(FaceImprint, LineAcrossATopFaceSplitsItInTwoTaggedPieces) {
             Status::kOk);
   const BodyData& out = outcome.result.body;
   EXPECT_EQ(out.faces.size(), 7u);
-  ASSERT_EQ(outcome.faces.size(), 2u);
-  const FaceData& kept = out.faces[static_cast<size_t>(outcome.faces[0])];
-  const FaceData& piece = out.faces[static_cast<size_t>(outcome.faces[1])];
-  EXPECT_EQ(kept.tag,
-            box.faces[static_cast<size_t>(top)].tag);  // the larger piece (x from 3 to 10)
+  // Only the new piece is listed; the larger piece (x from 3 to 10) keeps the face's tag.
+  ASSERT_EQ(outcome.faces.size(), 1u);
+  const FaceData* kept = FaceByTag(out, box.faces[static_cast<size_t>(top)].tag);
+  ASSERT_NE(kept, nullptr);
+  const FaceData& piece = out.faces[static_cast<size_t>(outcome.faces[0])];
   EXPECT_EQ(piece.tag, 0);  // new: the store gives it a tag, the split event names its origin
   int next_tag = 1000;
   BodyData tagged = out;
   AssignTags(tagged, next_tag);
-  EXPECT_NE(tagged.faces[static_cast<size_t>(outcome.faces[1])].tag, kept.tag);
+  EXPECT_NE(tagged.faces[static_cast<size_t>(outcome.faces[0])].tag, kept->tag);
   EXPECT_EQ(outcome.new_edges.size(), 1u);
   // Structure: the shell and the solid region keep their tags; faces the curve did not touch
   // keep their loops' and coedges' tags (rules 7 and 8).
@@ -354,7 +354,7 @@ TEST(FaceImprint, LineAcrossATopFaceSplitsItInTwoTaggedPieces) {
   for (const CoedgeData& c : bottom_in.loops[0].coedges) coedges_in.insert(c.tag);
   for (const CoedgeData& c : bottom_out->loops[0].coedges) coedges_out.insert(c.tag);
   EXPECT_EQ(coedges_out, coedges_in);
-  EXPECT_EQ(kept.loops[0].tag, box.faces[static_cast<size_t>(top)].loops[0].tag);
+  EXPECT_EQ(kept->loops[0].tag, box.faces[static_cast<size_t>(top)].loops[0].tag);
   EXPECT_EQ(piece.loops[0].tag, 0);
   EXPECT_NEAR(Volume(out), 1000.0, 1e-9);
   EXPECT_TRUE(Check(out).empty());

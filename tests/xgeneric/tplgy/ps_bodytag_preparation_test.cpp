@@ -1,0 +1,111 @@
+// The body tag's export preparations: each one reaches the class that carries it out, on a real
+// body, and leaves that body whole.
+#include "connector_fixture.h"
+#include "gk/gk_errmgr.h"
+#include "ps_bodytag.h"
+#include "ps_optiondoc.h"
+#include "ps_tag.h"
+#include "testshapes.h"
+
+namespace {
+
+using namespace testbody;
+using BodyTagPreparation = ConnectorSession;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRelTol = 1e-6;
+
+Ps_BodyTag* Body(int tag) {
+  return Ps_TagPointer<Ps_BodyTag>(tag);
+}
+
+TEST_F(BodyTagPreparation, MergeGathersTheBodiesIntoTheFirst) {
+  const int a = MakeBox(10, {0, 0, 0});
+  const int b = MakeBox(10, {20, 0, 0});
+  ZILKDynamicArray<Ps_BodyTag*> bodies;
+  bodies.Add(Body(a));
+  bodies.Add(Body(b));
+  EXPECT_EQ(Ps_TagValue(Ps_BodyTag::MergeBodies(bodies)), a);
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, a).size(), 12u);
+  EXPECT_NEAR(Amount(a), 2000.0, 2000.0 * kRelTol);
+  EXPECT_EQ(CheckFaults(a), 0);
+}
+
+TEST_F(BodyTagPreparation, PeriodicSplitCutsAFullCylinderKeepingItsArea) {
+  const int surface = Cylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2.0);
+  ZILKMILSpan span;
+  span.u_low = 0.0;
+  span.u_high = 2 * kPi;
+  span.v_low = 0.0;
+  span.v_high = 5.0;
+  int sheet = 0;
+  ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(surface, span, &sheet), zilkmil::kResultOk);
+  const ZILKMILResult result = Body(sheet)->SplitPeriodicFaces(false, 2);
+  if (KernelLacks(result) && List(ZILKMILBodyGetFaces, sheet).size() == 1u)
+    GTEST_SKIP() << "the kernel's face split";
+  // The face surfaces are not rebuilt by the trimming utilities yet, which is said.
+  EXPECT_TRUE(result == zilkmil::kResultOk || result == zilkmil::kResultNotImplemented) << result;
+  EXPECT_GT(List(ZILKMILBodyGetFaces, sheet).size(), 1u);
+  EXPECT_NEAR(Amount(sheet), 2 * kPi * 2.0 * 5.0, 20 * kPi * 1e-4);
+}
+
+// A disc bounded by one edge without vertex: a ring edge.
+TEST_F(BodyTagPreparation, RingEdgesGetTheirVertices) {
+  SourceModel model;
+  const int e = model.AddEdge(-1, -1);
+  model.shells.push_back({model.AddFace({{{e, true}}})});
+  TestBodyCreator creator(model);
+  creator.WriteAll();
+  ASSERT_TRUE(creator.Create());
+  const ZILKMILVector z{0, 0, 1};
+  ASSERT_EQ(AttachCurve(creator.EdgeTag(e), Circle({0, 0, 0}, z, {2, 0, 0}, 2.0)), 0);
+  ASSERT_EQ(AttachSurface(creator.FaceTag(0), Plane({0, 0, 0}, z, {1, 0, 0})), 0);
+  const int disc = creator.Body();
+  ASSERT_TRUE(Ps_OptionDoc::SplitRingEdge->SetValue(true).IsSuccess());
+  EXPECT_EQ(Body(disc)->SplitRingEdges(), 0);
+  if (List(ZILKMILBodyGetVertices, disc).empty()) GTEST_SKIP() << "the kernel's edge geometry";
+  EXPECT_EQ(List(ZILKMILBodyGetVertices, disc).size(), 2u);
+  EXPECT_EQ(CheckFaults(disc), 0);
+  EXPECT_NEAR(Amount(disc), kPi * 4.0, 1e-6);
+
+  // The edge forms, on an edge that is no ring any more: nothing to do, and said so.
+  const int edge = List(ZILKMILBodyGetEdges, disc)[0];
+  unsigned char done = 7;
+  EXPECT_EQ(Ps_BodyTag::SplitRingEdge(Ps_TagPointer<Ps_EdgeTag>(edge), &done), 0);
+  EXPECT_EQ(done, 0);
+  done = 7;
+  EXPECT_EQ(Ps_BodyTag::RefitClosedBSplineEdge(Ps_TagPointer<Ps_EdgeTag>(edge), &done), 0);
+  EXPECT_EQ(done, 0) << "a circle is no closed B-spline";
+}
+
+TEST_F(BodyTagPreparation, BSplinePreparationsReachTheirClass) {
+  const int box = MakeBox(10, {0, 0, 0});
+  const std::vector<int> faces = List(ZILKMILBodyGetFaces, box);
+  std::vector<int> surfaces;
+  for (int face : faces) {
+    int surface = 0;
+    (void)ZILKMILFaceGetSurface(face, &surface);
+    surfaces.push_back(surface);
+  }
+  EXPECT_TRUE(Body(box)->ToBSpline(true, false, true).IsSuccess());
+  for (size_t i = 0; i < faces.size(); ++i) {
+    int surface = 0;
+    (void)ZILKMILFaceGetSurface(faces[i], &surface);
+    EXPECT_EQ(surface, surfaces[i]) << "planes are left alone by class";
+  }
+  EXPECT_EQ(Body(box)->SubsetFaceSurfaces().Code(), zilk_result::kNotImplemented)
+      << "no subsetter installed: said, not hidden";
+  EXPECT_EQ(CheckFaults(box), 0);
+}
+
+TEST_F(BodyTagPreparation, EnvelopeIsTheBodys) {
+  const int box = MakeBox(10, {0, 0, 0});
+  const Gk_EnvelopeHandle envelope = Body(box)->GetEnvelope();
+  ASSERT_TRUE(envelope.IsValid());
+  EXPECT_STREQ(envelope->GetName(), "Ps_BodyEnvelope");
+  const long before = Gk_ErrMgr::assertionCount();
+  EXPECT_TRUE(envelope->GetRegions().empty()) << "no region builder installed";
+  EXPECT_EQ(Gk_ErrMgr::assertionCount(), before + 1) << "which the body's envelope reports";
+}
+
+}  // namespace
