@@ -1,7 +1,9 @@
-// Native files hold the curves real bodies carry: imported models and sheets of spheres and tori
-// (with their intersection curves, SP-curves and pcurves) come back from each file form valid,
-// with the same topology and the same volume or area; an intersection curve and an SP-curve come
-// back of their class, on their surfaces, evaluating the same at sampled parameters.
+// Native files hold the geometry real bodies carry: imported models (with 2D circles and
+// ellipses running either way, unbounded 2D lines, trimmed 2D curves, cones narrowing along their
+// axis) and sheets of spheres and tori come back from each file form with the same topology, the
+// same volume or area and the same body-check result as before saving; an intersection curve and
+// an SP-curve come back of their class, on their surfaces, evaluating the same at sampled
+// parameters.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,8 +95,15 @@ int Imported(const std::string& name) {
   EXPECT_EQ(ImportBrepFile(OcctFile(name).c_str(), &b), kResultOk) << name;
   return b;
 }
-int Bottom() { return Imported("Bottom.brep"); }
-int Motor() { return Imported("Motor-c.brep"); }
+int Bottom() {
+  return Imported("Bottom.brep");
+}
+int Motor() {
+  return Imported("Motor-c.brep");
+}
+int Shell1() {
+  return Imported("shell1.brep");
+}
 
 struct ModelCase {
   const char* name;
@@ -103,37 +112,43 @@ struct ModelCase {
 
 }  // namespace
 
-// Disabled while it fails: the bodies save and read with the same counts, but the read bodies
-// show many more check faults and a different volume than the saved ones (under investigation).
-TEST_F(SurfaceCurveFiles, DISABLED_RealBodiesComeBackWholeFromEachForm) {
-  const ModelCase cases[] = {{"Bottom", Bottom},
-                             {"Motor-c", Motor},
-                             {"sphere sheet", SphereSheet},
-                             {"torus sheet", TorusSheet}};
-  for (const ModelCase& c : cases) {
-    for (int format : {kFormatText, kFormatBinary}) {
-      SCOPED_TRACE(std::string(c.name) + " format " + std::to_string(format));
-      const int body = c.make();
-      ASSERT_NE(body, 0);
-      const size_t faces = ListOf(ZILKMILBodyGetFaces, body).size();
-      const size_t edges = ListOf(ZILKMILBodyGetEdges, body).size();
-      const size_t vertices = ListOf(ZILKMILBodyGetVertices, body).size();
-      const size_t faults = Faults(body);
-      const double amount = Amount(body);
-      const std::string path = folder_.File(std::string(c.name) + std::to_string(format));
-      ASSERT_EQ(Save(body, path, format), kResultOk);
-      int read = 0;
-      ASSERT_EQ(Read(path, format, &read), kResultOk);
-      ASSERT_NE(read, 0);
-      EXPECT_EQ(ListOf(ZILKMILBodyGetFaces, read).size(), faces);
-      EXPECT_EQ(ListOf(ZILKMILBodyGetEdges, read).size(), edges);
-      EXPECT_EQ(ListOf(ZILKMILBodyGetVertices, read).size(), vertices);
-      EXPECT_EQ(faults, 0u);
-      EXPECT_EQ(Faults(read), 0u);
-      EXPECT_NEAR(Amount(read), amount, std::abs(amount) * 1e-9);
-    }
+// A pcurve is only right with its surface and its edge's curve when all three keep their
+// parametrisations: written as approximations (2D circles as rational B-splines, narrowing cones
+// turned round), Bottom went from 1 check fault to 177 and Motor-c lost 0.4% of its volume.
+class RealBodyFiles : public SurfaceCurveFiles, public ::testing::WithParamInterface<ModelCase> {};
+
+TEST_P(RealBodyFiles, ComeBackWholeFromEachForm) {
+  const int body = GetParam().make();
+  ASSERT_NE(body, 0);
+  const size_t faces = ListOf(ZILKMILBodyGetFaces, body).size();
+  const size_t edges = ListOf(ZILKMILBodyGetEdges, body).size();
+  const size_t vertices = ListOf(ZILKMILBodyGetVertices, body).size();
+  const size_t faults = Faults(body);
+  const double amount = Amount(body);
+  for (int format : {kFormatText, kFormatBinary}) {
+    SCOPED_TRACE(format);
+    const std::string path = folder_.File("model" + std::to_string(format));
+    ASSERT_EQ(Save(body, path, format), kResultOk);
+    int read = 0;
+    ASSERT_EQ(Read(path, format, &read), kResultOk);
+    ASSERT_NE(read, 0);
+    EXPECT_EQ(ListOf(ZILKMILBodyGetFaces, read).size(), faces);
+    EXPECT_EQ(ListOf(ZILKMILBodyGetEdges, read).size(), edges);
+    EXPECT_EQ(ListOf(ZILKMILBodyGetVertices, read).size(), vertices);
+    // The models' own faults (Bottom has one, Motor-c many) stay what they were.
+    EXPECT_EQ(Faults(read), faults);
+    EXPECT_NEAR(Amount(read), amount, std::abs(amount) * 1e-9);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, RealBodyFiles,
+                         ::testing::Values(ModelCase{"Bottom", Bottom}, ModelCase{"MotorC", Motor},
+                                           ModelCase{"shell1", Shell1},
+                                           ModelCase{"SphereSheet", SphereSheet},
+                                           ModelCase{"TorusSheet", TorusSheet}),
+                         [](const ::testing::TestParamInfo<ModelCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // An intersection curve and an SP-curve on the edges of a box (the file does not ask topology and
 // geometry to agree) come back of their class, on their surfaces, with the same points.
