@@ -53,9 +53,18 @@ bool Finite(const ZILKMILVector& v) {
 }
 
 bool ToDir(const ZILKMILVector& v, gp_Dir& d) {
-  const double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  if (!Finite(v) || !(n > gp::Resolution())) return false;
-  d = gp_Dir(v.x / n, v.y / n, v.z / n);
+  if (!Finite(v)) return false;
+  double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  ZILKMILVector u = v;
+  if (!std::isfinite(n)) {
+    // Components so large that their squares overflow: scaled down first, or the engine's
+    // direction would be built from a zero vector (and throw outside any guard).
+    const double m = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    u = {v.x / m, v.y / m, v.z / m};
+    n = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
+  }
+  if (!(n > gp::Resolution())) return false;
+  d = gp_Dir(u.x / n, u.y / n, u.z / n);
   return true;
 }
 
