@@ -31,10 +31,29 @@ struct ScratchShell : Shell {
   std::vector<FaceSide> sides;
 };
 
+// Records by file id. Ids run from 1 to the header's record count (checked on parsing, and the
+// count itself against the file's size), so they index a vector: a body of many thousand
+// entities is looked up millions of times while it is checked and committed.
+class RecordTable {
+ public:
+  void Reset(size_t ids) { slots_.resize(ids); }
+  size_t size() const { return slots_.size(); }
+  const Entity* Find(int id) const {
+    return id > 0 && static_cast<size_t>(id) < slots_.size() ? slots_[id].get() : nullptr;
+  }
+  const Entity& At(int id) const { return *slots_.at(static_cast<size_t>(id)); }
+  void Insert(int id, std::unique_ptr<Entity> record) {
+    slots_.at(static_cast<size_t>(id)) = std::move(record);
+  }
+
+ private:
+  std::vector<std::unique_ptr<Entity>> slots_;
+};
+
 // The file's records with their references still file ids.
 struct Scratch {
   std::map<int, int> schema;  // kind -> record version
-  std::unordered_map<int, std::unique_ptr<Entity>> records;
+  RecordTable records;
   std::vector<int> order;  // ids in file order
   std::vector<int> parts;
   bool have_parts = false;
@@ -246,6 +265,7 @@ ZILKMILResult Parse(const char* data, size_t size, const FileHeader& header, siz
   RecordReader in(header.format, data + at, size - at);
   if (header.records < 2 || header.records > in.Remaining() / in.MinRecordBytes())
     return kMalformed;
+  s->records.Reset(header.records);
   for (uint32_t r = 0; r < header.records; ++r) {
     int kind = 0, id = 0;
     if (!in.Begin(&kind, &id)) return kMalformed;
@@ -267,11 +287,11 @@ ZILKMILResult Parse(const char* data, size_t size, const FileHeader& header, siz
     } else {
       auto version = s->schema.find(kind);
       if (version == s->schema.end()) return kMalformed;  // every kind is declared first
-      if (id < 1 || static_cast<uint32_t>(id) >= header.records || s->records.count(id))
+      if (id < 1 || static_cast<uint32_t>(id) >= header.records || s->records.Find(id))
         return kMalformed;
       std::unique_ptr<Entity> record;
       if (ZILKMILResult result = ParseRecord(kind, version->second, in, &record)) return result;
-      s->records.emplace(id, std::move(record));
+      s->records.Insert(id, std::move(record));
       s->order.push_back(id);
     }
     if (!in.End()) return kMalformed;
@@ -286,8 +306,8 @@ class Checker {
 
   template <class T>
   const T* As(int id) const {
-    auto it = s_.records.find(id);
-    return it == s_.records.end() ? nullptr : dynamic_cast<const T*>(it->second.get());
+    const Entity* e = s_.records.Find(id);
+    return e ? dynamic_cast<const T*>(e) : nullptr;
   }
   // 0 or a record of the kind.
   template <class T>
@@ -301,7 +321,7 @@ class Checker {
       if (!seen_parts.insert(p).second || (!As<Body>(p) && !As<Assembly>(p))) return false;
     if (!VisitParts()) return false;
     for (int id : s_.order) {
-      const int c = s_.records.at(id)->entity_class();
+      const int c = s_.records.At(id).entity_class();
       if (c == kClassAttribDef || c == kClassAttribute || c == kClassGroup) continue;
       if (!part_of_.count(id)) return false;  // a record no saved part reaches
     }
@@ -512,7 +532,7 @@ class Checker {
         return false;
       std::set<int> own;
       for (int m : g->members) {
-        const Entity* e = s_.records.count(m) ? s_.records.at(m).get() : nullptr;
+        const Entity* e = s_.records.Find(m);
         if (!e || !own.insert(m).second) return false;
         // Members are entities of the file's parts (a group may gather any of them).
         if (!PartOf(m)) return false;
@@ -551,9 +571,9 @@ ZILKMILResult CheckAttributes(const Store& store, const Scratch& s, const Checke
     if (!a) continue;
     const AttribDef* d = check.As<AttribDef>(a->def);
     if (!d) return kMalformed;
-    auto owner = s.records.find(a->owner);
-    if (owner == s.records.end()) return kMalformed;
-    const int owner_class = owner->second->entity_class();
+    const Entity* owner = s.records.Find(a->owner);
+    if (!owner) return kMalformed;
+    const int owner_class = owner->entity_class();
     if (owner_class == kClassAttribDef || owner_class == kClassAttribute) return kMalformed;
     if (owner_class != kClassGroup && check.PartOf(a->owner) == 0) return kMalformed;
     const int session = def_map->at(a->def);
@@ -571,9 +591,9 @@ ZILKMILResult CheckAttributes(const Store& store, const Scratch& s, const Checke
 // Makes the store records of the checked scratch model; cannot fail.
 class Committer {
  public:
-  Committer(Store& store, const Scratch& s) : store_(store), s_(s) {}
+  Committer(Store& store, const Scratch& s) : store_(store), s_(s), map_(s.records.size(), 0) {}
 
-  int To(int id) const { return id == 0 ? 0 : map_.at(id); }
+  int To(int id) const { return id == 0 ? 0 : map_.at(static_cast<size_t>(id)); }
   std::vector<int> To(const std::vector<int>& ids) const {
     std::vector<int> out;
     out.reserve(ids.size());
@@ -584,7 +604,7 @@ class Committer {
   void MakeRecords() {
     const int partition = store_.current_partition();
     for (int id : s_.order) {
-      const Entity& e = *s_.records.at(id);
+      const Entity& e = s_.records.At(id);
       int tag = 0;
       switch (e.entity_class()) {
         case kClassBody:
@@ -637,15 +657,15 @@ class Committer {
             continue;  // definitions and attributes are made afterwards
           }
       }
-      map_[id] = tag;
+      map_[static_cast<size_t>(id)] = tag;
     }
   }
 
   void Fill() {
     for (int id : s_.order) {
-      const Entity& e = *s_.records.at(id);
-      if (!map_.count(id)) continue;
-      const int tag = map_.at(id);
+      const Entity& e = s_.records.At(id);
+      const int tag = map_[static_cast<size_t>(id)];
+      if (!tag) continue;
       switch (e.entity_class()) {
         case kClassBody: {
           const auto& r = static_cast<const Body&>(e);
@@ -780,9 +800,9 @@ class Committer {
             store_.Edit<Curve>(tag)->geom = c->geom;
             // Surfaces an intersection curve or SP-curve lies on (ids of surfaces in the file).
             for (int id : c->bases) {
-              const auto it = map_.find(id);
-              if (it != map_.end() && store_.Get<Surface>(it->second))
-                topology::AddGeometryDependency(store_, tag, it->second);
+              const int surface = To(id);
+              if (store_.Get<Surface>(surface))
+                topology::AddGeometryDependency(store_, tag, surface);
             }
           } else if (const auto* f = dynamic_cast<const Surface*>(&e)) {
             store_.Edit<Surface>(tag)->geom = f->geom;
@@ -798,7 +818,7 @@ class Committer {
                                                            const std::set<int>& skipped) {
     for (auto& [id, session] : def_map) {
       if (session || skipped.count(id)) continue;
-      const auto& d = static_cast<const AttribDef&>(*s_.records.at(id));
+      const auto& d = static_cast<const AttribDef&>(s_.records.At(id));
       AttribDef* made = store_.CreateIn<AttribDef>(0);
       made->name = d.name;
       made->def_class = d.def_class;
@@ -809,7 +829,7 @@ class Committer {
     }
     std::vector<std::pair<int, std::vector<int>>> received;
     for (int id : s_.order) {
-      const Entity& e = *s_.records.at(id);
+      const Entity& e = s_.records.At(id);
       if (e.entity_class() != kClassAttribute) continue;
       const auto& a = static_cast<const Attribute&>(e);
       if (skipped.count(a.def)) continue;
@@ -831,7 +851,7 @@ class Committer {
  private:
   Store& store_;
   const Scratch& s_;
-  std::unordered_map<int, int> map_;
+  std::vector<int> map_;  // file id -> tag, 0 for records made afterwards
 };
 }  // namespace
 

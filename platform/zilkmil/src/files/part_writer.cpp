@@ -363,8 +363,14 @@ ZILKMILResult WritePartsFile(Store& store, const SaveRequest& request, std::stri
   for (int k : kinds)
     if (FindKind(k)->since_version > version) return kResultSaveVersionTooOld;
 
-  std::string body;
-  RecordWriter writer(request.header.format, &body);
+  // The header goes first, straight into the output (no copy of a body that may be tens of
+  // megabytes): its record count is known beforehand, one record per entity between the schema
+  // and the parts record.
+  FileHeader header = request.header;
+  header.records = static_cast<uint32_t>(ids.order().size() + 2);
+  out->clear();
+  WriteHeader(header, out);
+  RecordWriter writer(request.header.format, out);
   writer.Begin(RecordKind::kSchema, 0);
   writer.Int(static_cast<int32_t>(kinds.size()));
   for (int k : kinds) {
@@ -378,12 +384,7 @@ ZILKMILResult WritePartsFile(Store& store, const SaveRequest& request, std::stri
   writer.Begin(RecordKind::kParts, 0);
   records.Refs(request.parts);
   writer.End();
-
-  FileHeader header = request.header;
-  header.records = static_cast<uint32_t>(writer.records());
-  out->clear();
-  WriteHeader(header, out);
-  *out += body;
+  if (static_cast<uint32_t>(writer.records()) != header.records) return kResultFailure;
   return kResultOk;
 }
 

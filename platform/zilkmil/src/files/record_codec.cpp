@@ -13,8 +13,12 @@ namespace zilkmil::files {
 namespace {
 constexpr char kHex[] = "0123456789abcdef";
 
+// Little-endian whatever the host: the bytes are gathered first and appended in one go (a
+// large body writes tens of millions of them).
 void Put(std::string* out, uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  char buffer[8];
+  for (int i = 0; i < bytes; ++i) buffer[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+  out->append(buffer, static_cast<size_t>(bytes));
 }
 uint64_t Get(const char* p, int bytes) {
   uint64_t v = 0;
