@@ -7,6 +7,7 @@
 
 #include "attrib/attrib_model.h"
 #include "files/geometry_hook.h"
+#include "files/native_file.h"
 #include "files/record_codec.h"
 #include "store/assembly_records.h"
 #include "store/attribute_records.h"
@@ -320,7 +321,10 @@ int VersionNeeded(const AttribDef& d) {
 }
 }  // namespace
 
-ZILKMILResult WritePartsFile(Store& store, const SaveRequest& request, std::string* out) {
+namespace {
+// The file into *out, handed on to `sink` (when given) as it grows.
+ZILKMILResult WriteParts(Store& store, const SaveRequest& request, std::string* out,
+                         ByteSink* sink) {
   // Transmit callbacks first: what they write into the attributes goes into the file.
   Collection parts(store);
   for (int p : request.parts) {
@@ -370,7 +374,7 @@ ZILKMILResult WritePartsFile(Store& store, const SaveRequest& request, std::stri
   header.records = static_cast<uint32_t>(ids.order().size() + 2);
   out->clear();
   WriteHeader(header, out);
-  RecordWriter writer(request.header.format, out);
+  RecordWriter writer(request.header.format, out, sink);
   writer.Begin(RecordKind::kSchema, 0);
   writer.Int(static_cast<int32_t>(kinds.size()));
   for (int k : kinds) {
@@ -385,7 +389,21 @@ ZILKMILResult WritePartsFile(Store& store, const SaveRequest& request, std::stri
   records.Refs(request.parts);
   writer.End();
   if (static_cast<uint32_t>(writer.records()) != header.records) return kResultFailure;
-  return kResultOk;
+  return writer.Finish() ? kResultOk : kResultFailure;
+}
+}  // namespace
+
+ZILKMILResult WritePartsFile(Store& store, const SaveRequest& request, std::string* out) {
+  return WriteParts(store, request, out, nullptr);
+}
+
+ZILKMILResult SavePartsFile(Store& store, const SaveRequest& request, const std::string& path) {
+  FileWriter file(path);
+  if (!file.is_open()) return kResultFailure;
+  std::string buffer;
+  buffer.reserve(2 * RecordWriter::kFlushBytes);
+  if (ZILKMILResult r = WriteParts(store, request, &buffer, &file)) return r;
+  return file.Commit();
 }
 
 }  // namespace zilkmil::files

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "files/file_header.h"
+#include "files/native_file.h"
 
 namespace zilkmil::files {
 
@@ -35,10 +36,15 @@ int HexValue(char c) {
 
 // ---- Writer ----
 
-RecordWriter::RecordWriter(int format, std::string* out)
-    : text_(IsTextFormat(format)), hex_strings_(format == kFormatNeutral), out_(out) {}
+RecordWriter::RecordWriter(int format, std::string* out, ByteSink* sink)
+    : text_(IsTextFormat(format)), hex_strings_(format == kFormatNeutral), out_(out), sink_(sink) {}
 
 void RecordWriter::Begin(RecordKind kind, int id) {
+  // Between records nothing is left to patch: the buffer may go to the sink and be reused.
+  if (sink_ && out_->size() >= kFlushBytes) {
+    if (!sink_->Take(out_->data(), out_->size())) sink_failed_ = true;
+    out_->clear();
+  }
   ++records_;
   if (text_) {
     *out_ += FindKind(static_cast<int>(kind))->name;
@@ -114,6 +120,14 @@ void RecordWriter::End() {
   const uint64_t length = out_->size() - payload_at_ - 4;
   for (int i = 0; i < 4; ++i)
     (*out_)[payload_at_ + i] = static_cast<char>((length >> (8 * i)) & 0xff);
+}
+
+bool RecordWriter::Finish() {
+  if (sink_ && !out_->empty()) {
+    if (!sink_->Take(out_->data(), out_->size())) sink_failed_ = true;
+    out_->clear();
+  }
+  return !sink_failed_;
 }
 
 // ---- Reader ----
