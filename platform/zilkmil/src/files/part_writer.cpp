@@ -29,10 +29,11 @@ class Collection : public FileIds {
     auto it = ids_.find(tag);
     return it == ids_.end() ? 0 : it->second;
   }
-  bool Add(int tag) {
-    if (tag == 0 || ids_.count(tag)) return false;
+  // `entity` may be given when the caller has it (the store is searched otherwise).
+  bool Add(int tag, const Entity* entity = nullptr) {
+    if (tag == 0 || !ids_.emplace(tag, static_cast<int>(order_.size()) + 1).second) return false;
     order_.push_back(tag);
-    ids_[tag] = static_cast<int>(order_.size());
+    entities_.push_back(entity ? entity : store_.Find(tag));
     return true;
   }
   void AddBody(int body) {
@@ -42,11 +43,12 @@ class Collection : public FileIds {
          {&c.regions, &c.shells, &c.faces, &c.loops, &c.coedges, &c.edges, &c.vertices})
       for (int t : *list) Add(t);
     for (int g : topology::BodyGeometry(store_, c)) {
-      Add(g);
+      const Entity* e = store_.Find(g);
+      Add(g, e);
       // A pcurve's surface goes with it, also when no face of the body carries that surface.
-      if (const PCurve* p = store_.Get<PCurve>(g)) Add(p->surface);
+      if (const auto* p = dynamic_cast<const PCurve*>(e)) Add(p->surface);
       // So do the surfaces an intersection curve or SP-curve lies on.
-      if (const Curve* c = store_.Get<Curve>(g))
+      if (const auto* c = dynamic_cast<const Curve*>(e))
         if (c->entity_class() == kClassIntersectionCurve || c->entity_class() == kClassSPCurve)
           for (int b : c->bases)
             if (store_.Get<Surface>(b)) Add(b);
@@ -84,10 +86,13 @@ class Collection : public FileIds {
     }
   }
   const std::vector<int>& order() const { return order_; }
+  // The entities of order(), looked up once (null for a tag that names none).
+  const std::vector<const Entity*>& entities() const { return entities_; }
 
  private:
   const Store& store_;
   std::vector<int> order_;
+  std::vector<const Entity*> entities_;
   std::unordered_map<int, int> ids_;
 };
 
@@ -139,8 +144,7 @@ class Writer {
     for (int t : tags) Ref(t);
   }
 
-  ZILKMILResult Write(int tag) {
-    const Entity* e = store_.Find(tag);
+  ZILKMILResult Write(int tag, const Entity* e) {
     const RecordKind kind = KindOf(e->entity_class());
     out_.Begin(kind, Id(tag));
     ZILKMILResult r = kResultOk;
@@ -336,30 +340,40 @@ ZILKMILResult WriteParts(Store& store, const SaveRequest& request, std::string* 
   if (request.attributes)
     for (int tag : parts.order()) attrib::Fire(store, attrib::Event::kTransmit, tag);
 
+  // The entities, each looked up once now that the callbacks have run (the store does not change
+  // while the file is written); one a callback deleted cannot be saved.
+  std::vector<const Entity*> entities;
+  entities.reserve(parts.order().size());
+  for (int tag : parts.order()) {
+    entities.push_back(store.Find(tag));
+    if (!entities.back()) return kResultFailure;
+  }
+
   // Definitions first, then the parts' entities, their groups, their attributes.
   Collection ids(store);
   std::vector<int> attributes;
   if (request.attributes) {
-    for (int tag : parts.order())
-      for (int a : attrib::AttribsOf(store, tag, 0)) {
-        attributes.push_back(a);
-        ids.Add(store.Get<Attribute>(a)->def);
-      }
+    for (const Entity* e : entities)
+      for (int a : e->attribs)
+        if (const Attribute* attribute = store.Get<Attribute>(a)) {
+          attributes.push_back(a);
+          ids.Add(attribute->def);
+        }
   }
-  for (int tag : parts.order()) ids.Add(tag);
-  for (int tag : parts.order()) {
-    if (const Body* b = store.Get<Body>(tag))
-      for (int g : b->groups) ids.Add(g);
-    if (const Assembly* a = store.Get<Assembly>(tag))
-      for (int g : a->groups) ids.Add(g);
+  for (size_t i = 0; i < entities.size(); ++i) ids.Add(parts.order()[i], entities[i]);
+  for (const Entity* e : entities) {
+    if (e->entity_class() == kClassBody)
+      for (int g : static_cast<const Body*>(e)->groups) ids.Add(g);
+    if (e->entity_class() == kClassAssembly)
+      for (int g : static_cast<const Assembly*>(e)->groups) ids.Add(g);
   }
   for (int a : attributes) ids.Add(a);
 
   // The version asked must hold every kind and feature written.
   const int version = request.header.FileVersion();
   std::set<int> kinds{static_cast<int>(RecordKind::kSchema), static_cast<int>(RecordKind::kParts)};
-  for (int tag : ids.order()) {
-    const Entity* e = store.Find(tag);
+  for (const Entity* e : ids.entities()) {
+    if (!e) return kResultFailure;
     kinds.insert(static_cast<int>(KindOf(e->entity_class())));
     if (const auto* d = dynamic_cast<const AttribDef*>(e))
       if (VersionNeeded(*d) > version) return kResultSaveVersionTooOld;
@@ -383,8 +397,8 @@ ZILKMILResult WriteParts(Store& store, const SaveRequest& request, std::string* 
   }
   writer.End();
   Writer records(store, ids, writer);
-  for (int tag : ids.order())
-    if (ZILKMILResult r = records.Write(tag)) return r;
+  for (size_t i = 0; i < ids.order().size(); ++i)
+    if (ZILKMILResult r = records.Write(ids.order()[i], ids.entities()[i])) return r;
   writer.Begin(RecordKind::kParts, 0);
   records.Refs(request.parts);
   writer.End();
