@@ -47,6 +47,24 @@ struct Model {
   std::u16string path16;
 };
 
+// Reads the file once per iteration; the body read is deleted outside the timing.
+void ReadLoop(benchmark::State& state, const std::u16string& path, int mode) {
+  ZILKMILFileReadOpt opt;
+  opt.format = mode;
+  for (auto _ : state) {
+    int n = 0;
+    int* parts = nullptr;
+    if (ZILKMILRead(path.c_str(), &opt, &n, &parts) != zilkmil::kResultOk || n != 1) {
+      state.SkipWithError("read failed");
+      break;
+    }
+    state.PauseTiming();
+    ZILKMILDeleteEntity(1, parts);
+    ZILKMILMemoryRelease(parts);
+    state.ResumeTiming();
+  }
+}
+
 void BM_SaveGrid(benchmark::State& state) {
   Model model;
   const int mode = static_cast<int>(state.range(0));
@@ -65,20 +83,7 @@ void BM_ReadGrid(benchmark::State& state) {
   Model model;
   const int mode = static_cast<int>(state.range(0));
   if (model.Save(mode) != zilkmil::kResultOk) state.SkipWithError("save failed");
-  ZILKMILFileReadOpt opt;
-  opt.format = mode;
-  for (auto _ : state) {
-    int n = 0;
-    int* parts = nullptr;
-    if (ZILKMILRead(model.path16.c_str(), &opt, &n, &parts) != zilkmil::kResultOk || n != 1) {
-      state.SkipWithError("read failed");
-      break;
-    }
-    state.PauseTiming();
-    ZILKMILDeleteEntity(1, parts);
-    ZILKMILMemoryRelease(parts);
-    state.ResumeTiming();
-  }
+  ReadLoop(state, model.path16, mode);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(model.path));
   state.SetLabel(mode == kFormatText ? "text, 10000 faces" : "binary, 10000 faces");
 }
@@ -133,20 +138,7 @@ void BM_ReadReal(benchmark::State& state) {
   RealModel model;
   if (!model.body || model.Save(kFormatBinary) != zilkmil::kResultOk)
     state.SkipWithError("save failed");
-  ZILKMILFileReadOpt opt;
-  opt.format = kFormatBinary;
-  for (auto _ : state) {
-    int n = 0;
-    int* parts = nullptr;
-    if (ZILKMILRead(model.path16.c_str(), &opt, &n, &parts) != zilkmil::kResultOk || n != 1) {
-      state.SkipWithError("read failed");
-      break;
-    }
-    state.PauseTiming();
-    ZILKMILDeleteEntity(1, parts);
-    ZILKMILMemoryRelease(parts);
-    state.ResumeTiming();
-  }
+  ReadLoop(state, model.path16, kFormatBinary);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(model.path));
   state.SetLabel("ours, binary, 10013 faces");
 }

@@ -15,10 +15,16 @@
 #include "zilkmil/zilkmil_brep.h"
 
 using namespace zilkmil;
+using zilkmil::testing::CheckFaults;
 using zilkmil::testing::ListOf;
 using zilkmil::testing::MakeBox;
+using zilkmil::testing::MassAmount;
 using zilkmil::testing::ReadBytes;
+using zilkmil::testing::ReadParts;
+using zilkmil::testing::SaveBody;
+using zilkmil::testing::SphereSheet;
 using zilkmil::testing::TempFolder;
+using zilkmil::testing::TorusSheet;
 using zilkmil::testing::Utf16;
 using zilkmil::testing::WriteBytes;
 
@@ -32,26 +38,10 @@ std::string DataFile(const std::string& name) {
 class GeometryVersions : public ZilkmilSession {
  protected:
   ZILKMILResult Save(int body, const std::string& path, int mode) {
-    ZILKMILFileSaveOpt opt;
-    opt.mode = mode;
-    const std::u16string p = Utf16(path);
-    return ZILKMILSave(1, &body, p.c_str(), &opt);
+    return SaveBody(body, path, mode);
   }
-  // The parts read, in file order (empty on failure).
   std::vector<int> Read(const std::string& path, int format, ZILKMILResult* result = nullptr) {
-    ZILKMILFileReadOpt opt;
-    opt.format = format;
-    int n = 0;
-    int* list = nullptr;
-    const std::u16string p = Utf16(path);
-    const ZILKMILResult r = ZILKMILRead(p.c_str(), &opt, &n, &list);
-    if (result) *result = r;
-    std::vector<int> parts;
-    if (list) {
-      parts.assign(list, list + n);
-      EXPECT_EQ(ZILKMILMemoryRelease(list), kResultOk);
-    }
-    return parts;
+    return ReadParts(path, format, result);
   }
   // Reads bytes that must be refused, with the partition left as it was.
   void ExpectRefused(const std::string& bytes, int format) {
@@ -63,46 +53,12 @@ class GeometryVersions : public ZilkmilSession {
     EXPECT_NE(r, kResultOk);
     EXPECT_EQ(test::DumpPartition(partition_), before) << "nothing half-loaded";
   }
-  size_t Faults(int body) {
-    ZILKMILBodyCheckOpt options;
-    int n = -1;
-    ZILKMILCheckError* faults = nullptr;
-    EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
-    if (faults) {
-      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
-    }
-    return static_cast<size_t>(n);
-  }
-  double Area(int body) {
-    ZILKMILTplgyMassPropsOpt options;
-    double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
-    ZILKMILVector centre;
-    EXPECT_EQ(ZILKMILGetMassProps(1, &body, 0.995, &options, &amount, &mass, &centre, inertia,
-                                  &periphery, 1),
-              kResultOk);
-    return amount;
-  }
   TempFolder folder_;
 };
 
-int SheetOf(int surface, ZILKMILSpan span) {
-  int body = 0;
-  EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(surface, span, &body), kResultOk);
-  return body;
-}
-
 // The two sheets the version-2 data files hold, made afresh.
 std::vector<int> FreshSheets() {
-  ZILKMILSphereDef sphere;
-  sphere.radius = 3.0;
-  ZILKMILTorusDef torus;
-  torus.major_radius = 5.0;
-  torus.minor_radius = 1.5;
-  int s = 0, t = 0;
-  EXPECT_EQ(ZILKMILCreateSphere(&sphere, &s), kResultOk);
-  EXPECT_EQ(ZILKMILCreateTorus(&torus, &t), kResultOk);
-  return {SheetOf(s, ZILKMILSpan{0.0, -1.2, 5.0, 1.0}),
-          SheetOf(t, ZILKMILSpan{0.5, 0.0, 4.0, 2.5})};
+  return {SphereSheet(), TorusSheet()};
 }
 
 // The face surfaces of the version-1 data files, made afresh in face order.
@@ -179,9 +135,9 @@ TEST_F(GeometryVersions, Version2BSplinePCurvesStillRead) {
                 ListOf(ZILKMILBodyGetFaces, fresh[i]).size());
       EXPECT_EQ(ListOf(ZILKMILBodyGetEdges, parts[i]).size(),
                 ListOf(ZILKMILBodyGetEdges, fresh[i]).size());
-      EXPECT_EQ(Faults(parts[i]), Faults(fresh[i])) << i;
-      const double area = Area(fresh[i]);
-      EXPECT_NEAR(Area(parts[i]), area, area * 1e-9) << i;
+      EXPECT_EQ(CheckFaults(parts[i]), CheckFaults(fresh[i])) << i;
+      const double area = MassAmount(fresh[i]);
+      EXPECT_NEAR(MassAmount(parts[i]), area, area * 1e-9) << i;
     }
   }
 }

@@ -15,9 +15,15 @@
 #include "zilkmil/zilkmil_brep.h"
 
 using namespace zilkmil;
+using zilkmil::testing::CheckFaults;
 using zilkmil::testing::ListOf;
 using zilkmil::testing::MakeBox;
+using zilkmil::testing::MassAmount;
+using zilkmil::testing::ReadParts;
+using zilkmil::testing::SaveBody;
+using zilkmil::testing::SphereSheet;
 using zilkmil::testing::TempFolder;
+using zilkmil::testing::TorusSheet;
 using zilkmil::testing::Utf16;
 
 namespace {
@@ -25,69 +31,19 @@ namespace {
 class SurfaceCurveFiles : public ZilkmilSession {
  protected:
   ZILKMILResult Save(int body, const std::string& path, int mode) {
-    ZILKMILFileSaveOpt opt;
-    opt.mode = mode;
-    const std::u16string p = Utf16(path);
-    return ZILKMILSave(1, &body, p.c_str(), &opt);
+    return SaveBody(body, path, mode);
   }
   ZILKMILResult Read(const std::string& path, int format, int* body) {
-    ZILKMILFileReadOpt opt;
-    opt.format = format;
-    int n = 0;
-    int* list = nullptr;
-    const std::u16string p = Utf16(path);
-    const ZILKMILResult r = ZILKMILRead(p.c_str(), &opt, &n, &list);
-    if (list) {
-      if (n == 1) *body = list[0];
-      EXPECT_EQ(ZILKMILMemoryRelease(list), kResultOk);
-    }
+    ZILKMILResult r = kResultOk;
+    const std::vector<int> parts = ReadParts(path, format, &r);
+    if (parts.size() == 1) *body = parts[0];
     return r;
-  }
-  size_t Faults(int body) {
-    ZILKMILBodyCheckOpt options;
-    int n = -1;
-    ZILKMILCheckError* faults = nullptr;
-    EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
-    if (faults) {
-      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
-    }
-    return static_cast<size_t>(n);
-  }
-  double Amount(int body) {
-    ZILKMILTplgyMassPropsOpt options;
-    double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
-    ZILKMILVector centre;
-    EXPECT_EQ(ZILKMILGetMassProps(1, &body, 0.995, &options, &amount, &mass, &centre, inertia,
-                                  &periphery, 1),
-              kResultOk);
-    return amount;
   }
   TempFolder folder_;
 };
 
 std::string OcctFile(const std::string& name) {
   return std::string(ZILK_OCCT_DATA_DIR) + "/" + name;
-}
-
-int SheetOf(int surface, ZILKMILSpan span) {
-  int body = 0;
-  EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(surface, span, &body), kResultOk);
-  return body;
-}
-int SphereSheet() {
-  ZILKMILSphereDef d;
-  d.radius = 3.0;
-  int s = 0;
-  EXPECT_EQ(ZILKMILCreateSphere(&d, &s), kResultOk);
-  return SheetOf(s, ZILKMILSpan{0.0, -1.2, 5.0, 1.0});
-}
-int TorusSheet() {
-  ZILKMILTorusDef d;
-  d.major_radius = 5.0;
-  d.minor_radius = 1.5;
-  int s = 0;
-  EXPECT_EQ(ZILKMILCreateTorus(&d, &s), kResultOk);
-  return SheetOf(s, ZILKMILSpan{0.5, 0.0, 4.0, 2.5});
 }
 
 int Imported(const std::string& name) {
@@ -123,8 +79,8 @@ TEST_P(RealBodyFiles, ComeBackWholeFromEachForm) {
   const size_t faces = ListOf(ZILKMILBodyGetFaces, body).size();
   const size_t edges = ListOf(ZILKMILBodyGetEdges, body).size();
   const size_t vertices = ListOf(ZILKMILBodyGetVertices, body).size();
-  const size_t faults = Faults(body);
-  const double amount = Amount(body);
+  const size_t faults = CheckFaults(body);
+  const double amount = MassAmount(body);
   for (int format : {kFormatText, kFormatBinary}) {
     SCOPED_TRACE(format);
     const std::string path = folder_.File("model" + std::to_string(format));
@@ -136,8 +92,8 @@ TEST_P(RealBodyFiles, ComeBackWholeFromEachForm) {
     EXPECT_EQ(ListOf(ZILKMILBodyGetEdges, read).size(), edges);
     EXPECT_EQ(ListOf(ZILKMILBodyGetVertices, read).size(), vertices);
     // The models' own faults (Bottom has one, Motor-c many) stay what they were.
-    EXPECT_EQ(Faults(read), faults);
-    EXPECT_NEAR(Amount(read), amount, std::abs(amount) * 1e-9);
+    EXPECT_EQ(CheckFaults(read), faults);
+    EXPECT_NEAR(MassAmount(read), amount, std::abs(amount) * 1e-9);
   }
 }
 
