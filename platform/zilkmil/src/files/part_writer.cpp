@@ -39,6 +39,9 @@ class Collection : public FileIds {
   void AddBody(int body) {
     if (!Add(body)) return;
     const topology::BodyContents c = topology::WalkBody(store_, body);
+    ids_.reserve(ids_.size() +
+                 2 * (c.regions.size() + c.shells.size() + c.faces.size() + c.loops.size() +
+                      c.coedges.size() + c.edges.size() + c.vertices.size()));
     for (const std::vector<int>* list :
          {&c.regions, &c.shells, &c.faces, &c.loops, &c.coedges, &c.edges, &c.vertices})
       for (int t : *list) Add(t);
@@ -88,6 +91,10 @@ class Collection : public FileIds {
   const std::vector<int>& order() const { return order_; }
   // The entities of order(), looked up once (null for a tag that names none).
   const std::vector<const Entity*>& entities() const { return entities_; }
+  // Looks the entities up again (after callbacks that may have changed the store).
+  void Refresh() {
+    for (size_t i = 0; i < order_.size(); ++i) entities_[i] = store_.Find(order_[i]);
+  }
 
  private:
   const Store& store_;
@@ -337,31 +344,41 @@ ZILKMILResult WriteParts(Store& store, const SaveRequest& request, std::string* 
     else
       parts.AddBody(p);
   }
-  if (request.attributes)
-    for (int tag : parts.order()) attrib::Fire(store, attrib::Event::kTransmit, tag);
-
-  // The entities, each looked up once now that the callbacks have run (the store does not change
-  // while the file is written); one a callback deleted cannot be saved.
-  std::vector<const Entity*> entities;
-  entities.reserve(parts.order().size());
-  for (int tag : parts.order()) {
-    entities.push_back(store.Find(tag));
-    if (!entities.back()) return kResultFailure;
+  // Entities without attributes hear nothing; until a callback has run the store is as it was
+  // collected, after one it is searched again (a callback may change it).
+  bool fired = false;
+  if (request.attributes) {
+    for (size_t i = 0; i < parts.order().size(); ++i) {
+      const Entity* e = fired ? store.Find(parts.order()[i]) : parts.entities()[i];
+      if (!e || e->attribs.empty()) continue;
+      attrib::Fire(store, attrib::Event::kTransmit, parts.order()[i]);
+      fired = true;
+    }
   }
+  if (fired) parts.Refresh();
+  for (const Entity* e : parts.entities())
+    if (!e) return kResultFailure;  // deleted by a callback: nothing to save
 
   // Definitions first, then the parts' entities, their groups, their attributes.
-  Collection ids(store);
-  std::vector<int> attributes;
+  std::vector<int> attributes, definitions;
   if (request.attributes) {
-    for (const Entity* e : entities)
+    for (const Entity* e : parts.entities())
       for (int a : e->attribs)
         if (const Attribute* attribute = store.Get<Attribute>(a)) {
           attributes.push_back(a);
-          ids.Add(attribute->def);
+          definitions.push_back(attribute->def);
         }
   }
-  for (size_t i = 0; i < entities.size(); ++i) ids.Add(parts.order()[i], entities[i]);
-  for (const Entity* e : entities) {
+  // Without definitions the parts' collection is the start of the file as it stands.
+  Collection ids = definitions.empty() ? std::move(parts) : Collection(store);
+  if (!definitions.empty()) {
+    for (int d : definitions) ids.Add(d);
+    for (size_t i = 0; i < parts.order().size(); ++i)
+      ids.Add(parts.order()[i], parts.entities()[i]);
+  }
+  const size_t part_entities = definitions.empty() ? ids.order().size() : parts.order().size();
+  for (size_t i = 0; i < part_entities; ++i) {
+    const Entity* e = definitions.empty() ? ids.entities()[i] : parts.entities()[i];
     if (e->entity_class() == kClassBody)
       for (int g : static_cast<const Body*>(e)->groups) ids.Add(g);
     if (e->entity_class() == kClassAssembly)
