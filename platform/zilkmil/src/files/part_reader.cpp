@@ -50,6 +50,23 @@ class RecordTable {
   std::vector<std::unique_ptr<Entity>> slots_;
 };
 
+// The part each record belongs to, by file id (0: none yet).
+class PartTable {
+ public:
+  explicit PartTable(size_t ids) : part_(ids, 0) {}
+  bool count(int id) const { return Get(id) != 0; }
+  int Get(int id) const { return id > 0 && static_cast<size_t>(id) < part_.size() ? part_[id] : 0; }
+  // Sets the part of a record that has none; false when it has one (or is no record).
+  bool emplace(int id, int part) {
+    if (count(id) || id <= 0 || static_cast<size_t>(id) >= part_.size()) return false;
+    part_[id] = part;
+    return true;
+  }
+
+ private:
+  std::vector<int> part_;
+};
+
 // The file's records with their references still file ids.
 struct Scratch {
   std::map<int, int> schema;  // kind -> record version
@@ -302,7 +319,7 @@ ZILKMILResult Parse(const char* data, size_t size, const FileHeader& header, siz
 // The cross-record checks: references, ownership both ways, no cycles, no stray records.
 class Checker {
  public:
-  explicit Checker(const Scratch& s) : s_(s) {}
+  explicit Checker(const Scratch& s) : s_(s), part_of_(s.records.size()) {}
 
   template <class T>
   const T* As(int id) const {
@@ -328,17 +345,10 @@ class Checker {
     return CheckGroups();
   }
   // The part (body or assembly) a record belongs to; 0 when none.
-  int PartOf(int id) const {
-    auto it = part_of_.find(id);
-    return it == part_of_.end() ? 0 : it->second;
-  }
+  int PartOf(int id) const { return part_of_.Get(id); }
 
  private:
-  bool Claim(int id, int part) {
-    if (part_of_.count(id)) return false;
-    part_of_[id] = part;
-    return true;
-  }
+  bool Claim(int id, int part) { return part_of_.emplace(id, part); }
   // Shared records (points, transforms) may be reached more than once.
   void Reach(int id, int part) {
     if (id) part_of_.emplace(id, part);
@@ -542,7 +552,7 @@ class Checker {
   }
 
   const Scratch& s_;
-  std::unordered_map<int, int> part_of_;
+  PartTable part_of_;
   std::set<int> lone_;  // vertices that are the lone vertex of a loop or a shell (once only)
 };
 
@@ -554,6 +564,7 @@ ZILKMILResult CheckAttributes(const Store& store, const Scratch& s, const Checke
                               std::set<int>* skipped) {
   std::set<std::string> names;
   for (int id : s.order) {
+    if (s.records.At(id).entity_class() != kClassAttribDef) continue;
     const AttribDef* d = check.As<AttribDef>(id);
     if (!d) continue;
     if (!names.insert(d->name).second) return kMalformed;
@@ -567,6 +578,7 @@ ZILKMILResult CheckAttributes(const Store& store, const Scratch& s, const Checke
   }
   std::set<std::pair<int, int>> single;  // (owner, definition) of single-class definitions
   for (int id : s.order) {
+    if (s.records.At(id).entity_class() != kClassAttribute) continue;
     const Attribute* a = check.As<Attribute>(id);
     if (!a) continue;
     const AttribDef* d = check.As<AttribDef>(a->def);
