@@ -1,5 +1,8 @@
 // Native files: save and read of the topology of a 10,000-face body (a 100 x 100 grid sheet),
-// text and binary; time per operation and bytes per file.
+// text and binary; time per operation and bytes per file. Where the engine adapter is built, also
+// a real 10,013-face body (31 copies of the 323-face Bottom sample, with its B-spline, conic and
+// elementary geometry and pcurves), saved and read in our binary form against the engine's own
+// binary shape format (BinTools) on the same shapes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +12,14 @@
 
 #include "topology_description.h"
 #include "zilkmil/zilkmil.h"
+
+#ifdef ZILK_FILES_BENCH_ENGINE
+#include <BRepTools.hxx>
+#include <BinTools.hxx>
+
+#include "occt/occt_bench_models.h"
+#include "zilkmil/zilkmil_brep.h"
+#endif
 
 namespace {
 
@@ -36,6 +47,24 @@ struct Model {
   std::u16string path16;
 };
 
+// Reads the file once per iteration; the body read is deleted outside the timing.
+void ReadLoop(benchmark::State& state, const std::u16string& path, int mode) {
+  ZILKMILFileReadOpt opt;
+  opt.format = mode;
+  for (auto _ : state) {
+    int n = 0;
+    int* parts = nullptr;
+    if (ZILKMILRead(path.c_str(), &opt, &n, &parts) != zilkmil::kResultOk || n != 1) {
+      state.SkipWithError("read failed");
+      break;
+    }
+    state.PauseTiming();
+    ZILKMILDeleteEntity(1, parts);
+    ZILKMILMemoryRelease(parts);
+    state.ResumeTiming();
+  }
+}
+
 void BM_SaveGrid(benchmark::State& state) {
   Model model;
   const int mode = static_cast<int>(state.range(0));
@@ -54,20 +83,7 @@ void BM_ReadGrid(benchmark::State& state) {
   Model model;
   const int mode = static_cast<int>(state.range(0));
   if (model.Save(mode) != zilkmil::kResultOk) state.SkipWithError("save failed");
-  ZILKMILFileReadOpt opt;
-  opt.format = mode;
-  for (auto _ : state) {
-    int n = 0;
-    int* parts = nullptr;
-    if (ZILKMILRead(model.path16.c_str(), &opt, &n, &parts) != zilkmil::kResultOk || n != 1) {
-      state.SkipWithError("read failed");
-      break;
-    }
-    state.PauseTiming();
-    ZILKMILDeleteEntity(1, parts);
-    ZILKMILMemoryRelease(parts);
-    state.ResumeTiming();
-  }
+  ReadLoop(state, model.path16, mode);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(model.path));
   state.SetLabel(mode == kFormatText ? "text, 10000 faces" : "binary, 10000 faces");
 }
@@ -76,5 +92,83 @@ BENCHMARK(BM_ReadGrid)
     ->Arg(kFormatBinary)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+#ifdef ZILK_FILES_BENCH_ENGINE
+constexpr int kCopies = 31;
+
+// The large real body, as the engine's shape and as a body of ours imported from it.
+struct RealModel {
+  RealModel() {
+    ZILKMILInitializeSession(1, nullptr);
+    shape = zilkmil::occt::bench::Copies(zilkmil::occt::bench::Sample("Bottom.brep"), kCopies);
+    path = (std::filesystem::temp_directory_path() /
+            ("zilkmil_files_bench_real_" + std::to_string(::getpid())))
+               .string();
+    path16.assign(path.begin(), path.end());
+    BRepTools::Write(shape, path.c_str());
+    if (zilkmil::ImportBrepFile(path.c_str(), &body) != zilkmil::kResultOk) body = 0;
+    std::remove(path.c_str());
+  }
+  ~RealModel() {
+    ZILKMILTerminateSession(1);
+    std::remove(path.c_str());
+  }
+  ZILKMILResult Save(int mode) {
+    ZILKMILFileSaveOpt opt;
+    opt.mode = mode;
+    return ZILKMILSave(1, &body, path16.c_str(), &opt);
+  }
+  TopoDS_Shape shape;
+  int body = 0;
+  std::string path;
+  std::u16string path16;
+};
+
+void BM_SaveReal(benchmark::State& state) {
+  RealModel model;
+  if (!model.body) state.SkipWithError("import failed");
+  for (auto _ : state)
+    if (model.Save(kFormatBinary) != zilkmil::kResultOk) state.SkipWithError("save failed");
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(model.path));
+  state.SetLabel("ours, binary, 10013 faces");
+}
+BENCHMARK(BM_SaveReal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ReadReal(benchmark::State& state) {
+  RealModel model;
+  if (!model.body || model.Save(kFormatBinary) != zilkmil::kResultOk)
+    state.SkipWithError("save failed");
+  ReadLoop(state, model.path16, kFormatBinary);
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(model.path));
+  state.SetLabel("ours, binary, 10013 faces");
+}
+BENCHMARK(BM_ReadReal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_EngineWriteReal(benchmark::State& state) {
+  RealModel model;
+  for (auto _ : state)
+    if (!BinTools::Write(model.shape, model.path.c_str(), false, false,
+                         BinTools_FormatVersion_CURRENT))
+      state.SkipWithError("write failed");
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(model.path));
+  state.SetLabel("engine BinTools, 10013 faces");
+}
+BENCHMARK(BM_EngineWriteReal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_EngineReadReal(benchmark::State& state) {
+  RealModel model;
+  if (!BinTools::Write(model.shape, model.path.c_str(), false, false,
+                       BinTools_FormatVersion_CURRENT))
+    state.SkipWithError("write failed");
+  for (auto _ : state) {
+    TopoDS_Shape read;
+    if (!BinTools::Read(read, model.path.c_str())) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(read);
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(model.path));
+  state.SetLabel("engine BinTools, 10013 faces");
+}
+BENCHMARK(BM_EngineReadReal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+#endif
 
 }  // namespace

@@ -76,4 +76,72 @@ inline std::vector<int> ListOf(ZILKMILResult (*query)(int, int*, int**), int ent
   return out;
 }
 
+// Saves one body in the form; reads a file of the form into the parts it holds, in file order
+// (empty on failure, the result in *result when asked).
+inline ZILKMILResult SaveBody(int body, const std::string& path, int mode) {
+  ZILKMILFileSaveOpt opt;
+  opt.mode = mode;
+  const std::u16string p = Utf16(path);
+  return ZILKMILSave(1, &body, p.c_str(), &opt);
+}
+inline std::vector<int> ReadParts(const std::string& path, int format,
+                                  ZILKMILResult* result = nullptr) {
+  ZILKMILFileReadOpt opt;
+  opt.format = format;
+  int n = 0;
+  int* list = nullptr;
+  const std::u16string p = Utf16(path);
+  const ZILKMILResult r = ZILKMILRead(p.c_str(), &opt, &n, &list);
+  if (result) *result = r;
+  std::vector<int> parts;
+  if (list) {
+    parts.assign(list, list + n);
+    EXPECT_EQ(ZILKMILMemoryRelease(list), kResultOk);
+  }
+  return parts;
+}
+
+// What a round trip through a file must keep: the body check's fault count, the volume of a
+// solid or the area of a sheet.
+inline size_t CheckFaults(int body) {
+  ZILKMILBodyCheckOpt options;
+  int n = -1;
+  ZILKMILCheckError* faults = nullptr;
+  EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
+  if (faults) {
+    EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+  }
+  return static_cast<size_t>(n);
+}
+inline double MassAmount(int body) {
+  ZILKMILTplgyMassPropsOpt options;
+  double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
+  ZILKMILVector centre;
+  EXPECT_EQ(ZILKMILGetMassProps(1, &body, 0.995, &options, &amount, &mass, &centre, inertia,
+                                &periphery, 1),
+            kResultOk);
+  return amount;
+}
+inline int SheetOf(int surface, ZILKMILSpan span) {
+  int body = 0;
+  EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(surface, span, &body), kResultOk);
+  return body;
+}
+// Sheets with pcurves on their surfaces' parameter planes (the sphere's meet at a pole).
+inline int SphereSheet() {
+  ZILKMILSphereDef d;
+  d.radius = 3.0;
+  int s = 0;
+  EXPECT_EQ(ZILKMILCreateSphere(&d, &s), kResultOk);
+  return SheetOf(s, ZILKMILSpan{0.0, -1.2, 5.0, 1.0});
+}
+inline int TorusSheet() {
+  ZILKMILTorusDef d;
+  d.major_radius = 5.0;
+  d.minor_radius = 1.5;
+  int s = 0;
+  EXPECT_EQ(ZILKMILCreateTorus(&d, &s), kResultOk);
+  return SheetOf(s, ZILKMILSpan{0.5, 0.0, 4.0, 2.5});
+}
+
 }  // namespace zilkmil::testing

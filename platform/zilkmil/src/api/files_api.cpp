@@ -58,9 +58,7 @@ ZILKMILResult ZILKMILSave(int n, const int* parts, const char16_t* path,
     return kResultSaveVersionTooOld;
   request.attributes = opt.save_attribs != 0;
 
-  std::string bytes;
-  if (ZILKMILResult r = files::WritePartsFile(s->store, request, &bytes)) return r;
-  return files::WriteFileBytes(file, bytes);
+  return files::SavePartsFile(s->store, request, file);
 }
 
 ZILKMILResult ZILKMILRead(const char16_t* path, const ZILKMILFileReadOpt* options, int* n,

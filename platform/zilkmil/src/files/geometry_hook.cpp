@@ -1,18 +1,28 @@
-// Geometry records of native files. Each curve, pcurve or surface is written as the library's
-// own definition record of its kind, so that reading it back goes through the same validating
-// constructors as the creation functions (bad degrees, knot counts, non-finite numbers and
-// degenerate frames are refused there) and a file can never hold a shape the library would not
-// make. Geometry built on other geometry (trimmed curves, offset, swept, spun and blend
-// surfaces) carries its bases inline, nested at most kMaxNesting deep.
+// Geometry records of native files. Each curve, pcurve or surface is written so that reading it
+// back gives the very geometry saved, parameter for parameter (a pcurve is only right with its
+// surface and its edge's curve when all three keep their parametrisations), and goes through
+// validating constructors (bad degrees, knot counts, non-finite numbers and degenerate frames
+// are refused there), so that a file can never hold a shape the library would not make.
+// Geometry built on other geometry (trimmed curves, offset, swept, spun and blend surfaces)
+// carries its bases inline, nested at most kMaxNesting deep.
 //
 // Layout, after the entity class the part writer has written:
 //   curve or surface node: its class, then the values of its record (below);
-//   pcurve: the file id of its surface (0 for none), then a 2D B-spline node.
+//   intersection curve or SP-curve: the count and file ids of its surfaces, then a curve node;
+//   pcurve: the file id of its surface (0 for none), then a 2D curve node.
 // Frames are location, axis, reference direction (9 doubles). B-splines: degree(s), vertex
 // counts, vertex dimension, periodic flag(s), knot counts, then vertices, knots and
 // multiplicities, every count checked against what the file can still hold.
+//
+// Record versions: 1 plain curves, surfaces and B-spline pcurves; 2 adds intersection curves,
+// SP-curves and 2D lines (as degree-1 B-splines); 3 (written now) keeps the engine's own forms:
+// elementary surfaces with their frame's handedness and the cone's signed angle (frame, a
+// right-handed flag, then radius / radius and angle / major and minor radius), and pcurves as 2D
+// curve nodes (line: location, direction; circle and ellipse: location, x and y directions,
+// radii; B-spline; trimmed: interval and basis node). Older records still read.
 #include "files/geometry_hook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -26,6 +36,22 @@ using namespace store;
 namespace {
 
 constexpr int kMaxNesting = 16;
+
+// Record version 2 adds intersection curves and SP-curves: the file ids of the surfaces they lie
+// on, then the exact curve as a node (so that reading gives the same curve, parameter for
+// parameter, without recomputing the intersection or the embedding).
+constexpr int kSurfaceCurvesSince = 2;
+constexpr int kMaxCurveSurfaces = 2;
+// Record version 3 keeps elementary surfaces and pcurves in the engine's own forms.
+constexpr int kEngineFormsSince = 3;
+
+bool IsSurfaceCurveClass(int cls) {
+  return cls == kClassIntersectionCurve || cls == kClassSPCurve;
+}
+bool IsElementarySurfaceClass(int cls) {
+  return cls == kClassPlane || cls == kClassCylinder || cls == kClassCone || cls == kClassSphere ||
+         cls == kClassTorus;
+}
 
 // ---- Writing ------------------------------------------------------------------------------------
 
@@ -81,6 +107,9 @@ class NodeWriter {
         return kResultOk;
       }
       case kClassBSplineCurve: {
+        // The engine's other curves (offset curves, parabolas, ...) would come back as an
+        // approximation with another parametrisation: not written.
+        if (!occt::HasExactBSplineForm(*c)) return kResultNotImplemented;
         occt::BSplineCurveData d;
         if (occt::GetBSplineCurve(*c, d) != occt::Status::kOk) return kResultFailure;
         Curve(d);
@@ -99,46 +128,61 @@ class NodeWriter {
     }
   }
 
+  void Planar(const double v[2]) {
+    out_.Double(v[0]);
+    out_.Double(v[1]);
+  }
+  // A pcurve's 2D curve in the engine's own form.
+  ZILKMILResult PCurveNode(const PCurveRef& p) {
+    occt::PCurveForm f;
+    if (occt::GetPCurveForm(*p, f) != occt::Status::kOk) return kResultNotImplemented;
+    out_.Int(f.curve_class);
+    switch (f.curve_class) {
+      case kClassLine:
+        Planar(f.conic.location);
+        Planar(f.conic.x_direction);
+        return kResultOk;
+      case kClassCircle:
+      case kClassEllipse:
+        Planar(f.conic.location);
+        Planar(f.conic.x_direction);
+        Planar(f.conic.y_direction);
+        out_.Double(f.conic.major_radius);
+        if (f.curve_class == kClassEllipse) out_.Double(f.conic.minor_radius);
+        return kResultOk;
+      case kClassBSplineCurve:
+        Curve(f.bspline);
+        return kResultOk;
+      case kClassTrimmedCurve:
+        out_.Double(f.low);
+        out_.Double(f.high);
+        return PCurveNode(f.basis);
+      default:
+        return kResultFailure;
+    }
+  }
+
   ZILKMILResult SurfaceNode(const SurfaceRef& s) {
     const int cls = occt::SurfaceClass(*s);
     out_.Int(cls);
+    if (IsElementarySurfaceClass(cls)) {
+      occt::ElementarySurfaceData d;
+      if (occt::GetElementarySurface(*s, d) != occt::Status::kOk || d.surface_class != cls)
+        return kResultFailure;
+      Frame(d.basis);
+      out_.Int(d.right_handed ? 1 : 0);
+      if (cls == kClassCylinder || cls == kClassSphere) {
+        out_.Double(d.radius_1);
+      } else if (cls == kClassCone) {
+        out_.Double(d.radius_1);
+        out_.Double(d.angle);
+      } else if (cls == kClassTorus) {
+        out_.Double(d.radius_1);
+        out_.Double(d.radius_2);
+      }
+      return kResultOk;
+    }
     switch (cls) {
-      case kClassPlane: {
-        ZILKMILPlaneDef d;
-        if (occt::GetPlane(*s, d) != occt::Status::kOk) return kResultFailure;
-        Frame(d.basis);
-        return kResultOk;
-      }
-      case kClassCylinder: {
-        ZILKMILCylinderDef d;
-        if (occt::GetCylinder(*s, d) != occt::Status::kOk) return kResultFailure;
-        Frame(d.basis);
-        out_.Double(d.radius);
-        return kResultOk;
-      }
-      case kClassCone: {
-        ZILKMILConeDef d;
-        if (occt::GetCone(*s, d) != occt::Status::kOk) return kResultFailure;
-        Frame(d.basis);
-        out_.Double(d.radius);
-        out_.Double(d.half_angle);
-        return kResultOk;
-      }
-      case kClassSphere: {
-        ZILKMILSphereDef d;
-        if (occt::GetSphere(*s, d) != occt::Status::kOk) return kResultFailure;
-        Frame(d.basis);
-        out_.Double(d.radius);
-        return kResultOk;
-      }
-      case kClassTorus: {
-        ZILKMILTorusDef d;
-        if (occt::GetTorus(*s, d) != occt::Status::kOk) return kResultFailure;
-        Frame(d.basis);
-        out_.Double(d.major_radius);
-        out_.Double(d.minor_radius);
-        return kResultOk;
-      }
       case kClassBSplineSurface: {
         occt::BSplineSurfaceData d;
         if (occt::GetBSplineSurface(*s, d) != occt::Status::kOk) return kResultFailure;
@@ -206,7 +250,7 @@ class NodeWriter {
 
 class NodeReader {
  public:
-  explicit NodeReader(RecordReader& in) : in_(in) {}
+  NodeReader(RecordReader& in, int version) : in_(in), version_(version) {}
 
   bool Real(double* v) { return in_.Double(v) && std::isfinite(*v); }
   bool Vector(ZILKMILVector* v) { return Real(&v->x) && Real(&v->y) && Real(&v->z); }
@@ -311,10 +355,64 @@ class NodeReader {
     return st == occt::Status::kOk && *out ? kResultOk : kResultFailure;
   }
 
+  bool Planar(double v[2]) { return Real(&v[0]) && Real(&v[1]); }
+  // A pcurve's 2D curve node (record version 3 on).
+  ZILKMILResult PCurveNode(int depth, PCurveRef* out) {
+    if (depth > kMaxNesting) return kResultFailure;
+    int32_t cls = 0;
+    if (!in_.Int(&cls)) return kResultFailure;
+    occt::Status st = occt::Status::kBadArgument;
+    switch (cls) {
+      case kClassLine:
+      case kClassCircle:
+      case kClassEllipse: {
+        occt::PlanarConicData d;
+        d.curve_class = cls;
+        if (!Planar(d.location) || !Planar(d.x_direction)) return kResultFailure;
+        if (cls != kClassLine && (!Planar(d.y_direction) || !Real(&d.major_radius)))
+          return kResultFailure;
+        if (cls == kClassEllipse && !Real(&d.minor_radius)) return kResultFailure;
+        st = occt::MakePlanarConic(d, *out);
+        break;
+      }
+      case kClassBSplineCurve: {
+        occt::BSplineCurveData d;
+        if (!BSplineCurve(true, &d)) return kResultFailure;
+        st = occt::MakeBSplinePCurve(d.def, *out);
+        break;
+      }
+      case kClassTrimmedCurve: {
+        double low = 0, high = 0;
+        PCurveRef basis;
+        if (!Real(&low) || !Real(&high)) return kResultFailure;
+        if (ZILKMILResult r = PCurveNode(depth + 1, &basis)) return r;
+        st = occt::MakeTrimPCurve(basis, low, high, *out);
+        break;
+      }
+      default:
+        return kResultFailure;
+    }
+    return st == occt::Status::kOk && *out ? kResultOk : kResultFailure;
+  }
+
+  // An elementary surface in the engine's own form (record version 3 on).
+  ZILKMILResult ElementarySurface(int cls, SurfaceRef* out) {
+    occt::ElementarySurfaceData d;
+    d.surface_class = cls;
+    if (!Frame(&d.basis) || !Flag(&d.right_handed)) return kResultFailure;
+    if (cls != kClassPlane && !Real(&d.radius_1)) return kResultFailure;
+    if (cls == kClassCone && !Real(&d.angle)) return kResultFailure;
+    if (cls == kClassTorus && !Real(&d.radius_2)) return kResultFailure;
+    const occt::Status st = occt::MakeElementarySurface(d, *out);
+    return st == occt::Status::kOk && *out ? kResultOk : kResultFailure;
+  }
+
   ZILKMILResult SurfaceNode(int depth, SurfaceRef* out) {
     if (depth > kMaxNesting) return kResultFailure;
     int32_t cls = 0;
     if (!in_.Int(&cls)) return kResultFailure;
+    if (version_ >= kEngineFormsSince && IsElementarySurfaceClass(cls))
+      return ElementarySurface(cls, out);
     occt::Status st = occt::Status::kBadArgument;
     switch (cls) {
       case kClassPlane: {
@@ -416,6 +514,7 @@ class NodeReader {
 
  private:
   RecordReader& in_;
+  int version_;
 };
 
 }  // namespace
@@ -425,6 +524,14 @@ ZILKMILResult WriteGeometryValues(const Store& store, int tag, const FileIds& id
   NodeWriter out(writer);
   if (const Curve* c = store.Get<Curve>(tag)) {
     if (!c->geom) return kResultFailure;
+    if (IsSurfaceCurveClass(c->entity_class())) {
+      std::vector<int> surfaces;
+      for (int b : c->bases)
+        if (store.Get<Surface>(b) && ids.IdOf(b) && surfaces.size() < kMaxCurveSurfaces)
+          surfaces.push_back(ids.IdOf(b));
+      writer.Int(static_cast<int32_t>(surfaces.size()));
+      for (int id : surfaces) writer.Int(id);
+    }
     return out.CurveNode(c->geom);
   }
   if (const Surface* s = store.Get<Surface>(tag)) {
@@ -433,35 +540,53 @@ ZILKMILResult WriteGeometryValues(const Store& store, int tag, const FileIds& id
   }
   if (const PCurve* p = store.Get<PCurve>(tag)) {
     if (!p->geom) return kResultFailure;
-    occt::BSplineCurveData d;
-    if (occt::GetBSplinePCurve(*p->geom, d) != occt::Status::kOk) return kResultNotImplemented;
     writer.Int(p->surface ? ids.IdOf(p->surface) : 0);
-    out.Curve(d);
-    return kResultOk;
+    return out.PCurveNode(p->geom);
   }
   return kResultFailure;
 }
 
-ZILKMILResult ReadGeometryValues(int entity_class, int /*record_version*/, RecordReader& reader,
+ZILKMILResult ReadGeometryValues(int entity_class, int record_version, RecordReader& reader,
                                  std::unique_ptr<Entity>* record) {
-  NodeReader in(reader);
+  NodeReader in(reader, record_version);
   if (entity_class == kClassPCurve) {
     int32_t surface = 0;
-    occt::BSplineCurveData d;
-    if (!reader.Int(&surface) || surface < 0 || !in.BSplineCurve(true, &d)) return kResultFailure;
+    if (!reader.Int(&surface) || surface < 0) return kResultFailure;
     auto p = std::make_unique<PCurve>();
-    if (occt::MakeBSplinePCurve(d.def, p->geom) != occt::Status::kOk || !p->geom)
-      return kResultFailure;
+    if (record_version >= kEngineFormsSince) {
+      if (ZILKMILResult r = in.PCurveNode(0, &p->geom)) return r;
+    } else {
+      // Older records hold a pcurve as a 2D B-spline.
+      occt::BSplineCurveData d;
+      if (!in.BSplineCurve(true, &d) ||
+          occt::MakeBSplinePCurve(d.def, p->geom) != occt::Status::kOk || !p->geom)
+        return kResultFailure;
+    }
     p->surface = surface;
     *record = std::move(p);
     return kResultOk;
   }
   if (IsCurveClass(entity_class)) {
+    std::vector<int> surfaces;
+    const bool on_surfaces = IsSurfaceCurveClass(entity_class);
+    if (on_surfaces) {
+      int32_t n = 0;
+      if (record_version < kSurfaceCurvesSince || !reader.Int(&n) || n < 0 || n > kMaxCurveSurfaces)
+        return kResultFailure;
+      for (int32_t i = 0; i < n; ++i) {
+        int32_t id = 0;
+        if (!reader.Int(&id) || id <= 0) return kResultFailure;
+        if (std::find(surfaces.begin(), surfaces.end(), id) != surfaces.end())
+          return kResultFailure;  // a curve lies on a surface once
+        surfaces.push_back(id);
+      }
+    }
     CurveRef geom;
     if (ZILKMILResult r = in.CurveNode(0, &geom)) return r;
-    if (occt::CurveClass(*geom) != entity_class) return kResultFailure;
+    if (!on_surfaces && occt::CurveClass(*geom) != entity_class) return kResultFailure;
     auto c = std::make_unique<Curve>(entity_class);
     c->geom = std::move(geom);
+    c->bases = std::move(surfaces);  // file ids until the commit maps them
     *record = std::move(c);
     return kResultOk;
   }

@@ -4,9 +4,11 @@
 // of kind kGeometry per entity, its first value the entity class, then a layout of the geometry
 // side's choosing (raise the kind's record version in record_kinds.cpp when it changes).
 //
-// Geometry with no record form yet (intersection curves, SP-curves, pcurves that are not
-// B-splines) answers kResultNotImplemented on writing, so that a body holding it is not saved
-// without it. Reading refuses any record the geometry side cannot rebuild (nothing is loaded).
+// Intersection curves and SP-curves are written with the file ids of their surfaces and their
+// exact curve; pcurves and elementary surfaces in the engine's own forms, so that a body read
+// back has the parametrisations it was saved with. Geometry with no exact record form answers
+// kResultNotImplemented on writing, so that a body holding it is not saved without it. Reading
+// refuses any record the geometry side cannot rebuild (nothing is loaded).
 #pragma once
 
 #include <memory>

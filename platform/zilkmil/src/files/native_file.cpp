@@ -68,23 +68,35 @@ ZILKMILResult ReadFileBytes(const std::string& path, bool whole, size_t limit, s
   return kResultOk;
 }
 
-ZILKMILResult WriteFileBytes(const std::string& path, const std::string& bytes) {
-  const std::string temporary = path + ".partial";
-  {
-    File f(std::fopen(temporary.c_str(), "wb"));
-    if (!f) return kResultFailure;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size() ||
-        std::fflush(f.get()) != 0) {
-      f.reset();
-      std::remove(temporary.c_str());
-      return kResultFailure;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
+FileWriter::FileWriter(const std::string& path)
+    : path_(path), temporary_(path + ".partial"), file_(std::fopen(temporary_.c_str(), "wb")) {}
+
+FileWriter::~FileWriter() {
+  if (!file_) return;
+  std::fclose(file_);
+  std::remove(temporary_.c_str());
+}
+
+bool FileWriter::Take(const char* data, size_t size) {
+  return file_ && std::fwrite(data, 1, size, file_) == size;
+}
+
+ZILKMILResult FileWriter::Commit() {
+  if (!file_) return kResultFailure;
+  const bool flushed = std::fflush(file_) == 0;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (!flushed || !closed || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    std::remove(temporary_.c_str());
     return kResultFailure;
   }
   return kResultOk;
+}
+
+ZILKMILResult WriteFileBytes(const std::string& path, const std::string& bytes) {
+  FileWriter file(path);
+  if (!file.Take(bytes.data(), bytes.size())) return kResultFailure;
+  return file.Commit();
 }
 
 }  // namespace zilkmil::files

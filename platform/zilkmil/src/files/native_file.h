@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 #include "zilkmil/zilkmil_codes.h"
@@ -21,8 +22,34 @@ bool PathFromUtf16(const char16_t* path, std::string* out);
 [[nodiscard]] ZILKMILResult ReadFileBytes(const std::string& path, bool whole, size_t limit,
                                           std::string* out);
 
-// Writes the bytes to a temporary file beside the target, then renames it over the target, so a
-// failed save never leaves a half-written file under the name asked for.
+// Where record bytes go as they are made (a file, or nothing more than the caller's buffer).
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // False when the bytes could not be taken (the whole write then fails).
+  virtual bool Take(const char* data, size_t size) = 0;
+};
+
+// A file written through a temporary file beside the target that is renamed over the target only
+// by Commit, so a failed save never leaves a half-written file under the name asked for (the
+// temporary file is removed when the writer goes without a commit).
+class FileWriter : public ByteSink {
+ public:
+  explicit FileWriter(const std::string& path);
+  ~FileWriter() override;
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+  bool is_open() const { return file_ != nullptr; }
+  bool Take(const char* data, size_t size) override;
+  [[nodiscard]] ZILKMILResult Commit();
+
+ private:
+  std::string path_;
+  std::string temporary_;
+  std::FILE* file_ = nullptr;
+};
+
+// Writes the bytes through a FileWriter.
 [[nodiscard]] ZILKMILResult WriteFileBytes(const std::string& path, const std::string& bytes);
 
 }  // namespace zilkmil::files

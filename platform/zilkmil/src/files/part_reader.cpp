@@ -31,10 +31,46 @@ struct ScratchShell : Shell {
   std::vector<FaceSide> sides;
 };
 
+// Records by file id. Ids run from 1 to the header's record count (checked on parsing, and the
+// count itself against the file's size), so they index a vector: a body of many thousand
+// entities is looked up millions of times while it is checked and committed.
+class RecordTable {
+ public:
+  void Reset(size_t ids) { slots_.resize(ids); }
+  size_t size() const { return slots_.size(); }
+  const Entity* Find(int id) const {
+    return id > 0 && static_cast<size_t>(id) < slots_.size() ? slots_[id].get() : nullptr;
+  }
+  const Entity& At(int id) const { return *slots_.at(static_cast<size_t>(id)); }
+  void Insert(int id, std::unique_ptr<Entity> record) {
+    slots_.at(static_cast<size_t>(id)) = std::move(record);
+  }
+
+ private:
+  std::vector<std::unique_ptr<Entity>> slots_;
+};
+
+// The part each record belongs to, by file id (0: none yet).
+class PartTable {
+ public:
+  explicit PartTable(size_t ids) : part_(ids, 0) {}
+  bool count(int id) const { return Get(id) != 0; }
+  int Get(int id) const { return id > 0 && static_cast<size_t>(id) < part_.size() ? part_[id] : 0; }
+  // Sets the part of a record that has none; false when it has one (or is no record).
+  bool emplace(int id, int part) {
+    if (count(id) || id <= 0 || static_cast<size_t>(id) >= part_.size()) return false;
+    part_[id] = part;
+    return true;
+  }
+
+ private:
+  std::vector<int> part_;
+};
+
 // The file's records with their references still file ids.
 struct Scratch {
   std::map<int, int> schema;  // kind -> record version
-  std::unordered_map<int, std::unique_ptr<Entity>> records;
+  RecordTable records;
   std::vector<int> order;  // ids in file order
   std::vector<int> parts;
   bool have_parts = false;
@@ -246,6 +282,7 @@ ZILKMILResult Parse(const char* data, size_t size, const FileHeader& header, siz
   RecordReader in(header.format, data + at, size - at);
   if (header.records < 2 || header.records > in.Remaining() / in.MinRecordBytes())
     return kMalformed;
+  s->records.Reset(header.records);
   for (uint32_t r = 0; r < header.records; ++r) {
     int kind = 0, id = 0;
     if (!in.Begin(&kind, &id)) return kMalformed;
@@ -267,11 +304,11 @@ ZILKMILResult Parse(const char* data, size_t size, const FileHeader& header, siz
     } else {
       auto version = s->schema.find(kind);
       if (version == s->schema.end()) return kMalformed;  // every kind is declared first
-      if (id < 1 || static_cast<uint32_t>(id) >= header.records || s->records.count(id))
+      if (id < 1 || static_cast<uint32_t>(id) >= header.records || s->records.Find(id))
         return kMalformed;
       std::unique_ptr<Entity> record;
       if (ZILKMILResult result = ParseRecord(kind, version->second, in, &record)) return result;
-      s->records.emplace(id, std::move(record));
+      s->records.Insert(id, std::move(record));
       s->order.push_back(id);
     }
     if (!in.End()) return kMalformed;
@@ -282,12 +319,12 @@ ZILKMILResult Parse(const char* data, size_t size, const FileHeader& header, siz
 // The cross-record checks: references, ownership both ways, no cycles, no stray records.
 class Checker {
  public:
-  explicit Checker(const Scratch& s) : s_(s) {}
+  explicit Checker(const Scratch& s) : s_(s), part_of_(s.records.size()) {}
 
   template <class T>
   const T* As(int id) const {
-    auto it = s_.records.find(id);
-    return it == s_.records.end() ? nullptr : dynamic_cast<const T*>(it->second.get());
+    const Entity* e = s_.records.Find(id);
+    return e ? dynamic_cast<const T*>(e) : nullptr;
   }
   // 0 or a record of the kind.
   template <class T>
@@ -301,27 +338,30 @@ class Checker {
       if (!seen_parts.insert(p).second || (!As<Body>(p) && !As<Assembly>(p))) return false;
     if (!VisitParts()) return false;
     for (int id : s_.order) {
-      const int c = s_.records.at(id)->entity_class();
+      const int c = s_.records.At(id).entity_class();
       if (c == kClassAttribDef || c == kClassAttribute || c == kClassGroup) continue;
       if (!part_of_.count(id)) return false;  // a record no saved part reaches
     }
     return CheckGroups();
   }
   // The part (body or assembly) a record belongs to; 0 when none.
-  int PartOf(int id) const {
-    auto it = part_of_.find(id);
-    return it == part_of_.end() ? 0 : it->second;
-  }
+  int PartOf(int id) const { return part_of_.Get(id); }
 
  private:
-  bool Claim(int id, int part) {
-    if (part_of_.count(id)) return false;
-    part_of_[id] = part;
-    return true;
-  }
+  bool Claim(int id, int part) { return part_of_.emplace(id, part); }
   // Shared records (points, transforms) may be reached more than once.
   void Reach(int id, int part) {
     if (id) part_of_.emplace(id, part);
+  }
+  // The surfaces of an intersection curve or SP-curve go with the part that uses the curve.
+  bool ReachCurveSurfaces(int curve, int part) {
+    const Curve* c = As<Curve>(curve);
+    if (!c) return true;
+    for (int s : c->bases) {
+      if (!As<Surface>(s)) return false;
+      Reach(s, part);
+    }
+    return true;
   }
 
   bool VisitParts() {
@@ -427,6 +467,8 @@ class Checker {
           if (const PCurve* pcurve = As<PCurve>(coedge->curve)) {
             if (!Optional<Surface>(pcurve->surface)) return false;
             Reach(pcurve->surface, b);
+          } else if (!ReachCurveSurfaces(coedge->curve, b)) {
+            return false;
           }
           const Edge* edge = As<Edge>(coedge->edge);
           if (!edge || edge->body != b) return false;
@@ -442,6 +484,7 @@ class Checker {
       const Edge* edge = As<Edge>(e);
       if (!Optional<Curve>(edge->curve)) return false;
       Reach(edge->curve, b);
+      if (!ReachCurveSurfaces(edge->curve, b)) return false;
       std::set<int> own;
       for (int c : edge->coedges) {
         const Coedge* coedge = As<Coedge>(c);
@@ -499,7 +542,7 @@ class Checker {
         return false;
       std::set<int> own;
       for (int m : g->members) {
-        const Entity* e = s_.records.count(m) ? s_.records.at(m).get() : nullptr;
+        const Entity* e = s_.records.Find(m);
         if (!e || !own.insert(m).second) return false;
         // Members are entities of the file's parts (a group may gather any of them).
         if (!PartOf(m)) return false;
@@ -509,7 +552,7 @@ class Checker {
   }
 
   const Scratch& s_;
-  std::unordered_map<int, int> part_of_;
+  PartTable part_of_;
   std::set<int> lone_;  // vertices that are the lone vertex of a loop or a shell (once only)
 };
 
@@ -521,6 +564,7 @@ ZILKMILResult CheckAttributes(const Store& store, const Scratch& s, const Checke
                               std::set<int>* skipped) {
   std::set<std::string> names;
   for (int id : s.order) {
+    if (s.records.At(id).entity_class() != kClassAttribDef) continue;
     const AttribDef* d = check.As<AttribDef>(id);
     if (!d) continue;
     if (!names.insert(d->name).second) return kMalformed;
@@ -534,13 +578,14 @@ ZILKMILResult CheckAttributes(const Store& store, const Scratch& s, const Checke
   }
   std::set<std::pair<int, int>> single;  // (owner, definition) of single-class definitions
   for (int id : s.order) {
+    if (s.records.At(id).entity_class() != kClassAttribute) continue;
     const Attribute* a = check.As<Attribute>(id);
     if (!a) continue;
     const AttribDef* d = check.As<AttribDef>(a->def);
     if (!d) return kMalformed;
-    auto owner = s.records.find(a->owner);
-    if (owner == s.records.end()) return kMalformed;
-    const int owner_class = owner->second->entity_class();
+    const Entity* owner = s.records.Find(a->owner);
+    if (!owner) return kMalformed;
+    const int owner_class = owner->entity_class();
     if (owner_class == kClassAttribDef || owner_class == kClassAttribute) return kMalformed;
     if (owner_class != kClassGroup && check.PartOf(a->owner) == 0) return kMalformed;
     const int session = def_map->at(a->def);
@@ -558,9 +603,9 @@ ZILKMILResult CheckAttributes(const Store& store, const Scratch& s, const Checke
 // Makes the store records of the checked scratch model; cannot fail.
 class Committer {
  public:
-  Committer(Store& store, const Scratch& s) : store_(store), s_(s) {}
+  Committer(Store& store, const Scratch& s) : store_(store), s_(s), map_(s.records.size(), 0) {}
 
-  int To(int id) const { return id == 0 ? 0 : map_.at(id); }
+  int To(int id) const { return id == 0 ? 0 : map_.at(static_cast<size_t>(id)); }
   std::vector<int> To(const std::vector<int>& ids) const {
     std::vector<int> out;
     out.reserve(ids.size());
@@ -571,7 +616,7 @@ class Committer {
   void MakeRecords() {
     const int partition = store_.current_partition();
     for (int id : s_.order) {
-      const Entity& e = *s_.records.at(id);
+      const Entity& e = s_.records.At(id);
       int tag = 0;
       switch (e.entity_class()) {
         case kClassBody:
@@ -624,15 +669,15 @@ class Committer {
             continue;  // definitions and attributes are made afterwards
           }
       }
-      map_[id] = tag;
+      map_[static_cast<size_t>(id)] = tag;
     }
   }
 
   void Fill() {
     for (int id : s_.order) {
-      const Entity& e = *s_.records.at(id);
-      if (!map_.count(id)) continue;
-      const int tag = map_.at(id);
+      const Entity& e = s_.records.At(id);
+      const int tag = map_[static_cast<size_t>(id)];
+      if (!tag) continue;
       switch (e.entity_class()) {
         case kClassBody: {
           const auto& r = static_cast<const Body&>(e);
@@ -765,6 +810,12 @@ class Committer {
             if (n->surface) topology::AddGeometryDependency(store_, tag, n->surface);
           } else if (const auto* c = dynamic_cast<const Curve*>(&e)) {
             store_.Edit<Curve>(tag)->geom = c->geom;
+            // Surfaces an intersection curve or SP-curve lies on (ids of surfaces in the file).
+            for (int id : c->bases) {
+              const int surface = To(id);
+              if (store_.Get<Surface>(surface))
+                topology::AddGeometryDependency(store_, tag, surface);
+            }
           } else if (const auto* f = dynamic_cast<const Surface*>(&e)) {
             store_.Edit<Surface>(tag)->geom = f->geom;
           }
@@ -779,7 +830,7 @@ class Committer {
                                                            const std::set<int>& skipped) {
     for (auto& [id, session] : def_map) {
       if (session || skipped.count(id)) continue;
-      const auto& d = static_cast<const AttribDef&>(*s_.records.at(id));
+      const auto& d = static_cast<const AttribDef&>(s_.records.At(id));
       AttribDef* made = store_.CreateIn<AttribDef>(0);
       made->name = d.name;
       made->def_class = d.def_class;
@@ -790,7 +841,7 @@ class Committer {
     }
     std::vector<std::pair<int, std::vector<int>>> received;
     for (int id : s_.order) {
-      const Entity& e = *s_.records.at(id);
+      const Entity& e = s_.records.At(id);
       if (e.entity_class() != kClassAttribute) continue;
       const auto& a = static_cast<const Attribute&>(e);
       if (skipped.count(a.def)) continue;
@@ -812,7 +863,7 @@ class Committer {
  private:
   Store& store_;
   const Scratch& s_;
-  std::unordered_map<int, int> map_;
+  std::vector<int> map_;  // file id -> tag, 0 for records made afterwards
 };
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "attrib/attrib_model.h"
 #include "files/geometry_hook.h"
+#include "files/native_file.h"
 #include "files/record_codec.h"
 #include "store/assembly_records.h"
 #include "store/attribute_records.h"
@@ -28,22 +29,32 @@ class Collection : public FileIds {
     auto it = ids_.find(tag);
     return it == ids_.end() ? 0 : it->second;
   }
-  bool Add(int tag) {
-    if (tag == 0 || ids_.count(tag)) return false;
+  // `entity` may be given when the caller has it (the store is searched otherwise).
+  bool Add(int tag, const Entity* entity = nullptr) {
+    if (tag == 0 || !ids_.emplace(tag, static_cast<int>(order_.size()) + 1).second) return false;
     order_.push_back(tag);
-    ids_[tag] = static_cast<int>(order_.size());
+    entities_.push_back(entity ? entity : store_.Find(tag));
     return true;
   }
   void AddBody(int body) {
     if (!Add(body)) return;
     const topology::BodyContents c = topology::WalkBody(store_, body);
+    ids_.reserve(ids_.size() +
+                 2 * (c.regions.size() + c.shells.size() + c.faces.size() + c.loops.size() +
+                      c.coedges.size() + c.edges.size() + c.vertices.size()));
     for (const std::vector<int>* list :
          {&c.regions, &c.shells, &c.faces, &c.loops, &c.coedges, &c.edges, &c.vertices})
       for (int t : *list) Add(t);
     for (int g : topology::BodyGeometry(store_, c)) {
-      Add(g);
+      const Entity* e = store_.Find(g);
+      Add(g, e);
       // A pcurve's surface goes with it, also when no face of the body carries that surface.
-      if (const PCurve* p = store_.Get<PCurve>(g)) Add(p->surface);
+      if (const auto* p = dynamic_cast<const PCurve*>(e)) Add(p->surface);
+      // So do the surfaces an intersection curve or SP-curve lies on.
+      if (const auto* c = dynamic_cast<const Curve*>(e))
+        if (c->entity_class() == kClassIntersectionCurve || c->entity_class() == kClassSPCurve)
+          for (int b : c->bases)
+            if (store_.Get<Surface>(b)) Add(b);
     }
   }
   // Sub-parts before the assembly, so that a reader meets parts before their instances. Walked
@@ -78,10 +89,17 @@ class Collection : public FileIds {
     }
   }
   const std::vector<int>& order() const { return order_; }
+  // The entities of order(), looked up once (null for a tag that names none).
+  const std::vector<const Entity*>& entities() const { return entities_; }
+  // Looks the entities up again (after callbacks that may have changed the store).
+  void Refresh() {
+    for (size_t i = 0; i < order_.size(); ++i) entities_[i] = store_.Find(order_[i]);
+  }
 
  private:
   const Store& store_;
   std::vector<int> order_;
+  std::vector<const Entity*> entities_;
   std::unordered_map<int, int> ids_;
 };
 
@@ -133,8 +151,7 @@ class Writer {
     for (int t : tags) Ref(t);
   }
 
-  ZILKMILResult Write(int tag) {
-    const Entity* e = store_.Find(tag);
+  ZILKMILResult Write(int tag, const Entity* e) {
     const RecordKind kind = KindOf(e->entity_class());
     out_.Begin(kind, Id(tag));
     ZILKMILResult r = kResultOk;
@@ -315,7 +332,10 @@ int VersionNeeded(const AttribDef& d) {
 }
 }  // namespace
 
-ZILKMILResult WritePartsFile(Store& store, const SaveRequest& request, std::string* out) {
+namespace {
+// The file into *out, handed on to `sink` (when given) as it grows.
+ZILKMILResult WriteParts(Store& store, const SaveRequest& request, std::string* out,
+                         ByteSink* sink) {
   // Transmit callbacks first: what they write into the attributes goes into the file.
   Collection parts(store);
   for (int p : request.parts) {
@@ -324,33 +344,53 @@ ZILKMILResult WritePartsFile(Store& store, const SaveRequest& request, std::stri
     else
       parts.AddBody(p);
   }
-  if (request.attributes)
-    for (int tag : parts.order()) attrib::Fire(store, attrib::Event::kTransmit, tag);
+  // Entities without attributes hear nothing; until a callback has run the store is as it was
+  // collected, after one it is searched again (a callback may change it).
+  bool fired = false;
+  if (request.attributes) {
+    for (size_t i = 0; i < parts.order().size(); ++i) {
+      const Entity* e = fired ? store.Find(parts.order()[i]) : parts.entities()[i];
+      if (!e || e->attribs.empty()) continue;
+      attrib::Fire(store, attrib::Event::kTransmit, parts.order()[i]);
+      fired = true;
+    }
+  }
+  if (fired) parts.Refresh();
+  for (const Entity* e : parts.entities())
+    if (!e) return kResultFailure;  // deleted by a callback: nothing to save
 
   // Definitions first, then the parts' entities, their groups, their attributes.
-  Collection ids(store);
-  std::vector<int> attributes;
+  std::vector<int> attributes, definitions;
   if (request.attributes) {
-    for (int tag : parts.order())
-      for (int a : attrib::AttribsOf(store, tag, 0)) {
-        attributes.push_back(a);
-        ids.Add(store.Get<Attribute>(a)->def);
-      }
+    for (const Entity* e : parts.entities())
+      for (int a : e->attribs)
+        if (const Attribute* attribute = store.Get<Attribute>(a)) {
+          attributes.push_back(a);
+          definitions.push_back(attribute->def);
+        }
   }
-  for (int tag : parts.order()) ids.Add(tag);
-  for (int tag : parts.order()) {
-    if (const Body* b = store.Get<Body>(tag))
-      for (int g : b->groups) ids.Add(g);
-    if (const Assembly* a = store.Get<Assembly>(tag))
-      for (int g : a->groups) ids.Add(g);
+  // Without definitions the parts' collection is the start of the file as it stands.
+  Collection ids = definitions.empty() ? std::move(parts) : Collection(store);
+  if (!definitions.empty()) {
+    for (int d : definitions) ids.Add(d);
+    for (size_t i = 0; i < parts.order().size(); ++i)
+      ids.Add(parts.order()[i], parts.entities()[i]);
+  }
+  const size_t part_entities = definitions.empty() ? ids.order().size() : parts.order().size();
+  for (size_t i = 0; i < part_entities; ++i) {
+    const Entity* e = definitions.empty() ? ids.entities()[i] : parts.entities()[i];
+    if (e->entity_class() == kClassBody)
+      for (int g : static_cast<const Body*>(e)->groups) ids.Add(g);
+    if (e->entity_class() == kClassAssembly)
+      for (int g : static_cast<const Assembly*>(e)->groups) ids.Add(g);
   }
   for (int a : attributes) ids.Add(a);
 
   // The version asked must hold every kind and feature written.
   const int version = request.header.FileVersion();
   std::set<int> kinds{static_cast<int>(RecordKind::kSchema), static_cast<int>(RecordKind::kParts)};
-  for (int tag : ids.order()) {
-    const Entity* e = store.Find(tag);
+  for (const Entity* e : ids.entities()) {
+    if (!e) return kResultFailure;
     kinds.insert(static_cast<int>(KindOf(e->entity_class())));
     if (const auto* d = dynamic_cast<const AttribDef*>(e))
       if (VersionNeeded(*d) > version) return kResultSaveVersionTooOld;
@@ -358,8 +398,14 @@ ZILKMILResult WritePartsFile(Store& store, const SaveRequest& request, std::stri
   for (int k : kinds)
     if (FindKind(k)->since_version > version) return kResultSaveVersionTooOld;
 
-  std::string body;
-  RecordWriter writer(request.header.format, &body);
+  // The header goes first, straight into the output (no copy of a body that may be tens of
+  // megabytes): its record count is known beforehand, one record per entity between the schema
+  // and the parts record.
+  FileHeader header = request.header;
+  header.records = static_cast<uint32_t>(ids.order().size() + 2);
+  out->clear();
+  WriteHeader(header, out);
+  RecordWriter writer(request.header.format, out, sink);
   writer.Begin(RecordKind::kSchema, 0);
   writer.Int(static_cast<int32_t>(kinds.size()));
   for (int k : kinds) {
@@ -368,18 +414,27 @@ ZILKMILResult WritePartsFile(Store& store, const SaveRequest& request, std::stri
   }
   writer.End();
   Writer records(store, ids, writer);
-  for (int tag : ids.order())
-    if (ZILKMILResult r = records.Write(tag)) return r;
+  for (size_t i = 0; i < ids.order().size(); ++i)
+    if (ZILKMILResult r = records.Write(ids.order()[i], ids.entities()[i])) return r;
   writer.Begin(RecordKind::kParts, 0);
   records.Refs(request.parts);
   writer.End();
+  if (static_cast<uint32_t>(writer.records()) != header.records) return kResultFailure;
+  return writer.Finish() ? kResultOk : kResultFailure;
+}
+}  // namespace
 
-  FileHeader header = request.header;
-  header.records = static_cast<uint32_t>(writer.records());
-  out->clear();
-  WriteHeader(header, out);
-  *out += body;
-  return kResultOk;
+ZILKMILResult WritePartsFile(Store& store, const SaveRequest& request, std::string* out) {
+  return WriteParts(store, request, out, nullptr);
+}
+
+ZILKMILResult SavePartsFile(Store& store, const SaveRequest& request, const std::string& path) {
+  FileWriter file(path);
+  if (!file.is_open()) return kResultFailure;
+  std::string buffer;
+  buffer.reserve(2 * RecordWriter::kFlushBytes);
+  if (ZILKMILResult r = WriteParts(store, request, &buffer, &file)) return r;
+  return file.Commit();
 }
 
 }  // namespace zilkmil::files

@@ -21,4 +21,9 @@ struct SaveRequest {
 [[nodiscard]] ZILKMILResult WritePartsFile(store::Store& store, const SaveRequest& request,
                                            std::string* out);
 
+// The same file written to `path` as it is made (a large body is never held whole in memory);
+// the file under `path` is replaced only when the whole file is written (native_file.h).
+[[nodiscard]] ZILKMILResult SavePartsFile(store::Store& store, const SaveRequest& request,
+                                          const std::string& path);
+
 }  // namespace zilkmil::files

@@ -7,14 +7,19 @@
 #include <cstring>
 
 #include "files/file_header.h"
+#include "files/native_file.h"
 
 namespace zilkmil::files {
 
 namespace {
 constexpr char kHex[] = "0123456789abcdef";
 
+// Little-endian whatever the host: the bytes are gathered first and appended in one go (a
+// large body writes tens of millions of them).
 void Put(std::string* out, uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  char buffer[8];
+  for (int i = 0; i < bytes; ++i) buffer[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+  out->append(buffer, static_cast<size_t>(bytes));
 }
 uint64_t Get(const char* p, int bytes) {
   uint64_t v = 0;
@@ -31,10 +36,15 @@ int HexValue(char c) {
 
 // ---- Writer ----
 
-RecordWriter::RecordWriter(int format, std::string* out)
-    : text_(IsTextFormat(format)), hex_strings_(format == kFormatNeutral), out_(out) {}
+RecordWriter::RecordWriter(int format, std::string* out, ByteSink* sink)
+    : text_(IsTextFormat(format)), hex_strings_(format == kFormatNeutral), out_(out), sink_(sink) {}
 
 void RecordWriter::Begin(RecordKind kind, int id) {
+  // Between records nothing is left to patch: the buffer may go to the sink and be reused.
+  if (sink_ && out_->size() >= kFlushBytes) {
+    if (!sink_->Take(out_->data(), out_->size())) sink_failed_ = true;
+    out_->clear();
+  }
   ++records_;
   if (text_) {
     *out_ += FindKind(static_cast<int>(kind))->name;
@@ -110,6 +120,14 @@ void RecordWriter::End() {
   const uint64_t length = out_->size() - payload_at_ - 4;
   for (int i = 0; i < 4; ++i)
     (*out_)[payload_at_ + i] = static_cast<char>((length >> (8 * i)) & 0xff);
+}
+
+bool RecordWriter::Finish() {
+  if (sink_ && !out_->empty()) {
+    if (!sink_->Take(out_->data(), out_->size())) sink_failed_ = true;
+    out_->clear();
+  }
+  return !sink_failed_;
 }
 
 // ---- Reader ----

@@ -19,22 +19,31 @@
 
 namespace zilkmil::files {
 
+class ByteSink;
+
 class RecordWriter {
  public:
-  // format: 0 text, 1 binary, 2 neutral text, 3 application binary.
-  RecordWriter(int format, std::string* out);
+  // format: 0 text, 1 binary, 2 neutral text, 3 application binary. With a sink, whole records
+  // are handed on from *out whenever it holds kFlushBytes or more, so a large file is never held
+  // whole in memory; Finish hands on the rest.
+  RecordWriter(int format, std::string* out, ByteSink* sink = nullptr);
+  static constexpr size_t kFlushBytes = size_t{1} << 20;
   void Begin(RecordKind kind, int id);
   void Int(int32_t value);
   void Double(double value);
   void Bytes(const std::string& value);
   void Text16(const std::u16string& value);
   void End();
+  // Hands what is left to the sink; false when the sink refused any of it.
+  [[nodiscard]] bool Finish();
   int records() const { return records_; }
 
  private:
   bool text_;
   bool hex_strings_;
   std::string* out_;
+  ByteSink* sink_ = nullptr;
+  bool sink_failed_ = false;
   size_t payload_at_ = 0;  // where the binary payload length goes
   int records_ = 0;
 };

@@ -4,6 +4,9 @@
 #include <Geom2dConvert.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_BezierCurve.hxx>
+#include <Geom2d_Circle.hxx>
+#include <Geom2d_Ellipse.hxx>
+#include <Geom2d_Line.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -13,6 +16,7 @@
 #include <Geom_Circle.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
+#include <Geom_ElementarySurface.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_OffsetSurface.hxx>
@@ -49,9 +53,18 @@ bool Finite(const ZILKMILVector& v) {
 }
 
 bool ToDir(const ZILKMILVector& v, gp_Dir& d) {
-  const double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  if (!Finite(v) || !(n > gp::Resolution())) return false;
-  d = gp_Dir(v.x / n, v.y / n, v.z / n);
+  if (!Finite(v)) return false;
+  double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  ZILKMILVector u = v;
+  if (!std::isfinite(n)) {
+    // Components so large that their squares overflow: scaled down first, or the engine's
+    // direction would be built from a zero vector (and throw outside any guard).
+    const double m = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    u = {v.x / m, v.y / m, v.z / m};
+    n = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
+  }
+  if (!(n > gp::Resolution())) return false;
+  d = gp_Dir(u.x / n, u.y / n, u.z / n);
   return true;
 }
 
@@ -734,9 +747,11 @@ Status GetOffset(const SurfaceGeom& surface, SurfaceRef& base, ZILKMILOffsetSurf
 Status GetBSplineSurface(const SurfaceGeom& surface, BSplineSurfaceData& data) {
   if (surface.IsBlend()) return Status::kUnsupported;
   return Guarded([&]() {
-    Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(surface.Surface());
+    // A trimmed surface answers for its basis, as for the other kinds.
+    const Handle(Geom_Surface) basis = Basis(surface.Surface());
+    Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(basis);
     if (s.IsNull()) {
-      Handle(Geom_BezierSurface) bz = Handle(Geom_BezierSurface)::DownCast(surface.Surface());
+      Handle(Geom_BezierSurface) bz = Handle(Geom_BezierSurface)::DownCast(basis);
       if (bz.IsNull()) return Status::kUnsupported;
       s = GeomConvert::SurfaceToBSplineSurface(bz);
     }
@@ -777,6 +792,199 @@ Status GetBSplineSurface(const SurfaceGeom& surface, BSplineSurfaceData& data) {
     data = std::move(local);
     return Status::kOk;
   });
+}
+
+// ---- Exact engine forms kept by native files
+// -----------------------------------------------------
+
+Status GetElementarySurface(const SurfaceGeom& surface, ElementarySurfaceData& data) {
+  if (surface.IsBlend()) return Status::kUnsupported;
+  Handle(Geom_ElementarySurface) s =
+      Handle(Geom_ElementarySurface)::DownCast(Basis(surface.Surface()));
+  if (s.IsNull()) return Status::kUnsupported;
+  ElementarySurfaceData d;
+  const gp_Ax3& frame = s->Position();
+  d.basis.location = ToVec(frame.Location().XYZ());
+  d.basis.axis = ToVec(frame.Direction().XYZ());
+  d.basis.ref_direction = ToVec(frame.XDirection().XYZ());
+  d.right_handed = frame.Direct();
+  if (s->IsKind(STANDARD_TYPE(Geom_Plane))) {
+    d.surface_class = kClassPlane;
+  } else if (auto cyl = Handle(Geom_CylindricalSurface)::DownCast(s); !cyl.IsNull()) {
+    d.surface_class = kClassCylinder;
+    d.radius_1 = cyl->Radius();
+  } else if (auto cone = Handle(Geom_ConicalSurface)::DownCast(s); !cone.IsNull()) {
+    d.surface_class = kClassCone;
+    d.radius_1 = cone->RefRadius();
+    d.angle = cone->SemiAngle();
+  } else if (auto sphere = Handle(Geom_SphericalSurface)::DownCast(s); !sphere.IsNull()) {
+    d.surface_class = kClassSphere;
+    d.radius_1 = sphere->Radius();
+  } else if (auto torus = Handle(Geom_ToroidalSurface)::DownCast(s); !torus.IsNull()) {
+    d.surface_class = kClassTorus;
+    d.radius_1 = torus->MajorRadius();
+    d.radius_2 = torus->MinorRadius();
+  } else {
+    return Status::kUnsupported;
+  }
+  data = d;
+  return Status::kOk;
+}
+
+Status MakeElementarySurface(const ElementarySurfaceData& data, SurfaceRef& surface) {
+  gp_Ax2 right;
+  if (!ToFrame(data.basis, right)) return Status::kDegenerate;
+  gp_Ax3 frame(right);
+  if (!data.right_handed) frame.YReverse();
+  const double a = std::abs(data.angle);
+  switch (data.surface_class) {
+    case kClassPlane:
+      break;
+    case kClassCylinder:
+    case kClassSphere:
+      if (!Positive(data.radius_1)) return Status::kDegenerate;
+      break;
+    case kClassCone:
+      if (!std::isfinite(data.radius_1) || data.radius_1 < 0.0) return Status::kBadArgument;
+      if (!(a > 1.0e-12) || !(a < M_PI / 2 - 1.0e-12)) return Status::kBadArgument;
+      break;
+    case kClassTorus:
+      if (!Positive(data.radius_1) || !Positive(data.radius_2)) return Status::kDegenerate;
+      break;
+    default:
+      return Status::kBadArgument;
+  }
+  return Guarded([&]() {
+    Handle(Geom_Surface) s;
+    switch (data.surface_class) {
+      case kClassPlane:
+        s = new Geom_Plane(frame);
+        break;
+      case kClassCylinder:
+        s = new Geom_CylindricalSurface(frame, data.radius_1);
+        break;
+      case kClassCone:
+        s = new Geom_ConicalSurface(frame, data.angle, data.radius_1);
+        break;
+      case kClassSphere:
+        s = new Geom_SphericalSurface(frame, data.radius_1);
+        break;
+      default:
+        s = new Geom_ToroidalSurface(frame, data.radius_1, data.radius_2);
+        break;
+    }
+    surface = SurfaceGeom::Make(s);
+    return Status::kOk;
+  });
+}
+
+namespace {
+void PutFrame2d(const gp_Ax22d& frame, PlanarConicData& d) {
+  d.location[0] = frame.Location().X();
+  d.location[1] = frame.Location().Y();
+  d.x_direction[0] = frame.XDirection().X();
+  d.x_direction[1] = frame.XDirection().Y();
+  d.y_direction[0] = frame.YDirection().X();
+  d.y_direction[1] = frame.YDirection().Y();
+}
+bool Finite2d(const double v[2]) {
+  return std::isfinite(v[0]) && std::isfinite(v[1]);
+}
+double Norm2d(const double v[2]) {
+  return std::hypot(v[0], v[1]);
+}
+}  // namespace
+
+Status GetPCurveForm(const PCurveGeom& pcurve, PCurveForm& form) {
+  const Handle(Geom2d_Curve)& c = pcurve.Curve();
+  if (c.IsNull()) return Status::kBadArgument;
+  PCurveForm f;
+  if (auto t = Handle(Geom2d_TrimmedCurve)::DownCast(c); !t.IsNull()) {
+    f.curve_class = kClassTrimmedCurve;
+    f.low = t->FirstParameter();
+    f.high = t->LastParameter();
+    f.basis = PCurveGeom::Make(t->BasisCurve());
+  } else if (auto line = Handle(Geom2d_Line)::DownCast(c); !line.IsNull()) {
+    f.curve_class = kClassLine;
+    const gp_Ax2d& axis = line->Position();
+    f.conic.location[0] = axis.Location().X();
+    f.conic.location[1] = axis.Location().Y();
+    f.conic.x_direction[0] = axis.Direction().X();
+    f.conic.x_direction[1] = axis.Direction().Y();
+    f.conic.y_direction[0] = -axis.Direction().Y();
+    f.conic.y_direction[1] = axis.Direction().X();
+  } else if (auto circle = Handle(Geom2d_Circle)::DownCast(c); !circle.IsNull()) {
+    f.curve_class = kClassCircle;
+    PutFrame2d(circle->Position(), f.conic);
+    f.conic.major_radius = circle->Radius();
+  } else if (auto ellipse = Handle(Geom2d_Ellipse)::DownCast(c); !ellipse.IsNull()) {
+    f.curve_class = kClassEllipse;
+    PutFrame2d(ellipse->Position(), f.conic);
+    f.conic.major_radius = ellipse->MajorRadius();
+    f.conic.minor_radius = ellipse->MinorRadius();
+  } else if (c->IsKind(STANDARD_TYPE(Geom2d_BSplineCurve)) ||
+             c->IsKind(STANDARD_TYPE(Geom2d_BezierCurve))) {
+    f.curve_class = kClassBSplineCurve;
+    if (Status st = GetBSplinePCurve(pcurve, f.bspline); st != Status::kOk) return st;
+  } else {
+    return Status::kUnsupported;
+  }
+  form = std::move(f);
+  return Status::kOk;
+}
+
+Status MakePlanarConic(const PlanarConicData& data, PCurveRef& pcurve) {
+  if (!Finite2d(data.location) || !Finite2d(data.x_direction) || !Finite2d(data.y_direction))
+    return Status::kBadArgument;
+  const double nx = Norm2d(data.x_direction), ny = Norm2d(data.y_direction);
+  if (!(nx > gp::Resolution())) return Status::kDegenerate;
+  const gp_Pnt2d location(data.location[0], data.location[1]);
+  if (data.curve_class == kClassLine) {
+    return Guarded([&]() {
+      pcurve = PCurveGeom::Make(
+          new Geom2d_Line(location, gp_Dir2d(data.x_direction[0], data.x_direction[1])));
+      return Status::kOk;
+    });
+  }
+  if (data.curve_class != kClassCircle && data.curve_class != kClassEllipse)
+    return Status::kBadArgument;
+  // The frame's directions must say a sense: not parallel.
+  const double cross =
+      data.x_direction[0] * data.y_direction[1] - data.x_direction[1] * data.y_direction[0];
+  if (!(ny > gp::Resolution()) || !(std::abs(cross) > 1.0e-9 * nx * ny)) return Status::kDegenerate;
+  if (!Positive(data.major_radius)) return Status::kDegenerate;
+  if (data.curve_class == kClassEllipse) {
+    if (!Positive(data.minor_radius)) return Status::kDegenerate;
+    if (data.minor_radius > data.major_radius) return Status::kBadArgument;
+  }
+  return Guarded([&]() {
+    const gp_Ax22d frame(location, gp_Dir2d(data.x_direction[0], data.x_direction[1]),
+                         gp_Dir2d(data.y_direction[0], data.y_direction[1]));
+    if (data.curve_class == kClassCircle)
+      pcurve = PCurveGeom::Make(new Geom2d_Circle(frame, data.major_radius));
+    else
+      pcurve = PCurveGeom::Make(new Geom2d_Ellipse(frame, data.major_radius, data.minor_radius));
+    return Status::kOk;
+  });
+}
+
+Status MakeTrimPCurve(const PCurveRef& basis, double low, double high, PCurveRef& pcurve) {
+  if (!basis || !std::isfinite(low) || !std::isfinite(high)) return Status::kBadArgument;
+  if (!(high > low)) return Status::kBadArgument;
+  const Handle(Geom2d_Curve)& c = basis->Curve();
+  if (!c->IsPeriodic() &&
+      (low < c->FirstParameter() - 1e-12 || high > c->LastParameter() + 1e-12)) {
+    return Status::kOutOfDomain;
+  }
+  return Guarded([&]() {
+    pcurve = PCurveGeom::Make(new Geom2d_TrimmedCurve(c, low, high));
+    return Status::kOk;
+  });
+}
+
+bool HasExactBSplineForm(const CurveGeom& curve) {
+  const Handle(Geom_Curve)& c = curve.Curve();
+  return c->IsKind(STANDARD_TYPE(Geom_BSplineCurve)) || c->IsKind(STANDARD_TYPE(Geom_BezierCurve));
 }
 
 }  // namespace occt

@@ -114,5 +114,62 @@ struct BSplineSurfaceData {
 [[nodiscard]] Status GetBlend(const SurfaceGeom& surface, SurfaceRef& support_1,
                               SurfaceRef& support_2, CurveRef& spine, ZILKMILBlendSurfDef& def);
 
+// ---- Exact engine forms kept by native files
+// ----------------------------------------------------- The definition records above cannot say
+// every parametrisation the engine holds (a left-handed frame, a cone narrowing along its axis, a
+// 2D circle running clockwise, an unbounded 2D line), and a pcurve must come back from a file
+// parameter for parameter with its surface and its edge's curve. Files therefore keep these forms
+// as the engine has them.
+
+// A plane, cylinder, cone, sphere or torus: `basis` holds the engine frame's location, main
+// direction and x direction; `right_handed` false when its y direction is x ^ main rather than
+// main ^ x. radius_1: cylinder, sphere radius, cone reference radius, torus major radius;
+// radius_2: torus minor radius; angle: the cone's half angle, negative when it narrows along its
+// main direction.
+struct ElementarySurfaceData {
+  int surface_class = 0;
+  ZILKMILDualAxisDef basis;
+  bool right_handed = true;
+  double radius_1 = 0.0;
+  double radius_2 = 0.0;
+  double angle = 0.0;
+};
+// kUnsupported for any other surface (a trimmed surface answers for its basis).
+[[nodiscard]] Status GetElementarySurface(const SurfaceGeom& surface, ElementarySurfaceData& data);
+// Refuses non-finite values, degenerate frames, radii the engine cannot take and cone angles
+// outside (0, pi/2) in size.
+[[nodiscard]] Status MakeElementarySurface(const ElementarySurfaceData& data, SurfaceRef& surface);
+
+// A 2D line, circle or ellipse: location, x direction and y direction of its frame (a line runs
+// along x; a conic from x towards y, so the y direction gives its sense), and radii.
+struct PlanarConicData {
+  int curve_class = 0;  // kClassLine, kClassCircle or kClassEllipse
+  double location[2] = {0.0, 0.0};
+  double x_direction[2] = {1.0, 0.0};
+  double y_direction[2] = {0.0, 1.0};
+  double major_radius = 0.0;  // circle radius
+  double minor_radius = 0.0;
+};
+// One level of a pcurve's 2D curve: a conic (kClassLine, kClassCircle, kClassEllipse) in `conic`,
+// a B-spline (kClassBSplineCurve; Bezier curves converted exactly) in `bspline`, or a trimmed
+// curve (kClassTrimmedCurve) with its interval and `basis`. kUnsupported for 2D curves that
+// have none of these forms exactly (offset curves, parabolas, hyperbolas).
+struct PCurveForm {
+  int curve_class = 0;
+  PlanarConicData conic;
+  BSplineCurveData bspline;
+  double low = 0.0;
+  double high = 0.0;
+  PCurveRef basis;
+};
+[[nodiscard]] Status GetPCurveForm(const PCurveGeom& pcurve, PCurveForm& form);
+[[nodiscard]] Status MakePlanarConic(const PlanarConicData& data, PCurveRef& pcurve);
+// The part [low, high] of a pcurve (a periodic basis may be trimmed across its period).
+[[nodiscard]] Status MakeTrimPCurve(const PCurveRef& basis, double low, double high,
+                                    PCurveRef& pcurve);
+// True when GetBSplineCurve gives the curve parameter for parameter (B-spline and Bezier curves);
+// the engine's other curves would come back as an approximation.
+bool HasExactBSplineForm(const CurveGeom& curve);
+
 }  // namespace occt
 }  // namespace zilkmil
