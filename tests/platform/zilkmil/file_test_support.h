@@ -103,8 +103,11 @@ inline std::vector<int> ReadParts(const std::string& path, int format,
 
 // What a round trip through a file must keep: the body check's fault count, the volume of a
 // solid or the area of a sheet.
+// Faults of the body check, faces against one another left out: saving and reading moves no
+// face, and that pairwise search is most of the check's time on real models.
 inline size_t CheckFaults(int body) {
   ZILKMILBodyCheckOpt options;
+  options.check_face_face = 0;
   int n = -1;
   ZILKMILCheckError* faults = nullptr;
   EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
