@@ -103,9 +103,9 @@ inline std::vector<int> ReadParts(const std::string& path, int format,
 
 // What a round trip through a file must keep: the body check's fault count, the volume of a
 // solid or the area of a sheet.
-// Faults of the body check, faces against one another left out: saving and reading moves no
-// face, and that pairwise search is most of the check's time on real models.
 inline size_t CheckFaults(int body) {
+  // Faces against one another are left out: saving and reading moves no face, and that pairwise
+  // search is most of the check's time on real models.
   ZILKMILBodyCheckOpt options;
   options.check_face_face = 0;
   int n = -1;

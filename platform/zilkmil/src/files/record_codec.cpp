@@ -1,4 +1,5 @@
 // The record writer and the bounded record reader of the native file.
+#include <charconv>
 #include "files/record_codec.h"
 
 #include <cmath>
@@ -69,9 +70,11 @@ void RecordWriter::Int(int32_t value) {
 
 void RecordWriter::Double(double value) {
   if (text_) {
+    // Shortest form that reads back to the same bits, whatever locale the host has set.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, " %.17g", value);
-    *out_ += buffer;
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    *out_ += ' ';
+    out_->append(buffer, r.ptr);
   } else {
     uint64_t bits;
     std::memcpy(&bits, &value, 8);
@@ -204,10 +207,10 @@ bool RecordReader::Double(double* value) {
       buffer[n++] = data_[pos_++];
     }
     buffer[n] = '\0';
-    char* end = nullptr;
     if (n == 0) return false;
-    *value = std::strtod(buffer, &end);
-    return end == buffer + n;
+    // Not strtod: a host that sets a locale with a decimal comma must read the same files.
+    const std::from_chars_result r = std::from_chars(buffer, buffer + n, *value);
+    return r.ec == std::errc() && r.ptr == buffer + n;
   }
   if (record_end_ - pos_ < 8) return false;
   const uint64_t bits = Get(data_ + pos_, 8);
