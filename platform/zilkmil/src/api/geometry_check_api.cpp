@@ -10,6 +10,7 @@
 #include "occt/geometry_query.h"
 #include "occt/planar_curve.h"
 #include "occt/result_codes.h"
+#include "store/topology_records.h"
 #include "topology/body_ops.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -44,6 +45,35 @@ constexpr double kOpenSample = 100.0;
 
 bool Valid(const ZILKMILDomain& d) {
   return std::isfinite(d.low) && std::isfinite(d.high);
+}
+
+// The pcurve the topology already holds for `curve` on `surface`: that of a coedge whose edge
+// runs on the curve, whose pcurve lies in the surface's parameters and which runs along the curve
+// as `sense` asks (which tells the two coedges of a seam apart), when it spans the interval and
+// keeps within the tolerance (or its edge's own) of the curve. It lies in its face's parameter
+// range, where a projection lands anywhere in a periodic surface's parameters, and it is the
+// only image of a coedge whose edge has no curve. Null when there is none.
+PCurveRef HeldImage(const Store& store, int curve, ZILKMILDomain interval, int surface, bool sense,
+                    double tolerance) {
+  const Curve* c = store.Get<Curve>(curve);
+  const Surface* f = store.Get<Surface>(surface);
+  if (!c || !f) return PCurveRef();
+  for (int user : c->users) {
+    const Edge* e = store.Get<Edge>(user);
+    if (!e || e->curve != curve) continue;
+    for (int coedge : e->coedges) {
+      const Coedge* ce = store.Get<Coedge>(coedge);
+      const PCurve* pc = ce ? store.Get<PCurve>(ce->curve) : nullptr;
+      if (!pc || !pc->geom || pc->surface != surface || (ce->forward == e->curve_sense) != sense)
+        continue;
+      double gap = 0.0;
+      if (occt::PCurveGapOnInterval(*c->geom, interval.low, interval.high, *f->geom, *pc->geom,
+                                    gap) == occt::Status::kOk &&
+          gap <= std::max(tolerance, e->tolerance))
+        return pc->geom;
+    }
+  }
+  return PCurveRef();
 }
 
 }  // namespace
@@ -231,13 +261,15 @@ ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain in
   const Surface* f = nullptr;
   if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
   if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
-  PCurveRef made;
-  double achieved = 0.0;
-  const occt::Status st =
-      occt::PCurveFromCurve(*c->geom, interval.low, interval.high, *f->geom,
-                            tolerance > 0.0 ? tolerance : s->precision, made, achieved);
-  if (st == occt::Status::kToleranceNotMet) return kResultEmbedFailed;
-  if (ZILKMILResult r = FromStatus(st)) return r;
+  const double tol = tolerance > 0.0 ? tolerance : s->precision;
+  PCurveRef made = HeldImage(s->store, curve, interval, surface, sense != 0, tol);
+  if (!made) {
+    double achieved = 0.0;
+    const occt::Status st =
+        occt::PCurveFromCurve(*c->geom, interval.low, interval.high, *f->geom, tol, made, achieved);
+    if (st == occt::Status::kToleranceNotMet) return kResultEmbedFailed;
+    if (ZILKMILResult r = FromStatus(st)) return r;
+  }
   // The projection is kept over the interval asked for only: an unbounded shape (a line in a
   // plane's parameters) gets ends, and a wider one (a whole circle, a projected B-spline's full
   // knot range) is cut down, so that the 2D curve's own range is the part of the curve projected

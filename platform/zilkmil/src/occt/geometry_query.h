@@ -54,6 +54,13 @@ struct DistanceReport {
                                      const SurfaceGeom& surface, double tolerance,
                                      PCurveRef& pcurve, double& achieved);
 
+// The largest distance, over [low, high], between the curve and the surface's image of a pcurve
+// taken at the same parameter (sampled). kOutOfDomain when the pcurve or the curve does not span
+// the interval.
+[[nodiscard]] Status PCurveGapOnInterval(const CurveGeom& curve, double low, double high,
+                                         const SurfaceGeom& surface, const PCurveGeom& pcurve,
+                                         double& gap);
+
 enum class IntersectionKind : int { kCrossing, kTangent, kCoincident };
 
 struct CurvePointHit {
