@@ -455,6 +455,19 @@ Status PCurveGapOnInterval(const CurveGeom& curve, double low, double high,
   });
 }
 
+Status BoundedPCurveRange(const PCurveGeom& pcurve, double& low, double& high) {
+  const Handle(Geom2d_Curve)& c = pcurve.Curve();
+  if (c.IsNull()) return Status::kBadArgument;
+  return Guarded([&]() {
+    const double first = c->FirstParameter(), last = c->LastParameter();
+    if (Precision::IsInfinite(first) || Precision::IsInfinite(last) || !(last > first))
+      return Status::kUnsupported;
+    low = first;
+    high = last;
+    return Status::kOk;
+  });
+}
+
 Status IntersectCurves(const CurveGeom& a, double a_low, double a_high, const CurveGeom& b,
                        double b_low, double b_high, double tolerance,
                        std::vector<CurvePointHit>& hits) {

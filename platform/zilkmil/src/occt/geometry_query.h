@@ -61,6 +61,9 @@ struct DistanceReport {
                                          const SurfaceGeom& surface, const PCurveGeom& pcurve,
                                          double& gap);
 
+// The parameters a bounded pcurve runs over; kUnsupported for an unbounded one.
+[[nodiscard]] Status BoundedPCurveRange(const PCurveGeom& pcurve, double& low, double& high);
+
 enum class IntersectionKind : int { kCrossing, kTangent, kCoincident };
 
 struct CurvePointHit {
