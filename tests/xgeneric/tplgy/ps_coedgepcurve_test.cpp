@@ -9,6 +9,7 @@
 #include "ps_edgetag.h"
 #include "ps_facetag.h"
 #include "ps_tag.h"
+#include "ps_vertextag.h"
 #include "topology_fixture.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -58,14 +59,17 @@ class CoedgePCurveTest : public TopologySession, public ::testing::WithParamInte
   Gk_Option* analytic_ = nullptr;
 };
 
-// Disabled while open: on these models some projected pcurves still land outside their surface's
-// range (the surface evaluation refuses the uv) and one coedge of Bottom gets no curve at all.
-TEST_P(CoedgePCurveTest, DISABLED_EveryCoedgeHasAPCurveOnItsEdge) {
+// Every sample of the pcurve lies in its surface's range (the evaluation accepts it) and on the
+// edge: on its curve, or at its vertex for an edge without a curve (a pole).
+TEST_P(CoedgePCurveTest, EveryCoedgeHasAPCurveOnItsEdge) {
   const std::string path = std::string(ZILK_OCCT_DATA_DIR) + "/" + GetParam();
   const int body = Import(path);
   ASSERT_NE(body, 0);
+  const auto coedges = List(ZILKMILBodyGetCoedges, body);
+  // edge.brep is a lone edge: a wire with no coedges, where nothing is asked.
+  EXPECT_EQ(coedges.empty(), std::string(GetParam()) == "edge.brep");
   int checked = 0;
-  for (int c : List(ZILKMILBodyGetCoedges, body)) {
+  for (int c : coedges) {
     const Ps_CoedgeTag* coedge = Ps_TagPointer<Ps_CoedgeTag>(c);
     if (const char* lack = KernelLacksProjection(c)) GTEST_SKIP() << lack;
     const ZILKCurve2DHandle pcurve = coedge->GetPCurve();
@@ -82,17 +86,20 @@ TEST_P(CoedgePCurveTest, DISABLED_EveryCoedgeHasAPCurveOnItsEdge) {
       ZILKMILVector point;
       ASSERT_EQ(ZILKMILEvaluateSurface(surface, ZILKMILUVPoint{uv.x(), uv.y()}, 0, 0, 0, &point),
                 zilkmil::kResultOk);
-      EXPECT_LT(edge->GetDistanceToCurve(ZILKPoint3D(point.x, point.y, point.z)), allowed)
-          << "coedge " << c << " at " << i << "/8 of " << GetParam();
+      const ZILKPoint3D image(point.x, point.y, point.z);
+      const double off = edge->GetCurveTag() != 0
+                             ? edge->GetDistanceToCurve(image)
+                             : (image - edge->GetStartVertex()->GetPoint()).Length();
+      EXPECT_LT(off, allowed) << "coedge " << c << " at " << i << "/8 of " << GetParam();
     }
     ++checked;
   }
-  EXPECT_GT(checked, 0);
+  EXPECT_EQ(checked, static_cast<int>(coedges.size()));
   Gk_ErrMgr::resetCounters();
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleModels, CoedgePCurveTest,
-                         ::testing::Values("Bottom.brep", "Motor-c.brep", "shell1.brep"),
+                         ::testing::Values("Bottom.brep", "Motor-c.brep", "shell1.brep", "edge.brep"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name;
                            for (const char* p = info.param; *p != '.' && *p != 0; ++p)
