@@ -99,7 +99,8 @@ TEST_P(CoedgePCurveTest, EveryCoedgeHasAPCurveOnItsEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleModels, CoedgePCurveTest,
-                         ::testing::Values("Bottom.brep", "Motor-c.brep", "shell1.brep", "edge.brep"),
+                         ::testing::Values("Bottom.brep", "Motor-c.brep", "shell1.brep",
+                                           "edge.brep"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name;
                            for (const char* p = info.param; *p != '.' && *p != 0; ++p)

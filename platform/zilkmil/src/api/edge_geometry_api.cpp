@@ -96,7 +96,8 @@ ZILKMILResult WriteGeometry(const Store& store, const Edge& edge, int curve_tag,
     ZILKMILDomain d;
     occt::Point3 p0, p1;
     if (want_ends && HeldPCurveInterval(store, edge, d) &&
-        VertexPosition(store, edge.vertices[0], p0) && VertexPosition(store, edge.vertices[1], p1)) {
+        VertexPosition(store, edge.vertices[0], p0) &&
+        VertexPosition(store, edge.vertices[1], p1)) {
       if (start) *start = Out(along ? p0 : p1);
       if (end) *end = Out(along ? p1 : p0);
       if (interval) *interval = d;

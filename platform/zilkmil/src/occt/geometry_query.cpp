@@ -86,7 +86,6 @@ Status InvertOnBlend(const SurfaceGeom& surface, const gp_Pnt& target, double& u
   return Status::kOk;
 }
 
-
 // How far a parameter-space point lies outside the bounded directions of a surface's range (0
 // inside; periodic and unbounded directions never count).
 double RangeExcess(const gp_Pnt2d& uv, const Handle(Geom_Surface) & s) {
@@ -434,7 +433,8 @@ Status PCurveGapOnInterval(const CurveGeom& curve, double low, double high,
   const Handle(Geom_Curve)& c = curve.Curve();
   const Handle(Geom2d_Curve)& c2d = pcurve.Curve();
   const double tol = Precision::PConfusion() * std::max({1.0, std::abs(low), std::abs(high)});
-  if (!c2d->IsPeriodic() && (low < c2d->FirstParameter() - tol || high > c2d->LastParameter() + tol))
+  if (!c2d->IsPeriodic() &&
+      (low < c2d->FirstParameter() - tol || high > c2d->LastParameter() + tol))
     return Status::kOutOfDomain;
   if (!c->IsPeriodic() && (low < c->FirstParameter() - tol || high > c->LastParameter() + tol))
     return Status::kOutOfDomain;
