@@ -262,37 +262,28 @@ int Ps_CoedgeTag::ProjectPCurve() const {
                                                  pieces.count(), pieces.out());
   }
   if (pieces.Count() == 0) return 0;
+  // The projection's pieces go on every path: the answer is a remapped copy.
+  auto dropPieces = [&pieces]() {
+    (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, pieces.Count(), pieces.Data());
+    pieces.Release();
+  };
   const int chosen = SignificantPiece(pieces);
-  if (chosen == 0) return 0;
-
   ZILKMILPCurveDef pcurve;
-  (void)PS_KERNEL_CALL(ZILKMILPCurveGetData, chosen, &pcurve);
+  if (chosen != 0) (void)PS_KERNEL_CALL(ZILKMILPCurveGetData, chosen, &pcurve);
   const int basis = pcurve.curve_2d;
-  if (basis == 0) return 0;
+  if (basis == 0) {
+    dropPieces();
+    return 0;
+  }
   const Ps_EdgeTag* edge = GetEdge();
   Gk_Domain target = edge != nullptr ? edge->GetDomain() : Gk_Domain();
   if (!IsForward()) target = -target;
   const Gk_Domain source = Ps_TagPointer<Ps_PCurveTag>(basis)->GetDomain();
-  const Gk_LinMap map = source.mapTo(target);
-
-  ZILKMILBSplCrvDef def;
-  (void)PS_KERNEL_CALL(ZILKMILGetBSplineCurve, basis, &def);
-  for (int i = 0; i < def.n_knots && def.knot != nullptr; ++i) def.knot[i] = map.apply(def.knot[i]);
-
-  int result = basis;
-  const ZILKMILResult created = ZILKMILCreateBSplineCurve(&def, &result);
-  if (created == zilkmil::kResultBadPeriodicity) {
-    def.is_periodic = 0;
-    (void)PS_KERNEL_CALL(ZILKMILCreateBSplineCurve, &def, &result);
-  } else if (created == zilkmil::kResultOk) {
-    (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, pieces.Count(), pieces.Data());
-  }
-  // The projection's list goes back to the kernel on every path (the pieces
-  // themselves stay when the remapped curve could not be made: the answer is
-  // then built on them).
-  pieces.Release();
-  (void)ZILKMILBSplCrvMemoryFree(def);
-  return result;
+  const int result = RemapKnots(basis, source.mapTo(target));
+  dropPieces();
+  // A basis that could not be put onto the coedge's parameters is no answer: its
+  // parameters are the projection's, not the coedge's, and it went with its piece.
+  return result != basis ? result : 0;
 }
 
 ZILKCurve2DHandle Ps_CoedgeTag::GetPCurve2() const {
