@@ -39,6 +39,10 @@ ZILKMILResult ZILKMILCreateTrimCurve(int basis, double low, double high, int* cu
 ZILKMILResult ZILKMILPCurveCreate(const ZILKMILPCurveDef* def, int* pcurve);
 // Projects curve over interval onto surface: n pcurves (or SP-curves). sense 1: the pcurve runs
 // along the curve with its parameters; 0: it runs against it (a reversed copy of that pcurve).
+// When a coedge whose edge runs on the curve, and which runs along it as sense says, holds a
+// pcurve on the surface that spans the interval within the tolerance (or its edge's), that pcurve
+// is the answer (so each side of a seam gets its own, in its face's parameter range). A projection
+// onto a bounded surface lies within the surface's parameter range; 144 when it cannot.
 ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain interval, int surface,
                                                      int method, ZILKMILLogical sense,
                                                      double tolerance, int* n, int** pcurves);
