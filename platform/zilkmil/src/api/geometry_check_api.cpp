@@ -76,6 +76,31 @@ PCurveRef HeldImage(const Store& store, int curve, ZILKMILDomain interval, int s
   return PCurveRef();
 }
 
+// The face of which the curve is a seam on the surface, for the coedge running along the curve
+// as `sense` says: an edge on the curve whose two coedges both bound that face, which lies on
+// the surface. 0 when the curve is no such seam. `face_on_left` tells whether the face lies to
+// the left of that coedge in the surface's parameters (its loops run anticlockwise there when
+// the face runs with its surface).
+int SeamFace(const Store& store, int curve, int surface, bool sense, bool& face_on_left) {
+  const Curve* c = store.Get<Curve>(curve);
+  if (!c) return 0;
+  for (int user : c->users) {
+    const Edge* e = store.Get<Edge>(user);
+    if (!e || e->curve != curve || e->coedges.size() != 2) continue;
+    const Coedge* a = store.Get<Coedge>(e->coedges[0]);
+    const Coedge* b = store.Get<Coedge>(e->coedges[1]);
+    const Loop* la = a ? store.Get<Loop>(a->loop) : nullptr;
+    const Loop* lb = b ? store.Get<Loop>(b->loop) : nullptr;
+    if (!la || !lb || la->face == 0 || la->face != lb->face || a->forward == b->forward) continue;
+    const Face* f = store.Get<Face>(la->face);
+    if (!f || f->surface != surface) continue;
+    face_on_left = f->sense;
+    (void)sense;  // the pcurve asked for runs the coedge's way: the face's side follows from it
+    return la->face;
+  }
+  return 0;
+}
+
 }  // namespace
 
 ZILKMILResult ZILKMILGeometryCheck(int geometry, const ZILKMILGeomCheckOpt* options, int* n,
@@ -263,6 +288,7 @@ ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain in
   if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
   const double tol = tolerance > 0.0 ? tolerance : s->precision;
   PCurveRef made = HeldImage(s->store, curve, interval, surface, sense != 0, tol);
+  const bool held = static_cast<bool>(made);
   if (!made) {
     double achieved = 0.0;
     const occt::Status st =
@@ -286,6 +312,17 @@ ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain in
     PCurveRef reversed;
     if (ZILKMILResult r = FromStatus(occt::ReversePCurve(*made, reversed))) return r;
     made = reversed;
+  }
+  // A projection of a seam's curve lands on one image of the seam for both its coedges: each
+  // is put on its own side of the face.
+  if (!held) {
+    bool face_on_left = true;
+    if (SeamFace(s->store, curve, surface, sense != 0, face_on_left) != 0) {
+      PCurveRef placed;
+      if (ZILKMILResult r = FromStatus(occt::PlaceSeamPCurve(made, *f->geom, face_on_left, placed)))
+        return r;
+      made = placed;
+    }
   }
   PCurve* p = s->store.Create<PCurve>();
   p->geom = made;

@@ -468,6 +468,49 @@ Status BoundedPCurveRange(const PCurveGeom& pcurve, double& low, double& high) {
   });
 }
 
+Status PlaceSeamPCurve(const PCurveRef& pcurve, const SurfaceGeom& surface, bool face_on_left,
+                       PCurveRef& placed) {
+  if (!pcurve || pcurve->Curve().IsNull()) return Status::kBadArgument;
+  placed = pcurve;
+  if (surface.IsBlend()) return Status::kOk;
+  return Guarded([&]() {
+    const Handle(Geom2d_Curve)& c = pcurve->Curve();
+    const double first = c->FirstParameter(), last = c->LastParameter();
+    if (Precision::IsInfinite(first) || Precision::IsInfinite(last)) return Status::kOk;
+    gp_Pnt2d at;
+    gp_Vec2d d;
+    c->D1(0.5 * (first + last), at, d);
+    const Handle(Geom_Surface)& s = surface.Surface();
+    double u0, u1, v0, v1;
+    s->Bounds(u0, u1, v0, v1);
+    // The face lies to the left of the direction d: on the side of (-d.y, d.x).
+    const double sign = face_on_left ? 1.0 : -1.0;
+    double low = 0.0, period = 0.0, value = 0.0, inward = 0.0;
+    bool along_u = false;
+    if (s->IsUPeriodic() && std::abs(d.Y()) > 1e3 * std::abs(d.X())) {
+      low = u0, period = s->UPeriod(), value = at.X(), inward = -sign * d.Y();
+      along_u = true;
+    } else if (s->IsVPeriodic() && std::abs(d.X()) > 1e3 * std::abs(d.Y())) {
+      low = v0, period = s->VPeriod(), value = at.Y(), inward = sign * d.X();
+    } else {
+      return Status::kOk;
+    }
+    // The strip's low side in [low, low + period); a value a hair below low + period is low.
+    double offset = value - low - period * std::floor((value - low) / period);
+    if (offset > period - Precision::PConfusion() * std::max(1.0, period)) offset -= period;
+    const double target = low + offset + (inward > 0.0 ? 0.0 : period);
+    const double shift = target - value;
+    if (std::abs(shift) <= Precision::PConfusion() * std::max(1.0, std::abs(value))) {
+      return Status::kOk;
+    }
+    Handle(Geom2d_Curve) moved = Handle(Geom2d_Curve)::DownCast(
+        c->Translated(along_u ? gp_Vec2d(shift, 0.0) : gp_Vec2d(0.0, shift)));
+    if (moved.IsNull()) return Status::kAlgorithmFailed;
+    placed = PCurveGeom::Make(moved);
+    return Status::kOk;
+  });
+}
+
 Status IntersectCurves(const CurveGeom& a, double a_low, double a_high, const CurveGeom& b,
                        double b_low, double b_high, double tolerance,
                        std::vector<CurvePointHit>& hits) {
