@@ -199,19 +199,25 @@ ZILKPoint2D Ps_PCurveTag::Evaluate(double t, ZILKCurveDerivatives2D* ders) const
 }
 
 ZILKPoint2D Ps_PCurveTag::Evaluate(int tag, double t, ZILKCurveDerivatives2D* ders) {
+  // A parameter the kernel cannot evaluate (outside the curve, or no curve) gives no point: the
+  // answer is not a number, never a point the caller could take for the curve's.
+  const ZILKPoint2D none(std::nan(""), std::nan(""));
   if (ders == nullptr || ders->size() <= 0) {
     ZILKMILVector position;
-    (void)PS_KERNEL_CALL(ZILKMILEvaluateCurve, tag, t, 0, &position);
+    if (PS_KERNEL_CALL(ZILKMILEvaluateCurve, tag, t, 0, &position) != zilkmil::kResultOk)
+      return none;
     return ZILKPoint2D(position.x, position.y);
   }
   // Entry 0 of the derivatives object is the position, entry i the i-th derivative.
   const int size = ders->size();
   const int asked = std::min(size, kMaxKernelDerivatives);
   std::vector<ZILKMILVector> values(static_cast<size_t>(asked) + 1);
-  (void)PS_KERNEL_CALL(ZILKMILEvaluateCurve, tag, t, asked, values.data());
+  const bool failed =
+      PS_KERNEL_CALL(ZILKMILEvaluateCurve, tag, t, asked, values.data()) != zilkmil::kResultOk;
   for (int i = 0; i < size && i <= asked; ++i) {
-    ders->setDerivative(i, ZILKPoint2D(values[i].x, values[i].y));
+    ders->setDerivative(i, failed ? none : ZILKPoint2D(values[i].x, values[i].y));
   }
+  if (failed) return none;
   return ZILKPoint2D(values[0].x, values[0].y);
 }
 

@@ -46,16 +46,32 @@ ZILKCurve2DHandle AsCurve(const ZILKBSCurve2DHandle& merged) {
 }
 
 // The kernel's coedge geometry: its curve, interval and sense; false without a
-// curve.
+// curve. A missing curve is a fault unless the coedge holds its own pcurve (a
+// coedge at a pole, whose edge has no curve).
 bool CoedgeGeometry(int coedge, int& curve, ZILKMILDomain& interval, ZILKMILLogical& sense,
-                    int& curveClass) {
+                    int& curveClass, bool holdsPCurve) {
   ZILKMILVector start, end;
   curve = 0;
   sense = 1;
   const ZILKMILResult result = PS_KERNEL_CALL(ZILKMILCoedgeGetGeom, coedge, ZILKMILLogical(1),
                                               &curve, &curveClass, &start, &end, &interval, &sense);
-  if (result == zilkmil::kResultOk && curve == 0) Gk_ErrMgr::doAssert(__FILE__, __LINE__);
+  if (result == zilkmil::kResultOk && curve == 0 && !holdsPCurve)
+    Gk_ErrMgr::doAssert(__FILE__, __LINE__);
   return result == zilkmil::kResultOk && curve != 0;
+}
+
+// The pcurve the kernel holds for the coedge on the face surface (as a kernel pcurve
+// entity); 0 when it holds none there.
+int HeldPCurve(int coedge, int surface) {
+  int own = 0;
+  if (ZILKMILCoedgeGetCurve(coedge, &own) != zilkmil::kResultOk || own == 0) return 0;
+  int ownClass = zilkmil::kClassNone;
+  if (ZILKMILEntityGetClass(own, &ownClass) != zilkmil::kResultOk ||
+      ownClass != zilkmil::kClassPCurve)
+    return 0;
+  ZILKMILPCurveDef def;
+  if (ZILKMILPCurveGetData(own, &def) != zilkmil::kResultOk || def.surface != surface) return 0;
+  return own;
 }
 
 // The projection's one significant piece: the longest, unless another piece
@@ -77,6 +93,53 @@ int SignificantPiece(const Ps_KernelArray<int>& pieces) {
   for (double length : lengths)
     if (Gk_Func::lesseq(0.02 * lengths[longest], length, Gk_Def::FuzzReal)) ++significant;
   return significant >= 2 ? 0 : pieces[longest];
+}
+// A copy of a 2D B-spline with every knot put through the map; the curve itself
+// when the copy cannot be made (a periodic curve is tried once more as an open
+// one).
+int RemapKnots(int curve, const Gk_LinMap& map) {
+  ZILKMILBSplCrvDef def;
+  (void)PS_KERNEL_CALL(ZILKMILGetBSplineCurve, curve, &def);
+  for (int i = 0; i < def.n_knots && def.knot != nullptr; ++i) def.knot[i] = map.apply(def.knot[i]);
+  int result = curve;
+  if (ZILKMILCreateBSplineCurve(&def, &result) == zilkmil::kResultBadPeriodicity) {
+    def.is_periodic = 0;
+    (void)PS_KERNEL_CALL(ZILKMILCreateBSplineCurve, &def, &result);
+  }
+  (void)ZILKMILBSplCrvMemoryFree(def);
+  return result;
+}
+
+// A coedge whose edge has no curve (a pole) has nothing to project: its image is
+// the pcurve the kernel holds for it, which runs along the edge, turned to run the
+// coedge's way and put onto the coedge's parameters. 0 when it cannot be made.
+int RemapHeldPCurve(const Ps_CoedgeTag* coedge, int held, ZILKMILLogical sense) {
+  ZILKMILPCurveDef def;
+  (void)PS_KERNEL_CALL(ZILKMILPCurveGetData, held, &def);
+  if (def.curve_2d == 0) return 0;
+  // The held pcurve's basis belongs to the kernel pcurve: work on a curve of our own.
+  int own = 0;
+  if (sense != 0) {
+    (void)PS_KERNEL_CALL(ZILKMILCopyEntity, def.curve_2d, &own);
+  } else {
+    (void)PS_KERNEL_CALL(ZILKMILReverseCurve, def.curve_2d, &own);
+  }
+  if (own == 0) return 0;
+  const Ps_EdgeTag* edge = coedge->GetEdge();
+  Gk_Domain target = edge != nullptr ? edge->GetDomain() : Gk_Domain();
+  if (!coedge->IsForward()) target = -target;
+  const Gk_Domain source = Ps_TagPointer<Ps_PCurveTag>(own)->GetDomain();
+  if (!(target.high() > target.low()) || !(source.high() > source.low())) {
+    (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &own);
+    return 0;
+  }
+  // Already on the coedge's parameters (a forward coedge): nothing to remap.
+  if (source.isSame(target, Gk_Def::FuzzKnot)) return own;
+  int remapped = RemapKnots(own, source.mapTo(target));
+  // A curve left on its own parameters would not follow the coedge's: none then.
+  if (remapped == own) remapped = 0;
+  (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &own);
+  return remapped;
 }
 }  // namespace
 
@@ -186,7 +249,9 @@ int Ps_CoedgeTag::ProjectPCurve() const {
   int curveClass = zilkmil::kClassNone;
   ZILKMILDomain interval;
   ZILKMILLogical sense = 1;
-  if (!CoedgeGeometry(coedge, curve, interval, sense, curveClass)) return 0;
+  const int held = HeldPCurve(coedge, surface);
+  if (!CoedgeGeometry(coedge, curve, interval, sense, curveClass, held != 0))
+    return held != 0 ? RemapHeldPCurve(this, held, sense) : 0;
 
   Ps_KernelArray<int> pieces;
   (void)ZILKMILCreatePCurveFromCurveAndSurface(curve, interval, surface, 0, sense, 1e-4,
@@ -197,37 +262,28 @@ int Ps_CoedgeTag::ProjectPCurve() const {
                                                  pieces.count(), pieces.out());
   }
   if (pieces.Count() == 0) return 0;
+  // The projection's pieces go on every path: the answer is a remapped copy.
+  auto dropPieces = [&pieces]() {
+    (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, pieces.Count(), pieces.Data());
+    pieces.Release();
+  };
   const int chosen = SignificantPiece(pieces);
-  if (chosen == 0) return 0;
-
   ZILKMILPCurveDef pcurve;
-  (void)PS_KERNEL_CALL(ZILKMILPCurveGetData, chosen, &pcurve);
+  if (chosen != 0) (void)PS_KERNEL_CALL(ZILKMILPCurveGetData, chosen, &pcurve);
   const int basis = pcurve.curve_2d;
-  if (basis == 0) return 0;
+  if (basis == 0) {
+    dropPieces();
+    return 0;
+  }
   const Ps_EdgeTag* edge = GetEdge();
   Gk_Domain target = edge != nullptr ? edge->GetDomain() : Gk_Domain();
   if (!IsForward()) target = -target;
   const Gk_Domain source = Ps_TagPointer<Ps_PCurveTag>(basis)->GetDomain();
-  const Gk_LinMap map = source.mapTo(target);
-
-  ZILKMILBSplCrvDef def;
-  (void)PS_KERNEL_CALL(ZILKMILGetBSplineCurve, basis, &def);
-  for (int i = 0; i < def.n_knots && def.knot != nullptr; ++i) def.knot[i] = map.apply(def.knot[i]);
-
-  int result = basis;
-  const ZILKMILResult created = ZILKMILCreateBSplineCurve(&def, &result);
-  if (created == zilkmil::kResultBadPeriodicity) {
-    def.is_periodic = 0;
-    (void)PS_KERNEL_CALL(ZILKMILCreateBSplineCurve, &def, &result);
-  } else if (created == zilkmil::kResultOk) {
-    (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, pieces.Count(), pieces.Data());
-  }
-  // The projection's list goes back to the kernel on every path (the pieces
-  // themselves stay when the remapped curve could not be made: the answer is
-  // then built on them).
-  pieces.Release();
-  (void)ZILKMILBSplCrvMemoryFree(def);
-  return result;
+  const int result = RemapKnots(basis, source.mapTo(target));
+  dropPieces();
+  // A basis that could not be put onto the coedge's parameters is no answer: its
+  // parameters are the projection's, not the coedge's, and it went with its piece.
+  return result != basis ? result : 0;
 }
 
 ZILKCurve2DHandle Ps_CoedgeTag::GetPCurve2() const {

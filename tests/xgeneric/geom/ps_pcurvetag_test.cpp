@@ -82,6 +82,31 @@ TEST_F(PCurveTag, DefinitionAndEvaluationMatchTheToolkitCurve) {
   }
 }
 
+// A parameter the kernel refuses (beyond a non-periodic curve's end, or on no curve) is reported
+// and gives no point, with or without derivatives.
+TEST_F(PCurveTag, EvaluationTheKernelRefusesGivesNoPoint) {
+  const int pcurve = Keep(KernelPCurve(Cubic()));
+  struct Case {
+    const char* what;
+    int tag;
+    double t;
+  } cases[] = {
+      {"beyond the end", pcurve, 5.0}, {"before the start", pcurve, -1.0}, {"no curve", 0, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const long before = Gk_ErrMgr::assertionCount();
+    const ZILKPoint2D p = Ps_PCurveTag::Evaluate(c.tag, c.t);
+    EXPECT_TRUE(std::isnan(p.x()) && std::isnan(p.y()));
+    ZILKCurveDerivatives2D ders(3);
+    const ZILKPoint2D q = Ps_PCurveTag::Evaluate(c.tag, c.t, &ders);
+    EXPECT_TRUE(std::isnan(q.x()) && std::isnan(q.y()));
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(std::isnan(ders[k].x())) << k;
+    EXPECT_EQ(Gk_ErrMgr::assertionCount(), before + 2);
+  }
+  // Inside the domain the point is the curve's.
+  EXPECT_LT(Tag(pcurve)->Evaluate(1.0).Distance(Cubic().eval(1.0)), 1e-12);
+}
+
 TEST_F(PCurveTag, LineAndEllipseQueriesAreReportedAndEmpty) {
   const int pcurve = Keep(KernelPCurve(Cubic()));
   const long before = Gk_ErrMgr::assertionCount();

@@ -1,6 +1,7 @@
-// Coedge pcurves on real models: every coedge yields a curve in its face's parameter space whose
-// image on the face surface lies on the coedge's edge.
+// Coedge pcurves: on real models every coedge yields a curve in its face's parameter space whose
+// image on the face surface lies on the coedge's edge; around a seam, each coedge takes its side.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "gk/gk_optiondoc.h"
@@ -9,6 +10,8 @@
 #include "ps_edgetag.h"
 #include "ps_facetag.h"
 #include "ps_tag.h"
+#include "ps_vertextag.h"
+#include "testshapes.h"
 #include "topology_fixture.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -43,7 +46,8 @@ const char* KernelLacksProjection(int coedge) {
                   : nullptr;
 }
 
-class CoedgePCurveTest : public TopologySession, public ::testing::WithParamInterface<const char*> {
+// A session where coedges on analytic surfaces get pcurves too.
+class AnalyticPCurveSession : public TopologySession {
  protected:
   void SetUp() override {
     TopologySession::SetUp();
@@ -58,14 +62,20 @@ class CoedgePCurveTest : public TopologySession, public ::testing::WithParamInte
   Gk_Option* analytic_ = nullptr;
 };
 
-// Disabled while open: on these models some projected pcurves still land outside their surface's
-// range (the surface evaluation refuses the uv) and one coedge of Bottom gets no curve at all.
-TEST_P(CoedgePCurveTest, DISABLED_EveryCoedgeHasAPCurveOnItsEdge) {
+class CoedgePCurveTest : public AnalyticPCurveSession,
+                         public ::testing::WithParamInterface<const char*> {};
+
+// Every sample of the pcurve lies in its surface's range (the evaluation accepts it) and on the
+// edge: on its curve, or at its vertex for an edge without a curve (a pole).
+TEST_P(CoedgePCurveTest, EveryCoedgeHasAPCurveOnItsEdge) {
   const std::string path = std::string(ZILK_OCCT_DATA_DIR) + "/" + GetParam();
   const int body = Import(path);
   ASSERT_NE(body, 0);
+  const auto coedges = List(ZILKMILBodyGetCoedges, body);
+  // edge.brep is a lone edge: a wire with no coedges, where nothing is asked.
+  EXPECT_EQ(coedges.empty(), std::string(GetParam()) == "edge.brep");
   int checked = 0;
-  for (int c : List(ZILKMILBodyGetCoedges, body)) {
+  for (int c : coedges) {
     const Ps_CoedgeTag* coedge = Ps_TagPointer<Ps_CoedgeTag>(c);
     if (const char* lack = KernelLacksProjection(c)) GTEST_SKIP() << lack;
     const ZILKCurve2DHandle pcurve = coedge->GetPCurve();
@@ -82,23 +92,73 @@ TEST_P(CoedgePCurveTest, DISABLED_EveryCoedgeHasAPCurveOnItsEdge) {
       ZILKMILVector point;
       ASSERT_EQ(ZILKMILEvaluateSurface(surface, ZILKMILUVPoint{uv.x(), uv.y()}, 0, 0, 0, &point),
                 zilkmil::kResultOk);
-      EXPECT_LT(edge->GetDistanceToCurve(ZILKPoint3D(point.x, point.y, point.z)), allowed)
-          << "coedge " << c << " at " << i << "/8 of " << GetParam();
+      const ZILKPoint3D image(point.x, point.y, point.z);
+      const double off = edge->GetCurveTag() != 0
+                             ? edge->GetDistanceToCurve(image)
+                             : (image - edge->GetStartVertex()->GetPoint()).Length();
+      EXPECT_LT(off, allowed) << "coedge " << c << " at " << i << "/8 of " << GetParam();
     }
     ++checked;
   }
-  EXPECT_GT(checked, 0);
+  EXPECT_EQ(checked, static_cast<int>(coedges.size()));
   Gk_ErrMgr::resetCounters();
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleModels, CoedgePCurveTest,
-                         ::testing::Values("Bottom.brep", "Motor-c.brep", "shell1.brep"),
+                         ::testing::Values("Bottom.brep", "Motor-c.brep", "shell1.brep",
+                                           "edge.brep"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name;
                            for (const char* p = info.param; *p != '.' && *p != 0; ++p)
                              if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                            return name;
                          });
+
+constexpr double kPi = 3.14159265358979323846;
+
+// On a body made without pcurves the kernel projects each coedge's curve; the two coedges of a
+// seam take the two sides of their face, so that the pcurves of every loop chain in the
+// surface's parameters.
+class CoedgeSeam : public AnalyticPCurveSession {
+ protected:
+  // The pcurve of a coedge at the start (f = 0) or end (f = 1) of the coedge's domain.
+  static ZILKPoint2D At(int coedge, double f) {
+    const Ps_CoedgeTag* tag = Ps_TagPointer<Ps_CoedgeTag>(coedge);
+    const ZILKCurve2DHandle pcurve = tag->GetPCurve();
+    EXPECT_TRUE(pcurve.IsValid()) << "coedge " << coedge;
+    if (!pcurve.IsValid()) return ZILKPoint2D(std::nan(""), std::nan(""));
+    return pcurve->eval(tag->GetDomain().locate(f));
+  }
+};
+
+// A solid cylinder of radius 3 and height 4 whose side face has one seam edge: the seam's two
+// coedges lie a period apart, and each loop's pcurves meet end to start.
+TEST_F(CoedgeSeam, SeamCoedgesTakeBothSidesAndLoopsChain) {
+  const testbody::CylinderShape cylinder;
+  testbody::TestBodyCreator creator(cylinder.model);
+  creator.WriteAll();
+  ZILKDynamicArray<int> caps;
+  ASSERT_TRUE(creator.Close(caps));
+  ASSERT_TRUE(creator.Create());
+  cylinder.Attach(creator, 3.0, 4.0, creator.Tag(caps[0]), creator.Tag(caps[1]));
+
+  const std::vector<int> seam = List(ZILKMILEdgeGetCoedges, creator.EdgeTag(cylinder.seamUp));
+  ASSERT_EQ(seam.size(), 2u);
+  EXPECT_NEAR(std::abs(At(seam[0], 0.5).x() - At(seam[1], 0.5).x()), 2 * kPi, 1e-9);
+
+  int loops = 0;
+  for (int loop : List(ZILKMILBodyGetLoops, creator.Body())) {
+    const std::vector<int> coedges = List(ZILKMILLoopGetCoedges, loop);
+    for (size_t i = 0; i < coedges.size(); ++i) {
+      const int next = coedges[(i + 1) % coedges.size()];
+      EXPECT_LT(At(coedges[i], 1.0).Distance(At(next, 0.0)), 1e-6)
+          << "coedge " << coedges[i] << " to " << next << " in loop " << loop;
+    }
+    ++loops;
+  }
+  EXPECT_EQ(loops, 3);
+  Gk_ErrMgr::resetCounters();
+}
 
 class CoedgeRecordTest : public TopologySession {
  protected:

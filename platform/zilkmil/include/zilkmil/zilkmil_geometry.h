@@ -39,6 +39,12 @@ ZILKMILResult ZILKMILCreateTrimCurve(int basis, double low, double high, int* cu
 ZILKMILResult ZILKMILPCurveCreate(const ZILKMILPCurveDef* def, int* pcurve);
 // Projects curve over interval onto surface: n pcurves (or SP-curves). sense 1: the pcurve runs
 // along the curve with its parameters; 0: it runs against it (a reversed copy of that pcurve).
+// When a coedge whose edge runs on the curve, and which runs along it as sense says, holds a
+// pcurve on the surface that spans the interval within the tolerance (or its edge's), that pcurve
+// is the answer (so each side of a seam gets its own, in its face's parameter range). A projection
+// onto a bounded surface lies within the surface's parameter range; 144 when it cannot. A
+// projection of a curve that is the seam of one face on the surface is put on the side of the
+// face where that coedge runs (the face's strip starting in the surface's first period).
 ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain interval, int surface,
                                                      int method, ZILKMILLogical sense,
                                                      double tolerance, int* n, int** pcurves);

@@ -156,7 +156,9 @@ ZILKMILResult ZILKMILEdgeGetOrientedCurve(int edge, int* curve, ZILKMILLogical* 
 // The interval is in the curve's own parameters with low < high whichever way the edge runs
 // (sense 1: the edge runs from low to high); a closed edge on a periodic curve spans one period
 // from its vertex and may end beyond the curve's domain. start / end are the curve's points where
-// the edge starts and ends. An edge without a curve answers curve 0 (class and ends untouched).
+// the edge starts and ends. An edge without a curve answers curve 0 (class untouched); at a pole,
+// where its coedges hold bounded pcurves, the interval is the range of those pcurves and the ends
+// are its vertices' positions, otherwise the ends are untouched too.
 ZILKMILResult ZILKMILEdgeGetGeometry(int edge, ZILKMILLogical want_ends, int* curve,
                                      int* curve_class, ZILKMILVector* start, ZILKMILVector* end,
                                      ZILKMILDomain* interval, ZILKMILLogical* sense);

@@ -67,6 +67,21 @@ ZILKMILResult EdgeInterval(const Store& store, const Edge& edge, const CurveRef&
   return kResultOk;
 }
 
+// The interval of an edge without a curve: the range of the first bounded pcurve one of its
+// coedges holds (all of them run like the edge). False when none is held.
+bool HeldPCurveInterval(const Store& store, const Edge& edge, ZILKMILDomain& interval) {
+  for (int coedge : edge.coedges) {
+    const Coedge* ce = store.Get<Coedge>(coedge);
+    const PCurve* pc = ce ? store.Get<PCurve>(ce->curve) : nullptr;
+    double low = 0.0, high = 0.0;
+    if (pc && pc->geom && occt::BoundedPCurveRange(*pc->geom, low, high) == occt::Status::kOk) {
+      interval = ZILKMILDomain{low, high};
+      return true;
+    }
+  }
+  return false;
+}
+
 // The geometry answer shared by edges and coedges: `along` tells whether the entity runs along
 // the curve.
 ZILKMILResult WriteGeometry(const Store& store, const Edge& edge, int curve_tag, bool along,
@@ -76,6 +91,17 @@ ZILKMILResult WriteGeometry(const Store& store, const Edge& edge, int curve_tag,
   if (curve_tag == 0) {
     *curve = 0;
     *sense = along ? 1 : 0;
+    // An edge without a curve (a pole) runs over the parameters its coedges' pcurves are held
+    // over; its ends are its vertices.
+    ZILKMILDomain d;
+    occt::Point3 p0, p1;
+    if (want_ends && HeldPCurveInterval(store, edge, d) &&
+        VertexPosition(store, edge.vertices[0], p0) &&
+        VertexPosition(store, edge.vertices[1], p1)) {
+      if (start) *start = Out(along ? p0 : p1);
+      if (end) *end = Out(along ? p1 : p0);
+      if (interval) *interval = d;
+    }
     return kResultOk;
   }
   const Curve* c = nullptr;

@@ -10,6 +10,7 @@
 #include "occt/geometry_query.h"
 #include "occt/planar_curve.h"
 #include "occt/result_codes.h"
+#include "store/topology_records.h"
 #include "topology/body_ops.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -44,6 +45,60 @@ constexpr double kOpenSample = 100.0;
 
 bool Valid(const ZILKMILDomain& d) {
   return std::isfinite(d.low) && std::isfinite(d.high);
+}
+
+// The pcurve the topology already holds for `curve` on `surface`: that of a coedge whose edge
+// runs on the curve, whose pcurve lies in the surface's parameters and which runs along the curve
+// as `sense` asks (which tells the two coedges of a seam apart), when it spans the interval and
+// keeps within the tolerance (or its edge's own) of the curve. It lies in its face's parameter
+// range, where a projection lands anywhere in a periodic surface's parameters, and it is the
+// only image of a coedge whose edge has no curve. Null when there is none.
+PCurveRef HeldImage(const Store& store, int curve, ZILKMILDomain interval, int surface, bool sense,
+                    double tolerance) {
+  const Curve* c = store.Get<Curve>(curve);
+  const Surface* f = store.Get<Surface>(surface);
+  if (!c || !f) return PCurveRef();
+  for (int user : c->users) {
+    const Edge* e = store.Get<Edge>(user);
+    if (!e || e->curve != curve) continue;
+    for (int coedge : e->coedges) {
+      const Coedge* ce = store.Get<Coedge>(coedge);
+      const PCurve* pc = ce ? store.Get<PCurve>(ce->curve) : nullptr;
+      if (!pc || !pc->geom || pc->surface != surface || (ce->forward == e->curve_sense) != sense)
+        continue;
+      double gap = 0.0;
+      if (occt::PCurveGapOnInterval(*c->geom, interval.low, interval.high, *f->geom, *pc->geom,
+                                    gap) == occt::Status::kOk &&
+          gap <= std::max(tolerance, e->tolerance))
+        return pc->geom;
+    }
+  }
+  return PCurveRef();
+}
+
+// The face of which the curve is a seam on the surface, for the coedge running along the curve
+// as `sense` says: an edge on the curve whose two coedges both bound that face, which lies on
+// the surface. 0 when the curve is no such seam. `face_on_left` tells whether the face lies to
+// the left of that coedge in the surface's parameters (its loops run anticlockwise there when
+// the face runs with its surface).
+int SeamFace(const Store& store, int curve, int surface, bool sense, bool& face_on_left) {
+  const Curve* c = store.Get<Curve>(curve);
+  if (!c) return 0;
+  for (int user : c->users) {
+    const Edge* e = store.Get<Edge>(user);
+    if (!e || e->curve != curve || e->coedges.size() != 2) continue;
+    const Coedge* a = store.Get<Coedge>(e->coedges[0]);
+    const Coedge* b = store.Get<Coedge>(e->coedges[1]);
+    const Loop* la = a ? store.Get<Loop>(a->loop) : nullptr;
+    const Loop* lb = b ? store.Get<Loop>(b->loop) : nullptr;
+    if (!la || !lb || la->face == 0 || la->face != lb->face || a->forward == b->forward) continue;
+    const Face* f = store.Get<Face>(la->face);
+    if (!f || f->surface != surface) continue;
+    face_on_left = f->sense;
+    (void)sense;  // the pcurve asked for runs the coedge's way: the face's side follows from it
+    return la->face;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -231,13 +286,16 @@ ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain in
   const Surface* f = nullptr;
   if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
   if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
-  PCurveRef made;
-  double achieved = 0.0;
-  const occt::Status st =
-      occt::PCurveFromCurve(*c->geom, interval.low, interval.high, *f->geom,
-                            tolerance > 0.0 ? tolerance : s->precision, made, achieved);
-  if (st == occt::Status::kToleranceNotMet) return kResultEmbedFailed;
-  if (ZILKMILResult r = FromStatus(st)) return r;
+  const double tol = tolerance > 0.0 ? tolerance : s->precision;
+  PCurveRef made = HeldImage(s->store, curve, interval, surface, sense != 0, tol);
+  const bool held = static_cast<bool>(made);
+  if (!made) {
+    double achieved = 0.0;
+    const occt::Status st =
+        occt::PCurveFromCurve(*c->geom, interval.low, interval.high, *f->geom, tol, made, achieved);
+    if (st == occt::Status::kToleranceNotMet) return kResultEmbedFailed;
+    if (ZILKMILResult r = FromStatus(st)) return r;
+  }
   // The projection is kept over the interval asked for only: an unbounded shape (a line in a
   // plane's parameters) gets ends, and a wider one (a whole circle, a projected B-spline's full
   // knot range) is cut down, so that the 2D curve's own range is the part of the curve projected
@@ -254,6 +312,17 @@ ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain in
     PCurveRef reversed;
     if (ZILKMILResult r = FromStatus(occt::ReversePCurve(*made, reversed))) return r;
     made = reversed;
+  }
+  // A projection of a seam's curve lands on one image of the seam for both its coedges: each
+  // is put on its own side of the face.
+  if (!held) {
+    bool face_on_left = true;
+    if (SeamFace(s->store, curve, surface, sense != 0, face_on_left) != 0) {
+      PCurveRef placed;
+      if (ZILKMILResult r = FromStatus(occt::PlaceSeamPCurve(made, *f->geom, face_on_left, placed)))
+        return r;
+      made = placed;
+    }
   }
   PCurve* p = s->store.Create<PCurve>();
   p->geom = made;

@@ -3,6 +3,10 @@
 
 #include <BRepIntCurveSurface_Inter.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
+#include <Geom2dConvert.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI_ExtremaCurveCurve.hxx>
 #include <GeomAPI_ExtremaCurveSurface.hxx>
 #include <GeomAPI_ExtremaSurfaceSurface.hxx>
@@ -13,6 +17,9 @@
 #include <GeomProjLib.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -79,6 +86,79 @@ Status InvertOnBlend(const SurfaceGeom& surface, const gp_Pnt& target, double& u
   return Status::kOk;
 }
 
+// How far a parameter-space point lies outside the bounded directions of a surface's range (0
+// inside; periodic and unbounded directions never count).
+double RangeExcess(const gp_Pnt2d& uv, const Handle(Geom_Surface) & s) {
+  double u0, u1, v0, v1;
+  s->Bounds(u0, u1, v0, v1);
+  double excess = 0.0;
+  if (!s->IsUPeriodic())
+    excess = std::max({excess, Precision::IsInfinite(u0) ? 0.0 : u0 - uv.X(),
+                       Precision::IsInfinite(u1) ? 0.0 : uv.X() - u1});
+  if (!s->IsVPeriodic())
+    excess = std::max({excess, Precision::IsInfinite(v0) ? 0.0 : v0 - uv.Y(),
+                       Precision::IsInfinite(v1) ? 0.0 : uv.Y() - v1});
+  return excess;
+}
+
+// A projection onto a bounded surface of a curve that runs along the surface's boundary strays
+// just outside the range (by the approximation's error), where the surface cannot be evaluated.
+// Such a stray is taken back into the range by moving the pcurve's control points onto it: a
+// B-spline lies in the box of its control points and moves by no more than they do, and the
+// caller measures the 3D gap afterwards. A pcurve well outside the range does not lie on the
+// surface: refused.
+Status KeepInSurfaceRange(Handle(Geom2d_Curve) & c2d, double low, double high,
+                          const Handle(Geom_Surface) & s) {
+  double u0, u1, v0, v1;
+  s->Bounds(u0, u1, v0, v1);
+  const bool bound_u =
+      !s->IsUPeriodic() && !Precision::IsInfinite(u0) && !Precision::IsInfinite(u1);
+  const bool bound_v =
+      !s->IsVPeriodic() && !Precision::IsInfinite(v0) && !Precision::IsInfinite(v1);
+  if (!bound_u && !bound_v) return Status::kOk;
+  // The stray allowed: a thousandth of the range's width.
+  const double slack = 1.0e-3 * std::max(bound_u ? u1 - u0 : 0.0, bound_v ? v1 - v0 : 0.0);
+  constexpr int kSamples = 64;
+  double worst = 0.0;
+  for (int i = 0; i <= kSamples; ++i)
+    worst = std::max(worst, RangeExcess(c2d->Value(low + (high - low) * i / kSamples), s));
+  if (worst > slack) return Status::kToleranceNotMet;
+  Handle(Geom2d_BSplineCurve) spline = Handle(Geom2d_BSplineCurve)::DownCast(c2d);
+  if (!spline.IsNull()) {
+    double pole_excess = 0.0;
+    for (int i = 1; i <= spline->NbPoles(); ++i)
+      pole_excess = std::max(pole_excess, RangeExcess(spline->Pole(i), s));
+    if (pole_excess == 0.0) return Status::kOk;
+    spline = Handle(Geom2d_BSplineCurve)::DownCast(spline->Copy());
+  } else if (worst == 0.0) {
+    return Status::kOk;
+  } else if (Handle(Geom2d_Line) line = Handle(Geom2d_Line)::DownCast(c2d); !line.IsNull()) {
+    // A line keeps its parameters as a one-span linear B-spline over the interval.
+    TColgp_Array1OfPnt2d poles(1, 2);
+    poles(1) = line->Value(low);
+    poles(2) = line->Value(high);
+    TColStd_Array1OfReal knots(1, 2);
+    knots(1) = low;
+    knots(2) = high;
+    TColStd_Array1OfInteger mults(1, 2);
+    mults.Init(2);
+    spline = new Geom2d_BSplineCurve(poles, knots, mults, 1);
+  } else {
+    // Other shapes as B-splines; a conversion that changes the parameters shows in the caller's
+    // gap measurement.
+    spline = Geom2dConvert::CurveToBSplineCurve(new Geom2d_TrimmedCurve(c2d, low, high));
+  }
+  if (spline.IsNull()) return Status::kAlgorithmFailed;
+  for (int i = 1; i <= spline->NbPoles(); ++i) {
+    gp_Pnt2d p = spline->Pole(i);
+    if (bound_u) p.SetX(std::clamp(p.X(), u0, u1));
+    if (bound_v) p.SetY(std::clamp(p.Y(), v0, v1));
+    spline->SetPole(i, p);
+  }
+  c2d = spline;
+  return Status::kOk;
+}
+
 }  // namespace
 
 Status InvertOnCurve(const CurveGeom& curve, const Point3& position, double& t) {
@@ -110,13 +190,33 @@ Status InvertOnSurface(const SurfaceGeom& surface, const Point3& position, doubl
 Status PointToCurveDistance(const Point3& point, const CurveGeom& curve, DistanceReport& report) {
   if (!Finite(point)) return Status::kBadArgument;
   return Guarded([&]() {
-    GeomAPI_ProjectPointOnCurve projector(G(point), curve.Curve());
-    if (projector.NbPoints() == 0) return Status::kNoSolution;
+    const Handle(Geom_Curve)& c = curve.Curve();
+    GeomAPI_ProjectPointOnCurve projector(G(point), c);
     DistanceReport r;
-    r.distance = projector.LowerDistance();
+    bool found = false;
+    if (projector.NbPoints() > 0) {
+      r.distance = projector.LowerDistance();
+      r.end[1].position = P(projector.NearestPoint());
+      r.end[1].parameter[0] = projector.LowerDistanceParameter();
+      found = true;
+    }
+    // The projection finds the feet of perpendiculars only; on a bounded curve the nearest point
+    // may be an end, where there is none (a point just beyond the end of an edge's curve).
+    if (!c->IsPeriodic()) {
+      for (double t : {c->FirstParameter(), c->LastParameter()}) {
+        if (Precision::IsInfinite(t)) continue;
+        const gp_Pnt end = c->Value(t);
+        const double d = end.Distance(G(point));
+        if (!found || d < r.distance) {
+          r.distance = d;
+          r.end[1].position = P(end);
+          r.end[1].parameter[0] = t;
+          found = true;
+        }
+      }
+    }
+    if (!found) return Status::kNoSolution;
     r.end[0].position = point;
-    r.end[1].position = P(projector.NearestPoint());
-    r.end[1].parameter[0] = projector.LowerDistanceParameter();
     report = r;
     return Status::kOk;
   });
@@ -307,6 +407,8 @@ Status PCurveFromCurve(const CurveGeom& curve, double low, double high, const Su
     Handle(Geom2d_Curve) c2d =
         GeomProjLib::Curve2d(curve.Curve(), low, high, surface.Surface(), reached);
     if (c2d.IsNull()) return Status::kAlgorithmFailed;
+    if (Status st = KeepInSurfaceRange(c2d, low, high, surface.Surface()); st != Status::kOk)
+      return st;
     // The projection reports what it reached; sample to be sure the curve lies on the surface.
     double gap = 0.0;
     constexpr int kSamples = 32;
@@ -320,6 +422,91 @@ Status PCurveFromCurve(const CurveGeom& curve, double low, double high, const Su
     if (worst > tol * 1.001 && gap > tol) return Status::kToleranceNotMet;
     pcurve = PCurveGeom::Make(c2d);
     achieved = std::max(gap, std::min(reached, tol));
+    return Status::kOk;
+  });
+}
+
+Status PCurveGapOnInterval(const CurveGeom& curve, double low, double high,
+                           const SurfaceGeom& surface, const PCurveGeom& pcurve, double& gap) {
+  if (!(high > low)) return Status::kBadArgument;
+  if (surface.IsBlend()) return Status::kNotImplemented;
+  const Handle(Geom_Curve)& c = curve.Curve();
+  const Handle(Geom2d_Curve)& c2d = pcurve.Curve();
+  const double tol = Precision::PConfusion() * std::max({1.0, std::abs(low), std::abs(high)});
+  if (!c2d->IsPeriodic() &&
+      (low < c2d->FirstParameter() - tol || high > c2d->LastParameter() + tol))
+    return Status::kOutOfDomain;
+  if (!c->IsPeriodic() && (low < c->FirstParameter() - tol || high > c->LastParameter() + tol))
+    return Status::kOutOfDomain;
+  return Guarded([&]() {
+    const Handle(Geom_Surface)& s = surface.Surface();
+    double worst = 0.0;
+    constexpr int kSamples = 32;
+    for (int i = 0; i <= kSamples; ++i) {
+      const double t = low + (high - low) * i / kSamples;
+      const gp_Pnt2d uv = c2d->Value(t);
+      if (RangeExcess(uv, s) >
+          Precision::PConfusion() * std::max({1.0, std::abs(uv.X()), std::abs(uv.Y())}))
+        return Status::kOutOfDomain;
+      worst = std::max(worst, c->Value(t).Distance(s->Value(uv.X(), uv.Y())));
+    }
+    gap = worst;
+    return Status::kOk;
+  });
+}
+
+Status BoundedPCurveRange(const PCurveGeom& pcurve, double& low, double& high) {
+  const Handle(Geom2d_Curve)& c = pcurve.Curve();
+  if (c.IsNull()) return Status::kBadArgument;
+  return Guarded([&]() {
+    const double first = c->FirstParameter(), last = c->LastParameter();
+    if (Precision::IsInfinite(first) || Precision::IsInfinite(last) || !(last > first))
+      return Status::kUnsupported;
+    low = first;
+    high = last;
+    return Status::kOk;
+  });
+}
+
+Status PlaceSeamPCurve(const PCurveRef& pcurve, const SurfaceGeom& surface, bool face_on_left,
+                       PCurveRef& placed) {
+  if (!pcurve || pcurve->Curve().IsNull()) return Status::kBadArgument;
+  placed = pcurve;
+  if (surface.IsBlend()) return Status::kOk;
+  return Guarded([&]() {
+    const Handle(Geom2d_Curve)& c = pcurve->Curve();
+    const double first = c->FirstParameter(), last = c->LastParameter();
+    if (Precision::IsInfinite(first) || Precision::IsInfinite(last)) return Status::kOk;
+    gp_Pnt2d at;
+    gp_Vec2d d;
+    c->D1(0.5 * (first + last), at, d);
+    const Handle(Geom_Surface)& s = surface.Surface();
+    double u0, u1, v0, v1;
+    s->Bounds(u0, u1, v0, v1);
+    // The face lies to the left of the direction d: on the side of (-d.y, d.x).
+    const double sign = face_on_left ? 1.0 : -1.0;
+    double low = 0.0, period = 0.0, value = 0.0, inward = 0.0;
+    bool along_u = false;
+    if (s->IsUPeriodic() && std::abs(d.Y()) > 1e3 * std::abs(d.X())) {
+      low = u0, period = s->UPeriod(), value = at.X(), inward = -sign * d.Y();
+      along_u = true;
+    } else if (s->IsVPeriodic() && std::abs(d.X()) > 1e3 * std::abs(d.Y())) {
+      low = v0, period = s->VPeriod(), value = at.Y(), inward = sign * d.X();
+    } else {
+      return Status::kOk;
+    }
+    // The strip's low side in [low, low + period); a value a hair below low + period is low.
+    double offset = value - low - period * std::floor((value - low) / period);
+    if (offset > period - Precision::PConfusion() * std::max(1.0, period)) offset -= period;
+    const double target = low + offset + (inward > 0.0 ? 0.0 : period);
+    const double shift = target - value;
+    if (std::abs(shift) <= Precision::PConfusion() * std::max(1.0, std::abs(value))) {
+      return Status::kOk;
+    }
+    Handle(Geom2d_Curve) moved = Handle(Geom2d_Curve)::DownCast(
+        c->Translated(along_u ? gp_Vec2d(shift, 0.0) : gp_Vec2d(0.0, shift)));
+    if (moved.IsNull()) return Status::kAlgorithmFailed;
+    placed = PCurveGeom::Make(moved);
     return Status::kOk;
   });
 }

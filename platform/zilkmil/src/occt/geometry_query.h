@@ -54,6 +54,24 @@ struct DistanceReport {
                                      const SurfaceGeom& surface, double tolerance,
                                      PCurveRef& pcurve, double& achieved);
 
+// The largest distance, over [low, high], between the curve and the surface's image of a pcurve
+// taken at the same parameter (sampled). kOutOfDomain when the pcurve or the curve does not span
+// the interval.
+[[nodiscard]] Status PCurveGapOnInterval(const CurveGeom& curve, double low, double high,
+                                         const SurfaceGeom& surface, const PCurveGeom& pcurve,
+                                         double& gap);
+
+// The parameters a bounded pcurve runs over; kUnsupported for an unbounded one.
+[[nodiscard]] Status BoundedPCurveRange(const PCurveGeom& pcurve, double& low, double& high);
+
+// A pcurve along an iso line of a periodic surface that is the seam of one face, put on the side
+// of the face's period strip where it belongs: the face lies to the left of the pcurve in (u, v)
+// when `face_on_left`, so that the strip runs from the pcurve on one side and from its other
+// image a period away on the other. The strip's low side is taken in [low, low + period) of the
+// surface's range. Any other pcurve is left as it is.
+[[nodiscard]] Status PlaceSeamPCurve(const PCurveRef& pcurve, const SurfaceGeom& surface,
+                                     bool face_on_left, PCurveRef& placed);
+
 enum class IntersectionKind : int { kCrossing, kTangent, kCoincident };
 
 struct CurvePointHit {

@@ -31,6 +31,7 @@
 #include "occt/curve_geom.h"
 #include "occt/guard.h"
 #include "occt/pcurve_geom.h"
+#include "occt/planar_curve.h"
 #include "occt/surface_canonical.h"
 #include "occt/surface_geom.h"
 
@@ -528,6 +529,13 @@ class BodyReader {
         double last = 0.0;
         c.pcurve = PCurveGeom::Make(
             MapPCurve(BRep_Tool::CurveOnSurface(edge, face, first, last), canonical));
+        // A pole's edge has no curve to hold its parameters and the store keeps none for edges:
+        // its pcurve keeps them, cut to the edge's range (the shape's pcurve is often a whole
+        // iso line).
+        if (BRep_Tool::Degenerated(edge) && last > first) {
+          PCurveRef over;
+          if (PCurveOverInterval(c.pcurve, first, last, over) == Status::kOk) c.pcurve = over;
+        }
         loop.coedges.push_back(std::move(c));
       }
       if (face.Orientation() == TopAbs_REVERSED)
