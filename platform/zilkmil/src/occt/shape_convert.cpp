@@ -31,6 +31,8 @@
 #include "occt/curve_geom.h"
 #include "occt/guard.h"
 #include "occt/pcurve_geom.h"
+#include "occt/shape_convert_deviation.h"
+#include "occt/shape_convert_tolerances.h"
 #include "occt/surface_canonical.h"
 #include "occt/surface_geom.h"
 
@@ -100,7 +102,8 @@ class ShapeBuilder {
     tags_.exterior_region_tag = body_.regions.front().tag;
     if (parts == 0) return Status::kBadArgument;
     TopoDS_Shape result = parts == 1 ? single : TopoDS_Shape(compound);
-    if (fit_tolerances_) BRepLib::UpdateTolerances(result, Standard_False);
+    // Vertices cover their edges and the ends of their curves, edges their faces.
+    if (fit_tolerances_) RaiseToleranceOrder(body_, vertices_, edges_, faces_);
     if (widened) CollectWidened(*widened);
     shape = result;
     return Status::kOk;
@@ -254,6 +257,7 @@ class ShapeBuilder {
       builder_.MakeFace(face, surface, tol);
       // Pcurves per edge, keyed by the edge's orientation in the face taken forward.
       std::map<int, std::pair<Handle(Geom2d_Curve), Handle(Geom2d_Curve)>> pcurves;
+      std::map<int, std::pair<PCurveRef, PCurveRef>> holders;  // of `pcurves`, to measure them
       std::map<int, int> uses;
       std::vector<std::pair<int, TopAbs_Orientation>> missing;
       for (const LoopData& loop : fd.loops) {
@@ -275,6 +279,8 @@ class ShapeBuilder {
           if (c.pcurve) {
             auto& slot = pcurves[c.edge];
             (along_curve ? slot.first : slot.second) = c.pcurve->Curve();
+            auto& held = holders[c.edge];
+            (along_curve ? held.first : held.second) = c.pcurve;
           } else {
             missing.emplace_back(c.edge, orientation);
           }
@@ -324,10 +330,10 @@ class ShapeBuilder {
         // trusted: where curve and pcurve part further than the edge tolerance, the tolerance is
         // widened to what they really are (and reported); the geometry is never re-approximated.
         if (!fit_tolerances_ || !body_.edges[static_cast<size_t>(edge_index)].curve) continue;
-        WidenToPCurveDeviation(edge, face, pair.first.IsNull() ? pair.second : pair.first, etol);
-        if (!pair.first.IsNull() && !pair.second.IsNull()) {
-          WidenToPCurveDeviation(edge, face, pair.second, etol);
-        }
+        const auto& held = holders[edge_index];
+        const size_t ei = static_cast<size_t>(edge_index);
+        WidenToPCurveDeviation(ei, fd.surface, held.first ? held.first : held.second, etol);
+        if (held.first && held.second) WidenToPCurveDeviation(ei, fd.surface, held.second, etol);
       }
       ShapeFix_Edge fixer;
       for (const auto& [edge_index, orientation] : missing) {
@@ -350,22 +356,14 @@ class ShapeBuilder {
     return Status::kOk;
   }
 
-  // Samples the distance between the edge's curve and its pcurve on the face's surface.
-  void WidenToPCurveDeviation(const TopoDS_Edge& edge, const TopoDS_Face& face,
-                              const Handle(Geom2d_Curve) & pcurve, double tolerance) {
-    double first = 0.0;
-    double last = 0.0;
-    TopLoc_Location location;
-    const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, location, first, last);
-    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face);
-    if (curve.IsNull() || surface.IsNull() || pcurve.IsNull()) return;
-    constexpr int kSamples = 23;
-    double deviation = 0.0;
-    for (int i = 0; i <= kSamples; ++i) {
-      const double t = first + (last - first) * i / kSamples;
-      const gp_Pnt2d uv = pcurve->Value(t);
-      deviation = std::max(deviation, curve->Value(t).Distance(surface->Value(uv.X(), uv.Y())));
-    }
+  // Widens an edge's tolerance to the distance between its curve and a pcurve of it on the
+  // surface, where they part further than the tolerance asked for.
+  void WidenToPCurveDeviation(size_t edge_index, const SurfaceRef& surface, const PCurveRef& pcurve,
+                              double tolerance) {
+    const TopoDS_Edge& edge = edges_[edge_index];
+    const auto& [first, last] = ranges_[edge_index];
+    const double deviation =
+        PCurveDeviation(pcurve, body_.edges[edge_index].curve, surface, first, last);
     if (deviation > tolerance && deviation > BRep_Tool::Tolerance(edge)) {
       builder_.UpdateEdge(edge, deviation * 1.001);
     }
