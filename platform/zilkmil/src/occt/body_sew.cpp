@@ -39,12 +39,15 @@ Handle(BRepTools_History)
       TopExp::MapShapes(piece, kind, map);
       for (int i = 1; i <= map.Extent(); ++i) {
         const TopoDS_Shape& s = map(i);
-        if (!sewing.IsModifiedSubShape(s)) continue;
+        // One look-up per sub-shape: the sewing rebuilds the replacement for every query, and a
+        // sub-shape it left alone comes back as itself.
         const TopoDS_Shape m = sewing.ModifiedSubShape(s);
         if (m.IsNull()) {
           history->Remove(s);
+        } else if (m.IsSame(s)) {
+          continue;
         } else if (m.ShapeType() == kind) {
-          if (!m.IsSame(s)) history->AddModified(s, m);
+          history->AddModified(s, m);
         } else {
           for (TopExp_Explorer ex(m, kind); ex.More(); ex.Next())
             history->AddModified(s, ex.Current());
