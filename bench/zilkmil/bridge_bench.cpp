@@ -69,6 +69,64 @@ void BM_StoreShapeStore(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreShapeStore)->Unit(benchmark::kMillisecond);
 
+// The four phases of the round trip on their own, to see where its time goes.
+void BM_PhaseReadBody(benchmark::State& state) {
+  Model m;
+  const store::Store& store = core::CurrentSession()->store;
+  for (auto _ : state) {
+    occt::BodyData body;
+    if (bridge::ReadBody(store, m.body, body) != kResultOk) state.SkipWithError("read");
+    benchmark::DoNotOptimize(body.faces.size());
+  }
+}
+BENCHMARK(BM_PhaseReadBody)->Unit(benchmark::kMillisecond);
+
+void BM_PhaseBodyToShape(benchmark::State& state) {
+  Model m;
+  occt::BodyData body;
+  if (bridge::ReadBody(core::CurrentSession()->store, m.body, body) != kResultOk)
+    state.SkipWithError("read");
+  for (auto _ : state) {
+    TopoDS_Shape shape;
+    occt::ShapeTagMap tags;
+    if (occt::BodyToShape(body, shape, tags) != occt::Status::kOk) state.SkipWithError("convert");
+  }
+}
+BENCHMARK(BM_PhaseBodyToShape)->Unit(benchmark::kMillisecond);
+
+void BM_PhaseShapeToBody(benchmark::State& state) {
+  Model m;
+  occt::BodyData body;
+  TopoDS_Shape shape;
+  occt::ShapeTagMap tags;
+  if (bridge::ReadBody(core::CurrentSession()->store, m.body, body) != kResultOk ||
+      occt::BodyToShape(body, shape, tags) != occt::Status::kOk)
+    state.SkipWithError("convert");
+  for (auto _ : state) {
+    occt::BodyData back;
+    if (occt::ShapeToBody(shape, &tags, back) != occt::Status::kOk) state.SkipWithError("back");
+    benchmark::DoNotOptimize(back.faces.size());
+  }
+}
+BENCHMARK(BM_PhaseShapeToBody)->Unit(benchmark::kMillisecond);
+
+void BM_PhaseWriteBody(benchmark::State& state) {
+  Model m;
+  store::Store& store = core::CurrentSession()->store;
+  occt::BodyResult round;
+  TopoDS_Shape shape;
+  occt::ShapeTagMap tags;
+  if (bridge::ReadBody(store, m.body, round.body) != kResultOk ||
+      occt::BodyToShape(round.body, shape, tags) != occt::Status::kOk ||
+      occt::ShapeToBody(shape, &tags, round.body) != occt::Status::kOk)
+    state.SkipWithError("convert");
+  for (auto _ : state) {
+    if (bridge::WriteBody(store, round, {m.body}, nullptr) != kResultOk)
+      state.SkipWithError("write");
+  }
+}
+BENCHMARK(BM_PhaseWriteBody)->Unit(benchmark::kMillisecond);
+
 void BM_BooleanOnStoreBody(benchmark::State& state) {
   Model m;
   for (auto _ : state) {
