@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "bridge/body_bridge.h"
 #include "occt/bridge_support.h"
@@ -100,6 +101,7 @@ class Writer {
     bool kept = false;  // still used by the same entity after the write
   };
   std::unordered_map<int, OldUse> old_geometry_;  // topology tag -> its geometry before the write
+  std::unordered_set<int> kept_geometry_;         // records some entity kept using
   std::unordered_map<int, int> old_partner_;      // solid shell -> exterior shell seeing it
 };
 
@@ -110,6 +112,7 @@ void Writer::Attach(int geometry, int user) {
     const auto* use = dynamic_cast<const GeometryUse*>(s_.Find(geometry));
     if (use && std::find(use->users.begin(), use->users.end(), user) != use->users.end()) {
       it->second.kept = true;
+      kept_geometry_.insert(geometry);
       return;
     }
   }
@@ -209,19 +212,21 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
 
   // Note every input entity's geometry; what the result keeps attached stays so, the rest is
   // detached once the result is written.
-  std::vector<int> old_geometry;
+  std::vector<int> old_geometry;  // every geometry record the inputs use
+  std::unordered_set<int> examined_shells;
   for (int body : inputs_) {
     old_.push_back(body);
     const topology::BodyContents c = topology::WalkBody(s_, body);
     for (const std::vector<int>* list :
          {&c.regions, &c.shells, &c.faces, &c.loops, &c.coedges, &c.edges, &c.vertices})
       old_.insert(old_.end(), list->begin(), list->end());
-    for (int g : topology::BodyGeometry(s_, c)) old_geometry.push_back(g);
     old_geometry_.reserve(old_geometry_.size() + c.faces.size() + c.edges.size() +
                           c.vertices.size() + c.coedges.size());
     for (int f : c.faces) {
       const Face* fr = s_.Get<Face>(f);
       old_geometry_[f].geometry = fr->surface;
+      if (fr->surface) old_geometry.push_back(fr->surface);
+      if (!examined_shells.insert(fr->back_shell).second) continue;
       if (const Shell* back = s_.Get<Shell>(fr->back_shell);
           back && fr->front_shell != fr->back_shell) {
         const Region* reg = s_.Get<Region>(back->region);
@@ -229,8 +234,16 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
           old_partner_[fr->back_shell] = fr->front_shell;
       }
     }
-    for (int e : c.edges) old_geometry_[e].geometry = s_.Get<Edge>(e)->curve;
-    for (int v : c.vertices) old_geometry_[v].geometry = s_.Get<Vertex>(v)->point;
+    for (int e : c.edges) {
+      const int curve = s_.Get<Edge>(e)->curve;
+      old_geometry_[e].geometry = curve;
+      if (curve) old_geometry.push_back(curve);
+    }
+    for (int v : c.vertices) {
+      const int point = s_.Get<Vertex>(v)->point;
+      old_geometry_[v].geometry = point;
+      if (point) old_geometry.push_back(point);
+    }
     for (int ce : c.coedges) {
       const int pcurve = s_.Get<Coedge>(ce)->curve;
       old_geometry_[ce].geometry = pcurve;
@@ -260,7 +273,9 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
     Attach(point, tag);
     w.vertices.push_back(tag);
   }
-  // Edges.
+  // Edges. Each vertex's and edge's list of users is gathered first and written once.
+  std::vector<std::vector<int>> vertex_edges(d.vertices.size());
+  std::vector<std::vector<int>> edge_coedges(d.edges.size());
   for (const occt::EdgeData& e : d.edges) {
     const int tag = Make<Edge>(e.tag);
     const int curve = CurveRecord(OldGeometry(tag), e.curve);
@@ -274,12 +289,13 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
     er->curve = curve;
     er->curve_sense = e.curve_forward;
     er->tolerance = ToleranceToRecord(old_tol, e.tolerance);
-    const int v0 = er->vertices[0], v1 = er->vertices[1];
     Attach(curve, tag);
-    if (v0) s_.Edit<Vertex>(v0)->edges.push_back(tag);
-    if (v1 && v1 != v0) s_.Edit<Vertex>(v1)->edges.push_back(tag);
+    if (e.start >= 0) vertex_edges[static_cast<size_t>(e.start)].push_back(tag);
+    if (e.end >= 0 && e.end != e.start) vertex_edges[static_cast<size_t>(e.end)].push_back(tag);
     w.edges.push_back(tag);
   }
+  for (size_t i = 0; i < vertex_edges.size(); ++i)
+    if (!vertex_edges[i].empty()) s_.Edit<Vertex>(w.vertices[i])->edges = vertex_edges[i];
   // Faces with their loops and coedges.
   for (const occt::FaceData& f : d.faces) {
     const int tag = Make<Face>(f.tag);
@@ -297,9 +313,8 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
         cr->edge = c.edge >= 0 ? w.edges[c.edge] : 0;
         cr->forward = c.forward;
         cr->curve = pcurve;
-        const int edge = cr->edge;
         Attach(pcurve, ce);
-        if (edge) s_.Edit<Edge>(edge)->coedges.push_back(ce);
+        if (c.edge >= 0) edge_coedges[static_cast<size_t>(c.edge)].push_back(ce);
         coedges.push_back(ce);
       }
       Loop* lr = s_.Edit<Loop>(loop);
@@ -320,6 +335,8 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
     Attach(surface, tag);
     w.faces.push_back(tag);
   }
+  for (size_t i = 0; i < edge_coedges.size(); ++i)
+    if (!edge_coedges[i].empty()) s_.Edit<Edge>(w.edges[i])->coedges = edge_coedges[i];
 
   // Regions and shells. Regions first (cavity shells need their void regions).
   std::vector<int> regions;
@@ -420,8 +437,12 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
       w.deleted.push_back(tag);
     }
   // Geometry left without users: pcurves first (they depend on their surfaces).
+  // (A record an entity kept using is not free.)
   std::sort(old_geometry.begin(), old_geometry.end());
   old_geometry.erase(std::unique(old_geometry.begin(), old_geometry.end()), old_geometry.end());
+  old_geometry.erase(std::remove_if(old_geometry.begin(), old_geometry.end(),
+                                    [&](int g) { return kept_geometry_.count(g) != 0; }),
+                     old_geometry.end());
   std::stable_partition(old_geometry.begin(), old_geometry.end(),
                         [&](int g) { return s_.Get<PCurve>(g) != nullptr; });
   for (int g : old_geometry)

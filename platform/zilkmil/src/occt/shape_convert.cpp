@@ -290,7 +290,7 @@ class ShapeBuilder {
           builder_.Add(face, vertices_[static_cast<size_t>(loop.vertex)].Oriented(TopAbs_INTERNAL));
           continue;
         }
-        wire.Closed(BRep_Tool::IsClosed(wire));
+        wire.Closed(LoopIsClosed(loop));
         builder_.Add(face, wire);
         tags_.Add(wire, loop.tag);
       }
@@ -369,6 +369,40 @@ class ShapeBuilder {
     }
   }
 
+  // The engine's closure rules, read from the record rather than by mapping the built shape:
+  // a wire is closed when each of its vertices ends an even number of its edges, a shell when
+  // each of its edges that is not a pole bounds its faces an even number of times.
+  static bool EvenCounts(std::vector<int>& items) {
+    if (items.empty()) return false;
+    std::sort(items.begin(), items.end());
+    for (size_t i = 0; i < items.size(); ++i) {
+      size_t j = i;
+      while (j + 1 < items.size() && items[j + 1] == items[i]) ++j;
+      if ((j - i + 1) % 2 != 0) return false;
+      i = j;
+    }
+    return true;
+  }
+
+  bool LoopIsClosed(const LoopData& loop) const {
+    std::vector<int> ends;
+    for (const CoedgeData& c : loop.coedges) {
+      const EdgeData& e = body_.edges[static_cast<size_t>(c.edge)];
+      for (int v : {e.start, e.end})
+        if (v >= 0) ends.push_back(v);
+    }
+    return EvenCounts(ends);
+  }
+
+  bool ShellIsClosed(const ShellData& sd) const {
+    std::vector<int> uses;
+    for (int f : sd.faces)
+      for (const LoopData& loop : body_.faces[static_cast<size_t>(f)].loops)
+        for (const CoedgeData& c : loop.coedges)
+          if (body_.edges[static_cast<size_t>(c.edge)].curve) uses.push_back(c.edge);
+    return EvenCounts(uses);
+  }
+
   TopoDS_Shell MakeShell(const ShellData& sd) {
     TopoDS_Shell shell;
     builder_.MakeShell(shell);
@@ -376,7 +410,7 @@ class ShapeBuilder {
       const FaceData& fd = body_.faces[static_cast<size_t>(f)];
       builder_.Add(shell, faces_[static_cast<size_t>(f)].Oriented(Orient(fd.forward)));
     }
-    shell.Closed(BRep_Tool::IsClosed(shell));
+    shell.Closed(ShellIsClosed(sd));
     tags_.Add(shell, sd.tag);
     return shell;
   }
