@@ -32,6 +32,7 @@
 #include "occt/guard.h"
 #include "occt/pcurve_geom.h"
 #include "occt/shape_convert_deviation.h"
+#include "occt/shape_convert_projection.h"
 #include "occt/shape_convert_tolerances.h"
 #include "occt/surface_canonical.h"
 #include "occt/surface_geom.h"
@@ -133,7 +134,7 @@ class ShapeBuilder {
       double last = e.curve_forward ? e.t_end : e.t_start;
       TopoDS_Edge& edge = edges_[i];
       if (e.curve && !e.has_params) {
-        const Status found = FindParams(e.curve->Curve(), v_first, v_last, first, last);
+        const Status found = FindParams(e.curve, v_first, v_last, first, last);
         if (found != Status::kOk) return found;
       }
       if (e.curve) {
@@ -202,8 +203,9 @@ class ShapeBuilder {
   }
 
   // Curve parameters of an edge's ends from its vertices.
-  Status FindParams(const Handle(Geom_Curve) & curve, int v_first, int v_last, double& first,
+  Status FindParams(const CurveRef& held, int v_first, int v_last, double& first,
                     double& last) const {
+    const Handle(Geom_Curve)& curve = held->Curve();
     const double low = curve->FirstParameter();
     const double high = curve->LastParameter();
     if (v_first < 0 || v_last < 0) {
@@ -214,10 +216,7 @@ class ShapeBuilder {
     }
     auto project = [&](int v, double& t) {
       const VertexData& vd = body_.vertices[static_cast<size_t>(v)];
-      GeomAPI_ProjectPointOnCurve projector(gp_Pnt(vd.point.x, vd.point.y, vd.point.z), curve);
-      if (projector.NbPoints() == 0) return false;
-      t = projector.LowerDistanceParameter();
-      return true;
+      return ProjectOnCurve(held, vd.point, t);
     };
     if (!project(v_first, first)) return Status::kNoSolution;
     if (v_first == v_last) {
@@ -757,13 +756,14 @@ Status BodyToShape(const BodyData& body, TopoDS_Shape& shape, ShapeTagMap& tags,
   if (!IsWellFormed(body)) return Status::kBadArgument;
   return Guarded([&]() {
     ShapeTagMap local_tags;
+    local_tags.Reserve(body.vertices.size() + body.edges.size() + body.faces.size());
     std::vector<ToleranceChange> local_widened;
     TopoDS_Shape local_shape;
     ShapeBuilder builder(body, local_tags, fit_tolerances);
     const Status status = builder.Build(local_shape, &local_widened);
     if (status != Status::kOk) return status;
     shape = local_shape;
-    tags = std::move(local_tags);
+    tags.Swap(local_tags);  // not an assignment: that would copy the maps
     if (widened) *widened = std::move(local_widened);
     return Status::kOk;
   });

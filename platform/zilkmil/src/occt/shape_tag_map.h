@@ -24,6 +24,11 @@ class ShapeTagMap {
   void AddCoedge(const TopoDS_Shape& face, const TopoDS_Shape& edge, bool forward, int tag);
   int FindCoedge(const TopoDS_Shape& face, const TopoDS_Shape& edge, bool forward) const;
 
+  // Room for this many tagged shapes (and as many tolerances), made once up front.
+  void Reserve(size_t shapes);
+  // Exchanges the contents of two maps without copying them.
+  void Swap(ShapeTagMap& other);
+
   int body_tag = 0;
   int exterior_region_tag = 0;
   // Tags of the cavity void regions, in the order of the solids' inner shells.
