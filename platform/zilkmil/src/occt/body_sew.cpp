@@ -4,7 +4,6 @@
 
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
-#include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <TColStd_ListOfInteger.hxx>
@@ -13,6 +12,7 @@
 #include <TopTools_DataMapOfShapeListOfInteger.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 
+#include "occt/body_sew_orient.h"
 #include "occt/guard.h"
 #include "occt/shape_convert.h"
 #include "occt/tag_history.h"
@@ -199,7 +200,7 @@ Status SewBodies(const std::vector<BodyData>& sheets, const SewOptions& options,
         BRepBuilderAPI_MakeSolid maker(TopoDS::Shell(piece.shape));
         if (maker.IsDone()) {
           TopoDS_Solid solid = maker.Solid();
-          BRepLib::OrientClosedSolid(solid);
+          OrientSewnSolid(solid);
           body_shape = solid;
         }
       }
