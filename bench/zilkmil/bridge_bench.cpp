@@ -51,23 +51,44 @@ struct Model {
   int partition = 0, body = 0, tool = 0;
 };
 
+bool RoundTrip(store::Store& store, int body) {
+  occt::BodyResult round;
+  if (bridge::ReadBody(store, body, round.body) != kResultOk) return false;
+  TopoDS_Shape shape;
+  occt::ShapeTagMap tags;
+  return occt::BodyToShape(round.body, shape, tags) == occt::Status::kOk &&
+         occt::ShapeToBody(shape, &tags, round.body) == occt::Status::kOk &&
+         bridge::WriteBody(store, round, {body}, nullptr) == kResultOk;
+}
+
+// The round trip of a body that has been through one before (every operation after the first on
+// a body): the conversions find what they measured on its unchanged geometry.
 void BM_StoreShapeStore(benchmark::State& state) {
   Model m;
   store::Store& store = core::CurrentSession()->store;
+  if (!RoundTrip(store, m.body)) state.SkipWithError("first round trip");
   for (auto _ : state) {
-    occt::BodyResult round;
-    if (bridge::ReadBody(store, m.body, round.body) != kResultOk) state.SkipWithError("read");
-    TopoDS_Shape shape;
-    occt::ShapeTagMap tags;
-    if (occt::BodyToShape(round.body, shape, tags) != occt::Status::kOk ||
-        occt::ShapeToBody(shape, &tags, round.body) != occt::Status::kOk)
-      state.SkipWithError("convert");
-    if (bridge::WriteBody(store, round, {m.body}, nullptr) != kResultOk)
-      state.SkipWithError("write");
+    if (!RoundTrip(store, m.body)) state.SkipWithError("round trip");
   }
   state.counters["faces"] = 6 * 323;
 }
 BENCHMARK(BM_StoreShapeStore)->Unit(benchmark::kMillisecond);
+
+// The first round trip of a freshly imported body: everything is measured on its geometry.
+void BM_StoreShapeStoreFirst(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Model m;
+      store::Store& store = core::CurrentSession()->store;
+      state.ResumeTiming();
+      if (!RoundTrip(store, m.body)) state.SkipWithError("round trip");
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StoreShapeStoreFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The four phases of the round trip on their own, to see where its time goes.
 void BM_PhaseReadBody(benchmark::State& state) {

@@ -39,6 +39,7 @@ void ShapeTagMap::Reserve(size_t shapes) {
   tags_.ReSize(n);
   tolerance_index_.ReSize(n);
   tolerances_.reserve(shapes);
+  coedges_.reserve(2 * shapes);
 }
 
 void ShapeTagMap::Swap(ShapeTagMap& other) {

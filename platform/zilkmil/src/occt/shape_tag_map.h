@@ -5,8 +5,9 @@
 
 #include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopoDS_Shape.hxx>
-#include <map>
+#include <functional>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace zilkmil {
@@ -41,10 +42,17 @@ class ShapeTagMap {
 
  private:
   using CoedgeKey = std::tuple<const void*, const void*, bool>;
+  struct CoedgeHash {
+    size_t operator()(const CoedgeKey& k) const {
+      const size_t a = std::hash<const void*>()(std::get<0>(k));
+      const size_t b = std::hash<const void*>()(std::get<1>(k));
+      return (a * 1000003u ^ b) * 2u + (std::get<2>(k) ? 1u : 0u);
+    }
+  };
   static CoedgeKey Key(const TopoDS_Shape& face, const TopoDS_Shape& edge, bool forward);
 
   TopTools_DataMapOfShapeInteger tags_;
-  std::map<CoedgeKey, int> coedges_;
+  std::unordered_map<CoedgeKey, int, CoedgeHash> coedges_;
   std::vector<double> tolerances_;
   TopTools_DataMapOfShapeInteger tolerance_index_;
 };
