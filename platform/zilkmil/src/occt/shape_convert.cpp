@@ -457,9 +457,7 @@ class BodyReader {
   BodyReader(const TopoDS_Shape& shape, const ShapeTagMap* tags) : shape_(shape), tags_(tags) {}
 
   Status Read(BodyData& out) {
-    TopExp::MapShapes(shape_, TopAbs_VERTEX, vertex_map_);
-    TopExp::MapShapes(shape_, TopAbs_EDGE, edge_map_);
-    TopExp::MapShapes(shape_, TopAbs_FACE, face_map_);
+    MapSubShapes(shape_);
     body_.tag = tags_ ? tags_->body_tag : 0;
     ReadVertices();
     Status status = ReadEdges();
@@ -472,6 +470,25 @@ class BodyReader {
 
  private:
   int TagOf(const TopoDS_Shape& s) const { return tags_ ? tags_->Find(s) : 0; }
+
+  // The vertices, edges and faces in the order the engine's explorer meets them (as mapping each
+  // kind on its own would number them), in one walk of the shape instead of three.
+  void MapSubShapes(const TopoDS_Shape& s) {
+    switch (s.ShapeType()) {
+      case TopAbs_VERTEX:
+        vertex_map_.Add(s);
+        return;
+      case TopAbs_EDGE:
+        edge_map_.Add(s);
+        break;
+      case TopAbs_FACE:
+        face_map_.Add(s);
+        break;
+      default:
+        break;
+    }
+    for (TopoDS_Iterator it(s); it.More(); it.Next()) MapSubShapes(it.Value());
+  }
 
   void ReadVertices() {
     body_.vertices.resize(static_cast<size_t>(vertex_map_.Extent()));
