@@ -773,14 +773,13 @@ Status BodyToShape(const BodyData& body, TopoDS_Shape& shape, ShapeTagMap& tags,
   if (!IsWellFormed(body)) return Status::kBadArgument;
   return Guarded([&]() {
     ShapeTagMap local_tags;
-    local_tags.Reserve(body.vertices.size() + body.edges.size() + body.faces.size());
     std::vector<ToleranceChange> local_widened;
     TopoDS_Shape local_shape;
     ShapeBuilder builder(body, local_tags, fit_tolerances);
     const Status status = builder.Build(local_shape, &local_widened);
     if (status != Status::kOk) return status;
     shape = local_shape;
-    tags.Swap(local_tags);  // not an assignment: that would copy the maps
+    tags = std::move(local_tags);
     if (widened) *widened = std::move(local_widened);
     return Status::kOk;
   });

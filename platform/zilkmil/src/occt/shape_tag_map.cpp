@@ -1,8 +1,6 @@
 // Tag bookkeeping for engine shapes.
 #include "occt/shape_tag_map.h"
 
-#include <utility>
-
 namespace zilkmil {
 namespace occt {
 
@@ -32,24 +30,6 @@ int ShapeTagMap::FindCoedge(const TopoDS_Shape& face, const TopoDS_Shape& edge,
                             bool forward) const {
   auto it = coedges_.find(Key(face, edge, forward));
   return it == coedges_.end() ? 0 : it->second;
-}
-
-void ShapeTagMap::Reserve(size_t shapes) {
-  const int n = static_cast<int>(shapes);
-  tags_.ReSize(n);
-  tolerance_index_.ReSize(n);
-  tolerances_.reserve(shapes);
-  coedges_.reserve(2 * shapes);
-}
-
-void ShapeTagMap::Swap(ShapeTagMap& other) {
-  tags_.Exchange(other.tags_);
-  tolerance_index_.Exchange(other.tolerance_index_);
-  coedges_.swap(other.coedges_);
-  tolerances_.swap(other.tolerances_);
-  std::swap(body_tag, other.body_tag);
-  std::swap(exterior_region_tag, other.exterior_region_tag);
-  cavity_region_tags.swap(other.cavity_region_tags);
 }
 
 void ShapeTagMap::AddTolerance(const TopoDS_Shape& shape, double tolerance) {

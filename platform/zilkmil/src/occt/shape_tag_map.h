@@ -5,9 +5,8 @@
 
 #include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopoDS_Shape.hxx>
-#include <functional>
+#include <map>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 namespace zilkmil {
@@ -25,11 +24,6 @@ class ShapeTagMap {
   void AddCoedge(const TopoDS_Shape& face, const TopoDS_Shape& edge, bool forward, int tag);
   int FindCoedge(const TopoDS_Shape& face, const TopoDS_Shape& edge, bool forward) const;
 
-  // Room for this many tagged shapes (and as many tolerances), made once up front.
-  void Reserve(size_t shapes);
-  // Exchanges the contents of two maps without copying them.
-  void Swap(ShapeTagMap& other);
-
   int body_tag = 0;
   int exterior_region_tag = 0;
   // Tags of the cavity void regions, in the order of the solids' inner shells.
@@ -42,17 +36,10 @@ class ShapeTagMap {
 
  private:
   using CoedgeKey = std::tuple<const void*, const void*, bool>;
-  struct CoedgeHash {
-    size_t operator()(const CoedgeKey& k) const {
-      const size_t a = std::hash<const void*>()(std::get<0>(k));
-      const size_t b = std::hash<const void*>()(std::get<1>(k));
-      return (a * 1000003u ^ b) * 2u + (std::get<2>(k) ? 1u : 0u);
-    }
-  };
   static CoedgeKey Key(const TopoDS_Shape& face, const TopoDS_Shape& edge, bool forward);
 
   TopTools_DataMapOfShapeInteger tags_;
-  std::unordered_map<CoedgeKey, int, CoedgeHash> coedges_;
+  std::map<CoedgeKey, int> coedges_;
   std::vector<double> tolerances_;
   TopTools_DataMapOfShapeInteger tolerance_index_;
 };
