@@ -1,6 +1,10 @@
 // The store <-> shape bridge against the engine work it frames: a 2,000-face body (six copies of
 // a 323-face sample solid) read from the store into a shape and written back, against one
 // boolean on the same body (milestone, subtract a box, goto back).
+// Measured 2026-12-14, Release, shared 8-core machine under heavy load (times swing by up to 2x;
+// smallest of four runs side by side): round trip 266 ms before this change, 179 ms now for a
+// body that has been through one before, ~300 ms for the first trip after import; the boolean
+// 1.36-1.48 s. The round trip is ~12 % of a boolean (was ~20 %); the goal is 5 %.
 #include <benchmark/benchmark.h>
 
 #include <BRepBndLib.hxx>
