@@ -771,18 +771,20 @@ class BodyReader {
 Status BodyToShape(const BodyData& body, TopoDS_Shape& shape, ShapeTagMap& tags,
                    std::vector<ToleranceChange>* widened, bool fit_tolerances) {
   if (!IsWellFormed(body)) return Status::kBadArgument;
-  return Guarded([&]() {
-    ShapeTagMap local_tags;
+  // The tags are built in place: an assignment would copy the engine's maps inside them.
+  tags = ShapeTagMap{};
+  const Status status = Guarded([&]() {
     std::vector<ToleranceChange> local_widened;
     TopoDS_Shape local_shape;
-    ShapeBuilder builder(body, local_tags, fit_tolerances);
-    const Status status = builder.Build(local_shape, &local_widened);
-    if (status != Status::kOk) return status;
+    ShapeBuilder builder(body, tags, fit_tolerances);
+    const Status built = builder.Build(local_shape, &local_widened);
+    if (built != Status::kOk) return built;
     shape = local_shape;
-    tags = std::move(local_tags);
     if (widened) *widened = std::move(local_widened);
     return Status::kOk;
   });
+  if (status != Status::kOk) tags = ShapeTagMap{};
+  return status;
 }
 
 Status ShapeToBody(const TopoDS_Shape& shape, const ShapeTagMap* tags, BodyData& body) {
