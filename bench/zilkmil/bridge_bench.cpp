@@ -2,9 +2,9 @@
 // a 323-face sample solid) read from the store into a shape and written back, against one
 // boolean on the same body (milestone, subtract a box, goto back).
 // Measured 2026-12-14, Release, shared 8-core machine under heavy load (times swing by up to 2x;
-// smallest of four runs side by side): round trip 266 ms before this change, 179 ms now for a
-// body that has been through one before, ~300 ms for the first trip after import; the boolean
-// 1.36-1.48 s. The round trip is ~12 % of a boolean (was ~20 %); the goal is 5 %.
+// runs side by side): round trip 266-284 ms before this change; now 141-190 ms for a body that
+// has been through one before and 290-325 ms for the first trip after import; the boolean
+// 1.34-1.56 s. The steady round trip is ~10-12 % of a boolean (was ~20 %); the goal is 5 %.
 #include <benchmark/benchmark.h>
 
 #include <BRepBndLib.hxx>
