@@ -1,6 +1,10 @@
 // The store <-> shape bridge against the engine work it frames: a 2,000-face body (six copies of
 // a 323-face sample solid) read from the store into a shape and written back, against one
 // boolean on the same body (milestone, subtract a box, goto back).
+// Measured 2026-12-14, Release, shared 8-core machine under heavy load (times swing by up to 2x;
+// runs side by side): round trip 266-284 ms before this change; now 141-190 ms for a body that
+// has been through one before and 290-325 ms for the first trip after import; the boolean
+// 1.34-1.56 s. The steady round trip is ~10-12 % of a boolean (was ~20 %); the goal is 5 %.
 #include <benchmark/benchmark.h>
 
 #include <BRepBndLib.hxx>
@@ -51,23 +55,102 @@ struct Model {
   int partition = 0, body = 0, tool = 0;
 };
 
+bool RoundTrip(store::Store& store, int body) {
+  occt::BodyResult round;
+  if (bridge::ReadBody(store, body, round.body) != kResultOk) return false;
+  TopoDS_Shape shape;
+  occt::ShapeTagMap tags;
+  return occt::BodyToShape(round.body, shape, tags) == occt::Status::kOk &&
+         occt::ShapeToBody(shape, &tags, round.body) == occt::Status::kOk &&
+         bridge::WriteBody(store, round, {body}, nullptr) == kResultOk;
+}
+
+// The round trip of a body that has been through one before (every operation after the first on
+// a body): the conversions find what they measured on its unchanged geometry.
 void BM_StoreShapeStore(benchmark::State& state) {
   Model m;
   store::Store& store = core::CurrentSession()->store;
+  if (!RoundTrip(store, m.body)) state.SkipWithError("first round trip");
   for (auto _ : state) {
-    occt::BodyResult round;
-    if (bridge::ReadBody(store, m.body, round.body) != kResultOk) state.SkipWithError("read");
-    TopoDS_Shape shape;
-    occt::ShapeTagMap tags;
-    if (occt::BodyToShape(round.body, shape, tags) != occt::Status::kOk ||
-        occt::ShapeToBody(shape, &tags, round.body) != occt::Status::kOk)
-      state.SkipWithError("convert");
-    if (bridge::WriteBody(store, round, {m.body}, nullptr) != kResultOk)
-      state.SkipWithError("write");
+    if (!RoundTrip(store, m.body)) state.SkipWithError("round trip");
   }
   state.counters["faces"] = 6 * 323;
 }
 BENCHMARK(BM_StoreShapeStore)->Unit(benchmark::kMillisecond);
+
+// The first round trip of a freshly imported body: everything is measured on its geometry.
+void BM_StoreShapeStoreFirst(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Model m;
+      store::Store& store = core::CurrentSession()->store;
+      state.ResumeTiming();
+      if (!RoundTrip(store, m.body)) state.SkipWithError("round trip");
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StoreShapeStoreFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The four phases of the round trip on their own, to see where its time goes.
+void BM_PhaseReadBody(benchmark::State& state) {
+  Model m;
+  const store::Store& store = core::CurrentSession()->store;
+  for (auto _ : state) {
+    occt::BodyData body;
+    if (bridge::ReadBody(store, m.body, body) != kResultOk) state.SkipWithError("read");
+    benchmark::DoNotOptimize(body.faces.size());
+  }
+}
+BENCHMARK(BM_PhaseReadBody)->Unit(benchmark::kMillisecond);
+
+void BM_PhaseBodyToShape(benchmark::State& state) {
+  Model m;
+  occt::BodyData body;
+  if (bridge::ReadBody(core::CurrentSession()->store, m.body, body) != kResultOk)
+    state.SkipWithError("read");
+  for (auto _ : state) {
+    TopoDS_Shape shape;
+    occt::ShapeTagMap tags;
+    if (occt::BodyToShape(body, shape, tags) != occt::Status::kOk) state.SkipWithError("convert");
+  }
+}
+BENCHMARK(BM_PhaseBodyToShape)->Unit(benchmark::kMillisecond);
+
+void BM_PhaseShapeToBody(benchmark::State& state) {
+  Model m;
+  occt::BodyData body;
+  TopoDS_Shape shape;
+  occt::ShapeTagMap tags;
+  if (bridge::ReadBody(core::CurrentSession()->store, m.body, body) != kResultOk ||
+      occt::BodyToShape(body, shape, tags) != occt::Status::kOk)
+    state.SkipWithError("convert");
+  for (auto _ : state) {
+    occt::BodyData back;
+    if (occt::ShapeToBody(shape, &tags, back) != occt::Status::kOk) state.SkipWithError("back");
+    benchmark::DoNotOptimize(back.faces.size());
+  }
+}
+BENCHMARK(BM_PhaseShapeToBody)->Unit(benchmark::kMillisecond);
+
+void BM_PhaseWriteBody(benchmark::State& state) {
+  Model m;
+  store::Store& store = core::CurrentSession()->store;
+  occt::BodyResult round;
+  TopoDS_Shape shape;
+  occt::ShapeTagMap tags;
+  if (bridge::ReadBody(store, m.body, round.body) != kResultOk ||
+      occt::BodyToShape(round.body, shape, tags) != occt::Status::kOk ||
+      occt::ShapeToBody(shape, &tags, round.body) != occt::Status::kOk)
+    state.SkipWithError("convert");
+  for (auto _ : state) {
+    if (bridge::WriteBody(store, round, {m.body}, nullptr) != kResultOk)
+      state.SkipWithError("write");
+  }
+}
+BENCHMARK(BM_PhaseWriteBody)->Unit(benchmark::kMillisecond);
 
 void BM_BooleanOnStoreBody(benchmark::State& state) {
   Model m;

@@ -1,5 +1,7 @@
 // A 2,000-face body through record -> shape -> record, against one boolean on the same body:
 // the conversion framing every heavy operation should cost a fraction of the operation.
+// Measured 2026-12-14, Release, heavily loaded shared machine, runs side by side: record ->
+// shape -> record 149-248 ms before, 84-172 ms after the conversion work; the boolean ~690 ms.
 #include <benchmark/benchmark.h>
 
 #include <BRepPrimAPI_MakeBox.hxx>

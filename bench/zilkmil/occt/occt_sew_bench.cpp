@@ -1,5 +1,8 @@
 // Sewing 10,000 unshared faces (copies of a real model's faces): our stepped sewing, which
 // converts every sheet and keeps tags, against one bare engine sewing pass.
+// Measured 2026-12-14, Release, both benchmarks in one process on a heavily loaded shared
+// machine: stepped sewing 1.2-1.4x one engine pass (9.5 s against 7.2 s in the quietest run),
+// before 1.8-2.6x (14.0 s against 6.5 s); peak memory 266 MB (one pass alone: 215 MB).
 #include <benchmark/benchmark.h>
 
 #include <BRepBuilderAPI_Sewing.hxx>

@@ -44,6 +44,12 @@ ZILKMILResult ReadBody(const Store& store, int body, occt::BodyData& out) {
   out.type = TypeOf(topology::BodyType(store, body));
 
   std::unordered_map<int, int> vertex_index, edge_index, face_index;
+  vertex_index.reserve(c.vertices.size());
+  edge_index.reserve(c.edges.size());
+  face_index.reserve(c.faces.size());
+  out.vertices.reserve(c.vertices.size());
+  out.edges.reserve(c.edges.size());
+  out.faces.reserve(c.faces.size());
   for (int v : c.vertices) {
     const Vertex* vr = store.Get<Vertex>(v);
     const Point* p = store.Get<Point>(vr->point);
@@ -55,10 +61,11 @@ ZILKMILResult ReadBody(const Store& store, int body, occt::BodyData& out) {
     vertex_index[v] = static_cast<int>(out.vertices.size());
     out.vertices.push_back(d);
   }
-  auto vertex_at = [&](int tag) {
-    auto it = vertex_index.find(tag);
-    return it == vertex_index.end() ? -1 : it->second;
+  auto index_in = [](const std::unordered_map<int, int>& index, int tag) {
+    auto it = index.find(tag);
+    return it == index.end() ? -1 : it->second;
   };
+  auto vertex_at = [&](int tag) { return index_in(vertex_index, tag); };
   for (int e : c.edges) {
     const Edge* er = store.Get<Edge>(e);
     occt::EdgeData d;
@@ -89,7 +96,7 @@ ZILKMILResult ReadBody(const Store& store, int body, occt::BodyData& out) {
       }
     }
     edge_index[e] = static_cast<int>(out.edges.size());
-    out.edges.push_back(d);
+    out.edges.push_back(std::move(d));
   }
   for (int f : c.faces) {
     const Face* fr = store.Get<Face>(f);
@@ -101,20 +108,21 @@ ZILKMILResult ReadBody(const Store& store, int body, occt::BodyData& out) {
       const Loop* lr = store.Get<Loop>(l);
       occt::LoopData ld;
       ld.tag = l;
+      ld.coedges.reserve(lr->coedges.size());
       ld.vertex = lr->vertex ? vertex_at(lr->vertex) : -1;
       for (int ce : lr->coedges) {
         const Coedge* cr = store.Get<Coedge>(ce);
         occt::CoedgeData cd;
         cd.tag = ce;
-        cd.edge = edge_index.count(cr->edge) ? edge_index[cr->edge] : -1;
+        cd.edge = index_in(edge_index, cr->edge);
         cd.forward = cr->forward;
         if (const PCurve* pc = store.Get<PCurve>(cr->curve)) cd.pcurve = pc->geom;
-        ld.coedges.push_back(cd);
+        ld.coedges.push_back(std::move(cd));
       }
-      d.loops.push_back(ld);
+      d.loops.push_back(std::move(ld));
     }
     face_index[f] = static_cast<int>(out.faces.size());
-    out.faces.push_back(d);
+    out.faces.push_back(std::move(d));
   }
 
   // Regions: a solid region's shells list the faces whose back side they hold; a void region's
@@ -138,9 +146,9 @@ ZILKMILResult ReadBody(const Store& store, int body, occt::BodyData& out) {
       for (int e : sr->wire_edges) sd.wire_edges.push_back(edge_index[e]);
       if (sr->acorn_vertex) sd.vertex = vertex_at(sr->acorn_vertex);
       if (!sd.faces.empty() || !sd.wire_edges.empty() || sd.vertex >= 0 || rr->solid)
-        rd.shells.push_back(sd);
+        rd.shells.push_back(std::move(sd));
     }
-    out.regions.push_back(rd);
+    out.regions.push_back(std::move(rd));
   }
   if (out.regions.empty()) out.regions.emplace_back();
   return kResultOk;

@@ -1,9 +1,8 @@
 // Adapter record -> store, through the journal (see body_bridge.h for the rules).
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "bridge/body_bridge.h"
 #include "occt/bridge_support.h"
@@ -39,12 +38,32 @@ class Writer {
  private:
   // The live input entity of class `c` with this tag, claimed once; 0 when it must be created.
   int Claim(int tag, int c) {
-    if (tag <= 0 || !old_.count(tag) || claimed_.count(tag)) return 0;
+    const size_t i = OldIndex(tag);
+    if (i == kNotOld || claimed_[i]) return 0;
     const Entity* e = s_.Find(tag);
     if (!e || e->entity_class() != c) return 0;
-    claimed_.insert(tag);
+    claimed_[i] = 1;
     return tag;
   }
+  // Position of an input topology tag in old_, or kNotOld.
+  static constexpr size_t kNotOld = ~size_t{0};
+  size_t OldIndex(int tag) const {
+    if (tag <= 0) return kNotOld;
+    auto it = std::lower_bound(old_.begin(), old_.end(), tag);
+    return it != old_.end() && *it == tag ? static_cast<size_t>(it - old_.begin()) : kNotOld;
+  }
+  bool IsClaimed(int tag) const {
+    const size_t i = OldIndex(tag);
+    return i != kNotOld && claimed_[i];
+  }
+  // The geometry record an input entity used before the write (0: none, or not an input).
+  int OldGeometry(int user) const {
+    auto it = old_geometry_.find(user);
+    return it == old_geometry_.end() ? 0 : it->second.geometry;
+  }
+  // Makes `user` a user of `geometry`. A kept entity that keeps the very record it had (and is
+  // listed among its users) is left as it is; its old use is dropped later otherwise.
+  void Attach(int geometry, int user);
   template <class T>
   int Make(int tag) {
     const int kept = Claim(tag, T().entity_class());
@@ -74,12 +93,31 @@ class Writer {
   const occt::BodyResult& r_;
   const std::vector<int>& inputs_;
   int partition_ = 0;
-  std::set<int> old_;      // every topology tag of the inputs
-  std::set<int> claimed_;  // those the result keeps
+  std::vector<int> old_;       // every topology tag of the inputs, ascending
+  std::vector<char> claimed_;  // by index of old_: the result keeps it
   std::vector<int> created_;
-  std::unordered_map<int, int> old_geometry_;  // topology tag -> its geometry before the write
-  std::unordered_map<int, int> old_partner_;   // solid shell -> exterior shell seeing it
+  struct OldUse {
+    int geometry = 0;
+    bool kept = false;  // still used by the same entity after the write
+  };
+  std::unordered_map<int, OldUse> old_geometry_;  // topology tag -> its geometry before the write
+  std::unordered_set<int> kept_geometry_;         // records some entity kept using
+  std::unordered_map<int, int> old_partner_;      // solid shell -> exterior shell seeing it
 };
+
+void Writer::Attach(int geometry, int user) {
+  if (!geometry) return;
+  auto it = old_geometry_.find(user);
+  if (it != old_geometry_.end() && it->second.geometry == geometry) {
+    const auto* use = dynamic_cast<const GeometryUse*>(s_.Find(geometry));
+    if (use && std::find(use->users.begin(), use->users.end(), user) != use->users.end()) {
+      it->second.kept = true;
+      kept_geometry_.insert(geometry);
+      return;
+    }
+  }
+  topology::AddGeometryUser(s_, geometry, user);
+}
 
 int Writer::CurveRecord(int old_curve, const CurveRef& ref) {
   if (!ref) return 0;
@@ -172,18 +210,23 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
     if (b->partition() != partition_) return kResultWrongPartition;
   }
 
-  // Detach every input entity from its geometry; what the result keeps is attached again below.
-  std::vector<int> old_geometry;
+  // Note every input entity's geometry; what the result keeps attached stays so, the rest is
+  // detached once the result is written.
+  std::vector<int> old_geometry;  // every geometry record the inputs use
+  std::unordered_set<int> examined_shells;
   for (int body : inputs_) {
-    old_.insert(body);
+    old_.push_back(body);
     const topology::BodyContents c = topology::WalkBody(s_, body);
     for (const std::vector<int>* list :
          {&c.regions, &c.shells, &c.faces, &c.loops, &c.coedges, &c.edges, &c.vertices})
-      old_.insert(list->begin(), list->end());
-    for (int g : topology::BodyGeometry(s_, c)) old_geometry.push_back(g);
+      old_.insert(old_.end(), list->begin(), list->end());
+    old_geometry_.reserve(old_geometry_.size() + c.faces.size() + c.edges.size() +
+                          c.vertices.size() + c.coedges.size());
     for (int f : c.faces) {
       const Face* fr = s_.Get<Face>(f);
-      old_geometry_[f] = fr->surface;
+      old_geometry_[f].geometry = fr->surface;
+      if (fr->surface) old_geometry.push_back(fr->surface);
+      if (!examined_shells.insert(fr->back_shell).second) continue;
       if (const Shell* back = s_.Get<Shell>(fr->back_shell);
           back && fr->front_shell != fr->back_shell) {
         const Region* reg = s_.Get<Region>(back->region);
@@ -191,15 +234,25 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
           old_partner_[fr->back_shell] = fr->front_shell;
       }
     }
-    for (int e : c.edges) old_geometry_[e] = s_.Get<Edge>(e)->curve;
-    for (int v : c.vertices) old_geometry_[v] = s_.Get<Vertex>(v)->point;
+    for (int e : c.edges) {
+      const int curve = s_.Get<Edge>(e)->curve;
+      old_geometry_[e].geometry = curve;
+      if (curve) old_geometry.push_back(curve);
+    }
+    for (int v : c.vertices) {
+      const int point = s_.Get<Vertex>(v)->point;
+      old_geometry_[v].geometry = point;
+      if (point) old_geometry.push_back(point);
+    }
     for (int ce : c.coedges) {
-      old_geometry_[ce] = s_.Get<Coedge>(ce)->curve;
-      if (old_geometry_[ce]) old_geometry.push_back(old_geometry_[ce]);
+      const int pcurve = s_.Get<Coedge>(ce)->curve;
+      old_geometry_[ce].geometry = pcurve;
+      if (pcurve) old_geometry.push_back(pcurve);
     }
   }
-  for (const auto& [user, geometry] : old_geometry_)
-    if (geometry) topology::RemoveGeometryUser(s_, geometry, user);
+  std::sort(old_.begin(), old_.end());
+  old_.erase(std::unique(old_.begin(), old_.end()), old_.end());
+  claimed_.assign(old_.size(), 0);
 
   WrittenBody w;
   const int body = Make<Body>(d.tag ? d.tag : (inputs_.empty() ? 0 : inputs_[0]));
@@ -208,26 +261,26 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
   // Vertices.
   for (const occt::VertexData& v : d.vertices) {
     const int tag = Make<Vertex>(v.tag);
-    const int old_point = old_geometry_.count(tag) ? old_geometry_[tag] : 0;
-    const double old_tol = claimed_.count(tag) ? s_.Get<Vertex>(tag)->tolerance : 0.0;
-    const int point = PointRecord(old_point, v.point);
+    const int point = PointRecord(OldGeometry(tag), v.point);
     Vertex* vr = s_.Edit<Vertex>(tag);
+    const double old_tol = IsClaimed(tag) ? vr->tolerance : 0.0;
     vr->body = body;
     vr->point = point;
     vr->tolerance = ToleranceToRecord(old_tol, v.tolerance);
     vr->edges.clear();
     vr->loop = 0;
     vr->acorn_shell = 0;
-    topology::AddGeometryUser(s_, point, tag);
+    Attach(point, tag);
     w.vertices.push_back(tag);
   }
-  // Edges.
+  // Edges. Each vertex's and edge's list of users is gathered first and written once.
+  std::vector<std::vector<int>> vertex_edges(d.vertices.size());
+  std::vector<std::vector<int>> edge_coedges(d.edges.size());
   for (const occt::EdgeData& e : d.edges) {
     const int tag = Make<Edge>(e.tag);
-    const int old_curve = old_geometry_.count(tag) ? old_geometry_[tag] : 0;
-    const double old_tol = claimed_.count(tag) ? s_.Get<Edge>(tag)->tolerance : 0.0;
-    const int curve = CurveRecord(old_curve, e.curve);
+    const int curve = CurveRecord(OldGeometry(tag), e.curve);
     Edge* er = s_.Edit<Edge>(tag);
+    const double old_tol = IsClaimed(tag) ? er->tolerance : 0.0;
     er->body = body;
     er->vertices[0] = e.start >= 0 ? w.vertices[e.start] : 0;
     er->vertices[1] = e.end >= 0 ? w.vertices[e.end] : 0;
@@ -236,34 +289,32 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
     er->curve = curve;
     er->curve_sense = e.curve_forward;
     er->tolerance = ToleranceToRecord(old_tol, e.tolerance);
-    const int v0 = er->vertices[0], v1 = er->vertices[1];
-    if (curve) topology::AddGeometryUser(s_, curve, tag);
-    if (v0) s_.Edit<Vertex>(v0)->edges.push_back(tag);
-    if (v1 && v1 != v0) s_.Edit<Vertex>(v1)->edges.push_back(tag);
+    Attach(curve, tag);
+    if (e.start >= 0) vertex_edges[static_cast<size_t>(e.start)].push_back(tag);
+    if (e.end >= 0 && e.end != e.start) vertex_edges[static_cast<size_t>(e.end)].push_back(tag);
     w.edges.push_back(tag);
   }
+  for (size_t i = 0; i < vertex_edges.size(); ++i)
+    if (!vertex_edges[i].empty()) s_.Edit<Vertex>(w.vertices[i])->edges = vertex_edges[i];
   // Faces with their loops and coedges.
   for (const occt::FaceData& f : d.faces) {
     const int tag = Make<Face>(f.tag);
-    const int old_surface = old_geometry_.count(tag) ? old_geometry_[tag] : 0;
-    const int surface = SurfaceRecord(old_surface, f.surface);
+    const int surface = SurfaceRecord(OldGeometry(tag), f.surface);
     std::vector<int> loops;
     for (const occt::LoopData& l : f.loops) {
       const int loop = Make<Loop>(l.tag);
       std::vector<int> coedges;
       for (const occt::CoedgeData& c : l.coedges) {
         const int ce = Make<Coedge>(c.tag);
-        const int old_pc = old_geometry_.count(ce) ? old_geometry_[ce] : 0;
-        const int pcurve = PCurveRecord(old_pc, c.pcurve, surface);
+        const int pcurve = PCurveRecord(OldGeometry(ce), c.pcurve, surface);
         Coedge* cr = s_.Edit<Coedge>(ce);
         cr->body = body;
         cr->loop = loop;
         cr->edge = c.edge >= 0 ? w.edges[c.edge] : 0;
         cr->forward = c.forward;
         cr->curve = pcurve;
-        const int edge = cr->edge;
-        if (pcurve) topology::AddGeometryUser(s_, pcurve, ce);
-        if (edge) s_.Edit<Edge>(edge)->coedges.push_back(ce);
+        Attach(pcurve, ce);
+        if (c.edge >= 0) edge_coedges[static_cast<size_t>(c.edge)].push_back(ce);
         coedges.push_back(ce);
       }
       Loop* lr = s_.Edit<Loop>(loop);
@@ -281,9 +332,11 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
     fr->sense = f.forward;
     fr->front_shell = fr->back_shell = 0;
     for (int side = 0; side < 2; ++side) fr->next_side[side] = fr->prev_side[side] = FaceSide{};
-    if (surface) topology::AddGeometryUser(s_, surface, tag);
+    Attach(surface, tag);
     w.faces.push_back(tag);
   }
+  for (size_t i = 0; i < edge_coedges.size(); ++i)
+    if (!edge_coedges[i].empty()) s_.Edit<Edge>(w.edges[i])->coedges = edge_coedges[i];
 
   // Regions and shells. Regions first (cavity shells need their void regions).
   std::vector<int> regions;
@@ -362,15 +415,19 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
   // A merged entity's attributes go with it; the survivor's owner hears of them first.
   for (const occt::TagEvent& ev : r_.events) {
     const int survivor = ev.kind == occt::TagEventKind::kMerge ? TagAt(w, ev) : 0;
-    const Entity* merged = survivor && !claimed_.count(ev.old_tag) ? s_.Find(ev.old_tag) : nullptr;
+    const Entity* merged = survivor && !IsClaimed(ev.old_tag) ? s_.Find(ev.old_tag) : nullptr;
     if (merged)
       for (int a : merged->attribs)
         Notify(&ZILKMILAttribDefCallbackFunctions::merge, &ZILKMILAttribDefCallbackFlags::merge,
                survivor, a);
   }
+  // Input entities that left their geometry (changed, or dying) are no longer its users.
+  for (const auto& [user, use] : old_geometry_)
+    if (use.geometry && !use.kept) topology::RemoveGeometryUser(s_, use.geometry, user);
   // Input entities the result does not keep die with their attributes (absorbed bodies too).
-  for (int tag : old_)
-    if (!claimed_.count(tag)) {
+  for (size_t i = 0; i < old_.size(); ++i)
+    if (!claimed_[i]) {
+      const int tag = old_[i];
       if (const Entity* dying = s_.Find(tag))
         for (int a : dying->attribs)
           Notify(&ZILKMILAttribDefCallbackFunctions::del, &ZILKMILAttribDefCallbackFlags::del, tag,
@@ -380,8 +437,12 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
       w.deleted.push_back(tag);
     }
   // Geometry left without users: pcurves first (they depend on their surfaces).
+  // (A record an entity kept using is not free.)
   std::sort(old_geometry.begin(), old_geometry.end());
   old_geometry.erase(std::unique(old_geometry.begin(), old_geometry.end()), old_geometry.end());
+  old_geometry.erase(std::remove_if(old_geometry.begin(), old_geometry.end(),
+                                    [&](int g) { return kept_geometry_.count(g) != 0; }),
+                     old_geometry.end());
   std::stable_partition(old_geometry.begin(), old_geometry.end(),
                         [&](int g) { return s_.Get<PCurve>(g) != nullptr; });
   for (int g : old_geometry)

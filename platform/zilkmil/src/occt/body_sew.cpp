@@ -4,7 +4,6 @@
 
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
-#include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <TColStd_ListOfInteger.hxx>
@@ -13,6 +12,7 @@
 #include <TopTools_DataMapOfShapeListOfInteger.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 
+#include "occt/body_sew_orient.h"
 #include "occt/guard.h"
 #include "occt/shape_convert.h"
 #include "occt/tag_history.h"
@@ -39,12 +40,15 @@ Handle(BRepTools_History)
       TopExp::MapShapes(piece, kind, map);
       for (int i = 1; i <= map.Extent(); ++i) {
         const TopoDS_Shape& s = map(i);
-        if (!sewing.IsModifiedSubShape(s)) continue;
+        // One look-up per sub-shape: the sewing rebuilds the replacement for every query, and a
+        // sub-shape it left alone comes back as itself.
         const TopoDS_Shape m = sewing.ModifiedSubShape(s);
         if (m.IsNull()) {
           history->Remove(s);
+        } else if (m.IsSame(s)) {
+          continue;
         } else if (m.ShapeType() == kind) {
-          if (!m.IsSame(s)) history->AddModified(s, m);
+          history->AddModified(s, m);
         } else {
           for (TopExp_Explorer ex(m, kind); ex.More(); ex.Next())
             history->AddModified(s, ex.Current());
@@ -196,7 +200,7 @@ Status SewBodies(const std::vector<BodyData>& sheets, const SewOptions& options,
         BRepBuilderAPI_MakeSolid maker(TopoDS::Shell(piece.shape));
         if (maker.IsDone()) {
           TopoDS_Solid solid = maker.Solid();
-          BRepLib::OrientClosedSolid(solid);
+          OrientSewnSolid(solid);
           body_shape = solid;
         }
       }

@@ -5,11 +5,14 @@
 #include <Precision.hxx>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <memory>
 
 #include "occt/curve_geom.h"
 #include "occt/guard.h"
 #include "occt/pcurve_geom.h"
 #include "occt/shape_convert.h"
+#include "occt/shape_convert_memo.h"
 #include "occt/surface_geom.h"
 
 namespace zilkmil {
@@ -28,9 +31,67 @@ bool SamePCurve(const PCurveRef& a, const PCurveRef& b) {
   return a.get() == b.get() || (a && b && a->Curve() == b->Curve());
 }
 
+namespace {
+
+// Edge end parameters worked out for a curve and two vertex positions, remembered for the next
+// read of the same edge (a body is read for every operation on it).
+struct EdgeEndsKey {
+  const CurveGeom* curve = nullptr;
+  double ends[6] = {};
+  bool operator==(const EdgeEndsKey& o) const {
+    return curve == o.curve && std::equal(std::begin(ends), std::end(ends), std::begin(o.ends));
+  }
+};
+
+struct EdgeEndsHash {
+  size_t operator()(const EdgeEndsKey& k) const {
+    size_t h = std::hash<const void*>()(k.curve);
+    for (double d : k.ends) h = h * 1000003u ^ std::hash<double>()(d);
+    return h;
+  }
+};
+
+struct EdgeEnds {
+  std::weak_ptr<const CurveGeom> curve;
+  double first = 0.0;
+  double last = 0.0;
+  bool placed = false;
+  bool Alive() const { return !curve.expired(); }
+};
+
+ConversionMemo<EdgeEndsKey, EdgeEnds, EdgeEndsHash>& RememberedEnds() {
+  static ConversionMemo<EdgeEndsKey, EdgeEnds, EdgeEndsHash> memo;
+  return memo;
+}
+
+bool PlaceEdgeEnds(const CurveRef& curve, const Point3& from, const Point3& to, double& first,
+                   double& last, bool& computed);
+
+}  // namespace
+
 bool BoundedEdgeParams(const CurveRef& curve, const Point3& from, const Point3& to, double& first,
                        double& last) {
   if (!curve || curve->Curve().IsNull()) return false;
+  const EdgeEndsKey key{curve.get(), {from.x, from.y, from.z, to.x, to.y, to.z}};
+  if (const auto found =
+          RememberedEnds().Find(key, [&](const EdgeEnds& e) { return e.curve.lock() == curve; })) {
+    if (found->placed) {
+      first = found->first;
+      last = found->last;
+    }
+    return found->placed;
+  }
+  bool computed = false;
+  const bool placed = PlaceEdgeEnds(curve, from, to, first, last, computed);
+  if (computed) RememberedEnds().Keep(key, EdgeEnds{curve, first, last, placed});
+  return placed;
+}
+
+namespace {
+
+// The parameters themselves; `computed` false when the engine failed (nothing to remember).
+bool PlaceEdgeEnds(const CurveRef& curve, const Point3& from, const Point3& to, double& first,
+                   double& last, bool& computed) {
   const Handle(Geom_Curve)& c = curve->Curve();
   bool placed = false;
   const Status st = Guarded([&]() {
@@ -67,8 +128,11 @@ bool BoundedEdgeParams(const CurveRef& curve, const Point3& from, const Point3& 
     placed = last > first;
     return Status::kOk;
   });
-  return st == Status::kOk && placed;
+  computed = st == Status::kOk;
+  return computed && placed;
 }
+
+}  // namespace
 
 }  // namespace occt
 }  // namespace zilkmil

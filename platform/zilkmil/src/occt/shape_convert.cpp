@@ -32,6 +32,9 @@
 #include "occt/guard.h"
 #include "occt/pcurve_geom.h"
 #include "occt/planar_curve.h"
+#include "occt/shape_convert_deviation.h"
+#include "occt/shape_convert_projection.h"
+#include "occt/shape_convert_tolerances.h"
 #include "occt/surface_canonical.h"
 #include "occt/surface_geom.h"
 
@@ -101,7 +104,8 @@ class ShapeBuilder {
     tags_.exterior_region_tag = body_.regions.front().tag;
     if (parts == 0) return Status::kBadArgument;
     TopoDS_Shape result = parts == 1 ? single : TopoDS_Shape(compound);
-    if (fit_tolerances_) BRepLib::UpdateTolerances(result, Standard_False);
+    // Vertices cover their edges and the ends of their curves, edges their faces.
+    if (fit_tolerances_) RaiseToleranceOrder(body_, vertices_, edges_, faces_);
     if (widened) CollectWidened(*widened);
     shape = result;
     return Status::kOk;
@@ -131,7 +135,7 @@ class ShapeBuilder {
       double last = e.curve_forward ? e.t_end : e.t_start;
       TopoDS_Edge& edge = edges_[i];
       if (e.curve && !e.has_params) {
-        const Status found = FindParams(e.curve->Curve(), v_first, v_last, first, last);
+        const Status found = FindParams(e.curve, v_first, v_last, first, last);
         if (found != Status::kOk) return found;
       }
       if (e.curve) {
@@ -200,8 +204,9 @@ class ShapeBuilder {
   }
 
   // Curve parameters of an edge's ends from its vertices.
-  Status FindParams(const Handle(Geom_Curve) & curve, int v_first, int v_last, double& first,
+  Status FindParams(const CurveRef& held, int v_first, int v_last, double& first,
                     double& last) const {
+    const Handle(Geom_Curve)& curve = held->Curve();
     const double low = curve->FirstParameter();
     const double high = curve->LastParameter();
     if (v_first < 0 || v_last < 0) {
@@ -212,10 +217,7 @@ class ShapeBuilder {
     }
     auto project = [&](int v, double& t) {
       const VertexData& vd = body_.vertices[static_cast<size_t>(v)];
-      GeomAPI_ProjectPointOnCurve projector(gp_Pnt(vd.point.x, vd.point.y, vd.point.z), curve);
-      if (projector.NbPoints() == 0) return false;
-      t = projector.LowerDistanceParameter();
-      return true;
+      return ProjectOnCurve(held, vd.point, t);
     };
     if (!project(v_first, first)) return Status::kNoSolution;
     if (v_first == v_last) {
@@ -255,6 +257,7 @@ class ShapeBuilder {
       builder_.MakeFace(face, surface, tol);
       // Pcurves per edge, keyed by the edge's orientation in the face taken forward.
       std::map<int, std::pair<Handle(Geom2d_Curve), Handle(Geom2d_Curve)>> pcurves;
+      std::map<int, std::pair<PCurveRef, PCurveRef>> holders;  // of `pcurves`, to measure them
       std::map<int, int> uses;
       std::vector<std::pair<int, TopAbs_Orientation>> missing;
       for (const LoopData& loop : fd.loops) {
@@ -276,6 +279,8 @@ class ShapeBuilder {
           if (c.pcurve) {
             auto& slot = pcurves[c.edge];
             (along_curve ? slot.first : slot.second) = c.pcurve->Curve();
+            auto& held = holders[c.edge];
+            (along_curve ? held.first : held.second) = c.pcurve;
           } else {
             missing.emplace_back(c.edge, orientation);
           }
@@ -285,7 +290,7 @@ class ShapeBuilder {
           builder_.Add(face, vertices_[static_cast<size_t>(loop.vertex)].Oriented(TopAbs_INTERNAL));
           continue;
         }
-        wire.Closed(BRep_Tool::IsClosed(wire));
+        wire.Closed(LoopIsClosed(loop));
         builder_.Add(face, wire);
         tags_.Add(wire, loop.tag);
       }
@@ -325,10 +330,10 @@ class ShapeBuilder {
         // trusted: where curve and pcurve part further than the edge tolerance, the tolerance is
         // widened to what they really are (and reported); the geometry is never re-approximated.
         if (!fit_tolerances_ || !body_.edges[static_cast<size_t>(edge_index)].curve) continue;
-        WidenToPCurveDeviation(edge, face, pair.first.IsNull() ? pair.second : pair.first, etol);
-        if (!pair.first.IsNull() && !pair.second.IsNull()) {
-          WidenToPCurveDeviation(edge, face, pair.second, etol);
-        }
+        const auto& held = holders[edge_index];
+        const size_t ei = static_cast<size_t>(edge_index);
+        WidenToPCurveDeviation(ei, fd.surface, held.first ? held.first : held.second, etol);
+        if (held.first && held.second) WidenToPCurveDeviation(ei, fd.surface, held.second, etol);
       }
       ShapeFix_Edge fixer;
       for (const auto& [edge_index, orientation] : missing) {
@@ -351,25 +356,51 @@ class ShapeBuilder {
     return Status::kOk;
   }
 
-  // Samples the distance between the edge's curve and its pcurve on the face's surface.
-  void WidenToPCurveDeviation(const TopoDS_Edge& edge, const TopoDS_Face& face,
-                              const Handle(Geom2d_Curve) & pcurve, double tolerance) {
-    double first = 0.0;
-    double last = 0.0;
-    TopLoc_Location location;
-    const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, location, first, last);
-    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face);
-    if (curve.IsNull() || surface.IsNull() || pcurve.IsNull()) return;
-    constexpr int kSamples = 23;
-    double deviation = 0.0;
-    for (int i = 0; i <= kSamples; ++i) {
-      const double t = first + (last - first) * i / kSamples;
-      const gp_Pnt2d uv = pcurve->Value(t);
-      deviation = std::max(deviation, curve->Value(t).Distance(surface->Value(uv.X(), uv.Y())));
-    }
+  // Widens an edge's tolerance to the distance between its curve and a pcurve of it on the
+  // surface, where they part further than the tolerance asked for.
+  void WidenToPCurveDeviation(size_t edge_index, const SurfaceRef& surface, const PCurveRef& pcurve,
+                              double tolerance) {
+    const TopoDS_Edge& edge = edges_[edge_index];
+    const auto& [first, last] = ranges_[edge_index];
+    const double deviation =
+        PCurveDeviation(pcurve, body_.edges[edge_index].curve, surface, first, last);
     if (deviation > tolerance && deviation > BRep_Tool::Tolerance(edge)) {
       builder_.UpdateEdge(edge, deviation * 1.001);
     }
+  }
+
+  // The engine's closure rules, read from the record rather than by mapping the built shape:
+  // a wire is closed when each of its vertices ends an even number of its edges, a shell when
+  // each of its edges that is not a pole bounds its faces an even number of times.
+  static bool EvenCounts(std::vector<int>& items) {
+    if (items.empty()) return false;
+    std::sort(items.begin(), items.end());
+    for (size_t i = 0; i < items.size(); ++i) {
+      size_t j = i;
+      while (j + 1 < items.size() && items[j + 1] == items[i]) ++j;
+      if ((j - i + 1) % 2 != 0) return false;
+      i = j;
+    }
+    return true;
+  }
+
+  bool LoopIsClosed(const LoopData& loop) const {
+    std::vector<int> ends;
+    for (const CoedgeData& c : loop.coedges) {
+      const EdgeData& e = body_.edges[static_cast<size_t>(c.edge)];
+      for (int v : {e.start, e.end})
+        if (v >= 0) ends.push_back(v);
+    }
+    return EvenCounts(ends);
+  }
+
+  bool ShellIsClosed(const ShellData& sd) const {
+    std::vector<int> uses;
+    for (int f : sd.faces)
+      for (const LoopData& loop : body_.faces[static_cast<size_t>(f)].loops)
+        for (const CoedgeData& c : loop.coedges)
+          if (body_.edges[static_cast<size_t>(c.edge)].curve) uses.push_back(c.edge);
+    return EvenCounts(uses);
   }
 
   TopoDS_Shell MakeShell(const ShellData& sd) {
@@ -379,7 +410,7 @@ class ShapeBuilder {
       const FaceData& fd = body_.faces[static_cast<size_t>(f)];
       builder_.Add(shell, faces_[static_cast<size_t>(f)].Oriented(Orient(fd.forward)));
     }
-    shell.Closed(BRep_Tool::IsClosed(shell));
+    shell.Closed(ShellIsClosed(sd));
     tags_.Add(shell, sd.tag);
     return shell;
   }
@@ -427,9 +458,7 @@ class BodyReader {
   BodyReader(const TopoDS_Shape& shape, const ShapeTagMap* tags) : shape_(shape), tags_(tags) {}
 
   Status Read(BodyData& out) {
-    TopExp::MapShapes(shape_, TopAbs_VERTEX, vertex_map_);
-    TopExp::MapShapes(shape_, TopAbs_EDGE, edge_map_);
-    TopExp::MapShapes(shape_, TopAbs_FACE, face_map_);
+    MapSubShapes(shape_);
     body_.tag = tags_ ? tags_->body_tag : 0;
     ReadVertices();
     Status status = ReadEdges();
@@ -442,6 +471,25 @@ class BodyReader {
 
  private:
   int TagOf(const TopoDS_Shape& s) const { return tags_ ? tags_->Find(s) : 0; }
+
+  // The vertices, edges and faces in the order the engine's explorer meets them (as mapping each
+  // kind on its own would number them), in one walk of the shape instead of three.
+  void MapSubShapes(const TopoDS_Shape& s) {
+    switch (s.ShapeType()) {
+      case TopAbs_VERTEX:
+        vertex_map_.Add(s);
+        return;
+      case TopAbs_EDGE:
+        edge_map_.Add(s);
+        break;
+      case TopAbs_FACE:
+        face_map_.Add(s);
+        break;
+      default:
+        break;
+    }
+    for (TopoDS_Iterator it(s); it.More(); it.Next()) MapSubShapes(it.Value());
+  }
 
   void ReadVertices() {
     body_.vertices.resize(static_cast<size_t>(vertex_map_.Extent()));
@@ -731,18 +779,20 @@ class BodyReader {
 Status BodyToShape(const BodyData& body, TopoDS_Shape& shape, ShapeTagMap& tags,
                    std::vector<ToleranceChange>* widened, bool fit_tolerances) {
   if (!IsWellFormed(body)) return Status::kBadArgument;
-  return Guarded([&]() {
-    ShapeTagMap local_tags;
+  // The tags are built in place: an assignment would copy the engine's maps inside them.
+  tags = ShapeTagMap{};
+  const Status status = Guarded([&]() {
     std::vector<ToleranceChange> local_widened;
     TopoDS_Shape local_shape;
-    ShapeBuilder builder(body, local_tags, fit_tolerances);
-    const Status status = builder.Build(local_shape, &local_widened);
-    if (status != Status::kOk) return status;
+    ShapeBuilder builder(body, tags, fit_tolerances);
+    const Status built = builder.Build(local_shape, &local_widened);
+    if (built != Status::kOk) return built;
     shape = local_shape;
-    tags = std::move(local_tags);
     if (widened) *widened = std::move(local_widened);
     return Status::kOk;
   });
+  if (status != Status::kOk) tags = ShapeTagMap{};
+  return status;
 }
 
 Status ShapeToBody(const TopoDS_Shape& shape, const ShapeTagMap* tags, BodyData& body) {

@@ -21,7 +21,7 @@ constexpr double kDefaultTolerance = 1.0e-7;
 // receives the tolerances the engine had to raise to make edges and their pcurves agree (indices
 // into `body`). Coedges without a pcurve get one projected from the edge curve.
 // With `fit_tolerances` off, the tolerances stay exactly as recorded, gaps and all: that is what
-// a check must see.
+// a check must see. When the conversion fails `tags` is left empty.
 [[nodiscard]] Status BodyToShape(const BodyData& body, TopoDS_Shape& shape, ShapeTagMap& tags,
                                  std::vector<ToleranceChange>* widened = nullptr,
                                  bool fit_tolerances = true);

@@ -265,3 +265,71 @@ TEST(ShapeConvert, PoleParametersAreFoundFromTheLoop) {
 }  // namespace
 }  // namespace occt
 }  // namespace zilkmil
+
+#include <Geom_Curve.hxx>
+
+#include "occt/curve_geom.h"
+#include "occt_fixtures.h"
+
+namespace zilkmil {
+namespace occt {
+namespace {
+
+std::vector<ToleranceChange> Widened(const BodyData& body) {
+  TopoDS_Shape shape;
+  ShapeTagMap tags;
+  std::vector<ToleranceChange> widened;
+  EXPECT_EQ(BodyToShape(body, shape, tags, &widened), Status::kOk);
+  return widened;
+}
+
+double WidenedTo(const std::vector<ToleranceChange>& widened, EntityKind kind, int tag) {
+  for (const ToleranceChange& w : widened)
+    if (w.kind == kind && w.tag == tag) return w.actual;
+  return 0.0;
+}
+
+// Conversions remember what they measured on unchanged geometry; an edge given another curve
+// under the same pcurves is measured afresh, and the untouched body is measured as before.
+TEST(ShapeConvert, EdgeGivenANewCurveIsMeasuredAfresh) {
+  int next = 1;
+  const BodyData box = testing_fixtures::Box(0, 0, 0, 10, 10, 10, next);
+  EXPECT_TRUE(Widened(box).empty());
+  EXPECT_TRUE(Widened(box).empty());
+  BodyData moved = box;
+  const Handle(Geom_Curve)& line = box.edges[0].curve->Curve();
+  moved.edges[0].curve =
+      CurveGeom::Make(Handle(Geom_Curve)::DownCast(line->Translated(gp_Vec(1e-3, 1e-3, 1e-3))));
+  const double edge = WidenedTo(Widened(moved), EntityKind::kEdge, box.edges[0].tag);
+  EXPECT_GE(edge, std::sqrt(3.0) * 1e-3);
+  EXPECT_LT(edge, 2e-3);
+  EXPECT_TRUE(Widened(box).empty());
+}
+
+// A vertex off the ends of its edges takes a tolerance that reaches them, on open edges and on
+// an edge closed on the vertex.
+struct DisplacedVertexCase {
+  const char* name;
+  bool cylinder;
+};
+
+class DisplacedVertex : public ::testing::TestWithParam<DisplacedVertexCase> {};
+
+TEST_P(DisplacedVertex, ToleranceReachesTheEdgeEnds) {
+  int next = 1;
+  BodyData body = GetParam().cylinder ? testing_fixtures::Cylinder(0, 0, 0, 3, 5, next)
+                                      : testing_fixtures::Box(0, 0, 0, 10, 10, 10, next);
+  body.vertices[0].point.z += 1e-3;
+  const double vertex = WidenedTo(Widened(body), EntityKind::kVertex, body.vertices[0].tag);
+  EXPECT_GE(vertex, 1e-3 * (1.0 - 1e-9));
+  EXPECT_LT(vertex, 1.01e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapeConvert, DisplacedVertex,
+                         ::testing::Values(DisplacedVertexCase{"Box", false},
+                                           DisplacedVertexCase{"Cylinder", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace occt
+}  // namespace zilkmil
