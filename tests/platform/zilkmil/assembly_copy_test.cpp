@@ -62,7 +62,9 @@ int TagOf(int owner, int def) {
   int* attribs = nullptr;
   EXPECT_EQ(ZILKMILEntityGetAttribs(owner, def, &count, &attribs), kResultOk);
   const int attrib = count == 1 ? attribs[0] : 0;
-  if (attribs) EXPECT_EQ(ZILKMILMemoryRelease(attribs), kResultOk);
+  if (attribs) {
+    EXPECT_EQ(ZILKMILMemoryRelease(attribs), kResultOk);
+  }
   if (!attrib) return -1;
   int n = 0;
   int* values = nullptr;
