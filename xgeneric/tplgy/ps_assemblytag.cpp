@@ -195,40 +195,10 @@ Ps_InstanceTag* Ps_AssemblyTag::GetComponentAt(int index) const {
   return Ps_TagPointer<Ps_InstanceTag>(instances[index]);
 }
 
+// The kernel copies the assembly with its instances and their transforms; the parts are shared.
 Ps_AssemblyTag* Ps_AssemblyTag::Copy() const {
-  const int assembly = GetTag();
   int copy = 0;
-  const ZILKMILResult copied = PS_KERNEL_CALL(ZILKMILCopyEntity, assembly, &copy);
-  if (copied == zilkmil::kResultOk) return Ps_TagPointer<Ps_AssemblyTag>(copy);
-  if (copied != zilkmil::kResultNotImplemented) return nullptr;
-  // The kernel copies bodies and geometry but not assemblies: the copy is made from the assembly
-  // functions, one new instance per instance, each with a copy of its transform.
-  MadeEntities made;
-  if (PS_KERNEL_CALL(ZILKMILCreateEmptyAssembly, &copy) != zilkmil::kResultOk) return nullptr;
-  made.Add(copy);
-  for (int instance : Instances(assembly)) {
-    ZILKMILInstanceDef definition;
-    if (PS_KERNEL_CALL(ZILKMILInstanceGetData, instance, &definition) != zilkmil::kResultOk) {
-      made.DeleteAll();
-      return nullptr;
-    }
-    definition.assembly = copy;
-    if (definition.transform != 0) {
-      int transform = 0;
-      if (PS_KERNEL_CALL(ZILKMILCopyEntity, definition.transform, &transform) !=
-          zilkmil::kResultOk) {
-        made.DeleteAll();
-        return nullptr;
-      }
-      made.Add(transform);
-      definition.transform = transform;
-    }
-    int created = 0;
-    if (PS_KERNEL_CALL(ZILKMILInstanceCreate, &definition, &created) != zilkmil::kResultOk) {
-      made.DeleteAll();
-      return nullptr;
-    }
-  }
+  if (PS_KERNEL_CALL(ZILKMILCopyEntity, GetTag(), &copy) != zilkmil::kResultOk) return nullptr;
   return Ps_TagPointer<Ps_AssemblyTag>(copy);
 }
 

@@ -352,7 +352,7 @@ TEST_F(AssemblyTree, FailedRebuildOrCopyLeavesNothingHalfMade) {
     zilkmil::test::ClearInjections();
     EXPECT_EQ(PartitionEntities(), before);
   }
-  zilkmil::test::InjectResult("ZILKMILInstanceCreate", zilkmil::kResultFailure, 100);
+  zilkmil::test::InjectResult("ZILKMILCopyEntity", zilkmil::kResultFailure, 100);
   EXPECT_EQ(Assembly(top_)->Copy(), nullptr);
   zilkmil::test::ClearInjections();
   EXPECT_EQ(PartitionEntities(), before);

@@ -21,7 +21,9 @@ ZILKMILResult ZILKMILEntityIsSurface(int entity, ZILKMILLogical* is_surface);
 ZILKMILResult ZILKMILDeleteEntity(int n, const int* entities);
 
 // Copies a body (with its geometry), a geometry entity, a transform or an assembly into the
-// current partition. *copy is written only on success.
+// current partition. *copy is written only on success. An assembly's copy has one new instance
+// per instance, each with its own copy of the transform, placing the same parts (bodies and
+// sub-assemblies are shared, not copied); an assembly of another partition answers 173.
 ZILKMILResult ZILKMILCopyEntity(int entity, int* copy);
 
 // The axis-aligned box of an entity with geometry (body, face, edge, vertex, curve, surface,

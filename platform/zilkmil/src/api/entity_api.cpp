@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "api/api_support.h"
+#include "assembly/assembly_copy.h"
 #include "attrib/attrib_model.h"
 #include "store/assembly_records.h"
 #include "store/attribute_records.h"
@@ -164,6 +165,8 @@ ZILKMILResult ZILKMILCopyEntity(int entity, int* copy) {
   Store& store = s->store;
   const Entity* e = store.Find(entity);
   if (!e) return kResultNotAnEntity;
+  // An assembly copy shares the original's parts; it has no geometry bases to carry.
+  if (e->entity_class() == kClassAssembly) return assembly::CopyAssembly(store, entity, copy);
   const int partition = store.current_partition();
   int made = 0;
   if (e->entity_class() == kClassBody) {
@@ -190,8 +193,7 @@ ZILKMILResult ZILKMILCopyEntity(int entity, int* copy) {
     n->surface = pc->surface;
     made = n->tag();
   } else {
-    // Assemblies are copied by the assembly functions (instances and parts).
-    return e->entity_class() == kClassAssembly ? kResultNotImplemented : kResultWrongEntityType;
+    return kResultWrongEntityType;
   }
   if (made == 0) return kResultFailure;
   // A copy of geometry built on other geometry (a trimmed curve, an offset, spun or swept

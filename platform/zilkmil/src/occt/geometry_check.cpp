@@ -157,8 +157,11 @@ Status CheckCurve(const CurveGeom& curve, const GeometryCheckOptions& options,
 Status CheckSurface(const SurfaceGeom& surface, const GeometryCheckOptions& options,
                     std::vector<Fault>& faults) {
   if (options.max_faults < 0 || !(options.tolerance > 0.0)) return Status::kBadArgument;
-  if (surface.IsBlend()) return Status::kNotImplemented;
-  return Guarded([&]() {
+  // A blend is checked through its stored approximation, with the tolerance widened by the
+  // approximation's error: a fault within that error of the blend is reported, not hidden.
+  GeometryCheckOptions widened = options;
+  if (surface.IsBlend()) widened.tolerance += surface.ApproximationError();
+  return Guarded([&, &options = widened]() {
     Collector out(options.max_faults);
     const Handle(Geom_Surface)& s = surface.Surface();
     double u0, u1, v0, v1;

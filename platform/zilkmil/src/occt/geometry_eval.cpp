@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "occt/blend_query.h"
 #include "occt/blend_surface.h"
 #include "occt/curve_geom.h"
 #include "occt/guard.h"
@@ -106,6 +107,8 @@ Status EvaluateSurface(const SurfaceGeom& surface, double u, double v, int nu, i
   if (nu < 0 || nv < 0 || nu > 3 || nv > 3) return Status::kBadArgument;
   if (surface.IsBlend()) {
     // Our own evaluator: the true surface, not the stored approximation.
+    // Third derivatives would be differences of differences of the evaluator, too noisy to be
+    // the blend's; the approximation's are those of a fit, not the blend's either. Refused.
     if (nu > 2 || nv > 2) return Status::kNotImplemented;
     std::vector<Point3> out;
     const Status status = EvaluateBlendDerivatives(*surface.Blend(), u, v, nu, nv, out);
@@ -180,7 +183,7 @@ Status SurfaceNormal(const SurfaceGeom& surface, double u, double v, Point3& nor
 
 Status EvaluateSurfaceCurvature(const SurfaceGeom& surface, double u, double v,
                                 SurfaceCurvature& curvature) {
-  if (surface.IsBlend()) return Status::kNotImplemented;
+  if (surface.IsBlend()) return BlendCurvature(*surface.Blend(), u, v, curvature);
   const Handle(Geom_Surface)& s = surface.Surface();
   if (!InRange(s, u, v)) return Status::kOutOfDomain;
   return Guarded([&]() {

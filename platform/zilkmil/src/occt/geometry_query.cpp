@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "occt/blend_query.h"
 #include "occt/blend_surface.h"
 #include "occt/curve_geom.h"
 #include "occt/guard.h"
@@ -157,6 +158,33 @@ Status KeepInSurfaceRange(Handle(Geom2d_Curve) & c2d, double low, double high,
   }
   c2d = spline;
   return Status::kOk;
+}
+
+// Nearest points of a curve and a blend: the engine's answer on the stored approximation,
+// refined on our evaluator, so that the distance and both ends are the blend's own.
+Status CurveToBlendDistance(const CurveGeom& curve, const SurfaceGeom& surface,
+                            DistanceReport& report) {
+  return Guarded([&]() {
+    const Handle(Geom_Curve)& c = curve.Curve();
+    GeomAPI_ExtremaCurveSurface extrema(c, surface.Surface());
+    if (extrema.NbExtrema() == 0) return Status::kNoSolution;
+    double t = 0.0, u = 0.0, v = 0.0;
+    extrema.LowerDistanceParameters(t, u, v);
+    const Status status =
+        RefineCurveOnBlend(*surface.Blend(), c, c->FirstParameter(), c->LastParameter(), t, u, v);
+    if (status != Status::kOk) return status;
+    Point3 foot;
+    if (Status s = EvaluateBlend(*surface.Blend(), u, v, foot); s != Status::kOk) return s;
+    DistanceReport r;
+    r.end[0].position = P(c->Value(t));
+    r.end[0].parameter[0] = t;
+    r.end[1].position = foot;
+    r.end[1].parameter[0] = u;
+    r.end[1].parameter[1] = v;
+    r.distance = G(r.end[0].position).Distance(G(foot));
+    report = r;
+    return Status::kOk;
+  });
 }
 
 }  // namespace
@@ -295,7 +323,7 @@ Status CurveToCurveDistance(const CurveGeom& a, const CurveGeom& b, DistanceRepo
 
 Status CurveToSurfaceDistance(const CurveGeom& curve, const SurfaceGeom& surface,
                               DistanceReport& report) {
-  if (surface.IsBlend()) return Status::kNotImplemented;
+  if (surface.IsBlend()) return CurveToBlendDistance(curve, surface, report);
   return Guarded([&]() {
     GeomAPI_ExtremaCurveSurface extrema(curve.Curve(), surface.Surface());
     if (extrema.NbExtrema() == 0) return Status::kNoSolution;
@@ -319,6 +347,8 @@ Status CurveToSurfaceDistance(const CurveGeom& curve, const SurfaceGeom& surface
 
 Status SurfaceToSurfaceDistance(const SurfaceGeom& a, const SurfaceGeom& b,
                                 DistanceReport& report) {
+  // Not served on blends yet: the approximation's nearest points are off the blend by up to its
+  // error and a distance report has no room to say so; refining needs a two-surface search.
   if (a.IsBlend() || b.IsBlend()) return Status::kNotImplemented;
   return Guarded([&]() {
     double au0, au1, av0, av1, bu0, bu1, bv0, bv1;
@@ -380,6 +410,8 @@ Status PerpendicularVector(const Point3& a, const Point3& ref, Point3& perp) {
 
 Status IsoCurve(const SurfaceGeom& surface, bool along_u, double param, CurveRef& curve) {
   if (!std::isfinite(param)) return Status::kBadArgument;
+  // An iso curve of the approximation lies off the blend by up to its error, and a curve carries
+  // no tolerance to say so: refused rather than handed out as exact.
   if (surface.IsBlend()) return Status::kNotImplemented;
   const Handle(Geom_Surface)& s = surface.Surface();
   double u0, u1, v0, v1;
@@ -400,7 +432,10 @@ Status IsoCurve(const SurfaceGeom& surface, bool along_u, double param, CurveRef
 Status PCurveFromCurve(const CurveGeom& curve, double low, double high, const SurfaceGeom& surface,
                        double tolerance, PCurveRef& pcurve, double& achieved) {
   if (!(high > low) || tolerance < 0.0) return Status::kBadArgument;
-  if (surface.IsBlend()) return Status::kNotImplemented;
+  // On a blend the projection runs on the stored approximation (it follows the blend's
+  // parameters); the gap is then measured on the blend itself and the achieved tolerance carries
+  // the approximation's error.
+  const double error = surface.IsBlend() ? surface.ApproximationError() : 0.0;
   const double tol = tolerance > 0.0 ? tolerance : kDefaultTolerance;
   return Guarded([&]() {
     double reached = tol;
@@ -415,13 +450,20 @@ Status PCurveFromCurve(const CurveGeom& curve, double low, double high, const Su
     for (int i = 0; i <= kSamples; ++i) {
       const double t = low + (high - low) * i / kSamples;
       const gp_Pnt2d uv = c2d->Value(t);
-      gap =
-          std::max(gap, curve.Curve()->Value(t).Distance(surface.Surface()->Value(uv.X(), uv.Y())));
+      gp_Pnt on = surface.Surface()->Value(uv.X(), uv.Y());
+      if (const BlendRecord* blend = surface.Blend()) {
+        Point3 exact;
+        const double u = std::clamp(uv.X(), blend->u_low, blend->u_high);
+        if (EvaluateBlend(*blend, u, std::clamp(uv.Y(), 0.0, 1.0), exact) != Status::kOk)
+          return Status::kAlgorithmFailed;
+        on = G(exact);
+      }
+      gap = std::max(gap, curve.Curve()->Value(t).Distance(on));
     }
-    const double worst = std::max(gap, reached);
+    const double worst = std::max(gap, reached + error);
     if (worst > tol * 1.001 && gap > tol) return Status::kToleranceNotMet;
     pcurve = PCurveGeom::Make(c2d);
-    achieved = std::max(gap, std::min(reached, tol));
+    achieved = std::max(gap, std::min(reached, tol) + error);
     return Status::kOk;
   });
 }
@@ -566,6 +608,8 @@ Status IntersectCurves(const CurveGeom& a, double a_low, double a_high, const Cu
 Status IntersectSurfaces(const SurfaceGeom& a, const SurfaceGeom& b, double tolerance,
                          SurfaceHits& hits) {
   if (tolerance < 0.0) return Status::kBadArgument;
+  // Intersection curves of the approximation would be off the blend by up to its error while
+  // claiming the caller's tolerance: refused.
   if (a.IsBlend() || b.IsBlend()) return Status::kNotImplemented;
   const double tol = tolerance > 0.0 ? tolerance : kDefaultTolerance;
   return Guarded([&]() {
@@ -604,6 +648,8 @@ Status IntersectFaceWithCurve(const BodyData& body, int face_index, const CurveG
         face = TopoDS::Face(faces(i));
     }
     if (face.IsNull()) return Status::kBadArgument;
+    const SurfaceRef& surface = body.faces[static_cast<size_t>(face_index)].surface;
+    const BlendRecord* blend = surface ? surface->Blend() : nullptr;
     BRepIntCurveSurface_Inter inter;
     GeomAdaptor_Curve adaptor(curve.Curve(), low, high);
     inter.Init(face, adaptor, Precision::Confusion());
@@ -612,6 +658,14 @@ Status IntersectFaceWithCurve(const BodyData& body, int face_index, const CurveG
       CurvePointHit h;
       h.position = P(inter.Pnt());
       h.parameter_1 = inter.W();
+      if (blend) {
+        // The face's shape carries the approximation: move the hit onto the blend itself.
+        double t = inter.W(), u = inter.U(), v = inter.V();
+        if (RefineCurveOnBlend(*blend, curve.Curve(), low, high, t, u, v) == Status::kOk) {
+          h.parameter_1 = t;
+          h.position = P(curve.Curve()->Value(t));
+        }
+      }
       h.kind = inter.Transition() == IntCurveSurface_Tangent ? IntersectionKind::kTangent
                                                              : IntersectionKind::kCrossing;
       out.push_back(h);
