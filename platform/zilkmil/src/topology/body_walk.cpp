@@ -20,7 +20,8 @@ void AddOnce(std::vector<int>& list, std::unordered_set<int>& seen, int tag) {
 std::vector<int> ShellFaces(const Store& store, int shell) {
   std::vector<int> faces;
   std::unordered_set<int> seen;
-  ForEachSide(store, shell, [&](const FaceSide& side, const Face*) { AddOnce(faces, seen, side.face); });
+  ForEachSide(store, shell,
+              [&](const FaceSide& side, const Face*) { AddOnce(faces, seen, side.face); });
   return faces;
 }
 
