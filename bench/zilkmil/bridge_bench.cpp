@@ -5,6 +5,13 @@
 // runs side by side): round trip 266-284 ms before this change; now 141-190 ms for a body that
 // has been through one before and 290-325 ms for the first trip after import; the boolean
 // 1.34-1.56 s. The steady round trip is ~10-12 % of a boolean (was ~20 %); the goal is 5 %.
+// Store lookups by slot and kind, then the body walk without side lists (same day, load 11-13,
+// times ms):          round trip  first trip  read body  body->shape  shape->body  write body  boolean
+//   before                  336         574       58.8          187         67.5        80.8     2796
+//   slots + kinds           157         292       12.4         85.7         32.9        21.2     1448
+//   + body walk         111-120         460       27.2          171         65.5        48.2  1096-1745
+// Load swings the boolean as much as the round trip; side by side the round trip went from 12 %
+// to 7-10 % of a boolean. What is left is mostly the shape building in the engine.
 #include <benchmark/benchmark.h>
 
 #include <BRepBndLib.hxx>

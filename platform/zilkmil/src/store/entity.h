@@ -20,6 +20,9 @@ class Entity {
   int tag() const { return tag_; }
   int entity_class() const { return class_; }
   int partition() const { return partition_; }
+  // Identifies the record's concrete type (set by EntityOf): lets Store::Get<T> check the type
+  // with one comparison instead of a dynamic_cast.
+  const void* kind() const { return kind_; }
 
   // A deep copy of the record, tag and bookkeeping included (the undo image).
   virtual std::unique_ptr<Entity> Clone() const = 0;
@@ -40,13 +43,21 @@ class Entity {
   int class_ = 0;
   int partition_ = 0;
   uint64_t image_epoch_ = 0;  // the journal epoch in which the undo image was last taken
+
+ protected:
+  const void* kind_ = nullptr;
 };
 
 // CRTP helper: Clone through the record's copy constructor.
 template <class Derived>
 class EntityOf : public Entity {
  public:
-  using Entity::Entity;
+  explicit EntityOf(int entity_class) : Entity(entity_class) { kind_ = Kind(); }
+  // One address per record type.
+  static const void* Kind() {
+    static const char kind = 0;
+    return &kind;
+  }
   std::unique_ptr<Entity> Clone() const override {
     return std::unique_ptr<Entity>(new Derived(static_cast<const Derived&>(*this)));
   }

@@ -16,13 +16,28 @@ int NewTag() {
 }
 
 Store::Store() {
+  base_ = g_next_tag;
   partitions_[0];  // session-wide records; no milestones, never journaled
   current_partition_ = CreatePartition();
 }
 
-const Entity* Store::Find(int tag) const {
-  auto it = live_.find(tag);
-  return it == live_.end() ? nullptr : it->second.get();
+std::unique_ptr<Entity>& Store::Slot(int tag) {
+  const size_t index = static_cast<size_t>(tag - base_);
+  if (index >= slots_.size()) slots_.resize(index + 1);
+  return slots_[index];
+}
+
+void Store::Put(int tag, std::unique_ptr<Entity> record) {
+  std::unique_ptr<Entity>& slot = Slot(tag);
+  if (!slot) ++live_count_;
+  slot = std::move(record);
+}
+
+std::unique_ptr<Entity> Store::Take(int tag) {
+  const size_t index = static_cast<size_t>(tag) - static_cast<size_t>(base_);
+  if (tag < base_ || index >= slots_.size() || !slots_[index]) return nullptr;
+  --live_count_;
+  return std::move(slots_[index]);
 }
 
 Store::Partition* Store::PartitionOf(const Entity& e) {
@@ -41,13 +56,12 @@ void Store::Insert(int partition, std::unique_ptr<Entity> record) {
   record->image_epoch_ = p.epoch;  // a new record needs no image: undoing removes it
   const int tag = record->tag_;
   if (p.journaling()) Journal(p, Change::kCreated, tag, nullptr);
-  live_.emplace(tag, std::move(record));
+  Put(tag, std::move(record));
 }
 
 Entity* Store::EditEntity(int tag) {
-  auto it = live_.find(tag);
-  if (it == live_.end()) return nullptr;
-  Entity* e = it->second.get();
+  Entity* e = const_cast<Entity*>(Find(tag));
+  if (!e) return nullptr;
   Partition* p = PartitionOf(*e);
   if (p && p->journaling() && e->image_epoch_ != p->epoch) {
     Journal(*p, Change::kModified, tag, e->Clone());
@@ -57,10 +71,8 @@ Entity* Store::EditEntity(int tag) {
 }
 
 bool Store::Delete(int tag) {
-  auto it = live_.find(tag);
-  if (it == live_.end()) return false;
-  std::unique_ptr<Entity> record = std::move(it->second);
-  live_.erase(it);
+  std::unique_ptr<Entity> record = Take(tag);
+  if (!record) return false;
   Partition* p = PartitionOf(*record);
   if (p && p->journaling()) Journal(*p, Change::kDeleted, tag, std::move(record));
   return true;
@@ -138,15 +150,15 @@ ZILKMILResult Store::GotoMilestone(int milestone, GotoReport* report) {
     JournalEntry& entry = p.journal[i - 1];
     switch (entry.change) {
       case Change::kCreated:
-        live_.erase(entry.tag);
+        Take(entry.tag);
         created.insert(entry.tag);
         break;
       case Change::kModified:
-        live_[entry.tag] = std::move(entry.image);
+        Put(entry.tag, std::move(entry.image));
         modified.insert(entry.tag);
         break;
       case Change::kDeleted:
-        live_[entry.tag] = std::move(entry.image);
+        Put(entry.tag, std::move(entry.image));
         deleted.insert(entry.tag);
         break;
     }
@@ -154,14 +166,12 @@ ZILKMILResult Store::GotoMilestone(int milestone, GotoReport* report) {
   p.journal.resize(stop);
   if (index == 0) {
     // The initial milestone stands for the empty partition.
-    for (auto it = live_.begin(); it != live_.end();) {
-      if (it->second->partition_ == partition) {
-        created.insert(it->first);
-        it = live_.erase(it);
-      } else {
-        ++it;
+    for (std::unique_ptr<Entity>& slot : slots_)
+      if (slot && slot->partition_ == partition) {
+        created.insert(slot->tag_);
+        slot.reset();
+        --live_count_;
       }
-    }
   }
   for (size_t i = index + 1; i < p.milestones.size(); ++i)
     milestone_partition_.erase(p.milestones[i].tag);
@@ -194,10 +204,10 @@ ZILKMILResult Store::DeleteMilestone(int milestone) {
 }
 
 ZILKMILResult Store::MoveToPartition(int tag, int partition) {
-  auto it = live_.find(tag);
-  if (it == live_.end()) return kResultNotAnEntity;
+  Entity* found = const_cast<Entity*>(Find(tag));
+  if (!found) return kResultNotAnEntity;
   if (partition == 0 || !partitions_.count(partition)) return kResultBadArgument;
-  Entity& e = *it->second;
+  Entity& e = *found;
   if (e.partition_ == partition) return kResultOk;
   // Leaves its partition as a deletion (going back there brings it home) and joins the other
   // as a creation with the same tag.
@@ -211,8 +221,8 @@ ZILKMILResult Store::MoveToPartition(int tag, int partition) {
 }
 
 void Store::ForEach(int partition, const std::function<void(const Entity&)>& fn) const {
-  for (const auto& [tag, record] : live_)
-    if (record->partition_ == partition) fn(*record);
+  for (const std::unique_ptr<Entity>& record : slots_)
+    if (record && record->partition_ == partition) fn(*record);
 }
 
 std::string Store::Dump(int partition) const {

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -63,19 +64,22 @@ class Store {
     Insert(partition, std::move(record));
     return raw;
   }
-  const Entity* Find(int tag) const;
+  const Entity* Find(int tag) const {
+    const size_t index = static_cast<size_t>(tag) - static_cast<size_t>(base_);
+    return tag >= base_ && index < slots_.size() ? slots_[index].get() : nullptr;
+  }
   template <class T>
   const T* Get(int tag) const {
-    return dynamic_cast<const T*>(Find(tag));
+    return As<const T>(Find(tag));
   }
   template <class T>
   T* Edit(int tag) {
-    return dynamic_cast<T*>(EditEntity(tag));
+    return As<T>(EditEntity(tag));
   }
   Entity* EditEntity(int tag);
   // Removes a live record; false when the tag is dead.
   bool Delete(int tag);
-  bool IsLive(int tag) const { return live_.count(tag) != 0; }
+  bool IsLive(int tag) const { return Find(tag) != nullptr; }
 
   // The class of any tag: entities, partitions (302) and milestones (312); 0 when dead.
   int ClassOf(int tag) const;
@@ -99,7 +103,7 @@ class Store {
   // ---- Enumeration and dumps ----
   void ForEach(int partition, const std::function<void(const Entity&)>& fn) const;
   std::string Dump(int partition) const;
-  size_t LiveCount() const { return live_.size(); }
+  size_t LiveCount() const { return live_count_; }
   size_t JournalSize(int partition) const;
 
  private:
@@ -120,11 +124,29 @@ class Store {
     bool journaling() const { return milestones.size() > 1; }
   };
 
+  // The record as T, or null: a record made as T is recognised by its kind; anything else (a
+  // base class asked for, another type) goes through dynamic_cast, so a wrong type never passes.
+  template <class T, class E>
+  static T* As(E* e) {
+    if (!e) return nullptr;
+    using Record = std::remove_const_t<T>;
+    if constexpr (std::is_base_of_v<EntityOf<Record>, Record>)
+      if (e->kind() == EntityOf<Record>::Kind()) return static_cast<T*>(e);
+    return dynamic_cast<T*>(e);
+  }
+  std::unique_ptr<Entity>& Slot(int tag);
+  void Put(int tag, std::unique_ptr<Entity> record);
+  std::unique_ptr<Entity> Take(int tag);
   void Insert(int partition, std::unique_ptr<Entity> record);
   Partition* PartitionOf(const Entity& e);
   void Journal(Partition& p, Change change, int tag, std::unique_ptr<Entity> image);
 
-  std::map<int, std::unique_ptr<Entity>> live_;
+  // Live records indexed by tag - base_: tags come from one counter and are never reused, and
+  // every tag of this store is at least the counter's value when the store was made, so the
+  // index is dense. Dead tags leave empty slots; tag order is slot order.
+  std::vector<std::unique_ptr<Entity>> slots_;
+  int base_ = 0;
+  size_t live_count_ = 0;
   std::map<int, Partition> partitions_;
   std::unordered_map<int, int> milestone_partition_;
   int current_partition_ = 0;

@@ -20,15 +20,29 @@ void AddOnce(std::vector<int>& list, std::unordered_set<int>& seen, int tag) {
 std::vector<int> ShellFaces(const Store& store, int shell) {
   std::vector<int> faces;
   std::unordered_set<int> seen;
-  for (const FaceSide& side : ShellSides(store, shell)) AddOnce(faces, seen, side.face);
+  ForEachSide(store, shell,
+              [&](const FaceSide& side, const Face*) { AddOnce(faces, seen, side.face); });
   return faces;
 }
+
+namespace {
+// Sorts a list and drops repeats and null tags.
+void SortUnique(std::vector<int>& list) {
+  std::sort(list.begin(), list.end());
+  list.erase(std::unique(list.begin(), list.end()), list.end());
+  if (!list.empty() && list.front() == 0) list.erase(list.begin());
+}
+}  // namespace
 
 BodyContents WalkBody(const Store& store, int body) {
   BodyContents c;
   const Body* b = store.Get<Body>(body);
   if (!b) return c;
-  std::unordered_set<int> faces_seen, edges_seen, vertices_seen;
+  // Edges and vertices end sorted by tag, so they are gathered with repeats and sorted once;
+  // faces keep their first place in shell order. Face records met on the way are kept for the
+  // loop pass (the store does not change during the walk).
+  std::unordered_set<int> faces_seen;
+  std::vector<const Face*> face_records;
   c.regions = b->regions;
   for (int r : b->regions) {
     const Region* region = store.Get<Region>(r);
@@ -37,33 +51,36 @@ BodyContents WalkBody(const Store& store, int body) {
       c.shells.push_back(sh);
       const Shell* shell = store.Get<Shell>(sh);
       if (!shell) continue;
-      for (const FaceSide& side : ShellSides(store, sh)) AddOnce(c.faces, faces_seen, side.face);
-      for (int e : shell->wire_edges) AddOnce(c.edges, edges_seen, e);
-      AddOnce(c.vertices, vertices_seen, shell->acorn_vertex);
+      faces_seen.reserve(faces_seen.size() + static_cast<size_t>(shell->n_sides));
+      ForEachSide(store, sh, [&](const FaceSide& side, const Face* f) {
+        if (side.face != 0 && faces_seen.insert(side.face).second) {
+          c.faces.push_back(side.face);
+          face_records.push_back(f);
+        }
+      });
+      c.edges.insert(c.edges.end(), shell->wire_edges.begin(), shell->wire_edges.end());
+      c.vertices.push_back(shell->acorn_vertex);
     }
   }
-  for (int f : c.faces) {
-    const Face* face = store.Get<Face>(f);
+  for (const Face* face : face_records) {
     if (!face) continue;
     for (int l : face->loops) {
       c.loops.push_back(l);
       const Loop* loop = store.Get<Loop>(l);
       if (!loop) continue;
-      AddOnce(c.vertices, vertices_seen, loop->vertex);
-      for (int ce : loop->coedges) {
-        c.coedges.push_back(ce);
-        if (const Coedge* coedge = store.Get<Coedge>(ce))
-          AddOnce(c.edges, edges_seen, coedge->edge);
-      }
+      c.vertices.push_back(loop->vertex);
+      c.coedges.insert(c.coedges.end(), loop->coedges.begin(), loop->coedges.end());
+      for (int ce : loop->coedges)
+        if (const Coedge* coedge = store.Get<Coedge>(ce)) c.edges.push_back(coedge->edge);
     }
   }
+  SortUnique(c.edges);
   for (int e : c.edges)
     if (const Edge* edge = store.Get<Edge>(e)) {
-      AddOnce(c.vertices, vertices_seen, edge->vertices[0]);
-      AddOnce(c.vertices, vertices_seen, edge->vertices[1]);
+      c.vertices.push_back(edge->vertices[0]);
+      c.vertices.push_back(edge->vertices[1]);
     }
-  std::sort(c.edges.begin(), c.edges.end());
-  std::sort(c.vertices.begin(), c.vertices.end());
+  SortUnique(c.vertices);
   return c;
 }
 

@@ -18,12 +18,7 @@ std::vector<FaceSide> ShellSides(const Store& store, int shell) {
   const Shell* s = store.Get<Shell>(shell);
   if (!s) return sides;
   sides.reserve(static_cast<size_t>(s->n_sides));
-  for (FaceSide at = s->first_side; at.face && sides.size() < static_cast<size_t>(s->n_sides);) {
-    sides.push_back(at);
-    const Face* f = store.Get<Face>(at.face);
-    if (!f) break;
-    at = f->next_side[Slot(at)];
-  }
+  ForEachSide(store, shell, [&](const FaceSide& side, const Face*) { sides.push_back(side); });
   return sides;
 }
 
