@@ -5,39 +5,24 @@
 #include <array>
 #include <vector>
 
+#include "assembly_test_support.h"
 #include "file_test_support.h"
 #include "session_fixture.h"
 
 using namespace zilkmil;
 using zilkmil::testing::ListOf;
+using zilkmil::testing::MakeAssembly;
 using zilkmil::testing::MakeBox;
+using zilkmil::testing::MakeTransform;
+using zilkmil::testing::Place;
 
 namespace {
-int Transform(const ZILKMILMorphDef& m) {
-  int t = 0;
-  EXPECT_EQ(ZILKMILCreateTransform(&m, &t), kResultOk);
-  return t;
-}
 ZILKMILMorphDef Translation(double x, double y, double z) {
   ZILKMILMorphDef m;
   m.matrix[0][3] = x;
   m.matrix[1][3] = y;
   m.matrix[2][3] = z;
   return m;
-}
-int Assembly() {
-  int a = 0;
-  EXPECT_EQ(ZILKMILCreateEmptyAssembly(&a), kResultOk);
-  return a;
-}
-int Place(int assembly, int part, int transform = 0) {
-  ZILKMILInstanceDef d;
-  d.assembly = assembly;
-  d.part = part;
-  d.transform = transform;
-  int i = 0;
-  EXPECT_EQ(ZILKMILInstanceCreate(&d, &i), kResultOk);
-  return i;
 }
 ZILKMILMorphDef DataOf(int transform) {
   ZILKMILMorphDef m;
@@ -50,7 +35,7 @@ class Assemblies : public ZilkmilSession {};
 
 TEST_F(Assemblies, InstanceTransformsMustBeRigidMotions) {
   const int box = MakeBox();
-  const int a = Assembly();
+  const int a = MakeAssembly();
   ZILKMILMorphDef mirror;
   mirror.matrix[0][0] = -1;
   ZILKMILMorphDef sheared;
@@ -78,7 +63,7 @@ TEST_F(Assemblies, InstanceTransformsMustBeRigidMotions) {
     ZILKMILInstanceDef d;
     d.assembly = a;
     d.part = box;
-    d.transform = Transform(c.m);
+    d.transform = MakeTransform(c.m);
     int i = -1;
     EXPECT_EQ(ZILKMILInstanceCreate(&d, &i), c.expected) << c.what;
     if (c.expected != kResultOk) {
@@ -91,11 +76,11 @@ TEST_F(Assemblies, InstanceTransformsMustBeRigidMotions) {
 TEST_F(Assemblies, PartsReferringInstancesAndReplacement) {
   const int box1 = MakeBox();
   const int box2 = MakeBox();
-  const int top = Assembly();
-  const int sub = Assembly();
+  const int top = MakeAssembly();
+  const int sub = MakeAssembly();
   const int i1 = Place(top, box1);
   const int i2 = Place(top, sub);
-  const int i3 = Place(top, box1, Transform(Translation(1, 0, 0)));
+  const int i3 = Place(top, box1, MakeTransform(Translation(1, 0, 0)));
   const int i4 = Place(sub, box1);
   EXPECT_EQ(ListOf(ZILKMILAssemblyGetInstances, top), (std::vector<int>{i1, i2, i3}));
   EXPECT_EQ(ListOf(ZILKMILAssemblyGetParts, top), (std::vector<int>{box1, sub}));
@@ -124,10 +109,10 @@ TEST_F(Assemblies, PartsReferringInstancesAndReplacement) {
 
 TEST_F(Assemblies, TransformAndFlattenComposeTransforms) {
   const int box = MakeBox();
-  const int top = Assembly();
-  const int sub = Assembly();
-  const int shared = Transform(Translation(1, 0, 0));
-  const int i_sub = Place(top, sub, Transform(Translation(0, 10, 0)));
+  const int top = MakeAssembly();
+  const int sub = MakeAssembly();
+  const int shared = MakeTransform(Translation(1, 0, 0));
+  const int i_sub = Place(top, sub, MakeTransform(Translation(0, 10, 0)));
   Place(sub, box, shared);
   Place(sub, box);
   const int i_plain = Place(top, box);
@@ -150,7 +135,7 @@ TEST_F(Assemblies, TransformAndFlattenComposeTransforms) {
   EXPECT_EQ(offsets[2], (std::array<double, 3>{0, 0, 0}));
 
   // Transforming the assembly moves every instance; the shared transform stays as it was.
-  ASSERT_EQ(ZILKMILTransformAssembly(sub, Transform(Translation(0, 0, 2))), kResultOk);
+  ASSERT_EQ(ZILKMILTransformAssembly(sub, MakeTransform(Translation(0, 0, 2))), kResultOk);
   for (int i : ListOf(ZILKMILAssemblyGetInstances, sub)) {
     ZILKMILInstanceDef d;
     ASSERT_EQ(ZILKMILInstanceGetData(i, &d), kResultOk);
@@ -162,17 +147,17 @@ TEST_F(Assemblies, TransformAndFlattenComposeTransforms) {
   EXPECT_EQ(plain.transform, 0);
   ZILKMILMorphDef mirror;
   mirror.matrix[1][1] = -1;
-  EXPECT_EQ(ZILKMILTransformAssembly(sub, Transform(mirror)), kResultBadTransform);
+  EXPECT_EQ(ZILKMILTransformAssembly(sub, MakeTransform(mirror)), kResultBadTransform);
 }
 
 TEST_F(Assemblies, MilestoneUndoesAssemblyChanges) {
   const int box = MakeBox();
-  const int top = Assembly();
+  const int top = MakeAssembly();
   const int i = Place(top, box);
   int milestone = 0;
   ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &milestone), kResultOk);
   const std::string before = test::DumpPartition(partition_);
-  Place(top, box, Transform(Translation(3, 0, 0)));
+  Place(top, box, MakeTransform(Translation(3, 0, 0)));
   ASSERT_EQ(ZILKMILInstanceReplacePart(i, MakeBox()), kResultOk);
   ASSERT_EQ(ZILKMILMilestoneGoto(milestone, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
             kResultOk);
@@ -183,14 +168,14 @@ TEST_F(Assemblies, MilestoneUndoesAssemblyChanges) {
 TEST_F(Assemblies, DeeplyNestedTreesFlattenSaveAndRead) {
   constexpr int kDepth = 50000;
   // Made from the top down, so that each placement is of a fresh assembly.
-  const int root = Assembly();
+  const int root = MakeAssembly();
   int inner = root;
   for (int level = 1; level < kDepth; ++level) {
-    const int sub = Assembly();
+    const int sub = MakeAssembly();
     Place(inner, sub);
     inner = sub;
   }
-  Place(inner, MakeBox(), Transform(Translation(1, 0, 0)));
+  Place(inner, MakeBox(), MakeTransform(Translation(1, 0, 0)));
   inner = root;
   int flat = 0;
   ASSERT_EQ(ZILKMILFlattenAssembly(inner, &flat), kResultOk);

@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "assembly_test_support.h"
 #include "file_test_support.h"
 #include "session_fixture.h"
 
 using namespace zilkmil;
 using zilkmil::testing::ListOf;
+using zilkmil::testing::MakeAssembly;
 using zilkmil::testing::MakeBox;
+using zilkmil::testing::MakeTransform;
+using zilkmil::testing::Place;
 
 namespace {
 ZILKMILMorphDef Motion(double angle, double x, double y, double z) {
@@ -25,25 +29,6 @@ ZILKMILMorphDef Motion(double angle, double x, double y, double z) {
   m.matrix[1][3] = y;
   m.matrix[2][3] = z;
   return m;
-}
-int MakeTransform(const ZILKMILMorphDef& m) {
-  int t = 0;
-  EXPECT_EQ(ZILKMILCreateTransform(&m, &t), kResultOk);
-  return t;
-}
-int MakeAssembly() {
-  int a = 0;
-  EXPECT_EQ(ZILKMILCreateEmptyAssembly(&a), kResultOk);
-  return a;
-}
-int Place(int assembly, int part, int transform = 0) {
-  ZILKMILInstanceDef d;
-  d.assembly = assembly;
-  d.part = part;
-  d.transform = transform;
-  int i = 0;
-  EXPECT_EQ(ZILKMILInstanceCreate(&d, &i), kResultOk);
-  return i;
 }
 ZILKMILInstanceDef DataOf(int instance) {
   ZILKMILInstanceDef d;
