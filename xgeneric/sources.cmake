@@ -1,16 +1,33 @@
-# The connector library: one shared library from every module folder. Each module keeps its headers
-# beside its sources; the two interface folders hold the headers the modules share.
-set(XGENERIC_FOLDERS admin geom representation tplgy trim util ProtectedInterfaces PrivateInterfaces)
+# The connector library: one shared library from its module folders. The folder xgeneric/ is the
+# connector's private include root (every include spells its module: "tplgy/ps_bodytag.h"); only
+# the entry points are public, under include/xgeneric/.
+
+# The module order, bottom first: a module includes only the modules before it (and itself). The
+# layer check reads this list; modules not written yet keep their place in it.
+set(XGENERIC_MODULE_ORDER
+    ProtectedInterfaces  # shared interfaces, the kernel-call record and the guard family
+    PrivateInterfaces
+    util
+    geom
+    tplgy
+    representation
+    trim
+    admin)  # entry points, statics, session start and stop
+
+# The modules built. Each must be in the order, and its folder must be there.
+set(XGENERIC_MODULES ProtectedInterfaces util geom tplgy admin)
+
 set(xgeneric_srcs)
-foreach(folder ${XGENERIC_FOLDERS})
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
-    zilk_glob_sources(folder_srcs ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
-    list(APPEND xgeneric_srcs ${folder_srcs})
+foreach(module ${XGENERIC_MODULES})
+  if(NOT module IN_LIST XGENERIC_MODULE_ORDER)
+    message(FATAL_ERROR "xgeneric module '${module}' has no place in XGENERIC_MODULE_ORDER")
   endif()
+  if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${module})
+    message(FATAL_ERROR "xgeneric module '${module}' is listed but its folder is missing")
+  endif()
+  zilk_glob_sources(module_srcs ${CMAKE_CURRENT_SOURCE_DIR}/${module})
+  list(APPEND xgeneric_srcs ${module_srcs})
 endforeach()
+
 zilk_add_library(xgeneric SOURCES ${xgeneric_srcs} PUBLIC_DEPS zilkbase gk dravo zilkmil)
-if(TARGET xgeneric)
-  foreach(folder ${XGENERIC_FOLDERS})
-    target_include_directories(xgeneric PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/${folder}>)
-  endforeach()
-endif()
+target_include_directories(xgeneric PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

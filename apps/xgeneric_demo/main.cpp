@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "topology_description.h"
-#include "xgeneric_entrypoints.h"
+#include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkmil/zilkmil.h"
 

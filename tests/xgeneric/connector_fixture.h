@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "admin/ps_system.h"
 #include "gk/gk_errmgr.h"
-#include "ps_system.h"
-#include "xgeneric_entrypoints.h"
+#include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_test_hooks.h"
 

@@ -1,5 +1,5 @@
 // The cocoon's body list.
-#include "ps_cocoontag.h"
+#include "ProtectedInterfaces/ps_cocoontag.h"
 
 #include "gk/gk_errmgr.h"
 

@@ -1,7 +1,7 @@
 // The cocoon handle and the region callback base.
-#include "ps_cocoontaghandle.h"
+#include "ProtectedInterfaces/ps_cocoontaghandle.h"
 
-#include "ps_callbacksupport.h"
+#include "ProtectedInterfaces/ps_callbacksupport.h"
 
 Ps_CocoonTagHandle::~Ps_CocoonTagHandle() = default;
 

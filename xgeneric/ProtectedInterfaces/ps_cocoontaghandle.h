@@ -2,7 +2,7 @@
 // long as its last handle.
 #pragma once
 
-#include "ps_cocoontag.h"
+#include "ProtectedInterfaces/ps_cocoontag.h"
 #include "zilkbase/zilk_reference_handle.h"
 
 class Ps_CocoonTagHandle : public ZILKReferenceHandle {

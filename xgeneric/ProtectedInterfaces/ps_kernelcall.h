@@ -5,8 +5,8 @@
 
 #include <utility>
 
+#include "ProtectedInterfaces/ps_activeapicall.h"
 #include "gk/gk_errmgr.h"
-#include "ps_activeapicall.h"
 #include "zilkmil/zilkmil_codes.h"
 
 // One guarded call. checkAbort may end the current operation by throwing; the record then keeps

@@ -1,10 +1,10 @@
 // The debug dumps save with the session's checks off and put the checks back as they were.
-#include "ps_debugdump.h"
+#include "admin/ps_debugdump.h"
 
 #include <vector>
 
-#include "ps_continuitycheckguard.h"
-#include "ps_selfintersectioncheckguard.h"
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_files.h"

@@ -1,20 +1,20 @@
 // Start and stop of the kernel session, counted so that nested users of the connector share one
 // session, and the milestone records that the last stop deletes.
-#include "ps_system.h"
+#include "admin/ps_system.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "ps_attent.h"
-#include "ps_attmark.h"
-#include "ps_attpstag.h"
-#include "ps_documenttag.h"
-#include "ps_kernelarray.h"
-#include "ps_optiondoc.h"
-#include "ps_rollback.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_rollback.h"
+#include "tplgy/ps_documenttag.h"
+#include "util/ps_attent.h"
+#include "util/ps_attmark.h"
+#include "util/ps_attpstag.h"
+#include "util/ps_optiondoc.h"
+#include "util/zilkgenericattribcallbacksupport.h"
 #include "zilkbase/zilk_error.h"
-#include "zilkgenericattribcallbacksupport.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_partitions.h"
 #include "zilkmil/zilkmil_session.h"

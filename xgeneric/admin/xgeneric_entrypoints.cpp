@@ -1,14 +1,14 @@
 // The plain entry points: availability, start, stop and document creation.
-#include "xgeneric_entrypoints.h"
+#include "xgeneric/xgeneric_entrypoints.h"
 
 #include <new>
 
+#include "admin/ps_system.h"
 #include "dravo/zilk_architecture.h"
 #include "gk/gk_system.h"
-#include "ps_documenttag.h"
-#include "ps_system.h"
+#include "tplgy/ps_documenttag.h"
+#include "util/zilkgenericpartitionmgr.h"
 #include "zilkbase/zilp_result.h"
-#include "zilkgenericpartitionmgr.h"
 
 namespace {
 

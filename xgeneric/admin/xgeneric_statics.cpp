@@ -1,12 +1,12 @@
 // The objects the library holds from load to unload, defined in one place so that they are
 // built in this order and torn down in the reverse one. Objects built on first use (the
 // partition manager) are torn down before all of these, while the session object still lives.
+#include "admin/ps_reptypes.h"
+#include "admin/ps_system.h"
 #include "dravo/zilk_rep_type.h"
-#include "ps_documenttag.h"
-#include "ps_optiondoc.h"
-#include "ps_reptypes.h"
-#include "ps_system.h"
-#include "zilkgenericattribcallbacksupport.h"
+#include "tplgy/ps_documenttag.h"
+#include "util/ps_optiondoc.h"
+#include "util/zilkgenericattribcallbacksupport.h"
 
 // 1. Representation types.
 const ZILKRepType BRepRepType(zilk_rep_type::kBRep);

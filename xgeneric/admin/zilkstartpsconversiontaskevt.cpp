@@ -1,5 +1,5 @@
 // Firing the connector's start-of-conversion event.
-#include "zilkstartpsconversiontaskevt.h"
+#include "admin/zilkstartpsconversiontaskevt.h"
 
 #include "zilkbase/zilk_event_bus.h"
 

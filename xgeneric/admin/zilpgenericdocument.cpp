@@ -1,5 +1,5 @@
 // The public GENERIC document and its implementation.
-#include "zilpgenericdocument.h"
+#include "admin/zilpgenericdocument.h"
 
 #include <cstdlib>
 #include <cstring>

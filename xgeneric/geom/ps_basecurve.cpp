@@ -1,14 +1,14 @@
 // The curve adapter: forwards the toolkit's questions to the curve tag and dispatches traverse
 // by the curve's kind.
-#include "ps_basecurve.h"
+#include "geom/ps_basecurve.h"
 
 #include <new>
 
+#include "ProtectedInterfaces/ps_tag.h"
+#include "geom/ps_curveoption.h"
 #include "gk/gk_errmgr.h"
 #include "gk/zilkbscurvedef.h"
 #include "gk/zilkcurvecallback.h"
-#include "ps_curveoption.h"
-#include "ps_tag.h"
 
 Ps_BaseCurve::Ps_BaseCurve(Ps_CurveTag* curve, Gk_Domain domain) : curve_(curve), domain_(domain) {}
 

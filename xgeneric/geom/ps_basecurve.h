@@ -3,9 +3,9 @@
 // callback overload of its kind.
 #pragma once
 
+#include "geom/ps_curvetag.h"
 #include "gk/gk_domain.h"
 #include "gk/zilkbasecurve3d.h"
-#include "ps_curvetag.h"
 
 class Ps_BaseCurve : public ZILKBaseCurve3D {
  public:

@@ -1,12 +1,12 @@
 // The pcurve adapter: every question forwarded to the pcurve tag; the kernel curve owned.
-#include "ps_basepcurve.h"
+#include "geom/ps_basepcurve.h"
 
 #include <new>
 
+#include "ProtectedInterfaces/ps_tag.h"
+#include "geom/ps_pcurvetag.h"
 #include "gk/gk_errmgr.h"
 #include "gk/zilkbscurvedef.h"
-#include "ps_pcurvetag.h"
-#include "ps_tag.h"
 #include "zilkmil/zilkmil_entity.h"
 
 Ps_BasePCurve::Ps_BasePCurve(const Ps_BasePCurve& other)

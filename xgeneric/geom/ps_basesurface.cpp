@@ -1,14 +1,14 @@
 // Surface adapter: forwards the toolkit's questions to the surface tag and hands the surface's
 // definition to the toolkit's surface callbacks.
-#include "ps_basesurface.h"
+#include "geom/ps_basesurface.h"
 
 #include <new>
 
+#include "ProtectedInterfaces/ps_tag.h"
+#include "geom/ps_surfacetagoptions.h"
 #include "gk/gk_errmgr.h"
 #include "gk/gk_surfacecallback3.h"
-#include "ps_optiondoc.h"
-#include "ps_surfacetagoptions.h"
-#include "ps_tag.h"
+#include "util/ps_optiondoc.h"
 
 namespace {
 

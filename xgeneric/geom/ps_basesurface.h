@@ -4,10 +4,10 @@
 // sub-geometry so that later traversals reuse them.
 #pragma once
 
+#include "geom/ps_surfacetag.h"
 #include "gk/gk_basesurface3.h"
 #include "gk/gk_surface3.h"
 #include "gk/zilkcurve3d.h"
-#include "ps_surfacetag.h"
 
 class Ps_BaseSurface : public Gk_BaseSurface3 {
  public:

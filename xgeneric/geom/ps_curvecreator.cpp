@@ -1,10 +1,10 @@
 // The curve creator: translate, then attach the new curve to the edge.
-#include "ps_curvecreator.h"
+#include "geom/ps_curvecreator.h"
 
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "gk/gk_errmgr.h"
-#include "ps_continuitycheckguard.h"
-#include "ps_kernelcall.h"
-#include "ps_selfintersectioncheckguard.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_memory.h"
 #include "zilkmil/zilkmil_session.h"

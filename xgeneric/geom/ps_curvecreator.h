@@ -1,7 +1,7 @@
 // Ps_CurveCreator: a curve translator that also attaches each curve it makes to a kernel edge.
 #pragma once
 
-#include "ps_curvetranslator.h"
+#include "geom/ps_curvetranslator.h"
 
 class Ps_CurveCreator : public Ps_CurveTranslator {
  public:

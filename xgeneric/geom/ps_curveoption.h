@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gk/gk_option.h"
-#include "ps_optiondoc.h"
+#include "util/ps_optiondoc.h"
 
 inline bool Ps_CurveOption(const Gk_Option* option, bool fallback) {
   bool value = fallback;

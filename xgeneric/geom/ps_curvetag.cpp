@@ -1,18 +1,18 @@
 // Curve tag queries: kind, range, box, exact definitions, evaluation, inversion and dumps.
-#include "ps_curvetag.h"
+#include "geom/ps_curvetag.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_errmgr.h"
 #include "gk/zilkbsplinelayout.h"
-#include "ps_continuitycheckguard.h"
-#include "ps_coordinate_sys.h"
-#include "ps_kernelcall.h"
-#include "ps_pt3.h"
-#include "ps_selfintersectioncheckguard.h"
-#include "ps_tag.h"
+#include "util/ps_coordinate_sys.h"
+#include "util/ps_pt3.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"

@@ -3,12 +3,12 @@
 // sampling of intersection curves.
 #include <cmath>
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "geom/ps_curveoption.h"
+#include "geom/ps_curvetag.h"
 #include "gk/gk_def.h"
 #include "gk/gk_errmgr.h"
-#include "ps_curveoption.h"
-#include "ps_curvetag.h"
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil/zilkmil_memory.h"

@@ -1,16 +1,16 @@
 // Curve translation of lines, circles and ellipses, and the result's adapter.
-#include "ps_curvetranslator.h"
+#include "geom/ps_curvetranslator.h"
 
 #include <cmath>
 #include <new>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "geom/ps_basecurve.h"
 #include "gk/gk_errmgr.h"
 #include "gk/zilkellipsedef.h"
 #include "gk/zilklinedef.h"
-#include "ps_basecurve.h"
-#include "ps_kernelcall.h"
-#include "ps_pt3.h"
-#include "ps_tag.h"
+#include "util/ps_pt3.h"
 #include "zilkmil/zilkmil_geometry.h"
 
 Ps_CurveTranslator::Ps_CurveTranslator(const ZILKMorph3D& morph, Gk_Domain domain,

@@ -1,17 +1,17 @@
 // Pcurve tag operations: kernel queries of a parameter-space B-spline, and the cutting and joining
 // of pcurves into one toolkit 2D B-spline.
-#include "ps_pcurvetag.h"
+#include "geom/ps_pcurvetag.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "geom/ps_curvetranslator.h"
 #include "gk/gk_errmgr.h"
 #include "gk/zilkbscurvedef.h"
 #include "gk/zilkbsplinelayout.h"
-#include "ps_curvetranslator.h"
-#include "ps_kernelcall.h"
-#include "ps_tag.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil/zilkmil_memory.h"

@@ -1,17 +1,17 @@
 // Translation of toolkit 2D curves into kernel curves in a surface's parameter plane.
-#include "ps_pcurvetranslator.h"
+#include "geom/ps_pcurvetranslator.h"
 
 #include <vector>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "geom/ps_basepcurve.h"
+#include "geom/ps_curvetranslator.h"
 #include "gk/gk_errmgr.h"
 #include "gk/zilkbscurvedef.h"
 #include "gk/zilkbsplinelayout.h"
 #include "gk/zilkellipsedef.h"
 #include "gk/zilklinedef.h"
-#include "ps_basepcurve.h"
-#include "ps_curvetranslator.h"
-#include "ps_kernelcall.h"
-#include "ps_tag.h"
 #include "zilkmil/zilkmil_geometry.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Deletes temporary kernel entities at the end of a scope.
-#include "ps_scopedentitylist.h"
+#include "geom/ps_scopedentitylist.h"
 
 #include "zilkmil/zilkmil_entity.h"
 

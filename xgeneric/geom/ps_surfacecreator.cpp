@@ -1,9 +1,9 @@
 // The surface creator: translate, then attach the new surface to the face.
-#include "ps_surfacecreator.h"
+#include "geom/ps_surfacecreator.h"
 
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "gk/gk_errmgr.h"
-#include "ps_continuitycheckguard.h"
-#include "ps_selfintersectioncheckguard.h"
 #include "zilkmil/zilkmil_topology.h"
 
 Ps_SurfaceCreator::Ps_SurfaceCreator(int face, const ZILKMorph3D& morph)

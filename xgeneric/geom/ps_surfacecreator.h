@@ -2,7 +2,7 @@
 // attached to that face at once, with the face sense the translation found.
 #pragma once
 
-#include "ps_surfacetranslator.h"
+#include "geom/ps_surfacetranslator.h"
 
 class Ps_SurfaceCreator : public Ps_SurfaceTranslator {
  public:

@@ -1,22 +1,22 @@
 // Surface tag: classification under the export options, parametrisation, box, evaluation,
 // inversion, parameter map, poles and the debug dump of a kernel surface.
-#include "ps_surfacetag.h"
+#include "geom/ps_surfacetag.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "geom/ps_surfacetagoptions.h"
 #include "gk/gk_def.h"
 #include "gk/gk_errmgr.h"
-#include "ps_continuitycheckguard.h"
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
-#include "ps_optiondoc.h"
-#include "ps_pt2.h"
-#include "ps_pt3.h"
-#include "ps_selfintersectioncheckguard.h"
-#include "ps_span.h"
-#include "ps_surfacetagoptions.h"
-#include "ps_tag.h"
+#include "util/ps_optiondoc.h"
+#include "util/ps_pt2.h"
+#include "util/ps_pt3.h"
+#include "util/ps_span.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"

@@ -1,11 +1,11 @@
 // Surface tag: the B-spline form of a kernel surface, found by the kernel's conversion over a
 // span with a search over the export tolerances.
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "geom/ps_surfacetag.h"
+#include "geom/ps_surfacetagoptions.h"
 #include "gk/gk_errmgr.h"
-#include "ps_kernelcall.h"
-#include "ps_optiondoc.h"
-#include "ps_span.h"
-#include "ps_surfacetag.h"
-#include "ps_surfacetagoptions.h"
+#include "util/ps_optiondoc.h"
+#include "util/ps_span.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
 

@@ -1,6 +1,6 @@
 // The net of a kernel B-spline surface record, read through the toolkit's one conversion of the
 // kernel's vertex layout.
-#include "ps_surfacetagnet.h"
+#include "geom/ps_surfacetagnet.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The curve adapter made for the curves that surface definitions refer to.
-#include "ps_surfacetagprofile.h"
+#include "geom/ps_surfacetagprofile.h"
 
 #include <new>
 
+#include "ProtectedInterfaces/ps_tag.h"
+#include "geom/ps_basecurve.h"
 #include "gk/gk_def.h"
-#include "ps_basecurve.h"
-#include "ps_tag.h"
 
 // The adapter stands for the empty domain: the curve's own range wherever a range is asked of it.
 ZILKBaseCurve3DHandle Ps_NewProfileCurve(int curve) {

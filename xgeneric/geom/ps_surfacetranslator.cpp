@@ -1,21 +1,21 @@
 // Analytic surfaces into kernel surfaces: plane, sphere, cylinder, cone and torus.
-#include "ps_surfacetranslator.h"
+#include "geom/ps_surfacetranslator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "admin/ps_system.h"
+#include "geom/ps_basesurface.h"
 #include "gk/gk_cone3def.h"
 #include "gk/gk_def.h"
 #include "gk/gk_ellipsoid3def.h"
 #include "gk/gk_errmgr.h"
 #include "gk/gk_plane3def.h"
 #include "gk/gk_torus3def.h"
-#include "ps_basesurface.h"
-#include "ps_coordinate_sys.h"
-#include "ps_kernelcall.h"
-#include "ps_system.h"
-#include "ps_tag.h"
+#include "util/ps_coordinate_sys.h"
 #include "zilkbase/zilk_stream_formatter.h"
 #include "zilkmil/zilkmil_geometry.h"
 

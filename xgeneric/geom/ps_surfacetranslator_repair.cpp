@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "admin/ps_system.h"
+#include "geom/ps_surfacetranslator.h"
 #include "gk/gk_bsplnetdiscutil.h"
 #include "gk/gk_errmgr.h"
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
-#include "ps_optiondoc.h"
-#include "ps_surfacetranslator.h"
-#include "ps_system.h"
+#include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_stream_formatter.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"

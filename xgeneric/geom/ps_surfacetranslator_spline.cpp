@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "geom/ps_surfacetranslator.h"
 #include "gk/gk_errmgr.h"
 #include "gk/zilkbsplineutil.h"
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
-#include "ps_optiondoc.h"
-#include "ps_surfacetranslator.h"
+#include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"

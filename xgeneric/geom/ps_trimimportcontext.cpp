@@ -1,5 +1,5 @@
 // Trim import context: construction before and after the face's surface is made.
-#include "ps_trimimportcontext.h"
+#include "geom/ps_trimimportcontext.h"
 
 #include <utility>
 

@@ -1,12 +1,12 @@
 // Re-lofting of a surface through its iso-curves, and the replacement of a face's surface.
-#include "zilksurfaceloftutil.h"
+#include "geom/zilksurfaceloftutil.h"
 
 #include <cmath>
 #include <exception>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
 #include "gk/gk_errmgr.h"
-#include "ps_kernelarray.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"

@@ -1,15 +1,15 @@
 // Assembly tag: instances, copy, transform, the mirrored rebuild and the tree collectors.
-#include "ps_assemblytag.h"
+#include "tplgy/ps_assemblytag.h"
 
 #include <vector>
 
-#include "ps_bodytag.h"
-#include "ps_instancetag.h"
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
-#include "ps_morph.h"
-#include "ps_rollbackbracket.h"
-#include "ps_tag.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "tplgy/ps_bodytag.h"
+#include "tplgy/ps_instancetag.h"
+#include "util/ps_morph.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkmil/zilkmil_assemblies.h"
 #include "zilkmil/zilkmil_codes.h"

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "gk/zilkmorph3d.h"
+#include "tplgy/zilkgenericassemblycomponentdefinition.h"
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_hashlist.h"
 #include "zilkbase/zilp_result.h"
-#include "zilkgenericassemblycomponentdefinition.h"
 
 class Ps_BodyTag;
 class Ps_InstanceTag;

@@ -1,5 +1,5 @@
 // Entity marks: maps from kernel tags to values kept on an entity under a key.
-#include "ps_attmarktagmap.h"
+#include "tplgy/ps_attmarktagmap.h"
 
 Ps_AttmarkTagMap* Ps_AttmarkTagMap::Find(int entity, const char* key) {
   if (entity == 0 || key == nullptr) return nullptr;

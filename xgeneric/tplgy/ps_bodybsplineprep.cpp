@@ -1,22 +1,22 @@
 // Body preparation for B-spline targets: face surfaces converted, or subset to the trimmed
 // extent with substitute surfaces recorded on the faces.
-#include "ps_bodybsplineprep.h"
+#include "tplgy/ps_bodybsplineprep.h"
 
 #include <memory>
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "geom/ps_surfacetag.h"
 #include "gk/gk_def.h"
 #include "gk/gk_domain.h"
-#include "ps_attent.h"
-#include "ps_bodytaghealer.h"
-#include "ps_facesurfacesubsetter.h"
-#include "ps_facetag.h"
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
-#include "ps_optiondoc.h"
-#include "ps_optionvalue.h"
-#include "ps_periodicfacesplit.h"
-#include "ps_surfacetag.h"
-#include "ps_tag.h"
+#include "tplgy/ps_bodytaghealer.h"
+#include "tplgy/ps_facesurfacesubsetter.h"
+#include "tplgy/ps_facetag.h"
+#include "tplgy/ps_optionvalue.h"
+#include "tplgy/ps_periodicfacesplit.h"
+#include "util/ps_attent.h"
+#include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil.h"
 

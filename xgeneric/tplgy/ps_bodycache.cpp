@@ -1,10 +1,10 @@
 // Filling of the body cache and the process-wide map of body caches.
-#include "ps_bodycache.h"
+#include "tplgy/ps_bodycache.h"
 
-#include "ps_bodytag.h"
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
-#include "ps_tag.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "tplgy/ps_bodytag.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_topology.h"
 

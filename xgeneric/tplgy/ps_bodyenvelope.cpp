@@ -1,9 +1,9 @@
 // The envelope of a body: the native regions of its faces.
-#include "ps_bodyenvelope.h"
+#include "tplgy/ps_bodyenvelope.h"
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "gk/gk_errmgr.h"
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
 #include "zilkmil/zilkmil_topology.h"
 
 namespace {

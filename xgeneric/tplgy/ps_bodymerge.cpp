@@ -1,11 +1,11 @@
 // The merge of a list of bodies into one body: region combination and union.
-#include "ps_bodymerge.h"
+#include "tplgy/ps_bodymerge.h"
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_errmgr.h"
-#include "ps_booleanunite.h"
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
-#include "ps_tag.h"
+#include "tplgy/ps_booleanunite.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"
 

@@ -5,9 +5,9 @@
 #include "gk/gk_region.h"
 #include "gk/zilkbox3d.h"
 #include "gk/zilkmorph3d.h"
+#include "tplgy/zilkgenericassemblycomponentdefinition.h"
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilp_result.h"
-#include "zilkgenericassemblycomponentdefinition.h"
 #include "zilkmil/zilkmil_codes.h"
 
 class Ps_FaceTag;

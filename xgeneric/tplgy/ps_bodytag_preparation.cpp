@@ -1,12 +1,12 @@
 // Body tag: the export preparations of a whole body, each carried out by the class that owns it.
 #include <utility>
 
-#include "ps_bodybsplineprep.h"
-#include "ps_bodyenvelope.h"
-#include "ps_bodymerge.h"
-#include "ps_bodytag.h"
-#include "ps_edgerepair.h"
-#include "ps_periodicfacesplit.h"
+#include "tplgy/ps_bodybsplineprep.h"
+#include "tplgy/ps_bodyenvelope.h"
+#include "tplgy/ps_bodymerge.h"
+#include "tplgy/ps_bodytag.h"
+#include "tplgy/ps_edgerepair.h"
+#include "tplgy/ps_periodicfacesplit.h"
 
 Ps_BodyTag* Ps_BodyTag::MergeBodies(ZILKDynamicArray<Ps_BodyTag*> bodies) {
   return Ps_BodyMerge::MergeBodies(std::move(bodies));

@@ -1,5 +1,5 @@
 // The installed healer of the body operations.
-#include "ps_bodytaghealer.h"
+#include "tplgy/ps_bodytaghealer.h"
 
 namespace {
 Ps_BodyTagHealer* s_healer = nullptr;

@@ -1,9 +1,9 @@
 // The uniting boolean of the containment resolution and the body merge.
-#include "ps_booleanunite.h"
+#include "tplgy/ps_booleanunite.h"
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "gk/gk_errmgr.h"
-#include "ps_kernelcall.h"
-#include "ps_rollbackbracket.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_memory.h"
 

@@ -1,12 +1,12 @@
 // Coedge tag: topology queries of one kernel coedge.
-#include "ps_coedgetag.h"
+#include "tplgy/ps_coedgetag.h"
 
-#include "ps_attmarktagmap.h"
-#include "ps_edgetag.h"
-#include "ps_kernelbox.h"
-#include "ps_kernelcall.h"
-#include "ps_looptag.h"
-#include "ps_tag.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "tplgy/ps_attmarktagmap.h"
+#include "tplgy/ps_edgetag.h"
+#include "tplgy/ps_kernelbox.h"
+#include "tplgy/ps_looptag.h"
 #include "zilkmil/zilkmil_topology.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // The containment forest of solid bodies and the resolution of nested solids: voids taken away
 // from the solids around them, islands inside the voids united back, level by level.
-#include "ps_containmenttree.h"
+#include "tplgy/ps_containmenttree.h"
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_errmgr.h"
-#include "ps_booleanunite.h"
-#include "ps_createbody.h"
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
-#include "ps_rollbackbracket.h"
-#include "ps_tag.h"
+#include "tplgy/ps_booleanunite.h"
+#include "tplgy/ps_createbody.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_memory.h"
 #include "zilkmil/zilkmil_topology.h"

@@ -1,11 +1,11 @@
 // Body creation from a topology description, and the dump of a description.
-#include "ps_createbody.h"
+#include "tplgy/ps_createbody.h"
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_errmgr.h"
-#include "ps_kernelcall.h"
-#include "ps_optiondoc.h"
-#include "ps_optionvalue.h"
-#include "ps_tag.h"
+#include "tplgy/ps_optionvalue.h"
+#include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_stream_formatter.h"
 #include "zilkmil/zilkmil_topology.h"
 

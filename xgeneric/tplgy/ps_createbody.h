@@ -17,7 +17,7 @@
 // - tags: after Create, the kernel tag made for each entry (0 where the kernel made none).
 #pragma once
 
-#include "ps_cocoontaghandle.h"
+#include "ProtectedInterfaces/ps_cocoontaghandle.h"
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkmil/zilkmil_records.h"
 

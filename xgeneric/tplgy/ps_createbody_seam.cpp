@@ -1,6 +1,6 @@
 // Editing a topology description: the seam that arrives twice is merged into one edge, and the
 // open boundary edges get cap faces.
-#include "ps_createbody.h"
+#include "tplgy/ps_createbody.h"
 #include "zilkmil/zilkmil_codes.h"
 
 bool Ps_CreateBody::HaveTwoChildrenEach(int& a, int& b) const {

@@ -1,15 +1,15 @@
 // The document's construction, lists and partition hand-back.
-#include "ps_documenttag.h"
+#include "tplgy/ps_documenttag.h"
 
 #include <cstdint>
 
 #include "dravo/zilk_converter.h"
-#include "ps_assemblytag.h"
-#include "ps_bodycache.h"
-#include "ps_bodytag.h"
-#include "ps_lumptag.h"
-#include "ps_shellcache.h"
-#include "zilkgenericpartitionmgr.h"
+#include "tplgy/ps_assemblytag.h"
+#include "tplgy/ps_bodycache.h"
+#include "tplgy/ps_bodytag.h"
+#include "tplgy/ps_lumptag.h"
+#include "tplgy/ps_shellcache.h"
+#include "util/zilkgenericpartitionmgr.h"
 #include "zilkmil/zilkmil_entity.h"
 
 namespace {

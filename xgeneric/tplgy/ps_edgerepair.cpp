@@ -1,14 +1,14 @@
 // Ring edges etched with vertices; closed B-spline edges re-fitted over their own interval.
-#include "ps_edgerepair.h"
+#include "tplgy/ps_edgerepair.h"
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_def.h"
 #include "gk/gk_domain.h"
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
-#include "ps_optiondoc.h"
-#include "ps_optionvalue.h"
-#include "ps_rollbackbracket.h"
-#include "ps_tag.h"
+#include "tplgy/ps_optionvalue.h"
+#include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil.h"
 
 namespace {

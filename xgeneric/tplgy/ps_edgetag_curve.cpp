@@ -1,8 +1,8 @@
 // Edge tag: the edge's curve handed to the toolkit, in its own direction or along the edge.
-#include "ps_basecurve.h"
-#include "ps_curvetag.h"
-#include "ps_edgetag.h"
-#include "ps_tag.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "geom/ps_basecurve.h"
+#include "geom/ps_curvetag.h"
+#include "tplgy/ps_edgetag.h"
 
 // An edge without curve has nothing to hand out: a curve object over the null entity would call
 // curve tag members on it.

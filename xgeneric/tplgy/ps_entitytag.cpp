@@ -1,10 +1,10 @@
 // Entity tag operations shared by every entity class.
-#include "ps_entitytag.h"
+#include "tplgy/ps_entitytag.h"
 
-#include "ps_attmark.h"
-#include "ps_kernelcall.h"
-#include "ps_rollbackbracket.h"
-#include "ps_tag.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "util/ps_attmark.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"

@@ -1,8 +1,8 @@
 // Face tag: the debug dump of a face as a one-face sheet body.
-#include "ps_bodytag.h"
-#include "ps_facetag.h"
-#include "ps_kernelcall.h"
-#include "ps_tag.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "tplgy/ps_bodytag.h"
+#include "tplgy/ps_facetag.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"
 

@@ -1,11 +1,11 @@
 // Instance tag: the placed part, its kind and its placement.
-#include "ps_instancetag.h"
+#include "tplgy/ps_instancetag.h"
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_errmgr.h"
-#include "ps_kernelcall.h"
-#include "ps_morph.h"
-#include "ps_tag.h"
-#include "zilkgenericassemblycomponentdefinition.h"
+#include "tplgy/zilkgenericassemblycomponentdefinition.h"
+#include "util/ps_morph.h"
 #include "zilkmil/zilkmil_assemblies.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"

@@ -1,7 +1,7 @@
 // The kernel's box of an entity, as the loop and coedge tags hand it out.
-#include "ps_kernelbox.h"
+#include "tplgy/ps_kernelbox.h"
 
-#include "ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "zilkmil/zilkmil_entity.h"
 
 ZILPResult Ps_ReadKernelBox(int entity, ZILKBox3D& box) {

@@ -1,10 +1,10 @@
 // Loop tag: queries of one kernel loop.
-#include "ps_looptag.h"
+#include "tplgy/ps_looptag.h"
 
-#include "ps_kernelbox.h"
-#include "ps_kernelcall.h"
-#include "ps_tag.h"
-#include "ps_taglist.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "tplgy/ps_kernelbox.h"
+#include "tplgy/ps_taglist.h"
 #include "zilkmil/zilkmil_topology.h"
 
 int Ps_LoopTag::GetTag() const {

@@ -1,10 +1,10 @@
 // Lump tag: a region's shells and its solidity.
-#include "ps_lumptag.h"
+#include "tplgy/ps_lumptag.h"
 
-#include "ps_bodytag.h"
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
-#include "ps_tag.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "tplgy/ps_bodytag.h"
 #include "zilkmil/zilkmil_topology.h"
 
 int Ps_LumpTag::GetTag() const {

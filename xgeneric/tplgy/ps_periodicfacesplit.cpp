@@ -1,22 +1,22 @@
 // Periodic faces cut at their surface's seam and into equal pieces along iso-parametric curves.
-#include "ps_periodicfacesplit.h"
+#include "tplgy/ps_periodicfacesplit.h"
 
 #include <cmath>
 #include <cstring>
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "geom/ps_surfacetag.h"
 #include "gk/gk_def.h"
 #include "gk/gk_domain.h"
 #include "gk/gk_errmgr.h"
 #include "gk/gk_span.h"
 #include "gk/gk_surfacetplgyclass.h"
-#include "ps_edgerepair.h"
-#include "ps_facetag.h"
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
-#include "ps_optiondoc.h"
-#include "ps_optionvalue.h"
-#include "ps_surfacetag.h"
-#include "ps_tag.h"
+#include "tplgy/ps_edgerepair.h"
+#include "tplgy/ps_facetag.h"
+#include "tplgy/ps_optionvalue.h"
+#include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_environment.h"
 #include "zilkmil/zilkmil.h"
 

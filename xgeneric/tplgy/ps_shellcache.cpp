@@ -1,9 +1,9 @@
 // Filling of the shell cache, the sorted insertion and the process-wide map of shell caches.
-#include "ps_shellcache.h"
+#include "tplgy/ps_shellcache.h"
 
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
-#include "ps_tag.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "zilkbase/zilk_hashlist.h"
 #include "zilkmil/zilkmil_memory.h"
 #include "zilkmil/zilkmil_topology.h"

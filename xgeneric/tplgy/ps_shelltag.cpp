@@ -1,13 +1,13 @@
 // Shell tag: distinct sorted faces, cached wire edges and the unhooking of a shell's faces.
-#include "ps_shelltag.h"
+#include "tplgy/ps_shelltag.h"
 
 #include <vector>
 
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
-#include "ps_rollbackbracket.h"
-#include "ps_shellcache.h"
-#include "ps_tag.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "tplgy/ps_shellcache.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_memory.h"

@@ -2,8 +2,8 @@
 // picks one entry of a kernel list by index (0 outside the list).
 #pragma once
 
-#include "ps_kernelarray.h"
-#include "ps_tag.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "zilkbase/zilk_dynamic_array.h"
 
 template <class Tag>

@@ -1,11 +1,11 @@
 // Vertex tag: queries and the tolerance repair of one kernel vertex.
-#include "ps_vertextag.h"
+#include "tplgy/ps_vertextag.h"
 
-#include "ps_edgetag.h"
-#include "ps_facetag.h"
-#include "ps_kernelcall.h"
-#include "ps_tag.h"
-#include "ps_taglist.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "tplgy/ps_edgetag.h"
+#include "tplgy/ps_facetag.h"
+#include "tplgy/ps_taglist.h"
 #include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil/zilkmil_memory.h"
 #include "zilkmil/zilkmil_partitions.h"

@@ -1,7 +1,7 @@
 // Component-definition queries shared by assembly and body tags.
-#include "zilkgenericassemblycomponentdefinition.h"
+#include "tplgy/zilkgenericassemblycomponentdefinition.h"
 
-#include "ps_tag.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_entity.h"
 

@@ -1,13 +1,13 @@
 // "ATTRIB_XGENERIC_ENTITY": one record per owner, put on faces and coedges (substitute surfaces,
 // trim pieces) and on bodies and instances (scale factors).
-#include "ps_attent.h"
+#include "util/ps_attent.h"
 
 #include <iterator>
 #include <type_traits>
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
 #include "gk/gk_errmgr.h"
-#include "ps_attribdefutil.h"
-#include "ps_kernelarray.h"
+#include "util/ps_attribdefutil.h"
 #include "zilkmil/zilkmil_attributes.h"
 #include "zilkmil/zilkmil_codes.h"
 

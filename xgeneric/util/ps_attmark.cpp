@@ -1,14 +1,14 @@
 // Marker attributes: field 0 the key, field 1 the object address carried as the bits of one
 // double, field 2 the owned flag.
-#include "ps_attmark.h"
+#include "util/ps_attmark.h"
 
 #include <cstring>
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "gk/gk_errmgr.h"
-#include "ps_attribdefrecords.h"
-#include "ps_attribdefutil.h"
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
+#include "util/ps_attribdefrecords.h"
+#include "util/ps_attribdefutil.h"
 #include "zilkmil/zilkmil_attributes.h"
 #include "zilkmil/zilkmil_entity.h"
 

@@ -1,10 +1,10 @@
 // "ZILATTRIB_TAG": several attributes per owner, one integer field, owned by parts, topology,
 // groups and geometry.
-#include "ps_attpstag.h"
+#include "util/ps_attpstag.h"
 
 #include <iterator>
 
-#include "ps_attribdefutil.h"
+#include "util/ps_attribdefutil.h"
 #include "zilkmil/zilkmil_codes.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The owner and field tables of the three definition records built at load.
-#include "ps_attribdefrecords.h"
+#include "util/ps_attribdefrecords.h"
 
 #include "zilkmil/zilkmil_codes.h"
 

@@ -1,5 +1,5 @@
 // Finding or registering attribute definitions by name.
-#include "ps_attribdefutil.h"
+#include "util/ps_attribdefutil.h"
 
 #include "gk/gk_errmgr.h"
 #include "zilkmil/zilkmil_attributes.h"

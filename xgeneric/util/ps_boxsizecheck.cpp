@@ -1,14 +1,14 @@
 // Size checks over kernel entities. An entity whose bounds cannot be had counts as fitting, but
 // for the kernel's own "outside the size box" answer.
-#include "ps_boxsizecheck.h"
+#include "util/ps_boxsizecheck.h"
 
 #include <cmath>
 #include <cstring>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "ProtectedInterfaces/xgeneric_results.h"
 #include "dravo/zilk_document.h"
-#include "ps_kernelcall.h"
-#include "ps_rollbackbracket.h"
-#include "xgeneric_results.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_memory.h"
 #include "zilkmil/zilkmil_topology.h"

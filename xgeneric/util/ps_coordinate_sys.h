@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gk/zilkmorph3d.h"
-#include "ps_pt3.h"
+#include "util/ps_pt3.h"
 
 class Ps_Coordinate_Sys {
  public:

@@ -1,6 +1,6 @@
 // The connector's option table: every option with its type and default, and the observables that
 // carry progress and messages.
-#include "ps_optiondoc.h"
+#include "util/ps_optiondoc.h"
 
 #include <iterator>
 

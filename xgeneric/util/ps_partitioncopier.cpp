@@ -1,8 +1,8 @@
 // Copies of entities and assembly trees across kernel partitions.
-#include "ps_partitioncopier.h"
+#include "util/ps_partitioncopier.h"
 
-#include "ps_kernelarray.h"
-#include "zilkgenericpartitionmgr.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "util/zilkgenericpartitionmgr.h"
 #include "zilkmil/zilkmil_assemblies.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"

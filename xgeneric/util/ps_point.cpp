@@ -4,8 +4,8 @@
 
 #include "gk/gk_def.h"
 #include "gk/gk_errmgr.h"
-#include "ps_coordinate_sys.h"
-#include "ps_morph.h"
+#include "util/ps_coordinate_sys.h"
+#include "util/ps_morph.h"
 
 Ps_Coordinate_Sys::Ps_Coordinate_Sys(const ZILKPoint3D& location, const ZILKPoint3D& axis,
                                      const ZILKPoint3D& reference)

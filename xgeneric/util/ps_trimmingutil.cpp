@@ -1,12 +1,12 @@
 // Attaching a new surface to a face, with pcurves for the edges whose geometry lives in their
 // coedges.
-#include "ps_trimmingutil.h"
+#include "util/ps_trimmingutil.h"
 
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "gk/gk_errmgr.h"
-#include "ps_continuitycheckguard.h"
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
-#include "ps_selfintersectioncheckguard.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"

@@ -1,8 +1,8 @@
 // The owner map of tag-holding attributes and the entity id and owning-body queries.
-#include "zilkgenericattribcallbacksupport.h"
+#include "util/zilkgenericattribcallbacksupport.h"
 
-#include "ps_attpstag.h"
-#include "ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "util/ps_attpstag.h"
 #include "zilkmil/zilkmil_attributes.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"

@@ -1,11 +1,11 @@
 // The translation partition: creation, copy-back of a document's entities, restore.
-#include "zilkgenericpartitionmgr.h"
+#include "util/zilkgenericpartitionmgr.h"
 
 #include <cstdint>
 
-#include "ps_documenttag.h"
-#include "ps_kernelarray.h"
-#include "ps_system.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "admin/ps_system.h"
+#include "tplgy/ps_documenttag.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_partitions.h"

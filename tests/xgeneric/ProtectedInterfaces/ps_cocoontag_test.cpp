@@ -1,9 +1,9 @@
 // The cocoon of bodies and its handle.
 #include <gtest/gtest.h>
 
+#include "ProtectedInterfaces/ps_cocoontaghandle.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_errmgr.h"
-#include "ps_cocoontaghandle.h"
-#include "ps_tag.h"
 
 class Ps_BodyTag;
 

@@ -1,5 +1,5 @@
 // Debug dumps of a surface and a face: numbered native files, the session's checks untouched.
-#include "ps_debugdump.h"
+#include "admin/ps_debugdump.h"
 
 #include <cstdio>
 #include <string>

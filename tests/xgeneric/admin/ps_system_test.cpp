@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "ProtectedInterfaces/ps_rollback.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "connector_fixture.h"
 #include "gk/gk_optiondoc.h"
 #include "gk/gk_system.h"
-#include "ps_attmark.h"
-#include "ps_attpstag.h"
-#include "ps_documenttag.h"
-#include "ps_optiondoc.h"
-#include "ps_rollback.h"
-#include "ps_rollbackbracket.h"
+#include "tplgy/ps_documenttag.h"
+#include "util/ps_attmark.h"
+#include "util/ps_attpstag.h"
+#include "util/ps_optiondoc.h"
 
 namespace {
 

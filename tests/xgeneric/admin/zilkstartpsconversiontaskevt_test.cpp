@@ -1,5 +1,5 @@
 // The connector's start-of-conversion event on the toolkit's event bus.
-#include "zilkstartpsconversiontaskevt.h"
+#include "admin/zilkstartpsconversiontaskevt.h"
 
 #include <gtest/gtest.h>
 

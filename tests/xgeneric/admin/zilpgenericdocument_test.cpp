@@ -1,5 +1,5 @@
 // The public GENERIC document: part tags handed in by the caller or filled by the document.
-#include "zilpgenericdocument.h"
+#include "admin/zilpgenericdocument.h"
 
 #include <gtest/gtest.h>
 

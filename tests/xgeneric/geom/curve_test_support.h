@@ -8,12 +8,12 @@
 #include <cmath>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "gk/gk_option.h"
 #include "gk/gk_partition.h"
 #include "gk/zilkbsplinedef.h"
 #include "gk/zilkbsplinelayout.h"
-#include "ps_continuitycheckguard.h"
-#include "ps_selfintersectioncheckguard.h"
 #include "zilkmil/zilkmil.h"
 
 namespace curve_test {

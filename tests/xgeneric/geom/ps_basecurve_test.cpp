@@ -1,16 +1,16 @@
 // The curve adapter: dispatch of traverse by kind and the forwarded questions.
-#include "ps_basecurve.h"
+#include "geom/ps_basecurve.h"
 
 #include <gtest/gtest.h>
 
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "curve_test_support.h"
 #include "gk/gk_errmgr.h"
 #include "gk/zilkbscurvedef.h"
 #include "gk/zilkcurvecallback.h"
 #include "gk/zilkicurvedef.h"
-#include "ps_optiondoc.h"
-#include "ps_tag.h"
+#include "util/ps_optiondoc.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The pcurve adapter: it owns its kernel curve (one owner per curve, copies included) and hands
 // the curve to the toolkit as a 2D B-spline.
-#include "ps_basepcurve.h"
+#include "geom/ps_basepcurve.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
+#include "geom/ps_pcurvetag.h"
 #include "geom_test_support.h"
 #include "gk/zilkbscurvedef.h"
-#include "ps_pcurvetag.h"
-#include "ps_tag.h"
 
 namespace {
 

@@ -1,21 +1,21 @@
 // Surface adapter: kernel surfaces of every kind traversed into toolkit definitions that are the
 // kernel surface (points, normals, ranges), the cached sub-geometry, clones and the reports of
 // surfaces that cannot be handed over.
-#include "ps_basesurface.h"
+#include "geom/ps_basesurface.h"
 
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "gk/gk_def.h"
 #include "gk/gk_errmgr.h"
 #include "gk/gk_observable.h"
 #include "gk/gk_surface3.h"
-#include "ps_optiondoc.h"
-#include "ps_tag.h"
 #include "surface_test_support.h"
+#include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil_brep.h"
 
 namespace {

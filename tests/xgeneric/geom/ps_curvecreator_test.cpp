@@ -1,5 +1,5 @@
 // The curve creator attaches each curve it makes to its edge.
-#include "ps_curvecreator.h"
+#include "geom/ps_curvecreator.h"
 
 #include <gtest/gtest.h>
 

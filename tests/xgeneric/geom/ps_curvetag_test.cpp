@@ -1,14 +1,14 @@
 // The curve tag over real kernel curves: kinds, definitions, evaluation, B-spline forms.
-#include "ps_curvetag.h"
+#include "geom/ps_curvetag.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "curve_test_support.h"
 #include "gk/gk_errmgr.h"
-#include "ps_tag.h"
 
 namespace {
 

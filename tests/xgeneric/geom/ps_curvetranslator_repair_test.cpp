@@ -4,13 +4,13 @@
 
 #include <cmath>
 
+#include "admin/ps_system.h"
 #include "connector_fixture.h"
 #include "curve_test_support.h"
+#include "geom/ps_curvetranslator.h"
 #include "gk/zilkbscurvedef.h"
 #include "gk/zilkbsplineutil.h"
-#include "ps_curvetranslator.h"
-#include "ps_optiondoc.h"
-#include "ps_system.h"
+#include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_output_stream.h"
 
 namespace {

@@ -1,21 +1,21 @@
 // Curve translation: kernel curves offered to the toolkit, traversed and translated back agree
 // with the originals; toolkit definitions become the kernel curves they describe.
-#include "ps_curvetranslator.h"
+#include "geom/ps_curvetranslator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "curve_test_support.h"
+#include "geom/ps_basecurve.h"
 #include "gk/zilkbscurvedef.h"
 #include "gk/zilkcurve3d.h"
 #include "gk/zilkcurves3d.h"
 #include "gk/zilkellipsedef.h"
 #include "gk/zilklinedef.h"
-#include "ps_basecurve.h"
-#include "ps_optiondoc.h"
-#include "ps_tag.h"
+#include "util/ps_optiondoc.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Pcurve tags: kind, evaluation, subsets and merges of kernel pcurves, checked against the toolkit
 // definitions they came from and against the edges of real faces.
-#include "ps_pcurvetag.h"
+#include "geom/ps_pcurvetag.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "geom_test_support.h"
-#include "ps_tag.h"
 
 namespace {
 

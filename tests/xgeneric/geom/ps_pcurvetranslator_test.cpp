@@ -1,6 +1,6 @@
 // Pcurve translation: toolkit 2D lines and B-splines in a toolkit surface's parameters become
 // kernel curves that agree with them, point for point, in the kernel surface's parameters.
-#include "ps_pcurvetranslator.h"
+#include "geom/ps_pcurvetranslator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The surface creator: toolkit surfaces translated onto the faces of a real body (the 10 mm box)
 // take the face's place, face the body's outside, and leave a body that passes the kernel's
 // check; the session's check flags read as before, whether the attach worked or not.
-#include "ps_surfacecreator.h"
+#include "geom/ps_surfacecreator.h"
 
 #include <gtest/gtest.h>
 

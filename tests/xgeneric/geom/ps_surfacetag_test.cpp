@@ -1,18 +1,18 @@
 // Surface tag: classification under the export options, ranges and poles, evaluation, inversion,
 // boxes, dumps, reading B-spline records and the B-spline form search.
-#include "ps_surfacetag.h"
+#include "geom/ps_surfacetag.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
+#include "geom/ps_surfacetagnet.h"
 #include "gk/gk_errmgr.h"
-#include "ps_optiondoc.h"
-#include "ps_surfacetagnet.h"
-#include "ps_tag.h"
 #include "surface_test_support.h"
+#include "util/ps_optiondoc.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
 #include "connector_fixture.h"
 #include "curve_test_support.h"
+#include "geom/ps_surfacetranslator.h"
 #include "geom_test_support.h"
 #include "gk/gk_surface3.h"
 #include "gk/gk_surfaces3.h"
 #include "gk/zilkbsplinenetdef3d.h"
-#include "ps_continuitycheckguard.h"
-#include "ps_optiondoc.h"
-#include "ps_surfacetranslator.h"
+#include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil_test_hooks.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
+#include "geom/ps_basesurface.h"
+#include "geom/ps_surfacetranslator.h"
 #include "gk/gk_surface3.h"
-#include "ps_basesurface.h"
-#include "ps_surfacetranslator.h"
-#include "ps_tag.h"
 #include "surface_test_support.h"
 #include "zilkmil/zilkmil_geometry.h"
 

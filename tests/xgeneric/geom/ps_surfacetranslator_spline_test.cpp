@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "connector_fixture.h"
+#include "geom/ps_surfacetranslator.h"
 #include "geom_test_support.h"
 #include "gk/zilkbsplinenetdef3d.h"
-#include "ps_optiondoc.h"
-#include "ps_surfacetranslator.h"
+#include "util/ps_optiondoc.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "connector_fixture.h"
+#include "geom/ps_scopedentitylist.h"
+#include "geom/ps_surfacetranslator.h"
 #include "geom_test_support.h"
 #include "gk/gk_errmgr.h"
 #include "gk/gk_offsetsurface3def.h"
@@ -22,8 +24,6 @@
 #include "gk/zilkcurves3d.h"
 #include "gk/zilkellipsedef.h"
 #include "gk/zilklinedef.h"
-#include "ps_scopedentitylist.h"
-#include "ps_surfacetranslator.h"
 #include "zilkmil/zilkmil_test_hooks.h"
 
 namespace {

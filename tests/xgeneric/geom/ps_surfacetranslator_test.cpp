@@ -1,7 +1,7 @@
 // Analytic surface translation: every toolkit analytic surface becomes a kernel surface that holds
 // the same points (moved by the transformation), whose face normal runs the toolkit surface's
 // way, and whose parameters reach the toolkit surface's through the translator's map.
-#include "ps_surfacetranslator.h"
+#include "geom/ps_surfacetranslator.h"
 
 #include <gtest/gtest.h>
 

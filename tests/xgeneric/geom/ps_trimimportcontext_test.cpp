@@ -1,10 +1,10 @@
 // Trim import context: the context a trimmed face starts with and the one that replaces it once
 // the face's surface exists; copies share the approximation information safely.
-#include "ps_trimimportcontext.h"
+#include "geom/ps_trimimportcontext.h"
 
 #include <gtest/gtest.h>
 
-#include "ps_tag.h"
+#include "ProtectedInterfaces/ps_tag.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
 // Surface re-lofting: iso-curves taken away from a bad parameter point are lofted into a new
 // surface, which replaces a face's surface of a real body all or nothing; a surface still used
 // by another face is not deleted.
-#include "zilksurfaceloftutil.h"
+#include "geom/zilksurfaceloftutil.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
 #include "connector_fixture.h"
+#include "geom/ps_surfacetranslator.h"
 #include "geom_test_support.h"
 #include "gk/zilkbsplinenetdef3d.h"
-#include "ps_continuitycheckguard.h"
-#include "ps_surfacetranslator.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkmil/zilkmil_test_hooks.h"
 

@@ -1,6 +1,6 @@
 // Assembly tag: nested trees with shared parts and transforms made with the kernel's assembly
 // functions, walked, collected, copied, transformed and rebuilt mirrored.
-#include "ps_assemblytag.h"
+#include "tplgy/ps_assemblytag.h"
 
 #include <algorithm>
 #include <set>
@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "connector_fixture.h"
-#include "ps_bodycache.h"
-#include "ps_bodytag.h"
-#include "ps_documenttag.h"
-#include "ps_instancetag.h"
-#include "ps_morph.h"
 #include "tag_walk.h"
+#include "tplgy/ps_bodycache.h"
+#include "tplgy/ps_bodytag.h"
+#include "tplgy/ps_documenttag.h"
+#include "tplgy/ps_instancetag.h"
+#include "util/ps_morph.h"
 #include "zilkmil/zilkmil_brep.h"
 
 namespace {

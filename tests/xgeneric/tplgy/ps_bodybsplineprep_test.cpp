@@ -1,15 +1,15 @@
 // Bodies prepared for B-spline targets: face surfaces converted without losing area, subset
 // surfaces recorded on their faces, and the native-region route taken when asked.
-#include "ps_bodybsplineprep.h"
+#include "tplgy/ps_bodybsplineprep.h"
 
 #include <memory>
 
 #include "connector_fixture.h"
 #include "gk/gk_optiondoc.h"
-#include "ps_attent.h"
-#include "ps_facesurfacesubsetter.h"
-#include "ps_optiondoc.h"
 #include "testshapes.h"
+#include "tplgy/ps_facesurfacesubsetter.h"
+#include "util/ps_attent.h"
+#include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_option_name.h"
 
 namespace {

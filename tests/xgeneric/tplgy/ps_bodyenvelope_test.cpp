@@ -1,5 +1,5 @@
 // The envelope of a body: the native regions of its faces, grouped in face order.
-#include "ps_bodyenvelope.h"
+#include "tplgy/ps_bodyenvelope.h"
 
 #include "connector_fixture.h"
 #include "gk/gk_errmgr.h"

@@ -1,9 +1,9 @@
 // Lists of bodies merged into one: solids of one region gathered as regions, other solids
 // united, sheets moved into the open region; refused merges keep their bodies and say so.
-#include "ps_bodymerge.h"
+#include "tplgy/ps_bodymerge.h"
 
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
-#include "ps_tag.h"
 #include "testshapes.h"
 #include "zilkmil/zilkmil_test_hooks.h"
 

@@ -1,11 +1,11 @@
 // The body tag's export preparations: each one reaches the class that carries it out, on a real
 // body, and leaves that body whole.
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "gk/gk_errmgr.h"
-#include "ps_bodytag.h"
-#include "ps_optiondoc.h"
-#include "ps_tag.h"
 #include "testshapes.h"
+#include "tplgy/ps_bodytag.h"
+#include "util/ps_optiondoc.h"
 
 namespace {
 

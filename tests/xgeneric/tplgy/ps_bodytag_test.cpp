@@ -1,6 +1,6 @@
 // Body tag: the export walk over real models against Open CASCADE's explorer, with and without
 // the caches; type tests, lumps, copies, dumps and transforms.
-#include "ps_bodytag.h"
+#include "tplgy/ps_bodytag.h"
 
 #include <cstdio>
 #include <string>
@@ -8,12 +8,12 @@
 
 #include "../../platform/zilkmil/topology_description.h"
 #include "connector_fixture.h"
-#include "ps_attent.h"
-#include "ps_bodycache.h"
-#include "ps_bodytaghealer.h"
-#include "ps_documenttag.h"
-#include "ps_shellcache.h"
 #include "tag_walk.h"
+#include "tplgy/ps_bodycache.h"
+#include "tplgy/ps_bodytaghealer.h"
+#include "tplgy/ps_documenttag.h"
+#include "tplgy/ps_shellcache.h"
+#include "util/ps_attent.h"
 #include "zilkmil/zilkmil_brep.h"
 
 namespace {

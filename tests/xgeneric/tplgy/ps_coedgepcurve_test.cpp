@@ -4,15 +4,15 @@
 #include <cmath>
 #include <string>
 
+#include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_optiondoc.h"
-#include "ps_attent.h"
-#include "ps_coedgetag.h"
-#include "ps_edgetag.h"
-#include "ps_facetag.h"
-#include "ps_tag.h"
-#include "ps_vertextag.h"
 #include "testshapes.h"
 #include "topology_fixture.h"
+#include "tplgy/ps_coedgetag.h"
+#include "tplgy/ps_edgetag.h"
+#include "tplgy/ps_facetag.h"
+#include "tplgy/ps_vertextag.h"
+#include "util/ps_attent.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil_geometry.h"
 

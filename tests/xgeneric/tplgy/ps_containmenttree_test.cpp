@@ -1,11 +1,11 @@
 // Nested solids ordered by containment and resolved level by level: voids taken away from the
 // solids around them, islands inside the voids united back; checked by volume on real boxes.
-#include "ps_containmenttree.h"
+#include "tplgy/ps_containmenttree.h"
 
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
-#include "ps_createbody.h"
-#include "ps_tag.h"
 #include "testshapes.h"
+#include "tplgy/ps_createbody.h"
 #include "zilkmil/zilkmil_test_hooks.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // Bodies made from topology descriptions written by the import side's conventions: solids,
 // sheets closed by cap faces, a seam that arrives twice; and the description's dump.
-#include "ps_createbody.h"
+#include "tplgy/ps_createbody.h"
 
 #include <cmath>
 #include <string>
 
 #include "connector_fixture.h"
 #include "gk/gk_errmgr.h"
-#include "ps_optiondoc.h"
 #include "testshapes.h"
+#include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_stream_formatter.h"
 
 namespace {

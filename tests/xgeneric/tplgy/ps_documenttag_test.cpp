@@ -1,12 +1,12 @@
 // The document's lists of kernel bodies and assemblies, its native data and the entry points
 // that make documents.
-#include "ps_documenttag.h"
+#include "tplgy/ps_documenttag.h"
 
 #include "../../platform/zilkmil/topology_description.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "dravo/zilk_architecture.h"
-#include "ps_tag.h"
-#include "zilkgenericpartitionmgr.h"
+#include "util/zilkgenericpartitionmgr.h"
 
 namespace {
 

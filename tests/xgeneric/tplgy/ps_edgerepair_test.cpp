@@ -1,11 +1,11 @@
 // Ring edges etched with two vertices; closed edges on periodic B-spline curves re-fitted over
 // their own interval, keeping their direction.
-#include "ps_edgerepair.h"
+#include "tplgy/ps_edgerepair.h"
 
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
-#include "ps_optiondoc.h"
-#include "ps_tag.h"
 #include "testshapes.h"
+#include "util/ps_optiondoc.h"
 
 namespace {
 

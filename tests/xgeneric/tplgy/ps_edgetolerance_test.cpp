@@ -2,13 +2,13 @@
 // curve is moved off its two faces by a known gap.
 #include <cmath>
 
-#include "ps_coedgetag.h"
-#include "ps_edgetag.h"
-#include "ps_facetag.h"
-#include "ps_looptag.h"
-#include "ps_tag.h"
-#include "ps_vertextag.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "topology_fixture.h"
+#include "tplgy/ps_coedgetag.h"
+#include "tplgy/ps_edgetag.h"
+#include "tplgy/ps_facetag.h"
+#include "tplgy/ps_looptag.h"
+#include "tplgy/ps_vertextag.h"
 #include "zilkmil/zilkmil_geometry.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Edge and vertex tags: the lists around an edge and a vertex on a box of topology, the wire-edge
 // test, and the tolerance repairs on a sample model.
-#include "ps_coedgetag.h"
-#include "ps_edgetag.h"
-#include "ps_facetag.h"
-#include "ps_tag.h"
-#include "ps_vertextag.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "topology_fixture.h"
+#include "tplgy/ps_coedgetag.h"
+#include "tplgy/ps_edgetag.h"
+#include "tplgy/ps_facetag.h"
+#include "tplgy/ps_vertextag.h"
 
 namespace {
 

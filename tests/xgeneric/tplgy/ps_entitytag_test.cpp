@@ -1,8 +1,8 @@
 // Entity tag: the box of an entity as the kernel bounds it, and no box at all when it cannot.
-#include "ps_entitytag.h"
+#include "tplgy/ps_entitytag.h"
 
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
-#include "ps_tag.h"
 #include "testshapes.h"
 #include "zilkmil/zilkmil_test_hooks.h"
 

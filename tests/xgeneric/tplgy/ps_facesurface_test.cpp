@@ -1,9 +1,9 @@
 // Face surfaces handed to the toolkit and the conversion of a face surface to a B-spline.
+#include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_optiondoc.h"
-#include "ps_attent.h"
-#include "ps_facetag.h"
-#include "ps_tag.h"
 #include "topology_fixture.h"
+#include "tplgy/ps_facetag.h"
+#include "util/ps_attent.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil_geometry.h"
 

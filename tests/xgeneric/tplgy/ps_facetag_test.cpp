@@ -1,16 +1,16 @@
 // Face tag: lists, the recorded substitute surface, check and repair, removal of the records.
-#include "ps_facetag.h"
+#include "tplgy/ps_facetag.h"
 
 #include <cstdio>
 #include <string>
 
-#include "ps_attent.h"
-#include "ps_coedgetag.h"
-#include "ps_edgetag.h"
-#include "ps_looptag.h"
-#include "ps_tag.h"
-#include "ps_vertextag.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "topology_fixture.h"
+#include "tplgy/ps_coedgetag.h"
+#include "tplgy/ps_edgetag.h"
+#include "tplgy/ps_looptag.h"
+#include "tplgy/ps_vertextag.h"
+#include "util/ps_attent.h"
 
 namespace {
 

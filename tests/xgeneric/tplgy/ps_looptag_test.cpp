@@ -1,13 +1,13 @@
 // Loop tag and entity marks: loops of a box of topology, a face with a lone-vertex loop, and the
 // tag maps kept on entities under a key.
-#include "ps_looptag.h"
+#include "tplgy/ps_looptag.h"
 
-#include "ps_attmarktagmap.h"
-#include "ps_coedgetag.h"
-#include "ps_facetag.h"
-#include "ps_tag.h"
-#include "ps_vertextag.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "topology_fixture.h"
+#include "tplgy/ps_attmarktagmap.h"
+#include "tplgy/ps_coedgetag.h"
+#include "tplgy/ps_facetag.h"
+#include "tplgy/ps_vertextag.h"
 
 namespace {
 

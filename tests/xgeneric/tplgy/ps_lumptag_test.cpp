@@ -1,16 +1,16 @@
 // Lump, shell and instance tags on made bodies: shells of a region, indices outside the lists,
 // the unhooking of a shell and an instance's placement.
-#include "ps_lumptag.h"
+#include "tplgy/ps_lumptag.h"
 
 #include "../../platform/zilkmil/topology_description.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
-#include "ps_assemblytag.h"
-#include "ps_bodytag.h"
-#include "ps_instancetag.h"
-#include "ps_morph.h"
-#include "ps_shelltag.h"
-#include "ps_tag.h"
 #include "tag_walk.h"
+#include "tplgy/ps_assemblytag.h"
+#include "tplgy/ps_bodytag.h"
+#include "tplgy/ps_instancetag.h"
+#include "tplgy/ps_shelltag.h"
+#include "util/ps_morph.h"
 #include "zilkmil/zilkmil_brep.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // Periodic faces cut at the seam and into equal pieces: the seam test, the divisions, the
 // switches, the face filter, and real cylinder faces whose pieces keep the whole area.
-#include "ps_periodicfacesplit.h"
+#include "tplgy/ps_periodicfacesplit.h"
 
 #include <cstdlib>
 
 #include "connector_fixture.h"
-#include "ps_optiondoc.h"
 #include "testshapes.h"
+#include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil_test_hooks.h"
 
 namespace {

@@ -1,18 +1,18 @@
 // Body and shell caches: sorted distinct lists, clearing, and what each slot holds for the
 // body kinds.
-#include "ps_shellcache.h"
+#include "tplgy/ps_shellcache.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "../../platform/zilkmil/topology_description.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
-#include "ps_bodycache.h"
-#include "ps_bodytag.h"
-#include "ps_documenttag.h"
-#include "ps_shelltag.h"
-#include "ps_tag.h"
 #include "tag_walk.h"
+#include "tplgy/ps_bodycache.h"
+#include "tplgy/ps_bodytag.h"
+#include "tplgy/ps_documenttag.h"
+#include "tplgy/ps_shelltag.h"
 #include "zilkmil/zilkmil_brep.h"
 
 namespace {

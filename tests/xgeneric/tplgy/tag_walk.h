@@ -10,10 +10,10 @@
 #include <set>
 #include <string>
 
-#include "ps_bodytag.h"
-#include "ps_lumptag.h"
-#include "ps_shelltag.h"
-#include "ps_tag.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "tplgy/ps_bodytag.h"
+#include "tplgy/ps_lumptag.h"
+#include "tplgy/ps_shelltag.h"
 #include "zilkmil/zilkmil.h"
 
 namespace tag_walk {

@@ -17,7 +17,7 @@
 #include <map>
 #include <vector>
 
-#include "ps_createbody.h"
+#include "tplgy/ps_createbody.h"
 #include "zilkmil/zilkmil.h"
 
 namespace testbody {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../../platform/zilkmil/topology_description.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
 #include "connector_fixture.h"
-#include "ps_kernelarray.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
 

@@ -1,5 +1,5 @@
 // Entity-data record: doubles and integers kept on faces and coedges, one record per entity.
-#include "ps_attent.h"
+#include "util/ps_attent.h"
 
 #include "../tplgy/topology_fixture.h"
 

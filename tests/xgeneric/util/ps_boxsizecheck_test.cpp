@@ -1,14 +1,14 @@
 // Body size checks: inside, outside and too small, against the fixed cube and caller's boxes.
-#include "ps_boxsizecheck.h"
+#include "util/ps_boxsizecheck.h"
 
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "ProtectedInterfaces/ps_tag.h"
+#include "ProtectedInterfaces/xgeneric_results.h"
 #include "connector_fixture.h"
-#include "ps_documenttag.h"
-#include "ps_tag.h"
-#include "xgeneric_results.h"
+#include "tplgy/ps_documenttag.h"
 #include "zilkmil/zilkmil_brep.h"
 
 namespace {

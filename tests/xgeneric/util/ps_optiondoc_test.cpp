@@ -1,5 +1,5 @@
 // The connector's options and observables as registered at session start.
-#include "ps_optiondoc.h"
+#include "util/ps_optiondoc.h"
 
 #include <string>
 

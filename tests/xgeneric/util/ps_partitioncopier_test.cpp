@@ -1,5 +1,5 @@
 // Copies and moves of entities and assembly trees into another partition.
-#include "ps_partitioncopier.h"
+#include "util/ps_partitioncopier.h"
 
 #include "../../platform/zilkmil/topology_description.h"
 #include "connector_fixture.h"

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "gk/gk_errmgr.h"
-#include "ps_box2.h"
-#include "ps_box3.h"
-#include "ps_coordinate_sys.h"
-#include "ps_domain.h"
-#include "ps_morph.h"
-#include "ps_pt2.h"
-#include "ps_pt3.h"
-#include "ps_span.h"
+#include "util/ps_box2.h"
+#include "util/ps_box3.h"
+#include "util/ps_coordinate_sys.h"
+#include "util/ps_domain.h"
+#include "util/ps_morph.h"
+#include "util/ps_pt2.h"
+#include "util/ps_pt3.h"
+#include "util/ps_span.h"
 
 namespace {
 

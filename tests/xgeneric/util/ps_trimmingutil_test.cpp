@@ -1,6 +1,6 @@
 // Attaching a new surface to a face: refusals leave the face alone, a good surface replaces the
 // old one with the face's sense.
-#include "ps_trimmingutil.h"
+#include "util/ps_trimmingutil.h"
 
 #include "../tplgy/topology_fixture.h"
 #include "zilkmil/zilkmil_geometry.h"

@@ -1,12 +1,12 @@
 // The translation partition: made by the first document, entities copied back to the caller's
 // partition at the end, the translation partition emptied and left.
-#include "zilkgenericpartitionmgr.h"
+#include "util/zilkgenericpartitionmgr.h"
 
 #include "../../platform/zilkmil/topology_description.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
-#include "ps_documenttag.h"
-#include "ps_rollbackbracket.h"
-#include "ps_tag.h"
+#include "tplgy/ps_documenttag.h"
 
 namespace {
 

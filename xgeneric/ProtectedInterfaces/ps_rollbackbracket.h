@@ -2,8 +2,8 @@
 // is enabled, goes back to it when the work failed, and pops exactly the milestone it made.
 #pragma once
 
+#include "ProtectedInterfaces/ps_rollback.h"
 #include "gk/gk_errmgr.h"
-#include "ps_rollback.h"
 #include "zilkmil/zilkmil_session.h"
 
 class Ps_RollbackBracket {

@@ -1,12 +1,12 @@
 // The rollback bracket: one milestone per bracket when rollback is enabled, the partition taken
 // back to it when the work fails, and exactly that milestone popped.
-#include "ps_rollbackbracket.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
 
 #include <stdexcept>
 
 #include "../../platform/zilkmil/topology_description.h"
+#include "ProtectedInterfaces/ps_rollback.h"
 #include "connector_fixture.h"
-#include "ps_rollback.h"
 #include "zilkbase/zilk_error.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The self-intersection check switched for one scope and put back as it was.
-#include "ps_selfintersectioncheckguard.h"
+#include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 
 #include "zilkmil/zilkmil_session.h"
 

@@ -1,9 +1,9 @@
 // The kernel-call guard: the active-call record around each call, the abort check after every
 // call, and a failing call reported at the caller's file and line.
-#include "ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 
+#include "ProtectedInterfaces/ps_activeapicall.h"
 #include "connector_fixture.h"
-#include "ps_activeapicall.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The continuity check switched for one scope and put back as it was.
-#include "ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
 
 #include "zilkmil/zilkmil_session.h"
 

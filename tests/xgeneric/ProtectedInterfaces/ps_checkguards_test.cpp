@@ -1,10 +1,10 @@
 // The scope guards of the session's check switches and the rollback signal handler.
 #include <csignal>
 
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_rollback.h"
+#include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "connector_fixture.h"
-#include "ps_continuitycheckguard.h"
-#include "ps_rollback.h"
-#include "ps_selfintersectioncheckguard.h"
 
 namespace {
 

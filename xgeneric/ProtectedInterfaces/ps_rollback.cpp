@@ -1,12 +1,12 @@
 // Rollback milestones: made in the current partition, recorded per partition in the session
 // object, gone back to when the work of a bracket failed.
-#include "ps_rollback.h"
+#include "ProtectedInterfaces/ps_rollback.h"
 
 #include <csignal>
 
-#include "ps_kernelarray.h"
-#include "ps_kernelcall.h"
-#include "ps_system.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "admin/ps_system.h"
 #include "zilkmil/zilkmil_partitions.h"
 #include "zilkmil/zilkmil_session.h"
 

@@ -1,8 +1,8 @@
 // The rollback bracket: one milestone made, gone back to on failure, and popped, all by the same
 // bracket, so that the milestone stack stays balanced whatever the work did.
-#include "ps_rollbackbracket.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
 
-#include "ps_system.h"
+#include "admin/ps_system.h"
 
 Ps_RollbackBracket::Ps_RollbackBracket() {
   Ps_Rollback::GetErrorStatus() = false;
