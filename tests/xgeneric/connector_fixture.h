@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "admin/ps_system.h"
+#include "ProtectedInterfaces/ps_system.h"
 #include "gk/gk_errmgr.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkmil/zilkmil.h"

@@ -6,7 +6,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
-#include "admin/ps_system.h"
+#include "ProtectedInterfaces/ps_system.h"
 #include "zilkmil/zilkmil_partitions.h"
 #include "zilkmil/zilkmil_session.h"
 

@@ -2,7 +2,7 @@
 // bracket, so that the milestone stack stays balanced whatever the work did.
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 
-#include "admin/ps_system.h"
+#include "ProtectedInterfaces/ps_system.h"
 
 Ps_RollbackBracket::Ps_RollbackBracket() {
   Ps_Rollback::GetErrorStatus() = false;

@@ -3,7 +3,8 @@
 
 #include <new>
 
-#include "admin/ps_system.h"
+#include "ProtectedInterfaces/ps_system.h"
+#include "admin/ps_sessionsteps.h"
 #include "dravo/zilk_architecture.h"
 #include "gk/gk_system.h"
 #include "tplgy/ps_documenttag.h"
@@ -37,13 +38,13 @@ int ConnectorAvailable() {
 // framework's own is put back from its backup.
 int ConnectorStartup() {
   Gk_System::Instance().startEngine();
-  Ps_System::Instance.Start();
+  Ps_System::Instance.Start(ConnectorSessionSteps());
   ZILKArchitecture_fct = ZILKArchitecture_fctBackup;
   return 0;
 }
 
 int ConnectorShutdown() {
-  Ps_System::Instance.Stop();
+  Ps_System::Instance.Stop(ConnectorSessionSteps());
   Gk_System::Instance().stopEngine();
   return 0;
 }

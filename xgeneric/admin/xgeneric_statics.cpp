@@ -1,8 +1,8 @@
 // The objects the library holds from load to unload, defined in one place so that they are
 // built in this order and torn down in the reverse one. Objects built on first use (the
 // partition manager) are torn down before all of these, while the session object still lives.
+#include "ProtectedInterfaces/ps_system.h"
 #include "admin/ps_reptypes.h"
-#include "admin/ps_system.h"
 #include "dravo/zilk_rep_type.h"
 #include "tplgy/ps_documenttag.h"
 #include "util/ps_optiondoc.h"

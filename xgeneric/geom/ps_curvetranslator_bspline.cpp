@@ -8,7 +8,7 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
-#include "admin/ps_system.h"
+#include "ProtectedInterfaces/ps_system.h"
 #include "geom/ps_curveoption.h"
 #include "geom/ps_curvetranslator.h"
 #include "gk/gk_errmgr.h"

@@ -6,8 +6,8 @@
 #include <new>
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_system.h"
 #include "ProtectedInterfaces/ps_tag.h"
-#include "admin/ps_system.h"
 #include "geom/ps_basesurface.h"
 #include "gk/gk_cone3def.h"
 #include "gk/gk_def.h"

@@ -5,7 +5,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
-#include "admin/ps_system.h"
+#include "ProtectedInterfaces/ps_system.h"
 #include "geom/ps_surfacetranslator.h"
 #include "gk/gk_bsplnetdiscutil.h"
 #include "gk/gk_errmgr.h"

@@ -3,8 +3,8 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_system.h"
 #include "ProtectedInterfaces/ps_tag.h"
-#include "admin/ps_system.h"
 #include "geom/ps_basesurface.h"
 #include "geom/ps_curvetranslator.h"
 #include "geom/ps_scopedentitylist.h"

@@ -38,6 +38,7 @@ Ps_DocumentTag::Ps_DocumentTag(bool source, bool target) : ZILKDocument(source, 
 
 Ps_DocumentTag::Ps_DocumentTag(const Ps_DocumentTag& other)
     : ZILKDocument(other),
+      ZILKGenericPartitionContents(other),
       preProcessed_(other.preProcessed_),
       dummyPointBody_(other.dummyPointBody_),
       saveType_(other.saveType_),
@@ -86,6 +87,19 @@ bool Ps_DocumentTag::TransferEntities() {
   }
   (void)manager.ResetPartition();
   return copied;
+}
+
+void Ps_DocumentTag::TakeEntities(ZILKDynamicArray<int>& bodies,
+                                  ZILKDynamicArray<int>& assemblies) {
+  for (Ps_BodyTag* body : bodies_) bodies.Add(ToInt(body));
+  for (Ps_AssemblyTag* assembly : assemblies_) assemblies.Add(ToInt(assembly));
+  EmptyBodyVector();
+  EmptyAssemblyVector();
+}
+
+ZILPResult Ps_DocumentTag::CopyAssembly(int assembly, int& copy) {
+  ZILKDynamicArray<int> parts;
+  return CopyEntity(assembly, copy, parts, false);
 }
 
 ZILPResult Ps_DocumentTag::GetNativeDocument(void*& data, const ZILKString& type) {

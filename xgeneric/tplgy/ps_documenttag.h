@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dravo/zilk_document.h"
+#include "util/zilkgenericpartitioncontents.h"
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_hashmap.h"
 #include "zilkbase/zilk_string.h"
@@ -13,7 +14,7 @@ class Ps_AssemblyTag;
 class ZILKGenericLayer;
 class ZILKGenericLayerFilter;
 
-class Ps_DocumentTag : public ZILKDocument {
+class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents {
  public:
   // The kernel file-format code of the last read attempt (0 to 3).
   using FileSaveType = int;
@@ -63,6 +64,11 @@ class Ps_DocumentTag : public ZILKDocument {
                                              bool flatten);
   // The two partition steps of Finalize without its conditions; true when the copy step ran.
   bool TransferEntities();
+
+  // The document's side of the copy-back to the caller's partition.
+  void TakeEntities(ZILKDynamicArray<int>& bodies, ZILKDynamicArray<int>& assemblies) override;
+  [[nodiscard]] ZILPResult CopyAssembly(int assembly, int& copy) override;
+  bool AddCopy(int copy) override { return AddEntity(copy); }
 
   // Body and shell caches for the document's bodies and the part bodies of its assemblies (wire
   // shells get caches when a body has no lump); bodies that have a cache are skipped whole.

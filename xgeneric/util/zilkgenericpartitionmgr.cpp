@@ -1,21 +1,14 @@
 // The translation partition: creation, copy-back of a document's entities, restore.
 #include "util/zilkgenericpartitionmgr.h"
 
-#include <cstdint>
-
 #include "ProtectedInterfaces/ps_kernelarray.h"
-#include "admin/ps_system.h"
-#include "tplgy/ps_documenttag.h"
+#include "ProtectedInterfaces/ps_system.h"
+#include "util/zilkgenericpartitioncontents.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_partitions.h"
 
 namespace {
-
-template <class Tag>
-int ToInt(const Tag* tag) {
-  return static_cast<int>(reinterpret_cast<std::intptr_t>(tag));
-}
 
 // The milestones of a partition (its initial one excepted, which the kernel keeps) are dropped.
 void DropMileStones(int partition) {
@@ -59,39 +52,35 @@ bool ZILKGenericPartitionMgr::ResetPartition() {
 }
 
 bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(ZILKGenericPartitionMgr& manager,
-                                                      Ps_DocumentTag* document) {
+                                                      ZILKGenericPartitionContents* document) {
   if (document == nullptr || manager.oldPartition_ == 0) return false;
   return manager.CopyEntitiesToPartition(manager.oldPartition_, document);
 }
 
 bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(const int& target,
-                                                      Ps_DocumentTag*& document) {
+                                                      ZILKGenericPartitionContents*& document) {
   if (document == nullptr || target == 0) return false;
-  const ZILKDynamicArray<Ps_BodyTag*> bodies = document->GetSolids();
-  const ZILKDynamicArray<Ps_AssemblyTag*> assemblies = document->GetAssemblies();
-  document->EmptyBodyVector();
-  document->EmptyAssemblyVector();
+  ZILKDynamicArray<int> bodies;
+  ZILKDynamicArray<int> assemblies;
+  document->TakeEntities(bodies, assemblies);
   DropMileStones(currPartition_);
   (void)ZILKMILPartitionSetCurrent(target);
 
   int lost = 0;
-  for (Ps_BodyTag* body : bodies) {
-    const int tag = ToInt(body);
+  for (const int tag : bodies) {
     int copy = 0;
     if (ZILKMILCopyEntity(tag, &copy) != zilkmil::kResultOk || copy == 0) {
       ++lost;
       continue;
     }
     (void)ZILKMILDeleteEntity(1, &tag);
-    (void)document->AddEntity(copy);
+    (void)document->AddCopy(copy);
   }
-  for (Ps_AssemblyTag* assembly : assemblies) {
-    const int tag = ToInt(assembly);
-    ZILKDynamicArray<int> parts;
+  for (const int tag : assemblies) {
     int copy = 0;
-    const ZILPResult copied = Ps_DocumentTag::CopyEntity(tag, copy, parts, false);
+    const ZILPResult copied = document->CopyAssembly(tag, copy);
     (void)ZILKMILDeleteEntity(1, &tag);
-    if (copied.IsFailure() || copy == 0 || !document->AddEntity(copy)) ++lost;
+    if (copied.IsFailure() || copy == 0 || !document->AddCopy(copy)) ++lost;
   }
   (void)ZILKMILPartitionSetCurrent(currPartition_);
   if (lost > 0) {

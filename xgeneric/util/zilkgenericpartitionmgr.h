@@ -5,7 +5,7 @@
 
 #include "zilkmil/zilkmil_codes.h"
 
-class Ps_DocumentTag;
+class ZILKGenericPartitionContents;
 
 class ZILKGenericPartitionMgr {
  public:
@@ -23,7 +23,8 @@ class ZILKGenericPartitionMgr {
   // working copies are deleted) and lists the copies in the document. False for a null document,
   // when no old partition is recorded, or when any entity could not be copied back (each such
   // entity is reported; it stays listed nowhere).
-  static bool CopyEntitiesToPartition(ZILKGenericPartitionMgr& manager, Ps_DocumentTag* document);
+  static bool CopyEntitiesToPartition(ZILKGenericPartitionMgr& manager,
+                                      ZILKGenericPartitionContents* document);
   // Empties the translation partition, drops its milestones and makes the old partition current.
   void RestorePartition();
 
@@ -36,7 +37,7 @@ class ZILKGenericPartitionMgr {
 
  private:
   ZILKGenericPartitionMgr() = default;
-  bool CopyEntitiesToPartition(const int& target, Ps_DocumentTag*& document);
+  bool CopyEntitiesToPartition(const int& target, ZILKGenericPartitionContents*& document);
 
   int runCount_ = 0;
   int oldPartition_ = 0;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "admin/ps_system.h"
+#include "ProtectedInterfaces/ps_system.h"
 #include "connector_fixture.h"
 #include "curve_test_support.h"
 #include "geom/ps_curvetranslator.h"

@@ -1,6 +1,6 @@
 // Start and stop of the kernel session, counted so that nested users of the connector share one
 // session, and the milestone records that the last stop deletes.
-#include "admin/ps_system.h"
+#include "ProtectedInterfaces/ps_system.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,12 +8,6 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_rollback.h"
-#include "tplgy/ps_documenttag.h"
-#include "util/ps_attent.h"
-#include "util/ps_attmark.h"
-#include "util/ps_attpstag.h"
-#include "util/ps_optiondoc.h"
-#include "util/zilkgenericattribcallbacksupport.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_partitions.h"
@@ -55,34 +49,27 @@ void CheckHostSession() {
   }
 }
 
-void ResetLayerStatics(bool resetMapAlways) {
-  Ps_DocumentTag::GetLayers().Clear();
-  Ps_DocumentTag::GetLayerFilters().Clear();
-  ZILKHashMap<ZILKGenericLayer*, bool>* map = Ps_DocumentTag::GetLayerAttMap();
-  if (resetMapAlways || map->Count() > 0) map->Clear();
-}
-
 }  // namespace
 
 ZILKStreamFormatter& Ps_System::GetStream() {
   return s_stream;
 }
 
-void Ps_System::Start() {
-  if (count_ == 0) OpenSession();
+void Ps_System::Start(const Ps_SessionSteps& steps) {
+  if (count_ == 0) OpenSession(steps);
   ++count_;
-  Ps_OptionDoc::RegisterOptions();
+  if (steps.started != nullptr) steps.started();
 }
 
-void Ps_System::Stop() {
+void Ps_System::Stop(const Ps_SessionSteps& steps) {
   // An unbalanced stop finds no session of ours to end; the count is kept at 0.
   if (count_ <= 0) return;
   --count_;
   if (count_ > 0) return;
-  CloseSession();
+  CloseSession(steps);
 }
 
-void Ps_System::OpenSession() {
+void Ps_System::OpenSession(const Ps_SessionSteps& steps) {
   const char* journal = FindJournal();
   double precision = -1.0;
   mode_ = ZILKMILSessionAskPrecision(&precision) == zilkmil::kResultNoSession ? kModeConnector
@@ -91,26 +78,15 @@ void Ps_System::OpenSession() {
   if (mode_ == kModeHost) CheckHostSession();
   (void)ZILKMILCaptureErrorHandler();
   Ps_Rollback::InitBaseMileStone();
-  ZILKGenericAttribCallbackSupport::Init();
-  Ps_Attmark::Init();
-  ResetLayerStatics(true);
+  if (steps.opened != nullptr) steps.opened();
 }
 
-void Ps_System::CloseSession() {
-  ClearAllAttribDefinitions();
+void Ps_System::CloseSession(const Ps_SessionSteps& steps) {
+  if (steps.closing != nullptr) steps.closing();
   Ps_Rollback::DeleteMileStones();
-  ResetLayerStatics(false);
+  if (steps.milestonesDeleted != nullptr) steps.milestonesDeleted();
   (void)ZILKMILReturnErrorHandler();
   (void)ZILKMILTerminateSession(mode_ == kModeConnector ? 1 : 0);
-}
-
-// Every attribute-definition singleton is released, so that the next session finds or registers
-// its definition again. The definitions of the attribute classes still to come join this list in
-// their fixed place.
-void Ps_System::ClearAllAttribDefinitions() {
-  Ps_AttEnt::Clear();
-  Ps_Attmark::Clear();
-  Ps_AttPsTag::Clear();
 }
 
 void Ps_System::AddMileStone(int milestone, int partition) {

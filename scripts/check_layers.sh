@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Checks the layers over the quoted include lines: every connector header is spelled with its
+# module ("tplgy/ps_bodytag.h"), a connector module includes no module above it, and each platform
+# library includes only itself and the libraries below it in its chain.
+#
+# Usage: check_layers.sh [--root DIR] [--platform LIB,LIB,...]... --connector MODULE...
+#   --connector  the connector's module order, bottom first (the build passes its list); the
+#                public folder xgeneric/include counts as the top module
+#   --platform   one chain of platform libraries, bottom first; a library knows nothing of the
+#                libraries outside its chain (give zilkmil a chain of its own)
+# Prints one line per fault (file:line: message) and exits 1 when there is any.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+connector=()
+chains=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --root) root=$2; shift 2 ;;
+    --platform) chains+=("$2"); shift 2 ;;
+    --connector)
+      shift
+      while [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; do connector+=("$1"); shift; done
+      ;;
+    *) echo "check_layers.sh: unknown argument '$1'" >&2; exit 2 ;;
+  esac
+done
+if [ ${#connector[@]} -eq 0 ]; then
+  echo "check_layers.sh: no connector module order given (--connector MODULE...)" >&2
+  exit 2
+fi
+if [ ! -d "$root/xgeneric" ]; then
+  echo "check_layers.sh: no xgeneric/ folder under $root" >&2
+  exit 2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The order: "rank module" lines, bottom first.
+rank=0
+for module in "${connector[@]}"; do
+  echo "$rank $module"
+  rank=$((rank + 1))
+done > "$work/order"
+
+# Every connector header: "name spelled module". The public folder's headers are spelled from
+# below include/ and belong to the top module.
+(cd "$root/xgeneric" && find . -type f \( -name '*.h' -o -name '*.hpp' \) | sed 's|^\./||' | sort) |
+  awk '{
+    module = $0; sub(/\/.*/, "", module)
+    spelled = $0
+    if (module == "include") { sub(/^include\//, "", spelled); module = "" }
+    name = $0; sub(/.*\//, "", name)
+    print name, spelled, module
+  }' > "$work/headers"
+
+# The platform chains: "library chain rank" lines.
+chain=0
+for libs in "${chains[@]+"${chains[@]}"}"; do
+  rank=0
+  for lib in ${libs//,/ }; do
+    echo "$lib $chain $rank"
+    rank=$((rank + 1))
+  done
+  chain=$((chain + 1))
+done > "$work/platform"
+
+# Every quoted include: "path:line:text", paths relative to the root.
+list_includes() {
+  local dir
+  for dir in "$@"; do
+    [ -d "$root/$dir" ] || continue
+    (cd "$root" && grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
+      '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$dir" || true)
+  done
+}
+list_includes xgeneric tests/xgeneric > "$work/connector_includes"
+list_includes platform > "$work/platform_includes"
+
+set +e
+awk -v orderfile="$work/order" -v headerfile="$work/headers" -v platformfile="$work/platform" '
+  BEGIN {
+    top = ""
+    while ((getline line < orderfile) > 0) {
+      split(line, f, " "); rankOf[f[2]] = f[1] + 0; top = f[2]
+    }
+    while ((getline line < headerfile) > 0) {
+      split(line, f, " ")
+      isConnectorName[f[1]] = 1
+      module = f[3] == "" ? top : f[3]
+      moduleOf[f[2]] = module
+      if (f[3] == "") isPublic[f[2]] = 1
+    }
+    while ((getline line < platformfile) > 0) {
+      split(line, f, " "); chainOf[f[1]] = f[2]; libRank[f[1]] = f[3] + 0
+    }
+    faults = 0
+    checked = 0
+  }
+  function fault(where, message) { print where ": " message; faults++ }
+  # The quoted path of an include line.
+  function included(text) {
+    sub(/^[^"]*"/, "", text); sub(/".*$/, "", text); return text
+  }
+  function base(path) { sub(/.*\//, "", path); return path }
+  function first(path) { return index(path, "/") ? substr(path, 1, index(path, "/") - 1) : "" }
+  # file:line:text, split on the first two colons.
+  function parse(line) {
+    file = substr(line, 1, index(line, ":") - 1); line = substr(line, length(file) + 2)
+    lineno = substr(line, 1, index(line, ":") - 1); text = substr(line, length(lineno) + 2)
+    where = file ":" lineno
+    inc = included(text)
+  }
+  FILENAME ~ /connector_includes$/ {
+    parse($0); checked++
+    inLibrary = file ~ /^xgeneric\//
+    owner = ""
+    if (inLibrary) {
+      owner = file; sub(/^xgeneric\//, "", owner); owner = first(owner)
+      if (owner == "include") owner = top
+      else if (!(owner in rankOf)) {
+        fault(where, "module folder \"" owner "\" has no place in the module order")
+        next
+      }
+    }
+    if (!(inc in moduleOf)) {
+      if (base(inc) in isConnectorName)
+        fault(where, "connector header \"" inc "\" is not spelled with its module folder")
+      next
+    }
+    target = moduleOf[inc]
+    if (!inLibrary) next
+    if (file ~ /^xgeneric\/include\// && !(inc in isPublic)) {
+      fault(where, "public header includes the private header \"" inc "\"")
+      next
+    }
+    if (!(target in rankOf)) {
+      fault(where, "\"" inc "\" lies in a folder that has no place in the module order")
+    } else if (rankOf[target] > rankOf[owner]) {
+      fault(where, "module " owner " includes \"" inc "\" of module " target ", which lies above it")
+    }
+    next
+  }
+  FILENAME ~ /platform_includes$/ {
+    parse($0); checked++
+    lib = file; sub(/^platform\//, "", lib); lib = first(lib)
+    head = first(inc)
+    if ((inc in moduleOf) || head == "xgeneric") {
+      fault(where, "platform library " lib " includes the connector header \"" inc "\"")
+      next
+    }
+    if (!(head in chainOf) || head == lib) next
+    if (!(lib in chainOf)) {
+      fault(where, "platform library " lib " has no place in the platform order")
+    } else if (chainOf[head] != chainOf[lib]) {
+      fault(where, "platform library " lib " includes \"" inc "\" of " head ", which it must not know")
+    } else if (libRank[head] > libRank[lib]) {
+      fault(where, "platform library " lib " includes \"" inc "\" of " head ", which lies above it")
+    }
+    next
+  }
+  END {
+    if (faults > 0) { print faults " layer fault(s) in " checked " includes"; exit 1 }
+    print "layers: " checked " includes checked, no fault"
+  }
+' "$work/connector_includes" "$work/platform_includes"
+status=$?
+set -e
+exit $status

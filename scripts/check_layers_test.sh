@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Proves that the layer check catches what it is for: it runs check_layers.sh on small trees made
+# here, one clean and one per kind of fault, and expects a pass for the first and a fault for each
+# of the others.
+set -euo pipefail
+
+check="$(cd "$(dirname "$0")" && pwd)/check_layers.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+order=(--platform base,middle,top --platform kernel --connector low mid high)
+failures=0
+
+# A clean tree: three connector modules, a public header, tests, two platform chains.
+make_tree() {
+  local tree=$1
+  mkdir -p "$tree"/xgeneric/{low,mid,high,include/xgeneric} "$tree"/tests/xgeneric/mid
+  mkdir -p "$tree"/platform/{base,middle,top,kernel}/{include,src}
+  mkdir -p "$tree"/platform/base/include/base "$tree"/platform/middle/include/middle
+  mkdir -p "$tree"/platform/top/include/top "$tree"/platform/kernel/include/kernel
+  printf '#pragma once\n' > "$tree/xgeneric/low/low_a.h"
+  printf '#pragma once\n#include "low/low_a.h"\n#include "base/base.h"\n' > "$tree/xgeneric/mid/mid_a.h"
+  printf '#include "mid/mid_a.h"\n#include "low/low_a.h"\n' > "$tree/xgeneric/mid/mid_a.cpp"
+  printf '#pragma once\n' > "$tree/xgeneric/high/high_a.h"
+  printf '#include "xgeneric/entry.h"\n#include "high/high_a.h"\n#include "mid/mid_a.h"\n' \
+    > "$tree/xgeneric/high/high_a.cpp"
+  printf '#pragma once\n#include "base/base.h"\n' > "$tree/xgeneric/include/xgeneric/entry.h"
+  printf '#include "high/high_a.h"\n#include "fixture.h"\n#include "xgeneric/entry.h"\n' \
+    > "$tree/tests/xgeneric/mid/mid_a_test.cpp"
+  printf '#pragma once\n' > "$tree/platform/base/include/base/base.h"
+  printf '#pragma once\n#include "base/base.h"\n' > "$tree/platform/middle/include/middle/middle.h"
+  printf '#include "middle/middle.h"\n#include "base/base.h"\n#include "inner.h"\n' \
+    > "$tree/platform/top/src/top.cpp"
+  printf '#include "kernel/kernel.h"\n#include "occt/adapter.h"\n' > "$tree/platform/kernel/src/k.cpp"
+}
+
+# expect NAME pass|fail TREE [PATTERN]: runs the check, compares its verdict and, for a fault,
+# that the report names it.
+expect() {
+  local name=$1 want=$2 tree=$3 pattern=${4:-}
+  local out status=0
+  out=$(bash "$check" --root "$tree" "${order[@]}" 2>&1) || status=$?
+  local got=pass
+  [ $status -eq 1 ] && got=fail
+  [ $status -gt 1 ] && got="error $status"
+  if [ "$got" != "$want" ]; then
+    echo "FAIL $name: expected $want, got $got"
+    echo "$out" | sed 's/^/    /'
+    failures=$((failures + 1))
+  elif [ -n "$pattern" ] && ! grep -q -- "$pattern" <<< "$out"; then
+    echo "FAIL $name: the report does not name '$pattern'"
+    echo "$out" | sed 's/^/    /'
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+
+# case NAME PATTERN FILE LINE: a clean tree with one line appended to one file must fail.
+case_fails() {
+  local name=$1 pattern=$2 file=$3 line=$4
+  local tree="$work/$name"
+  make_tree "$tree"
+  printf '%s\n' "$line" >> "$tree/$file"
+  expect "$name" fail "$tree" "$pattern"
+}
+
+make_tree "$work/clean"
+expect clean pass "$work/clean"
+
+case_fails back_edge "xgeneric/low/low_a.h:2: module low includes \"mid/mid_a.h\"" \
+  xgeneric/low/low_a.h '#include "mid/mid_a.h"'
+case_fails back_edge_to_top "module mid includes \"high/high_a.h\"" \
+  xgeneric/mid/mid_a.cpp '#include "high/high_a.h"'
+case_fails public_header_from_below "module mid includes \"xgeneric/entry.h\"" \
+  xgeneric/mid/mid_a.cpp '#include "xgeneric/entry.h"'
+case_fails bare_name_in_library "\"low_a.h\" is not spelled with its module" \
+  xgeneric/mid/mid_a.cpp '#include "low_a.h"'
+case_fails bare_name_in_test "tests/xgeneric/mid/mid_a_test.cpp:4" \
+  tests/xgeneric/mid/mid_a_test.cpp '#include "mid_a.h"'
+case_fails relative_path "\"../low/low_a.h\" is not spelled" \
+  xgeneric/mid/mid_a.cpp '#include "../low/low_a.h"'
+case_fails private_header_in_public "public header includes the private header" \
+  xgeneric/include/xgeneric/entry.h '#include "low/low_a.h"'
+case_fails platform_back_edge "library base includes \"top/top.h\"" \
+  platform/base/include/base/base.h '#include "top/top.h"'
+case_fails kernel_knows_base "library kernel includes \"base/base.h\" of base, which it must not know" \
+  platform/kernel/src/k.cpp '#include "base/base.h"'
+case_fails platform_includes_connector "includes the connector header \"low/low_a.h\"" \
+  platform/middle/include/middle/middle.h '#include "low/low_a.h"'
+
+# A module folder that the order does not list.
+tree="$work/unlisted"
+make_tree "$tree"
+mkdir -p "$tree/xgeneric/extra"
+printf '#include "low/low_a.h"\n' > "$tree/xgeneric/extra/extra.cpp"
+expect unlisted_module fail "$tree" "\"extra\" has no place in the module order"
+
+if [ $failures -gt 0 ]; then
+  echo "$failures case(s) of the layer check went wrong"
+  exit 1
+fi
+echo "every case of the layer check went as expected"
