@@ -27,6 +27,9 @@ class Ps_ActiveApiCall {
   Gk_String GetFile() const { return Gk_String(file_ != nullptr ? file_ : "Unknown"); }
   int GetLine() const { return line_; }
 
+  // Keeps the record as it stands and puts it back when it goes.
+  class Keep;
+
  private:
   Ps_ActiveApiCall() = default;
   Ps_ActiveApiCall(const Ps_ActiveApiCall&) = default;
@@ -34,4 +37,17 @@ class Ps_ActiveApiCall {
   const char* name_ = nullptr;
   const char* file_ = nullptr;
   int line_ = -1;
+};
+
+// A call made on a clean-up path (while an abort passes through, say) must not wipe the name of
+// the failing call that the host is about to read.
+class Ps_ActiveApiCall::Keep {
+ public:
+  Keep() : saved_(Ps_ActiveApiCall::Instance) {}
+  ~Keep() { Ps_ActiveApiCall::Instance = saved_; }
+  Keep(const Keep&) = delete;
+  Keep& operator=(const Keep&) = delete;
+
+ private:
+  Ps_ActiveApiCall saved_;
 };

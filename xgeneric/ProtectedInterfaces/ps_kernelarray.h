@@ -2,6 +2,7 @@
 // release when it goes out of scope.
 #pragma once
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "zilkmil/zilkmil_memory.h"
 
 template <class T>
@@ -22,7 +23,7 @@ class Ps_KernelArray {
   const T& operator[](int i) const { return data_[i]; }
 
   void Release() {
-    if (data_ != nullptr) (void)ZILKMILMemoryRelease(data_);
+    if (data_ != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, data_);
     data_ = nullptr;
     count_ = 0;
   }

@@ -1,6 +1,7 @@
 // The kernel-call guard: every kernel call on the road of a translation goes through
 // PS_KERNEL_CALL, which records the call, lets the error manager abort after it and reports a
-// failing result at the caller's file and line.
+// failing result at the caller's file and line; a call whose result is dropped on purpose goes
+// through PS_KERNEL_CALL_QUIET.
 #pragma once
 
 #include <utility>
@@ -26,3 +27,21 @@ template <class Function, class... Args>
 // file and line go with the call, so none of them can be forgotten.
 #define PS_KERNEL_CALL(function, ...) \
   Ps_GuardedKernelCall(#function, __FILE__, __LINE__, function, ##__VA_ARGS__)
+
+// One quiet call, for a result dropped on purpose (deleting temporary entities, releasing kernel
+// memory, going back to a mark on a clean-up path). The call is named in the record while it
+// runs, and the record found before is put back after it. A failure is neither reported nor passed
+// on, and no abort is taken here, so that the call is safe in destructors and while an abort
+// passes through.
+template <class Function, class... Args>
+void Ps_QuietKernelCall(const char* name, const char* file, int line, Function function,
+                        Args&&... args) {
+  const Ps_ActiveApiCall::Keep keep;
+  Ps_ActiveApiCall::Instance.Set(name, file, line);
+  const ZILKMILResult dropped = function(std::forward<Args>(args)...);
+  static_cast<void>(dropped);
+}
+
+// PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &body): the result is dropped, visibly.
+#define PS_KERNEL_CALL_QUIET(function, ...) \
+  Ps_QuietKernelCall(#function, __FILE__, __LINE__, function, ##__VA_ARGS__)

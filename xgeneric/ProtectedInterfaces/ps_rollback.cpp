@@ -33,8 +33,8 @@ int Ps_Rollback::MakeMileStone() {
 
 void Ps_Rollback::RollbackToMileStone(int milestone) {
   Ps_KernelArray<int> created, deleted, modified;
-  (void)ZILKMILMilestoneGoto(milestone, created.count(), created.out(), deleted.count(),
-                             deleted.out(), modified.count(), modified.out());
+  PS_KERNEL_CALL_QUIET(ZILKMILMilestoneGoto, milestone, created.count(), created.out(),
+                       deleted.count(), deleted.out(), modified.count(), modified.out());
 }
 
 void Ps_Rollback::RollbackToLastMileStone() {
@@ -79,5 +79,5 @@ void Ps_Rollback::OnSignal(int signal) {
   GetErrorStatus() = true;
   int status = 0;
   const int mode = 2;
-  (void)ZILKMILAbortLastOperation(&status, &mode);
+  PS_KERNEL_CALL_QUIET(ZILKMILAbortLastOperation, &status, &mode);
 }

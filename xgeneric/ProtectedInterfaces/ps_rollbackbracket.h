@@ -2,6 +2,7 @@
 // is enabled, goes back to it when the work failed, and pops exactly the milestone it made.
 #pragma once
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "gk/gk_errmgr.h"
 #include "zilkmil/zilkmil_session.h"
@@ -52,6 +53,6 @@ void Ps_RollbackBracket::Run(Work&& work) {
   } catch (...) {
     failed_ = true;
     Ps_Rollback::GetErrorStatus() = true;
-    (void)ZILKMILCleanUpSession();
+    PS_KERNEL_CALL_QUIET(ZILKMILCleanUpSession);
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -74,9 +75,9 @@ void Ps_System::OpenSession(const Ps_SessionSteps& steps) {
   double precision = -1.0;
   mode_ = ZILKMILSessionAskPrecision(&precision) == zilkmil::kResultNoSession ? kModeConnector
                                                                               : kModeHost;
-  (void)ZILKMILInitializeSession(mode_ == kModeConnector ? 1 : 0, journal);
+  PS_KERNEL_CALL_QUIET(ZILKMILInitializeSession, mode_ == kModeConnector ? 1 : 0, journal);
   if (mode_ == kModeHost) CheckHostSession();
-  (void)ZILKMILCaptureErrorHandler();
+  PS_KERNEL_CALL_QUIET(ZILKMILCaptureErrorHandler);
   Ps_Rollback::InitBaseMileStone();
   if (steps.opened != nullptr) steps.opened();
 }
@@ -85,8 +86,8 @@ void Ps_System::CloseSession(const Ps_SessionSteps& steps) {
   if (steps.closing != nullptr) steps.closing();
   Ps_Rollback::DeleteMileStones();
   if (steps.milestonesDeleted != nullptr) steps.milestonesDeleted();
-  (void)ZILKMILReturnErrorHandler();
-  (void)ZILKMILTerminateSession(mode_ == kModeConnector ? 1 : 0);
+  PS_KERNEL_CALL_QUIET(ZILKMILReturnErrorHandler);
+  PS_KERNEL_CALL_QUIET(ZILKMILTerminateSession, mode_ == kModeConnector ? 1 : 0);
 }
 
 void Ps_System::AddMileStone(int milestone, int partition) {
@@ -122,7 +123,8 @@ void Ps_System::DeleteAllMileStones() {
     }
     Ps_KernelArray<int> deleted;
     if (!live.IsEmpty()) {
-      (void)ZILKMILMilestoneDelete(live.Count(), live.begin(), deleted.count(), deleted.out());
+      PS_KERNEL_CALL_QUIET(ZILKMILMilestoneDelete, live.Count(), live.begin(), deleted.count(),
+                           deleted.out());
     }
     list.Clear();
     ++deletedIn;

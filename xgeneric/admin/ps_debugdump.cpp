@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkmil/zilkmil_algorithms.h"
@@ -26,13 +27,13 @@ ZILKString DumpName(const wchar_t* prefix, unsigned number) {
 
 void Save(int body, const ZILKString& name) {
   ZILKMILNativeSystemVersion version;
-  (void)ZILKMILSessionGetNativeVersion(&version);
+  PS_KERNEL_CALL_QUIET(ZILKMILSessionGetNativeVersion, &version);
   ZILKMILFileSaveOpt options;
   options.version = 10 * version.value[0];
   options.mode = 0;
   std::vector<char16_t> path(name.getConvertToUTF16Size());
   if (name.convertToUTF16(path.data(), path.size()).IsFailure()) return;
-  (void)ZILKMILSave(1, &body, path.data(), &options);
+  PS_KERNEL_CALL_QUIET(ZILKMILSave, 1, &body, path.data(), &options);
 }
 
 }  // namespace
@@ -42,9 +43,9 @@ void DumpSurfaceAsSheet(int surface) {
   const Ps_SelfIntersectionCheckGuard selfIntersection(false);
   const Ps_ContinuityCheckGuard continuity(false);
   ZILKMILSpan span;
-  (void)ZILKMILSurfaceGetSpan(surface, &span);
+  PS_KERNEL_CALL_QUIET(ZILKMILSurfaceGetSpan, surface, &span);
   int sheet = 0;
-  (void)ZILKMILSurfaceMakeSheetBody(surface, span, &sheet);
+  PS_KERNEL_CALL_QUIET(ZILKMILSurfaceMakeSheetBody, surface, span, &sheet);
   Save(sheet, name);
 }
 
@@ -53,6 +54,6 @@ void DumpFaceAsSheet(int face) {
   const Ps_SelfIntersectionCheckGuard selfIntersection(false);
   const Ps_ContinuityCheckGuard continuity(false);
   int sheet = 0;
-  (void)ZILKMILFaceMakeSheetBody(1, &face, &sheet);
+  PS_KERNEL_CALL_QUIET(ZILKMILFaceMakeSheetBody, 1, &face, &sheet);
   Save(sheet, name);
 }

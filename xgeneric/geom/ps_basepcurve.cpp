@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "geom/ps_pcurvetag.h"
 #include "gk/gk_errmgr.h"
@@ -14,7 +15,7 @@ Ps_BasePCurve::Ps_BasePCurve(const Ps_BasePCurve& other)
 
 Ps_BasePCurve::~Ps_BasePCurve() {
   const int tag = Ps_TagValue(pcurve_);
-  if (tag != 0) (void)ZILKMILDeleteEntity(1, &tag);
+  if (tag != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &tag);
 }
 
 Ps_BasePCurve* Ps_BasePCurve::Copy() const {

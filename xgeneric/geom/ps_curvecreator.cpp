@@ -42,9 +42,9 @@ void Ps_CurveCreator::AttachCurve(int curve) {
   bool degenerate = false;
   for (int i = 0; faults != nullptr && i < n; ++i)
     degenerate = degenerate || faults[i].code == zilkmil::kFaultGeomDegenerate;
-  if (faults != nullptr) (void)ZILKMILArrayDelete(faults);
+  if (faults != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
   ZILKMILNativeSystemVersion version;
-  (void)ZILKMILSessionGetNativeVersion(&version);
+  PS_KERNEL_CALL_QUIET(ZILKMILSessionGetNativeVersion, &version);
   if (degenerate && version.value[0] < kFirstVersionAttachingDegenerate) return;
   const int curves[1] = {curve};
   const ZILKMILResult attached = ZILKMILEdgeAttachCurves(1, &edge_, curves);

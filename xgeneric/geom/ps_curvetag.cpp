@@ -33,7 +33,7 @@ struct KernelBSplineRecord {
   KernelBSplineRecord& operator=(const KernelBSplineRecord&) = delete;
   ~KernelBSplineRecord() {
     if (def.vertex != nullptr || def.knot != nullptr || def.knot_mult != nullptr)
-      (void)ZILKMILBSplCrvMemoryFree(def);
+      PS_KERNEL_CALL_QUIET(ZILKMILBSplCrvMemoryFree, def);
   }
 };
 
@@ -101,7 +101,7 @@ Gk_Domain Ps_CurveTag::GetParametrization() const {
 
 Gk_Domain Ps_CurveTag::GetDomain() const {
   ZILKMILDomain domain;
-  (void)ZILKMILGetCurveDomain(GetTag(), &domain);
+  PS_KERNEL_CALL_QUIET(ZILKMILGetCurveDomain, GetTag(), &domain);
   return Gk_Domain(domain.low, domain.high, Gk_Def::FuzzKnot);
 }
 
@@ -117,9 +117,9 @@ ZILPResult Ps_CurveTag::GetBoundingBox(Gk_Domain domain, ZILKBox3D& box) const {
     made = ZILKMILCreateWireBodyFromCurve(copy, ToKernel(domain), &body);
   if (made == zilkmil::kResultOk && body != 0) {
     made = ZILKMILBounds(body, &bounds);
-    (void)ZILKMILDeleteEntity(1, &body);
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &body);
   } else if (copy != 0) {
-    (void)ZILKMILDeleteEntity(1, &copy);
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &copy);
   }
   if (made != zilkmil::kResultOk || body == 0) {
     // No wire body over the domain: the kernel's oriented box of the curve, as the axis-aligned
@@ -241,7 +241,7 @@ bool Ps_CurveTag::Dump(const Gk_String& path) const {
   (void)PS_KERNEL_CALL(ZILKMILCreateWireBodyFromCurve, copy, domain, &body);
   if (body == 0) {
     // The copy is ours; it leaves the session with the failed dump.
-    (void)ZILKMILDeleteEntity(1, &copy);
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &copy);
     return false;
   }
   const ZILKString name(path.toWide().c_str());

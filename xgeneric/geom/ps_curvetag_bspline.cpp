@@ -28,7 +28,7 @@ class SampleArray {
   SampleArray(const SampleArray&) = delete;
   SampleArray& operator=(const SampleArray&) = delete;
   ~SampleArray() {
-    if (data_ != nullptr) (void)ZILKMILArrayDelete(data_);
+    if (data_ != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, data_);
   }
   T** out() { return &data_; }
   const T& operator[](int i) const { return data_[i]; }
@@ -44,7 +44,7 @@ ZILKPoint3D ToPoint(const ZILKMILVector& v) {
 
 int SurfaceClassOfFace(int face) {
   int surface = 0;
-  (void)ZILKMILFaceGetSurface(face, &surface);
+  PS_KERNEL_CALL_QUIET(ZILKMILFaceGetSurface, face, &surface);
   int surfaceClass = zilkmil::kClassNone;
   if (surface == 0 || ZILKMILEntityGetClass(surface, &surfaceClass) != zilkmil::kResultOk)
     return zilkmil::kClassNone;
@@ -58,10 +58,10 @@ double Ps_CurveTag::BlendEdgeTolerance(int curve, int curveClass, double toleran
   if (curveClass == zilkmil::kClassSPCurve) {
     int coedge = 0;
     int edge = 0;
-    (void)ZILKMILGetCurveCoedge(curve, &coedge);
-    (void)ZILKMILCoedgeGetEdge(coedge, &edge);
+    PS_KERNEL_CALL_QUIET(ZILKMILGetCurveCoedge, curve, &coedge);
+    PS_KERNEL_CALL_QUIET(ZILKMILCoedgeGetEdge, coedge, &edge);
     Ps_KernelArray<int> faces;
-    (void)ZILKMILEdgeGetFaces(edge, faces.count(), faces.out());
+    PS_KERNEL_CALL_QUIET(ZILKMILEdgeGetFaces, edge, faces.count(), faces.out());
     for (int i = 0; i < faces.Count(); ++i) {
       if (SurfaceClassOfFace(faces[i]) == zilkmil::kClassBlendSurface) {
         double edgeTolerance = tolerance;
@@ -72,10 +72,10 @@ double Ps_CurveTag::BlendEdgeTolerance(int curve, int curveClass, double toleran
     }
   } else if (curveClass == zilkmil::kClassIntersectionCurve) {
     Ps_KernelArray<int> edges;
-    (void)ZILKMILGetCurveEdges(curve, edges.count(), edges.out());
+    PS_KERNEL_CALL_QUIET(ZILKMILGetCurveEdges, curve, edges.count(), edges.out());
     for (int e = 0; e < edges.Count(); ++e) {
       Ps_KernelArray<int> faces;
-      (void)ZILKMILEdgeGetFaces(edges[e], faces.count(), faces.out());
+      PS_KERNEL_CALL_QUIET(ZILKMILEdgeGetFaces, edges[e], faces.count(), faces.out());
       for (int i = 0; i < faces.Count(); ++i) {
         if (SurfaceClassOfFace(faces[i]) != zilkmil::kClassBlendSurface) continue;
         double edgeTolerance = tolerance;
@@ -148,7 +148,7 @@ ZILKMILResult Ps_CurveTag::EvaluateWithTangentCheck(int curve, double t, ZILKMIL
   if (evaluated == zilkmil::kResultAtSingularity || evaluated == zilkmil::kResultEvaluationFailed)
     return evaluated;
   Ps_KernelArray<int> surfaces;
-  (void)ZILKMILGetCurveCommonSurfs(curve, surfaces.count(), surfaces.out());
+  PS_KERNEL_CALL_QUIET(ZILKMILGetCurveCommonSurfs, curve, surfaces.count(), surfaces.out());
   // Both supporting surfaces are needed to compare their normals.
   if (surfaces.Count() < 2) return zilkmil::kResultOk;
   const int first = surfaces[0];
@@ -156,16 +156,16 @@ ZILKMILResult Ps_CurveTag::EvaluateWithTangentCheck(int curve, double t, ZILKMIL
   surfaces.Release();
   ZILKMILUVPoint uv1;
   ZILKMILUVPoint uv2;
-  (void)ZILKMILInvertOnSurface(first, point, &uv1);
-  (void)ZILKMILInvertOnSurface(second, point, &uv2);
+  PS_KERNEL_CALL_QUIET(ZILKMILInvertOnSurface, first, point, &uv1);
+  PS_KERNEL_CALL_QUIET(ZILKMILInvertOnSurface, second, point, &uv2);
   ZILKMILVector p1;
   ZILKMILVector p2;
   ZILKMILVector n1;
   ZILKMILVector n2;
-  (void)ZILKMILSurfaceEvalWithNormal(first, uv1, 0, 0, 0, &p1, &n1);
-  (void)ZILKMILSurfaceEvalWithNormal(second, uv2, 0, 0, 0, &p2, &n2);
+  PS_KERNEL_CALL_QUIET(ZILKMILSurfaceEvalWithNormal, first, uv1, 0, 0, 0, &p1, &n1);
+  PS_KERNEL_CALL_QUIET(ZILKMILSurfaceEvalWithNormal, second, uv2, 0, 0, 0, &p2, &n2);
   ZILKMILLogical parallel = 0;
-  (void)ZILKMILAreVectorsParallel(n1, n2, &parallel);
+  PS_KERNEL_CALL_QUIET(ZILKMILAreVectorsParallel, n1, n2, &parallel);
   return parallel != 0 ? zilkmil::kResultAtSingularity : zilkmil::kResultOk;
 }
 
@@ -173,10 +173,10 @@ ZILKICurveDef3D Ps_CurveTag::GetICurve() const {
   const int curve = GetTag();
   ZILKICurveDef3D def;
   int curveClass = zilkmil::kClassNone;
-  (void)ZILKMILEntityGetClass(curve, &curveClass);
+  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, curve, &curveClass);
   if (curveClass != zilkmil::kClassIntersectionCurve) return def;
   ZILKMILDomain domain;
-  (void)ZILKMILGetCurveDomain(curve, &domain);
+  PS_KERNEL_CALL_QUIET(ZILKMILGetCurveDomain, curve, &domain);
   int n = 0;
   SampleArray<ZILKMILVector> points;
   SampleArray<double> params;
@@ -220,7 +220,7 @@ ZILKICurveDef3D Ps_CurveTag::GetICurve() const {
   for (int i = 1; i + 1 < n; ++i) {
     ZILKMILVector at;
     ZILKMILVector inner;
-    (void)ZILKMILEvaluateCurveWithTangent(curve, params[i], 0, &at, &inner);
+    PS_KERNEL_CALL_QUIET(ZILKMILEvaluateCurveWithTangent, curve, params[i], 0, &at, &inner);
     def.append(ZILKHeptaVector(params[i], ToPoint(points[i]), ToPoint(inner)));
   }
   if (startTouches && !def.isEmpty()) start.setFirst(def.sample(0));

@@ -33,7 +33,7 @@ class FaultList {
   FaultList(const FaultList&) = delete;
   FaultList& operator=(const FaultList&) = delete;
   ~FaultList() {
-    if (faults_ != nullptr) (void)ZILKMILArrayDelete(faults_);
+    if (faults_ != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults_);
   }
   int* count() { return &n_; }
   ZILKMILCheckError** out() { return &faults_; }
@@ -50,7 +50,7 @@ class FaultList {
 };
 
 void DeleteCurve(int curve) {
-  if (curve != 0) (void)ZILKMILDeleteEntity(1, &curve);
+  if (curve != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &curve);
 }
 
 // The kernel's record of a definition, through the one conversion between the toolkit's
@@ -75,7 +75,7 @@ int MakeCurve(const ZILKBSplineLayout::Record& r, bool periodic) {
 bool DegreeOneRejected(int curve) {
   FaultList faults;
   ZILKMILGeomCheckOpt options;
-  (void)ZILKMILGeometryCheck(curve, &options, faults.count(), faults.out());
+  PS_KERNEL_CALL_QUIET(ZILKMILGeometryCheck, curve, &options, faults.count(), faults.out());
   return faults.Has(zilkmil::kFaultGeomDegenerate) || faults.Has(zilkmil::kFaultSPCurveInvalid);
 }
 
@@ -138,7 +138,7 @@ ZILKMILResult Ps_CurveTranslator::SetPeriodicIfClosed(int& curve) {
       DeleteCurve(made);  // the old curve stays the result
     }
   }
-  (void)ZILKMILBSplCrvMemoryFree(record);
+  PS_KERNEL_CALL_QUIET(ZILKMILBSplCrvMemoryFree, record);
   return result;
 }
 

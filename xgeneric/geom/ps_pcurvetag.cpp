@@ -27,7 +27,7 @@ class KernelCurveRecord {
   KernelCurveRecord() = default;
   KernelCurveRecord(const KernelCurveRecord&) = delete;
   KernelCurveRecord& operator=(const KernelCurveRecord&) = delete;
-  ~KernelCurveRecord() { (void)ZILKMILBSplCrvMemoryFree(record_); }
+  ~KernelCurveRecord() { PS_KERNEL_CALL_QUIET(ZILKMILBSplCrvMemoryFree, record_); }
   ZILKMILBSplCrvDef* out() { return &record_; }
   const ZILKMILBSplCrvDef& get() const { return record_; }
 

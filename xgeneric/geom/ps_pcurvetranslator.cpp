@@ -115,7 +115,7 @@ void Ps_PCurveTranslator::doCallback(const ZILKBSCurveDef2D& def) {
     Gk_ErrMgr::doAssert("pcurve B-spline not created", __FILE__, __LINE__);
     record.is_periodic = 0;
     curve_ = 0;
-    (void)ZILKMILCreateBSplineCurve(&record, &curve_);
+    PS_KERNEL_CALL_QUIET(ZILKMILCreateBSplineCurve, &record, &curve_);
   }
   (void)Ps_CurveTranslator::SetPeriodicIfClosed(curve_);
 }

@@ -1,6 +1,7 @@
 // Deletes temporary kernel entities at the end of a scope.
 #include "geom/ps_scopedentitylist.h"
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "zilkmil/zilkmil_entity.h"
 
 Ps_ScopedEntityList::Ps_ScopedEntityList(int a, int b) {
@@ -11,5 +12,5 @@ Ps_ScopedEntityList::Ps_ScopedEntityList(int a, int b) {
 Ps_ScopedEntityList::~Ps_ScopedEntityList() {
   // One at a time: the kernel refuses a whole list when one of it is still in use, and the
   // others must go all the same.
-  for (int tag : tags_) (void)ZILKMILDeleteEntity(1, &tag);
+  for (int tag : tags_) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &tag);
 }

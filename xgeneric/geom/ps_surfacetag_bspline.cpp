@@ -16,7 +16,7 @@ namespace {
 ZILKMILSpan OwnSpan(int surface, ZILKMILResult lastTry) {
   ZILKMILSpan own;
   if (lastTry == zilkmil::kResultSpanTooLarge)
-    (void)ZILKMILSurfaceGetSpan(surface, &own);
+    PS_KERNEL_CALL_QUIET(ZILKMILSurfaceGetSpan, surface, &own);
   else
     (void)PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &own);
   return own;

@@ -50,11 +50,11 @@ std::vector<ZILKMILCheckError> Faults(int geometry, bool guarded) {
   if (guarded)
     (void)PS_KERNEL_CALL(ZILKMILGeometryCheck, geometry, &options, &n, &faults);
   else
-    (void)ZILKMILGeometryCheck(geometry, &options, &n, &faults);
+    PS_KERNEL_CALL_QUIET(ZILKMILGeometryCheck, geometry, &options, &n, &faults);
   std::vector<ZILKMILCheckError> out;
   if (faults != nullptr) {
     out.assign(faults, faults + n);
-    (void)ZILKMILArrayDelete(faults);
+    PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
   }
   return out;
 }
@@ -63,13 +63,13 @@ bool FaultFree(int geometry) {
   ZILKMILGeomCheckOpt options;
   int n = 0;
   ZILKMILCheckError* faults = nullptr;
-  (void)ZILKMILGeometryCheck(geometry, &options, &n, &faults);
-  if (faults != nullptr) (void)ZILKMILArrayDelete(faults);
+  PS_KERNEL_CALL_QUIET(ZILKMILGeometryCheck, geometry, &options, &n, &faults);
+  if (faults != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
   return faults == nullptr || n == 0;
 }
 
 void Delete(int entity) {
-  if (entity != 0) (void)ZILKMILDeleteEntity(1, &entity);
+  if (entity != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &entity);
 }
 
 // Splits every interior knot of full multiplicity (degree) of one direction: one copy moves on by
@@ -108,8 +108,8 @@ bool Ps_SurfaceTranslator::HasG1Discontinuity(int surface) {
   double* u = nullptr;
   double* v = nullptr;
   (void)PS_KERNEL_CALL(ZILKMILBSurfaceFindG1Discontinuity, surface, &nu, &u, &nv, &v);
-  if (u != nullptr) (void)ZILKMILMemoryRelease(u);
-  if (v != nullptr) (void)ZILKMILMemoryRelease(v);
+  if (u != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, u);
+  if (v != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, v);
   return nu != 0 || nv != 0;
 }
 
@@ -117,9 +117,9 @@ int Ps_SurfaceTranslator::MakeG1ByKnotSplit(int surface) {
   int nu = 0, nv = 0;
   double* u = nullptr;
   double* v = nullptr;
-  (void)ZILKMILBSurfaceFindG1Discontinuity(surface, &nu, &u, &nv, &v);
-  if (u != nullptr) (void)ZILKMILMemoryRelease(u);
-  if (v != nullptr) (void)ZILKMILMemoryRelease(v);
+  PS_KERNEL_CALL_QUIET(ZILKMILBSurfaceFindG1Discontinuity, surface, &nu, &u, &nv, &v);
+  if (u != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, u);
+  if (v != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, v);
   ZILKMILBSplSrfDef record;
   if (ZILKMILGetBSplineSurface(surface, &record) != zilkmil::kResultOk) return surface;
   // The record's own arrays are released through the pointers the kernel filled in.
@@ -135,15 +135,15 @@ int Ps_SurfaceTranslator::MakeG1ByKnotSplit(int surface) {
   int split = 0;
   const ZILKMILResult made = ZILKMILCreateBSplSurface(&record, &split);
   ZILKMILBSplSrfDef release = owned;
-  (void)ZILKMILBSplSrfMemoryFree(release);
+  PS_KERNEL_CALL_QUIET(ZILKMILBSplSrfMemoryFree, release);
   if (split == 0 || made != zilkmil::kResultOk) {
     Delete(split);
     return surface;
   }
   int nu2 = 0, nv2 = 0;
-  (void)ZILKMILBSurfaceFindG1Discontinuity(split, &nu2, &u, &nv2, &v);
-  if (u != nullptr) (void)ZILKMILMemoryRelease(u);
-  if (v != nullptr) (void)ZILKMILMemoryRelease(v);
+  PS_KERNEL_CALL_QUIET(ZILKMILBSurfaceFindG1Discontinuity, split, &nu2, &u, &nv2, &v);
+  if (u != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, u);
+  if (v != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, v);
   if (nu2 != 0 || nv2 != 0 || !FaultFree(split)) {
     Delete(split);
     return surface;

@@ -35,7 +35,7 @@ class KernelSurfaceRecord {
   KernelSurfaceRecord() = default;
   KernelSurfaceRecord(const KernelSurfaceRecord&) = delete;
   KernelSurfaceRecord& operator=(const KernelSurfaceRecord&) = delete;
-  ~KernelSurfaceRecord() { (void)ZILKMILBSplSrfMemoryFree(record_); }
+  ~KernelSurfaceRecord() { PS_KERNEL_CALL_QUIET(ZILKMILBSplSrfMemoryFree, record_); }
   ZILKMILBSplSrfDef* out() { return &record_; }
   ZILKMILBSplSrfDef& get() { return record_; }
 
@@ -74,10 +74,11 @@ bool SeamAgrees(int surface, bool acrossU) {
     ZILKMILVector position[2];
     ZILKMILVector normal[2];
     for (int k = 0; k < 2; ++k) {
-      (void)ZILKMILEvaluateSurface(surface, ends[k], 0, 0, 0, &position[k]);
+      PS_KERNEL_CALL_QUIET(ZILKMILEvaluateSurface, surface, ends[k], 0, 0, 0, &position[k]);
       ZILKMILVector d1, d2;
       double k1 = 0.0, k2 = 0.0;
-      (void)ZILKMILSurfaceEvalCurvature(surface, ends[k], &normal[k], &d1, &d2, &k1, &k2);
+      PS_KERNEL_CALL_QUIET(ZILKMILSurfaceEvalCurvature, surface, ends[k], &normal[k], &d1, &d2, &k1,
+                           &k2);
     }
     if (!Near(position[0], position[1]) || !Near(normal[0], normal[1])) return false;
   }
@@ -209,7 +210,7 @@ ZILKMILResult Ps_SurfaceTranslator::SetPeriodicIfClosed(int& surface) {
     surface = remade;
   } else {
     // The old surface stays the result: the new one is nobody's and goes.
-    (void)ZILKMILDeleteEntity(1, &remade);
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &remade);
   }
   return result;
 }

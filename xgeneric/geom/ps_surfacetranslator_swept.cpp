@@ -63,7 +63,7 @@ KernelProfile TranslateProfile(const ZILKCurve3DHandle& profile, const Gk_Domain
   const Gk_Domain& kernel = translator.getDomain();
   if (Gk_Func::equal(kernel.length(), 0.0, Gk_Def::FuzzReal)) {
     // No way to relate the parameters: the profile is of no use.
-    (void)ZILKMILDeleteEntity(1, &out.curve);
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &out.curve);
     out.curve = 0;
     return out;
   }
@@ -149,11 +149,11 @@ void Ps_SurfaceTranslator::doCallback(const Gk_SpunSurface3Def& def, bool forwar
   lineDef.location = spun.axis_point;
   lineDef.direction = spun.axis_direction;
   int line = 0;
-  (void)ZILKMILCreateLine(&lineDef, &line);
+  PS_KERNEL_CALL_QUIET(ZILKMILCreateLine, &lineDef, &line);
   const Ps_ScopedEntityList lines(line, line);
   ZILKMILDomain lineDomain{}, curveDomain{};
-  (void)ZILKMILGetCurveDomain(line, &lineDomain);
-  (void)ZILKMILGetCurveDomain(c, &curveDomain);
+  PS_KERNEL_CALL_QUIET(ZILKMILGetCurveDomain, line, &lineDomain);
+  PS_KERNEL_CALL_QUIET(ZILKMILGetCurveDomain, c, &curveDomain);
   const ZILKMILCurveIntersectCurveOpt options;
   int n = 0;
   ZILKMILVector* points = nullptr;
@@ -168,10 +168,10 @@ void Ps_SurfaceTranslator::doCallback(const Gk_SpunSurface3Def& def, bool forwar
     p0 = onCurve[0];
     p1 = onCurve[1];
   }
-  if (points != nullptr) (void)ZILKMILArrayDelete(points);
-  if (onLine != nullptr) (void)ZILKMILMemoryRelease(onLine);
-  if (onCurve != nullptr) (void)ZILKMILMemoryRelease(onCurve);
-  if (kinds != nullptr) (void)ZILKMILMemoryRelease(kinds);
+  if (points != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, points);
+  if (onLine != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, onLine);
+  if (onCurve != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, onCurve);
+  if (kinds != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, kinds);
   if (!twoCrossings) {
     // Fewer than two crossings leave no piece between them to spin.
     ReportNotCreated("spun surface");
@@ -185,7 +185,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_SpunSurface3Def& def, bool forwar
   ZILKMILSingleAxisDef reversed;
   reversed.location = spun.axis_point;
   reversed.axis = ToKernel(-direction);
-  (void)ZILKMILSpinCurveWithOptions(c, reversed, &spin, &made);
+  PS_KERNEL_CALL_QUIET(ZILKMILSpinCurveWithOptions, c, reversed, &spin, &made);
   if (made == 0) {
     ReportNotCreated("spun surface");
     return;
@@ -224,12 +224,12 @@ void Ps_SurfaceTranslator::doCallback(const Gk_OffsetSurface3Def& def, bool forw
   (void)PS_KERNEL_CALL(ZILKMILCreateOffsetSurface, &offset, &made);
   if (made == 0 && std::fabs(distance) <= kNoOffset) made = base;
   int baseClass = 0;
-  (void)ZILKMILEntityGetClass(base, &baseClass);
+  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, base, &baseClass);
   // Only a B-spline base can have G1 breaks to smooth.
   if (made == 0 && baseClass == zilkmil::kClassBSplineSurface && HasG1Discontinuity(base)) {
     // A base with G1 breaks is made smooth, then offset again.
     ZILKMILSpan span{};
-    (void)ZILKMILSurfaceGetSpan(base, &span);
+    PS_KERNEL_CALL_QUIET(ZILKMILSurfaceGetSpan, base, &span);
     const Gk_Span baseSpan(Gk_Domain(span.u_low, span.u_high, Gk_Def::FuzzKnot),
                            Gk_Domain(span.v_low, span.v_high, Gk_Def::FuzzKnot));
     ZILKBSplineNetDef3D net;
@@ -240,7 +240,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_OffsetSurface3Def& def, bool forw
     Gk_BSplNetDiscUtil(net, Gk_Def::FuzzPos).makeG1();
     const int smooth = Ps_SurfaceTranslator::CreateSplineSurface(net, ZILKMorph3D());
     if (smooth != 0) {
-      (void)ZILKMILDeleteEntity(1, &base);
+      PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &base);
       base = smooth;
       offset.base_surface = base;
       (void)PS_KERNEL_CALL(ZILKMILCreateOffsetSurface, &offset, &made);
@@ -258,7 +258,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_OffsetSurface3Def& def, bool forw
   }
   // The kernel holds no offset of this base at this distance. The base itself lies the whole
   // distance away, so it is not used: the offset is approximated by a B-spline surface instead.
-  (void)ZILKMILDeleteEntity(1, &base);
+  PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &base);
   Gk_Span span = def.span();
   if (!span.isFinite()) span = span_;
   ZILPResult fitted = zilk_result::kFailure;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "gk/gk_errmgr.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -26,8 +27,8 @@ bool FaultFree(int geometry) {
   ZILKMILGeomCheckOpt options;
   int n = 0;
   ZILKMILCheckError* faults = nullptr;
-  (void)ZILKMILGeometryCheck(geometry, &options, &n, &faults);
-  if (faults != nullptr) (void)ZILKMILArrayDelete(faults);
+  PS_KERNEL_CALL_QUIET(ZILKMILGeometryCheck, geometry, &options, &n, &faults);
+  if (faults != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
   return faults == nullptr || n == 0;
 }
 
@@ -39,7 +40,7 @@ struct Remade {
 };
 
 void DeleteFree(int entity) {
-  if (entity != 0) (void)ZILKMILDeleteEntity(1, &entity);
+  if (entity != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &entity);
 }
 
 // The pcurve of the coedge's curve on the surface: the first projection tolerance that gives
@@ -56,12 +57,12 @@ ZILKMILResult Project(int curve, const ZILKMILDomain& domain, ZILKMILLogical sen
                                                   &pieces);
     if (last == zilkmil::kResultOk && n == 1 && pieces != nullptr) {
       pcurve = pieces[0];
-      (void)ZILKMILMemoryRelease(pieces);
+      PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, pieces);
       return zilkmil::kResultOk;
     }
     if (pieces != nullptr) {
-      (void)ZILKMILDeleteEntity(n, pieces);
-      (void)ZILKMILMemoryRelease(pieces);
+      PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, n, pieces);
+      PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, pieces);
     }
   }
   return last != zilkmil::kResultOk ? last : kReplaceFailed;
@@ -103,8 +104,8 @@ bool RunsAgainst(int face, int oldSurface, int newSurface) {
 // Puts the old geometry back on the coedges already moved (the new pcurves go).
 void Restore(const std::vector<Remade>& moved) {
   for (const Remade& r : moved) {
-    (void)ZILKMILTplgyDeleteGeom(r.coedge);
-    (void)ZILKMILCoedgesAttachCurves(1, &r.coedge, &r.oldCurve);
+    PS_KERNEL_CALL_QUIET(ZILKMILTplgyDeleteGeom, r.coedge);
+    PS_KERNEL_CALL_QUIET(ZILKMILCoedgesAttachCurves, 1, &r.coedge, &r.oldCurve);
   }
 }
 
@@ -186,7 +187,7 @@ ZILKMILResult Replace(int face, int surface) {
   if (result == zilkmil::kResultOk) {
     result = ZILKMILFacesAttachSurfaces(1, &face, &surface, &newSense);
     if (result != zilkmil::kResultOk && old != 0)
-      (void)ZILKMILFacesAttachSurfaces(1, &face, &old, &sense);
+      PS_KERNEL_CALL_QUIET(ZILKMILFacesAttachSurfaces, 1, &face, &old, &sense);
   }
   if (result != zilkmil::kResultOk) {
     Restore(moved);
@@ -210,7 +211,7 @@ ZILKSurfaceLoftutil::ZILKSurfaceLoftutil(int surface, const ZILKMILUVPoint& skip
     : surface_(surface), count_(count), skip_(skip) {
   sparse_.reserve(kListRoom);
   full_.reserve(kListRoom);
-  (void)ZILKMILSurfaceGetSpan(surface_, &span_);
+  PS_KERNEL_CALL_QUIET(ZILKMILSurfaceGetSpan, surface_, &span_);
 }
 
 void ZILKSurfaceLoftutil::MakeIsoCurves(bool inU, const ZILKMILUVPoint& skip) {

@@ -179,7 +179,7 @@ ZILPResult Ps_AssemblyTag::Apply(const ZILKMorph3D* morph) {
   }
   const ZILKMILResult moved = PS_KERNEL_CALL(ZILKMILTransformAssembly, GetTag(), transform);
   // Every instance gets a transform of its own: the one made here is no longer needed.
-  (void)ZILKMILDeleteEntity(1, &transform);
+  PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &transform);
   return moved == zilkmil::kResultOk ? ZILPResult() : ZILPResult(zilk_result::kFailure);
 }
 
@@ -262,7 +262,7 @@ void Ps_AssemblyTag::CollectParts(int assembly, BodyList& list) {
 void Ps_AssemblyTag::CollectDefinitions(int assembly, ZILKHashList<int>& set) {
   for (int instance : Instances(assembly)) {
     ZILKMILInstanceDef data;
-    (void)ZILKMILInstanceGetData(instance, &data);
+    PS_KERNEL_CALL_QUIET(ZILKMILInstanceGetData, instance, &data);
     if (set.Insert(data.part) && Ps_InstanceTag::IsSubAssemblyTag(instance)) {
       CollectDefinitions(data.part, set);
     }

@@ -49,7 +49,7 @@ std::vector<int> Edges(int body, bool wire) {
 std::vector<int> AcornVertices(int body) {
   if (Ps_BodyTag::GetBodyTypeOf(body) != zilkmil::kBodyTypeAcorn) return {};
   Ps_KernelArray<int> vertices;
-  (void)ZILKMILBodyGetVertices(body, vertices.count(), vertices.out());
+  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetVertices, body, vertices.count(), vertices.out());
   return std::vector<int>(vertices.Data(), vertices.Data() + vertices.Count());
 }
 
@@ -344,7 +344,7 @@ ZILPResult Ps_BodyTag::ApplyTo(int body, const ZILKMorph3D& morph, ZILPResult* r
     return ZILPResult(zilk_result::kFailure);
   }
   const ZILKMILResult moved = PS_KERNEL_CALL(ZILKMILBodyTransform, body, transform, 1.0e-6);
-  (void)ZILKMILDeleteEntity(1, &transform);  // the kernel keeps no reference to it
+  PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &transform);  // the kernel keeps no reference to it
   if (moved != zilkmil::kResultOk) {
     return ZILPResult(moved == zilkmil::kResultNotImplemented ? zilk_result::kNotImplemented
                                                               : zilk_result::kFailure);

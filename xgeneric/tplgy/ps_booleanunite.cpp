@@ -38,7 +38,9 @@ bool Ps_BooleanUnite::Run(int target, int nTools, const int* tools) const {
   });
   const bool failed = bracket.Failed();
   bracket.Close();
-  if (result.status != 0 || result.bodies != nullptr) (void)ZILKMILBooleanMemoryFree(&result);
-  if (track.n_records != 0 || track.records != nullptr) (void)ZILKMILTrackMemoryFree(&track);
+  if (result.status != 0 || result.bodies != nullptr)
+    PS_KERNEL_CALL_QUIET(ZILKMILBooleanMemoryFree, &result);
+  if (track.n_records != 0 || track.records != nullptr)
+    PS_KERNEL_CALL_QUIET(ZILKMILTrackMemoryFree, &track);
   return united && !failed;
 }

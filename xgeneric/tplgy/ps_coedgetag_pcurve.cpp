@@ -106,7 +106,7 @@ int RemapKnots(int curve, const Gk_LinMap& map) {
     def.is_periodic = 0;
     (void)PS_KERNEL_CALL(ZILKMILCreateBSplineCurve, &def, &result);
   }
-  (void)ZILKMILBSplCrvMemoryFree(def);
+  PS_KERNEL_CALL_QUIET(ZILKMILBSplCrvMemoryFree, def);
   return result;
 }
 
@@ -223,9 +223,9 @@ ZILKDynamicArray<int64_t> Ps_CoedgeTag::ProjectNativeRegionPCurve(
   }
   const ZILKMILLogical sense = IsForward() == edge->IsForward() ? 1 : 0;
   Ps_KernelArray<int> pcurves;
-  (void)ZILKMILCreatePCurveFromCurveAndSurface(curve, ZILKMILDomain{domain.low(), domain.high()},
-                                               surface, 0, sense, 1e-8, pcurves.count(),
-                                               pcurves.out());
+  PS_KERNEL_CALL_QUIET(ZILKMILCreatePCurveFromCurveAndSurface, curve,
+                       ZILKMILDomain{domain.low(), domain.high()}, surface, 0, sense, 1e-8,
+                       pcurves.count(), pcurves.out());
   if (pcurves.Count() == 0) {
     found = false;
     return pieces;
@@ -254,12 +254,12 @@ int Ps_CoedgeTag::ProjectPCurve() const {
     return held != 0 ? RemapHeldPCurve(this, held, sense) : 0;
 
   Ps_KernelArray<int> pieces;
-  (void)ZILKMILCreatePCurveFromCurveAndSurface(curve, interval, surface, 0, sense, 1e-4,
-                                               pieces.count(), pieces.out());
+  PS_KERNEL_CALL_QUIET(ZILKMILCreatePCurveFromCurveAndSurface, curve, interval, surface, 0, sense,
+                       1e-4, pieces.count(), pieces.out());
   if (pieces.Count() == 0) {
     pieces.Release();
-    (void)ZILKMILCreatePCurveFromCurveAndSurface(curve, interval, surface, 0, sense, 1e-3,
-                                                 pieces.count(), pieces.out());
+    PS_KERNEL_CALL_QUIET(ZILKMILCreatePCurveFromCurveAndSurface, curve, interval, surface, 0, sense,
+                         1e-3, pieces.count(), pieces.out());
   }
   if (pieces.Count() == 0) return 0;
   // The projection's pieces go on every path: the answer is a remapped copy.
@@ -306,9 +306,9 @@ ZILKCurve2DHandle Ps_CoedgeTag::GetPCurve2() const {
 
   ZILKWarning::Printf("Found an SPCurve from PS\n");
   int edge = 0;
-  (void)ZILKMILCoedgeGetEdge(coedge, &edge);
+  PS_KERNEL_CALL_QUIET(ZILKMILCoedgeGetEdge, coedge, &edge);
   int status = -1;
-  (void)ZILKMILEdgeResetTolerance(edge, &status);
+  PS_KERNEL_CALL_QUIET(ZILKMILEdgeResetTolerance, edge, &status);
   if (status == 2) {
     ZILKWarning::Printf(
         "Accurate curve not created from SPCurve geometry due to near tangent "
@@ -317,13 +317,13 @@ ZILKCurve2DHandle Ps_CoedgeTag::GetPCurve2() const {
     ZILKWarning::Printf("Accurate curve not created from SPCurve geometry\n");
   } else {
     double tolerance = 0.0;
-    (void)ZILKMILEdgeGetTolerance(edge, &tolerance);
+    PS_KERNEL_CALL_QUIET(ZILKMILEdgeGetTolerance, edge, &tolerance);
     ZILKWarning::Printf("Accurate curve created from SPCurve geometry\n");
     int newCurve = 0;
     int newClass = zilkmil::kClassNone;
     ZILKMILLogical edgeSense = 1;
-    (void)ZILKMILEdgeGetGeometry(edge, 1, &newCurve, &newClass, &start, &end, &interval,
-                                 &edgeSense);
+    PS_KERNEL_CALL_QUIET(ZILKMILEdgeGetGeometry, edge, 1, &newCurve, &newClass, &start, &end,
+                         &interval, &edgeSense);
     switch (newClass) {
       case zilkmil::kClassLine:
         ZILKWarning::Printf("line created\n");

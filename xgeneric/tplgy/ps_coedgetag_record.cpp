@@ -59,7 +59,7 @@ ZILKDynamicArray<int64_t> Ps_CoedgeTag::TakeAttribPCurves() const {
   bool found = false;
   ZILKDynamicArray<int64_t> pcurves = GetAttribPCurves(found);
   int def = 0;
-  (void)ZILKMILGetAttribDefByName("ATTRIB_XGENERIC_ENTITY", &def);
+  PS_KERNEL_CALL_QUIET(ZILKMILGetAttribDefByName, "ATTRIB_XGENERIC_ENTITY", &def);
   if (def != 0) {
     int deleted = 0;
     (void)PS_KERNEL_CALL(ZILKMILEntityDeleteAttribs, coedge, def, &deleted);

@@ -32,7 +32,7 @@ int Ps_ContainmentTree::ClassifyClash(const Ps_ContainmentTree* a, const Ps_Cont
   if (clashes != nullptr) {
     if (n > 0 && clashes[0].type == kTargetInsideTool) answer = 1;
     if (n > 0 && clashes[0].type == kToolInsideTarget) answer = 2;
-    (void)ZILKMILArrayDelete(clashes);
+    PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, clashes);
   }
   return answer;
 }
@@ -185,7 +185,7 @@ ZILKDynamicArray<Ps_BodyTag*> Ps_CreateBody::ResolveContainment(
   ZILKDynamicArray<Ps_BodyTag*> rest;
   for (int i = 0; i < bodies.Count(); ++i) {
     int type = -1;
-    (void)ZILKMILBodyGetType(Ps_TagValue(bodies[i]), &type);
+    PS_KERNEL_CALL_QUIET(ZILKMILBodyGetType, Ps_TagValue(bodies[i]), &type);
     if (type == zilkmil::kBodyTypeSolid) {
       solids.Add(Ps_TagValue(bodies[i]));
     } else {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "dravo/zilk_converter.h"
 #include "tplgy/ps_assemblytag.h"
 #include "tplgy/ps_bodycache.h"
@@ -59,7 +60,7 @@ void Ps_DocumentTag::FreeEntities() {
   if (!GetNativeDocumentCaptive()) return;
   for (Ps_BodyTag* body : bodies_) {
     const int tag = ToInt(body);
-    (void)ZILKMILDeleteEntity(1, &tag);
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &tag);
   }
   EmptyBodyVector();
 }
@@ -135,7 +136,7 @@ bool Ps_DocumentTag::AppendAssembly(Ps_AssemblyTag* assembly) {
 
 bool Ps_DocumentTag::AddEntity(int entity) {
   int entityClass = zilkmil::kClassNone;
-  (void)ZILKMILEntityGetClass(entity, &entityClass);
+  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, entity, &entityClass);
   if (entityClass == zilkmil::kClassBody) {
     bodies_.Add(ToTag<Ps_BodyTag>(entity));
     return true;
@@ -173,7 +174,7 @@ ZILPResult Ps_DocumentTag::CopyEntity(int entity, int& copy, ZILKDynamicArray<in
                                       bool /*flatten*/) {
   copy = 0;
   int entityClass = zilkmil::kClassNone;
-  (void)ZILKMILEntityGetClass(entity, &entityClass);
+  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, entity, &entityClass);
   if (entityClass == zilkmil::kClassAssembly) return ZILPResult(zilk_result::kNotImplemented);
   int made = 0;
   if (ZILKMILCopyEntity(entity, &made) != zilkmil::kResultOk) {

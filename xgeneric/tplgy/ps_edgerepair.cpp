@@ -39,8 +39,8 @@ void EtchAt(int edge, int curve, double t) {
   const ZILKMILResult etched = ZILKMILEdgeEtchPoint(edge, point, &vertex, &newEdge);
   int vertexPoint = 0;
   if (etched == zilkmil::kResultOk && vertex != 0)
-    (void)ZILKMILVertexGetPoint(vertex, &vertexPoint);
-  if (vertexPoint != point) (void)ZILKMILDeleteEntity(1, &point);
+    PS_KERNEL_CALL_QUIET(ZILKMILVertexGetPoint, vertex, &vertexPoint);
+  if (vertexPoint != point) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &point);
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ void EtchAt(int edge, int curve, double t) {
 int Ps_EdgeRepair::SplitRingEdges(int body) {
   if (!Ps_OptionIsOn(Ps_OptionDoc::SplitRingEdge)) return 0;
   Ps_KernelArray<int> edges;
-  (void)ZILKMILBodyGetEdges(body, edges.count(), edges.out());
+  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
   for (int i = 0; i < edges.Count(); ++i) {
     unsigned char etched = 0;
     (void)SplitRingEdge(Ps_TagPointer<Ps_EdgeTag>(edges[i]), &etched);
@@ -88,7 +88,7 @@ ZILKMILResult Ps_EdgeRepair::RefitClosedBSplineEdge(Ps_EdgeTag* edgeTag, unsigne
   const ZILKMILResult definition = ZILKMILGetBSplineCurve(curve, &def);
   if (definition != zilkmil::kResultOk) return definition;
   const bool periodicAndClosed = def.is_periodic != 0 && def.is_closed != 0;
-  (void)ZILKMILBSplCrvMemoryFree(def);
+  PS_KERNEL_CALL_QUIET(ZILKMILBSplCrvMemoryFree, def);
   if (!periodicAndClosed) return definition;
 
   // Re-fit only an interval that runs past one end of the curve's domain.
@@ -112,7 +112,7 @@ ZILKMILResult Ps_EdgeRepair::RefitClosedBSplineEdge(Ps_EdgeTag* edgeTag, unsigne
   int users = 0;
   {
     Ps_KernelArray<int> edges;
-    (void)ZILKMILGetCurveEdges(curve, edges.count(), edges.out());
+    PS_KERNEL_CALL_QUIET(ZILKMILGetCurveEdges, curve, edges.count(), edges.out());
     users = edges.Count();
   }
 
@@ -124,9 +124,9 @@ ZILKMILResult Ps_EdgeRepair::RefitClosedBSplineEdge(Ps_EdgeTag* edgeTag, unsigne
       // The edge runs against its curve: the new curve must run the same way as the old one.
       int reversed = 0;
       const ZILKMILResult reversal = ZILKMILReverseCurve(fitted, &reversed);
-      (void)ZILKMILDeleteEntity(1, &fitted);
+      PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &fitted);
       if (reversal != zilkmil::kResultOk || reversed == 0) {
-        if (reversed != 0) (void)ZILKMILDeleteEntity(1, &reversed);
+        if (reversed != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &reversed);
         answer = reversal != zilkmil::kResultOk ? reversal : zilkmil::kResultFailure;
         fitted = 0;
         return;
@@ -139,11 +139,11 @@ ZILKMILResult Ps_EdgeRepair::RefitClosedBSplineEdge(Ps_EdgeTag* edgeTag, unsigne
       return;
     }
     attached = true;
-    if (users == 1) (void)ZILKMILDeleteEntity(1, &curve);
+    if (users == 1) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &curve);
   });
   const bool failed = bracket.Failed();
   bracket.Close();
   // A fit that did not become the edge's curve is not left behind as free geometry.
-  if ((failed || !attached) && fitted != 0) (void)ZILKMILDeleteEntity(1, &fitted);
+  if ((failed || !attached) && fitted != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &fitted);
   return answer;
 }

@@ -48,7 +48,7 @@ void Ps_EdgeTag::ResetPrecision() const {
   Ps_RollbackBracket bracket;
   bracket.Run([&] {
     int status = 0;
-    (void)ZILKMILEdgeResetTolerance(edge, &status);
+    PS_KERNEL_CALL_QUIET(ZILKMILEdgeResetTolerance, edge, &status);
     if (status != 0) Ps_Rollback::GetErrorStatus() = true;
   });
   bracket.Close();
@@ -200,7 +200,7 @@ bool Ps_EdgeTag::SetToleranceFromGaps() {
     int n = 0;
     int* changed = nullptr;
     const ZILKMILResult result = ZILKMILEdgeSetTolerance(edge, candidate, &n, &changed);
-    if (changed != nullptr) (void)ZILKMILMemoryRelease(changed);
+    if (changed != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, changed);
     if (result == zilkmil::kResultOk) return true;
     candidate += step;
   }

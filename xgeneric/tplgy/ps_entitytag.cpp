@@ -20,31 +20,31 @@ Ps_BodyTag* Ps_EntityTag::GetBody() const {
 int Ps_EntityTag::GetOwningBody(int entity) {
   if (entity == 0) return 0;
   int entityClass = zilkmil::kClassNone;
-  (void)ZILKMILEntityGetClass(entity, &entityClass);
+  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, entity, &entityClass);
   int body = 0;
   switch (entityClass) {
     case zilkmil::kClassBody:
       return entity;
     case zilkmil::kClassRegion:
-      (void)ZILKMILRegionGetBody(entity, &body);
+      PS_KERNEL_CALL_QUIET(ZILKMILRegionGetBody, entity, &body);
       break;
     case zilkmil::kClassShell:
-      (void)ZILKMILShellGetBody(entity, &body);
+      PS_KERNEL_CALL_QUIET(ZILKMILShellGetBody, entity, &body);
       break;
     case zilkmil::kClassFace:
-      (void)ZILKMILFaceGetBody(entity, &body);
+      PS_KERNEL_CALL_QUIET(ZILKMILFaceGetBody, entity, &body);
       break;
     case zilkmil::kClassLoop:
-      (void)ZILKMILLoopGetBody(entity, &body);
+      PS_KERNEL_CALL_QUIET(ZILKMILLoopGetBody, entity, &body);
       break;
     case zilkmil::kClassCoedge:
-      (void)ZILKMILCoedgeGetBody(entity, &body);
+      PS_KERNEL_CALL_QUIET(ZILKMILCoedgeGetBody, entity, &body);
       break;
     case zilkmil::kClassEdge:
-      (void)ZILKMILEdgeGetBody(entity, &body);
+      PS_KERNEL_CALL_QUIET(ZILKMILEdgeGetBody, entity, &body);
       break;
     case zilkmil::kClassVertex:
-      (void)ZILKMILVertexGetBody(entity, &body);
+      PS_KERNEL_CALL_QUIET(ZILKMILVertexGetBody, entity, &body);
       break;
     default:
       break;
@@ -64,7 +64,7 @@ ZILPResult Ps_EntityTag::GetBoundingBox(ZILKBox3D& box) const {
 bool Ps_EntityTag::Delete() {
   const int tag = GetTag();
   int entityClass = zilkmil::kClassNone;
-  (void)ZILKMILEntityGetClass(tag, &entityClass);
+  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, tag, &entityClass);
   if (entityClass == zilkmil::kClassAssembly) {
     // An assembly goes with its whole subtree, which the assembly tag collects; until that
     // collection exists the assembly is not deleted on its own.

@@ -190,7 +190,7 @@ bool Ps_FaceTag::CheckAndRepair() {
   int n = 0;
   ZILKMILCheckError* faults = nullptr;
   const ZILKMILResult checked = PS_KERNEL_CALL(ZILKMILFaceCheck, face, &check, &n, &faults);
-  if (faults != nullptr) (void)ZILKMILArrayDelete(faults);
+  if (faults != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
   // A check that did not run says nothing about the face: it is no clean bill.
   if (checked != zilkmil::kResultOk) return false;
   if (n == 0) return true;
@@ -200,7 +200,7 @@ bool Ps_FaceTag::CheckAndRepair() {
   repair.repair_loops = 1;
   ZILKMILTplgyTrack track;
   const ZILKMILResult repaired = PS_KERNEL_CALL(ZILKMILFaceRepair, face, &repair, &track);
-  (void)ZILKMILTrackMemoryFree(&track);
+  PS_KERNEL_CALL_QUIET(ZILKMILTrackMemoryFree, &track);
   // The repair may leave faults behind, but a repair the kernel refused is a failure.
   return repaired == zilkmil::kResultOk;
 }
@@ -219,7 +219,7 @@ void Ps_FaceTag::RemoveEntityAttribs() {
   }
   if (!recorded) return;
   int def = 0;
-  (void)ZILKMILGetAttribDefByName("ATTRIB_XGENERIC_ENTITY", &def);
+  PS_KERNEL_CALL_QUIET(ZILKMILGetAttribDefByName, "ATTRIB_XGENERIC_ENTITY", &def);
   if (def == 0) return;
   int deleted = 0;
   (void)PS_KERNEL_CALL(ZILKMILEntityDeleteAttribs, face, def, &deleted);

@@ -260,7 +260,7 @@ ZILKDynamicArray<int> Ps_PeriodicFaceSplit::SplitFaceAtParameter(int face, doubl
                                                                  Direction direction,
                                                                  unsigned char* ok) {
   int surface = 0;
-  (void)ZILKMILFaceGetSurface(face, &surface);
+  PS_KERNEL_CALL_QUIET(ZILKMILFaceGetSurface, face, &surface);
   const bool check = Ps_OptionIsOn(Ps_OptionDoc::ChkImprintCrvInterSection);
   ZILKDynamicArray<int> result;
   unsigned char imprinted = 1;
@@ -274,7 +274,7 @@ ZILKDynamicArray<int> Ps_PeriodicFaceSplit::SplitFaceAtParameter(int face, doubl
       const ZILKMILDomain interval = GetIsoCurveDomain(face, x, direction, curve);
       result = ImprintCurve(face, curve, interval, &imprinted, check);
       // The imprint copies what it keeps; the construction curve is not left behind.
-      (void)ZILKMILDeleteEntity(1, &curve);
+      PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &curve);
     }
     if (imprinted != 0) break;
     ZILKMILSpan faceSpan;
@@ -299,12 +299,12 @@ ZILKDynamicArray<int> Ps_PeriodicFaceSplit::ImprintCurve(int face, int curve,
     double* parameters = nullptr;
     int* entities = nullptr;
     int* kinds = nullptr;
-    (void)ZILKMILFaceIntersectCurve(face, curve, interval, &n, &points, &uvs, &parameters,
-                                    &entities, &kinds);
-    if (points != nullptr) (void)ZILKMILArrayDelete(points);
-    if (uvs != nullptr) (void)ZILKMILArrayDelete(uvs);
-    if (parameters != nullptr) (void)ZILKMILMemoryRelease(parameters);
-    if (entities != nullptr) (void)ZILKMILMemoryRelease(entities);
+    PS_KERNEL_CALL_QUIET(ZILKMILFaceIntersectCurve, face, curve, interval, &n, &points, &uvs,
+                         &parameters, &entities, &kinds);
+    if (points != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, points);
+    if (uvs != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, uvs);
+    if (parameters != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, parameters);
+    if (entities != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, entities);
     bool imprint = false;
     if (kinds != nullptr) {
       const auto touching = [&](int i) {
@@ -315,7 +315,7 @@ ZILKDynamicArray<int> Ps_PeriodicFaceSplit::ImprintCurve(int face, int curve,
       } else if (!(n == 2 && touching(0) && touching(1))) {
         imprint = true;
       }
-      (void)ZILKMILArrayDelete(kinds);
+      PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, kinds);
     } else if (n == 1) {
       *imprinted = 0;
     }
@@ -323,8 +323,8 @@ ZILKDynamicArray<int> Ps_PeriodicFaceSplit::ImprintCurve(int face, int curve,
   }
   *imprinted = 1;
   Ps_KernelArray<int> faces, edges;
-  (void)ZILKMILFaceImprintCurve(face, curve, interval, faces.count(), faces.out(), edges.count(),
-                                edges.out());
+  PS_KERNEL_CALL_QUIET(ZILKMILFaceImprintCurve, face, curve, interval, faces.count(), faces.out(),
+                       edges.count(), edges.out());
   for (int i = 0; i < faces.Count(); ++i) result.Add(faces[i]);
   return result;
 }
@@ -348,7 +348,7 @@ ZILKMILDomain Ps_PeriodicFaceSplit::GetIsoCurveDomain(int face, double parameter
     uv.v = direction == kU ? sides[k] : parameter;
     ZILKMILVector position;
     if (ZILKMILEvaluateSurface(surface, uv, 0, 0, 0, &position) != zilkmil::kResultOk) continue;
-    (void)ZILKMILInvertCurve(curve, position, ends[k]);
+    PS_KERNEL_CALL_QUIET(ZILKMILInvertCurve, curve, position, ends[k]);
   }
   if (!(interval.high > interval.low + Gk_Def::FuzzKnot)) {
     // The interval wraps round a closed curve: one period on.

@@ -75,7 +75,7 @@ void ZILKPSShellCache::Fill(Ps_ShellTag* shellTag) {
   ZILKMILLogical* sides = nullptr;
   (void)PS_KERNEL_CALL(ZILKMILGetFacesFromShell, shell, &faceCount, &faces, &sides);
   faces_ = Distinct(faces, faces != nullptr ? faceCount : 0);
-  if (sides != nullptr) (void)ZILKMILDelete(sides);
+  if (sides != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILDelete, sides);
   if (faces != nullptr) (void)PS_KERNEL_CALL(ZILKMILMemoryRelease, faces);
 
   Ps_KernelArray<int> wireEdges;

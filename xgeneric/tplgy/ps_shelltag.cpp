@@ -22,7 +22,7 @@ ZILKPSShellCache::TagList DistinctFaces(int shell) {
   (void)PS_KERNEL_CALL(ZILKMILGetFacesFromShell, shell, &count, &faces, &sides);
   ZILKPSShellCache::TagList distinct =
       ZILKPSShellCache::Distinct(faces, faces != nullptr ? count : 0);
-  if (sides != nullptr) (void)ZILKMILDelete(sides);
+  if (sides != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILDelete, sides);
   if (faces != nullptr) (void)PS_KERNEL_CALL(ZILKMILMemoryRelease, faces);
   return distinct;
 }
@@ -41,7 +41,7 @@ void CheckAndOrient(int body) {
   for (int i = 0; faults != nullptr && i < count; ++i) {
     if (faults[i].state == 3) reverse = true;  // the body lies inside out
   }
-  if (faults != nullptr) (void)ZILKMILArrayDelete(faults);
+  if (faults != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
   if (reverse) (void)PS_KERNEL_CALL(ZILKMILReverseBodyOrientation, body);
 }
 
@@ -116,10 +116,10 @@ int Ps_ShellTag::UnhookFacesToBody() {
   bracket.Close();
 
   const auto release = [&] {
-    if (bodiesA != nullptr) (void)ZILKMILMemoryRelease(bodiesA);
-    if (bodiesB != nullptr) (void)ZILKMILMemoryRelease(bodiesB);
-    if (statesA != nullptr) (void)ZILKMILArrayDelete(statesA);
-    if (statesB != nullptr) (void)ZILKMILArrayDelete(statesB);
+    if (bodiesA != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, bodiesA);
+    if (bodiesB != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, bodiesB);
+    if (statesA != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, statesA);
+    if (statesB != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, statesB);
   };
   if (unhooked != zilkmil::kResultOk || bracket.Failed()) {
     release();

@@ -16,7 +16,7 @@ namespace {
 void ReadEdges(int vertex, Ps_KernelArray<int>& edges) {
   ZILKMILLogical* senses = nullptr;
   (void)PS_KERNEL_CALL(ZILKMILVertexGetOrientedEdges, vertex, edges.count(), edges.out(), &senses);
-  if (senses != nullptr) (void)ZILKMILArrayDelete(senses);
+  if (senses != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, senses);
 }
 }  // namespace
 
@@ -89,6 +89,6 @@ bool Ps_VertexTag::SetToleranceFromGaps() {
   int mark = 0;
   const bool marked = ZILKMILCreateMark(&mark) == zilkmil::kResultOk;
   if (ZILKMILVertexSetTolerance(vertex, gap + tolerance) == zilkmil::kResultOk) return true;
-  if (marked) (void)ZILKMILGotoMark(mark);
+  if (marked) PS_KERNEL_CALL_QUIET(ZILKMILGotoMark, mark);
   return false;
 }

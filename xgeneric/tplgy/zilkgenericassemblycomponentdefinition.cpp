@@ -1,6 +1,7 @@
 // Component-definition queries shared by assembly and body tags.
 #include "tplgy/zilkgenericassemblycomponentdefinition.h"
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -24,7 +25,7 @@ ZILPResult ReadPartDefinition(int /*entity*/, ZILKString& /*text*/) {
 
 int ClassOf(int entity) {
   int entityClass = zilkmil::kClassNone;
-  (void)ZILKMILEntityGetClass(entity, &entityClass);
+  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, entity, &entityClass);
   return entityClass;
 }
 

@@ -35,7 +35,7 @@ bool KeyEquals(int attrib, const char* key) {
   char* text = nullptr;
   if (ZILKMILAttribGetString(attrib, kKeyField, &text) != zilkmil::kResultOk) return false;
   const bool equal = text != nullptr && std::strcmp(text, key) == 0;
-  if (text != nullptr) (void)ZILKMILMemoryRelease(text);
+  if (text != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, text);
   return equal;
 }
 
@@ -49,8 +49,8 @@ void* ReadObject(int attrib) {
 
 void WriteObject(int attrib, void* object, int owned) {
   const double value = ToBits(object);
-  (void)ZILKMILAttribSetDoubles(attrib, kObjectField, 1, &value);
-  (void)ZILKMILAttribSetIntegers(attrib, kOwnedField, 1, &owned);
+  PS_KERNEL_CALL_QUIET(ZILKMILAttribSetDoubles, attrib, kObjectField, 1, &value);
+  PS_KERNEL_CALL_QUIET(ZILKMILAttribSetIntegers, attrib, kOwnedField, 1, &owned);
 }
 
 // The attach operations read the address back and report when the kernel did not keep it.
@@ -138,7 +138,7 @@ void Ps_Attmark::RemoveMarker(int entity, const char* key) {
   // The kernel tells the definition only of attributes that go with their entity; a marker
   // removed on its own destroys its owned object here.
   DeleteOwnedObjectsCallback(entity, 1, &attrib, attrib);
-  (void)ZILKMILDeleteEntity(1, &attrib);
+  PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &attrib);
 }
 
 void* Ps_Attmark::GetMarkedObject(int entity, const char* key) {
@@ -157,7 +157,7 @@ int Ps_Attmark::AttachObject(int entity, const char* key, void* object) {
 int Ps_Attmark::AttachOwnedObject(int entity, const char* key, Ps_AttmarkObject* object) {
   const int attrib = AttachObject(entity, key, object);
   const int owned = 1;
-  (void)ZILKMILAttribSetIntegers(attrib, kOwnedField, 1, &owned);
+  PS_KERNEL_CALL_QUIET(ZILKMILAttribSetIntegers, attrib, kOwnedField, 1, &owned);
   CheckKept(entity, key, object);
   return attrib;
 }
@@ -174,7 +174,8 @@ void Ps_Attmark::ClearPointersCallback(int, int n, const int* attribs, int) {
   if (attribs == nullptr) return;
   const double none = 0.0;
   for (int i = 0; i < n; ++i) {
-    if (IsMarker(attribs[i])) (void)ZILKMILAttribSetDoubles(attribs[i], kObjectField, 1, &none);
+    if (IsMarker(attribs[i]))
+      PS_KERNEL_CALL_QUIET(ZILKMILAttribSetDoubles, attribs[i], kObjectField, 1, &none);
   }
 }
 

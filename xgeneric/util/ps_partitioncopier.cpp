@@ -2,6 +2,7 @@
 #include "util/ps_partitioncopier.h"
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "util/zilkgenericpartitionmgr.h"
 #include "zilkmil/zilkmil_assemblies.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -75,7 +76,7 @@ int Ps_PartitionCopier::CopyInstance(int newAssembly, int instance) {
   if (old.transform != 0) {
     ZILKMILMorphDef morph;
     if (ZILKMILTransformGetData(old.transform, &morph) == zilkmil::kResultOk) {
-      (void)ZILKMILCreateTransform(&morph, &def.transform);
+      PS_KERNEL_CALL_QUIET(ZILKMILCreateTransform, &morph, &def.transform);
     }
   }
   def.assembly = newAssembly;
@@ -99,7 +100,7 @@ bool Ps_PartitionCopier::MoveParts() {
   state_->assemblies.ResetCursor();
   int key = 0, value = 0;
   while (state_->assemblies.GetNext(key, value)) copied.Add(key);
-  if (!copied.IsEmpty()) (void)ZILKMILDeleteEntity(copied.Count(), copied.begin());
+  if (!copied.IsEmpty()) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, copied.Count(), copied.begin());
   bool moved = true;
   state_->bodies.ResetCursor();
   int body = 0;
@@ -107,9 +108,9 @@ bool Ps_PartitionCopier::MoveParts() {
     if (ZILKMILBodyChangePartition(body, target_) != zilkmil::kResultOk) moved = false;
   }
   for (const Ps_PartitionCopyState::InstancePart& pair : state_->pairs) {
-    (void)ZILKMILInstanceReplacePart(pair.instance, pair.body);
+    PS_KERNEL_CALL_QUIET(ZILKMILInstanceReplacePart, pair.instance, pair.body);
   }
-  (void)ZILKMILDeleteEntity(1, &state_->placeholder);
+  PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &state_->placeholder);
   state_->placeholder = 0;
   return moved;
 }

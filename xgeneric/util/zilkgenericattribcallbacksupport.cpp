@@ -2,6 +2,7 @@
 #include "util/zilkgenericattribcallbacksupport.h"
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "util/ps_attpstag.h"
 #include "zilkmil/zilkmil_attributes.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -15,12 +16,12 @@ void ZILKGenericAttribCallbackSupport::Init() {
   ZILKMILAttribDefCallbackFlags flags;
   flags.del = 1;
   flags.split = 0;
-  (void)ZILKMILAttribDefSetCallbacksFlags(def, &flags);
+  PS_KERNEL_CALL_QUIET(ZILKMILAttribDefSetCallbacksFlags, def, &flags);
   ZILKMILAttribDefCallbackFunctions functions;
   functions.copy = &ZILKGenericAttribCallbackSupport::TagCallback;
   ZILKMILAttDefRegisterCB options;
   options.enable_registered = 1;
-  (void)ZILKMILAttribDefRegisterCB(def, &functions, &options);
+  PS_KERNEL_CALL_QUIET(ZILKMILAttribDefRegisterCB, def, &functions, &options);
   ++s_registered;
 }
 
@@ -34,10 +35,10 @@ bool GetEntityIdString(int entity, char** id) {
     return false;
   }
   Ps_KernelArray<int> attribs;
-  (void)ZILKMILEntityGetAttribs(entity, def, attribs.count(), attribs.out());
+  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetAttribs, entity, def, attribs.count(), attribs.out());
   if (attribs.Data() == nullptr || attribs.Count() == 0) return false;
   *id = nullptr;
-  (void)ZILKMILAttribGetString(attribs[0], 0, id);
+  PS_KERNEL_CALL_QUIET(ZILKMILAttribGetString, attribs[0], 0, id);
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include "util/zilkgenericpartitionmgr.h"
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_system.h"
 #include "util/zilkgenericpartitioncontents.h"
 #include "zilkbase/zilk_error.h"
@@ -18,8 +19,8 @@ void DropMileStones(int partition) {
     return;
   }
   Ps_KernelArray<int> deleted;
-  (void)ZILKMILMilestoneDelete(milestones.Count(), milestones.Data(), deleted.count(),
-                               deleted.out());
+  PS_KERNEL_CALL_QUIET(ZILKMILMilestoneDelete, milestones.Count(), milestones.Data(),
+                       deleted.count(), deleted.out());
 }
 
 }  // namespace
@@ -37,9 +38,9 @@ ZILKGenericPartitionMgr::~ZILKGenericPartitionMgr() {
 bool ZILKGenericPartitionMgr::CreatePartition() {
   const int previous = runCount_++;
   if (previous >= 1) return false;
-  (void)ZILKMILSessionGetCurrentPartition(&oldPartition_);
+  PS_KERNEL_CALL_QUIET(ZILKMILSessionGetCurrentPartition, &oldPartition_);
   if (ZILKMILPartitionCreateEmpty(&currPartition_) != zilkmil::kResultOk) return false;
-  (void)ZILKMILPartitionSetCurrent(currPartition_);
+  PS_KERNEL_CALL_QUIET(ZILKMILPartitionSetCurrent, currPartition_);
   return true;
 }
 
@@ -64,7 +65,7 @@ bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(const int& target,
   ZILKDynamicArray<int> assemblies;
   document->TakeEntities(bodies, assemblies);
   DropMileStones(currPartition_);
-  (void)ZILKMILPartitionSetCurrent(target);
+  PS_KERNEL_CALL_QUIET(ZILKMILPartitionSetCurrent, target);
 
   int lost = 0;
   for (const int tag : bodies) {
@@ -73,16 +74,16 @@ bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(const int& target,
       ++lost;
       continue;
     }
-    (void)ZILKMILDeleteEntity(1, &tag);
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &tag);
     (void)document->AddCopy(copy);
   }
   for (const int tag : assemblies) {
     int copy = 0;
     const ZILPResult copied = document->CopyAssembly(tag, copy);
-    (void)ZILKMILDeleteEntity(1, &tag);
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &tag);
     if (copied.IsFailure() || copy == 0 || !document->AddCopy(copy)) ++lost;
   }
-  (void)ZILKMILPartitionSetCurrent(currPartition_);
+  PS_KERNEL_CALL_QUIET(ZILKMILPartitionSetCurrent, currPartition_);
   if (lost > 0) {
     ZILKError::Printf(
         "%d of %d bodies and assemblies could not be copied out of the translation "
@@ -97,14 +98,14 @@ void ZILKGenericPartitionMgr::RestorePartition() {
   if (currPartition_ == oldPartition_) return;
   DeleteAllEntities(currPartition_);
   DropMileStones(currPartition_);
-  (void)ZILKMILPartitionSetCurrent(oldPartition_);
+  PS_KERNEL_CALL_QUIET(ZILKMILPartitionSetCurrent, oldPartition_);
   ZILKDynamicArray<int> recorded = Ps_System::Instance.GetPMArray(currPartition_);
   recorded.Clear();
   int initial = 0;
   if (ZILKMILPartitionAskInitialMilestone(currPartition_, &initial) == zilkmil::kResultOk) {
     Ps_KernelArray<int> created, deleted, modified;
-    (void)ZILKMILMilestoneGoto(initial, created.count(), created.out(), deleted.count(),
-                               deleted.out(), modified.count(), modified.out());
+    PS_KERNEL_CALL_QUIET(ZILKMILMilestoneGoto, initial, created.count(), created.out(),
+                         deleted.count(), deleted.out(), modified.count(), modified.out());
   }
 }
 
@@ -114,8 +115,9 @@ void ZILKGenericPartitionMgr::DeleteAllEntities(int partition) {
                       &ZILKMILPartitionAskGeoms, &ZILKMILPartitionAskTransfs};
   for (Ask ask : asks) {
     Ps_KernelArray<int> entities;
-    (void)ask(partition, entities.count(), entities.out());
-    if (entities.Data() != nullptr) (void)ZILKMILDeleteEntity(entities.Count(), entities.Data());
+    PS_KERNEL_CALL_QUIET(ask, partition, entities.count(), entities.out());
+    if (entities.Data() != nullptr)
+      PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, entities.Count(), entities.Data());
   }
 }
 

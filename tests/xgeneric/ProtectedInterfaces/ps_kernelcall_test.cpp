@@ -66,4 +66,27 @@ TEST_F(KernelCallGuard, AbortAfterTheCallKeepsTheRecordNamingIt) {
   EXPECT_EQ(Ps_ActiveApiCall::Instance.GetLine(), -1);
 }
 
+TEST_F(KernelCallGuard, QuietCallRunsWithoutReportAbortOrLostRecord) {
+  // A failing quiet call is not reported; the call itself ran all the same.
+  zilkmil::test::InjectResult("ZILKMILSessionGetCurrentPartition", zilkmil::kResultNotAnEntity);
+  int partition = -7;
+  PS_KERNEL_CALL_QUIET(ZILKMILSessionGetCurrentPartition, &partition);
+  EXPECT_EQ(Gk_ErrMgr::assertionCount(), 0);
+  EXPECT_EQ(partition, -7) << "the injected failure left the output as preset";
+  EXPECT_EQ(Ps_ActiveApiCall::Instance.GetLine(), -1) << "an idle record stays idle";
+
+  // Under an abort request the quiet call takes no abort, and the record of the guarded call that
+  // aborted keeps naming it (what the host reads once the abort has passed through clean-up).
+  Gk_ErrMgr::requestAbort();
+  int line = 0;
+  EXPECT_THROW({ (void)GUARDED_PARTITION_QUERY(line, &partition); }, Gk_ErrMgr::AbortValue);
+  Gk_ErrMgr::requestAbort();
+  EXPECT_NO_THROW(PS_KERNEL_CALL_QUIET(ZILKMILSessionGetCurrentPartition, &partition));
+  EXPECT_EQ(partition, partition_);
+  EXPECT_EQ(Ps_ActiveApiCall::Instance.GetName().str(), "ZILKMILSessionGetCurrentPartition");
+  EXPECT_EQ(Ps_ActiveApiCall::Instance.GetLine(), line);
+  EXPECT_TRUE(Gk_ErrMgr::isAbortRequested()) << "the request is left for the next guarded call";
+  EXPECT_THROW(Gk_ErrMgr::checkAbort(), Gk_ErrMgr::AbortValue);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(DebugDump, PlaneDumpIsANativeFileTheKernelReadsBack) {
   int type = -1;
   EXPECT_EQ(ZILKMILBodyGetType(parts[0], &type), zilkmil::kResultOk);
   EXPECT_EQ(type, zilkmil::kBodyTypeSheet);
-  (void)ZILKMILMemoryRelease(parts);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, parts);
   std::remove(name.c_str());
 }
 

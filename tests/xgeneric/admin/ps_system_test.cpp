@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "connector_fixture.h"
@@ -29,7 +30,7 @@ class ConnectorLifecycle : public ::testing::Test {
   }
   void TearDown() override {
     while (Ps_System::Instance.GetStartCount() > 0) (void)ConnectorShutdown();
-    if (SessionRunning()) (void)ZILKMILTerminateSession(1);
+    if (SessionRunning()) PS_KERNEL_CALL_QUIET(ZILKMILTerminateSession, 1);
     unsetenv("ZILKGENERIC_JOURNAL_FILENAME");
   }
 };

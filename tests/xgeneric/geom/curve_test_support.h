@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "gk/gk_option.h"
 #include "gk/gk_partition.h"
@@ -211,7 +212,7 @@ inline bool HasFault(int curve, int code) {
   EXPECT_EQ(ZILKMILGeometryCheck(curve, &options, &n, &faults), zilkmil::kResultOk);
   bool found = false;
   for (int i = 0; faults != nullptr && i < n; ++i) found = found || faults[i].code == code;
-  if (faults != nullptr) (void)ZILKMILArrayDelete(faults);
+  if (faults != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
   return found;
 }
 
@@ -221,7 +222,7 @@ inline int FaultCount(int curve) {
   int n = 0;
   ZILKMILCheckError* faults = nullptr;
   EXPECT_EQ(ZILKMILGeometryCheck(curve, &options, &n, &faults), zilkmil::kResultOk);
-  if (faults != nullptr) (void)ZILKMILArrayDelete(faults);
+  if (faults != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
   return n;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "gk/gk_def.h"
@@ -128,7 +129,7 @@ TEST_F(SurfaceAdapter, FaceSurfacesOfARealModelTraverseIntoTheirKernelSurfaces) 
   int* faces = nullptr;
   ASSERT_EQ(ZILKMILBodyGetFaces(body, &n, &faces), zilkmil::kResultOk);
   std::vector<int> list(faces, faces + n);
-  (void)ZILKMILMemoryRelease(faces);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, faces);
   ASSERT_GT(n, 0);
   int kinds[12] = {};
   for (int face : list) {

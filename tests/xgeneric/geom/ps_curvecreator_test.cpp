@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../../platform/zilkmil/topology_description.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
 #include "curve_test_support.h"
 #include "gk/zilklinedef.h"
@@ -23,16 +24,16 @@ class CurveCreator : public ConnectorSession {
     ASSERT_EQ(ZILKMILBodyGetEdges(body_, &n, &edges), zilkmil::kResultOk);
     ASSERT_GT(n, 0);
     edge_ = edges[0];
-    (void)ZILKMILMemoryRelease(edges);
+    PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, edges);
     ASSERT_EQ(ZILKMILSessionGetNativeVersion(&version_), zilkmil::kResultOk);
   }
   void TearDown() override {
-    (void)ZILKMILSessionSetNativeVersion(&version_);
+    PS_KERNEL_CALL_QUIET(ZILKMILSessionSetNativeVersion, &version_);
     ConnectorSession::TearDown();
   }
   int EdgeCurve() const {
     int curve = 0;
-    (void)ZILKMILEdgeGetCurve(edge_, &curve);
+    PS_KERNEL_CALL_QUIET(ZILKMILEdgeGetCurve, edge_, &curve);
     return curve;
   }
   void SetMajorVersion(int major) {

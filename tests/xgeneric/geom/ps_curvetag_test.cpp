@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "curve_test_support.h"
@@ -192,7 +193,7 @@ TEST_F(CurveTag, DumpWritesAWireBody) {
   ZILKMILDomain d{0, 1};
   if (KernelLacks(ZILKMILCreateWireBodyFromCurve(line, d, &body)))
     GTEST_SKIP() << "the kernel makes no wire bodies yet";
-  (void)ZILKMILDeleteEntity(1, &body);
+  PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &body);
   const std::string path = ::testing::TempDir() + "curve_dump.x_t";
   const int bounded = MakeCircle(V(0, 0, 0), V(0, 0, 1), V(1, 0, 0), 2);
   EXPECT_TRUE(Tag(bounded)->Dump(Gk_String(path)));
@@ -229,8 +230,8 @@ TEST_F(IntersectionCurveTag, SamplesWithLimits) {
     double* t = nullptr;
     if (KernelLacks(ZILKMILCurveGetPoints(curve, ZILKMILDomain{0, 1}, 1, 0, 0, 0, &n, &p, &t)))
       GTEST_SKIP() << "the kernel samples no curves yet";
-    if (p != nullptr) (void)ZILKMILArrayDelete(p);
-    if (t != nullptr) (void)ZILKMILArrayDelete(t);
+    if (p != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, p);
+    if (t != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, t);
   }
   ASSERT_GE(def.numSamples(), 2);
   // A closed loop: both ends "H"; every sample on the curve with its tangent.

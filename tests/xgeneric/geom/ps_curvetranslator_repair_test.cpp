@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_system.h"
 #include "connector_fixture.h"
 #include "curve_test_support.h"
@@ -95,7 +96,7 @@ TEST_F(CurveRepair, CoincidentControlPointsAreMergedOnRequest) {
   ZILKMILBSplCrvDef record;
   ASSERT_EQ(ZILKMILGetBSplineCurve(curve, &record), zilkmil::kResultOk);
   EXPECT_EQ(record.n_vertices, 5);
-  (void)ZILKMILBSplCrvMemoryFree(record);
+  PS_KERNEL_CALL_QUIET(ZILKMILBSplCrvMemoryFree, record);
   // The ends stay where they were.
   const Gk_Domain d = DomainOf(curve);
   EXPECT_LT(At(curve, d.low()).Distance(ZILKPoint3D(0, 0, 0)), 1e-12);
@@ -113,7 +114,7 @@ TEST_F(CurveRepair, CoincidenceToleranceFollowsTheMorphScale) {
   ZILKMILBSplCrvDef record;
   ASSERT_EQ(ZILKMILGetBSplineCurve(curve, &record), zilkmil::kResultOk);
   EXPECT_EQ(record.n_vertices, 4);
-  (void)ZILKMILBSplCrvMemoryFree(record);
+  PS_KERNEL_CALL_QUIET(ZILKMILBSplCrvMemoryFree, record);
 }
 
 TEST_F(CurveRepair, PeriodicDefinitionBecomesAPeriodicKernelCurve) {
@@ -124,7 +125,7 @@ TEST_F(CurveRepair, PeriodicDefinitionBecomesAPeriodicKernelCurve) {
   ASSERT_EQ(ZILKMILGetBSplineCurve(curve, &record), zilkmil::kResultOk);
   EXPECT_EQ(record.is_periodic, 1);
   EXPECT_EQ(record.n_vertices, 4);  // each control point once
-  (void)ZILKMILBSplCrvMemoryFree(record);
+  PS_KERNEL_CALL_QUIET(ZILKMILBSplCrvMemoryFree, record);
   EXPECT_EQ(FaultCount(curve), 0);
   for (int i = 0; i <= 20; ++i) {
     const double t = periodic.domain().locate(i / 20.0);

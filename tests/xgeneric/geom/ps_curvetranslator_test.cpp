@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "curve_test_support.h"
@@ -92,8 +93,8 @@ TEST_F(CurveTranslation, IntersectionCurveComesBackThroughItsSamples) {
   if (KernelLacks(ZILKMILCurveGetPoints(curve, ZILKMILDomain{d.low(), d.high()}, 1, 0, 0, 0, &n,
                                         &points, &params)))
     GTEST_SKIP() << "the kernel samples no curves yet";
-  if (points != nullptr) (void)ZILKMILArrayDelete(points);
-  if (params != nullptr) (void)ZILKMILArrayDelete(params);
+  if (points != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, points);
+  if (params != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, params);
   OptionScope option(Ps_OptionDoc::CreateIntersectionCurve, true);
   const ZILKBaseCurve3DHandle adapter(new Ps_BaseCurve(Ps_TagPointer<Ps_CurveTag>(curve), d));
   const Translated back = Translate(adapter, Gk_LinMap(), d);

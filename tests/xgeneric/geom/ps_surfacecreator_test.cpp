@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
 #include "geom_test_support.h"
 #include "gk/gk_offsetsurface3def.h"
@@ -87,7 +88,7 @@ class SurfaceCreator : public ConnectorSession {
     }
   }
   void TearDown() override {
-    if (body_ != 0) (void)ZILKMILDeleteEntity(1, &body_);
+    if (body_ != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &body_);
     ConnectorSession::TearDown();
   }
   // The frame of the face's plane as the box has it, and the face's sense.
@@ -120,7 +121,7 @@ class SurfaceCreator : public ConnectorSession {
     int n = 0;
     ZILKMILCheckError* faults = nullptr;
     EXPECT_EQ(ZILKMILCheckBody(body_, &options, &n, &faults), zilkmil::kResultOk);
-    if (faults != nullptr) (void)ZILKMILArrayDelete(faults);
+    if (faults != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
     return faults != nullptr ? n : 0;
   }
   int body_ = 0;
@@ -165,7 +166,7 @@ TEST_F(SurfaceCreator, TranslatedSurfacesTakeTheFacesOfABox) {
       if (s == 0) faceNormal = -faceNormal;
       EXPECT_LT(faceNormal.Distance(outside), 1e-9);
       EXPECT_EQ(Faults(), 0);
-      (void)ZILKMILDeleteEntity(1, &old);
+      PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &old);
     }
   }
 }
@@ -206,7 +207,7 @@ TEST_F(SurfaceCreator, CheckFlagsAreRestoredAfterTheAttach) {
       EXPECT_EQ(creator.IsAttached(), face != 987654);
       if (face == 987654 && creator.GetSurface() != 0) {
         const int made = creator.GetSurface();
-        (void)ZILKMILDeleteEntity(1, &made);
+        PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &made);
       }
       EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), flag);
       EXPECT_EQ(ZILKMILSessionIsSelf_X_CheckEnabled(), flag);

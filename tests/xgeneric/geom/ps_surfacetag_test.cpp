@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "geom/ps_surfacetagnet.h"
@@ -116,7 +117,7 @@ TEST_F(SurfaceTag, FaceBoundedSpanOfASweptSurfaceIsTheExtentOfItsFaces) {
   const ZILKMILResult r = ZILKMILFaceGetSpan(faces[0], &faceSpan);
   int faceSurface = 0;
   ASSERT_EQ(ZILKMILFaceGetSurface(faces[0], &faceSurface), zilkmil::kResultOk);
-  (void)ZILKMILMemoryRelease(faces);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, faces);
   if (KernelLacks(r)) GTEST_SKIP() << "the kernel has no face spans yet";
   ASSERT_EQ(Tag(faceSurface)->GetType(), Ps_SurfaceTag::kSwept);
   const Gk_Span bounded = Tag(faceSurface)->GetFaceBoundedSpan();
@@ -291,7 +292,7 @@ TEST_F(SurfaceTag, DumpWritesASheetTheKernelReadsBack) {
   int type = -1;
   EXPECT_EQ(ZILKMILBodyGetType(parts[0], &type), zilkmil::kResultOk);
   EXPECT_EQ(type, zilkmil::kBodyTypeSheet);
-  (void)ZILKMILMemoryRelease(parts);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, parts);
   std::remove(name.c_str());
 }
 
@@ -301,12 +302,12 @@ TEST_F(SurfaceTag, DumpThatCannotBeSavedAnswersFalseAndLeavesNoSheet) {
   int before = 0;
   int* bodies = nullptr;
   ASSERT_EQ(ZILKMILPartitionAskBodies(partition_, &before, &bodies), zilkmil::kResultOk);
-  (void)ZILKMILMemoryRelease(bodies);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, bodies);
   zilkmil::test::InjectResult("ZILKMILSave", zilkmil::kResultFailure);
   EXPECT_FALSE(Tag(plane)->Dump(Gk_String("surface_tag_unsaved.x_t")));
   int after = 0;
   ASSERT_EQ(ZILKMILPartitionAskBodies(partition_, &after, &bodies), zilkmil::kResultOk);
-  (void)ZILKMILMemoryRelease(bodies);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, bodies);
   EXPECT_EQ(after, before);
 }
 

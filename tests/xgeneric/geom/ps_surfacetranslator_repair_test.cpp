@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
 #include "curve_test_support.h"
 #include "geom/ps_surfacetranslator.h"
@@ -97,7 +98,7 @@ ZILKBSplineNetDef3D PeriodicNet() {
 class SurfaceRepair : public ConnectorSession {
  protected:
   void TearDown() override {
-    for (int tag : made_) (void)ZILKMILDeleteEntity(1, &tag);
+    for (int tag : made_) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &tag);
     ConnectorSession::TearDown();
   }
   int Translate(const ZILKBSplineNetDef3D& net, bool* sense = nullptr, bool sensed = true) {
@@ -182,7 +183,7 @@ TEST_F(SurfaceRepair, KnotSplittingRemovesTheBreak) {
   EXPECT_NEAR(record.u_knot[2], 0.5 + 0.5 / 1e6, 1e-15);
   EXPECT_EQ(record.u_knot_mult[2], 1);
   EXPECT_EQ(record.n_u_vertices, 7);
-  (void)ZILKMILBSplSrfMemoryFree(record);
+  PS_KERNEL_CALL_QUIET(ZILKMILBSplSrfMemoryFree, record);
 }
 
 // The B-spline sense is set from the traversal: a reversed toolkit surface gives sense false,
@@ -227,7 +228,7 @@ TEST_F(SurfaceRepair, ADegenerateBoundaryBecomesAnExactPole) {
   for (int j = 1; j < record.n_v_vertices; ++j)
     for (int k = 0; k < 3; ++k)
       EXPECT_EQ(record.vertex[j * dim + k], record.vertex[k]) << "vertex " << j;
-  (void)ZILKMILBSplSrfMemoryFree(record);
+  PS_KERNEL_CALL_QUIET(ZILKMILBSplSrfMemoryFree, record);
 
   // Without the report the row is left as the net has it.
   const int plain = Translate(net);
@@ -248,7 +249,7 @@ TEST_F(SurfaceRepair, CoincidentControlPointsAreMerged) {
   const double* b = record.vertex + (2 * nv + 1) * dim;
   const double wa = dim == 4 ? a[3] : 1.0, wb = dim == 4 ? b[3] : 1.0;
   EXPECT_LT(std::hypot(a[0] / wa - b[0] / wb, a[1] / wa - b[1] / wb, a[2] / wa - b[2] / wb), 1e-12);
-  (void)ZILKMILBSplSrfMemoryFree(record);
+  PS_KERNEL_CALL_QUIET(ZILKMILBSplSrfMemoryFree, record);
 }
 
 }  // namespace

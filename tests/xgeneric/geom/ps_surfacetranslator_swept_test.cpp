@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
 #include "geom/ps_scopedentitylist.h"
 #include "geom/ps_surfacetranslator.h"
@@ -146,7 +147,7 @@ const Case kCases[] = {
 class BuiltOnSurfaces : public ConnectorSession {
  protected:
   void TearDown() override {
-    for (int tag : made_) (void)ZILKMILDeleteEntity(1, &tag);
+    for (int tag : made_) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &tag);
     ConnectorSession::TearDown();
   }
   std::vector<int> made_;

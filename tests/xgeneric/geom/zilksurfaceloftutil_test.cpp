@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
 #include "geom/ps_surfacetranslator.h"
 #include "geom_test_support.h"
@@ -58,7 +59,7 @@ class Relofting : public ConnectorSession {
  protected:
   void TearDown() override {
     zilkmil::test::ClearInjections();
-    for (int tag : made_) (void)ZILKMILDeleteEntity(1, &tag);
+    for (int tag : made_) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &tag);
     ConnectorSession::TearDown();
   }
   std::vector<int> made_;
@@ -141,7 +142,7 @@ class FaceReplacement : public Relofting {
     ASSERT_EQ(faces_.size(), 6u);
   }
   void TearDown() override {
-    for (int b : bodies_) (void)ZILKMILDeleteEntity(1, &b);
+    for (int b : bodies_) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &b);
     Relofting::TearDown();
   }
   int Import() {
@@ -156,7 +157,7 @@ class FaceReplacement : public Relofting {
     int n = 0;
     ZILKMILCheckError* faults = nullptr;
     EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), zilkmil::kResultOk);
-    if (faults != nullptr) (void)ZILKMILArrayDelete(faults);
+    if (faults != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
     return faults != nullptr ? n : 0;
   }
   static int SurfaceOf(int face) {

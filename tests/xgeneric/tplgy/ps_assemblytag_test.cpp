@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
 #include "tag_walk.h"
 #include "tplgy/ps_bodycache.h"
@@ -135,14 +136,14 @@ class AssemblyTree : public ConnectorSession {
   // Bodies, assemblies and transforms of the current partition.
   static int PartitionEntities() {
     int partition = 0;
-    (void)ZILKMILSessionGetCurrentPartition(&partition);
+    EXPECT_EQ(ZILKMILSessionGetCurrentPartition(&partition), zilkmil::kResultOk);
     int total = 0;
     for (auto ask :
          {ZILKMILPartitionAskBodies, ZILKMILPartitionAskAssemblies, ZILKMILPartitionAskTransfs}) {
       int n = 0;
       int* tags = nullptr;
       EXPECT_EQ(ask(partition, &n, &tags), zilkmil::kResultOk);
-      if (tags != nullptr) (void)ZILKMILMemoryRelease(tags);
+      if (tags != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, tags);
       total += n;
     }
     return total;
@@ -279,10 +280,10 @@ TEST_F(AssemblyTree, ApplyReflectionBakesPlacementsAndMirrorIntoBodyCopies) {
   int bodiesBefore = 0;
   {
     int partition = 0;
-    (void)ZILKMILSessionGetCurrentPartition(&partition);
+    ASSERT_EQ(ZILKMILSessionGetCurrentPartition(&partition), zilkmil::kResultOk);
     int* bodies = nullptr;
     ASSERT_EQ(ZILKMILPartitionAskBodies(partition, &bodiesBefore, &bodies), zilkmil::kResultOk);
-    (void)ZILKMILMemoryRelease(bodies);
+    PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, bodies);
   }
   const ZILKMorph3D mirror = MirrorX();
   ZILPResult repair;
@@ -291,10 +292,10 @@ TEST_F(AssemblyTree, ApplyReflectionBakesPlacementsAndMirrorIntoBodyCopies) {
   int bodiesAfter = 0;
   {
     int partition = 0;
-    (void)ZILKMILSessionGetCurrentPartition(&partition);
+    ASSERT_EQ(ZILKMILSessionGetCurrentPartition(&partition), zilkmil::kResultOk);
     int* bodies = nullptr;
     ASSERT_EQ(ZILKMILPartitionAskBodies(partition, &bodiesAfter, &bodies), zilkmil::kResultOk);
-    (void)ZILKMILMemoryRelease(bodies);
+    PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, bodies);
   }
   if (mirrored == nullptr) {
     // A failed rebuild keeps nothing it made and leaves the source tree as it was.

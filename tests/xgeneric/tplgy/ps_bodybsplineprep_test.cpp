@@ -41,7 +41,7 @@ std::vector<FaceState> Faces(int body) {
   std::vector<FaceState> faces;
   for (int face : List(ZILKMILBodyGetFaces, body)) {
     FaceState state;
-    (void)ZILKMILFaceGetSurface(face, &state.surface);
+    EXPECT_EQ(ZILKMILFaceGetSurface(face, &state.surface), zilkmil::kResultOk);
     state.area = Amount(face);
     faces.push_back(state);
   }
@@ -65,7 +65,7 @@ TEST_F(BSplinePrep, EveryFaceKeepsItsAreaAndTheBodyChecks) {
     for (size_t i = 0; i < after.size(); ++i) {
       EXPECT_NEAR(after[i].area, before[i].area, before[i].area * 1e-4) << "face " << i;
       int surfaceClass = 0;
-      (void)ZILKMILEntityGetClass(after[i].surface, &surfaceClass);
+      EXPECT_EQ(ZILKMILEntityGetClass(after[i].surface, &surfaceClass), zilkmil::kResultOk);
       converted += surfaceClass == zilkmil::kClassBSplineSurface ? 1 : 0;
     }
     faults += CheckFaults(body);

@@ -84,13 +84,13 @@ TEST_F(BodyTagPreparation, BSplinePreparationsReachTheirClass) {
   std::vector<int> surfaces;
   for (int face : faces) {
     int surface = 0;
-    (void)ZILKMILFaceGetSurface(face, &surface);
+    EXPECT_EQ(ZILKMILFaceGetSurface(face, &surface), zilkmil::kResultOk);
     surfaces.push_back(surface);
   }
   EXPECT_TRUE(Body(box)->ToBSpline(true, false, true).IsSuccess());
   for (size_t i = 0; i < faces.size(); ++i) {
     int surface = 0;
-    (void)ZILKMILFaceGetSurface(faces[i], &surface);
+    EXPECT_EQ(ZILKMILFaceGetSurface(faces[i], &surface), zilkmil::kResultOk);
     EXPECT_EQ(surface, surfaces[i]) << "planes are left alone by class";
   }
   EXPECT_EQ(Body(box)->SubsetFaceSurfaces().Code(), zilk_result::kNotImplemented)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../platform/zilkmil/topology_description.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
 #include "tag_walk.h"
 #include "tplgy/ps_bodycache.h"
@@ -199,9 +200,9 @@ TEST_F(BodyTagCache, DumpKeepsEveryCacheAndTheBody) {
   ASSERT_EQ(ZILKMILRead(wide.c_str(), &options, &n, &parts), zilkmil::kResultOk);
   ASSERT_EQ(n, 1);
   int faces = 0;
-  (void)ZILKMILBodyGetFaces(parts[0], &faces, nullptr);
+  ASSERT_EQ(ZILKMILBodyGetFaces(parts[0], &faces, nullptr), zilkmil::kResultOk);
   EXPECT_EQ(faces, Body(other)->GetNumberOfFaces());
-  (void)ZILKMILMemoryRelease(parts);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, parts);
   std::remove(path.c_str());
 
   EXPECT_FALSE(Body(tag)->Dump(nullptr));
@@ -242,7 +243,7 @@ TEST_F(BodyTagKinds, SheetWireAndSolidAnswerTheirKinds) {
   ASSERT_EQ(ZILKMILBodyGetLumps(solid, &n, &regions), zilkmil::kResultOk);
   ASSERT_EQ(n, 2);
   const int exterior = regions[0], inside = regions[1];
-  (void)ZILKMILMemoryRelease(regions);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, regions);
   EXPECT_EQ(Body(solid)->GetNumberOfLumps(), 1);
   EXPECT_EQ(Ps_TagValue(Body(solid)->GetLumpAt(0)), inside);
   EXPECT_TRUE(Body(solid)->GetLumpAt(0)->IsSolid());
@@ -261,7 +262,7 @@ TEST_F(BodyTagKinds, SheetWireAndSolidAnswerTheirKinds) {
   EXPECT_EQ(Body(sheet)->GetNumberOfLumps(), 1);
   ASSERT_EQ(ZILKMILBodyGetLumps(sheet, &n, &regions), zilkmil::kResultOk);
   const int first = regions[0];
-  (void)ZILKMILMemoryRelease(regions);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, regions);
   for (int index : {0, 3}) EXPECT_EQ(Ps_TagValue(Body(sheet)->GetLumpAt(index)), first);
   EXPECT_GE(Body(sheet)->GetNumberOfShells(), 1);
   EXPECT_EQ(Body(sheet)->GetNumberOfSheetFaces(), 2);

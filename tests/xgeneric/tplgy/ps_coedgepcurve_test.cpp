@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_optiondoc.h"
 #include "testshapes.h"
@@ -29,8 +30,8 @@ const char* KernelLacksProjection(int coedge) {
           ZILKMILCoedgeGetGeom(coedge, 1, &curve, &curveClass, &start, &end, &interval, &sense)))
     return "the kernel does not give coedge geometry yet";
   int face = 0, surface = 0;
-  (void)ZILKMILCoedgeGetFace(coedge, &face);
-  (void)ZILKMILFaceGetSurface(face, &surface);
+  EXPECT_EQ(ZILKMILCoedgeGetFace(coedge, &face), zilkmil::kResultOk);
+  EXPECT_EQ(ZILKMILFaceGetSurface(face, &surface), zilkmil::kResultOk);
   Ps_KernelArray<int> pcurves;
   if (KernelLacks(ZILKMILCreatePCurveFromCurveAndSurface(curve, interval, surface, 0, sense, 1e-4,
                                                          pcurves.count(), pcurves.out())))
@@ -41,7 +42,7 @@ const char* KernelLacksProjection(int coedge) {
   const bool noDomain = ZILKMILPCurveGetData(pcurves[0], &def) != zilkmil::kResultOk ||
                         ZILKMILGetCurveDomain(def.curve_2d, &domain) != zilkmil::kResultOk;
   const int made = pcurves[0];
-  (void)ZILKMILDeleteEntity(1, &made);
+  PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &made);
   return noDomain ? "the kernel gives no domain or B-spline of a projected pcurve yet (41)"
                   : nullptr;
 }

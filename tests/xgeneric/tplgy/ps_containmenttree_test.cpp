@@ -2,6 +2,7 @@
 // solids around them, islands inside the voids united back; checked by volume on real boxes.
 #include "tplgy/ps_containmenttree.h"
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "testshapes.h"
@@ -45,7 +46,7 @@ class Containment : public ConnectorSession {
     ZILKMILTplgyClash* clashes = nullptr;
     const ZILKMILResult result =
         ZILKMILFindTplgyClash(1, &a, &zero, 1, &b, &zero, &options, &n, &clashes);
-    if (clashes != nullptr) (void)ZILKMILArrayDelete(clashes);
+    if (clashes != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, clashes);
     return KernelLacks(result);
   }
 };

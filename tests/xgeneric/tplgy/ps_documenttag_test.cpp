@@ -3,6 +3,7 @@
 #include "tplgy/ps_documenttag.h"
 
 #include "../../platform/zilkmil/topology_description.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "dravo/zilk_architecture.h"
@@ -42,7 +43,7 @@ TEST_F(DocumentLists, EntitiesAreSortedByClass) {
   int* faces = nullptr;
   ASSERT_EQ(ZILKMILBodyGetFaces(body, &n, &faces), zilkmil::kResultOk);
   const int face = faces[0];
-  (void)ZILKMILMemoryRelease(faces);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, faces);
 
   Ps_DocumentTag document(true, false);
   EXPECT_TRUE(document.AddEntity(body));

@@ -2,6 +2,7 @@
 // their own interval, keeping their direction.
 #include "tplgy/ps_edgerepair.h"
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "testshapes.h"
@@ -93,7 +94,7 @@ TEST_F(EdgeRepair, ClosedEdgeAcrossTheCurveSeamIsRefitted) {
   ZILKMILBSplCrvDef def;
   ASSERT_EQ(ZILKMILGetBSplineCurve(spline, &def), 0);
   const bool periodic = def.is_periodic != 0 && def.is_closed != 0;
-  (void)ZILKMILBSplCrvMemoryFree(def);
+  PS_KERNEL_CALL_QUIET(ZILKMILBSplCrvMemoryFree, def);
   if (!periodic) GTEST_SKIP() << "the kernel's fit of a circle is not periodic";
   const Disc disc = MakeDisc(true, spline);
   if (GeometryQueryLacking(disc.edge)) GTEST_SKIP() << "the kernel's edge geometry query";

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "topology_fixture.h"
 #include "tplgy/ps_coedgetag.h"
@@ -120,7 +121,7 @@ TEST_F(FaceTagTest, CleanFaceChecksTrue) {
   ZILKMILCheckError* faults = nullptr;
   ZILKMILFaceCheckOpt options;
   const ZILKMILResult probe = ZILKMILFaceCheck(face->GetTag(), &options, &n, &faults);
-  if (faults != nullptr) (void)ZILKMILArrayDelete(faults);
+  if (faults != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
   if (KernelLacks(probe)) GTEST_SKIP() << "the kernel does not check faces yet";
   ASSERT_EQ(n, 0);
   EXPECT_TRUE(face->CheckAndRepair());

@@ -3,6 +3,7 @@
 #include "tplgy/ps_lumptag.h"
 
 #include "../../platform/zilkmil/topology_description.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "tag_walk.h"
@@ -43,7 +44,7 @@ TEST_F(RegionTags, LumpShellsAndTheShellsRegion) {
   int* regions = nullptr;
   ASSERT_EQ(ZILKMILBodyGetLumps(box, &n, &regions), zilkmil::kResultOk);
   EXPECT_FALSE(Ps_TagPointer<Ps_LumpTag>(regions[0])->IsSolid());
-  (void)ZILKMILMemoryRelease(regions);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, regions);
 }
 
 // A solid's whole shell lifted: the closed shell stays a solid, which is the body answered.
@@ -67,7 +68,7 @@ TEST_F(RegionTags, UnhookingAWholeShellAnswersTheSolidItMakes) {
   ASSERT_EQ(ZILKMILBodyGetShells(wire, &n, &shells), zilkmil::kResultOk);
   ASSERT_GT(n, 0);
   const int wireShell = shells[n - 1];
-  (void)ZILKMILMemoryRelease(shells);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, shells);
   EXPECT_EQ(Ps_TagPointer<Ps_ShellTag>(wireShell)->UnhookFacesToBody(), 0);
 
   EXPECT_TRUE(Ps_ShellTag::AllLocalChecksPass(nullptr, 0));

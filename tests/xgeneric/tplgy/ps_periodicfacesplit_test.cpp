@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
 #include "testshapes.h"
 #include "util/ps_optiondoc.h"
@@ -134,7 +135,7 @@ TEST_F(PeriodicSplit, FullCylinderFaceSplitsIntoPiecesOfTheSameTotalArea) {
     int* faces = nullptr;
     ASSERT_EQ(Ps_PeriodicFaceSplit::SplitPeriodicFace(face, false, pieces, &count, &faces), 0);
     ASSERT_NE(faces, nullptr);
-    (void)ZILKMILMemoryRelease(faces);
+    PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, faces);
     const std::vector<int> after = List(ZILKMILBodyGetFaces, sheet);
     EXPECT_EQ(static_cast<int>(after.size()), pieces) << pieces;
     EXPECT_EQ(count, pieces) << pieces;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../platform/zilkmil/topology_description.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "tag_walk.h"
@@ -131,7 +132,7 @@ TEST_F(Caches, WireBodyGetsWireShellCaches) {
   ASSERT_EQ(ZILKMILBodyGetShells(wire, &n, &shells), zilkmil::kResultOk);
   ASSERT_GT(n, 0);
   const int shell = shells[n - 1];
-  (void)ZILKMILMemoryRelease(shells);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, shells);
   EXPECT_EQ(Ps_TagPointer<Ps_ShellTag>(shell)->GetNumberOfWireEdges(), 0) << "no cache yet";
 
   Ps_DocumentTag document;

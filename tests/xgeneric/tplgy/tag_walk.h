@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "tplgy/ps_bodytag.h"
 #include "tplgy/ps_lumptag.h"
@@ -89,7 +90,7 @@ inline Counts Walk(const Ps_BodyTag* body) {
   std::set<int> vertices;
   const auto addEnds = [&](int edge) {
     int ends[2] = {0, 0};
-    (void)ZILKMILEdgeGetVertices(edge, ends);
+    PS_KERNEL_CALL_QUIET(ZILKMILEdgeGetVertices, edge, ends);
     for (int v : ends) {
       if (v != 0) vertices.insert(v);
     }

@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "tplgy/ps_createbody.h"
 #include "zilkmil/zilkmil.h"
 
@@ -314,7 +315,7 @@ inline int CheckFaults(int body) {
   int n = -1;
   ZILKMILCheckError* faults = nullptr;
   if (ZILKMILCheckBody(body, &options, &n, &faults) != zilkmil::kResultOk) return -1;
-  if (faults != nullptr) (void)ZILKMILArrayDelete(faults);
+  if (faults != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
   return n;
 }
 
@@ -330,7 +331,7 @@ inline double Amount(int entity) {
 
 inline int BodyType(int body) {
   int type = -1;
-  (void)ZILKMILBodyGetType(body, &type);
+  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetType, body, &type);
   return type;
 }
 
@@ -340,7 +341,7 @@ inline std::vector<int> List(ZILKMILResult (*query)(int, int*, int**), int tag) 
   std::vector<int> out;
   if (query(tag, &n, &items) == zilkmil::kResultOk && items != nullptr) {
     out.assign(items, items + n);
-    (void)ZILKMILMemoryRelease(items);
+    PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, items);
   }
   return out;
 }

@@ -2,6 +2,7 @@
 #include "util/ps_attmark.h"
 
 #include "../../platform/zilkmil/topology_description.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "tplgy/ps_entitytag.h"
@@ -49,7 +50,7 @@ TEST_F(Markers, SeveralKeysOnOneEntityEachKeepTheirObject) {
   ASSERT_EQ(ZILKMILEntityGetAttribs(body_, Ps_Attmark::GetAttribDef(), &n, &attribs),
             zilkmil::kResultOk);
   EXPECT_EQ(n, 2) << "no marker was added for a key already there";
-  (void)ZILKMILMemoryRelease(attribs);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, attribs);
   Ps_Attmark::RemoveMarker(body_, "first");
   EXPECT_FALSE(Ps_Attmark::HasMarker(body_, "first"));
   EXPECT_TRUE(Ps_Attmark::HasMarker(body_, "second"));
@@ -117,13 +118,13 @@ TEST_F(Markers, EntityTagKnowsItsBody) {
   int owner = 0;
   EXPECT_EQ(GetOwningBody(vertices[0], &owner), zilkmil::kResultOk);
   EXPECT_EQ(owner, body_);
-  (void)ZILKMILMemoryRelease(vertices);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, vertices);
   int* shells = nullptr;
   ASSERT_EQ(ZILKMILBodyGetShells(body_, &n, &shells), zilkmil::kResultOk);
   owner = -1;
   (void)GetOwningBody(shells[0], &owner);
   EXPECT_EQ(owner, 0) << "the owner query answers bodies of faces, edges and vertices only";
-  (void)ZILKMILMemoryRelease(shells);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, shells);
 }
 
 TEST_F(Markers, EntityTagDeletesABodyUnderARollbackMilestone) {

@@ -2,6 +2,7 @@
 #include "util/ps_partitioncopier.h"
 
 #include "../../platform/zilkmil/topology_description.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
 
 namespace {
@@ -13,7 +14,7 @@ class PartitionCopier : public ConnectorSession {
     ASSERT_EQ(ZILKMILPartitionCreateEmpty(&target_), zilkmil::kResultOk);
   }
   void TearDown() override {
-    (void)ZILKMILPartitionSetCurrent(partition_);
+    PS_KERNEL_CALL_QUIET(ZILKMILPartitionSetCurrent, partition_);
     ConnectorSession::TearDown();
   }
   int MakeBox() {
@@ -27,7 +28,7 @@ class PartitionCopier : public ConnectorSession {
     int* tags = nullptr;
     EXPECT_EQ(ZILKMILPartitionAskBodies(partition, &n, &tags), zilkmil::kResultOk);
     std::vector<int> out(tags, tags + n);
-    if (tags != nullptr) (void)ZILKMILMemoryRelease(tags);
+    if (tags != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, tags);
     return out;
   }
   int target_ = 0;
@@ -83,7 +84,7 @@ TEST_F(PartitionCopier, SubAssemblyUsedTwiceIsCopiedOnce) {
   int* parts = nullptr;
   ASSERT_EQ(ZILKMILAssemblyGetParts(copy, &n, &parts), zilkmil::kResultOk);
   EXPECT_EQ(n, 1) << "both instances refer to the one new sub-assembly";
-  (void)ZILKMILMemoryRelease(parts);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, parts);
   EXPECT_EQ(Bodies(target_), std::vector<int>{body}) << "the part body was moved";
 }
 

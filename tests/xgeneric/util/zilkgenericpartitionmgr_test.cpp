@@ -3,6 +3,7 @@
 #include "util/zilkgenericpartitionmgr.h"
 
 #include "../../platform/zilkmil/topology_description.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
@@ -146,13 +147,13 @@ TEST_F(TranslationPartition, BodiesMadeInThePartitionEndInTheCallersPartition) {
     int* faceTags = nullptr;
     ASSERT_EQ(ZILKMILBodyGetFaces(inCaller[i], &faces, &faceTags), zilkmil::kResultOk);
     EXPECT_EQ(faces, 6) << "the copy is the whole box";
-    (void)ZILKMILMemoryRelease(faceTags);
+    PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, faceTags);
   }
-  (void)ZILKMILMemoryRelease(inCaller);
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, inCaller);
   int* inTranslation = nullptr;
   ASSERT_EQ(ZILKMILPartitionAskBodies(translation, &n, &inTranslation), zilkmil::kResultOk);
   EXPECT_EQ(n, 0) << "the translation partition is emptied";
-  if (inTranslation != nullptr) (void)ZILKMILMemoryRelease(inTranslation);
+  if (inTranslation != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, inTranslation);
   for (int body : bodies) {
     ZILKMILLogical live = 1;
     ASSERT_EQ(ZILKMILIsEntity(body, &live), zilkmil::kResultOk);
