@@ -63,12 +63,12 @@ struct Model {
 };
 
 bool RoundTrip(store::Store& store, int body) {
-  occt::BodyResult round;
+  record::BodyResult round;
   if (bridge::ReadBody(store, body, round.body) != kResultOk) return false;
   TopoDS_Shape shape;
   occt::ShapeTagMap tags;
-  return occt::BodyToShape(round.body, shape, tags) == occt::Status::kOk &&
-         occt::ShapeToBody(shape, &tags, round.body) == occt::Status::kOk &&
+  return occt::BodyToShape(round.body, shape, tags) == record::Status::kOk &&
+         occt::ShapeToBody(shape, &tags, round.body) == record::Status::kOk &&
          bridge::WriteBody(store, round, {body}, nullptr) == kResultOk;
 }
 
@@ -106,7 +106,7 @@ void BM_PhaseReadBody(benchmark::State& state) {
   Model m;
   const store::Store& store = core::CurrentSession()->store;
   for (auto _ : state) {
-    occt::BodyData body;
+    record::BodyData body;
     if (bridge::ReadBody(store, m.body, body) != kResultOk) state.SkipWithError("read");
     benchmark::DoNotOptimize(body.faces.size());
   }
@@ -115,28 +115,28 @@ BENCHMARK(BM_PhaseReadBody)->Unit(benchmark::kMillisecond);
 
 void BM_PhaseBodyToShape(benchmark::State& state) {
   Model m;
-  occt::BodyData body;
+  record::BodyData body;
   if (bridge::ReadBody(core::CurrentSession()->store, m.body, body) != kResultOk)
     state.SkipWithError("read");
   for (auto _ : state) {
     TopoDS_Shape shape;
     occt::ShapeTagMap tags;
-    if (occt::BodyToShape(body, shape, tags) != occt::Status::kOk) state.SkipWithError("convert");
+    if (occt::BodyToShape(body, shape, tags) != record::Status::kOk) state.SkipWithError("convert");
   }
 }
 BENCHMARK(BM_PhaseBodyToShape)->Unit(benchmark::kMillisecond);
 
 void BM_PhaseShapeToBody(benchmark::State& state) {
   Model m;
-  occt::BodyData body;
+  record::BodyData body;
   TopoDS_Shape shape;
   occt::ShapeTagMap tags;
   if (bridge::ReadBody(core::CurrentSession()->store, m.body, body) != kResultOk ||
-      occt::BodyToShape(body, shape, tags) != occt::Status::kOk)
+      occt::BodyToShape(body, shape, tags) != record::Status::kOk)
     state.SkipWithError("convert");
   for (auto _ : state) {
-    occt::BodyData back;
-    if (occt::ShapeToBody(shape, &tags, back) != occt::Status::kOk) state.SkipWithError("back");
+    record::BodyData back;
+    if (occt::ShapeToBody(shape, &tags, back) != record::Status::kOk) state.SkipWithError("back");
     benchmark::DoNotOptimize(back.faces.size());
   }
 }
@@ -145,12 +145,12 @@ BENCHMARK(BM_PhaseShapeToBody)->Unit(benchmark::kMillisecond);
 void BM_PhaseWriteBody(benchmark::State& state) {
   Model m;
   store::Store& store = core::CurrentSession()->store;
-  occt::BodyResult round;
+  record::BodyResult round;
   TopoDS_Shape shape;
   occt::ShapeTagMap tags;
   if (bridge::ReadBody(store, m.body, round.body) != kResultOk ||
-      occt::BodyToShape(round.body, shape, tags) != occt::Status::kOk ||
-      occt::ShapeToBody(shape, &tags, round.body) != occt::Status::kOk)
+      occt::BodyToShape(round.body, shape, tags) != record::Status::kOk ||
+      occt::ShapeToBody(shape, &tags, round.body) != record::Status::kOk)
     state.SkipWithError("convert");
   for (auto _ : state) {
     if (bridge::WriteBody(store, round, {m.body}, nullptr) != kResultOk)

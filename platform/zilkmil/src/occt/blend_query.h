@@ -6,7 +6,7 @@
 #include <Geom_Curve.hxx>
 
 #include "occt/geometry_eval.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 #include "occt/surface_geom.h"
 
 namespace zilkmil {

@@ -6,8 +6,7 @@
 
 #include <vector>
 
-#include "occt/body_data.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 #include "occt/surface_geom.h"
 
 namespace zilkmil {

@@ -1,9 +1,8 @@
 // Axis-aligned boxes of bodies and of their faces, edges and vertices.
 #pragma once
 
-#include "occt/body_data.h"
 #include "occt/geometry_eval.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 
 namespace zilkmil {
 namespace occt {

@@ -1,8 +1,7 @@
 // Moments of inertia of a body (unit density), beside the mass properties of mass_props.h.
 #pragma once
 
-#include "occt/body_data.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 
 namespace zilkmil {
 namespace occt {

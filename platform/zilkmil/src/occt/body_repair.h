@@ -4,9 +4,7 @@
 
 #include <vector>
 
-#include "occt/body_data.h"
-#include "occt/body_result.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 
 namespace zilkmil {
 namespace occt {

@@ -1,9 +1,7 @@
 // Rigid motions and uniform scalings of bodies.
 #pragma once
 
-#include "occt/body_data.h"
-#include "occt/body_result.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 
 namespace zilkmil {
 namespace occt {

@@ -1,7 +1,7 @@
 // Engine-side helpers of the store <-> record bridge (src/bridge), which sees no engine type.
 #pragma once
 
-#include "occt/body_data.h"
+#include "occt/record_names.h"
 #include "store/geometry_ref.h"
 
 namespace zilkmil {

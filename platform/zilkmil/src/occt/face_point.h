@@ -1,8 +1,7 @@
 // Where a point lies on a face: at one of its vertices, on one of its edges, inside or off it.
 #pragma once
 
-#include "occt/body_data.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 
 namespace zilkmil {
 namespace occt {

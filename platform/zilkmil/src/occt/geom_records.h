@@ -26,7 +26,7 @@
 
 #include <vector>
 
-#include "occt/status.h"
+#include "occt/record_names.h"
 #include "store/geometry_ref.h"
 #include "zilkmil/zilkmil_records.h"
 

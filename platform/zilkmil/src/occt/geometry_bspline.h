@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "occt/status.h"
+#include "occt/record_names.h"
 #include "store/geometry_ref.h"
 
 namespace zilkmil {

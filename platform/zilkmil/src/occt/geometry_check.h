@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "occt/body_check.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 #include "store/geometry_ref.h"
 
 namespace zilkmil {

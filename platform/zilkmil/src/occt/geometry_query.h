@@ -4,8 +4,7 @@
 
 #include <vector>
 
-#include "occt/body_data.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 #include "store/geometry_ref.h"
 
 namespace zilkmil {

@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "occt/status.h"
+#include "occt/record_names.h"
 
 namespace zilkmil {
 namespace occt {

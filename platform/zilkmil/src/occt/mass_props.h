@@ -1,8 +1,7 @@
 // Mass properties of a body: volume, area and centre.
 #pragma once
 
-#include "occt/body_data.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 
 namespace zilkmil {
 namespace occt {

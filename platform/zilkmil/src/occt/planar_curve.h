@@ -2,7 +2,7 @@
 // a parameter plane), and back. A parameter-space curve keeps its parameters in either form.
 #pragma once
 
-#include "occt/status.h"
+#include "occt/record_names.h"
 #include "store/geometry_ref.h"
 
 namespace zilkmil {

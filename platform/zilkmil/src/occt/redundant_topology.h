@@ -2,9 +2,7 @@
 // between edges on one curve.
 #pragma once
 
-#include "occt/body_data.h"
-#include "occt/body_result.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 
 namespace zilkmil {
 namespace occt {

@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "occt/body_data.h"
-#include "occt/body_result.h"
+#include "occt/record_names.h"
 #include "occt/shape_tag_map.h"
-#include "occt/status.h"
 
 namespace zilkmil {
 namespace occt {

@@ -3,7 +3,7 @@
 // shape_convert_memo.h).
 #pragma once
 
-#include "occt/body_data.h"
+#include "occt/record_names.h"
 #include "store/geometry_ref.h"
 
 namespace zilkmil {

@@ -8,7 +8,7 @@
 #include <TopoDS_Vertex.hxx>
 #include <vector>
 
-#include "occt/body_data.h"
+#include "occt/record_names.h"
 
 namespace zilkmil {
 namespace occt {

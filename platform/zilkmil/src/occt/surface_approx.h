@@ -1,9 +1,8 @@
 // B-spline stand-ins for procedural surfaces (offset, spun, swept), over a parameter box.
 #pragma once
 
-#include "occt/body_data.h"
 #include "occt/face_queries.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 
 namespace zilkmil {
 namespace occt {

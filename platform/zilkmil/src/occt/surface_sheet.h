@@ -1,8 +1,7 @@
 // A one-face sheet body of a surface over a rectangle of its parameters.
 #pragma once
 
-#include "occt/body_result.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 #include "store/geometry_ref.h"
 
 namespace zilkmil {

@@ -36,10 +36,8 @@
 #include <TopoDS_Shape.hxx>
 #include <vector>
 
-#include "occt/body_data.h"
-#include "occt/body_result.h"
+#include "occt/record_names.h"
 #include "occt/shape_tag_map.h"
-#include "occt/status.h"
 
 namespace zilkmil {
 namespace occt {

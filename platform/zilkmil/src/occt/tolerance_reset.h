@@ -1,9 +1,7 @@
 // Resetting edge and vertex tolerances to what the geometry really needs.
 #pragma once
 
-#include "occt/body_data.h"
-#include "occt/body_result.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 
 namespace zilkmil {
 namespace occt {

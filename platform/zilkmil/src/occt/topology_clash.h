@@ -2,15 +2,14 @@
 // touching or crossing.
 #pragma once
 
-#include "occt/body_data.h"
 #include "occt/body_transform.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 
 namespace zilkmil {
 namespace occt {
 
 enum class ClashKind : int {
-  kNone = 0,         // apart: neither meets nor contains the other
+  kNone = 0,          // apart: neither meets nor contains the other
   kTargetInside = 1,  // the target lies inside the tool (in its material, not in a void)
   kToolInside = 2,    // the tool lies inside the target
   kTouch = 3,         // their faces meet without the solids' material crossing

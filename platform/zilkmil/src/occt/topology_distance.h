@@ -1,9 +1,8 @@
 // The minimum distance between two entities of bodies (a vertex, edge, face or whole body each).
 #pragma once
 
-#include "occt/body_data.h"
 #include "occt/geometry_query.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 
 namespace zilkmil {
 namespace occt {

@@ -2,9 +2,8 @@
 // it wherever it meets the body's edges or vertices (those edges split there).
 #pragma once
 
-#include "occt/body_data.h"
 #include "occt/face_imprint.h"
-#include "occt/status.h"
+#include "occt/record_names.h"
 
 namespace zilkmil {
 namespace occt {

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "occt/curve_geom.h"
-#include "occt/result_codes.h"
 #include "occt/surface_geom.h"
+#include "record/result_codes.h"
 
 namespace zilkmil {
 namespace occt {

@@ -11,7 +11,7 @@
 #include "occt/curve_geom.h"
 #include "occt/geom_records.h"
 #include "occt/messenger.h"
-#include "occt/result_codes.h"
+#include "record/result_codes.h"
 
 namespace zilkmil {
 namespace occt {

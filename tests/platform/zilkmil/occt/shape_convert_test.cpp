@@ -9,8 +9,8 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <string>
 
-#include "occt/body_data.h"
 #include "occt/mass_props.h"
+#include "record/body_data.h"
 
 namespace zilkmil {
 namespace occt {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "occt/body_data.h"
+#include "record/body_data.h"
 
 namespace zilkmil {
-namespace occt {
+namespace record {
 
 // Separates the faces (indices) from the rest of the body inside the record, so that they share
 // no edge or vertex with it: an edge or vertex used on both sides stays with the rest and the
@@ -34,5 +34,5 @@ void CompactRecord(BodyData& body, const std::vector<bool>& drop_faces = {});
 // surplus from the end, adding new ones when short), and its body type from what it holds.
 void SettleRegions(BodyData& body);
 
-}  // namespace occt
+}  // namespace record
 }  // namespace zilkmil

@@ -1,8 +1,8 @@
 // Counting, tagging and structural checks of the neutral body record.
-#include "occt/body_data.h"
+#include "record/body_data.h"
 
 namespace zilkmil {
-namespace occt {
+namespace record {
 
 BodyCounts CountEntities(const BodyData& body) {
   BodyCounts counts;
@@ -76,5 +76,5 @@ bool IsWellFormed(const BodyData& body) {
   return !body.regions.empty() && !body.regions.front().solid;
 }
 
-}  // namespace occt
+}  // namespace record
 }  // namespace zilkmil

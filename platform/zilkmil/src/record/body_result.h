@@ -1,13 +1,13 @@
-// What an operation on bodies hands back besides the result body: tag events under the history
-// rules (tag_history.h) and every tolerance the engine had to widen.
+// What an operation on bodies hands back besides the result body: what became of the input tags
+// (splits, merges, deletions) and every tolerance the engine had to widen.
 #pragma once
 
 #include <vector>
 
-#include "occt/body_data.h"
+#include "record/body_data.h"
 
 namespace zilkmil {
-namespace occt {
+namespace record {
 
 // A tolerance that ended larger than the one asked for (0 in the input counts as the session
 // precision). `index` is the entity's index in the result body (faces, edges or vertices).
@@ -39,5 +39,5 @@ struct BodyResult {
   std::vector<ToleranceChange> widened;
 };
 
-}  // namespace occt
+}  // namespace record
 }  // namespace zilkmil

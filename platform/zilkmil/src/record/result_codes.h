@@ -1,13 +1,13 @@
 // The adapter's results and faults in the library's own codes (zilkmil_codes.h).
 #pragma once
 
-#include "occt/body_check.h"
-#include "occt/status.h"
+#include "record/check_fault.h"
+#include "record/status.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_records.h"
 
 namespace zilkmil {
-namespace occt {
+namespace record {
 
 // The library result for an adapter status.
 ZILKMILResult ToResult(Status status);
@@ -20,5 +20,5 @@ int FaultState(const Fault& fault);
 // surface names the edge or face first and the vertex second.
 ZILKMILCheckError ToCheckError(const Fault& fault);
 
-}  // namespace occt
+}  // namespace record
 }  // namespace zilkmil

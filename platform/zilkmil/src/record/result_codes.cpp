@@ -1,8 +1,8 @@
 // Mapping of adapter results and faults to the library's codes.
-#include "occt/result_codes.h"
+#include "record/result_codes.h"
 
 namespace zilkmil {
-namespace occt {
+namespace record {
 
 ZILKMILResult ToResult(Status status) {
   switch (status) {
@@ -112,5 +112,5 @@ ZILKMILCheckError ToCheckError(const Fault& fault) {
   return error;
 }
 
-}  // namespace occt
+}  // namespace record
 }  // namespace zilkmil

@@ -1,11 +1,11 @@
 // Record-level topology edits (no engine call).
-#include "occt/body_record_edit.h"
+#include "record/body_record_edit.h"
 
 #include <algorithm>
 #include <numeric>
 
 namespace zilkmil {
-namespace occt {
+namespace record {
 namespace {
 
 // Which side uses an edge or vertex: bit 1 the rest, bit 2 the lifted faces.
@@ -325,5 +325,5 @@ void CompactRecord(BodyData& body, const std::vector<bool>& drop_faces) {
   SettleRegions(body);
 }
 
-}  // namespace occt
+}  // namespace record
 }  // namespace zilkmil

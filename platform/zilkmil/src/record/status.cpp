@@ -1,10 +1,8 @@
-// Names of the adapter's result codes and the per-thread record of the last caught exception.
-#include "occt/status.h"
-
-#include "occt/guard.h"
+// Names of the adapter's result codes.
+#include "record/status.h"
 
 namespace zilkmil {
-namespace occt {
+namespace record {
 
 const char* StatusName(Status status) {
   switch (status) {
@@ -42,17 +40,5 @@ const char* StatusName(Status status) {
   return "unknown";
 }
 
-namespace {
-thread_local std::string last_failure;
-}
-
-const std::string& LastFailureMessage() {
-  return last_failure;
-}
-
-void SetLastFailureMessage(const char* message) {
-  last_failure = message ? message : "";
-}
-
-}  // namespace occt
+}  // namespace record
 }  // namespace zilkmil

@@ -21,7 +21,7 @@
 #include "store/geometry_ref.h"
 
 namespace zilkmil {
-namespace occt {
+namespace record {
 
 // Body type codes, with the values of the library's body type constants (kBodyType...).
 enum class BodyType : int {
@@ -146,5 +146,5 @@ void AssignTags(BodyData& body, int& next_tag);
 // Answers true when the record can be converted.
 bool IsWellFormed(const BodyData& body);
 
-}  // namespace occt
+}  // namespace record
 }  // namespace zilkmil

@@ -1,15 +1,15 @@
-// Result codes of the Open CASCADE adapter, mapped to the library's public codes at the API layer.
+// Result codes of the adapter's operations, mapped to the library's public codes at the API layer.
 #pragma once
 
 namespace zilkmil {
-namespace occt {
+namespace record {
 
 // Every adapter call answers one of these; outputs are written only on kOk.
 enum class Status {
   kOk = 0,
   kBadArgument,      // null geometry, empty body, index out of range, negative tolerance
   kNotImplemented,   // the operation exists in the interface but is not built yet
-  kKernelException,  // the numerical engine raised an exception (caught here)
+  kKernelException,  // the numerical engine raised an exception (caught at the boundary)
   kAlgorithmFailed,  // the engine ran but reported failure or produced nothing usable
   kNoSolution,       // a search (inversion, intersection, distance) found nothing
   kOutOfDomain,      // a parameter outside the geometry's domain
@@ -26,5 +26,5 @@ enum class Status {
 // Short stable name for logs and test messages.
 const char* StatusName(Status status);
 
-}  // namespace occt
+}  // namespace record
 }  // namespace zilkmil
