@@ -24,7 +24,7 @@
 #include "bridge/body_bridge.h"
 #include "core/session.h"
 #include "occt/occt_bench_models.h"
-#include "occt/shape_convert.h"
+#include "occt/conversion.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
 

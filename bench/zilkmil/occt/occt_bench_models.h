@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "occt/shape_convert.h"
+#include "occt/conversion.h"
 
 namespace zilkmil::occt::bench {
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "api/algorithm_support.h"
-#include "occt/body_transform.h"
+#include "occt/body_algorithms.h"
 #include "record/result_codes.h"
 #include "store/geometry_records.h"
 #include "zilkmil/zilkmil_geometry.h"

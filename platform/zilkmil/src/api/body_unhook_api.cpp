@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "api/algorithm_support.h"
-#include "occt/body_check.h"
+#include "occt/body_algorithms.h"
 #include "record/body_record_edit.h"
 #include "record/result_codes.h"
 #include "store/topology_records.h"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "api/algorithm_support.h"
-#include "occt/body_boolean.h"
+#include "occt/body_algorithms.h"
 #include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"

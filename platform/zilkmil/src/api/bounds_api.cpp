@@ -2,8 +2,8 @@
 // curve or surface over its whole range. Boxes hug the exact geometry: no tolerance gap is added.
 #include "api/algorithm_support.h"
 #include "api/geometry_support.h"
-#include "occt/body_bounds.h"
-#include "occt/geometry_eval.h"
+#include "occt/body_algorithms.h"
+#include "occt/geometry.h"
 #include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_entity.h"

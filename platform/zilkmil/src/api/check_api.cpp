@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "api/algorithm_support.h"
-#include "occt/body_check.h"
+#include "occt/body_algorithms.h"
 #include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"

@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "api/geometry_support.h"
-#include "occt/curve_ops.h"
-#include "occt/geom_records.h"
-#include "occt/geometry_eval.h"
-#include "occt/planar_curve.h"
+#include "occt/conversion.h"
+#include "occt/geometry.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
 #include "zilkmil/zilkmil_geometry.h"

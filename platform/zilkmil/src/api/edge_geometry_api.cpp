@@ -16,9 +16,7 @@
 #include <vector>
 
 #include "api/geometry_support.h"
-#include "occt/edge_geometry.h"
-#include "occt/geometry_eval.h"
-#include "occt/geometry_query.h"
+#include "occt/geometry.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_topology.h"
 

@@ -6,7 +6,7 @@
 
 #include "api/algorithm_support.h"
 #include "api/face_approx.h"
-#include "occt/surface_approx.h"
+#include "occt/geometry.h"
 #include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"

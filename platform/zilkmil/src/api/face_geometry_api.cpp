@@ -7,7 +7,7 @@
 #include "api/algorithm_support.h"
 #include "api/face_approx.h"
 #include "api/geometry_support.h"
-#include "occt/face_queries.h"
+#include "occt/geometry.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_geometry.h"

@@ -1,7 +1,7 @@
 // ZILKMIL point imprints on faces: a point on a face's boundary becomes one of its vertices,
 // splitting the edge it lies on (both pieces keep the edge's coedges in their loops).
 #include "api/algorithm_support.h"
-#include "occt/face_point.h"
+#include "occt/body_algorithms.h"
 #include "record/result_codes.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"

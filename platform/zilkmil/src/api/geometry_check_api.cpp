@@ -4,11 +4,8 @@
 #include <vector>
 
 #include "api/geometry_support.h"
-#include "occt/curve_ops.h"
-#include "occt/geometry_check.h"
-#include "occt/geometry_eval.h"
-#include "occt/geometry_query.h"
-#include "occt/planar_curve.h"
+#include "occt/conversion.h"
+#include "occt/geometry.h"
 #include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"

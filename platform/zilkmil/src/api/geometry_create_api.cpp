@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "api/geometry_support.h"
-#include "occt/geom_records.h"
+#include "occt/conversion.h"
 #include "zilkmil/zilkmil_geometry.h"
 
 using namespace zilkmil;

@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "api/geometry_support.h"
-#include "occt/geom_records.h"
-#include "occt/geometry_bspline.h"
-#include "occt/geometry_eval.h"
-#include "occt/geometry_query.h"
+#include "occt/conversion.h"
+#include "occt/geometry.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil/zilkmil_topology.h"

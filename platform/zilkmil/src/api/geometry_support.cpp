@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "core/geometry_checks.h"
-#include "occt/geom_records.h"
-#include "occt/geometry_check.h"
-#include "occt/geometry_query.h"
+#include "occt/conversion.h"
+#include "occt/geometry.h"
 #include "record/result_codes.h"
 #include "topology/body_ops.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "api/algorithm_support.h"
-#include "occt/face_imprint.h"
+#include "occt/body_algorithms.h"
 #include "record/result_codes.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "api/geometry_support.h"
-#include "occt/geometry_query.h"
+#include "occt/geometry.h"
 #include "store/store.h"
 #include "topology/body_ops.h"
 #include "zilkmil/zilkmil_geometry.h"

@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "api/algorithm_support.h"
-#include "occt/body_inertia.h"
-#include "occt/mass_props.h"
+#include "occt/body_algorithms.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"
 

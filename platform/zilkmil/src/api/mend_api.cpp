@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "api/algorithm_support.h"
-#include "occt/body_mend.h"
+#include "occt/body_algorithms.h"
 #include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"

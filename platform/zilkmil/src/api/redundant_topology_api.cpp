@@ -1,6 +1,6 @@
 // ZILKMIL removal of redundant topology, written back through the bridge.
 #include "api/algorithm_support.h"
-#include "occt/redundant_topology.h"
+#include "occt/body_algorithms.h"
 #include "record/result_codes.h"
 #include "zilkmil/zilkmil_topology.h"
 

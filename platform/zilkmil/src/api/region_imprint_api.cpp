@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "api/algorithm_support.h"
-#include "occt/face_imprint.h"
-#include "occt/wire_imprint.h"
+#include "occt/body_algorithms.h"
 #include "record/result_codes.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"

@@ -5,7 +5,7 @@
 
 #include "api/algorithm_support.h"
 #include "api/geometry_support.h"
-#include "occt/surface_sheet.h"
+#include "occt/body_algorithms.h"
 #include "record/result_codes.h"
 #include "zilkmil/zilkmil_algorithms.h"
 

@@ -1,9 +1,8 @@
 // ZILKMIL tolerance reset of one edge: the adapter measures the gap between the edge's curve and
 // its pcurves; within the session precision the edge becomes accurate again (tolerance 0).
 #include "api/algorithm_support.h"
-#include "occt/mass_props.h"
-#include "occt/shape_convert.h"
-#include "occt/tolerance_reset.h"
+#include "occt/body_algorithms.h"
+#include "occt/conversion.h"
 #include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_topology.h"

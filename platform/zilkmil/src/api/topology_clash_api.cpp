@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "api/algorithm_support.h"
-#include "occt/topology_clash.h"
+#include "occt/body_algorithms.h"
 #include "record/result_codes.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"

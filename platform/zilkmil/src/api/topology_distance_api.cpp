@@ -6,7 +6,7 @@
 
 #include "api/algorithm_support.h"
 #include "api/geometry_support.h"
-#include "occt/topology_distance.h"
+#include "occt/body_algorithms.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_geometry.h"
 

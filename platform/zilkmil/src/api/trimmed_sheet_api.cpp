@@ -10,10 +10,9 @@
 
 #include "api/algorithm_support.h"
 #include "api/geometry_support.h"
-#include "occt/face_queries.h"
-#include "occt/geometry_bspline.h"
-#include "occt/planar_curve.h"
-#include "occt/trimmed_sheet.h"
+#include "occt/body_algorithms.h"
+#include "occt/conversion.h"
+#include "occt/geometry.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
 #include "topology/euler_ops.h"

@@ -10,7 +10,7 @@
 
 #include "api/algorithm_support.h"
 #include "api/geometry_support.h"
-#include "occt/geometry_eval.h"
+#include "occt/geometry.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
 #include "topology/euler_ops.h"

@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "bridge/body_bridge.h"
-#include "occt/bridge_support.h"
+#include "occt/conversion.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
 #include "topology/body_walk.h"

@@ -5,9 +5,7 @@
 #include <unordered_set>
 
 #include "bridge/body_bridge.h"
-#include "occt/bridge_support.h"
-#include "occt/geom_records.h"
-#include "occt/shape_convert.h"
+#include "occt/conversion.h"
 #include "store/attribute_records.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"

@@ -1,7 +1,7 @@
 // .brep files into the store, through the bridge.
 #include "api/api_support.h"
 #include "bridge/body_bridge.h"
-#include "occt/shape_convert.h"
+#include "occt/conversion.h"
 #include "zilkmil/zilkmil_brep.h"
 
 namespace zilkmil {

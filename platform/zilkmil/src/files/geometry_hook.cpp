@@ -26,7 +26,7 @@
 #include <cmath>
 #include <vector>
 
-#include "occt/geom_records.h"
+#include "occt/conversion.h"
 #include "store/geometry_records.h"
 
 namespace zilkmil::files {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "occt/shape_convert.h"
+#include "occt/convert/shape_convert.h"
 #include "record/body_data.h"
 
 namespace zilkmil {
