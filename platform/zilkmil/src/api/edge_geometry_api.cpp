@@ -18,6 +18,7 @@
 #include "api/geometry_support.h"
 #include "occt/geometry.h"
 #include "store/topology_records.h"
+#include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil/zilkmil_topology.h"
 
 using namespace zilkmil;

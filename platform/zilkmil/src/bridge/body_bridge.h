@@ -1,6 +1,6 @@
 // The one bridge between the store and the numerical adapter's body record.
 //
-// Reading: a store body becomes an record::BodyData carrying the store's tags, geometry references
+// Reading: a store body becomes a record::BodyData carrying the store's tags, geometry references
 // and tolerances (an edge tolerance of 0 reads as the session precision).
 //
 // Writing back (every change goes through the store's journal, so a milestone goto undoes it):
