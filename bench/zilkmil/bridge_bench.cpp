@@ -6,10 +6,12 @@
 // has been through one before and 290-325 ms for the first trip after import; the boolean
 // 1.34-1.56 s. The steady round trip is ~10-12 % of a boolean (was ~20 %); the goal is 5 %.
 // Store lookups by slot and kind, then the body walk without side lists (same day, load 11-13,
-// times ms):          round trip  first trip  read body  body->shape  shape->body  write body  boolean
-//   before                  336         574       58.8          187         67.5        80.8     2796
-//   slots + kinds           157         292       12.4         85.7         32.9        21.2     1448
-//   + body walk         111-120         460       27.2          171         65.5        48.2  1096-1745
+// times ms):          round trip  first trip  read body  body->shape  shape->body  write body
+// boolean
+//   before                  336         574       58.8          187         67.5        80.8 2796
+//   slots + kinds           157         292       12.4         85.7         32.9        21.2 1448
+//   + body walk         111-120         460       27.2          171         65.5        48.2
+//   1096-1745
 // Load swings the boolean as much as the round trip; side by side the round trip went from 12 %
 // to 7-10 % of a boolean. What is left is mostly the shape building in the engine.
 #include <benchmark/benchmark.h>
@@ -21,22 +23,21 @@
 #include <cstdio>
 #include <string>
 
-#include "bridge/body_bridge.h"
-#include "core/session.h"
 #include "occt/occt_bench_models.h"
-#include "occt/shape_convert.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilkmil_testing/body_round_trip.h"
 
 namespace {
 
 using namespace zilkmil;
+using testing::BodyRoundTrip;
 
 // A session holding the large body and a box crossing its first copy.
 struct Model {
   Model() {
-    ZILKMILInitializeSession(1, nullptr);
-    ZILKMILSessionGetCurrentPartition(&partition);
+    ok = ZILKMILInitializeSession(1, nullptr) == kResultOk &&
+         ZILKMILSessionGetCurrentPartition(&partition) == kResultOk;
     const TopoDS_Shape sample = occt::bench::Sample("Bottom.brep");
     const TopoDS_Shape copies = occt::bench::Copies(sample, 6);
     Bnd_Box bounds;
@@ -49,8 +50,11 @@ struct Model {
             .Shape();
     body = Import(copies, "zilkmil_bridge_bench_body.brep");
     tool = Import(box, "zilkmil_bridge_bench_tool.brep");
+    ok = ok && body != 0 && tool != 0;
   }
-  ~Model() { ZILKMILTerminateSession(1); }
+  ~Model() {
+    if (ZILKMILTerminateSession(1) != kResultOk) std::fputs("session did not end\n", stderr);
+  }
   static int Import(const TopoDS_Shape& shape, const char* name) {
     const std::string path = std::string("/tmp/") + name;
     BRepTools::Write(shape, path.c_str());
@@ -59,27 +63,18 @@ struct Model {
     std::remove(path.c_str());
     return tag;
   }
+  bool ok = false;
   int partition = 0, body = 0, tool = 0;
 };
-
-bool RoundTrip(store::Store& store, int body) {
-  occt::BodyResult round;
-  if (bridge::ReadBody(store, body, round.body) != kResultOk) return false;
-  TopoDS_Shape shape;
-  occt::ShapeTagMap tags;
-  return occt::BodyToShape(round.body, shape, tags) == occt::Status::kOk &&
-         occt::ShapeToBody(shape, &tags, round.body) == occt::Status::kOk &&
-         bridge::WriteBody(store, round, {body}, nullptr) == kResultOk;
-}
 
 // The round trip of a body that has been through one before (every operation after the first on
 // a body): the conversions find what they measured on its unchanged geometry.
 void BM_StoreShapeStore(benchmark::State& state) {
   Model m;
-  store::Store& store = core::CurrentSession()->store;
-  if (!RoundTrip(store, m.body)) state.SkipWithError("first round trip");
+  BodyRoundTrip trip(m.body);
+  if (!m.ok || trip.Run() != kResultOk) state.SkipWithError("first round trip");
   for (auto _ : state) {
-    if (!RoundTrip(store, m.body)) state.SkipWithError("round trip");
+    if (trip.Run() != kResultOk) state.SkipWithError("round trip");
   }
   state.counters["faces"] = 6 * 323;
 }
@@ -91,9 +86,9 @@ void BM_StoreShapeStoreFirst(benchmark::State& state) {
     state.PauseTiming();
     {
       Model m;
-      store::Store& store = core::CurrentSession()->store;
+      BodyRoundTrip trip(m.body);
       state.ResumeTiming();
-      if (!RoundTrip(store, m.body)) state.SkipWithError("round trip");
+      if (!m.ok || trip.Run() != kResultOk) state.SkipWithError("round trip");
       state.PauseTiming();
     }
     state.ResumeTiming();
@@ -104,77 +99,71 @@ BENCHMARK(BM_StoreShapeStoreFirst)->Unit(benchmark::kMillisecond)->Iterations(3)
 // The four phases of the round trip on their own, to see where its time goes.
 void BM_PhaseReadBody(benchmark::State& state) {
   Model m;
-  const store::Store& store = core::CurrentSession()->store;
+  BodyRoundTrip trip(m.body);
   for (auto _ : state) {
-    occt::BodyData body;
-    if (bridge::ReadBody(store, m.body, body) != kResultOk) state.SkipWithError("read");
-    benchmark::DoNotOptimize(body.faces.size());
+    if (trip.ReadBody() != kResultOk) state.SkipWithError("read");
+    benchmark::DoNotOptimize(trip.FaceCount());
   }
 }
 BENCHMARK(BM_PhaseReadBody)->Unit(benchmark::kMillisecond);
 
 void BM_PhaseBodyToShape(benchmark::State& state) {
   Model m;
-  occt::BodyData body;
-  if (bridge::ReadBody(core::CurrentSession()->store, m.body, body) != kResultOk)
-    state.SkipWithError("read");
+  BodyRoundTrip trip(m.body);
+  if (trip.ReadBody() != kResultOk) state.SkipWithError("read");
   for (auto _ : state) {
-    TopoDS_Shape shape;
-    occt::ShapeTagMap tags;
-    if (occt::BodyToShape(body, shape, tags) != occt::Status::kOk) state.SkipWithError("convert");
+    if (trip.BodyToShape() != kResultOk) state.SkipWithError("convert");
   }
 }
 BENCHMARK(BM_PhaseBodyToShape)->Unit(benchmark::kMillisecond);
 
 void BM_PhaseShapeToBody(benchmark::State& state) {
   Model m;
-  occt::BodyData body;
-  TopoDS_Shape shape;
-  occt::ShapeTagMap tags;
-  if (bridge::ReadBody(core::CurrentSession()->store, m.body, body) != kResultOk ||
-      occt::BodyToShape(body, shape, tags) != occt::Status::kOk)
+  BodyRoundTrip trip(m.body);
+  if (trip.ReadBody() != kResultOk || trip.BodyToShape() != kResultOk)
     state.SkipWithError("convert");
   for (auto _ : state) {
-    occt::BodyData back;
-    if (occt::ShapeToBody(shape, &tags, back) != occt::Status::kOk) state.SkipWithError("back");
-    benchmark::DoNotOptimize(back.faces.size());
+    if (trip.ShapeToBody() != kResultOk) state.SkipWithError("back");
+    benchmark::DoNotOptimize(trip.FaceCount());
   }
 }
 BENCHMARK(BM_PhaseShapeToBody)->Unit(benchmark::kMillisecond);
 
 void BM_PhaseWriteBody(benchmark::State& state) {
   Model m;
-  store::Store& store = core::CurrentSession()->store;
-  occt::BodyResult round;
-  TopoDS_Shape shape;
-  occt::ShapeTagMap tags;
-  if (bridge::ReadBody(store, m.body, round.body) != kResultOk ||
-      occt::BodyToShape(round.body, shape, tags) != occt::Status::kOk ||
-      occt::ShapeToBody(shape, &tags, round.body) != occt::Status::kOk)
+  BodyRoundTrip trip(m.body);
+  if (trip.ReadBody() != kResultOk || trip.BodyToShape() != kResultOk ||
+      trip.ShapeToBody() != kResultOk)
     state.SkipWithError("convert");
   for (auto _ : state) {
-    if (bridge::WriteBody(store, round, {m.body}, nullptr) != kResultOk)
-      state.SkipWithError("write");
+    if (trip.WriteBody() != kResultOk) state.SkipWithError("write");
   }
 }
 BENCHMARK(BM_PhaseWriteBody)->Unit(benchmark::kMillisecond);
+
+// The milestone goto's lists, released after each run.
+void ReleaseAll(std::initializer_list<int*> lists, benchmark::State& state) {
+  for (int* list : lists)
+    if (list && ZILKMILMemoryRelease(list) != kResultOk) state.SkipWithError("release");
+}
 
 void BM_BooleanOnStoreBody(benchmark::State& state) {
   Model m;
   for (auto _ : state) {
     int milestone = 0;
-    ZILKMILPartitionMakeMilestone(m.partition, &milestone);
+    if (ZILKMILPartitionMakeMilestone(m.partition, &milestone) != kResultOk)
+      state.SkipWithError("milestone");
     ZILKMILBodyBooleanOpt options;
     options.function = kBooleanSubtract;
     ZILKMILBooleanResult result;
     if (ZILKMILBodyDoBoolean2(m.body, 1, &m.tool, &options, nullptr, &result) != kResultOk)
       state.SkipWithError("boolean");
-    ZILKMILBooleanMemoryFree(&result);
+    if (ZILKMILBooleanMemoryFree(&result) != kResultOk) state.SkipWithError("free");
     int n = 0;
     int *a = nullptr, *b = nullptr, *c = nullptr;
-    ZILKMILMilestoneGoto(milestone, &n, &a, &n, &b, &n, &c);
-    for (int* list : {a, b, c})
-      if (list) ZILKMILMemoryRelease(list);
+    if (ZILKMILMilestoneGoto(milestone, &n, &a, &n, &b, &n, &c) != kResultOk)
+      state.SkipWithError("goto");
+    ReleaseAll({a, b, c}, state);
   }
 }
 BENCHMARK(BM_BooleanOnStoreBody)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -23,18 +23,23 @@
 
 namespace {
 
+void EndSession() {
+  if (ZILKMILTerminateSession(1) != zilkmil::kResultOk) std::fputs("session did not end\n", stderr);
+}
+
 struct Model {
   Model() {
-    ZILKMILInitializeSession(1, nullptr);
     zilkmil::testing::TopologyDescription d = zilkmil::testing::GridDescription(100, 100);
-    d.Make(ZILKMILCreateSheetTplgy, &body, nullptr, nullptr);
+    if (ZILKMILInitializeSession(1, nullptr) != zilkmil::kResultOk ||
+        d.Make(ZILKMILCreateSheetTplgy, &body, nullptr, nullptr) != zilkmil::kResultOk)
+      body = 0;
     path = (std::filesystem::temp_directory_path() /
             ("zilkmil_files_bench_" + std::to_string(::getpid())))
                .string();
     path16.assign(path.begin(), path.end());
   }
   ~Model() {
-    ZILKMILTerminateSession(1);
+    EndSession();
     std::remove(path.c_str());
   }
   ZILKMILResult Save(int mode) {
@@ -59,9 +64,13 @@ void ReadLoop(benchmark::State& state, const std::u16string& path, int mode) {
       break;
     }
     state.PauseTiming();
-    ZILKMILDeleteEntity(1, parts);
-    ZILKMILMemoryRelease(parts);
+    const bool dropped = ZILKMILDeleteEntity(1, parts) == zilkmil::kResultOk;
+    const bool released = ZILKMILMemoryRelease(parts) == zilkmil::kResultOk;
     state.ResumeTiming();
+    if (!dropped || !released) {
+      state.SkipWithError("delete failed");
+      break;
+    }
   }
 }
 
@@ -99,7 +108,7 @@ constexpr int kCopies = 31;
 // The large real body, as the engine's shape and as a body of ours imported from it.
 struct RealModel {
   RealModel() {
-    ZILKMILInitializeSession(1, nullptr);
+    if (ZILKMILInitializeSession(1, nullptr) != zilkmil::kResultOk) return;
     shape = zilkmil::occt::bench::Copies(zilkmil::occt::bench::Sample("Bottom.brep"), kCopies);
     path = (std::filesystem::temp_directory_path() /
             ("zilkmil_files_bench_real_" + std::to_string(::getpid())))
@@ -110,7 +119,7 @@ struct RealModel {
     std::remove(path.c_str());
   }
   ~RealModel() {
-    ZILKMILTerminateSession(1);
+    EndSession();
     std::remove(path.c_str());
   }
   ZILKMILResult Save(int mode) {

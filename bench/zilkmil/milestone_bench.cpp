@@ -3,52 +3,65 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "topology_description.h"
 #include "zilkmil/zilkmil.h"
 
 namespace {
 
+using zilkmil::kResultOk;
+
+// The middle entry of one of a body's lists, 0 when the list cannot be had.
+int Middle(ZILKMILResult (*ask)(int, int*, int**), int body) {
+  int n = 0;
+  int* list = nullptr;
+  if (ask(body, &n, &list) != kResultOk || n == 0) return 0;
+  const int middle = list[n / 2];
+  return ZILKMILMemoryRelease(list) == kResultOk ? middle : 0;
+}
+
 // A session holding one grid sheet of `faces` faces.
 struct Model {
   explicit Model(int faces) {
-    ZILKMILInitializeSession(1, nullptr);
-    ZILKMILSessionGetCurrentPartition(&partition);
     const int side = static_cast<int>(std::lround(std::sqrt(faces)));
     zilkmil::testing::TopologyDescription d = zilkmil::testing::GridDescription(side, side);
-    d.Make(ZILKMILCreateSheetTplgy, &body, nullptr, nullptr);
-    int n = 0;
-    int* list = nullptr;
-    ZILKMILBodyGetVertices(body, &n, &list);
-    vertex = list[n / 2];
-    ZILKMILMemoryRelease(list);
-    ZILKMILBodyGetEdges(body, &n, &list);
-    edge = list[n / 2];
-    ZILKMILMemoryRelease(list);
+    ok = ZILKMILInitializeSession(1, nullptr) == kResultOk &&
+         ZILKMILSessionGetCurrentPartition(&partition) == kResultOk &&
+         d.Make(ZILKMILCreateSheetTplgy, &body, nullptr, nullptr) == kResultOk;
+    vertex = Middle(ZILKMILBodyGetVertices, body);
+    edge = Middle(ZILKMILBodyGetEdges, body);
+    ok = ok && vertex != 0 && edge != 0;
   }
-  ~Model() { ZILKMILTerminateSession(1); }
+  ~Model() {
+    if (ZILKMILTerminateSession(1) != kResultOk) std::fputs("session did not end\n", stderr);
+  }
+  bool ok = false;
   int partition = 0, body = 0, vertex = 0, edge = 0;
 };
 
-// Goes back to the milestone and drops it, as a rollback bracket does.
-void GotoAndDrop(int milestone) {
+// Goes back to the milestone and drops it, as a rollback bracket does; false when a step fails.
+bool GotoAndDrop(int milestone) {
   int n = 0;
   int *a = nullptr, *b = nullptr, *c = nullptr;
-  ZILKMILMilestoneGoto(milestone, &n, &a, &n, &b, &n, &c);
+  bool ok = ZILKMILMilestoneGoto(milestone, &n, &a, &n, &b, &n, &c) == kResultOk;
   for (int* list : {a, b, c})
-    if (list) ZILKMILMemoryRelease(list);
+    if (list) ok = ZILKMILMemoryRelease(list) == kResultOk && ok;
   int* deleted = nullptr;
-  ZILKMILMilestoneDelete(1, &milestone, &n, &deleted);
-  if (deleted) ZILKMILMemoryRelease(deleted);
+  ok = ZILKMILMilestoneDelete(1, &milestone, &n, &deleted) == kResultOk && ok;
+  if (deleted) ok = ZILKMILMemoryRelease(deleted) == kResultOk && ok;
+  return ok;
 }
 
 void BM_MilestoneToleranceGoto(benchmark::State& state) {
   Model model(static_cast<int>(state.range(0)));
+  if (!model.ok) state.SkipWithError("model");
   for (auto _ : state) {
     int milestone = 0;
-    ZILKMILPartitionMakeMilestone(model.partition, &milestone);
-    ZILKMILVertexSetTolerance(model.vertex, 1e-5);
-    GotoAndDrop(milestone);
+    if (ZILKMILPartitionMakeMilestone(model.partition, &milestone) != kResultOk ||
+        ZILKMILVertexSetTolerance(model.vertex, 1e-5) != kResultOk || !GotoAndDrop(milestone))
+      state.SkipWithError("milestone, tolerance, goto");
   }
   state.SetLabel("faces=" + std::to_string(state.range(0)));
 }
@@ -56,11 +69,12 @@ BENCHMARK(BM_MilestoneToleranceGoto)->Arg(100)->Arg(10000);
 
 void BM_MilestoneReverseEdgeGoto(benchmark::State& state) {
   Model model(static_cast<int>(state.range(0)));
+  if (!model.ok) state.SkipWithError("model");
   for (auto _ : state) {
     int milestone = 0;
-    ZILKMILPartitionMakeMilestone(model.partition, &milestone);
-    ZILKMILReverseEdge(model.edge);
-    GotoAndDrop(milestone);
+    if (ZILKMILPartitionMakeMilestone(model.partition, &milestone) != kResultOk ||
+        ZILKMILReverseEdge(model.edge) != kResultOk || !GotoAndDrop(milestone))
+      state.SkipWithError("milestone, reverse, goto");
   }
   state.SetLabel("faces=" + std::to_string(state.range(0)));
 }
@@ -70,16 +84,13 @@ BENCHMARK(BM_MilestoneReverseEdgeGoto)->Arg(100)->Arg(10000);
 // grows with the shell.
 void BM_MilestoneDeleteFaceGoto(benchmark::State& state) {
   Model model(static_cast<int>(state.range(0)));
-  int n = 0;
-  int* faces = nullptr;
-  ZILKMILBodyGetFaces(model.body, &n, &faces);
-  const int face = faces[n / 2];
-  ZILKMILMemoryRelease(faces);
+  const int face = Middle(ZILKMILBodyGetFaces, model.body);
+  if (!model.ok || face == 0) state.SkipWithError("model");
   for (auto _ : state) {
     int milestone = 0;
-    ZILKMILPartitionMakeMilestone(model.partition, &milestone);
-    ZILKMILFaceDeleteFromSheetBody(face);
-    GotoAndDrop(milestone);
+    if (ZILKMILPartitionMakeMilestone(model.partition, &milestone) != kResultOk ||
+        ZILKMILFaceDeleteFromSheetBody(face) != kResultOk || !GotoAndDrop(milestone))
+      state.SkipWithError("milestone, delete, goto");
   }
   state.SetLabel("faces=" + std::to_string(state.range(0)));
 }

@@ -1,8 +1,10 @@
-// Large real models for the adapter benchmarks: copies of a sample model side by side.
+// Large real models for the kernel benchmarks, made by the engine alone: copies of a sample model
+// side by side.
 #pragma once
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
@@ -10,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "occt/shape_convert.h"
-
 namespace zilkmil::occt::bench {
 
 inline TopoDS_Shape Sample(const char* name) {
   TopoDS_Shape shape;
-  if (LoadBrepShape(std::string(ZILK_OCCT_DATA_DIR) + "/" + name, shape) != Status::kOk) return {};
+  BRep_Builder builder;
+  const std::string path = std::string(ZILK_OCCT_DATA_DIR) + "/" + name;
+  if (!BRepTools::Read(shape, path.c_str(), builder)) return {};
   return shape;
 }
 

@@ -6,8 +6,8 @@
 
 #include <BRepPrimAPI_MakeBox.hxx>
 
-#include "occt/body_boolean.h"
-#include "occt/shape_convert.h"
+#include "occt/body_algorithms.h"
+#include "occt/conversion.h"
 #include "occt_bench_models.h"
 
 namespace zilkmil::occt::bench {

@@ -7,8 +7,8 @@
 
 #include <BRepBuilderAPI_Sewing.hxx>
 
-#include "occt/body_sew.h"
-#include "occt/shape_convert.h"
+#include "occt/body_algorithms.h"
+#include "occt/conversion.h"
 #include "occt_bench_models.h"
 
 namespace zilkmil::occt::bench {

@@ -165,9 +165,12 @@ TEST_F(Algorithms, SixFacesSewnIntoAValidSolid) {
   EXPECT_EQ(List(ZILKMILBodyGetEdges, solid).size(), 12u);
   EXPECT_TRUE(Check(solid).empty());
   EXPECT_NEAR(MassProps(solid).amount, 1000.0, 1e-9);
-  ZILKMILArrayDelete(sewn);
-  for (int i = 0; i < n_problems; ++i) ZILKMILArrayDelete(problems[i].entities);
-  if (problems) ZILKMILArrayDelete(problems);
+  EXPECT_EQ(ZILKMILArrayDelete(sewn), kResultOk);
+  for (int i = 0; i < n_problems; ++i)
+    EXPECT_EQ(ZILKMILArrayDelete(problems[i].entities), kResultOk);
+  if (problems) {
+    EXPECT_EQ(ZILKMILArrayDelete(problems), kResultOk);
+  }
 }
 
 // Booleans of the cube with a cylinder (radius 3, through it from z = -5 to 15): exact volumes,
@@ -215,89 +218,110 @@ struct UndoCase {
 ZILKMILResult Unite(int box, int cylinder) {
   ZILKMILBooleanResult result;
   const ZILKMILResult r = ZILKMILBodyDoBoolean2(box, 1, &cylinder, nullptr, nullptr, &result);
-  ZILKMILBooleanMemoryFree(&result);
+  EXPECT_EQ(ZILKMILBooleanMemoryFree(&result), kResultOk);
   return r;
 }
 ZILKMILResult Subtract(int box, int cylinder) {
   int n = 0;
   int* pieces = nullptr;
   const ZILKMILResult r = ZILKMILBodySubtractBodies(box, 1, &cylinder, &n, &pieces);
-  if (pieces) ZILKMILArrayDelete(pieces);
+  if (pieces) {
+    EXPECT_EQ(ZILKMILArrayDelete(pieces), kResultOk);
+  }
   return r;
 }
 ZILKMILResult ResetFirstEdge(int box, int) {
   int n = 0;
   int* edges = nullptr;
-  ZILKMILBodyGetEdges(box, &n, &edges);
+  if (ZILKMILResult r = ZILKMILBodyGetEdges(box, &n, &edges)) return r;
   const int edge = edges[0];
-  ZILKMILArrayDelete(edges);
+  EXPECT_EQ(ZILKMILArrayDelete(edges), kResultOk);
   int* changed = nullptr;
   if (ZILKMILResult r = ZILKMILEdgeSetTolerance(edge, 1e-3, &n, &changed)) return r;
-  if (changed) ZILKMILArrayDelete(changed);
+  if (changed) {
+    EXPECT_EQ(ZILKMILArrayDelete(changed), kResultOk);
+  }
   int status = 0;
   return ZILKMILEdgeResetTolerance(edge, &status);
 }
 ZILKMILResult SplitAFace(int box, int) {
   int n = 0;
   int* faces = nullptr;
-  ZILKMILBodyGetFaces(box, &n, &faces);
+  if (ZILKMILResult r = ZILKMILBodyGetFaces(box, &n, &faces)) return r;
   const int face = faces[0];
-  ZILKMILArrayDelete(faces);
+  EXPECT_EQ(ZILKMILArrayDelete(faces), kResultOk);
   int n_edges = 0, n_faces = 0;
   int *edges = nullptr, *pieces = nullptr;
   const ZILKMILResult r =
       ZILKMILFaceSplitAtParam(face, 5.0, 0, nullptr, &n_edges, &edges, &n_faces, &pieces);
-  if (edges) ZILKMILArrayDelete(edges);
-  if (pieces) ZILKMILArrayDelete(pieces);
+  if (edges) {
+    EXPECT_EQ(ZILKMILArrayDelete(edges), kResultOk);
+  }
+  if (pieces) {
+    EXPECT_EQ(ZILKMILArrayDelete(pieces), kResultOk);
+  }
   return r;
 }
 
 ZILKMILResult SheetsSewnBack(int box, int) {
   int n = 0;
   int* faces = nullptr;
-  ZILKMILBodyGetFaces(box, &n, &faces);
+  if (ZILKMILResult r = ZILKMILBodyGetFaces(box, &n, &faces)) return r;
   std::vector<int> sheets(n);
-  for (int i = 0; i < n; ++i) ZILKMILFaceMakeSheetBody(1, &faces[i], &sheets[i]);
-  ZILKMILArrayDelete(faces);
+  ZILKMILResult made = kResultOk;
+  for (int i = 0; i < n && made == kResultOk; ++i)
+    made = ZILKMILFaceMakeSheetBody(1, &faces[i], &sheets[i]);
+  EXPECT_EQ(ZILKMILArrayDelete(faces), kResultOk);
+  if (made != kResultOk) return made;
   int n_sewn = 0, n_unsewn = 0, n_problems = 0;
   int *sewn = nullptr, *unsewn = nullptr;
   ZILKMILBodyProblemGroup* problems = nullptr;
   const ZILKMILResult r = ZILKMILStitchBodies(n, sheets.data(), 1e-5, nullptr, &n_sewn, &sewn,
                                               &n_unsewn, &unsewn, &n_problems, &problems);
   for (int* a : {sewn, unsewn})
-    if (a) ZILKMILArrayDelete(a);
-  for (int i = 0; i < n_problems; ++i) ZILKMILArrayDelete(problems[i].entities);
-  if (problems) ZILKMILArrayDelete(problems);
+    if (a) {
+      EXPECT_EQ(ZILKMILArrayDelete(a), kResultOk);
+    }
+  for (int i = 0; i < n_problems; ++i)
+    EXPECT_EQ(ZILKMILArrayDelete(problems[i].entities), kResultOk);
+  if (problems) {
+    EXPECT_EQ(ZILKMILArrayDelete(problems), kResultOk);
+  }
   return r;
 }
 ZILKMILResult ImprintLineOnTop(int box, int) {
   int n = 0;
   int* faces = nullptr;
-  ZILKMILBodyGetFaces(box, &n, &faces);
+  if (ZILKMILResult r = ZILKMILBodyGetFaces(box, &n, &faces)) return r;
   std::vector<int> all(faces, faces + n);
-  ZILKMILArrayDelete(faces);
+  EXPECT_EQ(ZILKMILArrayDelete(faces), kResultOk);
   int top = 0;
   for (int f : all) {  // the face whose centre is highest
     ZILKMILTplgyMassPropsOpt options;
     options.centre = 1;
     ZILKMILVector c;
     double amount = 0.0;
-    ZILKMILGetMassProps(1, &f, 0.995, &options, &amount, nullptr, &c, nullptr, nullptr, 0);
+    if (ZILKMILResult r =
+            ZILKMILGetMassProps(1, &f, 0.995, &options, &amount, nullptr, &c, nullptr, nullptr, 0))
+      return r;
     if (c.z > 9.0) top = f;
   }
   int wire = 0;
-  ImportBrepFile(DataFile("line_on_box_top.brep").c_str(), &wire);
+  if (ZILKMILResult r = ImportBrepFile(DataFile("line_on_box_top.brep").c_str(), &wire)) return r;
   int* edges = nullptr;
-  ZILKMILBodyGetEdges(wire, &n, &edges);
+  if (ZILKMILResult r = ZILKMILBodyGetEdges(wire, &n, &edges)) return r;
   int curve = 0;
-  ZILKMILEdgeGetCurve(edges[0], &curve);
-  ZILKMILArrayDelete(edges);
+  const ZILKMILResult got = ZILKMILEdgeGetCurve(edges[0], &curve);
+  EXPECT_EQ(ZILKMILArrayDelete(edges), kResultOk);
+  if (got != kResultOk) return got;
   int n_faces = 0, n_edges = 0;
   int *pieces = nullptr, *made = nullptr;
   const ZILKMILResult r = ZILKMILFaceImprintCurve(top, curve, ZILKMILDomain{0.0, std::sqrt(104.0)},
                                                   &n_faces, &pieces, &n_edges, &made);
   for (int* a : {pieces, made})
-    if (a) ZILKMILArrayDelete(a);
+    if (a) {
+      EXPECT_EQ(ZILKMILArrayDelete(a), kResultOk);
+    }
   if (r == kResultOk) return ZILKMILDeleteRedundantTplgy(box);
   return r;
 }
@@ -317,7 +341,9 @@ TEST_P(UndoByMilestone, GotoRestoresTheStoreExactly) {
   ASSERT_EQ(ZILKMILMilestoneGoto(milestone, &n_new, &added, &n_del, &removed, &n_mod, &modified),
             kResultOk);
   for (int* a : {added, removed, modified})
-    if (a) ZILKMILArrayDelete(a);
+    if (a) {
+      EXPECT_EQ(ZILKMILArrayDelete(a), kResultOk);
+    }
   EXPECT_EQ(test::DumpPartition(partition_), before);
   EXPECT_TRUE(Check(box).empty());
   EXPECT_TRUE(Check(cylinder).empty());
@@ -363,8 +389,8 @@ TEST_F(Algorithms, ImprintedCurveSplitsAFaceKeepingTags) {
   EXPECT_TRUE(Check(box).empty());
   EXPECT_NEAR(MassProps(box).amount, 1000.0, 1e-9);
   const int piece = faces[0];
-  ZILKMILArrayDelete(faces);
-  ZILKMILArrayDelete(new_edges);
+  EXPECT_EQ(ZILKMILArrayDelete(faces), kResultOk);
+  EXPECT_EQ(ZILKMILArrayDelete(new_edges), kResultOk);
 
   // The imprinted edge separates nothing: removing redundant topology gives the cube back, the
   // top face (the older tag) surviving the merge.
@@ -415,8 +441,12 @@ TEST_F(Algorithms, IsoLineSplitsAWholePeriodicFaceInTwo) {
                                       &faces, &n_edges, &edges),
               kResultOk);
     const std::vector<int> made(faces, faces + n_faces);
-    if (faces) ZILKMILArrayDelete(faces);
-    if (edges) ZILKMILArrayDelete(edges);
+    if (faces) {
+      EXPECT_EQ(ZILKMILArrayDelete(faces), kResultOk);
+    }
+    if (edges) {
+      EXPECT_EQ(ZILKMILArrayDelete(edges), kResultOk);
+    }
     EXPECT_EQ(n_edges, 1);
     EXPECT_EQ(made.size(), 1u) << "one new face";
     ASSERT_FALSE(made.empty());
@@ -450,7 +480,7 @@ TEST_F(Algorithms, SubtractionAnswersOneBodyPerPiece) {
     EXPECT_NEAR(MassProps(pieces[i]).amount, 400.0, 1e-9);
   }
   EXPECT_FALSE(Live(slab));
-  ZILKMILArrayDelete(pieces);
+  EXPECT_EQ(ZILKMILArrayDelete(pieces), kResultOk);
 }
 
 // A tolerance set on an exact edge is reset: the edge is accurate again.
@@ -460,7 +490,9 @@ TEST_F(Algorithms, ToleranceResetMakesAnExactEdgeAccurate) {
   int n = 0;
   int* changed = nullptr;
   ASSERT_EQ(ZILKMILEdgeSetTolerance(edge, 1e-3, &n, &changed), kResultOk);
-  if (changed) ZILKMILArrayDelete(changed);
+  if (changed) {
+    EXPECT_EQ(ZILKMILArrayDelete(changed), kResultOk);
+  }
   int status = -1;
   ASSERT_EQ(ZILKMILEdgeResetTolerance(edge, &status), kResultOk);
   EXPECT_EQ(status, 0);
@@ -486,7 +518,9 @@ TEST_F(Algorithms, GeometryCheckOnCurvesAndSurfaces) {
     ZILKMILCheckError* faults = nullptr;
     EXPECT_EQ(ZILKMILGeometryCheck(g, nullptr, &n, &faults), kResultOk);
     EXPECT_EQ(n, 0) << g;
-    if (faults) ZILKMILArrayDelete(faults);
+    if (faults) {
+      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+    }
   }
   int n = 0;
   ZILKMILCheckError* faults = nullptr;

@@ -79,6 +79,20 @@ std::vector<std::pair<std::string, size_t>> FunctionsAtLineStarts(const std::str
   }
   return found;
 }
+
+// A header's declarations in the form of the definitions: without the export mark and the
+// [[nodiscard]] in front, and with the result type on the name's line where clang-format broke
+// the line after it.
+std::string AsDefinitions(std::string header) {
+  for (const std::string mark : {"[[nodiscard]] ", "ZILKMIL_API "}) {
+    for (size_t at = header.find(mark); at != std::string::npos; at = header.find(mark, at))
+      header.erase(at, mark.size());
+  }
+  const std::string broken = "ZILKMILResult\nZILKMIL";
+  for (size_t at = header.find(broken); at != std::string::npos; at = header.find(broken, at))
+    header[at + std::strlen("ZILKMILResult")] = ' ';
+  return header;
+}
 }  // namespace
 
 // Every function defined in the library's API sources starts with the entry macro, so none can
@@ -106,7 +120,7 @@ TEST(ZilkmilApiSources, EveryFunctionStartsWithTheEntryMacro) {
   std::set<std::string> declared;
   for (const auto& file :
        fs::directory_iterator(root / "platform" / "zilkmil" / "include" / "zilkmil"))
-    for (const auto& [name, paren] : FunctionsAtLineStarts(ReadFile(file.path())))
+    for (const auto& [name, paren] : FunctionsAtLineStarts(AsDefinitions(ReadFile(file.path()))))
       declared.insert(name);
   EXPECT_GT(declared.size(), 250u);
   EXPECT_EQ(defined, declared);

@@ -126,7 +126,9 @@ TEST_F(FaceApprox, SpunFaceQueriesUseTheApproximationWithinItsTolerance) {
     for (void* a :
          {static_cast<void*>(points), static_cast<void*>(uvs), static_cast<void*>(parameters),
           static_cast<void*>(entities), static_cast<void*>(kinds)})
-      if (a) ZILKMILMemoryRelease(a);
+      if (a) {
+        EXPECT_EQ(ZILKMILMemoryRelease(a), kResultOk);
+      }
     std::sort(ys.begin(), ys.end());
     return ys;
   };

@@ -88,7 +88,9 @@ TEST_F(GeometrySimplify, BSplineBodiesBecomeAnalyticWithShapeAndTagsKept) {
                     cls == kClassCircle)
             << cls;
       }
-      if (replaced) ZILKMILMemoryRelease(replaced);
+      if (replaced) {
+        EXPECT_EQ(ZILKMILMemoryRelease(replaced), kResultOk);
+      }
       EXPECT_EQ(TagList(ZILKMILBodyGetFaces, body), faces) << "faces keep their tags";
       EXPECT_EQ(TagList(ZILKMILBodyGetEdges, body), edges) << "edges keep their tags";
       int cylinders = 0;

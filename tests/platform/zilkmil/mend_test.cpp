@@ -28,7 +28,9 @@ class Mend : public ZilkmilSession {
     int* edges = nullptr;
     EXPECT_EQ(ZILKMILVertexGetOrientedEdges(vertex, &n, &edges, nullptr), kResultOk);
     std::vector<int> out(edges, edges + n);
-    if (edges) ZILKMILArrayDelete(edges);
+    if (edges) {
+      EXPECT_EQ(ZILKMILArrayDelete(edges), kResultOk);
+    }
     return out;
   }
   // Moves the vertex's point by `offset`.
@@ -66,8 +68,12 @@ TEST_F(Mend, DisplacedCornerIsBroughtBackAndReported) {
                           &n_vertices, &touched),
             kResultOk);
   const std::set<int> edge_set(edges, edges + n_edges), vertex_set(touched, touched + n_vertices);
-  if (edges) ZILKMILMemoryRelease(edges);
-  if (touched) ZILKMILMemoryRelease(touched);
+  if (edges) {
+    EXPECT_EQ(ZILKMILMemoryRelease(edges), kResultOk);
+  }
+  if (touched) {
+    EXPECT_EQ(ZILKMILMemoryRelease(touched), kResultOk);
+  }
   EXPECT_EQ(edge_set, std::set<int>(around.begin(), around.end()));
   EXPECT_EQ(vertex_set, std::set<int>{corner});
   EXPECT_EQ(FaultCount(box), 0);
@@ -110,8 +116,12 @@ TEST_F(Mend, GapAtAnEdgeIsClosedByMergingItsVertices) {
   int *edges = nullptr, *touched = nullptr;
   ASSERT_EQ(ZILKMILMenden(1, gap_edge.data(), &n_edges, &edges, &n_vertices, &touched), kResultOk);
   const std::set<int> edge_set(edges, edges + n_edges), vertex_set(touched, touched + n_vertices);
-  if (edges) ZILKMILMemoryRelease(edges);
-  if (touched) ZILKMILMemoryRelease(touched);
+  if (edges) {
+    EXPECT_EQ(ZILKMILMemoryRelease(edges), kResultOk);
+  }
+  if (touched) {
+    EXPECT_EQ(ZILKMILMemoryRelease(touched), kResultOk);
+  }
   const int kept = std::min(lone, corner), gone = std::max(lone, corner);
   EXPECT_EQ(TagList(ZILKMILBodyGetVertices, box).size(), 8u);
   int cls = 0;

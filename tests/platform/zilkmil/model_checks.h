@@ -45,7 +45,9 @@ inline void GotoMilestone(int milestone) {
   ASSERT_EQ(ZILKMILMilestoneGoto(milestone, &n_new, &added, &n_del, &removed, &n_mod, &modified),
             kResultOk);
   for (int* a : {added, removed, modified})
-    if (a) ZILKMILMemoryRelease(a);
+    if (a) {
+      EXPECT_EQ(ZILKMILMemoryRelease(a), kResultOk);
+    }
 }
 
 }  // namespace zilkmil::testing

@@ -79,7 +79,9 @@ class RegionImprint : public ZilkmilSession {
     int* values = nullptr;
     EXPECT_EQ(ZILKMILAttribGetIntegers(attrib, 0, &n, &values), kResultOk);
     const int value = n == 1 ? values[0] : -2;
-    if (values) ZILKMILMemoryRelease(values);
+    if (values) {
+      EXPECT_EQ(ZILKMILMemoryRelease(values), kResultOk);
+    }
     return value;
   }
   int def_ = 0;

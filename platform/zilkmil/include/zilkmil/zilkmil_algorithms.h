@@ -2,96 +2,116 @@
 // arrays of ZILKMILCheckError released with ZILKMILArrayDelete.
 #pragma once
 
+#include "zilkmil/zilkmil_export.h"
 #include "zilkmil/zilkmil_options.h"
 
 // ---- Checks
 // ------------------------------------------------------------------------------------------ 0 when
 // the check ran (*n 0: clean); 71 when it could not finish on some entity.
-ZILKMILResult ZILKMILCheckBody(int body, const ZILKMILBodyCheckOpt* options, int* n,
-                               ZILKMILCheckError** faults);
-ZILKMILResult ZILKMILFaceCheck(int face, const ZILKMILFaceCheckOpt* options, int* n,
-                               ZILKMILCheckError** faults);
-ZILKMILResult ZILKMILEdgeCheck(int edge, const ZILKMILEdgeCheckOpt* options, int* n,
-                               ZILKMILCheckError** faults);
-ZILKMILResult ZILKMILGeometryCheck(int geometry, const ZILKMILGeomCheckOpt* options, int* n,
-                                   ZILKMILCheckError** faults);
-ZILKMILResult ZILKMILFindTplgyClash(int n_targets, const int* targets, const int* target_transforms,
-                                    int n_tools, const int* tools, const int* tool_transforms,
-                                    const ZILKMILTplgyClashOpt* options, int* n,
-                                    ZILKMILTplgyClash** clashes);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILCheckBody(int body,
+                                                         const ZILKMILBodyCheckOpt* options, int* n,
+                                                         ZILKMILCheckError** faults);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILFaceCheck(int face,
+                                                         const ZILKMILFaceCheckOpt* options, int* n,
+                                                         ZILKMILCheckError** faults);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILEdgeCheck(int edge,
+                                                         const ZILKMILEdgeCheckOpt* options, int* n,
+                                                         ZILKMILCheckError** faults);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGeometryCheck(int geometry,
+                                                             const ZILKMILGeomCheckOpt* options,
+                                                             int* n, ZILKMILCheckError** faults);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILFindTplgyClash(int n_targets, const int* targets,
+                                                              const int* target_transforms,
+                                                              int n_tools, const int* tools,
+                                                              const int* tool_transforms,
+                                                              const ZILKMILTplgyClashOpt* options,
+                                                              int* n, ZILKMILTplgyClash** clashes);
 
 // ---- Repairs
 // ----------------------------------------------------------------------------------------- *body
 // may change.
-ZILKMILResult ZILKMILRepairBody(int* body);
-ZILKMILResult ZILKMILEdgeRepair(int n, const int* edges, const ZILKMILEdgeRepairOpt* options,
-                                ZILKMILTplgyTrack* track);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILRepairBody(int* body);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILEdgeRepair(int n, const int* edges,
+                                                          const ZILKMILEdgeRepairOpt* options,
+                                                          ZILKMILTplgyTrack* track);
 // 86 when the face's surface intersects itself.
-ZILKMILResult ZILKMILFaceRepair(int face, const ZILKMILFaceRepairOpt* options,
-                                ZILKMILTplgyTrack* track);
-ZILKMILResult ZILKMILMenden(int n, const int* edges, int* n_edges, int** edges_out, int* n_vertices,
-                            int** vertices_out);
-ZILKMILResult ZILKMILBodySimplifyGeometry(int body, ZILKMILLogical local, int* n_replaced,
-                                          int** replaced);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILFaceRepair(int face,
+                                                          const ZILKMILFaceRepairOpt* options,
+                                                          ZILKMILTplgyTrack* track);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILMenden(int n, const int* edges, int* n_edges,
+                                                      int** edges_out, int* n_vertices,
+                                                      int** vertices_out);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILBodySimplifyGeometry(int body, ZILKMILLogical local,
+                                                                    int* n_replaced,
+                                                                    int** replaced);
 // Splits the body's faces and edges where their geometry is not G1 (a B-spline's tangent break):
 // more faces (edges), the same area (length); the largest piece keeps each tag.
-ZILKMILResult ZILKMILBodySplitAtG1Discontinuity(int body);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILBodySplitAtG1Discontinuity(int body);
 
 // ---- Booleans and sewing
 // ---------------------------------------------------------------------------------
-ZILKMILResult ZILKMILBodyDoBoolean2(int target, int n_tools, const int* tools,
-                                    const ZILKMILBodyBooleanOpt* options, ZILKMILTplgyTrack* track,
-                                    ZILKMILBooleanResult* result);
-ZILKMILResult ZILKMILBodySubtractBodies(int target, int n_tools, const int* tools, int* n,
-                                        int** bodies);
-ZILKMILResult ZILKMILBodyIntersectBodies(int target, int n_tools, const int* tools, int* n,
-                                         int** bodies);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILBodyDoBoolean2(int target, int n_tools,
+                                                              const int* tools,
+                                                              const ZILKMILBodyBooleanOpt* options,
+                                                              ZILKMILTplgyTrack* track,
+                                                              ZILKMILBooleanResult* result);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILBodySubtractBodies(int target, int n_tools,
+                                                                  const int* tools, int* n,
+                                                                  int** bodies);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILBodyIntersectBodies(int target, int n_tools,
+                                                                   const int* tools, int* n,
+                                                                   int** bodies);
 // Sews n bodies at gap width; sewn bodies, unsewn bodies and problem groups.
-ZILKMILResult ZILKMILStitchBodies(int n, const int* bodies, double gap_width,
-                                  const ZILKMILSewBodiesOpt* options, int* n_sewn, int** sewn,
-                                  int* n_unsewn, int** unsewn, int* n_problems,
-                                  ZILKMILBodyProblemGroup** problems);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILStitchBodies(
+    int n, const int* bodies, double gap_width, const ZILKMILSewBodiesOpt* options, int* n_sewn,
+    int** sewn, int* n_unsewn, int** unsewn, int* n_problems, ZILKMILBodyProblemGroup** problems);
 
 // ---- Sheets, wires, imprints, splits
 // ----------------------------------------------------------------------
 // 77 when the session's switched-on continuity or self-intersection check refuses the surface.
-ZILKMILResult ZILKMILSurfaceMakeSheetBody(int surface, ZILKMILSpan span, int* body);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILSurfaceMakeSheetBody(int surface, ZILKMILSpan span,
+                                                                    int* body);
 // *check_result: zilkmil::kSheetCheck... (35 valid).
-ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
     int surface, const ZILKMILSurfaceTrimDataDef* trim, double tolerance,
     const ZILKMILSurfaceMakeTrimmedSheetOpt* options, int* body, int* check_result);
-ZILKMILResult ZILKMILFaceSubsetSurface(int face, const ZILKMILOutputTrimmedSurfaceOpt* options,
-                                       int* surface, ZILKMILLogical* sense,
-                                       ZILKMILSurfaceTrimDataDef* trim, int** model_curves,
-                                       ZILKMILDomain** model_intervals, int** coedges);
-ZILKMILResult ZILKMILFaceSetApprox(int n, const int* faces);
-ZILKMILResult ZILKMILFaceUnsetApprox(int n, const int* faces);
+[[nodiscard]] ZILKMIL_API ZILKMILResult
+ZILKMILFaceSubsetSurface(int face, const ZILKMILOutputTrimmedSurfaceOpt* options, int* surface,
+                         ZILKMILLogical* sense, ZILKMILSurfaceTrimDataDef* trim, int** model_curves,
+                         ZILKMILDomain** model_intervals, int** coedges);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILFaceSetApprox(int n, const int* faces);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILFaceUnsetApprox(int n, const int* faces);
 // A wire body of one edge per curve over its interval (43 reversed, 64 beyond the curve's
 // domain or a whole turn): the edge runs along its curve and carries the curve entity itself
 // (a copy when it lies in another partition); a whole turn of a closed curve closes on one vertex.
-ZILKMILResult ZILKMILCreateWireBodyFromCurve(int curve, ZILKMILDomain interval, int* body);
-ZILKMILResult ZILKMILCreateWireBodyFromCurve_2(int n, const int* curves,
-                                               const ZILKMILDomain* intervals,
-                                               const ZILKMILCreateWireBodyFromCurveOpt* options,
-                                               int* body, int* n_edges, int** edges, int** indices);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILCreateWireBodyFromCurve(int curve,
+                                                                       ZILKMILDomain interval,
+                                                                       int* body);
+[[nodiscard]] ZILKMIL_API ZILKMILResult
+ZILKMILCreateWireBodyFromCurve_2(int n, const int* curves, const ZILKMILDomain* intervals,
+                                 const ZILKMILCreateWireBodyFromCurveOpt* options, int* body,
+                                 int* n_edges, int** edges, int** indices);
 // Imprints and splits answer the new faces only, each once: the pieces split off the face (the
 // largest piece keeps the face's tag and is not listed); none when the face was not cut through.
-ZILKMILResult ZILKMILFaceImprintCurve(int face, int curve, ZILKMILDomain interval, int* n_faces,
-                                      int** faces, int* n_edges, int** edges);
-ZILKMILResult ZILKMILFaceImprintPoint(int face, int point, int* vertex);
-ZILKMILResult ZILKMILRegionImprintCurveOn(int region, int curve, ZILKMILDomain interval);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILFaceImprintCurve(int face, int curve,
+                                                                ZILKMILDomain interval,
+                                                                int* n_faces, int** faces,
+                                                                int* n_edges, int** edges);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILFaceImprintPoint(int face, int point, int* vertex);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILRegionImprintCurveOn(int region, int curve,
+                                                                    ZILKMILDomain interval);
 // direction 0 splits at u = parameter, 1 at v = parameter.
-ZILKMILResult ZILKMILFaceSplitAtParam(int face, double parameter, int direction,
-                                      const ZILKMILFaceSplitAtParamOpt* options, int* n_edges,
-                                      int** edges, int* n_faces, int** faces);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILFaceSplitAtParam(
+    int face, double parameter, int direction, const ZILKMILFaceSplitAtParamOpt* options,
+    int* n_edges, int** edges, int* n_faces, int** faces);
 // One answer per parameter point of the options: 0 outside, 1 inside, 2 on the boundary.
-ZILKMILResult ZILKMILFaceContainsVector(int face, const ZILKMILFaceContainsVectorOpt* options,
-                                        int* n, int** containment);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILFaceContainsVector(
+    int face, const ZILKMILFaceContainsVectorOpt* options, int* n, int** containment);
 
 // ---- Mass properties
 // ---------------------------------------------------------------------------------------- amount
 // (volume, area or length), mass, centre, inertia (9), periphery.
-ZILKMILResult ZILKMILGetMassProps(int n, const int* entities, double accuracy,
-                                  const ZILKMILTplgyMassPropsOpt* options, double* amount,
-                                  double* mass, ZILKMILVector* centre, double* inertia,
-                                  double* periphery, ZILKMILLogical want_errors);
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGetMassProps(
+    int n, const int* entities, double accuracy, const ZILKMILTplgyMassPropsOpt* options,
+    double* amount, double* mass, ZILKMILVector* centre, double* inertia, double* periphery,
+    ZILKMILLogical want_errors);

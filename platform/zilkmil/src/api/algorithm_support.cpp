@@ -8,36 +8,36 @@
 
 namespace zilkmil::api {
 
-int FaceIndex(const occt::BodyData& body, int tag) {
+int FaceIndex(const record::BodyData& body, int tag) {
   for (size_t i = 0; i < body.faces.size(); ++i)
     if (body.faces[i].tag == tag) return static_cast<int>(i);
   return -1;
 }
 
-int EdgeIndex(const occt::BodyData& body, int tag) {
+int EdgeIndex(const record::BodyData& body, int tag) {
   for (size_t i = 0; i < body.edges.size(); ++i)
     if (body.edges[i].tag == tag) return static_cast<int>(i);
   return -1;
 }
 
 template <class T>
-ZILKMILResult ReadOwner(const store::Store& store, int tag, occt::BodyData& body) {
+ZILKMILResult ReadOwner(const store::Store& store, int tag, record::BodyData& body) {
   const T* e = store.Get<T>(tag);
   if (!e) return store.IsLive(tag) ? kResultWrongEntityType : kResultNotAnEntity;
   return bridge::ReadBody(store, e->body, body);
 }
-template ZILKMILResult ReadOwner<store::Face>(const store::Store&, int, occt::BodyData&);
-template ZILKMILResult ReadOwner<store::Edge>(const store::Store&, int, occt::BodyData&);
+template ZILKMILResult ReadOwner<store::Face>(const store::Store&, int, record::BodyData&);
+template ZILKMILResult ReadOwner<store::Edge>(const store::Store&, int, record::BodyData&);
 
-void FillTrack(const occt::BodyResult& result, const bridge::WrittenBody& written,
+void FillTrack(const record::BodyResult& result, const bridge::WrittenBody& written,
                ZILKMILTplgyTrack* track) {
   if (!track) return;
   *track = ZILKMILTplgyTrack{};
-  auto tag_at = [&](const occt::TagEvent& ev) {
-    const std::vector<int>* tags = ev.entity == occt::EntityKind::kFace     ? &written.faces
-                                   : ev.entity == occt::EntityKind::kEdge   ? &written.edges
-                                   : ev.entity == occt::EntityKind::kVertex ? &written.vertices
-                                                                            : nullptr;
+  auto tag_at = [&](const record::TagEvent& ev) {
+    const std::vector<int>* tags = ev.entity == record::EntityKind::kFace     ? &written.faces
+                                   : ev.entity == record::EntityKind::kEdge   ? &written.edges
+                                   : ev.entity == record::EntityKind::kVertex ? &written.vertices
+                                                                              : nullptr;
     if (!tags || ev.index < 0 || ev.index >= static_cast<int>(tags->size())) return 0;
     return (*tags)[ev.index];
   };
@@ -45,16 +45,16 @@ void FillTrack(const occt::BodyResult& result, const bridge::WrittenBody& writte
   // and per deletion (no product).
   std::map<int, std::vector<int>> splits;
   std::vector<std::pair<std::vector<int>, std::vector<int>>> records;
-  for (const occt::TagEvent& ev : result.events) {
+  for (const record::TagEvent& ev : result.events) {
     const int product = tag_at(ev);
     switch (ev.kind) {
-      case occt::TagEventKind::kSplit:
+      case record::TagEventKind::kSplit:
         if (product) splits[ev.old_tag].push_back(product);
         break;
-      case occt::TagEventKind::kMerge:
+      case record::TagEventKind::kMerge:
         if (product) records.push_back({{ev.old_tag, product}, {product}});
         break;
-      case occt::TagEventKind::kDeleted:
+      case record::TagEventKind::kDeleted:
         records.push_back({{ev.old_tag}, {}});
         break;
     }

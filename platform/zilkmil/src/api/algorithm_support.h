@@ -6,21 +6,21 @@
 
 #include "api/api_support.h"
 #include "bridge/body_bridge.h"
-#include "occt/body_result.h"
+#include "record/body_result.h"
 #include "zilkmil/zilkmil_options.h"
 
 namespace zilkmil::api {
 
 // Index of the entity with `tag` in the record's faces / edges, -1 when absent.
-int FaceIndex(const occt::BodyData& body, int tag);
-int EdgeIndex(const occt::BodyData& body, int tag);
+int FaceIndex(const record::BodyData& body, int tag);
+int EdgeIndex(const record::BodyData& body, int tag);
 
 // Reads the body owning a face or edge (its `body` field); 63 for a dead tag, 41 for another kind.
 template <class T>
-[[nodiscard]] ZILKMILResult ReadOwner(const store::Store& store, int tag, occt::BodyData& body);
+[[nodiscard]] ZILKMILResult ReadOwner(const store::Store& store, int tag, record::BodyData& body);
 
 // A track of what became of input tags: splits, merges and deletions of the result's events.
-void FillTrack(const occt::BodyResult& result, const bridge::WrittenBody& written,
+void FillTrack(const record::BodyResult& result, const bridge::WrittenBody& written,
                ZILKMILTplgyTrack* track);
 
 // Runs fn, turning an escaping exception into 190 (and the rollback signal for the caller).

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "api/algorithm_support.h"
-#include "occt/body_transform.h"
-#include "occt/result_codes.h"
+#include "occt/body_algorithms.h"
+#include "record/result_codes.h"
 #include "store/geometry_records.h"
 #include "zilkmil/zilkmil_geometry.h"
 
@@ -38,11 +38,11 @@ ZILKMILResult ZILKMILBodyTransform(int body, int transform, double tolerance) {
   occt::Transform3 map;
   if (!ToAffine(t->matrix, map)) return kResultBadTransform;
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData data;
+    record::BodyData data;
     if (ZILKMILResult r = bridge::ReadBody(s->store, body, data)) return r;
-    occt::BodyResult result;
-    if (occt::Status st = occt::AffineTransformBody(data, map, result); st != occt::Status::kOk)
-      return occt::ToResult(st);
+    record::BodyResult result;
+    if (record::Status st = occt::AffineTransformBody(data, map, result); st != record::Status::kOk)
+      return record::ToResult(st);
     return bridge::WriteBody(s->store, result, {body}, nullptr);
   });
 }

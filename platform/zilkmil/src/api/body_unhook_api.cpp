@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "api/algorithm_support.h"
-#include "occt/body_check.h"
-#include "occt/body_record_edit.h"
-#include "occt/result_codes.h"
+#include "occt/body_algorithms.h"
+#include "record/body_record_edit.h"
+#include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "topology/disjoin.h"
 #include "zilkmil/zilkmil_topology.h"
@@ -17,14 +17,14 @@ namespace {
 // 1 when the body's own topology check finds a fault other than an inside-out solid (which the
 // caller can mend by reversing the body), else 0.
 int LocalCheckState(const store::Store& store, int body) {
-  occt::BodyData data;
+  record::BodyData data;
   if (bridge::ReadBody(store, body, data) != kResultOk) return 1;
   occt::CheckOptions options;
   options.max_faults = 100;
-  std::vector<occt::Fault> faults;
-  if (occt::CheckBody(data, options, faults) != occt::Status::kOk) return 1;
-  for (const occt::Fault& f : faults)
-    if (f.kind != occt::FaultKind::kInsideOut && f.kind != occt::FaultKind::kBadOrientation)
+  std::vector<record::Fault> faults;
+  if (occt::CheckBody(data, options, faults) != record::Status::kOk) return 1;
+  for (const record::Fault& f : faults)
+    if (f.kind != record::FaultKind::kInsideOut && f.kind != record::FaultKind::kBadOrientation)
       return 1;
   return 0;
 }
@@ -49,11 +49,11 @@ ZILKMILResult ZILKMILBodyUnhookFaces(int n, const int* faces, int /*repair_1*/, 
       lifted.push_back(faces[i]);
   }
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyResult result;
+    record::BodyResult result;
     if (ZILKMILResult r = bridge::ReadBody(s->store, body, result.body)) return r;
     std::vector<int> indices;
     for (int tag : lifted) indices.push_back(api::FaceIndex(result.body, tag));
-    occt::LiftFaces(result.body, indices);
+    record::LiftFaces(result.body, indices);
     if (ZILKMILResult r = bridge::WriteBody(s->store, result, {body}, nullptr)) return r;
     int rest = 0;
     const std::vector<int> pieces = topology::DisjoinLifted(s->store, body, lifted, &rest);
@@ -76,12 +76,12 @@ ZILKMILResult ZILKMILBodyExtractManifoldBodies(int body, int* n, int** bodies) {
   ZILKMIL_SESSION(s);
   if (!n || !bodies) return kResultBadArgument;
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyResult result;
+    record::BodyResult result;
     if (ZILKMILResult r = bridge::ReadBody(s->store, body, result.body)) return r;
-    const std::vector<std::vector<int>> groups = occt::ManifoldFaceGroups(result.body);
-    for (size_t g = 1; g < groups.size(); ++g) occt::LiftFaces(result.body, groups[g]);
-    occt::SeparateWires(result.body);
-    occt::SettleRegions(result.body);
+    const std::vector<std::vector<int>> groups = record::ManifoldFaceGroups(result.body);
+    for (size_t g = 1; g < groups.size(); ++g) record::LiftFaces(result.body, groups[g]);
+    record::SeparateWires(result.body);
+    record::SettleRegions(result.body);
     if (ZILKMILResult r = bridge::WriteBody(s->store, result, {body}, nullptr)) return r;
     core::OutputList(topology::Disjoin(s->store, body), n, bodies);
     return kResultOk;

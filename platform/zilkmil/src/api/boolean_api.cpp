@@ -5,8 +5,8 @@
 #include <set>
 
 #include "api/algorithm_support.h"
-#include "occt/body_boolean.h"
-#include "occt/result_codes.h"
+#include "occt/body_algorithms.h"
+#include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
 #include "topology/disjoin.h"
@@ -47,15 +47,16 @@ ZILKMILResult CheckBodies(const store::Store& store, int target, int n_tools, co
 // result in the target (or the target is deleted when empty).
 ZILKMILResult Run(store::Store& store, const BooleanRun& run, bool* empty,
                   ZILKMILTplgyTrack* track) {
-  occt::BodyData current;
+  record::BodyData current;
   if (ZILKMILResult r = bridge::ReadBody(store, run.target, current)) return r;
   occt::BooleanOutcome outcome;
   for (int tool : run.tools) {
-    occt::BodyData tool_data;
+    record::BodyData tool_data;
     if (ZILKMILResult r = bridge::ReadBody(store, tool, tool_data)) return r;
     outcome = occt::BooleanOutcome{};
-    const occt::Status st = occt::BooleanBodies(current, tool_data, run.kind, run.options, outcome);
-    if (st != occt::Status::kOk) return occt::ToResult(st);
+    const record::Status st =
+        occt::BooleanBodies(current, tool_data, run.kind, run.options, outcome);
+    if (st != record::Status::kOk) return record::ToResult(st);
     if (outcome.empty) break;
     current = outcome.result.body;
   }

@@ -2,9 +2,9 @@
 // curve or surface over its whole range. Boxes hug the exact geometry: no tolerance gap is added.
 #include "api/algorithm_support.h"
 #include "api/geometry_support.h"
-#include "occt/body_bounds.h"
-#include "occt/geometry_eval.h"
-#include "occt/result_codes.h"
+#include "occt/body_algorithms.h"
+#include "occt/geometry.h"
+#include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_entity.h"
 
@@ -24,37 +24,37 @@ ZILKMILResult CurveBox(const store::Store& store, int tag, occt::Box3& box) {
   const store::Curve* c = nullptr;
   if (ZILKMILResult r = api::Lookup(store, tag, &c)) return r;
   occt::ParamRange range;
-  if (ZILKMILResult r = occt::ToResult(occt::CurveRange(*c->geom, range))) return r;
+  if (ZILKMILResult r = record::ToResult(occt::CurveRange(*c->geom, range))) return r;
   // An unbounded curve (a line) has no box.
   if (!range.bounded_low || !range.bounded_high) return kResultWrongEntityType;
-  return occt::ToResult(occt::CurveBox(*c->geom, range.low, range.high, box));
+  return record::ToResult(occt::CurveBox(*c->geom, range.low, range.high, box));
 }
 
 ZILKMILResult SurfaceBox(const store::Store& store, int tag, occt::Box3& box) {
   const store::Surface* f = nullptr;
   if (ZILKMILResult r = api::Lookup(store, tag, &f)) return r;
   occt::ParamRange ru, rv;
-  if (ZILKMILResult r = occt::ToResult(occt::SurfaceRanges(*f->geom, ru, rv))) return r;
+  if (ZILKMILResult r = record::ToResult(occt::SurfaceRanges(*f->geom, ru, rv))) return r;
   if (!ru.bounded_low || !ru.bounded_high || !rv.bounded_low || !rv.bounded_high)
     return kResultWrongEntityType;
-  return occt::ToResult(occt::SurfaceBox(*f->geom, ru.low, ru.high, rv.low, rv.high, box));
+  return record::ToResult(occt::SurfaceBox(*f->geom, ru.low, ru.high, rv.low, rv.high, box));
 }
 
 ZILKMILResult BoxOf(const store::Store& store, int entity, occt::Box3& box) {
   if (store.Get<store::Body>(entity)) {
-    occt::BodyData data;
+    record::BodyData data;
     if (ZILKMILResult r = bridge::ReadBody(store, entity, data)) return r;
-    return occt::ToResult(occt::BodyBox(data, box));
+    return record::ToResult(occt::BodyBox(data, box));
   }
   if (store.Get<store::Face>(entity)) {
-    occt::BodyData data;
+    record::BodyData data;
     if (ZILKMILResult r = api::ReadOwner<store::Face>(store, entity, data)) return r;
-    return occt::ToResult(occt::FaceBox(data, api::FaceIndex(data, entity), box));
+    return record::ToResult(occt::FaceBox(data, api::FaceIndex(data, entity), box));
   }
   if (store.Get<store::Edge>(entity)) {
-    occt::BodyData data;
+    record::BodyData data;
     if (ZILKMILResult r = api::ReadOwner<store::Edge>(store, entity, data)) return r;
-    return occt::ToResult(occt::EdgeBox(data, api::EdgeIndex(data, entity), box));
+    return record::ToResult(occt::EdgeBox(data, api::EdgeIndex(data, entity), box));
   }
   if (const store::Vertex* v = store.Get<store::Vertex>(entity)) return VertexBox(store, *v, box);
   if (store.Get<store::Curve>(entity)) return CurveBox(store, entity, box);

@@ -3,8 +3,8 @@
 #include <climits>
 
 #include "api/algorithm_support.h"
-#include "occt/body_check.h"
-#include "occt/result_codes.h"
+#include "occt/body_algorithms.h"
+#include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"
 
@@ -17,14 +17,14 @@ int Limit(int max_faults) {
 }
 
 // 0 when the check ran; 71 when the checker could not finish on some entity.
-ZILKMILResult HandOut(occt::Status status, const std::vector<occt::Fault>& faults, int* n,
+ZILKMILResult HandOut(record::Status status, const std::vector<record::Fault>& faults, int* n,
                       ZILKMILCheckError** out) {
-  if (status != occt::Status::kOk) return occt::ToResult(status);
+  if (status != record::Status::kOk) return record::ToResult(status);
   std::vector<ZILKMILCheckError> records;
   bool incomplete = false;
-  for (const occt::Fault& f : faults) {
-    records.push_back(occt::ToCheckError(f));
-    incomplete = incomplete || f.kind == occt::FaultKind::kCheckFailed;
+  for (const record::Fault& f : faults) {
+    records.push_back(record::ToCheckError(f));
+    incomplete = incomplete || f.kind == record::FaultKind::kCheckFailed;
   }
   core::OutputList(records, n, out);
   return incomplete ? kResultCheckIncomplete : kResultOk;
@@ -46,7 +46,7 @@ ZILKMILResult ZILKMILCheckBody(int body, const ZILKMILBodyCheckOpt* options, int
   if (!ValidOutputs(n, faults)) return kResultBadArgument;
   const ZILKMILBodyCheckOpt o = options ? *options : ZILKMILBodyCheckOpt{};
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData data;
+    record::BodyData data;
     if (ZILKMILResult r = bridge::ReadBody(s->store, body, data)) return r;
     occt::CheckOptions co;
     co.max_faults = Limit(o.max_faults);
@@ -54,7 +54,7 @@ ZILKMILResult ZILKMILCheckBody(int body, const ZILKMILBodyCheckOpt* options, int
     co.continuity = o.check_geometry != 0;
     co.small_edges = o.check_edges != 0;
     co.regions = o.check_regions != 0 || o.check_orientation != 0;
-    std::vector<occt::Fault> found;
+    std::vector<record::Fault> found;
     return HandOut(occt::CheckBody(data, co, found), found, n, faults);
   });
 }
@@ -66,14 +66,14 @@ ZILKMILResult ZILKMILFaceCheck(int face, const ZILKMILFaceCheckOpt* options, int
   if (!ValidOutputs(n, faults)) return kResultBadArgument;
   const ZILKMILFaceCheckOpt o = options ? *options : ZILKMILFaceCheckOpt{};
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData data;
+    record::BodyData data;
     if (ZILKMILResult r = api::ReadOwner<store::Face>(s->store, face, data)) return r;
     occt::CheckOptions co;
     co.max_faults = Limit(o.max_faults);
     co.self_intersection = o.check_self_intersection != 0;
     co.continuity = o.geometry_level >= 2;
     co.small_edges = o.check_size != 0;
-    std::vector<occt::Fault> found;
+    std::vector<record::Fault> found;
     return HandOut(occt::CheckFace(data, api::FaceIndex(data, face), co, found), found, n, faults);
   });
 }
@@ -85,13 +85,13 @@ ZILKMILResult ZILKMILEdgeCheck(int edge, const ZILKMILEdgeCheckOpt* options, int
   if (!ValidOutputs(n, faults)) return kResultBadArgument;
   const ZILKMILEdgeCheckOpt o = options ? *options : ZILKMILEdgeCheckOpt{};
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData data;
+    record::BodyData data;
     if (ZILKMILResult r = api::ReadOwner<store::Edge>(s->store, edge, data)) return r;
     occt::CheckOptions co;
     co.max_faults = Limit(o.max_faults);
     co.continuity = o.check_geometry != 0;
     co.small_edges = o.check_size != 0;
-    std::vector<occt::Fault> found;
+    std::vector<record::Fault> found;
     return HandOut(occt::CheckEdge(data, api::EdgeIndex(data, edge), co, found), found, n, faults);
   });
 }

@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "api/geometry_support.h"
-#include "occt/curve_ops.h"
-#include "occt/geom_records.h"
-#include "occt/geometry_eval.h"
-#include "occt/planar_curve.h"
+#include "occt/conversion.h"
+#include "occt/geometry.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -157,13 +155,13 @@ ZILKMILResult ZILKMILCurveGetPoints(int curve, ZILKMILDomain interval, int metho
   if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
   if (ZILKMILResult r = CheckInterval(*c->geom, interval, s->precision)) return r;
   std::vector<double> t;
-  std::vector<occt::Point3> p;
+  std::vector<record::Point3> p;
   if (ZILKMILResult r =
           FromStatus(occt::SampleCurve(*c->geom, interval.low, interval.high, chord_tolerance,
                                        angle_tolerance, max_length, t, p)))
     return r;
   std::vector<ZILKMILVector> out;
-  for (const occt::Point3& q : p) out.push_back(ZILKMILVector{q.x, q.y, q.z});
+  for (const record::Point3& q : p) out.push_back(ZILKMILVector{q.x, q.y, q.z});
   core::OutputList(out, n, points);
   core::OutputList(t, n, parameters);
   return kResultOk;
@@ -191,8 +189,8 @@ ZILKMILResult ZILKMILSpinCurveWithOptions(int curve, ZILKMILSingleAxisDef axis,
   }
   SurfaceRef made;
   if (ZILKMILResult r = FromStatus(occt::SpinCurve(
-          profile, occt::Point3{axis.location.x, axis.location.y, axis.location.z},
-          occt::Point3{axis.axis.x, axis.axis.y, axis.axis.z}, o.make_periodic != 0, made)))
+          profile, record::Point3{axis.location.x, axis.location.y, axis.location.z},
+          record::Point3{axis.axis.x, axis.axis.y, axis.axis.z}, o.make_periodic != 0, made)))
     return r;
   if (ZILKMILResult r = api::CheckNewSurface(made)) return r;
   const int profile_tag = trimmed ? api::NewCurve(s->store, trimmed, {curve}) : curve;
@@ -213,8 +211,8 @@ ZILKMILResult ZILKMILCurveEmbedOnSurface(int curve, int surface, int* n, int** s
   // The curve must lie in the surface within ten times the session precision (or a micron for
   // data made at a coarser precision).
   const double tolerance = std::max(10.0 * s->precision, 1e-6);
-  const occt::Status st = occt::EmbedCurve(*c->geom, *f->geom, tolerance, sp, image);
-  if (st == occt::Status::kToleranceNotMet || st == occt::Status::kAlgorithmFailed)
+  const record::Status st = occt::EmbedCurve(*c->geom, *f->geom, tolerance, sp, image);
+  if (st == record::Status::kToleranceNotMet || st == record::Status::kAlgorithmFailed)
     return kResultEmbedFailed;
   if (ZILKMILResult r = FromStatus(st)) return r;
   const int tag = NewCurveOfClass(s->store, kClassSPCurve, sp, {surface});
@@ -231,9 +229,9 @@ ZILKMILResult ZILKMILPCurveCreate(const ZILKMILPCurveDef* def, int* pcurve) {
   if (const Curve* planar = s->store.Get<Curve>(def->curve_2d)) {
     if (planar->entity_class() != kClassBSplineCurve) return kResultWrongEntityType;
     if (!planar->geom) return kResultFailure;
-    const occt::Status st =
+    const record::Status st =
         occt::PCurveOfPlanarCurve(*planar->geom, std::max(s->precision, 1e-9), shape);
-    if (st == occt::Status::kUnsupported) return kResultWrongEntityType;
+    if (st == record::Status::kUnsupported) return kResultWrongEntityType;
     if (ZILKMILResult r = FromStatus(st)) return r;
   } else {
     const PCurve* c = s->store.Get<PCurve>(def->curve_2d);

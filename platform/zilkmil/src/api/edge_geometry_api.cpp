@@ -16,10 +16,9 @@
 #include <vector>
 
 #include "api/geometry_support.h"
-#include "occt/edge_geometry.h"
-#include "occt/geometry_eval.h"
-#include "occt/geometry_query.h"
+#include "occt/geometry.h"
 #include "store/topology_records.h"
+#include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil/zilkmil_topology.h"
 
 using namespace zilkmil;
@@ -32,16 +31,16 @@ constexpr int kDeviationBothWays = 1;
 constexpr int kDeviationShorterOnLonger = 2;
 constexpr int kDeviationSamples = 21;
 
-ZILKMILVector Out(const occt::Point3& p) {
+ZILKMILVector Out(const record::Point3& p) {
   return ZILKMILVector{p.x, p.y, p.z};
 }
 
 // The position of a vertex's point; false for a vertex without one.
-bool VertexPosition(const Store& store, int vertex, occt::Point3& at) {
+bool VertexPosition(const Store& store, int vertex, record::Point3& at) {
   const Vertex* v = store.Get<Vertex>(vertex);
   const Point* p = v ? store.Get<Point>(v->point) : nullptr;
   if (!p) return false;
-  at = occt::Point3{p->position[0], p->position[1], p->position[2]};
+  at = record::Point3{p->position[0], p->position[1], p->position[2]};
   return true;
 }
 
@@ -51,9 +50,9 @@ ZILKMILResult EdgeInterval(const Store& store, const Edge& edge, const CurveRef&
                            ZILKMILDomain& interval) {
   const int first = edge.curve_sense ? edge.vertices[0] : edge.vertices[1];
   const int last = edge.curve_sense ? edge.vertices[1] : edge.vertices[0];
-  occt::Point3 from, to;
-  const occt::Point3* from_ptr = nullptr;
-  const occt::Point3* to_ptr = nullptr;
+  record::Point3 from, to;
+  const record::Point3* from_ptr = nullptr;
+  const record::Point3* to_ptr = nullptr;
   if (first != 0 || last != 0) {
     if (!VertexPosition(store, first, from) || !VertexPosition(store, last, to))
       return kResultFailure;
@@ -74,7 +73,7 @@ bool HeldPCurveInterval(const Store& store, const Edge& edge, ZILKMILDomain& int
     const Coedge* ce = store.Get<Coedge>(coedge);
     const PCurve* pc = ce ? store.Get<PCurve>(ce->curve) : nullptr;
     double low = 0.0, high = 0.0;
-    if (pc && pc->geom && occt::BoundedPCurveRange(*pc->geom, low, high) == occt::Status::kOk) {
+    if (pc && pc->geom && occt::BoundedPCurveRange(*pc->geom, low, high) == record::Status::kOk) {
       interval = ZILKMILDomain{low, high};
       return true;
     }
@@ -94,7 +93,7 @@ ZILKMILResult WriteGeometry(const Store& store, const Edge& edge, int curve_tag,
     // An edge without a curve (a pole) runs over the parameters its coedges' pcurves are held
     // over; its ends are its vertices.
     ZILKMILDomain d;
-    occt::Point3 p0, p1;
+    record::Point3 p0, p1;
     if (want_ends && HeldPCurveInterval(store, edge, d) &&
         VertexPosition(store, edge.vertices[0], p0) &&
         VertexPosition(store, edge.vertices[1], p1)) {
@@ -110,9 +109,9 @@ ZILKMILResult WriteGeometry(const Store& store, const Edge& edge, int curve_tag,
   ZILKMILVector p0, p1;
   if (want_ends) {
     if (ZILKMILResult r = EdgeInterval(store, edge, c->geom, d)) return r;
-    std::vector<occt::Point3> at_low, at_high;
-    if (occt::EvaluateCurve(*c->geom, d.low, 0, at_low) != occt::Status::kOk ||
-        occt::EvaluateCurve(*c->geom, d.high, 0, at_high) != occt::Status::kOk)
+    std::vector<record::Point3> at_low, at_high;
+    if (occt::EvaluateCurve(*c->geom, d.low, 0, at_low) != record::Status::kOk ||
+        occt::EvaluateCurve(*c->geom, d.high, 0, at_high) != record::Status::kOk)
       return kResultEvaluationFailed;
     p0 = Out(along ? at_low[0] : at_high[0]);
     p1 = Out(along ? at_high[0] : at_low[0]);
@@ -181,13 +180,13 @@ ZILKMILResult ZILKMILEdgeContainsVector(int edge, ZILKMILVector position, int* e
     return kResultBadArgument;
   const Edge* e = s->store.Get<Edge>(edge);
   if (!e) return s->store.IsLive(edge) ? kResultWrongEntityType : kResultNotAnEntity;
-  const occt::Point3 at{position.x, position.y, position.z};
+  const record::Point3 at{position.x, position.y, position.z};
   // A vertex first: a position at an end of the edge is the vertex's, the nearer one when both
   // ends are within their tolerances.
   int found = 0;
   double nearest = 0.0;
   for (int v : e->vertices) {
-    occt::Point3 p;
+    record::Point3 p;
     if (v == 0 || !VertexPosition(s->store, v, p)) continue;
     const double d = std::hypot(p.x - at.x, p.y - at.y, p.z - at.z);
     const Vertex* vr = s->store.Get<Vertex>(v);

@@ -6,8 +6,8 @@
 
 #include "api/algorithm_support.h"
 #include "api/face_approx.h"
-#include "occt/result_codes.h"
-#include "occt/surface_approx.h"
+#include "occt/geometry.h"
+#include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"
 
@@ -28,15 +28,15 @@ ZILKMILResult CheckFaces(const store::Store& store, int n, const int* faces) {
 
 namespace zilkmil::api {
 
-ZILKMILResult UseFaceApprox(const store::Store& store, occt::BodyData& body, int face) {
+ZILKMILResult UseFaceApprox(const store::Store& store, record::BodyData& body, int face) {
   const store::Face* f = store.Get<store::Face>(face);
   if (!f || f->approx <= 0) return kResultOk;
   // A surface the approximator cannot fit within its tolerance is asked exactly: the setting
   // chooses how the question is answered, not whether.
-  const occt::Status st = occt::ApproximateFaceSurface(body, FaceIndex(body, face));
-  if (st == occt::Status::kToleranceNotMet || st == occt::Status::kAlgorithmFailed)
+  const record::Status st = occt::ApproximateFaceSurface(body, FaceIndex(body, face));
+  if (st == record::Status::kToleranceNotMet || st == record::Status::kAlgorithmFailed)
     return kResultOk;
-  return occt::ToResult(st);
+  return record::ToResult(st);
 }
 
 }  // namespace zilkmil::api

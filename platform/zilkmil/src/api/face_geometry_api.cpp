@@ -7,7 +7,7 @@
 #include "api/algorithm_support.h"
 #include "api/face_approx.h"
 #include "api/geometry_support.h"
-#include "occt/face_queries.h"
+#include "occt/geometry.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -25,7 +25,7 @@ ZILKMILResult ZILKMILFaceGetSpan(int face, ZILKMILSpan* span) {
   // A face without a surface has no parameters.
   if (f->surface == 0) return kResultFailure;
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData body;
+    record::BodyData body;
     if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
     occt::FaceSpan out;
     if (ZILKMILResult r =
@@ -51,7 +51,7 @@ ZILKMILResult ZILKMILFaceIntersectCurve(int face, int curve, ZILKMILDomain inter
   if (f->surface == 0) return kResultFailure;
   const CurveRef geom = c->geom;
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData body;
+    record::BodyData body;
     if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
     if (ZILKMILResult r = api::UseFaceApprox(s->store, body, face)) return r;
     std::vector<occt::FaceHit> hits;
@@ -97,7 +97,7 @@ ZILKMILResult ZILKMILFaceContainsVector(int face, const ZILKMILFaceContainsVecto
   if (!f) return s->store.IsLive(face) ? kResultWrongEntityType : kResultNotAnEntity;
   if (f->surface == 0) return kResultFailure;
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData body;
+    record::BodyData body;
     if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
     if (ZILKMILResult r = api::UseFaceApprox(s->store, body, face)) return r;
     std::vector<int> answers;

@@ -1,8 +1,8 @@
 // ZILKMIL point imprints on faces: a point on a face's boundary becomes one of its vertices,
 // splitting the edge it lies on (both pieces keep the edge's coedges in their loops).
 #include "api/algorithm_support.h"
-#include "occt/face_point.h"
-#include "occt/result_codes.h"
+#include "occt/body_algorithms.h"
+#include "record/result_codes.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
 #include "topology/euler_ops.h"
@@ -22,16 +22,16 @@ ZILKMILResult ZILKMILFaceImprintPoint(int face, int point, int* vertex) {
   if (!f) return s->store.IsLive(face) ? kResultWrongEntityType : kResultNotAnEntity;
   const store::Point* p = s->store.Get<store::Point>(point);
   if (!p) return s->store.IsLive(point) ? kResultWrongEntityType : kResultNotAnEntity;
-  const occt::Point3 at{p->position[0], p->position[1], p->position[2]};
+  const record::Point3 at{p->position[0], p->position[1], p->position[2]};
   occt::FacePointPlace place;
-  occt::Status where = occt::Status::kOk;
+  record::Status where = record::Status::kOk;
   const ZILKMILResult located = api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData data;
+    record::BodyData data;
     if (ZILKMILResult r = bridge::ReadBody(s->store, f->body, data)) return r;
     where = occt::LocatePointOnFace(data, face, at, s->precision, place);
-    return where == occt::Status::kOk ? kResultOk : occt::ToResult(where);
+    return where == record::Status::kOk ? kResultOk : record::ToResult(where);
   });
-  if (where == occt::Status::kNoSolution) return kResultFailure;  // off the face
+  if (where == record::Status::kNoSolution) return kResultFailure;  // off the face
   if (located != kResultOk) return located;
   if (place.vertex) {
     *vertex = place.vertex;

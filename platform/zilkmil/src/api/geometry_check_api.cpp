@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "api/geometry_support.h"
-#include "occt/curve_ops.h"
-#include "occt/geometry_check.h"
-#include "occt/geometry_eval.h"
-#include "occt/geometry_query.h"
-#include "occt/planar_curve.h"
-#include "occt/result_codes.h"
+#include "occt/conversion.h"
+#include "occt/geometry.h"
+#include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
 #include "zilkmil/zilkmil_algorithms.h"
@@ -68,7 +65,7 @@ PCurveRef HeldImage(const Store& store, int curve, ZILKMILDomain interval, int s
         continue;
       double gap = 0.0;
       if (occt::PCurveGapOnInterval(*c->geom, interval.low, interval.high, *f->geom, *pc->geom,
-                                    gap) == occt::Status::kOk &&
+                                    gap) == record::Status::kOk &&
           gap <= std::max(tolerance, e->tolerance))
         return pc->geom;
     }
@@ -117,8 +114,8 @@ ZILKMILResult ZILKMILGeometryCheck(int geometry, const ZILKMILGeomCheckOpt* opti
   check.continuity = o.check_continuity != 0;
   check.self_intersection = o.check_self_intersection != 0 || o.level >= 2;
   check.tolerance = std::max(s->precision, 1e-12);
-  std::vector<occt::Fault> found;
-  occt::Status st = occt::Status::kOk;
+  std::vector<record::Fault> found;
+  record::Status st = record::Status::kOk;
   if (const Curve* c = s->store.Get<Curve>(geometry)) {
     if (!c->geom) return kResultFailure;
     st = occt::CheckCurve(*c->geom, check, found);
@@ -130,9 +127,9 @@ ZILKMILResult ZILKMILGeometryCheck(int geometry, const ZILKMILGeomCheckOpt* opti
   }
   if (ZILKMILResult r = FromStatus(st)) return r;
   std::vector<ZILKMILCheckError> list;
-  for (occt::Fault& fault : found) {
+  for (record::Fault& fault : found) {
     fault.tag = geometry;
-    list.push_back(occt::ToCheckError(fault));
+    list.push_back(record::ToCheckError(fault));
   }
   core::OutputList(list, n, faults);
   return kResultOk;
@@ -239,12 +236,12 @@ ZILKMILResult ZILKMILGeometryIsCoincident(int geometry_1, int geometry_2,
       const double low = r.bounded_low ? r.low : -kOpenSample;
       const double high = r.bounded_high ? r.high : kOpenSample;
       for (int i = 0; i <= kSamples && same; ++i) {
-        std::vector<occt::Point3> at;
+        std::vector<record::Point3> at;
         if (ZILKMILResult res =
                 FromStatus(occt::EvaluateCurve(from, low + (high - low) * i / kSamples, 0, at)))
           return res;
         occt::DistanceReport d;
-        if (occt::PointToCurveDistance(at[0], to, d) != occt::Status::kOk || d.distance > tol)
+        if (occt::PointToCurveDistance(at[0], to, d) != record::Status::kOk || d.distance > tol)
           same = false;
       }
     }
@@ -260,13 +257,13 @@ ZILKMILResult ZILKMILGeometryIsCoincident(int geometry_1, int geometry_2,
       const double vh = rv.bounded_high ? rv.high : kOpenSample;
       for (int i = 0; i <= kSamples && same; ++i)
         for (int j = 0; j <= kSamples && same; ++j) {
-          std::vector<occt::Point3> at;
+          std::vector<record::Point3> at;
           if (ZILKMILResult res =
                   FromStatus(occt::EvaluateSurface(from, ul + (uh - ul) * i / kSamples,
                                                    vl + (vh - vl) * j / kSamples, 0, 0, false, at)))
             return res;
           occt::DistanceReport d;
-          if (occt::PointToSurfaceDistance(at[0], to, d) != occt::Status::kOk || d.distance > tol)
+          if (occt::PointToSurfaceDistance(at[0], to, d) != record::Status::kOk || d.distance > tol)
             same = false;
         }
     }
@@ -291,9 +288,9 @@ ZILKMILResult ZILKMILCreatePCurveFromCurveAndSurface(int curve, ZILKMILDomain in
   const bool held = static_cast<bool>(made);
   if (!made) {
     double achieved = 0.0;
-    const occt::Status st =
+    const record::Status st =
         occt::PCurveFromCurve(*c->geom, interval.low, interval.high, *f->geom, tol, made, achieved);
-    if (st == occt::Status::kToleranceNotMet) return kResultEmbedFailed;
+    if (st == record::Status::kToleranceNotMet) return kResultEmbedFailed;
     if (ZILKMILResult r = FromStatus(st)) return r;
   }
   // The projection is kept over the interval asked for only: an unbounded shape (a line in a

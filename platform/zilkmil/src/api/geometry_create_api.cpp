@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "api/geometry_support.h"
-#include "occt/geom_records.h"
+#include "occt/conversion.h"
 #include "zilkmil/zilkmil_geometry.h"
 
 using namespace zilkmil;
@@ -44,7 +44,7 @@ ZILKMILResult Create(int* out, Make&& make, std::initializer_list<int> bases = {
 
 // Makes a curve or surface from a definition record alone.
 template <class Def, class Ref>
-ZILKMILResult CreateFromDef(const Def* def, int* out, occt::Status (*make)(const Def&, Ref&)) {
+ZILKMILResult CreateFromDef(const Def* def, int* out, record::Status (*make)(const Def&, Ref&)) {
   if (!def) return kResultBadArgument;
   return Create<Ref>(out, [&](Ref& made) { return make(*def, made); });
 }
@@ -53,7 +53,7 @@ ZILKMILResult CreateFromDef(const Def* def, int* out, occt::Status (*make)(const
 // base of an offset one), which becomes its recorded base.
 template <class Base, class Def, class BaseRef>
 ZILKMILResult CreateOnBase(const Def* def, int Def::*base_field, int* out,
-                           occt::Status (*make)(const Def&, const BaseRef&, SurfaceRef&)) {
+                           record::Status (*make)(const Def&, const BaseRef&, SurfaceRef&)) {
   ZILKMIL_SESSION(s);
   if (!def) return kResultBadArgument;
   const int base_tag = def->*base_field;
@@ -80,7 +80,7 @@ ZILKMILResult GetDef(int tag, Def* def, Get&& get) {
 
 // A definition that the adapter reads from the geometry alone.
 template <class Entity, class Def, class Geom>
-ZILKMILResult GetPlainDef(int tag, Def* def, occt::Status (*get)(const Geom&, Def&)) {
+ZILKMILResult GetPlainDef(int tag, Def* def, record::Status (*get)(const Geom&, Def&)) {
   return GetDef<Entity>(tag, def,
                         [get](const Entity& e, Def& out) { return FromStatus(get(*e.geom, out)); });
 }

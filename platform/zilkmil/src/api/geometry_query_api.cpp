@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "api/geometry_support.h"
-#include "occt/geom_records.h"
-#include "occt/geometry_bspline.h"
-#include "occt/geometry_eval.h"
-#include "occt/geometry_query.h"
+#include "occt/conversion.h"
+#include "occt/geometry.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil/zilkmil_topology.h"
@@ -21,11 +19,11 @@ using zilkmil::api::Lookup;
 
 namespace {
 
-ZILKMILVector Out(const occt::Point3& p) {
+ZILKMILVector Out(const record::Point3& p) {
   return ZILKMILVector{p.x, p.y, p.z};
 }
-occt::Point3 In(const ZILKMILVector& v) {
-  return occt::Point3{v.x, v.y, v.z};
+record::Point3 In(const ZILKMILVector& v) {
+  return record::Point3{v.x, v.y, v.z};
 }
 bool Finite(const ZILKMILVector& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -49,7 +47,7 @@ ZILKMILParamDef ToParamDef(const occt::ParamRange& r) {
   return d;
 }
 
-double Distance(const occt::Point3& a, const occt::Point3& b) {
+double Distance(const record::Point3& a, const record::Point3& b) {
   return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
                    (a.z - b.z) * (a.z - b.z));
 }
@@ -59,11 +57,11 @@ double Distance(const occt::Point3& a, const occt::Point3& b) {
 bool IsPole(const occt::SurfaceGeom& surface, bool u_end, double param,
             const occt::ParamRange& other, double precision) {
   if (!other.bounded_low || !other.bounded_high) return false;
-  std::vector<occt::Point3> first, at;
+  std::vector<record::Point3> first, at;
   for (int i = 0; i <= 4; ++i) {
     const double t = other.low + (other.high - other.low) * i / 4.0;
     const double u = u_end ? param : t, v = u_end ? t : param;
-    if (occt::EvaluateSurface(surface, u, v, 0, 0, false, at) != occt::Status::kOk) return false;
+    if (occt::EvaluateSurface(surface, u, v, 0, 0, false, at) != record::Status::kOk) return false;
     if (i == 0)
       first = at;
     else if (Distance(first[0], at[0]) > precision)
@@ -112,8 +110,8 @@ ZILKMILResult LookupAny(const Store& store, int tag, AnyGeom* g) {
   if (g->curve || g->surface || g->point) return kResultOk;
   return store.IsLive(tag) ? kResultWrongEntityType : kResultNotAnEntity;
 }
-occt::Point3 PointOf(const Point& p) {
-  return occt::Point3{p.position[0], p.position[1], p.position[2]};
+record::Point3 PointOf(const Point& p) {
+  return record::Point3{p.position[0], p.position[1], p.position[2]};
 }
 
 ZILKMILRangeSingleReport ToReport(const occt::DistanceEnd& end, double distance, int entity) {
@@ -128,9 +126,9 @@ ZILKMILRangeSingleReport ToReport(const occt::DistanceEnd& end, double distance,
 
 // An evaluation's status as the callers read it: a singular point kept apart from other
 // failures.
-ZILKMILResult EvaluationResult(occt::Status status) {
-  if (status == occt::Status::kAtSingularity) return kResultAtSingularity;
-  return status == occt::Status::kOk ? kResultOk : kResultEvaluationFailed;
+ZILKMILResult EvaluationResult(record::Status status) {
+  if (status == record::Status::kAtSingularity) return kResultAtSingularity;
+  return status == record::Status::kOk ? kResultOk : kResultEvaluationFailed;
 }
 
 // An axis-aligned box as a centre, the three axes and the half lengths along them.
@@ -185,7 +183,7 @@ ZILKMILResult ZILKMILPerpVector(ZILKMILVector a, ZILKMILVector ref, ZILKMILVecto
   ZILKMIL_SESSION(s);
   (void)s;
   if (!perp || !Finite(a) || !Finite(ref)) return kResultBadArgument;
-  occt::Point3 p;
+  record::Point3 p;
   if (ZILKMILResult r = FromStatus(occt::PerpendicularVector(In(a), In(ref), p))) return r;
   *perp = Out(p);
   return kResultOk;
@@ -199,8 +197,8 @@ ZILKMILResult ZILKMILEvaluateCurve(int curve, double t, int n_derivs, ZILKMILVec
   if (!results || n_derivs < 0 || n_derivs > 3 || !std::isfinite(t)) return kResultBadArgument;
   const Curve* c = nullptr;
   if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
-  std::vector<occt::Point3> values;
-  if (occt::EvaluateCurve(*c->geom, t, n_derivs, values) != occt::Status::kOk)
+  std::vector<record::Point3> values;
+  if (occt::EvaluateCurve(*c->geom, t, n_derivs, values) != record::Status::kOk)
     return kResultEvaluationFailed;
   for (int i = 0; i <= n_derivs; ++i) results[i] = Out(values[i]);
   return kResultOk;
@@ -214,10 +212,10 @@ ZILKMILResult ZILKMILEvaluateCurveWithTangent(int curve, double t, int n_derivs,
     return kResultBadArgument;
   const Curve* c = nullptr;
   if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
-  std::vector<occt::Point3> values;
-  if (occt::EvaluateCurve(*c->geom, t, n_derivs, values) != occt::Status::kOk)
+  std::vector<record::Point3> values;
+  if (occt::EvaluateCurve(*c->geom, t, n_derivs, values) != record::Status::kOk)
     return kResultEvaluationFailed;
-  occt::Point3 tan;
+  record::Point3 tan;
   if (ZILKMILResult r = EvaluationResult(occt::CurveTangent(*c->geom, t, tan))) return r;
   for (int i = 0; i <= n_derivs; ++i) point[i] = Out(values[i]);
   *tangent = Out(tan);
@@ -233,9 +231,9 @@ ZILKMILResult ZILKMILEvaluateSurface(int surface, ZILKMILUVPoint uv, int nu, int
     return kResultBadArgument;
   const Surface* f = nullptr;
   if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
-  std::vector<occt::Point3> values;
+  std::vector<record::Point3> values;
   if (occt::EvaluateSurface(*f->geom, uv.u, uv.v, nu, nv, triangular != 0, values) !=
-      occt::Status::kOk)
+      record::Status::kOk)
     return kResultEvaluationFailed;
   for (size_t i = 0; i < values.size(); ++i) results[i] = Out(values[i]);
   return kResultOk;
@@ -249,7 +247,7 @@ ZILKMILResult ZILKMILSurfaceEvalWithNormal(int surface, ZILKMILUVPoint uv, int n
   if (!normal) return kResultBadArgument;
   const Surface* f = nullptr;
   if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
-  occt::Point3 n;
+  record::Point3 n;
   if (ZILKMILResult r = EvaluationResult(occt::SurfaceNormal(*f->geom, uv.u, uv.v, n))) return r;
   if (ZILKMILResult r = ZILKMILEvaluateSurface(surface, uv, nu, nv, triangular, results)) return r;
   *normal = Out(n);
@@ -469,9 +467,9 @@ ZILKMILResult ZILKMILGeomGetMinDistanceFromVector(int geometry, ZILKMILVector po
     d.end[1].position = PointOf(*g.point);
     d.distance = Distance(In(position), d.end[1].position);
   } else {
-    const occt::Status st = g.curve
-                                ? occt::PointToCurveDistance(In(position), *g.curve->geom, d)
-                                : occt::PointToSurfaceDistance(In(position), *g.surface->geom, d);
+    const record::Status st = g.curve
+                                  ? occt::PointToCurveDistance(In(position), *g.curve->geom, d)
+                                  : occt::PointToSurfaceDistance(In(position), *g.surface->geom, d);
     if (ZILKMILResult r = FromStatus(st)) return r;
   }
   *range_result = opt && opt->bound.kind == 1 && d.distance > opt->bound.distance ? 1 : 0;
@@ -489,7 +487,7 @@ ZILKMILResult ZILKMILGeomGetMinDistance(int geometry_1, int geometry_2,
   if (ZILKMILResult r = LookupAny(s->store, geometry_1, &a)) return r;
   if (ZILKMILResult r = LookupAny(s->store, geometry_2, &b)) return r;
   occt::DistanceReport d;
-  occt::Status st = occt::Status::kOk;
+  record::Status st = record::Status::kOk;
   bool swapped = false;
   if (a.point && b.point) {
     d.end[0].position = PointOf(*a.point);
@@ -498,7 +496,7 @@ ZILKMILResult ZILKMILGeomGetMinDistance(int geometry_1, int geometry_2,
   } else if (a.point || b.point) {
     swapped = b.point != nullptr;
     const AnyGeom& other = swapped ? a : b;
-    const occt::Point3 p = PointOf(swapped ? *b.point : *a.point);
+    const record::Point3 p = PointOf(swapped ? *b.point : *a.point);
     st = other.curve ? occt::PointToCurveDistance(p, *other.curve->geom, d)
                      : occt::PointToSurfaceDistance(p, *other.surface->geom, d);
   } else if (a.curve && b.curve) {

@@ -4,18 +4,17 @@
 #include <vector>
 
 #include "core/geometry_checks.h"
-#include "occt/geom_records.h"
-#include "occt/geometry_check.h"
-#include "occt/geometry_query.h"
-#include "occt/result_codes.h"
+#include "occt/conversion.h"
+#include "occt/geometry.h"
+#include "record/result_codes.h"
 #include "topology/body_ops.h"
 
 namespace zilkmil::api {
 
 using namespace store;
 
-ZILKMILResult FromStatus(occt::Status status) {
-  return occt::ToResult(status);
+ZILKMILResult FromStatus(record::Status status) {
+  return record::ToResult(status);
 }
 
 namespace {
@@ -29,23 +28,24 @@ occt::GeometryCheckOptions Options(bool continuity, bool self_intersection) {
   return o;
 }
 
-ZILKMILResult FaultResult(occt::Status status, const std::vector<occt::Fault>& faults) {
-  if (status != occt::Status::kOk) return FromStatus(status);
-  for (const occt::Fault& f : faults)
-    return f.kind == occt::FaultKind::kGeomSelfIntersects ? kResultSelfIntersecting
-                                                          : kResultNotG1Continuous;
+ZILKMILResult FaultResult(record::Status status, const std::vector<record::Fault>& faults) {
+  if (status != record::Status::kOk) return FromStatus(status);
+  for (const record::Fault& f : faults)
+    return f.kind == record::FaultKind::kGeomSelfIntersects ? kResultSelfIntersecting
+                                                            : kResultNotG1Continuous;
   return kResultOk;
 }
 
 ZILKMILResult CurveRefCheck(const CurveRef& curve, bool continuity, bool self_intersection) {
-  std::vector<occt::Fault> faults;
-  const occt::Status st = occt::CheckCurve(*curve, Options(continuity, self_intersection), faults);
+  std::vector<record::Fault> faults;
+  const record::Status st =
+      occt::CheckCurve(*curve, Options(continuity, self_intersection), faults);
   return FaultResult(st, faults);
 }
 
 ZILKMILResult SurfaceRefCheck(const SurfaceRef& surface, bool continuity, bool self_intersection) {
-  std::vector<occt::Fault> faults;
-  const occt::Status st =
+  std::vector<record::Fault> faults;
+  const record::Status st =
       occt::CheckSurface(*surface, Options(continuity, self_intersection), faults);
   return FaultResult(st, faults);
 }
@@ -73,8 +73,9 @@ ZILKMILResult PointOnCurveCheck(int curve, int point, double tolerance) {
   if (!c || !p) return kResultFailure;
   if (!c->geom) return kResultNotImplemented;  // a bare record: no shape to test against
   occt::DistanceReport report;
-  const occt::Point3 at{p->position[0], p->position[1], p->position[2]};
-  if (occt::PointToCurveDistance(at, *c->geom, report) != occt::Status::kOk) return kResultFailure;
+  const record::Point3 at{p->position[0], p->position[1], p->position[2]};
+  if (occt::PointToCurveDistance(at, *c->geom, report) != record::Status::kOk)
+    return kResultFailure;
   return report.distance <= tolerance ? kResultOk : kResultFailure;
 }
 

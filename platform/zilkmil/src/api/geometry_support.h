@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "api/api_support.h"
-#include "occt/status.h"
+#include "record/status.h"
 #include "store/geometry_records.h"
 #include "store/geometry_ref.h"
 #include "zilkmil/zilkmil_records.h"
@@ -24,7 +24,7 @@ template <class T>
 }
 
 // Adapter status to the library's result code.
-[[nodiscard]] ZILKMILResult FromStatus(occt::Status status);
+[[nodiscard]] ZILKMILResult FromStatus(record::Status status);
 
 // The session's switched-on checks of a new curve or surface: 84 for a tangent break or a
 // collapsed stretch, 86 for a shape crossing itself, 0 otherwise.

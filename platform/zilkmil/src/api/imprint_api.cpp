@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "api/algorithm_support.h"
-#include "occt/face_imprint.h"
-#include "occt/result_codes.h"
+#include "occt/body_algorithms.h"
+#include "record/result_codes.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"
@@ -47,12 +47,12 @@ ZILKMILResult ZILKMILFaceImprintCurve(int face, int curve, ZILKMILDomain interva
   if (interval.low > interval.high) return kResultIntervalReversed;
   const CurveRef geom = c->geom;
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData body;
+    record::BodyData body;
     if (ZILKMILResult r = api::ReadOwner<store::Face>(s->store, face, body)) return r;
     occt::ImprintOutcome outcome;
-    const occt::Status st = occt::ImprintCurveOnFace(body, api::FaceIndex(body, face), geom,
-                                                     interval.low, interval.high, outcome);
-    if (st != occt::Status::kOk) return occt::ToResult(st);
+    const record::Status st = occt::ImprintCurveOnFace(body, api::FaceIndex(body, face), geom,
+                                                       interval.low, interval.high, outcome);
+    if (st != record::Status::kOk) return record::ToResult(st);
     return WriteImprint(s->store, outcome, n_faces, faces, n_edges, edges);
   });
 }
@@ -67,12 +67,12 @@ ZILKMILResult ZILKMILFaceSplitAtParam(int face, double parameter, int direction,
   *n_faces = *n_edges = 0;
   *faces = *edges = nullptr;
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData body;
+    record::BodyData body;
     if (ZILKMILResult r = api::ReadOwner<store::Face>(s->store, face, body)) return r;
     occt::ImprintOutcome outcome;
-    const occt::Status st = occt::SplitFaceAtParam(body, api::FaceIndex(body, face), direction == 0,
-                                                   parameter, outcome);
-    if (st != occt::Status::kOk) return occt::ToResult(st);
+    const record::Status st = occt::SplitFaceAtParam(body, api::FaceIndex(body, face),
+                                                     direction == 0, parameter, outcome);
+    if (st != record::Status::kOk) return record::ToResult(st);
     return WriteImprint(s->store, outcome, n_faces, faces, n_edges, edges);
   });
 }

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "api/geometry_support.h"
-#include "occt/geometry_query.h"
+#include "occt/geometry.h"
 #include "store/store.h"
 #include "topology/body_ops.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -27,12 +27,12 @@ ZILKMILResult ZILKMILCreateIntersectionCurve(int surface_1, int surface_2, ZILKM
   if (ZILKMILResult r = FromStatus(occt::IntersectSurfaces(*a->geom, *b->geom, s->precision, hits)))
     return r;
   // The branch passing nearest the point.
-  const occt::Point3 point{near.x, near.y, near.z};
+  const record::Point3 point{near.x, near.y, near.z};
   size_t best = hits.curves.size();
   double bestDistance = std::numeric_limits<double>::infinity();
   for (size_t i = 0; i < hits.curves.size(); ++i) {
     occt::DistanceReport report;
-    if (occt::PointToCurveDistance(point, *hits.curves[i], report) != occt::Status::kOk) continue;
+    if (occt::PointToCurveDistance(point, *hits.curves[i], report) != record::Status::kOk) continue;
     if (report.distance < bestDistance) {
       bestDistance = report.distance;
       best = i;

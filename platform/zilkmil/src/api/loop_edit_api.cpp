@@ -4,7 +4,7 @@
 #include <map>
 
 #include "api/algorithm_support.h"
-#include "occt/body_record_edit.h"
+#include "record/body_record_edit.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_topology.h"
 
@@ -22,17 +22,17 @@ ZILKMILResult ZILKMILLoopRemoveFromSheet(int n, const int* loops) {
     if (std::find(list.begin(), list.end(), loops[i]) == list.end()) list.push_back(loops[i]);
   }
   return api::Protected([&]() -> ZILKMILResult {
-    std::vector<occt::BodyResult> results;
+    std::vector<record::BodyResult> results;
     for (const auto& [body, tags] : by_body) {
-      occt::BodyResult& result = results.emplace_back();
+      record::BodyResult& result = results.emplace_back();
       if (ZILKMILResult r = bridge::ReadBody(s->store, body, result.body)) return r;
-      for (const occt::RegionData& region : result.body.regions)
+      for (const record::RegionData& region : result.body.regions)
         if (region.solid) return kResultWrongEntityType;
       for (int tag : tags) {
         bool found = false;
-        for (occt::FaceData& face : result.body.faces) {
+        for (record::FaceData& face : result.body.faces) {
           auto it = std::find_if(face.loops.begin(), face.loops.end(),
-                                 [&](const occt::LoopData& l) { return l.tag == tag; });
+                                 [&](const record::LoopData& l) { return l.tag == tag; });
           if (it == face.loops.end()) continue;
           if (face.loops.size() < 2) return kResultBadArgument;
           face.loops.erase(it);
@@ -41,10 +41,10 @@ ZILKMILResult ZILKMILLoopRemoveFromSheet(int n, const int* loops) {
         }
         if (!found) return kResultBadArgument;
       }
-      occt::CompactRecord(result.body);
+      record::CompactRecord(result.body);
     }
     // Every body checked: now write.
-    for (const occt::BodyResult& result : results)
+    for (const record::BodyResult& result : results)
       if (ZILKMILResult r = bridge::WriteBody(s->store, result, {result.body.tag}, nullptr))
         return r;
     return kResultOk;

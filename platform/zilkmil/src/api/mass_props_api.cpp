@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "api/algorithm_support.h"
-#include "occt/body_inertia.h"
-#include "occt/mass_props.h"
+#include "occt/body_algorithms.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"
 
@@ -17,15 +16,15 @@ namespace {
 constexpr double kRelativeAccuracy = 1e-7;
 
 // The record to integrate for an entity: its body, or a sheet of the one face.
-ZILKMILResult RecordOf(const store::Store& store, int entity, occt::BodyData& out) {
+ZILKMILResult RecordOf(const store::Store& store, int entity, record::BodyData& out) {
   if (store.Get<store::Body>(entity)) return bridge::ReadBody(store, entity, out);
   if (!store.Get<store::Face>(entity))
     return store.IsLive(entity) ? kResultWrongEntityType : kResultNotAnEntity;
-  occt::BodyData body;
+  record::BodyData body;
   if (ZILKMILResult r = api::ReadOwner<store::Face>(store, entity, body)) return r;
-  out = occt::BodyData{};
+  out = record::BodyData{};
   out.tag = body.tag;
-  out.type = occt::BodyType::kSheet;
+  out.type = record::BodyType::kSheet;
   out.edges = body.edges;
   out.vertices = body.vertices;
   out.faces.push_back(body.faces[api::FaceIndex(body, entity)]);
@@ -55,7 +54,7 @@ ZILKMILResult ZILKMILGetMassProps(int n, const int* entities, double accuracy,
   return api::Protected([&]() -> ZILKMILResult {
     Totals t;
     for (int i = 0; i < n; ++i) {
-      occt::BodyData data;
+      record::BodyData data;
       if (ZILKMILResult r = RecordOf(s->store, entities[i], data)) return r;
       if (data.faces.empty() && data.edges.empty()) return kResultMassPropsDegenerate;
       // The accuracy asks for a fraction of exactness. The engine's fixed Gauss integration is
@@ -63,9 +62,9 @@ ZILKMILResult ZILKMILGetMassProps(int n, const int* entities, double accuracy,
       // them) it is off by some tenths of a percent, so the adaptive integration is run to a
       // relative error well inside any such request.
       occt::MassProps props;
-      if (occt::ComputeMassProps(data, kRelativeAccuracy, props) != occt::Status::kOk)
+      if (occt::ComputeMassProps(data, kRelativeAccuracy, props) != record::Status::kOk)
         return kResultMassPropsFailed;
-      const bool solid = data.type == occt::BodyType::kSolid;
+      const bool solid = data.type == record::BodyType::kSolid;
       const double a = solid ? props.volume : (!data.faces.empty() ? props.area : props.length);
       if (!std::isfinite(a)) return kResultMassPropsFailed;
       if (a <= 0.0) return kResultMassPropsDegenerate;
@@ -77,7 +76,8 @@ ZILKMILResult ZILKMILGetMassProps(int n, const int* entities, double accuracy,
       if (o.inertia != 0) {
         double m[9];
         // Summed about the origin; moved to the common centre below when asked.
-        if (occt::ComputeInertia(data, true, m) != occt::Status::kOk) return kResultMassPropsFailed;
+        if (occt::ComputeInertia(data, true, m) != record::Status::kOk)
+          return kResultMassPropsFailed;
         for (int k = 0; k < 9; ++k) t.inertia[k] += m[k];
       }
     }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "api/algorithm_support.h"
-#include "occt/body_mend.h"
-#include "occt/result_codes.h"
+#include "occt/body_algorithms.h"
+#include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"
 
@@ -32,13 +32,13 @@ ZILKMILResult ZILKMILMenden(int n, const int* edges, int* n_edges, int** edges_o
   return api::Protected([&]() -> ZILKMILResult {
     std::vector<int> touched_edges, touched_vertices;
     for (const auto& [body, tags] : by_body) {
-      occt::BodyData data;
+      record::BodyData data;
       if (ZILKMILResult r = bridge::ReadBody(s->store, body, data)) return r;
       std::vector<int> indices;
       for (int tag : tags) indices.push_back(api::EdgeIndex(data, tag));
       occt::MendOutcome outcome;
-      if (occt::Status st = occt::MendEdges(data, indices, outcome); st != occt::Status::kOk)
-        return occt::ToResult(st);
+      if (record::Status st = occt::MendEdges(data, indices, outcome); st != record::Status::kOk)
+        return record::ToResult(st);
       // A body the mend found sound is left as it stands.
       if (outcome.edges.empty() && outcome.vertices.empty() && outcome.result.events.empty())
         continue;

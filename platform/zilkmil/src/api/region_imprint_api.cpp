@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "api/algorithm_support.h"
-#include "occt/face_imprint.h"
-#include "occt/result_codes.h"
-#include "occt/wire_imprint.h"
+#include "occt/body_algorithms.h"
+#include "record/result_codes.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
 #include "topology/body_walk.h"
@@ -37,16 +36,16 @@ ZILKMILResult ZILKMILRegionImprintCurveOn(int region, int curve, ZILKMILDomain i
   if (faces.empty() && !has_wire) return kResultFailure;  // an empty region: nothing to imprint on
   const CurveRef geom = c->geom;
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData data;
+    record::BodyData data;
     if (ZILKMILResult res = bridge::ReadBody(s->store, body, data)) return res;
     occt::ImprintOutcome outcome;
     // The engine splits every face of the body the curve lies on; the region's faces are all the
     // body's faces but for bodies of several regions.
-    const occt::Status st =
+    const record::Status st =
         faces.empty() ? occt::ImprintCurveOnWire(data, geom, interval.low, interval.high, outcome)
                       : occt::ImprintCurveOnFace(data, api::FaceIndex(data, faces.front()), geom,
                                                  interval.low, interval.high, outcome);
-    if (st != occt::Status::kOk) return occt::ToResult(st);
+    if (st != record::Status::kOk) return record::ToResult(st);
     if (outcome.new_edges.empty()) return kResultFailure;
     bridge::WrittenBody written;
     return bridge::WriteBody(s->store, outcome.result, {body}, &written);

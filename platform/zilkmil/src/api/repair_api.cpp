@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "api/algorithm_support.h"
-#include "occt/body_repair.h"
-#include "occt/result_codes.h"
+#include "occt/body_algorithms.h"
+#include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"
 
@@ -14,7 +14,7 @@ using namespace zilkmil;
 namespace {
 
 // Writes the repaired body back and fills the caller's track.
-ZILKMILResult WriteRepair(store::Store& store, const occt::BodyResult& result,
+ZILKMILResult WriteRepair(store::Store& store, const record::BodyResult& result,
                           ZILKMILTplgyTrack* track) {
   bridge::WrittenBody written;
   if (ZILKMILResult r = bridge::WriteBody(store, result, {result.body.tag}, &written)) return r;
@@ -35,13 +35,14 @@ ZILKMILResult ZILKMILFaceRepair(int face, const ZILKMILFaceRepairOpt* options,
   fo.loops = o.repair_loops != 0;
   fo.split = o.allow_split != 0;
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData body;
+    record::BodyData body;
     if (ZILKMILResult r = api::ReadOwner<store::Face>(s->store, face, body)) return r;
-    occt::BodyResult result;
+    record::BodyResult result;
     bool crosses = false;
-    if (occt::Status st = occt::RepairFace(body, api::FaceIndex(body, face), fo, result, &crosses);
-        st != occt::Status::kOk)
-      return occt::ToResult(st);
+    if (record::Status st =
+            occt::RepairFace(body, api::FaceIndex(body, face), fo, result, &crosses);
+        st != record::Status::kOk)
+      return record::ToResult(st);
     if (crosses) return kResultSelfIntersecting;
     return WriteRepair(s->store, result, track);
   });
@@ -56,7 +57,7 @@ ZILKMILResult ZILKMILEdgeRepair(int n, const int* edges, const ZILKMILEdgeRepair
   const ZILKMILEdgeRepairOpt& o = options ? *options : defaults;
   if (!(o.max_tolerance >= 0.0)) return kResultBadArgument;
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData body;
+    record::BodyData body;
     if (ZILKMILResult r = api::ReadOwner<store::Edge>(s->store, edges[0], body)) return r;
     std::vector<int> indices;
     for (int i = 0; i < n; ++i) {
@@ -72,10 +73,11 @@ ZILKMILResult ZILKMILEdgeRepair(int n, const int* edges, const ZILKMILEdgeRepair
     }
     // The ceiling binds when the caller lets the repair set tolerances.
     const double cap = o.repair_tolerance ? o.max_tolerance : 0.0;
-    occt::BodyResult result;
-    if (occt::Status st = occt::RepairEdges(body, indices, cap, o.deep != 0, result);
-        st != occt::Status::kOk)
-      return st == occt::Status::kToleranceNotMet ? kResultToleranceTooLarge : occt::ToResult(st);
+    record::BodyResult result;
+    if (record::Status st = occt::RepairEdges(body, indices, cap, o.deep != 0, result);
+        st != record::Status::kOk)
+      return st == record::Status::kToleranceNotMet ? kResultToleranceTooLarge
+                                                    : record::ToResult(st);
     return WriteRepair(s->store, result, track);
   });
 }
@@ -85,11 +87,11 @@ ZILKMILResult ZILKMILRepairBody(int* body) {
   ZILKMIL_SESSION(s);
   if (!body) return kResultBadArgument;
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData data;
+    record::BodyData data;
     if (ZILKMILResult r = bridge::ReadBody(s->store, *body, data)) return r;
-    occt::BodyResult result;
-    if (occt::Status st = occt::RepairBody(data, result); st != occt::Status::kOk)
-      return occt::ToResult(st);
+    record::BodyResult result;
+    if (record::Status st = occt::RepairBody(data, result); st != record::Status::kOk)
+      return record::ToResult(st);
     // The repaired body keeps the tag: *body stays as it was.
     return WriteRepair(s->store, result, nullptr);
   });
@@ -99,11 +101,11 @@ ZILKMILResult ZILKMILBodySplitAtG1Discontinuity(int body) {
   ZILKMIL_ENTRY();
   ZILKMIL_SESSION(s);
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData data;
+    record::BodyData data;
     if (ZILKMILResult r = bridge::ReadBody(s->store, body, data)) return r;
-    occt::BodyResult result;
-    if (occt::Status st = occt::SplitAtTangentBreaks(data, result); st != occt::Status::kOk)
-      return occt::ToResult(st);
+    record::BodyResult result;
+    if (record::Status st = occt::SplitAtTangentBreaks(data, result); st != record::Status::kOk)
+      return record::ToResult(st);
     return WriteRepair(s->store, result, nullptr);
   });
 }

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "api/algorithm_support.h"
-#include "occt/body_sew.h"
-#include "occt/result_codes.h"
+#include "occt/body_algorithms.h"
+#include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"
 
@@ -62,7 +62,7 @@ ZILKMILResult ZILKMILStitchBodies(int n, const int* bodies, double gap_width,
   so.tolerances.clear();
   if (!Widths(gap_width, options, so.tolerances)) return kResultBadArgument;
   return api::Protected([&]() -> ZILKMILResult {
-    std::vector<occt::BodyData> sheets(n);
+    std::vector<record::BodyData> sheets(n);
     int partition = -1;
     for (int i = 0; i < n; ++i) {
       if (ZILKMILResult r = bridge::ReadBody(s->store, bodies[i], sheets[i])) return r;
@@ -73,14 +73,14 @@ ZILKMILResult ZILKMILStitchBodies(int n, const int* bodies, double gap_width,
         if (bodies[j] == bodies[i]) return kResultBadArgument;
     }
     occt::SewOutcome outcome;
-    if (occt::Status st = occt::SewBodies(sheets, so, outcome); st != occt::Status::kOk)
-      return occt::ToResult(st);
+    if (record::Status st = occt::SewBodies(sheets, so, outcome); st != record::Status::kOk)
+      return record::ToResult(st);
 
     std::vector<int> sewn_tags;
-    for (const occt::BodyResult& result : outcome.bodies) {
+    for (const record::BodyResult& result : outcome.bodies) {
       std::vector<int> inputs{result.body.tag};
-      for (const occt::TagEvent& ev : result.events)
-        if (ev.entity == occt::EntityKind::kBody && ev.kind == occt::TagEventKind::kMerge)
+      for (const record::TagEvent& ev : result.events)
+        if (ev.entity == record::EntityKind::kBody && ev.kind == record::TagEventKind::kMerge)
           inputs.push_back(ev.old_tag);
       bridge::WrittenBody written;
       if (ZILKMILResult r = bridge::WriteBody(s->store, result, inputs, &written)) return r;

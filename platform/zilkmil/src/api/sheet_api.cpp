@@ -5,8 +5,8 @@
 
 #include "api/algorithm_support.h"
 #include "api/geometry_support.h"
-#include "occt/result_codes.h"
-#include "occt/surface_sheet.h"
+#include "occt/body_algorithms.h"
+#include "record/result_codes.h"
 #include "zilkmil/zilkmil_algorithms.h"
 
 using namespace zilkmil;
@@ -27,9 +27,9 @@ ZILKMILResult ZILKMILSurfaceMakeSheetBody(int surface, ZILKMILSpan span, int* bo
   if (ZILKMILResult r = api::CheckNewSurface(f->geom))
     return r == kResultNotG1Continuous || r == kResultSelfIntersecting ? kResultBadSheetSurface : r;
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyResult result;
+    record::BodyResult result;
     const occt::SheetSpan sheet{span.u_low, span.v_low, span.u_high, span.v_high};
-    if (ZILKMILResult r = occt::ToResult(occt::MakeSheetFromSurface(f->geom, sheet, result)))
+    if (ZILKMILResult r = record::ToResult(occt::MakeSheetFromSurface(f->geom, sheet, result)))
       return r;
     bridge::WrittenBody written;
     if (ZILKMILResult r = bridge::WriteBody(s->store, result, {}, &written)) return r;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "api/algorithm_support.h"
-#include "occt/geometry_simplify.h"
-#include "occt/result_codes.h"
+#include "occt/body_algorithms.h"
+#include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"
 
@@ -19,12 +19,12 @@ ZILKMILResult ZILKMILBodySimplifyGeometry(int body, ZILKMILLogical local, int* n
   ZILKMIL_SESSION(s);
   if (!n_replaced) return kResultBadArgument;
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData data;
+    record::BodyData data;
     if (ZILKMILResult r = bridge::ReadBody(s->store, body, data)) return r;
     occt::SimplifyOutcome outcome;
-    if (occt::Status st = occt::SimplifyGeometry(data, local != 0, outcome);
-        st != occt::Status::kOk)
-      return occt::ToResult(st);
+    if (record::Status st = occt::SimplifyGeometry(data, local != 0, outcome);
+        st != record::Status::kOk)
+      return record::ToResult(st);
     std::vector<int> geometry;
     if (!outcome.faces.empty() || !outcome.edges.empty()) {
       bridge::WrittenBody written;

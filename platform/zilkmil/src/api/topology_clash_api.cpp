@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "api/algorithm_support.h"
-#include "occt/result_codes.h"
-#include "occt/topology_clash.h"
+#include "occt/body_algorithms.h"
+#include "record/result_codes.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"
@@ -19,7 +19,7 @@ constexpr double kDefaultClashTolerance = 1.0e-6;
 
 // One body to classify, read from the store, with its placing map when one is given.
 struct Placed {
-  occt::BodyData body;
+  record::BodyData body;
   bool moved = false;
   occt::Transform3 map;
 };
@@ -86,11 +86,11 @@ ZILKMILResult ZILKMILFindTplgyClash(int n_targets, const int* targets, const int
     for (int i = 0; i < n_targets; ++i) {
       for (int j = 0; j < n_tools; ++j) {
         occt::ClashKind kind = occt::ClashKind::kNone;
-        if (occt::Status st = occt::ClassifyClash(a[i].body, a[i].moved ? &a[i].map : nullptr,
-                                                  b[j].body, b[j].moved ? &b[j].map : nullptr,
-                                                  tolerance, kind);
-            st != occt::Status::kOk)
-          return occt::ToResult(st);
+        if (record::Status st =
+                occt::ClassifyClash(a[i].body, a[i].moved ? &a[i].map : nullptr, b[j].body,
+                                    b[j].moved ? &b[j].map : nullptr, tolerance, kind);
+            st != record::Status::kOk)
+          return record::ToResult(st);
         if (kind == occt::ClashKind::kNone) continue;
         ZILKMILTplgyClash c;
         c.type = static_cast<int>(kind);

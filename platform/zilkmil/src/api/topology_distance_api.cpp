@@ -6,7 +6,7 @@
 
 #include "api/algorithm_support.h"
 #include "api/geometry_support.h"
-#include "occt/topology_distance.h"
+#include "occt/body_algorithms.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_geometry.h"
 
@@ -28,11 +28,11 @@ int OwnerBody(const Store& store, int tag) {
 }
 
 // The position of a vertex's point; false when it has none.
-bool VertexPoint(const Store& store, int tag, occt::Point3& at) {
+bool VertexPoint(const Store& store, int tag, record::Point3& at) {
   const Vertex* v = store.Get<Vertex>(tag);
   const Point* p = v ? store.Get<Point>(v->point) : nullptr;
   if (!p) return false;
-  at = occt::Point3{p->position[0], p->position[1], p->position[2]};
+  at = record::Point3{p->position[0], p->position[1], p->position[2]};
   return true;
 }
 
@@ -62,7 +62,7 @@ ZILKMILResult ZILKMILGetMinDistance(int entity_1, int entity_2, const ZILKMILTpl
   }
   occt::DistanceReport d;
   int support[2] = {entity_1, entity_2};
-  occt::Point3 a, b;
+  record::Point3 a, b;
   if (VertexPoint(s->store, entity_1, a) && VertexPoint(s->store, entity_2, b)) {
     // Two vertices: their points, without building shapes.
     d.end[0].position = a;
@@ -70,7 +70,7 @@ ZILKMILResult ZILKMILGetMinDistance(int entity_1, int entity_2, const ZILKMILTpl
     d.distance = std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
   } else {
     const ZILKMILResult r = api::Protected([&]() -> ZILKMILResult {
-      occt::BodyData data[2];
+      record::BodyData data[2];
       for (int i = 0; i < 2; ++i)
         if (ZILKMILResult res = bridge::ReadBody(s->store, bodies[i], data[i])) return res;
       int sa = 0, sb = 0;

@@ -10,10 +10,9 @@
 
 #include "api/algorithm_support.h"
 #include "api/geometry_support.h"
-#include "occt/face_queries.h"
-#include "occt/geometry_bspline.h"
-#include "occt/planar_curve.h"
-#include "occt/trimmed_sheet.h"
+#include "occt/body_algorithms.h"
+#include "occt/conversion.h"
+#include "occt/geometry.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
 #include "topology/euler_ops.h"
@@ -74,7 +73,7 @@ ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
   sheet.correct_orientation = o.correct_orientation != 0;
   const SurfaceRef geom = f->geom;
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyResult result;
+    record::BodyResult result;
     occt::TrimCheck check = occt::TrimCheck::kValid;
     if (ZILKMILResult r = FromStatus(occt::MakeTrimmedSheet(geom, curves, sheet, result, check)))
       return r;
@@ -120,7 +119,7 @@ ZILKMILResult ZILKMILFaceSubsetSurface(int face, const ZILKMILOutputTrimmedSurfa
   const bool face_sense = fr->sense;
   const bool bsurf = o.want_bsurf != 0 || o.trim_kind == 0;
   return api::Protected([&]() -> ZILKMILResult {
-    occt::BodyData body;
+    record::BodyData body;
     if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
     const int index = api::FaceIndex(body, face);
     // The surface handed out: the face's own shape (a subset of it is all the face uses), or a

@@ -10,7 +10,7 @@
 
 #include "api/algorithm_support.h"
 #include "api/geometry_support.h"
-#include "occt/geometry_eval.h"
+#include "occt/geometry.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
 #include "topology/euler_ops.h"
@@ -22,7 +22,7 @@ using zilkmil::api::FromStatus;
 
 namespace {
 
-double Distance(const occt::Point3& a, const occt::Point3& b) {
+double Distance(const record::Point3& a, const record::Point3& b) {
   return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
 }
 
@@ -33,8 +33,8 @@ struct Piece {
   double low = 0.0;
   double high = 0.0;
   bool closed = false;
-  occt::Point3 start;
-  occt::Point3 end;
+  record::Point3 start;
+  record::Point3 end;
 };
 
 // Checks a curve's interval and finds the edge's ends: 43 reversed, 64 beyond the curve's
@@ -60,9 +60,9 @@ ZILKMILResult MakePiece(const Store& store, int curve, const ZILKMILDomain& d, d
         (range.bounded_high && d.high > range.high + fuzz))
       return kResultIntervalOutsideCurve;
   }
-  std::vector<occt::Point3> a, b;
-  if (occt::EvaluateCurve(*c->geom, d.low, 0, a) != occt::Status::kOk ||
-      occt::EvaluateCurve(*c->geom, d.high, 0, b) != occt::Status::kOk)
+  std::vector<record::Point3> a, b;
+  if (occt::EvaluateCurve(*c->geom, d.low, 0, a) != record::Status::kOk ||
+      occt::EvaluateCurve(*c->geom, d.high, 0, b) != record::Status::kOk)
     return kResultEvaluationFailed;
   // A closed curve over its whole domain closes the edge too.
   if (!range.periodic && range.closed && std::abs(d.low - range.low) <= fuzz &&
@@ -78,10 +78,10 @@ ZILKMILResult MakePiece(const Store& store, int curve, const ZILKMILDomain& d, d
 }
 
 // Index of a vertex at `p` (within tol), adding one when none is there.
-int VertexAt(occt::BodyData& body, const occt::Point3& p, double tol) {
+int VertexAt(record::BodyData& body, const record::Point3& p, double tol) {
   for (size_t i = 0; i < body.vertices.size(); ++i)
     if (Distance(body.vertices[i].point, p) <= tol) return static_cast<int>(i);
-  occt::VertexData v;
+  record::VertexData v;
   v.point = p;
   body.vertices.push_back(v);
   return static_cast<int>(body.vertices.size()) - 1;
@@ -90,10 +90,10 @@ int VertexAt(occt::BodyData& body, const occt::Point3& p, double tol) {
 // The record of the wire: edges in piece order, one shell per connected group. False when the
 // groups are several and `allow_disjoint` is off.
 bool WireRecord(const std::vector<Piece>& pieces, double tol, bool allow_disjoint,
-                occt::BodyData& body) {
-  body.type = occt::BodyType::kWire;
+                record::BodyData& body) {
+  body.type = record::BodyType::kWire;
   for (const Piece& p : pieces) {
-    occt::EdgeData e;
+    record::EdgeData e;
     e.curve = p.geom;
     e.start = VertexAt(body, p.start, tol);
     e.end = p.closed ? e.start : VertexAt(body, p.end, tol);
@@ -110,9 +110,9 @@ bool WireRecord(const std::vector<Piece>& pieces, double tol, bool allow_disjoin
     while (parent[v] != v) v = parent[v] = parent[parent[v]];
     return v;
   };
-  for (const occt::EdgeData& e : body.edges) parent[find(e.start)] = find(e.end);
+  for (const record::EdgeData& e : body.edges) parent[find(e.start)] = find(e.end);
   std::vector<int> group_shell(body.vertices.size(), -1);
-  occt::RegionData exterior;
+  record::RegionData exterior;
   for (size_t i = 0; i < body.edges.size(); ++i) {
     const int root = find(body.edges[i].start);
     if (group_shell[root] < 0) {
@@ -140,7 +140,7 @@ ZILKMILResult MakeWire(int n, const int* curves, const ZILKMILDomain* intervals,
       if (ZILKMILResult r = api::CheckNewCurve(pieces[i].geom)) return r;
   }
   const double tol = std::max(options.tolerance, s->precision);
-  occt::BodyResult result;
+  record::BodyResult result;
   if (!WireRecord(pieces, tol, options.allow_disjoint != 0, result.body)) return kResultFailure;
   return api::Protected([&]() -> ZILKMILResult {
     bridge::WrittenBody written;

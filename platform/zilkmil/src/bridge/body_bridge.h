@@ -1,6 +1,6 @@
 // The one bridge between the store and the numerical adapter's body record.
 //
-// Reading: a store body becomes an occt::BodyData carrying the store's tags, geometry references
+// Reading: a store body becomes a record::BodyData carrying the store's tags, geometry references
 // and tolerances (an edge tolerance of 0 reads as the session precision).
 //
 // Writing back (every change goes through the store's journal, so a milestone goto undoes it):
@@ -26,15 +26,15 @@
 
 #include <vector>
 
-#include "occt/body_data.h"
-#include "occt/body_result.h"
+#include "record/body_data.h"
+#include "record/body_result.h"
 #include "store/store.h"
 #include "zilkmil/zilkmil_codes.h"
 
 namespace zilkmil::bridge {
 
 // Reads a store body into a record (tags, geometry, tolerances).
-[[nodiscard]] ZILKMILResult ReadBody(const store::Store& store, int body, occt::BodyData& out);
+[[nodiscard]] ZILKMILResult ReadBody(const store::Store& store, int body, record::BodyData& out);
 
 // The tags of a written body, by index of the record's vectors.
 struct WrittenBody {
@@ -48,7 +48,7 @@ struct WrittenBody {
 
 // Writes `result` into the store as the body of `inputs[0]` (inputs may be empty: a new body in
 // the current partition). All inputs must be live bodies of one partition.
-[[nodiscard]] ZILKMILResult WriteBody(store::Store& store, const occt::BodyResult& result,
+[[nodiscard]] ZILKMILResult WriteBody(store::Store& store, const record::BodyResult& result,
                                       const std::vector<int>& inputs, WrittenBody* written);
 
 }  // namespace zilkmil::bridge

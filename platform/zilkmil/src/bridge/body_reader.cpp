@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "bridge/body_bridge.h"
-#include "occt/bridge_support.h"
+#include "occt/conversion.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
 #include "topology/body_walk.h"
@@ -14,32 +14,32 @@ using namespace store;
 
 namespace {
 
-occt::BodyType TypeOf(int code) {
+record::BodyType TypeOf(int code) {
   switch (code) {
     case kBodyTypeAcorn:
-      return occt::BodyType::kAcorn;
+      return record::BodyType::kAcorn;
     case kBodyTypeMinimum:
-      return occt::BodyType::kMinimum;
+      return record::BodyType::kMinimum;
     case kBodyTypeSolid:
-      return occt::BodyType::kSolid;
+      return record::BodyType::kSolid;
     case kBodyTypeWire:
-      return occt::BodyType::kWire;
+      return record::BodyType::kWire;
     case kBodyTypeSheet:
-      return occt::BodyType::kSheet;
+      return record::BodyType::kSheet;
     case kBodyTypeEmpty:
-      return occt::BodyType::kEmpty;
+      return record::BodyType::kEmpty;
     default:
-      return occt::BodyType::kGeneral;
+      return record::BodyType::kGeneral;
   }
 }
 
 }  // namespace
 
-ZILKMILResult ReadBody(const Store& store, int body, occt::BodyData& out) {
+ZILKMILResult ReadBody(const Store& store, int body, record::BodyData& out) {
   const Body* b = store.Get<Body>(body);
   if (!b) return store.IsLive(body) ? kResultWrongEntityType : kResultNotAnEntity;
   const topology::BodyContents c = topology::WalkBody(store, body);
-  out = occt::BodyData{};
+  out = record::BodyData{};
   out.tag = body;
   out.type = TypeOf(topology::BodyType(store, body));
 
@@ -54,7 +54,7 @@ ZILKMILResult ReadBody(const Store& store, int body, occt::BodyData& out) {
     const Vertex* vr = store.Get<Vertex>(v);
     const Point* p = store.Get<Point>(vr->point);
     if (!p) return kResultFailure;  // a vertex without a point has no position to give
-    occt::VertexData d;
+    record::VertexData d;
     d.tag = v;
     d.point = {p->position[0], p->position[1], p->position[2]};
     d.tolerance = vr->tolerance;
@@ -68,7 +68,7 @@ ZILKMILResult ReadBody(const Store& store, int body, occt::BodyData& out) {
   auto vertex_at = [&](int tag) { return index_in(vertex_index, tag); };
   for (int e : c.edges) {
     const Edge* er = store.Get<Edge>(e);
-    occt::EdgeData d;
+    record::EdgeData d;
     d.tag = e;
     if (er->curve) {
       const Curve* curve = store.Get<Curve>(er->curve);
@@ -86,8 +86,8 @@ ZILKMILResult ReadBody(const Store& store, int body, occt::BodyData& out) {
     if (d.curve && d.start >= 0 && d.end >= 0 && d.start != d.end) {
       const int from = d.curve_forward ? d.start : d.end;
       const int to = d.curve_forward ? d.end : d.start;
-      const occt::VertexData& a = out.vertices[from];
-      const occt::VertexData& b = out.vertices[to];
+      const record::VertexData& a = out.vertices[from];
+      const record::VertexData& b = out.vertices[to];
       double first = 0.0, last = 0.0;
       if (occt::BoundedEdgeParams(d.curve, a.point, b.point, first, last)) {
         d.has_params = true;
@@ -100,19 +100,19 @@ ZILKMILResult ReadBody(const Store& store, int body, occt::BodyData& out) {
   }
   for (int f : c.faces) {
     const Face* fr = store.Get<Face>(f);
-    occt::FaceData d;
+    record::FaceData d;
     d.tag = f;
     if (const Surface* s = store.Get<Surface>(fr->surface)) d.surface = s->geom;
     d.forward = fr->sense;
     for (int l : fr->loops) {
       const Loop* lr = store.Get<Loop>(l);
-      occt::LoopData ld;
+      record::LoopData ld;
       ld.tag = l;
       ld.coedges.reserve(lr->coedges.size());
       ld.vertex = lr->vertex ? vertex_at(lr->vertex) : -1;
       for (int ce : lr->coedges) {
         const Coedge* cr = store.Get<Coedge>(ce);
-        occt::CoedgeData cd;
+        record::CoedgeData cd;
         cd.tag = ce;
         cd.edge = index_in(edge_index, cr->edge);
         cd.forward = cr->forward;
@@ -130,12 +130,12 @@ ZILKMILResult ReadBody(const Store& store, int body, occt::BodyData& out) {
   // only see solids from outside are not part of the record.
   for (int r : b->regions) {
     const Region* rr = store.Get<Region>(r);
-    occt::RegionData rd;
+    record::RegionData rd;
     rd.tag = r;
     rd.solid = rr->solid;
     for (int s : rr->shells) {
       const Shell* sr = store.Get<Shell>(s);
-      occt::ShellData sd;
+      record::ShellData sd;
       sd.tag = s;
       for (int f : topology::ShellFaces(store, s)) {
         const Face* fr = store.Get<Face>(f);

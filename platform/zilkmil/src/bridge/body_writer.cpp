@@ -5,9 +5,7 @@
 #include <unordered_set>
 
 #include "bridge/body_bridge.h"
-#include "occt/bridge_support.h"
-#include "occt/geom_records.h"
-#include "occt/shape_convert.h"
+#include "occt/conversion.h"
 #include "store/attribute_records.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
@@ -30,7 +28,7 @@ double ToleranceToRecord(double old_recorded, double result) {
 
 class Writer {
  public:
-  Writer(Store& store, const occt::BodyResult& result, const std::vector<int>& inputs)
+  Writer(Store& store, const record::BodyResult& result, const std::vector<int>& inputs)
       : s_(store), r_(result), inputs_(inputs) {}
 
   ZILKMILResult Run(WrittenBody* written);
@@ -75,8 +73,8 @@ class Writer {
   int CurveRecord(int old_curve, const CurveRef& ref);
   int SurfaceRecord(int old_surface, const SurfaceRef& ref);
   int PCurveRecord(int old_pcurve, const PCurveRef& ref, int surface);
-  int PointRecord(int old_point, const occt::Point3& p);
-  static int TagAt(const WrittenBody& w, const occt::TagEvent& ev);
+  int PointRecord(int old_point, const record::Point3& p);
+  static int TagAt(const WrittenBody& w, const record::TagEvent& ev);
   // Split pieces receive copies of the attributes of the entity they were split from.
   void CopyAttributesForSplits(const WrittenBody& w);
   // Queues the definition's callback of an attribute event when its flag asks for it.
@@ -90,7 +88,7 @@ class Writer {
   std::vector<PendingCallback> callbacks_;
 
   Store& s_;
-  const occt::BodyResult& r_;
+  const record::BodyResult& r_;
   const std::vector<int>& inputs_;
   int partition_ = 0;
   std::vector<int> old_;       // every topology tag of the inputs, ascending
@@ -150,7 +148,7 @@ int Writer::PCurveRecord(int old_pcurve, const PCurveRef& ref, int surface) {
   return tag;
 }
 
-int Writer::PointRecord(int old_point, const occt::Point3& p) {
+int Writer::PointRecord(int old_point, const record::Point3& p) {
   if (const Point* pt = s_.Get<Point>(old_point);
       pt && pt->position[0] == p.x && pt->position[1] == p.y && pt->position[2] == p.z)
     return old_point;
@@ -161,18 +159,18 @@ int Writer::PointRecord(int old_point, const occt::Point3& p) {
   return pt->tag();
 }
 
-int Writer::TagAt(const WrittenBody& w, const occt::TagEvent& ev) {
-  const std::vector<int>* tags = ev.entity == occt::EntityKind::kFace     ? &w.faces
-                                 : ev.entity == occt::EntityKind::kEdge   ? &w.edges
-                                 : ev.entity == occt::EntityKind::kVertex ? &w.vertices
-                                                                          : nullptr;
+int Writer::TagAt(const WrittenBody& w, const record::TagEvent& ev) {
+  const std::vector<int>* tags = ev.entity == record::EntityKind::kFace     ? &w.faces
+                                 : ev.entity == record::EntityKind::kEdge   ? &w.edges
+                                 : ev.entity == record::EntityKind::kVertex ? &w.vertices
+                                                                            : nullptr;
   if (!tags || ev.index < 0 || ev.index >= static_cast<int>(tags->size())) return 0;
   return (*tags)[ev.index];
 }
 
 void Writer::CopyAttributesForSplits(const WrittenBody& w) {
-  for (const occt::TagEvent& ev : r_.events) {
-    if (ev.kind != occt::TagEventKind::kSplit) continue;
+  for (const record::TagEvent& ev : r_.events) {
+    if (ev.kind != record::TagEventKind::kSplit) continue;
     const int piece = TagAt(w, ev);
     const Entity* from = s_.Find(ev.old_tag);
     if (!piece || !from) continue;
@@ -200,8 +198,8 @@ void Writer::Notify(ZILKMILAttribCallback ZILKMILAttribDefCallbackFunctions::*sl
 }
 
 ZILKMILResult Writer::Run(WrittenBody* written) {
-  const occt::BodyData& d = r_.body;
-  if (!occt::IsWellFormed(d)) return kResultFailure;
+  const record::BodyData& d = r_.body;
+  if (!record::IsWellFormed(d)) return kResultFailure;
   partition_ = s_.current_partition();
   for (size_t i = 0; i < inputs_.size(); ++i) {
     const Body* b = s_.Get<Body>(inputs_[i]);
@@ -259,7 +257,7 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
   w.body = body;
 
   // Vertices.
-  for (const occt::VertexData& v : d.vertices) {
+  for (const record::VertexData& v : d.vertices) {
     const int tag = Make<Vertex>(v.tag);
     const int point = PointRecord(OldGeometry(tag), v.point);
     Vertex* vr = s_.Edit<Vertex>(tag);
@@ -276,7 +274,7 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
   // Edges. Each vertex's and edge's list of users is gathered first and written once.
   std::vector<std::vector<int>> vertex_edges(d.vertices.size());
   std::vector<std::vector<int>> edge_coedges(d.edges.size());
-  for (const occt::EdgeData& e : d.edges) {
+  for (const record::EdgeData& e : d.edges) {
     const int tag = Make<Edge>(e.tag);
     const int curve = CurveRecord(OldGeometry(tag), e.curve);
     Edge* er = s_.Edit<Edge>(tag);
@@ -297,14 +295,14 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
   for (size_t i = 0; i < vertex_edges.size(); ++i)
     if (!vertex_edges[i].empty()) s_.Edit<Vertex>(w.vertices[i])->edges = vertex_edges[i];
   // Faces with their loops and coedges.
-  for (const occt::FaceData& f : d.faces) {
+  for (const record::FaceData& f : d.faces) {
     const int tag = Make<Face>(f.tag);
     const int surface = SurfaceRecord(OldGeometry(tag), f.surface);
     std::vector<int> loops;
-    for (const occt::LoopData& l : f.loops) {
+    for (const record::LoopData& l : f.loops) {
       const int loop = Make<Loop>(l.tag);
       std::vector<int> coedges;
-      for (const occt::CoedgeData& c : l.coedges) {
+      for (const record::CoedgeData& c : l.coedges) {
         const int ce = Make<Coedge>(c.tag);
         const int pcurve = PCurveRecord(OldGeometry(ce), c.pcurve, surface);
         Coedge* cr = s_.Edit<Coedge>(ce);
@@ -340,7 +338,7 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
 
   // Regions and shells. Regions first (cavity shells need their void regions).
   std::vector<int> regions;
-  for (const occt::RegionData& rd : d.regions) {
+  for (const record::RegionData& rd : d.regions) {
     const int region = Make<Region>(rd.tag);
     Region* rr = s_.Edit<Region>(region);
     rr->body = body;
@@ -365,9 +363,9 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
     return shell;
   };
   for (size_t ri = 0; ri < d.regions.size(); ++ri) {
-    const occt::RegionData& rd = d.regions[ri];
+    const record::RegionData& rd = d.regions[ri];
     for (size_t si = 0; si < rd.shells.size(); ++si) {
-      const occt::ShellData& sd = rd.shells[si];
+      const record::ShellData& sd = rd.shells[si];
       const int shell = new_shell(sd.tag, regions[ri]);
       if (rd.solid) {
         int outer_region = regions[0];
@@ -407,14 +405,14 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
   {
     Body* br = s_.Edit<Body>(body);
     br->regions = regions;
-    br->minimum = d.type == occt::BodyType::kMinimum;
+    br->minimum = d.type == record::BodyType::kMinimum;
   }
 
   CopyAttributesForSplits(w);
 
   // A merged entity's attributes go with it; the survivor's owner hears of them first.
-  for (const occt::TagEvent& ev : r_.events) {
-    const int survivor = ev.kind == occt::TagEventKind::kMerge ? TagAt(w, ev) : 0;
+  for (const record::TagEvent& ev : r_.events) {
+    const int survivor = ev.kind == record::TagEventKind::kMerge ? TagAt(w, ev) : 0;
     const Entity* merged = survivor && !IsClaimed(ev.old_tag) ? s_.Find(ev.old_tag) : nullptr;
     if (merged)
       for (int a : merged->attribs)
@@ -458,7 +456,7 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
 
 }  // namespace
 
-ZILKMILResult WriteBody(Store& store, const occt::BodyResult& result,
+ZILKMILResult WriteBody(Store& store, const record::BodyResult& result,
                         const std::vector<int>& inputs, WrittenBody* written) {
   Writer writer(store, result, inputs);
   return writer.Run(written);

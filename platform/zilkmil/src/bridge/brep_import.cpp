@@ -1,7 +1,7 @@
 // .brep files into the store, through the bridge.
 #include "api/api_support.h"
 #include "bridge/body_bridge.h"
-#include "occt/shape_convert.h"
+#include "occt/conversion.h"
 #include "zilkmil/zilkmil_brep.h"
 
 namespace zilkmil {
@@ -10,8 +10,8 @@ ZILKMILResult ImportBrepFile(const char* path, int* body) {
   ZILKMIL_SESSION(s);
   if (!path || !body) return kResultBadArgument;
   try {
-    occt::BodyResult read;
-    if (occt::LoadBrepFile(path, read.body) != occt::Status::kOk) return kResultFailure;
+    record::BodyResult read;
+    if (occt::LoadBrepFile(path, read.body) != record::Status::kOk) return kResultFailure;
     bridge::WrittenBody written;
     if (ZILKMILResult r = bridge::WriteBody(s->store, read, {}, &written)) return r;
     *body = written.body;

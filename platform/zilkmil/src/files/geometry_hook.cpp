@@ -26,7 +26,7 @@
 #include <cmath>
 #include <vector>
 
-#include "occt/geom_records.h"
+#include "occt/conversion.h"
 #include "store/geometry_records.h"
 
 namespace zilkmil::files {
@@ -86,21 +86,21 @@ class NodeWriter {
     switch (cls) {
       case kClassLine: {
         ZILKMILLineDef d;
-        if (occt::GetLine(*c, d) != occt::Status::kOk) return kResultFailure;
+        if (occt::GetLine(*c, d) != record::Status::kOk) return kResultFailure;
         Vector(d.location);
         Vector(d.direction);
         return kResultOk;
       }
       case kClassCircle: {
         ZILKMILCircleDef d;
-        if (occt::GetCircle(*c, d) != occt::Status::kOk) return kResultFailure;
+        if (occt::GetCircle(*c, d) != record::Status::kOk) return kResultFailure;
         Frame(d.basis);
         out_.Double(d.radius);
         return kResultOk;
       }
       case kClassEllipse: {
         ZILKMILEllipseDef d;
-        if (occt::GetEllipse(*c, d) != occt::Status::kOk) return kResultFailure;
+        if (occt::GetEllipse(*c, d) != record::Status::kOk) return kResultFailure;
         Frame(d.basis);
         out_.Double(d.major_radius);
         out_.Double(d.minor_radius);
@@ -111,14 +111,14 @@ class NodeWriter {
         // approximation with another parametrisation: not written.
         if (!occt::HasExactBSplineForm(*c)) return kResultNotImplemented;
         occt::BSplineCurveData d;
-        if (occt::GetBSplineCurve(*c, d) != occt::Status::kOk) return kResultFailure;
+        if (occt::GetBSplineCurve(*c, d) != record::Status::kOk) return kResultFailure;
         Curve(d);
         return kResultOk;
       }
       case kClassTrimmedCurve: {
         CurveRef basis;
         ZILKMILTrimCurveDef d;
-        if (occt::GetTrimCurve(*c, basis, d) != occt::Status::kOk) return kResultFailure;
+        if (occt::GetTrimCurve(*c, basis, d) != record::Status::kOk) return kResultFailure;
         out_.Double(d.parm_1);
         out_.Double(d.parm_2);
         return CurveNode(basis);
@@ -135,7 +135,7 @@ class NodeWriter {
   // A pcurve's 2D curve in the engine's own form.
   ZILKMILResult PCurveNode(const PCurveRef& p) {
     occt::PCurveForm f;
-    if (occt::GetPCurveForm(*p, f) != occt::Status::kOk) return kResultNotImplemented;
+    if (occt::GetPCurveForm(*p, f) != record::Status::kOk) return kResultNotImplemented;
     out_.Int(f.curve_class);
     switch (f.curve_class) {
       case kClassLine:
@@ -167,7 +167,7 @@ class NodeWriter {
     out_.Int(cls);
     if (IsElementarySurfaceClass(cls)) {
       occt::ElementarySurfaceData d;
-      if (occt::GetElementarySurface(*s, d) != occt::Status::kOk || d.surface_class != cls)
+      if (occt::GetElementarySurface(*s, d) != record::Status::kOk || d.surface_class != cls)
         return kResultFailure;
       Frame(d.basis);
       out_.Int(d.right_handed ? 1 : 0);
@@ -185,7 +185,7 @@ class NodeWriter {
     switch (cls) {
       case kClassBSplineSurface: {
         occt::BSplineSurfaceData d;
-        if (occt::GetBSplineSurface(*s, d) != occt::Status::kOk) return kResultFailure;
+        if (occt::GetBSplineSurface(*s, d) != record::Status::kOk) return kResultFailure;
         out_.Int(d.def.u_degree);
         out_.Int(d.def.v_degree);
         out_.Int(d.def.n_u_vertices);
@@ -205,21 +205,21 @@ class NodeWriter {
       case kClassOffsetSurface: {
         SurfaceRef base;
         ZILKMILOffsetSurfaceDef d;
-        if (occt::GetOffset(*s, base, d) != occt::Status::kOk) return kResultFailure;
+        if (occt::GetOffset(*s, base, d) != record::Status::kOk) return kResultFailure;
         out_.Double(d.distance);
         return SurfaceNode(base);
       }
       case kClassSweptSurface: {
         CurveRef profile;
         ZILKMILSweptSurfaceDef d;
-        if (occt::GetSwept(*s, profile, d) != occt::Status::kOk) return kResultFailure;
+        if (occt::GetSwept(*s, profile, d) != record::Status::kOk) return kResultFailure;
         Vector(d.direction);
         return CurveNode(profile);
       }
       case kClassSpunSurface: {
         CurveRef profile;
         ZILKMILSpunSurfaceDef d;
-        if (occt::GetSpun(*s, profile, d) != occt::Status::kOk) return kResultFailure;
+        if (occt::GetSpun(*s, profile, d) != record::Status::kOk) return kResultFailure;
         Vector(d.axis_point);
         Vector(d.axis_direction);
         return CurveNode(profile);
@@ -228,7 +228,7 @@ class NodeWriter {
         SurfaceRef s1, s2;
         CurveRef spine;
         ZILKMILBlendSurfDef d;
-        if (occt::GetBlend(*s, s1, s2, spine, d) != occt::Status::kOk) return kResultFailure;
+        if (occt::GetBlend(*s, s1, s2, spine, d) != record::Status::kOk) return kResultFailure;
         out_.Double(d.range_1);
         out_.Double(d.range_2);
         out_.Double(d.radius_1);
@@ -314,7 +314,7 @@ class NodeReader {
     if (depth > kMaxNesting) return kResultFailure;
     int32_t cls = 0;
     if (!in_.Int(&cls)) return kResultFailure;
-    occt::Status st = occt::Status::kBadArgument;
+    record::Status st = record::Status::kBadArgument;
     switch (cls) {
       case kClassLine: {
         ZILKMILLineDef d;
@@ -352,7 +352,7 @@ class NodeReader {
       default:
         return kResultFailure;
     }
-    return st == occt::Status::kOk && *out ? kResultOk : kResultFailure;
+    return st == record::Status::kOk && *out ? kResultOk : kResultFailure;
   }
 
   bool Planar(double v[2]) { return Real(&v[0]) && Real(&v[1]); }
@@ -361,7 +361,7 @@ class NodeReader {
     if (depth > kMaxNesting) return kResultFailure;
     int32_t cls = 0;
     if (!in_.Int(&cls)) return kResultFailure;
-    occt::Status st = occt::Status::kBadArgument;
+    record::Status st = record::Status::kBadArgument;
     switch (cls) {
       case kClassLine:
       case kClassCircle:
@@ -392,7 +392,7 @@ class NodeReader {
       default:
         return kResultFailure;
     }
-    return st == occt::Status::kOk && *out ? kResultOk : kResultFailure;
+    return st == record::Status::kOk && *out ? kResultOk : kResultFailure;
   }
 
   // An elementary surface in the engine's own form (record version 3 on).
@@ -403,8 +403,8 @@ class NodeReader {
     if (cls != kClassPlane && !Real(&d.radius_1)) return kResultFailure;
     if (cls == kClassCone && !Real(&d.angle)) return kResultFailure;
     if (cls == kClassTorus && !Real(&d.radius_2)) return kResultFailure;
-    const occt::Status st = occt::MakeElementarySurface(d, *out);
-    return st == occt::Status::kOk && *out ? kResultOk : kResultFailure;
+    const record::Status st = occt::MakeElementarySurface(d, *out);
+    return st == record::Status::kOk && *out ? kResultOk : kResultFailure;
   }
 
   ZILKMILResult SurfaceNode(int depth, SurfaceRef* out) {
@@ -413,7 +413,7 @@ class NodeReader {
     if (!in_.Int(&cls)) return kResultFailure;
     if (version_ >= kEngineFormsSince && IsElementarySurfaceClass(cls))
       return ElementarySurface(cls, out);
-    occt::Status st = occt::Status::kBadArgument;
+    record::Status st = record::Status::kBadArgument;
     switch (cls) {
       case kClassPlane: {
         ZILKMILPlaneDef d;
@@ -509,7 +509,7 @@ class NodeReader {
       default:
         return kResultFailure;
     }
-    return st == occt::Status::kOk && *out ? kResultOk : kResultFailure;
+    return st == record::Status::kOk && *out ? kResultOk : kResultFailure;
   }
 
  private:
@@ -559,7 +559,7 @@ ZILKMILResult ReadGeometryValues(int entity_class, int record_version, RecordRea
       // Older records hold a pcurve as a 2D B-spline.
       occt::BSplineCurveData d;
       if (!in.BSplineCurve(true, &d) ||
-          occt::MakeBSplinePCurve(d.def, p->geom) != occt::Status::kOk || !p->geom)
+          occt::MakeBSplinePCurve(d.def, p->geom) != record::Status::kOk || !p->geom)
         return kResultFailure;
     }
     p->surface = surface;

@@ -12,14 +12,14 @@
 #include <cmath>
 #include <string>
 
-#include "occt/blend_surface.h"
-#include "occt/curve_geom.h"
-#include "occt/geom_records.h"
-#include "occt/geometry_check.h"
-#include "occt/geometry_eval.h"
-#include "occt/geometry_query.h"
-#include "occt/pcurve_geom.h"
-#include "occt/surface_geom.h"
+#include "occt/convert/curve_geom.h"
+#include "occt/convert/geom_records.h"
+#include "occt/convert/pcurve_geom.h"
+#include "occt/convert/surface_geom.h"
+#include "occt/geometry/blend_surface.h"
+#include "occt/geometry/geometry_check.h"
+#include "occt/geometry/geometry_eval.h"
+#include "occt/geometry/geometry_query.h"
 
 namespace zilkmil {
 namespace occt {

@@ -1,5 +1,5 @@
 // Our own rolling-ball blend: evaluation by our code, a stored approximation within its error.
-#include "occt/blend_surface.h"
+#include "occt/geometry/blend_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <Geom_TrimmedCurve.hxx>
 #include <cmath>
 
-#include "occt/curve_geom.h"
-#include "occt/geom_records.h"
-#include "occt/geometry_bspline.h"
-#include "occt/geometry_eval.h"
-#include "occt/geometry_query.h"
-#include "occt/surface_geom.h"
+#include "occt/convert/curve_geom.h"
+#include "occt/convert/geom_records.h"
+#include "occt/convert/surface_geom.h"
+#include "occt/geometry/geometry_bspline.h"
+#include "occt/geometry/geometry_eval.h"
+#include "occt/geometry/geometry_query.h"
 
 namespace zilkmil {
 namespace occt {

@@ -7,15 +7,15 @@
 #include <cmath>
 #include <set>
 
-#include "occt/body_boolean.h"
-#include "occt/body_check.h"
-#include "occt/body_sew.h"
-#include "occt/body_transform.h"
-#include "occt/curve_geom.h"
-#include "occt/face_imprint.h"
-#include "occt/mass_props.h"
-#include "occt/surface_geom.h"
-#include "occt/tolerance_reset.h"
+#include "occt/algorithms/body_boolean.h"
+#include "occt/algorithms/body_check.h"
+#include "occt/algorithms/body_sew.h"
+#include "occt/algorithms/body_transform.h"
+#include "occt/algorithms/face_imprint.h"
+#include "occt/algorithms/mass_props.h"
+#include "occt/algorithms/tolerance_reset.h"
+#include "occt/convert/curve_geom.h"
+#include "occt/convert/surface_geom.h"
 #include "occt_fixtures.h"
 
 namespace zilkmil {

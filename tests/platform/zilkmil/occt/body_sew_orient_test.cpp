@@ -1,5 +1,5 @@
 // The sewn-solid orientation agrees with the engine's classifier on real solids, either way in.
-#include "occt/body_sew_orient.h"
+#include "occt/algorithms/body_sew_orient.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "occt/shape_convert.h"
+#include "occt/convert/shape_convert.h"
 
 namespace zilkmil {
 namespace occt {

@@ -1,5 +1,5 @@
 // Definition records to geometry and back, with the conventions that differ from the engine's.
-#include "occt/geom_records.h"
+#include "occt/convert/geom_records.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <Geom_ConicalSurface.hxx>
 #include <cmath>
 
-#include "occt/curve_geom.h"
-#include "occt/result_codes.h"
-#include "occt/surface_geom.h"
+#include "occt/convert/curve_geom.h"
+#include "occt/convert/surface_geom.h"
+#include "record/result_codes.h"
 
 namespace zilkmil {
 namespace occt {

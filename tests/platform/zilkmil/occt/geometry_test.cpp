@@ -20,13 +20,13 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <cmath>
 
-#include "occt/curve_geom.h"
-#include "occt/geometry_bspline.h"
-#include "occt/geometry_check.h"
-#include "occt/geometry_eval.h"
-#include "occt/geometry_query.h"
-#include "occt/pcurve_geom.h"
-#include "occt/surface_geom.h"
+#include "occt/convert/curve_geom.h"
+#include "occt/convert/pcurve_geom.h"
+#include "occt/convert/surface_geom.h"
+#include "occt/geometry/geometry_bspline.h"
+#include "occt/geometry/geometry_check.h"
+#include "occt/geometry/geometry_eval.h"
+#include "occt/geometry/geometry_query.h"
 #include "occt_fixtures.h"
 
 namespace zilkmil {

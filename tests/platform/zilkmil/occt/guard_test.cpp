@@ -1,5 +1,5 @@
 // The exception boundary and the silenced engine printers.
-#include "occt/guard.h"
+#include "occt/base/guard.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <Message_PrinterOStream.hxx>
 #include <Standard_ConstructionError.hxx>
 
-#include "occt/curve_geom.h"
-#include "occt/geom_records.h"
-#include "occt/messenger.h"
-#include "occt/result_codes.h"
+#include "occt/base/messenger.h"
+#include "occt/convert/curve_geom.h"
+#include "occt/convert/geom_records.h"
+#include "record/result_codes.h"
 
 namespace zilkmil {
 namespace occt {

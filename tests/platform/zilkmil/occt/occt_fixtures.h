@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "occt/body_data.h"
-#include "occt/shape_convert.h"
+#include "occt/convert/shape_convert.h"
+#include "record/body_data.h"
 
 namespace zilkmil {
 namespace occt {

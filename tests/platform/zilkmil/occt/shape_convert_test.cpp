@@ -1,5 +1,5 @@
 // Round trips of real models through the body record: counts, tags, area and volume kept.
-#include "occt/shape_convert.h"
+#include "occt/convert/shape_convert.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <string>
 
-#include "occt/body_data.h"
-#include "occt/mass_props.h"
+#include "occt/algorithms/mass_props.h"
+#include "record/body_data.h"
 
 namespace zilkmil {
 namespace occt {
@@ -182,8 +182,8 @@ TEST(ShapeConvert, IsolatedVertexLoopSurvivesTheRoundTrip) {
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <Geom_ElementarySurface.hxx>
 
-#include "occt/body_check.h"
-#include "occt/surface_geom.h"
+#include "occt/algorithms/body_check.h"
+#include "occt/convert/surface_geom.h"
 
 namespace zilkmil {
 namespace occt {
@@ -268,7 +268,7 @@ TEST(ShapeConvert, PoleParametersAreFoundFromTheLoop) {
 
 #include <Geom_Curve.hxx>
 
-#include "occt/curve_geom.h"
+#include "occt/convert/curve_geom.h"
 #include "occt_fixtures.h"
 
 namespace zilkmil {

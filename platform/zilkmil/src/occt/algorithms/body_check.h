@@ -1,0 +1,37 @@
+// Checks of bodies, faces and edges: the engine's analyzers plus our own region, shell and loop
+// consistency checks, reported as fault records.
+#pragma once
+
+#include <vector>
+
+#include "occt/base/record_names.h"
+
+namespace zilkmil {
+namespace occt {
+
+struct CheckOptions {
+  int max_faults = 1000;
+  bool topology = true;  // the engine's topology and geometry analyzer
+  // Faces against faces through the engine's boolean argument analyzer. Off by default: it is
+  // the costly one (about 10 s on a 300-face B-spline body) and it flags touching sub-shapes of
+  // one face that the topology analyzer accepts; callers that need it ask for it.
+  bool self_intersection = false;
+  bool small_edges = false;
+  bool continuity = false;  // C0 geometry
+  bool regions = true;      // our region, shell and loop consistency checks
+};
+
+// Checks a whole body. `faults` is replaced (empty: the body is valid).
+[[nodiscard]] Status CheckBody(const BodyData& body, const CheckOptions& options,
+                               std::vector<Fault>& faults);
+
+// Checks one face of a body (by index) with its loops, edges and vertices.
+[[nodiscard]] Status CheckFace(const BodyData& body, int face_index, const CheckOptions& options,
+                               std::vector<Fault>& faults);
+
+// Checks one edge of a body (by index) with its vertices and pcurves.
+[[nodiscard]] Status CheckEdge(const BodyData& body, int edge_index, const CheckOptions& options,
+                               std::vector<Fault>& faults);
+
+}  // namespace occt
+}  // namespace zilkmil

@@ -1,0 +1,46 @@
+// Repairs of bodies, faces and edges through the engine's shape fixers, tags kept by the history
+// rules (convert/tag_history.h) and every tolerance the fixers widened reported.
+#pragma once
+
+#include <vector>
+
+#include "occt/base/record_names.h"
+
+namespace zilkmil {
+namespace occt {
+
+// What a face repair may do. With neither `surface` nor `loops` the whole standard repair runs
+// (loops, orientation, natural bounds, seams); `loops` alone mends the loops (order, gaps,
+// small and self-crossing edges, orientation of the loops); `surface` alone the face's use of
+// its surface (missing natural bounds, seams, degenerate periodic sides). `split` lets the repair
+// cut a face whose loops make several faces; without it the face stays one.
+struct FaceRepairOptions {
+  bool surface = false;
+  bool loops = false;
+  bool split = false;
+};
+
+// kAlgorithmFailed when the fixer could not make a face of it; kGeomSelfIntersects is not a
+// status: a face whose surface crosses itself is reported through `surface_crosses` (and the
+// body is left as it was).
+[[nodiscard]] Status RepairFace(const BodyData& body, int face_index,
+                                const FaceRepairOptions& options, BodyResult& out,
+                                bool* surface_crosses);
+
+// Mends edges (indices): missing or reversed pcurves, same-parameter agreement of curve and
+// pcurves, vertex tolerances. `max_tolerance` > 0 caps the tolerance the repair may need
+// (kToleranceNotMet beyond it, nothing written). `deep` also rebuilds the pcurves by projection
+// when they disagree with the curve.
+[[nodiscard]] Status RepairEdges(const BodyData& body, const std::vector<int>& edge_indices,
+                                 double max_tolerance, bool deep, BodyResult& out);
+
+// Splits faces and edges where their geometry has a tangent break (a B-spline knot where the
+// tangent plane or direction jumps by more than the angular precision), each piece on its own
+// part of the geometry. The largest piece keeps the tag (history rules).
+[[nodiscard]] Status SplitAtTangentBreaks(const BodyData& body, BodyResult& out);
+
+// The engine's whole-shape repair: solids, shells, faces, wires and edges.
+[[nodiscard]] Status RepairBody(const BodyData& body, BodyResult& out);
+
+}  // namespace occt
+}  // namespace zilkmil

@@ -1,0 +1,227 @@
+// Stepped-tolerance sewing with the engine's sewing algorithm; tags kept through a composed
+// history of the steps.
+#include "occt/algorithms/body_sew.h"
+
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <TColStd_ListOfInteger.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_DataMapOfShapeListOfInteger.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "occt/algorithms/body_sew_orient.h"
+#include "occt/base/guard.h"
+#include "occt/convert/shape_convert.h"
+#include "occt/convert/tag_history.h"
+
+namespace zilkmil {
+namespace occt {
+namespace {
+
+// Records what one sewing step did to the sub-shapes of the pieces it was given.
+Handle(BRepTools_History)
+    StepHistory(const BRepBuilderAPI_Sewing& sewing, const std::vector<TopoDS_Shape>& pieces) {
+  Handle(BRepTools_History) history = new BRepTools_History();
+  const TopAbs_ShapeEnum kinds[] = {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX};
+  for (const TopoDS_Shape& piece : pieces) {
+    for (TopAbs_ShapeEnum kind : kinds) {
+      TopTools_IndexedMapOfShape map;
+      TopExp::MapShapes(piece, kind, map);
+      for (int i = 1; i <= map.Extent(); ++i) {
+        const TopoDS_Shape& s = map(i);
+        // One look-up per sub-shape: the sewing rebuilds the replacement for every query, and a
+        // sub-shape it left alone comes back as itself.
+        const TopoDS_Shape m = sewing.ModifiedSubShape(s);
+        if (m.IsNull()) {
+          history->Remove(s);
+        } else if (m.IsSame(s)) {
+          continue;
+        } else if (m.ShapeType() == kind) {
+          history->AddModified(s, m);
+        } else {
+          for (TopExp_Explorer ex(m, kind); ex.More(); ex.Next())
+            history->AddModified(s, ex.Current());
+        }
+      }
+    }
+  }
+  return history;
+}
+
+struct Piece {
+  TopoDS_Shape shape;  // a shell, or a lone face
+  bool closed = false;
+  double width = 0.0;
+};
+
+}  // namespace
+
+Status SewBodies(const std::vector<BodyData>& sheets, const SewOptions& options,
+                 SewOutcome& outcome) {
+  if (sheets.empty() || options.tolerances.empty()) return Status::kBadArgument;
+  for (size_t i = 0; i < options.tolerances.size(); ++i) {
+    if (!(options.tolerances[i] > 0.0)) return Status::kBadArgument;
+    if (i > 0 && options.tolerances[i] < options.tolerances[i - 1]) return Status::kBadArgument;
+  }
+  std::vector<TaggedInput> inputs(sheets.size());
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    if (sheets[i].type != BodyType::kSheet) return Status::kBadArgument;
+    inputs[i].body = &sheets[i];
+    const Status status = BodyToShape(sheets[i], inputs[i].shape, inputs[i].tags);
+    if (status != Status::kOk) return status;
+  }
+  return Guarded([&]() {
+    SewOutcome local;
+    Handle(BRepTools_History) history = new BRepTools_History();
+    std::vector<TopoDS_Shape> open;
+    for (const TaggedInput& input : inputs) open.push_back(input.shape);
+    std::vector<Piece> done;
+    for (size_t step = 0; step < options.tolerances.size() && !open.empty(); ++step) {
+      const double width = options.tolerances[step];
+      BRepBuilderAPI_Sewing sewing(width, Standard_True, Standard_True, options.cutting,
+                                   Standard_False);
+      for (const TopoDS_Shape& s : open) sewing.Add(s);
+      sewing.Perform();
+      const TopoDS_Shape sewn = sewing.SewedShape();
+      history->Merge(StepHistory(sewing, open));
+      const bool last = step + 1 == options.tolerances.size();
+      if (last) {
+        for (int i = 1; i <= sewing.NbMultipleEdges(); ++i) {
+          // The group names the input edges that went into this edge.
+          local.problems.push_back({SewProblemKind::kMultipleEdges, {}});
+          TopoDS_Shape edge = sewing.MultipleEdge(i);
+          for (const TaggedInput& input : inputs) {
+            TopTools_IndexedMapOfShape edges;
+            TopExp::MapShapes(input.shape, TopAbs_EDGE, edges);
+            for (int k = 1; k <= edges.Extent(); ++k) {
+              bool hit = edges(k).IsSame(edge);
+              for (const TopoDS_Shape& m : history->Modified(edges(k))) hit = hit || m.IsSame(edge);
+              if (hit && input.tags.Find(edges(k)))
+                local.problems.back().tags.push_back(input.tags.Find(edges(k)));
+            }
+          }
+        }
+        for (int i = 1; i <= sewing.NbDeletedFaces(); ++i) {
+          std::vector<int> tags;
+          for (const TaggedInput& input : inputs) {
+            const int tag = input.tags.Find(sewing.DeletedFace(i));
+            if (tag) tags.push_back(tag);
+          }
+          local.problems.push_back({SewProblemKind::kDeletedFace, tags});
+        }
+        for (int i = 1; i <= sewing.NbDegeneratedShapes(); ++i) {
+          std::vector<int> tags;
+          for (const TaggedInput& input : inputs) {
+            const int tag = input.tags.Find(sewing.DegeneratedShape(i));
+            if (tag) tags.push_back(tag);
+          }
+          local.problems.push_back({SewProblemKind::kDegenerated, tags});
+        }
+      }
+      open.clear();
+      std::vector<TopoDS_Shape> pieces;
+      if (sewn.ShapeType() == TopAbs_SHELL || sewn.ShapeType() == TopAbs_FACE) {
+        pieces.push_back(sewn);
+      } else {
+        for (TopoDS_Iterator it(sewn); it.More(); it.Next()) pieces.push_back(it.Value());
+      }
+      for (const TopoDS_Shape& piece : pieces) {
+        const bool closed = piece.ShapeType() == TopAbs_SHELL && BRep_Tool::IsClosed(piece);
+        if (closed || last) {
+          done.push_back({piece, closed, width});
+        } else {
+          open.push_back(piece);
+        }
+      }
+    }
+    // Which inputs each piece took faces from: every input face (or what it became) is looked up
+    // once in a map of the pieces' faces, rather than every piece scanning every input.
+    std::vector<TopTools_IndexedMapOfShape> input_faces(inputs.size());
+    for (size_t i = 0; i < inputs.size(); ++i)
+      TopExp::MapShapes(inputs[i].shape, TopAbs_FACE, input_faces[i]);
+    std::vector<TopTools_IndexedMapOfShape> piece_faces(done.size());
+    TopTools_DataMapOfShapeListOfInteger piece_of_face;
+    for (size_t p = 0; p < done.size(); ++p) {
+      TopExp::MapShapes(done[p].shape, TopAbs_FACE, piece_faces[p]);
+      for (int k = 1; k <= piece_faces[p].Extent(); ++k) {
+        TColStd_ListOfInteger* list = piece_of_face.ChangeSeek(piece_faces[p](k));
+        if (!list) list = piece_of_face.Bound(piece_faces[p](k), TColStd_ListOfInteger());
+        list->Append(static_cast<int>(p));
+      }
+    }
+    // hits[p]: input index -> how many of its faces went into piece p (ascending input order).
+    std::vector<std::map<size_t, int>> hits(done.size());
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      for (int k = 1; k <= input_faces[i].Extent(); ++k) {
+        const TopoDS_Shape& f = input_faces[i](k);
+        std::set<int> in;
+        auto note = [&](const TopoDS_Shape& s) {
+          if (const TColStd_ListOfInteger* list = piece_of_face.Seek(s)) {
+            for (int p : *list) in.insert(p);
+          }
+        };
+        note(f);
+        for (const TopoDS_Shape& m : history->Modified(f)) note(m);
+        for (int p : in) ++hits[static_cast<size_t>(p)][i];
+      }
+    }
+    for (size_t p = 0; p < done.size(); ++p) {
+      const Piece& piece = done[p];
+      const TopTools_IndexedMapOfShape& faces = piece_faces[p];
+      std::vector<size_t> sources;
+      size_t faces_from_single = 0;
+      for (const auto& [i, count] : hits[p]) {
+        sources.push_back(i);
+        faces_from_single = static_cast<size_t>(count);
+      }
+      if (sources.empty()) continue;
+      if (sources.size() == 1 && !piece.closed &&
+          static_cast<int>(faces_from_single) == input_faces[sources[0]].Extent() &&
+          faces.Extent() == input_faces[sources[0]].Extent()) {
+        local.unsewn.push_back(static_cast<int>(sources[0]));
+        continue;
+      }
+      std::sort(sources.begin(), sources.end(), [&](size_t a, size_t b) {
+        return sheets[a].tag < sheets[b].tag || (sheets[a].tag == sheets[b].tag && a < b);
+      });
+      TopoDS_Shape body_shape = piece.shape;
+      if (piece.closed && options.make_solids) {
+        BRepBuilderAPI_MakeSolid maker(TopoDS::Shell(piece.shape));
+        if (maker.IsDone()) {
+          TopoDS_Solid solid = maker.Solid();
+          OrientSewnSolid(solid);
+          body_shape = solid;
+        }
+      }
+      std::vector<const TaggedInput*> used;
+      for (size_t i : sources) used.push_back(&inputs[i]);
+      BodyResult result;
+      const Status read = ReadBackWithHistory(body_shape, used, history, result);
+      if (read != Status::kOk) return read;
+      // A sewn sheet made solid gets a fresh solid region; its exterior keeps the first input's.
+      for (size_t k = 1; k < sources.size(); ++k) {
+        result.events.push_back(
+            {TagEventKind::kMerge, EntityKind::kBody, sheets[sources[k]].tag, 0});
+      }
+      local.bodies.push_back(std::move(result));
+      local.widths.push_back(piece.width);
+    }
+    std::sort(local.unsewn.begin(), local.unsewn.end());
+    outcome = std::move(local);
+    return Status::kOk;
+  });
+}
+
+}  // namespace occt
+}  // namespace zilkmil

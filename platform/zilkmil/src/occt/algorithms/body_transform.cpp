@@ -1,0 +1,168 @@
+// Body transforms through the engine's shape transformer, tags kept sub-shape by sub-shape.
+#include "occt/algorithms/body_transform.h"
+
+#include <BRepBuilderAPI_GTransform.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <Geom_BezierSurface.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <algorithm>
+#include <cmath>
+#include <gp_GTrsf.hxx>
+#include <gp_Trsf.hxx>
+
+#include "occt/base/guard.h"
+#include "occt/convert/shape_convert.h"
+#include "occt/convert/tag_history.h"
+
+namespace zilkmil {
+namespace occt {
+namespace {
+
+// Columns of M orthogonal and of one length: a similarity.
+bool IsSimilarity(const Transform3& t, double& scale) {
+  double col[3][3];
+  for (int c = 0; c < 3; ++c) {
+    for (int r = 0; r < 3; ++r) col[c][r] = t.matrix[r][c];
+  }
+  auto dot = [](const double* a, const double* b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  };
+  const double s2 = dot(col[0], col[0]);
+  if (!(s2 > 1.0e-20) || !std::isfinite(s2)) return false;
+  const double eps = 1.0e-9 * s2;
+  for (int c = 1; c < 3; ++c) {
+    if (std::abs(dot(col[c], col[c]) - s2) > eps) return false;
+  }
+  if (std::abs(dot(col[0], col[1])) > eps || std::abs(dot(col[0], col[2])) > eps ||
+      std::abs(dot(col[1], col[2])) > eps) {
+    return false;
+  }
+  for (int r = 0; r < 3; ++r) {
+    if (!std::isfinite(t.matrix[r][3])) return false;
+  }
+  scale = std::sqrt(s2);
+  return true;
+}
+
+double Determinant(const Transform3& t) {
+  const double(&m)[3][4] = t.matrix;
+  return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+         m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+         m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+// The history of a one-to-one shape modification: each face, edge and vertex to its image.
+template <class Maker>
+Handle(BRepTools_History) ImageHistory(const TopoDS_Shape& input, Maker& maker) {
+  Handle(BRepTools_History) history = new BRepTools_History();
+  const TopAbs_ShapeEnum kinds[] = {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX};
+  for (TopAbs_ShapeEnum kind : kinds) {
+    TopTools_IndexedMapOfShape map;
+    TopExp::MapShapes(input, kind, map);
+    for (int i = 1; i <= map.Extent(); ++i) {
+      const TopoDS_Shape moved = maker.ModifiedShape(map(i));
+      if (!moved.IsNull() && !moved.IsSame(map(i))) history->AddModified(map(i), moved);
+    }
+  }
+  return history;
+}
+
+// Geometry that an affine map carries over exactly, without a new parametrisation: planes,
+// lines and polynomial or rational B-splines (their poles move with the map).
+bool AffineExact(const TopoDS_Shape& shape) {
+  for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+    Handle(Geom_Surface) s = BRep_Tool::Surface(TopoDS::Face(ex.Current()));
+    while (!s.IsNull() && s->IsKind(STANDARD_TYPE(Geom_RectangularTrimmedSurface)))
+      s = Handle(Geom_RectangularTrimmedSurface)::DownCast(s)->BasisSurface();
+    if (s.IsNull() ||
+        !(s->IsKind(STANDARD_TYPE(Geom_Plane)) || s->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) ||
+          s->IsKind(STANDARD_TYPE(Geom_BezierSurface))))
+      return false;
+  }
+  for (TopExp_Explorer ex(shape, TopAbs_EDGE); ex.More(); ex.Next()) {
+    double first = 0.0, last = 0.0;
+    Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(ex.Current()), first, last);
+    if (c.IsNull()) continue;  // a pole
+    while (c->IsKind(STANDARD_TYPE(Geom_TrimmedCurve)))
+      c = Handle(Geom_TrimmedCurve)::DownCast(c)->BasisCurve();
+    if (!(c->IsKind(STANDARD_TYPE(Geom_Line)) || c->IsKind(STANDARD_TYPE(Geom_BSplineCurve)) ||
+          c->IsKind(STANDARD_TYPE(Geom_BezierCurve))))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Status AffineTransformBody(const BodyData& body, const Transform3& transform, BodyResult& outcome) {
+  double scale = 1.0;
+  if (IsSimilarity(transform, scale)) return TransformBody(body, transform, outcome);
+  const double det = Determinant(transform);
+  double size = 0.0;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) {
+      if (!std::isfinite(transform.matrix[r][c])) return Status::kBadTransform;
+      if (c < 3) size = std::max(size, std::abs(transform.matrix[r][c]));
+    }
+  // A map that flattens the body (or nearly: det small against the matrix's own size) has no
+  // valid image.
+  if (!(std::abs(det) > 1.0e-12 * size * size * size)) return Status::kBadTransform;
+  TaggedInput input;
+  input.body = &body;
+  Status status = BodyToShape(body, input.shape, input.tags);
+  if (status != Status::kOk) return status;
+  return Guarded([&]() {
+    const double(&m)[3][4] = transform.matrix;
+    gp_GTrsf gtrsf;
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) gtrsf.SetValue(r + 1, c + 1, m[r][c]);
+      gtrsf.SetValue(r + 1, 4, m[r][3]);
+    }
+    gtrsf.SetForm();
+    if (!AffineExact(input.shape)) return Status::kBadTransform;
+    BRepBuilderAPI_GTransform maker(input.shape, gtrsf, Standard_True);
+    if (!maker.IsDone()) return Status::kAlgorithmFailed;
+    const TopoDS_Shape moved = maker.Shape();
+    BodyResult local;
+    status = ReadBackWithHistory(moved, {&input}, ImageHistory(input.shape, maker), local);
+    if (status != Status::kOk) return status;
+    outcome = std::move(local);
+    return Status::kOk;
+  });
+}
+
+Status TransformBody(const BodyData& body, const Transform3& transform, BodyResult& outcome) {
+  double scale = 1.0;
+  if (!IsSimilarity(transform, scale)) return Status::kBadTransform;
+  TaggedInput input;
+  input.body = &body;
+  Status status = BodyToShape(body, input.shape, input.tags);
+  if (status != Status::kOk) return status;
+  return Guarded([&]() {
+    const double(&m)[3][4] = transform.matrix;
+    gp_Trsf trsf;
+    trsf.SetValues(m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3], m[2][0],
+                   m[2][1], m[2][2], m[2][3]);
+    BRepBuilderAPI_Transform maker(input.shape, trsf, Standard_True);
+    if (!maker.IsDone()) return Status::kAlgorithmFailed;
+    BodyResult local;
+    status = ReadBackWithHistory(maker.Shape(), {&input}, ImageHistory(input.shape, maker), local);
+    if (status != Status::kOk) return status;
+    outcome = std::move(local);
+    return Status::kOk;
+  });
+}
+
+}  // namespace occt
+}  // namespace zilkmil

@@ -1,0 +1,25 @@
+// Mass properties of a body: volume, area and centre.
+#pragma once
+
+#include "occt/base/record_names.h"
+
+namespace zilkmil {
+namespace occt {
+
+struct MassProps {
+  double volume = 0.0;  // 0 for sheets and wires
+  double area = 0.0;    // total face area
+  double length = 0.0;  // total wire-edge length
+  // Centre of the body's mass: of the volume for solids, of the area for sheets, of the length for
+  // wires.
+  Point3 centre;
+  // The relative accuracy the integration reached (the largest of the ones it reports).
+  double error = 0.0;
+};
+
+// Integrates a body's mass properties to the relative accuracy `accuracy` (e.g. 1e-6; 0 asks the
+// engine's default Gauss integration).
+[[nodiscard]] Status ComputeMassProps(const BodyData& body, double accuracy, MassProps& props);
+
+}  // namespace occt
+}  // namespace zilkmil

@@ -1,0 +1,15 @@
+// Removing topology that separates nothing: edges between faces on one surface, vertices
+// between edges on one curve.
+#pragma once
+
+#include "occt/base/record_names.h"
+
+namespace zilkmil {
+namespace occt {
+
+// Merges faces that lie on the same surface and edges that lie on the same curve. Tags follow
+// the history rules (convert/tag_history.h): of merged faces and edges the oldest survives.
+[[nodiscard]] Status DeleteRedundantTopology(const BodyData& body, BodyResult& out);
+
+}  // namespace occt
+}  // namespace zilkmil

@@ -1,0 +1,296 @@
+// Trimmed sheets through the engine's builders, checks and face repair; face trimming data read
+// from the shape built from the body record.
+#include "occt/algorithms/trimmed_sheet.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_ListOfStatus.hxx>
+#include <BRepCheck_Result.hxx>
+#include <BRepLib.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom2d_Curve.hxx>
+#include <GeomProjLib.hxx>
+#include <Geom_Surface.hxx>
+#include <Precision.hxx>
+#include <ShapeFix_Face.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+#include <algorithm>
+#include <map>
+
+#include "occt/base/guard.h"
+#include "occt/convert/curve_geom.h"
+#include "occt/convert/pcurve_geom.h"
+#include "occt/convert/shape_convert.h"
+#include "occt/convert/surface_geom.h"
+
+namespace zilkmil {
+namespace occt {
+namespace {
+
+// The worse of two outcomes for the caller: any fault outranks a repair, a repair a valid face.
+TrimCheck Worse(TrimCheck a, TrimCheck b) {
+  auto rank = [](TrimCheck c) {
+    switch (c) {
+      case TrimCheck::kValid:
+        return 0;
+      case TrimCheck::kRepaired:
+        return 1;
+      case TrimCheck::kLoopReversed:
+        return 2;
+      default:
+        return 3;
+    }
+  };
+  return rank(b) > rank(a) ? b : a;
+}
+
+// A loop of trimming curves as a wire on the surface: consecutive curves share a vertex placed
+// between their ends, and ends at one position share one vertex (a seam meets a closed curve
+// there). False (check kToleranceNotMet) when two ends are farther apart than tol.
+bool MakeLoopWire(const Handle(Geom_Surface) & surface, const std::vector<const TrimCurve*>& loop,
+                  double tol, std::vector<TopoDS_Vertex>& pool, TopoDS_Wire& wire) {
+  const size_t n = loop.size();
+  std::vector<gp_Pnt> start(n), end(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Handle(Geom2d_Curve)& c = loop[i]->pcurve->Curve();
+    const gp_Pnt2d a = c->Value(loop[i]->low), b = c->Value(loop[i]->high);
+    start[i] = surface->Value(a.X(), a.Y());
+    end[i] = surface->Value(b.X(), b.Y());
+  }
+  BRep_Builder builder;
+  std::vector<TopoDS_Vertex> vertices(n);
+  for (size_t i = 0; i < n; ++i) {
+    const gp_Pnt& before = end[(i + n - 1) % n];
+    const double gap = before.Distance(start[i]);
+    if (gap > tol) return false;
+    const gp_Pnt at((before.XYZ() + start[i].XYZ()) / 2.0);
+    for (const TopoDS_Vertex& v : pool)
+      if (BRep_Tool::Pnt(v).Distance(at) <= std::max(tol, BRep_Tool::Tolerance(v))) vertices[i] = v;
+    if (vertices[i].IsNull()) {
+      builder.MakeVertex(vertices[i], at, std::max(gap, Precision::Confusion()));
+      pool.push_back(vertices[i]);
+    }
+  }
+  builder.MakeWire(wire);
+  for (size_t i = 0; i < n; ++i) {
+    BRepBuilderAPI_MakeEdge maker(loop[i]->pcurve->Curve(), surface, vertices[i],
+                                  vertices[(i + 1) % n], loop[i]->low, loop[i]->high);
+    if (!maker.IsDone()) return false;
+    TopoDS_Edge edge = maker.Edge();
+    BRepLib::BuildCurve3d(edge, std::max(tol, Precision::Confusion()));
+    builder.Add(wire, edge);
+  }
+  wire.Closed(Standard_True);
+  return true;
+}
+
+// True when a loop runs clockwise in the surface's parameters (its signed area, from samples of
+// its curves, is negative): as an outer loop it would bound everything outside it.
+bool LoopClockwise(const std::vector<const TrimCurve*>& loop) {
+  constexpr int kSamples = 16;
+  std::vector<gp_Pnt2d> points;
+  for (const TrimCurve* c : loop)
+    for (int i = 0; i < kSamples; ++i)
+      points.push_back(c->pcurve->Curve()->Value(c->low + (c->high - c->low) * i / kSamples));
+  double area = 0.0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const gp_Pnt2d& a = points[i];
+    const gp_Pnt2d& b = points[(i + 1) % points.size()];
+    area += a.X() * b.Y() - b.X() * a.Y();
+  }
+  return area < 0.0;
+}
+
+// What the engine's check says of the face.
+TrimCheck CheckFace(const TopoDS_Face& face) {
+  BRepCheck_Analyzer analyzer(face);
+  if (analyzer.IsValid()) return TrimCheck::kValid;
+  TrimCheck found = TrimCheck::kToleranceNotMet;
+  auto read = [&](const TopoDS_Shape& shape) {
+    const Handle(BRepCheck_Result)& r = analyzer.Result(shape);
+    if (r.IsNull()) return;
+    for (BRepCheck_ListIteratorOfListOfStatus it(r->Status()); it.More(); it.Next()) {
+      if (it.Value() == BRepCheck_IntersectingWires) found = TrimCheck::kCurvesCross;
+      if (it.Value() == BRepCheck_SelfIntersectingWire && found != TrimCheck::kCurvesCross)
+        found = TrimCheck::kFaceSelfIntersects;
+    }
+  };
+  read(face);
+  for (TopExp_Explorer ex(face, TopAbs_WIRE); ex.More(); ex.Next()) read(ex.Current());
+  return found;
+}
+
+// The face's 2D curve of an edge, running the way `orientation` says.
+bool OrientedCurve(const TopoDS_Edge& edge, const TopoDS_Face& face,
+                   const Handle(Geom_Surface) & other, double tol, bool along, TrimCurve& out) {
+  double first = 0.0, last = 0.0;
+  Handle(Geom2d_Curve) c2d;
+  if (other.IsNull()) {
+    c2d = BRep_Tool::CurveOnSurface(
+        TopoDS::Edge(edge.Oriented(along ? TopAbs_FORWARD : TopAbs_REVERSED)), face, first, last);
+  } else {
+    Handle(Geom_Curve) c3d = BRep_Tool::Curve(edge, first, last);
+    if (c3d.IsNull()) return false;
+    double reached = tol;
+    c2d = GeomProjLib::Curve2d(c3d, first, last, other, reached);
+    if (!c2d.IsNull() && reached > tol * 1.001) return false;
+  }
+  if (c2d.IsNull()) return false;
+  if (!along) {
+    const double low = c2d->ReversedParameter(last), high = c2d->ReversedParameter(first);
+    c2d = c2d->Reversed();
+    first = low;
+    last = high;
+  }
+  out.pcurve = PCurveGeom::Make(c2d);
+  out.low = first;
+  out.high = last;
+  return true;
+}
+
+}  // namespace
+
+Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>& curves,
+                        const TrimmedSheetOptions& options, BodyResult& result, TrimCheck& check) {
+  if (!surface || surface->Surface().IsNull() || curves.empty() || !(options.tolerance >= 0.0))
+    return Status::kBadArgument;
+  for (const TrimCurve& c : curves)
+    if (!c.pcurve || c.pcurve->Curve().IsNull() || !(c.high > c.low)) return Status::kBadArgument;
+  // Sets, then loops, in order of first appearance.
+  std::vector<int> set_order;
+  std::map<int, std::vector<int>> loop_order;
+  std::map<std::pair<int, int>, std::vector<const TrimCurve*>> loops;
+  for (const TrimCurve& c : curves) {
+    if (std::find(set_order.begin(), set_order.end(), c.set) == set_order.end())
+      set_order.push_back(c.set);
+    std::vector<int>& order = loop_order[c.set];
+    if (std::find(order.begin(), order.end(), c.loop) == order.end()) order.push_back(c.loop);
+    loops[{c.set, c.loop}].push_back(&c);
+  }
+  const double tol = std::max(options.tolerance, Precision::Confusion());
+  return Guarded([&]() {
+    const Handle(Geom_Surface)& surf = surface->Surface();
+    BRep_Builder builder;
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    TrimCheck outcome = TrimCheck::kValid;
+    for (int set : set_order) {
+      std::vector<TopoDS_Wire> wires;
+      std::vector<TopoDS_Vertex> pool;
+      for (int loop : loop_order[set]) {
+        TopoDS_Wire wire;
+        if (!MakeLoopWire(surf, loops[{set, loop}], tol, pool, wire)) {
+          result = BodyResult{};
+          check = TrimCheck::kToleranceNotMet;
+          return Status::kOk;
+        }
+        wires.push_back(wire);
+      }
+      auto make_face = [&](bool reversed) {
+        TopoDS_Face face;
+        builder.MakeFace(face, surf, Precision::Confusion());
+        for (const TopoDS_Wire& w : wires)
+          builder.Add(face, reversed ? TopoDS::Wire(w.Reversed()) : w);
+        return face;
+      };
+      TopoDS_Face face = make_face(false);
+      // Edges built from their 2D curves: same parameters on both curves, tolerances fitted.
+      BRepLib::SameParameter(face, tol);
+      BRepLib::UpdateTolerances(face, Standard_False);
+      TrimCheck face_check = TrimCheck::kValid;
+      if (LoopClockwise(loops[{set, loop_order[set].front()}])) {
+        if (options.correct_orientation) {
+          face = make_face(true);
+          BRepLib::SameParameter(face, tol);
+          BRepLib::UpdateTolerances(face, Standard_False);
+        } else
+          face_check = TrimCheck::kLoopReversed;
+      }
+      if (options.check_loops && face_check != TrimCheck::kLoopReversed) {
+        TrimCheck found = CheckFace(face);
+        if (found != TrimCheck::kValid && options.repair) {
+          ShapeFix_Face fixer(face);
+          fixer.Perform();
+          const TopoDS_Face fixed = fixer.Face();
+          if (CheckFace(fixed) == TrimCheck::kValid) {
+            face = fixed;
+            found = TrimCheck::kRepaired;
+          }
+        }
+        face_check = Worse(face_check, found);
+      }
+      outcome = Worse(outcome, face_check);
+      builder.Add(shell, face);
+    }
+    // Boundary edges lying on one another become one edge: the seam of a face closing round a
+    // periodic surface, the edge between two faces that meet.
+    BRepBuilderAPI_Sewing sewing(tol);
+    sewing.Add(shell);
+    sewing.Perform();
+    const TopoDS_Shape sewn = sewing.SewedShape();
+    BodyResult made;
+    if (Status st = ShapeToBody(sewn.IsNull() ? TopoDS_Shape(shell) : sewn, nullptr, made.body);
+        st != Status::kOk)
+      return st;
+    result = std::move(made);
+    check = outcome;
+    return Status::kOk;
+  });
+}
+
+Status FaceTrimCurves(const BodyData& body, int face_index, const SurfaceRef& surface,
+                      double tolerance, std::vector<FaceTrimCurve>& curves) {
+  if (face_index < 0 || face_index >= static_cast<int>(body.faces.size()))
+    return Status::kBadArgument;
+  TopoDS_Shape shape;
+  ShapeTagMap tags;
+  if (Status st = BodyToShape(body, shape, tags); st != Status::kOk) return st;
+  return Guarded([&]() {
+    const FaceData& fd = body.faces[static_cast<size_t>(face_index)];
+    TopTools_IndexedMapOfShape faces, edges;
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+    TopoDS_Face face;
+    for (int i = 1; i <= faces.Extent() && face.IsNull(); ++i)
+      if (tags.Find(faces(i)) == fd.tag) face = TopoDS::Face(faces(i).Oriented(TopAbs_FORWARD));
+    if (face.IsNull()) return Status::kBadArgument;
+    const Handle(Geom_Surface) other = surface ? surface->Surface() : Handle(Geom_Surface)();
+    std::vector<FaceTrimCurve> out;
+    int loop_number = 0;
+    for (const LoopData& loop : fd.loops) {
+      ++loop_number;
+      for (const CoedgeData& c : loop.coedges) {
+        const EdgeData& ed = body.edges[static_cast<size_t>(c.edge)];
+        TopoDS_Edge edge;
+        for (int i = 1; i <= edges.Extent() && edge.IsNull(); ++i)
+          if (tags.Find(edges(i)) == ed.tag) edge = TopoDS::Edge(edges(i));
+        if (edge.IsNull() || BRep_Tool::Degenerated(edge)) return Status::kUnsupported;
+        FaceTrimCurve t;
+        // Engine edges run along their curves: the coedge runs the curve's way when it runs
+        // the way its edge runs along the curve.
+        if (!OrientedCurve(edge, face, other, tolerance, c.forward == ed.curve_forward, t.trim))
+          return Status::kToleranceNotMet;
+        t.trim.loop = loop_number;
+        t.trim.set = 1;
+        t.coedge_tag = c.tag;
+        t.edge_index = c.edge;
+        out.push_back(t);
+      }
+    }
+    curves = std::move(out);
+    return Status::kOk;
+  });
+}
+
+}  // namespace occt
+}  // namespace zilkmil

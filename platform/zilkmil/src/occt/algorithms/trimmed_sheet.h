@@ -1,0 +1,59 @@
+// Trimmed surfaces: sheets made from a surface and loops of 2D curves in its parameters, and the
+// trimming data of an existing face (its loops as 2D curves on its surface or on a replacement).
+#pragma once
+
+#include <vector>
+
+#include "occt/base/record_names.h"
+#include "store/geometry_ref.h"
+
+namespace zilkmil {
+namespace occt {
+
+// One trimming curve: a 2D curve over [low, high] in the surface's parameters, running the way
+// its loop runs; curves of one loop follow each other, loops of one set bound one face.
+struct TrimCurve {
+  PCurveRef pcurve;
+  double low = 0.0;
+  double high = 0.0;
+  int loop = 0;
+  int set = 0;
+};
+
+// How a trimmed sheet turned out (the values of the library's sheet check codes).
+enum class TrimCheck : int {
+  kFaceSelfIntersects = 22,  // a loop runs into itself
+  kValid = 35,
+  kToleranceNotMet = 36,  // consecutive curves of a loop do not meet within the tolerance
+  kCurvesCross = 37,      // loops cross one another
+  kRepaired = 38,         // valid after the engine's face repair
+  kLoopReversed = 39,     // an outer loop runs clockwise in the parameters (left as it is)
+};
+
+struct TrimmedSheetOptions {
+  double tolerance = 1e-6;
+  bool check_loops = false;          // classify the loops and report crossings
+  bool repair = false;               // repair a face the check finds faulty
+  bool correct_orientation = false;  // turn reversed outer loops round instead of reporting them
+};
+
+// Makes a sheet of one face per set. `result` holds no body when the loops cannot be closed
+// within the tolerance (check kToleranceNotMet). kBadArgument for empty or bad pieces.
+[[nodiscard]] Status MakeTrimmedSheet(const SurfaceRef& surface,
+                                      const std::vector<TrimCurve>& curves,
+                                      const TrimmedSheetOptions& options, BodyResult& result,
+                                      TrimCheck& check);
+
+// The trimming data of face `face_index` of the body: one curve per coedge, loop by loop, each
+// running the coedge's way (loop numbers from 1, set 1). With `surface` set, the 2D curves are
+// the edges' curves projected onto that surface (within `tolerance`) instead of the face's own.
+struct FaceTrimCurve {
+  TrimCurve trim;
+  int coedge_tag = 0;
+  int edge_index = -1;  // the edge in the body record
+};
+[[nodiscard]] Status FaceTrimCurves(const BodyData& body, int face_index, const SurfaceRef& surface,
+                                    double tolerance, std::vector<FaceTrimCurve>& curves);
+
+}  // namespace occt
+}  // namespace zilkmil

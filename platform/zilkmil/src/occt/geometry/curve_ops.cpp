@@ -1,0 +1,210 @@
+// Curve reversal, sampling, spinning, 2D curves on surfaces and SP-curves.
+#include "occt/geometry/curve_ops.h"
+
+#include <BndLib_Add3dCurve.hxx>
+#include <Bnd_Box.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <Geom_Curve.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_Surface.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
+#include <Precision.hxx>
+#include <algorithm>
+#include <cmath>
+
+#include "occt/base/guard.h"
+#include "occt/convert/curve_geom.h"
+#include "occt/convert/pcurve_geom.h"
+#include "occt/convert/surface_geom.h"
+#include "occt/geometry/geometry_query.h"
+
+namespace zilkmil {
+namespace occt {
+namespace {
+
+constexpr double kDefaultAngle = 0.1;
+constexpr double kPi = 3.14159265358979323846;
+
+Point3 P(const gp_Pnt& p) {
+  return {p.X(), p.Y(), p.Z()};
+}
+
+}  // namespace
+
+Status ReverseCurve(const CurveGeom& curve, CurveRef& reversed) {
+  if (curve.Curve().IsNull()) return Status::kBadArgument;
+  return Guarded([&]() {
+    Handle(Geom_Curve) r = curve.Curve()->Reversed();
+    if (r.IsNull()) return Status::kAlgorithmFailed;
+    reversed = CurveGeom::Make(r);
+    return Status::kOk;
+  });
+}
+
+Status ReversedParameter(const CurveGeom& curve, double t, double& reversed) {
+  if (curve.Curve().IsNull() || !std::isfinite(t)) return Status::kBadArgument;
+  return Guarded([&]() {
+    reversed = curve.Curve()->ReversedParameter(t);
+    return Status::kOk;
+  });
+}
+
+Status ReversePCurve(const PCurveGeom& pcurve, PCurveRef& reversed) {
+  if (pcurve.Curve().IsNull()) return Status::kBadArgument;
+  return Guarded([&]() {
+    Handle(Geom2d_Curve) r = pcurve.Curve()->Reversed();
+    if (r.IsNull()) return Status::kAlgorithmFailed;
+    reversed = PCurveGeom::Make(r);
+    return Status::kOk;
+  });
+}
+
+Status SampleCurve(const CurveGeom& curve, double low, double high, double chord_tolerance,
+                   double angle_tolerance, double max_length, std::vector<double>& parameters,
+                   std::vector<Point3>& points) {
+  if (curve.Curve().IsNull() || !(high >= low) || !std::isfinite(low) || !std::isfinite(high) ||
+      chord_tolerance < 0.0 || angle_tolerance < 0.0 || max_length < 0.0)
+    return Status::kBadArgument;
+  return Guarded([&]() {
+    const Handle(Geom_Curve)& c = curve.Curve();
+    std::vector<double> t;
+    std::vector<Point3> p;
+    if (high == low) {
+      t.push_back(low);
+      p.push_back(P(c->Value(low)));
+    } else {
+      GeomAdaptor_Curve adaptor(c, low, high);
+      double chord = chord_tolerance;
+      if (chord == 0.0) {
+        Bnd_Box box;
+        BndLib_Add3dCurve::Add(adaptor, 0.0, box);
+        const double diagonal = box.IsVoid() ? 0.0 : std::sqrt(box.SquareExtent());
+        chord = std::max(diagonal * 1e-3, Precision::Confusion());
+      }
+      const double angle = angle_tolerance > 0.0 ? angle_tolerance : kDefaultAngle;
+      GCPnts_TangentialDeflection sampler(adaptor, low, high, angle, chord, 2);
+      if (sampler.NbPoints() < 2) return Status::kAlgorithmFailed;
+      for (int i = 1; i <= sampler.NbPoints(); ++i) {
+        const double ti = sampler.Parameter(i);
+        const gp_Pnt pi = sampler.Value(i);
+        if (max_length > 0.0 && !t.empty()) {
+          // Chords longer than the limit are cut into equal parameter steps.
+          const gp_Pnt prev = c->Value(t.back());
+          const int pieces = static_cast<int>(std::ceil(prev.Distance(pi) / max_length));
+          const double from = t.back();
+          for (int k = 1; k < pieces; ++k) {
+            const double tk = from + (ti - from) * k / pieces;
+            t.push_back(tk);
+            p.push_back(P(c->Value(tk)));
+          }
+        }
+        t.push_back(ti);
+        p.push_back(P(pi));
+      }
+    }
+    parameters = std::move(t);
+    points = std::move(p);
+    return Status::kOk;
+  });
+}
+
+Status SpinCurve(const CurveRef& profile, const Point3& axis_point, const Point3& axis_direction,
+                 bool periodic, SurfaceRef& surface) {
+  if (!profile || profile->Curve().IsNull()) return Status::kBadArgument;
+  const gp_Vec d(axis_direction.x, axis_direction.y, axis_direction.z);
+  if (!(d.Magnitude() > gp::Resolution())) return Status::kDegenerate;
+  return Guarded([&]() {
+    const gp_Ax1 axis(gp_Pnt(axis_point.x, axis_point.y, axis_point.z), gp_Dir(d));
+    Handle(Geom_Surface) spun = new Geom_SurfaceOfRevolution(profile->Curve(), axis);
+    if (!periodic) spun = new Geom_RectangularTrimmedSurface(spun, 0.0, 2.0 * kPi, Standard_True);
+    surface = SurfaceGeom::Make(spun);
+    return Status::kOk;
+  });
+}
+
+Status CheckPCurveOnSurface(const PCurveGeom& pcurve, const SurfaceGeom& surface,
+                            double tolerance) {
+  if (pcurve.Curve().IsNull() || surface.Surface().IsNull()) return Status::kBadArgument;
+  return Guarded([&]() {
+    const Handle(Geom2d_Curve)& c = pcurve.Curve();
+    const Handle(Geom_Surface)& s = surface.Surface();
+    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+    s->Bounds(u0, u1, v0, v1);
+    double low = c->FirstParameter(), high = c->LastParameter();
+    if (Precision::IsInfinite(low) || Precision::IsInfinite(high)) {
+      // An unbounded 2D curve (a line) stays within bounded directions only when parallel to
+      // them; sample a stretch around its origin.
+      low = std::max(low, -1.0);
+      high = std::min(high, 1.0);
+    }
+    constexpr int kSamples = 33;
+    for (int i = 0; i < kSamples; ++i) {
+      const gp_Pnt2d uv = c->Value(low + (high - low) * i / (kSamples - 1));
+      const bool u_out = !s->IsUPeriodic() && (uv.X() < u0 - tolerance || uv.X() > u1 + tolerance);
+      const bool v_out = !s->IsVPeriodic() && (uv.Y() < v0 - tolerance || uv.Y() > v1 + tolerance);
+      if (u_out || v_out) return Status::kOutOfDomain;
+    }
+    return Status::kOk;
+  });
+}
+
+Status PCurveTangentBreaks(const PCurveGeom& pcurve, double angle_tolerance,
+                           std::vector<double>& breaks) {
+  if (pcurve.Curve().IsNull()) return Status::kBadArgument;
+  return Guarded([&]() {
+    std::vector<double> out;
+    Handle(Geom2d_Curve) c = pcurve.Curve();
+    if (auto t = Handle(Geom2d_TrimmedCurve)::DownCast(c)) c = t->BasisCurve();
+    auto b = Handle(Geom2d_BSplineCurve)::DownCast(c);
+    if (!b.IsNull()) {
+      const int degree = b->Degree();
+      const int first = b->IsPeriodic() ? b->FirstUKnotIndex() : b->FirstUKnotIndex() + 1;
+      const int last = b->IsPeriodic() ? b->LastUKnotIndex() : b->LastUKnotIndex() - 1;
+      for (int k = first; k <= last; ++k) {
+        if (b->Multiplicity(k) < degree) continue;  // smooth there by construction
+        gp_Pnt2d p;
+        gp_Vec2d before, after;
+        b->LocalD1(b->Knot(k), k - 1 < 1 ? k : k - 1, k, p, before);
+        b->LocalD1(b->Knot(k), k, k + 1 > b->NbKnots() ? k : k + 1, p, after);
+        if (before.Magnitude() <= gp::Resolution() || after.Magnitude() <= gp::Resolution() ||
+            before.Angle(after) > angle_tolerance)
+          out.push_back(b->Knot(k));
+      }
+    }
+    breaks = std::move(out);
+    return Status::kOk;
+  });
+}
+
+Status EmbedCurve(const CurveGeom& curve, const SurfaceGeom& surface, double tolerance,
+                  CurveRef& sp_curve, PCurveRef& pcurve) {
+  if (curve.Curve().IsNull() || surface.Surface().IsNull()) return Status::kBadArgument;
+  double low = 0.0, high = 0.0;
+  if (Status st = Guarded([&]() {
+        low = curve.Curve()->FirstParameter();
+        high = curve.Curve()->LastParameter();
+        return Status::kOk;
+      });
+      st != Status::kOk)
+    return st;
+  if (Precision::IsInfinite(low) || Precision::IsInfinite(high)) return Status::kBadArgument;
+  PCurveRef made;
+  double achieved = 0.0;
+  if (Status st = PCurveFromCurve(curve, low, high, surface, tolerance, made, achieved);
+      st != Status::kOk)
+    return st;
+  return Guarded([&]() {
+    Handle(Geom_Curve) copy = Handle(Geom_Curve)::DownCast(curve.Curve()->Copy());
+    if (copy.IsNull()) return Status::kAlgorithmFailed;
+    sp_curve = CurveGeom::Make(copy);
+    pcurve = made;
+    return Status::kOk;
+  });
+}
+
+}  // namespace occt
+}  // namespace zilkmil
