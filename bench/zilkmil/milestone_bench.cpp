@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "topology_description.h"
 #include "zilkmil/zilkmil.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

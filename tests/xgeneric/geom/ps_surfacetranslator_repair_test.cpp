@@ -16,7 +16,7 @@
 #include "ps_continuitycheckguard.h"
 #include "ps_optiondoc.h"
 #include "ps_surfacetranslator.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "gk/zilklinedef.h"
 #include "ps_scopedentitylist.h"
 #include "ps_surfacetranslator.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "ps_continuitycheckguard.h"
 #include "ps_surfacetranslator.h"
 #include "zilkmil/zilkmil_brep.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
 
 namespace {
 

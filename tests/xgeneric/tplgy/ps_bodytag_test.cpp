@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "connector_fixture.h"
 #include "ps_attent.h"
 #include "ps_bodycache.h"
@@ -15,6 +14,7 @@
 #include "ps_shellcache.h"
 #include "tag_walk.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "ps_createbody.h"
 #include "ps_tag.h"
 #include "testshapes.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
 
 namespace {
 

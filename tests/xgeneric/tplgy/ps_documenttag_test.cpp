@@ -2,11 +2,11 @@
 // that make documents.
 #include "ps_documenttag.h"
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "connector_fixture.h"
 #include "dravo/zilk_architecture.h"
 #include "ps_tag.h"
 #include "zilkgenericpartitionmgr.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

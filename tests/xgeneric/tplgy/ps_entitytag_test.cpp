@@ -4,7 +4,7 @@
 #include "connector_fixture.h"
 #include "ps_tag.h"
 #include "testshapes.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // the unhooking of a shell and an instance's placement.
 #include "ps_lumptag.h"
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "connector_fixture.h"
 #include "ps_assemblytag.h"
 #include "ps_bodytag.h"
@@ -12,6 +11,7 @@
 #include "ps_tag.h"
 #include "tag_walk.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "connector_fixture.h"
 #include "ps_optiondoc.h"
 #include "testshapes.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "connector_fixture.h"
 #include "ps_bodycache.h"
 #include "ps_bodytag.h"
@@ -14,6 +13,7 @@
 #include "ps_tag.h"
 #include "tag_walk.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

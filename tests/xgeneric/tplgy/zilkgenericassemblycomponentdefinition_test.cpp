@@ -1,11 +1,11 @@
 // Component definitions: the assembly test and the cutting of a part's version from its name.
 #include "zilkgenericassemblycomponentdefinition.h"
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "connector_fixture.h"
 #include "ps_assemblytag.h"
 #include "ps_bodytag.h"
 #include "ps_tag.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Marker attributes, the tag-owner callback and the entity tag's attached objects.
 #include "ps_attmark.h"
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "connector_fixture.h"
 #include "ps_attpstag.h"
 #include "ps_entitytag.h"
 #include "ps_tag.h"
 #include "zilkgenericattribcallbacksupport.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

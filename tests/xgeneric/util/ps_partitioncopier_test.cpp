@@ -1,8 +1,8 @@
 // Copies and moves of entities and assembly trees into another partition.
 #include "ps_partitioncopier.h"
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "connector_fixture.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // partition at the end, the translation partition emptied and left.
 #include "zilkgenericpartitionmgr.h"
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "connector_fixture.h"
 #include "ps_documenttag.h"
 #include "ps_rollbackbracket.h"
 #include "ps_tag.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 
