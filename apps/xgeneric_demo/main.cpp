@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "topology_description.h"
 #include "xgeneric/xgeneric_entrypoints.h"
+#include "demo_box.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkmil/zilkmil.h"
 
@@ -23,7 +23,7 @@ int CountOf(ZILKMILResult (*query)(int, int*, int**), int body) {
   int n = 0;
   int* list = nullptr;
   if (query(body, &n, &list) != kResultOk) return -1;
-  ZILKMILMemoryRelease(list);
+  if (list != nullptr && ZILKMILMemoryRelease(list) != kResultOk) return -1;
   return n;
 }
 
@@ -39,7 +39,7 @@ std::string NameOf(int body) {
   if (ZILKMILEntityGetFirstAttrib(body, def, &attrib) != kResultOk || attrib == 0) return "";
   if (ZILKMILAttribGetString(attrib, 0, &text) != kResultOk) return "?";
   std::string name(text);
-  ZILKMILMemoryRelease(text);
+  if (ZILKMILMemoryRelease(text) != kResultOk) return "?";
   return name;
 }
 
@@ -52,19 +52,18 @@ int Fail(const char* what, ZILKMILResult code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::filesystem::path file = argc > 1 ? std::filesystem::path(argv[1])
-                                              : std::filesystem::temp_directory_path() /
-                                                    "xgeneric_demo_box.x_t";
+  const std::filesystem::path file =
+      argc > 1 ? std::filesystem::path(argv[1])
+               : std::filesystem::temp_directory_path() / "xgeneric_demo_box.x_t";
   if (ConnectorAvailable() != 1 || ConnectorStartup() != 0) return 1;
   double precision = 0.0;
   ZILKMILResult r = ZILKMILSessionAskPrecision(&precision);
   if (r != kResultOk) return Fail("asking the kernel session", r);
 
   // A box made at once from its topology description, named by an attribute.
-  zilkmil::testing::TopologyDescription box = zilkmil::testing::BoxDescription();
-  int body = 0, fault_index = -1;
+  int body = 0;
   ZILKMILBodyFaultsEnm fault = 0;
-  r = box.Make(ZILKMILCreateSolidTplgy, &body, &fault, &fault_index);
+  r = xgeneric_demo::MakeBox(&body, &fault);
   if (r != kResultOk || fault != 0) return Fail("creating the box", r);
   int name_def = 0, name = 0;
   r = ZILKMILGetAttribDefByName("ATTRIB_XGENERIC_NAME", &name_def);
@@ -85,7 +84,8 @@ int main(int argc, char** argv) {
   r = ZILKMILRead(path.c_str(), &read, &n_parts, &parts);
   if (r != kResultOk || n_parts != 1) return Fail("reading back", r);
   const int copy = parts[0];
-  ZILKMILMemoryRelease(parts);
+  r = ZILKMILMemoryRelease(parts);
+  if (r != kResultOk) return Fail("releasing the part list", r);
 
   const Counts before = CountsOf(body), after = CountsOf(copy);
   std::printf("xgeneric demo: saved %s (%ju bytes)\n", file.string().c_str(),

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "topology_description.h"
 #include "zilkmil/zilkmil.h"
+#include "zilktest/topology_description.h"
 
 #ifdef ZILK_FILES_BENCH_ENGINE
 #include <BRepTools.hxx>

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "topology_description.h"
 #include "zilkmil/zilkmil.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "read_target.h"
+#include "zilktest/read_fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string broken = zilkmil::fuzz::ReadOneInput(data, size);

@@ -8,7 +8,7 @@
 #include "gk/gk_errmgr.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkmil/zilkmil.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
 
 // True when the kernel answers "not built yet" for a call a test needs.
 inline bool KernelLacks(ZILKMILResult result) {

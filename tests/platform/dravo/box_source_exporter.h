@@ -13,6 +13,7 @@
 #include "dravo/zilk_default_brep_exporter.h"
 #include "dravo/zilk_document.h"
 #include "dravo/zilk_geometry_exporter.h"
+#include "zilktest/box_faces.h"
 
 namespace box_source {
 
@@ -34,10 +35,9 @@ constexpr int kFaces = 6, kEdges = 12, kVertices = 8;
 
 // Vertex v sits at (x, y, z) = (bit 0, bit 1, bit 2) scaled by the box size. Each face lists its
 // vertices anticlockwise seen from outside; its outward normal is axis `axis`, sign `sign`.
-constexpr int kFaceVertices[kFaces][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                          {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-constexpr int kFaceAxis[kFaces] = {2, 2, 1, 1, 0, 0};
-constexpr int kFaceSign[kFaces] = {-1, 1, -1, 1, -1, 1};
+inline constexpr const auto& kFaceVertices = zilktest::kBoxFaces;
+inline constexpr const auto& kFaceAxis = zilktest::kBoxFaceAxis;
+inline constexpr const auto& kFaceSign = zilktest::kBoxFaceSign;
 
 inline void* Entity(uintptr_t value) {
   return reinterpret_cast<void*>(value);

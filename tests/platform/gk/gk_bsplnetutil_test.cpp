@@ -8,12 +8,12 @@
 #include <cmath>
 
 #include "gk/gk_bsplnetdiscutil.h"
-#include "gk_surface_test_util.h"
+#include "zilktest/surface_fixtures.h"
 
 namespace {
 
-using gk_test::MakeNet;
-using gk_test::MaxDeviation;
+using zilktest::MakeNet;
+using zilktest::MaxDeviation;
 
 ZILKPoint3D At(const ZILKBSplineNetDef3D& d, double u, double v) {
   return d.eval(ZILKPoint2D(u, v));

@@ -10,7 +10,7 @@
 #include "gk/gk_surfacecallback3.h"
 #include "gk/gk_surfaces3.h"
 #include "gk/zilkcurves3d.h"
-#include "gk_surface_test_util.h"
+#include "zilktest/surface_fixtures.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ std::vector<Gk_BaseSurface3Handle> OneOfEachKind() {
           new Gk_SpunSurface3(Gk_SpunSurface3Def(Line(), ZILKPoint3D(), kZ, Gk_Domain(0, 1)))),
       Gk_BaseSurface3Handle(new Gk_SweptSurface3(Gk_SweptSurface3Def(Line(), kY))),
       Gk_BaseSurface3Handle(new Gk_OffsetSurface3(Gk_OffsetSurface3Def(sphere, 0.2))),
-      Gk_BaseSurface3Handle(new Gk_BSSurface3(gk_test::MakeNet(2, 2, 4, 4, false, true))),
+      Gk_BaseSurface3Handle(new Gk_BSSurface3(zilktest::MakeNet(2, 2, 4, 4, false, true))),
       Gk_BaseSurface3Handle(new Gk_BlendSurface3(
           ZILKConstRadiusRBBlendDef(sphere, plane, Line(), radii, 0.0, 1.0, 2))),
   };
@@ -135,7 +135,7 @@ TEST(Surface3Test, CreateRefusesAnEmptyBaseOrASingularMap) {
 }
 
 TEST(Surface3Test, EvaluationAndDerivativesFollowTheMap) {
-  const Gk_BaseSurface3Handle base(new Gk_BSSurface3(gk_test::MakeNet(3, 3, 6, 6, true, true)));
+  const Gk_BaseSurface3Handle base(new Gk_BSSurface3(zilktest::MakeNet(3, 3, 6, 6, true, true)));
   // (u, v) = (0.5 t + 2, 3 s - 1): a swap with scales, and a general mixing map.
   const Gk_BiLinMap swap(Gk_LinMapExt(0.0, 0.5, 2.0), Gk_LinMapExt(3.0, 0.0, -1.0));
   const Gk_BiLinMap mixed(Gk_LinMapExt(1.0, 0.5, 0.0), Gk_LinMapExt(-0.3, 2.0, 1.0));
@@ -177,7 +177,7 @@ TEST(Surface3Test, SenseTurnsTheNormalAndSpanFollowsTheMap) {
 }
 
 TEST(Surface3Test, CopyIsDeep) {
-  const Gk_BaseSurface3Handle base(new Gk_BSSurface3(gk_test::MakeNet(2, 2, 4, 4, false, true)));
+  const Gk_BaseSurface3Handle base(new Gk_BSSurface3(zilktest::MakeNet(2, 2, 4, 4, false, true)));
   const Gk_Surface3Handle s = Gk_Surface3::Create(base, false);
   const Gk_Surface3Handle c = s->Copy();
   ASSERT_TRUE(c.IsValid());
@@ -204,7 +204,7 @@ TEST(SurfaceBSplineFormTest, FitsEveryKindWithinTolerance) {
     EXPECT_NEAR(net.uDomain().low(), span.uDomain().low(), 1e-12);
     EXPECT_NEAR(net.vDomain().high(), span.vDomain().high(), 1e-12);
     const double tol = s->GetGkSurfaceType3() == Gk_SurfaceType3::BSpline ? 1e-13 : 1e-5;
-    EXPECT_LE(gk_test::MaxDeviation(net, *s, span, 30), tol) << s->GetName();
+    EXPECT_LE(zilktest::MaxDeviation(net, *s, span, 30), tol) << s->GetName();
   }
 }
 
@@ -216,7 +216,7 @@ TEST(SurfaceBSplineFormTest, UnboundedSpansAreRefused) {
 }
 
 TEST(SurfaceBSplineFormTest, MappedSurfaceFormIsInItsOwnParameters) {
-  const Gk_BaseSurface3Handle base(new Gk_BSSurface3(gk_test::MakeNet(3, 2, 6, 5, true, true)));
+  const Gk_BaseSurface3Handle base(new Gk_BSSurface3(zilktest::MakeNet(3, 2, 6, 5, true, true)));
   const Gk_BiLinMap swapReverse(Gk_LinMapExt(0.0, -2.0, 1.0), Gk_LinMapExt(1.0, 0.0, 0.0));
   const Gk_Surface3Handle s = Gk_Surface3::Create(base, true, swapReverse);
   const Gk_Span span = s->GetSpan();
@@ -224,7 +224,7 @@ TEST(SurfaceBSplineFormTest, MappedSurfaceFormIsInItsOwnParameters) {
   const ZILKBSplineNetDef3D net = s->bspline(span, 1e-6, &err);
   ASSERT_TRUE(err.IsSuccess());
   EXPECT_EQ(net.uDegree(), 2);  // the base's v
-  EXPECT_LE(gk_test::MaxDeviation(net, *s, span), 1e-13);
+  EXPECT_LE(zilktest::MaxDeviation(net, *s, span), 1e-13);
   const Gk_Surface3Handle mixed = Gk_Surface3::Create(
       base, true, Gk_BiLinMap(Gk_LinMapExt(1.0, 1.0, 0.0), Gk_LinMapExt(0.0, 1.0, 0.0)));
   EXPECT_TRUE(mixed->bspline(span, 1e-6, &err).isEmpty());

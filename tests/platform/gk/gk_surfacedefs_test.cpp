@@ -9,7 +9,7 @@
 #include "gk/gk_surface3.h"
 #include "gk/gk_surfaces3.h"
 #include "gk/zilkcurves3d.h"
-#include "gk_surface_test_util.h"
+#include "zilktest/surface_fixtures.h"
 
 namespace {
 
@@ -186,12 +186,12 @@ std::vector<SurfaceCase> Cases() {
   cases.push_back(
       {"offset B-spline",
        [] {
-         Gk_BaseSurface3Handle base(new Gk_BSSurface3(gk_test::MakeNet(3, 3, 6, 6, true, true)));
+         Gk_BaseSurface3Handle base(new Gk_BSSurface3(zilktest::MakeNet(3, 3, 6, 6, true, true)));
          return Gk_BaseSurface3Handle(new Gk_OffsetSurface3(Gk_OffsetSurface3Def(base, -0.3)));
        },
        Gk_Span(Gk_Domain(0, 1), Gk_Domain(0, 1)),
        [](double u, double v, const ZILKPoint3D& p) {
-         const Gk_BSSurface3 base(gk_test::MakeNet(3, 3, 6, 6, true, true));
+         const Gk_BSSurface3 base(zilktest::MakeNet(3, 3, 6, 6, true, true));
          const ZILKPoint2D uv(u, v);
          return p.Distance(base.eval(uv) + base.normal(uv) * -0.3);
        },
@@ -202,11 +202,11 @@ std::vector<SurfaceCase> Cases() {
   cases.push_back(
       {"B-spline",
        [] {
-         return Gk_BaseSurface3Handle(new Gk_BSSurface3(gk_test::MakeNet(2, 3, 5, 6, true, true)));
+         return Gk_BaseSurface3Handle(new Gk_BSSurface3(zilktest::MakeNet(2, 3, 5, 6, true, true)));
        },
        Gk_Span(Gk_Domain(0, 1), Gk_Domain(0, 1)),
        [](double u, double v, const ZILKPoint3D& p) {
-         const ZILKBSplineNetDef3D n = gk_test::MakeNet(2, 3, 5, 6, true, true);
+         const ZILKBSplineNetDef3D n = zilktest::MakeNet(2, 3, 5, 6, true, true);
          if ((u == 0 || u == 1) && (v == 0 || v == 1))
            return p.Distance(n.controlPoint(u == 0 ? 0 : 4, v == 0 ? 0 : 5).GetCoords());
          return p.Distance(n.eval(ZILKPoint2D(u, v)));

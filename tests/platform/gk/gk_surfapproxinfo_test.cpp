@@ -7,7 +7,7 @@
 #include "gk/gk_bsplnetutil.h"
 #include "gk/gk_surfaces3.h"
 #include "gk/zilkbsplineutil.h"
-#include "gk_surface_test_util.h"
+#include "zilktest/surface_fixtures.h"
 
 namespace {
 
@@ -32,9 +32,11 @@ TEST(SurfApproxInfoTest, ProjectionCarriesPointsOntoTheApproximation) {
   ZILPResult err;
   ZILKBSplineNetDef3D net = sphere->bspline(piece, 1e-7, &err);
   ASSERT_TRUE(err.IsSuccess());
-  ASSERT_TRUE(Gk_BSplNetUtil::reparametrise(net, Gk_Span(Gk_Domain(0, 1), Gk_Domain(0, 1))).IsSuccess());
+  ASSERT_TRUE(
+      Gk_BSplNetUtil::reparametrise(net, Gk_Span(Gk_Domain(0, 1), Gk_Domain(0, 1))).IsSuccess());
   const Gk_Surface3Handle original = Gk_Surface3::Create(sphere);
-  const Gk_Surface3Handle approx = Gk_Surface3::Create(Gk_BaseSurface3Handle(new Gk_BSSurface3(net)));
+  const Gk_Surface3Handle approx =
+      Gk_Surface3::Create(Gk_BaseSurface3Handle(new Gk_BSSurface3(net)));
   const Gk_BiLinMap map(Gk_LinMapExt(Gk_LinMap(1 / 1.2, -0.2 / 1.2), true),
                         Gk_LinMapExt(Gk_LinMap(1 / 1.5, 0.6 / 1.5), false));
   const Gk_SurfApproxInfoHandle info(new Gk_SurfProjApproxInfo(original, approx, map, 1e-7));
@@ -48,12 +50,12 @@ TEST(SurfApproxInfoTest, ProjectionCarriesPointsOntoTheApproximation) {
 }
 
 TEST(SplineUtilSurfaceTest, CoincidentVerticesAreMergedOnACopy) {
-  ZILKBSplineNetDef3D net = gk_test::MakeNet(2, 2, 4, 4, false, true);
+  ZILKBSplineNetDef3D net = zilktest::MakeNet(2, 2, 4, 4, false, true);
   net.controlPoint(1, 1).SetCoords(net.controlPoint(1, 2).GetCoords() + ZILKPoint3D(1e-9, 0, 0));
   const ZILKBSplineNetDef3D fixed = Gk_SplineUtil::correctSrfCoincidentVertices(net, 1e-8);
   EXPECT_EQ(fixed.controlPoint(1, 1).GetCoords(), fixed.controlPoint(1, 2).GetCoords());
   EXPECT_NE(net.controlPoint(1, 1).GetCoords(), net.controlPoint(1, 2).GetCoords());
-  EXPECT_LT(gk_test::MaxDeviation(fixed, net, net.span()), 1e-9);
+  EXPECT_LT(zilktest::MaxDeviation(fixed, net, net.span()), 1e-9);
   // An invalid net comes back as it was.
   ZILKBSplineNetDef3D bad = net;
   bad.controlPoint(0, 0).SetHomogeneousWeight(0.0);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "curve_fixtures.h"
+#include "zilktest/curve_fixtures.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ namespace {
 }
 
 TEST(BSplineLayout, RationalRecordHoldsWeightedCoordinates) {
-  const ZILKBSplineDef3D circle = curve_fixtures::RationalCircle();
+  const ZILKBSplineDef3D circle = zilktest::RationalCircle();
   const ZILKBSplineLayout::Record r = ZILKBSplineLayout::ToKernel(circle);
   EXPECT_TRUE(r.rational);
   EXPECT_EQ(r.dimension, 4);
@@ -33,7 +33,7 @@ TEST(BSplineLayout, RationalRecordHoldsWeightedCoordinates) {
 
 TEST(BSplineLayout, RoundTripUnderAMorphKeepsTheCurve) {
   // The morph moves Cartesian points, so a translated circle stays a circle of the same radius.
-  const ZILKBSplineDef3D circle = curve_fixtures::RationalCircle();
+  const ZILKBSplineDef3D circle = zilktest::RationalCircle();
   const ZILKMorph3D shift(ZILKAffine3D(), ZILKPoint3D(10, 0, 0));
   const ZILKBSplineLayout::Record r = ZILKBSplineLayout::ToKernel(circle, &shift);
   ZILKBSplineDef3D back;
@@ -49,7 +49,7 @@ TEST(BSplineLayout, NonRationalRecordsInThePlane) {
   ZILKPolygonWeight2D poles(3);
   poles[1] = ZILKWeightPoint2D(ZILKPoint2D(1, 2), 1.0);
   poles[2] = ZILKWeightPoint2D(ZILKPoint2D(3, 0), 1.0);
-  const ZILKBSplineDef2D def(curve_fixtures::Knots(2, {0, 1}, {3, 3}), poles);
+  const ZILKBSplineDef2D def(zilktest::Knots(2, {0, 1}, {3, 3}), poles);
   const ZILKBSplineLayout::Record r = ZILKBSplineLayout::ToKernel(def);
   EXPECT_FALSE(r.rational);
   EXPECT_EQ(r.dimension, 2);
@@ -66,7 +66,7 @@ TEST(BSplineLayout, BadRecordsAreRefused) {
   const double knots[2] = {0, 1};
   const int mults[2] = {2, 2};
   const int badMults[2] = {2, 3};
-  ZILKBSplineDef3D out = curve_fixtures::Cubic();
+  ZILKBSplineDef3D out = zilktest::Cubic();
   // A weight of 0, knots that do not match the vertex count, a dimension without room for the
   // weight, and a missing array.
   EXPECT_EQ(ZILKBSplineLayout::FromKernel(1, 2, 4, true, v, 2, mults, knots, false, out).Code(),
@@ -98,7 +98,7 @@ ZILKBSplineDef3D PeriodicCubic() {
   for (int i = 0; i < 7; ++i) poles[i] = ZILKWeightPoint3D(ring[i % 4], 1.0 + 0.5 * (i % 4 == 1));
   std::vector<double> values;
   for (int i = 0; i < 11; ++i) values.push_back(0.5 * i);
-  return ZILKBSplineDef3D(curve_fixtures::Knots(3, values, std::vector<int>(11, 1)), poles, true);
+  return ZILKBSplineDef3D(zilktest::Knots(3, values, std::vector<int>(11, 1)), poles, true);
 }
 
 TEST(BSplineLayout, PeriodicDefinitionCrossesInTheKernelsPeriodicForm) {
@@ -143,7 +143,7 @@ TEST(BSplineLayout, PeriodicRecordWithDoubleEndKnotsUnwraps) {
 }
 
 TEST(BSplineLayout, PeriodicFlagOnACurveThatDoesNotWrapCrossesAsHeld) {
-  const ZILKBSplineDef3D cubic = curve_fixtures::Cubic();
+  const ZILKBSplineDef3D cubic = zilktest::Cubic();
   ZILKBSplineDef3D flagged = cubic;
   flagged.setPeriodicFlag(true);
   const ZILKBSplineLayout::Record r = ZILKBSplineLayout::ToKernel(flagged);

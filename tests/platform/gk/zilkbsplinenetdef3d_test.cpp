@@ -7,21 +7,22 @@
 #include <cmath>
 #include <vector>
 
-#include "gk_surface_test_util.h"
+#include "zilktest/curve_fixtures.h"
+#include "zilktest/surface_fixtures.h"
 
 namespace {
 
-using gk_test::CoxDeBoor;
-using gk_test::MakeNet;
+using zilktest::Basis;
+using zilktest::MakeNet;
 
 // S(u, v) = sum N_i(u) N_j(v) w_ij P_ij / sum N_i(u) N_j(v) w_ij, straight from the definition.
 ZILKPoint3D ByHand(const ZILKBSplineNetDef3D& d, double u, double v) {
   const std::vector<double> uk = d.uKnots().knotList(true), vk = d.vKnots().knotList(true);
   double x = 0, y = 0, z = 0, w = 0;
   for (int i = 0; i < d.uSize(); ++i) {
-    const double bu = CoxDeBoor(uk, i, d.uDegree(), u);
+    const double bu = Basis(uk, i, d.uDegree(), u);
     for (int j = 0; j < d.vSize(); ++j) {
-      const double b = bu * CoxDeBoor(vk, j, d.vDegree(), v);
+      const double b = bu * Basis(vk, j, d.vDegree(), v);
       const ZILKWeightPoint3D& p = d.controlPoint(i, j);
       const ZILKPoint3D h = p.GetWeightedCoords();
       x += b * h.x();

@@ -7,12 +7,12 @@
 
 #include <cmath>
 
-#include "curve_fixtures.h"
+#include "zilktest/curve_fixtures.h"
 
-using curve_fixtures::Cubic;
-using curve_fixtures::Knots;
-using curve_fixtures::Poles;
-using curve_fixtures::RationalCircle;
+using zilktest::Cubic;
+using zilktest::Knots;
+using zilktest::Poles;
+using zilktest::RationalCircle;
 
 namespace {
 
@@ -259,7 +259,7 @@ TEST(BSplineSetPoles, KeepsTheCountAndRefusesAnother) {
   moved[2] = ZILKWeightPoint3D(ZILKPoint3D(2, 3, 5), 2.0);
   ASSERT_TRUE(c.setPoles(moved).IsSuccess());
   EXPECT_TRUE(c.isRational());
-  EXPECT_LT(c.eval(1.2).Distance(curve_fixtures::DeBoor(c, 1.2)), 1e-13);
+  EXPECT_LT(c.eval(1.2).Distance(zilktest::DeBoor(c, 1.2)), 1e-13);
   ZILKPolygonWeight3D shorter = moved;
   shorter.resize(5);
   EXPECT_EQ(c.setPoles(shorter).Code(), zilk_result::kInvalidValue);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "curve_fixtures.h"
 #include "gk/zilkcurve2d.h"
 #include "gk/zilkcurve3d.h"
 #include "gk/zilkcurves2d.h"
 #include "gk/zilkcurves3d.h"
+#include "zilktest/curve_fixtures.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST(Traverse3D, EachKindReachesItsOverloadWithTheMapSet) {
          return ZILKBaseCurve3DHandle(
              new ZILKEllipse3D(ZILKEllipseDef3D({0, 0, 0}, {1, 0, 0}, {0, 1, 0})));
        }},
-      {"bspline", [] { return ZILKBaseCurve3DHandle(new ZILKBSCurve3D(curve_fixtures::Cubic())); }},
+      {"bspline", [] { return ZILKBaseCurve3DHandle(new ZILKBSCurve3D(zilktest::Cubic())); }},
       {"icurve", [] { return ZILKBaseCurve3DHandle(new ZILKICurve3D(TwoSamples())); }},
   };
   for (const Traverse3DCase& c : cases) {
@@ -113,14 +113,14 @@ TEST(Traverse3D, BaseCallbackHandsIntersectionCurvesOnAsBSplines) {
 }
 
 TEST(Traverse3D, NullCallbackDoesNothing) {
-  ZILKCurve3DHandle curve = ZILKCurve3D::Create(new ZILKBSCurve3D(curve_fixtures::Cubic()));
+  ZILKCurve3DHandle curve = ZILKCurve3D::Create(new ZILKBSCurve3D(zilktest::Cubic()));
   curve->traverse(nullptr);
   curve->getBase()->traverse(nullptr);
   SUCCEED();
 }
 
 TEST(Traverse2D, EachKindReachesItsOverloadWithTheMapSet) {
-  ZILKBSplineDef2D bs(curve_fixtures::Knots(1, {0, 1}, {2, 2}), [] {
+  ZILKBSplineDef2D bs(zilktest::Knots(1, {0, 1}, {2, 2}), [] {
     ZILKPolygonWeight2D p(2);
     p[1] = ZILKWeightPoint2D(ZILKPoint2D(1, 1), 1.0);
     return p;

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
-#include "curve_fixtures.h"
 #include "gk/zilkbsplineutil.h"
 #include "gk/zilkcurve2d.h"
 #include "gk/zilkcurves3d.h"
+#include "zilktest/curve_fixtures.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ ZILKBSplineDef2D Parabola() {
   ZILKPolygonWeight2D p(3);
   p[1] = ZILKWeightPoint2D(ZILKPoint2D(0.5, 0), 1.0);
   p[2] = ZILKWeightPoint2D(ZILKPoint2D(1, 1), 1.0);
-  return ZILKBSplineDef2D(curve_fixtures::Knots(2, {0, 1}, {3, 3}), p);
+  return ZILKBSplineDef2D(zilktest::Knots(2, {0, 1}, {3, 3}), p);
 }
 
 TEST(Curves2D, KindsMatchClosedForms) {
@@ -75,9 +75,9 @@ TEST(Curves2D, ReversedPcurveThroughAMap) {
 TEST(InvalidDefinitions, AreAnsweredWithoutACurve) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   // Five poles on a clamped cubic knot vector that needs six.
-  ZILKPolygonWeight3D five = curve_fixtures::Cubic().poles();
+  ZILKPolygonWeight3D five = zilktest::Cubic().poles();
   five.resize(5);
-  const ZILKBSplineDef3D bad(curve_fixtures::Knots(3, {0, 1, 2, 3}, {4, 1, 1, 4}), five);
+  const ZILKBSplineDef3D bad(zilktest::Knots(3, {0, 1, 2, 3}, {4, 1, 1, 4}), five);
   for (const ZILKBSplineDef3D& def : {ZILKBSplineDef3D(), bad}) {
     EXPECT_FALSE(def.isValid());
     EXPECT_EQ(def.eval(0.5).Length(), 0.0);
@@ -95,10 +95,10 @@ TEST(InvalidDefinitions, AreAnsweredWithoutACurve) {
     ZILPResult err;
     curve.bspline(Gk_Domain(0, 1), 1e-6, &err);
     EXPECT_EQ(err.Code(), zilk_result::kInvalidValue);
-    EXPECT_TRUE(ZILKBSplineMergeUtil3D(def, curve_fixtures::Cubic()).merge(false, 1).isEmpty());
+    EXPECT_TRUE(ZILKBSplineMergeUtil3D(def, zilktest::Cubic()).merge(false, 1).isEmpty());
   }
   // Parameters that are not numbers reach no memory outside the curve.
-  ZILKBSplineDef3D cubic = curve_fixtures::Cubic();
+  ZILKBSplineDef3D cubic = zilktest::Cubic();
   EXPECT_TRUE(std::isnan(cubic.eval(nan).x()));
   EXPECT_FALSE(cubic.insertKnot(nan));
   EXPECT_FALSE(cubic.apply(Gk_LinMap(1, nan)));

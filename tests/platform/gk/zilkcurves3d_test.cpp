@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "curve_fixtures.h"
 #include "gk/zilkcurve3d.h"
+#include "zilktest/curve_fixtures.h"
 
-using curve_fixtures::Cubic;
-using curve_fixtures::DeBoor;
-using curve_fixtures::RationalCircle;
+using zilktest::Cubic;
+using zilktest::DeBoor;
+using zilktest::RationalCircle;
 
 namespace {
 

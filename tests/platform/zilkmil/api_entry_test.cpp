@@ -6,11 +6,10 @@
 #include <set>
 #include <sstream>
 
-#include "session_fixture.h"
+#include "zilktest/session_fixture.h"
 
 using namespace zilkmil;
 
-#ifdef ZILKMIL_FAULT_INJECTION
 TEST_F(ZilkmilSession, InjectedResultIsAnsweredForTheGivenNumberOfCalls) {
   const int calls_before = test::CallCount("ZILKMILSessionGetCurrentPartition");
   test::InjectResult("ZILKMILSessionGetCurrentPartition", kResultFailure, 2);
@@ -51,7 +50,6 @@ TEST_F(ZilkmilSession, InjectedNotImplementedIsAnsweredInsteadOfTheRealResult) {
   EXPECT_EQ(ZILKMILRegionImprintCurveOn(0, 0, ZILKMILDomain{}), kResultNotImplemented);
   EXPECT_EQ(ZILKMILRegionImprintCurveOn(0, 0, ZILKMILDomain{}), kResultNotAnEntity);
 }
-#endif
 
 namespace {
 std::string ReadFile(const std::filesystem::path& path) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "assembly_test_support.h"
-#include "file_test_support.h"
-#include "session_fixture.h"
+#include "zilktest/file_test_support.h"
+#include "zilktest/session_fixture.h"
 
 using namespace zilkmil;
 using zilkmil::testing::ListOf;

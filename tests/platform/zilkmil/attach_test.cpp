@@ -1,12 +1,10 @@
 // Attaching and detaching geometry: ownership, the session's check switches, deletion rules.
-#include "session_fixture.h"
-#include "topology_description.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/topology_description.h"
 
 using namespace zilkmil;
 using zilkmil::testing::BoxDescription;
 using zilkmil::testing::TopologyDescription;
-
-#ifdef ZILKMIL_FAULT_INJECTION
 
 namespace {
 int MakeBox() {
@@ -151,5 +149,3 @@ TEST_F(ZilkmilAttach, GeometryBuiltOnAnotherGoesFirstOrWithIt) {
   ASSERT_EQ(ZILKMILDeleteEntity(1, &offset), kResultOk);
   EXPECT_EQ(ZILKMILDeleteEntity(1, &base), kResultOk) << "its dependent is gone";
 }
-
-#endif  // ZILKMIL_FAULT_INJECTION

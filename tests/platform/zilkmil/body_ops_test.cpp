@@ -1,6 +1,6 @@
 // Whole-body operations: sheets from faces, groups, copies and moves across partitions.
-#include "session_fixture.h"
-#include "topology_description.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/topology_description.h"
 
 using namespace zilkmil;
 using zilkmil::testing::BoxDescription;

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "session_fixture.h"
-#include "topology_description.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/test_models.h"
+#include "zilktest/topology_description.h"
 
 using namespace zilkmil;
 
@@ -14,8 +15,7 @@ namespace {
 constexpr double kTol = 1e-6;
 
 std::string DataFile(const std::string& name) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
+  return zilktest::KernelModel(name);
 }
 
 double Size(const ZILKMILBox& b, int axis) {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "session_fixture.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/test_models.h"
 
 using namespace zilkmil;
 
@@ -28,10 +29,7 @@ class CoedgePCurves : public ZilkmilSession {
     EXPECT_EQ(ImportBrepFile(path.c_str(), &body), kResultOk) << path;
     return body;
   }
-  static std::string DataFile(const std::string& name) {
-    const std::string here = __FILE__;
-    return here.substr(0, here.find_last_of('/')) + "/data/" + name;
-  }
+  static std::string DataFile(const std::string& name) { return zilktest::KernelModel(name); }
   static CoedgeGeometry Geometry(int coedge) {
     CoedgeGeometry g;
     int curve_class = 0;
@@ -51,7 +49,9 @@ class CoedgePCurves : public ZilkmilSession {
     result = ZILKMILCreatePCurveFromCurveAndSurface(curve, g.interval, g.surface, 0, g.sense,
                                                     tolerance, &n, &pcurves);
     const int made = result == kResultOk && n == 1 ? pcurves[0] : 0;
-    if (pcurves != nullptr) EXPECT_EQ(ZILKMILMemoryRelease(pcurves), kResultOk);
+    if (pcurves != nullptr) {
+      EXPECT_EQ(ZILKMILMemoryRelease(pcurves), kResultOk);
+    }
     return made;
   }
   // The (u, v) of a pcurve at the fraction f of its range, through its planar basis.

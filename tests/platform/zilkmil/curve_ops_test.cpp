@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "session_fixture.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/test_models.h"
 
 using namespace zilkmil;
 
@@ -255,11 +256,8 @@ TEST_F(CurveOps, CurvesLyingInASurfaceEmbedAsSPCurves) {
 }
 
 TEST_F(CurveOps, PCurvesMadeFromTwoDCurvesKeepToTheirEdges) {
-  const std::string here = __FILE__;
   int box = 0;
-  ASSERT_EQ(
-      ImportBrepFile((here.substr(0, here.find_last_of('/')) + "/data/box10.brep").c_str(), &box),
-      kResultOk);
+  ASSERT_EQ(ImportBrepFile(zilktest::KernelModel("box10.brep").c_str(), &box), kResultOk);
   const int face = TagList(ZILKMILBodyGetFaces, box).at(0);
   int surface = 0;
   ASSERT_EQ(ZILKMILFaceGetSurface(face, &surface), kResultOk);

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "session_fixture.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/test_models.h"
 
 using namespace zilkmil;
 
@@ -15,8 +16,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 std::string DataFile(const std::string& name) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
+  return zilktest::KernelModel(name);
 }
 
 double Dist(const ZILKMILVector& a, const ZILKMILVector& b) {

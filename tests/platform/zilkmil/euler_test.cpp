@@ -1,8 +1,8 @@
 // Topological edits: edge collapse, face and loop deletion, reversal, tolerances.
 #include <algorithm>
 
-#include "session_fixture.h"
-#include "topology_description.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/topology_description.h"
 
 using namespace zilkmil;
 using zilkmil::testing::BoxDescription;
@@ -169,7 +169,6 @@ TEST_F(ZilkmilEuler, TolerancesOfEdgesAndVertices) {
   EXPECT_EQ(ZILKMILLoopDeleteIsolated(loop), kResultWrongEntityType);
 }
 
-#ifdef ZILKMIL_FAULT_INJECTION
 namespace {
 ZILKMILResult OnCurve(int, int, double) {
   return kResultOk;
@@ -238,4 +237,3 @@ TEST_F(ZilkmilEuler, EtchingACurvedEdgeNeedsThePointOnCurveTest) {
   ASSERT_EQ(ZILKMILEntityGetClass(copy, &cls), kResultOk);
   EXPECT_EQ(cls, kClassLine);
 }
-#endif

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "session_fixture.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/test_models.h"
 
 using namespace zilkmil;
 
 namespace {
 
 std::string DataFile(const std::string& name) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
+  return zilktest::KernelModel(name);
 }
 
 class FacePointImprint : public ZilkmilSession {
@@ -68,8 +68,8 @@ struct PointCase {
   const char* name;
   double at[3];
   ZILKMILResult result;
-  int edges_after;     // edges of the top face after the call
-  bool new_vertex;     // the answer is a vertex the box did not have
+  int edges_after;  // edges of the top face after the call
+  bool new_vertex;  // the answer is a vertex the box did not have
 };
 
 class PointPlaces : public FacePointImprint, public ::testing::WithParamInterface<PointCase> {};

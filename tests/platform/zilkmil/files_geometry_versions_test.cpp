@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "file_test_support.h"
-#include "session_fixture.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/file_test_support.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/test_models.h"
 
 using namespace zilkmil;
 using zilkmil::testing::CheckFaults;
@@ -31,8 +32,7 @@ using zilkmil::testing::WriteBytes;
 namespace {
 
 std::string DataFile(const std::string& name) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
+  return zilktest::KernelModel(name);
 }
 
 class GeometryVersions : public ZilkmilSession {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "session_fixture.h"
+#include "zilktest/session_fixture.h"
 
 using namespace zilkmil;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "file_test_support.h"
-#include "session_fixture.h"
+#include "zilktest/file_test_support.h"
+#include "zilktest/session_fixture.h"
 
 using namespace zilkmil;
 using zilkmil::testing::MakeBox;

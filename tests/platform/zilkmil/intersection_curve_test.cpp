@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "session_fixture.h"
+#include "zilktest/session_fixture.h"
 
 namespace {
 

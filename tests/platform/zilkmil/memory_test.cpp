@@ -1,5 +1,5 @@
 // Library memory: allocation, release calls and the live-allocation counter.
-#include "session_fixture.h"
+#include "zilktest/session_fixture.h"
 
 using namespace zilkmil;
 

@@ -2,8 +2,8 @@
 // changed.
 #include <algorithm>
 
-#include "session_fixture.h"
-#include "topology_description.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/topology_description.h"
 
 using namespace zilkmil;
 using zilkmil::testing::BoxDescription;

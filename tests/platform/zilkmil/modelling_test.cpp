@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "session_fixture.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/test_models.h"
 
 using namespace zilkmil;
 
 namespace {
 
 std::string DataFile(const std::string& name) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
+  return zilktest::KernelModel(name);
 }
 
 class Modelling : public ZilkmilSession {

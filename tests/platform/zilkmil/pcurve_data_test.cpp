@@ -5,9 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "session_fixture.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/test_models.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ using namespace zilkmil;
 class PCurveData : public ZilkmilSession {
  protected:
   int Import(const char* file) {
-    const std::string here = __FILE__;
-    const std::string path = here.substr(0, here.find_last_of('/')) + "/data/" + file;
+    const std::string path = zilktest::KernelModel(file);
     int body = 0;
     EXPECT_EQ(ImportBrepFile(path.c_str(), &body), kResultOk);
     return body;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "session_fixture.h"
 #include "zilkmil/zilkmil.h"
+#include "zilktest/session_fixture.h"
 
 namespace {
 

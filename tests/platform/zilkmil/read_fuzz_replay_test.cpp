@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../fuzz/zilkmil/read_target.h"
+#include "zilktest/read_fuzz_target.h"
 
 namespace {
 std::filesystem::path Corpus() {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "model_checks.h"
-#include "session_fixture.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/model_checks.h"
+#include "zilktest/session_fixture.h"
 
 using namespace zilkmil;
 using zilkmil::testing::Amount;

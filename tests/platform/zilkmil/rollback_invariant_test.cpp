@@ -1,7 +1,7 @@
 // Every edit, whatever it touches, is undone exactly by going back to a milestone made before it
 // (a store dump before equals a store dump after): no edit bypasses the undo journal.
-#include "session_fixture.h"
-#include "topology_description.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/topology_description.h"
 
 using namespace zilkmil;
 using zilkmil::testing::BoxFaces;

@@ -2,17 +2,17 @@
 // solids, are left whole.
 #include <string>
 
-#include "session_fixture.h"
-#include "topology_description.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/test_models.h"
+#include "zilktest/topology_description.h"
 
 using namespace zilkmil;
 
 namespace {
 
 std::string DataFile(const std::string& name) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
+  return zilktest::KernelModel(name);
 }
 
 class RubberFaces : public ZilkmilSession {
@@ -42,9 +42,9 @@ TEST_F(RubberFaces, BodiesWithSurfacesAndSolidsStayWhole) {
   EXPECT_EQ(Count(ZILKMILBodyGetEdges, box), 12u);
 
   int bare = 0;
-  ASSERT_EQ(zilkmil::testing::BoxDescription().Make(ZILKMILCreateSolidTplgy, &bare, nullptr,
-                                                    nullptr),
-            kResultOk);
+  ASSERT_EQ(
+      zilkmil::testing::BoxDescription().Make(ZILKMILCreateSolidTplgy, &bare, nullptr, nullptr),
+      kResultOk);
   EXPECT_EQ(ZILKMILBodyDeleteRubberFaces(bare), kResultWrongEntityType);
   EXPECT_EQ(Count(ZILKMILBodyGetFaces, bare), 6u);
   int type = -1;

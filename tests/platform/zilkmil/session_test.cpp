@@ -1,7 +1,7 @@
 // Session start and stop, host sessions, switches and version.
 #include <cstring>
 
-#include "session_fixture.h"
+#include "zilktest/session_fixture.h"
 
 using namespace zilkmil;
 

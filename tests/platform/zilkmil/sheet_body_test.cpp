@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "session_fixture.h"
+#include "zilktest/session_fixture.h"
 
 using namespace zilkmil;
 

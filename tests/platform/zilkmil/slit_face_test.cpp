@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "session_fixture.h"
-#include "topology_description.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/topology_description.h"
 
 using namespace zilkmil;
 

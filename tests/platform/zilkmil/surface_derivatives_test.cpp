@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "session_fixture.h"
+#include "zilktest/session_fixture.h"
 
 using namespace zilkmil;
 

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "session_fixture.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/test_models.h"
 
 using namespace zilkmil;
 
 namespace {
 
 std::string DataFile(const std::string& name) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
+  return zilktest::KernelModel(name);
 }
 
 // A cube's placement: the 10 mm box scaled by `scale` about the origin, then moved by `at`.
@@ -120,16 +120,15 @@ TEST_P(ClashClasses, OneRecordOfTheExpectedTypeAndBodiesUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, ClashClasses,
-    ::testing::Values(
-        ClashCase{"TargetInsideTool", {0.2, {4, 4, 4}}, {}, 1},
-        ClashCase{"ToolInsideTarget", {}, {0.6, {2, 2, 2}}, 2},
-        ClashCase{"Disjoint", {}, {1.0, {20, 0, 0}}, 0},
-        ClashCase{"SeparateButBoxesOverlapInTwoAxes", {}, {1.0, {5, 5, 10.5}}, 0},
-        ClashCase{"FacesTouch", {}, {1.0, {10, 0, 0}}, 3},
-        ClashCase{"EdgesTouch", {}, {1.0, {10, 10, 0}}, 3},
-        ClashCase{"InsideWithAFaceOnTheBoundary", {0.5, {0, 0, 0}}, {}, 3},
-        ClashCase{"FacesCross", {}, {1.0, {5, 5, 5}}, 4},
-        ClashCase{"SameBox", {}, {}, 3}),
+    ::testing::Values(ClashCase{"TargetInsideTool", {0.2, {4, 4, 4}}, {}, 1},
+                      ClashCase{"ToolInsideTarget", {}, {0.6, {2, 2, 2}}, 2},
+                      ClashCase{"Disjoint", {}, {1.0, {20, 0, 0}}, 0},
+                      ClashCase{"SeparateButBoxesOverlapInTwoAxes", {}, {1.0, {5, 5, 10.5}}, 0},
+                      ClashCase{"FacesTouch", {}, {1.0, {10, 0, 0}}, 3},
+                      ClashCase{"EdgesTouch", {}, {1.0, {10, 10, 0}}, 3},
+                      ClashCase{"InsideWithAFaceOnTheBoundary", {0.5, {0, 0, 0}}, {}, 3},
+                      ClashCase{"FacesCross", {}, {1.0, {5, 5, 5}}, 4},
+                      ClashCase{"SameBox", {}, {}, 3}),
     [](const ::testing::TestParamInfo<ClashCase>& info) { return std::string(info.param.name); });
 
 // A box floating in the void of a hollow box is not inside its material: no clash either way.

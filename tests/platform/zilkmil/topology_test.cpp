@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <set>
 
-#include "session_fixture.h"
-#include "topology_description.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/topology_description.h"
 
 using namespace zilkmil;
 using zilkmil::testing::BoxDescription;
@@ -363,7 +363,6 @@ TEST_F(ZilkmilTopology, CopyIsAnEqualBodyWithItsOwnTags) {
   EXPECT_EQ(TagList(ZILKMILBodyGetVertices, copy).size(), 8u) << "the copy stands alone";
 }
 
-#ifdef ZILKMIL_FAULT_INJECTION
 TEST_F(ZilkmilTopology, InjectedFailureOfAQueryLeavesItsOutputs) {
   TopologyDescription d;
   const int body = MakeBox(&d);
@@ -375,4 +374,3 @@ TEST_F(ZilkmilTopology, InjectedFailureOfAQueryLeavesItsOutputs) {
   EXPECT_EQ(faces, reinterpret_cast<int*>(0x1));
   EXPECT_EQ(TagList(ZILKMILBodyGetFaces, body).size(), 6u);
 }
-#endif

@@ -4,10 +4,10 @@
 
 #include <stdexcept>
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "connector_fixture.h"
 #include "zilkbase/zilk_error.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

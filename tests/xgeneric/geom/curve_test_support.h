@@ -16,6 +16,7 @@
 #include "gk/zilkbsplinedef.h"
 #include "gk/zilkbsplinelayout.h"
 #include "zilkmil/zilkmil.h"
+#include "zilktest/curve_fixtures.h"
 
 namespace curve_test {
 
@@ -97,18 +98,11 @@ inline int MakeIntersectionCurve() {
   return curve;
 }
 
-inline Gk_Partition Knots(int degree, std::vector<double> values, std::vector<int> mults) {
-  return Gk_Partition(degree, values.data(), static_cast<int>(values.size()), mults.data(),
-                      static_cast<int>(mults.size()), false);
-}
-
-inline ZILKPolygonWeight3D Poles(const std::vector<ZILKPoint3D>& pts,
-                                 const std::vector<double>& weights = {}) {
-  ZILKPolygonWeight3D poly(static_cast<int>(pts.size()));
-  for (size_t i = 0; i < pts.size(); ++i)
-    poly[static_cast<int>(i)] = ZILKWeightPoint3D(pts[i], weights.empty() ? 1.0 : weights[i], true);
-  return poly;
-}
+// The toolkit curves the gk tests use too.
+using zilktest::Cubic;
+using zilktest::Knots;
+using zilktest::Poles;
+using zilktest::RationalCircle;
 
 // A kernel B-spline curve straight from a definition (no connector code on the way), made with
 // the session's continuity and self-intersection checks off so that kinked fixtures can be made.
@@ -129,29 +123,6 @@ inline int MakeBSpline(const ZILKBSplineDef3D& d) {
   int tag = 0;
   EXPECT_EQ(ZILKMILCreateBSplineCurve(&def, &tag), zilkmil::kResultOk);
   return tag;
-}
-
-// A clamped cubic on [0, 3] with inner knots 1 and 2.
-inline ZILKBSplineDef3D Cubic() {
-  return ZILKBSplineDef3D(
-      Knots(3, {0, 1, 2, 3}, {4, 1, 1, 4}),
-      Poles({{0, 0, 0}, {1, 2, 0}, {2, 3, 1}, {4, 3, 1}, {5, 1, 2}, {6, 0, 0}}));
-}
-
-// The unit circle about (1, 2, 3) as nine rational quadratic poles on [0, 4].
-inline ZILKBSplineDef3D RationalCircle() {
-  const double h = std::sqrt(0.5);
-  return ZILKBSplineDef3D(Knots(2, {0, 1, 2, 3, 4}, {3, 2, 2, 2, 3}),
-                          Poles({{2, 2, 3},
-                                 {2, 3, 3},
-                                 {1, 3, 3},
-                                 {0, 3, 3},
-                                 {0, 2, 3},
-                                 {0, 1, 3},
-                                 {1, 1, 3},
-                                 {2, 1, 3},
-                                 {2, 2, 3}},
-                                {1, h, 1, h, 1, h, 1, h, 1}));
 }
 
 // A uniform periodic cubic held unwrapped: 7 control points over [1.5, 3.5].

@@ -12,6 +12,7 @@
 #include "gk/zilkbsplinelayout.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/test_models.h"
 
 namespace geom_test {
 
@@ -85,9 +86,7 @@ inline std::vector<int> Tags(ZILKMILResult (*query)(int, int*, int**), int tag) 
 
 // A model of the kernel's test data (tests/platform/zilkmil/data).
 inline std::string ModelPath(const char* name) {
-  const std::string here = __FILE__;
-  const std::string tests = here.substr(0, here.rfind("/xgeneric/"));
-  return tests + "/platform/zilkmil/data/" + name;
+  return zilktest::KernelModel(name);
 }
 
 }  // namespace geom_test

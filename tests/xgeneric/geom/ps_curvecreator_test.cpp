@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
 #include "curve_test_support.h"
 #include "gk/zilklinedef.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

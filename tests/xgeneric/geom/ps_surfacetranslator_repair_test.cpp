@@ -17,7 +17,7 @@
 #include "gk/gk_surfaces3.h"
 #include "gk/zilkbsplinenetdef3d.h"
 #include "util/ps_optiondoc.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
 
 namespace {
 

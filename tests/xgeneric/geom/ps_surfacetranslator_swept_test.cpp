@@ -25,7 +25,7 @@
 #include "gk/zilkcurves3d.h"
 #include "gk/zilkellipsedef.h"
 #include "gk/zilklinedef.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
 
 namespace {
 

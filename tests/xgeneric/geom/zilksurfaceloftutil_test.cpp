@@ -15,7 +15,7 @@
 #include "geom_test_support.h"
 #include "gk/zilkbsplinenetdef3d.h"
 #include "zilkmil/zilkmil_brep.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "testshapes.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
 
 namespace {
 

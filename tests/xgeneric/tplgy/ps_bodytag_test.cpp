@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
 #include "tag_walk.h"
@@ -16,6 +15,7 @@
 #include "tplgy/ps_shellcache.h"
 #include "util/ps_attent.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

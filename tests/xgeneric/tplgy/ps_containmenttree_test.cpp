@@ -7,7 +7,7 @@
 #include "connector_fixture.h"
 #include "testshapes.h"
 #include "tplgy/ps_createbody.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
 
 namespace {
 

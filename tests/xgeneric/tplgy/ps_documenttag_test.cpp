@@ -2,12 +2,12 @@
 // that make documents.
 #include "tplgy/ps_documenttag.h"
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "dravo/zilk_architecture.h"
 #include "util/zilkgenericpartitionmgr.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "tplgy/ps_looptag.h"
 #include "tplgy/ps_vertextag.h"
 #include "zilkmil/zilkmil_geometry.h"
+#include "zilktest/test_models.h"
 
 namespace {
 
 std::string PlatformData(const char* name) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind('/')) + "/../../platform/zilkmil/data/" + name;
+  return zilktest::KernelModel(name);
 }
 
 class EdgeToleranceTest : public TopologySession {

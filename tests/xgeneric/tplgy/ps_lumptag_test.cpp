@@ -2,7 +2,6 @@
 // the unhooking of a shell and an instance's placement.
 #include "tplgy/ps_lumptag.h"
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
@@ -13,6 +12,7 @@
 #include "tplgy/ps_shelltag.h"
 #include "util/ps_morph.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

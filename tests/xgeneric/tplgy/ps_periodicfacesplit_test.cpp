@@ -8,7 +8,7 @@
 #include "connector_fixture.h"
 #include "testshapes.h"
 #include "util/ps_optiondoc.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
@@ -15,6 +14,7 @@
 #include "tplgy/ps_documenttag.h"
 #include "tplgy/ps_shelltag.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

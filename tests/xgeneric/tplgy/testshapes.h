@@ -5,6 +5,7 @@
 #include <array>
 
 #include "testbodycreator.h"
+#include "zilktest/box_faces.h"
 
 namespace testbody {
 
@@ -12,8 +13,7 @@ namespace testbody {
 // outward normal.
 struct BoxShape {
   SourceModel model;
-  static constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                       {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  static constexpr const auto& kFaces = zilktest::kBoxFaces;
   BoxShape() {
     std::map<std::pair<int, int>, int> edges;
     std::vector<int> faces;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "connector_fixture.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/topology_description.h"
 
 class TopologySession : public ConnectorSession {
  protected:

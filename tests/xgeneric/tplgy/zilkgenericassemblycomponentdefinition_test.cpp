@@ -1,11 +1,11 @@
 // Component definitions: the assembly test and the cutting of a part's version from its name.
 #include "tplgy/zilkgenericassemblycomponentdefinition.h"
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "tplgy/ps_assemblytag.h"
 #include "tplgy/ps_bodytag.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Entity-data record: doubles and integers kept on faces and coedges, one record per entity.
 #include "util/ps_attent.h"
 
-#include "../tplgy/topology_fixture.h"
+#include "tplgy/topology_fixture.h"
 
 namespace {
 

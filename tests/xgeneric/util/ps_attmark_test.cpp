@@ -1,13 +1,13 @@
 // Marker attributes, the tag-owner callback and the entity tag's attached objects.
 #include "util/ps_attmark.h"
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "tplgy/ps_entitytag.h"
 #include "util/ps_attpstag.h"
 #include "util/zilkgenericattribcallbacksupport.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

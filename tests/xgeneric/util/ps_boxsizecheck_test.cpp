@@ -10,6 +10,7 @@
 #include "connector_fixture.h"
 #include "tplgy/ps_documenttag.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/test_models.h"
 
 namespace {
 
@@ -93,9 +94,7 @@ TEST_F(BoxSizeOfEntities, NativeEntitiesListBodiesThenAssemblies) {
 TEST_F(BoxSizeOfEntities, BodiesInsideOutsideAndTooSmall) {
   // A 10 x 10 x 10 solid with its geometry, from the kernel's test models.
   int body = 0;
-  const std::string here = __FILE__;
-  const std::string model =
-      here.substr(0, here.find_last_of('/')) + "/../../platform/zilkmil/data/box10.brep";
+  const std::string model = zilktest::KernelModel("box10.brep");
   ASSERT_EQ(zilkmil::ImportBrepFile(model.c_str(), &body), zilkmil::kResultOk);
   ZILKMILBox bounds;
   ASSERT_EQ(ZILKMILBounds(body, &bounds), zilkmil::kResultOk);

@@ -1,9 +1,9 @@
 // Copies and moves of entities and assembly trees into another partition.
 #include "util/ps_partitioncopier.h"
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // old one with the face's sense.
 #include "util/ps_trimmingutil.h"
 
-#include "../tplgy/topology_fixture.h"
+#include "tplgy/topology_fixture.h"
 #include "zilkmil/zilkmil_geometry.h"
 
 namespace {

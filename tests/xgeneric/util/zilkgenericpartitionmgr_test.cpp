@@ -2,12 +2,12 @@
 // partition at the end, the translation partition emptied and left.
 #include "util/zilkgenericpartitionmgr.h"
 
-#include "../../platform/zilkmil/topology_description.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "tplgy/ps_documenttag.h"
+#include "zilktest/topology_description.h"
 
 namespace {
 

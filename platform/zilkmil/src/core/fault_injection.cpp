@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/allocation.h"
@@ -12,7 +13,7 @@
 #include "core/session.h"
 #include "store/geometry_records.h"
 #include "topology/body_ops.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
 
 namespace zilkmil {
 
@@ -25,38 +26,39 @@ struct Injection {
 };
 struct Hooks {
   std::mutex mutex;
-  std::map<std::string, Injection> injections;
-  std::map<std::string, int> calls;
+  // Looked up by the function's name without building a string on each kernel call.
+  std::map<std::string, Injection, std::less<>> injections;
+  std::map<std::string, int, std::less<>> calls;
 };
 Hooks& TheHooks() {
   static auto* hooks = new Hooks();
   return *hooks;
 }
 
-// Counts the call and takes one use of the function's injection, if any.
-bool Take(const char* function, Injection* taken) {
-  Hooks& h = TheHooks();
-  std::lock_guard<std::mutex> lock(h.mutex);
-  ++h.calls[function];
-  auto it = h.injections.find(function);
-  if (it == h.injections.end()) return false;
-  *taken = it->second;
+// Counts a call of the function (mutex held).
+void Count(Hooks& h, std::string_view function) {
+  auto it = h.calls.find(function);
+  if (it == h.calls.end()) it = h.calls.emplace(std::string(function), 0).first;
+  ++it->second;
+}
+
+// Takes one use of an injection (mutex held).
+Injection TakeOne(Hooks& h, std::map<std::string, Injection, std::less<>>::iterator it) {
+  Injection taken = it->second;
   if (--it->second.remaining <= 0) h.injections.erase(it);
-  return true;
+  return taken;
 }
 }  // namespace
 
 namespace core {
 bool TakeInjectedResult(const char* function, ZILKMILResult* result) {
   Hooks& h = TheHooks();
-  {
-    std::lock_guard<std::mutex> lock(h.mutex);
-    auto it = h.injections.find(function);
-    if (it != h.injections.end() && it->second.has_faults) return false;  // the fault path takes it
-  }
-  Injection taken;
-  if (!Take(function, &taken)) return false;
-  *result = taken.result;
+  std::lock_guard<std::mutex> lock(h.mutex);
+  auto it = h.injections.find(std::string_view(function));
+  if (it != h.injections.end() && it->second.has_faults) return false;  // the fault path takes it
+  Count(h, function);
+  if (it == h.injections.end()) return false;
+  *result = TakeOne(h, it).result;
   return true;
 }
 
@@ -65,11 +67,10 @@ bool TakeInjectedFaults(const char* function, int* n, ZILKMILCheckError** faults
   Injection taken;
   {
     std::lock_guard<std::mutex> lock(h.mutex);
-    auto it = h.injections.find(function);
+    auto it = h.injections.find(std::string_view(function));
     if (it == h.injections.end() || !it->second.has_faults) return false;
-    ++h.calls[function];
-    taken = it->second;
-    if (--it->second.remaining <= 0) h.injections.erase(it);
+    Count(h, function);
+    taken = TakeOne(h, it);
   }
   OutputList(taken.faults, n, faults);
   return true;
@@ -78,7 +79,7 @@ bool TakeInjectedFaults(const char* function, int* n, ZILKMILCheckError** faults
 void NoteCall(const char* function) {
   Hooks& h = TheHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
-  ++h.calls[function];
+  Count(h, function);
 }
 }  // namespace core
 
@@ -86,7 +87,7 @@ namespace test {
 void InjectResult(const char* function, ZILKMILResult result, int calls) {
   Hooks& h = TheHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
-  Injection& i = h.injections[function];
+  Injection& i = h.injections[std::string(function)];
   i = Injection{};
   i.result = result;
   i.remaining = calls;
@@ -95,7 +96,7 @@ void InjectResult(const char* function, ZILKMILResult result, int calls) {
 void InjectFaults(const char* function, const std::vector<ZILKMILCheckError>& faults, int calls) {
   Hooks& h = TheHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
-  Injection& i = h.injections[function];
+  Injection& i = h.injections[std::string(function)];
   i = Injection{};
   i.has_faults = true;
   i.faults = faults;
@@ -147,7 +148,7 @@ void SetPointOnCurveCheck(ZILKMILResult (*check)(int, int, double)) {
 int CallCount(const char* function) {
   Hooks& h = TheHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
-  auto it = h.calls.find(function);
+  auto it = h.calls.find(std::string_view(function));
   return it == h.calls.end() ? 0 : it->second;
 }
 }  // namespace test

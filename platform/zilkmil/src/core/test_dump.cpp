@@ -1,6 +1,8 @@
-// Store dumps for tests and debugging.
+// Store dumps for tests (built with the test hooks only).
+#ifdef ZILKMIL_FAULT_INJECTION
+
 #include "core/session.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
 
 namespace zilkmil::test {
 
@@ -15,3 +17,5 @@ size_t JournalSize(int partition) {
 }
 
 }  // namespace zilkmil::test
+
+#endif  // ZILKMIL_FAULT_INJECTION

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "topology_description.h"
 #include "zilkmil/zilkmil.h"
+#include "zilktest/topology_description.h"
 
 namespace zilkmil::testing {
 

@@ -13,7 +13,8 @@
 #include <string>
 
 #include "zilkmil/zilkmil.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
+#include "zilktest/leak_counters.h"
 
 namespace zilkmil::fuzz {
 
@@ -33,7 +34,7 @@ inline std::string ReadOneInput(const uint8_t* data, size_t size) {
     if (size) std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
-  const size_t allocations = LiveAllocationCount();
+  const zilktest::KernelAllocationBaseline allocations;
   if (ZILKMILInitializeSession(1, nullptr) != kResultOk) return "no session";
   int partition = 0;
   static_cast<void>(ZILKMILSessionGetCurrentPartition(&partition));
@@ -67,7 +68,7 @@ inline std::string ReadOneInput(const uint8_t* data, size_t size) {
     }
   }
   static_cast<void>(ZILKMILTerminateSession(1));
-  if (broken.empty() && LiveAllocationCount() != allocations)
+  if (broken.empty() && allocations.Outstanding() != 0)
     broken = "memory handed out was not released";
   std::remove(path.c_str());
   return broken;

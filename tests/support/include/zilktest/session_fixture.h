@@ -7,24 +7,23 @@
 #include <vector>
 
 #include "zilkmil/zilkmil.h"
-#include "zilkmil/zilkmil_test_hooks.h"
+#include "zilkmil_testing/test_hooks.h"
+#include "zilktest/leak_counters.h"
 
 class ZilkmilSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    baseline_ = zilkmil::LiveAllocationCount();
-#ifdef ZILKMIL_FAULT_INJECTION
+    allocations_.Reset();
     zilkmil::test::ClearInjections();
-#endif
     ASSERT_EQ(ZILKMILInitializeSession(1, nullptr), zilkmil::kResultOk);
     ASSERT_EQ(ZILKMILSessionGetCurrentPartition(&partition_), zilkmil::kResultOk);
   }
   void TearDown() override {
     EXPECT_EQ(ZILKMILTerminateSession(1), zilkmil::kResultOk);
-    EXPECT_EQ(zilkmil::LiveAllocationCount(), baseline_) << "arrays handed out were not released";
+    EXPECT_EQ(allocations_.Outstanding(), 0) << "arrays handed out were not released";
   }
 
-  size_t baseline_ = 0;
+  zilktest::KernelAllocationBaseline allocations_;
   int partition_ = 0;
 };
 

@@ -1,4 +1,5 @@
-// Small curves built in code for the curve tests, and an independent de Boor evaluation.
+// Toolkit B-spline curves built in code (knots, poles, a cubic, a rational circle) and the
+// Cox-de Boor basis written out independently of the library.
 #pragma once
 
 #include <cmath>
@@ -7,7 +8,7 @@
 #include "gk/gk_partition.h"
 #include "gk/zilkbsplinedef.h"
 
-namespace curve_fixtures {
+namespace zilktest {
 
 inline Gk_Partition Knots(int degree, std::vector<double> values, std::vector<int> mults) {
   return Gk_Partition(degree, values.data(), static_cast<int>(values.size()), mults.data(),
@@ -46,7 +47,8 @@ inline ZILKBSplineDef3D RationalCircle() {
                                 {1, h, 1, h, 1, h, 1, h, 1}));
 }
 
-// Cox-de Boor recursion on a full knot vector, written out independently of the library.
+// N_{i,p}(u) by the Cox-de Boor recursion on a full knot vector: half-open spans, the last
+// non-empty span closed at the end of the knots.
 inline double Basis(const std::vector<double>& U, int i, int p, double u) {
   if (p == 0) {
     const bool last = u == U.back() && U[i] < U[i + 1] && U[i + 1] == U.back();
@@ -71,4 +73,4 @@ inline ZILKPoint3D DeBoor(const ZILKBSplineDef3D& def, double u) {
   return num * (1.0 / den);
 }
 
-}  // namespace curve_fixtures
+}  // namespace zilktest

@@ -1,4 +1,5 @@
-// Small fixtures shared by the surface tests: nets built in code and the textbook basis.
+// Toolkit B-spline nets built in code and the largest distance between two surfaces (the
+// textbook basis is zilktest::Basis in curve_fixtures.h).
 #pragma once
 
 #include <cmath>
@@ -7,17 +8,7 @@
 #include "gk/gk_partition.h"
 #include "gk/zilkbsplinenetdef3d.h"
 
-namespace gk_test {
-
-// N_{i,p}(t) by the Cox-de Boor recursion (half-open spans).
-inline double CoxDeBoor(const std::vector<double>& k, int i, int p, double t) {
-  if (p == 0) return (k[i] <= t && t < k[i + 1]) ? 1.0 : 0.0;
-  double a = 0.0, b = 0.0;
-  if (k[i + p] != k[i]) a = (t - k[i]) / (k[i + p] - k[i]) * CoxDeBoor(k, i, p - 1, t);
-  if (k[i + p + 1] != k[i + 1])
-    b = (k[i + p + 1] - t) / (k[i + p + 1] - k[i + 1]) * CoxDeBoor(k, i + 1, p - 1, t);
-  return a + b;
-}
+namespace zilktest {
 
 // Knots over [0, 1]: clamped with uniform interior knots, or uniform and unclamped.
 inline Gk_Partition UniformKnots(int p, int n, bool clamped) {
@@ -67,4 +58,4 @@ double MaxDeviation(const A& a, const B& b, const Gk_Span& span, int n = 24) {
   return worst;
 }
 
-}  // namespace gk_test
+}  // namespace zilktest

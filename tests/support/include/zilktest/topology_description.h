@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zilkmil/zilkmil.h"
+#include "zilktest/box_faces.h"
 
 namespace zilkmil::testing {
 
@@ -85,17 +86,17 @@ inline TopologyDescription FacesDescription(const std::vector<std::vector<int>>&
 // The faces of a box whose vertex indices start at `first`: index = first + x + 2y + 4z,
 // oriented outwards.
 inline std::vector<std::vector<int>> BoxFaces(int first = 0) {
-  std::vector<std::vector<int>> faces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                         {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-  for (auto& face : faces)
-    for (int& v : face) v += first;
+  std::vector<std::vector<int>> faces;
+  for (const auto& cycle : zilktest::kBoxFaces) {
+    faces.emplace_back();
+    for (int v : cycle) faces.back().push_back(first + v);
+  }
   return faces;
 }
 
 // A box: vertex index = x + 2y + 4z; faces oriented outwards.
 inline TopologyDescription BoxDescription() {
-  return FacesDescription(
-      {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}});
+  return FacesDescription(BoxFaces());
 }
 
 // A flat grid of nu x nv quads (a sheet).

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "zilkmil/zilkmil.h"
+#include "zilktest/test_models.h"
 
 namespace zilkmil::testing {
 
-// A file of tests/platform/zilkmil/data.
+// A file of the kernel's test models (tests/platform/zilkmil/data).
 inline std::string ModelFile(const std::string& name) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
+  return zilktest::KernelModel(name);
 }
 
 // Faults the body check reports with its default options.

@@ -1,0 +1,51 @@
+// Test-only hooks of the kernel-interface library: make a named ZILKMIL function answer a given
+// result, or a check function a given fault list, on its next N calls, so that rarely taken paths
+// can be tested; store dumps and bare records for topology tests. Present only in libraries built
+// with the hooks (ZILK_TEST_HOOKS); reached through the zilkmil_testing target, which only tests,
+// benchmarks and fuzz targets link.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "zilkmil/zilkmil_records.h"
+
+// The hooks stay exported when the library hides everything it does not mark.
+#define ZILKMIL_TESTING_API __attribute__((visibility("default")))
+
+namespace zilkmil::test {
+
+// Every record of a partition, one line each in tag order (equal dumps mean equal stores).
+ZILKMIL_TESTING_API std::string DumpPartition(int partition);
+// The number of undo entries a partition's journal holds.
+ZILKMIL_TESTING_API size_t JournalSize(int partition);
+
+// The next `calls` calls of `function` (its exact name, e.g. "ZILKMILBodyGetFaces") answer
+// `result` without doing anything; their outputs stay as the caller preset them.
+ZILKMIL_TESTING_API void InjectResult(const char* function, ZILKMILResult result, int calls = 1);
+// The next `calls` calls of a check function answer 0 with a copy of `faults` (a new array that
+// the caller releases with ZILKMILArrayDelete).
+ZILKMIL_TESTING_API void InjectFaults(const char* function,
+                                      const std::vector<ZILKMILCheckError>& faults, int calls = 1);
+// Forgets every injection and every call count.
+ZILKMIL_TESTING_API void ClearInjections();
+// Calls of the function since the last ClearInjections.
+ZILKMIL_TESTING_API int CallCount(const char* function);
+
+// A geometry record of the given class (a curve, surface or pcurve class) with no shape, in the
+// current partition: lets topology tests attach and detach geometry before any shape exists.
+ZILKMIL_TESTING_API int CreateBareGeometry(int entity_class);
+// Records that geometry `dependent` is built on geometry `base`.
+ZILKMIL_TESTING_API void AddGeometryDependency(int dependent, int base);
+// A point at a position, in the current partition.
+ZILKMIL_TESTING_API int CreateBarePoint(double x, double y, double z);
+// Replaces the shape checks that attach calls run when the session's switches are on (null
+// functions: no check). Answer 0, 84 or 86.
+ZILKMIL_TESTING_API void SetShapeChecks(ZILKMILResult (*curve)(int, bool, bool),
+                                        ZILKMILResult (*surface)(int, bool, bool));
+// Replaces the point-on-curve test of etching (null: none; answer 0 or 157).
+ZILKMIL_TESTING_API void SetPointOnCurveCheck(ZILKMILResult (*check)(int curve, int point,
+                                                                     double tolerance));
+
+}  // namespace zilkmil::test

@@ -1,0 +1,14 @@
+// Where the models that tests read live: the kernel's own small models
+// (tests/platform/zilkmil/data), named by the build rather than by the test source's path, which
+// the compiler may shorten.
+#pragma once
+
+#include <string>
+
+namespace zilktest {
+
+inline std::string KernelModel(const std::string& name) {
+  return std::string(ZILKTEST_KERNEL_DATA_DIR) + "/" + name;
+}
+
+}  // namespace zilktest
