@@ -1,0 +1,864 @@
+// The B-spline cores of gk against the engine's own B-splines: one table of curves and nets
+// (open, clamped, periodic, rational, repeated interior knots, degrees 1 to 9) run through every
+// operation of each core and compared with Geom_BSplineCurve / Geom_BSplineSurface.
+#include <gtest/gtest.h>
+
+#include <BSplCLib.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "detail/gk_bsplinemath.h"
+#include "gk_nurbs.h"
+
+namespace {
+
+// ---- The table ----
+
+// A curve in the cores' own form: full knot vector, homogeneous poles (w x, w y, w z, w); a
+// periodic curve is held unwrapped (its last `degree` poles repeat the first ones).
+struct HCurve {
+  int degree = 0;
+  std::vector<double> knots;
+  std::vector<double> hpoles;
+  bool periodic = false;
+  int count() const { return static_cast<int>(hpoles.size()) / 4; }
+  double lo() const { return knots[degree]; }
+  double hi() const { return knots[count()]; }
+};
+
+// A net: point (i, j) at 4 * (i * nv + j), u rows.
+struct HSurf {
+  int pu = 0, pv = 0, nu = 0, nv = 0;
+  std::vector<double> uk, vk, cw;
+  bool uPeriodic = false;
+  double uLo() const { return uk[pu]; }
+  double uHi() const { return uk[nu]; }
+  double vLo() const { return vk[pv]; }
+  double vHi() const { return vk[nv]; }
+};
+
+void PolePoint(int i, double out[3]) {
+  out[0] = std::cos(0.7 * i) * (1.0 + 0.1 * i);
+  out[1] = std::sin(1.3 * i) + 0.3;
+  out[2] = 0.2 * i - 0.05 * i * i;
+}
+
+double PoleWeight(int i, bool rational) {
+  return rational ? 0.6 + 0.9 * std::fabs(std::sin(2.1 * i + 0.4)) : 1.0;
+}
+
+std::vector<double> Clamped(int p, std::vector<double> interior, double lo, double hi) {
+  std::vector<double> k(p + 1, lo);
+  k.insert(k.end(), interior.begin(), interior.end());
+  k.insert(k.end(), p + 1, hi);
+  return k;
+}
+
+std::vector<double> Uniform(int count) {
+  std::vector<double> k(count);
+  for (int i = 0; i < count; ++i) k[i] = i;
+  return k;
+}
+
+HCurve MakeCurve(int p, std::vector<double> knots, bool rational, bool periodic) {
+  HCurve c;
+  c.degree = p;
+  c.knots = std::move(knots);
+  c.periodic = periodic;
+  const int n = static_cast<int>(c.knots.size()) - p - 1;
+  const int distinct = periodic ? n - p : n;
+  for (int i = 0; i < n; ++i) {
+    const int src = i % distinct;
+    double x[3];
+    PolePoint(src, x);
+    const double w = PoleWeight(src, rational);
+    c.hpoles.insert(c.hpoles.end(), {w * x[0], w * x[1], w * x[2], w});
+  }
+  return c;
+}
+
+struct CurveCase {
+  std::string name;
+  HCurve curve;
+};
+
+std::vector<CurveCase> CurveTable() {
+  std::vector<CurveCase> t;
+  for (int p = 1; p <= 9; ++p)
+    t.push_back({"clamped degree " + std::to_string(p),
+                 MakeCurve(p, Clamped(p, {0.2, 0.45, 0.7}, 0.0, 1.0), false, false)});
+  t.push_back({"rational degree 2, double interior knot",
+               MakeCurve(2, Clamped(2, {0.5, 0.5, 1.25}, -1.0, 2.0), true, false)});
+  t.push_back(
+      {"rational degree 5", MakeCurve(5, Clamped(5, {0.3, 0.4, 0.9}, 0.0, 1.5), true, false)});
+  t.push_back({"rational degree 9", MakeCurve(9, Clamped(9, {0.5}, 0.0, 1.0), true, false)});
+  t.push_back({"open uniform degree 3", MakeCurve(3, Uniform(11), false, false)});
+  t.push_back({"open uneven degree 3, rational",
+               MakeCurve(3, {0.0, 0.5, 1.5, 2.0, 3.0, 4.0, 5.0, 6.5, 7.0, 9.0, 9.5}, true, false)});
+  t.push_back({"repeated interior knots degree 4",
+               MakeCurve(4, Clamped(4, {0.25, 0.25, 0.5, 0.75, 0.75, 0.75, 0.75}, 0.0, 1.0), false,
+                         false)});
+  t.push_back({"repeated interior knots degree 3, rational",
+               MakeCurve(3, Clamped(3, {1.0, 2.0, 2.0, 2.0, 3.0}, 0.0, 4.0), true, false)});
+  t.push_back({"periodic degree 3", MakeCurve(3, Uniform(7 + 3 + 3 + 1), false, true)});
+  t.push_back({"periodic degree 2, rational", MakeCurve(2, Uniform(6 + 2 + 2 + 1), true, true)});
+  return t;
+}
+
+HSurf MakeSurf(int pu, int pv, std::vector<double> uk, std::vector<double> vk, bool rational,
+               bool uPeriodic) {
+  HSurf s;
+  s.pu = pu;
+  s.pv = pv;
+  s.uk = std::move(uk);
+  s.vk = std::move(vk);
+  s.uPeriodic = uPeriodic;
+  s.nu = static_cast<int>(s.uk.size()) - pu - 1;
+  s.nv = static_cast<int>(s.vk.size()) - pv - 1;
+  const int distinct = uPeriodic ? s.nu - pu : s.nu;
+  for (int i = 0; i < s.nu; ++i) {
+    const int si = i % distinct;
+    for (int j = 0; j < s.nv; ++j) {
+      const double x = std::cos(0.9 * si) * (2.0 + 0.3 * j);
+      const double y = std::sin(0.9 * si) * (2.0 + 0.3 * j);
+      const double z = 0.4 * j + 0.1 * std::sin(1.7 * si + j);
+      const double w = rational ? 0.7 + 0.6 * std::fabs(std::sin(1.3 * si + 0.7 * j)) : 1.0;
+      s.cw.insert(s.cw.end(), {w * x, w * y, w * z, w});
+    }
+  }
+  return s;
+}
+
+struct SurfCase {
+  std::string name;
+  HSurf surf;
+};
+
+std::vector<SurfCase> SurfTable() {
+  std::vector<SurfCase> t;
+  t.push_back({"clamped bicubic", MakeSurf(3, 3, Clamped(3, {0.3, 0.6}, 0.0, 1.0),
+                                           Clamped(3, {0.5}, 0.0, 2.0), false, false)});
+  t.push_back({"rational 2 x 3, repeated interior knots",
+               MakeSurf(2, 3, Clamped(2, {0.4, 0.4, 0.8}, 0.0, 1.0),
+                        Clamped(3, {0.2, 0.2, 0.2, 0.6}, -1.0, 1.0), true, false)});
+  t.push_back({"degree 1 x 9", MakeSurf(1, 9, Clamped(1, {0.5, 1.5}, 0.0, 2.0),
+                                        Clamped(9, {0.5}, 0.0, 1.0), false, false)});
+  t.push_back({"open 3 x 2, rational",
+               MakeSurf(3, 2, Uniform(10), {0.0, 0.5, 1.0, 2.0, 2.5, 3.5, 4.0, 5.5}, true, false)});
+  t.push_back({"periodic in u 3 x 2",
+               MakeSurf(3, 2, Uniform(6 + 3 + 3 + 1), Clamped(2, {0.5}, 0.0, 1.0), false, true)});
+  return t;
+}
+
+// ---- The engine's view of the same data ----
+
+void Compress(const std::vector<double>& flat, int from, int to, std::vector<double>& values,
+              std::vector<int>& mults) {
+  for (int k = from; k < to; ++k) {
+    if (!values.empty() && flat[k] == values.back()) {
+      ++mults.back();
+    } else {
+      values.push_back(flat[k]);
+      mults.push_back(1);
+    }
+  }
+}
+
+// Knots and multiplicities of one direction; a periodic direction keeps one period.
+void EngineKnots(const std::vector<double>& flat, int p, int n, bool periodic,
+                 TColStd_Array1OfReal& k, TColStd_Array1OfInteger& m) {
+  std::vector<double> values;
+  std::vector<int> mults;
+  if (periodic)
+    Compress(flat, p, n + 1, values, mults);
+  else
+    Compress(flat, 0, static_cast<int>(flat.size()), values, mults);
+  k.Resize(1, static_cast<int>(values.size()), false);
+  m.Resize(1, static_cast<int>(values.size()), false);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    k(static_cast<int>(i) + 1) = values[i];
+    m(static_cast<int>(i) + 1) = mults[i];
+  }
+}
+
+Handle(Geom_BSplineCurve) Engine(const HCurve& c) {
+  const int n = c.periodic ? c.count() - c.degree : c.count();
+  TColgp_Array1OfPnt poles(1, n);
+  TColStd_Array1OfReal weights(1, n);
+  for (int i = 0; i < n; ++i) {
+    const double* h = &c.hpoles[4 * i];
+    poles(i + 1) = gp_Pnt(h[0] / h[3], h[1] / h[3], h[2] / h[3]);
+    weights(i + 1) = h[3];
+  }
+  TColStd_Array1OfReal k(1, 1);
+  TColStd_Array1OfInteger m(1, 1);
+  EngineKnots(c.knots, c.degree, c.count(), c.periodic, k, m);
+  return new Geom_BSplineCurve(poles, weights, k, m, c.degree, c.periodic);
+}
+
+Handle(Geom_BSplineSurface) Engine(const HSurf& s) {
+  const int nu = s.uPeriodic ? s.nu - s.pu : s.nu;
+  TColgp_Array2OfPnt poles(1, nu, 1, s.nv);
+  TColStd_Array2OfReal weights(1, nu, 1, s.nv);
+  for (int i = 0; i < nu; ++i)
+    for (int j = 0; j < s.nv; ++j) {
+      const double* h = &s.cw[4 * (i * s.nv + j)];
+      poles(i + 1, j + 1) = gp_Pnt(h[0] / h[3], h[1] / h[3], h[2] / h[3]);
+      weights(i + 1, j + 1) = h[3];
+    }
+  TColStd_Array1OfReal uk(1, 1), vk(1, 1);
+  TColStd_Array1OfInteger um(1, 1), vm(1, 1);
+  EngineKnots(s.uk, s.pu, s.nu, s.uPeriodic, uk, um);
+  EngineKnots(s.vk, s.pv, s.nv, false, vk, vm);
+  return new Geom_BSplineSurface(poles, weights, uk, vk, um, vm, s.pu, s.pv, s.uPeriodic, false);
+}
+
+// The engine's curve back in the cores' form (non-periodic curves only).
+HCurve FromEngine(const Handle(Geom_BSplineCurve) & e) {
+  HCurve c;
+  c.degree = e->Degree();
+  TColStd_Array1OfReal flat(1, e->KnotSequence().Length());
+  e->KnotSequence(flat);
+  c.knots.assign(flat.begin(), flat.end());
+  for (int i = 1; i <= e->NbPoles(); ++i) {
+    const gp_Pnt p = e->Pole(i);
+    const double w = e->Weight(i);
+    c.hpoles.insert(c.hpoles.end(), {w * p.X(), w * p.Y(), w * p.Z(), w});
+  }
+  return c;
+}
+
+// Position and derivatives 1..3 of the engine's curve.
+std::vector<gp_Vec> EngineDers(const Handle(Geom_BSplineCurve) & e, double u) {
+  gp_Pnt p;
+  gp_Vec d1, d2, d3;
+  e->D3(u, p, d1, d2, d3);
+  return {gp_Vec(p.XYZ()), d1, d2, d3};
+}
+
+// ---- The cores under test, behind one face ----
+
+using Ders = std::vector<gp_Vec>;  // position, then derivatives
+
+struct CurveCore {
+  std::string name;
+  std::function<Ders(const HCurve&, double u, int nd)> eval;
+  std::function<void(HCurve&, double u, int times)> insert;
+  // Removes one copy of u within tol; true when removed.
+  std::function<bool(HCurve&, double u, double tol)> remove;
+  std::function<bool(const HCurve&, double a, double b, HCurve&)> subset;
+  std::function<void(HCurve&)> reverse;
+  std::function<void(HCurve&, double low, double high)> reparametrise;
+  std::function<bool(const HCurve&, int times, HCurve&)> elevate;  // empty: none
+};
+
+gk_detail::Nurbs AsNurbs(const HCurve& c) {
+  gk_detail::Nurbs n;
+  n.degree = c.degree;
+  n.dim = 3;
+  n.knots = c.knots;
+  n.hpoles = c.hpoles;
+  n.periodic = c.periodic;
+  return n;
+}
+
+HCurve OfNurbs(const gk_detail::Nurbs& n) {
+  HCurve c;
+  c.degree = n.degree;
+  c.knots = n.knots;
+  c.hpoles = n.hpoles;
+  c.periodic = n.periodic;
+  return c;
+}
+
+gk_netmath::BlockCurve AsBlock(const HCurve& c) {
+  gk_netmath::BlockCurve b;
+  b.degree = c.degree;
+  b.dim = 4;
+  b.knots = c.knots;
+  b.points = c.hpoles;
+  return b;
+}
+
+HCurve OfBlock(const gk_netmath::BlockCurve& b, bool periodic) {
+  HCurve c;
+  c.degree = b.degree;
+  c.knots = b.knots;
+  c.hpoles = b.points;
+  c.periodic = periodic;
+  return c;
+}
+
+double Binomial(int n, int k) {
+  double r = 1.0;
+  for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
+  return r;
+}
+
+// Rational derivatives from the derivatives of the homogeneous curve (4 values each).
+Ders Rational(const std::vector<double>& a, int nd) {
+  Ders out(nd + 1);
+  for (int k = 0; k <= nd; ++k) {
+    gp_Vec v(a[4 * k], a[4 * k + 1], a[4 * k + 2]);
+    for (int i = 1; i <= k; ++i) v -= Binomial(k, i) * a[4 * i + 3] * out[k - i];
+    out[k] = v / a[3];
+  }
+  return out;
+}
+
+CurveCore NurbsCore() {
+  CurveCore c;
+  c.name = "gk_detail::Nurbs";
+  c.eval = [](const HCurve& h, double u, int nd) {
+    std::vector<double> out(3 * (nd + 1));
+    gk_detail::Evaluate(AsNurbs(h), u, nd, out.data());
+    Ders d(nd + 1);
+    for (int k = 0; k <= nd; ++k) d[k] = gp_Vec(out[3 * k], out[3 * k + 1], out[3 * k + 2]);
+    return d;
+  };
+  c.insert = [](HCurve& h, double u, int times) {
+    gk_detail::Nurbs n = AsNurbs(h);
+    gk_detail::InsertKnotTo(n, u, gk_detail::Multiplicity(n, u, 0.0) + times);
+    h = OfNurbs(n);
+  };
+  c.remove = [](HCurve& h, double u, double tol) {
+    gk_detail::Nurbs n = AsNurbs(h);
+    if (!gk_detail::RemoveKnotOnce(n, u, tol)) return false;
+    h = OfNurbs(n);
+    return true;
+  };
+  c.subset = [](const HCurve& h, double a, double b, HCurve& out) {
+    out = OfNurbs(gk_detail::Subset(AsNurbs(h), a, b));
+    return true;
+  };
+  c.reverse = [](HCurve& h) { h = OfNurbs(gk_detail::Reverse(AsNurbs(h))); };
+  c.reparametrise = [](HCurve& h, double low, double high) {
+    gk_detail::Nurbs n = AsNurbs(h);
+    const double s = (high - low) / (n.hi() - n.lo());
+    gk_detail::MapKnots(n, s, low - s * n.lo());
+    h = OfNurbs(n);
+  };
+  c.elevate = [](const HCurve& h, int times, HCurve& out) {
+    out = OfNurbs(gk_detail::ElevateDegree(AsNurbs(h), times));
+    return out.degree == h.degree + times;
+  };
+  return c;
+}
+
+CurveCore BlockCore() {
+  CurveCore c;
+  c.name = "gk_netmath::BlockCurve";
+  c.eval = [](const HCurve& h, double u, int nd) {
+    // The block core has span search and basis derivatives; the curve is their sum.
+    const int p = h.degree;
+    if (h.periodic) u = gk_netmath::WrapPeriodic(u, h.lo(), h.hi());
+    const int span = gk_netmath::FindSpan(h.count(), p, u, h.knots);
+    std::vector<double> ders;
+    gk_netmath::BasisDerivatives(span, u, p, nd, h.knots, ders);
+    std::vector<double> a(4 * (nd + 1), 0.0);
+    for (int k = 0; k <= nd; ++k)
+      for (int r = 0; r <= p; ++r)
+        for (int q = 0; q < 4; ++q)
+          a[4 * k + q] += ders[k * (p + 1) + r] * h.hpoles[4 * (span - p + r) + q];
+    return Rational(a, nd);
+  };
+  c.insert = [](HCurve& h, double u, int times) {
+    gk_netmath::BlockCurve b = AsBlock(h);
+    gk_netmath::InsertKnot(b, u, times);
+    h = OfBlock(b, h.periodic);
+  };
+  c.remove = [](HCurve& h, double u, double tol) {
+    gk_netmath::BlockCurve b = AsBlock(h);
+    if (gk_netmath::RemoveKnot(b, u, 1, tol, gk_netmath::RowsWithin) != 1) return false;
+    h = OfBlock(b, h.periodic);
+    return true;
+  };
+  c.subset = [](const HCurve& h, double a, double b, HCurve& out) {
+    gk_netmath::BlockCurve piece;
+    if (!gk_netmath::SubsetCurve(AsBlock(h), a, b, 1e-12, piece)) return false;
+    out = OfBlock(piece, false);
+    return true;
+  };
+  c.reverse = [](HCurve& h) {
+    gk_netmath::BlockCurve b = AsBlock(h);
+    gk_netmath::ReverseCurve(b);
+    h = OfBlock(b, h.periodic);
+  };
+  c.reparametrise = [](HCurve& h, double low, double high) {
+    gk_netmath::BlockCurve b = AsBlock(h);
+    gk_netmath::ReparametriseCurve(b, low, high);
+    h = OfBlock(b, h.periodic);
+  };
+  return c;
+}
+
+std::vector<CurveCore> Cores() {
+  return {NurbsCore(), BlockCore()};
+}
+
+// ---- Comparison helpers ----
+
+// Parameters inside the domain: every knot span sampled, the ends included.
+std::vector<double> Samples(const std::vector<double>& knots, int p, int n, int perSpan = 5) {
+  std::vector<double> out;
+  const double lo = knots[p], hi = knots[n];
+  for (int k = p; k < n; ++k) {
+    const double a = std::max(lo, knots[k]), b = std::min(hi, knots[k + 1]);
+    if (!(b > a)) continue;
+    for (int i = 0; i < perSpan; ++i) out.push_back(a + (b - a) * (i + 0.37) / perSpan);
+    out.push_back(a);
+  }
+  out.push_back(hi);
+  return out;
+}
+
+double Scale(const HCurve& c) {
+  double s = 1.0;
+  for (int i = 0; i < c.count(); ++i)
+    for (int q = 0; q < 3; ++q)
+      s = std::max(s, std::fabs(c.hpoles[4 * i + q] / c.hpoles[4 * i + 3]));
+  return s;
+}
+
+// Largest distance between a (in its form) and the engine's e, at the parameters of e mapped
+// into a's by map.
+double Gap(const CurveCore& core, const HCurve& a, const Handle(Geom_BSplineCurve) & e,
+           const std::vector<double>& at, const std::function<double(double)>& map) {
+  double worst = 0.0;
+  for (double u : at) {
+    const gp_Pnt p = e->Value(u);
+    const gp_Vec q = core.eval(a, map(u), 0)[0];
+    worst = std::max(worst, p.Distance(gp_Pnt(q.XYZ())));
+  }
+  return worst;
+}
+
+double Identity(double u) {
+  return u;
+}
+
+constexpr double kRel = 1e-12;
+
+// ---- Curves ----
+
+TEST(BSplineCoreTable, CurveEvaluationAndDerivativesMatchTheEngine) {
+  for (const CurveCore& core : Cores()) {
+    for (const CurveCase& k : CurveTable()) {
+      SCOPED_TRACE(core.name + ": " + k.name);
+      const HCurve& c = k.curve;
+      const Handle(Geom_BSplineCurve) e = Engine(c);
+      ASSERT_NEAR(e->FirstParameter(), c.lo(), 1e-15);
+      ASSERT_NEAR(e->LastParameter(), c.hi(), 1e-15);
+      std::vector<double> at = Samples(c.knots, c.degree, c.count());
+      // Outside the domain: a periodic curve wraps, an open one extends its end spans (a little
+      // way out: far out the extension is too ill-conditioned to compare to rounding).
+      const double len = c.hi() - c.lo();
+      at.push_back(c.hi() + (c.periodic ? 0.37 : 0.03) * len);
+      at.push_back(c.lo() - (c.periodic ? 1.21 : 0.02) * len);
+      const int nd = 3;
+      // Relative to the size of each derivative over the curve.
+      std::vector<double> size(nd + 1, 0.0);
+      std::vector<Ders> want;
+      for (double u : at) {
+        want.push_back(EngineDers(e, u));
+        for (int d = 0; d <= nd; ++d) size[d] = std::max(size[d], want.back()[d].Magnitude());
+      }
+      for (std::size_t s = 0; s < at.size(); ++s) {
+        const Ders got = core.eval(c, at[s], nd);
+        for (int d = 0; d <= nd; ++d)
+          EXPECT_LE((got[d] - want[s][d]).Magnitude(), kRel * std::max(1.0, size[d]))
+              << "derivative " << d << " at u = " << at[s];
+      }
+    }
+  }
+}
+
+// Inserting a new knot once, an existing one once, and a new one up to the degree: the poles and
+// knots are the engine's to rounding (one period compared for periodic curves by shape).
+TEST(BSplineCoreTable, KnotInsertionMatchesTheEngine) {
+  for (const CurveCore& core : Cores()) {
+    for (const CurveCase& k : CurveTable()) {
+      const HCurve& c = k.curve;
+      const double len = c.hi() - c.lo();
+      const double existing = c.knots[c.degree + 1] < c.hi() ? c.knots[c.degree + 1] : c.lo();
+      struct Ins {
+        double u;
+        int times;
+      };
+      const std::vector<Ins> ins = {
+          {c.lo() + 0.33 * len, 1}, {existing, 1}, {c.lo() + 0.61 * len, c.degree}};
+      for (const Ins& in : ins) {
+        SCOPED_TRACE(core.name + ": " + k.name + ", u = " + std::to_string(in.u) + " x" +
+                     std::to_string(in.times));
+        if (in.u == c.lo() && !c.periodic) continue;  // no interior knot to raise
+        HCurve mine = c;
+        core.insert(mine, in.u, in.times);
+        Handle(Geom_BSplineCurve) e = Engine(c);
+        e->InsertKnot(in.u, in.times, 0.0, true);
+        const double scale = Scale(c);
+        EXPECT_LT(Gap(core, mine, e, Samples(c.knots, c.degree, c.count()), Identity),
+                  kRel * scale);
+        if (c.periodic) continue;
+        const HCurve ref = FromEngine(e);
+        ASSERT_EQ(mine.knots.size(), ref.knots.size());
+        for (std::size_t i = 0; i < ref.knots.size(); ++i)
+          EXPECT_NEAR(mine.knots[i], ref.knots[i], kRel * std::max(1.0, std::fabs(ref.knots[i])));
+        ASSERT_EQ(mine.hpoles.size(), ref.hpoles.size());
+        for (std::size_t i = 0; i < ref.hpoles.size(); ++i)
+          EXPECT_NEAR(mine.hpoles[i], ref.hpoles[i], kRel * scale) << "pole value " << i;
+      }
+    }
+  }
+}
+
+// A knot that was just inserted comes out again (the curve unchanged, the engine agreeing); an
+// original knot of a curve that bends there stays at a tight tolerance, as with the engine.
+TEST(BSplineCoreTable, KnotRemovalAgreesWithTheEngine) {
+  for (const CurveCore& core : Cores()) {
+    for (const CurveCase& k : CurveTable()) {
+      SCOPED_TRACE(core.name + ": " + k.name);
+      const HCurve& c = k.curve;
+      const double u = c.lo() + 0.33 * (c.hi() - c.lo());
+      HCurve more = c;
+      core.insert(more, u, 1);
+      ASSERT_EQ(more.count(), c.count() + 1);
+      EXPECT_TRUE(core.remove(more, u, 1e-9));
+      EXPECT_EQ(more.count(), c.count());
+      const Handle(Geom_BSplineCurve) e = Engine(c);
+      EXPECT_LT(Gap(core, more, e, Samples(c.knots, c.degree, c.count()), Identity),
+                1e-10 * Scale(c));
+      // The engine's verdict on an original interior knot must be the core's.
+      if (c.periodic) continue;
+      const int idx = c.degree + 1;
+      if (!(c.knots[idx] > c.lo() && c.knots[idx] < c.hi())) continue;
+      const double kept = c.knots[idx];
+      Handle(Geom_BSplineCurve) engine = Engine(c);
+      int index = 0;
+      for (int i = 1; i <= engine->NbKnots(); ++i)
+        if (engine->Knot(i) == kept) index = i;
+      ASSERT_GT(index, 0);
+      const bool engineRemoved = engine->RemoveKnot(index, engine->Multiplicity(index) - 1, 1e-7);
+      HCurve mine = c;
+      const bool removed = core.remove(mine, kept, 1e-7);
+      EXPECT_EQ(removed, engineRemoved) << "knot " << kept;
+      if (removed && engineRemoved) {
+        EXPECT_LT(Gap(core, mine, engine, Samples(c.knots, c.degree, c.count()), Identity), 1e-6);
+      }
+    }
+  }
+}
+
+TEST(BSplineCoreTable, SubsetMatchesTheEngine) {
+  for (const CurveCore& core : Cores()) {
+    for (const CurveCase& k : CurveTable()) {
+      const HCurve& c = k.curve;
+      const double len = c.hi() - c.lo();
+      const double knot = c.knots[c.degree + 1] < c.hi() ? c.knots[c.degree + 1] : c.lo();
+      const std::vector<std::pair<double, double>> pieces = {
+          {c.lo() + 0.21 * len, c.lo() + 0.77 * len}, {knot, c.hi()}, {c.lo(), c.hi()}};
+      for (const auto& [a, b] : pieces) {
+        SCOPED_TRACE(core.name + ": " + k.name + " over [" + std::to_string(a) + ", " +
+                     std::to_string(b) + "]");
+        HCurve piece;
+        ASSERT_TRUE(core.subset(c, a, b, piece));
+        EXPECT_EQ(piece.lo(), a);
+        EXPECT_EQ(piece.hi(), b);
+        // Clamped at both ends.
+        for (int i = 0; i <= piece.degree; ++i) {
+          EXPECT_EQ(piece.knots[i], a);
+          EXPECT_EQ(piece.knots[piece.knots.size() - 1 - i], b);
+        }
+        Handle(Geom_BSplineCurve) e = Engine(c);
+        e->Segment(a, b);
+        EXPECT_LT(Gap(core, piece, e, Samples(piece.knots, piece.degree, piece.count()), Identity),
+                  kRel * Scale(c));
+      }
+    }
+  }
+}
+
+// Reversal keeps the domain; the point at u after is the point at lo + hi - u before.
+TEST(BSplineCoreTable, ReversalMatchesTheEngine) {
+  for (const CurveCore& core : Cores()) {
+    for (const CurveCase& k : CurveTable()) {
+      SCOPED_TRACE(core.name + ": " + k.name);
+      const HCurve& c = k.curve;
+      HCurve r = c;
+      core.reverse(r);
+      EXPECT_NEAR(r.lo(), c.lo(), 1e-15 * std::max(1.0, std::fabs(c.lo())));
+      EXPECT_NEAR(r.hi(), c.hi(), 1e-15 * std::max(1.0, std::fabs(c.hi())));
+      Handle(Geom_BSplineCurve) e = Engine(c);
+      e->Reverse();
+      EXPECT_LT(Gap(core, r, e, Samples(c.knots, c.degree, c.count()), Identity), kRel * Scale(c));
+    }
+  }
+}
+
+TEST(BSplineCoreTable, ReparametrisationKeepsTheShape) {
+  for (const CurveCore& core : Cores()) {
+    for (const CurveCase& k : CurveTable()) {
+      SCOPED_TRACE(core.name + ": " + k.name);
+      const HCurve& c = k.curve;
+      HCurve r = c;
+      const double low = -2.0, high = 5.0;
+      core.reparametrise(r, low, high);
+      EXPECT_EQ(r.lo(), low);
+      EXPECT_EQ(r.hi(), high);
+      const Handle(Geom_BSplineCurve) e = Engine(c);
+      const double lo = c.lo(), s = (high - low) / (c.hi() - c.lo());
+      EXPECT_LT(Gap(core, r, e, Samples(c.knots, c.degree, c.count()),
+                    [&](double u) { return low + (u - lo) * s; }),
+                kRel * Scale(c));
+    }
+  }
+}
+
+TEST(BSplineCoreTable, DegreeElevationMatchesTheEngine) {
+  for (const CurveCore& core : Cores()) {
+    if (!core.elevate) continue;
+    for (const CurveCase& k : CurveTable()) {
+      SCOPED_TRACE(core.name + ": " + k.name);
+      const HCurve& c = k.curve;
+      HCurve up;
+      ASSERT_TRUE(core.elevate(c, 2, up));
+      Handle(Geom_BSplineCurve) e = Engine(c);
+      e->IncreaseDegree(c.degree + 2);
+      EXPECT_EQ(up.degree, e->Degree());
+      EXPECT_NEAR(up.lo(), c.lo(), 1e-15);
+      EXPECT_NEAR(up.hi(), c.hi(), 1e-15);
+      EXPECT_LT(Gap(core, up, e, Samples(c.knots, c.degree, c.count()), Identity),
+                1e-11 * Scale(c));
+      // Interior knots keep their continuity: multiplicity raised by the same amount.
+      if (c.periodic) continue;
+      for (int i = 2; i < e->NbKnots(); ++i) {
+        const double u = e->Knot(i);
+        if (!(u > c.lo() && u < c.hi())) continue;
+        const int mine = static_cast<int>(std::count(up.knots.begin(), up.knots.end(), u));
+        EXPECT_EQ(mine, e->Multiplicity(i)) << "knot " << u;
+      }
+    }
+  }
+}
+
+// ---- Nets (the block core; the weighted-pole curve core has no nets) ----
+
+gk_netmath::HNet AsNet(const HSurf& s) {
+  gk_netmath::HNet n;
+  n.uDegree = s.pu;
+  n.vDegree = s.pv;
+  n.nu = s.nu;
+  n.nv = s.nv;
+  n.uKnots = s.uk;
+  n.vKnots = s.vk;
+  n.cw = s.cw;
+  return n;
+}
+
+HSurf OfNet(const gk_netmath::HNet& n) {
+  HSurf s;
+  s.pu = n.uDegree;
+  s.pv = n.vDegree;
+  s.nu = n.nu;
+  s.nv = n.nv;
+  s.uk = n.uKnots;
+  s.vk = n.vKnots;
+  s.cw = n.cw;
+  return s;
+}
+
+// The net's op in u, or in v through the transpose, as the net utilities run it.
+HSurf InDirection(const HSurf& s, bool inU,
+                  const std::function<void(gk_netmath::BlockCurve&)>& op) {
+  const gk_netmath::HNet n = inU ? AsNet(s) : gk_netmath::Transpose(AsNet(s));
+  gk_netmath::BlockCurve c = gk_netmath::NetAsUCurve(n);
+  op(c);
+  gk_netmath::HNet done;
+  gk_netmath::UCurveToNet(c, n.vDegree, n.vKnots, n.nv, done);
+  HSurf out = OfNet(inU ? done : gk_netmath::Transpose(done));
+  out.uPeriodic = s.uPeriodic;
+  return out;
+}
+
+// Position, d/du, d/dv, d2/du2, d2/dv2, d2/dudv.
+std::vector<gp_Vec> NetDers(const HSurf& s, double u, double v) {
+  if (s.uPeriodic) u = gk_netmath::WrapPeriodic(u, s.uLo(), s.uHi());
+  std::vector<double> out;
+  gk_netmath::EvaluateNet(AsNet(s), u, v, 3, out);
+  auto at = [&](int k, int l) {
+    const double* d = &out[3 * (k + l * 3)];
+    return gp_Vec(d[0], d[1], d[2]);
+  };
+  return {at(0, 0), at(1, 0), at(0, 1), at(2, 0), at(0, 2), at(1, 1)};
+}
+
+std::vector<gp_Vec> EngineNetDers(const Handle(Geom_BSplineSurface) & e, double u, double v) {
+  gp_Pnt p;
+  gp_Vec du, dv, duu, dvv, duv;
+  e->D2(u, v, p, du, dv, duu, dvv, duv);
+  return {gp_Vec(p.XYZ()), du, dv, duu, dvv, duv};
+}
+
+double NetScale(const HSurf& s) {
+  double m = 1.0;
+  for (std::size_t k = 0; k < s.cw.size(); k += 4)
+    for (int q = 0; q < 3; ++q) m = std::max(m, std::fabs(s.cw[k + q] / s.cw[k + 3]));
+  return m;
+}
+
+// Largest distance between the net a at map(u, v) and the engine at (u, v).
+double NetGap(const HSurf& a, const Handle(Geom_BSplineSurface) & e, const HSurf& grid,
+              const std::function<std::pair<double, double>(double, double)>& map) {
+  double worst = 0.0;
+  for (double u : Samples(grid.uk, grid.pu, grid.nu, 2))
+    for (double v : Samples(grid.vk, grid.pv, grid.nv, 2)) {
+      const auto [mu, mv] = map(u, v);
+      const gp_Vec q = NetDers(a, mu, mv)[0];
+      worst = std::max(worst, e->Value(u, v).Distance(gp_Pnt(q.XYZ())));
+    }
+  return worst;
+}
+
+std::pair<double, double> Same(double u, double v) {
+  return {u, v};
+}
+
+TEST(BSplineCoreTable, NetEvaluationAndDerivativesMatchTheEngine) {
+  for (const SurfCase& k : SurfTable()) {
+    SCOPED_TRACE(k.name);
+    const HSurf& s = k.surf;
+    const Handle(Geom_BSplineSurface) e = Engine(s);
+    double u0, u1, v0, v1;
+    e->Bounds(u0, u1, v0, v1);
+    ASSERT_NEAR(u0, s.uLo(), 1e-15);
+    ASSERT_NEAR(u1, s.uHi(), 1e-15);
+    std::vector<double> us = Samples(s.uk, s.pu, s.nu, 3);
+    const std::vector<double> vs = Samples(s.vk, s.pv, s.nv, 3);
+    if (s.uPeriodic) us.push_back(s.uHi() + 0.41 * (s.uHi() - s.uLo()));
+    std::vector<double> size(6, 1.0);
+    for (double u : us)
+      for (double v : vs) {
+        const std::vector<gp_Vec> w = EngineNetDers(e, u, v);
+        for (int d = 0; d < 6; ++d) size[d] = std::max(size[d], w[d].Magnitude());
+      }
+    for (double u : us)
+      for (double v : vs) {
+        const std::vector<gp_Vec> w = EngineNetDers(e, u, v);
+        const std::vector<gp_Vec> g = NetDers(s, u, v);
+        for (int d = 0; d < 6; ++d)
+          EXPECT_LE((g[d] - w[d]).Magnitude(), kRel * size[d])
+              << "derivative " << d << " at (" << u << ", " << v << ")";
+      }
+  }
+}
+
+TEST(BSplineCoreTable, NetKnotInsertionAndRemovalMatchTheEngine) {
+  for (const SurfCase& k : SurfTable()) {
+    for (bool inU : {true, false}) {
+      SCOPED_TRACE(k.name + (inU ? " in u" : " in v"));
+      const HSurf& s = k.surf;
+      const double lo = inU ? s.uLo() : s.vLo(), hi = inU ? s.uHi() : s.vHi();
+      const double t = lo + 0.43 * (hi - lo);
+      const int times = inU ? s.pu : s.pv;
+      const HSurf more = InDirection(
+          s, inU, [&](gk_netmath::BlockCurve& c) { gk_netmath::InsertKnot(c, t, times); });
+      Handle(Geom_BSplineSurface) e = Engine(s);
+      if (inU)
+        e->InsertUKnot(t, times, 0.0, true);
+      else
+        e->InsertVKnot(t, times, 0.0, true);
+      const double scale = NetScale(s);
+      EXPECT_LT(NetGap(more, e, s, Same), kRel * scale);
+      if (!s.uPeriodic) {
+        ASSERT_EQ(more.nu, e->NbUPoles());
+        ASSERT_EQ(more.nv, e->NbVPoles());
+        for (int i = 0; i < more.nu; ++i)
+          for (int j = 0; j < more.nv; ++j) {
+            const double* h = &more.cw[4 * (i * more.nv + j)];
+            const gp_Pnt p = e->Pole(i + 1, j + 1);
+            EXPECT_LT(p.Distance(gp_Pnt(h[0] / h[3], h[1] / h[3], h[2] / h[3])), kRel * scale);
+            EXPECT_NEAR(h[3], e->Weight(i + 1, j + 1), kRel);
+          }
+      }
+      // Every copy just inserted comes out again.
+      int removed = 0;
+      const HSurf back = InDirection(more, inU, [&](gk_netmath::BlockCurve& c) {
+        removed = gk_netmath::RemoveKnot(c, t, times, 1e-9, gk_netmath::RowsWithin);
+      });
+      EXPECT_EQ(removed, times);
+      EXPECT_EQ(back.nu, s.nu);
+      EXPECT_EQ(back.nv, s.nv);
+      EXPECT_LT(NetGap(back, Engine(s), s, Same), 1e-10 * scale);
+    }
+  }
+}
+
+TEST(BSplineCoreTable, NetSubsetReversalAndReparametrisationMatchTheEngine) {
+  for (const SurfCase& k : SurfTable()) {
+    SCOPED_TRACE(k.name);
+    const HSurf& s = k.surf;
+    const double scale = NetScale(s);
+    const double ua = s.uLo() + 0.17 * (s.uHi() - s.uLo()),
+                 ub = s.uLo() + 0.81 * (s.uHi() - s.uLo());
+    const double va = s.vLo() + 0.3 * (s.vHi() - s.vLo()), vb = s.vHi();
+    bool ok = true;
+    auto cut = [&](double a, double b) {
+      return [&ok, a, b](gk_netmath::BlockCurve& c) {
+        gk_netmath::BlockCurve piece;
+        ok = ok && gk_netmath::SubsetCurve(c, a, b, 1e-12, piece);
+        c = piece;
+      };
+    };
+    HSurf piece = InDirection(s, true, cut(ua, ub));
+    ASSERT_TRUE(ok);
+    piece = InDirection(piece, false, cut(va, vb));
+    ASSERT_TRUE(ok);
+    piece.uPeriodic = false;
+    Handle(Geom_BSplineSurface) e = Engine(s);
+    e->Segment(ua, ub, va, vb);
+    EXPECT_EQ(piece.uLo(), ua);
+    EXPECT_EQ(piece.vHi(), vb);
+    EXPECT_LT(NetGap(piece, e, piece, Same), kRel * scale) << "subset";
+
+    for (bool inU : {true, false}) {
+      const HSurf r =
+          InDirection(s, inU, [](gk_netmath::BlockCurve& c) { gk_netmath::ReverseCurve(c); });
+      Handle(Geom_BSplineSurface) er = Engine(s);
+      if (inU)
+        er->UReverse();
+      else
+        er->VReverse();
+      EXPECT_NEAR(r.uLo(), s.uLo(), 1e-15);
+      EXPECT_NEAR(r.uHi(), s.uHi(), 1e-15);
+      EXPECT_NEAR(r.vLo(), s.vLo(), 1e-15);
+      EXPECT_NEAR(r.vHi(), s.vHi(), 1e-15);
+      EXPECT_LT(NetGap(r, er, s, Same), kRel * scale) << (inU ? "reversed in u" : "reversed in v");
+    }
+
+    const HSurf m = InDirection(
+        InDirection(
+            s, true,
+            [](gk_netmath::BlockCurve& c) { gk_netmath::ReparametriseCurve(c, 10.0, 12.0); }),
+        false, [](gk_netmath::BlockCurve& c) { gk_netmath::ReparametriseCurve(c, -3.0, -1.0); });
+    EXPECT_EQ(m.uLo(), 10.0);
+    EXPECT_EQ(m.vHi(), -1.0);
+    const double su = 2.0 / (s.uHi() - s.uLo()), sv = 2.0 / (s.vHi() - s.vLo());
+    EXPECT_LT(NetGap(m, Engine(s), s,
+                     [&](double u, double v) {
+                       return std::make_pair(10.0 + (u - s.uLo()) * su, -3.0 + (v - s.vLo()) * sv);
+                     }),
+              kRel * scale)
+        << "reparametrised";
+  }
+}
+
+}  // namespace
