@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "detail/gk_bsplinemath.h"
-#include "gk_nurbs.h"
+#include "detail/gk_nurbs.h"
 
 namespace {
 
@@ -265,9 +265,9 @@ struct CurveCore {
 gk_detail::Nurbs AsNurbs(const HCurve& c) {
   gk_detail::Nurbs n;
   n.degree = c.degree;
-  n.dim = 3;
+  n.dim = 4;
   n.knots = c.knots;
-  n.hpoles = c.hpoles;
+  n.points = c.hpoles;
   n.periodic = c.periodic;
   return n;
 }
@@ -276,13 +276,13 @@ HCurve OfNurbs(const gk_detail::Nurbs& n) {
   HCurve c;
   c.degree = n.degree;
   c.knots = n.knots;
-  c.hpoles = n.hpoles;
+  c.hpoles = n.points;
   c.periodic = n.periodic;
   return c;
 }
 
-gk_netmath::BlockCurve AsBlock(const HCurve& c) {
-  gk_netmath::BlockCurve b;
+gk_detail::BlockCurve AsBlock(const HCurve& c) {
+  gk_detail::BlockCurve b;
   b.degree = c.degree;
   b.dim = 4;
   b.knots = c.knots;
@@ -290,7 +290,7 @@ gk_netmath::BlockCurve AsBlock(const HCurve& c) {
   return b;
 }
 
-HCurve OfBlock(const gk_netmath::BlockCurve& b, bool periodic) {
+HCurve OfBlock(const gk_detail::BlockCurve& b, bool periodic) {
   HCurve c;
   c.degree = b.degree;
   c.knots = b.knots;
@@ -299,36 +299,24 @@ HCurve OfBlock(const gk_netmath::BlockCurve& b, bool periodic) {
   return c;
 }
 
-double Binomial(int n, int k) {
-  double r = 1.0;
-  for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
-  return r;
-}
-
-// Rational derivatives from the derivatives of the homogeneous curve (4 values each).
-Ders Rational(const std::vector<double>& a, int nd) {
-  Ders out(nd + 1);
-  for (int k = 0; k <= nd; ++k) {
-    gp_Vec v(a[4 * k], a[4 * k + 1], a[4 * k + 2]);
-    for (int i = 1; i <= k; ++i) v -= Binomial(k, i) * a[4 * i + 3] * out[k - i];
-    out[k] = v / a[3];
-  }
-  return out;
+// Position and derivatives from nd + 1 blocks of 3 values.
+Ders ToDers(const std::vector<double>& out, int nd) {
+  Ders d(nd + 1);
+  for (int k = 0; k <= nd; ++k) d[k] = gp_Vec(out[3 * k], out[3 * k + 1], out[3 * k + 2]);
+  return d;
 }
 
 CurveCore NurbsCore() {
   CurveCore c;
-  c.name = "gk_detail::Nurbs";
+  c.name = "Nurbs adapter";
   c.eval = [](const HCurve& h, double u, int nd) {
     std::vector<double> out(3 * (nd + 1));
     gk_detail::Evaluate(AsNurbs(h), u, nd, out.data());
-    Ders d(nd + 1);
-    for (int k = 0; k <= nd; ++k) d[k] = gp_Vec(out[3 * k], out[3 * k + 1], out[3 * k + 2]);
-    return d;
+    return ToDers(out, nd);
   };
   c.insert = [](HCurve& h, double u, int times) {
     gk_detail::Nurbs n = AsNurbs(h);
-    gk_detail::InsertKnotTo(n, u, gk_detail::Multiplicity(n, u, 0.0) + times);
+    gk_detail::InsertKnotTo(n, u, gk_detail::Multiplicity(n.knots, u, 0.0) + times);
     h = OfNurbs(n);
   };
   c.remove = [](HCurve& h, double u, double tol) {
@@ -338,14 +326,15 @@ CurveCore NurbsCore() {
     return true;
   };
   c.subset = [](const HCurve& h, double a, double b, HCurve& out) {
-    out = OfNurbs(gk_detail::Subset(AsNurbs(h), a, b));
+    gk_detail::Nurbs piece;
+    if (!gk_detail::Subset(AsNurbs(h), a, b, piece)) return false;
+    out = OfNurbs(piece);
     return true;
   };
   c.reverse = [](HCurve& h) { h = OfNurbs(gk_detail::Reverse(AsNurbs(h))); };
   c.reparametrise = [](HCurve& h, double low, double high) {
     gk_detail::Nurbs n = AsNurbs(h);
-    const double s = (high - low) / (n.hi() - n.lo());
-    gk_detail::MapKnots(n, s, low - s * n.lo());
+    gk_detail::Reparametrise(n, low, high);
     h = OfNurbs(n);
   };
   c.elevate = [](const HCurve& h, int times, HCurve& out) {
@@ -357,47 +346,48 @@ CurveCore NurbsCore() {
 
 CurveCore BlockCore() {
   CurveCore c;
-  c.name = "gk_netmath::BlockCurve";
+  c.name = "block core";
   c.eval = [](const HCurve& h, double u, int nd) {
-    // The block core has span search and basis derivatives; the curve is their sum.
-    const int p = h.degree;
-    if (h.periodic) u = gk_netmath::WrapPeriodic(u, h.lo(), h.hi());
-    const int span = gk_netmath::FindSpan(h.count(), p, u, h.knots);
-    std::vector<double> ders;
-    gk_netmath::BasisDerivatives(span, u, p, nd, h.knots, ders);
-    std::vector<double> a(4 * (nd + 1), 0.0);
-    for (int k = 0; k <= nd; ++k)
-      for (int r = 0; r <= p; ++r)
-        for (int q = 0; q < 4; ++q)
-          a[4 * k + q] += ders[k * (p + 1) + r] * h.hpoles[4 * (span - p + r) + q];
-    return Rational(a, nd);
+    // Periodic directions wrap as the net definition does.
+    if (h.periodic) u = gk_detail::WrapPeriodic(u, h.lo(), h.hi());
+    std::vector<double> a(4 * (nd + 1));
+    gk_detail::EvaluateCurve(AsBlock(h), u, nd, a.data());
+    std::vector<double> out(3 * (nd + 1));
+    gk_detail::RationalDerivatives(a.data(), 3, nd, out.data());
+    return ToDers(out, nd);
   };
   c.insert = [](HCurve& h, double u, int times) {
-    gk_netmath::BlockCurve b = AsBlock(h);
-    gk_netmath::InsertKnot(b, u, times);
+    gk_detail::BlockCurve b = AsBlock(h);
+    gk_detail::InsertKnot(b, u, times);
     h = OfBlock(b, h.periodic);
   };
   c.remove = [](HCurve& h, double u, double tol) {
-    gk_netmath::BlockCurve b = AsBlock(h);
-    if (gk_netmath::RemoveKnot(b, u, 1, tol, gk_netmath::RowsWithin) != 1) return false;
+    gk_detail::BlockCurve b = AsBlock(h);
+    if (gk_detail::RemoveKnot(b, u, 1, tol, gk_detail::RowsWithin) != 1) return false;
     h = OfBlock(b, h.periodic);
     return true;
   };
   c.subset = [](const HCurve& h, double a, double b, HCurve& out) {
-    gk_netmath::BlockCurve piece;
-    if (!gk_netmath::SubsetCurve(AsBlock(h), a, b, 1e-12, piece)) return false;
+    gk_detail::BlockCurve piece;
+    if (!gk_detail::SubsetCurve(AsBlock(h), a, b, 1e-12, piece)) return false;
     out = OfBlock(piece, false);
     return true;
   };
   c.reverse = [](HCurve& h) {
-    gk_netmath::BlockCurve b = AsBlock(h);
-    gk_netmath::ReverseCurve(b);
+    gk_detail::BlockCurve b = AsBlock(h);
+    gk_detail::ReverseCurve(b);
     h = OfBlock(b, h.periodic);
   };
   c.reparametrise = [](HCurve& h, double low, double high) {
-    gk_netmath::BlockCurve b = AsBlock(h);
-    gk_netmath::ReparametriseCurve(b, low, high);
+    gk_detail::BlockCurve b = AsBlock(h);
+    gk_detail::ReparametriseCurve(b, low, high);
     h = OfBlock(b, h.periodic);
+  };
+  c.elevate = [](const HCurve& h, int times, HCurve& out) {
+    gk_detail::BlockCurve b = AsBlock(h);
+    if (!gk_detail::ElevateDegree(b, times)) return false;
+    out = OfBlock(b, false);
+    return true;
   };
   return c;
 }
@@ -441,6 +431,11 @@ double Gap(const CurveCore& core, const HCurve& a, const Handle(Geom_BSplineCurv
     worst = std::max(worst, p.Distance(gp_Pnt(q.XYZ())));
   }
   return worst;
+}
+
+bool IsClamped(const HCurve& c) {
+  const std::size_t m = c.knots.size() - 1;
+  return c.knots[0] == c.knots[c.degree] && c.knots[m] == c.knots[m - c.degree];
 }
 
 double Identity(double u) {
@@ -597,9 +592,15 @@ TEST(BSplineCoreTable, ReversalMatchesTheEngine) {
       core.reverse(r);
       EXPECT_NEAR(r.lo(), c.lo(), 1e-15 * std::max(1.0, std::fabs(c.lo())));
       EXPECT_NEAR(r.hi(), c.hi(), 1e-15 * std::max(1.0, std::fabs(c.hi())));
+      const std::vector<double> at = Samples(c.knots, c.degree, c.count());
+      const double sum = c.lo() + c.hi();
+      EXPECT_LT(Gap(core, r, Engine(c), at, [&](double u) { return sum - u; }), kRel * Scale(c));
+      // The engine's own reversal agrees where it keeps the domain (it maps an unclamped curve
+      // over its whole knot vector instead, which moves the domain and the shape).
+      if (!IsClamped(c) && !c.periodic) continue;
       Handle(Geom_BSplineCurve) e = Engine(c);
       e->Reverse();
-      EXPECT_LT(Gap(core, r, e, Samples(c.knots, c.degree, c.count()), Identity), kRel * Scale(c));
+      EXPECT_LT(Gap(core, r, e, at, Identity), kRel * Scale(c));
     }
   }
 }
@@ -631,15 +632,18 @@ TEST(BSplineCoreTable, DegreeElevationMatchesTheEngine) {
       const HCurve& c = k.curve;
       HCurve up;
       ASSERT_TRUE(core.elevate(c, 2, up));
-      Handle(Geom_BSplineCurve) e = Engine(c);
-      e->IncreaseDegree(c.degree + 2);
-      EXPECT_EQ(up.degree, e->Degree());
+      EXPECT_EQ(up.degree, c.degree + 2);
       EXPECT_NEAR(up.lo(), c.lo(), 1e-15);
       EXPECT_NEAR(up.hi(), c.hi(), 1e-15);
-      EXPECT_LT(Gap(core, up, e, Samples(c.knots, c.degree, c.count()), Identity),
-                1e-11 * Scale(c));
+      const std::vector<double> at = Samples(c.knots, c.degree, c.count());
+      EXPECT_LT(Gap(core, up, Engine(c), at, Identity), 1e-11 * Scale(c));
+      // The engine's own elevation of a clamped curve: the same curve and continuity (an
+      // unclamped curve it moves onto another domain and shape).
+      if (!IsClamped(c)) continue;
+      Handle(Geom_BSplineCurve) e = Engine(c);
+      e->IncreaseDegree(c.degree + 2);
+      EXPECT_LT(Gap(core, up, e, at, Identity), 1e-11 * Scale(c));
       // Interior knots keep their continuity: multiplicity raised by the same amount.
-      if (c.periodic) continue;
       for (int i = 2; i < e->NbKnots(); ++i) {
         const double u = e->Knot(i);
         if (!(u > c.lo() && u < c.hi())) continue;
@@ -652,8 +656,8 @@ TEST(BSplineCoreTable, DegreeElevationMatchesTheEngine) {
 
 // ---- Nets (the block core; the weighted-pole curve core has no nets) ----
 
-gk_netmath::HNet AsNet(const HSurf& s) {
-  gk_netmath::HNet n;
+gk_detail::HNet AsNet(const HSurf& s) {
+  gk_detail::HNet n;
   n.uDegree = s.pu;
   n.vDegree = s.pv;
   n.nu = s.nu;
@@ -664,7 +668,7 @@ gk_netmath::HNet AsNet(const HSurf& s) {
   return n;
 }
 
-HSurf OfNet(const gk_netmath::HNet& n) {
+HSurf OfNet(const gk_detail::HNet& n) {
   HSurf s;
   s.pu = n.uDegree;
   s.pv = n.vDegree;
@@ -677,23 +681,22 @@ HSurf OfNet(const gk_netmath::HNet& n) {
 }
 
 // The net's op in u, or in v through the transpose, as the net utilities run it.
-HSurf InDirection(const HSurf& s, bool inU,
-                  const std::function<void(gk_netmath::BlockCurve&)>& op) {
-  const gk_netmath::HNet n = inU ? AsNet(s) : gk_netmath::Transpose(AsNet(s));
-  gk_netmath::BlockCurve c = gk_netmath::NetAsUCurve(n);
+HSurf InDirection(const HSurf& s, bool inU, const std::function<void(gk_detail::BlockCurve&)>& op) {
+  const gk_detail::HNet n = inU ? AsNet(s) : gk_detail::Transpose(AsNet(s));
+  gk_detail::BlockCurve c = gk_detail::NetAsUCurve(n);
   op(c);
-  gk_netmath::HNet done;
-  gk_netmath::UCurveToNet(c, n.vDegree, n.vKnots, n.nv, done);
-  HSurf out = OfNet(inU ? done : gk_netmath::Transpose(done));
+  gk_detail::HNet done;
+  gk_detail::UCurveToNet(c, n.vDegree, n.vKnots, n.nv, done);
+  HSurf out = OfNet(inU ? done : gk_detail::Transpose(done));
   out.uPeriodic = s.uPeriodic;
   return out;
 }
 
 // Position, d/du, d/dv, d2/du2, d2/dv2, d2/dudv.
 std::vector<gp_Vec> NetDers(const HSurf& s, double u, double v) {
-  if (s.uPeriodic) u = gk_netmath::WrapPeriodic(u, s.uLo(), s.uHi());
+  if (s.uPeriodic) u = gk_detail::WrapPeriodic(u, s.uLo(), s.uHi());
   std::vector<double> out;
-  gk_netmath::EvaluateNet(AsNet(s), u, v, 3, out);
+  gk_detail::EvaluateNet(AsNet(s), u, v, 3, out);
   auto at = [&](int k, int l) {
     const double* d = &out[3 * (k + l * 3)];
     return gp_Vec(d[0], d[1], d[2]);
@@ -770,7 +773,7 @@ TEST(BSplineCoreTable, NetKnotInsertionAndRemovalMatchTheEngine) {
       const double t = lo + 0.43 * (hi - lo);
       const int times = inU ? s.pu : s.pv;
       const HSurf more = InDirection(
-          s, inU, [&](gk_netmath::BlockCurve& c) { gk_netmath::InsertKnot(c, t, times); });
+          s, inU, [&](gk_detail::BlockCurve& c) { gk_detail::InsertKnot(c, t, times); });
       Handle(Geom_BSplineSurface) e = Engine(s);
       if (inU)
         e->InsertUKnot(t, times, 0.0, true);
@@ -791,8 +794,8 @@ TEST(BSplineCoreTable, NetKnotInsertionAndRemovalMatchTheEngine) {
       }
       // Every copy just inserted comes out again.
       int removed = 0;
-      const HSurf back = InDirection(more, inU, [&](gk_netmath::BlockCurve& c) {
-        removed = gk_netmath::RemoveKnot(c, t, times, 1e-9, gk_netmath::RowsWithin);
+      const HSurf back = InDirection(more, inU, [&](gk_detail::BlockCurve& c) {
+        removed = gk_detail::RemoveKnot(c, t, times, 1e-9, gk_detail::RowsWithin);
       });
       EXPECT_EQ(removed, times);
       EXPECT_EQ(back.nu, s.nu);
@@ -812,9 +815,9 @@ TEST(BSplineCoreTable, NetSubsetReversalAndReparametrisationMatchTheEngine) {
     const double va = s.vLo() + 0.3 * (s.vHi() - s.vLo()), vb = s.vHi();
     bool ok = true;
     auto cut = [&](double a, double b) {
-      return [&ok, a, b](gk_netmath::BlockCurve& c) {
-        gk_netmath::BlockCurve piece;
-        ok = ok && gk_netmath::SubsetCurve(c, a, b, 1e-12, piece);
+      return [&ok, a, b](gk_detail::BlockCurve& c) {
+        gk_detail::BlockCurve piece;
+        ok = ok && gk_detail::SubsetCurve(c, a, b, 1e-12, piece);
         c = piece;
       };
     };
@@ -831,24 +834,24 @@ TEST(BSplineCoreTable, NetSubsetReversalAndReparametrisationMatchTheEngine) {
 
     for (bool inU : {true, false}) {
       const HSurf r =
-          InDirection(s, inU, [](gk_netmath::BlockCurve& c) { gk_netmath::ReverseCurve(c); });
-      Handle(Geom_BSplineSurface) er = Engine(s);
-      if (inU)
-        er->UReverse();
-      else
-        er->VReverse();
+          InDirection(s, inU, [](gk_detail::BlockCurve& c) { gk_detail::ReverseCurve(c); });
       EXPECT_NEAR(r.uLo(), s.uLo(), 1e-15);
       EXPECT_NEAR(r.uHi(), s.uHi(), 1e-15);
       EXPECT_NEAR(r.vLo(), s.vLo(), 1e-15);
       EXPECT_NEAR(r.vHi(), s.vHi(), 1e-15);
-      EXPECT_LT(NetGap(r, er, s, Same), kRel * scale) << (inU ? "reversed in u" : "reversed in v");
+      const double su = s.uLo() + s.uHi(), sv = s.vLo() + s.vHi();
+      EXPECT_LT(NetGap(r, Engine(s), s,
+                       [&](double u, double v) {
+                         return inU ? std::make_pair(su - u, v) : std::make_pair(u, sv - v);
+                       }),
+                kRel * scale)
+          << (inU ? "reversed in u" : "reversed in v");
     }
 
     const HSurf m = InDirection(
-        InDirection(
-            s, true,
-            [](gk_netmath::BlockCurve& c) { gk_netmath::ReparametriseCurve(c, 10.0, 12.0); }),
-        false, [](gk_netmath::BlockCurve& c) { gk_netmath::ReparametriseCurve(c, -3.0, -1.0); });
+        InDirection(s, true,
+                    [](gk_detail::BlockCurve& c) { gk_detail::ReparametriseCurve(c, 10.0, 12.0); }),
+        false, [](gk_detail::BlockCurve& c) { gk_detail::ReparametriseCurve(c, -3.0, -1.0); });
     EXPECT_EQ(m.uLo(), 10.0);
     EXPECT_EQ(m.vHi(), -1.0);
     const double su = 2.0 / (s.uHi() - s.uLo()), sv = 2.0 / (s.vHi() - s.vLo());
