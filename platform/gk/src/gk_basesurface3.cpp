@@ -32,7 +32,7 @@ double Keep(double t, double lo, double hi, bool periodic) {
 ZILKPoint3D Gk_BaseSurface3::normal(const ZILKPoint2D& uv) const {
   ZILKMatrixOfZILKPoint3D m(2, 2);
   eval(uv, &m);
-  return gk_derfill::Unit(m(1, 0).VectorProduct(m(0, 1)));
+  return gk_detail::Unit(m(1, 0).VectorProduct(m(0, 1)));
 }
 
 ZILKPoint2D Gk_BaseSurface3::invertNewton(const ZILKPoint3D& p, const ZILKPoint2D& guess,
