@@ -220,17 +220,21 @@ void EvaluateCurve(const BlockCurve& c, double t, int nd, double* out) {
 
 void RationalDerivatives(const double* hom, int d, int nd, double* out) {
   const int s = d + 1;
-  const double w0 = hom[d];
+  const double inv = 1.0 / hom[d];
   for (int k = 0; k <= nd; ++k) {
     double* o = out + static_cast<std::size_t>(k) * d;
     const double* a = hom + static_cast<std::size_t>(k) * s;
     for (int q = 0; q < d; ++q) o[q] = a[q];
+    double binomial = 1.0;  // k over i
     for (int i = 1; i <= k; ++i) {
-      const double f = Binomial(k, i) * hom[static_cast<std::size_t>(i) * s + d];
+      binomial = binomial * (k - i + 1) / i;
+      const double wi = hom[static_cast<std::size_t>(i) * s + d];
+      if (wi == 0.0) continue;  // a polynomial weight: nothing to take off
+      const double f = binomial * wi;
       const double* prev = out + static_cast<std::size_t>(k - i) * d;
       for (int q = 0; q < d; ++q) o[q] -= f * prev[q];
     }
-    for (int q = 0; q < d; ++q) o[q] /= w0;
+    for (int q = 0; q < d; ++q) o[q] *= inv;
   }
 }
 
