@@ -864,4 +864,31 @@ TEST(BSplineCoreTable, NetSubsetReversalAndReparametrisationMatchTheEngine) {
   }
 }
 
+// A net raised in degree in u and in v (a u operation on its rows, a v operation through the
+// transpose) is the same surface; for clamped nets the engine's elevation agrees.
+TEST(BSplineCoreTable, NetDegreeElevationKeepsTheSurface) {
+  for (const SurfCase& k : SurfTable()) {
+    SCOPED_TRACE(k.name);
+    const HSurf& s = k.surf;
+    bool ok = true;
+    auto raise = [&ok](gk_detail::BlockCurve& c) { ok = ok && gk_detail::ElevateDegree(c, 1); };
+    HSurf up = InDirection(InDirection(s, true, raise), false, raise);
+    ASSERT_TRUE(ok);
+    up.uPeriodic = false;  // elevation clamps
+    EXPECT_EQ(up.pu, s.pu + 1);
+    EXPECT_EQ(up.pv, s.pv + 1);
+    const double scale = NetScale(s);
+    HSurf grid = s;
+    grid.uPeriodic = false;
+    EXPECT_LT(NetGap(up, Engine(s), grid, Same), 1e-11 * scale);
+    const bool clamped = s.uk[0] == s.uk[s.pu] && s.vk[0] == s.vk[s.pv];
+    if (!clamped || s.uPeriodic) continue;
+    Handle(Geom_BSplineSurface) e = Engine(s);
+    e->IncreaseDegree(s.pu + 1, s.pv + 1);
+    EXPECT_EQ(up.nu, e->NbUPoles());
+    EXPECT_EQ(up.nv, e->NbVPoles());
+    EXPECT_LT(NetGap(up, e, grid, Same), 1e-11 * scale);
+  }
+}
+
 }  // namespace
