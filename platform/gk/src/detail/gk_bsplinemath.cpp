@@ -335,14 +335,27 @@ int InsertKnot(BlockCurve& c, double t, int times) {
              1;
   if (t == c.knots[n]) span = n;
   const std::vector<double>& U = c.knots;
-  // NURBS Book A5.1 in place: the affected points first, then the tail moves up by r.
+  // NURBS Book A5.1: the affected points are kept aside first.
   const int wn = p - s + 1;
   Scratch<128> tmp(static_cast<std::size_t>(wn) * dim);
   auto R = [&](int i) { return tmp.data() + static_cast<std::size_t>(i) * dim; };
   for (int i = 0; i < wn; ++i) std::copy_n(c.point(span - p + i), dim, R(i));
-  c.points.resize(static_cast<std::size_t>(n + r) * dim);
-  std::memmove(c.point(span - s + r), c.point(span - s),
-               sizeof(double) * static_cast<std::size_t>(n - (span - s)) * dim);
+  // The tail (points from span - s on) moves up by r; the r points between are written below.
+  const std::size_t cut = static_cast<std::size_t>(span - s) * dim;
+  const std::size_t grown = static_cast<std::size_t>(n + r) * dim;
+  if (c.points.capacity() >= grown) {
+    c.points.resize(grown);
+    std::memmove(c.points.data() + cut + static_cast<std::size_t>(r) * dim, c.points.data() + cut,
+                 sizeof(double) * (static_cast<std::size_t>(n) * dim - cut));
+  } else {
+    // One pass into memory of the final size rather than a reallocation and a move.
+    std::vector<double> q;
+    q.reserve(grown);
+    q.insert(q.end(), c.points.begin(), c.points.begin() + cut);
+    q.resize(cut + static_cast<std::size_t>(r) * dim);
+    q.insert(q.end(), c.points.begin() + cut, c.points.end());
+    c.points.swap(q);
+  }
   int L = 0;
   for (int j = 1; j <= r; ++j) {
     L = span - p + j;
