@@ -3,13 +3,6 @@
 // one side; the summary at the end gives every side's time over the engine's.
 #include <benchmark/benchmark.h>
 
-#include <Geom_BSplineCurve.hxx>
-#include <Geom_BSplineSurface.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColStd_Array2OfReal.hxx>
-#include <TColgp_Array1OfPnt.hxx>
-#include <TColgp_Array2OfPnt.hxx>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -18,23 +11,27 @@
 
 #include "detail/gk_bsplinemath.h"
 #include "detail/gk_nurbs.h"
+#include "gk_bspline_forms.h"
 
 namespace {
+
+using gk_bspline_forms::AsBlock;
+using gk_bspline_forms::AsNet;
+using gk_bspline_forms::AsNurbs;
+using gk_bspline_forms::Engine;
+using gk_bspline_forms::HCurve;
+using gk_bspline_forms::HSurf;
 
 // ---- The inputs ----
 
 struct Curve {
   std::string name;
-  int degree;
-  std::vector<double> knots;   // full
-  std::vector<double> hpoles;  // w x, w y, w z, w
-  int count() const { return static_cast<int>(hpoles.size()) / 4; }
+  HCurve c;
 };
 
 struct Net {
   std::string name;
-  int pu, pv, nu, nv;
-  std::vector<double> uk, vk, cw;  // full knots; point (i, j) at 4 * (i * nv + j)
+  HSurf s;
 };
 
 std::vector<double> ClampedUniform(int p, int n) {
@@ -45,21 +42,21 @@ std::vector<double> ClampedUniform(int p, int n) {
 }
 
 Curve MakeCurve(const std::string& name, int p, int n, bool rational) {
-  Curve c{name, p, ClampedUniform(p, n), {}};
+  Curve c{name, HCurve{p, ClampedUniform(p, n), {}, false}};
   for (int i = 0; i < n; ++i) {
     const double w = rational ? 0.7 + 0.5 * std::fabs(std::sin(1.9 * i)) : 1.0;
-    c.hpoles.insert(c.hpoles.end(), {w * std::cos(0.4 * i) * (1 + 0.05 * i), w * std::sin(0.4 * i),
-                                     w * 0.1 * i, w});
+    c.c.hpoles.insert(c.c.hpoles.end(), {w * std::cos(0.4 * i) * (1 + 0.05 * i),
+                                         w * std::sin(0.4 * i), w * 0.1 * i, w});
   }
   return c;
 }
 
 Net MakeNet(const std::string& name, int pu, int pv, int nu, int nv, bool rational) {
-  Net s{name, pu, pv, nu, nv, ClampedUniform(pu, nu), ClampedUniform(pv, nv), {}};
+  Net s{name, HSurf{pu, pv, nu, nv, ClampedUniform(pu, nu), ClampedUniform(pv, nv), {}, false}};
   for (int i = 0; i < nu; ++i)
     for (int j = 0; j < nv; ++j) {
       const double w = rational ? 0.7 + 0.5 * std::fabs(std::sin(1.3 * i + 0.7 * j)) : 1.0;
-      s.cw.insert(s.cw.end(), {w * i, w * j, w * std::sin(0.5 * i) * std::cos(0.3 * j), w});
+      s.s.cw.insert(s.s.cw.end(), {w * i, w * j, w * std::sin(0.5 * i) * std::cos(0.3 * j), w});
     }
   return s;
 }
@@ -86,60 +83,24 @@ std::vector<double> Params(int count) {
 constexpr int kPoints = 97;  // parameters evaluated per iteration
 constexpr int kCopies = 32;  // insertions per iteration
 
+// kCopies insertions of one knot each, at spread parameters, into fresh copies of `of` made
+// with the timer paused (the same on every side).
+template <class T, class Copy, class Insert>
+void TimeInsertions(benchmark::State& state, const T& of, Copy copy, Insert insert) {
+  std::vector<T> copies(kCopies);
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (T& k : copies) k = copy(of);
+    state.ResumeTiming();
+    for (int i = 0; i < kCopies; ++i) insert(copies[i], (i + 0.37) / kCopies);
+    benchmark::ClobberMemory();
+  }
+}
+
 // ---- The engine ----
 
-void Compress(const std::vector<double>& flat, TColStd_Array1OfReal& k,
-              TColStd_Array1OfInteger& m) {
-  std::vector<double> values;
-  std::vector<int> mults;
-  for (double x : flat) {
-    if (!values.empty() && x == values.back()) {
-      ++mults.back();
-    } else {
-      values.push_back(x);
-      mults.push_back(1);
-    }
-  }
-  k.Resize(1, static_cast<int>(values.size()), false);
-  m.Resize(1, static_cast<int>(values.size()), false);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    k(static_cast<int>(i) + 1) = values[i];
-    m(static_cast<int>(i) + 1) = mults[i];
-  }
-}
-
-Handle(Geom_BSplineCurve) EngineCurve(const Curve& c) {
-  TColgp_Array1OfPnt poles(1, c.count());
-  TColStd_Array1OfReal weights(1, c.count());
-  for (int i = 0; i < c.count(); ++i) {
-    const double* h = &c.hpoles[4 * i];
-    poles(i + 1) = gp_Pnt(h[0] / h[3], h[1] / h[3], h[2] / h[3]);
-    weights(i + 1) = h[3];
-  }
-  TColStd_Array1OfReal k(1, 1);
-  TColStd_Array1OfInteger m(1, 1);
-  Compress(c.knots, k, m);
-  return new Geom_BSplineCurve(poles, weights, k, m, c.degree);
-}
-
-Handle(Geom_BSplineSurface) EngineNet(const Net& s) {
-  TColgp_Array2OfPnt poles(1, s.nu, 1, s.nv);
-  TColStd_Array2OfReal weights(1, s.nu, 1, s.nv);
-  for (int i = 0; i < s.nu; ++i)
-    for (int j = 0; j < s.nv; ++j) {
-      const double* h = &s.cw[4 * (i * s.nv + j)];
-      poles(i + 1, j + 1) = gp_Pnt(h[0] / h[3], h[1] / h[3], h[2] / h[3]);
-      weights(i + 1, j + 1) = h[3];
-    }
-  TColStd_Array1OfReal uk(1, 1), vk(1, 1);
-  TColStd_Array1OfInteger um(1, 1), vm(1, 1);
-  Compress(s.uk, uk, um);
-  Compress(s.vk, vk, vm);
-  return new Geom_BSplineSurface(poles, weights, uk, vk, um, vm, s.pu, s.pv);
-}
-
 void EngineCurveD1(benchmark::State& state, const Curve* c) {
-  const Handle(Geom_BSplineCurve) e = EngineCurve(*c);
+  const Handle(Geom_BSplineCurve) e = Engine(c->c);
   const std::vector<double> us = Params(kPoints);
   gp_Pnt p;
   gp_Vec d1;
@@ -151,7 +112,7 @@ void EngineCurveD1(benchmark::State& state, const Curve* c) {
 }
 
 void EngineCurveD2(benchmark::State& state, const Curve* c) {
-  const Handle(Geom_BSplineCurve) e = EngineCurve(*c);
+  const Handle(Geom_BSplineCurve) e = Engine(c->c);
   const std::vector<double> us = Params(kPoints);
   gp_Pnt p;
   gp_Vec d1, d2;
@@ -163,19 +124,16 @@ void EngineCurveD2(benchmark::State& state, const Curve* c) {
 }
 
 void EngineCurveInsert(benchmark::State& state, const Curve* c) {
-  const Handle(Geom_BSplineCurve) e = EngineCurve(*c);
-  std::vector<Handle(Geom_BSplineCurve)> copies(kCopies);
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (auto& k : copies) k = Handle(Geom_BSplineCurve)::DownCast(e->Copy());
-    state.ResumeTiming();
-    for (int i = 0; i < kCopies; ++i) copies[i]->InsertKnot((i + 0.37) / kCopies, 1, 0.0, true);
-    benchmark::ClobberMemory();
-  }
+  TimeInsertions(
+      state, Engine(c->c),
+      [](const Handle(Geom_BSplineCurve) & e) {
+        return Handle(Geom_BSplineCurve)::DownCast(e->Copy());
+      },
+      [](Handle(Geom_BSplineCurve) & e, double u) { e->InsertKnot(u, 1, 0.0, true); });
 }
 
 void EngineNetD1(benchmark::State& state, const Net* s) {
-  const Handle(Geom_BSplineSurface) e = EngineNet(*s);
+  const Handle(Geom_BSplineSurface) e = Engine(s->s);
   const std::vector<double> us = Params(11), vs = Params(9);
   gp_Pnt p;
   gp_Vec du, dv;
@@ -188,30 +146,23 @@ void EngineNetD1(benchmark::State& state, const Net* s) {
 }
 
 void EngineNetInsert(benchmark::State& state, const Net* s) {
-  const Handle(Geom_BSplineSurface) e = EngineNet(*s);
-  std::vector<Handle(Geom_BSplineSurface)> copies(kCopies);
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (auto& k : copies) k = Handle(Geom_BSplineSurface)::DownCast(e->Copy());
-    state.ResumeTiming();
-    for (int i = 0; i < kCopies; ++i) copies[i]->InsertUKnot((i + 0.37) / kCopies, 1, 0.0, true);
-    benchmark::ClobberMemory();
-  }
+  TimeInsertions(
+      state, Engine(s->s),
+      [](const Handle(Geom_BSplineSurface) & e) {
+        return Handle(Geom_BSplineSurface)::DownCast(e->Copy());
+      },
+      [](Handle(Geom_BSplineSurface) & e, double u) { e->InsertUKnot(u, 1, 0.0, true); });
 }
 
-// ---- The rational-curve adapter (gk_detail::Nurbs) ----
+// ---- The core, and its rational-curve adapter (gk_detail::Nurbs) ----
 
-gk_detail::Nurbs AsNurbs(const Curve& c) {
-  gk_detail::Nurbs n;
-  n.degree = c.degree;
-  n.dim = 4;
-  n.knots = c.knots;
-  n.points = c.hpoles;
-  return n;
+template <class T>
+T Same(const T& t) {
+  return t;
 }
 
 void NurbsCurveDers(benchmark::State& state, const Curve* c, int nd) {
-  const gk_detail::Nurbs n = AsNurbs(*c);
+  const gk_detail::Nurbs n = AsNurbs(c->c);
   const std::vector<double> us = Params(kPoints);
   double out[12];
   for (auto _ : state)
@@ -222,74 +173,34 @@ void NurbsCurveDers(benchmark::State& state, const Curve* c, int nd) {
 }
 
 void NurbsCurveInsert(benchmark::State& state, const Curve* c) {
-  const gk_detail::Nurbs n = AsNurbs(*c);
-  std::vector<gk_detail::Nurbs> copies(kCopies);
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (auto& k : copies) k = n;
-    state.ResumeTiming();
-    for (int i = 0; i < kCopies; ++i) {
-      const double u = (i + 0.37) / kCopies;
-      gk_detail::InsertKnotTo(copies[i], u, gk_detail::Multiplicity(copies[i].knots, u, 0.0) + 1);
-    }
-    benchmark::ClobberMemory();
-  }
+  TimeInsertions(state, AsNurbs(c->c), Same<gk_detail::Nurbs>, [](gk_detail::Nurbs& n, double u) {
+    gk_detail::InsertKnotTo(n, u, gk_detail::Multiplicity(n.knots, u, 0.0) + 1);
+  });
 }
 
-// ---- The block core ----
-
-gk_detail::BlockCurve AsBlock(const Curve& c) {
-  gk_detail::BlockCurve b;
-  b.degree = c.degree;
-  b.dim = 4;
-  b.knots = c.knots;
-  b.points = c.hpoles;
-  return b;
-}
-
-gk_detail::HNet AsHNet(const Net& s) {
-  gk_detail::HNet n;
-  n.uDegree = s.pu;
-  n.vDegree = s.pv;
-  n.nu = s.nu;
-  n.nv = s.nv;
-  n.uKnots = s.uk;
-  n.vKnots = s.vk;
-  n.cw = s.cw;
-  return n;
-}
-
-// The block core's curve evaluation: the homogeneous curve, then the rational quotient.
-void BlockEval(const gk_detail::BlockCurve& b, double u, int nd, double* hom, double* out) {
-  gk_detail::EvaluateCurve(b, u, nd, hom);
-  gk_detail::RationalDerivatives(hom, 3, nd, out);
-}
-
-void BlockCurveDers(benchmark::State& state, const Curve* c, int nd) {
-  const gk_detail::BlockCurve b = AsBlock(*c);
+// The core's curve evaluation: the homogeneous curve, then the rational quotient.
+void CoreCurveDers(benchmark::State& state, const Curve* c, int nd) {
+  const gk_detail::BlockCurve b = AsBlock(c->c);
   const std::vector<double> us = Params(kPoints);
   double hom[16], out[12];
   for (auto _ : state)
     for (double u : us) {
-      BlockEval(b, u, nd, hom, out);
+      gk_detail::EvaluateCurve(b, u, nd, hom);
+      gk_detail::RationalDerivatives(hom, 3, nd, out);
       benchmark::DoNotOptimize(out);
     }
 }
 
-void BlockCurveInsert(benchmark::State& state, const Curve* c) {
-  const gk_detail::BlockCurve b = AsBlock(*c);
-  std::vector<gk_detail::BlockCurve> copies(kCopies);
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (auto& k : copies) k = b;
-    state.ResumeTiming();
-    for (int i = 0; i < kCopies; ++i) gk_detail::InsertKnot(copies[i], (i + 0.37) / kCopies, 1);
-    benchmark::ClobberMemory();
-  }
+void InsertOnce(gk_detail::BlockCurve& b, double u) {
+  gk_detail::InsertKnot(b, u, 1);
 }
 
-void BlockNetD1(benchmark::State& state, const Net* s) {
-  const gk_detail::HNet n = AsHNet(*s);
+void CoreCurveInsert(benchmark::State& state, const Curve* c) {
+  TimeInsertions(state, AsBlock(c->c), Same<gk_detail::BlockCurve>, InsertOnce);
+}
+
+void CoreNetD1(benchmark::State& state, const Net* s) {
+  const gk_detail::HNet n = AsNet(s->s);
   const std::vector<double> us = Params(11), vs = Params(9);
   std::vector<double> out;
   for (auto _ : state)
@@ -300,16 +211,10 @@ void BlockNetD1(benchmark::State& state, const Net* s) {
       }
 }
 
-void BlockNetInsert(benchmark::State& state, const Net* s) {
-  const gk_detail::BlockCurve b = gk_detail::NetAsUCurve(AsHNet(*s));
-  std::vector<gk_detail::BlockCurve> copies(kCopies);
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (auto& k : copies) k = b;
-    state.ResumeTiming();
-    for (int i = 0; i < kCopies; ++i) gk_detail::InsertKnot(copies[i], (i + 0.37) / kCopies, 1);
-    benchmark::ClobberMemory();
-  }
+// A net's u knots go in on its rows as one block curve, as the net utilities do.
+void CoreNetInsert(benchmark::State& state, const Net* s) {
+  TimeInsertions(state, gk_detail::NetAsUCurve(AsNet(s->s)), Same<gk_detail::BlockCurve>,
+                 InsertOnce);
 }
 
 // ---- Registration and the summary ----
@@ -320,24 +225,25 @@ void Register() {
                       ins = "curve insert knot/" + c.name + "/";
     benchmark::RegisterBenchmark((d1 + "engine").c_str(), EngineCurveD1, &c);
     benchmark::RegisterBenchmark((d1 + "nurbs").c_str(), NurbsCurveDers, &c, 1);
-    benchmark::RegisterBenchmark((d1 + "core").c_str(), BlockCurveDers, &c, 1);
+    benchmark::RegisterBenchmark((d1 + "core").c_str(), CoreCurveDers, &c, 1);
     benchmark::RegisterBenchmark((d2 + "engine").c_str(), EngineCurveD2, &c);
     benchmark::RegisterBenchmark((d2 + "nurbs").c_str(), NurbsCurveDers, &c, 2);
-    benchmark::RegisterBenchmark((d2 + "core").c_str(), BlockCurveDers, &c, 2);
+    benchmark::RegisterBenchmark((d2 + "core").c_str(), CoreCurveDers, &c, 2);
     benchmark::RegisterBenchmark((ins + "engine").c_str(), EngineCurveInsert, &c);
     benchmark::RegisterBenchmark((ins + "nurbs").c_str(), NurbsCurveInsert, &c);
-    benchmark::RegisterBenchmark((ins + "core").c_str(), BlockCurveInsert, &c);
+    benchmark::RegisterBenchmark((ins + "core").c_str(), CoreCurveInsert, &c);
   }
   for (const Net& s : Nets()) {
     const std::string d1 = "net D1/" + s.name + "/", ins = "net insert u knot/" + s.name + "/";
     benchmark::RegisterBenchmark((d1 + "engine").c_str(), EngineNetD1, &s);
-    benchmark::RegisterBenchmark((d1 + "core").c_str(), BlockNetD1, &s);
+    benchmark::RegisterBenchmark((d1 + "core").c_str(), CoreNetD1, &s);
     benchmark::RegisterBenchmark((ins + "engine").c_str(), EngineNetInsert, &s);
-    benchmark::RegisterBenchmark((ins + "core").c_str(), BlockNetInsert, &s);
+    benchmark::RegisterBenchmark((ins + "core").c_str(), CoreNetInsert, &s);
   }
 }
 
-// The console rows as usual, and every side's time kept for the ratios.
+// The console rows as usual, and every side's CPU time kept for the ratios (single-threaded
+// rows: CPU time stays steady where other work shares the machine, wall time does not).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -350,11 +256,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string name = r.run_name.str();
       const std::size_t cut = name.rfind('/');
       double& slot = times_[name.substr(0, cut)][name.substr(cut + 1)];
-      if (median || r.repetitions <= 1) slot = r.GetAdjustedRealTime();
+      if (median || r.repetitions <= 1) slot = r.GetAdjustedCPUTime();
     }
   }
   void PrintRatios() const {
-    std::printf("\nTime over the engine's (below 1: faster than the engine)\n");
+    std::printf("\nCPU time over the engine's (below 1: faster than the engine)\n");
     for (const auto& [row, sides] : times_) {
       const auto engine = sides.find("engine");
       if (engine == sides.end() || engine->second <= 0.0) continue;

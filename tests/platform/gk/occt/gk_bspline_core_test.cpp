@@ -3,14 +3,8 @@
 // operation of each core and compared with Geom_BSplineCurve / Geom_BSplineSurface.
 #include <gtest/gtest.h>
 
-#include <BSplCLib.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColStd_Array2OfReal.hxx>
-#include <TColgp_Array1OfPnt.hxx>
-#include <TColgp_Array2OfPnt.hxx>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -19,33 +13,22 @@
 
 #include "detail/gk_bsplinemath.h"
 #include "detail/gk_nurbs.h"
+#include "gk_bspline_forms.h"
 
 namespace {
 
+using gk_bspline_forms::AsBlock;
+using gk_bspline_forms::AsNet;
+using gk_bspline_forms::AsNurbs;
+using gk_bspline_forms::Engine;
+using gk_bspline_forms::FromEngine;
+using gk_bspline_forms::HCurve;
+using gk_bspline_forms::HSurf;
+using gk_bspline_forms::OfBlock;
+using gk_bspline_forms::OfNet;
+using gk_bspline_forms::OfNurbs;
+
 // ---- The table ----
-
-// A curve in the cores' own form: full knot vector, homogeneous poles (w x, w y, w z, w); a
-// periodic curve is held unwrapped (its last `degree` poles repeat the first ones).
-struct HCurve {
-  int degree = 0;
-  std::vector<double> knots;
-  std::vector<double> hpoles;
-  bool periodic = false;
-  int count() const { return static_cast<int>(hpoles.size()) / 4; }
-  double lo() const { return knots[degree]; }
-  double hi() const { return knots[count()]; }
-};
-
-// A net: point (i, j) at 4 * (i * nv + j), u rows.
-struct HSurf {
-  int pu = 0, pv = 0, nu = 0, nv = 0;
-  std::vector<double> uk, vk, cw;
-  bool uPeriodic = false;
-  double uLo() const { return uk[pu]; }
-  double uHi() const { return uk[nu]; }
-  double vLo() const { return vk[pv]; }
-  double vHi() const { return vk[nv]; }
-};
 
 void PolePoint(int i, double out[3]) {
   out[0] = std::cos(0.7 * i) * (1.0 + 0.1 * i);
@@ -160,84 +143,6 @@ std::vector<SurfCase> SurfTable() {
   return t;
 }
 
-// ---- The engine's view of the same data ----
-
-void Compress(const std::vector<double>& flat, int from, int to, std::vector<double>& values,
-              std::vector<int>& mults) {
-  for (int k = from; k < to; ++k) {
-    if (!values.empty() && flat[k] == values.back()) {
-      ++mults.back();
-    } else {
-      values.push_back(flat[k]);
-      mults.push_back(1);
-    }
-  }
-}
-
-// Knots and multiplicities of one direction; a periodic direction keeps one period.
-void EngineKnots(const std::vector<double>& flat, int p, int n, bool periodic,
-                 TColStd_Array1OfReal& k, TColStd_Array1OfInteger& m) {
-  std::vector<double> values;
-  std::vector<int> mults;
-  if (periodic)
-    Compress(flat, p, n + 1, values, mults);
-  else
-    Compress(flat, 0, static_cast<int>(flat.size()), values, mults);
-  k.Resize(1, static_cast<int>(values.size()), false);
-  m.Resize(1, static_cast<int>(values.size()), false);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    k(static_cast<int>(i) + 1) = values[i];
-    m(static_cast<int>(i) + 1) = mults[i];
-  }
-}
-
-Handle(Geom_BSplineCurve) Engine(const HCurve& c) {
-  const int n = c.periodic ? c.count() - c.degree : c.count();
-  TColgp_Array1OfPnt poles(1, n);
-  TColStd_Array1OfReal weights(1, n);
-  for (int i = 0; i < n; ++i) {
-    const double* h = &c.hpoles[4 * i];
-    poles(i + 1) = gp_Pnt(h[0] / h[3], h[1] / h[3], h[2] / h[3]);
-    weights(i + 1) = h[3];
-  }
-  TColStd_Array1OfReal k(1, 1);
-  TColStd_Array1OfInteger m(1, 1);
-  EngineKnots(c.knots, c.degree, c.count(), c.periodic, k, m);
-  return new Geom_BSplineCurve(poles, weights, k, m, c.degree, c.periodic);
-}
-
-Handle(Geom_BSplineSurface) Engine(const HSurf& s) {
-  const int nu = s.uPeriodic ? s.nu - s.pu : s.nu;
-  TColgp_Array2OfPnt poles(1, nu, 1, s.nv);
-  TColStd_Array2OfReal weights(1, nu, 1, s.nv);
-  for (int i = 0; i < nu; ++i)
-    for (int j = 0; j < s.nv; ++j) {
-      const double* h = &s.cw[4 * (i * s.nv + j)];
-      poles(i + 1, j + 1) = gp_Pnt(h[0] / h[3], h[1] / h[3], h[2] / h[3]);
-      weights(i + 1, j + 1) = h[3];
-    }
-  TColStd_Array1OfReal uk(1, 1), vk(1, 1);
-  TColStd_Array1OfInteger um(1, 1), vm(1, 1);
-  EngineKnots(s.uk, s.pu, s.nu, s.uPeriodic, uk, um);
-  EngineKnots(s.vk, s.pv, s.nv, false, vk, vm);
-  return new Geom_BSplineSurface(poles, weights, uk, vk, um, vm, s.pu, s.pv, s.uPeriodic, false);
-}
-
-// The engine's curve back in the cores' form (non-periodic curves only).
-HCurve FromEngine(const Handle(Geom_BSplineCurve) & e) {
-  HCurve c;
-  c.degree = e->Degree();
-  TColStd_Array1OfReal flat(1, e->KnotSequence().Length());
-  e->KnotSequence(flat);
-  c.knots.assign(flat.begin(), flat.end());
-  for (int i = 1; i <= e->NbPoles(); ++i) {
-    const gp_Pnt p = e->Pole(i);
-    const double w = e->Weight(i);
-    c.hpoles.insert(c.hpoles.end(), {w * p.X(), w * p.Y(), w * p.Z(), w});
-  }
-  return c;
-}
-
 // Position and derivatives 1..3 of the engine's curve.
 std::vector<gp_Vec> EngineDers(const Handle(Geom_BSplineCurve) & e, double u) {
   gp_Pnt p;
@@ -261,43 +166,6 @@ struct CurveCore {
   std::function<void(HCurve&, double low, double high)> reparametrise;
   std::function<bool(const HCurve&, int times, HCurve&)> elevate;  // empty: none
 };
-
-gk_detail::Nurbs AsNurbs(const HCurve& c) {
-  gk_detail::Nurbs n;
-  n.degree = c.degree;
-  n.dim = 4;
-  n.knots = c.knots;
-  n.points = c.hpoles;
-  n.periodic = c.periodic;
-  return n;
-}
-
-HCurve OfNurbs(const gk_detail::Nurbs& n) {
-  HCurve c;
-  c.degree = n.degree;
-  c.knots = n.knots;
-  c.hpoles = n.points;
-  c.periodic = n.periodic;
-  return c;
-}
-
-gk_detail::BlockCurve AsBlock(const HCurve& c) {
-  gk_detail::BlockCurve b;
-  b.degree = c.degree;
-  b.dim = 4;
-  b.knots = c.knots;
-  b.points = c.hpoles;
-  return b;
-}
-
-HCurve OfBlock(const gk_detail::BlockCurve& b, bool periodic) {
-  HCurve c;
-  c.degree = b.degree;
-  c.knots = b.knots;
-  c.hpoles = b.points;
-  c.periodic = periodic;
-  return c;
-}
 
 // Position and derivatives from nd + 1 blocks of 3 values.
 Ders ToDers(const std::vector<double>& out, int nd) {
@@ -656,30 +524,6 @@ TEST(BSplineCoreTable, DegreeElevationMatchesTheEngine) {
 
 // ---- Nets (the block core; the weighted-pole curve core has no nets) ----
 
-gk_detail::HNet AsNet(const HSurf& s) {
-  gk_detail::HNet n;
-  n.uDegree = s.pu;
-  n.vDegree = s.pv;
-  n.nu = s.nu;
-  n.nv = s.nv;
-  n.uKnots = s.uk;
-  n.vKnots = s.vk;
-  n.cw = s.cw;
-  return n;
-}
-
-HSurf OfNet(const gk_detail::HNet& n) {
-  HSurf s;
-  s.pu = n.uDegree;
-  s.pv = n.vDegree;
-  s.nu = n.nu;
-  s.nv = n.nv;
-  s.uk = n.uKnots;
-  s.vk = n.vKnots;
-  s.cw = n.cw;
-  return s;
-}
-
 // The net's op in u, or in v through the transpose, as the net utilities run it.
 HSurf InDirection(const HSurf& s, bool inU, const std::function<void(gk_detail::BlockCurve&)>& op) {
   const gk_detail::HNet n = inU ? AsNet(s) : gk_detail::Transpose(AsNet(s));
@@ -687,9 +531,7 @@ HSurf InDirection(const HSurf& s, bool inU, const std::function<void(gk_detail::
   op(c);
   gk_detail::HNet done;
   gk_detail::UCurveToNet(c, n.vDegree, n.vKnots, n.nv, done);
-  HSurf out = OfNet(inU ? done : gk_detail::Transpose(done));
-  out.uPeriodic = s.uPeriodic;
-  return out;
+  return OfNet(inU ? done : gk_detail::Transpose(done), s.uPeriodic);
 }
 
 // Position, d/du, d/dv, d2/du2, d2/dv2, d2/dudv.
