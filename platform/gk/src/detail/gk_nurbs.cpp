@@ -116,12 +116,6 @@ bool Subset(const Nurbs& c, double a, double b, Nurbs& out) {
   return true;
 }
 
-Nurbs Reverse(const Nurbs& c) {
-  Nurbs r = c;
-  ReverseCurve(r);
-  return r;
-}
-
 void MapKnots(Nurbs& c, double s, double t) {
   Reparametrise(c, s * c.lo() + t, s * c.hi() + t);
 }

@@ -42,8 +42,6 @@ void InsertKnotTo(Nurbs& c, double u, int target);
 // The piece over [a, b] (lo <= a < b <= hi within the knot tolerance), clamped at both ends; not
 // periodic. False (out untouched) when there is no such piece.
 bool Subset(const Nurbs& c, double a, double b, Nurbs& out);
-// The same point set run backwards over the same domain.
-Nurbs Reverse(const Nurbs& c);
 // Knots mapped by u -> s·u + t (s != 0); a negative s reverses the curve.
 void MapKnots(Nurbs& c, double s, double t);
 // Knots mapped affinely so that lo goes to `from` and hi to `to` exactly (from != to; from > to

@@ -199,7 +199,12 @@ CurveCore NurbsCore() {
     out = OfNurbs(piece);
     return true;
   };
-  c.reverse = [](HCurve& h) { h = OfNurbs(gk_detail::Reverse(AsNurbs(h))); };
+  c.reverse = [](HCurve& h) {
+    // The curve definitions reverse their weighted-pole form with the core's reversal.
+    gk_detail::Nurbs n = AsNurbs(h);
+    gk_detail::ReverseCurve(n);
+    h = OfNurbs(n);
+  };
   c.reparametrise = [](HCurve& h, double low, double high) {
     gk_detail::Nurbs n = AsNurbs(h);
     gk_detail::Reparametrise(n, low, high);
