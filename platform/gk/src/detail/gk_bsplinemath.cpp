@@ -58,7 +58,7 @@ void BasisTable(int span, double t, int p, const double* knots, double* ndu, dou
 }
 
 // Basis functions of degree p at t in span and their derivatives (A2.3) with caller memory:
-// ndu holds (p + 1)^2 values, work 4 * (p + 1).
+// ndu holds (p + 1)^2 values, work (4 + nd) * (p + 1).
 void BasisInto(int span, double t, int p, int nd, const double* knots, double* ders, double* ndu,
                double* work) {
   const int w = p + 1;
@@ -69,7 +69,27 @@ void BasisInto(int span, double t, int p, int nd, const double* knots, double* d
   const int top = std::min(nd, p);
   for (int k = p + 1; k <= nd; ++k) std::fill(ders + k * w, ders + (k + 1) * w, 0.0);
   if (top == 0) return;
+  if (top == 1) {
+    // First derivatives straight from the basis of degree p - 1 (column p - 1 of the table) and
+    // the knot differences of degree p (row p below the diagonal).
+    double right = 0.0;  // the term N_{r, p-1} / (u_{r+p} - u_r) shared by r - 1 and r
+    for (int r = 0; r <= p; ++r) {
+      const double left = right;
+      right = 0.0;
+      if (r < p && NDU(p, r) != 0.0) right = NDU(r, p - 1) / NDU(p, r);
+      ders[w + r] = p * (left - right);
+    }
+    return;
+  }
   auto A = [&](int s, int c) -> double& { return a[s * w + c]; };
+  // The knot differences every derivative order divides by, inverted once.
+  double* inv = work + 4 * w;
+  for (int k = 1; k <= top; ++k)
+    for (int c = 0; c <= p - k; ++c) {
+      const double den = NDU(p - k + 1, c);
+      inv[(k - 1) * w + c] = den != 0.0 ? 1.0 / den : 0.0;
+    }
+  auto INV = [&](int k, int c) { return inv[(k - 1) * w + c]; };
   for (int r = 0; r <= p; ++r) {
     int s1 = 0, s2 = 1;
     A(0, 0) = 1.0;
@@ -77,18 +97,17 @@ void BasisInto(int span, double t, int p, int nd, const double* knots, double* d
       double d = 0.0;
       const int rk = r - k, pk = p - k;
       if (r >= k) {
-        A(s2, 0) = NDU(pk + 1, rk) != 0.0 ? A(s1, 0) / NDU(pk + 1, rk) : 0.0;
+        A(s2, 0) = A(s1, 0) * INV(k, rk);
         d = A(s2, 0) * NDU(rk, pk);
       }
       const int j1 = rk >= -1 ? 1 : -rk;
       const int j2 = (r - 1 <= pk) ? k - 1 : p - r;
       for (int j = j1; j <= j2; ++j) {
-        A(s2, j) =
-            NDU(pk + 1, rk + j) != 0.0 ? (A(s1, j) - A(s1, j - 1)) / NDU(pk + 1, rk + j) : 0.0;
+        A(s2, j) = (A(s1, j) - A(s1, j - 1)) * INV(k, rk + j);
         d += A(s2, j) * NDU(rk + j, pk);
       }
       if (r <= pk) {
-        A(s2, k) = NDU(pk + 1, r) != 0.0 ? -A(s1, k - 1) / NDU(pk + 1, r) : 0.0;
+        A(s2, k) = -A(s1, k - 1) * INV(k, r);
         d += A(s2, k) * NDU(r, pk);
       }
       ders[k * w + r] = d;
@@ -108,7 +127,7 @@ class Basis {
   Basis(int span, double t, int p, int nd, const double* knots)
       : ders_(static_cast<std::size_t>(nd + 1) * (p + 1)),
         ndu_(static_cast<std::size_t>(p + 1) * (p + 1)),
-        work_(4 * static_cast<std::size_t>(p + 1)) {
+        work_(static_cast<std::size_t>(4 + nd) * (p + 1)) {
     BasisInto(span, t, p, nd, knots, ders_.data(), ndu_.data(), work_.data());
   }
   const double* row(int k, int p) { return ders_.data() + static_cast<std::size_t>(k) * (p + 1); }
@@ -169,7 +188,7 @@ int FindSpan(int n, int p, double t, const double* knots) {
 
 void BasisDerivatives(int span, double t, int p, int nd, const double* knots, double* ders) {
   Scratch<256> ndu(static_cast<std::size_t>(p + 1) * (p + 1));
-  Scratch<64> work(4 * static_cast<std::size_t>(p + 1));
+  Scratch<64> work(static_cast<std::size_t>(4 + nd) * (p + 1));
   BasisInto(span, t, p, nd, knots, ders, ndu.data(), work.data());
 }
 

@@ -539,15 +539,17 @@ HSurf InDirection(const HSurf& s, bool inU, const std::function<void(gk_detail::
   return OfNet(inU ? done : gk_detail::Transpose(done), s.uPeriodic);
 }
 
-// Position, d/du, d/dv, d2/du2, d2/dv2, d2/dudv.
-std::vector<gp_Vec> NetDers(const HSurf& s, double u, double v) {
+// Position, d/du, d/dv, d2/du2, d2/dv2, d2/dudv (order 3); the first three and d2/dudv for
+// order 2.
+std::vector<gp_Vec> NetDers(const HSurf& s, double u, double v, int order = 3) {
   if (s.uPeriodic) u = gk_detail::WrapPeriodic(u, s.uLo(), s.uHi());
   std::vector<double> out;
-  gk_detail::EvaluateNet(AsNet(s), u, v, 3, out);
+  gk_detail::EvaluateNet(AsNet(s), u, v, order, out);
   auto at = [&](int k, int l) {
-    const double* d = &out[3 * (k + l * 3)];
+    const double* d = &out[3 * (k + l * order)];
     return gp_Vec(d[0], d[1], d[2]);
   };
+  if (order == 2) return {at(0, 0), at(1, 0), at(0, 1), at(1, 1)};
   return {at(0, 0), at(1, 0), at(0, 1), at(2, 0), at(0, 2), at(1, 1)};
 }
 
@@ -607,6 +609,13 @@ TEST(BSplineCoreTable, NetEvaluationAndDerivativesMatchTheEngine) {
         for (int d = 0; d < 6; ++d)
           EXPECT_LE((g[d] - w[d]).Magnitude(), kRel * size[d])
               << "derivative " << d << " at (" << u << ", " << v << ")";
+        // First order only (its own basis path): position, d/du, d/dv and d2/dudv.
+        const std::vector<gp_Vec> f = NetDers(s, u, v, 2);
+        for (int d : {0, 1, 2})
+          EXPECT_LE((f[d] - w[d]).Magnitude(), kRel * size[d])
+              << "first order, derivative " << d << " at (" << u << ", " << v << ")";
+        EXPECT_LE((f[3] - w[5]).Magnitude(), kRel * size[5])
+            << "first order, d2/dudv at (" << u << ", " << v << ")";
       }
   }
 }
