@@ -23,7 +23,7 @@ void Window(const Gk_Domain& d, double& lo, double& hi) {
 }
 
 double Keep(double t, double lo, double hi, bool periodic) {
-  if (periodic) return gk_netmath::WrapPeriodic(t, lo, hi);
+  if (periodic) return gk_detail::WrapPeriodic(t, lo, hi);
   return std::clamp(t, lo, hi);
 }
 
@@ -32,7 +32,7 @@ double Keep(double t, double lo, double hi, bool periodic) {
 ZILKPoint3D Gk_BaseSurface3::normal(const ZILKPoint2D& uv) const {
   ZILKMatrixOfZILKPoint3D m(2, 2);
   eval(uv, &m);
-  return gk_derfill::Unit(m(1, 0).VectorProduct(m(0, 1)));
+  return gk_detail::Unit(m(1, 0).VectorProduct(m(0, 1)));
 }
 
 ZILKPoint2D Gk_BaseSurface3::invertNewton(const ZILKPoint3D& p, const ZILKPoint2D& guess,
@@ -195,7 +195,7 @@ ZILKBSplineNetDef3D Gk_BaseSurface3::bspline(const Gk_Span& span, double tol,
       }
     gk_occt::FittedNet f;
     if (!gk_occt::FitGrid(grid, n, n, 0.5 * tol, f)) continue;
-    gk_netmath::HNet h;
+    gk_detail::HNet h;
     h.uDegree = f.uDegree;
     h.vDegree = f.vDegree;
     h.nu = f.nu;
@@ -206,7 +206,7 @@ ZILKBSplineNetDef3D Gk_BaseSurface3::bspline(const Gk_Span& span, double tol,
     for (std::size_t k = 0; k < f.points.size(); k += 3)
       h.cw.insert(h.cw.end(), {f.points[k], f.points[k + 1], f.points[k + 2], 1.0});
     if (!h.valid()) continue;
-    ZILKBSplineNetDef3D net = gk_netmath::FromHNet(h, ZILKBSplineNetDef3D());
+    ZILKBSplineNetDef3D net = gk_detail::FromHNet(h, ZILKBSplineNetDef3D());
     if (!Gk_BSplNetUtil::reparametrise(net, s).IsSuccess()) continue;
     // Accept the fit only when it holds between the grid points too.
     double worst = 0.0;

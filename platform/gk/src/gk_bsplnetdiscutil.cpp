@@ -8,7 +8,7 @@
 #include "detail/gk_netbridge.h"
 #include "gk/gk_def.h"
 
-using gk_netmath::HNet;
+using gk_detail::HNet;
 
 namespace {
 
@@ -114,18 +114,18 @@ void Gk_BSplNetDiscUtil::findG1Breaks(std::vector<double>& uBreaks,
   uBreaks.clear();
   vBreaks.clear();
   HNet n;
-  if (!gk_netmath::ToHNet(net_, n)) return;
+  if (!gk_detail::ToHNet(net_, n)) return;
   uBreaks = BreaksU(n, tol_);
-  vBreaks = BreaksU(gk_netmath::Transpose(n), tol_);
+  vBreaks = BreaksU(gk_detail::Transpose(n), tol_);
 }
 
 int Gk_BSplNetDiscUtil::makeG1() {
   maxMove_ = 0.0;
   HNet n;
-  if (!gk_netmath::ToHNet(net_, n)) return 0;
+  if (!gk_detail::ToHNet(net_, n)) return 0;
   int changed = SmoothU(n, tol_, maxMove_);
-  HNet t = gk_netmath::Transpose(n);
+  HNet t = gk_detail::Transpose(n);
   changed += SmoothU(t, tol_, maxMove_);
-  if (changed > 0) net_ = gk_netmath::FromHNet(gk_netmath::Transpose(t), net_);
+  if (changed > 0) net_ = gk_detail::FromHNet(gk_detail::Transpose(t), net_);
   return changed;
 }

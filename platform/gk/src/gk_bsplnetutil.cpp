@@ -11,26 +11,26 @@
 #include "detail/gk_bsplinemath.h"
 #include "detail/gk_netbridge.h"
 
-using gk_netmath::BlockCurve;
-using gk_netmath::HNet;
+using gk_detail::BlockCurve;
+using gk_detail::HNet;
 
 namespace {
 
 // Runs op on the u curve of the net (or of its transpose, for v) and writes the result back.
 template <class Op>
 bool InDirection(HNet& net, bool inU, Op op) {
-  HNet work = inU ? net : gk_netmath::Transpose(net);
-  BlockCurve c = gk_netmath::NetAsUCurve(work);
+  HNet work = inU ? net : gk_detail::Transpose(net);
+  BlockCurve c = gk_detail::NetAsUCurve(work);
   if (!op(c)) return false;
   HNet done;
-  gk_netmath::UCurveToNet(c, work.vDegree, work.vKnots, work.nv, done);
-  net = inU ? done : gk_netmath::Transpose(done);
+  gk_detail::UCurveToNet(c, work.vDegree, work.vKnots, work.nv, done);
+  net = inU ? done : gk_detail::Transpose(done);
   return true;
 }
 
 ZILKBSplineNetDef3D Rebuilt(const HNet& n, const ZILKBSplineNetDef3D& like, bool periodicU,
                             bool periodicV) {
-  ZILKBSplineNetDef3D out = gk_netmath::FromHNet(n, like);
+  ZILKBSplineNetDef3D out = gk_detail::FromHNet(n, like);
   out.setPeriodic(periodicU, periodicV);
   out.setUPole(ZILKBSplineNetDef3D::kPoleUnknown);
   out.setVPole(ZILKBSplineNetDef3D::kPoleUnknown);
@@ -42,12 +42,12 @@ ZILKBSplineNetDef3D Rebuilt(const HNet& n, const ZILKBSplineNetDef3D& like, bool
 ZILPResult Gk_BSplNetUtil::subset(const ZILKBSplineNetDef3D& net, const Gk_Span& span,
                                   ZILKBSplineNetDef3D& out) {
   HNet n;
-  if (!gk_netmath::ToHNet(net, n)) return zilk_result::kInvalidValue;
+  if (!gk_detail::ToHNet(net, n)) return zilk_result::kInvalidValue;
   const double fuzz = Gk_Def::FuzzKnot;
   auto cut = [&](bool inU, const Gk_Domain& d) {
     return InDirection(n, inU, [&](BlockCurve& c) {
       BlockCurve piece;
-      if (!gk_netmath::SubsetCurve(c, d.low(), d.high(), fuzz, piece)) return false;
+      if (!gk_detail::SubsetCurve(c, d.low(), d.high(), fuzz, piece)) return false;
       c = piece;
       return true;
     });
@@ -59,10 +59,10 @@ ZILPResult Gk_BSplNetUtil::subset(const ZILKBSplineNetDef3D& net, const Gk_Span&
 
 ZILPResult Gk_BSplNetUtil::reverse(ZILKBSplineNetDef3D& net, bool inU) {
   HNet n;
-  if (!gk_netmath::ToHNet(net, n)) return zilk_result::kInvalidValue;
+  if (!gk_detail::ToHNet(net, n)) return zilk_result::kInvalidValue;
   const int uPole = net.uPole(), vPole = net.vPole();
   (void)InDirection(n, inU, [](BlockCurve& c) {
-    gk_netmath::ReverseCurve(c);
+    gk_detail::ReverseCurve(c);
     return true;
   });
   // The pole kinds of the reversed direction swap their ends.
@@ -73,7 +73,7 @@ ZILPResult Gk_BSplNetUtil::reverse(ZILKBSplineNetDef3D& net, bool inU) {
       return static_cast<int>(ZILKBSplineNetDef3D::kLowPole);
     return kind;
   };
-  ZILKBSplineNetDef3D out = gk_netmath::FromHNet(n, net);
+  ZILKBSplineNetDef3D out = gk_detail::FromHNet(n, net);
   out.setUPole(inU ? swapEnds(uPole) : uPole);
   out.setVPole(inU ? vPole : swapEnds(vPole));
   net = out;
@@ -82,20 +82,20 @@ ZILPResult Gk_BSplNetUtil::reverse(ZILKBSplineNetDef3D& net, bool inU) {
 
 ZILPResult Gk_BSplNetUtil::reparametrise(ZILKBSplineNetDef3D& net, const Gk_Span& span) {
   HNet n;
-  if (!gk_netmath::ToHNet(net, n)) return zilk_result::kInvalidValue;
+  if (!gk_detail::ToHNet(net, n)) return zilk_result::kInvalidValue;
   const Gk_Domain& u = span.uDomain();
   const Gk_Domain& v = span.vDomain();
   if (!(u.low() < u.high()) || !(v.low() < v.high()) || !u.isFinite() || !v.isFinite())
     return zilk_result::kInvalidValue;
   (void)InDirection(n, true, [&](BlockCurve& c) {
-    gk_netmath::ReparametriseCurve(c, u.low(), u.high());
+    gk_detail::ReparametriseCurve(c, u.low(), u.high());
     return true;
   });
   (void)InDirection(n, false, [&](BlockCurve& c) {
-    gk_netmath::ReparametriseCurve(c, v.low(), v.high());
+    gk_detail::ReparametriseCurve(c, v.low(), v.high());
     return true;
   });
-  net = gk_netmath::FromHNet(n, net);
+  net = gk_detail::FromHNet(n, net);
   return zilk_result::kSuccess;
 }
 
@@ -105,7 +105,7 @@ namespace {
 // b's v range onto a's. Both must have the same v degree.
 void UnifyV(HNet& a, HNet& b) {
   (void)InDirection(b, false, [&](BlockCurve& c) {
-    gk_netmath::ReparametriseCurve(c, a.vLow(), a.vHigh());
+    gk_detail::ReparametriseCurve(c, a.vLow(), a.vHigh());
     return true;
   });
   auto interior = [](const HNet& n) {
@@ -119,7 +119,7 @@ void UnifyV(HNet& a, HNet& b) {
     std::set_difference(other.begin(), other.end(), own.begin(), own.end(),
                         std::back_inserter(missing));
     (void)InDirection(n, false, [&](BlockCurve& c) {
-      for (double t : missing) gk_netmath::InsertKnot(c, t, 1);
+      for (double t : missing) gk_detail::InsertKnot(c, t, 1);
       return true;
     });
   };
@@ -133,18 +133,18 @@ ZILPResult Gk_BSplNetUtil::merge(const ZILKBSplineNetDef3D& first,
                                  const ZILKBSplineNetDef3D& second, bool inU, double tol,
                                  ZILKBSplineNetDef3D& out) {
   HNet a, b;
-  if (!gk_netmath::ToHNet(first, a) || !gk_netmath::ToHNet(second, b))
+  if (!gk_detail::ToHNet(first, a) || !gk_detail::ToHNet(second, b))
     return zilk_result::kInvalidValue;
   if (!inU) {
-    a = gk_netmath::Transpose(a);
-    b = gk_netmath::Transpose(b);
+    a = gk_detail::Transpose(a);
+    b = gk_detail::Transpose(b);
   }
   if (a.uDegree != b.uDegree || a.vDegree != b.vDegree) return zilk_result::kNotImplemented;
   // Clamp both in the joining direction (an exact subset over the whole range).
   auto clamp = [](HNet& n, bool inDir) {
     return InDirection(n, inDir, [](BlockCurve& c) {
       BlockCurve whole;
-      if (!gk_netmath::SubsetCurve(c, c.knots[c.degree], c.knots[c.count()], 0.0, whole))
+      if (!gk_detail::SubsetCurve(c, c.knots[c.degree], c.knots[c.count()], 0.0, whole))
         return false;
       c = whole;
       return true;
@@ -186,7 +186,7 @@ ZILPResult Gk_BSplNetUtil::merge(const ZILKBSplineNetDef3D& first,
     for (int c = 0; c < 3; ++c) q[c] = 0.5 * (q[c] / w + pb[c] / pb[3]) * w;
   }
   if (!m.valid()) return zilk_result::kInvalidValue;
-  if (!inU) m = gk_netmath::Transpose(m);
+  if (!inU) m = gk_detail::Transpose(m);
   out = Rebuilt(m, first, false, false);
   return zilk_result::kSuccess;
 }
@@ -194,7 +194,7 @@ ZILPResult Gk_BSplNetUtil::merge(const ZILKBSplineNetDef3D& first,
 ZILPResult Gk_BSplNetUtil::removeKnots(ZILKBSplineNetDef3D& net, double tol, int* removed) {
   if (removed != nullptr) *removed = 0;
   HNet n;
-  if (!gk_netmath::ToHNet(net, n)) return zilk_result::kInvalidValue;
+  if (!gk_detail::ToHNet(net, n)) return zilk_result::kInvalidValue;
   if (!(tol >= 0.0)) return zilk_result::kInvalidValue;
   // A homogeneous change below tol * wmin / (1 + max |P|) keeps the Cartesian surface within tol.
   double wmin = HUGE_VAL, pmax = 0.0;
@@ -215,7 +215,7 @@ ZILPResult Gk_BSplNetUtil::removeKnots(ZILKBSplineNetDef3D& net, double tol, int
         if (distinct.empty() || distinct.back() != c.knots[k]) distinct.push_back(c.knots[k]);
       for (double t : distinct) {
         if (c.count() <= c.degree + 1) break;
-        total += gk_netmath::RemoveKnot(c, t, c.degree + 1, htol, gk_netmath::RowsWithin);
+        total += gk_detail::RemoveKnot(c, t, c.degree + 1, htol, gk_detail::RowsWithin);
       }
       return true;
     });

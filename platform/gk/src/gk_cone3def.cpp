@@ -44,8 +44,8 @@ Gk_Span Gk_Cone3Def::span() const {
 }
 
 ZILKPoint3D Gk_Cone3Def::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* ders) const {
-  using gk_trig::CosDer;
-  using gk_trig::SinDer;
+  using gk_detail::CosDer;
+  using gk_detail::SinDer;
   const double u = uv.x(), v = uv.y();
   const double a = base_.majorRadius();
   const double grow = a > 0.0 ? sin_ * k_ / a : 0.0;
@@ -57,7 +57,7 @@ ZILKPoint3D Gk_Cone3Def::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* de
     if (i == 0 && j == 1) r = r + along;
     return r;
   };
-  gk_derfill::Fill(ders, d);
+  gk_detail::Fill(ders, d);
   return d(0, 0);
 }
 

@@ -26,8 +26,8 @@ Gk_Span Gk_Ellipsoid3Def::span() const {
 }
 
 ZILKPoint3D Gk_Ellipsoid3Def::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* ders) const {
-  using gk_trig::CosDer;
-  using gk_trig::SinDer;
+  using gk_detail::CosDer;
+  using gk_detail::SinDer;
   const double u = uv.x(), v = uv.y();
   auto d = [&](int i, int j) {
     ZILKPoint3D r = (a_[0] * CosDer(u, i) + a_[1] * SinDer(u, i)) * CosDer(v, j);
@@ -35,7 +35,7 @@ ZILKPoint3D Gk_Ellipsoid3Def::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3
     if (i == 0 && j == 0) r = r + centre_;
     return r;
   };
-  gk_derfill::Fill(ders, d);
+  gk_detail::Fill(ders, d);
   return d(0, 0);
 }
 

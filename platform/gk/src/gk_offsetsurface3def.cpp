@@ -50,14 +50,14 @@ struct OffsetFirst {
 
 ZILKPoint3D Gk_OffsetSurface3Def::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* ders) const {
   if (!base_.IsValid()) {
-    gk_derfill::Fill(ders, [](int, int) { return ZILKPoint3D(); });
+    gk_detail::Fill(ders, [](int, int) { return ZILKPoint3D(); });
     return ZILKPoint3D();
   }
   const OffsetFirst exact{base_.get(), distance_};
   ZILKPoint3D p;
   exact(uv.x(), uv.y(), 0, 0, p);
-  gk_derfill::Fill(
-      ders, [&](int i, int j) { return gk_numder::Entry(exact, uv.x(), uv.y(), i, j, 1e-4); });
+  gk_detail::Fill(
+      ders, [&](int i, int j) { return gk_detail::Entry(exact, uv.x(), uv.y(), i, j, 1e-4); });
   return p;
 }
 

@@ -4,7 +4,7 @@
 #include "detail/gk_derfill.h"
 
 ZILKPoint3D Gk_Plane3Def::normal() const {
-  return gk_derfill::Unit(u_.VectorProduct(v_));
+  return gk_detail::Unit(u_.VectorProduct(v_));
 }
 
 bool Gk_Plane3Def::isDefined() const {
@@ -18,7 +18,7 @@ Gk_Span Gk_Plane3Def::span() const {
 
 ZILKPoint3D Gk_Plane3Def::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* ders) const {
   const ZILKPoint3D p = origin_ + u_ * uv.x() + v_ * uv.y();
-  gk_derfill::Fill(ders, [&](int i, int j) {
+  gk_detail::Fill(ders, [&](int i, int j) {
     if (i == 0 && j == 0) return p;
     if (i == 1 && j == 0) return u_;
     if (i == 0 && j == 1) return v_;

@@ -9,10 +9,7 @@
 Gk_SpunSurface3Def::Gk_SpunSurface3Def(const ZILKCurve3DHandle& profile,
                                        const ZILKPoint3D& axisPoint,
                                        const ZILKPoint3D& axisDirection, const Gk_Domain& domain)
-    : profile_(profile),
-      point_(axisPoint),
-      dir_(gk_derfill::Unit(axisDirection)),
-      domain_(domain) {}
+    : profile_(profile), point_(axisPoint), dir_(gk_detail::Unit(axisDirection)), domain_(domain) {}
 
 Gk_SpunSurface3Def::Gk_SpunSurface3Def(const ZILKBaseCurve3DHandle& profile,
                                        const ZILKPoint3D& axisPoint,
@@ -32,11 +29,11 @@ Gk_Span Gk_SpunSurface3Def::span() const {
 
 ZILKPoint3D Gk_SpunSurface3Def::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* ders) const {
   if (!isDefined()) {
-    gk_derfill::Fill(ders, [](int, int) { return ZILKPoint3D(); });
+    gk_detail::Fill(ders, [](int, int) { return ZILKPoint3D(); });
     return ZILKPoint3D();
   }
-  using gk_trig::CosDer;
-  using gk_trig::SinDer;
+  using gk_detail::CosDer;
+  using gk_detail::SinDer;
   const double u = uv.x(), v = uv.y();
   const int nu = ders == nullptr ? 1 : std::max(1, ders->uSize());
   ZILKCurveDerivatives3D c(nu);
@@ -50,7 +47,7 @@ ZILKPoint3D Gk_SpunSurface3Def::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoin
     if (i == 0 && j == 0) r = r + point_;
     return r;
   };
-  gk_derfill::Fill(ders, d);
+  gk_detail::Fill(ders, d);
   return d(0, 0);
 }
 
@@ -60,7 +57,7 @@ void Gk_SpunSurface3Def::apply(const ZILKMorph3D& morph) {
     if (profile_.IsValid()) profile_->getBase()->apply(morph);
   }
   point_ = morph.applyToPoint(point_);
-  dir_ = gk_derfill::Unit(morph.applyToVector(dir_));
+  dir_ = gk_detail::Unit(morph.applyToVector(dir_));
 }
 
 Gk_SpunSurface3Def Gk_SpunSurface3Def::Copy() const {

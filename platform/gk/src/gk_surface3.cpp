@@ -166,9 +166,9 @@ ZILKBSplineNetDef3D Gk_Surface3::bspline(const Gk_Span& span, double tol, ZILPRe
   // round the directions the map reverses, then take the mapped ranges.
   const MapKind kind = KindOf(map_);
   if (kind == MapKind::kSwap) {
-    gk_netmath::HNet h;
-    if (gk_netmath::ToHNet(net, h)) {
-      ZILKBSplineNetDef3D swapped = gk_netmath::FromHNet(gk_netmath::Transpose(h), net);
+    gk_detail::HNet h;
+    if (gk_detail::ToHNet(net, h)) {
+      ZILKBSplineNetDef3D swapped = gk_detail::FromHNet(gk_detail::Transpose(h), net);
       swapped.setPeriodic(net.isVPeriodic(), net.isUPeriodic());
       swapped.setUPole(net.vPole());
       swapped.setVPole(net.uPole());

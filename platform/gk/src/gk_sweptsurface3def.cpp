@@ -20,14 +20,14 @@ Gk_Span Gk_SweptSurface3Def::span() const {
 
 ZILKPoint3D Gk_SweptSurface3Def::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* ders) const {
   if (!profile_.IsValid()) {
-    gk_derfill::Fill(ders, [](int, int) { return ZILKPoint3D(); });
+    gk_detail::Fill(ders, [](int, int) { return ZILKPoint3D(); });
     return ZILKPoint3D();
   }
   const int nu = ders == nullptr ? 1 : std::max(1, ders->uSize());
   ZILKCurveDerivatives3D c(nu);
   profile_->eval(uv.x(), &c);
   const ZILKPoint3D p = c.getDerivative(0) + dir_ * uv.y();
-  gk_derfill::Fill(ders, [&](int i, int j) {
+  gk_detail::Fill(ders, [&](int i, int j) {
     if (j == 0) return i == 0 ? p : c.getDerivative(i);
     if (i == 0 && j == 1) return dir_;
     return ZILKPoint3D();

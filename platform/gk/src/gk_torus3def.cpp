@@ -8,7 +8,7 @@
 
 Gk_Torus3Def::Gk_Torus3Def(const ZILKPoint3D& centre, const ZILKPoint3D& axis,
                            const ZILKPoint3D& majorAxis, double minorRadius, bool nonNegativeMajor)
-    : base_(centre, majorAxis, gk_derfill::Unit(axis).VectorProduct(majorAxis)),
+    : base_(centre, majorAxis, gk_detail::Unit(axis).VectorProduct(majorAxis)),
       r_(minorRadius),
       type_(nonNegativeMajor ? 0 : 1) {}
 
@@ -27,8 +27,8 @@ Gk_Span Gk_Torus3Def::span() const {
 }
 
 ZILKPoint3D Gk_Torus3Def::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* ders) const {
-  using gk_trig::CosDer;
-  using gk_trig::SinDer;
+  using gk_detail::CosDer;
+  using gk_detail::SinDer;
   const double u = uv.x(), v = uv.y();
   const double m = base_.majorRadius();
   const double sigma = type_ == 0 ? 1.0 : -1.0;
@@ -42,7 +42,7 @@ ZILKPoint3D Gk_Torus3Def::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint3D* d
     if (i == 0 && j == 0) p = p + base_.center();
     return p;
   };
-  gk_derfill::Fill(ders, d);
+  gk_detail::Fill(ders, d);
   return d(0, 0);
 }
 

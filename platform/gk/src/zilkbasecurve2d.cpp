@@ -1,9 +1,9 @@
 // Default operations of toolkit 2D curves (the work is in zilkbasecurve_impl.h).
 #include "gk/zilkbasecurve2d.h"
 
+#include "detail/gk_curvealgo.h"
+#include "detail/zilkbasecurve_impl.h"
 #include "gk/zilkcurves2d.h"
-#include "gk_curvealgo.h"
-#include "zilkbasecurve_impl.h"
 
 ZILKBaseCurve2DHandle ZILKBaseCurve2D::clone() const {
   return gk_detail::CloneAsBSpline<ZILKBSCurve2D, ZILKBaseCurve2DHandle>(*this);

@@ -1,9 +1,9 @@
 // Default operations of toolkit 3D curves (the work is in zilkbasecurve_impl.h).
 #include "gk/zilkbasecurve3d.h"
 
+#include "detail/gk_curvealgo.h"
+#include "detail/zilkbasecurve_impl.h"
 #include "gk/zilkcurves3d.h"
-#include "gk_curvealgo.h"
-#include "zilkbasecurve_impl.h"
 
 ZILKBaseCurve3DHandle ZILKBaseCurve3D::clone() const {
   return gk_detail::CloneAsBSpline<ZILKBSCurve3D, ZILKBaseCurve3DHandle>(*this);

@@ -4,40 +4,26 @@
 
 #include <cmath>
 
+#include "detail/gk_netbridge.h"
+#include "detail/gk_nurbs.h"
 #include "gk/zilkmorph2d.h"
 #include "gk/zilkmorph3d.h"
-#include "gk_nurbs.h"
 
 namespace {
-
-Gk_Partition PartitionOf(const gk_detail::Nurbs& c) {
-  std::vector<double> values;
-  std::vector<int> mults;
-  for (double k : c.knots) {
-    if (!values.empty() && k == values.back()) {
-      ++mults.back();
-    } else {
-      values.push_back(k);
-      mults.push_back(1);
-    }
-  }
-  return Gk_Partition(c.degree, values.data(), static_cast<int>(values.size()), mults.data(),
-                      static_cast<int>(mults.size()), false, Gk_Def::FuzzKnot);
-}
 
 template <class Poly>
 bool PolesToNurbs(const Gk_Partition& knots, const Poly& poles, bool periodic, int dim,
                   gk_detail::Nurbs& out) {
   out.degree = knots.degree();
-  out.dim = dim;
+  out.dim = dim + 1;
   out.periodic = periodic;
   out.knots = knots.knotList(true);
-  out.hpoles.assign(static_cast<size_t>(poles.size()) * (dim + 1), 0.0);
+  out.points.assign(static_cast<size_t>(poles.size()) * (dim + 1), 0.0);
+  std::vector<double> xyz(dim);
   for (int i = 0; i < poles.size(); ++i) {
     const auto p = poles[i].GetCoords();
-    const double w = poles[i].GetWeight();
-    for (int k = 0; k < dim; ++k) out.hpoles[i * (dim + 1) + k] = p[k] * w;
-    out.hpoles[i * (dim + 1) + dim] = w;
+    for (int k = 0; k < dim; ++k) xyz[k] = p[k];
+    out.setCartesian(i, xyz.data(), poles[i].GetWeight());
   }
   return gk_detail::IsValid(out);
 }
@@ -45,11 +31,11 @@ bool PolesToNurbs(const Gk_Partition& knots, const Poly& poles, bool periodic, i
 template <class Poly, class Pt, class WPt>
 Poly PolesFromNurbs(const gk_detail::Nurbs& c) {
   Poly poles(c.count());
-  std::vector<double> xyz(c.dim);
+  std::vector<double> xyz(c.space());
   for (int i = 0; i < c.count(); ++i) {
     c.cartesian(i, xyz.data());
     Pt p;
-    for (int k = 0; k < c.dim; ++k) p[k] = xyz[k];
+    for (int k = 0; k < c.space(); ++k) p[k] = xyz[k];
     poles[i] = WPt(p, c.weight(i), true);
   }
   return poles;
@@ -70,12 +56,13 @@ Pt EvalNurbs(const gk_detail::Nurbs& c, bool valid, double t, D* ders) {
       for (int i = 0; i < ders->size(); ++i) ders->setDerivative(i, Pt());
     return Pt();
   }
-  std::vector<double> out((n + 1) * c.dim);
+  const int d = c.space();
+  std::vector<double> out((n + 1) * d);
   gk_detail::Evaluate(c, t, n, out.data());
   Pt pos;
   for (int i = 0; i <= n; ++i) {
     Pt p;
-    for (int k = 0; k < c.dim; ++k) p[k] = out[i * c.dim + k];
+    for (int k = 0; k < d; ++k) p[k] = out[i * d + k];
     if (i == 0) pos = p;
     if (ders) ders->setDerivative(i, p);
   }
@@ -109,8 +96,7 @@ bool ZILKBSplineDef::apply(const Gk_LinMap& map) {
 bool ZILKBSplineDef::reparametrize(const Gk_Domain& target) {
   gk_detail::Nurbs c;
   if (!toNurbs(c) || target.length() == 0.0 || !target.isFinite()) return false;
-  const double s = target.length() / (c.hi() - c.lo());
-  gk_detail::MapKnots(c, s, target.low() - s * c.lo());
+  gk_detail::Reparametrise(c, target.low(), target.high());
   fromNurbs(c);
   return true;
 }
@@ -118,8 +104,7 @@ bool ZILKBSplineDef::reparametrize(const Gk_Domain& target) {
 bool ZILKBSplineDef::reverse() {
   gk_detail::Nurbs c;
   if (!toNurbs(c)) return false;
-  const double lo = c.lo(), hi = c.hi();
-  gk_detail::MapKnots(c, -1.0, lo + hi);
+  gk_detail::ReverseCurve(c);
   fromNurbs(c);
   return true;
 }
@@ -130,14 +115,17 @@ bool ZILKBSplineDef::subset(const Gk_Domain& sub) {
   const double tol = Gk_Def::FuzzKnot * std::max(1.0, std::fabs(c.hi()) + std::fabs(c.lo()));
   if (!(sub.high() > sub.low()) || sub.low() < c.lo() - tol || sub.high() > c.hi() + tol)
     return false;
-  fromNurbs(gk_detail::Subset(c, std::max(sub.low(), c.lo()), std::min(sub.high(), c.hi())));
+  gk_detail::Nurbs piece;
+  if (!gk_detail::Subset(c, std::max(sub.low(), c.lo()), std::min(sub.high(), c.hi()), piece))
+    return false;
+  fromNurbs(piece);
   return true;
 }
 
 bool ZILKBSplineDef::insertKnot(double value, int mult) {
   gk_detail::Nurbs c;
   if (!toNurbs(c) || !(value >= c.lo() && value <= c.hi()) || mult < 1) return false;
-  gk_detail::InsertKnotTo(c, value, gk_detail::Multiplicity(c, value, 0.0) + mult);
+  gk_detail::InsertKnotTo(c, value, gk_detail::Multiplicity(c.knots, value, 0.0) + mult);
   fromNurbs(c);
   return true;
 }
@@ -176,7 +164,7 @@ bool ZILKBSplineDef3D::toNurbs(gk_detail::Nurbs& out) const {
 }
 
 void ZILKBSplineDef3D::fromNurbs(const gk_detail::Nurbs& in) {
-  knots_ = PartitionOf(in);
+  knots_ = gk_detail::PartitionOf(in.degree, in.knots, Gk_Def::FuzzKnot);
   poles_ = PolesFromNurbs<ZILKPolygonWeight3D, ZILKPoint3D, ZILKWeightPoint3D>(in);
   periodic_ = in.periodic;
 }
@@ -216,7 +204,7 @@ bool ZILKBSplineDef2D::toNurbs(gk_detail::Nurbs& out) const {
 }
 
 void ZILKBSplineDef2D::fromNurbs(const gk_detail::Nurbs& in) {
-  knots_ = PartitionOf(in);
+  knots_ = gk_detail::PartitionOf(in.degree, in.knots, Gk_Def::FuzzKnot);
   poles_ = PolesFromNurbs<ZILKPolygonWeight2D, ZILKPoint2D, ZILKWeightPoint2D>(in);
   periodic_ = in.periodic;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "detail/gk_netbridge.h"
 #include "gk/zilkmorph2d.h"
 #include "gk/zilkmorph3d.h"
 
@@ -121,18 +122,7 @@ ZILPResult FromRecord(int degree, int n, int dimension, bool rational, const dou
     for (int i = 0; i < numKnots; ++i)
       for (int k = 0; k < mults[i]; ++k) flat.push_back(knots[i]);
   }
-  std::vector<double> values;
-  std::vector<int> counts;
-  for (double k : flat) {
-    if (!values.empty() && k == values.back()) {
-      ++counts.back();
-    } else {
-      values.push_back(k);
-      counts.push_back(1);
-    }
-  }
-  Gk_Partition part(degree, values.data(), static_cast<int>(values.size()), counts.data(),
-                    static_cast<int>(counts.size()), false, Gk_Def::FuzzKnot);
+  const Gk_Partition part = gk_detail::PartitionOf(degree, flat, Gk_Def::FuzzKnot);
   if (!part.isValid() || part.totalKnots() != total + degree + 1) return zilk_result::kInvalidValue;
   Poly poles(total);
   for (int i = 0; i < total; ++i) {

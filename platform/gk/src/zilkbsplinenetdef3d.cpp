@@ -54,21 +54,6 @@ std::vector<double> UnrolledKnots(int degree, int count, const std::vector<doubl
   return flat;
 }
 
-// Distinct values and multiplicities of a full knot vector.
-void Distinct(const std::vector<double>& flat, std::vector<double>& knots,
-              std::vector<int>& mults) {
-  knots.clear();
-  mults.clear();
-  for (double k : flat) {
-    if (!knots.empty() && k == knots.back()) {
-      ++mults.back();
-    } else {
-      knots.push_back(k);
-      mults.push_back(1);
-    }
-  }
-}
-
 }  // namespace
 
 ZILKBSplineNetDef3D::ZILKBSplineNetDef3D(const Gk_Partition& uKnots, const Gk_Partition& vKnots,
@@ -94,7 +79,7 @@ bool ZILKBSplineNetDef3D::isValid() const {
   if (isEmpty()) return false;
   for (int i = 0; i < uSize(); ++i)
     if (net_[i].size() != vSize()) return false;
-  gk_netmath::HNet n;
+  gk_detail::HNet n;
   n.uDegree = uDegree();
   n.vDegree = vDegree();
   n.nu = uSize();
@@ -135,13 +120,13 @@ ZILKPoint3D ZILKBSplineNetDef3D::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoi
   bool ok = pu >= 1 && pv >= 1 && nu >= pu + 1 && nv >= pv + 1 &&
             static_cast<int>(uk.size()) == nu + pu + 1 &&
             static_cast<int>(vk.size()) == nv + pv + 1 && uk[nu] > uk[pu] && vk[nv] > vk[pv];
-  gk_netmath::HNet patch;
+  gk_detail::HNet patch;
   double u = uv.x(), v = uv.y();
   if (ok) {
-    if (uPeriodic_) u = gk_netmath::WrapPeriodic(u, uk[pu], uk[nu]);
-    if (vPeriodic_) v = gk_netmath::WrapPeriodic(v, vk[pv], vk[nv]);
-    const int su = gk_netmath::FindSpan(nu, pu, u, uk);
-    const int sv = gk_netmath::FindSpan(nv, pv, v, vk);
+    if (uPeriodic_) u = gk_detail::WrapPeriodic(u, uk[pu], uk[nu]);
+    if (vPeriodic_) v = gk_detail::WrapPeriodic(v, vk[pv], vk[nv]);
+    const int su = gk_detail::FindSpan(nu, pu, u, uk);
+    const int sv = gk_detail::FindSpan(nv, pv, v, vk);
     patch.uDegree = pu;
     patch.vDegree = pv;
     patch.nu = pu + 1;
@@ -152,13 +137,8 @@ ZILKPoint3D ZILKBSplineNetDef3D::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoi
     for (int r = 0; r <= pu && ok; ++r) {
       if (net_[su - pu + r].size() != nv) ok = false;
       for (int c = 0; c <= pv && ok; ++c) {
-        const ZILKWeightPoint3D& p = net_.at(su - pu + r, sv - pv + c);
-        const ZILKPoint3D h = p.GetWeightedCoords();
         double* q = patch.at(r, c);
-        q[0] = h.x();
-        q[1] = h.y();
-        q[2] = h.z();
-        q[3] = p.GetWeight();
+        gk_detail::Homogeneous(net_.at(su - pu + r, sv - pv + c), q);
         ok = q[3] > 0.0 && std::isfinite(q[3]) && std::isfinite(q[0]) && std::isfinite(q[1]) &&
              std::isfinite(q[2]);
       }
@@ -173,7 +153,7 @@ ZILKPoint3D ZILKBSplineNetDef3D::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoi
   }
   const int order = ders == nullptr ? 1 : std::max({1, ders->uSize(), ders->vSize()});
   std::vector<double> out;
-  gk_netmath::EvaluateNet(patch, u, v, order, out);
+  gk_detail::EvaluateNet(patch, u, v, order, out);
   if (ders != nullptr) {
     for (int i = 0; i < ders->uSize(); ++i) {
       for (int j = 0; j < ders->vSize(); ++j) {
@@ -187,21 +167,21 @@ ZILKPoint3D ZILKBSplineNetDef3D::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoi
 }
 
 ZILPResult ZILKBSplineNetDef3D::GetBoundingBox(const Gk_Span& span, ZILKBox3D& box) const {
-  gk_netmath::HNet n;
-  if (!gk_netmath::ToHNet(*this, n)) return zilk_result::kInvalidValue;
+  gk_detail::HNet n;
+  if (!gk_detail::ToHNet(*this, n)) return zilk_result::kInvalidValue;
   const double u0 = std::max(span.uDomain().low(), n.uLow());
   const double u1 = std::min(span.uDomain().high(), n.uHigh());
   const double v0 = std::max(span.vDomain().low(), n.vLow());
   const double v1 = std::min(span.vDomain().high(), n.vHigh());
   if (!(u0 < u1) || !(v0 < v1)) return zilk_result::kInvalidValue;
   // Cut the net down to the span so the hull is tight, then take the hull's box.
-  gk_netmath::BlockCurve cu = gk_netmath::NetAsUCurve(n), su;
-  if (!gk_netmath::SubsetCurve(cu, u0, u1, Gk_Def::FuzzKnot, su)) return zilk_result::kInvalidValue;
-  gk_netmath::HNet part;
-  gk_netmath::UCurveToNet(su, n.vDegree, n.vKnots, n.nv, part);
-  gk_netmath::HNet t = gk_netmath::Transpose(part);
-  gk_netmath::BlockCurve cv = gk_netmath::NetAsUCurve(t), sv;
-  if (!gk_netmath::SubsetCurve(cv, v0, v1, Gk_Def::FuzzKnot, sv)) return zilk_result::kInvalidValue;
+  gk_detail::BlockCurve cu = gk_detail::NetAsUCurve(n), su;
+  if (!gk_detail::SubsetCurve(cu, u0, u1, Gk_Def::FuzzKnot, su)) return zilk_result::kInvalidValue;
+  gk_detail::HNet part;
+  gk_detail::UCurveToNet(su, n.vDegree, n.vKnots, n.nv, part);
+  gk_detail::HNet t = gk_detail::Transpose(part);
+  gk_detail::BlockCurve cv = gk_detail::NetAsUCurve(t), sv;
+  if (!gk_detail::SubsetCurve(cv, v0, v1, Gk_Def::FuzzKnot, sv)) return zilk_result::kInvalidValue;
   ZILKBox3D b;
   for (int i = 0; i < sv.count(); ++i) {
     const double* row = sv.point(i);
@@ -319,9 +299,11 @@ ZILPResult ZILKBSplineNetDef3D::FromKernelLayout(const ZILKBSplineNetKernelLayou
   std::vector<double> uKnots = k.uKnots, vKnots = k.vKnots;
   std::vector<int> uMults = k.uMults, vMults = k.vMults;
   if (uWrapped)
-    Distinct(UnrolledKnots(k.uDegree, k.uVertexCount, k.uKnots, k.uMults), uKnots, uMults);
+    gk_detail::DistinctKnots(UnrolledKnots(k.uDegree, k.uVertexCount, k.uKnots, k.uMults), uKnots,
+                             uMults);
   if (vWrapped)
-    Distinct(UnrolledKnots(k.vDegree, k.vVertexCount, k.vKnots, k.vMults), vKnots, vMults);
+    gk_detail::DistinctKnots(UnrolledKnots(k.vDegree, k.vVertexCount, k.vKnots, k.vMults), vKnots,
+                             vMults);
   Gk_Partition u(k.uDegree, uKnots.data(), static_cast<int>(uKnots.size()), uMults.data(),
                  static_cast<int>(uMults.size()), true, Gk_Def::FuzzKnot);
   Gk_Partition v(k.vDegree, vKnots.data(), static_cast<int>(vKnots.size()), vMults.data(),

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "gk_nurbs.h"
+#include "detail/gk_nurbs.h"
 
 namespace {
 

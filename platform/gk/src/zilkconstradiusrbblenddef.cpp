@@ -49,8 +49,8 @@ ZILKPoint3D ZILKConstRadiusRBBlendDef::position(double u, double v) const {
   ZILKPoint3D d2 = second_->eval(second_->invert(c)) - c;
   const double r = std::fabs(radii_[0]);
   if (d1.Length() == 0.0 || d2.Length() == 0.0) return c;
-  d1 = gk_derfill::Unit(d1);
-  d2 = gk_derfill::Unit(d2);
+  d1 = gk_detail::Unit(d1);
+  d2 = gk_detail::Unit(d2);
   const double theta = std::acos(std::clamp(d1 * d2, -1.0, 1.0));
   const double t = (v - low_) / (high_ - low_);
   if (theta < 1e-12) return c + d1 * r;
@@ -61,7 +61,7 @@ ZILKPoint3D ZILKConstRadiusRBBlendDef::position(double u, double v) const {
 ZILKPoint3D ZILKConstRadiusRBBlendDef::eval(const ZILKPoint2D& uv,
                                             ZILKMatrixOfZILKPoint3D* ders) const {
   if (!isDefined()) {
-    gk_derfill::Fill(ders, [](int, int) { return ZILKPoint3D(); });
+    gk_detail::Fill(ders, [](int, int) { return ZILKPoint3D(); });
     return ZILKPoint3D();
   }
   auto exact = [this](double u, double v, int i, int j, ZILKPoint3D& out) {
@@ -70,8 +70,8 @@ ZILKPoint3D ZILKConstRadiusRBBlendDef::eval(const ZILKPoint2D& uv,
     return true;
   };
   const ZILKPoint3D p = position(uv.x(), uv.y());
-  gk_derfill::Fill(
-      ders, [&](int i, int j) { return gk_numder::Entry(exact, uv.x(), uv.y(), i, j, 1e-4); });
+  gk_detail::Fill(
+      ders, [&](int i, int j) { return gk_detail::Entry(exact, uv.x(), uv.y(), i, j, 1e-4); });
   return p;
 }
 

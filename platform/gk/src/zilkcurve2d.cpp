@@ -1,9 +1,9 @@
 // ZILKCurve2D: a base curve seen through a linear parameter map (the work is in zilkcurve_impl.h).
 #include "gk/zilkcurve2d.h"
 
+#include "detail/zilkcurve_impl.h"
 #include "gk/gk_geometryregistry.h"
 #include "gk/zilkcurvecallback.h"
-#include "zilkcurve_impl.h"
 
 ZILKCurve2DHandle ZILKCurve2D::Create(const ZILKBaseCurve2DHandle& base, const Gk_LinMap& map) {
   if (!gk_detail::CanMapCurve(base, map)) return ZILKCurve2DHandle();

@@ -1,9 +1,9 @@
 // ZILKCurve3D: a base curve seen through a linear parameter map (the work is in zilkcurve_impl.h).
 #include "gk/zilkcurve3d.h"
 
+#include "detail/zilkcurve_impl.h"
 #include "gk/gk_geometryregistry.h"
 #include "gk/zilkcurvecallback.h"
-#include "zilkcurve_impl.h"
 
 ZILKCurve3DHandle ZILKCurve3D::Create(const ZILKBaseCurve3DHandle& base, const Gk_LinMap& map) {
   if (!gk_detail::CanMapCurve(base, map)) return ZILKCurve3DHandle();

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "detail/gk_conics.h"
+#include "detail/zilkcurves_impl.h"
 #include "gk/zilkcurvecallback.h"
-#include "gk_conics.h"
-#include "zilkcurves_impl.h"
 
 // ---- line ----
 

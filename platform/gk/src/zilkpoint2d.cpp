@@ -1,9 +1,9 @@
 // 2D points: coordinates, products and transformation by morphs.
 #include "gk/zilkpoint2d.h"
 
+#include "detail/zilkpoint_impl.h"
 #include "gk/zilkaffine2d.h"
 #include "gk/zilkmorph2d.h"
-#include "zilkpoint_impl.h"
 
 ZILKPoint2D& ZILKPoint2D::operator=(const ZILKPoint2D& other) {
   c_[0] = other.c_[0];

@@ -1,9 +1,9 @@
 // 3D points: coordinates, products and transformation by morphs.
 #include "gk/zilkpoint3d.h"
 
+#include "detail/zilkpoint_impl.h"
 #include "gk/zilkaffine3d.h"
 #include "gk/zilkmorph3d.h"
-#include "zilkpoint_impl.h"
 
 ZILKPoint3D& ZILKPoint3D::operator=(const ZILKPoint3D& other) {
   c_[0] = other.c_[0];

@@ -99,7 +99,8 @@ class ZILKBSplineDef3D : public ZILKBSplineDef {
   // (kInvalidValue otherwise, nothing changes).
   [[nodiscard]] ZILPResult setPoles(const ZILKPolygonWeight3D& poles);
 
-  // Position and derivatives at t (an invalid definition evaluates to the zero point).
+  // Position and derivatives at t (an invalid definition evaluates to the zero point). A periodic
+  // definition wraps t into its domain; otherwise t outside the domain extends the end spans.
   ZILKPoint3D eval(double t, ZILKCurveDerivatives3D* ders = nullptr) const;
   // Moves every control point's Cartesian position by the morph; weights stay.
   void transform(const ZILKMorph3D& morph);

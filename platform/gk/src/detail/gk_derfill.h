@@ -3,7 +3,7 @@
 
 #include "gk/zilkpolygon.h"
 
-namespace gk_derfill {
+namespace gk_detail {
 
 template <class F>
 void Fill(ZILKMatrixOfZILKPoint3D* ders, F f) {
@@ -17,4 +17,4 @@ inline ZILKPoint3D Unit(const ZILKPoint3D& v) {
   return l > 0.0 ? v * (1.0 / l) : ZILKPoint3D();
 }
 
-}  // namespace gk_derfill
+}  // namespace gk_detail

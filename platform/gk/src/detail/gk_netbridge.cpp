@@ -1,7 +1,15 @@
 // Conversion between the toolkit net and the homogeneous arrays (see gk_netbridge.h).
 #include "detail/gk_netbridge.h"
 
-namespace gk_netmath {
+namespace gk_detail {
+
+void Homogeneous(const ZILKWeightPoint3D& p, double* q) {
+  const ZILKPoint3D h = p.GetWeightedCoords();
+  q[0] = h.x();
+  q[1] = h.y();
+  q[2] = h.z();
+  q[3] = p.GetWeight();
+}
 
 bool ToHNet(const ZILKBSplineNetDef3D& def, HNet& out) {
   if (!def.isValid()) return false;
@@ -13,17 +21,8 @@ bool ToHNet(const ZILKBSplineNetDef3D& def, HNet& out) {
   n.uKnots = def.uKnots().knotList(true);
   n.vKnots = def.vKnots().knotList(true);
   n.cw.resize(4 * static_cast<std::size_t>(n.nu) * n.nv);
-  for (int i = 0; i < n.nu; ++i) {
-    for (int j = 0; j < n.nv; ++j) {
-      const ZILKWeightPoint3D& p = def.controlPoint(i, j);
-      const ZILKPoint3D h = p.GetWeightedCoords();
-      double* q = n.at(i, j);
-      q[0] = h.x();
-      q[1] = h.y();
-      q[2] = h.z();
-      q[3] = p.GetWeight();
-    }
-  }
+  for (int i = 0; i < n.nu; ++i)
+    for (int j = 0; j < n.nv; ++j) Homogeneous(def.controlPoint(i, j), n.at(i, j));
   out = std::move(n);
   return true;
 }
@@ -31,14 +30,7 @@ bool ToHNet(const ZILKBSplineNetDef3D& def, HNet& out) {
 Gk_Partition PartitionOf(int degree, const std::vector<double>& expanded, double fuzz) {
   std::vector<double> values;
   std::vector<int> mults;
-  for (double k : expanded) {
-    if (!values.empty() && k == values.back()) {
-      ++mults.back();
-    } else {
-      values.push_back(k);
-      mults.push_back(1);
-    }
-  }
+  DistinctKnots(expanded, values, mults);
   return Gk_Partition(degree, values.data(), static_cast<int>(values.size()), mults.data(),
                       static_cast<int>(mults.size()), false, fuzz);
 }
@@ -57,4 +49,4 @@ ZILKBSplineNetDef3D FromHNet(const HNet& net, const ZILKBSplineNetDef3D& like) {
                              like.hasClampedEnds());
 }
 
-}  // namespace gk_netmath
+}  // namespace gk_detail

@@ -5,7 +5,7 @@
 
 #include "gk/zilkpoint3d.h"
 
-namespace gk_numder {
+namespace gk_detail {
 
 // exact(u, v, i, j, out) answers true with out set when it knows entry (i, j) exactly.
 template <class Exact>
@@ -17,4 +17,4 @@ ZILKPoint3D Entry(const Exact& exact, double u, double v, int i, int j, double h
   return (Entry(exact, u, v + h, i, j - 1, h) - Entry(exact, u, v - h, i, j - 1, h)) * (0.5 / h);
 }
 
-}  // namespace gk_numder
+}  // namespace gk_detail

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace gk_trig {
+namespace gk_detail {
 
 inline double CosDer(double x, int k) {
   switch (k & 3) {
@@ -31,4 +31,4 @@ inline double SinDer(double x, int k) {
   }
 }
 
-}  // namespace gk_trig
+}  // namespace gk_detail

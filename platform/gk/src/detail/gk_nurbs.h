@@ -1,28 +1,25 @@
-// gk_detail::Nurbs: the B-spline curve arithmetic behind the toolkit's B-spline definitions
-// (evaluation, knot insertion and removal, subsets, reversal, merging, degree elevation,
-// coincident poles and G1 smoothing), on a full knot vector and weighted poles.
+// gk_detail::Nurbs: the rational B-spline curves of the toolkit's B-spline definitions on the
+// block core (gk_bsplinemath.h), with what only rational curves need: the Cartesian view of the
+// poles, periodic evaluation, knot removal checked on the curve, merging, degree elevation of
+// whole curves, coincident poles and G1 smoothing.
 #pragma once
 
 #include <vector>
 
+#include "detail/gk_bsplinemath.h"
+
 namespace gk_detail {
 
-// A B-spline curve of any dimension. Poles are stored weighted (homogeneous): for dimension d
-// each pole takes d + 1 values, w·x1 .. w·xd, w. Every operation here is linear in these values,
-// which is why the arithmetic keeps them weighted; the public definitions convert at the edge.
-struct Nurbs {
-  int degree = 0;
-  int dim = 3;
-  std::vector<double> knots;   // full knot vector, count() + degree + 1 values
-  std::vector<double> hpoles;  // count() * (dim + 1) weighted values
-  bool periodic = false;       // the poles wrap (the last `degree` repeat the first ones)
+// A rational curve of Cartesian dimension space() is a block curve of dimension space() + 1:
+// every pole is held weighted (homogeneous), w·x1 .. w·xd, w. Every core operation is linear in
+// these values, which is why the arithmetic keeps them weighted; the public definitions convert
+// at the edge.
+struct Nurbs : BlockCurve {
+  bool periodic = false;  // the poles wrap (the last `degree` repeat the first ones)
 
-  int stride() const { return dim + 1; }
-  int count() const { return static_cast<int>(hpoles.size()) / stride(); }
-  double lo() const { return knots[degree]; }
-  double hi() const { return knots[count()]; }
-  double weight(int i) const { return hpoles[i * stride() + dim]; }
-  // Cartesian coordinates of pole i into out[0 .. dim-1].
+  int space() const { return dim - 1; }
+  double weight(int i) const { return point(i)[dim - 1]; }
+  // Cartesian coordinates of pole i into out[0 .. space()-1].
   void cartesian(int i, double* out) const;
   // Sets pole i from Cartesian coordinates and a weight.
   void setCartesian(int i, const double* xyz, double w);
@@ -33,22 +30,25 @@ struct Nurbs {
 bool IsValid(const Nurbs& c);
 bool IsRational(const Nurbs& c);
 
-// Position and derivatives at u: out receives (nd + 1) * dim values, derivative k at k * dim.
-// Parameters outside the domain extrapolate the end spans.
+// Position and derivatives at u: out receives (nd + 1) * space() values, derivative k at
+// k * space(). A periodic curve wraps u into its domain; otherwise parameters outside the domain
+// extend the end spans.
 void Evaluate(const Nurbs& c, double u, int nd, double* out);
 
-// Multiplicity of the knot value u (knots within tol of u count).
-int Multiplicity(const Nurbs& c, double u, double tol);
-// Inserts u until its multiplicity reaches `target` (never above degree).
+// Inserts u (snapped to a knot within the knot tolerance) until its multiplicity reaches
+// `target` (never above degree); u must lie in the domain.
 void InsertKnotTo(Nurbs& c, double u, int target);
 
-// The piece over [a, b] (lo <= a < b <= hi), clamped at both ends; not periodic.
-Nurbs Subset(const Nurbs& c, double a, double b);
-// The same point set run backwards over the mirrored knots a + b - u.
-Nurbs Reverse(const Nurbs& c);
+// The piece over [a, b] (lo <= a < b <= hi within the knot tolerance), clamped at both ends; not
+// periodic. False (out untouched) when there is no such piece.
+bool Subset(const Nurbs& c, double a, double b, Nurbs& out);
 // Knots mapped by u -> s·u + t (s != 0); a negative s reverses the curve.
 void MapKnots(Nurbs& c, double s, double t);
-// Raises the degree by `times`; the curve is unchanged (it becomes clamped).
+// Knots mapped affinely so that lo goes to `from` and hi to `to` exactly (from != to; from > to
+// reverses the curve).
+void Reparametrise(Nurbs& c, double from, double to);
+// Raises the degree by `times`; the curve is unchanged (it becomes clamped). A curve with a gap
+// (an interior knot above the degree) comes back with its degree.
 Nurbs ElevateDegree(const Nurbs& c, int times);
 
 // Joins b after a when a's end and b's start agree within tol; b's knots are shifted to follow
@@ -57,7 +57,7 @@ Nurbs ElevateDegree(const Nurbs& c, int times);
 bool Merge(const Nurbs& a, const Nurbs& b, double tol, bool removeJoint, Nurbs& out);
 
 // Removes one copy of the interior knot u when the curve moves by at most tol (checked at
-// sample points of every span the removal touches). True when removed.
+// sample points of every span). True when removed.
 bool RemoveKnotOnce(Nurbs& c, double u, double tol);
 // Removes every interior knot copy that can go within tol; returns the number removed.
 int RemoveKnots(Nurbs& c, double tol);
