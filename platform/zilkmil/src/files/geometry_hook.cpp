@@ -311,56 +311,56 @@ class NodeReader {
   }
 
   ZILKMILResult CurveNode(int depth, CurveRef* out) {
-    if (depth > kMaxNesting) return kResultFailure;
+    if (depth > kMaxNesting) return kResultFileCorrupt;
     int32_t cls = 0;
-    if (!in_.Int(&cls)) return kResultFailure;
+    if (!in_.Int(&cls)) return kResultFileCorrupt;
     occt::Status st = occt::Status::kBadArgument;
     switch (cls) {
       case kClassLine: {
         ZILKMILLineDef d;
-        if (!Vector(&d.location) || !Vector(&d.direction)) return kResultFailure;
+        if (!Vector(&d.location) || !Vector(&d.direction)) return kResultFileCorrupt;
         st = occt::MakeLine(d, *out);
         break;
       }
       case kClassCircle: {
         ZILKMILCircleDef d;
-        if (!Frame(&d.basis) || !Real(&d.radius)) return kResultFailure;
+        if (!Frame(&d.basis) || !Real(&d.radius)) return kResultFileCorrupt;
         st = occt::MakeCircle(d, *out);
         break;
       }
       case kClassEllipse: {
         ZILKMILEllipseDef d;
         if (!Frame(&d.basis) || !Real(&d.major_radius) || !Real(&d.minor_radius))
-          return kResultFailure;
+          return kResultFileCorrupt;
         st = occt::MakeEllipse(d, *out);
         break;
       }
       case kClassBSplineCurve: {
         occt::BSplineCurveData d;
-        if (!BSplineCurve(false, &d)) return kResultFailure;
+        if (!BSplineCurve(false, &d)) return kResultFileCorrupt;
         st = occt::MakeBSplineCurve(d.def, *out);
         break;
       }
       case kClassTrimmedCurve: {
         double low = 0, high = 0;
         CurveRef basis;
-        if (!Real(&low) || !Real(&high)) return kResultFailure;
+        if (!Real(&low) || !Real(&high)) return kResultFileCorrupt;
         if (ZILKMILResult r = CurveNode(depth + 1, &basis)) return r;
         st = occt::MakeTrimCurve(basis, low, high, *out);
         break;
       }
       default:
-        return kResultFailure;
+        return kResultFileCorrupt;
     }
-    return st == occt::Status::kOk && *out ? kResultOk : kResultFailure;
+    return st == occt::Status::kOk && *out ? kResultOk : kResultFileCorrupt;
   }
 
   bool Planar(double v[2]) { return Real(&v[0]) && Real(&v[1]); }
   // A pcurve's 2D curve node (record version 3 on).
   ZILKMILResult PCurveNode(int depth, PCurveRef* out) {
-    if (depth > kMaxNesting) return kResultFailure;
+    if (depth > kMaxNesting) return kResultFileCorrupt;
     int32_t cls = 0;
-    if (!in_.Int(&cls)) return kResultFailure;
+    if (!in_.Int(&cls)) return kResultFileCorrupt;
     occt::Status st = occt::Status::kBadArgument;
     switch (cls) {
       case kClassLine:
@@ -368,81 +368,81 @@ class NodeReader {
       case kClassEllipse: {
         occt::PlanarConicData d;
         d.curve_class = cls;
-        if (!Planar(d.location) || !Planar(d.x_direction)) return kResultFailure;
+        if (!Planar(d.location) || !Planar(d.x_direction)) return kResultFileCorrupt;
         if (cls != kClassLine && (!Planar(d.y_direction) || !Real(&d.major_radius)))
-          return kResultFailure;
-        if (cls == kClassEllipse && !Real(&d.minor_radius)) return kResultFailure;
+          return kResultFileCorrupt;
+        if (cls == kClassEllipse && !Real(&d.minor_radius)) return kResultFileCorrupt;
         st = occt::MakePlanarConic(d, *out);
         break;
       }
       case kClassBSplineCurve: {
         occt::BSplineCurveData d;
-        if (!BSplineCurve(true, &d)) return kResultFailure;
+        if (!BSplineCurve(true, &d)) return kResultFileCorrupt;
         st = occt::MakeBSplinePCurve(d.def, *out);
         break;
       }
       case kClassTrimmedCurve: {
         double low = 0, high = 0;
         PCurveRef basis;
-        if (!Real(&low) || !Real(&high)) return kResultFailure;
+        if (!Real(&low) || !Real(&high)) return kResultFileCorrupt;
         if (ZILKMILResult r = PCurveNode(depth + 1, &basis)) return r;
         st = occt::MakeTrimPCurve(basis, low, high, *out);
         break;
       }
       default:
-        return kResultFailure;
+        return kResultFileCorrupt;
     }
-    return st == occt::Status::kOk && *out ? kResultOk : kResultFailure;
+    return st == occt::Status::kOk && *out ? kResultOk : kResultFileCorrupt;
   }
 
   // An elementary surface in the engine's own form (record version 3 on).
   ZILKMILResult ElementarySurface(int cls, SurfaceRef* out) {
     occt::ElementarySurfaceData d;
     d.surface_class = cls;
-    if (!Frame(&d.basis) || !Flag(&d.right_handed)) return kResultFailure;
-    if (cls != kClassPlane && !Real(&d.radius_1)) return kResultFailure;
-    if (cls == kClassCone && !Real(&d.angle)) return kResultFailure;
-    if (cls == kClassTorus && !Real(&d.radius_2)) return kResultFailure;
+    if (!Frame(&d.basis) || !Flag(&d.right_handed)) return kResultFileCorrupt;
+    if (cls != kClassPlane && !Real(&d.radius_1)) return kResultFileCorrupt;
+    if (cls == kClassCone && !Real(&d.angle)) return kResultFileCorrupt;
+    if (cls == kClassTorus && !Real(&d.radius_2)) return kResultFileCorrupt;
     const occt::Status st = occt::MakeElementarySurface(d, *out);
-    return st == occt::Status::kOk && *out ? kResultOk : kResultFailure;
+    return st == occt::Status::kOk && *out ? kResultOk : kResultFileCorrupt;
   }
 
   ZILKMILResult SurfaceNode(int depth, SurfaceRef* out) {
-    if (depth > kMaxNesting) return kResultFailure;
+    if (depth > kMaxNesting) return kResultFileCorrupt;
     int32_t cls = 0;
-    if (!in_.Int(&cls)) return kResultFailure;
+    if (!in_.Int(&cls)) return kResultFileCorrupt;
     if (version_ >= kEngineFormsSince && IsElementarySurfaceClass(cls))
       return ElementarySurface(cls, out);
     occt::Status st = occt::Status::kBadArgument;
     switch (cls) {
       case kClassPlane: {
         ZILKMILPlaneDef d;
-        if (!Frame(&d.basis)) return kResultFailure;
+        if (!Frame(&d.basis)) return kResultFileCorrupt;
         st = occt::MakePlane(d, *out);
         break;
       }
       case kClassCylinder: {
         ZILKMILCylinderDef d;
-        if (!Frame(&d.basis) || !Real(&d.radius)) return kResultFailure;
+        if (!Frame(&d.basis) || !Real(&d.radius)) return kResultFileCorrupt;
         st = occt::MakeCylinder(d, *out);
         break;
       }
       case kClassCone: {
         ZILKMILConeDef d;
-        if (!Frame(&d.basis) || !Real(&d.radius) || !Real(&d.half_angle)) return kResultFailure;
+        if (!Frame(&d.basis) || !Real(&d.radius) || !Real(&d.half_angle)) return kResultFileCorrupt;
         st = occt::MakeCone(d, *out);
         break;
       }
       case kClassSphere: {
         ZILKMILSphereDef d;
-        if (!Frame(&d.basis) || !Real(&d.radius)) return kResultFailure;
+        if (!Frame(&d.basis) || !Real(&d.radius)) return kResultFileCorrupt;
         st = occt::MakeSphere(d, *out);
         break;
       }
       case kClassTorus: {
         ZILKMILTorusDef d;
         if (!Frame(&d.basis) || !Real(&d.major_radius) || !Real(&d.minor_radius))
-          return kResultFailure;
+          return kResultFileCorrupt;
         st = occt::MakeTorus(d, *out);
         break;
       }
@@ -454,14 +454,14 @@ class NodeReader {
             !Small(&def.n_v_vertices, 2, INT32_MAX - 1) || !Small(&def.vertex_dim, 3, 4) ||
             !Flag(&def.is_u_periodic) || !Flag(&def.is_v_periodic) ||
             !Small(&def.n_u_knots, 2, INT32_MAX - 1) || !Small(&def.n_v_knots, 2, INT32_MAX - 1))
-          return kResultFailure;
+          return kResultFileCorrupt;
         def.is_rational = def.vertex_dim == 4 ? 1 : 0;
         const int64_t n_values =
             static_cast<int64_t>(def.n_u_vertices) * def.n_v_vertices * def.vertex_dim;
         if (!Reals(n_values, &d.vertex) || !Reals(def.n_u_knots, &d.u_knot) ||
             !Reals(def.n_v_knots, &d.v_knot) || !Ints(def.n_u_knots, &d.u_knot_mult) ||
             !Ints(def.n_v_knots, &d.v_knot_mult))
-          return kResultFailure;
+          return kResultFileCorrupt;
         def.vertex = d.vertex.data();
         def.u_knot = d.u_knot.data();
         def.v_knot = d.v_knot.data();
@@ -473,7 +473,7 @@ class NodeReader {
       case kClassOffsetSurface: {
         ZILKMILOffsetSurfaceDef d;
         SurfaceRef base;
-        if (!Real(&d.distance)) return kResultFailure;
+        if (!Real(&d.distance)) return kResultFileCorrupt;
         if (ZILKMILResult r = SurfaceNode(depth + 1, &base)) return r;
         st = occt::MakeOffset(d, base, *out);
         break;
@@ -481,7 +481,7 @@ class NodeReader {
       case kClassSweptSurface: {
         ZILKMILSweptSurfaceDef d;
         CurveRef profile;
-        if (!Vector(&d.direction)) return kResultFailure;
+        if (!Vector(&d.direction)) return kResultFileCorrupt;
         if (ZILKMILResult r = CurveNode(depth + 1, &profile)) return r;
         st = occt::MakeSwept(d, profile, *out);
         break;
@@ -489,7 +489,7 @@ class NodeReader {
       case kClassSpunSurface: {
         ZILKMILSpunSurfaceDef d;
         CurveRef profile;
-        if (!Vector(&d.axis_point) || !Vector(&d.axis_direction)) return kResultFailure;
+        if (!Vector(&d.axis_point) || !Vector(&d.axis_direction)) return kResultFileCorrupt;
         if (ZILKMILResult r = CurveNode(depth + 1, &profile)) return r;
         st = occt::MakeSpun(d, profile, *out);
         break;
@@ -499,7 +499,7 @@ class NodeReader {
         SurfaceRef s1, s2;
         CurveRef spine;
         if (!Real(&d.range_1) || !Real(&d.range_2) || !Real(&d.radius_1) || !Real(&d.radius_2))
-          return kResultFailure;
+          return kResultFileCorrupt;
         if (ZILKMILResult r = SurfaceNode(depth + 1, &s1)) return r;
         if (ZILKMILResult r = SurfaceNode(depth + 1, &s2)) return r;
         if (ZILKMILResult r = CurveNode(depth + 1, &spine)) return r;
@@ -507,9 +507,9 @@ class NodeReader {
         break;
       }
       default:
-        return kResultFailure;
+        return kResultFileCorrupt;
     }
-    return st == occt::Status::kOk && *out ? kResultOk : kResultFailure;
+    return st == occt::Status::kOk && *out ? kResultOk : kResultFileCorrupt;
   }
 
  private:
@@ -551,7 +551,7 @@ ZILKMILResult ReadGeometryValues(int entity_class, int record_version, RecordRea
   NodeReader in(reader, record_version);
   if (entity_class == kClassPCurve) {
     int32_t surface = 0;
-    if (!reader.Int(&surface) || surface < 0) return kResultFailure;
+    if (!reader.Int(&surface) || surface < 0) return kResultFileCorrupt;
     auto p = std::make_unique<PCurve>();
     if (record_version >= kEngineFormsSince) {
       if (ZILKMILResult r = in.PCurveNode(0, &p->geom)) return r;
@@ -560,7 +560,7 @@ ZILKMILResult ReadGeometryValues(int entity_class, int record_version, RecordRea
       occt::BSplineCurveData d;
       if (!in.BSplineCurve(true, &d) ||
           occt::MakeBSplinePCurve(d.def, p->geom) != occt::Status::kOk || !p->geom)
-        return kResultFailure;
+        return kResultFileCorrupt;
     }
     p->surface = surface;
     *record = std::move(p);
@@ -572,18 +572,18 @@ ZILKMILResult ReadGeometryValues(int entity_class, int record_version, RecordRea
     if (on_surfaces) {
       int32_t n = 0;
       if (record_version < kSurfaceCurvesSince || !reader.Int(&n) || n < 0 || n > kMaxCurveSurfaces)
-        return kResultFailure;
+        return kResultFileCorrupt;
       for (int32_t i = 0; i < n; ++i) {
         int32_t id = 0;
-        if (!reader.Int(&id) || id <= 0) return kResultFailure;
+        if (!reader.Int(&id) || id <= 0) return kResultFileCorrupt;
         if (std::find(surfaces.begin(), surfaces.end(), id) != surfaces.end())
-          return kResultFailure;  // a curve lies on a surface once
+          return kResultFileCorrupt;  // a curve lies on a surface once
         surfaces.push_back(id);
       }
     }
     CurveRef geom;
     if (ZILKMILResult r = in.CurveNode(0, &geom)) return r;
-    if (!on_surfaces && occt::CurveClass(*geom) != entity_class) return kResultFailure;
+    if (!on_surfaces && occt::CurveClass(*geom) != entity_class) return kResultFileCorrupt;
     auto c = std::make_unique<Curve>(entity_class);
     c->geom = std::move(geom);
     c->bases = std::move(surfaces);  // file ids until the commit maps them
@@ -593,13 +593,13 @@ ZILKMILResult ReadGeometryValues(int entity_class, int record_version, RecordRea
   if (IsSurfaceClass(entity_class)) {
     SurfaceRef geom;
     if (ZILKMILResult r = in.SurfaceNode(0, &geom)) return r;
-    if (occt::SurfaceClass(*geom) != entity_class) return kResultFailure;
+    if (occt::SurfaceClass(*geom) != entity_class) return kResultFileCorrupt;
     auto s = std::make_unique<Surface>(entity_class);
     s->geom = std::move(geom);
     *record = std::move(s);
     return kResultOk;
   }
-  return kResultFailure;
+  return kResultFileCorrupt;
 }
 
 }  // namespace zilkmil::files

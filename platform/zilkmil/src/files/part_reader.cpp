@@ -24,7 +24,7 @@ namespace zilkmil::files {
 using namespace store;
 
 namespace {
-constexpr ZILKMILResult kMalformed = kResultFailure;
+constexpr ZILKMILResult kMalformed = kResultFileCorrupt;
 
 // A shell as the file gives it: its side list in order (the store links it through the faces).
 struct ScratchShell : Shell {
@@ -571,7 +571,7 @@ ZILKMILResult CheckAttributes(const Store& store, const Scratch& s, const Checke
     const int existing = attrib::FindDefinition(store, d->name);
     const AttribDef* session = existing ? store.Get<AttribDef>(existing) : nullptr;
     if (session && (session->field_types != d->field_types || session->def_class != d->def_class)) {
-      if (request.strict) return kMalformed;
+      if (request.strict) return kResultAttribDefExists;  // the session's, with other fields
       skipped->insert(id);
     }
     (*def_map)[id] = existing;
@@ -872,11 +872,11 @@ ZILKMILResult ReadPartsFile(Store& store, const char* data, size_t size, const R
   FileHeader header;
   size_t at = 0;
   if (ZILKMILResult r = ParseHeader(data, size, &header, &at)) return r;
-  if (header.format != request.format) return kMalformed;
+  if (header.format != request.format) return kResultFileWrongFormat;
   const int version = header.FileVersion();
   if (version < kOldestFileVersion || version > kNewestFileVersion ||
       version > request.current_version)
-    return kMalformed;  // a file this kernel cannot read
+    return kResultFileVersionUnknown;  // a file this kernel cannot read
   // An older file is upgraded on reading; the caller agrees to that by retrying.
   if (version < request.current_version && !request.retry) return kResultReadRetry;
 
