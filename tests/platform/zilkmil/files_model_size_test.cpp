@@ -20,9 +20,9 @@ using zilkmil::testing::WriteBytes;
 
 namespace {
 
-std::string DataFile(const std::string& name) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/data/" + name;
+// Sample models of the engine's data folder (an absolute path, wherever the test runs).
+std::string SampleFile(const std::string& name) {
+  return std::string(ZILK_OCCT_DATA_DIR) + "/" + name;
 }
 
 std::vector<std::string> Tokens(const std::string& line) {
@@ -64,7 +64,7 @@ class ModelSizeFiles : public ZilkmilSession {
  protected:
   std::string SavedText(const std::string& brep) {
     int body = 0;
-    EXPECT_EQ(ImportBrepFile(DataFile(brep).c_str(), &body), kResultOk);
+    EXPECT_EQ(ImportBrepFile(SampleFile(brep).c_str(), &body), kResultOk);
     const std::string path = folder_.File("saved.x_t");
     EXPECT_EQ(SaveBody(body, path, kFormatText), kResultOk);
     return ReadBytes(path);
@@ -92,7 +92,7 @@ class ModelSizeFiles : public ZilkmilSession {
 };
 
 TEST_F(ModelSizeFiles, ValuesBeyondTheModellingSizeAreRefused) {
-  const std::string text = SavedText("cylinder_r3_h20.brep");
+  const std::string text = SavedText("solid.brep");
   ASSERT_EQ(ReadText(text), kResultOk);
   // Geometry records: "geometry id class", then the node's class and values; a pcurve's node
   // follows its surface's id.
@@ -123,11 +123,25 @@ TEST_F(ModelSizeFiles, ValuesBeyondTheModellingSizeAreRefused) {
   }
 }
 
+// An instance's translation places its part: beyond the modelling size it is refused too.
+TEST_F(ModelSizeFiles, InstanceTranslationsBeyondTheSizeAreRefused) {
+  auto file = [](const std::string& x) {
+    return "ZILKMIL TRANSMIT FILE\nformat 0 version 35 1 0 0 0 0 records 6\n"
+           "schema 0 5 0 1 11 1 12 1 13 1 17 1\nassembly 1 1 3\nassembly 2 0\n"
+           "instance 3 1 2 4\ntransform 4 1 0 0 " +
+           x + " 0 1 0 0 0 0 1 0 0 0 0 1\nparts 0 1 1\n";
+  };
+  EXPECT_EQ(ReadText(file("5")), kResultOk);
+  EXPECT_EQ(ReadText(file("-1e6")), kResultOk);
+  EXPECT_EQ(ReadText(file("2e6")), kResultOutsideSizeBox);
+  EXPECT_EQ(ReadText(file("1e308")), kResultOutsideSizeBox);
+}
+
 // A point moved far, yet inside the modelling size: the body reads, and its check and mass
 // properties answer as they do for any body whose vertex is off its faces, never with an internal
 // error.
 TEST_F(ModelSizeFiles, AFarPointInsideTheSizeReadsAndNeverMakesAnInternalError) {
-  const std::string text = SavedText("box10.brep");
+  const std::string text = SavedText("wedge_ok.brep");
   for (const char* x : {"9.9e5", "-1e6"}) {
     int body = 0;
     ASSERT_EQ(ReadText(SetValue(text, "point", 0, 0, 2, x), &body), kResultOk) << x;
