@@ -6,6 +6,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libtbb-dev occt-misc
+  libocct-data-exchange-dev
 )
 missing=()
 for p in "${packages[@]}"; do

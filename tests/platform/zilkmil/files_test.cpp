@@ -1,7 +1,7 @@
 // Native files: a box with name, colour and user attributes saved in the text and the binary
 // form and read back in a fresh session; assemblies; the header-only version query; saving to
-// versions that cannot hold the data; older files and the retry; definitions that clash; the
-// pointer and marker rules and the transmit and receive callbacks.
+// versions that cannot hold the data; why a read fails; older files and the retry; definitions that
+// clash; the pointer and marker rules and the transmit and receive callbacks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,6 +95,13 @@ ZILKMILResult Read(const std::string& path, int format, std::vector<int>* parts,
     EXPECT_EQ(ZILKMILMemoryRelease(list), kResultOk);
   }
   return r;
+}
+
+std::string ReplaceFirst(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
 }
 
 void FreshSession() {
@@ -257,11 +264,51 @@ TEST_F(Files, VersionQueryReadsOnlyTheHeader) {
     EXPECT_EQ(v.value[1], 1);
     // Asked with another format code, the query fails.
     ZILKMILNativeSystemVersion untouched;
-    EXPECT_NE(ZILKMILPartReceiveVersion(p.c_str(), 1 - format, &untouched), kResultOk);
+    EXPECT_EQ(ZILKMILPartReceiveVersion(p.c_str(), 1 - format, &untouched), kResultFileWrongFormat);
     EXPECT_EQ(untouched.value[0], 0);
     const std::string before = test::DumpPartition(partition_);
-    EXPECT_NE(Read(path, format, nullptr), kResultOk);
+    EXPECT_EQ(Read(path, format, nullptr), kResultFileCorrupt);
     EXPECT_EQ(test::DumpPartition(partition_), before);
+  }
+}
+
+// A caller that tries the forms in turn, or tells a user what went wrong, must be able to tell
+// a missing file from a damaged one, a file of the other form and one of an unknown version.
+TEST_F(Files, ReadFailuresSayWhy) {
+  const std::string good = folder_.File("good.x_t");
+  ASSERT_EQ(Save({MakeBox()}, good, kFormatText), kResultOk);
+  const std::string bytes = ReadBytes(good);
+  const std::string damaged = folder_.File("damaged.x_t");
+  WriteBytes(damaged, bytes.substr(0, bytes.size() - 4));
+  const std::string newer = folder_.File("newer.x_t");
+  WriteBytes(newer, ReplaceFirst(bytes, "version 35 ", "version 36 "));
+  const std::string older = folder_.File("older.x_t");
+  WriteBytes(older, ReplaceFirst(bytes, "version 35 ", "version 9 "));
+  struct Case {
+    const char* what;
+    std::string path;
+    int format;
+    ZILKMILResult read;     // without retry
+    ZILKMILResult version;  // of the version query
+  } cases[] = {
+      {"missing file", folder_.File("missing.x_t"), kFormatText, kResultFileNotOpened,
+       kResultFileNotOpened},
+      {"a folder", folder_.File(""), kFormatText, kResultFileNotOpened, kResultFileNotOpened},
+      {"damaged records", damaged, kFormatText, kResultFileCorrupt, kResultOk},
+      {"the other form", good, kFormatBinary, kResultFileWrongFormat, kResultFileWrongFormat},
+      {"a newer version", newer, kFormatText, kResultFileVersionUnknown, kResultOk},
+      {"older than any version", older, kFormatText, kResultFileVersionUnknown, kResultOk},
+      {"no native file", folder_.File("plain.txt"), kFormatText, kResultFileCorrupt,
+       kResultFileCorrupt},
+  };
+  WriteBytes(folder_.File("plain.txt"), "just some text\n");
+  for (const Case& c : cases) {
+    const std::string before = test::DumpPartition(partition_);
+    EXPECT_EQ(Read(c.path, c.format, nullptr, 1), c.read) << c.what;
+    EXPECT_EQ(test::DumpPartition(partition_), before) << c.what;
+    ZILKMILNativeSystemVersion v;
+    const std::u16string p = Utf16(c.path);
+    EXPECT_EQ(ZILKMILPartReceiveVersion(p.c_str(), c.format, &v), c.version) << c.what;
   }
 }
 
@@ -334,7 +381,7 @@ TEST_F(Files, DefinitionsThatClashWithTheSessionsAreRefusedUnlessLenient) {
   int def = 0;
   ASSERT_EQ(ZILKMILCreateAttribDef(&d, &def), kResultOk);
   const std::string before = test::DumpPartition(partition_);
-  EXPECT_EQ(Read(path, kFormatText, nullptr, 0, 1), kResultFailure);
+  EXPECT_EQ(Read(path, kFormatText, nullptr, 0, 1), kResultAttribDefExists);
   EXPECT_EQ(test::DumpPartition(partition_), before);
 
   std::vector<int> parts;

@@ -113,7 +113,7 @@ TEST_F(HostileFiles, BrokenReferencesOwnershipAndCyclesAreRefused) {
   };
   const std::string face = std::string(kFaceKinds) + kFaceRecords;
   for (const Case& c : face_cases)
-    EXPECT_NE(ReadAs(TextFile(9, Replace(face, c.from, c.to))), kResultOk) << c.what;
+    EXPECT_EQ(ReadAs(TextFile(9, Replace(face, c.from, c.to))), kResultFileCorrupt) << c.what;
 
   const std::string assembly = std::string(kAssemblyKinds) + kAssemblyRecords;
   Case assembly_cases[] = {
@@ -124,12 +124,12 @@ TEST_F(HostileFiles, BrokenReferencesOwnershipAndCyclesAreRefused) {
       {"two assemblies placing each other", "assembly 2 0", "assembly 2 1 3"},
   };
   for (const Case& c : assembly_cases)
-    EXPECT_NE(ReadAs(TextFile(5, Replace(assembly, c.from, c.to))), kResultOk) << c.what;
+    EXPECT_EQ(ReadAs(TextFile(5, Replace(assembly, c.from, c.to))), kResultFileCorrupt) << c.what;
   // A cycle through two instances.
   const std::string cycle =
       "schema 0 4 0 1 12 1 13 1 17 1\nassembly 1 1 3\nassembly 2 1 4\ninstance 3 1 2 0\n"
       "instance 4 2 1 0\nparts 0 1 1\n";
-  EXPECT_NE(ReadAs(TextFile(6, cycle)), kResultOk);
+  EXPECT_EQ(ReadAs(TextFile(6, cycle)), kResultFileCorrupt);
 }
 
 TEST_F(HostileFiles, HugeCountsInTinyFilesFailBeforeAllocating) {
@@ -151,7 +151,7 @@ TEST_F(HostileFiles, HugeCountsInTinyFilesFailBeforeAllocating) {
        kFormatBinary},
       {"too many digits", TextFile(9, Replace(face, "body 1 0 1 2", "body 1 0 00000000001 2")), 0},
   };
-  for (const Case& c : cases) EXPECT_NE(ReadAs(c.bytes, c.format), kResultOk) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(ReadAs(c.bytes, c.format), kResultFileCorrupt) << c.what;
 
   // A binary record whose payload length runs past the end of the file.
   TempFolder folder;
@@ -163,19 +163,20 @@ TEST_F(HostileFiles, HugeCountsInTinyFilesFailBeforeAllocating) {
   ASSERT_EQ(ZILKMILSave(1, &box, p.c_str(), &opt), kResultOk);
   std::string bytes = ReadBytes(path);
   for (size_t i = 46; i < 50; ++i) bytes[i] = '\xff';  // the schema record's payload length
-  EXPECT_NE(ReadAs(bytes, kFormatBinary), kResultOk);
+  EXPECT_EQ(ReadAs(bytes, kFormatBinary), kResultFileCorrupt);
 }
 
 TEST_F(HostileFiles, WrongFormatCodesAreRefused) {
   const std::string face = std::string(kFaceKinds) + kFaceRecords;
-  EXPECT_NE(ReadAs(TextFile(9, face, 7)), kResultOk);
-  EXPECT_NE(ReadAs(TextFile(9, face, 1)), kResultOk);  // a text file that claims binary
-  EXPECT_NE(ReadAs(TextFile(9, face), kFormatBinary), kResultOk);
-  EXPECT_NE(ReadAs(TextFile(9, face), kFormatNeutral), kResultOk);
-  EXPECT_NE(ReadAs(TextFile(9, face, 0, 36)), kResultOk);  // newer than this kernel
-  EXPECT_NE(ReadAs(TextFile(9, face, 0, 11)), kResultOk);  // older than any version
+  // A header that contradicts itself is no native file; a good one of the other form is.
+  EXPECT_EQ(ReadAs(TextFile(9, face, 7)), kResultFileCorrupt);
+  EXPECT_EQ(ReadAs(TextFile(9, face, 1)), kResultFileCorrupt);  // a text file that claims binary
+  EXPECT_EQ(ReadAs(TextFile(9, face), kFormatBinary), kResultFileWrongFormat);
+  EXPECT_EQ(ReadAs(TextFile(9, face), kFormatNeutral), kResultFileWrongFormat);
+  EXPECT_EQ(ReadAs(TextFile(9, face, 0, 36)), kResultFileVersionUnknown);  // newer than the kernel
+  EXPECT_EQ(ReadAs(TextFile(9, face, 0, 11)), kResultFileVersionUnknown);  // older than any
   // A major version whose file version does not fit an int (found by the fuzz replay).
-  EXPECT_NE(ReadAs(TextFile(9, face, 0, 999999999)), kResultOk);
+  EXPECT_EQ(ReadAs(TextFile(9, face, 0, 999999999)), kResultFileVersionUnknown);
   EXPECT_EQ(ReadAs(TextFile(9, face, 0, 30)), kResultOk);  // older: read on the retry
 }
 
@@ -197,7 +198,7 @@ TEST_F(HostileFiles, TruncatedAtEveryLengthAndRandomBytes) {
     ASSERT_EQ(ZILKMILSave(1, &box, p.c_str(), &opt), kResultOk);
     const std::string whole = ReadBytes(path);
     for (size_t length = 0; length < whole.size(); ++length)
-      ASSERT_NE(ReadAs(whole.substr(0, length), format), kResultOk) << "length " << length;
+      ASSERT_EQ(ReadAs(whole.substr(0, length), format), kResultFileCorrupt) << "length " << length;
     EXPECT_EQ(ReadAs(whole, format), kResultOk);
   }
   std::mt19937 random(20261214);
@@ -205,6 +206,6 @@ TEST_F(HostileFiles, TruncatedAtEveryLengthAndRandomBytes) {
     std::string bytes(random() % 400, '\0');
     for (char& c : bytes) c = static_cast<char>(random());
     if (i % 2) bytes = TextFile(static_cast<int>(random() % 50), bytes);
-    EXPECT_NE(ReadAs(bytes, i % 2 ? kFormatText : kFormatBinary), kResultOk);
+    EXPECT_EQ(ReadAs(bytes, i % 2 ? kFormatText : kFormatBinary), kResultFileCorrupt);
   }
 }

@@ -100,16 +100,21 @@ void Probe(const ZILKDynamicArray<K>& keys, const ZILKDynamicArray<bool>& used, 
   if (buckets <= 0) return;
   const int start =
       static_cast<int>(static_cast<uint32_t>(Hash(key, hash)) % static_cast<uint32_t>(buckets));
+  // The walk wraps by a compare, not a division per step: a division costs more than the
+  // look at a bucket, and long walks happen where the table is most full.
+  const bool* flags = used.begin();
+  const K* stored = keys.begin();
+  int i = start;
   for (int step = 0; step < buckets; ++step) {
-    const int i = (start + step) % buckets;
-    if (!used[i]) {
+    if (!flags[i]) {
       *empty = i;
       return;
     }
-    if (Equal(key, keys[i], equal)) {
+    if (Equal(key, stored[i], equal)) {
       *found = i;
       return;
     }
+    if (++i == buckets) i = 0;
   }
 }
 

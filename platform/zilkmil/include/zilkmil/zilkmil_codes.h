@@ -40,6 +40,12 @@ constexpr ZILKMILResult kResultVertexNotOfEdge = 92;   // the vertex is not an e
 constexpr ZILKMILResult kResultNoConvergence = 111;    // an iteration did not converge
 constexpr ZILKMILResult kResultAtSingularity = 115;    // a tangent or normal is undefined there
 constexpr ZILKMILResult kResultSaveVersionTooOld = 130;  // the version asked cannot hold the data
+// Why a native file cannot be read (values outside the modelling size answer 47).
+constexpr ZILKMILResult kResultFileNotOpened =
+    131;                                           // missing, not permitted, unreadable or too big
+constexpr ZILKMILResult kResultFileCorrupt = 132;  // no native file, or its records do not hold
+constexpr ZILKMILResult kResultFileWrongFormat = 133;     // a native file of another format
+constexpr ZILKMILResult kResultFileVersionUnknown = 134;  // newer than the session, or too old
 constexpr ZILKMILResult kResultReadRetry = 135;    // the read should be retried with retry set
 constexpr ZILKMILResult kResultEmbedFailed = 144;  // the curve does not lie on the surface
 constexpr ZILKMILResult kResultMassPropsDegenerate = 146;  // mass properties of a degenerate body

@@ -9,10 +9,14 @@
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILSave(int n, const int* parts, const char16_t* path,
                                                     const ZILKMILFileSaveOpt* options);
 // Reads a file; *parts lists the parts read in save order. A failed read leaves nothing in the
-// session. 135 asks the caller to read again with the retry field set.
+// session. 135 asks the caller to read again with the retry field set. Otherwise a failure says
+// why: 131 the file cannot be opened or read, 132 its bytes are no well-formed native file, 133
+// it is a native file of another format, 134 its version is one this kernel cannot read, 47 it
+// holds values outside the modelling size, 5 (strict reads) an attribute definition of the file
+// clashes with the session's of the same name.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILRead(const char16_t* path,
                                                     const ZILKMILFileReadOpt* options, int* n,
                                                     int** parts);
-// Reads only the header's version.
+// Reads only the header's version (131, 132 and 133 as for a read).
 [[nodiscard]] ZILKMIL_API ZILKMILResult
 ZILKMILPartReceiveVersion(const char16_t* path, int format, ZILKMILNativeSystemVersion* version);

@@ -98,7 +98,7 @@ ZILKMILResult ZILKMILPartReceiveVersion(const char16_t* path, int format,
   files::FileHeader header;
   size_t length = 0;
   if (ZILKMILResult r = files::ParseHeader(bytes.data(), bytes.size(), &header, &length)) return r;
-  if (header.format != format) return kResultFailure;
+  if (header.format != format) return kResultFileWrongFormat;
   std::copy(header.version, header.version + 6, version->value);
   return kResultOk;
 }

@@ -64,13 +64,14 @@ void WriteHeader(const FileHeader& h, std::string* out) {
 }
 
 ZILKMILResult ParseHeader(const char* data, size_t size, FileHeader* h, size_t* length) {
-  if (!data) return kResultFailure;
+  if (!data) return kResultFileCorrupt;
   if (size >= kBinaryHeaderBytes && std::memcmp(data, kBinaryMagic, 8) == 0) {
     const char* p = data + 8;
     h->format = GetInt32(p);
     for (int i = 0; i < 6; ++i) h->version[i] = GetInt32(p + 4 * (i + 1));
     const int32_t records = GetInt32(p + 28);
-    if (IsTextFormat(h->format) || !IsKnownFormat(h->format) || records < 0) return kResultFailure;
+    if (IsTextFormat(h->format) || !IsKnownFormat(h->format) || records < 0)
+      return kResultFileCorrupt;
     h->records = static_cast<uint32_t>(records);
     *length = kBinaryHeaderBytes;
     return kResultOk;
@@ -80,12 +81,12 @@ ZILKMILResult ParseHeader(const char* data, size_t size, FileHeader* h, size_t* 
   long format = 0, records = 0, version[6] = {};
   if (!TakeWord(p, limit, kTextMagic) || !TakeWord(p, limit, "format ") ||
       !TakeNumber(p, limit, ' ', &format) || !TakeWord(p, limit, "version "))
-    return kResultFailure;
+    return kResultFileCorrupt;
   for (int i = 0; i < 6; ++i)
-    if (!TakeNumber(p, limit, ' ', &version[i])) return kResultFailure;
+    if (!TakeNumber(p, limit, ' ', &version[i])) return kResultFileCorrupt;
   if (!TakeWord(p, limit, "records ") || !TakeNumber(p, limit, '\n', &records))
-    return kResultFailure;
-  if (!IsTextFormat(static_cast<int>(format))) return kResultFailure;
+    return kResultFileCorrupt;
+  if (!IsTextFormat(static_cast<int>(format))) return kResultFileCorrupt;
   h->format = static_cast<int>(format);
   for (int i = 0; i < 6; ++i) h->version[i] = static_cast<int>(version[i]);
   h->records = static_cast<uint32_t>(records);

@@ -32,7 +32,7 @@ bool IsTextFormat(int format);
 bool IsKnownFormat(int format);
 
 void WriteHeader(const FileHeader& header, std::string* out);
-// Parses the header at the start of data; *length is its size. Fails (157) on anything but a
+// Parses the header at the start of data; *length is its size. Fails (132) on anything but a
 // well-formed header of a known format.
 [[nodiscard]] ZILKMILResult ParseHeader(const char* data, size_t size, FileHeader* header,
                                         size_t* length);

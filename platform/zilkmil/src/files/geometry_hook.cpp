@@ -15,17 +15,24 @@
 // multiplicities, every count checked against what the file can still hold.
 //
 // Record versions: 1 plain curves, surfaces and B-spline pcurves; 2 adds intersection curves,
-// SP-curves and 2D lines (as degree-1 B-splines); 3 (written now) keeps the engine's own forms:
-// elementary surfaces with their frame's handedness and the cone's signed angle (frame, a
-// right-handed flag, then radius / radius and angle / major and minor radius), and pcurves as 2D
-// curve nodes (line: location, direction; circle and ellipse: location, x and y directions,
-// radii; B-spline; trimmed: interval and basis node). Older records still read.
+// SP-curves and 2D lines (as degree-1 B-splines); 3 keeps the engine's own forms: elementary
+// surfaces with their frame's handedness and the cone's signed angle (frame, a right-handed flag,
+// then radius / radius and angle / major and minor radius), and pcurves as 2D curve nodes (line:
+// location, direction; circle and ellipse: location, x and y directions, radii; B-spline;
+// trimmed: interval and basis node); 4 (written now) adds hyperbolas, parabolas and offset curves
+// in 3D and 2D, so that every curve the library holds is written exactly. Older records still
+// read.
+//
+// Every value read is held to the modelling size (core/model_size.h): positions to its cube,
+// lengths and parameters to its longest length, and the ends of trimmed
+// curves to the cube (3D) or that length (2D); a record beyond it answers 47.
 #include "files/geometry_hook.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "core/model_size.h"
 #include "occt/conversion.h"
 #include "store/geometry_records.h"
 
@@ -44,6 +51,12 @@ constexpr int kSurfaceCurvesSince = 2;
 constexpr int kMaxCurveSurfaces = 2;
 // Record version 3 keeps elementary surfaces and pcurves in the engine's own forms.
 constexpr int kEngineFormsSince = 3;
+// Record version 4 adds the curves no entity class names (the library holds them as B-spline
+// curves), 3D and 2D, under node codes of their own.
+constexpr int kCurveFormsSince = 4;
+constexpr int kNodeHyperbola = 401;  // frame, major and minor radius
+constexpr int kNodeParabola = 402;   // frame, focal distance
+constexpr int kNodeOffset = 403;     // distance, (3D) direction, then the basis node
 
 bool IsSurfaceCurveClass(int cls) {
   return cls == kClassIntersectionCurve || cls == kClassSPCurve;
@@ -82,6 +95,7 @@ class NodeWriter {
 
   ZILKMILResult CurveNode(const CurveRef& c) {
     const int cls = occt::CurveClass(*c);
+    if (cls == kClassBSplineCurve && !occt::HasExactBSplineForm(*c)) return CurveFormNode(c);
     out_.Int(cls);
     switch (cls) {
       case kClassLine: {
@@ -107,9 +121,6 @@ class NodeWriter {
         return kResultOk;
       }
       case kClassBSplineCurve: {
-        // The engine's other curves (offset curves, parabolas, ...) would come back as an
-        // approximation with another parametrisation: not written.
-        if (!occt::HasExactBSplineForm(*c)) return kResultNotImplemented;
         occt::BSplineCurveData d;
         if (occt::GetBSplineCurve(*c, d) != record::Status::kOk) return kResultFailure;
         Curve(d);
@@ -128,14 +139,62 @@ class NodeWriter {
     }
   }
 
+  // Hyperbolas, parabolas and offset curves in their own forms (an approximation would come
+  // back with another parametrisation).
+  ZILKMILResult CurveFormNode(const CurveRef& c) {
+    occt::SpaceCurveForm f;
+    if (occt::GetSpaceCurveForm(*c, f) != record::Status::kOk) return kResultNotImplemented;
+    switch (f.kind) {
+      case occt::CurveFormKind::kHyperbola:
+        out_.Int(kNodeHyperbola);
+        Frame(f.basis);
+        out_.Double(f.radius_1);
+        out_.Double(f.radius_2);
+        return kResultOk;
+      case occt::CurveFormKind::kParabola:
+        out_.Int(kNodeParabola);
+        Frame(f.basis);
+        out_.Double(f.radius_1);
+        return kResultOk;
+      case occt::CurveFormKind::kOffset:
+        out_.Int(kNodeOffset);
+        out_.Double(f.distance);
+        Vector(f.direction);
+        return CurveNode(f.offset_basis);
+    }
+    return kResultNotImplemented;
+  }
+
   void Planar(const double v[2]) {
     out_.Double(v[0]);
     out_.Double(v[1]);
   }
+  ZILKMILResult PCurveFormNode(const PCurveRef& p) {
+    occt::PlaneCurveForm f;
+    if (occt::GetPlaneCurveForm(*p, f) != record::Status::kOk) return kResultNotImplemented;
+    switch (f.kind) {
+      case occt::CurveFormKind::kHyperbola:
+      case occt::CurveFormKind::kParabola:
+        out_.Int(f.kind == occt::CurveFormKind::kHyperbola ? kNodeHyperbola : kNodeParabola);
+        Planar(f.frame.location);
+        Planar(f.frame.x_direction);
+        Planar(f.frame.y_direction);
+        out_.Double(f.radius_1);
+        if (f.kind == occt::CurveFormKind::kHyperbola) out_.Double(f.radius_2);
+        return kResultOk;
+      case occt::CurveFormKind::kOffset:
+        out_.Int(kNodeOffset);
+        out_.Double(f.distance);
+        return PCurveNode(f.offset_basis);
+    }
+    return kResultNotImplemented;
+  }
   // A pcurve's 2D curve in the engine's own form.
   ZILKMILResult PCurveNode(const PCurveRef& p) {
     occt::PCurveForm f;
-    if (occt::GetPCurveForm(*p, f) != record::Status::kOk) return kResultNotImplemented;
+    const record::Status st = occt::GetPCurveForm(*p, f);
+    if (st == record::Status::kUnsupported) return PCurveFormNode(p);
+    if (st != record::Status::kOk) return kResultNotImplemented;
     out_.Int(f.curve_class);
     switch (f.curve_class) {
       case kClassLine:
@@ -253,10 +312,26 @@ class NodeReader {
   NodeReader(RecordReader& in, int version) : in_(in), version_(version) {}
 
   bool Real(double* v) { return in_.Double(v) && std::isfinite(*v); }
-  bool Vector(ZILKMILVector* v) { return Real(&v->x) && Real(&v->y) && Real(&v->z); }
-  bool Frame(ZILKMILDualAxisDef* f) {
-    return Vector(&f->location) && Vector(&f->axis) && Vector(&f->ref_direction);
+  // A finite value within the limit; beyond it the node is outside the modelling size.
+  bool Within(double* v, double limit) {
+    if (!Real(v)) return false;
+    if (std::fabs(*v) <= limit) return true;
+    outside_ = true;
+    return false;
   }
+  bool Coordinate(double* v) { return Within(v, core::kModelHalfSize); }
+  // Lengths and parameters (of curves and of surfaces' parameter planes).
+  bool Length(double* v) { return Within(v, core::kModelMaxLength); }
+  bool Position(ZILKMILVector* v) {
+    return Coordinate(&v->x) && Coordinate(&v->y) && Coordinate(&v->z);
+  }
+  // Directions are normalised by the engine: only their being finite matters.
+  bool Direction(ZILKMILVector* v) { return Real(&v->x) && Real(&v->y) && Real(&v->z); }
+  bool Frame(ZILKMILDualAxisDef* f) {
+    return Position(&f->location) && Direction(&f->axis) && Direction(&f->ref_direction);
+  }
+  // True once a value was well-formed but outside the modelling size.
+  bool outside() const { return outside_; }
   template <class T>
   bool Flag(T* v) {
     int32_t x = 0;
@@ -304,63 +379,116 @@ class NodeReader {
     if (!Reals(static_cast<int64_t>(d->def.n_vertices) * d->def.vertex_dim, &d->vertex) ||
         !Reals(d->def.n_knots, &d->knot) || !Ints(d->def.n_knots, &d->knot_mult))
       return false;
+    if (!Poles(d->vertex, d->def.vertex_dim, d->def.is_rational != 0,
+               planar ? core::kModelMaxLength : core::kModelHalfSize) ||
+        !Knots(d->knot))
+      return false;
     d->def.vertex = d->vertex.data();
     d->def.knot = d->knot.data();
     d->def.knot_mult = d->knot_mult.data();
     return true;
   }
+  // The poles of homogeneous vertices (the last value of a rational one its weight) lie within
+  // the limit: positions for 3D curves and surfaces, parameters for pcurves.
+  bool Poles(const std::vector<double>& vertex, int dim, bool rational, double limit) {
+    for (size_t i = 0; i + static_cast<size_t>(dim) <= vertex.size(); i += dim) {
+      const double w = rational ? vertex[i + dim - 1] : 1.0;
+      if (!(w > 0.0)) return false;  // the engine refuses it too
+      for (int k = 0; k < (rational ? dim - 1 : dim); ++k) {
+        const double pole = vertex[i + k] / w;
+        if (!std::isfinite(pole) || std::fabs(pole) > limit) {
+          outside_ = true;
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+  bool Knots(const std::vector<double>& knots) {
+    for (double k : knots)
+      if (std::fabs(k) > core::kModelMaxLength) {
+        outside_ = true;
+        return false;
+      }
+    return true;
+  }
 
   ZILKMILResult CurveNode(int depth, CurveRef* out) {
-    if (depth > kMaxNesting) return kResultFailure;
+    if (depth > kMaxNesting) return kResultFileCorrupt;
     int32_t cls = 0;
-    if (!in_.Int(&cls)) return kResultFailure;
+    if (!in_.Int(&cls)) return kResultFileCorrupt;
     record::Status st = record::Status::kBadArgument;
     switch (cls) {
       case kClassLine: {
         ZILKMILLineDef d;
-        if (!Vector(&d.location) || !Vector(&d.direction)) return kResultFailure;
+        if (!Position(&d.location) || !Direction(&d.direction)) return kResultFileCorrupt;
         st = occt::MakeLine(d, *out);
         break;
       }
       case kClassCircle: {
         ZILKMILCircleDef d;
-        if (!Frame(&d.basis) || !Real(&d.radius)) return kResultFailure;
+        if (!Frame(&d.basis) || !Length(&d.radius)) return kResultFileCorrupt;
         st = occt::MakeCircle(d, *out);
         break;
       }
       case kClassEllipse: {
         ZILKMILEllipseDef d;
-        if (!Frame(&d.basis) || !Real(&d.major_radius) || !Real(&d.minor_radius))
-          return kResultFailure;
+        if (!Frame(&d.basis) || !Length(&d.major_radius) || !Length(&d.minor_radius))
+          return kResultFileCorrupt;
         st = occt::MakeEllipse(d, *out);
         break;
       }
       case kClassBSplineCurve: {
         occt::BSplineCurveData d;
-        if (!BSplineCurve(false, &d)) return kResultFailure;
+        if (!BSplineCurve(false, &d)) return kResultFileCorrupt;
         st = occt::MakeBSplineCurve(d.def, *out);
         break;
       }
       case kClassTrimmedCurve: {
         double low = 0, high = 0;
         CurveRef basis;
-        if (!Real(&low) || !Real(&high)) return kResultFailure;
+        if (!Length(&low) || !Length(&high)) return kResultFileCorrupt;
         if (ZILKMILResult r = CurveNode(depth + 1, &basis)) return r;
         st = occt::MakeTrimCurve(basis, low, high, *out);
+        // A bounded curve ends inside the modelling size (a hyperbola grows fast).
+        if (st == record::Status::kOk && *out && !occt::EndsWithin(**out, core::kModelHalfSize)) {
+          outside_ = true;
+          return kResultFileCorrupt;
+        }
+        break;
+      }
+      case kNodeHyperbola:
+      case kNodeParabola: {
+        if (version_ < kCurveFormsSince) return kResultFileCorrupt;
+        occt::SpaceCurveForm f;
+        f.kind = cls == kNodeHyperbola ? occt::CurveFormKind::kHyperbola
+                                       : occt::CurveFormKind::kParabola;
+        if (!Frame(&f.basis) || !Length(&f.radius_1)) return kResultFileCorrupt;
+        if (cls == kNodeHyperbola && !Length(&f.radius_2)) return kResultFileCorrupt;
+        st = occt::MakeSpaceCurve(f, *out);
+        break;
+      }
+      case kNodeOffset: {
+        if (version_ < kCurveFormsSince) return kResultFileCorrupt;
+        occt::SpaceCurveForm f;
+        f.kind = occt::CurveFormKind::kOffset;
+        if (!Length(&f.distance) || !Direction(&f.direction)) return kResultFileCorrupt;
+        if (ZILKMILResult r = CurveNode(depth + 1, &f.offset_basis)) return r;
+        st = occt::MakeSpaceCurve(f, *out);
         break;
       }
       default:
-        return kResultFailure;
+        return kResultFileCorrupt;
     }
-    return st == record::Status::kOk && *out ? kResultOk : kResultFailure;
+    return st == record::Status::kOk && *out ? kResultOk : kResultFileCorrupt;
   }
 
-  bool Planar(double v[2]) { return Real(&v[0]) && Real(&v[1]); }
+  bool Planar(double v[2]) { return Length(&v[0]) && Length(&v[1]); }
   // A pcurve's 2D curve node (record version 3 on).
   ZILKMILResult PCurveNode(int depth, PCurveRef* out) {
-    if (depth > kMaxNesting) return kResultFailure;
+    if (depth > kMaxNesting) return kResultFileCorrupt;
     int32_t cls = 0;
-    if (!in_.Int(&cls)) return kResultFailure;
+    if (!in_.Int(&cls)) return kResultFileCorrupt;
     record::Status st = record::Status::kBadArgument;
     switch (cls) {
       case kClassLine:
@@ -368,81 +496,108 @@ class NodeReader {
       case kClassEllipse: {
         occt::PlanarConicData d;
         d.curve_class = cls;
-        if (!Planar(d.location) || !Planar(d.x_direction)) return kResultFailure;
-        if (cls != kClassLine && (!Planar(d.y_direction) || !Real(&d.major_radius)))
-          return kResultFailure;
-        if (cls == kClassEllipse && !Real(&d.minor_radius)) return kResultFailure;
+        if (!Planar(d.location) || !Planar(d.x_direction)) return kResultFileCorrupt;
+        if (cls != kClassLine && (!Planar(d.y_direction) || !Length(&d.major_radius)))
+          return kResultFileCorrupt;
+        if (cls == kClassEllipse && !Length(&d.minor_radius)) return kResultFileCorrupt;
         st = occt::MakePlanarConic(d, *out);
         break;
       }
       case kClassBSplineCurve: {
         occt::BSplineCurveData d;
-        if (!BSplineCurve(true, &d)) return kResultFailure;
+        if (!BSplineCurve(true, &d)) return kResultFileCorrupt;
         st = occt::MakeBSplinePCurve(d.def, *out);
         break;
       }
       case kClassTrimmedCurve: {
         double low = 0, high = 0;
         PCurveRef basis;
-        if (!Real(&low) || !Real(&high)) return kResultFailure;
+        if (!Length(&low) || !Length(&high)) return kResultFileCorrupt;
         if (ZILKMILResult r = PCurveNode(depth + 1, &basis)) return r;
         st = occt::MakeTrimPCurve(basis, low, high, *out);
+        if (st == record::Status::kOk && *out && !occt::EndsWithin(**out, core::kModelMaxLength)) {
+          outside_ = true;
+          return kResultFileCorrupt;
+        }
+        break;
+      }
+      case kNodeHyperbola:
+      case kNodeParabola: {
+        if (version_ < kCurveFormsSince) return kResultFileCorrupt;
+        occt::PlaneCurveForm f;
+        f.kind = cls == kNodeHyperbola ? occt::CurveFormKind::kHyperbola
+                                       : occt::CurveFormKind::kParabola;
+        if (!Planar(f.frame.location) || !Planar(f.frame.x_direction) ||
+            !Planar(f.frame.y_direction) || !Length(&f.radius_1))
+          return kResultFileCorrupt;
+        if (cls == kNodeHyperbola && !Length(&f.radius_2)) return kResultFileCorrupt;
+        st = occt::MakePlaneCurve(f, *out);
+        break;
+      }
+      case kNodeOffset: {
+        if (version_ < kCurveFormsSince) return kResultFileCorrupt;
+        occt::PlaneCurveForm f;
+        f.kind = occt::CurveFormKind::kOffset;
+        if (!Length(&f.distance)) return kResultFileCorrupt;
+        if (ZILKMILResult r = PCurveNode(depth + 1, &f.offset_basis)) return r;
+        st = occt::MakePlaneCurve(f, *out);
         break;
       }
       default:
-        return kResultFailure;
+        return kResultFileCorrupt;
     }
-    return st == record::Status::kOk && *out ? kResultOk : kResultFailure;
+    return st == record::Status::kOk && *out ? kResultOk : kResultFileCorrupt;
   }
 
   // An elementary surface in the engine's own form (record version 3 on).
   ZILKMILResult ElementarySurface(int cls, SurfaceRef* out) {
     occt::ElementarySurfaceData d;
     d.surface_class = cls;
-    if (!Frame(&d.basis) || !Flag(&d.right_handed)) return kResultFailure;
-    if (cls != kClassPlane && !Real(&d.radius_1)) return kResultFailure;
-    if (cls == kClassCone && !Real(&d.angle)) return kResultFailure;
-    if (cls == kClassTorus && !Real(&d.radius_2)) return kResultFailure;
+    if (!Frame(&d.basis) || !Flag(&d.right_handed)) return kResultFileCorrupt;
+    if (cls != kClassPlane && !Length(&d.radius_1)) return kResultFileCorrupt;
+    if (cls == kClassCone && !Real(&d.angle)) return kResultFileCorrupt;
+    if (cls == kClassTorus && !Length(&d.radius_2)) return kResultFileCorrupt;
     const record::Status st = occt::MakeElementarySurface(d, *out);
-    return st == record::Status::kOk && *out ? kResultOk : kResultFailure;
+    return st == record::Status::kOk && *out ? kResultOk : kResultFileCorrupt;
   }
 
   ZILKMILResult SurfaceNode(int depth, SurfaceRef* out) {
-    if (depth > kMaxNesting) return kResultFailure;
+    if (depth > kMaxNesting) return kResultFileCorrupt;
     int32_t cls = 0;
-    if (!in_.Int(&cls)) return kResultFailure;
+    if (!in_.Int(&cls)) return kResultFileCorrupt;
     if (version_ >= kEngineFormsSince && IsElementarySurfaceClass(cls))
       return ElementarySurface(cls, out);
     record::Status st = record::Status::kBadArgument;
     switch (cls) {
       case kClassPlane: {
         ZILKMILPlaneDef d;
-        if (!Frame(&d.basis)) return kResultFailure;
+        if (!Frame(&d.basis)) return kResultFileCorrupt;
         st = occt::MakePlane(d, *out);
         break;
       }
       case kClassCylinder: {
         ZILKMILCylinderDef d;
-        if (!Frame(&d.basis) || !Real(&d.radius)) return kResultFailure;
+        if (!Frame(&d.basis) || !Length(&d.radius)) return kResultFileCorrupt;
         st = occt::MakeCylinder(d, *out);
         break;
       }
       case kClassCone: {
         ZILKMILConeDef d;
-        if (!Frame(&d.basis) || !Real(&d.radius) || !Real(&d.half_angle)) return kResultFailure;
+        if (!Frame(&d.basis) || !Length(&d.radius) || !Real(&d.half_angle))
+          return kResultFileCorrupt;
         st = occt::MakeCone(d, *out);
         break;
       }
       case kClassSphere: {
         ZILKMILSphereDef d;
-        if (!Frame(&d.basis) || !Real(&d.radius)) return kResultFailure;
+        if (!Frame(&d.basis) || !Length(&d.radius)) return kResultFileCorrupt;
         st = occt::MakeSphere(d, *out);
         break;
       }
       case kClassTorus: {
         ZILKMILTorusDef d;
-        if (!Frame(&d.basis) || !Real(&d.major_radius) || !Real(&d.minor_radius))
-          return kResultFailure;
+        if (!Frame(&d.basis) || !Length(&d.major_radius) || !Length(&d.minor_radius))
+          return kResultFileCorrupt;
         st = occt::MakeTorus(d, *out);
         break;
       }
@@ -454,14 +609,16 @@ class NodeReader {
             !Small(&def.n_v_vertices, 2, INT32_MAX - 1) || !Small(&def.vertex_dim, 3, 4) ||
             !Flag(&def.is_u_periodic) || !Flag(&def.is_v_periodic) ||
             !Small(&def.n_u_knots, 2, INT32_MAX - 1) || !Small(&def.n_v_knots, 2, INT32_MAX - 1))
-          return kResultFailure;
+          return kResultFileCorrupt;
         def.is_rational = def.vertex_dim == 4 ? 1 : 0;
         const int64_t n_values =
             static_cast<int64_t>(def.n_u_vertices) * def.n_v_vertices * def.vertex_dim;
         if (!Reals(n_values, &d.vertex) || !Reals(def.n_u_knots, &d.u_knot) ||
             !Reals(def.n_v_knots, &d.v_knot) || !Ints(def.n_u_knots, &d.u_knot_mult) ||
-            !Ints(def.n_v_knots, &d.v_knot_mult))
-          return kResultFailure;
+            !Ints(def.n_v_knots, &d.v_knot_mult) ||
+            !Poles(d.vertex, def.vertex_dim, def.is_rational != 0, core::kModelHalfSize) ||
+            !Knots(d.u_knot) || !Knots(d.v_knot))
+          return kResultFileCorrupt;
         def.vertex = d.vertex.data();
         def.u_knot = d.u_knot.data();
         def.v_knot = d.v_knot.data();
@@ -473,7 +630,7 @@ class NodeReader {
       case kClassOffsetSurface: {
         ZILKMILOffsetSurfaceDef d;
         SurfaceRef base;
-        if (!Real(&d.distance)) return kResultFailure;
+        if (!Length(&d.distance)) return kResultFileCorrupt;
         if (ZILKMILResult r = SurfaceNode(depth + 1, &base)) return r;
         st = occt::MakeOffset(d, base, *out);
         break;
@@ -481,7 +638,7 @@ class NodeReader {
       case kClassSweptSurface: {
         ZILKMILSweptSurfaceDef d;
         CurveRef profile;
-        if (!Vector(&d.direction)) return kResultFailure;
+        if (!Direction(&d.direction)) return kResultFileCorrupt;
         if (ZILKMILResult r = CurveNode(depth + 1, &profile)) return r;
         st = occt::MakeSwept(d, profile, *out);
         break;
@@ -489,7 +646,7 @@ class NodeReader {
       case kClassSpunSurface: {
         ZILKMILSpunSurfaceDef d;
         CurveRef profile;
-        if (!Vector(&d.axis_point) || !Vector(&d.axis_direction)) return kResultFailure;
+        if (!Position(&d.axis_point) || !Direction(&d.axis_direction)) return kResultFileCorrupt;
         if (ZILKMILResult r = CurveNode(depth + 1, &profile)) return r;
         st = occt::MakeSpun(d, profile, *out);
         break;
@@ -498,8 +655,9 @@ class NodeReader {
         ZILKMILBlendSurfDef d;
         SurfaceRef s1, s2;
         CurveRef spine;
-        if (!Real(&d.range_1) || !Real(&d.range_2) || !Real(&d.radius_1) || !Real(&d.radius_2))
-          return kResultFailure;
+        if (!Length(&d.range_1) || !Length(&d.range_2) || !Length(&d.radius_1) ||
+            !Length(&d.radius_2))
+          return kResultFileCorrupt;
         if (ZILKMILResult r = SurfaceNode(depth + 1, &s1)) return r;
         if (ZILKMILResult r = SurfaceNode(depth + 1, &s2)) return r;
         if (ZILKMILResult r = CurveNode(depth + 1, &spine)) return r;
@@ -507,14 +665,15 @@ class NodeReader {
         break;
       }
       default:
-        return kResultFailure;
+        return kResultFileCorrupt;
     }
-    return st == record::Status::kOk && *out ? kResultOk : kResultFailure;
+    return st == record::Status::kOk && *out ? kResultOk : kResultFileCorrupt;
   }
 
  private:
   RecordReader& in_;
   int version_;
+  bool outside_ = false;
 };
 
 }  // namespace
@@ -546,12 +705,12 @@ ZILKMILResult WriteGeometryValues(const Store& store, int tag, const FileIds& id
   return kResultFailure;
 }
 
-ZILKMILResult ReadGeometryValues(int entity_class, int record_version, RecordReader& reader,
-                                 std::unique_ptr<Entity>* record) {
-  NodeReader in(reader, record_version);
+namespace {
+ZILKMILResult ReadValues(NodeReader& in, RecordReader& reader, int entity_class, int record_version,
+                         std::unique_ptr<Entity>* record) {
   if (entity_class == kClassPCurve) {
     int32_t surface = 0;
-    if (!reader.Int(&surface) || surface < 0) return kResultFailure;
+    if (!reader.Int(&surface) || surface < 0) return kResultFileCorrupt;
     auto p = std::make_unique<PCurve>();
     if (record_version >= kEngineFormsSince) {
       if (ZILKMILResult r = in.PCurveNode(0, &p->geom)) return r;
@@ -560,7 +719,7 @@ ZILKMILResult ReadGeometryValues(int entity_class, int record_version, RecordRea
       occt::BSplineCurveData d;
       if (!in.BSplineCurve(true, &d) ||
           occt::MakeBSplinePCurve(d.def, p->geom) != record::Status::kOk || !p->geom)
-        return kResultFailure;
+        return kResultFileCorrupt;
     }
     p->surface = surface;
     *record = std::move(p);
@@ -572,18 +731,18 @@ ZILKMILResult ReadGeometryValues(int entity_class, int record_version, RecordRea
     if (on_surfaces) {
       int32_t n = 0;
       if (record_version < kSurfaceCurvesSince || !reader.Int(&n) || n < 0 || n > kMaxCurveSurfaces)
-        return kResultFailure;
+        return kResultFileCorrupt;
       for (int32_t i = 0; i < n; ++i) {
         int32_t id = 0;
-        if (!reader.Int(&id) || id <= 0) return kResultFailure;
+        if (!reader.Int(&id) || id <= 0) return kResultFileCorrupt;
         if (std::find(surfaces.begin(), surfaces.end(), id) != surfaces.end())
-          return kResultFailure;  // a curve lies on a surface once
+          return kResultFileCorrupt;  // a curve lies on a surface once
         surfaces.push_back(id);
       }
     }
     CurveRef geom;
     if (ZILKMILResult r = in.CurveNode(0, &geom)) return r;
-    if (!on_surfaces && occt::CurveClass(*geom) != entity_class) return kResultFailure;
+    if (!on_surfaces && occt::CurveClass(*geom) != entity_class) return kResultFileCorrupt;
     auto c = std::make_unique<Curve>(entity_class);
     c->geom = std::move(geom);
     c->bases = std::move(surfaces);  // file ids until the commit maps them
@@ -593,13 +752,23 @@ ZILKMILResult ReadGeometryValues(int entity_class, int record_version, RecordRea
   if (IsSurfaceClass(entity_class)) {
     SurfaceRef geom;
     if (ZILKMILResult r = in.SurfaceNode(0, &geom)) return r;
-    if (occt::SurfaceClass(*geom) != entity_class) return kResultFailure;
+    if (occt::SurfaceClass(*geom) != entity_class) return kResultFileCorrupt;
     auto s = std::make_unique<Surface>(entity_class);
     s->geom = std::move(geom);
     *record = std::move(s);
     return kResultOk;
   }
-  return kResultFailure;
+  return kResultFileCorrupt;
+}
+
+}  // namespace
+
+ZILKMILResult ReadGeometryValues(int entity_class, int record_version, RecordReader& reader,
+                                 std::unique_ptr<Entity>* record) {
+  NodeReader in(reader, record_version);
+  const ZILKMILResult r = ReadValues(in, reader, entity_class, record_version, record);
+  // A value outside the modelling size is the reason, whatever else the record held.
+  return r != kResultOk && in.outside() ? kResultOutsideSizeBox : r;
 }
 
 }  // namespace zilkmil::files

@@ -5,10 +5,11 @@
 // side's choosing (raise the kind's record version in record_kinds.cpp when it changes).
 //
 // Intersection curves and SP-curves are written with the file ids of their surfaces and their
-// exact curve; pcurves and elementary surfaces in the engine's own forms, so that a body read
-// back has the parametrisations it was saved with. Geometry with no exact record form answers
-// kResultNotImplemented on writing, so that a body holding it is not saved without it. Reading
-// refuses any record the geometry side cannot rebuild (nothing is loaded).
+// exact curve; pcurves, elementary surfaces, hyperbolas, parabolas and offset curves in the
+// engine's own forms, so that a body read back has the parametrisations it was saved with.
+// Geometry with no exact record form would answer kResultNotImplemented on writing, so that a
+// body holding it is not saved without it. Reading refuses any record the geometry side cannot
+// rebuild (132) or whose values lie outside the modelling size (47); nothing is loaded.
 #pragma once
 
 #include <memory>

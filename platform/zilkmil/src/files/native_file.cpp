@@ -54,7 +54,7 @@ bool PathFromUtf16(const char16_t* path, std::string* out) {
 
 ZILKMILResult ReadFileBytes(const std::string& path, bool whole, size_t limit, std::string* out) {
   File f(std::fopen(path.c_str(), "rb"));
-  if (!f) return kResultFailure;
+  if (!f) return kResultFileNotOpened;
   out->clear();
   char buffer[1 << 16];
   while (out->size() < limit) {
@@ -63,8 +63,8 @@ ZILKMILResult ReadFileBytes(const std::string& path, bool whole, size_t limit, s
     out->append(buffer, got);
     if (got < want) break;
   }
-  if (std::ferror(f.get())) return kResultFailure;
-  if (whole && out->size() == limit && std::fgetc(f.get()) != EOF) return kResultFailure;
+  if (std::ferror(f.get())) return kResultFileNotOpened;
+  if (whole && out->size() == limit && std::fgetc(f.get()) != EOF) return kResultFileNotOpened;
   return kResultOk;
 }
 

@@ -18,7 +18,8 @@ constexpr size_t kMaxFileBytes = size_t{1} << 30;
 bool PathFromUtf16(const char16_t* path, std::string* out);
 
 // Reads at most `limit` bytes from the start of the file (the whole file when it is shorter).
-// 157 when the file cannot be opened or is larger than kMaxFileBytes and `whole` is set.
+// 131 when the file cannot be opened or read, or is larger than kMaxFileBytes and `whole` is
+// set.
 [[nodiscard]] ZILKMILResult ReadFileBytes(const std::string& path, bool whole, size_t limit,
                                           std::string* out);
 

@@ -10,6 +10,7 @@
 
 #include "assembly/transform_math.h"
 #include "attrib/attrib_model.h"
+#include "core/model_size.h"
 #include "files/geometry_hook.h"
 #include "files/record_codec.h"
 #include "store/assembly_records.h"
@@ -24,7 +25,7 @@ namespace zilkmil::files {
 using namespace store;
 
 namespace {
-constexpr ZILKMILResult kMalformed = kResultFailure;
+constexpr ZILKMILResult kMalformed = kResultFileCorrupt;
 
 // A shell as the file gives it: its side list in order (the store links it through the faces).
 struct ScratchShell : Shell {
@@ -88,6 +89,9 @@ bool Finite(RecordReader& in, double* value) {
 bool Tolerance(RecordReader& in, double* value) {
   return Finite(in, value) && *value >= 0.0;
 }
+// Values well-formed but outside the modelling size answer 47, not 132: the file is sound, the
+// model is one the kernel does not hold.
+constexpr ZILKMILResult kOutside = kResultOutsideSizeBox;
 bool Ref(RecordReader& in, int* id) {
   int32_t v = 0;
   if (!in.Int(&v) || v < 0) return false;
@@ -159,6 +163,7 @@ ZILKMILResult ParseRecord(int kind, int version, RecordReader& in, std::unique_p
           !Refs(in, &r->coedges) || !Ref(in, &r->wire_shell) || !Ref(in, &r->curve) ||
           !Flag(in, &r->curve_sense) || !Tolerance(in, &r->tolerance))
         return kMalformed;
+      if (!core::IsModelLength(r->tolerance)) return kOutside;
       *out = std::move(r);
       return kResultOk;
     }
@@ -167,6 +172,7 @@ ZILKMILResult ParseRecord(int kind, int version, RecordReader& in, std::unique_p
       if (!Ref(in, &r->body) || !Ref(in, &r->point) || !Tolerance(in, &r->tolerance) ||
           !Refs(in, &r->edges))
         return kMalformed;
+      if (!core::IsModelLength(r->tolerance)) return kOutside;
       *out = std::move(r);
       return kResultOk;
     }
@@ -174,6 +180,8 @@ ZILKMILResult ParseRecord(int kind, int version, RecordReader& in, std::unique_p
       auto r = std::make_unique<Point>();
       for (double& c : r->position)
         if (!Finite(in, &c)) return kMalformed;
+      for (double c : r->position)
+        if (!core::IsModelCoordinate(c)) return kOutside;
       *out = std::move(r);
       return kResultOk;
     }
@@ -183,6 +191,10 @@ ZILKMILResult ParseRecord(int kind, int version, RecordReader& in, std::unique_p
         for (double& c : row)
           if (!Finite(in, &c)) return kMalformed;
       if (!assembly::IsUsableTransform(r->matrix)) return kMalformed;
+      // The translation moves a part within the modelling size.
+      for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(r->matrix[i][3]) <= core::kModelHalfSize * std::fabs(r->matrix[3][3])))
+          return kOutside;
       *out = std::move(r);
       return kResultOk;
     }
@@ -571,7 +583,7 @@ ZILKMILResult CheckAttributes(const Store& store, const Scratch& s, const Checke
     const int existing = attrib::FindDefinition(store, d->name);
     const AttribDef* session = existing ? store.Get<AttribDef>(existing) : nullptr;
     if (session && (session->field_types != d->field_types || session->def_class != d->def_class)) {
-      if (request.strict) return kMalformed;
+      if (request.strict) return kResultAttribDefExists;  // the session's, with other fields
       skipped->insert(id);
     }
     (*def_map)[id] = existing;
@@ -872,11 +884,11 @@ ZILKMILResult ReadPartsFile(Store& store, const char* data, size_t size, const R
   FileHeader header;
   size_t at = 0;
   if (ZILKMILResult r = ParseHeader(data, size, &header, &at)) return r;
-  if (header.format != request.format) return kMalformed;
+  if (header.format != request.format) return kResultFileWrongFormat;
   const int version = header.FileVersion();
   if (version < kOldestFileVersion || version > kNewestFileVersion ||
       version > request.current_version)
-    return kMalformed;  // a file this kernel cannot read
+    return kResultFileVersionUnknown;  // a file this kernel cannot read
   // An older file is upgraded on reading; the caller agrees to that by retrying.
   if (version < request.current_version && !request.retry) return kResultReadRetry;
 

@@ -22,8 +22,10 @@ struct ReadRequest {
   int current_version = 0;  // the session's file version (ten times its major version)
 };
 
-// The parts read, in save order, in *parts. 135 for an older file without retry, 157 for a
-// malformed file, 900 for geometry records the geometry hook cannot read yet.
+// The parts read, in save order, in *parts. 135 for an older file without retry; 132 for a
+// malformed file, 133 for a file of another format, 134 for a version this kernel cannot read,
+// 47 for values outside the modelling size, 5 for an attribute definition that clashes with the
+// session's when reading strictly.
 [[nodiscard]] ZILKMILResult ReadPartsFile(store::Store& store, const char* data, size_t size,
                                           const ReadRequest& request, std::vector<int>* parts);
 

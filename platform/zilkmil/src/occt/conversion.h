@@ -3,6 +3,7 @@
 #pragma once
 
 #include "occt/convert/bridge_support.h"
+#include "occt/convert/curve_forms.h"
 #include "occt/convert/geom_records.h"
 #include "occt/convert/planar_curve.h"
 #include "occt/convert/shape_convert.h"

@@ -65,6 +65,47 @@ struct Piece {
   double width = 0.0;
 };
 
+// The problems one sewing step found, as groups of input tags, but for those about shapes that
+// `goes_on` to a later step.
+template <class GoesOn>
+void GatherProblems(const BRepBuilderAPI_Sewing& sewing, const std::vector<TaggedInput>& inputs,
+                    const BRepTools_History& history, const GoesOn& goes_on,
+                    std::vector<SewProblemGroup>& problems) {
+  for (int i = 1; i <= sewing.NbMultipleEdges(); ++i) {
+    // The group names the input edges that went into this edge.
+    const TopoDS_Shape& edge = sewing.MultipleEdge(i);
+    if (goes_on(edge)) continue;
+    problems.push_back({SewProblemKind::kMultipleEdges, {}});
+    for (const TaggedInput& input : inputs) {
+      TopTools_IndexedMapOfShape edges;
+      TopExp::MapShapes(input.shape, TopAbs_EDGE, edges);
+      for (int k = 1; k <= edges.Extent(); ++k) {
+        bool hit = edges(k).IsSame(edge);
+        for (const TopoDS_Shape& m : history.Modified(edges(k))) hit = hit || m.IsSame(edge);
+        if (hit && input.tags.Find(edges(k)))
+          problems.back().tags.push_back(input.tags.Find(edges(k)));
+      }
+    }
+  }
+  for (int i = 1; i <= sewing.NbDeletedFaces(); ++i) {
+    std::vector<int> tags;
+    for (const TaggedInput& input : inputs) {
+      const int tag = input.tags.Find(sewing.DeletedFace(i));
+      if (tag) tags.push_back(tag);
+    }
+    problems.push_back({SewProblemKind::kDeletedFace, tags});
+  }
+  for (int i = 1; i <= sewing.NbDegeneratedShapes(); ++i) {
+    if (goes_on(sewing.DegeneratedShape(i))) continue;
+    std::vector<int> tags;
+    for (const TaggedInput& input : inputs) {
+      const int tag = input.tags.Find(sewing.DegeneratedShape(i));
+      if (tag) tags.push_back(tag);
+    }
+    problems.push_back({SewProblemKind::kDegenerated, tags});
+  }
+}
+
 }  // namespace
 
 Status SewBodies(const std::vector<BodyData>& sheets, const SewOptions& options,
@@ -96,39 +137,6 @@ Status SewBodies(const std::vector<BodyData>& sheets, const SewOptions& options,
       const TopoDS_Shape sewn = sewing.SewedShape();
       history->Merge(StepHistory(sewing, open));
       const bool last = step + 1 == options.tolerances.size();
-      if (last) {
-        for (int i = 1; i <= sewing.NbMultipleEdges(); ++i) {
-          // The group names the input edges that went into this edge.
-          local.problems.push_back({SewProblemKind::kMultipleEdges, {}});
-          TopoDS_Shape edge = sewing.MultipleEdge(i);
-          for (const TaggedInput& input : inputs) {
-            TopTools_IndexedMapOfShape edges;
-            TopExp::MapShapes(input.shape, TopAbs_EDGE, edges);
-            for (int k = 1; k <= edges.Extent(); ++k) {
-              bool hit = edges(k).IsSame(edge);
-              for (const TopoDS_Shape& m : history->Modified(edges(k))) hit = hit || m.IsSame(edge);
-              if (hit && input.tags.Find(edges(k)))
-                local.problems.back().tags.push_back(input.tags.Find(edges(k)));
-            }
-          }
-        }
-        for (int i = 1; i <= sewing.NbDeletedFaces(); ++i) {
-          std::vector<int> tags;
-          for (const TaggedInput& input : inputs) {
-            const int tag = input.tags.Find(sewing.DeletedFace(i));
-            if (tag) tags.push_back(tag);
-          }
-          local.problems.push_back({SewProblemKind::kDeletedFace, tags});
-        }
-        for (int i = 1; i <= sewing.NbDegeneratedShapes(); ++i) {
-          std::vector<int> tags;
-          for (const TaggedInput& input : inputs) {
-            const int tag = input.tags.Find(sewing.DegeneratedShape(i));
-            if (tag) tags.push_back(tag);
-          }
-          local.problems.push_back({SewProblemKind::kDegenerated, tags});
-        }
-      }
       open.clear();
       std::vector<TopoDS_Shape> pieces;
       if (sewn.ShapeType() == TopAbs_SHELL || sewn.ShapeType() == TopAbs_FACE) {
@@ -144,6 +152,18 @@ Status SewBodies(const std::vector<BodyData>& sheets, const SewOptions& options,
           open.push_back(piece);
         }
       }
+      // The problems of this step are what it leaves: those of the pieces it finished, and the
+      // faces it dropped. What goes on to a wider step is looked at again there, so that the
+      // report does not depend on whether further steps were asked for.
+      TopTools_IndexedMapOfShape continuing;
+      for (const TopoDS_Shape& piece : open) TopExp::MapShapes(piece, continuing);
+      auto goes_on = [&](const TopoDS_Shape& shape) {
+        if (shape.IsNull()) return false;
+        if (continuing.Contains(shape)) return true;
+        const TopoDS_Shape m = sewing.ModifiedSubShape(shape);
+        return !m.IsNull() && continuing.Contains(m);
+      };
+      GatherProblems(sewing, inputs, *history, goes_on, local.problems);
     }
     // Which inputs each piece took faces from: every input face (or what it became) is looked up
     // once in a map of the pieces' faces, rather than every piece scanning every input.
