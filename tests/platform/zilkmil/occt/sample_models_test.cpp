@@ -13,6 +13,10 @@
 
 #include "kernel_round_trip.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace zilkmil {
 namespace {
 
@@ -72,8 +76,18 @@ bool EndsWith(const std::string& s, const char* end) {
   return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
 }
 
+// The engine's STEP and IGES readers register their controllers once per process and never free
+// them: what the readers allocate is left out of the leak check of sanitizer builds.
+struct ReaderAllocations {
+  ReaderAllocations() {}  // a guard held for its scope, whatever the build
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler not_checked;
+#endif
+};
+
 // The model's shape through the engine's reader for its format (null when it cannot be read).
 TopoDS_Shape ReadModel(const std::string& path) {
+  const ReaderAllocations reader_allocations;
   TopoDS_Shape shape;
   if (EndsWith(path, ".brep")) {
     BRep_Builder builder;
