@@ -15,6 +15,9 @@ ZILKMILResult ZILKMILEdgeCheck(int edge, const ZILKMILEdgeCheckOpt* options, int
                                ZILKMILCheckError** faults);
 ZILKMILResult ZILKMILGeometryCheck(int geometry, const ZILKMILGeomCheckOpt* options, int* n,
                                    ZILKMILCheckError** faults);
+// The faults of the last operation result refused by the write-back rule (the call answered 148
+// and wrote nothing): the faults the result would have had. *n 0 when none was refused.
+ZILKMILResult ZILKMILGetRefusedResultFaults(int* n, ZILKMILCheckError** faults);
 ZILKMILResult ZILKMILFindTplgyClash(int n_targets, const int* targets, const int* target_transforms,
                                     int n_tools, const int* tools, const int* tool_transforms,
                                     const ZILKMILTplgyClashOpt* options, int* n,
