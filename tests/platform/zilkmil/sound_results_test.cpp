@@ -369,3 +369,169 @@ TEST_F(SoundResults, SpoiltResultsAreNeverWrittenBack) {
   }
 }
 #endif
+
+// ---- Every surface kind: sheets from the surface and iso imprints on them --------------------
+
+namespace {
+
+int Torus(double major, double minor) {
+  ZILKMILTorusDef def;
+  def.major_radius = major;
+  def.minor_radius = minor;
+  int tag = 0;
+  EXPECT_EQ(ZILKMILCreateTorus(&def, &tag), kResultOk);
+  return tag;
+}
+
+// A B-spline dome whose u = 0 edge collapses into one point, with an inner knot in u.
+int CollapsedBSpline() {
+  std::vector<double> vertices;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const double s = i / 3.0;
+      vertices.insert(vertices.end(), {(j - 1) * s * 2.0, s * 3.0, 0.3 * j * (2 - j) + s});
+    }
+  double u_knots[3] = {0.0, 0.5, 1.0};
+  int u_mults[3] = {3, 1, 3};
+  double v_knots[2] = {0.0, 1.0};
+  int v_mults[2] = {3, 3};
+  ZILKMILBSplSrfDef def;
+  def.u_degree = 2;
+  def.v_degree = 2;
+  def.n_u_vertices = 4;
+  def.n_v_vertices = 3;
+  def.vertex = vertices.data();
+  def.n_u_knots = 3;
+  def.n_v_knots = 2;
+  def.u_knot = u_knots;
+  def.v_knot = v_knots;
+  def.u_knot_mult = u_mults;
+  def.v_knot_mult = v_mults;
+  int tag = 0;
+  EXPECT_EQ(ZILKMILCreateBSplSurface(&def, &tag), kResultOk);
+  return tag;
+}
+
+int OffsetCylinder() {
+  ZILKMILOffsetSurfaceDef def;
+  def.base_surface = Cylinder(3.0);
+  def.distance = 1.0;
+  int tag = 0;
+  EXPECT_EQ(ZILKMILCreateOffsetSurface(&def, &tag), kResultOk);
+  return tag;
+}
+
+// A circle in the xz plane spun about the z axis.
+int SpunCircle() {
+  ZILKMILCircleDef circle;
+  circle.basis.location = {3.0, 0.0, 0.0};
+  circle.basis.axis = {0.0, 1.0, 0.0};
+  circle.basis.ref_direction = {1.0, 0.0, 0.0};
+  circle.radius = 1.0;
+  ZILKMILSpunSurfaceDef def;
+  EXPECT_EQ(ZILKMILCreateCircle(&circle, &def.profile), kResultOk);
+  int tag = 0;
+  EXPECT_EQ(ZILKMILCreateSpunSurface(&def, &tag), kResultOk);
+  return tag;
+}
+
+struct SurfaceCase {
+  const char* name;
+  int (*make)();
+  bool whole_span;  // the surface's own span; otherwise `span`
+  ZILKMILSpan span;
+  std::vector<double> u_isos;  // beside the span's ends and middle: knots, poles
+  std::vector<double> v_isos;
+};
+
+// Faults of the body check without faces against one another: that analyzer flags the edges of a
+// B-spline face meeting at its collapsed edge as touching, which the topology analyzer accepts.
+int LocalFaultCount(int body) {
+  ZILKMILBodyCheckOpt options;
+  options.check_face_face = 0;
+  int n = -1;
+  ZILKMILCheckError* faults = nullptr;
+  EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
+  if (faults) {
+    EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+  }
+  return n;
+}
+
+std::vector<SurfaceCase> SurfaceCases() {
+  return {
+      {"plane", [] {
+         ZILKMILPlaneDef def;
+         int tag = 0;
+         EXPECT_EQ(ZILKMILCreatePlane(&def, &tag), kResultOk);
+         return tag;
+       }, false, {-1.0, -1.0, 1.0, 1.0}, {}, {}},
+      {"cylinder", [] { return Cylinder(2.0); }, false, {0.0, 0.0, 2 * kPi, 5.0}, {}, {}},
+      // The apex at v = -4.
+      {"cone with its apex", [] { return Cone(2.0, kPi / 6); }, false, {0.0, -4.0, 2 * kPi, 2.0},
+       {}, {-4.0}},
+      {"sphere", [] { return Sphere(5.0); }, true, {}, {}, {-kPi / 2, kPi / 2}},
+      {"ring torus", [] { return Torus(10.0, 3.0); }, true, {}, {}, {}},
+      {"spindle torus", [] { return Torus(2.0, 3.0); }, true, {}, {}, {}},
+      {"B-spline with a collapsed edge", CollapsedBSpline, true, {}, {0.0, 0.5}, {}},
+      {"offset", OffsetCylinder, false, {0.0, 0.0, 2 * kPi, 5.0}, {}, {}},
+      {"spun", SpunCircle, true, {}, {}, {}},
+  };
+}
+
+}  // namespace
+
+// For every surface kind: the sheet from the surface checks clean over the span asked for (or
+// is refused, leaving nothing); an iso imprint at the span's ends and middle, at every knot, on
+// the seam and at each pole answers success with the sheet valid and its area kept, or a
+// failure with the partition exactly as it was.
+TEST_F(SoundResults, EverySurfaceKindSheetAndIsoImprintsAreSoundOrNothing) {
+  for (const SurfaceCase& c : SurfaceCases()) {
+    SCOPED_TRACE(c.name);
+    const int surface = c.make();
+    const ZILKMILSpan span = c.whole_span ? SurfaceSpan(surface) : c.span;
+    std::string before = Dump(partition_);
+    int sheet = 0;
+    const ZILKMILResult made = ZILKMILSurfaceMakeSheetBody(surface, span, &sheet);
+    if (made != kResultOk) {
+      EXPECT_EQ(Dump(partition_), before) << made;
+      continue;
+    }
+    EXPECT_EQ(LocalFaultCount(sheet), 0);
+    const int face = TagList(ZILKMILBodyGetFaces, sheet).at(0);
+    const ZILKMILSpan got = FaceSpan(face);
+    EXPECT_NEAR(got.u_low, span.u_low, 1e-7);
+    EXPECT_NEAR(got.u_high, span.u_high, 1e-7);
+    EXPECT_NEAR(got.v_low, span.v_low, 1e-7);
+    EXPECT_NEAR(got.v_high, span.v_high, 1e-7);
+    const double area = Amount(sheet);
+    EXPECT_GT(area, 0.0);
+
+    std::vector<std::pair<bool, double>> isos = {
+        {true, span.u_low},  {true, 0.5 * (span.u_low + span.u_high)},  {true, span.u_high},
+        {false, span.v_low}, {false, 0.5 * (span.v_low + span.v_high)}, {false, span.v_high}};
+    for (double u : c.u_isos) isos.push_back({true, u});
+    for (double v : c.v_isos) isos.push_back({false, v});
+    for (const auto& [along_u, at] : isos) {
+      SCOPED_TRACE(::testing::Message() << (along_u ? "u = " : "v = ") << at);
+      before = Dump(partition_);
+      int iso = 0;
+      const ZILKMILResult r = along_u ? ZILKMILSurfaceUIsoparamCurve(surface, at, &iso)
+                                      : ZILKMILSurfaceVIsoparamCurve(surface, at, &iso);
+      if (r != kResultOk) {
+        EXPECT_EQ(Dump(partition_), before) << r;
+        continue;
+      }
+      before = Dump(partition_);
+      const ZILKMILDomain interval = along_u ? ZILKMILDomain{span.v_low, span.v_high}
+                                             : ZILKMILDomain{span.u_low, span.u_high};
+      const ZILKMILResult imprinted = Imprint(face, iso, interval);
+      if (imprinted != kResultOk) {
+        EXPECT_EQ(Dump(partition_), before) << imprinted;
+        continue;
+      }
+      EXPECT_EQ(LocalFaultCount(sheet), 0);
+      EXPECT_NEAR(Amount(sheet), area, 1e-6 * area);
+    }
+  }
+}

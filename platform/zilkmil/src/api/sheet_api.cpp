@@ -5,8 +5,10 @@
 
 #include "api/algorithm_support.h"
 #include "api/geometry_support.h"
+#include "occt/body_check.h"
 #include "occt/result_codes.h"
 #include "occt/surface_sheet.h"
+#include "topology/body_ops.h"
 #include "zilkmil/zilkmil_algorithms.h"
 
 using namespace zilkmil;
@@ -33,6 +35,16 @@ ZILKMILResult ZILKMILSurfaceMakeSheetBody(int surface, ZILKMILSpan span, int* bo
       return r;
     bridge::WrittenBody written;
     if (ZILKMILResult r = bridge::WriteBody(s->store, result, {}, &written)) return r;
+    // Sound or nothing: the sheet as the store holds it must check clean (a pole the engine
+    // closes with a degenerate edge can come back without its range); otherwise it goes again.
+    occt::BodyData stored;
+    std::vector<occt::Fault> faults;
+    if (bridge::ReadBody(s->store, written.body, stored) != kResultOk ||
+        occt::CheckBody(stored, occt::CheckOptions{}, faults) != occt::Status::kOk ||
+        !faults.empty()) {
+      topology::DeleteBody(s->store, written.body);
+      return kResultFailure;
+    }
     *body = written.body;
     return kResultOk;
   });
