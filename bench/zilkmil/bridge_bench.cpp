@@ -6,12 +6,18 @@
 // has been through one before and 290-325 ms for the first trip after import; the boolean
 // 1.34-1.56 s. The steady round trip is ~10-12 % of a boolean (was ~20 %); the goal is 5 %.
 // Store lookups by slot and kind, then the body walk without side lists (same day, load 11-13,
-// times ms):          round trip  first trip  read body  body->shape  shape->body  write body  boolean
-//   before                  336         574       58.8          187         67.5        80.8     2796
-//   slots + kinds           157         292       12.4         85.7         32.9        21.2     1448
-//   + body walk         111-120         460       27.2          171         65.5        48.2  1096-1745
+// times ms):          round trip  first trip  read body  body->shape  shape->body  write body
+// boolean
+//   before                  336         574       58.8          187         67.5        80.8 2796
+//   slots + kinds           157         292       12.4         85.7         32.9        21.2 1448
+//   + body walk         111-120         460       27.2          171         65.5        48.2
+//   1096-1745
 // Load swings the boolean as much as the round trip; side by side the round trip went from 12 %
 // to 7-10 % of a boolean. What is left is mostly the shape building in the engine.
+// The write-back rule (a result is checked where the operation changed it before it is written),
+// 2026-12-15, RelWithDebInfo, same shared machine, CPU ms: imprint of an iso line on the first
+// face 1580 with the rule, the rule alone 46.9 (3 % on top of the operation); boolean 1452, the
+// rule alone 122 (9 % on top). The budget is 20 %.
 #include <benchmark/benchmark.h>
 
 #include <BRepBndLib.hxx>
@@ -23,8 +29,11 @@
 
 #include "bridge/body_bridge.h"
 #include "core/session.h"
+#include "occt/body_boolean.h"
+#include "occt/face_imprint.h"
 #include "occt/occt_bench_models.h"
 #include "occt/shape_convert.h"
+#include "store/geometry_records.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
 
@@ -178,5 +187,93 @@ void BM_BooleanOnStoreBody(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BooleanOnStoreBody)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The write-back rule's share of an operation: the operation through the API (the rule
+// included), against the rule alone on that operation's result, timed alike on the same body.
+struct Imprint {
+  int face = 0, curve = 0;
+  ZILKMILDomain interval;
+};
+// The iso line v = middle of the body's first face, across its u range.
+Imprint MidIso(int body) {
+  Imprint im;
+  int n = 0;
+  int* faces = nullptr;
+  ZILKMILBodyGetFaces(body, &n, &faces);
+  if (faces) {
+    im.face = faces[0];
+    ZILKMILMemoryRelease(faces);
+  }
+  ZILKMILSpan span;
+  int surface = 0;
+  if (ZILKMILFaceGetSpan(im.face, &span) != kResultOk ||
+      ZILKMILFaceGetSurface(im.face, &surface) != kResultOk ||
+      ZILKMILSurfaceVIsoparamCurve(surface, 0.5 * (span.v_low + span.v_high), &im.curve) !=
+          kResultOk)
+    im.curve = 0;
+  im.interval = {span.u_low, span.u_high};
+  return im;
+}
+
+void BM_ImprintOnStoreBody(benchmark::State& state) {
+  Model m;
+  const Imprint im = MidIso(m.body);
+  for (auto _ : state) {
+    int milestone = 0;
+    ZILKMILPartitionMakeMilestone(m.partition, &milestone);
+    int n_faces = 0, n_edges = 0;
+    int *faces = nullptr, *edges = nullptr;
+    if (ZILKMILFaceImprintCurve(im.face, im.curve, im.interval, &n_faces, &faces, &n_edges,
+                                &edges) != kResultOk)
+      state.SkipWithError("imprint");
+    for (int* list : {faces, edges})
+      if (list) ZILKMILMemoryRelease(list);
+    int n = 0;
+    int *a = nullptr, *b = nullptr, *c = nullptr;
+    ZILKMILMilestoneGoto(milestone, &n, &a, &n, &b, &n, &c);
+    for (int* list : {a, b, c})
+      if (list) ZILKMILMemoryRelease(list);
+  }
+}
+BENCHMARK(BM_ImprintOnStoreBody)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WriteRuleAfterImprint(benchmark::State& state) {
+  Model m;
+  store::Store& store = core::CurrentSession()->store;
+  const Imprint im = MidIso(m.body);
+  occt::BodyData body;
+  occt::ImprintOutcome outcome;
+  int index = -1;
+  if (bridge::ReadBody(store, m.body, body) == kResultOk)
+    for (size_t i = 0; i < body.faces.size(); ++i)
+      if (body.faces[i].tag == im.face) index = static_cast<int>(i);
+  const store::Curve* curve = store.Get<store::Curve>(im.curve);
+  if (index < 0 || !curve ||
+      occt::ImprintCurveOnFace(body, index, curve->geom, im.interval.low, im.interval.high,
+                               outcome) != occt::Status::kOk)
+    state.SkipWithError("imprint");
+  for (auto _ : state) {
+    if (bridge::CheckWrite(store, outcome.result, {m.body}) != kResultOk)
+      state.SkipWithError("refused");
+  }
+}
+BENCHMARK(BM_WriteRuleAfterImprint)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WriteRuleAfterBoolean(benchmark::State& state) {
+  Model m;
+  store::Store& store = core::CurrentSession()->store;
+  occt::BodyData target, tool;
+  occt::BooleanOutcome outcome;
+  if (bridge::ReadBody(store, m.body, target) != kResultOk ||
+      bridge::ReadBody(store, m.tool, tool) != kResultOk ||
+      occt::BooleanBodies(target, tool, occt::BooleanKind::kSubtract, occt::BooleanOptions{},
+                          outcome) != occt::Status::kOk)
+    state.SkipWithError("boolean");
+  for (auto _ : state) {
+    if (bridge::CheckWrite(store, outcome.result, {m.body, m.tool}) != kResultOk)
+      state.SkipWithError("refused");
+  }
+}
+BENCHMARK(BM_WriteRuleAfterBoolean)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -460,16 +460,25 @@ int LocalFaultCount(int body) {
 
 std::vector<SurfaceCase> SurfaceCases() {
   return {
-      {"plane", [] {
+      {"plane",
+       [] {
          ZILKMILPlaneDef def;
          int tag = 0;
          EXPECT_EQ(ZILKMILCreatePlane(&def, &tag), kResultOk);
          return tag;
-       }, false, {-1.0, -1.0, 1.0, 1.0}, {}, {}},
+       },
+       false,
+       {-1.0, -1.0, 1.0, 1.0},
+       {},
+       {}},
       {"cylinder", [] { return Cylinder(2.0); }, false, {0.0, 0.0, 2 * kPi, 5.0}, {}, {}},
       // The apex at v = -4.
-      {"cone with its apex", [] { return Cone(2.0, kPi / 6); }, false, {0.0, -4.0, 2 * kPi, 2.0},
-       {}, {-4.0}},
+      {"cone with its apex",
+       [] { return Cone(2.0, kPi / 6); },
+       false,
+       {0.0, -4.0, 2 * kPi, 2.0},
+       {},
+       {-4.0}},
       {"sphere", [] { return Sphere(5.0); }, true, {}, {}, {-kPi / 2, kPi / 2}},
       {"ring torus", [] { return Torus(10.0, 3.0); }, true, {}, {}, {}},
       {"spindle torus", [] { return Torus(2.0, 3.0); }, true, {}, {}, {}},
@@ -523,8 +532,8 @@ TEST_F(SoundResults, EverySurfaceKindSheetAndIsoImprintsAreSoundOrNothing) {
         continue;
       }
       before = Dump(partition_);
-      const ZILKMILDomain interval = along_u ? ZILKMILDomain{span.v_low, span.v_high}
-                                             : ZILKMILDomain{span.u_low, span.u_high};
+      const ZILKMILDomain interval =
+          along_u ? ZILKMILDomain{span.v_low, span.v_high} : ZILKMILDomain{span.u_low, span.u_high};
       const ZILKMILResult imprinted = Imprint(face, iso, interval);
       if (imprinted != kResultOk) {
         EXPECT_EQ(Dump(partition_), before) << imprinted;

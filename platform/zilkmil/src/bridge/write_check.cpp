@@ -8,6 +8,7 @@
 #include "occt/body_check.h"
 #include "occt/bridge_support.h"
 #include "occt/result_codes.h"
+#include "occt/shape_convert.h"
 #include "zilkmil/zilkmil_test_hooks.h"
 
 namespace zilkmil::bridge {
@@ -48,6 +49,11 @@ InputIndex IndexInputs(const std::vector<occt::BodyData>& inputs) {
   return index;
 }
 
+// A tolerance the result keeps within what the input asked for (0 asks the session precision).
+bool ToleranceKept(double old_recorded, double result) {
+  return result <= occt::RequestedTolerance(old_recorded) * (1.0 + 1e-9);
+}
+
 bool SamePoint(const occt::Point3& a, const occt::Point3& b) {
   return a.x == b.x && a.y == b.y && a.z == b.z;
 }
@@ -58,7 +64,8 @@ bool EdgeKept(const occt::BodyData& result, const occt::EdgeData& e, const Input
   auto it = in.edges.find(e.tag);
   if (it == in.edges.end()) return false;
   const occt::EdgeData& old = *it->second;
-  if (!occt::SameCurve(old.curve, e.curve) || old.tolerance != e.tolerance) return false;
+  if (!occt::SameCurve(old.curve, e.curve) || !ToleranceKept(old.tolerance, e.tolerance))
+    return false;
   for (int end : {e.start, e.end}) {
     if (end < 0) continue;
     const occt::VertexData& v = result.vertices[static_cast<size_t>(end)];
@@ -86,7 +93,7 @@ std::vector<int> ChangedFaces(const occt::BodyData& result, const InputIndex& in
     }
     const occt::FaceData& old = it->second.body->faces[static_cast<size_t>(it->second.index)];
     bool same = occt::SameSurface(old.surface, face.surface) && old.forward == face.forward &&
-                old.tolerance == face.tolerance &&
+                ToleranceKept(old.tolerance, face.tolerance) &&
                 Boundary(*it->second.body, old) == Boundary(result, face);
     for (const occt::LoopData& loop : face.loops)
       for (const occt::CoedgeData& c : loop.coedges)
@@ -154,6 +161,15 @@ bool InputsSound(const std::vector<occt::BodyData>& inputs, const occt::BodyResu
   return true;
 }
 
+// Keeps the faults for ZILKMILGetRefusedResultFaults and answers the refusal.
+ZILKMILResult Refuse(const std::vector<occt::Fault>& faults) {
+  if (core::Session* s = core::CurrentSession()) {
+    s->refused_faults.clear();
+    for (const occt::Fault& f : faults) s->refused_faults.push_back(occt::ToCheckError(f));
+  }
+  return kResultInvalidResult;
+}
+
 }  // namespace
 
 ZILKMILResult CheckWrite(const store::Store& store, const occt::BodyResult& result,
@@ -164,13 +180,23 @@ ZILKMILResult CheckWrite(const store::Store& store, const occt::BodyResult& resu
     if (ZILKMILResult r = ReadBody(store, inputs[i], read[i])) return r;
   const std::vector<int> checked = ChangedFaces(result.body, IndexInputs(read));
   if (checked.empty()) return kResultOk;
-  const std::vector<occt::Fault> faults = FaultsOf(result.body, checked);
-  if (faults.empty() || !InputsSound(read, result, checked)) return kResultOk;
-  if (core::Session* s = core::CurrentSession()) {
-    s->refused_faults.clear();
-    for (const occt::Fault& f : faults) s->refused_faults.push_back(occt::ToCheckError(f));
+  std::vector<occt::Fault> faults = FaultsOf(result.body, checked);
+  if (faults.empty()) {
+    // The record's own checks over the whole result (shells closed, loops chained): no engine
+    // work, and what a face alone cannot show.
+    occt::CheckRecord(result.body, faults);
+    if (!faults.empty()) {
+      for (const occt::BodyData& body : read) {
+        std::vector<occt::Fault> before;
+        occt::CheckRecord(body, before);
+        if (!before.empty()) return kResultOk;  // the inputs were not sound there either
+      }
+      return Refuse(faults);
+    }
+    return kResultOk;
   }
-  return kResultInvalidResult;
+  if (!InputsSound(read, result, checked)) return kResultOk;
+  return Refuse(faults);
 }
 
 #ifdef ZILKMIL_FAULT_INJECTION

@@ -438,6 +438,13 @@ BodyData FaceSetRecord(const BodyData& body, const std::vector<int>& face_indice
 
 }  // namespace
 
+void CheckRecord(const BodyData& body, std::vector<Fault>& faults) {
+  ShapeTagMap no_tags;
+  FaultList list(no_tags, 1000);
+  RunRecordChecks(body, list);
+  faults = std::move(list.Faults());
+}
+
 Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
                     std::vector<Fault>& faults) {
   for (int f : face_indices)

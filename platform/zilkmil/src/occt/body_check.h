@@ -72,6 +72,10 @@ struct CheckOptions {
 [[nodiscard]] Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
                                   std::vector<Fault>& faults);
 
+// The record's own consistency checks alone (regions, closed solid shells, chained loops): no
+// engine, no conversion; the cost follows the record's size.
+void CheckRecord(const BodyData& body, std::vector<Fault>& faults);
+
 // Checks one edge of a body (by index) with its vertices and pcurves.
 [[nodiscard]] Status CheckEdge(const BodyData& body, int edge_index, const CheckOptions& options,
                                std::vector<Fault>& faults);
