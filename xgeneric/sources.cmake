@@ -10,6 +10,8 @@ foreach(folder ${XGENERIC_FOLDERS})
 endforeach()
 zilk_add_library(xgeneric SOURCES ${xgeneric_srcs} PUBLIC_DEPS zilkbase gk dravo zilkmil)
 if(TARGET xgeneric)
+  # Headers are named with their module folder ("tplgy/ps_bodytag.h") from the library's root.
+  target_include_directories(xgeneric PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>)
   foreach(folder ${XGENERIC_FOLDERS})
     target_include_directories(xgeneric PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/${folder}>)
   endforeach()

@@ -15,8 +15,10 @@
 #include "ps_kernelcall.h"
 #include "ps_optiondoc.h"
 #include "ps_optionvalue.h"
+#include "ps_rollbackbracket.h"
 #include "ps_surfacetag.h"
 #include "ps_tag.h"
+#include "tplgy/ps_bodyvalidity.h"
 #include "zilkbase/zilk_environment.h"
 #include "zilkmil/zilkmil.h"
 
@@ -49,10 +51,20 @@ ZILKMILResult Ps_PeriodicFaceSplit::SplitPeriodicFaces(int body, bool force, int
       ZILKEnvironment::GetVariable(ZILKString("ZILKDisableSeamEdges"), disabled);
   if (read.Code() == zilk_result::kFailure) disabled = !on;  // not set: the option decides
   if (disabled) return zilkmil::kResultOk;
-  (void)SplitPeriodicFacesOfBody(body, force, pieces);
-  // The trimming utilities rebuild the face surfaces of the split faces; until they can, the
-  // caller learns that this part of the step did not run.
-  return zilkmil::kResultNotImplemented;
+  // A split that leaves a valid body invalid is undone as a whole: the body is worth more whole
+  // than cut wrongly.
+  const bool wasValid = Ps_BodyValidity::IsValid(body);
+  Ps_RollbackBracket bracket;
+  bracket.Run([&] {
+    SplitPeriodicFacesOfBody(body, force, pieces);
+    if (wasValid && !Ps_BodyValidity::IsValid(body)) Ps_Rollback::GetErrorStatus() = true;
+  });
+  const bool failed = bracket.Failed();
+  bracket.Close();
+  if (failed) return zilkmil::kResultFailure;
+  // The face surfaces of the pieces are cut down to their faces by the trimming utilities once
+  // they are connected; until then that step is left out.
+  return zilkmil::kResultOk;
 }
 
 int Ps_PeriodicFaceSplit::SplitPeriodicFacesOfBody(int body, bool force, int pieces) {

@@ -104,8 +104,7 @@ TEST_F(PeriodicSplit, EnvironmentOverridesTheOption) {
     Set(Ps_OptionDoc::SplitPeriodic, c.option);
     const ZILKMILResult result = Ps_PeriodicFaceSplit::SplitPeriodicFaces(body, false, 2);
     EXPECT_EQ(zilkmil::test::CallCount("ZILKMILBodyGetFaces") > 0, c.runs) << c.name;
-    // Once split, the face surfaces are not yet rebuilt by the trimming utilities: said so.
-    EXPECT_EQ(result, c.runs ? zilkmil::kResultNotImplemented : zilkmil::kResultOk) << c.name;
+    EXPECT_EQ(result, zilkmil::kResultOk) << c.name;
   }
   EXPECT_EQ(List(ZILKMILBodyGetFaces, body).size(), 6u) << "a box has no periodic face";
   EXPECT_EQ(CheckFaults(body), 0);

@@ -1,0 +1,76 @@
+// The periodic face split with its default options (both parameters, intersection check on) on
+// solids of every periodic surface kind: the answer is success, the body stays valid by the
+// kernel check, it has more faces, and its volume is the solid's.
+#include "connector_fixture.h"
+#include "gk/gk_observable.h"
+#include "ps_bodytag.h"
+#include "ps_optiondoc.h"
+#include "ps_tag.h"
+#include "testbodycreator.h"
+#include "testsolids.h"
+
+namespace {
+
+using PeriodicSplitSolids = ConnectorSession;
+constexpr double kRelTol = 1e-7;
+
+TEST_F(PeriodicSplitSolids, DefaultSplitKeepsEverySolidValidAndWhole) {
+  for (const testsolid::Solid& s : testsolid::kSolids) {
+    SCOPED_TRACE(s.name);
+    const int body = testsolid::MakeSolid(s.kind);
+    ASSERT_NE(body, 0);
+    ASSERT_EQ(testbody::CheckFaults(body), 0);
+    const double measured = testbody::Amount(body);
+    const double volume = s.volume > 0 ? s.volume : measured;
+    const size_t faces = testbody::List(ZILKMILBodyGetFaces, body).size();
+    EXPECT_EQ(Ps_TagPointer<Ps_BodyTag>(body)->SplitPeriodicFaces(false, 2), zilkmil::kResultOk);
+    EXPECT_EQ(testbody::CheckFaults(body), 0);
+    EXPECT_GT(testbody::List(ZILKMILBodyGetFaces, body).size(), faces);
+    EXPECT_NEAR(testbody::Amount(body), volume, volume * kRelTol);
+  }
+}
+
+// The kernel measures the solids it was given as they are, before any split.
+TEST_F(PeriodicSplitSolids, UnsplitSolidsMeasureTheirClosedFormVolume) {
+  for (const testsolid::Solid& s : testsolid::kSolids) {
+    if (s.volume <= 0) continue;
+    SCOPED_TRACE(s.name);
+    const int body = testsolid::MakeSolid(s.kind);
+    ASSERT_NE(body, 0);
+    EXPECT_NEAR(testbody::Amount(body), s.volume, s.volume * kRelTol);
+  }
+}
+
+// Makes the body check report a fault from the moment the split's phase is over, that is for
+// the check after the split only.
+class FaultAfterSplit : public Gk_Observer {
+ public:
+  explicit FaultAfterSplit(int body) { fault_.entity = body, fault_.code = zilkmil::kFaultBadLoop; }
+  void update(const Gk_Observable&, Event event) override {
+    if (event == Event::kOver) zilkmil::test::InjectFaults("ZILKMILCheckBody", {fault_}, 1);
+  }
+
+ private:
+  ZILKMILCheckError fault_;
+};
+
+// A split that leaves a valid body with faults goes back to the body as it was, byte for byte,
+// and says so.
+TEST_F(PeriodicSplitSolids, SplitThatLeavesFaultsIsRolledBack) {
+  const int body = testsolid::MakeSolid(testsolid::Kind::kCylinder);
+  ASSERT_NE(body, 0);
+  const std::string before = testsolid::NativeText(body);
+  ASSERT_FALSE(before.empty());
+  Gk_Observable* const phase = Ps_OptionDoc::SplitPeriodicPhase.observable();
+  ASSERT_NE(phase, nullptr);
+  FaultAfterSplit observer(body);
+  phase->attach(&observer);
+  EXPECT_EQ(Ps_TagPointer<Ps_BodyTag>(body)->SplitPeriodicFaces(false, 2), zilkmil::kResultFailure);
+  phase->detach(&observer);
+  EXPECT_EQ(zilkmil::test::CallCount("ZILKMILCheckBody"), 2) << "before and after the split";
+  EXPECT_EQ(testsolid::NativeText(body), before);
+  EXPECT_EQ(testbody::CheckFaults(body), 0);
+  EXPECT_EQ(testbody::List(ZILKMILBodyGetFaces, body).size(), 3u);
+}
+
+}  // namespace
