@@ -6,9 +6,11 @@
 #include "ps_documenttag.h"
 #include "ps_kernelarray.h"
 #include "ps_system.h"
+#include "util/ps_partitioncopier.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_partitions.h"
+#include "zilkmil/zilkmil_topology.h"
 
 namespace {
 
@@ -74,31 +76,48 @@ bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(const int& target,
   DropMileStones(currPartition_);
   (void)ZILKMILPartitionSetCurrent(target);
 
-  int lost = 0;
+  // An entity that cannot be copied back is moved back instead, so that emptying the translation
+  // partition does not take it; the copy step then reports failure all the same.
+  int failed = 0, lost = 0;
+  Ps_PartitionCopier mover(target, currPartition_);
   for (Ps_BodyTag* body : bodies) {
     const int tag = ToInt(body);
     int copy = 0;
-    if (ZILKMILCopyEntity(tag, &copy) != zilkmil::kResultOk || copy == 0) {
-      ++lost;
+    if (ZILKMILCopyEntity(tag, &copy) == zilkmil::kResultOk && copy != 0) {
+      if (ZILKMILDeleteEntity(1, &tag) != zilkmil::kResultOk)
+        ZILKWarning::Printf("A body copied out of the translation partition stays in it too.");
+      (void)document->AddEntity(copy);
       continue;
     }
-    (void)ZILKMILDeleteEntity(1, &tag);
-    (void)document->AddEntity(copy);
+    ++failed;
+    if (ZILKMILBodyChangePartition(tag, target) == zilkmil::kResultOk) {
+      (void)document->AddEntity(tag);
+    } else {
+      ++lost;
+    }
   }
   for (Ps_AssemblyTag* assembly : assemblies) {
     const int tag = ToInt(assembly);
     ZILKDynamicArray<int> parts;
     int copy = 0;
-    const ZILPResult copied = Ps_DocumentTag::CopyEntity(tag, copy, parts, false);
-    (void)ZILKMILDeleteEntity(1, &tag);
-    if (copied.IsFailure() || copy == 0 || !document->AddEntity(copy)) ++lost;
+    if (Ps_DocumentTag::CopyEntity(tag, copy, parts, false).IsSuccess() && copy != 0) {
+      if (ZILKMILDeleteEntity(1, &tag) != zilkmil::kResultOk)
+        ZILKWarning::Printf("An assembly copied out of the translation partition stays in it too.");
+      (void)document->AddEntity(copy);
+      continue;
+    }
+    ++failed;
+    // The tree is rebuilt in the caller's partition around its part bodies, which are moved.
+    const int moved = mover.CopyEntity(tag, false);
+    if (moved != 0 && document->AddEntity(moved)) continue;
+    ++lost;
   }
   (void)ZILKMILPartitionSetCurrent(currPartition_);
-  if (lost > 0) {
+  if (failed > 0) {
     ZILKError::Printf(
-        "%d of %d bodies and assemblies could not be copied out of the translation "
-        "partition; they are lost with it.",
-        lost, bodies.Count() + assemblies.Count());
+        "%d of %d bodies and assemblies could not be copied out of the translation partition; "
+        "%d of them were moved out instead and %d are lost with it.",
+        failed, bodies.Count() + assemblies.Count(), failed - lost, lost);
     return false;
   }
   return true;
