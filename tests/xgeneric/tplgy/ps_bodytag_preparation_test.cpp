@@ -60,7 +60,6 @@ TEST_F(BodyTagPreparation, RingEdgesGetTheirVertices) {
   const int disc = creator.Body();
   ASSERT_TRUE(Ps_OptionDoc::SplitRingEdge->SetValue(true).IsSuccess());
   EXPECT_EQ(Body(disc)->SplitRingEdges(), 0);
-  if (List(ZILKMILBodyGetVertices, disc).empty()) GTEST_SKIP() << "the kernel's edge geometry";
   EXPECT_EQ(List(ZILKMILBodyGetVertices, disc).size(), 2u);
   EXPECT_EQ(CheckFaults(disc), 0);
   EXPECT_NEAR(Amount(disc), kPi * 4.0, 1e-6);

@@ -121,7 +121,7 @@ TEST_F(FaceTagTest, CleanFaceChecksTrue) {
   ZILKMILFaceCheckOpt options;
   const ZILKMILResult probe = ZILKMILFaceCheck(face->GetTag(), &options, &n, &faults);
   if (faults != nullptr) (void)ZILKMILArrayDelete(faults);
-  if (KernelLacks(probe)) GTEST_SKIP() << "the kernel does not check faces yet";
+  ASSERT_EQ(probe, zilkmil::kResultOk);
   ASSERT_EQ(n, 0);
   EXPECT_TRUE(face->CheckAndRepair());
 }

@@ -37,9 +37,9 @@ class PeriodicSplit : public ConnectorSession {
     EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(surface, span, &body), zilkmil::kResultOk);
     return body;
   }
-  static bool FaceSpanLacking(int body) {
+  static bool HasFaceSpan(int body) {
     ZILKMILSpan span;
-    return KernelLacks(ZILKMILFaceGetSpan(List(ZILKMILBodyGetFaces, body)[0], &span));
+    return ZILKMILFaceGetSpan(List(ZILKMILBodyGetFaces, body)[0], &span) == zilkmil::kResultOk;
   }
 };
 
@@ -125,7 +125,7 @@ TEST_F(PeriodicSplit, FullCylinderFaceSplitsIntoPiecesOfTheSameTotalArea) {
   const double area = 2 * kPi * 2.0 * 5.0;
   for (int pieces : {2, 3, 4}) {
     const int sheet = CylinderSheet(0, 2 * kPi);
-    if (FaceSpanLacking(sheet)) GTEST_SKIP() << "the kernel's face span";
+    ASSERT_TRUE(HasFaceSpan(sheet));
     Set(Ps_OptionDoc::SplitinBothParams, false);  // no toolkit surface adapter needed
     Set(Ps_OptionDoc::ChkImprintCrvInterSection, false);
     const int face = List(ZILKMILBodyGetFaces, sheet)[0];
@@ -150,7 +150,7 @@ TEST_F(PeriodicSplit, FullCylinderFaceSplitsIntoPiecesOfTheSameTotalArea) {
 
 TEST_F(PeriodicSplit, PatchInsideOnePeriodIsSplitOnlyWhenForced) {
   const int sheet = CylinderSheet(0.5, 2.0);
-  if (FaceSpanLacking(sheet)) GTEST_SKIP() << "the kernel's face span";
+  ASSERT_TRUE(HasFaceSpan(sheet));
   Set(Ps_OptionDoc::SplitinBothParams, false);
   Set(Ps_OptionDoc::ChkImprintCrvInterSection, false);
   const int face = List(ZILKMILBodyGetFaces, sheet)[0];
