@@ -37,6 +37,14 @@ double High(const ZILKMILSpan& s, Ps_PeriodicFaceSplit::Direction d) {
 bool StrictlyInside(const ZILKMILSpan& s, Ps_PeriodicFaceSplit::Direction d, double x) {
   return Low(s, d) < x && x < High(s, d);
 }
+// The number of faces and edges of a body: a split that made no piece leaves it as it was.
+int TopologyCount(int body) {
+  Ps_KernelArray<int> faces, edges;
+  if (ZILKMILBodyGetFaces(body, faces.count(), faces.out()) != zilkmil::kResultOk ||
+      ZILKMILBodyGetEdges(body, edges.count(), edges.out()) != zilkmil::kResultOk)
+    return -1;
+  return faces.Count() + edges.Count();
+}
 // The face's span; false when the kernel cannot give it.
 bool FaceSpan(int face, ZILKMILSpan& span) {
   return ZILKMILFaceGetSpan(face, &span) == zilkmil::kResultOk;
@@ -51,20 +59,31 @@ ZILKMILResult Ps_PeriodicFaceSplit::SplitPeriodicFaces(int body, bool force, int
       ZILKEnvironment::GetVariable(ZILKString("ZILKDisableSeamEdges"), disabled);
   if (read.Code() == zilk_result::kFailure) disabled = !on;  // not set: the option decides
   if (disabled) return zilkmil::kResultOk;
-  // A split that leaves a valid body invalid is undone as a whole: the body is worth more whole
-  // than cut wrongly.
-  const bool wasValid = Ps_BodyValidity::IsValid(body);
-  Ps_RollbackBracket bracket;
-  bracket.Run([&] {
-    SplitPeriodicFacesOfBody(body, force, pieces);
-    if (wasValid && !Ps_BodyValidity::IsValid(body)) Ps_Rollback::GetErrorStatus() = true;
-  });
-  const bool failed = bracket.Failed();
-  bracket.Close();
-  if (failed) return zilkmil::kResultFailure;
+  // A split that leaves a valid body with faults is undone as a whole: the body is worth more
+  // whole than cut wrongly. The body is checked only when the split changed it, and checked as it
+  // was only when the split left faults; a body that had faults before is split unjudged.
+  bool leftFaults = false, rolledBack = false;
+  const auto run = [&](bool judge) {
+    const int before = TopologyCount(body);
+    Ps_RollbackBracket bracket;
+    bracket.Run([&] {
+      SplitPeriodicFacesOfBody(body, force, pieces);
+      if (judge && TopologyCount(body) != before && !Ps_BodyValidity::IsValid(body)) {
+        leftFaults = true;
+        Ps_Rollback::GetErrorStatus() = true;
+      }
+    });
+    const bool failed = bracket.Failed();
+    bracket.Close();
+    rolledBack = bracket.RolledBack();
+    return !failed;
+  };
+  if (run(true)) return zilkmil::kResultOk;
+  if (!leftFaults || !rolledBack || Ps_BodyValidity::IsValid(body)) return zilkmil::kResultFailure;
+  // The faults were the body's own: the split is not to blame for them.
   // The face surfaces of the pieces are cut down to their faces by the trimming utilities once
   // they are connected; until then that step is left out.
-  return zilkmil::kResultOk;
+  return run(false) ? zilkmil::kResultOk : zilkmil::kResultFailure;
 }
 
 int Ps_PeriodicFaceSplit::SplitPeriodicFacesOfBody(int body, bool force, int pieces) {

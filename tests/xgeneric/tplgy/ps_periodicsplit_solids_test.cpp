@@ -7,6 +7,7 @@
 #include "ps_optiondoc.h"
 #include "ps_tag.h"
 #include "testbodycreator.h"
+#include "testshapes.h"
 #include "testsolids.h"
 
 namespace {
@@ -45,13 +46,21 @@ TEST_F(PeriodicSplitSolids, UnsplitSolidsMeasureTheirClosedFormVolume) {
 // the check after the split only.
 class FaultAfterSplit : public Gk_Observer {
  public:
-  explicit FaultAfterSplit(int body) { fault_.entity = body, fault_.code = zilkmil::kFaultBadLoop; }
+  // The next `checks` body checks after the first split's phase is over find a fault.
+  FaultAfterSplit(int body, int checks) : checks_(checks) {
+    fault_.entity = body;
+    fault_.code = zilkmil::kFaultBadLoop;
+  }
   void update(const Gk_Observable&, Event event) override {
-    if (event == Event::kOver) zilkmil::test::InjectFaults("ZILKMILCheckBody", {fault_}, 1);
+    if (event != Event::kOver || done_) return;
+    done_ = true;
+    zilkmil::test::InjectFaults("ZILKMILCheckBody", {fault_}, checks_);
   }
 
  private:
   ZILKMILCheckError fault_;
+  int checks_;
+  bool done_ = false;
 };
 
 // A split that leaves a valid body with faults goes back to the body as it was, byte for byte,
@@ -63,14 +72,36 @@ TEST_F(PeriodicSplitSolids, SplitThatLeavesFaultsIsRolledBack) {
   ASSERT_FALSE(before.empty());
   Gk_Observable* const phase = Ps_OptionDoc::SplitPeriodicPhase.observable();
   ASSERT_NE(phase, nullptr);
-  FaultAfterSplit observer(body);
+  FaultAfterSplit observer(body, 1);
   phase->attach(&observer);
   EXPECT_EQ(Ps_TagPointer<Ps_BodyTag>(body)->SplitPeriodicFaces(false, 2), zilkmil::kResultFailure);
   phase->detach(&observer);
-  EXPECT_EQ(zilkmil::test::CallCount("ZILKMILCheckBody"), 2) << "before and after the split";
+  EXPECT_EQ(zilkmil::test::CallCount("ZILKMILCheckBody"), 2) << "after the split, then as it was";
   EXPECT_EQ(testsolid::NativeText(body), before);
   EXPECT_EQ(testbody::CheckFaults(body), 0);
   EXPECT_EQ(testbody::List(ZILKMILBodyGetFaces, body).size(), 3u);
+}
+
+// A body that had faults before the split is split all the same: the faults are not the split's.
+TEST_F(PeriodicSplitSolids, BodyWithFaultsOfItsOwnIsSplitUnjudged) {
+  const int body = testsolid::MakeSolid(testsolid::Kind::kCylinder);
+  ASSERT_NE(body, 0);
+  Gk_Observable* const phase = Ps_OptionDoc::SplitPeriodicPhase.observable();
+  ASSERT_NE(phase, nullptr);
+  FaultAfterSplit observer(body, 2);
+  phase->attach(&observer);
+  EXPECT_EQ(Ps_TagPointer<Ps_BodyTag>(body)->SplitPeriodicFaces(false, 2), zilkmil::kResultOk);
+  phase->detach(&observer);
+  EXPECT_EQ(testbody::List(ZILKMILBodyGetFaces, body).size(), 4u);
+  EXPECT_EQ(testbody::CheckFaults(body), 0);
+}
+
+// A body without periodic faces is not checked at all: nothing was cut.
+TEST_F(PeriodicSplitSolids, UnchangedBodyIsNotChecked) {
+  const int box = testbody::MakeBox(10, {0, 0, 0});
+  zilkmil::test::ClearInjections();
+  EXPECT_EQ(Ps_TagPointer<Ps_BodyTag>(box)->SplitPeriodicFaces(false, 2), zilkmil::kResultOk);
+  EXPECT_EQ(zilkmil::test::CallCount("ZILKMILCheckBody"), 0);
 }
 
 }  // namespace
