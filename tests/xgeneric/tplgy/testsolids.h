@@ -6,14 +6,23 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_OffsetSurface.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <gp_Ax3.hxx>
 #include <iterator>
 #include <string>
 
@@ -24,7 +33,17 @@ namespace testsolid {
 
 constexpr double kPi = 3.14159265358979323846;
 
-enum class Kind { kCylinder, kCone, kApexCone, kSphere, kTorus, kSpindleTorus };
+enum class Kind {
+  kCylinder,
+  kCone,
+  kApexCone,
+  kSphere,
+  kTorus,
+  kSpindleTorus,
+  kBSplineSphere,  // a B-spline surface collapsed to a point along two of its edges
+  kOffsetSheet,    // a sheet on an offset of a cylinder, round the whole of it
+  kSpunSheet,      // a sheet on a surface spun from a B-spline profile, round the whole of it
+};
 
 struct Solid {
   const char* name;
@@ -56,6 +75,24 @@ inline TopoDS_Shape Shape(Kind kind) {
       return BRepPrimAPI_MakeTorus(4.0, 1.0).Shape();
     case Kind::kSpindleTorus:
       return BRepPrimAPI_MakeTorus(1.0, 2.0).Shape();
+    case Kind::kBSplineSphere:
+      return BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeSphere(2.5).Shape()).Shape();
+    case Kind::kOffsetSheet: {
+      Handle(Geom_Surface) base = new Geom_CylindricalSurface(gp_Ax3(), 2.0);
+      Handle(Geom_Surface) offset = new Geom_OffsetSurface(base, 0.5);
+      return BRepBuilderAPI_MakeFace(offset, 0.0, 2.0 * kPi, 0.0, 5.0, 1e-7).Shape();
+    }
+    case Kind::kSpunSheet: {
+      TColgp_Array1OfPnt points(1, 4);
+      points(1) = gp_Pnt(2, 0, 0);
+      points(2) = gp_Pnt(3, 0, 1);
+      points(3) = gp_Pnt(2.5, 0, 2);
+      points(4) = gp_Pnt(3, 0, 3);
+      Handle(Geom_BSplineCurve) profile = GeomAPI_PointsToBSpline(points).Curve();
+      Handle(Geom_Surface) spun = new Geom_SurfaceOfRevolution(profile, gp::OZ());
+      const double v0 = profile->FirstParameter(), v1 = profile->LastParameter();
+      return BRepBuilderAPI_MakeFace(spun, 0.0, 2.0 * kPi, v0, v1, 1e-7).Shape();
+    }
   }
   return TopoDS_Shape();
 }
