@@ -14,6 +14,10 @@
 //   1096-1745
 // Load swings the boolean as much as the round trip; side by side the round trip went from 12 %
 // to 7-10 % of a boolean. What is left is mostly the shape building in the engine.
+// The write-back rule (a result is checked where the operation changed it before it is written),
+// 2026-12-15, RelWithDebInfo, same shared machine, CPU ms: imprint of an iso line on the first
+// face 1580 with the rule, the rule alone 46.9 (3 % on top of the operation); boolean 1452, the
+// rule alone 122 (9 % on top). The budget is 20 %.
 #include <benchmark/benchmark.h>
 
 #include <BRepBndLib.hxx>
@@ -27,11 +31,13 @@
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkmil_testing/body_round_trip.h"
+#include "zilkmil_testing/write_rule_check.h"
 
 namespace {
 
 using namespace zilkmil;
 using testing::BodyRoundTrip;
+using testing::WriteRuleCheck;
 
 // A session holding the large body and a box crossing its first copy.
 struct Model {
@@ -167,5 +173,75 @@ void BM_BooleanOnStoreBody(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BooleanOnStoreBody)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The write-back rule's share of an operation: the operation through the API (the rule
+// included), against the rule alone on that operation's result, timed alike on the same body.
+struct Imprint {
+  int face = 0, curve = 0;
+  ZILKMILDomain interval;
+};
+// The iso line v = middle of the body's first face, across its u range.
+Imprint MidIso(int body) {
+  Imprint im;
+  int n = 0;
+  int* faces = nullptr;
+  if (ZILKMILBodyGetFaces(body, &n, &faces) != kResultOk || n == 0) return im;
+  im.face = faces[0];
+  if (ZILKMILMemoryRelease(faces) != kResultOk) return im;
+  ZILKMILSpan span;
+  int surface = 0;
+  if (ZILKMILFaceGetSpan(im.face, &span) != kResultOk ||
+      ZILKMILFaceGetSurface(im.face, &surface) != kResultOk ||
+      ZILKMILSurfaceVIsoparamCurve(surface, 0.5 * (span.v_low + span.v_high), &im.curve) !=
+          kResultOk)
+    im.curve = 0;
+  im.interval = {span.u_low, span.u_high};
+  return im;
+}
+
+void BM_ImprintOnStoreBody(benchmark::State& state) {
+  Model m;
+  const Imprint im = MidIso(m.body);
+  for (auto _ : state) {
+    int milestone = 0;
+    if (ZILKMILPartitionMakeMilestone(m.partition, &milestone) != kResultOk)
+      state.SkipWithError("milestone");
+    int n_faces = 0, n_edges = 0;
+    int *faces = nullptr, *edges = nullptr;
+    if (ZILKMILFaceImprintCurve(im.face, im.curve, im.interval, &n_faces, &faces, &n_edges,
+                                &edges) != kResultOk)
+      state.SkipWithError("imprint");
+    ReleaseAll({faces, edges}, state);
+    int n = 0;
+    int *a = nullptr, *b = nullptr, *c = nullptr;
+    if (ZILKMILMilestoneGoto(milestone, &n, &a, &n, &b, &n, &c) != kResultOk)
+      state.SkipWithError("goto");
+    ReleaseAll({a, b, c}, state);
+  }
+}
+BENCHMARK(BM_ImprintOnStoreBody)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WriteRuleAfterImprint(benchmark::State& state) {
+  Model m;
+  const Imprint im = MidIso(m.body);
+  WriteRuleCheck rule;
+  if (im.curve == 0 || rule.PrepareImprint(m.body, im.face, im.curve, im.interval.low,
+                                           im.interval.high) != kResultOk)
+    state.SkipWithError("imprint");
+  for (auto _ : state) {
+    if (rule.Check() != kResultOk) state.SkipWithError("refused");
+  }
+}
+BENCHMARK(BM_WriteRuleAfterImprint)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WriteRuleAfterBoolean(benchmark::State& state) {
+  Model m;
+  WriteRuleCheck rule;
+  if (rule.PrepareSubtract(m.body, m.tool) != kResultOk) state.SkipWithError("boolean");
+  for (auto _ : state) {
+    if (rule.Check() != kResultOk) state.SkipWithError("refused");
+  }
+}
+BENCHMARK(BM_WriteRuleAfterBoolean)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

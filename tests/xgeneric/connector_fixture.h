@@ -6,6 +6,8 @@
 
 #include "ProtectedInterfaces/ps_system.h"
 #include "gk/gk_errmgr.h"
+#include "gk/gk_option.h"
+#include "gk/gk_optiondoc.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil_testing/test_hooks.h"
@@ -23,6 +25,9 @@ class ConnectorSession : public ::testing::Test {
     Gk_ErrMgr::resetCounters();
     ASSERT_EQ(Ps_System::Instance.GetStartCount(), 0) << "an earlier test left the connector on";
     ASSERT_EQ(ConnectorStartup(), 0);
+    // Options live in the toolkit's registry across sessions: every test starts from the
+    // defaults, whatever an earlier test set.
+    for (Gk_Option* option : Gk_OptionDoc::fetchOptions(L"")) option->ResetToDefault();
     ASSERT_EQ(ZILKMILSessionGetCurrentPartition(&partition_), zilkmil::kResultOk);
   }
   void TearDown() override {

@@ -57,4 +57,7 @@ class Ps_CurveTranslator : public ZILKCurveCallback3D {
   ZILKBSplineDef3D MappedDefinition(const ZILKBSplineDef3D& def) const;
   void RemoveG1Breaks(ZILKBSplineDef3D& def);
   void SmoothG1Breaks(ZILKBSplineDef3D& def);
+  // Makes the curve of the definition and, only when it was made, puts it in place of the
+  // current one; false (the current curve kept) when the kernel made none.
+  bool ReplaceCurve(const ZILKBSplineDef3D& def);
 };

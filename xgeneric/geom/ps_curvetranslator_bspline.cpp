@@ -222,24 +222,29 @@ void Ps_CurveTranslator::RemoveG1Breaks(ZILKBSplineDef3D& def) {
          std::abs(breaks[breaks.Count() - 1] - def.domain().high()) <= kSeamBreak))
       def.setPeriodicFlag(false);
     breaks.Release();
-    DeleteCurve(curve_);
-    curve_ = CreateSplineCurve(def, morph_);
+    (void)ReplaceCurve(def);
     return;
   }
   if (breaks.Count() > 0 && def.degree() > 1) {
     breaks.Release();
     ZILKBSplineDiscUtil3D(def, Gk_Def::FuzzReal).makeG1KnotRemoval();
-    DeleteCurve(curve_);
-    curve_ = CreateSplineCurve(def, morph_);
+    (void)ReplaceCurve(def);
   }
 }
 
-void Ps_CurveTranslator::SmoothG1Breaks(ZILKBSplineDef3D& def) {
+bool Ps_CurveTranslator::ReplaceCurve(const ZILKBSplineDef3D& def) {
+  // The curve made before stays the result until its replacement exists.
+  const int remade = CreateSplineCurve(def, morph_);
+  if (remade == 0) return false;
   DeleteCurve(curve_);
+  curve_ = remade;
+  return true;
+}
+
+void Ps_CurveTranslator::SmoothG1Breaks(ZILKBSplineDef3D& def) {
   if (def.degree() > 1) ZILKBSplineDiscUtil3D(def, Gk_Def::FuzzReal).makeG1();
-  curve_ = CreateSplineCurve(def, morph_);
-  if (curve_ != 0 && HasG1Discontinuity(curve_))
-    Ps_System::GetStream() << "Curve discontinuous" << ZILKLineEnd();
-  else
+  if (ReplaceCurve(def) && !HasG1Discontinuity(curve_))
     Ps_System::GetStream() << "Curve discontinuity pruned" << ZILKLineEnd();
+  else
+    Ps_System::GetStream() << "Curve discontinuous" << ZILKLineEnd();
 }

@@ -23,7 +23,11 @@
 // points whose normal, with the flag as its face's sense, is the face's.
 //
 // Parameters: after a callback, the parameter map takes kernel surface parameters to the
-// parameters of the toolkit surface that was traversed.
+// parameters of the toolkit surface that was traversed. The plane's unit-speed map (kernel
+// parameters to the definition's) is therefore composed to run first, compose(..., true): in this
+// geometry-kernel library compose(..., false) would apply the traversal map first and then divide
+// by the axis lengths, which maps the wrong way for any axis whose length is not 1 (the plane
+// tests with axes of lengths 2 and 3 measure it).
 //
 // Lengths of a definition are multiplied by the transformation's scale factor.
 #pragma once

@@ -47,9 +47,10 @@ ZILPResult Ps_BodyBSplinePrep::ToBSpline(int body, bool noSplit, bool conversion
     return subset;
   }
   ZILPResult result;
-  if (!noSplit &&
-      Ps_PeriodicFaceSplit::SplitPeriodicFaces(body, false, 2) == zilkmil::kResultNotImplemented)
-    result = zilk_result::kNotImplemented;
+  // A split that failed was rolled back; the faces are converted as they are, and the caller
+  // learns of the failure.
+  if (!noSplit && Ps_PeriodicFaceSplit::SplitPeriodicFaces(body, false, 2) != zilkmil::kResultOk)
+    result = zilk_result::kFailure;
   bool changed = false;
   {
     Ps_KernelArray<int> faces;
@@ -72,7 +73,7 @@ ZILPResult Ps_BodyBSplinePrep::ToBSpline(int body, bool noSplit, bool conversion
       Ps_OptionDoc::SplinePhase.setDone(i);
     }
   }
-  if (changed) result = Ps_BodyTagHealer::Heal(body);
+  if (changed) result &= Ps_BodyTagHealer::Heal(body);
   Ps_OptionDoc::SplinePhase.setOver();
   return result;
 }

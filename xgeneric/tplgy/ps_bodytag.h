@@ -9,6 +9,7 @@
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilp_result.h"
 #include "zilkmil/zilkmil_codes.h"
+#include "zilkmil/zilkmil_records.h"
 
 class Ps_FaceTag;
 class Ps_EdgeTag;
@@ -92,8 +93,27 @@ class Ps_BodyTag : public ZILKGenericAssemblyComponentDefinition {
   // Body preparations for export (each worked by its own class on the body's tag).
   // The listed bodies made into one (0 for an empty list); the list is consumed.
   static Ps_BodyTag* MergeBodies(ZILKDynamicArray<Ps_BodyTag*> bodies);
-  // Cuts faces that close on themselves or run across their surface's seam into pieces.
+  // Cuts faces that close on themselves or run across their surface's seam into pieces, inside a
+  // rollback bracket: 0 when done (or switched off), a failure when the body was rolled back.
   [[nodiscard]] ZILKMILResult SplitPeriodicFaces(bool force, int pieces);
+  // The steps of the periodic split, for callers that cut single faces (worked by the periodic
+  // face split on the tags; directions are 0 for u and 1 for v).
+  enum SplitDirection { kSplitU = 0, kSplitV = 1 };
+  static int SplitPeriodicFacesOfBody(Ps_BodyTag* body, bool force, int pieces);
+  static bool IsSplitCandidate(Ps_FaceTag* face);
+  // 0 after splitting, 157 when nothing is to be done, else the failing query's code; count and
+  // faces (a kernel array the caller releases) as the face split gives them.
+  [[nodiscard]] static ZILKMILResult SplitPeriodicFace(Ps_FaceTag* face, bool force, int pieces,
+                                                       int* count = nullptr, int** faces = nullptr);
+  static ZILKDynamicArray<int> SplitFaceInPieces(Ps_FaceTag* face, SplitDirection direction,
+                                                 int pieces);
+  static ZILKDynamicArray<int> SplitFaceAtParameter(Ps_FaceTag* face, double parameter,
+                                                    SplitDirection direction, unsigned char* ok);
+  static ZILKDynamicArray<int> ImprintCurve(Ps_FaceTag* face, int curve, ZILKMILDomain interval,
+                                            unsigned char* imprinted, bool check);
+  static ZILKMILDomain GetIsoCurveDomain(Ps_FaceTag* face, double parameter,
+                                         SplitDirection direction, int curve);
+  static bool CrossesSeam(double rangeLow, double rangeHigh, double low, double high);
   // With the option XGeneric_SplitRingEdge on, gives every ring edge two vertices. Returns 0.
   int SplitRingEdges();
   static int SplitRingEdge(Ps_EdgeTag* edge, unsigned char* etched);

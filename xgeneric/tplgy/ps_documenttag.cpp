@@ -71,19 +71,23 @@ ZILPResult Ps_DocumentTag::GetType(ZILKString& type) {
 }
 
 ZILPResult Ps_DocumentTag::Finalize() {
-  const ZILPResult result = ZILKDocument::Finalize();
+  ZILPResult result = ZILKDocument::Finalize();
   ZILKConverter* context = GetTranslationContext();
   if (IsSourceDocument() && context != nullptr && context->GetAssemblyContext() == nullptr) {
-    (void)TransferEntities();
+    // An entity that could not be copied back makes the translation's end a failure.
+    bool complete = true;
+    (void)TransferEntities(&complete);
+    if (!complete) result &= ZILPResult(zilk_result::kFailure);
   }
   return result;
 }
 
-bool Ps_DocumentTag::TransferEntities() {
+bool Ps_DocumentTag::TransferEntities(bool* complete) {
   ZILKGenericPartitionMgr& manager = ZILKGenericPartitionMgr::GetInstance();
   bool copied = false;
   if (manager.GetRunCount() <= 1) {
-    (void)ZILKGenericPartitionMgr::CopyEntitiesToPartition(manager, this);
+    const bool all = ZILKGenericPartitionMgr::CopyEntitiesToPartition(manager, this);
+    if (complete != nullptr && !all && manager.GetOldPartition() != 0) *complete = false;
     copied = true;
   }
   (void)manager.ResetPartition();
@@ -168,21 +172,6 @@ Ps_BodyTag* Ps_DocumentTag::GetSolidAt(int index) const {
 
 Ps_AssemblyTag* Ps_DocumentTag::GetAssemblyAt(int index) const {
   return index >= 0 && index < assemblies_.Count() ? assemblies_[index] : nullptr;
-}
-
-ZILPResult Ps_DocumentTag::CopyEntity(int entity, int& copy, ZILKDynamicArray<int>& parts,
-                                      bool /*flatten*/) {
-  copy = 0;
-  int entityClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, entity, &entityClass);
-  if (entityClass == zilkmil::kClassAssembly) return ZILPResult(zilk_result::kNotImplemented);
-  int made = 0;
-  if (ZILKMILCopyEntity(entity, &made) != zilkmil::kResultOk) {
-    return ZILPResult(zilk_result::kFailure);
-  }
-  copy = made;
-  if (entityClass == zilkmil::kClassBody) parts.Add(made);
-  return ZILPResult();
 }
 
 void Ps_DocumentTag::ClearCaches() {

@@ -58,12 +58,20 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   void SetDocumentSaveType(int saveType) { saveType_ = saveType; }
 
   // Copies an entity into the current kernel partition; the out tag is 0 when nothing was made.
-  // Bodies and other single entities are copied; the copy of an assembly tree comes with the
-  // document's assembly building and answers "not implemented" until then.
+  // A body is copied and appended to parts; an assembly tree is copied instance by instance
+  // (flattened first with the flag), every part body once, the copied parts appended to parts;
+  // any other entity is copied alone. Failure when nothing was made.
   [[nodiscard]] static ZILPResult CopyEntity(int entity, int& copy, ZILKDynamicArray<int>& parts,
                                              bool flatten);
+  // The copy of one assembly tree into the current partition with the maps of the assemblies and
+  // parts copied so far (shared ones are copied once); its instances whose part could not be
+  // copied or placed are left out. 0 when no assembly could be made.
+  static int CopyAssemblyTree(int assembly, ZILKHashMap<int, int>& assemblies,
+                              ZILKHashMap<int, int>& parts);
   // The two partition steps of Finalize without its conditions; true when the copy step ran.
-  bool TransferEntities();
+  // complete (optional) is cleared when an entity could not be copied back (it was moved back
+  // instead, or lost).
+  bool TransferEntities(bool* complete = nullptr);
 
   // The document's side of the copy-back to the caller's partition.
   void TakeEntities(ZILKDynamicArray<int>& bodies, ZILKDynamicArray<int>& assemblies) override;

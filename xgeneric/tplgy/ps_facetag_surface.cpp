@@ -1,6 +1,7 @@
 // Face tag: the face's surface handed to the toolkit, and the conversion of its
 // surface to a B-spline over the face's span.
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "geom/ps_basesurface.h"
 #include "geom/ps_surfacetag.h"
@@ -75,20 +76,35 @@ void Ps_FaceTag::ConvertToBSpline(bool rationalAllowed, bool& changed) {
   }
 
   changed = true;
+  // The attach takes the face's and its coedges' geometry off before the new surface goes on: a
+  // refused attach goes back to the milestone, and the face keeps its old surface.
+  Ps_RollbackBracket bracket;
   int converted = 0;
-  ZILKMILLogical exact = 1;
-  for (double tolerance = 1e-6; tolerance <= 1.0001e-3; tolerance *= 10.0) {
-    const ZILKMILResult result = ZILKMILSurfaceConvertToBSpline(
-        surface, span, 0, rationalAllowed ? 0 : 1, tolerance, &converted, &exact);
-    if (result == zilkmil::kResultOk) break;
-    if (result == zilkmil::kResultSpanTooLarge) {
-      ZILKMILSpan own;
-      (void)PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &own);
-      if (span.u_low < own.u_low) span.u_low = own.u_low;
-      if (span.v_low < own.v_low) span.v_low = own.v_low;
-      if (span.u_high > own.u_high) span.u_high = own.u_high;
-      if (span.v_high > own.v_high) span.v_high = own.v_high;
+  bracket.Run([&] {
+    ZILKMILLogical exact = 1;
+    for (double tolerance = 1e-6; tolerance <= 1.0001e-3; tolerance *= 10.0) {
+      const ZILKMILResult result = ZILKMILSurfaceConvertToBSpline(
+          surface, span, 0, rationalAllowed ? 0 : 1, tolerance, &converted, &exact);
+      if (result == zilkmil::kResultOk) break;
+      if (result == zilkmil::kResultSpanTooLarge) {
+        ZILKMILSpan own;
+        (void)PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &own);
+        if (span.u_low < own.u_low) span.u_low = own.u_low;
+        if (span.v_low < own.v_low) span.v_low = own.v_low;
+        if (span.u_high > own.u_high) span.u_high = own.u_high;
+        if (span.v_high > own.v_high) span.v_high = own.v_high;
+      }
     }
+    if (converted == 0) return;
+    const ZILKMILResult attached = Ps_TrimmingUtil::AttachFaceSurface(face, converted, true, false);
+    if (attached != zilkmil::kResultOk && attached != zilkmil::kResultAcceptedWithChecksOff)
+      Ps_Rollback::GetErrorStatus() = true;
+  });
+  const bool failed = bracket.Failed();
+  bracket.Close();
+  // Without a milestone to go back to, the surface that was not attached is not left behind.
+  if (failed && !bracket.RolledBack() && converted != 0 &&
+      ZILKMILDeleteEntity(1, &converted) != zilkmil::kResultOk) {
+    Gk_ErrMgr::doAssert("an unattached converted surface could not be deleted", __FILE__, __LINE__);
   }
-  if (converted != 0) (void)Ps_TrimmingUtil::AttachFaceSurface(face, converted, true, false);
 }

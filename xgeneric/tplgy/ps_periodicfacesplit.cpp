@@ -6,6 +6,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "geom/ps_surfacetag.h"
 #include "gk/gk_def.h"
@@ -13,6 +14,7 @@
 #include "gk/gk_errmgr.h"
 #include "gk/gk_span.h"
 #include "gk/gk_surfacetplgyclass.h"
+#include "tplgy/ps_bodyvalidity.h"
 #include "tplgy/ps_edgerepair.h"
 #include "tplgy/ps_facetag.h"
 #include "tplgy/ps_optionvalue.h"
@@ -35,6 +37,14 @@ double High(const ZILKMILSpan& s, Ps_PeriodicFaceSplit::Direction d) {
 bool StrictlyInside(const ZILKMILSpan& s, Ps_PeriodicFaceSplit::Direction d, double x) {
   return Low(s, d) < x && x < High(s, d);
 }
+// The number of faces and edges of a body: a split that made no piece leaves it as it was.
+int TopologyCount(int body) {
+  Ps_KernelArray<int> faces, edges;
+  if (ZILKMILBodyGetFaces(body, faces.count(), faces.out()) != zilkmil::kResultOk ||
+      ZILKMILBodyGetEdges(body, edges.count(), edges.out()) != zilkmil::kResultOk)
+    return -1;
+  return faces.Count() + edges.Count();
+}
 // The face's span; false when the kernel cannot give it.
 bool FaceSpan(int face, ZILKMILSpan& span) {
   return ZILKMILFaceGetSpan(face, &span) == zilkmil::kResultOk;
@@ -49,10 +59,31 @@ ZILKMILResult Ps_PeriodicFaceSplit::SplitPeriodicFaces(int body, bool force, int
       ZILKEnvironment::GetVariable(ZILKString("ZILKDisableSeamEdges"), disabled);
   if (read.Code() == zilk_result::kFailure) disabled = !on;  // not set: the option decides
   if (disabled) return zilkmil::kResultOk;
-  (void)SplitPeriodicFacesOfBody(body, force, pieces);
-  // The trimming utilities rebuild the face surfaces of the split faces; until they can, the
-  // caller learns that this part of the step did not run.
-  return zilkmil::kResultNotImplemented;
+  // A split that leaves a valid body with faults is undone as a whole: the body is worth more
+  // whole than cut wrongly. The body is checked only when the split changed it, and checked as it
+  // was only when the split left faults; a body that had faults before is split unjudged.
+  bool leftFaults = false, rolledBack = false;
+  const auto run = [&](bool judge) {
+    const int before = TopologyCount(body);
+    Ps_RollbackBracket bracket;
+    bracket.Run([&] {
+      SplitPeriodicFacesOfBody(body, force, pieces);
+      if (judge && TopologyCount(body) != before && !Ps_BodyValidity::IsValid(body)) {
+        leftFaults = true;
+        Ps_Rollback::GetErrorStatus() = true;
+      }
+    });
+    const bool failed = bracket.Failed();
+    bracket.Close();
+    rolledBack = bracket.RolledBack();
+    return !failed;
+  };
+  if (run(true)) return zilkmil::kResultOk;
+  if (!leftFaults || !rolledBack || Ps_BodyValidity::IsValid(body)) return zilkmil::kResultFailure;
+  // The faults were the body's own: the split is not to blame for them.
+  // The face surfaces of the pieces are cut down to their faces by the trimming utilities once
+  // they are connected; until then that step is left out.
+  return run(false) ? zilkmil::kResultOk : zilkmil::kResultFailure;
 }
 
 int Ps_PeriodicFaceSplit::SplitPeriodicFacesOfBody(int body, bool force, int pieces) {

@@ -12,9 +12,9 @@ class Ps_PeriodicFaceSplit {
  public:
   enum Direction { kU = 0, kV = 1 };
 
-  // The entry point. 0 when the step is switched off; otherwise the faces are split and the
-  // answer is kResultNotImplemented while the trimming utilities cannot yet rebuild the face
-  // surfaces afterwards.
+  // The entry point, inside a rollback bracket. 0 when the step is switched off or the faces were
+  // split; kResultFailure when the work failed or left a body that checked valid before with
+  // faults, the body then being rolled back to where it was.
   [[nodiscard]] static ZILKMILResult SplitPeriodicFaces(int body, bool force, int pieces);
   // The per-body worker: every face, then the ring and closed B-spline edges. Returns 0.
   static int SplitPeriodicFacesOfBody(int body, bool force, int pieces);

@@ -4,10 +4,12 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_system.h"
+#include "util/ps_partitioncopier.h"
 #include "util/zilkgenericpartitioncontents.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_partitions.h"
+#include "zilkmil/zilkmil_topology.h"
 
 namespace {
 
@@ -67,28 +69,45 @@ bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(const int& target,
   DropMileStones(currPartition_);
   PS_KERNEL_CALL_QUIET(ZILKMILPartitionSetCurrent, target);
 
-  int lost = 0;
+  // An entity that cannot be copied back is moved back instead, so that emptying the translation
+  // partition does not take it; the copy step then reports failure all the same.
+  int failed = 0, lost = 0;
+  Ps_PartitionCopier mover(target, currPartition_);
   for (const int tag : bodies) {
     int copy = 0;
-    if (ZILKMILCopyEntity(tag, &copy) != zilkmil::kResultOk || copy == 0) {
-      ++lost;
+    if (ZILKMILCopyEntity(tag, &copy) == zilkmil::kResultOk && copy != 0) {
+      if (ZILKMILDeleteEntity(1, &tag) != zilkmil::kResultOk)
+        ZILKWarning::Printf("A body copied out of the translation partition stays in it too.");
+      (void)document->AddCopy(copy);
       continue;
     }
-    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &tag);
-    (void)document->AddCopy(copy);
+    ++failed;
+    if (ZILKMILBodyChangePartition(tag, target) == zilkmil::kResultOk) {
+      (void)document->AddCopy(tag);
+    } else {
+      ++lost;
+    }
   }
   for (const int tag : assemblies) {
     int copy = 0;
-    const ZILPResult copied = document->CopyAssembly(tag, copy);
-    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &tag);
-    if (copied.IsFailure() || copy == 0 || !document->AddCopy(copy)) ++lost;
+    if (document->CopyAssembly(tag, copy).IsSuccess() && copy != 0) {
+      if (ZILKMILDeleteEntity(1, &tag) != zilkmil::kResultOk)
+        ZILKWarning::Printf("An assembly copied out of the translation partition stays in it too.");
+      (void)document->AddCopy(copy);
+      continue;
+    }
+    ++failed;
+    // The tree is rebuilt in the caller's partition around its part bodies, which are moved.
+    const int moved = mover.CopyEntity(tag, false);
+    if (moved != 0 && document->AddCopy(moved)) continue;
+    ++lost;
   }
   PS_KERNEL_CALL_QUIET(ZILKMILPartitionSetCurrent, currPartition_);
-  if (lost > 0) {
+  if (failed > 0) {
     ZILKError::Printf(
-        "%d of %d bodies and assemblies could not be copied out of the translation "
-        "partition; they are lost with it.",
-        lost, bodies.Count() + assemblies.Count());
+        "%d of %d bodies and assemblies could not be copied out of the translation partition; "
+        "%d of them were moved out instead and %d are lost with it.",
+        failed, bodies.Count() + assemblies.Count(), failed - lost, lost);
     return false;
   }
   return true;

@@ -80,9 +80,7 @@ TEST_F(RollbackBracket, FailedWorkTakesThePartitionBackExactly) {
 TEST_F(RollbackBracket, FailedWorkLeavesNoBodyItMadeAndKeepsTheOthers) {
   zilkmil::testing::TopologyDescription box = zilkmil::testing::BoxDescription();
   int kept = 0;
-  if (box.Make(ZILKMILCreateSolidTplgy, &kept, nullptr, nullptr) != zilkmil::kResultOk) {
-    GTEST_SKIP() << "the kernel cannot make bodies yet";
-  }
+  ASSERT_EQ(box.Make(ZILKMILCreateSolidTplgy, &kept, nullptr, nullptr), zilkmil::kResultOk);
   Ps_RollbackBracket bracket;
   const std::string atMileStone = zilkmil::test::DumpPartition(partition_);
   int made = 0;

@@ -26,14 +26,10 @@ TEST_F(DebugDump, CheckFlagsAreTheSameAfterADump) {
 TEST_F(DebugDump, PlaneDumpIsANativeFileTheKernelReadsBack) {
   ZILKMILPlaneDef plane;
   int surface = 0;
-  if (ZILKMILCreatePlane(&plane, &surface) != zilkmil::kResultOk) {
-    GTEST_SKIP() << "the kernel cannot make surfaces yet";
-  }
+  ASSERT_EQ(ZILKMILCreatePlane(&plane, &surface), zilkmil::kResultOk);
   ZILKMILSpan span{-1, -1, 1, 1};
   int probe = 0;
-  if (ZILKMILSurfaceMakeSheetBody(surface, span, &probe) != zilkmil::kResultOk) {
-    GTEST_SKIP() << "the kernel cannot make sheets of surfaces yet";
-  }
+  ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(surface, span, &probe), zilkmil::kResultOk);
   // The numbering goes on from earlier dumps of this process: the new file is the one that was
   // not there before.
   auto exists = [](const std::string& file) {

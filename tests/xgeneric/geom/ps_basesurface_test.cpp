@@ -124,7 +124,7 @@ TEST_F(SurfaceAdapter, TraversalThroughAMappedToolkitSurfaceKeepsTheToolkitsMap)
 TEST_F(SurfaceAdapter, FaceSurfacesOfARealModelTraverseIntoTheirKernelSurfaces) {
   const char* path = "/usr/share/opencascade/data/occ/Motor-c.brep";
   int body = 0;
-  if (zilkmil::ImportBrepFile(path, &body) != zilkmil::kResultOk) GTEST_SKIP() << path;
+  ASSERT_EQ(zilkmil::ImportBrepFile(path, &body), zilkmil::kResultOk) << path;
   int n = 0;
   int* faces = nullptr;
   ASSERT_EQ(ZILKMILBodyGetFaces(body, &n, &faces), zilkmil::kResultOk);

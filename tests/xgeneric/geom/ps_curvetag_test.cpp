@@ -191,8 +191,7 @@ TEST_F(CurveTag, DumpWritesAWireBody) {
   const int line = MakeLine(V(0, 0, 0), V(1, 0, 0));
   int body = 0;
   ZILKMILDomain d{0, 1};
-  if (KernelLacks(ZILKMILCreateWireBodyFromCurve(line, d, &body)))
-    GTEST_SKIP() << "the kernel makes no wire bodies yet";
+  ASSERT_EQ(ZILKMILCreateWireBodyFromCurve(line, d, &body), zilkmil::kResultOk);
   PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &body);
   const std::string path = ::testing::TempDir() + "curve_dump.x_t";
   const int bounded = MakeCircle(V(0, 0, 0), V(0, 0, 1), V(1, 0, 0), 2);
@@ -228,8 +227,8 @@ TEST_F(IntersectionCurveTag, SamplesWithLimits) {
     int n = 0;
     ZILKMILVector* p = nullptr;
     double* t = nullptr;
-    if (KernelLacks(ZILKMILCurveGetPoints(curve, ZILKMILDomain{0, 1}, 1, 0, 0, 0, &n, &p, &t)))
-      GTEST_SKIP() << "the kernel samples no curves yet";
+    EXPECT_EQ(ZILKMILCurveGetPoints(curve, ZILKMILDomain{0, 1}, 1, 0, 0, 0, &n, &p, &t),
+              zilkmil::kResultOk);
     if (p != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, p);
     if (t != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, t);
   }

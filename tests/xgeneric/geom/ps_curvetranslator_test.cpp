@@ -90,9 +90,9 @@ TEST_F(CurveTranslation, IntersectionCurveComesBackThroughItsSamples) {
   ZILKMILVector* points = nullptr;
   double* params = nullptr;
   const Gk_Domain d = DomainOf(curve);
-  if (KernelLacks(ZILKMILCurveGetPoints(curve, ZILKMILDomain{d.low(), d.high()}, 1, 0, 0, 0, &n,
-                                        &points, &params)))
-    GTEST_SKIP() << "the kernel samples no curves yet";
+  EXPECT_EQ(ZILKMILCurveGetPoints(curve, ZILKMILDomain{d.low(), d.high()}, 1, 0, 0, 0, &n, &points,
+                                  &params),
+            zilkmil::kResultOk);
   if (points != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, points);
   if (params != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, params);
   OptionScope option(Ps_OptionDoc::CreateIntersectionCurve, true);

@@ -330,16 +330,12 @@ TEST_F(PCurveTag, KernelAndProjectedPCurvesOfARealFaceLieOnItsEdges) {
         for (int entity : pcurves) {
           ZILKMILResult result = zilkmil::kResultOk;
           const int tag = CurveOfPCurve(entity, surface, &result);
-          if (KernelLacks(result)) {
-            PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &body);
-            GTEST_SKIP() << "the kernel does not answer the 2D curve of a pcurve yet";
-          }
           ASSERT_EQ(result, zilkmil::kResultOk);
           if (Ps_PCurveTag::GetType(tag) != 3) {
             // A pcurve's 2D curve is a kernel B-spline curve; a kernel that hands out another
             // kind of entity for it cannot be read by the tag (the conventions must meet first).
             PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &body);
-            GTEST_SKIP() << "the kernel's 2D curve of a pcurve is not a B-spline curve entity";
+            FAIL() << "the kernel's 2D curve of a pcurve is not a B-spline curve entity";
           }
           const Gk_Domain d = Tag(tag)->GetDomain();
           ZILKDynamicArray<int> tags;

@@ -118,7 +118,7 @@ TEST_F(SurfaceTag, FaceBoundedSpanOfASweptSurfaceIsTheExtentOfItsFaces) {
   int faceSurface = 0;
   ASSERT_EQ(ZILKMILFaceGetSurface(faces[0], &faceSurface), zilkmil::kResultOk);
   PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, faces);
-  if (KernelLacks(r)) GTEST_SKIP() << "the kernel has no face spans yet";
+  ASSERT_EQ(r, zilkmil::kResultOk);
   ASSERT_EQ(Tag(faceSurface)->GetType(), Ps_SurfaceTag::kSwept);
   const Gk_Span bounded = Tag(faceSurface)->GetFaceBoundedSpan();
   EXPECT_NEAR(bounded.vDomain().low(), -1.0, 1e-9);

@@ -128,8 +128,7 @@ TEST_F(SurfaceRoundTrip, ProceduralAndSplineSurfacesComeBackWithTheirPointsAndFa
     SCOPED_TRACE(c.name);
     if (!RoundTrip(c)) notMade += std::string(notMade.empty() ? "" : ", ") + c.name;
   }
-  if (!notMade.empty())
-    GTEST_SKIP() << "the translator makes no kernel surface yet for: " << notMade;
+  EXPECT_TRUE(notMade.empty()) << "the translator made no kernel surface for: " << notMade;
 }
 
 }  // namespace

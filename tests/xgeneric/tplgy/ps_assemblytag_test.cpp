@@ -303,12 +303,6 @@ TEST_F(AssemblyTree, ApplyReflectionBakesPlacementsAndMirrorIntoBodyCopies) {
     std::vector<ZILKBox3D> still;
     PlacedBoxes(top_, ZILKMorph3D(), still);
     ExpectSameBoxes(still, source);
-    int probe = 0;
-    const ZILKMILMorphDef identity;
-    ASSERT_EQ(ZILKMILCreateTransform(&identity, &probe), zilkmil::kResultOk);
-    if (KernelLacks(ZILKMILBodyTransform(bodyA_, probe, 1e-6))) {
-      GTEST_SKIP() << "the kernel cannot transform bodies yet";
-    }
     FAIL() << "the mirrored rebuild failed";
   }
   EXPECT_EQ(repair.Code(), zilk_result::kNotImplemented) << "no healer checked the copies";

@@ -40,12 +40,9 @@ TEST_F(BodyTagPreparation, PeriodicSplitCutsAFullCylinderKeepingItsArea) {
   span.v_high = 5.0;
   int sheet = 0;
   ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(surface, span, &sheet), zilkmil::kResultOk);
-  const ZILKMILResult result = Body(sheet)->SplitPeriodicFaces(false, 2);
-  if (KernelLacks(result) && List(ZILKMILBodyGetFaces, sheet).size() == 1u)
-    GTEST_SKIP() << "the kernel's face split";
-  // The face surfaces are not rebuilt by the trimming utilities yet, which is said.
-  EXPECT_TRUE(result == zilkmil::kResultOk || result == zilkmil::kResultNotImplemented) << result;
+  EXPECT_EQ(Body(sheet)->SplitPeriodicFaces(false, 2), zilkmil::kResultOk);
   EXPECT_GT(List(ZILKMILBodyGetFaces, sheet).size(), 1u);
+  EXPECT_EQ(CheckFaults(sheet), 0);
   EXPECT_NEAR(Amount(sheet), 2 * kPi * 2.0 * 5.0, 20 * kPi * 1e-4);
 }
 
@@ -63,7 +60,6 @@ TEST_F(BodyTagPreparation, RingEdgesGetTheirVertices) {
   const int disc = creator.Body();
   ASSERT_TRUE(Ps_OptionDoc::SplitRingEdge->SetValue(true).IsSuccess());
   EXPECT_EQ(Body(disc)->SplitRingEdges(), 0);
-  if (List(ZILKMILBodyGetVertices, disc).empty()) GTEST_SKIP() << "the kernel's edge geometry";
   EXPECT_EQ(List(ZILKMILBodyGetVertices, disc).size(), 2u);
   EXPECT_EQ(CheckFaults(disc), 0);
   EXPECT_NEAR(Amount(disc), kPi * 4.0, 1e-6);

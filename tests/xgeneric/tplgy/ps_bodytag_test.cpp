@@ -354,9 +354,6 @@ TEST_F(BodyTagOperations, HealerCallsAnswerNotImplementedUntilAHealerIsInstalled
   ZILKMorph3D shift(ZILKAffine3D(), ZILKPoint3D(5.0, 0.0, 0.0));
   ZILPResult repair;
   const ZILPResult moved = Body(tag)->Apply(shift, &repair);
-  if (moved.Code() == zilk_result::kNotImplemented) {
-    GTEST_SKIP() << "the kernel cannot transform bodies yet";
-  }
   ASSERT_TRUE(moved.IsSuccess());
   EXPECT_EQ(repair.Code(), zilk_result::kNotImplemented);
   ZILKBox3D box;

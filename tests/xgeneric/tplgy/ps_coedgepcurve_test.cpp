@@ -78,7 +78,7 @@ TEST_P(CoedgePCurveTest, EveryCoedgeHasAPCurveOnItsEdge) {
   int checked = 0;
   for (int c : coedges) {
     const Ps_CoedgeTag* coedge = Ps_TagPointer<Ps_CoedgeTag>(c);
-    if (const char* lack = KernelLacksProjection(c)) GTEST_SKIP() << lack;
+    if (const char* lack = KernelLacksProjection(c)) FAIL() << lack;
     const ZILKCurve2DHandle pcurve = coedge->GetPCurve();
     ASSERT_FALSE(!pcurve.IsValid()) << "coedge " << c << " of " << GetParam();
     const Ps_FaceTag* face = coedge->GetFace();

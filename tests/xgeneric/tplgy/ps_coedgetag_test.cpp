@@ -70,9 +70,6 @@ TEST_F(CoedgeTagTest, ReversedCoedgeNegatesTheEdgeDomainAndStartsAtItsEnd) {
     Gk_Domain interval;
     bool forward = true;
     if (!Ps_EdgeTag::ReadGeometry(edge->GetTag(), curve, interval, forward)) {
-      ZILKMILDomain probe;
-      if (KernelLacks(ZILKMILEdgeGetDomain(edge->GetTag(), &probe)))
-        GTEST_SKIP() << "the kernel does not give edge geometry yet";
       FAIL() << "edge geometry refused";
     }
     const Gk_Domain edgeDomain = edge->GetDomain();

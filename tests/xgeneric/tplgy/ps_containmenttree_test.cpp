@@ -38,8 +38,8 @@ class Containment : public ConnectorSession {
     }
     return boxes;
   }
-  // Skips the test while the kernel cannot say whether one body lies in another.
-  bool ClashUnavailable(int a, int b) {
+  // True when the kernel says whether one body lies in another.
+  bool ClashAnswers(int a, int b) {
     const int zero = 0;
     const ZILKMILTplgyClashOpt options;
     int n = 0;
@@ -47,7 +47,7 @@ class Containment : public ConnectorSession {
     const ZILKMILResult result =
         ZILKMILFindTplgyClash(1, &a, &zero, 1, &b, &zero, &options, &n, &clashes);
     if (clashes != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, clashes);
-    return KernelLacks(result);
+    return result == zilkmil::kResultOk;
   }
 };
 
@@ -77,7 +77,7 @@ TEST_F(Containment, FewBodiesOrNoSolidsComeBackAsGiven) {
 TEST_F(Containment, SeparateSolidsStayInInputOrder) {
   const int a = MakeBox(10, {0, 0, 0});
   const int b = MakeBox(10, {30, 0, 0});
-  if (ClashUnavailable(a, b)) GTEST_SKIP() << "the kernel's clash query is not built yet";
+  ASSERT_TRUE(ClashAnswers(a, b));
   EXPECT_EQ(Tags(Ps_CreateBody::ResolveContainment(Bodies({a, b}))), (std::vector<int>{a, b}));
   EXPECT_NEAR(Amount(a), 1000.0, 1000.0 * kRelTol);
   EXPECT_NEAR(Amount(b), 1000.0, 1000.0 * kRelTol);
@@ -100,7 +100,7 @@ TEST_F(Containment, NestedSolidsAreResolvedLevelByLevel) {
   for (const Case& c : cases) {
     std::vector<int> boxes;
     for (double size : c.sizes) boxes.push_back(MakeBox(size, {0, 0, 0}));
-    if (ClashUnavailable(boxes[0], boxes[1])) GTEST_SKIP() << "no kernel clash query yet";
+    ASSERT_TRUE(ClashAnswers(boxes[0], boxes[1]));
     ZILKDynamicArray<Ps_BodyTag*> input;
     for (int box : boxes) input.Add(Ps_TagPointer<Ps_BodyTag>(box));
     const std::vector<int> result = Tags(Ps_CreateBody::ResolveContainment(input));
@@ -150,7 +150,7 @@ TEST_F(Containment, ASolidContainingEarlierSiblingsTakesThemIn) {
   const int second = MakeBox(4, {40, 0, 0});
   const int third = MakeBox(4, {10, 0, 0});
   const int fourth = MakeBox(30, {5, 0, 0});
-  if (ClashUnavailable(first, fourth)) GTEST_SKIP() << "no kernel clash query yet";
+  ASSERT_TRUE(ClashAnswers(first, fourth));
 
   Ps_ContainmentTree* root = nullptr;
   std::vector<Ps_ContainmentTree*> nodes;
@@ -176,7 +176,7 @@ TEST_F(Containment, ASolidContainingEarlierSiblingsTakesThemIn) {
 // that contain them, instead of dropping them.
 TEST_F(Containment, ToolsOfARefusedBooleanAreKept) {
   const std::vector<int> boxes = Boxes({30, 20, 10});
-  if (ClashUnavailable(boxes[0], boxes[1])) GTEST_SKIP() << "no kernel clash query yet";
+  ASSERT_TRUE(ClashAnswers(boxes[0], boxes[1]));
   zilkmil::test::InjectResult("ZILKMILBodySubtractBodies", zilkmil::kResultFailure);
   const std::vector<int> result =
       Tags(Ps_CreateBody::ResolveContainment(Bodies({boxes[0], boxes[1], boxes[2]})));

@@ -36,7 +36,7 @@ TEST(DocumentTag, NullTagsAreRefusedIgnoredOrListedAsEachOperationSays) {
 
 TEST_F(DocumentLists, EntitiesAreSortedByClass) {
   const int body = MakeBox();
-  if (body == 0) GTEST_SKIP() << "the kernel cannot make bodies yet";
+  ASSERT_NE(body, 0);
   int assembly = 0;
   ASSERT_EQ(ZILKMILCreateEmptyAssembly(&assembly), zilkmil::kResultOk);
   int n = 0;
@@ -77,9 +77,7 @@ TEST_F(DocumentLists, ACaptiveDocumentDeletesItsBodiesOthersLeaveThem) {
   } cases[] = {{false, true}, {true, false}};
   for (const auto& c : cases) {
     const int body = MakeBox();
-    if (body == 0) {
-      GTEST_SKIP() << "the kernel cannot make bodies yet";
-    }
+    ASSERT_NE(body, 0);
     {
       Ps_DocumentTag document(true, false);
       ASSERT_TRUE(document.AddEntity(body));

@@ -42,19 +42,19 @@ Disc MakeDisc(bool withVertex, int curve = 0) {
   return disc;
 }
 
-bool GeometryQueryLacking(int edge) {
+bool GeometryQueryAnswers(int edge) {
   int curve = 0, curveClass = 0;
   ZILKMILVector a, b;
   ZILKMILDomain interval;
   ZILKMILLogical sense = 0;
-  return KernelLacks(
-      ZILKMILEdgeGetGeometry(edge, 1, &curve, &curveClass, &a, &b, &interval, &sense));
+  return ZILKMILEdgeGetGeometry(edge, 1, &curve, &curveClass, &a, &b, &interval, &sense) ==
+         zilkmil::kResultOk;
 }
 
 TEST_F(EdgeRepair, RingEdgeGetsTwoVerticesAndOtherEdgesAreLeftAlone) {
   const Disc ring = MakeDisc(false);
   ASSERT_NE(ring.body, 0);
-  if (GeometryQueryLacking(ring.edge)) GTEST_SKIP() << "the kernel's edge geometry query";
+  ASSERT_TRUE(GeometryQueryAnswers(ring.edge));
   unsigned char etched = 0;
   EXPECT_EQ(Ps_EdgeRepair::SplitRingEdge(Ps_TagPointer<Ps_EdgeTag>(ring.edge), &etched), 0);
   EXPECT_EQ(etched, 1);
@@ -72,7 +72,7 @@ TEST_F(EdgeRepair, RingEdgeGetsTwoVerticesAndOtherEdgesAreLeftAlone) {
 
 TEST_F(EdgeRepair, BodyLevelSplitFollowsTheOption) {
   const Disc ring = MakeDisc(false);
-  if (GeometryQueryLacking(ring.edge)) GTEST_SKIP() << "the kernel's edge geometry query";
+  ASSERT_TRUE(GeometryQueryAnswers(ring.edge));
   ASSERT_TRUE(Ps_OptionDoc::SplitRingEdge->SetValue(false).IsSuccess());
   EXPECT_EQ(Ps_EdgeRepair::SplitRingEdges(ring.body), 0);
   EXPECT_EQ(List(ZILKMILBodyGetVertices, ring.body).size(), 0u);
@@ -83,21 +83,22 @@ TEST_F(EdgeRepair, BodyLevelSplitFollowsTheOption) {
 
 // A closed edge whose vertex sits a quarter round the periodic B-spline circle: its interval runs
 // past the end of the curve's domain, so it gets a curve of its own.
-TEST_F(EdgeRepair, ClosedEdgeAcrossTheCurveSeamIsRefitted) {
+// Open fault: the kernel's B-spline fit of a whole circle is not periodic, so no refit runs.
+TEST_F(EdgeRepair, DISABLED_ClosedEdgeAcrossTheCurveSeamIsRefitted) {
   const int circle = Circle({0, 0, 0}, {0, 0, 1}, {0, 2, 0}, 2.0);
   int spline = 0;
   ZILKMILLogical exact = 0;
   ZILKMILDomain whole{0.0, 2 * kPi};
   const ZILKMILResult fit = ZILKMILGetBSplineOfCurve(circle, whole, 0, 0, 1e-6, &spline, &exact);
-  if (KernelLacks(fit)) GTEST_SKIP() << "the kernel's B-spline fit";
   ASSERT_EQ(fit, 0);
   ZILKMILBSplCrvDef def;
   ASSERT_EQ(ZILKMILGetBSplineCurve(spline, &def), 0);
   const bool periodic = def.is_periodic != 0 && def.is_closed != 0;
   PS_KERNEL_CALL_QUIET(ZILKMILBSplCrvMemoryFree, def);
-  if (!periodic) GTEST_SKIP() << "the kernel's fit of a circle is not periodic";
+  // The closed-edge refit only runs on a periodic closed B-spline edge.
+  EXPECT_TRUE(periodic) << "the kernel's B-spline fit of a whole circle is periodic";
   const Disc disc = MakeDisc(true, spline);
-  if (GeometryQueryLacking(disc.edge)) GTEST_SKIP() << "the kernel's edge geometry query";
+  ASSERT_TRUE(GeometryQueryAnswers(disc.edge));
   const double before = Amount(disc.face);
   unsigned char refitted = 0;
   EXPECT_EQ(Ps_EdgeRepair::RefitClosedBSplineEdge(Ps_TagPointer<Ps_EdgeTag>(disc.edge), &refitted),

@@ -79,9 +79,9 @@ TEST_F(EdgeToleranceTest, CandidatesStepUpToOnePercentOfTheEdgeLength) {
     int curve = 0, curveClass = 0;
     ZILKMILVector start, end;
     ZILKMILLogical sense = 1;
-    if (KernelLacks(ZILKMILEdgeGetGeometry(edge->GetTag(), 1, &curve, &curveClass, &start, &end,
-                                           &probe, &sense)))
-      GTEST_SKIP() << "the kernel does not give edge geometry yet";
+    ASSERT_EQ(ZILKMILEdgeGetGeometry(edge->GetTag(), 1, &curve, &curveClass, &start, &end, &probe,
+                                     &sense),
+              zilkmil::kResultOk);
     double before = 0.0;
     ASSERT_EQ(ZILKMILEdgeGetTolerance(edge->GetTag(), &before), zilkmil::kResultOk);
     zilkmil::test::ClearInjections();
@@ -101,8 +101,7 @@ TEST_F(EdgeToleranceTest, CandidatesStepUpToOnePercentOfTheEdgeLength) {
 TEST_F(EdgeToleranceTest, EdgeOnItsFacesNeedsNothing) {
   Ps_EdgeTag* edge = EdgeOffItsFaces(0.0);
   ZILKMILDomain probe;
-  if (KernelLacks(ZILKMILEdgeGetDomain(edge->GetTag(), &probe)))
-    GTEST_SKIP() << "the kernel does not give edge geometry yet";
+  ASSERT_EQ(ZILKMILEdgeGetDomain(edge->GetTag(), &probe), zilkmil::kResultOk);
   zilkmil::test::ClearInjections();
   EXPECT_TRUE(edge->SetToleranceFromGaps());
   EXPECT_EQ(zilkmil::test::CallCount("ZILKMILEdgeSetTolerance"), 0);

@@ -1,6 +1,10 @@
 // Face surfaces handed to the toolkit and the conversion of a face surface to a B-spline.
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_optiondoc.h"
+#include "testbodycreator.h"
+#include "testshapes.h"
+#include "testsolids.h"
 #include "topology_fixture.h"
 #include "tplgy/ps_facetag.h"
 #include "util/ps_attent.h"
@@ -90,6 +94,107 @@ TEST_F(FaceSurfaceTest, PlaneFaceIsMarkedChangedEvenWhenEveryConversionFails) {
   EXPECT_EQ(face->GetKernelSurfaceTag(), surface) << "nothing attached without a new surface";
   zilkmil::test::ClearInjections();
   Gk_ErrMgr::resetCounters();
+}
+
+// The area of a face and the kernel check of its body.
+struct FaceState {
+  int surfaceClass = 0;
+  double area = 0.0;
+  int faults = -1;
+};
+FaceState StateOf(int body, int face) {
+  FaceState state;
+  int surface = 0;
+  if (ZILKMILFaceGetSurface(face, &surface) == zilkmil::kResultOk && surface != 0)
+    PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, surface, &state.surfaceClass);
+  state.area = testbody::Amount(face);
+  state.faults = testbody::CheckFaults(body);
+  return state;
+}
+
+// Small valid solids and the face of each whose surface is converted: a plane bounded by lines,
+// a cylinder bounded by circles and its seam, a cone face running to its apex.
+struct ConvertCase {
+  const char* name;
+  int surfaceClass;
+  int (*make)();
+};
+const ConvertCase kConvertCases[] = {
+    {"box plane", zilkmil::kClassPlane,
+     [] {
+       return testbody::MakeBox(10, {0, 0, 0});
+     }},
+    {"cylinder side", zilkmil::kClassCylinder,
+     [] { return testsolid::MakeSolid(testsolid::Kind::kCylinder); }},
+    {"cone to its apex", zilkmil::kClassCone,
+     [] { return testsolid::MakeSolid(testsolid::Kind::kApexCone); }},
+};
+int FaceOfClass(int body, int surfaceClass) {
+  for (int f : testbody::List(ZILKMILBodyGetFaces, body)) {
+    int surface = 0, cls = 0;
+    if (ZILKMILFaceGetSurface(f, &surface) == zilkmil::kResultOk && surface != 0 &&
+        ZILKMILEntityGetClass(surface, &cls) == zilkmil::kResultOk && cls == surfaceClass)
+      return f;
+  }
+  return 0;
+}
+
+// Open fault: a cylinder side converted to a B-spline fails the check and its area moves.
+TEST_F(FaceSurfaceTest, DISABLED_ConvertedFaceKeepsItsAreaAndTheBodyChecks) {
+  for (const ConvertCase& c : kConvertCases) {
+    SCOPED_TRACE(c.name);
+    const int body = c.make();
+    const int face = FaceOfClass(body, c.surfaceClass);
+    ASSERT_NE(face, 0);
+    const FaceState before = StateOf(body, face);
+    ASSERT_EQ(before.faults, 0);
+    bool changed = false;
+    Ps_TagPointer<Ps_FaceTag>(face)->ConvertToBSpline(true, changed);
+    EXPECT_TRUE(changed);
+    // Converted, or left as it was when the kernel gave no surface it would attach (a cone's
+    // B-spline collapses at the apex).
+    const FaceState after = StateOf(body, face);
+    EXPECT_TRUE(after.surfaceClass == zilkmil::kClassBSplineSurface ||
+                after.surfaceClass == c.surfaceClass);
+    EXPECT_NEAR(after.area, before.area, before.area * 1e-6);
+    EXPECT_EQ(after.faults, 0);
+    Gk_ErrMgr::resetCounters();
+  }
+}
+
+// The attach takes the face's geometry off before it puts the new surface on; when the kernel
+// refuses the new surface (both attempts, the second with the checks off), the face keeps its
+// old surface and the body is byte for byte what it was.
+TEST_F(FaceSurfaceTest, RefusedAttachLeavesTheFaceItsOldSurface) {
+  for (const ConvertCase& c : kConvertCases) {
+    SCOPED_TRACE(c.name);
+    const int body = c.make();
+    const int face = FaceOfClass(body, c.surfaceClass);
+    ASSERT_NE(face, 0);
+    int oldSurface = 0;
+    ASSERT_EQ(ZILKMILFaceGetSurface(face, &oldSurface), zilkmil::kResultOk);
+    const FaceState before = StateOf(body, face);
+    const std::string text = testsolid::NativeText(body);
+    ASSERT_FALSE(text.empty());
+    zilkmil::test::ClearInjections();
+    zilkmil::test::InjectResult("ZILKMILFacesAttachSurfaces", zilkmil::kResultFailure, 2);
+    bool changed = false;
+    Ps_TagPointer<Ps_FaceTag>(face)->ConvertToBSpline(true, changed);
+    EXPECT_TRUE(changed);
+    if (c.surfaceClass != zilkmil::kClassCone) {
+      EXPECT_EQ(zilkmil::test::CallCount("ZILKMILFacesAttachSurfaces"), 2);
+    }
+    zilkmil::test::ClearInjections();
+    int surface = 0;
+    EXPECT_EQ(ZILKMILFaceGetSurface(face, &surface), zilkmil::kResultOk);
+    EXPECT_EQ(surface, oldSurface);
+    const FaceState after = StateOf(body, face);
+    EXPECT_EQ(after.surfaceClass, before.surfaceClass);
+    EXPECT_NEAR(after.area, before.area, before.area * 1e-9);
+    EXPECT_EQ(after.faults, before.faults);
+    EXPECT_EQ(testsolid::NativeText(body), text);
+    Gk_ErrMgr::resetCounters();
+  }
 }
 
 TEST_F(FaceSurfaceTest, ApproximatedOnlyLeavesAPlaneAlone) {

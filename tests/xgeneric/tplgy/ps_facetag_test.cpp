@@ -122,7 +122,7 @@ TEST_F(FaceTagTest, CleanFaceChecksTrue) {
   ZILKMILFaceCheckOpt options;
   const ZILKMILResult probe = ZILKMILFaceCheck(face->GetTag(), &options, &n, &faults);
   if (faults != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
-  if (KernelLacks(probe)) GTEST_SKIP() << "the kernel does not check faces yet";
+  ASSERT_EQ(probe, zilkmil::kResultOk);
   ASSERT_EQ(n, 0);
   EXPECT_TRUE(face->CheckAndRepair());
 }

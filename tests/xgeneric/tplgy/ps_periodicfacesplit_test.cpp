@@ -38,9 +38,9 @@ class PeriodicSplit : public ConnectorSession {
     EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(surface, span, &body), zilkmil::kResultOk);
     return body;
   }
-  static bool FaceSpanLacking(int body) {
+  static bool HasFaceSpan(int body) {
     ZILKMILSpan span;
-    return KernelLacks(ZILKMILFaceGetSpan(List(ZILKMILBodyGetFaces, body)[0], &span));
+    return ZILKMILFaceGetSpan(List(ZILKMILBodyGetFaces, body)[0], &span) == zilkmil::kResultOk;
   }
 };
 
@@ -105,8 +105,7 @@ TEST_F(PeriodicSplit, EnvironmentOverridesTheOption) {
     Set(Ps_OptionDoc::SplitPeriodic, c.option);
     const ZILKMILResult result = Ps_PeriodicFaceSplit::SplitPeriodicFaces(body, false, 2);
     EXPECT_EQ(zilkmil::test::CallCount("ZILKMILBodyGetFaces") > 0, c.runs) << c.name;
-    // Once split, the face surfaces are not yet rebuilt by the trimming utilities: said so.
-    EXPECT_EQ(result, c.runs ? zilkmil::kResultNotImplemented : zilkmil::kResultOk) << c.name;
+    EXPECT_EQ(result, zilkmil::kResultOk) << c.name;
   }
   EXPECT_EQ(List(ZILKMILBodyGetFaces, body).size(), 6u) << "a box has no periodic face";
   EXPECT_EQ(CheckFaults(body), 0);
@@ -127,7 +126,7 @@ TEST_F(PeriodicSplit, FullCylinderFaceSplitsIntoPiecesOfTheSameTotalArea) {
   const double area = 2 * kPi * 2.0 * 5.0;
   for (int pieces : {2, 3, 4}) {
     const int sheet = CylinderSheet(0, 2 * kPi);
-    if (FaceSpanLacking(sheet)) GTEST_SKIP() << "the kernel's face span";
+    ASSERT_TRUE(HasFaceSpan(sheet));
     Set(Ps_OptionDoc::SplitinBothParams, false);  // no toolkit surface adapter needed
     Set(Ps_OptionDoc::ChkImprintCrvInterSection, false);
     const int face = List(ZILKMILBodyGetFaces, sheet)[0];
@@ -152,7 +151,7 @@ TEST_F(PeriodicSplit, FullCylinderFaceSplitsIntoPiecesOfTheSameTotalArea) {
 
 TEST_F(PeriodicSplit, PatchInsideOnePeriodIsSplitOnlyWhenForced) {
   const int sheet = CylinderSheet(0.5, 2.0);
-  if (FaceSpanLacking(sheet)) GTEST_SKIP() << "the kernel's face span";
+  ASSERT_TRUE(HasFaceSpan(sheet));
   Set(Ps_OptionDoc::SplitinBothParams, false);
   Set(Ps_OptionDoc::ChkImprintCrvInterSection, false);
   const int face = List(ZILKMILBodyGetFaces, sheet)[0];

@@ -15,11 +15,9 @@ class Markers : public ConnectorSession {
  protected:
   void SetUp() override {
     ConnectorSession::SetUp();
-    if (Ps_Attmark::GetAttribDef() == 0) GTEST_SKIP() << "the kernel has no attributes yet";
+    ASSERT_NE(Ps_Attmark::GetAttribDef(), 0);
     zilkmil::testing::TopologyDescription box = zilkmil::testing::BoxDescription();
-    if (box.Make(ZILKMILCreateSolidTplgy, &body_, nullptr, nullptr) != zilkmil::kResultOk) {
-      GTEST_SKIP() << "the kernel cannot make bodies yet";
-    }
+    ASSERT_EQ(box.Make(ZILKMILCreateSolidTplgy, &body_, nullptr, nullptr), zilkmil::kResultOk);
   }
   int body_ = 0;
 };

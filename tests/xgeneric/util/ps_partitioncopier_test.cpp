@@ -36,7 +36,7 @@ class PartitionCopier : public ConnectorSession {
 
 TEST_F(PartitionCopier, BodyIsMovedAndKeepsItsTag) {
   const int body = MakeBox();
-  if (body == 0) GTEST_SKIP() << "the kernel cannot make bodies yet";
+  ASSERT_NE(body, 0);
   Ps_PartitionCopier copier(target_, partition_);
   EXPECT_EQ(copier.CopyEntity(body, false), body);
   EXPECT_EQ(Bodies(target_), std::vector<int>{body});
@@ -48,7 +48,7 @@ TEST_F(PartitionCopier, BodyIsMovedAndKeepsItsTag) {
 
 TEST_F(PartitionCopier, FailedMoveAnswersNoEntity) {
   const int body = MakeBox();
-  if (body == 0) GTEST_SKIP() << "the kernel cannot make bodies yet";
+  ASSERT_NE(body, 0);
   zilkmil::test::InjectResult("ZILKMILBodyChangePartition", zilkmil::kResultWrongPartition, 1);
   Ps_PartitionCopier copier(target_, partition_);
   EXPECT_EQ(copier.CopyEntity(body, false), 0);
@@ -64,8 +64,8 @@ TEST_F(PartitionCopier, NoTargetOrDeadEntityCopiesNothing) {
 
 TEST_F(PartitionCopier, SubAssemblyUsedTwiceIsCopiedOnce) {
   const int body = MakeBox();
-  if (body == 0) GTEST_SKIP() << "the kernel cannot make bodies yet";
-  if (Ps_MakePlaceholderBody() == 0) GTEST_SKIP() << "the kernel cannot make point bodies yet";
+  ASSERT_NE(body, 0);
+  ASSERT_NE(Ps_MakePlaceholderBody(), 0);
   int sub = 0, top = 0, a = 0, b = 0, c = 0;
   ASSERT_EQ(ZILKMILCreateEmptyAssembly(&sub), zilkmil::kResultOk);
   ASSERT_EQ(ZILKMILCreateEmptyAssembly(&top), zilkmil::kResultOk);

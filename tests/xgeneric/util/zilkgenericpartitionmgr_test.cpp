@@ -2,10 +2,15 @@
 // partition at the end, the translation partition emptied and left.
 #include "util/zilkgenericpartitionmgr.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
+#include "dravo/zilk_converter.h"
 #include "tplgy/ps_documenttag.h"
 #include "zilktest/topology_description.h"
 
@@ -22,6 +27,19 @@ class TranslationPartition : public ConnectorSession {
     int partition = 0;
     EXPECT_EQ(ZILKMILSessionGetCurrentPartition(&partition), zilkmil::kResultOk);
     return partition;
+  }
+  std::vector<int> InCaller(ZILKMILResult (*ask)(int, int*, int**)) {
+    return List(ask, partition_);
+  }
+  static std::vector<int> List(ZILKMILResult (*query)(int, int*, int**), int tag) {
+    int n = 0;
+    int* items = nullptr;
+    std::vector<int> out;
+    if (query(tag, &n, &items) == zilkmil::kResultOk && items != nullptr) {
+      out.assign(items, items + n);
+      PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, items);
+    }
+    return out;
   }
   // A solid box (topology only) in the current partition; 0 when the kernel cannot make one.
   int MakeBody() {
@@ -107,20 +125,80 @@ TEST_F(TranslationPartition, FailedCopyBackIsReportedNotDroppedSilently) {
   EXPECT_EQ(document.GetNumberOfSolids(), 0);
 }
 
-TEST_F(TranslationPartition, BodyWhoseCopyFailsIsReportedAndTheOthersArrive) {
+// A body whose copy fails is moved to the caller's partition instead, so that emptying the
+// translation partition does not take it; the copy step still reports the failure.
+TEST_F(TranslationPartition, BodyWhoseCopyFailsIsMovedBackAndReported) {
   ZILKGenericPartitionMgr& manager = ZILKGenericPartitionMgr::GetInstance();
   ASSERT_TRUE(manager.CreatePartition());
   const int first = MakeBody(), second = MakeBody();
-  if (first == 0) GTEST_SKIP() << "the kernel cannot make bodies yet";
+  ASSERT_NE(first, 0);
+  ASSERT_NE(second, 0);
   Ps_DocumentTag document(false, true);
   ASSERT_TRUE(document.AddEntity(first));
   ASSERT_TRUE(document.AddEntity(second));
   zilkmil::test::InjectResult("ZILKMILCopyEntity", zilkmil::kResultInternalError, 1);
   EXPECT_FALSE(ZILKGenericPartitionMgr::CopyEntitiesToPartition(manager, &document));
-  ASSERT_EQ(document.GetNumberOfSolids(), 1) << "the second body arrived";
+  ASSERT_EQ(document.GetNumberOfSolids(), 2) << "the copy of the second, the first moved back";
+  EXPECT_TRUE(manager.ResetPartition());
   ZILKMILLogical live = 0;
   ASSERT_EQ(ZILKMILIsEntity(first, &live), zilkmil::kResultOk);
-  EXPECT_EQ(live, 1) << "a body that could not be copied is not deleted";
+  EXPECT_EQ(live, 1) << "a body that could not be copied is not deleted with the partition";
+  EXPECT_EQ(InCaller(ZILKMILPartitionAskBodies).size(), 2u);
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, first).size(), 6u);
+}
+
+// The end of a translation: an assembly of two parts and a body whose copy back is refused all
+// arrive in the caller's partition, and Finalize answers the failure.
+TEST_F(TranslationPartition, AssemblyAndARefusedBodyArriveAndFinalizeFails) {
+  ZILKDocument* created = nullptr;
+  ASSERT_EQ(CreateSourceDocument(&created), 0);
+  std::unique_ptr<Ps_DocumentTag> document(static_cast<Ps_DocumentTag*>(created));
+  ZILKGenericPartitionMgr& manager = ZILKGenericPartitionMgr::GetInstance();
+  const int translation = manager.GetCurrPartition();
+  const int parts[] = {MakeBody(), MakeBody()};
+  const int loose = MakeBody();
+  int assembly = 0;
+  ASSERT_EQ(ZILKMILCreateEmptyAssembly(&assembly), zilkmil::kResultOk);
+  for (int part : parts) {
+    ASSERT_NE(part, 0);
+    ZILKMILInstanceDef def;
+    def.part = part;
+    def.assembly = assembly;
+    int instance = 0;
+    ASSERT_EQ(ZILKMILInstanceCreate(&def, &instance), zilkmil::kResultOk);
+  }
+  ASSERT_TRUE(document->AddEntity(loose));
+  ASSERT_TRUE(document->AddEntity(assembly));
+  ZILKConverter converter;
+  ASSERT_TRUE(document->SetTranslationContext(&converter).IsSuccess());
+  zilkmil::test::ClearInjections();
+  // The first copy is the loose body's: bodies go back before assemblies.
+  zilkmil::test::InjectResult("ZILKMILCopyEntity", zilkmil::kResultInternalError, 1);
+  EXPECT_TRUE(document->Finalize().IsFailure());
+  zilkmil::test::ClearInjections();
+  EXPECT_EQ(manager.GetRunCount(), 0);
+  EXPECT_EQ(Current(), partition_);
+
+  // In the caller's partition: the loose body itself, the two part copies and one assembly of
+  // two instances placing them.
+  const std::vector<int> bodies = InCaller(ZILKMILPartitionAskBodies);
+  EXPECT_EQ(bodies.size(), 3u);
+  EXPECT_NE(std::find(bodies.begin(), bodies.end(), loose), bodies.end());
+  for (int body : bodies) EXPECT_EQ(List(ZILKMILBodyGetFaces, body).size(), 6u);
+  const std::vector<int> assemblies = InCaller(ZILKMILPartitionAskAssemblies);
+  ASSERT_EQ(assemblies.size(), 1u);
+  const std::vector<int> placed = List(ZILKMILAssemblyGetParts, assemblies[0]);
+  EXPECT_EQ(placed.size(), 2u);
+  for (int part : placed) EXPECT_NE(std::find(bodies.begin(), bodies.end(), part), bodies.end());
+  ASSERT_EQ(document->GetNumberOfSolids(), 1);
+  EXPECT_EQ(Ps_TagValue(document->GetSolidAt(0)), loose);
+  ASSERT_EQ(document->GetNumberOfAssemblies(), 1);
+  EXPECT_EQ(Ps_TagValue(document->GetAssemblyAt(0)), assemblies[0]);
+  int n = -1;
+  int* left = nullptr;
+  ASSERT_EQ(ZILKMILPartitionAskBodies(translation, &n, &left), zilkmil::kResultOk);
+  EXPECT_EQ(n, 0) << "the translation partition is emptied";
+  if (left != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, left);
 }
 
 TEST_F(TranslationPartition, BodiesMadeInThePartitionEndInTheCallersPartition) {
@@ -130,11 +208,10 @@ TEST_F(TranslationPartition, BodiesMadeInThePartitionEndInTheCallersPartition) {
   ZILKGenericPartitionMgr& manager = ZILKGenericPartitionMgr::GetInstance();
   const int translation = manager.GetCurrPartition();
   const int bodies[] = {MakeBody(), MakeBody()};
-  if (bodies[0] == 0) {
-    delete document;
-    GTEST_SKIP() << "the kernel cannot make bodies yet";
+  for (int body : bodies) {
+    EXPECT_NE(body, 0);
+    EXPECT_TRUE(document->AddEntity(body));
   }
-  for (int body : bodies) ASSERT_TRUE(document->AddEntity(body));
   EXPECT_TRUE(document->TransferEntities());
   ASSERT_EQ(document->GetNumberOfSolids(), 2);
   int n = 0;

@@ -20,6 +20,10 @@
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGeometryCheck(int geometry,
                                                              const ZILKMILGeomCheckOpt* options,
                                                              int* n, ZILKMILCheckError** faults);
+// The faults of the last operation result refused by the write-back rule (the call answered 148
+// and wrote nothing): the faults the result would have had. *n 0 when none was refused.
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGetRefusedResultFaults(int* n,
+                                                                      ZILKMILCheckError** faults);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILFindTplgyClash(int n_targets, const int* targets,
                                                               const int* target_transforms,
                                                               int n_tools, const int* tools,

@@ -58,6 +58,13 @@ constexpr ZILKMILResult kResultWrongPartition = 173;    // the entities belong t
 constexpr ZILKMILResult kResultInternalError = 190;     // an unexpected failure inside the library
 constexpr ZILKMILResult kResultNotImplemented = 900;    // the function is not built yet
 
+// Geometry that collapses to a point over the range asked: an iso curve at a pole, a tool curve
+// of zero length. Nothing is made or written.
+constexpr ZILKMILResult kResultDegenerateGeometry = 147;
+// The operation's result fails the body check where its input passed: nothing is written (the
+// faults are those of ZILKMILGetRefusedResultFaults).
+constexpr ZILKMILResult kResultInvalidResult = 148;
+
 // ---- Entity classes (ZILKMILEntityGetClass) ----------------------------------------------------
 constexpr int kClassNone = 300;  // no class: the usual preset before a class query
 constexpr int kClassGroup = 301;

@@ -59,6 +59,14 @@ ZILKMILResult ZILKMILCheckBody(int body, const ZILKMILBodyCheckOpt* options, int
   });
 }
 
+ZILKMILResult ZILKMILGetRefusedResultFaults(int* n, ZILKMILCheckError** faults) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!ValidOutputs(n, faults)) return kResultBadArgument;
+  core::OutputList(s->refused_faults, n, faults);
+  return kResultOk;
+}
+
 ZILKMILResult ZILKMILFaceCheck(int face, const ZILKMILFaceCheckOpt* options, int* n,
                                ZILKMILCheckError** faults) {
   ZILKMIL_ENTRY_FAULTS(n, faults);

@@ -72,7 +72,7 @@ ZILKMILResult ZILKMILGetMassProps(int n, const int* entities, double accuracy,
       t.centre[1] += a * props.centre.y;
       t.centre[2] += a * props.centre.z;
       t.amount += a;
-      t.periphery += solid ? props.area : props.length;
+      t.periphery += solid ? props.area : (!data.faces.empty() ? props.boundary : props.length);
       if (o.inertia != 0) {
         double m[9];
         // Summed about the origin; moved to the common centre below when asked.

@@ -30,7 +30,10 @@ ZILKMILResult ZILKMILMenden(int n, const int* edges, int* n_edges, int** edges_o
       it->second.push_back(edges[i]);
   }
   return api::Protected([&]() -> ZILKMILResult {
-    std::vector<int> touched_edges, touched_vertices;
+    // Every body is mended before any is written: a refused result leaves all as they were.
+    std::vector<occt::MendOutcome> outcomes;
+    outcomes.reserve(by_body.size());
+    std::vector<bridge::BodyWrite> writes;
     for (const auto& [body, tags] : by_body) {
       record::BodyData data;
       if (ZILKMILResult r = bridge::ReadBody(s->store, body, data)) return r;
@@ -42,10 +45,16 @@ ZILKMILResult ZILKMILMenden(int n, const int* edges, int* n_edges, int** edges_o
       // A body the mend found sound is left as it stands.
       if (outcome.edges.empty() && outcome.vertices.empty() && outcome.result.events.empty())
         continue;
-      bridge::WrittenBody written;
-      if (ZILKMILResult r = bridge::WriteBody(s->store, outcome.result, {body}, &written)) return r;
-      for (int i : outcome.edges) touched_edges.push_back(written.edges[i]);
-      for (int i : outcome.vertices) touched_vertices.push_back(written.vertices[i]);
+      outcomes.push_back(std::move(outcome));
+      writes.push_back({nullptr, {body}});
+    }
+    for (size_t i = 0; i < writes.size(); ++i) writes[i].result = &outcomes[i].result;
+    std::vector<bridge::WrittenBody> written;
+    if (ZILKMILResult r = bridge::WriteBodies(s->store, writes, &written)) return r;
+    std::vector<int> touched_edges, touched_vertices;
+    for (size_t b = 0; b < written.size(); ++b) {
+      for (int i : outcomes[b].edges) touched_edges.push_back(written[b].edges[i]);
+      for (int i : outcomes[b].vertices) touched_vertices.push_back(written[b].vertices[i]);
     }
     core::OutputList(touched_edges, n_edges, edges_out);
     core::OutputList(touched_vertices, n_vertices, vertices_out);

@@ -76,16 +76,18 @@ ZILKMILResult ZILKMILStitchBodies(int n, const int* bodies, double gap_width,
     if (record::Status st = occt::SewBodies(sheets, so, outcome); st != record::Status::kOk)
       return record::ToResult(st);
 
-    std::vector<int> sewn_tags;
+    std::vector<bridge::BodyWrite> writes;
     for (const record::BodyResult& result : outcome.bodies) {
-      std::vector<int> inputs{result.body.tag};
+      bridge::BodyWrite w{&result, {result.body.tag}};
       for (const record::TagEvent& ev : result.events)
         if (ev.entity == record::EntityKind::kBody && ev.kind == record::TagEventKind::kMerge)
-          inputs.push_back(ev.old_tag);
-      bridge::WrittenBody written;
-      if (ZILKMILResult r = bridge::WriteBody(s->store, result, inputs, &written)) return r;
-      sewn_tags.push_back(written.body);
+          w.inputs.push_back(ev.old_tag);
+      writes.push_back(std::move(w));
     }
+    std::vector<bridge::WrittenBody> written;
+    if (ZILKMILResult r = bridge::WriteBodies(s->store, writes, &written)) return r;
+    std::vector<int> sewn_tags;
+    for (const bridge::WrittenBody& w : written) sewn_tags.push_back(w.body);
     std::vector<int> unsewn_tags;
     for (int i : outcome.unsewn) unsewn_tags.push_back(bodies[i]);
     std::vector<ZILKMILBodyProblemGroup> groups;

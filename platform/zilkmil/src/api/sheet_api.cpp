@@ -7,6 +7,7 @@
 #include "api/geometry_support.h"
 #include "occt/body_algorithms.h"
 #include "record/result_codes.h"
+#include "topology/body_ops.h"
 #include "zilkmil/zilkmil_algorithms.h"
 
 using namespace zilkmil;
@@ -33,6 +34,16 @@ ZILKMILResult ZILKMILSurfaceMakeSheetBody(int surface, ZILKMILSpan span, int* bo
       return r;
     bridge::WrittenBody written;
     if (ZILKMILResult r = bridge::WriteBody(s->store, result, {}, &written)) return r;
+    // Sound or nothing: the sheet as the store holds it must check clean (a pole the engine
+    // closes with a degenerate edge can come back without its range); otherwise it goes again.
+    record::BodyData stored;
+    std::vector<record::Fault> faults;
+    if (bridge::ReadBody(s->store, written.body, stored) != kResultOk ||
+        occt::CheckBody(stored, occt::CheckOptions{}, faults) != record::Status::kOk ||
+        !faults.empty()) {
+      topology::DeleteBody(s->store, written.body);
+      return kResultFailure;
+    }
     *body = written.body;
     return kResultOk;
   });

@@ -20,6 +20,11 @@
 //   its geometry record; otherwise a new record is made. Geometry left without users is deleted.
 // - Tolerances: an edge or vertex keeps its recorded tolerance while the result's fits within
 //   what it asked for; a tolerance the engine widened is written (so the store records it).
+// - The write-back rule: a result written over input bodies is first checked where the operation
+//   changed it (every face that is new or has another surface, sense, boundary, edge or vertex
+//   geometry than before, and the faces next to those). When it holds faults there and the
+//   inputs held none on the same faces, nothing is written: the call answers 148 and the faults
+//   are kept for ZILKMILGetRefusedResultFaults. A new body (no inputs) is written as it is.
 // - The exterior shell that sees a solid's faces from outside (not part of the record) keeps its
 //   tag with the solid's shell.
 #pragma once
@@ -47,8 +52,32 @@ struct WrittenBody {
 };
 
 // Writes `result` into the store as the body of `inputs[0]` (inputs may be empty: a new body in
-// the current partition). All inputs must be live bodies of one partition.
+// the current partition). All inputs must be live bodies of one partition. The write-back rule
+// above runs first: 148 and nothing written for a result spoilt where its inputs were sound.
 [[nodiscard]] ZILKMILResult WriteBody(store::Store& store, const record::BodyResult& result,
                                       const std::vector<int>& inputs, WrittenBody* written);
+
+// One body of an operation that writes several.
+struct BodyWrite {
+  const record::BodyResult* result = nullptr;
+  std::vector<int> inputs;
+};
+
+// Writes several results: every one passes the write-back rule before the first is written, so a
+// refusal leaves the store as it was.
+[[nodiscard]] ZILKMILResult WriteBodies(store::Store& store, const std::vector<BodyWrite>& writes,
+                                        std::vector<WrittenBody>* written);
+
+#ifdef ZILKMIL_FAULT_INJECTION
+// True (and one call used up) when a test asked for the next result to be spoilt; Spoil moves the
+// result's new vertices (the first when none is new) one unit along z.
+bool TakeSpoil();
+void Spoil(record::BodyResult& result);
+#endif
+
+// The write-back rule alone: 0 when `result` may be written over `inputs`, else 148 (the faults
+// kept in the session).
+[[nodiscard]] ZILKMILResult CheckWrite(const store::Store& store, const record::BodyResult& result,
+                                       const std::vector<int>& inputs);
 
 }  // namespace zilkmil::bridge

@@ -458,8 +458,31 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
 
 ZILKMILResult WriteBody(Store& store, const record::BodyResult& result,
                         const std::vector<int>& inputs, WrittenBody* written) {
+#ifdef ZILKMIL_FAULT_INJECTION
+  if (!inputs.empty() && TakeSpoil()) {
+    record::BodyResult spoilt = result;
+    Spoil(spoilt);
+    if (ZILKMILResult r = CheckWrite(store, spoilt, inputs)) return r;
+    Writer writer(store, spoilt, inputs);
+    return writer.Run(written);
+  }
+#endif
+  if (ZILKMILResult r = CheckWrite(store, result, inputs)) return r;
   Writer writer(store, result, inputs);
   return writer.Run(written);
+}
+
+ZILKMILResult WriteBodies(Store& store, const std::vector<BodyWrite>& writes,
+                          std::vector<WrittenBody>* written) {
+  for (const BodyWrite& w : writes)
+    if (ZILKMILResult r = CheckWrite(store, *w.result, w.inputs)) return r;
+  std::vector<WrittenBody> out(writes.size());
+  for (size_t i = 0; i < writes.size(); ++i) {
+    Writer writer(store, *writes[i].result, writes[i].inputs);
+    if (ZILKMILResult r = writer.Run(&out[i])) return r;
+  }
+  if (written) *written = std::move(out);
+  return kResultOk;
 }
 
 }  // namespace zilkmil::bridge

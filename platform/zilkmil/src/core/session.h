@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "store/store.h"
 #include "zilkmil/zilkmil_records.h"
@@ -22,6 +23,8 @@ struct Session {
   int error_handler_captures = 0;
   bool abort_requested = false;
   bool started_by_caller = true;  // false: a host's session the caller only joined
+  // The faults of the last result the write-back rule refused (ZILKMILGetRefusedResultFaults).
+  std::vector<ZILKMILCheckError> refused_faults;
 
   Session();
 };

@@ -36,6 +36,10 @@ ZILKMILResult ToResult(Status status) {
       return kResultBadTransform;
     case Status::kSpanTooLarge:
       return kResultSpanTooLarge;
+    case Status::kCollapsed:
+      return kResultDegenerateGeometry;
+    case Status::kResultInvalid:
+      return kResultInvalidResult;
   }
   return kResultInternalError;
 }

@@ -36,6 +36,10 @@ const char* StatusName(Status status) {
       return "bad transform";
     case Status::kSpanTooLarge:
       return "span too large";
+    case Status::kCollapsed:
+      return "collapsed";
+    case Status::kResultInvalid:
+      return "result invalid";
   }
   return "unknown";
 }

@@ -21,6 +21,8 @@ enum class Status {
   kBadPeriodicity,   // a periodic definition whose ends do not meet
   kBadTransform,     // a transform the operation cannot apply (shear, non-uniform scale)
   kSpanTooLarge,     // a parameter span beyond the geometry's own
+  kCollapsed,        // geometry that collapses to a point over the range asked (an iso at a pole)
+  kResultInvalid,    // the operation's result fails the body check where the input passed it
 };
 
 // Short stable name for logs and test messages.

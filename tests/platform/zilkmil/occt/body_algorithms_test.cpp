@@ -374,8 +374,9 @@ TEST(FaceImprint, DegenerateCurveSpanIsAResultCode) {
   const BodyData box = Box(0, 0, 0, 10, 10, 10, next);
   Handle(Geom_TrimmedCurve) line = GC_MakeSegment(gp_Pnt(3, -1, 10), gp_Pnt(3, 11, 10)).Value();
   ImprintOutcome outcome;
+  // A span of no length is a tool without extent.
   EXPECT_EQ(ImprintCurveOnFace(box, 0, CurveGeom::Make(line), 1.0, 1.0, outcome),
-            Status::kBadArgument);
+            Status::kCollapsed);
   EXPECT_EQ(ImprintCurveOnFace(box, 0, nullptr, 0.0, 1.0, outcome), Status::kBadArgument);
 }
 

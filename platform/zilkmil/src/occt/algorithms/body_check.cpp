@@ -9,6 +9,7 @@
 #include <BRepCheck_Result.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
@@ -16,11 +17,13 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <map>
 #include <set>
 
 #include "occt/base/guard.h"
 #include "occt/convert/shape_convert.h"
+#include "occt/convert/surface_geom.h"
 
 namespace zilkmil {
 namespace occt {
@@ -363,10 +366,119 @@ Status FindShape(const TopoDS_Shape& shape, const ShapeTagMap& tags, TopAbs_Shap
   return Status::kBadArgument;
 }
 
+// Faces without a surface cannot be converted: each is reported as missing its geometry, with
+// the record's own checks when asked for. Answers true when there is such a face.
+bool ReportMissingSurfaces(const BodyData& body, const std::vector<int>& face_indices,
+                           const CheckOptions& options, bool whole_body, std::vector<Fault>& out) {
+  bool missing = false;
+  for (int i : face_indices) {
+    const FaceData& face = body.faces[static_cast<size_t>(i)];
+    missing = missing || !face.surface || face.surface->Surface().IsNull();
+  }
+  if (!missing) return false;
+  ShapeTagMap no_tags;
+  FaultList faults(no_tags, options.max_faults);
+  for (int i : face_indices) {
+    const FaceData& face = body.faces[static_cast<size_t>(i)];
+    if (!face.surface || face.surface->Surface().IsNull())
+      faults.AddRecord({FaultKind::kInvalidGeometry, EntityKind::kFace, face.tag, 0, Point3{}});
+  }
+  if (options.regions && whole_body) RunRecordChecks(body, faults);
+  out = std::move(faults.Faults());
+  return true;
+}
+
+std::vector<int> AllFaces(const BodyData& body) {
+  std::vector<int> all(body.faces.size());
+  for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+  return all;
+}
+
+// The faces `face_indices` of a body as a sheet record of their own, with the edges and
+// vertices they use (reindexed).
+BodyData FaceSetRecord(const BodyData& body, const std::vector<int>& face_indices) {
+  BodyData out;
+  out.tag = body.tag;
+  out.type = BodyType::kSheet;
+  out.regions.resize(1);
+  out.regions[0].tag = body.regions.empty() ? 0 : body.regions[0].tag;
+  out.regions[0].shells.resize(1);
+  std::vector<int> edge_map(body.edges.size(), -1);
+  std::vector<int> vertex_map(body.vertices.size(), -1);
+  auto vertex = [&](int v) {
+    if (v < 0) return -1;
+    int& mapped = vertex_map[static_cast<size_t>(v)];
+    if (mapped < 0) {
+      mapped = static_cast<int>(out.vertices.size());
+      out.vertices.push_back(body.vertices[static_cast<size_t>(v)]);
+    }
+    return mapped;
+  };
+  for (int f : face_indices) {
+    FaceData face = body.faces[static_cast<size_t>(f)];
+    for (LoopData& loop : face.loops) {
+      loop.vertex = vertex(loop.vertex);
+      for (CoedgeData& c : loop.coedges) {
+        int& mapped = edge_map[static_cast<size_t>(c.edge)];
+        if (mapped < 0) {
+          EdgeData e = body.edges[static_cast<size_t>(c.edge)];
+          e.start = vertex(e.start);
+          e.end = vertex(e.end);
+          mapped = static_cast<int>(out.edges.size());
+          out.edges.push_back(std::move(e));
+        }
+        c.edge = mapped;
+      }
+    }
+    out.regions[0].shells[0].faces.push_back(static_cast<int>(out.faces.size()));
+    out.faces.push_back(std::move(face));
+  }
+  return out;
+}
+
 }  // namespace
+
+void CheckRecord(const BodyData& body, std::vector<Fault>& faults) {
+  ShapeTagMap no_tags;
+  FaultList list(no_tags, 1000);
+  RunRecordChecks(body, list);
+  faults = std::move(list.Faults());
+}
+
+Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
+                    std::vector<Fault>& faults) {
+  for (int f : face_indices)
+    if (f < 0 || f >= static_cast<int>(body.faces.size())) return Status::kBadArgument;
+  if (face_indices.empty()) {
+    faults.clear();
+    return Status::kOk;
+  }
+  const BodyData set = FaceSetRecord(body, face_indices);
+  CheckOptions options;
+  options.regions = false;
+  if (ReportMissingSurfaces(set, AllFaces(set), options, false, faults)) return Status::kOk;
+  TopoDS_Shape shape;
+  ShapeTagMap tags;
+  Status status = BodyToShape(set, shape, tags, nullptr, false);
+  if (status != Status::kOk) return status;
+  return Guarded([&]() {
+    // The faces alone: a compound holds no shell for the analyzer to judge.
+    TopoDS_Compound faces;
+    BRep_Builder builder;
+    builder.MakeCompound(faces);
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next())
+      builder.Add(faces, ex.Current());
+    FaultList list(tags, options.max_faults);
+    RunRecordChecks(set, list);
+    if (!list.Full()) RunEngineAnalyzer(faces, list);
+    faults = std::move(list.Faults());
+    return Status::kOk;
+  });
+}
 
 Status CheckBody(const BodyData& body, const CheckOptions& options, std::vector<Fault>& faults) {
   if (options.max_faults <= 0) return Status::kBadArgument;
+  if (ReportMissingSurfaces(body, AllFaces(body), options, true, faults)) return Status::kOk;
   TopoDS_Shape shape;
   ShapeTagMap tags;
   Status status = BodyToShape(body, shape, tags, nullptr, false);
@@ -381,6 +493,7 @@ Status CheckFace(const BodyData& body, int face_index, const CheckOptions& optio
       body.faces[static_cast<size_t>(face_index)].tag == 0) {
     return Status::kBadArgument;
   }
+  if (ReportMissingSurfaces(body, {face_index}, options, false, faults)) return Status::kOk;
   TopoDS_Shape shape;
   ShapeTagMap tags;
   Status status = BodyToShape(body, shape, tags, nullptr, false);

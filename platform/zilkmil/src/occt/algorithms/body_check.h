@@ -29,6 +29,16 @@ struct CheckOptions {
 [[nodiscard]] Status CheckFace(const BodyData& body, int face_index, const CheckOptions& options,
                                std::vector<Fault>& faults);
 
+// Checks the faces `face_indices` of a body on their own: each face with its loops, edges and
+// vertices (the engine's analyzer and the record's loop checks), without the shell, region and
+// volume checks of a whole body. The cost follows the faces asked for, not the body's size.
+[[nodiscard]] Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
+                                  std::vector<Fault>& faults);
+
+// The record's own consistency checks alone (regions, closed solid shells, chained loops): no
+// engine, no conversion; the cost follows the record's size.
+void CheckRecord(const BodyData& body, std::vector<Fault>& faults);
+
 // Checks one edge of a body (by index) with its vertices and pcurves.
 [[nodiscard]] Status CheckEdge(const BodyData& body, int edge_index, const CheckOptions& options,
                                std::vector<Fault>& faults);

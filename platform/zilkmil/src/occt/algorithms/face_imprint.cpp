@@ -6,12 +6,16 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GeomAdaptor_Curve.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Precision.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <cmath>
 
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
@@ -47,6 +51,11 @@ Status Imprint(const BodyData& body, int face_index, const Handle(Geom_Curve) & 
     ImprintOutcome local;
     status = ReadBackWithHistory(splitter.Shape(), {&input}, splitter.History(), local.result);
     if (status != Status::kOk) return status;
+    // An imprint only adds edges and splits faces: a face gone from the result is the splitter's
+    // failure, never an answer.
+    for (const TagEvent& e : local.result.events)
+      if (e.kind == TagEventKind::kDeleted && e.entity == EntityKind::kFace)
+        return Status::kAlgorithmFailed;
     // The new faces: the pieces split off the imprinted face (its kept piece is not new).
     const int face_tag = body.faces[static_cast<size_t>(face_index)].tag;
     for (const TagEvent& e : local.result.events) {
@@ -76,7 +85,19 @@ bool FaceIndexOk(const BodyData& body, int face_index) {
 
 Status ImprintCurveOnFace(const BodyData& body, int face_index, const CurveRef& curve, double t_low,
                           double t_high, ImprintOutcome& outcome) {
-  if (!FaceIndexOk(body, face_index) || !curve || !(t_high > t_low)) return Status::kBadArgument;
+  if (!FaceIndexOk(body, face_index) || !curve || curve->Curve().IsNull() ||
+      !std::isfinite(t_low) || !std::isfinite(t_high) || t_high < t_low)
+    return Status::kBadArgument;
+  // A tool of no length (an empty interval, a curve that is one point) would leave an edge
+  // without extent in the face.
+  if (t_high == t_low) return Status::kCollapsed;
+  Status status = Guarded([&]() {
+    GeomAdaptor_Curve adaptor(curve->Curve(), t_low, t_high);
+    return GCPnts_AbscissaPoint::Length(adaptor, t_low, t_high) > Precision::Confusion()
+               ? Status::kOk
+               : Status::kCollapsed;
+  });
+  if (status != Status::kOk) return status;
   return Imprint(body, face_index, curve->Curve(), t_low, t_high, outcome);
 }
 

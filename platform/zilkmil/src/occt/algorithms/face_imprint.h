@@ -20,7 +20,8 @@ struct ImprintOutcome {
 };
 
 // Imprints the curve over [t_low, t_high] on the body where it lies on the face `face_index`
-// (within tolerance). A curve that runs from boundary to boundary splits the face.
+// (within tolerance). A curve that runs from boundary to boundary splits the face. kCollapsed for
+// a tool of no length (an empty interval, a curve that is one point there).
 [[nodiscard]] Status ImprintCurveOnFace(const BodyData& body, int face_index, const CurveRef& curve,
                                         double t_low, double t_high, ImprintOutcome& outcome);
 

@@ -2,13 +2,39 @@
 #include "occt/algorithms/mass_props.h"
 
 #include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
 
 #include "occt/base/guard.h"
 #include "occt/convert/shape_convert.h"
 
 namespace zilkmil {
 namespace occt {
+namespace {
+
+double BoundaryLength(const TopoDS_Shape& shape) {
+  TopTools_IndexedDataMapOfShapeListOfShape faces_of_edge;
+  TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces_of_edge);
+  double length = 0.0;
+  for (int i = 1; i <= faces_of_edge.Extent(); ++i) {
+    const TopTools_ListOfShape& faces = faces_of_edge(i);
+    if (faces.Extent() != 1) continue;
+    const TopoDS_Edge& edge = TopoDS::Edge(faces_of_edge.FindKey(i));
+    if (BRep_Tool::Degenerated(edge) || BRep_Tool::IsClosed(edge, TopoDS::Face(faces.First())))
+      continue;
+    GProp_GProps props;
+    BRepGProp::LinearProperties(edge, props, Standard_True);
+    length += props.Mass();
+  }
+  return length;
+}
+
+}  // namespace
 
 Status ComputeMassProps(const BodyData& body, double accuracy, MassProps& props) {
   if (accuracy < 0.0 || accuracy >= 1.0) return Status::kBadArgument;
@@ -41,6 +67,8 @@ Status ComputeMassProps(const BodyData& body, double accuracy, MassProps& props)
       centre = length_props.CentreOfMass();
     }
     if (body.type != BodyType::kSolid || body.faces.empty()) local.length = length_props.Mass();
+    if (body.type != BodyType::kSolid && !body.faces.empty())
+      local.boundary = BoundaryLength(shape);
     local.centre = {centre.X(), centre.Y(), centre.Z()};
     props = local;
     return Status::kOk;

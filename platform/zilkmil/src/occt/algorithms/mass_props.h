@@ -10,6 +10,9 @@ struct MassProps {
   double volume = 0.0;  // 0 for sheets and wires
   double area = 0.0;    // total face area
   double length = 0.0;  // total wire-edge length
+  // Length of the faces' boundary: the edges that bound one face once. A seam (used twice by one
+  // face), an edge between two faces and a pole bound nothing.
+  double boundary = 0.0;
   // Centre of the body's mass: of the volume for solids, of the area for sheets, of the length for
   // wires.
   Point3 centre;

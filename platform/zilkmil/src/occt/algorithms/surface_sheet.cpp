@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "occt/algorithms/body_check.h"
 #include "occt/base/guard.h"
 #include "occt/convert/shape_convert.h"
 #include "occt/convert/surface_geom.h"
@@ -57,6 +58,12 @@ Status MakeSheetFromSurface(const SurfaceRef& surface, const SheetSpan& span, Bo
   BodyResult local;
   if (Status read = ShapeToBody(face, nullptr, local.body); read != Status::kOk) return read;
   if (local.body.faces.size() != 1) return Status::kAlgorithmFailed;
+  // Sound or nothing: a face the engine could not make valid (a boundary it misses on a surface
+  // that collapses there) is not handed out.
+  std::vector<Fault> faults;
+  if (Status checked = CheckBody(local.body, CheckOptions{}, faults); checked != Status::kOk)
+    return checked;
+  if (!faults.empty()) return Status::kAlgorithmFailed;
   result = std::move(local);
   return Status::kOk;
 }

@@ -10,6 +10,7 @@
 #include <BRep_Tool.hxx>
 #include <Geom2dAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <ShapeFix_Edge.hxx>
 #include <TopExp.hxx>
@@ -123,9 +124,74 @@ class ShapeBuilder {
     }
   }
 
+  // A pcurve of each edge and the surface it lies on (the first coedge met that has one).
+  std::vector<std::pair<const PCurveGeom*, const Geom_Surface*>> FirstPCurves() const {
+    std::vector<std::pair<const PCurveGeom*, const Geom_Surface*>> out(body_.edges.size(),
+                                                                       {nullptr, nullptr});
+    for (const FaceData& fd : body_.faces) {
+      if (!fd.surface || fd.surface->Surface().IsNull()) continue;
+      for (const LoopData& loop : fd.loops)
+        for (const CoedgeData& c : loop.coedges) {
+          auto& slot = out[static_cast<size_t>(c.edge)];
+          if (!slot.first && c.pcurve && !c.pcurve->Curve().IsNull())
+            slot = {c.pcurve.get(), fd.surface->Surface().get()};
+        }
+    }
+    return out;
+  }
+
+  // Ends placed on a periodic curve come out in the curve's first period (a trimmed piece of one
+  // moves its own ends there too), but the edge's pcurves follow the curve's parameters and may
+  // run in another period: a sphere's seam from pole to pole runs over [-pi/2, pi/2], its
+  // circle's first period is [0, 2 pi). The range is moved by whole periods until the pcurve lies
+  // in the surface's bounded directions; true when it was moved. An unbounded pcurve (an iso line,
+  // as on the seams and rims of analytic faces) is read so for any periodic curve; a bounded one
+  // (whose range must then hold the edge's) only for a trimmed piece, whose ends were moved.
+  static bool ShiftToPCurve(double period, bool trimmed_piece, const PCurveGeom& pcurve,
+                            const Geom_Surface& surface, double& first, double& last) {
+    const Handle(Geom2d_Curve)& pc = pcurve.Curve();
+    if (!trimmed_piece && (!Precision::IsInfinite(pc->FirstParameter()) ||
+                           !Precision::IsInfinite(pc->LastParameter())))
+      return false;
+    double u0, u1, v0, v1;
+    surface.Bounds(u0, u1, v0, v1);
+    const double tol = 1e-7;
+    const bool bounded = !Precision::IsInfinite(pc->FirstParameter());
+    auto fits = [&](int k) {
+      const double a = first + k * period;
+      const double b = last + k * period;
+      // A bounded pcurve holds the whole range.
+      if (bounded && (a < pc->FirstParameter() - tol || b > pc->LastParameter() + tol))
+        return false;
+      const gp_Pnt2d uv = pc->Value(0.5 * (a + b));
+      if (!surface.IsUPeriodic() && (uv.X() < u0 - tol || uv.X() > u1 + tol)) return false;
+      if (!surface.IsVPeriodic() && (uv.Y() < v0 - tol || uv.Y() > v1 + tol)) return false;
+      return true;
+    };
+    if (fits(0)) return false;
+    for (int k : {-1, 1, -2, 2}) {
+      if (!fits(k)) continue;
+      first += k * period;
+      last += k * period;
+      return true;
+    }
+    return false;
+  }
+
+  // The period of a curve's parameters: its own, or its basis' for a trimmed piece of a periodic
+  // curve; 0 when there is none.
+  static double ParameterPeriod(const Handle(Geom_Curve) & curve) {
+    if (curve->IsPeriodic()) return curve->Period();
+    auto trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve);
+    if (!trimmed.IsNull() && trimmed->BasisCurve()->IsPeriodic())
+      return trimmed->BasisCurve()->Period();
+    return 0.0;
+  }
+
   Status MakeEdges() {
     edges_.resize(body_.edges.size());
     ranges_.assign(body_.edges.size(), {0.0, 0.0});
+    const auto pcurves = FirstPCurves();
     for (size_t i = 0; i < body_.edges.size(); ++i) {
       const EdgeData& e = body_.edges[i];
       const double tol = RequestedTolerance(e.tolerance);
@@ -139,7 +205,15 @@ class ShapeBuilder {
         if (found != Status::kOk) return found;
       }
       if (e.curve) {
-        const Handle(Geom_Curve)& curve = e.curve->Curve();
+        Handle(Geom_Curve) curve = e.curve->Curve();
+        if (const double period = ParameterPeriod(curve);
+            period > 0.0 && pcurves[i].first &&
+            ShiftToPCurve(period, !curve->IsPeriodic(), *pcurves[i].first, *pcurves[i].second,
+                          first, last) &&
+            !curve->IsPeriodic()) {
+          // Moved out of the trimmed piece's own domain: the edge lies on its basis.
+          curve = Handle(Geom_TrimmedCurve)::DownCast(curve)->BasisCurve();
+        }
         if (last <= first && curve->IsPeriodic()) last += curve->Period();
         if (!(last > first)) return Status::kBadArgument;
         builder_.MakeEdge(edge, curve, tol);
@@ -243,6 +317,7 @@ class ShapeBuilder {
 
   Status MakeFace(size_t index) {
     const FaceData& fd = body_.faces[index];
+    if (!fd.surface) return Status::kBadArgument;
     const Handle(Geom_Surface)& surface = fd.surface->Surface();
     if (surface.IsNull()) return Status::kBadArgument;
     const double tol = RequestedTolerance(fd.tolerance);
@@ -521,6 +596,16 @@ class BodyReader {
         if (curve.IsNull()) return Status::kUnsupported;
         if (!location.IsIdentity()) {
           curve = Handle(Geom_Curve)::DownCast(curve->Transformed(location.Transformation()));
+        }
+        // A trimmed piece of a periodic curve moves its ends into the basis' first period (a
+        // sphere's seam over [-pi/2, pi/2] becomes [3 pi/2, 5 pi/2]) while the edge keeps its
+        // range and its pcurves their parameters: an edge running outside the piece's domain
+        // takes the basis curve, whose parameters are the pcurves' own.
+        if (auto trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve);
+            !trimmed.IsNull() && trimmed->BasisCurve()->IsPeriodic() &&
+            (first < trimmed->FirstParameter() - Precision::PConfusion() ||
+             last > trimmed->LastParameter() + Precision::PConfusion())) {
+          curve = trimmed->BasisCurve();
         }
         ed.curve = CurveGeom::Make(curve);
       }

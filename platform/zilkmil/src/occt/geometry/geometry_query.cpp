@@ -39,6 +39,26 @@ namespace zilkmil {
 namespace occt {
 namespace {
 
+// True when the iso line u = param (along_u) or v = param collapses to one point: a sphere's or a
+// cone's pole, a B-spline's collapsed edge. Sampled over the other direction's range (a stretch
+// of it when that is unbounded: a line never collapses).
+bool IsoCollapses(const Handle(Geom_Surface) & s, bool along_u, double param) {
+  double u0, u1, v0, v1;
+  s->Bounds(u0, u1, v0, v1);
+  double low = along_u ? v0 : u0;
+  double high = along_u ? v1 : u1;
+  if (Precision::IsInfinite(low)) low = Precision::IsInfinite(high) ? -1.0 : high - 2.0;
+  if (Precision::IsInfinite(high)) high = low + 2.0;
+  constexpr int kSamples = 8;
+  const gp_Pnt first = along_u ? s->Value(param, low) : s->Value(low, param);
+  for (int i = 1; i <= kSamples; ++i) {
+    const double t = low + (high - low) * i / kSamples;
+    const gp_Pnt p = along_u ? s->Value(param, t) : s->Value(t, param);
+    if (p.Distance(first) > Precision::Confusion()) return false;
+  }
+  return true;
+}
+
 gp_Pnt G(const Point3& p) {
   return gp_Pnt(p.x, p.y, p.z);
 }
@@ -422,6 +442,7 @@ Status IsoCurve(const SurfaceGeom& surface, bool along_u, double param, CurveRef
   if (!along_u && !s->IsVPeriodic() && (param < v0 - tol || param > v1 + tol))
     return Status::kOutOfDomain;
   return Guarded([&]() {
+    if (IsoCollapses(s, along_u, param)) return Status::kCollapsed;
     Handle(Geom_Curve) iso = along_u ? s->UIso(param) : s->VIso(param);
     if (iso.IsNull()) return Status::kAlgorithmFailed;
     curve = CurveGeom::Make(iso);

@@ -42,7 +42,8 @@ struct DistanceReport {
 // otherwise a fixed choice. kDegenerate for a zero a.
 [[nodiscard]] Status PerpendicularVector(const Point3& a, const Point3& ref, Point3& perp);
 
-// The curve u = param (along_u) or v = param on the surface.
+// The curve u = param (along_u) or v = param on the surface. kCollapsed where that line is one
+// point (a pole).
 [[nodiscard]] Status IsoCurve(const SurfaceGeom& surface, bool along_u, double param,
                               CurveRef& curve);
 

@@ -44,6 +44,9 @@ ZILKMIL_TESTING_API int CreateBarePoint(double x, double y, double z);
 // functions: no check). Answer 0, 84 or 86.
 ZILKMIL_TESTING_API void SetShapeChecks(ZILKMILResult (*curve)(int, bool, bool),
                                         ZILKMILResult (*surface)(int, bool, bool));
+// The next `calls` results written back over input bodies are spoilt before the write-back rule
+// sees them: their new vertices (the first vertex when none is new) move one unit along z.
+ZILKMIL_TESTING_API void SpoilNextResults(int calls = 1);
 // Replaces the point-on-curve test of etching (null: none; answer 0 or 157).
 ZILKMIL_TESTING_API void SetPointOnCurveCheck(ZILKMILResult (*check)(int curve, int point,
                                                                      double tolerance));

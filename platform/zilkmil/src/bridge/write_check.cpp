@@ -1,0 +1,233 @@
+// The write-back rule: an engine result is written over its inputs only when it is sound where the
+// inputs were (see body_bridge.h).
+#include <algorithm>
+#include <unordered_map>
+
+#include "bridge/body_bridge.h"
+#include "core/session.h"
+#include "occt/body_algorithms.h"
+#include "occt/conversion.h"
+#include "record/result_codes.h"
+
+#ifdef ZILKMIL_FAULT_INJECTION
+#include "zilkmil_testing/test_hooks.h"
+#endif
+
+namespace zilkmil::bridge {
+
+namespace {
+
+// A face's boundary as the tags of its edges in loop order, with their senses.
+std::vector<std::pair<int, bool>> Boundary(const record::BodyData& body,
+                                           const record::FaceData& face) {
+  std::vector<std::pair<int, bool>> out;
+  for (const record::LoopData& loop : face.loops) {
+    for (const record::CoedgeData& c : loop.coedges)
+      out.emplace_back(body.edges[static_cast<size_t>(c.edge)].tag, c.forward);
+    out.emplace_back(0, false);  // loop end
+  }
+  return out;
+}
+
+struct InputFace {
+  const record::BodyData* body = nullptr;
+  int index = -1;
+};
+
+// Geometry and place of the inputs' edges and vertices, by tag.
+struct InputIndex {
+  std::unordered_map<int, InputFace> faces;
+  std::unordered_map<int, const record::EdgeData*> edges;
+  std::unordered_map<int, const record::VertexData*> vertices;
+};
+
+InputIndex IndexInputs(const std::vector<record::BodyData>& inputs) {
+  InputIndex index;
+  for (const record::BodyData& body : inputs) {
+    for (size_t i = 0; i < body.faces.size(); ++i)
+      index.faces[body.faces[i].tag] = {&body, static_cast<int>(i)};
+    for (const record::EdgeData& e : body.edges) index.edges[e.tag] = &e;
+    for (const record::VertexData& v : body.vertices) index.vertices[v.tag] = &v;
+  }
+  return index;
+}
+
+// A tolerance the result keeps within what the input asked for (0 asks the session precision).
+bool ToleranceKept(double old_recorded, double result) {
+  return result <= occt::RequestedTolerance(old_recorded) * (1.0 + 1e-9);
+}
+
+bool SamePoint(const record::Point3& a, const record::Point3& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// True when the result's edge is the input's edge of its tag, geometry and ends unchanged.
+bool EdgeKept(const record::BodyData& result, const record::EdgeData& e, const InputIndex& in) {
+  if (e.tag == 0) return false;
+  auto it = in.edges.find(e.tag);
+  if (it == in.edges.end()) return false;
+  const record::EdgeData& old = *it->second;
+  if (!occt::SameCurve(old.curve, e.curve) || !ToleranceKept(old.tolerance, e.tolerance))
+    return false;
+  for (int end : {e.start, e.end}) {
+    if (end < 0) continue;
+    const record::VertexData& v = result.vertices[static_cast<size_t>(end)];
+    auto vit = in.vertices.find(v.tag);
+    if (v.tag == 0 || vit == in.vertices.end() || !SamePoint(vit->second->point, v.point))
+      return false;
+  }
+  return true;
+}
+
+// Result faces the operation changed (new, or another surface, sense, boundary, or edge or
+// vertex geometry than the input face of their tag), and the faces next to them.
+std::vector<int> ChangedFaces(const record::BodyData& result, const InputIndex& in) {
+  const size_t n = result.faces.size();
+  std::vector<char> edge_kept(result.edges.size());
+  for (size_t i = 0; i < result.edges.size(); ++i)
+    edge_kept[i] = EdgeKept(result, result.edges[i], in) ? 1 : 0;
+  std::vector<char> changed(n, 0);
+  for (size_t f = 0; f < n; ++f) {
+    const record::FaceData& face = result.faces[f];
+    auto it = face.tag ? in.faces.find(face.tag) : in.faces.end();
+    if (it == in.faces.end()) {
+      changed[f] = 1;
+      continue;
+    }
+    const record::FaceData& old = it->second.body->faces[static_cast<size_t>(it->second.index)];
+    bool same = occt::SameSurface(old.surface, face.surface) && old.forward == face.forward &&
+                ToleranceKept(old.tolerance, face.tolerance) &&
+                Boundary(*it->second.body, old) == Boundary(result, face);
+    for (const record::LoopData& loop : face.loops)
+      for (const record::CoedgeData& c : loop.coedges)
+        same = same && edge_kept[static_cast<size_t>(c.edge)];
+    changed[f] = same ? 0 : 1;
+  }
+  // The neighbours: faces sharing an edge with a changed face.
+  std::vector<char> touched(result.edges.size(), 0);
+  for (size_t f = 0; f < n; ++f) {
+    if (!changed[f]) continue;
+    for (const record::LoopData& loop : result.faces[f].loops)
+      for (const record::CoedgeData& c : loop.coedges) touched[static_cast<size_t>(c.edge)] = 1;
+  }
+  std::vector<int> out;
+  for (size_t f = 0; f < n; ++f) {
+    bool take = changed[f] != 0;
+    for (const record::LoopData& loop : result.faces[f].loops)
+      for (const record::CoedgeData& c : loop.coedges)
+        take = take || touched[static_cast<size_t>(c.edge)];
+    if (take) out.push_back(static_cast<int>(f));
+  }
+  return out;
+}
+
+// Faults of the faces; a set that cannot even be converted is one fault on the body.
+std::vector<record::Fault> FaultsOf(const record::BodyData& body, const std::vector<int>& faces) {
+  std::vector<record::Fault> faults;
+  if (occt::CheckFaceSet(body, faces, faults) != record::Status::kOk) {
+    record::Fault f;
+    f.kind = record::FaultKind::kCheckFailed;
+    f.tag = body.tag;
+    faults.assign(1, f);
+  }
+  return faults;
+}
+
+// Whether the inputs were sound where the result is checked: the input faces of the checked
+// result faces' tags (and of the faces they were split from), with their neighbours.
+bool InputsSound(const std::vector<record::BodyData>& inputs, const record::BodyResult& result,
+                 const std::vector<int>& checked) {
+  std::vector<int> tags;
+  for (int f : checked) tags.push_back(result.body.faces[static_cast<size_t>(f)].tag);
+  for (const record::TagEvent& ev : result.events)
+    if (ev.entity == record::EntityKind::kFace) tags.push_back(ev.old_tag);
+  std::sort(tags.begin(), tags.end());
+  for (const record::BodyData& body : inputs) {
+    std::vector<char> edge_used(body.edges.size(), 0);
+    std::vector<char> take(body.faces.size(), 0);
+    for (size_t f = 0; f < body.faces.size(); ++f) {
+      if (!std::binary_search(tags.begin(), tags.end(), body.faces[f].tag)) continue;
+      take[f] = 1;
+      for (const record::LoopData& loop : body.faces[f].loops)
+        for (const record::CoedgeData& c : loop.coedges) edge_used[static_cast<size_t>(c.edge)] = 1;
+    }
+    std::vector<int> faces;
+    for (size_t f = 0; f < body.faces.size(); ++f) {
+      bool t = take[f] != 0;
+      for (const record::LoopData& loop : body.faces[f].loops)
+        for (const record::CoedgeData& c : loop.coedges)
+          t = t || edge_used[static_cast<size_t>(c.edge)];
+      if (t) faces.push_back(static_cast<int>(f));
+    }
+    if (!FaultsOf(body, faces).empty()) return false;
+  }
+  return true;
+}
+
+// Keeps the faults for ZILKMILGetRefusedResultFaults and answers the refusal.
+ZILKMILResult Refuse(const std::vector<record::Fault>& faults) {
+  if (core::Session* s = core::CurrentSession()) {
+    s->refused_faults.clear();
+    for (const record::Fault& f : faults) s->refused_faults.push_back(record::ToCheckError(f));
+  }
+  return kResultInvalidResult;
+}
+
+}  // namespace
+
+ZILKMILResult CheckWrite(const store::Store& store, const record::BodyResult& result,
+                         const std::vector<int>& inputs) {
+  if (inputs.empty()) return kResultOk;  // a new body: nothing it could have spoilt
+  std::vector<record::BodyData> read(inputs.size());
+  for (size_t i = 0; i < inputs.size(); ++i)
+    if (ZILKMILResult r = ReadBody(store, inputs[i], read[i])) return r;
+  const std::vector<int> checked = ChangedFaces(result.body, IndexInputs(read));
+  if (checked.empty()) return kResultOk;
+  std::vector<record::Fault> faults = FaultsOf(result.body, checked);
+  if (faults.empty()) {
+    // The record's own checks over the whole result (shells closed, loops chained): no engine
+    // work, and what a face alone cannot show.
+    occt::CheckRecord(result.body, faults);
+    if (!faults.empty()) {
+      for (const record::BodyData& body : read) {
+        std::vector<record::Fault> before;
+        occt::CheckRecord(body, before);
+        if (!before.empty()) return kResultOk;  // the inputs were not sound there either
+      }
+      return Refuse(faults);
+    }
+    return kResultOk;
+  }
+  if (!InputsSound(read, result, checked)) return kResultOk;
+  return Refuse(faults);
+}
+
+#ifdef ZILKMIL_FAULT_INJECTION
+namespace {
+int spoil_calls = 0;
+}
+
+bool TakeSpoil() {
+  if (spoil_calls <= 0) return false;
+  --spoil_calls;
+  return true;
+}
+
+void Spoil(record::BodyResult& result) {
+  bool moved = false;
+  for (record::VertexData& v : result.body.vertices) {
+    if (v.tag != 0) continue;
+    v.point.z += 1.0;
+    moved = true;
+  }
+  if (!moved && !result.body.vertices.empty()) result.body.vertices[0].point.z += 1.0;
+}
+#endif
+
+}  // namespace zilkmil::bridge
+
+#ifdef ZILKMIL_FAULT_INJECTION
+void zilkmil::test::SpoilNextResults(int calls) {
+  zilkmil::bridge::spoil_calls = calls;
+}
+#endif

@@ -1,0 +1,138 @@
+// Imprints and splits at random parameters on real models and on sphere, cone and torus solids:
+// after every call either it answered success and the body checks clean, or it answered a
+// failure and the body's native text file is byte for byte the one saved before the call.
+#include <random>
+#include <string>
+#include <vector>
+
+#include "zilkmil/zilkmil_brep.h"
+#include "zilktest/file_test_support.h"
+#include "zilktest/model_checks.h"
+#include "zilktest/session_fixture.h"
+
+using namespace zilkmil;
+using zilkmil::testing::ModelFile;
+using zilkmil::testing::ReadBytes;
+using zilkmil::testing::SaveBody;
+using zilkmil::testing::TempFolder;
+
+namespace {
+
+// The check without faces against one another (that pairwise search is most of the check's time
+// on real models and changes nothing an imprint does to one face).
+int Faults(int body) {
+  ZILKMILBodyCheckOpt options;
+  options.check_face_face = 0;
+  int n = -1;
+  ZILKMILCheckError* faults = nullptr;
+  EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
+  for (int i = 0; i < n; ++i) {
+    int cls = 0;
+    EXPECT_EQ(ZILKMILEntityGetClass(faults[i].entity, &cls), kResultOk);
+    ::testing::Test::RecordProperty(
+        "fault", std::to_string(faults[i].code) + " on class " + std::to_string(cls));
+  }
+  if (faults) {
+    EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+  }
+  return n;
+}
+
+void Release(std::initializer_list<int*> arrays) {
+  for (int* a : arrays) {
+    if (a) {
+      EXPECT_EQ(ZILKMILMemoryRelease(a), kResultOk);
+    }
+  }
+}
+
+class SoundResultsProperty : public ZilkmilSession {
+ protected:
+  // One random imprint or split on a random face of the body; the text file saved before the
+  // call stands for the body as it was.
+  void RandomStep(int body, std::mt19937& random) {
+    const std::vector<int> faces = TagList(ZILKMILBodyGetFaces, body);
+    ASSERT_FALSE(faces.empty());
+    const int face = faces[std::uniform_int_distribution<size_t>(0, faces.size() - 1)(random)];
+    ZILKMILSpan span;
+    ASSERT_EQ(ZILKMILFaceGetSpan(face, &span), kResultOk);
+    std::uniform_real_distribution<double> fraction(0.02, 0.98);
+    const bool along_u = random() % 2 == 0;
+    const bool split = random() % 2 == 0;
+    const double at = along_u ? span.u_low + fraction(random) * (span.u_high - span.u_low)
+                              : span.v_low + fraction(random) * (span.v_high - span.v_low);
+    SCOPED_TRACE(::testing::Message() << (split ? "split " : "imprint ") << (along_u ? "u" : "v")
+                                      << " = " << at << " on face " << face);
+    int iso = 0;
+    if (!split) {
+      int surface = 0;
+      ASSERT_EQ(ZILKMILFaceGetSurface(face, &surface), kResultOk);
+      const ZILKMILResult r = along_u ? ZILKMILSurfaceUIsoparamCurve(surface, at, &iso)
+                                      : ZILKMILSurfaceVIsoparamCurve(surface, at, &iso);
+      if (r != kResultOk) return;  // no curve there (a pole): nothing to imprint
+    }
+    const std::string path = folder_.File("before.x_t");
+    ASSERT_EQ(SaveBody(body, path, 0), kResultOk);
+    const std::string before = ReadBytes(path);
+    int n_faces = 0, n_edges = 0;
+    int *new_faces = nullptr, *new_edges = nullptr;
+    const ZILKMILResult r =
+        split ? ZILKMILFaceSplitAtParam(face, at, along_u ? 0 : 1, nullptr, &n_edges, &new_edges,
+                                        &n_faces, &new_faces)
+              : ZILKMILFaceImprintCurve(face, iso,
+                                        along_u ? ZILKMILDomain{span.v_low, span.v_high}
+                                                : ZILKMILDomain{span.u_low, span.u_high},
+                                        &n_faces, &new_faces, &n_edges, &new_edges);
+    Release({new_faces, new_edges});
+    if (r == kResultOk) {
+      ASSERT_EQ(Faults(body), 0);
+      ++succeeded_;
+    } else {
+      const std::string after_path = folder_.File("after.x_t");
+      ASSERT_EQ(SaveBody(body, after_path, 0), kResultOk);
+      EXPECT_TRUE(ReadBytes(after_path) == before) << "answered " << r << " and changed the body";
+    }
+  }
+
+  int Import(const std::string& path) {
+    int body = 0;
+    EXPECT_EQ(ImportBrepFile(path.c_str(), &body), kResultOk) << path;
+    return body;
+  }
+
+  TempFolder folder_;
+  int succeeded_ = 0;
+};
+
+struct ModelCase {
+  const char* name;
+  std::string path;
+  int steps;
+};
+
+// Open fault: some splits at random parameters on Bottom answer success with a body that fails
+// the check.
+TEST_F(SoundResultsProperty, DISABLED_RandomImprintsAndSplitsAreSoundOrChangeNothing) {
+  const std::string occ = ZILK_OCCT_DATA_DIR;
+  const ModelCase cases[] = {
+      {"Bottom", occ + "/Bottom.brep", 25},          {"Motor-c", occ + "/Motor-c.brep", 25},
+      {"sphere", ModelFile("sphere_r5.brep"), 60},   {"cone", ModelFile("cone_r4_h10.brep"), 60},
+      {"torus", ModelFile("torus_r10_r3.brep"), 60},
+  };
+  std::mt19937 random(20261215);
+  for (const ModelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int body = Import(c.path);
+    ASSERT_EQ(Faults(body), 0) << "the model must start valid";
+    succeeded_ = 0;
+    for (int i = 0; i < c.steps; ++i) {
+      SCOPED_TRACE(i);
+      RandomStep(body, random);
+      if (HasFatalFailure()) return;
+    }
+    // The property holds vacuously if nothing ever succeeds.
+    EXPECT_GT(succeeded_, 0);
+  }
+}
+
+}  // namespace

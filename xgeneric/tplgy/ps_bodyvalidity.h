@@ -1,0 +1,11 @@
+// Ps_BodyValidity: the kernel's body check as a yes/no, for work that must leave a valid body
+// valid and goes back to its milestone otherwise.
+#pragma once
+
+class Ps_BodyValidity {
+ public:
+  // The number of faults the kernel's body check finds; -1 when the check could not run.
+  static int FaultCount(int body);
+  // True when the body checks without fault.
+  static bool IsValid(int body) { return FaultCount(body) == 0; }
+};
