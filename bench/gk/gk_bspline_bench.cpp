@@ -16,9 +16,13 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "gk/gk_bsplnetutil.h"
+#include "gk/gk_domain.h"
 #include "gk/gk_partition.h"
+#include "gk/gk_span.h"
 #include "gk/zilkbsplinedef.h"
 #include "gk/zilkbsplinenetdef3d.h"
 #include "gk/zilkcurvederivatives.h"
@@ -232,6 +236,24 @@ void EngineNetD1(benchmark::State& state, const Net* s) {
       }
 }
 
+// The net's piece over u in [a, a + 0.5] (a the insertion parameter scaled into [0, 0.5]) and
+// v in [0.1, 0.9]: knot insertion at the four boundaries. The engine segments a copy in place.
+double PieceLow(double t) {
+  return 0.5 * t;
+}
+constexpr double kPieceLength = 0.5, kPieceVLow = 0.1, kPieceVHigh = 0.9;
+
+void EngineNetSubset(benchmark::State& state, const Net* s) {
+  TimeInsertions(
+      state, Engine(*s),
+      [](const Handle(Geom_BSplineSurface) & e) {
+        return Handle(Geom_BSplineSurface)::DownCast(e->Copy());
+      },
+      [](Handle(Geom_BSplineSurface) & e, double t) {
+        e->Segment(PieceLow(t), PieceLow(t) + kPieceLength, kPieceVLow, kPieceVHigh);
+      });
+}
+
 // ---- gk ----
 
 // nd derivatives at each parameter: ZILKBSplineDef3D::eval fills as many as the holder has.
@@ -265,6 +287,21 @@ void GkNetD1(benchmark::State& state, const Net* s) {
       }
 }
 
+// The same pieces through Gk_BSplNetUtil::subset, each replacing its copy as the engine's does.
+void GkNetSubset(benchmark::State& state, const Net* s) {
+  bool ok = true;
+  TimeInsertions(
+      state, Gk(*s), [](const ZILKBSplineNetDef3D& g) { return g; },
+      [&ok](ZILKBSplineNetDef3D& g, double t) {
+        const Gk_Span span(Gk_Domain(PieceLow(t), PieceLow(t) + kPieceLength),
+                           Gk_Domain(kPieceVLow, kPieceVHigh));
+        ZILKBSplineNetDef3D piece;
+        ok = Gk_BSplNetUtil::subset(g, span, piece).IsSuccess() && ok;
+        g = std::move(piece);
+      });
+  if (!ok) state.SkipWithError("a subset of the net failed");
+}
+
 // ---- Registration and the summary ----
 
 void Register() {
@@ -279,9 +316,11 @@ void Register() {
     benchmark::RegisterBenchmark((ins + "gk").c_str(), GkCurveInsert, &c);
   }
   for (const Net& s : Nets()) {
-    const std::string d1 = "net D1/" + s.name + "/";
+    const std::string d1 = "net D1/" + s.name + "/", sub = "net subset/" + s.name + "/";
     benchmark::RegisterBenchmark((d1 + "engine").c_str(), EngineNetD1, &s);
     benchmark::RegisterBenchmark((d1 + "gk").c_str(), GkNetD1, &s);
+    benchmark::RegisterBenchmark((sub + "engine").c_str(), EngineNetSubset, &s);
+    benchmark::RegisterBenchmark((sub + "gk").c_str(), GkNetSubset, &s);
   }
 }
 
