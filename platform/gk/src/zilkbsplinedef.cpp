@@ -2,7 +2,11 @@
 // operations common to 3D and 2D definitions.
 #include "gk/zilkbsplinedef.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "detail/gk_netbridge.h"
 #include "detail/gk_nurbs.h"
@@ -48,23 +52,61 @@ bool AnyWeightOff(const Poly& poles) {
   return false;
 }
 
-template <class Pt, class D>
-Pt EvalNurbs(const gk_detail::Nurbs& c, bool valid, double t, D* ders) {
-  const int n = ders && ders->size() > 1 ? ders->size() - 1 : 0;
-  if (!valid) {
+// A small buffer of doubles on the stack, on the heap beyond N.
+template <std::size_t N>
+class LocalBuffer {
+ public:
+  explicit LocalBuffer(std::size_t n) {
+    if (n > N) {
+      heap_.resize(n);
+      data_ = heap_.data();
+    }
+  }
+  double* data() { return data_; }
+
+ private:
+  double local_[N];
+  std::vector<double> heap_;
+  double* data_ = local_;
+};
+
+// Evaluates the curve at t from the knots and poles of the one span that holds it, with the
+// values the whole arithmetic form gives: the same periodic wrapping, span search and
+// homogeneous evaluation of the core. `usable` and `flat` are the form's validity and expanded
+// knots.
+template <class Pt, class D, class Poly>
+Pt EvalLocal(bool usable, const std::vector<double>& flat, int p, const Poly& poles, bool periodic,
+             int space, double t, D* ders) {
+  const int nd = ders && ders->size() > 1 ? ders->size() - 1 : 0;
+  if (!usable) {
     if (ders)
       for (int i = 0; i < ders->size(); ++i) ders->setDerivative(i, Pt());
     return Pt();
   }
-  const int d = c.space();
-  std::vector<double> out((n + 1) * d);
-  gk_detail::Evaluate(c, t, n, out.data());
+  const int n = poles.size();
+  const int s = space + 1;
+  const double* U = flat.data();
+  if (periodic) t = gk_detail::WrapPeriodic(t, U[p], U[n]);
+  const int span = gk_detail::FindSpan(n, p, t, U);
+  LocalBuffer<64> local(static_cast<std::size_t>(p + 1) * s);
+  for (int r = 0; r <= p; ++r) {
+    const auto& pole = poles[span - p + r];
+    const double w = pole.GetWeight();
+    const auto c = pole.GetCoords();
+    double* q = local.data() + static_cast<std::size_t>(r) * s;
+    for (int k = 0; k < space; ++k) q[k] = c[k] * w;
+    q[space] = w;
+  }
+  LocalBuffer<64> hom(static_cast<std::size_t>(nd + 1) * s);
+  gk_detail::EvaluateSpan(U + span - p + 1, local.data(), p, s, t, nd, hom.data());
+  LocalBuffer<64> out(static_cast<std::size_t>(nd + 1) * space);
+  gk_detail::RationalDerivatives(hom.data(), space, nd, out.data());
   Pt pos;
-  for (int i = 0; i <= n; ++i) {
-    Pt p;
-    for (int k = 0; k < d; ++k) p[k] = out[i * d + k];
-    if (i == 0) pos = p;
-    if (ders) ders->setDerivative(i, p);
+  for (int i = 0; i <= nd; ++i) {
+    Pt pt;
+    for (int k = 0; k < space; ++k) pt[k] = out.data()[i * space + k];
+    if (i == 0) pos = pt;
+    if (ders) ders->setDerivative(i, pt);
   }
   return pos;
 }
@@ -156,7 +198,14 @@ bool ZILKBSplineDef3D::isRational() const {
 ZILPResult ZILKBSplineDef3D::setPoles(const ZILKPolygonWeight3D& poles) {
   if (poles.size() != poles_.size()) return zilk_result::kInvalidValue;
   poles_ = poles;
+  refresh();
   return zilk_result::kSuccess;
+}
+
+void ZILKBSplineDef3D::refresh() {
+  gk_detail::Nurbs c;
+  usable_ = ZILKBSplineDef3D::toNurbs(c);
+  flatKnots_ = usable_ ? std::move(c.knots) : std::vector<double>();
 }
 
 bool ZILKBSplineDef3D::toNurbs(gk_detail::Nurbs& out) const {
@@ -167,18 +216,19 @@ void ZILKBSplineDef3D::fromNurbs(const gk_detail::Nurbs& in) {
   knots_ = gk_detail::PartitionOf(in.degree, in.knots, Gk_Def::FuzzKnot);
   poles_ = PolesFromNurbs<ZILKPolygonWeight3D, ZILKPoint3D, ZILKWeightPoint3D>(in);
   periodic_ = in.periodic;
+  refresh();
 }
 
 ZILKPoint3D ZILKBSplineDef3D::eval(double t, ZILKCurveDerivatives3D* ders) const {
-  gk_detail::Nurbs c;
-  const bool valid = toNurbs(c);
-  return EvalNurbs<ZILKPoint3D>(c, valid, t, ders);
+  return EvalLocal<ZILKPoint3D>(usable_, flatKnots_, knots_.degree(), poles_, periodic_, 3, t,
+                                ders);
 }
 
 void ZILKBSplineDef3D::transform(const ZILKMorph3D& morph) {
   for (int i = 0; i < poles_.size(); ++i)
     poles_[i] =
         ZILKWeightPoint3D(morph.applyToPoint(poles_[i].GetCoords()), poles_[i].GetWeight(), true);
+  refresh();
 }
 
 ZILKBox3D ZILKBSplineDef3D::polygonBox() const {
@@ -196,7 +246,14 @@ bool ZILKBSplineDef2D::isRational() const {
 ZILPResult ZILKBSplineDef2D::setPoles(const ZILKPolygonWeight2D& poles) {
   if (poles.size() != poles_.size()) return zilk_result::kInvalidValue;
   poles_ = poles;
+  refresh();
   return zilk_result::kSuccess;
+}
+
+void ZILKBSplineDef2D::refresh() {
+  gk_detail::Nurbs c;
+  usable_ = ZILKBSplineDef2D::toNurbs(c);
+  flatKnots_ = usable_ ? std::move(c.knots) : std::vector<double>();
 }
 
 bool ZILKBSplineDef2D::toNurbs(gk_detail::Nurbs& out) const {
@@ -207,18 +264,19 @@ void ZILKBSplineDef2D::fromNurbs(const gk_detail::Nurbs& in) {
   knots_ = gk_detail::PartitionOf(in.degree, in.knots, Gk_Def::FuzzKnot);
   poles_ = PolesFromNurbs<ZILKPolygonWeight2D, ZILKPoint2D, ZILKWeightPoint2D>(in);
   periodic_ = in.periodic;
+  refresh();
 }
 
 ZILKPoint2D ZILKBSplineDef2D::eval(double t, ZILKCurveDerivatives2D* ders) const {
-  gk_detail::Nurbs c;
-  const bool valid = toNurbs(c);
-  return EvalNurbs<ZILKPoint2D>(c, valid, t, ders);
+  return EvalLocal<ZILKPoint2D>(usable_, flatKnots_, knots_.degree(), poles_, periodic_, 2, t,
+                                ders);
 }
 
 void ZILKBSplineDef2D::transform(const ZILKMorph2D& morph) {
   for (int i = 0; i < poles_.size(); ++i)
     poles_[i] =
         ZILKWeightPoint2D(morph.applyToPoint(poles_[i].GetCoords()), poles_[i].GetWeight(), true);
+  refresh();
 }
 
 ZILKBox2D ZILKBSplineDef2D::polygonBox() const {

@@ -199,9 +199,17 @@ void BasisDerivatives(int span, double t, int p, int nd, const std::vector<doubl
 }
 
 void EvaluateCurve(const BlockCurve& c, double t, int nd, double* out) {
-  const int p = c.degree, dim = c.dim, w = p + 1;
-  const double* U = c.knots.data();
-  const int span = FindSpan(c.count(), p, t, U);
+  const int p = c.degree;
+  const int span = FindSpan(c.count(), p, t, c.knots.data());
+  EvaluateSpan(c.knots.data() + span - p + 1, c.point(span - p), p, c.dim, t, nd, out);
+}
+
+void EvaluateSpan(const double* knots, const double* points, int p, int dim, double t, int nd,
+                  double* out) {
+  const int w = p + 1;
+  // In the span's own numbering the span is p - 1: its knots run from 0 to 2p - 1.
+  const int span = p - 1;
+  const double* U = knots;
   const int top = std::min(nd, p);
   Scratch<256> ndu(static_cast<std::size_t>(w) * w);
   Scratch<64> work(2 * static_cast<std::size_t>(w));
@@ -209,7 +217,7 @@ void EvaluateCurve(const BlockCurve& c, double t, int nd, double* out) {
   std::fill(out, out + static_cast<std::size_t>(nd + 1) * dim, 0.0);
   // Derivative k is the curve of degree p - k on the k-th difference points (Piegl & Tiller
   // A3.3, A3.4), whose basis functions the table already holds in its column p - k.
-  const double* P = c.point(span - p);
+  const double* P = points;
   for (int r = 0; r <= p; ++r) {
     const double f = ndu.data()[r * w + p];
     const double* q = P + static_cast<std::size_t>(r) * dim;
@@ -219,10 +227,10 @@ void EvaluateCurve(const BlockCurve& c, double t, int nd, double* out) {
   Scratch<256> diff(static_cast<std::size_t>(w) * dim);
   double* D = diff.data();
   std::copy_n(P, static_cast<std::size_t>(w) * dim, D);
-  const int r1 = span - p;
   for (int k = 1; k <= top; ++k) {
     for (int i = 0; i <= p - k; ++i) {
-      const double den = U[r1 + i + p + 1] - U[r1 + i + k];
+      // Knots span - p + i + p + 1 and span - p + i + k in the curve's numbering.
+      const double den = U[i + p] - U[i + k - 1];
       const double f = den != 0.0 ? (p - k + 1) / den : 0.0;
       double* d = D + static_cast<std::size_t>(i) * dim;
       const double* e = d + dim;

@@ -64,6 +64,11 @@ void BasisDerivatives(int span, double t, int p, int nd, const std::vector<doubl
 // Position and derivatives up to nd of the block curve at t: out receives (nd + 1) * dim values,
 // derivative k at k * dim. Parameters outside the range extend the end spans.
 void EvaluateCurve(const BlockCurve& c, double t, int nd, double* out);
+// The same from one span's data alone, without the rest of the curve: knots holds the 2p knots
+// around the span (the curve's knots span - p + 1 .. span + p), points its p + 1 blocks of dim
+// doubles (points span - p .. span).
+void EvaluateSpan(const double* knots, const double* points, int p, int dim, double t, int nd,
+                  double* out);
 // Derivatives of a rational curve from those of its homogeneous curve: hom holds nd + 1 blocks
 // of d + 1 values (the weight last), out receives nd + 1 blocks of d values.
 void RationalDerivatives(const double* hom, int d, int nd, double* out);
