@@ -70,6 +70,61 @@ class LocalBuffer {
   double* data_ = local_;
 };
 
+// Pole i as the arithmetic form holds it: Cartesian coordinates times the weight, then the
+// weight (the rounding of PolesToNurbs).
+void Homogeneous(const ZILKWeightPoint3D& pole, double* q) {
+  const double w = pole.GetWeight();
+  const ZILKPoint3D c = pole.GetCoords();
+  q[0] = c.x() * w;
+  q[1] = c.y() * w;
+  q[2] = c.z() * w;
+  q[3] = w;
+}
+
+void Homogeneous(const ZILKWeightPoint2D& pole, double* q) {
+  const double w = pole.GetWeight();
+  const ZILKPoint2D c = pole.GetCoords();
+  q[0] = c.x() * w;
+  q[1] = c.y() * w;
+  q[2] = w;
+}
+
+template <class Pt>
+Pt PointOf(const double* v);
+template <>
+ZILKPoint3D PointOf<ZILKPoint3D>(const double* v) {
+  return ZILKPoint3D(v[0], v[1], v[2]);
+}
+template <>
+ZILKPoint2D PointOf<ZILKPoint2D>(const double* v) {
+  return ZILKPoint2D(v[0], v[1]);
+}
+
+// The knot and pole checks of the arithmetic form (IsValid of a converted curve) without
+// building it; flat receives the expanded knots. False when the form would not be usable.
+template <class Poly>
+bool UsableForm(const Gk_Partition& knots, const Poly& poles, int space,
+                std::vector<double>& flat) {
+  flat.clear();
+  const int p = knots.degree();
+  const int n = poles.size();
+  if (p < 1 || n < p + 1) return false;
+  for (int i = 0; i < knots.numKnots(); ++i)
+    for (int k = 0; k < knots.multiplicity(i); ++k) flat.push_back(knots.knot(i));
+  if (static_cast<int>(flat.size()) != n + p + 1) return false;
+  for (std::size_t k = 0; k < flat.size(); ++k)
+    if (!std::isfinite(flat[k]) || (k > 0 && !(flat[k] >= flat[k - 1]))) return false;
+  if (!(flat[n] > flat[p])) return false;
+  double q[4];
+  for (int i = 0; i < n; ++i) {
+    Homogeneous(poles[i], q);
+    if (!(q[space] > 0.0)) return false;
+    for (int k = 0; k <= space; ++k)
+      if (!std::isfinite(q[k])) return false;
+  }
+  return true;
+}
+
 // Evaluates the curve at t from the knots and poles of the one span that holds it, with the
 // values the whole arithmetic form gives: the same periodic wrapping, span search and
 // homogeneous evaluation of the core. `usable` and `flat` are the form's validity and expanded
@@ -90,25 +145,15 @@ Pt EvalLocal(bool usable, const std::vector<double>& flat, int p, const Poly& po
   const int span = gk_detail::FindSpan(n, p, t, U);
   LocalBuffer<64> local(static_cast<std::size_t>(p + 1) * s);
   for (int r = 0; r <= p; ++r) {
-    const auto& pole = poles[span - p + r];
-    const double w = pole.GetWeight();
-    const auto c = pole.GetCoords();
-    double* q = local.data() + static_cast<std::size_t>(r) * s;
-    for (int k = 0; k < space; ++k) q[k] = c[k] * w;
-    q[space] = w;
+    Homogeneous(poles[span - p + r], local.data() + static_cast<std::size_t>(r) * s);
   }
   LocalBuffer<64> hom(static_cast<std::size_t>(nd + 1) * s);
   gk_detail::EvaluateSpan(U + span - p + 1, local.data(), p, s, t, nd, hom.data());
   LocalBuffer<64> out(static_cast<std::size_t>(nd + 1) * space);
   gk_detail::RationalDerivatives(hom.data(), space, nd, out.data());
-  Pt pos;
-  for (int i = 0; i <= nd; ++i) {
-    Pt pt;
-    for (int k = 0; k < space; ++k) pt[k] = out.data()[i * space + k];
-    if (i == 0) pos = pt;
-    if (ders) ders->setDerivative(i, pt);
-  }
-  return pos;
+  if (ders)
+    for (int i = 0; i <= nd; ++i) ders->setDerivative(i, PointOf<Pt>(out.data() + i * space));
+  return PointOf<Pt>(out.data());
 }
 
 }  // namespace
@@ -203,9 +248,7 @@ ZILPResult ZILKBSplineDef3D::setPoles(const ZILKPolygonWeight3D& poles) {
 }
 
 void ZILKBSplineDef3D::refresh() {
-  gk_detail::Nurbs c;
-  usable_ = ZILKBSplineDef3D::toNurbs(c);
-  flatKnots_ = usable_ ? std::move(c.knots) : std::vector<double>();
+  usable_ = UsableForm(knots_, poles_, 3, flatKnots_);
 }
 
 bool ZILKBSplineDef3D::toNurbs(gk_detail::Nurbs& out) const {
@@ -251,9 +294,7 @@ ZILPResult ZILKBSplineDef2D::setPoles(const ZILKPolygonWeight2D& poles) {
 }
 
 void ZILKBSplineDef2D::refresh() {
-  gk_detail::Nurbs c;
-  usable_ = ZILKBSplineDef2D::toNurbs(c);
-  flatKnots_ = usable_ ? std::move(c.knots) : std::vector<double>();
+  usable_ = UsableForm(knots_, poles_, 2, flatKnots_);
 }
 
 bool ZILKBSplineDef2D::toNurbs(gk_detail::Nurbs& out) const {
