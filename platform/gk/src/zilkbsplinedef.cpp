@@ -15,61 +15,6 @@
 
 namespace {
 
-template <class Poly>
-bool PolesToNurbs(const Gk_Partition& knots, const Poly& poles, bool periodic, int dim,
-                  gk_detail::Nurbs& out) {
-  out.degree = knots.degree();
-  out.dim = dim + 1;
-  out.periodic = periodic;
-  out.knots = knots.knotList(true);
-  out.points.assign(static_cast<size_t>(poles.size()) * (dim + 1), 0.0);
-  std::vector<double> xyz(dim);
-  for (int i = 0; i < poles.size(); ++i) {
-    const auto p = poles[i].GetCoords();
-    for (int k = 0; k < dim; ++k) xyz[k] = p[k];
-    out.setCartesian(i, xyz.data(), poles[i].GetWeight());
-  }
-  return gk_detail::IsValid(out);
-}
-
-template <class Poly, class Pt, class WPt>
-Poly PolesFromNurbs(const gk_detail::Nurbs& c) {
-  Poly poles(c.count());
-  std::vector<double> xyz(c.space());
-  for (int i = 0; i < c.count(); ++i) {
-    c.cartesian(i, xyz.data());
-    Pt p;
-    for (int k = 0; k < c.space(); ++k) p[k] = xyz[k];
-    poles[i] = WPt(p, c.weight(i), true);
-  }
-  return poles;
-}
-
-template <class Poly>
-bool AnyWeightOff(const Poly& poles) {
-  for (int i = 0; i < poles.size(); ++i)
-    if (std::fabs(poles[i].GetWeight() - 1.0) > 1e-14) return true;
-  return false;
-}
-
-// A small buffer of doubles on the stack, on the heap beyond N.
-template <std::size_t N>
-class LocalBuffer {
- public:
-  explicit LocalBuffer(std::size_t n) {
-    if (n > N) {
-      heap_.resize(n);
-      data_ = heap_.data();
-    }
-  }
-  double* data() { return data_; }
-
- private:
-  double local_[N];
-  std::vector<double> heap_;
-  double* data_ = local_;
-};
-
 // Pole i as the arithmetic form holds it: Cartesian coordinates times the weight, then the
 // weight (the rounding of PolesToNurbs).
 void Homogeneous(const ZILKWeightPoint3D& pole, double* q) {
@@ -99,6 +44,57 @@ template <>
 ZILKPoint2D PointOf<ZILKPoint2D>(const double* v) {
   return ZILKPoint2D(v[0], v[1]);
 }
+
+template <class Poly>
+bool PolesToNurbs(const Gk_Partition& knots, const Poly& poles, bool periodic, int dim,
+                  gk_detail::Nurbs& out) {
+  out.degree = knots.degree();
+  out.dim = dim + 1;
+  out.periodic = periodic;
+  out.knots = knots.knotList(true);
+  out.points.resize(static_cast<size_t>(poles.size()) * (dim + 1));
+  for (int i = 0; i < poles.size(); ++i) Homogeneous(poles[i], out.point(i));
+  return gk_detail::IsValid(out);
+}
+
+template <class Poly, class Pt, class WPt>
+Poly PolesFromNurbs(const gk_detail::Nurbs& c) {
+  Poly poles(c.count());
+  // Coordinates beyond the point's own are dropped, missing ones are zero.
+  double small[3] = {0.0, 0.0, 0.0};
+  std::vector<double> wide(c.space() > 3 ? c.space() : 0);
+  double* xyz = c.space() > 3 ? wide.data() : small;
+  for (int i = 0; i < c.count(); ++i) {
+    c.cartesian(i, xyz);
+    poles[i] = WPt(PointOf<Pt>(xyz), c.weight(i), true);
+  }
+  return poles;
+}
+
+template <class Poly>
+bool AnyWeightOff(const Poly& poles) {
+  for (int i = 0; i < poles.size(); ++i)
+    if (std::fabs(poles[i].GetWeight() - 1.0) > 1e-14) return true;
+  return false;
+}
+
+// A small buffer of doubles on the stack, on the heap beyond N.
+template <std::size_t N>
+class LocalBuffer {
+ public:
+  explicit LocalBuffer(std::size_t n) {
+    if (n > N) {
+      heap_.resize(n);
+      data_ = heap_.data();
+    }
+  }
+  double* data() { return data_; }
+
+ private:
+  double local_[N];
+  std::vector<double> heap_;
+  double* data_ = local_;
+};
 
 // The knot and pole checks of the arithmetic form (IsValid of a converted curve) without
 // building it; flat receives the expanded knots. False when the form would not be usable.
