@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "detail/gk_bsplinemath.h"
 #include "detail/gk_netbridge.h"
@@ -15,6 +17,34 @@ bool Clamped(const Gk_Partition& k) {
   return k.numKnots() >= 2 && k.multiplicity(0) >= p + 1 &&
          k.multiplicity(k.numKnots() - 1) >= p + 1;
 }
+
+// The expanded knot vector of a partition, on the stack for the usual sizes.
+class FlatKnots {
+ public:
+  explicit FlatKnots(const Gk_Partition& k) {
+    for (int i = 0; i < k.numKnots(); ++i) size_ += std::max(0, k.multiplicity(i));
+    if (size_ > kLocal) {
+      heap_.resize(static_cast<std::size_t>(size_));
+      data_ = heap_.data();
+    }
+    int at = 0;
+    for (int i = 0; i < k.numKnots(); ++i)
+      for (int m = 0; m < k.multiplicity(i); ++m) data_[at++] = k.knot(i);
+  }
+  FlatKnots(const FlatKnots&) = delete;
+  FlatKnots& operator=(const FlatKnots&) = delete;
+
+  int size() const { return size_; }
+  const double* data() const { return data_; }
+  double operator[](int i) const { return data_[i]; }
+
+ private:
+  static constexpr int kLocal = 64;
+  double local_[kLocal];
+  std::vector<double> heap_;
+  double* data_ = local_;
+  int size_ = 0;
+};
 
 Gk_Domain RangeOf(const Gk_Partition& k, int count) {
   const std::vector<double> e = k.knotList(true);
@@ -116,23 +146,22 @@ ZILKPoint3D ZILKBSplineNetDef3D::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoi
   // Only the (p + 1) x (q + 1) control points of the span at (u, v) are read, with the knots
   // around it: a patch net that evaluates like the whole net there.
   const int pu = uDegree(), pv = vDegree(), nu = uSize(), nv = vSize();
-  const std::vector<double> uk = uKnots_.knotList(true), vk = vKnots_.knotList(true);
-  bool ok = pu >= 1 && pv >= 1 && nu >= pu + 1 && nv >= pv + 1 &&
-            static_cast<int>(uk.size()) == nu + pu + 1 &&
-            static_cast<int>(vk.size()) == nv + pv + 1 && uk[nu] > uk[pu] && vk[nv] > vk[pv];
+  const FlatKnots uk(uKnots_), vk(vKnots_);
+  bool ok = pu >= 1 && pv >= 1 && nu >= pu + 1 && nv >= pv + 1 && uk.size() == nu + pu + 1 &&
+            vk.size() == nv + pv + 1 && uk[nu] > uk[pu] && vk[nv] > vk[pv];
   gk_detail::HNet patch;
   double u = uv.x(), v = uv.y();
   if (ok) {
     if (uPeriodic_) u = gk_detail::WrapPeriodic(u, uk[pu], uk[nu]);
     if (vPeriodic_) v = gk_detail::WrapPeriodic(v, vk[pv], vk[nv]);
-    const int su = gk_detail::FindSpan(nu, pu, u, uk);
-    const int sv = gk_detail::FindSpan(nv, pv, v, vk);
+    const int su = gk_detail::FindSpan(nu, pu, u, uk.data());
+    const int sv = gk_detail::FindSpan(nv, pv, v, vk.data());
     patch.uDegree = pu;
     patch.vDegree = pv;
     patch.nu = pu + 1;
     patch.nv = pv + 1;
-    patch.uKnots.assign(uk.begin() + (su - pu), uk.begin() + (su + pu + 2));
-    patch.vKnots.assign(vk.begin() + (sv - pv), vk.begin() + (sv + pv + 2));
+    patch.uKnots.assign(uk.data() + (su - pu), uk.data() + (su + pu + 2));
+    patch.vKnots.assign(vk.data() + (sv - pv), vk.data() + (sv + pv + 2));
     patch.cw.resize(4 * static_cast<std::size_t>(patch.nu) * patch.nv);
     for (int r = 0; r <= pu && ok; ++r) {
       if (net_[su - pu + r].size() != nv) ok = false;
