@@ -149,24 +149,28 @@ ZILKPoint3D ZILKBSplineNetDef3D::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoi
   const FlatKnots uk(uKnots_), vk(vKnots_);
   bool ok = pu >= 1 && pv >= 1 && nu >= pu + 1 && nv >= pv + 1 && uk.size() == nu + pu + 1 &&
             vk.size() == nv + pv + 1 && uk[nu] > uk[pu] && vk[nv] > vk[pv];
-  gk_detail::HNet patch;
+  // The patch's points: on the stack up to bicubic spans.
+  double patchLocal[4 * 16];
+  std::vector<double> patchHeap;
+  gk_detail::NetView patch{pu, pv, pu + 1, pv + 1, nullptr, nullptr, patchLocal};
   double u = uv.x(), v = uv.y();
   if (ok) {
     if (uPeriodic_) u = gk_detail::WrapPeriodic(u, uk[pu], uk[nu]);
     if (vPeriodic_) v = gk_detail::WrapPeriodic(v, vk[pv], vk[nv]);
     const int su = gk_detail::FindSpan(nu, pu, u, uk.data());
     const int sv = gk_detail::FindSpan(nv, pv, v, vk.data());
-    patch.uDegree = pu;
-    patch.vDegree = pv;
-    patch.nu = pu + 1;
-    patch.nv = pv + 1;
-    patch.uKnots.assign(uk.data() + (su - pu), uk.data() + (su + pu + 2));
-    patch.vKnots.assign(vk.data() + (sv - pv), vk.data() + (sv + pv + 2));
-    patch.cw.resize(4 * static_cast<std::size_t>(patch.nu) * patch.nv);
+    patch.uKnots = uk.data() + (su - pu);
+    patch.vKnots = vk.data() + (sv - pv);
+    double* cw = patchLocal;
+    if ((pu + 1) * (pv + 1) > 16) {
+      patchHeap.resize(4 * static_cast<std::size_t>(pu + 1) * (pv + 1));
+      cw = patchHeap.data();
+      patch.cw = cw;
+    }
     for (int r = 0; r <= pu && ok; ++r) {
       if (net_[su - pu + r].size() != nv) ok = false;
       for (int c = 0; c <= pv && ok; ++c) {
-        double* q = patch.at(r, c);
+        double* q = cw + 4 * (static_cast<std::size_t>(r) * (pv + 1) + c);
         gk_detail::Homogeneous(net_.at(su - pu + r, sv - pv + c), q);
         ok = q[3] > 0.0 && std::isfinite(q[3]) && std::isfinite(q[0]) && std::isfinite(q[1]) &&
              std::isfinite(q[2]);
@@ -181,7 +185,13 @@ ZILKPoint3D ZILKBSplineNetDef3D::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoi
     return ZILKPoint3D();
   }
   const int order = ders == nullptr ? 1 : std::max({1, ders->uSize(), ders->vSize()});
-  std::vector<double> out;
+  double outLocal[3 * 16];
+  std::vector<double> outHeap;
+  double* out = outLocal;
+  if (order > 4) {
+    outHeap.resize(3 * static_cast<std::size_t>(order) * order);
+    out = outHeap.data();
+  }
   gk_detail::EvaluateNet(patch, u, v, order, out);
   if (ders != nullptr) {
     for (int i = 0; i < ders->uSize(); ++i) {

@@ -276,12 +276,19 @@ double WrapPeriodic(double t, double low, double high) {
 }
 
 void EvaluateNet(const HNet& net, double u, double v, int order, std::vector<double>& out) {
+  out.assign(3 * static_cast<std::size_t>(order) * order, 0.0);
+  const NetView view{net.uDegree,       net.vDegree,       net.nu,       net.nv,
+                     net.uKnots.data(), net.vKnots.data(), net.cw.data()};
+  EvaluateNet(view, u, v, order, out.data());
+}
+
+void EvaluateNet(const NetView& net, double u, double v, int order, double* out) {
   const int d = order - 1;
   const int pu = net.uDegree, pv = net.vDegree;
-  const int su = FindSpan(net.nu, pu, u, net.uKnots.data());
-  const int sv = FindSpan(net.nv, pv, v, net.vKnots.data());
-  Basis bu(su, u, pu, d, net.uKnots.data());
-  Basis bv(sv, v, pv, d, net.vKnots.data());
+  const int su = FindSpan(net.nu, pu, u, net.uKnots);
+  const int sv = FindSpan(net.nv, pv, v, net.vKnots);
+  Basis bu(su, u, pu, d, net.uKnots);
+  Basis bv(sv, v, pv, d, net.vKnots);
   // Homogeneous derivatives A(k, l), 4 doubles each; only orders up to d in total are needed.
   Scratch<64> homs(4 * static_cast<std::size_t>(order) * order);
   double* hom = homs.data();
@@ -300,7 +307,7 @@ void EvaluateNet(const HNet& net, double u, double v, int order, std::vector<dou
       const double b = nuk[r];
       if (b == 0.0) continue;
       any = true;
-      const double* p = net.at(su - pu + r, sv - pv);
+      const double* p = net.cw + 4 * (static_cast<std::size_t>(su - pu + r) * net.nv + (sv - pv));
       for (int i = 0; i < 4 * (pv + 1); ++i) row[i] += b * p[i];
     }
     if (!any) continue;
@@ -317,7 +324,7 @@ void EvaluateNet(const HNet& net, double u, double v, int order, std::vector<dou
       }
     }
   }
-  out.assign(3 * static_cast<std::size_t>(order) * order, 0.0);
+  std::fill(out, out + 3 * static_cast<std::size_t>(order) * order, 0.0);
   auto S = [&](int k, int l) {
     return &out[3 * (static_cast<std::size_t>(k) + static_cast<std::size_t>(l) * order)];
   };

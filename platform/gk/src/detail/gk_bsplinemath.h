@@ -76,6 +76,15 @@ void RationalDerivatives(const double* hom, int d, int nd, double* out);
 // Position and partial derivatives of a rational net: out[3 * (k + l * order)] holds
 // d^(k+l) S / du^k dv^l for k, l < order (u index fastest).
 void EvaluateNet(const HNet& net, double u, double v, int order, std::vector<double>& out);
+// A net read in place: nu x nv homogeneous points at cw laid out as in HNet, expanded knots.
+struct NetView {
+  int uDegree, vDegree, nu, nv;
+  const double* uKnots;
+  const double* vKnots;
+  const double* cw;
+};
+// The same on a view; out holds 3 * order * order values.
+void EvaluateNet(const NetView& net, double u, double v, int order, double* out);
 
 // Wraps t into the range [low, high] of a periodic direction (t inside stays as it is).
 double WrapPeriodic(double t, double low, double high);
