@@ -106,7 +106,8 @@ bool UsableForm(const Gk_Partition& knots, const Poly& poles, int space,
   const int n = poles.size();
   if (p < 1 || n < p + 1) return false;
   for (int i = 0; i < knots.numKnots(); ++i)
-    for (int k = 0; k < knots.multiplicity(i); ++k) flat.push_back(knots.knot(i));
+    flat.insert(flat.end(), static_cast<std::size_t>(std::max(0, knots.multiplicity(i))),
+                knots.knot(i));
   if (static_cast<int>(flat.size()) != n + p + 1) return false;
   for (std::size_t k = 0; k < flat.size(); ++k)
     if (!std::isfinite(flat[k]) || (k > 0 && !(flat[k] >= flat[k - 1]))) return false;

@@ -22,14 +22,14 @@ bool Clamped(const Gk_Partition& k) {
 class FlatKnots {
  public:
   explicit FlatKnots(const Gk_Partition& k) {
-    for (int i = 0; i < k.numKnots(); ++i) size_ += std::max(0, k.multiplicity(i));
+    const int n = k.numKnots();
+    for (int i = 0; i < n; ++i) size_ += std::max(0, k.multiplicity(i));
     if (size_ > kLocal) {
       heap_.resize(static_cast<std::size_t>(size_));
       data_ = heap_.data();
     }
-    int at = 0;
-    for (int i = 0; i < k.numKnots(); ++i)
-      for (int m = 0; m < k.multiplicity(i); ++m) data_[at++] = k.knot(i);
+    double* at = data_;
+    for (int i = 0; i < n; ++i) at = std::fill_n(at, std::max(0, k.multiplicity(i)), k.knot(i));
   }
   FlatKnots(const FlatKnots&) = delete;
   FlatKnots& operator=(const FlatKnots&) = delete;
