@@ -45,16 +45,18 @@ ZILKPoint2D PointOf<ZILKPoint2D>(const double* v) {
   return ZILKPoint2D(v[0], v[1]);
 }
 
+// The arithmetic form of the definition. `usable` is the definition's kept check of that form
+// and its expanded knots (null when the form is not usable, which is checked again here).
 template <class Poly>
 bool PolesToNurbs(const Gk_Partition& knots, const Poly& poles, bool periodic, int dim,
-                  gk_detail::Nurbs& out) {
+                  const std::vector<double>* usable, gk_detail::Nurbs& out) {
   out.degree = knots.degree();
   out.dim = dim + 1;
   out.periodic = periodic;
-  out.knots = knots.knotList(true);
+  out.knots = usable ? *usable : knots.knotList(true);
   out.points.resize(static_cast<size_t>(poles.size()) * (dim + 1));
   for (int i = 0; i < poles.size(); ++i) Homogeneous(poles[i], out.point(i));
-  return gk_detail::IsValid(out);
+  return usable || gk_detail::IsValid(out);
 }
 
 template <class Poly, class Pt, class WPt>
@@ -249,7 +251,7 @@ void ZILKBSplineDef3D::refresh() {
 }
 
 bool ZILKBSplineDef3D::toNurbs(gk_detail::Nurbs& out) const {
-  return PolesToNurbs(knots_, poles_, periodic_, 3, out);
+  return PolesToNurbs(knots_, poles_, periodic_, 3, usable_ ? &flatKnots_ : nullptr, out);
 }
 
 void ZILKBSplineDef3D::fromNurbs(const gk_detail::Nurbs& in) {
@@ -295,7 +297,7 @@ void ZILKBSplineDef2D::refresh() {
 }
 
 bool ZILKBSplineDef2D::toNurbs(gk_detail::Nurbs& out) const {
-  return PolesToNurbs(knots_, poles_, periodic_, 2, out);
+  return PolesToNurbs(knots_, poles_, periodic_, 2, usable_ ? &flatKnots_ : nullptr, out);
 }
 
 void ZILKBSplineDef2D::fromNurbs(const gk_detail::Nurbs& in) {
