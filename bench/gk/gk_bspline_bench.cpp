@@ -1,62 +1,91 @@
-// B-spline evaluation (points and derivatives) and knot insertion of gk's core against the
-// engine's Geom_BSplineCurve / Geom_BSplineSurface on the same curves and nets. Each row times
-// one side; the summary at the end gives every side's time over the engine's.
+// B-spline evaluation (points and derivatives) and knot insertion through gk's public
+// definitions (ZILKBSplineDef3D, ZILKBSplineNetDef3D), thin adapters over the library's B-spline
+// core, against the engine's Geom_BSplineCurve / Geom_BSplineSurface on the same curves and nets.
+// Each row times one side with its set-up outside the timer; the summary at the end gives gk's
+// time over the engine's.
 #include <benchmark/benchmark.h>
 
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "detail/gk_bsplinemath.h"
-#include "detail/gk_nurbs.h"
-#include "gk_bspline_forms.h"
+#include "gk/gk_bsplnetutil.h"
+#include "gk/gk_domain.h"
+#include "gk/gk_partition.h"
+#include "gk/gk_span.h"
+#include "gk/zilkbsplinedef.h"
+#include "gk/zilkbsplinenetdef3d.h"
+#include "gk/zilkcurvederivatives.h"
+#include "gk/zilkpoint2d.h"
+#include "gk/zilkpoint3d.h"
+#include "gk/zilkpolygon.h"
+#include "gk/zilkweightpoint3d.h"
 
 namespace {
 
-using gk_bspline_forms::AsBlock;
-using gk_bspline_forms::AsNet;
-using gk_bspline_forms::AsNurbs;
-using gk_bspline_forms::Engine;
-using gk_bspline_forms::HCurve;
-using gk_bspline_forms::HSurf;
+// ---- The inputs: one plain form, made into either side's definition ----
 
-// ---- The inputs ----
-
-struct Curve {
-  std::string name;
-  HCurve c;
+// Clamped uniform knots of degree p for n poles: distinct values and their multiplicities.
+struct Knots {
+  std::vector<double> values;
+  std::vector<int> mults;
 };
 
-struct Net {
-  std::string name;
-  HSurf s;
-};
-
-std::vector<double> ClampedUniform(int p, int n) {
-  std::vector<double> k(p + 1, 0.0);
-  for (int i = 1; i < n - p; ++i) k.push_back(static_cast<double>(i) / (n - p));
-  k.insert(k.end(), p + 1, 1.0);
+Knots ClampedUniform(int p, int n) {
+  Knots k;
+  const int spans = n - p;
+  for (int i = 0; i <= spans; ++i) {
+    k.values.push_back(static_cast<double>(i) / spans);
+    k.mults.push_back(i == 0 || i == spans ? p + 1 : 1);
+  }
   return k;
 }
 
+// A Cartesian control point and its weight.
+struct Pole {
+  double x, y, z, w;
+};
+
+struct Curve {
+  std::string name;
+  int degree;
+  Knots knots;
+  std::vector<Pole> poles;
+};
+
+// Pole (i, j) at i * nv + j: u rows.
+struct Net {
+  std::string name;
+  int pu, pv, nu, nv;
+  Knots uk, vk;
+  std::vector<Pole> poles;
+};
+
 Curve MakeCurve(const std::string& name, int p, int n, bool rational) {
-  Curve c{name, HCurve{p, ClampedUniform(p, n), {}, false}};
+  Curve c{name, p, ClampedUniform(p, n), {}};
   for (int i = 0; i < n; ++i) {
     const double w = rational ? 0.7 + 0.5 * std::fabs(std::sin(1.9 * i)) : 1.0;
-    c.c.hpoles.insert(c.c.hpoles.end(), {w * std::cos(0.4 * i) * (1 + 0.05 * i),
-                                         w * std::sin(0.4 * i), w * 0.1 * i, w});
+    c.poles.push_back({std::cos(0.4 * i) * (1 + 0.05 * i), std::sin(0.4 * i), 0.1 * i, w});
   }
   return c;
 }
 
 Net MakeNet(const std::string& name, int pu, int pv, int nu, int nv, bool rational) {
-  Net s{name, HSurf{pu, pv, nu, nv, ClampedUniform(pu, nu), ClampedUniform(pv, nv), {}, false}};
+  Net s{name, pu, pv, nu, nv, ClampedUniform(pu, nu), ClampedUniform(pv, nv), {}};
   for (int i = 0; i < nu; ++i)
     for (int j = 0; j < nv; ++j) {
       const double w = rational ? 0.7 + 0.5 * std::fabs(std::sin(1.3 * i + 0.7 * j)) : 1.0;
-      s.s.cw.insert(s.s.cw.end(), {w * i, w * j, w * std::sin(0.5 * i) * std::cos(0.3 * j), w});
+      s.poles.push_back({1.0 * i, 1.0 * j, std::sin(0.5 * i) * std::cos(0.3 * j), w});
     }
   return s;
 }
@@ -72,6 +101,68 @@ const std::vector<Net>& Nets() {
   static const std::vector<Net> n = {MakeNet("bicubic 12x12", 3, 3, 12, 12, false),
                                      MakeNet("rational 2x3 10x14", 2, 3, 10, 14, true)};
   return n;
+}
+
+Gk_Partition GkKnots(int p, const Knots& k) {
+  return Gk_Partition(p, k.values.data(), static_cast<int>(k.values.size()), k.mults.data(),
+                      static_cast<int>(k.mults.size()), false);
+}
+
+ZILKWeightPoint3D GkPole(const Pole& p) {
+  return ZILKWeightPoint3D(ZILKPoint3D(p.x, p.y, p.z), p.w, true);
+}
+
+ZILKBSplineDef3D Gk(const Curve& c) {
+  ZILKPolygonWeight3D poles;
+  for (const Pole& p : c.poles) poles.append(GkPole(p));
+  return ZILKBSplineDef3D(GkKnots(c.degree, c.knots), poles);
+}
+
+ZILKBSplineNetDef3D Gk(const Net& s) {
+  ZILKPolygonNetWeight3D net(s.nu, s.nv);
+  for (int i = 0; i < s.nu; ++i)
+    for (int j = 0; j < s.nv; ++j) net.at(i, j) = GkPole(s.poles[i * s.nv + j]);
+  return ZILKBSplineNetDef3D(GkKnots(s.pu, s.uk), GkKnots(s.pv, s.vk), net, false, false);
+}
+
+void EngineKnots(const Knots& from, TColStd_Array1OfReal& k, TColStd_Array1OfInteger& m) {
+  const int n = static_cast<int>(from.values.size());
+  k.Resize(1, n, false);
+  m.Resize(1, n, false);
+  for (int i = 0; i < n; ++i) {
+    k(i + 1) = from.values[i];
+    m(i + 1) = from.mults[i];
+  }
+}
+
+Handle(Geom_BSplineCurve) Engine(const Curve& c) {
+  const int n = static_cast<int>(c.poles.size());
+  TColgp_Array1OfPnt poles(1, n);
+  TColStd_Array1OfReal weights(1, n);
+  for (int i = 0; i < n; ++i) {
+    poles(i + 1) = gp_Pnt(c.poles[i].x, c.poles[i].y, c.poles[i].z);
+    weights(i + 1) = c.poles[i].w;
+  }
+  TColStd_Array1OfReal k(1, 1);
+  TColStd_Array1OfInteger m(1, 1);
+  EngineKnots(c.knots, k, m);
+  return new Geom_BSplineCurve(poles, weights, k, m, c.degree);
+}
+
+Handle(Geom_BSplineSurface) Engine(const Net& s) {
+  TColgp_Array2OfPnt poles(1, s.nu, 1, s.nv);
+  TColStd_Array2OfReal weights(1, s.nu, 1, s.nv);
+  for (int i = 0; i < s.nu; ++i)
+    for (int j = 0; j < s.nv; ++j) {
+      const Pole& p = s.poles[i * s.nv + j];
+      poles(i + 1, j + 1) = gp_Pnt(p.x, p.y, p.z);
+      weights(i + 1, j + 1) = p.w;
+    }
+  TColStd_Array1OfReal uk(1, 1), vk(1, 1);
+  TColStd_Array1OfInteger um(1, 1), vm(1, 1);
+  EngineKnots(s.uk, uk, um);
+  EngineKnots(s.vk, vk, vm);
+  return new Geom_BSplineSurface(poles, weights, uk, vk, um, vm, s.pu, s.pv);
 }
 
 std::vector<double> Params(int count) {
@@ -100,7 +191,7 @@ void TimeInsertions(benchmark::State& state, const T& of, Copy copy, Insert inse
 // ---- The engine ----
 
 void EngineCurveD1(benchmark::State& state, const Curve* c) {
-  const Handle(Geom_BSplineCurve) e = Engine(c->c);
+  const Handle(Geom_BSplineCurve) e = Engine(*c);
   const std::vector<double> us = Params(kPoints);
   gp_Pnt p;
   gp_Vec d1;
@@ -112,7 +203,7 @@ void EngineCurveD1(benchmark::State& state, const Curve* c) {
 }
 
 void EngineCurveD2(benchmark::State& state, const Curve* c) {
-  const Handle(Geom_BSplineCurve) e = Engine(c->c);
+  const Handle(Geom_BSplineCurve) e = Engine(*c);
   const std::vector<double> us = Params(kPoints);
   gp_Pnt p;
   gp_Vec d1, d2;
@@ -125,7 +216,7 @@ void EngineCurveD2(benchmark::State& state, const Curve* c) {
 
 void EngineCurveInsert(benchmark::State& state, const Curve* c) {
   TimeInsertions(
-      state, Engine(c->c),
+      state, Engine(*c),
       [](const Handle(Geom_BSplineCurve) & e) {
         return Handle(Geom_BSplineCurve)::DownCast(e->Copy());
       },
@@ -133,7 +224,7 @@ void EngineCurveInsert(benchmark::State& state, const Curve* c) {
 }
 
 void EngineNetD1(benchmark::State& state, const Net* s) {
-  const Handle(Geom_BSplineSurface) e = Engine(s->s);
+  const Handle(Geom_BSplineSurface) e = Engine(*s);
   const std::vector<double> us = Params(11), vs = Params(9);
   gp_Pnt p;
   gp_Vec du, dv;
@@ -145,76 +236,70 @@ void EngineNetD1(benchmark::State& state, const Net* s) {
       }
 }
 
-void EngineNetInsert(benchmark::State& state, const Net* s) {
+// The net's piece over u in [a, a + 0.5] (a the insertion parameter scaled into [0, 0.5]) and
+// v in [0.1, 0.9]: knot insertion at the four boundaries. The engine segments a copy in place.
+double PieceLow(double t) {
+  return 0.5 * t;
+}
+constexpr double kPieceLength = 0.5, kPieceVLow = 0.1, kPieceVHigh = 0.9;
+
+void EngineNetSubset(benchmark::State& state, const Net* s) {
   TimeInsertions(
-      state, Engine(s->s),
+      state, Engine(*s),
       [](const Handle(Geom_BSplineSurface) & e) {
         return Handle(Geom_BSplineSurface)::DownCast(e->Copy());
       },
-      [](Handle(Geom_BSplineSurface) & e, double u) { e->InsertUKnot(u, 1, 0.0, true); });
+      [](Handle(Geom_BSplineSurface) & e, double t) {
+        e->Segment(PieceLow(t), PieceLow(t) + kPieceLength, kPieceVLow, kPieceVHigh);
+      });
 }
 
-// ---- The core, and its rational-curve adapter (gk_detail::Nurbs) ----
+// ---- gk ----
 
-template <class T>
-T Same(const T& t) {
-  return t;
-}
-
-void NurbsCurveDers(benchmark::State& state, const Curve* c, int nd) {
-  const gk_detail::Nurbs n = AsNurbs(c->c);
+// nd derivatives at each parameter: ZILKBSplineDef3D::eval fills as many as the holder has.
+void GkCurveDers(benchmark::State& state, const Curve* c, int nd) {
+  const ZILKBSplineDef3D g = Gk(*c);
   const std::vector<double> us = Params(kPoints);
-  double out[12];
+  ZILKCurveDerivatives3D ders(nd + 1);
   for (auto _ : state)
     for (double u : us) {
-      gk_detail::Evaluate(n, u, nd, out);
-      benchmark::DoNotOptimize(out);
+      benchmark::DoNotOptimize(g.eval(u, &ders));
+      benchmark::DoNotOptimize(ders);
     }
 }
 
-void NurbsCurveInsert(benchmark::State& state, const Curve* c) {
-  TimeInsertions(state, AsNurbs(c->c), Same<gk_detail::Nurbs>, [](gk_detail::Nurbs& n, double u) {
-    gk_detail::InsertKnotTo(n, u, gk_detail::Multiplicity(n.knots, u, 0.0) + 1);
-  });
+void GkCurveInsert(benchmark::State& state, const Curve* c) {
+  TimeInsertions(
+      state, Gk(*c), [](const ZILKBSplineDef3D& g) { return g; },
+      [](ZILKBSplineDef3D& g, double u) { benchmark::DoNotOptimize(g.insertKnot(u, 1)); });
 }
 
-// The core's curve evaluation: the homogeneous curve, then the rational quotient.
-void CoreCurveDers(benchmark::State& state, const Curve* c, int nd) {
-  const gk_detail::BlockCurve b = AsBlock(c->c);
-  const std::vector<double> us = Params(kPoints);
-  double hom[16], out[12];
-  for (auto _ : state)
-    for (double u : us) {
-      gk_detail::EvaluateCurve(b, u, nd, hom);
-      gk_detail::RationalDerivatives(hom, 3, nd, out);
-      benchmark::DoNotOptimize(out);
-    }
-}
-
-void InsertOnce(gk_detail::BlockCurve& b, double u) {
-  gk_detail::InsertKnot(b, u, 1);
-}
-
-void CoreCurveInsert(benchmark::State& state, const Curve* c) {
-  TimeInsertions(state, AsBlock(c->c), Same<gk_detail::BlockCurve>, InsertOnce);
-}
-
-void CoreNetD1(benchmark::State& state, const Net* s) {
-  const gk_detail::HNet n = AsNet(s->s);
+// First partials: the 2 x 2 derivative matrix (the net evaluates to the order its holder asks).
+void GkNetD1(benchmark::State& state, const Net* s) {
+  const ZILKBSplineNetDef3D g = Gk(*s);
   const std::vector<double> us = Params(11), vs = Params(9);
-  std::vector<double> out;
+  ZILKMatrixOfZILKPoint3D ders(2, 2);
   for (auto _ : state)
     for (double u : us)
       for (double v : vs) {
-        gk_detail::EvaluateNet(n, u, v, 2, out);
-        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(g.eval(ZILKPoint2D(u, v), &ders));
+        benchmark::DoNotOptimize(ders);
       }
 }
 
-// A net's u knots go in on its rows as one block curve, as the net utilities do.
-void CoreNetInsert(benchmark::State& state, const Net* s) {
-  TimeInsertions(state, gk_detail::NetAsUCurve(AsNet(s->s)), Same<gk_detail::BlockCurve>,
-                 InsertOnce);
+// The same pieces through Gk_BSplNetUtil::subset, each replacing its copy as the engine's does.
+void GkNetSubset(benchmark::State& state, const Net* s) {
+  bool ok = true;
+  TimeInsertions(
+      state, Gk(*s), [](const ZILKBSplineNetDef3D& g) { return g; },
+      [&ok](ZILKBSplineNetDef3D& g, double t) {
+        const Gk_Span span(Gk_Domain(PieceLow(t), PieceLow(t) + kPieceLength),
+                           Gk_Domain(kPieceVLow, kPieceVHigh));
+        ZILKBSplineNetDef3D piece;
+        ok = Gk_BSplNetUtil::subset(g, span, piece).IsSuccess() && ok;
+        g = std::move(piece);
+      });
+  if (!ok) state.SkipWithError("a subset of the net failed");
 }
 
 // ---- Registration and the summary ----
@@ -224,21 +309,18 @@ void Register() {
     const std::string d1 = "curve D1/" + c.name + "/", d2 = "curve D2/" + c.name + "/",
                       ins = "curve insert knot/" + c.name + "/";
     benchmark::RegisterBenchmark((d1 + "engine").c_str(), EngineCurveD1, &c);
-    benchmark::RegisterBenchmark((d1 + "nurbs").c_str(), NurbsCurveDers, &c, 1);
-    benchmark::RegisterBenchmark((d1 + "core").c_str(), CoreCurveDers, &c, 1);
+    benchmark::RegisterBenchmark((d1 + "gk").c_str(), GkCurveDers, &c, 1);
     benchmark::RegisterBenchmark((d2 + "engine").c_str(), EngineCurveD2, &c);
-    benchmark::RegisterBenchmark((d2 + "nurbs").c_str(), NurbsCurveDers, &c, 2);
-    benchmark::RegisterBenchmark((d2 + "core").c_str(), CoreCurveDers, &c, 2);
+    benchmark::RegisterBenchmark((d2 + "gk").c_str(), GkCurveDers, &c, 2);
     benchmark::RegisterBenchmark((ins + "engine").c_str(), EngineCurveInsert, &c);
-    benchmark::RegisterBenchmark((ins + "nurbs").c_str(), NurbsCurveInsert, &c);
-    benchmark::RegisterBenchmark((ins + "core").c_str(), CoreCurveInsert, &c);
+    benchmark::RegisterBenchmark((ins + "gk").c_str(), GkCurveInsert, &c);
   }
   for (const Net& s : Nets()) {
-    const std::string d1 = "net D1/" + s.name + "/", ins = "net insert u knot/" + s.name + "/";
+    const std::string d1 = "net D1/" + s.name + "/", sub = "net subset/" + s.name + "/";
     benchmark::RegisterBenchmark((d1 + "engine").c_str(), EngineNetD1, &s);
-    benchmark::RegisterBenchmark((d1 + "core").c_str(), CoreNetD1, &s);
-    benchmark::RegisterBenchmark((ins + "engine").c_str(), EngineNetInsert, &s);
-    benchmark::RegisterBenchmark((ins + "core").c_str(), CoreNetInsert, &s);
+    benchmark::RegisterBenchmark((d1 + "gk").c_str(), GkNetD1, &s);
+    benchmark::RegisterBenchmark((sub + "engine").c_str(), EngineNetSubset, &s);
+    benchmark::RegisterBenchmark((sub + "gk").c_str(), GkNetSubset, &s);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "detail/gk_bsplinemath.h"
 #include "detail/gk_netbridge.h"
@@ -15,6 +17,34 @@ bool Clamped(const Gk_Partition& k) {
   return k.numKnots() >= 2 && k.multiplicity(0) >= p + 1 &&
          k.multiplicity(k.numKnots() - 1) >= p + 1;
 }
+
+// The expanded knot vector of a partition, on the stack for the usual sizes.
+class FlatKnots {
+ public:
+  explicit FlatKnots(const Gk_Partition& k) {
+    const int n = k.numKnots();
+    for (int i = 0; i < n; ++i) size_ += std::max(0, k.multiplicity(i));
+    if (size_ > kLocal) {
+      heap_.resize(static_cast<std::size_t>(size_));
+      data_ = heap_.data();
+    }
+    double* at = data_;
+    for (int i = 0; i < n; ++i) at = std::fill_n(at, std::max(0, k.multiplicity(i)), k.knot(i));
+  }
+  FlatKnots(const FlatKnots&) = delete;
+  FlatKnots& operator=(const FlatKnots&) = delete;
+
+  int size() const { return size_; }
+  const double* data() const { return data_; }
+  double operator[](int i) const { return data_[i]; }
+
+ private:
+  static constexpr int kLocal = 64;
+  double local_[kLocal];
+  std::vector<double> heap_;
+  double* data_ = local_;
+  int size_ = 0;
+};
 
 Gk_Domain RangeOf(const Gk_Partition& k, int count) {
   const std::vector<double> e = k.knotList(true);
@@ -116,28 +146,31 @@ ZILKPoint3D ZILKBSplineNetDef3D::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoi
   // Only the (p + 1) x (q + 1) control points of the span at (u, v) are read, with the knots
   // around it: a patch net that evaluates like the whole net there.
   const int pu = uDegree(), pv = vDegree(), nu = uSize(), nv = vSize();
-  const std::vector<double> uk = uKnots_.knotList(true), vk = vKnots_.knotList(true);
-  bool ok = pu >= 1 && pv >= 1 && nu >= pu + 1 && nv >= pv + 1 &&
-            static_cast<int>(uk.size()) == nu + pu + 1 &&
-            static_cast<int>(vk.size()) == nv + pv + 1 && uk[nu] > uk[pu] && vk[nv] > vk[pv];
-  gk_detail::HNet patch;
+  const FlatKnots uk(uKnots_), vk(vKnots_);
+  bool ok = pu >= 1 && pv >= 1 && nu >= pu + 1 && nv >= pv + 1 && uk.size() == nu + pu + 1 &&
+            vk.size() == nv + pv + 1 && uk[nu] > uk[pu] && vk[nv] > vk[pv];
+  // The patch's points: on the stack up to bicubic spans.
+  double patchLocal[4 * 16];
+  std::vector<double> patchHeap;
+  gk_detail::NetView patch{pu, pv, pu + 1, pv + 1, nullptr, nullptr, patchLocal};
   double u = uv.x(), v = uv.y();
   if (ok) {
     if (uPeriodic_) u = gk_detail::WrapPeriodic(u, uk[pu], uk[nu]);
     if (vPeriodic_) v = gk_detail::WrapPeriodic(v, vk[pv], vk[nv]);
-    const int su = gk_detail::FindSpan(nu, pu, u, uk);
-    const int sv = gk_detail::FindSpan(nv, pv, v, vk);
-    patch.uDegree = pu;
-    patch.vDegree = pv;
-    patch.nu = pu + 1;
-    patch.nv = pv + 1;
-    patch.uKnots.assign(uk.begin() + (su - pu), uk.begin() + (su + pu + 2));
-    patch.vKnots.assign(vk.begin() + (sv - pv), vk.begin() + (sv + pv + 2));
-    patch.cw.resize(4 * static_cast<std::size_t>(patch.nu) * patch.nv);
+    const int su = gk_detail::FindSpan(nu, pu, u, uk.data());
+    const int sv = gk_detail::FindSpan(nv, pv, v, vk.data());
+    patch.uKnots = uk.data() + (su - pu);
+    patch.vKnots = vk.data() + (sv - pv);
+    double* cw = patchLocal;
+    if ((pu + 1) * (pv + 1) > 16) {
+      patchHeap.resize(4 * static_cast<std::size_t>(pu + 1) * (pv + 1));
+      cw = patchHeap.data();
+      patch.cw = cw;
+    }
     for (int r = 0; r <= pu && ok; ++r) {
       if (net_[su - pu + r].size() != nv) ok = false;
       for (int c = 0; c <= pv && ok; ++c) {
-        double* q = patch.at(r, c);
+        double* q = cw + 4 * (static_cast<std::size_t>(r) * (pv + 1) + c);
         gk_detail::Homogeneous(net_.at(su - pu + r, sv - pv + c), q);
         ok = q[3] > 0.0 && std::isfinite(q[3]) && std::isfinite(q[0]) && std::isfinite(q[1]) &&
              std::isfinite(q[2]);
@@ -152,7 +185,13 @@ ZILKPoint3D ZILKBSplineNetDef3D::eval(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoi
     return ZILKPoint3D();
   }
   const int order = ders == nullptr ? 1 : std::max({1, ders->uSize(), ders->vSize()});
-  std::vector<double> out;
+  double outLocal[3 * 16];
+  std::vector<double> outHeap;
+  double* out = outLocal;
+  if (order > 4) {
+    outHeap.resize(3 * static_cast<std::size_t>(order) * order);
+    out = outHeap.data();
+  }
   gk_detail::EvaluateNet(patch, u, v, order, out);
   if (ders != nullptr) {
     for (int i = 0; i < ders->uSize(); ++i) {

@@ -1,11 +1,14 @@
-// ZILKBSplineDef3D on the B-spline core: periodic definitions evaluated past their domain and
-// exact domain ends after a reparametrisation.
+// ZILKBSplineDef3D on the B-spline core: periodic definitions evaluated past their domain,
+// exact domain ends after a reparametrisation, and evaluation after changes of the definition.
 #include "gk/zilkbsplinedef.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "gk/zilkaffine.h"
+#include "gk/zilkmorph3d.h"
 
 namespace {
 
@@ -87,3 +90,48 @@ TEST(BSplineDefCore, ReverseOfAnUnclampedDefinitionKeepsItsDomain) {
 }
 
 }  // namespace
+
+namespace {
+
+double Gap(const ZILKCurveDerivatives3D& a, const ZILKCurveDerivatives3D& b) {
+  double worst = 0.0;
+  for (int k = 0; k < a.size(); ++k) worst = std::fmax(worst, a[k].Distance(b[k]));
+  return worst;
+}
+
+}  // namespace
+
+// Evaluation reads only the span of its parameter, yet follows every change of the definition:
+// a fault in a pole of another span still leaves the curve without values, and new poles, a
+// transformation or an inserted knot are seen at once, also by copies.
+TEST(BSplineDefCore, EvaluationFollowsEveryChangeOfTheDefinition) {
+  const std::vector<double> flat = {0.0, 0.5, 1.5, 2.0, 3.0, 4.0, 5.0, 6.5, 7.0, 9.0, 9.5};
+  const ZILKPolygonWeight3D good = Poles(7, 7);
+  ZILKBSplineDef3D def(Knots(3, flat), good);
+  const double t = 4.7;  // the last span: pole 0 is not among its poles
+  ZILKCurveDerivatives3D want(3);
+  def.eval(t, &want);
+
+  ZILKPolygonWeight3D bad = good;
+  bad[0] = ZILKWeightPoint3D(ZILKPoint3D(std::nan(""), 0.0, 0.0), 1.0, true);
+  ASSERT_TRUE(def.setPoles(bad).IsSuccess());
+  EXPECT_FALSE(def.isValid());
+  ZILKCurveDerivatives3D got(3);
+  def.eval(t, &got);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(got[k].Length(), 0.0) << "derivative " << k;
+
+  ASSERT_TRUE(def.setPoles(good).IsSuccess());
+  def.eval(t, &got);
+  EXPECT_EQ(Gap(got, want), 0.0);
+
+  def.transform(ZILKMorph3D(ZILKAffine3D(), ZILKPoint3D(2, 0, 0)));
+  const ZILKBSplineDef3D moved = def;
+  moved.eval(t, &got);
+  EXPECT_LT(got[0].Distance(want[0] + ZILKPoint3D(2, 0, 0)), 1e-12);
+  EXPECT_LT(got[1].Distance(want[1]), 1e-12);
+
+  ASSERT_TRUE(def.insertKnot(t, 2));
+  ZILKCurveDerivatives3D after(3);
+  def.eval(t, &after);
+  EXPECT_LT(Gap(after, got), 1e-10);
+}

@@ -13,6 +13,8 @@
 // B-spline over domain() = [knot[degree], knot[numPoles]].
 #pragma once
 
+#include <vector>
+
 #include "gk/gk_domain.h"
 #include "gk/gk_linmap.h"
 #include "gk/gk_partition.h"
@@ -81,6 +83,10 @@ class ZILKBSplineDef {
  protected:
   Gk_Partition knots_;
   bool periodic_ = false;
+  // Kept with every change of the knots or poles, so that an evaluation reads only the span
+  // that holds its parameter: whether the arithmetic form is usable, and its expanded knots.
+  bool usable_ = false;
+  std::vector<double> flatKnots_;
 };
 
 class ZILKBSplineDef3D : public ZILKBSplineDef {
@@ -88,7 +94,9 @@ class ZILKBSplineDef3D : public ZILKBSplineDef {
   ZILKBSplineDef3D() = default;  // empty
   ZILKBSplineDef3D(const Gk_Partition& knots, const ZILKPolygonWeight3D& poles,
                    bool periodic = false)
-      : ZILKBSplineDef(knots, periodic), poles_(poles) {}
+      : ZILKBSplineDef(knots, periodic), poles_(poles) {
+    refresh();
+  }
 
   int numPoles() const override { return poles_.size(); }
   // Some weight differs from 1.
@@ -111,6 +119,8 @@ class ZILKBSplineDef3D : public ZILKBSplineDef {
   void fromNurbs(const gk_detail::Nurbs& in) override;
 
  private:
+  void refresh();
+
   ZILKPolygonWeight3D poles_;
 };
 
@@ -119,7 +129,9 @@ class ZILKBSplineDef2D : public ZILKBSplineDef {
   ZILKBSplineDef2D() = default;
   ZILKBSplineDef2D(const Gk_Partition& knots, const ZILKPolygonWeight2D& poles,
                    bool periodic = false)
-      : ZILKBSplineDef(knots, periodic), poles_(poles) {}
+      : ZILKBSplineDef(knots, periodic), poles_(poles) {
+    refresh();
+  }
 
   int numPoles() const override { return poles_.size(); }
   bool isRational() const override;
@@ -135,5 +147,7 @@ class ZILKBSplineDef2D : public ZILKBSplineDef {
   void fromNurbs(const gk_detail::Nurbs& in) override;
 
  private:
+  void refresh();
+
   ZILKPolygonWeight2D poles_;
 };

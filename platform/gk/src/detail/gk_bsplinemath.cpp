@@ -199,9 +199,17 @@ void BasisDerivatives(int span, double t, int p, int nd, const std::vector<doubl
 }
 
 void EvaluateCurve(const BlockCurve& c, double t, int nd, double* out) {
-  const int p = c.degree, dim = c.dim, w = p + 1;
-  const double* U = c.knots.data();
-  const int span = FindSpan(c.count(), p, t, U);
+  const int p = c.degree;
+  const int span = FindSpan(c.count(), p, t, c.knots.data());
+  EvaluateSpan(c.knots.data() + span - p + 1, c.point(span - p), p, c.dim, t, nd, out);
+}
+
+void EvaluateSpan(const double* knots, const double* points, int p, int dim, double t, int nd,
+                  double* out) {
+  const int w = p + 1;
+  // In the span's own numbering the span is p - 1: its knots run from 0 to 2p - 1.
+  const int span = p - 1;
+  const double* U = knots;
   const int top = std::min(nd, p);
   Scratch<256> ndu(static_cast<std::size_t>(w) * w);
   Scratch<64> work(2 * static_cast<std::size_t>(w));
@@ -209,7 +217,7 @@ void EvaluateCurve(const BlockCurve& c, double t, int nd, double* out) {
   std::fill(out, out + static_cast<std::size_t>(nd + 1) * dim, 0.0);
   // Derivative k is the curve of degree p - k on the k-th difference points (Piegl & Tiller
   // A3.3, A3.4), whose basis functions the table already holds in its column p - k.
-  const double* P = c.point(span - p);
+  const double* P = points;
   for (int r = 0; r <= p; ++r) {
     const double f = ndu.data()[r * w + p];
     const double* q = P + static_cast<std::size_t>(r) * dim;
@@ -219,10 +227,10 @@ void EvaluateCurve(const BlockCurve& c, double t, int nd, double* out) {
   Scratch<256> diff(static_cast<std::size_t>(w) * dim);
   double* D = diff.data();
   std::copy_n(P, static_cast<std::size_t>(w) * dim, D);
-  const int r1 = span - p;
   for (int k = 1; k <= top; ++k) {
     for (int i = 0; i <= p - k; ++i) {
-      const double den = U[r1 + i + p + 1] - U[r1 + i + k];
+      // Knots span - p + i + p + 1 and span - p + i + k in the curve's numbering.
+      const double den = U[i + p] - U[i + k - 1];
       const double f = den != 0.0 ? (p - k + 1) / den : 0.0;
       double* d = D + static_cast<std::size_t>(i) * dim;
       const double* e = d + dim;
@@ -268,12 +276,19 @@ double WrapPeriodic(double t, double low, double high) {
 }
 
 void EvaluateNet(const HNet& net, double u, double v, int order, std::vector<double>& out) {
+  out.assign(3 * static_cast<std::size_t>(order) * order, 0.0);
+  const NetView view{net.uDegree,       net.vDegree,       net.nu,       net.nv,
+                     net.uKnots.data(), net.vKnots.data(), net.cw.data()};
+  EvaluateNet(view, u, v, order, out.data());
+}
+
+void EvaluateNet(const NetView& net, double u, double v, int order, double* out) {
   const int d = order - 1;
   const int pu = net.uDegree, pv = net.vDegree;
-  const int su = FindSpan(net.nu, pu, u, net.uKnots.data());
-  const int sv = FindSpan(net.nv, pv, v, net.vKnots.data());
-  Basis bu(su, u, pu, d, net.uKnots.data());
-  Basis bv(sv, v, pv, d, net.vKnots.data());
+  const int su = FindSpan(net.nu, pu, u, net.uKnots);
+  const int sv = FindSpan(net.nv, pv, v, net.vKnots);
+  Basis bu(su, u, pu, d, net.uKnots);
+  Basis bv(sv, v, pv, d, net.vKnots);
   // Homogeneous derivatives A(k, l), 4 doubles each; only orders up to d in total are needed.
   Scratch<64> homs(4 * static_cast<std::size_t>(order) * order);
   double* hom = homs.data();
@@ -292,7 +307,7 @@ void EvaluateNet(const HNet& net, double u, double v, int order, std::vector<dou
       const double b = nuk[r];
       if (b == 0.0) continue;
       any = true;
-      const double* p = net.at(su - pu + r, sv - pv);
+      const double* p = net.cw + 4 * (static_cast<std::size_t>(su - pu + r) * net.nv + (sv - pv));
       for (int i = 0; i < 4 * (pv + 1); ++i) row[i] += b * p[i];
     }
     if (!any) continue;
@@ -309,7 +324,7 @@ void EvaluateNet(const HNet& net, double u, double v, int order, std::vector<dou
       }
     }
   }
-  out.assign(3 * static_cast<std::size_t>(order) * order, 0.0);
+  std::fill(out, out + 3 * static_cast<std::size_t>(order) * order, 0.0);
   auto S = [&](int k, int l) {
     return &out[3 * (static_cast<std::size_t>(k) + static_cast<std::size_t>(l) * order)];
   };

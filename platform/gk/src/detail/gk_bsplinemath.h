@@ -64,6 +64,11 @@ void BasisDerivatives(int span, double t, int p, int nd, const std::vector<doubl
 // Position and derivatives up to nd of the block curve at t: out receives (nd + 1) * dim values,
 // derivative k at k * dim. Parameters outside the range extend the end spans.
 void EvaluateCurve(const BlockCurve& c, double t, int nd, double* out);
+// The same from one span's data alone, without the rest of the curve: knots holds the 2p knots
+// around the span (the curve's knots span - p + 1 .. span + p), points its p + 1 blocks of dim
+// doubles (points span - p .. span).
+void EvaluateSpan(const double* knots, const double* points, int p, int dim, double t, int nd,
+                  double* out);
 // Derivatives of a rational curve from those of its homogeneous curve: hom holds nd + 1 blocks
 // of d + 1 values (the weight last), out receives nd + 1 blocks of d values.
 void RationalDerivatives(const double* hom, int d, int nd, double* out);
@@ -71,6 +76,15 @@ void RationalDerivatives(const double* hom, int d, int nd, double* out);
 // Position and partial derivatives of a rational net: out[3 * (k + l * order)] holds
 // d^(k+l) S / du^k dv^l for k, l < order (u index fastest).
 void EvaluateNet(const HNet& net, double u, double v, int order, std::vector<double>& out);
+// A net read in place: nu x nv homogeneous points at cw laid out as in HNet, expanded knots.
+struct NetView {
+  int uDegree, vDegree, nu, nv;
+  const double* uKnots;
+  const double* vKnots;
+  const double* cw;
+};
+// The same on a view; out holds 3 * order * order values.
+void EvaluateNet(const NetView& net, double u, double v, int order, double* out);
 
 // Wraps t into the range [low, high] of a periodic direction (t inside stays as it is).
 double WrapPeriodic(double t, double low, double high);

@@ -1,6 +1,6 @@
 // One B-spline curve or net in three forms: plain homogeneous arrays, the structures of gk's
-// B-spline core and the engine's Geom_BSplineCurve / Geom_BSplineSurface. Shared by the core's
-// table test and its benchmark.
+// B-spline core and the engine's Geom_BSplineCurve / Geom_BSplineSurface, for the core's table
+// test.
 #pragma once
 
 #include <Geom_BSplineCurve.hxx>
