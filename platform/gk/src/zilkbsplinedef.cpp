@@ -10,6 +10,7 @@
 
 #include "detail/gk_netbridge.h"
 #include "detail/gk_nurbs.h"
+#include "detail/gk_scratch.h"
 #include "gk/zilkmorph2d.h"
 #include "gk/zilkmorph3d.h"
 
@@ -80,24 +81,6 @@ bool AnyWeightOff(const Poly& poles) {
   return false;
 }
 
-// A small buffer of doubles on the stack, on the heap beyond N.
-template <std::size_t N>
-class LocalBuffer {
- public:
-  explicit LocalBuffer(std::size_t n) {
-    if (n > N) {
-      heap_.resize(n);
-      data_ = heap_.data();
-    }
-  }
-  double* data() { return data_; }
-
- private:
-  double local_[N];
-  std::vector<double> heap_;
-  double* data_ = local_;
-};
-
 // The knot and pole checks of the arithmetic form (IsValid of a converted curve) without
 // building it; flat receives the expanded knots. False when the form would not be usable.
 template <class Poly>
@@ -142,13 +125,13 @@ Pt EvalLocal(bool usable, const std::vector<double>& flat, int p, const Poly& po
   const double* U = flat.data();
   if (periodic) t = gk_detail::WrapPeriodic(t, U[p], U[n]);
   const int span = gk_detail::FindSpan(n, p, t, U);
-  LocalBuffer<64> local(static_cast<std::size_t>(p + 1) * s);
+  gk_detail::Scratch<64> local(static_cast<std::size_t>(p + 1) * s);
   for (int r = 0; r <= p; ++r) {
     Homogeneous(poles[span - p + r], local.data() + static_cast<std::size_t>(r) * s);
   }
-  LocalBuffer<64> hom(static_cast<std::size_t>(nd + 1) * s);
+  gk_detail::Scratch<64> hom(static_cast<std::size_t>(nd + 1) * s);
   gk_detail::EvaluateSpan(U + span - p + 1, local.data(), p, s, t, nd, hom.data());
-  LocalBuffer<64> out(static_cast<std::size_t>(nd + 1) * space);
+  gk_detail::Scratch<64> out(static_cast<std::size_t>(nd + 1) * space);
   gk_detail::RationalDerivatives(hom.data(), space, nd, out.data());
   if (ders)
     for (int i = 0; i <= nd; ++i) ders->setDerivative(i, PointOf<Pt>(out.data() + i * space));

@@ -5,26 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "detail/gk_scratch.h"
+
 namespace gk_detail {
 namespace {
-
-// Working memory of an evaluation: on the stack for the usual sizes, on the heap beyond.
-template <std::size_t N>
-class Scratch {
- public:
-  explicit Scratch(std::size_t n) {
-    if (n > N) {
-      heap_.resize(n);
-      data_ = heap_.data();
-    }
-  }
-  double* data() { return data_; }
-
- private:
-  double local_[N];
-  std::vector<double> heap_;
-  double* data_ = local_;
-};
 
 double Binomial(int n, int k) {
   double r = 1.0;
