@@ -66,6 +66,20 @@ std::string DumpBefore(bool spoil) {
   return Dump(partition);
 }
 
+// Imprints the curve over the interval; the new faces and edges are released.
+ZILKMILResult ImprintOn(int face, int curve, ZILKMILDomain interval) {
+  int n_faces = 0, n_edges = 0;
+  int *faces = nullptr, *edges = nullptr;
+  const ZILKMILResult r =
+      ZILKMILFaceImprintCurve(face, curve, interval, &n_faces, &faces, &n_edges, &edges);
+  for (int* a : {faces, edges}) {
+    if (a) {
+      EXPECT_EQ(ZILKMILMemoryRelease(a), kResultOk);
+    }
+  }
+  return r;
+}
+
 class SoundResults : public ZilkmilSession {
  protected:
   int Sheet(int surface, const ZILKMILSpan& span) {
@@ -75,16 +89,7 @@ class SoundResults : public ZilkmilSession {
   }
   // Imprints the curve over the interval; the new faces are released.
   ZILKMILResult Imprint(int face, int curve, ZILKMILDomain interval) {
-    int n_faces = 0, n_edges = 0;
-    int *faces = nullptr, *edges = nullptr;
-    const ZILKMILResult r =
-        ZILKMILFaceImprintCurve(face, curve, interval, &n_faces, &faces, &n_edges, &edges);
-    for (int* a : {faces, edges}) {
-      if (a) {
-        EXPECT_EQ(ZILKMILMemoryRelease(a), kResultOk);
-      }
-    }
-    return r;
+    return ImprintOn(face, curve, interval);
   }
 };
 
@@ -250,19 +255,6 @@ int MidIso(int face, ZILKMILDomain* interval) {
             kResultOk);
   *interval = {span.u_low, span.u_high};
   return iso;
-}
-
-ZILKMILResult ImprintOn(int face, int curve, ZILKMILDomain interval) {
-  int n_faces = 0, n_edges = 0;
-  int *faces = nullptr, *edges = nullptr;
-  const ZILKMILResult r =
-      ZILKMILFaceImprintCurve(face, curve, interval, &n_faces, &faces, &n_edges, &edges);
-  for (int* a : {faces, edges}) {
-    if (a) {
-      EXPECT_EQ(ZILKMILMemoryRelease(a), kResultOk);
-    }
-  }
-  return r;
 }
 
 ZILKMILResult SplitAtMidV(int face) {
