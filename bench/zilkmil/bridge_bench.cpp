@@ -28,6 +28,7 @@
 #include <string>
 
 #include "occt/occt_bench_models.h"
+#include "support/ratio_report.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkmil_testing/body_round_trip.h"
@@ -243,5 +244,18 @@ void BM_WriteRuleAfterBoolean(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WriteRuleAfterBoolean)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+using zilk::bench::AddRatio;
+using zilk::bench::Measure;
+[[maybe_unused]] const bool kRatios[] = {
+    AddRatio({"store -> shape -> store / one boolean, 1,938 faces", "BM_StoreShapeStore",
+              "BM_BooleanOnStoreBody", Measure::kTime, "", 0.05}),
+    AddRatio({"first store -> shape -> store after import / one boolean", "BM_StoreShapeStoreFirst",
+              "BM_BooleanOnStoreBody", Measure::kTime, "", 0.05}),
+    AddRatio({"write-back rule / imprint", "BM_WriteRuleAfterImprint", "BM_ImprintOnStoreBody",
+              Measure::kTime, "", 0.2}),
+    AddRatio({"write-back rule / boolean", "BM_WriteRuleAfterBoolean", "BM_BooleanOnStoreBody",
+              Measure::kTime, "", 0.2}),
+};
 
 }  // namespace

@@ -2,7 +2,9 @@
 // text and binary; time per operation and bytes per file. Where the engine adapter is built, also
 // a real 10,013-face body (31 copies of the 323-face Bottom sample, with its B-spline, conic and
 // elementary geometry and pcurves), saved and read in our binary form against the engine's own
-// binary shape format (BinTools) on the same shapes.
+// binary shape format (BinTools) on the same shapes. Reads are timed alike on both sides: the read
+// alone (our body deleted, the engine's shape destroyed, with the timer stopped) and the read
+// with that tear-down; the run ends with the ratios.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <BinTools.hxx>
 
 #include "occt/occt_bench_models.h"
+#include "support/ratio_report.h"
 #include "zilkmil/zilkmil_brep.h"
 #endif
 
@@ -52,22 +55,38 @@ struct Model {
   std::u16string path16;
 };
 
-// Reads the file once per iteration; the body read is deleted outside the timing.
-void ReadLoop(benchmark::State& state, const std::u16string& path, int mode) {
+// What of a read the timing holds: the read alone (the body read is deleted with the timer
+// stopped), the read and the deletion of the body, or the deletion alone (read with the timer
+// stopped). The engine's side is timed the same way (reading and destroying its shape).
+enum class Timed { kRead, kReadDelete, kDelete };
+
+bool ReadOnce(const std::u16string& path, int mode, int** parts) {
   ZILKMILFileReadOpt opt;
   opt.format = mode;
+  int n = 0;
+  return ZILKMILRead(path.c_str(), &opt, &n, parts) == zilkmil::kResultOk && n == 1;
+}
+
+bool DeleteRead(int* parts) {
+  const bool dropped = ZILKMILDeleteEntity(1, parts) == zilkmil::kResultOk;
+  return ZILKMILMemoryRelease(parts) == zilkmil::kResultOk && dropped;
+}
+
+// Reads the file once per iteration and deletes the body read, timing what `timed` says.
+void ReadLoop(benchmark::State& state, const std::u16string& path, int mode, Timed timed) {
   for (auto _ : state) {
-    int n = 0;
+    if (timed == Timed::kDelete) state.PauseTiming();
     int* parts = nullptr;
-    if (ZILKMILRead(path.c_str(), &opt, &n, &parts) != zilkmil::kResultOk || n != 1) {
+    const bool read = ReadOnce(path, mode, &parts);
+    if (timed == Timed::kDelete) state.ResumeTiming();
+    if (!read) {
       state.SkipWithError("read failed");
       break;
     }
-    state.PauseTiming();
-    const bool dropped = ZILKMILDeleteEntity(1, parts) == zilkmil::kResultOk;
-    const bool released = ZILKMILMemoryRelease(parts) == zilkmil::kResultOk;
-    state.ResumeTiming();
-    if (!dropped || !released) {
+    if (timed == Timed::kRead) state.PauseTiming();
+    const bool deleted = DeleteRead(parts);
+    if (timed == Timed::kRead) state.ResumeTiming();
+    if (!deleted) {
       state.SkipWithError("delete failed");
       break;
     }
@@ -92,7 +111,7 @@ void BM_ReadGrid(benchmark::State& state) {
   Model model;
   const int mode = static_cast<int>(state.range(0));
   if (model.Save(mode) != zilkmil::kResultOk) state.SkipWithError("save failed");
-  ReadLoop(state, model.path16, mode);
+  ReadLoop(state, model.path16, mode, Timed::kRead);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(model.path));
   state.SetLabel(mode == kFormatText ? "text, 10000 faces" : "binary, 10000 faces");
 }
@@ -143,15 +162,30 @@ void BM_SaveReal(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveReal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_ReadReal(benchmark::State& state) {
+// Our read of the saved body, timed as `timed` says.
+void ReadReal(benchmark::State& state, Timed timed, const char* label) {
   RealModel model;
   if (!model.body || model.Save(kFormatBinary) != zilkmil::kResultOk)
     state.SkipWithError("save failed");
-  ReadLoop(state, model.path16, kFormatBinary);
+  ReadLoop(state, model.path16, kFormatBinary, timed);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(model.path));
-  state.SetLabel("ours, binary, 10013 faces");
+  state.SetLabel(label);
+}
+
+void BM_ReadReal(benchmark::State& state) {
+  ReadReal(state, Timed::kRead, "ours, binary, 10013 faces, read");
 }
 BENCHMARK(BM_ReadReal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ReadDeleteReal(benchmark::State& state) {
+  ReadReal(state, Timed::kReadDelete, "ours, binary, 10013 faces, read + delete");
+}
+BENCHMARK(BM_ReadDeleteReal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_DeleteReal(benchmark::State& state) {
+  ReadReal(state, Timed::kDelete, "ours, 10013 faces, delete");
+}
+BENCHMARK(BM_DeleteReal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_EngineWriteReal(benchmark::State& state) {
   RealModel model;
@@ -164,20 +198,52 @@ void BM_EngineWriteReal(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineWriteReal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_EngineReadReal(benchmark::State& state) {
+// The engine's read of its own file of the shape; the shape read is destroyed inside the timing
+// or, for the read alone, with the timer stopped (like our body).
+void EngineReadReal(benchmark::State& state, Timed timed, const char* label) {
   RealModel model;
   if (!BinTools::Write(model.shape, model.path.c_str(), false, false,
                        BinTools_FormatVersion_CURRENT))
     state.SkipWithError("write failed");
   for (auto _ : state) {
     TopoDS_Shape read;
-    if (!BinTools::Read(read, model.path.c_str())) state.SkipWithError("read failed");
+    if (!BinTools::Read(read, model.path.c_str()) || read.IsNull()) {
+      state.SkipWithError("read failed");
+      break;
+    }
     benchmark::DoNotOptimize(read);
+    if (timed == Timed::kRead) state.PauseTiming();
+    read.Nullify();  // the last reference: the whole shape goes
+    if (timed == Timed::kRead) state.ResumeTiming();
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(model.path));
-  state.SetLabel("engine BinTools, 10013 faces");
+  state.SetLabel(label);
+}
+
+void BM_EngineReadReal(benchmark::State& state) {
+  EngineReadReal(state, Timed::kRead, "engine BinTools, 10013 faces, read");
 }
 BENCHMARK(BM_EngineReadReal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_EngineReadDestroyReal(benchmark::State& state) {
+  EngineReadReal(state, Timed::kReadDelete, "engine BinTools, 10013 faces, read + destruction");
+}
+BENCHMARK(BM_EngineReadDestroyReal)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+using zilk::bench::AddRatio;
+using zilk::bench::Measure;
+[[maybe_unused]] const bool kRatios[] = {
+    AddRatio({"binary save, ours / BinTools write", "BM_SaveReal", "BM_EngineWriteReal",
+              Measure::kTime, "", 1.0}),
+    AddRatio({"file size, ours / BinTools", "BM_SaveReal", "BM_EngineWriteReal", Measure::kCounter,
+              "bytes", 1.0}),
+    AddRatio({"read + delete, ours / BinTools read + destruction", "BM_ReadDeleteReal",
+              "BM_EngineReadDestroyReal", Measure::kTime, "", 1.0}),
+    AddRatio({"read alone, ours / BinTools read alone", "BM_ReadReal", "BM_EngineReadReal",
+              Measure::kTime, "", 0.0}),
+    AddRatio({"delete alone / read alone, ours", "BM_DeleteReal", "BM_ReadReal", Measure::kTime, "",
+              1.0}),
+};
 #endif
 
 }  // namespace

@@ -1,0 +1,82 @@
+// Ratios between benchmarks of one run, gathered by the console reporter.
+#include "support/ratio_report.h"
+
+#include <cstdio>
+
+namespace zilk::bench {
+
+namespace {
+std::vector<Ratio>& Registered() {
+  static std::vector<Ratio> ratios;
+  return ratios;
+}
+
+std::string Key(const benchmark::BenchmarkReporter::Run& run) {
+  const benchmark::BenchmarkName& name = run.run_name;
+  return name.args.empty() ? name.function_name : name.function_name + "/" + name.args;
+}
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+}  // namespace
+
+bool AddRatio(Ratio ratio) {
+  Registered().push_back(std::move(ratio));
+  return true;
+}
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+  for (const Run& run : runs) {
+    if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+    Sums& sums = runs_[Key(run)];
+    sums.cpu += run.cpu_accumulated_time;
+    sums.real += run.real_accumulated_time;
+    sums.iterations += static_cast<double>(run.iterations);
+    for (const auto& [name, counter] : run.counters) sums.counters[name] = counter.value;
+  }
+  ConsoleReporter::ReportRuns(runs);
+}
+
+void RatioReporter::PrintRatios(std::ostream& out) const {
+  if (Registered().empty()) return;
+  out << "\nRatios (first / second; a goal is the largest ratio that meets it)\n";
+  for (const Ratio& r : Registered()) {
+    out << "  " << r.label << ": ";
+    const auto num = runs_.find(r.numerator);
+    const auto den = runs_.find(r.denominator);
+    if (num == runs_.end() || den == runs_.end()) {
+      out << "not measured (" << (num == runs_.end() ? r.numerator : r.denominator)
+          << " did not run)\n";
+      continue;
+    }
+    const Sums& a = num->second;
+    const Sums& b = den->second;
+    double shown = 0.0;
+    if (r.measure == Measure::kTime) {
+      const double cpu = (a.cpu / a.iterations) / (b.cpu / b.iterations);
+      const double real = (a.real / a.iterations) / (b.real / b.iterations);
+      out << Format("%.3f", cpu) << " CPU, " << Format("%.3f", real) << " wall ("
+          << Format("%.4g", 1e3 * a.cpu / a.iterations) << " ms / "
+          << Format("%.4g", 1e3 * b.cpu / b.iterations) << " ms CPU)";
+      shown = cpu;
+    } else {
+      const auto x = a.counters.find(r.counter);
+      const auto y = b.counters.find(r.counter);
+      if (x == a.counters.end() || y == b.counters.end() || y->second == 0.0) {
+        out << "no " << r.counter << " counter\n";
+        continue;
+      }
+      shown = x->second / y->second;
+      out << Format("%.3f", shown) << " (" << Format("%.0f", x->second) << " / "
+          << Format("%.0f", y->second) << " " << r.counter << ")";
+    }
+    if (r.goal > 0.0)
+      out << "  goal <= " << Format("%g", r.goal) << (shown <= r.goal ? ": met" : ": NOT met");
+    out << '\n';
+  }
+}
+
+}  // namespace zilk::bench

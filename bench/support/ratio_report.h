@@ -1,0 +1,46 @@
+// Ratios between benchmarks of one run (ours against the engine, a conversion against the
+// operation it frames), printed side by side after the run by the benchmark binaries' main.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zilk::bench {
+
+// What a ratio compares: time per iteration (CPU and wall clock), or a counter's value.
+enum class Measure { kTime, kCounter };
+
+struct Ratio {
+  std::string label;
+  // Benchmarks by function name, with "/args" when the benchmark takes arguments.
+  std::string numerator;
+  std::string denominator;
+  Measure measure = Measure::kTime;
+  std::string counter;  // for Measure::kCounter
+  double goal = 0.0;    // the largest ratio that meets the goal; 0: no goal
+};
+
+// Registers a ratio for the report; meant for a namespace-scope initialiser in a benchmark file.
+bool AddRatio(Ratio ratio);
+
+// A console reporter that also keeps every run's times and counters for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override;
+  // One line per registered ratio; a side that did not run (filtered out, failed) says so.
+  void PrintRatios(std::ostream& out) const;
+
+ private:
+  struct Sums {
+    double cpu = 0.0, real = 0.0, iterations = 0.0;
+    std::map<std::string, double> counters;  // the last run's values
+  };
+  std::map<std::string, Sums> runs_;
+};
+
+}  // namespace zilk::bench
