@@ -77,28 +77,66 @@ void DeleteOwnedAttributes(Store& store, int entity) {
   store.EditEntity(entity)->attribs.clear();
 }
 
+namespace {
+// The geometry attached to a body's entities, each once, in tag order (BodyGeometry keeps the
+// order of the topology, at the price of a hash set).
+std::vector<int> AttachedGeometry(const Store& store, const BodyContents& c) {
+  std::vector<int> geometry;
+  geometry.reserve(c.faces.size() + c.coedges.size() + c.edges.size() + c.vertices.size());
+  for (int f : c.faces)
+    if (const Face* face = store.Get<Face>(f)) geometry.push_back(face->surface);
+  for (int ce : c.coedges)
+    if (const Coedge* coedge = store.Get<Coedge>(ce)) geometry.push_back(coedge->curve);
+  for (int e : c.edges)
+    if (const Edge* edge = store.Get<Edge>(e)) geometry.push_back(edge->curve);
+  for (int v : c.vertices)
+    if (const Vertex* vertex = store.Get<Vertex>(v)) geometry.push_back(vertex->point);
+  std::sort(geometry.begin(), geometry.end());
+  geometry.erase(std::unique(geometry.begin(), geometry.end()), geometry.end());
+  if (!geometry.empty() && geometry.front() == 0) geometry.erase(geometry.begin());
+  return geometry;
+}
+}  // namespace
+
 void DeleteBody(Store& store, int body) {
   const BodyContents c = WalkBody(store, body);
-  const std::vector<int> geometry = BodyGeometry(store, c);
+  const std::vector<int> geometry = AttachedGeometry(store, c);
   std::vector<int> all;
+  all.reserve(c.regions.size() + c.shells.size() + c.faces.size() + c.loops.size() +
+              c.coedges.size() + c.edges.size() + c.vertices.size() + 1);
   for (const std::vector<int>* list :
        {&c.regions, &c.shells, &c.faces, &c.loops, &c.coedges, &c.edges, &c.vertices})
     all.insert(all.end(), list->begin(), list->end());
   all.push_back(body);
-  for (int group : store.Get<Body>(body)->groups) all.push_back(group);
+  // The body's entities sorted, so that a geometry's users are told apart by a binary search
+  // (a body of n entities with shared geometry would otherwise cost n searches of n tags).
+  std::vector<int> members(all);
+  std::sort(members.begin(), members.end());
+  auto in_body = [&members](int tag) {
+    return std::binary_search(members.begin(), members.end(), tag);
+  };
+  // Geometry this body alone uses goes whole below (its undo image keeps its users); geometry
+  // shared with other bodies keeps the users that stay.
+  std::vector<int> unused;
   for (int g : geometry) {
     const GeometryUse* use = GetUse(store, g);
     if (!use) continue;
     std::vector<int> kept;
     for (int u : use->users)
-      if (std::find(all.begin(), all.end(), u) == all.end()) kept.push_back(u);
-    if (kept.size() != use->users.size()) EditUse(store, g)->users = kept;
+      if (!in_body(u)) kept.push_back(u);
+    if (kept.size() == use->users.size()) continue;
+    if (kept.empty() && use->dependents.empty())
+      unused.push_back(g);
+    else
+      EditUse(store, g)->users = std::move(kept);
   }
+  for (int group : store.Get<Body>(body)->groups) all.push_back(group);
   for (int tag : all) {
     if (!store.IsLive(tag)) continue;  // a group deleted before its owner
     DeleteOwnedAttributes(store, tag);
     store.Delete(tag);
   }
+  for (int g : unused) DeleteGeometry(store, g);
   for (int g : geometry)
     if (GeometryIsFree(store, g)) DeleteGeometry(store, g);
 }
