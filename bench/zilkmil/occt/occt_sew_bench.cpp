@@ -1,22 +1,75 @@
-// Sewing 10,000 unshared faces (copies of a real model's faces): our stepped sewing, which
-// converts every sheet and keeps tags, against one bare engine sewing pass.
+// Sewing 10,013 unshared faces (the faces of 31 copies of a real model, each as a sheet of its
+// own): our stepped sewing, which converts every sheet and keeps tags, against one bare engine
+// sewing pass at the last width. The faces of each copy are moved apart by a gap chosen for one
+// of the widths, so that every step has bodies to close: a third of the copies close at the
+// first width, a third need the second, a third the last.
 // Measured 2026-12-14, Release, both benchmarks in one process on a heavily loaded shared
-// machine: stepped sewing 1.2-1.4x one engine pass (9.5 s against 7.2 s in the quietest run),
-// before 1.8-2.6x (14.0 s against 6.5 s); peak memory 266 MB (one pass alone: 215 MB).
+// machine, faces of each copy not moved apart (every body closed at the first width): stepped
+// sewing 1.2-1.4x one engine pass (9.5 s against 7.2 s in the quietest run), before 1.8-2.6x
+// (14.0 s against 6.5 s); peak memory 266 MB (one pass alone: 215 MB).
+// 2026-12-15, RelWithDebInfo, load ~11, faces moved apart (11, 10 and 10 bodies closed at the
+// three widths): stepped sewing 21.6 s against 12.2 s for one engine pass (1.77x).
 #include <benchmark/benchmark.h>
 
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <TopExp_Explorer.hxx>
+#include <algorithm>
+#include <cmath>
 
 #include "occt/body_algorithms.h"
 #include "occt/conversion.h"
 #include "occt_bench_models.h"
+#include "support/ratio_report.h"
 
 namespace zilkmil::occt::bench {
 namespace {
 
-// 31 copies of a 323-face solid: 10,013 faces, each as its own sheet.
+constexpr int kCopies = 31;
+const std::vector<double> kWidths = {1e-6, 1e-4, 1e-2};
+
+// How far each face of copy `copy` moves: nothing for the first width; for the next ones a fifth
+// of the width, so two faces moved in different directions are apart by more than the width
+// before and less than this one.
+double Shift(int copy) {
+  const size_t step = static_cast<size_t>(copy) * kWidths.size() / kCopies;
+  return step == 0 ? 0.0 : 0.2 * kWidths[step];
+}
+
+// A direction of its own for each face (spread over the sphere, the same on every run).
+gp_Vec Direction(int face) {
+  const double t = 2.399963 * face;  // the golden angle
+  const double z = 1.0 - 2.0 * std::fmod(0.618034 * face, 1.0);
+  const double r = std::sqrt(std::max(0.0, 1.0 - z * z));
+  return gp_Vec(r * std::cos(t), r * std::sin(t), z);
+}
+
+// The faces of every copy, each as a sheet of its own, moved apart as Shift says.
 std::vector<TopoDS_Shape> Faces() {
-  return UnsharedFaces(Copies(Sample("Bottom.brep"), 31));
+  const TopoDS_Shape sample = Sample("Bottom.brep");
+  std::vector<TopoDS_Shape> faces;
+  int n = 0;
+  for (int copy = 0; copy < kCopies; ++copy) {
+    gp_Trsf place;
+    place.SetTranslation(gp_Vec(1000.0 * copy, 0, 0));
+    const TopoDS_Shape placed = BRepBuilderAPI_Transform(sample, place, true).Shape();
+    for (const TopoDS_Shape& sheet : UnsharedFaces(placed)) {
+      gp_Trsf apart;
+      apart.SetTranslation(Shift(copy) * Direction(n++));
+      faces.push_back(Shift(copy) == 0.0 ? sheet
+                                         : BRepBuilderAPI_Transform(sheet, apart, true).Shape());
+    }
+  }
+  return faces;
+}
+
+// How many sewn bodies each width completed.
+std::vector<int> ClosedPerWidth(const SewOutcome& outcome) {
+  std::vector<int> closed(kWidths.size(), 0);
+  for (double w : outcome.widths)
+    for (size_t i = 0; i < kWidths.size(); ++i)
+      if (w == kWidths[i]) ++closed[i];
+  return closed;
 }
 
 void BM_SteppedSewing(benchmark::State& state) {
@@ -29,27 +82,41 @@ void BM_SteppedSewing(benchmark::State& state) {
     sheets.push_back(std::move(sheet));
   }
   SewOptions options;
-  options.tolerances = {1e-6, 1e-4, 1e-2};
+  options.tolerances = kWidths;
+  SewOutcome outcome;
   for (auto _ : state) {
-    SewOutcome outcome;
+    outcome = SewOutcome{};
     if (SewBodies(sheets, options, outcome) != Status::kOk) state.SkipWithError("sewing failed");
-    state.counters["bodies"] = static_cast<double>(outcome.bodies.size());
   }
+  // Every step must have closed something, or the run did not time the stepping.
+  const std::vector<int> closed = ClosedPerWidth(outcome);
+  for (size_t i = 0; i < closed.size(); ++i)
+    state.counters["closed_at_" + std::to_string(i + 1)] = closed[i];
+  if (std::count(closed.begin(), closed.end(), 0) != 0)
+    state.SkipWithError("a step of the sewing closed nothing");
+  state.counters["bodies"] = static_cast<double>(outcome.bodies.size());
   state.counters["faces"] = static_cast<double>(sheets.size());
 }
 BENCHMARK(BM_SteppedSewing)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_OneEngineSewingPass(benchmark::State& state) {
   const std::vector<TopoDS_Shape> faces = Faces();
+  int shells = 0;
   for (auto _ : state) {
-    BRepBuilderAPI_Sewing sewing(1e-2);
+    BRepBuilderAPI_Sewing sewing(kWidths.back());
     for (const TopoDS_Shape& f : faces) sewing.Add(f);
     sewing.Perform();
-    benchmark::DoNotOptimize(sewing.SewedShape());
+    shells = 0;
+    for (TopExp_Explorer ex(sewing.SewedShape(), TopAbs_SHELL); ex.More(); ex.Next()) ++shells;
   }
+  state.counters["shells"] = shells;
   state.counters["faces"] = static_cast<double>(faces.size());
 }
 BENCHMARK(BM_OneEngineSewingPass)->Unit(benchmark::kSecond)->Iterations(1);
+
+[[maybe_unused]] const bool kRatio = zilk::bench::AddRatio(
+    {"stepped sewing (3 widths) / one engine sewing pass, 10,013 faces", "BM_SteppedSewing",
+     "BM_OneEngineSewingPass", zilk::bench::Measure::kTime, "", 0.0});
 
 }  // namespace
 }  // namespace zilkmil::occt::bench
