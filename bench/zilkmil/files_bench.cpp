@@ -5,6 +5,12 @@
 // binary shape format (BinTools) on the same shapes. Reads are timed alike on both sides: the read
 // alone (our body deleted, the engine's shape destroyed, with the timer stopped) and the read
 // with that tear-down; the run ends with the ratios.
+// Measured 2026-12-15, RelWithDebInfo, shared 8-core machine under load 7-15 (times swing by up to
+// 1.5x between runs; the figures are means of three repetitions where given). Before the body
+// deletion was reworked: read 450 ms, delete 1,515 ms, read + delete 2,064 ms against the engine's
+// read 327 ms and read + destruction 526 ms (3.9x). After: delete 82-87 ms (the engine's
+// destruction ~75 ms), read + delete 391 ms against 355 ms (1.10x), the read alone 1.06x; save
+// 1.30x the engine's write, file size 1.33x (21.5 MB against 16.1 MB).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

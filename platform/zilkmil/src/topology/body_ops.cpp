@@ -16,12 +16,24 @@ namespace zilkmil::topology {
 using namespace store;
 
 namespace {
+// The geometry part of a record, or null. The record types that hold one are told by their kind
+// (one comparison each); a cross-cast to GeometryUse would cost a full dynamic_cast per record,
+// which a body deletion pays for every curve, surface and point of the body.
+const GeometryUse* UseOf(const Entity* e) {
+  if (!e) return nullptr;
+  const void* kind = e->kind();
+  if (kind == EntityOf<Curve>::Kind()) return static_cast<const Curve*>(e);
+  if (kind == EntityOf<PCurve>::Kind()) return static_cast<const PCurve*>(e);
+  if (kind == EntityOf<Surface>::Kind()) return static_cast<const Surface*>(e);
+  if (kind == EntityOf<Point>::Kind()) return static_cast<const Point*>(e);
+  if (kind == EntityOf<Transform>::Kind()) return static_cast<const Transform*>(e);
+  return dynamic_cast<const GeometryUse*>(e);
+}
 GeometryUse* EditUse(Store& store, int geometry) {
-  Entity* e = store.EditEntity(geometry);
-  return dynamic_cast<GeometryUse*>(e);
+  return const_cast<GeometryUse*>(UseOf(store.EditEntity(geometry)));
 }
 const GeometryUse* GetUse(const Store& store, int geometry) {
-  return dynamic_cast<const GeometryUse*>(store.Find(geometry));
+  return UseOf(store.Find(geometry));
 }
 }  // namespace
 

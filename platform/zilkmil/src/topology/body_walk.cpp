@@ -32,6 +32,26 @@ void SortUnique(std::vector<int>& list) {
   list.erase(std::unique(list.begin(), list.end()), list.end());
   if (!list.empty() && list.front() == 0) list.erase(list.begin());
 }
+
+// Keeps the first of each repeated face (with its record), in the order met: sorted copies of
+// (tag, place) pairs find the repeats without a hash set (a node per face on a large body).
+void KeepFirstFaces(std::vector<int>& faces, std::vector<const Face*>& records) {
+  std::vector<std::pair<int, size_t>> by_tag(faces.size());
+  for (size_t i = 0; i < faces.size(); ++i) by_tag[i] = {faces[i], i};
+  std::sort(by_tag.begin(), by_tag.end());
+  std::vector<bool> repeat(faces.size(), false);
+  for (size_t i = 1; i < by_tag.size(); ++i)
+    if (by_tag[i].first == by_tag[i - 1].first) repeat[by_tag[i].second] = true;
+  size_t kept = 0;
+  for (size_t i = 0; i < faces.size(); ++i)
+    if (!repeat[i]) {
+      faces[kept] = faces[i];
+      records[kept] = records[i];
+      ++kept;
+    }
+  faces.resize(kept);
+  records.resize(kept);
+}
 }  // namespace
 
 BodyContents WalkBody(const Store& store, int body) {
@@ -41,7 +61,6 @@ BodyContents WalkBody(const Store& store, int body) {
   // Edges and vertices end sorted by tag, so they are gathered with repeats and sorted once;
   // faces keep their first place in shell order. Face records met on the way are kept for the
   // loop pass (the store does not change during the walk).
-  std::unordered_set<int> faces_seen;
   std::vector<const Face*> face_records;
   c.regions = b->regions;
   for (int r : b->regions) {
@@ -51,17 +70,16 @@ BodyContents WalkBody(const Store& store, int body) {
       c.shells.push_back(sh);
       const Shell* shell = store.Get<Shell>(sh);
       if (!shell) continue;
-      faces_seen.reserve(faces_seen.size() + static_cast<size_t>(shell->n_sides));
       ForEachSide(store, sh, [&](const FaceSide& side, const Face* f) {
-        if (side.face != 0 && faces_seen.insert(side.face).second) {
-          c.faces.push_back(side.face);
-          face_records.push_back(f);
-        }
+        if (side.face == 0) return;
+        c.faces.push_back(side.face);
+        face_records.push_back(f);
       });
       c.edges.insert(c.edges.end(), shell->wire_edges.begin(), shell->wire_edges.end());
       c.vertices.push_back(shell->acorn_vertex);
     }
   }
+  KeepFirstFaces(c.faces, face_records);
   for (const Face* face : face_records) {
     if (!face) continue;
     for (int l : face->loops) {
