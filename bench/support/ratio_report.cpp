@@ -30,12 +30,21 @@ bool AddRatio(Ratio ratio) {
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
-    if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-    Sums& sums = runs_[Key(run)];
-    sums.cpu += run.cpu_accumulated_time;
-    sums.real += run.real_accumulated_time;
-    sums.iterations += static_cast<double>(run.iterations);
-    for (const auto& [name, counter] : run.counters) sums.counters[name] = counter.value;
+    if (run.error_occurred || run.iterations == 0) continue;
+    Times& times = runs_[Key(run)];
+    if (run.run_type == Run::RT_Iteration) {
+      times.cpu += run.cpu_accumulated_time;
+      times.real += run.real_accumulated_time;
+      times.iterations += static_cast<double>(run.iterations);
+    } else if (run.aggregate_name == "mean") {
+      const double seconds = 1.0 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      times.mean_cpu = run.GetAdjustedCPUTime() * seconds;
+      times.mean_real = run.GetAdjustedRealTime() * seconds;
+      times.has_mean = true;
+    } else {
+      continue;
+    }
+    for (const auto& [name, counter] : run.counters) times.counters[name] = counter.value;
   }
   ConsoleReporter::ReportRuns(runs);
 }
@@ -47,20 +56,21 @@ void RatioReporter::PrintRatios(std::ostream& out) const {
     out << "  " << r.label << ": ";
     const auto num = runs_.find(r.numerator);
     const auto den = runs_.find(r.denominator);
-    if (num == runs_.end() || den == runs_.end()) {
-      out << "not measured (" << (num == runs_.end() ? r.numerator : r.denominator)
-          << " did not run)\n";
+    const bool num_ran = num != runs_.end() && num->second.Measured();
+    const bool den_ran = den != runs_.end() && den->second.Measured();
+    if (!num_ran || !den_ran) {
+      out << "not measured (" << (num_ran ? r.denominator : r.numerator) << " did not run)\n";
       continue;
     }
-    const Sums& a = num->second;
-    const Sums& b = den->second;
+    const Times& a = num->second;
+    const Times& b = den->second;
     double shown = 0.0;
     if (r.measure == Measure::kTime) {
-      const double cpu = (a.cpu / a.iterations) / (b.cpu / b.iterations);
-      const double real = (a.real / a.iterations) / (b.real / b.iterations);
+      const double cpu = a.Cpu() / b.Cpu();
+      const double real = a.Real() / b.Real();
       out << Format("%.3f", cpu) << " CPU, " << Format("%.3f", real) << " wall ("
-          << Format("%.4g", 1e3 * a.cpu / a.iterations) << " ms / "
-          << Format("%.4g", 1e3 * b.cpu / b.iterations) << " ms CPU)";
+          << Format("%.4g", 1e3 * a.Cpu()) << " ms / " << Format("%.4g", 1e3 * b.Cpu())
+          << " ms CPU)";
       shown = cpu;
     } else {
       const auto x = a.counters.find(r.counter);

@@ -36,11 +36,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void PrintRatios(std::ostream& out) const;
 
  private:
-  struct Sums {
+  // Seconds per iteration, over every repetition of a benchmark; with only aggregates reported
+  // (--benchmark_report_aggregates_only), their mean.
+  struct Times {
     double cpu = 0.0, real = 0.0, iterations = 0.0;
+    double mean_cpu = 0.0, mean_real = 0.0;
+    bool has_mean = false;
     std::map<std::string, double> counters;  // the last run's values
+    double Cpu() const { return iterations > 0.0 ? cpu / iterations : mean_cpu; }
+    double Real() const { return iterations > 0.0 ? real / iterations : mean_real; }
+    bool Measured() const { return iterations > 0.0 || has_mean; }
   };
-  std::map<std::string, Sums> runs_;
+  std::map<std::string, Times> runs_;
 };
 
 }  // namespace zilk::bench
