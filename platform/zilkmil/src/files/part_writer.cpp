@@ -142,6 +142,13 @@ RecordKind KindOf(int entity_class) {
 
 class Writer {
  public:
+  // A kept parameter range: a flag, then the two parameters when it is kept.
+  void Range(bool kept, const double (&range)[2]) {
+    out_.Int(kept ? 1 : 0);
+    if (!kept) return;
+    out_.Double(range[0]);
+    out_.Double(range[1]);
+  }
   Writer(const Store& store, const Collection& ids, RecordWriter& out)
       : store_(store), ids_(ids), out_(out) {}
   int Id(int tag) const { return ids_.IdOf(tag); }
@@ -208,6 +215,7 @@ class Writer {
         Ref(c->edge);
         out_.Int(c->forward ? 1 : 0);
         Ref(c->curve);
+        Range(c->has_range, c->range);
         break;
       }
       case RecordKind::kEdge: {
@@ -220,6 +228,7 @@ class Writer {
         Ref(d->curve);
         out_.Int(d->curve_sense ? 1 : 0);
         out_.Double(d->tolerance);
+        Range(d->has_range, d->range);
         break;
       }
       case RecordKind::kVertex: {

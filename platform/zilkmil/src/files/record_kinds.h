@@ -51,5 +51,7 @@ constexpr int kNewestFileVersion = 350;
 // Features inside records that older versions cannot hold.
 constexpr int kUnicodeFieldsSince = 300;  // attribute fields of Unicode strings
 constexpr int kFieldNamesSince = 330;     // named attribute fields
+// Record versions of topology kinds.
+constexpr int kEdgeRangesSince = 2;  // edges and coedges keep their parameter ranges
 
 }  // namespace zilkmil::files
