@@ -1,7 +1,7 @@
 // The record writer and the bounded record reader of the native file.
-#include <charconv>
 #include "files/record_codec.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +19,11 @@ constexpr char kHex[] = "0123456789abcdef";
 // large body writes tens of millions of them).
 void Put(std::string* out, uint64_t v, int bytes) {
   char buffer[8];
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(buffer, &v, 8);  // the host's order is the file's
+#else
   for (int i = 0; i < bytes; ++i) buffer[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+#endif
   out->append(buffer, static_cast<size_t>(bytes));
 }
 uint64_t Get(const char* p, int bytes) {
