@@ -342,6 +342,11 @@ ZILKMILResult Parse(const char* data, size_t size, const FileHeader& header, siz
       s->order.push_back(id);
     }
     if (!in.End()) return kMalformed;
+    // The schema names the layout of the binary records after it.
+    if (first)
+      if (auto codec = s->schema.find(static_cast<int>(RecordKind::kCodec));
+          codec != s->schema.end() && codec->second == kCompactCodec)
+        in.UseCompact();
   }
   return in.AtEnd() && s->have_parts ? kResultOk : kMalformed;
 }

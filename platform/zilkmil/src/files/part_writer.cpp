@@ -447,6 +447,11 @@ ZILKMILResult WriteParts(Store& store, const SaveRequest& request, std::string* 
   }
   for (int k : kinds)
     if (FindKind(k)->since_version > version) return kResultSaveVersionTooOld;
+  // Binary files of versions that know it take the compact layout after the schema.
+  const int codec = static_cast<int>(RecordKind::kCodec);
+  const bool compact =
+      !IsTextFormat(request.header.format) && FindKind(codec)->since_version <= version;
+  if (compact) kinds.insert(codec);
 
   // The header goes first, straight into the output (no copy of a body that may be tens of
   // megabytes): its record count is known beforehand, one record per entity between the schema
@@ -463,6 +468,7 @@ ZILKMILResult WriteParts(Store& store, const SaveRequest& request, std::string* 
     writer.Int(FindKind(k)->record_version);
   }
   writer.End();
+  if (compact) writer.UseCompact();
   Writer records(store, ids, writer);
   for (size_t i = 0; i < ids.order().size(); ++i)
     if (ZILKMILResult r = records.Write(ids.order()[i], ids.entities()[i])) return r;

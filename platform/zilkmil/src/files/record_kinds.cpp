@@ -14,6 +14,7 @@ constexpr RecordKindInfo kKinds[kRecordKindCount] = {
     {RecordKind::kAssembly, "assembly", 120, 1}, {RecordKind::kInstance, "instance", 120, 1},
     {RecordKind::kAttribute, "attrib", 120, 1},  {RecordKind::kGroup, "group", 200, 1},
     {RecordKind::kGeometry, "geometry", 350, 4}, {RecordKind::kParts, "parts", 120, 1},
+    {RecordKind::kCodec, "codec", 350, 2},
 };
 }  // namespace
 
