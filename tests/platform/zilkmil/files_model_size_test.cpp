@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "zilkmil/zilkmil_brep.h"
 #include "zilktest/file_test_support.h"
 #include "zilktest/session_fixture.h"
-#include "zilkmil/zilkmil_brep.h"
 
 using namespace zilkmil;
 using zilkmil::testing::ReadBytes;
@@ -108,7 +108,8 @@ TEST_F(ModelSizeFiles, ValuesBeyondTheModellingSizeAreRefused) {
       {"point x beyond the cube", "point", 0, 0, 2, "2e6"},
       {"point z far below", "point", 0, 0, 4, "-3e6"},
       {"vertex tolerance", "vertex", 0, 0, 4, "1e300"},
-      {"edge tolerance", "edge", 0, 0, -1, "1e300"},
+      {"edge tolerance", "edge", 0, 0, -4, "1e300"},
+      {"edge range", "edge", 0, 0, -1, "1e300"},
       {"circle centre", "geometry", kClassCircle, kClassCircle, 4, "1e308"},
       {"circle radius", "geometry", kClassCircle, kClassCircle, 13, "1e308"},
       {"cylinder location", "geometry", kClassCylinder, kClassCylinder, 5, "-1e308"},

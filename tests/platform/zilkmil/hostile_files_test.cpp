@@ -4,6 +4,7 @@
 // format codes. A small hand-written file that reads well is the control of each case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -208,4 +209,61 @@ TEST_F(HostileFiles, TruncatedAtEveryLengthAndRandomBytes) {
     if (i % 2) bytes = TextFile(static_cast<int>(random() % 50), bytes);
     EXPECT_EQ(ReadAs(bytes, i % 2 ? kFormatText : kFormatBinary), kResultFileCorrupt);
   }
+}
+
+// Binary files keep their records after the schema in the compact layout (variable-length
+// integers): every byte of it may be broken, and each broken file either reads whole or is
+// refused with nothing loaded, never anything else. A codec the kernel does not know is refused.
+TEST_F(HostileFiles, EveryBrokenByteOfCompactRecordsIsRefusedOrReadWhole) {
+  TempFolder folder;
+  const std::string path = folder.File("box.x_b");
+  ZILKMILFileSaveOpt opt;
+  opt.mode = kFormatBinary;
+  int box = MakeBox();
+  const std::u16string p = Utf16(path);
+  ASSERT_EQ(ZILKMILSave(1, &box, p.c_str(), &opt), kResultOk);
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &box), kResultOk);
+  const std::string whole = ReadBytes(path);
+  // The header (40 bytes), then the schema record in the fixed layout: kind, id, payload length.
+  const size_t schema_length =
+      static_cast<unsigned char>(whole[46]) + 256 * static_cast<unsigned char>(whole[47]);
+  const size_t compact = 50 + schema_length;
+  ASSERT_LT(compact, whole.size());
+  auto read_and_clear = [&](const std::string& bytes) {
+    const ZILKMILResult r = ReadAs(bytes, kFormatBinary);
+    int n = 0;
+    int* bodies = nullptr;
+    EXPECT_EQ(ZILKMILPartitionAskBodies(partition_, &n, &bodies), kResultOk);
+    if (n > 0) {
+      EXPECT_EQ(ZILKMILDeleteEntity(n, bodies), kResultOk);
+    }
+    if (bodies) {
+      EXPECT_EQ(ZILKMILMemoryRelease(bodies), kResultOk);
+    }
+    return r;
+  };
+  ASSERT_EQ(read_and_clear(whole), kResultOk);
+  // Two hundred positions spread over the records (each read writes a file: every byte would
+  // take seconds), the first records' headers and values byte by byte.
+  const size_t stride = std::max<size_t>(1, (whole.size() - compact) / 200);
+  for (size_t at = compact; at < whole.size(); at += at < compact + 64 ? 1 : stride) {
+    for (unsigned char value : {0x80, 0xff}) {
+      std::string bytes = whole;
+      if (static_cast<unsigned char>(bytes[at]) == value) continue;
+      bytes[at] = static_cast<char>(value);
+      const ZILKMILResult r = read_and_clear(bytes);
+      EXPECT_TRUE(r == kResultOk || r == kResultFileCorrupt || r == kResultOutsideSizeBox)
+          << "byte " << at << " set to " << int{value} << ": " << r;
+    }
+  }
+  // The schema's codec entry (kind 18) asking for a layout no kernel wrote.
+  std::string unknown = whole;
+  bool found = false;
+  for (size_t at = 54; at + 8 <= compact; at += 8)
+    if (unknown[at] == 18 && unknown[at + 4] == 2) {
+      unknown[at + 4] = 3;
+      found = true;
+    }
+  ASSERT_TRUE(found);
+  EXPECT_EQ(read_and_clear(unknown), kResultFileCorrupt);
 }

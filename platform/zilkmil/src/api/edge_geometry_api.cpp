@@ -1,5 +1,5 @@
 // ZILKMIL edge and coedge geometry: the curve an edge runs on, the parameter interval it spans
-// there (found from its vertices, since the store keeps no edge parameters) and which of the
+// there (the range the edge keeps, else found from its vertices) and which of the
 // edge's entities holds a position.
 //
 // Conventions: the interval is in the curve's own parameters, low < high, whichever way the edge
@@ -48,6 +48,13 @@ bool VertexPosition(const Store& store, int vertex, record::Point3& at) {
 // like the edge's curve).
 ZILKMILResult EdgeInterval(const Store& store, const Edge& edge, const CurveRef& curve,
                            ZILKMILDomain& interval) {
+  // The range the edge keeps on its own curve, as the engine had it.
+  const Curve* own = edge.has_range ? store.Get<Curve>(edge.curve) : nullptr;
+  if (own && own->geom == curve) {
+    interval = ZILKMILDomain{std::min(edge.range[0], edge.range[1]),
+                             std::max(edge.range[0], edge.range[1])};
+    return kResultOk;
+  }
   const int first = edge.curve_sense ? edge.vertices[0] : edge.vertices[1];
   const int last = edge.curve_sense ? edge.vertices[1] : edge.vertices[0];
   record::Point3 from, to;
@@ -69,6 +76,11 @@ ZILKMILResult EdgeInterval(const Store& store, const Edge& edge, const CurveRef&
 // The interval of an edge without a curve: the range of the first bounded pcurve one of its
 // coedges holds (all of them run like the edge). False when none is held.
 bool HeldPCurveInterval(const Store& store, const Edge& edge, ZILKMILDomain& interval) {
+  if (edge.has_range) {
+    interval = ZILKMILDomain{std::min(edge.range[0], edge.range[1]),
+                             std::max(edge.range[0], edge.range[1])};
+    return true;
+  }
   for (int coedge : edge.coedges) {
     const Coedge* ce = store.Get<Coedge>(coedge);
     const PCurve* pc = ce ? store.Get<PCurve>(ce->curve) : nullptr;

@@ -36,7 +36,9 @@ ZILKMILResult ZILKMILMenden(int n, const int* edges, int* n_edges, int** edges_o
     std::vector<bridge::BodyWrite> writes;
     for (const auto& [body, tags] : by_body) {
       record::BodyData data;
-      if (ZILKMILResult r = bridge::ReadBody(s->store, body, data)) return r;
+      // Mending settles vertices onto their edges' curves: the ranges follow the vertices.
+      if (ZILKMILResult r = bridge::ReadBody(s->store, body, data, bridge::Ranges::kFromVertices))
+        return r;
       std::vector<int> indices;
       for (int tag : tags) indices.push_back(api::EdgeIndex(data, tag));
       occt::MendOutcome outcome;

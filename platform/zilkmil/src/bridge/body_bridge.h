@@ -1,7 +1,8 @@
 // The one bridge between the store and the numerical adapter's body record.
 //
-// Reading: a store body becomes a record::BodyData carrying the store's tags, geometry references
-// and tolerances (an edge tolerance of 0 reads as the session precision).
+// Reading: a store body becomes a record::BodyData carrying the store's tags, geometry references,
+// tolerances (an edge tolerance of 0 reads as the session precision) and the edge and pcurve
+// ranges the store keeps.
 //
 // Writing back (every change goes through the store's journal, so a milestone goto undoes it):
 // - An entity of the result whose tag names a live entity of the same class in one of the input
@@ -18,6 +19,8 @@
 //   dead entity). They run after the write, once the store is consistent.
 // - Geometry: a face, edge, coedge or vertex whose geometry is still the same engine object keeps
 //   its geometry record; otherwise a new record is made. Geometry left without users is deleted.
+// - Ranges: every edge the result gives parameters for keeps them (and each coedge its pcurve's
+//   own, where they differ); an edge without them keeps none.
 // - Tolerances: an edge or vertex keeps its recorded tolerance while the result's fits within
 //   what it asked for; a tolerance the engine widened is written (so the store records it).
 // - The write-back rule: a result written over input bodies is first checked where the operation
@@ -38,8 +41,13 @@
 
 namespace zilkmil::bridge {
 
-// Reads a store body into a record (tags, geometry, tolerances).
-[[nodiscard]] ZILKMILResult ReadBody(const store::Store& store, int body, record::BodyData& out);
+// Which edge and pcurve ranges a read body carries: the kept ones, or (for an operation that
+// moves vertices onto their curves) none, so that every range is found from the vertices.
+enum class Ranges { kKept, kFromVertices };
+
+// Reads a store body into a record (tags, geometry, tolerances, edge and pcurve ranges).
+[[nodiscard]] ZILKMILResult ReadBody(const store::Store& store, int body, record::BodyData& out,
+                                     Ranges ranges = Ranges::kKept);
 
 // The tags of a written body, by index of the record's vectors.
 struct WrittenBody {

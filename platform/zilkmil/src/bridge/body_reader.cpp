@@ -35,7 +35,7 @@ record::BodyType TypeOf(int code) {
 
 }  // namespace
 
-ZILKMILResult ReadBody(const Store& store, int body, record::BodyData& out) {
+ZILKMILResult ReadBody(const Store& store, int body, record::BodyData& out, Ranges ranges) {
   const Body* b = store.Get<Body>(body);
   if (!b) return store.IsLive(body) ? kResultWrongEntityType : kResultNotAnEntity;
   const topology::BodyContents c = topology::WalkBody(store, body);
@@ -79,11 +79,15 @@ ZILKMILResult ReadBody(const Store& store, int body, record::BodyData& out) {
     d.end = vertex_at(er->vertices[1]);
     d.curve_forward = er->curve_sense;
     d.tolerance = er->tolerance;
-    // The store keeps no parameters. Between two distinct vertices of a bounded curve they are
-    // placed here, so that a vertex just beyond the curve's end takes that end; otherwise the
-    // adapter projects the vertices itself.
-    d.has_params = false;
-    if (d.curve && d.start >= 0 && d.end >= 0 && d.start != d.end) {
+    // The kept range, as the engine last had it. Without one (the curve or a vertex changed
+    // since), between two distinct vertices of a bounded curve the parameters are placed here, so
+    // that a vertex just beyond the curve's end takes that end; otherwise the adapter projects
+    // the vertices itself.
+    d.has_params = er->has_range && ranges == Ranges::kKept;
+    if (d.has_params) {
+      d.t_start = er->range[0];
+      d.t_end = er->range[1];
+    } else if (d.curve && d.start >= 0 && d.end >= 0 && d.start != d.end) {
       const int from = d.curve_forward ? d.start : d.end;
       const int to = d.curve_forward ? d.end : d.start;
       const record::VertexData& a = out.vertices[from];
@@ -117,6 +121,11 @@ ZILKMILResult ReadBody(const Store& store, int body, record::BodyData& out) {
         cd.edge = index_in(edge_index, cr->edge);
         cd.forward = cr->forward;
         if (const PCurve* pc = store.Get<PCurve>(cr->curve)) cd.pcurve = pc->geom;
+        if (cr->has_range && ranges == Ranges::kKept && cd.pcurve) {
+          cd.has_params = true;
+          cd.t_start = cr->range[0];
+          cd.t_end = cr->range[1];
+        }
         ld.coedges.push_back(std::move(cd));
       }
       d.loops.push_back(std::move(ld));

@@ -287,6 +287,9 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
     er->curve = curve;
     er->curve_sense = e.curve_forward;
     er->tolerance = ToleranceToRecord(old_tol, e.tolerance);
+    er->has_range = e.has_params && e.t_start != e.t_end;
+    er->range[0] = er->has_range ? e.t_start : 0.0;
+    er->range[1] = er->has_range ? e.t_end : 0.0;
     Attach(curve, tag);
     if (e.start >= 0) vertex_edges[static_cast<size_t>(e.start)].push_back(tag);
     if (e.end >= 0 && e.end != e.start) vertex_edges[static_cast<size_t>(e.end)].push_back(tag);
@@ -311,6 +314,9 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
         cr->edge = c.edge >= 0 ? w.edges[c.edge] : 0;
         cr->forward = c.forward;
         cr->curve = pcurve;
+        cr->has_range = c.has_params && pcurve && c.t_start != c.t_end;
+        cr->range[0] = cr->has_range ? c.t_start : 0.0;
+        cr->range[1] = cr->has_range ? c.t_end : 0.0;
         Attach(pcurve, ce);
         if (c.edge >= 0) edge_coedges[static_cast<size_t>(c.edge)].push_back(ce);
         coedges.push_back(ce);

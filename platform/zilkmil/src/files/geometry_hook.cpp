@@ -244,7 +244,7 @@ class NodeWriter {
     switch (cls) {
       case kClassBSplineSurface: {
         occt::BSplineSurfaceData d;
-        if (occt::GetBSplineSurface(*s, d) != record::Status::kOk) return kResultFailure;
+        if (occt::GetBSplineSurface(*s, d, false) != record::Status::kOk) return kResultFailure;
         out_.Int(d.def.u_degree);
         out_.Int(d.def.v_degree);
         out_.Int(d.def.n_u_vertices);

@@ -10,9 +10,11 @@
 
 #include "assembly/transform_math.h"
 #include "attrib/attrib_model.h"
+#include "bridge/body_bridge.h"
 #include "core/model_size.h"
 #include "files/geometry_hook.h"
 #include "files/record_codec.h"
+#include "occt/conversion.h"
 #include "store/assembly_records.h"
 #include "store/attribute_records.h"
 #include "store/geometry_records.h"
@@ -89,6 +91,18 @@ bool Finite(RecordReader& in, double* value) {
 bool Tolerance(RecordReader& in, double* value) {
   return Finite(in, value) && *value >= 0.0;
 }
+// A kept parameter range (record versions from kEdgeRangesSince): a flag, then two distinct
+// parameters when it is kept.
+bool Range(RecordReader& in, int version, bool* kept, double (&range)[2]) {
+  *kept = false;
+  if (version < kEdgeRangesSince) return true;
+  if (!Flag(in, kept)) return false;
+  if (!*kept) return true;
+  return Finite(in, &range[0]) && Finite(in, &range[1]) && range[0] != range[1];
+}
+bool RangeInSize(bool kept, const double (&range)[2]) {
+  return !kept || (core::IsModelLength(range[0]) && core::IsModelLength(range[1]));
+}
 // Values well-formed but outside the modelling size answer 47, not 132: the file is sound, the
 // model is one the kernel does not hold.
 constexpr ZILKMILResult kOutside = kResultOutsideSizeBox;
@@ -152,8 +166,10 @@ ZILKMILResult ParseRecord(int kind, int version, RecordReader& in, std::unique_p
     case RecordKind::kCoedge: {
       auto r = std::make_unique<Coedge>();
       if (!Ref(in, &r->body) || !Ref(in, &r->loop) || !Ref(in, &r->edge) ||
-          !Flag(in, &r->forward) || !Ref(in, &r->curve))
+          !Flag(in, &r->forward) || !Ref(in, &r->curve) ||
+          !Range(in, version, &r->has_range, r->range))
         return kMalformed;
+      if (!RangeInSize(r->has_range, r->range)) return kOutside;
       *out = std::move(r);
       return kResultOk;
     }
@@ -161,9 +177,11 @@ ZILKMILResult ParseRecord(int kind, int version, RecordReader& in, std::unique_p
       auto r = std::make_unique<Edge>();
       if (!Ref(in, &r->body) || !Ref(in, &r->vertices[0]) || !Ref(in, &r->vertices[1]) ||
           !Refs(in, &r->coedges) || !Ref(in, &r->wire_shell) || !Ref(in, &r->curve) ||
-          !Flag(in, &r->curve_sense) || !Tolerance(in, &r->tolerance))
+          !Flag(in, &r->curve_sense) || !Tolerance(in, &r->tolerance) ||
+          !Range(in, version, &r->has_range, r->range))
         return kMalformed;
-      if (!core::IsModelLength(r->tolerance)) return kOutside;
+      if (!core::IsModelLength(r->tolerance) || !RangeInSize(r->has_range, r->range))
+        return kOutside;
       *out = std::move(r);
       return kResultOk;
     }
@@ -324,6 +342,11 @@ ZILKMILResult Parse(const char* data, size_t size, const FileHeader& header, siz
       s->order.push_back(id);
     }
     if (!in.End()) return kMalformed;
+    // The schema names the layout of the binary records after it.
+    if (first)
+      if (auto codec = s->schema.find(static_cast<int>(RecordKind::kCodec));
+          codec != s->schema.end() && codec->second == kCompactCodec)
+        in.UseCompact();
   }
   return in.AtEnd() && s->have_parts ? kResultOk : kMalformed;
 }
@@ -484,6 +507,7 @@ class Checker {
           }
           const Edge* edge = As<Edge>(coedge->edge);
           if (!edge || edge->body != b) return false;
+          if (!RangeOnPCurve(*coedge, *edge)) return false;
           coedges.insert(c);
           if (!part_of_.count(coedge->edge)) {
             Claim(coedge->edge, b);
@@ -495,6 +519,11 @@ class Checker {
     for (int e : edges) {
       const Edge* edge = As<Edge>(e);
       if (!Optional<Curve>(edge->curve)) return false;
+      if (const Curve* curve = As<Curve>(edge->curve); curve && edge->has_range) {
+        const double low = std::min(edge->range[0], edge->range[1]);
+        const double high = std::max(edge->range[0], edge->range[1]);
+        if (!occt::RangeFitsCurve(curve->geom, low, high)) return false;
+      }
       Reach(edge->curve, b);
       if (!ReachCurveSurfaces(edge->curve, b)) return false;
       std::set<int> own;
@@ -539,6 +568,19 @@ class Checker {
       }
     }
     return true;
+  }
+
+  // A pcurve holds the range it runs over: its own, or its edge's when the edge has no curve
+  // (a pole). Ranges given beside an edge curve follow that curve's parameters.
+  bool RangeOnPCurve(const Coedge& coedge, const Edge& edge) const {
+    const double* range = coedge.has_range                    ? coedge.range
+                          : edge.has_range && edge.curve == 0 ? edge.range
+                                                              : nullptr;
+    if (!range) return true;
+    const PCurve* pcurve = As<PCurve>(coedge.curve);
+    if (!pcurve) return !coedge.has_range;  // an own range needs a pcurve to run on
+    return occt::RangeFitsPCurve(pcurve->geom, std::min(range[0], range[1]),
+                                 std::max(range[0], range[1]));
   }
 
   const Vertex* VertexOf(int v, int b) const {
@@ -751,6 +793,8 @@ class Committer {
           n->edge = To(r.edge);
           n->forward = r.forward;
           n->curve = To(r.curve);
+          n->has_range = r.has_range;
+          std::copy(r.range, r.range + 2, n->range);
           if (n->curve) topology::AddGeometryUser(store_, n->curve, tag);
           break;
         }
@@ -765,6 +809,8 @@ class Committer {
           n->curve = To(r.curve);
           n->curve_sense = r.curve_sense;
           n->tolerance = r.tolerance;
+          n->has_range = r.has_range;
+          std::copy(r.range, r.range + 2, n->range);
           if (n->curve) topology::AddGeometryUser(store_, n->curve, tag);
           break;
         }
@@ -877,6 +923,24 @@ class Committer {
   const Scratch& s_;
   std::vector<int> map_;  // file id -> tag, 0 for records made afterwards
 };
+// Files from before edges kept their ranges: each body's ranges are found once, as a conversion
+// of the body finds them from its vertices, and kept from then on. A body whose ranges cannot be
+// found keeps none (each conversion then looks for them, as it did when the file was written).
+void FindOldRanges(Store& store, const std::vector<int>& bodies) {
+  for (int body : bodies) {
+    record::BodyData data;
+    if (bridge::ReadBody(store, body, data) != kResultOk) continue;
+    if (occt::FindMissingRanges(data) != record::Status::kOk) continue;
+    for (const record::EdgeData& e : data.edges) {
+      const Edge* edge = store.Get<Edge>(e.tag);
+      if (!edge || edge->has_range || !e.has_params || e.t_start == e.t_end) continue;
+      Edge* kept = store.Edit<Edge>(e.tag);
+      kept->has_range = true;
+      kept->range[0] = e.t_start;
+      kept->range[1] = e.t_end;
+    }
+  }
+}
 }  // namespace
 
 ZILKMILResult ReadPartsFile(Store& store, const char* data, size_t size, const ReadRequest& request,
@@ -909,6 +973,13 @@ ZILKMILResult ReadPartsFile(Store& store, const char* data, size_t size, const R
   Committer commit(store, scratch);
   commit.MakeRecords();
   commit.Fill();
+  if (const auto edges = scratch.schema.find(static_cast<int>(RecordKind::kEdge));
+      edges != scratch.schema.end() && edges->second < kEdgeRangesSince) {
+    std::vector<int> bodies;
+    for (int id : scratch.order)
+      if (scratch.records.At(id).entity_class() == kClassBody) bodies.push_back(commit.To(id));
+    FindOldRanges(store, bodies);
+  }
   const auto received = commit.Attributes(def_map, skipped);
   parts->clear();
   for (int p : scratch.parts) parts->push_back(commit.To(p));

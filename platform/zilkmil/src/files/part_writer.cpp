@@ -2,6 +2,8 @@
 #include "files/part_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <set>
 #include <unordered_map>
 
@@ -21,17 +23,41 @@ namespace zilkmil::files {
 using namespace store;
 
 namespace {
+// File ids by tag, in pages of tags made as tags are met: the tags of a body lie close together,
+// and a save looks every one up several times (a hash map took a third of the save).
+class TagIds {
+ public:
+  int Find(int tag) const {
+    if (tag <= 0) return 0;
+    const size_t page = static_cast<size_t>(tag) >> kPageBits;
+    return page < pages_.size() && pages_[page] ? (*pages_[page])[tag & kPageMask] : 0;
+  }
+  // False when the tag has an id already.
+  bool Insert(int tag, int id) {
+    const size_t page = static_cast<size_t>(tag) >> kPageBits;
+    if (page >= pages_.size()) pages_.resize(page + 1);
+    if (!pages_[page]) pages_[page] = std::make_unique<Page>();
+    int& slot = (*pages_[page])[tag & kPageMask];
+    if (slot) return false;
+    slot = id;
+    return true;
+  }
+
+ private:
+  static constexpr int kPageBits = 12;
+  static constexpr int kPageMask = (1 << kPageBits) - 1;
+  using Page = std::array<int, size_t{1} << kPageBits>;  // zero: no id
+  std::vector<std::unique_ptr<Page>> pages_;
+};
+
 // The entities of the file, each once, in write order, with their file ids (1, 2, ...).
 class Collection : public FileIds {
  public:
   explicit Collection(const Store& store) : store_(store) {}
-  int IdOf(int tag) const override {
-    auto it = ids_.find(tag);
-    return it == ids_.end() ? 0 : it->second;
-  }
+  int IdOf(int tag) const override { return ids_.Find(tag); }
   // `entity` may be given when the caller has it (the store is searched otherwise).
   bool Add(int tag, const Entity* entity = nullptr) {
-    if (tag == 0 || !ids_.emplace(tag, static_cast<int>(order_.size()) + 1).second) return false;
+    if (tag <= 0 || !ids_.Insert(tag, static_cast<int>(order_.size()) + 1)) return false;
     order_.push_back(tag);
     entities_.push_back(entity ? entity : store_.Find(tag));
     return true;
@@ -39,28 +65,42 @@ class Collection : public FileIds {
   void AddBody(int body) {
     if (!Add(body)) return;
     const topology::BodyContents c = topology::WalkBody(store_, body);
-    ids_.reserve(ids_.size() +
-                 2 * (c.regions.size() + c.shells.size() + c.faces.size() + c.loops.size() +
-                      c.coedges.size() + c.edges.size() + c.vertices.size()));
+    const size_t n = c.regions.size() + c.shells.size() + c.faces.size() + c.loops.size() +
+                     c.coedges.size() + c.edges.size() + c.vertices.size();
+    order_.reserve(order_.size() + 2 * n);
+    entities_.reserve(entities_.size() + 2 * n);
     for (const std::vector<int>* list :
          {&c.regions, &c.shells, &c.faces, &c.loops, &c.coedges, &c.edges, &c.vertices})
       for (int t : *list) Add(t);
-    for (int g : topology::BodyGeometry(store_, c)) {
-      const Entity* e = store_.Find(g);
-      Add(g, e);
-      // A pcurve's surface goes with it, also when no face of the body carries that surface.
-      if (const auto* p = dynamic_cast<const PCurve*>(e)) Add(p->surface);
-      // So do the surfaces an intersection curve or SP-curve lies on.
+    // The geometry in the order of topology::BodyGeometry (faces' surfaces, coedges' curves,
+    // edges' curves, vertices' points), each once: the ids themselves tell what was met.
+    for (int f : c.faces)
+      if (const Face* face = store_.Get<Face>(f)) AddGeometry(face->surface);
+    for (int ce : c.coedges)
+      if (const Coedge* coedge = store_.Get<Coedge>(ce)) AddGeometry(coedge->curve);
+    for (int e : c.edges)
+      if (const Edge* edge = store_.Get<Edge>(e)) AddGeometry(edge->curve);
+    for (int v : c.vertices)
+      if (const Vertex* vertex = store_.Get<Vertex>(v)) AddGeometry(vertex->point);
+  }
+  void AddGeometry(int g) {
+    if (g <= 0 || ids_.Find(g)) return;
+    const Entity* e = store_.Find(g);
+    Add(g, e);
+    // A pcurve's surface goes with it, also when no face of the body carries that surface.
+    // (Classes are compared first: a cast per geometry record showed in the save's time.)
+    const int cls = e ? e->entity_class() : 0;
+    if (cls == kClassPCurve) Add(static_cast<const PCurve*>(e)->surface);
+    // So do the surfaces an intersection curve or SP-curve lies on.
+    if (cls == kClassIntersectionCurve || cls == kClassSPCurve)
       if (const auto* c = dynamic_cast<const Curve*>(e))
-        if (c->entity_class() == kClassIntersectionCurve || c->entity_class() == kClassSPCurve)
-          for (int b : c->bases)
-            if (store_.Get<Surface>(b)) Add(b);
-    }
+        for (int b : c->bases)
+          if (store_.Get<Surface>(b)) Add(b);
   }
   // Sub-parts before the assembly, so that a reader meets parts before their instances. Walked
   // with a stack of its own: trees read from files may nest deeper than the call stack allows.
   void AddAssembly(int root) {
-    if (ids_.count(root)) return;
+    if (ids_.Find(root)) return;
     std::vector<std::pair<int, size_t>> stack{{root, 0}};
     std::set<int> on_path{root};
     while (!stack.empty()) {
@@ -72,7 +112,7 @@ class Collection : public FileIds {
         const Instance* inst = store_.Get<Instance>(a->instances[next]);
         if (!inst) continue;
         if (store_.Get<Assembly>(inst->part)) {
-          if (!ids_.count(inst->part) && on_path.insert(inst->part).second)
+          if (!ids_.Find(inst->part) && on_path.insert(inst->part).second)
             stack.emplace_back(inst->part, 0);
         } else if (store_.Get<Body>(inst->part)) {
           AddBody(inst->part);
@@ -100,7 +140,7 @@ class Collection : public FileIds {
   const Store& store_;
   std::vector<int> order_;
   std::vector<const Entity*> entities_;
-  std::unordered_map<int, int> ids_;
+  TagIds ids_;
 };
 
 RecordKind KindOf(int entity_class) {
@@ -142,6 +182,13 @@ RecordKind KindOf(int entity_class) {
 
 class Writer {
  public:
+  // A kept parameter range: a flag, then the two parameters when it is kept.
+  void Range(bool kept, const double (&range)[2]) {
+    out_.Int(kept ? 1 : 0);
+    if (!kept) return;
+    out_.Double(range[0]);
+    out_.Double(range[1]);
+  }
   Writer(const Store& store, const Collection& ids, RecordWriter& out)
       : store_(store), ids_(ids), out_(out) {}
   int Id(int tag) const { return ids_.IdOf(tag); }
@@ -208,6 +255,7 @@ class Writer {
         Ref(c->edge);
         out_.Int(c->forward ? 1 : 0);
         Ref(c->curve);
+        Range(c->has_range, c->range);
         break;
       }
       case RecordKind::kEdge: {
@@ -220,6 +268,7 @@ class Writer {
         Ref(d->curve);
         out_.Int(d->curve_sense ? 1 : 0);
         out_.Double(d->tolerance);
+        Range(d->has_range, d->range);
         break;
       }
       case RecordKind::kVertex: {
@@ -392,11 +441,17 @@ ZILKMILResult WriteParts(Store& store, const SaveRequest& request, std::string* 
   for (const Entity* e : ids.entities()) {
     if (!e) return kResultFailure;
     kinds.insert(static_cast<int>(KindOf(e->entity_class())));
-    if (const auto* d = dynamic_cast<const AttribDef*>(e))
-      if (VersionNeeded(*d) > version) return kResultSaveVersionTooOld;
+    if (e->entity_class() == kClassAttribDef &&
+        VersionNeeded(*static_cast<const AttribDef*>(e)) > version)
+      return kResultSaveVersionTooOld;
   }
   for (int k : kinds)
     if (FindKind(k)->since_version > version) return kResultSaveVersionTooOld;
+  // Binary files of versions that know it take the compact layout after the schema.
+  const int codec = static_cast<int>(RecordKind::kCodec);
+  const bool compact =
+      !IsTextFormat(request.header.format) && FindKind(codec)->since_version <= version;
+  if (compact) kinds.insert(codec);
 
   // The header goes first, straight into the output (no copy of a body that may be tens of
   // megabytes): its record count is known beforehand, one record per entity between the schema
@@ -413,6 +468,7 @@ ZILKMILResult WriteParts(Store& store, const SaveRequest& request, std::string* 
     writer.Int(FindKind(k)->record_version);
   }
   writer.End();
+  if (compact) writer.UseCompact();
   Writer records(store, ids, writer);
   for (size_t i = 0; i < ids.order().size(); ++i)
     if (ZILKMILResult r = records.Write(ids.order()[i], ids.entities()[i])) return r;

@@ -1,7 +1,7 @@
 // The record writer and the bounded record reader of the native file.
-#include <charconv>
 #include "files/record_codec.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +19,11 @@ constexpr char kHex[] = "0123456789abcdef";
 // large body writes tens of millions of them).
 void Put(std::string* out, uint64_t v, int bytes) {
   char buffer[8];
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(buffer, &v, 8);  // the host's order is the file's
+#else
   for (int i = 0; i < bytes; ++i) buffer[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+#endif
   out->append(buffer, static_cast<size_t>(bytes));
 }
 uint64_t Get(const char* p, int bytes) {
@@ -27,6 +31,12 @@ uint64_t Get(const char* p, int bytes) {
   for (int i = 0; i < bytes; ++i)
     v |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
   return v;
+}
+uint64_t Zigzag(int64_t v) {
+  return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
+}
+int64_t Unzigzag(uint64_t u) {
+  return static_cast<int64_t>(u >> 1) ^ -static_cast<int64_t>(u & 1);
 }
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -53,16 +63,37 @@ void RecordWriter::Begin(RecordKind kind, int id) {
     *out_ += std::to_string(id);
     return;
   }
+  if (compact_) {
+    out_->push_back(static_cast<char>(kind));
+    Varint(Zigzag(static_cast<int64_t>(id) - last_id_));
+    last_id_ = id;
+    payload_at_ = out_->size();
+    out_->push_back(0);  // the length, widened in End when the payload needs more
+    return;
+  }
   Put(out_, static_cast<uint16_t>(kind), 2);
   Put(out_, static_cast<uint32_t>(id), 4);
   payload_at_ = out_->size();
   Put(out_, 0, 4);
 }
 
+void RecordWriter::Varint(uint64_t value) {
+  char buffer[10];
+  int n = 0;
+  do {
+    const unsigned char low = value & 0x7f;
+    value >>= 7;
+    buffer[n++] = static_cast<char>(value ? low | 0x80 : low);
+  } while (value);
+  out_->append(buffer, static_cast<size_t>(n));
+}
+
 void RecordWriter::Int(int32_t value) {
   if (text_) {
     *out_ += ' ';
     *out_ += std::to_string(value);
+  } else if (compact_) {
+    Varint(Zigzag(value));
   } else {
     Put(out_, static_cast<uint32_t>(value), 4);
   }
@@ -84,7 +115,10 @@ void RecordWriter::Double(double value) {
 
 void RecordWriter::Bytes(const std::string& value) {
   if (!text_) {
-    Put(out_, value.size(), 4);
+    if (compact_)
+      Varint(value.size());
+    else
+      Put(out_, value.size(), 4);
     *out_ += value;
     return;
   }
@@ -104,7 +138,10 @@ void RecordWriter::Bytes(const std::string& value) {
 
 void RecordWriter::Text16(const std::u16string& value) {
   if (!text_) {
-    Put(out_, value.size(), 4);
+    if (compact_)
+      Varint(value.size());
+    else
+      Put(out_, value.size(), 4);
     for (char16_t c : value) Put(out_, c, 2);
     return;
   }
@@ -118,6 +155,20 @@ void RecordWriter::Text16(const std::u16string& value) {
 void RecordWriter::End() {
   if (text_) {
     *out_ += '\n';
+    return;
+  }
+  if (compact_) {
+    uint64_t length = out_->size() - payload_at_ - 1;
+    char bytes[10];
+    int n = 0;
+    do {
+      const unsigned char low = length & 0x7f;
+      length >>= 7;
+      bytes[n++] = static_cast<char>(length ? low | 0x80 : low);
+    } while (length);
+    // The byte kept for the length holds short payloads' whole; longer ones move up.
+    if (n > 1) out_->insert(payload_at_ + 1, static_cast<size_t>(n - 1), '\0');
+    std::memcpy(&(*out_)[payload_at_], bytes, static_cast<size_t>(n));
     return;
   }
   const uint64_t length = out_->size() - payload_at_ - 4;
@@ -137,6 +188,23 @@ bool RecordWriter::Finish() {
 
 RecordReader::RecordReader(int format, const char* data, size_t size)
     : text_(IsTextFormat(format)), data_(data), size_(size) {}
+
+// A variable-length integer of at most `max` before `limit`; overlong forms are refused.
+bool RecordReader::Varint(uint64_t* value, uint64_t max, size_t limit) {
+  uint64_t v = 0;
+  for (int shift = 0; shift < 64; shift += 7) {
+    if (pos_ >= limit) return false;
+    const unsigned char byte = static_cast<unsigned char>(data_[pos_++]);
+    v |= static_cast<uint64_t>(byte & 0x7f) << shift;
+    if (!(byte & 0x80)) {
+      if (byte == 0 && shift > 0) return false;  // overlong
+      if (v > max) return false;
+      *value = v;
+      return true;
+    }
+  }
+  return false;
+}
 
 bool RecordReader::TakeSeparator() {
   if (pos_ >= size_ || data_[pos_] != ' ') return false;
@@ -172,6 +240,19 @@ bool RecordReader::Begin(int* kind, int* id) {
     *id = static_cast<int>(v);
     return true;
   }
+  if (compact_) {
+    if (size_ - pos_ < 3) return false;
+    const int k = static_cast<unsigned char>(data_[pos_++]);
+    uint64_t delta = 0, length = 0;
+    if (!Varint(&delta, UINT32_MAX, size_) || !Varint(&length, UINT32_MAX, size_)) return false;
+    const int64_t i = last_id_ + Unzigzag(delta);
+    if (length > size_ - pos_ || i < 0 || i > INT32_MAX || !FindKind(k)) return false;
+    record_end_ = pos_ + length;
+    last_id_ = static_cast<int>(i);
+    *kind = k;
+    *id = static_cast<int>(i);
+    return true;
+  }
   if (size_ - pos_ < 10) return false;
   const uint64_t k = Get(data_ + pos_, 2);
   const uint64_t i = Get(data_ + pos_ + 2, 4);
@@ -189,6 +270,12 @@ bool RecordReader::Int(int32_t* value) {
     int64_t v = 0;
     if (!TakeSeparator() || !Number(&v, 10) || v < INT32_MIN || v > INT32_MAX) return false;
     *value = static_cast<int32_t>(v);
+    return true;
+  }
+  if (compact_) {
+    uint64_t u = 0;
+    if (!Varint(&u, UINT32_MAX, record_end_)) return false;
+    *value = static_cast<int32_t>(Unzigzag(u));
     return true;
   }
   if (record_end_ - pos_ < 4) return false;
@@ -221,9 +308,14 @@ bool RecordReader::Double(double* value) {
 
 bool RecordReader::Bytes(std::string* value) {
   if (!text_) {
-    if (record_end_ - pos_ < 4) return false;
-    const uint64_t n = Get(data_ + pos_, 4);
-    pos_ += 4;
+    uint64_t n = 0;
+    if (compact_) {
+      if (!Varint(&n, UINT32_MAX, record_end_)) return false;
+    } else {
+      if (record_end_ - pos_ < 4) return false;
+      n = Get(data_ + pos_, 4);
+      pos_ += 4;
+    }
     if (n > record_end_ - pos_) return false;
     value->assign(data_ + pos_, n);
     pos_ += n;
@@ -252,9 +344,13 @@ bool RecordReader::Bytes(std::string* value) {
 bool RecordReader::Text16(std::u16string* value) {
   uint64_t n = 0;
   if (!text_) {
-    if (record_end_ - pos_ < 4) return false;
-    n = Get(data_ + pos_, 4);
-    pos_ += 4;
+    if (compact_) {
+      if (!Varint(&n, UINT32_MAX, record_end_)) return false;
+    } else {
+      if (record_end_ - pos_ < 4) return false;
+      n = Get(data_ + pos_, 4);
+      pos_ += 4;
+    }
     if (n > (record_end_ - pos_) / 2) return false;
     value->resize(n);
     for (uint64_t i = 0; i < n; ++i, pos_ += 2)
@@ -290,8 +386,11 @@ bool RecordReader::End() {
 
 bool RecordReader::Count(int32_t* n, size_t values_each) {
   if (!Int(n) || *n < 0) return false;
-  // Every value takes at least two bytes in the text forms (" 0") and four in the binary ones.
-  const size_t left = text_ ? (size_ - pos_) / 2 : (record_end_ - pos_) / 4;
+  // Every value takes at least two bytes in the text forms (" 0"), four in the binary ones and
+  // one in the compact layout.
+  const size_t left = text_      ? (size_ - pos_) / 2
+                      : compact_ ? record_end_ - pos_
+                                 : (record_end_ - pos_) / 4;
   return static_cast<uint64_t>(*n) * values_each <= left;
 }
 

@@ -9,6 +9,12 @@
 //   binary forms: the kind (16 bits), the id (32 bits), the payload length (32 bits), then the
 //                 values: integers 32 bits, doubles 64 bits, strings a 32-bit length and the
 //                 units; all little-endian.
+//   compact binary (the records after the schema of a file whose schema names the compact
+//                 codec): the kind (8 bits), the id less the id of the record before (the schema
+//                 counts as 0) and the payload length, then the values; integers (and lengths)
+//                 as variable-length integers of 7 bits a byte, low bits first, signed ones
+//                 zigzag-mapped; doubles 64 bits; strings a length and the units. Ids and small
+//                 counts, most of a file's integers, take one or two bytes instead of four.
 #pragma once
 
 #include <cstddef>
@@ -37,9 +43,14 @@ class RecordWriter {
   // Hands what is left to the sink; false when the sink refused any of it.
   [[nodiscard]] bool Finish();
   int records() const { return records_; }
+  // The records from the next one on take the compact binary layout (binary forms only).
+  void UseCompact() { compact_ = !text_; }
 
  private:
+  void Varint(uint64_t value);
   bool text_;
+  bool compact_ = false;
+  int last_id_ = 0;
   bool hex_strings_;
   std::string* out_;
   ByteSink* sink_ = nullptr;
@@ -63,16 +74,22 @@ class RecordReader {
   // Reads a count of items of `values_each` values and checks it against what the rest of the
   // record (binary) or of the file (text) can hold, before anything is allocated for it.
   bool Count(int32_t* n, size_t values_each);
-  // The smallest number of bytes one record takes (bounds the record count of a header).
-  size_t MinRecordBytes() const { return text_ ? 4 : 10; }
+  // The smallest number of bytes one record takes, in any layout of the form (bounds the record
+  // count of a header).
+  size_t MinRecordBytes() const { return text_ ? 4 : 3; }
   size_t Remaining() const { return size_ - pos_; }
+  // The records from the next one on are read in the compact binary layout (binary forms only).
+  void UseCompact() { compact_ = !text_; }
 
  private:
+  bool Varint(uint64_t* value, uint64_t max, size_t limit);
   bool TakeSeparator();
   bool Number(int64_t* value, int max_digits);
   size_t Limit() const { return text_ ? size_ : record_end_; }
 
   bool text_;
+  bool compact_ = false;
+  int last_id_ = 0;
   const char* data_;
   size_t size_;
   size_t pos_ = 0;

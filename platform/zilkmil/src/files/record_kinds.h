@@ -31,8 +31,12 @@ enum class RecordKind : uint16_t {
   kGroup = 15,
   kGeometry = 16,  // curves, surfaces, pcurves: written through the geometry hook
   kParts = 17,     // the saved parts in save order; always the last record
+  // Not a record: its entry in the schema gives the binary value layout of every record after
+  // the schema (record version 1, or no entry: fixed-size values; 2: compact values, below).
+  kCodec = 18,
 };
-constexpr int kRecordKindCount = 18;
+constexpr int kRecordKindCount = 19;
+constexpr int kCompactCodec = 2;
 
 struct RecordKindInfo {
   RecordKind kind;
@@ -51,5 +55,7 @@ constexpr int kNewestFileVersion = 350;
 // Features inside records that older versions cannot hold.
 constexpr int kUnicodeFieldsSince = 300;  // attribute fields of Unicode strings
 constexpr int kFieldNamesSince = 330;     // named attribute fields
+// Record versions of topology kinds.
+constexpr int kEdgeRangesSince = 2;  // edges and coedges keep their parameter ranges
 
 }  // namespace zilkmil::files

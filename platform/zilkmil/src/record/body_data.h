@@ -13,7 +13,8 @@
 // - An edge runs from `start` to `end`; `curve_forward` tells whether its curve runs the same way.
 //   `t_start` and `t_end` are the curve parameters at the start and end vertex (t_start < t_end
 //   when the curve runs with the edge).
-// - A coedge's pcurve is parametrised like the edge's curve (same parameter at every point).
+// - A coedge's pcurve is parametrised like the edge's curve (same parameter at every point), over
+//   the edge's range unless the coedge gives its own.
 #pragma once
 
 #include <vector>
@@ -52,10 +53,11 @@ struct EdgeData {
   int start = -1;  // vertex index; -1 for none (a closed edge without vertex)
   int end = -1;
   bool curve_forward = true;
-  // The curve parameters at the ends. The store does not keep them: with has_params false the
-  // adapter finds them by projecting the vertices on the curve (a closed edge on a periodic curve
-  // takes one whole period, an edge without vertices the curve's whole domain). A degenerate edge
-  // (no curve) takes the range where its pcurve meets its neighbours' pcurves in the loop.
+  // The curve parameters at the ends, as the store keeps them. With has_params false (an edge
+  // whose curve or vertices changed since the engine last wrote it) the adapter finds them by
+  // projecting the vertices on the curve (a closed edge on a periodic curve takes one whole
+  // period, an edge without vertices the curve's whole domain); a degenerate edge (no curve) then
+  // takes the range where its pcurve meets its neighbours' pcurves in the loop.
   bool has_params = true;
   double t_start = 0.0;
   double t_end = 0.0;
@@ -67,6 +69,11 @@ struct CoedgeData {
   int edge = -1;  // edge index
   bool forward = true;
   PCurveRef pcurve;  // may be null: the adapter then makes one from the curve and the surface
+  // The pcurve's own parameters at the edge's start and end, given only where they differ from
+  // the edge's t_start and t_end (has_params false: the pcurve takes the edge's).
+  bool has_params = false;
+  double t_start = 0.0;
+  double t_end = 0.0;
 };
 
 struct LoopData {

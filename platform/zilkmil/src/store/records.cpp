@@ -70,6 +70,12 @@ void Loop::DumpFields(std::ostream& out) const {
 void Coedge::DumpFields(std::ostream& out) const {
   out << "coedge body=" << body << " loop=" << loop << " edge=" << edge << " forward=" << forward
       << " curve=" << curve;
+  if (has_range) {
+    out << " range=";
+    DumpDouble(out, range[0]);
+    out << '/';
+    DumpDouble(out, range[1]);
+  }
 }
 
 void Edge::DumpFields(std::ostream& out) const {
@@ -78,6 +84,12 @@ void Edge::DumpFields(std::ostream& out) const {
   out << " wire_shell=" << wire_shell << " curve=" << curve << " curve_sense=" << curve_sense
       << " tolerance=";
   DumpDouble(out, tolerance);
+  if (has_range) {
+    out << " range=";
+    DumpDouble(out, range[0]);
+    out << '/';
+    DumpDouble(out, range[1]);
+  }
 }
 
 void Vertex::DumpFields(std::ostream& out) const {

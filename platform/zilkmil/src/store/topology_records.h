@@ -79,6 +79,15 @@ struct Coedge : EntityOf<Coedge> {
   int edge = 0;
   bool forward = true;  // runs along its edge
   int curve = 0;        // its own curve (SP-curve / pcurve), 0 when none
+  // Its pcurve's own parameters at the edge's start and end vertex, kept only where they differ
+  // from the edge's range (a pcurve runs like the edge's curve otherwise); forgotten when the
+  // pcurve or the edge changes.
+  bool has_range = false;
+  double range[2] = {0.0, 0.0};
+  void ForgetRange() {
+    has_range = false;
+    range[0] = range[1] = 0.0;
+  }
   void DumpFields(std::ostream& out) const override;
 };
 
@@ -91,6 +100,17 @@ struct Edge : EntityOf<Edge> {
   int curve = 0;
   bool curve_sense = true;  // true: the edge runs along its curve
   double tolerance = 0.0;   // 0: accurate
+  // The curve parameters at the start and end vertex, in that order (an edge without a curve:
+  // its pcurves' parameters there), as the engine had them when it last wrote the edge. Kept as
+  // data because working them out again from the vertices fails where a vertex lies off its curve's
+  // end; forgotten (and then found from the vertices) when the curve, its sense or an end vertex
+  // changes.
+  bool has_range = false;
+  double range[2] = {0.0, 0.0};
+  void ForgetRange() {
+    has_range = false;
+    range[0] = range[1] = 0.0;
+  }
   void DumpFields(std::ostream& out) const override;
 };
 

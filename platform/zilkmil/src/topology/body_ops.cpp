@@ -265,6 +265,8 @@ int CopyBody(Store& store, int body, int partition) {
     n->edge = to(ce->edge);
     n->forward = ce->forward;
     n->curve = to(ce->curve);
+    n->has_range = ce->has_range;
+    std::copy(ce->range, ce->range + 2, n->range);
     add_user(n->curve, n->tag());
   }
   for (int t : c.edges) {
@@ -278,6 +280,8 @@ int CopyBody(Store& store, int body, int partition) {
     n->curve = to(e->curve);
     n->curve_sense = e->curve_sense;
     n->tolerance = e->tolerance;
+    n->has_range = e->has_range;
+    std::copy(e->range, e->range + 2, n->range);
     add_user(n->curve, n->tag());
   }
   for (int t : c.vertices) {
@@ -341,6 +345,8 @@ int CopyFacesAsSheet(Store& store, const std::vector<int>& faces, int partition)
     n->vertices[1] = v1;
     n->tolerance = e->tolerance;
     n->curve_sense = e->curve_sense;
+    n->has_range = e->has_range;
+    std::copy(e->range, e->range + 2, n->range);
     const int tag = n->tag();
     map[edge] = tag;
     for (int v : {v0, v1})
@@ -389,6 +395,8 @@ int CopyFacesAsSheet(Store& store, const std::vector<int>& faces, int partition)
         nc->loop = new_loop;
         nc->edge = edge;
         nc->forward = c->forward;
+        nc->has_range = c->has_range;
+        std::copy(c->range, c->range + 2, nc->range);
         const int new_coedge = nc->tag();
         coedges.push_back(new_coedge);
         store.Edit<Edge>(edge)->coedges.push_back(new_coedge);

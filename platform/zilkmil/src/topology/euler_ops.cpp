@@ -157,7 +157,9 @@ void RemoveFaceRecords(Store& store, int face) {
 
 }  // namespace
 
-void RemoveFace(Store& store, int face) { RemoveFaceRecords(store, face); }
+void RemoveFace(Store& store, int face) {
+  RemoveFaceRecords(store, face);
+}
 
 ZILKMILResult UnslitFace(Store& store, int face, int edge) {
   if (ZILKMILResult r = Refusal<Face>(store, face)) return r;
@@ -184,6 +186,7 @@ ZILKMILResult UnslitFace(Store& store, int face, int edge) {
   for (int c : moving) {
     Coedge* ce = store.Edit<Coedge>(c);
     ce->edge = edge;
+    ce->ForgetRange();  // it was given against the other edge's range
     if (!same_way) ce->forward = !ce->forward;
     store.Edit<Edge>(edge)->coedges.push_back(c);
   }
@@ -229,10 +232,12 @@ ZILKMILResult ReverseEdge(Store& store, int edge) {
   if (ZILKMILResult r = Refusal<Edge>(store, edge)) return r;
   Edge* e = store.Edit<Edge>(edge);
   std::swap(e->vertices[0], e->vertices[1]);
+  std::swap(e->range[0], e->range[1]);  // the parameters stay with their vertices
   e->curve_sense = !e->curve_sense;
   for (int ce : std::vector<int>(e->coedges)) {
     Coedge* coedge = store.Edit<Coedge>(ce);
     coedge->forward = !coedge->forward;
+    std::swap(coedge->range[0], coedge->range[1]);
   }
   return kResultOk;
 }
@@ -274,6 +279,14 @@ ZILKMILResult SetVertexTolerance(Store& store, int vertex, double tolerance) {
   return kResultOk;
 }
 
+void ForgetRangesAt(Store& store, int vertex) {
+  const Vertex* v = store.Get<Vertex>(vertex);
+  if (!v) return;
+  for (int e : std::vector<int>(v->edges))
+    if (const Edge* edge = store.Get<Edge>(e); edge && edge->has_range)
+      store.Edit<Edge>(e)->ForgetRange();
+}
+
 ZILKMILResult DetachGeometry(Store& store, int entity) {
   const Entity* e = store.Find(entity);
   if (!e) return kResultNotAnEntity;
@@ -282,14 +295,21 @@ ZILKMILResult DetachGeometry(Store& store, int entity) {
     case kClassFace:
       geometry = std::exchange(store.Edit<Face>(entity)->surface, 0);
       break;
-    case kClassEdge:
-      geometry = std::exchange(store.Edit<Edge>(entity)->curve, 0);
+    case kClassEdge: {
+      Edge* edge = store.Edit<Edge>(entity);
+      edge->ForgetRange();
+      geometry = std::exchange(edge->curve, 0);
       break;
-    case kClassCoedge:
-      geometry = std::exchange(store.Edit<Coedge>(entity)->curve, 0);
+    }
+    case kClassCoedge: {
+      Coedge* coedge = store.Edit<Coedge>(entity);
+      coedge->ForgetRange();
+      geometry = std::exchange(coedge->curve, 0);
       break;
+    }
     case kClassVertex:
       geometry = std::exchange(store.Edit<Vertex>(entity)->point, 0);
+      ForgetRangesAt(store, entity);
       break;
     default:
       return kResultWrongEntityType;
@@ -385,6 +405,9 @@ ZILKMILResult SplitEdge(Store& store, int edge, int point, int* vertex, int* new
   store.Edit<Vertex>(v)->point = point;
   AddGeometryUser(store, point, v);
 
+  // Both pieces have new ends: their ranges are found again from the vertices.
+  store.Edit<Edge>(edge)->ForgetRange();
+  for (int c : e.coedges) store.Edit<Coedge>(c)->ForgetRange();
   if (e.vertices[0] == 0) {
     // A ring edge closes on the new vertex.
     Edge* re = store.Edit<Edge>(edge);

@@ -26,6 +26,9 @@ void RemoveFace(store::Store& store, int face);
 [[nodiscard]] ZILKMILResult SetVertexTolerance(store::Store& store, int vertex, double tolerance);
 // Detaches the geometry of a face, edge, coedge or vertex (it stays as a free entity).
 [[nodiscard]] ZILKMILResult DetachGeometry(store::Store& store, int entity);
+
+// Forgets the kept ranges of the edges at a vertex (its position changed).
+void ForgetRangesAt(store::Store& store, int vertex);
 // Attaches geometry (no shape checks: the callers run those first). The old geometry is detached.
 [[nodiscard]] ZILKMILResult AttachSurface(store::Store& store, int face, int surface, bool sense);
 [[nodiscard]] ZILKMILResult AttachEdgeCurve(store::Store& store, int edge, int curve);

@@ -28,6 +28,7 @@ const char* const kModels[] = {
     "occ/Axis_of_bearing.brep",
     "occ/Ball.brep",
     "occ/Bottom.brep",
+    "occ/CrankArm.brep",
     "occ/MAT.brep",
     "occ/MODERN_Chair_1.brep",
     "occ/MODERN_Cooker_1.brep",
@@ -50,6 +51,7 @@ const char* const kModels[] = {
     "occ/edge.brep",
     "occ/face.brep",
     "occ/face1.brep",
+    "occ/face2.brep",
     "occ/fuse.brep",
     "occ/hammer.brep",
     "occ/mal_ecrou.brep",
@@ -137,17 +139,6 @@ std::string CaseName(const ::testing::TestParamInfo<const char*>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, SampleModels, ::testing::ValuesIn(kModels), CaseName);
-
-// Open fault: these two import with success, then the body check answers 1 and mass properties
-// 161. The store keeps no edge parameter ranges, and working them out again by projecting the
-// vertices fails on a few trimmed-curve and B-spline edges. Run them with
-// --gtest_also_run_disabled_tests.
-const char* const kOpenFaultModels[] = {
-    "occ/CrankArm.brep",
-    "occ/face2.brep",
-};
-INSTANTIATE_TEST_SUITE_P(DISABLED_OpenFault, SampleModels, ::testing::ValuesIn(kOpenFaultModels),
-                         CaseName);
 
 }  // namespace
 }  // namespace zilkmil

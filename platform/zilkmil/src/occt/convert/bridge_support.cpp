@@ -1,7 +1,9 @@
 // Engine-side helpers of the store <-> record bridge.
 #include "occt/convert/bridge_support.h"
 
+#include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <algorithm>
 #include <cmath>
@@ -132,7 +134,47 @@ bool PlaceEdgeEnds(const CurveRef& curve, const Point3& from, const Point3& to, 
   return computed && placed;
 }
 
+// A range [low, high] on a curve of domain [first, last]: within it, or at most one period long
+// on a periodic curve (a range the engine had on a trimmed piece's basis counts as such).
+bool RangeFits(double low, double high, double first, double last, double period) {
+  if (!(high > low)) return false;
+  const double slack = Precision::PConfusion() + 1e-9 * std::max(1.0, high - low);
+  if (period > 0.0) return high - low <= period + slack;
+  return (Precision::IsInfinite(first) || low >= first - slack) &&
+         (Precision::IsInfinite(last) || high <= last + slack);
+}
+
 }  // namespace
+
+bool RangeFitsCurve(const CurveRef& curve, double low, double high) {
+  if (!curve || curve->Curve().IsNull()) return false;
+  bool fits = false;
+  const Status st = Guarded([&]() {
+    Handle(Geom_Curve) c = curve->Curve();
+    if (auto trimmed = Handle(Geom_TrimmedCurve)::DownCast(c);
+        !trimmed.IsNull() && trimmed->BasisCurve()->IsPeriodic())
+      c = trimmed->BasisCurve();
+    fits = RangeFits(low, high, c->FirstParameter(), c->LastParameter(),
+                     c->IsPeriodic() ? c->Period() : 0.0);
+    return Status::kOk;
+  });
+  return st == Status::kOk && fits;
+}
+
+bool RangeFitsPCurve(const PCurveRef& pcurve, double low, double high) {
+  if (!pcurve || pcurve->Curve().IsNull()) return false;
+  bool fits = false;
+  const Status st = Guarded([&]() {
+    Handle(Geom2d_Curve) c = pcurve->Curve();
+    if (auto trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(c);
+        !trimmed.IsNull() && trimmed->BasisCurve()->IsPeriodic())
+      c = trimmed->BasisCurve();
+    fits = RangeFits(low, high, c->FirstParameter(), c->LastParameter(),
+                     c->IsPeriodic() ? c->Period() : 0.0);
+    return Status::kOk;
+  });
+  return st == Status::kOk && fits;
+}
 
 }  // namespace occt
 }  // namespace zilkmil

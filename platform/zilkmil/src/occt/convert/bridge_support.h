@@ -22,5 +22,11 @@ bool SamePCurve(const PCurveRef& a, const PCurveRef& b);
 bool BoundedEdgeParams(const CurveRef& curve, const Point3& from, const Point3& to, double& first,
                        double& last);
 
+// True when a kept edge or pcurve range [low, high] (low < high) lies on the curve: within the
+// domain of a curve that is not periodic, at most one period long on a periodic one (or on a
+// trimmed piece of one). A range that fails would have the engine evaluate far beyond its curve.
+bool RangeFitsCurve(const CurveRef& curve, double low, double high);
+bool RangeFitsPCurve(const PCurveRef& pcurve, double low, double high);
+
 }  // namespace occt
 }  // namespace zilkmil

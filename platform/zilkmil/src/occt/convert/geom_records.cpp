@@ -744,7 +744,7 @@ Status GetOffset(const SurfaceGeom& surface, SurfaceRef& base, ZILKMILOffsetSurf
   return Status::kOk;
 }
 
-Status GetBSplineSurface(const SurfaceGeom& surface, BSplineSurfaceData& data) {
+Status GetBSplineSurface(const SurfaceGeom& surface, BSplineSurfaceData& data, bool closure) {
   if (surface.IsBlend()) return Status::kUnsupported;
   return Guarded([&]() {
     // A trimmed surface answers for its basis, as for the other kinds.
@@ -764,6 +764,7 @@ Status GetBSplineSurface(const SurfaceGeom& surface, BSplineSurfaceData& data) {
     const bool rational = s->IsURational() || s->IsVRational();
     d.vertex_dim = rational ? 4 : 3;
     d.is_rational = rational ? 1 : 0;
+    local.vertex.reserve(static_cast<size_t>(s->NbUPoles()) * s->NbVPoles() * d.vertex_dim);
     for (int i = 1; i <= s->NbUPoles(); ++i) {
       for (int j = 1; j <= s->NbVPoles(); ++j) {
         const gp_Pnt p = s->Pole(i, j);
@@ -787,8 +788,8 @@ Status GetBSplineSurface(const SurfaceGeom& surface, BSplineSurfaceData& data) {
     d.n_v_knots = s->NbVKnots();
     d.is_u_periodic = s->IsUPeriodic() ? 1 : 0;
     d.is_v_periodic = s->IsVPeriodic() ? 1 : 0;
-    d.is_u_closed = s->IsUClosed() ? 1 : 0;
-    d.is_v_closed = s->IsVClosed() ? 1 : 0;
+    d.is_u_closed = closure && s->IsUClosed() ? 1 : 0;
+    d.is_v_closed = closure && s->IsVClosed() ? 1 : 0;
     data = std::move(local);
     return Status::kOk;
   });

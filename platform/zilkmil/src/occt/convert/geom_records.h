@@ -111,7 +111,10 @@ struct BSplineSurfaceData {
                              ZILKMILSpunSurfaceDef& def);
 [[nodiscard]] Status GetOffset(const SurfaceGeom& surface, SurfaceRef& base,
                                ZILKMILOffsetSurfaceDef& def);
-[[nodiscard]] Status GetBSplineSurface(const SurfaceGeom& surface, BSplineSurfaceData& data);
+// `closure` false leaves is_u_closed and is_v_closed at 0 (finding them compares whole pole rows,
+// which a file, holding the poles themselves, does not need).
+[[nodiscard]] Status GetBSplineSurface(const SurfaceGeom& surface, BSplineSurfaceData& data,
+                                       bool closure = true);
 [[nodiscard]] Status GetBlend(const SurfaceGeom& surface, SurfaceRef& support_1,
                               SurfaceRef& support_2, CurveRef& spine, ZILKMILBlendSurfDef& def);
 

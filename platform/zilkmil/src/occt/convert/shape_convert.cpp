@@ -112,6 +112,9 @@ class ShapeBuilder {
     return Status::kOk;
   }
 
+  // The built edges, by index of the body's edges.
+  const std::vector<TopoDS_Edge>& edges() const { return edges_; }
+
  private:
   void MakeVertices() {
     vertices_.resize(body_.vertices.size());
@@ -213,6 +216,14 @@ class ShapeBuilder {
             !curve->IsPeriodic()) {
           // Moved out of the trimmed piece's own domain: the edge lies on its basis.
           curve = Handle(Geom_TrimmedCurve)::DownCast(curve)->BasisCurve();
+        }
+        // A kept range beyond a trimmed piece of a periodic curve is one the engine had on the
+        // piece's basis (the reader below takes the basis for it; the store keeps the piece).
+        if (auto trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve);
+            !trimmed.IsNull() && trimmed->BasisCurve()->IsPeriodic() &&
+            (first < trimmed->FirstParameter() - Precision::PConfusion() ||
+             last > trimmed->LastParameter() + Precision::PConfusion())) {
+          curve = trimmed->BasisCurve();
         }
         if (last <= first && curve->IsPeriodic()) last += curve->Period();
         if (!(last > first)) return Status::kBadArgument;
@@ -334,6 +345,7 @@ class ShapeBuilder {
       std::map<int, std::pair<Handle(Geom2d_Curve), Handle(Geom2d_Curve)>> pcurves;
       std::map<int, std::pair<PCurveRef, PCurveRef>> holders;  // of `pcurves`, to measure them
       std::map<int, int> uses;
+      std::map<int, std::pair<double, double>> own_ranges;  // pcurve ranges the record gives
       std::vector<std::pair<int, TopAbs_Orientation>> missing;
       for (const LoopData& loop : fd.loops) {
         TopoDS_Wire wire;
@@ -351,6 +363,12 @@ class ShapeBuilder {
           const TopAbs_Orientation orientation = Orient(along_curve);
           builder_.Add(wire, edges_[static_cast<size_t>(c.edge)].Oriented(orientation));
           ++uses[c.edge];
+          if (c.pcurve && c.has_params) {
+            const double a = e.curve_forward ? c.t_start : c.t_end;
+            const double b = e.curve_forward ? c.t_end : c.t_start;
+            if (!(b > a)) return Status::kBadArgument;
+            own_ranges[c.edge] = {a, b};
+          }
           if (c.pcurve) {
             auto& slot = pcurves[c.edge];
             (along_curve ? slot.first : slot.second) = c.pcurve->Curve();
@@ -392,7 +410,10 @@ class ShapeBuilder {
         } else {
           builder_.UpdateEdge(edge, first.IsNull() ? second : first, face, etol);
         }
-        if (!body_.edges[static_cast<size_t>(edge_index)].curve) {
+        if (const auto own = own_ranges.find(edge_index); own != own_ranges.end()) {
+          // The pcurves' own parameters, as the engine had them.
+          builder_.Range(edge, face, own->second.first, own->second.second);
+        } else if (!body_.edges[static_cast<size_t>(edge_index)].curve) {
           auto range = degenerate_range_.find(static_cast<size_t>(edge_index));
           if (range == degenerate_range_.end()) {
             std::pair<double, double> found;
@@ -662,9 +683,16 @@ class BodyReader {
         double last = 0.0;
         c.pcurve = PCurveGeom::Make(
             MapPCurve(BRep_Tool::CurveOnSurface(edge, face, first, last), canonical));
-        // A pole's edge has no curve to hold its parameters and the store keeps none for edges:
-        // its pcurve keeps them, cut to the edge's range (the shape's pcurve is often a whole
-        // iso line).
+        // A pcurve over other parameters than its edge's keeps them (the edge runs with its
+        // curve here).
+        if (const EdgeData& ed = body_.edges[static_cast<size_t>(c.edge)];
+            c.pcurve && last > first && (first != ed.t_start || last != ed.t_end)) {
+          c.has_params = true;
+          c.t_start = first;
+          c.t_end = last;
+        }
+        // A pole's edge has no curve to hold its parameters: its pcurve is cut to the edge's
+        // range (the shape's pcurve is often a whole iso line), so that it holds them too.
         if (BRep_Tool::Degenerated(edge) && last > first) {
           PCurveRef over;
           if (PCurveOverInterval(c.pcurve, first, last, over) == Status::kOk) c.pcurve = over;
@@ -878,6 +906,31 @@ Status BodyToShape(const BodyData& body, TopoDS_Shape& shape, ShapeTagMap& tags,
   });
   if (status != Status::kOk) tags = ShapeTagMap{};
   return status;
+}
+
+Status FindMissingRanges(BodyData& body) {
+  if (!IsWellFormed(body)) return Status::kBadArgument;
+  bool missing = false;
+  for (const EdgeData& e : body.edges) missing = missing || !e.has_params;
+  if (!missing) return Status::kOk;
+  return Guarded([&]() {
+    ShapeTagMap tags;
+    TopoDS_Shape shape;
+    ShapeBuilder builder(body, tags, false);
+    const Status built = builder.Build(shape, nullptr);
+    if (built != Status::kOk) return built;
+    std::vector<std::pair<double, double>> found(body.edges.size());
+    for (size_t i = 0; i < body.edges.size(); ++i)
+      BRep_Tool::Range(builder.edges()[i], found[i].first, found[i].second);
+    for (size_t i = 0; i < body.edges.size(); ++i) {
+      EdgeData& e = body.edges[i];
+      if (e.has_params) continue;
+      e.has_params = true;
+      e.t_start = e.curve_forward ? found[i].first : found[i].second;
+      e.t_end = e.curve_forward ? found[i].second : found[i].first;
+    }
+    return Status::kOk;
+  });
 }
 
 Status ShapeToBody(const TopoDS_Shape& shape, const ShapeTagMap* tags, BodyData& body) {

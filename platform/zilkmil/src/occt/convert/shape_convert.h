@@ -24,6 +24,11 @@ constexpr double kDefaultTolerance = 1.0e-7;
                                  std::vector<ToleranceChange>* widened = nullptr,
                                  bool fit_tolerances = true);
 
+// Gives every edge of `body` without parameters the ones the conversion to a shape finds for it
+// (from its vertices, or for a pole from its neighbours' pcurves). On failure the body is left as
+// it was.
+[[nodiscard]] Status FindMissingRanges(BodyData& body);
+
 // Reads a shape into a body record. Entities whose shapes `tags` knows keep their tags; the others
 // get tag 0. Body type: solid when only solids, sheet when only shells or faces, wire when only
 // edges, acorn for a lone vertex, general for a mix.

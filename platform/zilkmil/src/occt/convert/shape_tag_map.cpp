@@ -4,15 +4,20 @@
 namespace zilkmil {
 namespace occt {
 
+ShapeTagMap::Entry& ShapeTagMap::EntryOf(const TopoDS_Shape& shape) {
+  if (Entry* entry = shapes_.ChangeSeek(shape)) return *entry;
+  return *shapes_.Bound(shape, Entry{});
+}
+
 void ShapeTagMap::Add(const TopoDS_Shape& shape, int tag) {
   if (tag == 0 || shape.IsNull()) return;
-  tags_.Bind(shape, tag);
+  EntryOf(shape).tag = tag;
 }
 
 int ShapeTagMap::Find(const TopoDS_Shape& shape) const {
   if (shape.IsNull()) return 0;
-  const int* tag = tags_.Seek(shape);
-  return tag ? *tag : 0;
+  const Entry* entry = shapes_.Seek(shape);
+  return entry ? entry->tag : 0;
 }
 
 ShapeTagMap::CoedgeKey ShapeTagMap::Key(const TopoDS_Shape& face, const TopoDS_Shape& edge,
@@ -34,14 +39,13 @@ int ShapeTagMap::FindCoedge(const TopoDS_Shape& face, const TopoDS_Shape& edge,
 
 void ShapeTagMap::AddTolerance(const TopoDS_Shape& shape, double tolerance) {
   if (shape.IsNull()) return;
-  tolerance_index_.Bind(shape, static_cast<int>(tolerances_.size()));
-  tolerances_.push_back(tolerance);
+  EntryOf(shape).tolerance = tolerance;
 }
 
 double ShapeTagMap::FindTolerance(const TopoDS_Shape& shape) const {
   if (shape.IsNull()) return -1.0;
-  const int* index = tolerance_index_.Seek(shape);
-  return index ? tolerances_[static_cast<size_t>(*index)] : -1.0;
+  const Entry* entry = shapes_.Seek(shape);
+  return entry ? entry->tolerance : -1.0;
 }
 
 }  // namespace occt

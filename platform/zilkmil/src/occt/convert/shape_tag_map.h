@@ -3,10 +3,11 @@
 // their own and are named by (face, edge, sense).
 #pragma once
 
-#include <TopTools_DataMapOfShapeInteger.hxx>
+#include <NCollection_DataMap.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
-#include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace zilkmil {
@@ -36,12 +37,25 @@ class ShapeTagMap {
 
  private:
   using CoedgeKey = std::tuple<const void*, const void*, bool>;
+  struct CoedgeHash {
+    size_t operator()(const CoedgeKey& k) const {
+      const size_t a = reinterpret_cast<size_t>(std::get<0>(k));
+      const size_t b = reinterpret_cast<size_t>(std::get<1>(k));
+      return (a * 0x9e3779b97f4a7c15u) ^ (b + (b << 6) + (a >> 2)) ^ (std::get<2>(k) ? 1u : 0u);
+    }
+  };
   static CoedgeKey Key(const TopoDS_Shape& face, const TopoDS_Shape& edge, bool forward);
 
-  TopTools_DataMapOfShapeInteger tags_;
-  std::map<CoedgeKey, int> coedges_;
-  std::vector<double> tolerances_;
-  TopTools_DataMapOfShapeInteger tolerance_index_;
+  // One entry per shape for its tag and its tolerance: a map of each held every shape twice,
+  // and building and freeing them was a good part of a conversion.
+  struct Entry {
+    int tag = 0;
+    double tolerance = -1.0;  // negative: none recorded
+  };
+  Entry& EntryOf(const TopoDS_Shape& shape);
+
+  NCollection_DataMap<TopoDS_Shape, Entry, TopTools_ShapeMapHasher> shapes_;
+  std::unordered_map<CoedgeKey, int, CoedgeHash> coedges_;
 };
 
 }  // namespace occt
