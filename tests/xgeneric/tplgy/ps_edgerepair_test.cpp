@@ -82,9 +82,8 @@ TEST_F(EdgeRepair, BodyLevelSplitFollowsTheOption) {
 }
 
 // A closed edge whose vertex sits a quarter round the periodic B-spline circle: its interval runs
-// past the end of the curve's domain, so it gets a curve of its own.
-// Open fault: the kernel's B-spline fit of a whole circle is not periodic, so no refit runs.
-TEST_F(EdgeRepair, DISABLED_ClosedEdgeAcrossTheCurveSeamIsRefitted) {
+// past the end of the curve's domain, so it gets a curve of its own, and the disc its whole area.
+TEST_F(EdgeRepair, ClosedEdgeAcrossTheCurveSeamIsRefitted) {
   const int circle = Circle({0, 0, 0}, {0, 0, 1}, {0, 2, 0}, 2.0);
   int spline = 0;
   ZILKMILLogical exact = 0;
@@ -99,7 +98,6 @@ TEST_F(EdgeRepair, DISABLED_ClosedEdgeAcrossTheCurveSeamIsRefitted) {
   EXPECT_TRUE(periodic) << "the kernel's B-spline fit of a whole circle is periodic";
   const Disc disc = MakeDisc(true, spline);
   ASSERT_TRUE(GeometryQueryAnswers(disc.edge));
-  const double before = Amount(disc.face);
   unsigned char refitted = 0;
   EXPECT_EQ(Ps_EdgeRepair::RefitClosedBSplineEdge(Ps_TagPointer<Ps_EdgeTag>(disc.edge), &refitted),
             0);
@@ -108,7 +106,7 @@ TEST_F(EdgeRepair, DISABLED_ClosedEdgeAcrossTheCurveSeamIsRefitted) {
   ASSERT_EQ(ZILKMILEdgeGetCurve(disc.edge, &curve), 0);
   EXPECT_NE(curve, spline);
   EXPECT_EQ(CheckFaults(disc.body), 0);
-  EXPECT_NEAR(Amount(disc.face), before, before * 1e-4);
+  EXPECT_NEAR(Amount(disc.face), kPi * 4.0, kPi * 4.0 * 1e-6);
 }
 
 }  // namespace

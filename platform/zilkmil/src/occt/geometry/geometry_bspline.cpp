@@ -12,12 +12,14 @@
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <Geom_BezierSurface.hxx>
+#include <Geom_Circle.hxx>
 #include <Geom_Conic.hxx>
 #include <Geom_ElementarySurface.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <algorithm>
 #include <cmath>
 
@@ -61,6 +63,43 @@ double SurfaceGap(const Handle(Geom_Surface) & exact, const Handle(Geom_Surface)
     }
   }
   return gap;
+}
+
+// True when [low, high] is one whole period of a periodic curve.
+bool WholePeriod(const Handle(Geom_Curve) & basis, double low, double high) {
+  return basis->IsPeriodic() && std::abs((high - low) - basis->Period()) <= Precision::PConfusion();
+}
+
+// The same curve with its parameters moved on by `shift`.
+void ShiftKnots(const Handle(Geom_BSplineCurve) & curve, double shift) {
+  TColStd_Array1OfReal knots(1, curve->NbKnots());
+  curve->Knots(knots);
+  for (int i = knots.Lower(); i <= knots.Upper(); ++i) knots(i) += shift;
+  curve->SetKnots(knots);
+}
+
+// The periodic B-spline of a whole periodic curve (a circle, an ellipse, a periodic B-spline),
+// its period starting at `low`; null when the engine gives no periodic form.
+Handle(Geom_BSplineCurve) WholePeriodicBSpline(const Handle(Geom_Curve) & basis, double low) {
+  if (auto circle = Handle(Geom_Circle)::DownCast(basis); !circle.IsNull()) {
+    // The circle turned on by `low` about its axis starts where the period asked for does: the
+    // B-spline meets the circle at its ends and knots parameter for parameter.
+    Handle(Geom_BSplineCurve) result = GeomConvert::CurveToBSplineCurve(
+        Handle(Geom_Curve)::DownCast(circle->Rotated(circle->Axis(), low)));
+    if (result.IsNull() || !result->IsPeriodic()) return Handle(Geom_BSplineCurve)();
+    ShiftKnots(result, low - result->FirstParameter());
+    return result;
+  }
+  Handle(Geom_BSplineCurve) result =
+      Handle(Geom_BSplineCurve)::DownCast(GeomConvert::CurveToBSplineCurve(basis)->Copy());
+  if (result.IsNull() || !result->IsPeriodic()) return Handle(Geom_BSplineCurve)();
+  // Otherwise a knot at `low` starts the period (the curve's parameters are kept), and whole
+  // periods move the domain to [low, low + period].
+  const double offset = std::remainder(low - result->FirstParameter(), result->Period());
+  if (std::abs(offset) > Precision::PConfusion()) result->SetOrigin(low, Precision::PConfusion());
+  const double shift = low - result->FirstParameter();
+  if (std::abs(shift) > Precision::PConfusion()) ShiftKnots(result, shift);
+  return result;
 }
 
 }  // namespace
@@ -154,9 +193,19 @@ Status ConvertCurveToBSpline(const CurveGeom& curve, double low, double high, do
                             basis->IsKind(STANDARD_TYPE(Geom_Conic)) ||
                             basis->IsKind(STANDARD_TYPE(Geom_BSplineCurve)) ||
                             basis->IsKind(STANDARD_TYPE(Geom_BezierCurve));
-    Handle(Geom_TrimmedCurve) piece = new Geom_TrimmedCurve(c, low, high);
     BSplineConversion out;
     Handle(Geom_BSplineCurve) result;
+    if (exact_kind && WholePeriod(basis, low, high)) {
+      // The whole of a closed periodic curve stays periodic, starting at `low`: a trimmed piece
+      // would be clamped, with a seam the curve does not have.
+      result = WholePeriodicBSpline(basis, low);
+      if (result.IsNull()) return Status::kAlgorithmFailed;
+      bcurve = CurveGeom::Make(result);
+      out.exact = true;
+      report = out;
+      return Status::kOk;
+    }
+    Handle(Geom_TrimmedCurve) piece = new Geom_TrimmedCurve(c, low, high);
     if (exact_kind) {
       result = GeomConvert::CurveToBSplineCurve(piece);
       out.exact = true;
