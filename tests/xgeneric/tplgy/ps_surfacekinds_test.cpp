@@ -56,7 +56,8 @@ bool Apply(Operation operation, int body) {
   return true;
 }
 
-// Open fault: B-spline conversion of cylinders, cones and tori fails the check or moves the size.
+// Open faults: the B-spline sphere with collapsed edges reads in with a fault of its own, and a
+// spindle torus converted to a B-spline fails the check (2 faults).
 TEST_F(SurfaceKinds, DISABLED_OperationsLeaveValidBodiesOfTheSameSizeOrNoChange) {
   for (Operation operation : {Operation::kSplit, Operation::kConvert}) {
     for (const Shape& shape : kShapes) {
