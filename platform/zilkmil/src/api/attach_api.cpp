@@ -40,8 +40,7 @@ constexpr double kToleranceRoom = 10.0;
 // A face that takes a new surface takes pcurves on it: each coedge pcurve that lies in another
 // surface's parameters is carried over (kept where it still lies on the new surface, the edge's
 // curve projected otherwise) or, when none is found within the edge's tolerance, taken off, so
-// that the engine projects the curve again. A coedge whose edge has no curve keeps its geometry:
-// it is all the edge has.
+// that the engine projects the curve again.
 void RemakePCurves(core::Session& s, int face) {
   Store& store = s.store;
   const int surface = store.Get<Face>(face)->surface;
@@ -57,14 +56,22 @@ void RemakePCurves(core::Session& s, int face) {
       const PCurve* pc = store.Get<PCurve>(old);
       if (!pc || pc->surface == 0 || pc->surface == surface) continue;
       const record::EdgeData& e = body.edges[static_cast<size_t>(c.edge)];
-      if (!e.curve) continue;
+      const Surface* old_surface = store.Get<Surface>(pc->surface);
       PCurveRef made;
       double first = 0.0, last = 0.0, deviation = 0.0;
       const double tolerance = std::max(e.tolerance, s.precision);
+      if (!e.curve) {
+        // A pole: its pcurve is all it has. It moves to the new surface when it lays the same
+        // points on it, and stays as it is otherwise.
+        if (!old_surface ||
+            !occt::SamePointsOnBoth(pc->geom, old_surface->geom, sf->geom, tolerance))
+          continue;
+        made = pc->geom;
+      }
       int replacement = 0;
-      if (occt::EdgeCurveRange(body, c.edge, first, last) &&
-          occt::RemakePCurve(e.curve, first, last, pc->geom, sf->geom, tolerance, kPCurveLimit,
-                             made, deviation) == record::Status::kOk) {
+      if (made || (occt::EdgeCurveRange(body, c.edge, first, last) &&
+                   occt::RemakePCurve(e.curve, first, last, pc->geom, sf->geom, tolerance,
+                                      kPCurveLimit, made, deviation) == record::Status::kOk)) {
         PCurve* p = store.CreateIn<PCurve>(store.Find(face)->partition());
         p->geom = made;
         p->surface = surface;

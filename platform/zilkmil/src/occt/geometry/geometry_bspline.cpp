@@ -44,6 +44,15 @@ bool TangentJump(const Handle(Geom_BSplineCurve) & c, int index) {
   return left.Angle(right) > kG1AngleTolerance;
 }
 
+// True where the surface has no normal to compare: a collapsed iso line (a pole, or the axis point
+// of a spindle torus), where one derivative vanishes but for rounding and the cross product's
+// direction is noise.
+bool NoNormal(const gp_Vec& normal, const gp_Vec& du, const gp_Vec& dv) {
+  constexpr double kCollapsed = 1.0e-9;
+  return normal.Magnitude() <= gp::Resolution() ||
+         normal.Magnitude() <= kCollapsed * (du.SquareMagnitude() + dv.SquareMagnitude());
+}
+
 // The sampled distance from `approx` to `exact` over a span: points of `exact` projected onto
 // `approx`.
 double SurfaceGap(const Handle(Geom_Surface) & exact, const Handle(Geom_Surface) & approx,
@@ -145,7 +154,7 @@ Status FindG1BreaksOnSurface(const SurfaceGeom& surface, std::vector<double>& u,
         s->LocalD1(k, vv, i, i + 1, s->FirstVKnotIndex(), s->LastVKnotIndex(), p, du_r, dv_r);
         const gp_Vec nl = du_l.Crossed(dv_l);
         const gp_Vec nr = du_r.Crossed(dv_r);
-        if (nl.Magnitude() <= gp::Resolution() || nr.Magnitude() <= gp::Resolution()) continue;
+        if (NoNormal(nl, du_l, dv_l) || NoNormal(nr, du_r, dv_r)) continue;
         broken = nl.Angle(nr) > kG1AngleTolerance;
       }
       if (broken) out_u.push_back(k);
@@ -162,7 +171,7 @@ Status FindG1BreaksOnSurface(const SurfaceGeom& surface, std::vector<double>& u,
         s->LocalD1(uu, k, s->FirstUKnotIndex(), s->LastUKnotIndex(), i, i + 1, p, du_r, dv_r);
         const gp_Vec nl = du_l.Crossed(dv_l);
         const gp_Vec nr = du_r.Crossed(dv_r);
-        if (nl.Magnitude() <= gp::Resolution() || nr.Magnitude() <= gp::Resolution()) continue;
+        if (NoNormal(nl, du_l, dv_l) || NoNormal(nr, du_r, dv_r)) continue;
         broken = nl.Angle(nr) > kG1AngleTolerance;
       }
       if (broken) out_v.push_back(k);

@@ -21,5 +21,10 @@ namespace occt {
                                   const PCurveRef& old, const SurfaceRef& surface, double tolerance,
                                   double limit, PCurveRef& out, double& deviation);
 
+// True when the bounded pcurve lays the same points on both surfaces (within `tolerance`): a
+// pole's pcurve, which has no curve to project, carries over as it is when it does.
+[[nodiscard]] bool SamePointsOnBoth(const PCurveRef& pcurve, const SurfaceRef& old_surface,
+                                    const SurfaceRef& surface, double tolerance);
+
 }  // namespace occt
 }  // namespace zilkmil
