@@ -41,11 +41,21 @@ constexpr double kToleranceRoom = 10.0;
 // surface's parameters is carried over (kept where it still lies on the new surface, the edge's
 // curve projected otherwise) or, when none is found within the edge's tolerance, taken off, so
 // that the engine projects the curve again.
+bool HasPCurvesOffSurface(const Store& store, int face, int surface) {
+  for (int loop : store.Get<Face>(face)->loops) {
+    for (int coedge : store.Get<Loop>(loop)->coedges) {
+      const PCurve* pc = store.Get<PCurve>(store.Get<Coedge>(coedge)->curve);
+      if (pc && pc->surface != 0 && pc->surface != surface) return true;
+    }
+  }
+  return false;
+}
+
 void RemakePCurves(core::Session& s, int face) {
   Store& store = s.store;
   const int surface = store.Get<Face>(face)->surface;
   const Surface* sf = store.Get<Surface>(surface);
-  if (!sf || !sf->geom) return;
+  if (!sf || !sf->geom || !HasPCurvesOffSurface(store, face, surface)) return;
   record::BodyData body;
   if (api::ReadOwner<Face>(store, face, body) != kResultOk) return;
   const int index = api::FaceIndex(body, face);
@@ -125,7 +135,12 @@ ZILKMILResult ZILKMILFacesAttachSurfaces(int n, const int* faces, const int* sur
   for (int i = 0; i < n; ++i) {
     if (ZILKMILResult r = topology::AttachSurface(s->store, faces[i], surfaces[i], senses[i] != 0))
       return r;
-    RemakePCurves(*s, faces[i]);
+    try {
+      RemakePCurves(*s, faces[i]);
+    } catch (...) {
+      // An engine failure leaves the pcurves not yet carried over where they were: each coedge
+      // is consistent either way, and the engine projects the curves again where they stray.
+    }
   }
   return kResultOk;
 }

@@ -190,15 +190,15 @@ Status RemakePCurve(const CurveRef& curve, double first, double last, const PCur
       !(tolerance > 0.0)) {
     return Status::kBadArgument;
   }
-  if (old) {
-    const double d = PCurveDeviation(old, curve, surface, first, last);
-    if (d <= tolerance) {
-      out = old;
-      deviation = d;
-      return Status::kOk;
-    }
-  }
   return Guarded([&]() {
+    if (old) {
+      const double d = PCurveDeviation(old, curve, surface, first, last);
+      if (d <= tolerance) {
+        out = old;
+        deviation = d;
+        return Status::kOk;
+      }
+    }
     const Handle(Geom_Surface)& s = surface->Surface();
     bool along_u = false;
     if (old && IsIsoLine(old->Curve(), along_u)) {
