@@ -15,7 +15,6 @@
 #include <TColgp_HArray1OfPnt2d.hxx>
 #include <algorithm>
 #include <cmath>
-#include <gp_Trsf2d.hxx>
 #include <gp_Vec2d.hxx>
 
 #include "occt/base/guard.h"
@@ -43,7 +42,7 @@ double Shift(double want, double got, bool periodic, double period, bool closed,
   return best;
 }
 
-// Samples along an iso-line pcurve; doubled until the fit holds.
+// Samples along an iso-line pcurve, more of them until the fit holds.
 constexpr int kIsoSamples[] = {33, 129, 513};
 
 // An old pcurve that runs along an iso line of its surface (u or v constant): `along_u` true when
@@ -202,16 +201,20 @@ Status RemakePCurve(const CurveRef& curve, double first, double last, const PCur
     const Handle(Geom_Surface)& s = surface->Surface();
     bool along_u = false;
     if (old && IsIsoLine(old->Curve(), along_u)) {
+      PCurveRef fitted;
+      double fitted_deviation = 0.0;
       for (int samples : kIsoSamples) {
         const Handle(Geom2d_Curve) iso =
             IsoLinePCurve(curve->Curve(), first, last, old->Curve(), along_u, s, samples);
         if (iso.IsNull()) break;
-        const PCurveRef held = PCurveGeom::Make(iso);
-        deviation = PCurveDeviation(held, curve, surface, first, last);
-        if (deviation <= tolerance) {
-          out = held;
-          return Status::kOk;
-        }
+        fitted = PCurveGeom::Make(iso);
+        fitted_deviation = PCurveDeviation(fitted, curve, surface, first, last);
+        if (fitted_deviation <= tolerance) break;
+      }
+      if (fitted && fitted_deviation <= std::max(tolerance, limit)) {
+        out = fitted;
+        deviation = fitted_deviation;
+        return Status::kOk;
       }
     }
     Standard_Real reached = tolerance;

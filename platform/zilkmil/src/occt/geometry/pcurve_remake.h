@@ -13,10 +13,11 @@ namespace occt {
 [[nodiscard]] bool EdgeCurveRange(const BodyData& body, int edge, double& first, double& last);
 
 // The pcurve of `curve` over [first, last] on `surface`, parametrised like the curve: `old` (the
-// pcurve on the face's previous surface) when it lies on the new surface within `tolerance`,
-// otherwise the curve projected onto the surface and moved by whole periods (or across a closed
-// surface's seam) to the side of the surface where `old` ran. kToleranceNotMet when the projection
-// strays further than `limit` from the curve; `deviation` is the measured distance.
+// pcurve on the face's previous surface) when it lies on the new surface within `tolerance`; for an
+// old iso line, the same iso line of the new surface at the new surface's pace along it;
+// otherwise the curve projected onto the surface. Either is moved by whole periods (or across a
+// closed surface's seam) to the side of the surface where `old` ran. kToleranceNotMet when the
+// result strays further than `limit` from the curve; `deviation` is the measured distance.
 [[nodiscard]] Status RemakePCurve(const CurveRef& curve, double first, double last,
                                   const PCurveRef& old, const SurfaceRef& surface, double tolerance,
                                   double limit, PCurveRef& out, double& deviation);
