@@ -109,4 +109,21 @@ TEST_F(EdgeRepair, ClosedEdgeAcrossTheCurveSeamIsRefitted) {
   EXPECT_NEAR(Amount(disc.face), kPi * 4.0, kPi * 4.0 * 1e-6);
 }
 
+// Before any refit the kernel already has the whole disc: a closed edge may run past the end of
+// its periodic curve's domain.
+// Open fault: the kernel measures this disc at half its area (2 pi against 4 pi) and checks it
+// clean; the edge's range past the periodic B-spline's domain reaches the engine wrongly.
+TEST_F(EdgeRepair, DISABLED_DiscBoundedAcrossThePeriodicCurveSeamHasItsWholeArea) {
+  const int circle = Circle({0, 0, 0}, {0, 0, 1}, {0, 2, 0}, 2.0);
+  int spline = 0;
+  ZILKMILLogical exact = 0;
+  ASSERT_EQ(
+      ZILKMILGetBSplineOfCurve(circle, ZILKMILDomain{0.0, 2 * kPi}, 0, 0, 1e-6, &spline, &exact),
+      0);
+  const Disc disc = MakeDisc(true, spline);
+  ASSERT_NE(disc.body, 0);
+  EXPECT_EQ(CheckFaults(disc.body), 0);
+  EXPECT_NEAR(Amount(disc.face), kPi * 4.0, kPi * 4.0 * 1e-6);
+}
+
 }  // namespace
