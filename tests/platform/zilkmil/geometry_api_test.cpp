@@ -608,6 +608,27 @@ TEST_F(ZilkmilSession, GeometryCheckReportsFaultCodes) {
   ZILKMILCircleDef cd;
   cd.radius = 1;
   ASSERT_EQ(ZILKMILCreateCircle(&cd, &circle), kResultOk);
+  // A closed periodic quadratic, smooth at its simple knots, with a corner on the knot where its
+  // period starts (full multiplicity there): a break all the same. A whole circle's periodic
+  // B-spline has none there.
+  std::vector<double> drop{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+  std::vector<double> drop_knots{0, 1, 2, 3};
+  std::vector<int> drop_mults{2, 1, 1, 2};
+  ZILKMILBSplCrvDef periodic;
+  periodic.degree = 2;
+  periodic.n_vertices = 4;
+  periodic.vertex = drop.data();
+  periodic.n_knots = 4;
+  periodic.knot = drop_knots.data();
+  periodic.knot_mult = drop_mults.data();
+  periodic.is_periodic = 1;
+  periodic.is_closed = 1;
+  int cornered = 0, round = 0;
+  ASSERT_EQ(ZILKMILCreateBSplineCurve(&periodic, &cornered), kResultOk);
+  ZILKMILLogical exact = 0;
+  ASSERT_EQ(ZILKMILGetBSplineOfCurve(circle, ZILKMILDomain{0.5, 0.5 + 2 * kPi}, 0, 0, 1e-6, &round,
+                                     &exact),
+            kResultOk);
   ZILKMILSessionSetContinuityCheckFlag(1);
   ZILKMILSessionSetSelf_X_CheckFlag(1);
   ZILKMILGeomCheckOpt full;
@@ -619,7 +640,9 @@ TEST_F(ZilkmilSession, GeometryCheckReportsFaultCodes) {
   };
   const Case cases[] = {{"kink", kinked, kFaultNotG1},
                         {"loop", looped, kFaultGeomSelfIntersects},
-                        {"circle", circle, 0}};
+                        {"circle", circle, 0},
+                        {"periodic with a corner at its start", cornered, kFaultNotG1},
+                        {"periodic circle", round, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int n = -1;

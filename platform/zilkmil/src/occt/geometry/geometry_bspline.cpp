@@ -127,6 +127,18 @@ Status FindG1BreaksOnCurve(const CurveGeom& curve, std::vector<double>& params) 
       if (c->Multiplicity(i) < c->Degree()) continue;
       if (TangentJump(c, i)) out.push_back(c->Knot(i));
     }
+    // A periodic curve's first knot is interior too: its end runs into its start there.
+    const int first = c->FirstUKnotIndex(), last = c->LastUKnotIndex();
+    if (c->IsPeriodic() && last > first && c->Multiplicity(first) >= c->Degree()) {
+      gp_Pnt p;
+      gp_Vec left, right;
+      c->LocalD1(c->Knot(last), last - 1, last, p, left);
+      c->LocalD1(c->Knot(first), first, first + 1, p, right);
+      if (left.Magnitude() <= gp::Resolution() || right.Magnitude() <= gp::Resolution() ||
+          left.Angle(right) > kG1AngleTolerance) {
+        out.push_back(c->Knot(first));
+      }
+    }
     params = std::move(out);
     return Status::kOk;
   });
