@@ -1,4 +1,8 @@
 // Attaching and detaching geometry: ownership, the session's check switches, deletion rules.
+#include <cmath>
+#include <functional>
+
+#include "zilktest/model_checks.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/topology_description.h"
 
@@ -148,4 +152,51 @@ TEST_F(ZilkmilAttach, GeometryBuiltOnAnotherGoesFirstOrWithIt) {
   test::AddGeometryDependency(offset, base);
   ASSERT_EQ(ZILKMILDeleteEntity(1, &offset), kResultOk);
   EXPECT_EQ(ZILKMILDeleteEntity(1, &base), kResultOk) << "its dependent is gone";
+}
+
+// A face that takes a B-spline of its surface takes pcurves on it: the pcurves in the old
+// surface's parameters come off (the old surface is then free to go), the sheet checks clean and
+// keeps its area. The B-spline's parameters are not the old surface's (a circle's rational form
+// runs at another pace), so the pcurves of the circles must be made again.
+TEST_F(ZilkmilAttach, FaceTakingABSplineOfItsSurfaceTakesPCurvesOnIt) {
+  constexpr double kPi = 3.14159265358979323846;
+  ZILKMILCylinderDef cylinder;
+  cylinder.radius = 2;
+  ZILKMILConeDef cone;
+  cone.radius = 3;
+  cone.half_angle = 0.4;
+  ZILKMILTorusDef torus;
+  torus.major_radius = 4;
+  torus.minor_radius = 1;
+  struct Case {
+    const char* name;
+    std::function<ZILKMILResult(int*)> create;
+    ZILKMILSpan span;
+    double area;
+  };
+  const Case cases[] = {
+      {"cylinder", [&](int* t) { return ZILKMILCreateCylinder(&cylinder, t); },
+       ZILKMILSpan{0, 0, 2 * kPi, 5}, 2 * kPi * 2 * 5},
+      {"cone", [&](int* t) { return ZILKMILCreateCone(&cone, t); }, ZILKMILSpan{0, 0, 2 * kPi, 2},
+       2 * kPi * (3 * 2 + 2 * std::sin(0.4))},
+      {"torus", [&](int* t) { return ZILKMILCreateTorus(&torus, t); },
+       ZILKMILSpan{0, 0, 2 * kPi, 2 * kPi}, 4 * kPi * kPi * 4 * 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int surface = 0, sheet = 0, bsurface = 0;
+    ASSERT_EQ(c.create(&surface), kResultOk);
+    ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(surface, c.span, &sheet), kResultOk);
+    const int face = TagList(ZILKMILBodyGetFaces, sheet)[0];
+    const int own = OneTag(ZILKMILFaceGetSurface, face);
+    ZILKMILLogical exact = 0;
+    ASSERT_EQ(ZILKMILSurfaceConvertToBSpline(own, c.span, 0, 0, 1e-6, &bsurface, &exact),
+              kResultOk);
+    ASSERT_EQ(ZILKMILTplgyDeleteGeom(face), kResultOk);
+    const ZILKMILLogical forward = 1;
+    ASSERT_EQ(ZILKMILFacesAttachSurfaces(1, &face, &bsurface, &forward), kResultOk);
+    EXPECT_EQ(zilkmil::testing::FaultCount(sheet), 0);
+    EXPECT_NEAR(zilkmil::testing::Amount(face), c.area, c.area * 1e-6);
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &own), kResultOk) << "no pcurve left on the old surface";
+  }
 }

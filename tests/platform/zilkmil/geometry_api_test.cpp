@@ -450,6 +450,66 @@ TEST_F(ZilkmilSession, IsoCurvesAndConversionsOfCurves) {
   }
 }
 
+// A whole period of a circle or an ellipse converts to a periodic B-spline over the period asked
+// for; a part converts to a clamped one. Either lies on the curve, and a circle's B-spline meets
+// the circle where the period starts.
+TEST_F(ZilkmilSession, WholePeriodsConvertToPeriodicBSplinesAndPartsToClamped) {
+  ZILKMILCircleDef circle_def;
+  circle_def.basis = Frame();
+  circle_def.radius = 2;
+  ZILKMILEllipseDef ellipse_def;
+  ellipse_def.basis = Frame();
+  ellipse_def.major_radius = 3;
+  ellipse_def.minor_radius = 1;
+  int circle = 0, ellipse = 0;
+  ASSERT_EQ(ZILKMILCreateCircle(&circle_def, &circle), kResultOk);
+  ASSERT_EQ(ZILKMILCreateEllipse(&ellipse_def, &ellipse), kResultOk);
+  struct Case {
+    const char* name;
+    int curve;
+    ZILKMILDomain interval;
+    bool periodic;
+    bool starts_on_parameter;  // the B-spline at `low` is the curve at `low`
+  };
+  const Case cases[] = {
+      {"whole circle", circle, {0, 2 * kPi}, true, true},
+      {"whole circle from a quarter", circle, {kPi / 2, 2.5 * kPi}, true, true},
+      {"whole circle from before zero", circle, {-1, 2 * kPi - 1}, true, true},
+      {"whole ellipse", ellipse, {0, 2 * kPi}, true, true},
+      {"whole ellipse from 0.5", ellipse, {0.5, 0.5 + 2 * kPi}, true, false},
+      {"half circle", circle, {0, kPi}, false, true},
+      {"part of an ellipse", ellipse, {0.3, 2.0}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int bcurve = 0;
+    ZILKMILLogical exact = 0;
+    ASSERT_EQ(ZILKMILGetBSplineOfCurve(c.curve, c.interval, 0, 0, 1e-6, &bcurve, &exact),
+              kResultOk);
+    EXPECT_EQ(exact, 1);
+    ZILKMILBSplCrvDef def;
+    ASSERT_EQ(ZILKMILGetBSplineCurve(bcurve, &def), kResultOk);
+    EXPECT_EQ(def.is_periodic != 0, c.periodic);
+    EXPECT_EQ(def.is_closed != 0, c.periodic);
+    EXPECT_EQ(ZILKMILBSplCrvMemoryFree(def), kResultOk);
+    ZILKMILDomain dom;
+    ASSERT_EQ(ZILKMILGetCurveDomain(bcurve, &dom), kResultOk);
+    EXPECT_NEAR(dom.low, c.interval.low, 1e-12);
+    EXPECT_NEAR(dom.high, c.interval.high, 1e-12);
+    for (int k = 0; k <= 8; ++k) {
+      const ZILKMILVector p = CurvePoint(bcurve, dom.low + k * (dom.high - dom.low) / 8);
+      int range = 0;
+      ZILKMILRangeSingleReport r;
+      ASSERT_EQ(ZILKMILGeomGetMinDistanceFromVector(c.curve, p, nullptr, &range, &r), kResultOk);
+      EXPECT_LT(r.distance, 1e-9) << "at " << k << "/8";
+    }
+    if (c.starts_on_parameter) {
+      EXPECT_LT(Dist(CurvePoint(bcurve, dom.low), CurvePoint(c.curve, c.interval.low)), 1e-9);
+      EXPECT_LT(Dist(CurvePoint(bcurve, dom.high), CurvePoint(c.curve, c.interval.high)), 1e-9);
+    }
+  }
+}
+
 TEST_F(ZilkmilSession, SessionChecksRefuseWhatTheyAcceptSwitchedOff) {
   // A degree-1 B-spline with a corner (not G1) and a cubic that loops over itself.
   const std::vector<double> corner{0, 0, 0, 1, 0, 0, 1, 1, 0};
@@ -548,6 +608,27 @@ TEST_F(ZilkmilSession, GeometryCheckReportsFaultCodes) {
   ZILKMILCircleDef cd;
   cd.radius = 1;
   ASSERT_EQ(ZILKMILCreateCircle(&cd, &circle), kResultOk);
+  // A closed periodic quadratic, smooth at its simple knots, with a corner on the knot where its
+  // period starts (full multiplicity there): a break all the same. A whole circle's periodic
+  // B-spline has none there.
+  std::vector<double> drop{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+  std::vector<double> drop_knots{0, 1, 2, 3};
+  std::vector<int> drop_mults{2, 1, 1, 2};
+  ZILKMILBSplCrvDef periodic;
+  periodic.degree = 2;
+  periodic.n_vertices = 4;
+  periodic.vertex = drop.data();
+  periodic.n_knots = 4;
+  periodic.knot = drop_knots.data();
+  periodic.knot_mult = drop_mults.data();
+  periodic.is_periodic = 1;
+  periodic.is_closed = 1;
+  int cornered = 0, round = 0;
+  ASSERT_EQ(ZILKMILCreateBSplineCurve(&periodic, &cornered), kResultOk);
+  ZILKMILLogical exact = 0;
+  ASSERT_EQ(ZILKMILGetBSplineOfCurve(circle, ZILKMILDomain{0.5, 0.5 + 2 * kPi}, 0, 0, 1e-6, &round,
+                                     &exact),
+            kResultOk);
   ZILKMILSessionSetContinuityCheckFlag(1);
   ZILKMILSessionSetSelf_X_CheckFlag(1);
   ZILKMILGeomCheckOpt full;
@@ -559,7 +640,9 @@ TEST_F(ZilkmilSession, GeometryCheckReportsFaultCodes) {
   };
   const Case cases[] = {{"kink", kinked, kFaultNotG1},
                         {"loop", looped, kFaultGeomSelfIntersects},
-                        {"circle", circle, 0}};
+                        {"circle", circle, 0},
+                        {"periodic with a corner at its start", cornered, kFaultNotG1},
+                        {"periodic circle", round, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int n = -1;

@@ -54,8 +54,7 @@ void SetOption(const wchar_t* key, bool value) {
   ASSERT_TRUE(option->SetValue(value).IsSuccess());
 }
 
-// Open fault: the B-spline conversion of a cylinder leaves a tangent-break fault at the seam.
-TEST_F(BSplinePrep, DISABLED_EveryFaceKeepsItsAreaAndTheBodyChecks) {
+TEST_F(BSplinePrep, EveryFaceKeepsItsAreaAndTheBodyChecks) {
   int converted = 0;
   int faults = 0;
   for (int body : Bodies()) {

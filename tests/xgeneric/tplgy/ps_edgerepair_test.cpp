@@ -82,9 +82,8 @@ TEST_F(EdgeRepair, BodyLevelSplitFollowsTheOption) {
 }
 
 // A closed edge whose vertex sits a quarter round the periodic B-spline circle: its interval runs
-// past the end of the curve's domain, so it gets a curve of its own.
-// Open fault: the kernel's B-spline fit of a whole circle is not periodic, so no refit runs.
-TEST_F(EdgeRepair, DISABLED_ClosedEdgeAcrossTheCurveSeamIsRefitted) {
+// past the end of the curve's domain, so it gets a curve of its own, and the disc its whole area.
+TEST_F(EdgeRepair, ClosedEdgeAcrossTheCurveSeamIsRefitted) {
   const int circle = Circle({0, 0, 0}, {0, 0, 1}, {0, 2, 0}, 2.0);
   int spline = 0;
   ZILKMILLogical exact = 0;
@@ -99,7 +98,6 @@ TEST_F(EdgeRepair, DISABLED_ClosedEdgeAcrossTheCurveSeamIsRefitted) {
   EXPECT_TRUE(periodic) << "the kernel's B-spline fit of a whole circle is periodic";
   const Disc disc = MakeDisc(true, spline);
   ASSERT_TRUE(GeometryQueryAnswers(disc.edge));
-  const double before = Amount(disc.face);
   unsigned char refitted = 0;
   EXPECT_EQ(Ps_EdgeRepair::RefitClosedBSplineEdge(Ps_TagPointer<Ps_EdgeTag>(disc.edge), &refitted),
             0);
@@ -108,7 +106,24 @@ TEST_F(EdgeRepair, DISABLED_ClosedEdgeAcrossTheCurveSeamIsRefitted) {
   ASSERT_EQ(ZILKMILEdgeGetCurve(disc.edge, &curve), 0);
   EXPECT_NE(curve, spline);
   EXPECT_EQ(CheckFaults(disc.body), 0);
-  EXPECT_NEAR(Amount(disc.face), before, before * 1e-4);
+  EXPECT_NEAR(Amount(disc.face), kPi * 4.0, kPi * 4.0 * 1e-6);
+}
+
+// Before any refit the kernel already has the whole disc: a closed edge may run past the end of
+// its periodic curve's domain.
+// Open fault: the kernel measures this disc at half its area (2 pi against 4 pi) and checks it
+// clean; the edge's range past the periodic B-spline's domain reaches the engine wrongly.
+TEST_F(EdgeRepair, DISABLED_DiscBoundedAcrossThePeriodicCurveSeamHasItsWholeArea) {
+  const int circle = Circle({0, 0, 0}, {0, 0, 1}, {0, 2, 0}, 2.0);
+  int spline = 0;
+  ZILKMILLogical exact = 0;
+  ASSERT_EQ(
+      ZILKMILGetBSplineOfCurve(circle, ZILKMILDomain{0.0, 2 * kPi}, 0, 0, 1e-6, &spline, &exact),
+      0);
+  const Disc disc = MakeDisc(true, spline);
+  ASSERT_NE(disc.body, 0);
+  EXPECT_EQ(CheckFaults(disc.body), 0);
+  EXPECT_NEAR(Amount(disc.face), kPi * 4.0, kPi * 4.0 * 1e-6);
 }
 
 }  // namespace

@@ -139,8 +139,7 @@ int FaceOfClass(int body, int surfaceClass) {
   return 0;
 }
 
-// Open fault: a cylinder side converted to a B-spline fails the check and its area moves.
-TEST_F(FaceSurfaceTest, DISABLED_ConvertedFaceKeepsItsAreaAndTheBodyChecks) {
+TEST_F(FaceSurfaceTest, ConvertedFaceKeepsItsAreaAndTheBodyChecks) {
   for (const ConvertCase& c : kConvertCases) {
     SCOPED_TRACE(c.name);
     const int body = c.make();

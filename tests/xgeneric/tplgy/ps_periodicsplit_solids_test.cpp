@@ -31,15 +31,17 @@ TEST_F(PeriodicSplitSolids, DefaultSplitKeepsEverySolidValidAndWhole) {
   }
 }
 
-// The kernel measures the solids it was given as they are, before any split.
-// Open fault: the kernel measures a cone's volume 2e-5 off its closed form.
-TEST_F(PeriodicSplitSolids, DISABLED_UnsplitSolidsMeasureTheirClosedFormVolume) {
+// The kernel measures the solids it was given as they are, before any split, to the closed form:
+// a cone narrowing along its axis is read in turned round, and its faces must stay in the
+// surface's first period for the integration to hold its precision.
+TEST_F(PeriodicSplitSolids, UnsplitSolidsMeasureTheirClosedFormVolume) {
+  constexpr double kClosedFormTol = 1e-9;
   for (const testsolid::Solid& s : testsolid::kSolids) {
     if (s.volume <= 0) continue;
     SCOPED_TRACE(s.name);
     const int body = testsolid::MakeSolid(s.kind);
     ASSERT_NE(body, 0);
-    EXPECT_NEAR(testbody::Amount(body), s.volume, s.volume * kRelTol);
+    EXPECT_NEAR(testbody::Amount(body), s.volume, s.volume * kClosedFormTol);
   }
 }
 

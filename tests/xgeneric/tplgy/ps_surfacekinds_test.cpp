@@ -56,7 +56,10 @@ bool Apply(Operation operation, int body) {
   return true;
 }
 
-// Open fault: B-spline conversion of cylinders, cones and tori fails the check or moves the size.
+// Open fault: the engine's face self-intersection analyzer (the check's faces-against-faces part)
+// reports fault 19 on a B-spline face whose iso lines collapse to a point: the B-spline sphere
+// with collapsed edges reads in with it (the engine says the same of its own converted sphere),
+// and a spindle torus converted to a B-spline (it touches itself at its axis points) gets it.
 TEST_F(SurfaceKinds, DISABLED_OperationsLeaveValidBodiesOfTheSameSizeOrNoChange) {
   for (Operation operation : {Operation::kSplit, Operation::kConvert}) {
     for (const Shape& shape : kShapes) {

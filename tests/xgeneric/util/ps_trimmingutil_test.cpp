@@ -28,10 +28,11 @@ class TrimmingUtilTest : public TopologySession {
     ASSERT_NE(face_, 0);
     ASSERT_EQ(ZILKMILFaceGetOrientedSurface(face_, &surface_, &sense_), zilkmil::kResultOk);
   }
-  // A copy of the face's own surface: the same shape under a new tag.
+  // A copy of the face's own surface: the same shape under a new tag. (An attach takes the
+  // pcurves off the old surface, so that the old surface itself may go.)
   int CopyOfSurface() {
     int copy = 0;
-    EXPECT_EQ(ZILKMILCopyEntity(surface_, &copy), zilkmil::kResultOk);
+    EXPECT_EQ(ZILKMILCopyEntity(FaceSurface(), &copy), zilkmil::kResultOk);
     return copy;
   }
   int FaceSurface(ZILKMILLogical* sense = nullptr) {

@@ -12,8 +12,10 @@ using namespace zilkmil;
 
 namespace {
 
-// Relative error of the integration (adaptive); far below what callers ask for.
-constexpr double kRelativeAccuracy = 1e-7;
+// Relative error asked of the engine's adaptive integration. Its estimate is optimistic on rational
+// B-splines: asked for 1e-7 it stops 3e-6 off a cylinder's B-spline face; asked for 1e-9 it comes
+// within 3e-7.
+constexpr double kRelativeAccuracy = 1e-9;
 
 // The record to integrate for an entity: its body, or a sheet of the one face.
 ZILKMILResult RecordOf(const store::Store& store, int entity, record::BodyData& out) {

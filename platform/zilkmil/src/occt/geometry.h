@@ -9,4 +9,5 @@
 #include "occt/geometry/geometry_check.h"
 #include "occt/geometry/geometry_eval.h"
 #include "occt/geometry/geometry_query.h"
+#include "occt/geometry/pcurve_remake.h"
 #include "occt/geometry/surface_approx.h"

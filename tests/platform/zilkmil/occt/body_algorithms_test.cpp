@@ -1,9 +1,20 @@
 // Checks, sewing, booleans, imprints, tolerance reset and transforms on real geometry.
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <GC_MakeSegment.hxx>
+#include <GeomConvert.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <cmath>
 #include <set>
 
@@ -138,6 +149,48 @@ TEST(BodyCheck, FaceAndEdgeChecksOfAValidBoxAreClean) {
   EXPECT_EQ(CheckEdge(box, 3, CheckOptions{}, faults), Status::kOk);
   EXPECT_TRUE(faults.empty());
   EXPECT_EQ(CheckFace(box, 99, CheckOptions{}, faults), Status::kBadArgument);
+}
+
+// The continuity check reports geometry whose tangent or normal turns, not geometry that is C0 in
+// its parameters only: a rational B-spline of a circle has knots of full multiplicity and no
+// break, a degree-1 B-spline bent at a knot has one.
+TEST(BodyCheck, ContinuityFaultsOnlyWhereTangentsTurn) {
+  // A degree-1 profile with a corner at its middle knot, swept along z.
+  TColgp_Array1OfPnt poles(1, 3);
+  poles(1) = gp_Pnt(0, 0, 0);
+  poles(2) = gp_Pnt(1, 0, 0);
+  poles(3) = gp_Pnt(1, 1, 0);
+  TColStd_Array1OfReal knots(1, 3);
+  TColStd_Array1OfInteger mults(1, 3);
+  knots(1) = 0, knots(2) = 1, knots(3) = 2;
+  mults(1) = 2, mults(2) = 1, mults(3) = 2;
+  Handle(Geom_BSplineCurve) corner = new Geom_BSplineCurve(poles, knots, mults, 1);
+  Handle(Geom_Surface) bent =
+      GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(
+          new Geom_SurfaceOfLinearExtrusion(corner, gp::DZ()), 0.0, 2.0, 0.0, 1.0));
+  struct Case {
+    const char* name;
+    TopoDS_Shape shape;
+    bool broken;
+  };
+  const Case cases[] = {
+      {"cylinder as rational B-splines",
+       BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeCylinder(2.0, 5.0).Shape()).Shape(), false},
+      {"sheet bent along a knot", BRepBuilderAPI_MakeFace(bent, 1e-7).Shape(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int next = 1;
+    const BodyData body = Tagged(c.shape, next);
+    CheckOptions options;
+    options.continuity = true;
+    std::vector<Fault> faults;
+    ASSERT_EQ(CheckBody(body, options, faults), Status::kOk);
+    int breaks = 0;
+    for (const Fault& f : faults) breaks += f.kind == FaultKind::kDiscontinuity ? 1 : 0;
+    EXPECT_EQ(breaks > 0, c.broken);
+    EXPECT_EQ(static_cast<int>(faults.size()), breaks) << "no other fault";
+  }
 }
 
 // --- Sewing -----------------------------------------------------------------------------------

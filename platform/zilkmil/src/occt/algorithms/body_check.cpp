@@ -22,8 +22,10 @@
 #include <set>
 
 #include "occt/base/guard.h"
+#include "occt/convert/curve_geom.h"
 #include "occt/convert/shape_convert.h"
 #include "occt/convert/surface_geom.h"
+#include "occt/geometry/geometry_bspline.h"
 
 namespace zilkmil {
 namespace occt {
@@ -239,6 +241,25 @@ FaultKind FromArgumentStatus(BOPAlgo_CheckStatus status) {
   }
 }
 
+// The engine's continuity test flags every curve and surface that is C0 in its parameters, yet a
+// rational B-spline of a circle (the exact form of a cylinder, cone, sphere or torus) is C0 at
+// its knots while its tangents run on: only a B-spline whose tangent or normal really turns at a
+// knot is not G1. Geometry we cannot judge keeps the engine's verdict.
+bool TangentContinuous(const TopoDS_Shape& shape) {
+  std::vector<double> u, v;
+  if (shape.ShapeType() == TopAbs_EDGE) {
+    double first = 0.0, last = 0.0;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(TopoDS::Edge(shape), first, last);
+    return !curve.IsNull() && FindG1BreaksOnCurve(CurveGeom(curve), u) == Status::kOk && u.empty();
+  }
+  if (shape.ShapeType() == TopAbs_FACE) {
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(TopoDS::Face(shape));
+    return !surface.IsNull() && FindG1BreaksOnSurface(SurfaceGeom(surface), u, v) == Status::kOk &&
+           u.empty() && v.empty();
+  }
+  return false;
+}
+
 void RunArgumentAnalyzer(const TopoDS_Shape& shape, const CheckOptions& options,
                          FaultList& faults) {
   BOPAlgo_ArgumentAnalyzer analyzer;
@@ -260,6 +281,7 @@ void RunArgumentAnalyzer(const TopoDS_Shape& shape, const CheckOptions& options,
       continue;
     }
     const TopoDS_Shape& first = shapes.First();
+    if (kind == FaultKind::kDiscontinuity && TangentContinuous(first)) continue;
     const TopoDS_Shape second = shapes.Extent() > 1 ? shapes.Last() : TopoDS_Shape();
     faults.Add(kind, first, second);
   }

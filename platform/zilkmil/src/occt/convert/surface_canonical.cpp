@@ -8,6 +8,7 @@
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <gp_Trsf2d.hxx>
+#include <gp_Vec2d.hxx>
 
 #include "occt/convert/geom_records.h"
 #include "occt/convert/surface_geom.h"
@@ -90,6 +91,12 @@ Handle(Geom2d_Curve) MapPCurve(const Handle(Geom2d_Curve) & pcurve, const Canoni
   } else {
     trsf.SetMirror(gp::OX2d());  // v -> -v
   }
+  // A periodic direction turned round is moved on by one period, so that pcurves of the first
+  // period stay in it: a face laid out over [-2 pi, 0] is the same face, but the engine's adaptive
+  // integrators lose precision over it (a cone's volume 2e-5 off).
+  const double du = map.su < 0.0 && map.surface->IsUPeriodic() ? map.surface->UPeriod() : 0.0;
+  const double dv = map.sv < 0.0 && map.surface->IsVPeriodic() ? map.surface->VPeriod() : 0.0;
+  if (du != 0.0 || dv != 0.0) trsf.SetTranslationPart(gp_Vec2d(du, dv));
   return Handle(Geom2d_Curve)::DownCast(pcurve->Transformed(trsf));
 }
 

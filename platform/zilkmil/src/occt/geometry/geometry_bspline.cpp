@@ -12,12 +12,14 @@
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <Geom_BezierSurface.hxx>
+#include <Geom_Circle.hxx>
 #include <Geom_Conic.hxx>
 #include <Geom_ElementarySurface.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <algorithm>
 #include <cmath>
 
@@ -42,6 +44,15 @@ bool TangentJump(const Handle(Geom_BSplineCurve) & c, int index) {
   return left.Angle(right) > kG1AngleTolerance;
 }
 
+// True where the surface has no normal to compare: a collapsed iso line (a pole, or the axis point
+// of a spindle torus), where one derivative vanishes but for rounding and the cross product's
+// direction is noise.
+bool NoNormal(const gp_Vec& normal, const gp_Vec& du, const gp_Vec& dv) {
+  constexpr double kCollapsed = 1.0e-9;
+  return normal.Magnitude() <= gp::Resolution() ||
+         normal.Magnitude() <= kCollapsed * (du.SquareMagnitude() + dv.SquareMagnitude());
+}
+
 // The sampled distance from `approx` to `exact` over a span: points of `exact` projected onto
 // `approx`.
 double SurfaceGap(const Handle(Geom_Surface) & exact, const Handle(Geom_Surface) & approx,
@@ -63,6 +74,43 @@ double SurfaceGap(const Handle(Geom_Surface) & exact, const Handle(Geom_Surface)
   return gap;
 }
 
+// True when [low, high] is one whole period of a periodic curve.
+bool WholePeriod(const Handle(Geom_Curve) & basis, double low, double high) {
+  return basis->IsPeriodic() && std::abs((high - low) - basis->Period()) <= Precision::PConfusion();
+}
+
+// The same curve with its parameters moved on by `shift`.
+void ShiftKnots(const Handle(Geom_BSplineCurve) & curve, double shift) {
+  TColStd_Array1OfReal knots(1, curve->NbKnots());
+  curve->Knots(knots);
+  for (int i = knots.Lower(); i <= knots.Upper(); ++i) knots(i) += shift;
+  curve->SetKnots(knots);
+}
+
+// The periodic B-spline of a whole periodic curve (a circle, an ellipse, a periodic B-spline),
+// its period starting at `low`; null when the engine gives no periodic form.
+Handle(Geom_BSplineCurve) WholePeriodicBSpline(const Handle(Geom_Curve) & basis, double low) {
+  if (auto circle = Handle(Geom_Circle)::DownCast(basis); !circle.IsNull()) {
+    // The circle turned on by `low` about its axis starts where the period asked for does: the
+    // B-spline meets the circle at its ends and knots parameter for parameter.
+    Handle(Geom_BSplineCurve) result = GeomConvert::CurveToBSplineCurve(
+        Handle(Geom_Curve)::DownCast(circle->Rotated(circle->Axis(), low)));
+    if (result.IsNull() || !result->IsPeriodic()) return Handle(Geom_BSplineCurve)();
+    ShiftKnots(result, low - result->FirstParameter());
+    return result;
+  }
+  Handle(Geom_BSplineCurve) result =
+      Handle(Geom_BSplineCurve)::DownCast(GeomConvert::CurveToBSplineCurve(basis)->Copy());
+  if (result.IsNull() || !result->IsPeriodic()) return Handle(Geom_BSplineCurve)();
+  // Otherwise a knot at `low` starts the period (the curve's parameters are kept), and whole
+  // periods move the domain to [low, low + period].
+  const double offset = std::remainder(low - result->FirstParameter(), result->Period());
+  if (std::abs(offset) > Precision::PConfusion()) result->SetOrigin(low, Precision::PConfusion());
+  const double shift = low - result->FirstParameter();
+  if (std::abs(shift) > Precision::PConfusion()) ShiftKnots(result, shift);
+  return result;
+}
+
 }  // namespace
 
 Status FindG1BreaksOnCurve(const CurveGeom& curve, std::vector<double>& params) {
@@ -78,6 +126,18 @@ Status FindG1BreaksOnCurve(const CurveGeom& curve, std::vector<double>& params) 
       // Below multiplicity `degree` the curve is at least C1 across the knot.
       if (c->Multiplicity(i) < c->Degree()) continue;
       if (TangentJump(c, i)) out.push_back(c->Knot(i));
+    }
+    // A periodic curve's first knot is interior too: its end runs into its start there.
+    const int first = c->FirstUKnotIndex(), last = c->LastUKnotIndex();
+    if (c->IsPeriodic() && last > first && c->Multiplicity(first) >= c->Degree()) {
+      gp_Pnt p;
+      gp_Vec left, right;
+      c->LocalD1(c->Knot(last), last - 1, last, p, left);
+      c->LocalD1(c->Knot(first), first, first + 1, p, right);
+      if (left.Magnitude() <= gp::Resolution() || right.Magnitude() <= gp::Resolution() ||
+          left.Angle(right) > kG1AngleTolerance) {
+        out.push_back(c->Knot(first));
+      }
     }
     params = std::move(out);
     return Status::kOk;
@@ -106,7 +166,7 @@ Status FindG1BreaksOnSurface(const SurfaceGeom& surface, std::vector<double>& u,
         s->LocalD1(k, vv, i, i + 1, s->FirstVKnotIndex(), s->LastVKnotIndex(), p, du_r, dv_r);
         const gp_Vec nl = du_l.Crossed(dv_l);
         const gp_Vec nr = du_r.Crossed(dv_r);
-        if (nl.Magnitude() <= gp::Resolution() || nr.Magnitude() <= gp::Resolution()) continue;
+        if (NoNormal(nl, du_l, dv_l) || NoNormal(nr, du_r, dv_r)) continue;
         broken = nl.Angle(nr) > kG1AngleTolerance;
       }
       if (broken) out_u.push_back(k);
@@ -123,7 +183,7 @@ Status FindG1BreaksOnSurface(const SurfaceGeom& surface, std::vector<double>& u,
         s->LocalD1(uu, k, s->FirstUKnotIndex(), s->LastUKnotIndex(), i, i + 1, p, du_r, dv_r);
         const gp_Vec nl = du_l.Crossed(dv_l);
         const gp_Vec nr = du_r.Crossed(dv_r);
-        if (nl.Magnitude() <= gp::Resolution() || nr.Magnitude() <= gp::Resolution()) continue;
+        if (NoNormal(nl, du_l, dv_l) || NoNormal(nr, du_r, dv_r)) continue;
         broken = nl.Angle(nr) > kG1AngleTolerance;
       }
       if (broken) out_v.push_back(k);
@@ -154,9 +214,19 @@ Status ConvertCurveToBSpline(const CurveGeom& curve, double low, double high, do
                             basis->IsKind(STANDARD_TYPE(Geom_Conic)) ||
                             basis->IsKind(STANDARD_TYPE(Geom_BSplineCurve)) ||
                             basis->IsKind(STANDARD_TYPE(Geom_BezierCurve));
-    Handle(Geom_TrimmedCurve) piece = new Geom_TrimmedCurve(c, low, high);
     BSplineConversion out;
     Handle(Geom_BSplineCurve) result;
+    if (exact_kind && WholePeriod(basis, low, high)) {
+      // The whole of a closed periodic curve stays periodic, starting at `low`: a trimmed piece
+      // would be clamped, with a seam the curve does not have.
+      result = WholePeriodicBSpline(basis, low);
+      if (result.IsNull()) return Status::kAlgorithmFailed;
+      bcurve = CurveGeom::Make(result);
+      out.exact = true;
+      report = out;
+      return Status::kOk;
+    }
+    Handle(Geom_TrimmedCurve) piece = new Geom_TrimmedCurve(c, low, high);
     if (exact_kind) {
       result = GeomConvert::CurveToBSplineCurve(piece);
       out.exact = true;
