@@ -111,6 +111,15 @@ Handle(Geom_BSplineCurve) WholePeriodicBSpline(const Handle(Geom_Curve) & basis,
   return result;
 }
 
+// Whether [low, high] fits in one period, moving high back onto low + period when it overshoots
+// by no more than the parameter confusion.
+bool SnapToPeriod(double period, double low, double& high) {
+  const double excess = (high - low) - period;
+  if (excess > Precision::PConfusion()) return false;
+  if (excess > 0.0) high = low + period;
+  return true;
+}
+
 }  // namespace
 
 Status FindG1BreaksOnCurve(const CurveGeom& curve, std::vector<double>& params) {
@@ -272,6 +281,11 @@ Status ConvertSurfaceToBSpline(const SurfaceGeom& surface, double u_low, double 
       (!s->IsVPeriodic() && (v_low < sv0 - pt || v_high > sv1 + pt))) {
     return Status::kSpanTooLarge;
   }
+  // A span read from edge ranges can run a rounding error past a whole period; the engine's
+  // conversion refuses that, so such a span is taken as the period itself. A span longer than a
+  // period has no single-valued B-spline.
+  if (s->IsUPeriodic() && !SnapToPeriod(s->UPeriod(), u_low, u_high)) return Status::kSpanTooLarge;
+  if (s->IsVPeriodic() && !SnapToPeriod(s->VPeriod(), v_low, v_high)) return Status::kSpanTooLarge;
   const double tol = tolerance > 0.0 ? tolerance : kSessionPrecision;
   return Guarded([&]() {
     Handle(Geom_Surface) basis = s;
