@@ -464,6 +464,44 @@ TEST_F(Algorithms, IsoLineSplitsAWholePeriodicFaceInTwo) {
   }
 }
 
+// The cube united with the cylinder through it: its top face is a square with a round hole
+// where the cylinder goes on upwards. A split along the face's middle crosses the hole, whose
+// stretch of the iso line runs through the cylinder's material and on no face: it is no part of
+// the result. The face falls in two, every edge has its two coedges, and the body stays one solid.
+TEST_F(Algorithms, SplitAcrossAHoleOverMaterialLeavesNoLooseEdge) {
+  const int box = Import(DataFile("box10.brep"));
+  ASSERT_EQ(Unite(box, CylinderSolid()), kResultOk);
+  int face = 0;
+  for (int f : List(ZILKMILBodyGetFaces, box))
+    if (std::abs(MassProps(f).centre.z - 10.0) < 1e-6) face = f;
+  ASSERT_NE(face, 0);
+  const double area = MassProps(face).amount;
+  ASSERT_NEAR(area, 100.0 - 9.0 * kPi, 1e-6);
+  const size_t n_faces_before = List(ZILKMILBodyGetFaces, box).size();
+  ZILKMILSpan span;
+  ASSERT_EQ(ZILKMILFaceGetSpan(face, &span), kResultOk);
+  int n_faces = 0, n_edges = 0;
+  int *faces = nullptr, *edges = nullptr;
+  ASSERT_EQ(ZILKMILFaceSplitAtParam(face, 0.5 * (span.u_low + span.u_high), 0, nullptr, &n_edges,
+                                    &edges, &n_faces, &faces),
+            kResultOk);
+  const std::vector<int> made(faces, faces + n_faces);
+  for (int* a : {faces, edges})
+    if (a) {
+      EXPECT_EQ(ZILKMILArrayDelete(a), kResultOk);
+    }
+  EXPECT_EQ(n_edges, 2) << "the two stretches on the face";
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, box).size(), n_faces_before + 1);
+  EXPECT_NEAR(MassProps(face).amount + MassProps(made[0]).amount, area, 1e-6);
+  for (int e : List(ZILKMILBodyGetEdges, box))
+    EXPECT_EQ(List(ZILKMILEdgeGetCoedges, e).size(), 2u) << "edge " << e;
+  int type = 0;
+  ASSERT_EQ(ZILKMILBodyGetType(box, &type), kResultOk);
+  EXPECT_EQ(type, kBodyTypeSolid);
+  EXPECT_TRUE(Check(box).empty());
+}
+
 // A slab through the cube's middle cuts it into two bodies of 400 each; the first keeps the
 // cube's tag.
 TEST_F(Algorithms, SubtractionAnswersOneBodyPerPiece) {

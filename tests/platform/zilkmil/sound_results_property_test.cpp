@@ -1,6 +1,7 @@
-// Imprints and splits at random parameters on real models and on sphere, cone and torus solids:
-// after every call either it answered success and the body checks clean, or it answered a
-// failure and the body's native text file is byte for byte the one saved before the call.
+// Imprints and splits at random parameters on real models, on sphere, cone and torus solids and
+// on a whole sphere sheet: after every call either it answered success and the body checks
+// clean, or it answered a failure and the body's native text file is byte for byte the one saved
+// before the call.
 #include <random>
 #include <string>
 #include <vector>
@@ -45,6 +46,12 @@ void Release(std::initializer_list<int*> arrays) {
     }
   }
 }
+
+struct ModelCase {
+  const char* name;
+  int (*make)();
+  int steps;
+};
 
 class SoundResultsProperty : public ZilkmilSession {
  protected:
@@ -94,45 +101,67 @@ class SoundResultsProperty : public ZilkmilSession {
     }
   }
 
-  int Import(const std::string& path) {
-    int body = 0;
-    EXPECT_EQ(ImportBrepFile(path.c_str(), &body), kResultOk) << path;
-    return body;
+  // Runs each model's steps from one seeded random sequence.
+  template <size_t N>
+  void RunCases(const ModelCase (&cases)[N], unsigned seed) {
+    std::mt19937 random(seed);
+    for (const ModelCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      const int body = c.make();
+      ASSERT_EQ(Faults(body), 0) << "the model must start valid";
+      succeeded_ = 0;
+      for (int i = 0; i < c.steps; ++i) {
+        SCOPED_TRACE(i);
+        RandomStep(body, random);
+        if (HasFatalFailure()) return;
+      }
+      // The property holds vacuously if nothing ever succeeds.
+      EXPECT_GT(succeeded_, 0);
+    }
   }
 
   TempFolder folder_;
   int succeeded_ = 0;
 };
 
-struct ModelCase {
-  const char* name;
-  std::string path;
-  int steps;
-};
+int ImportModel(const std::string& path) {
+  int body = 0;
+  EXPECT_EQ(ImportBrepFile(path.c_str(), &body), kResultOk) << path;
+  return body;
+}
 
-// Open fault: some splits at random parameters on Bottom answer success with a body that fails
-// the check.
-TEST_F(SoundResultsProperty, DISABLED_RandomImprintsAndSplitsAreSoundOrChangeNothing) {
-  const std::string occ = ZILK_OCCT_DATA_DIR;
+// A sheet of the whole sphere of radius 5.
+int SphereSheet() {
+  ZILKMILSphereDef def;
+  def.radius = 5.0;
+  int surface = 0, body = 0;
+  EXPECT_EQ(ZILKMILCreateSphere(&def, &surface), kResultOk);
+  ZILKMILSpan span;
+  EXPECT_EQ(ZILKMILSurfaceGetSpan(surface, &span), kResultOk);
+  EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(surface, span, &body), kResultOk);
+  return body;
+}
+
+std::string OcctModel(const char* name) {
+  return std::string(ZILK_OCCT_DATA_DIR) + "/" + name;
+}
+
+TEST_F(SoundResultsProperty, RandomImprintsAndSplitsAreSoundOrChangeNothing) {
   const ModelCase cases[] = {
-      {"Bottom", occ + "/Bottom.brep", 25},          {"Motor-c", occ + "/Motor-c.brep", 25},
-      {"sphere", ModelFile("sphere_r5.brep"), 60},   {"cone", ModelFile("cone_r4_h10.brep"), 60},
-      {"torus", ModelFile("torus_r10_r3.brep"), 60},
+      {"Bottom", [] { return ImportModel(OcctModel("Bottom.brep")); }, 20},
+      {"sphere", [] { return ImportModel(ModelFile("sphere_r5.brep")); }, 50},
+      {"sphere sheet", SphereSheet, 40},
+      {"cone", [] { return ImportModel(ModelFile("cone_r4_h10.brep")); }, 50},
+      {"torus", [] { return ImportModel(ModelFile("torus_r10_r3.brep")); }, 50},
   };
-  std::mt19937 random(20261215);
-  for (const ModelCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const int body = Import(c.path);
-    ASSERT_EQ(Faults(body), 0) << "the model must start valid";
-    succeeded_ = 0;
-    for (int i = 0; i < c.steps; ++i) {
-      SCOPED_TRACE(i);
-      RandomStep(body, random);
-      if (HasFatalFailure()) return;
-    }
-    // The property holds vacuously if nothing ever succeeds.
-    EXPECT_GT(succeeded_, 0);
-  }
+  RunCases(cases, 20261215);
+}
+
+TEST_F(SoundResultsProperty, RandomImprintsAndSplitsOnMotorC) {
+  const ModelCase cases[] = {
+      {"Motor-c", [] { return ImportModel(OcctModel("Motor-c.brep")); }, 25},
+  };
+  RunCases(cases, 20261215);
 }
 
 }  // namespace

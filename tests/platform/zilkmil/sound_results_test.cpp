@@ -57,12 +57,17 @@ std::string Dump(int partition) {
   return zilkmil::test::DumpPartition(partition);
 }
 
-// The current partition's records, taken just before an operation; the next result written back
-// is spoilt when asked.
-std::string DumpBefore(bool spoil) {
+// How the next write back over input bodies is spoilt: not at all, the engine result before the
+// write-back rule sees it, or what the store holds once the result is written.
+enum class Spoilt { kNothing, kResult, kStored };
+
+// The current partition's records, taken just before an operation; the next write back is
+// spoilt as asked.
+std::string DumpBefore(Spoilt spoil) {
   int partition = 0;
   EXPECT_EQ(ZILKMILSessionGetCurrentPartition(&partition), kResultOk);
-  zilkmil::test::SpoilNextResults(spoil ? 1 : 0);
+  zilkmil::test::SpoilNextResults(spoil == Spoilt::kResult ? 1 : 0);
+  zilkmil::test::SpoilNextStores(spoil == Spoilt::kStored ? 1 : 0);
   return Dump(partition);
 }
 
@@ -305,16 +310,17 @@ std::vector<ZILKMILCheckError> RefusedFaults() {
 
 // Every operation that writes an engine result back over its inputs: a result spoilt where the
 // sound input was is refused with 148 and its faults, and the partition stays exactly as it was;
-// the same operation unspoilt is written and checks clean.
+// so is a clean result that the store holds spoilt (the rule judges the body as stored); the
+// same operation unspoilt is written and checks clean.
 TEST_F(SoundResults, SpoiltResultsAreNeverWrittenBack) {
   // Each operation's tool geometry is made before the partition is dumped.
   struct Case {
     const char* name;
-    ZILKMILResult (*run)(int body, int tool, int transform, bool spoil, std::string* before);
+    ZILKMILResult (*run)(int body, int tool, int transform, Spoilt spoil, std::string* before);
   };
   const Case cases[] = {
       {"imprint",
-       [](int body, int, int, bool spoil, std::string* before) {
+       [](int body, int, int, Spoilt spoil, std::string* before) {
          const int face = TagList(ZILKMILBodyGetFaces, body)[0];
          ZILKMILDomain interval;
          const int iso = MidIso(face, &interval);
@@ -322,32 +328,33 @@ TEST_F(SoundResults, SpoiltResultsAreNeverWrittenBack) {
          return ImprintOn(face, iso, interval);
        }},
       {"split at parameter",
-       [](int body, int, int, bool spoil, std::string* before) {
+       [](int body, int, int, Spoilt spoil, std::string* before) {
          const int face = TagList(ZILKMILBodyGetFaces, body)[0];
          *before = DumpBefore(spoil);
          return SplitAtMidV(face);
        }},
       {"boolean",
-       [](int body, int tool, int, bool spoil, std::string* before) {
+       [](int body, int tool, int, Spoilt spoil, std::string* before) {
          *before = DumpBefore(spoil);
          return Subtract(body, tool);
        }},
       {"transform",
-       [](int body, int, int transform, bool spoil, std::string* before) {
+       [](int body, int, int transform, Spoilt spoil, std::string* before) {
          *before = DumpBefore(spoil);
          return ZILKMILBodyTransform(body, transform, 0.0);
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (bool spoil : {true, false}) {
+    for (Spoilt spoil : {Spoilt::kResult, Spoilt::kStored, Spoilt::kNothing}) {
+      SCOPED_TRACE(static_cast<int>(spoil));
       const int body = Import(DataFile("cylinder_r3_h20.brep"));
       const int tool = Import(DataFile("box10.brep"));
       const int transform = Translation();
       ASSERT_EQ(FaultCount(body), 0);
       std::string before;
       const ZILKMILResult r = c.run(body, tool, transform, spoil, &before);
-      if (spoil) {
+      if (spoil != Spoilt::kNothing) {
         EXPECT_EQ(r, kResultInvalidResult);
         EXPECT_EQ(Dump(partition_), before);
         EXPECT_FALSE(RefusedFaults().empty());
@@ -356,6 +363,7 @@ TEST_F(SoundResults, SpoiltResultsAreNeverWrittenBack) {
         EXPECT_EQ(FaultCount(body), 0);
       }
       zilkmil::test::SpoilNextResults(0);
+      zilkmil::test::SpoilNextStores(0);
     }
   }
 }

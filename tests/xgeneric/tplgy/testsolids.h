@@ -17,6 +17,7 @@
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_OffsetSurface.hxx>
+#include <Geom_SphericalSurface.hxx>
 #include <Geom_SurfaceOfRevolution.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <cmath>
@@ -43,6 +44,7 @@ enum class Kind {
   kBSplineSphere,  // a B-spline surface collapsed to a point along two of its edges
   kOffsetSheet,    // a sheet on an offset of a cylinder, round the whole of it
   kSpunSheet,      // a sheet on a surface spun from a B-spline profile, round the whole of it
+  kSphereSheet,    // a sheet of the whole sphere of radius 2.5
 };
 
 struct Solid {
@@ -82,6 +84,8 @@ inline TopoDS_Shape Shape(Kind kind) {
       Handle(Geom_Surface) offset = new Geom_OffsetSurface(base, 0.5);
       return BRepBuilderAPI_MakeFace(offset, 0.0, 2.0 * kPi, 0.0, 5.0, 1e-7).Shape();
     }
+    case Kind::kSphereSheet:
+      return BRepBuilderAPI_MakeFace(new Geom_SphericalSurface(gp_Ax3(), 2.5), 1e-7).Shape();
     case Kind::kSpunSheet: {
       TColgp_Array1OfPnt points(1, 4);
       points(1) = gp_Pnt(2, 0, 0);

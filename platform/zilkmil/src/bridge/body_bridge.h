@@ -23,11 +23,14 @@
 //   own, where they differ); an edge without them keeps none.
 // - Tolerances: an edge or vertex keeps its recorded tolerance while the result's fits within
 //   what it asked for; a tolerance the engine widened is written (so the store records it).
-// - The write-back rule: a result written over input bodies is first checked where the operation
-//   changed it (every face that is new or has another surface, sense, boundary, edge or vertex
-//   geometry than before, and the faces next to those). When it holds faults there and the
-//   inputs held none on the same faces, nothing is written: the call answers 148 and the faults
-//   are kept for ZILKMILGetRefusedResultFaults. A new body (no inputs) is written as it is.
+// - The write-back rule: a result written over input bodies is checked as the store holds it
+//   (written under a mark of its own and read back: tolerances as recorded, edge parameters as
+//   found again), where the operation changed it (every face that is new or has another surface,
+//   sense, boundary, edge or vertex geometry than before, and the faces next to those). When it
+//   holds faults there and the inputs held none on the same faces, the write goes back to the
+//   mark: the call answers 148, the store is as it was and the faults are kept for
+//   ZILKMILGetRefusedResultFaults. Attribute callbacks run only for a write that stays. A new
+//   body (no inputs) is written as it is.
 // - The exterior shell that sees a solid's faces from outside (not part of the record) keeps its
 //   tag with the solid's shell.
 #pragma once
@@ -81,11 +84,22 @@ struct BodyWrite {
 // result's new vertices (the first when none is new) one unit along z.
 bool TakeSpoil();
 void Spoil(record::BodyResult& result);
+// True (and one call used up) when a test asked for the next write to store something else than
+// it was given; SpoilStored moves the stored points of the written body's new vertices (the first
+// when none is new) one unit along z, as a store that loses what it is given would.
+bool TakeStoreSpoil();
+void SpoilStored(store::Store& store, const WrittenBody& written);
 #endif
 
 // The write-back rule alone: 0 when `result` may be written over `inputs`, else 148 (the faults
-// kept in the session).
-[[nodiscard]] ZILKMILResult CheckWrite(const store::Store& store, const record::BodyResult& result,
+// kept in the session). The result is written on trial and taken back: the store ends as it was.
+[[nodiscard]] ZILKMILResult CheckWrite(store::Store& store, const record::BodyResult& result,
                                        const std::vector<int>& inputs);
+
+// The rule on a body just written over `inputs` (read before the write): 0 when it stays, else
+// 148 with the faults kept. `events` tells which input faces the written ones were split from.
+[[nodiscard]] ZILKMILResult CheckStored(const store::Store& store,
+                                        const std::vector<record::BodyData>& inputs, int body,
+                                        const std::vector<record::TagEvent>& events);
 
 }  // namespace zilkmil::bridge

@@ -1,6 +1,7 @@
 // Adapter record -> store, through the journal (see body_bridge.h for the rules).
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,7 +32,12 @@ class Writer {
   Writer(Store& store, const record::BodyResult& result, const std::vector<int>& inputs)
       : s_(store), r_(result), inputs_(inputs) {}
 
+  // Writes the result into the store; the attribute callbacks it owes wait for RunCallbacks.
   ZILKMILResult Run(WrittenBody* written);
+  // Runs the callbacks of the write, once the store holds what stays written.
+  void RunCallbacks() const {
+    for (const PendingCallback& c : callbacks_) c.fn(c.owner, 1, &c.attrib, c.attrib);
+  }
 
  private:
   // The live input entity of class `c` with this tag, claimed once; 0 when it must be created.
@@ -454,9 +460,106 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
 
   w.created = created_;
   if (written) *written = std::move(w);
-  // Callbacks run once the store is consistent again (they may ask the library about it); the
-  // attribute a merge or delete callback names has died by then.
-  for (const PendingCallback& c : callbacks_) c.fn(c.owner, 1, &c.attrib, c.attrib);
+  return kResultOk;
+}
+
+// The partitions a set of writes changes: that of each write's first input, or the current one
+// for a new body.
+std::vector<int> PartitionsOf(const Store& store, const std::vector<BodyWrite>& writes) {
+  std::vector<int> out;
+  for (const BodyWrite& w : writes) {
+    const Body* b = w.inputs.empty() ? nullptr : store.Get<Body>(w.inputs[0]);
+    const int partition = b ? b->partition() : store.current_partition();
+    if (std::find(out.begin(), out.end(), partition) == out.end()) out.push_back(partition);
+  }
+  return out;
+}
+
+// The writes done under marks of their own: what the store holds after the write (its tolerances
+// and the edge parameters it finds again from the vertices included) is what the write-back rule
+// checks. A refusal, or a write that fails, goes back to the marks, leaving the store as it was.
+class TrialWrite {
+ public:
+  TrialWrite(Store& store, const std::vector<BodyWrite>& writes) : s_(store), writes_(writes) {}
+  TrialWrite(const TrialWrite&) = delete;
+  TrialWrite& operator=(const TrialWrite&) = delete;
+  ~TrialWrite() { Undo(); }
+
+  // Writes every result and checks those written over inputs; 148 (faults kept) when one is
+  // spoilt where its inputs were sound.
+  ZILKMILResult Run(std::vector<WrittenBody>* written) {
+    // The inputs as the store holds them, read before anything is written.
+    std::vector<std::vector<record::BodyData>> before(writes_.size());
+    bool checked = false;
+    for (size_t i = 0; i < writes_.size(); ++i) {
+      before[i].resize(writes_[i].inputs.size());
+      for (size_t k = 0; k < writes_[i].inputs.size(); ++k)
+        if (ZILKMILResult r = ReadBody(s_, writes_[i].inputs[k], before[i][k])) return r;
+      checked = checked || !writes_[i].inputs.empty();
+    }
+    if (checked)  // a new body alone is written as it is, with nothing to go back to
+      for (int partition : PartitionsOf(s_, writes_)) {
+        const int mark = s_.MakeMilestone(partition);
+        if (!mark) return kResultFailure;
+        marks_.push_back(mark);
+      }
+    std::vector<WrittenBody> out(writes_.size());
+    for (size_t i = 0; i < writes_.size(); ++i) {
+      writers_.push_back(std::make_unique<Writer>(s_, *writes_[i].result, writes_[i].inputs));
+      if (ZILKMILResult r = writers_.back()->Run(&out[i])) return r;
+    }
+#ifdef ZILKMIL_FAULT_INJECTION
+    if (checked && TakeStoreSpoil())
+      for (size_t i = 0; i < writes_.size(); ++i)
+        if (!writes_[i].inputs.empty()) SpoilStored(s_, out[i]);
+#endif
+    for (size_t i = 0; i < writes_.size(); ++i) {
+      if (writes_[i].inputs.empty()) continue;
+      if (ZILKMILResult r = CheckStored(s_, before[i], out[i].body, writes_[i].result->events))
+        return r;
+    }
+    if (written) *written = std::move(out);
+    return kResultOk;
+  }
+
+  // Keeps what was written; the callbacks of the writes run.
+  void Keep() {
+    for (int mark : marks_)
+      if (s_.DeleteMilestone(mark) != kResultOk) continue;  // a mark that is gone holds nothing
+    marks_.clear();
+    // Callbacks run once the store is consistent again (they may ask the library about it); the
+    // attribute a merge or delete callback names has died by then.
+    for (const std::unique_ptr<Writer>& w : writers_) w->RunCallbacks();
+  }
+
+ private:
+  void Undo() {
+    for (auto it = marks_.rbegin(); it != marks_.rend(); ++it) {
+      if (s_.GotoMilestone(*it, nullptr) != kResultOk) continue;
+      if (s_.DeleteMilestone(*it) != kResultOk) continue;
+    }
+    marks_.clear();
+  }
+
+  Store& s_;
+  const std::vector<BodyWrite> writes_;  // a copy: the trial may outlive the caller's list
+  std::vector<int> marks_;
+  std::vector<std::unique_ptr<Writer>> writers_;
+};
+
+ZILKMILResult WriteChecked(Store& store, const std::vector<BodyWrite>& writes,
+                           std::vector<WrittenBody>* written) {
+  TrialWrite trial(store, writes);
+  if (ZILKMILResult r = trial.Run(written)) return r;
+  trial.Keep();
+  return kResultOk;
+}
+
+ZILKMILResult WriteOne(Store& store, const record::BodyResult& result,
+                       const std::vector<int>& inputs, WrittenBody* written) {
+  std::vector<WrittenBody> out;
+  if (ZILKMILResult r = WriteChecked(store, {BodyWrite{&result, inputs}}, &out)) return r;
+  if (written) *written = std::move(out[0]);
   return kResultOk;
 }
 
@@ -468,27 +571,22 @@ ZILKMILResult WriteBody(Store& store, const record::BodyResult& result,
   if (!inputs.empty() && TakeSpoil()) {
     record::BodyResult spoilt = result;
     Spoil(spoilt);
-    if (ZILKMILResult r = CheckWrite(store, spoilt, inputs)) return r;
-    Writer writer(store, spoilt, inputs);
-    return writer.Run(written);
+    return WriteOne(store, spoilt, inputs, written);
   }
 #endif
-  if (ZILKMILResult r = CheckWrite(store, result, inputs)) return r;
-  Writer writer(store, result, inputs);
-  return writer.Run(written);
+  return WriteOne(store, result, inputs, written);
 }
 
 ZILKMILResult WriteBodies(Store& store, const std::vector<BodyWrite>& writes,
                           std::vector<WrittenBody>* written) {
-  for (const BodyWrite& w : writes)
-    if (ZILKMILResult r = CheckWrite(store, *w.result, w.inputs)) return r;
-  std::vector<WrittenBody> out(writes.size());
-  for (size_t i = 0; i < writes.size(); ++i) {
-    Writer writer(store, *writes[i].result, writes[i].inputs);
-    if (ZILKMILResult r = writer.Run(&out[i])) return r;
-  }
-  if (written) *written = std::move(out);
-  return kResultOk;
+  return WriteChecked(store, writes, written);
+}
+
+ZILKMILResult CheckWrite(Store& store, const record::BodyResult& result,
+                         const std::vector<int>& inputs) {
+  if (inputs.empty()) return kResultOk;  // a new body: nothing it could have spoilt
+  TrialWrite trial(store, {BodyWrite{&result, inputs}});
+  return trial.Run(nullptr);  // never kept: the trial goes back to its mark
 }
 
 }  // namespace zilkmil::bridge

@@ -8,6 +8,8 @@
 #include "occt/body_algorithms.h"
 #include "occt/conversion.h"
 #include "record/result_codes.h"
+#include "store/geometry_records.h"
+#include "store/topology_records.h"
 
 #ifdef ZILKMIL_FAULT_INJECTION
 #include "zilkmil_testing/test_hooks.h"
@@ -135,11 +137,11 @@ std::vector<record::Fault> FaultsOf(const record::BodyData& body, const std::vec
 
 // Whether the inputs were sound where the result is checked: the input faces of the checked
 // result faces' tags (and of the faces they were split from), with their neighbours.
-bool InputsSound(const std::vector<record::BodyData>& inputs, const record::BodyResult& result,
-                 const std::vector<int>& checked) {
+bool InputsSound(const std::vector<record::BodyData>& inputs, const record::BodyData& stored,
+                 const std::vector<record::TagEvent>& events, const std::vector<int>& checked) {
   std::vector<int> tags;
-  for (int f : checked) tags.push_back(result.body.faces[static_cast<size_t>(f)].tag);
-  for (const record::TagEvent& ev : result.events)
+  for (int f : checked) tags.push_back(stored.faces[static_cast<size_t>(f)].tag);
+  for (const record::TagEvent& ev : events)
     if (ev.entity == record::EntityKind::kFace) tags.push_back(ev.old_tag);
   std::sort(tags.begin(), tags.end());
   for (const record::BodyData& body : inputs) {
@@ -175,42 +177,57 @@ ZILKMILResult Refuse(const std::vector<record::Fault>& faults) {
 
 }  // namespace
 
-ZILKMILResult CheckWrite(const store::Store& store, const record::BodyResult& result,
-                         const std::vector<int>& inputs) {
-  if (inputs.empty()) return kResultOk;  // a new body: nothing it could have spoilt
-  std::vector<record::BodyData> read(inputs.size());
-  for (size_t i = 0; i < inputs.size(); ++i)
-    if (ZILKMILResult r = ReadBody(store, inputs[i], read[i])) return r;
-  const std::vector<int> checked = ChangedFaces(result.body, IndexInputs(read));
+ZILKMILResult CheckStored(const store::Store& store, const std::vector<record::BodyData>& inputs,
+                          int body, const std::vector<record::TagEvent>& events) {
+  record::BodyData stored;
+  if (ZILKMILResult r = ReadBody(store, body, stored)) return r;
+  const std::vector<int> checked = ChangedFaces(stored, IndexInputs(inputs));
   if (checked.empty()) return kResultOk;
-  std::vector<record::Fault> faults = FaultsOf(result.body, checked);
+  std::vector<record::Fault> faults = FaultsOf(stored, checked);
   if (faults.empty()) {
-    // The record's own checks over the whole result (shells closed, loops chained): no engine
+    // The record's own checks over the whole body (shells closed, loops chained): no engine
     // work, and what a face alone cannot show.
-    occt::CheckRecord(result.body, faults);
+    occt::CheckRecord(stored, faults);
     if (!faults.empty()) {
-      for (const record::BodyData& body : read) {
+      for (const record::BodyData& input : inputs) {
         std::vector<record::Fault> before;
-        occt::CheckRecord(body, before);
+        occt::CheckRecord(input, before);
         if (!before.empty()) return kResultOk;  // the inputs were not sound there either
       }
       return Refuse(faults);
     }
     return kResultOk;
   }
-  if (!InputsSound(read, result, checked)) return kResultOk;
+  if (!InputsSound(inputs, stored, events, checked)) return kResultOk;
   return Refuse(faults);
 }
 
 #ifdef ZILKMIL_FAULT_INJECTION
 namespace {
 int spoil_calls = 0;
-}
+int store_spoil_calls = 0;
+}  // namespace
 
 bool TakeSpoil() {
   if (spoil_calls <= 0) return false;
   --spoil_calls;
   return true;
+}
+
+bool TakeStoreSpoil() {
+  if (store_spoil_calls <= 0) return false;
+  --store_spoil_calls;
+  return true;
+}
+
+void SpoilStored(store::Store& store, const WrittenBody& written) {
+  std::vector<int> moved;
+  for (int v : written.created)
+    if (store.Get<store::Vertex>(v)) moved.push_back(v);
+  if (moved.empty() && !written.vertices.empty()) moved.push_back(written.vertices[0]);
+  for (int v : moved)
+    if (store::Point* p = store.Edit<store::Point>(store.Get<store::Vertex>(v)->point))
+      p->position[2] += 1.0;
 }
 
 void Spoil(record::BodyResult& result) {
@@ -229,5 +246,9 @@ void Spoil(record::BodyResult& result) {
 #ifdef ZILKMIL_FAULT_INJECTION
 void zilkmil::test::SpoilNextResults(int calls) {
   zilkmil::bridge::spoil_calls = calls;
+}
+
+void zilkmil::test::SpoilNextStores(int calls) {
+  zilkmil::bridge::store_spoil_calls = calls;
 }
 #endif

@@ -5,6 +5,7 @@
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAdaptor_Curve.hxx>
@@ -15,7 +16,9 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <cmath>
+#include <vector>
 
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
@@ -26,6 +29,30 @@
 namespace zilkmil {
 namespace occt {
 namespace {
+
+// The splitter keeps the tool's pieces that run through a solid's material as edges inside the
+// solid. They lie on no face, so they are no part of an imprint (the record would hold them as
+// loose wire edges of the body): they are taken out of the solids of the result.
+void DropToolPiecesInSolids(TopoDS_Shape& result) {
+  if (result.ShapeType() == TopAbs_COMPOUND) {
+    for (TopoDS_Iterator it(result); it.More(); it.Next()) {
+      TopoDS_Shape part = it.Value();
+      DropToolPiecesInSolids(part);
+    }
+    return;
+  }
+  if (result.ShapeType() != TopAbs_SOLID) return;
+  std::vector<TopoDS_Shape> loose;
+  for (TopoDS_Iterator it(result); it.More(); it.Next()) {
+    const TopAbs_ShapeEnum type = it.Value().ShapeType();
+    if (type == TopAbs_EDGE || type == TopAbs_WIRE || type == TopAbs_VERTEX)
+      loose.push_back(it.Value());
+  }
+  if (loose.empty()) return;
+  BRep_Builder builder;
+  result.Free(Standard_True);
+  for (const TopoDS_Shape& piece : loose) builder.Remove(result, piece);
+}
 
 Status Imprint(const BodyData& body, int face_index, const Handle(Geom_Curve) & curve, double t_low,
                double t_high, ImprintOutcome& outcome) {
@@ -48,8 +75,10 @@ Status Imprint(const BodyData& body, int face_index, const Handle(Geom_Curve) & 
     splitter.SetToFillHistory(Standard_True);
     splitter.Build();
     if (splitter.HasErrors() || !splitter.IsDone()) return Status::kAlgorithmFailed;
+    TopoDS_Shape pieces = splitter.Shape();
+    DropToolPiecesInSolids(pieces);
     ImprintOutcome local;
-    status = ReadBackWithHistory(splitter.Shape(), {&input}, splitter.History(), local.result);
+    status = ReadBackWithHistory(pieces, {&input}, splitter.History(), local.result);
     if (status != Status::kOk) return status;
     // An imprint only adds edges and splits faces: a face gone from the result is the splitter's
     // failure, never an answer.
@@ -66,7 +95,7 @@ Status Imprint(const BodyData& body, int face_index, const Handle(Geom_Curve) & 
     }
     // Edges made from the curve: those the tool edge's history points at.
     TopTools_IndexedMapOfShape result_edges;
-    TopExp::MapShapes(splitter.Shape(), TopAbs_EDGE, result_edges);
+    TopExp::MapShapes(pieces, TopAbs_EDGE, result_edges);
     for (const TopoDS_Shape& piece : splitter.Modified(tool)) {
       const int index = result_edges.FindIndex(piece);
       if (index > 0) local.new_edges.push_back(index - 1);

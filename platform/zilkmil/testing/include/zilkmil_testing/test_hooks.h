@@ -47,6 +47,10 @@ ZILKMIL_TESTING_API void SetShapeChecks(ZILKMILResult (*curve)(int, bool, bool),
 // The next `calls` results written back over input bodies are spoilt before the write-back rule
 // sees them: their new vertices (the first vertex when none is new) move one unit along z.
 ZILKMIL_TESTING_API void SpoilNextResults(int calls = 1);
+// The next `calls` writes over input bodies store their results spoilt: the stored points of the
+// new vertices (the first vertex when none is new) move one unit along z after the result is
+// written, before the write-back rule reads the body back.
+ZILKMIL_TESTING_API void SpoilNextStores(int calls = 1);
 // Replaces the point-on-curve test of etching (null: none; answer 0 or 157).
 ZILKMIL_TESTING_API void SetPointOnCurveCheck(ZILKMILResult (*check)(int curve, int point,
                                                                      double tolerance));

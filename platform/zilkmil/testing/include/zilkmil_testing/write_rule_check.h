@@ -25,7 +25,7 @@ class ZILKMIL_API WriteRuleCheck {
   // The engine result of subtracting body `tool` from body `target` (nothing is written).
   [[nodiscard]] ZILKMILResult PrepareSubtract(int target, int tool);
   // The write-back rule's check of the prepared result against its input bodies: 0 when it would
-  // be written.
+  // be written (it is written on trial and taken back, as the rule does).
   [[nodiscard]] ZILKMILResult Check();
 
  private:
