@@ -1,18 +1,16 @@
 # Shared build settings: warnings, sanitizers, the library and test helpers.
 
-find_program(ZILK_CCACHE ccache)
-if(ZILK_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${ZILK_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${ZILK_CCACHE})
-endif()
+include(ZilkBuildSpeed)
 
 set(ZILK_WARNINGS -Wall -Wextra)
 # Tag objects are kernel tags reached through pointers; keep the null checks the code writes.
 set(ZILK_COMMON_FLAGS -fno-delete-null-pointer-checks)
 
 if(ZILK_SANITIZE)
+  # -g1: line tables are all the sanitizers' reports need, at a fraction of full debug
+  # information's compile and link time.
   set(ZILK_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
-                     -fno-sanitize=vptr -fno-omit-frame-pointer -O1 -g)
+                     -fno-sanitize=vptr -fno-omit-frame-pointer -O1 -g1)
   add_compile_options(${ZILK_SAN_FLAGS})
   add_link_options(-fsanitize=address,undefined)
 endif()
@@ -42,7 +40,10 @@ function(zilk_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zilk_test_main GTest::gtest GTest::gmock)
-  target_compile_options(${name} PRIVATE ${ZILK_WARNINGS} ${ZILK_COMMON_FLAGS})
+  target_compile_options(${name} PRIVATE ${ZILK_WARNINGS} ${ZILK_COMMON_FLAGS}
+                                         ${ZILK_TEST_CODE_FLAGS})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZILK_UNITY_TESTS}
+                                           UNITY_BUILD_BATCH_SIZE ${ZILK_UNITY_BATCH_SIZE})
   target_compile_definitions(${name} PRIVATE
     ZILK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     ZILK_OCCT_DATA_DIR="/usr/share/opencascade/data/occ")
@@ -76,10 +77,11 @@ function(zilk_glob_sources out dir)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# zilk_add_occt_adapter(name dir LIBS ...): a static library of the Open CASCADE adapter code,
-# the only place that sees Open CASCADE headers.
+# zilk_add_occt_adapter(name dir LIBS ... [DEPS ...] [PCH header ...]): a static library of the
+# Open CASCADE adapter code, the only place that sees Open CASCADE headers. PCH names the engine
+# headers most of its units include, precompiled once when ZILK_PCH is on.
 function(zilk_add_occt_adapter name dir)
-  cmake_parse_arguments(ARG "" "" "LIBS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;DEPS;PCH" ${ARGN})
   zilk_find_occt()
   zilk_glob_sources(srcs ${dir})
   if(NOT srcs)
@@ -91,4 +93,7 @@ function(zilk_add_occt_adapter name dir)
   target_include_directories(${name} PUBLIC ${dir}/.. ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_compile_options(${name} PRIVATE ${ZILK_WARNINGS} ${ZILK_COMMON_FLAGS})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} ${ARG_DEPS})
+  if(ZILK_PCH AND ARG_PCH)
+    target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+  endif()
 endfunction()

@@ -9,12 +9,13 @@
 #include "testshapes.h"
 #include "util/ps_optiondoc.h"
 #include "zilkmil_testing/test_hooks.h"
+#include "zilktest/numbers.h"
 
 namespace {
 
-using namespace testbody;
+using zilktest::kPi;
 
-constexpr double kPi = 3.14159265358979323846;
+using namespace testbody;
 
 class PeriodicSplit : public ConnectorSession {
  protected:
