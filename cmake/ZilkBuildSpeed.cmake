@@ -40,7 +40,3 @@ set(ZILK_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources per unity unit")
 # for a debugger's backtrace and the sanitizers' reports) roughly halves its code generation.
 # Library code keeps the flags of the build type.
 set(ZILK_TEST_CODE_FLAGS -O1 -g1 CACHE STRING "Extra compile options of test code")
-
-# Precompiled headers, only where they were measured to pay: the Open CASCADE headers most units
-# of the kernel's engine adapter include.
-option(ZILK_PCH "Precompiled headers where they pay" ON)

@@ -77,11 +77,10 @@ function(zilk_glob_sources out dir)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# zilk_add_occt_adapter(name dir LIBS ... [DEPS ...] [PCH header ...]): a static library of the
-# Open CASCADE adapter code, the only place that sees Open CASCADE headers. PCH names the engine
-# headers most of its units include, precompiled once when ZILK_PCH is on.
+# zilk_add_occt_adapter(name dir LIBS ...): a static library of the Open CASCADE adapter code,
+# the only place that sees Open CASCADE headers.
 function(zilk_add_occt_adapter name dir)
-  cmake_parse_arguments(ARG "" "" "LIBS;DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;DEPS" ${ARGN})
   zilk_find_occt()
   zilk_glob_sources(srcs ${dir})
   if(NOT srcs)
@@ -93,7 +92,4 @@ function(zilk_add_occt_adapter name dir)
   target_include_directories(${name} PUBLIC ${dir}/.. ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_compile_options(${name} PRIVATE ${ZILK_WARNINGS} ${ZILK_COMMON_FLAGS})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} ${ARG_DEPS})
-  if(ZILK_PCH AND ARG_PCH)
-    target_precompile_headers(${name} PRIVATE ${ARG_PCH})
-  endif()
 endfunction()
