@@ -34,7 +34,10 @@ endif()
 # sources therefore share one anonymous namespace per batch: helpers used by several tests live
 # in tests/support (zilktest/...) or a test folder's shared header, not copied file by file.
 option(ZILK_UNITY_TESTS "Compile the test binaries in unity batches" ON)
-set(ZILK_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources per unity unit")
+# The platform libraries whose units parse far more header than their own code (zilkbase, gk,
+# dravo, zilkmil) compile the same way; the connector and the engine adapter stay in plain units.
+option(ZILK_UNITY_LIBS "Compile the platform libraries in unity batches" ON)
+set(ZILK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity unit")
 
 # Test code needs no full optimisation or full debug information: -O1 -g1 (line tables, enough
 # for a debugger's backtrace and the sanitizers' reports) roughly halves its code generation.

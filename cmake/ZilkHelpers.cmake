@@ -15,10 +15,12 @@ if(ZILK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# zilk_add_library(name SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
-# A shared library with its public headers in include/ and its inner code in src/.
+# zilk_add_library(name SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [UNITY])
+# A shared library with its public headers in include/ and its inner code in src/. UNITY: its
+# sources compile in unity batches (ZILK_UNITY_LIBS), for libraries whose units keep their
+# file-local names apart.
 function(zilk_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
     message(FATAL_ERROR "Library ${name} has no sources in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
@@ -29,6 +31,10 @@ function(zilk_add_library name)
   target_compile_options(${name} PRIVATE ${ZILK_WARNINGS} ${ZILK_COMMON_FLAGS})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET default)
+  if(ARG_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZILK_UNITY_LIBS}
+                                             UNITY_BUILD_BATCH_SIZE ${ZILK_UNITY_BATCH_SIZE})
+  endif()
 endfunction()
 
 # zilk_add_test(name SOURCES ... LIBS ...)
