@@ -21,7 +21,6 @@ using zilkmil::testing::ClassOf;
 using zilkmil::testing::CurvePoint;
 using zilkmil::testing::Dist;
 using zilkmil::testing::Plane;
-
 using zilktest::kPi;
 
 double Dot(const ZILKMILVector& a, const ZILKMILVector& b) {

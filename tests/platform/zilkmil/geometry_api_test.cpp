@@ -15,7 +15,6 @@ namespace {
 using zilkmil::testing::CurvePoint;
 using zilkmil::testing::Dist;
 using zilkmil::testing::SurfacePoint;
-
 using zilktest::kPi;
 
 ZILKMILDualAxisDef Frame() {

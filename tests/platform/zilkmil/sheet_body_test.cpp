@@ -14,7 +14,6 @@ using namespace zilkmil;
 namespace {
 
 using zilkmil::testing::Plane;
-
 using zilktest::kPi;
 
 int Cylinder() {

@@ -12,7 +12,6 @@ using namespace zilkmil;
 namespace {
 
 using zilkmil::testing::BSpline;
-
 using zilktest::kPi;
 
 int Line(ZILKMILVector at, ZILKMILVector direction) {

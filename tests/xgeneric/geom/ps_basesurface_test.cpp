@@ -22,9 +22,8 @@
 
 namespace {
 
-using zilktest::kPi;
-
 using namespace surface_test;
+using zilktest::kPi;
 
 Gk_Span Window(double u0, double u1, double v0, double v1) {
   return Gk_Span(Gk_Domain(u0, u1), Gk_Domain(v0, v1));

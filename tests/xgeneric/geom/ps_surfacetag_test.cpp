@@ -18,9 +18,8 @@
 
 namespace {
 
-using zilktest::kPi;
-
 using namespace surface_test;
+using zilktest::kPi;
 
 Ps_SurfaceTag* SurfaceTagOf(int surface) {
   return Ps_TagPointer<Ps_SurfaceTag>(surface);

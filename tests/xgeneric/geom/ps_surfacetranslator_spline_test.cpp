@@ -17,9 +17,8 @@
 namespace {
 
 using zilktest::Clamped;
-using zilktest::Placed;
-
 using zilktest::kAgreement;
+using zilktest::Placed;
 
 // A wavy bicubic patch of 5 by 4 control points.
 ZILKBSplineNetDef3D Wavy() {

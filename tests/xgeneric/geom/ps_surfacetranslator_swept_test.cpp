@@ -32,10 +32,9 @@
 namespace {
 
 using zilktest::Clamped;
+using zilktest::kAgreement;
 using zilktest::Placed;
 using zilktest::ToolkitPlane;
-
-using zilktest::kAgreement;
 
 // A cubic profile in the x-z plane, away from the z axis.
 ZILKBaseCurve3DHandle CubicProfile() {

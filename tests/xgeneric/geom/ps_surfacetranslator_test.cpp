@@ -19,10 +19,9 @@
 
 namespace {
 
+using zilktest::kAgreement;
 using zilktest::Placed;
 using zilktest::ToolkitPlane;
-
-using zilktest::kAgreement;
 
 struct MorphCase {
   const char* name;

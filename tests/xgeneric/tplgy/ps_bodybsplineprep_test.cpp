@@ -15,9 +15,8 @@
 
 namespace {
 
-using zilktest::kPi;
-
 using namespace testbody;
+using zilktest::kPi;
 using BSplinePrep = ConnectorSession;
 
 // A solid cylinder of radius 3 and height 4 (the seamed face and its two caps) and a box.

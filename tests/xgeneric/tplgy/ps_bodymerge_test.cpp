@@ -12,12 +12,10 @@
 
 namespace {
 
+using namespace testbody;
 using tag_pointers::Bodies;
 using zilkmil::testing::Alive;
-
 using zilktest::kRelTol;
-
-using namespace testbody;
 using BodyMerge = ConnectorSession;
 
 int Plate() {

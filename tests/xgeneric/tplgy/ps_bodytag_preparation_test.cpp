@@ -11,13 +11,10 @@
 
 namespace {
 
-using tag_pointers::Body;
-
-using zilktest::kRelTol;
-
-using zilktest::kPi;
-
 using namespace testbody;
+using tag_pointers::Body;
+using zilktest::kPi;
+using zilktest::kRelTol;
 using BodyTagPreparation = ConnectorSession;
 
 TEST_F(BodyTagPreparation, MergeGathersTheBodiesIntoTheFirst) {

@@ -21,7 +21,6 @@
 namespace {
 
 using tag_pointers::Body;
-
 using tag_walk::Counts;
 
 int Import(const std::string& path) {

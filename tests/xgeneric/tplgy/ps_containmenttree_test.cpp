@@ -13,11 +13,9 @@
 
 namespace {
 
-using tag_pointers::Bodies;
-
-using zilktest::kRelTol;
-
 using namespace testbody;
+using tag_pointers::Bodies;
+using zilktest::kRelTol;
 
 std::vector<int> Tags(const ZILKDynamicArray<Ps_BodyTag*>& bodies) {
   std::vector<int> tags;

@@ -14,11 +14,9 @@
 
 namespace {
 
-using zilktest::kRelTol;
-
-using zilktest::kPi;
-
 using namespace testbody;
+using zilktest::kPi;
+using zilktest::kRelTol;
 using CreateBody = ConnectorSession;
 
 TEST_F(CreateBody, BoxBecomesACheckedSolidOfItsVolume) {

@@ -11,9 +11,8 @@
 
 namespace {
 
-using zilktest::kPi;
-
 using namespace testbody;
+using zilktest::kPi;
 using EdgeRepair = ConnectorSession;
 
 // A disc of radius 2 in the xy plane bounded by one edge: a ring edge (no vertex) or, with a

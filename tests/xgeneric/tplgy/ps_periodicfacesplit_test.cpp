@@ -13,9 +13,8 @@
 
 namespace {
 
-using zilktest::kPi;
-
 using namespace testbody;
+using zilktest::kPi;
 
 class PeriodicSplit : public ConnectorSession {
  protected:

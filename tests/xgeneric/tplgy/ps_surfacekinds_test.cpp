@@ -14,9 +14,8 @@
 
 namespace {
 
-using zilktest::kRelTol;
-
 using testsolid::Kind;
+using zilktest::kRelTol;
 using SurfaceKinds = ConnectorSession;
 
 struct Shape {
