@@ -34,6 +34,13 @@ endif()
 # sources therefore share one anonymous namespace per batch: helpers used by several tests live
 # in tests/support (zilktest/...) or a test folder's shared header, not copied file by file.
 option(ZILK_UNITY_TESTS "Compile the test binaries in unity batches" ON)
+# In a unity unit every test source is an included file, and GCC's warning on a class in a header
+# that derives from an anonymous-namespace type (a guard against ODR trouble in real headers)
+# fires on each test fixture; the sources are not headers, so it says nothing there.
+set(ZILK_UNITY_TEST_FLAGS)
+if(ZILK_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(ZILK_UNITY_TEST_FLAGS -Wno-subobject-linkage)
+endif()
 # The platform libraries whose units parse far more header than their own code (zilkbase, gk,
 # dravo, zilkmil) compile the same way; the connector and the engine adapter stay in plain units.
 option(ZILK_UNITY_LIBS "Compile the platform libraries in unity batches" ON)

@@ -47,7 +47,7 @@ function(zilk_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zilk_test_main GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${ZILK_WARNINGS} ${ZILK_COMMON_FLAGS}
-                                         ${ZILK_TEST_CODE_FLAGS})
+                                         ${ZILK_TEST_CODE_FLAGS} ${ZILK_UNITY_TEST_FLAGS})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZILK_UNITY_TESTS}
                                            UNITY_BUILD_BATCH_SIZE ${ZILK_UNITY_BATCH_SIZE})
   target_compile_definitions(${name} PRIVATE
