@@ -1,26 +1,26 @@
 # Shared build settings: warnings, sanitizers, the library and test helpers.
 
-find_program(ZILK_CCACHE ccache)
-if(ZILK_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${ZILK_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${ZILK_CCACHE})
-endif()
+include(ZilkBuildSpeed)
 
 set(ZILK_WARNINGS -Wall -Wextra)
 # Tag objects are kernel tags reached through pointers; keep the null checks the code writes.
 set(ZILK_COMMON_FLAGS -fno-delete-null-pointer-checks)
 
 if(ZILK_SANITIZE)
+  # -g1: line tables are all the sanitizers' reports need, at a fraction of full debug
+  # information's compile and link time.
   set(ZILK_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
-                     -fno-sanitize=vptr -fno-omit-frame-pointer -O1 -g)
+                     -fno-sanitize=vptr -fno-omit-frame-pointer -O1 -g1)
   add_compile_options(${ZILK_SAN_FLAGS})
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# zilk_add_library(name SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
-# A shared library with its public headers in include/ and its inner code in src/.
+# zilk_add_library(name SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [UNITY])
+# A shared library with its public headers in include/ and its inner code in src/. UNITY: its
+# sources compile in unity batches (ZILK_UNITY_LIBS), for libraries whose units keep their
+# file-local names apart.
 function(zilk_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
     message(FATAL_ERROR "Library ${name} has no sources in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
@@ -31,6 +31,10 @@ function(zilk_add_library name)
   target_compile_options(${name} PRIVATE ${ZILK_WARNINGS} ${ZILK_COMMON_FLAGS})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET default)
+  if(ARG_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZILK_UNITY_LIBS}
+                                             UNITY_BUILD_BATCH_SIZE ${ZILK_UNITY_BATCH_SIZE})
+  endif()
 endfunction()
 
 # zilk_add_test(name SOURCES ... LIBS ...)
@@ -42,7 +46,10 @@ function(zilk_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zilk_test_main GTest::gtest GTest::gmock)
-  target_compile_options(${name} PRIVATE ${ZILK_WARNINGS} ${ZILK_COMMON_FLAGS})
+  target_compile_options(${name} PRIVATE ${ZILK_WARNINGS} ${ZILK_COMMON_FLAGS}
+                                         ${ZILK_TEST_CODE_FLAGS} ${ZILK_UNITY_TEST_FLAGS})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZILK_UNITY_TESTS}
+                                           UNITY_BUILD_BATCH_SIZE ${ZILK_UNITY_BATCH_SIZE})
   target_compile_definitions(${name} PRIVATE
     ZILK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     ZILK_OCCT_DATA_DIR="/usr/share/opencascade/data/occ")

@@ -2,7 +2,7 @@
 # Installs every build and test dependency with apt-get. Idempotent: quiet when all is there.
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build ccache git
+  g++ cmake ninja-build ccache git lld
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libtbb-dev occt-misc

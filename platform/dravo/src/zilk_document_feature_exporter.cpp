@@ -1,13 +1,15 @@
 // ZILKDocumentFeatureExporter and ZILKDocumentFeatureImporter: base answers and dispatch.
 #include "dravo/zilk_document_feature_exporter.h"
 
+#include "zilk_not_offered.h"
+
 namespace {
 ZILPResult None(int& count) {
   count = 0;
   return zilk_result::kSuccess;
 }
 constexpr uint32_t kOutside = zilk_result::kFailure;
-constexpr uint32_t kNotOffered = zilk_result::kNotImplemented;
+using zilk_detail::kNotOffered;
 }  // namespace
 
 const ZILKRepType& ZILKDocumentFeatureExporter::GetType() const {

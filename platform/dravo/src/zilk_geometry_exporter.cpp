@@ -1,14 +1,14 @@
 // ZILKGeometryExporter: type-name constants and the base answers (nothing offered).
 #include "dravo/zilk_geometry_exporter.h"
 
+#include "zilk_not_offered.h"
+
 const char* const ZILKGeometryExporter::ZILKGeometryTypePoint = "ZILKGeometryTypePoint";
 const char* const ZILKGeometryExporter::ZILKGeometryTypeCurve = "ZILKGeometryTypeCurve";
 const char* const ZILKGeometryExporter::ZILKGeometryTypePCurve = "ZILKGeometryTypePCurve";
 const char* const ZILKGeometryExporter::ZILKGeometryTypeSurface = "ZILKGeometryTypeSurface";
 
-namespace {
-constexpr uint32_t kNotOffered = zilk_result::kNotImplemented;
-}
+using zilk_detail::kNotOffered;
 
 ZILKGeometryExporter::~ZILKGeometryExporter() = default;
 

@@ -5,20 +5,20 @@
 #include <memory>
 
 namespace {
-struct Registry {
+struct OptionRegistry {
   std::vector<std::unique_ptr<Gk_Option>> options;  // registration order
   std::map<std::wstring, Gk_Option*> byKey;
 };
 
-Registry& TheRegistry() {
-  static Registry registry;
+OptionRegistry& TheRegistry() {
+  static OptionRegistry registry;
   return registry;
 }
 
 template <class T>
 Gk_Option* Add(const wchar_t* key, T value, const wchar_t* description, Gk_Option::Type type) {
   if (!key || !*key) return nullptr;
-  Registry& r = TheRegistry();
+  OptionRegistry& r = TheRegistry();
   auto found = r.byKey.find(key);
   if (found != r.byKey.end()) return found->second->GetType() == type ? found->second : nullptr;
   r.options.push_back(std::make_unique<Gk_Option>(key, value, description ? description : L""));
@@ -42,7 +42,7 @@ Gk_Option* Gk_OptionDoc::addOption(const wchar_t* key, double value, const wchar
 
 Gk_Option* Gk_OptionDoc::fetchOption(const wchar_t* key) {
   if (!key) return nullptr;
-  Registry& r = TheRegistry();
+  OptionRegistry& r = TheRegistry();
   auto found = r.byKey.find(key);
   return found == r.byKey.end() ? nullptr : found->second;
 }

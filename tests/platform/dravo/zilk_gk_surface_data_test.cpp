@@ -22,7 +22,7 @@ ZILKPoint3D P(const double* d) {
 ZILKIdentifier Id(uint32_t persistent, const char* type) {
   return ZILKIdentifier(reinterpret_cast<const void*>(uintptr_t(persistent)), type, nullptr, "");
 }
-ZILKIdentifier SurfaceId(const Gk_Surface3Handle& s) {
+ZILKIdentifier PlainSurfaceId(const Gk_Surface3Handle& s) {
   return Id(s->GetPersistentIdentifier(), ZILKGeometryExporter::ZILKGeometryTypeSurface);
 }
 
@@ -236,7 +236,7 @@ TEST(GkSurfaceDataTest, EachKindAnswersItsDefinitionEqualToTheSurface) {
     const Gk_Surface3Handle surface = c.make();
     ASSERT_TRUE(surface);
     ZILKGkGeometryExporter exporter(nullptr);  // nothing registered: found among live surfaces
-    const ZILKIdentifier id = SurfaceId(surface);
+    const ZILKIdentifier id = PlainSurfaceId(surface);
     int kind = 0;
     ASSERT_TRUE(exporter.GetSurfaceType(id, kind).IsSuccess());
     ASSERT_EQ(kind, c.kind);
@@ -286,7 +286,7 @@ TEST(GkSurfaceDataTest, BSplineSurfacesComeAsTheirNetThroughTheMap) {
       Gk_Surface3::Create(new Gk_BSSurface3(BilinearNet()), false, Skewed());
   ASSERT_TRUE(surface);
   ZILKGkGeometryExporter exporter(nullptr);
-  const ZILKIdentifier id = SurfaceId(surface);
+  const ZILKIdentifier id = PlainSurfaceId(surface);
   int kind = 0;
   ASSERT_TRUE(exporter.GetSurfaceType(id, kind).IsSuccess());
   ASSERT_EQ(kind, ZILKGeometryExporter::ZILKSurfaceBSpline);
@@ -338,7 +338,7 @@ TEST(GkSurfaceDataTest, IdentifiersOfGeometryThatIsGoneOrNeverWasFailCleanly) {
         Gk_Plane3Def(ZILKPoint3D(), ZILKPoint3D(1, 0, 0), ZILKPoint3D(0, 1, 0))));
     gone = plane->GetPersistentIdentifier();
     int kind = 0;
-    ASSERT_TRUE(exporter.GetSurfaceType(SurfaceId(plane), kind).IsSuccess());
+    ASSERT_TRUE(exporter.GetSurfaceType(PlainSurfaceId(plane), kind).IsSuccess());
   }
   const char* kSurface = ZILKGeometryExporter::ZILKGeometryTypeSurface;
   const char* kCurve = ZILKGeometryExporter::ZILKGeometryTypeCurve;

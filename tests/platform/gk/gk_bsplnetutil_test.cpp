@@ -182,7 +182,7 @@ TEST(NetCoincidentPolesTest, NearlyCoincidentNeighboursBecomeOnePoint) {
 
 // A bicubic net in u with a C0 joint at u = 0.5 (row 3) whose right half turns by `degrees`
 // about the joint row.
-ZILKBSplineNetDef3D Kinked(double degrees) {
+ZILKBSplineNetDef3D KinkedNet(double degrees) {
   const double a = degrees * Gk_Def::ZILKPI / 180.0;
   ZILKPolygonNetWeight3D poles(7, 4);
   for (int i = 0; i < 7; ++i)
@@ -211,7 +211,7 @@ ZILKPoint3D Normal(const ZILKBSplineNetDef3D& d, double u, double v) {
 }
 
 TEST(NetDiscUtilTest, MakeG1SmoothsAShallowKinkWithinItsBound) {
-  ZILKBSplineNetDef3D net = Kinked(3.0);
+  ZILKBSplineNetDef3D net = KinkedNet(3.0);
   const ZILKBSplineNetDef3D before = net;
   Gk_BSplNetDiscUtil util(net, 1e-9);
   std::vector<double> ub, vb;
@@ -235,7 +235,7 @@ TEST(NetDiscUtilTest, MakeG1SmoothsAShallowKinkWithinItsBound) {
 }
 
 TEST(NetDiscUtilTest, SharpCreasesStay) {
-  ZILKBSplineNetDef3D net = Kinked(30.0);
+  ZILKBSplineNetDef3D net = KinkedNet(30.0);
   const ZILKBSplineNetDef3D before = net;
   Gk_BSplNetDiscUtil util(net, 1e-9);
   EXPECT_EQ(util.makeG1(), 0);

@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "gk/gk_bsplnetutil.h"
+#include "zilktest/curve_fixtures.h"
 
 namespace {
 
-Gk_Partition Knots(int degree, const std::vector<double>& flat) {
-  Gk_Partition k(degree);
-  for (double u : flat) EXPECT_TRUE(k.insert(u));
-  return k;
-}
+using zilktest::Knots;
 
 TEST(NetUtilUnclamped, ReverseKeepsTheRangeOfAnUnevenUnclampedNet) {
   const std::vector<double> uFlat = {0.0, 0.5, 1.5, 2.0, 3.0, 4.0, 5.0, 6.5, 7.0, 9.0, 9.5};

@@ -75,7 +75,7 @@ TEST(Gk_OptionDoc, FetchOptionsTakesWholePathSegments) {
 }
 
 namespace {
-class Recorder : public Gk_Observer {
+class OptionRecorder : public Gk_Observer {
  public:
   void update(const Gk_Observable& source, Event event) override {
     events.push_back(event);
@@ -95,7 +95,7 @@ TEST(Gk_ObservableDoc, ProgressAndMessagesReachObservers) {
   ASSERT_FALSE(phase.isEmpty());
   EXPECT_EQ(phase.name(), L"/Test/Obs/ImportCurve");
   EXPECT_EQ(phase.type(), Gk_Observer::kProgress);
-  Recorder r;
+  OptionRecorder r;
   ASSERT_TRUE(Gk_ObservableDoc::attachObserver(L"/Test/Obs/ImportCurve", &r));
   phase.setMax(-1);
   phase.setDone(1);
@@ -124,7 +124,7 @@ TEST(Gk_ObservableDoc, ProgressAndMessagesReachObservers) {
 TEST(Gk_ObservableDoc, ObserverDestroyedFirstIsDetached) {
   Gk_ObsWraper msg = Gk_ObservableDoc::addObservable(L"/Test/Obs/ErrorMsg", Gk_Observer::kMessage);
   {
-    Recorder shortLived;
+    OptionRecorder shortLived;
     msg.observable()->attach(&shortLived);
     msg.observable()->attach(&shortLived);  // once only
     EXPECT_EQ(msg.observable()->observerCount(), 1);
@@ -135,7 +135,7 @@ TEST(Gk_ObservableDoc, ObserverDestroyedFirstIsDetached) {
   msg.setString(Gk_String("second"));  // must not reach the destroyed observer
 
   // An observable that goes first detaches its observers too.
-  Recorder survivor;
+  OptionRecorder survivor;
   {
     Gk_Observable local(L"local", Gk_Observer::kProgress);
     local.attach(&survivor);

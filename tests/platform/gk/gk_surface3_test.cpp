@@ -10,12 +10,15 @@
 #include "gk/gk_surfacecallback3.h"
 #include "gk/gk_surfaces3.h"
 #include "gk/zilkcurves3d.h"
+#include "zilktest/numbers.h"
 #include "zilktest/surface_fixtures.h"
 
 namespace {
 
-constexpr double kPi = Gk_Def::ZILKPI;
-const ZILKPoint3D kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
+using zilktest::kPi;
+using zilktest::kX;
+using zilktest::kY;
+using zilktest::kZ;
 
 // Records which overload was reached and the map and sense the callback held at that moment.
 class Recorder : public Gk_SurfaceCallback3 {
@@ -48,7 +51,7 @@ class Recorder : public Gk_SurfaceCallback3 {
   }
 };
 
-ZILKCurve3DHandle Line() {
+ZILKCurve3DHandle ProfileLine() {
   return ZILKCurve3D::Create(ZILKBaseCurve3DHandle(
       new ZILKLine3D(ZILKLineDef3D(ZILKPoint3D(2, 0, 0), ZILKPoint3D(1, 0, 1)), Gk_Domain(0, 1))));
 }
@@ -65,13 +68,13 @@ std::vector<Gk_BaseSurface3Handle> OneOfEachKind() {
       sphere,
       Gk_BaseSurface3Handle(
           new Gk_TorusSurface3(Gk_Torus3Def(ZILKPoint3D(), kZ, kX * 3.0, 1.0, false))),
-      Gk_BaseSurface3Handle(
-          new Gk_SpunSurface3(Gk_SpunSurface3Def(Line(), ZILKPoint3D(), kZ, Gk_Domain(0, 1)))),
-      Gk_BaseSurface3Handle(new Gk_SweptSurface3(Gk_SweptSurface3Def(Line(), kY))),
+      Gk_BaseSurface3Handle(new Gk_SpunSurface3(
+          Gk_SpunSurface3Def(ProfileLine(), ZILKPoint3D(), kZ, Gk_Domain(0, 1)))),
+      Gk_BaseSurface3Handle(new Gk_SweptSurface3(Gk_SweptSurface3Def(ProfileLine(), kY))),
       Gk_BaseSurface3Handle(new Gk_OffsetSurface3(Gk_OffsetSurface3Def(sphere, 0.2))),
       Gk_BaseSurface3Handle(new Gk_BSSurface3(zilktest::MakeNet(2, 2, 4, 4, false, true))),
       Gk_BaseSurface3Handle(new Gk_BlendSurface3(
-          ZILKConstRadiusRBBlendDef(sphere, plane, Line(), radii, 0.0, 1.0, 2))),
+          ZILKConstRadiusRBBlendDef(sphere, plane, ProfileLine(), radii, 0.0, 1.0, 2))),
   };
 }
 

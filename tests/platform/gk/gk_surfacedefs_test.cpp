@@ -9,24 +9,27 @@
 #include "gk/gk_surface3.h"
 #include "gk/gk_surfaces3.h"
 #include "gk/zilkcurves3d.h"
+#include "zilktest/numbers.h"
 #include "zilktest/surface_fixtures.h"
 
 namespace {
 
-constexpr double kPi = Gk_Def::ZILKPI;
-const ZILKPoint3D kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
+using zilktest::kPi;
+using zilktest::kX;
+using zilktest::kY;
+using zilktest::kZ;
 
 // Distance of p from the z axis and its height.
 double Rho(const ZILKPoint3D& p) {
   return std::hypot(p.x(), p.y());
 }
 
-ZILKCurve3DHandle Line(const ZILKPoint3D& from, const ZILKPoint3D& to) {
+ZILKCurve3DHandle LineCurve(const ZILKPoint3D& from, const ZILKPoint3D& to) {
   return ZILKCurve3D::Create(
       ZILKBaseCurve3DHandle(new ZILKLine3D(ZILKLineDef3D(from, to - from), Gk_Domain(0, 1))));
 }
 
-ZILKCurve3DHandle Circle(const ZILKPoint3D& c, const ZILKPoint3D& a, const ZILKPoint3D& b) {
+ZILKCurve3DHandle CircleCurve(const ZILKPoint3D& c, const ZILKPoint3D& a, const ZILKPoint3D& b) {
   return ZILKCurve3D::Create(ZILKBaseCurve3DHandle(new ZILKEllipse3D(ZILKEllipseDef3D(c, a, b))));
 }
 
@@ -133,7 +136,7 @@ std::vector<SurfaceCase> Cases() {
   cases.push_back({"spun",
                    [] {
                      return Gk_BaseSurface3Handle(new Gk_SpunSurface3(
-                         Gk_SpunSurface3Def(Line(ZILKPoint3D(2, 0, 0), ZILKPoint3D(3, 0, 1)),
+                         Gk_SpunSurface3Def(LineCurve(ZILKPoint3D(2, 0, 0), ZILKPoint3D(3, 0, 1)),
                                             ZILKPoint3D(), kZ * 2.0, Gk_Domain(0, 1))));
                    },
                    Gk_Span(Gk_Domain(0, 1), Gk_Domain(0, 2 * kPi)),
@@ -147,7 +150,7 @@ std::vector<SurfaceCase> Cases() {
   cases.push_back({"swept",
                    [] {
                      return Gk_BaseSurface3Handle(new Gk_SweptSurface3(Gk_SweptSurface3Def(
-                         Circle(ZILKPoint3D(), kX * 2.0, kY * 2.0), ZILKPoint3D(0, 1, 2))));
+                         CircleCurve(ZILKPoint3D(), kX * 2.0, kY * 2.0), ZILKPoint3D(0, 1, 2))));
                    },
                    Gk_Span(Gk_Domain(0, 2 * kPi), Gk_Domain(-1, 1)),
                    [](double u, double v, const ZILKPoint3D& p) {

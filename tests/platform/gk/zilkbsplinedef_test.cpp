@@ -9,14 +9,11 @@
 
 #include "gk/zilkaffine.h"
 #include "gk/zilkmorph3d.h"
+#include "zilktest/curve_fixtures.h"
 
 namespace {
 
-Gk_Partition Knots(int degree, const std::vector<double>& flat) {
-  Gk_Partition k(degree);
-  for (double u : flat) EXPECT_TRUE(k.insert(u));
-  return k;
-}
+using zilktest::Knots;
 
 ZILKPolygonWeight3D Poles(int n, int distinct) {
   ZILKPolygonWeight3D poles(n);

@@ -9,12 +9,12 @@
 
 #include "zilktest/curve_fixtures.h"
 
+namespace {
+
 using zilktest::Cubic;
 using zilktest::Knots;
 using zilktest::Poles;
 using zilktest::RationalCircle;
-
-namespace {
 
 // Largest distance between a at t and b at map(t), sampled over a's domain (or sub).
 double Deviation(const ZILKBSplineDef& a0, const ZILKBSplineDef& b0, double s = 1, double sh = 0,

@@ -11,11 +11,11 @@
 #include "gk/zilkcurve3d.h"
 #include "zilktest/curve_fixtures.h"
 
+namespace {
+
 using zilktest::Cubic;
 using zilktest::DeBoor;
 using zilktest::RationalCircle;
-
-namespace {
 
 const ZILKPoint3D kCentre(1, 2, 3);
 

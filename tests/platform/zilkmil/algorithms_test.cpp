@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/kernel_queries.h"
+#include "zilktest/numbers.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/test_models.h"
 
@@ -13,14 +15,10 @@ using namespace zilkmil;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-std::string DataFile(const std::string& name) {
-  return zilktest::KernelModel(name);
-}
-std::string OcctFile(const std::string& name) {
-  return std::string(ZILK_OCCT_DATA_DIR) + "/" + name;
-}
+using zilkmil::testing::Subtract;
+using zilktest::KernelModel;
+using zilktest::kPi;
+using zilktest::OcctModel;
 
 class Algorithms : public ZilkmilSession {
  protected:
@@ -41,7 +39,7 @@ class Algorithms : public ZilkmilSession {
     EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(surface, span, &body), kResultOk);
     return body;
   }
-  int CylinderSolid() { return Import(DataFile("cylinder_r3_h20.brep")); }
+  int CylinderSolid() { return Import(KernelModel("cylinder_r3_h20.brep")); }
   std::vector<int> List(ZILKMILResult (*ask)(int, int*, int**), int owner) {
     int n = 0;
     int* tags = nullptr;
@@ -103,7 +101,7 @@ class Algorithms : public ZilkmilSession {
 // Files of the engine's sample data: the valid one checks clean with its faces all there and the
 // engine's own mass properties; the faulty one answers fault records naming its entities.
 TEST_F(Algorithms, SampleFilesCheckedAndMeasuredInTheStore) {
-  const int bottom = Import(OcctFile("Bottom.brep"));
+  const int bottom = Import(OcctModel("Bottom.brep"));
   EXPECT_EQ(List(ZILKMILBodyGetFaces, bottom).size(), 323u);
   EXPECT_EQ(Type(bottom), kBodyTypeSolid);
   // Every check but faces against one another: that analyzer reports one face of this file
@@ -121,7 +119,7 @@ TEST_F(Algorithms, SampleFilesCheckedAndMeasuredInTheStore) {
   EXPECT_NEAR(p.centre.y, -154.22510458892106, 1e-5);
   EXPECT_NEAR(p.centre.z, 4.409724841597245, 1e-5);
 
-  const int top = Import(OcctFile("Top.brep"));
+  const int top = Import(OcctModel("Top.brep"));
   const std::vector<ZILKMILCheckError> faults = Check(top, options);
   ASSERT_FALSE(faults.empty());
   for (const ZILKMILCheckError& f : faults) {
@@ -133,7 +131,7 @@ TEST_F(Algorithms, SampleFilesCheckedAndMeasuredInTheStore) {
 // Six planar sheets (the faces of a 10 mm cube, copied out) sewn with stepped tolerances close
 // into one solid: valid, volume 1000, the other sheets absorbed.
 TEST_F(Algorithms, SixFacesSewnIntoAValidSolid) {
-  const int box = Import(DataFile("box10.brep"));
+  const int box = Import(KernelModel("box10.brep"));
   std::vector<int> sheets;
   for (int f : List(ZILKMILBodyGetFaces, box)) {
     int sheet = 0;
@@ -183,8 +181,8 @@ struct BooleanCase {
 class BooleanVolumes : public Algorithms, public ::testing::WithParamInterface<BooleanCase> {};
 
 TEST_P(BooleanVolumes, ExactVolumeAndValidResult) {
-  const int box = Import(DataFile("box10.brep"));
-  const int cylinder = Import(DataFile("cylinder_r3_h20.brep"));
+  const int box = Import(KernelModel("box10.brep"));
+  const int cylinder = Import(KernelModel("cylinder_r3_h20.brep"));
   ZILKMILBodyBooleanOpt options;
   options.function = GetParam().function;
   ZILKMILTplgyTrack track;
@@ -219,15 +217,6 @@ ZILKMILResult Unite(int box, int cylinder) {
   ZILKMILBooleanResult result;
   const ZILKMILResult r = ZILKMILBodyDoBoolean2(box, 1, &cylinder, nullptr, nullptr, &result);
   EXPECT_EQ(ZILKMILBooleanMemoryFree(&result), kResultOk);
-  return r;
-}
-ZILKMILResult Subtract(int box, int cylinder) {
-  int n = 0;
-  int* pieces = nullptr;
-  const ZILKMILResult r = ZILKMILBodySubtractBodies(box, 1, &cylinder, &n, &pieces);
-  if (pieces) {
-    EXPECT_EQ(ZILKMILArrayDelete(pieces), kResultOk);
-  }
   return r;
 }
 ZILKMILResult ResetFirstEdge(int box, int) {
@@ -307,7 +296,8 @@ ZILKMILResult ImprintLineOnTop(int box, int) {
     if (c.z > 9.0) top = f;
   }
   int wire = 0;
-  if (ZILKMILResult r = ImportBrepFile(DataFile("line_on_box_top.brep").c_str(), &wire)) return r;
+  if (ZILKMILResult r = ImportBrepFile(KernelModel("line_on_box_top.brep").c_str(), &wire))
+    return r;
   int* edges = nullptr;
   if (ZILKMILResult r = ZILKMILBodyGetEdges(wire, &n, &edges)) return r;
   int curve = 0;
@@ -329,8 +319,8 @@ ZILKMILResult ImprintLineOnTop(int box, int) {
 class UndoByMilestone : public Algorithms, public ::testing::WithParamInterface<UndoCase> {};
 
 TEST_P(UndoByMilestone, GotoRestoresTheStoreExactly) {
-  const int box = Import(DataFile("box10.brep"));
-  const int cylinder = Import(DataFile("cylinder_r3_h20.brep"));
+  const int box = Import(KernelModel("box10.brep"));
+  const int cylinder = Import(KernelModel("cylinder_r3_h20.brep"));
   int milestone = 0;
   ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &milestone), kResultOk);
   const std::string before = test::DumpPartition(partition_);
@@ -362,8 +352,8 @@ INSTANTIATE_TEST_SUITE_P(Algorithms, UndoByMilestone,
 // A line across the cube's top face splits it in two: the larger piece keeps the face's tag,
 // the other gets a new one, the body stays valid and the areas add up.
 TEST_F(Algorithms, ImprintedCurveSplitsAFaceKeepingTags) {
-  const int box = Import(DataFile("box10.brep"));
-  const int wire = Import(DataFile("line_on_box_top.brep"));
+  const int box = Import(KernelModel("box10.brep"));
+  const int wire = Import(KernelModel("line_on_box_top.brep"));
   const int top = TopFace(box);
   const std::vector<int> edges = List(ZILKMILBodyGetEdges, wire);
   ASSERT_EQ(edges.size(), 1u);
@@ -469,7 +459,7 @@ TEST_F(Algorithms, IsoLineSplitsAWholePeriodicFaceInTwo) {
 // stretch of the iso line runs through the cylinder's material and on no face: it is no part of
 // the result. The face falls in two, every edge has its two coedges, and the body stays one solid.
 TEST_F(Algorithms, SplitAcrossAHoleOverMaterialLeavesNoLooseEdge) {
-  const int box = Import(DataFile("box10.brep"));
+  const int box = Import(KernelModel("box10.brep"));
   ASSERT_EQ(Unite(box, CylinderSolid()), kResultOk);
   int face = 0;
   for (int f : List(ZILKMILBodyGetFaces, box))
@@ -505,8 +495,8 @@ TEST_F(Algorithms, SplitAcrossAHoleOverMaterialLeavesNoLooseEdge) {
 // A slab through the cube's middle cuts it into two bodies of 400 each; the first keeps the
 // cube's tag.
 TEST_F(Algorithms, SubtractionAnswersOneBodyPerPiece) {
-  const int box = Import(DataFile("box10.brep"));
-  const int slab = Import(DataFile("slab_z4_z6.brep"));
+  const int box = Import(KernelModel("box10.brep"));
+  const int slab = Import(KernelModel("slab_z4_z6.brep"));
   int n = 0;
   int* pieces = nullptr;
   ASSERT_EQ(ZILKMILBodySubtractBodies(box, 1, &slab, &n, &pieces), kResultOk);
@@ -523,7 +513,7 @@ TEST_F(Algorithms, SubtractionAnswersOneBodyPerPiece) {
 
 // A tolerance set on an exact edge is reset: the edge is accurate again.
 TEST_F(Algorithms, ToleranceResetMakesAnExactEdgeAccurate) {
-  const int box = Import(DataFile("box10.brep"));
+  const int box = Import(KernelModel("box10.brep"));
   const int edge = List(ZILKMILBodyGetEdges, box)[0];
   int n = 0;
   int* changed = nullptr;
@@ -542,8 +532,8 @@ TEST_F(Algorithms, ToleranceResetMakesAnExactEdgeAccurate) {
 
 // The geometry of a sound model checks clean; a topology entity is not geometry.
 TEST_F(Algorithms, GeometryCheckOnCurvesAndSurfaces) {
-  const int box = Import(DataFile("box10.brep"));
-  const int cylinder = Import(DataFile("cylinder_r3_h20.brep"));
+  const int box = Import(KernelModel("box10.brep"));
+  const int cylinder = Import(KernelModel("cylinder_r3_h20.brep"));
   std::vector<int> geometry;
   for (int body : {box, cylinder})
     for (int e : List(ZILKMILBodyGetEdges, body)) {
@@ -567,7 +557,7 @@ TEST_F(Algorithms, GeometryCheckOnCurvesAndSurfaces) {
 
 // Refusals: nothing is written and the codes say why.
 TEST_F(Algorithms, BadArgumentsAreRefusedWithoutChanges) {
-  const int box = Import(DataFile("box10.brep"));
+  const int box = Import(KernelModel("box10.brep"));
   const std::string before = test::DumpPartition(partition_);
   ZILKMILBooleanResult result;
   EXPECT_EQ(ZILKMILBodyDoBoolean2(box, 1, &box, nullptr, nullptr, &result), kResultBadArgument);

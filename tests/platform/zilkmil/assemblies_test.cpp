@@ -24,7 +24,7 @@ ZILKMILMorphDef Translation(double x, double y, double z) {
   m.matrix[2][3] = z;
   return m;
 }
-ZILKMILMorphDef DataOf(int transform) {
+ZILKMILMorphDef TransformData(int transform) {
   ZILKMILMorphDef m;
   EXPECT_EQ(ZILKMILTransformGetData(transform, &m), kResultOk);
   return m;
@@ -127,7 +127,7 @@ TEST_F(Assemblies, TransformAndFlattenComposeTransforms) {
     ZILKMILInstanceDef d;
     ASSERT_EQ(ZILKMILInstanceGetData(leaf, &d), kResultOk);
     EXPECT_EQ(d.part, box);
-    const ZILKMILMorphDef m = d.transform ? DataOf(d.transform) : ZILKMILMorphDef{};
+    const ZILKMILMorphDef m = d.transform ? TransformData(d.transform) : ZILKMILMorphDef{};
     offsets.push_back({m.matrix[0][3], m.matrix[1][3], m.matrix[2][3]});
   }
   EXPECT_EQ(offsets[0], (std::array<double, 3>{1, 10, 0}));
@@ -139,9 +139,9 @@ TEST_F(Assemblies, TransformAndFlattenComposeTransforms) {
   for (int i : ListOf(ZILKMILAssemblyGetInstances, sub)) {
     ZILKMILInstanceDef d;
     ASSERT_EQ(ZILKMILInstanceGetData(i, &d), kResultOk);
-    EXPECT_EQ(DataOf(d.transform).matrix[2][3], 2.0);
+    EXPECT_EQ(TransformData(d.transform).matrix[2][3], 2.0);
   }
-  EXPECT_EQ(DataOf(shared).matrix[2][3], 0.0);
+  EXPECT_EQ(TransformData(shared).matrix[2][3], 0.0);
   ZILKMILInstanceDef plain;
   ASSERT_EQ(ZILKMILInstanceGetData(i_plain, &plain), kResultOk);
   EXPECT_EQ(plain.transform, 0);

@@ -30,7 +30,7 @@ ZILKMILMorphDef Motion(double angle, double x, double y, double z) {
   m.matrix[2][3] = z;
   return m;
 }
-ZILKMILInstanceDef DataOf(int instance) {
+ZILKMILInstanceDef InstanceData(int instance) {
   ZILKMILInstanceDef d;
   EXPECT_EQ(ZILKMILInstanceGetData(instance, &d), kResultOk);
   return d;
@@ -109,8 +109,8 @@ TEST_F(AssemblyCopy, SharesPartsAndCopiesEachTransform) {
     ASSERT_EQ(to.size(), from.size());
     std::vector<int> copied_transforms;
     for (size_t k = 0; k < from.size(); ++k) {
-      const ZILKMILInstanceDef a = DataOf(from[k]);
-      const ZILKMILInstanceDef b = DataOf(to[k]);
+      const ZILKMILInstanceDef a = InstanceData(from[k]);
+      const ZILKMILInstanceDef b = InstanceData(to[k]);
       EXPECT_NE(to[k], from[k]);
       EXPECT_EQ(b.assembly, copy);
       EXPECT_EQ(b.part, a.part);
@@ -142,9 +142,9 @@ TEST_F(AssemblyCopy, CopyChangesAndDeletionLeaveTheOriginalWhole) {
   std::vector<int> made = ListOf(ZILKMILPartitionAskTransfs, partition_);
   std::vector<int> original_transforms;
   for (int i : ListOf(ZILKMILAssemblyGetInstances, top_))
-    if (const int t = DataOf(i).transform) original_transforms.push_back(t);
+    if (const int t = InstanceData(i).transform) original_transforms.push_back(t);
   for (int i : ListOf(ZILKMILAssemblyGetInstances, sub_))
-    if (const int t = DataOf(i).transform) original_transforms.push_back(t);
+    if (const int t = InstanceData(i).transform) original_transforms.push_back(t);
   std::vector<int> doomed{copy};
   for (int t : made)
     if (std::find(original_transforms.begin(), original_transforms.end(), t) ==

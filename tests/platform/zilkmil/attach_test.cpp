@@ -2,6 +2,8 @@
 #include <cmath>
 #include <functional>
 
+#include "zilktest/file_test_support.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/topology_description.h"
@@ -11,17 +13,10 @@ using zilkmil::testing::BoxDescription;
 using zilkmil::testing::TopologyDescription;
 
 namespace {
-int MakeBox() {
-  TopologyDescription d = BoxDescription();
-  int body = 0;
-  EXPECT_EQ(d.Make(ZILKMILCreateSolidTplgy, &body, nullptr, nullptr), kResultOk);
-  return body;
-}
-bool Alive(int tag) {
-  ZILKMILLogical alive = 0;
-  EXPECT_EQ(ZILKMILIsEntity(tag, &alive), kResultOk);
-  return alive != 0;
-}
+
+using zilkmil::testing::Alive;
+using zilkmil::testing::MakeBox;
+
 ZILKMILResult NotG1(int, bool continuity, bool) {
   return continuity ? kResultNotG1Continuous : kResultOk;
 }

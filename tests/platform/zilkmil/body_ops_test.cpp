@@ -1,4 +1,6 @@
 // Whole-body operations: sheets from faces, groups, copies and moves across partitions.
+#include "zilktest/file_test_support.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/topology_description.h"
 
@@ -7,17 +9,10 @@ using zilkmil::testing::BoxDescription;
 using zilkmil::testing::TopologyDescription;
 
 namespace {
-int MakeBox() {
-  TopologyDescription d = BoxDescription();
-  int body = 0;
-  EXPECT_EQ(d.Make(ZILKMILCreateSolidTplgy, &body, nullptr, nullptr), kResultOk);
-  return body;
-}
-bool Alive(int tag) {
-  ZILKMILLogical alive = 0;
-  EXPECT_EQ(ZILKMILIsEntity(tag, &alive), kResultOk);
-  return alive != 0;
-}
+
+using zilkmil::testing::Alive;
+using zilkmil::testing::MakeBox;
+
 }  // namespace
 
 TEST_F(ZilkmilSession, SheetFromFacesCopiesThemAndLeavesTheBody) {

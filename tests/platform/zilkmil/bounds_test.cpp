@@ -12,11 +12,9 @@ using namespace zilkmil;
 
 namespace {
 
-constexpr double kTol = 1e-6;
+using zilktest::KernelModel;
 
-std::string DataFile(const std::string& name) {
-  return zilktest::KernelModel(name);
-}
+constexpr double kTol = 1e-6;
 
 double Size(const ZILKMILBox& b, int axis) {
   return axis == 0 ? b.x_high - b.x_low : axis == 1 ? b.y_high - b.y_low : b.z_high - b.z_low;
@@ -26,7 +24,7 @@ class Bounds : public ZilkmilSession {
  protected:
   void SetUp() override {
     ZilkmilSession::SetUp();
-    ASSERT_EQ(ImportBrepFile(DataFile("box10.brep").c_str(), &box_), kResultOk);
+    ASSERT_EQ(ImportBrepFile(KernelModel("box10.brep").c_str(), &box_), kResultOk);
   }
   int box_ = 0;
 };
@@ -100,7 +98,7 @@ TEST_F(Bounds, BoundedCurvesAndSurfacesHugTheirShape) {
 
 TEST_F(Bounds, RefusedCallsLeaveTheBoxUntouched) {
   int dead = 0;
-  ASSERT_EQ(ImportBrepFile(DataFile("box10.brep").c_str(), &dead), kResultOk);
+  ASSERT_EQ(ImportBrepFile(KernelModel("box10.brep").c_str(), &dead), kResultOk);
   ASSERT_EQ(ZILKMILDeleteEntity(1, &dead), kResultOk);
   ZILKMILCylinderDef cyl;
   cyl.radius = 3.0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/numbers.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/test_models.h"
 
@@ -13,7 +14,7 @@ using namespace zilkmil;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using zilktest::kPi;
 
 struct CoedgeGeometry {
   int curve = 0;

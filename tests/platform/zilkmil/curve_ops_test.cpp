@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/kernel_queries.h"
+#include "zilktest/numbers.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/test_models.h"
 
@@ -14,19 +16,15 @@ using namespace zilkmil;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using zilkmil::testing::BSpline;
+using zilkmil::testing::ClassOf;
+using zilkmil::testing::CurvePoint;
+using zilkmil::testing::Dist;
+using zilkmil::testing::Plane;
+using zilktest::kPi;
 
-double Dist(const ZILKMILVector& a, const ZILKMILVector& b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
-                   (a.z - b.z) * (a.z - b.z));
-}
 double Dot(const ZILKMILVector& a, const ZILKMILVector& b) {
   return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-ZILKMILVector CurvePoint(int curve, double t) {
-  ZILKMILVector p[1];
-  EXPECT_EQ(ZILKMILEvaluateCurve(curve, t, 0, p), kResultOk);
-  return p[0];
 }
 ZILKMILVector Tangent(int curve, double t) {
   ZILKMILVector p[2];
@@ -37,11 +35,6 @@ ZILKMILDomain Domain(int curve) {
   ZILKMILDomain d;
   EXPECT_EQ(ZILKMILGetCurveDomain(curve, &d), kResultOk);
   return d;
-}
-int ClassOf(int entity) {
-  int cls = 0;
-  EXPECT_EQ(ZILKMILEntityGetClass(entity, &cls), kResultOk);
-  return cls;
 }
 
 int Line() {
@@ -58,20 +51,6 @@ int Circle() {
   def.radius = 2.0;
   int tag = 0;
   EXPECT_EQ(ZILKMILCreateCircle(&def, &tag), kResultOk);
-  return tag;
-}
-int BSpline() {
-  // A cubic through four points, clamped.
-  const double vertices[] = {0, 0, 0, 1, 2, 0, 3, 2, 1, 4, 0, 1};
-  const double knots[] = {0, 0, 0, 0, 1, 1, 1, 1};
-  int tag = 0;
-  EXPECT_EQ(ZILKMILCreateBSplineCurve_2(3, 4, 4, vertices, knots, 0, &tag), kResultOk);
-  return tag;
-}
-int Plane() {
-  ZILKMILPlaneDef def;
-  int tag = 0;
-  EXPECT_EQ(ZILKMILCreatePlane(&def, &tag), kResultOk);
   return tag;
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/kernel_queries.h"
+#include "zilktest/numbers.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/test_models.h"
 
@@ -13,26 +15,12 @@ using namespace zilkmil;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using zilkmil::testing::CurvePoint;
+using zilkmil::testing::Dist;
+using zilkmil::testing::SurfacePoint;
+using zilktest::KernelModel;
+using zilktest::kPi;
 
-std::string DataFile(const std::string& name) {
-  return zilktest::KernelModel(name);
-}
-
-double Dist(const ZILKMILVector& a, const ZILKMILVector& b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
-                   (a.z - b.z) * (a.z - b.z));
-}
-ZILKMILVector CurvePoint(int curve, double t) {
-  ZILKMILVector p[1];
-  EXPECT_EQ(ZILKMILEvaluateCurve(curve, t, 0, p), kResultOk);
-  return p[0];
-}
-ZILKMILVector SurfacePoint(int surface, double u, double v) {
-  ZILKMILVector p[1];
-  EXPECT_EQ(ZILKMILEvaluateSurface(surface, ZILKMILUVPoint{u, v}, 0, 0, 0, p), kResultOk);
-  return p[0];
-}
 ZILKMILVector VertexPosition(int vertex) {
   int point = 0;
   EXPECT_EQ(ZILKMILVertexGetPoint(vertex, &point), kResultOk);
@@ -67,7 +55,7 @@ class EdgeFaceGeometry : public ZilkmilSession {
  protected:
   int Import(const std::string& name) {
     int body = 0;
-    EXPECT_EQ(ImportBrepFile(DataFile(name).c_str(), &body), kResultOk) << name;
+    EXPECT_EQ(ImportBrepFile(KernelModel(name).c_str(), &body), kResultOk) << name;
     return body;
   }
   int Line(ZILKMILVector at, ZILKMILVector direction) {

@@ -7,6 +7,7 @@
 
 #include "zilkmil/zilkmil_brep.h"
 #include "zilktest/model_checks.h"
+#include "zilktest/numbers.h"
 #include "zilktest/session_fixture.h"
 
 using namespace zilkmil;
@@ -14,7 +15,7 @@ using zilkmil::testing::ModelFile;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using zilktest::kPi;
 
 // The dump line of one entity.
 std::string Line(const std::string& dump, int tag) {

@@ -12,15 +12,13 @@ using namespace zilkmil;
 
 namespace {
 
-std::string DataFile(const std::string& name) {
-  return zilktest::KernelModel(name);
-}
+using zilktest::KernelModel;
 
 class FacePointImprint : public ZilkmilSession {
  protected:
   void SetUp() override {
     ZilkmilSession::SetUp();
-    ASSERT_EQ(ImportBrepFile(DataFile("box10.brep").c_str(), &box_), kResultOk);
+    ASSERT_EQ(ImportBrepFile(KernelModel("box10.brep").c_str(), &box_), kResultOk);
     for (int face : TagList(ZILKMILBodyGetFaces, box_))
       if (Centre(face).z > 9.999) top_ = face;
     ASSERT_NE(top_, 0);

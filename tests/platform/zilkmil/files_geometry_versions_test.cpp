@@ -31,9 +31,7 @@ using zilkmil::testing::WriteBytes;
 
 namespace {
 
-std::string DataFile(const std::string& name) {
-  return zilktest::KernelModel(name);
-}
+using zilktest::KernelModel;
 
 class GeometryVersions : public ZilkmilSession {
  protected:
@@ -107,7 +105,7 @@ TEST_F(GeometryVersions, Version1ElementarySurfacesStillRead) {
   for (const char* name : {"elementary_v1.x_t", "elementary_v1.x_b"}) {
     SCOPED_TRACE(name);
     const int format = std::string(name).back() == 't' ? kFormatText : kFormatBinary;
-    const std::vector<int> parts = Read(DataFile(name), format);
+    const std::vector<int> parts = Read(KernelModel(name), format);
     ASSERT_EQ(parts.size(), 1u);
     const std::vector<int> faces = ListOf(ZILKMILBodyGetFaces, parts[0]);
     ASSERT_EQ(faces.size(), fresh.size());
@@ -128,7 +126,7 @@ TEST_F(GeometryVersions, Version2BSplinePCurvesStillRead) {
   for (const char* name : {"sheets_v2.x_t", "sheets_v2.x_b"}) {
     SCOPED_TRACE(name);
     const int format = std::string(name).back() == 't' ? kFormatText : kFormatBinary;
-    const std::vector<int> parts = Read(DataFile(name), format);
+    const std::vector<int> parts = Read(KernelModel(name), format);
     ASSERT_EQ(parts.size(), fresh.size());
     for (size_t i = 0; i < parts.size(); ++i) {
       EXPECT_EQ(ListOf(ZILKMILBodyGetFaces, parts[i]).size(),
@@ -148,7 +146,7 @@ class HostileEngineForms : public GeometryVersions {
   void SetUp() override {
     GeometryVersions::SetUp();
     int body = 0;
-    ASSERT_EQ(ImportBrepFile(DataFile("cylinder_r3_h20.brep").c_str(), &body), kResultOk);
+    ASSERT_EQ(ImportBrepFile(KernelModel("cylinder_r3_h20.brep").c_str(), &body), kResultOk);
     for (int format : {kFormatText, kFormatBinary}) {
       const std::string path = folder_.File("good" + std::to_string(format));
       ASSERT_EQ(Save(body, path, format), kResultOk);

@@ -4,28 +4,19 @@
 #include <functional>
 #include <vector>
 
+#include "zilktest/kernel_queries.h"
+#include "zilktest/numbers.h"
 #include "zilktest/session_fixture.h"
 
 using namespace zilkmil;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using zilkmil::testing::CurvePoint;
+using zilkmil::testing::Dist;
+using zilkmil::testing::SurfacePoint;
+using zilktest::kPi;
 
-double Dist(const ZILKMILVector& a, const ZILKMILVector& b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
-                   (a.z - b.z) * (a.z - b.z));
-}
-ZILKMILVector CurvePoint(int curve, double t) {
-  ZILKMILVector p[1];
-  EXPECT_EQ(ZILKMILEvaluateCurve(curve, t, 0, p), kResultOk);
-  return p[0];
-}
-ZILKMILVector SurfacePoint(int surface, double u, double v) {
-  ZILKMILVector p[1];
-  EXPECT_EQ(ZILKMILEvaluateSurface(surface, ZILKMILUVPoint{u, v}, 0, 0, 0, p), kResultOk);
-  return p[0];
-}
 ZILKMILDualAxisDef Frame() {
   ZILKMILDualAxisDef f;
   f.location = {1, 2, 3};

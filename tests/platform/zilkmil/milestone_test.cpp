@@ -2,6 +2,7 @@
 // changed.
 #include <algorithm>
 
+#include "zilktest/kernel_queries.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/topology_description.h"
 
@@ -11,6 +12,9 @@ using zilkmil::testing::GridDescription;
 using zilkmil::testing::TopologyDescription;
 
 namespace {
+
+using zilkmil::testing::Alive;
+
 int Make(TopologyDescription d, std::vector<int>* tags = nullptr,
          ZILKMILResult (*create)(int, const int*, int, const int*, const int*,
                                  const ZILKMILTplgySenseEnm*, int*, int*, ZILKMILBodyFaultsEnm*,
@@ -35,11 +39,6 @@ ZILKMILResult Goto(int milestone) {
     }
   }
   return r;
-}
-bool Alive(int tag) {
-  ZILKMILLogical alive = 0;
-  EXPECT_EQ(ZILKMILIsEntity(tag, &alive), kResultOk);
-  return alive != 0;
 }
 }  // namespace
 

@@ -14,9 +14,7 @@ using namespace zilkmil;
 
 namespace {
 
-std::string DataFile(const std::string& name) {
-  return zilktest::KernelModel(name);
-}
+using zilktest::KernelModel;
 
 class Modelling : public ZilkmilSession {
  protected:
@@ -101,7 +99,7 @@ class BodyTransformTable : public Modelling, public ::testing::WithParamInterfac
 
 TEST_P(BodyTransformTable, MovesTheCubeKeepingItsTags) {
   const TransformCase& c = GetParam();
-  const int box = Import(DataFile("box10.brep"));
+  const int box = Import(KernelModel("box10.brep"));
   const std::vector<int> faces = List(ZILKMILBodyGetFaces, box);
   const std::vector<int> edges = List(ZILKMILBodyGetEdges, box);
   ZILKMILMorphDef def;
@@ -156,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A cylinder stretched across its axis would need its circles rebuilt as B-splines: refused,
 // the cylinder left as it was; a similarity still moves it.
 TEST_F(Modelling, StretchedCylinderIsRefusedUnchanged) {
-  const int cylinder = Import(DataFile("cylinder_r3_h20.brep"));
+  const int cylinder = Import(KernelModel("cylinder_r3_h20.brep"));
   const double before = Amount(cylinder);
   ZILKMILMorphDef def;
   def.matrix[0][0] = 2.0;
@@ -172,7 +170,7 @@ TEST_F(Modelling, StretchedCylinderIsRefusedUnchanged) {
 }
 
 TEST_F(Modelling, TransformRefusesWhatItCannotApply) {
-  const int box = Import(DataFile("box10.brep"));
+  const int box = Import(KernelModel("box10.brep"));
   ZILKMILMorphDef flat;
   flat.matrix[2][2] = 0.0;  // flattens the body
   int transform = 0;
@@ -221,7 +219,7 @@ class Unhook : public Modelling {
 // One face of the cube lifted: the cube's tag stays with the five faces left (an open sheet),
 // the lifted face keeps its tag in a sheet of its own; nothing is lost.
 TEST_F(Unhook, OneFaceOfACubeBecomesASheet) {
-  const int box = Import(DataFile("box10.brep"));
+  const int box = Import(KernelModel("box10.brep"));
   const std::vector<int> faces = List(ZILKMILBodyGetFaces, box);
   Unhooked u;
   ASSERT_EQ(Run({faces[0]}, u), kResultOk);
@@ -243,7 +241,7 @@ TEST_F(Unhook, OneFaceOfACubeBecomesASheet) {
 
 // Every face lifted: the closed shell stays a solid under the body's own tag.
 TEST_F(Unhook, AllFacesLiftedKeepTheSolid) {
-  const int box = Import(DataFile("box10.brep"));
+  const int box = Import(KernelModel("box10.brep"));
   Unhooked u;
   ASSERT_EQ(Run(List(ZILKMILBodyGetFaces, box), u), kResultOk);
   EXPECT_TRUE(u.rest.empty());
@@ -253,8 +251,8 @@ TEST_F(Unhook, AllFacesLiftedKeepTheSolid) {
 }
 
 TEST_F(Unhook, RefusesFacesOfTwoBodiesAndChangesNothing) {
-  const int box = Import(DataFile("box10.brep"));
-  const int other = Import(DataFile("box10.brep"));
+  const int box = Import(KernelModel("box10.brep"));
+  const int other = Import(KernelModel("box10.brep"));
   const int faces[] = {List(ZILKMILBodyGetFaces, box)[0], List(ZILKMILBodyGetFaces, other)[0]};
   int na = -7, nb = -7;
   int *a = nullptr, *sa = nullptr, *b = nullptr, *sb = nullptr;
@@ -272,8 +270,8 @@ TEST_F(Unhook, RefusesFacesOfTwoBodiesAndChangesNothing) {
 // stays a valid solid with its faces' tags, the sheet becomes a body of its own with its face's
 // tag.
 TEST_F(Modelling, GeneralBodySplitsIntoManifoldPieces) {
-  const int box = Import(DataFile("box10.brep"));
-  const int donor = Import(DataFile("box10.brep"));
+  const int box = Import(KernelModel("box10.brep"));
+  const int donor = Import(KernelModel("box10.brep"));
   int sheet = 0;
   const int face = List(ZILKMILBodyGetFaces, donor)[0];
   ASSERT_EQ(ZILKMILFaceMakeSheetBody(1, &face, &sheet), kResultOk);
@@ -300,7 +298,7 @@ TEST_F(Modelling, GeneralBodySplitsIntoManifoldPieces) {
 }
 
 TEST_F(Modelling, ManifoldBodyIsItsOwnOnlyPiece) {
-  const int box = Import(DataFile("box10.brep"));
+  const int box = Import(KernelModel("box10.brep"));
   int n = 0;
   int* bodies = nullptr;
   ASSERT_EQ(ZILKMILBodyExtractManifoldBodies(box, &n, &bodies), kResultOk);
@@ -358,7 +356,7 @@ TEST_F(Modelling, FoldedSheetSplitsAtItsTangentBreak) {
 }
 
 TEST_F(Modelling, SmoothBodyIsNotSplit) {
-  const int cylinder = Import(DataFile("cylinder_r3_h20.brep"));
+  const int cylinder = Import(KernelModel("cylinder_r3_h20.brep"));
   const std::vector<int> faces = List(ZILKMILBodyGetFaces, cylinder);
   ASSERT_EQ(ZILKMILBodySplitAtG1Discontinuity(cylinder), kResultOk);
   EXPECT_EQ(List(ZILKMILBodyGetFaces, cylinder), faces);
@@ -371,8 +369,8 @@ TEST_F(Modelling, SmoothBodyIsNotSplit) {
 // The top face of a cube pierced by a cylinder, copied out as a sheet: removing its hole gives
 // the whole square back; the hole's edge goes, the outer loop and its edges keep their tags.
 TEST_F(Modelling, HoleRemovedFromASheetFillsTheFace) {
-  const int box = Import(DataFile("box10.brep"));
-  const int cylinder = Import(DataFile("cylinder_r3_h20.brep"));
+  const int box = Import(KernelModel("box10.brep"));
+  const int cylinder = Import(KernelModel("cylinder_r3_h20.brep"));
   // Moved so that its axis runs through the middle of the cube, its ends outside.
   ZILKMILBox bounds;
   ASSERT_EQ(ZILKMILBounds(cylinder, &bounds), kResultOk);
@@ -432,7 +430,7 @@ TEST_F(Modelling, HoleRemovedFromASheetFillsTheFace) {
 // A cube with one vertex 0.1 mm off its edges: the check reports it, the whole-body repair widens
 // the tolerances around it (recorded in the store) and the cube checks clean, tags kept.
 TEST_F(Modelling, RepairBodyMendsADisplacedVertex) {
-  const int box = Import(DataFile("box10.brep"));
+  const int box = Import(KernelModel("box10.brep"));
   const std::vector<int> faces = List(ZILKMILBodyGetFaces, box);
   const int vertex = DisplaceVertex(box, 1e-4);
   ASSERT_FALSE(Check(box).empty());
@@ -459,7 +457,7 @@ class EdgeRepairTable : public Modelling, public ::testing::WithParamInterface<E
 // that covers the gap; beyond it the repair answers 25 and leaves the edge as it was.
 TEST_P(EdgeRepairTable, CoversTheGapWithinTheCeiling) {
   const EdgeRepairCase& c = GetParam();
-  const int box = Import(DataFile("box10.brep"));
+  const int box = Import(KernelModel("box10.brep"));
   const int vertex = DisplaceVertex(box, c.offset);
   int n = 0;
   int* edges = nullptr;
@@ -493,8 +491,8 @@ INSTANTIATE_TEST_SUITE_P(Gaps, EdgeRepairTable,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Modelling, EdgeRepairRefusesBadLists) {
-  const int box = Import(DataFile("box10.brep"));
-  const int other = Import(DataFile("box10.brep"));
+  const int box = Import(KernelModel("box10.brep"));
+  const int other = Import(KernelModel("box10.brep"));
   const int edges[] = {List(ZILKMILBodyGetEdges, box)[0], List(ZILKMILBodyGetEdges, other)[0]};
   EXPECT_EQ(ZILKMILEdgeRepair(2, edges, nullptr, nullptr), kResultBadArgument);
   EXPECT_EQ(ZILKMILEdgeRepair(0, edges, nullptr, nullptr), kResultBadArgument);
@@ -510,7 +508,7 @@ struct FaceRepairCase {
 class FaceRepairTable : public Modelling, public ::testing::WithParamInterface<FaceRepairCase> {};
 
 TEST_P(FaceRepairTable, FacesAtADisplacedVertexCheckClean) {
-  const int box = Import(DataFile("box10.brep"));
+  const int box = Import(KernelModel("box10.brep"));
   const int vertex = DisplaceVertex(box, 1e-5);
   for (int face : List(ZILKMILVertexGetFaces, vertex)) {
     ZILKMILTplgyTrack track;

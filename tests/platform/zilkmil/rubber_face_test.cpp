@@ -11,9 +11,7 @@ using namespace zilkmil;
 
 namespace {
 
-std::string DataFile(const std::string& name) {
-  return zilktest::KernelModel(name);
-}
+using zilktest::KernelModel;
 
 class RubberFaces : public ZilkmilSession {
  protected:
@@ -36,7 +34,7 @@ TEST_F(RubberFaces, SheetLosesItsRubberFacesWithTheirEdges) {
 
 TEST_F(RubberFaces, BodiesWithSurfacesAndSolidsStayWhole) {
   int box = 0;
-  ASSERT_EQ(ImportBrepFile(DataFile("box10.brep").c_str(), &box), kResultOk);
+  ASSERT_EQ(ImportBrepFile(KernelModel("box10.brep").c_str(), &box), kResultOk);
   EXPECT_EQ(ZILKMILBodyDeleteRubberFaces(box), kResultOk);
   EXPECT_EQ(Count(ZILKMILBodyGetFaces, box), 6u);
   EXPECT_EQ(Count(ZILKMILBodyGetEdges, box), 12u);

@@ -5,20 +5,17 @@
 #include <limits>
 #include <vector>
 
+#include "zilktest/kernel_queries.h"
+#include "zilktest/numbers.h"
 #include "zilktest/session_fixture.h"
 
 using namespace zilkmil;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using zilkmil::testing::Plane;
+using zilktest::kPi;
 
-int Plane() {
-  ZILKMILPlaneDef def;
-  int tag = 0;
-  EXPECT_EQ(ZILKMILCreatePlane(&def, &tag), kResultOk);
-  return tag;
-}
 int Cylinder() {
   ZILKMILCylinderDef def;
   def.radius = 3.0;

@@ -10,12 +10,14 @@
 #include "zilktest/file_test_support.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/session_fixture.h"
+#include "zilktest/test_models.h"
 
 using namespace zilkmil;
 using zilkmil::testing::ModelFile;
 using zilkmil::testing::ReadBytes;
 using zilkmil::testing::SaveBody;
 using zilkmil::testing::TempFolder;
+using zilktest::OcctModel;
 
 namespace {
 
@@ -131,7 +133,7 @@ int ImportModel(const std::string& path) {
 }
 
 // A sheet of the whole sphere of radius 5.
-int SphereSheet() {
+int WholeSphereSheet() {
   ZILKMILSphereDef def;
   def.radius = 5.0;
   int surface = 0, body = 0;
@@ -142,15 +144,11 @@ int SphereSheet() {
   return body;
 }
 
-std::string OcctModel(const char* name) {
-  return std::string(ZILK_OCCT_DATA_DIR) + "/" + name;
-}
-
 TEST_F(SoundResultsProperty, RandomImprintsAndSplitsAreSoundOrChangeNothing) {
   const ModelCase cases[] = {
       {"Bottom", [] { return ImportModel(OcctModel("Bottom.brep")); }, 20},
       {"sphere", [] { return ImportModel(ModelFile("sphere_r5.brep")); }, 50},
-      {"sphere sheet", SphereSheet, 40},
+      {"sphere sheet", WholeSphereSheet, 40},
       {"cone", [] { return ImportModel(ModelFile("cone_r4_h10.brep")); }, 50},
       {"torus", [] { return ImportModel(ModelFile("torus_r10_r3.brep")); }, 50},
   };

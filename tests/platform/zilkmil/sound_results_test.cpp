@@ -7,8 +7,11 @@
 
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkmil_testing/test_hooks.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/model_checks.h"
+#include "zilktest/numbers.h"
 #include "zilktest/session_fixture.h"
+#include "zilktest/test_models.h"
 
 using namespace zilkmil;
 using zilkmil::testing::Amount;
@@ -16,7 +19,9 @@ using zilkmil::testing::FaultCount;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using zilkmil::testing::Subtract;
+using zilktest::KernelModel;
+using zilktest::kPi;
 
 int Sphere(double radius) {
   ZILKMILSphereDef def;
@@ -241,10 +246,6 @@ TEST_F(SoundResults, FaceWithoutSurfaceIsACheckFault) {
 
 namespace {
 
-std::string DataFile(const std::string& name) {
-  return zilkmil::testing::ModelFile(name);
-}
-
 int Import(const std::string& path) {
   int body = 0;
   EXPECT_EQ(ImportBrepFile(path.c_str(), &body), kResultOk) << path;
@@ -272,16 +273,6 @@ ZILKMILResult SplitAtMidV(int face) {
     if (a) {
       EXPECT_EQ(ZILKMILMemoryRelease(a), kResultOk);
     }
-  }
-  return r;
-}
-
-ZILKMILResult Subtract(int target, int tool) {
-  int n = 0;
-  int* bodies = nullptr;
-  const ZILKMILResult r = ZILKMILBodySubtractBodies(target, 1, &tool, &n, &bodies);
-  if (bodies) {
-    EXPECT_EQ(ZILKMILMemoryRelease(bodies), kResultOk);
   }
   return r;
 }
@@ -348,8 +339,8 @@ TEST_F(SoundResults, SpoiltResultsAreNeverWrittenBack) {
     SCOPED_TRACE(c.name);
     for (Spoilt spoil : {Spoilt::kResult, Spoilt::kStored, Spoilt::kNothing}) {
       SCOPED_TRACE(static_cast<int>(spoil));
-      const int body = Import(DataFile("cylinder_r3_h20.brep"));
-      const int tool = Import(DataFile("box10.brep"));
+      const int body = Import(KernelModel("cylinder_r3_h20.brep"));
+      const int tool = Import(KernelModel("box10.brep"));
       const int transform = Translation();
       ASSERT_EQ(FaultCount(body), 0);
       std::string before;

@@ -13,6 +13,7 @@
 #include "zilkmil/zilkmil_brep.h"
 #include "zilktest/file_test_support.h"
 #include "zilktest/session_fixture.h"
+#include "zilktest/test_models.h"
 
 using namespace zilkmil;
 using zilkmil::testing::CheckFaults;
@@ -28,6 +29,8 @@ using zilkmil::testing::Utf16;
 
 namespace {
 
+using zilktest::OcctModel;
+
 class SurfaceCurveFiles : public ZilkmilSession {
  protected:
   ZILKMILResult Save(int body, const std::string& path, int mode) {
@@ -42,13 +45,9 @@ class SurfaceCurveFiles : public ZilkmilSession {
   TempFolder folder_;
 };
 
-std::string OcctFile(const std::string& name) {
-  return std::string(ZILK_OCCT_DATA_DIR) + "/" + name;
-}
-
 int Imported(const std::string& name) {
   int b = 0;
-  EXPECT_EQ(ImportBrepFile(OcctFile(name).c_str(), &b), kResultOk) << name;
+  EXPECT_EQ(ImportBrepFile(OcctModel(name).c_str(), &b), kResultOk) << name;
   return b;
 }
 int Bottom() {
@@ -61,7 +60,7 @@ int Shell1() {
   return Imported("shell1.brep");
 }
 
-struct ModelCase {
+struct RealBodyCase {
   const char* name;
   int (*make)();
 };
@@ -71,7 +70,8 @@ struct ModelCase {
 // A pcurve is only right with its surface and its edge's curve when all three keep their
 // parametrisations: written as approximations (2D circles as rational B-splines, narrowing cones
 // turned round), Bottom went from 1 check fault to 177 and Motor-c lost 0.4% of its volume.
-class RealBodyFiles : public SurfaceCurveFiles, public ::testing::WithParamInterface<ModelCase> {};
+class RealBodyFiles : public SurfaceCurveFiles,
+                      public ::testing::WithParamInterface<RealBodyCase> {};
 
 TEST_P(RealBodyFiles, ComeBackWholeFromEachForm) {
   const int body = GetParam().make();
@@ -98,11 +98,12 @@ TEST_P(RealBodyFiles, ComeBackWholeFromEachForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, RealBodyFiles,
-                         ::testing::Values(ModelCase{"Bottom", Bottom}, ModelCase{"MotorC", Motor},
-                                           ModelCase{"shell1", Shell1},
-                                           ModelCase{"SphereSheet", SphereSheet},
-                                           ModelCase{"TorusSheet", TorusSheet}),
-                         [](const ::testing::TestParamInfo<ModelCase>& info) {
+                         ::testing::Values(RealBodyCase{"Bottom", Bottom},
+                                           RealBodyCase{"MotorC", Motor},
+                                           RealBodyCase{"shell1", Shell1},
+                                           RealBodyCase{"SphereSheet", SphereSheet},
+                                           RealBodyCase{"TorusSheet", TorusSheet}),
+                         [](const ::testing::TestParamInfo<RealBodyCase>& info) {
                            return std::string(info.param.name);
                          });
 

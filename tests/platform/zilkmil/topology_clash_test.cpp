@@ -11,9 +11,7 @@ using namespace zilkmil;
 
 namespace {
 
-std::string DataFile(const std::string& name) {
-  return zilktest::KernelModel(name);
-}
+using zilktest::KernelModel;
 
 // A cube's placement: the 10 mm box scaled by `scale` about the origin, then moved by `at`.
 struct Place {
@@ -34,7 +32,7 @@ class TopologyClash : public ZilkmilSession {
  protected:
   int Cube(const Place& p = {}) {
     int body = 0;
-    EXPECT_EQ(ImportBrepFile(DataFile("box10.brep").c_str(), &body), kResultOk);
+    EXPECT_EQ(ImportBrepFile(KernelModel("box10.brep").c_str(), &body), kResultOk);
     if (p.scale != 1.0 || p.at[0] != 0.0 || p.at[1] != 0.0 || p.at[2] != 0.0) {
       const int t = Transform(p);
       EXPECT_EQ(ZILKMILBodyTransform(body, t, 1e-8), kResultOk);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <set>
 
+#include "zilktest/kernel_queries.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/topology_description.h"
 
@@ -11,11 +12,9 @@ using zilkmil::testing::FacesDescription;
 using zilkmil::testing::TopologyDescription;
 
 namespace {
-int ClassOf(int tag) {
-  int c = kClassNone;
-  EXPECT_EQ(ZILKMILEntityGetClass(tag, &c), kResultOk);
-  return c;
-}
+
+using zilkmil::testing::ClassOf;
+
 }  // namespace
 
 class ZilkmilTopology : public ZilkmilSession {

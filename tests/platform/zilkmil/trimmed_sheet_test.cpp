@@ -13,15 +13,13 @@ using namespace zilkmil;
 
 namespace {
 
-std::string DataFile(const std::string& name) {
-  return zilktest::KernelModel(name);
-}
+using zilktest::KernelModel;
 
 class TrimmedSheet : public ZilkmilSession {
  protected:
   int Import(const std::string& name) {
     int body = 0;
-    EXPECT_EQ(ImportBrepFile(DataFile(name).c_str(), &body), kResultOk) << name;
+    EXPECT_EQ(ImportBrepFile(KernelModel(name).c_str(), &body), kResultOk) << name;
     return body;
   }
   double Area(int entity) {

@@ -3,13 +3,16 @@
 #include <cmath>
 #include <vector>
 
+#include "zilktest/kernel_queries.h"
+#include "zilktest/numbers.h"
 #include "zilktest/session_fixture.h"
 
 using namespace zilkmil;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using zilkmil::testing::BSpline;
+using zilktest::kPi;
 
 int Line(ZILKMILVector at, ZILKMILVector direction) {
   ZILKMILLineDef def;
@@ -19,18 +22,11 @@ int Line(ZILKMILVector at, ZILKMILVector direction) {
   EXPECT_EQ(ZILKMILCreateLine(&def, &tag), kResultOk);
   return tag;
 }
-int Circle() {
+int OriginCircle() {
   ZILKMILCircleDef def;
   def.radius = 2.0;
   int tag = 0;
   EXPECT_EQ(ZILKMILCreateCircle(&def, &tag), kResultOk);
-  return tag;
-}
-int BSpline() {
-  const double vertices[] = {0, 0, 0, 1, 2, 0, 3, 2, 1, 4, 0, 1};
-  const double knots[] = {0, 0, 0, 0, 1, 1, 1, 1};
-  int tag = 0;
-  EXPECT_EQ(ZILKMILCreateBSplineCurve_2(3, 4, 4, vertices, knots, 0, &tag), kResultOk);
   return tag;
 }
 
@@ -67,8 +63,8 @@ TEST_F(WireBody, OneCurveMakesOneEdgeCarryingTheCurve) {
        {-2.0, 3.0},
        2,
        5.0},
-      {"arc", Circle, {1.0, 2.0}, 2, 2.0},
-      {"whole circle", Circle, {0.0, 2 * kPi}, 1, 4 * kPi},
+      {"arc", OriginCircle, {1.0, 2.0}, 2, 2.0},
+      {"whole circle", OriginCircle, {0.0, 2 * kPi}, 1, 4 * kPi},
       {"B-spline part", BSpline, {0.25, 0.75}, 2, -1.0},
   };
   for (const WireCase& c : cases) {
@@ -103,7 +99,7 @@ TEST_F(WireBody, OneCurveMakesOneEdgeCarryingTheCurve) {
 
 TEST_F(WireBody, BadIntervalsAreRefusedAndLeaveNothing) {
   const int line = Line({0, 0, 0}, {1, 0, 0});
-  const int circle = Circle();
+  const int circle = OriginCircle();
   const int bspline = BSpline();
   const struct {
     const char* name;

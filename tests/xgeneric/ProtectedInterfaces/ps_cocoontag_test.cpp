@@ -4,16 +4,13 @@
 #include "ProtectedInterfaces/ps_cocoontaghandle.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_errmgr.h"
+#include "tag_pointers.h"
 
 class Ps_BodyTag;
 
 namespace {
 
-ZILKDynamicArray<Ps_BodyTag*> Bodies(std::initializer_list<int> tags) {
-  ZILKDynamicArray<Ps_BodyTag*> list;
-  for (int tag : tags) list.Add(Ps_TagPointer<Ps_BodyTag>(tag));
-  return list;
-}
+using tag_pointers::Bodies;
 
 TEST(Cocoon, BodiesAreKeptInTheOrderAdded) {
   Ps_CocoonTagHandle cocoon(new Ps_CocoonTag());

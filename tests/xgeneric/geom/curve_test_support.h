@@ -11,12 +11,16 @@
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_option.h"
 #include "gk/gk_partition.h"
 #include "gk/zilkbsplinedef.h"
 #include "gk/zilkbsplinelayout.h"
 #include "zilkmil/zilkmil.h"
 #include "zilktest/curve_fixtures.h"
+#include "zilktest/kernel_queries.h"
+
+class Ps_CurveTag;
 
 namespace curve_test {
 
@@ -40,12 +44,10 @@ class OptionScope {
   bool old_ = false;
 };
 
-inline ZILKMILVector V(double x, double y, double z) {
-  ZILKMILVector v;
-  v.x = x;
-  v.y = y;
-  v.z = z;
-  return v;
+using zilkmil::testing::V;
+
+inline Ps_CurveTag* Tag(int curve) {
+  return Ps_TagPointer<Ps_CurveTag>(curve);
 }
 
 inline int MakeLine(ZILKMILVector root, ZILKMILVector dir) {

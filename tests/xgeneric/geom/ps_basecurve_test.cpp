@@ -30,10 +30,6 @@ class Recorder : public ZILKCurveCallback3D {
   ZILKBSplineDef3D last;
 };
 
-Ps_CurveTag* Tag(int curve) {
-  return Ps_TagPointer<Ps_CurveTag>(curve);
-}
-
 class BaseCurve : public ConnectorSession {};
 
 TEST_F(BaseCurve, TraverseReachesTheOverloadOfTheKind) {

@@ -11,14 +11,11 @@
 #include "geom/ps_pcurvetag.h"
 #include "geom_test_support.h"
 #include "gk/zilkbscurvedef.h"
+#include "zilktest/kernel_queries.h"
 
 namespace {
 
-bool Alive(int tag) {
-  ZILKMILLogical alive = 0;
-  EXPECT_EQ(ZILKMILIsEntity(tag, &alive), zilkmil::kResultOk);
-  return alive != 0;
-}
+using zilkmil::testing::Alive;
 
 ZILKBSplineDef2D Quadratic() {
   return geom_test::Spline2D(2, {{0, 0}, {1, 1}, {2, 0}, {3, 2}}, 0.0, 1.0);
@@ -32,7 +29,7 @@ class BasePCurve : public ConnectorSession {
   }
 };
 
-class RecordingCallback : public ZILKCurveCallback2D {
+class PCurveRecorder : public ZILKCurveCallback2D {
  public:
   void doCallback(const ZILKBSCurveDef2D& def) override {
     ++bsplines;
@@ -117,7 +114,7 @@ TEST_F(BasePCurve, TraverseHandsTheBSplineToTheCallback) {
   const long before = Gk_ErrMgr::assertionCount();
   curve->traverse(nullptr);
   EXPECT_EQ(Gk_ErrMgr::assertionCount(), before);
-  RecordingCallback callback;
+  PCurveRecorder callback;
   curve->traverse(&callback);
   EXPECT_EQ(callback.bsplines, 1);
   EXPECT_EQ(callback.defaultCallbackCount(), 0);
@@ -131,7 +128,7 @@ TEST_F(BasePCurve, ACurveThatIsNotABSplineIsReportedAndSentEmpty) {
   ASSERT_EQ(ZILKMILCreateLine(&lineDef, &line), zilkmil::kResultOk);
   ZILKBaseCurve2DHandle curve(new Ps_BasePCurve(Ps_TagPointer<Ps_PCurveTag>(line)));
   const long before = Gk_ErrMgr::assertionCount();
-  RecordingCallback callback;
+  PCurveRecorder callback;
   curve->traverse(&callback);
   EXPECT_EQ(Gk_ErrMgr::assertionCount(), before + 1);
   EXPECT_EQ(callback.bsplines, 1);

@@ -18,11 +18,12 @@
 #include "surface_test_support.h"
 #include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/numbers.h"
 
 namespace {
 
 using namespace surface_test;
-constexpr double kPi = Gk_Def::ZILKPI;
+using zilktest::kPi;
 
 Gk_Span Window(double u0, double u1, double v0, double v1) {
   return Gk_Span(Gk_Domain(u0, u1), Gk_Domain(v0, v1));

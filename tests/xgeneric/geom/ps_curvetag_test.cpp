@@ -15,10 +15,6 @@ namespace {
 
 using namespace curve_test;
 
-Ps_CurveTag* Tag(int curve) {
-  return Ps_TagPointer<Ps_CurveTag>(curve);
-}
-
 class CurveTag : public ConnectorSession {};
 
 TEST_F(CurveTag, KindsOfKernelCurves) {

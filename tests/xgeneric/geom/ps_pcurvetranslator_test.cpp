@@ -11,10 +11,11 @@
 #include "gk/gk_errmgr.h"
 #include "gk/zilkcurve2d.h"
 #include "gk/zilkcurves2d.h"
+#include "zilktest/numbers.h"
 
 namespace {
 
-constexpr double kAgreement = 1e-9;
+using zilktest::kAgreement;
 
 // Maps from kernel surface parameters to toolkit surface parameters.
 Gk_BiLinMap Identity() {

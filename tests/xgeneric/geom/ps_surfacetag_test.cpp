@@ -14,13 +14,14 @@
 #include "gk/gk_errmgr.h"
 #include "surface_test_support.h"
 #include "util/ps_optiondoc.h"
+#include "zilktest/numbers.h"
 
 namespace {
 
 using namespace surface_test;
-constexpr double kPi = 3.14159265358979323846;
+using zilktest::kPi;
 
-Ps_SurfaceTag* Tag(int surface) {
+Ps_SurfaceTag* SurfaceTagOf(int surface) {
   return Ps_TagPointer<Ps_SurfaceTag>(surface);
 }
 
@@ -61,21 +62,21 @@ TEST_F(SurfaceTag, TypesAndApproximationFollowTheExportOptions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(c.surface, 0);
-    EXPECT_EQ(Tag(c.surface)->GetType(), c.type);
-    EXPECT_EQ(Tag(c.surface)->IsAnalytic(), c.analytic);
-    EXPECT_FALSE(Tag(c.surface)->NeedsApproximation());
+    EXPECT_EQ(SurfaceTagOf(c.surface)->GetType(), c.type);
+    EXPECT_EQ(SurfaceTagOf(c.surface)->IsAnalytic(), c.analytic);
+    EXPECT_FALSE(SurfaceTagOf(c.surface)->NeedsApproximation());
     if (c.approximateOption == nullptr) continue;
     SetOption(c.approximateOption, true);
-    EXPECT_TRUE(Tag(c.surface)->NeedsApproximation());
+    EXPECT_TRUE(SurfaceTagOf(c.surface)->NeedsApproximation());
     // An offset handed over as an approximation has no exact type.
-    EXPECT_EQ(Tag(c.surface)->GetType(), c.type == Ps_SurfaceTag::kOffset ? 0 : c.type);
+    EXPECT_EQ(SurfaceTagOf(c.surface)->GetType(), c.type == Ps_SurfaceTag::kOffset ? 0 : c.type);
     SetOption(c.approximateOption, false);
   }
   EXPECT_EQ(Gk_ErrMgr::assertionCount(), 0);
 }
 
 TEST_F(SurfaceTag, RangesKeepTheKernelsEndsAndPolesLieWhereARangeCollapses) {
-  Ps_SurfaceTag* cylinder = Tag(MakeCylinder());
+  Ps_SurfaceTag* cylinder = SurfaceTagOf(MakeCylinder());
   const Gk_Span span = cylinder->GetSpan();
   EXPECT_NEAR(span.uDomain().high(), 2 * kPi, 1e-12);
   EXPECT_EQ(span.uDomain().endCondition(), Gk_Domain::kBothEnds);
@@ -88,7 +89,7 @@ TEST_F(SurfaceTag, RangesKeepTheKernelsEndsAndPolesLieWhereARangeCollapses) {
 
   // A sphere collapses at both ends of v: one pole each, with a segment along u at that v.
   const int sphere = MakeSphere();
-  Tag(sphere)->GetPoles(poles);
+  SurfaceTagOf(sphere)->GetPoles(poles);
   ASSERT_EQ(poles.size(), 2u);
   for (const Gk_SurfacePole& pole : poles) {
     EXPECT_DOUBLE_EQ(pole.start().y(), pole.end().y());
@@ -105,7 +106,7 @@ TEST_F(SurfaceTag, RangesKeepTheKernelsEndsAndPolesLieWhereARangeCollapses) {
 TEST_F(SurfaceTag, FaceBoundedSpanOfASweptSurfaceIsTheExtentOfItsFaces) {
   const int swept = MakeSwept();
   ASSERT_NE(swept, 0);
-  EXPECT_EQ(Tag(swept)->GetFaceBoundedSpan().vDomain().endCondition(), Gk_Domain::kNoEnd)
+  EXPECT_EQ(SurfaceTagOf(swept)->GetFaceBoundedSpan().vDomain().endCondition(), Gk_Domain::kNoEnd)
       << "no face: the surface's own range";
   int sheet = 0;
   ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(swept, ZILKMILSpan{0.0, -1.0, 1.0, 2.0}, &sheet),
@@ -119,8 +120,8 @@ TEST_F(SurfaceTag, FaceBoundedSpanOfASweptSurfaceIsTheExtentOfItsFaces) {
   ASSERT_EQ(ZILKMILFaceGetSurface(faces[0], &faceSurface), zilkmil::kResultOk);
   PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, faces);
   ASSERT_EQ(r, zilkmil::kResultOk);
-  ASSERT_EQ(Tag(faceSurface)->GetType(), Ps_SurfaceTag::kSwept);
-  const Gk_Span bounded = Tag(faceSurface)->GetFaceBoundedSpan();
+  ASSERT_EQ(SurfaceTagOf(faceSurface)->GetType(), Ps_SurfaceTag::kSwept);
+  const Gk_Span bounded = SurfaceTagOf(faceSurface)->GetFaceBoundedSpan();
   EXPECT_NEAR(bounded.vDomain().low(), -1.0, 1e-9);
   EXPECT_NEAR(bounded.vDomain().high(), 2.0, 1e-9);
   EXPECT_NEAR(bounded.uDomain().low(), 0.0, 1e-12) << "the closed direction keeps its range";
@@ -138,7 +139,7 @@ TEST_F(SurfaceTag, EvaluationFillsWhatTheMatrixHoldsAndInversionFindsTheParamete
   const int sizes[][2] = {{1, 1}, {2, 2}, {2, 4}, {4, 1}, {6, 6}};
   for (const auto& size : sizes) {
     ZILKMatrixOfZILKPoint3D ders(size[0], size[1]);
-    const ZILKPoint3D at = Tag(torus)->Evaluate(uv, &ders);
+    const ZILKPoint3D at = SurfaceTagOf(torus)->Evaluate(uv, &ders);
     EXPECT_LT(Dist(at, p), 1e-12);
     EXPECT_LT(Dist(ders(0, 0), p), 1e-12);
     if (size[0] > 1 && size[1] > 1) {
@@ -150,7 +151,7 @@ TEST_F(SurfaceTag, EvaluationFillsWhatTheMatrixHoldsAndInversionFindsTheParamete
       EXPECT_EQ(Dist(ders(4, 0), ZILKPoint3D()), 0.0);
     }
   }
-  const ZILKPoint2D back = Tag(torus)->Invert(p);
+  const ZILKPoint2D back = SurfaceTagOf(torus)->Invert(p);
   EXPECT_NEAR(back.x(), uv.x(), 1e-7);
   EXPECT_NEAR(back.y(), uv.y(), 1e-7);
   EXPECT_EQ(Gk_ErrMgr::assertionCount(), 0);
@@ -159,7 +160,8 @@ TEST_F(SurfaceTag, EvaluationFillsWhatTheMatrixHoldsAndInversionFindsTheParamete
 TEST_F(SurfaceTag, BoxHoldsTheSurfaceOverTheSpan) {
   const int sphere = MakeSphere();  // centre (-1, 0, 4), radius 3
   ZILKBox3D box;
-  ASSERT_TRUE(Tag(sphere)->GetBoundingBox(Tag(sphere)->GetSpan(), box).IsSuccess());
+  ASSERT_TRUE(
+      SurfaceTagOf(sphere)->GetBoundingBox(SurfaceTagOf(sphere)->GetSpan(), box).IsSuccess());
   for (int i = 0; i <= 8; ++i) {
     for (int j = 0; j <= 8; ++j) {
       ZILKPoint3D p, n;
@@ -174,30 +176,30 @@ TEST_F(SurfaceTag, BoxHoldsTheSurfaceOverTheSpan) {
 }
 
 TEST_F(SurfaceTag, ParameterMapsTakeToolkitParametersToTheKernels) {
-  const Gk_BiLinMap cylinder = Tag(MakeCylinder())->GetParamMap();
+  const Gk_BiLinMap cylinder = SurfaceTagOf(MakeCylinder())->GetParamMap();
   EXPECT_DOUBLE_EQ(cylinder.apply(ZILKPoint2D(1.0, 2.0)).x(), 1.0);
   EXPECT_DOUBLE_EQ(cylinder.apply(ZILKPoint2D(1.0, 2.0)).y(), -2.0) << "v reversed";
-  const Gk_BiLinMap cone = Tag(MakeCone())->GetParamMap();
+  const Gk_BiLinMap cone = SurfaceTagOf(MakeCone())->GetParamMap();
   EXPECT_NEAR(cone.apply(ZILKPoint2D(1.0, 2.0)).x(), 2 * kPi - 1.0, 1e-12) << "u reversed";
   EXPECT_DOUBLE_EQ(cone.apply(ZILKPoint2D(1.0, 2.0)).y(), 2.0);
-  EXPECT_TRUE(Tag(MakeSphere())->GetParamMap().isIdentity());
+  EXPECT_TRUE(SurfaceTagOf(MakeSphere())->GetParamMap().isIdentity());
 }
 
 // A sphere read from the kernel is a sphere: three orthogonal axes of its radius.
 TEST_F(SurfaceTag, DefinitionsKeepTheKernelsRadii) {
-  const Gk_Ellipsoid3Def sphere = Tag(MakeSphere())->GetSphere();
+  const Gk_Ellipsoid3Def sphere = SurfaceTagOf(MakeSphere())->GetSphere();
   EXPECT_TRUE(sphere.isSphere(1e-12));
   EXPECT_NEAR(sphere.a1().Length(), 3.0, 1e-12);
   EXPECT_NEAR(sphere.a3().Length(), 3.0, 1e-12);
-  const Gk_Cone3Def cylinder = Tag(MakeCylinder())->GetCylinder();
+  const Gk_Cone3Def cylinder = SurfaceTagOf(MakeCylinder())->GetCylinder();
   EXPECT_TRUE(cylinder.base().isCircle(1e-12));
   EXPECT_NEAR(cylinder.base().majorRadius(), 2.5, 1e-12);
-  const Gk_Torus3Def torus = Tag(MakeTorus())->GetTorus();
+  const Gk_Torus3Def torus = SurfaceTagOf(MakeTorus())->GetTorus();
   EXPECT_EQ(torus.type(), 0);
   EXPECT_NEAR(torus.majorRadius(), 5.0, 1e-12);
   // A surface of another kind gives the empty definition.
-  EXPECT_FALSE(Tag(MakePlane())->GetSphere().isDefined());
-  EXPECT_TRUE(Tag(MakePlane())->GetSpline().isEmpty());
+  EXPECT_FALSE(SurfaceTagOf(MakePlane())->GetSphere().isDefined());
+  EXPECT_TRUE(SurfaceTagOf(MakePlane())->GetSpline().isEmpty());
 }
 
 // The record's vertex dimension and counts decide how far it is read: a record that cannot
@@ -235,7 +237,7 @@ TEST(SurfaceTagNet, RecordsThatCannotDescribeANetAreRefusedWithoutReadingBeyondT
 TEST_F(SurfaceTag, ABSplineSurfaceIsNeverConverted) {
   const int surface = MakeBSpline(true, false);
   Gk_Span span(Gk_Domain(0.5, 1.0), Gk_Domain(0.5, 1.0));
-  const ZILKBSplineNetDef3D net = Tag(surface)->ToBSpline(span);
+  const ZILKBSplineNetDef3D net = SurfaceTagOf(surface)->ToBSpline(span);
   EXPECT_EQ(zilkmil::test::CallCount("ZILKMILSurfaceConvertToBSpline"), 0);
   EXPECT_TRUE(net.isRational());
   EXPECT_DOUBLE_EQ(net.uDomain().high(), 2.0) << "the exact net over its own range";
@@ -246,7 +248,7 @@ TEST_F(SurfaceTag, ConversionSearchShrinksATooLargeSpanAndFlipsTheRationalChoice
   ASSERT_NE(offset, 0);
   // Beyond the surface's own range in v: shrunk to it before the next try.
   Gk_Span large(Gk_Domain(0.2, 2.0), Gk_Domain(-2.0, 1.0));
-  const ZILKBSplineNetDef3D shrunk = Tag(offset)->ToBSpline(large);
+  const ZILKBSplineNetDef3D shrunk = SurfaceTagOf(offset)->ToBSpline(large);
   ASSERT_FALSE(shrunk.isEmpty());
   EXPECT_EQ(zilkmil::test::CallCount("ZILKMILSurfaceConvertToBSpline"), 2);
   EXPECT_NEAR(shrunk.vDomain().low(), -kPi / 2, 1e-9);
@@ -259,7 +261,7 @@ TEST_F(SurfaceTag, ConversionSearchShrinksATooLargeSpanAndFlipsTheRationalChoice
   const int cylinder = MakeCylinder();
   zilkmil::test::InjectResult("ZILKMILSurfaceConvertToBSpline", zilkmil::kResultNoConvergence, 4);
   Gk_Span span(Gk_Domain(0.0, 1.0), Gk_Domain(0.0, 1.0));
-  const ZILKBSplineNetDef3D flipped = Tag(cylinder)->ToBSpline(span);
+  const ZILKBSplineNetDef3D flipped = SurfaceTagOf(cylinder)->ToBSpline(span);
   EXPECT_EQ(zilkmil::test::CallCount("ZILKMILSurfaceConvertToBSpline"), 5);
   ASSERT_FALSE(flipped.isEmpty());
   EXPECT_TRUE(flipped.isRational());
@@ -268,21 +270,21 @@ TEST_F(SurfaceTag, ConversionSearchShrinksATooLargeSpanAndFlipsTheRationalChoice
 TEST_F(SurfaceTag, NoToleranceToTryMeansNoConversionAndNoReport) {
   ASSERT_TRUE(Ps_OptionDoc::ApproxSurfTolMax->SetValue(1e-7).IsSuccess());
   Gk_Span span(Gk_Domain(0.0, 1.0), Gk_Domain(0.0, 1.0));
-  const ZILKBSplineNetDef3D net = Tag(MakeCylinder())->ToBSpline(span);
+  const ZILKBSplineNetDef3D net = SurfaceTagOf(MakeCylinder())->ToBSpline(span);
   EXPECT_TRUE(net.isEmpty());
   EXPECT_EQ(zilkmil::test::CallCount("ZILKMILSurfaceConvertToBSpline"), 0);
   EXPECT_EQ(Gk_ErrMgr::assertionCount(), 0);
   // Every try failing is reported once and gives the empty net.
   ASSERT_TRUE(Ps_OptionDoc::ApproxSurfTolMax->SetValue(1e-3).IsSuccess());
   zilkmil::test::InjectResult("ZILKMILSurfaceConvertToBSpline", zilkmil::kResultFailure, 100);
-  EXPECT_TRUE(Tag(MakeCylinder())->ToBSpline(span).isEmpty());
+  EXPECT_TRUE(SurfaceTagOf(MakeCylinder())->ToBSpline(span).isEmpty());
   EXPECT_GE(Gk_ErrMgr::assertionCount(), 1);
 }
 
 TEST_F(SurfaceTag, DumpWritesASheetTheKernelReadsBack) {
   const std::string name = "surface_tag_dump_test.x_t";
   std::remove(name.c_str());
-  ASSERT_TRUE(Tag(MakePlane())->Dump(Gk_String(name)));
+  ASSERT_TRUE(SurfaceTagOf(MakePlane())->Dump(Gk_String(name)));
   const std::u16string path(name.begin(), name.end());
   ZILKMILFileReadOpt options;
   int count = 0;
@@ -304,7 +306,7 @@ TEST_F(SurfaceTag, DumpThatCannotBeSavedAnswersFalseAndLeavesNoSheet) {
   ASSERT_EQ(ZILKMILPartitionAskBodies(partition_, &before, &bodies), zilkmil::kResultOk);
   PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, bodies);
   zilkmil::test::InjectResult("ZILKMILSave", zilkmil::kResultFailure);
-  EXPECT_FALSE(Tag(plane)->Dump(Gk_String("surface_tag_unsaved.x_t")));
+  EXPECT_FALSE(SurfaceTagOf(plane)->Dump(Gk_String("surface_tag_unsaved.x_t")));
   int after = 0;
   ASSERT_EQ(ZILKMILPartitionAskBodies(partition_, &after, &bodies), zilkmil::kResultOk);
   PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, bodies);

@@ -18,22 +18,15 @@
 #include "gk/zilkbsplinenetdef3d.h"
 #include "util/ps_optiondoc.h"
 #include "zilkmil_testing/test_hooks.h"
+#include "zilktest/surface_fixtures.h"
 
 namespace {
+
+using zilktest::Clamped;
 
 Gk_Partition Knots(int degree, const std::vector<double>& values, const std::vector<int>& mults) {
   return Gk_Partition(degree, values.data(), static_cast<int>(values.size()), mults.data(),
                       static_cast<int>(mults.size()), false);
-}
-
-Gk_Partition Clamped(int degree, int spans) {
-  std::vector<double> knots;
-  std::vector<int> mults;
-  for (int i = 0; i <= spans; ++i) {
-    knots.push_back(static_cast<double>(i) / spans);
-    mults.push_back(i == 0 || i == spans ? degree + 1 : 1);
-  }
-  return Knots(degree, knots, mults);
 }
 
 ZILKWeightPoint3D W(double x, double y, double z) {

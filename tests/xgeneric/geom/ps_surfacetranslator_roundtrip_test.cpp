@@ -17,10 +17,12 @@
 #include "gk/gk_surface3.h"
 #include "surface_test_support.h"
 #include "zilkmil/zilkmil_geometry.h"
+#include "zilktest/numbers.h"
 
 namespace {
 
-constexpr double kAgreement = 1e-9;
+using zilktest::kAgreement;
+
 // Unit normals of one face agree in direction within this distance.
 constexpr double kSameDirection = 1e-7;
 

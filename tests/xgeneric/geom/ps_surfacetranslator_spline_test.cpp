@@ -11,20 +11,14 @@
 #include "geom_test_support.h"
 #include "gk/zilkbsplinenetdef3d.h"
 #include "util/ps_optiondoc.h"
+#include "zilktest/numbers.h"
+#include "zilktest/surface_fixtures.h"
 
 namespace {
 
-constexpr double kAgreement = 1e-9;
-
-Gk_Partition Clamped(int degree, int spans, double low = 0.0, double high = 1.0) {
-  std::vector<double> knots;
-  std::vector<int> mults;
-  for (int i = 0; i <= spans; ++i) {
-    knots.push_back(low + (high - low) * i / spans);
-    mults.push_back(i == 0 || i == spans ? degree + 1 : 1);
-  }
-  return Gk_Partition(degree, knots.data(), spans + 1, mults.data(), spans + 1, false);
-}
+using zilktest::Clamped;
+using zilktest::kAgreement;
+using zilktest::Placed;
 
 // A wavy bicubic patch of 5 by 4 control points.
 ZILKBSplineNetDef3D Wavy() {
@@ -70,11 +64,6 @@ ZILKBSplineNetDef3D PeriodicTube() {
   return ZILKBSplineNetDef3D(Gk_Partition(3, knots.data(), static_cast<int>(knots.size()),
                                           mults.data(), static_cast<int>(mults.size()), false),
                              Clamped(1, 1), net, true, false);
-}
-
-ZILKMorph3D Placed() {
-  const double m[9] = {0, 0, 1, 1, 0, 0, 0, 1, 0};
-  return ZILKMorph3D(ZILKAffine3D(m), ZILKPoint3D(1.0, -2.0, 0.5), 1000.0);
 }
 
 class SplineSurface : public ConnectorSession {

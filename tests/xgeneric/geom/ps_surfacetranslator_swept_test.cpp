@@ -26,25 +26,15 @@
 #include "gk/zilkellipsedef.h"
 #include "gk/zilklinedef.h"
 #include "zilkmil_testing/test_hooks.h"
+#include "zilktest/numbers.h"
+#include "zilktest/surface_fixtures.h"
 
 namespace {
 
-constexpr double kAgreement = 1e-9;
-
-ZILKMorph3D Placed() {
-  const double m[9] = {0, 0, 1, 1, 0, 0, 0, 1, 0};
-  return ZILKMorph3D(ZILKAffine3D(m), ZILKPoint3D(1.0, -2.0, 0.5), 1000.0);
-}
-
-Gk_Partition Clamped(int degree, int spans) {
-  std::vector<double> knots;
-  std::vector<int> mults;
-  for (int i = 0; i <= spans; ++i) {
-    knots.push_back(static_cast<double>(i) / spans);
-    mults.push_back(i == 0 || i == spans ? degree + 1 : 1);
-  }
-  return Gk_Partition(degree, knots.data(), spans + 1, mults.data(), spans + 1, false);
-}
+using zilktest::Clamped;
+using zilktest::kAgreement;
+using zilktest::Placed;
+using zilktest::ToolkitPlane;
 
 // A cubic profile in the x-z plane, away from the z axis.
 ZILKBaseCurve3DHandle CubicProfile() {
@@ -65,7 +55,7 @@ ZILKBaseCurve3DHandle CircleProfile() {
 }
 
 // A wavy bicubic patch.
-Gk_BaseSurface3Handle Wavy() {
+Gk_BaseSurface3Handle WavyBSurface() {
   ZILKPolygonNetWeight3D net(5, 4);
   for (int i = 0; i < 5; ++i)
     for (int j = 0; j < 4; ++j)
@@ -73,14 +63,9 @@ Gk_BaseSurface3Handle Wavy() {
   return new Gk_BSSurface3(ZILKBSplineNetDef3D(Clamped(3, 2), Clamped(3, 1), net, false, false));
 }
 
-Gk_BaseSurface3Handle Sphere() {
+Gk_BaseSurface3Handle ToolkitSphere() {
   return new Gk_EllipsoidSurface3(Gk_Ellipsoid3Def(ZILKPoint3D(1, 0, 0), ZILKPoint3D(2, 0, 0),
                                                    ZILKPoint3D(0, 2, 0), ZILKPoint3D(0, 0, 2)));
-}
-
-Gk_BaseSurface3Handle Plane() {
-  return new Gk_PlaneSurface3(
-      Gk_Plane3Def(ZILKPoint3D(1, 2, 3), ZILKPoint3D(2, 0, 0), ZILKPoint3D(0, 3, 0)));
 }
 
 struct Case {
@@ -90,7 +75,7 @@ struct Case {
   Gk_Span samples;
 };
 
-const Case kCases[] = {
+const Case kSweptCases[] = {
     {"swept cubic",
      [] {
        return new Gk_SweptSurface3(
@@ -127,19 +112,20 @@ const Case kCases[] = {
                                                      ZILKPoint3D(0, 0, -1), Gk_Domain(0.0, 3.0)));
      },
      zilkmil::kClassSpunSurface, Gk_Span(Gk_Domain(0.0, 3.0), Gk_Domain(0.1, 6.0))},
-    {"offset plane", [] { return new Gk_OffsetSurface3(Gk_OffsetSurface3Def(Plane(), 0.5)); },
+    {"offset plane",
+     [] { return new Gk_OffsetSurface3(Gk_OffsetSurface3Def(ToolkitPlane(), 0.5)); },
      zilkmil::kClassOffsetSurface, Gk_Span(Gk_Domain(-1.0, 2.0), Gk_Domain(-1.0, 2.0))},
     {"offset sphere turned inside",
      [] {
        return new Gk_OffsetSurface3(
-           Gk_OffsetSurface3Def(Gk_Surface3::Create(Sphere(), false), 0.5));
+           Gk_OffsetSurface3Def(Gk_Surface3::Create(ToolkitSphere(), false), 0.5));
      },
      zilkmil::kClassOffsetSurface, Gk_Span(Gk_Domain(0.1, 6.0), Gk_Domain(-1.2, 1.2))},
     {"offset B-spline through a reversing map",
      [] {
        const Gk_BiLinMap swap(Gk_LinMapExt(0.0, 1.0, 0.0), Gk_LinMapExt(1.0, 0.0, 0.0));
        return new Gk_OffsetSurface3(
-           Gk_OffsetSurface3Def(Gk_Surface3::Create(Wavy(), true, swap), -0.2));
+           Gk_OffsetSurface3Def(Gk_Surface3::Create(WavyBSurface(), true, swap), -0.2));
      },
      zilkmil::kClassOffsetSurface, Gk_Span(Gk_Domain(0.0, 1.0), Gk_Domain(0.0, 1.0))},
 };
@@ -183,7 +169,7 @@ void ExpectSameSurface(const Ps_SurfaceTranslator& translator, const Gk_Surface3
 
 TEST_F(BuiltOnSurfaces, KernelSurfacesHoldTheToolkitPointsFacingTheToolkitWay) {
   const ZILKMorph3D morphs[] = {ZILKMorph3D(), Placed()};
-  for (const Case& c : kCases) {
+  for (const Case& c : kSweptCases) {
     for (const ZILKMorph3D& morph : morphs) {
       for (bool sense : {true, false}) {
         SCOPED_TRACE(std::string(c.name) + (morph.scaleFactor() > 1 ? ", placed" : "") +
@@ -205,7 +191,7 @@ TEST_F(BuiltOnSurfaces, KernelSurfacesHoldTheToolkitPointsFacingTheToolkitWay) {
 
 // The kernel surface read back through the surface adapter holds the toolkit points.
 TEST_F(BuiltOnSurfaces, KernelSurfacesReadBackThroughTheAdapter) {
-  for (const Case& c : kCases) {
+  for (const Case& c : kSweptCases) {
     SCOPED_TRACE(c.name);
     const Gk_Surface3Handle toolkit = Gk_Surface3::Create(c.make(), true);
     Ps_SurfaceTranslator translator{ZILKMorph3D()};
@@ -255,7 +241,7 @@ TEST_F(BuiltOnSurfaces, RefusedOffsetsAreApproximatedNotReplacedByTheirBase) {
                            {"no distance", 0.0, true}};
   for (const Refused& r : cases) {
     SCOPED_TRACE(r.name);
-    const Gk_Surface3Handle base = Gk_Surface3::Create(Wavy(), r.sense);
+    const Gk_Surface3Handle base = Gk_Surface3::Create(WavyBSurface(), r.sense);
     const Gk_Surface3Handle toolkit =
         Gk_Surface3::Create(new Gk_OffsetSurface3(Gk_OffsetSurface3Def(base, r.distance)));
     zilkmil::test::InjectResult("ZILKMILCreateOffsetSurface", zilkmil::kResultApproxFailed, 2);
@@ -277,7 +263,7 @@ TEST_F(BuiltOnSurfaces, RefusedOffsetsAreApproximatedNotReplacedByTheirBase) {
 // surface, and the failure is reported.
 TEST_F(BuiltOnSurfaces, RefusedOffsetOfAnUnboundedBaseIsAFailure) {
   const Gk_Surface3Handle toolkit =
-      Gk_Surface3::Create(new Gk_OffsetSurface3(Gk_OffsetSurface3Def(Plane(), 0.5)));
+      Gk_Surface3::Create(new Gk_OffsetSurface3(Gk_OffsetSurface3Def(ToolkitPlane(), 0.5)));
   const long asserts = Gk_ErrMgr::assertionCount();
   zilkmil::test::InjectResult("ZILKMILCreateOffsetSurface", zilkmil::kResultApproxFailed, 2);
   Ps_SurfaceTranslator translator{ZILKMorph3D()};

@@ -14,21 +14,19 @@
 #include "gk/gk_errmgr.h"
 #include "gk/gk_surface3.h"
 #include "gk/gk_surfaces3.h"
+#include "zilktest/numbers.h"
+#include "zilktest/surface_fixtures.h"
 
 namespace {
 
-constexpr double kAgreement = 1e-9;
+using zilktest::kAgreement;
+using zilktest::Placed;
+using zilktest::ToolkitPlane;
 
 struct MorphCase {
   const char* name;
   ZILKMorph3D morph;
 };
-
-// A rotation about (1, 1, 1) by 120 degrees (x -> y -> z), a translation, and a scale of 1000.
-ZILKMorph3D Placed() {
-  const double m[9] = {0, 0, 1, 1, 0, 0, 0, 1, 0};
-  return ZILKMorph3D(ZILKAffine3D(m), ZILKPoint3D(1.0, -2.0, 0.5), 1000.0);
-}
 
 struct SurfaceCase {
   const char* name;
@@ -37,22 +35,18 @@ struct SurfaceCase {
   Gk_Span samples;  // toolkit parameters to sample
 };
 
-Gk_BaseSurface3Handle Plane() {
-  return new Gk_PlaneSurface3(
-      Gk_Plane3Def(ZILKPoint3D(1, 2, 3), ZILKPoint3D(2, 0, 0), ZILKPoint3D(0, 3, 0)));
-}
-Gk_BaseSurface3Handle Sphere() {
+Gk_BaseSurface3Handle TurnedSphere() {
   return new Gk_EllipsoidSurface3(Gk_Ellipsoid3Def(ZILKPoint3D(1, 0, 0), ZILKPoint3D(0, 2, 0),
                                                    ZILKPoint3D(-2, 0, 0), ZILKPoint3D(0, 0, 2)));
 }
-ZILKEllipseDef3D Circle(double r) {
+ZILKEllipseDef3D BaseCircle(double r) {
   return ZILKEllipseDef3D(ZILKPoint3D(0, 1, 2), ZILKPoint3D(r, 0, 0), ZILKPoint3D(0, r, 0));
 }
-Gk_BaseSurface3Handle Cylinder() {
-  return new Gk_ConeSurface3(Gk_Cone3Def(Circle(1.5), 1.0, 0.0));
+Gk_BaseSurface3Handle ToolkitCylinder() {
+  return new Gk_ConeSurface3(Gk_Cone3Def(BaseCircle(1.5), 1.0, 0.0));
 }
 Gk_BaseSurface3Handle Cone() {
-  return new Gk_ConeSurface3(Gk_Cone3Def(Circle(1.5), std::sqrt(0.75), 0.5));
+  return new Gk_ConeSurface3(Gk_Cone3Def(BaseCircle(1.5), std::sqrt(0.75), 0.5));
 }
 Gk_BaseSurface3Handle Torus() {
   return new Gk_TorusSurface3(
@@ -74,7 +68,7 @@ Gk_BaseSurface3Handle LeftHandedSphere() {
 }
 // A cone whose slant runs at 2.5 length units per unit of v.
 Gk_BaseSurface3Handle SteepCone() {
-  return new Gk_ConeSurface3(Gk_Cone3Def(Circle(1.5), 0.6, 0.8, 2.5));
+  return new Gk_ConeSurface3(Gk_Cone3Def(BaseCircle(1.5), 0.6, 0.8, 2.5));
 }
 
 const Gk_Span kTurn(Gk_Domain(0.1, 6.1), Gk_Domain(-1.4, 1.4));
@@ -83,9 +77,9 @@ const Gk_Span kPatch(Gk_Domain(-2.0, 3.0), Gk_Domain(-1.0, 4.0));
 const Gk_Span kTurnAndLength(Gk_Domain(0.1, 6.1), Gk_Domain(0.5, 4.0));
 
 const SurfaceCase kSurfaces[] = {
-    {"plane", Plane, zilkmil::kClassPlane, kPatch},
-    {"sphere", Sphere, zilkmil::kClassSphere, kTurn},
-    {"cylinder", Cylinder, zilkmil::kClassCylinder, kTurnAndLength},
+    {"plane", ToolkitPlane, zilkmil::kClassPlane, kPatch},
+    {"sphere", TurnedSphere, zilkmil::kClassSphere, kTurn},
+    {"cylinder", ToolkitCylinder, zilkmil::kClassCylinder, kTurnAndLength},
     {"cone", Cone, zilkmil::kClassCone, kTurnAndLength},
     {"torus", Torus, zilkmil::kClassTorus, kTurnAndTurn},
     {"torus of no major radius", TorusOfNoMajorRadius, zilkmil::kClassSphere, kTurn},
@@ -226,7 +220,7 @@ TEST_F(SurfaceTranslator, PlaneMapFollowsTheAxisLengthsAndTheScale) {
   } cases[] = {{1.0, 0.5, 1.0 / 3.0}, {1000.0, 0.0005, 1.0 / 3000.0}};
   for (const Case& c : cases) {
     Ps_SurfaceTranslator translator{ZILKMorph3D(c.scale)};
-    Plane()->traverse(&translator);
+    ToolkitPlane()->traverse(&translator);
     ASSERT_NE(translator.GetSurface(), 0);
     made_.push_back(translator.GetSurface());
     EXPECT_NEAR(translator.getMap().uMap().coefficient(0), c.u, 1e-15);
@@ -259,7 +253,7 @@ TEST_F(SurfaceTranslator, ConeChecksAreReportedAndTheWorkGoesOn) {
   // A flat cone (sine 1) is reported; the kernel then refuses a half angle of 90 degrees.
   Ps_SurfaceTranslator translator{ZILKMorph3D()};
   const long before = Gk_ErrMgr::assertionCount();
-  Gk_ConeSurface3(Gk_Cone3Def(Circle(1.0), 0.0, 1.0)).traverse(&translator);
+  Gk_ConeSurface3(Gk_Cone3Def(BaseCircle(1.0), 0.0, 1.0)).traverse(&translator);
   EXPECT_GE(Gk_ErrMgr::assertionCount(), before + 1);
   if (translator.GetSurface() != 0) made_.push_back(translator.GetSurface());
 }

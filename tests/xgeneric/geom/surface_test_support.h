@@ -20,16 +20,11 @@
 #include "gk/zilkbsplinenetdef3d.h"
 #include "gk/zilkconstradiusrbblenddef.h"
 #include "zilkmil/zilkmil.h"
+#include "zilktest/kernel_queries.h"
 
 namespace surface_test {
 
-inline ZILKMILVector V(double x, double y, double z) {
-  ZILKMILVector v;
-  v.x = x;
-  v.y = y;
-  v.z = z;
-  return v;
-}
+using zilkmil::testing::V;
 
 inline double Dist(const ZILKPoint3D& a, const ZILKPoint3D& b) {
   const ZILKPoint3D d = a - b;

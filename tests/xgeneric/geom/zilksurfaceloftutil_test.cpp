@@ -16,18 +16,11 @@
 #include "gk/zilkbsplinenetdef3d.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkmil_testing/test_hooks.h"
+#include "zilktest/surface_fixtures.h"
 
 namespace {
 
-Gk_Partition Clamped(int degree, int spans) {
-  std::vector<double> knots;
-  std::vector<int> mults;
-  for (int i = 0; i <= spans; ++i) {
-    knots.push_back(static_cast<double>(i) / spans);
-    mults.push_back(i == 0 || i == spans ? degree + 1 : 1);
-  }
-  return Gk_Partition(degree, knots.data(), spans + 1, mults.data(), spans + 1, false);
-}
+using zilktest::Clamped;
 
 // A wavy bicubic patch over [0, 1] x [0, 1].
 int WavySurface() {

@@ -11,13 +11,13 @@
 #include "util/ps_attent.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_option_name.h"
+#include "zilktest/numbers.h"
 
 namespace {
 
 using namespace testbody;
+using zilktest::kPi;
 using BSplinePrep = ConnectorSession;
-
-constexpr double kPi = 3.14159265358979323846;
 
 // A solid cylinder of radius 3 and height 4 (the seamed face and its two caps) and a box.
 std::vector<int> Bodies() {

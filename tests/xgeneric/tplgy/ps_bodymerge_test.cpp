@@ -4,26 +4,19 @@
 
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
+#include "tag_pointers.h"
 #include "testshapes.h"
 #include "zilkmil_testing/test_hooks.h"
+#include "zilktest/kernel_queries.h"
+#include "zilktest/numbers.h"
 
 namespace {
 
 using namespace testbody;
+using tag_pointers::Bodies;
+using zilkmil::testing::Alive;
+using zilktest::kRelTol;
 using BodyMerge = ConnectorSession;
-
-constexpr double kRelTol = 1e-6;
-
-ZILKDynamicArray<Ps_BodyTag*> Bodies(std::initializer_list<int> tags) {
-  ZILKDynamicArray<Ps_BodyTag*> list;
-  for (int tag : tags) list.Add(Ps_TagPointer<Ps_BodyTag>(tag));
-  return list;
-}
-
-bool Alive(int tag) {
-  int entityClass = 0;
-  return ZILKMILEntityGetClass(tag, &entityClass) == zilkmil::kResultOk;
-}
 
 int Plate() {
   const PlateShape plate;

@@ -3,21 +3,19 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "gk/gk_errmgr.h"
+#include "tag_pointers.h"
 #include "testshapes.h"
 #include "tplgy/ps_bodytag.h"
 #include "util/ps_optiondoc.h"
+#include "zilktest/numbers.h"
 
 namespace {
 
 using namespace testbody;
+using tag_pointers::Body;
+using zilktest::kPi;
+using zilktest::kRelTol;
 using BodyTagPreparation = ConnectorSession;
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRelTol = 1e-6;
-
-Ps_BodyTag* Body(int tag) {
-  return Ps_TagPointer<Ps_BodyTag>(tag);
-}
 
 TEST_F(BodyTagPreparation, MergeGathersTheBodiesIntoTheFirst) {
   const int a = MakeBox(10, {0, 0, 0});

@@ -8,6 +8,7 @@
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
+#include "tag_pointers.h"
 #include "tag_walk.h"
 #include "tplgy/ps_bodycache.h"
 #include "tplgy/ps_bodytaghealer.h"
@@ -19,15 +20,12 @@
 
 namespace {
 
+using tag_pointers::Body;
 using tag_walk::Counts;
 
 int Import(const std::string& path) {
   int body = 0;
   return zilkmil::ImportBrepFile(path.c_str(), &body) == zilkmil::kResultOk ? body : 0;
-}
-
-Ps_BodyTag* Body(int tag) {
-  return Ps_TagPointer<Ps_BodyTag>(tag);
 }
 
 int MakeFromDescription(zilkmil::testing::TopologyDescription description,

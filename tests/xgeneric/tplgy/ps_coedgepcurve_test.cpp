@@ -16,8 +16,11 @@
 #include "util/ps_attent.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil_geometry.h"
+#include "zilktest/numbers.h"
 
 namespace {
+
+using zilktest::kPi;
 
 // What the kernel does not give yet for the projection of a coedge's curve onto its face
 // surface; null when it gives all of it.
@@ -114,8 +117,6 @@ INSTANTIATE_TEST_SUITE_P(SampleModels, CoedgePCurveTest,
                              if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                            return name;
                          });
-
-constexpr double kPi = 3.14159265358979323846;
 
 // On a body made without pcurves the kernel projects each coedge's curve; the two coedges of a
 // seam take the two sides of their face, so that the pcurves of every loop chain in the

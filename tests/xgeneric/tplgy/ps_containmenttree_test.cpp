@@ -5,21 +5,17 @@
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
+#include "tag_pointers.h"
 #include "testshapes.h"
 #include "tplgy/ps_createbody.h"
 #include "zilkmil_testing/test_hooks.h"
+#include "zilktest/numbers.h"
 
 namespace {
 
 using namespace testbody;
-
-constexpr double kRelTol = 1e-6;
-
-ZILKDynamicArray<Ps_BodyTag*> Bodies(std::initializer_list<int> tags) {
-  ZILKDynamicArray<Ps_BodyTag*> list;
-  for (int tag : tags) list.Add(Ps_TagPointer<Ps_BodyTag>(tag));
-  return list;
-}
+using tag_pointers::Bodies;
+using zilktest::kRelTol;
 
 std::vector<int> Tags(const ZILKDynamicArray<Ps_BodyTag*>& bodies) {
   std::vector<int> tags;

@@ -10,14 +10,14 @@
 #include "testshapes.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_stream_formatter.h"
+#include "zilktest/numbers.h"
 
 namespace {
 
 using namespace testbody;
+using zilktest::kPi;
+using zilktest::kRelTol;
 using CreateBody = ConnectorSession;
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRelTol = 1e-6;
 
 TEST_F(CreateBody, BoxBecomesACheckedSolidOfItsVolume) {
   const BoxShape box;

@@ -7,18 +7,12 @@
 #include "connector_fixture.h"
 #include "dravo/zilk_architecture.h"
 #include "util/zilkgenericpartitionmgr.h"
+#include "zilktest/file_test_support.h"
 #include "zilktest/topology_description.h"
 
 namespace {
 
 using DocumentLists = ConnectorSession;
-
-int MakeBox() {
-  zilkmil::testing::TopologyDescription box = zilkmil::testing::BoxDescription();
-  int body = 0;
-  return box.Make(ZILKMILCreateSolidTplgy, &body, nullptr, nullptr) == zilkmil::kResultOk ? body
-                                                                                          : 0;
-}
 
 TEST(DocumentTag, NullTagsAreRefusedIgnoredOrListedAsEachOperationSays) {
   Ps_DocumentTag document(false, true);
@@ -35,7 +29,7 @@ TEST(DocumentTag, NullTagsAreRefusedIgnoredOrListedAsEachOperationSays) {
 }
 
 TEST_F(DocumentLists, EntitiesAreSortedByClass) {
-  const int body = MakeBox();
+  const int body = zilkmil::testing::MakeBox();
   ASSERT_NE(body, 0);
   int assembly = 0;
   ASSERT_EQ(ZILKMILCreateEmptyAssembly(&assembly), zilkmil::kResultOk);
@@ -76,7 +70,7 @@ TEST_F(DocumentLists, ACaptiveDocumentDeletesItsBodiesOthersLeaveThem) {
     bool survives;
   } cases[] = {{false, true}, {true, false}};
   for (const auto& c : cases) {
-    const int body = MakeBox();
+    const int body = zilkmil::testing::MakeBox();
     ASSERT_NE(body, 0);
     {
       Ps_DocumentTag document(true, false);

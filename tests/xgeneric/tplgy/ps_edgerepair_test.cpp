@@ -7,13 +7,13 @@
 #include "connector_fixture.h"
 #include "testshapes.h"
 #include "util/ps_optiondoc.h"
+#include "zilktest/numbers.h"
 
 namespace {
 
 using namespace testbody;
+using zilktest::kPi;
 using EdgeRepair = ConnectorSession;
-
-constexpr double kPi = 3.14159265358979323846;
 
 // A disc of radius 2 in the xy plane bounded by one edge: a ring edge (no vertex) or, with a
 // vertex, a closed edge. The boundary curve is the circle, or the given curve.

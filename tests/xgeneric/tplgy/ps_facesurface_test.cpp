@@ -97,13 +97,13 @@ TEST_F(FaceSurfaceTest, PlaneFaceIsMarkedChangedEvenWhenEveryConversionFails) {
 }
 
 // The area of a face and the kernel check of its body.
-struct FaceState {
+struct FaceCheck {
   int surfaceClass = 0;
   double area = 0.0;
   int faults = -1;
 };
-FaceState StateOf(int body, int face) {
-  FaceState state;
+FaceCheck StateOf(int body, int face) {
+  FaceCheck state;
   int surface = 0;
   if (ZILKMILFaceGetSurface(face, &surface) == zilkmil::kResultOk && surface != 0)
     PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, surface, &state.surfaceClass);
@@ -145,14 +145,14 @@ TEST_F(FaceSurfaceTest, ConvertedFaceKeepsItsAreaAndTheBodyChecks) {
     const int body = c.make();
     const int face = FaceOfClass(body, c.surfaceClass);
     ASSERT_NE(face, 0);
-    const FaceState before = StateOf(body, face);
+    const FaceCheck before = StateOf(body, face);
     ASSERT_EQ(before.faults, 0);
     bool changed = false;
     Ps_TagPointer<Ps_FaceTag>(face)->ConvertToBSpline(true, changed);
     EXPECT_TRUE(changed);
     // Converted, or left as it was when the kernel gave no surface it would attach (a cone's
     // B-spline collapses at the apex).
-    const FaceState after = StateOf(body, face);
+    const FaceCheck after = StateOf(body, face);
     EXPECT_TRUE(after.surfaceClass == zilkmil::kClassBSplineSurface ||
                 after.surfaceClass == c.surfaceClass);
     EXPECT_NEAR(after.area, before.area, before.area * 1e-6);
@@ -172,7 +172,7 @@ TEST_F(FaceSurfaceTest, RefusedAttachLeavesTheFaceItsOldSurface) {
     ASSERT_NE(face, 0);
     int oldSurface = 0;
     ASSERT_EQ(ZILKMILFaceGetSurface(face, &oldSurface), zilkmil::kResultOk);
-    const FaceState before = StateOf(body, face);
+    const FaceCheck before = StateOf(body, face);
     const std::string text = testsolid::NativeText(body);
     ASSERT_FALSE(text.empty());
     zilkmil::test::ClearInjections();
@@ -187,7 +187,7 @@ TEST_F(FaceSurfaceTest, RefusedAttachLeavesTheFaceItsOldSurface) {
     int surface = 0;
     EXPECT_EQ(ZILKMILFaceGetSurface(face, &surface), zilkmil::kResultOk);
     EXPECT_EQ(surface, oldSurface);
-    const FaceState after = StateOf(body, face);
+    const FaceCheck after = StateOf(body, face);
     EXPECT_EQ(after.surfaceClass, before.surfaceClass);
     EXPECT_NEAR(after.area, before.area, before.area * 1e-9);
     EXPECT_EQ(after.faults, before.faults);

@@ -12,21 +12,15 @@
 #include "tplgy/ps_shelltag.h"
 #include "util/ps_morph.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/file_test_support.h"
 #include "zilktest/topology_description.h"
 
 namespace {
 
 using RegionTags = ConnectorSession;
 
-int MakeBox() {
-  zilkmil::testing::TopologyDescription box = zilkmil::testing::BoxDescription();
-  int body = 0;
-  return box.Make(ZILKMILCreateSolidTplgy, &body, nullptr, nullptr) == zilkmil::kResultOk ? body
-                                                                                          : 0;
-}
-
 TEST_F(RegionTags, LumpShellsAndTheShellsRegion) {
-  const int box = MakeBox();
+  const int box = zilkmil::testing::MakeBox();
   ASSERT_NE(box, 0);
   const Ps_LumpTag* lump = Ps_TagPointer<Ps_BodyTag>(box)->GetLumpAt(0);
   ASSERT_NE(lump, nullptr);
@@ -88,7 +82,7 @@ TEST_F(RegionTags, RefusedUnhookAnswersNoBodyAndLeavesTheBody) {
 }
 
 TEST_F(RegionTags, InstancePlacementAndName) {
-  const int box = MakeBox();
+  const int box = zilkmil::testing::MakeBox();
   int assembly = 0;
   ASSERT_EQ(ZILKMILCreateEmptyAssembly(&assembly), zilkmil::kResultOk);
   const ZILKMorph3D shift(ZILKAffine3D(), ZILKPoint3D(1.5, -2.0, 3.0));

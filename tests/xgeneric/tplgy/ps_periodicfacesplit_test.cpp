@@ -9,12 +9,12 @@
 #include "testshapes.h"
 #include "util/ps_optiondoc.h"
 #include "zilkmil_testing/test_hooks.h"
+#include "zilktest/numbers.h"
 
 namespace {
 
 using namespace testbody;
-
-constexpr double kPi = 3.14159265358979323846;
+using zilktest::kPi;
 
 class PeriodicSplit : public ConnectorSession {
  protected:

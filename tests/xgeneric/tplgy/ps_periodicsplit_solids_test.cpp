@@ -13,7 +13,7 @@
 namespace {
 
 using PeriodicSplitSolids = ConnectorSession;
-constexpr double kRelTol = 1e-7;
+constexpr double kVolumeRelTol = 1e-7;
 
 TEST_F(PeriodicSplitSolids, DefaultSplitKeepsEverySolidValidAndWhole) {
   for (const testsolid::Solid& s : testsolid::kSolids) {
@@ -27,7 +27,7 @@ TEST_F(PeriodicSplitSolids, DefaultSplitKeepsEverySolidValidAndWhole) {
     EXPECT_EQ(Ps_TagPointer<Ps_BodyTag>(body)->SplitPeriodicFaces(false, 2), zilkmil::kResultOk);
     EXPECT_EQ(testbody::CheckFaults(body), 0);
     EXPECT_GT(testbody::List(ZILKMILBodyGetFaces, body).size(), faces);
-    EXPECT_NEAR(testbody::Amount(body), volume, volume * kRelTol);
+    EXPECT_NEAR(testbody::Amount(body), volume, volume * kVolumeRelTol);
   }
 }
 

@@ -10,12 +10,13 @@
 #include "testsolids.h"
 #include "tplgy/ps_bodytag.h"
 #include "tplgy/ps_facetag.h"
+#include "zilktest/numbers.h"
 
 namespace {
 
 using testsolid::Kind;
+using zilktest::kRelTol;
 using SurfaceKinds = ConnectorSession;
-constexpr double kRelTol = 1e-6;
 
 struct Shape {
   const char* name;

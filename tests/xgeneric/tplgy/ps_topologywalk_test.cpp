@@ -23,17 +23,17 @@
 
 namespace {
 
-struct Counts {
+struct EntityCounts {
   int faces = 0, loops = 0, coedges = 0, edges = 0, vertices = 0;
 };
 
 // What Open CASCADE finds: distinct faces, wires, edges and vertices, and one coedge per edge use
 // in a face (a seam edge counts twice in its face).
-Counts EngineCounts(const std::string& path) {
+EntityCounts EngineCounts(const std::string& path) {
   TopoDS_Shape shape;
   BRep_Builder builder;
   EXPECT_TRUE(BRepTools::Read(shape, path.c_str(), builder)) << path;
-  Counts c;
+  EntityCounts c;
   TopTools_IndexedMapOfShape faces, wires, edges, vertices;
   TopExp::MapShapes(shape, TopAbs_FACE, faces);
   TopExp::MapShapes(shape, TopAbs_WIRE, wires);
@@ -51,8 +51,8 @@ Counts EngineCounts(const std::string& path) {
 class TopologyWalkTest : public TopologySession, public ::testing::WithParamInterface<const char*> {
  protected:
   // Walks down from the body's faces, and through the body's wire edges, with the tag classes.
-  Counts Walk(int body) {
-    Counts c;
+  EntityCounts Walk(int body) {
+    EntityCounts c;
     std::set<int> edges, vertices;
     auto addEdge = [&](const Ps_EdgeTag* edge) {
       ASSERT_NE(edge, nullptr);
@@ -91,10 +91,10 @@ class TopologyWalkTest : public TopologySession, public ::testing::WithParamInte
 
 TEST_P(TopologyWalkTest, CountsMatchTheEngine) {
   const std::string path = std::string(ZILK_OCCT_DATA_DIR) + "/" + GetParam();
-  const Counts expected = EngineCounts(path);
+  const EntityCounts expected = EngineCounts(path);
   const int body = Import(path);
   ASSERT_NE(body, 0);
-  const Counts walked = Walk(body);
+  const EntityCounts walked = Walk(body);
   EXPECT_EQ(walked.faces, expected.faces);
   EXPECT_EQ(walked.loops, expected.loops);
   EXPECT_EQ(walked.coedges, expected.coedges);

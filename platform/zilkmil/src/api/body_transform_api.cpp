@@ -1,6 +1,7 @@
 // ZILKMIL body transforms: the body moves in place, every entity keeping its tag and attributes.
 #include <cmath>
 
+#include "api/affine_support.h"
 #include "api/algorithm_support.h"
 #include "occt/body_algorithms.h"
 #include "record/result_codes.h"
@@ -8,23 +9,7 @@
 #include "zilkmil/zilkmil_geometry.h"
 
 using namespace zilkmil;
-
-namespace {
-
-// The store's 4x4 matrix as the adapter's affine map: no perspective terms, the reciprocal
-// scale in the last term divided out.
-bool ToAffine(const double (&m)[4][4], occt::Transform3& out) {
-  if (m[3][0] != 0.0 || m[3][1] != 0.0 || m[3][2] != 0.0) return false;
-  if (!(m[3][3] > 0.0) || !std::isfinite(m[3][3])) return false;
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 4; ++c) {
-      out.matrix[r][c] = m[r][c] / m[3][3];
-      if (!std::isfinite(out.matrix[r][c])) return false;
-    }
-  return true;
-}
-
-}  // namespace
+using zilkmil::api::ToAffine;
 
 // `tolerance` is the accuracy the caller accepts for the moved geometry; the engine's maps are
 // exact (analytic forms move as such, B-spline poles move with the map), so it is only

@@ -24,16 +24,13 @@
 using namespace zilkmil;
 using namespace zilkmil::store;
 using zilkmil::api::FromStatus;
+using zilkmil::api::Out;
 
 namespace {
 
 constexpr int kDeviationBothWays = 1;
 constexpr int kDeviationShorterOnLonger = 2;
 constexpr int kDeviationSamples = 21;
-
-ZILKMILVector Out(const record::Point3& p) {
-  return ZILKMILVector{p.x, p.y, p.z};
-}
 
 // The position of a vertex's point; false for a vertex without one.
 bool VertexPosition(const Store& store, int vertex, record::Point3& at) {

@@ -13,15 +13,13 @@
 #include "zilkmil/zilkmil_topology.h"
 
 using namespace zilkmil;
+using zilkmil::api::Out;
 using namespace zilkmil::store;
 using zilkmil::api::FromStatus;
 using zilkmil::api::Lookup;
 
 namespace {
 
-ZILKMILVector Out(const record::Point3& p) {
-  return ZILKMILVector{p.x, p.y, p.z};
-}
 record::Point3 In(const ZILKMILVector& v) {
   return record::Point3{v.x, v.y, v.z};
 }

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "api/api_support.h"
+#include "record/body_data.h"
 #include "record/status.h"
 #include "store/geometry_records.h"
 #include "store/geometry_ref.h"
@@ -36,6 +37,11 @@ template <class T>
 int NewCurve(store::Store& store, const CurveRef& curve, std::initializer_list<int> bases = {});
 int NewSurface(store::Store& store, const SurfaceRef& surface,
                std::initializer_list<int> bases = {});
+
+// A record point as the library's vector.
+inline ZILKMILVector Out(const record::Point3& p) {
+  return ZILKMILVector{p.x, p.y, p.z};
+}
 
 // Conversions between the library's vectors and the adapter's points.
 struct Vec {

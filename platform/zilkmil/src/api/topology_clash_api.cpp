@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "api/affine_support.h"
 #include "api/algorithm_support.h"
 #include "occt/body_algorithms.h"
 #include "record/result_codes.h"
@@ -11,6 +12,7 @@
 #include "zilkmil/zilkmil_algorithms.h"
 
 using namespace zilkmil;
+using zilkmil::api::ToAffine;
 
 namespace {
 
@@ -23,18 +25,6 @@ struct Placed {
   bool moved = false;
   occt::Transform3 map;
 };
-
-// The store's 4x4 matrix as an affine map; false for perspective terms or a bad scale.
-bool ToAffine(const double (&m)[4][4], occt::Transform3& out) {
-  if (m[3][0] != 0.0 || m[3][1] != 0.0 || m[3][2] != 0.0) return false;
-  if (!(m[3][3] > 0.0) || !std::isfinite(m[3][3])) return false;
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 4; ++c) {
-      out.matrix[r][c] = m[r][c] / m[3][3];
-      if (!std::isfinite(out.matrix[r][c])) return false;
-    }
-  return true;
-}
 
 ZILKMILResult ReadPlaced(const store::Store& store, int body, int transform, Placed& out) {
   if (!store.Get<store::Body>(body))

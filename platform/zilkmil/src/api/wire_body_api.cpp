@@ -22,7 +22,7 @@ using zilkmil::api::FromStatus;
 
 namespace {
 
-double Distance(const record::Point3& a, const record::Point3& b) {
+double PointGap(const record::Point3& a, const record::Point3& b) {
   return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
 }
 
@@ -80,7 +80,7 @@ ZILKMILResult MakePiece(const Store& store, int curve, const ZILKMILDomain& d, d
 // Index of a vertex at `p` (within tol), adding one when none is there.
 int VertexAt(record::BodyData& body, const record::Point3& p, double tol) {
   for (size_t i = 0; i < body.vertices.size(); ++i)
-    if (Distance(body.vertices[i].point, p) <= tol) return static_cast<int>(i);
+    if (PointGap(body.vertices[i].point, p) <= tol) return static_cast<int>(i);
   record::VertexData v;
   v.point = p;
   body.vertices.push_back(v);

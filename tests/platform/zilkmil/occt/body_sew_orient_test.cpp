@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "occt/convert/shape_convert.h"
+#include "occt_fixtures.h"
 
 namespace zilkmil {
 namespace occt {
@@ -33,9 +34,9 @@ std::vector<TopoDS_Solid> Solids(const TopoDS_Shape& shape) {
   return solids;
 }
 
-TopoDS_Shape Sample(const char* name) {
+TopoDS_Shape SampleShape(const char* name) {
   TopoDS_Shape shape;
-  EXPECT_EQ(LoadBrepShape(std::string(ZILK_OCCT_DATA_DIR) + "/" + name, shape), Status::kOk);
+  EXPECT_EQ(LoadBrepShape(testing_fixtures::Sample(name), shape), Status::kOk);
   return shape;
 }
 
@@ -65,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OrientCase{"Sphere",
                                  [] { return BRepPrimAPI_MakeSphere(gp_Pnt(1, 1, 1), 2).Shape(); }},
                       OrientCase{"Torus", [] { return BRepPrimAPI_MakeTorus(5, 1).Shape(); }},
-                      OrientCase{"Bottom", [] { return Sample("Bottom.brep"); }},
-                      OrientCase{"Motor", [] { return Sample("Motor-c.brep"); }}),
+                      OrientCase{"Bottom", [] { return SampleShape("Bottom.brep"); }},
+                      OrientCase{"Motor", [] { return SampleShape("Motor-c.brep"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

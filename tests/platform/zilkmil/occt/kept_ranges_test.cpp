@@ -58,7 +58,7 @@ TEST_P(KeptRanges, AreTheEnginesOwn) {
   }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<const char*>& info) {
+std::string KeptRangesCaseName(const ::testing::TestParamInfo<const char*>& info) {
   std::string name = info.param;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -67,9 +67,9 @@ std::string CaseName(const ::testing::TestParamInfo<const char*>& info) {
 
 // Trimmed and B-spline edges whose vertices project off their curves (the first two), seams and
 // poles of periodic surfaces, trimmed hyperbolas.
-const char* const kModels[] = {"CrankArm.brep", "face2.brep", "Ball.brep", "Pump_Nut.brep",
+const char* const kRangeModels[] = {"CrankArm.brep", "face2.brep", "Ball.brep", "Pump_Nut.brep",
                                "bottle.brep"};
-INSTANTIATE_TEST_SUITE_P(Models, KeptRanges, ::testing::ValuesIn(kModels), CaseName);
+INSTANTIATE_TEST_SUITE_P(Models, KeptRanges, ::testing::ValuesIn(kRangeModels), KeptRangesCaseName);
 
 }  // namespace
 }  // namespace zilkmil

@@ -10,15 +10,14 @@
 #include <string>
 
 #include "occt/algorithms/mass_props.h"
+#include "occt_fixtures.h"
 #include "record/body_data.h"
 
 namespace zilkmil {
 namespace occt {
 namespace {
 
-std::string Sample(const char* name) {
-  return std::string(ZILK_OCCT_DATA_DIR) + "/" + name;
-}
+using testing_fixtures::Sample;
 
 int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
   TopTools_IndexedMapOfShape map;
@@ -269,7 +268,6 @@ TEST(ShapeConvert, PoleParametersAreFoundFromTheLoop) {
 #include <Geom_Curve.hxx>
 
 #include "occt/convert/curve_geom.h"
-#include "occt_fixtures.h"
 
 namespace zilkmil {
 namespace occt {

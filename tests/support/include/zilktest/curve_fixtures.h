@@ -2,6 +2,8 @@
 // Cox-de Boor basis written out independently of the library.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <vector>
 
@@ -13,6 +15,13 @@ namespace zilktest {
 inline Gk_Partition Knots(int degree, std::vector<double> values, std::vector<int> mults) {
   return Gk_Partition(degree, values.data(), static_cast<int>(values.size()), mults.data(),
                       static_cast<int>(mults.size()), false);
+}
+
+// Knots from their flat sequence, a repeated value counting once per repeat.
+inline Gk_Partition Knots(int degree, const std::vector<double>& flat) {
+  Gk_Partition k(degree);
+  for (double u : flat) EXPECT_TRUE(k.insert(u));
+  return k;
 }
 
 inline ZILKPolygonWeight3D Poles(const std::vector<ZILKPoint3D>& pts,

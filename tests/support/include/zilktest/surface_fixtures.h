@@ -1,14 +1,42 @@
-// Toolkit B-spline nets built in code and the largest distance between two surfaces (the
-// textbook basis is zilktest::Basis in curve_fixtures.h).
+// Toolkit B-spline nets and surfaces built in code, a placement, and the largest distance between
+// two surfaces (the textbook basis is zilktest::Basis in curve_fixtures.h).
 #pragma once
 
 #include <cmath>
 #include <vector>
 
 #include "gk/gk_partition.h"
+#include "gk/gk_surfaces3.h"
 #include "gk/zilkbsplinenetdef3d.h"
+#include "gk/zilkmorph3d.h"
 
 namespace zilktest {
+
+// The unit axes.
+inline const ZILKPoint3D kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
+
+// Clamped knots over [low, high] with uniform simple interior knots.
+inline Gk_Partition Clamped(int degree, int spans, double low = 0.0, double high = 1.0) {
+  std::vector<double> knots;
+  std::vector<int> mults;
+  for (int i = 0; i <= spans; ++i) {
+    knots.push_back(low + (high - low) * i / spans);
+    mults.push_back(i == 0 || i == spans ? degree + 1 : 1);
+  }
+  return Gk_Partition(degree, knots.data(), spans + 1, mults.data(), spans + 1, false);
+}
+
+// A placement that turns the axes round, moves off the origin and scales.
+inline ZILKMorph3D Placed() {
+  const double m[9] = {0, 0, 1, 1, 0, 0, 0, 1, 0};
+  return ZILKMorph3D(ZILKAffine3D(m), ZILKPoint3D(1.0, -2.0, 0.5), 1000.0);
+}
+
+// A toolkit plane off the origin with axes of unequal length.
+inline Gk_BaseSurface3Handle ToolkitPlane() {
+  return new Gk_PlaneSurface3(
+      Gk_Plane3Def(ZILKPoint3D(1, 2, 3), ZILKPoint3D(2, 0, 0), ZILKPoint3D(0, 3, 0)));
+}
 
 // Knots over [0, 1]: clamped with uniform interior knots, or uniform and unclamped.
 inline Gk_Partition UniformKnots(int p, int n, bool clamped) {

@@ -1,6 +1,6 @@
 // Where the models that tests read live: the kernel's own small models
-// (tests/platform/zilkmil/data), named by the build rather than by the test source's path, which
-// the compiler may shorten.
+// (tests/platform/zilkmil/data) and Open CASCADE's sample models, named by the build rather than
+// by the test source's path, which the compiler may shorten.
 #pragma once
 
 #include <string>
@@ -9,6 +9,10 @@ namespace zilktest {
 
 inline std::string KernelModel(const std::string& name) {
   return std::string(ZILKTEST_KERNEL_DATA_DIR) + "/" + name;
+}
+
+inline std::string OcctModel(const std::string& name) {
+  return std::string(ZILKTEST_OCCT_DATA_DIR) + "/" + name;
 }
 
 }  // namespace zilktest

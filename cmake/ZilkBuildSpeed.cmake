@@ -1,0 +1,52 @@
+# Build speed: the compiler cache, a faster linker, unity batches and lighter code generation for
+# the test binaries. Each has a switch, so that a build error can be seen in plain units.
+include(CheckLinkerFlag)
+
+# ccache as the compiler launcher. base_dir is the source folder and the build folder is left out
+# of the hash, so that trees of other clones and worktrees share the cached objects.
+option(ZILK_CCACHE "Compile through ccache when it is installed" ON)
+find_program(ZILK_CCACHE_PROGRAM ccache)
+if(ZILK_CCACHE AND ZILK_CCACHE_PROGRAM)
+  set(zilk_launcher env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+                    ${ZILK_CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${zilk_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${zilk_launcher})
+endif()
+
+# mold or lld instead of the system linker when one of them is installed and the compiler takes it.
+option(ZILK_FAST_LINKER "Link with mold or lld when installed" ON)
+if(ZILK_FAST_LINKER)
+  foreach(linker mold lld)
+    find_program(ZILK_LINKER_${linker} NAMES ld.${linker} ${linker})
+    if(ZILK_LINKER_${linker})
+      check_linker_flag(CXX -fuse-ld=${linker} ZILK_HAS_LINKER_${linker})
+      if(ZILK_HAS_LINKER_${linker})
+        add_link_options(-fuse-ld=${linker})
+        message(STATUS "Linking with ${linker}")
+        break()
+      endif()
+    endif()
+  endforeach()
+endif()
+
+# Test binaries compile in unity batches: one unit includes a few test sources, so GoogleTest,
+# GoogleMock and the library headers are parsed once per batch instead of once per source. Test
+# sources therefore share one anonymous namespace per batch: helpers used by several tests live
+# in tests/support (zilktest/...) or a test folder's shared header, not copied file by file.
+option(ZILK_UNITY_TESTS "Compile the test binaries in unity batches" ON)
+# In a unity unit every test source is an included file, and GCC's warning on a class in a header
+# that derives from an anonymous-namespace type (a guard against ODR trouble in real headers)
+# fires on each test fixture; the sources are not headers, so it says nothing there.
+set(ZILK_UNITY_TEST_FLAGS)
+if(ZILK_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(ZILK_UNITY_TEST_FLAGS -Wno-subobject-linkage)
+endif()
+# The platform libraries whose units parse far more header than their own code (zilkbase, gk,
+# dravo, zilkmil) compile the same way; the connector and the engine adapter stay in plain units.
+option(ZILK_UNITY_LIBS "Compile the platform libraries in unity batches" ON)
+set(ZILK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity unit")
+
+# Test code needs no full optimisation or full debug information: -O1 -g1 (line tables, enough
+# for a debugger's backtrace and the sanitizers' reports) roughly halves its code generation.
+# Library code keeps the flags of the build type.
+set(ZILK_TEST_CODE_FLAGS -O1 -g1 CACHE STRING "Extra compile options of test code")

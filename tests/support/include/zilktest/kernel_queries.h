@@ -1,0 +1,79 @@
+// Small kernel calls the modelling tests share: a kernel vector from its coordinates, whether a
+// tag is alive, its class, points on curves and surfaces and their distance, a default plane, a
+// clamped cubic and a subtraction that releases its pieces.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "zilkmil/zilkmil.h"
+
+namespace zilkmil::testing {
+
+inline ZILKMILVector V(double x, double y, double z) {
+  ZILKMILVector v;
+  v.x = x;
+  v.y = y;
+  v.z = z;
+  return v;
+}
+
+inline bool Alive(int tag) {
+  ZILKMILLogical alive = 0;
+  EXPECT_EQ(ZILKMILIsEntity(tag, &alive), kResultOk);
+  return alive != 0;
+}
+
+inline int ClassOf(int entity) {
+  int cls = kClassNone;
+  EXPECT_EQ(ZILKMILEntityGetClass(entity, &cls), kResultOk);
+  return cls;
+}
+
+inline double Dist(const ZILKMILVector& a, const ZILKMILVector& b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
+}
+
+inline ZILKMILVector CurvePoint(int curve, double t) {
+  ZILKMILVector p[1];
+  EXPECT_EQ(ZILKMILEvaluateCurve(curve, t, 0, p), kResultOk);
+  return p[0];
+}
+
+inline ZILKMILVector SurfacePoint(int surface, double u, double v) {
+  ZILKMILVector p[1];
+  EXPECT_EQ(ZILKMILEvaluateSurface(surface, ZILKMILUVPoint{u, v}, 0, 0, 0, p), kResultOk);
+  return p[0];
+}
+
+// The plane of a default definition: through the origin, normal along z.
+inline int Plane() {
+  ZILKMILPlaneDef def;
+  int tag = 0;
+  EXPECT_EQ(ZILKMILCreatePlane(&def, &tag), kResultOk);
+  return tag;
+}
+
+// A cubic through four points, clamped.
+inline int BSpline() {
+  const double vertices[] = {0, 0, 0, 1, 2, 0, 3, 2, 1, 4, 0, 1};
+  const double knots[] = {0, 0, 0, 0, 1, 1, 1, 1};
+  int tag = 0;
+  EXPECT_EQ(ZILKMILCreateBSplineCurve_2(3, 4, 4, vertices, knots, 0, &tag), kResultOk);
+  return tag;
+}
+
+// Subtracts one tool from the target; the pieces' array is released, the result code returned.
+inline ZILKMILResult Subtract(int target, int tool) {
+  int n = 0;
+  int* pieces = nullptr;
+  const ZILKMILResult r = ZILKMILBodySubtractBodies(target, 1, &tool, &n, &pieces);
+  if (pieces) {
+    EXPECT_EQ(ZILKMILArrayDelete(pieces), kResultOk);
+  }
+  return r;
+}
+
+}  // namespace zilkmil::testing
