@@ -68,7 +68,7 @@ std::string KeptRangesCaseName(const ::testing::TestParamInfo<const char*>& info
 // Trimmed and B-spline edges whose vertices project off their curves (the first two), seams and
 // poles of periodic surfaces, trimmed hyperbolas.
 const char* const kRangeModels[] = {"CrankArm.brep", "face2.brep", "Ball.brep", "Pump_Nut.brep",
-                               "bottle.brep"};
+                                    "bottle.brep"};
 INSTANTIATE_TEST_SUITE_P(Models, KeptRanges, ::testing::ValuesIn(kRangeModels), KeptRangesCaseName);
 
 }  // namespace
