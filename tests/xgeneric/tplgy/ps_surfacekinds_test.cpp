@@ -57,11 +57,7 @@ bool Apply(Operation operation, int body) {
   return true;
 }
 
-// Open fault: the engine's face self-intersection analyzer (the check's faces-against-faces part)
-// reports fault 19 on a B-spline face whose iso lines collapse to a point: the B-spline sphere
-// with collapsed edges reads in with it (the engine says the same of its own converted sphere),
-// and a spindle torus converted to a B-spline (it touches itself at its axis points) gets it.
-TEST_F(SurfaceKinds, DISABLED_OperationsLeaveValidBodiesOfTheSameSizeOrNoChange) {
+TEST_F(SurfaceKinds, OperationsLeaveValidBodiesOfTheSameSizeOrNoChange) {
   for (Operation operation : {Operation::kSplit, Operation::kConvert}) {
     for (const Shape& shape : kShapes) {
       SCOPED_TRACE(std::string(shape.name) +

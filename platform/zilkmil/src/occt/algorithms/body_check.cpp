@@ -21,6 +21,7 @@
 #include <map>
 #include <set>
 
+#include "occt/algorithms/face_collapse.h"
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/shape_convert.h"
@@ -283,6 +284,12 @@ void RunArgumentAnalyzer(const TopoDS_Shape& shape, const CheckOptions& options,
     const TopoDS_Shape& first = shapes.First();
     if (kind == FaultKind::kDiscontinuity && TangentContinuous(first)) continue;
     const TopoDS_Shape second = shapes.Extent() > 1 ? shapes.Last() : TopoDS_Shape();
+    // A face meeting itself only where its iso lines collapse to a point is sound.
+    if (kind == FaultKind::kSelfIntersection && first.ShapeType() == TopAbs_FACE &&
+        (second.IsNull() || second.IsSame(first)) &&
+        !SelfIntersectsAwayFromCollapse(TopoDS::Face(first))) {
+      continue;
+    }
     faults.Add(kind, first, second);
   }
 }
