@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "occt/base/guard.h"
+
 namespace zilkmil {
 namespace occt {
 namespace {
@@ -55,6 +57,7 @@ std::vector<double> CollapsedIsoLines(const Handle(Geom_Surface) & surface, bool
   const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
   for (int i = 1; i < kScanSamples; ++i) {
     if (spread[i] > spread[i - 1] || spread[i] > spread[i + 1]) continue;
+    if (spread[i] == spread[i - 1] && spread[i] == spread[i + 1]) continue;  // no dip
     double a = at[i - 1], b = at[i + 1];
     for (int k = 0; k < kRefineSteps; ++k) {
       const double c = b - golden * (b - a), d = a + golden * (b - a);
@@ -77,11 +80,12 @@ std::vector<double> CollapsedIsoLines(const Handle(Geom_Surface) & surface, bool
 }
 
 // The pieces of `range` left when a band around each collapsed parameter is cut away. Where the
-// surface closes on itself in that parameter, its two ends are cut apart too, so that no two
-// pieces meet.
+// surface closes on itself in that parameter and is cut, its two ends are cut apart too, so that
+// no two pieces meet.
 std::vector<Range> Pieces(const Range& range, const std::vector<double>& collapsed, bool closed) {
   const double band = kBand * (range.hi - range.lo);
   std::vector<Range> pieces;
+  closed = closed && !collapsed.empty();
   double lo = range.lo + (closed ? band : 0.0);
   for (double c : collapsed) {
     if (c - band > lo) pieces.push_back({lo, c - band});
@@ -117,9 +121,7 @@ bool Interferes(const TopoDS_Shape& shape) {
   return analyzer.HasFaulty();
 }
 
-}  // namespace
-
-bool SelfIntersectsAwayFromCollapse(const TopoDS_Face& face) {
+bool Judge(const TopoDS_Face& face) {
   const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
   if (surface.IsNull()) return true;
   Range u, v;
@@ -146,7 +148,20 @@ bool SelfIntersectsAwayFromCollapse(const TopoDS_Face& face) {
       builder.Add(pieces, piece.Face());
     }
   }
+  if (u_pieces.empty() || v_pieces.empty()) return true;
   return Interferes(pieces);
+}
+
+}  // namespace
+
+bool SelfIntersectsAwayFromCollapse(const TopoDS_Face& face) {
+  // A second opinion that cannot be formed leaves the engine's verdict standing.
+  bool intersects = true;
+  const Status judged = Guarded([&]() {
+    intersects = Judge(face);
+    return Status::kOk;
+  });
+  return judged != Status::kOk || intersects;
 }
 
 }  // namespace occt
