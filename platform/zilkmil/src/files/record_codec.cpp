@@ -13,6 +13,20 @@
 namespace zilkmil::files {
 
 namespace {
+
+constexpr int kVarintMaxBytes = 10;
+
+// Seven bits a byte, low bits first, the top bit set on every byte but the last; answers the
+// number of bytes written.
+int EncodeVarint(uint64_t value, char* bytes) {
+  int n = 0;
+  do {
+    const unsigned char low = value & 0x7f;
+    value >>= 7;
+    bytes[n++] = static_cast<char>(value ? low | 0x80 : low);
+  } while (value);
+  return n;
+}
 constexpr char kHex[] = "0123456789abcdef";
 
 // Little-endian whatever the host: the bytes are gathered first and appended in one go (a
@@ -78,14 +92,8 @@ void RecordWriter::Begin(RecordKind kind, int id) {
 }
 
 void RecordWriter::Varint(uint64_t value) {
-  char buffer[10];
-  int n = 0;
-  do {
-    const unsigned char low = value & 0x7f;
-    value >>= 7;
-    buffer[n++] = static_cast<char>(value ? low | 0x80 : low);
-  } while (value);
-  out_->append(buffer, static_cast<size_t>(n));
+  char buffer[kVarintMaxBytes];
+  out_->append(buffer, static_cast<size_t>(EncodeVarint(value, buffer)));
 }
 
 void RecordWriter::Int(int32_t value) {
@@ -158,14 +166,8 @@ void RecordWriter::End() {
     return;
   }
   if (compact_) {
-    uint64_t length = out_->size() - payload_at_ - 1;
-    char bytes[10];
-    int n = 0;
-    do {
-      const unsigned char low = length & 0x7f;
-      length >>= 7;
-      bytes[n++] = static_cast<char>(length ? low | 0x80 : low);
-    } while (length);
+    char bytes[kVarintMaxBytes];
+    const int n = EncodeVarint(out_->size() - payload_at_ - 1, bytes);
     // The byte kept for the length holds short payloads' whole; longer ones move up.
     if (n > 1) out_->insert(payload_at_ + 1, static_cast<size_t>(n - 1), '\0');
     std::memcpy(&(*out_)[payload_at_], bytes, static_cast<size_t>(n));

@@ -144,14 +144,14 @@ bool RangeFits(double low, double high, double first, double last, double period
          (Precision::IsInfinite(last) || high <= last + slack);
 }
 
-}  // namespace
-
-bool RangeFitsCurve(const CurveRef& curve, double low, double high) {
-  if (!curve || curve->Curve().IsNull()) return false;
+// The same for a 3D or 2D engine curve; a trimmed piece of a periodic curve is judged on its basis.
+template <class Trimmed, class CurveHandle>
+bool RangeFitsOn(const CurveHandle& curve, double low, double high) {
+  if (curve.IsNull()) return false;
   bool fits = false;
   const Status st = Guarded([&]() {
-    Handle(Geom_Curve) c = curve->Curve();
-    if (auto trimmed = Handle(Geom_TrimmedCurve)::DownCast(c);
+    CurveHandle c = curve;
+    if (auto trimmed = opencascade::handle<Trimmed>::DownCast(c);
         !trimmed.IsNull() && trimmed->BasisCurve()->IsPeriodic())
       c = trimmed->BasisCurve();
     fits = RangeFits(low, high, c->FirstParameter(), c->LastParameter(),
@@ -161,19 +161,14 @@ bool RangeFitsCurve(const CurveRef& curve, double low, double high) {
   return st == Status::kOk && fits;
 }
 
+}  // namespace
+
+bool RangeFitsCurve(const CurveRef& curve, double low, double high) {
+  return curve && RangeFitsOn<Geom_TrimmedCurve>(curve->Curve(), low, high);
+}
+
 bool RangeFitsPCurve(const PCurveRef& pcurve, double low, double high) {
-  if (!pcurve || pcurve->Curve().IsNull()) return false;
-  bool fits = false;
-  const Status st = Guarded([&]() {
-    Handle(Geom2d_Curve) c = pcurve->Curve();
-    if (auto trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(c);
-        !trimmed.IsNull() && trimmed->BasisCurve()->IsPeriodic())
-      c = trimmed->BasisCurve();
-    fits = RangeFits(low, high, c->FirstParameter(), c->LastParameter(),
-                     c->IsPeriodic() ? c->Period() : 0.0);
-    return Status::kOk;
-  });
-  return st == Status::kOk && fits;
+  return pcurve && RangeFitsOn<Geom2d_TrimmedCurve>(pcurve->Curve(), low, high);
 }
 
 }  // namespace occt
