@@ -7,6 +7,7 @@
 
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkmil_testing/test_hooks.h"
+#include "zilktest/file_test_support.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/numbers.h"
@@ -15,6 +16,7 @@
 
 using namespace zilkmil;
 using zilkmil::testing::Amount;
+using zilkmil::testing::CheckFaults;
 using zilkmil::testing::FaultCount;
 
 namespace {
@@ -436,15 +438,7 @@ struct SurfaceCase {
 // Faults of the body check without faces against one another: that analyzer flags the edges of a
 // B-spline face meeting at its collapsed edge as touching, which the topology analyzer accepts.
 int LocalFaultCount(int body) {
-  ZILKMILBodyCheckOpt options;
-  options.check_face_face = 0;
-  int n = -1;
-  ZILKMILCheckError* faults = nullptr;
-  EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
-  if (faults) {
-    EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
-  }
-  return n;
+  return static_cast<int>(CheckFaults(body));
 }
 
 std::vector<SurfaceCase> SurfaceCases() {
