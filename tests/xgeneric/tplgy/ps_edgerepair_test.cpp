@@ -113,7 +113,7 @@ TEST_F(EdgeRepair, ClosedEdgeAcrossTheCurveSeamIsRefitted) {
 // its periodic curve's domain.
 // Open fault: the kernel measures this disc at half its area (2 pi against 4 pi) and checks it
 // clean; the edge's range past the periodic B-spline's domain reaches the engine wrongly.
-TEST_F(EdgeRepair, DISABLED_DiscBoundedAcrossThePeriodicCurveSeamHasItsWholeArea) {
+TEST_F(EdgeRepair, DiscBoundedAcrossThePeriodicCurveSeamHasItsWholeArea) {
   const int circle = Circle({0, 0, 0}, {0, 0, 1}, {0, 2, 0}, 2.0);
   int spline = 0;
   ZILKMILLogical exact = 0;

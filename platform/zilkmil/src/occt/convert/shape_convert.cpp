@@ -10,9 +10,11 @@
 #include <BRep_Tool.hxx>
 #include <Geom2dAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <ShapeFix_Edge.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -191,6 +193,33 @@ class ShapeBuilder {
     return 0.0;
   }
 
+  // A periodic B-spline edge whose range runs past the end of the curve's knot domain (a closed
+  // edge whose vertex is not at the curve's origin) is built on a copy whose origin is the range's
+  // start, a knot inserted there if need be, which leaves the geometry as it is. The engine reads
+  // a B-spline pcurve made from such an edge by its knot domain, not by the period: the area
+  // integration then takes half a disc for the whole.
+  static Handle(Geom_Curve) WithOriginAt(const Handle(Geom_Curve)& curve, double first,
+                                         double last) {
+    const auto spline = Handle(Geom_BSplineCurve)::DownCast(curve);
+    if (spline.IsNull() || !spline->IsPeriodic()) return curve;
+    const double eps = Precision::PConfusion();
+    if (first >= spline->FirstParameter() - eps && last <= spline->LastParameter() + eps) {
+      return curve;
+    }
+    // The origin goes in the first period, then the knots move by whole periods to the range.
+    const double period = spline->Period();
+    const double shift = std::floor((first - spline->FirstParameter() + eps) / period) * period;
+    auto rebased = Handle(Geom_BSplineCurve)::DownCast(spline->Copy());
+    rebased->SetOrigin(first - shift, eps);
+    if (shift != 0.0) {
+      TColStd_Array1OfReal knots(1, rebased->NbKnots());
+      rebased->Knots(knots);
+      for (int i = knots.Lower(); i <= knots.Upper(); ++i) knots(i) += shift;
+      rebased->SetKnots(knots);
+    }
+    return rebased;
+  }
+
   Status MakeEdges() {
     edges_.resize(body_.edges.size());
     ranges_.assign(body_.edges.size(), {0.0, 0.0});
@@ -227,6 +256,7 @@ class ShapeBuilder {
         }
         if (last <= first && curve->IsPeriodic()) last += curve->Period();
         if (!(last > first)) return Status::kBadArgument;
+        curve = WithOriginAt(curve, first, last);
         builder_.MakeEdge(edge, curve, tol);
         builder_.Range(edge, first, last);
         ranges_[i] = {first, last};
