@@ -54,8 +54,8 @@ function(zilk_add_test name)
     ZILK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     ZILK_OCCT_DATA_DIR="/usr/share/opencascade/data/occ")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+  # The sanitizers' settings are the test main's own (tests/common/test_main.cpp).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # zilk_find_occt(): Open CASCADE, for the libraries that use it inside (never in public headers).

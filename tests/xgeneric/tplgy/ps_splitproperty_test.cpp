@@ -106,11 +106,8 @@ TEST_F(SplitProperty, EveryCallLeavesCleanPiecesOrNoChange) {
   RunModels(models, 17);
 }
 
-// Open fault: on the whole sphere sheet, after splits at u = 6.2314 and then u = 6.2561 (a thin
-// piece next to the seam), the body check with faces against faces never returns: the engine's
-// face-face intersection loops in its search for singular points (IntPatch_Intersection::
-// CheckSingularPoints, from the argument analyzer's self-interference test).
-TEST_F(SplitProperty, DISABLED_EveryCallOnASphereSheetLeavesCleanPiecesOrNoChange) {
+// The whole sphere sheet: its splits next to the seam leave thin pieces that meet at the poles.
+TEST_F(SplitProperty, EveryCallOnASphereSheetLeavesCleanPiecesOrNoChange) {
   const Model models[] = {
       {"sphere sheet", [] { return testsolid::MakeSolid(testsolid::Kind::kSphereSheet); }, true,
        40},

@@ -57,11 +57,7 @@ bool Apply(Operation operation, int body) {
   return true;
 }
 
-// Open fault: every case passes, but under the leak sanitizer the run fails: the engine's own
-// self-interference test (the check's faces-against-faces part, in its parametric surface
-// intersection IntPatch_PrmPrmIntersection) leaks, holding the imported B-spline sphere's surface,
-// when the check runs on the sphere's periodic split.
-TEST_F(SurfaceKinds, DISABLED_OperationsLeaveValidBodiesOfTheSameSizeOrNoChange) {
+TEST_F(SurfaceKinds, OperationsLeaveValidBodiesOfTheSameSizeOrNoChange) {
   for (Operation operation : {Operation::kSplit, Operation::kConvert}) {
     for (const Shape& shape : kShapes) {
       SCOPED_TRACE(std::string(shape.name) +
