@@ -7,6 +7,7 @@ packages=(
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libtbb-dev occt-misc
   libocct-data-exchange-dev
+  locales
 )
 missing=()
 for p in "${packages[@]}"; do

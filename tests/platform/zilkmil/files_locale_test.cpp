@@ -22,7 +22,7 @@ using zilkmil::testing::TempFolder;
 namespace {
 
 // Sets LC_NUMERIC to a decimal-comma locale for the scope, building it in a temporary folder
-// when the system has none installed; Active() is false when neither works here.
+// when the system has none installed (from the locales package the setup installs).
 class CommaLocale {
  public:
   explicit CommaLocale(const TempFolder& folder) {
@@ -60,7 +60,7 @@ TEST_F(LocaleFiles, TextFileWrittenAndReadUnderADecimalCommaKeepsTheModel) {
   const std::string path = folder.File("bottom.x_t");
   {
     CommaLocale comma(folder);
-    if (!comma.Active()) GTEST_SKIP() << "no decimal-comma locale can be set on this machine";
+    ASSERT_TRUE(comma.Active()) << "no decimal-comma locale could be made (the locales package)";
     ASSERT_EQ(SaveBody(body, path, kFormatText), kResultOk);
     ZILKMILResult read = kResultFailure;
     const std::vector<int> parts = ReadParts(path, kFormatText, &read);
