@@ -76,6 +76,7 @@ void Ps_System::OpenSession(const Ps_SessionSteps& steps) {
   mode_ = ZILKMILSessionAskPrecision(&precision) == zilkmil::kResultNoSession ? kModeConnector
                                                                               : kModeHost;
   PS_KERNEL_CALL_QUIET(ZILKMILInitializeSession, mode_ == kModeConnector ? 1 : 0, journal);
+  ++sessionNumber_;
   if (mode_ == kModeHost) CheckHostSession();
   PS_KERNEL_CALL_QUIET(ZILKMILCaptureErrorHandler);
   Ps_Rollback::InitBaseMileStone();

@@ -35,6 +35,9 @@ class Ps_System {
   // True when a host application ran the kernel session when the connector started.
   bool IsExternalSession() const { return mode_ == kModeHost; }
   int GetStartCount() const { return count_; }
+  // Counts the kernel sessions this object opened: a tag held from an earlier session names
+  // nothing, or another entity, in the current one.
+  int GetSessionNumber() const { return sessionNumber_; }
 
   // The session message stream (repair messages of the translators).
   static ZILKStreamFormatter& GetStream();
@@ -70,4 +73,5 @@ class Ps_System {
   ZILKDynamicArray<int> stack_;
   ZILKHashMap<int, ZILKDynamicArray<int>> partitionMileStones_;
   int mode_ = kModeConnector;
+  int sessionNumber_ = 0;
 };

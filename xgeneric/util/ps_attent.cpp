@@ -7,7 +7,6 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "gk/gk_errmgr.h"
-#include "util/ps_attribdefutil.h"
 #include "zilkmil/zilkmil_attributes.h"
 #include "zilkmil/zilkmil_codes.h"
 
@@ -15,6 +14,12 @@ namespace {
 const int kOwners[] = {zilkmil::kClassFace, zilkmil::kClassCoedge, zilkmil::kClassInstance,
                        zilkmil::kClassBody};
 const ZILKMILAttbFieldTypeEnm kFields[] = {zilkmil::kFieldDoubles, zilkmil::kFieldIntegers};
+const ZILKMILAttribDefnDef kRecord{"ATTRIB_XGENERIC_ENTITY",
+                                   zilkmil::kAttribDefClassSingle,
+                                   static_cast<int>(std::size(kOwners)),
+                                   kOwners,
+                                   static_cast<int>(std::size(kFields)),
+                                   kFields};
 constexpr int kDoublesField = 0;
 constexpr int kIntegersField = 1;
 
@@ -86,30 +91,7 @@ bool SetField(int entity, const ZILKDynamicArray<T>& in) {
 }
 }  // namespace
 
-Ps_AttEnt* Ps_AttEnt::s_instance = nullptr;
-
-Ps_AttEnt::Ps_AttEnt() {
-  ZILKMILAttribDefnDef description;
-  description.name = "ATTRIB_XGENERIC_ENTITY";
-  description.def_class = zilkmil::kAttribDefClassSingle;
-  description.n_owner_types = static_cast<int>(std::size(kOwners));
-  description.owner_types = kOwners;
-  description.n_fields = static_cast<int>(std::size(kFields));
-  description.field_types = kFields;
-  def_ = Ps_AttribDefUtil::FindOrRegister(description, true);
-}
-
-Ps_AttEnt& Ps_AttEnt::Instance() {
-  if (s_instance == nullptr) s_instance = new Ps_AttEnt();
-  return *s_instance;
-}
-
-void Ps_AttEnt::Clear() {
-  if (s_instance == nullptr) return;
-  s_instance->def_ = 0;
-  delete s_instance;
-  s_instance = nullptr;
-}
+Ps_AttEnt::Ps_AttEnt() : Ps_AttribSingleton(kRecord, Ps_AttribForm::kAsserting) {}
 
 bool Ps_AttEnt::GetDoubles(int entity, ZILKDynamicArray<double>& values) {
   return GetField(entity, values);

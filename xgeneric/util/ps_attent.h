@@ -2,14 +2,11 @@
 // (field 0) and integers (field 1).
 #pragma once
 
+#include "util/ps_attribsingleton.h"
 #include "zilkbase/zilk_dynamic_array.h"
 
-class Ps_AttEnt {
+class Ps_AttEnt : public Ps_AttribSingleton<Ps_AttEnt> {
  public:
-  static Ps_AttEnt& Instance();
-  static void Clear();
-  static bool Exists() { return s_instance != nullptr; }
-
   // Append the values of the entity's one record (doubles: field 0, integers: field 1) to the
   // array; false, array unchanged, when the entity has no record, several, or an empty field.
   static bool GetDoubles(int entity, ZILKDynamicArray<double>& values);
@@ -19,11 +16,7 @@ class Ps_AttEnt {
   static bool SetDoubles(int entity, ZILKDynamicArray<double> values);
   static bool SetIntegers(int entity, ZILKDynamicArray<int> values);
 
-  int GetAttribDef() const { return def_; }
-  Ps_AttEnt& operator=(const Ps_AttEnt& other) = default;
-
  private:
+  friend class Ps_AttribSingleton<Ps_AttEnt>;
   Ps_AttEnt();
-  static Ps_AttEnt* s_instance;
-  int def_ = 0;
 };

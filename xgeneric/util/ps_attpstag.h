@@ -2,19 +2,10 @@
 // kernel tags.
 #pragma once
 
-class Ps_AttPsTag {
- public:
-  // Finds or registers the definition on first use.
-  static Ps_AttPsTag& Instance();
-  // Forgets the singleton; the next Instance finds or registers the definition again.
-  static void Clear();
-  static bool Exists() { return s_instance != nullptr; }
+#include "util/ps_attribsingleton.h"
 
-  int GetAttribDef() const { return def_; }
-  Ps_AttPsTag& operator=(const Ps_AttPsTag& other) = default;
-
+class Ps_AttPsTag : public Ps_AttribSingleton<Ps_AttPsTag> {
  private:
+  friend class Ps_AttribSingleton<Ps_AttPsTag>;
   Ps_AttPsTag();
-  static Ps_AttPsTag* s_instance;
-  int def_ = 0;
 };

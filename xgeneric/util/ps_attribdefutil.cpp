@@ -23,3 +23,15 @@ int Ps_AttribDefUtil::FindOrRegister(const ZILKMILAttribDefnDef& description, bo
   }
   return tag;
 }
+
+int Ps_AttribDefUtil::Resolve(const ZILKMILAttribDefnDef& description, Ps_AttribForm form) {
+  switch (form) {
+    case Ps_AttribForm::kLookUpOnly:
+      return Find(description.name);
+    case Ps_AttribForm::kAsserting:
+      return FindOrRegister(description, true);
+    case Ps_AttribForm::kSilent:
+      break;
+  }
+  return FindOrRegister(description, false);
+}

@@ -1,8 +1,15 @@
-// Ps_AttribDefUtil: finds an attribute definition by name or registers it, in the two result
-// forms of the attribute singletons (silent and asserting).
+// Ps_AttribDefUtil: finds an attribute definition by name or registers it, in the three forms of
+// the attribute singletons (silent, asserting, look-up only).
 #pragma once
 
 #include "zilkmil/zilkmil_options.h"
+
+// How a singleton comes to its definition.
+enum class Ps_AttribForm {
+  kSilent,     // registered when missing; a failed registration leaves whatever tag came back
+  kAsserting,  // registered when missing; a failure other than "exists" reaches the error manager
+  kLookUpOnly  // never registered: 0 while the kernel does not know the name
+};
 
 class Ps_AttribDefUtil {
  public:
@@ -13,4 +20,6 @@ class Ps_AttribDefUtil {
   static int FindOrRegister(const ZILKMILAttribDefnDef& description, bool asserting);
   // Only looks the definition up; 0 when the kernel does not know it.
   static int Find(const char* name);
+  // The definition's tag in the given form.
+  static int Resolve(const ZILKMILAttribDefnDef& description, Ps_AttribForm form);
 };
