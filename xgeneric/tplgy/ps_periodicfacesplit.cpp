@@ -311,8 +311,12 @@ ZILKDynamicArray<int> Ps_PeriodicFaceSplit::SplitFaceAtParameter(int face, doubl
     ZILKMILSpan faceSpan;
     if (!FaceSpan(face, faceSpan) || !StrictlyInside(faceSpan, direction, x)) break;
     ZILKMILSpan surfaceSpan;
-    (void)PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &surfaceSpan);
-    x += 0.1 * (std::fabs(Low(surfaceSpan, direction)) + std::fabs(High(surfaceSpan, direction)));
+    if (PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &surfaceSpan) != zilkmil::kResultOk) break;
+    const double step =
+        0.1 * (std::fabs(Low(surfaceSpan, direction)) + std::fabs(High(surfaceSpan, direction)));
+    // A surface spanning nothing gives no step to retry with.
+    if (!(step > 0.0)) break;
+    x += step;
     if (!StrictlyInside(faceSpan, direction, x)) break;
   }
   result.Add(face);
