@@ -236,14 +236,15 @@ TEST_F(AttText, StringClassesStayBoundToTheFirstName) {
   Ps_AttString& first = Ps_AttString::Instance(ZILKString(L"ATTRIB_GENERIC_NAME"));
   Ps_AttString& later = Ps_AttString::Instance(ZILKString(L"ATTRIB_GENERIC_OTHER"));
   EXPECT_EQ(&first, &later);
-  EXPECT_EQ(later.GetAttribDef(), Ps_AttribDefUtil::Find("ATTRIB_GENERIC_NAME"));
+  const int bound = later.GetAttribDef();
+  EXPECT_EQ(bound, Ps_AttribDefUtil::Find("ATTRIB_GENERIC_NAME"));
   EXPECT_EQ(Ps_AttribDefUtil::Find("ATTRIB_GENERIC_OTHER"), 0) << "the later name is ignored";
   ASSERT_TRUE(later.Set(body_, ZILKString(L"P-100")));
   // After a Clear the next name decides.
   Ps_AttString::Clear();
   const int other = Ps_AttString::Instance(ZILKString(L"ATTRIB_GENERIC_OTHER")).GetAttribDef();
   EXPECT_NE(other, 0);
-  EXPECT_NE(other, first.GetAttribDef());
+  EXPECT_NE(other, bound);
 
   Ps_AttUnicodeString& wide = Ps_AttUnicodeString::Instance(ZILKString(L"ZILATTRIB_WIDE_TEST"));
   EXPECT_EQ(&wide, &Ps_AttUnicodeString::Instance(ZILKString(L"ZILATTRIB_WIDE_OTHER")));
