@@ -221,6 +221,9 @@ TEST_F(AttText, LongTextsFitTheirBuffer) {
       EXPECT_FALSE(row.set(entity, over));
       EXPECT_EQ(AttTextCount(entity, row.def()), 0);
       ASSERT_TRUE(row.set(entity, fits));
+      // Refused beside an attribute already there (a second one, for the identifiers): the
+      // entity keeps exactly that one.
+      EXPECT_FALSE(row.set(entity, over));
       ASSERT_TRUE(row.get(entity, read));
       EXPECT_EQ(read, fits);
     } else {
