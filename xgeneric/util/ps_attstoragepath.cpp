@@ -1,0 +1,21 @@
+// The storage path of an assembly component.
+#include "util/ps_attstoragepath.h"
+
+#include "util/ps_attribread.h"
+#include "util/ps_atttext.h"
+
+namespace {
+const ZILKMILAttribDefnDef kStoragePathRecord =
+    ps_atttext::Record("UnicodeStoragePath", ps_atttext::kStringOwners, ps_atttext::kUnicodeField);
+}  // namespace
+
+Ps_AttStoragePath::Ps_AttStoragePath()
+    : Ps_AttribSingleton(kStoragePathRecord, Ps_AttribForm::kAsserting) {}
+
+bool Ps_AttStoragePath::Set(int entity, const ZILKString& path) {
+  return Ps_WriteUnicodeText(entity, def_, path, Ps_UnicodeBuffer::kSized);
+}
+
+bool Ps_AttStoragePath::Get(int entity, ZILKString& path) const {
+  return Ps_AttribRead::Unicode(entity, def_, ps_atttext::kTextField, path);
+}

@@ -1,0 +1,21 @@
+// The material name.
+#include "util/zilkgenericattmaterial.h"
+
+#include "util/ps_attribread.h"
+#include "util/ps_atttext.h"
+
+namespace {
+const ZILKMILAttribDefnDef kMaterialRecord = ps_atttext::Record(
+    "ZILATTRIB_MATERIAL_NAME", ps_atttext::kFullWithCoedgeOwners, ps_atttext::kUnicodeField);
+}  // namespace
+
+ZILKGenericAttMaterial::ZILKGenericAttMaterial()
+    : Ps_AttribSingleton(kMaterialRecord, Ps_AttribForm::kSilent) {}
+
+bool ZILKGenericAttMaterial::Set(int entity, const ZILKString& material) {
+  return Ps_WriteUnicodeText(entity, def_, material, Ps_UnicodeBuffer::kSized);
+}
+
+bool ZILKGenericAttMaterial::Get(int entity, ZILKString& material) const {
+  return Ps_AttribRead::Unicode(entity, def_, ps_atttext::kTextField, material);
+}
