@@ -16,6 +16,7 @@
 #include "tplgy/ps_edgetag.h"
 #include "tplgy/ps_facetag.h"
 #include "tplgy/ps_vertextag.h"
+#include "util/ps_attfaceid.h"
 #include "util/ps_morph.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_string.h"
@@ -375,9 +376,16 @@ bool Ps_BodyTag::Dump(const char* path) const {
 }
 
 ZILPResult Ps_BodyTag::AssignFaceIds(int* counter) {
-  // The face-id attribute belongs to the attribute layer, which this library does not hold yet.
-  (void)counter;
-  return ZILPResult(zilk_result::kNotImplemented);
+  if (counter == nullptr) return ZILPResult(zilk_result::kNullArgument);
+  const Ps_AttFaceID& ids = Ps_AttFaceID::Instance();
+  // Every face takes the counter's value, in kernel order, even after a face refused its id, so
+  // that the numbers keep standing for the faces' places; the refusal is reported at the end.
+  bool allSet = true;
+  for (int face : Faces(GetTag())) {
+    if (!ids.Set(face, *counter)) allSet = false;
+    ++*counter;
+  }
+  return allSet ? ZILPResult() : ZILPResult(zilk_result::kFailure);
 }
 
 ZILPResult Ps_BodyTag::RemoveEntityAttribs() {

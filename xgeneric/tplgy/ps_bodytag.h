@@ -75,7 +75,9 @@ class Ps_BodyTag : public ZILKGenericAssemblyComponentDefinition {
   // Writes the body alone to a native part file; true when the save succeeded. No document is
   // made for it, so no body cache and no face record of any document is touched.
   bool Dump(const char* path) const;
-  // Stores the running counter as each face's id (the face-id attribute).
+  // Stores the running counter as each face's id (the face-id attribute), face by face in
+  // kernel order, counting on for each face. Fails when a face refuses its id (one it has
+  // already, say); the other faces are numbered all the same.
   [[nodiscard]] ZILPResult AssignFaceIds(int* counter);
   // Clears the entity records of every face (and the trim pieces recorded on their coedges).
   [[nodiscard]] ZILPResult RemoveEntityAttribs();

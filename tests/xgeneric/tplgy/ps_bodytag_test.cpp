@@ -15,7 +15,9 @@
 #include "tplgy/ps_documenttag.h"
 #include "tplgy/ps_shellcache.h"
 #include "util/ps_attent.h"
+#include "util/ps_attfaceid.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/file_test_support.h"
 #include "zilktest/topology_description.h"
 
 namespace {
@@ -360,15 +362,39 @@ TEST_F(BodyTagOperations, HealerCallsAnswerNotImplementedUntilAHealerIsInstalled
   EXPECT_EQ(Body(tag)->Apply(shift).Code(), zilk_result::kNotImplemented);
 }
 
-TEST_F(BodyTagOperations, AttributeOperationsWaitForTheAttributeLayer) {
+TEST_F(BodyTagOperations, AttributeTransferWaitsForTheAttributeLayer) {
   const int tag = Import(tag_walk::KernelSample("box10.brep"));
   ASSERT_NE(tag, 0);
-  int counter = 7;
-  EXPECT_EQ(Body(tag)->AssignFaceIds(&counter).Code(), zilk_result::kNotImplemented);
-  EXPECT_EQ(counter, 7);
   EXPECT_EQ(Body(tag)->TransferAttributes(ZILKDynamicArray<Ps_BodyTag*>()).Code(),
             zilk_result::kNotImplemented);
   EXPECT_FALSE(Body(tag)->IsUnboundedPlane());
+}
+
+// Faces are numbered in kernel order from the running counter. Numbering a body again cannot
+// give a face a second id: that is a failure, and the first numbers stay.
+TEST_F(BodyTagOperations, AssignFaceIdsNumbersTheFacesInKernelOrder) {
+  const int tag = Import(tag_walk::KernelSample("box10.brep"));
+  ASSERT_NE(tag, 0);
+  int counter = 7;
+  ASSERT_TRUE(Body(tag)->AssignFaceIds(&counter).IsSuccess());
+  EXPECT_EQ(counter, 13);
+  const std::vector<int> faces = zilkmil::testing::ListOf(ZILKMILBodyGetFaces, tag);
+  ASSERT_EQ(faces.size(), 6u);
+  auto ids = [&faces] {
+    std::vector<int> out;
+    for (int face : faces) {
+      int id = -1;
+      EXPECT_TRUE(Ps_AttFaceID::Instance().Get(face, &id));
+      out.push_back(id);
+    }
+    return out;
+  };
+  EXPECT_EQ(ids(), (std::vector<int>{7, 8, 9, 10, 11, 12}));
+
+  EXPECT_EQ(Body(tag)->AssignFaceIds(&counter).Code(), zilk_result::kFailure);
+  EXPECT_EQ(ids(), (std::vector<int>{7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(Body(tag)->AssignFaceIds(nullptr).Code(), zilk_result::kNullArgument);
+  Ps_AttFaceID::Clear();
 }
 
 TEST_F(BodyTagOperations, RemoveEntityAttribsClearsEveryFaceRecord) {

@@ -1,0 +1,25 @@
+// "ATTRIB_XGENERIC_CONVFACT": one double per owner.
+#include "util/ps_attconvunit.h"
+
+#include "util/ps_attribread.h"
+#include "util/ps_attribrecord.h"
+#include "util/ps_attribwrite.h"
+
+namespace {
+constexpr ZILKMILAttbFieldTypeEnm kFields[] = {zilkmil::kFieldDoubles};
+constexpr ZILKMILAttribDefnDef kRecord =
+    ps_attrib_record::Make("ATTRIB_XGENERIC_CONVFACT", ps_attrib_record::kConversion, kFields);
+constexpr int kField = 0;
+}  // namespace
+
+Ps_AttConvUnit::Ps_AttConvUnit() : Ps_AttribSingleton(kRecord, Ps_AttribForm::kSilent) {}
+
+bool Ps_AttConvUnit::Set(int entity, double factor) const {
+  Ps_AttribWrite write(entity, def_);
+  return write.Double(kField, factor);
+}
+
+bool Ps_AttConvUnit::Get(int entity, double& factor) const {
+  factor = 1.0;  // no recorded factor: no conversion
+  return Ps_AttribRead::Double(entity, def_, kField, factor);
+}

@@ -1,0 +1,24 @@
+// "ATTRIB_XGENERIC_FACEID": one integer per face.
+#include "util/ps_attfaceid.h"
+
+#include "util/ps_attribread.h"
+#include "util/ps_attribrecord.h"
+#include "util/ps_attribwrite.h"
+
+namespace {
+constexpr ZILKMILAttribDefnDef kRecord = ps_attrib_record::Make(
+    "ATTRIB_XGENERIC_FACEID", ps_attrib_record::kFace, ps_attrib_record::kOneInteger);
+constexpr int kField = 0;
+}  // namespace
+
+Ps_AttFaceID::Ps_AttFaceID() : Ps_AttribSingleton(kRecord, Ps_AttribForm::kSilent) {}
+
+bool Ps_AttFaceID::Set(int face, int id) const {
+  Ps_AttribWrite write(face, def_);
+  return write.Integer(kField, id);
+}
+
+bool Ps_AttFaceID::Get(int face, int* id) const {
+  if (id == nullptr) return Ps_AttribRead::First(face, def_) != 0;
+  return Ps_AttribRead::Integer(face, def_, kField, *id);
+}

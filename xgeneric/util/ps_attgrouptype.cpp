@@ -1,0 +1,11 @@
+// "ZILATTRIB_GROUP_TYPE": one integer per group or body.
+#include "util/ps_attgrouptype.h"
+
+#include "util/ps_attribrecord.h"
+
+namespace {
+constexpr ZILKMILAttribDefnDef kRecord = ps_attrib_record::Make(
+    "ZILATTRIB_GROUP_TYPE", ps_attrib_record::kGroup, ps_attrib_record::kOneInteger);
+}  // namespace
+
+Ps_AttGroupType::Ps_AttGroupType() : Ps_IntegerAttrib(kRecord) {}

@@ -1,0 +1,28 @@
+// "ATTRIB_XGENERIC_LAYER", registered from the record built at load; a registration the kernel
+// refuses is reported to the error manager.
+#include "util/ps_attlayer.h"
+
+#include <vector>
+
+#include "util/ps_attribdefrecords.h"
+#include "util/ps_attribread.h"
+#include "util/ps_attribwrite.h"
+
+namespace {
+constexpr int kField = 0;
+}  // namespace
+
+Ps_AttLayer::Ps_AttLayer()
+    : Ps_AttribSingleton(Ps_AttribDefRecords::Layer(), Ps_AttribForm::kAsserting) {}
+
+bool Ps_AttLayer::Set(int entity, int layer) const {
+  Ps_AttribWrite write(entity, def_);
+  return write.Integer(kField, layer);
+}
+
+bool Ps_AttLayer::Get(int entity, int& layer) const {
+  std::vector<int> values;
+  if (!Ps_AttribRead::Integers(entity, def_, kField, values)) return false;
+  layer = values.front();
+  return true;
+}

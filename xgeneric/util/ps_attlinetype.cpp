@@ -1,0 +1,11 @@
+// "ATTRIB_XGENERIC_LINETYPE": one integer per owner, on every displayable entity.
+#include "util/ps_attlinetype.h"
+
+#include "util/ps_attribrecord.h"
+
+namespace {
+constexpr ZILKMILAttribDefnDef kRecord = ps_attrib_record::Make(
+    "ATTRIB_XGENERIC_LINETYPE", ps_attrib_record::kFull, ps_attrib_record::kOneInteger);
+}  // namespace
+
+Ps_AttLineType::Ps_AttLineType() : Ps_IntegerAttrib(kRecord) {}

@@ -1,0 +1,11 @@
+// "ATTRIB_XGENERIC_SOLIDM": one integer flag per body.
+#include "util/ps_attmockupsolid.h"
+
+#include "util/ps_attribrecord.h"
+
+namespace {
+constexpr ZILKMILAttribDefnDef kRecord = ps_attrib_record::Make(
+    "ATTRIB_XGENERIC_SOLIDM", ps_attrib_record::kBody, ps_attrib_record::kOneInteger);
+}  // namespace
+
+Ps_AttMockupSolid::Ps_AttMockupSolid() : Ps_IntegerAttrib(kRecord) {}

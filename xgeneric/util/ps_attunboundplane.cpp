@@ -1,0 +1,28 @@
+// "ATTRIB_XGENERIC_UNBOUNDED_PLANE": one integer flag per face.
+#include "util/ps_attunboundplane.h"
+
+#include "util/ps_attribread.h"
+#include "util/ps_attribrecord.h"
+#include "util/ps_attribwrite.h"
+
+namespace {
+constexpr ZILKMILAttribDefnDef kRecord = ps_attrib_record::Make(
+    "ATTRIB_XGENERIC_UNBOUNDED_PLANE", ps_attrib_record::kFace, ps_attrib_record::kOneInteger);
+constexpr int kField = 0;
+constexpr int kUnbounded = 1;
+}  // namespace
+
+Ps_AttUnboundPlane::Ps_AttUnboundPlane()
+    : Ps_SessionAttribSingleton(kRecord, Ps_AttribForm::kSilent) {}
+
+bool Ps_AttUnboundPlane::Set(int face) const {
+  Ps_AttribWrite write(face, def_);
+  return write.Integer(kField, kUnbounded);
+}
+
+bool Ps_AttUnboundPlane::Get(int face, bool& unbounded) const {
+  int flag = kUnbounded;
+  if (!Ps_AttribRead::Integer(face, def_, kField, flag)) return false;
+  if (flag == kUnbounded) unbounded = true;
+  return true;
+}
