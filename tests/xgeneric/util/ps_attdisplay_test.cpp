@@ -33,32 +33,6 @@
 
 namespace {
 
-// The singletons held behind a pointer keep the definition tag of the session they met; the
-// tests end each session with them cleared.
-void AttDispClearAll() {
-  Ps_AttColor::Clear();
-  Ps_AttConvUnit::Clear();
-  Ps_AttFaceID::Clear();
-  Ps_AttLayer::Clear();
-  Ps_AttLineType::Clear();
-  Ps_AttPick::Clear();
-  Ps_AttPointer::Clear();
-  Ps_AttShow::Clear();
-  Ps_AttSuppressed::Clear();
-  Ps_AttThickness::Clear();
-  Ps_AttGSLayer::Clear();
-  Ps_AttGSLineType::Clear();
-  Ps_AttGSPick::Clear();
-  Ps_AttGSShow::Clear();
-  Ps_AttGSThickness::Clear();
-  Ps_AttMockupSolid::Clear();
-  Ps_AttGroupType::Clear();
-  Ps_AttPsTag::Clear();
-  Ps_AttWcs::Clear();
-  ZILKGenericAssemblyCutToolAttrib::Clear();
-  ZILKGenericAssemblyCutFeatureAttrib::Clear();
-}
-
 int AttDispCount(int entity, int def) {
   Ps_KernelArray<int> attribs;
   if (ZILKMILEntityGetAttribs(entity, def, attribs.count(), attribs.out()) != zilkmil::kResultOk) {
@@ -74,7 +48,6 @@ class AttDisplay : public TopologySession {
  protected:
   void SetUp() override {
     TopologySession::SetUp();
-    AttDispClearAll();
     body_ = MakeBox();
     ASSERT_NE(body_, 0);
     faces_ = List(ZILKMILBodyGetFaces, body_);
@@ -88,10 +61,7 @@ class AttDisplay : public TopologySession {
         ZILKMILGroupCreateFromEntities(body_, zilkmil::kClassGroupClass, 2, faces_.data(), &group_),
         zilkmil::kResultOk);
   }
-  void TearDown() override {
-    AttDispClearAll();
-    TopologySession::TearDown();
-  }
+  void TearDown() override { TopologySession::TearDown(); }
 
   int Entity(AttDispKind kind) {
     switch (kind) {
@@ -485,7 +455,6 @@ constexpr int kAttDispFirstFaceId = 7;
 using AttDisplayFiles = TopologySession;
 
 TEST_F(AttDisplayFiles, ValuesComeBackFromBothFileFormsInANewSession) {
-  AttDispClearAll();
   const int body = Import(ZILK_OCCT_DATA_DIR "/Bottom.brep");
   ASSERT_NE(body, 0);
   int assembly = 0;
@@ -535,7 +504,6 @@ TEST_F(AttDisplayFiles, ValuesComeBackFromBothFileFormsInANewSession) {
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(paths[i]);
     ASSERT_EQ(ConnectorShutdown(), 0);
-    AttDispClearAll();
     ASSERT_EQ(ConnectorStartup(), 0);
     const std::vector<int> parts = zilkmil::testing::ReadParts(paths[i], formats[i]);
     ASSERT_EQ(parts.size(), 1u);
@@ -597,7 +565,6 @@ TEST_F(AttDisplayFiles, ValuesComeBackFromBothFileFormsInANewSession) {
     EXPECT_TRUE(Ps_AttColor::Instance().Get(readFaces[9], rgb));
     EXPECT_EQ(rgb[2], 1.0);
   }
-  AttDispClearAll();
 }
 
 }  // namespace

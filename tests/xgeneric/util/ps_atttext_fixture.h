@@ -20,22 +20,6 @@
 #include "zilkbase/zilk_message_event.h"
 #include "zilkmil/zilkmil_assemblies.h"
 
-// What the connector's session end does for these classes: the next Instance finds or registers
-// its definition in the session of that moment.
-inline void ClearTextAttribSingletons() {
-  Ps_AttName::Clear();
-  Ps_AttAlias::Clear();
-  ZILKGenericAttPartDefinition::Clear();
-  Ps_AttString::Clear();
-  ZILKGenericAttUnicodeName::Clear();
-  Ps_AttStoragePath::Clear();
-  Ps_AttUnicodeAlias::Clear();
-  Ps_AttUnicodeString::Clear();
-  Ps_AttUniCodeId::Clear();
-  Ps_AttId::Clear();
-  ZILKGenericAttMaterial::Clear();
-}
-
 // The number of the entity's attributes of a definition (-1 when the kernel refuses the query).
 inline int AttTextCount(int entity, int def) {
   int n = 0;
@@ -61,17 +45,12 @@ class AttTextSession : public TopologySession {
  protected:
   void SetUp() override {
     TopologySession::SetUp();
-    ClearTextAttribSingletons();
     body_ = MakeBox();
     ASSERT_EQ(ZILKMILCreateEmptyAssembly(&assembly_), zilkmil::kResultOk);
     ZILKMILInstanceDef placed;
     placed.part = body_;
     placed.assembly = assembly_;
     ASSERT_EQ(ZILKMILInstanceCreate(&placed, &instance_), zilkmil::kResultOk);
-  }
-  void TearDown() override {
-    ClearTextAttribSingletons();
-    TopologySession::TearDown();
   }
 
   // One entity of the kind, fresh for every call where the box has enough of them.

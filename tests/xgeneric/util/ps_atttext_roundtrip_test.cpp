@@ -89,15 +89,6 @@ std::vector<RoundTripText> RoundTripTexts() {
 
 class AttTextRoundTrip : public TopologySession {
  protected:
-  void SetUp() override {
-    TopologySession::SetUp();
-    ClearTextAttribSingletons();
-  }
-  void TearDown() override {
-    ClearTextAttribSingletons();
-    TopologySession::TearDown();
-  }
-
   // The entities of an assembly placing one part, picked by fixed positions in the body's lists.
   struct Tree {
     int assembly = 0, instance = 0, body = 0;
@@ -165,7 +156,6 @@ TEST_F(AttTextRoundTrip, TextsSurviveNativeFilesAndANewSession) {
     ASSERT_EQ(SaveBody(written.assembly, path, format), zilkmil::kResultOk);
 
     ASSERT_EQ(ConnectorShutdown(), 0);
-    ClearTextAttribSingletons();
     ASSERT_EQ(ConnectorStartup(), 0);
     // The binary file meets definitions this session registered first; the text file brings
     // them into a session that has none yet.

@@ -306,7 +306,6 @@ TEST_F(AttText, DefinitionsFollowTheConnectorSessions) {
     ASSERT_TRUE(ZILKGenericAttLayerUnicodeName::Instance().Get(face, read));
     EXPECT_EQ(read, layer);
     ASSERT_EQ(ConnectorShutdown(), 0);
-    ClearTextAttribSingletons();
     ASSERT_EQ(ConnectorStartup(), 0);
   }
 }
