@@ -11,18 +11,18 @@
 
 namespace {
 
-constexpr uint32_t kFilterOk = zilk_result::kSuccess;
-constexpr uint32_t kFilterFail = zilk_result::kFailure;
+constexpr uint32_t kLayerFilterOk = zilk_result::kSuccess;
+constexpr uint32_t kLayerFilterFail = zilk_result::kFailure;
 using LayerFilterType = ZILKGenericLayerFilter::ZILKGenericLayerFilterType;
 
 // The filter's layers through GetLayerAt; empty when it has no list.
 std::vector<ZILKGenericLayer*> LayerFilterLayers(const ZILKGenericLayerFilter& filter) {
   std::vector<ZILKGenericLayer*> layers;
   int count = 0;
-  if (filter.GetNumLayers(count) != kFilterOk) return layers;
+  if (filter.GetNumLayers(count) != kLayerFilterOk) return layers;
   for (int i = 0; i < count; ++i) {
     ZILKGenericLayer* layer = nullptr;
-    EXPECT_EQ(filter.GetLayerAt(i, layer).Code(), kFilterOk);
+    EXPECT_EQ(filter.GetLayerAt(i, layer).Code(), kLayerFilterOk);
     layers.push_back(layer);
   }
   return layers;
@@ -30,12 +30,12 @@ std::vector<ZILKGenericLayer*> LayerFilterLayers(const ZILKGenericLayerFilter& f
 
 bool LayerFilterHasList(const ZILKGenericLayerFilter& filter) {
   int count = -1;
-  return filter.GetNumLayers(count) == kFilterOk;
+  return filter.GetNumLayers(count) == kLayerFilterOk;
 }
 
 std::wstring LayerFilterName(const ZILKGenericLayerFilter& filter) {
   wchar_t* name = nullptr;
-  if (filter.GetName(name) != kFilterOk) {
+  if (filter.GetName(name) != kLayerFilterOk) {
     EXPECT_EQ(name, nullptr);
     return L"<none>";
   }
@@ -53,18 +53,18 @@ TEST_F(LayerFilterFixture, DefaultFilterIsUnnamedListedWithAnEmptyList) {
   const ZILKGenericLayerFilter filter;
   EXPECT_EQ(LayerFilterName(filter), L"<none>");
   char* narrow = nullptr;
-  EXPECT_EQ(filter.GetName(narrow).Code(), kFilterFail);
+  EXPECT_EQ(filter.GetName(narrow).Code(), kLayerFilterFail);
   EXPECT_EQ(narrow, nullptr);
   bool current = true, zero = true;
   LayerFilterType type = ZILKGenericLayerFilter::LayerFilterType_AllLayers;
-  EXPECT_EQ(filter.IsCurrent(current).Code(), kFilterOk);
-  EXPECT_EQ(filter.GetLayerFilterType(type).Code(), kFilterOk);
-  EXPECT_EQ(filter.IsFilterTypeZero(zero).Code(), kFilterOk);
+  EXPECT_EQ(filter.IsCurrent(current).Code(), kLayerFilterOk);
+  EXPECT_EQ(filter.GetLayerFilterType(type).Code(), kLayerFilterOk);
+  EXPECT_EQ(filter.IsFilterTypeZero(zero).Code(), kLayerFilterOk);
   EXPECT_FALSE(current);
   EXPECT_EQ(type, 2);
   EXPECT_FALSE(zero);
   int count = -1;
-  EXPECT_EQ(filter.GetNumLayers(count).Code(), kFilterOk);
+  EXPECT_EQ(filter.GetNumLayers(count).Code(), kLayerFilterOk);
   EXPECT_EQ(count, 0);
 }
 
@@ -91,9 +91,9 @@ TEST_F(LayerFilterFixture, ConstructorStoresTypeAndMakesAListOnlyForGivenLayers)
     EXPECT_EQ(LayerFilterLayers(filter), c.expected);
     bool zero = !c.zero, current = false;
     LayerFilterType type = ZILKGenericLayerFilter::LayerFilterType_Listed;
-    EXPECT_EQ(filter.IsFilterTypeZero(zero).Code(), kFilterOk);
-    EXPECT_EQ(filter.GetLayerFilterType(type).Code(), kFilterOk);
-    EXPECT_EQ(filter.IsCurrent(current).Code(), kFilterOk);
+    EXPECT_EQ(filter.IsFilterTypeZero(zero).Code(), kLayerFilterOk);
+    EXPECT_EQ(filter.GetLayerFilterType(type).Code(), kLayerFilterOk);
+    EXPECT_EQ(filter.IsCurrent(current).Code(), kLayerFilterOk);
     EXPECT_EQ(zero, c.zero);
     EXPECT_EQ(type, c.type);
     EXPECT_TRUE(current);
@@ -105,29 +105,29 @@ TEST_F(LayerFilterFixture, ListlessFilterFailsUntilALayerIsAdded) {
   ZILKGenericLayerFilter filter(nullptr, false, ZILKGenericLayerFilter::LayerFilterType_Listed, 0,
                                 nullptr);
   int count = -1;
-  EXPECT_EQ(filter.GetNumLayers(count).Code(), kFilterFail);
+  EXPECT_EQ(filter.GetNumLayers(count).Code(), kLayerFilterFail);
   EXPECT_EQ(count, 0);
   ZILKGenericLayer* layer = &a_;
-  EXPECT_EQ(filter.GetLayerAt(0, layer).Code(), kFilterFail);
+  EXPECT_EQ(filter.GetLayerAt(0, layer).Code(), kLayerFilterFail);
   EXPECT_EQ(layer, &a_) << "the out pointer is left alone";
 
-  EXPECT_EQ(filter.AddLayer(&b_).Code(), kFilterOk);
-  EXPECT_EQ(filter.AddLayer(&b_).Code(), kFilterOk);
+  EXPECT_EQ(filter.AddLayer(&b_).Code(), kLayerFilterOk);
+  EXPECT_EQ(filter.AddLayer(&b_).Code(), kLayerFilterOk);
   EXPECT_EQ(LayerFilterLayers(filter), (std::vector<ZILKGenericLayer*>{&b_, &b_}));
   for (int index : {2, -1}) {
-    EXPECT_EQ(filter.GetLayerAt(index, layer).Code(), kFilterFail) << index;
+    EXPECT_EQ(filter.GetLayerAt(index, layer).Code(), kLayerFilterFail) << index;
     EXPECT_EQ(layer, &a_) << index;
   }
 }
 
 TEST_F(LayerFilterFixture, SetLayersReplacesTheListOrRefusesAndKeepsIt) {
   ZILKGenericLayerFilter filter;
-  ASSERT_EQ(filter.AddLayer(&c_).Code(), kFilterOk);
-  EXPECT_EQ(filter.SetLayers(0, abc_).Code(), kFilterFail);
-  EXPECT_EQ(filter.SetLayers(-3, abc_).Code(), kFilterFail);
-  EXPECT_EQ(filter.SetLayers(2, nullptr).Code(), kFilterFail);
+  ASSERT_EQ(filter.AddLayer(&c_).Code(), kLayerFilterOk);
+  EXPECT_EQ(filter.SetLayers(0, abc_).Code(), kLayerFilterFail);
+  EXPECT_EQ(filter.SetLayers(-3, abc_).Code(), kLayerFilterFail);
+  EXPECT_EQ(filter.SetLayers(2, nullptr).Code(), kLayerFilterFail);
   EXPECT_EQ(LayerFilterLayers(filter), (std::vector<ZILKGenericLayer*>{&c_}));
-  EXPECT_EQ(filter.SetLayers(2, abc_).Code(), kFilterOk);
+  EXPECT_EQ(filter.SetLayers(2, abc_).Code(), kLayerFilterOk);
   EXPECT_EQ(LayerFilterLayers(filter), (std::vector<ZILKGenericLayer*>{&a_, &b_}));
 }
 
@@ -136,45 +136,45 @@ TEST_F(LayerFilterFixture, TypeAndFlagRoundTrip) {
   for (LayerFilterType type : {ZILKGenericLayerFilter::LayerFilterType_AllLayers,
                                ZILKGenericLayerFilter::LayerFilterType_Excluded,
                                ZILKGenericLayerFilter::LayerFilterType_Listed}) {
-    ASSERT_EQ(filter.SetLayerFilterType(type).Code(), kFilterOk);
+    ASSERT_EQ(filter.SetLayerFilterType(type).Code(), kLayerFilterOk);
     LayerFilterType got = ZILKGenericLayerFilter::LayerFilterType_Listed;
     bool zero = false;
-    EXPECT_EQ(filter.GetLayerFilterType(got).Code(), kFilterOk);
-    EXPECT_EQ(filter.IsFilterTypeZero(zero).Code(), kFilterOk);
+    EXPECT_EQ(filter.GetLayerFilterType(got).Code(), kLayerFilterOk);
+    EXPECT_EQ(filter.IsFilterTypeZero(zero).Code(), kLayerFilterOk);
     EXPECT_EQ(got, type);
     EXPECT_EQ(zero, type == 0);
   }
   bool current = false;
-  ASSERT_EQ(filter.SetCurrent(true).Code(), kFilterOk);
-  EXPECT_EQ(filter.IsCurrent(current).Code(), kFilterOk);
+  ASSERT_EQ(filter.SetCurrent(true).Code(), kLayerFilterOk);
+  EXPECT_EQ(filter.IsCurrent(current).Code(), kLayerFilterOk);
   EXPECT_TRUE(current);
 }
 
 TEST_F(LayerFilterFixture, WideNameIsTheFiltersOwnAndNarrowNameIsACopy) {
   ZILKGenericLayerFilter filter;
   std::wstring source = L"Section";
-  ASSERT_EQ(filter.SetName(source.c_str()).Code(), kFilterOk);
+  ASSERT_EQ(filter.SetName(source.c_str()).Code(), kLayerFilterOk);
   source[0] = L'X';
   wchar_t* first = nullptr;
   wchar_t* second = nullptr;
-  ASSERT_EQ(filter.GetName(first).Code(), kFilterOk);
-  ASSERT_EQ(filter.GetName(second).Code(), kFilterOk);
+  ASSERT_EQ(filter.GetName(first).Code(), kLayerFilterOk);
+  ASSERT_EQ(filter.GetName(second).Code(), kLayerFilterOk);
   EXPECT_EQ(first, second) << "the stored name itself, not a copy";
   EXPECT_STREQ(first, L"Section");
 
   char* narrowFirst = nullptr;
   char* narrowSecond = nullptr;
-  ASSERT_EQ(filter.GetName(narrowFirst).Code(), kFilterOk);
-  ASSERT_EQ(filter.GetName(narrowSecond).Code(), kFilterOk);
+  ASSERT_EQ(filter.GetName(narrowFirst).Code(), kLayerFilterOk);
+  ASSERT_EQ(filter.GetName(narrowSecond).Code(), kLayerFilterOk);
   EXPECT_NE(narrowFirst, narrowSecond) << "each narrow call hands out a new buffer";
   EXPECT_STREQ(narrowFirst, "Section");
   delete[] narrowFirst;
   delete[] narrowSecond;
 
-  EXPECT_EQ(filter.SetName(static_cast<const wchar_t*>(nullptr)).Code(), kFilterFail);
-  EXPECT_EQ(filter.SetName(static_cast<const char*>(nullptr)).Code(), kFilterFail);
+  EXPECT_EQ(filter.SetName(static_cast<const wchar_t*>(nullptr)).Code(), kLayerFilterFail);
+  EXPECT_EQ(filter.SetName(static_cast<const char*>(nullptr)).Code(), kLayerFilterFail);
   EXPECT_EQ(LayerFilterName(filter), L"Section");
-  ASSERT_EQ(filter.SetName("Elevation").Code(), kFilterOk);
+  ASSERT_EQ(filter.SetName("Elevation").Code(), kLayerFilterOk);
   EXPECT_EQ(LayerFilterName(filter), L"Elevation");
 }
 
@@ -186,14 +186,14 @@ TEST_F(LayerFilterFixture, CopyHoldsTheSameLayersInAListOfItsOwn) {
   EXPECT_EQ(LayerFilterName(copy), L"Plan");
   wchar_t* sourceName = nullptr;
   wchar_t* copyName = nullptr;
-  ASSERT_EQ(source.GetName(sourceName).Code(), kFilterOk);
-  ASSERT_EQ(copy.GetName(copyName).Code(), kFilterOk);
+  ASSERT_EQ(source.GetName(sourceName).Code(), kLayerFilterOk);
+  ASSERT_EQ(copy.GetName(copyName).Code(), kLayerFilterOk);
   EXPECT_NE(sourceName, copyName) << "the name is copied";
   LayerFilterType type = ZILKGenericLayerFilter::LayerFilterType_Listed;
-  EXPECT_EQ(copy.GetLayerFilterType(type).Code(), kFilterOk);
+  EXPECT_EQ(copy.GetLayerFilterType(type).Code(), kLayerFilterOk);
   EXPECT_EQ(type, ZILKGenericLayerFilter::LayerFilterType_Excluded);
 
-  ASSERT_EQ(copy.AddLayer(&c_).Code(), kFilterOk);
+  ASSERT_EQ(copy.AddLayer(&c_).Code(), kLayerFilterOk);
   EXPECT_EQ(LayerFilterLayers(source), (std::vector<ZILKGenericLayer*>{&a_, &b_}));
 
   const ZILKGenericLayerFilter listless(nullptr, false,
@@ -227,8 +227,8 @@ TEST_F(LayerFilterFixture, AssignmentKeepsTheTargetsOwnWhereTheSourceHasNone) {
     EXPECT_EQ(LayerFilterName(target), c.name);
     EXPECT_EQ(LayerFilterLayers(target), c.layers);
     bool current = false, zero = false;
-    EXPECT_EQ(target.IsCurrent(current).Code(), kFilterOk);
-    EXPECT_EQ(target.IsFilterTypeZero(zero).Code(), kFilterOk);
+    EXPECT_EQ(target.IsCurrent(current).Code(), kLayerFilterOk);
+    EXPECT_EQ(target.IsFilterTypeZero(zero).Code(), kLayerFilterOk);
     EXPECT_TRUE(current);
     EXPECT_TRUE(zero);
   }
@@ -243,14 +243,14 @@ TEST_F(LayerFilterFixture, AssignmentKeepsTheTargetsOwnWhereTheSourceHasNone) {
 
 TEST_F(LayerFilterFixture, FilterGoesWithoutItsLayers) {
   auto layer = std::make_unique<ZILKGenericLayer>();
-  ASSERT_EQ(layer->SetLayerName(L"Kept").Code(), kFilterOk);
+  ASSERT_EQ(layer->SetLayerName(L"Kept").Code(), kLayerFilterOk);
   {
     ZILKGenericLayer* one = layer.get();
     ZILKGenericLayerFilter filter("Gone", false, ZILKGenericLayerFilter::LayerFilterType_Listed, 1,
                                   &one);
   }
   wchar_t* name = nullptr;
-  ASSERT_EQ(layer->GetLayerName(name).Code(), kFilterOk);
+  ASSERT_EQ(layer->GetLayerName(name).Code(), kLayerFilterOk);
   EXPECT_STREQ(name, L"Kept");
   delete[] name;
 }

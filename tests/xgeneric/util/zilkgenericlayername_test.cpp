@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr uint32_t kNameOk = zilk_result::kSuccess;
-constexpr uint32_t kNameFail = zilk_result::kFailure;
+constexpr uint32_t kLayerNameOk = zilk_result::kSuccess;
+constexpr uint32_t kLayerNameFail = zilk_result::kFailure;
 
 // Switches LC_CTYPE for the length of a test and restores the one before.
 class LayerNameLocale {
@@ -48,7 +48,7 @@ struct LayerNameOps<ZILKGenericLayer> {
   }
   static std::wstring Wide(const ZILKGenericLayer& layer) {
     wchar_t* name = nullptr;
-    if (layer.GetLayerName(name) != kNameOk) return L"<none>";
+    if (layer.GetLayerName(name) != kLayerNameOk) return L"<none>";
     std::wstring copy(name);
     delete[] name;
     return copy;
@@ -72,7 +72,7 @@ struct LayerNameOps<ZILKGenericLayerFilter> {
   }
   static std::wstring Wide(const ZILKGenericLayerFilter& filter) {
     wchar_t* name = nullptr;
-    return filter.GetName(name) == kNameOk ? std::wstring(name) : L"<none>";
+    return filter.GetName(name) == kLayerNameOk ? std::wstring(name) : L"<none>";
   }
 };
 
@@ -81,7 +81,7 @@ template <class T>
 std::string LayerNarrowName(const T& object) {
   char sentinel[1] = {};
   char* name = sentinel;
-  if (LayerNameOps<T>::Get(object, name) != kNameOk) {
+  if (LayerNameOps<T>::Get(object, name) != kLayerNameOk) {
     EXPECT_EQ(name, nullptr);
     return "<none>";
   }
@@ -117,11 +117,11 @@ TYPED_TEST(LayerNameConversion, MultibyteNamesComeBackWhole) {
     EXPECT_EQ(Ops::Wide(*built), c.wide);
     EXPECT_EQ(LayerNarrowName(*built), c.narrow);
     const auto set = Ops::Make(nullptr);
-    ASSERT_EQ(Ops::Set(*set, c.narrow).Code(), kNameOk);
+    ASSERT_EQ(Ops::Set(*set, c.narrow).Code(), kLayerNameOk);
     EXPECT_EQ(Ops::Wide(*set), c.wide);
     // Wide in, narrow out.
     const auto wide = Ops::Make(nullptr);
-    ASSERT_EQ(Ops::Set(*wide, c.wide).Code(), kNameOk);
+    ASSERT_EQ(Ops::Set(*wide, c.wide).Code(), kLayerNameOk);
     EXPECT_EQ(LayerNarrowName(*wide), c.narrow);
   }
 }
@@ -140,14 +140,14 @@ TYPED_TEST(LayerNameConversion, UnconvertibleNarrowNameIsRefusedAndTheOldNameKep
       const auto built = Ops::Make(name);
       EXPECT_EQ(Ops::Wide(*built), L"<none>") << "the constructor leaves it unnamed";
       const auto named = Ops::Make("Old");
-      EXPECT_EQ(Ops::Set(*named, name).Code(), kNameFail);
+      EXPECT_EQ(Ops::Set(*named, name).Code(), kLayerNameFail);
       EXPECT_EQ(Ops::Wide(*named), L"Old");
     }
   }
   // Bytes above ASCII mean nothing in the "C" locale, even when they are valid UTF-8.
   LayerNameLocale guard("C");
   const auto named = Ops::Make("Old");
-  EXPECT_EQ(Ops::Set(*named, kLayerUtf8Names[0].narrow).Code(), kNameFail);
+  EXPECT_EQ(Ops::Set(*named, kLayerUtf8Names[0].narrow).Code(), kLayerNameFail);
   EXPECT_EQ(Ops::Wide(*named), L"Old");
 }
 
@@ -168,13 +168,13 @@ TYPED_TEST(LayerNameConversion, UnconvertibleWideNameHasNoNarrowForm) {
     ASSERT_TRUE(guard.Active()) << c.locale;
     SCOPED_TRACE(c.locale);
     const auto object = Ops::Make(nullptr);
-    ASSERT_EQ(Ops::Set(*object, c.name).Code(), kNameOk) << "wide names are taken as they are";
+    ASSERT_EQ(Ops::Set(*object, c.name).Code(), kLayerNameOk) << "wide names are taken as they are";
     EXPECT_EQ(LayerNarrowName(*object), "<none>");
     EXPECT_EQ(Ops::Wide(*object), c.name) << "the wide name stays";
   }
   LayerNameLocale guard("C");
   const auto ascii = Ops::Make(nullptr);
-  ASSERT_EQ(Ops::Set(*ascii, L"Plain 1").Code(), kNameOk);
+  ASSERT_EQ(Ops::Set(*ascii, L"Plain 1").Code(), kLayerNameOk);
   EXPECT_EQ(LayerNarrowName(*ascii), "Plain 1");
 }
 
