@@ -3,9 +3,12 @@
 # module ("tplgy/ps_bodytag.h"), a connector module includes no module above it, and each platform
 # library includes only itself and the libraries below it in its chain.
 #
-# Usage: check_layers.sh [--root DIR] [--platform LIB,LIB,...]... --connector MODULE...
+# Usage: check_layers.sh [--root DIR] [--platform LIB,LIB,...]... [--public HEADER=MODULE]...
+#                        --connector MODULE...
 #   --connector  the connector's module order, bottom first (the build passes its list); the
 #                public folder xgeneric/include counts as the top module
+#   --public     a public header (spelled "xgeneric/name.h") that a lower module implements: it
+#                ranks with that module, so the modules from there up may include it
 #   --platform   one chain of platform libraries, bottom first; a library knows nothing of the
 #                libraries outside its chain (give zilkmil a chain of its own)
 # Prints one line per fault (file:line: message) and exits 1 when there is any.
@@ -14,10 +17,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 connector=()
 chains=()
+publics=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --root) root=$2; shift 2 ;;
     --platform) chains+=("$2"); shift 2 ;;
+    --public) publics+=("$2"); shift 2 ;;
     --connector)
       shift
       while [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; do connector+=("$1"); shift; done
@@ -43,6 +48,11 @@ for module in "${connector[@]}"; do
   echo "$rank $module"
   rank=$((rank + 1))
 done > "$work/order"
+
+# The public headers of lower modules: "spelled module" lines.
+for entry in "${publics[@]+"${publics[@]}"}"; do
+  echo "${entry%%=*} ${entry#*=}"
+done > "$work/public"
 
 # Every connector header: "name spelled module". The public folder's headers are spelled from
 # below include/ and belong to the top module.
@@ -79,23 +89,36 @@ list_includes xgeneric tests/xgeneric > "$work/connector_includes"
 list_includes platform > "$work/platform_includes"
 
 set +e
-awk -v orderfile="$work/order" -v headerfile="$work/headers" -v platformfile="$work/platform" '
+awk -v orderfile="$work/order" -v headerfile="$work/headers" -v platformfile="$work/platform" \
+    -v publicfile="$work/public" '
   BEGIN {
     top = ""
+    faults = 0
     while ((getline line < orderfile) > 0) {
       split(line, f, " "); rankOf[f[2]] = f[1] + 0; top = f[2]
+    }
+    while ((getline line < publicfile) > 0) {
+      split(line, f, " "); publicModule[f[1]] = f[2]
     }
     while ((getline line < headerfile) > 0) {
       split(line, f, " ")
       isConnectorName[f[1]] = 1
-      module = f[3] == "" ? top : f[3]
+      module = f[3]
+      if (f[3] == "") {
+        isPublic[f[2]] = 1
+        module = (f[2] in publicModule) ? publicModule[f[2]] : top
+      }
       moduleOf[f[2]] = module
-      if (f[3] == "") isPublic[f[2]] = 1
+    }
+    for (spelled in publicModule) {
+      if (!(spelled in isPublic))
+        fault("--public " spelled, "no such public header")
+      else if (!(publicModule[spelled] in rankOf))
+        fault("--public " spelled, "module \"" publicModule[spelled] "\" has no place in the module order")
     }
     while ((getline line < platformfile) > 0) {
       split(line, f, " "); chainOf[f[1]] = f[2]; libRank[f[1]] = f[3] + 0
     }
-    faults = 0
     checked = 0
   }
   function fault(where, message) { print where ": " message; faults++ }
@@ -118,7 +141,10 @@ awk -v orderfile="$work/order" -v headerfile="$work/headers" -v platformfile="$w
     owner = ""
     if (inLibrary) {
       owner = file; sub(/^xgeneric\//, "", owner); owner = first(owner)
-      if (owner == "include") owner = top
+      if (owner == "include") {
+        spelled = file; sub(/^xgeneric\/include\//, "", spelled)
+        owner = (spelled in publicModule) ? publicModule[spelled] : top
+      }
       else if (!(owner in rankOf)) {
         fault(where, "module folder \"" owner "\" has no place in the module order")
         next

@@ -7,10 +7,12 @@ set -euo pipefail
 check="$(cd "$(dirname "$0")" && pwd)/check_layers.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-order=(--platform base,middle,top --platform kernel --connector low mid high)
+order=(--platform base,middle,top --platform kernel --public xgeneric/low_api.h=low
+       --connector low mid high)
 failures=0
 
-# A clean tree: three connector modules, a public header, tests, two platform chains.
+# A clean tree: three connector modules, a public header of the top module and one that the
+# lowest module implements, tests, two platform chains.
 make_tree() {
   local tree=$1
   mkdir -p "$tree"/xgeneric/{low,mid,high,include/xgeneric} "$tree"/tests/xgeneric/mid
@@ -19,7 +21,10 @@ make_tree() {
   mkdir -p "$tree"/platform/top/include/top "$tree"/platform/kernel/include/kernel
   printf '#pragma once\n' > "$tree/xgeneric/low/low_a.h"
   printf '#pragma once\n#include "low/low_a.h"\n#include "base/base.h"\n' > "$tree/xgeneric/mid/mid_a.h"
-  printf '#include "mid/mid_a.h"\n#include "low/low_a.h"\n' > "$tree/xgeneric/mid/mid_a.cpp"
+  printf '#include "mid/mid_a.h"\n#include "low/low_a.h"\n#include "xgeneric/low_api.h"\n' \
+    > "$tree/xgeneric/mid/mid_a.cpp"
+  printf '#include "xgeneric/low_api.h"\n' > "$tree/xgeneric/low/low_api.cpp"
+  printf '#pragma once\n#include "base/base.h"\n' > "$tree/xgeneric/include/xgeneric/low_api.h"
   printf '#pragma once\n' > "$tree/xgeneric/high/high_a.h"
   printf '#include "xgeneric/entry.h"\n#include "high/high_a.h"\n#include "mid/mid_a.h"\n' \
     > "$tree/xgeneric/high/high_a.cpp"
@@ -81,6 +86,10 @@ case_fails relative_path "\"../low/low_a.h\" is not spelled" \
   xgeneric/mid/mid_a.cpp '#include "../low/low_a.h"'
 case_fails private_header_in_public "public header includes the private header" \
   xgeneric/include/xgeneric/entry.h '#include "low/low_a.h"'
+case_fails lower_public_header_reaches_top "module low includes \"xgeneric/entry.h\" of module high" \
+  xgeneric/include/xgeneric/low_api.h '#include "xgeneric/entry.h"'
+case_fails private_header_in_lower_public "public header includes the private header" \
+  xgeneric/include/xgeneric/low_api.h '#include "low/low_a.h"'
 case_fails platform_back_edge "library base includes \"top/top.h\"" \
   platform/base/include/base/base.h '#include "top/top.h"'
 case_fails kernel_knows_base "library kernel includes \"base/base.h\" of base, which it must not know" \
@@ -94,6 +103,24 @@ make_tree "$tree"
 mkdir -p "$tree/xgeneric/extra"
 printf '#include "low/low_a.h"\n' > "$tree/xgeneric/extra/extra.cpp"
 expect unlisted_module fail "$tree" "\"extra\" has no place in the module order"
+
+# A public header named for a lower module that is not there, or a module not in the order.
+tree="$work/stale_public"
+make_tree "$tree"
+rm "$tree/xgeneric/include/xgeneric/low_api.h" "$tree/xgeneric/low/low_api.cpp"
+sed -i '/low_api/d' "$tree/xgeneric/mid/mid_a.cpp"
+expect stale_public_header fail "$tree" "xgeneric/low_api.h: no such public header"
+tree="$work/public_unknown_module"
+make_tree "$tree"
+out=$(bash "$check" --root "$tree" --public xgeneric/low_api.h=nowhere --connector low mid high \
+  2>&1) && status=0 || status=$?
+if [ $status -eq 1 ] && grep -q '"nowhere" has no place' <<< "$out"; then
+  echo "ok   public_header_unknown_module"
+else
+  echo "FAIL public_header_unknown_module: status $status"
+  echo "$out" | sed 's/^/    /'
+  failures=$((failures + 1))
+fi
 
 if [ $failures -gt 0 ]; then
   echo "$failures case(s) of the layer check went wrong"

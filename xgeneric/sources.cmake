@@ -1,6 +1,6 @@
 # The connector library: one shared library from its module folders. The folder xgeneric/ is the
 # connector's private include root (every include spells its module: "tplgy/ps_bodytag.h"); only
-# the entry points are public, under include/xgeneric/.
+# the entry points and the layer value classes are public, under include/xgeneric/.
 
 # The module order, bottom first: a module includes only the modules before it (and itself). The
 # layer check reads this list; modules not written yet keep their place in it.
@@ -13,6 +13,13 @@ set(XGENERIC_MODULE_ORDER
     representation
     trim
     admin)  # entry points, statics, session start and stop
+
+# The public headers that a module below the top implements, as "header=module": such a header
+# ranks with its module for the layer check, so that module and those above it may include it.
+# The other public headers (the entry points) rank with the top module.
+set(XGENERIC_PUBLIC_HEADER_MODULES
+    xgeneric/zilkgenericlayer.h=util
+    xgeneric/zilkgenericlayerfilter.h=util)
 
 # The modules built. Each must be in the order, and its folder must be there.
 set(XGENERIC_MODULES ProtectedInterfaces util geom tplgy admin)

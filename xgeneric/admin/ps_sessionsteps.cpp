@@ -33,17 +33,10 @@
 
 namespace {
 
-void ResetLayerStatics(bool resetMapAlways) {
-  Ps_DocumentTag::GetLayers().Clear();
-  Ps_DocumentTag::GetLayerFilters().Clear();
-  ZILKHashMap<ZILKGenericLayer*, bool>* map = Ps_DocumentTag::GetLayerAttMap();
-  if (resetMapAlways || map->Count() > 0) map->Clear();
-}
-
 void Opened() {
   ZILKGenericAttribCallbackSupport::Init();
   Ps_Attmark::Init();
-  ResetLayerStatics(true);
+  Ps_DocumentTag::ClearLayerStore(true);
 }
 
 void Started() {
@@ -92,7 +85,7 @@ void Closing() {
 }
 
 void MileStonesDeleted() {
-  ResetLayerStatics(false);
+  Ps_DocumentTag::ClearLayerStore(false);
 }
 
 }  // namespace

@@ -33,10 +33,13 @@ ZILKStreamFormatter Ps_System::s_stream;
 // 4. The session object.
 Ps_System Ps_System::Instance;
 
-// 5 to 7. The document's layer statics (entries not owned).
+// 5 to 7. The document's layer store (the callers' objects are not owned), and beside it the
+// objects the connector made itself, which the store deletes when it is emptied or, should the
+// session never stop, when the library unloads.
 ZILKDynamicArray<ZILKGenericLayer*> Ps_DocumentTag::s_layers;
 ZILKDynamicArray<ZILKGenericLayerFilter*> Ps_DocumentTag::s_layerFilters;
 ZILKHashMap<ZILKGenericLayer*, bool> Ps_DocumentTag::s_layerAttMap;
+Ps_OwnedLayers Ps_DocumentTag::s_ownedLayers;
 
 // 11. The unit name and the option observables.
 Gk_String Ps_OptionDoc::UnitName("meter");

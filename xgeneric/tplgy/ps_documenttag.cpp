@@ -217,15 +217,3 @@ void Ps_DocumentTag::FillBodyCache(Ps_BodyTag* body, bool withWires) {
     for (int i = 0; i < wires; ++i) fillShell(body->GetWireAt(i));
   }
 }
-
-ZILKDynamicArray<ZILKGenericLayer*>& Ps_DocumentTag::GetLayers() {
-  return s_layers;
-}
-
-ZILKDynamicArray<ZILKGenericLayerFilter*>& Ps_DocumentTag::GetLayerFilters() {
-  return s_layerFilters;
-}
-
-ZILKHashMap<ZILKGenericLayer*, bool>* Ps_DocumentTag::GetLayerAttMap() {
-  return &s_layerAttMap;
-}

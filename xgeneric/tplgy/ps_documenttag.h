@@ -1,9 +1,10 @@
 // Ps_DocumentTag: the connector's document of type "GENERIC": lists of kernel bodies and
 // assemblies living in the kernel session, its roles, version string and save type, and the
-// layer statics shared by all documents.
+// layer store shared by all documents.
 #pragma once
 
 #include "dravo/zilk_document.h"
+#include "util/ps_ownedlayers.h"
 #include "util/zilkgenericpartitioncontents.h"
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_hashmap.h"
@@ -86,10 +87,21 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   // Deletes every body cache and shell cache of the process.
   static void ClearCaches();
 
-  // The layer statics shared by all documents (their entries are not owned).
+  // The layer store shared by all documents. Its lists hold pointers: the objects of callers
+  // stay theirs, those the connector made itself belong to the store (AddOwnedLayer,
+  // AddOwnedLayerFilter). A pointer from the store stays valid until the store is emptied.
   static ZILKDynamicArray<ZILKGenericLayer*>& GetLayers();
   static ZILKDynamicArray<ZILKGenericLayerFilter*>& GetLayerFilters();
   static ZILKHashMap<ZILKGenericLayer*, bool>* GetLayerAttMap();
+  // Appends an object that the connector made with new to the store's list; the store deletes it
+  // when it is emptied, once however often it was added. A null pointer is ignored.
+  static void AddOwnedLayer(ZILKGenericLayer* layer);
+  static void AddOwnedLayerFilter(ZILKGenericLayerFilter* filter);
+  // Empties the store (at the first start and the last stop of the session): drops every pointer
+  // of both lists, deletes the store's own filters and then its own layers, and leaves the
+  // callers' objects alone. The layer map is reset to its empty state when resetMapAlways is set
+  // or when it holds an entry.
+  static void ClearLayerStore(bool resetMapAlways);
 
  private:
   void FreeEntities();
@@ -98,6 +110,7 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   static ZILKDynamicArray<ZILKGenericLayer*> s_layers;
   static ZILKDynamicArray<ZILKGenericLayerFilter*> s_layerFilters;
   static ZILKHashMap<ZILKGenericLayer*, bool> s_layerAttMap;
+  static Ps_OwnedLayers s_ownedLayers;
 
   bool preProcessed_ = false;
   ZILKDynamicArray<Ps_BodyTag*> bodies_;
