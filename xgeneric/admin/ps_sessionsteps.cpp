@@ -25,10 +25,10 @@
 #include "util/ps_attsuppressed.h"
 #include "util/ps_attthickness.h"
 #include "util/ps_attwcs.h"
+#include "util/ps_optiondoc.h"
 #include "util/zilkgenericassemblycutattrib.h"
 #include "util/zilkgenericattmaterial.h"
 #include "util/zilkgenericattpartdefinition.h"
-#include "util/ps_optiondoc.h"
 #include "util/zilkgenericattribcallbacksupport.h"
 
 namespace {

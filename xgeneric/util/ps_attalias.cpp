@@ -3,13 +3,14 @@
 
 #include "util/ps_attnamefix.h"
 #include "util/ps_attribread.h"
+#include "util/ps_attribrecord.h"
 #include "util/ps_atttext.h"
 
 namespace {
-const ZILKMILAttribDefnDef kAliasRecord = ps_atttext::Record(
-    "ATTRIB_XGENERIC_ALIAS", ps_atttext::kTopologyOwners, ps_atttext::kNarrowField);
-const ZILKMILAttribDefnDef kUnicodeAliasRecord = ps_atttext::Record(
-    "ZILATTRIB_UNICODEALIAS", ps_atttext::kTopologyOwners, ps_atttext::kUnicodeField);
+const ZILKMILAttribDefnDef kAliasRecord = ps_attrib_record::Make(
+    "ATTRIB_XGENERIC_ALIAS", ps_attrib_record::kTopology, ps_attrib_record::kNarrowText);
+const ZILKMILAttribDefnDef kUnicodeAliasRecord = ps_attrib_record::Make(
+    "ZILATTRIB_UNICODEALIAS", ps_attrib_record::kTopology, ps_attrib_record::kUnicodeText);
 }  // namespace
 
 Ps_AttAlias::Ps_AttAlias() : Ps_AttribSingleton(kAliasRecord, Ps_AttribForm::kSilent) {}

@@ -2,15 +2,16 @@
 #include "util/ps_attid.h"
 
 #include "util/ps_attribread.h"
+#include "util/ps_attribrecord.h"
 #include "util/ps_atttext.h"
 
 namespace {
 const ZILKMILAttribDefnDef kIdRecord =
-    ps_atttext::Record("ATTRIB_XGENERIC_ID", ps_atttext::kIdentityOwners, ps_atttext::kNarrowField,
-                       zilkmil::kAttribDefClassMultiple);
+    ps_attrib_record::Make("ATTRIB_XGENERIC_ID", ps_attrib_record::kIdentity,
+                           ps_attrib_record::kNarrowText, zilkmil::kAttribDefClassMultiple);
 const ZILKMILAttribDefnDef kUnicodeIdRecord =
-    ps_atttext::Record("ZILATTRIB_UNICODEID", ps_atttext::kIdentityOwners,
-                       ps_atttext::kUnicodeField, zilkmil::kAttribDefClassMultiple);
+    ps_attrib_record::Make("ZILATTRIB_UNICODEID", ps_attrib_record::kIdentity,
+                           ps_attrib_record::kUnicodeText, zilkmil::kAttribDefClassMultiple);
 }  // namespace
 
 Ps_AttId::Ps_AttId() : Ps_AttribSingleton(kIdRecord, Ps_AttribForm::kSilent) {}

@@ -3,14 +3,15 @@
 
 #include "util/ps_attnamefix.h"
 #include "util/ps_attribread.h"
+#include "util/ps_attribrecord.h"
 #include "util/ps_atttext.h"
 
 namespace {
 // The kernel brings this definition itself; the owner list is not used.
-const ZILKMILAttribDefnDef kNameRecord =
-    ps_atttext::Record("ATTRIB_XGENERIC_NAME", ps_atttext::kFullOwners, ps_atttext::kNarrowField);
-const ZILKMILAttribDefnDef kUnicodeNameRecord = ps_atttext::Record(
-    "ZILATTRIB_UNICODENAME", ps_atttext::kFullWithCoedgeOwners, ps_atttext::kUnicodeField);
+const ZILKMILAttribDefnDef kNameRecord = ps_attrib_record::Make(
+    "ATTRIB_XGENERIC_NAME", ps_attrib_record::kFull, ps_attrib_record::kNarrowText);
+const ZILKMILAttribDefnDef kUnicodeNameRecord = ps_attrib_record::Make(
+    "ZILATTRIB_UNICODENAME", ps_attrib_record::kFullWithCoedge, ps_attrib_record::kUnicodeText);
 }  // namespace
 
 Ps_AttName::Ps_AttName() : Ps_AttribSingleton(kNameRecord, Ps_AttribForm::kLookUpOnly) {}

@@ -2,19 +2,16 @@
 // groups and geometry.
 #include "util/ps_attpstag.h"
 
-#include <iterator>
 #include <vector>
 
 #include "util/ps_attribread.h"
+#include "util/ps_attribrecord.h"
 #include "util/ps_attribwrite.h"
-#include "zilkmil/zilkmil_codes.h"
 
 namespace {
-const int kOwners[] = {303, 304, 333, 305, 306, 307, 308, 309, 311, 301, 313, 324, 331};
-const ZILKMILAttbFieldTypeEnm kFields[] = {zilkmil::kFieldIntegers};
-const ZILKMILAttribDefnDef kRecord{
-    "ZILATTRIB_TAG", zilkmil::kAttribDefClassMultiple,     static_cast<int>(std::size(kOwners)),
-    kOwners,         static_cast<int>(std::size(kFields)), kFields};
+constexpr ZILKMILAttribDefnDef kRecord =
+    ps_attrib_record::Make("ZILATTRIB_TAG", ps_attrib_record::kFull, ps_attrib_record::kOneInteger,
+                           zilkmil::kAttribDefClassMultiple);
 constexpr int kField = 0;
 }  // namespace
 

@@ -2,11 +2,12 @@
 #include "util/ps_attstoragepath.h"
 
 #include "util/ps_attribread.h"
+#include "util/ps_attribrecord.h"
 #include "util/ps_atttext.h"
 
 namespace {
-const ZILKMILAttribDefnDef kStoragePathRecord =
-    ps_atttext::Record("UnicodeStoragePath", ps_atttext::kStringOwners, ps_atttext::kUnicodeField);
+const ZILKMILAttribDefnDef kStoragePathRecord = ps_attrib_record::Make(
+    "UnicodeStoragePath", ps_attrib_record::kString, ps_attrib_record::kUnicodeText);
 }  // namespace
 
 Ps_AttStoragePath::Ps_AttStoragePath()

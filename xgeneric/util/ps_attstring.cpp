@@ -2,6 +2,7 @@
 #include "util/ps_attstring.h"
 
 #include "util/ps_attribread.h"
+#include "util/ps_attribrecord.h"
 #include "util/ps_atttext.h"
 
 Ps_AttString& Ps_AttString::Instance(const ZILKString& definitionName) {
@@ -12,9 +13,9 @@ Ps_AttString& Ps_AttString::Instance(const ZILKString& definitionName) {
 
 // The record lives only while the definition is found or registered: the kernel copies it.
 Ps_AttString::Ps_AttString(const char* definitionName)
-    : Ps_AttribSingleton(
-          ps_atttext::Record(definitionName, ps_atttext::kStringOwners, ps_atttext::kNarrowField),
-          Ps_AttribForm::kAsserting) {}
+    : Ps_AttribSingleton(ps_attrib_record::Make(definitionName, ps_attrib_record::kString,
+                                                ps_attrib_record::kNarrowText),
+                         Ps_AttribForm::kAsserting) {}
 
 bool Ps_AttString::Set(int entity, const ZILKString& text) {
   return Ps_WriteNarrowText(entity, def_, text, false);
@@ -31,9 +32,9 @@ Ps_AttUnicodeString& Ps_AttUnicodeString::Instance(const ZILKString& definitionN
 }
 
 Ps_AttUnicodeString::Ps_AttUnicodeString(const char* definitionName)
-    : Ps_AttribSingleton(
-          ps_atttext::Record(definitionName, ps_atttext::kStringOwners, ps_atttext::kUnicodeField),
-          Ps_AttribForm::kAsserting) {}
+    : Ps_AttribSingleton(ps_attrib_record::Make(definitionName, ps_attrib_record::kString,
+                                                ps_attrib_record::kUnicodeText),
+                         Ps_AttribForm::kAsserting) {}
 
 bool Ps_AttUnicodeString::Set(int entity, const ZILKString& text) {
   return Ps_WriteUnicodeText(entity, def_, text, Ps_UnicodeBuffer::kFixed);

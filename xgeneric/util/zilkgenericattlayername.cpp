@@ -2,13 +2,14 @@
 #include "util/zilkgenericattlayername.h"
 
 #include "util/ps_attribread.h"
+#include "util/ps_attribrecord.h"
 #include "util/ps_atttext.h"
 
 namespace {
-const ZILKMILAttribDefnDef kLayerNameRecord = ps_atttext::Record(
-    "ATTRIB_XGENERIC_LAYER_NAME", ps_atttext::kLayerNameOwners, ps_atttext::kNarrowField);
-const ZILKMILAttribDefnDef kLayerUnicodeNameRecord = ps_atttext::Record(
-    "ZILATTRIB_LAYER_UNICODENAME", ps_atttext::kLayerNameOwners, ps_atttext::kUnicodeField);
+const ZILKMILAttribDefnDef kLayerNameRecord = ps_attrib_record::Make(
+    "ATTRIB_XGENERIC_LAYER_NAME", ps_attrib_record::kLayerName, ps_attrib_record::kNarrowText);
+const ZILKMILAttribDefnDef kLayerUnicodeNameRecord = ps_attrib_record::Make(
+    "ZILATTRIB_LAYER_UNICODENAME", ps_attrib_record::kLayerName, ps_attrib_record::kUnicodeText);
 }  // namespace
 
 ZILKGenericAttLayerName::ZILKGenericAttLayerName()

@@ -2,11 +2,12 @@
 #include "util/zilkgenericattmaterial.h"
 
 #include "util/ps_attribread.h"
+#include "util/ps_attribrecord.h"
 #include "util/ps_atttext.h"
 
 namespace {
-const ZILKMILAttribDefnDef kMaterialRecord = ps_atttext::Record(
-    "ZILATTRIB_MATERIAL_NAME", ps_atttext::kFullWithCoedgeOwners, ps_atttext::kUnicodeField);
+const ZILKMILAttribDefnDef kMaterialRecord = ps_attrib_record::Make(
+    "ZILATTRIB_MATERIAL_NAME", ps_attrib_record::kFullWithCoedge, ps_attrib_record::kUnicodeText);
 }  // namespace
 
 ZILKGenericAttMaterial::ZILKGenericAttMaterial()

@@ -2,11 +2,12 @@
 #include "util/zilkgenericattpartdefinition.h"
 
 #include "util/ps_attribread.h"
+#include "util/ps_attribrecord.h"
 #include "util/ps_atttext.h"
 
 namespace {
-const ZILKMILAttribDefnDef kPartDefinitionRecord = ps_atttext::Record(
-    "ATTRIB_XGENERIC_PART_DEFINITION", ps_atttext::kFullOwners, ps_atttext::kNarrowField);
+const ZILKMILAttribDefnDef kPartDefinitionRecord = ps_attrib_record::Make(
+    "ATTRIB_XGENERIC_PART_DEFINITION", ps_attrib_record::kFull, ps_attrib_record::kNarrowText);
 }  // namespace
 
 ZILKGenericAttPartDefinition::ZILKGenericAttPartDefinition()
