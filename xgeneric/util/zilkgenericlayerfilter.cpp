@@ -118,19 +118,11 @@ ZILPResult ZILKGenericLayerFilter::GetName(char*& name) const {
 }
 
 ZILPResult ZILKGenericLayerFilter::SetName(const wchar_t* name) {
-  if (name == nullptr) return zilk_result::kFailure;
-  wchar_t* copy = zilk_layer_name::Copy(name);
-  delete[] name_;
-  name_ = copy;
-  return zilk_result::kSuccess;
+  return zilk_layer_name::Replace(name_, name) ? zilk_result::kSuccess : zilk_result::kFailure;
 }
 
 ZILPResult ZILKGenericLayerFilter::SetName(const char* name) {
-  wchar_t* wide = zilk_layer_name::Widen(name);
-  if (wide == nullptr) return zilk_result::kFailure;
-  delete[] name_;
-  name_ = wide;
-  return zilk_result::kSuccess;
+  return zilk_layer_name::Replace(name_, name) ? zilk_result::kSuccess : zilk_result::kFailure;
 }
 
 ZILPResult ZILKGenericLayerFilter::IsCurrent(bool& current) const {

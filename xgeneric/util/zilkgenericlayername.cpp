@@ -45,4 +45,20 @@ char* Narrow(const wchar_t* name) {
   return narrow;
 }
 
+bool Replace(wchar_t*& slot, const wchar_t* name) {
+  if (name == nullptr) return false;
+  wchar_t* copy = Copy(name);
+  delete[] slot;
+  slot = copy;
+  return true;
+}
+
+bool Replace(wchar_t*& slot, const char* name) {
+  wchar_t* wide = Widen(name);
+  if (wide == nullptr) return false;
+  delete[] slot;
+  slot = wide;
+  return true;
+}
+
 }  // namespace zilk_layer_name
