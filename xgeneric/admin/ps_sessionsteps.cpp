@@ -33,6 +33,7 @@ void Started() {
 // their fixed place.
 void Closing() {
   Ps_AttEnt::Clear();
+  Ps_Attmark::DestroyOwnedObjects();
   Ps_Attmark::Clear();
   Ps_AttPsTag::Clear();
 }
