@@ -31,7 +31,7 @@ class Ps_Attmark {
   static void RemoveMarker(int entity, const char* key);
 
   // The object stored under the key; null when no marker has the key, and for an owned object
-  // that the marker no longer owns (destroyed, or the marker a copy made by a split or a goto).
+  // that the marker does not own (destroyed since, or the marker is a copy).
   static void* GetMarkedObject(int entity, const char* key);
   static void* GetAttachedObject(int entity, const char* key) {
     return GetMarkedObject(entity, key);

@@ -105,6 +105,30 @@ TEST_F(Markers, OwnedObjectGoesWithItsMarker) {
   EXPECT_EQ(deleted, 2) << "an object the marker does not own is left alone";
 }
 
+// Ownership ends two more ways: the caller destroys the object itself (its marker then hands
+// out and destroys nothing), or takes it back with a plain attach (the end of the session leaves
+// it alone).
+TEST_F(Markers, OwnershipEndsWithTheObjectOrWhenTakenBack) {
+  int destroyed = 0;
+  auto* gone = new Owned(&destroyed);
+  ASSERT_NE(Ps_Attmark::AttachOwnedObject(body_, "gone", gone), 0);
+  delete gone;
+  EXPECT_EQ(Ps_Attmark::GetMarkedObject(body_, "gone"), nullptr);
+
+  auto* kept = new Owned(&destroyed);
+  ASSERT_NE(Ps_Attmark::AttachOwnedObject(body_, "kept", kept), 0);
+  EXPECT_EQ(Ps_AttmarkOwners::Count(), 1u);
+  ASSERT_NE(Ps_Attmark::AttachObject(body_, "kept", kept), 0);
+  EXPECT_EQ(Ps_Attmark::GetMarkedObject(body_, "kept"), kept) << "the caller's again";
+  EXPECT_EQ(Ps_AttmarkOwners::Count(), 0u);
+
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &body_), zilkmil::kResultOk);
+  while (Ps_System::Instance.GetStartCount() > 0) ASSERT_EQ(ConnectorShutdown(), 0);
+  EXPECT_EQ(destroyed, 1) << "destroyed once, by its caller";
+  delete kept;
+  EXPECT_EQ(destroyed, 2);
+}
+
 TEST_F(Markers, InitAfterClearHoldsTheExistingDefinition) {
   const int def = Ps_Attmark::GetAttribDef();
   Ps_Attmark::Clear();
