@@ -55,6 +55,7 @@ void Closing() {
   Ps_AttId::Clear();
   Ps_AttLayer::Clear();
   Ps_AttLineType::Clear();
+  Ps_Attmark::DestroyOwnedObjects();
   Ps_Attmark::Clear();
   Ps_AttName::Clear();
   Ps_AttPick::Clear();

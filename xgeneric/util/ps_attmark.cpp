@@ -7,6 +7,7 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "gk/gk_errmgr.h"
+#include "util/ps_attmarkowners.h"
 #include "util/ps_attribdefrecords.h"
 #include "util/ps_attribdefutil.h"
 #include "zilkmil/zilkmil_attributes.h"
@@ -39,6 +40,12 @@ bool KeyEquals(int attrib, const char* key) {
   return equal;
 }
 
+bool ReadOwned(int attrib) {
+  int owned = 0;
+  return ZILKMILAttribGetIthInteger(attrib, kOwnedField, 0, &owned) == zilkmil::kResultOk &&
+         owned == 1;
+}
+
 void* ReadObject(int attrib) {
   double value = 0.0;
   if (ZILKMILAttribGetIthDouble(attrib, kObjectField, 0, &value) != zilkmil::kResultOk) {
@@ -54,12 +61,14 @@ void WriteObject(int attrib, void* object, int owned) {
 }
 
 // The attach operations read the address back and report when the kernel did not keep it.
-void CheckKept(int entity, const char* key, void* object) {
+bool CheckKept(int entity, const char* key, void* object) {
   Gk_ErrMgr::checkAbort();
   int attrib = 0;
   if (!Ps_Attmark::FindMarker(entity, key, attrib) || ReadObject(attrib) != object) {
     Gk_ErrMgr::doAssert(__FILE__, __LINE__);
+    return false;
   }
+  return true;
 }
 
 bool IsMarker(int attrib) {
@@ -68,7 +77,34 @@ bool IsMarker(int attrib) {
          def == Ps_Attmark::GetAttribDef();
 }
 
+// An owned object goes with its marker. A marker copied onto another entity or onto a piece split
+// off its face keeps no address: the object belongs to the one marker that stored it. Markers
+// stay in the session (an address means nothing in a file), and one read back from a file written
+// without that rule keeps no address either. A refusal is reported through the guard; flags are
+// set only for callbacks the kernel holds.
+void RegisterCallbacks(int def) {
+  ZILKMILAttribDefCallbackFunctions functions;
+  functions.copy = &Ps_Attmark::ClearPointersCallback;
+  functions.del = &Ps_Attmark::DeleteOwnedObjectsCallback;
+  functions.split = &Ps_Attmark::ClearPointersCallback;
+  functions.receive = &Ps_Attmark::ClearPointersCallback;
+  ZILKMILAttDefRegisterCB options;
+  options.session_only = 1;
+  if (PS_KERNEL_CALL(ZILKMILAttribDefRegisterCB, def, &functions, &options) != zilkmil::kResultOk)
+    return;
+  ZILKMILAttribDefCallbackFlags flags;
+  flags.copy = 1;
+  flags.del = 1;
+  flags.split = 1;
+  flags.receive = 1;
+  if (PS_KERNEL_CALL(ZILKMILAttribDefSetCallbacksFlags, def, &flags) != zilkmil::kResultOk) return;
+}
+
 }  // namespace
+
+Ps_AttmarkObject::~Ps_AttmarkObject() {
+  Ps_AttmarkOwners::Forget(this);
+}
 
 int Ps_Attmark::s_def = 0;
 
@@ -83,20 +119,11 @@ void Ps_Attmark::Init() {
     Gk_ErrMgr::doAssert(__FILE__, __LINE__);
     return;
   }
-  // An owned object goes with its marker. A marker copied onto another entity, or read back from
-  // a file, keeps no address: the object belongs to the one marker that stored it, and an address
-  // from another process means nothing here.
-  ZILKMILAttribDefCallbackFunctions functions;
-  functions.copy = &Ps_Attmark::ClearPointersCallback;
-  functions.del = &Ps_Attmark::DeleteOwnedObjectsCallback;
-  functions.receive = &Ps_Attmark::ClearPointersCallback;
-  (void)PS_KERNEL_CALL(ZILKMILAttribDefRegisterCallbacks, s_def, &functions);
-  ZILKMILAttribDefCallbackFlags flags;
-  flags.copy = 1;
-  flags.del = 1;
-  flags.split = 1;
-  flags.receive = 1;
-  (void)PS_KERNEL_CALL(ZILKMILAttribDefSetCallbacksFlags, s_def, &flags);
+  RegisterCallbacks(s_def);
+}
+
+void Ps_Attmark::DestroyOwnedObjects() {
+  Ps_AttmarkOwners::DestroyAll();
 }
 
 bool Ps_Attmark::FindMarker(int entity, const char* key, int& attrib) {
@@ -124,7 +151,9 @@ int Ps_Attmark::CreateMarker(int entity, const char* key, int& attrib) {
 
 void Ps_Attmark::EnsureMarker(int entity, const char* key) {
   int attrib = 0;
-  if (!FindMarker(entity, key, attrib)) (void)CreateMarker(entity, key, attrib);
+  if (FindMarker(entity, key, attrib)) return;
+  // A refused marker is not there: HasMarker tells the caller.
+  if (CreateMarker(entity, key, attrib) != zilkmil::kResultOk) return;
 }
 
 bool Ps_Attmark::HasMarker(int entity, const char* key) {
@@ -143,12 +172,23 @@ void Ps_Attmark::RemoveMarker(int entity, const char* key) {
 
 void* Ps_Attmark::GetMarkedObject(int entity, const char* key) {
   int attrib = 0;
-  return FindMarker(entity, key, attrib) ? ReadObject(attrib) : nullptr;
+  if (!FindMarker(entity, key, attrib)) return nullptr;
+  void* object = ReadObject(attrib);
+  // An owned address is handed out only while this marker owns a live object there.
+  if (object != nullptr && ReadOwned(attrib) && !Ps_AttmarkOwners::IsOwner(object, attrib)) {
+    return nullptr;
+  }
+  return object;
 }
 
 int Ps_Attmark::AttachObject(int entity, const char* key, void* object) {
   int attrib = 0;
-  if (!FindMarker(entity, key, attrib)) (void)CreateMarker(entity, key, attrib);
+  if (!FindMarker(entity, key, attrib)) {
+    // A refused marker keeps no address: the read-back below reports it.
+    if (CreateMarker(entity, key, attrib) != zilkmil::kResultOk) attrib = 0;
+  } else if (ReadOwned(attrib) && ReadObject(attrib) == object) {
+    Ps_AttmarkOwners::Release(object, attrib);
+  }
   WriteObject(attrib, object, 0);
   CheckKept(entity, key, object);
   return attrib;
@@ -158,16 +198,16 @@ int Ps_Attmark::AttachOwnedObject(int entity, const char* key, Ps_AttmarkObject*
   const int attrib = AttachObject(entity, key, object);
   const int owned = 1;
   PS_KERNEL_CALL_QUIET(ZILKMILAttribSetIntegers, attrib, kOwnedField, 1, &owned);
-  CheckKept(entity, key, object);
+  // Recorded only when a marker holds it: an object no marker took stays the caller's.
+  if (CheckKept(entity, key, object) && attrib != 0 && ReadOwned(attrib)) {
+    Ps_AttmarkOwners::Add(object, attrib);
+  }
   return attrib;
 }
 
 bool Ps_Attmark::IsOwned(int entity, const char* key) {
   int attrib = 0;
-  int owned = 0;
-  return FindMarker(entity, key, attrib) &&
-         ZILKMILAttribGetIthInteger(attrib, kOwnedField, 0, &owned) == zilkmil::kResultOk &&
-         owned == 1;
+  return FindMarker(entity, key, attrib) && ReadOwned(attrib);
 }
 
 void Ps_Attmark::ClearPointersCallback(int, int n, const int* attribs, int) {
@@ -182,12 +222,11 @@ void Ps_Attmark::ClearPointersCallback(int, int n, const int* attribs, int) {
 void Ps_Attmark::DeleteOwnedObjectsCallback(int, int n, const int* attribs, int) {
   if (attribs == nullptr) return;
   for (int i = 0; i < n; ++i) {
-    if (!IsMarker(attribs[i])) continue;
-    int owned = 0;
-    if (ZILKMILAttribGetIthInteger(attribs[i], kOwnedField, 0, &owned) != zilkmil::kResultOk ||
-        owned != 1) {
-      continue;
-    }
-    delete static_cast<Ps_AttmarkObject*>(ReadObject(attribs[i]));
+    if (!IsMarker(attribs[i]) || !ReadOwned(attribs[i])) continue;
+    void* object = ReadObject(attribs[i]);
+    // A marker brought back by a goto may name an object destroyed since, and a split piece's
+    // copy one that its original owns: only the record's owner destroys it, once.
+    if (object == nullptr || !Ps_AttmarkOwners::Take(object, attribs[i])) continue;
+    delete static_cast<Ps_AttmarkObject*>(object);
   }
 }

@@ -1,7 +1,8 @@
 // Native files: a box with name, colour and user attributes saved in the text and the binary
 // form and read back in a fresh session; assemblies; the header-only version query; saving to
 // versions that cannot hold the data; why a read fails; older files and the retry; definitions that
-// clash; the pointer and marker rules and the transmit and receive callbacks.
+// clash; the pointer and marker rules, session-only attributes, and the transmit and receive
+// callbacks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -202,6 +203,91 @@ TEST_P(FilesByFormat, BoxWithAttributesComesBackInAFreshSession) {
   const std::string again = folder_.File("again.x_t");
   ASSERT_EQ(Save({body}, again, format), kResultOk);
   EXPECT_EQ(ReadBytes(again), saved);
+}
+
+// A session-only definition: a save leaves its attributes and the definition out, in every format;
+// a read drops those that a file written before the mark carries; a fresh session never hears of
+// the definition. The other attributes travel as before.
+TEST_P(FilesByFormat, SessionOnlyAttributesStayOutOfFiles) {
+  const int format = GetParam();
+  const int owners[] = {kClassBody, kClassFace};
+  const int types[] = {kFieldString, kFieldDoubles, kFieldIntegers};
+  ZILKMILAttribDefnDef d;
+  d.name = "ZILATTRIB_TEST_SESSION";
+  d.def_class = kAttribDefClassMultiple;
+  d.n_owner_types = 2;
+  d.owner_types = owners;
+  d.n_fields = 3;
+  d.field_types = types;
+  int def = 0;
+  ASSERT_EQ(ZILKMILCreateAttribDef(&d, &def), kResultOk);
+  const int body = DecoratedBox();
+  for (int owner : {body, ListOf(ZILKMILBodyGetFaces, body)[0]}) {
+    const double address = 12345.0;
+    const int a = Attach(owner, def);
+    ASSERT_EQ(ZILKMILAttribSetString(a, 0, "key"), kResultOk);
+    ASSERT_EQ(ZILKMILAttribSetDoubles(a, 1, 1, &address), kResultOk);
+  }
+  auto count_on = [def](int owner) {
+    int n = -1;
+    int* attribs = nullptr;
+    EXPECT_EQ(ZILKMILEntityGetAttribs(owner, def, &n, &attribs), kResultOk);
+    if (attribs) {
+      EXPECT_EQ(ZILKMILMemoryRelease(attribs), kResultOk);
+    }
+    return n;
+  };
+  const std::string before = folder_.File("before.x_t");
+  ASSERT_EQ(Save({body}, before, format), kResultOk);
+
+  // Callbacks registered with the mark (none here: the mark alone).
+  ZILKMILAttribDefCallbackFunctions none;
+  ZILKMILAttDefRegisterCB options;
+  options.session_only = 1;
+  ASSERT_EQ(ZILKMILAttribDefRegisterCB(def, &none, &options), kResultOk);
+  // A later registration without the option keeps the mark.
+  ASSERT_EQ(ZILKMILAttribDefRegisterCallbacks(def, &none), kResultOk);
+  const std::string after = folder_.File("after.x_t");
+  ASSERT_EQ(Save({body}, after, format), kResultOk);
+  EXPECT_EQ(count_on(body), 1) << "the session keeps them";
+  EXPECT_NE(ReadBytes(after), ReadBytes(before));
+  // The file is the one the body makes without them.
+  const int face = ListOf(ZILKMILBodyGetFaces, body)[0];
+  for (int owner : {body, face}) {
+    int n_deleted = 0;
+    ASSERT_EQ(ZILKMILEntityDeleteAttribs(owner, def, &n_deleted), kResultOk);
+    EXPECT_EQ(n_deleted, 1);
+  }
+  const std::string without = folder_.File("without.x_t");
+  ASSERT_EQ(Save({body}, without, format), kResultOk);
+  EXPECT_EQ(ReadBytes(after), ReadBytes(without));
+
+  for (const std::string& path : {before, after}) {
+    SCOPED_TRACE(path);
+    std::vector<int> parts;
+    ASSERT_EQ(Read(path, format, &parts), kResultOk);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(count_on(parts[0]), 0);
+    for (int face : ListOf(ZILKMILBodyGetFaces, parts[0])) EXPECT_EQ(count_on(face), 0);
+    int name = 0;
+    ASSERT_EQ(ZILKMILEntityGetFirstAttrib(parts[0], DefinitionNamed("ATTRIB_XGENERIC_NAME"), &name),
+              kResultOk);
+    EXPECT_EQ(TextOf(name), "Bracket;2");
+    int n_user = 0;
+    int* users = nullptr;
+    ASSERT_EQ(
+        ZILKMILEntityGetAttribs(parts[0], DefinitionNamed("ZILATTRIB_TEST_USER"), &n_user, &users),
+        kResultOk);
+    EXPECT_EQ(n_user, 2);
+    EXPECT_EQ(ZILKMILMemoryRelease(users), kResultOk);
+  }
+
+  FreshSession();
+  std::vector<int> parts;
+  ASSERT_EQ(Read(after, format, &parts), kResultOk);
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(DefinitionNamed("ZILATTRIB_TEST_SESSION"), 0);
+  EXPECT_NE(DefinitionNamed("ZILATTRIB_TEST_USER"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, FilesByFormat,

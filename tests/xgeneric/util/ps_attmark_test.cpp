@@ -1,12 +1,25 @@
-// Marker attributes, the tag-owner callback and the entity tag's attached objects.
+// Marker attributes, the tag-owner callback and the entity tag's attached objects; owned objects
+// through splits, milestone gotos, native files and the end of the connector session.
 #include "util/ps_attmark.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_rollback.h"
+#include "ProtectedInterfaces/ps_system.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "tplgy/ps_entitytag.h"
+#include "tplgy/topology_fixture.h"
+#include "util/ps_attmarkowners.h"
 #include "util/ps_attpstag.h"
 #include "util/zilkgenericattribcallbacksupport.h"
+#include "zilkmil/zilkmil_algorithms.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_files.h"
+#include "zilkmil/zilkmil_geometry.h"
 #include "zilktest/topology_description.h"
 
 namespace {
@@ -92,6 +105,30 @@ TEST_F(Markers, OwnedObjectGoesWithItsMarker) {
   EXPECT_EQ(deleted, 2) << "an object the marker does not own is left alone";
 }
 
+// Ownership ends two more ways: the caller destroys the object itself (its marker then hands
+// out and destroys nothing), or takes it back with a plain attach (the end of the session leaves
+// it alone).
+TEST_F(Markers, OwnershipEndsWithTheObjectOrWhenTakenBack) {
+  int destroyed = 0;
+  auto* gone = new Owned(&destroyed);
+  ASSERT_NE(Ps_Attmark::AttachOwnedObject(body_, "gone", gone), 0);
+  delete gone;
+  EXPECT_EQ(Ps_Attmark::GetMarkedObject(body_, "gone"), nullptr);
+
+  auto* kept = new Owned(&destroyed);
+  ASSERT_NE(Ps_Attmark::AttachOwnedObject(body_, "kept", kept), 0);
+  EXPECT_EQ(Ps_AttmarkOwners::Count(), 1u);
+  ASSERT_NE(Ps_Attmark::AttachObject(body_, "kept", kept), 0);
+  EXPECT_EQ(Ps_Attmark::GetMarkedObject(body_, "kept"), kept) << "the caller's again";
+  EXPECT_EQ(Ps_AttmarkOwners::Count(), 0u);
+
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &body_), zilkmil::kResultOk);
+  while (Ps_System::Instance.GetStartCount() > 0) ASSERT_EQ(ConnectorShutdown(), 0);
+  EXPECT_EQ(destroyed, 1) << "destroyed once, by its caller";
+  delete kept;
+  EXPECT_EQ(destroyed, 2);
+}
+
 TEST_F(Markers, InitAfterClearHoldsTheExistingDefinition) {
   const int def = Ps_Attmark::GetAttribDef();
   Ps_Attmark::Clear();
@@ -101,6 +138,8 @@ TEST_F(Markers, InitAfterClearHoldsTheExistingDefinition) {
   Ps_Attmark::Init();
   EXPECT_EQ(Ps_Attmark::GetAttribDef(), def);
   EXPECT_EQ(zilkmil::test::CallCount("ZILKMILAttribDefRegisterCallbacks"), 0);
+  EXPECT_EQ(zilkmil::test::CallCount("ZILKMILAttribDefRegisterCB"), 0);
+  EXPECT_EQ(zilkmil::test::CallCount("ZILKMILAttribDefSetCallbacksFlags"), 0);
 }
 
 TEST_F(Markers, EntityTagKnowsItsBody) {
@@ -156,6 +195,209 @@ TEST_F(Markers, EntityWithoutAnIdHasNoIdString) {
   char* id = reinterpret_cast<char*>(0x1);
   EXPECT_FALSE(GetEntityIdString(body_, &id));
   EXPECT_EQ(id, reinterpret_cast<char*>(0x1));
+}
+
+// ---- Owned objects on a real face: splits, gotos, files, the end of the session -------------
+
+double Area(int face) {
+  ZILKMILTplgyMassPropsOpt options;
+  options.periphery = 0;
+  double amount = 0.0, mass = 0.0, periphery = 0.0;
+  ZILKMILVector centre{};
+  EXPECT_EQ(ZILKMILGetMassProps(1, &face, 1e-6, &options, &amount, &mass, &centre, nullptr,
+                                &periphery, 0),
+            zilkmil::kResultOk);
+  return amount;
+}
+
+bool IsLive(int tag) {
+  ZILKMILLogical live = 0;
+  return ZILKMILIsEntity(tag, &live) == zilkmil::kResultOk && live == 1;
+}
+
+// A face of a real model carrying an owned object that counts its destructions.
+class OwnedMarkers : public TopologySession {
+ protected:
+  void SetUp() override {
+    TopologySession::SetUp();
+    body_ = Import(ZILK_OCCT_DATA_DIR "/Bottom.brep");
+    ASSERT_NE(body_, 0);
+    faces_ = List(ZILKMILBodyGetFaces, body_).size();
+    // The largest conical face (the model's largest face): its middle iso-line cuts it through.
+    double largest = 0.0;
+    for (int f : List(ZILKMILBodyGetFaces, body_)) {
+      int surface = 0;
+      int surfaceClass = 0;
+      if (ZILKMILFaceGetSurface(f, &surface) != zilkmil::kResultOk ||
+          ZILKMILEntityGetClass(surface, &surfaceClass) != zilkmil::kResultOk ||
+          surfaceClass != zilkmil::kClassCone) {
+        continue;
+      }
+      const double area = Area(f);
+      if (area <= largest) continue;
+      largest = area;
+      face_ = f;
+    }
+    ASSERT_NE(face_, 0);
+    area_ = largest;
+    object_ = new Owned(&destroyed_);
+    marker_ = Ps_Attmark::AttachOwnedObject(face_, "owned", object_);
+    ASSERT_NE(marker_, 0);
+  }
+
+  // Imprints the face's middle u iso-line; answers the pieces split off the face.
+  std::vector<int> ImprintMiddle() {
+    ZILKMILSpan span;
+    EXPECT_EQ(ZILKMILFaceGetSpan(face_, &span), zilkmil::kResultOk);
+    int surface = 0;
+    EXPECT_EQ(ZILKMILFaceGetSurface(face_, &surface), zilkmil::kResultOk);
+    int iso = 0;
+    EXPECT_EQ(ZILKMILSurfaceUIsoparamCurve(surface, 0.5 * (span.u_low + span.u_high), &iso),
+              zilkmil::kResultOk);
+    Ps_KernelArray<int> pieces, edges;
+    EXPECT_EQ(ZILKMILFaceImprintCurve(face_, iso, ZILKMILDomain{span.v_low, span.v_high},
+                                      pieces.count(), pieces.out(), edges.count(), edges.out()),
+              zilkmil::kResultOk);
+    return std::vector<int>(pieces.Data(), pieces.Data() + pieces.Count());
+  }
+
+  int body_ = 0;
+  int face_ = 0;
+  size_t faces_ = 0;
+  double area_ = 0.0;
+  int marker_ = 0;
+  int destroyed_ = 0;
+  Owned* object_ = nullptr;
+};
+
+// A piece split off the face carries a copy of the marker: the copy neither hands out nor
+// destroys the object, which goes once, with the body.
+TEST_F(OwnedMarkers, SplitPieceHoldsNoObjectAndTheObjectGoesOnce) {
+  const std::vector<int> pieces = ImprintMiddle();
+  ASSERT_FALSE(pieces.empty()) << "the middle iso-line cuts the face";
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, body_).size(), faces_ + pieces.size());
+  double area = Area(face_);
+  EXPECT_LT(area, area_);
+  for (int piece : pieces) {
+    area += Area(piece);
+    int copy = 0;
+    ASSERT_TRUE(Ps_Attmark::FindMarker(piece, "owned", copy)) << "the key goes with the piece";
+    double address = -1.0;
+    ASSERT_EQ(ZILKMILAttribGetIthDouble(copy, 1, 0, &address), zilkmil::kResultOk);
+    EXPECT_EQ(address, 0.0) << "the split emptied the copy's address";
+    EXPECT_EQ(Ps_Attmark::GetMarkedObject(piece, "owned"), nullptr) << piece;
+  }
+  EXPECT_NEAR(area, area_, 1e-6 * area_);
+  EXPECT_EQ(Ps_Attmark::GetMarkedObject(face_, "owned"), object_);
+  EXPECT_EQ(destroyed_, 0);
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &body_), zilkmil::kResultOk);
+  EXPECT_EQ(destroyed_, 1) << "destroyed with its face, not again with the pieces";
+}
+
+// A goto back before the split gives the one face again. An object destroyed after the milestone
+// stays destroyed: its marker, back with the face, answers null and destroys nothing.
+TEST_F(OwnedMarkers, GotoBeforeTheSplitNeverHandsOutADestroyedObject) {
+  const struct {
+    const char* name;
+    bool deleteBeforeGoto;
+  } cases[] = {{"object alive at the goto", false}, {"object destroyed before the goto", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(destroyed_, 0);
+    const int milestone = Ps_Rollback::MakeMileStone();
+    ASSERT_NE(milestone, 0);
+    ASSERT_FALSE(ImprintMiddle().empty());
+    if (c.deleteBeforeGoto) {
+      int body = body_;
+      ASSERT_EQ(ZILKMILDeleteEntity(1, &body), zilkmil::kResultOk);
+      EXPECT_EQ(destroyed_, 1);
+    }
+    Ps_Rollback::RollbackToMileStone(milestone);
+    Ps_System::Instance.PopMileStone();
+    ASSERT_TRUE(IsLive(body_));
+    EXPECT_EQ(List(ZILKMILBodyGetFaces, body_).size(), faces_) << "one face again";
+    EXPECT_NEAR(Area(face_), area_, 1e-6 * area_);
+    EXPECT_TRUE(Ps_Attmark::IsOwned(face_, "owned"));
+    if (c.deleteBeforeGoto) {
+      EXPECT_EQ(Ps_Attmark::GetMarkedObject(face_, "owned"), nullptr);
+      object_ = nullptr;
+    } else {
+      EXPECT_EQ(Ps_Attmark::GetMarkedObject(face_, "owned"), object_);
+    }
+  }
+  // The marker brought back names a destroyed object: deleting the body destroys nothing more.
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &body_), zilkmil::kResultOk);
+  EXPECT_EQ(destroyed_, 1);
+  EXPECT_EQ(Ps_AttmarkOwners::Count(), 0u);
+}
+
+// An object attached after a milestone loses its marker with the goto; nothing owns it in the
+// kernel any more, and the end of the connector session destroys it.
+TEST_F(OwnedMarkers, ObjectsLeftAtTheEndOfTheSessionAreDestroyed) {
+  const int milestone = Ps_Rollback::MakeMileStone();
+  ASSERT_NE(milestone, 0);
+  int later = 0;
+  ASSERT_NE(Ps_Attmark::AttachOwnedObject(body_, "later", new Owned(&later)), 0);
+  Ps_Rollback::RollbackToMileStone(milestone);
+  Ps_System::Instance.PopMileStone();
+  EXPECT_FALSE(Ps_Attmark::HasMarker(body_, "later"));
+  EXPECT_EQ(later, 0);
+  while (Ps_System::Instance.GetStartCount() > 0) ASSERT_EQ(ConnectorShutdown(), 0);
+  EXPECT_EQ(later, 1) << "left without a marker: destroyed at the end of the session";
+  EXPECT_EQ(destroyed_, 1) << "still on its face: destroyed at the end of the session";
+  EXPECT_EQ(Ps_AttmarkOwners::Count(), 0u);
+}
+
+// Markers never reach a native file: read back (text and binary), the body has none, and the
+// file does not even name the definition.
+TEST_F(Markers, NativeFilesHoldNoMarker) {
+  int deleted = 0;
+  ASSERT_NE(Ps_Attmark::AttachOwnedObject(body_, "owned", new Owned(&deleted)), 0);
+  int plain = 0;
+  ASSERT_NE(Ps_Attmark::AttachObject(body_, "plain", &plain), 0);
+  int n = 0;
+  int* faces = nullptr;
+  ASSERT_EQ(ZILKMILBodyGetFaces(body_, &n, &faces), zilkmil::kResultOk);
+  const int face = faces[0];
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, faces);
+  ASSERT_NE(Ps_Attmark::AttachObject(face, "plain", &plain), 0);
+  for (const int mode : {kFormatText, kFormatBinary}) {
+    SCOPED_TRACE(mode);
+    const std::string path =
+        ::testing::TempDir() + "attmark_native" + (mode == kFormatText ? ".x_t" : ".x_b");
+    const std::u16string wide(path.begin(), path.end());
+    ZILKMILFileSaveOpt save;
+    save.mode = mode;
+    ASSERT_EQ(ZILKMILSave(1, &body_, wide.c_str(), &save), zilkmil::kResultOk);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::string bytes;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+      bytes.append(buffer, got);
+    std::fclose(file);
+    EXPECT_EQ(bytes.find("ATTRIB_XGENERIC_MARKER"), std::string::npos);
+
+    ZILKMILFileReadOpt read;
+    read.format = mode;
+    Ps_KernelArray<int> parts;
+    ASSERT_EQ(ZILKMILRead(wide.c_str(), &read, parts.count(), parts.out()), zilkmil::kResultOk);
+    ASSERT_EQ(parts.Count(), 1);
+    const int copy = parts[0];
+    EXPECT_FALSE(Ps_Attmark::HasMarker(copy, "owned"));
+    EXPECT_FALSE(Ps_Attmark::HasMarker(copy, "plain"));
+    Ps_KernelArray<int> copyFaces;
+    ASSERT_EQ(ZILKMILBodyGetFaces(copy, copyFaces.count(), copyFaces.out()), zilkmil::kResultOk);
+    for (int i = 0; i < copyFaces.Count(); ++i) {
+      EXPECT_FALSE(Ps_Attmark::HasMarker(copyFaces[i], "plain"));
+    }
+    int copyBody = copy;
+    ASSERT_EQ(ZILKMILDeleteEntity(1, &copyBody), zilkmil::kResultOk);
+  }
+  EXPECT_EQ(deleted, 0);
+  EXPECT_EQ(Ps_Attmark::GetMarkedObject(body_, "plain"), &plain) << "the session keeps them";
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &body_), zilkmil::kResultOk);
+  EXPECT_EQ(deleted, 1);
 }
 
 }  // namespace

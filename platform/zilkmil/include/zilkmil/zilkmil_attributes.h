@@ -22,7 +22,8 @@ ZILKMILCreateAttribDef_2(const ZILKMILAttribDef2ndDef* description, int* def);
 
 // Callbacks: one registration with six slots and six flags (copy, delete, split, merge, transmit,
 // receive). ZILKMILAttribDefRegisterCallbacks and ZILKMILAttribDefRegisterCB are two entry points
-// to it; the second also takes registration options.
+// to it; the second also takes registration options (flags of the registered slots, session-only
+// attributes).
 [[nodiscard]] ZILKMIL_API ZILKMILResult
 ZILKMILAttribDefRegisterCallbacks(int def, const ZILKMILAttribDefCallbackFunctions* functions);
 [[nodiscard]] ZILKMIL_API ZILKMILResult
@@ -55,7 +56,10 @@ ZILKMILAttribDefSetCallbacksFlags(int def, const ZILKMILAttribDefCallbackFlags* 
                                                                const ZILKMILVector* values);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILAttribSetAxes(int attrib, int field, int n,
                                                              const ZILKMILSingleAxisDef* axes);
-// Pointers are meaningful only in the running process; they are never written to a file.
+// Pointers are meaningful only in the running process; they are never written to a file. The
+// same holds for whole attributes of a session-only definition (registered with that option of
+// ZILKMILAttDefRegisterCB): a save leaves them and their definition out, and a read drops those
+// of a file whose definition is session-only here.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILAttribSetPointers(int attrib, int field, int n,
                                                                  void* const* values);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILAttribGetIntegers(int attrib, int field, int* n,

@@ -319,7 +319,10 @@ struct ZILKMILAttribDefCallbackFlags {
   ZILKMILLogical transmit = 0;
   ZILKMILLogical receive = 0;
 };
-// Registration options: field 1 set to 1 turns the flags of every registered slot on.
+// Registration options: field 1 set to 1 turns the flags of every registered slot on; field 2
+// set to 1 makes the definition session-only for the rest of the session: its attributes are
+// never written to a file, and a read drops those a file carries (see ZILKMILAttribSetPointers).
 struct ZILKMILAttDefRegisterCB {
   int enable_registered = 0;
+  int session_only = 0;
 };

@@ -179,6 +179,7 @@ ZILKMILResult ZILKMILAttribDefRegisterCB(int def,
     if (functions->transmit) on.transmit = 1;
     if (functions->receive) on.receive = 1;
   }
+  if (options && options->session_only == 1) d->session_only = true;
   return kResultOk;
 }
 

@@ -624,7 +624,10 @@ ZILKMILResult CheckAttributes(const Store& store, const Scratch& s, const Checke
     if (!names.insert(d->name).second) return kMalformed;
     const int existing = attrib::FindDefinition(store, d->name);
     const AttribDef* session = existing ? store.Get<AttribDef>(existing) : nullptr;
-    if (session && (session->field_types != d->field_types || session->def_class != d->def_class)) {
+    if (session && session->session_only) {
+      skipped->insert(id);  // such attributes never come from a file, whatever their fields
+    } else if (session &&
+               (session->field_types != d->field_types || session->def_class != d->def_class)) {
       if (request.strict) return kResultAttribDefExists;  // the session's, with other fields
       skipped->insert(id);
     }

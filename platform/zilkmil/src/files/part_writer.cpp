@@ -408,12 +408,15 @@ ZILKMILResult WriteParts(Store& store, const SaveRequest& request, std::string* 
   for (const Entity* e : parts.entities())
     if (!e) return kResultFailure;  // deleted by a callback: nothing to save
 
-  // Definitions first, then the parts' entities, their groups, their attributes.
+  // Definitions first, then the parts' entities, their groups, their attributes. Attributes of
+  // session-only definitions stay in the session, and so do those definitions.
   std::vector<int> attributes, definitions;
   if (request.attributes) {
     for (const Entity* e : parts.entities())
       for (int a : e->attribs)
         if (const Attribute* attribute = store.Get<Attribute>(a)) {
+          const AttribDef* def = store.Get<AttribDef>(attribute->def);
+          if (def && def->session_only) continue;
           attributes.push_back(a);
           definitions.push_back(attribute->def);
         }

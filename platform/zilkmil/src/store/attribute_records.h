@@ -18,6 +18,7 @@ struct AttribDef : EntityOf<AttribDef> {
   std::vector<std::string> field_names;
   ZILKMILAttribDefCallbackFunctions callbacks;
   ZILKMILAttribDefCallbackFlags callback_flags;
+  bool session_only = false;  // its attributes are never written to a file nor read from one
   void DumpFields(std::ostream& out) const override;
 };
 
