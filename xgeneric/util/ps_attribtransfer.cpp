@@ -26,7 +26,8 @@
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"
 
-// ---- Names, identifiers, aliases and strings -----------------------------------------------------
+// ---- Names, identifiers, aliases and strings
+// -----------------------------------------------------
 
 bool Ps_AttribTransfer::GetAttName(int entity, ZILKString& name) {
   ZILKString wide;
@@ -78,7 +79,8 @@ bool Ps_AttribTransfer::GetAttId(int entity, ZILKString& id) {
 }
 
 bool Ps_AttribTransfer::SetAttId(int entity, const ZILKString& id) {
-  if (Ps_AttribTransferOptions::WideCharacters()) return Ps_AttUniCodeId::Instance().Set(entity, id);
+  if (Ps_AttribTransferOptions::WideCharacters())
+    return Ps_AttUniCodeId::Instance().Set(entity, id);
   return Ps_AttId::Instance().Set(entity, id);
 }
 
@@ -205,7 +207,8 @@ bool Ps_AttribTransfer::GetPlaneUnboundedness(int entity, bool& unbounded) {
   return Ps_AttUnboundPlane::Instance().Get(face, unbounded);
 }
 
-// ---- Names put together --------------------------------------------------------------------------
+// ---- Names put together
+// --------------------------------------------------------------------------
 
 bool Ps_AttribTransfer::PrependName(int entity, const ZILKString& name) {
   if (entity == 0 || name.IsEmpty()) return false;

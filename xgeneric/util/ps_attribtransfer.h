@@ -81,8 +81,7 @@ class Ps_AttribTransfer {
   // Every attribute is tried on its own. False for target 0, an invalid identifier or no
   // exporter.
   [[nodiscard]] static bool TransferAttributes(const ZILKIdentifier& source, int target,
-                                               ZILKAttributeExporter* exporter,
-                                               bool transferLayer);
+                                               ZILKAttributeExporter* exporter, bool transferLayer);
 
   // Names the entity "name;old name" (the ';' also without an old name). False for entity 0 or
   // an empty name; true whatever the write gives.

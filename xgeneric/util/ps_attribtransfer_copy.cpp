@@ -35,7 +35,9 @@ class Ps_AttribDescription {
   }
 
   bool Read() const { return read_; }
-  int Fields() const { return read_ && description_.field_types != nullptr ? description_.n_fields : 0; }
+  int Fields() const {
+    return read_ && description_.field_types != nullptr ? description_.n_fields : 0;
+  }
   int FieldType(int field) const { return description_.field_types[field]; }
   bool IsMarker() const {
     return read_ && description_.name != nullptr &&

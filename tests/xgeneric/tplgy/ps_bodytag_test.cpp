@@ -381,8 +381,8 @@ TEST_F(BodyTagOperations, TransferAttributesCopiesOntoEachBodyOfTheList) {
   ASSERT_TRUE(Ps_AttribTransfer::SetAttName(Ps_TagValue(pieces[1]), ZILKString("old")));
   int deleted = 0;
   for (Ps_BodyTag* piece : pieces) {
-    ASSERT_EQ(ZILKMILEntityDeleteAttribs(Ps_TagValue(piece),
-                                         Ps_AttLayer::Instance().GetAttribDef(), &deleted),
+    ASSERT_EQ(ZILKMILEntityDeleteAttribs(Ps_TagValue(piece), Ps_AttLayer::Instance().GetAttribDef(),
+                                         &deleted),
               zilkmil::kResultOk);
   }
   EXPECT_TRUE(Body(tag)->TransferAttributes(pieces).IsSuccess());

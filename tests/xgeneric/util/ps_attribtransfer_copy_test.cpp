@@ -16,9 +16,9 @@ namespace {
 
 // A definition of every field type, several attributes per face.
 constexpr ZILKMILAttbFieldTypeEnm kXferCopyFields[] = {
-    zilkmil::kFieldIntegers,  zilkmil::kFieldDoubles,    zilkmil::kFieldString,
-    zilkmil::kFieldVectors,   zilkmil::kFieldPositions,  zilkmil::kFieldDirections,
-    zilkmil::kFieldAxes,      zilkmil::kFieldPointers,   zilkmil::kFieldUnicodeString};
+    zilkmil::kFieldIntegers, zilkmil::kFieldDoubles,   zilkmil::kFieldString,
+    zilkmil::kFieldVectors,  zilkmil::kFieldPositions, zilkmil::kFieldDirections,
+    zilkmil::kFieldAxes,     zilkmil::kFieldPointers,  zilkmil::kFieldUnicodeString};
 constexpr int kXferCopyPointerField = 7;
 constexpr int kXferCopyFaceOwner[] = {zilkmil::kClassFace};
 
@@ -74,7 +74,8 @@ class AttribCopy : public AttribTransferSession {
   void DecorateSource() {
     const double blue[3] = {0.0, 0.25, 1.0};
     ASSERT_TRUE(Ps_AttName::Instance().Set(source_, ZILKString("bracket;2")));
-    ASSERT_TRUE(ZILKGenericAttUnicodeName::Instance().Set(source_, ZILKString(L"Tr\u00e4ger \u20ac")));
+    ASSERT_TRUE(
+        ZILKGenericAttUnicodeName::Instance().Set(source_, ZILKString(L"Tr\u00e4ger \u20ac")));
     ASSERT_TRUE(Ps_AttColor::Instance().Set(source_, blue));
     ASSERT_TRUE(Ps_AttLayer::Instance().Set(source_, 12));
     ASSERT_TRUE(ZILKGenericAttLayerName::Instance().Set(source_, ZILKString("walls")));
@@ -122,8 +123,8 @@ TEST_F(AttribCopy, TheTargetGetsEveryFieldOfEveryDefinitionAndKeepsItsMarkers) {
           EXPECT_FALSE(copied[a][f].has_value()) << "a pointer field comes back empty";
           continue;
         }
-        EXPECT_EQ(copied[a][f], source[a][f]) << "definition " << def << " attribute " << a
-                                              << " field " << f << " type " << types[f];
+        EXPECT_EQ(copied[a][f], source[a][f])
+            << "definition " << def << " attribute " << a << " field " << f << " type " << types[f];
       }
     }
   }

@@ -240,13 +240,13 @@ class AttribTransferFromExporter : public AttribTransferSession {
   void ExpectTransferred(int target, const XferRow& r, bool body) {
     const std::string row = XferRowName(r) + (body ? " on the body" : " on a face");
     const bool layer = r.transferLayer;
-    ExpectInteger<Ps_AttLayer>(target, layer ? std::optional<int>(5) : std::nullopt, row + " layer");
+    ExpectInteger<Ps_AttLayer>(target, layer ? std::optional<int>(5) : std::nullopt,
+                               row + " layer");
     ExpectInteger<Ps_AttGSLayer>(target, layer && r.older ? std::optional<int>(5) : std::nullopt,
                                  row + " older layer");
     // Layer names are asked only of an extended exporter.
     const bool layerName = layer && r.extended;
-    EXPECT_EQ(Has(target, ZILKGenericAttLayerName::Instance().GetAttribDef()),
-              layerName && !r.wide)
+    EXPECT_EQ(Has(target, ZILKGenericAttLayerName::Instance().GetAttribDef()), layerName && !r.wide)
         << row << " narrow layer name";
     EXPECT_EQ(Has(target, ZILKGenericAttLayerUnicodeName::Instance().GetAttribDef()),
               layerName && r.wide)
@@ -273,9 +273,9 @@ class AttribTransferFromExporter : public AttribTransferSession {
     EXPECT_EQ(productDef != 0 && Has(target, productDef), product) << row << " product id";
     if (product) {
       ZILKString id;
-      const bool read = r.wide ? Ps_AttUnicodeString::Instance(kXferProductIdDefinition)
-                                     .Get(target, &id)
-                               : Ps_AttString::Instance(kXferProductIdDefinition).Get(target, id);
+      const bool read =
+          r.wide ? Ps_AttUnicodeString::Instance(kXferProductIdDefinition).Get(target, &id)
+                 : Ps_AttString::Instance(kXferProductIdDefinition).Get(target, id);
       EXPECT_TRUE(read) << row;
       EXPECT_EQ(id, ZILKString("PID-7")) << row;
     }
@@ -299,16 +299,14 @@ class AttribTransferFromExporter : public AttribTransferSession {
     ExpectInteger<Ps_AttGSLineType>(target, r.older ? lineType : std::nullopt,
                                     row + " older line type");
     // The mock-up flag is a body's.
-    ExpectInteger<Ps_AttMockupSolid>(target,
-                                     r.extended && body ? std::optional<int>(1) : std::nullopt,
-                                     row + " mock-up");
+    ExpectInteger<Ps_AttMockupSolid>(
+        target, r.extended && body ? std::optional<int>(1) : std::nullopt, row + " mock-up");
     // Never written by the transfer.
-    for (int def : {ZILKGenericAttMaterial::Instance().GetAttribDef(),
-                    Ps_AttStoragePath::Instance().GetAttribDef(),
-                    Ps_AttSuppressed::Instance().GetAttribDef(),
-                    Ps_AttFaceID::Instance().GetAttribDef(),
-                    Ps_AttUnboundPlane::Instance().GetAttribDef(),
-                    ZILKGenericAttPartDefinition::Instance().GetAttribDef()}) {
+    for (int def :
+         {ZILKGenericAttMaterial::Instance().GetAttribDef(),
+          Ps_AttStoragePath::Instance().GetAttribDef(), Ps_AttSuppressed::Instance().GetAttribDef(),
+          Ps_AttFaceID::Instance().GetAttribDef(), Ps_AttUnboundPlane::Instance().GetAttribDef(),
+          ZILKGenericAttPartDefinition::Instance().GetAttribDef()}) {
       EXPECT_FALSE(Has(target, def)) << row << " definition " << def;
     }
   }
@@ -387,12 +385,11 @@ TEST_F(AttribTransferFromExporter, ExtendedQuestionsGoOnlyToAnExporterThatAnswer
   int layer = 0;
   EXPECT_TRUE(Ps_AttLayer::Instance().Get(bottom_, layer));
   EXPECT_EQ(layer, 5);
-  for (int def : {ZILKGenericAttLayerName::Instance().GetAttribDef(),
-                  ZILKGenericAttLayerUnicodeName::Instance().GetAttribDef(),
-                  Ps_AttAlias::Instance().GetAttribDef(),
-                  Ps_AttUnicodeAlias::Instance().GetAttribDef(),
-                  Ps_AttLineType::Instance().GetAttribDef(),
-                  Ps_AttMockupSolid::Instance().GetAttribDef()}) {
+  for (int def :
+       {ZILKGenericAttLayerName::Instance().GetAttribDef(),
+        ZILKGenericAttLayerUnicodeName::Instance().GetAttribDef(),
+        Ps_AttAlias::Instance().GetAttribDef(), Ps_AttUnicodeAlias::Instance().GetAttribDef(),
+        Ps_AttLineType::Instance().GetAttribDef(), Ps_AttMockupSolid::Instance().GetAttribDef()}) {
     EXPECT_FALSE(Has(bottom_, def)) << "definition " << def;
   }
   const int productDef = ProductIdDefinition();
@@ -413,13 +410,14 @@ TEST_F(AttribTransferFromExporter, ShownPickableSourcesAndLineFonts) {
   XferExtendedExporter extended(answers, true);
   const int plainFace = faces_[2];
   const int extendedFace = faces_[3];
-  EXPECT_TRUE(Ps_AttribTransfer::TransferAttributes(XferSource(102, "ZILKBRepTypeFace"),
-                                                    plainFace, &plain, false));
+  EXPECT_TRUE(Ps_AttribTransfer::TransferAttributes(XferSource(102, "ZILKBRepTypeFace"), plainFace,
+                                                    &plain, false));
   EXPECT_TRUE(Ps_AttribTransfer::TransferAttributes(XferSource(103, "ZILKBRepTypeFace"),
                                                     extendedFace, &extended, false));
   for (int face : {plainFace, extendedFace}) {
-    for (int def : {Ps_AttShow::Instance().GetAttribDef(), Ps_AttGSShow::Instance().GetAttribDef(),
-                    Ps_AttPick::Instance().GetAttribDef(), Ps_AttGSPick::Instance().GetAttribDef()}) {
+    for (int def :
+         {Ps_AttShow::Instance().GetAttribDef(), Ps_AttGSShow::Instance().GetAttribDef(),
+          Ps_AttPick::Instance().GetAttribDef(), Ps_AttGSPick::Instance().GetAttribDef()}) {
       EXPECT_FALSE(Has(face, def)) << "face " << face << " definition " << def;
     }
     ExpectInteger<Ps_AttLineType>(face, 3, "line font");
