@@ -92,6 +92,18 @@ TEST_F(AttribFacade, WritersChooseTheAttributeByTheOption) {
   EXPECT_EQ(name, ZILKString(L"\u00e4:b"));
 }
 
+// An option the registry does not hold reads as its default (off): the narrow name is written.
+TEST_F(AttribFacade, AnUnregisteredOptionReadsAsItsDefault) {
+  Wide(true);
+  Gk_Option* const registered = Ps_OptionDoc::EnableWideCharacter;
+  Ps_OptionDoc::EnableWideCharacter = nullptr;
+  const bool written = Ps_AttribTransfer::SetAttName(faces_[0], ZILKString("plain"));
+  Ps_OptionDoc::EnableWideCharacter = registered;
+  ASSERT_TRUE(written);
+  EXPECT_EQ(XferAttribs(faces_[0], Ps_AttName::Instance().GetAttribDef()).size(), 1u);
+  EXPECT_TRUE(XferAttribs(faces_[0], ZILKGenericAttUnicodeName::Instance().GetAttribDef()).empty());
+}
+
 // "name;old": the ';' also stands when there was no name; no entity or no name is refused.
 TEST_F(AttribFacade, PrependNamePutsTheNameInFront) {
   const int unnamed = faces_[0], named = faces_[1], wide = faces_[2];
