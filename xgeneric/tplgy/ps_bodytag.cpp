@@ -17,6 +17,7 @@
 #include "tplgy/ps_facetag.h"
 #include "tplgy/ps_vertextag.h"
 #include "util/ps_attfaceid.h"
+#include "util/ps_attribtransfer.h"
 #include "util/ps_morph.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_string.h"
@@ -300,9 +301,9 @@ bool Ps_BodyTag::IsUnboundedPlane() const {
   if (GetBodyTypeOf(body) != zilkmil::kBodyTypeSheet) return false;
   const ZILKPSBodyCache* cache = CacheOf(body);
   if (cache == nullptr || cache->GetNumberOfFaces() != 1) return false;
-  // The unbounded-plane flag is read by the attribute layer's transfer, which this library does
-  // not hold yet: without it no plane is taken for unbounded.
-  return false;
+  bool unbounded = false;
+  if (!Ps_AttribTransfer::GetPlaneUnboundedness(body, unbounded)) return false;
+  return unbounded;
 }
 
 // ---- Whole-body operations ---------------------------------------------------------------------
@@ -394,9 +395,16 @@ ZILPResult Ps_BodyTag::RemoveEntityAttribs() {
 }
 
 ZILPResult Ps_BodyTag::TransferAttributes(const ZILKDynamicArray<Ps_BodyTag*>& bodies) {
-  // Copying attributes is the attribute transfer's work, not in this library yet.
-  (void)bodies;
-  return ZILPResult(zilk_result::kNotImplemented);
+  // Every body is tried; one that cannot take the attributes (no body, a dead tag) makes the
+  // whole a failure.
+  const int body = GetTag();
+  ZILPResult result;
+  for (Ps_BodyTag* target : bodies) {
+    if (!Ps_AttribTransfer::CopyAttributes(body, Ps_TagValue(target))) {
+      result &= ZILPResult(zilk_result::kFailure);
+    }
+  }
+  return result;
 }
 
 void Ps_BodyTag::ResetEdgeTolerances() {

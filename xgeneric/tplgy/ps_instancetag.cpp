@@ -59,8 +59,7 @@ ZILKMorph3D Ps_InstanceTag::GetMorphOf(int instance) {
 
 void Ps_InstanceTag::GetName(ZILKString& name) const {
   ZILKString found;
-  // The reader (the attribute layer's) answers a failure while it is missing; the name is then
-  // left as it was.
+  // Without a name attribute the name is left as it was.
   if (ZILKGenericAssemblyComponentDefinition::ReadEntityName(GetTag(), found).IsFailure()) return;
   name = found;
 }

@@ -3,25 +3,11 @@
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
+#include "util/ps_attribtransfer.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_entity.h"
 
 namespace {
-
-// The name, storage-path and part-definition texts are read by the attribute transfer of the
-// attribute layer, which is not part of this library yet: until it is, these readers answer
-// "not implemented" and leave the caller's text as it was.
-ZILPResult ReadName(int /*entity*/, ZILKString& /*name*/) {
-  return ZILPResult(zilk_result::kNotImplemented);
-}
-
-ZILPResult ReadStoragePath(int /*entity*/, ZILKString& /*path*/) {
-  return ZILPResult(zilk_result::kNotImplemented);
-}
-
-ZILPResult ReadPartDefinition(int /*entity*/, ZILKString& /*text*/) {
-  return ZILPResult(zilk_result::kNotImplemented);
-}
 
 int ClassOf(int entity) {
   int entityClass = zilkmil::kClassNone;
@@ -49,15 +35,17 @@ ZILPResult ZILKGenericAssemblyComponentDefinition::GetName(ZILKString& name) con
 }
 
 ZILPResult ZILKGenericAssemblyComponentDefinition::GetNameOf(int definition, ZILKString& name) {
-  const ZILPResult read = ReadEntityName(definition, name);
-  if (read.IsFailure()) return read;
+  // An entity without a name leaves the caller's text as it was; that is an answer, not a failure.
+  if (ReadEntityName(definition, name).IsFailure()) return ZILPResult();
   // A part's name may carry its version after a semicolon; an assembly's name is kept whole.
   if (definition != 0 && ClassOf(definition) != zilkmil::kClassAssembly) CutVersionSuffix(name);
   return ZILPResult();
 }
 
 ZILPResult ZILKGenericAssemblyComponentDefinition::ReadEntityName(int entity, ZILKString& name) {
-  return ReadName(entity, name);
+  // The toolkit's "not available" when the entity carries no name; the text is then unchanged.
+  if (!Ps_AttribTransfer::GetAttName(entity, name)) return ZILPResult(zilk_result::kNullArgument);
+  return ZILPResult();
 }
 
 void ZILKGenericAssemblyComponentDefinition::CutVersionSuffix(ZILKString& name) {
@@ -71,7 +59,9 @@ ZILPResult ZILKGenericAssemblyComponentDefinition::GetStoragePath(ZILKString& pa
 
 ZILPResult ZILKGenericAssemblyComponentDefinition::GetStoragePathOf(int definition,
                                                                     ZILKString& path) {
-  return ReadStoragePath(definition, path);
+  // As with names: no storage path leaves the caller's text as it was.
+  static_cast<void>(Ps_AttribTransfer::GetAttStoragePath(definition, path));
+  return ZILPResult();
 }
 
 bool ZILKGenericAssemblyComponentDefinition::IsPartDefinition() const {
@@ -80,6 +70,6 @@ bool ZILKGenericAssemblyComponentDefinition::IsPartDefinition() const {
 
 bool ZILKGenericAssemblyComponentDefinition::IsPartDefinitionTag(int definition) {
   ZILKString text;
-  if (ReadPartDefinition(definition, text).IsFailure()) return false;
+  if (!Ps_AttribTransfer::GetAttPartDefinition(definition, text)) return false;
   return text == ZILKString("true");
 }

@@ -3,6 +3,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "util/ps_attribtransfer.h"
 #include "util/zilkgenericpartitionmgr.h"
 #include "zilkmil/zilkmil_assemblies.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -60,7 +61,8 @@ int Ps_PartitionCopier::CopyAssemblyTree(int assembly) {
       zilkmil::kResultOk) {
     for (int i = 0; i < instances.Count(); ++i) (void)CopyInstance(copy, instances[i]);
     instances.Release();
-    // The assembly's attributes follow with the attribute transfer of the attribute layer.
+    // Before the source tree goes: the copy takes the assembly's names, layers and the rest.
+    static_cast<void>(Ps_AttribTransfer::CopyAttributes(assembly, copy));
     if (state_ != nullptr) (void)state_->assemblies.Insert(assembly, copy);
   }
   return copy;

@@ -16,6 +16,8 @@
 #include "tplgy/ps_shellcache.h"
 #include "util/ps_attent.h"
 #include "util/ps_attfaceid.h"
+#include "util/ps_attlayer.h"
+#include "util/ps_attribtransfer.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilktest/file_test_support.h"
 #include "zilktest/topology_description.h"
@@ -362,12 +364,79 @@ TEST_F(BodyTagOperations, HealerCallsAnswerNotImplementedUntilAHealerIsInstalled
   EXPECT_EQ(Body(tag)->Apply(shift).Code(), zilk_result::kNotImplemented);
 }
 
-TEST_F(BodyTagOperations, AttributeTransferWaitsForTheAttributeLayer) {
+// Bodies made from a body (the pieces of a repair, say) take all its attributes; the copy
+// replaces what they had of the same kinds.
+TEST_F(BodyTagOperations, TransferAttributesCopiesOntoEachBodyOfTheList) {
   const int tag = Import(tag_walk::KernelSample("box10.brep"));
   ASSERT_NE(tag, 0);
-  EXPECT_EQ(Body(tag)->TransferAttributes(ZILKDynamicArray<Ps_BodyTag*>()).Code(),
-            zilk_result::kNotImplemented);
-  EXPECT_FALSE(Body(tag)->IsUnboundedPlane());
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttName(tag, ZILKString("bracket;4")));
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttLayer(tag, 3));
+  EXPECT_TRUE(Body(tag)->TransferAttributes(ZILKDynamicArray<Ps_BodyTag*>()).IsSuccess());
+
+  ZILKDynamicArray<Ps_BodyTag*> pieces;
+  pieces.Add(Body(tag)->Copy());
+  pieces.Add(Body(tag)->Copy());
+  ASSERT_NE(pieces[0], nullptr);
+  ASSERT_NE(pieces[1], nullptr);
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttName(Ps_TagValue(pieces[1]), ZILKString("old")));
+  int deleted = 0;
+  for (Ps_BodyTag* piece : pieces) {
+    ASSERT_EQ(ZILKMILEntityDeleteAttribs(Ps_TagValue(piece), Ps_AttLayer::Instance().GetAttribDef(),
+                                         &deleted),
+              zilkmil::kResultOk);
+  }
+  EXPECT_TRUE(Body(tag)->TransferAttributes(pieces).IsSuccess());
+  for (Ps_BodyTag* piece : pieces) {
+    ZILKString name;
+    int layer = 0;
+    EXPECT_TRUE(Ps_AttribTransfer::GetAttName(Ps_TagValue(piece), name));
+    EXPECT_EQ(name, ZILKString("bracket;4"));
+    EXPECT_TRUE(Ps_AttribTransfer::GetAttLayer(Ps_TagValue(piece), layer));
+    EXPECT_EQ(layer, 3);
+  }
+
+  // A body that is gone cannot take them: a failure, and the others still get theirs.
+  Ps_BodyTag* gone = Body(tag)->Copy();
+  ASSERT_NE(gone, nullptr);
+  gone->Remove();
+  Ps_BodyTag* fresh = Body(tag)->Copy();
+  ASSERT_NE(fresh, nullptr);
+  ASSERT_EQ(ZILKMILEntityDeleteAttribs(Ps_TagValue(fresh), Ps_AttLayer::Instance().GetAttribDef(),
+                                       &deleted),
+            zilkmil::kResultOk);
+  ZILKDynamicArray<Ps_BodyTag*> mixed;
+  mixed.Add(gone);
+  mixed.Add(fresh);
+  Gk_ErrMgr::resetCounters();
+  EXPECT_TRUE(Body(tag)->TransferAttributes(mixed).IsFailure());
+  int layer = 0;
+  EXPECT_TRUE(Ps_AttribTransfer::GetAttLayer(Ps_TagValue(fresh), layer));
+  EXPECT_EQ(layer, 3);
+}
+
+// A one-face sheet stands for an unbounded plane when its face is marked so; the answer needs the
+// body's cache (the export walk's view of it).
+TEST_F(BodyTagOperations, AMarkedOneFaceSheetIsAnUnboundedPlane) {
+  const int tag = Import(tag_walk::KernelSample("box10.brep"));
+  ASSERT_NE(tag, 0);
+  const ZILKDynamicArray<Ps_BodyTag*> sheets = Body(tag)->ExplodeFacesToSheets();
+  ASSERT_EQ(sheets.Count(), 6);
+  Ps_BodyTag* marked = sheets[0];
+  Ps_BodyTag* plain = sheets[1];
+  ASSERT_TRUE(Ps_AttribTransfer::SetPlaneUnboundedness(Ps_TagValue(marked->GetFaceAt(0))));
+
+  EXPECT_FALSE(marked->IsUnboundedPlane()) << "not cached yet";
+  Ps_DocumentTag document(true, false);
+  document.SetNativeDocumentCaptive(false);
+  for (Ps_BodyTag* body : {marked, plain, Body(tag)}) ASSERT_TRUE(document.AppendBody(body));
+  document.FillCache();
+  EXPECT_TRUE(marked->IsUnboundedPlane());
+  EXPECT_FALSE(plain->IsUnboundedPlane());
+  EXPECT_FALSE(Body(tag)->IsUnboundedPlane()) << "a solid is no plane";
+
+  bool unbounded = false;
+  EXPECT_TRUE(Ps_AttribTransfer::GetPlaneUnboundedness(Ps_TagValue(marked), unbounded));
+  EXPECT_TRUE(unbounded);
 }
 
 // Faces are numbered in kernel order from the running counter. Numbering a body again cannot

@@ -5,6 +5,7 @@
 #include "ps_atttext_fixture.h"
 #include "util/ps_attnamefix.h"
 #include "util/ps_attribdefutil.h"
+#include "util/ps_attribwrite.h"
 #include "util/zilkgenericattlayername.h"
 
 namespace {

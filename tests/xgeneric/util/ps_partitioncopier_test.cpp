@@ -3,6 +3,9 @@
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
+#include "util/ps_attname.h"
+#include "util/ps_attribtransfer.h"
+#include "zilkbase/zilk_string.h"
 #include "zilktest/topology_description.h"
 
 namespace {
@@ -86,6 +89,57 @@ TEST_F(PartitionCopier, SubAssemblyUsedTwiceIsCopiedOnce) {
   EXPECT_EQ(n, 1) << "both instances refer to the one new sub-assembly";
   PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, parts);
   EXPECT_EQ(Bodies(target_), std::vector<int>{body}) << "the part body was moved";
+}
+
+// The copied assemblies keep their names, layers, storage paths and part-definition marks; the
+// source tree is gone afterwards.
+TEST_F(PartitionCopier, CopiedAssembliesKeepTheirAttributes) {
+  const int body = MakeBox();
+  ASSERT_NE(body, 0);
+  int sub = 0, top = 0, instance = 0;
+  ASSERT_EQ(ZILKMILCreateEmptyAssembly(&sub), zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILCreateEmptyAssembly(&top), zilkmil::kResultOk);
+  ZILKMILInstanceDef def;
+  def.assembly = sub;
+  def.part = body;
+  ASSERT_EQ(ZILKMILInstanceCreate(&def, &instance), zilkmil::kResultOk);
+  def.assembly = top;
+  def.part = sub;
+  ASSERT_EQ(ZILKMILInstanceCreate(&def, &instance), zilkmil::kResultOk);
+  const ZILKString topName(L"Gr\u00fcppe;1"), subName("sub"), path(L"/parts/Gr\u00fcppe.asm");
+  ASSERT_TRUE(ZILKGenericAttUnicodeName::Instance().Set(top, topName));
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttLayer(top, 17));
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttStoragePath(top, path));
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttPartDefinition(top, ZILKString("true")));
+  ASSERT_TRUE(Ps_AttName::Instance().Set(sub, subName));
+
+  Ps_PartitionCopier copier(target_, partition_);
+  const int copy = copier.CopyEntity(top, false);
+  ASSERT_NE(copy, 0);
+  ZILKMILLogical alive = 1;
+  ASSERT_EQ(ZILKMILIsEntity(top, &alive), zilkmil::kResultOk);
+  EXPECT_EQ(alive, 0) << "the source tree was deleted";
+
+  ZILKString name, readPath, mark;
+  int layer = 0;
+  EXPECT_TRUE(Ps_AttribTransfer::GetAttName(copy, name));
+  EXPECT_EQ(name, topName);
+  EXPECT_TRUE(Ps_AttribTransfer::GetAttLayer(copy, layer));
+  EXPECT_EQ(layer, 17);
+  EXPECT_TRUE(Ps_AttribTransfer::GetAttStoragePath(copy, readPath));
+  EXPECT_EQ(readPath, path);
+  EXPECT_TRUE(Ps_AttribTransfer::GetAttPartDefinition(copy, mark));
+  EXPECT_EQ(mark, ZILKString("true"));
+
+  int n = 0;
+  int* parts = nullptr;
+  ASSERT_EQ(ZILKMILAssemblyGetParts(copy, &n, &parts), zilkmil::kResultOk);
+  ASSERT_EQ(n, 1);
+  const int subCopy = parts[0];
+  PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, parts);
+  ZILKString readSub;
+  EXPECT_TRUE(Ps_AttribTransfer::GetAttName(subCopy, readSub));
+  EXPECT_EQ(readSub, subName);
 }
 
 }  // namespace
