@@ -36,6 +36,7 @@ class Ps_AttribTransferRun {
   void Layer();
   void LayerName();
   void Colour();
+  void Material();
   void Name();
   void Alias();
   void ProductId();
@@ -101,6 +102,12 @@ void Ps_AttribTransferRun::Colour() {
     if (!override && colour.Get(faces[i], own)) continue;
     colour.Set(faces[i], rgba);
   }
+}
+
+void Ps_AttribTransferRun::Material() {
+  ZILKString material;
+  if (exporter_.GetMaterialProperties(source_, material).IsFailure()) return;
+  static_cast<void>(Ps_AttribTransfer::SetAttMaterial(target_, material));
 }
 
 void Ps_AttribTransferRun::Name() {
@@ -205,8 +212,7 @@ bool Ps_AttribTransfer::TransferAttributes(const ZILKIdentifier& source, int tar
     run.LayerName();
   }
   run.Colour();
-  // No material: the exporter reports a material as its colour and light values, and the
-  // kernel's material attribute holds a material's name, which no exporter question answers.
+  run.Material();  // written even when empty
   run.Name();
   run.Alias();
   run.ProductId();

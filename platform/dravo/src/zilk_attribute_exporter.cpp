@@ -59,6 +59,9 @@ ZILPResult ZILKAttributeExporter::GetOverlapControl(const ZILKIdentifier&,
 ZILPResult ZILKAttributeExporter::GetMaterialProperties(const ZILKIdentifier&, double*) {
   return kNotAvailable;
 }
+ZILPResult ZILKAttributeExporter::GetMaterialProperties(const ZILKIdentifier&, ZILKString&) {
+  return kNotAvailable;
+}
 ZILPResult ZILKAttributeExporter::GetPlaneUnboundedness(const ZILKIdentifier&, bool&) {
   return kNotAvailable;
 }

@@ -46,6 +46,7 @@ struct XferAnswers {
   std::optional<double> thickness;
   std::optional<int> lineFont, lineType;
   bool material = false;  // answers the material's colour and light values
+  std::optional<ZILKString> materialName;
 };
 
 ZILPResult XferGive(bool given) {
@@ -73,6 +74,10 @@ class XferExporter : public Base {
       for (int i = 0; i < 17; ++i) properties[i] = 0.5;
     }
     return XferGive(a_.material);
+  }
+  ZILPResult GetMaterialProperties(const ZILKIdentifier&, ZILKString& material) override {
+    if (a_.materialName) material = *a_.materialName;
+    return XferGive(a_.materialName.has_value());
   }
   ZILPResult GetName(const ZILKIdentifier&, ZILKString& name) override {
     if (a_.name) name = *a_.name;
@@ -159,6 +164,7 @@ XferAnswers XferEverything(const std::array<double, 4>& colour) {
   a.lineFont = 0;
   a.lineType = 9;
   a.material = true;
+  a.materialName = ZILKString(L"Stahl S235 \u00d8");
   return a;
 }
 
@@ -302,9 +308,11 @@ class AttribTransferFromExporter : public AttribTransferSession {
     ExpectInteger<Ps_AttMockupSolid>(
         target, r.extended && body ? std::optional<int>(1) : std::nullopt, row + " mock-up");
     // Never written by the transfer.
+    ZILKString material;
+    EXPECT_TRUE(ZILKGenericAttMaterial::Instance().Get(target, material)) << row << " material";
+    EXPECT_EQ(material, ZILKString(L"Stahl S235 \u00d8")) << row << " material";
     for (int def :
-         {ZILKGenericAttMaterial::Instance().GetAttribDef(),
-          Ps_AttStoragePath::Instance().GetAttribDef(), Ps_AttSuppressed::Instance().GetAttribDef(),
+         {Ps_AttStoragePath::Instance().GetAttribDef(), Ps_AttSuppressed::Instance().GetAttribDef(),
           Ps_AttFaceID::Instance().GetAttribDef(), Ps_AttUnboundPlane::Instance().GetAttribDef(),
           ZILKGenericAttPartDefinition::Instance().GetAttribDef()}) {
       EXPECT_FALSE(Has(target, def)) << row << " definition " << def;

@@ -49,6 +49,9 @@ class ZILKAttributeExporter {
   // Ambient, diffuse, specular, emissive (RGBA each, 16 doubles) and shininess (1 double).
   [[nodiscard]] virtual ZILPResult GetMaterialProperties(const ZILKIdentifier& entity,
                                                          double* properties);
+  // The name of the entity's material (what a receiving system keeps as its material text).
+  [[nodiscard]] virtual ZILPResult GetMaterialProperties(const ZILKIdentifier& entity,
+                                                         ZILKString& material);
   [[nodiscard]] virtual ZILPResult GetPlaneUnboundedness(const ZILKIdentifier& entity,
                                                          bool& unbounded);
   // An alias text owned by the exporter until ReleaseAlias.
