@@ -14,7 +14,9 @@
 #include "tplgy/ps_entitytag.h"
 #include "tplgy/topology_fixture.h"
 #include "util/ps_attmarkowners.h"
+#include "util/ps_attname.h"
 #include "util/ps_attpstag.h"
+#include "util/ps_attribtransfer.h"
 #include "util/zilkgenericattribcallbacksupport.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -329,6 +331,56 @@ TEST_F(OwnedMarkers, GotoBeforeTheSplitNeverHandsOutADestroyedObject) {
   ASSERT_EQ(ZILKMILDeleteEntity(1, &body_), zilkmil::kResultOk);
   EXPECT_EQ(destroyed_, 1);
   EXPECT_EQ(Ps_AttmarkOwners::Count(), 0u);
+}
+
+// The face's display and identity attributes travel with every piece of a split, and come back
+// with the one face after a goto before it.
+TEST_F(OwnedMarkers, SplitPiecesAnswerTheFaceAttributesAndAGotoGivesThemBack) {
+  const ZILKString unicodeName(L"Fl\u00e4che \u00d8 12");
+  const double colour[3] = {0.25, 0.5, 0.75};
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttName(face_, ZILKString("Face-12")));
+  ASSERT_TRUE(ZILKGenericAttUnicodeName::Instance().Set(face_, unicodeName));
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttColor(face_, colour));
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttLayer(face_, 17));
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttLayerName(face_, ZILKString("Bohrungen")));
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttThickness(face_, 3));
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttThickness(face_, 0.35));
+  const auto expectFaceValues = [&](int face) {
+    SCOPED_TRACE("face " + std::to_string(face));
+    ZILKString text;
+    EXPECT_TRUE(Ps_AttribTransfer::GetAttName(face, text));
+    EXPECT_EQ(text, unicodeName) << "the Unicode name first";
+    char* narrow = nullptr;
+    ASSERT_TRUE(Ps_AttName::Instance().Get(face, narrow));
+    EXPECT_STREQ(narrow, "Face-12");
+    PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, narrow);
+    double rgb[3] = {0, 0, 0};
+    EXPECT_TRUE(Ps_AttribTransfer::GetAttColor(face, rgb));
+    EXPECT_EQ(rgb[0], colour[0]);
+    EXPECT_EQ(rgb[2], colour[2]);
+    int layer = 0;
+    EXPECT_TRUE(Ps_AttribTransfer::GetAttLayer(face, layer));
+    EXPECT_EQ(layer, 17);
+    EXPECT_TRUE(Ps_AttribTransfer::GetAttLayerName(face, text));
+    EXPECT_EQ(text, ZILKString("Bohrungen"));
+    int thickness = 0;
+    double width = 0.0;
+    EXPECT_TRUE(Ps_AttribTransfer::GetAttThickness(face, thickness));
+    EXPECT_TRUE(Ps_AttribTransfer::GetAttThickness(face, width));
+    EXPECT_EQ(thickness, 3);
+    EXPECT_EQ(width, 0.35);
+  };
+  const int milestone = Ps_Rollback::MakeMileStone();
+  ASSERT_NE(milestone, 0);
+  const std::vector<int> pieces = ImprintMiddle();
+  ASSERT_FALSE(pieces.empty());
+  expectFaceValues(face_);
+  for (int piece : pieces) expectFaceValues(piece);
+  Ps_Rollback::RollbackToMileStone(milestone);
+  Ps_System::Instance.PopMileStone();
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, body_).size(), faces_) << "one face again";
+  expectFaceValues(face_);
+  EXPECT_EQ(Ps_Attmark::GetMarkedObject(face_, "owned"), object_);
 }
 
 // An object attached after a milestone loses its marker with the goto; nothing owns it in the
