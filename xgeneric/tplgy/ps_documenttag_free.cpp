@@ -28,6 +28,12 @@ class DocDoomedEntities {
   void TakeBody(int body) {
     if (DocClassOf(body) == zilkmil::kClassBody) Take(body);
   }
+  // An entry of the body list: a body, or a part assembly that was listed with the bodies, which
+  // goes alone (its tree is not the document's unless an assembly of the list places it).
+  void TakeListedPart(int part) {
+    const int partClass = DocClassOf(part);
+    if (partClass == zilkmil::kClassBody || partClass == zilkmil::kClassAssembly) Take(part);
+  }
   // The assembly with every body and sub-assembly of its tree; a shared sub-assembly is walked
   // once. The kernel is asked directly: this runs from a destructor, where no abort may be taken.
   void TakeTree(int assembly) {
@@ -90,7 +96,7 @@ void Ps_DocumentTag::StripEntityRecords() {
 void Ps_DocumentTag::DeleteOwnedEntities() {
   DocDoomedEntities doomed;
   for (Ps_AssemblyTag* assembly : assemblies_) doomed.TakeTree(Ps_TagValue(assembly));
-  for (Ps_BodyTag* body : bodies_) doomed.TakeBody(Ps_TagValue(body));
+  for (Ps_BodyTag* body : bodies_) doomed.TakeListedPart(Ps_TagValue(body));
   const std::vector<int>& tags = doomed.Tags();
   if (tags.empty()) return;
   if (ZILKMILDeleteEntity(static_cast<int>(tags.size()), tags.data()) != zilkmil::kResultOk)

@@ -85,6 +85,13 @@ const DocShapeCase kDocShapes[] = {
        return DocListed{
            {body}, {DocAssemblyOf({sub, other}), DocAssemblyOf({sub}), sub, DocAssemblyOf({})}};
      }},
+    // A part assembly listed with the bodies (as the parts of an assembly are appended) goes too.
+    {"a sub-assembly in the body list",
+     [] {
+       const int body = zilkmil::testing::MakeBox();
+       const int sub = DocAssemblyOf({body});
+       return DocListed{{sub, body}, {}};
+     }},
     // A listed body that was deleted elsewhere keeps nothing else alive.
     {"a listed body already deleted",
      [] {
@@ -103,7 +110,6 @@ TEST_F(DocFreeEntities, ACaptiveDocumentLeavesNothingOthersLeaveEverything) {
       const std::vector<int> bodies = Bodies();
       const std::vector<int> assemblies = Assemblies();
       ASSERT_FALSE(bodies.empty());
-      ASSERT_FALSE(assemblies.empty());
       Gk_ErrMgr::resetCounters();
       zilkmil::test::ClearInjections();
       {
