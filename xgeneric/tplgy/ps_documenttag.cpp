@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "dravo/zilk_converter.h"
 #include "tplgy/ps_assemblytag.h"
@@ -11,6 +12,7 @@
 #include "tplgy/ps_lumptag.h"
 #include "tplgy/ps_shellcache.h"
 #include "util/zilkgenericpartitionmgr.h"
+#include "zilkmil/zilkmil_assemblies.h"
 #include "zilkmil/zilkmil_entity.h"
 
 namespace {
@@ -46,6 +48,10 @@ Ps_DocumentTag::Ps_DocumentTag(const Ps_DocumentTag& other)
       version_(other.version_) {
   bodies_.Add(other.bodies_);
   assemblies_.Add(other.assemblies_);
+  // Two captive documents over the same entities would both delete them: the second deletion
+  // would hand the kernel dead tags, and an all-or-nothing deletion refused that way deletes
+  // nothing of the rest. The original keeps the ownership.
+  SetNativeDocumentCaptive(false);
 }
 
 Ps_DocumentTag::~Ps_DocumentTag() {
@@ -53,16 +59,6 @@ Ps_DocumentTag::~Ps_DocumentTag() {
   preProcessed_ = false;
   FreeEntities();
   dummyPointBody_ = 0;
-}
-
-// The kernel entities belong to the document only when its native data was declared captive.
-void Ps_DocumentTag::FreeEntities() {
-  if (!GetNativeDocumentCaptive()) return;
-  for (Ps_BodyTag* body : bodies_) {
-    const int tag = ToInt(body);
-    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &tag);
-  }
-  EmptyBodyVector();
 }
 
 ZILPResult Ps_DocumentTag::GetType(ZILKString& type) {
@@ -138,6 +134,16 @@ bool Ps_DocumentTag::AppendAssembly(Ps_AssemblyTag* assembly) {
   return true;
 }
 
+bool Ps_DocumentTag::AppendAssemblyParts(Ps_AssemblyTag* assembly) {
+  if (assembly == nullptr) return false;
+  Ps_KernelArray<int> parts;
+  if (PS_KERNEL_CALL(ZILKMILAssemblyGetParts, ToInt(assembly), parts.count(), parts.out()) !=
+      zilkmil::kResultOk)
+    return false;
+  for (int i = 0; i < parts.Count(); ++i) bodies_.Add(ToTag<Ps_BodyTag>(parts[i]));
+  return true;
+}
+
 bool Ps_DocumentTag::AddEntity(int entity) {
   int entityClass = zilkmil::kClassNone;
   PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, entity, &entityClass);
@@ -150,6 +156,11 @@ bool Ps_DocumentTag::AddEntity(int entity) {
     return true;
   }
   return false;
+}
+
+void Ps_DocumentTag::ResetEntities(ZILKDynamicArray<int> entities) {
+  EmptyBodyVector();
+  for (int entity : entities) AddEntity(entity);
 }
 
 bool Ps_DocumentTag::ClearAssembliesAndBodies() {

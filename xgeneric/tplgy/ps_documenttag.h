@@ -22,6 +22,8 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
 
   Ps_DocumentTag();
   Ps_DocumentTag(bool source, bool target);
+  // A copy lists the same entities but never owns them: its native data is not captive, so that
+  // only the original deletes them.
   Ps_DocumentTag(const Ps_DocumentTag& other);
   Ps_DocumentTag& operator=(const Ps_DocumentTag&) = delete;
   ~Ps_DocumentTag() override;
@@ -40,8 +42,14 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   virtual bool AddAssembly(Ps_AssemblyTag* assembly);
   bool AppendBody(Ps_BodyTag* body);
   bool AppendAssembly(Ps_AssemblyTag* assembly);
+  // Appends every part the assembly places directly, whatever its class, to the body list. False
+  // for a null assembly and when the kernel cannot list its parts (nothing is appended then).
+  bool AppendAssemblyParts(Ps_AssemblyTag* assembly);
   // A body goes to the body list, an assembly to the assembly list; anything else is refused.
   bool AddEntity(int entity);
+  // Empties the body list (not the assembly list), then adds each tag as AddEntity does.
+  void ResetEntities(ZILKDynamicArray<int> entities);
+  // Empties both lists; the kernel entities are untouched.
   bool ClearAssembliesAndBodies();
   void EmptyBodyVector();
   void EmptyAssemblyVector();
@@ -93,6 +101,16 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   static ZILKDynamicArray<ZILKGenericLayer*>& GetLayers();
   static ZILKDynamicArray<ZILKGenericLayerFilter*>& GetLayerFilters();
   static ZILKHashMap<ZILKGenericLayer*, bool>* GetLayerAttMap();
+  static int GetNumberOfLayers();
+  static int GetNumberOfLayerFilters();
+  // Null for an index outside the list.
+  static ZILKGenericLayer* GetLayerAt(int index);
+  static ZILKGenericLayerFilter* GetLayerFilterAt(int index);
+  // Append a caller's object (repeats and null pointers included); the caller keeps it.
+  static bool AddLayer(ZILKGenericLayer* layer);
+  static bool AddLayerFilter(ZILKGenericLayerFilter* filter);
+  // The first listed layer with the id (null entries skipped); kFailure and null when none has it.
+  [[nodiscard]] static ZILPResult GetLayerById(int id, ZILKGenericLayer*& layer);
   // Appends an object that the connector made with new to the store's list; the store deletes it
   // when it is emptied, once however often it was added. A null pointer is ignored.
   static void AddOwnedLayer(ZILKGenericLayer* layer);
@@ -104,7 +122,11 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   static void ClearLayerStore(bool resetMapAlways);
 
  private:
+  // At destruction: strips the faces' entity records with the native-region option on, and
+  // deletes the listed entities when the native data is captive.
   void FreeEntities();
+  void StripEntityRecords();
+  void DeleteOwnedEntities();
   static void FillBodyCache(Ps_BodyTag* body, bool withWires);
 
   static ZILKDynamicArray<ZILKGenericLayer*> s_layers;

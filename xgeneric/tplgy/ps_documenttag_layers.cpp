@@ -1,6 +1,7 @@
 // The document's layer store: the lists of layers and layer filters, the layer map, and the
 // objects the store owns.
 #include "tplgy/ps_documenttag.h"
+#include "xgeneric/zilkgenericlayer.h"
 
 ZILKDynamicArray<ZILKGenericLayer*>& Ps_DocumentTag::GetLayers() {
   return s_layers;
@@ -12,6 +13,44 @@ ZILKDynamicArray<ZILKGenericLayerFilter*>& Ps_DocumentTag::GetLayerFilters() {
 
 ZILKHashMap<ZILKGenericLayer*, bool>* Ps_DocumentTag::GetLayerAttMap() {
   return &s_layerAttMap;
+}
+
+int Ps_DocumentTag::GetNumberOfLayers() {
+  return s_layers.Count();
+}
+
+int Ps_DocumentTag::GetNumberOfLayerFilters() {
+  return s_layerFilters.Count();
+}
+
+ZILKGenericLayer* Ps_DocumentTag::GetLayerAt(int index) {
+  return index >= 0 && index < s_layers.Count() ? s_layers[index] : nullptr;
+}
+
+ZILKGenericLayerFilter* Ps_DocumentTag::GetLayerFilterAt(int index) {
+  return index >= 0 && index < s_layerFilters.Count() ? s_layerFilters[index] : nullptr;
+}
+
+bool Ps_DocumentTag::AddLayer(ZILKGenericLayer* layer) {
+  s_layers.Add(layer);
+  return true;
+}
+
+bool Ps_DocumentTag::AddLayerFilter(ZILKGenericLayerFilter* filter) {
+  s_layerFilters.Add(filter);
+  return true;
+}
+
+ZILPResult Ps_DocumentTag::GetLayerById(int id, ZILKGenericLayer*& layer) {
+  layer = nullptr;
+  for (ZILKGenericLayer* candidate : s_layers) {
+    if (candidate == nullptr) continue;
+    int candidateId = -1;
+    if (candidate->GetLayerId(candidateId).IsFailure() || candidateId != id) continue;
+    layer = candidate;
+    return ZILPResult();
+  }
+  return ZILPResult(zilk_result::kFailure);
 }
 
 void Ps_DocumentTag::AddOwnedLayer(ZILKGenericLayer* layer) {

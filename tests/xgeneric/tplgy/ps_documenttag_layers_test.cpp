@@ -101,6 +101,61 @@ TEST_F(LayerStore, OwnedObjectDroppedFromTheListIsStillDeleted) {
   caller.ExpectIntact();
 }
 
+TEST_F(LayerStore, AccessorsAppendAnythingAndAnswerNullOutsideTheLists) {
+  ZILKGenericLayer layer;
+  ZILKGenericLayerFilter filter;
+  EXPECT_EQ(Ps_DocumentTag::GetNumberOfLayers(), 0);
+  EXPECT_EQ(Ps_DocumentTag::GetLayerAt(0), nullptr);
+  EXPECT_TRUE(Ps_DocumentTag::AddLayer(&layer));
+  EXPECT_TRUE(Ps_DocumentTag::AddLayer(nullptr));
+  EXPECT_TRUE(Ps_DocumentTag::AddLayer(&layer));
+  EXPECT_TRUE(Ps_DocumentTag::AddLayerFilter(nullptr));
+  EXPECT_TRUE(Ps_DocumentTag::AddLayerFilter(&filter));
+  ASSERT_EQ(Ps_DocumentTag::GetNumberOfLayers(), 3);
+  ASSERT_EQ(Ps_DocumentTag::GetNumberOfLayerFilters(), 2);
+  const struct {
+    int index;
+    ZILKGenericLayer* layer;
+    ZILKGenericLayerFilter* filter;
+  } cases[] = {{-1, nullptr, nullptr},
+               {0, &layer, nullptr},
+               {1, nullptr, &filter},
+               {2, &layer, nullptr},
+               {3, nullptr, nullptr}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Ps_DocumentTag::GetLayerAt(c.index), c.layer) << c.index;
+    EXPECT_EQ(Ps_DocumentTag::GetLayerFilterAt(c.index), c.filter) << c.index;
+  }
+}
+
+// The first listed layer with the id; null entries are passed over.
+TEST_F(LayerStore, GetLayerByIdFindsTheFirstMatch) {
+  const float colour[4] = {0.1F, 0.2F, 0.3F, 1.0F};
+  ZILKGenericLayer first(4, "first", colour, false, 0, nullptr);
+  ZILKGenericLayer seven(7, "seven", colour, false, 0, nullptr);
+  ZILKGenericLayer second(4, "second", colour, true, 0, nullptr);
+  ZILKGenericLayer unset;  // id -1
+
+  ZILKGenericLayer* found = &first;
+  EXPECT_EQ(Ps_DocumentTag::GetLayerById(4, found).Code(), zilk_result::kFailure);
+  EXPECT_EQ(found, nullptr) << "an empty store";
+
+  for (ZILKGenericLayer* layer : {static_cast<ZILKGenericLayer*>(nullptr), &seven, &first,
+                                  static_cast<ZILKGenericLayer*>(nullptr), &second, &unset})
+    ASSERT_TRUE(Ps_DocumentTag::AddLayer(layer));
+  const struct {
+    int id;
+    ZILKGenericLayer* expected;
+  } cases[] = {{4, &first}, {7, &seven}, {-1, &unset}, {5, nullptr}, {0, nullptr}};
+  for (const auto& c : cases) {
+    found = &seven;
+    const ZILPResult result = Ps_DocumentTag::GetLayerById(c.id, found);
+    EXPECT_EQ(result.Code(), c.expected != nullptr ? zilk_result::kSuccess : zilk_result::kFailure)
+        << c.id;
+    EXPECT_EQ(found, c.expected) << c.id;
+  }
+}
+
 using LayerStoreSession = ConnectorSession;
 
 TEST_F(LayerStoreSession, OnlyTheLastStopEmptiesTheStore) {

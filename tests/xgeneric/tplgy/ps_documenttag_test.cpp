@@ -2,10 +2,14 @@
 // that make documents.
 #include "tplgy/ps_documenttag.h"
 
+#include <vector>
+
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "dravo/zilk_architecture.h"
+#include "tplgy/ps_assemblytag.h"
+#include "tplgy/ps_bodytag.h"
 #include "util/zilkgenericpartitionmgr.h"
 #include "zilktest/file_test_support.h"
 #include "zilktest/topology_description.h"
@@ -84,6 +88,94 @@ TEST_F(DocumentLists, ACaptiveDocumentDeletesItsBodiesOthersLeaveThem) {
       ASSERT_EQ(ZILKMILDeleteEntity(1, &body), zilkmil::kResultOk);
     }
   }
+}
+
+// An assembly placing each part once, without transforms; 0 when the kernel refused.
+int DocPlacing(const std::vector<int>& parts) {
+  int assembly = 0;
+  if (ZILKMILCreateEmptyAssembly(&assembly) != zilkmil::kResultOk) return 0;
+  for (int part : parts) {
+    ZILKMILInstanceDef placed;
+    placed.part = part;
+    placed.assembly = assembly;
+    int instance = 0;
+    if (ZILKMILInstanceCreate(&placed, &instance) != zilkmil::kResultOk) return 0;
+  }
+  return assembly;
+}
+
+std::vector<int> DocBodiesOf(const Ps_DocumentTag& document) {
+  std::vector<int> tags;
+  for (Ps_BodyTag* body : document.GetSolids()) tags.push_back(Ps_TagValue(body));
+  return tags;
+}
+
+std::vector<int> DocAssembliesOf(const Ps_DocumentTag& document) {
+  std::vector<int> tags;
+  for (Ps_AssemblyTag* assembly : document.GetAssemblies()) tags.push_back(Ps_TagValue(assembly));
+  return tags;
+}
+
+// Resetting replaces the bodies and adds to the assemblies; what is neither is dropped.
+TEST_F(DocumentLists, ResetEntitiesReplacesTheBodiesAndAddsTheAssemblies) {
+  const int oldBody = zilkmil::testing::MakeBox();
+  const int oldAssembly = DocPlacing({oldBody});
+  const int body1 = zilkmil::testing::MakeBox();
+  const int body2 = zilkmil::testing::MakeBox();
+  const int assembly1 = DocPlacing({body1});
+  const int assembly2 = DocPlacing({});
+  ASSERT_NE(oldAssembly, 0);
+  ASSERT_NE(assembly1, 0);
+  ASSERT_NE(assembly2, 0);
+  const std::vector<int> faces = zilkmil::testing::ListOf(ZILKMILBodyGetFaces, body1);
+  ASSERT_FALSE(faces.empty());
+
+  Ps_DocumentTag document(false, true);
+  ASSERT_TRUE(document.AddEntity(oldBody));
+  ASSERT_TRUE(document.AddEntity(oldAssembly));
+  ZILKDynamicArray<int> tags;
+  for (int tag : {body1, assembly1, faces[0], body2, 0, assembly2}) tags.Add(tag);
+  document.ResetEntities(tags);
+  EXPECT_EQ(DocBodiesOf(document), (std::vector<int>{body1, body2}));
+  EXPECT_EQ(DocAssembliesOf(document), (std::vector<int>{oldAssembly, assembly1, assembly2}));
+
+  // Emptying the lists leaves the entities in the session.
+  document.EmptyAssemblyVector();
+  EXPECT_EQ(document.GetRootAssembly(), nullptr);
+  EXPECT_EQ(document.GetNumberOfSolids(), 2);
+  EXPECT_TRUE(document.AddEntity(assembly2));
+  EXPECT_TRUE(document.ClearAssembliesAndBodies());
+  EXPECT_EQ(document.GetNumberOfSolids(), 0);
+  EXPECT_EQ(document.GetNumberOfAssemblies(), 0);
+  for (int tag : {oldBody, body1, body2, oldAssembly, assembly1, assembly2}) {
+    ZILKMILLogical live = 0;
+    ASSERT_EQ(ZILKMILIsEntity(tag, &live), zilkmil::kResultOk);
+    EXPECT_EQ(live, 1) << tag;
+  }
+}
+
+// The parts an assembly places directly go to the body list, sub-assemblies included, each once.
+TEST_F(DocumentLists, AppendAssemblyPartsListsTheDirectParts) {
+  const int body = zilkmil::testing::MakeBox();
+  const int deep = zilkmil::testing::MakeBox();
+  const int sub = DocPlacing({deep});
+  const int top = DocPlacing({body, sub, body});
+  ASSERT_NE(top, 0);
+  int gone = DocPlacing({});
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &gone), zilkmil::kResultOk);
+
+  Ps_DocumentTag document(false, true);
+  EXPECT_FALSE(document.AppendAssemblyParts(nullptr));
+  ASSERT_TRUE(document.AppendBody(Ps_TagPointer<Ps_BodyTag>(deep)));
+  EXPECT_TRUE(document.AppendAssemblyParts(Ps_TagPointer<Ps_AssemblyTag>(top)));
+  EXPECT_EQ(DocBodiesOf(document), (std::vector<int>{deep, body, sub}));
+  EXPECT_EQ(document.GetNumberOfAssemblies(), 0);
+
+  // An assembly the kernel cannot list is a failure, and adds nothing.
+  const long asserted = Gk_ErrMgr::assertionCount();
+  EXPECT_FALSE(document.AppendAssemblyParts(Ps_TagPointer<Ps_AssemblyTag>(gone)));
+  EXPECT_EQ(document.GetNumberOfSolids(), 3);
+  EXPECT_EQ(Gk_ErrMgr::assertionCount(), asserted + 1);
 }
 
 TEST(DocumentEntry, StartupPutsTheFrameworksArchitectureHookBack) {
