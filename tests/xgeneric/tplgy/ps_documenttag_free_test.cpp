@@ -17,6 +17,7 @@
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilktest/file_test_support.h"
+#include "zilktest/kernel_queries.h"
 
 namespace {
 
@@ -42,20 +43,6 @@ class DocFreeEntities : public ConnectorSession {
   int scratch_ = 0;
 };
 
-// An assembly placing each part once (no transform); 0 when the kernel refused.
-int DocAssemblyOf(const std::vector<int>& parts) {
-  int assembly = 0;
-  if (ZILKMILCreateEmptyAssembly(&assembly) != zilkmil::kResultOk) return 0;
-  for (int part : parts) {
-    ZILKMILInstanceDef placed;
-    placed.part = part;
-    placed.assembly = assembly;
-    int instance = 0;
-    if (ZILKMILInstanceCreate(&placed, &instance) != zilkmil::kResultOk) return 0;
-  }
-  return assembly;
-}
-
 // What a case lists in its document (the kernel entities it made may be more).
 struct DocListed {
   std::vector<int> bodies;
@@ -74,22 +61,24 @@ const DocShapeCase kDocShapes[] = {
      [] {
        const int a = zilkmil::testing::MakeBox();
        const int b = zilkmil::testing::MakeBox();
-       return DocListed{{a, b}, {DocAssemblyOf({a, b, a})}};
+       return DocListed{{a, b}, {zilkmil::testing::AssemblyPlacing({a, b, a})}};
      }},
     // Two listed roots sharing a sub-assembly, and the sub-assembly listed as well.
     {"roots sharing a listed sub-assembly",
      [] {
        const int body = zilkmil::testing::MakeBox();
        const int other = zilkmil::testing::MakeBox();
-       const int sub = DocAssemblyOf({body});
+       const int sub = zilkmil::testing::AssemblyPlacing({body});
        return DocListed{
-           {body}, {DocAssemblyOf({sub, other}), DocAssemblyOf({sub}), sub, DocAssemblyOf({})}};
+           {body},
+           {zilkmil::testing::AssemblyPlacing({sub, other}),
+            zilkmil::testing::AssemblyPlacing({sub}), sub, zilkmil::testing::AssemblyPlacing({})}};
      }},
     // A part assembly listed with the bodies (as the parts of an assembly are appended) goes too.
     {"a sub-assembly in the body list",
      [] {
        const int body = zilkmil::testing::MakeBox();
-       const int sub = DocAssemblyOf({body});
+       const int sub = zilkmil::testing::AssemblyPlacing({body});
        return DocListed{{sub, body}, {}};
      }},
     // A listed body that was deleted elsewhere keeps nothing else alive.
@@ -98,7 +87,7 @@ const DocShapeCase kDocShapes[] = {
        const int gone = zilkmil::testing::MakeBox();
        const int kept = zilkmil::testing::MakeBox();
        EXPECT_EQ(ZILKMILDeleteEntity(1, &gone), zilkmil::kResultOk);
-       return DocListed{{gone, kept}, {DocAssemblyOf({kept})}};
+       return DocListed{{gone, kept}, {zilkmil::testing::AssemblyPlacing({kept})}};
      }},
 };
 
@@ -145,7 +134,7 @@ TEST_F(DocFreeEntities, ACopyOfACaptiveDocumentDeletesNothingAgain) {
     SCOPED_TRACE(copyGoesFirst ? "copy destroyed first" : "original destroyed first");
     const int a = zilkmil::testing::MakeBox();
     const int b = zilkmil::testing::MakeBox();
-    const int assembly = DocAssemblyOf({a, b});
+    const int assembly = zilkmil::testing::AssemblyPlacing({a, b});
     ASSERT_NE(assembly, 0);
     Gk_ErrMgr::resetCounters();
     zilkmil::test::ClearInjections();

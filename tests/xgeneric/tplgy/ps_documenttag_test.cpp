@@ -12,6 +12,7 @@
 #include "tplgy/ps_bodytag.h"
 #include "util/zilkgenericpartitionmgr.h"
 #include "zilktest/file_test_support.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/topology_description.h"
 
 namespace {
@@ -90,20 +91,6 @@ TEST_F(DocumentLists, ACaptiveDocumentDeletesItsBodiesOthersLeaveThem) {
   }
 }
 
-// An assembly placing each part once, without transforms; 0 when the kernel refused.
-int DocPlacing(const std::vector<int>& parts) {
-  int assembly = 0;
-  if (ZILKMILCreateEmptyAssembly(&assembly) != zilkmil::kResultOk) return 0;
-  for (int part : parts) {
-    ZILKMILInstanceDef placed;
-    placed.part = part;
-    placed.assembly = assembly;
-    int instance = 0;
-    if (ZILKMILInstanceCreate(&placed, &instance) != zilkmil::kResultOk) return 0;
-  }
-  return assembly;
-}
-
 std::vector<int> DocBodiesOf(const Ps_DocumentTag& document) {
   std::vector<int> tags;
   for (Ps_BodyTag* body : document.GetSolids()) tags.push_back(Ps_TagValue(body));
@@ -119,11 +106,11 @@ std::vector<int> DocAssembliesOf(const Ps_DocumentTag& document) {
 // Resetting replaces the bodies and adds to the assemblies; what is neither is dropped.
 TEST_F(DocumentLists, ResetEntitiesReplacesTheBodiesAndAddsTheAssemblies) {
   const int oldBody = zilkmil::testing::MakeBox();
-  const int oldAssembly = DocPlacing({oldBody});
+  const int oldAssembly = zilkmil::testing::AssemblyPlacing({oldBody});
   const int body1 = zilkmil::testing::MakeBox();
   const int body2 = zilkmil::testing::MakeBox();
-  const int assembly1 = DocPlacing({body1});
-  const int assembly2 = DocPlacing({});
+  const int assembly1 = zilkmil::testing::AssemblyPlacing({body1});
+  const int assembly2 = zilkmil::testing::AssemblyPlacing({});
   ASSERT_NE(oldAssembly, 0);
   ASSERT_NE(assembly1, 0);
   ASSERT_NE(assembly2, 0);
@@ -158,10 +145,10 @@ TEST_F(DocumentLists, ResetEntitiesReplacesTheBodiesAndAddsTheAssemblies) {
 TEST_F(DocumentLists, AppendAssemblyPartsListsTheDirectParts) {
   const int body = zilkmil::testing::MakeBox();
   const int deep = zilkmil::testing::MakeBox();
-  const int sub = DocPlacing({deep});
-  const int top = DocPlacing({body, sub, body});
+  const int sub = zilkmil::testing::AssemblyPlacing({deep});
+  const int top = zilkmil::testing::AssemblyPlacing({body, sub, body});
   ASSERT_NE(top, 0);
-  int gone = DocPlacing({});
+  int gone = zilkmil::testing::AssemblyPlacing({});
   ASSERT_EQ(ZILKMILDeleteEntity(1, &gone), zilkmil::kResultOk);
 
   Ps_DocumentTag document(false, true);

@@ -1,11 +1,12 @@
 // Small kernel calls the modelling tests share: a kernel vector from its coordinates, whether a
 // tag is alive, its class, points on curves and surfaces and their distance, a default plane, a
-// clamped cubic and a subtraction that releases its pieces.
+// clamped cubic, an assembly placing parts and a subtraction that releases its pieces.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "zilkmil/zilkmil.h"
 
@@ -29,6 +30,20 @@ inline int ClassOf(int entity) {
   int cls = kClassNone;
   EXPECT_EQ(ZILKMILEntityGetClass(entity, &cls), kResultOk);
   return cls;
+}
+
+// An assembly placing each part once, without transforms; 0 when the kernel refused.
+inline int AssemblyPlacing(const std::vector<int>& parts) {
+  int assembly = 0;
+  if (ZILKMILCreateEmptyAssembly(&assembly) != kResultOk) return 0;
+  for (int part : parts) {
+    ZILKMILInstanceDef placed;
+    placed.part = part;
+    placed.assembly = assembly;
+    int instance = 0;
+    if (ZILKMILInstanceCreate(&placed, &instance) != kResultOk) return 0;
+  }
+  return assembly;
 }
 
 inline double Dist(const ZILKMILVector& a, const ZILKMILVector& b) {
