@@ -151,8 +151,9 @@ ZILPResult Ps_DocumentTag::CreateLayersForBody(int body, int definition) {
 
 ZILPResult Ps_DocumentTag::CreateLayersForBodies(int definition) {
   if (bodies_.IsEmpty()) return ZILPResult(zilk_result::kFailure);
-  for (Ps_BodyTag* body : bodies_)
+  for (Ps_BodyTag* body : bodies_) {
     static_cast<void>(CreateLayersForBody(Ps_TagValue(body), definition));
+  }
   return ZILPResult();
 }
 
