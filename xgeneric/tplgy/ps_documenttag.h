@@ -120,6 +120,30 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   // callers' objects alone. The layer map is reset to its empty state when resetMapAlways is set
   // or when it holds an entry.
   static void ClearLayerStore(bool resetMapAlways);
+  // The number of objects the store owns (layers made by the connector), for checks.
+  static int GetNumberOfOwnedLayers();
+
+  // Layers from the layer attributes (layer numbers) of bodies and of their faces, edges and
+  // vertices: one store layer per number, listing the entities on it. Layers made here belong to
+  // the store. With a definition other than 0 (the layer attribute's), each layer attribute that
+  // is read is deleted from its entity. An entity on its body's layer is not listed: the body
+  // stands for it; a body without a layer joins the layer most of its faces are on. All answer 0,
+  // except the list-driven two for an empty list.
+  [[nodiscard]] static ZILPResult CreateLayersForBody(int body, int definition);
+  [[nodiscard]] ZILPResult CreateLayersForBodies(int definition);
+  [[nodiscard]] ZILPResult CreateLayersForAssemblies(int definition);
+  // keep (may be null: the option "/XGeneric/TransferAttribute") leaves the attributes in place.
+  [[nodiscard]] ZILPResult CreateLayers(const bool* keep);
+  // Rebuilds the entity lists of existing layers from the attributes, without creating a layer
+  // or deleting an attribute: the first entity of a refresh met for a layer (seen records the
+  // layer numbers met so far) replaces that layer's list, the later ones are appended.
+  [[nodiscard]] static ZILPResult RefreshLayersForBody(int body, ZILKHashMap<int, int>& seen);
+  // Only with the option "/XGeneric/TransferLayer" on: the document's bodies, then the bodies of
+  // each of its assemblies.
+  [[nodiscard]] ZILPResult RefreshLayers();
+  // Appends the part bodies of the assembly tree that the list does not hold yet; false when the
+  // assembly's parts cannot be listed (or it has none).
+  static bool CollectAssemblyBodies(int assembly, ZILKDynamicArray<int>& bodies);
 
  private:
   // At destruction: strips the faces' entity records with the native-region option on, and

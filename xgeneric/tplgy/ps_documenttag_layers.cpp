@@ -72,3 +72,7 @@ void Ps_DocumentTag::ClearLayerStore(bool resetMapAlways) {
   if (resetMapAlways || s_layerAttMap.Count() > 0) s_layerAttMap.Clear();
   s_ownedLayers.DeleteAll();
 }
+
+int Ps_DocumentTag::GetNumberOfOwnedLayers() {
+  return s_ownedLayers.NumberOfLayers();
+}
