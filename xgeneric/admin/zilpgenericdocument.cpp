@@ -1,9 +1,9 @@
 // The public GENERIC document and its implementation.
 #include "admin/zilpgenericdocument.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace {
 const ZILKString kEntities("ZILKEntities");
@@ -32,10 +32,8 @@ ZILPResult ZILPGenericDocumentImpl::FetchParts() {
   ZILPResult result = GetNativeData(data, name);
   owned_ = true;
   count_ = entities_.Count();
-  const size_t entries = static_cast<size_t>(count_);
-  const size_t bytes = entries > std::numeric_limits<size_t>::max() / sizeof(int)
-                           ? std::numeric_limits<size_t>::max()
-                           : entries * sizeof(int);
+  // An int count of ints always fits a byte count.
+  const size_t bytes = static_cast<size_t>(std::max(count_, 0)) * sizeof(int);
   int* buffer = static_cast<int*>(std::malloc(bytes > 0 ? bytes : 1));
   if (buffer == nullptr) {
     owned_ = false;
