@@ -247,4 +247,248 @@ TEST_F(AsmPartDocument, PlacedPartsKeepVolumeAndLandWhereTheComponentTransformPu
   }
 }
 
+// A small part document: one named box body; the target document may hold a root already.
+class AsmBoxDocument : public TopologySession {
+ protected:
+  void SetUp() override {
+    TopologySession::SetUp();
+    box_ = Import(tag_walk::KernelSample("box10.brep"));
+    ASSERT_NE(box_, 0);
+    ASSERT_TRUE(Ps_AttribTransfer::SetAttName(box_, ZILKString("Bracket")));
+    ASSERT_TRUE(part_.AddBody(Ps_TagPointer<Ps_BodyTag>(box_)));
+  }
+
+  ZILKDynamicArray<int> Place(const ZILKMorph3D& placement, const char* name = "Box") {
+    return target_.AddAssemblyComponent(&part_, ZILKAssemblyComponentTransform(placement), nullptr,
+                                        ZILKString(name), 1.0);
+  }
+
+  int Root() const { return Ps_TagValue(target_.GetRootAssembly()); }
+
+  Ps_DocumentTag part_{true, false};
+  Ps_DocumentTag target_{false, true};
+  int box_ = 0;
+};
+
+TEST_F(AsmBoxDocument, ANullPartDocumentMakesNothingAndTheRootIsMadeOnceThenReused) {
+  const int before = AsmCount(ZILKMILPartitionAskAssemblies);
+  EXPECT_EQ(target_
+                .AddAssemblyComponent(nullptr, ZILKAssemblyComponentTransform(), nullptr,
+                                      ZILKString("Box"), 1.0)
+                .Count(),
+            0);
+  EXPECT_EQ(target_.GetNumberOfAssemblies(), 0);
+  EXPECT_EQ(AsmCount(ZILKMILPartitionAskAssemblies), before);
+
+  EXPECT_EQ(Place(ZILKMorph3D()).Count(), 1);
+  ASSERT_EQ(target_.GetNumberOfAssemblies(), 1);
+  const int root = Root();
+  // An empty name places the body all the same, but lists nothing.
+  EXPECT_EQ(Place(AsmShift(20, 0, 0), "").Count(), 0);
+  EXPECT_EQ(target_.GetNumberOfAssemblies(), 1);
+  EXPECT_EQ(Root(), root);
+  const std::vector<int> instances = AsmInstances(root);
+  ASSERT_EQ(instances.size(), 2u);
+  EXPECT_EQ(AsmData(instances[0]).transform, 0) << "the identity places without a transform";
+  EXPECT_NE(AsmData(instances[1]).transform, 0);
+}
+
+// The scale factor of a component transform is recorded on every instance it makes, mirrored or
+// not (the kernel transform itself is rigid).
+TEST_F(AsmBoxDocument, EveryInstanceOfAScaledComponentCarriesTheScale) {
+  for (const ZILKMorph3D& placement : {AsmRotation(0.4, ZILKPoint3D(0, 0, 1), ZILKPoint3D(1, 2, 3)),
+                                       AsmMirrorY(ZILKPoint3D(0, 0, 0))}) {
+    ZILKMorph3D scaled = placement;
+    scaled.setScale(2.0);
+    const ZILKDynamicArray<int> named = Place(scaled);
+    ASSERT_EQ(named.Count(), 1);
+    const ZILKDynamicArray<double> record = AsmScaleRecord(named[0]);
+    ASSERT_EQ(record.Count(), 1);
+    EXPECT_EQ(record[0], 2.0);
+  }
+}
+
+TEST_F(AsmBoxDocument, TinyLinearElementsAreWrittenAsExactZeros) {
+  const double m[9] = {1, 5e-9, 0, -5e-9, 1, 0, 0, 0, 1};
+  const ZILKDynamicArray<int> named = Place(ZILKMorph3D(ZILKAffine3D(m), ZILKPoint3D(7, 0, 0)));
+  ASSERT_EQ(named.Count(), 1);
+  ZILKMILMorphDef written;
+  ASSERT_EQ(ZILKMILTransformGetData(AsmData(named[0]).transform, &written), zilkmil::kResultOk);
+  EXPECT_EQ(written.matrix[0][1], 0.0);
+  EXPECT_EQ(written.matrix[1][0], 0.0);
+  EXPECT_EQ(written.matrix[0][3], 7.0);
+}
+
+// An item the kernel will not place is named in a warning, never dropped silently; one refusal of
+// the transform is retried and placed.
+TEST_F(AsmBoxDocument, ItemsTheKernelRefusesAreRetriedOnceOrReported) {
+  const struct {
+    const char* name;
+    ZILKMILResult answer;
+    int calls;
+    bool placed;
+  } cases[] = {
+      {"transform refused once", 61, 1, true},
+      {"transform refused twice", 61, 2, false},
+      {"other failure, no retry", zilkmil::kResultBadArgument, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AsmWarnings warnings;
+    zilkmil::test::InjectResult("ZILKMILInstanceCreate", c.answer, c.calls);
+    const ZILKDynamicArray<int> named =
+        Place(AsmRotation(1.0, ZILKPoint3D(1, 0, 0), ZILKPoint3D(0, 5, 0)));
+    zilkmil::test::ClearInjections();
+    EXPECT_EQ(named.Count(), c.placed ? 1 : 0);
+    EXPECT_EQ(warnings.Mention("Bracket"), !c.placed);
+    if (c.placed) {
+      ZILKMorph3D placed = Ps_InstanceTag::GetMorphOf(named[0]);
+      EXPECT_TRUE(
+          placed.isEqual(AsmRotation(1.0, ZILKPoint3D(1, 0, 0), ZILKPoint3D(0, 5, 0)), 1e-12));
+    }
+  }
+}
+
+TEST_F(AsmBoxDocument, AMirroredSubAssemblyWhoseReflectionFailsIsReported) {
+  int sub = AsmEmptyAssembly();
+  AsmPlace(sub, box_, AsmShift(0, 0, 5));
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttName(sub, ZILKString("Housing")));
+  Ps_DocumentTag part(true, false);
+  ASSERT_TRUE(part.AddAssembly(Ps_TagPointer<Ps_AssemblyTag>(sub)));
+  ASSERT_TRUE(target_.AddAssembly(Ps_TagPointer<Ps_AssemblyTag>(AsmEmptyAssembly())));
+  AsmWarnings warnings;
+  zilkmil::test::InjectResult("ZILKMILCreateEmptyAssembly", zilkmil::kResultBadArgument, 5);
+  const ZILKDynamicArray<int> named = target_.AddAssemblyComponent(
+      &part, ZILKAssemblyComponentTransform(AsmMirrorY(ZILKPoint3D(0, 0, 0))), nullptr,
+      ZILKString("Mirror"), 1.0);
+  zilkmil::test::ClearInjections();
+  EXPECT_EQ(named.Count(), 0);
+  EXPECT_TRUE(AsmInstances(Root()).empty());
+  EXPECT_TRUE(warnings.Mention("Housing"));
+}
+
+TEST_F(AsmBoxDocument, GroupsAreInstancedWithTheirTransformAndScaleRecord) {
+  const int other = Import(tag_walk::KernelSample("box10.brep"));
+  ZILKMorph3D doubled = AsmRotation(0.3, ZILKPoint3D(0, 1, 0), ZILKPoint3D(4, 0, 0));
+  doubled.setScale(2.0);
+  ZILKDynamicArray<ZILKMorph3D> groupTransforms;
+  groupTransforms.Add(ZILKMorph3D());
+  groupTransforms.Add(doubled);
+  ZILKDynamicArray<ZILKDynamicArray<Ps_BodyTag*>> groups;
+  ZILKDynamicArray<Ps_BodyTag*> plain, scaled;
+  plain.Add(Ps_TagPointer<Ps_BodyTag>(box_));
+  scaled.Add(Ps_TagPointer<Ps_BodyTag>(box_));
+  scaled.Add(nullptr);
+  scaled.Add(Ps_TagPointer<Ps_BodyTag>(other));
+  groups.Add(plain);
+  groups.Add(scaled);
+  int sub = AsmEmptyAssembly();
+  AsmPlace(sub, other, ZILKMorph3D());
+  ZILKDynamicArray<ZILKMorph3D> subTransforms;
+  subTransforms.Add(AsmShift(0, 0, 100));
+  ZILKDynamicArray<Ps_AssemblyTag*> subs;
+  subs.Add(Ps_TagPointer<Ps_AssemblyTag>(sub));
+
+  const int assembly = target_.CreateAssembly(groupTransforms, groups, subTransforms, subs);
+  ASSERT_NE(assembly, 0);
+  EXPECT_EQ(target_.GetNumberOfAssemblies(), 0) << "the document's lists are not touched";
+  const std::vector<int> instances = AsmInstances(assembly);
+  ASSERT_EQ(instances.size(), 4u) << "the zero body is skipped";
+  EXPECT_EQ(AsmData(instances[0]).transform, 0);
+  EXPECT_EQ(AsmScaleRecord(instances[0]).Count(), 0);
+  for (int i : {1, 2}) {
+    const ZILKDynamicArray<double> record = AsmScaleRecord(instances[i]);
+    ASSERT_EQ(record.Count(), 1);
+    EXPECT_EQ(record[0], 2.0);
+    const ZILKMorph3D placed = Ps_InstanceTag::GetMorphOf(instances[i]);
+    EXPECT_TRUE(placed.isEqual(ZILKMorph3D(doubled.affine(), doubled.translation()), 1e-12));
+    EXPECT_NE(AsmData(instances[i]).transform, AsmData(instances[3 - i]).transform)
+        << "each body its own transform";
+  }
+  EXPECT_EQ(AsmData(instances[3]).part, sub);
+  EXPECT_EQ(AsmScaleRecord(instances[3]).Count(), 0);
+
+  // A body refused twice is named in a warning.
+  AsmWarnings warnings;
+  zilkmil::test::InjectResult("ZILKMILInstanceCreate", 61, 2);
+  const int refused =
+      target_.CreateAssembly(groupTransforms, groups, ZILKDynamicArray<ZILKMorph3D>(),
+                             ZILKDynamicArray<Ps_AssemblyTag*>());
+  zilkmil::test::ClearInjections();
+  EXPECT_EQ(AsmInstances(refused).size(), 2u);
+  EXPECT_TRUE(warnings.Mention("Bracket"));
+}
+
+// top places body A twice and sub-assembly S twice; S places A too.
+TEST_F(AsmBoxDocument, CopiedTreesShareTheirCopiesAndKeepInstanceAttributes) {
+  const int sub = AsmEmptyAssembly();
+  AsmPlace(sub, box_, AsmShift(0, 0, 30));
+  const int top = AsmEmptyAssembly();
+  const int first = AsmPlace(top, box_, ZILKMorph3D());
+  AsmPlace(top, box_, AsmShift(15, 0, 0));
+  const int subFirst = AsmPlace(top, sub, AsmShift(0, 40, 0));
+  AsmPlace(top, sub, AsmShift(0, 80, 0));
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttName(first, ZILKString("Left")));
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttShow(first, 0));
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttName(subFirst, ZILKString("Upper")));
+
+  const int bodies = AsmCount(ZILKMILPartitionAskBodies);
+  const int assemblies = AsmCount(ZILKMILPartitionAskAssemblies);
+  int copy = 0;
+  ZILKDynamicArray<int> parts;
+  ASSERT_TRUE(Ps_DocumentTag::CopyEntity(top, copy, parts, false).IsSuccess());
+  ASSERT_NE(copy, 0);
+  EXPECT_EQ(AsmCount(ZILKMILPartitionAskBodies), bodies + 1);
+  EXPECT_EQ(AsmCount(ZILKMILPartitionAskAssemblies), assemblies + 2);
+  ASSERT_EQ(parts.Count(), 1);
+  EXPECT_NE(parts[0], box_);
+  const std::vector<int> copied = AsmInstances(copy);
+  ASSERT_EQ(copied.size(), 4u);
+  EXPECT_EQ(AsmData(copied[0]).part, parts[0]);
+  EXPECT_EQ(AsmData(copied[1]).part, parts[0]);
+  const int subCopy = AsmData(copied[2]).part;
+  EXPECT_NE(subCopy, sub);
+  EXPECT_EQ(AsmData(copied[3]).part, subCopy);
+  EXPECT_EQ(AsmData(AsmInstances(subCopy)[0]).part, parts[0]);
+  ZILKString name;
+  EXPECT_TRUE(Ps_AttribTransfer::GetAttName(copied[0], name));
+  EXPECT_EQ(name, ZILKString("Left"));
+  int show = -1;
+  EXPECT_TRUE(Ps_AttribTransfer::GetAttShow(copied[0], show));
+  EXPECT_EQ(show, 0);
+  EXPECT_TRUE(Ps_AttribTransfer::GetAttName(copied[2], name));
+  EXPECT_EQ(name, ZILKString("Upper"));
+  EXPECT_TRUE(Ps_InstanceTag::GetMorphOf(copied[3]).isEqual(AsmShift(0, 80, 0), 1e-12));
+
+  // Flattened: one new assembly, one new body; the working assembly is gone and the original
+  // tree with its part is untouched.
+  ZILKDynamicArray<int> flatParts;
+  ASSERT_TRUE(Ps_DocumentTag::CopyEntity(top, copy, flatParts, true).IsSuccess());
+  EXPECT_EQ(AsmCount(ZILKMILPartitionAskAssemblies), assemblies + 3);
+  EXPECT_EQ(AsmCount(ZILKMILPartitionAskBodies), bodies + 2);
+  EXPECT_EQ(flatParts.Count(), 1);
+  EXPECT_EQ(AsmInstances(copy).size(), 4u);
+  EXPECT_EQ(AsmInstances(top).size(), 4u);
+  ZILKMILLogical alive = 0;
+  ASSERT_EQ(ZILKMILIsEntity(box_, &alive), zilkmil::kResultOk);
+  EXPECT_EQ(alive, 1);
+}
+
+TEST_F(AsmBoxDocument, ATreeWhoseEmptyAssemblyCannotBeMadeCopiesAsNothing) {
+  const int top = AsmEmptyAssembly();
+  AsmPlace(top, box_, ZILKMorph3D());
+  const int assemblies = AsmCount(ZILKMILPartitionAskAssemblies);
+  ZILKHashMap<int, int> copiedAssemblies, copiedParts;
+  zilkmil::test::InjectResult("ZILKMILCreateEmptyAssembly", zilkmil::kResultBadArgument, 1);
+  EXPECT_EQ(Ps_DocumentTag::CopyAssemblyTree(top, copiedAssemblies, copiedParts), 0);
+  EXPECT_EQ(copiedAssemblies.Count(), 0);
+  EXPECT_EQ(copiedParts.Count(), 0);
+  zilkmil::test::InjectResult("ZILKMILCreateEmptyAssembly", zilkmil::kResultBadArgument, 1);
+  int copy = -1;
+  ZILKDynamicArray<int> parts;
+  EXPECT_TRUE(Ps_DocumentTag::CopyEntity(top, copy, parts, false).IsFailure());
+  EXPECT_EQ(copy, 0);
+  EXPECT_EQ(AsmCount(ZILKMILPartitionAskAssemblies), assemblies);
+}
+
 }  // namespace
