@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
-#include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_def.h"
 #include "tplgy/ps_assemblytag.h"
 #include "tplgy/ps_bodytag.h"

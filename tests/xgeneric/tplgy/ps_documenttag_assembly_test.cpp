@@ -319,6 +319,25 @@ TEST_F(AsmBoxDocument, TinyLinearElementsAreWrittenAsExactZeros) {
   EXPECT_EQ(written.matrix[0][3], 7.0);
 }
 
+// The groups of an assembly are placed as given: no element of their transforms is snapped.
+TEST_F(AsmBoxDocument, GroupTransformsAreWrittenUnsnapped) {
+  const double m[9] = {1, 5e-9, 0, -5e-9, 1, 0, 0, 0, 1};
+  ZILKDynamicArray<ZILKMorph3D> transforms;
+  transforms.Add(ZILKMorph3D(ZILKAffine3D(m), ZILKPoint3D(7, 0, 0)));
+  ZILKDynamicArray<ZILKDynamicArray<Ps_BodyTag*>> groups;
+  ZILKDynamicArray<Ps_BodyTag*> group;
+  group.Add(Ps_TagPointer<Ps_BodyTag>(box_));
+  groups.Add(group);
+  const int assembly = target_.CreateAssembly(transforms, groups, ZILKDynamicArray<ZILKMorph3D>(),
+                                              ZILKDynamicArray<Ps_AssemblyTag*>());
+  const std::vector<int> instances = AsmInstances(assembly);
+  ASSERT_EQ(instances.size(), 1u);
+  ZILKMILMorphDef written;
+  ASSERT_EQ(ZILKMILTransformGetData(AsmData(instances[0]).transform, &written), zilkmil::kResultOk);
+  EXPECT_EQ(written.matrix[0][1], 5e-9);
+  EXPECT_EQ(written.matrix[1][0], -5e-9);
+}
+
 // An item the kernel will not place is named in a warning, never dropped silently; one refusal of
 // the transform is retried and placed.
 TEST_F(AsmBoxDocument, ItemsTheKernelRefusesAreRetriedOnceOrReported) {
