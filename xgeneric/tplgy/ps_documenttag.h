@@ -4,9 +4,12 @@
 #pragma once
 
 #include "dravo/zilk_document.h"
+#include "gk/zilkassemblycomponenttransform.h"
+#include "gk/zilkmorph3d.h"
 #include "util/ps_ownedlayers.h"
 #include "util/zilkgenericpartitioncontents.h"
 #include "zilkbase/zilk_dynamic_array.h"
+#include "zilkbase/zilk_hashlist.h"
 #include "zilkbase/zilk_hashmap.h"
 #include "zilkbase/zilk_string.h"
 
@@ -14,6 +17,7 @@ class Ps_BodyTag;
 class Ps_AssemblyTag;
 class ZILKGenericLayer;
 class ZILKGenericLayerFilter;
+class ZILKRGBColor;
 
 class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents {
  public:
@@ -86,6 +90,35 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   void TakeEntities(ZILKDynamicArray<int>& bodies, ZILKDynamicArray<int>& assemblies) override;
   [[nodiscard]] ZILPResult CopyAssembly(int assembly, int& copy) override;
   bool AddCopy(int copy) override { return AddEntity(copy); }
+
+  // ---- Utilities and assembly building -------------------------------------------------------
+  // The manifold pieces of a general body (the body itself when it cannot be split, or for any
+  // other body type); empty for tag 0 or a body whose type cannot be read.
+  static ZILKDynamicArray<int> GetManifoldBodies(int body);
+  // Numbers the faces of the listed bodies, then of the placed bodies of each assembly tree; the
+  // counter starts again at 0 for every body unless continueCounter is set.
+  void AssignFaceIds(bool continueCounter);
+  // Places every body, then every assembly, of the part document in this document's root
+  // assembly (made when there is none) under the component transform, the translation scaled
+  // by scale. Mirroring transforms place transformed copies. Each instance made carries the
+  // transform's scale factor when it is neither 0 nor 1. An item that could not be placed is
+  // reported by a warning. The result lists the instances named (none with an empty name).
+  ZILKDynamicArray<int> AddAssemblyComponent(Ps_DocumentTag* part,
+                                             const ZILKAssemblyComponentTransform& transform,
+                                             const ZILKRGBColor* colour, ZILKString name,
+                                             double scale);
+  // A new kernel assembly of the groups of bodies (group i placed by transform i) and the
+  // sub-assemblies (sub-assembly i by its transform i); the document's lists are not touched.
+  // A missing transform is taken as the identity. 0 when no assembly could be made.
+  int CreateAssembly(ZILKDynamicArray<ZILKMorph3D> groupTransforms,
+                     ZILKDynamicArray<ZILKDynamicArray<Ps_BodyTag*>> groups,
+                     ZILKDynamicArray<ZILKMorph3D> subTransforms,
+                     ZILKDynamicArray<Ps_AssemblyTag*> subAssemblies);
+  // Appends a sheet body for each face of the body whose surface kind is selected (1 plane,
+  // 2 cylinder, 3 cone, 4 sphere, 5 torus, 6 spun, 7 swept, 8 offset, 9 blend, 10 B-spline;
+  // 0 selects the body itself). True when the list is non-empty afterwards.
+  bool ExtractFacesBySurfaceType(int body, ZILKDynamicArray<int>& sheets, ZILKHashList<int> codes);
+  static bool FaceHasSurfaceType(ZILKHashList<int> codes, int face);
 
   // Body and shell caches for the document's bodies and the part bodies of its assemblies (wire
   // shells get caches when a body has no lump); bodies that have a cache are skipped whole.

@@ -2,6 +2,8 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "gk/gk_errmgr.h"
 #include "tplgy/ps_documenttag.h"
+#include "tplgy/ps_documentutilities.h"
+#include "util/ps_attribtransfer.h"
 #include "zilkmil/zilkmil.h"
 
 namespace {
@@ -82,8 +84,12 @@ int Ps_DocumentTag::CopyAssemblyTree(int assembly, ZILKHashMap<int, int>& assemb
     placed.transform = CopyTransform(old.transform);
     placed.assembly = copy;
     int instance = 0;
-    if (ZILKMILInstanceCreate(&placed, &instance) != zilkmil::kResultOk) continue;
+    if (ZILKMILInstanceCreate(&placed, &instance) != zilkmil::kResultOk || instance == 0) continue;
+    // The new instance shows, hides, names and records what the old one did.
+    static_cast<void>(CopyEntityAttributes(instances[i], instance));
   }
+  instances.Release();
+  static_cast<void>(Ps_AttribTransfer::CopyAttributes(assembly, copy));
   assemblies.Add(assembly, copy);
   return copy;
 }

@@ -5,6 +5,7 @@
 #include "gk/zilkaffine3d.h"
 #include "gk/zilkmorph.h"
 #include "gk/zilkpoint3d.h"
+#include "zilkbase/zilk_relocatable.h"
 
 class ZILKMorph3D : public ZILKMorph {
  public:
@@ -45,3 +46,7 @@ class ZILKMorph3D : public ZILKMorph {
   ZILKAffine3D affine_;
   ZILKPoint3D translation_;
 };
+
+// Values only (no pointer into the object itself): morphs may live in the array store.
+template <>
+struct ZILKIsRelocatable<ZILKMorph3D> : std::true_type {};
