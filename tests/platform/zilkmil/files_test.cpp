@@ -436,6 +436,25 @@ TEST_F(Files, SavingToAVersionThatCannotHoldTheDataAnswers130) {
   }
 }
 
+// A document without parts is still saved: its file has a header and an empty part list, and
+// reads back as no part, whatever the form.
+TEST_P(FilesByFormat, NoPartMakesAFileThatReadsBackEmpty) {
+  const std::string path = folder_.File("empty" + std::to_string(GetParam()));
+  ZILKMILFileSaveOpt opt;
+  opt.mode = GetParam();
+  const std::u16string p = Utf16(path);
+  ASSERT_EQ(ZILKMILSave(0, nullptr, p.c_str(), &opt), kResultOk);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  ZILKMILNativeSystemVersion v;
+  ASSERT_EQ(ZILKMILPartReceiveVersion(p.c_str(), GetParam(), &v), kResultOk);
+  EXPECT_EQ(v.value[0], 35);
+  const std::string before = test::DumpPartition(partition_);
+  std::vector<int> parts{-1};
+  ASSERT_EQ(Read(path, GetParam(), &parts), kResultOk);
+  EXPECT_TRUE(parts.empty());
+  EXPECT_EQ(test::DumpPartition(partition_), before);
+}
+
 TEST_F(Files, OlderFilesAreReadOnTheRetry) {
   const std::string path = folder_.File("old.x_t");
   ASSERT_EQ(Save({MakeBox()}, path, kFormatText, 250), kResultOk);
@@ -569,7 +588,8 @@ TEST_F(Files, BadPathsAndPartsAreRefusedWithoutAFile) {
   ZILKMILFileSaveOpt opt;
   EXPECT_EQ(ZILKMILSave(1, &face, path.c_str(), &opt), kResultWrongEntityType);
   EXPECT_EQ(ZILKMILSave(2, twice, path.c_str(), &opt), kResultBadArgument);
-  EXPECT_EQ(ZILKMILSave(0, &body, path.c_str(), &opt), kResultBadArgument);
+  EXPECT_EQ(ZILKMILSave(-1, &body, path.c_str(), &opt), kResultBadArgument);
+  EXPECT_EQ(ZILKMILSave(1, nullptr, path.c_str(), &opt), kResultBadArgument);
   EXPECT_EQ(ZILKMILSave(1, &body, u"", &opt), kResultBadArgument);
   EXPECT_EQ(ZILKMILSave(1, &body, lone_surrogate, &opt), kResultBadArgument);
   EXPECT_FALSE(std::filesystem::exists(folder_.File("bad.x_t")));

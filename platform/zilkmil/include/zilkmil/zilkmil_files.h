@@ -4,8 +4,8 @@
 #include "zilkmil/zilkmil_export.h"
 #include "zilkmil/zilkmil_options.h"
 
-// Saves n parts (bodies or assemblies, in that order). 130 when the version asked cannot hold the
-// data.
+// Saves n parts (bodies or assemblies, in that order); with n 0 the file holds no part (parts may
+// be null then). 130 when the version asked cannot hold the data.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILSave(int n, const int* parts, const char16_t* path,
                                                     const ZILKMILFileSaveOpt* options);
 // Reads a file; *parts lists the parts read in save order. A failed read leaves nothing in the

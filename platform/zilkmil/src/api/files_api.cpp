@@ -28,7 +28,8 @@ ZILKMILResult ZILKMILSave(int n, const int* parts, const char16_t* path,
   ZILKMIL_ENTRY();
   ZILKMIL_SESSION(s);
   std::string file;
-  if (n <= 0 || !parts || !files::PathFromUtf16(path, &file)) return kResultBadArgument;
+  // No part at all makes a file of a header and an empty part list.
+  if (n < 0 || (n > 0 && !parts) || !files::PathFromUtf16(path, &file)) return kResultBadArgument;
   const ZILKMILFileSaveOpt defaults;
   const ZILKMILFileSaveOpt& opt = options ? *options : defaults;
   if (!files::IsKnownFormat(opt.mode)) return kResultBadArgument;
