@@ -91,6 +91,26 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   [[nodiscard]] ZILPResult CopyAssembly(int assembly, int& copy) override;
   bool AddCopy(int copy) override { return AddEntity(copy); }
 
+  // ---- Native file load and save -----------------------------------------------------------
+  // Reads the document's file into the kernel session (trying the kernel's file formats in
+  // turn) and lists the parts the translate options select: 0 when a list holds something, 2
+  // when nothing is listed, 0x1000001 when the file cannot be read (nothing listed, an error
+  // names the file), 0x100000d when it cannot be opened, 0x1000002 without a valid path. Every
+  // load sets the unit code 7.
+  [[nodiscard]] ZILPResult DoLoadHeader() override;
+  // Reading happens in DoLoadHeader.
+  [[nodiscard]] ZILPResult DoLoad() override;
+  using ZILKDocument::DoLoad;
+  // "ZILKEntities": copies each tag of the ZILKDynamicArray<int> that data points to and lists
+  // the copies. All or nothing: when one tag cannot be copied, the copies made are deleted, the
+  // lists stay as they were and the answer is 0x100000b (also for null data, another type or no
+  // tag).
+  [[nodiscard]] ZILPResult SetNativeDocument(void* data, const ZILKString& type) override;
+  // Writes every body, then every assembly, to the document's file: 0 on success, 0x1000001
+  // otherwise.
+  [[nodiscard]] ZILPResult DoSave() override;
+  bool SaveNativeFile();
+
   // ---- Utilities and assembly building -------------------------------------------------------
   // The manifold pieces of a general body (the body itself when it cannot be split, or for any
   // other body type); empty for tag 0 or a body whose type cannot be read.
