@@ -21,6 +21,7 @@
 #include "zilkbase/zilk_value.h"
 #include "zilkmil/zilkmil_files.h"
 #include "zilkmil/zilkmil_session.h"
+#include "zilkmil_testing/test_hooks.h"
 #include "zilktest/file_test_support.h"
 #include "zilktest/model_checks.h"
 
@@ -197,6 +198,28 @@ TEST_F(LoadDocumentFile, UnreadableFilesFailWithoutListingAnything) {
   EXPECT_EQ(missing->DoLoadHeader().Code(), zilk_result::kFileError);
   ZILKDocumentHandle pathless(new Ps_DocumentTag(true, false));
   EXPECT_EQ(pathless->DoLoadHeader().Code(), zilk_result::kNullArgument);
+}
+
+// The version query decides which attempt counts: an attempt whose read succeeded but whose
+// query failed leaves nothing of its read behind.
+TEST_F(LoadDocumentFile, AttemptGivenUpLeavesNothingBehind) {
+  const std::string path = folder_.File("text");
+  ASSERT_TRUE(Save(path, {MakeBox()}, 0).IsSuccess());
+  const std::vector<int> bodies = PartitionBodies();
+  zilkmil::test::InjectResult("ZILKMILPartReceiveVersion", zilkmil::kResultFileNotOpened, 1);
+  ZILKDocumentHandle source = Document(true, path);
+  EXPECT_EQ(source->DoLoadHeader().Code(), zilk_result::kFailure);
+  EXPECT_EQ(PartitionBodies(), bodies);
+  EXPECT_EQ(Tag(source)->GetNumberOfSolids(), 0);
+  EXPECT_EQ(Tag(source)->GetDocumentSaveType(), 3);
+  EXPECT_NE(errors_.find(path), std::string::npos) << errors_;
+
+  // A read that asks for the retry is made again and counts.
+  zilkmil::test::InjectResult("ZILKMILRead", zilkmil::kResultReadRetry, 1);
+  ZILKDocumentHandle retried = Document(true, path);
+  EXPECT_TRUE(retried->DoLoadHeader().IsSuccess());
+  EXPECT_EQ(Tag(retried)->GetNumberOfSolids(), 1);
+  EXPECT_EQ(PartitionBodies().size(), bodies.size() + 1);
 }
 
 TEST_F(LoadDocumentFile, TranslateOptionsFilterWhatIsListed) {
