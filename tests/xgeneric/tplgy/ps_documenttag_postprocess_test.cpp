@@ -233,4 +233,29 @@ TEST_F(PostDocument, BodiesAreHandedBackToTheCallersPartition) {
   EXPECT_EQ(List(ZILKMILBodyGetFaces, inCaller[0]).size(), faces);
 }
 
+// Inside an assembly's translation the bodies stay in the translation partition: the assembly's
+// own translation hands them back at its end.
+TEST_F(PostDocument, NoHandBackInsideAnAssemblyTranslation) {
+  ZILKDocument* created = nullptr;
+  ASSERT_EQ(CreateTargetDocument(&created), 0);
+  std::unique_ptr<Ps_DocumentTag> document(static_cast<Ps_DocumentTag*>(created));
+  ZILKGenericPartitionMgr& manager = ZILKGenericPartitionMgr::GetInstance();
+  const int translation = manager.GetCurrPartition();
+  const int runs = manager.GetRunCount();
+  const int body = Box();
+  ASSERT_TRUE(document->AddEntity(body));
+  ZILKConverter parent;
+  ZILKAssemblyContext assembly(&parent);
+  ZILKConverter converter(&assembly);
+  ASSERT_TRUE(document->SetTranslationContext(&converter).IsSuccess());
+  EXPECT_TRUE(document->DoPostProcess().IsSuccess());
+  EXPECT_EQ(manager.GetRunCount(), runs);
+  EXPECT_TRUE(List(ZILKMILPartitionAskBodies, partition_).empty());
+  const std::vector<int> inTranslation = List(ZILKMILPartitionAskBodies, translation);
+  ASSERT_EQ(inTranslation.size(), 1u);
+  EXPECT_EQ(inTranslation[0], body);
+  ASSERT_EQ(document->GetNumberOfSolids(), 1);
+  EXPECT_EQ(Ps_TagValue(document->GetSolidAt(0)), body);
+}
+
 }  // namespace
