@@ -194,6 +194,21 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   // Only with the option "/XGeneric/TransferLayer" on: the document's bodies, then the bodies of
   // each of its assemblies.
   [[nodiscard]] ZILPResult RefreshLayers();
+  // ---- Post-process of a target document ----------------------------------------------------
+  // After the import into a target document: with "/XGeneric/CheckBody" on, the body check and
+  // its summary; the hand-back to the saved partition (outside an assembly translation); with
+  // "/XGeneric/TransferLayer" on, layers from the layer attributes; then the size check, whose
+  // result (0, outside the size box, too small, or 2 for a document without entities) is the
+  // answer. A source document answers 0 and does nothing.
+  [[nodiscard]] ZILPResult DoPostProcess() override;
+  // Checks every listed body with the kernel's body check and fires the conversion summary
+  // "XGeneric" with the number of bodies and of valid ones. A null tag, a body with faults and a
+  // body the check could not run on are not valid. The argument is not used; answers 0.
+  [[nodiscard]] ZILPResult ValidateBodies(int unused);
+  // The size factor of the document's unit to the metre; 1 when the unit is not set or has no
+  // geometry-kernel counterpart.
+  double GetSizeCheckFactor() const;
+
   // Appends the part bodies of the assembly tree that the list does not hold yet; false when the
   // assembly's parts cannot be listed (or it has none).
   static bool CollectAssemblyBodies(int assembly, ZILKDynamicArray<int>& bodies);
