@@ -75,7 +75,7 @@ struct PostCheckCase {
 // body with faults and a body whose check call fails are both counted as failed.
 TEST_F(PostDocument, SummaryCountsWhatTheKernelCheckPasses) {
   const PostCheckCase cases[] = {
-      {"two faults on the first body", PostInjection::kTwoFaults, true},
+      {"two faults on the first body", PostInjection::kTwoFaults, false},
       {"no injection", PostInjection::kNone, false},
       {"check of the first body fails", PostInjection::kCheckFails, false},
   };
