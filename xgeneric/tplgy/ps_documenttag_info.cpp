@@ -39,8 +39,7 @@ ZILPResult Ps_DocumentTag::GetCADSystemKernelAndToolkitInfo(ZILKString& info) {
   if (InfoSystemName(info)) result = zilk_result::kSuccess;
 
   ZILKMILNativeSystemVersion version;
-  if (PS_KERNEL_CALL(ZILKMILSessionGetNativeVersion, &version) != zilkmil::kResultOk)
-    return result;
+  if (PS_KERNEL_CALL(ZILKMILSessionGetNativeVersion, &version) != zilkmil::kResultOk) return result;
   const int* v = version.value;
   info = info + ZILKStringFromInteger(v[0]) + ZILKString(".") + ZILKStringFromInteger(v[1]) +
          ZILKString(".") + ZILKStringFromInteger(v[2]) + ZILKString(" ") +
@@ -59,9 +58,9 @@ ZILPResult Ps_DocumentTag::GetSupportedExportRepTypes(ZILKRepTypes& types) {
 
 ZILPResult Ps_DocumentTag::GetSupportedImportRepTypes(const ZILKRepTypes& requested,
                                                       ZILKRepTypes& types) {
-  for (const char* name : {zilk_rep_type::kBRep, zilk_rep_type::kDocumentFeature,
-                           zilk_rep_type::kAssembly, zilk_rep_type::kPMI,
-                           zilk_rep_type::kManufacturing}) {
+  for (const char* name :
+       {zilk_rep_type::kBRep, zilk_rep_type::kDocumentFeature, zilk_rep_type::kAssembly,
+        zilk_rep_type::kPMI, zilk_rep_type::kManufacturing}) {
     const ZILKRepType type(name);
     if (requested.Contains(type)) (void)types.Add(type);
   }

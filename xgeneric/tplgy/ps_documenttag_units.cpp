@@ -142,7 +142,7 @@ ZILPResult Ps_DocumentTag::SetTranslationContext(ZILKConverter* converter) {
     }
   } else if (IsTargetDocument()) {
     set_receiving_system_unit(Ps_System::Instance.IsExternalSession() ? UserApplicationUnit
-                                                                       : UserWriteUnit);
+                                                                      : UserWriteUnit);
   }
   return result;
 }

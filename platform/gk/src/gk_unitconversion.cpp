@@ -9,11 +9,16 @@ struct UnitPair {
 };
 
 constexpr UnitPair kPairs[] = {
-    {ZILKUnitMicrometer, Gk_Unit::kMicrometer}, {ZILKUnitMillimeter, Gk_Unit::kMillimeter},
-    {ZILKUnitCentimeter, Gk_Unit::kCentimeter}, {ZILKUnitDecimeter, Gk_Unit::kDecimeter},
-    {ZILKUnitInch, Gk_Unit::kInch},             {ZILKUnitMeter, Gk_Unit::kMeter},
-    {ZILKUnitFoot, Gk_Unit::kFoot},             {ZILKUnitYard, Gk_Unit::kYard},
-    {ZILKUnitKilometer, Gk_Unit::kKilometer},   {ZILKUnitMile, Gk_Unit::kMile},
+    {ZILKUnitMicrometer, Gk_Unit::kMicrometer},
+    {ZILKUnitMillimeter, Gk_Unit::kMillimeter},
+    {ZILKUnitCentimeter, Gk_Unit::kCentimeter},
+    {ZILKUnitDecimeter, Gk_Unit::kDecimeter},
+    {ZILKUnitInch, Gk_Unit::kInch},
+    {ZILKUnitMeter, Gk_Unit::kMeter},
+    {ZILKUnitFoot, Gk_Unit::kFoot},
+    {ZILKUnitYard, Gk_Unit::kYard},
+    {ZILKUnitKilometer, Gk_Unit::kKilometer},
+    {ZILKUnitMile, Gk_Unit::kMile},
 };
 
 }  // namespace

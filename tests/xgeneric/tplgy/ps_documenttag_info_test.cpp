@@ -136,8 +136,7 @@ TEST_F(DocumentInfo, PreferredTypesAndDocumentTypeFollowTheLists) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.documentType);
     Ps_DocumentTag document(true, false);
-    for (int i = 0; i < c.bodies; ++i)
-      ASSERT_TRUE(document.AddEntity(zilkmil::testing::MakeBox()));
+    for (int i = 0; i < c.bodies; ++i) ASSERT_TRUE(document.AddEntity(zilkmil::testing::MakeBox()));
     for (int i = 0; i < c.assemblies; ++i) {
       int assembly = 0;
       ASSERT_EQ(ZILKMILCreateEmptyAssembly(&assembly), zilkmil::kResultOk);
@@ -170,9 +169,8 @@ TEST(DocumentInfoHeader, FileEntriesFollowWhatTheFileGives) {
     SCOPED_TRACE(c.path);
     Ps_DocumentTag document(true, false);
     document.SetVersionString(ZILKString("35.1"));
-    ASSERT_TRUE(
-        document.SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(c.path.c_str()))))
-            .IsSuccess());
+    ASSERT_TRUE(document.SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(c.path.c_str()))))
+                    .IsSuccess());
     ASSERT_TRUE(document.UpdateFileHeader().IsSuccess());
     ZILKFileHeader* header = nullptr;
     ASSERT_TRUE(document.GetFileHeader(header).IsSuccess());
