@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dravo/zilk_document.h"
+#include "gk/gk_unit.h"
 #include "gk/zilkassemblycomponenttransform.h"
 #include "gk/zilkmorph3d.h"
 #include "util/ps_ownedlayers.h"
@@ -110,6 +111,42 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   // otherwise.
   [[nodiscard]] ZILPResult DoSave() override;
   bool SaveNativeFile();
+
+  // ---- Information, options and units ------------------------------------------------------
+  // The kernel's system name, a blank and its version ("K 7.1.20 6-3-15"); kFailure only when
+  // neither the name nor the version could be read.
+  [[nodiscard]] ZILPResult GetCADSystemKernelAndToolkitInfo(ZILKString& info) override;
+  // "BRep", "Assembly", "Header", "DocumentFeature".
+  [[nodiscard]] ZILPResult GetSupportedExportRepTypes(ZILKRepTypes& types) override;
+  // Of "BRep", "DocumentFeature", "Assembly", "PMI", "Manufacturing" (in this order) those
+  // requested.
+  [[nodiscard]] ZILPResult GetSupportedImportRepTypes(const ZILKRepTypes& requested,
+                                                      ZILKRepTypes& types) override;
+  // "Assembly" first for a document of assemblies only, then "BRep".
+  [[nodiscard]] ZILPResult GetPreferredExportRepTypes(ZILKRepTypes& types) override;
+  // File name, modification date, version and document type in the header; never fails.
+  [[nodiscard]] ZILPResult UpdateFileHeader() override;
+
+  // The option values the document sets on a converter taking part in a translation; kFailure
+  // and nothing set for a null converter.
+  [[nodiscard]] ZILPResult SetConverterDefaults(ZILKConverter* converter) override;
+  // The options imposed on the other side of a translation.
+  [[nodiscard]] ZILPResult GetRequiredOptions(ZILKOptions& options) override;
+  // Options the other side imposes: accepted and ignored.
+  [[nodiscard]] ZILPResult SetRequiredOptions(const ZILKOptions& options);
+  // The metre.
+  [[nodiscard]] ZILPResult GetDefaultUnit(ZILKUnit& unit) override;
+  // Sets the context as the base does; a document bound to a file (its file handle set before the
+  // call) then settles its unit: a source takes the host application's unit or keeps its own
+  // (kFailure when it has none outside a host session), a target tells the toolkit which unit the
+  // receiving system uses.
+  [[nodiscard]] ZILPResult SetTranslationContext(ZILKConverter* converter) override;
+  // Publishes the document unit to the option "GenericFileUnitValue" and the unit name; nothing
+  // happens while the unit is not set.
+  void UpdateUnitOption();
+  // Scales every listed body and assembly from the document unit to the unit and takes it as the
+  // document unit; nothing happens when the unit is the same or either has no kernel unit.
+  void Apply(const Gk_Unit& unit);
 
   // ---- Utilities and assembly building -------------------------------------------------------
   // The manifold pieces of a general body (the body itself when it cannot be split, or for any

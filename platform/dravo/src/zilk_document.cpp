@@ -1,6 +1,25 @@
 // ZILKDocument: the base answers of a document.
 #include "dravo/zilk_document.h"
 
+#include "gk/gk_importcontext.h"
+#include "gk/gk_unitconversion.h"
+
+namespace {
+
+// The kernel's import contexts scale by the documents' units; the kernel library cannot read a
+// document, so the reader is handed in as soon as documents exist in the process.
+Gk_Unit DocumentUnit(const ZILKDocument* document) {
+  ZILKUnit code = ZILKUnitUnset;
+  Gk_Unit unit;
+  if (document->GetUnit(code).IsFailure() || GetGkUnitFromZILKUnit(code, unit).IsFailure())
+    return Gk_Unit();
+  return unit;
+}
+
+const bool kUnitReaderSet = (Gk_ImportContext::setDocumentUnitReader(&DocumentUnit), true);
+
+}  // namespace
+
 ZILKDocument::~ZILKDocument() {
   context_ = nullptr;
 }

@@ -5,11 +5,18 @@
 #include "gk/gk_unit.h"
 #include "gk/zilkmorph3d.h"
 
-class ZILKDocument;  // the translation framework's document; not read here
+class ZILKDocument;  // the translation framework's document, read through the unit reader
 
 class Gk_ImportContext {
  public:
-  // Identity unit morph (the documents' units are not known to this library).
+  // The unit of a document. This library lies below the framework's documents: the framework
+  // hands the reader in when it loads.
+  using DocumentUnitReader = Gk_Unit (*)(const ZILKDocument* document);
+  static void setDocumentUnitReader(DocumentUnitReader reader);
+
+  // Unit morph from the documents' own units: a uniform scale by the source unit mapped to the
+  // target unit; the identity when a document is null, a unit is not set or has no kernel unit,
+  // or no reader was handed in.
   Gk_ImportContext(ZILKDocument* target, ZILKDocument* source);
   // Unit morph: a uniform scale by sourceUnit.mapTo(targetUnit) (identity when either is unset).
   Gk_ImportContext(ZILKDocument* target, ZILKDocument* source, const Gk_Unit& sourceUnit,
