@@ -249,7 +249,10 @@ TEST_F(LoadDocumentFile, TranslateOptionsFilterWhatIsListed) {
       ASSERT_TRUE(converter.AddUserOption(c.option, ZILKValue(c.value)).IsSuccess());
     }
     ZILKDocumentHandle source = Document(true, path);
-    ASSERT_TRUE(source->SetTranslationContext(&converter).IsSuccess());
+    // A source bound to a file has no unit before its load, which its context set-up reports;
+    // the context is set all the same and the load reads the translate options from it.
+    EXPECT_EQ(source->SetTranslationContext(&converter).Code(), zilk_result::kFailure);
+    ASSERT_EQ(source->GetTranslationContext(), &converter);
     EXPECT_EQ(source->DoLoadHeader().Code(), c.result);
     EXPECT_EQ(Tag(source)->GetNumberOfSolids(), c.listed);
     ZILKUnit unit = ZILKUnitUnset;
