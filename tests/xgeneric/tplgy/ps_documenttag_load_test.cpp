@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "dravo/zilk_converter.h"
 #include "topology_fixture.h"
 #include "tplgy/ps_documenttag.h"
+#include "util/ps_attribtransfer.h"
 #include "util/ps_attshow.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_error.h"
@@ -23,6 +25,7 @@
 #include "zilkmil/zilkmil_session.h"
 #include "zilkmil_testing/test_hooks.h"
 #include "zilktest/file_test_support.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/model_checks.h"
 
 namespace {
@@ -314,6 +317,110 @@ TEST_F(LoadDocumentFile, NativeDataIsTakenAllOrNothing) {
   ASSERT_EQ(Tag(doc)->GetNumberOfSolids(), 2);
   EXPECT_NE(LoadTagOf(Tag(doc)->GetSolidAt(0)), a);
   EXPECT_EQ(PartitionBodies().size(), bodies.size() + 2);
+}
+
+}  // namespace
+
+namespace {
+
+// What a file holds, part by part: the class, and for a body its size and the names, colours and
+// layers on its faces; for an assembly the same of each part it places, in order.
+std::string LoadDescribe(int entity) {
+  int cls = 0;
+  EXPECT_EQ(ZILKMILEntityGetClass(entity, &cls), zilkmil::kResultOk);
+  std::string text = std::to_string(cls);
+  if (cls == zilkmil::kClassAssembly) {
+    for (int part : ListOf(ZILKMILAssemblyGetParts, entity))
+      text += " [" + LoadDescribe(part) + "]";
+    return text;
+  }
+  const LoadShape shape = LoadShapeOf(entity);
+  char amount[64];
+  std::snprintf(amount, sizeof amount, "%.9g", shape.amount);
+  text += " " + std::to_string(shape.faces) + "/" + std::to_string(shape.edges) + "/" +
+          std::to_string(shape.vertices) + " " + amount;
+  const std::vector<int> faces = ListOf(ZILKMILBodyGetFaces, entity);
+  for (size_t i = 0; i < faces.size(); ++i) {
+    ZILKString name;
+    double rgb[3] = {-1, -1, -1};
+    int layer = -1;
+    const bool named = Ps_AttribTransfer::GetAttName(faces[i], name);
+    const bool coloured = Ps_AttribTransfer::GetAttColor(faces[i], rgb);
+    const bool layered = Ps_AttribTransfer::GetAttLayer(faces[i], layer);
+    if (!named && !coloured && !layered) continue;
+    text += " f" + std::to_string(i) + ":" + name.ToUTF8() + "," + std::to_string(rgb[0]) + "," +
+            std::to_string(rgb[2]) + "," + std::to_string(layer);
+  }
+  return text;
+}
+
+std::string LoadDescribeFile(const std::string& path) {
+  std::string text;
+  for (int part : zilkmil::testing::ReadParts(path, kFormatText)) {
+    text += LoadDescribe(part) + "\n";
+  }
+  return text;
+}
+
+// A document of sample models in an assembly, with names, colours and layers on faces, saved,
+// loaded by a source document and saved again from what it lists: both files hold the same.
+TEST_F(LoadDocumentFile, SavedLoadedAndSavedAgainGivesAnEquivalentFile) {
+  const int bottom = Import("/usr/share/opencascade/data/occ/Bottom.brep");
+  const int shell = Import("/usr/share/opencascade/data/occ/shell1.brep");
+  ASSERT_NE(bottom, 0);
+  ASSERT_NE(shell, 0);
+  const double colour[3] = {0.1, 0.2, 0.3};
+  int n = 0;
+  for (int body : {bottom, shell}) {
+    const std::vector<int> faces = ListOf(ZILKMILBodyGetFaces, body);
+    for (size_t i : {size_t{0}, faces.size() / 2}) {
+      ASSERT_TRUE(Ps_AttribTransfer::SetAttName(
+          faces[i], ZILKString(L"Fl\u00e4che ") + ZILKStringFromInteger(++n)));
+      ASSERT_TRUE(Ps_AttribTransfer::SetAttColor(faces[i], colour));
+      ASSERT_TRUE(Ps_AttribTransfer::SetAttLayer(faces[i], 10 + n));
+    }
+  }
+  const int assembly = zilkmil::testing::AssemblyPlacing({bottom, shell});
+  ASSERT_NE(assembly, 0);
+  const std::string first = folder_.File("first");
+  ASSERT_TRUE(Save(first, {assembly}, 0).IsSuccess());
+
+  ZILKDocumentHandle source = Document(true, first);
+  ASSERT_TRUE(source->DoLoadHeader().IsSuccess()) << errors_;
+  std::vector<int> listed;
+  for (int i = 0; i < Tag(source)->GetNumberOfSolids(); ++i) {
+    listed.push_back(LoadTagOf(Tag(source)->GetSolidAt(i)));
+  }
+  for (int i = 0; i < Tag(source)->GetNumberOfAssemblies(); ++i) {
+    listed.push_back(LoadTagOf(Tag(source)->GetAssemblyAt(i)));
+  }
+  const std::string second = folder_.File("second");
+  ASSERT_TRUE(Save(second, listed, 0).IsSuccess());
+
+  const std::string before = LoadDescribeFile(first);
+  EXPECT_NE(before.find("Fl\u00e4che 4"), std::string::npos) << before;
+  EXPECT_EQ(LoadDescribeFile(second), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The framework's order for a file-bound source: its context is set before the load (which answers
+// the missing unit and sets the context all the same), and the load reads the translate options
+// from that context.
+TEST_F(LoadDocumentFile, ContextSetBeforeTheLoadGivesItsOptions) {
+  const std::string path = folder_.File("run");
+  ASSERT_TRUE(Save(path, {MakeBox(), MakeBox()}, 0).IsSuccess());
+  ZILKConverter converter;
+  ASSERT_TRUE(converter.AddUserOption("TranslateSolidBodies", ZILKValue(false)).IsSuccess());
+  ZILKDocumentHandle source = Document(true, path);
+  EXPECT_EQ(source->SetTranslationContext(&converter).Code(), zilk_result::kFailure);
+  EXPECT_EQ(source->GetTranslationContext(), &converter);
+  EXPECT_EQ(source->DoLoadHeader().Code(), kLoadNothing) << "the context's options filter";
+  ASSERT_TRUE(converter.AddUserOption("TranslateSolidBodies", ZILKValue(true)).IsSuccess());
+  ASSERT_TRUE(source->DoLoadHeader().IsSuccess()) << errors_;
+  EXPECT_EQ(Tag(source)->GetNumberOfSolids(), 2);
 }
 
 }  // namespace
