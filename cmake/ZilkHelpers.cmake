@@ -38,7 +38,7 @@ function(zilk_add_library name)
 endfunction()
 
 # zilk_add_test(name SOURCES ... LIBS ...)
-# One GoogleTest binary; every test case becomes a CTest test.
+# One GoogleTest binary; every test suite becomes a CTest test.
 function(zilk_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -53,9 +53,25 @@ function(zilk_add_test name)
   target_compile_definitions(${name} PRIVATE
     ZILK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     ZILK_OCCT_DATA_DIR="/usr/share/opencascade/data/occ")
-  include(GoogleTest)
-  # The sanitizers' settings are the test main's own (tests/common/test_main.cpp).
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # One CTest test per test suite, listed from the binary once it is linked
+  # (cmake/ZilkTestSuites.cmake). The sanitizers' settings are the test main's own
+  # (tests/common/test_main.cpp).
+  set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  add_custom_command(
+    TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>"
+            -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" -D "CTEST_FILE=${suites_file}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/ZilkTestSuites.cmake"
+    BYPRODUCTS "${suites_file}"
+    VERBATIM)
+  file(WRITE "${include_file}"
+    "if(EXISTS \"${suites_file}\")\n"
+    "  include(\"${suites_file}\")\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # zilk_find_occt(): Open CASCADE, for the libraries that use it inside (never in public headers).

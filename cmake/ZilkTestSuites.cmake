@@ -1,0 +1,50 @@
+# Run after a GoogleTest binary is linked: lists its tests and writes one CTest test per test suite
+# (the binary run with --gtest_filter=Suite.*). One process a suite instead of one a case: each
+# process pays the loading and relocation of the kernel's libraries, several times the work of a
+# typical case, more so under the sanitizers.
+#
+# Input: TEST_EXECUTABLE, TEST_WORKING_DIR, CTEST_FILE (the script written).
+
+foreach(var TEST_EXECUTABLE TEST_WORKING_DIR CTEST_FILE)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "ZilkTestSuites.cmake needs ${var}")
+  endif()
+endforeach()
+
+execute_process(
+  COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
+  WORKING_DIRECTORY "${TEST_WORKING_DIR}"
+  TIMEOUT 60
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE listing_err
+  RESULT_VARIABLE listing_rc)
+if(NOT listing_rc EQUAL 0)
+  file(REMOVE "${CTEST_FILE}")
+  message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${listing_rc}):\n"
+                      "${listing}${listing_err}")
+endif()
+
+# Suite lines start at the first column and end with '.', optionally followed by a comment
+# (typed suites); test lines are indented.
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(suites)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[^ #]" AND line MATCHES "\\.( *#.*)?$")
+    string(REGEX REPLACE "\\.( *#.*)?$" "" suite "${line}")
+    list(APPEND suites "${suite}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES suites)
+if(NOT suites)
+  file(REMOVE "${CTEST_FILE}")
+  message(FATAL_ERROR "${TEST_EXECUTABLE} lists no test")
+endif()
+
+set(script "")
+foreach(suite IN LISTS suites)
+  string(APPEND script
+    "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+    "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==])\n")
+endforeach()
+file(WRITE "${CTEST_FILE}" "${script}")
