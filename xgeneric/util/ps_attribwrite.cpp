@@ -63,6 +63,11 @@ bool Ps_AttribWrite::Unicode(int field, const ZILKString& text, Ps_UnicodeBuffer
   return Record(ZILKMILAttribSetUniCodeString(attrib_, field, units.get()) == zilkmil::kResultOk);
 }
 
+bool Ps_AttribWrite::Utf16(int field, const char16_t* units) {
+  return Record(attrib_ != 0 && units != nullptr &&
+                ZILKMILAttribSetUniCodeString(attrib_, field, units) == zilkmil::kResultOk);
+}
+
 bool Ps_AttribWrite::Vectors(int field, int n, const ZILKMILVector* values) {
   return Record(attrib_ != 0 &&
                 ZILKMILAttribSetVector(attrib_, field, n, values) == zilkmil::kResultOk);
