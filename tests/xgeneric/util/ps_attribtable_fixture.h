@@ -14,6 +14,7 @@
 #include "util/ps_attpmitextheight.h"
 #include "util/ps_attribread.h"
 #include "util/ps_attribtableentry.h"
+#include "util/ps_attribwrite.h"
 #include "xgeneric/ps_attmfg.h"
 #include "xgeneric/ps_attpmi.h"
 #include "zilkmil/zilkmil_attributes.h"
