@@ -19,7 +19,11 @@ set(XGENERIC_MODULE_ORDER
 # The other public headers (the entry points) rank with the top module.
 set(XGENERIC_PUBLIC_HEADER_MODULES
     xgeneric/zilkgenericlayer.h=util
-    xgeneric/zilkgenericlayerfilter.h=util)
+    xgeneric/zilkgenericlayerfilter.h=util
+    xgeneric/ps_attribtable.h=util
+    xgeneric/ps_attribdeclare.h=util
+    xgeneric/ps_attmfg.h=util
+    xgeneric/ps_attpmi.h=util)
 
 # The modules built. Each must be in the order, and its folder must be there.
 set(XGENERIC_MODULES ProtectedInterfaces util geom tplgy admin)

@@ -17,6 +17,7 @@
 #include "util/ps_attmockupsolid.h"
 #include "util/ps_attname.h"
 #include "util/ps_attpick.h"
+#include "util/ps_attpmitextheight.h"
 #include "util/ps_attpointer.h"
 #include "util/ps_attpstag.h"
 #include "util/ps_attshow.h"
@@ -30,6 +31,8 @@
 #include "util/zilkgenericattmaterial.h"
 #include "util/zilkgenericattpartdefinition.h"
 #include "util/zilkgenericattribcallbacksupport.h"
+#include "xgeneric/ps_attmfg.h"
+#include "xgeneric/ps_attpmi.h"
 
 namespace {
 
@@ -44,9 +47,11 @@ void Started() {
 }
 
 // Every attribute-definition singleton is released, in a fixed order, so that the next session
-// finds or registers its definition again. The manufacturing and PMI classes join this list in
-// their fixed places; the material, which the fixed order leaves out, comes last (without it a
-// material written after a new start would go to a definition of the ended session).
+// finds or registers its definition again. Classes the fixed order leaves out are released too,
+// each beside its kin (without it a value written after a new start would go to a definition of
+// the ended session): the hole depth among the hole values, the PMI text's height after the text,
+// and the material last. The two manufacturing flags live for the process and follow the session
+// by themselves.
 void Closing() {
   Ps_AttEnt::Clear();
   Ps_AttColor::Clear();
@@ -73,15 +78,74 @@ void Closing() {
   ZILKGenericAttPartDefinition::Clear();
   Ps_AttString::Clear();
   ZILKGenericAttUnicodeName::Clear();
+  Ps_AttMfgType::Clear();
   Ps_AttGroupType::Clear();
   Ps_AttPsTag::Clear();
+  Ps_AttHoleTopFace::Clear();
+  Ps_AttManfEntity::Clear();
+  Ps_AttHoleDiameter::Clear();
+  Ps_AttHoleDepth::Clear();
+  Ps_AttHoleTipAngle::Clear();
+  Ps_AttHoleDiaMaxTol::Clear();
+  Ps_AttHoleDiaMinTol::Clear();
+  Ps_AttHolePosition::Clear();
+  Ps_AttHoleDirection::Clear();
+  Ps_AttHoleTaperAngle::Clear();
+  Ps_AttHoleCBDiameter::Clear();
+  Ps_AttHoleCBDepth::Clear();
+  Ps_AttHoleCBDiaMaxTol::Clear();
+  Ps_AttHoleCBDiaMinTol::Clear();
+  Ps_AttHoleCSDiameter::Clear();
+  Ps_AttHoleCSTaperAngle::Clear();
+  Ps_AttHoleCSDiaMaxTol::Clear();
+  Ps_AttHoleCSDiaMinTol::Clear();
+  Ps_AttHoleCDDiameter1::Clear();
+  Ps_AttHoleCDDiameter2::Clear();
+  Ps_AttHoleCDDepth::Clear();
+  Ps_AttHoleCDTaperAngle::Clear();
+  Ps_AttHoleCDDiaMaxTol::Clear();
+  Ps_AttHoleCDDiaMinTol::Clear();
+  Ps_AttHoleThreadType::Clear();
+  Ps_AttHoleThreadDiameter::Clear();
+  Ps_AttHoleThreadPitch::Clear();
+  Ps_AttHoleThreadDepth::Clear();
+  Ps_AttHoleThreadMaxTol::Clear();
+  Ps_AttHoleThreadMinTol::Clear();
+  Ps_AttHoleThreadDirection::Clear();
+  Ps_AttPatternAnchorPoint::Clear();
+  Ps_AttRectangularPatternFirstDir::Clear();
+  Ps_AttRectangularPatternSecondDir::Clear();
+  Ps_AttPatternOriginalPosInFirstDir::Clear();
+  Ps_AttPatternOriginalPosInSecondDir::Clear();
+  Ps_AttPatternNumberOfDuplicationsInFirstDir::Clear();
+  Ps_AttPatternNumberOfDuplicationsInSecondDir::Clear();
+  Ps_AttPatternStepInFirstDir::Clear();
+  Ps_AttPatternStepInSecondDir::Clear();
+  Ps_AttCircularPatternCenterOfRotation::Clear();
+  Ps_AttCircularPatternAxisOfRotation::Clear();
+  Ps_AttCircularPatternInstRot::Clear();
+  Ps_AttPatternFeatureOriginalHole::Clear();
+  Ps_AttDatumTarget::Clear();
+  Ps_AttDatum::Clear();
+  Ps_AttPMIText::Clear();
+  Ps_AttPMITextHeight::Clear();
+  Ps_AttRoughness::Clear();
+  Ps_AttDatumReference::Clear();
+  Ps_AttDatumReferenceFrame::Clear();
+  Ps_AttGeomTol::Clear();
+  Ps_AttPMIDimension::Clear();
+  Ps_AttPMILeaderPoints::Clear();
+  Ps_AttPMIDisplay::Clear();
   Ps_AttWcs::Clear();
   ZILKGenericAssemblyCutToolAttrib::Clear();
   ZILKGenericAssemblyCutFeatureAttrib::Clear();
+  Ps_AttNote::Clear();
+  ZILKGenericFlagNotePMIAttrib::Clear();
   Ps_AttStoragePath::Clear();
   Ps_AttUnicodeAlias::Clear();
   Ps_AttUnicodeString::Clear();
   Ps_AttUniCodeId::Clear();
+  ZILKGenericAttribDimensionExtremities::Clear();
   ZILKGenericAttMaterial::Clear();
 }
 

@@ -1,6 +1,7 @@
 // One attribute write with its clean-up on failure.
 #include "util/ps_attribwrite.h"
 
+#include <array>
 #include <memory>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
@@ -56,11 +57,21 @@ bool Ps_AttribWrite::String(int field, const char* text) {
 
 bool Ps_AttribWrite::Unicode(int field, const ZILKString& text, Ps_UnicodeBuffer buffer) {
   if (attrib_ == 0) return Record(false);
-  const size_t size =
-      buffer == Ps_UnicodeBuffer::kFixed ? kPsUnicodeFixedBuffer : text.getConvertToUTF16Size();
+  // The fixed buffer lives on the stack; only a text of any length takes the heap.
+  if (buffer == Ps_UnicodeBuffer::kFixed) {
+    std::array<char16_t, kPsUnicodeFixedBuffer> units;
+    if (text.convertToUTF16(units.data(), units.size()) != 0) return Record(false);
+    return Utf16(field, units.data());
+  }
+  const size_t size = text.getConvertToUTF16Size();
   const std::unique_ptr<char16_t[]> units(new char16_t[size]);
   if (text.convertToUTF16(units.get(), size) != 0) return Record(false);
-  return Record(ZILKMILAttribSetUniCodeString(attrib_, field, units.get()) == zilkmil::kResultOk);
+  return Utf16(field, units.get());
+}
+
+bool Ps_AttribWrite::Utf16(int field, const char16_t* units) {
+  return Record(attrib_ != 0 && units != nullptr &&
+                ZILKMILAttribSetUniCodeString(attrib_, field, units) == zilkmil::kResultOk);
 }
 
 bool Ps_AttribWrite::Vectors(int field, int n, const ZILKMILVector* values) {

@@ -42,6 +42,8 @@ class Ps_AttribWrite {
   bool Double(int field, double value) { return Doubles(field, 1, &value); }
   bool String(int field, const char* text);
   bool Unicode(int field, const ZILKString& text, Ps_UnicodeBuffer buffer);
+  // A text already in zero-terminated UTF-16.
+  bool Utf16(int field, const char16_t* units);
   bool Vectors(int field, int n, const ZILKMILVector* values);
   bool Axes(int field, int n, const ZILKMILSingleAxisDef* axes);
   bool Pointers(int field, int n, void* const* values);

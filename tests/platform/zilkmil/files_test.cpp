@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,61 @@ TEST_P(FilesByFormat, SessionOnlyAttributesStayOutOfFiles) {
   ASSERT_EQ(parts.size(), 1u);
   EXPECT_EQ(DefinitionNamed("ZILATTRIB_TEST_SESSION"), 0);
   EXPECT_NE(DefinitionNamed("ZILATTRIB_TEST_USER"), 0);
+}
+
+// A body's group goes into the file with it, and so do the group's own attributes (the
+// manufacturing and PMI data of a part live on its groups).
+TEST_P(FilesByFormat, GroupAttributesComeBackWithTheirBody) {
+  const int format = GetParam();
+  const std::string path = folder_.File("grouped");
+  const int box = MakeBox();
+  const std::vector<int> faces = ListOf(ZILKMILBodyGetFaces, box);
+  int group = 0;
+  ASSERT_EQ(ZILKMILGroupCreateFromEntities(box, kClassGroupClass, 1, &faces[1], &group), kResultOk);
+  const int owners[] = {kClassGroup};
+  const int types[] = {kFieldIntegers, kFieldUnicodeString};
+  const char* names[] = {"Count", "Label", nullptr};
+  ZILKMILAttribDef2ndDef d;
+  d.name = "ZILATTRIB_TEST_ON_GROUP";
+  d.n_owner_types = 1;
+  d.owner_types = owners;
+  d.n_fields = 2;
+  d.field_types = types;
+  d.field_names = names;
+  int def = 0;
+  ASSERT_EQ(ZILKMILCreateAttribDef_2(&d, &def), kResultOk);
+  const int attrib = Attach(group, def);
+  const int count = 41;
+  ASSERT_EQ(ZILKMILAttribSetIntegers(attrib, 0, 1, &count), kResultOk);
+  ASSERT_EQ(ZILKMILAttribSetUniCodeString(attrib, 1, u"Hole \u00d8 6"), kResultOk);
+  ASSERT_EQ(Save({box}, path, format), kResultOk);
+  FreshSession();
+
+  std::vector<int> parts;
+  ASSERT_EQ(Read(path, format, &parts), kResultOk);
+  ASSERT_EQ(parts.size(), 1u);
+  int partition = 0;
+  ASSERT_EQ(ZILKMILSessionGetCurrentPartition(&partition), kResultOk);
+  // The group is found by its owner in the store.
+  std::istringstream dump(test::DumpPartition(partition));
+  const std::string owner = "group owner=" + std::to_string(parts[0]) + " ";
+  std::vector<int> groups;
+  for (std::string line; std::getline(dump, line);) {
+    if (line.find(owner) != std::string::npos) groups.push_back(std::stoi(line));
+  }
+  ASSERT_EQ(groups.size(), 1u);
+  int read = 0;
+  ASSERT_EQ(
+      ZILKMILEntityGetFirstAttrib(groups[0], DefinitionNamed("ZILATTRIB_TEST_ON_GROUP"), &read),
+      kResultOk);
+  ASSERT_NE(read, 0) << "the group's attribute was left out of the file";
+  int back = 0;
+  EXPECT_EQ(ZILKMILAttribGetIthInteger(read, 0, 0, &back), kResultOk);
+  EXPECT_EQ(back, count);
+  char16_t* label = nullptr;
+  ASSERT_EQ(ZILKMILAttribGetUniCodeString(read, 1, &label), kResultOk);
+  EXPECT_EQ(std::u16string(label), u"Hole \u00d8 6");
+  EXPECT_EQ(ZILKMILMemoryRelease(label), kResultOk);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, FilesByFormat,

@@ -412,7 +412,17 @@ ZILKMILResult WriteParts(Store& store, const SaveRequest& request, std::string* 
   // session-only definitions stay in the session, and so do those definitions.
   std::vector<int> attributes, definitions;
   if (request.attributes) {
-    for (const Entity* e : parts.entities())
+    // The parts' groups are saved with them, and so are the groups' own attributes.
+    std::vector<const Entity*> owners(parts.entities().begin(), parts.entities().end());
+    for (const Entity* e : parts.entities()) {
+      const std::vector<int>* groups = nullptr;
+      if (e->entity_class() == kClassBody) groups = &static_cast<const Body*>(e)->groups;
+      if (e->entity_class() == kClassAssembly) groups = &static_cast<const Assembly*>(e)->groups;
+      if (!groups) continue;
+      for (int g : *groups)
+        if (const Entity* group = store.Find(g)) owners.push_back(group);
+    }
+    for (const Entity* e : owners)
       for (int a : e->attribs)
         if (const Attribute* attribute = store.Get<Attribute>(a)) {
           const AttribDef* def = store.Get<AttribDef>(attribute->def);
