@@ -33,6 +33,12 @@ bool Ps_AttPointer::Set(int entity, ZILKGenericLayer* layer) const {
   return write.Pointers(kField, 1, &pointer);
 }
 
+bool Ps_AttPointer::Rebind(int entity, ZILKGenericLayer* layer) const {
+  Ps_AttribWrite write(entity, def_, Ps_AttribWrite::Form::kReuse);
+  void* const pointer = layer;
+  return write.Pointers(kField, 1, &pointer);
+}
+
 bool Ps_AttPointer::Get(int entity, ZILKGenericLayer*& layer) const {
   std::vector<void*> pointers;
   if (!Ps_AttribRead::Pointers(entity, def_, kField, pointers)) return false;

@@ -17,6 +17,10 @@ class Ps_AttPointer : public Ps_AttribSingleton<Ps_AttPointer> {
 
   // A new pointer attribute on the entity; false when it cannot own one or already has one.
   bool Set(int entity, ZILKGenericLayer* layer) const;
+  // Points the entity at the layer: its existing pointer attribute is overwritten, else a new one
+  // is made. An entity registered again must not keep pointing at a layer its caller may have
+  // freed since. False when the entity cannot own one or the write is refused.
+  bool Rebind(int entity, ZILKGenericLayer* layer) const;
   // The entity's layer object; false, layer unchanged, when it has none.
   bool Get(int entity, ZILKGenericLayer*& layer) const;
 
