@@ -23,6 +23,7 @@
 #include "util/ps_attpick.h"
 #include "util/ps_attpointer.h"
 #include "util/ps_attribtransfer.h"
+#include "util/ps_attribwrite.h"
 #include "util/ps_attshow.h"
 #include "util/ps_attsuppressed.h"
 #include "util/ps_attthickness.h"
@@ -73,6 +74,8 @@ TEST_F(AttributeExporter, EntityWithoutAttributesAnswersEachDefault) {
   EXPECT_EQ(rgba[1], 0.0);
   EXPECT_EQ(rgba[2], 0.0);
   EXPECT_EQ(rgba[3], 0.0);
+  EXPECT_EQ(exporter_.GetColor(face, nullptr), kr::kNullArgument)
+      << "a null colour array is refused, not written";
 
   int layer = 5;
   EXPECT_EQ(exporter_.GetLayer(face, layer), kr::kNullArgument);
@@ -410,13 +413,19 @@ TEST_F(AttributeExporter, GeometryIdentifiersFindNoAttributes) {
   }
 }
 
-TEST_F(AttributeExporter, PlaneUnboundednessOfABodyNeedsExactlyOneFace) {
+TEST_F(AttributeExporter, PlaneUnboundednessReadsTheFlagOfOneFace) {
   ASSERT_TRUE(Ps_AttUnboundPlane::Instance().Set(faces_[0]));
   bool unbounded = true;
   EXPECT_EQ(exporter_.GetPlaneUnboundedness(AttrXFace(body_), unbounded), kr::kFailure);
   EXPECT_EQ(exporter_.GetPlaneUnboundedness(AttrXFace(faces_[1]), unbounded), kr::kFailure);
-  EXPECT_EQ(exporter_.GetColor(AttrXFace(faces_[1]), nullptr), kr::kNullArgument)
-      << "a null colour array is refused, not written";
+  // A flag that reads 0 answers false, not whatever the caller held.
+  {
+    Ps_AttribWrite write(faces_[2], Ps_AttUnboundPlane::Instance().GetAttribDef());
+    ASSERT_TRUE(write.Integer(0, 0));
+  }
+  unbounded = true;
+  EXPECT_EQ(exporter_.GetPlaneUnboundedness(AttrXFace(faces_[2]), unbounded), kr::kSuccess);
+  EXPECT_FALSE(unbounded);
 }
 
 // Names, colours and layers put on the faces of a sample model before a native save arrive
