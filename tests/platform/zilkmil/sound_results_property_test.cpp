@@ -10,6 +10,7 @@
 #include "zilktest/file_test_support.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/session_fixture.h"
+#include "zilktest/sweep_length.h"
 #include "zilktest/test_models.h"
 
 using namespace zilkmil;
@@ -112,7 +113,8 @@ class SoundResultsProperty : public ZilkmilSession {
       const int body = c.make();
       ASSERT_EQ(Faults(body), 0) << "the model must start valid";
       succeeded_ = 0;
-      for (int i = 0; i < c.steps; ++i) {
+      const int steps = zilktest::SweepLength(c.steps);
+      for (int i = 0; i < steps; ++i) {
         SCOPED_TRACE(i);
         RandomStep(body, random);
         if (HasFatalFailure()) return;

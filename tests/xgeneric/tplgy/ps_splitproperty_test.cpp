@@ -13,6 +13,7 @@
 #include "testsolids.h"
 #include "tplgy/ps_bodytag.h"
 #include "tplgy/ps_facetag.h"
+#include "zilktest/sweep_length.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ void RunModels(const Model (&models)[N], unsigned seed) {
     const int body = model.make();
     ASSERT_NE(body, 0) << model.name;
     const int failuresBefore = FailureCount();
-    for (int call = 0; call < model.calls; ++call) {
+    const int calls = zilktest::SweepLength(model.calls);
+    for (int call = 0; call < calls; ++call) {
       const std::vector<int> faces = testbody::List(ZILKMILBodyGetFaces, body);
       ASSERT_FALSE(faces.empty());
       const int face = faces[std::uniform_int_distribution<size_t>(0, faces.size() - 1)(random)];
