@@ -43,14 +43,14 @@
 #define ZILKGENERIC_XFER_KEEP_0(...) __VA_ARGS__
 #define ZILKGENERIC_XFER_KEEP_1(...)
 
-// The public signatures of each accessor form: G(Get, parameters), S(Set, parameters).
-#define ZILKGENERIC_XFER_SIGNATURES_MfgDouble(G, S, Get, Set) G(Get, int entity, double& value) S(Set, int entity, double value)
-#define ZILKGENERIC_XFER_SIGNATURES_MfgInteger(G, S, Get, Set) G(Get, int entity, int& value) S(Set, int entity, int value)
-#define ZILKGENERIC_XFER_SIGNATURES_MfgVector(G, S, Get, Set) G(Get, int entity, ZILKMILVector& value) S(Set, int entity, ZILKMILVector value)
-#define ZILKGENERIC_XFER_SIGNATURES_MfgFlag(G, S, Get, Set) G(Get, int entity, bool& value) S(Set, int entity)
-#define ZILKGENERIC_XFER_SIGNATURES_MfgText(G, S, Get, Set) G(Get, int entity, wchar_t*& text) S(Set, int entity, const wchar_t* text)
-#define ZILKGENERIC_XFER_SIGNATURES_Counter(G, S, Get, Set) G(Get, int entity, int& count)
-#define ZILKGENERIC_XFER_SIGNATURES_List(G, S, Get, Set) G(Get, int entity, int& count, int*& values) S(Set, int entity, int count, int* values)
+// The public signatures of each accessor form: D(Get, parameters), D(Set, parameters).
+#define ZILKGENERIC_XFER_SIGNATURES_MfgDouble(D, Get, Set) D(Get, int entity, double& value) D(Set, int entity, double value)
+#define ZILKGENERIC_XFER_SIGNATURES_MfgInteger(D, Get, Set) D(Get, int entity, int& value) D(Set, int entity, int value)
+#define ZILKGENERIC_XFER_SIGNATURES_MfgVector(D, Get, Set) D(Get, int entity, ZILKMILVector& value) D(Set, int entity, ZILKMILVector value)
+#define ZILKGENERIC_XFER_SIGNATURES_MfgFlag(D, Get, Set) D(Get, int entity, bool& value) D(Set, int entity)
+#define ZILKGENERIC_XFER_SIGNATURES_MfgText(D, Get, Set) D(Get, int entity, wchar_t*& text) D(Set, int entity, const wchar_t* text)
+#define ZILKGENERIC_XFER_SIGNATURES_Counter(D, Get, Set) D(Get, int entity, int& count)
+#define ZILKGENERIC_XFER_SIGNATURES_List(D, Get, Set) D(Get, int entity, int& count, int*& values) D(Set, int entity, int count, int* values)
 #define ZILKGENERIC_XFER_SIGNATURES_Integer ZILKGENERIC_XFER_SIGNATURES_MfgInteger
 #define ZILKGENERIC_XFER_SIGNATURES_Double ZILKGENERIC_XFER_SIGNATURES_MfgDouble
 #define ZILKGENERIC_XFER_SIGNATURES_Height ZILKGENERIC_XFER_SIGNATURES_MfgDouble
@@ -62,21 +62,21 @@
 #define ZILKGENERIC_XFER_SIGNATURES_FlagAssigning ZILKGENERIC_XFER_SIGNATURES_MfgFlag
 #define ZILKGENERIC_XFER_SIGNATURES_OverLine ZILKGENERIC_XFER_SIGNATURES_MfgFlag
 // rgb: red, green and blue; the getter succeeds only when exactly three values are stored.
-#define ZILKGENERIC_XFER_SIGNATURES_Colour(G, S, Get, Set) G(Get, int entity, double* rgb) S(Set, int entity, const double* rgb)
+#define ZILKGENERIC_XFER_SIGNATURES_Colour(D, Get, Set) D(Get, int entity, double* rgb) D(Set, int entity, const double* rgb)
 // index 0 to 8; any other index fails (the getter still hands out an array).
-#define ZILKGENERIC_XFER_SIGNATURES_IndexedText(G, S, Get, Set) \
-  G(Get, int entity, int index, wchar_t*& text) S(Set, int entity, int index, const wchar_t* text)
-#define ZILKGENERIC_XFER_SIGNATURES_Extremities(G, S, Get, Set) \
-  G(Get, int entity, ZILKMILVector& first, ZILKMILVector& second)
-#define ZILKGENERIC_XFER_SIGNATURES_Note(G, S, Get, Set)
+#define ZILKGENERIC_XFER_SIGNATURES_IndexedText(D, Get, Set) \
+  D(Get, int entity, int index, wchar_t*& text) D(Set, int entity, int index, const wchar_t* text)
+#define ZILKGENERIC_XFER_SIGNATURES_Extremities(D, Get, Set) \
+  D(Get, int entity, ZILKMILVector& first, ZILKMILVector& second)
+#define ZILKGENERIC_XFER_SIGNATURES_Note(D, Get, Set)
 
 #define ZILKGENERIC_XFER_DECLARE(Name, ...) \
   ZILKGENERIC_XFER_IF_GENERATED(Name)(static bool Name(__VA_ARGS__);)
 #define ZILKGENERIC_XFER_DECLARE_MFG(Class, Name, DefClass, Owners, Types, Names, Registration, \
                                      Source, Lifetime, Form, Field, PublicSet, PublicGet)      \
-  ZILKGENERIC_XFER_SIGNATURES_##Form(ZILKGENERIC_XFER_DECLARE, ZILKGENERIC_XFER_DECLARE, PublicGet, PublicSet)
+  ZILKGENERIC_XFER_SIGNATURES_##Form(ZILKGENERIC_XFER_DECLARE, PublicGet, PublicSet)
 #define ZILKGENERIC_XFER_DECLARE_ACCESSOR(Class, Form, Field, Set, Get, Visibility, PublicSet, PublicGet) \
-  ZILKGENERIC_XFER_SIGNATURES_##Form(ZILKGENERIC_XFER_DECLARE, ZILKGENERIC_XFER_DECLARE, PublicGet, PublicSet)
+  ZILKGENERIC_XFER_SIGNATURES_##Form(ZILKGENERIC_XFER_DECLARE, PublicGet, PublicSet)
 #define ZILKGENERIC_XFER_DECLARE_PMI(Class, ...) ZILKGENERIC_ACCESSORS_##Class(ZILKGENERIC_XFER_DECLARE_ACCESSOR)
 
 // clang-format on
