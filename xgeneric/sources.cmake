@@ -23,7 +23,8 @@ set(XGENERIC_PUBLIC_HEADER_MODULES
     xgeneric/ps_attribtable.h=util
     xgeneric/ps_attribdeclare.h=util
     xgeneric/ps_attmfg.h=util
-    xgeneric/ps_attpmi.h=util)
+    xgeneric/ps_attpmi.h=util
+    xgeneric/zilkgenericmfgattributetransfer.h=util)
 
 # The modules built. Each must be in the order, and its folder must be there.
 set(XGENERIC_MODULES ProtectedInterfaces util geom tplgy representation admin)

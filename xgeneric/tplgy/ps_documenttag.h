@@ -258,6 +258,16 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   bool SplitPeriodicFaces();
   bool IsPreProcessed() const { return preProcessed_; }
 
+  // ---- Note carrier ---------------------------------------------------------------------------
+  // The groups on which a feature's parameter notes are kept belong to one point body of the
+  // document at the origin, made on the first call, marked as the document's point body and
+  // listed once. Each call makes a new empty group on it: 0 and its tag, or 0x1000001 and group
+  // 0 when the point, the body or the group cannot be made (a body made by the call goes again).
+  [[nodiscard]] ZILPResult CreateDummyGroupAndAssociatedPointBody(int& group);
+  // Takes the body as the document's point body and lists it unless it is listed; false for a
+  // tag below 1.
+  bool SetDummyPointBody(int body);
+
  private:
   // At destruction: strips the faces' entity records with the native-region option on, and
   // deletes the listed entities when the native data is captive.
