@@ -22,7 +22,7 @@ set(XGENERIC_PUBLIC_HEADER_MODULES
     xgeneric/zilkgenericlayerfilter.h=util)
 
 # The modules built. Each must be in the order, and its folder must be there.
-set(XGENERIC_MODULES ProtectedInterfaces util geom tplgy admin)
+set(XGENERIC_MODULES ProtectedInterfaces util geom tplgy representation admin)
 
 set(xgeneric_srcs)
 foreach(module ${XGENERIC_MODULES})
