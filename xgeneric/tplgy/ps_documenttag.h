@@ -250,6 +250,14 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   // assembly's parts cannot be listed (or it has none).
   static bool CollectAssemblyBodies(int assembly, ZILKDynamicArray<int>& bodies);
 
+  // ---- Pre-processing before export (the passes: tplgy/ps_documenttag_preprocess.h) --------
+  // The split pass: each listed body, then the distinct placed bodies of each assembly tree,
+  // loses its redundant topology (with "/XGeneric/Export/Preprocess/CleanModel" on) and, unless
+  // it is a wire, has its periodic faces split (two pieces, or one with
+  // "/XGeneric/Import/Preprocess/Split/SplineCnt" on). Marks the document pre-processed; true.
+  bool SplitPeriodicFaces();
+  bool IsPreProcessed() const { return preProcessed_; }
+
  private:
   // At destruction: strips the faces' entity records with the native-region option on, and
   // deletes the listed entities when the native data is captive.
