@@ -2,9 +2,10 @@
 // pre-processing of the document before the walk.
 #include "representation/zilkgenericbrepexporter.h"
 
-#include "dravo/zilk_attribute_exporter.h"
 #include "dravo/zilk_gk_geometry_exporter.h"
+#include "representation/zilkgenericattributeexporter.h"
 #include "tplgy/ps_documenttag.h"
+#include "tplgy/ps_documenttag_preprocess.h"
 #include "util/ps_optiondoc.h"
 
 namespace {
@@ -27,7 +28,7 @@ ZILKGenericBRepExporter::ZILKGenericBRepExporter(Ps_DocumentTag* document)
       curveCache_(GeometryCache<ZILKCurve3DHandle>::kDefaultBuckets),
       pcurveCache_(GeometryCache<ZILKCurve2DHandle>::kDefaultBuckets),
       pointCache_(GeometryCache<ZILKPoint3DHandle>::kDefaultBuckets) {
-  attributeExporter_ = new ZILKKTRAttributeExporter();
+  attributeExporter_ = new ZILKGenericAttributeExporter();
   if (!UsesOldGeometry()) (void)EnsureGeometryExporter();
 }
 
@@ -74,8 +75,7 @@ ZILPResult ZILKGenericBRepExporter::DoPreProcess() {
 }
 
 ZILPResult ZILKGenericBRepExporter::PreProcessDocumentBodies(Ps_DocumentTag* document) {
-  // The passes that prepare bodies for the receiving system are not here yet: the walk needs the
-  // body and shell caches (wire edges are known only from them), which the passes end with.
-  document->FillCache();
-  return zilk_result::kSuccess;
+  // The pass of the receiving format, ending with the body and shell caches the walk reads (wire
+  // edges are known only from them).
+  return PreProcessBodies(document);
 }

@@ -22,7 +22,7 @@
 class Ps_DocumentTag;
 class ZILKAttributeExporter;
 class ZILKGkGeometryExporter;
-class ZILKKTRAttributeExporter;
+class ZILKGenericAttributeExporter;
 class ZILKOptions;
 
 class ZILKGenericBRepExporter : public ZILKDefaultBRepExporter {
@@ -201,7 +201,7 @@ class ZILKGenericBRepExporter : public ZILKDefaultBRepExporter {
   void UnregisterPoint(const ZILKPoint3DHandle& point);
 
   Ps_DocumentTag* document_ = nullptr;
-  ZILKKTRAttributeExporter* attributeExporter_ = nullptr;
+  ZILKGenericAttributeExporter* attributeExporter_ = nullptr;
   ZILKGkGeometryExporter* geometryExporter_ = nullptr;
   GeometryCache<Gk_Surface3Handle> surfaceCache_;
   GeometryCache<Gk_Surface3Handle> analyticSurfaceCache_;

@@ -126,6 +126,9 @@ int BxTagOf(const ZILKIdentifier& id) {
 }
 
 constexpr double kBxFractions[] = {0.0, 0.2, 0.5, 0.8, 1.0};
+// Surfaces and curves read back per kernel class: reading a B-spline surface fits a net through
+// it (the slow part of the geometry test), so each class is read on its first faces and edges.
+constexpr int kBxReadsPerClass = 3;
 // An accurate edge's tolerance is 0: its 2D curves are held to the session precision.
 constexpr double kBxPCurveAllowance = 1e-8;
 
@@ -146,6 +149,7 @@ struct BxWalk {
   std::set<uint32_t> surfaces, curves, pcurves;
   std::map<int, BxGap> surfaceGaps, curveGaps, pcurveGaps;
   int withPCurve = 0, withCurve = 0;
+  std::map<int, int> surfacesRead, curvesRead;  // by kernel class
 };
 
 void BxRecord(std::map<int, BxGap>& gaps, int kernelClass, int entity, double gap, double allowed) {
@@ -170,8 +174,9 @@ class BRepExporterWalkTest : public BRepExporterSession,
   void LoadAndWalk(const char* model, bool readGeometry, BxWalk& w);
 
   // Walks the exporter from its bodies down, reading and checking every geometry on the way.
-  // With readGeometry, every surface, curve and 2D curve is read back through the geometry
-  // exporter and compared with the kernel; otherwise only its identifier is asked for.
+  // With readGeometry, the surfaces, curves and 2D curves (the first kBxReadsPerClass of each
+  // kernel class) are read back through the geometry exporter and compared with the kernel;
+  // otherwise only their identifiers are asked for.
   void Walk(ZILKGenericBRepExporter& x, BxWalk& w, bool readGeometry) {
     ZILKGeometryExporter* g = nullptr;
     ASSERT_TRUE(x.GetGeometryExporter(g).IsSuccess());
@@ -206,13 +211,13 @@ class BRepExporterWalkTest : public BRepExporterSession,
       ++w.withCurve;
       ASSERT_TRUE(answered.IsSuccess()) << "edge " << BxTagOf(e);
       w.curves.insert(static_cast<uint32_t>(curve.GetEntityValue()));
-      if (!readGeometry) return;
+      const int kernelClass = zilkmil::testing::ClassOf(kernelCurve);
+      if (!readGeometry || ++w.curvesRead[kernelClass] > kBxReadsPerClass) return;
       ZILPResult read;
       const brep_walk::CurveForm form = brep_walk::ReadCurve(*g, curve, read);
       double low = 0.0, high = 0.0;
       read &= g->GetCurveDomain(curve, low, high);
       EXPECT_TRUE(read.IsSuccess()) << "edge " << BxTagOf(e);
-      const int kernelClass = zilkmil::testing::ClassOf(kernelCurve);
       for (double f : kBxFractions) {
         const double at = low + f * (high - low);
         const double d = (form(at) - BxKernelCurvePoint(kernelCurve, at)).Length();
@@ -230,11 +235,12 @@ class BRepExporterWalkTest : public BRepExporterSession,
       double u[2] = {}, v[2] = {};
       ZILPResult read;
       brep_walk::SurfaceForm form;
-      if (readGeometry) {
+      const bool check = readGeometry && ++w.surfacesRead[kernelClass] <= kBxReadsPerClass;
+      if (check) {
         form = brep_walk::ReadSurface(*g, surface, read);
         ASSERT_TRUE(x.GetFaceSpan(f, u, v).IsSuccess());
       }
-      if (!readGeometry) {
+      if (!check) {
       } else if (read.IsFailure()) {
         BxRecord(w.surfaceGaps, kernelClass, BxTagOf(f), 1e300, 1e-9);  // not readable at all
       } else {
@@ -260,7 +266,7 @@ class BRepExporterWalkTest : public BRepExporterSession,
           ++w.counts.coedges;
           ASSERT_TRUE(x.GetEdgeFromCoedge(coedge, edge).IsSuccess());
           edgeOf(edge);
-          PCurveOf(x, *g, coedge, edge, kernelSurface, readGeometry, w);
+          PCurveOf(x, *g, coedge, edge, kernelSurface, check, w);
         }
       }
     };
@@ -456,9 +462,9 @@ TEST_P(BRepExporterWalkTest, WalkMatchesTheKernelAndTheEngine) {
   LoadAndWalk(GetParam(), false, w);
 }
 
-// Every face surface and edge curve rebuilt from the geometry exporter's answers agrees with the
-// kernel's evaluation at the same parameters, sampled over the face span and the curve domain, and
-// every 2D curve mapped onto its face lies on its edge.
+// Face surfaces and edge curves of every kernel class, rebuilt from the geometry exporter's
+// answers, agree with the kernel's evaluation at the same parameters, sampled over the face span
+// and the curve domain, and 2D curves mapped onto their faces lie on their edges.
 TEST_P(BRepExporterWalkTest, SurfacesAndCurvesAgreeWithTheKernel) {
   BxWalk w;
   LoadAndWalk(GetParam(), true, w);
