@@ -227,15 +227,19 @@ class BRepExporterWalkTest : public BRepExporterSession,
     auto faceOf = [&](const ZILKIdentifier& f) {
       ++w.counts.faces;
       w.faces.push_back(f);
-      ZILKIdentifier surface;
-      ASSERT_TRUE(x.GetFaceSurface(f, surface).IsSuccess()) << "face " << BxTagOf(f);
-      w.surfaces.insert(static_cast<uint32_t>(surface.GetEntityValue()));
       const int kernelSurface = TagOf<Ps_FaceTag>(f)->GetSurfaceTag();
       const int kernelClass = zilkmil::testing::ClassOf(kernelSurface);
+      const bool check = readGeometry && ++w.surfacesRead[kernelClass] <= kBxReadsPerClass;
+      // The face surface is what costs in a walk (the kernel measures the face's span): the
+      // geometry walk asks only for the surfaces it reads.
+      ZILKIdentifier surface;
+      if (!readGeometry || check) {
+        ASSERT_TRUE(x.GetFaceSurface(f, surface).IsSuccess()) << "face " << BxTagOf(f);
+        w.surfaces.insert(static_cast<uint32_t>(surface.GetEntityValue()));
+      }
       double u[2] = {}, v[2] = {};
       ZILPResult read;
       brep_walk::SurfaceForm form;
-      const bool check = readGeometry && ++w.surfacesRead[kernelClass] <= kBxReadsPerClass;
       if (check) {
         form = brep_walk::ReadSurface(*g, surface, read);
         ASSERT_TRUE(x.GetFaceSpan(f, u, v).IsSuccess());
@@ -408,7 +412,10 @@ void BRepExporterWalkTest::LoadAndWalk(const char* model, bool readGeometry, BxW
       EXPECT_EQ(w.counts.edges, expected->edges);
       EXPECT_EQ(w.counts.vertices, expected->vertices);
     }
-    EXPECT_EQ(exporter.GetSurfaceCache().Count(), w.counts.faces);
+    EXPECT_EQ(exporter.GetSurfaceCache().Count(), static_cast<int>(w.surfaces.size()));
+    if (!readGeometry) {
+      EXPECT_EQ(exporter.GetSurfaceCache().Count(), w.counts.faces);
+    }
     EXPECT_EQ(exporter.GetCurveCache().Count(), w.withCurve);
     EXPECT_EQ(exporter.GetPCurveCache().Count(), w.withPCurve);
     EXPECT_EQ(exporter.GetPointCache().Count(), w.counts.vertices);
