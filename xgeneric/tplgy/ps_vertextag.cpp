@@ -32,6 +32,18 @@ ZILKPoint3D Ps_VertexTag::GetPoint() const {
   return ZILKPoint3D(def.position.x, def.position.y, def.position.z);
 }
 
+bool Ps_VertexTag::ReadPoint(ZILKPoint3D& point) const {
+  int kernelPoint = 0;
+  if (PS_KERNEL_CALL(ZILKMILVertexGetPoint, GetTag(), &kernelPoint) != zilkmil::kResultOk ||
+      kernelPoint == 0) {
+    return false;
+  }
+  ZILKMILPointDef def;
+  if (PS_KERNEL_CALL(ZILKMILGetPoint, kernelPoint, &def) != zilkmil::kResultOk) return false;
+  point.Set(def.position.x, def.position.y, def.position.z);
+  return true;
+}
+
 ZILKDynamicArray<Ps_EdgeTag*> Ps_VertexTag::GetEdges() const {
   Ps_KernelArray<int> edges;
   ReadEdges(GetTag(), edges);

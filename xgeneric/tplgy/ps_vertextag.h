@@ -15,6 +15,8 @@ class Ps_VertexTag {
 
   int GetTag() const;
   ZILKPoint3D GetPoint() const;
+  // The position into point when the kernel gives it; false, with point as it was, otherwise.
+  [[nodiscard]] bool ReadPoint(ZILKPoint3D& point) const;
   ZILKDynamicArray<Ps_EdgeTag*> GetEdges() const;
   Ps_EdgeTag* GetEdgeAt(int index) const;
   int GetNumberOfEdges() const;

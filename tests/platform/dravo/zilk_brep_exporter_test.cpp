@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "box_source_exporter.h"
-#include "brep_walk.h"
+#include "zilktest/brep_walk.h"
 
 namespace {
 

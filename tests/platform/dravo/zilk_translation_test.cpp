@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "box_source_exporter.h"
-#include "brep_walk.h"
 #include "dravo/gk_importmachine.h"
 #include "dravo/zilk_brep_importer.h"
 #include "dravo/zilk_converter.h"
@@ -17,6 +16,7 @@
 #include "dravo/zilp_converter.h"
 #include "gk/gk_optiondoc.h"
 #include "zilkbase/zilk_option_name.h"
+#include "zilktest/brep_walk.h"
 
 namespace {
 

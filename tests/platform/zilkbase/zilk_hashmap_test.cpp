@@ -1,11 +1,15 @@
-// Open-addressing tables: default hashes, probing with wrap, growth, Insert vs Add, Clear.
+// Open-addressing tables: default hashes, probing with wrap, growth, Insert vs Add, removal of
+// single entries from runs of colliding keys, Clear.
 #include "zilkbase/zilk_hashmap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <random>
 
 #include "zilkbase/zilk_hashlist.h"
+#include "zilkbase/zilk_reference_handle.h"
 
 namespace {
 
@@ -147,6 +151,109 @@ TEST(ZILKHashMap, ArrayValuesAndCopiesAreReleased) {
   EXPECT_EQ(zilkArrayLiveHeaders(), live);
 }
 
+// Removal from runs of colliding keys (identity hash, 17 buckets): keys 3, 20, 37, 54 all start
+// in bucket 3 and 4 starts in bucket 4, so they fill 3..7 in insertion order; 16, 33, 50 start in
+// the last bucket and wrap into 0 and 1. Whichever entry goes, every other one is still found with
+// its value and the freed place is taken by the run behind it.
+TEST(ZILKHashMap, RemovalFromRunsOfCollidingKeysKeepsTheRestFindable) {
+  const int keys[] = {3, 20, 37, 54, 4, 16, 33, 50};
+  for (int gone : keys) {
+    SCOPED_TRACE(gone);
+    ZILKHashMap<int, int> map(17, IdentityHash);
+    for (int k : keys) ASSERT_TRUE(map.Insert(k, k * 10));
+    ASSERT_EQ(map.Find(4), 7);
+    ASSERT_EQ(map.Find(50), 1);
+    EXPECT_TRUE(map.Remove(gone));
+    EXPECT_FALSE(map.Contains(gone));
+    EXPECT_FALSE(map.Remove(gone)) << "a second removal finds nothing";
+    EXPECT_EQ(map.Count(), 7);
+    for (int k : keys) {
+      if (k != gone) {
+        EXPECT_EQ(map.GetValue(k), k * 10) << k;
+      }
+    }
+    // The runs closed up: no used bucket is left behind a gap that a probe would stop at.
+    const bool firstRun = gone == 3 || gone == 20 || gone == 37 || gone == 54 || gone == 4;
+    if (gone != 4) {
+      EXPECT_EQ(map.Find(4), firstRun ? 6 : 7);
+    }
+    // Key 7 starts in bucket 7: free once the first run closed up, still held by 4 otherwise.
+    ASSERT_TRUE(map.Insert(7, 70));
+    EXPECT_EQ(map.Find(7), firstRun ? 7 : 8);
+    if (!firstRun) {
+      EXPECT_EQ(map.Find(50), gone == 50 ? -1 : 0);
+    }
+    // The table takes new colliding keys again at the end of the run.
+    EXPECT_TRUE(map.Insert(71, 710));
+    EXPECT_EQ(map.GetValue(71), 710);
+  }
+}
+
+TEST(ZILKHashMap, RemovalOfAnAbsentKeyOrFromAnEmptyTableChangesNothing) {
+  ZILKHashMap<int, int> map(17, IdentityHash);
+  EXPECT_FALSE(map.Remove(3));
+  ZILKHashMap<int, int> none(0);
+  EXPECT_FALSE(none.Remove(3));
+  ASSERT_TRUE(map.Insert(3, 1));
+  ASSERT_TRUE(map.Insert(20, 2));
+  EXPECT_FALSE(map.Remove(37));  // same start bucket, not stored
+  EXPECT_EQ(map.Count(), 2);
+  EXPECT_EQ(map.Find(20), 4);
+}
+
+// A removed value is destroyed with its bucket: a handle held by the map lets go of its object at
+// once, and the handles moved up the run keep theirs.
+class HashCounted : public ZILKReferenceCount {
+ public:
+  explicit HashCounted(int* alive) : alive_(alive) { ++*alive_; }
+  ~HashCounted() override { --*alive_; }
+
+ private:
+  int* alive_;
+};
+
+TEST(ZILKHashMap, RemovedValueIsReleased) {
+  int alive = 0;
+  {
+    ZILKHashMap<int, ZILKHandle<HashCounted>> map(17, IdentityHash);
+    for (int k : {3, 20, 37}) map.Add(k, ZILKHandle<HashCounted>(new HashCounted(&alive)));
+    ASSERT_EQ(alive, 3);
+    HashCounted* moved = map.GetValue(37).Get();
+    EXPECT_TRUE(map.Remove(3));
+    EXPECT_EQ(alive, 2);
+    EXPECT_EQ(map.GetValue(37).Get(), moved);
+    EXPECT_EQ(moved->GetReferenceCount(), 1) << "one holder, the map, after the move";
+  }
+  EXPECT_EQ(alive, 0);
+}
+
+// Insertions and removals in any order, with a hash that makes long runs and wraps, agree with a
+// plain ordered map at every step; the table grows on the way.
+TEST(ZILKHashMap, RandomInsertionsAndRemovalsAgreeWithAnOrderedMap) {
+  ZILKHashMap<int, int> map(17, [](const int* k) { return *k % 5; });
+  std::map<int, int> expected;
+  std::mt19937 random(28);
+  std::uniform_int_distribution<int> key(0, 60);
+  for (int step = 0; step < 2000; ++step) {
+    const int k = key(random);
+    if (random() % 3 == 0) {
+      EXPECT_EQ(map.Remove(k), expected.erase(k) == 1) << step;
+    } else {
+      EXPECT_EQ(map.Insert(k, step), expected.emplace(k, step).second) << step;
+    }
+    ASSERT_EQ(map.Count(), static_cast<int>(expected.size())) << step;
+  }
+  for (int k = 0; k <= 60; ++k) {
+    const auto found = expected.find(k);
+    int value = -1;
+    EXPECT_EQ(map.Get(k, value), found != expected.end()) << k;
+    if (found != expected.end()) {
+      EXPECT_EQ(value, found->second) << k;
+    }
+  }
+  EXPECT_GT(map.BucketCount(), 17);
+}
+
 TEST(ZILKHashMap, RehashRefusesTooFewBuckets) {
   ZILKHashMap<int, int> map;
   for (int i = 0; i < 5; ++i) map.Add(i, i);
@@ -187,6 +294,9 @@ TEST(ZILKHashList, GrowsClearsAndIterates) {
   int n = 0;
   while (set.GetNext(key)) ++n;
   EXPECT_EQ(n, 26);
+  for (int i = 0; i < 26; i += 2) EXPECT_TRUE(set.Remove(&objects[i]));
+  EXPECT_EQ(set.Count(), 13);
+  for (int i = 0; i < 26; ++i) EXPECT_EQ(set.Contains(&objects[i]), i % 2 == 1) << i;
   set.Clear();
   EXPECT_EQ(set.BucketCount(), 17);
   EXPECT_EQ(set.Count(), 0);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "zilkbase/zilk_relocatable.h"
+
 // Base of every geometry object held through handles. A new object starts with no reference;
 // the first handle raises the count and the last one to go deletes the object, so only objects
 // made with new may be given to a handle.
@@ -93,6 +95,11 @@ class Gk_Handle {
   T* obj_ = nullptr;
   Gk_ReferenceCount* ref_ = nullptr;
 };
+
+// A handle holds two pointers to its object and nothing that points into itself: arrays and
+// tables of the base library (an exporter's geometry caches) may move handles byte by byte.
+template <class T>
+struct ZILKIsRelocatable<Gk_Handle<T>> : std::true_type {};
 
 // The persistent identifier of a geometry object: unique in the process, never reused.
 uint32_t Gk_NextPersistentIdentifier();

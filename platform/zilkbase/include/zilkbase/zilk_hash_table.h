@@ -13,7 +13,8 @@ namespace zilk_hash {
 struct NoValue {};
 
 // Buckets live in arrays of equal length (keys, values when there are any, used flags). There
-// are no tombstones and no removal of a single entry: a table is only emptied whole by Clear.
+// are no tombstones: removing one entry re-inserts the rest of its probe run (Remove), so that
+// every probe still ends at the first free bucket.
 template <class K, class V>
 class Table {
  public:
@@ -104,10 +105,56 @@ class Table {
   // Iteration in bucket order: ResetCursor, then Next until it answers false.
   void ResetCursor() { cursor_ = 0; }
 
+  // Removes the key's entry; false when the key is absent. The bucket is freed, then every other
+  // entry of the probe run that held it (from the free bucket before the run up to the free
+  // bucket after it, wrapping) is taken out and inserted again, so that no later probe stops
+  // short at the freed bucket. Removal during an iteration may move entries past the cursor.
+  bool Remove(const K& key) {
+    const int removed = Find(key);
+    if (removed < 0) return false;
+    Free(removed);
+    const int buckets = used_.Count();
+    // The free bucket that opens the run: walking down from the removed bucket, wrapping.
+    int start = removed;
+    do {
+      start = start == 0 ? buckets - 1 : start - 1;
+    } while (used_[start] && start != removed);
+    int i = start;
+    for (int step = 0; step < buckets; ++step) {
+      i = i + 1 == buckets ? 0 : i + 1;
+      if (i == removed) continue;
+      if (!used_[i]) break;
+      const K movedKey = keys_[i];
+      const V movedValue = MovedValue(i);
+      Free(i);
+      (void)Put(movedKey, movedValue, false);
+      // A growth on the way has placed every entry anew: the run is whole again.
+      if (used_.Count() != buckets) break;
+    }
+    return true;
+  }
+
  protected:
   using Values = std::conditional_t<kHasValues, ZILKDynamicArray<V>, NoValue>;
 
   const V& ValueAt(int bucket) const { return values_[bucket]; }
+
+  // Empties one bucket: its key and value go back to their defaults (a handle lets go of its
+  // object), the flag is cleared and the count drops.
+  void Free(int bucket) {
+    keys_[bucket] = K();
+    if constexpr (kHasValues) values_[bucket] = V();
+    used_[bucket] = false;
+    --count_;
+  }
+
+  V MovedValue(int bucket) const {
+    if constexpr (kHasValues) {
+      return values_[bucket];
+    } else {
+      return V();
+    }
+  }
 
   // Inserts when absent (true); when present, replaces the stored value if asked and answers
   // false. A table without buckets takes nothing (false).

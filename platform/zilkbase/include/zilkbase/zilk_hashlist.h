@@ -3,7 +3,7 @@
 
 #include "zilkbase/zilk_hash_table.h"
 
-// The key-only twin of ZILKHashMap: the same buckets, probe, growth, clear and iteration
+// The key-only twin of ZILKHashMap: the same buckets, probe, growth, removal, clear and iteration
 // (zilk_hash::Table), without a value column.
 template <class K>
 class ZILKHashList : private zilk_hash::Table<K, zilk_hash::NoValue> {
@@ -28,6 +28,7 @@ class ZILKHashList : private zilk_hash::Table<K, zilk_hash::NoValue> {
   using Base::Count;
   using Base::Find;
   using Base::Rehash;
+  using Base::Remove;
   using Base::ResetCursor;
   using Base::SetEqualFunction;
   using Base::SetHashFunction;

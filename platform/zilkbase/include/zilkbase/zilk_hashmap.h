@@ -3,8 +3,8 @@
 
 #include "zilkbase/zilk_hash_table.h"
 
-// The buckets, probe, growth, clear and iteration are zilk_hash::Table's. There are no
-// tombstones and no removal of a single entry: a map is only emptied whole by Clear.
+// The buckets, probe, growth, removal, clear and iteration are zilk_hash::Table's (no tombstones:
+// a removal re-inserts the rest of the entry's probe run).
 template <class K, class V>
 class ZILKHashMap : private zilk_hash::Table<K, V> {
   using Base = zilk_hash::Table<K, V>;
@@ -36,6 +36,8 @@ class ZILKHashMap : private zilk_hash::Table<K, V> {
   using Base::Rehash;
   // Empties the map back to 17 buckets; the iteration cursor is left as it is.
   using Base::Clear;
+  // Removes one entry (its value is destroyed); false when the key is absent.
+  using Base::Remove;
   // Iteration in bucket order: ResetCursor, then GetNext until it answers false.
   using Base::ResetCursor;
 
