@@ -92,15 +92,16 @@ bool Ps_PostProcessUtil::IsSliverByFaceSpan() {
     if (faces.Count() != 1) return false;
     face = faces[0];
   }
-  // The queries may fail: their outputs then keep these values.
+  // The queries may fail: their outputs then keep these values. A span the kernel could not give
+  // is no evidence of a thin face: the face is then not judged by its span.
   ZILKMILSpan span;
   int surface = 0;
   int loops = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILFaceGetSpan, face, &span);
+  const bool spanRead = PS_KERNEL_CALL(ZILKMILFaceGetSpan, face, &span) == zilkmil::kResultOk;
   PS_KERNEL_CALL_QUIET(ZILKMILFaceGetSurface, face, &surface);
   PS_KERNEL_CALL_QUIET(ZILKMILFaceGetLoops, face, &loops, nullptr);
 
-  if (loops == 0) {
+  if (loops == 0 && spanRead) {
     // An untrimmed face: the sheet of its whole surface over the span decides.
     MadeBodies made;
     {
@@ -117,6 +118,7 @@ bool Ps_PostProcessUtil::IsSliverByFaceSpan() {
     }
   }
 
+  if (!spanRead) return false;
   const bool uThin = std::fabs(span.u_low - span.u_high) <= kThinSpan;
   const bool vThin = std::fabs(span.v_low - span.v_high) <= kThinSpan;
   int surfaceClass = zilkmil::kClassNone;

@@ -56,9 +56,26 @@ bool IsSliverFace(int face) {
   return periphery > kNoPeriphery && SliverRatio(amount, periphery) < kSliverFaceRatio;
 }
 
+// The face's span as the tag class gives it (a recorded span first); false when there is none to
+// read: a span the kernel could not give is no evidence of a degenerate face.
+bool ReadSpan(int face, Gk_Span* span) {
+  const Ps_FaceTag* tag = Ps_TagPointer<Ps_FaceTag>(face);
+  bool recorded = false;
+  const Gk_Span attrib = tag->GetAttribSpan(recorded);
+  if (recorded) {
+    *span = attrib;
+    return true;
+  }
+  ZILKMILSpan kernel;
+  if (PS_KERNEL_CALL(ZILKMILFaceGetSpan, face, &kernel) != zilkmil::kResultOk) return false;
+  *span = Ps_FaceTag::ToSpan(kernel.u_low, kernel.v_low, kernel.u_high, kernel.v_high);
+  return true;
+}
+
 bool IsDegenerateFace(int face) {
   if (face == 0) return false;
-  if (Ps_TagPointer<Ps_FaceTag>(face)->GetSpan().isDegenerate()) return true;
+  Gk_Span span;
+  if (ReadSpan(face, &span) && span.isDegenerate()) return true;
   return IsSliverFace(face);
 }
 

@@ -199,6 +199,18 @@ TEST_F(PostProcessFacesTest, FailedSubtractionLeavesNoSheet) {
   EXPECT_FALSE(Ps_PostProcessUtil(box_).RemoveSliverFaces(nullptr));
 }
 
+// A face whose span the kernel cannot give is not taken for degenerate on that account: only the
+// chamfer goes, by its measure, and the box is sewn closed with its six other faces.
+TEST_F(PostProcessFacesTest, UnreadSpanIsNoDegeneracy) {
+  zilkmil::test::InjectResult("ZILKMILFaceGetSpan", zilkmil::kResultFailure, 1000);
+  Ps_PostProcessUtil util(box_);
+  EXPECT_EQ(util.DeleteDegenerateFaces(static_cast<int>(boxFaces_.size()), boxFaces_.data()), 1);
+  zilkmil::test::ClearInjections();
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, box_).size(), 6u);
+  EXPECT_EQ(testbody::BodyType(box_), zilkmil::kBodyTypeSolid);
+  EXPECT_EQ(testbody::CheckFaults(box_), 0);
+}
+
 // A body whose region list cannot be read is not opened by guess: nothing is deleted and the
 // solid stays whole.
 TEST_F(PostProcessFacesTest, UnreadRegionListOpensNothing) {

@@ -261,6 +261,17 @@ TEST_F(PostProcessSliverTest, RefusedMeasureFallsBackOnSpanOrFace) {
   }
 }
 
+// A span the kernel cannot give is no evidence of a thin face: a square sheet whose measure and
+// span are both refused is not called a sliver (its callers would delete it).
+TEST_F(PostProcessSliverTest, UnreadSpanIsNoSliver) {
+  const int square = PpPlaneStrip(1.0);
+  zilkmil::test::InjectResult("ZILKMILGetMassProps", zilkmil::kResultMassPropsFailed, 1);
+  zilkmil::test::InjectResult("ZILKMILFaceGetSpan", zilkmil::kResultFailure, 1);
+  int result = -1;
+  EXPECT_FALSE(Ps_PostProcessUtil(square).IsSliverSheet(&result));
+  EXPECT_EQ(result, zilkmil::kResultMassPropsFailed);
+}
+
 // A face without loops is judged by the sheet of its whole surface; that sheet is gone again
 // afterwards. When the kernel can measure neither, the test ends (the surface's sheet is not
 // judged by its span again and again) and the switches are as they were.
