@@ -131,7 +131,10 @@ class PostProcessSliverTest : public TopologySession {};
 
 // Every face of the two models, made into a one-face sheet, is a sliver exactly when Open
 // CASCADE's area over boundary length of the same face is at most 5.5e-6. The kernel lists a
-// body's faces in the order the engine's explorer first meets them.
+// body's faces in the order the engine's explorer first meets them. (The thinnest of these faces
+// is far from the limit, some 0.025; the strips below sit at it.) The loop measures 546 faces
+// through the kernel and the engine, a few seconds: it is the whole-model check of the sliver
+// rule, on the quick path (mass properties only, no body check per face).
 TEST_F(PostProcessSliverTest, EveryFaceOfTheSampleModelsJudgedByItsAreaOverPerimeter) {
   for (const char* model : {"Bottom.brep", "Motor-c.brep"}) {
     SCOPED_TRACE(model);
