@@ -19,6 +19,7 @@
 #include "testshapes.h"
 #include "topology_fixture.h"
 #include "tplgy/ps_postprocessutil.h"
+#include "util/ps_trimmingutil.h"
 #include "zilkmil/zilkmil_session.h"
 
 namespace {
@@ -296,6 +297,25 @@ TEST_F(PostProcessSliverTest, UntrimmedFaceJudgedByTheSheetOfItsSurface) {
   EXPECT_TRUE(PpReadSwitches() == before);
   EXPECT_EQ(PpBodyCount(partition_), bodies + 1);
   EXPECT_EQ(zilkmil::test::CallCount("ZILKMILSurfaceMakeSheetBody"), 1);
+}
+
+// The measure the tests rest on: volume and surface area of a solid, area and boundary length of
+// a face; -1 and -1 with false for what the kernel cannot measure.
+TEST_F(PostProcessSliverTest, MassPropsOfSolidFaceAndRefusal) {
+  const int box = testbody::MakeBox(2.0, {0, 0, 0});
+  double amount = 0.0, periphery = 0.0;
+  ASSERT_TRUE(Ps_TrimmingUtil::GetMassProps(&box, &amount, &periphery));
+  EXPECT_NEAR(amount, 8.0, 1e-9);
+  EXPECT_NEAR(periphery, 24.0, 1e-9);
+  const int face = List(ZILKMILBodyGetFaces, box)[0];
+  ASSERT_TRUE(Ps_TrimmingUtil::GetMassProps(&face, &amount, &periphery));
+  EXPECT_NEAR(amount, 4.0, 1e-9);
+  EXPECT_NEAR(periphery, 8.0, 1e-9);
+  const int dead = box + 100000;
+  EXPECT_FALSE(Ps_TrimmingUtil::GetMassProps(&dead, &amount, &periphery));
+  EXPECT_EQ(amount, -1.0);
+  EXPECT_EQ(periphery, -1.0);
+  EXPECT_FALSE(Ps_TrimmingUtil::GetMassProps(nullptr, &amount, &periphery));
 }
 
 // The size box is [-500, 500] on every axis, its faces inside.
