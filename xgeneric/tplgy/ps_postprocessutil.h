@@ -28,8 +28,9 @@ class Ps_PostProcessUtil {
   // not a sheet. Leaves the session's check switches as they were.
   bool IsSliverSheet(int* result);
   // The test without mass properties: a one-face body whose face spans at most 1e-5 in one
-  // parameter on a plane, swept or (open in that direction) B-spline surface, or whose face has
-  // no loops and whose whole surface makes a sliver sheet.
+  // parameter on a plane or swept surface, or on a B-spline surface that is not both periodic
+  // and closed in that parameter; or whose face has no loops and whose whole surface makes a
+  // sliver sheet. False when the kernel cannot give the face's span.
   bool IsSliverByFaceSpan();
   // For a sheet with area and no boundary: true when the solid it encloses is a sliver (volume
   // over area at most 5.5e-6, or at most 3e-5 with a volume of at most 5.5e-11). False for a
@@ -55,7 +56,8 @@ class Ps_PostProcessUtil {
   // The sewing tolerance series StitchBody passes, from the options: the minimum times the step
   // to the powers 0, 1, ... up to the maximum; *gapWidth (when given) gets the gap width to sew
   // at. A maximum at or below the minimum gives the minimum alone; a non-positive or non-finite
-  // value, or a step of 1 or less, is replaced by the option's registered default with a warning.
+  // value, or a step of 1 or less, is replaced by the option's registered default with a warning;
+  // the series stops after 100 widths (the kernel still sews at the gap width last).
   static ZILKDynamicArray<double> SewingTolerances(double* gapWidth);
 
   // --- Wire repairs and edge merging ---
