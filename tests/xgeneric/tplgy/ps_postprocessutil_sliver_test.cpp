@@ -190,6 +190,12 @@ const PpSheetCase kPpSheetCases[] = {
     {"sphere r 1e-5 without edges", [] { return PpEdgelessSheet(PpSphere(1e-5)); }, true},
     {"torus 10 x 2 without edges", [] { return PpEdgelessSheet(PpTorus(10.0, 2.0)); }, false},
     {"torus 10 x 1e-5 without edges", [] { return PpEdgelessSheet(PpTorus(10.0, 1e-5)); }, true},
+    // Volume over area 1e-5 (above 5.5e-6, within 3e-5) encloses a tiny volume: a sliver.
+    {"sphere r 3e-5 without edges", [] { return PpEdgelessSheet(PpSphere(3e-5)); }, true},
+    // Volume over area 2e-5, but a volume of some 3e-7: no sliver.
+    {"torus 10 x 4e-5 without edges", [] { return PpEdgelessSheet(PpTorus(10.0, 4e-5)); }, false},
+    // Volume over area above 3e-5.
+    {"sphere r 1e-4 without edges", [] { return PpEdgelessSheet(PpSphere(1e-4)); }, false},
 };
 
 TEST_F(PostProcessSliverTest, StripsAndWholeSurfaceSheets) {
