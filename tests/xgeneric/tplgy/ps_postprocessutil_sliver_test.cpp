@@ -114,7 +114,8 @@ struct PpFaceMeasure {
 PpFaceMeasure PpMeasure(const TopoDS_Face& face) {
   PpFaceMeasure m;
   GProp_GProps surface;
-  BRepGProp::SurfaceProperties(face, surface, 1e-9, Standard_True);
+  // The engine's Gauss rule: within some 1e-6 of the area, and no face here is near the limit.
+  BRepGProp::SurfaceProperties(face, surface, Standard_True);
   m.area = surface.Mass();
   TopTools_IndexedMapOfShape edges;
   TopExp::MapShapes(face, TopAbs_EDGE, edges);
