@@ -29,6 +29,43 @@ ZILKMILResult ReadOwner(const store::Store& store, int tag, record::BodyData& bo
 template ZILKMILResult ReadOwner<store::Face>(const store::Store&, int, record::BodyData&);
 template ZILKMILResult ReadOwner<store::Edge>(const store::Store&, int, record::BodyData&);
 
+record::BodyData OneFaceRecord(const record::BodyData& body, int face_index) {
+  record::BodyData out;
+  out.tag = body.tag;
+  out.type = record::BodyType::kSheet;
+  std::vector<int> vertex_at(body.vertices.size(), -1), edge_at(body.edges.size(), -1);
+  auto vertex = [&](int v) {
+    if (v < 0) return -1;
+    int& at = vertex_at[static_cast<size_t>(v)];
+    if (at < 0) {
+      at = static_cast<int>(out.vertices.size());
+      out.vertices.push_back(body.vertices[static_cast<size_t>(v)]);
+    }
+    return at;
+  };
+  record::FaceData face = body.faces[static_cast<size_t>(face_index)];
+  for (record::LoopData& loop : face.loops) {
+    loop.vertex = vertex(loop.vertex);
+    for (record::CoedgeData& coedge : loop.coedges) {
+      int& at = edge_at[static_cast<size_t>(coedge.edge)];
+      if (at < 0) {
+        record::EdgeData edge = body.edges[static_cast<size_t>(coedge.edge)];
+        edge.start = vertex(edge.start);
+        edge.end = vertex(edge.end);
+        at = static_cast<int>(out.edges.size());
+        out.edges.push_back(edge);
+      }
+      coedge.edge = at;
+    }
+  }
+  out.faces.push_back(std::move(face));
+  out.regions.resize(1);
+  if (!body.regions.empty()) out.regions[0].tag = body.regions[0].tag;
+  out.regions[0].shells.resize(1);
+  out.regions[0].shells[0].faces.push_back(0);
+  return out;
+}
+
 void FillTrack(const record::BodyResult& result, const bridge::WrittenBody& written,
                ZILKMILTplgyTrack* track) {
   if (!track) return;

@@ -19,6 +19,11 @@ int EdgeIndex(const record::BodyData& body, int tag);
 template <class T>
 [[nodiscard]] ZILKMILResult ReadOwner(const store::Store& store, int tag, record::BodyData& body);
 
+// A sheet record of one face of the body: the face with only the edges and vertices it uses, so
+// that the engine builds that face alone rather than the whole body (a question asked face by
+// face over a large body would otherwise build the body once per face).
+record::BodyData OneFaceRecord(const record::BodyData& body, int face_index);
+
 // A track of what became of input tags: splits, merges and deletions of the result's events.
 void FillTrack(const record::BodyResult& result, const bridge::WrittenBody& written,
                ZILKMILTplgyTrack* track);

@@ -27,9 +27,11 @@ ZILKMILResult ZILKMILFaceGetSpan(int face, ZILKMILSpan* span) {
   return api::Protected([&]() -> ZILKMILResult {
     record::BodyData body;
     if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
+    const int index = api::FaceIndex(body, face);
+    if (index < 0) return kResultFailure;
     occt::FaceSpan out;
     if (ZILKMILResult r =
-            FromStatus(occt::FaceParameterSpan(body, api::FaceIndex(body, face), out)))
+            FromStatus(occt::FaceParameterSpan(api::OneFaceRecord(body, index), 0, out)))
       return r;
     *span = ZILKMILSpan{out.u_low, out.v_low, out.u_high, out.v_high};
     return kResultOk;

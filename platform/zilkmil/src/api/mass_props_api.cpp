@@ -24,15 +24,7 @@ ZILKMILResult RecordOf(const store::Store& store, int entity, record::BodyData& 
     return store.IsLive(entity) ? kResultWrongEntityType : kResultNotAnEntity;
   record::BodyData body;
   if (ZILKMILResult r = api::ReadOwner<store::Face>(store, entity, body)) return r;
-  out = record::BodyData{};
-  out.tag = body.tag;
-  out.type = record::BodyType::kSheet;
-  out.edges = body.edges;
-  out.vertices = body.vertices;
-  out.faces.push_back(body.faces[api::FaceIndex(body, entity)]);
-  out.regions.resize(1);
-  out.regions[0].shells.resize(1);
-  out.regions[0].shells[0].faces.push_back(0);
+  out = api::OneFaceRecord(body, api::FaceIndex(body, entity));
   return kResultOk;
 }
 
