@@ -271,6 +271,12 @@ TEST_F(WireRepair, CrossingZigzagSplitsIntoItsEdges) {
     EXPECT_NEAR(EdgeLength(List(ZILKMILBodyGetEdges, pieces[i])[0]), expected[i], 1e-9);
     ExpectNamed(pieces[i]);
   }
+  // The pieces carry the edges' own curves: they keep them when the body goes.
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &body), zilkmil::kResultOk);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    EXPECT_TRUE(Check(pieces[i]).empty());
+    EXPECT_NEAR(EdgeLength(List(ZILKMILBodyGetEdges, pieces[i])[0]), expected[i], 1e-9);
+  }
 }
 
 TEST_F(WireRepair, EdgesWithoutCurvesGiveNoWires) {
