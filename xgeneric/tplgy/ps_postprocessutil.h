@@ -54,6 +54,11 @@ class Ps_PostProcessUtil {
   // Sews the body with the tolerance series from XGeneric_MinSewTol to XGeneric_MaxSewTol by
   // XGeneric_SewTolStep. True when the kernel returned a sewn body. The object keeps its body.
   bool StitchBody();
+  // The sewing tolerance series StitchBody passes, from the options: the minimum times the step
+  // to the powers 0, 1, ... up to the maximum; *gapWidth (when given) gets the gap width to sew
+  // at. A maximum at or below the minimum gives the minimum alone; a non-positive or non-finite
+  // value, or a step of 1 or less, is replaced by the option's registered default with a warning.
+  static ZILKDynamicArray<double> SewingTolerances(double* gapWidth);
 
   // --- Wire repairs and edge merging ---
   // The repairs append to `bodies` the bodies that replace the held one: new wire bodies, or the
@@ -108,5 +113,9 @@ class Ps_PostProcessUtil {
   // --- end of wire repairs and edge merging ---
 
  private:
+  // IsSliverSheet; the face-span test is its fallback only when spanFallback is set, so that the
+  // sheet the face-span test makes from a surface is not judged by the face-span test again.
+  bool SliverSheet(int* result, bool spanFallback);
+
   int body_;
 };

@@ -1,4 +1,5 @@
-// Ps_TrimmingUtil: giving a face a new surface, remaking the pcurves of its tolerant edges.
+// Ps_TrimmingUtil: giving a face a new surface, remaking the pcurves of its tolerant edges; the
+// mass properties the body utilities judge faces and sheets by.
 #pragma once
 
 #include "zilkmil/zilkmil_codes.h"
@@ -12,4 +13,15 @@ class Ps_TrimmingUtil {
   // failure after the old geometry was taken off leaves the face so.
   [[nodiscard]] static ZILKMILResult AttachFaceSurface(int face, int surface, bool keepSense,
                                                        bool rejectSelfIntersecting);
+
+  // The amount (area of a face or sheet, volume of a solid) and the periphery (boundary length of
+  // a face or sheet, surface area of a solid) of one entity, asked of the kernel under a rollback
+  // milestone. False, with both outputs -1, when the kernel refused or the call raised.
+  static bool GetMassProps(const int* entity, double* amount, double* periphery);
+
+  // The same request with the kernel's answer: its result (the outputs -1 unless it is 0), and
+  // *raised set when the call raised instead of answering. reportErrors is passed on as the
+  // request's error flag.
+  [[nodiscard]] static ZILKMILResult MeasureEntity(int entity, bool reportErrors, double* amount,
+                                                   double* periphery, bool* raised);
 };

@@ -81,6 +81,11 @@ ZILKMILBodyCreateWireTplgy(int n, const int* classes, int n_rel, const int* pare
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILRegionGetBody(int region, int* body);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILRegionGetShells(int region, int* n, int** shells);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILRegionIsSolid(int region, ZILKMILLogical* is_solid);
+// The exterior region (a body's first) stays void: asked to make it solid, the call answers 171,
+// except for a closed sheet (no edge bounds a single face, as on a whole sphere, and the faces
+// enclose a volume), which is enclosed: each exterior shell holding both sides of its faces gets a
+// solid region of its own behind the faces (a sheet whose faces point inwards is turned over
+// first), and the body becomes a solid. A sheet that is not closed answers 171 and is unchanged.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILRegionMakeSolid(int region);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILRegionMakeVoid(int region);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILShellGetBody(int shell, int* body);

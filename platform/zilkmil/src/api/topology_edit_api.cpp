@@ -2,11 +2,14 @@
 // a body between partitions.
 #include <algorithm>
 
+#include "api/algorithm_support.h"
 #include "api/api_support.h"
+#include "api/sheet_enclose.h"
 #include "core/geometry_checks.h"
 #include "store/assembly_records.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
+#include "topology/body_walk.h"
 #include "topology/disjoin.h"
 #include "topology/euler_ops.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -55,6 +58,14 @@ ZILKMILResult ZILKMILReverseEdge(int edge) {
 ZILKMILResult ZILKMILRegionMakeSolid(int region) {
   ZILKMIL_ENTRY();
   ZILKMIL_SESSION(s);
+  // The exterior of a closed sheet stays void: the sheet is enclosed instead.
+  if (const store::Region* r = s->store.Get<store::Region>(region)) {
+    const int body = r->body;
+    const store::Body* b = s->store.Get<store::Body>(body);
+    if (b && !b->regions.empty() && b->regions.front() == region &&
+        topology::BodyType(s->store, body) == kBodyTypeSheet)
+      return api::Protected([&]() { return api::EncloseSheet(s->store, body); });
+  }
   return Answer(topology::SetRegionSolid(s->store, region, true));
 }
 

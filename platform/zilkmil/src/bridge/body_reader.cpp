@@ -33,6 +33,13 @@ record::BodyType TypeOf(int code) {
   }
 }
 
+// True when the face's back side bounds a solid region.
+bool SolidBehind(const Store& store, const Face& face) {
+  const Shell* back = store.Get<Shell>(face.back_shell);
+  const Region* region = back ? store.Get<Region>(back->region) : nullptr;
+  return region != nullptr && region->solid;
+}
+
 }  // namespace
 
 ZILKMILResult ReadBody(const Store& store, int body, record::BodyData& out, Ranges ranges) {
@@ -135,7 +142,9 @@ ZILKMILResult ReadBody(const Store& store, int body, record::BodyData& out, Rang
   }
 
   // Regions: a solid region's shells list the faces whose back side they hold; a void region's
-  // shells list two-sided (sheet) faces, wire edges and lone vertices. The exterior shells that
+  // shells list sheet faces (void on both sides: a face whose sides lie in two void regions, as
+  // in a solid whose region was made void, is listed once, with its front side), wire edges and
+  // lone vertices. The exterior shells that
   // only see solids from outside are not part of the record.
   for (int r : b->regions) {
     const Region* rr = store.Get<Region>(r);
@@ -149,7 +158,7 @@ ZILKMILResult ReadBody(const Store& store, int body, record::BodyData& out, Rang
       for (int f : topology::ShellFaces(store, s)) {
         const Face* fr = store.Get<Face>(f);
         const bool member =
-            rr->solid ? fr->back_shell == s : (fr->front_shell == s && fr->back_shell == s);
+            rr->solid ? fr->back_shell == s : fr->front_shell == s && !SolidBehind(store, *fr);
         if (member) sd.faces.push_back(face_index[f]);
       }
       for (int e : sr->wire_edges) sd.wire_edges.push_back(edge_index[e]);

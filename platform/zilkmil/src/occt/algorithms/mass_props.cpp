@@ -57,6 +57,7 @@ Status ComputeMassProps(const BodyData& body, double accuracy, MassProps& props)
     }
     BRepGProp::LinearProperties(shape, length_props, Standard_True);
     local.area = area_props.Mass();
+    local.enclosed = volume_props.Mass();
     gp_Pnt centre;
     if (body.type == BodyType::kSolid) {
       local.volume = volume_props.Mass();

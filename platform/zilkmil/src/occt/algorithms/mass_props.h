@@ -13,6 +13,9 @@ struct MassProps {
   // Length of the faces' boundary: the edges that bound one face once. A seam (used twice by one
   // face), an edge between two faces and a pole bound nothing.
   double boundary = 0.0;
+  // The volume the faces enclose, for any body: positive when their normals point away from it
+  // (the volume of a solid; for a closed sheet the volume of the solid it would bound).
+  double enclosed = 0.0;
   // Centre of the body's mass: of the volume for solids, of the area for sheets, of the length for
   // wires.
   Point3 centre;
