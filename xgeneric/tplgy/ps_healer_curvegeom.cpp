@@ -11,15 +11,6 @@
 
 namespace {
 
-// The body's box reaches outside [-500, 500] in some coordinate (false when it has no box).
-bool OutsideSizeBox(int body) {
-  ZILKMILBox box;
-  if (PS_KERNEL_CALL(ZILKMILBounds, body, &box) != zilkmil::kResultOk) return false;
-  for (const double c : {box.x_low, box.y_low, box.z_low, box.x_high, box.y_high, box.z_high})
-    if (c < -500.0 || c > 500.0) return true;
-  return false;
-}
-
 Ps_PostProcessUtil::BodyList Alone(int body) {
   Ps_PostProcessUtil::BodyList list;
   list.Add(body);
@@ -63,7 +54,7 @@ Ps_PostProcessUtil::BodyList Ps_Healer::FixCurveGeomErrors(Ps_BodyTag* bodyTag) 
       util.SplitWireAtG1Discontinuities(first.entity, bodies, 1e-4);
       break;
     case zilkmil::kFaultSPCurveInvalid:
-      return OutsideSizeBox(body) ? Ps_PostProcessUtil::BodyList() : Alone(body);
+      return util.IsOutsideSizeBox() ? Ps_PostProcessUtil::BodyList() : Alone(body);
     default:
       return Alone(body);
   }
