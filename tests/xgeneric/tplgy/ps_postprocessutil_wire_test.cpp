@@ -256,6 +256,20 @@ TEST_F(WireRepair, LoopingWireComesApartAtItsCrossing) {
   }
 }
 
+TEST_F(WireRepair, PiecesThatStillCrossThemselvesAreCutAgain) {
+  // Two loops one after the other, joined smoothly: the cut at the first crossing leaves a piece
+  // holding the second, which is cut in turn and not kept.
+  const int curve = PwBSpline(3, {0, 0, 0, 4, 4, 0, -1, 4, 0, 3, 0, 0, 7, -4, 0, 2, -4, 0, 6, 0, 0},
+                              {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2});
+  const int body = PwWire(curve, {0.0, 2.0});
+  const std::vector<ZILKMILCheckError> faults = Check(body);
+  ASSERT_FALSE(faults.empty());
+  ASSERT_EQ(faults[0].code, zilkmil::kFaultGeomSelfIntersects);
+  const std::set<int> before = Bodies();
+  const BodyList list = Ps_PostProcessUtil(body).SplitWireAtFaultPoints(faults[0].position);
+  ExpectPieces(list, body, 3, before);
+}
+
 TEST_F(WireRepair, CrossingZigzagSplitsIntoItsEdges) {
   const int body = PwPolyline({V(0, 0, 0), V(2, 2, 0), V(2, 0, 0), V(0, 2, 0)});
   Name(body);
