@@ -7,6 +7,8 @@
 
 #include "zilkbase/zilk_dynamic_array.h"
 
+struct ZILKMILVector;
+
 class Ps_PostProcessUtil {
  public:
   // Lists of bodies handed between the operations: body tags widened to pointer size.
@@ -61,6 +63,54 @@ class Ps_PostProcessUtil {
   static ZILKDynamicArray<double> SewingTolerances(double* gapWidth);
 
   // --- Wire repairs and edge merging ---
+  // The repairs append to `bodies` the bodies that replace the held one: new wire bodies, or the
+  // held body itself when the repair cannot be made. They never delete the held body (the caller
+  // does when it takes the results), and every body they make and do not hand out is deleted.
+  // Each leaves the session's check switches as it found them.
+
+  // One wire body per edge that has a curve, over the edge's interval; the body itself when none
+  // was made.
+  void SplitWireIntoEdges(BodyList& bodies);
+  // For a body of one edge: a wire of the edge curve made again as a B-spline (tolerance 1e-4).
+  // False, with the body appended, when that cannot be made.
+  bool RemakeWireAsBSpline(BodyList& bodies);
+  // A wire body of the edge's curve over the edge's interval (none for an interval shorter than
+  // 1e-6), made with the continuity check on and the self-intersection check off. *wire is the
+  // new body, 0 when none was made; true when one was.
+  static bool MakeWireFromEdge(int edge, int* wire);
+  // Appends a one-edge wire per edge of the body; false, with the body appended, for a body
+  // without edges.
+  static bool CollectEdgeWires(int body, BodyList& bodies);
+  // Takes the body apart into one-edge wires and repairs each (Ps_Healer::FixCurveGeomErrors).
+  // True when it came apart into more than one piece; otherwise the body is appended.
+  static bool SplitWireAndRepairEdges(int body, BodyList& bodies);
+  // Cuts a one-edge wire at the point (normally where the check found the curve crossing
+  // itself), leaving a gap of 1e-4 each side, into wires of B-splines of the pieces longer than
+  // 1e-7. A wire of several edges is split into its edges instead. True when the body was cut;
+  // false with the body appended when it was not.
+  bool SplitWireAtPoint(const ZILKMILVector& point, BodyList& bodies);
+  // Cuts the wire at the point, then cuts again every piece whose check still finds a crossing.
+  [[nodiscard]] BodyList SplitWireAtFaultPoints(const ZILKMILVector& point);
+  // Cuts the edge's curve at its tangent breaks inside the edge into B-spline wires, leaving `gap`
+  // each side of every break. When a piece gives no wire the whole split is made once more with
+  // the gap 2.5e-4, the first pass's wires deleted; when that fails too, or no wire was made, the
+  // body is appended. False, with the body appended, when the edge has no curve.
+  bool SplitWireAtG1Discontinuities(int edge, BodyList& bodies, double gap);
+  // Splits every B-spline edge of a wire body at its tangent breaks, in place, each piece carrying
+  // a B-spline of its part of the curve. False for a body that is not a wire.
+  bool EtchWireAtG1Discontinuities();
+
+  // Removes spikes from the faces of the body: where two neighbouring edges of a face of four or
+  // more edges lie on top of each other (deviation at most 5e-7) the overlapping part is
+  // collapsed. False when the body's faces cannot be listed.
+  bool MergeCoincidentVertices();
+  // The vertex two edges share, given their (start, end) vertices: the first edge's start when
+  // it is an end of the second, else its end when that is, else 0.
+  static int GetCommonVertex(const int first[2], const int second[2]);
+  // Collapses the edge so that its ends become the vertex, which must be one of them: the edge
+  // and its other vertex go. 92 when the vertex is not an end of the edge; otherwise the kernel's
+  // answer.
+  [[nodiscard]] static int CollapseEdgeInto(int edge, int vertex);
 
   // --- end of wire repairs and edge merging ---
 

@@ -169,6 +169,11 @@ constexpr int kTplgyFaultMixedLoop = 15;       // a loop with both edges and a l
 constexpr int kTplgyFaultNotWire = 16;  // a wire description whose loops are not there-and-back
 
 // ---- Check faults (code field of ZILKMILCheckError) -------------------------------------------
+// Wire edges (every edge of a wire body, the edges without faces of a mixed body) that cross are
+// found by the body check of wire and mixed bodies: an edge whose curve runs through itself gives
+// 26 on the edge at the crossing (a closed edge meeting itself where it closes is no crossing);
+// two edges that meet where they share no vertex give 11 on the first edge, the second named as
+// the other entity, at the meeting point. One fault per edge and per pair of edges.
 constexpr int kFaultBodyInsideOut = 3;     // the body's orientation is reversed
 constexpr int kFaultBadRegion = 4;         // regions inconsistent with shells
 constexpr int kFaultEdgeCurveMissing = 5;  // an edge whose curve must be re-attached
@@ -177,7 +182,7 @@ constexpr int kFaultBadEdgeCurve = 7;
 constexpr int kFaultBadVertex = 8;
 constexpr int kFaultRedundantTopology = 9;  // topology that removal would simplify
 constexpr int kFaultBadLoop = 10;
-constexpr int kFaultWireSelfIntersects = 11;    // a wire that should be split into edges
+constexpr int kFaultWireSelfIntersects = 11;    // wire edges that cross (to be split into edges)
 constexpr int kFaultSPCurveInvalid = 16;        // an SP-curve that does not follow its edge
 constexpr int kFaultVertexNotOnSurface = 17;    // a vertex off a face's surface (second = vertex)
 constexpr int kFaultEdgeNotOnSurface = 18;      // an edge off a face's surface
@@ -186,7 +191,7 @@ constexpr int kFaultPointOnFace = 20;           // a point a face's boundary mus
 constexpr int kFaultBadLoops = 21;              // loops of a face badly formed or ordered
 constexpr int kFaultFaceSelfIntersects = 22;    // a face's boundary runs into itself (or a slit)
 constexpr int kFaultFacesInconsistent = 25;     // faces inconsistent with one another
-constexpr int kFaultGeomSelfIntersects = 26;    // geometry that intersects itself (at position)
+constexpr int kFaultGeomSelfIntersects = 26;    // geometry crossing itself (at the crossing)
 constexpr int kFaultGeomDegenerate = 27;        // degenerate geometry (a collapsed part)
 constexpr int kFaultBadRegionShells = 28;       // shells placed in the wrong regions
 constexpr int kFaultNotG1 = 31;                 // geometry not G1 continuous (at position)

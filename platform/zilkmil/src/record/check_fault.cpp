@@ -48,6 +48,8 @@ const char* FaultKindName(FaultKind kind) {
       return "geometry self-intersects";
     case FaultKind::kGeomDegenerate:
       return "geometry degenerate";
+    case FaultKind::kEdgesCross:
+      return "edges cross";
   }
   return "unknown";
 }

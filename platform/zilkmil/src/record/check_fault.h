@@ -29,6 +29,7 @@ enum class FaultKind : int {
   kCheckFailed,           // the checker itself could not run on this entity
   kGeomSelfIntersects,    // a curve or surface crossing itself (geometry check)
   kGeomDegenerate,        // a curve or surface collapsed somewhere (geometry check)
+  kEdgesCross,            // two wire edges meet away from a vertex they share
 };
 
 struct Fault {

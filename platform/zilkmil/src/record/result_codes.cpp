@@ -91,6 +91,8 @@ int FaultCode(const Fault& fault) {
       return kFaultGeomSelfIntersects;
     case FaultKind::kGeomDegenerate:
       return kFaultGeomDegenerate;
+    case FaultKind::kEdgesCross:
+      return kFaultWireSelfIntersects;
   }
   return kFaultBadRegion;
 }

@@ -22,6 +22,7 @@
 #include <set>
 
 #include "occt/algorithms/face_collapse.h"
+#include "occt/algorithms/wire_crossings.h"
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/shape_convert.h"
@@ -365,6 +366,15 @@ void RunVolumeCheck(const TopoDS_Shape& shape, FaultList& faults) {
   }
 }
 
+// Wire edges that run through themselves or through one another: the engine's analyzers judge
+// edges one by one and let a wire cross itself.
+void RunWireCrossingCheck(const TopoDS_Shape& shape, const ShapeTagMap& tags,
+                          const CheckOptions& options, FaultList& faults) {
+  std::vector<Fault> crossings;
+  FindWireCrossings(shape, tags, options.max_faults, crossings);
+  for (const Fault& fault : crossings) faults.AddRecord(fault);
+}
+
 Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTagMap& tags,
                   const CheckOptions& options, bool whole_body, std::vector<Fault>& out) {
   return Guarded([&]() {
@@ -372,6 +382,10 @@ Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTa
     if (options.regions && whole_body) RunRecordChecks(body, faults);
     if (options.topology && !faults.Full()) RunEngineAnalyzer(shape, faults);
     if (whole_body && !faults.Full()) RunVolumeCheck(shape, faults);
+    if (whole_body && options.topology && !faults.Full() &&
+        (body.type == BodyType::kWire || body.type == BodyType::kGeneral)) {
+      RunWireCrossingCheck(shape, tags, options, faults);
+    }
     if ((options.self_intersection || options.small_edges || options.continuity) &&
         !faults.Full()) {
       RunArgumentAnalyzer(shape, options, faults);

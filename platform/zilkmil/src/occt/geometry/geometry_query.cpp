@@ -393,6 +393,9 @@ Status SurfaceToSurfaceDistance(const SurfaceGeom& a, const SurfaceGeom& b,
   });
 }
 
+// Relative accuracy of curve lengths.
+constexpr double kLengthTolerance = 1e-10;
+
 Status CurveLength(const CurveGeom& curve, double low, double high, double& length) {
   if (!std::isfinite(low) || !std::isfinite(high) || high < low) return Status::kBadArgument;
   const Handle(Geom_Curve)& c = curve.Curve();
@@ -401,8 +404,10 @@ Status CurveLength(const CurveGeom& curve, double low, double high, double& leng
     return Status::kOutOfDomain;
   }
   return Guarded([&]() {
+    // With a tolerance the integration refines until it holds; without one it takes a fixed
+    // number of points per span and misses lengths by parts in a million.
     GeomAdaptor_Curve adaptor(c, low, high);
-    length = GCPnts_AbscissaPoint::Length(adaptor, low, high);
+    length = GCPnts_AbscissaPoint::Length(adaptor, low, high, kLengthTolerance);
     return Status::kOk;
   });
 }
