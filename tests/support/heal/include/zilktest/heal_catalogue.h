@@ -14,30 +14,30 @@
 namespace zilkmil::testing {
 
 enum class HealFixture : int {
-  kVertexOffEdges,          // a cube corner 1e-4 off the three edges that meet there
-  kEdgeCurveOffFaces,       // a cube edge whose line lies 3e-5 off both its faces
-  kEdgeToleranceBelowGap,   // a tolerant cube edge whose curves part by more than its tolerance
-  kDuplicatedVertex,        // a 5e-6 edge within its vertices' 1e-5 tolerances
-  kEdgeWithoutCurve,        // a cube edge without its 3D curve
-  kCoedgeWithoutPCurve,     // a cylinder side whose coedges carry no pcurves
-  kSolidInsideOut,          // a cube whose faces all point inwards
-  kCubeFaceReversed,        // a cube with one face pointing inwards
-  kBowTieSheet,             // a one-face sheet whose boundary crosses itself
-  kHourglassSheet,          // a one-face sheet whose boundary touches itself at a point
-  kSpikeSheet,              // a one-face sheet whose boundary doubles back on itself
-  kFigureEightSheet,        // a one-face sheet whose loop passes one vertex twice
-  kSliverFaceCube,          // a cube with a two-edge sliver face along one edge
-  kCrossingSheetFaces,      // two faces of a sheet that cross away from their common edge
-  kOverlappingLumps,        // a two-lump solid whose lumps overlap
-  kCubeMissingFace,         // a solid cube with one face missing
-  kFoldedBSplinePatch,      // a B-spline sheet folded over onto itself
+  kVertexOffEdges,            // a cube corner 1e-4 off the three edges that meet there
+  kEdgeCurveOffFaces,         // a cube edge whose line lies 3e-5 off both its faces
+  kEdgeToleranceBelowGap,     // a tolerant cube edge whose curves part by more than its tolerance
+  kDuplicatedVertex,          // a 5e-6 edge within its vertices' 1e-5 tolerances
+  kEdgeWithoutCurve,          // a cube edge without its 3D curve
+  kCoedgeWithoutPCurve,       // a cylinder side whose coedges carry no pcurves
+  kSolidInsideOut,            // a cube whose faces all point inwards
+  kCubeFaceReversed,          // a cube with one face pointing inwards
+  kBowTieSheet,               // a one-face sheet whose boundary crosses itself
+  kHourglassSheet,            // a one-face sheet whose boundary touches itself at a point
+  kSpikeSheet,                // a one-face sheet whose boundary doubles back on itself
+  kFigureEightSheet,          // a one-face sheet whose loop passes one vertex twice
+  kSliverFaceCube,            // a cube with a two-edge sliver face along one edge
+  kCrossingSheetFaces,        // two faces of a sheet that cross away from their common edge
+  kOverlappingLumps,          // a two-lump solid whose lumps overlap
+  kCubeMissingFace,           // a solid cube with one face missing
+  kFoldedBSplinePatch,        // a B-spline sheet folded over onto itself
   kCollapsedRowBSplinePatch,  // a B-spline sheet with a pole row collapsed inside its span
-  kHugePlaneFace,           // a plane face far larger than the modelling size box
-  kKinkedBSplineWire,       // a wire of one B-spline edge with a tangent break
-  kInstancedTwice,          // a cube that an assembly places twice
-  kTopModel,                // Top.brep, read as one body (invalid)
-  kBottomModel,             // Bottom.brep, read as one body (valid)
-  kMotorModel,              // Motor-c.brep: 17 solids read as one body
+  kHugePlaneFace,             // a plane face far larger than the modelling size box
+  kKinkedBSplineWire,         // a wire of one B-spline edge with a tangent break
+  kInstancedTwice,            // a cube that an assembly places twice
+  kTopModel,                  // Top.brep, read as one body (invalid)
+  kBottomModel,               // Bottom.brep, read as one body (valid)
+  kMotorModel,                // Motor-c.brep: 17 solids read as one body
 };
 
 // One entry of the catalogue: its fixture, a stable name for test messages, its builder and
