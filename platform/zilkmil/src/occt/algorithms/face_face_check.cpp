@@ -19,6 +19,8 @@
 #include <TopoDS.hxx>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -27,8 +29,10 @@ namespace occt {
 namespace {
 
 // The display mesh only finds candidates: coarse is enough, and it keeps the check cheap.
-constexpr double kMeshRelativeDeflection = 0.02;
-constexpr double kMeshAngle = 0.5;
+constexpr double kMeshRelativeDeflection = 0.05;
+constexpr double kMeshAngle = 1.0;
+// Samples per direction of a face's parameter box for the side test.
+constexpr int kSideSamples = 6;
 // Samples taken along each intersection curve, and per direction of a face's parameter box.
 constexpr int kCurveSamples = 17;
 constexpr int kFaceSamples = 7;
@@ -99,6 +103,54 @@ bool Confirm(const TopoDS_Face& a, const TopoDS_Face& b, gp_Pnt& where) {
   return false;
 }
 
+// One face's surface with its projector made once (a B-spline's search grid is costly).
+struct FaceSide {
+  explicit FaceSide(const TopoDS_Face& f) : face(f), surface(BRep_Tool::Surface(f)) {
+    if (surface.IsNull()) return;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    project.Init(surface, u0, u1, v0, v1);
+    tolerance = std::max(BRep_Tool::Tolerance(face), Precision::Confusion());
+  }
+  bool Inside(double u, double v) const {
+    BRepClass_FaceClassifier classify(face, gp_Pnt2d(u, v), tolerance);
+    return classify.State() == TopAbs_IN;
+  }
+  TopoDS_Face face;
+  Handle(Geom_Surface) surface;
+  GeomAPI_ProjectPointOnSurf project;
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0, tolerance = 0;
+};
+
+// The cheap test of a candidate pair: points inside `a` that lie over the inside of `b` are on
+// both sides of b's surface (a crosses b), or on it (they overlap).
+bool CrossesOrOverlaps(const FaceSide& a, FaceSide& b, double tolerance) {
+  if (a.surface.IsNull() || b.surface.IsNull()) return false;
+  bool above = false, below = false;
+  for (int i = 1; i < kSideSamples; ++i) {
+    for (int j = 1; j < kSideSamples; ++j) {
+      const double u = a.u0 + (a.u1 - a.u0) * i / kSideSamples;
+      const double v = a.v0 + (a.v1 - a.v0) * j / kSideSamples;
+      if (!a.Inside(u, v)) continue;
+      const gp_Pnt p = a.surface->Value(u, v);
+      b.project.Perform(p);
+      if (!b.project.IsDone() || b.project.NbPoints() == 0) continue;
+      double ub = 0.0, vb = 0.0;
+      b.project.LowerDistanceParameters(ub, vb);
+      if (!b.Inside(ub, vb)) continue;
+      gp_Pnt q;
+      gp_Vec du, dv;
+      b.surface->D1(ub, vb, q, du, dv);
+      const gp_Vec normal = du.Crossed(dv);
+      if (normal.Magnitude() <= gp::Resolution()) continue;
+      const double side = gp_Vec(q, p).Dot(normal) / normal.Magnitude();
+      if (std::fabs(side) <= tolerance) return true;  // on both faces' insides
+      (side > 0.0 ? above : below) = true;
+      if (above && below) return true;
+    }
+  }
+  return false;
+}
+
 double MeshDeflection(const TopoDS_Shape& shape) {
   Bnd_Box box;
   BRepBndLib::Add(shape, box, Standard_False);
@@ -125,11 +177,25 @@ void FindFaceClashes(const TopoDS_Shape& shape, int limit, std::vector<FaceClash
       if (a != b) pairs.insert({std::min(a, b), std::max(a, b)});
     }
   }
+  std::map<int, std::unique_ptr<FaceSide>> sides;
+  auto side = [&](int index) -> FaceSide& {
+    std::unique_ptr<FaceSide>& held = sides[index];
+    if (!held) held = std::make_unique<FaceSide>(overlap.GetSubShape(index));
+    return *held;
+  };
   for (const auto& [a, b] : pairs) {
     if (static_cast<int>(clashes.size()) >= limit) break;
     const TopoDS_Face& first = overlap.GetSubShape(a);
     const TopoDS_Face& second = overlap.GetSubShape(b);
     if (first.IsSame(second)) continue;
+    const double tolerance = std::max({BRep_Tool::Tolerance(first), BRep_Tool::Tolerance(second),
+                                       Precision::Confusion()}) *
+                             10.0;
+    // Most candidates are neighbours whose meshes meet near their common edge: the side test
+    // dismisses them cheaply; the exact intersection runs only on the pairs it keeps.
+    if (!CrossesOrOverlaps(side(a), side(b), tolerance) &&
+        !CrossesOrOverlaps(side(b), side(a), tolerance))
+      continue;
     gp_Pnt where;
     if (Confirm(first, second, where))
       clashes.push_back({first, second, {where.X(), where.Y(), where.Z()}});
