@@ -168,3 +168,87 @@ TEST_F(HealCatalogueCheck, TwinsCheckCleanAndCarryNamesAndColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// The distance from a position to the nearest edge of a face.
+double HcDistanceToBoundary(int face, const ZILKMILVector& at) {
+  ZILKMILPointDef def;
+  def.position = at;
+  int point = 0, acorn = 0;
+  EXPECT_EQ(ZILKMILCreatePoint(&def, &point), kResultOk);
+  EXPECT_EQ(ZILKMILCreatePointMinimumBody(point, &acorn), kResultOk);
+  double nearest = std::numeric_limits<double>::infinity();
+  for (int edge : TagList(ZILKMILFaceGetEdges, face)) {
+    ZILKMILTplgyRangeOpt options;
+    int status = 0;
+    ZILKMILRangeDualReport report;
+    if (ZILKMILGetMinDistance(edge, acorn, &options, &status, &report) == kResultOk)
+      nearest = std::min(nearest, report.distance);
+  }
+  EXPECT_EQ(ZILKMILDeleteEntity(1, &acorn), kResultOk);
+  return nearest;
+}
+
+// The sample models, each checked once with every switch on (the face-against-face search on
+// real models is the costly part of the check; these three are what the healers meet).
+TEST_F(HealCatalogueCheck, SampleModelsGiveWhatTheHealersMayActOn) {
+  {
+    SCOPED_TRACE("Bottom: valid");
+    const int bottom = zilkmil::testing::BottomModel();
+    ASSERT_NE(bottom, 0);
+    EXPECT_TRUE(HcCheck(bottom).empty()) << HcDescribe(HcCheck(bottom));
+  }
+  {
+    SCOPED_TRACE("Top: invalid, its records name live entities");
+    const int top = zilkmil::testing::TopModel();
+    ASSERT_NE(top, 0);
+    const std::vector<ZILKMILCheckError> faults = HcCheck(top);
+    EXPECT_FALSE(faults.empty());
+    for (const ZILKMILCheckError& f : faults) {
+      EXPECT_NE(HcClassOf(f.entity), 0) << f.code;
+      if (f.entity_2) {
+        EXPECT_NE(HcClassOf(f.entity_2), 0) << f.code;
+      }
+      if (f.code == kFaultFaceSelfIntersects) {
+        EXPECT_EQ(HcClassOf(f.entity), kClassFace);
+        EXPECT_LT(HcDistanceToBoundary(f.entity, f.position), 1e-3) << "on the face's boundary";
+      }
+    }
+  }
+  {
+    SCOPED_TRACE("Motor-c: 17 solids in one body; a clash names faces of two lumps");
+    const int motor = zilkmil::testing::MotorModel();
+    ASSERT_NE(motor, 0);
+    int solids = 0;
+    for (int region : TagList(ZILKMILBodyGetLumps, motor)) {
+      ZILKMILLogical solid = 0;
+      ASSERT_EQ(ZILKMILRegionIsSolid(region, &solid), kResultOk);
+      solids += solid ? 1 : 0;
+    }
+    EXPECT_EQ(solids, 17);
+    for (const ZILKMILCheckError& f : HcCheck(motor)) {
+      if (f.code != kFaultFacesInconsistent) continue;
+      ASSERT_EQ(HcClassOf(f.entity), kClassFace);
+      ASSERT_EQ(HcClassOf(f.entity_2), kClassFace);
+      int shells[2][2] = {{0, 0}, {0, 0}};
+      ASSERT_EQ(ZILKMILFaceGetShells(f.entity, shells[0]), kResultOk);
+      ASSERT_EQ(ZILKMILFaceGetShells(f.entity_2, shells[1]), kResultOk);
+      int regions[2] = {0, 0};
+      for (int k = 0; k < 2; ++k) {
+        // The shell on the face's solid side (the other is the exterior's).
+        for (int s : shells[k]) {
+          int region = 0;
+          ZILKMILLogical solid = 0;
+          if (s && ZILKMILShellGetRegion(s, &region) == kResultOk &&
+              ZILKMILRegionIsSolid(region, &solid) == kResultOk && solid)
+            regions[k] = region;
+        }
+      }
+      EXPECT_NE(regions[0], 0);
+      EXPECT_NE(regions[0], regions[1]) << "faces of one lump";
+    }
+  }
+}
+
+}  // namespace
