@@ -7,6 +7,7 @@
 #include <BRepExtrema_SelfIntersection.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
@@ -29,10 +30,10 @@ namespace occt {
 namespace {
 
 // The display mesh only finds candidates: coarse is enough, and it keeps the check cheap.
-constexpr double kMeshRelativeDeflection = 0.05;
-constexpr double kMeshAngle = 1.0;
+constexpr double kMeshRelativeDeflection = 0.1;
+constexpr double kMeshAngle = 1.5;
 // Samples per direction of a face's parameter box for the side test.
-constexpr int kSideSamples = 6;
+constexpr int kSideSamples = 5;
 // Samples taken along each intersection curve, and per direction of a face's parameter box.
 constexpr int kCurveSamples = 17;
 constexpr int kFaceSamples = 7;
@@ -111,19 +112,20 @@ struct FaceSide {
     project.Init(surface, u0, u1, v0, v1);
     tolerance = std::max(BRep_Tool::Tolerance(face), Precision::Confusion());
   }
-  bool Inside(double u, double v) const {
-    BRepClass_FaceClassifier classify(face, gp_Pnt2d(u, v), tolerance);
-    return classify.State() == TopAbs_IN;
+  bool Inside(double u, double v) {
+    if (!classifier) classifier = std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance);
+    return classifier->Perform(gp_Pnt2d(u, v)) == TopAbs_IN;
   }
   TopoDS_Face face;
   Handle(Geom_Surface) surface;
   GeomAPI_ProjectPointOnSurf project;
+  std::unique_ptr<BRepTopAdaptor_FClass2d> classifier;  // made once, on first use
   double u0 = 0, u1 = 0, v0 = 0, v1 = 0, tolerance = 0;
 };
 
 // The cheap test of a candidate pair: points inside `a` that lie over the inside of `b` are on
 // both sides of b's surface (a crosses b), or on it (they overlap).
-bool CrossesOrOverlaps(const FaceSide& a, FaceSide& b, double tolerance) {
+bool CrossesOrOverlaps(FaceSide& a, FaceSide& b, double tolerance) {
   if (a.surface.IsNull() || b.surface.IsNull()) return false;
   bool above = false, below = false;
   for (int i = 1; i < kSideSamples; ++i) {
