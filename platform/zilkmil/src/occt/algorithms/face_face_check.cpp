@@ -17,6 +17,8 @@
 #include <Precision.hxx>
 #include <TColStd_MapIteratorOfPackedMapOfInteger.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <algorithm>
 #include <cmath>
@@ -30,8 +32,8 @@ namespace occt {
 namespace {
 
 // The display mesh only finds candidates: coarse is enough, and it keeps the check cheap.
-constexpr double kMeshRelativeDeflection = 0.1;
-constexpr double kMeshAngle = 1.5;
+constexpr double kMeshRelativeDeflection = 0.05;
+constexpr double kMeshAngle = 1.0;
 // Samples per direction of a face's parameter box for the side test.
 constexpr int kSideSamples = 5;
 // Samples taken along each intersection curve, and per direction of a face's parameter box.
@@ -153,6 +155,15 @@ bool CrossesOrOverlaps(FaceSide& a, FaceSide& b, double tolerance) {
   return false;
 }
 
+// Faces sharing a vertex (and so any edge).
+bool Neighbours(const TopoDS_Face& a, const TopoDS_Face& b) {
+  TopTools_IndexedMapOfShape vertices;
+  TopExp::MapShapes(a, TopAbs_VERTEX, vertices);
+  for (TopExp_Explorer ex(b, TopAbs_VERTEX); ex.More(); ex.Next())
+    if (vertices.Contains(ex.Current())) return true;
+  return false;
+}
+
 double MeshDeflection(const TopoDS_Shape& shape) {
   Bnd_Box box;
   BRepBndLib::Add(shape, box, Standard_False);
@@ -194,8 +205,9 @@ void FindFaceClashes(const TopoDS_Shape& shape, int limit, std::vector<FaceClash
                                        Precision::Confusion()}) *
                              10.0;
     // Most candidates are neighbours whose meshes meet near their common edge: the side test
-    // dismisses them cheaply; the exact intersection runs only on the pairs it keeps.
-    if (!CrossesOrOverlaps(side(a), side(b), tolerance) &&
+    // dismisses them cheaply; the exact intersection runs only on the pairs it keeps. Faces that
+    // share nothing and still meet on the mesh go to the exact test at once.
+    if (Neighbours(first, second) && !CrossesOrOverlaps(side(a), side(b), tolerance) &&
         !CrossesOrOverlaps(side(b), side(a), tolerance))
       continue;
     gp_Pnt where;
