@@ -5,7 +5,8 @@
 //
 // Each builder makes its body in the current partition of a running kernel session and answers
 // its tag (0 when the kernel refused a step). With `twin` true it makes the fault-free twin
-// instead: the same topology, names and colours with the fault left out.
+// instead: the same topology, names and colours with the fault left out. Link
+// zilk_heal_catalogue (tests/support/heal).
 #pragma once
 
 #include <string>
@@ -19,7 +20,7 @@ enum class HealFixture : int {
   kEdgeToleranceBelowGap,     // a tolerant cube edge whose curves part by more than its tolerance
   kDuplicatedVertex,          // a 5e-6 edge within its vertices' 1e-5 tolerances
   kEdgeWithoutCurve,          // a cube edge without its 3D curve
-  kCoedgeWithoutPCurve,       // a cylinder side whose coedges carry no pcurves
+  kCoedgeWithoutPCurve,       // a cube face whose coedges carry pcurves, but one
   kSolidInsideOut,            // a cube whose faces all point inwards
   kCubeFaceReversed,          // a cube with one face pointing inwards
   kBowTieSheet,               // a one-face sheet whose boundary crosses itself
