@@ -1,6 +1,12 @@
 // The body check with every switch on (faces against faces included) on the Bottom sample and on
 // 31 copies of it side by side (10,013 faces), against the engine's topology analyzer
 // (BRepCheck_Analyzer) on the same shapes; the run ends with the ratios (goal: within 3x).
+// Measured 2026-12-15, test build, shared 8-core machine under load: Bottom 1,441 ms against the
+// analyzer's 105 ms (13.7x; the goal is not met). Faces against faces through the argument
+// analyzer's self-intersection mode took about 12 s before; now a coarse display mesh finds
+// candidate pairs (about 100 on Bottom, nearly all neighbours meeting at their common edge), a
+// side test dismisses them and the exact intersection runs on the few left. The mesh and the
+// side test are most of what remains.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
