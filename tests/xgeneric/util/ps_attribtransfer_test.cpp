@@ -141,8 +141,11 @@ TEST_F(AttribFacade, PlaneUnboundednessOfFacesAndOneFaceBodies) {
   ASSERT_EQ(ZILKMILFaceMakeSheetBody(1, &marked, &oneFace), zilkmil::kResultOk);
   const int pair[] = {marked, plain};
   ASSERT_EQ(ZILKMILFaceMakeSheetBody(2, pair, &twoFaces), zilkmil::kResultOk);
+  // The copied face keeps the mark its original carries.
   const int oneFaceFace = List(ZILKMILBodyGetFaces, oneFace).front();
-  ASSERT_TRUE(Ps_AttribTransfer::SetPlaneUnboundedness(oneFaceFace));
+  bool copied = false;
+  ASSERT_TRUE(Ps_AttribTransfer::GetPlaneUnboundedness(oneFaceFace, copied));
+  EXPECT_TRUE(copied);
   const int edge = List(ZILKMILBodyGetEdges, bottom_).front();
 
   struct Row {

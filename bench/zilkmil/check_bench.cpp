@@ -1,0 +1,81 @@
+// The body check with every switch on (faces against faces included) on the Bottom sample and on
+// 31 copies of it side by side (10,013 faces), against the engine's topology analyzer
+// (BRepCheck_Analyzer) on the same shapes; the run ends with the ratios (goal: within 3x).
+// Measured 2026-12-15, test build, shared 8-core machine under load: Bottom 1,441 ms against the
+// analyzer's 105 ms (13.7x; the goal is not met). Faces against faces through the argument
+// analyzer's self-intersection mode took about 12 s before; now a coarse display mesh finds
+// candidate pairs (about 100 on Bottom, nearly all neighbours meeting at their common edge), a
+// side test dismisses them and the exact intersection runs on the few left. The mesh and the
+// side test are most of what remains.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepTools.hxx>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "occt/occt_bench_models.h"
+#include "support/ratio_report.h"
+#include "zilkmil/zilkmil.h"
+#include "zilkmil/zilkmil_brep.h"
+
+namespace {
+
+// The model as the engine's shape and as a body of ours imported from it.
+struct CheckModel {
+  explicit CheckModel(int copies) {
+    if (ZILKMILInitializeSession(1, nullptr) != zilkmil::kResultOk) return;
+    const TopoDS_Shape bottom = zilkmil::occt::bench::Sample("Bottom.brep");
+    shape = copies == 1 ? bottom : zilkmil::occt::bench::Copies(bottom, copies);
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("zilkmil_check_bench_" + std::to_string(::getpid()) + ".brep"))
+                                 .string();
+    BRepTools::Write(shape, path.c_str());
+    if (zilkmil::ImportBrepFile(path.c_str(), &body) != zilkmil::kResultOk) body = 0;
+    std::remove(path.c_str());
+  }
+  ~CheckModel() {
+    if (ZILKMILTerminateSession(1) != zilkmil::kResultOk)
+      std::fputs("session did not end\n", stderr);
+  }
+  TopoDS_Shape shape;
+  int body = 0;
+};
+
+void BM_CheckEverySwitch(benchmark::State& state) {
+  CheckModel model(static_cast<int>(state.range(0)));
+  if (!model.body) state.SkipWithError("import failed");
+  ZILKMILBodyCheckOpt options;
+  options.check_corruption = 1;  // every switch on
+  int faults = 0;
+  for (auto _ : state) {
+    ZILKMILCheckError* list = nullptr;
+    if (ZILKMILCheckBody(model.body, &options, &faults, &list) != zilkmil::kResultOk)
+      state.SkipWithError("check failed");
+    if (list && ZILKMILArrayDelete(list) != zilkmil::kResultOk) state.SkipWithError("release");
+  }
+  state.counters["faults"] = faults;
+}
+BENCHMARK(BM_CheckEverySwitch)->Arg(1)->Arg(31)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_EngineAnalyzer(benchmark::State& state) {
+  CheckModel model(static_cast<int>(state.range(0)));
+  bool valid = false;
+  for (auto _ : state) {
+    BRepCheck_Analyzer analyzer(model.shape, Standard_True, Standard_False);
+    valid = analyzer.IsValid();
+  }
+  state.counters["valid"] = valid ? 1 : 0;
+}
+BENCHMARK(BM_EngineAnalyzer)->Arg(1)->Arg(31)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+const bool kRatios =
+    zilk::bench::AddRatio({"check, every switch / engine analyzer, Bottom", "BM_CheckEverySwitch/1",
+                           "BM_EngineAnalyzer/1", zilk::bench::Measure::kTime, "", 3.0}) &&
+    zilk::bench::AddRatio({"check, every switch / engine analyzer, 31 x Bottom",
+                           "BM_CheckEverySwitch/31", "BM_EngineAnalyzer/31",
+                           zilk::bench::Measure::kTime, "", 3.0});
+
+}  // namespace
