@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "gk/gk_errmgr.h"
 #include "zilkmil/zilkmil_options.h"
 
 // The ten fields of each check options record, in the order they are counted.
@@ -66,8 +67,9 @@ class Ps_CheckOptions {
 
   // Field 1: the largest number of faults the check reports.
   Ps_CheckOptions& Limit(int faults) { return Set(1, faults); }
-  // Switches the named fields (2 to 10) on or off; the field numbers of a call are given by the
-  // calling code, so a number outside 2 to 10 is a fault of that code and changes nothing.
+  // Switches the named fields (2 to 10) on or off. The field numbers come from the calling code:
+  // a number outside 2 to 10 is a fault of that code, reported as an assertion, and changes
+  // nothing.
   Ps_CheckOptions& On(std::initializer_list<int> fields) { return Switch(fields, 1); }
   Ps_CheckOptions& Off(std::initializer_list<int> fields) { return Switch(fields, 0); }
   // Fields first to last, both included, on.
@@ -93,8 +95,10 @@ class Ps_CheckOptions {
     return *this;
   }
   Ps_CheckOptions& Switch(std::initializer_list<int> fields, int value) {
-    for (int field : fields)
+    for (int field : fields) {
+      GK_ASSERT(field >= 2 && field <= kFieldCount);
       if (field >= 2) Set(field, value);
+    }
     return *this;
   }
 

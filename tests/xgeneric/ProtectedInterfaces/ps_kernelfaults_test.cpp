@@ -66,8 +66,11 @@ TEST(CheckOptions, OnlyTheNamedFieldsChange) {
   EXPECT_EQ(geometry.Get().max_faults, 1);
   EXPECT_EQ(geometry.Get().level, 0);
 
-  // A field number outside the switches changes nothing: field 1 is the limit, not a switch.
+  // A field number outside the switches is reported and changes nothing: field 1 is the limit,
+  // not a switch.
+  const long assertions = Gk_ErrMgr::assertionCount();
   const Ps_BodyCheckOptions odd = Ps_BodyCheckOptions().Limit(7).On({0, 1, 11, -3}).Off({1, 12});
+  EXPECT_EQ(Gk_ErrMgr::assertionCount() - assertions, 6);
   EXPECT_EQ(HkFields(odd)[0], 7);
   EXPECT_EQ(HkFields(odd), HkFields(Ps_BodyCheckOptions().Limit(7)));
   EXPECT_EQ(odd.Field(0), 0);
