@@ -159,7 +159,7 @@ TEST_F(ZilkmilEuler, TolerancesOfEdgesAndVertices) {
   const int vertex = Ends(edge).first;
   ASSERT_EQ(ZILKMILVertexGetTolerance(vertex, &t), kResultOk);
   EXPECT_EQ(t, 1e-4);
-  EXPECT_EQ(ZILKMILVertexSetTolerance(vertex, 1e-6), kResultToleranceTooLarge)
+  EXPECT_EQ(ZILKMILVertexSetTolerance(vertex, 1e-6), kResultBadArgument)
       << "a vertex cannot be tighter than its edges";
   EXPECT_EQ(ZILKMILVertexSetTolerance(vertex, -1.0), kResultBadArgument);
   ASSERT_EQ(ZILKMILVertexSetTolerance(vertex, 1e-3), kResultOk);

@@ -239,7 +239,7 @@ TEST_F(SoundResults, FaceWithoutSurfaceIsACheckFault) {
     }
     ASSERT_GE(n, 1);
     EXPECT_EQ(faults[0].entity, face);
-    EXPECT_EQ(faults[0].code, kFaultFacesInconsistent);
+    EXPECT_EQ(faults[0].code, kFaultNotExamined);
     EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
   }
 }

@@ -18,9 +18,10 @@ constexpr ZILKMILResult kResultAttribDefExists = 5;  // an attribute definition 
 constexpr ZILKMILResult kResultAttribAlreadyPresent = 9;  // the owner already has its one attribute
 constexpr ZILKMILResult kResultBadPeriodicity = 13;  // a periodic B-spline whose ends do not meet
 constexpr ZILKMILResult kResultSpanTooLarge = 14;    // a requested span exceeds the surface's own
-constexpr ZILKMILResult kResultToleranceTooLarge = 25;  // a tolerance beyond the session's limit
-constexpr ZILKMILResult kResultNoSession = 39;          // no kernel session is running
-constexpr ZILKMILResult kResultWrongEntityType = 41;    // the entity is of a kind the call refuses
+// A tolerance that would swallow an edge (tolerance setters), or beyond the caller's limit.
+constexpr ZILKMILResult kResultToleranceTooLarge = 25;
+constexpr ZILKMILResult kResultNoSession = 39;         // no kernel session is running
+constexpr ZILKMILResult kResultWrongEntityType = 41;   // the entity is of a kind the call refuses
 constexpr ZILKMILResult kResultIntervalReversed = 43;  // an interval whose low end exceeds its high
 constexpr ZILKMILResult kResultOutsideSizeBox = 47;    // the entity lies outside the size box
 constexpr ZILKMILResult kResultEntityInUse = 59;   // still referred to (geometry owned by topology)
@@ -169,29 +170,42 @@ constexpr int kTplgyFaultMixedLoop = 15;       // a loop with both edges and a l
 constexpr int kTplgyFaultNotWire = 16;  // a wire description whose loops are not there-and-back
 
 // ---- Check faults (code field of ZILKMILCheckError) -------------------------------------------
-constexpr int kFaultBodyInsideOut = 3;     // the body's orientation is reversed
-constexpr int kFaultBadRegion = 4;         // regions inconsistent with shells
+// The healers pick a repair by the code and read the record's entities as listed here ("first",
+// "second": the record's first and second entity; the position is where the fault is).
+constexpr int kFaultNotExamined = 1;       // first: an entity the check could not examine
+constexpr int kFaultBodyInsideOut = 3;     // first: the body; its solid bounds negative volume
+constexpr int kFaultBadRegion = 4;         // first: a solid's shell that is open, or an extra one
 constexpr int kFaultEdgeCurveMissing = 5;  // an edge whose curve must be re-attached
-constexpr int kFaultVertexNotOnCurve = 6;  // a vertex off its edge's curve (second = vertex)
-constexpr int kFaultBadEdgeCurve = 7;
-constexpr int kFaultBadVertex = 8;
-constexpr int kFaultRedundantTopology = 9;  // topology that removal would simplify
-constexpr int kFaultBadLoop = 10;
-constexpr int kFaultWireSelfIntersects = 11;    // a wire that should be split into edges
-constexpr int kFaultSPCurveInvalid = 16;        // an SP-curve that does not follow its edge
-constexpr int kFaultVertexNotOnSurface = 17;    // a vertex off a face's surface (second = vertex)
-constexpr int kFaultEdgeNotOnSurface = 18;      // an edge off a face's surface
-constexpr int kFaultFaceFaceInconsistent = 19;  // two faces that meet wrongly
-constexpr int kFaultPointOnFace = 20;           // a point a face's boundary must pass through
-constexpr int kFaultBadLoops = 21;              // loops of a face badly formed or ordered
-constexpr int kFaultFaceSelfIntersects = 22;    // a face's boundary runs into itself (or a slit)
-constexpr int kFaultFacesInconsistent = 25;     // faces inconsistent with one another
-constexpr int kFaultGeomSelfIntersects = 26;    // geometry that intersects itself (at position)
-constexpr int kFaultGeomDegenerate = 27;        // degenerate geometry (a collapsed part)
-constexpr int kFaultBadRegionShells = 28;       // shells placed in the wrong regions
-constexpr int kFaultNotG1 = 31;                 // geometry not G1 continuous (at position)
-constexpr int kFaultEdgeToleranceGap = 34;      // an edge whose curves leave the tolerance
-constexpr int kFaultSheetRepaired = 38;         // the trimmed sheet was made after a repair
+constexpr int kFaultVertexNotOnCurve = 6;  // first: the edge, second: the vertex off its curve
+// First: an edge whose ends sit at its curve's opposite ends (it runs against its curve).
+constexpr int kFaultEdgeReversed = 7;
+// First: a tolerant edge whose curve lies farther from its pcurves than its tolerance.
+constexpr int kFaultEdgeOffPCurves = 8;
+constexpr int kFaultShortEdge = 9;  // first: an edge shorter than its tolerance or its vertices'
+constexpr int kFaultBadLoop = 10;   // a loop whose coedges do not chain (the body check says 21)
+constexpr int kFaultWireSelfIntersects = 11;  // a wire that should be split into edges
+// First: geometry or an edge with an invalid parametrisation: a huge span, a reversed or empty
+// trim interval, an SP-curve off its edge.
+constexpr int kFaultSPCurveInvalid = 16;
+constexpr int kFaultVertexNotOnSurface = 17;  // first: the face, second: the vertex off its surface
+constexpr int kFaultEdgeNotOnSurface = 18;    // first: the face, second: the edge off its surface
+// First: a face whose loop passes one vertex twice (position: that vertex).
+constexpr int kFaultLoopVertexTwice = 19;
+constexpr int kFaultPointOnFace = 20;  // a point a face's boundary must pass through
+// First: a face with no loop, a loop that cannot be classified or a lone winding loop.
+constexpr int kFaultBadLoops = 21;
+// First: a face whose boundary meets itself; the position is where it does.
+constexpr int kFaultFaceSelfIntersects = 22;
+// First: a face whose inside crosses or overlaps another face's away from their common edges and
+// vertices; second: that face. A crossing pair gives one record for each of its faces.
+constexpr int kFaultFacesInconsistent = 25;
+constexpr int kFaultGeomSelfIntersects = 26;  // geometry that intersects itself (at position)
+// First: the surface or curve that collapses somewhere (position: where).
+constexpr int kFaultGeomDegenerate = 27;
+constexpr int kFaultBadRegionShells = 28;  // first: a shell placed or oriented wrongly in a region
+constexpr int kFaultNotG1 = 31;  // first: a face or edge whose geometry breaks its tangents
+constexpr int kFaultEdgeNeedsCurve = 34;  // first: an edge lacking the 3D curve it needs
+constexpr int kFaultSheetRepaired = 38;   // the trimmed sheet was made after a repair
 
 // ---- Check results of the trimmed-sheet maker (its out code) -----------------------------------
 constexpr int kSheetCheckFaceSelfIntersects = 22;

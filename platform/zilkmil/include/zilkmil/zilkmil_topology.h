@@ -172,7 +172,9 @@ ZILKMILShellGetType(int shell, int* shell_type);  // zilkmil::kShellType...
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILEdgeGetDomain(int edge, ZILKMILDomain* interval);
 // Tolerance: 0 for an accurate edge (the session precision applies).
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILEdgeGetTolerance(int edge, double* tolerance);
-// Sets the edge tolerant; *n / *entities list the entities whose tolerance changed with it.
+// Sets the edge tolerant; *n / *entities list the entities whose tolerance changed with it (its
+// vertices rise to the edge's tolerance). 25 when that tolerance would swallow the edge (its
+// vertices' tolerance spheres would reach one another): nothing changes then.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILEdgeSetTolerance(int edge, double tolerance, int* n,
                                                                 int** entities);
 // Makes the edge accurate again when its geometry allows; *status 0 when it did, else why not.
@@ -205,6 +207,9 @@ ZILKMILShellGetType(int shell, int* shell_type);  // zilkmil::kShellType...
                                                                       int** edges,
                                                                       ZILKMILLogical** senses);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILVertexGetTolerance(int vertex, double* tolerance);
+// 25 when the tolerance would swallow an edge at the vertex (the vertex's tolerance sphere would
+// reach the edge's other vertex's); 1 when an edge at the vertex is more tolerant (a vertex is at
+// least as tolerant as its edges). Nothing changes on a refusal.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILVertexSetTolerance(int vertex, double tolerance);
 
 // ---- Geometry attachment
@@ -257,6 +262,7 @@ ZILKMILShellGetType(int shell, int* shell_type);  // zilkmil::kShellType...
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILFaceUnslit(int face, int edge);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILBodyDeleteRubberFaces(int body);
 // A new sheet body of copies of n faces of one body (edges shared between them stay shared;
-// geometry is copied); the faces' body is unchanged.
+// geometry is copied); the faces' body is unchanged. The copies of the faces, their edges and
+// their vertices carry copies of the originals' attributes (pointer fields excepted).
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILFaceMakeSheetBody(int n, const int* faces,
                                                                  int* body);

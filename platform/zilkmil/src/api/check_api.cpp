@@ -30,6 +30,21 @@ ZILKMILResult HandOut(record::Status status, const std::vector<record::Fault>& f
   return incomplete ? kResultCheckIncomplete : kResultOk;
 }
 
+// Faults of a face's or an edge's geometry name the geometry itself, as the healers repair it.
+void NameGeometry(const store::Store& store, std::vector<record::Fault>& faults) {
+  for (record::Fault& f : faults) {
+    if (f.kind != record::FaultKind::kGeomDegenerate &&
+        f.kind != record::FaultKind::kGeomSelfIntersects &&
+        !(f.kind == record::FaultKind::kBadParametrisation &&
+          f.entity == record::EntityKind::kFace))
+      continue;
+    if (const store::Face* face = store.Get<store::Face>(f.tag); face && face->surface)
+      f.tag = face->surface;
+    else if (const store::Edge* edge = store.Get<store::Edge>(f.tag); edge && edge->curve)
+      f.tag = edge->curve;
+  }
+}
+
 bool ValidOutputs(int* n, ZILKMILCheckError** faults) {
   if (!n || !faults) return false;
   *n = 0;
@@ -55,7 +70,12 @@ ZILKMILResult ZILKMILCheckBody(int body, const ZILKMILBodyCheckOpt* options, int
     co.small_edges = o.check_edges != 0;
     co.regions = o.check_regions != 0 || o.check_orientation != 0;
     std::vector<record::Fault> found;
-    return HandOut(occt::CheckBody(data, co, found), found, n, faults);
+    const record::Status status = occt::CheckBody(data, co, found);
+    NameGeometry(s->store, found);
+    // A body inside out is the body's fault: the repair reverses the body.
+    for (record::Fault& f : found)
+      if (f.kind == record::FaultKind::kInsideOut) f.tag = body;
+    return HandOut(status, found, n, faults);
   });
 }
 
@@ -82,7 +102,9 @@ ZILKMILResult ZILKMILFaceCheck(int face, const ZILKMILFaceCheckOpt* options, int
     co.continuity = o.geometry_level >= 2;
     co.small_edges = o.check_size != 0;
     std::vector<record::Fault> found;
-    return HandOut(occt::CheckFace(data, api::FaceIndex(data, face), co, found), found, n, faults);
+    const record::Status status = occt::CheckFace(data, api::FaceIndex(data, face), co, found);
+    NameGeometry(s->store, found);
+    return HandOut(status, found, n, faults);
   });
 }
 

@@ -4,9 +4,12 @@
 #include <algorithm>
 
 #include "api/algorithm_support.h"
+#include "attrib/attrib_model.h"
+#include "core/api_entry.h"
 #include "occt/body_algorithms.h"
 #include "record/result_codes.h"
 #include "store/topology_records.h"
+#include "topology/body_ops.h"
 #include "zilkmil/zilkmil_algorithms.h"
 
 using namespace zilkmil;
@@ -21,6 +24,17 @@ ZILKMILResult WriteRepair(store::Store& store, const record::BodyResult& result,
   api::FillTrack(result, written, track);
   return kResultOk;
 }
+
+#ifdef ZILKMIL_FAULT_INJECTION
+// The test hook's new tag: a copy of the body with its attributes takes its place.
+int Retag(store::Store& store, int body) {
+  const int copy = topology::CopyBody(store, body, store.Find(body)->partition());
+  if (!copy) return body;
+  attrib::CopyBodyAttributes(store, body, copy);
+  topology::DeleteBody(store, body);
+  return copy;
+}
+#endif
 
 }  // namespace
 
@@ -93,7 +107,15 @@ ZILKMILResult ZILKMILRepairBody(int* body) {
     if (record::Status st = occt::RepairBody(data, result); st != record::Status::kOk)
       return record::ToResult(st);
     // The repaired body keeps the tag: *body stays as it was.
-    return WriteRepair(s->store, result, nullptr);
+    const ZILKMILResult written = WriteRepair(s->store, result, nullptr);
+#ifdef ZILKMIL_FAULT_INJECTION
+    ZILKMILResult answer = kResultOk;
+    if (written == kResultOk && core::TakeRetag(&answer)) {
+      *body = Retag(s->store, *body);
+      return answer;
+    }
+#endif
+    return written;
   });
 }
 

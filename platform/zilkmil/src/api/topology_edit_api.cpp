@@ -1,10 +1,13 @@
 // ZILKMIL topological edits: Euler operations, reversal, tolerances, detaching geometry, moving
 // a body between partitions.
 #include <algorithm>
+#include <cmath>
 
 #include "api/api_support.h"
+#include "attrib/attrib_model.h"
 #include "core/geometry_checks.h"
 #include "store/assembly_records.h"
+#include "store/geometry_records.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
 #include "topology/disjoin.h"
@@ -19,6 +22,37 @@ namespace {
 // retry edits, e.g. tolerances, inside one rollback bracket).
 ZILKMILResult Answer(ZILKMILResult r) {
   return r;
+}
+
+// Where the vertex sits (false when it has no point yet).
+bool VertexAt(const store::Store& store, int vertex, const double*& at) {
+  const store::Vertex* v = store.Get<store::Vertex>(vertex);
+  const store::Point* p = v ? store.Get<store::Point>(v->point) : nullptr;
+  if (!p) return false;
+  at = p->position;
+  return true;
+}
+
+double Gap(const double* a, const double* b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                   (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// True when tolerances `ta` at vertex a and `tb` at vertex b would swallow the edge between them:
+// the two vertices' tolerance spheres reach one another, so the edge lies within its own ends. A
+// closed edge, or one whose vertices have no points yet, is never swallowed.
+bool Swallowed(const store::Store& store, const store::Edge& e, double ta, double tb) {
+  const double* a = nullptr;
+  const double* b = nullptr;
+  if (!e.vertices[0] || !e.vertices[1] || e.vertices[0] == e.vertices[1] ||
+      !VertexAt(store, e.vertices[0], a) || !VertexAt(store, e.vertices[1], b))
+    return false;
+  return Gap(a, b) <= ta + tb;
+}
+
+double VertexTolerance(const store::Store& store, int vertex, double precision) {
+  const store::Vertex* v = store.Get<store::Vertex>(vertex);
+  return v && v->tolerance > 0.0 ? v->tolerance : precision;
 }
 }  // namespace
 
@@ -68,6 +102,12 @@ ZILKMILResult ZILKMILEdgeSetTolerance(int edge, double tolerance, int* n, int** 
   ZILKMIL_ENTRY();
   ZILKMIL_SESSION(s);
   if (!n) return kResultBadArgument;
+  // Its vertices rise to the edge's tolerance: refused (25) when they would swallow the edge.
+  if (const store::Edge* e = s->store.Get<store::Edge>(edge); e && tolerance >= 0.0) {
+    const double ta = std::max(tolerance, VertexTolerance(s->store, e->vertices[0], s->precision));
+    const double tb = std::max(tolerance, VertexTolerance(s->store, e->vertices[1], s->precision));
+    if (Swallowed(s->store, *e, ta, tb)) return kResultToleranceTooLarge;
+  }
   std::vector<int> changed;
   if (ZILKMILResult r = topology::SetEdgeTolerance(s->store, edge, tolerance, &changed))
     return Answer(r);
@@ -78,6 +118,18 @@ ZILKMILResult ZILKMILEdgeSetTolerance(int edge, double tolerance, int* n, int** 
 ZILKMILResult ZILKMILVertexSetTolerance(int vertex, double tolerance) {
   ZILKMIL_ENTRY();
   ZILKMIL_SESSION(s);
+  const store::Vertex* v = s->store.Get<store::Vertex>(vertex);
+  if (v && tolerance >= 0.0) {
+    for (int edge : v->edges) {
+      const store::Edge* e = s->store.Get<store::Edge>(edge);
+      if (!e) continue;
+      // A vertex is at least as tolerant as its edges: a tighter value is a bad one.
+      if (e->tolerance > tolerance) return kResultBadArgument;
+      const int other = e->vertices[0] == vertex ? e->vertices[1] : e->vertices[0];
+      if (Swallowed(s->store, *e, tolerance, VertexTolerance(s->store, other, s->precision)))
+        return kResultToleranceTooLarge;
+    }
+  }
   return Answer(topology::SetVertexTolerance(s->store, vertex, tolerance));
 }
 
@@ -107,7 +159,11 @@ ZILKMILResult ZILKMILFaceMakeSheetBody(int n, const int* faces, int* body) {
     owner = f->body;
     if (std::find(list.begin(), list.end(), faces[i]) == list.end()) list.push_back(faces[i]);
   }
-  *body = topology::CopyFacesAsSheet(store, list, store.current_partition());
+  std::vector<std::pair<int, int>> copies;
+  const int made = topology::CopyFacesAsSheet(store, list, store.current_partition(), &copies);
+  // The copies keep what the originals carry (names, colours, layers), as a copied body does.
+  for (const auto& [original, copy] : copies) attrib::CopyAttributes(store, original, copy);
+  *body = made;
   return kResultOk;
 }
 

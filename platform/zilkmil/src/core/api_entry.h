@@ -11,6 +11,8 @@ bool TakeInjectedResult(const char* function, ZILKMILResult* result);
 bool TakeInjectedFaults(const char* function, int* n, ZILKMILCheckError** faults);
 // Counts calls of functions that answer no result (they cannot be made to fail).
 void NoteCall(const char* function);
+// True (and *result set) when a test asked the whole-body repair to give its body a new tag now.
+bool TakeRetag(ZILKMILResult* result);
 }  // namespace zilkmil::core
 
 #ifdef ZILKMIL_FAULT_INJECTION

@@ -29,6 +29,8 @@ struct Hooks {
   // Looked up by the function's name without building a string on each kernel call.
   std::map<std::string, Injection, std::less<>> injections;
   std::map<std::string, int, std::less<>> calls;
+  int retags = 0;
+  ZILKMILResult retag_result = 0;
 };
 Hooks& TheHooks() {
   static auto* hooks = new Hooks();
@@ -76,6 +78,15 @@ bool TakeInjectedFaults(const char* function, int* n, ZILKMILCheckError** faults
   return true;
 }
 
+bool TakeRetag(ZILKMILResult* result) {
+  Hooks& h = TheHooks();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  if (h.retags <= 0) return false;
+  --h.retags;
+  *result = h.retag_result;
+  return true;
+}
+
 void NoteCall(const char* function) {
   Hooks& h = TheHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
@@ -108,6 +119,15 @@ void ClearInjections() {
   std::lock_guard<std::mutex> lock(h.mutex);
   h.injections.clear();
   h.calls.clear();
+  h.retags = 0;
+  h.retag_result = 0;
+}
+
+void RetagOnNextRepair(int calls, ZILKMILResult result) {
+  Hooks& h = TheHooks();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  h.retags = calls;
+  h.retag_result = result;
 }
 
 int CreateBareGeometry(int entity_class) {

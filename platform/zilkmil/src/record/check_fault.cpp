@@ -48,6 +48,18 @@ const char* FaultKindName(FaultKind kind) {
       return "geometry self-intersects";
     case FaultKind::kGeomDegenerate:
       return "geometry degenerate";
+    case FaultKind::kMissingCurve:
+      return "missing curve";
+    case FaultKind::kMissingPCurve:
+      return "missing pcurve";
+    case FaultKind::kCurveOffPCurves:
+      return "curve off pcurves";
+    case FaultKind::kBadParametrisation:
+      return "bad parametrisation";
+    case FaultKind::kVertexTwice:
+      return "vertex twice";
+    case FaultKind::kFacesCross:
+      return "faces cross";
   }
   return "unknown";
 }

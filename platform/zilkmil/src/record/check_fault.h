@@ -29,6 +29,12 @@ enum class FaultKind : int {
   kCheckFailed,           // the checker itself could not run on this entity
   kGeomSelfIntersects,    // a curve or surface crossing itself (geometry check)
   kGeomDegenerate,        // a curve or surface collapsed somewhere (geometry check)
+  kMissingCurve,          // an edge without the 3D curve it needs
+  kMissingPCurve,         // a coedge of a face without a pcurve the engine can make
+  kCurveOffPCurves,       // a tolerant edge whose curve and pcurves part beyond its tolerance
+  kBadParametrisation,    // a reversed or empty range, a degenerate flag on a curve edge
+  kVertexTwice,           // a loop passing one vertex twice (entity: the face)
+  kFacesCross,            // two faces whose insides cross or overlap (second: the other face)
 };
 
 struct Fault {

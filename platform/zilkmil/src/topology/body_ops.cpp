@@ -298,7 +298,8 @@ int CopyBody(Store& store, int body, int partition) {
   return map[body];
 }
 
-int CopyFacesAsSheet(Store& store, const std::vector<int>& faces, int partition) {
+int CopyFacesAsSheet(Store& store, const std::vector<int>& faces, int partition,
+                     std::vector<std::pair<int, int>>* copies) {
   std::unordered_map<int, int> map;  // old tag -> new tag
   auto copy_geometry = [&](int geometry) {
     if (!geometry) return 0;
@@ -327,6 +328,7 @@ int CopyFacesAsSheet(Store& store, const std::vector<int>& faces, int partition)
     n->tolerance = v->tolerance;
     const int tag = n->tag();
     map[vertex] = tag;
+    if (copies) copies->push_back({vertex, tag});
     if (const int point = copy_geometry(v->point)) {
       store.Edit<Vertex>(tag)->point = point;
       AddGeometryUser(store, point, tag);
@@ -349,6 +351,7 @@ int CopyFacesAsSheet(Store& store, const std::vector<int>& faces, int partition)
     std::copy(e->range, e->range + 2, n->range);
     const int tag = n->tag();
     map[edge] = tag;
+    if (copies) copies->push_back({edge, tag});
     for (int v : {v0, v1})
       if (v) {
         std::vector<int>& at = store.Edit<Vertex>(v)->edges;
@@ -369,6 +372,7 @@ int CopyFacesAsSheet(Store& store, const std::vector<int>& faces, int partition)
     nf->back_shell = shell;
     nf->sense = face->sense;
     const int new_face = nf->tag();
+    if (copies) copies->push_back({f, new_face});
     if (const int surface = copy_geometry(face->surface)) {
       store.Edit<Face>(new_face)->surface = surface;
       AddGeometryUser(store, surface, new_face);

@@ -1,6 +1,7 @@
 // Whole-body operations on the store: deletion, copy, geometry use bookkeeping.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "store/store.h"
@@ -32,7 +33,9 @@ void DeleteBody(store::Store& store, int body);
 int CopyBody(store::Store& store, int body, int partition);
 
 // A new sheet body in `partition` made of copies of the faces (with their loops, edges shared
-// between them once, vertices, geometry and tolerances). The faces' own body is unchanged.
-int CopyFacesAsSheet(store::Store& store, const std::vector<int>& faces, int partition);
+// between them once, vertices, geometry and tolerances). The faces' own body is unchanged. With
+// `copies`, every face, edge and vertex copied is listed as (original, copy).
+int CopyFacesAsSheet(store::Store& store, const std::vector<int>& faces, int partition,
+                     std::vector<std::pair<int, int>>* copies = nullptr);
 
 }  // namespace zilkmil::topology

@@ -85,7 +85,7 @@ TEST(BodyCheck, OverlappingSolidsOfOneBodyIntersect) {
   a.regions.push_back(second);
   EXPECT_TRUE(Check(a, false).empty());
   bool intersect = false;
-  for (const Fault& f : Check(a, true)) intersect |= f.kind == FaultKind::kSelfIntersection;
+  for (const Fault& f : Check(a, true)) intersect |= f.kind == FaultKind::kFacesCross;
   EXPECT_TRUE(intersect);
 }
 

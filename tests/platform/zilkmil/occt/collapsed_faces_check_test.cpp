@@ -73,7 +73,9 @@ int SelfIntersectionFaults(const TopoDS_Shape& shape) {
   std::vector<Fault> faults;
   EXPECT_EQ(CheckBody(body, options, faults), Status::kOk);
   int found = 0;
-  for (const Fault& f : faults) found += f.kind == FaultKind::kSelfIntersection ? 1 : 0;
+  // Faces crossing one another, or a face's surface folding over itself.
+  for (const Fault& f : faults)
+    found += f.kind == FaultKind::kFacesCross || f.kind == FaultKind::kGeomSelfIntersects ? 1 : 0;
   return found;
 }
 

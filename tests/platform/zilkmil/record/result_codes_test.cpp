@@ -105,7 +105,7 @@ TEST(ResultCodes, FaultsKeepTheirEntitiesAndState) {
   const ZILKMILCheckError faces = ToCheckError(crossing);
   EXPECT_EQ(faces.entity, 5);
   EXPECT_EQ(faces.entity_2, 6);
-  EXPECT_EQ(faces.code, kFaultFaceFaceInconsistent);
+  EXPECT_EQ(faces.code, kFaultFacesInconsistent);
   EXPECT_EQ(faces.state, kFaultStateLocal);
 
   Fault inside_out;
@@ -119,8 +119,72 @@ TEST(ResultCodes, FaultsKeepTheirEntitiesAndState) {
   failed.kind = FaultKind::kCheckFailed;
   failed.entity = EntityKind::kVertex;
   failed.tag = 4;
-  EXPECT_EQ(ToCheckError(failed).code, kFaultBadVertex);
+  EXPECT_EQ(ToCheckError(failed).code, kFaultNotExamined);
   EXPECT_STRNE(FaultKindName(failed.kind), "unknown");
+}
+
+// The healers pick their repair by the code and read the entities in a fixed order: each kind of
+// fault gives the code whose repair fits it, with the owner first where the code says so.
+TEST(ResultCodes, FaultsGiveTheCodesTheHealersRepairBy) {
+  struct Case {
+    FaultKind kind;
+    EntityKind entity;
+    EntityKind context;
+    int code;
+    int first;  // 1: the faulty entity, 2: its context entity
+  };
+  const Case cases[] = {
+      {FaultKind::kMissingCurve, EntityKind::kEdge, EntityKind::kBody, kFaultEdgeNeedsCurve, 1},
+      {FaultKind::kMissingPCurve, EntityKind::kEdge, EntityKind::kFace, kFaultEdgeNotOnSurface, 2},
+      {FaultKind::kCurveNotOnSurface, EntityKind::kEdge, EntityKind::kFace, kFaultEdgeNotOnSurface,
+       2},
+      {FaultKind::kCurveOffPCurves, EntityKind::kEdge, EntityKind::kFace, kFaultEdgeOffPCurves, 1},
+      {FaultKind::kBadTolerance, EntityKind::kEdge, EntityKind::kBody, kFaultEdgeOffPCurves, 1},
+      {FaultKind::kBadParametrisation, EntityKind::kEdge, EntityKind::kBody, kFaultSPCurveInvalid,
+       1},
+      {FaultKind::kSmallEdge, EntityKind::kEdge, EntityKind::kBody, kFaultShortEdge, 1},
+      {FaultKind::kVertexTwice, EntityKind::kFace, EntityKind::kBody, kFaultLoopVertexTwice, 1},
+      {FaultKind::kBadLoop, EntityKind::kFace, EntityKind::kBody, kFaultBadLoops, 1},
+      {FaultKind::kLoopsIntersect, EntityKind::kFace, EntityKind::kBody, kFaultBadLoops, 1},
+      {FaultKind::kSelfIntersectingLoop, EntityKind::kFace, EntityKind::kBody,
+       kFaultFaceSelfIntersects, 1},
+      {FaultKind::kFacesCross, EntityKind::kFace, EntityKind::kFace, kFaultFacesInconsistent, 1},
+      {FaultKind::kOpenShell, EntityKind::kShell, EntityKind::kBody, kFaultBadRegion, 1},
+      {FaultKind::kBadOrientation, EntityKind::kFace, EntityKind::kBody, kFaultBadLoops, 1},
+      {FaultKind::kBadOrientation, EntityKind::kShell, EntityKind::kBody, kFaultBadRegionShells, 1},
+      {FaultKind::kRegionInconsistent, EntityKind::kBody, EntityKind::kBody, kFaultBadRegionShells,
+       1},
+      {FaultKind::kInvalidGeometry, EntityKind::kFace, EntityKind::kBody, kFaultNotExamined, 1},
+      {FaultKind::kGeomDegenerate, EntityKind::kFace, EntityKind::kBody, kFaultGeomDegenerate, 1},
+  };
+  for (const Case& c : cases) {
+    Fault fault;
+    fault.kind = c.kind;
+    fault.entity = c.entity;
+    fault.tag = 7;
+    fault.second_tag = c.first == 1 && c.context == EntityKind::kFace ? 8 : 0;
+    fault.context = c.context;
+    fault.context_tag = c.context == EntityKind::kFace ? 8 : 0;
+    const ZILKMILCheckError error = ToCheckError(fault);
+    EXPECT_EQ(error.code, c.code) << FaultKindName(c.kind);
+    EXPECT_EQ(error.entity, c.first == 1 ? 7 : 8) << FaultKindName(c.kind);
+    if (c.first == 2) {
+      EXPECT_EQ(error.entity_2, 7) << FaultKindName(c.kind);
+    }
+  }
+  // No kind reads as the repairs that harm a sound part unless it is that fault: the edge curve
+  // reversal (7) is never given, the lump split (4) only to an open shell.
+  for (int k = 0; k <= static_cast<int>(FaultKind::kFacesCross); ++k) {
+    Fault fault;
+    fault.kind = static_cast<FaultKind>(k);
+    fault.entity = EntityKind::kFace;
+    const int code = ToCheckError(fault).code;
+    EXPECT_NE(code, kFaultEdgeReversed) << FaultKindName(fault.kind);
+    if (fault.kind != FaultKind::kOpenShell) {
+      EXPECT_NE(code, kFaultBadRegion) << FaultKindName(fault.kind);
+    }
+    EXPECT_STRNE(FaultKindName(fault.kind), "unknown");
+  }
 }
 
 }  // namespace

@@ -13,15 +13,22 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 
 #include "occt/algorithms/face_collapse.h"
+#include "occt/algorithms/face_face_check.h"
+#include "occt/algorithms/face_geometry_check.h"
+#include "occt/algorithms/loop_meet.h"
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/shape_convert.h"
@@ -39,16 +46,19 @@ FaultKind FromEngineStatus(BRepCheck_Status status, TopAbs_ShapeEnum type) {
     case BRepCheck_InvalidPointOnSurface:
       return FaultKind::kVertexNotOnGeometry;
     case BRepCheck_No3DCurve:
+      return FaultKind::kMissingCurve;
     case BRepCheck_NoSurface:
       return FaultKind::kInvalidGeometry;
-    case BRepCheck_Multiple3DCurve:
-    case BRepCheck_Invalid3DCurve:
     case BRepCheck_NoCurveOnSurface:
+      return FaultKind::kMissingPCurve;
     case BRepCheck_InvalidSameRangeFlag:
     case BRepCheck_InvalidSameParameterFlag:
+      return FaultKind::kCurveOffPCurves;
+    case BRepCheck_Multiple3DCurve:
+    case BRepCheck_Invalid3DCurve:
     case BRepCheck_InvalidDegeneratedFlag:
     case BRepCheck_InvalidRange:
-      return FaultKind::kBadEdge;
+      return FaultKind::kBadParametrisation;
     case BRepCheck_InvalidCurveOnSurface:
     case BRepCheck_InvalidCurveOnClosedSurface:
       return FaultKind::kCurveNotOnSurface;
@@ -68,8 +78,8 @@ FaultKind FromEngineStatus(BRepCheck_Status status, TopAbs_ShapeEnum type) {
     case BRepCheck_RedundantWire:
       return FaultKind::kBadLoop;
     case BRepCheck_SelfIntersectingWire:
-      return FaultKind::kSelfIntersectingLoop;
     case BRepCheck_IntersectingWires:
+      return FaultKind::kSelfIntersectingLoop;
     case BRepCheck_InvalidImbricationOfWires:
       return FaultKind::kLoopsIntersect;
     case BRepCheck_InvalidImbricationOfShells:
@@ -157,6 +167,24 @@ class FaultList {
   void Add(FaultKind kind, const TopoDS_Shape& shape, const TopoDS_Shape& other = TopoDS_Shape(),
            const TopoDS_Shape& context = TopoDS_Shape()) {
     if (Full()) return;
+    AddAt(kind, shape, other, context, PositionOf(shape));
+  }
+
+  // As Add, at a position of the caller's.
+  void AddAt(FaultKind kind, const TopoDS_Shape& shape, const TopoDS_Shape& other,
+             const TopoDS_Shape& context, const Point3& position) {
+    if (Full()) return;
+    // The analyzers cannot examine an edge that lacks its 3D curve: that is the fault itself.
+    if ((kind == FaultKind::kCheckFailed || kind == FaultKind::kInvalidGeometry) &&
+        shape.ShapeType() == TopAbs_EDGE) {
+      // A pole has no curve either, but both its ends are one vertex.
+      const TopoDS_Edge& edge = TopoDS::Edge(shape);
+      TopoDS_Vertex first_vertex, last_vertex;
+      TopExp::Vertices(edge, first_vertex, last_vertex);
+      double first = 0.0, last = 0.0;
+      if (BRep_Tool::Curve(edge, first, last).IsNull() && !first_vertex.IsSame(last_vertex))
+        kind = FaultKind::kMissingCurve;
+    }
     const int tag = tags_.Find(shape);
     const EntityKind entity = EntityOf(shape.ShapeType());
     const int context_tag = context.IsNull() ? 0 : tags_.Find(context);
@@ -171,7 +199,7 @@ class FaultList {
     fault.entity = entity;
     fault.tag = tag;
     fault.second_tag = other.IsNull() ? 0 : tags_.Find(other);
-    fault.position = PositionOf(shape);
+    fault.position = position;
     if (!context.IsNull()) {
       fault.context = EntityOf(context.ShapeType());
       fault.context_tag = context_tag;
@@ -185,6 +213,7 @@ class FaultList {
 
   bool Full() const { return static_cast<int>(faults_.size()) >= limit_; }
   std::vector<Fault>& Faults() { return faults_; }
+  const ShapeTagMap& Tags() const { return tags_; }
 
  private:
   const ShapeTagMap& tags_;
@@ -194,8 +223,39 @@ class FaultList {
   int next_untagged_ = -1;
 };
 
+// A fault of the engine's analyzer as the healers read it: a loop's fault names its face (at the
+// point where the boundary meets itself, for a crossing); an edge whose curves part beyond its
+// tolerance is the tolerant edge's own fault (8) when it was given a tolerance, otherwise the
+// face's fault with the edge off its surface (18).
+void ReportEngineFault(FaultList& faults, const TopTools_IndexedDataMapOfShapeListOfShape& owners,
+                       BRepCheck_Status status, TopAbs_ShapeEnum type, const TopoDS_Shape& shape,
+                       const TopoDS_Shape& context) {
+  FaultKind kind = FromEngineStatus(status, type);
+  if (type == TopAbs_WIRE) {
+    TopoDS_Shape face =
+        !context.IsNull() && context.ShapeType() == TopAbs_FACE ? context : TopoDS_Shape();
+    if (face.IsNull() && owners.Contains(shape) && !owners.FindFromKey(shape).IsEmpty())
+      face = owners.FindFromKey(shape).First();
+    if (!face.IsNull()) {
+      const Point3 where = kind == FaultKind::kSelfIntersectingLoop
+                               ? BoundaryMeetPoint(TopoDS::Face(face))
+                               : PositionOf(face);
+      faults.AddAt(kind, face, TopoDS_Shape(), TopoDS_Shape(), where);
+      return;
+    }
+  }
+  if (type == TopAbs_EDGE && kind == FaultKind::kCurveNotOnSurface &&
+      faults.Tags().FindTolerance(shape) > kDefaultTolerance * (1.0 + 1.0e-9)) {
+    faults.Add(FaultKind::kCurveOffPCurves, shape, context, context);
+    return;
+  }
+  faults.Add(kind, shape, TopoDS_Shape(), context);
+}
+
 void RunEngineAnalyzer(const TopoDS_Shape& shape, FaultList& faults) {
   BRepCheck_Analyzer analyzer(shape, Standard_True, Standard_False);
+  TopTools_IndexedDataMapOfShapeListOfShape owners;
+  TopExp::MapShapesAndAncestors(shape, TopAbs_WIRE, TopAbs_FACE, owners);
   const TopAbs_ShapeEnum kinds[] = {TopAbs_VERTEX, TopAbs_EDGE,  TopAbs_WIRE,
                                     TopAbs_FACE,   TopAbs_SHELL, TopAbs_SOLID};
   for (TopAbs_ShapeEnum kind : kinds) {
@@ -205,16 +265,15 @@ void RunEngineAnalyzer(const TopoDS_Shape& shape, FaultList& faults) {
       const Handle(BRepCheck_Result)& result = analyzer.Result(map(i));
       if (result.IsNull()) continue;
       for (BRepCheck_ListIteratorOfListOfStatus it(result->Status()); it.More(); it.Next()) {
-        if (!Ignorable(it.Value())) faults.Add(FromEngineStatus(it.Value(), kind), map(i));
+        if (!Ignorable(it.Value()))
+          ReportEngineFault(faults, owners, it.Value(), kind, map(i), TopoDS_Shape());
       }
       for (result->InitContextIterator(); result->MoreShapeInContext();
            result->NextShapeInContext()) {
         for (BRepCheck_ListIteratorOfListOfStatus it(result->StatusOnShape()); it.More();
              it.Next()) {
-          if (!Ignorable(it.Value())) {
-            faults.Add(FromEngineStatus(it.Value(), kind), map(i), TopoDS_Shape(),
-                       result->ContextualShape());
-          }
+          if (!Ignorable(it.Value()))
+            ReportEngineFault(faults, owners, it.Value(), kind, map(i), result->ContextualShape());
         }
       }
     }
@@ -261,12 +320,31 @@ bool TangentContinuous(const TopoDS_Shape& shape) {
   return false;
 }
 
+// Where an edge's curve breaks its tangent (the first break inside the edge), for the record of
+// a fault 31. False when the shape is no edge or no break is found.
+bool TangentBreakOnEdge(const TopoDS_Shape& shape, Point3& where) {
+  if (shape.ShapeType() != TopAbs_EDGE) return false;
+  double first = 0.0, last = 0.0;
+  const Handle(Geom_Curve) curve = BRep_Tool::Curve(TopoDS::Edge(shape), first, last);
+  std::vector<double> breaks;
+  if (curve.IsNull() || FindG1BreaksOnCurve(CurveGeom(curve), breaks) != Status::kOk) return false;
+  for (double t : breaks) {
+    if (t <= std::min(first, last) || t >= std::max(first, last)) continue;
+    const gp_Pnt p = curve->Value(t);
+    where = {p.X(), p.Y(), p.Z()};
+    return true;
+  }
+  return false;
+}
+
 void RunArgumentAnalyzer(const TopoDS_Shape& shape, const CheckOptions& options,
                          FaultList& faults) {
   BOPAlgo_ArgumentAnalyzer analyzer;
   analyzer.SetShape1(shape);
   analyzer.ArgumentTypeMode() = Standard_False;
-  analyzer.SelfInterMode() = options.self_intersection;
+  // Faces against faces is a check of our own (RunFaceFaceCheck): the analyzer's mode runs the
+  // whole boolean interference search and flags faces that only touch along their boundaries.
+  analyzer.SelfInterMode() = Standard_False;
   analyzer.SmallEdgeMode() = options.small_edges;
   analyzer.RebuildFaceMode() = Standard_False;
   analyzer.ContinuityMode() = options.continuity;
@@ -288,6 +366,11 @@ void RunArgumentAnalyzer(const TopoDS_Shape& shape, const CheckOptions& options,
     if (kind == FaultKind::kSelfIntersection && first.ShapeType() == TopAbs_FACE &&
         (second.IsNull() || second.IsSame(first)) &&
         !SelfIntersectsAwayFromCollapse(TopoDS::Face(first))) {
+      continue;
+    }
+    Point3 at_break;
+    if (kind == FaultKind::kDiscontinuity && TangentBreakOnEdge(first, at_break)) {
+      faults.AddAt(kind, first, second, TopoDS_Shape(), at_break);
       continue;
     }
     faults.Add(kind, first, second);
@@ -357,6 +440,59 @@ void RunRecordChecks(const BodyData& body, FaultList& faults) {
   }
 }
 
+// Loops that pass one vertex twice (a figure eight): the face, at that vertex. A vertex counts
+// where one coedge hands over to the next. Closed edges (a circle on a seam, a pole) and edges a
+// loop uses twice (a seam, a slit) bring a loop back to their vertices by design: handovers next
+// to them do not count, so the loops of periodic faces pass.
+// True when the surface has no normal at its point nearest to `point` (a pole, an apex): loops
+// of faces through such a point pass it as often as the face touches it.
+bool SingularPoint(const FaceData& face, const Point3& point) {
+  if (!face.surface || face.surface->Surface().IsNull()) return false;
+  const Handle(Geom_Surface)& surface = face.surface->Surface();
+  GeomAPI_ProjectPointOnSurf project(gp_Pnt(point.x, point.y, point.z), surface);
+  // No single nearest point: the point lies on an axis of the surface (an apex of a torus).
+  if (!project.IsDone() || project.NbPoints() == 0) return true;
+  double u = 0.0, v = 0.0;
+  project.LowerDistanceParameters(u, v);
+  gp_Pnt p;
+  gp_Vec du, dv;
+  surface->D1(u, v, p, du, dv);
+  const double a = du.Magnitude(), b = dv.Magnitude();
+  return std::min(a, b) <= 1.0e-5 * std::max(a, b) || du.Crossed(dv).Magnitude() <= 1.0e-9 * a * b;
+}
+
+void RunLoopVertexCheck(const BodyData& body, int only_face, FaultList& faults) {
+  for (const FaceData& face : body.faces) {
+    if (only_face != 0 && face.tag != only_face) continue;
+    for (const LoopData& loop : face.loops) {
+      std::map<int, int> uses;
+      for (const CoedgeData& c : loop.coedges) ++uses[c.edge];
+      auto plain = [&](const CoedgeData& c) {
+        const EdgeData& e = body.edges[static_cast<size_t>(c.edge)];
+        return e.start != e.end && uses[c.edge] == 1;
+      };
+      std::map<int, int> handovers;
+      int twice = -1;
+      const size_t n = loop.coedges.size();
+      for (size_t i = 0; i < n && twice < 0; ++i) {
+        const CoedgeData& c = loop.coedges[i];
+        const CoedgeData& next = loop.coedges[(i + 1) % n];
+        if (!plain(c) || !plain(next)) continue;
+        const EdgeData& e = body.edges[static_cast<size_t>(c.edge)];
+        const int end = c.forward ? e.end : e.start;
+        if (end >= 0 && ++handovers[end] == 2 &&
+            !SingularPoint(face, body.vertices[static_cast<size_t>(end)].point))
+          twice = end;
+      }
+      if (twice >= 0) {
+        faults.AddRecord({FaultKind::kVertexTwice, EntityKind::kFace, face.tag, 0,
+                          body.vertices[static_cast<size_t>(twice)].point});
+        break;
+      }
+    }
+  }
+}
+
 void RunVolumeCheck(const TopoDS_Shape& shape, FaultList& faults) {
   for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next()) {
     GProp_GProps props;
@@ -365,17 +501,51 @@ void RunVolumeCheck(const TopoDS_Shape& shape, FaultList& faults) {
   }
 }
 
+// Faces whose boundaries touch themselves where the engine's wire analysis sees nothing.
+void RunBoundaryTouchCheck(const TopoDS_Shape& shape, FaultList& faults) {
+  for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More() && !faults.Full(); ex.Next()) {
+    Point3 where;
+    if (BoundaryTouchesItself(TopoDS::Face(ex.Current()), where))
+      faults.AddAt(FaultKind::kSelfIntersectingLoop, ex.Current(), TopoDS_Shape(), TopoDS_Shape(),
+                   where);
+  }
+}
+
+// Faces whose insides cross or overlap: one record for each face of a pair, naming the other.
+void RunFaceFaceCheck(const TopoDS_Shape& shape, FaultList& faults) {
+  std::vector<FaceClash> clashes;
+  FindFaceClashes(shape, std::numeric_limits<int>::max(), clashes);
+  for (const FaceClash& clash : clashes) {
+    faults.AddAt(FaultKind::kFacesCross, clash.first, clash.second, clash.second, clash.position);
+    faults.AddAt(FaultKind::kFacesCross, clash.second, clash.first, clash.first, clash.position);
+  }
+}
+
+// Surfaces of faces that collapse or fold inside the faces' parameter boxes.
+void RunFaceGeometryCheck(const TopoDS_Shape& shape, FaultList& faults) {
+  for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More() && !faults.Full(); ex.Next()) {
+    std::vector<std::pair<FaultKind, Point3>> found;
+    FindFaceGeometryFaults(TopoDS::Face(ex.Current()), found);
+    for (const auto& [kind, where] : found)
+      faults.AddAt(kind, ex.Current(), TopoDS_Shape(), TopoDS_Shape(), where);
+  }
+}
+
 Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTagMap& tags,
                   const CheckOptions& options, bool whole_body, std::vector<Fault>& out) {
   return Guarded([&]() {
     FaultList faults(tags, options.max_faults);
     if (options.regions && whole_body) RunRecordChecks(body, faults);
+    if (whole_body || tags.Find(shape) != 0)
+      RunLoopVertexCheck(body, whole_body ? 0 : tags.Find(shape), faults);
     if (options.topology && !faults.Full()) RunEngineAnalyzer(shape, faults);
+    if (options.topology && !faults.Full()) RunBoundaryTouchCheck(shape, faults);
     if (whole_body && !faults.Full()) RunVolumeCheck(shape, faults);
-    if ((options.self_intersection || options.small_edges || options.continuity) &&
-        !faults.Full()) {
+    if ((options.small_edges || options.continuity) && !faults.Full())
       RunArgumentAnalyzer(shape, options, faults);
-    }
+    if ((options.continuity || options.self_intersection) && !faults.Full())
+      RunFaceGeometryCheck(shape, faults);
+    if (options.self_intersection && whole_body && !faults.Full()) RunFaceFaceCheck(shape, faults);
     out = std::move(faults.Faults());
     return Status::kOk;
   });
@@ -560,17 +730,17 @@ Status CheckEdge(const BodyData& body, int edge_index, const CheckOptions& optio
     auto scan = [&](const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
       const Handle(BRepCheck_Result)& result = analyzer.Result(s);
       if (result.IsNull()) return;
+      const TopTools_IndexedDataMapOfShapeListOfShape no_loops;
       for (BRepCheck_ListIteratorOfListOfStatus it(result->Status()); it.More(); it.Next()) {
-        if (!Ignorable(it.Value())) list.Add(FromEngineStatus(it.Value(), kind), s);
+        if (!Ignorable(it.Value()))
+          ReportEngineFault(list, no_loops, it.Value(), kind, s, TopoDS_Shape());
       }
       for (result->InitContextIterator(); result->MoreShapeInContext();
            result->NextShapeInContext()) {
         for (BRepCheck_ListIteratorOfListOfStatus it(result->StatusOnShape()); it.More();
              it.Next()) {
-          if (!Ignorable(it.Value())) {
-            list.Add(FromEngineStatus(it.Value(), kind), s, TopoDS_Shape(),
-                     result->ContextualShape());
-          }
+          if (!Ignorable(it.Value()))
+            ReportEngineFault(list, no_loops, it.Value(), kind, s, result->ContextualShape());
         }
       }
     };

@@ -28,6 +28,11 @@ ZILKMIL_TESTING_API void InjectResult(const char* function, ZILKMILResult result
 // the caller releases with ZILKMILArrayDelete).
 ZILKMIL_TESTING_API void InjectFaults(const char* function,
                                       const std::vector<ZILKMILCheckError>& faults, int calls = 1);
+// The next `calls` calls of ZILKMILRepairBody that repair their body give it a new tag: a copy
+// of the repaired body, with every attribute, takes its place in its partition, the old tag dies
+// and the caller's tag is updated; the call then answers `result` (0: the repair's own result),
+// so that a caller can be shown a repair that both renamed the body and failed.
+ZILKMIL_TESTING_API void RetagOnNextRepair(int calls = 1, ZILKMILResult result = 0);
 // Forgets every injection and every call count.
 ZILKMIL_TESTING_API void ClearInjections();
 // Calls of the function since the last ClearInjections.

@@ -1,0 +1,170 @@
+// The healing test catalogue under the body check with every switch on: each fixture gives the
+// code the healers repair it by, naming the entities they read, at the fault's position; each
+// fault-free twin checks clean; the sample models give what the healers may act on.
+#include "zilktest/heal_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "zilktest/session_fixture.h"
+
+namespace {
+
+using zilkmil::testing::HealCatalogue;
+using zilkmil::testing::HealCatalogueEntry;
+using zilkmil::testing::HealFixture;
+
+constexpr double kAnyCoordinate = std::numeric_limits<double>::quiet_NaN();
+
+ZILKMILBodyCheckOpt HcEverySwitch() {
+  ZILKMILBodyCheckOpt options;
+  options.check_geometry = options.check_boxes = options.check_face_face = 1;
+  options.check_loops = options.check_face_geometry = options.check_edges = 1;
+  options.check_corruption = options.check_regions = options.check_orientation = 1;
+  return options;
+}
+
+std::vector<ZILKMILCheckError> HcCheck(int body) {
+  const ZILKMILBodyCheckOpt options = HcEverySwitch();
+  int n = -1;
+  ZILKMILCheckError* faults = nullptr;
+  EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), zilkmil::kResultOk);
+  std::vector<ZILKMILCheckError> out(faults, faults + std::max(n, 0));
+  if (faults) {
+    EXPECT_EQ(ZILKMILArrayDelete(faults), zilkmil::kResultOk);
+  }
+  return out;
+}
+
+int HcClassOf(int entity) {
+  int cls = 0;
+  if (entity) {
+    EXPECT_EQ(ZILKMILEntityGetClass(entity, &cls), zilkmil::kResultOk);
+  }
+  return cls;
+}
+
+// A record the check must give: its code, the classes of its first and second entity (0: none)
+// and its position (coordinates given as kAnyCoordinate are not compared).
+struct HcRecord {
+  int code;
+  int first_class;
+  int second_class;
+  ZILKMILVector at;
+  double within;
+};
+
+bool HcMatches(const ZILKMILCheckError& f, const HcRecord& r) {
+  if (f.code != r.code || HcClassOf(f.entity) != r.first_class ||
+      HcClassOf(f.entity_2) != r.second_class)
+    return false;
+  const double got[] = {f.position.x, f.position.y, f.position.z};
+  const double want[] = {r.at.x, r.at.y, r.at.z};
+  for (int k = 0; k < 3; ++k)
+    if (!std::isnan(want[k]) && std::fabs(got[k] - want[k]) > r.within) return false;
+  return true;
+}
+
+std::string HcDescribe(const std::vector<ZILKMILCheckError>& faults) {
+  std::string out;
+  for (const ZILKMILCheckError& f : faults)
+    out += "\n  code " + std::to_string(f.code) + " on " + std::to_string(HcClassOf(f.entity)) +
+           "/" + std::to_string(HcClassOf(f.entity_2)) + " at " + std::to_string(f.position.x) +
+           " " + std::to_string(f.position.y) + " " + std::to_string(f.position.z);
+  return out;
+}
+
+using namespace zilkmil;
+
+class HealCatalogueCheck : public ZilkmilSession {};
+
+TEST_F(HealCatalogueCheck, EachFixtureGivesTheRecordItsHealerReads) {
+  const double a = kAnyCoordinate;
+  struct Case {
+    HealFixture fixture;
+    HcRecord record;
+  };
+  const Case cases[] = {
+      {HealFixture::kVertexOffEdges,
+       {kFaultVertexNotOnCurve, kClassEdge, kClassVertex, {10, 10, 10}, 1e-3}},
+      {HealFixture::kEdgeCurveOffFaces,
+       {kFaultEdgeNotOnSurface, kClassFace, kClassEdge, {5, 0, 0}, 1e-4}},
+      {HealFixture::kEdgeToleranceBelowGap,
+       {kFaultEdgeOffPCurves, kClassEdge, kClassFace, {5, 0, 0}, 1e-4}},
+      {HealFixture::kDuplicatedVertex, {kFaultShortEdge, kClassEdge, 0, {0, 0, 0}, 1e-5}},
+      {HealFixture::kEdgeWithoutCurve, {kFaultEdgeNeedsCurve, kClassEdge, 0, {a, 0, 0}, 1e-9}},
+      {HealFixture::kSolidInsideOut, {kFaultBodyInsideOut, kClassBody, 0, {5, 5, 5}, 1e-6}},
+      {HealFixture::kCubeFaceReversed, {kFaultBadLoops, kClassFace, 0, {5, 5, 10}, 1e-6}},
+      {HealFixture::kBowTieSheet, {kFaultFaceSelfIntersects, kClassFace, 0, {5, 5, 0}, 1e-6}},
+      {HealFixture::kHourglassSheet, {kFaultFaceSelfIntersects, kClassFace, 0, {5, 5, 0}, 1e-6}},
+      {HealFixture::kSpikeSheet, {kFaultFaceSelfIntersects, kClassFace, 0, {5, a, 0}, 1e-6}},
+      {HealFixture::kFigureEightSheet, {kFaultLoopVertexTwice, kClassFace, 0, {5, 5, 0}, 1e-6}},
+      {HealFixture::kSliverFaceCube, {kFaultFaceSelfIntersects, kClassFace, 0, {a, 0, 10}, 1e-6}},
+      {HealFixture::kCrossingSheetFaces,
+       {kFaultFacesInconsistent, kClassFace, kClassFace, {8, a, 0}, 1e-5}},
+      {HealFixture::kOverlappingLumps,
+       {kFaultFacesInconsistent, kClassFace, kClassFace, {a, a, a}, 0.0}},
+      {HealFixture::kCubeMissingFace, {kFaultBadRegion, kClassShell, 0, {a, a, a}, 0.0}},
+      {HealFixture::kFoldedBSplinePatch,
+       {kFaultGeomSelfIntersects, kClassBSplineSurface, 0, {a, a, a}, 0.0}},
+      {HealFixture::kCollapsedRowBSplinePatch,
+       {kFaultGeomDegenerate, kClassBSplineSurface, 0, {5, 5, 0}, 1e-6}},
+      {HealFixture::kHugePlaneFace, {kFaultSPCurveInvalid, kClassPlane, 0, {a, a, 0}, 1e-6}},
+      {HealFixture::kKinkedBSplineWire, {kFaultNotG1, kClassEdge, 0, {10, 0, 0}, 1e-6}},
+  };
+  for (const Case& c : cases) {
+    const HealCatalogueEntry& entry = zilkmil::testing::HealEntry(c.fixture);
+    SCOPED_TRACE(entry.name);
+    const int body = entry.build(false);
+    ASSERT_NE(body, 0);
+    const std::vector<ZILKMILCheckError> faults = HcCheck(body);
+    bool found = false;
+    for (const ZILKMILCheckError& f : faults) found = found || HcMatches(f, c.record);
+    EXPECT_TRUE(found) << "code " << c.record.code << " missing from:" << HcDescribe(faults);
+    // The records name live entities; a clash names both faces, each first once.
+    for (const ZILKMILCheckError& f : faults) {
+      EXPECT_TRUE(f.entity == 0 || HcClassOf(f.entity) != 0);
+      if (f.code != kFaultFacesInconsistent) continue;
+      bool mirrored = false;
+      for (const ZILKMILCheckError& g : faults)
+        mirrored =
+            mirrored || (g.code == f.code && g.entity == f.entity_2 && g.entity_2 == f.entity);
+      EXPECT_TRUE(mirrored) << f.entity << " " << f.entity_2;
+    }
+  }
+}
+
+// The kernel makes a missing pcurve from the edge's curve and the face's surface: nothing to
+// report. A body an assembly places twice is sound in itself.
+TEST_F(HealCatalogueCheck, WhatTheKernelCompletesOrAssembliesShareChecksClean) {
+  for (HealFixture fixture : {HealFixture::kCoedgeWithoutPCurve, HealFixture::kInstancedTwice}) {
+    const HealCatalogueEntry& entry = zilkmil::testing::HealEntry(fixture);
+    SCOPED_TRACE(entry.name);
+    const int body = entry.build(false);
+    ASSERT_NE(body, 0);
+    EXPECT_TRUE(HcCheck(body).empty()) << HcDescribe(HcCheck(body));
+  }
+  int assembly = 0;
+  const int cube = zilkmil::testing::InstancedTwice(false, &assembly);
+  EXPECT_EQ(TagList(ZILKMILPartGetReferringInstances, cube).size(), 2u);
+}
+
+TEST_F(HealCatalogueCheck, TwinsCheckCleanAndCarryNamesAndColours) {
+  for (const HealCatalogueEntry& entry : HealCatalogue()) {
+    if (!entry.has_twin) continue;
+    SCOPED_TRACE(entry.name);
+    const int twin = entry.build(true);
+    ASSERT_NE(twin, 0);
+    EXPECT_TRUE(HcCheck(twin).empty()) << HcDescribe(HcCheck(twin));
+    EXPECT_EQ(zilkmil::testing::NameOf(twin), entry.name);
+    for (int face : TagList(ZILKMILBodyGetFaces, twin)) {
+      EXPECT_FALSE(zilkmil::testing::NameOf(face).empty());
+      EXPECT_EQ(zilkmil::testing::ColourOf(face).size(), 3u);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The healing test catalogue: small bodies built through the kernel, each carrying one fault the
+// body check reports (with a fault-free twin built the same way), and the sample models the
+// healers meet in practice. Every body built here carries a name on the body and a name and a
+// colour on each face, so that tests can prove a repair kept them.
+//
+// Each builder makes its body in the current partition of a running kernel session and answers
+// its tag (0 when the kernel refused a step). With `twin` true it makes the fault-free twin
+// instead: the same topology, names and colours with the fault left out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zilkmil::testing {
+
+enum class HealFixture : int {
+  kVertexOffEdges,            // a cube corner 1e-4 off the three edges that meet there
+  kEdgeCurveOffFaces,         // a cube edge whose line lies 3e-5 off both its faces
+  kEdgeToleranceBelowGap,     // a tolerant cube edge whose curves part by more than its tolerance
+  kDuplicatedVertex,          // a 5e-6 edge within its vertices' 1e-5 tolerances
+  kEdgeWithoutCurve,          // a cube edge without its 3D curve
+  kCoedgeWithoutPCurve,       // a cylinder side whose coedges carry no pcurves
+  kSolidInsideOut,            // a cube whose faces all point inwards
+  kCubeFaceReversed,          // a cube with one face pointing inwards
+  kBowTieSheet,               // a one-face sheet whose boundary crosses itself
+  kHourglassSheet,            // a one-face sheet whose boundary touches itself at a point
+  kSpikeSheet,                // a one-face sheet whose boundary doubles back on itself
+  kFigureEightSheet,          // a one-face sheet whose loop passes one vertex twice
+  kSliverFaceCube,            // a cube with a two-edge sliver face along one edge
+  kCrossingSheetFaces,        // two faces of a sheet that cross away from their common edge
+  kOverlappingLumps,          // a two-lump solid whose lumps overlap
+  kCubeMissingFace,           // a solid cube with one face missing
+  kFoldedBSplinePatch,        // a B-spline sheet folded over onto itself
+  kCollapsedRowBSplinePatch,  // a B-spline sheet with a pole row collapsed inside its span
+  kHugePlaneFace,             // a plane face far larger than the modelling size box
+  kKinkedBSplineWire,         // a wire of one B-spline edge with a tangent break
+  kInstancedTwice,            // a cube that an assembly places twice
+  kTopModel,                  // Top.brep, read as one body (invalid)
+  kBottomModel,               // Bottom.brep, read as one body (valid)
+  kMotorModel,                // Motor-c.brep: 17 solids read as one body
+};
+
+// One entry of the catalogue: its fixture, a stable name for test messages, its builder and
+// whether it has a fault-free twin (the sample models do not).
+struct HealCatalogueEntry {
+  HealFixture fixture;
+  const char* name;
+  int (*build)(bool twin);
+  bool has_twin;
+};
+
+// Every fixture, in the order of HealFixture.
+const std::vector<HealCatalogueEntry>& HealCatalogue();
+// The entry of a fixture.
+const HealCatalogueEntry& HealEntry(HealFixture fixture);
+// Builds a fixture (or its twin) through its entry.
+int BuildHealFixture(HealFixture fixture, bool twin = false);
+
+// ---- One builder per fixture ----------------------------------------------------------------
+int VertexOffEdges(bool twin = false);
+int EdgeCurveOffFaces(bool twin = false);
+int EdgeToleranceBelowGap(bool twin = false);
+int DuplicatedVertex(bool twin = false);
+int EdgeWithoutCurve(bool twin = false);
+int CoedgeWithoutPCurve(bool twin = false);
+int SolidInsideOut(bool twin = false);
+int CubeFaceReversed(bool twin = false);
+int BowTieSheet(bool twin = false);
+int HourglassSheet(bool twin = false);
+int SpikeSheet(bool twin = false);
+int FigureEightSheet(bool twin = false);
+int SliverFaceCube(bool twin = false);
+int CrossingSheetFaces(bool twin = false);
+int OverlappingLumps(bool twin = false);
+int CubeMissingFace(bool twin = false);
+int FoldedBSplinePatch(bool twin = false);
+int CollapsedRowBSplinePatch(bool twin = false);
+int HugePlaneFace(bool twin = false);
+int KinkedBSplineWire(bool twin = false);
+// The cube is the part; *assembly (when asked) is the assembly placing it twice (the twin: once).
+int InstancedTwice(bool twin = false, int* assembly = nullptr);
+// The sample models (no twins: `twin` is ignored).
+int TopModel(bool twin = false);
+int BottomModel(bool twin = false);
+int MotorModel(bool twin = false);
+
+// ---- Names and colours ------------------------------------------------------------------------
+// The name attribute of an entity ("" when it has none).
+std::string NameOf(int entity);
+// The colour attribute of an entity (empty when it has none).
+std::vector<double> ColourOf(int entity);
+// Puts a name, and a colour (three values in [0, 1]) when one is given, on an entity; false when
+// the kernel refused.
+bool Label(int entity, const std::string& name, const std::vector<double>& colour = {});
+
+}  // namespace zilkmil::testing
