@@ -137,4 +137,60 @@ TEST_F(KernelRepairPass, RealRepairOfAGappedBoxLeavesFewerFaults) {
   ASSERT_EQ(ZILKMILDeleteEntity(1, &dead), zilkmil::kResultOk);
 }
 
+double HrVolume(int body) {
+  ZILKMILTplgyMassPropsOpt options;
+  double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
+  ZILKMILVector centre;
+  EXPECT_EQ(ZILKMILGetMassProps(1, &body, 0.995, &options, &amount, &mass, &centre, inertia,
+                                &periphery, 0),
+            zilkmil::kResultOk);
+  return amount;
+}
+
+bool HrLive(int tag) {
+  ZILKMILLogical live = 0;
+  return ZILKMILIsEntity(tag, &live) == zilkmil::kResultOk && live == 1;
+}
+
+// A repair that gives the body a new tag: the pass goes on with the new tag, never the old one;
+// when that repair is refused, going back to the milestone brings the old tag back and the pass
+// goes on with it.
+TEST_F(KernelRepairPass, RepairThatRenamesTheBodyIsFollowedByItsNewTag) {
+  const struct {
+    const char* name;
+    ZILKMILResult answer;  // what the renaming repair answers
+    bool rolledBack;
+  } cases[] = {
+      {"renamed and repaired", zilkmil::kResultOk, false},
+      {"renamed, then refused", zilkmil::kResultFailure, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int body = HrImport("box10.brep");
+    ASSERT_NE(body, 0);
+    const double volume = HrVolume(body);
+    zilktest::KernelScript script;
+    script.Retag(1, c.answer);
+    const zilktest::PartitionState before(partition_);
+    const zilktest::AssertionRecorder assertions;
+    const HrPass pass = HrRunPass(body);
+    EXPECT_EQ(pass.repair, c.answer);
+    EXPECT_EQ(pass.rolledBack, c.rolledBack);
+    EXPECT_EQ(assertions.Count(), c.rolledBack ? 1 : 0) << "the re-check runs on a live tag";
+    EXPECT_TRUE(HrLive(pass.body));
+    if (c.rolledBack) {
+      EXPECT_EQ(pass.body, body);
+      EXPECT_TRUE(before.ExactlyAsItWas());
+    } else {
+      EXPECT_NE(pass.body, body);
+      EXPECT_FALSE(HrLive(body)) << "the old tag is dead";
+    }
+    EXPECT_TRUE(pass.after.IsEmpty());
+    EXPECT_NEAR(HrVolume(pass.body), volume, 1e-6 * volume);
+    EXPECT_EQ(before.NewAllocations(), 0);
+    int dead = pass.body;
+    ASSERT_EQ(ZILKMILDeleteEntity(1, &dead), zilkmil::kResultOk);
+  }
+}
+
 }  // namespace

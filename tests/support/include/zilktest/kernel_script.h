@@ -1,6 +1,7 @@
 // Scripted kernel answers for the decision paths real bodies rarely take: a named kernel function
-// answers a given result, or a check a given fault list, on its next calls. Every script is
-// forgotten when the KernelScript goes, so no answer leaks into the next test.
+// answers a given result, a check a given fault list, or a body repair gives the body a new tag,
+// on its next calls. Every script is forgotten when the KernelScript goes, so no answer leaks
+// into the next test.
 #pragma once
 
 #include <vector>
@@ -37,6 +38,12 @@ class KernelScript {
   KernelScript& Report(const char* function, const std::vector<ZILKMILCheckError>& faults,
                        int calls = 1) {
     zilkmil::test::InjectFaults(function, faults, calls);
+    return *this;
+  }
+  // The next `calls` repairs of a whole body give it a new tag (the old one dies, the caller's
+  // tag is updated) and answer `result`.
+  KernelScript& Retag(int calls = 1, ZILKMILResult result = 0) {
+    zilkmil::test::RetagOnNextRepair(calls, result);
     return *this;
   }
   // Calls of the function since the script began.
