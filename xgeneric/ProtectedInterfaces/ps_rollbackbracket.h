@@ -21,6 +21,11 @@ class Ps_RollbackBracket {
   // request closes the bracket, the model going back to the milestone, and is passed on.
   template <class Work>
   void Run(Work&& work);
+  // The same for work that changes the model through the kernel: the kernel-operation flag is set
+  // while the work runs and put back as it was found on every way out (failure and abort too), so
+  // that a nested locked run leaves the outer one locked.
+  template <class Work>
+  void RunLocked(Work&& work);
 
   // Goes back to this bracket's milestone when the work failed, then pops it. Runs once.
   void Close();
@@ -55,4 +60,20 @@ void Ps_RollbackBracket::Run(Work&& work) {
     Ps_Rollback::GetErrorStatus() = true;
     PS_KERNEL_CALL_QUIET(ZILKMILCleanUpSession);
   }
+}
+
+template <class Work>
+void Ps_RollbackBracket::RunLocked(Work&& work) {
+  // Unlocks before the bracket's handlers run, so that a failure or an abort never leaves the
+  // flag set behind it.
+  struct LockScope {
+    const bool wasLocked = Ps_Rollback::Lock();
+    ~LockScope() {
+      if (!wasLocked) Ps_Rollback::Unlock();
+    }
+  };
+  Run([&] {
+    const LockScope lock;
+    work();
+  });
 }

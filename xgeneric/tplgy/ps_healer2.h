@@ -1,0 +1,63 @@
+// Ps_Healer2: the tolerant-modelling healer of one kernel body. It is made on the body, runs its
+// repairs over it, and leaves its outcome in fields its caller reads: bodies that replace the
+// body, a mark that the body is to be dropped, or neither (healed in place).
+#pragma once
+
+#include "zilkbase/zilk_dynamic_array.h"
+#include "zilkbase/zilk_hashlist.h"
+#include "zilkmil/zilkmil_records.h"
+
+class Ps_Healer2 {
+ public:
+  // A healer of the body; its kernel body type is read at once (2 when the kernel answers none).
+  explicit Ps_Healer2(int body);
+  // A healer of the first part a native part file holds; further parts are left in the session
+  // untouched. When the read gives no part (the file is missing, unreadable or empty), the healer
+  // has no body (Body 0): there is nothing for it to heal, and a run must leave the session as it
+  // was.
+  explicit Ps_Healer2(const char* partFile);
+  // Copies own their lists: a change to one healer's lists is never seen through another.
+  Ps_Healer2(const Ps_Healer2& other);
+  Ps_Healer2& operator=(const Ps_Healer2& other);
+  ~Ps_Healer2() = default;
+
+  // A list of the bodies that replace Body, in storage of the caller's own.
+  ZILKDynamicArray<int> GetResultBodies() const;
+  // The kernel body type recorded at construction (2 when the query gave none).
+  int GetBodyType() const { return BodyType; }
+  // True once the leftover-face sewing found every face of the body excluded.
+  bool HasNoLeftoverFaces() const { return NoLeftoverFaces; }
+
+  // Limits of the edge and vertex tolerance repairs.
+  static double MaxEdgeTolerance;
+  static double MinEdgeTolerance;
+  static double MaxVertexTolerance;
+
+  // The body being healed; every step works on it.
+  int Body = 0;
+  // A sheet body that surface re-lofting made to take the body's place.
+  int ReplacementBody = 0;
+  // The bodies that replace Body after healing; empty when Body was healed in place.
+  ZILKDynamicArray<int> ResultBodies;
+  // Body is to be dropped.
+  bool DropBody = false;
+  // The last check-driven dispatch met a fault after which redundant topology is deleted.
+  bool NeedsClean = false;
+  // 2 solid, 3 wire, 4 sheet, 5 mixed.
+  int BodyType = 2;
+  // Two tag sets that are made, copied and freed with the healer.
+  ZILKHashList<int> TagSet1;
+  ZILKHashList<int> TagSet2;
+  // Faces the edge-tolerance reset takes out of the body.
+  ZILKDynamicArray<int> ExcludedFaces;
+  ZILKDynamicArray<int> AuxTagList1;
+  ZILKDynamicArray<int> AuxTagList2;
+  // Where the face repair found the surface intersecting itself.
+  ZILKMILUVPoint SelfInterxnPoint;
+  // Set by the leftover-face sewing when every face of the body is in ExcludedFaces.
+  bool NoLeftoverFaces = false;
+
+ private:
+  // Body and the fields that follow from it.
+  void SetBody(int body);
+};
