@@ -92,7 +92,7 @@ bool Ps_PostProcessUtil::RemakeSheetFromSurface() {
     bracket.Run([&] {
       bool ran = false;
       for (int code : BodyFaultCodes(body_, &ran))
-        redundant = redundant || code == zilkmil::kFaultRedundantTopology;
+        redundant = redundant || code == zilkmil::kFaultShortEdge;
     });
   }
   if (!redundant) return false;

@@ -164,7 +164,18 @@ TEST_F(WireCrossingCheck, CrossingsAreReportedAtThePlaceTheyHappen) {
     EXPECT_EQ(first.code, c.code);
     EXPECT_LT(Dist(first.position, c.position), 1e-6);
     const std::vector<int> edges = TagList(ZILKMILBodyGetEdges, body);
-    EXPECT_NE(std::find(edges.begin(), edges.end(), first.entity), edges.end());
+    if (c.code == kFaultGeomSelfIntersects) {
+      // A fault of geometry names the geometry: the curve of one of the wire's edges.
+      std::vector<int> curves;
+      for (int edge : edges) {
+        int curve = 0;
+        EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), kResultOk);
+        curves.push_back(curve);
+      }
+      EXPECT_NE(std::find(curves.begin(), curves.end(), first.entity), curves.end());
+    } else {
+      EXPECT_NE(std::find(edges.begin(), edges.end(), first.entity), edges.end());
+    }
     if (c.edges_named == 2) {
       EXPECT_NE(std::find(edges.begin(), edges.end(), first.entity_2), edges.end());
       EXPECT_NE(first.entity_2, first.entity);

@@ -297,7 +297,7 @@ TEST_F(PostProcessFacesTest, SheetRemadeOnlyForRedundantTopology) {
   EXPECT_FALSE(util.RemakeSheetFromSurface());
   EXPECT_EQ(util.GetBody(), sheet);
 
-  fault.code = zilkmil::kFaultRedundantTopology;
+  fault.code = zilkmil::kFaultShortEdge;
   zilkmil::test::InjectFaults("ZILKMILCheckBody", {fault}, 1);
   ASSERT_TRUE(util.RemakeSheetFromSurface());
   EXPECT_NE(util.GetBody(), sheet);
@@ -320,7 +320,7 @@ TEST_F(PostProcessFacesTest, FailedRemakeLeavesNothing) {
   const int bodies = PpfBodyCount(partition_);
   ZILKMILCheckError fault;
   fault.entity = sheet;
-  fault.code = zilkmil::kFaultRedundantTopology;
+  fault.code = zilkmil::kFaultShortEdge;
   // The old sheet's check and the new sheet's check both find the fault.
   zilkmil::test::InjectFaults("ZILKMILCheckBody", {fault}, 2);
   Ps_PostProcessUtil util(sheet);

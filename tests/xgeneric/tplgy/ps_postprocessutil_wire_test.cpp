@@ -509,7 +509,7 @@ TEST_F(WireRepair, HealerChoosesByTheFirstFault) {
       {"vertex off its curve", V(0, 0, 0), zilkmil::kFaultVertexNotOnCurve, true, 1},
       {"bad SP-curve inside the size box", V(0, 0, 0), zilkmil::kFaultSPCurveInvalid, true, 0},
       {"bad SP-curve outside the size box", V(600, 0, 0), zilkmil::kFaultSPCurveInvalid, true, -1},
-      {"another fault", V(0, 0, 0), zilkmil::kFaultBadVertex, true, 0},
+      {"another fault", V(0, 0, 0), zilkmil::kFaultEdgeOffPCurves, true, 0},
       {"the repair switched off", V(0, 0, 0), zilkmil::kFaultVertexNotOnCurve, false, 0},
   };
   for (const Case& c : cases) {

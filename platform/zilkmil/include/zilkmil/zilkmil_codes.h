@@ -172,11 +172,12 @@ constexpr int kTplgyFaultNotWire = 16;  // a wire description whose loops are no
 // ---- Check faults (code field of ZILKMILCheckError) -------------------------------------------
 // Wire edges (every edge of a wire body, the edges without faces of a mixed body) that cross are
 // found by the body check of wire and mixed bodies: an edge whose curve runs through itself gives
-// 26 on the edge at the crossing (a closed edge meeting itself where it closes is no crossing);
-// two edges that meet where they share no vertex give 11 on the first edge, the second named as
-// the other entity, at the meeting point. One fault per edge and per pair of edges.
-// The healers pick a repair by the code and read the record's entities as listed here ("first",
-// "second": the record's first and second entity; the position is where the fault is).
+// 26 at the crossing, naming the edge's curve as every geometry fault does (a closed edge meeting
+// itself where it closes is no crossing); two edges that meet where they share no vertex give 11 on
+// the first edge, the second named as the other entity, at the meeting point. One fault per edge
+// and per pair of edges. The healers pick a repair by the code and read the record's entities as
+// listed here ("first", "second": the record's first and second entity; the position is where the
+// fault is).
 constexpr int kFaultNotExamined = 1;       // first: an entity the check could not examine
 constexpr int kFaultBodyInsideOut = 3;     // first: the body; its solid bounds negative volume
 constexpr int kFaultBadRegion = 4;         // first: a solid's shell that is open, or an extra one
