@@ -242,23 +242,81 @@ ZILKPoint2D Ps_SurfaceTag::Invert(const ZILKPoint3D& p, ZILKMatrixOfZILKPoint3D*
   return uv;
 }
 
-// The toolkit's cone runs u the other way round from the kernel's (its base ellipse's minor axis
-// points against the kernel's y direction) and both measure v along the slant; a cone of zero
-// radius has its toolkit base one unit of slant away from the apex. The toolkit's cylinder runs
-// v against the axis. The kernel's spun surface turns by u and runs along the profile by v; the
-// toolkit's the other way round.
+namespace {
+
+// How the kernel's own parametrisation of an analytic surface lies against its record, whose
+// frame is always right-handed and whose cone axis points the way the cone widens: whether v
+// runs along the record's axis (the v derivative at the origin of parameters has a positive
+// component along it) and whether u turns right-handed about that axis (the mixed derivative,
+// the turning of the v lines, has a positive component along n x x).
+struct KernelSenses {
+  bool vAlongAxis = true;
+  bool uAboutAxis = true;
+};
+
+KernelSenses SensesOf(int surface, const ZILKMILDualAxisDef& basis) {
+  KernelSenses senses;
+  ZILKMILVector d[4];  // S, S_u, S_v, S_uv
+  if (PS_KERNEL_CALL(ZILKMILEvaluateSurface, surface, ZILKMILUVPoint{0.0, 0.0}, 1, 1, 0, d) !=
+      zilkmil::kResultOk)
+    return senses;
+  ZILKPoint3D n = Ps_Pt3(basis.axis);
+  (void)n.Normalize();
+  const ZILKPoint3D r = Ps_Pt3(basis.ref_direction);
+  const ZILKPoint3D y = n.VectorProduct(r - n * (r * n));
+  senses.vAlongAxis = !(Ps_Pt3(d[2]) * n < 0.0);
+  senses.uAboutAxis = !(Ps_Pt3(d[3]) * y < 0.0);
+  return senses;
+}
+
+}  // namespace
+
+// The toolkit's definitions are made from the kernel's records; the maps take their parameters
+// to the kernel's own. The toolkit's cone runs u the other way round from its record (its base
+// ellipse's minor axis points against the record's y direction) and measures v along the slant
+// from the base, away from the apex; a cone of zero radius has its toolkit base one unit of slant
+// away from the apex. The kernel's cone may turn u the other way about the record's axis (a
+// left-handed frame) and run v towards its apex (a negative angle): the map follows it. The
+// toolkit's cylinder runs v against its axis; the kernel's cylinder, sphere and torus run v along
+// or against theirs as their frames' handedness has it. The kernel's spun surface turns by u and
+// runs along the profile by v; the toolkit's the other way round.
 Gk_BiLinMap Ps_SurfaceTag::GetParamMap() const {
   const int type = GetType();
   if (type == kCone) {
     ZILKMILConeDef cone;
     (void)PS_KERNEL_CALL(ZILKMILGetCone, GetTag(), &cone);
+    const KernelSenses senses = SensesOf(GetTag(), cone.basis);
     const double vShift = Gk_Func::equal(cone.radius, 0.0, Gk_Def::FuzzReal) ? 1.0 : 0.0;
-    return Gk_BiLinMap(Gk_LinMapExt(Gk_LinMap(-1.0, 2.0 * Gk_Def::ZILKPI), true),
-                       Gk_LinMapExt(Gk_LinMap(1.0, vShift), false));
+    const double vSign = senses.vAlongAxis ? 1.0 : -1.0;
+    // The toolkit's u turns left-handed about the record's axis: the kernel's u is the toolkit's
+    // turned round when the kernel's turns right-handed, and the same otherwise.
+    const bool uReversed = senses.uAboutAxis == senses.vAlongAxis;
+    const Gk_LinMap u = uReversed ? Gk_LinMap(-1.0, 2.0 * Gk_Def::ZILKPI) : Gk_LinMap(1.0, 0.0);
+    return Gk_BiLinMap(Gk_LinMapExt(u, true),
+                       Gk_LinMapExt(Gk_LinMap(vSign, vSign * vShift), false));
   }
   if (type == kCylinder) {
+    ZILKMILCylinderDef cylinder;
+    (void)PS_KERNEL_CALL(ZILKMILGetCylinder, GetTag(), &cylinder);
+    const double vSign = SensesOf(GetTag(), cylinder.basis).vAlongAxis ? -1.0 : 1.0;
     return Gk_BiLinMap(Gk_LinMapExt(Gk_LinMap(1.0, 0.0), true),
-                       Gk_LinMapExt(Gk_LinMap(-1.0, 0.0), false));
+                       Gk_LinMapExt(Gk_LinMap(vSign, 0.0), false));
+  }
+  if (type == kSphere || type == kTorus) {
+    ZILKMILDualAxisDef basis;
+    if (type == kSphere) {
+      ZILKMILSphereDef sphere;
+      (void)PS_KERNEL_CALL(ZILKMILGetSphere, GetTag(), &sphere);
+      basis = sphere.basis;
+    } else {
+      ZILKMILTorusDef torus;
+      (void)PS_KERNEL_CALL(ZILKMILGetTorus, GetTag(), &torus);
+      basis = torus.basis;
+    }
+    if (!SensesOf(GetTag(), basis).vAlongAxis) {
+      return Gk_BiLinMap(Gk_LinMapExt(Gk_LinMap(1.0, 0.0), true),
+                         Gk_LinMapExt(Gk_LinMap(-1.0, 0.0), false));
+    }
   }
   if (type == kSpun) return Gk_BiLinMap(Gk_LinMapExt(0.0, 1.0, 0.0), Gk_LinMapExt(1.0, 0.0, 0.0));
   return Gk_BiLinMap(Gk_LinMapExt(true), Gk_LinMapExt(false));
