@@ -246,26 +246,38 @@ namespace {
 
 // How the kernel's own parametrisation of an analytic surface lies against its record, whose
 // frame is always right-handed and whose cone axis points the way the cone widens: whether v
-// runs along the record's axis (the v derivative at the origin of parameters has a positive
-// component along it) and whether u turns right-handed about that axis (the mixed derivative,
-// the turning of the v lines, has a positive component along n x x).
+// runs along the record's axis n and whether u turns right-handed about it. Read from the
+// derivatives at the middle of the surface's span (v = 0 where the span is unbounded): the v
+// derivative of a cone or cylinder has a component along n of the sign sought, that of a sphere
+// or torus has it scaled by cos v (the position from the centre, by sin v); the mixed derivative
+// of a cone turns its v lines the way u turns.
 struct KernelSenses {
   bool vAlongAxis = true;
-  bool uAboutAxis = true;
+  bool uRightHanded = true;
 };
 
-KernelSenses SensesOf(int surface, const ZILKMILDualAxisDef& basis) {
+double MidParameter(double low, double high) {
+  return std::isfinite(low) && std::isfinite(high) ? 0.5 * (low + high) : 0.0;
+}
+
+KernelSenses SensesOf(int surface, const ZILKMILDualAxisDef& basis, bool aboutCentre) {
   KernelSenses senses;
+  ZILKMILSpan span;
+  if (PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &span) != zilkmil::kResultOk) return senses;
+  const ZILKMILUVPoint at{MidParameter(span.u_low, span.u_high),
+                          MidParameter(span.v_low, span.v_high)};
   ZILKMILVector d[4];  // S, S_u, S_v, S_uv
-  if (PS_KERNEL_CALL(ZILKMILEvaluateSurface, surface, ZILKMILUVPoint{0.0, 0.0}, 1, 1, 0, d) !=
-      zilkmil::kResultOk)
+  if (PS_KERNEL_CALL(ZILKMILEvaluateSurface, surface, at, 1, 1, 0, d) != zilkmil::kResultOk)
     return senses;
   ZILKPoint3D n = Ps_Pt3(basis.axis);
   (void)n.Normalize();
-  const ZILKPoint3D r = Ps_Pt3(basis.ref_direction);
-  const ZILKPoint3D y = n.VectorProduct(r - n * (r * n));
-  senses.vAlongAxis = !(Ps_Pt3(d[2]) * n < 0.0);
-  senses.uAboutAxis = !(Ps_Pt3(d[3]) * y < 0.0);
+  const ZILKPoint3D sv = Ps_Pt3(d[2]);
+  double along = sv * n;
+  if (aboutCentre) {
+    along = std::cos(at.v) * along + std::sin(at.v) * ((Ps_Pt3(d[0]) - Ps_Pt3(basis.location)) * n);
+  }
+  senses.vAlongAxis = !(along < 0.0);
+  senses.uRightHanded = !(sv.VectorProduct(Ps_Pt3(d[3])) * n < 0.0);
   return senses;
 }
 
@@ -285,20 +297,20 @@ Gk_BiLinMap Ps_SurfaceTag::GetParamMap() const {
   if (type == kCone) {
     ZILKMILConeDef cone;
     (void)PS_KERNEL_CALL(ZILKMILGetCone, GetTag(), &cone);
-    const KernelSenses senses = SensesOf(GetTag(), cone.basis);
+    const KernelSenses senses = SensesOf(GetTag(), cone.basis, false);
     const double vShift = Gk_Func::equal(cone.radius, 0.0, Gk_Def::FuzzReal) ? 1.0 : 0.0;
     const double vSign = senses.vAlongAxis ? 1.0 : -1.0;
     // The toolkit's u turns left-handed about the record's axis: the kernel's u is the toolkit's
     // turned round when the kernel's turns right-handed, and the same otherwise.
-    const bool uReversed = senses.uAboutAxis == senses.vAlongAxis;
-    const Gk_LinMap u = uReversed ? Gk_LinMap(-1.0, 2.0 * Gk_Def::ZILKPI) : Gk_LinMap(1.0, 0.0);
+    const Gk_LinMap u =
+        senses.uRightHanded ? Gk_LinMap(-1.0, 2.0 * Gk_Def::ZILKPI) : Gk_LinMap(1.0, 0.0);
     return Gk_BiLinMap(Gk_LinMapExt(u, true),
                        Gk_LinMapExt(Gk_LinMap(vSign, vSign * vShift), false));
   }
   if (type == kCylinder) {
     ZILKMILCylinderDef cylinder;
     (void)PS_KERNEL_CALL(ZILKMILGetCylinder, GetTag(), &cylinder);
-    const double vSign = SensesOf(GetTag(), cylinder.basis).vAlongAxis ? -1.0 : 1.0;
+    const double vSign = SensesOf(GetTag(), cylinder.basis, false).vAlongAxis ? -1.0 : 1.0;
     return Gk_BiLinMap(Gk_LinMapExt(Gk_LinMap(1.0, 0.0), true),
                        Gk_LinMapExt(Gk_LinMap(vSign, 0.0), false));
   }
@@ -313,7 +325,7 @@ Gk_BiLinMap Ps_SurfaceTag::GetParamMap() const {
       (void)PS_KERNEL_CALL(ZILKMILGetTorus, GetTag(), &torus);
       basis = torus.basis;
     }
-    if (!SensesOf(GetTag(), basis).vAlongAxis) {
+    if (!SensesOf(GetTag(), basis, true).vAlongAxis) {
       return Gk_BiLinMap(Gk_LinMapExt(Gk_LinMap(1.0, 0.0), true),
                          Gk_LinMapExt(Gk_LinMap(-1.0, 0.0), false));
     }
