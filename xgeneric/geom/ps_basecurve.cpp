@@ -99,8 +99,22 @@ void Ps_BaseCurve::traverse(ZILKCurveCallback3D* callback) const {
     case Ps_CurveTag::kConic:
       callback->doCallback(curve_->GetEllipse());
       return;
-    case Ps_CurveTag::kOther:
+    case Ps_CurveTag::kOther: {
+      // A trimmed line or conic goes over as its basis: the trimmed curve runs on the basis's
+      // parameters, and a conic's B-spline form would not keep them.
+      ZILKLineDef3D line;
+      ZILKEllipseDef3D ellipse;
+      const int trimmed = curve_->GetTrimmedConic(line, ellipse);
+      if (trimmed == Ps_CurveTag::kLine) {
+        callback->doCallback(line);
+        return;
+      }
+      if (trimmed == Ps_CurveTag::kConic) {
+        callback->doCallback(ellipse);
+        return;
+      }
       break;
+    }
     default:
       return;
   }

@@ -6,6 +6,7 @@
 
 #include "ProtectedInterfaces/ps_tag.h"
 #include "geom/ps_surfacetagoptions.h"
+#include "gk/gk_bsplnetutil.h"
 #include "gk/gk_errmgr.h"
 #include "gk/gk_surfacecallback3.h"
 #include "util/ps_optiondoc.h"
@@ -109,6 +110,22 @@ ZILKBSplineNetDef3D Ps_BaseSurface::bspline(const Gk_Span& span) const {
 
 ZILKBSplineNetDef3D Ps_BaseSurface::bspline() const {
   return bspline(span_);
+}
+
+ZILKBSplineNetDef3D Ps_BaseSurface::bspline(const Gk_Span& span, double tol,
+                                            ZILPResult* err) const {
+  if (surface_ == nullptr || surface_->GetType() != Ps_SurfaceTag::kBSpline)
+    return Gk_BaseSurface3::bspline(span, tol, err);
+  const ZILKBSplineNetDef3D net = surface_->GetSpline();
+  if (net.isEmpty()) {
+    if (err != nullptr) *err = zilk_result::kFailure;
+    return net;
+  }
+  if (err != nullptr) *err = zilk_result::kSuccess;
+  if (span.isSame(net.span())) return net;
+  ZILKBSplineNetDef3D piece;
+  if (Gk_BSplNetUtil::subset(net, span, piece).IsSuccess()) return piece;
+  return net;
 }
 
 ZILPResult Ps_BaseSurface::GetBoundingBox(const Gk_Span& span, ZILKBox3D& box) const {

@@ -31,6 +31,9 @@ class Ps_BaseSurface : public Gk_BaseSurface3 {
   ZILKBSplineNetDef3D bspline(const Gk_Span& span) const override;
   // Over the adapter's own span.
   ZILKBSplineNetDef3D bspline() const override;
+  // A kernel B-spline surface gives its own net, cut to the span where it can be (the whole net
+  // otherwise: it holds the span exactly); the other kinds are fitted as the toolkit fits them.
+  ZILKBSplineNetDef3D bspline(const Gk_Span& span, double tol, ZILPResult* err) const override;
   [[nodiscard]] ZILPResult GetBoundingBox(const Gk_Span& span, ZILKBox3D& box) const override;
   // A kernel surface is not moved through its adapter: reported, nothing changes.
   void apply(const ZILKMorph3D& morph) override;

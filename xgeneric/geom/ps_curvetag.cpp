@@ -157,6 +157,30 @@ ZILKLineDef3D Ps_CurveTag::GetLine() const {
   return ZILKLineDef3D(ToPoint(line.location), ToPoint(line.direction));
 }
 
+int Ps_CurveTag::GetTrimmedConic(ZILKLineDef3D& line, ZILKEllipseDef3D& ellipse) const {
+  int curveClass = zilkmil::kClassNone;
+  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, GetTag(), &curveClass);
+  if (curveClass != zilkmil::kClassTrimmedCurve) return 0;
+  // The kernel's line, circle and ellipse records answer for a trimmed curve's basis; a basis of
+  // another kind answers none of them.
+  ZILKMILLineDef l;
+  if (ZILKMILGetLine(GetTag(), &l) == zilkmil::kResultOk) {
+    line = ZILKLineDef3D(ToPoint(l.location), ToPoint(l.direction));
+    return kLine;
+  }
+  ZILKMILCircleDef c;
+  if (ZILKMILGetCircle(GetTag(), &c) == zilkmil::kResultOk) {
+    ellipse = EllipseFromFrame(c.basis, c.radius, c.radius);
+    return kConic;
+  }
+  ZILKMILEllipseDef e;
+  if (ZILKMILGetEllipse(GetTag(), &e) == zilkmil::kResultOk) {
+    ellipse = EllipseFromFrame(e.basis, e.major_radius, e.minor_radius);
+    return kConic;
+  }
+  return 0;
+}
+
 ZILKEllipseDef3D Ps_CurveTag::GetCircle() const {
   ZILKMILCircleDef circle;
   (void)PS_KERNEL_CALL(ZILKMILGetCircle, GetTag(), &circle);

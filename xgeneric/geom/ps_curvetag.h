@@ -37,6 +37,10 @@ class Ps_CurveTag {
   ZILKLineDef3D GetLine() const;
   ZILKEllipseDef3D GetCircle() const;
   ZILKEllipseDef3D GetEllipse() const;
+  // The line, circle or ellipse that a kernel trimmed curve trims (the trimmed curve runs on its
+  // parameters): kLine with the line filled or kConic with the ellipse filled; 0 for any other
+  // curve, and for a trimmed curve of another kind.
+  int GetTrimmedConic(ZILKLineDef3D& line, ZILKEllipseDef3D& ellipse) const;
   // Position at t; the derivatives object, when given, receives the position and as many
   // derivatives as it holds entries (those the kernel does not give are the zero point).
   ZILKPoint3D Evaluate(double t, ZILKCurveDerivatives3D* derivatives = nullptr) const;

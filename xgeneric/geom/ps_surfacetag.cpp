@@ -242,23 +242,93 @@ ZILKPoint2D Ps_SurfaceTag::Invert(const ZILKPoint3D& p, ZILKMatrixOfZILKPoint3D*
   return uv;
 }
 
-// The toolkit's cone runs u the other way round from the kernel's (its base ellipse's minor axis
-// points against the kernel's y direction) and both measure v along the slant; a cone of zero
-// radius has its toolkit base one unit of slant away from the apex. The toolkit's cylinder runs
-// v against the axis. The kernel's spun surface turns by u and runs along the profile by v; the
-// toolkit's the other way round.
+namespace {
+
+// How the kernel's own parametrisation of an analytic surface lies against its record, whose
+// frame is always right-handed and whose cone axis points the way the cone widens: whether v
+// runs along the record's axis n and whether u turns right-handed about it. Read from the
+// derivatives at the middle of the surface's span (v = 0 where the span is unbounded): the v
+// derivative of a cone or cylinder has a component along n of the sign sought, that of a sphere
+// or torus has it scaled by cos v (the position from the centre, by sin v); the mixed derivative
+// of a cone turns its v lines the way u turns.
+struct KernelSenses {
+  bool vAlongAxis = true;
+  bool uRightHanded = true;
+};
+
+double MidParameter(double low, double high) {
+  return std::isfinite(low) && std::isfinite(high) ? 0.5 * (low + high) : 0.0;
+}
+
+KernelSenses SensesOf(int surface, const ZILKMILDualAxisDef& basis, bool aboutCentre) {
+  KernelSenses senses;
+  ZILKMILSpan span;
+  if (PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &span) != zilkmil::kResultOk) return senses;
+  const ZILKMILUVPoint at{MidParameter(span.u_low, span.u_high),
+                          MidParameter(span.v_low, span.v_high)};
+  ZILKMILVector d[4];  // S, S_u, S_v, S_uv
+  if (PS_KERNEL_CALL(ZILKMILEvaluateSurface, surface, at, 1, 1, 0, d) != zilkmil::kResultOk)
+    return senses;
+  ZILKPoint3D n = Ps_Pt3(basis.axis);
+  (void)n.Normalize();
+  const ZILKPoint3D sv = Ps_Pt3(d[2]);
+  double along = sv * n;
+  if (aboutCentre) {
+    along = std::cos(at.v) * along + std::sin(at.v) * ((Ps_Pt3(d[0]) - Ps_Pt3(basis.location)) * n);
+  }
+  senses.vAlongAxis = !(along < 0.0);
+  senses.uRightHanded = !(sv.VectorProduct(Ps_Pt3(d[3])) * n < 0.0);
+  return senses;
+}
+
+}  // namespace
+
+// The toolkit's definitions are made from the kernel's records; the maps take their parameters
+// to the kernel's own. The toolkit's cone runs u the other way round from its record (its base
+// ellipse's minor axis points against the record's y direction) and measures v along the slant
+// from the base, away from the apex; a cone of zero radius has its toolkit base one unit of slant
+// away from the apex. The kernel's cone may turn u the other way about the record's axis (a
+// left-handed frame) and run v towards its apex (a negative angle): the map follows it. The
+// toolkit's cylinder runs v against its axis; the kernel's cylinder, sphere and torus run v along
+// or against theirs as their frames' handedness has it. The kernel's spun surface turns by u and
+// runs along the profile by v; the toolkit's the other way round.
 Gk_BiLinMap Ps_SurfaceTag::GetParamMap() const {
   const int type = GetType();
   if (type == kCone) {
     ZILKMILConeDef cone;
     (void)PS_KERNEL_CALL(ZILKMILGetCone, GetTag(), &cone);
+    const KernelSenses senses = SensesOf(GetTag(), cone.basis, false);
     const double vShift = Gk_Func::equal(cone.radius, 0.0, Gk_Def::FuzzReal) ? 1.0 : 0.0;
-    return Gk_BiLinMap(Gk_LinMapExt(Gk_LinMap(-1.0, 2.0 * Gk_Def::ZILKPI), true),
-                       Gk_LinMapExt(Gk_LinMap(1.0, vShift), false));
+    const double vSign = senses.vAlongAxis ? 1.0 : -1.0;
+    // The toolkit's u turns left-handed about the record's axis: the kernel's u is the toolkit's
+    // turned round when the kernel's turns right-handed, and the same otherwise.
+    const Gk_LinMap u =
+        senses.uRightHanded ? Gk_LinMap(-1.0, 2.0 * Gk_Def::ZILKPI) : Gk_LinMap(1.0, 0.0);
+    return Gk_BiLinMap(Gk_LinMapExt(u, true),
+                       Gk_LinMapExt(Gk_LinMap(vSign, vSign * vShift), false));
   }
   if (type == kCylinder) {
+    ZILKMILCylinderDef cylinder;
+    (void)PS_KERNEL_CALL(ZILKMILGetCylinder, GetTag(), &cylinder);
+    const double vSign = SensesOf(GetTag(), cylinder.basis, false).vAlongAxis ? -1.0 : 1.0;
     return Gk_BiLinMap(Gk_LinMapExt(Gk_LinMap(1.0, 0.0), true),
-                       Gk_LinMapExt(Gk_LinMap(-1.0, 0.0), false));
+                       Gk_LinMapExt(Gk_LinMap(vSign, 0.0), false));
+  }
+  if (type == kSphere || type == kTorus) {
+    ZILKMILDualAxisDef basis;
+    if (type == kSphere) {
+      ZILKMILSphereDef sphere;
+      (void)PS_KERNEL_CALL(ZILKMILGetSphere, GetTag(), &sphere);
+      basis = sphere.basis;
+    } else {
+      ZILKMILTorusDef torus;
+      (void)PS_KERNEL_CALL(ZILKMILGetTorus, GetTag(), &torus);
+      basis = torus.basis;
+    }
+    if (!SensesOf(GetTag(), basis, true).vAlongAxis) {
+      return Gk_BiLinMap(Gk_LinMapExt(Gk_LinMap(1.0, 0.0), true),
+                         Gk_LinMapExt(Gk_LinMap(-1.0, 0.0), false));
+    }
   }
   if (type == kSpun) return Gk_BiLinMap(Gk_LinMapExt(0.0, 1.0, 0.0), Gk_LinMapExt(1.0, 0.0, 0.0));
   return Gk_BiLinMap(Gk_LinMapExt(true), Gk_LinMapExt(false));

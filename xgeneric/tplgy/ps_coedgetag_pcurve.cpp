@@ -74,6 +74,15 @@ int HeldPCurve(int coedge, int surface) {
   return own;
 }
 
+// The tolerance of the coedge's edge: 0 for an accurate edge, and when it cannot be read.
+double EdgeTolerance(int coedge) {
+  int edge = 0;
+  double tolerance = 0.0;
+  if (ZILKMILCoedgeGetEdge(coedge, &edge) != zilkmil::kResultOk || edge == 0) return 0.0;
+  if (ZILKMILEdgeGetTolerance(edge, &tolerance) != zilkmil::kResultOk) return 0.0;
+  return tolerance;
+}
+
 // The projection's one significant piece: the longest, unless another piece
 // reaches 2 % of it.
 int SignificantPiece(const Ps_KernelArray<int>& pieces) {
@@ -253,13 +262,17 @@ int Ps_CoedgeTag::ProjectPCurve() const {
   if (!CoedgeGeometry(coedge, curve, interval, sense, curveClass, held != 0))
     return held != 0 ? RemapHeldPCurve(this, held, sense) : 0;
 
+  // Asked first at the edge's own tolerance (0, the session precision, for an accurate edge),
+  // the kernel answers with the 2D curve the coedge holds when that lies within it, and projects
+  // to that accuracy otherwise; looser projections are the fallback when that one fails.
+  const double edgeTolerance = EdgeTolerance(coedge);
   Ps_KernelArray<int> pieces;
-  PS_KERNEL_CALL_QUIET(ZILKMILCreatePCurveFromCurveAndSurface, curve, interval, surface, 0, sense,
-                       1e-4, pieces.count(), pieces.out());
-  if (pieces.Count() == 0) {
+  for (double tolerance : {edgeTolerance, 1e-4, 1e-3}) {
+    if (tolerance != edgeTolerance && !(tolerance > edgeTolerance)) continue;
     pieces.Release();
     PS_KERNEL_CALL_QUIET(ZILKMILCreatePCurveFromCurveAndSurface, curve, interval, surface, 0, sense,
-                         1e-3, pieces.count(), pieces.out());
+                         tolerance, pieces.count(), pieces.out());
+    if (pieces.Count() != 0) break;
   }
   if (pieces.Count() == 0) return 0;
   // The projection's pieces go on every path: the answer is a remapped copy.
