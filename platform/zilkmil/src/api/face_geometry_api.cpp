@@ -1,10 +1,12 @@
 // ZILKMIL questions about a face's geometry: its parameter span, where a curve meets it and which
-// parameter points it contains. Each reads the face's body into the adapter's record and asks the
-// engine face built from it.
+// parameter points it contains. Each asks the engine face built from the body's record; the span
+// uses the body's kept shape (api/built_owner.h), so a walk over the faces builds it once.
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "api/algorithm_support.h"
+#include "api/built_owner.h"
 #include "api/face_approx.h"
 #include "api/geometry_support.h"
 #include "occt/geometry.h"
@@ -25,12 +27,13 @@ ZILKMILResult ZILKMILFaceGetSpan(int face, ZILKMILSpan* span) {
   // A face without a surface has no parameters.
   if (f->surface == 0) return kResultFailure;
   return api::Protected([&]() -> ZILKMILResult {
-    record::BodyData body;
-    if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
+    std::shared_ptr<const api::BuiltOwner> owner;
+    if (ZILKMILResult r = api::ReadBuiltOwner(*s, face, owner)) return r;
+    // In the order of a fresh build: a face missing from the record, then the conversion.
+    if (owner->face_index.count(face) == 0) return FromStatus(record::Status::kBadArgument);
+    if (!owner->shape) return FromStatus(owner->shape_status);
     occt::FaceSpan out;
-    if (ZILKMILResult r =
-            FromStatus(occt::FaceParameterSpan(body, api::FaceIndex(body, face), out)))
-      return r;
+    if (ZILKMILResult r = FromStatus(occt::FaceParameterSpan(*owner->shape, face, out))) return r;
     *span = ZILKMILSpan{out.u_low, out.v_low, out.u_high, out.v_high};
     return kResultOk;
   });

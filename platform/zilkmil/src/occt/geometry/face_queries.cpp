@@ -20,6 +20,7 @@
 #include <TopoDS_Vertex.hxx>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
@@ -159,12 +160,8 @@ void CoincidentHits(const TopoDS_Face& face, const ShapeTagMap& tags,
   }
 }
 
-}  // namespace
-
-Status FaceParameterSpan(const BodyData& body, int face_index, FaceSpan& span) {
-  TopoDS_Face face;
-  ShapeTagMap tags;
-  if (Status st = BuildFace(body, face_index, face, tags); st != Status::kOk) return st;
+// The parameter box of an engine face (see FaceSpan).
+Status SpanOfFace(const TopoDS_Face& face, FaceSpan& span) {
   return Guarded([&]() {
     double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
     BRepTools::UVBounds(face, u0, u1, v0, v1);
@@ -184,6 +181,44 @@ Status FaceParameterSpan(const BodyData& body, int face_index, FaceSpan& span) {
     span = FaceSpan{clamp(u0), clamp(v0), clamp(u1), clamp(v1)};
     return Status::kOk;
   });
+}
+
+}  // namespace
+
+class BuiltBody {
+ public:
+  TopoDS_Shape shape;
+  ShapeTagMap tags;
+  // The first face of the shape's face map carrying each tag (as BuildFace finds it).
+  std::unordered_map<int, TopoDS_Face> faces;
+};
+
+Status BuildBody(const BodyData& body, std::shared_ptr<const BuiltBody>& built) {
+  auto out = std::make_shared<BuiltBody>();
+  if (Status st = BodyToShape(body, out->shape, out->tags); st != Status::kOk) return st;
+  return Guarded([&]() {
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(out->shape, TopAbs_FACE, faces);
+    for (int i = 1; i <= faces.Extent(); ++i) {
+      const int tag = out->tags.Find(faces(i));
+      if (tag != 0) out->faces.emplace(tag, TopoDS::Face(faces(i)));
+    }
+    built = std::move(out);
+    return Status::kOk;
+  });
+}
+
+Status FaceParameterSpan(const BuiltBody& built, int face_tag, FaceSpan& span) {
+  const auto found = face_tag != 0 ? built.faces.find(face_tag) : built.faces.end();
+  if (found == built.faces.end()) return Status::kBadArgument;
+  return SpanOfFace(found->second, span);
+}
+
+Status FaceParameterSpan(const BodyData& body, int face_index, FaceSpan& span) {
+  TopoDS_Face face;
+  ShapeTagMap tags;
+  if (Status st = BuildFace(body, face_index, face, tags); st != Status::kOk) return st;
+  return SpanOfFace(face, span);
 }
 
 Status IntersectFaceCurve(const BodyData& body, int face_index, const CurveGeom& curve, double low,

@@ -2,6 +2,7 @@
 // whether parameter points lie on it.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "occt/base/record_names.h"
@@ -19,6 +20,15 @@ struct FaceSpan {
   double v_high = 0.0;
 };
 [[nodiscard]] Status FaceParameterSpan(const BodyData& body, int face_index, FaceSpan& span);
+
+// A body record's engine shape with its faces found by tag, built once to answer many questions
+// about single faces while the record it came from stands. Immutable once built.
+class BuiltBody;
+// Builds the shape of `body` (the same conversion the questions above make for each call).
+[[nodiscard]] Status BuildBody(const BodyData& body, std::shared_ptr<const BuiltBody>& built);
+// The span of the face with `face_tag` (kBadArgument when the shape has no such face): the same
+// answer as FaceParameterSpan on the record the shape was built from.
+[[nodiscard]] Status FaceParameterSpan(const BuiltBody& built, int face_tag, FaceSpan& span);
 
 // Where a curve meets a face.
 enum class FaceHitKind : int {
