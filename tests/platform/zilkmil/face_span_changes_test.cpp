@@ -1,7 +1,7 @@
-// A face's span follows every change to its body: the body's shape is built once for a walk over
-// its faces and kept, so each way the store changes (edits, splits, deletion, milestones, marks,
-// partitions) must give the answers a fresh build gives. A fresh copy of the changed body is the
-// measure: its spans are read from a shape never asked before.
+// A face's span (and what it contains) follows every change to its body: the body's shape is built
+// once for a walk over its faces and kept, so each way the store changes (edits, splits, deletion,
+// milestones, marks, partitions) must give the answers a fresh build gives. A fresh copy of the
+// changed body is the measure: its spans are read from a shape never asked before.
 #include <algorithm>
 #include <functional>
 #include <ostream>
@@ -19,13 +19,15 @@ namespace {
 
 using zilktest::KernelModel;
 
-// One face's answer: the result and the span when it is ok.
+// One face's answer: the result and the span when it is ok, with where the span's corners and
+// middle lie on the face (0 outside, 1 inside, 2 on the boundary).
 struct FscAnswer {
   ZILKMILResult result = kResultOk;
   double u_low = 0.0, v_low = 0.0, u_high = 0.0, v_high = 0.0;
+  std::vector<int> contained;
   bool operator<(const FscAnswer& o) const {
-    return std::tie(result, u_low, v_low, u_high, v_high) <
-           std::tie(o.result, o.u_low, o.v_low, o.u_high, o.v_high);
+    return std::tie(result, u_low, v_low, u_high, v_high, contained) <
+           std::tie(o.result, o.u_low, o.v_low, o.u_high, o.v_high, o.contained);
   }
 };
 
@@ -33,7 +35,21 @@ FscAnswer FscSpan(int face) {
   ZILKMILSpan s;
   FscAnswer a;
   a.result = ZILKMILFaceGetSpan(face, &s);
-  if (a.result == kResultOk) a = FscAnswer{kResultOk, s.u_low, s.v_low, s.u_high, s.v_high};
+  if (a.result != kResultOk) return a;
+  a = FscAnswer{kResultOk, s.u_low, s.v_low, s.u_high, s.v_high, {}};
+  const ZILKMILUVPoint uvs[] = {{s.u_low, s.v_low},
+                                {s.u_high, s.v_high},
+                                {0.5 * (s.u_low + s.u_high), 0.5 * (s.v_low + s.v_high)}};
+  ZILKMILFaceContainsVectorOpt opt;
+  opt.n_uvs = 3;
+  opt.uvs = uvs;
+  int n = 0;
+  int* containment = nullptr;
+  EXPECT_EQ(ZILKMILFaceContainsVector(face, &opt, &n, &containment), kResultOk);
+  if (containment) {
+    a.contained.assign(containment, containment + n);
+    EXPECT_EQ(ZILKMILMemoryRelease(containment), kResultOk);
+  }
   return a;
 }
 
@@ -49,7 +65,8 @@ bool FscSame(const std::vector<FscAnswer>& a, const std::vector<FscAnswer>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i].result != b[i].result || a[i].u_low != b[i].u_low || a[i].v_low != b[i].v_low ||
-        a[i].u_high != b[i].u_high || a[i].v_high != b[i].v_high)
+        a[i].u_high != b[i].u_high || a[i].v_high != b[i].v_high ||
+        a[i].contained != b[i].contained)
       return false;
   }
   return true;

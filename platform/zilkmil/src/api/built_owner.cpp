@@ -2,8 +2,10 @@
 #include "api/built_owner.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "bridge/body_bridge.h"
+#include "record/body_data.h"
 #include "store/topology_records.h"
 
 namespace zilkmil::api {
@@ -12,15 +14,16 @@ namespace {
 // The kept shapes, all built at one store revision.
 struct BuiltBodies {
   uint64_t revision = 0;
-  std::unordered_map<int, std::shared_ptr<const BuiltOwner>> bodies;
+  std::unordered_map<int, std::shared_ptr<const occt::BuiltBody>> bodies;
 };
 
-// A walk keeps to a few bodies at a time; beyond that the oldest shapes are not worth the memory.
+// A walk keeps to a few bodies at a time; beyond that the shapes are not worth their memory.
 constexpr size_t kKeptBodies = 4;
 
 }  // namespace
 
-ZILKMILResult ReadBuiltOwner(core::Session& s, int face, std::shared_ptr<const BuiltOwner>& out) {
+ZILKMILResult ReadBuiltOwner(core::Session& s, int face,
+                             std::shared_ptr<const occt::BuiltBody>& out) {
   const store::Face* f = s.store.Get<store::Face>(face);
   if (!f) return s.store.IsLive(face) ? kResultWrongEntityType : kResultNotAnEntity;
   if (!s.built_bodies) s.built_bodies = std::make_shared<BuiltBodies>();
@@ -33,15 +36,12 @@ ZILKMILResult ReadBuiltOwner(core::Session& s, int face, std::shared_ptr<const B
     out = found->second;
     return kResultOk;
   }
-  auto owner = std::make_shared<BuiltOwner>();
-  if (ZILKMILResult r = bridge::ReadBody(s.store, f->body, owner->body)) return r;
-  for (size_t i = 0; i < owner->body.faces.size(); ++i)
-    owner->face_index.emplace(owner->body.faces[i].tag, static_cast<int>(i));
-  owner->shape_status = occt::BuildBody(owner->body, owner->shape);
-  if (owner->shape_status != record::Status::kOk) owner->shape = nullptr;
+  record::BodyData body;
+  if (ZILKMILResult r = bridge::ReadBody(s.store, f->body, body)) return r;
+  std::shared_ptr<const occt::BuiltBody> built = occt::BuildBody(body);
   if (kept.bodies.size() >= kKeptBodies) kept.bodies.clear();
-  kept.bodies.emplace(f->body, owner);
-  out = std::move(owner);
+  kept.bodies.emplace(f->body, built);
+  out = std::move(built);
   return kResultOk;
 }
 

@@ -21,15 +21,6 @@ struct FaceSpan {
 };
 [[nodiscard]] Status FaceParameterSpan(const BodyData& body, int face_index, FaceSpan& span);
 
-// A body record's engine shape with its faces found by tag, built once to answer many questions
-// about single faces while the record it came from stands. Immutable once built.
-class BuiltBody;
-// Builds the shape of `body` (the same conversion the questions above make for each call).
-[[nodiscard]] Status BuildBody(const BodyData& body, std::shared_ptr<const BuiltBody>& built);
-// The span of the face with `face_tag` (kBadArgument when the shape has no such face): the same
-// answer as FaceParameterSpan on the record the shape was built from.
-[[nodiscard]] Status FaceParameterSpan(const BuiltBody& built, int face_tag, FaceSpan& span);
-
 // Where a curve meets a face.
 enum class FaceHitKind : int {
   kCrossing = 1,    // the curve passes through the face's inside
@@ -59,6 +50,21 @@ struct UV {
   double v = 0.0;
 };
 [[nodiscard]] Status ClassifyOnFace(const BodyData& body, int face_index,
+                                    const std::vector<UV>& points, std::vector<int>& containment);
+
+// A body record's engine shape with its faces found by tag, built once to answer many questions
+// about single faces while the record it came from stands. Immutable once built.
+class BuiltBody;
+// Builds the shape of `body` (the conversion each question above makes for itself). A failed
+// conversion is kept too: the questions then answer its status, as they would on the record.
+[[nodiscard]] std::shared_ptr<const BuiltBody> BuildBody(const BodyData& body);
+// The questions above about the face with `face_tag`, on the built shape: the same answers, and
+// the same failures, as on the record the shape was built from.
+[[nodiscard]] Status FaceParameterSpan(const BuiltBody& built, int face_tag, FaceSpan& span);
+[[nodiscard]] Status IntersectFaceCurve(const BuiltBody& built, int face_tag,
+                                        const CurveGeom& curve, double low, double high,
+                                        std::vector<FaceHit>& hits);
+[[nodiscard]] Status ClassifyOnFace(const BuiltBody& built, int face_tag,
                                     const std::vector<UV>& points, std::vector<int>& containment);
 
 }  // namespace occt
