@@ -6,10 +6,13 @@
 // one body). The models are made outside the timing, and so is the document's pre-process. The
 // run ends with the ratio of the two walks' times.
 // Measured 2026-12-15, RelWithDebInfo (test preset), shared 8-core machine under load 17: on
-// Bottom the exporter walk takes 3.2 s against the engine's 2.6 ms (ratio about 1260, goal 2).
-// Nearly all of it is the kernel's face span query (asked by the face surface and by the face span
-// answer), which reads the face's whole body into a record and builds its shape to measure one
-// face: its cost grows with the body, so the 10,013-face walk (one iteration only) takes hours.
+// Bottom the exporter walk took 3.2 s against the engine's 2.6 ms (ratio about 1260, goal 2).
+// Nearly all of it was the kernel's face span query (asked by the face surface and by the face
+// span answer), which read the face's whole body into a record and built its shape to measure one
+// face, so the 10,013-face walk would have taken hours. The kernel now keeps the built shape of a
+// body until the store changes. Release preset, same day: Bottom 3,441 ms -> 5.5 ms against the
+// engine's 2.9 ms (ratio 978 -> 1.9); 10,013 faces 1,084 ms against 201 ms (ratio 5.4), of which
+// about 560 ms is the one build of the body's shape on the walk's first question.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -1,10 +1,13 @@
 // ZILKMIL questions about a face's geometry: its parameter span, where a curve meets it and which
-// parameter points it contains. Each reads the face's body into the adapter's record and asks the
-// engine face built from it.
+// parameter points it contains. Each asks the engine face built from the body's record, kept for
+// the next question (api/built_owner.h) so that a walk over the faces builds it once; a face set
+// to be approximated is asked on a record of its own with the approximation in it.
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "api/algorithm_support.h"
+#include "api/built_owner.h"
 #include "api/face_approx.h"
 #include "api/geometry_support.h"
 #include "occt/geometry.h"
@@ -25,14 +28,10 @@ ZILKMILResult ZILKMILFaceGetSpan(int face, ZILKMILSpan* span) {
   // A face without a surface has no parameters.
   if (f->surface == 0) return kResultFailure;
   return api::Protected([&]() -> ZILKMILResult {
-    record::BodyData body;
-    if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
-    const int index = api::FaceIndex(body, face);
-    if (index < 0) return kResultFailure;
+    std::shared_ptr<const occt::BuiltBody> built;
+    if (ZILKMILResult r = api::ReadBuiltOwner(*s, face, built)) return r;
     occt::FaceSpan out;
-    if (ZILKMILResult r =
-            FromStatus(occt::FaceParameterSpan(api::OneFaceRecord(body, index), 0, out)))
-      return r;
+    if (ZILKMILResult r = FromStatus(occt::FaceParameterSpan(*built, face, out))) return r;
     *span = ZILKMILSpan{out.u_low, out.v_low, out.u_high, out.v_high};
     return kResultOk;
   });
@@ -52,16 +51,26 @@ ZILKMILResult ZILKMILFaceIntersectCurve(int face, int curve, ZILKMILDomain inter
   if (!f) return s->store.IsLive(face) ? kResultWrongEntityType : kResultNotAnEntity;
   if (f->surface == 0) return kResultFailure;
   const CurveRef geom = c->geom;
+  const bool approximated = f->approx > 0;
   return api::Protected([&]() -> ZILKMILResult {
-    record::BodyData body;
-    if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
-    if (ZILKMILResult r = api::UseFaceApprox(s->store, body, face)) return r;
     std::vector<occt::FaceHit> hits;
     // An interval of one parameter bounds no stretch of the curve: nothing is reported.
-    if (interval.high > interval.low) {
-      if (ZILKMILResult r = FromStatus(occt::IntersectFaceCurve(
-              body, api::FaceIndex(body, face), *geom, interval.low, interval.high, hits)))
-        return r;
+    const bool ask = interval.high > interval.low;
+    if (approximated) {
+      record::BodyData body;
+      if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
+      if (ZILKMILResult r = api::UseFaceApprox(s->store, body, face)) return r;
+      if (ask)
+        if (ZILKMILResult r = FromStatus(occt::IntersectFaceCurve(
+                body, api::FaceIndex(body, face), *geom, interval.low, interval.high, hits)))
+          return r;
+    } else {
+      std::shared_ptr<const occt::BuiltBody> built;
+      if (ZILKMILResult r = api::ReadBuiltOwner(*s, face, built)) return r;
+      if (ask)
+        if (ZILKMILResult r = FromStatus(
+                occt::IntersectFaceCurve(*built, face, *geom, interval.low, interval.high, hits)))
+          return r;
     }
     std::vector<ZILKMILVector> p;
     std::vector<ZILKMILUVPoint> uv;
@@ -98,15 +107,24 @@ ZILKMILResult ZILKMILFaceContainsVector(int face, const ZILKMILFaceContainsVecto
   const Face* f = s->store.Get<Face>(face);
   if (!f) return s->store.IsLive(face) ? kResultWrongEntityType : kResultNotAnEntity;
   if (f->surface == 0) return kResultFailure;
+  const bool approximated = f->approx > 0;
   return api::Protected([&]() -> ZILKMILResult {
-    record::BodyData body;
-    if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
-    if (ZILKMILResult r = api::UseFaceApprox(s->store, body, face)) return r;
     std::vector<int> answers;
-    if (!points.empty())
-      if (ZILKMILResult r =
-              FromStatus(occt::ClassifyOnFace(body, api::FaceIndex(body, face), points, answers)))
-        return r;
+    if (approximated) {
+      record::BodyData body;
+      if (ZILKMILResult r = api::ReadOwner<Face>(s->store, face, body)) return r;
+      if (ZILKMILResult r = api::UseFaceApprox(s->store, body, face)) return r;
+      if (!points.empty())
+        if (ZILKMILResult r =
+                FromStatus(occt::ClassifyOnFace(body, api::FaceIndex(body, face), points, answers)))
+          return r;
+    } else {
+      std::shared_ptr<const occt::BuiltBody> built;
+      if (ZILKMILResult r = api::ReadBuiltOwner(*s, face, built)) return r;
+      if (!points.empty())
+        if (ZILKMILResult r = FromStatus(occt::ClassifyOnFace(*built, face, points, answers)))
+          return r;
+    }
     core::OutputList(answers, n, containment);
     return kResultOk;
   });

@@ -25,6 +25,9 @@ struct Session {
   bool started_by_caller = true;  // false: a host's session the caller only joined
   // The faults of the last result the write-back rule refused (ZILKMILGetRefusedResultFaults).
   std::vector<ZILKMILCheckError> refused_faults;
+  // Engine shapes of bodies kept for read-only face questions (api/built_owner.h); owned here so
+  // that they go with the session.
+  std::shared_ptr<void> built_bodies;
 
   Session();
 };

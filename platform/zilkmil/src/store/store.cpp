@@ -28,6 +28,7 @@ std::unique_ptr<Entity>& Store::Slot(int tag) {
 }
 
 void Store::Put(int tag, std::unique_ptr<Entity> record) {
+  ++revision_;
   std::unique_ptr<Entity>& slot = Slot(tag);
   if (!slot) ++live_count_;
   slot = std::move(record);
@@ -36,6 +37,7 @@ void Store::Put(int tag, std::unique_ptr<Entity> record) {
 std::unique_ptr<Entity> Store::Take(int tag) {
   const size_t index = static_cast<size_t>(tag) - static_cast<size_t>(base_);
   if (tag < base_ || index >= slots_.size() || !slots_[index]) return nullptr;
+  ++revision_;
   --live_count_;
   return std::move(slots_[index]);
 }
@@ -62,6 +64,7 @@ void Store::Insert(int partition, std::unique_ptr<Entity> record) {
 Entity* Store::EditEntity(int tag) {
   Entity* e = const_cast<Entity*>(Find(tag));
   if (!e) return nullptr;
+  ++revision_;  // the caller changes the record through the pointer
   Partition* p = PartitionOf(*e);
   if (p && p->journaling() && e->image_epoch_ != p->epoch) {
     Journal(*p, Change::kModified, tag, e->Clone());
@@ -143,6 +146,7 @@ ZILKMILResult Store::GotoMilestone(int milestone, GotoReport* report) {
                                 [](const Milestone& m, int tag) { return m.tag < tag; });
   if (found == p.milestones.end() || found->tag != milestone) return kResultMilestoneInvalid;
   const size_t index = static_cast<size_t>(found - p.milestones.begin());
+  ++revision_;
 
   std::set<int> created, deleted, modified;
   const size_t stop = index == 0 ? 0 : p.milestones[index].journal_position;
@@ -198,6 +202,7 @@ ZILKMILResult Store::DeleteMilestone(int milestone) {
   p.milestones.erase(std::lower_bound(p.milestones.begin(), p.milestones.end(), milestone,
                                       [](const Milestone& m, int tag) { return m.tag < tag; }));
   milestone_partition_.erase(mp);
+  ++revision_;
   if (!p.journaling()) p.journal.clear();
   p.epoch = next_epoch_++;
   return kResultOk;
@@ -209,6 +214,7 @@ ZILKMILResult Store::MoveToPartition(int tag, int partition) {
   if (partition == 0 || !partitions_.count(partition)) return kResultBadArgument;
   Entity& e = *found;
   if (e.partition_ == partition) return kResultOk;
+  ++revision_;
   // Leaves its partition as a deletion (going back there brings it home) and joins the other
   // as a creation with the same tag.
   Partition* from = PartitionOf(e);

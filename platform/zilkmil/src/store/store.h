@@ -19,6 +19,8 @@
 //   milestone exists nothing is journaled (going to it empties the partition).
 // - Enumeration and serialization: ForEach(partition, fn) visits the records in tag order
 //   (= creation order); Dump(partition) writes them one per line (equal dumps = equal stores).
+// - Revision: revision() moves on with every write, so readers can keep what they built from the
+//   records (a body's engine shape) exactly as long as it is unchanged.
 #pragma once
 
 #include <cstdint>
@@ -106,6 +108,13 @@ class Store {
   size_t LiveCount() const { return live_count_; }
   size_t JournalSize(int partition) const;
 
+  // ---- Revision ----
+  // Changes with every write (create, edit, delete, goto, milestone deletion, partition move):
+  // an answer computed from the records at one revision holds while the revision is unchanged.
+  // Edit counts as a write when the mutable record is handed out, so a reader that keeps what
+  // it computed must not run between an Edit and the change made through it.
+  uint64_t revision() const { return revision_; }
+
  private:
   enum class Change { kCreated, kModified, kDeleted };
   struct JournalEntry {
@@ -151,6 +160,7 @@ class Store {
   std::unordered_map<int, int> milestone_partition_;
   int current_partition_ = 0;
   uint64_t next_epoch_ = 1;
+  uint64_t revision_ = 0;
 };
 
 }  // namespace zilkmil::store

@@ -20,6 +20,8 @@
 #include <TopoDS_Vertex.hxx>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
@@ -159,12 +161,8 @@ void CoincidentHits(const TopoDS_Face& face, const ShapeTagMap& tags,
   }
 }
 
-}  // namespace
-
-Status FaceParameterSpan(const BodyData& body, int face_index, FaceSpan& span) {
-  TopoDS_Face face;
-  ShapeTagMap tags;
-  if (Status st = BuildFace(body, face_index, face, tags); st != Status::kOk) return st;
+// The parameter box of an engine face (see FaceSpan).
+Status SpanOfFace(const TopoDS_Face& face, FaceSpan& span) {
   return Guarded([&]() {
     double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
     BRepTools::UVBounds(face, u0, u1, v0, v1);
@@ -186,12 +184,9 @@ Status FaceParameterSpan(const BodyData& body, int face_index, FaceSpan& span) {
   });
 }
 
-Status IntersectFaceCurve(const BodyData& body, int face_index, const CurveGeom& curve, double low,
-                          double high, std::vector<FaceHit>& hits) {
-  if (curve.Curve().IsNull() || !(high > low)) return Status::kBadArgument;
-  TopoDS_Face face;
-  ShapeTagMap tags;
-  if (Status st = BuildFace(body, face_index, face, tags); st != Status::kOk) return st;
+// Where the curve over [low, high] meets the engine face (see IntersectFaceCurve).
+Status IntersectOnFace(const TopoDS_Face& face, const ShapeTagMap& tags, const CurveGeom& curve,
+                       double low, double high, std::vector<FaceHit>& hits) {
   return Guarded([&]() {
     const double tol = FaceTolerance(face);
     const Handle(Geom_Curve)& c = curve.Curve();
@@ -229,11 +224,9 @@ Status IntersectFaceCurve(const BodyData& body, int face_index, const CurveGeom&
   });
 }
 
-Status ClassifyOnFace(const BodyData& body, int face_index, const std::vector<UV>& points,
-                      std::vector<int>& containment) {
-  TopoDS_Face face;
-  ShapeTagMap tags;
-  if (Status st = BuildFace(body, face_index, face, tags); st != Status::kOk) return st;
+// For each parameter point: 0 outside the engine face, 1 inside, 2 on its boundary.
+Status ClassifyFacePoints(const TopoDS_Face& face, const std::vector<UV>& points,
+                          std::vector<int>& containment) {
   return Guarded([&]() {
     const double tol = FaceTolerance(face);
     std::vector<int> out;
@@ -245,6 +238,100 @@ Status ClassifyOnFace(const BodyData& body, int face_index, const std::vector<UV
     containment = std::move(out);
     return Status::kOk;
   });
+}
+
+}  // namespace
+
+class BuiltBody {
+ public:
+  Status status = Status::kOk;           // of the conversion: the shape is empty unless kOk
+  std::unordered_set<int> record_faces;  // the tags of the record's faces
+  TopoDS_Shape shape;
+  ShapeTagMap tags;
+  // The first face of the shape's face map carrying each tag (as BuildFace finds it).
+  std::unordered_map<int, TopoDS_Face> faces;
+};
+
+std::shared_ptr<const BuiltBody> BuildBody(const BodyData& body) {
+  auto out = std::make_shared<BuiltBody>();
+  for (const FaceData& f : body.faces) out->record_faces.insert(f.tag);
+  out->status = BodyToShape(body, out->shape, out->tags);
+  if (out->status == Status::kOk) {
+    out->status = Guarded([&]() {
+      TopTools_IndexedMapOfShape faces;
+      TopExp::MapShapes(out->shape, TopAbs_FACE, faces);
+      for (int i = 1; i <= faces.Extent(); ++i) {
+        const int tag = out->tags.Find(faces(i));
+        if (tag != 0) out->faces.emplace(tag, TopoDS::Face(faces(i)));
+      }
+      return Status::kOk;
+    });
+  }
+  if (out->status != Status::kOk) {
+    out->shape.Nullify();
+    out->faces.clear();
+  }
+  return out;
+}
+
+namespace {
+
+// The face with `tag` in the built shape, with the failures of BuildFace in its order: no such
+// face in the record, the conversion's failure, no such face in the shape.
+Status FindBuiltFace(const BuiltBody& built, int tag, const TopoDS_Face*& face) {
+  if (tag == 0 || built.record_faces.count(tag) == 0) return Status::kBadArgument;
+  if (built.status != Status::kOk) return built.status;
+  const auto found = built.faces.find(tag);
+  if (found == built.faces.end()) return Status::kBadArgument;
+  face = &found->second;
+  return Status::kOk;
+}
+
+}  // namespace
+
+Status FaceParameterSpan(const BuiltBody& built, int face_tag, FaceSpan& span) {
+  const TopoDS_Face* face = nullptr;
+  if (Status st = FindBuiltFace(built, face_tag, face); st != Status::kOk) return st;
+  return SpanOfFace(*face, span);
+}
+
+Status IntersectFaceCurve(const BuiltBody& built, int face_tag, const CurveGeom& curve, double low,
+                          double high, std::vector<FaceHit>& hits) {
+  if (curve.Curve().IsNull() || !(high > low)) return Status::kBadArgument;
+  const TopoDS_Face* face = nullptr;
+  if (Status st = FindBuiltFace(built, face_tag, face); st != Status::kOk) return st;
+  return IntersectOnFace(*face, built.tags, curve, low, high, hits);
+}
+
+Status ClassifyOnFace(const BuiltBody& built, int face_tag, const std::vector<UV>& points,
+                      std::vector<int>& containment) {
+  const TopoDS_Face* face = nullptr;
+  if (Status st = FindBuiltFace(built, face_tag, face); st != Status::kOk) return st;
+  return ClassifyFacePoints(*face, points, containment);
+}
+
+Status FaceParameterSpan(const BodyData& body, int face_index, FaceSpan& span) {
+  TopoDS_Face face;
+  ShapeTagMap tags;
+  if (Status st = BuildFace(body, face_index, face, tags); st != Status::kOk) return st;
+  return SpanOfFace(face, span);
+}
+
+Status IntersectFaceCurve(const BodyData& body, int face_index, const CurveGeom& curve, double low,
+                          double high, std::vector<FaceHit>& hits) {
+  if (curve.Curve().IsNull() || !(high > low)) return Status::kBadArgument;
+  TopoDS_Face face;
+  ShapeTagMap tags;
+  if (Status st = BuildFace(body, face_index, face, tags); st != Status::kOk) return st;
+  return IntersectOnFace(face, tags, curve, low, high, hits);
+}
+
+Status ClassifyOnFace(const BodyData& body, int face_index, const std::vector<UV>& points,
+                      std::vector<int>& containment) {
+  TopoDS_Face face;
+  ShapeTagMap tags;
+  if (Status st = BuildFace(body, face_index, face, tags); st != Status::kOk) return st;
+  return ClassifyFacePoints(face, points, containment);
 }
 
 }  // namespace occt

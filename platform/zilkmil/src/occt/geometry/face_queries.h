@@ -2,6 +2,7 @@
 // whether parameter points lie on it.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "occt/base/record_names.h"
@@ -49,6 +50,21 @@ struct UV {
   double v = 0.0;
 };
 [[nodiscard]] Status ClassifyOnFace(const BodyData& body, int face_index,
+                                    const std::vector<UV>& points, std::vector<int>& containment);
+
+// A body record's engine shape with its faces found by tag, built once to answer many questions
+// about single faces while the record it came from stands. Immutable once built.
+class BuiltBody;
+// Builds the shape of `body` (the conversion each question above makes for itself). A failed
+// conversion is kept too: the questions then answer its status, as they would on the record.
+[[nodiscard]] std::shared_ptr<const BuiltBody> BuildBody(const BodyData& body);
+// The questions above about the face with `face_tag`, on the built shape: the same answers, and
+// the same failures, as on the record the shape was built from.
+[[nodiscard]] Status FaceParameterSpan(const BuiltBody& built, int face_tag, FaceSpan& span);
+[[nodiscard]] Status IntersectFaceCurve(const BuiltBody& built, int face_tag,
+                                        const CurveGeom& curve, double low, double high,
+                                        std::vector<FaceHit>& hits);
+[[nodiscard]] Status ClassifyOnFace(const BuiltBody& built, int face_tag,
                                     const std::vector<UV>& points, std::vector<int>& containment);
 
 }  // namespace occt
