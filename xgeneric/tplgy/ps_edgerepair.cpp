@@ -7,21 +7,14 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_def.h"
 #include "gk/gk_domain.h"
+#include "tplgy/ps_edgegeometry.h"
 #include "tplgy/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil.h"
 
 namespace {
 
-struct EdgeGeometry {
-  int curve = 0;
-  int curveClass = zilkmil::kClassNone;
-  ZILKMILVector start, end;
-  ZILKMILDomain interval;
-  ZILKMILLogical sense = 1;
-};
-
-ZILKMILResult ReadGeometry(int edge, EdgeGeometry& g) {
+ZILKMILResult ReadGeometry(int edge, Ps_EdgeGeometry& g) {
   return ZILKMILEdgeGetGeometry(edge, 1, &g.curve, &g.curveClass, &g.start, &g.end, &g.interval,
                                 &g.sense);
 }
@@ -63,7 +56,7 @@ int Ps_EdgeRepair::SplitRingEdge(Ps_EdgeTag* edgeTag, unsigned char* etched) {
   (void)PS_KERNEL_CALL(ZILKMILGetEdgeType, edge, &type);
   if (type.kind != zilkmil::kEdgeKindRing) return 0;
   if (etched != nullptr) *etched = 1;
-  EdgeGeometry g;
+  Ps_EdgeGeometry g;
   if (ReadGeometry(edge, g) != zilkmil::kResultOk || g.curve == 0) return 0;
   EtchAt(edge, g.curve, g.interval.low);
   EtchAt(edge, g.curve, (g.interval.low + g.interval.high) * 0.5);
@@ -82,7 +75,7 @@ ZILKMILResult Ps_EdgeRepair::RefitClosedBSplineEdge(Ps_EdgeTag* edgeTag, unsigne
   (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, curve, &curveClass);
   if (curveClass != zilkmil::kClassBSplineCurve) return zilkmil::kResultOk;
 
-  EdgeGeometry g;
+  Ps_EdgeGeometry g;
   if (ZILKMILResult r = ReadGeometry(edge, g)) return r;
   ZILKMILBSplCrvDef def;
   const ZILKMILResult definition = ZILKMILGetBSplineCurve(curve, &def);

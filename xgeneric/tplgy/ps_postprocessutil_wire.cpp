@@ -9,6 +9,7 @@
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "ProtectedInterfaces/ps_tag.h"
+#include "tplgy/ps_edgegeometry.h"
 #include "tplgy/ps_healer.h"
 #include "tplgy/ps_kernelrecordarray.h"
 #include "tplgy/ps_postprocessutil.h"
@@ -22,16 +23,8 @@ constexpr double kRetryG1Gap = 2.5e-4;      // the second pass of a split at tan
 constexpr double kShortestPiece = 1e-7;     // pieces of a cut this long or shorter are dropped
 constexpr double kShortestEdge = 1e-6;      // edges with a shorter interval give no wire
 
-struct EdgeGeometry {
-  int curve = 0;
-  int curveClass = zilkmil::kClassNone;
-  ZILKMILVector start, end;
-  ZILKMILDomain interval;
-  ZILKMILLogical sense = 1;
-};
-
 // The edge's curve and interval; false when the kernel could not answer.
-bool ReadEdgeGeometry(int edge, EdgeGeometry& g) {
+bool ReadEdgeGeometry(int edge, Ps_EdgeGeometry& g) {
   return PS_KERNEL_CALL(ZILKMILEdgeGetGeometry, edge, ZILKMILLogical(1), &g.curve, &g.curveClass,
                         &g.start, &g.end, &g.interval, &g.sense) == zilkmil::kResultOk;
 }
@@ -110,7 +103,7 @@ void Ps_PostProcessUtil::SplitWireIntoEdges(BodyList& bodies) {
   PS_KERNEL_CALL_QUIET(ZILKMILBodyGetEdges, body_, edges.count(), edges.out());
   bool made = false;
   for (int i = 0; i < edges.Count(); ++i) {
-    EdgeGeometry g;
+    Ps_EdgeGeometry g;
     if (!ReadEdgeGeometry(edges[i], g) || g.curve == 0) continue;
     int wire = 0;
     if (ZILKMILCreateWireBodyFromCurve(g.curve, g.interval, &wire) == zilkmil::kResultOk &&
@@ -130,7 +123,7 @@ bool Ps_PostProcessUtil::RemakeWireAsBSpline(BodyList& bodies) {
     bodies.Add(body_);
     return false;
   }
-  EdgeGeometry g;
+  Ps_EdgeGeometry g;
   if (!ReadEdgeGeometry(edges[0], g)) {
     if (ZILKMILEdgeGetCurve(edges[0], &g.curve) != zilkmil::kResultOk) {
       bodies.Add(body_);
@@ -156,7 +149,7 @@ bool Ps_PostProcessUtil::MakeWireFromEdge(int edge, int* wire) {
   *wire = 0;
   Ps_SelfIntersectionCheckGuard selfIntersection(false);
   Ps_ContinuityCheckGuard continuity(true);
-  EdgeGeometry g;
+  Ps_EdgeGeometry g;
   {
     Ps_RollbackBracket bracket;
     bool read = false;
@@ -247,7 +240,7 @@ bool Ps_PostProcessUtil::SplitWireAtPoint(const ZILKMILVector& point, BodyList& 
   bool cut = false;
   Ps_RollbackBracket bracket;
   bracket.Run([&] {
-    EdgeGeometry g;
+    Ps_EdgeGeometry g;
     if (!ReadEdgeGeometry(edge, g) || g.curve == 0) return;
     const double low = g.interval.low;
     const double high = g.interval.high;
@@ -398,7 +391,7 @@ bool SplitAtBreaks(int curve, ZILKMILDomain interval, const std::vector<double>&
 }  // namespace
 
 bool Ps_PostProcessUtil::SplitWireAtG1Discontinuities(int edge, BodyList& bodies, double gap) {
-  EdgeGeometry g;
+  Ps_EdgeGeometry g;
   bool read = false;
   {
     Ps_RollbackBracket bracket;
@@ -455,7 +448,7 @@ bool Ps_PostProcessUtil::EtchWireAtG1Discontinuities() {
   PS_KERNEL_CALL_QUIET(ZILKMILBodyGetEdges, body_, edges.count(), edges.out());
   for (int i = 0; i < edges.Count(); ++i) {
     const int edge = edges[i];
-    EdgeGeometry g;
+    Ps_EdgeGeometry g;
     bool read = false;
     {
       Ps_RollbackBracket bracket;

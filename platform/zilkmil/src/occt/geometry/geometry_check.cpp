@@ -16,6 +16,7 @@
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/surface_geom.h"
 #include "occt/geometry/geometry_bspline.h"
+#include "occt/geometry/segments.h"
 
 namespace zilkmil {
 namespace occt {
@@ -47,34 +48,14 @@ class Collector {
 // Distance between segments [a0, a1] and [b0, b1].
 double SegmentDistance(const gp_Pnt& a0, const gp_Pnt& a1, const gp_Pnt& b0, const gp_Pnt& b1,
                        gp_Pnt& where) {
-  const gp_Vec d1(a0, a1), d2(b0, b1), r(b0, a0);
-  const double a = d1.Dot(d1), e = d2.Dot(d2), f = d2.Dot(r);
-  double s = 0.0, t = 0.0;
-  if (a <= 1e-30 && e <= 1e-30) {
+  if (a0.SquareDistance(a1) <= 1e-30 && b0.SquareDistance(b1) <= 1e-30) {
     where = a0;
     return a0.Distance(b0);
   }
-  if (a <= 1e-30) {
-    t = std::clamp(f / e, 0.0, 1.0);
-  } else {
-    const double c = d1.Dot(r);
-    if (e <= 1e-30) {
-      s = std::clamp(-c / a, 0.0, 1.0);
-    } else {
-      const double b = d1.Dot(d2), denom = a * e - b * b;
-      s = denom > 1e-30 ? std::clamp((b * f - c * e) / denom, 0.0, 1.0) : 0.0;
-      t = (b * s + f) / e;
-      if (t < 0.0) {
-        t = 0.0;
-        s = std::clamp(-c / a, 0.0, 1.0);
-      } else if (t > 1.0) {
-        t = 1.0;
-        s = std::clamp((b - c) / a, 0.0, 1.0);
-      }
-    }
-  }
-  const gp_Pnt p1 = a0.Translated(d1 * s);
-  const gp_Pnt p2 = b0.Translated(d2 * t);
+  double s = 0.0, t = 0.0;
+  ClosestOnSegments(a0, a1, b0, b1, s, t);
+  const gp_Pnt p1 = a0.Translated(gp_Vec(a0, a1) * s);
+  const gp_Pnt p2 = b0.Translated(gp_Vec(b0, b1) * t);
   where = gp_Pnt((p1.XYZ() + p2.XYZ()) * 0.5);
   return p1.Distance(p2);
 }
