@@ -99,6 +99,18 @@ int PpfMakeSolid(const PpfPolyhedron& p, std::vector<int>* faceTags = nullptr) {
   return creator.Body();
 }
 
+// A one-face sheet on the plane z = 0 over [0, u] x [0, v].
+int PpfPlaneSheet(double u, double v) {
+  ZILKMILSpan span;
+  span.u_high = u;
+  span.v_high = v;
+  int sheet = 0;
+  EXPECT_EQ(
+      ZILKMILSurfaceMakeSheetBody(testbody::Plane({0, 0, 0}, {0, 0, 1}, {1, 0, 0}), span, &sheet),
+      zilkmil::kResultOk);
+  return sheet;
+}
+
 int PpfBodyCount(int partition) {
   Ps_KernelArray<int> bodies;
   EXPECT_EQ(ZILKMILPartitionAskBodies(partition, bodies.count(), bodies.out()), zilkmil::kResultOk);
@@ -278,16 +290,11 @@ TEST_F(PostProcessFacesTest, SampleModelComesBackUntouched) {
   EXPECT_EQ(zilkmil::test::DumpPartition(partition_), before);
 }
 
-// A one-face sheet whose check shows redundant topology is made again from its surface; a sheet
-// with other faults only is not.
+// A one-face sheet whose check shows fault 9 is made again from its surface; a sheet with other
+// faults only is not.
 TEST_F(PostProcessFacesTest, SheetRemadeOnlyForRedundantTopology) {
-  ZILKMILSpan span;
-  span.u_high = 2.0;
-  span.v_high = 3.0;
-  int sheet = 0;
-  ASSERT_EQ(
-      ZILKMILSurfaceMakeSheetBody(testbody::Plane({0, 0, 0}, {0, 0, 1}, {1, 0, 0}), span, &sheet),
-      zilkmil::kResultOk);
+  const int sheet = PpfPlaneSheet(2.0, 3.0);
+  ASSERT_NE(sheet, 0);
   const int bodies = PpfBodyCount(partition_);
   ZILKMILCheckError fault;
   fault.entity = sheet;
@@ -310,13 +317,8 @@ TEST_F(PostProcessFacesTest, SheetRemadeOnlyForRedundantTopology) {
 
 // A remade sheet that fails its check is not handed out and not left behind.
 TEST_F(PostProcessFacesTest, FailedRemakeLeavesNothing) {
-  ZILKMILSpan span;
-  span.u_high = 1.0;
-  span.v_high = 1.0;
-  int sheet = 0;
-  ASSERT_EQ(
-      ZILKMILSurfaceMakeSheetBody(testbody::Plane({0, 0, 0}, {0, 0, 1}, {1, 0, 0}), span, &sheet),
-      zilkmil::kResultOk);
+  const int sheet = PpfPlaneSheet(1.0, 1.0);
+  ASSERT_NE(sheet, 0);
   const int bodies = PpfBodyCount(partition_);
   ZILKMILCheckError fault;
   fault.entity = sheet;
