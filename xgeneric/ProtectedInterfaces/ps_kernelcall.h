@@ -45,3 +45,18 @@ void Ps_QuietKernelCall(const char* name, const char* file, int line, Function f
 // PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &body): the result is dropped, visibly.
 #define PS_KERNEL_CALL_QUIET(function, ...) \
   Ps_QuietKernelCall(#function, __FILE__, __LINE__, function, ##__VA_ARGS__)
+
+// One guarded call whose result the caller does not need (a query whose outputs keep their preset
+// values when it fails): recorded, aborted and reported exactly as PS_KERNEL_CALL, and the result
+// dropped, visibly.
+template <class Function, class... Args>
+void Ps_DroppedKernelCall(const char* name, const char* file, int line, Function function,
+                          Args&&... args) {
+  const ZILKMILResult dropped =
+      Ps_GuardedKernelCall(name, file, line, function, std::forward<Args>(args)...);
+  static_cast<void>(dropped);
+}
+
+// PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, tag, &entityClass): guarded, result dropped.
+#define PS_KERNEL_CALL_DROPPED(function, ...) \
+  Ps_DroppedKernelCall(#function, __FILE__, __LINE__, function, ##__VA_ARGS__)

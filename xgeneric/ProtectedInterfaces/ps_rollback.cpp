@@ -15,13 +15,13 @@ unsigned char Ps_Rollback::s_kernelOperation = 0;
 
 bool Ps_Rollback::IsEnabled() {
   ZILKMILLogical enabled = 0;
-  (void)PS_KERNEL_CALL(ZILKMILSessionGetRollbackStatus, &enabled);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSessionGetRollbackStatus, &enabled);
   return enabled == 1;
 }
 
 int Ps_Rollback::MakeMileStone() {
   int partition = 0;
-  (void)PS_KERNEL_CALL(ZILKMILSessionGetCurrentPartition, &partition);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSessionGetCurrentPartition, &partition);
   int milestone = 0;
   if (PS_KERNEL_CALL(ZILKMILPartitionMakeMilestone, partition, &milestone) != zilkmil::kResultOk ||
       milestone == 0) {
@@ -43,9 +43,9 @@ void Ps_Rollback::RollbackToLastMileStone() {
 
 void Ps_Rollback::InitBaseMileStone() {
   int partition = 0;
-  (void)PS_KERNEL_CALL(ZILKMILSessionGetCurrentPartition, &partition);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSessionGetCurrentPartition, &partition);
   ZILKMILLogical isInitial = 0;
-  (void)PS_KERNEL_CALL(ZILKMILPartitionGetMilestone, partition, &s_baseMileStone, &isInitial);
+  PS_KERNEL_CALL_DROPPED(ZILKMILPartitionGetMilestone, partition, &s_baseMileStone, &isInitial);
 }
 
 void Ps_Rollback::DeleteMileStones() {

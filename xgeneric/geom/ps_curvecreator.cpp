@@ -38,7 +38,7 @@ void Ps_CurveCreator::AttachCurve(int curve) {
   ZILKMILGeomCheckOpt options;
   int n = 0;
   ZILKMILCheckError* faults = nullptr;
-  (void)PS_KERNEL_CALL(ZILKMILGeometryCheck, curve, &options, &n, &faults);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGeometryCheck, curve, &options, &n, &faults);
   bool degenerate = false;
   for (int i = 0; faults != nullptr && i < n; ++i)
     degenerate = degenerate || faults[i].code == zilkmil::kFaultGeomDegenerate;

@@ -67,7 +67,7 @@ int Ps_CurveTag::GetType() const {
 
 int Ps_CurveTag::GetType(int curve) {
   int curveClass = zilkmil::kClassNone;
-  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, curve, &curveClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, curve, &curveClass);
   switch (curveClass) {
     case zilkmil::kClassLine:
       return kLine;
@@ -83,19 +83,19 @@ int Ps_CurveTag::GetType(int curve) {
 
 Ps_CurveTag* Ps_CurveTag::Copy() const {
   int copy = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCopyEntity, GetTag(), &copy);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCopyEntity, GetTag(), &copy);
   return Ps_TagPointer<Ps_CurveTag>(copy);
 }
 
 double Ps_CurveTag::GetLength(Gk_Domain domain) const {
   double length = 0.0;
-  (void)PS_KERNEL_CALL(ZILKMILGetCurveLength, GetTag(), ToKernel(domain), &length);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveLength, GetTag(), ToKernel(domain), &length);
   return length;
 }
 
 Gk_Domain Ps_CurveTag::GetParametrization() const {
   ZILKMILParamDef param;
-  (void)PS_KERNEL_CALL(ZILKMILGetCurveParametrization, GetTag(), &param);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveParametrization, GetTag(), &param);
   return Gk_Domain(param.low, param.high, Gk_Def::FuzzKnot);
 }
 
@@ -150,16 +150,16 @@ ZILPResult Ps_CurveTag::GetBoundingBox(Gk_Domain domain, ZILKBox3D& box) const {
 
 ZILKLineDef3D Ps_CurveTag::GetLine() const {
   int curveClass = zilkmil::kClassNone;
-  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, GetTag(), &curveClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, GetTag(), &curveClass);
   if (curveClass != zilkmil::kClassLine) return ZILKLineDef3D();
   ZILKMILLineDef line;
-  (void)PS_KERNEL_CALL(ZILKMILGetLine, GetTag(), &line);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetLine, GetTag(), &line);
   return ZILKLineDef3D(ToPoint(line.location), ToPoint(line.direction));
 }
 
 int Ps_CurveTag::GetTrimmedConic(ZILKLineDef3D& line, ZILKEllipseDef3D& ellipse) const {
   int curveClass = zilkmil::kClassNone;
-  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, GetTag(), &curveClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, GetTag(), &curveClass);
   if (curveClass != zilkmil::kClassTrimmedCurve) return 0;
   // The kernel's line, circle and ellipse records answer for a trimmed curve's basis; a basis of
   // another kind answers none of them.
@@ -183,16 +183,16 @@ int Ps_CurveTag::GetTrimmedConic(ZILKLineDef3D& line, ZILKEllipseDef3D& ellipse)
 
 ZILKEllipseDef3D Ps_CurveTag::GetCircle() const {
   ZILKMILCircleDef circle;
-  (void)PS_KERNEL_CALL(ZILKMILGetCircle, GetTag(), &circle);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCircle, GetTag(), &circle);
   return EllipseFromFrame(circle.basis, circle.radius, circle.radius);
 }
 
 ZILKEllipseDef3D Ps_CurveTag::GetEllipse() const {
   int curveClass = zilkmil::kClassNone;
-  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, GetTag(), &curveClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, GetTag(), &curveClass);
   if (curveClass == zilkmil::kClassCircle) return GetCircle();
   ZILKMILEllipseDef ellipse;
-  (void)PS_KERNEL_CALL(ZILKMILGetEllipse, GetTag(), &ellipse);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetEllipse, GetTag(), &ellipse);
   return EllipseFromFrame(ellipse.basis, ellipse.major_radius, ellipse.minor_radius);
 }
 
@@ -220,7 +220,7 @@ ZILKPoint3D Ps_CurveTag::Evaluate(double t, ZILKCurveDerivatives3D* derivatives)
   const int curve = GetTag();
   if (derivatives == nullptr || derivatives->size() <= 1) {
     ZILKMILVector point;
-    (void)PS_KERNEL_CALL(ZILKMILEvaluateCurve, curve, t, 0, &point);
+    PS_KERNEL_CALL_DROPPED(ZILKMILEvaluateCurve, curve, t, 0, &point);
     const ZILKPoint3D p = ToPoint(point);
     if (derivatives != nullptr) derivatives->setDerivative(0, p);
     return p;
@@ -231,7 +231,7 @@ ZILKPoint3D Ps_CurveTag::Evaluate(double t, ZILKCurveDerivatives3D* derivatives)
   int k = std::min(n - 1, kKernelMaxDerivatives);
   if (k > 2 && GetType(curve) != kOther) k = 2;
   std::vector<ZILKMILVector> vectors(static_cast<size_t>(k) + 1);
-  (void)PS_KERNEL_CALL(ZILKMILEvaluateCurve, curve, t, k, vectors.data());
+  PS_KERNEL_CALL_DROPPED(ZILKMILEvaluateCurve, curve, t, k, vectors.data());
   for (int i = 0; i < n; ++i)
     derivatives->setDerivative(i,
                                i <= k ? ToPoint(vectors[static_cast<size_t>(i)]) : ZILKPoint3D());
@@ -246,8 +246,9 @@ double Ps_CurveTag::Invert(const ZILKPoint3D& point, ZILKCurveDerivatives3D* der
   options.guess = ZILKMILRangeGuess();
   int rangeResult = 0;
   ZILKMILRangeSingleReport report;
-  (void)PS_KERNEL_CALL(ZILKMILGeomGetMinDistanceFromVector, GetTag(),
-                       static_cast<ZILKMILVector>(Ps_Pt3(point)), &options, &rangeResult, &report);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGeomGetMinDistanceFromVector, GetTag(),
+                         static_cast<ZILKMILVector>(Ps_Pt3(point)), &options, &rangeResult,
+                         &report);
   const double t = report.parameter[0];
   if (derivatives != nullptr) (void)Evaluate(t, derivatives);
   return t;
@@ -257,12 +258,12 @@ bool Ps_CurveTag::Dump(const Gk_String& path) const {
   const Ps_ContinuityCheckGuard continuity(false);
   const Ps_SelfIntersectionCheckGuard selfIntersection(false);
   int copy = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCopyEntity, GetTag(), &copy);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCopyEntity, GetTag(), &copy);
   if (copy == 0) return false;
   ZILKMILDomain domain;
-  (void)PS_KERNEL_CALL(ZILKMILGetCurveDomain, copy, &domain);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, copy, &domain);
   int body = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCreateWireBodyFromCurve, copy, domain, &body);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCreateWireBodyFromCurve, copy, domain, &body);
   if (body == 0) {
     // The copy is ours; it leaves the session with the failed dump.
     PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &copy);
@@ -276,6 +277,6 @@ bool Ps_CurveTag::Dump(const Gk_String& path) const {
     options.mode = 0;
     saved = PS_KERNEL_CALL(ZILKMILSave, 1, &body, utf16.data(), &options);
   }
-  (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &body);
+  PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &body);
   return saved == zilkmil::kResultOk;
 }

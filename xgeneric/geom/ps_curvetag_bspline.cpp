@@ -96,7 +96,7 @@ int Ps_CurveTag::CreateBSplineCurve(Gk_Domain domain, bool& inexact) const {
   int result = 0;
   ZILKMILLogical exact = 1;
   int curveClass = zilkmil::kClassNone;
-  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, curve, &curveClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, curve, &curveClass);
   if (Ps_CurveOption(Ps_OptionDoc::AppOrigToltoSpcurve, false))
     tolerance = BlendEdgeTolerance(curve, curveClass, tolerance);
 
@@ -123,17 +123,17 @@ ZILKBSplineDef3D Ps_CurveTag::ToBSpline(Gk_Domain domain, double /*tolerance*/) 
   int made = CreateBSplineCurve(domain, inexact);
   if (made == 0) return ZILKBSplineDef3D();
   const ZILKBSplineDef3D def = ReadBSplineCurve(made);
-  (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &made);
+  PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &made);
   return def;
 }
 
 ZILKBSplineDef3D Ps_CurveTag::GetBSpline(Gk_Domain domain) const {
   const int curve = GetTag();
   int curveClass = zilkmil::kClassNone;
-  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, curve, &curveClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, curve, &curveClass);
   if (curveClass == zilkmil::kClassBSplineCurve) {
     ZILKMILDomain own;
-    (void)PS_KERNEL_CALL(ZILKMILGetCurveDomain, curve, &own);
+    PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, curve, &own);
     const Gk_Domain d(own.low, own.high, Gk_Def::FuzzReal);
     if (!d.isContained(domain) || !domain.isFinite() ||
         Gk_Func::equal(domain.length(), 0.0, Gk_Def::FuzzReal))

@@ -49,7 +49,7 @@ void Ps_CurveTranslator::doCallback(const ZILKLineDef3D& def) {
   ZILKMILLineDef line;
   line.location = static_cast<ZILKMILVector>(Ps_Pt3(root));
   line.direction = static_cast<ZILKMILVector>(Ps_Pt3(direction));
-  (void)PS_KERNEL_CALL(ZILKMILCreateLine, &line, &curve_);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCreateLine, &line, &curve_);
   // The kernel line runs by arc length: u = |a| L t.
   domain_.apply(Gk_LinMap(std::abs(a) * length, 0.0));
 }
@@ -95,13 +95,13 @@ void Ps_CurveTranslator::doCallback(const ZILKEllipseDef3D& def) {
     ZILKMILCircleDef circle;
     circle.basis = basis;
     circle.radius = r1;
-    (void)PS_KERNEL_CALL(ZILKMILCreateCircle, &circle, &curve_);
+    PS_KERNEL_CALL_DROPPED(ZILKMILCreateCircle, &circle, &curve_);
   } else {
     ZILKMILEllipseDef ellipse;
     ellipse.basis = basis;
     ellipse.major_radius = r1;
     ellipse.minor_radius = r2;
-    (void)PS_KERNEL_CALL(ZILKMILCreateEllipse, &ellipse, &curve_);
+    PS_KERNEL_CALL_DROPPED(ZILKMILCreateEllipse, &ellipse, &curve_);
   }
   if (curve_ == 0) {
     Gk_ErrMgr::checkAbort();

@@ -155,8 +155,8 @@ bool Ps_CurveTranslator::CheckCurve(int curve) {
 
 bool Ps_CurveTranslator::HasG1Discontinuity(int curve) {
   Ps_KernelArray<double> breaks;
-  (void)PS_KERNEL_CALL(ZILKMILFindG1DiscontinuityOnBSplineCurve, curve, breaks.count(),
-                       breaks.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILFindG1DiscontinuityOnBSplineCurve, curve, breaks.count(),
+                         breaks.out());
   return breaks.Count() != 0;
 }
 
@@ -212,8 +212,8 @@ void Ps_CurveTranslator::doCallback(const ZILKBSCurveDef3D& definition) {
 
 void Ps_CurveTranslator::RemoveG1Breaks(ZILKBSplineDef3D& def) {
   Ps_KernelArray<double> breaks;
-  (void)PS_KERNEL_CALL(ZILKMILFindG1DiscontinuityOnBSplineCurve, curve_, breaks.count(),
-                       breaks.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILFindG1DiscontinuityOnBSplineCurve, curve_, breaks.count(),
+                         breaks.out());
   if (def.isPeriodic()) {
     // A break on the seam: the curve is not smooth across it, so it is not made periodic. The
     // seam of a periodic definition is the start and end of its domain.

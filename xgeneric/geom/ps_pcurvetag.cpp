@@ -37,7 +37,7 @@ class KernelCurveRecord {
 
 int ClassOf(int tag) {
   int entityClass = zilkmil::kClassNone;
-  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, tag, &entityClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, tag, &entityClass);
   return entityClass;
 }
 
@@ -87,25 +87,25 @@ int Ps_PCurveTag::GetType(int tag) {
 
 Ps_PCurveTag* Ps_PCurveTag::Copy() const {
   int copy = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCopyEntity, GetTag(), &copy);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCopyEntity, GetTag(), &copy);
   return Ps_TagPointer<Ps_PCurveTag>(copy);
 }
 
 double Ps_PCurveTag::GetLength(const Gk_Domain& domain) const {
   double length = 0.0;
-  (void)PS_KERNEL_CALL(ZILKMILGetCurveLength, GetTag(), KernelDomain(domain), &length);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveLength, GetTag(), KernelDomain(domain), &length);
   return length;
 }
 
 Gk_Domain Ps_PCurveTag::GetParametrization() const {
   ZILKMILParamDef param;
-  (void)PS_KERNEL_CALL(ZILKMILGetCurveParametrization, GetTag(), &param);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveParametrization, GetTag(), &param);
   return Gk_Domain(param.low, param.high, Gk_Def::FuzzKnot);
 }
 
 Gk_Domain Ps_PCurveTag::GetDomain() const {
   ZILKMILDomain domain;
-  (void)PS_KERNEL_CALL(ZILKMILGetCurveDomain, GetTag(), &domain);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, GetTag(), &domain);
   return Gk_Domain(domain.low, domain.high, Gk_Def::FuzzKnot);
 }
 
@@ -141,9 +141,9 @@ ZILPResult Ps_PCurveTag::GetBoundingBox(const Gk_Domain& domain, ZILKBox2D& box)
     ZILKMILVector axes[3];
     double halfLengths[3] = {0.0, 0.0, 0.0};
     int nAxes = 0;
-    (void)PS_KERNEL_CALL(ZILKMILGetCurveBox, temporary, KernelDomain(domain), &centre, axes,
-                         halfLengths, &nAxes);
-    (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &temporary);
+    PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveBox, temporary, KernelDomain(domain), &centre, axes,
+                           halfLengths, &nAxes);
+    PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &temporary);
     ZILKBox3D box3;
     const ZILKPoint3D c(centre.x, centre.y, centre.z);
     for (int i = 0; i < std::min(nAxes, 3); ++i) {
@@ -184,13 +184,14 @@ ZILKBSplineDef2D Ps_PCurveTag::ToBSpline(const Gk_Domain& /*domain*/) const {
 ZILKBSplineDef2D Ps_PCurveTag::GetApproxBSpline() const {
   const int tag = GetTag();
   ZILKMILDomain domain;
-  (void)PS_KERNEL_CALL(ZILKMILGetCurveDomain, tag, &domain);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, tag, &domain);
   int approximation = 0;
   ZILKMILLogical exact = 0;
-  (void)PS_KERNEL_CALL(ZILKMILGetBSplineOfCurve, tag, domain, 1, 0, 1.0e-6, &approximation, &exact);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetBSplineOfCurve, tag, domain, 1, 0, 1.0e-6, &approximation,
+                         &exact);
   if (approximation == 0) return ZILKBSplineDef2D();
   ZILKBSplineDef2D def = ReadKernelBSpline(approximation);
-  (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &approximation);
+  PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &approximation);
   return def;
 }
 
@@ -227,7 +228,7 @@ double Ps_PCurveTag::Invert(const ZILKPoint2D& p, ZILKCurveDerivatives2D* ders) 
   position.y = p.y();
   position.z = 0.0;
   double t = 0.0;
-  (void)PS_KERNEL_CALL(ZILKMILInvertCurve, GetTag(), position, &t);
+  PS_KERNEL_CALL_DROPPED(ZILKMILInvertCurve, GetTag(), position, &t);
   if (ders != nullptr) (void)Evaluate(t, ders);
   return t;
 }

@@ -56,7 +56,7 @@ void Ps_PCurveTranslator::doCallback(const ZILKLineDef2D& def) {
   ZILKMILLineDef line;
   line.location = ZILKMILVector{root.x(), root.y(), 0.0};
   line.direction = ZILKMILVector{direction.x(), direction.y(), 0.0};
-  (void)PS_KERNEL_CALL(ZILKMILCreateLine, &line, &curve_);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCreateLine, &line, &curve_);
   getDomain().apply(Gk_LinMap(speed, 0.0));
   if (curve_ == 0) {
     Gk_ErrMgr::checkAbort();

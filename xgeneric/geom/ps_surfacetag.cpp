@@ -48,7 +48,7 @@ int Ps_SurfaceTag::GetTag() const {
 
 int Ps_SurfaceTag::GetClass() const {
   int surfaceClass = zilkmil::kClassNone;
-  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, GetTag(), &surfaceClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, GetTag(), &surfaceClass);
   return surfaceClass;
 }
 
@@ -107,19 +107,19 @@ bool Ps_SurfaceTag::NeedsApproximation() const {
 
 Ps_SurfaceTag* Ps_SurfaceTag::Copy() const {
   int copy = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCopyEntity, GetTag(), &copy);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCopyEntity, GetTag(), &copy);
   return Ps_TagPointer<Ps_SurfaceTag>(copy);
 }
 
 double Ps_SurfaceTag::GetULength() const {
   ZILKMILParamDef u, v;
-  (void)PS_KERNEL_CALL(ZILKMILSurfaceGetParametrization, GetTag(), &u, &v);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetParametrization, GetTag(), &u, &v);
   return u.high - u.low;
 }
 
 double Ps_SurfaceTag::GetVLength() const {
   ZILKMILParamDef u, v;
-  (void)PS_KERNEL_CALL(ZILKMILSurfaceGetParametrization, GetTag(), &u, &v);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetParametrization, GetTag(), &u, &v);
   return v.high - v.low;
 }
 
@@ -127,25 +127,25 @@ double Ps_SurfaceTag::GetVLength() const {
 // that the direction has no range, so the domain is the record's range in both cases.
 Gk_Domain Ps_SurfaceTag::GetUDomain() const {
   ZILKMILParamDef u, v;
-  (void)PS_KERNEL_CALL(ZILKMILSurfaceGetParametrization, GetTag(), &u, &v);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetParametrization, GetTag(), &u, &v);
   return DomainOf(u);
 }
 
 Gk_Domain Ps_SurfaceTag::GetVDomain() const {
   ZILKMILParamDef u, v;
-  (void)PS_KERNEL_CALL(ZILKMILSurfaceGetParametrization, GetTag(), &u, &v);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetParametrization, GetTag(), &u, &v);
   return DomainOf(v);
 }
 
 Gk_Span Ps_SurfaceTag::GetSpan() const {
   ZILKMILParamDef u, v;
-  (void)PS_KERNEL_CALL(ZILKMILSurfaceGetParametrization, GetTag(), &u, &v);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetParametrization, GetTag(), &u, &v);
   return SpanOf(u, v);
 }
 
 Gk_Span Ps_SurfaceTag::GetFaceBoundedSpan() const {
   ZILKMILParamDef u, v;
-  (void)PS_KERNEL_CALL(ZILKMILSurfaceGetParametrization, GetTag(), &u, &v);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetParametrization, GetTag(), &u, &v);
   const int surfaceClass = GetClass();
   if (surfaceClass < zilkmil::kClassOffsetSurface || surfaceClass > zilkmil::kClassBlendSurface)
     return SpanOf(u, v);
@@ -188,8 +188,9 @@ ZILPResult Ps_SurfaceTag::GetBoundingBox(Gk_Span span, ZILKBox3D& box) const {
   ZILKMILVector axes[3];
   double extents[3] = {0.0, 0.0, 0.0};
   int axisCount = 0;
-  (void)PS_KERNEL_CALL(ZILKMILSurfaceGetBoxWithinParamSpan, GetTag(),
-                       static_cast<ZILKMILSpan>(Ps_Span(span)), &centre, axes, extents, &axisCount);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetBoxWithinParamSpan, GetTag(),
+                         static_cast<ZILKMILSpan>(Ps_Span(span)), &centre, axes, extents,
+                         &axisCount);
   // Only the axes the kernel says it gave count (a flat box has fewer than three); each axis
   // widens the box by its extent along every coordinate it has a part in, so that an oriented
   // box of the kernel is held whole.
@@ -208,7 +209,7 @@ ZILKPoint3D Ps_SurfaceTag::Evaluate(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint
   const ZILKMILUVPoint at = static_cast<ZILKMILUVPoint>(Ps_Pt2(uv));
   if (ders == nullptr || ders->uSize() < 1 || ders->vSize() < 1) {
     ZILKMILVector point;
-    (void)PS_KERNEL_CALL(ZILKMILEvaluateSurface, GetTag(), at, 0, 0, ZILKMILLogical(1), &point);
+    PS_KERNEL_CALL_DROPPED(ZILKMILEvaluateSurface, GetTag(), at, 0, 0, ZILKMILLogical(1), &point);
     if (ders != nullptr && ders->uSize() > 0 && ders->vSize() > 0) (*ders)(0, 0) = Ps_Pt3(point);
     return Ps_Pt3(point);
   }
@@ -217,8 +218,8 @@ ZILKPoint3D Ps_SurfaceTag::Evaluate(const ZILKPoint2D& uv, ZILKMatrixOfZILKPoint
   const int nu = std::min(ders->uSize() - 1, kMaxKernelDerivative);
   const int nv = std::min(ders->vSize() - 1, kMaxKernelDerivative);
   std::vector<ZILKMILVector> vectors(static_cast<size_t>((nu + 1) * (nv + 1)));
-  (void)PS_KERNEL_CALL(ZILKMILEvaluateSurface, GetTag(), at, nu, nv, ZILKMILLogical(0),
-                       vectors.data());
+  PS_KERNEL_CALL_DROPPED(ZILKMILEvaluateSurface, GetTag(), at, nu, nv, ZILKMILLogical(0),
+                         vectors.data());
   for (int i = 0; i < ders->uSize(); ++i) {
     for (int j = 0; j < ders->vSize(); ++j) {
       (*ders)(i, j) = (i <= nu && j <= nv)
@@ -235,8 +236,8 @@ ZILKPoint2D Ps_SurfaceTag::Invert(const ZILKPoint3D& p, ZILKMatrixOfZILKPoint3D*
   options.tolerance = Gk_Def::FuzzPos;
   int rangeResult = 0;
   ZILKMILRangeSingleReport report;
-  (void)PS_KERNEL_CALL(ZILKMILGeomGetMinDistanceFromVector, GetTag(),
-                       static_cast<ZILKMILVector>(Ps_Pt3(p)), &options, &rangeResult, &report);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGeomGetMinDistanceFromVector, GetTag(),
+                         static_cast<ZILKMILVector>(Ps_Pt3(p)), &options, &rangeResult, &report);
   const ZILKPoint2D uv(report.parameter[0], report.parameter[1]);
   if (ders != nullptr) (void)Evaluate(uv, ders);
   return uv;
@@ -296,7 +297,7 @@ Gk_BiLinMap Ps_SurfaceTag::GetParamMap() const {
   const int type = GetType();
   if (type == kCone) {
     ZILKMILConeDef cone;
-    (void)PS_KERNEL_CALL(ZILKMILGetCone, GetTag(), &cone);
+    PS_KERNEL_CALL_DROPPED(ZILKMILGetCone, GetTag(), &cone);
     const KernelSenses senses = SensesOf(GetTag(), cone.basis, false);
     const double vShift = Gk_Func::equal(cone.radius, 0.0, Gk_Def::FuzzReal) ? 1.0 : 0.0;
     const double vSign = senses.vAlongAxis ? 1.0 : -1.0;
@@ -309,7 +310,7 @@ Gk_BiLinMap Ps_SurfaceTag::GetParamMap() const {
   }
   if (type == kCylinder) {
     ZILKMILCylinderDef cylinder;
-    (void)PS_KERNEL_CALL(ZILKMILGetCylinder, GetTag(), &cylinder);
+    PS_KERNEL_CALL_DROPPED(ZILKMILGetCylinder, GetTag(), &cylinder);
     const double vSign = SensesOf(GetTag(), cylinder.basis, false).vAlongAxis ? -1.0 : 1.0;
     return Gk_BiLinMap(Gk_LinMapExt(Gk_LinMap(1.0, 0.0), true),
                        Gk_LinMapExt(Gk_LinMap(vSign, 0.0), false));
@@ -318,11 +319,11 @@ Gk_BiLinMap Ps_SurfaceTag::GetParamMap() const {
     ZILKMILDualAxisDef basis;
     if (type == kSphere) {
       ZILKMILSphereDef sphere;
-      (void)PS_KERNEL_CALL(ZILKMILGetSphere, GetTag(), &sphere);
+      PS_KERNEL_CALL_DROPPED(ZILKMILGetSphere, GetTag(), &sphere);
       basis = sphere.basis;
     } else {
       ZILKMILTorusDef torus;
-      (void)PS_KERNEL_CALL(ZILKMILGetTorus, GetTag(), &torus);
+      PS_KERNEL_CALL_DROPPED(ZILKMILGetTorus, GetTag(), &torus);
       basis = torus.basis;
     }
     if (!SensesOf(GetTag(), basis, true).vAlongAxis) {
@@ -336,7 +337,7 @@ Gk_BiLinMap Ps_SurfaceTag::GetParamMap() const {
 
 void Ps_SurfaceTag::GetPoles(std::vector<Gk_SurfacePole>& poles) const {
   ZILKMILParamDef u, v;
-  (void)PS_KERNEL_CALL(ZILKMILSurfaceGetParametrization, GetTag(), &u, &v);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetParametrization, GetTag(), &u, &v);
   std::vector<Gk_SurfacePole> uPoles, vPoles;
   GetUPoles(v, uPoles);
   GetVPoles(u, vPoles);
@@ -372,14 +373,14 @@ bool Ps_SurfaceTag::Dump(const Gk_String& path) const {
   const Ps_ContinuityCheckGuard continuity(false);
   const Ps_SelfIntersectionCheckGuard selfIntersection(false);
   int copy = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCopyEntity, GetTag(), &copy);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCopyEntity, GetTag(), &copy);
   if (copy == 0) return false;
   ZILKMILSpan span;
-  (void)PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, copy, &span);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetSpan, copy, &span);
   int body = 0;
-  (void)PS_KERNEL_CALL(ZILKMILSurfaceMakeSheetBody, copy, span, &body);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceMakeSheetBody, copy, span, &body);
   if (body == 0) {
-    (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &copy);
+    PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &copy);
     return false;
   }
   const ZILKString name(path.toWide().c_str());
@@ -390,6 +391,6 @@ bool Ps_SurfaceTag::Dump(const Gk_String& path) const {
     options.mode = 0;
     saved = PS_KERNEL_CALL(ZILKMILSave, 1, &body, utf16.data(), &options) == zilkmil::kResultOk;
   }
-  (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &body);
+  PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &body);
   return saved;
 }

@@ -18,7 +18,7 @@ ZILKMILSpan OwnSpan(int surface, ZILKMILResult lastTry) {
   if (lastTry == zilkmil::kResultSpanTooLarge)
     PS_KERNEL_CALL_QUIET(ZILKMILSurfaceGetSpan, surface, &own);
   else
-    (void)PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &own);
+    PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetSpan, surface, &own);
   return own;
 }
 
@@ -98,7 +98,7 @@ ZILKBSplineNetDef3D Ps_SurfaceTag::ToBSpline(Gk_Span& span) const {
   const int made = search.result();
   if (made == 0) return ZILKBSplineNetDef3D();
   ZILKBSplineNetDef3D net = ReadBSplineSurface(made);
-  (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &made);
+  PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &made);
   return net;
 }
 

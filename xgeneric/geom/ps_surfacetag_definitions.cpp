@@ -91,7 +91,7 @@ bool Held(const Gk_Surface3Handle* h) {
 Gk_Plane3Def Ps_SurfaceTag::GetPlane() const {
   if (GetType() != kPlane) return Gk_Plane3Def();
   ZILKMILPlaneDef def;
-  (void)PS_KERNEL_CALL(ZILKMILGetPlane, GetTag(), &def);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetPlane, GetTag(), &def);
   const Axes a = AxesOf(def.basis);
   return Gk_Plane3Def(a.origin, a.x, a.y);
 }
@@ -99,7 +99,7 @@ Gk_Plane3Def Ps_SurfaceTag::GetPlane() const {
 Gk_Ellipsoid3Def Ps_SurfaceTag::GetSphere() const {
   if (GetType() != kSphere) return Gk_Ellipsoid3Def();
   ZILKMILSphereDef def;
-  (void)PS_KERNEL_CALL(ZILKMILGetSphere, GetTag(), &def);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetSphere, GetTag(), &def);
   const Axes a = UnitAxesOf(def.basis);
   const double r = def.radius;
   return Gk_Ellipsoid3Def(a.origin, a.x * r, a.y * r, a.n * r);
@@ -108,7 +108,7 @@ Gk_Ellipsoid3Def Ps_SurfaceTag::GetSphere() const {
 Gk_Cone3Def Ps_SurfaceTag::GetCylinder() const {
   if (GetType() != kCylinder) return Gk_Cone3Def();
   ZILKMILCylinderDef def;
-  (void)PS_KERNEL_CALL(ZILKMILGetCylinder, GetTag(), &def);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCylinder, GetTag(), &def);
   const Axes a = UnitAxesOf(def.basis);
   const double r = def.radius;
   return Gk_Cone3Def(ZILKEllipseDef3D(a.origin, a.x * r, a.y * r), 1.0, 0.0, 1.0);
@@ -117,7 +117,7 @@ Gk_Cone3Def Ps_SurfaceTag::GetCylinder() const {
 Gk_Cone3Def Ps_SurfaceTag::GetCone() const {
   if (GetType() != kCone) return Gk_Cone3Def();
   ZILKMILConeDef def;
-  (void)PS_KERNEL_CALL(ZILKMILGetCone, GetTag(), &def);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCone, GetTag(), &def);
   const Axes a = UnitAxesOf(def.basis);
   const double c = std::cos(def.half_angle);
   const double s = std::sin(def.half_angle);
@@ -135,7 +135,7 @@ Gk_Cone3Def Ps_SurfaceTag::GetCone() const {
 Gk_Torus3Def Ps_SurfaceTag::GetTorus() const {
   if (GetType() != kTorus) return Gk_Torus3Def();
   ZILKMILTorusDef def;
-  (void)PS_KERNEL_CALL(ZILKMILGetTorus, GetTag(), &def);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetTorus, GetTag(), &def);
   const Axes a = UnitAxesOf(def.basis);
   const double major = def.major_radius;
   return Gk_Torus3Def(a.origin, a.n, a.x * std::fabs(major), def.minor_radius, major >= 0.0);
@@ -165,7 +165,7 @@ ZILKBSplineNetDef3D Ps_SurfaceTag::ReadBSplineSurface(int surface) {
 Gk_SpunSurface3Def Ps_SurfaceTag::GetSpun(const ZILKCurve3DHandle* profile) const {
   if (GetType() != kSpun) return Gk_SpunSurface3Def();
   ZILKMILSpunSurfaceDef def;
-  (void)PS_KERNEL_CALL(ZILKMILGetSpunSurface, GetTag(), &def);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetSpunSurface, GetTag(), &def);
   int chosen = def.profile;
   int profileClass = zilkmil::kClassNone;
   PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, def.profile, &profileClass);
@@ -199,7 +199,7 @@ Gk_SpunSurface3Def Ps_SurfaceTag::GetSpun(const ZILKCurve3DHandle* profile) cons
 Gk_OffsetSurface3Def Ps_SurfaceTag::GetOffset(const Gk_Surface3Handle* base) const {
   if (GetType() != kOffset) return Gk_OffsetSurface3Def();
   ZILKMILOffsetSurfaceDef def;
-  (void)PS_KERNEL_CALL(ZILKMILGetOffsetSurface, GetTag(), &def);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetOffsetSurface, GetTag(), &def);
   if (Held(base)) return Gk_OffsetSurface3Def(*base, def.distance);
   const Gk_BaseSurface3Handle adapter = NewSurfaceAdapter(def.base_surface);
   if (!adapter.IsValid()) return Gk_OffsetSurface3Def();
@@ -209,7 +209,7 @@ Gk_OffsetSurface3Def Ps_SurfaceTag::GetOffset(const Gk_Surface3Handle* base) con
 Gk_SweptSurface3Def Ps_SurfaceTag::GetSwept(const ZILKCurve3DHandle* profile) const {
   if (GetType() != kSwept) return Gk_SweptSurface3Def();
   ZILKMILSweptSurfaceDef def;
-  (void)PS_KERNEL_CALL(ZILKMILGetSweptSurface, GetTag(), &def);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetSweptSurface, GetTag(), &def);
   const ZILKPoint3D direction = Ps_Pt3(def.direction);
   if (Held(profile)) return Gk_SweptSurface3Def(*profile, direction);
   const ZILKBaseCurve3DHandle curve = Ps_NewProfileCurve(def.profile);

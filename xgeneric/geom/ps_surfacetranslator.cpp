@@ -77,7 +77,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_Plane3Def& def, bool forward) {
                               Gk_LinMapExt(Gk_LinMap(1.0 / lv, 0.0), false));
   map_.compose(unitSpeed, true);
   const ZILKMILPlaneDef plane{Frame(def.origin(), def.normal(), def.uAxis(), morph_)};
-  (void)PS_KERNEL_CALL(ZILKMILCreatePlane, &plane, &surface_);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCreatePlane, &plane, &surface_);
 }
 
 void Ps_SurfaceTranslator::doCallback(const Gk_Ellipsoid3Def& def, bool forward) {
@@ -97,7 +97,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_Ellipsoid3Def& def, bool forward)
   ZILKMILSphereDef sphere;
   sphere.basis = Frame(def.centre(), def.a3(), def.a1(), morph_);
   sphere.radius = radius * morph_.scaleFactor();
-  (void)PS_KERNEL_CALL(ZILKMILCreateSphere, &sphere, &surface_);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCreateSphere, &sphere, &surface_);
 }
 
 void Ps_SurfaceTranslator::doCallback(const Gk_Cone3Def& def, bool forward) {
@@ -126,13 +126,13 @@ void Ps_SurfaceTranslator::doCallback(const Gk_Cone3Def& def, bool forward) {
     ZILKMILCylinderDef cylinder;
     cylinder.basis = frame;
     cylinder.radius = radius;
-    (void)PS_KERNEL_CALL(ZILKMILCreateCylinder, &cylinder, &surface_);
+    PS_KERNEL_CALL_DROPPED(ZILKMILCreateCylinder, &cylinder, &surface_);
   } else {
     ZILKMILConeDef cone;
     cone.basis = frame;
     cone.radius = radius;
     cone.half_angle = Gk_Func::atan2(t, c);
-    (void)PS_KERNEL_CALL(ZILKMILCreateCone, &cone, &surface_);
+    PS_KERNEL_CALL_DROPPED(ZILKMILCreateCone, &cone, &surface_);
   }
 }
 
@@ -161,12 +161,12 @@ void Ps_SurfaceTranslator::doCallback(const Gk_Torus3Def& def, bool forward) {
     ZILKMILSphereDef sphere;
     sphere.basis = frame;
     sphere.radius = minor;
-    (void)PS_KERNEL_CALL(ZILKMILCreateSphere, &sphere, &surface_);
+    PS_KERNEL_CALL_DROPPED(ZILKMILCreateSphere, &sphere, &surface_);
     return;
   }
   ZILKMILTorusDef torus;
   torus.basis = frame;
   torus.major_radius = major;
   torus.minor_radius = minor;
-  (void)PS_KERNEL_CALL(ZILKMILCreateTorus, &torus, &surface_);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCreateTorus, &torus, &surface_);
 }

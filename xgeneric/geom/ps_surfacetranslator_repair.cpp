@@ -48,7 +48,7 @@ std::vector<ZILKMILCheckError> Faults(int geometry, bool guarded) {
   int n = 0;
   ZILKMILCheckError* faults = nullptr;
   if (guarded)
-    (void)PS_KERNEL_CALL(ZILKMILGeometryCheck, geometry, &options, &n, &faults);
+    PS_KERNEL_CALL_DROPPED(ZILKMILGeometryCheck, geometry, &options, &n, &faults);
   else
     PS_KERNEL_CALL_QUIET(ZILKMILGeometryCheck, geometry, &options, &n, &faults);
   std::vector<ZILKMILCheckError> out;
@@ -107,7 +107,7 @@ bool Ps_SurfaceTranslator::HasG1Discontinuity(int surface) {
   int nu = 0, nv = 0;
   double* u = nullptr;
   double* v = nullptr;
-  (void)PS_KERNEL_CALL(ZILKMILBSurfaceFindG1Discontinuity, surface, &nu, &u, &nv, &v);
+  PS_KERNEL_CALL_DROPPED(ZILKMILBSurfaceFindG1Discontinuity, surface, &nu, &u, &nv, &v);
   if (u != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, u);
   if (v != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, v);
   return nu != 0 || nv != 0;

@@ -173,7 +173,7 @@ bool Ps_SurfaceTranslator::CheckSurface(int surface) {
   options.max_faults = 5;
   options.level = 2;
   Ps_KernelArray<ZILKMILCheckError> faults;
-  (void)PS_KERNEL_CALL(ZILKMILGeometryCheck, surface, &options, faults.count(), faults.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILGeometryCheck, surface, &options, faults.count(), faults.out());
   return faults.Count() == 0;
 }
 

@@ -101,7 +101,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_SweptSurface3Def& def, bool forwa
   ZILKMILSweptSurfaceDef swept;
   swept.direction = ToKernel(direction);
   swept.profile = profile.curve;
-  (void)PS_KERNEL_CALL(ZILKMILCreateSweptSurface, &swept, &surface_);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCreateSweptSurface, &swept, &surface_);
   if (surface_ == 0) return;
   // Kernel u runs along the kernel curve, kernel v by length along the unit direction.
   FollowMap(Gk_BiLinMap(Gk_LinMapExt(profile.toProfile.scale(), 0.0, profile.toProfile.shift()),
@@ -132,7 +132,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_SpunSurface3Def& def, bool forwar
   spun.axis_direction = ToKernel(direction);
   spun.profile = c;
   int made = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCreateSpunSurface, &spun, &made);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCreateSpunSurface, &spun, &made);
   // The profile curves are ours; the kernel keeps what its surface needs.
   const Ps_ScopedEntityList profiles(c0, c);
   const double a = profile.toProfile.scale();
@@ -221,7 +221,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_OffsetSurface3Def& def, bool forw
   offset.distance = distance;
   offset.base_surface = base;
   int made = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCreateOffsetSurface, &offset, &made);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCreateOffsetSurface, &offset, &made);
   if (made == 0 && std::fabs(distance) <= kNoOffset) made = base;
   int baseClass = 0;
   PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, base, &baseClass);
@@ -243,7 +243,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_OffsetSurface3Def& def, bool forw
       PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &base);
       base = smooth;
       offset.base_surface = base;
-      (void)PS_KERNEL_CALL(ZILKMILCreateOffsetSurface, &offset, &made);
+      PS_KERNEL_CALL_DROPPED(ZILKMILCreateOffsetSurface, &offset, &made);
     }
   }
   if (made != 0) {

@@ -20,7 +20,7 @@ namespace {
 
 std::vector<int> Instances(int assembly) {
   Ps_KernelArray<int> instances;
-  (void)PS_KERNEL_CALL(ZILKMILAssemblyGetInstances, assembly, instances.count(), instances.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILAssemblyGetInstances, assembly, instances.count(), instances.out());
   return std::vector<int>(instances.Data(), instances.Data() + instances.Count());
 }
 
@@ -83,7 +83,7 @@ class MadeEntities {
   void Add(int tag) { tags_.push_back(tag); }
   void DeleteAll() {
     if (tags_.empty()) return;
-    (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, static_cast<int>(tags_.size()), tags_.data());
+    PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, static_cast<int>(tags_.size()), tags_.data());
     tags_.clear();
   }
 
@@ -185,7 +185,7 @@ ZILPResult Ps_AssemblyTag::Apply(const ZILKMorph3D* morph) {
 
 int Ps_AssemblyTag::GetNumberOfComponents() const {
   int count = 0;
-  (void)PS_KERNEL_CALL(ZILKMILAssemblyGetInstances, GetTag(), &count, nullptr);
+  PS_KERNEL_CALL_DROPPED(ZILKMILAssemblyGetInstances, GetTag(), &count, nullptr);
   return count;
 }
 

@@ -54,7 +54,7 @@ ZILPResult Ps_BodyBSplinePrep::ToBSpline(int body, bool noSplit, bool conversion
   bool changed = false;
   {
     Ps_KernelArray<int> faces;
-    (void)PS_KERNEL_CALL(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
     Ps_OptionDoc::SplinePhase.setMax(faces.Count());
     for (int i = 0; i < faces.Count(); ++i) {
       Ps_FaceTag* const face = Ps_TagPointer<Ps_FaceTag>(faces[i]);
@@ -62,7 +62,7 @@ ZILPResult Ps_BodyBSplinePrep::ToBSpline(int body, bool noSplit, bool conversion
         int surface = 0;
         PS_KERNEL_CALL_QUIET(ZILKMILFaceGetSurface, faces[i], &surface);
         int surfaceClass = zilkmil::kClassSurface;
-        (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, surface, &surfaceClass);
+        PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, surface, &surfaceClass);
         if (IsConvertedClass(surfaceClass)) {
           face->ConvertToBSpline(conversion, changed);
           changed = false;  // faces converted by class are not healed afterwards
@@ -84,7 +84,7 @@ ZILPResult Ps_BodyBSplinePrep::SubsetFaceSurfaces(int body) {
   const bool nonRational = Ps_OptionIsOn(ZILKOptionName::XGeneric_TrimSurf_Bsurf_NonRational);
   const bool onlyBlends = Ps_OptionIsOn(Ps_OptionDoc::TrimOnlyBlendsf);
   Ps_KernelArray<int> faces;
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
   for (int i = 0; i < faces.Count(); ++i) {
     const int faceTag = faces[i];
     Ps_FaceTag* const face = Ps_TagPointer<Ps_FaceTag>(faceTag);
@@ -104,17 +104,17 @@ ZILPResult Ps_BodyBSplinePrep::SubsetFaceSurfaces(int body) {
     if (subset) {
       const int substitute = work->GetSurface();
       int substituteClass = zilkmil::kClassNone;
-      (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, substitute, &substituteClass);
+      PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, substitute, &substituteClass);
       ZILKDynamicArray<double> box;
       if (substituteClass == zilkmil::kClassBSplineSurface) {
         // A B-spline substitute is recorded with its own parameter range.
         ZILKMILParamDef u, v;
-        (void)PS_KERNEL_CALL(ZILKMILSurfaceGetParametrization, substitute, &u, &v);
+        PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetParametrization, substitute, &u, &v);
         const Gk_Domain du(u.low, u.high, Gk_Def::FuzzReal), dv(v.low, v.high, Gk_Def::FuzzReal);
         for (double x : {du.low(), dv.low(), du.high(), dv.high()}) box.Add(x);
       } else {
         ZILKMILSpan span;
-        (void)PS_KERNEL_CALL(ZILKMILFaceGetSpan, faceTag, &span);
+        PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSpan, faceTag, &span);
         for (double x : {span.u_low, span.v_low, span.u_high, span.v_high}) box.Add(x);
       }
       ZILKDynamicArray<int> record;
@@ -123,16 +123,16 @@ ZILPResult Ps_BodyBSplinePrep::SubsetFaceSurfaces(int body) {
       if (Ps_AttEnt::SetIntegers(faceTag, record)) (void)Ps_AttEnt::SetDoubles(faceTag, box);
 
       Ps_KernelArray<int> loops;
-      (void)PS_KERNEL_CALL(ZILKMILFaceGetLoops, faceTag, loops.count(), loops.out());
+      PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetLoops, faceTag, loops.count(), loops.out());
       if (work->GetNumberOfTrimLoops() < loops.Count()) {
         for (int k = 0; k < loops.Count(); ++k) {
           ZILKMILLogical isolated = 0;
-          (void)PS_KERNEL_CALL(ZILKMILLoopIsIsolated, loops[k], &isolated);
-          if (isolated != 0) (void)PS_KERNEL_CALL(ZILKMILLoopDeleteIsolated, loops[k]);
+          PS_KERNEL_CALL_DROPPED(ZILKMILLoopIsIsolated, loops[k], &isolated);
+          if (isolated != 0) PS_KERNEL_CALL_DROPPED(ZILKMILLoopDeleteIsolated, loops[k]);
         }
       }
       Ps_KernelArray<int> remaining;
-      (void)PS_KERNEL_CALL(ZILKMILFaceGetLoops, faceTag, remaining.count(), remaining.out());
+      PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetLoops, faceTag, remaining.count(), remaining.out());
       for (int k = 0; k < remaining.Count(); ++k) work->RecordLoopCurves(remaining[k]);
     } else if (toBSpline || approximate) {
       bool changed = false;

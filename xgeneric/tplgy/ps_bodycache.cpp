@@ -46,11 +46,11 @@ void ZILKPSBodyCache::Fill(Ps_BodyTag* bodyTag) {
   const int type = Ps_BodyTag::GetBodyTypeOf(body);
 
   Ps_KernelArray<int> lumps, shells, faces, edges, vertices;
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetLumps, body, lumps.count(), lumps.out());
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetShells, body, shells.count(), shells.out());
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetVertices, body, vertices.count(), vertices.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetLumps, body, lumps.count(), lumps.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetShells, body, shells.count(), shells.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetVertices, body, vertices.count(), vertices.out());
 
   if (type == zilkmil::kBodyTypeSolid || type == zilkmil::kBodyTypeGeneral) {
     for (int i = 0; i < lumps.Count(); ++i) {

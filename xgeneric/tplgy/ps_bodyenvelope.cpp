@@ -19,7 +19,7 @@ Ps_BodyEnvelope::RegionBuilder Ps_BodyEnvelope::SetRegionBuilder(RegionBuilder b
 Gk_RegionList Ps_BodyEnvelope::GetRegions() const {
   Gk_RegionList regions;
   Ps_KernelArray<int> faces;
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetFaces, body_, faces.count(), faces.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, body_, faces.count(), faces.out());
   if (faces.Count() > 0 && g_builder == nullptr) {
     Gk_ErrMgr::doAssert("no native regions can be built yet", __FILE__, __LINE__);
     return regions;

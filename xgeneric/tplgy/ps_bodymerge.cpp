@@ -25,10 +25,10 @@ bool Combine(int region, int body) {
 
 int Ps_BodyMerge::GetOpenRegion(int body) {
   Ps_KernelArray<int> regions;
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetLumps, body, regions.count(), regions.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetLumps, body, regions.count(), regions.out());
   for (int i = 0; i < regions.Count(); ++i) {
     ZILKMILLogical solid = 1;
-    (void)PS_KERNEL_CALL(ZILKMILRegionIsSolid, regions[i], &solid);
+    PS_KERNEL_CALL_DROPPED(ZILKMILRegionIsSolid, regions[i], &solid);
     if (solid == 0) return regions[i];
   }
   return 0;
@@ -54,13 +54,13 @@ ZILPResult Ps_BodyMerge::MergeBodies(ZILKDynamicArray<Ps_BodyTag*> bodies, Ps_Bo
     const int body = Ps_TagValue(bodies[i]);
     if (body == 0) continue;  // no body to merge
     int type = -1;
-    (void)PS_KERNEL_CALL(ZILKMILBodyGetType, body, &type);
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetType, body, &type);
     if (type != zilkmil::kBodyTypeSolid) {
       rest.Add(body);
       continue;
     }
     Ps_KernelArray<int> regions;
-    (void)PS_KERNEL_CALL(ZILKMILBodyGetLumps, body, regions.count(), regions.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetLumps, body, regions.count(), regions.out());
     (regions.Count() == kOneSolidRegion ? oneRegionSolids : otherSolids).Add(body);
   }
   auto keepApart = [&unmerged](int body) { unmerged.Add(Ps_TagPointer<Ps_BodyTag>(body)); };

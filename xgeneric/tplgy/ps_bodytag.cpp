@@ -32,14 +32,14 @@ namespace {
 
 std::vector<int> Faces(int body) {
   Ps_KernelArray<int> faces;
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
   return std::vector<int>(faces.Data(), faces.Data() + faces.Count());
 }
 
 // The body's edges that pass (wire) or fail (non-wire) the wire test, in kernel order.
 std::vector<int> Edges(int body, bool wire) {
   Ps_KernelArray<int> edges;
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
   std::vector<int> chosen;
   for (int i = 0; i < edges.Count(); ++i) {
     if (Ps_BodyTag::IsWireEdgeTag(edges[i]) == wire) chosen.push_back(edges[i]);
@@ -58,7 +58,7 @@ std::vector<int> AcornVertices(int body) {
 std::vector<int> SheetShells(int body) {
   if (Ps_BodyTag::GetBodyTypeOf(body) != zilkmil::kBodyTypeSheet) return {};
   Ps_KernelArray<int> shells;
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetShells, body, shells.count(), shells.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetShells, body, shells.count(), shells.out());
   return std::vector<int>(shells.Data(), shells.Data() + shells.Count());
 }
 
@@ -66,7 +66,7 @@ std::vector<int> SheetShells(int body) {
 int EdgeAt(int body, bool wire, int index) {
   if (index < 0) return 0;
   Ps_KernelArray<int> edges;
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
   for (int i = 0, seen = 0; i < edges.Count(); ++i) {
     if (Ps_BodyTag::IsWireEdgeTag(edges[i]) != wire) continue;
     if (seen++ == index) return edges[i];
@@ -89,7 +89,7 @@ ZILKDynamicArray<Tag*> ToList(const std::vector<int>& tags) {
 // region (a sheet, for any index). Every other case is reported and answers 0.
 int UncachedLumps(int body, bool wantCount, int index) {
   Ps_KernelArray<int> regions;
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetLumps, body, regions.count(), regions.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetLumps, body, regions.count(), regions.out());
   const int type = Ps_BodyTag::GetBodyTypeOf(body);
   if (type == zilkmil::kBodyTypeAcorn) return 0;
   if (type == zilkmil::kBodyTypeSolid || type == zilkmil::kBodyTypeGeneral) {
@@ -120,7 +120,7 @@ int Ps_BodyTag::GetTag() const {
 
 int Ps_BodyTag::GetBodyTypeOf(int body) {
   int type = 0;
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetType, body, &type);
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetType, body, &type);
   return type;
 }
 
@@ -130,7 +130,7 @@ bool Ps_BodyTag::IsWireEdgeTag(int edge) {
 
 bool Ps_BodyTag::IsSolidRegion(int region) {
   ZILKMILLogical solid = 1;
-  (void)PS_KERNEL_CALL(ZILKMILRegionIsSolid, region, &solid);
+  PS_KERNEL_CALL_DROPPED(ZILKMILRegionIsSolid, region, &solid);
   return solid == 1;
 }
 
@@ -140,7 +140,7 @@ int Ps_BodyTag::GetNumberOfFaces() const {
   const int body = GetTag();
   if (const ZILKPSBodyCache* cache = CacheOf(body)) return cache->GetNumberOfFaces();
   int count = 0;
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetFaces, body, &count, nullptr);
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, body, &count, nullptr);
   return count;
 }
 
@@ -237,7 +237,7 @@ int Ps_BodyTag::GetNumberOfSheetFaces() const {
   if (GetBodyTypeOf(body) != zilkmil::kBodyTypeSheet) return 0;
   if (const ZILKPSBodyCache* cache = CacheOf(body)) return cache->GetNumberOfFaces();
   int count = 0;
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetFaces, body, &count, nullptr);
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, body, &count, nullptr);
   return count;
 }
 
@@ -316,7 +316,7 @@ Ps_BodyTag* Ps_BodyTag::Copy() const {
 
 void Ps_BodyTag::Remove() {
   const int body = GetTag();
-  (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &body);
+  PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &body);
 }
 
 ZILPResult Ps_BodyTag::GetBoundingBox(ZILKBox3D& box) const {
@@ -415,7 +415,7 @@ void Ps_BodyTag::ResetEdgeTolerances() {
       continue;
     }
     int vertices[2] = {0, 0};
-    (void)PS_KERNEL_CALL(ZILKMILEdgeGetVertices, edge, vertices);
+    PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetVertices, edge, vertices);
     if (vertices[0] == 0 || vertices[1] == 0) continue;
     Ps_RollbackBracket bracket;
     bracket.Run([&] {

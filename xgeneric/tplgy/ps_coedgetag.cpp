@@ -22,19 +22,19 @@ int Ps_CoedgeTag::GetTag() const {
 
 bool Ps_CoedgeTag::IsForward() const {
   ZILKMILLogical forward = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCoedgeIsForward, GetTag(), &forward);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeIsForward, GetTag(), &forward);
   return forward == 1;
 }
 
 Ps_EdgeTag* Ps_CoedgeTag::GetEdge() const {
   int edge = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCoedgeGetEdge, GetTag(), &edge);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeGetEdge, GetTag(), &edge);
   return Ps_TagPointer<Ps_EdgeTag>(edge);
 }
 
 Ps_LoopTag* Ps_CoedgeTag::GetLoop() const {
   int loop = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCoedgeGetLoop, GetTag(), &loop);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeGetLoop, GetTag(), &loop);
   return Ps_TagPointer<Ps_LoopTag>(loop);
 }
 
@@ -45,27 +45,27 @@ Ps_FaceTag* Ps_CoedgeTag::GetFace() const {
 
 Ps_CoedgeTag* Ps_CoedgeTag::GetNext() const {
   int next = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCoedgeGetNext, GetTag(), &next);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeGetNext, GetTag(), &next);
   return Ps_TagPointer<Ps_CoedgeTag>(next);
 }
 
 Ps_CoedgeTag* Ps_CoedgeTag::GetPrevious() const {
   int previous = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCoedgeGetPrevious, GetTag(), &previous);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeGetPrevious, GetTag(), &previous);
   return Ps_TagPointer<Ps_CoedgeTag>(previous);
 }
 
 Ps_CoedgeTag* Ps_CoedgeTag::GetOutPartner() const {
   const int coedge = GetTag();
   int partner = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCoedgeGetOutPartner, coedge, &partner);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeGetOutPartner, coedge, &partner);
   return Ps_TagPointer<Ps_CoedgeTag>(OtherThanSelf(coedge, partner));
 }
 
 Ps_CoedgeTag* Ps_CoedgeTag::GetInPartner() const {
   const int coedge = GetTag();
   int partner = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCoedgeGetInPartner, coedge, &partner);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeGetInPartner, coedge, &partner);
   return Ps_TagPointer<Ps_CoedgeTag>(OtherThanSelf(coedge, partner));
 }
 

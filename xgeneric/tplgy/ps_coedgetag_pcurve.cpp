@@ -91,7 +91,7 @@ int SignificantPiece(const Ps_KernelArray<int>& pieces) {
   int longest = -1;
   for (int i = 0; i < pieces.Count(); ++i) {
     ZILKMILDomain domain;
-    (void)PS_KERNEL_CALL(ZILKMILGetCurveDomain, pieces[i], &domain);
+    PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, pieces[i], &domain);
     double length = 0.0;
     if (PS_KERNEL_CALL(ZILKMILGetCurveLength, pieces[i], domain, &length) != zilkmil::kResultOk)
       return 0;
@@ -108,12 +108,12 @@ int SignificantPiece(const Ps_KernelArray<int>& pieces) {
 // one).
 int RemapKnots(int curve, const Gk_LinMap& map) {
   ZILKMILBSplCrvDef def;
-  (void)PS_KERNEL_CALL(ZILKMILGetBSplineCurve, curve, &def);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetBSplineCurve, curve, &def);
   for (int i = 0; i < def.n_knots && def.knot != nullptr; ++i) def.knot[i] = map.apply(def.knot[i]);
   int result = curve;
   if (ZILKMILCreateBSplineCurve(&def, &result) == zilkmil::kResultBadPeriodicity) {
     def.is_periodic = 0;
-    (void)PS_KERNEL_CALL(ZILKMILCreateBSplineCurve, &def, &result);
+    PS_KERNEL_CALL_DROPPED(ZILKMILCreateBSplineCurve, &def, &result);
   }
   PS_KERNEL_CALL_QUIET(ZILKMILBSplCrvMemoryFree, def);
   return result;
@@ -124,14 +124,14 @@ int RemapKnots(int curve, const Gk_LinMap& map) {
 // coedge's way and put onto the coedge's parameters. 0 when it cannot be made.
 int RemapHeldPCurve(const Ps_CoedgeTag* coedge, int held, ZILKMILLogical sense) {
   ZILKMILPCurveDef def;
-  (void)PS_KERNEL_CALL(ZILKMILPCurveGetData, held, &def);
+  PS_KERNEL_CALL_DROPPED(ZILKMILPCurveGetData, held, &def);
   if (def.curve_2d == 0) return 0;
   // The held pcurve's basis belongs to the kernel pcurve: work on a curve of our own.
   int own = 0;
   if (sense != 0) {
-    (void)PS_KERNEL_CALL(ZILKMILCopyEntity, def.curve_2d, &own);
+    PS_KERNEL_CALL_DROPPED(ZILKMILCopyEntity, def.curve_2d, &own);
   } else {
-    (void)PS_KERNEL_CALL(ZILKMILReverseCurve, def.curve_2d, &own);
+    PS_KERNEL_CALL_DROPPED(ZILKMILReverseCurve, def.curve_2d, &own);
   }
   if (own == 0) return 0;
   const Ps_EdgeTag* edge = coedge->GetEdge();
@@ -139,7 +139,7 @@ int RemapHeldPCurve(const Ps_CoedgeTag* coedge, int held, ZILKMILLogical sense) 
   if (!coedge->IsForward()) target = -target;
   const Gk_Domain source = Ps_TagPointer<Ps_PCurveTag>(own)->GetDomain();
   if (!(target.high() > target.low()) || !(source.high() > source.low())) {
-    (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &own);
+    PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &own);
     return 0;
   }
   // Already on the coedge's parameters (a forward coedge): nothing to remap.
@@ -147,7 +147,7 @@ int RemapHeldPCurve(const Ps_CoedgeTag* coedge, int held, ZILKMILLogical sense) 
   int remapped = RemapKnots(own, source.mapTo(target));
   // A curve left on its own parameters would not follow the coedge's: none then.
   if (remapped == own) remapped = 0;
-  (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &own);
+  PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &own);
   return remapped;
 }
 }  // namespace
@@ -240,7 +240,7 @@ ZILKDynamicArray<int64_t> Ps_CoedgeTag::ProjectNativeRegionPCurve(
     return pieces;
   }
   ZILKMILPCurveDef def;
-  (void)PS_KERNEL_CALL(ZILKMILPCurveGetData, pcurves[0], &def);
+  PS_KERNEL_CALL_DROPPED(ZILKMILPCurveGetData, pcurves[0], &def);
   pieces.Add(def.curve_2d);
   intervals.Add(domain.low());
   intervals.Add(domain.high());
@@ -277,12 +277,12 @@ int Ps_CoedgeTag::ProjectPCurve() const {
   if (pieces.Count() == 0) return 0;
   // The projection's pieces go on every path: the answer is a remapped copy.
   auto dropPieces = [&pieces]() {
-    (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, pieces.Count(), pieces.Data());
+    PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, pieces.Count(), pieces.Data());
     pieces.Release();
   };
   const int chosen = SignificantPiece(pieces);
   ZILKMILPCurveDef pcurve;
-  if (chosen != 0) (void)PS_KERNEL_CALL(ZILKMILPCurveGetData, chosen, &pcurve);
+  if (chosen != 0) PS_KERNEL_CALL_DROPPED(ZILKMILPCurveGetData, chosen, &pcurve);
   const int basis = pcurve.curve_2d;
   if (basis == 0) {
     dropPieces();

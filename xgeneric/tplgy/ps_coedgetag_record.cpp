@@ -12,7 +12,7 @@
 
 int Ps_CoedgeTag::GetFaceSurfaceTag(int coedge) {
   int loop = 0;
-  (void)PS_KERNEL_CALL(ZILKMILCoedgeGetLoop, coedge, &loop);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeGetLoop, coedge, &loop);
   if (loop == 0) return 0;
   const Ps_FaceTag* face = Ps_TagPointer<Ps_LoopTag>(loop)->GetFace();
   return face != nullptr ? face->GetSurfaceTag() : 0;
@@ -40,7 +40,7 @@ ZILKDynamicArray<int64_t> Ps_CoedgeTag::GetAttribCurves(bool& found) const {
   const ZILKDynamicArray<int64_t> pcurves = GetAttribPCurves(found);
   for (int64_t pcurve : pcurves) {
     ZILKMILPCurveDef def;
-    (void)PS_KERNEL_CALL(ZILKMILPCurveGetData, static_cast<int>(pcurve), &def);
+    PS_KERNEL_CALL_DROPPED(ZILKMILPCurveGetData, static_cast<int>(pcurve), &def);
     curves.Add(def.curve_2d);
   }
   return curves;
@@ -62,7 +62,7 @@ ZILKDynamicArray<int64_t> Ps_CoedgeTag::TakeAttribPCurves() const {
   PS_KERNEL_CALL_QUIET(ZILKMILGetAttribDefByName, "ATTRIB_XGENERIC_ENTITY", &def);
   if (def != 0) {
     int deleted = 0;
-    (void)PS_KERNEL_CALL(ZILKMILEntityDeleteAttribs, coedge, def, &deleted);
+    PS_KERNEL_CALL_DROPPED(ZILKMILEntityDeleteAttribs, coedge, def, &deleted);
   }
   return found ? pcurves : ZILKDynamicArray<int64_t>();
 }

@@ -26,8 +26,8 @@ int Ps_ContainmentTree::ClassifyClash(const Ps_ContainmentTree* a, const Ps_Cont
   const ZILKMILTplgyClashOpt options;
   int n = 0;
   ZILKMILTplgyClash* clashes = nullptr;
-  (void)PS_KERNEL_CALL(ZILKMILFindTplgyClash, 1, &target, &noTransform, 1, &tool, &noTransform,
-                       &options, &n, &clashes);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFindTplgyClash, 1, &target, &noTransform, 1, &tool, &noTransform,
+                         &options, &n, &clashes);
   int answer = 0;
   if (clashes != nullptr) {
     if (n > 0 && clashes[0].type == kTargetInsideTool) answer = 1;

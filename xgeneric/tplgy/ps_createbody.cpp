@@ -22,7 +22,7 @@ bool Ps_CreateBody::Create() {
           GK_ASSERT(index >= 0 && index < tags_.Count());
           continue;
         }
-        (void)PS_KERNEL_CALL(ZILKMILFaceDeleteFromSheetBody, tags_[index]);
+        PS_KERNEL_CALL_DROPPED(ZILKMILFaceDeleteFromSheetBody, tags_[index]);
       }
     }
   } else {

@@ -53,7 +53,7 @@ int Ps_EdgeRepair::SplitRingEdge(Ps_EdgeTag* edgeTag, unsigned char* etched) {
   const int edge = Ps_TagValue(edgeTag);
   if (etched != nullptr) *etched = 0;
   ZILKMILEdgeTypeDef type;
-  (void)PS_KERNEL_CALL(ZILKMILGetEdgeType, edge, &type);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetEdgeType, edge, &type);
   if (type.kind != zilkmil::kEdgeKindRing) return 0;
   if (etched != nullptr) *etched = 1;
   Ps_EdgeGeometry g;
@@ -67,12 +67,12 @@ ZILKMILResult Ps_EdgeRepair::RefitClosedBSplineEdge(Ps_EdgeTag* edgeTag, unsigne
   const int edge = Ps_TagValue(edgeTag);
   if (refitted != nullptr) *refitted = 0;
   ZILKMILEdgeTypeDef type;
-  (void)PS_KERNEL_CALL(ZILKMILGetEdgeType, edge, &type);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetEdgeType, edge, &type);
   if (type.kind != zilkmil::kEdgeKindClosed) return zilkmil::kResultOk;
   int curve = 0;
   if (ZILKMILResult r = ZILKMILEdgeGetCurve(edge, &curve)) return r;
   int curveClass = zilkmil::kClassNone;
-  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, curve, &curveClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, curve, &curveClass);
   if (curveClass != zilkmil::kClassBSplineCurve) return zilkmil::kResultOk;
 
   Ps_EdgeGeometry g;

@@ -43,7 +43,7 @@ void Ps_EdgeTag::ResetPrecision() const {
   ZILKMILLogical sense = 1;
   if (ZILKMILEdgeGetOrientedCurve(edge, &curve, &sense) != zilkmil::kResultOk || curve != 0) return;
   int vertices[2] = {0, 0};
-  (void)PS_KERNEL_CALL(ZILKMILEdgeGetVertices, edge, vertices);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetVertices, edge, vertices);
   if (vertices[0] == 0 || vertices[1] == 0) return;
   Ps_RollbackBracket bracket;
   bracket.Run([&] {
@@ -82,59 +82,59 @@ bool Ps_EdgeTag::IsForward() const {
 
 Ps_VertexTag* Ps_EdgeTag::GetStartVertex() const {
   int vertices[2] = {0, 0};
-  (void)PS_KERNEL_CALL(ZILKMILEdgeGetVertices, GetTag(), vertices);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetVertices, GetTag(), vertices);
   return Ps_TagPointer<Ps_VertexTag>(vertices[0]);
 }
 
 Ps_VertexTag* Ps_EdgeTag::GetEndVertex() const {
   int vertices[2] = {0, 0};
-  (void)PS_KERNEL_CALL(ZILKMILEdgeGetVertices, GetTag(), vertices);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetVertices, GetTag(), vertices);
   return Ps_TagPointer<Ps_VertexTag>(vertices[1]);
 }
 
 ZILKDynamicArray<Ps_CoedgeTag*> Ps_EdgeTag::GetCoedges() const {
   Ps_KernelArray<int> coedges;
-  (void)PS_KERNEL_CALL(ZILKMILEdgeGetCoedges, GetTag(), coedges.count(), coedges.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetCoedges, GetTag(), coedges.count(), coedges.out());
   return Ps_TagList<Ps_CoedgeTag>(coedges);
 }
 
 Ps_CoedgeTag* Ps_EdgeTag::GetCoedgeAt(int index) const {
   Ps_KernelArray<int> coedges;
-  (void)PS_KERNEL_CALL(ZILKMILEdgeGetCoedges, GetTag(), coedges.count(), coedges.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetCoedges, GetTag(), coedges.count(), coedges.out());
   return Ps_TagPointer<Ps_CoedgeTag>(Ps_TagAt(coedges, index));
 }
 
 int Ps_EdgeTag::GetNumberOfCoedges() const {
   int n = 0;
-  (void)PS_KERNEL_CALL(ZILKMILEdgeGetCoedges, GetTag(), &n, nullptr);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetCoedges, GetTag(), &n, nullptr);
   return n;
 }
 
 Ps_CoedgeTag* Ps_EdgeTag::GetFirstCoedge() const {
   int coedge = 0;
-  (void)PS_KERNEL_CALL(ZILKMILEdgeGetFirstCoedge, GetTag(), &coedge);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetFirstCoedge, GetTag(), &coedge);
   return Ps_TagPointer<Ps_CoedgeTag>(coedge);
 }
 
 bool Ps_EdgeTag::IsWireEdge() const {
   ZILKMILEdgeTypeDef type;
-  (void)PS_KERNEL_CALL(ZILKMILGetEdgeType, GetTag(), &type);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetEdgeType, GetTag(), &type);
   return type.n_faces == 0;
 }
 
 double Ps_EdgeTag::GetDistanceToCurve(ZILKPoint3D point) const {
   int curve = 0;
   ZILKMILLogical sense = 1;
-  (void)PS_KERNEL_CALL(ZILKMILEdgeGetOrientedCurve, GetTag(), &curve, &sense);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetOrientedCurve, GetTag(), &curve, &sense);
   if (curve == 0) return 0.0;
   ZILKMILGeomRangeVectorOpt options;
   options.have_guess = 0;
   options.tolerance = Gk_Def::FuzzPos;
   int rangeResult = 0;
   ZILKMILRangeSingleReport report;
-  (void)PS_KERNEL_CALL(ZILKMILGeomGetMinDistanceFromVector, curve,
-                       ZILKMILVector{point[0], point[1], point[2]}, &options, &rangeResult,
-                       &report);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGeomGetMinDistanceFromVector, curve,
+                         ZILKMILVector{point[0], point[1], point[2]}, &options, &rangeResult,
+                         &report);
   return report.distance;
 }
 
@@ -187,7 +187,7 @@ bool Ps_EdgeTag::SetToleranceFromGaps() {
   if (gap <= 1e-8) return true;
 
   double tolerance = 0.0;
-  (void)PS_KERNEL_CALL(ZILKMILEdgeGetTolerance, edge, &tolerance);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetTolerance, edge, &tolerance);
   if (tolerance >= gap) return true;
 
   const double limit = length / 100.0;

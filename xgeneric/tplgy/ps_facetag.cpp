@@ -42,20 +42,20 @@ Gk_Span Ps_FaceTag::ToSpan(double uLow, double vLow, double uHigh, double vHigh)
 int Ps_FaceTag::GetKernelSurfaceTag() const {
   int surface = 0;
   ZILKMILLogical sense = 1;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetOrientedSurface, GetTag(), &surface, &sense);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetOrientedSurface, GetTag(), &surface, &sense);
   return surface;
 }
 
 bool Ps_FaceTag::IsKernelForward() const {
   int surface = 0;
   ZILKMILLogical sense = 1;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetOrientedSurface, GetTag(), &surface, &sense);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetOrientedSurface, GetTag(), &surface, &sense);
   return sense == 1;
 }
 
 Gk_Span Ps_FaceTag::GetKernelSpan() const {
   ZILKMILSpan span;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetSpan, GetTag(), &span);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSpan, GetTag(), &span);
   return ToSpan(span.u_low, span.v_low, span.u_high, span.v_high);
 }
 
@@ -99,61 +99,61 @@ Gk_Span Ps_FaceTag::GetSpan() const {
 
 Ps_ShellTag* Ps_FaceTag::GetShell() const {
   int shells[2] = {0, 0};
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetShells, GetTag(), shells);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetShells, GetTag(), shells);
   return Ps_TagPointer<Ps_ShellTag>(shells[0]);
 }
 
 ZILKDynamicArray<Ps_LoopTag*> Ps_FaceTag::GetLoops() const {
   Ps_KernelArray<int> loops;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetLoops, GetTag(), loops.count(), loops.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetLoops, GetTag(), loops.count(), loops.out());
   return Ps_TagList<Ps_LoopTag>(loops);
 }
 
 ZILKDynamicArray<Ps_EdgeTag*> Ps_FaceTag::GetEdges() const {
   Ps_KernelArray<int> edges;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetEdges, GetTag(), edges.count(), edges.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetEdges, GetTag(), edges.count(), edges.out());
   return Ps_TagList<Ps_EdgeTag>(edges);
 }
 
 ZILKDynamicArray<Ps_VertexTag*> Ps_FaceTag::GetVertices() const {
   Ps_KernelArray<int> vertices;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetVertices, GetTag(), vertices.count(), vertices.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetVertices, GetTag(), vertices.count(), vertices.out());
   return Ps_TagList<Ps_VertexTag>(vertices);
 }
 
 Ps_LoopTag* Ps_FaceTag::GetLoopAt(int index) const {
   Ps_KernelArray<int> loops;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetLoops, GetTag(), loops.count(), loops.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetLoops, GetTag(), loops.count(), loops.out());
   return Ps_TagPointer<Ps_LoopTag>(Ps_TagAt(loops, index));
 }
 
 Ps_EdgeTag* Ps_FaceTag::GetEdgeAt(int index) const {
   Ps_KernelArray<int> edges;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetEdges, GetTag(), edges.count(), edges.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetEdges, GetTag(), edges.count(), edges.out());
   return Ps_TagPointer<Ps_EdgeTag>(Ps_TagAt(edges, index));
 }
 
 Ps_VertexTag* Ps_FaceTag::GetVertexAt(int index) const {
   Ps_KernelArray<int> vertices;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetVertices, GetTag(), vertices.count(), vertices.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetVertices, GetTag(), vertices.count(), vertices.out());
   return Ps_TagPointer<Ps_VertexTag>(Ps_TagAt(vertices, index));
 }
 
 int Ps_FaceTag::GetNumberOfLoops() const {
   int n = 0;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetLoops, GetTag(), &n, nullptr);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetLoops, GetTag(), &n, nullptr);
   return n;
 }
 
 int Ps_FaceTag::GetNumberOfEdges() const {
   int n = 0;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetEdges, GetTag(), &n, nullptr);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetEdges, GetTag(), &n, nullptr);
   return n;
 }
 
 int Ps_FaceTag::GetNumberOfVertices() const {
   int n = 0;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetVertices, GetTag(), &n, nullptr);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetVertices, GetTag(), &n, nullptr);
   return n;
 }
 
@@ -163,16 +163,16 @@ ZILPResult Ps_FaceTag::GetBoundingBox(ZILKBox3D& box) const {
 
 double Ps_FaceTag::GetDistanceToSurface(ZILKPoint3D point) const {
   int surface = 0;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetSurface, GetTag(), &surface);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSurface, GetTag(), &surface);
   if (surface == 0) return 0.0;
   ZILKMILGeomRangeVectorOpt options;
   options.have_guess = 0;
   options.tolerance = Gk_Def::FuzzPos;
   int rangeResult = 0;
   ZILKMILRangeSingleReport report;
-  (void)PS_KERNEL_CALL(ZILKMILGeomGetMinDistanceFromVector, surface,
-                       ZILKMILVector{point[0], point[1], point[2]}, &options, &rangeResult,
-                       &report);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGeomGetMinDistanceFromVector, surface,
+                         ZILKMILVector{point[0], point[1], point[2]}, &options, &rangeResult,
+                         &report);
   if (rangeResult != 0) Gk_ErrMgr::doAssert(__FILE__, __LINE__);
   return report.distance;
 }
@@ -215,12 +215,12 @@ void Ps_FaceTag::RemoveEntityAttribs() {
       if (coedge == nullptr) continue;
       for (int64_t pcurve : coedge->TakeAttribPCurves()) pcurves.Add(static_cast<int>(pcurve));
     }
-    (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, pcurves.Count(), pcurves.begin());
+    PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, pcurves.Count(), pcurves.begin());
   }
   if (!recorded) return;
   int def = 0;
   PS_KERNEL_CALL_QUIET(ZILKMILGetAttribDefByName, "ATTRIB_XGENERIC_ENTITY", &def);
   if (def == 0) return;
   int deleted = 0;
-  (void)PS_KERNEL_CALL(ZILKMILEntityDeleteAttribs, face, def, &deleted);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityDeleteAttribs, face, def, &deleted);
 }

@@ -9,9 +9,9 @@
 bool Ps_FaceTag::Dump(const char* path) const {
   const int face = GetTag();
   int sheet = 0;
-  (void)PS_KERNEL_CALL(ZILKMILFaceMakeSheetBody, 1, &face, &sheet);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceMakeSheetBody, 1, &face, &sheet);
   if (sheet == 0) return false;
   const bool written = Ps_TagPointer<Ps_BodyTag>(sheet)->Dump(path);
-  (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &sheet);
+  PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &sheet);
   return written;
 }

@@ -57,18 +57,18 @@ Gk_Surface3Handle Ps_FaceTag::GetKernelOrientedSurface() const {
 void Ps_FaceTag::ConvertToBSpline(bool rationalAllowed, bool& changed) {
   const int face = GetTag();
   int surface = 0;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetSurface, face, &surface);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSurface, face, &surface);
   ZILKMILSpan span;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetSpan, face, &span);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSpan, face, &span);
   int surfaceClass = zilkmil::kClassSurface;
-  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, surface, &surfaceClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, surface, &surfaceClass);
 
   if (surface != 0 && Ps_OptionIsOn(Ps_OptionDoc::ApproximatedOnly) &&
       !Ps_TagPointer<Ps_SurfaceTag>(surface)->NeedsApproximation())
     return;
   if (surfaceClass == zilkmil::kClassBSplineSurface) {
     ZILKMILSpan own;
-    (void)PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &own);
+    PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetSpan, surface, &own);
     ZILKBox2D faceBox, surfaceBox;
     (void)faceBox.Set(ZILKPoint2D(span.u_low, span.v_low), ZILKPoint2D(span.u_high, span.v_high));
     (void)surfaceBox.Set(ZILKPoint2D(own.u_low, own.v_low), ZILKPoint2D(own.u_high, own.v_high));
@@ -88,7 +88,7 @@ void Ps_FaceTag::ConvertToBSpline(bool rationalAllowed, bool& changed) {
       if (result == zilkmil::kResultOk) break;
       if (result == zilkmil::kResultSpanTooLarge) {
         ZILKMILSpan own;
-        (void)PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &own);
+        PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetSpan, surface, &own);
         if (span.u_low < own.u_low) span.u_low = own.u_low;
         if (span.v_low < own.v_low) span.v_low = own.v_low;
         if (span.u_high > own.u_high) span.u_high = own.u_high;

@@ -38,7 +38,7 @@ bool Ps_InstanceTag::IsSubAssembly() const {
 
 bool Ps_InstanceTag::IsSubAssemblyTag(int instance) {
   int partClass = zilkmil::kClassNone;
-  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, GetPartOf(instance), &partClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, GetPartOf(instance), &partClass);
   if (partClass == zilkmil::kClassAssembly) return true;
   if (partClass != zilkmil::kClassBody) Gk_ErrMgr::doAssert(__FILE__, __LINE__);
   return false;
@@ -50,10 +50,10 @@ ZILKMorph3D Ps_InstanceTag::GetMorph() const {
 
 ZILKMorph3D Ps_InstanceTag::GetMorphOf(int instance) {
   ZILKMILInstanceDef data;
-  (void)PS_KERNEL_CALL(ZILKMILInstanceGetData, instance, &data);
+  PS_KERNEL_CALL_DROPPED(ZILKMILInstanceGetData, instance, &data);
   if (data.transform == 0) return ZILKMorph3D();
   ZILKMILMorphDef definition;
-  (void)PS_KERNEL_CALL(ZILKMILTransformGetData, data.transform, &definition);
+  PS_KERNEL_CALL_DROPPED(ZILKMILTransformGetData, data.transform, &definition);
   return Ps_Morph(definition);
 }
 

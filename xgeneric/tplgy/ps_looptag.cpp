@@ -13,31 +13,31 @@ int Ps_LoopTag::GetTag() const {
 
 Ps_FaceTag* Ps_LoopTag::GetFace() const {
   int face = 0;
-  (void)PS_KERNEL_CALL(ZILKMILLoopGetFace, GetTag(), &face);
+  PS_KERNEL_CALL_DROPPED(ZILKMILLoopGetFace, GetTag(), &face);
   return Ps_TagPointer<Ps_FaceTag>(face);
 }
 
 ZILKDynamicArray<Ps_CoedgeTag*> Ps_LoopTag::GetCoedges() const {
   Ps_KernelArray<int> coedges;
-  (void)PS_KERNEL_CALL(ZILKMILLoopGetCoedges, GetTag(), coedges.count(), coedges.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILLoopGetCoedges, GetTag(), coedges.count(), coedges.out());
   return Ps_TagList<Ps_CoedgeTag>(coedges);
 }
 
 Ps_CoedgeTag* Ps_LoopTag::GetCoedgeAt(int index) const {
   Ps_KernelArray<int> coedges;
-  (void)PS_KERNEL_CALL(ZILKMILLoopGetCoedges, GetTag(), coedges.count(), coedges.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILLoopGetCoedges, GetTag(), coedges.count(), coedges.out());
   return Ps_TagPointer<Ps_CoedgeTag>(Ps_TagAt(coedges, index));
 }
 
 int Ps_LoopTag::GetNumberOfCoedges() const {
   int n = 0;
-  (void)PS_KERNEL_CALL(ZILKMILLoopGetCoedges, GetTag(), &n, nullptr);
+  PS_KERNEL_CALL_DROPPED(ZILKMILLoopGetCoedges, GetTag(), &n, nullptr);
   return n;
 }
 
 bool Ps_LoopTag::IsIsolated() const {
   ZILKMILLogical isolated = 0;
-  (void)PS_KERNEL_CALL(ZILKMILLoopIsIsolated, GetTag(), &isolated);
+  PS_KERNEL_CALL_DROPPED(ZILKMILLoopIsIsolated, GetTag(), &isolated);
   return isolated == 1;
 }
 
@@ -48,14 +48,14 @@ bool Ps_LoopTag::IsOuterType(int loopType) {
 
 bool Ps_LoopTag::IsOuter() const {
   ZILKMILLoopTypeEnm loopType = zilkmil::kLoopTypeUnclear;
-  (void)PS_KERNEL_CALL(ZILKMILLoopGetType, GetTag(), &loopType);
+  PS_KERNEL_CALL_DROPPED(ZILKMILLoopGetType, GetTag(), &loopType);
   return IsOuterType(loopType);
 }
 
 Ps_VertexTag* Ps_LoopTag::GetVertex() const {
   if (!IsIsolated()) return nullptr;
   Ps_KernelArray<int> vertices;
-  (void)PS_KERNEL_CALL(ZILKMILLoopGetVertices, GetTag(), vertices.count(), vertices.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILLoopGetVertices, GetTag(), vertices.count(), vertices.out());
   return Ps_TagPointer<Ps_VertexTag>(Ps_TagAt(vertices, 0));
 }
 

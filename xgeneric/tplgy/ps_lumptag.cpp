@@ -13,13 +13,13 @@ int Ps_LumpTag::GetTag() const {
 
 int Ps_LumpTag::GetNumberOfShells() const {
   int count = 0;
-  (void)PS_KERNEL_CALL(ZILKMILRegionGetShells, GetTag(), &count, nullptr);
+  PS_KERNEL_CALL_DROPPED(ZILKMILRegionGetShells, GetTag(), &count, nullptr);
   return count;
 }
 
 ZILKDynamicArray<Ps_ShellTag*> Ps_LumpTag::GetShells() const {
   Ps_KernelArray<int> shells;
-  (void)PS_KERNEL_CALL(ZILKMILRegionGetShells, GetTag(), shells.count(), shells.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILRegionGetShells, GetTag(), shells.count(), shells.out());
   ZILKDynamicArray<Ps_ShellTag*> list;
   for (int i = 0; i < shells.Count(); ++i) list.Add(Ps_TagPointer<Ps_ShellTag>(shells[i]));
   return list;
@@ -27,7 +27,7 @@ ZILKDynamicArray<Ps_ShellTag*> Ps_LumpTag::GetShells() const {
 
 Ps_ShellTag* Ps_LumpTag::GetShellAt(int index) const {
   Ps_KernelArray<int> shells;
-  (void)PS_KERNEL_CALL(ZILKMILRegionGetShells, GetTag(), shells.count(), shells.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILRegionGetShells, GetTag(), shells.count(), shells.out());
   if (index < 0 || index >= shells.Count()) return nullptr;
   return Ps_TagPointer<Ps_ShellTag>(shells[index]);
 }

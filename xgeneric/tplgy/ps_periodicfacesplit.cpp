@@ -90,8 +90,8 @@ int Ps_PeriodicFaceSplit::SplitPeriodicFacesOfBody(int body, bool force, int pie
   int nFaces = 0;
   {
     Ps_KernelArray<int> faces, edges;
-    (void)PS_KERNEL_CALL(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
-    (void)PS_KERNEL_CALL(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
     nFaces = faces.Count();
     Ps_OptionDoc::SplitPeriodicPhase.setMax(nFaces);
     const bool filter = Ps_OptionIsOn(Ps_OptionDoc::AddPropEdge);
@@ -104,7 +104,7 @@ int Ps_PeriodicFaceSplit::SplitPeriodicFacesOfBody(int body, bool force, int pie
   }
   if (Ps_OptionIsOn(Ps_OptionDoc::SplitRingEdge) || nFaces == 0) {
     Ps_KernelArray<int> edges;
-    (void)PS_KERNEL_CALL(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
     for (int i = 0; i < edges.Count(); ++i) {
       unsigned char etched = 0;
       (void)Ps_EdgeRepair::SplitRingEdge(Ps_TagPointer<Ps_EdgeTag>(edges[i]), &etched);
@@ -112,7 +112,7 @@ int Ps_PeriodicFaceSplit::SplitPeriodicFacesOfBody(int body, bool force, int pie
   }
   if (Ps_OptionIsOn(L"/XGeneric/SubsetPeriodicCurves")) {
     Ps_KernelArray<int> edges;
-    (void)PS_KERNEL_CALL(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
     for (int i = 0; i < edges.Count(); ++i) {
       unsigned char refitted = 0;
       (void)Ps_EdgeRepair::RefitClosedBSplineEdge(Ps_TagPointer<Ps_EdgeTag>(edges[i]), &refitted);
@@ -129,11 +129,11 @@ bool Ps_PeriodicFaceSplit::IsSplitCandidate(int face) {
     if (surface != 0 && Ps_TagPointer<Ps_SurfaceTag>(surface)->IsAnalytic()) return false;
   }
   Ps_KernelArray<int> loops;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetLoops, face, loops.count(), loops.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetLoops, face, loops.count(), loops.out());
   int outer = 0;
   for (int i = 0; i < loops.Count(); ++i) {
     ZILKMILLoopTypeEnm type = zilkmil::kLoopTypeOuter;
-    (void)PS_KERNEL_CALL(ZILKMILLoopGetType, loops[i], &type);
+    PS_KERNEL_CALL_DROPPED(ZILKMILLoopGetType, loops[i], &type);
     switch (type) {
       case zilkmil::kLoopTypeUnclear:
       case zilkmil::kLoopTypeWinding:
@@ -162,7 +162,7 @@ ZILKMILResult Ps_PeriodicFaceSplit::SplitPeriodicFace(int face, bool force, int 
   if (ZILKMILResult r = ZILKMILFaceGetSurface(face, &surface)) return r;
   if (surface == 0) return zilkmil::kResultFailure;
   ZILKMILParamDef u, v;
-  (void)PS_KERNEL_CALL(ZILKMILSurfaceGetParametrization, surface, &u, &v);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetParametrization, surface, &u, &v);
   bool candidateU = u.form != kNeverSplit;
   bool candidateV = v.form != kNeverSplit;
   if (Ps_OptionIsOn(Ps_OptionDoc::SplitinBothParams)) {
@@ -179,9 +179,9 @@ ZILKMILResult Ps_PeriodicFaceSplit::SplitPeriodicFace(int face, bool force, int 
   if (!candidateU && !candidateV) return zilkmil::kResultFailure;
 
   int surfaceClass = zilkmil::kClassNone;
-  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, surface, &surfaceClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, surface, &surfaceClass);
   ZILKMILSpan surfaceSpan, faceSpan;
-  (void)PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &surfaceSpan);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetSpan, surface, &surfaceSpan);
   if (ZILKMILResult r = ZILKMILFaceGetSpan(face, &faceSpan)) return r;
 
   const double surfaceLengthU = surfaceSpan.u_high - surfaceSpan.u_low;
@@ -263,9 +263,9 @@ double Ps_PeriodicFaceSplit::DivisionParameter(double lo, double hi, int i, int 
 ZILKDynamicArray<int> Ps_PeriodicFaceSplit::SplitFaceInPieces(int face, Direction direction,
                                                               int pieces) {
   int surface = 0;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetSurface, face, &surface);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSurface, face, &surface);
   ZILKMILSpan span;
-  (void)PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &span);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetSpan, surface, &span);
   const double lo = Low(span, direction), hi = High(span, direction);
   unsigned char ok = 1;
   ZILKDynamicArray<int> current = SplitFaceAtParameter(face, lo, direction, &ok);
@@ -367,11 +367,11 @@ ZILKDynamicArray<int> Ps_PeriodicFaceSplit::ImprintCurve(int face, int curve,
 ZILKMILDomain Ps_PeriodicFaceSplit::GetIsoCurveDomain(int face, double parameter,
                                                       Direction direction, int curve) {
   int surface = 0;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetSurface, face, &surface);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSurface, face, &surface);
   ZILKMILSpan span;
-  (void)PS_KERNEL_CALL(ZILKMILFaceGetSpan, face, &span);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSpan, face, &span);
   ZILKMILDomain domain;
-  (void)PS_KERNEL_CALL(ZILKMILGetCurveDomain, curve, &domain);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, curve, &domain);
   // The two opposite sides of the face in the other direction give the ends.
   const Direction other = direction == kU ? kV : kU;
   ZILKMILDomain interval = domain;
@@ -388,7 +388,7 @@ ZILKMILDomain Ps_PeriodicFaceSplit::GetIsoCurveDomain(int face, double parameter
   if (!(interval.high > interval.low + Gk_Def::FuzzKnot)) {
     // The interval wraps round a closed curve: one period on.
     ZILKMILParamDef param;
-    (void)PS_KERNEL_CALL(ZILKMILGetCurveParametrization, curve, &param);
+    PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveParametrization, curve, &param);
     if (param.form == kNeverSplit)
       Gk_ErrMgr::doAssert("a wrapping interval on an open curve", __FILE__, __LINE__);
     interval.high += param.high - param.low;

@@ -73,12 +73,12 @@ void ZILKPSShellCache::Fill(Ps_ShellTag* shellTag) {
   int faceCount = 0;
   int* faces = nullptr;
   ZILKMILLogical* sides = nullptr;
-  (void)PS_KERNEL_CALL(ZILKMILGetFacesFromShell, shell, &faceCount, &faces, &sides);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetFacesFromShell, shell, &faceCount, &faces, &sides);
   faces_ = Distinct(faces, faces != nullptr ? faceCount : 0);
   if (sides != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILDelete, sides);
-  if (faces != nullptr) (void)PS_KERNEL_CALL(ZILKMILMemoryRelease, faces);
+  if (faces != nullptr) PS_KERNEL_CALL_DROPPED(ZILKMILMemoryRelease, faces);
 
   Ps_KernelArray<int> wireEdges;
-  (void)PS_KERNEL_CALL(ZILKMILShellGetWireEdges, shell, wireEdges.count(), wireEdges.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILShellGetWireEdges, shell, wireEdges.count(), wireEdges.out());
   wireEdges_ = Distinct(wireEdges.Data(), wireEdges.Count());
 }

@@ -19,30 +19,30 @@ ZILKPSShellCache::TagList DistinctFaces(int shell) {
   int count = 0;
   int* faces = nullptr;
   ZILKMILLogical* sides = nullptr;
-  (void)PS_KERNEL_CALL(ZILKMILGetFacesFromShell, shell, &count, &faces, &sides);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetFacesFromShell, shell, &count, &faces, &sides);
   ZILKPSShellCache::TagList distinct =
       ZILKPSShellCache::Distinct(faces, faces != nullptr ? count : 0);
   if (sides != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILDelete, sides);
-  if (faces != nullptr) (void)PS_KERNEL_CALL(ZILKMILMemoryRelease, faces);
+  if (faces != nullptr) PS_KERNEL_CALL_DROPPED(ZILKMILMemoryRelease, faces);
   return distinct;
 }
 
 // Checks a lifted body and turns it the right way out when the check says it is inside out.
 void CheckAndOrient(int body) {
   int type = zilkmil::kBodyTypeSolid;
-  (void)PS_KERNEL_CALL(ZILKMILBodyGetType, body, &type);
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetType, body, &type);
   if (type == zilkmil::kBodyTypeGeneral) return;
   ZILKMILBodyCheckOpt options;
   options.max_faults = 100;
   int count = 0;
   ZILKMILCheckError* faults = nullptr;
-  (void)PS_KERNEL_CALL(ZILKMILCheckBody, body, &options, &count, &faults);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCheckBody, body, &options, &count, &faults);
   bool reverse = false;
   for (int i = 0; faults != nullptr && i < count; ++i) {
     if (faults[i].state == 3) reverse = true;  // the body lies inside out
   }
   if (faults != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
-  if (reverse) (void)PS_KERNEL_CALL(ZILKMILReverseBodyOrientation, body);
+  if (reverse) PS_KERNEL_CALL_DROPPED(ZILKMILReverseBodyOrientation, body);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ int Ps_ShellTag::GetTag() const {
 
 Ps_LumpTag* Ps_ShellTag::GetLump() const {
   int region = 0;
-  (void)PS_KERNEL_CALL(ZILKMILShellGetRegion, GetTag(), &region);
+  PS_KERNEL_CALL_DROPPED(ZILKMILShellGetRegion, GetTag(), &region);
   return Ps_TagPointer<Ps_LumpTag>(region);
 }
 

@@ -15,7 +15,8 @@ namespace {
 // The edges at the vertex; the sense list the kernel hands with them is not used.
 void ReadEdges(int vertex, Ps_KernelArray<int>& edges) {
   ZILKMILLogical* senses = nullptr;
-  (void)PS_KERNEL_CALL(ZILKMILVertexGetOrientedEdges, vertex, edges.count(), edges.out(), &senses);
+  PS_KERNEL_CALL_DROPPED(ZILKMILVertexGetOrientedEdges, vertex, edges.count(), edges.out(),
+                         &senses);
   if (senses != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, senses);
 }
 }  // namespace
@@ -26,9 +27,9 @@ int Ps_VertexTag::GetTag() const {
 
 ZILKPoint3D Ps_VertexTag::GetPoint() const {
   int point = 0;
-  (void)PS_KERNEL_CALL(ZILKMILVertexGetPoint, GetTag(), &point);
+  PS_KERNEL_CALL_DROPPED(ZILKMILVertexGetPoint, GetTag(), &point);
   ZILKMILPointDef def;
-  if (point != 0) (void)PS_KERNEL_CALL(ZILKMILGetPoint, point, &def);
+  if (point != 0) PS_KERNEL_CALL_DROPPED(ZILKMILGetPoint, point, &def);
   return ZILKPoint3D(def.position.x, def.position.y, def.position.z);
 }
 
@@ -68,7 +69,7 @@ ZILKDynamicArray<Ps_CoedgeTag*> Ps_VertexTag::GetCoedges() const {
   ZILKDynamicArray<Ps_CoedgeTag*> coedges;
   for (int i = 0; i < edges.Count(); ++i) {
     int coedge = 0;
-    (void)PS_KERNEL_CALL(ZILKMILEdgeGetFirstCoedge, edges[i], &coedge);
+    PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetFirstCoedge, edges[i], &coedge);
     coedges.Add(Ps_TagPointer<Ps_CoedgeTag>(coedge));
   }
   return coedges;
@@ -76,7 +77,7 @@ ZILKDynamicArray<Ps_CoedgeTag*> Ps_VertexTag::GetCoedges() const {
 
 ZILKDynamicArray<Ps_FaceTag*> Ps_VertexTag::GetFaces() const {
   Ps_KernelArray<int> faces;
-  (void)PS_KERNEL_CALL(ZILKMILVertexGetFaces, GetTag(), faces.count(), faces.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILVertexGetFaces, GetTag(), faces.count(), faces.out());
   return Ps_TagList<Ps_FaceTag>(faces);
 }
 
@@ -97,7 +98,7 @@ bool Ps_VertexTag::SetToleranceFromGaps() {
   if (gap <= 1e-8) return false;
 
   double tolerance = 0.0;
-  (void)PS_KERNEL_CALL(ZILKMILVertexGetTolerance, vertex, &tolerance);
+  PS_KERNEL_CALL_DROPPED(ZILKMILVertexGetTolerance, vertex, &tolerance);
   int mark = 0;
   const bool marked = ZILKMILCreateMark(&mark) == zilkmil::kResultOk;
   if (ZILKMILVertexSetTolerance(vertex, gap + tolerance) == zilkmil::kResultOk) return true;

@@ -60,7 +60,7 @@ ZILPResult CheckTags(const Tags& tags, int count, double unitFactor) {
 
 bool IsAcornEntity(int tag) {
   int entityClass = zilkmil::kClassNone;
-  (void)PS_KERNEL_CALL(ZILKMILEntityGetClass, tag, &entityClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, tag, &entityClass);
   if (entityClass != zilkmil::kClassBody) return false;
   int type = -1;
   if (PS_KERNEL_CALL(ZILKMILBodyGetType, tag, &type) != zilkmil::kResultOk) return false;

@@ -35,9 +35,9 @@ ZILKMILResult RemakeCoedgeCurve(int coedge, int surface) {
   ZILKMILVector start, end;
   ZILKMILDomain interval;
   ZILKMILLogical sense = 1;
-  (void)PS_KERNEL_CALL(ZILKMILCoedgeGetGeom, coedge, ZILKMILLogical(1), &curve, &curveClass, &start,
-                       &end, &interval, &sense);
-  (void)PS_KERNEL_CALL(ZILKMILTplgyDeleteGeom, coedge);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeGetGeom, coedge, ZILKMILLogical(1), &curve, &curveClass,
+                         &start, &end, &interval, &sense);
+  PS_KERNEL_CALL_DROPPED(ZILKMILTplgyDeleteGeom, coedge);
 
   Ps_KernelArray<int> pcurves;
   ZILKMILResult result = zilkmil::kResultOk;
@@ -51,10 +51,10 @@ ZILKMILResult RemakeCoedgeCurve(int coedge, int surface) {
 
   const int pcurve = pcurves[0];
   ZILKMILDomain domain;
-  (void)PS_KERNEL_CALL(ZILKMILGetCurveDomain, pcurve, &domain);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, pcurve, &domain);
   if (PS_KERNEL_CALL(ZILKMILCoedgesAttachCurves, 1, &coedge, &pcurve) == zilkmil::kResultOk &&
       curve != 0)
-    (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &curve);
+    PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &curve);
   return zilkmil::kResultOk;
 }
 }  // namespace
@@ -65,15 +65,15 @@ ZILKMILResult Ps_TrimmingUtil::AttachFaceSurface(int face, int surface, bool kee
   try {
     if (!SurfaceAcceptable(surface, rejectSelfIntersecting)) return kNothingAttached;
     Ps_KernelArray<int> loops;
-    (void)PS_KERNEL_CALL(ZILKMILFaceGetLoops, face, loops.count(), loops.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetLoops, face, loops.count(), loops.out());
     if (loops.Count() == 0) return kNothingAttached;
 
     for (int i = 0; i < loops.Count(); ++i) {
       Ps_KernelArray<int> coedges;
-      (void)PS_KERNEL_CALL(ZILKMILLoopGetCoedges, loops[i], coedges.count(), coedges.out());
+      PS_KERNEL_CALL_DROPPED(ZILKMILLoopGetCoedges, loops[i], coedges.count(), coedges.out());
       for (int j = 0; j < coedges.Count(); ++j) {
         int edge = 0;
-        (void)PS_KERNEL_CALL(ZILKMILCoedgeGetEdge, coedges[j], &edge);
+        PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeGetEdge, coedges[j], &edge);
         int curve = 0;
         if (const ZILKMILResult r = PS_KERNEL_CALL(ZILKMILEdgeGetCurve, edge, &curve)) return r;
         if (curve != 0) continue;
@@ -83,7 +83,7 @@ ZILKMILResult Ps_TrimmingUtil::AttachFaceSurface(int face, int surface, bool kee
 
     int oldSurface = 0;
     ZILKMILLogical sense = 1;
-    (void)PS_KERNEL_CALL(ZILKMILFaceGetOrientedSurface, face, &oldSurface, &sense);
+    PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetOrientedSurface, face, &oldSurface, &sense);
     if (const ZILKMILResult r = PS_KERNEL_CALL(ZILKMILTplgyDeleteGeom, face)) return r;
     const ZILKMILLogical newSense = keepSense ? sense : ZILKMILLogical(sense == 1 ? 0 : 1);
 
@@ -97,7 +97,7 @@ ZILKMILResult Ps_TrimmingUtil::AttachFaceSurface(int face, int surface, bool kee
       checksOff = true;
     }
     if (oldSurface != 0 && oldSurface != surface)
-      (void)PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &oldSurface);
+      PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &oldSurface);
     return checksOff ? zilkmil::kResultAcceptedWithChecksOff : zilkmil::kResultOk;
   } catch (const Gk_ErrMgr::AbortValue&) {
     throw;

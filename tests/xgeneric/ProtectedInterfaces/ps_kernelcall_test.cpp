@@ -62,7 +62,7 @@ TEST_F(KernelCallGuard, AbortAfterTheCallKeepsTheRecordNamingIt) {
   EXPECT_EQ(Ps_ActiveApiCall::Instance.GetFile().str(), std::string(__FILE__));
   EXPECT_EQ(Ps_ActiveApiCall::Instance.GetLine(), line);
   // The next guarded call sets the record again and clears it.
-  (void)PS_KERNEL_CALL(ZILKMILSessionGetCurrentPartition, &partition);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSessionGetCurrentPartition, &partition);
   EXPECT_EQ(Ps_ActiveApiCall::Instance.GetLine(), -1);
 }
 
