@@ -191,8 +191,11 @@ double HcDistanceToBoundary(int face, const ZILKMILVector& at) {
 }
 
 // The sample models, each checked once with every switch on (the face-against-face search on
-// real models is the costly part of the check; these three are what the healers meet).
-TEST_F(HealCatalogueCheck, SampleModelsGiveWhatTheHealersMayActOn) {
+// real models is the costly part of the check; these three are what the healers meet). A suite of
+// its own: the sanitized build leaves the whole-model sweeps to the plain build.
+class HealCatalogueSamples : public ZilkmilSession {};
+
+TEST_F(HealCatalogueSamples, SampleModelsGiveWhatTheHealersMayActOn) {
   {
     SCOPED_TRACE("Bottom: valid");
     const int bottom = zilkmil::testing::BottomModel();
