@@ -8,8 +8,15 @@
 #include <iostream>
 
 extern "C" {
-const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
-const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+// A 32 MB quarantine instead of 256: freed memory still stays poisoned for the next 32 MB of
+// frees, which catches a use soon after the free, and the geometry-heavy tests run a tenth to a
+// quarter faster (the large quarantine's page traffic was much of their system time).
+const char* __asan_default_options() {
+  return "detect_leaks=1:abort_on_error=0:quarantine_size_mb=32";
+}
+const char* __ubsan_default_options() {
+  return "print_stacktrace=1";
+}
 
 // Leaks inside Open CASCADE, not in this library.
 // - The engine's intersection of two parametric surfaces allocates objects in
