@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "zilktest/kernel_queries.h"
+#include "zilktest/model_checks.h"
 #include "zilktest/session_fixture.h"
 
 using namespace zilkmil;
@@ -73,17 +74,7 @@ class WireCrossingCheck : public ZilkmilSession {
     ZilkmilSession::SetUp();
     ZILKMILSessionSetSelf_X_CheckFlag(0);
   }
-  std::vector<ZILKMILCheckError> Check(int body) {
-    ZILKMILBodyCheckOpt options;
-    int n = -1;
-    ZILKMILCheckError* faults = nullptr;
-    EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
-    std::vector<ZILKMILCheckError> out(faults, faults + n);
-    if (faults) {
-      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
-    }
-    return out;
-  }
+  std::vector<ZILKMILCheckError> Check(int body) { return zilkmil::testing::CheckRecords(body); }
 };
 
 TEST_F(WireCrossingCheck, CrossingsAreReportedAtThePlaceTheyHappen) {

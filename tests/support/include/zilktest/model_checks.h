@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "zilkmil/zilkmil.h"
 #include "zilktest/test_models.h"
@@ -14,6 +15,19 @@ namespace zilkmil::testing {
 // A file of the kernel's test models (tests/platform/zilkmil/data).
 inline std::string ModelFile(const std::string& name) {
   return zilktest::KernelModel(name);
+}
+
+// The records the body check reports with its default options.
+inline std::vector<ZILKMILCheckError> CheckRecords(int body) {
+  ZILKMILBodyCheckOpt options;
+  int n = -1;
+  ZILKMILCheckError* faults = nullptr;
+  EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
+  std::vector<ZILKMILCheckError> out(faults, faults + (n > 0 ? n : 0));
+  if (faults) {
+    EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+  }
+  return out;
 }
 
 // Faults the body check reports with its default options.
