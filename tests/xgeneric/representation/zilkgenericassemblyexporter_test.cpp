@@ -603,6 +603,59 @@ TEST_F(AssemblyExporterBoxes, WrappersGoneAlreadyDoNotKeepTheOthersAlive) {
   }
 }
 
+// A kernel call that fails on the way leaves the root list without the piece it could not make,
+// the pre-processing still answers 0, and whatever was made before the failure (a transform whose
+// instance was refused) goes with the exporter all the same.
+TEST_F(AssemblyExporterBoxes, KernelRefusalsLeaveOutTheirPieceAndNothingBehind) {
+  const struct {
+    const char* function;
+    int calls;
+    bool option;
+    int roots;
+    int topComponents;  // under the top node, when the option builds one
+  } cases[] = {
+      {"ZILKMILCreateEmptyAssembly", 1, false, 1, 0},
+      {"ZILKMILCreateTransform", 1, false, 1, 0},
+      {"ZILKMILInstanceCreate", 1, false, 1, 0},
+      {"ZILKMILInstanceCreate", 2, false, 0, 0},
+      // The two free boxes go in the group, the group in the top node: the third refusal leaves
+      // the group out of the top node, which keeps the two assemblies.
+      {"ZILKMILInstanceCreate", 3, true, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.function) + " x" + std::to_string(c.calls));
+    doc_ = ZILKDocumentHandle(new Ps_DocumentTag(true, false));
+    Fill(2, 2);
+    ASSERT_TRUE(Ps_OptionDoc::AddTopNodeForFreeParts->SetValue(c.option).IsSuccess());
+    const AexStructure before = AexPartitionStructure();
+    {
+      Exporter exporter(Doc());
+      zilkmil::test::InjectResult(c.function, zilkmil::kResultBadArgument, c.calls);
+      EXPECT_TRUE(exporter.DoPreProcess().IsSuccess());
+      zilkmil::test::ClearInjections();
+      int roots = 0;
+      if (c.roots == 0) {
+        EXPECT_EQ(exporter.GetComponentsCount(roots).Code(), zilk_result::kFailure);
+      } else {
+        ASSERT_TRUE(exporter.GetComponentsCount(roots).IsSuccess());
+        EXPECT_EQ(roots, c.roots);
+        for (int i = 0; i < roots; ++i) {
+          const ZILKIdentifier definition = AexDefinition(exporter, AexRoot(exporter, i));
+          EXPECT_TRUE(AexIsEntity(AexTag(definition)));
+        }
+      }
+      if (c.option) {
+        const ZILKIdentifier top = AexDefinition(exporter, AexRoot(exporter, 0));
+        EXPECT_EQ(static_cast<int>(AexComponents(exporter, top).size()), c.topComponents);
+      }
+    }
+    EXPECT_TRUE(AexPartitionStructure() == before);
+    for (Ps_AssemblyTag* assembly : Doc()->GetAssemblies()) {
+      EXPECT_TRUE(AexIsEntity(Ps_TagValue(assembly)));
+    }
+  }
+}
+
 // An instance placed with a scale the kernel transform cannot carry answers that scale; others 1.
 TEST_F(AssemblyExporterBoxes, TheTransformAnswersTheScaleRecordedOnTheInstance) {
   const int box = Box();
