@@ -3,6 +3,7 @@
 #include "ProtectedInterfaces/ps_cocoontag.h"
 #include "ProtectedInterfaces/ps_cocoontaghandle.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "tplgy/ps_assemblytag.h"
 #include "tplgy/ps_bodytag.h"
 #include "tplgy/ps_documenttag.h"
@@ -12,6 +13,12 @@
 #include "zilkmil/zilkmil_entity.h"
 
 namespace {
+
+// Asked directly: a tag deleted before is an expected answer here, not a fault to report.
+bool IsLive(Ps_BodyTag* body) {
+  ZILKMILLogical alive = 0;
+  return ZILKMILIsEntity(Ps_TagValue(body), &alive) == zilkmil::kResultOk && alive != 0;
+}
 
 // A body with neither faces nor edges has nothing to keep; one with faces but no edges (a closed
 // sheet) may still have area, so only the sliver test decides on it.
@@ -41,7 +48,12 @@ void Ps_DocumentTag::RemoveSliverSheets(ZILKDynamicArray<Ps_BodyTag*>& bodies) {
   int index = 0;
   while (index < bodies.Count()) {
     Ps_BodyTag* body = bodies[index];
-    if (body == nullptr || !IsSliverBody(body)) {
+    // A null or dead tag has no body left to delete: it only leaves the list.
+    if (!IsLive(body)) {
+      bodies.RemoveAt(index);
+      continue;
+    }
+    if (!IsSliverBody(body)) {
       ++index;
       continue;
     }
