@@ -281,8 +281,8 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   [[nodiscard]] ZILPResult SetComponentName(ZILKString name);
   // A handle on a new, empty cocoon.
   static Ps_CocoonTagHandle CreateCocoon();
-  // A copy of the body list of the cocoon behind the handle, which is released; empty for a null
-  // handle.
+  // The body list of the cocoon behind the handle (a list handle: it shares the cocoon's storage,
+  // as every list copy does), and the handle given is released; empty for a null handle.
   static ZILKDynamicArray<Ps_BodyTag*> FetchBodies(Ps_CocoonTagHandle cocoon);
 
   // ---- Note carrier ---------------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// Keeping the document's lists in step with the kernel: sliver sheets dropped, bodies sewn,
-// assemblies replaced, components named, and cocoons of bodies handed out.
+// Keeping the document's lists in step with the kernel: sliver sheets dropped, assemblies
+// replaced, components named, and cocoons of bodies handed out.
 #include "ProtectedInterfaces/ps_cocoontag.h"
 #include "ProtectedInterfaces/ps_cocoontaghandle.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
@@ -39,10 +39,6 @@ int IndexOf(const ZILKDynamicArray<T>& list, const T& value) {
 }
 
 }  // namespace
-
-ZILPResult Ps_DocumentTag::StitchBodies() {
-  return zilk_result::kNotImplemented;
-}
 
 void Ps_DocumentTag::RemoveSliverSheets(ZILKDynamicArray<Ps_BodyTag*>& bodies) {
   int index = 0;
