@@ -3,6 +3,7 @@
 // layer store shared by all documents.
 #pragma once
 
+#include "ProtectedInterfaces/ps_cocoontaghandle.h"
 #include "dravo/zilk_document.h"
 #include "gk/gk_unit.h"
 #include "gk/zilkassemblycomponenttransform.h"
@@ -257,6 +258,32 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   // "/XGeneric/Import/Preprocess/Split/SplineCnt" on). Marks the document pre-processed; true.
   bool SplitPeriodicFaces();
   bool IsPreProcessed() const { return preProcessed_; }
+
+  // ---- Clean-up of the lists after sewing, deletion and replacement ------------------------
+  // Sews the document's body list in place. No stitcher is built into the connector yet: answers
+  // "not implemented" and leaves the list as it is.
+  [[nodiscard]] ZILPResult StitchBodies();
+  // Deletes from the kernel, and drops from the list, every body that is a sliver: one with
+  // neither faces nor edges, and one that the sliver test flags with the kernel's mass-property
+  // answer 0 or 146 (an edge-less body with faces, such as a whole spherical sheet, goes to the
+  // test like any other). Null and dead tags leave the list too. The order of the bodies kept is
+  // unchanged. Needs no document, so that the stitcher calls it on its own lists.
+  static void RemoveSliverSheets(ZILKDynamicArray<Ps_BodyTag*>& bodies);
+  // Drops dead assembly tags from the list, deletes every assembly without parts together with
+  // the instances that place it (down the whole tree), then drops the listed assemblies left
+  // without parts. The number of assemblies left.
+  int RemoveEmptyAssemblies();
+  // Each new assembly takes its old assembly's place in the list (the first occurrence). A pair
+  // whose old assembly is not listed is skipped: the list gains nothing for it.
+  void ReplaceAssemblies(ZILKHashMap<Ps_AssemblyTag*, Ps_AssemblyTag*> replacements);
+  // Names every listed body "name;old name" and every listed assembly "name". 0x1000001 for an
+  // empty name (nothing is renamed).
+  [[nodiscard]] ZILPResult SetComponentName(ZILKString name);
+  // A handle on a new, empty cocoon.
+  static Ps_CocoonTagHandle CreateCocoon();
+  // The body list of the cocoon behind the handle (a list handle: it shares the cocoon's storage,
+  // as every list copy does), and the handle given is released; empty for a null handle.
+  static ZILKDynamicArray<Ps_BodyTag*> FetchBodies(Ps_CocoonTagHandle cocoon);
 
   // ---- Note carrier ---------------------------------------------------------------------------
   // The groups on which a feature's parameter notes are kept belong to one point body of the
