@@ -7,12 +7,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_rollback.h"
 #include "connector_fixture.h"
+#include "gk/gk_errmgr.h"
 #include "gk/gk_optiondoc.h"
 #include "tplgy/ps_healer.h"
 #include "util/ps_optiondoc.h"
+#include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/kernel_queries.h"
@@ -226,6 +230,55 @@ TEST_F(HealerCheckAndRepair, FailuresRollBackToTheBodyUnderItsOldTag) {
     EXPECT_TRUE(before.ExactlyAsItWas());
     EXPECT_EQ(script.Calls("ZILKMILRepairBody"), c.repairs);
     EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), 0);
+  }
+}
+
+// Something thrown while the repair stage runs: the repair that renamed the cube is rolled back,
+// the body has its old tag, and the continuity switch is as it was. An error of the geometry
+// kernel makes the answer false; an abort is passed on. The throw comes from the error printer,
+// which the kernel-call guard reaches when the scripted repair answers a failure.
+TEST_F(HealerCheckAndRepair, AThrowDuringTheRepairRollsItBack) {
+  const struct {
+    const char* name;
+    bool abort;
+  } cases[] = {{"an error of the geometry kernel", false}, {"an abort", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int body = zilkmil::testing::VertexOffEdges();
+    ASSERT_NE(body, 0);
+    const zilktest::PartitionState before(partition_);
+    ZILKMILSessionSetContinuityCheckFlag(0);
+    Ps_Healer healer(body);
+    zilktest::KernelScript script;
+    script.Retag(1, zilkmil::kResultFailure);
+    bool thrown = false;
+    const bool abort = c.abort;
+    zilk_printer::Sink previous =
+        zilk_printer::SetSink([&thrown, abort](zilk_printer::Kind, const std::string&) {
+          if (thrown) return;
+          thrown = true;
+          if (abort) {
+            Gk_ErrMgr::requestAbort();
+          } else {
+            throw Gk_Exception("REPAIR");
+          }
+        });
+    bool answer = true;
+    bool passedOn = false;
+    try {
+      answer = healer.CheckAndRepairBody();
+    } catch (const Gk_ErrMgr::AbortValue&) {
+      passedOn = true;
+    }
+    zilk_printer::SetSink(std::move(previous));
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(passedOn, c.abort);
+    EXPECT_FALSE(answer && !c.abort);
+    EXPECT_EQ(healer.Body, body);
+    EXPECT_TRUE(Alive(body));
+    EXPECT_TRUE(before.ExactlyAsItWas());
+    EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), 0);
+    EXPECT_FALSE(Ps_Rollback::IsLocked());
   }
 }
 
