@@ -122,15 +122,22 @@ TEST_F(HealerSeam, AnInvalidBodyIsNeverASuccess) {
   }
 }
 
-// A repair the kernel kept under a new tag leaves the caller's tag naming nothing: never a
-// success.
-TEST_F(HealerSeam, ABodyRenamedByItsRepairIsNoSuccess) {
-  const int body = zilkmil::testing::VertexOffEdges(true);
-  ASSERT_NE(body, 0);
-  zilktest::KernelScript script;
-  script.Retag();
-  EXPECT_EQ(Ps_BodyTagHealer::CheckAndRepair(body).Code(), zilk_result::kFailure);
-  EXPECT_FALSE(zilkmil::testing::Alive(body));
+// A repair the kernel kept under a new tag would leave the caller's tag naming nothing: it is
+// undone, the body is back under its tag as it was, and the answer is that of its check.
+TEST_F(HealerSeam, ARepairThatRenamedTheBodyIsUndone) {
+  for (const bool twin : {true, false}) {
+    SCOPED_TRACE(twin ? "clean cube" : "faulty cube");
+    const int body = zilkmil::testing::VertexOffEdges(twin);
+    ASSERT_NE(body, 0);
+    const zilktest::PartitionState before(partition_);
+    zilktest::KernelScript script;
+    script.Retag();
+    const ZILPResult answer = Ps_BodyTagHealer::CheckAndRepair(body);
+    EXPECT_EQ(script.Calls("ZILKMILRepairBody"), 1);
+    EXPECT_TRUE(zilkmil::testing::Alive(body));
+    EXPECT_TRUE(before.ExactlyAsItWas());
+    EXPECT_EQ(answer.Code(), twin ? zilk_result::kSuccess : zilk_result::kFailure);
+  }
   EXPECT_EQ(Ps_BodyTagHealer::CheckAndRepair(0).Code(), zilk_result::kNullArgument);
 }
 
