@@ -267,6 +267,15 @@ TEST_F(HealerQuestions, DistancesGiveTheGapsOfTheFixtures) {
       EXPECT_EQ(healer.GetCurveFaceDeviation(curve, domain, face, deviation), zilkmil::kResultOk);
       EXPECT_NEAR(deviation, gap, 1e-9);
     }
+    // A curve point the kernel cannot give is no point at the origin: the measure fails.
+    {
+      zilktest::KernelScript script;
+      script.Answer("ZILKMILEvaluateCurve", zilkmil::kResultFailure);
+      double deviation = 0.0;
+      EXPECT_EQ(healer.GetCurveFaceDeviation(curve, domain, List(ZILKMILEdgeGetFaces, moved)[0],
+                                             deviation),
+                zilkmil::kResultFailure);
+    }
     double distance = -1.0;
     EXPECT_EQ(healer.GetPointDistance(V(5, 3, 4), curve, distance), zilkmil::kResultOk);
     EXPECT_NEAR(distance, std::hypot(3 + gap, 4 + gap), 1e-9);
