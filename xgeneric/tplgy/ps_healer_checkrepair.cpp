@@ -140,7 +140,8 @@ bool Ps_Healer::CheckAndRepairBody() {
       const FacePass pass = CheckFacesOneByOne(Body, firstCount);
       lastCheck = pass.last;
       raised = pass.raised;
-      worse = pass.worse;
+      // A face check that raised has rolled its own work back; the repair goes back too.
+      worse = pass.worse || pass.raised;
     }
     if (worse) Ps_Rollback::GetErrorStatus() = true;
     finished = true;

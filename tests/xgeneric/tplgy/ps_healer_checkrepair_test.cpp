@@ -236,12 +236,27 @@ TEST_F(HealerCheckAndRepair, FailuresRollBackToTheBodyUnderItsOldTag) {
 // Something thrown while the repair stage runs: the repair that renamed the cube is rolled back,
 // the body has its old tag, and the continuity switch is as it was. An error of the geometry
 // kernel makes the answer false; an abort is passed on. The throw comes from the error printer,
-// which the kernel-call guard reaches when the scripted repair answers a failure.
+// which the kernel-call guard reaches at the first kernel call that fails: the scripted repair,
+// or a face check of the closer look after it.
 TEST_F(HealerCheckAndRepair, AThrowDuringTheRepairRollsItBack) {
   const struct {
     const char* name;
     bool abort;
-  } cases[] = {{"an error of the geometry kernel", false}, {"an abort", true}};
+    void (*script)(zilktest::KernelScript&);
+  } cases[] = {
+      {"an error of the geometry kernel in the repair", false,
+       [](zilktest::KernelScript& s) { s.Retag(1, zilkmil::kResultFailure); }},
+      {"an abort in the repair", true,
+       [](zilktest::KernelScript& s) { s.Retag(1, zilkmil::kResultFailure); }},
+      {"an error of the geometry kernel in a face check", false,
+       [](zilktest::KernelScript& s) {
+         s.Retag()
+             .ReportInTurn("ZILKMILCheckBody",
+                           {HcCodes({zilkmil::kFaultShortEdge, zilkmil::kFaultShortEdge}),
+                            HcCodes({zilkmil::kFaultVertexNotOnCurve})})
+             .Answer("ZILKMILFaceCheck", zilkmil::kResultFailure);
+       }},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const int body = zilkmil::testing::VertexOffEdges();
@@ -250,7 +265,7 @@ TEST_F(HealerCheckAndRepair, AThrowDuringTheRepairRollsItBack) {
     ZILKMILSessionSetContinuityCheckFlag(0);
     Ps_Healer healer(body);
     zilktest::KernelScript script;
-    script.Retag(1, zilkmil::kResultFailure);
+    c.script(script);
     bool thrown = false;
     const bool abort = c.abort;
     zilk_printer::Sink previous =
@@ -273,7 +288,9 @@ TEST_F(HealerCheckAndRepair, AThrowDuringTheRepairRollsItBack) {
     zilk_printer::SetSink(std::move(previous));
     EXPECT_TRUE(thrown);
     EXPECT_EQ(passedOn, c.abort);
-    EXPECT_FALSE(answer && !c.abort);
+    if (!c.abort) {
+      EXPECT_FALSE(answer);
+    }
     EXPECT_EQ(healer.Body, body);
     EXPECT_TRUE(Alive(body));
     EXPECT_TRUE(before.ExactlyAsItWas());
