@@ -15,19 +15,19 @@ namespace {
 using zilkmil::testing::Dist;
 using zilkmil::testing::V;
 
-double HkVertexTolerance(int vertex) {
+double HqVertexTolerance(int vertex) {
   double tolerance = -1.0;
   EXPECT_EQ(ZILKMILVertexGetTolerance(vertex, &tolerance), zilkmil::kResultOk);
   return tolerance;
 }
 
-double HkEdgeTolerance(int edge) {
+double HqEdgeTolerance(int edge) {
   double tolerance = -1.0;
   EXPECT_EQ(ZILKMILEdgeGetTolerance(edge, &tolerance), zilkmil::kResultOk);
   return tolerance;
 }
 
-ZILKMILVector HkPosition(int vertex) {
+ZILKMILVector HqPosition(int vertex) {
   int point = 0;
   EXPECT_EQ(ZILKMILVertexGetPoint(vertex, &point), zilkmil::kResultOk);
   ZILKMILPointDef definition;
@@ -40,7 +40,7 @@ class HealerQuestions : public TopologySession {
   // The vertex of the body at the position, 0 when none.
   int VertexAt(int body, const ZILKMILVector& where, double within = 1e-3) {
     for (const int vertex : List(ZILKMILBodyGetVertices, body))
-      if (Dist(HkPosition(vertex), where) <= within) return vertex;
+      if (Dist(HqPosition(vertex), where) <= within) return vertex;
     return 0;
   }
   // The faces and edges of the body that meet at the vertex.
@@ -142,9 +142,9 @@ TEST_F(HealerQuestions, FaceTolerancesAreSetOnEveryEdgeAndVertex) {
   const int body = zilkmil::testing::VertexOffEdges(true);
   const int face = List(ZILKMILBodyGetFaces, body)[0];
   EXPECT_TRUE(Ps_Healer::SetFaceTolerances(face, 1e-5));
-  for (const int edge : List(ZILKMILFaceGetEdges, face)) EXPECT_EQ(HkEdgeTolerance(edge), 1e-5);
+  for (const int edge : List(ZILKMILFaceGetEdges, face)) EXPECT_EQ(HqEdgeTolerance(edge), 1e-5);
   for (const int vertex : List(ZILKMILFaceGetVertices, face))
-    EXPECT_EQ(HkVertexTolerance(vertex), 1e-5);
+    EXPECT_EQ(HqVertexTolerance(vertex), 1e-5);
   // A tolerance that would swallow the face's edges is refused.
   EXPECT_FALSE(Ps_Healer::SetFaceTolerances(face, 6.0));
 }
@@ -171,10 +171,10 @@ TEST_F(HealerQuestions, CloseVerticesLoseTheirTolerances) {
   Ps_Healer::ResetCloseVertexTolerances(static_cast<int>(vertices.size()), vertices.data());
   int lowered = 0;
   for (const int v : vertices) {
-    const double tolerance = HkVertexTolerance(v);
+    const double tolerance = HqVertexTolerance(v);
     if (v == tight) {
       EXPECT_EQ(tolerance, 1e-9);
-    } else if (HkPosition(v).x == 10.0 && HkPosition(v).y == 10.0 && HkPosition(v).z == 10.0) {
+    } else if (HqPosition(v).x == 10.0 && HqPosition(v).y == 10.0 && HqPosition(v).z == 10.0) {
       EXPECT_EQ(tolerance, 1e-5) << "its partner is too tight to reach";
     } else {
       EXPECT_EQ(tolerance, 5e-9);
@@ -196,8 +196,8 @@ TEST_F(HealerQuestions, FaceEdgesLoseTheirTolerances) {
               zilkmil::kResultOk);
   }
   Ps_Healer::ResetFaceTolerances(face);
-  for (const int edge : edges) EXPECT_LE(HkEdgeTolerance(edge), 1e-7);
-  EXPECT_EQ(HkEdgeTolerance(edges[1]), 0.0) << "a tighter edge is left alone";
+  for (const int edge : edges) EXPECT_LE(HqEdgeTolerance(edge), 1e-7);
+  EXPECT_EQ(HqEdgeTolerance(edges[1]), 0.0) << "a tighter edge is left alone";
 }
 
 TEST_F(HealerQuestions, FaceAgainstTheBoxOfItsSurface) {
@@ -249,8 +249,8 @@ TEST_F(HealerQuestions, DistancesGiveTheGapsOfTheFixtures) {
     for (const int edge : EdgesOf(body)) {
       int ends[2] = {0, 0};
       ASSERT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
-      const ZILKMILVector a = HkPosition(ends[0]);
-      const ZILKMILVector b = HkPosition(ends[1]);
+      const ZILKMILVector a = HqPosition(ends[0]);
+      const ZILKMILVector b = HqPosition(ends[1]);
       if (Dist(a, V(0, 0, 0)) + Dist(b, V(10, 0, 0)) < 1e-3 ||
           Dist(b, V(0, 0, 0)) + Dist(a, V(10, 0, 0)) < 1e-3)
         moved = edge;
