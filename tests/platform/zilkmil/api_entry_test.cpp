@@ -42,6 +42,36 @@ TEST_F(ZilkmilSession, InjectedFaultListIsAnsweredByACheck) {
   EXPECT_EQ(ZILKMILCheckBody(5, &options, &n, &faults), kResultNotAnEntity);
 }
 
+// A series answers one list a call, in turn (an empty list too), and then the real check again.
+TEST_F(ZilkmilSession, InjectedFaultSeriesIsAnsweredOneListACall) {
+  ZILKMILCheckError offCurve;
+  offCurve.code = kFaultVertexNotOnCurve;
+  ZILKMILCheckError selfIntersects;
+  selfIntersects.code = kFaultFaceSelfIntersects;
+  test::InjectFaultSeries("ZILKMILCheckBody",
+                          {{offCurve}, {}, {selfIntersects, selfIntersects, offCurve}});
+  const std::vector<std::vector<int>> expected = {
+      {kFaultVertexNotOnCurve},
+      {},
+      {kFaultFaceSelfIntersects, kFaultFaceSelfIntersects, kFaultVertexNotOnCurve}};
+  ZILKMILBodyCheckOpt options;
+  for (const std::vector<int>& codes : expected) {
+    int n = -1;
+    ZILKMILCheckError* faults = nullptr;
+    ASSERT_EQ(ZILKMILCheckBody(5, &options, &n, &faults), kResultOk);
+    std::vector<int> got;
+    for (int i = 0; i < n; ++i) got.push_back(faults[i].code);
+    EXPECT_EQ(got, codes);
+    if (faults != nullptr) {
+      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+    }
+  }
+  int n = -1;
+  ZILKMILCheckError* faults = nullptr;
+  EXPECT_EQ(ZILKMILCheckBody(5, &options, &n, &faults), kResultNotAnEntity);
+  EXPECT_EQ(test::CallCount("ZILKMILCheckBody"), 4);
+}
+
 // A caller's "not built" path (900) is reached through the hook, for a function that has an
 // answer of its own; used up, the real answer comes back.
 TEST_F(ZilkmilSession, InjectedNotImplementedIsAnsweredInsteadOfTheRealResult) {

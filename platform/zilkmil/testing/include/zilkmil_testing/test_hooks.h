@@ -28,6 +28,10 @@ ZILKMIL_TESTING_API void InjectResult(const char* function, ZILKMILResult result
 // the caller releases with ZILKMILArrayDelete).
 ZILKMIL_TESTING_API void InjectFaults(const char* function,
                                       const std::vector<ZILKMILCheckError>& faults, int calls = 1);
+// The next calls of a check function answer 0 with the lists of `series` in turn, one list a
+// call (each a new array that the caller releases); then the function checks again.
+ZILKMIL_TESTING_API void InjectFaultSeries(
+    const char* function, const std::vector<std::vector<ZILKMILCheckError>>& series);
 // The next `calls` calls of ZILKMILRepairBody that repair their body give it a new tag: a copy
 // of the repaired body, with every attribute, takes its place in its partition, the old tag dies
 // and the caller's tag is updated; the call then answers `result` (0: the repair's own result),
