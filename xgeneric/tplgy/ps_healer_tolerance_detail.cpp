@@ -96,35 +96,6 @@ ZILKMILResult LargestGapAtVertex(int vertex, bool edgeTolerances, double& gap) {
   return result;
 }
 
-namespace {
-
-// Raises the deviation by the samples of one curve measured against the other.
-void SampleAgainst(int curve, const ZILKMILDomain& interval, int other, double& deviation) {
-  for (int j = 0; j < kSamples; ++j) {
-    ZILKMILVector point;
-    if (PS_KERNEL_CALL(ZILKMILEvaluateCurve, curve, SampleAt(interval, j), 0, &point) !=
-        zilkmil::kResultOk)
-      continue;
-    const ZILKMILGeomRangeVectorOpt options;
-    int range = -1;
-    ZILKMILRangeSingleReport report;
-    if (PS_KERNEL_CALL(ZILKMILGeomGetMinDistanceFromVector, other, point, &options, &range,
-                       &report) == zilkmil::kResultOk &&
-        range == 0)
-      deviation = std::max(deviation, report.distance);
-  }
-}
-
-}  // namespace
-
-double CurveCurveDeviation(int curve1, const ZILKMILDomain& interval1, int curve2,
-                           const ZILKMILDomain& interval2) {
-  double deviation = -1.0;
-  SampleAgainst(curve1, interval1, curve2, deviation);
-  SampleAgainst(curve2, interval2, curve1, deviation);
-  return deviation;
-}
-
 int BodyEdgeCount(int edge) {
   int body = 0;
   if (PS_KERNEL_CALL(ZILKMILEdgeGetBody, edge, &body) != zilkmil::kResultOk || body == 0) return 0;

@@ -1,5 +1,5 @@
 // What the healer's edge and vertex tolerance repairs share: the edges at a vertex with their
-// senses, a vertex's point, and the distances they measure between points, curves and surfaces.
+// senses, a vertex's point, and the distances they measure from points to curves and surfaces.
 #pragma once
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
@@ -8,13 +8,6 @@
 #include "zilkmil/zilkmil_records.h"
 
 namespace ps_healertolerance {
-
-// Samples a curve is measured at: the ends of its interval and nine points between, evenly.
-constexpr int kSamples = 11;
-
-inline double SampleAt(const ZILKMILDomain& interval, int j) {
-  return interval.low + j * (interval.high - interval.low) / (kSamples - 1);
-}
 
 // The edges at a vertex and one sense each (1: the edge starts at the vertex), both lists
 // released when it goes out of scope.
@@ -54,12 +47,6 @@ class OrientedEdges {
 // With edgeTolerances the tolerances of the vertex's edges count too. `gap` starts at 0; the
 // result is that of the last kernel query.
 [[nodiscard]] ZILKMILResult LargestGapAtVertex(int vertex, bool edgeTolerances, double& gap);
-
-// The largest distance between two curves over their intervals: eleven samples of each are
-// measured against the other; a sample counts only when its distance was found. -1 when none
-// was.
-[[nodiscard]] double CurveCurveDeviation(int curve1, const ZILKMILDomain& interval1, int curve2,
-                                         const ZILKMILDomain& interval2);
 
 // The number of edges of the edge's body (0 when the kernel answers none): the longest walk a
 // chain of the body's edges can take.

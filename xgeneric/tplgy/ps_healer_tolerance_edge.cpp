@@ -36,8 +36,9 @@ ZILKMILResult SetEdgeTolerance(int edge, double tolerance) {
 }
 
 // The deviation of the two SP-curves of an edge used by two coedges; 0 when the edge has not
-// exactly two coedges or they are not both SP-curves.
-double CoedgeDeviation(int edge) {
+// exactly two coedges or they are not both SP-curves, -1 when nothing could be measured (the
+// edge's own tolerance and the minimum then lead).
+double CoedgeDeviation(Ps_Healer& healer, int edge) {
   Ps_KernelArray<int> coedges;
   PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetCoedges, edge, coedges.count(), coedges.out());
   if (coedges.Count() != 2) return 0.0;
@@ -51,8 +52,10 @@ double CoedgeDeviation(int edge) {
                            &end, &intervals[i], &sense);
   }
   if (classes[0] != zilkmil::kClassSPCurve || classes[1] != zilkmil::kClassSPCurve) return 0.0;
-  // -1 when nothing could be measured: the edge's own tolerance and the minimum then lead.
-  return ps_healertolerance::CurveCurveDeviation(curves[0], intervals[0], curves[1], intervals[1]);
+  // A failed distance query only leaves its samples out of the deviation.
+  double deviation = -1.0;
+  healer.GetCurveCurveDeviation(curves[0], intervals[0], curves[1], intervals[1], deviation);
+  return deviation;
 }
 
 }  // namespace
@@ -60,7 +63,7 @@ double CoedgeDeviation(int edge) {
 bool Ps_Healer::FixEdgeTolerance(int edge) {
   double tolerance = 0.0;
   PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetTolerance, edge, &tolerance);
-  double t = std::max({CoedgeDeviation(edge), tolerance, MinTolerance});
+  double t = std::max({CoedgeDeviation(*this, edge), tolerance, MinTolerance});
   if (!(MaxEdgeTolerance > t)) return false;
 
   const Ps_EdgeCheckOptions oneFault = Ps_EdgeCheckOptions().Limit(1);
@@ -127,23 +130,14 @@ ZILKMILResult Ps_Healer::EdgeRepair(int edge, bool useMinimum) {
   Ps_KernelArray<int> faces;
   PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetFaces, edge, faces.count(), faces.out());
 
-  // How far the curve strays from its faces' surfaces.
+  // How far the curve strays from its faces' surfaces; a face whose sampling failed counts with
+  // the samples taken before, and its failure becomes the result.
   double deviation = 0.0;
   for (int f = 0; f < faces.Count(); ++f) {
-    int surface = 0;
-    PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSurface, faces[f], &surface);
-    for (int j = 0; j < ps_healertolerance::kSamples; ++j) {
-      ZILKMILVector point;
-      PS_KERNEL_CALL_DROPPED(ZILKMILEvaluateCurve, curve, ps_healertolerance::SampleAt(interval, j),
-                             0, &point);
-      double distance = 0.0;
-      const ZILKMILResult measured = ps_healertolerance::PointDistance(surface, point, distance);
-      if (measured != zilkmil::kResultOk) {
-        result = measured;
-        break;
-      }
-      deviation = std::max(deviation, distance);
-    }
+    double fromFace = 0.0;
+    const ZILKMILResult measured = GetCurveFaceDeviation(curve, interval, faces[f], fromFace);
+    if (measured != zilkmil::kResultOk) result = measured;
+    deviation = std::max(deviation, fromFace);
   }
 
   double start = MinTolerance;
