@@ -3,6 +3,7 @@
 // lists but no kernel entity: result bodies belong to the kernel session and to the caller.
 #pragma once
 
+#include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "tplgy/ps_postprocessutil.h"
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_hashlist.h"
@@ -97,4 +98,57 @@ class Ps_Healer {
                                        double& deviation);
   // Distance from the point to the entity.
   ZILKMILResult GetPointDistance(const ZILKMILVector& point, const int& entity, double& distance);
+
+  // ---- Edge and vertex tolerances ---------------------------------------------------------------
+  // Sets the vertex's tolerance to the largest distance between its point and the curves and
+  // surfaces that meet there, three times that after each refusal while it stays below
+  // MaxVertexTolerance (five tries at most). 0 when the vertex lies on them all (within 1e-8) or
+  // a tolerance was set; otherwise the result of the last kernel call. Repairs that go on either
+  // way (after a merge) need not read it.
+  ZILKMILResult FixVertexTolerance(int vertex);
+  // Lowers the vertex's tolerance towards what its edges, curves and surfaces need, ten times
+  // larger per try while below its present tolerance; a last try whose edges still show a vertex
+  // off its curve (fault 6) is undone. The result of the last kernel call.
+  [[nodiscard]] ZILKMILResult ReduceVertexTolerance(int vertex);
+  // A face fault at a position: the face's vertex nearest the position has its tolerance lowered
+  // when the position is that vertex's point (157 when that fails), else raised to the distance
+  // as FixVertexTolerance raises it. 157 when the option
+  // XGeneric_Import_Repair_FixSelfIntersectingFaces is registered and off. The healing goes on
+  // whatever it answers.
+  ZILKMILResult FixFaceVertexTolerance(const ZILKMILCheckError& fault);
+  // Raises the edge's tolerance, from the largest of its coedge curves' deviation, its tolerance
+  // and MinTolerance, doubling while below MaxEdgeTolerance until the edge check no longer shows
+  // its curves off its faces (fault 8); every try that still does is undone. True when a
+  // tolerance was found.
+  [[nodiscard]] bool FixEdgeTolerance(int edge);
+  // The kernel's edge repair (up to MaxEdgeTolerance), undone when it fails or leaves the edge
+  // invalid; then, when it did not stand, a tolerance grown from the distance between the edge's
+  // curve and its faces (from MinTolerance with useMinimum when the curve lies on them): twice
+  // the start, then five times the last, four tries at most below MaxEdgeTolerance. 0 when
+  // repaired, 157 when it failed, otherwise the result of the last tolerance call.
+  [[nodiscard]] ZILKMILResult EdgeRepair(int edge, bool useMinimum);
+  // A B-spline curve of one edge of a sheet body that runs out and folds back onto itself to
+  // end where it began is collapsed: its edge's vertices are merged (the edge goes). True only
+  // when the merge was made.
+  [[nodiscard]] bool CollapseFoldedCurve(int curve);
+  // Walks from the start edge along the chain of two-edge vertices that leaves the start's
+  // four-edge vertex and comes back to it: `chain` gets the start and the edges walked, `rest`
+  // every other edge of the body. False, with the lists partly filled, when the start edge has
+  // no end to walk from or the walk meets another four-edge vertex, a vertex where it cannot go
+  // on, or runs longer than the body has edges. The second list is not read.
+  [[nodiscard]] static bool GetSubLoopEdges(int startEdge, const ZILKDynamicArray<int>& unused,
+                                            ZILKDynamicArray<int>& chain,
+                                            ZILKDynamicArray<int>& rest);
+  // Splits the loop through two vertices into its two chains: `firstToSecond` gets the edges
+  // walked forward from the first vertex to the second, `secondToFirst` those from the second
+  // back to the first. False, with the lists partly filled, when a walk meets a vertex with
+  // fewer than two edges or runs longer than the body has edges without reaching its end: the
+  // caller must then not use the lists.
+  [[nodiscard]] static bool SplitEdgeChainAtVertices(int first, int second,
+                                                     ZILKDynamicArray<int>& firstToSecond,
+                                                     ZILKDynamicArray<int>& secondToFirst);
+  // True when both lists hold the same fault records in the same order.
+  [[nodiscard]] static bool SameFaults(const Ps_FaultList& list1, const Ps_FaultList& list2);
+  // The Euclidean distance between two points.
+  [[nodiscard]] static double Distance(const ZILKMILVector& a, const ZILKMILVector& b);
 };
