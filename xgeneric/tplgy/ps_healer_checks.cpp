@@ -39,11 +39,6 @@ bool VertexPosition(int vertex, ZILKMILVector& position) {
   return true;
 }
 
-double Distance(const ZILKMILVector& a, const ZILKMILVector& b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
-                   (a.z - b.z) * (a.z - b.z));
-}
-
 }  // namespace
 
 bool Ps_Healer::SetFaceTolerances(int face, double tolerance) {
