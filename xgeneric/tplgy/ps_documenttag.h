@@ -258,6 +258,20 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   bool SplitPeriodicFaces();
   bool IsPreProcessed() const { return preProcessed_; }
 
+  // ---- Representation factories (defined with the exporters, representation/) ---------------
+  // The exporter of a source document for the type, new and owned by the caller: "BRep",
+  // "Assembly" and "DocumentFeature" are made here, "Header" is loaded by name from the toolkit's
+  // registry (its result and object passed on); any other type answers 0x1000004 with a null
+  // exporter.
+  [[nodiscard]] ZILPResult GetVantorExportRep(const ZILKRepType& type,
+                                              ZILKExportRepresentation*& exporter) override;
+  // The importer of a target document for the type: "Manufacturing" and "PMI" are loaded by name
+  // from the toolkit's registry (its result and object passed on); "BRep", "Assembly" and
+  // "DocumentFeature" are not built in this library yet and answer 0x100000c (not implemented)
+  // with a null importer; any other type answers 0x1000004 with a null importer.
+  [[nodiscard]] ZILPResult GetVantorImportRep(const ZILKRepType& type,
+                                              ZILKImportRepresentation*& importer) override;
+
   // ---- Note carrier ---------------------------------------------------------------------------
   // The groups on which a feature's parameter notes are kept belong to one point body of the
   // document at the origin, made on the first call, marked as the document's point body and
