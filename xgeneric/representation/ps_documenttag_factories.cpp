@@ -4,6 +4,7 @@
 #include "dravo/zilk_export_representation.h"
 #include "dravo/zilk_import_representation.h"
 #include "dravo/zilk_rep_type.h"
+#include "representation/zilkgenericassemblyexporter.h"
 #include "representation/zilkgenericbrepexporter.h"
 #include "representation/zilkgenericdocfeatureexporter.h"
 #include "tplgy/ps_documenttag.h"
@@ -42,7 +43,8 @@ ZILPResult Ps_DocumentTag::GetVantorExportRep(const ZILKRepType& type,
     return zilk_result::kSuccess;
   }
   if (FactoryTypeIs(type, zilk_rep_type::kAssembly)) {
-    return zilk_result::kNotImplemented;
+    exporter = new ZILKGenericAssemblyExporter(this);
+    return zilk_result::kSuccess;
   }
   if (FactoryTypeIs(type, zilk_rep_type::kHeader)) {
     return FactoryLoad(kHeaderExporter, this, exporter);

@@ -18,6 +18,7 @@
 #include "dravo/zilk_rep_type.h"
 #include "dravo/zilk_representation.h"
 #include "dravo/zilk_translation.h"
+#include "representation/zilkgenericassemblyexporter.h"
 #include "representation/zilkgenericbrepexporter.h"
 #include "representation/zilkgenericdocfeatureexporter.h"
 #include "tplgy/ps_documenttag.h"
@@ -34,7 +35,6 @@ namespace {
 class FacLoadedExporter : public ZILKExportRepresentation {
  public:
   explicit FacLoadedExporter(ZILKDocument* document) : ZILKExportRepresentation(document) {}
-  const char* GetName() const override { return "FacLoadedExporter"; }
   const ZILKRepType& GetType() const override {
     static const ZILKRepType type(zilk_rep_type::kHeader);
     return type;
@@ -136,11 +136,22 @@ TEST_F(DocumentFactories, SourceDocumentHandsOutItsExporters) {
 
   const struct {
     const char* type;
-    const char* name;  // the class made, by its GetName
+    bool (*isExpected)(ZILKRepresentation*);  // the class made
   } cases[] = {
-      {"BRep", "ZILKGenericBRepExporter"},
-      {"DocumentFeature", "ZILKGenericDocFeatureExporter"},
-      {"Header", "FacLoadedExporter"},  // the registry's object, as the sibling made it
+      {"BRep",
+       [](ZILKRepresentation* r) { return dynamic_cast<ZILKGenericBRepExporter*>(r) != nullptr; }},
+      {"Assembly",
+       [](ZILKRepresentation* r) {
+         return dynamic_cast<ZILKGenericAssemblyExporter*>(r) != nullptr;
+       }},
+      {"DocumentFeature",
+       [](ZILKRepresentation* r) {
+         auto* made = dynamic_cast<ZILKGenericDocFeatureExporter*>(r);
+         return made != nullptr && made->GetSourceDocument() == r->GetDocument();
+       }},
+      // The registry's object, as the sibling library made it.
+      {"Header",
+       [](ZILKRepresentation* r) { return dynamic_cast<FacLoadedExporter*>(r) != nullptr; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
@@ -149,7 +160,7 @@ TEST_F(DocumentFactories, SourceDocumentHandsOutItsExporters) {
     ASSERT_TRUE(answer.object.IsValid());
     EXPECT_TRUE(answer.object->IsExporter());
     EXPECT_STREQ(answer.object->GetType().GetName(), c.type);
-    EXPECT_STREQ(answer.object->GetName(), c.name);
+    EXPECT_TRUE(c.isExpected(answer.object.Get()));
     EXPECT_EQ(answer.object->GetDocument(), &document);
   }
 

@@ -125,48 +125,50 @@ TEST_F(DocFeatureExport, ADefaultFilterIsListedAndNotCurrent) {
   EXPECT_EQ(layers, 0);
 }
 
-// The per-filter questions of the toolkit, each asked of one pointer; true when it succeeded. The
+// The per-filter questions of the toolkit, each asked of one pointer; the answer's code. The
 // outputs start at sentinel values and must keep them on a failure.
 struct DfeQuestion {
   const char* what;
-  std::function<bool(ZILKGenericDocFeatureExporter&, void*, int index)> ask;
+  std::function<uint32_t(ZILKGenericDocFeatureExporter&, void*, int index)> ask;
 };
 
 const DfeQuestion kDfeQuestions[] = {
     {"layer count",
      [](ZILKGenericDocFeatureExporter& x, void* f, int) {
        int count = -7;
-       const bool ok = x.GetNumberOfLayersInLayerFilter(f, count).IsSuccess();
-       EXPECT_TRUE(ok || count == -7) << "count written on a failure";
-       return ok;
+       const ZILPResult result = x.GetNumberOfLayersInLayerFilter(f, count);
+       EXPECT_TRUE(result.IsSuccess() || count == -7) << "count written on a failure";
+       return result.Code();
      }},
     {"layer id",
      [](ZILKGenericDocFeatureExporter& x, void* f, int index) {
        int id = -7;
-       const bool ok = x.GetIthLayerInLayerFilter(f, index, id).IsSuccess();
-       EXPECT_TRUE(ok || id == -7) << "id written on a failure";
-       return ok;
+       const ZILPResult result = x.GetIthLayerInLayerFilter(f, index, id);
+       EXPECT_TRUE(result.IsSuccess() || id == -7) << "id written on a failure";
+       return result.Code();
      }},
     {"type",
      [](ZILKGenericDocFeatureExporter& x, void* f, int) {
        ZILK_LayerFilterType type = ZILK_LayerFilterType_Excluded;
-       const bool ok = x.GetLayerFilterType(f, type).IsSuccess();
-       EXPECT_TRUE(ok || type == ZILK_LayerFilterType_Excluded) << "type written on a failure";
-       return ok;
+       const ZILPResult result = x.GetLayerFilterType(f, type);
+       EXPECT_TRUE(result.IsSuccess() || type == ZILK_LayerFilterType_Excluded)
+           << "type written on a failure";
+       return result.Code();
      }},
     {"name",
      [](ZILKGenericDocFeatureExporter& x, void* f, int) {
        ZILKString name("untouched");
-       const bool ok = x.GetLayerFilterName(f, name).IsSuccess();
-       EXPECT_TRUE(ok || name == ZILKString("untouched")) << "name written on a failure";
-       return ok;
+       const ZILPResult result = x.GetLayerFilterName(f, name);
+       EXPECT_TRUE(result.IsSuccess() || name == ZILKString("untouched"))
+           << "name written on a failure";
+       return result.Code();
      }},
     {"current",
      [](ZILKGenericDocFeatureExporter& x, void* f, int) {
        bool current = true;
-       const bool ok = x.GetIsLayerFilterCurrent(f, current).IsSuccess();
-       EXPECT_TRUE(ok || current) << "flag written on a failure";
-       return ok;
+       const ZILPResult result = x.GetIsLayerFilterCurrent(f, current);
+       EXPECT_TRUE(result.IsSuccess() || current) << "flag written on a failure";
+       return result.Code();
      }},
 };
 
@@ -195,7 +197,7 @@ TEST_F(DocFeatureExport, PointersTheStoreDoesNotHoldAreRefusedUnread) {
   for (const auto& p : pointers) {
     for (const DfeQuestion& q : kDfeQuestions) {
       SCOPED_TRACE(std::string(p.what) + ", " + q.what);
-      EXPECT_FALSE(q.ask(exporter_, p.pointer, 0));
+      EXPECT_EQ(q.ask(exporter_, p.pointer, 0), kDfeFailure);
     }
   }
 }
@@ -234,7 +236,7 @@ TEST_F(DocFeatureExport, FailingFilterAccessorsAndIndexesOutsideAnswerFailure) {
     for (const DfeQuestion& q : kDfeQuestions) {
       if (std::string(q.what) != c.question) continue;
       SCOPED_TRACE(std::string(c.what) + ", " + q.what);
-      EXPECT_EQ(q.ask(exporter_, c.filter, c.index), c.ok);
+      EXPECT_EQ(q.ask(exporter_, c.filter, c.index), c.ok ? zilk_result::kSuccess : kDfeFailure);
     }
   }
 }
