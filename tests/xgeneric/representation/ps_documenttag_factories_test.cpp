@@ -4,13 +4,16 @@
 // whole translation of a loaded source document through the factory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
 #include "brep_exporter_fixture.h"
 #include "brep_exporter_shapes.h"
+#include "dravo/zilk_assembly_importer.h"
 #include "dravo/zilk_brep_importer.h"
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_export_representation.h"
@@ -18,13 +21,19 @@
 #include "dravo/zilk_rep_type.h"
 #include "dravo/zilk_representation.h"
 #include "dravo/zilk_translation.h"
+#include "gk/zilkaffine3d.h"
+#include "gk/zilkmorph3d.h"
+#include "gk/zilkpoint3d.h"
 #include "representation/zilkgenericassemblyexporter.h"
 #include "representation/zilkgenericbrepexporter.h"
 #include "representation/zilkgenericdocfeatureexporter.h"
 #include "tplgy/ps_documenttag.h"
+#include "util/ps_attribtransfer.h"
+#include "util/ps_morph.h"
 #include "zilkbase/zilk_file.h"
 #include "zilkbase/zilk_reference_handle.h"
 #include "zilkbase/zilk_value.h"
+#include "zilkmil/zilkmil.h"
 #include "zilktest/brep_walk.h"
 #include "zilktest/file_test_support.h"
 
@@ -345,6 +354,149 @@ TEST_F(DocumentFactories, TranslationAfterALoadWithItsContextSetFirst) {
   EXPECT_EQ(record.walk.edges.size(), 12u);
   EXPECT_EQ(record.walk.vertices.size(), 8u);
   EXPECT_EQ(source->GetTranslationContext(), nullptr);
+}
+
+// ---- An assembly translation --------------------------------------------------------------------
+
+struct FacPlaced {
+  std::string name;
+  std::vector<double> values;  // the twelve values the toolkit reads
+  double scale = 0.0;
+};
+
+struct FacAssemblyRecord {
+  int imports = 0;
+  int roots = -1;
+  std::string rootName;
+  std::vector<FacPlaced> placed;
+};
+FacAssemblyRecord* gFacAssembly = nullptr;
+
+// The receiving side walks the tree of the source's assembly exporter.
+class FacWalkingAssemblyImporter : public ZILKAssemblyImporter {
+ public:
+  explicit FacWalkingAssemblyImporter(ZILKDocument* document) : ZILKAssemblyImporter(document) {}
+  ZILPResult DoImport(ZILKAssemblyExporter* exporter) override {
+    FacAssemblyRecord& r = *gFacAssembly;
+    ++r.imports;
+    ZILPResult result = exporter->GetComponentsCount(r.roots);
+    ZILKIdentifier root, definition;
+    result &= exporter->GetComponent(0, root);
+    ZILKString name;
+    result &= exporter->GetInstanceName(root, name);
+    r.rootName = name.ToUTF8();
+    result &= exporter->GetDefinition(root, definition);
+    int count = 0;
+    result &= exporter->GetComponentsCount(definition, count);
+    for (int i = 0; i < count; ++i) {
+      ZILKIdentifier instance;
+      result &= exporter->GetComponent(definition, i, instance);
+      FacPlaced placed;
+      ZILKString instanceName;
+      result &= exporter->GetInstanceName(instance, instanceName);
+      placed.name = instanceName.ToUTF8();
+      placed.values.assign(12, 0.0);
+      result &= exporter->GetTransform(instance, placed.values.data(), placed.scale);
+      r.placed.push_back(placed);
+    }
+    return result;
+  }
+};
+
+class FacAssemblyTarget : public ZILKDocument {
+ public:
+  FacAssemblyTarget() : ZILKDocument(false, true) {}
+  ZILPResult GetType(ZILKString& type) override {
+    type = "FACASSEMBLY";
+    return zilk_result::kSuccess;
+  }
+  ZILPResult GetVantorImportRep(const ZILKRepType& type,
+                                ZILKImportRepresentation*& importer) override {
+    importer = nullptr;
+    if (type != ZILKRepType(zilk_rep_type::kAssembly)) return zilk_result::kUnsupportedRepType;
+    importer = new FacWalkingAssemblyImporter(this);
+    return zilk_result::kSuccess;
+  }
+};
+
+// The partition's assemblies and transforms, sorted.
+std::vector<int> FacPartitionList(ZILKMILResult (*query)(int, int*, int**)) {
+  int partition = 0;
+  EXPECT_EQ(ZILKMILSessionGetCurrentPartition(&partition), zilkmil::kResultOk);
+  Ps_KernelArray<int> tags;
+  EXPECT_EQ(query(partition, tags.count(), tags.out()), zilkmil::kResultOk);
+  std::vector<int> list(tags.Data(), tags.Data() + tags.Count());
+  std::sort(list.begin(), list.end());
+  return list;
+}
+
+// A loaded assembly file goes through the factory's assembly exporter in a translation: the
+// receiving side reads the names and placements written, and the wrappers the exporter built
+// before the walk are gone once the framework has let the exporter go.
+TEST_F(DocumentFactories, AssemblyTranslationThroughTheFactory) {
+  const int part = brep_shapes::Box(1.0, 1.0, 1.0);
+  int assembly = 0;
+  ASSERT_EQ(ZILKMILCreateEmptyAssembly(&assembly), zilkmil::kResultOk);
+  ASSERT_TRUE(Ps_AttribTransfer::SetAttName(assembly, ZILKString("Pair")));
+  const struct {
+    const char* name;
+    double x, y, z;
+  } placements[] = {{"Left", -5.0, 0.0, 0.0}, {"Right", 5.0, 2.0, 1.0}};
+  for (const auto& p : placements) {
+    ZILKMILInstanceDef definition;
+    definition.assembly = assembly;
+    definition.part = part;
+    const ZILKMILMorphDef matrix =
+        Ps_Morph(ZILKMorph3D(ZILKAffine3D(), ZILKPoint3D(p.x, p.y, p.z)));
+    ASSERT_EQ(ZILKMILCreateTransform(&matrix, &definition.transform), zilkmil::kResultOk);
+    int instance = 0;
+    ASSERT_EQ(ZILKMILInstanceCreate(&definition, &instance), zilkmil::kResultOk);
+    ASSERT_TRUE(Ps_AttribTransfer::SetAttName(instance, ZILKString(p.name)));
+  }
+  zilkmil::testing::TempFolder folder;
+  const std::string path = folder.File("pair");
+  {
+    ASSERT_TRUE(Ps_OptionDoc::SaveMode->SetValue(0).IsSuccess());
+    ZILKDocumentHandle target(new Ps_DocumentTag(false, true));
+    ASSERT_TRUE(target->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str()))))
+                    .IsSuccess());
+    ASSERT_TRUE(Tag(target)->AddEntity(assembly));
+    ASSERT_TRUE(target->DoSave().IsSuccess());
+  }
+
+  ZILKConverter converter;
+  ZILKRepTypes types;
+  ASSERT_TRUE(types.Add(ZILKRepType(zilk_rep_type::kAssembly)).IsSuccess());
+  ASSERT_TRUE(converter.SetRepresentations(types).IsSuccess());
+  ZILKDocumentHandle source(new Ps_DocumentTag(true, false));
+  ASSERT_TRUE(
+      source->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())))).IsSuccess());
+  ASSERT_TRUE(source->DoLoadHeader().IsSuccess());
+  ASSERT_EQ(Tag(source)->GetNumberOfAssemblies(), 1);
+  const std::vector<int> assembliesBefore = FacPartitionList(ZILKMILPartitionAskAssemblies);
+  const std::vector<int> transformsBefore = FacPartitionList(ZILKMILPartitionAskTransfs);
+
+  FacAssemblyRecord record;
+  gFacAssembly = &record;
+  ZILKDocumentHandle target(new FacAssemblyTarget());
+  EXPECT_TRUE(ZILKTranslation::Run(&converter, source, target).IsSuccess());
+  gFacAssembly = nullptr;
+
+  EXPECT_EQ(record.imports, 1);
+  EXPECT_EQ(record.roots, 1);
+  EXPECT_EQ(record.rootName, "Pair");
+  ASSERT_EQ(record.placed.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(placements[i].name);
+    EXPECT_EQ(record.placed[i].name, placements[i].name);
+    const std::vector<double> expected = {
+        1, 0, 0, 0, 1, 0, 0, 0, 1, placements[i].x, placements[i].y, placements[i].z};
+    for (size_t k = 0; k < 12; ++k)
+      EXPECT_NEAR(record.placed[i].values[k], expected[k], 1e-12) << k;
+    EXPECT_EQ(record.placed[i].scale, 1.0);
+  }
+  EXPECT_EQ(FacPartitionList(ZILKMILPartitionAskAssemblies), assembliesBefore);
+  EXPECT_EQ(FacPartitionList(ZILKMILPartitionAskTransfs), transformsBefore);
 }
 
 }  // namespace
