@@ -258,6 +258,16 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   bool SplitPeriodicFaces();
   bool IsPreProcessed() const { return preProcessed_; }
 
+  // ---- Note carrier ---------------------------------------------------------------------------
+  // The groups on which a feature's parameter notes are kept belong to one point body of the
+  // document at the origin, made on the first call, marked as the document's point body and
+  // listed once. Each call makes a new empty group on it: 0 and its tag, or 0x1000001 and group
+  // 0 when the point, the body or the group cannot be made (a body made by the call goes again).
+  [[nodiscard]] ZILPResult CreateDummyGroupAndAssociatedPointBody(int& group);
+  // Takes the body as the document's point body and lists it unless it is listed; false for a
+  // tag below 1.
+  bool SetDummyPointBody(int body);
+
   // ---- Representation factories (defined with the exporters, representation/) ---------------
   // The exporter of a source document for the type, new and owned by the caller: "BRep",
   // "Assembly" and "DocumentFeature" are made here, "Header" is loaded by name from the toolkit's
@@ -271,16 +281,6 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   // with a null importer; any other type answers 0x1000004 with a null importer.
   [[nodiscard]] ZILPResult GetVantorImportRep(const ZILKRepType& type,
                                               ZILKImportRepresentation*& importer) override;
-
-  // ---- Note carrier ---------------------------------------------------------------------------
-  // The groups on which a feature's parameter notes are kept belong to one point body of the
-  // document at the origin, made on the first call, marked as the document's point body and
-  // listed once. Each call makes a new empty group on it: 0 and its tag, or 0x1000001 and group
-  // 0 when the point, the body or the group cannot be made (a body made by the call goes again).
-  [[nodiscard]] ZILPResult CreateDummyGroupAndAssociatedPointBody(int& group);
-  // Takes the body as the document's point body and lists it unless it is listed; false for a
-  // tag below 1.
-  bool SetDummyPointBody(int body);
 
  private:
   // At destruction: strips the faces' entity records with the native-region option on, and
