@@ -295,6 +295,20 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   // tag below 1.
   bool SetDummyPointBody(int body);
 
+  // ---- Representation factories (defined with the exporters, representation/) ---------------
+  // The exporter of a source document for the type, new and owned by the caller: "BRep",
+  // "Assembly" and "DocumentFeature" are made here, "Header" is loaded by name from the toolkit's
+  // registry (its result and object passed on); any other type answers 0x1000004 with a null
+  // exporter.
+  [[nodiscard]] ZILPResult GetVantorExportRep(const ZILKRepType& type,
+                                              ZILKExportRepresentation*& exporter) override;
+  // The importer of a target document for the type: "Manufacturing" and "PMI" are loaded by name
+  // from the toolkit's registry (its result and object passed on); "BRep", "Assembly" and
+  // "DocumentFeature" are not built in this library yet and answer 0x100000c (not implemented)
+  // with a null importer; any other type answers 0x1000004 with a null importer.
+  [[nodiscard]] ZILPResult GetVantorImportRep(const ZILKRepType& type,
+                                              ZILKImportRepresentation*& importer) override;
+
  private:
   // At destruction: strips the faces' entity records with the native-region option on, and
   // deletes the listed entities when the native data is captive.
