@@ -22,6 +22,17 @@ TEST_F(ZilkmilSession, InjectedResultIsAnsweredForTheGivenNumberOfCalls) {
   EXPECT_EQ(test::CallCount("ZILKMILSessionGetCurrentPartition"), calls_before + 3);
 }
 
+TEST_F(ZilkmilSession, InjectionForNoCallScriptsNothingAndDropsTheEarlierOne) {
+  for (const int calls : {0, -3}) {
+    SCOPED_TRACE(calls);
+    test::InjectResult("ZILKMILSessionGetCurrentPartition", kResultFailure, 2);
+    test::InjectResult("ZILKMILSessionGetCurrentPartition", kResultFailure, calls);
+    int partition = -7;
+    EXPECT_EQ(ZILKMILSessionGetCurrentPartition(&partition), kResultOk);
+    EXPECT_EQ(partition, partition_);
+  }
+}
+
 TEST_F(ZilkmilSession, InjectedFaultListIsAnsweredByACheck) {
   ZILKMILCheckError fault;
   fault.entity = 12;

@@ -104,6 +104,11 @@ namespace test {
 void InjectResult(const char* function, ZILKMILResult result, int calls) {
   Hooks& h = TheHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
+  // No call to answer: any earlier script for the function is dropped and none is left behind.
+  if (calls <= 0) {
+    h.injections.erase(std::string(function));
+    return;
+  }
   Injection& i = h.injections[std::string(function)];
   i = Injection{};
   i.result = result;
@@ -113,6 +118,10 @@ void InjectResult(const char* function, ZILKMILResult result, int calls) {
 void InjectFaults(const char* function, const std::vector<ZILKMILCheckError>& faults, int calls) {
   Hooks& h = TheHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
+  if (calls <= 0) {
+    h.injections.erase(std::string(function));
+    return;
+  }
   Injection& i = h.injections[std::string(function)];
   i = Injection{};
   i.has_faults = true;

@@ -22,10 +22,11 @@ ZILKMIL_TESTING_API std::string DumpPartition(int partition);
 ZILKMIL_TESTING_API size_t JournalSize(int partition);
 
 // The next `calls` calls of `function` (its exact name, e.g. "ZILKMILBodyGetFaces") answer
-// `result` without doing anything; their outputs stay as the caller preset them.
+// `result` without doing anything; their outputs stay as the caller preset them. A count of 0
+// or less scripts nothing and drops what was scripted for the function.
 ZILKMIL_TESTING_API void InjectResult(const char* function, ZILKMILResult result, int calls = 1);
 // The next `calls` calls of a check function answer 0 with a copy of `faults` (a new array that
-// the caller releases with ZILKMILArrayDelete).
+// the caller releases with ZILKMILArrayDelete). A count of 0 or less scripts nothing, as above.
 ZILKMIL_TESTING_API void InjectFaults(const char* function,
                                       const std::vector<ZILKMILCheckError>& faults, int calls = 1);
 // The next calls of a check function answer 0 with the lists of `series` in turn, one list a
