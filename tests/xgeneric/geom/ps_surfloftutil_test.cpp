@@ -1,0 +1,212 @@
+// Surfaces lofted again through their iso-curves and re-created from their nets: the curve sets
+// keep away from the point, the loft in either direction answers what the loft did, and the
+// surfaces made from real B-spline faces take the faces' places under a milestone, leaving
+// valid bodies of the same area (within the loft's deviation for a loft).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "geom/ps_surfacetag.h"
+#include "geom/ps_surfacetranslator.h"
+#include "geom/ps_surfloftutil.h"
+#include "geom/ps_surfrecreateutil.h"
+#include "gk/zilkbsplinenetdef3d.h"
+#include "tplgy/testbodycreator.h"
+#include "tplgy/topology_fixture.h"
+#include "util/ps_trimmingutil.h"
+#include "zilkmil/zilkmil_geometry.h"
+#include "zilktest/surface_fixtures.h"
+
+namespace {
+
+// A wavy bicubic patch over [0, 1] x [0, 1].
+int RecWavySurface() {
+  ZILKPolygonNetWeight3D net(5, 4);
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 4; ++j)
+      net.at(i, j) = ZILKWeightPoint3D(ZILKPoint3D(i, j, 0.3 * std::sin(i + 2.0 * j)), 1.0, true);
+  return Ps_SurfaceTranslator::CreateSplineSurface(
+      ZILKBSplineNetDef3D(zilktest::Clamped(3, 2), zilktest::Clamped(3, 1), net, false, false),
+      ZILKMorph3D());
+}
+
+ZILKMILVector RecAt(int surface, double u, double v) {
+  ZILKMILVector p{};
+  EXPECT_EQ(ZILKMILEvaluateSurface(surface, ZILKMILUVPoint{u, v}, 0, 0, 0, &p),
+            zilkmil::kResultOk);
+  return p;
+}
+
+double RecDistance(const ZILKMILVector& a, const ZILKMILVector& b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+using SurfLoftCurves = ConnectorSession;
+
+TEST_F(SurfLoftCurves, CurvesNearThePointAreLeftOut) {
+  const int surface = RecWavySurface();
+  ASSERT_NE(surface, 0);
+  // Count 20 over u in [0, 1], the point at u 0.52: 0.45, 0.5, 0.55 and 0.6 go, 17 stay.
+  Ps_SurfLoftUtil loft(surface, RecAt(surface, 0.52, 0.5), 20, false);
+  loft.MakeUIsoCurves(ZILKMILUVPoint{0.52, 0.5});
+  EXPECT_EQ(loft.GetCurves().Count(), 17);
+  // Ten steps across the span whatever the count was: eleven more.
+  loft.MakeTenUIsoCurves();
+  EXPECT_EQ(loft.GetCurves().Count(), 28);
+}
+
+TEST_F(SurfLoftCurves, LoftAnswersWhatTheLoftDid) {
+  const int surface = RecWavySurface();
+  ASSERT_NE(surface, 0);
+  const struct {
+    const char* name;
+    bool inU;
+    int count;
+    double u, v;  // where the point lies on the surface, or off it (u < 0)
+    bool lofted;
+  } cases[] = {
+      // One step: both curves lie within two steps of the point, none is left to loft.
+      {"u, every curve near the point", true, 1, 0.5, 0.5, false},
+      {"v, every curve near the point", false, 1, 0.5, 0.5, false},
+      {"u, around the point", true, 10, 0.5, 0.5, true},
+      {"v, around the point", false, 10, 0.5, 0.5, true},
+      // A point off the surface: the checked curves of every step.
+      {"u, point off the surface", true, 1, -1.0, 0.0, true},
+      {"v, point off the surface", false, 1, -1.0, 0.0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ZILKMILVector point =
+        c.u < 0 ? ZILKMILVector{50.0, 50.0, 50.0} : RecAt(surface, c.u, c.v);
+    Ps_SurfLoftUtil loft(surface, point, c.count, false);
+    const bool answer = c.inU ? loft.LoftUIsoCurves() : loft.LoftVIsoCurves();
+    EXPECT_EQ(answer, c.lofted);
+    EXPECT_EQ(loft.GetLoftedSurface() != 0, c.lofted);
+    if (c.u < 0) {
+      EXPECT_EQ(loft.GetCurves().Count(), c.count + 1);
+    }
+  }
+  Gk_ErrMgr::resetCounters();
+}
+
+// Real B-spline faces: every B-spline face of the model, its surface replaced by what the
+// maker made, attached under a milestone.
+class SurfRebuildOnFaces : public TopologySession {
+ protected:
+  struct Face {
+    int body, face, surface;
+  };
+  std::vector<Face> BSplineFaces(const char* model, size_t most) {
+    std::vector<Face> out;
+    const int body = Import(std::string(ZILK_OCCT_DATA_DIR "/") + model);
+    for (int f : List(ZILKMILBodyGetFaces, body)) {
+      int surface = 0;
+      ZILKMILLogical sense = 1;
+      EXPECT_EQ(ZILKMILFaceGetOrientedSurface(f, &surface, &sense), zilkmil::kResultOk);
+      int surfaceClass = 0;
+      EXPECT_EQ(ZILKMILEntityGetClass(surface, &surfaceClass), zilkmil::kResultOk);
+      if (surfaceClass == zilkmil::kClassBSplineSurface && out.size() < most)
+        out.push_back(Face{body, f, surface});
+    }
+    return out;
+  }
+  // Attaches under a milestone; the result of the attach.
+  static ZILKMILResult AttachBracketed(int face, int surface) {
+    ZILKMILResult attached = zilkmil::kResultFailure;
+    Ps_RollbackBracket bracket;
+    bracket.RunLocked([&] {
+      attached = Ps_TrimmingUtil::AttachFaceSurface(face, surface, true, false);
+      if (attached != zilkmil::kResultOk && attached != zilkmil::kResultAcceptedWithChecksOff)
+        Ps_Rollback::GetErrorStatus() = true;
+    });
+    return attached;
+  }
+  // The largest distance of the new surface from the old one at a grid over its span.
+  static double Deviation(int made, int old) {
+    ZILKMILSpan s{};
+    EXPECT_EQ(ZILKMILSurfaceGetSpan(made, &s), zilkmil::kResultOk);
+    double worst = 0.0;
+    for (int i = 0; i <= 8; ++i)
+      for (int j = 0; j <= 8; ++j) {
+        const ZILKMILVector p = RecAt(made, s.u_low + i * (s.u_high - s.u_low) / 8,
+                                      s.v_low + j * (s.v_high - s.v_low) / 8);
+        ZILKMILUVPoint uv{};
+        EXPECT_EQ(ZILKMILInvertOnSurface(old, p, &uv), zilkmil::kResultOk);
+        worst = std::max(worst, RecDistance(p, RecAt(old, uv.u, uv.v)));
+      }
+    return worst;
+  }
+};
+
+TEST_F(SurfRebuildOnFaces, RecreatedSurfacesKeepTheFaces) {
+  const struct {
+    const char* model;
+    bool poles, g1;
+  } cases[] = {
+      {"shell1.brep", true, false},
+      {"shell1.brep", false, true},
+      {"Bottom.brep", true, false},
+      {"Bottom.brep", false, true},
+  };
+  for (const auto& c : cases) {
+    for (const Face& f : BSplineFaces(c.model, 3)) {
+      SCOPED_TRACE(std::string(c.model) + (c.poles ? " poles" : " G1") + " face " +
+                   std::to_string(f.face));
+      const int faultsBefore = testbody::CheckFaults(f.body);
+      const double area = testbody::Amount(f.face);
+      const Ps_SurfRecreateUtil recreate(Ps_TagPointer<Ps_SurfaceTag>(f.surface), c.poles, c.g1);
+      ASSERT_NE(recreate.GetSurface(), 0);
+      fprintf(stderr, "DBGR dev %g\n", Deviation(recreate.GetSurface(), f.surface));
+      const ZILKMILResult attached = AttachBracketed(f.face, recreate.GetSurface());
+      ASSERT_TRUE(attached == zilkmil::kResultOk ||
+                  attached == zilkmil::kResultAcceptedWithChecksOff)
+          << attached;
+      EXPECT_LE(testbody::CheckFaults(f.body), faultsBefore);
+      EXPECT_NEAR(testbody::Amount(f.face), area, area * 1e-6);
+    }
+  }
+}
+
+TEST_F(SurfRebuildOnFaces, NeitherFlagMakesNothing) {
+  const std::vector<Face> faces = BSplineFaces("shell1.brep", 1);
+  ASSERT_FALSE(faces.empty());
+  EXPECT_EQ(Ps_SurfRecreateUtil(Ps_TagPointer<Ps_SurfaceTag>(faces[0].surface), false, false)
+                .GetSurface(),
+            0);
+}
+
+TEST_F(SurfRebuildOnFaces, LoftedSurfacesKeepTheFacesWithinTheirDeviation) {
+  for (const char* model : {"shell1.brep", "Bottom.brep"}) {
+    for (const bool inU : {true, false}) {
+      for (const Face& f : BSplineFaces(model, 2)) {
+        SCOPED_TRACE(std::string(model) + (inU ? " u" : " v") + " face " +
+                     std::to_string(f.face));
+        const int faultsBefore = testbody::CheckFaults(f.body);
+        double area = 0.0, periphery = 0.0;
+        ASSERT_TRUE(Ps_TrimmingUtil::GetMassProps(&f.face, &area, &periphery));
+        // A point far from the surface: the curves that pass the check, 20 steps.
+        Ps_SurfLoftUtil loft(f.surface, ZILKMILVector{1e4, 1e4, 1e4}, 20, false);
+        const bool okk = inU ? loft.LoftUIsoCurves() : loft.LoftVIsoCurves();
+        fprintf(stderr, "DBGL curves %d\n", loft.GetCurves().Count());
+        if (!okk) { const ZILKMILBSplCrvMakeLoftedBSplSrfOpt o; int ls=0; fprintf(stderr, "DBGL loft %d\n", ZILKMILCreateLoftedBSplSrfFromBSplCrv(loft.GetCurves().Count(), loft.GetCurves().begin(), &o, &ls)); }
+        ASSERT_TRUE(okk);
+        const int lofted = loft.GetLoftedSurface();
+        ASSERT_NE(lofted, 0);
+        const double deviation = Deviation(lofted, f.surface);
+        const ZILKMILResult attached = AttachBracketed(f.face, lofted);
+        ASSERT_TRUE(attached == zilkmil::kResultOk ||
+                    attached == zilkmil::kResultAcceptedWithChecksOff)
+            << attached;
+        EXPECT_LE(testbody::CheckFaults(f.body), faultsBefore);
+        EXPECT_NEAR(testbody::Amount(f.face), area, 2.0 * deviation * periphery + area * 1e-6);
+      }
+    }
+  }
+}
+
+}  // namespace
