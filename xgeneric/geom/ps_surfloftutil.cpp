@@ -111,8 +111,8 @@ bool Ps_SurfLoftUtil::LoftUIsoCurves() {
       // Iso-curves are B-spline curves of a B-spline surface: the offset is converted first.
       int converted = 0;
       ZILKMILLogical exact = 1;
-      PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceConvertToBSpline, surface_, span_, 0,
-                             ZILKMILLogical(0), kConversionTolerance, &converted, &exact);
+      PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceConvertToBSpline, surface_, span_, 0, ZILKMILLogical(0),
+                             kConversionTolerance, &converted, &exact);
       surface_ = converted;
       if (FindPoint(uv))
         MakeUIsoCurves(uv);

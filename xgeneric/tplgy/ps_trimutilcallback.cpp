@@ -93,10 +93,10 @@ void Ps_TrimUtilCallback::Read(int source) {
   faceU_ = span.uDomain();
   faceV_ = span.vDomain();
   const bool offset = kind_ == Ps_SurfaceTag::kOffset;
-  rebuildU_ = (surfaceU_.isFinite() && surfaceU_.length() - Gk_Def::FuzzReal > faceU_.length()) ||
-              offset;
-  rebuildV_ = (surfaceV_.isFinite() && surfaceV_.length() - Gk_Def::FuzzReal > faceV_.length()) ||
-              offset;
+  rebuildU_ =
+      (surfaceU_.isFinite() && surfaceU_.length() - Gk_Def::FuzzReal > faceU_.length()) || offset;
+  rebuildV_ =
+      (surfaceV_.isFinite() && surfaceV_.length() - Gk_Def::FuzzReal > faceV_.length()) || offset;
   if (kind_ == Ps_SurfaceTag::kSpun) {
     // A spun surface goes round the whole of its axis (u): only its profile (v) can be cut.
     rebuildU_ = false;
@@ -123,8 +123,8 @@ int Ps_TrimUtilCallback::CutProfile(int profile, const Gk_Domain& range) const {
     if (Gk_Func::equal(b, r.high(), kProfileEndSnap)) b = r.high();
   }
   bool inexact = false;
-  return Ps_TagPointer<Ps_CurveTag>(profile)->CreateBSplineCurve(
-      Gk_Domain(a, b, Gk_Def::FuzzKnot), inexact);
+  return Ps_TagPointer<Ps_CurveTag>(profile)->CreateBSplineCurve(Gk_Domain(a, b, Gk_Def::FuzzKnot),
+                                                                 inexact);
 }
 
 void Ps_TrimUtilCallback::doCallback(const Gk_OffsetSurface3Def& def, bool) {

@@ -62,7 +62,8 @@ ZILKMILResult Ps_ProjectCurveOnSurface(int curve, const ZILKMILDomain& interval,
       pcurve = pieces[0];
       return zilkmil::kResultOk;
     }
-    if (pieces.Count() > 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, pieces.Count(), pieces.Data());
+    if (pieces.Count() > 0)
+      PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, pieces.Count(), pieces.Data());
   }
   return last != zilkmil::kResultOk ? last : zilkmil::kResultFailure;
 }

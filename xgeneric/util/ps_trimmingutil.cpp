@@ -51,7 +51,8 @@ ZILKMILResult ExchangeSurface(int face, int surface, bool keepSense, int& oldSur
     result = PS_KERNEL_CALL(ZILKMILFacesAttachSurfaces, 1, &face, &surface, &newSense);
   }
   if (result == zilkmil::kResultOk) return zilkmil::kResultAcceptedWithChecksOff;
-  if (oldSurface != 0) PS_KERNEL_CALL_QUIET(ZILKMILFacesAttachSurfaces, 1, &face, &oldSurface, &sense);
+  if (oldSurface != 0)
+    PS_KERNEL_CALL_QUIET(ZILKMILFacesAttachSurfaces, 1, &face, &oldSurface, &sense);
   return result;
 }
 }  // namespace

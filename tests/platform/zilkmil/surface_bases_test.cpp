@@ -31,9 +31,9 @@ int BasesPatch() {
     }
   const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
   int surface = 0;
-  EXPECT_EQ(ZILKMILCreateBSplSurface_2(3, 4, 4, 4, 4, vertices.data(), knots, knots, 0, 0,
-                                       &surface),
-            kResultOk);
+  EXPECT_EQ(
+      ZILKMILCreateBSplSurface_2(3, 4, 4, 4, 4, vertices.data(), knots, knots, 0, 0, &surface),
+      kResultOk);
   return surface;
 }
 
@@ -50,7 +50,8 @@ int SheetSurface(int surface, ZILKMILSpan span) {
 }
 
 double BasesGap(const ZILKMILVector& a, const ZILKMILVector& b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
 }
 
 ZILKMILVector OnCurve(int curve, double t) {

@@ -14,7 +14,6 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <gp_Ax3.hxx>
-
 #include <vector>
 
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
@@ -79,9 +78,9 @@ inline int KernelPatch() {
     }
   const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
   int surface = 0;
-  EXPECT_EQ(ZILKMILCreateBSplSurface_2(3, 4, 4, 4, 4, vertices.data(), knots, knots, 0, 0,
-                                       &surface),
-            zilkmil::kResultOk);
+  EXPECT_EQ(
+      ZILKMILCreateBSplSurface_2(3, 4, 4, 4, 4, vertices.data(), knots, knots, 0, 0, &surface),
+      zilkmil::kResultOk);
   return surface;
 }
 

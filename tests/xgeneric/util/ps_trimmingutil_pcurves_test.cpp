@@ -32,9 +32,9 @@ int RecStretchedPatch() {
     }
   const double knots[8] = {0, 0, 0, 0, 2, 2, 2, 2};
   int surface = 0;
-  EXPECT_EQ(ZILKMILCreateBSplSurface_2(3, 4, 4, 4, 4, vertices.data(), knots, knots, 0, 0,
-                                       &surface),
-            zilkmil::kResultOk);
+  EXPECT_EQ(
+      ZILKMILCreateBSplSurface_2(3, 4, 4, 4, 4, vertices.data(), knots, knots, 0, 0, &surface),
+      zilkmil::kResultOk);
   return surface;
 }
 
@@ -57,8 +57,7 @@ TEST_F(TrimmingUtilPCurves, HeldPCurvesDoNotSurviveAReparametrisedSurface) {
   const int surface = RecStretchedPatch();
   ASSERT_NE(surface, 0);
   const ZILKMILResult attached = Ps_TrimmingUtil::AttachFaceSurface(face, surface, true, false);
-  ASSERT_TRUE(attached == zilkmil::kResultOk ||
-              attached == zilkmil::kResultAcceptedWithChecksOff)
+  ASSERT_TRUE(attached == zilkmil::kResultOk || attached == zilkmil::kResultAcceptedWithChecksOff)
       << attached;
   EXPECT_EQ(testbody::CheckFaults(body), 0);
   EXPECT_NEAR(testbody::Amount(body), area, area * 1e-6);
