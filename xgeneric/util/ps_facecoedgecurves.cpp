@@ -18,7 +18,10 @@ constexpr double kLastProjectionTolerance = 1.0e-2;
 
 // Points of two surfaces at the same parameters this close are one point.
 constexpr double kSamePoint = 1.0e-8;
-constexpr int kSamples = 4;
+// Where the surfaces are compared, as fractions of the face's ranges: away from the simple
+// fractions at which a conversion's parameters often meet the old ones (the quarter points of
+// a circle made rational) while differing in between.
+constexpr double kSampleFractions[] = {0.0, 0.173, 0.419, 0.631, 0.857, 1.0};
 
 void DeleteFree(int entity) {
   if (entity != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &entity);
@@ -31,10 +34,10 @@ bool SameParameters(int face, int oldSurface, int newSurface) {
   if (oldSurface == newSurface) return true;
   ZILKMILSpan span{};
   if (ZILKMILFaceGetSpan(face, &span) != zilkmil::kResultOk) return false;
-  for (int i = 0; i <= kSamples; ++i) {
-    for (int j = 0; j <= kSamples; ++j) {
-      const ZILKMILUVPoint uv{span.u_low + i * (span.u_high - span.u_low) / kSamples,
-                              span.v_low + j * (span.v_high - span.v_low) / kSamples};
+  for (const double fu : kSampleFractions) {
+    for (const double fv : kSampleFractions) {
+      const ZILKMILUVPoint uv{span.u_low + fu * (span.u_high - span.u_low),
+                              span.v_low + fv * (span.v_high - span.v_low)};
       ZILKMILVector a{}, b{};
       if (ZILKMILEvaluateSurface(oldSurface, uv, 0, 0, 0, &a) != zilkmil::kResultOk ||
           ZILKMILEvaluateSurface(newSurface, uv, 0, 0, 0, &b) != zilkmil::kResultOk)
@@ -45,6 +48,20 @@ bool SameParameters(int face, int oldSurface, int newSurface) {
     }
   }
   return true;
+}
+// Whether the edge bounds the face on both sides (two of the face's coedges run along it).
+bool IsSeam(int face, int edge) {
+  Ps_KernelArray<int> coedges;
+  if (ZILKMILEdgeGetCoedges(edge, coedges.count(), coedges.out()) != zilkmil::kResultOk)
+    return false;
+  int inFace = 0;
+  for (int i = 0; i < coedges.Count(); ++i) {
+    int loop = 0, owner = 0;
+    if (ZILKMILCoedgeGetLoop(coedges[i], &loop) == zilkmil::kResultOk &&
+        ZILKMILLoopGetFace(loop, &owner) == zilkmil::kResultOk && owner == face)
+      ++inFace;
+  }
+  return inFace > 1;
 }
 }  // namespace
 
@@ -91,7 +108,9 @@ ZILKMILResult Ps_FaceCoedgeCurves::Prepare(int face, int surface) {
       if (result == zilkmil::kResultOk) result = PS_KERNEL_CALL(ZILKMILEdgeGetCurve, edge, &curve);
       if (result != zilkmil::kResultOk) return result;
       if (curve != 0) {
-        if (keepHeld) continue;
+        // A seam edge needs a pcurve on each side, which no projection can tell apart; its held
+        // pcurves run along the period's ends, which a surface closed there keeps.
+        if (keepHeld || IsSeam(face, edge)) continue;
         int held = 0;
         if (ZILKMILCoedgeGetCurve(coedges[c], &held) == zilkmil::kResultOk && held != 0)
           plan_.push_back(Move{coedges[c], held, 0});

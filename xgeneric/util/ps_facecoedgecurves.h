@@ -3,7 +3,8 @@
 // projected onto the new surface and the pcurve takes its place. An exact edge needs no pcurve,
 // and one its coedge holds (models read from files keep them) lies in the old surface's
 // parameters: it stays when the new surface gives the same points at those parameters (a copy,
-// a cut-down or re-created surface), and is dropped otherwise.
+// a cut-down or re-created surface), and is dropped otherwise, except on a seam edge, whose two
+// pcurves run along the ends of the period.
 #pragma once
 
 #include <vector>
@@ -30,6 +31,8 @@ class Ps_FaceCoedgeCurves {
   void Restore();
   // The move stays: the old coedge curves are deleted.
   void Commit();
+  // The move stays as it is, nothing deleted (a milestone is to take it back).
+  void Leave() { committed_ = true; }
 
   // Coedges that get a new pcurve, and coedges whose held pcurve is dropped.
   int NumberProjected() const;

@@ -36,7 +36,8 @@ bool SurfaceAcceptable(int surface, bool rejectSelfIntersecting) {
 }
 
 // Takes the face's surface off and puts the new one on with the given sense; a kernel that
-// refuses is asked again with its checks off (70). On a refusal the old surface goes back.
+// refuses is asked again with its checks off (70). A second refusal leaves the face without a
+// surface: the caller's milestone takes it back.
 ZILKMILResult ExchangeSurface(int face, int surface, bool keepSense, int& oldSurface) {
   ZILKMILLogical sense = 1;
   PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetOrientedSurface, face, &oldSurface, &sense);
@@ -50,10 +51,7 @@ ZILKMILResult ExchangeSurface(int face, int surface, bool keepSense, int& oldSur
     Ps_SelfIntersectionCheckGuard selfIntersection(false);
     result = PS_KERNEL_CALL(ZILKMILFacesAttachSurfaces, 1, &face, &surface, &newSense);
   }
-  if (result == zilkmil::kResultOk) return zilkmil::kResultAcceptedWithChecksOff;
-  if (oldSurface != 0)
-    PS_KERNEL_CALL_QUIET(ZILKMILFacesAttachSurfaces, 1, &face, &oldSurface, &sense);
-  return result;
+  return result == zilkmil::kResultOk ? zilkmil::kResultAcceptedWithChecksOff : result;
 }
 }  // namespace
 
@@ -72,7 +70,7 @@ ZILKMILResult Ps_TrimmingUtil::AttachFaceSurface(int face, int surface, bool kee
     int oldSurface = 0;
     const ZILKMILResult attached = ExchangeSurface(face, surface, keepSense, oldSurface);
     if (attached != zilkmil::kResultOk && attached != zilkmil::kResultAcceptedWithChecksOff) {
-      curves.Restore();
+      curves.Leave();
       return attached;
     }
     curves.Commit();

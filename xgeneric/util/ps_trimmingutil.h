@@ -14,8 +14,9 @@ class Ps_TrimmingUtil {
   // (no surface, the surface failed its check, the face has no loops, or a pcurve could not be
   // made); any other value is the kernel's refusal. The pcurves of tolerant edges are remade on
   // the surface; pcurves held by exact edges are in the old surface's parameters and are
-  // dropped. A refusal leaves the face with its surface and its coedges with their geometry;
-  // callers still bracket it with a milestone for what the kernel itself may leave behind.
+  // dropped when the surface gives other points at their parameters. A pcurve that cannot be
+  // made refuses the surface before anything changed; a refusal of the surface itself leaves the
+  // face without one, so callers bracket the call with a milestone.
   [[nodiscard]] static ZILKMILResult AttachFaceSurface(int face, int surface, bool keepSense,
                                                        bool rejectSelfIntersecting);
 
