@@ -38,7 +38,7 @@ int BasesPatch() {
 }
 
 // The surface of the only face of a sheet made over part of the surface.
-int SheetSurface(int surface, ZILKMILSpan span) {
+int BasesSheetSurface(int surface, ZILKMILSpan span) {
   int body = 0;
   EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(surface, span, &body), kResultOk);
   const std::vector<int> faces = TagList(ZILKMILBodyGetFaces, body);
@@ -54,13 +54,13 @@ double BasesGap(const ZILKMILVector& a, const ZILKMILVector& b) {
                    (a.z - b.z) * (a.z - b.z));
 }
 
-ZILKMILVector OnCurve(int curve, double t) {
+ZILKMILVector BasesOnCurve(int curve, double t) {
   ZILKMILVector p[1];
   EXPECT_EQ(ZILKMILEvaluateCurve(curve, t, 0, p), kResultOk);
   return p[0];
 }
 
-ZILKMILVector OnSurface(int surface, double u, double v) {
+ZILKMILVector BasesOnSurface(int surface, double u, double v) {
   ZILKMILVector p{};
   EXPECT_EQ(ZILKMILEvaluateSurface(surface, ZILKMILUVPoint{u, v}, 0, 0, 0, &p), kResultOk);
   return p;
@@ -82,9 +82,9 @@ TEST_F(SurfaceBases, WrittenBackSurfacesAnswerABaseOfTheirShape) {
   int offset = 0;
   ASSERT_EQ(ZILKMILCreateOffsetSurface(&offsetDef, &offset), kResultOk);
 
-  const int sheetSwept = SheetSurface(swept, ZILKMILSpan{0.2, 0.0, 0.7, 2.0});
-  const int sheetSpun = SheetSurface(spun, ZILKMILSpan{0.0, 0.1, 1.0, 0.9});
-  const int sheetOffset = SheetSurface(offset, ZILKMILSpan{0.2, 0.2, 0.8, 0.8});
+  const int sheetSwept = BasesSheetSurface(swept, ZILKMILSpan{0.2, 0.0, 0.7, 2.0});
+  const int sheetSpun = BasesSheetSurface(spun, ZILKMILSpan{0.0, 0.1, 1.0, 0.9});
+  const int sheetOffset = BasesSheetSurface(offset, ZILKMILSpan{0.2, 0.2, 0.8, 0.8});
 
   // A swept surface at v 0 and a spun one at u 0 are their profiles, parameter for parameter.
   for (const int s : {sheetSwept, sheetSpun}) {
@@ -108,8 +108,9 @@ TEST_F(SurfaceBases, WrittenBackSurfacesAnswerABaseOfTheirShape) {
     }
     ASSERT_NE(profile, 0);
     for (const double t : {0.0, 0.3, 1.0}) {
-      const ZILKMILVector onSurface = isSwept ? OnSurface(s, t, 0.0) : OnSurface(s, 0.0, t);
-      EXPECT_LT(BasesGap(OnCurve(profile, t), onSurface), 1e-12) << t;
+      const ZILKMILVector onSurface =
+          isSwept ? BasesOnSurface(s, t, 0.0) : BasesOnSurface(s, 0.0, t);
+      EXPECT_LT(BasesGap(BasesOnCurve(profile, t), onSurface), 1e-12) << t;
     }
     // The surface depends on it: the profile cannot go first.
     EXPECT_EQ(ZILKMILDeleteEntity(1, &profile), kResultEntityInUse);
@@ -118,8 +119,8 @@ TEST_F(SurfaceBases, WrittenBackSurfacesAnswerABaseOfTheirShape) {
   ASSERT_EQ(ZILKMILGetOffsetSurface(sheetOffset, &def), kResultOk);
   ASSERT_NE(def.base_surface, 0);
   EXPECT_NEAR(def.distance, 0.25, 1e-15);
-  const ZILKMILVector base = OnSurface(def.base_surface, 0.4, 0.6);
-  const ZILKMILVector original = OnSurface(offsetDef.base_surface, 0.4, 0.6);
+  const ZILKMILVector base = BasesOnSurface(def.base_surface, 0.4, 0.6);
+  const ZILKMILVector original = BasesOnSurface(offsetDef.base_surface, 0.4, 0.6);
   EXPECT_LT(BasesGap(base, original), 1e-12);
 }
 
