@@ -15,6 +15,7 @@
 #include "tplgy/ps_trimutilcallback.h"
 #include "trimsheets.h"
 #include "util/ps_trimmingutil.h"
+#include "zilkmil/zilkmil_brep.h"
 #include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil_testing/test_hooks.h"
 
@@ -129,6 +130,51 @@ TEST_F(TrimFaceSurfaces, PeriodicSplitTrimsThePiecesItMade) {
   EXPECT_GT(faces.size(), 1u);
   for (int face : faces)
     EXPECT_FALSE(Ps_TrimUtilCallback(Ps_TagPointer<Ps_FaceTag>(face)).NeedsRebuild()) << face;
+}
+
+// A real model: every face of Bottom.brep whose surface reaches beyond it (36 B-spline faces)
+// gets a surface spanning exactly the face in the directions cut; every face keeps its area and
+// the body its check. (Reading and checking this body takes a few seconds.)
+TEST_F(TrimFaceSurfaces, BottomFacesGetSurfacesOfTheirOwnSize) {
+  int body = 0;
+  ASSERT_EQ(zilkmil::ImportBrepFile(ZILK_OCCT_DATA_DIR "/Bottom.brep", &body), zilkmil::kResultOk);
+  struct Before {
+    int face, surface;
+    double area;
+    bool inU, inV;
+  };
+  std::vector<Before> faces;
+  for (int face : testbody::List(ZILKMILBodyGetFaces, body)) {
+    const Ps_TrimUtilCallback callback(Ps_TagPointer<Ps_FaceTag>(face));
+    faces.push_back(Before{face, RecFaceSurface(face), testbody::Amount(face),
+                           callback.NeedsRebuildInU(), callback.NeedsRebuildInV()});
+  }
+  Ps_TrimmingUtil::TrimFaceSurfaces(Ps_TagPointer<Ps_BodyTag>(body));
+  EXPECT_EQ(testbody::CheckFaults(body), 0);
+  int rebuilt = 0;
+  for (const Before& b : faces) {
+    SCOPED_TRACE(b.face);
+    EXPECT_NEAR(testbody::Amount(b.face), b.area, b.area * kAreaRelTol);
+    EXPECT_FALSE(Ps_TrimUtilCallback(Ps_TagPointer<Ps_FaceTag>(b.face)).NeedsRebuild());
+    const int now = RecFaceSurface(b.face);
+    if (!b.inU && !b.inV) {
+      EXPECT_EQ(now, b.surface);
+      continue;
+    }
+    ++rebuilt;
+    ZILKMILSpan surfaceSpan{}, faceSpan{};
+    ASSERT_EQ(ZILKMILSurfaceGetSpan(now, &surfaceSpan), zilkmil::kResultOk);
+    ASSERT_EQ(ZILKMILFaceGetSpan(b.face, &faceSpan), zilkmil::kResultOk);
+    if (b.inU) {
+      EXPECT_NEAR(surfaceSpan.u_low, faceSpan.u_low, kRangeTol);
+      EXPECT_NEAR(surfaceSpan.u_high, faceSpan.u_high, kRangeTol);
+    }
+    if (b.inV) {
+      EXPECT_NEAR(surfaceSpan.v_low, faceSpan.v_low, kRangeTol);
+      EXPECT_NEAR(surfaceSpan.v_high, faceSpan.v_high, kRangeTol);
+    }
+  }
+  EXPECT_GT(rebuilt, 0);
 }
 
 }  // namespace
