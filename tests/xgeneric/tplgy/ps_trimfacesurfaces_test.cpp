@@ -98,6 +98,29 @@ TEST_F(TrimFaceSurfaces, AnalyticFaceKeepsItsSurface) {
   EXPECT_EQ(zilkmil::test::DumpPartition(partition_), before);
 }
 
+// An offset always asks for its base to be cut down; an analytic base is left as it is, and
+// then the face keeps its own offset surface: no new surface, nothing attached.
+TEST_F(TrimFaceSurfaces, OffsetOfAnAnalyticBaseKeepsItsSurface) {
+  ZILKMILOffsetSurfaceDef def;
+  def.distance = 0.5;
+  def.base_surface = testbody::Cylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2.0);
+  int offset = 0;
+  ASSERT_EQ(ZILKMILCreateOffsetSurface(&def, &offset), zilkmil::kResultOk);
+  const int body = trimsheet::KernelSheet(offset, ZILKMILSpan{0.0, 0.0, 1.5, 3.0});
+  ASSERT_NE(body, 0);
+  const int face = RecOnlyFace(body);
+  const int old = RecFaceSurface(face);
+  const double area = testbody::Amount(body);
+  EXPECT_TRUE(Ps_TrimUtilCallback(Ps_TagPointer<Ps_FaceTag>(face)).NeedsRebuild());
+  const size_t surfaces = testbody::List(ZILKMILPartitionAskGeoms, partition_).size();
+  Ps_TrimmingUtil::TrimFaceSurfaces(Ps_TagPointer<Ps_BodyTag>(body));
+  EXPECT_EQ(RecFaceSurface(face), old);
+  EXPECT_EQ(testbody::CheckFaults(body), 0);
+  EXPECT_NEAR(testbody::Amount(body), area, area * kAreaRelTol);
+  // Nothing made is left behind (the base's record may have been made on the way).
+  EXPECT_LE(testbody::List(ZILKMILPartitionAskGeoms, partition_).size(), surfaces + 1);
+}
+
 // The kernel refuses the rebuilt surface (both attaches): the face keeps its surface and the
 // partition holds exactly what it held, the rebuilt surface deleted.
 TEST_F(TrimFaceSurfaces, RefusedAttachLeavesTheBodyAsItWas) {
