@@ -100,12 +100,12 @@ void Ps_TrimUtilCallback::Read(int source) {
   if (kind_ == Ps_SurfaceTag::kSpun) {
     // A spun surface goes round the whole of its axis (u): only its profile (v) can be cut.
     rebuildU_ = false;
-    if (!rebuildV_) {
+    // A turn whose range is not known (given as the empty domain) over a circle profile: the
+    // profile is handed on as a B-spline arc over the face.
+    if (!rebuildV_ && surfaceU_.isSame(Gk_Domain(0.0, 0.0, Gk_Def::FuzzKnot))) {
       ZILKMILSpunSurfaceDef def;
       PS_KERNEL_CALL_QUIET(ZILKMILGetSpunSurface, source, &def);
-      // A circle profile is handed on as a B-spline arc over the face.
-      rebuildV_ = def.profile != 0 && ClassOf(def.profile) == zilkmil::kClassCircle &&
-                  surfaceV_.isFinite() && faceV_.isFinite() && faceV_.length() > 0.0;
+      rebuildV_ = def.profile != 0 && ClassOf(def.profile) == zilkmil::kClassCircle;
     }
   }
 }
