@@ -148,8 +148,9 @@ class SurfRebuildOnFaces : public TopologySession {
 
 // Pole mode, then G1 mode on the same faces: every re-created surface takes its face's place and
 // the face keeps its area; the body is checked once at the end, a check of Bottom.brep being
-// dear.
-TEST_F(SurfRebuildOnFaces, RecreatedSurfacesKeepTheFaces) {
+// dear. A suite of its own: the sanitized build leaves the whole-model sweeps to the plain build.
+class RecreateRealModels : public SurfRebuildOnFaces {};
+TEST_F(RecreateRealModels, RecreatedSurfacesKeepTheFaces) {
   for (const char* model : {"shell1.brep", "Bottom.brep"}) {
     const std::vector<Face> faces = BSplineFaces(model, 3);
     ASSERT_FALSE(faces.empty()) << model;

@@ -157,8 +157,10 @@ TEST_F(TrimFaceSurfaces, PeriodicSplitTrimsThePiecesItMade) {
 
 // A real model: every face of Bottom.brep whose surface reaches beyond it (36 B-spline faces)
 // gets a surface spanning exactly the face in the directions cut; every face keeps its area and
-// the body its check. (Reading and checking this body takes a few seconds.)
-TEST_F(TrimFaceSurfaces, BottomFacesGetSurfacesOfTheirOwnSize) {
+// the body its check. A suite of its own: reading and checking this body takes seconds, and the
+// sanitized build leaves the whole-model sweeps to the plain build.
+using TrimRealModels = ConnectorSession;
+TEST_F(TrimRealModels, BottomFacesGetSurfacesOfTheirOwnSize) {
   int body = 0;
   ASSERT_EQ(zilkmil::ImportBrepFile(ZILK_OCCT_DATA_DIR "/Bottom.brep", &body), zilkmil::kResultOk);
   struct Before {
