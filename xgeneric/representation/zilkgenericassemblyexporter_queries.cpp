@@ -20,13 +20,13 @@ using zilk_result::kSuccess;
 const ZILKRepType kAssemblyExportType(zilk_rep_type::kAssembly);
 
 // The kernel tag an identifier of this exporter names (its entity value's low 32 bits).
-int TagOf(const ZILKIdentifier& identifier) {
+int IdentifierTag(const ZILKIdentifier& identifier) {
   return Ps_TagValue(identifier.GetEntity());
 }
 
 template <class Tag>
 const Tag* TagPointerOf(const ZILKIdentifier& identifier) {
-  return Ps_TagPointer<Tag>(TagOf(identifier));
+  return Ps_TagPointer<Tag>(IdentifierTag(identifier));
 }
 
 // The scale factor recorded on an instance placed with a scale its transform could not carry;
@@ -98,7 +98,7 @@ ZILPResult ZILKGenericAssemblyExporter::GetTransform(const ZILKIdentifier& insta
   transform[9] = placement.translation().x();
   transform[10] = placement.translation().y();
   transform[11] = placement.translation().z();
-  scale = RecordedScale(TagOf(instance));
+  scale = RecordedScale(IdentifierTag(instance));
   return kSuccess;
 }
 
@@ -116,19 +116,19 @@ ZILPResult ZILKGenericAssemblyExporter::GetDefinition(const ZILKIdentifier& inst
 ZILPResult ZILKGenericAssemblyExporter::GetDefinitionName(const ZILKIdentifier& definition,
                                                           ZILKString& name) {
   if (!definition.IsValid()) return kFailure;
-  return ZILKGenericAssemblyComponentDefinition::GetNameOf(TagOf(definition), name);
+  return ZILKGenericAssemblyComponentDefinition::GetNameOf(IdentifierTag(definition), name);
 }
 
 ZILPResult ZILKGenericAssemblyExporter::GetStoragePath(const ZILKIdentifier& definition,
                                                        ZILKString& path) {
   if (!definition.IsValid()) return kFailure;
-  return ZILKGenericAssemblyComponentDefinition::GetStoragePathOf(TagOf(definition), path);
+  return ZILKGenericAssemblyComponentDefinition::GetStoragePathOf(IdentifierTag(definition), path);
 }
 
 ZILPResult ZILKGenericAssemblyExporter::IsAssemblyDefinition(const ZILKIdentifier& definition,
                                                              bool& assembly) {
   if (!definition.IsValid()) return kFailure;
-  const int tag = TagOf(definition);
+  const int tag = IdentifierTag(definition);
   assembly = ZILKGenericAssemblyComponentDefinition::IsAssemblyTag(tag) &&
              !ZILKGenericAssemblyComponentDefinition::IsPartDefinitionTag(tag);
   return kSuccess;
@@ -154,7 +154,7 @@ ZILPResult ZILKGenericAssemblyExporter::LoadDefinitionDocument(const ZILKIdentif
     return kFailure;
   }
   parts->SetNativeDocumentCaptive(false);
-  const int tag = TagOf(definition);
+  const int tag = IdentifierTag(definition);
   if (!ZILKGenericAssemblyComponentDefinition::IsAssemblyTag(tag)) {
     parts->AppendBody(Ps_TagPointer<Ps_BodyTag>(tag));
   } else if (ZILKGenericAssemblyComponentDefinition::IsPartDefinitionTag(tag)) {
