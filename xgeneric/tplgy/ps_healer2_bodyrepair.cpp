@@ -152,8 +152,8 @@ bool Ps_Healer2::CheckAndRepairBody() {
     const int secondCount = faults.Count();
     const H2Judgement judgement = H2Judge(faults, firstCount, doMenden);
 
-    bool rollBack = repaired != zilkmil::kResultOk || lastCheck != zilkmil::kResultOk ||
-                    judgement.rollBack;
+    bool rollBack =
+        repaired != zilkmil::kResultOk || lastCheck != zilkmil::kResultOk || judgement.rollBack;
     if (!rollBack && secondCount <= firstCount && judgement.lateSix && !earlySix) {
       faults.Release();
       const H2FacePass pass = H2CheckFaces(Body, firstCount);

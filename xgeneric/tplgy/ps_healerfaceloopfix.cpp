@@ -56,8 +56,7 @@ ZILKMILResult Ps_HealerFaceLoopFix::Fix() {
 ZILKMILResult Ps_HealerFaceLoopFix::ReattachSurface() {
   int surface = 0;
   ZILKMILLogical sense = 1;
-  const ZILKMILResult read =
-      PS_KERNEL_CALL(ZILKMILFaceGetOrientedSurface, Face, &surface, &sense);
+  const ZILKMILResult read = PS_KERNEL_CALL(ZILKMILFaceGetOrientedSurface, Face, &surface, &sense);
   // Without the surface and its sense there is nothing to attach again: the face stays as it is.
   if (read != zilkmil::kResultOk) return read;
 

@@ -9,10 +9,10 @@
 class Ps_HealerFaceLoopFix {
  public:
   // The kinds a face is classified as.
-  static constexpr int kKindReattach = 1;     // loops, none unclassifiable (or unreadable loops)
-  static constexpr int kKindUnclassified = 2; // some loop the kernel cannot classify
-  static constexpr int kKindLoopless = 3;     // no loops
-  static constexpr int kKindUnknown = 4;      // not classified yet
+  static constexpr int kKindReattach = 1;      // loops, none unclassifiable (or unreadable loops)
+  static constexpr int kKindUnclassified = 2;  // some loop the kernel cannot classify
+  static constexpr int kKindLoopless = 3;      // no loops
+  static constexpr int kKindUnknown = 4;       // not classified yet
 
   explicit Ps_HealerFaceLoopFix(int face) : Face(face) {}
 
