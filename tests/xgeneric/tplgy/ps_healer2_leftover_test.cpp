@@ -338,6 +338,46 @@ TEST_F(Healer2LeftoverFaces, SliverRemovalIsBackAfterASewingThatEndsOrThrows) {
   }
 }
 
+// A sewing that fails leaves the unsewn sheet as the result; a sewing that lost the sheet leaves
+// only live bodies in the results.
+TEST_F(Healer2LeftoverFaces, AFailedSewingLeavesOnlyLiveBodies) {
+  ASSERT_TRUE(Ps_OptionDoc::StitchSheetBodies->SetValue(true).IsSuccess());
+  for (const bool sheetDies : {false, true}) {
+    SCOPED_TRACE(sheetDies ? "the sheet dies" : "the kernel refuses");
+    const int body = zilkmil::testing::VertexOffEdges(true);
+    ASSERT_NE(body, 0);
+    const std::vector<int> faces = HbFaces(body);
+    Ps_Healer2 healer(body);
+    healer.ExcludedFaces.Add(faces[5]);
+    zilktest::KernelScript script;
+    if (!sheetDies) script.Answer("ZILKMILStitchBodies", zilkmil::kResultFailure, 100);
+    int made = 0;
+    const HbOnSewingStart probe([&] {
+      // The sheet is the newest body: the one the sewing was given.
+      int n = 0;
+      int* bodies = nullptr;
+      ASSERT_EQ(ZILKMILPartitionAskBodies(partition_, &n, &bodies), zilkmil::kResultOk);
+      made = n > 0 ? bodies[n - 1] : 0;
+      if (bodies != nullptr) {
+        EXPECT_EQ(ZILKMILMemoryRelease(bodies), zilkmil::kResultOk);
+      }
+      if (sheetDies) {
+        EXPECT_EQ(ZILKMILDeleteEntity(1, &made), zilkmil::kResultOk);
+      }
+    });
+    EXPECT_EQ(healer.SewLeftoverFaces(), zilkmil::kResultOk);
+    ASSERT_NE(made, 0);
+    ASSERT_NE(made, body);
+    for (int i = 0; i < healer.ResultBodies.Count(); ++i)
+      EXPECT_TRUE(Alive(healer.ResultBodies[i]));
+    if (!sheetDies) {
+      ASSERT_EQ(healer.ResultBodies.Count(), 1);
+      EXPECT_EQ(healer.ResultBodies[0], made);
+      EXPECT_EQ(HbFaces(made).size(), 5u);
+    }
+  }
+}
+
 // Nothing excluded: nothing happens. Every face excluded: the body is to be dropped, and nothing
 // is made. Faces that cannot be read: the body stays and is not dropped.
 TEST_F(Healer2LeftoverFaces, NoFaceOrEveryFaceExcludedOrFacesUnreadable) {
