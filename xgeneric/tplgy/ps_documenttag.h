@@ -260,8 +260,8 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   bool IsPreProcessed() const { return preProcessed_; }
 
   // ---- Clean-up of the lists after sewing, deletion and replacement ------------------------
-  // Sews the document's body list in place. No stitcher is built into the connector yet: answers
-  // "not implemented" and leaves the list as it is.
+  // Sews the document's body list in place with a stitcher built from the options, when it holds
+  // two bodies or more: the stitcher's result, the list holding the bodies it leaves.
   [[nodiscard]] ZILPResult StitchBodies();
   // Deletes from the kernel, and drops from the list, every body that is a sliver: one with
   // neither faces nor edges, and one that the sliver test flags with the kernel's mass-property

@@ -1,7 +1,8 @@
-// Sewing the document's bodies. The connector has no stitcher yet, so the request is refused
-// rather than answered as done; the body list is left as it is.
+// Sewing the document's bodies: the stitcher works on the body list itself.
 #include "tplgy/ps_documenttag.h"
+#include "tplgy/ps_stitcher.h"
 
 ZILPResult Ps_DocumentTag::StitchBodies() {
-  return zilk_result::kNotImplemented;
+  Ps_Stitcher stitcher;
+  return stitcher.Stitch(bodies_, true);
 }

@@ -1,7 +1,7 @@
 // The document's clean-up on kernel bodies and assemblies: sliver sheets deleted and dropped from
 // a body list (whole closed sheets judged by their area, not by their missing edges), empty
 // assemblies deleted down the tree with the instances that place them, assemblies replaced in
-// place, components named, sewing refused until a stitcher exists, and cocoons handed out.
+// place, components named, a single body left unsewn, and cocoons handed out.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -317,17 +317,14 @@ TEST_F(DocumentCleanup, ComponentNameGoesOnEveryListedEntity) {
   }
 }
 
-// No stitcher is built in: sewing is refused as not implemented and the bodies stay as listed.
-TEST_F(DocumentCleanup, SewingIsNotImplementedAndLeavesTheList) {
+// Sewing asks for two bodies at least: a document of one sheet keeps it as listed, and says so.
+TEST_F(DocumentCleanup, SewingLeavesASingleBodyAsListed) {
   Ps_DocumentTag doc(false, true);
-  const int first = ClnPlaneSheet(1.0);
-  const int second = ClnPlaneSheet(1e-7);
-  ASSERT_TRUE(doc.AddBody(ClnBody(first)));
-  ASSERT_TRUE(doc.AddBody(ClnBody(second)));
-  EXPECT_EQ(doc.StitchBodies(), zilk_result::kNotImplemented);
-  EXPECT_EQ(ClnTags(doc.GetSolids()), (std::vector<int>{first, second}));
-  EXPECT_TRUE(Alive(first));
-  EXPECT_TRUE(Alive(second));
+  const int only = ClnPlaneSheet(1.0);
+  ASSERT_TRUE(doc.AddBody(ClnBody(only)));
+  EXPECT_EQ(doc.StitchBodies(), zilk_result::kSuccess);
+  EXPECT_EQ(ClnTags(doc.GetSolids()), (std::vector<int>{only}));
+  EXPECT_TRUE(Alive(only));
 }
 
 // A new cocoon is empty; fetching hands out its list and lets the handle go, so the cocoon lives
