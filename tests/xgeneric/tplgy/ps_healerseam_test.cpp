@@ -17,6 +17,7 @@
 #include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
+#include "zilktest/partition_state.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-using BodyList = Ps_PostProcessUtil::BodyList;
+using WireBodyList = Ps_PostProcessUtil::BodyList;
 using zilkmil::testing::CurvePoint;
 using zilkmil::testing::Dist;
 using zilkmil::testing::V;
@@ -88,7 +88,7 @@ int PwPolyline(const std::vector<ZILKMILVector>& points) {
   return PwWire(curves, intervals);
 }
 
-std::vector<int> PwTags(const BodyList& list) {
+std::vector<int> PwTags(const WireBodyList& list) {
   std::vector<int> tags;
   for (const std::int64_t b : list) tags.push_back(static_cast<int>(b));
   return tags;
@@ -138,7 +138,7 @@ class WireRepair : public TopologySession {
   // The pieces that replace `input`: each a live one-edge wire that checks clean, none named
   // twice, the input not among them; the partition holds the input, the pieces and the bodies
   // that were there before, nothing else.
-  void ExpectPieces(const BodyList& list, int input, size_t count, const std::set<int>& before) {
+  void ExpectPieces(const WireBodyList& list, int input, size_t count, const std::set<int>& before) {
     const std::vector<int> pieces = PwTags(list);
     ASSERT_EQ(pieces.size(), count);
     EXPECT_EQ(std::set<int>(pieces.begin(), pieces.end()).size(), pieces.size())
@@ -209,7 +209,7 @@ TEST_F(WireRepair, LoopingWireComesApartAtItsCrossing) {
   struct Route {
     const char* name;
     bool copiesAttributes;
-    BodyList (*repair)(int body, const ZILKMILVector& fault);
+    WireBodyList (*repair)(int body, const ZILKMILVector& fault);
   };
   const Route routes[] = {
       {"healer", true,
@@ -235,7 +235,7 @@ TEST_F(WireRepair, LoopingWireComesApartAtItsCrossing) {
     const PwSwitches set{1, 0};
     set.Apply();
     const std::set<int> before = Bodies();
-    const BodyList list = route.repair(body, faults[0].position);
+    const WireBodyList list = route.repair(body, faults[0].position);
     EXPECT_EQ(PwSwitches::Now(), set);
     ExpectPieces(list, body, 2, before);
     const std::vector<int> pieces = PwTags(list);
@@ -266,7 +266,7 @@ TEST_F(WireRepair, PiecesThatStillCrossThemselvesAreCutAgain) {
   ASSERT_FALSE(faults.empty());
   ASSERT_EQ(faults[0].code, zilkmil::kFaultGeomSelfIntersects);
   const std::set<int> before = Bodies();
-  const BodyList list = Ps_PostProcessUtil(body).SplitWireAtFaultPoints(faults[0].position);
+  const WireBodyList list = Ps_PostProcessUtil(body).SplitWireAtFaultPoints(faults[0].position);
   ExpectPieces(list, body, 3, before);
 }
 
@@ -277,7 +277,7 @@ TEST_F(WireRepair, CrossingZigzagSplitsIntoItsEdges) {
   ASSERT_FALSE(faults.empty());
   EXPECT_EQ(faults[0].code, zilkmil::kFaultWireSelfIntersects);
   const std::set<int> before = Bodies();
-  const BodyList list = Ps_Healer::FixCurveGeomErrors(Ps_TagPointer<Ps_BodyTag>(body));
+  const WireBodyList list = Ps_Healer::FixCurveGeomErrors(Ps_TagPointer<Ps_BodyTag>(body));
   ExpectPieces(list, body, 3, before);
   const double expected[] = {std::sqrt(8.0), 2.0, std::sqrt(8.0)};
   const std::vector<int> pieces = PwTags(list);
@@ -298,7 +298,7 @@ TEST_F(WireRepair, EdgesWithoutCurvesGiveNoWires) {
   for (const int edge : List(ZILKMILBodyGetEdges, body)) {
     ASSERT_EQ(ZILKMILTplgyDeleteGeom(edge), zilkmil::kResultOk);
   }
-  BodyList list;
+  WireBodyList list;
   Ps_PostProcessUtil(body).SplitWireIntoEdges(list);
   EXPECT_EQ(PwTags(list), std::vector<int>{body});
 }
@@ -326,7 +326,7 @@ TEST_F(WireRepair, CutAtAPointTakesThePiecesEitherSide) {
     ++round;
     set.Apply();
     const std::set<int> before = Bodies();
-    BodyList list;
+    WireBodyList list;
     EXPECT_TRUE(Ps_PostProcessUtil(body).SplitWireAtPoint(c.point, list));
     EXPECT_EQ(PwSwitches::Now(), set);
     ExpectPieces(list, body, c.pieces.size(), before);
@@ -340,14 +340,14 @@ TEST_F(WireRepair, CutAtAPointPassesOtherBodiesOnOrSplitsThemIntoEdges) {
   const ZILKMILVector anywhere = V(0.5, 0, 0);
   // Not a wire: the body itself.
   const int box = MakeBox();
-  BodyList list;
+  WireBodyList list;
   EXPECT_FALSE(Ps_PostProcessUtil(box).SplitWireAtPoint(anywhere, list));
   EXPECT_EQ(PwTags(list), std::vector<int>{box});
 
   // Two edges: one wire each.
   const int corner = PwPolyline({V(0, 0, 0), V(1, 0, 0), V(1, 1, 0)});
   std::set<int> before = Bodies();
-  list = BodyList();
+  list = WireBodyList();
   EXPECT_TRUE(Ps_PostProcessUtil(corner).SplitWireAtPoint(anywhere, list));
   ExpectPieces(list, corner, 2, before);
 
@@ -359,7 +359,7 @@ TEST_F(WireRepair, CutAtAPointPassesOtherBodiesOnOrSplitsThemIntoEdges) {
   const int tail = PwLine(V(3, 0, 0), V(4, 0, 0), &out);
   const int lasso = PwWire({lead, loop, tail}, {in, {0.0, 1.0}, out});
   before = Bodies();
-  list = BodyList();
+  list = WireBodyList();
   EXPECT_TRUE(Ps_PostProcessUtil(lasso).SplitWireAtPoint(anywhere, list));
   ExpectPieces(list, lasso, 4, before);
 
@@ -367,7 +367,7 @@ TEST_F(WireRepair, CutAtAPointPassesOtherBodiesOnOrSplitsThemIntoEdges) {
   ZILKMILDomain interval;
   const int single = PwWire(PwLine(V(0, 5, 0), V(1, 5, 0), &interval), interval);
   before = Bodies();
-  list = BodyList();
+  list = WireBodyList();
   EXPECT_FALSE(Ps_PostProcessUtil::SplitWireAndRepairEdges(single, list));
   EXPECT_EQ(PwTags(list), std::vector<int>{single});
   EXPECT_EQ(Bodies(), before);
@@ -396,7 +396,7 @@ TEST_F(WireRepair, TangentBreaksCutTheCurveIntoPieces) {
     const int edge = List(ZILKMILBodyGetEdges, body)[0];
     const std::set<int> before = Bodies();
     if (c.retry) zilkmil::test::InjectResult("ZILKMILCreateWireBodyFromCurve", 157, 1);
-    BodyList list;
+    WireBodyList list;
     EXPECT_TRUE(Ps_PostProcessUtil(body).SplitWireAtG1Discontinuities(edge, list, gap));
     ExpectPieces(list, body, c.pieces.size(), before);
     const std::vector<int> pieces = PwTags(list);
@@ -413,7 +413,7 @@ TEST_F(WireRepair, TangentBreaksSeenByTheCheckAreRepairedByTheHealer) {
   ASSERT_FALSE(faults.empty());
   EXPECT_EQ(faults[0].code, zilkmil::kFaultNotG1);
   const std::set<int> before = Bodies();
-  const BodyList list = Ps_Healer::FixCurveGeomErrors(Ps_TagPointer<Ps_BodyTag>(body));
+  const WireBodyList list = Ps_Healer::FixCurveGeomErrors(Ps_TagPointer<Ps_BodyTag>(body));
   ExpectPieces(list, body, 3, before);
   for (const int piece : PwTags(list)) ExpectNamed(piece);
 }
@@ -426,7 +426,7 @@ TEST_F(WireRepair, SplitThatFailsTwiceGivesTheBodyAndLeavesNothingBehind) {
   const PwSwitches set{1, 0};
   set.Apply();
   const std::set<int> before = Bodies();
-  BodyList list;
+  WireBodyList list;
   EXPECT_TRUE(Ps_PostProcessUtil(body).SplitWireAtG1Discontinuities(edge, list, 1e-4));
   EXPECT_EQ(PwTags(list), std::vector<int>{body});
   EXPECT_EQ(Bodies(), before);
@@ -458,7 +458,7 @@ TEST_F(WireRepair, EtchingAtTangentBreaksKeepsTheWireInOnePiece) {
 TEST_F(WireRepair, RemadeAsBSplineOnlyWhenOneEdge) {
   ZILKMILDomain interval;
   const int line = PwWire(PwLine(V(0, 0, 0), V(2, 1, 0), &interval), interval);
-  BodyList list;
+  WireBodyList list;
   EXPECT_TRUE(Ps_PostProcessUtil(line).RemakeWireAsBSpline(list));
   ASSERT_EQ(list.Count(), 1);
   const int wire = static_cast<int>(list[0]);
@@ -469,7 +469,7 @@ TEST_F(WireRepair, RemadeAsBSplineOnlyWhenOneEdge) {
   EXPECT_NEAR(EdgeLength(List(ZILKMILBodyGetEdges, wire)[0]), std::sqrt(5.0), 1e-6);
 
   const int corner = PwPolyline({V(0, 0, 0), V(1, 0, 0), V(1, 1, 0)});
-  list = BodyList();
+  list = WireBodyList();
   EXPECT_FALSE(Ps_PostProcessUtil(corner).RemakeWireAsBSpline(list));
   EXPECT_EQ(PwTags(list), std::vector<int>{corner});
 }
