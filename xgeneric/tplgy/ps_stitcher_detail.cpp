@@ -45,6 +45,11 @@ bool IsSheetToSew(const Ps_BodyTag* body) {
 
 SewOutcome Sew(const std::vector<int>& bodies, bool stepped) {
   SewOutcome outcome;
+  // Nothing to sew is a sewing that made nothing; the kernel is not asked.
+  if (bodies.empty()) {
+    outcome.result = zilkmil::kResultFailure;
+    return outcome;
+  }
   const Ps_SewTolSeries series = Ps_SewTolSeriesFromOptions();
   ZILKMILSewBodiesOpt request;
   request.allow_disjoint = 1;

@@ -27,7 +27,8 @@ struct SewOutcome {
 };
 
 // Sews the bodies with the tolerance series of the options (the gap width is its maximum) inside
-// a locked rollback bracket. `stepped` marks the variant that sews in place.
+// a locked rollback bracket. `stepped` marks the variant that sews in place. No bodies: a failed
+// sewing, without a kernel call.
 SewOutcome Sew(const std::vector<int>& bodies, bool stepped);
 
 // The check settings: of a sewn body in the rollback variant, of a sewn body in the stepped

@@ -310,6 +310,27 @@ TEST_F(StitcherTest, RefusedSewingKeepsTheInputs) {
   }
 }
 
+// A list without sheets has nothing to sew: a failed sewing that leaves the solids listed and
+// whole, with no kernel sewing asked for.
+TEST_F(StitcherTest, SolidsAloneAreNotSewn) {
+  for (const StcVariant& variant : kStcVariants) {
+    SCOPED_TRACE(variant.name);
+    UseVariant(variant);
+    const std::vector<int> solids = {Import(zilktest::KernelModel("box10.brep")),
+                                     Import(zilktest::KernelModel("sphere_r5.brep"))};
+    BodyList list = StcList(solids);
+    zilktest::KernelScript script;
+    Ps_Stitcher stitcher;
+    EXPECT_EQ(stitcher.Stitch(list, true), Ps_Stitcher::kSewingFailed);
+    EXPECT_EQ(script.Calls("ZILKMILStitchBodies"), 0);
+    EXPECT_EQ(StcTags(list), solids);
+    EXPECT_NEAR(Amount(solids[0]), 1000.0, 1e-9);
+    std::vector<int> all = PartitionBodies();
+    EXPECT_EQ(all.size(), 2u);
+    ASSERT_EQ(ZILKMILDeleteEntity(static_cast<int>(all.size()), all.data()), zilkmil::kResultOk);
+  }
+}
+
 // The same dead and null entries in a sound sewing: the five live faces of the cube sew into one
 // open sheet, and the list names it alone.
 TEST_F(StitcherTest, DeadEntriesLeaveASoundSewing) {
