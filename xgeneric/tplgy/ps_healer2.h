@@ -76,4 +76,46 @@ class Ps_Healer2 {
  private:
   // Body and the fields that follow from it.
   void SetBody(int body);
+
+  // ---- Edge and vertex repairs, the measures they share and the plain accessors -------------
+ public:
+  // Sets the vertex's tolerance to the largest distance between its point and the curves and
+  // surfaces that meet there; three times that after each refusal while below MaxVertexTolerance
+  // (five tries at most). The result of the last kernel call (0 when nothing needed doing).
+  static ZILKMILResult FixVertexTolerance(int vertex);
+  // Merges the two vertices of an edge shorter than 1e-5 (its second vertex remains and gets
+  // its tolerance fixed); otherwise marks the body for dropping when the edge's one face starts
+  // with an edge whose curve has the kernel's parametrisation kind 3. An edge whose geometry or
+  // length cannot be read is left alone and the failing query's result returned.
+  ZILKMILResult FixEdgeVerticesTouch(int edge);
+  // Lets the kernel recompute the tolerances of the edges at both vertices of the edge, then
+  // lowers each vertex's tolerance to the largest of them (at least 5e-9), tripling after each
+  // refusal, three tries at most. The result of the last kernel call.
+  ZILKMILResult ResetVertexTolerances(int edge);
+  // The largest distance of eleven points of the curve over the interval (ends included) from
+  // the face's surface. A failing query ends the sampling with its result, the deviation being
+  // the largest distance found before it.
+  ZILKMILResult GetCurveDeviationFromFace(const int& curve, ZILKMILDomain interval, const int& face,
+                                          double& deviation);
+  // The distance from the point to a curve or surface; written whatever the result.
+  static ZILKMILResult GetDistanceToGeometry(ZILKMILVector point, const int& geometry,
+                                             double& distance);
+
+  ZILKMILUVPoint GetSelfInterxnPoint() const { return SelfInterxnPoint; }
+  void SetSelfInterxnPoint(ZILKMILUVPoint point) { SelfInterxnPoint = point; }
+  // The list accessors replace the whole target list with a copy; a list given itself is kept.
+  void GetAuxTagList1(ZILKDynamicArray<int>& out) const;
+  void GetAuxTagList2(ZILKDynamicArray<int>& out) const;
+  void SetAuxTagList1(const ZILKDynamicArray<int>& list);
+  void SetAuxTagList2(const ZILKDynamicArray<int>& list);
+
+ private:
+  // Tests reach the private edge repair through this probe.
+  friend struct Ps_Healer2EdgeRepairProbe;
+  // The kernel's edge repair of one edge, undone when it fails, removes the edge or leaves it
+  // without geometry; then a tolerance grown from the distance between the edge's curve and its
+  // faces (raised to MinEdgeTolerance): 2, 10, 50 and 250 times it while below
+  // MaxEdgeTolerance. 0 when repaired or when the curve lies on its faces, 157 when the edge has
+  // no curve, otherwise the last tolerance try's result or the last face's sampling result.
+  ZILKMILResult EdgeRepair(int edge);
 };

@@ -499,6 +499,28 @@ TEST_F(Modelling, EdgeRepairRefusesBadLists) {
   EXPECT_EQ(ZILKMILEdgeRepair(1, &box, nullptr, nullptr), kResultWrongEntityType);
 }
 
+// Sound edges are not rewritten: the repair of each edge of a freshly read box (one call an edge,
+// both ways of its options) leaves every record of the partition as it was and an empty track.
+TEST_F(Modelling, EdgeRepairLeavesSoundEdgesAsTheyWere) {
+  const int box = Import(KernelModel("box10.brep"));
+  const std::string before = zilkmil::test::DumpPartition(partition_);
+  for (const int deep : {0, 1}) {
+    ZILKMILEdgeRepairOpt options;
+    options.repair_tolerance = 1;
+    options.max_tolerance = 0.1;
+    options.deep = deep;
+    for (int e : List(ZILKMILBodyGetEdges, box)) {
+      ZILKMILTplgyTrack track;
+      track.n_records = -1;
+      ASSERT_EQ(ZILKMILEdgeRepair(1, &e, &options, &track), kResultOk);
+      EXPECT_EQ(track.n_records, 0) << e;
+      EXPECT_EQ(track.records, nullptr) << e;
+      Free(track);
+    }
+  }
+  EXPECT_EQ(zilkmil::test::DumpPartition(partition_), before);
+}
+
 // Each setting of the face repair on the faces at a displaced vertex: the faces check clean
 // afterwards (the loops' gaps covered), the face keeps its tag, the cube its volume.
 struct FaceRepairCase {

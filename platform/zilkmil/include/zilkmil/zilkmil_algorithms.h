@@ -35,6 +35,9 @@
 // ----------------------------------------------------------------------------------------- *body
 // may change.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILRepairBody(int* body);
+// Mends the edges (pcurves, same-parameter agreement, vertex tolerances). Edges found sound are
+// not rewritten: nothing in the store changes and the track comes back empty. Each call reads
+// and converts the edges' whole body, so its cost grows with the body, not with the edges.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILEdgeRepair(int n, const int* edges,
                                                           const ZILKMILEdgeRepairOpt* options,
                                                           ZILKMILTplgyTrack* track);

@@ -88,10 +88,16 @@ ZILKMILResult ZILKMILEdgeRepair(int n, const int* edges, const ZILKMILEdgeRepair
     // The ceiling binds when the caller lets the repair set tolerances.
     const double cap = o.repair_tolerance ? o.max_tolerance : 0.0;
     record::BodyResult result;
-    if (record::Status st = occt::RepairEdges(body, indices, cap, o.deep != 0, result);
+    bool changed = false;
+    if (record::Status st = occt::RepairEdges(body, indices, cap, o.deep != 0, result, &changed);
         st != record::Status::kOk)
       return st == record::Status::kToleranceNotMet ? kResultToleranceTooLarge
                                                     : record::ToResult(st);
+    // Edges the fixer found sound are left as they are: nothing is written, the track is empty.
+    if (!changed) {
+      if (track) *track = ZILKMILTplgyTrack();
+      return kResultOk;
+    }
     return WriteRepair(s->store, result, track);
   });
 }

@@ -95,8 +95,39 @@ Status RepairFace(const BodyData& body, int face_index, const FaceRepairOptions&
   return ReadBackWithHistory(result, {&input}, history, out);
 }
 
+namespace {
+
+// The tolerances of an edge and of its two vertices (0 where it has none) in the shape.
+struct EdgeTolerances {
+  explicit EdgeTolerances(const TopoDS_Edge& edge) {
+    values[0] = BRep_Tool::Tolerance(edge);
+    TopoDS_Vertex first, last;
+    TopExp::Vertices(edge, first, last);
+    if (!first.IsNull()) values[1] = BRep_Tool::Tolerance(first);
+    if (!last.IsNull()) values[2] = BRep_Tool::Tolerance(last);
+  }
+  bool operator!=(const EdgeTolerances& other) const {
+    return values[0] != other.values[0] || values[1] != other.values[1] ||
+           values[2] != other.values[2];
+  }
+  double values[3] = {0.0, 0.0, 0.0};
+};
+
+// True when a coedge of the edge has no pcurve of its own in the record: writing the edge back
+// would add the one the conversion made.
+bool PCurveMissing(const BodyData& body, int e) {
+  for (const FaceData& face : body.faces)
+    for (const LoopData& loop : face.loops)
+      for (const CoedgeData& coedge : loop.coedges)
+        if (coedge.edge == e && !coedge.pcurve) return true;
+  return false;
+}
+
+}  // namespace
+
 Status RepairEdges(const BodyData& body, const std::vector<int>& edge_indices, double max_tolerance,
-                   bool deep, BodyResult& out) {
+                   bool deep, BodyResult& out, bool* changed) {
+  bool done = false;
   for (int e : edge_indices)
     if (e < 0 || e >= static_cast<int>(body.edges.size())) return Status::kBadArgument;
   TaggedInput input;
@@ -110,16 +141,20 @@ Status RepairEdges(const BodyData& body, const std::vector<int>& edge_indices, d
       if (shape.IsNull()) return Status::kBadArgument;
       const TopoDS_Edge edge = TopoDS::Edge(shape);
       if (BRep_Tool::Degenerated(edge)) continue;
+      const EdgeTolerances converted(edge);
       if (edge_faces.Contains(edge)) {
         for (const TopoDS_Shape& f : edge_faces.FindFromKey(edge)) {
           const TopoDS_Face face = TopoDS::Face(f);
-          if (deep) fix.FixRemovePCurve(edge, face);
-          fix.FixAddPCurve(edge, face, Standard_False, kDefaultTolerance);
-          fix.FixReversed2d(edge, face);
+          if (deep && fix.FixRemovePCurve(edge, face)) done = true;
+          if (fix.FixAddPCurve(edge, face, Standard_False, kDefaultTolerance)) done = true;
+          if (fix.FixReversed2d(edge, face)) done = true;
         }
       }
-      fix.FixSameParameter(edge, kDefaultTolerance);
-      fix.FixVertexTolerance(edge);
+      if (fix.FixSameParameter(edge, kDefaultTolerance)) done = true;
+      if (fix.FixVertexTolerance(edge)) done = true;
+      // Tolerances the fixer raised without saying so, and pcurves only the conversion has, are
+      // changes to write back too.
+      if (EdgeTolerances(edge) != converted || PCurveMissing(body, e)) done = true;
       if (max_tolerance > 0.0) {
         TopoDS_Vertex first, last;
         TopExp::Vertices(edge, first, last);
@@ -132,6 +167,9 @@ Status RepairEdges(const BodyData& body, const std::vector<int>& edge_indices, d
     return Status::kOk;
   });
   if (st != Status::kOk) return st;
+  if (changed) *changed = done;
+  // A sound edge is not rewritten.
+  if (changed && !done) return Status::kOk;
   // The fixer edits edges and vertices in place: every sub-shape is still itself.
   return ReadBackWithHistory(input.shape, {&input}, nullptr, out);
 }

@@ -30,9 +30,11 @@ struct FaceRepairOptions {
 // Mends edges (indices): missing or reversed pcurves, same-parameter agreement of curve and
 // pcurves, vertex tolerances. `max_tolerance` > 0 caps the tolerance the repair may need
 // (kToleranceNotMet beyond it, nothing written). `deep` also rebuilds the pcurves by projection
-// when they disagree with the curve.
+// when they disagree with the curve. `changed` (when given) tells whether any fix was made; when
+// none was, `out` is left empty: the body needs no writing back.
 [[nodiscard]] Status RepairEdges(const BodyData& body, const std::vector<int>& edge_indices,
-                                 double max_tolerance, bool deep, BodyResult& out);
+                                 double max_tolerance, bool deep, BodyResult& out,
+                                 bool* changed = nullptr);
 
 // Splits faces and edges where their geometry has a tangent break (a B-spline knot where the
 // tangent plane or direction jumps by more than the angular precision), each piece on its own

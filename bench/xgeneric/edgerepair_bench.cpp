@@ -1,0 +1,144 @@
+// The cost of repairing one edge, as the stage-2 healing repairs every edge of a body one call at
+// a time: the kernel's edge repair alone, and the healer's edge repair (the kernel's under a
+// rollback milestone, with its checks after it), each call on the next edge of the body in turn.
+// On the 323-face Bottom sample and on the 10,013-face body of 31 copies of it read as one body;
+// the model is made outside the timing. A per-edge cost that grows with the body means a call
+// works on the whole body, not on the edge's neighbourhood: the run ends with the ratio of the
+// two bodies' per-edge times (goal 2).
+// Measured 2026-12-15, test preset (RelWithDebInfo), shared 8-core machine under load 21, sound
+// edges (the kernel no longer writes back an edge it found sound): kernel repair 4.7 ms per edge
+// on Bottom (751 edges), 696 ms on the 31 copies (23,281 edges): ratio 147, goal not met. The
+// healer's repair 10.9 ms and 761 ms (ratio 70). The kernel reads the edge's whole body into a
+// record and converts it to the engine's shape on every call, so a call costs the body, not the
+// edge: healing every edge of a 10,000-face body one at a time would take hours.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_system.h"
+#include "occt/occt_bench_models.h"
+#include "support/ratio_report.h"
+#include "tplgy/ps_healer2.h"
+#include "xgeneric/xgeneric_entrypoints.h"
+#include "zilkmil/zilkmil.h"
+#include "zilkmil/zilkmil_brep.h"
+
+// The healer's private edge repair, as the benchmark drives it.
+struct Ps_Healer2EdgeRepairProbe {
+  static ZILKMILResult EdgeRepair(Ps_Healer2& healer, int edge) { return healer.EdgeRepair(edge); }
+};
+
+namespace {
+
+// The connector started and the body of `copies` copies of Bottom with its edges.
+struct Model {
+  explicit Model(int copies) {
+    if (ConnectorStartup() != 0) return;
+    started = true;
+    TopoDS_Shape shape = zilkmil::occt::bench::Sample("Bottom.brep");
+    if (copies > 1) shape = zilkmil::occt::bench::Copies(shape, copies);
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("xgeneric_edgerepair_bench_" + std::to_string(::getpid())))
+                                 .string();
+    BRepTools::Write(shape, path.c_str());
+    int read = 0;
+    if (zilkmil::ImportBrepFile(path.c_str(), &read) == zilkmil::kResultOk) body = read;
+    std::remove(path.c_str());
+    if (body == 0) return;
+    Ps_KernelArray<int> all;
+    if (ZILKMILBodyGetEdges(body, all.count(), all.out()) != zilkmil::kResultOk) return;
+    edges.assign(all.Data(), all.Data() + all.Count());
+  }
+  ~Model() {
+    while (started && Ps_System::Instance.GetStartCount() > 0) {
+      if (ConnectorShutdown() != 0) break;
+    }
+  }
+
+  bool started = false;
+  int body = 0;
+  std::vector<int> edges;
+};
+
+void SetCounters(benchmark::State& state, const Model& model) {
+  state.counters["edges"] = static_cast<double>(model.edges.size());
+  state.counters["edges_per_second"] =
+      benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+  state.SetLabel(std::to_string(model.edges.size()) + " edges in the body");
+}
+
+void KernelEdgeRepair(benchmark::State& state, int copies) {
+  const Model model(copies);
+  if (model.edges.empty()) {
+    state.SkipWithError("no model");
+    return;
+  }
+  ZILKMILEdgeRepairOpt options;
+  options.repair_tolerance = 1;
+  options.max_tolerance = Ps_Healer2::MaxEdgeTolerance;
+  size_t next = 0;
+  for (auto _ : state) {
+    const int edge = model.edges[next];
+    next = (next + 1) % model.edges.size();
+    ZILKMILTplgyTrack track;
+    const ZILKMILResult result = ZILKMILEdgeRepair(1, &edge, &options, &track);
+    if (track.records != nullptr && ZILKMILTrackMemoryFree(&track) != zilkmil::kResultOk) {
+      state.SkipWithError("track not released");
+      break;
+    }
+    benchmark::DoNotOptimize(result);
+  }
+  SetCounters(state, model);
+}
+
+void HealerEdgeRepair(benchmark::State& state, int copies) {
+  const Model model(copies);
+  if (model.edges.empty()) {
+    state.SkipWithError("no model");
+    return;
+  }
+  Ps_Healer2 healer(model.body);
+  size_t next = 0;
+  for (auto _ : state) {
+    const int edge = model.edges[next];
+    next = (next + 1) % model.edges.size();
+    benchmark::DoNotOptimize(Ps_Healer2EdgeRepairProbe::EdgeRepair(healer, edge));
+  }
+  SetCounters(state, model);
+}
+
+void BM_KernelEdgeRepairBottom(benchmark::State& state) {
+  KernelEdgeRepair(state, 1);
+}
+BENCHMARK(BM_KernelEdgeRepairBottom)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_KernelEdgeRepair10k(benchmark::State& state) {
+  KernelEdgeRepair(state, 31);
+}
+BENCHMARK(BM_KernelEdgeRepair10k)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_HealerEdgeRepairBottom(benchmark::State& state) {
+  HealerEdgeRepair(state, 1);
+}
+BENCHMARK(BM_HealerEdgeRepairBottom)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+void BM_HealerEdgeRepair10k(benchmark::State& state) {
+  HealerEdgeRepair(state, 31);
+}
+BENCHMARK(BM_HealerEdgeRepair10k)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+using zilk::bench::AddRatio;
+using zilk::bench::Measure;
+[[maybe_unused]] const bool kRatios[] = {
+    AddRatio({"kernel edge repair per edge, 10,013 faces / 323 faces", "BM_KernelEdgeRepair10k",
+              "BM_KernelEdgeRepairBottom", Measure::kTime, "", 2.0}),
+    AddRatio({"healer edge repair per edge, 10,013 faces / 323 faces", "BM_HealerEdgeRepair10k",
+              "BM_HealerEdgeRepairBottom", Measure::kTime, "", 2.0}),
+};
+
+}  // namespace
