@@ -34,7 +34,7 @@ int KindOf(int surface) {
   return surface == 0 ? Ps_SurfaceTag::kNone : Ps_TagPointer<Ps_SurfaceTag>(surface)->GetType();
 }
 
-int ClassOf(int entity) {
+int EntityClassOf(int entity) {
   int entityClass = zilkmil::kClassNone;
   PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, entity, &entityClass);
   return entityClass;
@@ -105,7 +105,7 @@ void Ps_TrimUtilCallback::Read(int source) {
     if (!rebuildV_ && surfaceU_.isSame(Gk_Domain(0.0, 0.0, Gk_Def::FuzzKnot))) {
       ZILKMILSpunSurfaceDef def;
       PS_KERNEL_CALL_QUIET(ZILKMILGetSpunSurface, source, &def);
-      rebuildV_ = def.profile != 0 && ClassOf(def.profile) == zilkmil::kClassCircle;
+      rebuildV_ = def.profile != 0 && EntityClassOf(def.profile) == zilkmil::kClassCircle;
     }
   }
 }
