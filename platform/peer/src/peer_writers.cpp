@@ -5,6 +5,8 @@
 #include <BRep_Builder.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_StepModelType.hxx>
@@ -93,6 +95,22 @@ class ScopedStatic {
   std::string old_;
 };
 
+// Keeps the engine's messages (transfer statistics printed on standard output) out of the
+// command's output for the life of the object: the toolkit reports through its own results.
+class QuietMessages {
+ public:
+  QuietMessages() : messenger_(Message::DefaultMessenger()), saved_(messenger_->Printers()) {
+    messenger_->ChangePrinters().Clear();
+  }
+  ~QuietMessages() { messenger_->ChangePrinters() = saved_; }
+  QuietMessages(const QuietMessages&) = delete;
+  QuietMessages& operator=(const QuietMessages&) = delete;
+
+ private:
+  Handle(Message_Messenger) messenger_;
+  Message_SequenceOfPrinters saved_;
+};
+
 ZILPResult PeerWriteStep(const ZILKPeerShapes& shapes, double metres, const std::string& path) {
   const char* unit = StepUnit(metres);
   if (*unit == '\0') return zilk_result::kInvalidValue;
@@ -101,6 +119,7 @@ ZILPResult PeerWriteStep(const ZILKPeerShapes& shapes, double metres, const std:
     // The writer's parameters exist only once the controller is set up: set before, they would
     // be silently ignored.
     STEPCAFControl_Controller::Init();
+    const QuietMessages quiet;
     const ScopedStatic fileUnit("write.step.unit", unit);
     const ScopedStatic shapeUnit("xstep.cascade.unit", unit);
     Interface_Static::SetIVal("write.stepcaf.subshapes.name", 1);
