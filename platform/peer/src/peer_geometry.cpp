@@ -50,7 +50,8 @@ gp_Dir Dir(const double* v) {
 bool ComposeCurveMap(ZILKGeometryExporter& reader, const ZILKIdentifier& curve, PeerCurve& made) {
   double scale = 1, shift = 0;
   bool forward = true;
-  if (reader.GetCurveParameterization(curve, scale, shift, forward).IsFailure()) return false;
+  const ZILPResult answered = reader.GetCurveParameterization(curve, scale, shift, forward);
+  if (answered.IsFailure() && answered.Code() != zilk_result::kNotImplemented) return false;
   made.offset = made.factor * shift + made.offset;
   made.factor *= scale;
   return true;
@@ -123,9 +124,11 @@ bool MakeCurve(ZILKGeometryExporter& reader, const ZILKIdentifier& curve, PeerCu
 // given as U = f[0] a + f[1] b + f[2], V = f[3] a + f[4] b + f[5]).
 bool ComposeSurfaceMap(ZILKGeometryExporter& reader, const ZILKIdentifier& surface, const double* f,
                        bool formNormalKept, PeerSurface& made) {
-  double c[6];
+  double c[6] = {1, 0, 0, 0, 1, 0};
   bool forward = true;
-  if (reader.GetSurfaceParameterization(surface, c, forward).IsFailure()) return false;
+  // An exporter that offers no map hands out the data in the surface's own parameters.
+  const ZILPResult answered = reader.GetSurfaceParameterization(surface, c, forward);
+  if (answered.IsFailure() && answered.Code() != zilk_result::kNotImplemented) return false;
   made.map[0] = f[0] * c[0] + f[1] * c[3];
   made.map[1] = f[0] * c[1] + f[1] * c[4];
   made.map[2] = f[0] * c[2] + f[1] * c[5] + f[2];

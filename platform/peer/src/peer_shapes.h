@@ -12,6 +12,6 @@ struct ZILKPeerShapes {
   std::vector<TopoDS_Shape> bodies;
   // The name of each body, empty when it has none.
   std::vector<std::string> names;
-  // The source unit's length in metres (1 when the source published none).
+  // The length of the shapes' unit in metres: STEP files are written in it.
   double sourceMetres = 1.0;
 };

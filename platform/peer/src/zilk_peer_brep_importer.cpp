@@ -584,23 +584,23 @@ ZILPResult ZILKPeerBRepImporter::DoImport(ZILKBRepExporter* exporter) {
   if (exporter->GetGeometryExporter(reader).IsFailure() || reader == nullptr) return kFailure;
   ZILKPeerShapes& shapes = document->Shapes();
 
-  // Lengths go into the document's unit: the source's unit against the target's.
+  // Lengths go into the document's unit: the source's against the target's. A source that
+  // publishes no unit is taken as it is; STEP is written in the source's own unit.
   ZILKUnit sourceUnit = ZILKUnitUnset, targetUnit = ZILKUnitUnset;
   double sourceMetres = 1.0, targetMetres = 1.0;
+  const bool targetKnown = document->GetDefaultUnit(targetUnit).IsSuccess() &&
+                           GetUnitScaleFactor(targetUnit, targetMetres).IsSuccess();
   ZILKDocument* source = exporter->GetDocument();
-  if (source != nullptr && source->GetUnit(sourceUnit).IsSuccess() &&
-      GetUnitScaleFactor(sourceUnit, sourceMetres).IsFailure()) {
-    sourceMetres = 1.0;
+  const bool sourceKnown = source != nullptr && source->GetUnit(sourceUnit).IsSuccess() &&
+                           GetUnitScaleFactor(sourceUnit, sourceMetres).IsSuccess();
+  if (!sourceKnown) sourceMetres = targetKnown ? targetMetres : 1.0;
+  const bool keepsSourceUnit = !targetKnown || targetUnit == ZILKUnitMeter;
+  if (keepsSourceUnit) targetMetres = sourceMetres;
+  shapes.sourceMetres = targetMetres;
+  if (sourceKnown || targetKnown) {
+    const ZILPResult unitSet = SetUnit(keepsSourceUnit && sourceKnown ? sourceUnit : targetUnit);
+    if (unitSet.IsFailure()) return unitSet;
   }
-  if (document->GetDefaultUnit(targetUnit).IsFailure() ||
-      GetUnitScaleFactor(targetUnit, targetMetres).IsFailure()) {
-    targetMetres = sourceMetres;
-  }
-  // A STEP target writes in the source's own unit.
-  if (targetUnit == ZILKUnitMeter) targetMetres = sourceMetres;
-  shapes.sourceMetres = sourceMetres;
-  const ZILPResult unitSet = SetUnit(targetUnit == ZILKUnitMeter ? sourceUnit : targetUnit);
-  static_cast<void>(unitSet);  // a source without unit leaves the target's default
   const double scale = sourceMetres / targetMetres;
 
   ZILKAttributeExporter* attributes = nullptr;
