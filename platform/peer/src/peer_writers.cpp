@@ -7,6 +7,7 @@
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
+#include <Quantity_Color.hxx>
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_StepModelType.hxx>
@@ -16,7 +17,10 @@
 #include <TDocStd_Document.hxx>
 #include <TopoDS_Compound.hxx>
 #include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_ColorType.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_LayerTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <cmath>
 #include <filesystem>
@@ -55,6 +59,22 @@ const char* StepUnit(double metres) {
     if (std::fabs(unit.metres - metres) <= 1e-9 * metres) return unit.name;
   }
   return "";
+}
+
+// Puts a body's or a face's name, colour and layer on its label.
+void Label(const TDF_Label& label, const ZILKPeerAttributes& attributes, XCAFDoc_ColorType type,
+           const Handle(XCAFDoc_ColorTool) & colours, const Handle(XCAFDoc_LayerTool) & layers) {
+  if (!attributes.name.empty()) {
+    TDataStd_Name::Set(label, TCollection_ExtendedString(attributes.name.c_str(), true));
+  }
+  if (attributes.hasColour) {
+    const Quantity_Color colour(attributes.rgb[0], attributes.rgb[1], attributes.rgb[2],
+                                Quantity_TOC_RGB);
+    colours->SetColor(label, colour, type);
+  }
+  if (!attributes.layer.empty()) {
+    layers->SetLayer(label, TCollection_ExtendedString(attributes.layer.c_str(), true));
+  }
 }
 
 }  // namespace
@@ -128,10 +148,17 @@ ZILPResult PeerWriteStep(const ZILKPeerShapes& shapes, double metres, const std:
     Handle(TDocStd_Document) doc;
     XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
     Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+    Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(doc->Main());
     for (size_t i = 0; i < shapes.bodies.size(); ++i) {
       const TDF_Label label = tool->AddShape(shapes.bodies[i], Standard_False);
-      if (i < shapes.names.size() && !shapes.names[i].empty()) {
-        TDataStd_Name::Set(label, TCollection_ExtendedString(shapes.names[i].c_str(), true));
+      if (i < shapes.attributes.size()) {
+        Label(label, shapes.attributes[i], XCAFDoc_ColorGen, colours, layers);
+      }
+      if (i >= shapes.faceAttributes.size()) continue;
+      for (const auto& face : shapes.faceAttributes[i]) {
+        const TDF_Label sub = tool->AddSubShape(label, face.first);
+        if (!sub.IsNull()) Label(sub, face.second, XCAFDoc_ColorSurf, colours, layers);
       }
     }
     STEPCAFControl_Writer writer;

@@ -59,6 +59,8 @@ class BodyBuilder {
 
   bool Build(const ZILKIdentifier& body, TopoDS_Shape& shape);
   int Faces() const { return faces_; }
+  // Every face made, with the identifier it was made from.
+  const std::vector<std::pair<ZILKIdentifier, TopoDS_Face>>& MadeFaces() const { return made_; }
   int GrownEdges() const { return grown_; }
 
  private:
@@ -77,6 +79,7 @@ class BodyBuilder {
   BRep_Builder builder_;
   std::map<uintptr_t, TopoDS_Vertex> vertices_;
   std::map<uintptr_t, PeerEdge> edges_;
+  std::vector<std::pair<ZILKIdentifier, TopoDS_Face>> made_;
   int faces_ = 0;
   int grown_ = 0;
 };
@@ -442,6 +445,7 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
     }
   }
   ++faces_;
+  made_.emplace_back(id, face);
   return true;
 }
 
@@ -572,6 +576,29 @@ bool BodyBuilder::Build(const ZILKIdentifier& body, TopoDS_Shape& shape) {
   return !made.empty();
 }
 
+// The attributes the exporter gives an entity; what it does not carry stays empty.
+ZILKPeerAttributes ReadAttributes(ZILKAttributeExporter* attributes, const ZILKIdentifier& id) {
+  ZILKPeerAttributes read;
+  if (attributes == nullptr) return read;
+  ZILKString text;
+  if (attributes->GetName(id, text).IsSuccess()) read.name = text.ToUTF8();
+  double rgba[4] = {0, 0, 0, 1};
+  if (attributes->GetColor(id, rgba).IsSuccess()) {
+    read.hasColour = true;
+    for (int i = 0; i < 3; ++i) read.rgb[i] = rgba[i];
+  }
+  int layer = 0;
+  if (attributes->GetLayer(id, layer).IsSuccess()) {
+    auto* named = dynamic_cast<ZILKKTRAttributeExporter*>(attributes);
+    ZILKString name;
+    read.layer =
+        named != nullptr && named->GetLayerName(layer, name).IsSuccess() && !name.ToUTF8().empty()
+            ? name.ToUTF8()
+            : std::to_string(layer);
+  }
+  return read;
+}
+
 }  // namespace
 
 ZILKPeerBRepImporter::ZILKPeerBRepImporter(ZILKPeerDocument* document)
@@ -617,9 +644,14 @@ ZILPResult ZILKPeerBRepImporter::DoImport(ZILKBRepExporter* exporter) {
     }
     bool built = false;
     TopoDS_Shape shape;
+    std::vector<std::pair<TopoDS_Shape, ZILKPeerAttributes>> faceAttributes;
     try {
       BodyBuilder builder(*exporter, *reader, scale);
       built = builder.Build(body, shape);
+      for (const auto& made : builder.MadeFaces()) {
+        ZILKPeerAttributes read = ReadAttributes(attributes, made.first);
+        if (!read.Empty()) faceAttributes.emplace_back(made.second, read);
+      }
       faces += builder.Faces();
       grown += builder.GrownEdges();
     } catch (const Standard_Failure&) {
@@ -630,13 +662,9 @@ ZILPResult ZILKPeerBRepImporter::DoImport(ZILKBRepExporter* exporter) {
       result = kFailure;
       continue;
     }
-    std::string name;
-    ZILKString text;
-    if (attributes != nullptr && attributes->GetName(body, text).IsSuccess()) {
-      name = text.ToUTF8();
-    }
     shapes.bodies.push_back(shape);
-    shapes.names.push_back(name);
+    shapes.attributes.push_back(ReadAttributes(attributes, body));
+    shapes.faceAttributes.push_back(std::move(faceAttributes));
     ++created_;
   }
   if (InitializeZILKImporterSummary().IsSuccess()) {

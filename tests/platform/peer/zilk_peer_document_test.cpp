@@ -10,10 +10,21 @@
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
+#include <Quantity_Color.hxx>
+#include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
+#include <TCollection_AsciiString.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Shape.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <filesystem>
 #include <string>
 
@@ -107,6 +118,58 @@ TEST(PeerDocument, BoxTranslatesIntoEachKindWhole) {
     // Positive: every face looks out of the box.
     EXPECT_NEAR(props.Mass(), c.volume, 1e-9 * c.volume);
   }
+}
+
+// The box's attributes (a red body named "Box", one blue face) come back from the STEP file on
+// the same shapes, read through the XCAF reader.
+TEST(PeerDocument, StepCarriesTheBodysNameAndTheFaceColour) {
+  PdFolder folder;
+  const std::string path = folder.File("box.stp");
+  ZILKDocumentHandle target(new ZILKPeerDocument(false, true, ZILKPeerDocument::kStep));
+  ASSERT_TRUE(target->SetFileHandle(PdFile(path)).IsSuccess());
+  ZILKDocumentHandle source(new box_source::BoxSourceDocument(2, 3, 4));
+  ZILKConverter converter;
+  ASSERT_TRUE(ZILKTranslation::Run(&converter, source, target).IsSuccess());
+
+  Handle(TDocStd_Document) doc;
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+  STEPCAFControl_Reader reader;
+  reader.SetNameMode(true);
+  reader.SetColorMode(true);
+  ASSERT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
+  ASSERT_TRUE(reader.Transfer(doc));
+  Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+  Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+  TDF_LabelSequence free;
+  shapes->GetFreeShapes(free);
+  ASSERT_EQ(free.Length(), 1);
+  Handle(TDataStd_Name) name;
+  ASSERT_TRUE(free.Value(1).FindAttribute(TDataStd_Name::GetID(), name));
+  EXPECT_EQ(TCollection_AsciiString(name->Get()), TCollection_AsciiString("Box"));
+  Quantity_Color colour;
+  // Written as the body's generic colour, which the reader gives back as its surface colour.
+  ASSERT_TRUE(colours->GetColor(free.Value(1), XCAFDoc_ColorGen, colour) ||
+              colours->GetColor(free.Value(1), XCAFDoc_ColorSurf, colour));
+  EXPECT_NEAR(colour.Red(), 1.0, 1e-6);
+  EXPECT_NEAR(colour.Blue(), 0.0, 1e-6);
+
+  // Exactly one face is blue: the box's face 1, whose plane is at the far end of its axis.
+  const TopoDS_Shape box = shapes->GetShape(free.Value(1));
+  int blue = 0;
+  for (TopExp_Explorer faces(box, TopAbs_FACE); faces.More(); faces.Next()) {
+    if (!colours->GetColor(faces.Current(), XCAFDoc_ColorSurf, colour)) continue;
+    ++blue;
+    EXPECT_NEAR(colour.Blue(), 1.0, 1e-6);
+    EXPECT_NEAR(colour.Red(), 0.0, 1e-6);
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(faces.Current(), props);
+    const int axis = box_source::kFaceAxis[1];
+    const double size[3] = {2000, 3000, 4000};  // metres in the file, millimetres read back
+    EXPECT_NEAR(props.CentreOfMass().Coord(axis + 1), box_source::kFaceSign[1] > 0 ? size[axis] : 0,
+                1e-6);
+  }
+  EXPECT_EQ(blue, 1);
+  XCAFApp_Application::GetApplication()->Close(doc);
 }
 
 TEST(PeerDocument, SaveThatCannotBeMadeLeavesNoFile) {
