@@ -33,6 +33,8 @@
 #include <gp_GTrsf2d.hxx>
 #include <gp_Trsf.hxx>
 
+#include "zilkpeer/zilk_peer_parametrisation.h"
+
 namespace {
 
 gp_Pnt Pnt(const double* p) {
@@ -45,15 +47,16 @@ gp_Dir Dir(const double* v) {
   return gp_Dir(v[0], v[1], v[2]);
 }
 
-// The exporter's map from the source parameter to the form's, composed after by the form's map to
-// the engine's (factor, offset).
-bool ComposeCurveMap(ZILKGeometryExporter& reader, const ZILKIdentifier& curve, PeerCurve& made) {
+// The exporter's map from the source parameter to the form's, then the form's map to the
+// engine's.
+bool ComposeCurveMap(ZILKGeometryExporter& reader, const ZILKIdentifier& curve,
+                     const ZILKPeerMap1& dataToPeer, PeerCurve& made) {
   double scale = 1, shift = 0;
   bool forward = true;
   const ZILPResult answered = reader.GetCurveParameterization(curve, scale, shift, forward);
   if (answered.IsFailure() && answered.Code() != zilk_result::kNotImplemented) return false;
-  made.offset = made.factor * shift + made.offset;
-  made.factor *= scale;
+  const ZILKPeerMap1 map = ZILKPeerParametrisation::CurveNativeToPeer(scale, shift, dataToPeer);
+  made.factor = map.scale, made.offset = map.shift;
   return true;
 }
 
@@ -93,13 +96,14 @@ bool MakeCurve(ZILKGeometryExporter& reader, const ZILKIdentifier& curve, PeerCu
   int kind = 0;
   if (reader.GetCurveType(curve, kind).IsFailure()) return false;
   made = PeerCurve();
+  ZILKPeerMap1 dataToPeer = ZILKPeerParametrisation::Identity1();
   if (kind == ZILKGeometryExporter::ZILKCurveLine) {
     double p[3], d[3];
     if (reader.GetLinearCurveData(curve, p, d).IsFailure()) return false;
     const double length = Vec(d).Magnitude();
     if (length <= 0.0) return false;
     made.curve = new Geom_Line(Pnt(p), Dir(d));
-    made.factor = length;
+    dataToPeer = ZILKPeerParametrisation::Line(d);
   } else if (kind == ZILKGeometryExporter::ZILKCurveCircle ||
              kind == ZILKGeometryExporter::ZILKCurveEllipse) {
     double r1 = 0, r2 = 0, c[3], x[3], n[3];
@@ -112,35 +116,31 @@ bool MakeCurve(ZILKGeometryExporter& reader, const ZILKIdentifier& curve, PeerCu
     } else {
       // The engine's major axis is its reference: turn the frame a quarter and the parameter back.
       made.curve = new Geom_Ellipse(gp_Ax2(Pnt(c), normal, normal.Crossed(reference)), r2, r1);
-      made.offset = -M_PI / 2;
+    }
+    // A circle keeps its parameter even where rounding left its second radius the larger.
+    if (made.curve->IsKind(STANDARD_TYPE(Geom_Ellipse))) {
+      dataToPeer = ZILKPeerParametrisation::Ellipse(r1, r2);
     }
   } else {
     made.curve = NurbsCurve(reader, curve);
   }
-  return !made.curve.IsNull() && ComposeCurveMap(reader, curve, made);
+  return !made.curve.IsNull() && ComposeCurveMap(reader, curve, dataToPeer, made);
 }
 
-// Composes the exporter's map (source -> form) with the form's map to the engine (form -> engine,
-// given as U = f[0] a + f[1] b + f[2], V = f[3] a + f[4] b + f[5]).
-bool ComposeSurfaceMap(ZILKGeometryExporter& reader, const ZILKIdentifier& surface, const double* f,
-                       bool formNormalKept, PeerSurface& made) {
+// Composes the exporter's map (source -> form) with the form's map to the engine. The source
+// surface's normal is taken as S_u x S_v of its own parameters, the ones its 2D curves live in:
+// the exporter's `forward` is not read, as on the GENERIC connector's cylinders and cones it
+// disagrees with the faces' orientations, which would come out inside out.
+bool ComposeSurfaceMap(ZILKGeometryExporter& reader, const ZILKIdentifier& surface,
+                       const ZILKPeerMap2& dataToPeer, PeerSurface& made) {
   double c[6] = {1, 0, 0, 0, 1, 0};
   bool forward = true;
   // An exporter that offers no map hands out the data in the surface's own parameters.
   const ZILPResult answered = reader.GetSurfaceParameterization(surface, c, forward);
   if (answered.IsFailure() && answered.Code() != zilk_result::kNotImplemented) return false;
-  made.map[0] = f[0] * c[0] + f[1] * c[3];
-  made.map[1] = f[0] * c[1] + f[1] * c[4];
-  made.map[2] = f[0] * c[2] + f[1] * c[5] + f[2];
-  made.map[3] = f[3] * c[0] + f[4] * c[3];
-  made.map[4] = f[3] * c[1] + f[4] * c[4];
-  made.map[5] = f[3] * c[2] + f[4] * c[5] + f[5];
-  // The source surface's normal is taken as S_u x S_v of its own parameters, the ones its 2D
-  // curves live in: the data form's normal when the exporter's map keeps the turn of (u, v).
-  // The exporter's `forward` is not read: on the GENERIC connector's cylinders and cones it
-  // disagrees with the faces' orientations, and the faces would come out inside out.
-  static_cast<void>(forward);
-  made.sameNormal = formNormalKept == (c[0] * c[4] - c[1] * c[3] > 0.0);
+  const ZILKPeerMap2 map = ZILKPeerParametrisation::SurfaceNativeToPeer(c, dataToPeer);
+  for (int i = 0; i < 6; ++i) made.map[i] = map.c[i];
+  made.sameNormal = !map.TurnsNormal();
   return true;
 }
 
@@ -180,8 +180,7 @@ bool MakeSurface(ZILKGeometryExporter& reader, const ZILKIdentifier& surface, Pe
   int kind = 0;
   if (reader.GetSurfaceType(surface, kind).IsFailure()) return false;
   made = PeerSurface();
-  double f[6] = {1, 0, 0, 0, 1, 0};
-  bool formNormalKept = true;
+  ZILKPeerMap2 dataToPeer = ZILKPeerParametrisation::Identity2();
   switch (kind) {
     case ZILKGeometryExporter::ZILKSurfacePlane: {
       double o[3], x[3], n[3];
@@ -199,7 +198,7 @@ bool MakeSurface(ZILKGeometryExporter& reader, const ZILKIdentifier& surface, Pe
         made.surface = new Geom_CylindricalSurface(frame, r);
       } else {
         made.surface = new Geom_ConicalSurface(frame, angle, r);
-        f[4] = 1.0 / std::cos(angle);
+        dataToPeer = ZILKPeerParametrisation::Cone(angle);
       }
       break;
     }
@@ -229,9 +228,7 @@ bool MakeSurface(ZILKGeometryExporter& reader, const ZILKIdentifier& surface, Pe
         return false;
       }
       made.surface = new Geom_SurfaceOfRevolution(profile.curve, gp_Ax1(Pnt(p), Dir(d)));
-      // U = b, V = the profile's parameter of a.
-      f[0] = 0, f[1] = 1, f[2] = 0, f[3] = profile.factor, f[4] = 0, f[5] = profile.offset;
-      formNormalKept = profile.factor < 0.0;
+      dataToPeer = ZILKPeerParametrisation::Revolved({profile.factor, profile.offset});
       break;
     }
     case ZILKGeometryExporter::ZILKSurfaceExtruded: {
@@ -243,8 +240,7 @@ bool MakeSurface(ZILKGeometryExporter& reader, const ZILKIdentifier& surface, Pe
         return false;
       }
       made.surface = new Geom_SurfaceOfLinearExtrusion(profile.curve, Dir(d));
-      f[0] = profile.factor, f[2] = profile.offset, f[4] = Vec(d).Magnitude();
-      formNormalKept = profile.factor > 0.0;
+      dataToPeer = ZILKPeerParametrisation::Extruded(d, {profile.factor, profile.offset});
       break;
     }
     case ZILKGeometryExporter::ZILKSurfaceOffset: {
@@ -257,15 +253,16 @@ bool MakeSurface(ZILKGeometryExporter& reader, const ZILKIdentifier& surface, Pe
       }
       // The distance is along the base's own normal; the engine offsets along the engine's.
       made.surface = new Geom_OffsetSurface(base.surface, base.sameNormal ? distance : -distance);
-      for (int i = 0; i < 6; ++i) f[i] = base.map[i];
-      formNormalKept = base.sameNormal;
+      ZILKPeerMap2 baseMap;
+      for (int i = 0; i < 6; ++i) baseMap.c[i] = base.map[i];
+      dataToPeer = ZILKPeerParametrisation::Offset(baseMap);
       break;
     }
     default:
       made.surface = NurbsSurface(reader, surface);
       break;
   }
-  return !made.surface.IsNull() && ComposeSurfaceMap(reader, surface, f, formNormalKept, made);
+  return !made.surface.IsNull() && ComposeSurfaceMap(reader, surface, dataToPeer, made);
 }
 
 }  // namespace
