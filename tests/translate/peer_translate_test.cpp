@@ -14,6 +14,8 @@
 #include <TopoDS_Shape.hxx>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "dravo/zilk_converter.h"
@@ -56,10 +58,18 @@ class PeerTranslate : public ::testing::TestWithParam<const char*> {
     ASSERT_EQ(ConnectorStartup(), 0);
     ASSERT_TRUE(ZILKPeerDocument::Register().IsSuccess());
   }
-  static void TearDownTestSuite() { ConnectorShutdown(); }
+  static void TearDownTestSuite() {
+    natives_.clear();
+    nativeFolder_.reset();
+    ConnectorShutdown();
+  }
 
-  // The sample read by the kernel, scaled from millimetres to metres and saved as a native file.
-  std::string MakeNative(const std::string& sample) {
+  // The sample read by the kernel, scaled from millimetres to metres and saved as a native file;
+  // made once per sample for the suite.
+  static std::string MakeNative(const std::string& sample) {
+    auto found = natives_.find(sample);
+    if (found != natives_.end()) return found->second;
+    if (!nativeFolder_) nativeFolder_.reset(new zilkmil::testing::TempFolder());
     int body = 0;
     EXPECT_EQ(zilkmil::ImportBrepFile(sample.c_str(), &body), zilkmil::kResultOk);
     ZILKMILMorphDef morph;
@@ -67,10 +77,11 @@ class PeerTranslate : public ::testing::TestWithParam<const char*> {
     int transform = 0;
     EXPECT_EQ(ZILKMILCreateTransform(&morph, &transform), zilkmil::kResultOk);
     EXPECT_EQ(ZILKMILBodyTransform(body, transform, 1e-8), zilkmil::kResultOk);
-    const std::string path = folder_.File("part.x_t");
+    const std::string path = nativeFolder_->File(std::to_string(natives_.size()) + ".x_t");
     const std::u16string wide(path.begin(), path.end());
     ZILKMILFileSaveOpt options;
     EXPECT_EQ(ZILKMILSave(1, &body, wide.c_str(), &options), zilkmil::kResultOk);
+    natives_.emplace(sample, path);
     return path;
   }
 
@@ -90,7 +101,12 @@ class PeerTranslate : public ::testing::TestWithParam<const char*> {
   }
 
   zilkmil::testing::TempFolder folder_;
+  static std::map<std::string, std::string> natives_;
+  static std::unique_ptr<zilkmil::testing::TempFolder> nativeFolder_;
 };
+
+std::map<std::string, std::string> PeerTranslate::natives_;
+std::unique_ptr<zilkmil::testing::TempFolder> PeerTranslate::nativeFolder_;
 
 TEST_P(PeerTranslate, BRepOutputHasTheOriginalsTopologyAndVolume) {
   const std::string sample = std::string(ZILKTEST_OCCT_DATA_DIR) + "/" + GetParam();
