@@ -20,8 +20,15 @@ struct TcRun {
 
 TcRun TcCommand(const std::string& arguments, const zilkmil::testing::TempFolder& folder) {
   const std::string out = folder.File("stdout.txt"), err = folder.File("stderr.txt");
+#ifdef __SANITIZE_ADDRESS__
+  // The engine's data exchange keeps its controllers for the life of the process: the command's
+  // exit is no place for the leak check, which the in-process translation tests carry.
+  const std::string environment = "ASAN_OPTIONS=detect_leaks=0 ";
+#else
+  const std::string environment;
+#endif
   const std::string line =
-      std::string(XGENERIC_TRANSLATE) + " " + arguments + " >" + out + " 2>" + err;
+      environment + std::string(XGENERIC_TRANSLATE) + " " + arguments + " >" + out + " 2>" + err;
   const int status = std::system(line.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, zilkmil::testing::ReadBytes(out),
           zilkmil::testing::ReadBytes(err)};
