@@ -6,7 +6,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libtbb-dev occt-misc
-  libocct-data-exchange-dev
+  libocct-data-exchange-dev libocct-ocaf-dev libocct-visualization-dev
   locales
 )
 missing=()

@@ -1,0 +1,28 @@
+// ZILKPeerBRepImporter: builds the engine's shapes from any connector's B-rep exporter, walking
+// the topology by identifier: vertices and edges are made once and shared by every face that
+// uses them, a seam gets both of its 2D curves, an edge without curve whose ends meet becomes a
+// degenerate edge. 2D curves are put on their edge's range and the edges made same-parameter;
+// nothing is repaired behind the exporter's back, so a fault of the data shows in the result.
+#pragma once
+
+#include "dravo/zilk_brep_importer.h"
+
+class ZILKPeerDocument;
+
+class ZILKPeerBRepImporter : public ZILKDefaultBRepImporter {
+ public:
+  explicit ZILKPeerBRepImporter(ZILKPeerDocument* document);
+
+  const char* GetName() const override { return "ZILKPeerBRepImporter"; }
+
+  // Builds every body of the exporter into the document. A body that cannot be built is left
+  // out and its failure returned (the others are still built); the engine's exceptions end as
+  // kFailure. The summary counts bodies, faces and edges made and edges whose tolerance grew
+  // past the source's.
+  [[nodiscard]] ZILPResult DoImport(ZILKBRepExporter* exporter) override;
+
+  int GetNumberOfCreatedBodies() override { return created_; }
+
+ private:
+  int created_ = 0;
+};

@@ -1,0 +1,13 @@
+// Writing what a peer document received: a .brep or a STEP file, each to a temporary file that is
+// renamed over the target only when the write succeeded.
+#pragma once
+
+#include <string>
+
+#include "zilkbase/zilp_result.h"
+
+struct ZILKPeerShapes;
+
+// `metres` is the length of the shapes' unit in metres (the STEP file's unit).
+ZILPResult PeerWriteBRep(const ZILKPeerShapes& shapes, const std::string& path);
+ZILPResult PeerWriteStep(const ZILKPeerShapes& shapes, double metres, const std::string& path);

@@ -1,0 +1,681 @@
+// ZILKPeerBRepImporter: the walk from bodies down to vertices and the shapes made on the way.
+#include "zilkpeer/zilk_peer_brep_importer.h"
+
+#include <BRepLib.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <BSplCLib.hxx>
+#include <Geom2d_Line.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomProjLib.hxx>
+#include <Geom_Plane.hxx>
+#include <Precision.hxx>
+#include <Standard_Failure.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+#include <algorithm>
+#include <cmath>
+#include <gp_Vec2d.hxx>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dravo/zilk_attribute_exporter.h"
+#include "dravo/zilk_geometry_exporter.h"
+#include "peer_geometry.h"
+#include "peer_shapes.h"
+#include "zilkpeer/zilk_peer_document.h"
+
+namespace {
+
+constexpr uint32_t kFailure = zilk_result::kFailure;
+
+// An edge made once, with whether it runs against the source edge.
+struct PeerEdge {
+  TopoDS_Edge edge;
+  bool reversed = false;  // the engine curve runs from the source edge's end to its start
+  bool degenerate = false;
+  double sourceTolerance = 0.0;
+  double first = 0.0, last = 0.0;
+  Handle(Geom_Curve) curve;
+};
+
+class BodyBuilder {
+ public:
+  BodyBuilder(ZILKBRepExporter& exporter, ZILKGeometryExporter& reader, double scale)
+      : exporter_(exporter), reader_(reader), scale_(scale) {}
+
+  bool Build(const ZILKIdentifier& body, TopoDS_Shape& shape);
+  int Faces() const { return faces_; }
+  // Every face made, with the identifier it was made from.
+  const std::vector<std::pair<ZILKIdentifier, TopoDS_Face>>& MadeFaces() const { return made_; }
+  int GrownEdges() const { return grown_; }
+
+ private:
+  bool Vertex(const ZILKIdentifier& id, TopoDS_Vertex& vertex);
+  bool Edge(const ZILKIdentifier& id, PeerEdge*& edge);
+  bool Face(const ZILKIdentifier& id, TopoDS_Face& face);
+  bool Shell(const ZILKIdentifier& id, TopoDS_Shell& shell);
+  // The coedge's 2D curve, running with the engine edge and on its range; null when the exporter
+  // has none (a plane's are worked out by the engine) or it cannot be made.
+  Handle(Geom2d_Curve)
+      PCurve(const ZILKIdentifier& coedge, PeerEdge& edge, const PeerSurface& surface);
+
+  ZILKBRepExporter& exporter_;
+  ZILKGeometryExporter& reader_;
+  double scale_;  // lengths of the source into the document's
+  BRep_Builder builder_;
+  std::map<uintptr_t, TopoDS_Vertex> vertices_;
+  std::map<uintptr_t, PeerEdge> edges_;
+  std::vector<std::pair<ZILKIdentifier, TopoDS_Face>> made_;
+  int faces_ = 0;
+  int grown_ = 0;
+};
+
+double SourceTolerance(ZILKBRepExporter& exporter, const ZILKIdentifier& id, bool vertex,
+                       double scale) {
+  bool exact = true;
+  double tolerance = 0.0;
+  const ZILPResult r = vertex ? exporter.IsVertexExact(id, exact, tolerance)
+                              : exporter.IsEdgeExact(id, exact, tolerance);
+  return r.IsSuccess() ? std::max(tolerance * scale, Precision::Confusion())
+                       : Precision::Confusion();
+}
+
+bool BodyBuilder::Vertex(const ZILKIdentifier& id, TopoDS_Vertex& vertex) {
+  auto found = vertices_.find(id.GetEntityValue());
+  if (found != vertices_.end()) {
+    vertex = found->second;
+    return true;
+  }
+  ZILKIdentifier point;
+  double x = 0, y = 0, z = 0;
+  if (exporter_.GetVertexPoint(id, point).IsFailure() ||
+      reader_.GetCartesianPointData(point, x, y, z).IsFailure()) {
+    return false;
+  }
+  builder_.MakeVertex(vertex, gp_Pnt(x * scale_, y * scale_, z * scale_),
+                      SourceTolerance(exporter_, id, true, scale_));
+  vertices_.emplace(id.GetEntityValue(), vertex);
+  return true;
+}
+
+bool BodyBuilder::Edge(const ZILKIdentifier& id, PeerEdge*& made) {
+  auto found = edges_.find(id.GetEntityValue());
+  if (found != edges_.end()) {
+    made = &found->second;
+    return true;
+  }
+  ZILKIdentifier startId, endId, curveId;
+  TopoDS_Vertex start, end;
+  if (exporter_.GetEdgeStartVertex(id, startId).IsFailure() ||
+      exporter_.GetEdgeEndVertex(id, endId).IsFailure() || !Vertex(startId, start) ||
+      !Vertex(endId, end)) {
+    return false;
+  }
+  PeerEdge edge;
+  edge.sourceTolerance = SourceTolerance(exporter_, id, false, scale_);
+  PeerCurve curve;
+  const bool hasCurve = exporter_.GetEdgeCurve(id, curveId).IsSuccess() && curveId.IsValid();
+  if (!hasCurve) {
+    // Without a curve only a point edge can be made: a degenerate edge, whose range comes from
+    // its 2D curves.
+    if (startId != endId) return false;
+    edge.degenerate = true;
+    builder_.MakeEdge(edge.edge);
+    builder_.Degenerated(edge.edge, Standard_True);
+    TopoDS_Vertex a = start, b = start;
+    a.Orientation(TopAbs_FORWARD);
+    b.Orientation(TopAbs_REVERSED);
+    builder_.Add(edge.edge, a);
+    builder_.Add(edge.edge, b);
+  } else {
+    double domain[2];
+    bool forward = true;
+    if (!PeerMakeCurve(reader_, curveId, scale_, curve) ||
+        exporter_.GetEdgeDomain(id, domain).IsFailure() ||
+        exporter_.GetEdgeCurveOrientation(id, forward).IsFailure()) {
+      return false;
+    }
+    // The domain is negated for an edge that runs against its curve.
+    const double lo = forward ? domain[0] : -domain[1], hi = forward ? domain[1] : -domain[0];
+    double t0 = curve.factor * lo + curve.offset, t1 = curve.factor * hi + curve.offset;
+    // The engine curve runs against the source edge when exactly one of the two turns it.
+    edge.reversed = (!forward) != (curve.factor < 0.0);
+    if (t0 > t1) std::swap(t0, t1);
+    edge.first = t0, edge.last = t1, edge.curve = curve.curve;
+    builder_.MakeEdge(edge.edge, curve.curve, edge.sourceTolerance);
+    TopoDS_Vertex a = edge.reversed ? end : start, b = edge.reversed ? start : end;
+    a.Orientation(TopAbs_FORWARD);
+    b.Orientation(TopAbs_REVERSED);
+    builder_.Add(edge.edge, a);
+    builder_.Add(edge.edge, b);
+    builder_.Range(edge.edge, t0, t1);
+  }
+  made = &edges_.emplace(id.GetEntityValue(), edge).first->second;
+  return true;
+}
+
+Handle(Geom2d_Curve) BodyBuilder::PCurve(const ZILKIdentifier& coedge, PeerEdge& edge,
+                                         const PeerSurface& surface) {
+  ZILKIdentifier pcurveId;
+  if (exporter_.GetCoedgePCurve(coedge, pcurveId).IsFailure() || !pcurveId.IsValid()) {
+    return nullptr;
+  }
+  Handle(Geom2d_BSplineCurve) pcurve = PeerMakePCurve(reader_, pcurveId, surface);
+  if (pcurve.IsNull()) return nullptr;
+  if (edge.degenerate) {
+    // The edge's range is its first 2D curve's.
+    if (edge.first == edge.last) {
+      edge.first = pcurve->FirstParameter(), edge.last = pcurve->LastParameter();
+      builder_.Range(edge.edge, edge.first, edge.last);
+    }
+  } else {
+    // An engine 2D curve runs with its edge's 3D curve: which way the source's runs is read off
+    // the geometry (a point a quarter along, against the 3D curve's quarter and three-quarter
+    // points), which holds for closed edges too.
+    const double p0 = pcurve->FirstParameter(), p1 = pcurve->LastParameter();
+    const gp_Pnt2d uv = pcurve->Value(p0 + 0.25 * (p1 - p0));
+    const gp_Pnt onSurface = surface.surface->Value(uv.X(), uv.Y());
+    const double span = edge.last - edge.first;
+    const gp_Pnt quarter = edge.curve->Value(edge.first + 0.25 * span);
+    const gp_Pnt threeQuarters = edge.curve->Value(edge.first + 0.75 * span);
+    if (onSurface.Distance(threeQuarters) < onSurface.Distance(quarter)) pcurve->Reverse();
+  }
+  TColStd_Array1OfReal knots(1, pcurve->NbKnots());
+  pcurve->Knots(knots);
+  BSplCLib::Reparametrize(edge.first, edge.last, knots);
+  pcurve->SetKnots(knots);
+  return pcurve;
+}
+
+// The 2D curve of an edge on a surface, projected from its 3D curve; null when the projection
+// fails.
+Handle(Geom2d_Curve) ProjectedPCurve(const PeerEdge& edge, const PeerSurface& surface) {
+  if (edge.degenerate || edge.curve.IsNull()) return nullptr;
+  // The projection's own accuracy, not the edge's tolerance: an approximate 2D curve moves the
+  // face's boundary, and with it areas and volumes.
+  double tolerance = Precision::Confusion();
+  try {
+    return GeomProjLib::Curve2d(edge.curve, edge.first, edge.last, surface.surface, tolerance);
+  } catch (const Standard_Failure&) {
+    return nullptr;
+  }
+}
+
+// The two 2D curves of a seam made from one running with the edge: that one and its copy a
+// period away, each on the side the face's boundary needs. Seen from its surface's normal, a
+// face's outer boundary goes anticlockwise in the surface's parameters: down the seam at the low
+// side of a U period and up it at the high side; across a V period towards growing U at the low
+// side. The edge's forward use (in the face on the surface's side) runs the way the curve runs.
+bool SeamPair(const Handle(Geom2d_Curve) & projected, const PeerEdge& edge,
+              const PeerSurface& surface, Handle(Geom2d_Curve) & onForward,
+              Handle(Geom2d_Curve) & onReversed) {
+  const Handle(Geom_Surface)& s = surface.surface;
+  const double t0 = edge.first, t1 = edge.last;
+  const gp_Pnt2d a = projected->Value(t0), b = projected->Value(t1),
+                 m = projected->Value(0.5 * (t0 + t1));
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  s->Bounds(u0, u1, v0, v1);
+  const bool alongV = std::fabs(b.X() - a.X()) < std::fabs(b.Y() - a.Y());
+  bool forwardAtLow = false, atLow = false;
+  gp_Vec2d shift;
+  if (alongV && s->IsUPeriodic()) {
+    atLow = m.X() - u0 < 0.5 * s->UPeriod();
+    shift = gp_Vec2d(atLow ? s->UPeriod() : -s->UPeriod(), 0);
+    forwardAtLow = b.Y() < a.Y();
+  } else if (!alongV && s->IsVPeriodic()) {
+    atLow = m.Y() - v0 < 0.5 * s->VPeriod();
+    shift = gp_Vec2d(0, atLow ? s->VPeriod() : -s->VPeriod());
+    forwardAtLow = b.X() > a.X();
+  } else {
+    return false;
+  }
+  const Handle(Geom2d_Curve) other = Handle(Geom2d_Curve)::DownCast(projected->Translated(shift));
+  const Handle(Geom2d_Curve)& low = atLow ? projected : other;
+  const Handle(Geom2d_Curve)& high = atLow ? other : projected;
+  onForward = forwardAtLow ? low : high;
+  onReversed = forwardAtLow ? high : low;
+  return true;
+}
+
+bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
+  ZILKIdentifier surfaceId;
+  PeerSurface surface;
+  bool faceAlongSurface = true, faceAlongShell = true;
+  if (exporter_.GetFaceSurface(id, surfaceId).IsFailure() ||
+      !PeerMakeSurface(reader_, surfaceId, scale_, surface) ||
+      exporter_.GetFaceSurfaceOrientation(id, faceAlongSurface).IsFailure() ||
+      exporter_.GetFaceShellOrientation(id, faceAlongShell).IsFailure()) {
+    return false;
+  }
+  builder_.MakeFace(face, surface.surface, Precision::Confusion());
+  // The face's sense: its own against its surface's, the surface's against the engine's, and the
+  // face's against its shell. Wires are added to the face in the source's sense.
+  const bool forward = (faceAlongSurface == surface.sameNormal) == faceAlongShell;
+  TopoDS_Face geometric = face;  // forward: 2D curves are put with this one
+  face.Orientation(forward ? TopAbs_FORWARD : TopAbs_REVERSED);
+
+  struct Use {
+    PeerEdge* edge = nullptr;
+    bool forwardInFace = true;
+    Handle(Geom2d_Curve) pcurve;  // the exporter's, running with the edge
+    int wire = 0;
+    bool storedForward = true;  // the use's sense in the face on its surface's side
+    bool seam = false;
+    Handle(Geom2d_Curve) own;  // the curve put for this use
+  };
+  std::vector<Use> uses;
+  int loops = 0, wires = 0;
+  if (exporter_.GetNumberOfLoopsFromFace(id, loops).IsFailure()) return false;
+  for (int l = 0; l < loops; ++l) {
+    ZILKIdentifier loop;
+    int coedges = 0;
+    if (exporter_.GetLoopFromFaceAt(id, l, loop).IsFailure() ||
+        exporter_.GetNumberOfCoedgesFromLoop(loop, coedges).IsFailure()) {
+      return false;
+    }
+    if (coedges == 0) continue;  // a vertex loop has no counterpart in the engine
+    TopoDS_Wire wire;
+    builder_.MakeWire(wire);
+    for (int c = 0; c < coedges; ++c) {
+      ZILKIdentifier coedge, edgeId;
+      bool alongEdge = true;
+      PeerEdge* edge = nullptr;
+      if (exporter_.GetCoedgeFromLoopAt(loop, c, coedge).IsFailure() ||
+          exporter_.GetEdgeFromCoedge(coedge, edgeId).IsFailure() ||
+          exporter_.GetCoedgeEdgeOrientation(coedge, alongEdge).IsFailure() ||
+          !Edge(edgeId, edge)) {
+        return false;
+      }
+      const bool forwardInFace = alongEdge != edge->reversed;
+      TopoDS_Edge oriented = edge->edge;
+      oriented.Orientation(forwardInFace ? TopAbs_FORWARD : TopAbs_REVERSED);
+      builder_.Add(wire, oriented);
+      Use use;
+      use.edge = edge, use.forwardInFace = forwardInFace, use.wire = wires;
+      use.pcurve = PCurve(coedge, *edge, surface);
+      use.storedForward = forwardInFace == forward;
+      uses.push_back(use);
+    }
+    builder_.Add(face, wire);
+    ++wires;
+  }
+
+  // 2D curves. A seam (an edge used twice in the face) has one per use; an edge the exporter
+  // gave none is projected (a plane's are worked out by the engine).
+  const Handle(Geom_Surface)& s = surface.surface;
+  const bool isPlane = !Handle(Geom_Plane)::DownCast(s).IsNull();
+  double sumV = 0.0;
+  int countV = 0;
+  for (size_t i = 0; i < uses.size(); ++i) {
+    Use& use = uses[i];
+    if (use.seam) continue;
+    size_t twin = i + 1;
+    while (twin < uses.size() && uses[twin].edge != use.edge) ++twin;
+    if (twin < uses.size()) {
+      Use& other = uses[twin];
+      use.seam = other.seam = true;
+      if (!use.pcurve.IsNull() && !other.pcurve.IsNull()) {
+        use.own = use.pcurve, other.own = other.pcurve;
+      } else {
+        const Handle(Geom2d_Curve) projected = ProjectedPCurve(*use.edge, surface);
+        Handle(Geom2d_Curve) onForward, onReversed;
+        if (projected.IsNull() || !SeamPair(projected, *use.edge, surface, onForward, onReversed)) {
+          return false;
+        }
+        use.own = use.storedForward ? onForward : onReversed;
+        other.own = other.storedForward ? onForward : onReversed;
+      }
+      continue;
+    }
+    use.own = use.pcurve;
+    if (use.own.IsNull() && !isPlane && !use.edge->degenerate) {
+      use.own = ProjectedPCurve(*use.edge, surface);
+      if (use.own.IsNull()) return false;
+    }
+    if (!use.own.IsNull() && !use.edge->degenerate) {
+      sumV += use.own->Value(0.5 * (use.edge->first + use.edge->last)).Y();
+      ++countV;
+    }
+  }
+
+  // On a periodic surface each 2D curve is moved by whole periods to start where the one before
+  // it ends, going round each wire from a seam (fixed by the face's sense) or its first curve.
+  // A degenerate edge then runs straight from the end of the curve before it to the start of the
+  // one after it; where these meet (a pole without a seam) it runs along the pole's line of
+  // constant V for one U period, anticlockwise: towards growing U when the face lies above.
+  const bool uPeriodic = s->IsUPeriodic(), vPeriodic = s->IsVPeriodic();
+  const double uPeriod = uPeriodic ? s->UPeriod() : 0.0, vPeriod = vPeriodic ? s->VPeriod() : 0.0;
+  // Ends as the loop goes, read on the edge's range (a projected line is unbounded).
+  auto startOf = [](const Use& u) {
+    return u.own->Value(u.forwardInFace ? u.edge->first : u.edge->last);
+  };
+  auto endOf = [](const Use& u) {
+    return u.own->Value(u.forwardInFace ? u.edge->last : u.edge->first);
+  };
+  for (int w = 0; w < wires && !isPlane; ++w) {
+    std::vector<size_t> ring;
+    for (size_t i = 0; i < uses.size(); ++i) {
+      if (uses[i].wire == w) ring.push_back(i);
+    }
+    const size_t n = ring.size();
+    auto solid = [&](size_t k) {
+      return !uses[ring[k]].edge->degenerate && !uses[ring[k]].own.IsNull();
+    };
+    size_t anchor = n;
+    for (size_t k = 0; k < n && anchor == n; ++k) {
+      if (uses[ring[k]].seam) anchor = k;
+    }
+    for (size_t k = 0; k < n && anchor == n; ++k) {
+      if (solid(k)) anchor = k;
+    }
+    if (anchor == n) return false;
+    gp_Pnt2d end = endOf(uses[ring[anchor]]);
+    for (size_t step = 1; step < n && (uPeriodic || vPeriodic); ++step) {
+      const size_t k = (anchor + step) % n;
+      if (!solid(k)) continue;
+      Use& use = uses[ring[k]];
+      if (!use.seam) {
+        const gp_Pnt2d start = startOf(use);
+        const double su = uPeriodic ? std::round((end.X() - start.X()) / uPeriod) * uPeriod : 0.0;
+        const double sv = vPeriodic ? std::round((end.Y() - start.Y()) / vPeriod) * vPeriod : 0.0;
+        if (su != 0.0 || sv != 0.0) {
+          use.own = Handle(Geom2d_Curve)::DownCast(use.own->Translated(gp_Vec2d(su, sv)));
+        }
+      }
+      end = endOf(use);
+    }
+    for (size_t k = 0; k < n; ++k) {
+      Use& use = uses[ring[k]];
+      if (!use.edge->degenerate) continue;
+      size_t before = (k + n - 1) % n, after = (k + 1) % n;
+      while (before != k && !solid(before)) before = (before + n - 1) % n;
+      while (after != k && !solid(after)) after = (after + 1) % n;
+      if (before == k || after == k) return false;
+      gp_Pnt2d from = endOf(uses[ring[before]]), to = startOf(uses[ring[after]]);
+      if (from.Distance(to) <= Precision::PConfusion()) {
+        if (!uPeriodic || countV == 0) return false;
+        // Anticlockwise on the surface's side; the loop goes the other way on a reversed face.
+        const bool growing = (sumV / countV > from.Y()) == forward;
+        to = gp_Pnt2d(from.X() + (growing ? uPeriod : -uPeriod), from.Y());
+      }
+      if (use.edge->first == use.edge->last) {
+        use.edge->first = 0.0, use.edge->last = from.Distance(to);
+        builder_.Range(use.edge->edge, use.edge->first, use.edge->last);
+      }
+      TColgp_Array1OfPnt2d poles(1, 2);
+      poles(1) = use.forwardInFace ? from : to;
+      poles(2) = use.forwardInFace ? to : from;
+      TColStd_Array1OfReal knots(1, 2);
+      knots(1) = use.edge->first, knots(2) = use.edge->last;
+      TColStd_Array1OfInteger mults(1, 2);
+      mults(1) = mults(2) = 2;
+      use.own = new Geom2d_BSplineCurve(poles, knots, mults, 1);
+    }
+  }
+
+  for (size_t i = 0; i < uses.size(); ++i) {
+    Use& use = uses[i];
+    PeerEdge& edge = *use.edge;
+    if (use.seam) {
+      size_t twin = i + 1;
+      while (twin < uses.size() && uses[twin].edge != use.edge) ++twin;
+      if (twin == uses.size()) continue;  // put with its first use
+      const Use& other = uses[twin];
+      const Handle(Geom2d_Curve)& onForward = use.storedForward ? use.own : other.own;
+      const Handle(Geom2d_Curve)& onReversed = use.storedForward ? other.own : use.own;
+      builder_.UpdateEdge(edge.edge, onForward, onReversed, geometric, edge.sourceTolerance);
+    } else if (!use.own.IsNull()) {
+      builder_.UpdateEdge(edge.edge, use.own, geometric, edge.sourceTolerance);
+    } else if (!isPlane || edge.degenerate) {
+      return false;
+    }
+  }
+  ++faces_;
+  made_.emplace_back(id, face);
+  return true;
+}
+
+bool BodyBuilder::Shell(const ZILKIdentifier& id, TopoDS_Shell& shell) {
+  int faces = 0;
+  if (exporter_.GetNumberOfFacesFromShell(id, faces).IsFailure()) return false;
+  builder_.MakeShell(shell);
+  for (int f = 0; f < faces; ++f) {
+    ZILKIdentifier faceId;
+    TopoDS_Face face;
+    if (exporter_.GetFaceFromShellAt(id, f, faceId).IsFailure() || !Face(faceId, face)) {
+      return false;
+    }
+    builder_.Add(shell, face);
+  }
+  bool open = false;
+  shell.Closed(exporter_.IsShellOpen(id, open).IsSuccess() && !open);
+  return true;
+}
+
+bool BodyBuilder::Build(const ZILKIdentifier& body, TopoDS_Shape& shape) {
+  TopoDS_Compound compound;
+  builder_.MakeCompound(compound);
+  int parts = 0;
+  std::vector<TopoDS_Shape> made;
+  // Solids, through lumps and their volumes.
+  if (exporter_.GetNumberOfLumpsFromBody(body, parts).IsSuccess()) {
+    for (int l = 0; l < parts; ++l) {
+      ZILKIdentifier lump;
+      int volumes = 0;
+      if (exporter_.GetLumpFromBodyAt(body, l, lump).IsFailure() ||
+          exporter_.GetNumberOfVolumesFromLump(lump, volumes).IsFailure()) {
+        return false;
+      }
+      for (int v = 0; v < volumes; ++v) {
+        ZILKIdentifier volume;
+        int shells = 0;
+        if (exporter_.GetVolumeFromLumpAt(lump, v, volume).IsFailure() ||
+            exporter_.GetNumberOfShellsFromVolume(volume, shells).IsFailure()) {
+          return false;
+        }
+        TopoDS_Solid solid;
+        builder_.MakeSolid(solid);
+        for (int s = 0; s < shells; ++s) {
+          ZILKIdentifier shellId;
+          TopoDS_Shell shell;
+          if (exporter_.GetShellFromVolumeAt(volume, s, shellId).IsFailure() ||
+              !Shell(shellId, shell)) {
+            return false;
+          }
+          builder_.Add(solid, shell);
+        }
+        made.push_back(solid);
+      }
+    }
+  }
+  // Sheets, through shells directly under the body.
+  if (exporter_.GetNumberOfShellsFromBody(body, parts).IsSuccess()) {
+    for (int s = 0; s < parts; ++s) {
+      ZILKIdentifier shellId;
+      TopoDS_Shell shell;
+      if (exporter_.GetShellFromBodyAt(body, s, shellId).IsFailure() || !Shell(shellId, shell)) {
+        return false;
+      }
+      made.push_back(shell);
+    }
+  }
+  // Wires and acorns.
+  if (exporter_.GetNumberOfWiresFromBody(body, parts).IsSuccess()) {
+    for (int w = 0; w < parts; ++w) {
+      ZILKIdentifier wireId;
+      int edges = 0;
+      if (exporter_.GetWireFromBodyAt(body, w, wireId).IsFailure() ||
+          exporter_.GetNumberOfEdgesFromWire(wireId, edges).IsFailure()) {
+        return false;
+      }
+      TopoDS_Wire wire;
+      builder_.MakeWire(wire);
+      for (int e = 0; e < edges; ++e) {
+        ZILKIdentifier edgeId;
+        PeerEdge* edge = nullptr;
+        if (exporter_.GetEdgeFromWireAt(wireId, e, edgeId).IsFailure() || !Edge(edgeId, edge) ||
+            edge->degenerate) {
+          return false;
+        }
+        builder_.Add(wire, edge->edge);
+      }
+      made.push_back(wire);
+    }
+  }
+  if (exporter_.GetNumberOfAcornsFromBody(body, parts).IsSuccess()) {
+    for (int a = 0; a < parts; ++a) {
+      ZILKIdentifier acorn;
+      int count = 0;
+      if (exporter_.GetAcornFromBodyAt(body, a, acorn).IsFailure() ||
+          exporter_.GetNumberOfVerticesFromAcorn(acorn, count).IsFailure()) {
+        return false;
+      }
+      for (int v = 0; v < count; ++v) {
+        ZILKIdentifier vertexId;
+        TopoDS_Vertex vertex;
+        if (exporter_.GetVertexFromAcornAt(acorn, v, vertexId).IsFailure() ||
+            !Vertex(vertexId, vertex)) {
+          return false;
+        }
+        made.push_back(vertex);
+      }
+    }
+  }
+  // Edges same-parameter: 2D and 3D curves agree within a tolerance, grown where needed.
+  for (auto& entry : edges_) {
+    PeerEdge& edge = entry.second;
+    if (edge.degenerate) continue;
+    // The builder marks every edge same-parameter; the check is only made on edges not marked.
+    builder_.SameRange(edge.edge, Standard_False);
+    builder_.SameParameter(edge.edge, Standard_False);
+    BRepLib::SameParameter(edge.edge, edge.sourceTolerance);
+    if (BRep_Tool::Tolerance(edge.edge) > edge.sourceTolerance * (1.0 + 1e-9)) ++grown_;
+  }
+  if (made.size() == 1) {
+    shape = made.front();
+    BRepLib::UpdateTolerances(shape, Standard_False);
+  } else {
+    for (const TopoDS_Shape& part : made) builder_.Add(compound, part);
+    shape = compound;
+    BRepLib::UpdateTolerances(shape, Standard_False);
+  }
+  return !made.empty();
+}
+
+// The attributes the exporter gives an entity; what it does not carry stays empty.
+ZILKPeerAttributes ReadAttributes(ZILKAttributeExporter* attributes, const ZILKIdentifier& id) {
+  ZILKPeerAttributes read;
+  if (attributes == nullptr) return read;
+  ZILKString text;
+  if (attributes->GetName(id, text).IsSuccess()) read.name = text.ToUTF8();
+  double rgba[4] = {0, 0, 0, 1};
+  if (attributes->GetColor(id, rgba).IsSuccess()) {
+    read.hasColour = true;
+    for (int i = 0; i < 3; ++i) read.rgb[i] = rgba[i];
+  }
+  int layer = 0;
+  if (attributes->GetLayer(id, layer).IsSuccess()) {
+    auto* named = dynamic_cast<ZILKKTRAttributeExporter*>(attributes);
+    ZILKString name;
+    read.layer =
+        named != nullptr && named->GetLayerName(layer, name).IsSuccess() && !name.ToUTF8().empty()
+            ? name.ToUTF8()
+            : std::to_string(layer);
+  }
+  return read;
+}
+
+}  // namespace
+
+ZILKPeerBRepImporter::ZILKPeerBRepImporter(ZILKPeerDocument* document)
+    : ZILKDefaultBRepImporter(document) {}
+
+ZILPResult ZILKPeerBRepImporter::DoImport(ZILKBRepExporter* exporter) {
+  auto* document = dynamic_cast<ZILKPeerDocument*>(GetDocument());
+  ZILKGeometryExporter* reader = nullptr;
+  if (exporter == nullptr || document == nullptr) return zilk_result::kNullArgument;
+  if (exporter->GetGeometryExporter(reader).IsFailure() || reader == nullptr) return kFailure;
+  ZILKPeerShapes& shapes = document->Shapes();
+
+  // Lengths go into the document's unit: the source's against the target's. A source that
+  // publishes no unit is taken as it is; STEP is written in the source's own unit.
+  ZILKUnit sourceUnit = ZILKUnitUnset, targetUnit = ZILKUnitUnset;
+  double sourceMetres = 1.0, targetMetres = 1.0;
+  const bool targetKnown = document->GetDefaultUnit(targetUnit).IsSuccess() &&
+                           GetUnitScaleFactor(targetUnit, targetMetres).IsSuccess();
+  ZILKDocument* source = exporter->GetDocument();
+  const bool sourceKnown = source != nullptr && source->GetUnit(sourceUnit).IsSuccess() &&
+                           GetUnitScaleFactor(sourceUnit, sourceMetres).IsSuccess();
+  if (!sourceKnown) sourceMetres = targetKnown ? targetMetres : 1.0;
+  const bool keepsSourceUnit = !targetKnown || targetUnit == ZILKUnitMeter;
+  if (keepsSourceUnit) targetMetres = sourceMetres;
+  shapes.sourceMetres = targetMetres;
+  if (sourceKnown || targetKnown) {
+    const ZILPResult unitSet = SetUnit(keepsSourceUnit && sourceKnown ? sourceUnit : targetUnit);
+    if (unitSet.IsFailure()) return unitSet;
+  }
+  const double scale = sourceMetres / targetMetres;
+
+  ZILKAttributeExporter* attributes = nullptr;
+  if (exporter->GetAttributeExporter(attributes).IsFailure()) attributes = nullptr;
+
+  ZILPResult result;
+  int bodies = 0, faces = 0, grown = 0;
+  if (exporter->GetNumberOfBodies(bodies).IsFailure()) return kFailure;
+  for (int b = 0; b < bodies; ++b) {
+    ZILKIdentifier body;
+    if (exporter->GetBodyAt(b, body).IsFailure() || exporter->PreProcessBody(body).IsFailure()) {
+      result = kFailure;
+      continue;
+    }
+    bool built = false;
+    TopoDS_Shape shape;
+    std::vector<std::pair<TopoDS_Shape, ZILKPeerAttributes>> faceAttributes;
+    try {
+      BodyBuilder builder(*exporter, *reader, scale);
+      built = builder.Build(body, shape);
+      for (const auto& made : builder.MadeFaces()) {
+        ZILKPeerAttributes read = ReadAttributes(attributes, made.first);
+        if (!read.Empty()) faceAttributes.emplace_back(made.second, read);
+      }
+      faces += builder.Faces();
+      grown += builder.GrownEdges();
+    } catch (const Standard_Failure&) {
+      built = false;
+    }
+    const ZILPResult post = exporter->PostProcessBody(body);
+    if (!built || post.IsFailure()) {
+      result = kFailure;
+      continue;
+    }
+    shapes.bodies.push_back(shape);
+    shapes.attributes.push_back(ReadAttributes(attributes, body));
+    shapes.faceAttributes.push_back(std::move(faceAttributes));
+    ++created_;
+  }
+  if (InitializeZILKImporterSummary().IsSuccess()) {
+    ZILKDefaultImporterSummary* summary = nullptr;
+    if (GetSummary(summary).IsSuccess() && summary != nullptr) {
+      const ZILPResult added = summary->AddItem(L"Bodies", created_).IsSuccess() &&
+                                       summary->AddItem(L"Faces", faces).IsSuccess()
+                                   ? summary->AddItem(L"Edges with grown tolerance", grown)
+                                   : ZILPResult(kFailure);
+      static_cast<void>(added);  // the summary is a report; the bodies are made all the same
+    }
+  }
+  return result;
+}

@@ -1,0 +1,111 @@
+// ZILKPeerDocument: kinds, registration, the importer it hands out and the save.
+#include "zilkpeer/zilk_peer_document.h"
+
+#include <BRep_Builder.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Compound.hxx>
+
+#include "dravo/zilk_document_factory.h"
+#include "dravo/zilk_document_utils.h"
+#include "peer_shapes.h"
+#include "peer_writers.h"
+#include "zilkbase/zilk_file.h"
+#include "zilkpeer/zilk_peer_brep_importer.h"
+
+namespace {
+
+ZILPResult MakeStep(bool source, bool target, ZILKDocument*& document) {
+  document = new ZILKPeerDocument(source, target, ZILKPeerDocument::kStep);
+  return zilk_result::kSuccess;
+}
+ZILPResult MakeBRep(bool source, bool target, ZILKDocument*& document) {
+  document = new ZILKPeerDocument(source, target, ZILKPeerDocument::kBRep);
+  return zilk_result::kSuccess;
+}
+
+bool IsKind(const ZILKString& kind, const char* name) {
+  return kind == ZILKString(name);
+}
+
+int CountOf(const ZILKPeerShapes& shapes, TopAbs_ShapeEnum type) {
+  BRep_Builder builder;
+  TopoDS_Compound all;
+  builder.MakeCompound(all);
+  for (const TopoDS_Shape& body : shapes.bodies) builder.Add(all, body);
+  TopTools_IndexedMapOfShape map;
+  TopExp::MapShapes(all, type, map);
+  return map.Extent();
+}
+
+}  // namespace
+
+ZILKPeerDocument::ZILKPeerDocument(bool source, bool target, const char* kind)
+    : ZILKDocument(source, target), kind_(kind), shapes_(new ZILKPeerShapes()) {}
+
+ZILKPeerDocument::~ZILKPeerDocument() = default;
+
+ZILPResult ZILKPeerDocument::Register() {
+  ZILPResult result = ZILKDocumentUtils::RegisterXType(ZILKString(kBRep), "XBrep");
+  ZILKDocumentFactory& factory = ZILKDocumentFactory::GetInstance();
+  const std::pair<const char*, ZILKDocumentFactory::Creator> kinds[] = {{kStep, MakeStep},
+                                                                        {kBRep, MakeBRep}};
+  for (const auto& kind : kinds) {
+    if (factory.IsRegistered(ZILKString(kind.first))) continue;
+    const ZILPResult registered = factory.Register(ZILKString(kind.first), kind.second);
+    if (result.IsSuccess()) result = registered;
+  }
+  return result;
+}
+
+ZILPResult ZILKPeerDocument::GetType(ZILKString& type) {
+  type = kind_;
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerDocument::GetSupportedImportRepTypes(const ZILKRepTypes& requested,
+                                                        ZILKRepTypes& types) {
+  const ZILKRepType brep(zilk_rep_type::kBRep);
+  if (requested.Count() > 0 && !requested.Contains(brep)) return zilk_result::kSuccess;
+  return types.Add(brep);
+}
+
+ZILPResult ZILKPeerDocument::GetVantorImportRep(const ZILKRepType& type,
+                                                ZILKImportRepresentation*& importer) {
+  importer = nullptr;
+  if (type != ZILKRepType(zilk_rep_type::kBRep)) return zilk_result::kUnsupportedRepType;
+  importer = new ZILKPeerBRepImporter(this);
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerDocument::GetDefaultUnit(ZILKUnit& unit) {
+  if (IsKind(kind_, kBRep)) {
+    unit = ZILKUnitMillimeter;
+    return zilk_result::kSuccess;
+  }
+  if (IsKind(kind_, kStep)) {
+    unit = ZILKUnitMeter;
+    return zilk_result::kSuccess;
+  }
+  return zilk_result::kNotFound;
+}
+
+ZILPResult ZILKPeerDocument::DoSave() {
+  ZILKFilePath path;
+  const ZILKFileHandle& file = GetFileHandle();
+  if (!file || file->GetFilePath(path).IsFailure()) return zilk_result::kNullArgument;
+  const std::string target = path.GetNativePath();
+  if (IsKind(kind_, kBRep)) return PeerWriteBRep(*shapes_, target);
+  if (IsKind(kind_, kStep)) return PeerWriteStep(*shapes_, shapes_->sourceMetres, target);
+  return zilk_result::kNotImplemented;
+}
+
+int ZILKPeerDocument::GetNumberOfBodies() const {
+  return static_cast<int>(shapes_->bodies.size());
+}
+int ZILKPeerDocument::GetNumberOfFaces() const {
+  return CountOf(*shapes_, TopAbs_FACE);
+}
+int ZILKPeerDocument::GetNumberOfEdges() const {
+  return CountOf(*shapes_, TopAbs_EDGE);
+}
