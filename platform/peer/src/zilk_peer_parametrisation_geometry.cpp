@@ -45,10 +45,14 @@ gp_Dir Dir(const double* d) {
 
 // A B-spline's knots and control points as Open CASCADE wants them. Open CASCADE's periodic form
 // leaves out the last knot's multiplicity from the count of control points.
+// A periodic B-spline may also come unrolled (its last `degree` control points repeating the first
+// ones over unclamped knots): it is made as it comes and then closed into Open CASCADE's periodic
+// form (`unrolled`), so that parameters outside its period wrap as they do in the source.
 struct PeerKnots {
   TColStd_Array1OfReal knots;
   TColStd_Array1OfInteger multiplicities;
   bool periodic = false;
+  bool unrolled = false;
 };
 
 bool MakeKnots(int degree, int numberOfPoints, int numberOfKnots, const double* knots,
@@ -64,6 +68,7 @@ bool MakeKnots(int degree, int numberOfPoints, int numberOfKnots, const double* 
   }
   if (sum == numberOfPoints + degree + 1) {
     out.periodic = false;
+    out.unrolled = closure == ZILKGeometryExporter::ZILKClosurePeriodic;
   } else if (closure == ZILKGeometryExporter::ZILKClosurePeriodic &&
              multiplicities[0] == multiplicities[numberOfKnots - 1] &&
              sum - multiplicities[0] == numberOfPoints) {
@@ -78,6 +83,29 @@ bool MakeKnots(int degree, int numberOfPoints, int numberOfKnots, const double* 
     out.multiplicities.SetValue(i + 1, multiplicities[i]);
   }
   return true;
+}
+
+// Closes an unrolled periodic B-spline into the periodic form. One that is not closed after all
+// stays as it came: the same geometry over its range.
+template <class BSpline>
+void CloseUnrolled(const PeerKnots& knots, const BSpline& bspline) {
+  if (!knots.unrolled) return;
+  try {
+    bspline->SetPeriodic();
+  } catch (const Standard_Failure&) {
+  }
+}
+
+void CloseUnrolledSurface(const PeerKnots& u, const PeerKnots& v,
+                          const Handle(Geom_BSplineSurface) & surface) {
+  try {
+    if (u.unrolled) surface->SetUPeriodic();
+  } catch (const Standard_Failure&) {
+  }
+  try {
+    if (v.unrolled) surface->SetVPeriodic();
+  } catch (const Standard_Failure&) {
+  }
 }
 
 // Gives the exporter's curve arrays back however the reading ends.
@@ -127,14 +155,17 @@ ZILPResult MakeBSplineCurve(ZILKGeometryExporter& exporter, const ZILKIdentifier
   }
   TColgp_Array1OfPnt poles(1, n);
   for (int i = 0; i < n; ++i) poles.SetValue(i + 1, Pnt(arrays.points + 3 * i));
+  Handle(Geom_BSplineCurve) made;
   if (arrays.weights) {
     TColStd_Array1OfReal weights(1, n);
     for (int i = 0; i < n; ++i) weights.SetValue(i + 1, arrays.weights[i]);
-    out = new Geom_BSplineCurve(poles, weights, knots.knots, knots.multiplicities, degree,
-                                knots.periodic);
+    made = new Geom_BSplineCurve(poles, weights, knots.knots, knots.multiplicities, degree,
+                                 knots.periodic);
   } else {
-    out = new Geom_BSplineCurve(poles, knots.knots, knots.multiplicities, degree, knots.periodic);
+    made = new Geom_BSplineCurve(poles, knots.knots, knots.multiplicities, degree, knots.periodic);
   }
+  CloseUnrolled(knots, made);
+  out = made;
   return zilk_result::kSuccess;
 }
 
@@ -211,13 +242,16 @@ ZILPResult MakeBSplineSurface(ZILKGeometryExporter& exporter, const ZILKIdentifi
       weights.SetValue(i + 1, j + 1, arrays.weights ? arrays.weights[k] : 1.0);
     }
   }
+  Handle(Geom_BSplineSurface) made;
   if (arrays.weights) {
-    out = new Geom_BSplineSurface(poles, weights, u.knots, v.knots, u.multiplicities,
-                                  v.multiplicities, uDegree, vDegree, u.periodic, v.periodic);
+    made = new Geom_BSplineSurface(poles, weights, u.knots, v.knots, u.multiplicities,
+                                   v.multiplicities, uDegree, vDegree, u.periodic, v.periodic);
   } else {
-    out = new Geom_BSplineSurface(poles, u.knots, v.knots, u.multiplicities, v.multiplicities,
-                                  uDegree, vDegree, u.periodic, v.periodic);
+    made = new Geom_BSplineSurface(poles, u.knots, v.knots, u.multiplicities, v.multiplicities,
+                                   uDegree, vDegree, u.periodic, v.periodic);
   }
+  CloseUnrolledSurface(u, v, made);
+  out = made;
   return zilk_result::kSuccess;
 }
 
@@ -365,14 +399,18 @@ ZILPResult MakePCurve(ZILKGeometryExporter& exporter, const ZILKIdentifier& pcur
   }
   TColgp_Array1OfPnt2d poles(1, n);
   for (int i = 0; i < n; ++i) poles.SetValue(i + 1, gp_Pnt2d(points[2 * i], points[2 * i + 1]));
+  Handle(Geom2d_BSplineCurve) made;
   if (!weights.empty()) {
     TColStd_Array1OfReal w(1, n);
     for (int i = 0; i < n; ++i) w.SetValue(i + 1, weights[i]);
-    out = new Geom2d_BSplineCurve(poles, w, knots.knots, knots.multiplicities, degree,
-                                  knots.periodic);
+    made = new Geom2d_BSplineCurve(poles, w, knots.knots, knots.multiplicities, degree,
+                                   knots.periodic);
   } else {
-    out = new Geom2d_BSplineCurve(poles, knots.knots, knots.multiplicities, degree, knots.periodic);
+    made =
+        new Geom2d_BSplineCurve(poles, knots.knots, knots.multiplicities, degree, knots.periodic);
   }
+  CloseUnrolled(knots, made);
+  out = made;
   return zilk_result::kSuccess;
 }
 
