@@ -258,4 +258,98 @@ TEST(PeerParametrisationFaults, PeriodicBSplineCurveWrapsAsTheSourceDoes) {
   }
 }
 
+// An exporter answering one B-spline net as the test sets it up.
+class PfNetExporter : public PfStubExporter {
+ public:
+  ZILKBSplineNetDef3D net;
+  bool uPeriodic = false;
+
+  ZILPResult GetSurfaceType(const ZILKIdentifier&, int& kind) override {
+    kind = ZILKSurfaceBSpline;
+    return zilk_result::kSuccess;
+  }
+  ZILPResult GetNurbsSurfaceData(const ZILKIdentifier&, int& uDegree, int& vDegree, int& rows,
+                                 int& perRow, double*& points, double*& weights, int& nu,
+                                 double*& uKnots, int*& uMults, int& nv, double*& vKnots,
+                                 int*& vMults, int& uClosure, int& vClosure) override {
+    uDegree = net.uDegree(), vDegree = net.vDegree(), rows = net.uSize(), perRow = net.vSize();
+    points = new double[static_cast<size_t>(3 * rows * perRow)];
+    weights = new double[static_cast<size_t>(rows * perRow)];
+    for (int i = 0; i < rows; ++i) {
+      for (int j = 0; j < perRow; ++j) {
+        const ZILKPoint3D c = net.controlPoint(i, j).GetCoords();
+        const int k = i * perRow + j;
+        points[3 * k] = c.x(), points[3 * k + 1] = c.y(), points[3 * k + 2] = c.z();
+        weights[k] = net.controlPoint(i, j).GetWeight();
+      }
+    }
+    Knots(net.uKnots(), nu, uKnots, uMults);
+    Knots(net.vKnots(), nv, vKnots, vMults);
+    uClosure = uPeriodic ? ZILKClosurePeriodic : ZILKClosureOpen;
+    vClosure = ZILKClosureOpen;
+    handedOut += 6;
+    return zilk_result::kSuccess;
+  }
+  ZILPResult DeleteNurbsSurfaceData(double*& points, double*& weights, double*& uKnots,
+                                    int*& uMults, double*& vKnots, int*& vMults) override {
+    givenBack += 6;
+    delete[] points, delete[] weights, delete[] uKnots, delete[] uMults, delete[] vKnots;
+    delete[] vMults;
+    points = weights = uKnots = vKnots = nullptr;
+    uMults = vMults = nullptr;
+    return zilk_result::kSuccess;
+  }
+
+ private:
+  static void Knots(const Gk_Partition& partition, int& count, double*& values, int*& mults) {
+    std::vector<double> v;
+    std::vector<int> m;
+    partition.breakMultList(v, m);
+    count = static_cast<int>(v.size());
+    values = new double[v.size()];
+    mults = new int[m.size()];
+    for (size_t i = 0; i < v.size(); ++i) values[i] = v[i], mults[i] = m[i];
+  }
+};
+
+TEST(PeerParametrisationFaults, PeriodicBSplineSurfaceWrapsAsTheSourceDoes) {
+  // Periodic in u (degree 2, four distinct rows held unrolled as six over the knots 0..8, one
+  // period [2, 6]), a straight line in v; rational.
+  const ZILKPoint3D square[] = {ZILKPoint3D(0, 0, 0), ZILKPoint3D(2, 0, 1), ZILKPoint3D(2, 2, 0),
+                                ZILKPoint3D(0, 2, 1)};
+  ZILKPolygonNetWeight3D poles(6, 2);
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 2; ++j) {
+      poles.at(i, j) =
+          ZILKWeightPoint3D(square[i % 4] + ZILKPoint3D(0.1 * j, 0, 3.0 * j), 1.0 + 0.25 * (i % 2));
+    }
+  }
+  std::vector<double> values;
+  std::vector<int> mults;
+  for (int i = 0; i <= 8; ++i) values.push_back(i), mults.push_back(1);
+  const double vValues[] = {0.0, 1.0};
+  const int vMults[] = {2, 2};
+  PfNetExporter exporter;
+  exporter.net =
+      ZILKBSplineNetDef3D(Gk_Partition(2, values.data(), 9, mults.data(), 9, false),
+                          Gk_Partition(1, vValues, 2, vMults, 2, false), poles, true, false);
+  exporter.uPeriodic = true;
+  const ZILKIdentifier id(reinterpret_cast<const void*>(uintptr_t(7)), "any", nullptr, "");
+  ZILKPeerSurface peer;
+  ASSERT_TRUE(ZILKPeerMakeSurface(exporter, id, peer).IsSuccess());
+  EXPECT_TRUE(peer.surface->IsUPeriodic());
+  EXPECT_FALSE(peer.surface->IsVPeriodic());
+  EXPECT_EQ(exporter.givenBack, exporter.handedOut);
+  for (double u = -1.0; u <= 9.0; u += 0.625) {  // one period and a half either side
+    for (double v : {0.0, 0.4, 1.0}) {
+      const ZILKPoint3D expected = exporter.net.eval(ZILKPoint2D(u, v));
+      double U = 0.0, V = 0.0;
+      peer.nativeToPeer.Apply(u, v, U, V);
+      const gp_Pnt got = peer.surface->Value(U, V);
+      EXPECT_LE(got.Distance(gp_Pnt(expected.x(), expected.y(), expected.z())), 1e-12)
+          << u << ", " << v;
+    }
+  }
+}
+
 }  // namespace
