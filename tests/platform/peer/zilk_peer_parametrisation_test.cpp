@@ -245,6 +245,11 @@ TEST(PeerParametrisationRoundTrip, EachSurfaceKindKeepsPointsAndNormalSide) {
     ASSERT_FALSE(peer.surface.IsNull());
     ZILKPeerMap2 back;
     ASSERT_TRUE(peer.nativeToPeer.Inverse(back));
+    // The sample box carried over as a domain: every mapped sample lies in it.
+    const double span[2][2] = {{c.samples.uDomain().low(), c.samples.uDomain().high()},
+                               {c.samples.vDomain().low(), c.samples.vDomain().high()}};
+    double peerU[2] = {0.0, 0.0}, peerV[2] = {0.0, 0.0};
+    ZILKPeerParametrisation::MoveBox(peer.nativeToPeer, span[0], span[1], peerU, peerV);
     int normalsCompared = 0;
     for (double fu : {0.0, 0.3, 0.7, 1.0}) {
       for (double fv : {0.0, 0.4, 1.0}) {
@@ -252,6 +257,8 @@ TEST(PeerParametrisationRoundTrip, EachSurfaceKindKeepsPointsAndNormalSide) {
         const double v = c.samples.vDomain().low() + fv * c.samples.vDomain().length();
         double U = 0.0, V = 0.0;
         peer.nativeToPeer.Apply(u, v, U, V);
+        EXPECT_TRUE(U >= peerU[0] - kPpTolerance && U <= peerU[1] + kPpTolerance) << U;
+        EXPECT_TRUE(V >= peerV[0] - kPpTolerance && V <= peerV[1] + kPpTolerance) << V;
         gp_Pnt p;
         gp_Vec du, dv;
         peer.surface->D1(U, V, p, du, dv);
