@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "dravo/zilk_gk_geometry_exporter.h"
+#include "geometry/zilk_peer_parametrisation_geometry.h"
 #include "gk/gk_surfaces3.h"
 #include "gk/zilkbsplinenetdef3d.h"
 #include "gk/zilkcurves3d.h"
-#include "zilk_peer_parametrisation_geometry.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Open CASCADE curves and surfaces from a geometry exporter's answers, per kind.
-#include "zilk_peer_parametrisation_geometry.h"
+#include "geometry/zilk_peer_parametrisation_geometry.h"
 
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
