@@ -203,26 +203,36 @@ TEST(PeerParametrisationFaults, EllipseWithTheLargerRadiusSecondKeepsItsPoints) 
   }
 }
 
-TEST(PeerParametrisationFaults, PCurveWithItsOwnParameterMapComesInItsNativeParameter) {
-  // Knots 0..1 in the data parameter s = -2 t + 1: native t runs over [0, 0.5], reversed.
-  PfStubExporter exporter;
-  exporter.pcurveScale = -2.0, exporter.pcurveShift = 1.0;
-  ZILKPeerMap2 toPeer;
-  toPeer.c[0] = 0.0, toPeer.c[1] = 2.0, toPeer.c[3] = 1.0, toPeer.c[4] = 0.0, toPeer.c[5] = 4.0;
-  const ZILKIdentifier id(reinterpret_cast<const void*>(uintptr_t(7)), "any", nullptr, "");
-  Handle(Geom2d_BSplineCurve) moved;
-  ASSERT_TRUE(ZILKPeerMakePCurve(exporter, id, toPeer, moved).IsSuccess());
-  EXPECT_EQ(exporter.givenBack, exporter.handedOut);
-  EXPECT_NEAR(moved->FirstParameter(), 0.0, 1e-15);
-  EXPECT_NEAR(moved->LastParameter(), 0.5, 1e-15);
-  // The data's control points (0, 0.5), (2, 4.5), (4, 12.5) as a quadratic Bezier in s.
-  for (double t = 0.0; t <= 0.5; t += 0.125) {
-    const double s = -2.0 * t + 1.0;
-    const double b0 = (1 - s) * (1 - s), b1 = 2 * s * (1 - s), b2 = s * s;
-    const double u = b1 * 2.0 + b2 * 4.0, v = b0 * 0.5 + b1 * 4.5 + b2 * 12.5;
-    const gp_Pnt2d got = moved->Value(t);
-    EXPECT_NEAR(got.X(), 2.0 * v, 1e-12) << t;
-    EXPECT_NEAR(got.Y(), u + 4.0, 1e-12) << t;
+TEST(PeerParametrisationFaults, PCurveWithItsOwnParameterMapComesInItsEdgesParameter) {
+  // Knots 0..1 in the data parameter s = -2 t + 1: native t runs over [0, 0.5], reversed; then
+  // on by the edge's map to the peer edge's parameter.
+  struct Case {
+    const char* name;
+    ZILKPeerMap1 edge;
+  };
+  const Case cases[] = {{"native", {1.0, 0.0}}, {"edge read backwards", {-3.0, 2.0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PfStubExporter exporter;
+    exporter.pcurveScale = -2.0, exporter.pcurveShift = 1.0;
+    ZILKPeerMap2 toPeer;
+    toPeer.c[0] = 0.0, toPeer.c[1] = 2.0, toPeer.c[3] = 1.0, toPeer.c[4] = 0.0, toPeer.c[5] = 4.0;
+    const ZILKIdentifier id(reinterpret_cast<const void*>(uintptr_t(7)), "any", nullptr, "");
+    Handle(Geom2d_BSplineCurve) moved;
+    ASSERT_TRUE(ZILKPeerMakePCurve(exporter, id, toPeer, moved, c.edge).IsSuccess());
+    EXPECT_EQ(exporter.givenBack, exporter.handedOut);
+    const ZILKPeerInterval range = ZILKPeerParametrisation::MoveInterval(c.edge, 0.0, 0.5);
+    EXPECT_NEAR(moved->FirstParameter(), range.low, 1e-15);
+    EXPECT_NEAR(moved->LastParameter(), range.high, 1e-15);
+    // The data's control points (0, 0.5), (2, 4.5), (4, 12.5) as a quadratic Bezier in s.
+    for (double t = 0.0; t <= 0.5; t += 0.125) {
+      const double s = -2.0 * t + 1.0;
+      const double b0 = (1 - s) * (1 - s), b1 = 2 * s * (1 - s), b2 = s * s;
+      const double u = b1 * 2.0 + b2 * 4.0, v = b0 * 0.5 + b1 * 4.5 + b2 * 12.5;
+      const gp_Pnt2d got = moved->Value(c.edge.Apply(t));
+      EXPECT_NEAR(got.X(), 2.0 * v, 1e-12) << t;
+      EXPECT_NEAR(got.Y(), u + 4.0, 1e-12) << t;
+    }
   }
 }
 

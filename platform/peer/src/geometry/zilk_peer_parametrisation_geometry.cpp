@@ -361,7 +361,8 @@ ZILPResult MakeSurface(ZILKGeometryExporter& exporter, const ZILKIdentifier& sur
 }
 
 ZILPResult MakePCurve(ZILKGeometryExporter& exporter, const ZILKIdentifier& pcurve,
-                      const ZILKPeerMap2& surfaceNativeToPeer, Handle(Geom2d_BSplineCurve) & out) {
+                      const ZILKPeerMap2& surfaceNativeToPeer, const ZILKPeerMap1& parameterToPeer,
+                      Handle(Geom2d_BSplineCurve) & out) {
   int kind = 0;
   double scale = 1.0, shift = 0.0;
   bool forward = true;
@@ -388,9 +389,9 @@ ZILPResult MakePCurve(ZILKGeometryExporter& exporter, const ZILKIdentifier& pcur
   std::vector<double> weights;
   if (arrays.weights) weights.assign(arrays.weights, arrays.weights + n);
   ZILKPeerParametrisation::MovePoints(surfaceNativeToPeer, points.data(), n);
-  if (!ZILKPeerParametrisation::MoveBSplineParameter(dataToNative, k, knotValues.data(),
-                                                     multiplicities.data(), n, 2, points.data(),
-                                                     weights.empty() ? nullptr : weights.data())) {
+  if (!ZILKPeerParametrisation::MoveBSplineParameter(
+          dataToNative.Then(parameterToPeer), k, knotValues.data(), multiplicities.data(), n, 2,
+          points.data(), weights.empty() ? nullptr : weights.data())) {
     return zilk_result::kInvalidValue;
   }
   PeerKnots knots;
@@ -436,9 +437,10 @@ ZILPResult ZILKPeerMakeSurface(ZILKGeometryExporter& exporter, const ZILKIdentif
 
 ZILPResult ZILKPeerMakePCurve(ZILKGeometryExporter& exporter, const ZILKIdentifier& pcurve,
                               const ZILKPeerMap2& surfaceNativeToPeer,
-                              Handle(Geom2d_BSplineCurve) & out) {
+                              Handle(Geom2d_BSplineCurve) & out,
+                              const ZILKPeerMap1& parameterToPeer) {
   try {
-    return MakePCurve(exporter, pcurve, surfaceNativeToPeer, out);
+    return MakePCurve(exporter, pcurve, surfaceNativeToPeer, parameterToPeer, out);
   } catch (const Standard_Failure&) {
     return zilk_result::kFailure;
   }

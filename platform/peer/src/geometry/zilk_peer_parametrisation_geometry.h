@@ -38,8 +38,11 @@ struct ZILKPeerSurface {
 [[nodiscard]] ZILPResult ZILKPeerMakeSurface(ZILKGeometryExporter& exporter,
                                              const ZILKIdentifier& surface, ZILKPeerSurface& out);
 // A 2D curve in the parameters of the peer surface made for its face's surface (control points
-// moved by `surfaceNativeToPeer`), in the 2D curve's own native parameter.
+// moved by `surfaceNativeToPeer`), in the 2D curve's own native parameter carried on by
+// `parameterToPeer`: the native-to-peer map of its edge's curve makes it run with the peer edge
+// where the source's 2D curve runs with the source's edge.
 [[nodiscard]] ZILPResult ZILKPeerMakePCurve(ZILKGeometryExporter& exporter,
                                             const ZILKIdentifier& pcurve,
                                             const ZILKPeerMap2& surfaceNativeToPeer,
-                                            Handle(Geom2d_BSplineCurve) & out);
+                                            Handle(Geom2d_BSplineCurve) & out,
+                                            const ZILKPeerMap1& parameterToPeer = ZILKPeerMap1());
