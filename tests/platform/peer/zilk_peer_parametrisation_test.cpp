@@ -400,4 +400,85 @@ TEST(PeerParametrisationRoundTrip, PCurvesMovedByTheirControlPointsStayOnTheirSu
   }
 }
 
+// ---- 2D curves with their edges ------------------------------------------------------------
+
+struct PpEdgeCase {
+  std::string name;
+  Gk_Surface3Handle surface;
+  ZILKCurve3DHandle edge;
+  ZILKCurve2DHandle pcurve;  // in the edge's parameter
+  double low, high;          // the edge's range
+};
+
+ZILKCurve2DHandle PpSegment2D(const ZILKPoint2D& from, const ZILKPoint2D& to, double low,
+                              double high) {
+  const double values[] = {low, high};
+  const int mults[] = {2, 2};
+  ZILKPolygonWeight2D poles;
+  poles.append(ZILKWeightPoint2D(from, 1.0));
+  poles.append(ZILKWeightPoint2D(to, 1.0));
+  return ZILKCurve2D::Create(
+      new ZILKBSCurve2D(ZILKBSplineDef2D(Gk_Partition(1, values, 2, mults, 2, false), poles)));
+}
+
+std::vector<PpEdgeCase> PpEdgeCases() {
+  const ZILKPoint3D o(1, 2, 3);
+  std::vector<PpEdgeCase> cases;
+  {
+    // A line across a plane seen through a map, the line itself read through t = 2 s + 1.
+    const Gk_Surface3Handle plane = Gk_Surface3::Create(
+        new Gk_PlaneSurface3(Gk_Plane3Def(o, ZILKPoint3D(0, 1, 0), ZILKPoint3D(0, 0, 2))), false,
+        PpSkewed());
+    const ZILKPoint2D a(-1.0, 2.0), b(2.5, 3.0);
+    const ZILKPoint3D from = plane->eval(a), to = plane->eval(b);
+    const ZILKCurve3DHandle line = ZILKCurve3D::Create(
+        new ZILKLine3D(ZILKLineDef3D(from, to - from), Gk_Domain(0, 1)), Gk_LinMap(2.0, 1.0));
+    cases.push_back({"line on a mapped plane", plane, line, PpSegment2D(a, b, 1.0, 3.0), 1.0, 3.0});
+  }
+  {
+    // The equator of a sphere with left-handed axes, read backwards: t = 3 - s.
+    const Gk_Surface3Handle sphere = Gk_Surface3::Create(new Gk_EllipsoidSurface3(
+        Gk_Ellipsoid3Def(o, ZILKPoint3D(2, 0, 0), ZILKPoint3D(0, -2, 0), ZILKPoint3D(0, 0, 2))));
+    const ZILKCurve3DHandle circle = ZILKCurve3D::Create(
+        new ZILKEllipse3D(ZILKEllipseDef3D(o, ZILKPoint3D(2, 0, 0), ZILKPoint3D(0, -2, 0))),
+        Gk_LinMap(-1.0, 3.0));
+    cases.push_back({"equator read backwards", sphere, circle,
+                     PpSegment2D(ZILKPoint2D(2.0, 0.0), ZILKPoint2D(0.0, 0.0), 1.0, 3.0), 1.0,
+                     3.0});
+  }
+  return cases;
+}
+
+TEST(PeerParametrisationRoundTrip, PCurvesRunWithTheirPeerEdge) {
+  // The 2D curve carried by the edge's map lies on the peer surface exactly where the peer edge
+  // is, parameter for parameter (as the source's lies where the source's edge is).
+  for (const PpEdgeCase& c : PpEdgeCases()) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.surface && c.edge && c.pcurve);
+    for (double t : {c.low, 0.5 * (c.low + c.high), c.high}) {  // the source is consistent
+      ASSERT_LE((c.surface->eval(c.pcurve->eval(t)) - c.edge->eval(t)).Length(), 1e-12) << t;
+    }
+    ZILKGkGeometryExporter exporter(nullptr);
+    ZILKPeerSurface surface;
+    ZILKPeerCurve edge;
+    ASSERT_TRUE(ZILKPeerMakeSurface(exporter, PpSurfaceId(c.surface), surface).IsSuccess());
+    ASSERT_TRUE(ZILKPeerMakeCurve(exporter, PpCurveId(c.edge), edge).IsSuccess());
+    Handle(Geom2d_BSplineCurve) pcurve;
+    ASSERT_TRUE(ZILKPeerMakePCurve(exporter, PpPCurveId(c.pcurve), surface.nativeToPeer, pcurve,
+                                   edge.nativeToPeer)
+                    .IsSuccess());
+    const ZILKPeerInterval range =
+        ZILKPeerParametrisation::MoveInterval(edge.nativeToPeer, c.low, c.high);
+    EXPECT_NEAR(pcurve->FirstParameter(), range.low, kPpTolerance * 10);
+    EXPECT_NEAR(pcurve->LastParameter(), range.high, kPpTolerance * 10);
+    for (int i = 0; i <= 10; ++i) {
+      const double U = range.low + (range.high - range.low) * i / 10.0;
+      const gp_Pnt2d uv = pcurve->Value(U);
+      EXPECT_LE(surface.surface->Value(uv.X(), uv.Y()).Distance(edge.curve->Value(U)),
+                kPpTolerance * 10)
+          << "at " << U;
+    }
+  }
+}
+
 }  // namespace
