@@ -37,13 +37,13 @@
 
 namespace {
 
-gp_Pnt Pnt(const double* p) {
+gp_Pnt PeerPnt(const double* p) {
   return gp_Pnt(p[0], p[1], p[2]);
 }
-gp_Vec Vec(const double* v) {
+gp_Vec PeerVec(const double* v) {
   return gp_Vec(v[0], v[1], v[2]);
 }
-gp_Dir Dir(const double* v) {
+gp_Dir PeerDir(const double* v) {
   return gp_Dir(v[0], v[1], v[2]);
 }
 
@@ -73,7 +73,7 @@ Handle(Geom_BSplineCurve) NurbsCurve(ZILKGeometryExporter& reader, const ZILKIde
     TColgp_Array1OfPnt poles(1, n);
     TColStd_Array1OfReal w(1, n);
     for (int i = 0; i < n; ++i) {
-      poles(i + 1) = Pnt(points + 3 * i);
+      poles(i + 1) = PeerPnt(points + 3 * i);
       w(i + 1) = weights ? weights[i] : 1.0;
     }
     TColStd_Array1OfReal k(1, nk);
@@ -100,22 +100,22 @@ bool MakeCurve(ZILKGeometryExporter& reader, const ZILKIdentifier& curve, PeerCu
   if (kind == ZILKGeometryExporter::ZILKCurveLine) {
     double p[3], d[3];
     if (reader.GetLinearCurveData(curve, p, d).IsFailure()) return false;
-    const double length = Vec(d).Magnitude();
+    const double length = PeerVec(d).Magnitude();
     if (length <= 0.0) return false;
-    made.curve = new Geom_Line(Pnt(p), Dir(d));
+    made.curve = new Geom_Line(PeerPnt(p), PeerDir(d));
     dataToPeer = ZILKPeerParametrisation::Line(d);
   } else if (kind == ZILKGeometryExporter::ZILKCurveCircle ||
              kind == ZILKGeometryExporter::ZILKCurveEllipse) {
     double r1 = 0, r2 = 0, c[3], x[3], n[3];
     if (reader.GetEllipticalCurveData(curve, r1, r2, c, x, n).IsFailure()) return false;
-    const gp_Dir normal = Dir(n), reference = Dir(x);
+    const gp_Dir normal = PeerDir(n), reference = PeerDir(x);
     if (std::fabs(r1 - r2) <= 1e-12 * std::fabs(r1)) {
-      made.curve = new Geom_Circle(gp_Ax2(Pnt(c), normal, reference), r1);
+      made.curve = new Geom_Circle(gp_Ax2(PeerPnt(c), normal, reference), r1);
     } else if (r1 > r2) {
-      made.curve = new Geom_Ellipse(gp_Ax2(Pnt(c), normal, reference), r1, r2);
+      made.curve = new Geom_Ellipse(gp_Ax2(PeerPnt(c), normal, reference), r1, r2);
     } else {
       // The engine's major axis is its reference: turn the frame a quarter and the parameter back.
-      made.curve = new Geom_Ellipse(gp_Ax2(Pnt(c), normal, normal.Crossed(reference)), r2, r1);
+      made.curve = new Geom_Ellipse(gp_Ax2(PeerPnt(c), normal, normal.Crossed(reference)), r2, r1);
     }
     // A circle keeps its parameter even where rounding left its second radius the larger.
     if (made.curve->IsKind(STANDARD_TYPE(Geom_Ellipse))) {
@@ -160,7 +160,7 @@ Handle(Geom_Surface) NurbsSurface(ZILKGeometryExporter& reader, const ZILKIdenti
     TColStd_Array2OfReal w(1, rows, 1, perRow);
     for (int i = 0; i < rows; ++i) {
       for (int j = 0; j < perRow; ++j) {
-        poles(i + 1, j + 1) = Pnt(points + 3 * (i * perRow + j));
+        poles(i + 1, j + 1) = PeerPnt(points + 3 * (i * perRow + j));
         w(i + 1, j + 1) = weights ? weights[i * perRow + j] : 1.0;
       }
     }
@@ -185,7 +185,7 @@ bool MakeSurface(ZILKGeometryExporter& reader, const ZILKIdentifier& surface, Pe
     case ZILKGeometryExporter::ZILKSurfacePlane: {
       double o[3], x[3], n[3];
       if (reader.GetPlanarSurfaceData(surface, o, x, n).IsFailure()) return false;
-      made.surface = new Geom_Plane(gp_Ax3(Pnt(o), Dir(n), Dir(x)));
+      made.surface = new Geom_Plane(gp_Ax3(PeerPnt(o), PeerDir(n), PeerDir(x)));
       break;
     }
     case ZILKGeometryExporter::ZILKSurfaceCylinder:
@@ -193,7 +193,7 @@ bool MakeSurface(ZILKGeometryExporter& reader, const ZILKIdentifier& surface, Pe
       double r = 0, angle = 0, cone = 0, o[3], x[3], a[3];
       if (reader.GetConicalSurfaceData(surface, r, angle, cone, o, x, a).IsFailure()) return false;
       // b runs along -V, the engine's V along its axis: the axis is -V.
-      const gp_Ax3 frame(Pnt(o), -Dir(a), Dir(x));
+      const gp_Ax3 frame(PeerPnt(o), -PeerDir(a), PeerDir(x));
       if (cone == 0.0 || angle == 0.0) {
         made.surface = new Geom_CylindricalSurface(frame, r);
       } else {
@@ -205,7 +205,7 @@ bool MakeSurface(ZILKGeometryExporter& reader, const ZILKIdentifier& surface, Pe
     case ZILKGeometryExporter::ZILKSurfaceSphere: {
       double r = 0, c[3], x[3], z[3];
       if (reader.GetSphericalSurfaceData(surface, r, c, x, z).IsFailure()) return false;
-      made.surface = new Geom_SphericalSurface(gp_Ax3(Pnt(c), Dir(z), Dir(x)), r);
+      made.surface = new Geom_SphericalSurface(gp_Ax3(PeerPnt(c), PeerDir(z), PeerDir(x)), r);
       break;
     }
     case ZILKGeometryExporter::ZILKSurfaceTorus: {
@@ -216,7 +216,7 @@ bool MakeSurface(ZILKGeometryExporter& reader, const ZILKIdentifier& surface, Pe
       }
       // A lemon has no engine torus.
       if (type == ZILKGeometryExporter::ZILKTorusLemon || big < 0.0) return false;
-      made.surface = new Geom_ToroidalSurface(gp_Ax3(Pnt(c), Dir(n), Dir(x)), big, small);
+      made.surface = new Geom_ToroidalSurface(gp_Ax3(PeerPnt(c), PeerDir(n), PeerDir(x)), big, small);
       break;
     }
     case ZILKGeometryExporter::ZILKSurfaceRevolved: {
@@ -227,7 +227,7 @@ bool MakeSurface(ZILKGeometryExporter& reader, const ZILKIdentifier& surface, Pe
           !MakeCurve(reader, profileId, profile)) {
         return false;
       }
-      made.surface = new Geom_SurfaceOfRevolution(profile.curve, gp_Ax1(Pnt(p), Dir(d)));
+      made.surface = new Geom_SurfaceOfRevolution(profile.curve, gp_Ax1(PeerPnt(p), PeerDir(d)));
       dataToPeer = ZILKPeerParametrisation::Revolved({profile.factor, profile.offset});
       break;
     }
@@ -236,10 +236,10 @@ bool MakeSurface(ZILKGeometryExporter& reader, const ZILKIdentifier& surface, Pe
       ZILKIdentifier profileId;
       PeerCurve profile;
       if (reader.GetExtrudedSurfaceData(surface, d, profileId).IsFailure() ||
-          !MakeCurve(reader, profileId, profile) || Vec(d).Magnitude() <= 0.0) {
+          !MakeCurve(reader, profileId, profile) || PeerVec(d).Magnitude() <= 0.0) {
         return false;
       }
-      made.surface = new Geom_SurfaceOfLinearExtrusion(profile.curve, Dir(d));
+      made.surface = new Geom_SurfaceOfLinearExtrusion(profile.curve, PeerDir(d));
       dataToPeer = ZILKPeerParametrisation::Extruded(d, {profile.factor, profile.offset});
       break;
     }
