@@ -46,7 +46,7 @@ class CylinderTranslate : public ConnectorSession {
 
 // A strip 5e-5 high: each row along the axis lies within the pole tolerance, so the pole setting
 // collapses the strip, and the collapsed surface is rejected.
-Tube Strip(bool alongFirst, double flare) {
+Tube CylinderStrip(bool alongFirst, double flare) {
   Tube t;
   t.r0 = 4.0;
   t.height = 5e-5;
@@ -57,7 +57,7 @@ Tube Strip(bool alongFirst, double flare) {
 }
 
 // The normal the face gets from a surface and a sense, at the point of the surface nearest p.
-ZILKMILVector FaceNormal(int surface, bool sense, const ZILKMILVector& p) {
+ZILKMILVector CylinderFaceNormal(int surface, bool sense, const ZILKMILVector& p) {
   ZILKMILUVPoint uv;
   EXPECT_EQ(ZILKMILInvertOnSurface(surface, p, &uv), zilkmil::kResultOk);
   ZILKMILVector at, normal;
@@ -67,7 +67,7 @@ ZILKMILVector FaceNormal(int surface, bool sense, const ZILKMILVector& p) {
   return ZILKMILVector{s * normal.x, s * normal.y, s * normal.z};
 }
 
-struct StripCase {
+struct CylinderStripCase {
   const char* name;
   Tube tube;
   bool noHealing;
@@ -75,13 +75,13 @@ struct StripCase {
 };
 
 TEST_F(CylinderTranslate, AnUncuredCylindricalNetBecomesACylinderFacingAsTheNet) {
-  const StripCase cases[] = {
-      {"normal away from the axis", Strip(false, 0.0), false, true},
-      {"normal towards the axis", Strip(true, 0.0), false, true},
-      {"no healing", Strip(false, 0.0), true, false},
-      {"a cone is no cylinder", Strip(false, 0.5), false, false},
+  const CylinderStripCase cases[] = {
+      {"normal away from the axis", CylinderStrip(false, 0.0), false, true},
+      {"normal towards the axis", CylinderStrip(true, 0.0), false, true},
+      {"no healing", CylinderStrip(false, 0.0), true, false},
+      {"a cone is no cylinder", CylinderStrip(false, 0.5), false, false},
   };
-  for (const StripCase& c : cases) {
+  for (const CylinderStripCase& c : cases) {
     SCOPED_TRACE(c.name);
     const ZILKBSplineNetDef3D net = c.tube.Net();
     // The B-spline as the net makes it, with the sense it would go out with.
@@ -117,8 +117,8 @@ TEST_F(CylinderTranslate, AnUncuredCylindricalNetBecomesACylinderFacingAsTheNet)
                               span.v_low + f * (span.v_high - span.v_low)};
       ZILKMILVector p, unused;
       ASSERT_EQ(ZILKMILSurfaceEvalWithNormal(plain, uv, 0, 0, 0, &p, &unused), zilkmil::kResultOk);
-      const ZILKMILVector expected = FaceNormal(plain, plainSense, p);
-      const ZILKMILVector got = FaceNormal(surface, sense, p);
+      const ZILKMILVector expected = CylinderFaceNormal(plain, plainSense, p);
+      const ZILKMILVector got = CylinderFaceNormal(surface, sense, p);
       EXPECT_GT(cylinder_test::Dot(expected, got), 0.999) << "at " << f;
     }
   }

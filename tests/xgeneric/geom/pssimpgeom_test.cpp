@@ -64,14 +64,14 @@ TEST(SimpGeomVectors, NormalizeLeavesAZeroVector) {
   EXPECT_FALSE(std::isnan(zero.x) || std::isnan(zero.y) || std::isnan(zero.z));
 }
 
-struct RecogniseCase {
+struct SimpGeomCase {
   const char* name;
   Tube tube;
   bool cylinder;
   bool outward;  // the surface's normal points away from the axis
 };
 
-Tube Tilted() {
+Tube SimpGeomTilted() {
   Tube t;
   t.r0 = 10.0;
   t.origin = ZILKPoint3D(5.0, -3.0, 2.0);
@@ -84,7 +84,7 @@ Tube Tilted() {
 
 // The corner fixture: eight arcs round, five rows along, so the samples (a fifth into the span
 // and further) lie outside the reach of the first control point and only the grid sees it.
-Tube Cornered(double push) {
+Tube SimpGeomCornered(double push) {
   Tube t;
   t.r0 = 10.0;
   t.turn = 2.0 * 3.14159265358979323846 * 8.0 / 9.0;
@@ -94,13 +94,13 @@ Tube Cornered(double push) {
   return t;
 }
 
-Tube Flared(double flare) {
+Tube SimpGeomFlared(double flare) {
   Tube t;
   t.flare = flare;
   return t;
 }
 
-Tube Wide(double radius) {
+Tube SimpGeomWide(double radius) {
   Tube t;
   t.r0 = radius;
   t.turn = 0.1;
@@ -108,23 +108,23 @@ Tube Wide(double radius) {
   return t;
 }
 
-Tube Inward() {
-  Tube t = Tilted();
+Tube SimpGeomInward() {
+  Tube t = SimpGeomTilted();
   t.alongFirst = true;
   return t;
 }
 
 TEST_F(SimpGeomSession, RecognisesExactCylindersAndRefusesTheRest) {
-  const RecogniseCase cases[] = {
-      {"cylinder, radius 10, tilted and moved", Tilted(), true, true},
-      {"cylinder with its normal towards the axis", Inward(), true, false},
-      {"corner 0.5e-6 off", Cornered(0.5e-6), true, true},
-      {"corner 2e-6 off", Cornered(2e-6), false, false},
-      {"cone, slope 1e-3", Flared(1e-3), false, false},
-      {"radius 5e5", Wide(5e5), true, true},
-      {"radius 2e6: too flat", Wide(2e6), false, false},
+  const SimpGeomCase cases[] = {
+      {"cylinder, radius 10, tilted and moved", SimpGeomTilted(), true, true},
+      {"cylinder with its normal towards the axis", SimpGeomInward(), true, false},
+      {"corner 0.5e-6 off", SimpGeomCornered(0.5e-6), true, true},
+      {"corner 2e-6 off", SimpGeomCornered(2e-6), false, false},
+      {"cone, slope 1e-3", SimpGeomFlared(1e-3), false, false},
+      {"radius 5e5", SimpGeomWide(5e5), true, true},
+      {"radius 2e6: too flat", SimpGeomWide(2e6), false, false},
   };
-  for (const RecogniseCase& c : cases) {
+  for (const SimpGeomCase& c : cases) {
     SCOPED_TRACE(c.name);
     const PSSimpGeom simplifier(Surface(c.tube.Net()));
     ZILKMILVector point, direction, radiusVector;
@@ -150,7 +150,7 @@ TEST_F(SimpGeomSession, NoAxisNoCylinder) {
     for (int j = 0; j < 2; ++j) flat.at(i, j) = ZILKWeightPoint3D(ZILKPoint3D(i, j, 1.0), 1, true);
   const int plane = Surface(
       ZILKBSplineNetDef3D(zilktest::Clamped(1, 1), zilktest::Clamped(1, 1), flat, false, false));
-  const int cylinder = Surface(Tilted().Net());
+  const int cylinder = Surface(SimpGeomTilted().Net());
   struct Case {
     const char* name;
     int surface;
@@ -183,7 +183,7 @@ TEST_F(SimpGeomSession, NoAxisNoCylinder) {
 // The replacement is a kernel cylinder of the same axis and radius lying on the surface; the
 // surface it was built on stays alive, and the object now holds the cylinder.
 TEST_F(SimpGeomSession, SimplifyToCylinderMakesTheKernelCylinder) {
-  const Tube tube = Tilted();
+  const Tube tube = SimpGeomTilted();
   const int spline = Surface(tube.Net());
   PSSimpGeom simplifier(spline);
   int cylinder = 0;
@@ -216,7 +216,7 @@ TEST_F(SimpGeomSession, SimplifyToCylinderMakesTheKernelCylinder) {
 // A cylinder that its geometry check faults is deleted: the session keeps no geometry it did not
 // have before, the object still holds the surface and the caller's tag is untouched.
 TEST_F(SimpGeomSession, ACylinderFailingItsCheckIsDeleted) {
-  const int spline = Surface(Tilted().Net());
+  const int spline = Surface(SimpGeomTilted().Net());
   int n = 0;
   int* before = nullptr;
   ASSERT_EQ(ZILKMILPartitionAskGeoms(partition_, &n, &before), zilkmil::kResultOk);
