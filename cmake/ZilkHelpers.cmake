@@ -109,7 +109,9 @@ function(zilk_add_occt_adapter name dir)
     message(FATAL_ERROR "Adapter ${name} has no sources in ${dir}")
   endif()
   add_library(${name} STATIC ${srcs})
-  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # Each unit pulls in a large share of Open CASCADE's headers: unity batches parse them once.
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON UNITY_BUILD ${ZILK_UNITY_LIBS}
+                                           UNITY_BUILD_BATCH_SIZE ${ZILK_UNITY_BATCH_SIZE})
   target_include_directories(${name} SYSTEM PUBLIC ${OpenCASCADE_INCLUDE_DIR})
   target_include_directories(${name} PUBLIC ${dir}/.. ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_compile_options(${name} PRIVATE ${ZILK_WARNINGS} ${ZILK_COMMON_FLAGS})

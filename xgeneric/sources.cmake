@@ -41,5 +41,5 @@ foreach(module ${XGENERIC_MODULES})
   list(APPEND xgeneric_srcs ${module_srcs})
 endforeach()
 
-zilk_add_library(xgeneric SOURCES ${xgeneric_srcs} PUBLIC_DEPS zilkbase gk dravo zilkmil)
+zilk_add_library(xgeneric SOURCES ${xgeneric_srcs} PUBLIC_DEPS zilkbase gk dravo zilkmil UNITY)
 target_include_directories(xgeneric PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

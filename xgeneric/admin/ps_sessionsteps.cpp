@@ -3,6 +3,7 @@
 #include "admin/ps_sessionsteps.h"
 
 #include "tplgy/ps_documenttag.h"
+#include "tplgy/ps_healerseam.h"
 #include "util/ps_attalias.h"
 #include "util/ps_attcolor.h"
 #include "util/ps_attconvunit.h"
@@ -40,6 +41,7 @@ void Opened() {
   ZILKGenericAttribCallbackSupport::Init();
   Ps_Attmark::Init();
   Ps_DocumentTag::ClearLayerStore(true);
+  Ps_HealerSeam::Install();
 }
 
 void Started() {
@@ -53,6 +55,7 @@ void Started() {
 // and the material last. The two manufacturing flags live for the process and follow the session
 // by themselves.
 void Closing() {
+  Ps_HealerSeam::Uninstall();
   Ps_AttEnt::Clear();
   Ps_AttColor::Clear();
   Ps_AttConvUnit::Clear();

@@ -38,7 +38,7 @@ class SampleArray {
   T* data_ = nullptr;
 };
 
-ZILKPoint3D ToPoint(const ZILKMILVector& v) {
+ZILKPoint3D ToPoint3D(const ZILKMILVector& v) {
   return ZILKPoint3D(v.x, v.y, v.z);
 }
 
@@ -184,12 +184,12 @@ ZILKICurveDef3D Ps_CurveTag::GetICurve() const {
           zilkmil::kResultOk ||
       n <= 0 || points.empty() || params.empty())
     return def;
-  const ZILKPoint3D p0 = ToPoint(points[0]);
-  const ZILKPoint3D pl = ToPoint(points[n - 1]);
+  const ZILKPoint3D p0 = ToPoint3D(points[0]);
+  const ZILKPoint3D pl = ToPoint3D(points[n - 1]);
   // A first sample far out while the second is not is a stray start point; with a single sample
   // there is nothing to compare it with.
   if (n >= 2) {
-    const ZILKPoint3D p1 = ToPoint(points[1]);
+    const ZILKPoint3D p1 = ToPoint3D(points[1]);
     bool farStart = false;
     bool nearSecond = true;
     for (int k = 0; k < 3; ++k) {
@@ -212,7 +212,7 @@ ZILKICurveDef3D Ps_CurveTag::GetICurve() const {
     start.setKind("T");
     start.setSecond(ZILKHeptaVector(params[0], p0, ZILKPoint3D()));
   } else {
-    const ZILKHeptaVector v(params[0], ToPoint(point), ToPoint(tangent));
+    const ZILKHeptaVector v(params[0], ToPoint3D(point), ToPoint3D(tangent));
     start.setKind(regular);
     start.setFirst(v);
     def.append(v);
@@ -221,7 +221,7 @@ ZILKICurveDef3D Ps_CurveTag::GetICurve() const {
     ZILKMILVector at;
     ZILKMILVector inner;
     PS_KERNEL_CALL_QUIET(ZILKMILEvaluateCurveWithTangent, curve, params[i], 0, &at, &inner);
-    def.append(ZILKHeptaVector(params[i], ToPoint(points[i]), ToPoint(inner)));
+    def.append(ZILKHeptaVector(params[i], ToPoint3D(points[i]), ToPoint3D(inner)));
   }
   if (startTouches && !def.isEmpty()) start.setFirst(def.sample(0));
 
@@ -234,7 +234,7 @@ ZILKICurveDef3D Ps_CurveTag::GetICurve() const {
       end.setSecond(ZILKHeptaVector(params[n - 1], pl, ZILKPoint3D()));
       if (!def.isEmpty()) end.setFirst(def.sample(def.numSamples() - 1));
     } else {
-      const ZILKHeptaVector v(params[n - 1], ToPoint(point), ToPoint(tangent));
+      const ZILKHeptaVector v(params[n - 1], ToPoint3D(point), ToPoint3D(tangent));
       end.setKind(regular);
       end.setFirst(v);
       def.append(v);

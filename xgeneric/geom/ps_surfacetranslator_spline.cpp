@@ -22,7 +22,7 @@ constexpr double kCoincidentPoleTolerance = 1.3e-8;
 // Positions and unit normals across a seam that agree within this are one.
 constexpr double kSeamTolerance = 1.0e-8;
 
-bool NoHealing() {
+bool HealingSwitchedOff() {
   bool on = false;
   if (Ps_OptionDoc::AbsolutelyNoHealing != nullptr)
     (void)Ps_OptionDoc::AbsolutelyNoHealing->GetValue(on);
@@ -178,7 +178,7 @@ bool Ps_SurfaceTranslator::CheckSurface(int surface) {
 }
 
 ZILKMILResult Ps_SurfaceTranslator::SetPeriodicIfClosed(int& surface) {
-  if (NoHealing()) return zilkmil::kResultOk;
+  if (HealingSwitchedOff()) return zilkmil::kResultOk;
   KernelSurfaceRecord record;
   ZILKMILResult result = ZILKMILGetBSplineSurface(surface, record.out());
   ZILKMILBSplSrfDef& def = record.get();

@@ -8,6 +8,7 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "gk/gk_errmgr.h"
+#include "util/ps_facecoedgecurves.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -19,9 +20,6 @@ namespace {
 
 constexpr ZILKMILResult kReplaceFailed = 157;
 constexpr int kListRoom = 10;
-// Pcurve projection tolerances: from 1e-6 up by tens while at most 1e-2.
-constexpr double kFirstProjectionTolerance = 1.0e-6;
-constexpr double kLastProjectionTolerance = 1.0e-2;
 
 bool FaultFree(int geometry) {
   ZILKMILGeomCheckOpt options;
@@ -32,40 +30,8 @@ bool FaultFree(int geometry) {
   return faults == nullptr || n == 0;
 }
 
-// One coedge to move onto the new surface: its old geometry and the new pcurve.
-struct Remade {
-  int coedge = 0;
-  int oldCurve = 0;
-  int pcurve = 0;
-};
-
 void DeleteFree(int entity) {
   if (entity != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &entity);
-}
-
-// The pcurve of the coedge's curve on the surface: the first projection tolerance that gives
-// exactly one piece. 0 and the code when none does.
-ZILKMILResult Project(int curve, const ZILKMILDomain& domain, ZILKMILLogical sense, int surface,
-                      int& pcurve) {
-  pcurve = 0;
-  ZILKMILResult last = zilkmil::kResultOk;
-  for (double tolerance = kFirstProjectionTolerance;
-       tolerance <= kLastProjectionTolerance * (1.0 + 1e-9); tolerance *= 10.0) {
-    int n = 0;
-    int* pieces = nullptr;
-    last = ZILKMILCreatePCurveFromCurveAndSurface(curve, domain, surface, 0, sense, tolerance, &n,
-                                                  &pieces);
-    if (last == zilkmil::kResultOk && n == 1 && pieces != nullptr) {
-      pcurve = pieces[0];
-      PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, pieces);
-      return zilkmil::kResultOk;
-    }
-    if (pieces != nullptr) {
-      PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, n, pieces);
-      PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, pieces);
-    }
-  }
-  return last != zilkmil::kResultOk ? last : kReplaceFailed;
 }
 
 // Whether the new surface's normal runs against the old one's at a point of the face (the middle
@@ -101,14 +67,6 @@ bool RunsAgainst(int face, int oldSurface, int newSurface) {
   return false;
 }
 
-// Puts the old geometry back on the coedges already moved (the new pcurves go).
-void Restore(const std::vector<Remade>& moved) {
-  for (const Remade& r : moved) {
-    PS_KERNEL_CALL_QUIET(ZILKMILTplgyDeleteGeom, r.coedge);
-    PS_KERNEL_CALL_QUIET(ZILKMILCoedgesAttachCurves, 1, &r.coedge, &r.oldCurve);
-  }
-}
-
 ZILKMILResult Replace(int face, int surface) {
   if (surface == 0) return kReplaceFailed;
   if (!FaultFree(surface)) return kReplaceFailed;
@@ -117,67 +75,13 @@ ZILKMILResult Replace(int face, int surface) {
   if (result != zilkmil::kResultOk) return result;
   if (loops.Count() == 0) return kReplaceFailed;
 
-  // First every pcurve is made on the new surface; nothing on the face changes yet.
-  std::vector<Remade> plan;
-  auto dropPlan = [&plan]() {
-    for (const Remade& r : plan) DeleteFree(r.pcurve);
-  };
-  for (int l = 0; l < loops.Count(); ++l) {
-    Ps_KernelArray<int> coedges;
-    result = ZILKMILLoopGetCoedges(loops[l], coedges.count(), coedges.out());
-    if (result != zilkmil::kResultOk) {
-      dropPlan();
-      return result;
-    }
-    for (int c = 0; c < coedges.Count(); ++c) {
-      int edge = 0, curve = 0;
-      result = ZILKMILCoedgeGetEdge(coedges[c], &edge);
-      if (result == zilkmil::kResultOk) result = ZILKMILEdgeGetCurve(edge, &curve);
-      if (result != zilkmil::kResultOk) {
-        dropPlan();
-        return result;
-      }
-      if (curve != 0) {
-        // An edge with its own curve needs no pcurve; one the coedge holds lies in the old
-        // surface's parameters and goes with it.
-        int own = 0;
-        if (ZILKMILCoedgeGetCurve(coedges[c], &own) == zilkmil::kResultOk && own != 0)
-          plan.push_back(Remade{coedges[c], own, 0});
-        continue;
-      }
-      Remade r;
-      r.coedge = coedges[c];
-      int curveClass = 0;
-      ZILKMILVector start{}, end{};
-      ZILKMILDomain domain{};
-      ZILKMILLogical sense = 1;
-      result = ZILKMILCoedgeGetGeom(r.coedge, 1, &r.oldCurve, &curveClass, &start, &end, &domain,
-                                    &sense);
-      if (result == zilkmil::kResultOk && r.oldCurve == 0) result = kReplaceFailed;
-      if (result == zilkmil::kResultOk)
-        result = Project(r.oldCurve, domain, sense, surface, r.pcurve);
-      if (result != zilkmil::kResultOk) {
-        dropPlan();
-        return result;
-      }
-      plan.push_back(r);
-    }
-  }
+  // First every pcurve is made on the new surface; nothing on the face changes yet. Then the
+  // coedges move; any failure puts back what moved.
+  Ps_FaceCoedgeCurves curves;
+  result = curves.Prepare(face, surface);
+  if (result == zilkmil::kResultOk) result = curves.Apply();
+  if (result != zilkmil::kResultOk) return result;
 
-  // Then the coedges move; any failure puts back what moved.
-  std::vector<Remade> moved;
-  for (const Remade& r : plan) {
-    result = ZILKMILTplgyDeleteGeom(r.coedge);
-    if (result == zilkmil::kResultOk) {
-      moved.push_back(r);
-      if (r.pcurve != 0) result = ZILKMILCoedgesAttachCurves(1, &r.coedge, &r.pcurve);
-    }
-    if (result != zilkmil::kResultOk) {
-      Restore(moved);
-      dropPlan();
-      return result;
-    }
-  }
   int old = 0;
   ZILKMILLogical sense = 1;
   result = ZILKMILFaceGetOrientedSurface(face, &old, &sense);
@@ -190,12 +94,11 @@ ZILKMILResult Replace(int face, int surface) {
       PS_KERNEL_CALL_QUIET(ZILKMILFacesAttachSurfaces, 1, &face, &old, &sense);
   }
   if (result != zilkmil::kResultOk) {
-    Restore(moved);
-    dropPlan();
+    curves.Restore();
     return result;
   }
   // The old coedge curves are free now; the old surface goes only when no face holds it.
-  for (const Remade& r : plan) DeleteFree(r.oldCurve);
+  curves.Commit();
   if (old != 0 && old != surface) {
     Ps_KernelArray<int> owners;
     if (ZILKMILSurfaceGetOwningFaces(old, owners.count(), owners.out()) == zilkmil::kResultOk &&

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr uint32_t kFailure = zilk_result::kFailure;
-constexpr uint32_t kSuccess = zilk_result::kSuccess;
+using zilk_result::kFailure;
+using zilk_result::kSuccess;
 
 bool NamesEntity(const ZILKIdentifier& id) {
   return id.IsValid() && Ps_TagValue(id.GetEntity()) != 0;

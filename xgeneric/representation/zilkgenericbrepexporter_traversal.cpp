@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr uint32_t kFailure = zilk_result::kFailure;
-constexpr uint32_t kSuccess = zilk_result::kSuccess;
+using zilk_result::kFailure;
+using zilk_result::kSuccess;
 
 // Tolerances up to this are exact.
 constexpr double kExactTolerance = 5e-9;

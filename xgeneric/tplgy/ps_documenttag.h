@@ -3,6 +3,7 @@
 // layer store shared by all documents.
 #pragma once
 
+#include "ProtectedInterfaces/ps_cocoontaghandle.h"
 #include "dravo/zilk_document.h"
 #include "gk/gk_unit.h"
 #include "gk/zilkassemblycomponenttransform.h"
@@ -258,6 +259,32 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   bool SplitPeriodicFaces();
   bool IsPreProcessed() const { return preProcessed_; }
 
+  // ---- Clean-up of the lists after sewing, deletion and replacement ------------------------
+  // Sews the document's body list in place with a stitcher built from the options, when it holds
+  // two bodies or more: the stitcher's result, the list holding the bodies it leaves.
+  [[nodiscard]] ZILPResult StitchBodies();
+  // Deletes from the kernel, and drops from the list, every body that is a sliver: one with
+  // neither faces nor edges, and one that the sliver test flags with the kernel's mass-property
+  // answer 0 or 146 (an edge-less body with faces, such as a whole spherical sheet, goes to the
+  // test like any other). Null and dead tags leave the list too. The order of the bodies kept is
+  // unchanged. Needs no document, so that the stitcher calls it on its own lists.
+  static void RemoveSliverSheets(ZILKDynamicArray<Ps_BodyTag*>& bodies);
+  // Drops dead assembly tags from the list, deletes every assembly without parts together with
+  // the instances that place it (down the whole tree), then drops the listed assemblies left
+  // without parts. The number of assemblies left.
+  int RemoveEmptyAssemblies();
+  // Each new assembly takes its old assembly's place in the list (the first occurrence). A pair
+  // whose old assembly is not listed is skipped: the list gains nothing for it.
+  void ReplaceAssemblies(ZILKHashMap<Ps_AssemblyTag*, Ps_AssemblyTag*> replacements);
+  // Names every listed body "name;old name" and every listed assembly "name". 0x1000001 for an
+  // empty name (nothing is renamed).
+  [[nodiscard]] ZILPResult SetComponentName(ZILKString name);
+  // A handle on a new, empty cocoon.
+  static Ps_CocoonTagHandle CreateCocoon();
+  // The body list of the cocoon behind the handle (a list handle: it shares the cocoon's storage,
+  // as every list copy does), and the handle given is released; empty for a null handle.
+  static ZILKDynamicArray<Ps_BodyTag*> FetchBodies(Ps_CocoonTagHandle cocoon);
+
   // ---- Note carrier ---------------------------------------------------------------------------
   // The groups on which a feature's parameter notes are kept belong to one point body of the
   // document at the origin, made on the first call, marked as the document's point body and
@@ -267,6 +294,20 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   // Takes the body as the document's point body and lists it unless it is listed; false for a
   // tag below 1.
   bool SetDummyPointBody(int body);
+
+  // ---- Representation factories (defined with the exporters, representation/) ---------------
+  // The exporter of a source document for the type, new and owned by the caller: "BRep",
+  // "Assembly" and "DocumentFeature" are made here, "Header" is loaded by name from the toolkit's
+  // registry (its result and object passed on); any other type answers 0x1000004 with a null
+  // exporter.
+  [[nodiscard]] ZILPResult GetVantorExportRep(const ZILKRepType& type,
+                                              ZILKExportRepresentation*& exporter) override;
+  // The importer of a target document for the type: "Manufacturing" and "PMI" are loaded by name
+  // from the toolkit's registry (its result and object passed on); "BRep", "Assembly" and
+  // "DocumentFeature" are not built in this library yet and answer 0x100000c (not implemented)
+  // with a null importer; any other type answers 0x1000004 with a null importer.
+  [[nodiscard]] ZILPResult GetVantorImportRep(const ZILKRepType& type,
+                                              ZILKImportRepresentation*& importer) override;
 
  private:
   // At destruction: strips the faces' entity records with the native-region option on, and

@@ -1,13 +1,60 @@
-// Ps_Healer: the first-stage healing of bodies; here its repair of the curve geometry of wire and
-// mixed bodies.
+// Ps_Healer: the first-stage healer of one kernel body. It is made on the body, checks and repairs
+// it, and records the bodies that replace it when a repair had to build new ones. It owns its
+// lists but no kernel entity: result bodies belong to the kernel session and to the caller.
 #pragma once
 
+#include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "tplgy/ps_postprocessutil.h"
+#include "zilkbase/zilk_dynamic_array.h"
+#include "zilkbase/zilk_hashlist.h"
+#include "zilkmil/zilkmil_codes.h"
+#include "zilkmil/zilkmil_records.h"
 
 class Ps_BodyTag;
 
 class Ps_Healer {
  public:
+  // --- The object: its body, limits and result list ---
+
+  // A healer of the body; the body's kernel type is read at once (2 when the kernel writes none).
+  explicit Ps_Healer(int body);
+  // Copies own their lists: a change to one healer's lists is never seen through another.
+  Ps_Healer(const Ps_Healer& other);
+  Ps_Healer& operator=(const Ps_Healer& other);
+  // Frees the lists only; never calls the kernel, so a healer whose body was deleted goes safely.
+  ~Ps_Healer() = default;
+
+  // A list of the bodies that replace Body, in storage of the caller's own.
+  ZILKDynamicArray<int> GetResultBodies() const;
+
+  // The body being healed. The kernel's whole-body repair may give it a new tag.
+  int Body = 0;
+  // A new body a repair built to take Body's place as a whole; 0 when none.
+  int ReplacementBody = 0;
+  // The bodies that replace Body after healing; empty when Body was healed in place.
+  ZILKDynamicArray<int> ResultBodies;
+  // Ceiling of the vertex tolerances the vertex repairs set.
+  double MaxVertexTolerance = 0.1;
+  // Tolerance handed to the kernel edge repair and ceiling of the edge-tolerance growth.
+  double MaxEdgeTolerance = 0.1;
+  // Starting tolerance of the edge-tolerance growth.
+  double MinTolerance = 1e-6;
+  // A repair left a body without faces that is not a wire, or every face is to be taken out.
+  bool NoFacesLeft = false;
+  // Kernel body type of Body: 2 solid, 3 wire, 4 sheet, 5 mixed.
+  int BodyType = 2;
+  // Faces whose surface re-attachment step of the loop repair has already run.
+  ZILKHashList<int> ReattachedFaces;
+
+  // --- Whole-body check and repair, and the small check and tolerance questions ---
+
+  // Checks Body, runs the kernel's whole-body repair under a rollback milestone and checks it
+  // again; the repair is kept only when the body is not worse for it. False when the repair or
+  // the last check failed or an exception was caught; true otherwise, also when the repair was
+  // rolled back as worse. Body may name a new tag afterwards; it names a live body either way.
+  // The session's continuity-check switch is as it was on entry, on every return.
+  bool CheckAndRepairBody();
+
   // The bodies that replace a wire or mixed body, chosen by the first fault of its check: a
   // vertex off its curve (6) remakes the wire as a B-spline, crossing edges (11) split it into
   // its edges, a curve crossing itself (26) cuts it at the crossing, a tangent break (31) cuts
@@ -16,4 +63,92 @@ class Ps_Healer {
   // fault or failed check gives the body alone, as does the option
   // XGeneric_FixCurveGeomErrors when it is registered and off. The body is never deleted here.
   [[nodiscard]] static Ps_PostProcessUtil::BodyList FixCurveGeomErrors(Ps_BodyTag* body);
+
+  // Sets every edge and vertex tolerance of the face; true when the last edge and the last
+  // vertex call both succeeded.
+  static bool SetFaceTolerances(int face, double tolerance);
+  // The vertex two edges share (edge 1's first end before its second), 0 when none.
+  static int GetCommonVertex(const int& edge1, const int& edge2);
+  // True when a face check reports a fault; its position goes to `position`.
+  static bool FaceHasFault(const int& face, ZILKMILVector& position);
+  // Adds the face's loops to the counters by kernel loop type (the counters are not reset).
+  static void CountLoopsByType(int face, int& total, int& kind2, int& kind1, int& kind7,
+                               int& kind5);
+  // True when the face check (geometry and loops included) reports a fault.
+  static bool IsFaceFaulty(int face);
+  // Vertices of the list that lie within half their summed tolerances of one another get their
+  // tolerances above 5e-9 set to 5e-9.
+  static void ResetCloseVertexTolerances(int count, const int* vertices);
+  // ResetCloseVertexTolerances on the face's vertices; its edge tolerances above 1e-7 go to 1e-7.
+  static void ResetFaceTolerances(int face);
+  // True when the face check reports a fault of the code.
+  static bool FaceHasFaultCode(int face, int code);
+  // True when the face's box lies inside its surface's box over the surface's span and differs
+  // from it. The flags tell why a box could not be made.
+  static bool IsFaceInsideSurfaceBox(int face, bool& noFaceBox, bool& noSurface, bool& failed);
+  // True when the edge check reports a fault of the code; its second entity goes to `vertex`.
+  static bool EdgeHasFault(int edge, int& vertex, int code);
+  // Largest distance of 11 points of the curve over the domain from the face's surface.
+  ZILKMILResult GetCurveFaceDeviation(const int& curve, const ZILKMILDomain& domain,
+                                      const int& face, double& deviation);
+  // Largest distance between 11 points of each curve over its domain and the other curve; -1
+  // when no distance could be taken.
+  ZILKMILResult GetCurveCurveDeviation(const int& curve1, const ZILKMILDomain& domain1,
+                                       const int& curve2, const ZILKMILDomain& domain2,
+                                       double& deviation);
+  // Distance from the point to the entity.
+  ZILKMILResult GetPointDistance(const ZILKMILVector& point, const int& entity, double& distance);
+
+  // ---- Edge and vertex tolerances ---------------------------------------------------------------
+  // Sets the vertex's tolerance to the largest distance between its point and the curves and
+  // surfaces that meet there, three times that after each refusal while it stays below
+  // MaxVertexTolerance (five tries at most). 0 when the vertex lies on them all (within 1e-8) or
+  // a tolerance was set; otherwise the result of the last kernel call. Repairs that go on either
+  // way (after a merge) need not read it.
+  ZILKMILResult FixVertexTolerance(int vertex);
+  // Lowers the vertex's tolerance towards what its edges, curves and surfaces need, ten times
+  // larger per try while below its present tolerance; a last try whose edges still show a vertex
+  // off its curve (fault 6) is undone. The result of the last kernel call.
+  [[nodiscard]] ZILKMILResult ReduceVertexTolerance(int vertex);
+  // A face fault at a position: the face's vertex nearest the position has its tolerance lowered
+  // when the position is that vertex's point (157 when that fails), else raised to the distance
+  // as FixVertexTolerance raises it. 157 when the option
+  // XGeneric_Import_Repair_FixSelfIntersectingFaces is registered and off. The healing goes on
+  // whatever it answers.
+  ZILKMILResult FixFaceVertexTolerance(const ZILKMILCheckError& fault);
+  // Raises the edge's tolerance, from the largest of its coedge curves' deviation, its tolerance
+  // and MinTolerance, doubling while below MaxEdgeTolerance until the edge check no longer shows
+  // its curves off its faces (fault 8); every try that still does is undone. True when a
+  // tolerance was found.
+  [[nodiscard]] bool FixEdgeTolerance(int edge);
+  // The kernel's edge repair (up to MaxEdgeTolerance), undone when it fails or leaves the edge
+  // invalid; then, when it did not stand, a tolerance grown from the distance between the edge's
+  // curve and its faces (from MinTolerance with useMinimum when the curve lies on them): twice
+  // the start, then five times the last, four tries at most below MaxEdgeTolerance. 0 when
+  // repaired, 157 when it failed, otherwise the result of the last tolerance call.
+  [[nodiscard]] ZILKMILResult EdgeRepair(int edge, bool useMinimum);
+  // A B-spline curve of one edge of a sheet body that runs out and folds back onto itself to
+  // end where it began is collapsed: its edge's vertices are merged (the edge goes). True only
+  // when the merge was made.
+  [[nodiscard]] bool CollapseFoldedCurve(int curve);
+  // Walks from the start edge along the chain of two-edge vertices that leaves the start's
+  // four-edge vertex and comes back to it: `chain` gets the start and the edges walked, `rest`
+  // every other edge of the body. False, with the lists partly filled, when the start edge has
+  // no end to walk from or the walk meets another four-edge vertex, a vertex where it cannot go
+  // on, or runs longer than the body has edges. The second list is not read.
+  [[nodiscard]] static bool GetSubLoopEdges(int startEdge, const ZILKDynamicArray<int>& unused,
+                                            ZILKDynamicArray<int>& chain,
+                                            ZILKDynamicArray<int>& rest);
+  // Splits the loop through two vertices into its two chains: `firstToSecond` gets the edges
+  // walked forward from the first vertex to the second, `secondToFirst` those from the second
+  // back to the first. False, with the lists partly filled, when a walk meets a vertex with
+  // fewer than two edges or runs longer than the body has edges without reaching its end: the
+  // caller must then not use the lists.
+  [[nodiscard]] static bool SplitEdgeChainAtVertices(int first, int second,
+                                                     ZILKDynamicArray<int>& firstToSecond,
+                                                     ZILKDynamicArray<int>& secondToFirst);
+  // True when both lists hold the same fault records in the same order.
+  [[nodiscard]] static bool SameFaults(const Ps_FaultList& list1, const Ps_FaultList& list2);
+  // The Euclidean distance between two points.
+  [[nodiscard]] static double Distance(const ZILKMILVector& a, const ZILKMILVector& b);
 };

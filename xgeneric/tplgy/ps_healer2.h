@@ -5,6 +5,7 @@
 
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_hashlist.h"
+#include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_records.h"
 
 class Ps_Healer2 {
@@ -27,6 +28,21 @@ class Ps_Healer2 {
   int GetBodyType() const { return BodyType; }
   // True once the leftover-face sewing found every face of the body excluded.
   bool HasNoLeftoverFaces() const { return NoLeftoverFaces; }
+
+  // ---- Body repair and leftover faces ----
+  // The kernel's whole-body repair between two body checks, kept only when the second check is
+  // not worse than the first; a repair that is rolled back leaves Body under its tag from before
+  // the repair. True when the repair and the last check ran without failure (or when a clean
+  // body was left alone because the model is not to be cleaned); it does not tell whether the
+  // repair was kept.
+  bool CheckAndRepairBody();
+  // Treats the faces the body check reports with bad loops: a face without loops is recorded in
+  // ExcludedFaces, a face with a loop that cannot be classified gets tolerant edges, any other
+  // face has its surface attached again. The result of the last step run.
+  ZILKMILResult ResetEdgeTolerances();
+  // Replaces the body by a sheet of all its faces but the excluded ones (sewn when the options
+  // ask for it and the body is a solid); every face excluded marks the body to be dropped.
+  ZILKMILResult SewLeftoverFaces();
 
   // Limits of the edge and vertex tolerance repairs.
   static double MaxEdgeTolerance;

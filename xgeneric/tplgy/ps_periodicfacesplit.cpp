@@ -14,11 +14,13 @@
 #include "gk/gk_errmgr.h"
 #include "gk/gk_span.h"
 #include "gk/gk_surfacetplgyclass.h"
+#include "tplgy/ps_bodytag.h"
 #include "tplgy/ps_bodyvalidity.h"
 #include "tplgy/ps_edgerepair.h"
 #include "tplgy/ps_facetag.h"
 #include "tplgy/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"
+#include "util/ps_trimmingutil.h"
 #include "zilkbase/zilk_environment.h"
 #include "zilkmil/zilkmil.h"
 
@@ -68,6 +70,8 @@ ZILKMILResult Ps_PeriodicFaceSplit::SplitPeriodicFaces(int body, bool force, int
     Ps_RollbackBracket bracket;
     bracket.Run([&] {
       SplitPeriodicFacesOfBody(body, force, pieces);
+      // The pieces' surfaces still cover the whole faces they were cut from.
+      Ps_TrimmingUtil::TrimFaceSurfaces(Ps_TagPointer<Ps_BodyTag>(body));
       if (judge && TopologyCount(body) != before && !Ps_BodyValidity::IsValid(body)) {
         leftFaults = true;
         Ps_Rollback::GetErrorStatus() = true;
@@ -81,8 +85,6 @@ ZILKMILResult Ps_PeriodicFaceSplit::SplitPeriodicFaces(int body, bool force, int
   if (run(true)) return zilkmil::kResultOk;
   if (!leftFaults || !rolledBack || Ps_BodyValidity::IsValid(body)) return zilkmil::kResultFailure;
   // The faults were the body's own: the split is not to blame for them.
-  // The face surfaces of the pieces are cut down to their faces by the trimming utilities once
-  // they are connected; until then that step is left out.
   return run(false) ? zilkmil::kResultOk : zilkmil::kResultFailure;
 }
 

@@ -8,24 +8,24 @@
 #include "util/ps_attribwrite.h"
 
 namespace {
-constexpr ZILKMILAttbFieldTypeEnm kFields[] = {zilkmil::kFieldDoubles};
-constexpr ZILKMILAttribDefnDef kRecord =
-    ps_attrib_record::Make("ATTRIB_XGENERIC_COLOUR", ps_attrib_record::kFull, kFields);
-constexpr int kField = 0;
+constexpr ZILKMILAttbFieldTypeEnm kColorFields[] = {zilkmil::kFieldDoubles};
+constexpr ZILKMILAttribDefnDef kColorRecord =
+    ps_attrib_record::Make("ATTRIB_XGENERIC_COLOUR", ps_attrib_record::kFull, kColorFields);
+constexpr int kColorField = 0;
 constexpr int kComponents = 3;
 }  // namespace
 
-Ps_AttColor::Ps_AttColor() : Ps_AttribSingleton(kRecord, Ps_AttribForm::kLookUpOnly) {}
+Ps_AttColor::Ps_AttColor() : Ps_AttribSingleton(kColorRecord, Ps_AttribForm::kLookUpOnly) {}
 
 bool Ps_AttColor::Set(int entity, const double rgb[3]) const {
   if (rgb == nullptr) return false;
   Ps_AttribWrite write(entity, def_, Ps_AttribWrite::Form::kReuse);
-  return write.Doubles(kField, kComponents, rgb);
+  return write.Doubles(kColorField, kComponents, rgb);
 }
 
 bool Ps_AttColor::Get(int entity, double rgb[3]) const {
   std::vector<double> values;
-  if (rgb == nullptr || !Ps_AttribRead::Doubles(entity, def_, kField, values)) return false;
+  if (rgb == nullptr || !Ps_AttribRead::Doubles(entity, def_, kColorField, values)) return false;
   if (values.size() != kComponents) return false;
   for (int i = 0; i < kComponents; ++i) rgb[i] = values[i];
   return true;

@@ -13,13 +13,13 @@
 namespace {
 const int kOwners[] = {zilkmil::kClassFace, zilkmil::kClassCoedge, zilkmil::kClassInstance,
                        zilkmil::kClassBody};
-const ZILKMILAttbFieldTypeEnm kFields[] = {zilkmil::kFieldDoubles, zilkmil::kFieldIntegers};
-const ZILKMILAttribDefnDef kRecord{"ATTRIB_XGENERIC_ENTITY",
-                                   zilkmil::kAttribDefClassSingle,
-                                   static_cast<int>(std::size(kOwners)),
-                                   kOwners,
-                                   static_cast<int>(std::size(kFields)),
-                                   kFields};
+const ZILKMILAttbFieldTypeEnm kEntFields[] = {zilkmil::kFieldDoubles, zilkmil::kFieldIntegers};
+const ZILKMILAttribDefnDef kEntRecord{"ATTRIB_XGENERIC_ENTITY",
+                                      zilkmil::kAttribDefClassSingle,
+                                      static_cast<int>(std::size(kOwners)),
+                                      kOwners,
+                                      static_cast<int>(std::size(kEntFields)),
+                                      kEntFields};
 constexpr int kDoublesField = 0;
 constexpr int kIntegersField = 1;
 
@@ -91,7 +91,7 @@ bool SetField(int entity, const ZILKDynamicArray<T>& in) {
 }
 }  // namespace
 
-Ps_AttEnt::Ps_AttEnt() : Ps_AttribSingleton(kRecord, Ps_AttribForm::kAsserting) {}
+Ps_AttEnt::Ps_AttEnt() : Ps_AttribSingleton(kEntRecord, Ps_AttribForm::kAsserting) {}
 
 bool Ps_AttEnt::GetDoubles(int entity, ZILKDynamicArray<double>& values) {
   return GetField(entity, values);

@@ -6,19 +6,19 @@
 #include "util/ps_attribwrite.h"
 
 namespace {
-constexpr ZILKMILAttribDefnDef kRecord = ps_attrib_record::Make(
+constexpr ZILKMILAttribDefnDef kFaceIdRecord = ps_attrib_record::Make(
     "ATTRIB_XGENERIC_FACEID", ps_attrib_record::kFace, ps_attrib_record::kOneInteger);
-constexpr int kField = 0;
+constexpr int kFaceIdField = 0;
 }  // namespace
 
-Ps_AttFaceID::Ps_AttFaceID() : Ps_AttribSingleton(kRecord, Ps_AttribForm::kSilent) {}
+Ps_AttFaceID::Ps_AttFaceID() : Ps_AttribSingleton(kFaceIdRecord, Ps_AttribForm::kSilent) {}
 
 bool Ps_AttFaceID::Set(int face, int id) const {
   Ps_AttribWrite write(face, def_);
-  return write.Integer(kField, id);
+  return write.Integer(kFaceIdField, id);
 }
 
 bool Ps_AttFaceID::Get(int face, int* id) const {
   if (id == nullptr) return Ps_AttribRead::First(face, def_) != 0;
-  return Ps_AttribRead::Integer(face, def_, kField, *id);
+  return Ps_AttribRead::Integer(face, def_, kFaceIdField, *id);
 }

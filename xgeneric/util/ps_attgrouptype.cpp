@@ -4,8 +4,8 @@
 #include "util/ps_attribrecord.h"
 
 namespace {
-constexpr ZILKMILAttribDefnDef kRecord = ps_attrib_record::Make(
+constexpr ZILKMILAttribDefnDef kGroupTypeRecord = ps_attrib_record::Make(
     "ZILATTRIB_GROUP_TYPE", ps_attrib_record::kGroup, ps_attrib_record::kOneInteger);
 }  // namespace
 
-Ps_AttGroupType::Ps_AttGroupType() : Ps_IntegerAttrib(kRecord) {}
+Ps_AttGroupType::Ps_AttGroupType() : Ps_IntegerAttrib(kGroupTypeRecord) {}

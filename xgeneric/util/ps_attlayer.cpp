@@ -9,7 +9,7 @@
 #include "util/ps_attribwrite.h"
 
 namespace {
-constexpr int kField = 0;
+constexpr int kLayerField = 0;
 }  // namespace
 
 Ps_AttLayer::Ps_AttLayer()
@@ -17,12 +17,12 @@ Ps_AttLayer::Ps_AttLayer()
 
 bool Ps_AttLayer::Set(int entity, int layer) const {
   Ps_AttribWrite write(entity, def_);
-  return write.Integer(kField, layer);
+  return write.Integer(kLayerField, layer);
 }
 
 bool Ps_AttLayer::Get(int entity, int& layer) const {
   std::vector<int> values;
-  if (!Ps_AttribRead::Integers(entity, def_, kField, values)) return false;
+  if (!Ps_AttribRead::Integers(entity, def_, kLayerField, values)) return false;
   layer = values.front();
   return true;
 }

@@ -4,8 +4,8 @@
 #include "util/ps_attribrecord.h"
 
 namespace {
-constexpr ZILKMILAttribDefnDef kRecord = ps_attrib_record::Make(
+constexpr ZILKMILAttribDefnDef kLineTypeRecord = ps_attrib_record::Make(
     "ATTRIB_XGENERIC_LINETYPE", ps_attrib_record::kFull, ps_attrib_record::kOneInteger);
 }  // namespace
 
-Ps_AttLineType::Ps_AttLineType() : Ps_IntegerAttrib(kRecord) {}
+Ps_AttLineType::Ps_AttLineType() : Ps_IntegerAttrib(kLineTypeRecord) {}

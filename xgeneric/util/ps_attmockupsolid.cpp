@@ -4,8 +4,8 @@
 #include "util/ps_attribrecord.h"
 
 namespace {
-constexpr ZILKMILAttribDefnDef kRecord = ps_attrib_record::Make(
+constexpr ZILKMILAttribDefnDef kMockupSolidRecord = ps_attrib_record::Make(
     "ATTRIB_XGENERIC_SOLIDM", ps_attrib_record::kBody, ps_attrib_record::kOneInteger);
 }  // namespace
 
-Ps_AttMockupSolid::Ps_AttMockupSolid() : Ps_IntegerAttrib(kRecord) {}
+Ps_AttMockupSolid::Ps_AttMockupSolid() : Ps_IntegerAttrib(kMockupSolidRecord) {}

@@ -4,8 +4,8 @@
 #include "util/ps_attribrecord.h"
 
 namespace {
-constexpr ZILKMILAttribDefnDef kRecord = ps_attrib_record::Make(
+constexpr ZILKMILAttribDefnDef kPickRecord = ps_attrib_record::Make(
     "ATTRIB_XGENERIC_PICK", ps_attrib_record::kFull, ps_attrib_record::kOneInteger);
 }  // namespace
 
-Ps_AttPick::Ps_AttPick() : Ps_IntegerAttrib(kRecord) {}
+Ps_AttPick::Ps_AttPick() : Ps_IntegerAttrib(kPickRecord) {}

@@ -10,7 +10,7 @@
 #include "util/ps_attribwrite.h"
 
 namespace {
-constexpr int kField = 0;
+constexpr int kPointerField = 0;
 }  // namespace
 
 Ps_AttPointer::Ps_AttPointer() : Ps_AttPointer(Ps_AttribDefRecords::LayerPointer()) {}
@@ -30,18 +30,18 @@ Ps_AttPointer& Ps_AttPointer::Instance(const char* name) {
 bool Ps_AttPointer::Set(int entity, ZILKGenericLayer* layer) const {
   Ps_AttribWrite write(entity, def_);
   void* const pointer = layer;
-  return write.Pointers(kField, 1, &pointer);
+  return write.Pointers(kPointerField, 1, &pointer);
 }
 
 bool Ps_AttPointer::Rebind(int entity, ZILKGenericLayer* layer) const {
   Ps_AttribWrite write(entity, def_, Ps_AttribWrite::Form::kReuse);
   void* const pointer = layer;
-  return write.Pointers(kField, 1, &pointer);
+  return write.Pointers(kPointerField, 1, &pointer);
 }
 
 bool Ps_AttPointer::Get(int entity, ZILKGenericLayer*& layer) const {
   std::vector<void*> pointers;
-  if (!Ps_AttribRead::Pointers(entity, def_, kField, pointers)) return false;
+  if (!Ps_AttribRead::Pointers(entity, def_, kPointerField, pointers)) return false;
   layer = static_cast<ZILKGenericLayer*>(pointers.front());
   return true;
 }

@@ -9,22 +9,22 @@
 #include "util/ps_attribwrite.h"
 
 namespace {
-constexpr ZILKMILAttribDefnDef kRecord =
+constexpr ZILKMILAttribDefnDef kPsTagRecord =
     ps_attrib_record::Make("ZILATTRIB_TAG", ps_attrib_record::kFull, ps_attrib_record::kOneInteger,
                            zilkmil::kAttribDefClassMultiple);
-constexpr int kField = 0;
+constexpr int kPsTagField = 0;
 }  // namespace
 
-Ps_AttPsTag::Ps_AttPsTag() : Ps_AttribSingleton(kRecord, Ps_AttribForm::kSilent) {}
+Ps_AttPsTag::Ps_AttPsTag() : Ps_AttribSingleton(kPsTagRecord, Ps_AttribForm::kSilent) {}
 
 bool Ps_AttPsTag::Set(int entity, int tag) const {
   Ps_AttribWrite write(entity, def_, Ps_AttribWrite::Form::kReuse);
-  return write.Integer(kField, tag);
+  return write.Integer(kPsTagField, tag);
 }
 
 bool Ps_AttPsTag::Get(int entity, int& tag) const {
   std::vector<int> tags;
-  if (!Ps_AttribRead::Integers(entity, def_, kField, tags)) return false;
+  if (!Ps_AttribRead::Integers(entity, def_, kPsTagField, tags)) return false;
   tag = tags.front();
   return true;
 }

@@ -4,8 +4,8 @@
 #include "util/ps_attribrecord.h"
 
 namespace {
-constexpr ZILKMILAttribDefnDef kRecord = ps_attrib_record::Make(
+constexpr ZILKMILAttribDefnDef kShowRecord = ps_attrib_record::Make(
     "ATTRIB_XGENERIC_SHOW", ps_attrib_record::kFull, ps_attrib_record::kOneInteger);
 }  // namespace
 
-Ps_AttShow::Ps_AttShow() : Ps_IntegerAttrib(kRecord) {}
+Ps_AttShow::Ps_AttShow() : Ps_IntegerAttrib(kShowRecord) {}

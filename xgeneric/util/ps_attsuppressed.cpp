@@ -4,8 +4,8 @@
 #include "util/ps_attribrecord.h"
 
 namespace {
-constexpr ZILKMILAttribDefnDef kRecord = ps_attrib_record::Make(
+constexpr ZILKMILAttribDefnDef kSuppressedRecord = ps_attrib_record::Make(
     "ATTRIB_XGENERIC_SUPPRESSED", ps_attrib_record::kFull, ps_attrib_record::kOneInteger);
 }  // namespace
 
-Ps_AttSuppressed::Ps_AttSuppressed() : Ps_IntegerAttrib(kRecord) {}
+Ps_AttSuppressed::Ps_AttSuppressed() : Ps_IntegerAttrib(kSuppressedRecord) {}

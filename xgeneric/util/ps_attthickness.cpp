@@ -8,14 +8,15 @@
 #include "util/ps_attribwrite.h"
 
 namespace {
-constexpr ZILKMILAttbFieldTypeEnm kFields[] = {zilkmil::kFieldIntegers, zilkmil::kFieldDoubles};
-constexpr ZILKMILAttribDefnDef kRecord =
-    ps_attrib_record::Make("ATTRIB_XGENERIC_THICKNESS", ps_attrib_record::kFull, kFields);
+constexpr ZILKMILAttbFieldTypeEnm kThicknessFields[] = {zilkmil::kFieldIntegers,
+                                                        zilkmil::kFieldDoubles};
+constexpr ZILKMILAttribDefnDef kThicknessRecord =
+    ps_attrib_record::Make("ATTRIB_XGENERIC_THICKNESS", ps_attrib_record::kFull, kThicknessFields);
 constexpr int kIntegerField = 0;
 constexpr int kDoubleField = 1;
 }  // namespace
 
-Ps_AttThickness::Ps_AttThickness() : Ps_AttribSingleton(kRecord, Ps_AttribForm::kSilent) {}
+Ps_AttThickness::Ps_AttThickness() : Ps_AttribSingleton(kThicknessRecord, Ps_AttribForm::kSilent) {}
 
 bool Ps_AttThickness::Set(int entity, int thickness) const {
   Ps_AttribWrite write(entity, def_, Ps_AttribWrite::Form::kReuse);

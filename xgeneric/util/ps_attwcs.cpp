@@ -5,14 +5,14 @@
 #include "util/ps_attribwrite.h"
 
 namespace {
-constexpr ZILKMILAttbFieldTypeEnm kFields[] = {zilkmil::kFieldVectors};
-constexpr ZILKMILAttribDefnDef kRecord =
-    ps_attrib_record::Make("ATTRIB_XGENERIC_WCS", ps_attrib_record::kAssemblyAndBody, kFields);
-constexpr int kField = 0;
+constexpr ZILKMILAttbFieldTypeEnm kWcsFields[] = {zilkmil::kFieldVectors};
+constexpr ZILKMILAttribDefnDef kWcsRecord =
+    ps_attrib_record::Make("ATTRIB_XGENERIC_WCS", ps_attrib_record::kAssemblyAndBody, kWcsFields);
+constexpr int kWcsField = 0;
 constexpr int kVectors = 4;  // origin, then the three axes
 }  // namespace
 
-Ps_AttWcs::Ps_AttWcs() : Ps_AttribSingleton(kRecord, Ps_AttribForm::kSilent) {}
+Ps_AttWcs::Ps_AttWcs() : Ps_AttribSingleton(kWcsRecord, Ps_AttribForm::kSilent) {}
 
 bool Ps_AttWcs::Set(int entity, const ZILKMorph3D& transform) const {
   Ps_AttribWrite write(entity, def_);
@@ -26,5 +26,5 @@ bool Ps_AttWcs::Set(int entity, const ZILKMorph3D& transform) const {
     vectors[column + 1] = ZILKMILVector{linear.GetElement(0, column), linear.GetElement(1, column),
                                         linear.GetElement(2, column)};
   }
-  return write.Vectors(kField, kVectors, vectors);
+  return write.Vectors(kWcsField, kVectors, vectors);
 }

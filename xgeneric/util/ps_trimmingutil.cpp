@@ -2,11 +2,16 @@
 // coedges.
 #include "util/ps_trimmingutil.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
+#include "gk/gk_def.h"
 #include "gk/gk_errmgr.h"
+#include "util/ps_facecoedgecurves.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -15,6 +20,8 @@
 
 namespace {
 constexpr ZILKMILResult kNothingAttached = zilkmil::kResultFailure;
+// First derivatives at the two ends of a closed curve agree to this fraction of their size.
+constexpr double kTangentFuzz = 1.0e-9;
 
 // The surface's check: degenerate geometry is never taken, self-intersecting only when allowed.
 bool SurfaceAcceptable(int surface, bool rejectSelfIntersecting) {
@@ -28,34 +35,23 @@ bool SurfaceAcceptable(int surface, bool rejectSelfIntersecting) {
   return true;
 }
 
-// Puts a pcurve of the coedge's curve on the new surface in place of the coedge's own geometry.
-ZILKMILResult RemakeCoedgeCurve(int coedge, int surface) {
-  int curve = 0;
-  int curveClass = zilkmil::kClassNone;
-  ZILKMILVector start, end;
-  ZILKMILDomain interval;
+// Takes the face's surface off and puts the new one on with the given sense; a kernel that
+// refuses is asked again with its checks off (70). A second refusal leaves the face without a
+// surface: the caller's milestone takes it back.
+ZILKMILResult ExchangeSurface(int face, int surface, bool keepSense, int& oldSurface) {
   ZILKMILLogical sense = 1;
-  PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeGetGeom, coedge, ZILKMILLogical(1), &curve, &curveClass,
-                         &start, &end, &interval, &sense);
-  PS_KERNEL_CALL_DROPPED(ZILKMILTplgyDeleteGeom, coedge);
-
-  Ps_KernelArray<int> pcurves;
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetOrientedSurface, face, &oldSurface, &sense);
+  if (const ZILKMILResult r = PS_KERNEL_CALL(ZILKMILTplgyDeleteGeom, face)) return r;
+  const ZILKMILLogical newSense = keepSense ? sense : ZILKMILLogical(sense == 1 ? 0 : 1);
+  if (ZILKMILFacesAttachSurfaces(1, &face, &surface, &newSense) == zilkmil::kResultOk)
+    return zilkmil::kResultOk;
   ZILKMILResult result = zilkmil::kResultOk;
-  for (double tolerance = 1e-6; tolerance <= 0.0100001; tolerance *= 10.0) {
-    pcurves.Release();
-    result = ZILKMILCreatePCurveFromCurveAndSurface(curve, interval, surface, 0, sense, tolerance,
-                                                    pcurves.count(), pcurves.out());
-    if (result == zilkmil::kResultOk && pcurves.Count() == 1) break;
+  {
+    Ps_ContinuityCheckGuard continuity(false);
+    Ps_SelfIntersectionCheckGuard selfIntersection(false);
+    result = PS_KERNEL_CALL(ZILKMILFacesAttachSurfaces, 1, &face, &surface, &newSense);
   }
-  if (pcurves.Count() != 1) return result != zilkmil::kResultOk ? result : kNothingAttached;
-
-  const int pcurve = pcurves[0];
-  ZILKMILDomain domain;
-  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, pcurve, &domain);
-  if (PS_KERNEL_CALL(ZILKMILCoedgesAttachCurves, 1, &coedge, &pcurve) == zilkmil::kResultOk &&
-      curve != 0)
-    PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &curve);
-  return zilkmil::kResultOk;
+  return result == zilkmil::kResultOk ? zilkmil::kResultAcceptedWithChecksOff : result;
 }
 }  // namespace
 
@@ -68,40 +64,41 @@ ZILKMILResult Ps_TrimmingUtil::AttachFaceSurface(int face, int surface, bool kee
     PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetLoops, face, loops.count(), loops.out());
     if (loops.Count() == 0) return kNothingAttached;
 
-    for (int i = 0; i < loops.Count(); ++i) {
-      Ps_KernelArray<int> coedges;
-      PS_KERNEL_CALL_DROPPED(ZILKMILLoopGetCoedges, loops[i], coedges.count(), coedges.out());
-      for (int j = 0; j < coedges.Count(); ++j) {
-        int edge = 0;
-        PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeGetEdge, coedges[j], &edge);
-        int curve = 0;
-        if (const ZILKMILResult r = PS_KERNEL_CALL(ZILKMILEdgeGetCurve, edge, &curve)) return r;
-        if (curve != 0) continue;
-        if (const ZILKMILResult r = RemakeCoedgeCurve(coedges[j], surface)) return r;
-      }
-    }
-
+    Ps_FaceCoedgeCurves curves;
+    if (const ZILKMILResult r = curves.Prepare(face, surface)) return r;
+    if (const ZILKMILResult r = curves.Apply()) return r;
     int oldSurface = 0;
-    ZILKMILLogical sense = 1;
-    PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetOrientedSurface, face, &oldSurface, &sense);
-    if (const ZILKMILResult r = PS_KERNEL_CALL(ZILKMILTplgyDeleteGeom, face)) return r;
-    const ZILKMILLogical newSense = keepSense ? sense : ZILKMILLogical(sense == 1 ? 0 : 1);
-
-    bool checksOff = false;
-    if (ZILKMILFacesAttachSurfaces(1, &face, &surface, &newSense) != zilkmil::kResultOk) {
-      Ps_ContinuityCheckGuard continuity(false);
-      Ps_SelfIntersectionCheckGuard selfIntersection(false);
-      if (const ZILKMILResult r =
-              PS_KERNEL_CALL(ZILKMILFacesAttachSurfaces, 1, &face, &surface, &newSense))
-        return r;
-      checksOff = true;
+    const ZILKMILResult attached = ExchangeSurface(face, surface, keepSense, oldSurface);
+    if (attached != zilkmil::kResultOk && attached != zilkmil::kResultAcceptedWithChecksOff) {
+      curves.Leave();
+      return attached;
     }
+    curves.Commit();
     if (oldSurface != 0 && oldSurface != surface)
       PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &oldSurface);
-    return checksOff ? zilkmil::kResultAcceptedWithChecksOff : zilkmil::kResultOk;
+    return attached;
   } catch (const Gk_ErrMgr::AbortValue&) {
     throw;
   } catch (...) {
     return kNothingAttached;
   }
+}
+
+bool Ps_TrimmingUtil::IsCurveClosed(int curve) {
+  if (curve == 0) return false;
+  ZILKMILDomain domain{};
+  if (PS_KERNEL_CALL(ZILKMILGetCurveDomain, curve, &domain) != zilkmil::kResultOk) return false;
+  ZILKMILVector low[2], high[2];
+  if (PS_KERNEL_CALL(ZILKMILEvaluateCurve, curve, domain.low, 1, low) != zilkmil::kResultOk ||
+      PS_KERNEL_CALL(ZILKMILEvaluateCurve, curve, domain.high, 1, high) != zilkmil::kResultOk)
+    return false;
+  // Equal within rounding: the kernel evaluates the two ends through different spans, so a
+  // closed curve (a circle at 0 and 2 pi) rarely compares bit for bit.
+  const auto near = [](const ZILKMILVector& a, const ZILKMILVector& b, double tol) {
+    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol &&
+           std::fabs(a.z - b.z) <= tol;
+  };
+  const double speed =
+      std::max(std::sqrt(low[1].x * low[1].x + low[1].y * low[1].y + low[1].z * low[1].z), 1.0);
+  return near(low[0], high[0], Gk_Def::FuzzPos) && near(low[1], high[1], kTangentFuzz * speed);
 }

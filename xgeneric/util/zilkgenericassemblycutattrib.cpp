@@ -11,12 +11,12 @@ constexpr ZILKMILAttribDefnDef kFeatureRecord = ps_attrib_record::Make(
     "ZILATTRIB_ASSY_CUT_FEATURE", ps_attrib_record::kAssembly, ps_attrib_record::kOneInteger);
 constexpr ZILKMILAttribDefnDef kToolRecord = ps_attrib_record::Make(
     "ZILATTRIB_ASSY_CUT_TOOL", ps_attrib_record::kBody, ps_attrib_record::kOneInteger);
-constexpr int kField = 0;
+constexpr int kCutAttribField = 0;
 constexpr int kMarked = 1;
 
 bool MarkWith(int entity, int def) {
   Ps_AttribWrite write(entity, def);
-  return write.Integer(kField, kMarked);
+  return write.Integer(kCutAttribField, kMarked);
 }
 }  // namespace
 

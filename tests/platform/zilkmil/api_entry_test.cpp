@@ -22,6 +22,17 @@ TEST_F(ZilkmilSession, InjectedResultIsAnsweredForTheGivenNumberOfCalls) {
   EXPECT_EQ(test::CallCount("ZILKMILSessionGetCurrentPartition"), calls_before + 3);
 }
 
+TEST_F(ZilkmilSession, InjectionForNoCallScriptsNothingAndDropsTheEarlierOne) {
+  for (const int calls : {0, -3}) {
+    SCOPED_TRACE(calls);
+    test::InjectResult("ZILKMILSessionGetCurrentPartition", kResultFailure, 2);
+    test::InjectResult("ZILKMILSessionGetCurrentPartition", kResultFailure, calls);
+    int partition = -7;
+    EXPECT_EQ(ZILKMILSessionGetCurrentPartition(&partition), kResultOk);
+    EXPECT_EQ(partition, partition_);
+  }
+}
+
 TEST_F(ZilkmilSession, InjectedFaultListIsAnsweredByACheck) {
   ZILKMILCheckError fault;
   fault.entity = 12;
@@ -40,6 +51,36 @@ TEST_F(ZilkmilSession, InjectedFaultListIsAnsweredByACheck) {
   EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
   // Used up: the real check answers again (tag 5 names no body).
   EXPECT_EQ(ZILKMILCheckBody(5, &options, &n, &faults), kResultNotAnEntity);
+}
+
+// A series answers one list a call, in turn (an empty list too), and then the real check again.
+TEST_F(ZilkmilSession, InjectedFaultSeriesIsAnsweredOneListACall) {
+  ZILKMILCheckError offCurve;
+  offCurve.code = kFaultVertexNotOnCurve;
+  ZILKMILCheckError selfIntersects;
+  selfIntersects.code = kFaultFaceSelfIntersects;
+  test::InjectFaultSeries("ZILKMILCheckBody",
+                          {{offCurve}, {}, {selfIntersects, selfIntersects, offCurve}});
+  const std::vector<std::vector<int>> expected = {
+      {kFaultVertexNotOnCurve},
+      {},
+      {kFaultFaceSelfIntersects, kFaultFaceSelfIntersects, kFaultVertexNotOnCurve}};
+  ZILKMILBodyCheckOpt options;
+  for (const std::vector<int>& codes : expected) {
+    int n = -1;
+    ZILKMILCheckError* faults = nullptr;
+    ASSERT_EQ(ZILKMILCheckBody(5, &options, &n, &faults), kResultOk);
+    std::vector<int> got;
+    for (int i = 0; i < n; ++i) got.push_back(faults[i].code);
+    EXPECT_EQ(got, codes);
+    if (faults != nullptr) {
+      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+    }
+  }
+  int n = -1;
+  ZILKMILCheckError* faults = nullptr;
+  EXPECT_EQ(ZILKMILCheckBody(5, &options, &n, &faults), kResultNotAnEntity);
+  EXPECT_EQ(test::CallCount("ZILKMILCheckBody"), 4);
 }
 
 // A caller's "not built" path (900) is reached through the hook, for a function that has an

@@ -305,7 +305,7 @@ TEST_F(AssemblyTree, ApplyReflectionBakesPlacementsAndMirrorIntoBodyCopies) {
     ExpectSameBoxes(still, source);
     FAIL() << "the mirrored rebuild failed";
   }
-  EXPECT_EQ(repair.Code(), zilk_result::kNotImplemented) << "no healer checked the copies";
+  EXPECT_TRUE(repair.IsSuccess()) << "the healer checked the copies: " << repair.Code();
   EXPECT_EQ(bodiesAfter, bodiesBefore + 6) << "one copy per placed body";
 
   std::vector<ZILKBox3D> expected;

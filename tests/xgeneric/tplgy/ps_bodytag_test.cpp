@@ -345,23 +345,31 @@ TEST_F(BodyTagOperations, ExplodeGivesOneSheetPerFaceInFaceOrder) {
   EXPECT_EQ(Body(tag)->GetNumberOfFaces(), 6) << "the source keeps its faces";
 }
 
-// Until the healer is installed, the check after a transform is not run, and the body operations
-// that need it say so rather than succeed.
-TEST_F(BodyTagOperations, HealerCallsAnswerNotImplementedUntilAHealerIsInstalled) {
-  ASSERT_EQ(Ps_BodyTagHealer::Installed(), nullptr);
+// The connector installs the healer at start: the check after a transform runs and a valid box
+// comes out of it a success. Without a healer the body operations that need it say so rather
+// than succeed; the whole healing pipeline is not there yet either way.
+TEST_F(BodyTagOperations, HealerCallsAnswerNotImplementedOnlyWithoutAHealer) {
+  ASSERT_NE(Ps_BodyTagHealer::Installed(), nullptr);
   const int tag = Import(tag_walk::KernelSample("box10.brep"));
   ASSERT_NE(tag, 0);
   EXPECT_EQ(Body(tag)->DoHealing().Code(), zilk_result::kNotImplemented);
 
   ZILKMorph3D shift(ZILKAffine3D(), ZILKPoint3D(5.0, 0.0, 0.0));
   ZILPResult repair;
+  ASSERT_TRUE(Body(tag)->Apply(shift, &repair).IsSuccess());
+  EXPECT_TRUE(repair.IsSuccess());
+  EXPECT_TRUE(Body(tag)->Apply(shift).IsSuccess());
+
+  Ps_BodyTagHealer* const installed = Ps_BodyTagHealer::Install(nullptr);
   const ZILPResult moved = Body(tag)->Apply(shift, &repair);
+  const ZILPResult movedAgain = Body(tag)->Apply(shift);
+  EXPECT_EQ(Ps_BodyTagHealer::Install(installed), nullptr);
   ASSERT_TRUE(moved.IsSuccess());
   EXPECT_EQ(repair.Code(), zilk_result::kNotImplemented);
+  EXPECT_EQ(movedAgain.Code(), zilk_result::kNotImplemented);
   ZILKBox3D box;
   ASSERT_TRUE(Body(tag)->GetBoundingBox(box).IsSuccess());
-  EXPECT_NEAR(box.low()[0], 5.0, 1e-6);
-  EXPECT_EQ(Body(tag)->Apply(shift).Code(), zilk_result::kNotImplemented);
+  EXPECT_NEAR(box.low()[0], 20.0, 1e-6);
 }
 
 // Bodies made from a body (the pieces of a repair, say) take all its attributes; the copy

@@ -142,6 +142,10 @@ ZILKMILCreateBSplSurface_2(int dim, int u_order, int v_order, int nu, int nv,
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGetTorus(int surface, ZILKMILTorusDef* def);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGetBSplineSurface(int surface,
                                                                  ZILKMILBSplSrfDef* def);
+// The base of an offset (its base surface), swept or spun surface (its profile curve) is an
+// entity of its own. A surface whose base was not recorded when it was made (one written back by
+// a modelling operation or read from a file) gets its base record, in the surface's partition,
+// on the first of these calls; later calls answer the same tag.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGetOffsetSurface(int surface,
                                                                 ZILKMILOffsetSurfaceDef* def);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGetSweptSurface(int surface,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "api/geometry_bases.h"
 #include "api/geometry_support.h"
 #include "occt/conversion.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -307,32 +308,44 @@ ZILKMILResult ZILKMILGetBSplineSurface(int surface, ZILKMILBSplSrfDef* def) {
 
 ZILKMILResult ZILKMILGetOffsetSurface(int surface, ZILKMILOffsetSurfaceDef* def) {
   ZILKMIL_ENTRY();
-  return GetDef<Surface>(surface, def, [](const Surface& f, ZILKMILOffsetSurfaceDef& out) {
-    SurfaceRef base;
-    if (ZILKMILResult r = FromStatus(occt::GetOffset(*f.geom, base, out))) return r;
-    out.base_surface = BaseTag(f.bases, 0);
-    return kResultOk;
-  });
+  SurfaceRef base;
+  const ZILKMILResult result =
+      GetDef<Surface>(surface, def, [&base](const Surface& f, ZILKMILOffsetSurfaceDef& out) {
+        if (ZILKMILResult r = FromStatus(occt::GetOffset(*f.geom, base, out))) return r;
+        out.base_surface = BaseTag(f.bases, 0);
+        return kResultOk;
+      });
+  if (result == kResultOk && def->base_surface == 0)
+    def->base_surface = api::RecordSurfaceBase(surface, base);
+  return result;
 }
 
 ZILKMILResult ZILKMILGetSweptSurface(int surface, ZILKMILSweptSurfaceDef* def) {
   ZILKMIL_ENTRY();
-  return GetDef<Surface>(surface, def, [](const Surface& f, ZILKMILSweptSurfaceDef& out) {
-    CurveRef profile;
-    if (ZILKMILResult r = FromStatus(occt::GetSwept(*f.geom, profile, out))) return r;
-    out.profile = BaseTag(f.bases, 0);
-    return kResultOk;
-  });
+  CurveRef profile;
+  const ZILKMILResult result =
+      GetDef<Surface>(surface, def, [&profile](const Surface& f, ZILKMILSweptSurfaceDef& out) {
+        if (ZILKMILResult r = FromStatus(occt::GetSwept(*f.geom, profile, out))) return r;
+        out.profile = BaseTag(f.bases, 0);
+        return kResultOk;
+      });
+  if (result == kResultOk && def->profile == 0)
+    def->profile = api::RecordCurveBase(surface, profile);
+  return result;
 }
 
 ZILKMILResult ZILKMILGetSpunSurface(int surface, ZILKMILSpunSurfaceDef* def) {
   ZILKMIL_ENTRY();
-  return GetDef<Surface>(surface, def, [](const Surface& f, ZILKMILSpunSurfaceDef& out) {
-    CurveRef profile;
-    if (ZILKMILResult r = FromStatus(occt::GetSpun(*f.geom, profile, out))) return r;
-    out.profile = BaseTag(f.bases, 0);
-    return kResultOk;
-  });
+  CurveRef profile;
+  const ZILKMILResult result =
+      GetDef<Surface>(surface, def, [&profile](const Surface& f, ZILKMILSpunSurfaceDef& out) {
+        if (ZILKMILResult r = FromStatus(occt::GetSpun(*f.geom, profile, out))) return r;
+        out.profile = BaseTag(f.bases, 0);
+        return kResultOk;
+      });
+  if (result == kResultOk && def->profile == 0)
+    def->profile = api::RecordCurveBase(surface, profile);
+  return result;
 }
 
 ZILKMILResult ZILKMILGetBlendSurface(int surface, ZILKMILBlendSurfDef* def) {

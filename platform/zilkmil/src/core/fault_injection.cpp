@@ -22,6 +22,8 @@ struct Injection {
   ZILKMILResult result = 0;
   bool has_faults = false;
   std::vector<ZILKMILCheckError> faults;
+  // Lists reported one a call, in turn (a series); empty for one list reported on every call.
+  std::vector<std::vector<ZILKMILCheckError>> series;
   int remaining = 0;
 };
 struct Hooks {
@@ -47,6 +49,10 @@ void Count(Hooks& h, std::string_view function) {
 // Takes one use of an injection (mutex held).
 Injection TakeOne(Hooks& h, std::map<std::string, Injection, std::less<>>::iterator it) {
   Injection taken = it->second;
+  if (!it->second.series.empty()) {
+    taken.faults = it->second.series.front();
+    it->second.series.erase(it->second.series.begin());
+  }
   if (--it->second.remaining <= 0) h.injections.erase(it);
   return taken;
 }
@@ -98,6 +104,11 @@ namespace test {
 void InjectResult(const char* function, ZILKMILResult result, int calls) {
   Hooks& h = TheHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
+  // No call to answer: any earlier script for the function is dropped and none is left behind.
+  if (calls <= 0) {
+    h.injections.erase(std::string(function));
+    return;
+  }
   Injection& i = h.injections[std::string(function)];
   i = Injection{};
   i.result = result;
@@ -107,11 +118,27 @@ void InjectResult(const char* function, ZILKMILResult result, int calls) {
 void InjectFaults(const char* function, const std::vector<ZILKMILCheckError>& faults, int calls) {
   Hooks& h = TheHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
+  if (calls <= 0) {
+    h.injections.erase(std::string(function));
+    return;
+  }
   Injection& i = h.injections[std::string(function)];
   i = Injection{};
   i.has_faults = true;
   i.faults = faults;
   i.remaining = calls;
+}
+
+void InjectFaultSeries(const char* function,
+                       const std::vector<std::vector<ZILKMILCheckError>>& series) {
+  if (series.empty()) return;
+  Hooks& h = TheHooks();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  Injection& i = h.injections[std::string(function)];
+  i = Injection{};
+  i.has_faults = true;
+  i.series = series;
+  i.remaining = static_cast<int>(series.size());
 }
 
 void ClearInjections() {

@@ -40,6 +40,12 @@ class KernelScript {
     zilkmil::test::InjectFaults(function, faults, calls);
     return *this;
   }
+  // The next calls of a check function report the lists in turn, one list a call.
+  KernelScript& ReportInTurn(const char* function,
+                             const std::vector<std::vector<ZILKMILCheckError>>& series) {
+    zilkmil::test::InjectFaultSeries(function, series);
+    return *this;
+  }
   // The next `calls` repairs of a whole body give it a new tag (the old one dies, the caller's
   // tag is updated) and answer `result`.
   KernelScript& Retag(int calls = 1, ZILKMILResult result = 0) {

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "occt/convert/point3.h"
+
 namespace zilkmil {
 namespace occt {
 namespace {
@@ -18,10 +20,6 @@ constexpr double kModelHalfSize = 1.0e6;
 constexpr int kGrid = 16;     // samples per direction for the normal
 constexpr int kIsoLines = 5;  // iso lines per direction for folds
 constexpr int kIsoSegments = 48;
-
-Point3 P(const gp_Pnt& p) {
-  return {p.X(), p.Y(), p.Z()};
-}
 
 // Closest distance of segments [a0, a1], [b0, b1] (sampled: both are short).
 double SegmentGap(const gp_Pnt& a0, const gp_Pnt& a1, const gp_Pnt& b0, const gp_Pnt& b1,
@@ -106,7 +104,7 @@ void FindFaceGeometryFaults(const TopoDS_Face& face,
     const gp_Pnt corner = surface->Value(u, v);
     if (std::fabs(corner.X()) > kModelHalfSize || std::fabs(corner.Y()) > kModelHalfSize ||
         std::fabs(corner.Z()) > kModelHalfSize) {
-      faults.push_back({FaultKind::kBadParametrisation, P(corner)});
+      faults.push_back({FaultKind::kBadParametrisation, ToPoint3(corner)});
       break;
     }
   }
@@ -114,9 +112,9 @@ void FindFaceGeometryFaults(const TopoDS_Face& face,
   if (Handle(Geom_BSplineSurface)::DownCast(surface).IsNull()) return;
   gp_Pnt where;
   if (Collapsed(surface, u0, u1, v0, v1, tolerance, where))
-    faults.push_back({FaultKind::kGeomDegenerate, P(where)});
+    faults.push_back({FaultKind::kGeomDegenerate, ToPoint3(where)});
   if (Folded(surface, u0, u1, v0, v1, tolerance, where))
-    faults.push_back({FaultKind::kGeomSelfIntersects, P(where)});
+    faults.push_back({FaultKind::kGeomSelfIntersects, ToPoint3(where)});
 }
 
 }  // namespace occt

@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "occt/convert/point3.h"
+
 namespace zilkmil {
 namespace occt {
 namespace {
@@ -34,10 +36,6 @@ struct BoundaryEdge {
   double last = 0.0;
   TopoDS_Vertex ends[2];
 };
-
-Point3 P(const gp_Pnt& p) {
-  return {p.X(), p.Y(), p.Z()};
-}
 
 // True when the point lies at a vertex both edges end at.
 bool AtSharedVertex(const BoundaryEdge& a, const BoundaryEdge& b, const gp_Pnt& p) {
@@ -113,7 +111,7 @@ bool TwoVerticesAtOnePoint(const TopoDS_Face& face, Point3& where) {
       const TopoDS_Vertex& b = TopoDS::Vertex(vertices(j));
       if (joined.count({a.TShape().get(), b.TShape().get()})) continue;
       if (pa.Distance(BRep_Tool::Pnt(b)) <= BRep_Tool::Tolerance(a) + BRep_Tool::Tolerance(b)) {
-        where = P(pa);
+        where = ToPoint3(pa);
         return true;
       }
     }
@@ -155,7 +153,7 @@ bool TurnsStraightBack(const TopoDS_Face& face, Point3& where) {
         TopoDS_Vertex first, last;
         TopExp::Vertices(a, first, last, Standard_True);
         if (last.IsNull()) continue;
-        where = P(BRep_Tool::Pnt(last));
+        where = ToPoint3(BRep_Tool::Pnt(last));
         return true;
       }
     }
@@ -186,7 +184,7 @@ Point3 BoundaryMeetPoint(const TopoDS_Face& face) {
       for (size_t j = i + 1; j < edges.size(); ++j) {
         if (edges[i].edge.IsSame(edges[j].edge)) continue;  // the two sides of a seam
         gp_Pnt where;
-        if (Meet(surface, edges[i], edges[j], where)) return P(where);
+        if (Meet(surface, edges[i], edges[j], where)) return ToPoint3(where);
       }
     }
   }
@@ -195,9 +193,9 @@ Point3 BoundaryMeetPoint(const TopoDS_Face& face) {
     const TopoDS_Vertex& v = TopoDS::Vertex(ex.Current());
     if (first.IsNull()) first = v;
     auto it = visits.find(v.TShape().get());
-    if (it != visits.end() && it->second > 1) return P(BRep_Tool::Pnt(v));
+    if (it != visits.end() && it->second > 1) return ToPoint3(BRep_Tool::Pnt(v));
   }
-  return first.IsNull() ? Point3{} : P(BRep_Tool::Pnt(first));
+  return first.IsNull() ? Point3{} : ToPoint3(BRep_Tool::Pnt(first));
 }
 
 }  // namespace occt

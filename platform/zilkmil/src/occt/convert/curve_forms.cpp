@@ -10,8 +10,9 @@
 #include <Precision.hxx>
 #include <cmath>
 
-#include "occt/convert/curve_geom.h"
 #include "occt/base/guard.h"
+#include "occt/convert/curve_geom.h"
+#include "occt/convert/finite_values.h"
 #include "occt/convert/pcurve_geom.h"
 
 namespace zilkmil {
@@ -25,12 +26,6 @@ ZILKMILVector Vec(const gp_XYZ& p) {
   v.y = p.Y();
   v.z = p.Z();
   return v;
-}
-bool Finite(const ZILKMILVector& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool Finite2d(const double v[2]) {
-  return std::isfinite(v[0]) && std::isfinite(v[1]);
 }
 // Radii and distances as the engine's constructors take them: finite and not negative.
 bool Radius(double r) {

@@ -40,6 +40,7 @@
 
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
+#include "occt/convert/finite_values.h"
 #include "occt/convert/pcurve_geom.h"
 #include "occt/convert/surface_geom.h"
 #include "occt/geometry/blend_surface.h"
@@ -47,10 +48,6 @@
 namespace zilkmil {
 namespace occt {
 namespace {
-
-bool Finite(const ZILKMILVector& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 bool ToDir(const ZILKMILVector& v, gp_Dir& d) {
   if (!Finite(v)) return false;
@@ -887,9 +884,6 @@ void PutFrame2d(const gp_Ax22d& frame, PlanarConicData& d) {
   d.x_direction[1] = frame.XDirection().Y();
   d.y_direction[0] = frame.YDirection().X();
   d.y_direction[1] = frame.YDirection().Y();
-}
-bool Finite2d(const double v[2]) {
-  return std::isfinite(v[0]) && std::isfinite(v[1]);
 }
 double Norm2d(const double v[2]) {
   return std::hypot(v[0], v[1]);

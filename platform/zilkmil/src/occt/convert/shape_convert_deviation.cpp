@@ -16,9 +16,9 @@ namespace zilkmil {
 namespace occt {
 namespace {
 
-constexpr int kSamples = 23;
+constexpr int kDeviationSamples = 23;
 
-// Sampled at kSamples + 1 parameters evenly spaced over the range, both ends included.
+// Sampled at kDeviationSamples + 1 parameters evenly spaced over the range, both ends included.
 double Sample(const Handle(Geom2d_Curve) & pcurve, const Handle(Geom_Curve) & curve,
               const Handle(Geom_Surface) & surface, double first, double last) {
   // A line laid by a line on a plane: the gap between the two points is an affine function of
@@ -27,10 +27,10 @@ double Sample(const Handle(Geom2d_Curve) & pcurve, const Handle(Geom_Curve) & cu
   const bool affine = pcurve->DynamicType() == STANDARD_TYPE(Geom2d_Line) &&
                       curve->DynamicType() == STANDARD_TYPE(Geom_Line) &&
                       surface->DynamicType() == STANDARD_TYPE(Geom_Plane);
-  const int step = affine ? kSamples : 1;
+  const int step = affine ? kDeviationSamples : 1;
   double deviation = 0.0;
-  for (int i = 0; i <= kSamples; i += step) {
-    const double t = first + (last - first) * i / kSamples;
+  for (int i = 0; i <= kDeviationSamples; i += step) {
+    const double t = first + (last - first) * i / kDeviationSamples;
     const gp_Pnt2d uv = pcurve->Value(t);
     deviation = std::max(deviation, curve->Value(t).Distance(surface->Value(uv.X(), uv.Y())));
   }
@@ -51,7 +51,7 @@ struct Measured {
 
 using Memo = ConversionMemo<const PCurveGeom*, Measured, std::hash<const PCurveGeom*>>;
 
-Memo& Remembered() {
+Memo& RememberedDeviations() {
   static Memo memo;
   return memo;
 }
@@ -65,13 +65,14 @@ double PCurveDeviation(const PCurveRef& pcurve, const CurveRef& curve, const Sur
   const Handle(Geom_Curve)& c = curve->Curve();
   const Handle(Geom_Surface)& s = surface->Surface();
   if (p.IsNull() || c.IsNull() || s.IsNull()) return 0.0;
-  const auto found = Remembered().Find(pcurve.get(), [&](const Measured& m) {
+  const auto found = RememberedDeviations().Find(pcurve.get(), [&](const Measured& m) {
     return m.curve.lock() == curve && m.surface.lock() == surface && m.first == first &&
            m.last == last;
   });
   if (found) return found->deviation;
   const double deviation = Sample(p, c, s, first, last);
-  Remembered().Keep(pcurve.get(), Measured{pcurve, curve, surface, first, last, deviation});
+  RememberedDeviations().Keep(pcurve.get(),
+                              Measured{pcurve, curve, surface, first, last, deviation});
   return deviation;
 }
 

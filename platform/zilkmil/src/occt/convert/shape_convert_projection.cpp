@@ -35,7 +35,7 @@ struct Projection {
   bool Alive() const { return !curve.expired(); }
 };
 
-ConversionMemo<ProjectionKey, Projection, ProjectionHash>& Remembered() {
+ConversionMemo<ProjectionKey, Projection, ProjectionHash>& RememberedProjections() {
   static ConversionMemo<ProjectionKey, Projection, ProjectionHash> memo;
   return memo;
 }
@@ -44,15 +44,15 @@ ConversionMemo<ProjectionKey, Projection, ProjectionHash>& Remembered() {
 
 bool ProjectOnCurve(const CurveRef& curve, const Point3& point, double& t) {
   const ProjectionKey key{curve.get(), point.x, point.y, point.z};
-  if (const auto found =
-          Remembered().Find(key, [&](const Projection& p) { return p.curve.lock() == curve; })) {
+  if (const auto found = RememberedProjections().Find(
+          key, [&](const Projection& p) { return p.curve.lock() == curve; })) {
     if (found->found) t = found->t;
     return found->found;
   }
   GeomAPI_ProjectPointOnCurve projector(gp_Pnt(point.x, point.y, point.z), curve->Curve());
   Projection result{curve, projector.NbPoints() > 0, 0.0};
   if (result.found) result.t = projector.LowerDistanceParameter();
-  Remembered().Keep(key, result);
+  RememberedProjections().Keep(key, result);
   if (result.found) t = result.t;
   return result.found;
 }

@@ -31,7 +31,7 @@
 namespace zilkmil {
 namespace occt {
 
-static constexpr int kSamples = 24;
+static constexpr int kFitSamples = 24;
 
 static bool SameWeights(const TColStd_Array1OfReal& w) {
   for (int i = w.Lower() + 1; i <= w.Upper(); ++i)
@@ -268,8 +268,8 @@ bool FitAnalyticCurve(const Handle(Geom_Curve) & c, double a, double b, double f
     const gp_Dir d(gp_Vec(pa, pb));
     Handle(Geom_Line) line = new Geom_Line(pa, d);
     bool fits = true;
-    for (int i = 0; i <= kSamples && fits; ++i)
-      fits = line->Lin().Distance(c->Value(a + (b - a) * i / kSamples)) <= kSimplifyTolerance;
+    for (int i = 0; i <= kFitSamples && fits; ++i)
+      fits = line->Lin().Distance(c->Value(a + (b - a) * i / kFitSamples)) <= kSimplifyTolerance;
     if (fits) fit = line;
   }
   if (fit.IsNull() && reach == FitReach::kAll) {
@@ -279,8 +279,8 @@ bool FitAnalyticCurve(const Handle(Geom_Curve) & c, double a, double b, double f
     if (make.IsDone()) {
       Handle(Geom_Circle) circle = make.Value();
       bool fits = true;
-      for (int i = 0; i <= kSamples && fits; ++i) {
-        const gp_Pnt p = c->Value(a + (b - a) * i / kSamples);
+      for (int i = 0; i <= kFitSamples && fits; ++i) {
+        const gp_Pnt p = c->Value(a + (b - a) * i / kFitSamples);
         fits = circle->Circ().Distance(p) <= kSimplifyTolerance;
       }
       if (fits) fit = circle;
@@ -291,11 +291,11 @@ bool FitAnalyticCurve(const Handle(Geom_Curve) & c, double a, double b, double f
   const double period = fit->IsPeriodic() ? fit->Period() : 0.0;
   const double first = Param(fit, c->Value(f));
   double previous = first;
-  for (int i = 1; i <= kSamples; ++i) {
-    double t = Param(fit, c->Value(f + (l - f) * i / kSamples));
+  for (int i = 1; i <= kFitSamples; ++i) {
+    double t = Param(fit, c->Value(f + (l - f) * i / kFitSamples));
     if (period > 0.0) {
       while (t < previous - 1e-9) t += period;
-      if (i == kSamples && c->Value(f).Distance(c->Value(l)) <= kSimplifyTolerance && t <= first)
+      if (i == kFitSamples && c->Value(f).Distance(c->Value(l)) <= kSimplifyTolerance && t <= first)
         t = first + period;
     }
     if (t <= previous) return false;

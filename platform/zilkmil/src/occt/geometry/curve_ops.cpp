@@ -19,6 +19,7 @@
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/pcurve_geom.h"
+#include "occt/convert/point3.h"
 #include "occt/convert/surface_geom.h"
 #include "occt/geometry/geometry_query.h"
 
@@ -28,10 +29,6 @@ namespace {
 
 constexpr double kDefaultAngle = 0.1;
 constexpr double kPi = 3.14159265358979323846;
-
-Point3 P(const gp_Pnt& p) {
-  return {p.X(), p.Y(), p.Z()};
-}
 
 }  // namespace
 
@@ -75,7 +72,7 @@ Status SampleCurve(const CurveGeom& curve, double low, double high, double chord
     std::vector<Point3> p;
     if (high == low) {
       t.push_back(low);
-      p.push_back(P(c->Value(low)));
+      p.push_back(ToPoint3(c->Value(low)));
     } else {
       GeomAdaptor_Curve adaptor(c, low, high);
       double chord = chord_tolerance;
@@ -99,11 +96,11 @@ Status SampleCurve(const CurveGeom& curve, double low, double high, double chord
           for (int k = 1; k < pieces; ++k) {
             const double tk = from + (ti - from) * k / pieces;
             t.push_back(tk);
-            p.push_back(P(c->Value(tk)));
+            p.push_back(ToPoint3(c->Value(tk)));
           }
         }
         t.push_back(ti);
-        p.push_back(P(pi));
+        p.push_back(ToPoint3(pi));
       }
     }
     parameters = std::move(t);

@@ -11,6 +11,7 @@
 #include "occt/base/guard.h"
 #include "occt/convert/bridge_support.h"
 #include "occt/convert/curve_geom.h"
+#include "occt/convert/point3.h"
 
 namespace zilkmil {
 namespace occt {
@@ -19,10 +20,6 @@ namespace {
 gp_Pnt G(const Point3& p) {
   return gp_Pnt(p.x, p.y, p.z);
 }
-Point3 P(const gp_Pnt& p) {
-  return {p.X(), p.Y(), p.Z()};
-}
-
 // The curve parameter nearest `p` (the projection, or a finite end of the domain when nearer).
 bool Place(const Handle(Geom_Curve) & c, const Point3& p, double& t) {
   const gp_Pnt point = G(p);
@@ -130,7 +127,7 @@ Status CurveDeviation(const CurveGeom& a, double a_low, double a_high, const Cur
     const double t = a_low + (a_high - a_low) * i / (samples - 1);
     Point3 on_a;
     if (Status st = Guarded([&]() {
-          on_a = P(a.Curve()->Value(t));
+          on_a = ToPoint3(a.Curve()->Value(t));
           return Status::kOk;
         });
         st != Status::kOk)
@@ -140,7 +137,7 @@ Status CurveDeviation(const CurveGeom& a, double a_low, double a_high, const Cur
       return st;
     Point3 on_b;
     if (Status st = Guarded([&]() {
-          on_b = P(b.Curve()->Value(u));
+          on_b = ToPoint3(b.Curve()->Value(u));
           return Status::kOk;
         });
         st != Status::kOk)

@@ -25,15 +25,12 @@
 
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
+#include "occt/convert/point3.h"
 #include "occt/convert/shape_convert.h"
 
 namespace zilkmil {
 namespace occt {
 namespace {
-
-Point3 P(const gp_Pnt& p) {
-  return {p.X(), p.Y(), p.Z()};
-}
 
 // The engine face of record face `face_index` in the shape built from the record.
 Status BuildFace(const BodyData& body, int face_index, TopoDS_Face& face, ShapeTagMap& tags) {
@@ -137,7 +134,7 @@ void CoincidentHits(const TopoDS_Face& face, const ShapeTagMap& tags,
     if (!hits.empty() && std::abs(hits.back().t - t) <= Precision::PConfusion()) return;
     FaceHit h;
     const gp_Pnt p = curve->Value(t);
-    h.position = P(p);
+    h.position = ToPoint3(p);
     h.t = t;
     GeomAPI_ProjectPointOnSurf proj(p, surface);
     if (proj.NbPoints() > 0) proj.LowerDistanceParameters(h.u, h.v);
@@ -199,7 +196,7 @@ Status IntersectOnFace(const TopoDS_Face& face, const ShapeTagMap& tags, const C
       inter.Init(face, adaptor, tol);
       for (; inter.More(); inter.Next()) {
         FaceHit h;
-        h.position = P(inter.Pnt());
+        h.position = ToPoint3(inter.Pnt());
         h.u = inter.U();
         h.v = inter.V();
         h.t = inter.W();

@@ -14,6 +14,7 @@
 
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
+#include "occt/convert/point3.h"
 #include "occt/convert/surface_geom.h"
 #include "occt/geometry/geometry_bspline.h"
 #include "occt/geometry/segments.h"
@@ -21,10 +22,6 @@
 namespace zilkmil {
 namespace occt {
 namespace {
-
-Point3 P(const gp_Pnt& p) {
-  return {p.X(), p.Y(), p.Z()};
-}
 
 class Collector {
  public:
@@ -35,7 +32,7 @@ class Collector {
     Fault f;
     f.kind = kind;
     f.entity = EntityKind::kBody;
-    f.position = P(where);
+    f.position = ToPoint3(where);
     faults_.push_back(f);
   }
   std::vector<Fault>& Faults() { return faults_; }

@@ -30,6 +30,7 @@
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/pcurve_geom.h"
+#include "occt/convert/point3.h"
 #include "occt/convert/shape_convert.h"
 #include "occt/convert/surface_geom.h"
 #include "occt/geometry/blend_query.h"
@@ -61,9 +62,6 @@ bool IsoCollapses(const Handle(Geom_Surface) & s, bool along_u, double param) {
 
 gp_Pnt G(const Point3& p) {
   return gp_Pnt(p.x, p.y, p.z);
-}
-Point3 P(const gp_Pnt& p) {
-  return {p.X(), p.Y(), p.Z()};
 }
 bool Finite(const Point3& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -196,7 +194,7 @@ Status CurveToBlendDistance(const CurveGeom& curve, const SurfaceGeom& surface,
     Point3 foot;
     if (Status s = EvaluateBlend(*surface.Blend(), u, v, foot); s != Status::kOk) return s;
     DistanceReport r;
-    r.end[0].position = P(c->Value(t));
+    r.end[0].position = ToPoint3(c->Value(t));
     r.end[0].parameter[0] = t;
     r.end[1].position = foot;
     r.end[1].parameter[0] = u;
@@ -244,7 +242,7 @@ Status PointToCurveDistance(const Point3& point, const CurveGeom& curve, Distanc
     bool found = false;
     if (projector.NbPoints() > 0) {
       r.distance = projector.LowerDistance();
-      r.end[1].position = P(projector.NearestPoint());
+      r.end[1].position = ToPoint3(projector.NearestPoint());
       r.end[1].parameter[0] = projector.LowerDistanceParameter();
       found = true;
     }
@@ -257,7 +255,7 @@ Status PointToCurveDistance(const Point3& point, const CurveGeom& curve, Distanc
         const double d = end.Distance(G(point));
         if (!found || d < r.distance) {
           r.distance = d;
-          r.end[1].position = P(end);
+          r.end[1].position = ToPoint3(end);
           r.end[1].parameter[0] = t;
           found = true;
         }
@@ -298,7 +296,7 @@ Status PointToSurfaceDistance(const Point3& point, const SurfaceGeom& surface,
     DistanceReport r;
     r.distance = projector.LowerDistance();
     r.end[0].position = point;
-    r.end[1].position = P(projector.NearestPoint());
+    r.end[1].position = ToPoint3(projector.NearestPoint());
     projector.LowerDistanceParameters(r.end[1].parameter[0], r.end[1].parameter[1]);
     report = r;
     return Status::kOk;
@@ -317,9 +315,9 @@ Status CurveToCurveDistance(const CurveGeom& a, const CurveGeom& b, DistanceRepo
         projector.Init(a.Curve()->Value(t), b.Curve());
         if (projector.NbPoints() == 0) return Status::kNoSolution;
         r.distance = projector.LowerDistance();
-        r.end[0].position = P(a.Curve()->Value(t));
+        r.end[0].position = ToPoint3(a.Curve()->Value(t));
         r.end[0].parameter[0] = t;
-        r.end[1].position = P(projector.NearestPoint());
+        r.end[1].position = ToPoint3(projector.NearestPoint());
         r.end[1].parameter[0] = projector.LowerDistanceParameter();
         report = r;
         return Status::kOk;
@@ -332,9 +330,9 @@ Status CurveToCurveDistance(const CurveGeom& a, const CurveGeom& b, DistanceRepo
     double t2 = 0.0;
     extrema.LowerDistanceParameters(t1, t2);
     r.distance = extrema.LowerDistance();
-    r.end[0].position = P(p1);
+    r.end[0].position = ToPoint3(p1);
     r.end[0].parameter[0] = t1;
-    r.end[1].position = P(p2);
+    r.end[1].position = ToPoint3(p2);
     r.end[1].parameter[0] = t2;
     report = r;
     return Status::kOk;
@@ -355,9 +353,9 @@ Status CurveToSurfaceDistance(const CurveGeom& curve, const SurfaceGeom& surface
     double v = 0.0;
     extrema.LowerDistanceParameters(t, u, v);
     r.distance = extrema.LowerDistance();
-    r.end[0].position = P(p1);
+    r.end[0].position = ToPoint3(p1);
     r.end[0].parameter[0] = t;
-    r.end[1].position = P(p2);
+    r.end[1].position = ToPoint3(p2);
     r.end[1].parameter[0] = u;
     r.end[1].parameter[1] = v;
     report = r;
@@ -386,8 +384,8 @@ Status SurfaceToSurfaceDistance(const SurfaceGeom& a, const SurfaceGeom& b,
     extrema.LowerDistanceParameters(r.end[0].parameter[0], r.end[0].parameter[1],
                                     r.end[1].parameter[0], r.end[1].parameter[1]);
     r.distance = extrema.LowerDistance();
-    r.end[0].position = P(p1);
-    r.end[1].position = P(p2);
+    r.end[0].position = ToPoint3(p1);
+    r.end[1].position = ToPoint3(p2);
     report = r;
     return Status::kOk;
   });
@@ -593,7 +591,7 @@ Status IntersectCurves(const CurveGeom& a, double a_low, double a_high, const Cu
         for (double t : {a_low, a_high}) {
           GeomAPI_ProjectPointOnCurve projector(a.Curve()->Value(t), b.Curve(), b_low, b_high);
           if (projector.NbPoints() > 0 && projector.LowerDistance() <= tol) {
-            out.push_back({P(a.Curve()->Value(t)), t, projector.LowerDistanceParameter(),
+            out.push_back({ToPoint3(a.Curve()->Value(t)), t, projector.LowerDistanceParameter(),
                            IntersectionKind::kCoincident});
           }
         }
@@ -621,7 +619,7 @@ Status IntersectCurves(const CurveGeom& a, double a_low, double a_high, const Cu
       const gp_Pnt mid((p1.XYZ() + p2.XYZ()) * 0.5);
       bool duplicate = false;
       for (const CurvePointHit& h : out) duplicate |= G(h.position).Distance(mid) <= tol;
-      if (!duplicate) out.push_back({P(mid), t1, t2, kind});
+      if (!duplicate) out.push_back({ToPoint3(mid), t1, t2, kind});
     }
     std::sort(out.begin(), out.end(), [](const CurvePointHit& x, const CurvePointHit& y) {
       return x.parameter_1 < y.parameter_1;
@@ -682,14 +680,14 @@ Status IntersectFaceWithCurve(const BodyData& body, int face_index, const CurveG
     std::vector<CurvePointHit> out;
     for (; inter.More(); inter.Next()) {
       CurvePointHit h;
-      h.position = P(inter.Pnt());
+      h.position = ToPoint3(inter.Pnt());
       h.parameter_1 = inter.W();
       if (blend) {
         // The face's shape carries the approximation: move the hit onto the blend itself.
         double t = inter.W(), u = inter.U(), v = inter.V();
         if (RefineCurveOnBlend(*blend, curve.Curve(), low, high, t, u, v) == Status::kOk) {
           h.parameter_1 = t;
-          h.position = P(curve.Curve()->Value(t));
+          h.position = ToPoint3(curve.Curve()->Value(t));
         }
       }
       h.kind = inter.Transition() == IntCurveSurface_Tangent ? IntersectionKind::kTangent

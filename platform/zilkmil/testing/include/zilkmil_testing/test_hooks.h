@@ -22,12 +22,17 @@ ZILKMIL_TESTING_API std::string DumpPartition(int partition);
 ZILKMIL_TESTING_API size_t JournalSize(int partition);
 
 // The next `calls` calls of `function` (its exact name, e.g. "ZILKMILBodyGetFaces") answer
-// `result` without doing anything; their outputs stay as the caller preset them.
+// `result` without doing anything; their outputs stay as the caller preset them. A count of 0
+// or less scripts nothing and drops what was scripted for the function.
 ZILKMIL_TESTING_API void InjectResult(const char* function, ZILKMILResult result, int calls = 1);
 // The next `calls` calls of a check function answer 0 with a copy of `faults` (a new array that
-// the caller releases with ZILKMILArrayDelete).
+// the caller releases with ZILKMILArrayDelete). A count of 0 or less scripts nothing, as above.
 ZILKMIL_TESTING_API void InjectFaults(const char* function,
                                       const std::vector<ZILKMILCheckError>& faults, int calls = 1);
+// The next calls of a check function answer 0 with the lists of `series` in turn, one list a
+// call (each a new array that the caller releases); then the function checks again.
+ZILKMIL_TESTING_API void InjectFaultSeries(
+    const char* function, const std::vector<std::vector<ZILKMILCheckError>>& series);
 // The next `calls` calls of ZILKMILRepairBody that repair their body give it a new tag: a copy
 // of the repaired body, with every attribute, takes its place in its partition, the old tag dies
 // and the caller's tag is updated; the call then answers `result` (0: the repair's own result),

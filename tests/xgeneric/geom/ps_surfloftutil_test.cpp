@@ -1,0 +1,231 @@
+// Surfaces lofted again through their iso-curves and re-created from their nets: the curve sets
+// keep away from the point, the loft in either direction answers what the loft did, and the
+// surfaces made from real B-spline faces take the faces' places under a milestone, leaving
+// valid bodies of the same area (within the loft's deviation for a loft).
+#include "geom/ps_surfloftutil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "geom/ps_surfacetag.h"
+#include "geom/ps_surfacetranslator.h"
+#include "geom/ps_surfrecreateutil.h"
+#include "gk/zilkbsplinenetdef3d.h"
+#include "tplgy/testbodycreator.h"
+#include "tplgy/topology_fixture.h"
+#include "tplgy/trimsheets.h"
+#include "util/ps_trimmingutil.h"
+#include "zilkmil/zilkmil_geometry.h"
+#include "zilkmil_testing/test_hooks.h"
+#include "zilktest/surface_fixtures.h"
+
+namespace {
+
+// A wavy bicubic patch over [0, 1] x [0, 1].
+int RecWavySurface() {
+  ZILKPolygonNetWeight3D net(5, 4);
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 4; ++j)
+      net.at(i, j) = ZILKWeightPoint3D(ZILKPoint3D(i, j, 0.3 * std::sin(i + 2.0 * j)), 1.0, true);
+  return Ps_SurfaceTranslator::CreateSplineSurface(
+      ZILKBSplineNetDef3D(zilktest::Clamped(3, 2), zilktest::Clamped(3, 1), net, false, false),
+      ZILKMorph3D());
+}
+
+ZILKMILVector RecAt(int surface, double u, double v) {
+  ZILKMILVector p{};
+  EXPECT_EQ(ZILKMILEvaluateSurface(surface, ZILKMILUVPoint{u, v}, 0, 0, 0, &p), zilkmil::kResultOk);
+  return p;
+}
+
+double RecDistance(const ZILKMILVector& a, const ZILKMILVector& b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
+}
+
+using SurfLoftCurves = ConnectorSession;
+
+TEST_F(SurfLoftCurves, CurvesNearThePointAreLeftOut) {
+  const int surface = RecWavySurface();
+  ASSERT_NE(surface, 0);
+  // Count 20 over u in [0, 1], the point at u 0.52: 0.45, 0.5, 0.55 and 0.6 go, 17 stay.
+  Ps_SurfLoftUtil loft(surface, RecAt(surface, 0.52, 0.5), 20, false);
+  loft.MakeUIsoCurves(ZILKMILUVPoint{0.52, 0.5});
+  EXPECT_EQ(loft.GetCurves().Count(), 17);
+  // Ten steps across the span whatever the count was: eleven more.
+  loft.MakeTenUIsoCurves();
+  EXPECT_EQ(loft.GetCurves().Count(), 28);
+}
+
+TEST_F(SurfLoftCurves, LoftAnswersWhatTheLoftDid) {
+  const int surface = RecWavySurface();
+  ASSERT_NE(surface, 0);
+  const struct {
+    const char* name;
+    bool inU;
+    int count;
+    double u, v;  // where the point lies on the surface, or off it (u < 0)
+    bool lofted;
+  } cases[] = {
+      // One step: both curves lie within two steps of the point, none is left to loft.
+      {"u, every curve near the point", true, 1, 0.5, 0.5, false},
+      {"v, every curve near the point", false, 1, 0.5, 0.5, false},
+      {"u, around the point", true, 10, 0.5, 0.5, true},
+      {"v, around the point", false, 10, 0.5, 0.5, true},
+      // A point off the surface: the checked curves of every step.
+      {"u, point off the surface", true, 1, -1.0, 0.0, true},
+      {"v, point off the surface", false, 1, -1.0, 0.0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ZILKMILVector point =
+        c.u < 0 ? ZILKMILVector{50.0, 50.0, 50.0} : RecAt(surface, c.u, c.v);
+    Ps_SurfLoftUtil loft(surface, point, c.count, false);
+    const bool answer = c.inU ? loft.LoftUIsoCurves() : loft.LoftVIsoCurves();
+    EXPECT_EQ(answer, c.lofted);
+    EXPECT_EQ(loft.GetLoftedSurface() != 0, c.lofted);
+    if (c.u < 0) {
+      EXPECT_EQ(loft.GetCurves().Count(), c.count + 1);
+    }
+  }
+  Gk_ErrMgr::resetCounters();
+}
+
+// Real B-spline faces: every B-spline face of the model, its surface replaced by what the
+// maker made, attached under a milestone.
+class SurfRebuildOnFaces : public TopologySession {
+ protected:
+  struct Face {
+    int body, face, surface;
+  };
+  std::vector<Face> BSplineFaces(const char* model, size_t most) {
+    std::vector<Face> out;
+    const int body = Import(std::string(ZILK_OCCT_DATA_DIR "/") + model);
+    for (int f : List(ZILKMILBodyGetFaces, body)) {
+      int surface = 0;
+      ZILKMILLogical sense = 1;
+      EXPECT_EQ(ZILKMILFaceGetOrientedSurface(f, &surface, &sense), zilkmil::kResultOk);
+      int surfaceClass = 0;
+      EXPECT_EQ(ZILKMILEntityGetClass(surface, &surfaceClass), zilkmil::kResultOk);
+      if (surfaceClass == zilkmil::kClassBSplineSurface && out.size() < most)
+        out.push_back(Face{body, f, surface});
+    }
+    return out;
+  }
+  // Attaches under a milestone; the result of the attach.
+  static ZILKMILResult AttachBracketed(int face, int surface) {
+    ZILKMILResult attached = zilkmil::kResultFailure;
+    Ps_RollbackBracket bracket;
+    bracket.RunLocked([&] {
+      attached = Ps_TrimmingUtil::AttachFaceSurface(face, surface, true, false);
+      if (attached != zilkmil::kResultOk && attached != zilkmil::kResultAcceptedWithChecksOff)
+        Ps_Rollback::GetErrorStatus() = true;
+    });
+    return attached;
+  }
+  // The largest distance of the new surface from the old one at a grid over its span.
+  static double Deviation(int made, int old) {
+    ZILKMILSpan s{};
+    EXPECT_EQ(ZILKMILSurfaceGetSpan(made, &s), zilkmil::kResultOk);
+    double worst = 0.0;
+    for (int i = 0; i <= 8; ++i)
+      for (int j = 0; j <= 8; ++j) {
+        const ZILKMILVector p = RecAt(made, s.u_low + i * (s.u_high - s.u_low) / 8,
+                                      s.v_low + j * (s.v_high - s.v_low) / 8);
+        ZILKMILUVPoint uv{};
+        EXPECT_EQ(ZILKMILInvertOnSurface(old, p, &uv), zilkmil::kResultOk);
+        worst = std::max(worst, RecDistance(p, RecAt(old, uv.u, uv.v)));
+      }
+    return worst;
+  }
+};
+
+// Pole mode, then G1 mode on the same faces: every re-created surface takes its face's place and
+// the face keeps its area; the body is checked once at the end, a check of Bottom.brep being
+// dear. A suite of its own: the sanitized build leaves the whole-model sweeps to the plain build.
+class RecreateRealModels : public SurfRebuildOnFaces {};
+TEST_F(RecreateRealModels, RecreatedSurfacesKeepTheFaces) {
+  for (const char* model : {"shell1.brep", "Bottom.brep"}) {
+    const std::vector<Face> faces = BSplineFaces(model, 3);
+    ASSERT_FALSE(faces.empty()) << model;
+    const int faultsBefore = testbody::CheckFaults(faces[0].body);
+    for (const bool g1 : {false, true}) {
+      for (const Face& f : faces) {
+        SCOPED_TRACE(std::string(model) + (g1 ? " G1" : " poles") + " face " +
+                     std::to_string(f.face));
+        const double area = testbody::Amount(f.face);
+        int surface = 0;
+        ZILKMILLogical sense = 1;
+        ASSERT_EQ(ZILKMILFaceGetOrientedSurface(f.face, &surface, &sense), zilkmil::kResultOk);
+        const Ps_SurfRecreateUtil recreate(Ps_TagPointer<Ps_SurfaceTag>(surface), !g1, g1);
+        ASSERT_NE(recreate.GetSurface(), 0);
+        const ZILKMILResult attached = AttachBracketed(f.face, recreate.GetSurface());
+        ASSERT_TRUE(attached == zilkmil::kResultOk ||
+                    attached == zilkmil::kResultAcceptedWithChecksOff)
+            << attached;
+        EXPECT_NEAR(testbody::Amount(f.face), area, area * 1e-6);
+      }
+    }
+    EXPECT_LE(testbody::CheckFaults(faces[0].body), faultsBefore) << model;
+  }
+}
+
+TEST_F(SurfRebuildOnFaces, NeitherFlagMakesNothing) {
+  const std::vector<Face> faces = BSplineFaces("shell1.brep", 1);
+  ASSERT_FALSE(faces.empty());
+  EXPECT_EQ(Ps_SurfRecreateUtil(Ps_TagPointer<Ps_SurfaceTag>(faces[0].surface), false, false)
+                .GetSurface(),
+            0);
+}
+
+// Lofts taken the way the healer takes them, under a milestone judged by the body check. The
+// faces of shell1.brep are refused by the kernel's loft (answered false, no surface). The bump
+// patch sheet lofts within its sampled deviation of the patch, but that leaves its exact edges
+// off the new surface: the check finds faults and the milestone gives the sheet back exactly as
+// it was (real faces of Bottom.brep fare the same, at seconds per check of that body).
+TEST_F(SurfRebuildOnFaces, LoftedSurfacesAreKeptOrUndone) {
+  for (const Face& f : BSplineFaces("shell1.brep", 2)) {
+    SCOPED_TRACE("shell1.brep face " + std::to_string(f.face));
+    Ps_SurfLoftUtil loft(f.surface, ZILKMILVector{1e4, 1e4, 1e4}, 20, false);
+    const bool lofted = loft.LoftUIsoCurves();
+    EXPECT_EQ(loft.GetLoftedSurface() != 0, lofted);
+  }
+  const int sheet = trimsheet::Make(trimsheet::Kind::kBSpline);
+  ASSERT_NE(sheet, 0);
+  const std::vector<int> faces = List(ZILKMILBodyGetFaces, sheet);
+  ASSERT_EQ(faces.size(), 1u);
+  const int face = faces[0];
+  for (const bool inU : {true, false}) {
+    SCOPED_TRACE(inU ? "patch in u" : "patch in v");
+    int surface = 0;
+    ZILKMILLogical sense = 1;
+    ASSERT_EQ(ZILKMILFaceGetOrientedSurface(face, &surface, &sense), zilkmil::kResultOk);
+    const double area = testbody::Amount(face);
+    Ps_SurfLoftUtil loft(surface, ZILKMILVector{1e4, 1e4, 1e4}, 20, false);
+    ASSERT_TRUE(inU ? loft.LoftUIsoCurves() : loft.LoftVIsoCurves());
+    ASSERT_NE(loft.GetLoftedSurface(), 0);
+    EXPECT_LT(Deviation(loft.GetLoftedSurface(), surface), 0.01);
+    const std::string before = zilkmil::test::DumpPartition(partition_);
+    ZILKMILResult attached = zilkmil::kResultFailure;
+    Ps_RollbackBracket bracket;
+    bracket.RunLocked([&] {
+      attached = Ps_TrimmingUtil::AttachFaceSurface(face, loft.GetLoftedSurface(), true, false);
+      if ((attached != zilkmil::kResultOk && attached != zilkmil::kResultAcceptedWithChecksOff) ||
+          testbody::CheckFaults(sheet) != 0)
+        Ps_Rollback::GetErrorStatus() = true;
+    });
+    EXPECT_TRUE(bracket.Failed()) << attached;
+    bracket.Close();
+    EXPECT_EQ(zilkmil::test::DumpPartition(partition_), before);
+    EXPECT_EQ(testbody::CheckFaults(sheet), 0);
+    EXPECT_NEAR(testbody::Amount(face), area, area * 1e-12);
+  }
+}
+
+}  // namespace

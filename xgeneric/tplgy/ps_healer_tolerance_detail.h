@@ -1,0 +1,55 @@
+// What the healer's edge and vertex tolerance repairs share: the edges at a vertex with their
+// senses, a vertex's point, and the distances they measure from points to curves and surfaces.
+#pragma once
+
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "zilkmil/zilkmil_memory.h"
+#include "zilkmil/zilkmil_records.h"
+
+namespace ps_healertolerance {
+
+// The edges at a vertex and one sense each (1: the edge starts at the vertex), both lists
+// released when it goes out of scope.
+class OrientedEdges {
+ public:
+  OrientedEdges() = default;
+  OrientedEdges(const OrientedEdges&) = delete;
+  OrientedEdges& operator=(const OrientedEdges&) = delete;
+  ~OrientedEdges() { ReleaseSenses(); }
+
+  // Reads the vertex's edges; the kernel's result.
+  [[nodiscard]] ZILKMILResult Read(int vertex);
+
+  int Count() const { return edges_.Count(); }
+  int Edge(int i) const { return edges_[i]; }
+  int Sense(int i) const { return senses_ != nullptr ? senses_[i] : 0; }
+  // The edge a walk along the loops leaves the vertex by: the first edge when it starts at the
+  // vertex, otherwise the second; 0 when the vertex has fewer than two edges.
+  int Forward() const;
+
+ private:
+  void ReleaseSenses();
+
+  Ps_KernelArray<int> edges_;
+  ZILKMILLogical* senses_ = nullptr;
+};
+
+// The vertex's point; false when it has none or the kernel refused.
+[[nodiscard]] bool VertexPosition(int vertex, ZILKMILVector& position);
+
+// The distance from a point to a curve or surface (the nearest point found); the kernel's result.
+[[nodiscard]] ZILKMILResult PointDistance(int geometry, const ZILKMILVector& position,
+                                          double& distance);
+
+// The largest distance between the vertex's point and the curves and surfaces that meet there:
+// each edge's curve (the curves of its coedges when the edge has none) and each face's surface.
+// With edgeTolerances the tolerances of the vertex's edges count too. `gap` starts at 0; the
+// result is that of the last kernel query.
+[[nodiscard]] ZILKMILResult LargestGapAtVertex(int vertex, bool edgeTolerances, double& gap);
+
+// The number of edges of the edge's body (0 when the kernel answers none): the longest walk a
+// chain of the body's edges can take.
+[[nodiscard]] int BodyEdgeCount(int edge);
+
+}  // namespace ps_healertolerance
