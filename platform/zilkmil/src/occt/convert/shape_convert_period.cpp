@@ -72,13 +72,17 @@ double Gaps(const TopoDS_Face& face, const std::vector<TopoDS_Edge>& edges) {
 // Edges the wire runs along twice that hold only one pcurve on the face: seams that lost one
 // side. Each takes a pair of sides a period apart; of the choices (which side the held pcurve
 // is, which way the other lies), the one that closes the wire best is kept. Up to
-// kMaxHalfSeams such edges are tried together; a wire with more is left as it is.
+// kMaxHalfSeams such edges are tried together; on a wire with more they keep their one side,
+// and the rest of the wire is laid out all the same.
 constexpr size_t kMaxHalfSeams = 3;
 
 void CompleteHalfSeams(const TopoDS_Face& face, const std::vector<TopoDS_Edge>& edges,
                        const std::vector<bool>& fixed, size_t lead,
                        const std::vector<size_t>& halves, double u_period, double v_period) {
-  if (halves.size() > kMaxHalfSeams) return;
+  if (halves.size() > kMaxHalfSeams) {
+    MeetAlongWire(face, edges, fixed, lead, u_period, v_period);
+    return;
+  }
   const gp_Vec2d period = u_period > 0.0 ? gp_Vec2d(u_period, 0.0) : gp_Vec2d(0.0, v_period);
   struct Half {
     TopoDS_Edge forward;
