@@ -1,5 +1,6 @@
 // The B-spline surface callback and its repairs: merged coincident control points, boundaries
-// collapsed into poles where the kernel finds them degenerate, and G1 breaks smoothed or split.
+// collapsed into poles where the kernel finds them degenerate (or, when that does not cure the
+// surface, an exact cylinder in its place), and G1 breaks smoothed or split.
 #include <cmath>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_system.h"
 #include "geom/ps_surfacetranslator.h"
+#include "geom/pssimpgeom.h"
 #include "gk/gk_bsplnetdiscutil.h"
 #include "gk/gk_errmgr.h"
 #include "util/ps_optiondoc.h"
@@ -92,6 +94,23 @@ void SplitFullKnots(int degree, int& count, double*& knots, int*& mults,
   mults = newMults.data();
 }
 
+// Whether the second surface's normal runs with the first's where the first's span is centred
+// (the same place on both). False when either cannot be evaluated there.
+bool NormalsAgree(int first, int second) {
+  ZILKMILSpan span;
+  if (ZILKMILSurfaceGetSpan(first, &span) != zilkmil::kResultOk) return false;
+  const ZILKMILUVPoint middle{(span.u_low + span.u_high) / 2.0, (span.v_low + span.v_high) / 2.0};
+  ZILKMILVector point, normal, other, otherNormal;
+  ZILKMILUVPoint there;
+  if (ZILKMILSurfaceEvalWithNormal(first, middle, 0, 0, ZILKMILLogical(0), &point, &normal) !=
+          zilkmil::kResultOk ||
+      ZILKMILInvertOnSurface(second, point, &there) != zilkmil::kResultOk ||
+      ZILKMILSurfaceEvalWithNormal(second, there, 0, 0, ZILKMILLogical(0), &other, &otherNormal) !=
+          zilkmil::kResultOk)
+    return false;
+  return PSSimpGeom::DotProdWithzeroCosine(normal, otherNormal) > 0.0;
+}
+
 void ReportContinuity(int surface) {
   Ps_System::GetStream() << (Ps_SurfaceTranslator::HasG1Discontinuity(surface)
                                  ? "surface discontinuous"
@@ -165,7 +184,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_BSSurface3Def& def, bool forward)
     return;
   }
 
-  if (PoleSetting && !noHealing) SetPoles(net);
+  if (PoleSetting && !noHealing && SetPoles(net)) return;
 
   const bool makeG1 = OptionOn(Ps_OptionDoc::MakeG1);
   if (makeG1 && !noHealing && HasG1Discontinuity(surface_)) {
@@ -185,18 +204,18 @@ void Ps_SurfaceTranslator::doCallback(const Gk_BSSurface3Def& def, bool forward)
   }
 }
 
-void Ps_SurfaceTranslator::SetPoles(ZILKBSplineNetDef3D& net) {
+bool Ps_SurfaceTranslator::SetPoles(ZILKBSplineNetDef3D& net) {
   const double s = morph_.scaleFactor();
   const double t = kPoleTolerance / s;
   ZILKBSplineNetDef3D trial = net.Copy();
   trial.setPoles(true, t);
-  if (!HasPole(trial)) return;
+  if (!HasPole(trial)) return false;
   const std::vector<ZILKMILCheckError> faults = Faults(surface_, true);
-  if (faults.empty()) return;
+  if (faults.empty()) return false;
   const ZILKMILCheckError fault = faults.front();
   const bool degenerate = fault.code == zilkmil::kFaultGeomDegenerate;
   const bool crossing = fault.code == zilkmil::kFaultGeomSelfIntersects;
-  if (!degenerate && !crossing) return;
+  if (!degenerate && !crossing) return false;
   bool mismatch = true;
   if (crossing && !(trial.uPole() == ZILKBSplineNetDef3D::kPoleUnknown &&
                     trial.vPole() == ZILKBSplineNetDef3D::kPoleUnknown)) {
@@ -216,22 +235,35 @@ void Ps_SurfaceTranslator::SetPoles(ZILKBSplineNetDef3D& net) {
     trial.setPoles(true, kPoleTolerance);
   }
   if (!HasPole(trial)) {
-    if (!degenerate || t == kPoleTolerance) return;
+    if (!degenerate || t == kPoleTolerance) return false;
     trial = net.Copy();
     trial.setPoles(true, t);
-    if (!HasPole(trial)) return;
+    if (!HasPole(trial)) return false;
   }
   const int poled = CreateSplineSurface(trial, morph_);
-  if (poled == 0) return;
+  if (poled == 0) return false;
   bool rejected = false;
   for (const ZILKMILCheckError& f : Faults(poled, false))
     rejected = rejected || f.code == zilkmil::kFaultGeomDegenerate;
   if (rejected) {
-    // Still degenerate with its poles: the surface made before stays.
+    // Still degenerate with its poles: the surface made before stays, unless it is a cylinder.
     Delete(poled);
-    return;
+    return ReplaceByCylinder();
   }
   Delete(surface_);
   net = trial;
   surface_ = poled;
+  return false;
+}
+
+bool Ps_SurfaceTranslator::ReplaceByCylinder() {
+  const int spline = surface_;
+  int cylinder = 0;
+  PSSimpGeom simplifier(spline);
+  if (!simplifier.SimplifyToCylinder(cylinder) || cylinder == 0) return false;
+  // A kernel cylinder's normal points away from its axis; the sense keeps the net's normal.
+  if (!NormalsAgree(spline, cylinder)) sense_ = !sense_;
+  Delete(spline);
+  surface_ = cylinder;
+  return true;
 }

@@ -30,15 +30,15 @@ using zilkmil::testing::Alive;
 using zilkmil::testing::Amount;
 using zilkmil::testing::FaultCount;
 
-using BodyList = Ps_Stitcher::BodyList;
+using StcBodyList = Ps_Stitcher::BodyList;
 
-BodyList StcList(const std::vector<int>& tags) {
-  BodyList list;
+StcBodyList StcList(const std::vector<int>& tags) {
+  StcBodyList list;
   for (int tag : tags) list.Add(Ps_TagPointer<Ps_BodyTag>(tag));
   return list;
 }
 
-std::vector<int> StcTags(const BodyList& list) {
+std::vector<int> StcTags(const StcBodyList& list) {
   std::vector<int> tags;
   for (int i = 0; i < list.Count(); ++i) tags.push_back(Ps_TagValue(list[i]));
   return tags;
@@ -101,7 +101,7 @@ TEST_F(StitcherTest, CubeFacesSewnIntoOneSolid) {
     UseVariant(variant);
     const std::vector<int> sheets = SheetsOf("box10.brep");
     ASSERT_EQ(sheets.size(), 6u);
-    BodyList list = StcList(sheets);
+    StcBodyList list = StcList(sheets);
     zilktest::TaskEventRecorder tasks;
     Ps_Stitcher stitcher;
     EXPECT_EQ(stitcher.Stitch(list, true), zilk_result::kSuccess);
@@ -136,7 +136,7 @@ TEST_F(StitcherTest, SolidsFirstThenTheSewnBodies) {
     std::vector<int> sheets = SheetsOf("box10.brep");
     std::vector<int> order = {sheets[0], second,    sheets[1], sheets[2],
                               first,     sheets[3], sheets[4], sheets[5]};
-    BodyList list = StcList(order);
+    StcBodyList list = StcList(order);
     Ps_Stitcher stitcher;
     EXPECT_EQ(stitcher.Stitch(list, false), zilk_result::kSuccess);
     const std::vector<int> after = StcTags(list);
@@ -167,7 +167,7 @@ TEST_F(StitcherTest, RequireTwoLeavesASingleBody) {
   });
   zilktest::TaskEventRecorder tasks;
   zilktest::KernelScript script;
-  BodyList list = StcList({sheet});
+  StcBodyList list = StcList({sheet});
   Ps_Stitcher stitcher;
   EXPECT_EQ(stitcher.Stitch(list, true), zilk_result::kSuccess);
   EXPECT_EQ(StcTags(list), std::vector<int>{sheet});
@@ -195,7 +195,7 @@ TEST_F(StitcherTest, ProblemGroupsFailOnlyTheSewingOfCopies) {
     const std::vector<int> sheets = SheetsOf("cone_r4_h10.brep");
     ASSERT_GE(sheets.size(), 2u);
     const std::vector<int> before = PartitionBodies();
-    BodyList list = StcList(sheets);
+    StcBodyList list = StcList(sheets);
     Ps_Stitcher stitcher;
     const ZILPResult result = stitcher.Stitch(list, true);
     EXPECT_TRUE(stitcher.HasProblemGroups());
@@ -224,7 +224,7 @@ TEST_F(StitcherTest, FaultsOfTheSewnSolidJudged) {
     SCOPED_TRACE(c.code);
     const std::vector<int> sheets = SheetsOf("box10.brep");
     const std::vector<int> before = PartitionBodies();
-    BodyList list = StcList(sheets);
+    StcBodyList list = StcList(sheets);
     zilktest::KernelScript script;
     script.Report("ZILKMILCheckBody", {zilktest::Fault(c.code, 0)});
     Ps_Stitcher stitcher;
@@ -269,7 +269,7 @@ TEST_F(StitcherTest, FaultTwentyMendedByAPoint) {
                                     &periphery, 0),
                 zilkmil::kResultOk);
     }
-    BodyList list = StcList(sheets);
+    StcBodyList list = StcList(sheets);
     zilktest::KernelScript script;
     script.Report("ZILKMILCheckBody", {zilktest::Fault(c.code, face, 0, centre)});
     Ps_Stitcher stitcher;
@@ -297,7 +297,7 @@ TEST_F(StitcherTest, RefusedSewingKeepsTheInputs) {
     ASSERT_EQ(ZILKMILDeleteEntity(1, &dead), zilkmil::kResultOk);
     const std::vector<int> live(sheets.begin(), sheets.begin() + 5);
     const std::vector<int> before = PartitionBodies();
-    BodyList list = StcList({0, sheets[0], sheets[1], dead, sheets[2], sheets[3], sheets[4]});
+    StcBodyList list = StcList({0, sheets[0], sheets[1], dead, sheets[2], sheets[3], sheets[4]});
     zilktest::KernelScript script;
     script.Answer("ZILKMILStitchBodies", zilkmil::kResultFailure);
     Ps_Stitcher stitcher;
@@ -340,7 +340,7 @@ TEST_F(StitcherTest, DeadEntriesLeaveASoundSewing) {
     const std::vector<int> sheets = SheetsOf("box10.brep");
     int dead = sheets[5];
     ASSERT_EQ(ZILKMILDeleteEntity(1, &dead), zilkmil::kResultOk);
-    BodyList list = StcList({sheets[0], 0, dead, sheets[1], sheets[2], sheets[3], sheets[4]});
+    StcBodyList list = StcList({sheets[0], 0, dead, sheets[1], sheets[2], sheets[3], sheets[4]});
     Ps_Stitcher stitcher;
     EXPECT_EQ(stitcher.Stitch(list, true), zilk_result::kSuccess);
     ASSERT_EQ(list.Count(), 1);
@@ -388,7 +388,7 @@ TEST_F(StitcherTest, TolerancesFromFaceAreasForOneSewing) {
       ASSERT_TRUE(Ps_OptionDoc::MinSewTol->GetValue(minimum).IsSuccess());
       ASSERT_TRUE(Ps_OptionDoc::MaxSewTol->GetValue(maximum).IsSuccess());
     });
-    BodyList list = StcList(tags);
+    StcBodyList list = StcList(tags);
     Ps_Stitcher stitcher;
     // Apart, the sheets do not sew: the result does not matter here.
     const ZILPResult result = stitcher.Stitch(list, true);
@@ -405,7 +405,7 @@ TEST_F(StitcherTest, TolerancesFromFaceAreasForOneSewing) {
   }
 
   // A listener that throws in the middle of the sewing.
-  BodyList list = StcList({sheet(2e-7, 1.0), sheet(0.006, 1.0)});
+  StcBodyList list = StcList({sheet(2e-7, 1.0), sheet(0.006, 1.0)});
   {
     ZILKEventSubscription thrower(ZILKEventBus::GetEventBus(), [](const ZILKEvent& event) {
       const auto* stage = dynamic_cast<const ZILKStartConversionStageEvent*>(&event);
@@ -435,7 +435,7 @@ TEST_F(StitcherTest, SliverSheetsRemovedFirst) {
   ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(zilkmil::testing::Plane(), span, &sliver),
             zilkmil::kResultOk);
   sheets.push_back(sliver);
-  BodyList list = StcList(sheets);
+  StcBodyList list = StcList(sheets);
   Ps_Stitcher stitcher;
   EXPECT_EQ(stitcher.Stitch(list, true), zilk_result::kSuccess);
   EXPECT_FALSE(Alive(sliver));

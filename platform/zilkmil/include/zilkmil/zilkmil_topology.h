@@ -223,6 +223,10 @@ ZILKMILShellGetType(int shell, int* shell_type);  // zilkmil::kShellType...
 // check switches of the session apply (84, 86).
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILEdgeAttachCurves(int n, const int* edges,
                                                                 const int* curves);
+// A face that takes a surface takes pcurves on it: those its coedges hold on another surface are
+// carried over (kept where they still lie on it, remade otherwise), each loop in one piece of a
+// periodic surface's parameters, so a surface whose seam lies elsewhere than the old one's (a
+// cylinder turned round its axis) leaves the face whole.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILFacesAttachSurfaces(int n, const int* faces,
                                                                    const int* surfaces,
                                                                    const ZILKMILLogical* senses);

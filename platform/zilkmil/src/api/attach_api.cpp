@@ -7,6 +7,7 @@
 #include "api/api_support.h"
 #include "core/geometry_checks.h"
 #include "occt/geometry.h"
+#include "occt/geometry/pcurve_chain.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
@@ -51,6 +52,27 @@ bool HasPCurvesOffSurface(const Store& store, int face, int surface) {
   return false;
 }
 
+// The point of the parameter plane where a loop's last pcurve ended, when known.
+struct LoopEnd {
+  bool known = false;
+  double u = 0.0, v = 0.0;
+  static LoopEnd At(const PCurveRef& pcurve, double t) {
+    LoopEnd end;
+    end.known = occt::PCurvePoint(pcurve, t, end.u, end.v);
+    return end;
+  }
+};
+
+// Where the coedge's pcurve ends, the coedge run along: its own parameters where the record gives
+// them, the edge curve's otherwise.
+LoopEnd EndOf(const record::BodyData& body, const record::CoedgeData& c, const PCurveRef& pcurve) {
+  if (c.has_params) return LoopEnd::At(pcurve, c.forward ? c.t_end : c.t_start);
+  const record::EdgeData& e = body.edges[static_cast<size_t>(c.edge)];
+  double first = 0.0, last = 0.0;
+  if (!e.curve || !occt::EdgeCurveRange(body, c.edge, first, last)) return LoopEnd{};
+  return LoopEnd::At(pcurve, (c.forward == e.curve_forward) ? last : first);
+}
+
 void RemakePCurves(core::Session& s, int face) {
   Store& store = s.store;
   const int surface = store.Get<Face>(face)->surface;
@@ -61,11 +83,17 @@ void RemakePCurves(core::Session& s, int face) {
   const int index = api::FaceIndex(body, face);
   if (index < 0) return;
   for (const record::LoopData& loop : body.faces[static_cast<size_t>(index)].loops) {
+    // Where the loop has got to in the new parameters: each pcurve made starts there, so that a
+    // loop on a periodic surface stays in one piece whatever its old pcurves' periods were.
+    LoopEnd reached;
     for (const record::CoedgeData& c : loop.coedges) {
       const int old = store.Get<Coedge>(c.tag)->curve;
       const PCurve* pc = store.Get<PCurve>(old);
-      if (!pc || pc->surface == 0 || pc->surface == surface) continue;
       const record::EdgeData& e = body.edges[static_cast<size_t>(c.edge)];
+      if (!pc || pc->surface == 0 || pc->surface == surface) {
+        reached = pc && pc->surface == surface ? EndOf(body, c, pc->geom) : LoopEnd{};
+        continue;
+      }
       const Surface* old_surface = store.Get<Surface>(pc->surface);
       PCurveRef made;
       double first = 0.0, last = 0.0, deviation = 0.0;
@@ -74,14 +102,21 @@ void RemakePCurves(core::Session& s, int face) {
         // A pole: its pcurve is all it has. It moves to the new surface when it lays the same
         // points on it, and stays as it is otherwise.
         if (!old_surface ||
-            !occt::SamePointsOnBoth(pc->geom, old_surface->geom, sf->geom, tolerance))
+            !occt::SamePointsOnBoth(pc->geom, old_surface->geom, sf->geom, tolerance)) {
+          reached = LoopEnd{};
           continue;
+        }
         made = pc->geom;
       }
       int replacement = 0;
       if (made || (occt::EdgeCurveRange(body, c.edge, first, last) &&
                    occt::RemakePCurve(e.curve, first, last, pc->geom, sf->geom, tolerance,
                                       kPCurveLimit, made, deviation) == record::Status::kOk)) {
+        // A closed edge's pcurve has both ends at its vertex a period apart: it keeps the
+        // remake's choice, and the loop goes on from its end.
+        if (reached.known && e.curve && e.start != e.end)
+          made = occt::PCurveMovedToMeet(made, (c.forward == e.curve_forward) ? first : last,
+                                         reached.u, reached.v, sf->geom);
         PCurve* p = store.CreateIn<PCurve>(store.Find(face)->partition());
         p->geom = made;
         p->surface = surface;
@@ -101,6 +136,9 @@ void RemakePCurves(core::Session& s, int face) {
                                       ? topology::AttachCoedgeCurve(store, c.tag, replacement)
                                       : topology::DetachGeometry(store, c.tag);
       if (moved != kResultOk && replacement != 0) topology::DeleteGeometry(store, replacement);
+      reached = moved == kResultOk && replacement != 0 && e.curve
+                    ? LoopEnd::At(made, (c.forward == e.curve_forward) ? last : first)
+                    : LoopEnd{};
       if (topology::GeometryIsFree(store, old)) topology::DeleteGeometry(store, old);
     }
   }

@@ -36,6 +36,7 @@
 #include "occt/convert/pcurve_geom.h"
 #include "occt/convert/planar_curve.h"
 #include "occt/convert/shape_convert_deviation.h"
+#include "occt/convert/shape_convert_period.h"
 #include "occt/convert/shape_convert_projection.h"
 #include "occt/convert/shape_convert_tolerances.h"
 #include "occt/convert/surface_canonical.h"
@@ -198,8 +199,8 @@ class ShapeBuilder {
   // start, a knot inserted there if need be, which leaves the geometry as it is. The engine reads
   // a B-spline pcurve made from such an edge by its knot domain, not by the period: the area
   // integration then takes half a disc for the whole.
-  static Handle(Geom_Curve) WithOriginAt(const Handle(Geom_Curve)& curve, double first,
-                                         double last) {
+  static Handle(Geom_Curve)
+      WithOriginAt(const Handle(Geom_Curve) & curve, double first, double last) {
     const auto spline = Handle(Geom_BSplineCurve)::DownCast(curve);
     if (spline.IsNull() || !spline->IsPeriodic()) return curve;
     const double eps = Precision::PConfusion();
@@ -376,7 +377,16 @@ class ShapeBuilder {
       std::map<int, std::pair<PCurveRef, PCurveRef>> holders;  // of `pcurves`, to measure them
       std::map<int, int> uses;
       std::map<int, std::pair<double, double>> own_ranges;  // pcurve ranges the record gives
-      std::vector<std::pair<int, TopAbs_Orientation>> missing;
+      // Coedges without a pcurve: the edge, its orientation in the wire, the wire and the place
+      // in it.
+      struct Missing {
+        int edge;
+        TopAbs_Orientation orientation;
+        size_t wire, place;
+      };
+      std::vector<Missing> missing;
+      std::vector<TopoDS_Wire> wires;
+      std::vector<size_t> wire_sizes;
       for (const LoopData& loop : fd.loops) {
         TopoDS_Wire wire;
         builder_.MakeWire(wire);
@@ -385,8 +395,8 @@ class ShapeBuilder {
         std::vector<const CoedgeData*> order;
         for (const CoedgeData& c : loop.coedges) order.push_back(&c);
         if (!fd.forward) std::reverse(order.begin(), order.end());
-        for (const CoedgeData* cp : order) {
-          const CoedgeData& c = *cp;
+        for (size_t place = 0; place < order.size(); ++place) {
+          const CoedgeData& c = *order[place];
           const EdgeData& e = body_.edges[static_cast<size_t>(c.edge)];
           // Wires are laid out on the surface taken forward; a reversed face flips them.
           const bool along_curve = (c.forward == e.curve_forward) == fd.forward;
@@ -405,7 +415,7 @@ class ShapeBuilder {
             auto& held = holders[c.edge];
             (along_curve ? held.first : held.second) = c.pcurve;
           } else {
-            missing.emplace_back(c.edge, orientation);
+            missing.push_back({c.edge, orientation, wires.size(), place});
           }
         }
         if (loop.coedges.empty()) {
@@ -416,6 +426,8 @@ class ShapeBuilder {
         wire.Closed(LoopIsClosed(loop));
         builder_.Add(face, wire);
         tags_.Add(wire, loop.tag);
+        wires.push_back(wire);
+        wire_sizes.push_back(order.size());
       }
       for (const auto& [edge_index, pair] : pcurves) {
         TopoDS_Edge& edge = edges_[static_cast<size_t>(edge_index)];
@@ -462,13 +474,26 @@ class ShapeBuilder {
         if (held.first && held.second) WidenToPCurveDeviation(ei, fd.surface, held.second, etol);
       }
       ShapeFix_Edge fixer;
-      for (const auto& [edge_index, orientation] : missing) {
+      // The pcurves the engine projects, per wire and place: each is then moved to meet its wire
+      // (on a periodic surface, a projection lands in the first period).
+      std::vector<std::vector<bool>> projected(wires.size());
+      for (size_t w = 0; w < wires.size(); ++w) projected[w].assign(wire_sizes[w], false);
+      for (const Missing& m : missing) {
         TopoDS_Edge edge =
-            TopoDS::Edge(edges_[static_cast<size_t>(edge_index)].Oriented(orientation));
+            TopoDS::Edge(edges_[static_cast<size_t>(m.edge)].Oriented(m.orientation));
         if (BRep_Tool::IsClosed(edge, face)) continue;  // a seam already has both pcurves
-        const bool seam = uses[edge_index] > 1;
-        if (pcurves.count(edge_index)) continue;  // given on the other coedge of a non-seam edge
-        fixer.FixAddPCurve(edge, face, seam, Precision::Confusion());
+        const bool seam = uses[m.edge] > 1;
+        // Given on the other coedge: of a non-seam edge, that is its pcurve; of a seam, it is one
+        // side, and the wire's layout below adds the other.
+        if (pcurves.count(m.edge)) continue;
+        if (fixer.FixAddPCurve(edge, face, seam, Precision::Confusion()) && !seam &&
+            m.place < projected[m.wire].size()) {
+          projected[m.wire][m.place] = true;
+        }
+      }
+      if (!missing.empty()) {
+        for (size_t w = 0; w < wires.size(); ++w)
+          MeetProjectedPCurves(face, wires[w], projected[w]);
       }
     }
     faces_[index] = face;

@@ -1,0 +1,177 @@
+// Pcurves the engine projected for a face's edges, brought into one piece of a periodic surface's
+// parameter plane with the rest of their wire.
+#include "occt/convert/shape_convert_period.h"
+
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_Surface.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <cmath>
+#include <gp_Pnt2d.hxx>
+#include <gp_Vec2d.hxx>
+
+namespace zilkmil {
+namespace occt {
+namespace {
+
+// Where an edge of the wire starts and ends on the face, taken along the wire.
+bool EndsOnFace(const TopoDS_Edge& edge, const TopoDS_Face& face, gp_Pnt2d& start, gp_Pnt2d& end) {
+  double first = 0.0, last = 0.0;
+  const Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+  if (pcurve.IsNull()) return false;
+  const bool forward = edge.Orientation() != TopAbs_REVERSED;
+  start = pcurve->Value(forward ? first : last);
+  end = pcurve->Value(forward ? last : first);
+  return true;
+}
+
+// Each pcurve of the wire not fixed moved by whole periods to start where the one before it ends,
+// going round from the lead.
+void MeetAlongWire(const TopoDS_Face& face, const std::vector<TopoDS_Edge>& edges,
+                   const std::vector<bool>& fixed, size_t lead, double u_period, double v_period) {
+  const size_t n = edges.size();
+  BRep_Builder builder;
+  for (size_t step = 1; step < n; ++step) {
+    const size_t i = (lead + step) % n;
+    const size_t before = (i + n - 1) % n;
+    if (fixed[i]) continue;
+    gp_Pnt2d reached, unused, start, end;
+    if (!EndsOnFace(edges[before], face, unused, reached) ||
+        !EndsOnFace(edges[i], face, start, end)) {
+      continue;
+    }
+    const double du =
+        u_period > 0.0 ? std::round((reached.X() - start.X()) / u_period) * u_period : 0.0;
+    const double dv =
+        v_period > 0.0 ? std::round((reached.Y() - start.Y()) / v_period) * v_period : 0.0;
+    if (du == 0.0 && dv == 0.0) continue;
+    double first = 0.0, last = 0.0;
+    const Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edges[i], face, first, last);
+    Handle(Geom2d_Curve) copy = Handle(Geom2d_Curve)::DownCast(pcurve->Copy());
+    copy->Translate(gp_Vec2d(du, dv));
+    builder.UpdateEdge(edges[i], copy, face, BRep_Tool::Tolerance(edges[i]));
+    builder.Range(edges[i], face, first, last);
+  }
+}
+
+// How far the wire's pcurves part where one edge should meet the next, summed round the wire.
+double Gaps(const TopoDS_Face& face, const std::vector<TopoDS_Edge>& edges) {
+  double sum = 0.0;
+  const size_t n = edges.size();
+  for (size_t i = 0; i < n; ++i) {
+    gp_Pnt2d a, b, c, d;
+    if (EndsOnFace(edges[i], face, a, b) && EndsOnFace(edges[(i + 1) % n], face, c, d))
+      sum += b.Distance(c);
+  }
+  return sum;
+}
+
+// Edges the wire runs along twice that hold only one pcurve on the face: seams that lost one
+// side. Each takes a pair of sides a period apart; of the choices (which side the held pcurve
+// is, which way the other lies), the one that closes the wire best is kept. Up to
+// kMaxHalfSeams such edges are tried together; on a wire with more they keep their one side,
+// and the rest of the wire is laid out all the same.
+constexpr size_t kMaxHalfSeams = 3;
+
+void CompleteHalfSeams(const TopoDS_Face& face, const std::vector<TopoDS_Edge>& edges,
+                       const std::vector<bool>& fixed, size_t lead,
+                       const std::vector<size_t>& halves, double u_period, double v_period) {
+  if (halves.size() > kMaxHalfSeams) {
+    MeetAlongWire(face, edges, fixed, lead, u_period, v_period);
+    return;
+  }
+  const gp_Vec2d period = u_period > 0.0 ? gp_Vec2d(u_period, 0.0) : gp_Vec2d(0.0, v_period);
+  struct Half {
+    TopoDS_Edge forward;
+    double first = 0.0, last = 0.0, tolerance = 0.0;
+    std::vector<std::pair<Handle(Geom2d_Curve), Handle(Geom2d_Curve)>> pairs;
+  };
+  std::vector<Half> seams;
+  for (size_t index : halves) {
+    Half h;
+    h.forward = TopoDS::Edge(edges[index].Oriented(TopAbs_FORWARD));
+    const Handle(Geom2d_Curve) held = BRep_Tool::CurveOnSurface(h.forward, face, h.first, h.last);
+    if (held.IsNull()) return;
+    h.tolerance = BRep_Tool::Tolerance(h.forward);
+    for (double sign : {1.0, -1.0}) {
+      Handle(Geom2d_Curve) moved = Handle(Geom2d_Curve)::DownCast(held->Copy());
+      moved->Translate(sign * period);
+      h.pairs.emplace_back(held, moved);
+      h.pairs.emplace_back(moved, held);
+    }
+    seams.push_back(h);
+  }
+  BRep_Builder builder;
+  const auto apply = [&](size_t choice) {
+    for (const Half& h : seams) {
+      const auto& pair = h.pairs[choice % h.pairs.size()];
+      choice /= h.pairs.size();
+      builder.UpdateEdge(h.forward, pair.first, pair.second, face, h.tolerance);
+      builder.Range(h.forward, face, h.first, h.last);
+    }
+    MeetAlongWire(face, edges, fixed, lead, u_period, v_period);
+  };
+  size_t choices = 1;
+  for (const Half& h : seams) choices *= h.pairs.size();
+  size_t best = 0;
+  double best_gaps = 0.0;
+  for (size_t choice = 0; choice < choices; ++choice) {
+    apply(choice);
+    const double gaps = Gaps(face, edges);
+    if (choice == 0 || gaps < best_gaps) {
+      best = choice;
+      best_gaps = gaps;
+    }
+  }
+  apply(best);
+}
+
+}  // namespace
+
+void MeetProjectedPCurves(const TopoDS_Face& face, const TopoDS_Wire& wire,
+                          const std::vector<bool>& projected) {
+  const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+  if (surface.IsNull() || (!surface->IsUPeriodic() && !surface->IsVPeriodic())) return;
+  const double u_period = surface->IsUPeriodic() ? surface->UPeriod() : 0.0;
+  const double v_period = surface->IsVPeriodic() ? surface->VPeriod() : 0.0;
+  std::vector<TopoDS_Edge> edges;
+  for (TopoDS_Iterator it(wire); it.More(); it.Next()) edges.push_back(TopoDS::Edge(it.Value()));
+  const size_t n = edges.size();
+  if (n < 2 || projected.size() != n) return;
+  // Seams and poles stay where they are: a seam's two pcurves are the period's two ends, a pole
+  // has no period to choose. The wire is laid out from a seam when it has one, else from its
+  // first pcurve not projected (else its first edge); going round from there, each other pcurve
+  // is moved to start where the one before it ends.
+  std::vector<bool> fixed(n);
+  size_t lead = n, seam = n;
+  std::vector<size_t> halves;  // the first place of each half seam
+  std::vector<bool> half(n, false);
+  for (size_t i = 0; i < n; ++i) {
+    const bool closed = BRep_Tool::IsClosed(edges[i], face);
+    fixed[i] = closed || BRep_Tool::Degenerated(edges[i]);
+    if (closed && seam == n) seam = i;
+    if (closed || half[i]) continue;
+    for (size_t j = i + 1; j < n; ++j) {
+      if (!edges[j].IsSame(edges[i])) continue;
+      halves.push_back(i);
+      half[i] = half[j] = true;
+    }
+  }
+  // Half seams are laid out with the rest; the wire is not led from them.
+  for (size_t i = 0; i < n; ++i) fixed[i] = fixed[i] || half[i];
+  for (size_t i = 0; i < n && lead == n; ++i)
+    if (!projected[i] && !fixed[i]) lead = i;
+  if (seam != n) lead = seam;
+  if (lead == n) lead = 0;
+  if (!halves.empty()) {
+    CompleteHalfSeams(face, edges, fixed, lead, halves, u_period, v_period);
+  } else {
+    MeetAlongWire(face, edges, fixed, lead, u_period, v_period);
+  }
+}
+
+}  // namespace occt
+}  // namespace zilkmil
