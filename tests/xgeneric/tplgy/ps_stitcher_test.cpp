@@ -318,7 +318,7 @@ TEST_F(StitcherTest, SolidsAloneAreNotSewn) {
     UseVariant(variant);
     const std::vector<int> solids = {Import(zilktest::KernelModel("box10.brep")),
                                      Import(zilktest::KernelModel("sphere_r5.brep"))};
-    BodyList list = StcList(solids);
+    StcBodyList list = StcList(solids);
     zilktest::KernelScript script;
     Ps_Stitcher stitcher;
     EXPECT_EQ(stitcher.Stitch(list, true), Ps_Stitcher::kSewingFailed);
