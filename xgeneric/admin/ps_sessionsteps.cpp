@@ -3,6 +3,7 @@
 #include "admin/ps_sessionsteps.h"
 
 #include "tplgy/ps_documenttag.h"
+#include "trim/ps_trimseams.h"
 #include "util/ps_attalias.h"
 #include "util/ps_attcolor.h"
 #include "util/ps_attconvunit.h"
@@ -44,6 +45,7 @@ void Opened() {
 
 void Started() {
   Ps_OptionDoc::RegisterOptions();
+  Ps_InstallTrimSeams();
 }
 
 // Every attribute-definition singleton is released, in a fixed order, so that the next session
@@ -53,6 +55,7 @@ void Started() {
 // and the material last. The two manufacturing flags live for the process and follow the session
 // by themselves.
 void Closing() {
+  Ps_RemoveTrimSeams();
   Ps_AttEnt::Clear();
   Ps_AttColor::Clear();
   Ps_AttConvUnit::Clear();
