@@ -25,6 +25,7 @@ namespace {
 
 using namespace testbody;
 using trimtest::ImportSample;
+using trimtest::TrimSamples;
 using NatvRegion = ConnectorSession;
 using Builder = Ps_NatvRegionBuilder;
 
@@ -299,7 +300,7 @@ void NrCheckRegion(const Gk_RegionHandle& region, int face, bool bsurf) {
 
 // The envelope of a real body: one region per face (each face one trim set) in body face order,
 // unless the face's subsetting failed, which is reported.
-TEST_F(NatvRegion, EnvelopesOfRealBodiesChainAndLieOnTheirSurfaces) {
+TEST_F(TrimSamples, EnvelopesOfRealBodiesChainAndLieOnTheirSurfaces) {
   for (const char* model : {"Bottom.brep", "shell1.brep"}) {
     SCOPED_TRACE(model);
     const int body = ImportSample(model);
@@ -323,7 +324,7 @@ TEST_F(NatvRegion, EnvelopesOfRealBodiesChainAndLieOnTheirSurfaces) {
 
 // B-surfaces asked for: every jordon carries its 2D curve on the converted surface. The
 // conversion is costly: the first faces of the model of B-spline faces stand for the rest.
-TEST_F(NatvRegion, BSurfaceRegionsCarry2DCurvesOnTheirSurfaces) {
+TEST_F(TrimSamples, BSurfaceRegionsCarry2DCurvesOnTheirSurfaces) {
   trimtest::SetBoolOption(ZILKOptionName::XGeneric_TrimSurf_Bsurf, true);
   const int body = ImportSample("shell1.brep");
   const std::vector<int> faces = List(ZILKMILBodyGetFaces, body);

@@ -25,6 +25,7 @@ namespace {
 using namespace testbody;
 using trimtest::GroupRecord;
 using trimtest::ImportSample;
+using trimtest::TrimSamples;
 using TrimSurf = ConnectorSession;
 
 struct TsGroupingCase {
@@ -132,7 +133,7 @@ TEST_F(TrimSurf, TheLadderTriesGrowingTolerancesUntilOneSucceeds) {
 
 // Every face of the sample models that subsets gives a surface and trim curves that make the
 // face again: a sheet that checks, with the face's area.
-TEST_F(TrimSurf, TrimCurvesOfRealFacesMakeTheFaceAgain) {
+TEST_F(TrimSamples, TrimCurvesOfRealFacesMakeTheFaceAgain) {
   for (const char* model : {"Bottom.brep", "Motor-c.brep", "shell1.brep"}) {
     SCOPED_TRACE(model);
     const int body = ImportSample(model);
@@ -171,7 +172,7 @@ TEST_F(TrimSurf, TrimCurvesOfRealFacesMakeTheFaceAgain) {
 
 // The preparation for native regions records each face's trim curves on its coedges; read back
 // through the coedge, each lies on its edge.
-TEST_F(TrimSurf, RecordedPCurvesLieOnTheirEdges) {
+TEST_F(TrimSamples, RecordedPCurvesLieOnTheirEdges) {
   trimtest::SetBoolOption(ZILKOptionName::XGeneric_UseNativeRegion, true);
   for (const char* model : {"Bottom.brep", "Motor-c.brep", "shell1.brep"}) {
     SCOPED_TRACE(model);

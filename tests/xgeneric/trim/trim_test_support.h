@@ -2,6 +2,7 @@
 // record of a Ps_TrimSurf's groups as the kernel's sheet maker takes it.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "zilkmil/zilkmil_brep.h"
 
 namespace trimtest {
+
+// The sweeps over whole sample models: a suite of their own, which the sanitized run leaves to
+// the plain one.
+class TrimSamples : public ConnectorSession {};
 
 inline int ImportSample(const std::string& name) {
   int body = 0;
@@ -26,10 +31,32 @@ struct GroupRecord {
   std::vector<ZILKMILDomain> intervals;
   ZILKMILSurfaceTrimDataDef trim;
 
+  // The sheet maker takes the first loop of a set as its outer loop, while a face read from a
+  // file may list a hole first: the group reaching furthest in the surface's parameters leads.
   explicit GroupRecord(const Ps_TrimSurf& subset) {
     const ZILKDynamicArray<ZILKDynamicArray<int>> groups = subset.GetTrimCurves();
     const ZILKDynamicArray<ZILKDynamicArray<Gk_Domain>> domains = subset.GetTrimIntervals();
-    for (int g = 0; g < groups.Count(); ++g)
+    std::vector<int> order;
+    for (int g = 0; g < groups.Count(); ++g) order.push_back(g);
+    const auto reach = [&](int g) {
+      double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+      for (int k = 0; k < groups[g].Count(); ++k) {
+        ZILKMILPCurveDef def;
+        if (ZILKMILPCurveGetData(groups[g][k], &def) != 0) continue;
+        for (double t : {domains[g][k].low(), domains[g][k].mid(), domains[g][k].high()}) {
+          ZILKMILVector uv;
+          if (ZILKMILEvaluateCurve(def.curve_2d, t, 0, &uv) != 0) continue;
+          low[0] = std::min(low[0], uv.x), high[0] = std::max(high[0], uv.x);
+          low[1] = std::min(low[1], uv.y), high[1] = std::max(high[1], uv.y);
+        }
+      }
+      return (high[0] - low[0]) + (high[1] - low[1]);
+    };
+    std::vector<double> reaches;
+    for (int g : order) reaches.push_back(reach(g));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return reaches[a] > reaches[b]; });
+    for (int g : order)
       for (int k = 0; k < groups[g].Count(); ++k) {
         curves.push_back(groups[g][k]);
         intervals.push_back(ZILKMILDomain{domains[g][k].low(), domains[g][k].high()});
