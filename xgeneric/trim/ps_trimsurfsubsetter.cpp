@@ -3,28 +3,15 @@
 
 #include <new>
 
-#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "trim/ps_trimsurf.h"
-#include "zilkmil/zilkmil_entity.h"
 
 namespace {
 
 class TrimSurfWork : public Ps_FaceSurfaceSubsetter::Work {
  public:
-  // A substitute that was made but not taken (trim curves of several sets) is of no use to
-  // anyone: it goes with its trim curves, which are built on it.
-  ~TrimSurfWork() override {
-    if (subset_ || trim_.GetNewSurface() == 0) return;
-    ZILKDynamicArray<int> made;
-    for (const ZILKDynamicArray<int>& group : trim_.GetTrimCurves())
-      for (int curve : group) made.Add(curve);
-    made.Add(trim_.GetNewSurface());
-    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, made.Count(), &made[0]);
-  }
   bool SubsetFaceSurface(int face) override {
-    subset_ = trim_.SubsetFaceSurface(Ps_TagPointer<Ps_FaceTag>(face));
-    return subset_;
+    return trim_.SubsetFaceSurface(Ps_TagPointer<Ps_FaceTag>(face));
   }
   int GetSurface() const override { return trim_.GetNewSurface(); }
   int GetSense() const override { return trim_.GetSurfaceSense() ? 1 : 0; }
@@ -36,7 +23,6 @@ class TrimSurfWork : public Ps_FaceSurfaceSubsetter::Work {
 
  private:
   Ps_TrimSurf trim_;
-  bool subset_ = false;
 };
 
 }  // namespace
