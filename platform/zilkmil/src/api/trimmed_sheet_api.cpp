@@ -3,8 +3,9 @@
 //
 // Trim data records (ZILKMILSurfaceTrimDataDef): curve i is a pcurve on the surface (or a free 2D
 // curve) running the way its loop runs over intervals[i]; curves with one loop number form one
-// loop, in list order; loops with one set number bound one face, the first loop of a set being
-// its outer loop. Arrays the library fills are released with ZILKMILMemoryRelease.
+// loop, in list order; loops with one set number bound one face, the one enclosing the most of
+// the parameter plane being its outer loop. Arrays the library fills are released with
+// ZILKMILMemoryRelease.
 #include <cmath>
 #include <vector>
 
