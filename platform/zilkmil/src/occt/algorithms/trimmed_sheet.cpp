@@ -31,6 +31,7 @@
 #include <gp_Vec2d.hxx>
 #include <map>
 
+#include "occt/algorithms/curve_projection.h"
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/pcurve_geom.h"
@@ -190,31 +191,6 @@ Handle(Geom2d_Curve)
       c2d->Translated(in_u ? gp_Vec2d(shift, 0.0) : gp_Vec2d(0.0, shift)));
 }
 
-// A projected 2D B-spline can overshoot the replacement surface's parameter range by a rounding
-// error where its edge runs along the surface's boundary, and the surface is not defined there:
-// its poles are brought into the range (the curve lies in their hull, so it follows them in).
-Handle(Geom2d_Curve)
-    WithinBounds(const Handle(Geom2d_Curve) & c2d, const Handle(Geom_Surface) & other) {
-  const Handle(Geom2d_BSplineCurve) spline = Handle(Geom2d_BSplineCurve)::DownCast(c2d);
-  if (spline.IsNull()) return c2d;
-  double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
-  other->Bounds(u0, u1, v0, v1);
-  const bool clamp_u =
-      !other->IsUPeriodic() && !Precision::IsInfinite(u0) && !Precision::IsInfinite(u1);
-  const bool clamp_v =
-      !other->IsVPeriodic() && !Precision::IsInfinite(v0) && !Precision::IsInfinite(v1);
-  Handle(Geom2d_BSplineCurve) inside;
-  for (int i = 1; i <= spline->NbPoles(); ++i) {
-    const gp_Pnt2d p = spline->Pole(i);
-    const double u = clamp_u ? std::min(std::max(p.X(), u0), u1) : p.X();
-    const double v = clamp_v ? std::min(std::max(p.Y(), v0), v1) : p.Y();
-    if (u == p.X() && v == p.Y()) continue;
-    if (inside.IsNull()) inside = Handle(Geom2d_BSplineCurve)::DownCast(spline->Copy());
-    inside->SetPole(i, gp_Pnt2d(u, v));
-  }
-  return inside.IsNull() ? c2d : Handle(Geom2d_Curve)(inside);
-}
-
 // The face's 2D curve of an edge, running along the edge's curve when `along` is set, else
 // against it. `in_face` is the edge's orientation in the face taken forward: of a seam's two 2D
 // curves, it picks the one of this use of the edge.
@@ -233,10 +209,24 @@ bool OrientedCurve(const TopoDS_Edge& edge, const TopoDS_Face& face,
     // surface, which its own tolerance allows.
     double reached = tol;
     c2d = GeomProjLib::Curve2d(c3d, first, last, other, reached);
+    // The engine's projection may stop short of the tolerance on an edge lying just off the
+    // surface: the curve through the edge's points projected one by one is taken unless the
+    // engine's keeps closer to the edge.
+    if (!c2d.IsNull()) c2d = CurveWithinBounds(c2d, other);
+    const Handle(Geom2d_Curve) sampled = ProjectBySamples(c3d, first, last, other, c2d, tol);
+    if (!sampled.IsNull()) {
+      double apart = 0.0, engine_apart = 0.0;
+      const double excess = ProjectionExcess(c3d, first, last, other, sampled, 65, apart);
+      const double engine = ProjectionExcess(c3d, first, last, other, c2d, 65, engine_apart);
+      if (excess >= 0.0 && (engine < 0.0 || excess < engine)) {
+        c2d = sampled;
+        reached = apart;
+      }
+    }
     if (!c2d.IsNull() && reached > (tol + BRep_Tool::Tolerance(edge)) * 1.001) return false;
     if (!c2d.IsNull() && BRep_Tool::IsClosed(edge, face))
       c2d = OnSeamSide(edge, face, other, in_face, c2d, first, last);
-    if (!c2d.IsNull()) c2d = WithinBounds(c2d, other);
+    if (!c2d.IsNull()) c2d = CurveWithinBounds(c2d, other);
   }
   if (c2d.IsNull()) return false;
   if (!along) {
