@@ -18,14 +18,19 @@ namespace zilkmil {
 namespace occt {
 namespace {
 
-// Feet of points on a surface: found from a start point, or searched over the whole surface
-// when that finds a nearer one (moved by whole periods to the start's side on a periodic surface).
+// Feet of points on a surface: found from a start point; where that finds none, or stops on the
+// surface's boundary, searched over the whole surface too and the nearer one taken (moved by
+// whole periods to the start's side on a periodic surface).
 class Feet {
  public:
   explicit Feet(const Handle(Geom_Surface) & surface) : surface_(surface), adaptor_(surface) {
     double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
     surface->Bounds(u0, u1, v0, v1);
     global_.Init(surface, u0, u1, v0, v1);
+    u0_ = u0;
+    u1_ = u1;
+    v0_ = v0;
+    v1_ = v1;
   }
 
   // The foot of `p` searched from `start`; `start` itself when none was found.
@@ -35,6 +40,7 @@ class Feet {
     Extrema_GenLocateExtPS locate(adaptor_);
     locate.Perform(p, start.X(), start.Y(), Standard_False);
     if (!locate.IsDone()) locate.Perform(p, start.X(), start.Y(), Standard_True);
+    bool inside = false;
     if (locate.IsDone()) {
       double u = 0.0, v = 0.0;
       locate.Point().Parameter(u, v);
@@ -42,8 +48,11 @@ class Feet {
       if (d < best) {
         best = d;
         at.SetCoord(u, v);
+        inside = Inside(u, u0_, u1_, surface_->IsUPeriodic()) &&
+                 Inside(v, v0_, v1_, surface_->IsVPeriodic());
       }
     }
+    if (inside) return at;
     global_.Perform(p);
     if (global_.IsDone() && global_.NbPoints() > 0 && global_.LowerDistance() < best) {
       double u = 0.0, v = 0.0;
@@ -56,6 +65,11 @@ class Feet {
   }
 
  private:
+  static bool Inside(double x, double low, double high, bool periodic) {
+    const double margin = 1e-9 * std::max(1.0, high - low);
+    return periodic || (x > low + margin && x < high - margin);
+  }
+
   static double Near(double x, double to, double period) {
     return x + period * std::round((to - x) / period);
   }
@@ -63,6 +77,7 @@ class Feet {
   Handle(Geom_Surface) surface_;
   GeomAdaptor_Surface adaptor_;
   GeomAPI_ProjectPointOnSurf global_;
+  double u0_ = 0.0, u1_ = 0.0, v0_ = 0.0, v1_ = 0.0;
 };
 
 }  // namespace
