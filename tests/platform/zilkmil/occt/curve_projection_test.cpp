@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <Geom2d_BSplineCurve.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <algorithm>
@@ -37,7 +41,7 @@ Handle(Geom_BSplineSurface) CpWavySurface() {
 }
 
 // A 3D curve through the surface's points along a path in its parameters, each moved `off`
-// along the surface's normal there and `out` along the path's side direction in the plane.
+// along the surface's normal there.
 Handle(Geom_Curve)
     CpCurveNear(const Handle(Geom_Surface) & s, gp_Pnt2d from, gp_Pnt2d to, double off) {
   const int n = 41;
@@ -105,8 +109,17 @@ TEST(CurveProjection, ImagesKeepToEdgesLyingOnOrJustOffTheSurface) {
     EXPECT_GE(excess, 0.0);
     EXPECT_LE(excess, 1e-6);
     EXPECT_GE(apart, c.off - 1e-9);  // the curve runs through points that far off
-    // Started from a 2D curve far from right (the straight path shifted), the same curve.
-    const Handle(Geom2d_Curve) from_guess = ProjectBySamples(curve, f, l, surface, c2d, 1e-6);
+    // Started from the straight path in the parameters instead, the same closeness.
+    TColgp_Array1OfPnt2d poles(1, 2);
+    poles.SetValue(1, c.from);
+    poles.SetValue(2, c.to);
+    TColStd_Array1OfReal knots(1, 2);
+    knots.SetValue(1, f);
+    knots.SetValue(2, l);
+    TColStd_Array1OfInteger mults(1, 2);
+    mults.Init(2);
+    const Handle(Geom2d_Curve) path = new Geom2d_BSplineCurve(poles, knots, mults, 1);
+    const Handle(Geom2d_Curve) from_guess = ProjectBySamples(curve, f, l, surface, path, 1e-6);
     ASSERT_FALSE(from_guess.IsNull());
     EXPECT_LE(CpStray(curve, surface, from_guess), 1e-6);
   }
