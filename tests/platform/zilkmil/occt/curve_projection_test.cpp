@@ -12,6 +12,8 @@
 #include <GeomLProp_SLProps.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
@@ -123,6 +125,18 @@ TEST(CurveProjection, ImagesKeepToEdgesLyingOnOrJustOffTheSurface) {
     ASSERT_FALSE(from_guess.IsNull());
     EXPECT_LE(CpStray(curve, surface, from_guess), 1e-6);
   }
+}
+
+// A curve running straight into the surface has all its points on one foot: no 2D curve, and no
+// failure thrown at the caller.
+TEST(CurveProjection, ACurveRunningIntoTheSurfaceHasNo2DCurve) {
+  const Handle(Geom_BSplineSurface) surface = CpWavySurface();
+  GeomLProp_SLProps props(surface, 0.4, 0.6, 1, 1e-9);
+  const Handle(Geom_Curve) into =
+      new Geom_TrimmedCurve(new Geom_Line(props.Value(), gp_Dir(props.Normal())), 1.0, 3.0);
+  Handle(Geom2d_Curve) c2d;
+  EXPECT_NO_THROW(c2d = ProjectBySamples(into, 1.0, 3.0, surface, Handle(Geom2d_Curve)(), 1e-6));
+  EXPECT_TRUE(c2d.IsNull());
 }
 
 TEST(CurveProjection, AWidenedSurfaceKeepsItsShapeAndTakesInEdgesPastItsBoundary) {

@@ -9,6 +9,7 @@
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <Precision.hxx>
+#include <Standard_Failure.hxx>
 #include <TColStd_HArray1OfReal.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
 #include <algorithm>
@@ -114,15 +115,19 @@ double ProjectionExcess(const Handle(Geom_Curve) & curve, double first, double l
   if (curve.IsNull() || surface.IsNull() || c2d.IsNull() || samples < 2) return -1.0;
   Feet feet(surface);
   double excess = 0.0;
-  for (int i = 0; i < samples; ++i) {
-    const double t = first + (last - first) * i / (samples - 1);
-    const gp_Pnt p = curve->Value(t);
-    const gp_Pnt2d uv = c2d->Value(t);
-    const double gap = p.Distance(surface->Value(uv.X(), uv.Y()));
-    const gp_Pnt2d foot = feet.Of(p, uv);
-    const double own = p.Distance(surface->Value(foot.X(), foot.Y()));
-    apart = std::max(apart, gap);
-    excess = std::max(excess, gap - std::min(own, gap));
+  try {
+    for (int i = 0; i < samples; ++i) {
+      const double t = first + (last - first) * i / (samples - 1);
+      const gp_Pnt p = curve->Value(t);
+      const gp_Pnt2d uv = c2d->Value(t);
+      const double gap = p.Distance(surface->Value(uv.X(), uv.Y()));
+      const gp_Pnt2d foot = feet.Of(p, uv);
+      const double own = p.Distance(surface->Value(foot.X(), foot.Y()));
+      apart = std::max(apart, gap);
+      excess = std::max(excess, gap - std::min(own, gap));
+    }
+  } catch (const Standard_Failure&) {
+    return -1.0;
   }
   return excess;
 }
@@ -144,30 +149,36 @@ Handle(Geom2d_Curve) ProjectBySamples(const Handle(Geom_Curve) & curve, double f
   Handle(Geom2d_Curve) best;
   double best_excess = 0.0;
   for (int segments = 16; segments <= 1024; segments *= 2) {
-    const Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, segments + 1);
-    const Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, segments + 1);
-    gp_Pnt2d from = previous;
-    for (int i = 0; i <= segments; ++i) {
-      const double t = i == segments ? last : first + (last - first) * i / segments;
-      const gp_Pnt2d start = guess.IsNull() ? from : guess->Value(t);
-      from = feet.Of(curve->Value(t), start);
-      points->SetValue(i + 1, from);
-      params->SetValue(i + 1, t);
+    // A round the engine refuses (points of the curve landing on one another: the curve runs
+    // into the surface rather than along it) makes no curve; the others still count.
+    try {
+      const Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, segments + 1);
+      const Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, segments + 1);
+      gp_Pnt2d from = previous;
+      for (int i = 0; i <= segments; ++i) {
+        const double t = i == segments ? last : first + (last - first) * i / segments;
+        const gp_Pnt2d start = guess.IsNull() ? from : guess->Value(t);
+        from = feet.Of(curve->Value(t), start);
+        points->SetValue(i + 1, from);
+        params->SetValue(i + 1, t);
+      }
+      Geom2dAPI_Interpolate interpolate(points, params, Standard_False, Precision::PConfusion());
+      interpolate.Perform();
+      if (!interpolate.IsDone()) continue;
+      const Handle(Geom2d_Curve) made = CurveWithinBounds(interpolate.Curve(), surface);
+      double apart = 0.0;
+      // The points between the interpolated ones and those points themselves.
+      const double excess =
+          ProjectionExcess(curve, first, last, surface, made, 2 * segments + 1, apart);
+      if (excess < 0.0) continue;
+      if (best.IsNull() || excess < best_excess) {
+        best = made;
+        best_excess = excess;
+      }
+      if (excess <= wanted) break;
+    } catch (const Standard_Failure&) {
+      continue;
     }
-    Geom2dAPI_Interpolate interpolate(points, params, Standard_False, Precision::PConfusion());
-    interpolate.Perform();
-    if (!interpolate.IsDone()) continue;
-    const Handle(Geom2d_Curve) made = CurveWithinBounds(interpolate.Curve(), surface);
-    double apart = 0.0;
-    // The points between the interpolated ones and those points themselves.
-    const double excess =
-        ProjectionExcess(curve, first, last, surface, made, 2 * segments + 1, apart);
-    if (excess < 0.0) continue;
-    if (best.IsNull() || excess < best_excess) {
-      best = made;
-      best_excess = excess;
-    }
-    if (excess <= wanted) break;
   }
   return best;
 }

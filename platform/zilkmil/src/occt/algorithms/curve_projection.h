@@ -18,7 +18,7 @@ Handle(Geom2d_Curve)
 // How far a 2D curve's image on `surface` strays from `curve` over [first, last] (both curves on
 // the same parameters) beyond the curve's own distance from the surface, the largest of both
 // over `samples` evenly spaced parameters; `apart` is the largest plain distance between them.
-// Negative when the 2D curve cannot be evaluated there.
+// Negative when the 2D curve cannot be evaluated there, or the surface fails.
 double ProjectionExcess(const Handle(Geom_Curve) & curve, double first, double last,
                         const Handle(Geom_Surface) & surface, const Handle(Geom2d_Curve) & c2d,
                         int samples, double& apart);
