@@ -27,7 +27,7 @@ set(XGENERIC_PUBLIC_HEADER_MODULES
     xgeneric/zilkgenericmfgattributetransfer.h=util)
 
 # The modules built. Each must be in the order, and its folder must be there.
-set(XGENERIC_MODULES ProtectedInterfaces util geom tplgy representation admin)
+set(XGENERIC_MODULES ProtectedInterfaces util geom tplgy representation trim admin)
 
 set(xgeneric_srcs)
 foreach(module ${XGENERIC_MODULES})

@@ -4,6 +4,7 @@
 
 #include "tplgy/ps_documenttag.h"
 #include "tplgy/ps_healerseam.h"
+#include "trim/ps_trimseams.h"
 #include "util/ps_attalias.h"
 #include "util/ps_attcolor.h"
 #include "util/ps_attconvunit.h"
@@ -46,6 +47,7 @@ void Opened() {
 
 void Started() {
   Ps_OptionDoc::RegisterOptions();
+  Ps_InstallTrimSeams();
 }
 
 // Every attribute-definition singleton is released, in a fixed order, so that the next session
@@ -56,6 +58,7 @@ void Started() {
 // by themselves.
 void Closing() {
   Ps_HealerSeam::Uninstall();
+  Ps_RemoveTrimSeams();
   Ps_AttEnt::Clear();
   Ps_AttColor::Clear();
   Ps_AttConvUnit::Clear();

@@ -237,11 +237,17 @@ ZILKBSpline2D Ps_PCurveTag::GetSubsetBSpline(int tag, const Gk_Domain& domain, b
   const ZILKBSplineDef2D def = GetBSpline(tag);
   const Gk_Domain own = def.domain();
   ZILKBSpline2D result;
-  if (domain.isFinite() && !domain.isSame(own, -1.0) && own.isContained(domain)) {
-    // A piece asked within the knot fuzz beyond an end is cut at that end.
+  // Trim intervals found by the kernel can run past an end of the curve by a parameter
+  // tolerance (a circle's interval starting at -2e-7 of [0, 2pi]); such a piece is cut at that
+  // end rather than read as lying outside the curve.
+  const double reach = Gk_Def::FuzzSnap * std::max(1.0, own.length());
+  if (domain.isFinite() && own.isContained(domain, reach)) {
     const Gk_Domain piece(std::max(domain.low(), own.low()), std::min(domain.high(), own.high()),
                           domain.fuzz(), domain.endCondition());
-    result = ZILKBSplineSplitUtilWeight2D(ZILKBSpline2D(def)).subset(piece);
+    if (piece.isSame(own, domain.fuzz()) || piece.length() <= domain.fuzz())
+      result = ZILKBSpline2D(def);
+    else
+      result = ZILKBSplineSplitUtilWeight2D(ZILKBSpline2D(def)).subset(piece);
   } else {
     result = ZILKBSpline2D(def);
   }

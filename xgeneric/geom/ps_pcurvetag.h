@@ -53,7 +53,9 @@ class Ps_PCurveTag {
   double Invert(const ZILKPoint2D& p, ZILKCurveDerivatives2D* ders = nullptr) const;
 
   // The piece of the pcurve over the domain (the whole curve when the domain is not finite, is
-  // the curve's own or does not lie inside it), reversed when sense is false.
+  // the curve's own or does not lie inside it), reversed when sense is false. An end lying
+  // beyond the curve's by no more than a parameter tolerance (1e-6 of the curve's length, at
+  // least 1e-6) is taken at the curve's end.
   static ZILKBSpline2D GetSubsetBSpline(int tag, const Gk_Domain& domain, bool sense);
   // The pieces of the pcurves, tag k over (limits[2k], limits[2k + 1]), joined end to start and
   // reparametrised to the target domain; an empty handle when nothing was made. The arrays are

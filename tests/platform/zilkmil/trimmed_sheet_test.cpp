@@ -1,8 +1,10 @@
 // Trimmed surfaces on real faces: a face's trimming data (its surface and its loops as pcurves)
 // makes the same face again as a sheet, with the face's area, passing the kernel check; loops
 // that do not close are reported, not built.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "zilkmil/zilkmil_brep.h"
@@ -120,6 +122,87 @@ TEST_F(TrimmedSheet, EveryFaceIsMadeAgainFromItsTrimmingData) {
       EXPECT_TRUE(CheckClean(sheet));
     }
   }
+}
+
+// A cube pierced through its middle by a cylinder: the hole's face runs against its cylinder
+// (its seam used once from each side), the faces it pierces have an outer loop and a hole. Each
+// is made again from its trimming data, as given and with its loops' order turned round.
+TEST_F(TrimmedSheet, PiercedCubeFacesAreMadeAgainWhicheverLoopComesFirst) {
+  const int box = Import("box10.brep");
+  const int cylinder = Import("cylinder_r3_h20.brep");
+  ZILKMILBox bounds;
+  ASSERT_EQ(ZILKMILBounds(cylinder, &bounds), kResultOk);
+  ZILKMILMorphDef def;
+  def.matrix[0][3] = 5.0 - 0.5 * (bounds.x_low + bounds.x_high);
+  def.matrix[1][3] = 5.0 - 0.5 * (bounds.y_low + bounds.y_high);
+  def.matrix[2][3] = 5.0 - 0.5 * (bounds.z_low + bounds.z_high);
+  int transform = 0;
+  ASSERT_EQ(ZILKMILCreateTransform(&def, &transform), kResultOk);
+  ASSERT_EQ(ZILKMILBodyTransform(cylinder, transform, 1e-6), kResultOk);
+  int n = 0;
+  int* pieces = nullptr;
+  ASSERT_EQ(ZILKMILBodySubtractBodies(box, 1, &cylinder, &n, &pieces), kResultOk);
+  ASSERT_EQ(n, 1);
+  const int pierced = pieces[0];
+  EXPECT_EQ(ZILKMILMemoryRelease(pieces), kResultOk);
+  int holed = 0, reversed = 0;
+  for (int face : TagList(ZILKMILBodyGetFaces, pierced)) {
+    for (ZILKMILLogical want_bsurf : {0, 1}) {
+      SCOPED_TRACE("face " + std::to_string(face) + (want_bsurf ? ", B-surface" : ""));
+      ZILKMILOutputTrimmedSurfaceOpt options;
+      options.want_bsurf = want_bsurf;
+      int surface = 0;
+      ZILKMILLogical sense = 0;
+      ZILKMILSurfaceTrimDataDef trim;
+      ASSERT_EQ(ZILKMILFaceSubsetSurface(face, &options, &surface, &sense, &trim, nullptr, nullptr,
+                                         nullptr),
+                kResultOk);
+      const int loops = trim.loop_numbers[trim.n_curves - 1] - trim.loop_numbers[0] + 1;
+      if (!want_bsurf) {
+        holed += loops == 2;
+        reversed += !sense;
+      }
+      // The same records, the curves of the last loop moved to the front.
+      int first_of_last = trim.n_curves;
+      while (first_of_last > 0 &&
+             trim.loop_numbers[first_of_last - 1] == trim.loop_numbers[trim.n_curves - 1])
+        --first_of_last;
+      auto rotated = [&](auto* a) {
+        std::vector<std::remove_pointer_t<decltype(a)>> v(a, a + trim.n_curves);
+        std::rotate(v.begin(), v.begin() + first_of_last, v.end());
+        return v;
+      };
+      std::vector<int> curves = rotated(trim.curves), loop_numbers = rotated(trim.loop_numbers),
+                       set_numbers = rotated(trim.set_numbers);
+      std::vector<ZILKMILDomain> intervals = rotated(trim.intervals);
+      ZILKMILSurfaceTrimDataDef turned;
+      turned.n_curves = trim.n_curves;
+      turned.curves = curves.data();
+      turned.intervals = intervals.data();
+      turned.loop_numbers = loop_numbers.data();
+      turned.set_numbers = set_numbers.data();
+      for (const ZILKMILSurfaceTrimDataDef* data : {&trim, &turned}) {
+        ZILKMILSurfaceMakeTrimmedSheetOpt sheet_options;
+        sheet_options.check_loops = 1;
+        int sheet = -1, check = -1;
+        ASSERT_EQ(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, data, 1e-6, &sheet_options,
+                                                                &sheet, &check),
+                  kResultOk);
+        EXPECT_EQ(check, sense ? kSheetCheckValid : kSheetCheckLoopReversed);
+        sheet_options.correct_orientation = 1;
+        ASSERT_EQ(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, data, 1e-6, &sheet_options,
+                                                                &sheet, &check),
+                  kResultOk);
+        ASSERT_NE(sheet, 0);
+        EXPECT_EQ(check, kSheetCheckValid);
+        EXPECT_NEAR(Area(sheet), Area(face), 1e-6 * Area(face));
+        EXPECT_TRUE(CheckClean(sheet));
+      }
+      Release(trim);
+    }
+  }
+  EXPECT_EQ(holed, 2) << "the top and the bottom";
+  EXPECT_GE(reversed, 1) << "the hole";
 }
 
 TEST_F(TrimmedSheet, LoopsThatDoNotCloseMakeNoSheet) {

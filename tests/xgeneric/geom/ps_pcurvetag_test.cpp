@@ -143,7 +143,7 @@ struct SubsetCase {
   const char* name;
   double low, high;
   bool sense;
-  bool whole;  // the whole curve comes back
+  double pieceLow, pieceHigh;  // the domain of the piece that comes back
 };
 
 TEST_F(PCurveTag, SubsetsCutOrKeepTheCurveAndFollowTheSense) {
@@ -151,19 +151,23 @@ TEST_F(PCurveTag, SubsetsCutOrKeepTheCurveAndFollowTheSense) {
   const ZILKBSplineDef2D def = Cubic();
   const double inf = 2.0 * Gk_Def::Infinity;
   const SubsetCase cases[] = {
-      {"inner piece", 0.25, 1.5, true, false},
-      {"inner piece reversed", 0.25, 1.5, false, false},
-      {"own domain", 0.0, 2.0, true, true},
-      {"own domain reversed", 0.0, 2.0, false, true},
-      {"infinite", -inf, inf, true, true},
-      {"infinite reversed", -inf, inf, false, true},
-      {"beyond the curve", -1.0, 1.0, true, true},
+      {"inner piece", 0.25, 1.5, true, 0.25, 1.5},
+      {"inner piece reversed", 0.25, 1.5, false, 0.25, 1.5},
+      {"own domain", 0.0, 2.0, true, 0.0, 2.0},
+      {"own domain reversed", 0.0, 2.0, false, 0.0, 2.0},
+      {"infinite", -inf, inf, true, 0.0, 2.0},
+      {"infinite reversed", -inf, inf, false, 0.0, 2.0},
+      {"beyond the curve", -1.0, 1.0, true, 0.0, 2.0},
+      // Kernel trim intervals run a parameter tolerance past an end: cut at that end.
+      {"start a hair before the curve's", -2.3e-7, 1.5, true, 0.0, 1.5},
+      {"end a hair past the curve's", 0.25, 2.0 + 2.3e-7, false, 0.25, 2.0},
+      {"both ends a hair outside", -2.3e-7, 2.0 + 2.3e-7, true, 0.0, 2.0},
   };
   for (const SubsetCase& c : cases) {
     SCOPED_TRACE(c.name);
     const ZILKBSpline2D piece =
         Ps_PCurveTag::GetSubsetBSpline(pcurve, Gk_Domain(c.low, c.high, Gk_Def::FuzzKnot), c.sense);
-    const Gk_Domain expected = c.whole ? def.domain() : Gk_Domain(c.low, c.high);
+    const Gk_Domain expected(c.pieceLow, c.pieceHigh);
     ASSERT_TRUE(piece.domain().isSame(expected, 1e-9));
     for (int i = 0; i <= 10; ++i) {
       const double t = expected.locate(i / 10.0);

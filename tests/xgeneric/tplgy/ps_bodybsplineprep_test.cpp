@@ -2,8 +2,6 @@
 // surfaces recorded on their faces, and the native-region route taken when asked.
 #include "tplgy/ps_bodybsplineprep.h"
 
-#include <memory>
-
 #include "connector_fixture.h"
 #include "gk/gk_optiondoc.h"
 #include "testshapes.h"
@@ -84,52 +82,26 @@ TEST_F(BSplinePrep, ByClassPlanesAndCylindersAreLeftAlone) {
   }
 }
 
-// A subsetter over the real kernel: each planar face gets a B-spline copy of its plane over a
-// given square as its substitute.
-class PlaneToBSpline : public Ps_FaceSurfaceSubsetter {
- public:
-  class Face : public Work {
-   public:
-    bool SubsetFaceSurface(int face) override {
-      int plane = 0;
-      if (ZILKMILFaceGetSurface(face, &plane) != 0) return false;
-      ZILKMILSpan span;
-      span.u_low = span.v_low = -5.0;
-      span.u_high = span.v_high = 5.0;
-      ZILKMILLogical exact = 0;
-      return ZILKMILSurfaceConvertToBSpline(plane, span, 0, 1, 1e-6, &surface_, &exact) == 0 &&
-             surface_ != 0;
-    }
-    int GetSurface() const override { return surface_; }
-    int GetSense() const override { return 1; }
-    int GetNumberOfTrimLoops() const override { return 1; }
-    void RecordLoopCurves(int) override { ++recorded; }
-    int surface_ = 0;
-    static inline int recorded = 0;
-  };
-  Work* Begin() override { return new Face(); }
-};
-
+// The connector's subsetting, asked for B-spline substitutes: each face records its substitute
+// with the substitute's own parameter range, and each coedge the trim curves that stand for it.
 TEST_F(BSplinePrep, SubsetSurfacesAreRecordedOnTheirFaces) {
   const int box = MakeBox(10, {0, 0, 0});
   const std::vector<FaceState> before = Faces(box);
+  Ps_FaceSurfaceSubsetter* const installed = Ps_FaceSurfaceSubsetter::Install(nullptr);
+  EXPECT_NE(installed, nullptr) << "the connector installs its subsetter at start";
   EXPECT_EQ(Ps_BodyBSplinePrep::SubsetFaceSurfaces(box).Code(), zilk_result::kNotImplemented)
       << "no subsetter installed: said so";
-  PlaneToBSpline subsetter;
-  Ps_FaceSurfaceSubsetter::Install(&subsetter);
-  PlaneToBSpline::Face::recorded = 0;
+  Ps_FaceSurfaceSubsetter::Install(installed);
   SetOption(ZILKOptionName::XGeneric_UseNativeRegion, true);
+  SetOption(ZILKOptionName::XGeneric_TrimSurf_Bsurf, true);
   const ZILPResult result = Ps_BodyBSplinePrep::ToBSpline(box, true, false, false);
-  Ps_FaceSurfaceSubsetter::Install(nullptr);
   EXPECT_TRUE(result.IsSuccess());
-  EXPECT_EQ(PlaneToBSpline::Face::recorded, 6) << "one loop per face";
   const std::vector<int> faces = List(ZILKMILBodyGetFaces, box);
   for (size_t i = 0; i < faces.size(); ++i) {
     ZILKDynamicArray<int> record;
     ZILKDynamicArray<double> box2;
     ASSERT_TRUE(Ps_AttEnt::GetIntegers(faces[i], record)) << i;
     ASSERT_EQ(record.Count(), 2);
-    EXPECT_EQ(record[0], 1);
     int surfaceClass = 0;
     ASSERT_EQ(ZILKMILEntityGetClass(record[1], &surfaceClass), 0);
     EXPECT_EQ(surfaceClass, zilkmil::kClassBSplineSurface);
@@ -143,9 +115,14 @@ TEST_F(BSplinePrep, SubsetSurfacesAreRecordedOnTheirFaces) {
     EXPECT_DOUBLE_EQ(box2[2], u.high);
     EXPECT_DOUBLE_EQ(box2[3], v.high);
     EXPECT_NEAR(Amount(faces[i]), before[i].area, before[i].area * 1e-6) << "the face is kept";
+    for (int loop : List(ZILKMILFaceGetLoops, faces[i]))
+      for (int coedge : List(ZILKMILLoopGetCoedges, loop)) {
+        ZILKDynamicArray<int> curves;
+        ASSERT_TRUE(Ps_AttEnt::GetIntegers(coedge, curves)) << "coedge " << coedge;
+        EXPECT_EQ(curves.Count(), 2) << "sense and one trim curve";
+      }
   }
   EXPECT_EQ(CheckFaults(box), 0);
-  SetOption(ZILKOptionName::XGeneric_UseNativeRegion, false);
 }
 
 }  // namespace

@@ -45,8 +45,10 @@ TEST_F(BodyEnvelope, BodyWithoutFacesHasNoRegions) {
 TEST_F(BodyEnvelope, RegionsComeGroupedByFaceInFaceOrder) {
   const int box = MakeBox(10, {0, 0, 0});
   const Gk_EnvelopeHandle envelope = Ps_BodyEnvelope::GetEnvelope(box);
+  EXPECT_NE(Ps_BodyEnvelope::SetRegionBuilder(nullptr), nullptr)
+      << "the connector installs its region builder at start";
   const long before = Gk_ErrMgr::assertionCount();
-  EXPECT_TRUE(envelope->GetRegions().empty()) << "no region builder yet";
+  EXPECT_TRUE(envelope->GetRegions().empty()) << "no region builder";
   EXPECT_EQ(Gk_ErrMgr::assertionCount(), before + 1) << "which is reported";
 
   Ps_BodyEnvelope::SetRegionBuilder(TwoPerFace);

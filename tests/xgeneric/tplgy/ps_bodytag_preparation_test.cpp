@@ -87,19 +87,19 @@ TEST_F(BodyTagPreparation, BSplinePreparationsReachTheirClass) {
     EXPECT_EQ(ZILKMILFaceGetSurface(faces[i], &surface), zilkmil::kResultOk);
     EXPECT_EQ(surface, surfaces[i]) << "planes are left alone by class";
   }
-  EXPECT_EQ(Body(box)->SubsetFaceSurfaces().Code(), zilk_result::kNotImplemented)
-      << "no subsetter installed: said, not hidden";
+  EXPECT_TRUE(Body(box)->SubsetFaceSurfaces().IsSuccess()) << "the connector's subsetting";
   EXPECT_EQ(CheckFaults(box), 0);
 }
 
 TEST_F(BodyTagPreparation, EnvelopeIsTheBodys) {
   const int box = MakeBox(10, {0, 0, 0});
+  const std::vector<int> faces = List(ZILKMILBodyGetFaces, box);
   const Gk_EnvelopeHandle envelope = Body(box)->GetEnvelope();
   ASSERT_TRUE(envelope.IsValid());
   EXPECT_STREQ(envelope->GetName(), "Ps_BodyEnvelope");
   const long before = Gk_ErrMgr::assertionCount();
-  EXPECT_TRUE(envelope->GetRegions().empty()) << "no region builder installed";
-  EXPECT_EQ(Gk_ErrMgr::assertionCount(), before + 1) << "which the body's envelope reports";
+  EXPECT_EQ(envelope->GetRegions().size(), faces.size()) << "one region per face";
+  EXPECT_EQ(Gk_ErrMgr::assertionCount(), before) << "every face subset";
 }
 
 }  // namespace

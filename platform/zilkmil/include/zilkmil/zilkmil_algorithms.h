@@ -78,10 +78,17 @@
 // 77 when the session's switched-on continuity or self-intersection check refuses the surface.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILSurfaceMakeSheetBody(int surface, ZILKMILSpan span,
                                                                     int* body);
-// *check_result: zilkmil::kSheetCheck... (35 valid).
+// *check_result: zilkmil::kSheetCheck... (35 valid). Curves of one loop number form a loop, each
+// running the way its loop runs; loops of one set number bound one face. A set's outer loop is
+// the one enclosing the most of the surface's parameter plane, whatever its place in the set.
+// Loops of a face running against the surface run clockwise there: reported (39) as they stand,
+// or, with correct_orientation, the face is turned round to run with the surface.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
     int surface, const ZILKMILSurfaceTrimDataDef* trim, double tolerance,
     const ZILKMILSurfaceMakeTrimmedSheetOpt* options, int* body, int* check_result);
+// The face's trimming data: a surface for it (*sense: the face runs with it) and one curve per
+// coedge, loop by loop, running the way the coedge runs round the face (a seam's two uses each
+// with its own side of the seam).
 [[nodiscard]] ZILKMIL_API ZILKMILResult
 ZILKMILFaceSubsetSurface(int face, const ZILKMILOutputTrimmedSurfaceOpt* options, int* surface,
                          ZILKMILLogical* sense, ZILKMILSurfaceTrimDataDef* trim, int** model_curves,

@@ -3,8 +3,10 @@
 //
 // Trim data records (ZILKMILSurfaceTrimDataDef): curve i is a pcurve on the surface (or a free 2D
 // curve) running the way its loop runs over intervals[i]; curves with one loop number form one
-// loop, in list order; loops with one set number bound one face, the first loop of a set being
-// its outer loop. Arrays the library fills are released with ZILKMILMemoryRelease.
+// loop, in list order; loops with one set number bound one face, the one enclosing the most of
+// the parameter plane being its outer loop. Arrays the library fills are released with
+// ZILKMILMemoryRelease.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -134,6 +136,13 @@ ZILKMILResult ZILKMILFaceSubsetSurface(int face, const ZILKMILOutputTrimmedSurfa
               occt::ConvertSurfaceToBSpline(*old_geom, span.u_low, span.u_high, span.v_low,
                                             span.v_high, o.non_rational != 0, tol, made, report)))
         return r;
+      // The face's edges may lie past its span by up to their tolerances: the B-surface is
+      // carried that far beyond its boundaries so that they project onto it.
+      double margin = 0.0;
+      for (const record::LoopData& loop : body.faces[static_cast<size_t>(index)].loops)
+        for (const record::CoedgeData& c : loop.coedges)
+          margin = std::max(margin, body.edges[static_cast<size_t>(c.edge)].tolerance);
+      if (ZILKMILResult r = FromStatus(occt::WidenBSurface(made, 2.0 * margin, made))) return r;
     }
     std::vector<occt::FaceTrimCurve> found;
     const double pcurve_tol = o.pcurve_tolerance > 0.0 ? o.pcurve_tolerance : s->precision;

@@ -16,6 +16,7 @@
 #include "occt/algorithms/geometry_simplify.h"
 #include "occt/algorithms/mass_props.h"
 #include "occt/algorithms/redundant_topology.h"
+#include "occt/algorithms/surface_margin.h"
 #include "occt/algorithms/surface_sheet.h"
 #include "occt/algorithms/tolerance_reset.h"
 #include "occt/algorithms/topology_clash.h"

@@ -10,10 +10,12 @@
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
+#include <ShapeAnalysis_Edge.hxx>
 #include <ShapeFix_Face.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -25,8 +27,11 @@
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 #include <algorithm>
+#include <cmath>
+#include <gp_Vec2d.hxx>
 #include <map>
 
+#include "occt/algorithms/curve_projection.h"
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/pcurve_geom.h"
@@ -94,9 +99,25 @@ bool MakeLoopWire(const Handle(Geom_Surface) & surface, const std::vector<const 
   return true;
 }
 
-// True when a loop runs clockwise in the surface's parameters (its signed area, from samples of
-// its curves, is negative): as an outer loop it would bound everything outside it.
-bool LoopClockwise(const std::vector<const TrimCurve*>& loop) {
+// Fits each edge's tolerance to how far its 3D curve really lies from its 2D curve on the face
+// (the 3D curves are approximations of the 2D ones and, on rational surfaces, can miss them by
+// a little more than the approximation aimed at), up to `limit`: a greater gap is left for the
+// check to report.
+void FitEdgeTolerances(const TopoDS_Face& face, double limit) {
+  BRep_Builder builder;
+  ShapeAnalysis_Edge analysis;
+  for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
+    double deviation = 0.0;
+    analysis.CheckSameParameter(edge, face, deviation);
+    if (deviation > BRep_Tool::Tolerance(edge) && deviation <= limit)
+      builder.UpdateEdge(edge, deviation);
+  }
+}
+
+// A loop's signed area in the surface's parameters, from samples of its curves: positive when it
+// runs anticlockwise.
+double LoopArea(const std::vector<const TrimCurve*>& loop) {
   constexpr int kSamples = 16;
   std::vector<gp_Pnt2d> points;
   for (const TrimCurve* c : loop)
@@ -108,7 +129,19 @@ bool LoopClockwise(const std::vector<const TrimCurve*>& loop) {
     const gp_Pnt2d& b = points[(i + 1) % points.size()];
     area += a.X() * b.Y() - b.X() * a.Y();
   }
-  return area < 0.0;
+  return area / 2.0;
+}
+
+// True when a set's outer loop runs clockwise in the surface's parameters: as it stands the face
+// would bound everything outside it. The outer loop is the one enclosing the most of the
+// parameter plane, wherever it comes in the set.
+bool OuterLoopClockwise(const std::vector<const std::vector<const TrimCurve*>*>& set_loops) {
+  double outer = 0.0;
+  for (const std::vector<const TrimCurve*>* loop : set_loops) {
+    const double area = LoopArea(*loop);
+    if (std::fabs(area) > std::fabs(outer)) outer = area;
+  }
+  return outer < 0.0;
 }
 
 // What the engine's check says of the face.
@@ -130,20 +163,70 @@ TrimCheck CheckFace(const TopoDS_Face& face) {
   return found;
 }
 
-// The face's 2D curve of an edge, running the way `orientation` says.
+// A seam edge projected onto a replacement surface closed across the seam lands on one side of
+// it or the other; this use of the edge is put on the side the face's own 2D curve for it takes
+// (the lower side when it lies below the other use's).
+Handle(Geom2d_Curve)
+    OnSeamSide(const TopoDS_Edge& edge, const TopoDS_Face& face, const Handle(Geom_Surface) & other,
+               bool in_face, const Handle(Geom2d_Curve) & c2d, double first, double last) {
+  double f1 = 0.0, l1 = 0.0, f2 = 0.0, l2 = 0.0;
+  const Handle(Geom2d_Curve) mine = BRep_Tool::CurveOnSurface(
+      TopoDS::Edge(edge.Oriented(in_face ? TopAbs_FORWARD : TopAbs_REVERSED)), face, f1, l1);
+  const Handle(Geom2d_Curve) theirs = BRep_Tool::CurveOnSurface(
+      TopoDS::Edge(edge.Oriented(in_face ? TopAbs_REVERSED : TopAbs_FORWARD)), face, f2, l2);
+  if (mine.IsNull() || theirs.IsNull()) return c2d;
+  const gp_Pnt2d a = mine->Value(0.5 * (f1 + l1)), b = theirs->Value(0.5 * (f2 + l2));
+  const bool in_u = std::fabs(a.X() - b.X()) >= std::fabs(a.Y() - b.Y());
+  if (in_u ? !other->IsUClosed() : !other->IsVClosed()) return c2d;
+  double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+  other->Bounds(u0, u1, v0, v1);
+  const double low = in_u ? u0 : v0, high = in_u ? u1 : v1;
+  const bool lower = in_u ? a.X() < b.X() : a.Y() < b.Y();
+  const gp_Pnt2d p = c2d->Value(0.5 * (first + last));
+  const double at = in_u ? p.X() : p.Y();
+  const double want = lower ? low : high;
+  if (std::fabs(at - want) <= 0.5 * (high - low)) return c2d;
+  const double shift = lower ? low - high : high - low;
+  return Handle(Geom2d_Curve)::DownCast(
+      c2d->Translated(in_u ? gp_Vec2d(shift, 0.0) : gp_Vec2d(0.0, shift)));
+}
+
+// The face's 2D curve of an edge, running along the edge's curve when `along` is set, else
+// against it. `in_face` is the edge's orientation in the face taken forward: of a seam's two 2D
+// curves, it picks the one of this use of the edge.
 bool OrientedCurve(const TopoDS_Edge& edge, const TopoDS_Face& face,
-                   const Handle(Geom_Surface) & other, double tol, bool along, TrimCurve& out) {
+                   const Handle(Geom_Surface) & other, double tol, bool along, bool in_face,
+                   TrimCurve& out) {
   double first = 0.0, last = 0.0;
   Handle(Geom2d_Curve) c2d;
   if (other.IsNull()) {
     c2d = BRep_Tool::CurveOnSurface(
-        TopoDS::Edge(edge.Oriented(along ? TopAbs_FORWARD : TopAbs_REVERSED)), face, first, last);
+        TopoDS::Edge(edge.Oriented(in_face ? TopAbs_FORWARD : TopAbs_REVERSED)), face, first, last);
   } else {
     Handle(Geom_Curve) c3d = BRep_Tool::Curve(edge, first, last);
     if (c3d.IsNull()) return false;
+    // The projection is made to tol; what it reaches also holds how far the edge lies off the
+    // surface, which its own tolerance allows.
     double reached = tol;
     c2d = GeomProjLib::Curve2d(c3d, first, last, other, reached);
-    if (!c2d.IsNull() && reached > tol * 1.001) return false;
+    // The engine's projection may stop short of the tolerance on an edge lying just off the
+    // surface: the curve through the edge's points projected one by one is taken unless the
+    // engine's keeps closer to the edge.
+    if (!c2d.IsNull()) c2d = CurveWithinBounds(c2d, other);
+    const Handle(Geom2d_Curve) sampled = ProjectBySamples(c3d, first, last, other, c2d, tol);
+    if (!sampled.IsNull()) {
+      double apart = 0.0, engine_apart = 0.0;
+      const double excess = ProjectionExcess(c3d, first, last, other, sampled, 65, apart);
+      const double engine = ProjectionExcess(c3d, first, last, other, c2d, 65, engine_apart);
+      if (excess >= 0.0 && (engine < 0.0 || excess < engine)) {
+        c2d = sampled;
+        reached = apart;
+      }
+    }
+    if (!c2d.IsNull() && reached > (tol + BRep_Tool::Tolerance(edge)) * 1.001) return false;
+    if (!c2d.IsNull() && BRep_Tool::IsClosed(edge, face))
+      c2d = OnSeamSide(edge, face, other, in_face, c2d, first, last);
+    if (!c2d.IsNull()) c2d = CurveWithinBounds(c2d, other);
   }
   if (c2d.IsNull()) return false;
   if (!along) {
@@ -206,12 +289,16 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
       TopoDS_Face face = make_face(false);
       // Edges built from their 2D curves: same parameters on both curves, tolerances fitted.
       BRepLib::SameParameter(face, tol);
+      FitEdgeTolerances(face, 10.0 * tol);
       BRepLib::UpdateTolerances(face, Standard_False);
       TrimCheck face_check = TrimCheck::kValid;
-      if (LoopClockwise(loops[{set, loop_order[set].front()}])) {
+      std::vector<const std::vector<const TrimCurve*>*> set_loops;
+      for (int loop : loop_order[set]) set_loops.push_back(&loops[{set, loop}]);
+      if (OuterLoopClockwise(set_loops)) {
         if (options.correct_orientation) {
           face = make_face(true);
           BRepLib::SameParameter(face, tol);
+          FitEdgeTolerances(face, 10.0 * tol);
           BRepLib::UpdateTolerances(face, Standard_False);
         } else
           face_check = TrimCheck::kLoopReversed;
@@ -277,8 +364,10 @@ Status FaceTrimCurves(const BodyData& body, int face_index, const SurfaceRef& su
         if (edge.IsNull() || BRep_Tool::Degenerated(edge)) return Status::kUnsupported;
         FaceTrimCurve t;
         // Engine edges run along their curves: the coedge runs the curve's way when it runs
-        // the way its edge runs along the curve.
-        if (!OrientedCurve(edge, face, other, tolerance, c.forward == ed.curve_forward, t.trim))
+        // the way its edge runs along the curve. The face is read taken forward, where a
+        // reversed face's edges are used the other way round.
+        const bool along = c.forward == ed.curve_forward;
+        if (!OrientedCurve(edge, face, other, tolerance, along, along == fd.forward, t.trim))
           return Status::kToleranceNotMet;
         t.trim.loop = loop_number;
         t.trim.set = 1;

@@ -37,8 +37,12 @@ struct TrimmedSheetOptions {
   bool correct_orientation = false;  // turn reversed outer loops round instead of reporting them
 };
 
-// Makes a sheet of one face per set. `result` holds no body when the loops cannot be closed
-// within the tolerance (check kToleranceNotMet). kBadArgument for empty or bad pieces.
+// Makes a sheet of one face per set. A set's outer loop is the one enclosing the most of the
+// surface's parameter plane, in whatever order its loops come; a face running against its
+// surface has its loops clockwise there (kLoopReversed, or the face turned round when
+// correct_orientation is set: the sheet's face then runs with the surface). `result` holds no body
+// when the loops cannot be closed within the tolerance (check kToleranceNotMet). kBadArgument for
+// empty or bad pieces.
 [[nodiscard]] Status MakeTrimmedSheet(const SurfaceRef& surface,
                                       const std::vector<TrimCurve>& curves,
                                       const TrimmedSheetOptions& options, BodyResult& result,

@@ -1,0 +1,223 @@
+// The native region builder: the face subset by the kernel, the regions built from its trim
+// curves or from the face's edges.
+#include "trim/ps_natvregionbuilder.h"
+
+#include <algorithm>
+
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "geom/ps_basecurve.h"
+#include "geom/ps_basepcurve.h"
+#include "geom/ps_basesurface.h"
+#include "geom/ps_curvetag.h"
+#include "geom/ps_surfacetag.h"
+#include "gk/gk_bilinmap.h"
+#include "gk/gk_def.h"
+#include "gk/gk_errmgr.h"
+#include "gk/gk_linmap.h"
+#include "tplgy/ps_coedgetag.h"
+#include "tplgy/ps_edgetag.h"
+#include "tplgy/ps_facetag.h"
+#include "tplgy/ps_looptag.h"
+#include "tplgy/ps_optionvalue.h"
+#include "tplgy/ps_vertextag.h"
+#include "trim/ps_facesubsetcall.h"
+#include "trim/ps_natvregion.h"
+#include "zilkbase/zilk_option_name.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_geometry.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace {
+
+const Gk_LinMap kIdentity(1.0, 0.0, true, false);
+const Gk_LinMap kReversal(-1.0, -0.0, true, true);
+
+ZILKPoint3D PointOf(const Ps_VertexTag* vertex) {
+  return vertex != nullptr ? vertex->GetPoint() : ZILKPoint3D();
+}
+
+// The boundary loop closed into the loop list, turned round when the surface runs against the
+// face; the boundary starts again empty.
+void CloseBoundary(Gk_JordonList& boundary, Ps_JordonLoops& loops, bool forward) {
+  if (!forward) std::reverse(boundary.begin(), boundary.end());
+  loops.push_back(boundary);
+  boundary.clear();
+}
+
+Gk_RegionHandle MakeRegion(Ps_FaceTag* face, const Ps_NatvRegionBuilder::Frame& frame,
+                           const Ps_JordonLoops& loops) {
+  return Gk_RegionHandle(new Ps_NatvRegion(face, frame.surface, loops, frame.uRange, frame.vRange));
+}
+
+// The jordon of trim curve i.
+Gk_JordonHandle TrimJordon(const Ps_NatvRegionBuilder::Frame& frame,
+                           const Ps_NatvRegionBuilder::TrimCurves& curves, int i,
+                           bool withPCurves) {
+  const int trimCurve = curves.trim->curves[i];
+  const int model = curves.modelCurves != nullptr ? curves.modelCurves[i] : 0;
+  const ZILKMILDomain interval =
+      curves.modelIntervals != nullptr ? curves.modelIntervals[i] : ZILKMILDomain{};
+  Ps_CoedgeTag* const coedge =
+      Ps_TagPointer<Ps_CoedgeTag>(curves.coedges != nullptr ? curves.coedges[i] : 0);
+
+  ZILKPoint3D start, end;
+  bool edgeForward = true, coedgeForward = true;
+  if (coedge != nullptr) {
+    start = PointOf(coedge->GetStartVertex());
+    end = PointOf(coedge->GetEndVertex());
+    const Ps_EdgeTag* edge = coedge->GetEdge();
+    edgeForward = edge != nullptr ? edge->IsForward() : true;
+    coedgeForward = coedge->IsForward();
+  } else if (model != 0) {
+    start = Ps_TagPointer<Ps_CurveTag>(model)->Evaluate(interval.low);
+    end = Ps_TagPointer<Ps_CurveTag>(model)->Evaluate(interval.high);
+  }
+  ZILKMILLogical isCurve = 0;
+  if (model != 0) PS_KERNEL_CALL_DROPPED(ZILKMILEntityIsCurve, model, &isCurve);
+  Gk_Domain domain(interval.low, interval.high, Gk_Def::FuzzKnot);
+
+  // The 2D curve only when the jordon carries it: its adapter owns the kernel 2D curve, which
+  // would otherwise be made only to go again.
+  ZILKCurve2DHandle pcurve;
+  if (withPCurves) {
+    ZILKMILPCurveDef def;
+    PS_KERNEL_CALL_QUIET(ZILKMILPCurveGetData, trimCurve, &def);
+    if (def.curve_2d != 0)
+      pcurve = ZILKCurve2D::Create(
+          ZILKBaseCurve2DHandle(new Ps_BasePCurve(Ps_TagPointer<Ps_PCurveTag>(def.curve_2d))),
+          frame.forward ? kIdentity : kReversal);
+  }
+  ZILKCurve3DHandle curve;
+  if (isCurve != 0) {
+    const Gk_LinMap& map = edgeForward != coedgeForward ? kReversal : kIdentity;
+    curve = ZILKCurve3D::Create(
+        ZILKBaseCurve3DHandle(new Ps_BaseCurve(Ps_TagPointer<Ps_CurveTag>(model), domain)), map);
+    domain.apply(map);
+  }
+  return Gk_JordonHandle(new Gk_Jordon(curve, domain, start, end, frame.surface, pcurve, coedge));
+}
+
+}  // namespace
+
+Ps_NatvRegionBuilder::Frame Ps_NatvRegionBuilder::MakeFrame(int surface, bool forward) {
+  Frame frame;
+  frame.forward = forward;
+  frame.surface = Gk_Surface3::Create(
+      Gk_BaseSurface3Handle(new Ps_BaseSurface(Ps_TagPointer<Ps_SurfaceTag>(surface), Gk_Span())),
+      forward, Gk_BiLinMap(Gk_LinMapExt(true), Gk_LinMapExt(false)));
+  ZILKMILParamDef u, v;
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetParametrization, surface, &u, &v);
+  frame.uRange = Gk_Domain(u.low, u.high, Gk_Def::FuzzReal);
+  frame.uRange.setEndCondition(u.low_kind != 0, u.high_kind != 0);
+  frame.vRange = Gk_Domain(v.low, v.high, Gk_Def::FuzzReal);
+  frame.vRange.setEndCondition(v.low_kind != 0, v.high_kind != 0);
+  return frame;
+}
+
+Gk_RegionList Ps_NatvRegionBuilder::FromTrimCurves(Ps_FaceTag* face, const Frame& frame,
+                                                   const TrimCurves& curves, bool withPCurves) {
+  Gk_RegionList regions;
+  const ZILKMILSurfaceTrimDataDef* trim = curves.trim;
+  const int n = trim != nullptr && trim->curves != nullptr ? trim->n_curves : 0;
+  if (n == 0) return regions;
+  const auto loopOf = [trim](int i) {
+    return trim->loop_numbers != nullptr ? trim->loop_numbers[i] : 0;
+  };
+  const auto setOf = [trim](int i) {
+    return trim->set_numbers != nullptr ? trim->set_numbers[i] : 0;
+  };
+  int loop = loopOf(0);
+  int set = setOf(0);
+  Gk_JordonList boundary;
+  Ps_JordonLoops loops;
+  for (int i = 0; i < n; ++i) {
+    if (loopOf(i) != loop) {
+      CloseBoundary(boundary, loops, frame.forward);
+      loop = loopOf(i);
+    }
+    if (setOf(i) != set) {
+      // A new set is a new region: the boundary of the set before belongs to that set's region,
+      // also when the loop number goes on.
+      if (!boundary.empty()) CloseBoundary(boundary, loops, frame.forward);
+      regions.push_back(MakeRegion(face, frame, loops));
+      loops.clear();
+      set = setOf(i);
+    }
+    boundary.push_back(TrimJordon(frame, curves, i, withPCurves));
+  }
+  CloseBoundary(boundary, loops, frame.forward);
+  regions.push_back(MakeRegion(face, frame, loops));
+  return regions;
+}
+
+Gk_RegionList Ps_NatvRegionBuilder::FromEdges(Ps_FaceTag* face, const Frame& frame) {
+  Ps_JordonLoops loops;
+  for (const Ps_LoopTag* loop : face->GetLoops()) {
+    Gk_JordonList boundary;
+    for (Ps_CoedgeTag* coedge : loop->GetCoedges()) {
+      const Ps_EdgeTag* edge = coedge->GetEdge();
+      if (edge == nullptr) continue;
+      boundary.push_back(Gk_JordonHandle(new Gk_Jordon(
+          edge->GetOrientedCurve(), edge->GetDomain(), PointOf(coedge->GetStartVertex()),
+          PointOf(coedge->GetEndVertex()), frame.surface, ZILKCurve2DHandle(), coedge)));
+    }
+    CloseBoundary(boundary, loops, frame.forward);
+  }
+  Gk_RegionList regions;
+  regions.push_back(MakeRegion(face, frame, loops));
+  return regions;
+}
+
+Gk_RegionList BuildNativeRegions(Ps_FaceTag* face) {
+  ZILKMILOutputTrimmedSurfaceOpt options;
+  int oriented = 0;
+  ZILKMILLogical orientedSense = 1;
+  PS_KERNEL_CALL_QUIET(ZILKMILFaceGetOrientedSurface, face->GetTag(), &oriented, &orientedSense);
+  if (oriented != 0) {
+    int surfaceClass = zilkmil::kClassNone;
+    PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, oriented, &surfaceClass);
+    options.blend_handling = surfaceClass == zilkmil::kClassBlendSurface ? 0 : 3;
+  }
+  const int reported = face->GetSurfaceTag();
+  const bool approximate =
+      reported != 0 && Ps_TagPointer<Ps_SurfaceTag>(reported)->NeedsApproximation();
+  const bool bsurf = Ps_OptionIsOn(ZILKOptionName::XGeneric_TrimSurf_Bsurf);
+  if (bsurf || approximate) {
+    options.trim_kind = 0;
+    options.non_rational = bsurf ? 1 : 0;
+    options.surface_tolerance = 1e-6;
+  } else {
+    options.trim_kind = 1;
+  }
+  options.want_pcurves = 1;
+  options.keep_coedges = 1;
+  options.want_model_curves = 1;
+  options.pcurve_tolerance = 1e-6;
+  options.curve_kind = 0;
+
+  // Tried at growing tolerances; each attempt's arrays go before the next one.
+  Ps_FaceSubsetCall call;
+  ZILKMILResult result = call.Run(face->GetTag(), options);
+  for (double f : {1e-5, 1e-4, 1e-3}) {
+    if (result == zilkmil::kResultOk) break;
+    options.pcurve_tolerance = f;
+    if (bsurf || approximate) options.surface_tolerance = f;
+    result = call.Run(face->GetTag(), options);
+  }
+  if (result != zilkmil::kResultOk) {
+    Gk_ErrMgr::doAssert("the face's surface could not be subset", __FILE__, __LINE__);
+    return Gk_RegionList();
+  }
+  using Builder = Ps_NatvRegionBuilder;
+  const Builder::Frame frame = Builder::MakeFrame(call.GetSurface(), call.IsForward());
+  if (call.Count() == 0) return Builder::FromEdges(face, frame);
+  Builder::TrimCurves curves;
+  curves.trim = &call.GetTrimData();
+  curves.modelCurves = call.GetModelCurves();
+  curves.modelIntervals = call.GetModelIntervals();
+  curves.coedges = call.GetCoedges();
+  Gk_RegionList regions = Builder::FromTrimCurves(face, frame, curves, bsurf);
+  call.Release();
+  return regions;
+}
