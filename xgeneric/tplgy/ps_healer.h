@@ -89,8 +89,8 @@ class Ps_Healer {
   // True when the edge check reports a fault of the code; its second entity goes to `vertex`.
   static bool EdgeHasFault(int edge, int& vertex, int code);
   // Largest distance of 11 points of the curve over the domain from the face's surface.
-  ZILKMILResult GetCurveFaceDeviation(const int& curve, const ZILKMILDomain& domain,
-                                      const int& face, double& deviation);
+  static ZILKMILResult GetCurveFaceDeviation(const int& curve, const ZILKMILDomain& domain,
+                                             const int& face, double& deviation);
   // Largest distance between 11 points of each curve over its domain and the other curve; -1
   // when no distance could be taken.
   ZILKMILResult GetCurveCurveDeviation(const int& curve1, const ZILKMILDomain& domain1,

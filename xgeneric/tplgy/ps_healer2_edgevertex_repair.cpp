@@ -8,6 +8,7 @@
 #include "ProtectedInterfaces/ps_kerneltrack.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "tplgy/ps_healer.h"
 #include "tplgy/ps_healer2.h"
 #include "tplgy/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-// Points sampled along a curve, both ends included.
-constexpr int kSamples = 11;
 // A curve closer than this to every face surface lies on them.
 constexpr double kOnFaces = 1e-7;
 // The tolerance tries after a failed kernel repair: twice the deviation, then five times the
@@ -28,10 +27,6 @@ constexpr double kOnFaces = 1e-7;
 constexpr double kFirstStep = 2.0;
 constexpr double kStep = 5.0;
 constexpr int kTries = 4;
-
-double SampleAt(const ZILKMILDomain& interval, int i) {
-  return interval.low + i * (interval.high - interval.low) / (kSamples - 1);
-}
 
 // True when the edge is still there and still has its geometry after a repair the kernel
 // reported as done. A query that cannot say so counts as no.
@@ -65,22 +60,7 @@ ZILKMILResult Ps_Healer2::GetDistanceToGeometry(ZILKMILVector point, const int& 
 
 ZILKMILResult Ps_Healer2::GetCurveDeviationFromFace(const int& curve, ZILKMILDomain interval,
                                                     const int& face, double& deviation) {
-  deviation = 0.0;
-  int surface = 0;
-  const ZILKMILResult found = PS_KERNEL_CALL(ZILKMILFaceGetSurface, face, &surface);
-  if (found != zilkmil::kResultOk) return found;
-  for (int i = 0; i < kSamples; ++i) {
-    ZILKMILVector point;
-    // A point the curve cannot give would be measured from the origin: the sampling ends.
-    const ZILKMILResult evaluated =
-        PS_KERNEL_CALL(ZILKMILEvaluateCurve, curve, SampleAt(interval, i), 0, &point);
-    if (evaluated != zilkmil::kResultOk) return evaluated;
-    double distance = 0.0;
-    const ZILKMILResult measured = GetDistanceToGeometry(point, surface, distance);
-    if (measured != zilkmil::kResultOk) return measured;
-    deviation = std::max(deviation, distance);
-  }
-  return zilkmil::kResultOk;
+  return Ps_Healer::GetCurveFaceDeviation(curve, interval, face, deviation);
 }
 
 ZILKMILResult Ps_Healer2::EdgeRepair(int edge) {
