@@ -109,6 +109,18 @@ class Ps_Healer2 {
   void SetAuxTagList1(const ZILKDynamicArray<int>& list);
   void SetAuxTagList2(const ZILKDynamicArray<int>& list);
 
+  // ---- Face self-intersection removal (ps_healer2_selfinterxn*.cpp) ----
+ public:
+  // Removes the points where a face's boundary runs into itself, as the body check reports
+  // them. The result of the last removal, or of the body check when it reported none.
+  ZILKMILResult RemoveFaceSelfIntersections();
+
+  // ---- Face repair and surface re-lofting (ps_healer2_facerepair*.cpp) ----
+ private:
+  // The kernel's face repair with its two settings, re-lofting the surface where it crosses
+  // itself; the face tag may be replaced in place. The second run's result.
+  ZILKMILResult FaceRepair(int& face);
+
  private:
   // Tests reach the private edge repair through this probe.
   friend struct Ps_Healer2EdgeRepairProbe;
