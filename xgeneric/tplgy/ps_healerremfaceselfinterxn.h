@@ -65,6 +65,9 @@ class Ps_HealerRemFaceSelfInterxn {
   const ZILKHashList<int>& GetEndVertices() const { return EndVertices; }
 
  private:
+  // Tests set up edge sets that real faces rarely give through this probe.
+  friend struct Ps_HealerRemFaceSelfInterxnProbe;
+
   int Face = 0;
   ZILKMILVector InterxnPoint;
   ZILKHashList<int> FirstEdges;
