@@ -8,6 +8,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "geom/zilksurfaceloftutil.h"
@@ -17,6 +18,7 @@
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
+#include "zilkmil/zilkmil_options.h"
 #include "zilkmil/zilkmil_topology.h"
 
 namespace {
@@ -92,13 +94,42 @@ FrTerms FrComputeTerms(const Ps_Healer2& healer, int surface, int face) {
   return terms;
 }
 
-// Puts the surface on the face; undone when it fails.
-ZILKMILResult FrReplace(int face, int surface) {
+// What the face check reports on the face: how many faults, and whether one of them is the
+// surface crossing itself. A check that cannot run reports the face as unfit.
+struct FrFaceState {
+  int faults = 0;
+  bool crosses = true;
+};
+
+FrFaceState FrCheckFace(int face) {
+  FrFaceState state;
+  Ps_KernelFaults faults;
+  const ZILKMILFaceCheckOpt options;
+  if (PS_KERNEL_CALL(ZILKMILFaceCheck, face, &options, faults.count(), faults.out()) !=
+      zilkmil::kResultOk)
+    return state;
+  state.faults = faults.Count();
+  state.crosses = faults.Has(zilkmil::kFaultGeomSelfIntersects);
+  return state;
+}
+
+// Puts the surface on the face. The new surface stands only when the face no longer crosses
+// itself and has no more faults than before; otherwise it is undone and the face keeps its old
+// surface.
+ZILKMILResult FrReplace(int face, int surface, int faultsBefore) {
   if (surface == 0) return zilkmil::kResultFailure;
   ZILKMILResult result = zilkmil::kResultFailure;
   Ps_RollbackBracket step;
   step.RunLocked([&] {
     result = ZILKSurfaceLoftutil::ReplaceFaceSurface(face, surface);
+    if (result == zilkmil::kResultOk) {
+      const FrFaceState after = FrCheckFace(face);
+      if (after.crosses) {
+        result = zilkmil::kResultSelfIntersecting;
+      } else if (after.faults > faultsBefore) {
+        result = zilkmil::kResultFailure;
+      }
+    }
     if (result != zilkmil::kResultOk) Ps_Rollback::GetErrorStatus() = true;
   });
   step.Close();
@@ -125,13 +156,14 @@ void FrCopyAttributes(int source, int target) {
   static_cast<void>(copied);
 }
 
-// The one face of a new sheet takes the attributes of the face it stands for.
-void FrCopyFaceAttributes(int face, int sheet) {
+// The one face of a sheet made from a surface; 0 when the sheet has another number of faces.
+int FrSheetFace(int sheet) {
   Ps_KernelArray<int> faces;
-  if (PS_KERNEL_CALL(ZILKMILBodyGetFaces, sheet, faces.count(), faces.out()) ==
-          zilkmil::kResultOk &&
-      faces.Count() == 1)
-    FrCopyAttributes(face, faces[0]);
+  if (PS_KERNEL_CALL(ZILKMILBodyGetFaces, sheet, faces.count(), faces.out()) !=
+          zilkmil::kResultOk ||
+      faces.Count() != 1)
+    return 0;
+  return faces[0];
 }
 
 void FrDeleteBody(int body) {
@@ -141,21 +173,20 @@ void FrDeleteBody(int body) {
 // The lofting of one strategy on the healer's fields.
 class FrStrategy {
  public:
-  FrStrategy(Ps_Healer2& healer, int face) : healer_(healer), face_(face) {}
+  FrStrategy(Ps_Healer2& healer, int face)
+      : healer_(healer), face_(face), faultsBefore_(FrCheckFace(face).faults) {}
 
   FrScratch& Scratch() { return scratch_; }
   int Face() const { return face_; }
 
   // The face's new surface.
-  ZILKMILResult Replace(int surface) const { return FrReplace(face_, surface); }
+  ZILKMILResult Replace(int surface) const { return FrReplace(face_, surface, faultsBefore_); }
 
   // A one-face sheet body of the surface that takes the body's place.
   ZILKMILResult FaceSheet(int surface) {
     int sheet = 0;
-    const ZILKMILResult made = FrSurfaceSheet(surface, sheet);
-    if (made != zilkmil::kResultOk || sheet == 0)
-      return made != zilkmil::kResultOk ? made : zilkmil::kResultFailure;
-    FrCopyFaceAttributes(face_, sheet);
+    const ZILKMILResult made = MakeSoundSheet(surface, sheet);
+    if (made != zilkmil::kResultOk) return made;
     healer_.ReplacementBody = sheet;
     return zilkmil::kResultOk;
   }
@@ -187,7 +218,6 @@ class FrStrategy {
       FrDeleteBody(lofted);
       return restMade != zilkmil::kResultOk ? restMade : zilkmil::kResultFailure;
     }
-    FrCopyFaceAttributes(face_, lofted);
     FrCopyAttributes(healer_.Body, lofted);
     FrCopyAttributes(healer_.Body, rest);
     healer_.ResultBodies.Add(lofted);
@@ -196,8 +226,28 @@ class FrStrategy {
   }
 
  private:
+  // A sheet of the surface that stands in for the face: kept only when its face does not cross
+  // itself and has no more faults than the face had; its face takes the face's attributes.
+  ZILKMILResult MakeSoundSheet(int surface, int& sheet) {
+    const ZILKMILResult made = FrSurfaceSheet(surface, sheet);
+    if (made != zilkmil::kResultOk || sheet == 0) {
+      sheet = 0;
+      return made != zilkmil::kResultOk ? made : zilkmil::kResultFailure;
+    }
+    const int face = FrSheetFace(sheet);
+    const FrFaceState state = face != 0 ? FrCheckFace(face) : FrFaceState();
+    if (face == 0 || state.crosses || state.faults > faultsBefore_) {
+      FrDeleteBody(sheet);
+      sheet = 0;
+      return state.crosses ? zilkmil::kResultSelfIntersecting : zilkmil::kResultFailure;
+    }
+    FrCopyAttributes(face_, face);
+    return zilkmil::kResultOk;
+  }
+
   Ps_Healer2& healer_;
   int face_;
+  int faultsBefore_;
   FrScratch scratch_;
 };
 
