@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "topology_fixture.h"
 #include "tplgy/ps_healer2.h"
 #include "zilkmil/zilkmil.h"
@@ -400,6 +402,111 @@ TEST_F(Healer2FaceRepairTest, ReplacementSheetJoinsTheResultsOnce) {
                                           ? std::vector<int>{earlier, healer.ReplacementBody}
                                           : std::vector<int>{healer.ReplacementBody};
     EXPECT_EQ(std::vector<int>(healer.ResultBodies.begin(), healer.ResultBodies.end()), expected);
+  }
+}
+
+// A bilinear B-spline sheet whose side at u = 0 has collapsed to a point (a triangle of area 50).
+int FrtTrianglePatch() {
+  const Ps_SelfIntersectionCheckGuard noSelfIntersectionCheck(false);
+  const Ps_ContinuityCheckGuard noContinuityCheck(false);
+  const double poles[] = {0, 0, 0, 0, 0, 0, 10, 0, 0, 10, 10, 0};
+  const double knots[] = {0, 0, 1, 1};
+  int surface = 0;
+  EXPECT_EQ(ZILKMILCreateBSplSurface_2(3, 2, 2, 2, 2, poles, knots, knots, 0, 0, &surface),
+            zilkmil::kResultOk);
+  int sheet = 0;
+  EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(surface, ZILKMILSpan{0, 0, 1, 1}, &sheet),
+            zilkmil::kResultOk);
+  PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &surface);
+  return sheet;
+}
+
+// A free whole sphere: a surface no face holds, whose poles collapse its v sides.
+int FrtFreeSphere() {
+  ZILKMILSphereDef def;
+  def.radius = 5.0;
+  int sphere = 0;
+  EXPECT_EQ(ZILKMILCreateSphere(&def, &sphere), zilkmil::kResultOk);
+  return sphere;
+}
+
+// An SP-curve built on the surface along its u iso-curve at the middle of the span.
+int FrtCurveOn(int surface) {
+  ZILKMILSpan span;
+  EXPECT_EQ(ZILKMILSurfaceGetSpan(surface, &span), zilkmil::kResultOk);
+  int iso = 0;
+  EXPECT_EQ(ZILKMILSurfaceUIsoparamCurve(surface, 0.5 * (span.u_low + span.u_high), &iso),
+            zilkmil::kResultOk);
+  Ps_KernelArray<int> spcurves;
+  EXPECT_EQ(ZILKMILCurveEmbedOnSurface(iso, surface, spcurves.count(), spcurves.out()),
+            zilkmil::kResultOk);
+  PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &iso);
+  return spcurves.Count() == 1 ? spcurves[0] : 0;
+}
+
+// The rebuild of a collapsed surface: entities that are no surface, and surfaces without a
+// collapsed side, are left alone; a collapsed surface no face holds is deleted, and when geometry
+// is built on it, only that geometry which nothing uses goes.
+TEST_F(Healer2FaceRepairTest, FixdegeneracyTouchesOnlyUnusedGeometry) {
+  // Not a surface: a face.
+  {
+    const int body = FrtFlatPatch(0, 10, "flat");
+    const zilktest::PartitionState state(partition_);
+    Ps_Healer2 healer(body);
+    EXPECT_EQ(
+        Ps_Healer2FaceRepairProbe::Fixdegeneracy(healer, FrtList(ZILKMILBodyGetFaces, body)[0]),
+        zilkmil::kResultFailure);
+    // No side collapsed: the patch's surface.
+    const int surface = FrtSurfaceOf(FrtList(ZILKMILBodyGetFaces, body)[0]);
+    EXPECT_EQ(Ps_Healer2FaceRepairProbe::Fixdegeneracy(healer, surface), zilkmil::kResultFailure);
+    EXPECT_TRUE(state.ExactlyAsItWas());
+    EXPECT_TRUE(state.NothingLeftBehind());
+  }
+  // The one face of a collapsed surface refuses its rebuilt surface (its edge along the
+  // collapsed side has no curve to move): the face and the partition stay as they were.
+  {
+    const int body = FrtTrianglePatch();
+    ASSERT_NE(body, 0);
+    const int face = FrtList(ZILKMILBodyGetFaces, body).at(0);
+    const int surface = FrtSurfaceOf(face);
+    const zilktest::PartitionState state(partition_);
+    Ps_Healer2 healer(body);
+    EXPECT_EQ(Ps_Healer2FaceRepairProbe::Fixdegeneracy(healer, surface), zilkmil::kResultFailure);
+    EXPECT_EQ(FrtSurfaceOf(face), surface);
+    EXPECT_TRUE(state.ExactlyAsItWas());
+    EXPECT_TRUE(state.NothingLeftBehind());
+  }
+  // A free sphere goes.
+  {
+    const int sphere = FrtFreeSphere();
+    Ps_Healer2 healer(0);
+    EXPECT_EQ(Ps_Healer2FaceRepairProbe::Fixdegeneracy(healer, sphere), zilkmil::kResultFailure);
+    EXPECT_FALSE(FrtAlive(sphere));
+  }
+  // Geometry built on it goes when nothing uses it, and stays (with its user) when something
+  // does.
+  for (const bool used : {false, true}) {
+    SCOPED_TRACE(used ? "curve used by a wire" : "curve unused");
+    const int sphere = FrtFreeSphere();
+    const int curve = FrtCurveOn(sphere);
+    ASSERT_NE(curve, 0);
+    int wire = 0;
+    if (used) {
+      ZILKMILDomain domain;
+      ASSERT_EQ(ZILKMILGetCurveDomain(curve, &domain), zilkmil::kResultOk);
+      ASSERT_EQ(ZILKMILCreateWireBodyFromCurve(curve, domain, &wire), zilkmil::kResultOk);
+    }
+    const double length = used ? zilkmil::testing::Amount(wire) : 0.0;
+    const zilktest::PartitionState state(partition_);
+    Ps_Healer2 healer(0);
+    EXPECT_EQ(Ps_Healer2FaceRepairProbe::Fixdegeneracy(healer, sphere), zilkmil::kResultFailure);
+    EXPECT_TRUE(FrtAlive(sphere));
+    EXPECT_EQ(FrtAlive(curve), used);
+    if (used) {
+      EXPECT_TRUE(state.ExactlyAsItWas());
+      EXPECT_EQ(zilkmil::testing::FaultCount(wire), 0);
+      EXPECT_NEAR(zilkmil::testing::Amount(wire), length, 1e-9 * length);
+    }
   }
 }
 
