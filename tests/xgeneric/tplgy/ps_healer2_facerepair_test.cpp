@@ -389,14 +389,16 @@ TEST_F(Healer2FaceRepairTest, ReplacementSheetJoinsTheResultsOnce) {
     const int earlier = othersListed ? FrtFlatPatch(20, 30, "earlier") : 0;
     Ps_Healer2 healer(body);
     if (othersListed) healer.ResultBodies.Add(earlier);
+    // The first run makes the sheet; the second puts a loft on the face, the sheet made before
+    // staying listed once.
     for (int run = 0; run < 2; ++run) {
       zilktest::KernelScript script;
       FrtScriptCrossing(script, surface, FrtMiddleOf(surface));
-      script.Answer("ZILKMILFacesAttachSurfaces", zilkmil::kResultFailure, 20);
-      // The second run finds the face's surface sound.
-      if (run == 1) script.Report("ZILKMILGeometryCheck", {});
+      if (run == 0) script.Answer("ZILKMILFacesAttachSurfaces", zilkmil::kResultFailure, 20);
       EXPECT_EQ(Ps_Healer2FaceRepairProbe::FixSurfSelfInterxn(healer, face), zilkmil::kResultOk);
+      EXPECT_EQ(script.Calls("ZILKMILSurfaceMakeSheetBody"), run == 0 ? 1 : 0);
     }
+    EXPECT_NE(FrtSurfaceOf(face), surface);
     ASSERT_NE(healer.ReplacementBody, 0);
     const std::vector<int> expected = othersListed
                                           ? std::vector<int>{earlier, healer.ReplacementBody}
