@@ -7,13 +7,13 @@
 #endif
 #include <unistd.h>
 
-#include <BRepCheck_Analyzer.hxx>
-#include <BRepGProp.hxx>
-#include <BRepPrimAPI_MakeBox.hxx>
-#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
@@ -141,9 +141,9 @@ struct SrcCorpusFile {
 };
 
 const SrcCorpusFile kSrcCorpus[] = {
-    {"step/screw.step", "STEP"},   {"step/linkrods.step", "STEP"}, {"iges/bearing.iges", "IGES"},
-    {"iges/hammer.iges", "IGES"},  {"occ/Bottom.brep", "BREP"},    {"occ/Motor-c.brep", "BREP"},
-    {"occ/shell1.brep", "BREP"},   {"occ/wing.brep", "BREP"},      {"occ/edge.brep", "BREP"},
+    {"step/screw.step", "STEP"},  {"step/linkrods.step", "STEP"}, {"iges/bearing.iges", "IGES"},
+    {"iges/hammer.iges", "IGES"}, {"occ/Bottom.brep", "BREP"},    {"occ/Motor-c.brep", "BREP"},
+    {"occ/shell1.brep", "BREP"},  {"occ/wing.brep", "BREP"},      {"occ/edge.brep", "BREP"},
 };
 
 struct SrcLoaded {
@@ -221,5 +221,247 @@ TEST_P(PeerSourceCorpus, WalkCountsWhatTheEngineFinds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PeerSourceCorpus, ::testing::ValuesIn(kSrcCorpus), SrcCaseName);
+
+// ---- Bodies and identifiers of a file made in code -----------------------------------------
+
+// A .brep holding one of each kind of body: a box placed twice (one shape under two locations),
+// a sphere (a seam and two degenerate edges), a free face, a free shell, a wire, a lone edge and
+// a lone vertex.
+class PeerSourceKinds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const SrcEngineAllocations engine;
+    BRep_Builder builder;
+    TopoDS_Compound all;
+    builder.MakeCompound(all);
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(1.0, 2.0, 3.0).Shape();
+    gp_Trsf moved;
+    moved.SetTranslation(gp_Vec(10.0, 0.0, 0.0));
+    builder.Add(all, box);
+    builder.Add(all, box.Moved(TopLoc_Location(moved)));
+    builder.Add(all, BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 20), 2.0).Shape());
+    const TopoDS_Shape other = BRepPrimAPI_MakeBox(gp_Pnt(0, 30, 0), 1.0, 1.0, 1.0).Shape();
+    TopExp_Explorer faces(other, TopAbs_FACE);
+    builder.Add(all, faces.Current());
+    builder.Add(all, TopExp_Explorer(BRepPrimAPI_MakeBox(gp_Pnt(0, 40, 0), 1.0, 1.0, 1.0).Shape(),
+                                     TopAbs_SHELL)
+                         .Current());
+    builder.Add(
+        all,
+        BRepBuilderAPI_MakePolygon(gp_Pnt(0, 50, 0), gp_Pnt(1, 50, 0), gp_Pnt(1, 51, 0)).Wire());
+    builder.Add(all, BRepBuilderAPI_MakeEdge(gp_Pnt(0, 60, 0), gp_Pnt(1, 60, 0)).Edge());
+    builder.Add(all, BRepBuilderAPI_MakeVertex(gp_Pnt(0, 70, 0)).Vertex());
+    shape_ = all;
+    path_ = SrcTemporary("kinds.brep");
+    ASSERT_TRUE(BRepTools::Write(shape_, path_.c_str()));
+    document_ = ZILKDocumentHandle(new ZILKPeerDocument(true, false, ZILKPeerDocument::kBRep));
+    ASSERT_TRUE(document_->DoLoad(SrcFile(path_)).IsSuccess());
+    peer_ = static_cast<ZILKPeerDocument*>(document_.Get());
+  }
+  void TearDown() override { SrcRemove(path_); }
+
+  TopoDS_Shape shape_;
+  std::string path_;
+  ZILKDocumentHandle document_;
+  ZILKPeerDocument* peer_ = nullptr;
+};
+
+TEST_F(PeerSourceKinds, EachMemberIsABodyOfItsKind) {
+  ZILKPeerBRepExporter x(peer_);
+  int bodies = 0;
+  ASSERT_TRUE(x.GetNumberOfBodies(bodies).IsSuccess());
+  ASSERT_EQ(bodies, 8);
+  // Lumps, shells, wires, acorns of each body, in the compound's order.
+  const int expected[8][4] = {{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0},
+                              {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  for (int b = 0; b < bodies; ++b) {
+    SCOPED_TRACE(b);
+    ZILKIdentifier body;
+    ASSERT_TRUE(x.GetBodyAt(b, body).IsSuccess());
+    EXPECT_TRUE(body.HasType(ZILKBRepExporter::ZILKBRepTypeBody));
+    int counts[4] = {-1, -1, -1, -1};
+    EXPECT_TRUE(x.GetNumberOfLumpsFromBody(body, counts[0]).IsSuccess());
+    EXPECT_TRUE(x.GetNumberOfShellsFromBody(body, counts[1]).IsSuccess());
+    EXPECT_TRUE(x.GetNumberOfWiresFromBody(body, counts[2]).IsSuccess());
+    EXPECT_TRUE(x.GetNumberOfAcornsFromBody(body, counts[3]).IsSuccess());
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(counts[k], expected[b][k]) << k;
+  }
+  ZILKIdentifier body;
+  EXPECT_TRUE(x.GetBodyAt(bodies, body).IsFailure());
+  EXPECT_TRUE(x.GetBodyAt(-1, body).IsFailure());
+
+  // The free face's sheet is open; the solids' shells closed, the sphere's too (its degenerate
+  // edges have one use each); the box's free shell closed.
+  const bool open[] = {false, false, false, true, false};
+  for (int b = 0; b < 5; ++b) {
+    SCOPED_TRACE(b);
+    ZILKIdentifier shell;
+    ASSERT_TRUE(x.GetBodyAt(b, body).IsSuccess());
+    if (b < 3) {
+      ZILKIdentifier lump, volume;
+      ASSERT_TRUE(x.GetLumpFromBodyAt(body, 0, lump).IsSuccess());
+      ASSERT_TRUE(x.GetVolumeFromLumpAt(lump, 0, volume).IsSuccess());
+      ASSERT_TRUE(x.GetShellFromVolumeAt(volume, 0, shell).IsSuccess());
+    } else {
+      ASSERT_TRUE(x.GetShellFromBodyAt(body, 0, shell).IsSuccess());
+    }
+    bool isOpen = !open[b];
+    ASSERT_TRUE(x.IsShellOpen(shell, isOpen).IsSuccess());
+    EXPECT_EQ(isOpen, open[b]);
+  }
+}
+
+TEST_F(PeerSourceKinds, IdentifiersAreStableAndOneShapeUnderTwoPlacesIsTwoEntities) {
+  ZILKPeerBRepExporter x(peer_);
+  const brep_walk::Tally first = brep_walk::TallyExporter(x);
+  ASSERT_TRUE(first.result.IsSuccess());
+  const SrcCounts expected = SrcCountsOf(shape_);
+  EXPECT_EQ(static_cast<int>(first.lumps.size()), 3);
+  EXPECT_EQ(static_cast<int>(first.shells.size()), expected.sheets);
+  EXPECT_EQ(static_cast<int>(first.faces.size()), expected.faces);
+  EXPECT_EQ(static_cast<int>(first.edges.size()), expected.edges);
+  EXPECT_EQ(static_cast<int>(first.vertices.size()), expected.vertices);
+  // The two placed boxes are six faces each.
+  EXPECT_EQ(expected.faces, 6 + 6 + 1 + 1 + 6);
+  ZILKPeerBRepExporter again(peer_);
+  const brep_walk::Tally second = brep_walk::TallyExporter(again);
+  EXPECT_EQ(second.faces, first.faces);
+  EXPECT_EQ(second.coedges, first.coedges);
+  EXPECT_EQ(second.edges, first.edges);
+  EXPECT_EQ(second.vertices, first.vertices);
+  // An identifier of one kind is refused where another kind is asked for.
+  ZILKIdentifier body, lump;
+  int count = 0;
+  ASSERT_TRUE(x.GetBodyAt(0, body).IsSuccess());
+  ASSERT_TRUE(x.GetLumpFromBodyAt(body, 0, lump).IsSuccess());
+  EXPECT_TRUE(x.GetNumberOfFacesFromShell(body, count).IsFailure());
+  EXPECT_TRUE(x.GetNumberOfLumpsFromBody(lump, count).IsFailure());
+  EXPECT_TRUE(x.GetNumberOfLumpsFromBody(ZILKIdentifier(), count).IsFailure());
+}
+
+// The sphere's seam is two coedges of one edge in one face, running opposite ways, each the
+// other's partner; a degenerate edge starts and ends at its pole.
+TEST_F(PeerSourceKinds, SeamIsTwoCoedgesPartneringEachOther) {
+  ZILKPeerBRepExporter x(peer_);
+  ZILKIdentifier body, lump, volume, shell, face, loop;
+  ASSERT_TRUE(x.GetBodyAt(2, body).IsSuccess());
+  ASSERT_TRUE(x.GetLumpFromBodyAt(body, 0, lump).IsSuccess());
+  ASSERT_TRUE(x.GetVolumeFromLumpAt(lump, 0, volume).IsSuccess());
+  ASSERT_TRUE(x.GetShellFromVolumeAt(volume, 0, shell).IsSuccess());
+  ASSERT_TRUE(x.GetFaceFromShellAt(shell, 0, face).IsSuccess());
+  int loops = 0, coedges = 0;
+  ASSERT_TRUE(x.GetNumberOfLoopsFromFace(face, loops).IsSuccess());
+  ASSERT_EQ(loops, 1);
+  int zero = 0;
+  ASSERT_TRUE(x.GetLoopFromFaceAt(face, zero, loop).IsSuccess());
+  ASSERT_TRUE(x.GetNumberOfCoedgesFromLoop(loop, coedges).IsSuccess());
+  ASSERT_EQ(coedges, 4);
+  std::map<uintptr_t, std::vector<ZILKIdentifier>> byEdge;
+  int degenerate = 0;
+  for (int c = 0; c < coedges; ++c) {
+    ZILKIdentifier coedge, edge, start, end, back;
+    ASSERT_TRUE(x.GetCoedgeFromLoopAt(loop, c, coedge).IsSuccess());
+    ASSERT_TRUE(x.GetEdgeFromCoedge(coedge, edge).IsSuccess());
+    ASSERT_TRUE(x.GetLoopFromCoedge(coedge, back).IsSuccess());
+    EXPECT_EQ(back, loop);
+    byEdge[edge.GetEntityValue()].push_back(coedge);
+    ASSERT_TRUE(x.GetEdgeStartVertex(edge, start).IsSuccess());
+    ASSERT_TRUE(x.GetEdgeEndVertex(edge, end).IsSuccess());
+    if (start == end) ++degenerate;
+  }
+  EXPECT_EQ(degenerate, 2);
+  ASSERT_EQ(byEdge.size(), 3u);
+  int seams = 0;
+  for (const auto& uses : byEdge) {
+    if (uses.second.size() != 2) continue;
+    ++seams;
+    const ZILKIdentifier& a = uses.second[0];
+    const ZILKIdentifier& b = uses.second[1];
+    EXPECT_NE(a, b);
+    ZILKIdentifier partnerOfA, partnerOfB;
+    ASSERT_TRUE(x.GetCoedgePartner(a, partnerOfA).IsSuccess());
+    ASSERT_TRUE(x.GetCoedgePartner(b, partnerOfB).IsSuccess());
+    EXPECT_EQ(partnerOfA, b);
+    EXPECT_EQ(partnerOfB, a);
+    bool alongA = false, alongB = false;
+    ASSERT_TRUE(x.GetCoedgeEdgeOrientation(a, alongA).IsSuccess());
+    ASSERT_TRUE(x.GetCoedgeEdgeOrientation(b, alongB).IsSuccess());
+    EXPECT_NE(alongA, alongB);
+  }
+  EXPECT_EQ(seams, 1);
+}
+
+// ---- Bad files
+// -----------------------------------------------------------------------------------
+
+std::string SrcIgesLine(const std::string& text, char section, int number) {
+  std::string line = text;
+  line.resize(72, ' ');
+  std::string count = std::to_string(number);
+  return line + section + std::string(7 - count.size(), ' ') + count + "\n";
+}
+
+// Each bad file ends in a failure and one message, and leaves the document without a body.
+TEST(PeerSource, BadFilesFailWithOneMessageAndLeaveNothing) {
+  const SrcEngineAllocations engine;
+  std::string screw;
+  {
+    std::ifstream in(kSrcData + "step/screw.step", std::ios::binary);
+    screw.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(screw.size(), 1000u);
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 7919 + 13) % 256));
+  const std::string noEntities = SrcIgesLine("no entities", 'S', 1) +
+                                 SrcIgesLine("1H,,1H;,4Hnone,4Hnone;", 'G', 1) +
+                                 SrcIgesLine("S      1G      1D      0P      0", 'T', 1);
+  const struct {
+    const char* name;
+    const char* kind;
+    bool write;  // false: the file does not exist
+    std::string content;
+    uint32_t code;
+  } cases[] = {
+      {"missing.step", "STEP", false, "", zilk_result::kFileError},
+      {"empty.step", "STEP", true, "", zilk_result::kFailure},
+      {"truncated.step", "STEP", true, screw.substr(0, screw.size() * 2 / 5),
+       zilk_result::kFailure},
+      {"cut_at_a_line.step", "STEP", true,
+       screw.substr(0, screw.find('\n', screw.size() * 3 / 5) + 1), zilk_result::kFailure},
+      {"header_only.step", "STEP", true, screw.substr(0, screw.find("DATA;") + 5),
+       zilk_result::kFailure},
+      {"binary.step", "STEP", true, binary, zilk_result::kFailure},
+      {"empty.iges", "IGES", true, noEntities, zilk_result::kFailure},
+      {"binary.iges", "IGES", true, binary, zilk_result::kFailure},
+      {"missing.brep", "BREP", false, "", zilk_result::kFileError},
+      {"empty.brep", "BREP", true, "", zilk_result::kFailure},
+      {"binary.brep", "BREP", true, binary, zilk_result::kFailure},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = SrcTemporary(c.name);
+    if (c.write) std::ofstream(path, std::ios::binary) << c.content;
+    ZILKDocumentHandle document(new ZILKPeerDocument(true, false, c.kind));
+    ZILPResult loaded;
+    std::vector<std::string> texts;
+    {
+      const SrcMessages messages;
+      loaded = document->DoLoad(SrcFile(path));
+      texts = messages.Texts();
+    }
+    SrcRemove(path);
+    EXPECT_EQ(loaded.Code(), c.code);
+    EXPECT_EQ(texts.size(), 1u);
+    auto* peer = static_cast<ZILKPeerDocument*>(document.Get());
+    EXPECT_TRUE(peer->SourceModel().Empty());
+    ZILKRepTypes types;
+    EXPECT_TRUE(peer->GetSupportedExportRepTypes(types).IsSuccess());
+    EXPECT_EQ(types.Count(), 0);
+    ZILKPeerBRepExporter exporter(peer);
+    int bodies = -1;
+    EXPECT_TRUE(exporter.GetNumberOfBodies(bodies).IsSuccess());
+    EXPECT_EQ(bodies, 0);
+  }
+}
 
 }  // namespace
