@@ -37,6 +37,7 @@
 
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_translation.h"
+#include "source/peer_source_geometry.h"
 #include "source/peer_source_model.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_file.h"
@@ -367,7 +368,15 @@ TEST_F(PeerSourceKinds, SeamIsTwoCoedgesPartneringEachOther) {
     byEdge[edge.GetEntityValue()].push_back(coedge);
     ASSERT_TRUE(x.GetEdgeStartVertex(edge, start).IsSuccess());
     ASSERT_TRUE(x.GetEdgeEndVertex(edge, end).IsSuccess());
-    if (start == end) ++degenerate;
+    ZILKIdentifier curve;
+    const ZILPResult answered = x.GetEdgeCurve(edge, curve);
+    if (start == end) {
+      ++degenerate;
+      EXPECT_FALSE(curve.IsValid()) << "a degenerate edge has no curve";
+    } else {
+      EXPECT_TRUE(answered.IsSuccess());
+      EXPECT_TRUE(curve.IsValid());
+    }
   }
   EXPECT_EQ(degenerate, 2);
   ASSERT_EQ(byEdge.size(), 3u);
@@ -389,6 +398,36 @@ TEST_F(PeerSourceKinds, SeamIsTwoCoedgesPartneringEachOther) {
     EXPECT_NE(alongA, alongB);
   }
   EXPECT_EQ(seams, 1);
+}
+
+// The box placed twice: the same vertex of the shape is two vertices, ten apart along x, each
+// answered where its placement puts it.
+TEST_F(PeerSourceKinds, PlacementsAreAppliedToPoints) {
+  ZILKPeerBRepExporter x(peer_);
+  double lowest[2] = {1e9, 1e9};
+  for (int b = 0; b < 2; ++b) {
+    ZILKIdentifier body, lump, volume, shell, face, loop, coedge, edge, vertex, point;
+    int zero = 0;
+    ASSERT_TRUE(x.GetBodyAt(b, body).IsSuccess());
+    ASSERT_TRUE(x.GetLumpFromBodyAt(body, 0, lump).IsSuccess());
+    ASSERT_TRUE(x.GetVolumeFromLumpAt(lump, 0, volume).IsSuccess());
+    ASSERT_TRUE(x.GetShellFromVolumeAt(volume, 0, shell).IsSuccess());
+    int faces = 0;
+    ASSERT_TRUE(x.GetNumberOfFacesFromShell(shell, faces).IsSuccess());
+    for (int f = 0; f < faces; ++f) {
+      ASSERT_TRUE(x.GetFaceFromShellAt(shell, f, face).IsSuccess());
+      ASSERT_TRUE(x.GetLoopFromFaceAt(face, zero, loop).IsSuccess());
+      ASSERT_TRUE(x.GetCoedgeFromLoopAt(loop, zero, coedge).IsSuccess());
+      ASSERT_TRUE(x.GetEdgeFromCoedge(coedge, edge).IsSuccess());
+      ASSERT_TRUE(x.GetEdgeStartVertex(edge, vertex).IsSuccess());
+      ASSERT_TRUE(x.GetVertexPoint(vertex, point).IsSuccess());
+      const PeerSourcePoint* found = x.Geometry().FindPoint(point);
+      ASSERT_NE(found, nullptr);
+      lowest[b] = std::min(lowest[b], found->point.X());
+    }
+  }
+  EXPECT_NEAR(lowest[0], 0.0, 1e-12);
+  EXPECT_NEAR(lowest[1], 10.0, 1e-12);
 }
 
 // ---- Bad files
