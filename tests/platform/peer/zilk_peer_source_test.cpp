@@ -28,6 +28,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -219,6 +220,51 @@ TEST_P(PeerSourceCorpus, WalkCountsWhatTheEngineFinds) {
   }
   EXPECT_EQ(static_cast<int>(tally.coedges.size()), distinctUses);
   EXPECT_LE(distinctUses, uses);
+}
+
+// A translation into a .brep gives the file back: the same counts (a face in no shell comes back
+// as a sheet of one face), the same volume or area, and a valid shape wherever the file's is.
+TEST_P(PeerSourceCorpus, TranslatesIntoABRepWhole) {
+  SrcLoaded& loaded = Loaded(GetParam());
+  ASSERT_TRUE(loaded.loaded.IsSuccess());
+  ASSERT_FALSE(loaded.reference.IsNull());
+  const SrcEngineAllocations engine;
+  const std::string path = SrcTemporary("back.brep");
+  ZILKDocumentHandle target(new ZILKPeerDocument(false, true, ZILKPeerDocument::kBRep));
+  ASSERT_TRUE(target->SetFileHandle(SrcFile(path)).IsSuccess());
+  ZILKConverter converter;
+  const ZILPResult run = ZILKTranslation::Run(&converter, loaded.document, target);
+  TopoDS_Shape back;
+  BRep_Builder builder;
+  if (!BRepTools::Read(back, path.c_str(), builder)) back.Nullify();
+  SrcRemove(path);
+  EXPECT_TRUE(run.IsSuccess());
+  ASSERT_FALSE(back.IsNull());
+
+  const SrcCounts expected = SrcCountsOf(loaded.reference);
+  const SrcCounts got = SrcCountsOf(back);
+  EXPECT_EQ(got.solids, expected.solids);
+  EXPECT_EQ(got.sheets, expected.sheets);
+  EXPECT_EQ(SrcCount(back, TopAbs_SHELL), expected.sheets) << "each sheet a shell";
+  EXPECT_EQ(got.faces, expected.faces);
+  EXPECT_EQ(got.edges, expected.edges);
+  EXPECT_EQ(got.vertices, expected.vertices);
+
+  GProp_GProps was, is;
+  if (expected.solids > 0) {
+    BRepGProp::VolumeProperties(loaded.reference, was, 1e-9);
+    BRepGProp::VolumeProperties(back, is, 1e-9);
+  } else if (expected.faces > 0) {
+    BRepGProp::SurfaceProperties(loaded.reference, was, 1e-9);
+    BRepGProp::SurfaceProperties(back, is, 1e-9);
+  } else {
+    BRepGProp::LinearProperties(loaded.reference, was);
+    BRepGProp::LinearProperties(back, is);
+  }
+  EXPECT_NEAR(is.Mass(), was.Mass(), 1e-6 * std::fabs(was.Mass()));
+  if (BRepCheck_Analyzer(loaded.reference).IsValid()) {
+    EXPECT_TRUE(BRepCheck_Analyzer(back).IsValid());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PeerSourceCorpus, ::testing::ValuesIn(kSrcCorpus), SrcCaseName);
@@ -428,6 +474,56 @@ TEST_F(PeerSourceKinds, PlacementsAreAppliedToPoints) {
   }
   EXPECT_NEAR(lowest[0], 0.0, 1e-12);
   EXPECT_NEAR(lowest[1], 10.0, 1e-12);
+}
+
+// A STEP file in inches is read in inches and says so; translated into a .brep (millimetres) its
+// lengths are scaled there, not on the way in.
+TEST(PeerSource, StepIsReadInItsOwnUnit) {
+  const SrcEngineAllocations engine;
+  const std::string path = SrcTemporary("inches.step");
+  {
+    STEPControl_Controller::Init();
+    const std::string fileUnit = Interface_Static::CVal("write.step.unit");
+    const std::string shapeUnit = Interface_Static::CVal("xstep.cascade.unit");
+    Interface_Static::SetCVal("write.step.unit", "INCH");
+    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+    STEPControl_Writer writer;
+    const bool written = writer.Transfer(BRepPrimAPI_MakeBox(1.0, 2.0, 3.0).Shape(),
+                                         STEPControl_AsIs) == IFSelect_RetDone &&
+                         writer.Write(path.c_str()) == IFSelect_RetDone;
+    Interface_Static::SetCVal("write.step.unit", fileUnit.c_str());
+    Interface_Static::SetCVal("xstep.cascade.unit", shapeUnit.c_str());
+    ASSERT_TRUE(written);
+  }
+  ZILKDocumentHandle source(new ZILKPeerDocument(true, false, ZILKPeerDocument::kStep));
+  ASSERT_TRUE(source->DoLoad(SrcFile(path)).IsSuccess());
+  ZILKUnit unit = ZILKUnitUnset;
+  ASSERT_TRUE(source->GetUnit(unit).IsSuccess());
+  EXPECT_EQ(unit, ZILKUnitInch);
+  EXPECT_STREQ(Interface_Static::CVal("xstep.cascade.unit"), "MM") << "the engine's unit restored";
+  {
+    ZILKPeerBRepExporter x(static_cast<ZILKPeerDocument*>(source.Get()));
+    ZILKIdentifier body;
+    double low[3], high[3];
+    ASSERT_TRUE(x.GetBodyAt(0, body).IsSuccess());
+    ASSERT_TRUE(x.GetBoundingBox(body, low, high).IsSuccess());
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(high[i] - low[i], i + 1.0, 1e-3) << i;
+  }
+  const std::string out = SrcTemporary("millimetres.brep");
+  ZILKDocumentHandle target(new ZILKPeerDocument(false, true, ZILKPeerDocument::kBRep));
+  ASSERT_TRUE(target->SetFileHandle(SrcFile(out)).IsSuccess());
+  ZILKConverter converter;
+  EXPECT_TRUE(ZILKTranslation::Run(&converter, source, target).IsSuccess());
+  TopoDS_Shape back;
+  BRep_Builder builder;
+  const bool read = BRepTools::Read(back, out.c_str(), builder);
+  SrcRemove(out);
+  SrcRemove(path);
+  ASSERT_TRUE(read);
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(back, props, 1e-9);
+  const double inch3 = 25.4 * 25.4 * 25.4;
+  EXPECT_NEAR(props.Mass(), 6.0 * inch3, 1e-9 * 6.0 * inch3);
 }
 
 // ---- Bad files
