@@ -19,15 +19,20 @@
 #include <GProp_GProps.hxx>
 #include <IGESControl_Reader.hxx>
 #include <Interface_Static.hxx>
+#include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
+#include <TDocStd_Document.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -524,6 +529,44 @@ TEST(PeerSource, StepIsReadInItsOwnUnit) {
   BRepGProp::VolumeProperties(back, props, 1e-9);
   const double inch3 = 25.4 * 25.4 * 25.4;
   EXPECT_NEAR(props.Mass(), 6.0 * inch3, 1e-9 * 6.0 * inch3);
+}
+
+// Parts placed in an assembly are not bodies of the document: the assembly is kept for its own
+// exporter, and only the free part is a body.
+TEST(PeerSource, PartsOfAnAssemblyAreNotBodies) {
+  const SrcEngineAllocations engine;
+  const std::string path = SrcTemporary("assembly.step");
+  {
+    Handle(TDocStd_Document) doc;
+    XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+    Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    const TDF_Label part = tool->AddShape(BRepPrimAPI_MakeBox(1.0, 1.0, 1.0).Shape(), false);
+    const TDF_Label assembly = tool->NewShape();
+    gp_Trsf moved;
+    moved.SetTranslation(gp_Vec(5.0, 0.0, 0.0));
+    tool->AddComponent(assembly, part, TopLoc_Location());
+    tool->AddComponent(assembly, part, TopLoc_Location(moved));
+    tool->UpdateAssemblies();
+    tool->AddShape(BRepPrimAPI_MakeBox(gp_Pnt(0, 10, 0), 2.0, 2.0, 2.0).Shape(), false);
+    STEPCAFControl_Writer writer;
+    const bool written =
+        writer.Transfer(doc, STEPControl_AsIs) && writer.Write(path.c_str()) == IFSelect_RetDone;
+    XCAFApp_Application::GetApplication()->Close(doc);
+    ASSERT_TRUE(written);
+  }
+  ZILKDocumentHandle source(new ZILKPeerDocument(true, false, ZILKPeerDocument::kStep));
+  const ZILPResult loaded = source->DoLoad(SrcFile(path));
+  SrcRemove(path);
+  ASSERT_TRUE(loaded.IsSuccess());
+  auto* peer = static_cast<ZILKPeerDocument*>(source.Get());
+  EXPECT_EQ(peer->SourceModel().Assemblies().size(), 1u);
+  ASSERT_EQ(peer->SourceModel().Bodies().size(), 1u);
+  EXPECT_FALSE(peer->SourceModel().Bodies()[0].label.IsNull());
+  ZILKPeerBRepExporter x(peer);
+  const brep_walk::Tally tally = brep_walk::TallyExporter(x);
+  EXPECT_TRUE(tally.result.IsSuccess());
+  EXPECT_EQ(tally.bodies, 1);
+  EXPECT_EQ(tally.faces.size(), 6u);
 }
 
 // ---- Bad files
