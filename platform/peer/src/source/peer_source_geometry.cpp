@@ -10,22 +10,22 @@
 
 namespace {
 
-constexpr int kNoEntry = -1;
+constexpr int RegkNoEntry = -1;
 
 // Open or infinite ranges are kept (a profile line runs without end); an empty or reversed range,
 // or one that is not a number, is not.
-bool UsableRange(double first, double last) {
+bool RegUsableRange(double first, double last) {
   return first < last;
 }
 
 template <class Geometry>
-Handle(Geometry) Placed(const Handle(Geometry) & geometry, const TopLoc_Location& location) {
+Handle(Geometry) RegPlaced(const Handle(Geometry) & geometry, const TopLoc_Location& location) {
   if (location.IsIdentity()) return geometry;
   return Handle(Geometry)::DownCast(geometry->Transformed(location.Transformation()));
 }
 
 template <class Object>
-Handle(Standard_Transient) Held(const Handle(Object) & object) {
+Handle(Standard_Transient) RegHeld(const Handle(Object) & object) {
   return Handle(Standard_Transient)(object.get());
 }
 
@@ -40,7 +40,7 @@ int PeerSourceGeometry::Lookup(const Key& key) const {
       return it->second.second;
     }
   }
-  return kNoEntry;
+  return RegkNoEntry;
 }
 
 ZILKIdentifier PeerSourceGeometry::Register(const Key& key, Kind kind, int index) {
@@ -84,11 +84,11 @@ const PeerSourceGeometry::Entry* PeerSourceGeometry::Resolve(const ZILKIdentifie
 ZILKIdentifier PeerSourceGeometry::AddSurface(const Handle(Geom_Surface) & surface,
                                               const TopLoc_Location& location) {
   if (surface.IsNull()) return ZILKIdentifier();
-  const Key key{Kind::kSurface, Held(surface), nullptr, location, 0.0, 0.0};
+  const Key key{Kind::kSurface, RegHeld(surface), nullptr, location, 0.0, 0.0};
   const int known = Lookup(key);
-  if (known != kNoEntry) return Identifier(known);
+  if (known != RegkNoEntry) return Identifier(known);
   try {
-    PeerSourceSurface entry{Placed(surface, location)};
+    PeerSourceSurface entry{RegPlaced(surface, location)};
     if (entry.surface.IsNull()) return ZILKIdentifier();
     surfaces_.push_back(entry);
   } catch (const Standard_Failure&) {
@@ -100,12 +100,12 @@ ZILKIdentifier PeerSourceGeometry::AddSurface(const Handle(Geom_Surface) & surfa
 ZILKIdentifier PeerSourceGeometry::AddCurve(const Handle(Geom_Curve) & curve, double first,
                                             double last, double tolerance,
                                             const TopLoc_Location& location) {
-  if (curve.IsNull() || !UsableRange(first, last)) return ZILKIdentifier();
-  const Key key{Kind::kCurve, Held(curve), nullptr, location, first, last};
+  if (curve.IsNull() || !RegUsableRange(first, last)) return ZILKIdentifier();
+  const Key key{Kind::kCurve, RegHeld(curve), nullptr, location, first, last};
   const int known = Lookup(key);
-  if (known != kNoEntry) return Identifier(known);
+  if (known != RegkNoEntry) return Identifier(known);
   try {
-    PeerSourceCurve entry{Placed(curve, location), first, last, tolerance};
+    PeerSourceCurve entry{RegPlaced(curve, location), first, last, tolerance};
     if (entry.curve.IsNull()) return ZILKIdentifier();
     curves_.push_back(entry);
   } catch (const Standard_Failure&) {
@@ -118,12 +118,12 @@ ZILKIdentifier PeerSourceGeometry::AddPCurve(const Handle(Geom2d_Curve) & pcurve
                                              const Handle(Geom_Surface) & surface, double first,
                                              double last, double tolerance,
                                              const TopLoc_Location& location) {
-  if (pcurve.IsNull() || surface.IsNull() || !UsableRange(first, last)) return ZILKIdentifier();
-  const Key key{Kind::kPCurve, Held(pcurve), Held(surface), location, first, last};
+  if (pcurve.IsNull() || surface.IsNull() || !RegUsableRange(first, last)) return ZILKIdentifier();
+  const Key key{Kind::kPCurve, RegHeld(pcurve), RegHeld(surface), location, first, last};
   const int known = Lookup(key);
-  if (known != kNoEntry) return Identifier(known);
+  if (known != RegkNoEntry) return Identifier(known);
   try {
-    PeerSourcePCurve entry{pcurve, Placed(surface, location), first, last, tolerance};
+    PeerSourcePCurve entry{pcurve, RegPlaced(surface, location), first, last, tolerance};
     if (entry.surface.IsNull()) return ZILKIdentifier();
     pcurves_.push_back(entry);
   } catch (const Standard_Failure&) {
@@ -166,9 +166,9 @@ ZILKIdentifier PeerSourceGeometry::AddCoedgePCurve(const TopoDS_Edge& edge,
 
 ZILKIdentifier PeerSourceGeometry::AddVertexPoint(const TopoDS_Vertex& vertex) {
   if (vertex.IsNull()) return ZILKIdentifier();
-  const Key key{Kind::kPoint, Held(vertex.TShape()), nullptr, vertex.Location(), 0.0, 0.0};
+  const Key key{Kind::kPoint, RegHeld(vertex.TShape()), nullptr, vertex.Location(), 0.0, 0.0};
   const int known = Lookup(key);
-  if (known != kNoEntry) return Identifier(known);
+  if (known != RegkNoEntry) return Identifier(known);
   points_.push_back({BRep_Tool::Pnt(vertex)});
   return Register(key, Kind::kPoint, static_cast<int>(points_.size()) - 1);
 }
