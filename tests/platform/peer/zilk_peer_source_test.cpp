@@ -140,6 +140,86 @@ class SrcMessages {
   std::vector<std::string> texts_;
 };
 
+// The loops, met through the faces of every shell, whose coedges do not run end to start in turn
+// (each coedge starting where the one before it ends, the last closing on the first).
+int SrcUnchainedLoops(ZILKBRepExporter& x) {
+  int unchained = 0;
+  int bodies = 0;
+  if (x.GetNumberOfBodies(bodies).IsFailure()) return -1;
+  auto Ends = [&x](const ZILKIdentifier& coedge, uintptr_t& from, uintptr_t& to) {
+    ZILKIdentifier edge, start, end;
+    bool forward = true;
+    const bool answered = x.GetEdgeFromCoedge(coedge, edge).IsSuccess() &&
+                          x.GetCoedgeEdgeOrientation(coedge, forward).IsSuccess() &&
+                          x.GetEdgeStartVertex(edge, start).IsSuccess() &&
+                          x.GetEdgeEndVertex(edge, end).IsSuccess();
+    from = (forward ? start : end).GetEntityValue();
+    to = (forward ? end : start).GetEntityValue();
+    return answered;
+  };
+  auto Shell = [&](const ZILKIdentifier& shell) {
+    int faces = 0;
+    if (x.GetNumberOfFacesFromShell(shell, faces).IsFailure()) ++unchained;
+    for (int f = 0; f < faces; ++f) {
+      ZILKIdentifier face;
+      int loops = 0;
+      if (x.GetFaceFromShellAt(shell, f, face).IsFailure() ||
+          x.GetNumberOfLoopsFromFace(face, loops).IsFailure()) {
+        ++unchained;
+        continue;
+      }
+      for (int l = 0; l < loops; ++l) {
+        ZILKIdentifier loop;
+        int coedges = 0;
+        if (x.GetLoopFromFaceAt(face, l, loop).IsFailure() ||
+            x.GetNumberOfCoedgesFromLoop(loop, coedges).IsFailure()) {
+          ++unchained;
+          continue;
+        }
+        std::vector<std::pair<uintptr_t, uintptr_t>> ends(coedges);
+        bool chained = true;
+        for (int c = 0; c < coedges; ++c) {
+          ZILKIdentifier coedge;
+          chained = chained && x.GetCoedgeFromLoopAt(loop, c, coedge).IsSuccess() &&
+                    Ends(coedge, ends[c].first, ends[c].second);
+        }
+        for (int c = 0; c < coedges && chained; ++c) {
+          chained = ends[c].second == ends[(c + 1) % coedges].first;
+        }
+        if (!chained) ++unchained;
+      }
+    }
+  };
+  for (int b = 0; b < bodies; ++b) {
+    ZILKIdentifier body;
+    int lumps = 0, shells = 0;
+    if (x.GetBodyAt(b, body).IsFailure()) return -1;
+    if (x.GetNumberOfLumpsFromBody(body, lumps).IsSuccess()) {
+      for (int l = 0; l < lumps; ++l) {
+        ZILKIdentifier lump, volume, shell;
+        int count = 0;
+        if (x.GetLumpFromBodyAt(body, l, lump).IsFailure() ||
+            x.GetVolumeFromLumpAt(lump, 0, volume).IsFailure() ||
+            x.GetNumberOfShellsFromVolume(volume, count).IsFailure()) {
+          return -1;
+        }
+        for (int s = 0; s < count; ++s) {
+          if (x.GetShellFromVolumeAt(volume, s, shell).IsFailure()) return -1;
+          Shell(shell);
+        }
+      }
+    }
+    if (x.GetNumberOfShellsFromBody(body, shells).IsSuccess()) {
+      for (int s = 0; s < shells; ++s) {
+        ZILKIdentifier shell;
+        if (x.GetShellFromBodyAt(body, s, shell).IsFailure()) return -1;
+        Shell(shell);
+      }
+    }
+  }
+  return unchained;
+}
+
 // ---- The corpus: each file loaded once for the suite ---------------------------------------
 
 struct SrcCorpusFile {
@@ -152,6 +232,10 @@ const SrcCorpusFile kSrcCorpus[] = {
     {"iges/hammer.iges", "IGES"}, {"occ/Bottom.brep", "BREP"},    {"occ/Motor-c.brep", "BREP"},
     {"occ/shell1.brep", "BREP"},  {"occ/wing.brep", "BREP"},      {"occ/edge.brep", "BREP"},
 };
+
+void PrintTo(const SrcCorpusFile& file, std::ostream* out) {
+  *out << file.file;
+}
 
 struct SrcLoaded {
   ZILKDocumentHandle document;
@@ -225,6 +309,8 @@ TEST_P(PeerSourceCorpus, WalkCountsWhatTheEngineFinds) {
   }
   EXPECT_EQ(static_cast<int>(tally.coedges.size()), distinctUses);
   EXPECT_LE(distinctUses, uses);
+  // Loops run round: files list a wire's edges in any order.
+  EXPECT_EQ(SrcUnchainedLoops(exporter), 0);
 }
 
 // A translation into a .brep gives the file back: the same counts (a face in no shell comes back

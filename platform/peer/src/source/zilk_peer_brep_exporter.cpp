@@ -12,6 +12,7 @@
 #include "source/peer_source_geometry.h"
 #include "source/peer_source_model.h"
 #include "zilkpeer/zilk_peer_document.h"
+#include "zilkpeer/zilk_peer_geometry_exporter.h"
 
 namespace {
 
@@ -92,9 +93,15 @@ ZILPResult PeerCount(size_t size, int& count) {
 ZILKPeerBRepExporter::ZILKPeerBRepExporter(ZILKPeerDocument* document)
     : ZILKDefaultBRepExporter(document),
       model_(document->SourceModel()),
-      geometry_(new PeerSourceGeometry()) {}
+      geometry_(new PeerSourceGeometry()),
+      reader_(new ZILKPeerGeometryExporter(*geometry_)) {}
 
 ZILKPeerBRepExporter::~ZILKPeerBRepExporter() = default;
+
+ZILPResult ZILKPeerBRepExporter::GetGeometryExporter(ZILKGeometryExporter*& exporter) {
+  exporter = reader_.get();
+  return zilk_result::kSuccess;
+}
 
 ZILPResult ZILKPeerBRepExporter::GetNumberOfBodies(int& count) {
   return PeerCount(model_.Bodies().size(), count);
