@@ -305,6 +305,10 @@ TEST_P(PeerSourceCorpus, WalkCountsWhatTheEngineFinds) {
   ASSERT_TRUE(loaded.loaded.IsSuccess());
   ASSERT_FALSE(loaded.reference.IsNull());
   auto* document = static_cast<ZILKPeerDocument*>(loaded.document.Get());
+  // Every file of the corpus is in millimetres, and says so.
+  ZILKUnit unit = ZILKUnitUnset;
+  EXPECT_TRUE(document->GetUnit(unit).IsSuccess());
+  EXPECT_EQ(unit, ZILKUnitMillimeter);
   ZILKPeerBRepExporter exporter(document);
   const brep_walk::Tally tally = brep_walk::TallyExporter(exporter);
   EXPECT_TRUE(tally.result.IsSuccess());
