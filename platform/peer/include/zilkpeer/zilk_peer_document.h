@@ -1,6 +1,7 @@
 // ZILKPeerDocument: a target document of one of the toolkit's other connectors, standing for them
-// all: it receives bodies through its B-rep importer and writes them as a STEP file ("STEP") or
-// as a .brep file ("BREP"), the engine's own text format.
+// all: it receives bodies through its B-rep importer and an assembly structure through its
+// assembly importer, and writes them as a STEP file ("STEP") or as a .brep file ("BREP"), the
+// engine's own text format.
 //
 // A .brep has no unit: its lengths are millimetres, and bodies are scaled into them. A STEP file
 // is written in the unit the source publishes, so that nothing is scaled silently.
@@ -30,7 +31,7 @@ class ZILKPeerDocument : public ZILKDocument {
   [[nodiscard]] static ZILPResult Register();
 
   [[nodiscard]] ZILPResult GetType(ZILKString& type) override;
-  // Imports "BRep".
+  // Imports "Assembly" and "BRep".
   [[nodiscard]] ZILPResult GetSupportedImportRepTypes(const ZILKRepTypes& requested,
                                                       ZILKRepTypes& types) override;
   [[nodiscard]] ZILPResult GetVantorImportRep(const ZILKRepType& type,
@@ -42,7 +43,8 @@ class ZILKPeerDocument : public ZILKDocument {
   // when the file cannot be written; the engine's exceptions end as kFailure.
   [[nodiscard]] ZILPResult DoSave() override;
 
-  // What was received: bodies, and their faces and edges (every face and edge counted once).
+  // What was received: free bodies and the bodies of the assembly's parts (each part once), and
+  // their faces and edges (every face and edge counted once).
   int GetNumberOfBodies() const;
   int GetNumberOfFaces() const;
   int GetNumberOfEdges() const;
