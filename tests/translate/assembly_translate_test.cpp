@@ -9,6 +9,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <sys/wait.h>
+
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
@@ -21,6 +23,8 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <gp_Trsf.hxx>
 #include <string>
 #include <vector>
@@ -253,6 +257,30 @@ TEST_F(AssemblyTranslate, ARecordedScaleGivesATransformedCopyAndOneWarning) {
   placement.SetTranslationPart(placement.TranslationPart() * 1000.0);
   placement.Transforms(centre);
   EXPECT_LT(copy.CentreOfMass().Distance(gp_Pnt(centre * 0.5)), 1e-6);
+}
+
+// The command takes the assembly too: the part once in its summary, the assembly's import among
+// its progress lines, the part's own translation inside it not shown.
+TEST_F(AssemblyTranslate, TheCommandTranslatesTheAssembly) {
+  const std::string native = MakeNative(1.0), out = folder_.File("command.step");
+  const std::string summary = folder_.File("stdout.txt"), progress = folder_.File("stderr.txt");
+#ifdef __SANITIZE_ADDRESS__
+  const std::string environment = "ASAN_OPTIONS=detect_leaks=0 ";  // as the command's own tests
+#else
+  const std::string environment;
+#endif
+  const int status = std::system((environment + XGENERIC_TRANSLATE + " " + native + " " + out +
+                                  " >" + summary + " 2>" + progress)
+                                     .c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string said = zilkmil::testing::ReadBytes(summary);
+  const std::string shown = zilkmil::testing::ReadBytes(progress);
+  EXPECT_NE(said.find("1 bodies, 6 faces, 12 edges"), std::string::npos) << said;
+  EXPECT_NE(shown.find("start Assembly"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("end Assembly: done"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("start Translation"), shown.rfind("start Translation")) << shown;
+  EXPECT_TRUE(std::filesystem::exists(out));
 }
 
 }  // namespace
