@@ -322,8 +322,8 @@ class PeerAssembly : public ::testing::Test {
 
   // Translates the assembly into a peer document of the kind written at `path`.
   ZILPResult Translate(const PaPlacement& second, ZILKUnit unit, const char* kind,
-                       const std::string& path) {
-    ZILKDocumentHandle source(new PaAssemblyDocument(second, false));
+                       const std::string& path, bool cyclic = false) {
+    ZILKDocumentHandle source(new PaAssemblyDocument(second, cyclic));
     EXPECT_TRUE(source->SetUnit(unit).IsSuccess());
     ZILKDocumentHandle target(new ZILKPeerDocument(false, true, kind));
     EXPECT_TRUE(target->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str()))))
@@ -444,30 +444,52 @@ TEST_F(PeerAssembly, ADefinitionInsideItselfIsRefusedWhereItComesBack) {
   EXPECT_EQ(importer.Import(nullptr).Code(), zilk_result::kNullArgument);
 }
 
-// The translation's progress: its own task pair around a pair per step, every start ended.
+// The translation's progress: its own task pair around a pair per step, every start ended, each
+// end with its step's result (marked "!" when it failed).
 TEST_F(PeerAssembly, TheTranslationFiresATaskPairPerStep) {
   const PaStepAllocations step_allocations;
   std::vector<std::string> seen;
   ZILKEventSubscription listener(ZILKEventBus::GetEventBus(), [&seen](const ZILKEvent& event) {
     const auto* task = dynamic_cast<const ZILKTaskEvent*>(&event);
     if (task == nullptr) return;
-    const bool start = task->GetKind() == ZILKTaskEvent::Kind::kStart;
-    const int level = start ? static_cast<const ZILKStartTaskEvent*>(task)->GetLevel()
-                            : static_cast<const ZILKEndTaskEvent*>(task)->GetLevel();
-    if (level <= 1) {
-      seen.push_back((start ? "+" : "-") + task->GetTaskIdentifier().ToUTF8());
+    const std::string name = task->GetTaskIdentifier().ToUTF8();
+    if (task->GetKind() == ZILKTaskEvent::Kind::kStart) {
+      if (static_cast<const ZILKStartTaskEvent*>(task)->GetLevel() <= 1) seen.push_back("+" + name);
+      return;
     }
+    const auto* end = static_cast<const ZILKEndTaskEvent*>(task);
+    if (end->GetLevel() <= 1)
+      seen.push_back("-" + name + (end->GetResult().IsFailure() ? "!" : ""));
   });
-  PaFolder folder;
-  ASSERT_TRUE(Translate(PaTurnZ(0, 1, 0, 0), ZILKUnitMillimeter, ZILKPeerDocument::kStep,
-                        folder.File("a.step"))
-                  .IsSuccess());
-  // The part's own nested translation runs inside the assembly's import, with its own pairs.
-  const std::vector<std::string> expected = {
-      "+Translation", "+Assembly",    "+Translation", "+BRep",       "-BRep",
-      "+PostProcess", "-PostProcess", "-Translation", "-Assembly",   "+PostProcess",
-      "-PostProcess", "+Save",        "-Save",        "-Translation"};
-  EXPECT_EQ(seen, expected);
+  const struct {
+    const char* what;
+    bool cyclic;
+    std::vector<std::string> expected;
+  } cases[] = {
+      // The part's own nested translation runs inside the assembly's import, with its own pairs.
+      {"assembly",
+       false,
+       {"+Translation", "+Assembly", "+Translation", "+BRep", "-BRep", "+PostProcess",
+        "-PostProcess", "-Translation", "-Assembly", "+PostProcess", "-PostProcess", "+Save",
+        "-Save", "-Translation"}},
+      // A definition inside itself fails the assembly's import and the translation; the rest of
+      // the structure is still written.
+      {"cyclic assembly",
+       true,
+       {"+Translation", "+Assembly", "+Translation", "+BRep", "-BRep", "+PostProcess",
+        "-PostProcess", "-Translation", "-Assembly!", "+PostProcess", "-PostProcess", "+Save",
+        "-Save", "-Translation!"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen.clear();
+    PaFolder folder;
+    const ZILPResult result = Translate(PaTurnZ(0, 1, 0, 0), ZILKUnitMillimeter,
+                                        ZILKPeerDocument::kStep, folder.File("a.step"), c.cyclic);
+    EXPECT_EQ(result.IsSuccess(), !c.cyclic);
+    EXPECT_EQ(seen, c.expected);
+    EXPECT_TRUE(std::filesystem::exists(folder.File("a.step")));
+  }
 }
 
 }  // namespace
