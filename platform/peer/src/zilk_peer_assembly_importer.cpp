@@ -2,7 +2,6 @@
 // the transformed copies of placements a location cannot hold.
 #include "zilkpeer/zilk_peer_assembly_importer.h"
 
-#include <TopoDS_Compound.hxx>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -181,26 +180,27 @@ bool AssemblyWalk::Place(const ZILKIdentifier& instance, ZILKPeerComponent& comp
   }
   const int definition = Definition(id);
   if (definition < 0) return false;
-  ++components_;
   if (placement.rigid) {
     component.definition = definition;
     component.location = TopLoc_Location(placement.motion);
+    ++components_;
     return true;
   }
   component.definition = Copy(definition, placement.map);
   component.location = TopLoc_Location();
   if (component.definition < 0) {
     ZILKWarningEvent::Fire(
-        "The component '%s' is placed by a map that is not a rigid motion (scale %g), and no "
-        "copy could carry it: it is left out",
-        component.name.c_str(), scale);
+        "The component '%s' is placed with a scale, a mirror or a distortion, which an assembly "
+        "location cannot hold, and no copy could carry it: it is left out",
+        component.name.c_str());
     return false;
   }
+  ++components_;
   ++copies_;
   ZILKWarningEvent::Fire(
-      "The component '%s' is placed by a map that is not a rigid motion (scale %g): a copy of "
-      "'%s' with the map applied is placed instead",
-      component.name.c_str(), scale, assembly_.definitions[definition].name.c_str());
+      "The component '%s' is placed with a scale, a mirror or a distortion, which an assembly "
+      "location cannot hold: a copy of '%s' with the placement applied is placed instead",
+      component.name.c_str(), assembly_.definitions[definition].name.c_str());
   return true;
 }
 

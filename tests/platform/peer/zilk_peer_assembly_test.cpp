@@ -441,6 +441,17 @@ TEST_F(PeerAssembly, ADefinitionInsideItselfIsRefusedWhereItComesBack) {
   ZILKPeerAssemblyImporter importer(&target);
   EXPECT_EQ(importer.Import(&exporter).Code(), zilk_result::kFailure);
   EXPECT_EQ(target.GetNumberOfBodies(), 1);
+  // The root, the sub-assembly and the box twice are placed; the way back up is not.
+  ZILKDefaultImporterSummary* summary = nullptr;
+  ASSERT_TRUE(importer.GetSummary(summary).IsSuccess());
+  ASSERT_NE(summary, nullptr);
+  const std::pair<const char*, int> items[] = {
+      {"Parts", 1}, {"Assemblies", 2}, {"Components", 4}, {"Transformed copies", 0}};
+  for (const auto& item : items) {
+    int count = -1;
+    EXPECT_TRUE(summary->FindItem(ZILKString(item.first), count).IsSuccess()) << item.first;
+    EXPECT_EQ(count, item.second) << item.first;
+  }
   EXPECT_EQ(importer.Import(nullptr).Code(), zilk_result::kNullArgument);
 }
 
