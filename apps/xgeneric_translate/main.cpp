@@ -1,5 +1,6 @@
 // xgeneric-translate IN OUT: translates a native part file into a STEP file (.step, .stp) or a
-// .brep file through the connector (the source) and the peer connector (the target).
+// .brep file through the connector (the source) and the peer connector (the target), assemblies
+// included. The translation's progress goes to the error output, its summary to the output.
 // xgeneric-translate --from-brep IN.brep OUT: makes a native part file of a .brep model, scaled
 // from its millimetres to the part file's metres, for trying the translation on sample models.
 #include <unistd.h>
@@ -13,7 +14,9 @@
 #include <string>
 
 #include "dravo/zilk_converter.h"
+#include "dravo/zilk_document_factory.h"
 #include "dravo/zilk_translation.h"
+#include "progress.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_file.h"
 #include "zilkmil/zilkmil.h"
@@ -77,6 +80,21 @@ class Session {
   bool started_;
 };
 
+// The connector's documents, made through its entry points, for the translations that need new
+// ones: each part of an assembly is translated on its own, from a document of its own.
+ZILPResult MakeGeneric(bool source, bool target, ZILKDocument*& document) {
+  document = nullptr;
+  const int made =
+      source && !target ? CreateSourceDocument(&document) : CreateTargetDocument(&document);
+  return made == 0 ? ZILPResult(zilk_result::kSuccess) : ZILPResult(zilk_result::kFailure);
+}
+
+bool RegisterDocuments() {
+  ZILKDocumentFactory& factory = ZILKDocumentFactory::GetInstance();
+  if (ZILKPeerDocument::Register().IsFailure()) return false;
+  return factory.IsRegistered("GENERIC") || factory.Register("GENERIC", MakeGeneric).IsSuccess();
+}
+
 int FromBRep(const fs::path& in, const fs::path& out) {
   if (!Readable(in)) return Fail("cannot read " + in.string());
   if (!Writable(out)) return Fail("cannot write " + out.string());
@@ -111,20 +129,19 @@ int Translate(const fs::path& in, const fs::path& out) {
   const auto began = std::chrono::steady_clock::now();
   Session session;
   if (!session.Started()) return Fail("the connector did not start");
-  if (ZILKPeerDocument::Register().IsFailure()) return Fail("the peer documents did not register");
+  if (!RegisterDocuments()) return Fail("the documents did not register");
 
   ZILKDocument* made = nullptr;
   if (CreateSourceDocument(&made) != 0 || made == nullptr) return Fail("no source document");
   ZILKDocumentHandle source(made);
   ZILKConverter converter;
-  std::fprintf(stderr, "reading %s\n", in.string().c_str());
   if (source->SetFileHandle(FileOf(in)).IsFailure() || source->DoLoadHeader().IsFailure() ||
       source->DoLoad().IsFailure()) {
     return Fail(in.string() + " is not a part file");
   }
   ZILKDocumentHandle target(new ZILKPeerDocument(false, true, kind));
   if (target->SetFileHandle(FileOf(out)).IsFailure()) return Fail("cannot name " + out.string());
-  std::fprintf(stderr, "translating into %s\n", out.string().c_str());
+  const TranslateProgress progress(stderr, began);
   const ZILPResult result = ZILKTranslation::Run(&converter, source, target);
   auto* peer = static_cast<ZILKPeerDocument*>(target.Get());
   if (result.IsFailure()) {

@@ -87,6 +87,14 @@ TEST(TranslateCommand, SampleTranslatesWithASummary) {
   EXPECT_NE(run.out.find("1 bodies, 223 faces, 514 edges"), std::string::npos) << run.out;
   EXPECT_TRUE(std::filesystem::exists(step));
   EXPECT_FALSE(std::filesystem::exists(step + ".part"));
+  // Progress on the error output: a start and an end line for the translation and for each of
+  // its steps, and nothing finer.
+  for (const char* line :
+       {"start Translation (GENERIC -> STEP)", "start BRep", "end BRep: done", "start PostProcess",
+        "end PostProcess: done", "start Save", "end Save: done", "end Translation: done"}) {
+    EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
+  }
+  EXPECT_EQ(TcLines(run.err), 8) << run.err;
 }
 
 }  // namespace

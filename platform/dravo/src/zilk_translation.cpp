@@ -4,7 +4,10 @@
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_export_representation.h"
 #include "dravo/zilk_import_representation.h"
+#include "zilkbase/zilk_event_bus.h"
+#include "zilkbase/zilk_file.h"
 #include "zilkbase/zilk_reference_handle.h"
+#include "zilkbase/zilk_task_event.h"
 
 namespace {
 
@@ -24,6 +27,44 @@ class ContextScope {
   ZILKDocument* target_;
 };
 
+// The steps of a translation are tasks one level below the translation's own.
+constexpr int kStepLevel = 1;
+
+// Fires the start of a step, and its end when the object goes, with the result it was given.
+class StepTask {
+ public:
+  explicit StepTask(const char* task) : task_(task) {
+    ZILKEventBus::Fire(ZILKStartTaskEvent(task_ + ZILKString("Start"), task_, kStepLevel));
+  }
+  ~StepTask() {
+    ZILKEventBus::Fire(
+        ZILKEndTaskEvent(result_, task_ + ZILKString("End"), task_, kStepLevel, false));
+  }
+  StepTask(const StepTask&) = delete;
+  StepTask& operator=(const StepTask&) = delete;
+  ZILPResult Ends(ZILPResult result) {
+    result_ = result;
+    return result;
+  }
+
+ private:
+  ZILKString task_;
+  ZILPResult result_;
+};
+
+ZILKString TypeOf(ZILKDocument* document) {
+  ZILKString type;
+  if (document->GetType(type).IsFailure()) type = ZILKString();
+  return type;
+}
+
+ZILKString PathOf(ZILKDocument* document) {
+  ZILKFilePath path;
+  const ZILKFileHandle& file = document->GetFileHandle();
+  if (!file || file->GetFilePath(path).IsFailure()) return ZILKString();
+  return path.GetPath();
+}
+
 ZILPResult TranslateType(ZILKDocument* source, ZILKDocument* target, const ZILKRepType& type) {
   ZILKExportRepresentation* exporterObject = nullptr;
   ZILKImportRepresentation* importerObject = nullptr;
@@ -32,6 +73,7 @@ ZILPResult TranslateType(ZILKDocument* source, ZILKDocument* target, const ZILKR
   (void)target->GetVantorImportRep(type, importerObject);
   ZILKHandle<ZILKImportRepresentation> importer(importerObject);
   if (!exporter.IsValid() || !importer.IsValid()) return zilk_result::kSuccess;  // not offered
+  StepTask task(type.GetName());
 
   // Option and preparation steps report through their own events; only the import decides.
   (void)importer->ProcessUserOptions();
@@ -44,16 +86,10 @@ ZILPResult TranslateType(ZILKDocument* source, ZILKDocument* target, const ZILKR
   const ZILPResult result = importer->Import(exporter.Get());
   (void)importer->DoPostProcess();
   (void)exporter->DoPostProcess();
-  return result;
+  return task.Ends(result);
 }
 
-}  // namespace
-
-ZILPResult ZILKTranslation::Run(ZILKConverter* converter, ZILKDocument* source,
-                                ZILKDocument* target) {
-  if (converter == nullptr || source == nullptr || target == nullptr) {
-    return zilk_result::kNullArgument;
-  }
+ZILPResult RunCourse(ZILKConverter* converter, ZILKDocument* source, ZILKDocument* target) {
   ZILPResult result = source->SetTranslationContext(converter);
   result &= target->SetTranslationContext(converter);
   ContextScope scope(source, target);
@@ -71,9 +107,30 @@ ZILPResult ZILKTranslation::Run(ZILKConverter* converter, ZILKDocument* source,
   }
   for (int i = 0; i < types.Count(); ++i) result &= TranslateType(source, target, types.At(i));
 
-  result &= target->DoPostProcess();
-  if (target->GetFileHandle().IsValid()) result &= target->DoSave();
+  {
+    StepTask task("PostProcess");
+    result &= task.Ends(target->DoPostProcess());
+  }
+  if (target->GetFileHandle().IsValid()) {
+    StepTask task("Save");
+    result &= task.Ends(target->DoSave());
+  }
   result &= source->Finalize();
   result &= target->Finalize();
+  return result;
+}
+
+}  // namespace
+
+ZILPResult ZILKTranslation::Run(ZILKConverter* converter, ZILKDocument* source,
+                                ZILKDocument* target) {
+  if (converter == nullptr || source == nullptr || target == nullptr) {
+    return zilk_result::kNullArgument;
+  }
+  ZILKStartTranslationTaskEvent::Fire(TypeOf(source).ToUTF8().c_str(),
+                                      TypeOf(target).ToUTF8().c_str(), false, nullptr,
+                                      PathOf(source), PathOf(target));
+  const ZILPResult result = RunCourse(converter, source, target);
+  ZILKEndTranslationTaskEvent::Fire(result, false);
   return result;
 }

@@ -2,6 +2,7 @@
 // library's sources.
 #pragma once
 
+#include <TopLoc_Location.hxx>
 #include <TopoDS_Shape.hxx>
 #include <string>
 #include <utility>
@@ -17,6 +18,30 @@ struct ZILKPeerAttributes {
   bool Empty() const { return name.empty() && !hasColour && layer.empty(); }
 };
 
+// One placement of a definition inside an assembly (or at the top of the structure), held by a
+// location: a rigid motion.
+struct ZILKPeerComponent {
+  int definition = -1;  // index into ZILKPeerAssembly::definitions
+  TopLoc_Location location;
+  std::string name;
+};
+
+// A definition of the assembly structure: a part, with the bodies its own translation received
+// (written once however often it is placed), or an assembly of components.
+struct ZILKPeerDefinition {
+  std::string name;
+  bool assembly = false;
+  std::vector<TopoDS_Shape> bodies;
+  std::vector<ZILKPeerAttributes> attributes;
+  std::vector<std::vector<std::pair<TopoDS_Shape, ZILKPeerAttributes>>> faceAttributes;
+  std::vector<ZILKPeerComponent> components;
+};
+
+struct ZILKPeerAssembly {
+  std::vector<ZILKPeerDefinition> definitions;
+  std::vector<ZILKPeerComponent> roots;
+};
+
 struct ZILKPeerShapes {
   // One shape per body received (a solid, a compound of shells, wires or vertices), already in
   // the document's unit.
@@ -26,4 +51,6 @@ struct ZILKPeerShapes {
   std::vector<std::vector<std::pair<TopoDS_Shape, ZILKPeerAttributes>>> faceAttributes;
   // The length of the shapes' unit in metres: STEP files are written in it.
   double sourceMetres = 1.0;
+  // The assembly structure received, beside the free bodies above; empty without one.
+  ZILKPeerAssembly assembly;
 };

@@ -13,6 +13,7 @@
 #include <STEPControl_StepModelType.hxx>
 #include <Standard_Failure.hxx>
 #include <TCollection_ExtendedString.hxx>
+#include <TDF_Label.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopoDS_Compound.hxx>
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "peer_shapes.h"
 
@@ -77,6 +79,89 @@ void Label(const TDF_Label& label, const ZILKPeerAttributes& attributes, XCAFDoc
   }
 }
 
+// The shape of a definition: a part's body (a compound of its bodies when it has several), an
+// assembly's compound of its components, each moved to its place.
+TopoDS_Shape ShapeOf(const ZILKPeerAssembly& assembly, int index) {
+  const ZILKPeerDefinition& definition = assembly.definitions[index];
+  if (!definition.assembly && definition.bodies.size() == 1) return definition.bodies.front();
+  BRep_Builder builder;
+  TopoDS_Compound all;
+  builder.MakeCompound(all);
+  for (const TopoDS_Shape& body : definition.bodies) builder.Add(all, body);
+  for (const ZILKPeerComponent& component : definition.components) {
+    builder.Add(all, ShapeOf(assembly, component.definition).Moved(component.location));
+  }
+  return all;
+}
+
+// The XCAF labels of the assembly structure: each definition once, assemblies with their
+// components named after the instances.
+class AssemblyLabels {
+ public:
+  AssemblyLabels(const ZILKPeerAssembly& assembly, const Handle(XCAFDoc_ShapeTool) & tool,
+                 const Handle(XCAFDoc_ColorTool) & colours,
+                 const Handle(XCAFDoc_LayerTool) & layers)
+      : assembly_(assembly),
+        tool_(tool),
+        colours_(colours),
+        layers_(layers),
+        labels_(assembly.definitions.size()) {}
+
+  // Adds the roots: a root placed where it stands is a free shape of its own, any other goes
+  // into an assembly made for it.
+  void AddRoots() {
+    for (const ZILKPeerComponent& root : assembly_.roots) {
+      const TDF_Label definition = LabelOf(root.definition);
+      if (root.location.IsIdentity()) continue;
+      const TDF_Label top = tool_->NewShape();
+      Name(tool_->AddComponent(top, definition, root.location), root.name);
+    }
+  }
+
+ private:
+  static void Name(const TDF_Label& label, const std::string& name) {
+    if (label.IsNull() || name.empty()) return;
+    TDataStd_Name::Set(label, TCollection_ExtendedString(name.c_str(), true));
+  }
+
+  TDF_Label LabelOf(int index) {
+    if (!labels_[index].IsNull()) return labels_[index];
+    const ZILKPeerDefinition& definition = assembly_.definitions[index];
+    TDF_Label label;
+    if (definition.assembly) {
+      label = tool_->NewShape();
+      for (const ZILKPeerComponent& component : definition.components) {
+        Name(tool_->AddComponent(label, LabelOf(component.definition), component.location),
+             component.name);
+      }
+    } else {
+      label = tool_->AddShape(ShapeOf(assembly_, index), Standard_False);
+      const bool single = definition.bodies.size() == 1;
+      for (size_t b = 0; b < definition.bodies.size(); ++b) {
+        const TDF_Label body = single ? label : tool_->AddSubShape(label, definition.bodies[b]);
+        if (body.IsNull()) continue;
+        if (b < definition.attributes.size()) {
+          Label(body, definition.attributes[b], XCAFDoc_ColorGen, colours_, layers_);
+        }
+        if (b >= definition.faceAttributes.size()) continue;
+        for (const auto& face : definition.faceAttributes[b]) {
+          const TDF_Label sub = tool_->AddSubShape(label, face.first);
+          if (!sub.IsNull()) Label(sub, face.second, XCAFDoc_ColorSurf, colours_, layers_);
+        }
+      }
+    }
+    Name(label, definition.name);  // the definition's name over the body's
+    labels_[index] = label;
+    return label;
+  }
+
+  const ZILKPeerAssembly& assembly_;
+  const Handle(XCAFDoc_ShapeTool) & tool_;
+  const Handle(XCAFDoc_ColorTool) & colours_;
+  const Handle(XCAFDoc_LayerTool) & layers_;
+  std::vector<TDF_Label> labels_;
+};
+
 }  // namespace
 
 ZILPResult PeerWriteBRep(const ZILKPeerShapes& shapes, const std::string& path) {
@@ -86,7 +171,11 @@ ZILPResult PeerWriteBRep(const ZILKPeerShapes& shapes, const std::string& path) 
     TopoDS_Compound all;
     builder.MakeCompound(all);
     for (const TopoDS_Shape& body : shapes.bodies) builder.Add(all, body);
-    const TopoDS_Shape& out = shapes.bodies.size() == 1 ? shapes.bodies.front() : all;
+    for (const ZILKPeerComponent& root : shapes.assembly.roots) {
+      builder.Add(all, ShapeOf(shapes.assembly, root.definition).Moved(root.location));
+    }
+    const bool single = shapes.bodies.size() == 1 && shapes.assembly.roots.empty();
+    const TopoDS_Shape& out = single ? shapes.bodies.front() : all;
     written = BRepTools::Write(out, TemporaryOf(path).c_str());
   } catch (const Standard_Failure&) {
     written = false;
@@ -161,6 +250,8 @@ ZILPResult PeerWriteStep(const ZILKPeerShapes& shapes, double metres, const std:
         if (!sub.IsNull()) Label(sub, face.second, XCAFDoc_ColorSurf, colours, layers);
       }
     }
+    AssemblyLabels(shapes.assembly, tool, colours, layers).AddRoots();
+    tool->UpdateAssemblies();
     STEPCAFControl_Writer writer;
     writer.SetNameMode(true);
     writer.SetColorMode(true);

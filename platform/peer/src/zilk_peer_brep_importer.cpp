@@ -36,6 +36,7 @@
 #include "dravo/zilk_geometry_exporter.h"
 #include "peer_geometry.h"
 #include "peer_shapes.h"
+#include "peer_units.h"
 #include "zilkpeer/zilk_peer_document.h"
 
 namespace {
@@ -611,24 +612,10 @@ ZILPResult ZILKPeerBRepImporter::DoImport(ZILKBRepExporter* exporter) {
   if (exporter->GetGeometryExporter(reader).IsFailure() || reader == nullptr) return kFailure;
   ZILKPeerShapes& shapes = document->Shapes();
 
-  // Lengths go into the document's unit: the source's against the target's. A source that
-  // publishes no unit is taken as it is; STEP is written in the source's own unit.
-  ZILKUnit sourceUnit = ZILKUnitUnset, targetUnit = ZILKUnitUnset;
-  double sourceMetres = 1.0, targetMetres = 1.0;
-  const bool targetKnown = document->GetDefaultUnit(targetUnit).IsSuccess() &&
-                           GetUnitScaleFactor(targetUnit, targetMetres).IsSuccess();
-  ZILKDocument* source = exporter->GetDocument();
-  const bool sourceKnown = source != nullptr && source->GetUnit(sourceUnit).IsSuccess() &&
-                           GetUnitScaleFactor(sourceUnit, sourceMetres).IsSuccess();
-  if (!sourceKnown) sourceMetres = targetKnown ? targetMetres : 1.0;
-  const bool keepsSourceUnit = !targetKnown || targetUnit == ZILKUnitMeter;
-  if (keepsSourceUnit) targetMetres = sourceMetres;
-  shapes.sourceMetres = targetMetres;
-  if (sourceKnown || targetKnown) {
-    const ZILPResult unitSet = SetUnit(keepsSourceUnit && sourceKnown ? sourceUnit : targetUnit);
-    if (unitSet.IsFailure()) return unitSet;
-  }
-  const double scale = sourceMetres / targetMetres;
+  // Lengths go into the document's unit: the source's against the target's.
+  double scale = 1.0;
+  const ZILPResult unitSet = PeerTakeLengths(exporter->GetDocument(), *document, scale);
+  if (unitSet.IsFailure()) return unitSet;
 
   ZILKAttributeExporter* attributes = nullptr;
   if (exporter->GetAttributeExporter(attributes).IsFailure()) attributes = nullptr;

@@ -14,6 +14,7 @@
 #include "source/peer_source_loader.h"
 #include "source/peer_source_model.h"
 #include "zilkbase/zilk_file.h"
+#include "zilkpeer/zilk_peer_assembly_importer.h"
 #include "zilkpeer/zilk_peer_brep_exporter.h"
 #include "zilkpeer/zilk_peer_brep_importer.h"
 
@@ -41,6 +42,9 @@ int CountOf(const ZILKPeerShapes& shapes, TopAbs_ShapeEnum type) {
   TopoDS_Compound all;
   builder.MakeCompound(all);
   for (const TopoDS_Shape& body : shapes.bodies) builder.Add(all, body);
+  for (const ZILKPeerDefinition& part : shapes.assembly.definitions) {
+    for (const TopoDS_Shape& body : part.bodies) builder.Add(all, body);
+  }
   TopTools_IndexedMapOfShape map;
   TopExp::MapShapes(all, type, map);
   return map.Extent();
@@ -76,14 +80,21 @@ ZILPResult ZILKPeerDocument::GetType(ZILKString& type) {
 
 ZILPResult ZILKPeerDocument::GetSupportedImportRepTypes(const ZILKRepTypes& requested,
                                                         ZILKRepTypes& types) {
-  const ZILKRepType brep(zilk_rep_type::kBRep);
-  if (requested.Count() > 0 && !requested.Contains(brep)) return zilk_result::kSuccess;
-  return types.Add(brep);
+  ZILPResult result;
+  for (const char* name : {zilk_rep_type::kAssembly, zilk_rep_type::kBRep}) {
+    const ZILKRepType type(name);
+    if (requested.Count() == 0 || requested.Contains(type)) result &= types.Add(type);
+  }
+  return result;
 }
 
 ZILPResult ZILKPeerDocument::GetVantorImportRep(const ZILKRepType& type,
                                                 ZILKImportRepresentation*& importer) {
   importer = nullptr;
+  if (type == ZILKRepType(zilk_rep_type::kAssembly)) {
+    importer = new ZILKPeerAssemblyImporter(this);
+    return zilk_result::kSuccess;
+  }
   if (type != ZILKRepType(zilk_rep_type::kBRep)) return zilk_result::kUnsupportedRepType;
   importer = new ZILKPeerBRepImporter(this);
   return zilk_result::kSuccess;
@@ -140,7 +151,9 @@ ZILPResult ZILKPeerDocument::GetVantorExportRep(const ZILKRepType& type,
 }
 
 int ZILKPeerDocument::GetNumberOfBodies() const {
-  return static_cast<int>(shapes_->bodies.size());
+  size_t bodies = shapes_->bodies.size();
+  for (const ZILKPeerDefinition& part : shapes_->assembly.definitions) bodies += part.bodies.size();
+  return static_cast<int>(bodies);
 }
 int ZILKPeerDocument::GetNumberOfFaces() const {
   return CountOf(*shapes_, TopAbs_FACE);

@@ -17,6 +17,10 @@ class ZILKTranslation {
   // that either document does not offer is skipped. The result combines (first failure kept)
   // the imports, the target's post-process and its save; kNullArgument for a missing document
   // or converter. Both documents take the converter as their context for the length of the run.
+  // Progress goes on the event bus: the translation's own start and end task events (level 0,
+  // with the documents' types and paths), and between them a start and an end task event (level
+  // 1) around each step: the import of each representation type that both documents offer (the
+  // task is the type's name), "PostProcess" and, for a target with a file, "Save".
   [[nodiscard]] static ZILPResult Run(ZILKConverter* converter, ZILKDocument* source,
                                       ZILKDocument* target);
 };

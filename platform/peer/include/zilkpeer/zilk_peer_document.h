@@ -1,7 +1,8 @@
 // ZILKPeerDocument: a document of one of the toolkit's other connectors, standing for them all.
-// As a target it receives bodies through its B-rep importer and writes them as a STEP file
-// ("STEP") or as a .brep file ("BREP"), the engine's own text format. As a source it reads a
-// STEP, IGES ("IGES") or .brep file and hands its bodies out through its B-rep exporter.
+// As a target it receives bodies through its B-rep importer and an assembly structure through its
+// assembly importer, and writes them as a STEP file ("STEP") or as a .brep file ("BREP"), the
+// engine's own text format. As a source it reads a STEP, IGES ("IGES") or .brep file and hands
+// its bodies out through its B-rep exporter.
 //
 // A .brep has no unit: its lengths are millimetres, and bodies are scaled into them. A STEP file
 // is written in the unit the source publishes, so that nothing is scaled silently. A file read is
@@ -35,7 +36,7 @@ class ZILKPeerDocument : public ZILKDocument {
   [[nodiscard]] static ZILPResult Register();
 
   [[nodiscard]] ZILPResult GetType(ZILKString& type) override;
-  // Imports "BRep".
+  // Imports "Assembly" and "BRep".
   [[nodiscard]] ZILPResult GetSupportedImportRepTypes(const ZILKRepTypes& requested,
                                                       ZILKRepTypes& types) override;
   [[nodiscard]] ZILPResult GetVantorImportRep(const ZILKRepType& type,
@@ -58,7 +59,8 @@ class ZILKPeerDocument : public ZILKDocument {
   [[nodiscard]] ZILPResult GetVantorExportRep(const ZILKRepType& type,
                                               ZILKExportRepresentation*& exporter) override;
 
-  // What was received: bodies, and their faces and edges (every face and edge counted once).
+  // What was received: free bodies and the bodies of the assembly's parts (each part once), and
+  // their faces and edges (every face and edge counted once).
   int GetNumberOfBodies() const;
   int GetNumberOfFaces() const;
   int GetNumberOfEdges() const;

@@ -1,0 +1,286 @@
+// An assembly made in the kernel (a top assembly placing a sub-assembly that places one box
+// twice), saved as a native part file and translated by the connector into the peer's STEP
+// document: read back through Open CASCADE's XCAF reader it has the box once, its components and
+// the placements composed as the kernel holds them. A placement with a recorded scale comes back
+// as a transformed copy, with one warning.
+#include <gtest/gtest.h>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <sys/wait.h>
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDF_Tool.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopoDS_Shape.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <gp_Trsf.hxx>
+#include <string>
+#include <vector>
+
+#include "dravo/zilk_converter.h"
+#include "dravo/zilk_document_factory.h"
+#include "dravo/zilk_translation.h"
+#include "util/ps_attent.h"
+#include "xgeneric/xgeneric_entrypoints.h"
+#include "zilkbase/zilk_dynamic_array.h"
+#include "zilkbase/zilk_event_bus.h"
+#include "zilkbase/zilk_file.h"
+#include "zilkbase/zilk_message_event.h"
+#include "zilkmil/zilkmil.h"
+#include "zilkmil/zilkmil_brep.h"
+#include "zilkpeer/zilk_peer_document.h"
+#include "zilktest/file_test_support.h"
+
+namespace {
+
+// The engine's STEP writer and reader register their controllers once per process and never
+// free them: what they allocate is left out of the leak check of sanitizer builds.
+struct AtStepAllocations {
+  AtStepAllocations() {}  // a guard held for its scope, whatever the build
+#ifdef __SANITIZE_ADDRESS__
+  __lsan::ScopedDisabler not_checked;
+#endif
+};
+
+// The connector's documents for the nested translation of each part, as a host registers them.
+ZILPResult AtMakeGeneric(bool source, bool target, ZILKDocument*& document) {
+  document = nullptr;
+  const int made =
+      source && !target ? CreateSourceDocument(&document) : CreateTargetDocument(&document);
+  return made == 0 ? ZILPResult(zilk_result::kSuccess) : ZILPResult(zilk_result::kFailure);
+}
+
+ZILKMILMorphDef AtTurnZ(double angle, double x, double y, double z) {
+  ZILKMILMorphDef morph;
+  const double c = std::cos(angle), s = std::sin(angle);
+  morph.matrix[0][0] = c;
+  morph.matrix[0][1] = -s;
+  morph.matrix[1][0] = s;
+  morph.matrix[1][1] = c;
+  morph.matrix[0][3] = x;
+  morph.matrix[1][3] = y;
+  morph.matrix[2][3] = z;
+  return morph;
+}
+
+gp_Trsf AtTrsf(const ZILKMILMorphDef& morph) {
+  gp_Trsf trsf;
+  const auto& m = morph.matrix;
+  trsf.SetValues(m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3], m[2][0],
+                 m[2][1], m[2][2], m[2][3]);
+  return trsf;
+}
+
+// Places the part in the assembly under the morph; the instance.
+int AtPlace(int assembly, int part, const ZILKMILMorphDef& morph) {
+  ZILKMILInstanceDef placed;
+  placed.part = part;
+  placed.assembly = assembly;
+  EXPECT_EQ(ZILKMILCreateTransform(&morph, &placed.transform), zilkmil::kResultOk);
+  int instance = 0;
+  EXPECT_EQ(ZILKMILInstanceCreate(&placed, &instance), zilkmil::kResultOk);
+  return instance;
+}
+
+struct AtLeaf {
+  std::string entry;
+  TopoDS_Shape shape;
+  gp_Trsf location;
+};
+
+void AtWalk(const Handle(XCAFDoc_ShapeTool) & tool, const TDF_Label& label, const gp_Trsf& above,
+            std::vector<AtLeaf>& leaves) {
+  if (tool->IsAssembly(label)) {
+    TDF_LabelSequence components;
+    tool->GetComponents(label, components);
+    for (int i = 1; i <= components.Length(); ++i) {
+      TDF_Label referred;
+      ASSERT_TRUE(tool->GetReferredShape(components.Value(i), referred));
+      AtWalk(tool, referred,
+             above.Multiplied(tool->GetLocation(components.Value(i)).Transformation()), leaves);
+    }
+    return;
+  }
+  TCollection_AsciiString entry;
+  TDF_Tool::Entry(label, entry);
+  leaves.push_back(AtLeaf{entry.ToCString(), tool->GetShape(label), above});
+}
+
+GProp_GProps AtProps(const TopoDS_Shape& shape) {
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(shape, props, 1e-9);
+  return props;
+}
+
+class AssemblyTranslate : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(ConnectorStartup(), 0);
+    ASSERT_TRUE(ZILKPeerDocument::Register().IsSuccess());
+    ZILKDocumentFactory& factory = ZILKDocumentFactory::GetInstance();
+    if (!factory.IsRegistered("GENERIC")) {
+      ASSERT_TRUE(factory.Register("GENERIC", AtMakeGeneric).IsSuccess());
+    }
+  }
+  static void TearDownTestSuite() { ConnectorShutdown(); }
+
+  // The assembly in the kernel, saved as a native file; `scale` is recorded on the second
+  // placement of the box (a scale its kernel transform cannot carry).
+  std::string MakeNative(double scale) {
+    int box = 0;
+    EXPECT_EQ(zilkmil::ImportBrepFile(
+                  (std::string(ZILKTEST_KERNEL_DATA_DIR) + "/box10.brep").c_str(), &box),
+              zilkmil::kResultOk);
+    int top = 0, sub = 0;
+    EXPECT_EQ(ZILKMILCreateEmptyAssembly(&top), zilkmil::kResultOk);
+    EXPECT_EQ(ZILKMILCreateEmptyAssembly(&sub), zilkmil::kResultOk);
+    AtPlace(top, sub, sub_);
+    AtPlace(sub, box, first_);
+    const int second = AtPlace(sub, box, second_);
+    if (scale != 1.0) {
+      ZILKDynamicArray<double> values;
+      values.Add(scale);
+      EXPECT_TRUE(Ps_AttEnt::SetDoubles(second, values));
+    }
+    const std::string path = folder_.File("assembly.x_t");
+    const std::u16string wide(path.begin(), path.end());
+    ZILKMILFileSaveOpt options;
+    EXPECT_EQ(ZILKMILSave(1, &top, wide.c_str(), &options), zilkmil::kResultOk);
+    return path;
+  }
+
+  // The native file translated into STEP, read back through the XCAF reader (in millimetres).
+  std::vector<AtLeaf> TranslateAndRead(const std::string& native, int& bodies) {
+    const std::string out = folder_.File("assembly.step");
+    ZILKDocument* made = nullptr;
+    EXPECT_EQ(CreateSourceDocument(&made), 0);
+    ZILKDocumentHandle source(made);
+    EXPECT_TRUE(source->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(native.c_str()))))
+                    .IsSuccess());
+    EXPECT_TRUE(source->DoLoadHeader().IsSuccess());
+    EXPECT_TRUE(source->DoLoad().IsSuccess());
+    ZILKDocumentHandle target(new ZILKPeerDocument(false, true, ZILKPeerDocument::kStep));
+    EXPECT_TRUE(
+        target->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(out.c_str())))).IsSuccess());
+    ZILKConverter converter;
+    EXPECT_TRUE(ZILKTranslation::Run(&converter, source, target).IsSuccess());
+    bodies = static_cast<ZILKPeerDocument*>(target.Get())->GetNumberOfBodies();
+
+    Handle(TDocStd_Document) doc;
+    XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+    STEPCAFControl_Reader reader;
+    std::vector<AtLeaf> leaves;
+    EXPECT_EQ(reader.ReadFile(out.c_str()), IFSelect_RetDone);
+    EXPECT_TRUE(reader.Transfer(doc));
+    Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    TDF_LabelSequence free;
+    tool->GetFreeShapes(free);
+    EXPECT_EQ(free.Length(), 1) << "the top assembly";
+    for (int i = 1; i <= free.Length(); ++i) AtWalk(tool, free.Value(i), gp_Trsf(), leaves);
+    XCAFApp_Application::GetApplication()->Close(doc);
+    return leaves;
+  }
+
+  // Where the kernel puts each box, in the reader's millimetres.
+  gp_Trsf Expected(const ZILKMILMorphDef& placement) const {
+    gp_Trsf composed = AtTrsf(sub_).Multiplied(AtTrsf(placement));
+    composed.SetTranslationPart(composed.TranslationPart() * 1000.0);
+    return composed;
+  }
+
+  static void ExpectNear(const gp_Trsf& got, const gp_Trsf& want) {
+    for (int row = 1; row <= 3; ++row) {
+      for (int column = 1; column <= 4; ++column) {
+        EXPECT_NEAR(got.Value(row, column), want.Value(row, column),
+                    column == 4 ? 1e-9 * 1000.0 : 1e-9)
+            << "(" << row << ", " << column << ")";
+      }
+    }
+  }
+
+  zilkmil::testing::TempFolder folder_;
+  const ZILKMILMorphDef sub_ = AtTurnZ(0.25, 30, -5, 2);
+  const ZILKMILMorphDef first_ = AtTurnZ(M_PI / 2, 15, 0, 0);
+  const ZILKMILMorphDef second_ = AtTurnZ(-1.0, -20, 4, 6);
+};
+
+TEST_F(AssemblyTranslate, StepHasOnePartItsComponentsAndTheKernelsPlacements) {
+  const AtStepAllocations step_allocations;
+  int warnings = 0;
+  const ZILKEventSubscription listener(ZILKEventBus::GetEventBus(), [&](const ZILKEvent& event) {
+    warnings += dynamic_cast<const ZILKWarningEvent*>(&event) != nullptr;
+  });
+  int bodies = 0;
+  const std::vector<AtLeaf> leaves = TranslateAndRead(MakeNative(1.0), bodies);
+  EXPECT_EQ(bodies, 1);
+  EXPECT_EQ(warnings, 0);
+  ASSERT_EQ(leaves.size(), 2u);
+  EXPECT_EQ(leaves[0].entry, leaves[1].entry) << "one part, placed twice";
+  ExpectNear(leaves[0].location, Expected(first_));
+  ExpectNear(leaves[1].location, Expected(second_));
+  EXPECT_NEAR(AtProps(leaves[0].shape).Mass(), 1e12, 1e-9 * 1e12);  // 10 m a side, in mm
+}
+
+TEST_F(AssemblyTranslate, ARecordedScaleGivesATransformedCopyAndOneWarning) {
+  const AtStepAllocations step_allocations;
+  int warnings = 0;
+  const ZILKEventSubscription listener(ZILKEventBus::GetEventBus(), [&](const ZILKEvent& event) {
+    warnings += dynamic_cast<const ZILKWarningEvent*>(&event) != nullptr;
+  });
+  int bodies = 0;
+  const std::vector<AtLeaf> leaves = TranslateAndRead(MakeNative(0.5), bodies);
+  EXPECT_EQ(bodies, 2) << "the box and its scaled copy";
+  EXPECT_EQ(warnings, 1);
+  ASSERT_EQ(leaves.size(), 2u);
+  EXPECT_NE(leaves[0].entry, leaves[1].entry);
+  ExpectNear(leaves[0].location, Expected(first_));
+  // The copy stands under the sub-assembly; its geometry carries the scaled placement.
+  ExpectNear(leaves[1].location, Expected(ZILKMILMorphDef()));
+  EXPECT_TRUE(BRepCheck_Analyzer(leaves[1].shape).IsValid());
+  const GProp_GProps copy = AtProps(leaves[1].shape);
+  EXPECT_NEAR(copy.Mass(), 1e12 / 8.0, 1e-9 * 1e12);
+  // The box's centre c goes to 0.5 (R c + t).
+  gp_XYZ centre = AtProps(leaves[0].shape).CentreOfMass().XYZ();
+  gp_Trsf placement = AtTrsf(second_);
+  placement.SetTranslationPart(placement.TranslationPart() * 1000.0);
+  placement.Transforms(centre);
+  EXPECT_LT(copy.CentreOfMass().Distance(gp_Pnt(centre * 0.5)), 1e-6);
+}
+
+// The command takes the assembly too: the part once in its summary, the assembly's import among
+// its progress lines, the part's own translation inside it not shown.
+TEST_F(AssemblyTranslate, TheCommandTranslatesTheAssembly) {
+  const std::string native = MakeNative(1.0), out = folder_.File("command.step");
+  const std::string summary = folder_.File("stdout.txt"), progress = folder_.File("stderr.txt");
+#ifdef __SANITIZE_ADDRESS__
+  const std::string environment = "ASAN_OPTIONS=detect_leaks=0 ";  // as the command's own tests
+#else
+  const std::string environment;
+#endif
+  const int status = std::system((environment + XGENERIC_TRANSLATE + " " + native + " " + out +
+                                  " >" + summary + " 2>" + progress)
+                                     .c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string said = zilkmil::testing::ReadBytes(summary);
+  const std::string shown = zilkmil::testing::ReadBytes(progress);
+  EXPECT_NE(said.find("1 bodies, 6 faces, 12 edges"), std::string::npos) << said;
+  EXPECT_NE(shown.find("start Assembly"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("end Assembly: done"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("start Translation"), shown.rfind("start Translation")) << shown;
+  EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+}  // namespace
