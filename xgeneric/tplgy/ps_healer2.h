@@ -143,6 +143,23 @@ class Ps_Healer2 {
   // The kernel's face repair with its two settings, re-lofting the surface where it crosses
   // itself; the face tag may be replaced in place. The second run's result.
   ZILKMILResult FaceRepair(int& face);
+  // Where the face's surface crosses itself, gives the face a surface lofted through iso-curves
+  // of the old one (a one-face sheet, or a face covering its whole surface in a sheet, may be
+  // replaced by new sheets instead). 86 when no strategy gave the face a new surface or sheet;
+  // otherwise the result of the last query (0 when the surface does not cross itself).
+  ZILKMILResult FixSurfSelfInterxn(int& face);
+  // Lofts through the iso-curves away from SelfInterxnPoint (in u, then in v; the full set, then
+  // a sparser one). True when the face got a new surface or new sheets; nothing is left behind
+  // otherwise.
+  bool FixSurfaceInterXParamCurves(int surface, int face);
+  // Lofts through the iso-curves that pass the geometry check (in u, then in v). As above.
+  bool FixSurfaceSelfInterXParamCurve(int surface, int face);
+  // Rebuilds a surface one of whose sides has collapsed and puts it on its one face: 0 when done,
+  // 157 otherwise. A collapsed surface no face holds is deleted, with the unused geometry built
+  // on it.
+  ZILKMILResult Fixdegeneracy(int surface);
+  // Tests reach the face repair through this probe.
+  friend struct Ps_Healer2FaceRepairProbe;
 
  private:
   // Tests reach the private edge repair through this probe.
