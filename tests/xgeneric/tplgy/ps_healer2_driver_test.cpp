@@ -12,7 +12,9 @@
 #include "gk/gk_optiondoc.h"
 #include "tplgy/ps_healer2.h"
 #include "util/ps_optiondoc.h"
+#include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_option_name.h"
+#include "zilkbase/zilk_task_event.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/heal_recorders.h"
 #include "zilktest/kernel_queries.h"
@@ -143,6 +145,61 @@ TEST_F(Healer2Driver, EventsPairAndNestInTheRunsOrder) {
   }
 }
 
+// An abort asked for while a pass runs ends the run through the caller's handler; the passes it
+// leaves still close their events, in order, and the switches of the session are as they were.
+TEST_F(Healer2Driver, AnAbortClosesTheEventsItLeaves) {
+  const struct {
+    const char* name;
+    bool deep;
+    const char* abortAt;  // the start event after which the abort is asked for
+    std::vector<std::string> events;
+  } cases[] = {
+      {"in the edge pass",
+       false,
+       "EdgeRepairStart",
+       {"BasicTolerantModelingStart", "EdgeRepairStart", "EdgeRepairEnd",
+        "BasicTolerantModelingEnd"}},
+      {"in the face pass",
+       true,
+       "FaceRepairStart",
+       {"BasicTolerantModelingStart", "EdgeRepairStart", "EdgeRepairEnd", "FaceRepairStart",
+        "FaceRepairEnd", "BasicTolerantModelingEnd"}},
+      {"in the mend",
+       false,
+       "NewMendBodyStart",
+       {"BasicTolerantModelingStart", "EdgeRepairStart", "EdgeRepairEnd",
+        "BasicTolerantModelingEnd", "NewMendBodyStart", "NewMendBodyEnd"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DvSet(Ps_OptionDoc::DeepHealing, c.deep);
+    const int body = zilkmil::testing::VertexOffEdges();
+    ASSERT_NE(body, 0);
+    const ZILKMILLogical continuity = ZILKMILSessionIsContinuityCheckEnabled();
+    const ZILKMILLogical selfCrossing = ZILKMILSessionIsSelf_X_CheckEnabled();
+    zilktest::TaskEventRecorder events;
+    const std::string abortAt = c.abortAt;
+    const ZILKEventSubscription abort(ZILKEventBus::GetEventBus(), [&abortAt](const ZILKEvent& e) {
+      const auto* start = dynamic_cast<const ZILKStartTaskEvent*>(&e);
+      if (start != nullptr && start->GetEventName().ToUTF8() == abortAt) Gk_ErrMgr::requestAbort();
+    });
+    Ps_Healer2 healer(body);
+    bool passedOn = false;
+    try {
+      healer.RunHealing();
+    } catch (const Gk_ErrMgr::AbortValue&) {
+      passedOn = true;
+    }
+    EXPECT_TRUE(passedOn);
+    EXPECT_EQ(DvDriverEvents(events), c.events);
+    EXPECT_TRUE(events.Balanced());
+    EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), continuity);
+    EXPECT_EQ(ZILKMILSessionIsSelf_X_CheckEnabled(), selfCrossing);
+    EXPECT_FALSE(Ps_Rollback::IsLocked());
+    EXPECT_FALSE(Gk_ErrMgr::isAbortRequested());
+  }
+}
+
 // Geometry is simplified before healing only under both options; the message gives the number
 // of geometries the kernel replaced, and no message comes when it replaced none.
 TEST_F(Healer2Driver, SimplificationNeedsBothOptionsAndSaysHowMuch) {
@@ -243,7 +300,8 @@ struct DvCatalogueCase {
 };
 
 // Every fixture of the catalogue but the sample models, with and without deep healing. A run
-// leaves no body behind but the result bodies, and no loose geometry.
+// leaves no body behind but the result bodies, no loose geometry, and the session's check
+// switches as they were.
 TEST_F(Healer2Driver, EachCatalogueFixtureEndsAsExpected) {
   const int kLoops = zilkmil::kFaultBadLoops;
   const int kFaces = zilkmil::kFaultFacesInconsistent;
@@ -323,10 +381,15 @@ TEST_F(Healer2Driver, EachCatalogueFixtureEndsAsExpected) {
       const bool measurable = c.outcome != DvOutcome::kFaultsRemain;
       const double amount = measurable ? Amount(body) : 0.0;
 
+      const ZILKMILLogical continuity = ZILKMILSessionIsContinuityCheckEnabled();
+      const ZILKMILLogical selfCrossing = ZILKMILSessionIsSelf_X_CheckEnabled();
+
       Ps_Healer2 healer(body);
       EXPECT_TRUE(healer.RunHealing());
       EXPECT_FALSE(healer.DropBody);
       EXPECT_FALSE(Ps_Rollback::IsLocked());
+      EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), continuity);
+      EXPECT_EQ(ZILKMILSessionIsSelf_X_CheckEnabled(), selfCrossing);
 
       switch (c.outcome) {
         case DvOutcome::kCleanAsTwin: {
@@ -395,9 +458,11 @@ TEST_F(Healer2Driver, EachCatalogueFixtureEndsAsExpected) {
   }
 }
 
+using Healer2DriverSampleModel = ConnectorSession;
+
 // A valid sample model: with the default options the run changes nothing in the partition; with
 // deep healing it still checks clean with its volume. The model is read once for both runs.
-TEST_F(Healer2Driver, ValidSampleModelStaysValid) {
+TEST_F(Healer2DriverSampleModel, BottomStaysValid) {
   const int body = zilkmil::testing::BottomModel();
   ASSERT_NE(body, 0);
   ASSERT_EQ(DvCodes(body), std::vector<int>{});
