@@ -200,10 +200,10 @@ class FrStrategy {
         PS_KERNEL_CALL(ZILKMILBodyGetFaces, healer_.Body, faces.count(), faces.out());
     if (listed != zilkmil::kResultOk) return listed;
     int lofted = 0;
-    ZILKMILResult result = FrSurfaceSheet(surface, lofted);
+    ZILKMILResult result = MakeSoundSheet(surface, lofted);
     if (result == zilkmil::kResultBadSheetSurface && retry)
-      result = FrSurfaceSheet(retry(), lofted);
-    if (lofted == 0) return result != zilkmil::kResultOk ? result : zilkmil::kResultFailure;
+      result = MakeSoundSheet(retry(), lofted);
+    if (result != zilkmil::kResultOk) return result;
 
     std::vector<int> others;
     for (int i = 0; i < faces.Count(); ++i)

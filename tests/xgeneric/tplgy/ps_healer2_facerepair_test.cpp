@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "topology_fixture.h"
 #include "tplgy/ps_healer2.h"
 #include "zilkmil/zilkmil.h"
@@ -99,7 +101,10 @@ int FrtAnalyticSheet(bool torus) {
 int FrtCatalogueSheet(HealFixture fixture, bool twin) {
   const int body = zilkmil::testing::BuildHealFixture(fixture, twin);
   EXPECT_NE(body, 0);
-  EXPECT_TRUE(zilkmil::testing::Label(body, zilkmil::testing::NameOf(body), kFrtBodyColour));
+  int definition = 0, colour = 0;
+  EXPECT_EQ(ZILKMILGetAttribDefByName("ATTRIB_XGENERIC_COLOUR", &definition), zilkmil::kResultOk);
+  EXPECT_EQ(ZILKMILCreateEmptyAttrib(body, definition, &colour), zilkmil::kResultOk);
+  EXPECT_EQ(ZILKMILAttribSetDoubles(colour, 0, 3, kFrtBodyColour.data()), zilkmil::kResultOk);
   return body;
 }
 
@@ -116,6 +121,41 @@ ZILKMILVector FrtCrossingOf(int body) {
     if (fault.code == zilkmil::kFaultGeomSelfIntersects) return fault.position;
   ADD_FAILURE() << "the body check finds no crossing";
   return ZILKMILVector();
+}
+
+// Two flat patches side by side sewn into one sheet of two faces, each covering its whole
+// surface; the sheet is named and coloured, its faces keep their names and colours.
+int FrtTwoFaceSheet() {
+  int sheets[2] = {FrtFlatPatch(0, 10, "left"), FrtFlatPatch(10, 20, "right")};
+  int nSewn = 0, nUnsewn = 0, nProblems = 0;
+  int *sewn = nullptr, *unsewn = nullptr;
+  ZILKMILBodyProblemGroup* problems = nullptr;
+  EXPECT_EQ(ZILKMILStitchBodies(2, sheets, 1e-5, nullptr, &nSewn, &sewn, &nUnsewn, &unsewn,
+                                &nProblems, &problems),
+            zilkmil::kResultOk);
+  const int sheet = nSewn == 1 && nUnsewn == 0 ? sewn[0] : 0;
+  for (int* a : {sewn, unsewn}) {
+    if (a != nullptr) {
+      EXPECT_EQ(ZILKMILArrayDelete(a), zilkmil::kResultOk);
+    }
+  }
+  for (int i = 0; i < nProblems; ++i)
+    EXPECT_EQ(ZILKMILArrayDelete(problems[i].entities), zilkmil::kResultOk);
+  if (problems != nullptr) {
+    EXPECT_EQ(ZILKMILArrayDelete(problems), zilkmil::kResultOk);
+  }
+  EXPECT_NE(sheet, 0);
+  return sheet;
+}
+
+// The point of the surface at the middle of its span.
+ZILKMILVector FrtMiddleOf(int surface) {
+  ZILKMILSpan span;
+  EXPECT_EQ(ZILKMILSurfaceGetSpan(surface, &span), zilkmil::kResultOk);
+  const ZILKMILUVPoint uv{0.5 * (span.u_low + span.u_high), 0.5 * (span.v_low + span.v_high)};
+  ZILKMILVector point;
+  EXPECT_EQ(ZILKMILEvaluateSurface(surface, uv, 0, 0, 0, &point), zilkmil::kResultOk);
+  return point;
 }
 
 class Healer2FaceRepairTest : public TopologySession {};
@@ -164,6 +204,311 @@ TEST_F(Healer2FaceRepairTest, FaceRepairRunsBothSettingsAroundOneLoftingPairPerF
     EXPECT_EQ(zilkmil::testing::FaultCount(body), 0);
     EXPECT_TRUE(FrtRelativelyEqual(zilkmil::testing::Amount(body), volume, 1e-9));
     EXPECT_TRUE(healer.ResultBodies.IsEmpty());
+  }
+}
+
+// A crossing found on a B-spline sheet: the loft away from it goes on the face when the face then
+// checks clean; when the face refuses it, a one-face sheet of the loft replaces the body, with
+// the body's name and colour and the face's; a loft the kernel refuses as a sheet (77) is tried
+// once more through the sparse iso-curves.
+TEST_F(Healer2FaceRepairTest, CrossingSheetGetsALoftedSurfaceOrAReplacementSheet) {
+  const struct {
+    const char* what;
+    HealFixture fixture;
+    int attachRefusals;  // refused surface attachments
+    bool sheetRefused;   // the first sheet refused with 77
+    bool onFace;         // the loft ends on the face
+    int sheets;          // sheet makings
+    int lofts;
+  } cases[] = {
+      {"arch: loft on the face", HealFixture::kFoldedBSplinePatch, 0, false, true, 0, 2},
+      {"arch: replacement sheet", HealFixture::kFoldedBSplinePatch, 20, false, false, 1, 2},
+      {"arch: sheet after the sparse retry", HealFixture::kFoldedBSplinePatch, 20, true, false, 2,
+       3},
+      {"patch: loft on the face", HealFixture::kCollapsedRowBSplinePatch, 0, false, true, 0, 1},
+      {"patch: sheet after the sparse retry", HealFixture::kCollapsedRowBSplinePatch, 20, true,
+       false, 2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int body = FrtCatalogueSheet(c.fixture, true);
+    int face = FrtList(ZILKMILBodyGetFaces, body).at(0);
+    const int surface = FrtSurfaceOf(face);
+    const double area = zilkmil::testing::Amount(body);
+    const std::string faceName = zilkmil::testing::NameOf(face);
+    const std::vector<double> faceColour = zilkmil::testing::ColourOf(face);
+    const zilktest::PartitionState state(partition_);
+
+    Ps_Healer2 healer(body);
+    {
+      zilktest::KernelScript script;
+      FrtScriptCrossing(script, surface, FrtMiddleOf(surface));
+      if (c.attachRefusals > 0)
+        script.Answer("ZILKMILFacesAttachSurfaces", zilkmil::kResultFailure, c.attachRefusals);
+      if (c.sheetRefused)
+        script.Answer("ZILKMILSurfaceMakeSheetBody", zilkmil::kResultBadSheetSurface);
+      EXPECT_EQ(Ps_Healer2FaceRepairProbe::FixSurfSelfInterxn(healer, face), zilkmil::kResultOk);
+      EXPECT_EQ(script.Calls("ZILKMILSurfaceMakeSheetBody"), c.sheets);
+      EXPECT_EQ(script.Calls("ZILKMILCreateLoftedBSplSrfFromBSplCrv"), c.lofts);
+    }
+    EXPECT_EQ(zilkmil::testing::FaultCount(body), 0);
+    EXPECT_EQ(state.NewAllocations(), 0);
+    if (c.onFace) {
+      EXPECT_NE(FrtSurfaceOf(face), surface);
+      EXPECT_FALSE(FrtAlive(surface));
+      EXPECT_TRUE(FrtRelativelyEqual(zilkmil::testing::Amount(body), area, 1e-4));
+      EXPECT_EQ(healer.ReplacementBody, 0);
+      EXPECT_TRUE(healer.ResultBodies.IsEmpty());
+      // The old surface went for the new one; the iso-curves and spare lofts went too.
+      EXPECT_LE(state.NewEntities(), 0);
+      continue;
+    }
+    EXPECT_EQ(FrtSurfaceOf(face), surface);
+    ASSERT_NE(healer.ReplacementBody, 0);
+    ASSERT_EQ(healer.ResultBodies.Count(), 1);
+    const int sheet = healer.ResultBodies[0];
+    EXPECT_EQ(sheet, healer.ReplacementBody);
+    EXPECT_EQ(zilkmil::testing::FaultCount(sheet), 0);
+    EXPECT_TRUE(FrtRelativelyEqual(zilkmil::testing::Amount(sheet), area, 1e-4));
+    EXPECT_EQ(zilkmil::testing::NameOf(sheet), zilkmil::testing::NameOf(body));
+    EXPECT_EQ(zilkmil::testing::ColourOf(sheet), kFrtBodyColour);
+    const std::vector<int> sheetFaces = FrtList(ZILKMILBodyGetFaces, sheet);
+    ASSERT_EQ(sheetFaces.size(), 1u);
+    EXPECT_EQ(zilkmil::testing::NameOf(sheetFaces[0]), faceName);
+    EXPECT_EQ(zilkmil::testing::ColourOf(sheetFaces[0]), faceColour);
+  }
+}
+
+// When no loft gives the face a sound surface or sheet, both ways are tried in full, the answer
+// is 86 and the partition is exactly as it was, with nothing left behind: analytic sheets (no
+// B-spline iso-curves to loft), the folded patch (every loft through its iso-curves still folds)
+// and a patch whose lofts the kernel refuses.
+TEST_F(Healer2FaceRepairTest, CrossingThatNoLoftRepairsLeavesThePartitionAsItWas) {
+  const struct {
+    const char* what;
+    int (*build)();
+    bool refuseLofts;
+  } cases[] = {
+      {"sphere", [] { return FrtAnalyticSheet(false); }, false},
+      {"torus", [] { return FrtAnalyticSheet(true); }, false},
+      {"folded patch", [] { return FrtCatalogueSheet(HealFixture::kFoldedBSplinePatch, false); },
+       false},
+      {"lofts refused", [] { return FrtCatalogueSheet(HealFixture::kFoldedBSplinePatch, true); },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int body = c.build();
+    ASSERT_NE(body, 0);
+    int face = FrtList(ZILKMILBodyGetFaces, body).at(0);
+    const int surface = FrtSurfaceOf(face);
+    const std::vector<ZILKMILCheckError> before = zilkmil::testing::CheckRecords(body);
+    bool folded = false;
+    for (const ZILKMILCheckError& f : before)
+      folded = folded || f.code == zilkmil::kFaultGeomSelfIntersects;
+    const ZILKMILVector at = folded ? FrtCrossingOf(body) : FrtMiddleOf(surface);
+    const zilktest::PartitionState state(partition_);
+
+    Ps_Healer2 healer(body);
+    zilktest::KernelScript script;
+    FrtScriptCrossing(script, surface, at);
+    if (c.refuseLofts)
+      script.Answer("ZILKMILCreateLoftedBSplSrfFromBSplCrv", zilkmil::kResultFailure, 10);
+    EXPECT_EQ(Ps_Healer2FaceRepairProbe::FixSurfSelfInterxn(healer, face),
+              zilkmil::kResultSelfIntersecting);
+    // Two lofts of each way: in u and in v.
+    EXPECT_EQ(script.Calls("ZILKMILCreateLoftedBSplSrfFromBSplCrv"), 4);
+    EXPECT_TRUE(state.ExactlyAsItWas());
+    EXPECT_TRUE(state.NothingLeftBehind());
+    EXPECT_EQ(healer.ReplacementBody, 0);
+    EXPECT_TRUE(healer.ResultBodies.IsEmpty());
+  }
+}
+
+// A face covering its whole surface in a sheet of two faces: a loft its face refuses becomes a
+// sheet of its own, followed by a sheet of the other face; both carry the body's name and colour
+// and the faces theirs, and together they cover the body's area. When the second sheet cannot be
+// made, the first goes again and the face is reported as not repaired.
+TEST_F(Healer2FaceRepairTest, SplitSheetGivesBothSheetsOrNeither) {
+  for (const bool restRefused : {false, true}) {
+    SCOPED_TRACE(restRefused ? "second sheet refused" : "both sheets made");
+    const int body = FrtTwoFaceSheet();
+    ASSERT_NE(body, 0);
+    const std::vector<int> faces = FrtList(ZILKMILBodyGetFaces, body);
+    ASSERT_EQ(faces.size(), 2u);
+    int face = faces[0];
+    const int other = faces[1];
+    const int surface = FrtSurfaceOf(face);
+    const double area = zilkmil::testing::Amount(body);
+    const zilktest::PartitionState state(partition_);
+
+    Ps_Healer2 healer(body);
+    {
+      zilktest::KernelScript script;
+      FrtScriptCrossing(script, surface, FrtMiddleOf(surface));
+      script.Answer("ZILKMILFacesAttachSurfaces", zilkmil::kResultFailure, 20);
+      if (restRefused) script.Answer("ZILKMILFaceMakeSheetBody", zilkmil::kResultFailure, 10);
+      EXPECT_EQ(Ps_Healer2FaceRepairProbe::FixSurfSelfInterxn(healer, face),
+                restRefused ? zilkmil::kResultSelfIntersecting : zilkmil::kResultOk);
+      // The sheet of the other face was asked for (once in each way when refused).
+      EXPECT_EQ(script.Calls("ZILKMILFaceMakeSheetBody"), restRefused ? 2 : 1);
+    }
+    EXPECT_EQ(healer.ReplacementBody, 0);
+    if (restRefused) {
+      EXPECT_TRUE(healer.ResultBodies.IsEmpty());
+      EXPECT_TRUE(state.ExactlyAsItWas());
+      EXPECT_TRUE(state.NothingLeftBehind());
+      continue;
+    }
+    ASSERT_EQ(healer.ResultBodies.Count(), 2);
+    const int lofted = healer.ResultBodies[0], rest = healer.ResultBodies[1];
+    EXPECT_TRUE(FrtRelativelyEqual(
+        zilkmil::testing::Amount(lofted) + zilkmil::testing::Amount(rest), area, 1e-4));
+    for (const int sheet : {lofted, rest}) {
+      EXPECT_EQ(zilkmil::testing::FaultCount(sheet), 0);
+      EXPECT_EQ(zilkmil::testing::NameOf(sheet), zilkmil::testing::NameOf(body));
+      EXPECT_EQ(zilkmil::testing::ColourOf(sheet), kFrtBodyColour);
+    }
+    const std::vector<int> loftedFaces = FrtList(ZILKMILBodyGetFaces, lofted);
+    const std::vector<int> restFaces = FrtList(ZILKMILBodyGetFaces, rest);
+    ASSERT_EQ(loftedFaces.size(), 1u);
+    ASSERT_EQ(restFaces.size(), 1u);
+    EXPECT_EQ(zilkmil::testing::NameOf(loftedFaces[0]), zilkmil::testing::NameOf(face));
+    EXPECT_EQ(zilkmil::testing::ColourOf(loftedFaces[0]), zilkmil::testing::ColourOf(face));
+    EXPECT_EQ(zilkmil::testing::NameOf(restFaces[0]), zilkmil::testing::NameOf(other));
+  }
+}
+
+// The replacement sheet joins the result bodies whatever they held before, once.
+TEST_F(Healer2FaceRepairTest, ReplacementSheetJoinsTheResultsOnce) {
+  for (const bool othersListed : {false, true}) {
+    SCOPED_TRACE(othersListed ? "other results" : "no results");
+    const int body = FrtCatalogueSheet(HealFixture::kCollapsedRowBSplinePatch, true);
+    int face = FrtList(ZILKMILBodyGetFaces, body).at(0);
+    const int surface = FrtSurfaceOf(face);
+    const int earlier = othersListed ? FrtFlatPatch(20, 30, "earlier") : 0;
+    Ps_Healer2 healer(body);
+    if (othersListed) healer.ResultBodies.Add(earlier);
+    // The first run makes the sheet; the second puts a loft on the face, the sheet made before
+    // staying listed once.
+    for (int run = 0; run < 2; ++run) {
+      zilktest::KernelScript script;
+      FrtScriptCrossing(script, surface, FrtMiddleOf(surface));
+      if (run == 0) script.Answer("ZILKMILFacesAttachSurfaces", zilkmil::kResultFailure, 20);
+      EXPECT_EQ(Ps_Healer2FaceRepairProbe::FixSurfSelfInterxn(healer, face), zilkmil::kResultOk);
+      EXPECT_EQ(script.Calls("ZILKMILSurfaceMakeSheetBody"), run == 0 ? 1 : 0);
+    }
+    EXPECT_NE(FrtSurfaceOf(face), surface);
+    ASSERT_NE(healer.ReplacementBody, 0);
+    const std::vector<int> expected = othersListed
+                                          ? std::vector<int>{earlier, healer.ReplacementBody}
+                                          : std::vector<int>{healer.ReplacementBody};
+    EXPECT_EQ(std::vector<int>(healer.ResultBodies.begin(), healer.ResultBodies.end()), expected);
+  }
+}
+
+// A bilinear B-spline sheet whose side at u = 0 has collapsed to a point (a triangle of area 50).
+int FrtTrianglePatch() {
+  const Ps_SelfIntersectionCheckGuard noSelfIntersectionCheck(false);
+  const Ps_ContinuityCheckGuard noContinuityCheck(false);
+  const double poles[] = {0, 0, 0, 0, 0, 0, 10, 0, 0, 10, 10, 0};
+  const double knots[] = {0, 0, 1, 1};
+  int surface = 0;
+  EXPECT_EQ(ZILKMILCreateBSplSurface_2(3, 2, 2, 2, 2, poles, knots, knots, 0, 0, &surface),
+            zilkmil::kResultOk);
+  int sheet = 0;
+  EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(surface, ZILKMILSpan{0, 0, 1, 1}, &sheet),
+            zilkmil::kResultOk);
+  PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &surface);
+  return sheet;
+}
+
+// A free whole sphere: a surface no face holds, whose poles collapse its v sides.
+int FrtFreeSphere() {
+  ZILKMILSphereDef def;
+  def.radius = 5.0;
+  int sphere = 0;
+  EXPECT_EQ(ZILKMILCreateSphere(&def, &sphere), zilkmil::kResultOk);
+  return sphere;
+}
+
+// An SP-curve built on the surface along its u iso-curve at the middle of the span.
+int FrtCurveOn(int surface) {
+  ZILKMILSpan span;
+  EXPECT_EQ(ZILKMILSurfaceGetSpan(surface, &span), zilkmil::kResultOk);
+  int iso = 0;
+  EXPECT_EQ(ZILKMILSurfaceUIsoparamCurve(surface, 0.5 * (span.u_low + span.u_high), &iso),
+            zilkmil::kResultOk);
+  Ps_KernelArray<int> spcurves;
+  EXPECT_EQ(ZILKMILCurveEmbedOnSurface(iso, surface, spcurves.count(), spcurves.out()),
+            zilkmil::kResultOk);
+  PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &iso);
+  return spcurves.Count() == 1 ? spcurves[0] : 0;
+}
+
+// The rebuild of a collapsed surface: entities that are no surface, and surfaces without a
+// collapsed side, are left alone; a collapsed surface no face holds is deleted, and when geometry
+// is built on it, only that geometry which nothing uses goes.
+TEST_F(Healer2FaceRepairTest, FixdegeneracyTouchesOnlyUnusedGeometry) {
+  // Not a surface: a face.
+  {
+    const int body = FrtFlatPatch(0, 10, "flat");
+    const zilktest::PartitionState state(partition_);
+    Ps_Healer2 healer(body);
+    EXPECT_EQ(
+        Ps_Healer2FaceRepairProbe::Fixdegeneracy(healer, FrtList(ZILKMILBodyGetFaces, body)[0]),
+        zilkmil::kResultFailure);
+    // No side collapsed: the patch's surface.
+    const int surface = FrtSurfaceOf(FrtList(ZILKMILBodyGetFaces, body)[0]);
+    EXPECT_EQ(Ps_Healer2FaceRepairProbe::Fixdegeneracy(healer, surface), zilkmil::kResultFailure);
+    EXPECT_TRUE(state.ExactlyAsItWas());
+    EXPECT_TRUE(state.NothingLeftBehind());
+  }
+  // The one face of a collapsed surface refuses its rebuilt surface (its edge along the
+  // collapsed side has no curve to move): the face and the partition stay as they were.
+  {
+    const int body = FrtTrianglePatch();
+    ASSERT_NE(body, 0);
+    const int face = FrtList(ZILKMILBodyGetFaces, body).at(0);
+    const int surface = FrtSurfaceOf(face);
+    const zilktest::PartitionState state(partition_);
+    Ps_Healer2 healer(body);
+    EXPECT_EQ(Ps_Healer2FaceRepairProbe::Fixdegeneracy(healer, surface), zilkmil::kResultFailure);
+    EXPECT_EQ(FrtSurfaceOf(face), surface);
+    EXPECT_TRUE(state.ExactlyAsItWas());
+    EXPECT_TRUE(state.NothingLeftBehind());
+  }
+  // A free sphere goes.
+  {
+    const int sphere = FrtFreeSphere();
+    Ps_Healer2 healer(0);
+    EXPECT_EQ(Ps_Healer2FaceRepairProbe::Fixdegeneracy(healer, sphere), zilkmil::kResultFailure);
+    EXPECT_FALSE(FrtAlive(sphere));
+  }
+  // Geometry built on it goes when nothing uses it, and stays (with its user) when something
+  // does.
+  for (const bool used : {false, true}) {
+    SCOPED_TRACE(used ? "curve used by a wire" : "curve unused");
+    const int sphere = FrtFreeSphere();
+    const int curve = FrtCurveOn(sphere);
+    ASSERT_NE(curve, 0);
+    int wire = 0;
+    if (used) {
+      ZILKMILDomain domain;
+      ASSERT_EQ(ZILKMILGetCurveDomain(curve, &domain), zilkmil::kResultOk);
+      ASSERT_EQ(ZILKMILCreateWireBodyFromCurve(curve, domain, &wire), zilkmil::kResultOk);
+    }
+    const double length = used ? zilkmil::testing::Amount(wire) : 0.0;
+    const zilktest::PartitionState state(partition_);
+    Ps_Healer2 healer(0);
+    EXPECT_EQ(Ps_Healer2FaceRepairProbe::Fixdegeneracy(healer, sphere), zilkmil::kResultFailure);
+    EXPECT_TRUE(FrtAlive(sphere));
+    EXPECT_EQ(FrtAlive(curve), used);
+    if (used) {
+      EXPECT_TRUE(state.ExactlyAsItWas());
+      EXPECT_EQ(zilkmil::testing::FaultCount(wire), 0);
+      EXPECT_NEAR(zilkmil::testing::Amount(wire), length, 1e-9 * length);
+    }
   }
 }
 
