@@ -3,6 +3,7 @@
 // such a point is left alone, and a step that fails leaves the partition as it was or says so.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProtectedInterfaces/ps_rollback.h"
@@ -10,6 +11,7 @@
 #include "tplgy/ps_healer2.h"
 #include "tplgy/ps_healerremfaceselfinterxn.h"
 #include "tplgy/ps_healerremfaceselfinterxn_detail.h"
+#include "zilkbase/zilk_error.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
@@ -192,6 +194,67 @@ TEST_F(SxSelfInterxn, FailedStepLeavesThePartitionAndAnswersTheFailure) {
       EXPECT_EQ(ZILKMILSessionIsSelf_X_CheckEnabled(), selfCheck ? 1 : 0) << c.label;
       EXPECT_FALSE(Ps_Rollback::IsLocked()) << c.label;
     }
+  }
+  ZILKMILSessionSetSelf_X_CheckFlag(1);
+}
+
+// A failure report that raises, or an abort asked for, while a point is removed: a raise inside
+// the split or the merges is caught there and the step undone; an abort is passed on. Either way
+// the partition is as it was (the face's approximation off again), nothing is locked and the
+// self-intersection switch is as it was found.
+TEST_F(SxSelfInterxn, RaiseOrAbortMidRemovalLeavesThePartition) {
+  struct Case {
+    const char* label;
+    HealFixture fixture;
+    const char* function;
+    bool abort;
+    ZILKMILResult expected;  // when nothing is passed on
+  };
+  const Case cases[] = {
+      {"raise in the split", HealFixture::kHourglassSheet, "ZILKMILFaceSplitAtParam", false,
+       zilkmil::kResultFailure},
+      {"raise in the merge", HealFixture::kSpikeSheet, "ZILKMILEdgeEulerMergeVertices", false,
+       zilkmil::kResultFailure},
+      {"abort in the classification", HealFixture::kHourglassSheet, "ZILKMILEdgeContainsVector",
+       true, 0},
+  };
+  for (const Case& c : cases) {
+    const int body = zilkmil::testing::BuildHealFixture(c.fixture);
+    ASSERT_NE(body, 0);
+    ZILKMILSessionSetSelf_X_CheckFlag(0);
+    const zilktest::PartitionState before(partition_);
+    zilktest::KernelScript script;
+    script.Answer(c.function, zilkmil::kResultFailure);
+    bool fired = false;
+    const bool abort = c.abort;
+    zilk_printer::Sink previous =
+        zilk_printer::SetSink([&fired, abort](zilk_printer::Kind, const std::string&) {
+          if (fired) return;
+          fired = true;
+          if (abort)
+            Gk_ErrMgr::requestAbort();
+          else
+            throw Gk_Exception("SPLIT");
+        });
+    ZILKMILResult result = zilkmil::kResultOk;
+    bool passedOn = false;
+    try {
+      Ps_Healer2 healer(body);
+      result = healer.RemoveFaceSelfIntersections();
+    } catch (const Gk_ErrMgr::AbortValue&) {
+      passedOn = true;
+    }
+    zilk_printer::SetSink(std::move(previous));
+    EXPECT_TRUE(fired) << c.label;
+    EXPECT_EQ(passedOn, c.abort) << c.label;
+    if (!c.abort) {
+      EXPECT_EQ(result, c.expected) << c.label;
+    }
+    EXPECT_TRUE(before.ExactlyAsItWas()) << c.label;
+    EXPECT_EQ(before.NewAllocations(), 0) << c.label;
+    EXPECT_EQ(ZILKMILSessionIsSelf_X_CheckEnabled(), 0) << c.label;
+    EXPECT_FALSE(Ps_Rollback::IsLocked()) << c.label;
+    EXPECT_FALSE(Gk_ErrMgr::isAbortRequested()) << c.label;
   }
   ZILKMILSessionSetSelf_X_CheckFlag(1);
 }
