@@ -146,9 +146,11 @@ bool Ps_Healer2::NewMendBody() {
     PS_KERNEL_CALL_DROPPED(ZILKMILMenden, edges.Count(), edges.Data(), mendedEdges.count(),
                            mendedEdges.out(), mendedVertices.count(), mendedVertices.out());
   });
+  // A mend that raised has been undone: what it reported names nothing that stands.
+  const bool undone = bracket.Failed();
   bracket.Close();
 
-  if (mendedEdges.Count() == 0 && mendedVertices.Count() == 0) return true;
+  if (undone || (mendedEdges.Count() == 0 && mendedVertices.Count() == 0)) return true;
   ZILKHashList<int> vertices;
   for (int e = 0; e < mendedEdges.Count(); ++e) {
     int ends[2] = {0, 0};
