@@ -101,7 +101,8 @@ ZILKMILResult Ps_Healer2::FaceRepair(int& face) {
 ZILKMILResult Ps_Healer2::FixSurfSelfInterxn(int& face) {
   int surface = 0;
   const ZILKMILResult read = PS_KERNEL_CALL(ZILKMILFaceGetSurface, face, &surface);
-  if (surface == 0) return read == zilkmil::kResultOk ? zilkmil::kResultFailure : read;
+  // A face without a surface has nothing to re-loft.
+  if (surface == 0) return read;
 
   Ps_KernelFaults faults;
   {

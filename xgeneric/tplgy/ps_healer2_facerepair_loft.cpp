@@ -177,7 +177,6 @@ class FrStrategy {
       : healer_(healer), face_(face), faultsBefore_(FrCheckFace(face).faults) {}
 
   FrScratch& Scratch() { return scratch_; }
-  int Face() const { return face_; }
 
   // The face's new surface.
   ZILKMILResult Replace(int surface) const { return FrReplace(face_, surface, faultsBefore_); }
