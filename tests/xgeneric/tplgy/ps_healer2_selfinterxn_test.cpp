@@ -75,6 +75,18 @@ int SxCount(const std::vector<ZILKMILCheckError>& faults, int code) {
   return n;
 }
 
+// Faults the face check reports with its default options.
+int SxFaceFaults(int face) {
+  const ZILKMILFaceCheckOpt options;
+  int n = -1;
+  ZILKMILCheckError* faults = nullptr;
+  EXPECT_EQ(ZILKMILFaceCheck(face, &options, &n, &faults), zilkmil::kResultOk);
+  if (faults) {
+    EXPECT_EQ(ZILKMILArrayDelete(faults), zilkmil::kResultOk);
+  }
+  return n;
+}
+
 double SxTotalArea(const std::vector<int>& faces) {
   double total = 0.0;
   for (int face : faces) total += Amount(face);
@@ -123,6 +135,7 @@ TEST_F(SxSelfInterxn, HourglassIsSplitThroughItsTouchPoint) {
   for (int face : faces) {
     EXPECT_TRUE(SxHasVertexAt(face, V(5, 5, 0))) << face;
     EXPECT_NEAR(Amount(face), 0.5 * area, 1e-6 * area);
+    EXPECT_EQ(SxFaceFaults(face), 0) << face;
   }
   // Each face is clean; what is left is the shell of two faces that meet at one vertex only.
   const std::vector<ZILKMILCheckError> left = CheckRecords(body);
