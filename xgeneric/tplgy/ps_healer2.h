@@ -109,6 +109,29 @@ class Ps_Healer2 {
   void SetAuxTagList1(const ZILKDynamicArray<int>& list);
   void SetAuxTagList2(const ZILKDynamicArray<int>& list);
 
+  // ---- The stage-2 run, its check-driven steps and the mend (ps_healer2_driver*.cpp,
+  // ps_healer2_mend*.cpp) ----
+ public:
+  // Heals Body end to end: geometry simplification (deep healing), the tolerant modelling, the
+  // deletion of redundant topology when the last check asked for it, the face self-intersection
+  // removal and, with deep healing, the edge-tolerance reset and the leftover-face sewing. Always
+  // true: the outcome is left in DropBody and ResultBodies.
+  bool RunHealing();
+  // The basic edge (and face) pass between its task events, then the check-driven step of the
+  // body's type: the advanced step for a sheet, the mend for any other body. The basic pass's
+  // result, or the advanced step's for a sheet.
+  ZILKMILResult DoTolerantModelling();
+  // The kernel's edge repair on every edge of Body and, with deep healing, the face repair on
+  // every face. The release of the last list read; 157 with deep healing when Body has no face.
+  ZILKMILResult DoBasicTolerantModelling();
+  // Checks Body and repairs at the faults: vertex tolerances at vertices off their curves or
+  // surfaces, touching vertices at short edges. The last repair's result, the check's when none
+  // ran, 157 when the check was interrupted before it reported.
+  ZILKMILResult DoAdvTolerantModelling();
+  // Checks Body, hands the edges around the vertices off their curves or surfaces to the
+  // kernel's mend and repairs the tolerances of the vertices the mend reports. Always true.
+  bool NewMendBody();
+
   // ---- Face self-intersection removal (ps_healer2_selfinterxn*.cpp) ----
  public:
   // Removes the points where a face's boundary runs into itself, as the body check reports
