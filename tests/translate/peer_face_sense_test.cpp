@@ -1,4 +1,5 @@
-// Cylinder and cone faces of both senses made native and translated by the connector into the
+// Cylinder and cone faces of both senses (and faces of other kinds whose frames turn their
+// parameters against the exported data's) made native and translated by the connector into the
 // peer's .brep document: each face comes back with the native face's normal, read by the peer
 // from the surface's `forward` as the geometry exporter answers it.
 #include <gtest/gtest.h>
@@ -11,6 +12,11 @@
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
@@ -31,22 +37,46 @@ namespace {
 // The part file is in metres, the peer's .brep in millimetres.
 constexpr double kFsMetresToBRep = 1000.0;
 
+enum class FsKind { kCylinder, kCone, kSphere, kTorus, kRevolved };
+
 struct FsCase {
   const char* name;
-  bool cone;
+  FsKind kind;
   bool reversed;
+  bool leftHanded;  // the surface's frame, which turns its u the other way
 };
 
-// A piece of a cylinder or a cone on a frame off the origin, in the sense asked for.
+// A piece of a surface of the kind on a frame off the origin, in the sense asked for.
 TopoDS_Face FsFace(const FsCase& c) {
-  const gp_Ax3 frame(gp_Pnt(0.1, 0.2, 0.3), gp_Dir(0.0, 0.6, 0.8), gp_Dir(1.0, 0.0, 0.0));
+  gp_Ax3 frame(gp_Pnt(0.1, 0.2, 0.3), gp_Dir(0.0, 0.6, 0.8), gp_Dir(1.0, 0.0, 0.0));
+  if (c.leftHanded) frame.YReverse();
   Handle(Geom_Surface) surface;
-  if (c.cone) {
-    surface = new Geom_ConicalSurface(frame, 0.3, 0.2);
-  } else {
-    surface = new Geom_CylindricalSurface(frame, 0.15);
+  double v0 = 0.0, v1 = 0.3;
+  switch (c.kind) {
+    case FsKind::kCylinder:
+      surface = new Geom_CylindricalSurface(frame, 0.15);
+      break;
+    case FsKind::kCone:
+      surface = new Geom_ConicalSurface(frame, 0.3, 0.2);
+      break;
+    case FsKind::kSphere:
+      surface = new Geom_SphericalSurface(frame, 0.2);
+      v0 = -0.8, v1 = 0.9;
+      break;
+    case FsKind::kTorus:
+      surface = new Geom_ToroidalSurface(frame, 0.3, 0.1);
+      v0 = 0.5, v1 = 2.5;
+      break;
+    case FsKind::kRevolved: {
+      // A tilted segment turned about the frame's axis.
+      const Handle(Geom_Curve) segment = new Geom_TrimmedCurve(
+          new Geom_Line(gp_Pnt(0.3, 0.2, 0.3), gp_Dir(0.3, 0.48, 0.64)), 0.0, 0.3);
+      surface = new Geom_SurfaceOfRevolution(segment, frame.Axis());
+      v0 = 0.02, v1 = 0.28;
+      break;
+    }
   }
-  const TopoDS_Face face = BRepBuilderAPI_MakeFace(surface, 0.2, 4.0, 0.0, 0.3, 1e-7).Face();
+  const TopoDS_Face face = BRepBuilderAPI_MakeFace(surface, 0.2, 4.0, v0, v1, 1e-7).Face();
   return c.reversed ? TopoDS::Face(face.Reversed()) : face;
 }
 
@@ -123,19 +153,25 @@ class PeerFaceSense : public ::testing::Test {
 
 TEST_F(PeerFaceSense, CylinderAndConeFacesKeepTheNativeNormalInBothSenses) {
   const FsCase cases[] = {
-      {"cylinder", false, false},
-      {"reversed cylinder", false, true},
-      {"cone", true, false},
-      {"reversed cone", true, true},
+      {"cylinder", FsKind::kCylinder, false, false},
+      {"reversed cylinder", FsKind::kCylinder, true, false},
+      {"cone", FsKind::kCone, false, false},
+      {"reversed cone", FsKind::kCone, true, false},
+      {"cylinder on a left-handed frame", FsKind::kCylinder, false, true},
+      {"reversed cone on a left-handed frame", FsKind::kCone, true, true},
+      {"sphere on a left-handed frame", FsKind::kSphere, false, true},
+      {"reversed torus on a left-handed frame", FsKind::kTorus, true, true},
+      {"surface of revolution", FsKind::kRevolved, false, false},
+      {"reversed surface of revolution", FsKind::kRevolved, true, false},
   };
+  bool senses[5][2] = {};  // the kernel face senses met, by kind
   for (const FsCase& c : cases) {
     SCOPED_TRACE(c.name);
     bool forward = true;
     gp_Pnt point;
     gp_Dir native(0.0, 0.0, 1.0);
     const std::string file = MakeNative(FsFace(c), forward, point, native);
-    // Both kernel senses are met.
-    EXPECT_EQ(forward, !c.reversed);
+    senses[static_cast<int>(c.kind)][forward ? 1 : 0] = true;
     const TopoDS_Shape back = Translate(file);
     TopExp_Explorer faces(back, TopAbs_FACE);
     ASSERT_TRUE(faces.More());
@@ -152,6 +188,10 @@ TEST_F(PeerFaceSense, CylinderAndConeFacesKeepTheNativeNormalInBothSenses) {
     BRepGProp_Face(face).Normal(u, v, on, peer);  // the face's orientation taken in
     ASSERT_GT(peer.Magnitude(), 0.0);
     EXPECT_GT(gp_Dir(peer).Dot(native), 0.999);
+  }
+  // Cylinders and cones were met in both kernel face senses.
+  for (FsKind kind : {FsKind::kCylinder, FsKind::kCone}) {
+    EXPECT_TRUE(senses[static_cast<int>(kind)][0] && senses[static_cast<int>(kind)][1]);
   }
 }
 
