@@ -13,6 +13,7 @@
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Line.hxx>
+#include <Geom_OffsetSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_SurfaceOfRevolution.hxx>
 #include <Geom_ToroidalSurface.hxx>
@@ -37,7 +38,7 @@ namespace {
 // The part file is in metres, the peer's .brep in millimetres.
 constexpr double kFsMetresToBRep = 1000.0;
 
-enum class FsKind { kCylinder, kCone, kSphere, kTorus, kRevolved };
+enum class FsKind { kCylinder, kCone, kSphere, kTorus, kRevolved, kOffsetCylinder };
 
 struct FsCase {
   const char* name;
@@ -75,6 +76,10 @@ TopoDS_Face FsFace(const FsCase& c) {
       v0 = 0.02, v1 = 0.28;
       break;
     }
+    case FsKind::kOffsetCylinder:
+      // Offset along the cylinder's own normal, outwards.
+      surface = new Geom_OffsetSurface(new Geom_CylindricalSurface(frame, 0.15), 0.05);
+      break;
   }
   const TopoDS_Face face = BRepBuilderAPI_MakeFace(surface, 0.2, 4.0, v0, v1, 1e-7).Face();
   return c.reversed ? TopoDS::Face(face.Reversed()) : face;
@@ -163,8 +168,10 @@ TEST_F(PeerFaceSense, CylinderAndConeFacesKeepTheNativeNormalInBothSenses) {
       {"reversed torus on a left-handed frame", FsKind::kTorus, true, true},
       {"surface of revolution", FsKind::kRevolved, false, false},
       {"reversed surface of revolution", FsKind::kRevolved, true, false},
+      {"offset cylinder", FsKind::kOffsetCylinder, false, false},
+      {"reversed offset cylinder", FsKind::kOffsetCylinder, true, false},
   };
-  bool senses[5][2] = {};  // the kernel face senses met, by kind
+  bool senses[6][2] = {};  // the kernel face senses met, by kind
   for (const FsCase& c : cases) {
     SCOPED_TRACE(c.name);
     bool forward = true;
