@@ -4,6 +4,16 @@
 // timer (read, translate, write) and warm (one untimed run first); the files are made outside it.
 // On the Bottom sample (323 faces) and on 31 copies of it side by side as one body; faces per
 // second on each side, and the run ends with the ratio of the times (goal 1.5).
+// Measured 2026-12-15, test preset, shared 8-core machine under load (about 15-20): Bottom 3.2 s
+// CPU through the connector and the peer (100 faces/s) against the engine's 0.33 s (966 faces/s):
+// 9.6x, the goal is not met. The engine writes the 31 copies in 14.8 s CPU (675 faces/s); the
+// connector's run on them did not end within half an hour. Sampling the connector's run on
+// Bottom puts about nine tenths of it in the kernel's face span query
+// (ZILKMILFaceGetSpan, asked by the B-rep exporter's GetFaceSurface for each face), which
+// rebuilds the whole body's engine shape on each call: the kept shape is dropped on any change of
+// the store, and between one face and the next the peer's reading of a B-spline edge curve
+// (GetCurveType, through the curve adapter's traverse and the curve tag's GetBSpline) makes and
+// deletes a kernel B-spline curve; so the cost grows with faces x body size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -43,10 +53,11 @@ std::string BenchFile(const std::string& name) {
       .string();
 }
 
-// The model of `copies` copies of Bottom as a .brep file (millimetres) and as a native part file
-// of one body (metres), with its face count; the connector runs for the life of the object.
+// The model of `copies` copies of Bottom as a .brep file (millimetres) and, when `native`, as a
+// native part file of one body (metres), with its face count; the connector runs for the life of
+// the object.
 struct StepModel {
-  explicit StepModel(int copies) {
+  StepModel(int copies, bool native) {
     if (ConnectorStartup() != 0) return;
     started = true;
     if (ZILKPeerDocument::Register().IsFailure()) return;
@@ -57,21 +68,25 @@ struct StepModel {
     faces = map.Extent();
     const std::string tag = std::to_string(copies);
     brep = BenchFile(tag + ".brep");
-    native = BenchFile(tag + ".x_t");
+    nativeFile = BenchFile(tag + ".x_t");
     step = BenchFile(tag + ".step");
     if (!BRepTools::Write(shape, brep.c_str())) return;
+    if (!native) {
+      ready = true;
+      return;
+    }
     int body = 0, transform = 0;
     if (zilkmil::ImportBrepFile(brep.c_str(), &body) != zilkmil::kResultOk) return;
     ZILKMILMorphDef millimetresToMetres;
     for (int i = 0; i < 3; ++i) millimetresToMetres.matrix[i][i] = 1e-3;
-    const std::u16string wide(native.begin(), native.end());
+    const std::u16string wide(nativeFile.begin(), nativeFile.end());
     ZILKMILFileSaveOpt options;
     ready = ZILKMILCreateTransform(&millimetresToMetres, &transform) == zilkmil::kResultOk &&
             ZILKMILBodyTransform(body, transform, 1e-8) == zilkmil::kResultOk &&
             ZILKMILSave(1, &body, wide.c_str(), &options) == zilkmil::kResultOk;
   }
   ~StepModel() {
-    for (const std::string* path : {&brep, &native, &step}) std::remove(path->c_str());
+    for (const std::string* path : {&brep, &nativeFile, &step}) std::remove(path->c_str());
     if (started && ConnectorShutdown() != 0) std::fputs("the connector did not stop\n", stderr);
   }
   StepModel(const StepModel&) = delete;
@@ -80,7 +95,7 @@ struct StepModel {
   bool started = false;
   bool ready = false;
   int faces = 0;
-  std::string brep, native, step;
+  std::string brep, nativeFile, step;
 };
 
 ZILKFileHandle BenchFileHandle(const std::string& path) {
@@ -93,7 +108,7 @@ bool ConnectorToStep(const StepModel& model) {
   if (CreateSourceDocument(&made) != 0 || made == nullptr) return false;
   ZILKDocumentHandle source(made);
   ZILKConverter converter;
-  if (source->SetFileHandle(BenchFileHandle(model.native)).IsFailure() ||
+  if (source->SetFileHandle(BenchFileHandle(model.nativeFile)).IsFailure() ||
       source->DoLoadHeader().IsFailure() || source->DoLoad().IsFailure()) {
     return false;
   }
@@ -138,7 +153,7 @@ void SetFaceCounters(benchmark::State& state, const StepModel& model) {
 }
 
 void BM_ConnectorNativeToStep(benchmark::State& state) {
-  const StepModel model(static_cast<int>(state.range(0)));
+  const StepModel model(static_cast<int>(state.range(0)), true);
   if (!model.ready || !ConnectorToStep(model)) {
     state.SkipWithError("no model, or the translation failed");
     return;
@@ -152,7 +167,7 @@ BENCHMARK(BM_ConnectorNativeToStep)->Arg(1)->Unit(benchmark::kMillisecond)->MinT
 BENCHMARK(BM_ConnectorNativeToStep)->Arg(31)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_EngineBRepToStep(benchmark::State& state) {
-  const StepModel model(static_cast<int>(state.range(0)));
+  const StepModel model(static_cast<int>(state.range(0)), false);
   if (!model.ready || !EngineToStep(model)) {
     state.SkipWithError("no model, or the engine did not write it");
     return;
