@@ -7,7 +7,8 @@
 // Measured 2026-12-15, test preset, shared 8-core machine under load (about 15-20): Bottom 3.2 s
 // CPU through the connector and the peer (100 faces/s) against the engine's 0.33 s (966 faces/s):
 // 9.6x, the goal is not met. The engine writes the 31 copies in 14.8 s CPU (675 faces/s); the
-// connector's run on them did not end within half an hour. Sampling the connector's run on
+// connector's run on them was stopped after 19 minutes (13 minutes CPU), its untimed first run
+// not ended, its samples in the same whole-body rebuilds. Sampling the connector's run on
 // Bottom puts about nine tenths of it in the kernel's face span query
 // (ZILKMILFaceGetSpan, asked by the B-rep exporter's GetFaceSurface for each face), which
 // rebuilds the whole body's engine shape on each call: the kept shape is dropped on any change of
