@@ -221,14 +221,20 @@ TEST_P(PeerTranslate, StepOutputIsValidWithTheOriginalsVolumeInMetres) {
   const double va = TrVolume(original), vb = TrVolume(back);
   EXPECT_NEAR(vb, va, 1e-6 * std::fabs(va));
   EXPECT_TRUE(BRepCheck_Analyzer(back).IsValid());
-  // The counts of the engine's own round trip of the .brep through STEP (its reader, mending the
-  // wires it reads, gives Bottom a degenerate edge more: 323 faces, 752 edges, 405 vertices).
+  // The STEP read back has the original's faces, edges and vertices; those of the engine's own
+  // round trip of the .brep through STEP are accepted as well: its reader, mending the wires it
+  // reads, gives Bottom a degenerate edge more than the original has (752 edges against 751), which
+  // a file carrying the original's topology does not need.
   const TopoDS_Shape engine = TrEngineStepRoundTrip(original, folder_.File("engine.step"));
   ASSERT_FALSE(engine.IsNull());
-  const TrCounts ours = TrCountsOf(back), theirs = TrCountsOf(engine);
-  EXPECT_EQ(ours.faces, theirs.faces);
-  EXPECT_EQ(ours.edges, theirs.edges);
-  EXPECT_EQ(ours.vertices, theirs.vertices);
+  const TrCounts ours = TrCountsOf(back), theirs = TrCountsOf(engine), a = TrCountsOf(original);
+  const auto same = [](const TrCounts& x, const TrCounts& y) {
+    return x.faces == y.faces && x.edges == y.edges && x.vertices == y.vertices;
+  };
+  EXPECT_TRUE(same(ours, a) || same(ours, theirs))
+      << ours.faces << "/" << ours.edges << "/" << ours.vertices << " against the original's "
+      << a.faces << "/" << a.edges << "/" << a.vertices << " or the engine's " << theirs.faces
+      << "/" << theirs.edges << "/" << theirs.vertices;
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, PeerTranslate, ::testing::Values("Bottom.brep", "Motor-c.brep"),
