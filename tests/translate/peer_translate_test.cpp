@@ -11,11 +11,22 @@
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_Curve.hxx>
+#include <Geom_Surface.hxx>
 #include <STEPControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -59,6 +70,55 @@ double TrVolume(const TopoDS_Shape& shape) {
   GProp_GProps props;
   BRepGProp::VolumeProperties(shape, props, 1e-9);
   return props.Mass();
+}
+
+// Open CASCADE's own round trip of the shape through STEP: written by its writer, read back.
+TopoDS_Shape TrEngineStepRoundTrip(const TopoDS_Shape& shape, const std::string& path) {
+  STEPControl_Writer writer;
+  if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone ||
+      writer.Write(path.c_str()) != IFSelect_RetDone) {
+    return TopoDS_Shape();
+  }
+  STEPControl_Reader reader;
+  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || reader.TransferRoots() == 0) {
+    return TopoDS_Shape();
+  }
+  return reader.OneShape();
+}
+
+// The largest distance, over every use of an edge in a face, between the edge's 3D curve and its
+// 2D curve carried onto the face's surface, each at the same parameter, less the edge's
+// tolerance; a degenerate edge is measured against its vertex. Positive when some 2D curve
+// leaves its edge; `missing` counts uses without a 2D curve.
+double TrWorstPCurveExcess(const TopoDS_Shape& shape, int& uses, int& missing) {
+  constexpr int kSamples = 9;
+  double worst = -1.0;
+  uses = missing = 0;
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(faces.Current());
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+      const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+      ++uses;
+      double first = 0.0, last = 0.0;
+      const Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+      if (pcurve.IsNull() || surface.IsNull()) {
+        ++missing;
+        continue;
+      }
+      double f3 = 0.0, l3 = 0.0;
+      const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, f3, l3);
+      const double tolerance = BRep_Tool::Tolerance(edge);
+      for (int i = 0; i <= kSamples; ++i) {
+        const double t = first + (last - first) * i / kSamples;
+        const gp_Pnt onSurface = surface->Value(pcurve->Value(t).X(), pcurve->Value(t).Y());
+        const gp_Pnt onEdge =
+            curve.IsNull() ? BRep_Tool::Pnt(TopExp::FirstVertex(edge)) : curve->Value(t);
+        worst = std::max(worst, onSurface.Distance(onEdge) - tolerance);
+      }
+    }
+  }
+  return worst;
 }
 
 ZILKFileHandle TrFile(const std::string& path) {
@@ -138,6 +198,11 @@ TEST_P(PeerTranslate, BRepOutputHasTheOriginalsTopologyAndVolume) {
   const double va = TrVolume(original), vb = TrVolume(back);
   EXPECT_NEAR(vb, va, 1e-6 * std::fabs(va));
   EXPECT_TRUE(BRepCheck_Analyzer(back).IsValid());
+  // Every use of an edge got a 2D curve lying on the edge within the edge's tolerance.
+  int uses = 0, missing = 0;
+  EXPECT_LE(TrWorstPCurveExcess(back, uses, missing), 0.0);
+  EXPECT_EQ(missing, 0);
+  EXPECT_GE(uses, a.edges);
 }
 
 TEST_P(PeerTranslate, StepOutputIsValidWithTheOriginalsVolumeInMetres) {
@@ -155,8 +220,21 @@ TEST_P(PeerTranslate, StepOutputIsValidWithTheOriginalsVolumeInMetres) {
   // The reader gives millimetres: the metres of the file are converted, not taken as they are.
   const double va = TrVolume(original), vb = TrVolume(back);
   EXPECT_NEAR(vb, va, 1e-6 * std::fabs(va));
-  EXPECT_EQ(TrCountsOf(back).faces, TrCountsOf(original).faces);
   EXPECT_TRUE(BRepCheck_Analyzer(back).IsValid());
+  // The STEP read back has the original's faces, edges and vertices; those of the engine's own
+  // round trip of the .brep through STEP are accepted as well: its reader, mending the wires it
+  // reads, gives Bottom a degenerate edge more than the original has (752 edges against 751), which
+  // a file carrying the original's topology does not need.
+  const TopoDS_Shape engine = TrEngineStepRoundTrip(original, folder_.File("engine.step"));
+  ASSERT_FALSE(engine.IsNull());
+  const TrCounts ours = TrCountsOf(back), theirs = TrCountsOf(engine), a = TrCountsOf(original);
+  const auto same = [](const TrCounts& x, const TrCounts& y) {
+    return x.faces == y.faces && x.edges == y.edges && x.vertices == y.vertices;
+  };
+  EXPECT_TRUE(same(ours, a) || same(ours, theirs))
+      << ours.faces << "/" << ours.edges << "/" << ours.vertices << " against the original's "
+      << a.faces << "/" << a.edges << "/" << a.vertices << " or the engine's " << theirs.faces
+      << "/" << theirs.edges << "/" << theirs.vertices;
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, PeerTranslate, ::testing::Values("Bottom.brep", "Motor-c.brep"),

@@ -349,9 +349,17 @@ ZILPResult ZILKGkGeometryExporter::GetSurfaceParameterization(const ZILKIdentifi
     coefficients[i] = map.uMap()[i];
     coefficients[3 + i] = map.vMap()[i];
   }
-  // The data's normal is the one of its own parameters (S_a x S_b); the surface's is the
-  // definition's, turned around when the surface's sense is false.
-  forward = data.sense == data.toData.isForward();
+  // The surface's normal is its base's, turned around when the surface's sense is false. The
+  // base's normal is d/du x d/dv of the base's own parameters: the definition's when the forward
+  // flag handed over agrees with the orientation of the map from the definition's parameters to
+  // the base's, which is the traversal's map with the surface's own map taken off (a kernel
+  // cylinder runs v against its definition, a kernel cone u: their normal is the definition's
+  // turned around). The data's normal S_a x S_b is the definition's when the map to the data
+  // keeps the orientation.
+  const bool baseMapForward = data.surfaceMap.isForward() == s->getMap().isForward();
+  const bool baseAlongDefinition = data.definitionForward == baseMapForward;
+  const bool surfaceAlongDefinition = data.sense == baseAlongDefinition;
+  forward = surfaceAlongDefinition == data.toData.isForward();
   return zilk_result::kSuccess;
 }
 

@@ -32,7 +32,8 @@ class DataReader : public Gk_SurfaceCallback3 {
  public:
   explicit DataReader(ZILKGkSurfaceData& data) : data_(data) {}
 
-  void doCallback(const Gk_Plane3Def& def, bool) override {
+  void doCallback(const Gk_Plane3Def& def, bool forward) override {
+    data_.definitionForward = forward;
     // Data form: S(a, b) = origin + a X + b (N x X), X the unit first direction. The definition's
     // axes need not be unit or orthogonal: a = |U| s + (V.X) t, b = (V.Y) t.
     const ZILKPoint3D x = Unit(def.uAxis());
@@ -48,7 +49,8 @@ class DataReader : public Gk_SurfaceCallback3 {
     Take();
   }
 
-  void doCallback(const Gk_Cone3Def& def, bool) override {
+  void doCallback(const Gk_Cone3Def& def, bool forward) override {
+    data_.definitionForward = forward;
     const ZILKEllipseDef3D& circle = def.base();
     if (!circle.isCircle(kShapeTolerance)) return doDefaultCallback();
     // Data form: S(a, b) = origin + (r + b tan(semi-angle)) (cos a X + sin a Y) - b V, with
@@ -70,7 +72,8 @@ class DataReader : public Gk_SurfaceCallback3 {
     Take();
   }
 
-  void doCallback(const Gk_Ellipsoid3Def& def, bool) override {
+  void doCallback(const Gk_Ellipsoid3Def& def, bool forward) override {
+    data_.definitionForward = forward;
     if (!def.isSphere(kShapeTolerance)) return doDefaultCallback();
     // Data form: S(a, b) = centre + r cos b (cos a X + sin a Y) + r sin b Z, with X the first
     // direction, Z the second (towards the pole of b = pi/2) and Y = Z x X.
@@ -86,7 +89,8 @@ class DataReader : public Gk_SurfaceCallback3 {
     Take();
   }
 
-  void doCallback(const Gk_Torus3Def& def, bool) override {
+  void doCallback(const Gk_Torus3Def& def, bool forward) override {
+    data_.definitionForward = forward;
     // Data form: S(a, b) = centre + (R + r cos b)(cos a X + sin a Y) + r sin b N, Y = N x X;
     // a lemon (type 3) is the same with R and X both turned around first, which is the
     // definition's torus of negative major radius.
@@ -108,7 +112,8 @@ class DataReader : public Gk_SurfaceCallback3 {
     Take();
   }
 
-  void doCallback(const Gk_SweptSurface3Def& def, bool) override {
+  void doCallback(const Gk_SweptSurface3Def& def, bool forward) override {
+    data_.definitionForward = forward;
     // Data form: S(a, b) = C(a) + b D, C the profile in its own parameter.
     if (!def.SweptCurve()) return doDefaultCallback();
     data_.kind = ZILKGeometryExporter::ZILKSurfaceExtruded;
@@ -117,7 +122,8 @@ class DataReader : public Gk_SurfaceCallback3 {
     Take();
   }
 
-  void doCallback(const Gk_SpunSurface3Def& def, bool) override {
+  void doCallback(const Gk_SpunSurface3Def& def, bool forward) override {
+    data_.definitionForward = forward;
     // Data form: S(a, b) = C(a) turned by the angle b right-handed about the axis.
     if (!def.spinCurve()) return doDefaultCallback();
     const ZILKLineDef3D axis = def.axis();
@@ -128,13 +134,25 @@ class DataReader : public Gk_SurfaceCallback3 {
     Take();
   }
 
-  void doCallback(const Gk_OffsetSurface3Def& def, bool) override {
+  void doCallback(const Gk_OffsetSurface3Def& def, bool forward) override {
+    data_.definitionForward = forward;
     // Data form: S(a, b) = B(a, b) + d N_B(a, b), B the base surface in its own parameters.
     if (!def.ReferenceSurface()) return doDefaultCallback();
     data_.kind = ZILKGeometryExporter::ZILKSurfaceOffset;
     data_.radius = def.distance();
     data_.base = def.ReferenceSurface();
     Take();
+  }
+
+  // Definitions without a data form of their own go to the B-spline net; their forward flag is
+  // kept on the way.
+  void doCallback(const ZILKConstRadiusRBBlendDef&, bool forward) override {
+    data_.definitionForward = forward;
+    doDefaultCallback();
+  }
+  void doCallback(const Gk_BSSurface3Def&, bool forward) override {
+    data_.definitionForward = forward;
+    doDefaultCallback();
   }
 
   void doDefaultCallback() override {

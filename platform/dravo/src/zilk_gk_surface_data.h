@@ -15,9 +15,11 @@ struct ZILKGkSurfaceData {
   int kind = ZILKGeometryExporter::ZILKSurfaceBSpline;
   // Definition parameters to the parameters of the data handed out.
   Gk_BiLinMap toData;
-  // The surface's map (definition parameters to surface parameters) and sense.
+  // The surface's map (definition parameters to surface parameters) and sense, and the forward
+  // flag its base handed over with the definition.
   Gk_BiLinMap surfaceMap;
   bool sense = true;
+  bool definitionForward = true;
 
   ZILKPoint3D origin;     // plane origin, cone/sphere/torus centre, spun axis point
   ZILKPoint3D reference;  // plane first direction, cone/sphere/torus reference direction

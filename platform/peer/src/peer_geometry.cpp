@@ -128,9 +128,8 @@ bool MakeCurve(ZILKGeometryExporter& reader, const ZILKIdentifier& curve, PeerCu
 }
 
 // Composes the exporter's map (source -> form) with the form's map to the engine. The source
-// surface's normal is taken as S_u x S_v of its own parameters, the ones its 2D curves live in:
-// the exporter's `forward` is not read, as on the GENERIC connector's cylinders and cones it
-// disagrees with the faces' orientations, which would come out inside out.
+// surface's normal is the form's S_a x S_b when the exporter says `forward`; the engine surface's
+// is S_a x S_b turned by the form's map to the engine.
 bool ComposeSurfaceMap(ZILKGeometryExporter& reader, const ZILKIdentifier& surface,
                        const ZILKPeerMap2& dataToPeer, PeerSurface& made) {
   double c[6] = {1, 0, 0, 0, 1, 0};
@@ -140,7 +139,7 @@ bool ComposeSurfaceMap(ZILKGeometryExporter& reader, const ZILKIdentifier& surfa
   if (answered.IsFailure() && answered.Code() != zilk_result::kNotImplemented) return false;
   const ZILKPeerMap2 map = ZILKPeerParametrisation::SurfaceNativeToPeer(c, dataToPeer);
   for (int i = 0; i < 6; ++i) made.map[i] = map.c[i];
-  made.sameNormal = !map.TurnsNormal();
+  made.sameNormal = ZILKPeerParametrisation::PeerNormalAgrees(forward, dataToPeer);
   return true;
 }
 
@@ -216,7 +215,8 @@ bool MakeSurface(ZILKGeometryExporter& reader, const ZILKIdentifier& surface, Pe
       }
       // A lemon has no engine torus.
       if (type == ZILKGeometryExporter::ZILKTorusLemon || big < 0.0) return false;
-      made.surface = new Geom_ToroidalSurface(gp_Ax3(PeerPnt(c), PeerDir(n), PeerDir(x)), big, small);
+      made.surface =
+          new Geom_ToroidalSurface(gp_Ax3(PeerPnt(c), PeerDir(n), PeerDir(x)), big, small);
       break;
     }
     case ZILKGeometryExporter::ZILKSurfaceRevolved: {

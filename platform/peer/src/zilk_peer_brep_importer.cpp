@@ -34,6 +34,7 @@
 
 #include "dravo/zilk_attribute_exporter.h"
 #include "dravo/zilk_geometry_exporter.h"
+#include "peer_edge_tolerance.h"
 #include "peer_geometry.h"
 #include "peer_shapes.h"
 #include "peer_units.h"
@@ -564,6 +565,8 @@ bool BodyBuilder::Build(const ZILKIdentifier& body, TopoDS_Shape& shape) {
     builder_.SameRange(edge.edge, Standard_False);
     builder_.SameParameter(edge.edge, Standard_False);
     BRepLib::SameParameter(edge.edge, edge.sourceTolerance);
+    // Between its sample points a 2D curve can stray further than the pass found.
+    PeerCoverPCurveDeviation(builder_, edge.edge);
     if (BRep_Tool::Tolerance(edge.edge) > edge.sourceTolerance * (1.0 + 1e-9)) ++grown_;
   }
   if (made.size() == 1) {
@@ -590,12 +593,21 @@ ZILKPeerAttributes ReadAttributes(ZILKAttributeExporter* attributes, const ZILKI
   }
   int layer = 0;
   if (attributes->GetLayer(id, layer).IsSuccess()) {
+    // The entity's own layer name first (its layer object, else its layer-name attribute), then
+    // the name the layer store keeps for the number, then the number itself.
     auto* named = dynamic_cast<ZILKKTRAttributeExporter*>(attributes);
-    ZILKString name;
-    read.layer =
-        named != nullptr && named->GetLayerName(layer, name).IsSuccess() && !name.ToUTF8().empty()
-            ? name.ToUTF8()
-            : std::to_string(layer);
+    const auto nameOf = [named, &id, layer]() -> std::string {
+      if (named == nullptr) return std::string();
+      ZILKString name;
+      if (named->GetLayerName(id, name).IsSuccess() && !name.ToUTF8().empty()) {
+        return name.ToUTF8();
+      }
+      ZILKString stored;
+      if (named->GetLayerName(layer, stored).IsSuccess()) return stored.ToUTF8();
+      return std::string();
+    };
+    const std::string name = nameOf();
+    read.layer = name.empty() ? std::to_string(layer) : name;
   }
   return read;
 }

@@ -17,7 +17,8 @@
 //
 // Surfaces are answered with their own definition data. GetSurfaceParameterization answers the
 // map from the surface's parameters (u, v) to the parameters (a, b) of the data form below, and
-// `forward` tells whether the surface's normal is the data form's S_a x S_b:
+// `forward` tells whether the surface's normal (Gk_Surface3::normal: its base's d/du x d/dv,
+// turned around when its sense is false) is the data form's S_a x S_b:
 //   plane     S = origin + a X + b (N x X)                           (X unit, N unit normal)
 //   cylinder, cone  S = origin + (r + b tan(semi-angle)) (cos a X + sin a (X x V)) - b V
 //             (cone indicator 0 for a cylinder, 1 for a cone; V is the unit normal of the base

@@ -1,0 +1,192 @@
+// A native part file translated into STEP through the connector (the source) and the peer
+// connector (the target), against Open CASCADE reading the same model's .brep and writing it as
+// STEP through the same XCAF writer with the same settings. Both sides run file to file inside the
+// timer (read, translate, write) and warm (one untimed run first); the files are made outside it.
+// On the Bottom sample (323 faces) and on 31 copies of it side by side as one body; faces per
+// second on each side, and the run ends with the ratio of the times (goal 1.5).
+// Measured 2026-12-15, test preset, shared 8-core machine under load (about 15-20): Bottom 3.2 s
+// CPU through the connector and the peer (100 faces/s) against the engine's 0.33 s (966 faces/s):
+// 9.6x, the goal is not met. The engine writes the 31 copies in 14.8 s CPU (675 faces/s); the
+// connector's run on them was stopped after 19 minutes (13 minutes CPU), its untimed first run
+// not ended, its samples in the same whole-body rebuilds. Sampling the connector's run on
+// Bottom puts about nine tenths of it in the kernel's face span query
+// (ZILKMILFaceGetSpan, asked by the B-rep exporter's GetFaceSurface for each face), which
+// rebuilds the whole body's engine shape on each call: the kept shape is dropped on any change of
+// the store, and between one face and the next the peer's reading of a B-spline edge curve
+// (GetCurveType, through the curve adapter's traverse and the curve tag's GetBSpline) makes and
+// deletes a kernel B-spline curve; so the cost grows with faces x body size.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <STEPCAFControl_Controller.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "dravo/zilk_converter.h"
+#include "dravo/zilk_translation.h"
+#include "occt/occt_bench_models.h"
+#include "support/ratio_report.h"
+#include "xgeneric/xgeneric_entrypoints.h"
+#include "zilkbase/zilk_file.h"
+#include "zilkmil/zilkmil.h"
+#include "zilkmil/zilkmil_brep.h"
+#include "zilkpeer/zilk_peer_document.h"
+
+namespace {
+
+std::string BenchFile(const std::string& name) {
+  return (std::filesystem::temp_directory_path() /
+          ("peer_step_bench_" + std::to_string(::getpid()) + "_" + name))
+      .string();
+}
+
+// The model of `copies` copies of Bottom as a .brep file (millimetres) and, when `native`, as a
+// native part file of one body (metres), with its face count; the connector runs for the life of
+// the object.
+struct StepModel {
+  StepModel(int copies, bool native) {
+    if (ConnectorStartup() != 0) return;
+    started = true;
+    if (ZILKPeerDocument::Register().IsFailure()) return;
+    TopoDS_Shape shape = zilkmil::occt::bench::Sample("Bottom.brep");
+    if (copies > 1) shape = zilkmil::occt::bench::Copies(shape, copies);
+    TopTools_IndexedMapOfShape map;
+    TopExp::MapShapes(shape, TopAbs_FACE, map);
+    faces = map.Extent();
+    const std::string tag = std::to_string(copies);
+    brep = BenchFile(tag + ".brep");
+    nativeFile = BenchFile(tag + ".x_t");
+    step = BenchFile(tag + ".step");
+    if (!BRepTools::Write(shape, brep.c_str())) return;
+    if (!native) {
+      ready = true;
+      return;
+    }
+    int body = 0, transform = 0;
+    if (zilkmil::ImportBrepFile(brep.c_str(), &body) != zilkmil::kResultOk) return;
+    ZILKMILMorphDef millimetresToMetres;
+    for (int i = 0; i < 3; ++i) millimetresToMetres.matrix[i][i] = 1e-3;
+    const std::u16string wide(nativeFile.begin(), nativeFile.end());
+    ZILKMILFileSaveOpt options;
+    ready = ZILKMILCreateTransform(&millimetresToMetres, &transform) == zilkmil::kResultOk &&
+            ZILKMILBodyTransform(body, transform, 1e-8) == zilkmil::kResultOk &&
+            ZILKMILSave(1, &body, wide.c_str(), &options) == zilkmil::kResultOk;
+  }
+  ~StepModel() {
+    for (const std::string* path : {&brep, &nativeFile, &step}) std::remove(path->c_str());
+    if (started && ConnectorShutdown() != 0) std::fputs("the connector did not stop\n", stderr);
+  }
+  StepModel(const StepModel&) = delete;
+  StepModel& operator=(const StepModel&) = delete;
+
+  bool started = false;
+  bool ready = false;
+  int faces = 0;
+  std::string brep, nativeFile, step;
+};
+
+ZILKFileHandle BenchFileHandle(const std::string& path) {
+  return ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())));
+}
+
+// Native file to STEP file through the connector and the peer.
+bool ConnectorToStep(const StepModel& model) {
+  ZILKDocument* made = nullptr;
+  if (CreateSourceDocument(&made) != 0 || made == nullptr) return false;
+  ZILKDocumentHandle source(made);
+  ZILKConverter converter;
+  if (source->SetFileHandle(BenchFileHandle(model.nativeFile)).IsFailure() ||
+      source->DoLoadHeader().IsFailure() || source->DoLoad().IsFailure()) {
+    return false;
+  }
+  ZILKDocumentHandle target(new ZILKPeerDocument(false, true, ZILKPeerDocument::kStep));
+  if (target->SetFileHandle(BenchFileHandle(model.step)).IsFailure()) return false;
+  return ZILKTranslation::Run(&converter, source, target).IsSuccess();
+}
+
+// .brep file to STEP file by the engine: the shape into an XCAF document, written by the XCAF
+// writer with the peer's settings (names, colours, layers, face names, curves on surfaces, the
+// file in the shape's own unit) and its messages kept quiet as the peer keeps them.
+bool EngineToStep(const StepModel& model) {
+  TopoDS_Shape shape;
+  BRep_Builder builder;
+  if (!BRepTools::Read(shape, model.brep.c_str(), builder)) return false;
+  STEPCAFControl_Controller::Init();
+  const Handle(Message_Messenger) messenger = Message::DefaultMessenger();
+  const Message_SequenceOfPrinters printers = messenger->Printers();
+  messenger->ChangePrinters().Clear();
+  Interface_Static::SetCVal("write.step.unit", "MM");
+  Interface_Static::SetCVal("xstep.cascade.unit", "MM");
+  Interface_Static::SetIVal("write.stepcaf.subshapes.name", 1);
+  Interface_Static::SetIVal("write.surfacecurve.mode", 1);
+  Handle(TDocStd_Document) doc;
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+  XCAFDoc_DocumentTool::ShapeTool(doc->Main())->AddShape(shape, Standard_False);
+  STEPCAFControl_Writer writer;
+  writer.SetNameMode(true);
+  writer.SetColorMode(true);
+  writer.SetLayerMode(true);
+  const bool written = writer.Transfer(doc, STEPControl_AsIs) &&
+                       writer.Write(model.step.c_str()) == IFSelect_RetDone;
+  XCAFApp_Application::GetApplication()->Close(doc);
+  messenger->ChangePrinters() = printers;
+  return written;
+}
+
+void SetFaceCounters(benchmark::State& state, const StepModel& model) {
+  state.counters["faces"] = model.faces;
+  state.counters["faces_per_second"] =
+      benchmark::Counter(model.faces, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_ConnectorNativeToStep(benchmark::State& state) {
+  const StepModel model(static_cast<int>(state.range(0)), true);
+  if (!model.ready || !ConnectorToStep(model)) {
+    state.SkipWithError("no model, or the translation failed");
+    return;
+  }
+  for (auto _ : state) {
+    if (!ConnectorToStep(model)) state.SkipWithError("translation failed");
+  }
+  SetFaceCounters(state, model);
+}
+BENCHMARK(BM_ConnectorNativeToStep)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_ConnectorNativeToStep)->Arg(31)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_EngineBRepToStep(benchmark::State& state) {
+  const StepModel model(static_cast<int>(state.range(0)), false);
+  if (!model.ready || !EngineToStep(model)) {
+    state.SkipWithError("no model, or the engine did not write it");
+    return;
+  }
+  for (auto _ : state) {
+    if (!EngineToStep(model)) state.SkipWithError("engine write failed");
+  }
+  SetFaceCounters(state, model);
+}
+BENCHMARK(BM_EngineBRepToStep)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_EngineBRepToStep)->Arg(31)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+const bool kRatios =
+    zilk::bench::AddRatio({"native to STEP: connector and peer / engine .brep to STEP, Bottom",
+                           "BM_ConnectorNativeToStep/1", "BM_EngineBRepToStep/1",
+                           zilk::bench::Measure::kTime, "", 1.5}) &&
+    zilk::bench::AddRatio({"native to STEP: connector and peer / engine .brep to STEP, 31 x Bottom",
+                           "BM_ConnectorNativeToStep/31", "BM_EngineBRepToStep/31",
+                           zilk::bench::Measure::kTime, "", 1.5});
+
+}  // namespace
