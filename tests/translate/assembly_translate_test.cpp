@@ -4,11 +4,6 @@
 // the placements composed as the kernel holds them. A placement with a recorded scale comes back
 // as a transformed copy, with one warning.
 #include <gtest/gtest.h>
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <sys/wait.h>
 
 #include <BRepCheck_Analyzer.hxx>
@@ -41,18 +36,10 @@
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkpeer/zilk_peer_document.h"
+#include "zilktest/engine_allocations.h"
 #include "zilktest/file_test_support.h"
 
 namespace {
-
-// The engine's STEP writer and reader register their controllers once per process and never
-// free them: what they allocate is left out of the leak check of sanitizer builds.
-struct AtStepAllocations {
-  AtStepAllocations() {}  // a guard held for its scope, whatever the build
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler not_checked;
-#endif
-};
 
 // The connector's documents for the nested translation of each part, as a host registers them.
 ZILPResult AtMakeGeneric(bool source, bool target, ZILKDocument*& document) {
@@ -217,7 +204,7 @@ class AssemblyTranslate : public ::testing::Test {
 };
 
 TEST_F(AssemblyTranslate, StepHasOnePartItsComponentsAndTheKernelsPlacements) {
-  const AtStepAllocations step_allocations;
+  const zilktest::EngineAllocations step_allocations;
   int warnings = 0;
   const ZILKEventSubscription listener(ZILKEventBus::GetEventBus(), [&](const ZILKEvent& event) {
     warnings += dynamic_cast<const ZILKWarningEvent*>(&event) != nullptr;
@@ -234,7 +221,7 @@ TEST_F(AssemblyTranslate, StepHasOnePartItsComponentsAndTheKernelsPlacements) {
 }
 
 TEST_F(AssemblyTranslate, ARecordedScaleGivesATransformedCopyAndOneWarning) {
-  const AtStepAllocations step_allocations;
+  const zilktest::EngineAllocations step_allocations;
   int warnings = 0;
   const ZILKEventSubscription listener(ZILKEventBus::GetEventBus(), [&](const ZILKEvent& event) {
     warnings += dynamic_cast<const ZILKWarningEvent*>(&event) != nullptr;

@@ -3,10 +3,6 @@
 // them back on the body and on the same faces, and nothing on the faces left bare.
 #include <gtest/gtest.h>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepTools.hxx>
@@ -39,17 +35,10 @@
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkpeer/zilk_peer_document.h"
+#include "zilktest/engine_allocations.h"
 #include "zilktest/file_test_support.h"
 
 namespace {
-
-// The engine's STEP reader registers its controller once per process and never frees it.
-struct AtStepAllocations {
-  AtStepAllocations() {}  // a guard held for its scope, whatever the build
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler not_checked;
-#endif
-};
 
 // What one face carries (a null name: nothing).
 struct AtFace {
@@ -115,7 +104,7 @@ class PeerAttributes : public ::testing::Test {
 };
 
 TEST_F(PeerAttributes, NamesColoursAndLayersComeBackOnTheBodyAndTheSameFaces) {
-  const AtStepAllocations step_allocations;
+  const zilktest::EngineAllocations step_allocations;
   // A box of 10 x 20 x 30 mm as a native body in metres.
   const std::string brep = folder_.File("box.brep");
   ASSERT_TRUE(BRepTools::Write(BRepPrimAPI_MakeBox(0.01, 0.02, 0.03).Shape(), brep.c_str()));

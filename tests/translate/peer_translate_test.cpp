@@ -3,10 +3,6 @@
 // volume, and is valid without any fix.
 #include <gtest/gtest.h>
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
@@ -41,18 +37,10 @@
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkpeer/zilk_peer_document.h"
+#include "zilktest/engine_allocations.h"
 #include "zilktest/file_test_support.h"
 
 namespace {
-
-// The engine's STEP writer and reader register their controllers once per process and never
-// free them: what they allocate is left out of the leak check of sanitizer builds.
-struct TrStepAllocations {
-  TrStepAllocations() {}  // a guard held for its scope, whatever the build
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler not_checked;
-#endif
-};
 
 struct TrCounts {
   int faces, edges, vertices;
@@ -206,7 +194,7 @@ TEST_P(PeerTranslate, BRepOutputHasTheOriginalsTopologyAndVolume) {
 }
 
 TEST_P(PeerTranslate, StepOutputIsValidWithTheOriginalsVolumeInMetres) {
-  const TrStepAllocations step_allocations;
+  const zilktest::EngineAllocations step_allocations;
   const std::string sample = std::string(ZILKTEST_OCCT_DATA_DIR) + "/" + GetParam();
   TopoDS_Shape original;
   BRep_Builder builder;

@@ -4,10 +4,6 @@
 // were sent; a placement that is not a rigid motion comes back as a transformed copy, with one
 // warning.
 #include <gtest/gtest.h>
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 #include <unistd.h>
 
 #include <BRepCheck_Analyzer.hxx>
@@ -48,17 +44,9 @@
 #include "zilkbase/zilk_task_event.h"
 #include "zilkpeer/zilk_peer_assembly_importer.h"
 #include "zilkpeer/zilk_peer_document.h"
+#include "zilktest/engine_allocations.h"
 
 namespace {
-
-// The engine's STEP writer and reader register their controllers once per process and never
-// free them: what they allocate is left out of the leak check of sanitizer builds.
-struct PaStepAllocations {
-  PaStepAllocations() {}  // a guard held for its scope, whatever the build
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler not_checked;
-#endif
-};
 
 class PaFolder {
  public:
@@ -349,7 +337,7 @@ std::vector<gp_GTrsf> PaExpectedPlaces(const PaPlacement& second, double lengths
 }
 
 TEST_F(PeerAssembly, StepHasThePartOnceAndThePlacementsAsSent) {
-  const PaStepAllocations step_allocations;
+  const zilktest::EngineAllocations step_allocations;
   PaFolder folder;
   const std::string path = folder.File("assembly.step");
   const PaPlacement second = PaTurnZ(-0.7, -4, 3, 1);
@@ -376,7 +364,7 @@ TEST_F(PeerAssembly, StepHasThePartOnceAndThePlacementsAsSent) {
 // placed where it stands inside the sub-assembly, and one warning tells it. The copy is a sound
 // solid of the mapped volume at the mapped place.
 TEST_F(PeerAssembly, NonRigidPlacementsComeBackAsTransformedCopies) {
-  const PaStepAllocations step_allocations;
+  const zilktest::EngineAllocations step_allocations;
   const struct {
     const char* what;
     PaPlacement second;
@@ -458,7 +446,7 @@ TEST_F(PeerAssembly, ADefinitionInsideItselfIsRefusedWhereItComesBack) {
 // The translation's progress: its own task pair around a pair per step, every start ended, each
 // end with its step's result (marked "!" when it failed).
 TEST_F(PeerAssembly, TheTranslationFiresATaskPairPerStep) {
-  const PaStepAllocations step_allocations;
+  const zilktest::EngineAllocations step_allocations;
   std::vector<std::string> seen;
   ZILKEventSubscription listener(ZILKEventBus::GetEventBus(), [&seen](const ZILKEvent& event) {
     const auto* task = dynamic_cast<const ZILKTaskEvent*>(&event);

@@ -3,10 +3,6 @@
 #include "zilkpeer/zilk_peer_document.h"
 
 #include <gtest/gtest.h>
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 #include <unistd.h>
 
 #include <BRepCheck_Analyzer.hxx>
@@ -38,17 +34,9 @@
 #include "dravo/zilk_document_utils.h"
 #include "dravo/zilk_translation.h"
 #include "zilkbase/zilk_file.h"
+#include "zilktest/engine_allocations.h"
 
 namespace {
-
-// The engine's STEP writer and reader register their controllers once per process and never
-// free them: what they allocate is left out of the leak check of sanitizer builds.
-struct PdStepAllocations {
-  PdStepAllocations() {}  // a guard held for its scope, whatever the build
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler not_checked;
-#endif
-};
 
 // A folder of its own for one case, removed with its contents.
 class PdFolder {
@@ -95,7 +83,7 @@ TopoDS_Shape PdRead(const std::string& path, bool step) {
 }
 
 TEST(PeerDocument, BoxTranslatesIntoEachKindWhole) {
-  const PdStepAllocations step_allocations;
+  const zilktest::EngineAllocations step_allocations;
   ASSERT_TRUE(ZILKPeerDocument::Register().IsSuccess());
   EXPECT_STREQ(ZILKDocumentUtils::GetXType(ZILKString("BREP")), "XBrep");
   const struct {
@@ -137,7 +125,7 @@ TEST(PeerDocument, BoxTranslatesIntoEachKindWhole) {
 // The box's attributes (a red body named "Box", one blue face) come back from the STEP file on
 // the same shapes, read through the XCAF reader.
 TEST(PeerDocument, StepCarriesTheBodysNameAndTheFaceColour) {
-  const PdStepAllocations step_allocations;
+  const zilktest::EngineAllocations step_allocations;
   PdFolder folder;
   const std::string path = folder.File("box.stp");
   ZILKDocumentHandle target(new ZILKPeerDocument(false, true, ZILKPeerDocument::kStep));
@@ -188,7 +176,7 @@ TEST(PeerDocument, StepCarriesTheBodysNameAndTheFaceColour) {
 }
 
 TEST(PeerDocument, SaveThatCannotBeMadeLeavesNoFile) {
-  const PdStepAllocations step_allocations;
+  const zilktest::EngineAllocations step_allocations;
   PdFolder folder;
   {
     ZILKPeerDocument document(false, true, ZILKPeerDocument::kBRep);

@@ -1,10 +1,6 @@
 // The peer document as a source: files read as Open CASCADE reads them, walked through the B-rep
 // exporter's queries alone, translated into a .brep whole, and bad files refused with one message.
 #include <gtest/gtest.h>
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 #include <unistd.h>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -54,17 +50,9 @@
 #include "zilkpeer/zilk_peer_document.h"
 #include "zilkpeer/zilk_peer_geometry_exporter.h"
 #include "zilktest/brep_walk.h"
+#include "zilktest/engine_allocations.h"
 
 namespace {
-
-// The engine's readers register their controllers once per process and never free them: what
-// they allocate is left out of the leak check of sanitizer builds.
-struct SrcEngineAllocations {
-  SrcEngineAllocations() {}
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler not_checked;
-#endif
-};
 
 // Keeps the engine's own reports (transfer statistics) out of the test's output while it lives.
 class SrcQuiet {
@@ -276,7 +264,7 @@ class PeerSourceCorpus : public ::testing::TestWithParam<SrcCorpusFile> {
   static SrcLoaded& Loaded(const SrcCorpusFile& file) {
     auto found = loaded_->find(file.file);
     if (found != loaded_->end()) return found->second;
-    const SrcEngineAllocations engine;
+    const zilktest::EngineAllocations engine;
     SrcLoaded& made = (*loaded_)[file.file];
     const std::string path = kSrcData + file.file;
     made.document = ZILKDocumentHandle(new ZILKPeerDocument(true, false, file.kind));
@@ -407,7 +395,7 @@ TEST_P(PeerSourceCorpus, TranslatesIntoABRepWhole) {
   SrcLoaded& loaded = Loaded(GetParam());
   ASSERT_TRUE(loaded.loaded.IsSuccess());
   ASSERT_FALSE(loaded.reference.IsNull());
-  const SrcEngineAllocations engine;
+  const zilktest::EngineAllocations engine;
   const std::string path = SrcTemporary("back.brep");
   ZILKDocumentHandle target(new ZILKPeerDocument(false, true, ZILKPeerDocument::kBRep));
   ASSERT_TRUE(target->SetFileHandle(SrcFile(path)).IsSuccess());
@@ -456,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(Files, PeerSourceCorpus, ::testing::ValuesIn(kSrcCorpus
 class PeerSourceKinds : public ::testing::Test {
  protected:
   void SetUp() override {
-    const SrcEngineAllocations engine;
+    const zilktest::EngineAllocations engine;
     BRep_Builder builder;
     TopoDS_Compound all;
     builder.MakeCompound(all);
@@ -658,7 +646,7 @@ TEST_F(PeerSourceKinds, PlacementsAreAppliedToPoints) {
 // A STEP file in inches is read in inches and says so; translated into a .brep (millimetres) its
 // lengths are scaled there, not on the way in.
 TEST(PeerSource, StepIsReadInItsOwnUnit) {
-  const SrcEngineAllocations engine;
+  const zilktest::EngineAllocations engine;
   const std::string path = SrcTemporary("inches.step");
   {
     const SrcQuiet quiet;
@@ -709,7 +697,7 @@ TEST(PeerSource, StepIsReadInItsOwnUnit) {
 // Parts placed in an assembly are not bodies of the document: the assembly is kept for its own
 // exporter, and only the free part is a body.
 TEST(PeerSource, PartsOfAnAssemblyAreNotBodies) {
-  const SrcEngineAllocations engine;
+  const zilktest::EngineAllocations engine;
   const std::string path = SrcTemporary("assembly.step");
   {
     Handle(TDocStd_Document) doc;
@@ -756,7 +744,7 @@ std::string SrcIgesLine(const std::string& text, char section, int number) {
 
 // Each bad file ends in a failure and one message, and leaves the document without a body.
 TEST(PeerSource, BadFilesFailWithOneMessageAndLeaveNothing) {
-  const SrcEngineAllocations engine;
+  const zilktest::EngineAllocations engine;
   std::string screw;
   {
     std::ifstream in(kSrcData + "step/screw.step", std::ios::binary);
