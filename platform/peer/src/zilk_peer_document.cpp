@@ -5,12 +5,16 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Compound.hxx>
+#include <memory>
 
 #include "dravo/zilk_document_factory.h"
 #include "dravo/zilk_document_utils.h"
 #include "peer_shapes.h"
 #include "peer_writers.h"
+#include "source/peer_source_loader.h"
+#include "source/peer_source_model.h"
 #include "zilkbase/zilk_file.h"
+#include "zilkpeer/zilk_peer_brep_exporter.h"
 #include "zilkpeer/zilk_peer_brep_importer.h"
 
 namespace {
@@ -21,6 +25,10 @@ ZILPResult MakeStep(bool source, bool target, ZILKDocument*& document) {
 }
 ZILPResult MakeBRep(bool source, bool target, ZILKDocument*& document) {
   document = new ZILKPeerDocument(source, target, ZILKPeerDocument::kBRep);
+  return zilk_result::kSuccess;
+}
+ZILPResult MakeIges(bool source, bool target, ZILKDocument*& document) {
+  document = new ZILKPeerDocument(source, target, ZILKPeerDocument::kIges);
   return zilk_result::kSuccess;
 }
 
@@ -41,15 +49,18 @@ int CountOf(const ZILKPeerShapes& shapes, TopAbs_ShapeEnum type) {
 }  // namespace
 
 ZILKPeerDocument::ZILKPeerDocument(bool source, bool target, const char* kind)
-    : ZILKDocument(source, target), kind_(kind), shapes_(new ZILKPeerShapes()) {}
+    : ZILKDocument(source, target),
+      kind_(kind),
+      shapes_(new ZILKPeerShapes()),
+      source_(new ZILKPeerSourceModel()) {}
 
 ZILKPeerDocument::~ZILKPeerDocument() = default;
 
 ZILPResult ZILKPeerDocument::Register() {
   ZILPResult result = ZILKDocumentUtils::RegisterXType(ZILKString(kBRep), "XBrep");
   ZILKDocumentFactory& factory = ZILKDocumentFactory::GetInstance();
-  const std::pair<const char*, ZILKDocumentFactory::Creator> kinds[] = {{kStep, MakeStep},
-                                                                        {kBRep, MakeBRep}};
+  const std::pair<const char*, ZILKDocumentFactory::Creator> kinds[] = {
+      {kStep, MakeStep}, {kBRep, MakeBRep}, {kIges, MakeIges}};
   for (const auto& kind : kinds) {
     if (factory.IsRegistered(ZILKString(kind.first))) continue;
     const ZILPResult registered = factory.Register(ZILKString(kind.first), kind.second);
@@ -98,6 +109,34 @@ ZILPResult ZILKPeerDocument::DoSave() {
   if (IsKind(kind_, kBRep)) return PeerWriteBRep(*shapes_, target);
   if (IsKind(kind_, kStep)) return PeerWriteStep(*shapes_, shapes_->sourceMetres, target);
   return zilk_result::kNotImplemented;
+}
+
+ZILPResult ZILKPeerDocument::DoLoad() {
+  ZILKFilePath path;
+  const ZILKFileHandle& file = GetFileHandle();
+  if (!file || file->GetFilePath(path).IsFailure()) return zilk_result::kNullArgument;
+  // Read into a model of its own: the document takes it only when the whole file was read.
+  auto read = std::make_unique<ZILKPeerSourceModel>();
+  ZILKUnit unit = ZILKUnitUnset;
+  const ZILPResult result = PeerSourceLoad(path.GetNativePath(), kind_.ToUTF8(), *read, unit);
+  if (result.IsFailure()) return result;
+  const ZILPResult unitSet = SetUnit(unit);
+  if (unitSet.IsFailure()) return unitSet;
+  source_ = std::move(read);
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerDocument::GetSupportedExportRepTypes(ZILKRepTypes& types) {
+  if (source_->Empty()) return zilk_result::kSuccess;
+  return types.Add(ZILKRepType(zilk_rep_type::kBRep));
+}
+
+ZILPResult ZILKPeerDocument::GetVantorExportRep(const ZILKRepType& type,
+                                                ZILKExportRepresentation*& exporter) {
+  exporter = nullptr;
+  if (type != ZILKRepType(zilk_rep_type::kBRep)) return zilk_result::kUnsupportedRepType;
+  exporter = new ZILKPeerBRepExporter(this);
+  return zilk_result::kSuccess;
 }
 
 int ZILKPeerDocument::GetNumberOfBodies() const {

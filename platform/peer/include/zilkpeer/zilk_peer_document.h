@@ -1,9 +1,11 @@
-// ZILKPeerDocument: a target document of one of the toolkit's other connectors, standing for them
-// all: it receives bodies through its B-rep importer and writes them as a STEP file ("STEP") or
-// as a .brep file ("BREP"), the engine's own text format.
+// ZILKPeerDocument: a document of one of the toolkit's other connectors, standing for them all.
+// As a target it receives bodies through its B-rep importer and writes them as a STEP file
+// ("STEP") or as a .brep file ("BREP"), the engine's own text format. As a source it reads a
+// STEP, IGES ("IGES") or .brep file and hands its bodies out through its B-rep exporter.
 //
 // A .brep has no unit: its lengths are millimetres, and bodies are scaled into them. A STEP file
-// is written in the unit the source publishes, so that nothing is scaled silently.
+// is written in the unit the source publishes, so that nothing is scaled silently. A file read is
+// read in its own unit, which the document publishes (GetUnit).
 #pragma once
 
 #include <memory>
@@ -13,19 +15,22 @@
 #include "zilkbase/zilp_result.h"
 
 struct ZILKPeerShapes;
+class ZILKPeerSourceModel;
 
 class ZILKPeerDocument : public ZILKDocument {
  public:
   static constexpr const char* kStep = "STEP";
   static constexpr const char* kBRep = "BREP";
+  static constexpr const char* kIges = "IGES";
 
-  // `kind` is kStep or kBRep; any other text makes a document that cannot save.
+  // `kind` is kStep, kBRep or kIges (read only); any other text makes a document that cannot
+  // save or load.
   ZILKPeerDocument(bool source, bool target, const char* kind);
   ZILKPeerDocument(const ZILKPeerDocument&) = delete;
   ZILKPeerDocument& operator=(const ZILKPeerDocument&) = delete;
   ~ZILKPeerDocument() override;
 
-  // Registers both kinds with the document factory and the system name of "BREP" ("XBrep").
+  // Registers the kinds with the document factory and the system name of "BREP" ("XBrep").
   // Harmless when done already.
   [[nodiscard]] static ZILPResult Register();
 
@@ -42,6 +47,17 @@ class ZILKPeerDocument : public ZILKDocument {
   // when the file cannot be written; the engine's exceptions end as kFailure.
   [[nodiscard]] ZILPResult DoSave() override;
 
+  // Reading the document's file as a source: the file's bodies, in the file's unit (published
+  // with SetUnit). kNullArgument without a file, kFileError when it cannot be opened, kFailure
+  // when its content cannot be read whole or holds no shape (one message each time); a failed
+  // load leaves nothing of the file in the document.
+  using ZILKDocument::DoLoad;
+  [[nodiscard]] ZILPResult DoLoad() override;
+  // Exports "BRep" once a file has been loaded.
+  [[nodiscard]] ZILPResult GetSupportedExportRepTypes(ZILKRepTypes& types) override;
+  [[nodiscard]] ZILPResult GetVantorExportRep(const ZILKRepType& type,
+                                              ZILKExportRepresentation*& exporter) override;
+
   // What was received: bodies, and their faces and edges (every face and edge counted once).
   int GetNumberOfBodies() const;
   int GetNumberOfFaces() const;
@@ -49,8 +65,11 @@ class ZILKPeerDocument : public ZILKDocument {
 
   // The received shapes, for the library's own importers and writers.
   ZILKPeerShapes& Shapes() { return *shapes_; }
+  // What was read, for the library's own exporters; empty before a load.
+  ZILKPeerSourceModel& SourceModel() { return *source_; }
 
  private:
   ZILKString kind_;
   std::unique_ptr<ZILKPeerShapes> shapes_;
+  std::unique_ptr<ZILKPeerSourceModel> source_;
 };

@@ -160,6 +160,108 @@ inline Walk WalkExporter(ZILKBRepExporter& x) {
   return w;
 }
 
+// The distinct entities met by a walk of every body through the topology queries alone: solids
+// through lumps and their volumes, sheets through the body's shells, wires and acorns; faces down
+// to the vertices at the ends of their edges. No geometry is read.
+struct Tally {
+  ZILPResult result;  // the first failure met, success when none
+  int bodies = 0;
+  std::set<uintptr_t> lumps, shells, faces, loops, coedges, edges, vertices;
+};
+
+inline Tally TallyExporter(ZILKBRepExporter& x) {
+  Tally t;
+  auto EdgeOf = [&](const ZILKIdentifier& e) {
+    if (!t.edges.insert(e.GetEntityValue()).second) return;
+    ZILKIdentifier s, f;
+    t.result &= x.GetEdgeStartVertex(e, s);
+    t.result &= x.GetEdgeEndVertex(e, f);
+    t.vertices.insert(s.GetEntityValue());
+    t.vertices.insert(f.GetEntityValue());
+  };
+  auto ShellOf = [&](const ZILKIdentifier& s) {
+    if (!t.shells.insert(s.GetEntityValue()).second) return;
+    int faces = 0;
+    t.result &= x.GetNumberOfFacesFromShell(s, faces);
+    for (int i = 0; i < faces; ++i) {
+      ZILKIdentifier face;
+      int loops = 0;
+      t.result &= x.GetFaceFromShellAt(s, i, face);
+      if (!t.faces.insert(face.GetEntityValue()).second) continue;
+      t.result &= x.GetNumberOfLoopsFromFace(face, loops);
+      for (int l = 0; l < loops; ++l) {
+        ZILKIdentifier loop;
+        int coedges = 0;
+        t.result &= x.GetLoopFromFaceAt(face, l, loop);
+        t.loops.insert(loop.GetEntityValue());
+        t.result &= x.GetNumberOfCoedgesFromLoop(loop, coedges);
+        for (int c = 0; c < coedges; ++c) {
+          ZILKIdentifier coedge, edge;
+          t.result &= x.GetCoedgeFromLoopAt(loop, c, coedge);
+          t.coedges.insert(coedge.GetEntityValue());
+          t.result &= x.GetEdgeFromCoedge(coedge, edge);
+          EdgeOf(edge);
+        }
+      }
+    }
+  };
+  t.result &= x.GetNumberOfBodies(t.bodies);
+  for (int b = 0; b < t.bodies; ++b) {
+    ZILKIdentifier body;
+    int lumps = 0, shells = 0, wires = 0, acorns = 0;
+    t.result &= x.GetBodyAt(b, body);
+    t.result &= x.GetNumberOfLumpsFromBody(body, lumps);
+    for (int l = 0; l < lumps; ++l) {
+      ZILKIdentifier lump;
+      int volumes = 0;
+      t.result &= x.GetLumpFromBodyAt(body, l, lump);
+      t.lumps.insert(lump.GetEntityValue());
+      t.result &= x.GetNumberOfVolumesFromLump(lump, volumes);
+      for (int v = 0; v < volumes; ++v) {
+        ZILKIdentifier volume;
+        int count = 0;
+        t.result &= x.GetVolumeFromLumpAt(lump, v, volume);
+        t.result &= x.GetNumberOfShellsFromVolume(volume, count);
+        for (int s = 0; s < count; ++s) {
+          ZILKIdentifier shell;
+          t.result &= x.GetShellFromVolumeAt(volume, s, shell);
+          ShellOf(shell);
+        }
+      }
+    }
+    t.result &= x.GetNumberOfShellsFromBody(body, shells);
+    for (int s = 0; s < shells; ++s) {
+      ZILKIdentifier shell;
+      t.result &= x.GetShellFromBodyAt(body, s, shell);
+      ShellOf(shell);
+    }
+    t.result &= x.GetNumberOfWiresFromBody(body, wires);
+    for (int w = 0; w < wires; ++w) {
+      ZILKIdentifier wire;
+      int edges = 0;
+      t.result &= x.GetWireFromBodyAt(body, w, wire);
+      t.result &= x.GetNumberOfEdgesFromWire(wire, edges);
+      for (int e = 0; e < edges; ++e) {
+        ZILKIdentifier edge;
+        t.result &= x.GetEdgeFromWireAt(wire, e, edge);
+        EdgeOf(edge);
+      }
+    }
+    t.result &= x.GetNumberOfAcornsFromBody(body, acorns);
+    for (int a = 0; a < acorns; ++a) {
+      ZILKIdentifier acorn, vertex;
+      int vertices = 0;
+      t.result &= x.GetAcornFromBodyAt(body, a, acorn);
+      t.result &= x.GetNumberOfVerticesFromAcorn(acorn, vertices);
+      for (int v = 0; v < vertices; ++v) {
+        t.result &= x.GetVertexFromAcornAt(acorn, v, vertex);
+        t.vertices.insert(vertex.GetEntityValue());
+      }
+    }
+  }
+  return t;
+}
+
 // The vertex at which a coedge starts, following its orientation on the edge.
 inline uintptr_t CoedgeStart(const Walk& w, const Coedge& c) {
   const Edge& e = w.edges.at(c.edge);

@@ -1,0 +1,283 @@
+// Reading STEP, IGES and .brep files into a peer source model.
+#include "source/peer_source_loader.h"
+
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESCAFControl_Reader.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESData_IGESModel.hxx>
+#include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <STEPCAFControl_Controller.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <Standard_Failure.hxx>
+#include <TColStd_SequenceOfAsciiString.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+#include "source/peer_source_model.h"
+#include "zilkbase/zilk_error.h"
+
+namespace {
+
+// A length unit: the toolkit's, and the name the engine's readers take for it.
+struct SourceLengthUnit {
+  ZILKUnit unit;
+  const char* engine;
+};
+
+constexpr SourceLengthUnit kMillimetres = {ZILKUnitMillimeter, "MM"};
+
+// STEP's SI and conversion-based length names.
+bool StepLengthUnit(std::string name, SourceLengthUnit& unit) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  struct Named {
+    const char* name;
+    SourceLengthUnit unit;
+  };
+  static const Named names[] = {{"millimetre", {ZILKUnitMillimeter, "MM"}},
+                                {"millimeter", {ZILKUnitMillimeter, "MM"}},
+                                {"centimetre", {ZILKUnitCentimeter, "CM"}},
+                                {"centimeter", {ZILKUnitCentimeter, "CM"}},
+                                {"metre", {ZILKUnitMeter, "M"}},
+                                {"meter", {ZILKUnitMeter, "M"}},
+                                {"kilometre", {ZILKUnitKilometer, "KM"}},
+                                {"kilometer", {ZILKUnitKilometer, "KM"}},
+                                {"micrometre", {ZILKUnitMicrometer, "UM"}},
+                                {"micrometer", {ZILKUnitMicrometer, "UM"}},
+                                {"inch", {ZILKUnitInch, "INCH"}},
+                                {"foot", {ZILKUnitFoot, "FT"}},
+                                {"mile", {ZILKUnitMile, "MI"}}};
+  for (const Named& named : names) {
+    if (name == named.name) {
+      unit = named.unit;
+      return true;
+    }
+  }
+  return false;
+}
+
+// IGES's unit flags of the global section.
+bool IgesLengthUnit(int flag, SourceLengthUnit& unit) {
+  switch (flag) {
+    case 1:
+      unit = {ZILKUnitInch, "INCH"};
+      return true;
+    case 2:
+      unit = {ZILKUnitMillimeter, "MM"};
+      return true;
+    case 4:
+      unit = {ZILKUnitFoot, "FT"};
+      return true;
+    case 5:
+      unit = {ZILKUnitMile, "MI"};
+      return true;
+    case 6:
+      unit = {ZILKUnitMeter, "M"};
+      return true;
+    case 7:
+      unit = {ZILKUnitKilometer, "KM"};
+      return true;
+    case 8:
+      unit = {ZILKUnitMil, "MIL"};
+      return true;
+    case 9:
+      unit = {ZILKUnitMicrometer, "UM"};
+      return true;
+    case 10:
+      unit = {ZILKUnitCentimeter, "CM"};
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Sets a text parameter of the engine's data exchange for the life of the object, then puts the
+// old value back: the parameters are the whole process's.
+class SourceStaticScope {
+ public:
+  SourceStaticScope(const char* name, const char* value) : name_(name) {
+    const char* old = Interface_Static::CVal(name);
+    old_ = old ? old : "";
+    Interface_Static::SetCVal(name, value);
+  }
+  ~SourceStaticScope() {
+    if (!old_.empty()) Interface_Static::SetCVal(name_, old_.c_str());
+  }
+  SourceStaticScope(const SourceStaticScope&) = delete;
+  SourceStaticScope& operator=(const SourceStaticScope&) = delete;
+
+ private:
+  const char* name_;
+  std::string old_;
+};
+
+// Keeps the engine's own messages (syntax reports, transfer statistics) out of the output for
+// the life of the object: the document reports through its result and its one message.
+class SourceQuietScope {
+ public:
+  SourceQuietScope() : messenger_(Message::DefaultMessenger()), saved_(messenger_->Printers()) {
+    messenger_->ChangePrinters().Clear();
+  }
+  ~SourceQuietScope() { messenger_->ChangePrinters() = saved_; }
+  SourceQuietScope(const SourceQuietScope&) = delete;
+  SourceQuietScope& operator=(const SourceQuietScope&) = delete;
+
+ private:
+  Handle(Message_Messenger) messenger_;
+  Message_SequenceOfPrinters saved_;
+};
+
+// A new XCAF document, closed again unless handed on.
+class SourceDocument {
+ public:
+  SourceDocument() { XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document_); }
+  ~SourceDocument() {
+    if (!document_.IsNull()) XCAFApp_Application::GetApplication()->Close(document_);
+  }
+  SourceDocument(const SourceDocument&) = delete;
+  SourceDocument& operator=(const SourceDocument&) = delete;
+
+  Handle(TDocStd_Document) & Get() { return document_; }
+  Handle(TDocStd_Document) Release() {
+    Handle(TDocStd_Document) released = document_;
+    document_.Nullify();
+    return released;
+  }
+
+ private:
+  Handle(TDocStd_Document) document_;
+};
+
+// The free shapes of a transferred document into the model: assemblies as such, the others as
+// bodies. False when there is no shape at all.
+bool SourceTakeShapes(const Handle(TDocStd_Document) & document, ZILKPeerSourceModel& model) {
+  const Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(document->Main());
+  TDF_LabelSequence free;
+  tool->GetFreeShapes(free);
+  for (int i = 1; i <= free.Length(); ++i) {
+    const TDF_Label& label = free.Value(i);
+    if (tool->IsAssembly(label)) {
+      model.AddAssembly(label);
+    } else {
+      model.AddShape(tool->GetShape(label), label);
+    }
+  }
+  return !model.Empty();
+}
+
+// Fails with the message of a read that went wrong; one message per failed load.
+ZILPResult SourceFailure(ZILPResult code, const std::string& path, const char* what) {
+  ZILKError::Printf("Could not read \"%s\": %s.", path.c_str(), what);
+  return code;
+}
+
+ZILPResult LoadStep(const std::string& path, ZILKPeerSourceModel& model, ZILKUnit& unit) {
+  // The reader's parameters exist only once the controller is set up: set before, they would
+  // be silently ignored.
+  STEPCAFControl_Controller::Init();
+  Interface_Static::SetIVal("read.stepcaf.subshapes.name", 1);
+  STEPCAFControl_Reader reader;
+  reader.SetNameMode(true);
+  reader.SetColorMode(true);
+  reader.SetLayerMode(true);
+  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone ||
+      reader.ChangeReader().NbRootsForTransfer() == 0) {
+    return SourceFailure(zilk_result::kFailure, path, "not a readable STEP file");
+  }
+  SourceLengthUnit length = kMillimetres;
+  TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
+  reader.ChangeReader().FileUnits(lengths, angles, solidAngles);
+  if (lengths.Length() > 0 && !StepLengthUnit(lengths.Value(1).ToCString(), length)) {
+    length = kMillimetres;
+  }
+  const SourceStaticScope cascade("xstep.cascade.unit", length.engine);
+  SourceDocument document;
+  if (!reader.Transfer(document.Get())) {
+    return SourceFailure(zilk_result::kFailure, path, "its shapes could not be transferred");
+  }
+  if (!SourceTakeShapes(document.Get(), model)) {
+    return SourceFailure(zilk_result::kFailure, path, "it holds no shape");
+  }
+  model.SetDocument(document.Release());
+  unit = length.unit;
+  return zilk_result::kSuccess;
+}
+
+ZILPResult LoadIges(const std::string& path, ZILKPeerSourceModel& model, ZILKUnit& unit) {
+  IGESControl_Controller::Init();
+  IGESCAFControl_Reader reader;
+  reader.SetNameMode(true);
+  reader.SetColorMode(true);
+  reader.SetLayerMode(true);
+  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
+    return SourceFailure(zilk_result::kFailure, path, "not a readable IGES file");
+  }
+  const Handle(IGESData_IGESModel) iges = Handle(IGESData_IGESModel)::DownCast(reader.Model());
+  if (iges.IsNull() || iges->NbEntities() == 0 || reader.NbRootsForTransfer() == 0) {
+    return SourceFailure(zilk_result::kFailure, path, "it holds no entity");
+  }
+  SourceLengthUnit length = kMillimetres;
+  if (!IgesLengthUnit(iges->GlobalSection().UnitFlag(), length)) length = kMillimetres;
+  const SourceStaticScope cascade("xstep.cascade.unit", length.engine);
+  SourceDocument document;
+  if (!reader.Transfer(document.Get())) {
+    return SourceFailure(zilk_result::kFailure, path, "its shapes could not be transferred");
+  }
+  if (!SourceTakeShapes(document.Get(), model)) {
+    return SourceFailure(zilk_result::kFailure, path, "it holds no shape");
+  }
+  model.SetDocument(document.Release());
+  unit = length.unit;
+  return zilk_result::kSuccess;
+}
+
+ZILPResult LoadBRep(const std::string& path, ZILKPeerSourceModel& model, ZILKUnit& unit) {
+  TopoDS_Shape shape;
+  BRep_Builder builder;
+  if (!BRepTools::Read(shape, path.c_str(), builder)) {
+    return SourceFailure(zilk_result::kFailure, path, "not a readable .brep file");
+  }
+  model.AddShape(shape);
+  if (model.Empty()) return SourceFailure(zilk_result::kFailure, path, "it holds no shape");
+  unit = ZILKUnitMillimeter;
+  return zilk_result::kSuccess;
+}
+
+}  // namespace
+
+ZILPResult PeerSourceLoad(const std::string& path, const std::string& kind,
+                          ZILKPeerSourceModel& model, ZILKUnit& unit) {
+  ZILPResult (*load)(const std::string&, ZILKPeerSourceModel&, ZILKUnit&) = nullptr;
+  if (kind == "STEP") load = LoadStep;
+  if (kind == "IGES") load = LoadIges;
+  if (kind == "BREP") load = LoadBRep;
+  if (load == nullptr) return SourceFailure(zilk_result::kInvalidValue, path, "unknown kind");
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path).good()) {
+    return SourceFailure(zilk_result::kFileError, path, "the file cannot be opened");
+  }
+  try {
+    const SourceQuietScope quiet;
+    return load(path, model, unit);
+  } catch (const Standard_Failure& failure) {
+    const char* text = failure.GetMessageString();
+    return SourceFailure(zilk_result::kFailure, path,
+                         text != nullptr && *text != '\0' ? text : "the reader failed");
+  } catch (const std::exception& failure) {
+    return SourceFailure(zilk_result::kFailure, path, failure.what());
+  }
+}

@@ -1,0 +1,19 @@
+// Reading a STEP, IGES or .brep file as a peer source. STEP and IGES are read into an XCAF
+// document (names, colours, layers, assemblies) in the file's own length unit, which is answered;
+// a .brep is in millimetres. A file that cannot be read whole gives a failure and one message,
+// and the model is left as it was.
+#pragma once
+
+#include <string>
+
+#include "zilkbase/zilk_unit.h"
+#include "zilkbase/zilp_result.h"
+
+class ZILKPeerSourceModel;
+
+// `kind` is "STEP", "IGES" or "BREP". On success `model` holds what was read (it must be empty
+// before) and `unit` the unit of its lengths. kFileError when the file cannot be opened, kFailure
+// when its content cannot be read or holds no shape, kInvalidValue for another kind; the engine's
+// exceptions end as kFailure.
+[[nodiscard]] ZILPResult PeerSourceLoad(const std::string& path, const std::string& kind,
+                                        ZILKPeerSourceModel& model, ZILKUnit& unit);

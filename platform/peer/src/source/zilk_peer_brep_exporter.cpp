@@ -1,0 +1,426 @@
+// ZILKPeerBRepExporter: the topology queries answered from the peer source model's tables.
+#include "zilkpeer/zilk_peer_brep_exporter.h"
+
+#include <BRepBndLib.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <Precision.hxx>
+#include <Standard_Failure.hxx>
+#include <map>
+
+#include "source/peer_source_model.h"
+#include "zilkpeer/zilk_peer_document.h"
+
+namespace {
+
+using Kind = ZILKPeerSourceKind;
+
+const char* TypeOf(Kind kind) {
+  switch (kind) {
+    case Kind::kBody:
+      return ZILKBRepExporter::ZILKBRepTypeBody;
+    case Kind::kLump:
+      return ZILKBRepExporter::ZILKBRepTypeLump;
+    case Kind::kShell:
+      return ZILKBRepExporter::ZILKBRepTypeShell;
+    case Kind::kFace:
+      return ZILKBRepExporter::ZILKBRepTypeFace;
+    case Kind::kLoop:
+      return ZILKBRepExporter::ZILKBRepTypeLoop;
+    case Kind::kCoedge:
+      return ZILKBRepExporter::ZILKBRepTypeCoedge;
+    case Kind::kEdge:
+      return ZILKBRepExporter::ZILKBRepTypeEdge;
+    case Kind::kVertex:
+      return ZILKBRepExporter::ZILKBRepTypeVertex;
+    case Kind::kWire:
+    case Kind::kAcorn:
+      return ZILKBRepExporter::ZILKBRepTypeBody;
+  }
+  return "";
+}
+
+const char* ClassOf(Kind kind) {
+  switch (kind) {
+    case Kind::kBody:
+      return "PeerBody";
+    case Kind::kLump:
+      return "TopoDS_Solid";
+    case Kind::kShell:
+      return "TopoDS_Shell";
+    case Kind::kFace:
+      return "TopoDS_Face";
+    case Kind::kLoop:
+      return "TopoDS_Wire";
+    case Kind::kCoedge:
+      return "PeerCoedge";
+    case Kind::kEdge:
+      return "TopoDS_Edge";
+    case Kind::kVertex:
+      return "TopoDS_Vertex";
+    case Kind::kWire:
+      return "PeerWire";
+    case Kind::kAcorn:
+      return "PeerAcorn";
+  }
+  return "";
+}
+
+// An index into a list of indices, as an entity of `kind`; kFailure outside the list.
+ZILPResult PeerAt(const std::vector<int>& list, int index, Kind kind, ZILKRepresentation* owner,
+                  ZILKIdentifier& id) {
+  if (index < 0 || index >= static_cast<int>(list.size())) return zilk_result::kFailure;
+  id = ZILKIdentifier(reinterpret_cast<const void*>(PeerSourceValue(kind, list[index])),
+                      TypeOf(kind), owner, ClassOf(kind));
+  return zilk_result::kSuccess;
+}
+
+ZILKIdentifier PeerId(Kind kind, int index, ZILKRepresentation* owner) {
+  return ZILKIdentifier(reinterpret_cast<const void*>(PeerSourceValue(kind, index)), TypeOf(kind),
+                        owner, ClassOf(kind));
+}
+
+ZILPResult PeerCount(size_t size, int& count) {
+  count = static_cast<int>(size);
+  return zilk_result::kSuccess;
+}
+
+}  // namespace
+
+ZILKPeerBRepExporter::ZILKPeerBRepExporter(ZILKPeerDocument* document)
+    : ZILKDefaultBRepExporter(document), model_(document->SourceModel()) {}
+
+ZILKPeerBRepExporter::~ZILKPeerBRepExporter() = default;
+
+ZILPResult ZILKPeerBRepExporter::GetNumberOfBodies(int& count) {
+  return PeerCount(model_.Bodies().size(), count);
+}
+
+ZILPResult ZILKPeerBRepExporter::GetBodyAt(int index, ZILKIdentifier& body) {
+  if (index < 0 || index >= model_.Count(Kind::kBody)) return zilk_result::kFailure;
+  body = PeerId(Kind::kBody, index, this);
+  return zilk_result::kSuccess;
+}
+
+#define PEER_FIND(id, kind, index) \
+  int index = 0;                   \
+  if (!model_.Find((id).GetEntityValue(), (kind), index)) return zilk_result::kFailure
+
+ZILPResult ZILKPeerBRepExporter::GetNumberOfLumpsFromBody(const ZILKIdentifier& body, int& count) {
+  PEER_FIND(body, Kind::kBody, b);
+  return PeerCount(model_.Bodies()[b].lumps.size(), count);
+}
+ZILPResult ZILKPeerBRepExporter::GetLumpFromBodyAt(const ZILKIdentifier& body, int index,
+                                                   ZILKIdentifier& lump) {
+  PEER_FIND(body, Kind::kBody, b);
+  return PeerAt(model_.Bodies()[b].lumps, index, Kind::kLump, this, lump);
+}
+ZILPResult ZILKPeerBRepExporter::GetNumberOfShellsFromBody(const ZILKIdentifier& body, int& count) {
+  PEER_FIND(body, Kind::kBody, b);
+  return PeerCount(model_.Bodies()[b].shells.size(), count);
+}
+ZILPResult ZILKPeerBRepExporter::GetShellFromBodyAt(const ZILKIdentifier& body, int index,
+                                                    ZILKIdentifier& shell) {
+  PEER_FIND(body, Kind::kBody, b);
+  return PeerAt(model_.Bodies()[b].shells, index, Kind::kShell, this, shell);
+}
+ZILPResult ZILKPeerBRepExporter::GetNumberOfWiresFromBody(const ZILKIdentifier& body, int& count) {
+  PEER_FIND(body, Kind::kBody, b);
+  return PeerCount(model_.Bodies()[b].wires.size(), count);
+}
+ZILPResult ZILKPeerBRepExporter::GetWireFromBodyAt(const ZILKIdentifier& body, int index,
+                                                   ZILKIdentifier& wire) {
+  PEER_FIND(body, Kind::kBody, b);
+  return PeerAt(model_.Bodies()[b].wires, index, Kind::kWire, this, wire);
+}
+ZILPResult ZILKPeerBRepExporter::GetNumberOfAcornsFromBody(const ZILKIdentifier& body, int& count) {
+  PEER_FIND(body, Kind::kBody, b);
+  return PeerCount(model_.Bodies()[b].acorns.size(), count);
+}
+ZILPResult ZILKPeerBRepExporter::GetAcornFromBodyAt(const ZILKIdentifier& body, int index,
+                                                    ZILKIdentifier& acorn) {
+  PEER_FIND(body, Kind::kBody, b);
+  return PeerAt(model_.Bodies()[b].acorns, index, Kind::kAcorn, this, acorn);
+}
+
+// A volume is its lump: the base names it with the lump's entity value.
+ZILPResult ZILKPeerBRepExporter::GetNumberOfShellsFromVolume(const ZILKIdentifier& volume,
+                                                             int& count) {
+  PEER_FIND(volume, Kind::kLump, l);
+  return PeerCount(model_.Lumps()[l].shells.size(), count);
+}
+ZILPResult ZILKPeerBRepExporter::GetShellFromVolumeAt(const ZILKIdentifier& volume, int index,
+                                                      ZILKIdentifier& shell) {
+  PEER_FIND(volume, Kind::kLump, l);
+  return PeerAt(model_.Lumps()[l].shells, index, Kind::kShell, this, shell);
+}
+
+ZILPResult ZILKPeerBRepExporter::GetNumberOfFacesFromShell(const ZILKIdentifier& shell,
+                                                           int& count) {
+  PEER_FIND(shell, Kind::kShell, s);
+  return PeerCount(model_.Shells()[s].faces.size(), count);
+}
+ZILPResult ZILKPeerBRepExporter::GetFaceFromShellAt(const ZILKIdentifier& shell, int index,
+                                                    ZILKIdentifier& face) {
+  PEER_FIND(shell, Kind::kShell, s);
+  return PeerAt(model_.Shells()[s].faces, index, Kind::kFace, this, face);
+}
+
+ZILPResult ZILKPeerBRepExporter::IsShellOpen(const ZILKIdentifier& shell, bool& open) {
+  PEER_FIND(shell, Kind::kShell, s);
+  std::map<int, int> uses;
+  for (int face : model_.Shells()[s].faces) {
+    for (int loop : model_.Faces()[face].loops) {
+      for (int coedge : model_.Loops()[loop].coedges) ++uses[model_.Coedges()[coedge].edge];
+    }
+  }
+  open = false;
+  for (const auto& use : uses) {
+    if (use.second < 2 && !BRep_Tool::Degenerated(model_.Edges()[use.first].edge)) open = true;
+  }
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerBRepExporter::GetNumberOfEdgesFromWire(const ZILKIdentifier& wire, int& count) {
+  PEER_FIND(wire, Kind::kWire, w);
+  return PeerCount(model_.Wires()[w].edges.size(), count);
+}
+ZILPResult ZILKPeerBRepExporter::GetEdgeFromWireAt(const ZILKIdentifier& wire, int& index,
+                                                   ZILKIdentifier& edge) {
+  PEER_FIND(wire, Kind::kWire, w);
+  return PeerAt(model_.Wires()[w].edges, index, Kind::kEdge, this, edge);
+}
+ZILPResult ZILKPeerBRepExporter::GetNumberOfVerticesFromAcorn(const ZILKIdentifier& acorn,
+                                                              int& count) {
+  PEER_FIND(acorn, Kind::kAcorn, a);
+  static_cast<void>(a);
+  count = 1;
+  return zilk_result::kSuccess;
+}
+ZILPResult ZILKPeerBRepExporter::GetVertexFromAcornAt(const ZILKIdentifier& acorn, int& index,
+                                                      ZILKIdentifier& vertex) {
+  PEER_FIND(acorn, Kind::kAcorn, a);
+  return PeerAt({model_.Acorns()[a]}, index, Kind::kVertex, this, vertex);
+}
+
+ZILPResult ZILKPeerBRepExporter::GetFaceSurfaceOrientation(const ZILKIdentifier& face,
+                                                           bool& forward) {
+  PEER_FIND(face, Kind::kFace, f);
+  forward = model_.Faces()[f].face.Orientation() != TopAbs_REVERSED;
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerBRepExporter::GetFaceSurface(const ZILKIdentifier& face,
+                                                ZILKIdentifier& surface) {
+  PEER_FIND(face, Kind::kFace, f);
+  static_cast<void>(f);
+  surface = ZILKIdentifier();
+  return zilk_result::kNotImplemented;
+}
+
+ZILPResult ZILKPeerBRepExporter::GetFaceSpan(const ZILKIdentifier& face, double* u, double* v) {
+  PEER_FIND(face, Kind::kFace, f);
+  if (u == nullptr || v == nullptr) return zilk_result::kNullArgument;
+  try {
+    BRepTools::UVBounds(model_.Faces()[f].face, u[0], u[1], v[0], v[1]);
+  } catch (const Standard_Failure&) {
+    return zilk_result::kFailure;
+  }
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerBRepExporter::GetNumberOfLoopsFromFace(const ZILKIdentifier& face, int& count) {
+  PEER_FIND(face, Kind::kFace, f);
+  return PeerCount(model_.Faces()[f].loops.size(), count);
+}
+ZILPResult ZILKPeerBRepExporter::GetLoopFromFaceAt(const ZILKIdentifier& face, int& index,
+                                                   ZILKIdentifier& loop) {
+  PEER_FIND(face, Kind::kFace, f);
+  return PeerAt(model_.Faces()[f].loops, index, Kind::kLoop, this, loop);
+}
+
+ZILPResult ZILKPeerBRepExporter::GetNumberOfCoedgesFromLoop(const ZILKIdentifier& loop,
+                                                            int& count) {
+  PEER_FIND(loop, Kind::kLoop, l);
+  return PeerCount(model_.Loops()[l].coedges.size(), count);
+}
+ZILPResult ZILKPeerBRepExporter::GetCoedgeFromLoopAt(const ZILKIdentifier& loop, int& index,
+                                                     ZILKIdentifier& coedge) {
+  PEER_FIND(loop, Kind::kLoop, l);
+  return PeerAt(model_.Loops()[l].coedges, index, Kind::kCoedge, this, coedge);
+}
+
+ZILPResult ZILKPeerBRepExporter::IsLoopOuter(const ZILKIdentifier& loop, bool& outer) {
+  PEER_FIND(loop, Kind::kLoop, l);
+  const ZILKPeerSourceLoop& record = model_.Loops()[l];
+  try {
+    outer = BRepTools::OuterWire(model_.Faces()[record.face].face).IsSame(record.wire);
+  } catch (const Standard_Failure&) {
+    return zilk_result::kFailure;
+  }
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerBRepExporter::GetFaceFromLoop(const ZILKIdentifier& loop, ZILKIdentifier& face) {
+  PEER_FIND(loop, Kind::kLoop, l);
+  face = PeerId(Kind::kFace, model_.Loops()[l].face, this);
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerBRepExporter::GetCoedgeEdgeOrientation(const ZILKIdentifier& coedge,
+                                                          bool& forward) {
+  PEER_FIND(coedge, Kind::kCoedge, c);
+  forward = model_.Coedges()[c].oriented.Orientation() != TopAbs_REVERSED;
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerBRepExporter::GetEdgeFromCoedge(const ZILKIdentifier& coedge,
+                                                   ZILKIdentifier& edge) {
+  PEER_FIND(coedge, Kind::kCoedge, c);
+  edge = PeerId(Kind::kEdge, model_.Coedges()[c].edge, this);
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerBRepExporter::GetLoopFromCoedge(const ZILKIdentifier& coedge,
+                                                   ZILKIdentifier& loop) {
+  PEER_FIND(coedge, Kind::kCoedge, c);
+  loop = PeerId(Kind::kLoop, model_.Coedges()[c].loop, this);
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerBRepExporter::GetCoedgePCurve(const ZILKIdentifier& coedge,
+                                                 ZILKIdentifier& pcurve) {
+  PEER_FIND(coedge, Kind::kCoedge, c);
+  static_cast<void>(c);
+  pcurve = ZILKIdentifier();
+  return zilk_result::kNotImplemented;
+}
+
+ZILPResult ZILKPeerBRepExporter::GetCoedgePCurveOrientation(const ZILKIdentifier& coedge,
+                                                            bool& forward) {
+  return GetCoedgeEdgeOrientation(coedge, forward);
+}
+
+ZILPResult ZILKPeerBRepExporter::GetCoedgeDomain(const ZILKIdentifier& coedge, double* domain) {
+  PEER_FIND(coedge, Kind::kCoedge, c);
+  if (domain == nullptr) return zilk_result::kNullArgument;
+  const ZILKPeerSourceCoedge& record = model_.Coedges()[c];
+  try {
+    BRep_Tool::Range(record.oriented, model_.Faces()[record.face].face, domain[0], domain[1]);
+  } catch (const Standard_Failure&) {
+    return zilk_result::kFailure;
+  }
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerBRepExporter::GetNumberOfCoedgesFromEdge(const ZILKIdentifier& edge,
+                                                            int& count) {
+  PEER_FIND(edge, Kind::kEdge, e);
+  return PeerCount(model_.Edges()[e].coedges.size(), count);
+}
+ZILPResult ZILKPeerBRepExporter::GetCoedgeFromEdgeAt(const ZILKIdentifier& edge, int& index,
+                                                     ZILKIdentifier& coedge) {
+  PEER_FIND(edge, Kind::kEdge, e);
+  return PeerAt(model_.Edges()[e].coedges, index, Kind::kCoedge, this, coedge);
+}
+
+ZILPResult ZILKPeerBRepExporter::GetEdgeStartVertex(const ZILKIdentifier& edge,
+                                                    ZILKIdentifier& vertex) {
+  PEER_FIND(edge, Kind::kEdge, e);
+  const int start = model_.Edges()[e].start;
+  if (start < 0) return zilk_result::kFailure;
+  vertex = PeerId(Kind::kVertex, start, this);
+  return zilk_result::kSuccess;
+}
+ZILPResult ZILKPeerBRepExporter::GetEdgeEndVertex(const ZILKIdentifier& edge,
+                                                  ZILKIdentifier& vertex) {
+  PEER_FIND(edge, Kind::kEdge, e);
+  const int end = model_.Edges()[e].end;
+  if (end < 0) return zilk_result::kFailure;
+  vertex = PeerId(Kind::kVertex, end, this);
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerBRepExporter::GetEdgeDomain(const ZILKIdentifier& edge, double* domain) {
+  PEER_FIND(edge, Kind::kEdge, e);
+  if (domain == nullptr) return zilk_result::kNullArgument;
+  BRep_Tool::Range(model_.Edges()[e].edge, domain[0], domain[1]);
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerBRepExporter::GetEdgeCurve(const ZILKIdentifier& edge, ZILKIdentifier& curve) {
+  PEER_FIND(edge, Kind::kEdge, e);
+  static_cast<void>(e);
+  curve = ZILKIdentifier();
+  return zilk_result::kNotImplemented;
+}
+
+ZILPResult ZILKPeerBRepExporter::GetEdgeCurveOrientation(const ZILKIdentifier& edge,
+                                                         bool& forward) {
+  PEER_FIND(edge, Kind::kEdge, e);
+  static_cast<void>(e);
+  forward = true;
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerBRepExporter::GetVertexPoint(const ZILKIdentifier& vertex,
+                                                ZILKIdentifier& point) {
+  PEER_FIND(vertex, Kind::kVertex, v);
+  static_cast<void>(v);
+  point = ZILKIdentifier();
+  return zilk_result::kNotImplemented;
+}
+
+ZILPResult ZILKPeerBRepExporter::IsVertexExact(const ZILKIdentifier& vertex, bool& exact,
+                                               double& tolerance) {
+  PEER_FIND(vertex, Kind::kVertex, v);
+  tolerance = BRep_Tool::Tolerance(model_.VertexAt(v));
+  exact = tolerance <= Precision::Confusion();
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerBRepExporter::IsEdgeExact(const ZILKIdentifier& edge, bool& exact,
+                                             double& tolerance) {
+  PEER_FIND(edge, Kind::kEdge, e);
+  tolerance = BRep_Tool::Tolerance(model_.Edges()[e].edge);
+  exact = tolerance <= Precision::Confusion();
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKPeerBRepExporter::GetBoundingBox(const ZILKIdentifier& entity, double* low,
+                                                double* high) {
+  if (low == nullptr || high == nullptr) return zilk_result::kNullArgument;
+  ZILKPeerSourceKind kind;
+  int index = 0;
+  if (!PeerSourceDecode(entity.GetEntityValue(), kind, index) ||
+      !model_.Find(entity.GetEntityValue(), kind, index)) {
+    return zilk_result::kFailure;
+  }
+  TopoDS_Shape shape;
+  switch (kind) {
+    case Kind::kBody:
+      shape = model_.Bodies()[index].shape;
+      break;
+    case Kind::kShell:
+      shape = model_.Shells()[index].shape;
+      break;
+    case Kind::kFace:
+      shape = model_.Faces()[index].face;
+      break;
+    case Kind::kEdge:
+      shape = model_.Edges()[index].edge;
+      break;
+    default:
+      return zilk_result::kNotImplemented;
+  }
+  try {
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    if (box.IsVoid()) return zilk_result::kFailure;
+    box.Get(low[0], low[1], low[2], high[0], high[1], high[2]);
+  } catch (const Standard_Failure&) {
+    return zilk_result::kFailure;
+  }
+  return zilk_result::kSuccess;
+}
