@@ -1,9 +1,12 @@
 // ZILKPeerAssemblyExporter: the structure answers, from the tables read once from the file.
 #include "zilkpeer/zilk_peer_assembly_exporter.h"
 
+#include <Standard_Failure.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <cstdint>
 #include <utility>
 
+#include "source/peer_source_model.h"
 #include "xcaf/peer_xcaf_model.h"
 #include "zilkpeer/zilk_peer_document.h"
 
@@ -181,5 +184,25 @@ ZILPResult ZILKPeerAssemblyExporter::LoadDefinitionDocument(const ZILKIdentifier
   if (peer == nullptr) return zilk_result::kNullArgument;
   const int index = DefinitionIndex(definition);
   if (index < 0 || model_->assembly.Definitions()[index].assembly) return zilk_result::kFailure;
-  return zilk_result::kNotImplemented;
+  // A document is filled once: what it holds already is never mixed with the part.
+  ZILKPeerSourceModel& target = peer->SourceModel();
+  if (!target.Empty()) return zilk_result::kFailure;
+  const TDF_Label& label = model_->assembly.Definitions()[index].label;
+  try {
+    // The part in its own coordinates: the label's shape, whose faces are those the file's
+    // names, colours and layers are kept on.
+    const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(label);
+    if (shape.IsNull()) return zilk_result::kFailure;
+    target.AddShape(shape, label);
+  } catch (const Standard_Failure&) {
+    return zilk_result::kFailure;
+  }
+  if (target.Empty()) return zilk_result::kFailure;
+  peer->SetXcafModel(model_);
+  ZILKUnit unit = ZILKUnitUnset;
+  if (peer->GetUnit(unit).IsFailure() && GetDocument() != nullptr &&
+      GetDocument()->GetUnit(unit).IsSuccess()) {
+    return peer->SetUnit(unit);
+  }
+  return zilk_result::kSuccess;
 }

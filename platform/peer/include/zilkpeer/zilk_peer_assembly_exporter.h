@@ -48,10 +48,11 @@ class ZILKPeerAssemblyExporter : public ZILKDefaultAssemblyExporter {
                                              ZILKString& name) override;
   [[nodiscard]] ZILPResult IsAssemblyDefinition(const ZILKIdentifier& definition,
                                                 bool& assembly) override;
-  // Fills the handle's peer document with the part: its shape as the document's one source
-  // body set, and the file's names, colours and layers of it. kNullArgument without a peer
-  // document in the handle, kFailure for an assembly or an unknown definition; the engine's
-  // exceptions end as kFailure with the document left as it was.
+  // Fills the handle's peer document, which must hold nothing yet, with the part: its shape as
+  // the document's source bodies, answered with the file's names, colours and layers, in this
+  // document's unit when it has none. kNullArgument without a peer document in the handle,
+  // kFailure for an assembly, an unknown definition or a document that holds bodies already;
+  // the engine's exceptions end as kFailure.
   [[nodiscard]] ZILPResult LoadDefinitionDocument(const ZILKIdentifier& definition,
                                                   ZILKDocumentHandle document) override;
   // A new peer source document of this exporter's document kind, in the given translation (may
