@@ -210,7 +210,8 @@ inline AttributeCase MakeAttributeCase() {
 }
 
 // The assembly document: "Top" places "Sub" (which places "Bolt" twice) and "Plate"; "Loose" is
-// a free part outside the assembly. Instances are named after their place.
+// a free part outside the assembly. Instances are named after their place. The plate is grey on
+// layer "Sheet"; the bolt's head (its face at z = 12) is named "Head".
 struct Placement {
   std::string name;
   gp_Trsf trsf;
@@ -228,6 +229,7 @@ struct AssemblyCase {
   Handle(TDocStd_Document) document;
   Placement bolt1, bolt2, sub, plate;
   TopoDS_Shape boltShape, plateShape;
+  FaceKey headKey;
 };
 
 inline AssemblyCase MakeAssemblyCase() {
@@ -240,6 +242,18 @@ inline AssemblyCase MakeAssemblyCase() {
   Name(bolt, "Bolt");
   const TDF_Label plate = shapes->AddShape(made.plateShape, Standard_False);
   Name(plate, "Plate");
+  Colour(XCAFDoc_DocumentTool::ColorTool(made.document->Main()), plate, 0.25, 0.5, 0.75,
+         XCAFDoc_ColorGen);
+  XCAFDoc_DocumentTool::LayerTool(made.document->Main())
+      ->SetLayer(plate, TCollection_ExtendedString("Sheet"));
+  TopTools_IndexedMapOfShape boltFaces;
+  TopExp::MapShapes(made.boltShape, TopAbs_FACE, boltFaces);
+  for (int i = 1; i <= boltFaces.Extent(); ++i) {
+    made.headKey = KeyOf(boltFaces(i));
+    if (std::abs(made.headKey.centre[2] - 12) > 1e-9) continue;
+    Name(shapes->AddSubShape(bolt, boltFaces(i)), "Head");
+    break;
+  }
 
   made.bolt1 = {"Bolt-1", Move(0.3, gp_Dir(1, 1, 0), gp_Vec(0, 0, 0.5))};
   made.bolt2 = {"Bolt-2", Move(-1.1, gp_Dir(0, 1, 2), gp_Vec(40, 0.25, 0.5))};
