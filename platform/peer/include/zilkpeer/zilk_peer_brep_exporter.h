@@ -14,6 +14,7 @@
 
 #include "dravo/zilk_default_brep_exporter.h"
 
+class PeerSourceGeometry;
 class ZILKPeerDocument;
 class ZILKPeerSourceModel;
 
@@ -118,10 +119,14 @@ class ZILKPeerBRepExporter : public ZILKDefaultBRepExporter {
   [[nodiscard]] ZILPResult IsEdgeExact(const ZILKIdentifier& edge, bool& exact,
                                        double& tolerance) override;
 
+  // The registry of the geometry this exporter handed out: its identifiers name entries there.
+  PeerSourceGeometry& Geometry() { return *geometry_; }
+
   // Boxes of bodies, shells, faces and edges.
   [[nodiscard]] ZILPResult GetBoundingBox(const ZILKIdentifier& entity, double* low,
                                           double* high) override;
 
  private:
   ZILKPeerSourceModel& model_;
+  std::unique_ptr<PeerSourceGeometry> geometry_;
 };

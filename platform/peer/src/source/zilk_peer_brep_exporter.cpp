@@ -9,6 +9,7 @@
 #include <Standard_Failure.hxx>
 #include <map>
 
+#include "source/peer_source_geometry.h"
 #include "source/peer_source_model.h"
 #include "zilkpeer/zilk_peer_document.h"
 
@@ -89,7 +90,9 @@ ZILPResult PeerCount(size_t size, int& count) {
 }  // namespace
 
 ZILKPeerBRepExporter::ZILKPeerBRepExporter(ZILKPeerDocument* document)
-    : ZILKDefaultBRepExporter(document), model_(document->SourceModel()) {}
+    : ZILKDefaultBRepExporter(document),
+      model_(document->SourceModel()),
+      geometry_(new PeerSourceGeometry()) {}
 
 ZILKPeerBRepExporter::~ZILKPeerBRepExporter() = default;
 
@@ -193,8 +196,8 @@ ZILPResult ZILKPeerBRepExporter::GetEdgeFromWireAt(const ZILKIdentifier& wire, i
 }
 ZILPResult ZILKPeerBRepExporter::GetNumberOfVerticesFromAcorn(const ZILKIdentifier& acorn,
                                                               int& count) {
-  PEER_FIND(acorn, Kind::kAcorn, a);
-  static_cast<void>(a);
+  int a = 0;
+  if (!model_.Find(acorn.GetEntityValue(), Kind::kAcorn, a)) return zilk_result::kFailure;
   count = 1;
   return zilk_result::kSuccess;
 }
@@ -214,9 +217,12 @@ ZILPResult ZILKPeerBRepExporter::GetFaceSurfaceOrientation(const ZILKIdentifier&
 ZILPResult ZILKPeerBRepExporter::GetFaceSurface(const ZILKIdentifier& face,
                                                 ZILKIdentifier& surface) {
   PEER_FIND(face, Kind::kFace, f);
-  static_cast<void>(f);
-  surface = ZILKIdentifier();
-  return zilk_result::kNotImplemented;
+  try {
+    surface = geometry_->AddFaceSurface(model_.Faces()[f].face);
+  } catch (const Standard_Failure&) {
+    surface = ZILKIdentifier();
+  }
+  return surface.IsValid() ? zilk_result::kSuccess : zilk_result::kFailure;
 }
 
 ZILPResult ZILKPeerBRepExporter::GetFaceSpan(const ZILKIdentifier& face, double* u, double* v) {
@@ -292,9 +298,14 @@ ZILPResult ZILKPeerBRepExporter::GetLoopFromCoedge(const ZILKIdentifier& coedge,
 ZILPResult ZILKPeerBRepExporter::GetCoedgePCurve(const ZILKIdentifier& coedge,
                                                  ZILKIdentifier& pcurve) {
   PEER_FIND(coedge, Kind::kCoedge, c);
-  static_cast<void>(c);
-  pcurve = ZILKIdentifier();
-  return zilk_result::kNotImplemented;
+  const ZILKPeerSourceCoedge& record = model_.Coedges()[c];
+  try {
+    pcurve = geometry_->AddCoedgePCurve(record.oriented, model_.Faces()[record.face].face);
+  } catch (const Standard_Failure&) {
+    pcurve = ZILKIdentifier();
+  }
+  // An edge may have no 2D curve on a plane: the reader works it out.
+  return pcurve.IsValid() ? zilk_result::kSuccess : zilk_result::kNotFound;
 }
 
 ZILPResult ZILKPeerBRepExporter::GetCoedgePCurveOrientation(const ZILKIdentifier& coedge,
@@ -351,15 +362,21 @@ ZILPResult ZILKPeerBRepExporter::GetEdgeDomain(const ZILKIdentifier& edge, doubl
 
 ZILPResult ZILKPeerBRepExporter::GetEdgeCurve(const ZILKIdentifier& edge, ZILKIdentifier& curve) {
   PEER_FIND(edge, Kind::kEdge, e);
-  static_cast<void>(e);
+  const TopoDS_Edge& shape = model_.Edges()[e].edge;
   curve = ZILKIdentifier();
-  return zilk_result::kNotImplemented;
+  if (BRep_Tool::Degenerated(shape)) return zilk_result::kNotFound;
+  try {
+    curve = geometry_->AddEdgeCurve(shape);
+  } catch (const Standard_Failure&) {
+    curve = ZILKIdentifier();
+  }
+  return curve.IsValid() ? zilk_result::kSuccess : zilk_result::kFailure;
 }
 
 ZILPResult ZILKPeerBRepExporter::GetEdgeCurveOrientation(const ZILKIdentifier& edge,
                                                          bool& forward) {
-  PEER_FIND(edge, Kind::kEdge, e);
-  static_cast<void>(e);
+  int e = 0;
+  if (!model_.Find(edge.GetEntityValue(), Kind::kEdge, e)) return zilk_result::kFailure;
   forward = true;
   return zilk_result::kSuccess;
 }
@@ -367,9 +384,8 @@ ZILPResult ZILKPeerBRepExporter::GetEdgeCurveOrientation(const ZILKIdentifier& e
 ZILPResult ZILKPeerBRepExporter::GetVertexPoint(const ZILKIdentifier& vertex,
                                                 ZILKIdentifier& point) {
   PEER_FIND(vertex, Kind::kVertex, v);
-  static_cast<void>(v);
-  point = ZILKIdentifier();
-  return zilk_result::kNotImplemented;
+  point = geometry_->AddVertexPoint(model_.VertexAt(v));
+  return point.IsValid() ? zilk_result::kSuccess : zilk_result::kFailure;
 }
 
 ZILPResult ZILKPeerBRepExporter::IsVertexExact(const ZILKIdentifier& vertex, bool& exact,
