@@ -15,6 +15,8 @@
 #include <GProp_GProps.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
 #include <Quantity_Color.hxx>
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Writer.hxx>
@@ -279,6 +281,15 @@ inline AssemblyCase MakeAssemblyCase() {
 // Writes the document to STEP with names, colours and layers (sub-shapes named too), in
 // millimetres.
 inline bool WriteStep(const Handle(TDocStd_Document) & document, const std::string& path) {
+  // The writer's statistics stay out of the test's output.
+  const Handle(Message_Messenger) messenger = Message::DefaultMessenger();
+  const Message_SequenceOfPrinters printers = messenger->Printers();
+  messenger->ChangePrinters().Clear();
+  struct Restore {
+    const Handle(Message_Messenger) & messenger;
+    const Message_SequenceOfPrinters& printers;
+    ~Restore() { messenger->ChangePrinters() = printers; }
+  } restore{messenger, printers};
   STEPCAFControl_Controller::Init();
   Interface_Static::SetIVal("write.stepcaf.subshapes.name", 1);
   Interface_Static::SetCVal("write.step.unit", "MM");

@@ -181,6 +181,37 @@ TEST(PeerSourceAttributes, StepAttributesComeBackFromAPeerToPeerTranslation) {
   PsaExpectAttributeCase(*back, made);
 }
 
+// One instance as the exporter answers it: its name, its placement (within 1e-9) and the name
+// of what it places.
+void PsaExpectInstance(ZILKPeerAssemblyExporter& exporter, const ZILKIdentifier& instance,
+                       const Placement& expected, const char* definitionName,
+                       ZILKIdentifier& definition) {
+  SCOPED_TRACE(expected.name);
+  ZILKString name;
+  ASSERT_TRUE(exporter.GetInstanceName(instance, name).IsSuccess());
+  EXPECT_EQ(Utf8(name), expected.name);
+  ZILKString id;
+  ASSERT_TRUE(exporter.GetInstanceId(instance, id).IsSuccess());
+  EXPECT_FALSE(Utf8(id).empty());
+  double values[12];
+  double scale = 0;
+  ASSERT_TRUE(exporter.GetTransform(instance, values, scale).IsSuccess());
+  EXPECT_EQ(scale, 1.0);
+  for (int column = 0; column < 3; ++column) {
+    for (int row = 0; row < 3; ++row) {
+      EXPECT_NEAR(values[3 * column + row], expected.trsf.Value(row + 1, column + 1), 1e-9)
+          << row << " " << column;
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(values[9 + i], expected.trsf.TranslationPart().Coord(i + 1), 1e-9) << i;
+  }
+  ASSERT_TRUE(exporter.GetDefinition(instance, definition).IsSuccess());
+  ZILKString placed;
+  ASSERT_TRUE(exporter.GetDefinitionName(definition, placed).IsSuccess());
+  EXPECT_EQ(Utf8(placed), definitionName);
+}
+
 double PsaVolume(const TopoDS_Shape& shape) {
   GProp_GProps props;
   BRepGProp::VolumeProperties(shape, props, 1e-9);
@@ -258,33 +289,63 @@ TEST(PeerSourceAttributes, AssemblyTreeAndPartDocumentsComeFromTheLoadedFile) {
   const auto held = PsaExporter(*source, zilk_rep_type::kAssembly, exporter);
   ASSERT_NE(exporter, nullptr);
 
-  int roots = 0, count = 0;
+  // One root, the free assembly, placed as it stands; the loose part is no component.
+  int roots = 0;
   ASSERT_TRUE(exporter->GetComponentsCount(roots).IsSuccess());
   ASSERT_EQ(roots, 1);
-  ZILKIdentifier root, top, sub, plate, bolt, instance;
+  ZILKIdentifier root, top;
   ASSERT_TRUE(exporter->GetComponent(0, root).IsSuccess());
-  ASSERT_TRUE(exporter->GetDefinition(root, top).IsSuccess());
+  Placement identity{"Top", gp_Trsf()};
+  PsaExpectInstance(*exporter, root, identity, "Top", top);
+  bool assembly = false;
+  ASSERT_TRUE(exporter->IsAssemblyDefinition(top, assembly).IsSuccess());
+  EXPECT_TRUE(assembly);
+
+  int count = 0;
   ASSERT_TRUE(exporter->GetComponentsCount(top, count).IsSuccess());
   ASSERT_EQ(count, 2);
-  ASSERT_TRUE(exporter->GetComponent(top, 0, instance).IsSuccess());
-  ASSERT_TRUE(exporter->GetDefinition(instance, sub).IsSuccess());
-  ASSERT_TRUE(exporter->GetComponent(top, 1, instance).IsSuccess());
-  ASSERT_TRUE(exporter->GetDefinition(instance, plate).IsSuccess());
-  ASSERT_TRUE(exporter->GetComponent(sub, 1, instance).IsSuccess());
-  ASSERT_TRUE(exporter->GetDefinition(instance, bolt).IsSuccess());
-  double values[12];
-  double scale = 0;
-  ASSERT_TRUE(exporter->GetTransform(instance, values, scale).IsSuccess());
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(values[9 + i], made.bolt2.trsf.TranslationPart().Coord(i + 1), 1e-9);
-  }
+  ZILKIdentifier subInstance, plateInstance, sub, plate;
+  ASSERT_TRUE(exporter->GetComponent(top, 0, subInstance).IsSuccess());
+  ASSERT_TRUE(exporter->GetComponent(top, 1, plateInstance).IsSuccess());
+  PsaExpectInstance(*exporter, subInstance, made.sub, "Sub", sub);
+  PsaExpectInstance(*exporter, plateInstance, made.plate, "Plate", plate);
+  ASSERT_TRUE(exporter->IsAssemblyDefinition(sub, assembly).IsSuccess());
+  EXPECT_TRUE(assembly);
+  ASSERT_TRUE(exporter->IsAssemblyDefinition(plate, assembly).IsSuccess());
+  EXPECT_FALSE(assembly);
+  ASSERT_TRUE(exporter->GetComponentsCount(plate, count).IsSuccess());
+  EXPECT_EQ(count, 0);
+
+  // The bolt placed twice is one definition.
+  ASSERT_TRUE(exporter->GetComponentsCount(sub, count).IsSuccess());
+  ASSERT_EQ(count, 2);
+  ZILKIdentifier bolt1, bolt2, bolt, boltB;
+  ASSERT_TRUE(exporter->GetComponent(sub, 0, bolt1).IsSuccess());
+  ASSERT_TRUE(exporter->GetComponent(sub, 1, bolt2).IsSuccess());
+  PsaExpectInstance(*exporter, bolt1, made.bolt1, "Bolt", bolt);
+  PsaExpectInstance(*exporter, bolt2, made.bolt2, "Bolt", boltB);
+  EXPECT_EQ(bolt, boltB);
+  EXPECT_NE(bolt1, bolt2);
   int parts = 0;
   ASSERT_TRUE(exporter->GetUniquePartsCount(parts).IsSuccess());
   EXPECT_EQ(parts, 2);
 
+  // Identifiers of the wrong kind or outside the tables are refused.
+  ZILKIdentifier none;
+  EXPECT_TRUE(exporter->GetComponent(top, 2, none).IsFailure());
+  EXPECT_FALSE(none.IsValid());
+  EXPECT_TRUE(exporter->GetComponent(1, none).IsFailure());
+  EXPECT_TRUE(exporter->GetComponentsCount(bolt1, count).IsFailure());
+  EXPECT_TRUE(exporter->IsAssemblyDefinition(bolt1, assembly).IsFailure());
+  EXPECT_TRUE(exporter->GetDefinition(top, none).IsFailure());
+  double values[12];
+  double scale = 0;
+  EXPECT_TRUE(exporter->GetTransform(ZILKIdentifier(), values, scale).IsFailure());
+
   // An assembly has no document of its own to load; a handle without peer document is refused.
-  ZILKDocumentHandle none;
-  EXPECT_TRUE(exporter->CreateDefinitionEmptyDocument(root, nullptr, none).IsFailure());
+  ZILKDocumentHandle noDocument;
+  EXPECT_TRUE(exporter->CreateDefinitionEmptyDocument(root, nullptr, noDocument).IsFailure());
+  EXPECT_FALSE(noDocument.IsValid());
   ZILKDocumentHandle part;
   ASSERT_TRUE(exporter->CreateDefinitionEmptyDocument(sub, nullptr, part).IsSuccess());
   EXPECT_TRUE(exporter->LoadDefinitionDocument(sub, part).IsFailure());
