@@ -32,6 +32,7 @@ class PxResolver : public ZILKPeerShapeResolver {
 // Layer numbers: a name that is a whole number keeps it (unless another layer took it first),
 // the others take the free numbers from 1; every layer keeps its name and numbers stay unique.
 TEST(PeerXcafExporters, LayersAreNumberedByTheirNamesOrInOrder) {
+  const StepAllocations allocations;
   const Handle(TDocStd_Document) document = NewDocument();
   const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
   const Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(document->Main());
