@@ -16,6 +16,7 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <IGESControl_Reader.hxx>
 #include <Interface_Static.hxx>
@@ -49,6 +50,7 @@
 #include "zilkbase/zilk_file.h"
 #include "zilkpeer/zilk_peer_brep_exporter.h"
 #include "zilkpeer/zilk_peer_document.h"
+#include "zilkpeer/zilk_peer_geometry_exporter.h"
 #include "zilktest/brep_walk.h"
 
 namespace {
@@ -140,6 +142,86 @@ class SrcMessages {
   std::vector<std::string> texts_;
 };
 
+// The loops, met through the faces of every shell, whose coedges do not run end to start in turn
+// (each coedge starting where the one before it ends, the last closing on the first).
+int SrcUnchainedLoops(ZILKBRepExporter& x) {
+  int unchained = 0;
+  int bodies = 0;
+  if (x.GetNumberOfBodies(bodies).IsFailure()) return -1;
+  auto Ends = [&x](const ZILKIdentifier& coedge, uintptr_t& from, uintptr_t& to) {
+    ZILKIdentifier edge, start, end;
+    bool forward = true;
+    const bool answered = x.GetEdgeFromCoedge(coedge, edge).IsSuccess() &&
+                          x.GetCoedgeEdgeOrientation(coedge, forward).IsSuccess() &&
+                          x.GetEdgeStartVertex(edge, start).IsSuccess() &&
+                          x.GetEdgeEndVertex(edge, end).IsSuccess();
+    from = (forward ? start : end).GetEntityValue();
+    to = (forward ? end : start).GetEntityValue();
+    return answered;
+  };
+  auto Shell = [&](const ZILKIdentifier& shell) {
+    int faces = 0;
+    if (x.GetNumberOfFacesFromShell(shell, faces).IsFailure()) ++unchained;
+    for (int f = 0; f < faces; ++f) {
+      ZILKIdentifier face;
+      int loops = 0;
+      if (x.GetFaceFromShellAt(shell, f, face).IsFailure() ||
+          x.GetNumberOfLoopsFromFace(face, loops).IsFailure()) {
+        ++unchained;
+        continue;
+      }
+      for (int l = 0; l < loops; ++l) {
+        ZILKIdentifier loop;
+        int coedges = 0;
+        if (x.GetLoopFromFaceAt(face, l, loop).IsFailure() ||
+            x.GetNumberOfCoedgesFromLoop(loop, coedges).IsFailure()) {
+          ++unchained;
+          continue;
+        }
+        std::vector<std::pair<uintptr_t, uintptr_t>> ends(coedges);
+        bool chained = true;
+        for (int c = 0; c < coedges; ++c) {
+          ZILKIdentifier coedge;
+          chained = chained && x.GetCoedgeFromLoopAt(loop, c, coedge).IsSuccess() &&
+                    Ends(coedge, ends[c].first, ends[c].second);
+        }
+        for (int c = 0; c < coedges && chained; ++c) {
+          chained = ends[c].second == ends[(c + 1) % coedges].first;
+        }
+        if (!chained) ++unchained;
+      }
+    }
+  };
+  for (int b = 0; b < bodies; ++b) {
+    ZILKIdentifier body;
+    int lumps = 0, shells = 0;
+    if (x.GetBodyAt(b, body).IsFailure()) return -1;
+    if (x.GetNumberOfLumpsFromBody(body, lumps).IsSuccess()) {
+      for (int l = 0; l < lumps; ++l) {
+        ZILKIdentifier lump, volume, shell;
+        int count = 0;
+        if (x.GetLumpFromBodyAt(body, l, lump).IsFailure() ||
+            x.GetVolumeFromLumpAt(lump, 0, volume).IsFailure() ||
+            x.GetNumberOfShellsFromVolume(volume, count).IsFailure()) {
+          return -1;
+        }
+        for (int s = 0; s < count; ++s) {
+          if (x.GetShellFromVolumeAt(volume, s, shell).IsFailure()) return -1;
+          Shell(shell);
+        }
+      }
+    }
+    if (x.GetNumberOfShellsFromBody(body, shells).IsSuccess()) {
+      for (int s = 0; s < shells; ++s) {
+        ZILKIdentifier shell;
+        if (x.GetShellFromBodyAt(body, s, shell).IsFailure()) return -1;
+        Shell(shell);
+      }
+    }
+  }
+  return unchained;
+}
+
 // ---- The corpus: each file loaded once for the suite ---------------------------------------
 
 struct SrcCorpusFile {
@@ -152,6 +234,10 @@ const SrcCorpusFile kSrcCorpus[] = {
     {"iges/hammer.iges", "IGES"}, {"occ/Bottom.brep", "BREP"},    {"occ/Motor-c.brep", "BREP"},
     {"occ/shell1.brep", "BREP"},  {"occ/wing.brep", "BREP"},      {"occ/edge.brep", "BREP"},
 };
+
+void PrintTo(const SrcCorpusFile& file, std::ostream* out) {
+  *out << file.file;
+}
 
 struct SrcLoaded {
   ZILKDocumentHandle document;
@@ -225,6 +311,72 @@ TEST_P(PeerSourceCorpus, WalkCountsWhatTheEngineFinds) {
   }
   EXPECT_EQ(static_cast<int>(tally.coedges.size()), distinctUses);
   EXPECT_LE(distinctUses, uses);
+  // Loops run round: files list a wire's edges in any order.
+  EXPECT_EQ(SrcUnchainedLoops(exporter), 0);
+
+  // An edge runs along its curve over its domain, from its start vertex to its end vertex; a
+  // degenerate edge alone has no curve. Every array read is handed back.
+  ZILKGeometryExporter* reader = nullptr;
+  ASSERT_TRUE(exporter.GetGeometryExporter(reader).IsSuccess());
+  ASSERT_NE(reader, nullptr);
+  int curveless = 0, offEnds = 0;
+  for (uintptr_t value : tally.edges) {
+    const ZILKIdentifier edge(reinterpret_cast<const void*>(value),
+                              ZILKBRepExporter::ZILKBRepTypeEdge, &exporter, "");
+    ZILKIdentifier curve, start, end, at;
+    if (exporter.GetEdgeCurve(edge, curve).IsFailure() || !curve.IsValid()) {
+      ++curveless;
+      continue;
+    }
+    double domain[2] = {0, 0};
+    bool forward = false, exact = false;
+    double tolerance = 0.0, startTolerance = 0.0, endTolerance = 0.0;
+    ZILPResult read = exporter.GetEdgeDomain(edge, domain);
+    read &= exporter.GetEdgeCurveOrientation(edge, forward);
+    read &= exporter.GetEdgeStartVertex(edge, start);
+    read &= exporter.GetEdgeEndVertex(edge, end);
+    read &= exporter.IsEdgeExact(edge, exact, tolerance);
+    read &= exporter.IsVertexExact(start, exact, startTolerance);
+    read &= exporter.IsVertexExact(end, exact, endTolerance);
+    const brep_walk::CurveForm form = brep_walk::ReadCurve(*reader, curve, read);
+    double p[2][3] = {};
+    for (int k = 0; k < 2; ++k) {
+      read &= exporter.GetVertexPoint(k == 0 ? start : end, at);
+      read &= reader->GetCartesianPointData(at, p[k][0], p[k][1], p[k][2]);
+    }
+    EXPECT_TRUE(read.IsSuccess());
+    EXPECT_TRUE(forward);
+    const ZILKPoint3D a = form(domain[0]), b = form(domain[1]);
+    const double slack = 1e-7 + tolerance;
+    if (a.Distance(ZILKPoint3D(p[0][0], p[0][1], p[0][2])) > slack + startTolerance ||
+        b.Distance(ZILKPoint3D(p[1][0], p[1][1], p[1][2])) > slack + endTolerance) {
+      ++offEnds;
+    }
+  }
+  EXPECT_EQ(offEnds, 0);
+  TopTools_IndexedMapOfShape degenerateEdges;
+  for (TopExp_Explorer edges(loaded.reference, TopAbs_EDGE); edges.More(); edges.Next()) {
+    if (BRep_Tool::Degenerated(TopoDS::Edge(edges.Current()))) degenerateEdges.Add(edges.Current());
+  }
+  EXPECT_EQ(curveless, degenerateEdges.Extent());
+  ZILPResult read;
+  for (uintptr_t value : tally.faces) {
+    const ZILKIdentifier face(reinterpret_cast<const void*>(value),
+                              ZILKBRepExporter::ZILKBRepTypeFace, &exporter, "");
+    ZILKIdentifier surface;
+    read &= exporter.GetFaceSurface(face, surface);
+    brep_walk::ReadSurface(*reader, surface, read);
+  }
+  for (uintptr_t value : tally.coedges) {
+    const ZILKIdentifier coedge(reinterpret_cast<const void*>(value),
+                                ZILKBRepExporter::ZILKBRepTypeCoedge, &exporter, "");
+    ZILKIdentifier pcurve;
+    if (exporter.GetCoedgePCurve(coedge, pcurve).IsSuccess() && pcurve.IsValid()) {
+      brep_walk::ReadPCurve(*reader, pcurve, read);
+    }
+  }
+  EXPECT_TRUE(read.IsSuccess());
+  EXPECT_EQ(static_cast<ZILKPeerGeometryExporter*>(reader)->GetNumberOfLiveArrays(), 0);
 }
 
 // A translation into a .brep gives the file back: the same counts (a face in no shell comes back

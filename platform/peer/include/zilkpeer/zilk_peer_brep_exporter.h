@@ -16,6 +16,7 @@
 
 class PeerSourceGeometry;
 class ZILKPeerDocument;
+class ZILKPeerGeometryExporter;
 class ZILKPeerSourceModel;
 
 class ZILKPeerBRepExporter : public ZILKDefaultBRepExporter {
@@ -24,6 +25,9 @@ class ZILKPeerBRepExporter : public ZILKDefaultBRepExporter {
   ~ZILKPeerBRepExporter() override;
 
   const char* GetName() const override { return "ZILKPeerBRepExporter"; }
+
+  // The reader of the geometry identifiers this exporter hands out; owned by the exporter.
+  [[nodiscard]] ZILPResult GetGeometryExporter(ZILKGeometryExporter*& exporter) override;
 
   [[nodiscard]] ZILPResult GetNumberOfBodies(int& count) override;
   [[nodiscard]] ZILPResult GetBodyAt(int index, ZILKIdentifier& body) override;
@@ -129,4 +133,5 @@ class ZILKPeerBRepExporter : public ZILKDefaultBRepExporter {
  private:
   ZILKPeerSourceModel& model_;
   std::unique_ptr<PeerSourceGeometry> geometry_;
+  std::unique_ptr<ZILKPeerGeometryExporter> reader_;  // over geometry_
 };

@@ -14,6 +14,7 @@
 #include <STEPCAFControl_Reader.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_SequenceOfAsciiString.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDocStd_Document.hxx>
 #include <XCAFApp_Application.hxx>
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "source/peer_source_model.h"
 #include "zilkbase/zilk_error.h"
@@ -70,8 +72,19 @@ bool StepLengthUnit(std::string name, SourceLengthUnit& unit) {
   return false;
 }
 
-// IGES's unit flags of the global section.
-bool IgesLengthUnit(int flag, SourceLengthUnit& unit) {
+// IGES's unit flags of the global section; flag 3 names the unit in the section's unit name.
+bool IgesLengthUnit(int flag, std::string name, SourceLengthUnit& unit) {
+  if (flag == 3) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::pair<const char*, int> names[] = {{"IN", 1}, {"INCH", 1}, {"MM", 2}, {"FT", 4},
+                                                 {"MI", 5}, {"M", 6},    {"KM", 7}, {"MIL", 8},
+                                                 {"UM", 9}, {"CM", 10}};
+    for (const auto& named : names) {
+      if (name == named.first) return IgesLengthUnit(named.second, "", unit);
+    }
+    return false;
+  }
   switch (flag) {
     case 1:
       unit = {ZILKUnitInch, "INCH"};
@@ -231,7 +244,11 @@ ZILPResult LoadIges(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
     return SourceFailure(zilk_result::kFailure, path, "it holds no entity");
   }
   SourceLengthUnit length = kMillimetres;
-  if (!IgesLengthUnit(iges->GlobalSection().UnitFlag(), length)) length = kMillimetres;
+  const Handle(TCollection_HAsciiString) unitName = iges->GlobalSection().UnitName();
+  if (!IgesLengthUnit(iges->GlobalSection().UnitFlag(),
+                      unitName.IsNull() ? "" : unitName->ToCString(), length)) {
+    length = kMillimetres;
+  }
   const SourceStaticScope cascade("xstep.cascade.unit", length.engine);
   SourceDocument document;
   if (!reader.Transfer(document.Get())) {

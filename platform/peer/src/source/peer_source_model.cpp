@@ -1,6 +1,7 @@
 // ZILKPeerSourceModel: the tables of a peer source, filled from the bodies down.
 #include "source/peer_source_model.h"
 
+#include <BRepTools_WireExplorer.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
@@ -14,6 +15,33 @@ namespace {
 constexpr int kIndexBits = 40;
 constexpr uintptr_t kIndexMask = (uintptr_t(1) << kIndexBits) - 1;
 static_assert(sizeof(uintptr_t) >= 8, "identifier values carry a kind and an index");
+
+// The edges of a face's wire as they run in the face, in the order of the loop: each starts
+// where the one before ends (a file may list them in any order). A wire whose edges cannot be
+// chained whole (an edge inside the face, a wire that is not one cycle) keeps its stored order.
+std::vector<TopoDS_Edge> LoopOrder(const TopoDS_Wire& wire, const TopoDS_Face& face) {
+  std::vector<TopoDS_Edge> stored, chained;
+  for (TopoDS_Iterator edges(wire); edges.More(); edges.Next()) {
+    if (edges.Value().ShapeType() == TopAbs_EDGE) stored.push_back(TopoDS::Edge(edges.Value()));
+  }
+  try {
+    for (BRepTools_WireExplorer edges(wire, face); edges.More(); edges.Next()) {
+      chained.push_back(edges.Current());
+    }
+  } catch (const Standard_Failure&) {
+    return stored;
+  }
+  if (chained.size() != stored.size()) return stored;
+  // The same uses: every stored edge with its orientation met once.
+  std::vector<bool> met(stored.size(), false);
+  for (const TopoDS_Edge& edge : chained) {
+    size_t i = 0;
+    while (i < stored.size() && (met[i] || !stored[i].IsEqual(edge))) ++i;
+    if (i == stored.size()) return stored;
+    met[i] = true;
+  }
+  return chained;
+}
 
 }  // namespace
 
@@ -186,11 +214,10 @@ int ZILKPeerSourceModel::Face(const TopoDS_Shape& face) {
     const int loop = static_cast<int>(loops_.size());
     loops_.push_back({index, TopoDS::Wire(wires.Value()), {}});
     faces_[index].loops.push_back(loop);
-    for (TopoDS_Iterator edges(wires.Value()); edges.More(); edges.Next()) {
-      if (edges.Value().ShapeType() != TopAbs_EDGE) continue;
-      const int edge = Edge(edges.Value());
+    for (const TopoDS_Edge& used : LoopOrder(TopoDS::Wire(wires.Value()), faces_[index].face)) {
+      const int edge = Edge(used);
       const int coedge = static_cast<int>(coedges_.size());
-      coedges_.push_back({loop, index, edge, TopoDS::Edge(edges.Value())});
+      coedges_.push_back({loop, index, edge, used});
       loops_[loop].coedges.push_back(coedge);
       edges_[edge].coedges.push_back(coedge);
     }

@@ -12,6 +12,7 @@
 #include "source/peer_source_geometry.h"
 #include "source/peer_source_model.h"
 #include "zilkpeer/zilk_peer_document.h"
+#include "zilkpeer/zilk_peer_geometry_exporter.h"
 
 namespace {
 
@@ -92,9 +93,15 @@ ZILPResult PeerCount(size_t size, int& count) {
 ZILKPeerBRepExporter::ZILKPeerBRepExporter(ZILKPeerDocument* document)
     : ZILKDefaultBRepExporter(document),
       model_(document->SourceModel()),
-      geometry_(new PeerSourceGeometry()) {}
+      geometry_(new PeerSourceGeometry()),
+      reader_(new ZILKPeerGeometryExporter(*geometry_)) {}
 
 ZILKPeerBRepExporter::~ZILKPeerBRepExporter() = default;
+
+ZILPResult ZILKPeerBRepExporter::GetGeometryExporter(ZILKGeometryExporter*& exporter) {
+  exporter = reader_.get();
+  return zilk_result::kSuccess;
+}
 
 ZILPResult ZILKPeerBRepExporter::GetNumberOfBodies(int& count) {
   return PeerCount(model_.Bodies().size(), count);
@@ -106,72 +113,81 @@ ZILPResult ZILKPeerBRepExporter::GetBodyAt(int index, ZILKIdentifier& body) {
   return zilk_result::kSuccess;
 }
 
-#define PEER_FIND(id, kind, index) \
-  int index = 0;                   \
-  if (!model_.Find((id).GetEntityValue(), (kind), index)) return zilk_result::kFailure
-
 ZILPResult ZILKPeerBRepExporter::GetNumberOfLumpsFromBody(const ZILKIdentifier& body, int& count) {
-  PEER_FIND(body, Kind::kBody, b);
+  int b = 0;
+  if (!model_.Find(body.GetEntityValue(), Kind::kBody, b)) return zilk_result::kFailure;
   return PeerCount(model_.Bodies()[b].lumps.size(), count);
 }
 ZILPResult ZILKPeerBRepExporter::GetLumpFromBodyAt(const ZILKIdentifier& body, int index,
                                                    ZILKIdentifier& lump) {
-  PEER_FIND(body, Kind::kBody, b);
+  int b = 0;
+  if (!model_.Find(body.GetEntityValue(), Kind::kBody, b)) return zilk_result::kFailure;
   return PeerAt(model_.Bodies()[b].lumps, index, Kind::kLump, this, lump);
 }
 ZILPResult ZILKPeerBRepExporter::GetNumberOfShellsFromBody(const ZILKIdentifier& body, int& count) {
-  PEER_FIND(body, Kind::kBody, b);
+  int b = 0;
+  if (!model_.Find(body.GetEntityValue(), Kind::kBody, b)) return zilk_result::kFailure;
   return PeerCount(model_.Bodies()[b].shells.size(), count);
 }
 ZILPResult ZILKPeerBRepExporter::GetShellFromBodyAt(const ZILKIdentifier& body, int index,
                                                     ZILKIdentifier& shell) {
-  PEER_FIND(body, Kind::kBody, b);
+  int b = 0;
+  if (!model_.Find(body.GetEntityValue(), Kind::kBody, b)) return zilk_result::kFailure;
   return PeerAt(model_.Bodies()[b].shells, index, Kind::kShell, this, shell);
 }
 ZILPResult ZILKPeerBRepExporter::GetNumberOfWiresFromBody(const ZILKIdentifier& body, int& count) {
-  PEER_FIND(body, Kind::kBody, b);
+  int b = 0;
+  if (!model_.Find(body.GetEntityValue(), Kind::kBody, b)) return zilk_result::kFailure;
   return PeerCount(model_.Bodies()[b].wires.size(), count);
 }
 ZILPResult ZILKPeerBRepExporter::GetWireFromBodyAt(const ZILKIdentifier& body, int index,
                                                    ZILKIdentifier& wire) {
-  PEER_FIND(body, Kind::kBody, b);
+  int b = 0;
+  if (!model_.Find(body.GetEntityValue(), Kind::kBody, b)) return zilk_result::kFailure;
   return PeerAt(model_.Bodies()[b].wires, index, Kind::kWire, this, wire);
 }
 ZILPResult ZILKPeerBRepExporter::GetNumberOfAcornsFromBody(const ZILKIdentifier& body, int& count) {
-  PEER_FIND(body, Kind::kBody, b);
+  int b = 0;
+  if (!model_.Find(body.GetEntityValue(), Kind::kBody, b)) return zilk_result::kFailure;
   return PeerCount(model_.Bodies()[b].acorns.size(), count);
 }
 ZILPResult ZILKPeerBRepExporter::GetAcornFromBodyAt(const ZILKIdentifier& body, int index,
                                                     ZILKIdentifier& acorn) {
-  PEER_FIND(body, Kind::kBody, b);
+  int b = 0;
+  if (!model_.Find(body.GetEntityValue(), Kind::kBody, b)) return zilk_result::kFailure;
   return PeerAt(model_.Bodies()[b].acorns, index, Kind::kAcorn, this, acorn);
 }
 
 // A volume is its lump: the base names it with the lump's entity value.
 ZILPResult ZILKPeerBRepExporter::GetNumberOfShellsFromVolume(const ZILKIdentifier& volume,
                                                              int& count) {
-  PEER_FIND(volume, Kind::kLump, l);
+  int l = 0;
+  if (!model_.Find(volume.GetEntityValue(), Kind::kLump, l)) return zilk_result::kFailure;
   return PeerCount(model_.Lumps()[l].shells.size(), count);
 }
 ZILPResult ZILKPeerBRepExporter::GetShellFromVolumeAt(const ZILKIdentifier& volume, int index,
                                                       ZILKIdentifier& shell) {
-  PEER_FIND(volume, Kind::kLump, l);
+  int l = 0;
+  if (!model_.Find(volume.GetEntityValue(), Kind::kLump, l)) return zilk_result::kFailure;
   return PeerAt(model_.Lumps()[l].shells, index, Kind::kShell, this, shell);
 }
 
 ZILPResult ZILKPeerBRepExporter::GetNumberOfFacesFromShell(const ZILKIdentifier& shell,
                                                            int& count) {
-  PEER_FIND(shell, Kind::kShell, s);
+  int s = 0;
+  if (!model_.Find(shell.GetEntityValue(), Kind::kShell, s)) return zilk_result::kFailure;
   return PeerCount(model_.Shells()[s].faces.size(), count);
 }
 ZILPResult ZILKPeerBRepExporter::GetFaceFromShellAt(const ZILKIdentifier& shell, int index,
                                                     ZILKIdentifier& face) {
-  PEER_FIND(shell, Kind::kShell, s);
+  int s = 0;
+  if (!model_.Find(shell.GetEntityValue(), Kind::kShell, s)) return zilk_result::kFailure;
   return PeerAt(model_.Shells()[s].faces, index, Kind::kFace, this, face);
 }
 
 ZILPResult ZILKPeerBRepExporter::IsShellOpen(const ZILKIdentifier& shell, bool& open) {
-  PEER_FIND(shell, Kind::kShell, s);
+  int s = 0;
+  if (!model_.Find(shell.GetEntityValue(), Kind::kShell, s)) return zilk_result::kFailure;
   std::map<int, int> uses;
   for (int face : model_.Shells()[s].faces) {
     for (int loop : model_.Faces()[face].loops) {
@@ -186,12 +202,14 @@ ZILPResult ZILKPeerBRepExporter::IsShellOpen(const ZILKIdentifier& shell, bool& 
 }
 
 ZILPResult ZILKPeerBRepExporter::GetNumberOfEdgesFromWire(const ZILKIdentifier& wire, int& count) {
-  PEER_FIND(wire, Kind::kWire, w);
+  int w = 0;
+  if (!model_.Find(wire.GetEntityValue(), Kind::kWire, w)) return zilk_result::kFailure;
   return PeerCount(model_.Wires()[w].edges.size(), count);
 }
 ZILPResult ZILKPeerBRepExporter::GetEdgeFromWireAt(const ZILKIdentifier& wire, int& index,
                                                    ZILKIdentifier& edge) {
-  PEER_FIND(wire, Kind::kWire, w);
+  int w = 0;
+  if (!model_.Find(wire.GetEntityValue(), Kind::kWire, w)) return zilk_result::kFailure;
   return PeerAt(model_.Wires()[w].edges, index, Kind::kEdge, this, edge);
 }
 ZILPResult ZILKPeerBRepExporter::GetNumberOfVerticesFromAcorn(const ZILKIdentifier& acorn,
@@ -203,20 +221,23 @@ ZILPResult ZILKPeerBRepExporter::GetNumberOfVerticesFromAcorn(const ZILKIdentifi
 }
 ZILPResult ZILKPeerBRepExporter::GetVertexFromAcornAt(const ZILKIdentifier& acorn, int& index,
                                                       ZILKIdentifier& vertex) {
-  PEER_FIND(acorn, Kind::kAcorn, a);
+  int a = 0;
+  if (!model_.Find(acorn.GetEntityValue(), Kind::kAcorn, a)) return zilk_result::kFailure;
   return PeerAt({model_.Acorns()[a]}, index, Kind::kVertex, this, vertex);
 }
 
 ZILPResult ZILKPeerBRepExporter::GetFaceSurfaceOrientation(const ZILKIdentifier& face,
                                                            bool& forward) {
-  PEER_FIND(face, Kind::kFace, f);
+  int f = 0;
+  if (!model_.Find(face.GetEntityValue(), Kind::kFace, f)) return zilk_result::kFailure;
   forward = model_.Faces()[f].face.Orientation() != TopAbs_REVERSED;
   return zilk_result::kSuccess;
 }
 
 ZILPResult ZILKPeerBRepExporter::GetFaceSurface(const ZILKIdentifier& face,
                                                 ZILKIdentifier& surface) {
-  PEER_FIND(face, Kind::kFace, f);
+  int f = 0;
+  if (!model_.Find(face.GetEntityValue(), Kind::kFace, f)) return zilk_result::kFailure;
   try {
     surface = geometry_->AddFaceSurface(model_.Faces()[f].face);
   } catch (const Standard_Failure&) {
@@ -226,7 +247,8 @@ ZILPResult ZILKPeerBRepExporter::GetFaceSurface(const ZILKIdentifier& face,
 }
 
 ZILPResult ZILKPeerBRepExporter::GetFaceSpan(const ZILKIdentifier& face, double* u, double* v) {
-  PEER_FIND(face, Kind::kFace, f);
+  int f = 0;
+  if (!model_.Find(face.GetEntityValue(), Kind::kFace, f)) return zilk_result::kFailure;
   if (u == nullptr || v == nullptr) return zilk_result::kNullArgument;
   try {
     BRepTools::UVBounds(model_.Faces()[f].face, u[0], u[1], v[0], v[1]);
@@ -237,28 +259,33 @@ ZILPResult ZILKPeerBRepExporter::GetFaceSpan(const ZILKIdentifier& face, double*
 }
 
 ZILPResult ZILKPeerBRepExporter::GetNumberOfLoopsFromFace(const ZILKIdentifier& face, int& count) {
-  PEER_FIND(face, Kind::kFace, f);
+  int f = 0;
+  if (!model_.Find(face.GetEntityValue(), Kind::kFace, f)) return zilk_result::kFailure;
   return PeerCount(model_.Faces()[f].loops.size(), count);
 }
 ZILPResult ZILKPeerBRepExporter::GetLoopFromFaceAt(const ZILKIdentifier& face, int& index,
                                                    ZILKIdentifier& loop) {
-  PEER_FIND(face, Kind::kFace, f);
+  int f = 0;
+  if (!model_.Find(face.GetEntityValue(), Kind::kFace, f)) return zilk_result::kFailure;
   return PeerAt(model_.Faces()[f].loops, index, Kind::kLoop, this, loop);
 }
 
 ZILPResult ZILKPeerBRepExporter::GetNumberOfCoedgesFromLoop(const ZILKIdentifier& loop,
                                                             int& count) {
-  PEER_FIND(loop, Kind::kLoop, l);
+  int l = 0;
+  if (!model_.Find(loop.GetEntityValue(), Kind::kLoop, l)) return zilk_result::kFailure;
   return PeerCount(model_.Loops()[l].coedges.size(), count);
 }
 ZILPResult ZILKPeerBRepExporter::GetCoedgeFromLoopAt(const ZILKIdentifier& loop, int& index,
                                                      ZILKIdentifier& coedge) {
-  PEER_FIND(loop, Kind::kLoop, l);
+  int l = 0;
+  if (!model_.Find(loop.GetEntityValue(), Kind::kLoop, l)) return zilk_result::kFailure;
   return PeerAt(model_.Loops()[l].coedges, index, Kind::kCoedge, this, coedge);
 }
 
 ZILPResult ZILKPeerBRepExporter::IsLoopOuter(const ZILKIdentifier& loop, bool& outer) {
-  PEER_FIND(loop, Kind::kLoop, l);
+  int l = 0;
+  if (!model_.Find(loop.GetEntityValue(), Kind::kLoop, l)) return zilk_result::kFailure;
   const ZILKPeerSourceLoop& record = model_.Loops()[l];
   try {
     outer = BRepTools::OuterWire(model_.Faces()[record.face].face).IsSame(record.wire);
@@ -269,35 +296,40 @@ ZILPResult ZILKPeerBRepExporter::IsLoopOuter(const ZILKIdentifier& loop, bool& o
 }
 
 ZILPResult ZILKPeerBRepExporter::GetFaceFromLoop(const ZILKIdentifier& loop, ZILKIdentifier& face) {
-  PEER_FIND(loop, Kind::kLoop, l);
+  int l = 0;
+  if (!model_.Find(loop.GetEntityValue(), Kind::kLoop, l)) return zilk_result::kFailure;
   face = PeerId(Kind::kFace, model_.Loops()[l].face, this);
   return zilk_result::kSuccess;
 }
 
 ZILPResult ZILKPeerBRepExporter::GetCoedgeEdgeOrientation(const ZILKIdentifier& coedge,
                                                           bool& forward) {
-  PEER_FIND(coedge, Kind::kCoedge, c);
+  int c = 0;
+  if (!model_.Find(coedge.GetEntityValue(), Kind::kCoedge, c)) return zilk_result::kFailure;
   forward = model_.Coedges()[c].oriented.Orientation() != TopAbs_REVERSED;
   return zilk_result::kSuccess;
 }
 
 ZILPResult ZILKPeerBRepExporter::GetEdgeFromCoedge(const ZILKIdentifier& coedge,
                                                    ZILKIdentifier& edge) {
-  PEER_FIND(coedge, Kind::kCoedge, c);
+  int c = 0;
+  if (!model_.Find(coedge.GetEntityValue(), Kind::kCoedge, c)) return zilk_result::kFailure;
   edge = PeerId(Kind::kEdge, model_.Coedges()[c].edge, this);
   return zilk_result::kSuccess;
 }
 
 ZILPResult ZILKPeerBRepExporter::GetLoopFromCoedge(const ZILKIdentifier& coedge,
                                                    ZILKIdentifier& loop) {
-  PEER_FIND(coedge, Kind::kCoedge, c);
+  int c = 0;
+  if (!model_.Find(coedge.GetEntityValue(), Kind::kCoedge, c)) return zilk_result::kFailure;
   loop = PeerId(Kind::kLoop, model_.Coedges()[c].loop, this);
   return zilk_result::kSuccess;
 }
 
 ZILPResult ZILKPeerBRepExporter::GetCoedgePCurve(const ZILKIdentifier& coedge,
                                                  ZILKIdentifier& pcurve) {
-  PEER_FIND(coedge, Kind::kCoedge, c);
+  int c = 0;
+  if (!model_.Find(coedge.GetEntityValue(), Kind::kCoedge, c)) return zilk_result::kFailure;
   const ZILKPeerSourceCoedge& record = model_.Coedges()[c];
   try {
     pcurve = geometry_->AddCoedgePCurve(record.oriented, model_.Faces()[record.face].face);
@@ -314,7 +346,8 @@ ZILPResult ZILKPeerBRepExporter::GetCoedgePCurveOrientation(const ZILKIdentifier
 }
 
 ZILPResult ZILKPeerBRepExporter::GetCoedgeDomain(const ZILKIdentifier& coedge, double* domain) {
-  PEER_FIND(coedge, Kind::kCoedge, c);
+  int c = 0;
+  if (!model_.Find(coedge.GetEntityValue(), Kind::kCoedge, c)) return zilk_result::kFailure;
   if (domain == nullptr) return zilk_result::kNullArgument;
   const ZILKPeerSourceCoedge& record = model_.Coedges()[c];
   try {
@@ -327,18 +360,21 @@ ZILPResult ZILKPeerBRepExporter::GetCoedgeDomain(const ZILKIdentifier& coedge, d
 
 ZILPResult ZILKPeerBRepExporter::GetNumberOfCoedgesFromEdge(const ZILKIdentifier& edge,
                                                             int& count) {
-  PEER_FIND(edge, Kind::kEdge, e);
+  int e = 0;
+  if (!model_.Find(edge.GetEntityValue(), Kind::kEdge, e)) return zilk_result::kFailure;
   return PeerCount(model_.Edges()[e].coedges.size(), count);
 }
 ZILPResult ZILKPeerBRepExporter::GetCoedgeFromEdgeAt(const ZILKIdentifier& edge, int& index,
                                                      ZILKIdentifier& coedge) {
-  PEER_FIND(edge, Kind::kEdge, e);
+  int e = 0;
+  if (!model_.Find(edge.GetEntityValue(), Kind::kEdge, e)) return zilk_result::kFailure;
   return PeerAt(model_.Edges()[e].coedges, index, Kind::kCoedge, this, coedge);
 }
 
 ZILPResult ZILKPeerBRepExporter::GetEdgeStartVertex(const ZILKIdentifier& edge,
                                                     ZILKIdentifier& vertex) {
-  PEER_FIND(edge, Kind::kEdge, e);
+  int e = 0;
+  if (!model_.Find(edge.GetEntityValue(), Kind::kEdge, e)) return zilk_result::kFailure;
   const int start = model_.Edges()[e].start;
   if (start < 0) return zilk_result::kFailure;
   vertex = PeerId(Kind::kVertex, start, this);
@@ -346,7 +382,8 @@ ZILPResult ZILKPeerBRepExporter::GetEdgeStartVertex(const ZILKIdentifier& edge,
 }
 ZILPResult ZILKPeerBRepExporter::GetEdgeEndVertex(const ZILKIdentifier& edge,
                                                   ZILKIdentifier& vertex) {
-  PEER_FIND(edge, Kind::kEdge, e);
+  int e = 0;
+  if (!model_.Find(edge.GetEntityValue(), Kind::kEdge, e)) return zilk_result::kFailure;
   const int end = model_.Edges()[e].end;
   if (end < 0) return zilk_result::kFailure;
   vertex = PeerId(Kind::kVertex, end, this);
@@ -354,14 +391,16 @@ ZILPResult ZILKPeerBRepExporter::GetEdgeEndVertex(const ZILKIdentifier& edge,
 }
 
 ZILPResult ZILKPeerBRepExporter::GetEdgeDomain(const ZILKIdentifier& edge, double* domain) {
-  PEER_FIND(edge, Kind::kEdge, e);
+  int e = 0;
+  if (!model_.Find(edge.GetEntityValue(), Kind::kEdge, e)) return zilk_result::kFailure;
   if (domain == nullptr) return zilk_result::kNullArgument;
   BRep_Tool::Range(model_.Edges()[e].edge, domain[0], domain[1]);
   return zilk_result::kSuccess;
 }
 
 ZILPResult ZILKPeerBRepExporter::GetEdgeCurve(const ZILKIdentifier& edge, ZILKIdentifier& curve) {
-  PEER_FIND(edge, Kind::kEdge, e);
+  int e = 0;
+  if (!model_.Find(edge.GetEntityValue(), Kind::kEdge, e)) return zilk_result::kFailure;
   const TopoDS_Edge& shape = model_.Edges()[e].edge;
   curve = ZILKIdentifier();
   if (BRep_Tool::Degenerated(shape)) return zilk_result::kNotFound;
@@ -383,14 +422,16 @@ ZILPResult ZILKPeerBRepExporter::GetEdgeCurveOrientation(const ZILKIdentifier& e
 
 ZILPResult ZILKPeerBRepExporter::GetVertexPoint(const ZILKIdentifier& vertex,
                                                 ZILKIdentifier& point) {
-  PEER_FIND(vertex, Kind::kVertex, v);
+  int v = 0;
+  if (!model_.Find(vertex.GetEntityValue(), Kind::kVertex, v)) return zilk_result::kFailure;
   point = geometry_->AddVertexPoint(model_.VertexAt(v));
   return point.IsValid() ? zilk_result::kSuccess : zilk_result::kFailure;
 }
 
 ZILPResult ZILKPeerBRepExporter::IsVertexExact(const ZILKIdentifier& vertex, bool& exact,
                                                double& tolerance) {
-  PEER_FIND(vertex, Kind::kVertex, v);
+  int v = 0;
+  if (!model_.Find(vertex.GetEntityValue(), Kind::kVertex, v)) return zilk_result::kFailure;
   tolerance = BRep_Tool::Tolerance(model_.VertexAt(v));
   exact = tolerance <= Precision::Confusion();
   return zilk_result::kSuccess;
@@ -398,7 +439,8 @@ ZILPResult ZILKPeerBRepExporter::IsVertexExact(const ZILKIdentifier& vertex, boo
 
 ZILPResult ZILKPeerBRepExporter::IsEdgeExact(const ZILKIdentifier& edge, bool& exact,
                                              double& tolerance) {
-  PEER_FIND(edge, Kind::kEdge, e);
+  int e = 0;
+  if (!model_.Find(edge.GetEntityValue(), Kind::kEdge, e)) return zilk_result::kFailure;
   tolerance = BRep_Tool::Tolerance(model_.Edges()[e].edge);
   exact = tolerance <= Precision::Confusion();
   return zilk_result::kSuccess;
