@@ -1,10 +1,15 @@
-// The peer's attribute exporter over XCAF documents made in code: how layers are numbered, and
-// what entities and layers the source does not know answer.
+// The peer's attribute exporter: names, colours and layers put on bodies and faces of an XCAF
+// document made in code, written to STEP and read by the peer document, are answered on the B-rep
+// exporter's own entities and come back from a peer-to-peer translation to STEP; how layers are
+// numbered; what entities and layers the source does not know answer.
+#include "zilkpeer/zilk_peer_attribute_exporter.h"
+
 #include <gtest/gtest.h>
 
-#include "peer_xcaf_fixture.h"
+#include "dravo/zilk_converter.h"
+#include "dravo/zilk_translation.h"
+#include "peer_source_probe.h"
 #include "xcaf/peer_xcaf_model.h"
-#include "zilkpeer/zilk_peer_attribute_exporter.h"
 
 namespace {
 
@@ -31,7 +36,7 @@ class PxResolver : public ZILKPeerShapeResolver {
 
 // Layer numbers: a name that is a whole number keeps it (unless another layer took it first),
 // the others take the free numbers from 1; every layer keeps its name and numbers stay unique.
-TEST(PeerXcafExporters, LayersAreNumberedByTheirNamesOrInOrder) {
+TEST(PeerAttributeExporter, LayersAreNumberedByTheirNamesOrInOrder) {
   const StepAllocations allocations;
   const Handle(TDocStd_Document) document = NewDocument();
   const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
@@ -68,7 +73,7 @@ TEST(PeerXcafExporters, LayersAreNumberedByTheirNamesOrInOrder) {
 
 // Entities the source does not know, and layers it does not have, answer "not available" and
 // leave the outputs as they were.
-TEST(PeerXcafExporters, UnknownEntitiesAndLayersAreNotAvailable) {
+TEST(PeerAttributeExporter, UnknownEntitiesAndLayersAreNotAvailable) {
   PxResolver resolver;
   const auto empty = ZILKPeerXcafModel::Make(Handle(TDocStd_Document)());
   ZILKPeerAttributeExporter exporters[] = {{empty, &resolver}, {nullptr, nullptr}};
@@ -92,6 +97,41 @@ TEST(PeerXcafExporters, UnknownEntitiesAndLayersAreNotAvailable) {
       EXPECT_TRUE(current);
     }
   }
+}
+
+TEST(PeerAttributeExporter, StepAttributesAreAnsweredOnTheExportersEntities) {
+  const StepAllocations allocations;
+  Folder folder;
+  const AttributeCase made = MakeAttributeCase();
+  const std::string path = folder.File("attributes.step");
+  ASSERT_TRUE(WriteStep(made.document, path));
+  Close(made.document);
+  const ZILKDocumentHandle source = LoadStep(path);
+  ASSERT_TRUE(source.IsValid());
+  ExpectAttributeCase(*source, made);
+}
+
+// A translation from the peer source to a peer STEP target writes them again: read back by the
+// peer, the same entities answer the same attributes.
+TEST(PeerAttributeExporter, StepAttributesComeBackFromAPeerToPeerTranslation) {
+  const StepAllocations allocations;
+  ASSERT_TRUE(ZILKPeerDocument::Register().IsSuccess());
+  Folder folder;
+  const AttributeCase made = MakeAttributeCase();
+  const std::string path = folder.File("attributes.step");
+  const std::string again = folder.File("again.step");
+  ASSERT_TRUE(WriteStep(made.document, path));
+  Close(made.document);
+  const ZILKDocumentHandle source = LoadStep(path);
+  ASSERT_TRUE(source.IsValid());
+  ZILKDocumentHandle target(new ZILKPeerDocument(false, true, ZILKPeerDocument::kStep));
+  ASSERT_TRUE(
+      target->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(again.c_str())))).IsSuccess());
+  ZILKConverter converter;
+  ASSERT_TRUE(ZILKTranslation::Run(&converter, source, target).IsSuccess());
+  const ZILKDocumentHandle back = LoadStep(again);
+  ASSERT_TRUE(back.IsValid());
+  ExpectAttributeCase(*back, made);
 }
 
 }  // namespace
