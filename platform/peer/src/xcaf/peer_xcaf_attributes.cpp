@@ -57,15 +57,16 @@ void ZILKPeerXcafAttributes::Read(const Handle(TDocStd_Document) & document) {
   if (document.IsNull()) return;
   ReadLayers(document);
   const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
+  const Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(document->Main());
+  const Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(document->Main());
   TDF_LabelSequence labels;
   shapes->GetShapes(labels);
   for (const TDF_Label& label : labels) {
-    ReadLabel(label, false, document);
+    ReadLabel(label, XCAFDoc_ShapeTool::GetShape(label), colours, layers);
     TDF_LabelSequence subShapes;
     if (!XCAFDoc_ShapeTool::GetSubShapes(label, subShapes)) continue;
     for (const TDF_Label& sub : subShapes) {
-      const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(sub);
-      ReadLabel(sub, !shape.IsNull() && shape.ShapeType() == TopAbs_FACE, document);
+      ReadLabel(sub, XCAFDoc_ShapeTool::GetShape(sub), colours, layers);
     }
   }
 }
@@ -104,15 +105,14 @@ void ZILKPeerXcafAttributes::ReadLayers(const Handle(TDocStd_Document) & documen
   }
 }
 
-void ZILKPeerXcafAttributes::ReadLabel(const TDF_Label& label, bool face,
-                                       const Handle(TDocStd_Document) & document) {
-  const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(label);
+void ZILKPeerXcafAttributes::ReadLabel(const TDF_Label& label, const TopoDS_Shape& shape,
+                                       const Handle(XCAFDoc_ColorTool) & colours,
+                                       const Handle(XCAFDoc_LayerTool) & layers) {
+  // A shape met again (under a second label) keeps what its first label says.
   if (shape.IsNull() || index_.IsBound(shape)) return;
   ZILKPeerXcafRecord record;
   record.hasName = PeerXcafName(label, record.name);
-  const Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(document->Main());
-  record.hasColour = PxaColour(colours, label, face, record.rgba);
-  const Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(document->Main());
+  record.hasColour = PxaColour(colours, label, shape.ShapeType() == TopAbs_FACE, record.rgba);
   TDF_LabelSequence onLayers;
   if (layers->GetLayers(label, onLayers)) {
     for (const TDF_Label& layer : onLayers) {

@@ -8,6 +8,8 @@
 #include <TDocStd_Document.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_LayerTool.hxx>
 #include <vector>
 
 #include "zilkbase/zilk_string.h"
@@ -45,7 +47,9 @@ class ZILKPeerXcafAttributes {
 
  private:
   void ReadLayers(const Handle(TDocStd_Document) & document);
-  void ReadLabel(const TDF_Label& label, bool face, const Handle(TDocStd_Document) & document);
+  void ReadLabel(const TDF_Label& label, const TopoDS_Shape& shape,
+                 const Handle(XCAFDoc_ColorTool) & colours,
+                 const Handle(XCAFDoc_LayerTool) & layers);
 
   std::vector<ZILKPeerXcafRecord> records_;
   NCollection_DataMap<TopoDS_Shape, int, TopTools_ShapeMapHasher> index_;
