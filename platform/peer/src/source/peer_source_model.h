@@ -7,7 +7,8 @@
 // Bodies: each solid a solid body (one lump, its shells), each shell a sheet body, each face that
 // is in no shell a sheet of its own (a shell made of that face alone), each wire or edge a wire
 // body, each vertex an acorn body; the members of a compound are bodies each. A coedge is one
-// occurrence of an edge in a face's wire: the two uses of a seam are two coedges.
+// occurrence of an edge in a face's wire: the two uses of a seam are two coedges. A loop's coedges
+// are in the order they run round it, each starting where the one before ends.
 //
 // Shapes are kept located and oriented as met from the body down (a face as it lies in its shell,
 // an edge as it runs in its face), so that what is read from them is what the file means.

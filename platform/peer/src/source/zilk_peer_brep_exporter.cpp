@@ -424,7 +424,11 @@ ZILPResult ZILKPeerBRepExporter::GetVertexPoint(const ZILKIdentifier& vertex,
                                                 ZILKIdentifier& point) {
   int v = 0;
   if (!model_.Find(vertex.GetEntityValue(), Kind::kVertex, v)) return zilk_result::kFailure;
-  point = geometry_->AddVertexPoint(model_.VertexAt(v));
+  try {
+    point = geometry_->AddVertexPoint(model_.VertexAt(v));
+  } catch (const Standard_Failure&) {
+    point = ZILKIdentifier();
+  }
   return point.IsValid() ? zilk_result::kSuccess : zilk_result::kFailure;
 }
 
