@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <IGESCAFControl_Writer.hxx>
+#include <IGESControl_Controller.hxx>
+
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_translation.h"
 #include "peer_source_probe.h"
@@ -132,6 +135,59 @@ TEST(PeerAttributeExporter, StepAttributesComeBackFromAPeerToPeerTranslation) {
   const ZILKDocumentHandle back = LoadStep(again);
   ASSERT_TRUE(back.IsValid());
   ExpectAttributeCase(*back, made);
+}
+
+// IGES keeps layers as level numbers and writes each face as an entity of its own: read back by
+// the peer, every face is a sheet body, the named face keeps its name and colour, and a layer
+// answers its level both as its number and as its name.
+TEST(PeerAttributeExporter, IgesLevelsAreLayerNumbers) {
+  const StepAllocations allocations;
+  Folder folder;
+  AttributeCase made = MakeAttributeCase();
+  const std::string path = folder.File("attributes.igs");
+  IGESControl_Controller::Init();
+  IGESCAFControl_Writer writer;
+  writer.SetNameMode(true);
+  writer.SetColorMode(true);
+  writer.SetLayerMode(true);
+  ASSERT_TRUE(writer.Transfer(made.document) && writer.Write(path.c_str()));
+  Close(made.document);
+
+  ZILKDocumentHandle source(new ZILKPeerDocument(true, false, ZILKPeerDocument::kIges));
+  ASSERT_TRUE(
+      source->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())))).IsSuccess());
+  ASSERT_TRUE(source->DoLoad().IsSuccess());
+  ZILKBRepExporter* brep = nullptr;
+  const auto held = ExporterOf(*source, zilk_rep_type::kBRep, brep);
+  ASSERT_NE(brep, nullptr);
+  ZILKAttributeExporter* attributes = nullptr;
+  ASSERT_TRUE(brep->GetAttributeExporter(attributes).IsSuccess());
+  auto* extended = dynamic_cast<ZILKKTRAttributeExporter*>(attributes);
+  ASSERT_NE(extended, nullptr);
+  int bodies = 0, lids = 0, sevens = 0;
+  ASSERT_TRUE(brep->GetNumberOfBodies(bodies).IsSuccess());
+  EXPECT_EQ(bodies, 9);
+  for (int b = 0; b < bodies; ++b) {
+    ZILKIdentifier body;
+    ASSERT_TRUE(brep->GetBodyAt(b, body).IsSuccess());
+    int layer = -1;
+    if (attributes->GetLayer(body, layer).IsSuccess()) {
+      ZILKString name;
+      ASSERT_TRUE(extended->GetLayerName(layer, name).IsSuccess());
+      EXPECT_EQ(Utf8(name), std::to_string(layer));
+      sevens += layer == 7;
+    }
+    ZILKString name;
+    if (attributes->GetName(body, name).IsFailure() || Utf8(name) != "Lid") continue;
+    ++lids;
+    double rgba[4] = {-1, -1, -1, -1};
+    ASSERT_TRUE(attributes->GetColor(body, rgba).IsSuccess());
+    EXPECT_NEAR(rgba[0], 0, 1e-6);
+    EXPECT_NEAR(rgba[1], 0.5, 1e-6);
+    EXPECT_NEAR(rgba[2], 1, 1e-6);
+  }
+  EXPECT_EQ(lids, 1);
+  EXPECT_GE(sevens, 1);
 }
 
 }  // namespace
