@@ -40,8 +40,9 @@
 
 namespace peer_xcaf {
 
-// The engine's STEP writer and reader register their controllers, and the XCAF application its
-// drivers, once per process and never free them: what they allocate is left out of the leak check of sanitizer builds.
+// The engine's STEP and IGES writers and readers register their controllers, and the XCAF
+// application its drivers, once per process and never free them: what they allocate is left out
+// of the leak check of sanitizer builds.
 struct StepAllocations {
   StepAllocations() {}
 #ifdef __SANITIZE_ADDRESS__
