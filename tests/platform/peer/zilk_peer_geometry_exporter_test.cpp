@@ -586,22 +586,30 @@ TEST_P(GePCurveRoundTrip, ImporterRebuildsTheSame2DCurveOverTheEdgeRange) {
   ASSERT_TRUE(surfaceId.IsValid() && id.IsValid());
   PeerSurface on;
   ASSERT_TRUE(PeerMakeSurface(exporter, surfaceId, 1.0, on));
+  ZILKPeerSurface onToo;
+  ASSERT_TRUE(ZILKPeerMakeSurface(exporter, surfaceId, onToo).IsSuccess());
   const Handle(Geom2d_BSplineCurve) made = PeerMakePCurve(exporter, id, on);
+  Handle(Geom2d_BSplineCurve) madeToo;
+  ASSERT_TRUE(ZILKPeerMakePCurve(exporter, id, onToo.nativeToPeer, madeToo).IsSuccess());
   ASSERT_FALSE(made.IsNull());
   EXPECT_EQ(exporter.GetNumberOfLiveArrays(), 0);
-  // Over exactly the edge's range, in its parameter.
-  EXPECT_NEAR(made->FirstParameter(), c.first, 1e-12);
-  EXPECT_NEAR(made->LastParameter(), c.last, 1e-12);
-  for (int i = 0; i <= 16; ++i) {
-    const double t = c.first + (c.last - c.first) * i / 16.0;
-    const gp_Pnt2d uv = pcurve->Value(t);
-    const gp_Pnt2d peerUV = made->Value(t);
-    const gp_Pnt p = surface->Value(uv.X(), uv.Y());
-    const gp_Pnt q = on.surface->Value(peerUV.X(), peerUV.Y());
-    if (c.exact) {
-      EXPECT_TRUE(GeClose(p.XYZ(), q.XYZ())) << c.name << " at " << t;
-    } else {
-      EXPECT_LE(p.Distance(q), tolerance) << c.name << " at " << t;
+  for (int which = 0; which < 2; ++which) {
+    const Handle(Geom2d_BSplineCurve)& peer = which == 0 ? made : madeToo;
+    const Handle(Geom_Surface)& peerSurface = which == 0 ? on.surface : onToo.surface;
+    // Over exactly the edge's range, in its parameter.
+    EXPECT_NEAR(peer->FirstParameter(), c.first, 1e-12);
+    EXPECT_NEAR(peer->LastParameter(), c.last, 1e-12);
+    for (int i = 0; i <= 16; ++i) {
+      const double t = c.first + (c.last - c.first) * i / 16.0;
+      const gp_Pnt2d uv = pcurve->Value(t);
+      const gp_Pnt2d peerUV = peer->Value(t);
+      const gp_Pnt p = surface->Value(uv.X(), uv.Y());
+      const gp_Pnt q = peerSurface->Value(peerUV.X(), peerUV.Y());
+      if (c.exact) {
+        EXPECT_TRUE(GeClose(p.XYZ(), q.XYZ())) << c.name << " at " << t;
+      } else {
+        EXPECT_LE(p.Distance(q), tolerance) << c.name << " at " << t;
+      }
     }
   }
 }

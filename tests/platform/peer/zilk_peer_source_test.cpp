@@ -20,6 +20,8 @@
 #include <GProp_GProps.hxx>
 #include <IGESControl_Reader.hxx>
 #include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
@@ -62,6 +64,21 @@ struct SrcEngineAllocations {
 #ifdef __SANITIZE_ADDRESS__
   __lsan::ScopedDisabler not_checked;
 #endif
+};
+
+// Keeps the engine's own reports (transfer statistics) out of the test's output while it lives.
+class SrcQuiet {
+ public:
+  SrcQuiet() : messenger_(Message::DefaultMessenger()), saved_(messenger_->Printers()) {
+    messenger_->ChangePrinters().Clear();
+  }
+  ~SrcQuiet() { messenger_->ChangePrinters() = saved_; }
+  SrcQuiet(const SrcQuiet&) = delete;
+  SrcQuiet& operator=(const SrcQuiet&) = delete;
+
+ private:
+  Handle(Message_Messenger) messenger_;
+  Message_SequenceOfPrinters saved_;
 };
 
 const std::string kSrcData = "/usr/share/opencascade/data/";
@@ -109,6 +126,7 @@ SrcCounts SrcCountsOf(const TopoDS_Shape& shape) {
 
 // The file as Open CASCADE's own readers give it (millimetres, the engine's default).
 TopoDS_Shape SrcReference(const std::string& path, const std::string& kind) {
+  const SrcQuiet quiet;
   TopoDS_Shape shape;
   if (kind == "STEP") {
     STEPControl_Reader reader;
@@ -287,6 +305,10 @@ TEST_P(PeerSourceCorpus, WalkCountsWhatTheEngineFinds) {
   ASSERT_TRUE(loaded.loaded.IsSuccess());
   ASSERT_FALSE(loaded.reference.IsNull());
   auto* document = static_cast<ZILKPeerDocument*>(loaded.document.Get());
+  // Every file of the corpus is in millimetres, and says so.
+  ZILKUnit unit = ZILKUnitUnset;
+  EXPECT_TRUE(document->GetUnit(unit).IsSuccess());
+  EXPECT_EQ(unit, ZILKUnitMillimeter);
   ZILKPeerBRepExporter exporter(document);
   const brep_walk::Tally tally = brep_walk::TallyExporter(exporter);
   EXPECT_TRUE(tally.result.IsSuccess());
@@ -639,6 +661,7 @@ TEST(PeerSource, StepIsReadInItsOwnUnit) {
   const SrcEngineAllocations engine;
   const std::string path = SrcTemporary("inches.step");
   {
+    const SrcQuiet quiet;
     STEPControl_Controller::Init();
     const std::string fileUnit = Interface_Static::CVal("write.step.unit");
     const std::string shapeUnit = Interface_Static::CVal("xstep.cascade.unit");
