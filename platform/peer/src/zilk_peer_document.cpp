@@ -2,6 +2,7 @@
 #include "zilkpeer/zilk_peer_document.h"
 
 #include <BRep_Builder.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Compound.hxx>
@@ -13,7 +14,10 @@
 #include "peer_writers.h"
 #include "source/peer_source_loader.h"
 #include "source/peer_source_model.h"
+#include "xcaf/peer_attributed_brep_exporter.h"
+#include "xcaf/peer_xcaf_model.h"
 #include "zilkbase/zilk_file.h"
+#include "zilkpeer/zilk_peer_assembly_exporter.h"
 #include "zilkpeer/zilk_peer_assembly_importer.h"
 #include "zilkpeer/zilk_peer_brep_exporter.h"
 #include "zilkpeer/zilk_peer_brep_importer.h"
@@ -139,15 +143,33 @@ ZILPResult ZILKPeerDocument::DoLoad() {
 
 ZILPResult ZILKPeerDocument::GetSupportedExportRepTypes(ZILKRepTypes& types) {
   if (source_->Empty()) return zilk_result::kSuccess;
-  return types.Add(ZILKRepType(zilk_rep_type::kBRep));
+  ZILPResult result = types.Add(ZILKRepType(zilk_rep_type::kBRep));
+  if (!source_->Assemblies().empty()) result &= types.Add(ZILKRepType(zilk_rep_type::kAssembly));
+  return result;
 }
 
 ZILPResult ZILKPeerDocument::GetVantorExportRep(const ZILKRepType& type,
                                                 ZILKExportRepresentation*& exporter) {
   exporter = nullptr;
+  if (type == ZILKRepType(zilk_rep_type::kAssembly)) {
+    exporter = new ZILKPeerAssemblyExporter(this, XcafModel());
+    return zilk_result::kSuccess;
+  }
   if (type != ZILKRepType(zilk_rep_type::kBRep)) return zilk_result::kUnsupportedRepType;
-  exporter = new ZILKPeerBRepExporter(this);
+  exporter = new ZILKPeerAttributedBRepExporter(this);
   return zilk_result::kSuccess;
+}
+
+std::shared_ptr<const ZILKPeerXcafModel> ZILKPeerDocument::XcafModel() {
+  const Handle(TDocStd_Document)& document = source_->Document();
+  // Read again only when the file's document is another than the one read (a new load).
+  if (document.IsNull() || (xcaf_ && xcaf_->document == document)) return xcaf_;
+  try {
+    xcaf_ = ZILKPeerXcafModel::Make(document);
+  } catch (const Standard_Failure&) {
+    xcaf_.reset();
+  }
+  return xcaf_;
 }
 
 int ZILKPeerDocument::GetNumberOfBodies() const {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "dravo/zilk_document.h"
 #include "zilkbase/zilk_string.h"
@@ -17,6 +18,7 @@
 
 struct ZILKPeerShapes;
 class ZILKPeerSourceModel;
+struct ZILKPeerXcafModel;
 
 class ZILKPeerDocument : public ZILKDocument {
  public:
@@ -54,7 +56,7 @@ class ZILKPeerDocument : public ZILKDocument {
   // load leaves nothing of the file in the document.
   using ZILKDocument::DoLoad;
   [[nodiscard]] ZILPResult DoLoad() override;
-  // Exports "BRep" once a file has been loaded.
+  // Exports "BRep" once a file has been loaded, and "Assembly" when the file has assemblies.
   [[nodiscard]] ZILPResult GetSupportedExportRepTypes(ZILKRepTypes& types) override;
   [[nodiscard]] ZILPResult GetVantorExportRep(const ZILKRepType& type,
                                               ZILKExportRepresentation*& exporter) override;
@@ -69,9 +71,15 @@ class ZILKPeerDocument : public ZILKDocument {
   ZILKPeerShapes& Shapes() { return *shapes_; }
   // What was read, for the library's own exporters; empty before a load.
   ZILKPeerSourceModel& SourceModel() { return *source_; }
+  // The names, colours, layers and assemblies of the file, read once from the source model's XCAF
+  // document (or set for a document that holds one part of another's file); null when there are
+  // none or they cannot be read.
+  std::shared_ptr<const ZILKPeerXcafModel> XcafModel();
+  void SetXcafModel(std::shared_ptr<const ZILKPeerXcafModel> model) { xcaf_ = std::move(model); }
 
  private:
   ZILKString kind_;
   std::unique_ptr<ZILKPeerShapes> shapes_;
   std::unique_ptr<ZILKPeerSourceModel> source_;
+  std::shared_ptr<const ZILKPeerXcafModel> xcaf_;
 };
