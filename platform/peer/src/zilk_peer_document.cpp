@@ -137,6 +137,8 @@ ZILPResult ZILKPeerDocument::DoLoad() {
   if (result.IsFailure()) return result;
   const ZILPResult unitSet = SetUnit(unit);
   if (unitSet.IsFailure()) return unitSet;
+  // Exporters handed out for the earlier load read its model: it stays while the document lives.
+  retired_.push_back(std::move(source_));
   source_ = std::move(read);
   return zilk_result::kSuccess;
 }

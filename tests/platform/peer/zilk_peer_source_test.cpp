@@ -525,6 +525,19 @@ TEST_F(PeerSourceKinds, EachMemberIsABodyOfItsKind) {
   }
 }
 
+// A second load gives new exporters the new model; one handed out before still reads its own.
+TEST_F(PeerSourceKinds, ExporterOfAnEarlierLoadOutlivesAReload) {
+  ZILKPeerBRepExporter before(peer_);
+  const brep_walk::Tally first = brep_walk::TallyExporter(before);
+  ASSERT_TRUE(document_->DoLoad(SrcFile(path_)).IsSuccess());
+  const brep_walk::Tally again = brep_walk::TallyExporter(before);
+  EXPECT_TRUE(again.result.IsSuccess());
+  EXPECT_EQ(again.faces.size(), first.faces.size());
+  EXPECT_EQ(again.edges.size(), first.edges.size());
+  ZILKPeerBRepExporter after(peer_);
+  EXPECT_EQ(brep_walk::TallyExporter(after).faces.size(), first.faces.size());
+}
+
 TEST_F(PeerSourceKinds, IdentifiersAreStableAndOneShapeUnderTwoPlacesIsTwoEntities) {
   ZILKPeerBRepExporter x(peer_);
   const brep_walk::Tally first = brep_walk::TallyExporter(x);

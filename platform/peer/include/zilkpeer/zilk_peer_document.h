@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "dravo/zilk_document.h"
 #include "zilkbase/zilk_string.h"
@@ -81,5 +82,7 @@ class ZILKPeerDocument : public ZILKDocument {
   ZILKString kind_;
   std::unique_ptr<ZILKPeerShapes> shapes_;
   std::unique_ptr<ZILKPeerSourceModel> source_;
+  // Models of earlier loads, kept for the exporters that still read them.
+  std::vector<std::unique_ptr<ZILKPeerSourceModel>> retired_;
   std::shared_ptr<const ZILKPeerXcafModel> xcaf_;
 };
