@@ -148,6 +148,28 @@ int FrtTwoFaceSheet() {
   return sheet;
 }
 
+// A one-face sheet whose cubic profile loops over itself along its whole length (extruded 10
+// along z): every iso-curve across the loop keeps it, so no loft through them is free of it.
+int FrtLoopedSheet() {
+  const Ps_SelfIntersectionCheckGuard noSelfIntersectionCheck(false);
+  const Ps_ContinuityCheckGuard noContinuityCheck(false);
+  const double profile[4][2] = {{0, 0}, {15, 10}, {-5, 10}, {10, 0}};
+  std::vector<double> poles;
+  for (const auto& p : profile)
+    for (double z : {0.0, 10.0}) poles.insert(poles.end(), {p[0], p[1], z});
+  const double uKnots[] = {0, 0, 0, 0, 1, 1, 1, 1};
+  const double vKnots[] = {0, 0, 1, 1};
+  int surface = 0;
+  EXPECT_EQ(ZILKMILCreateBSplSurface_2(3, 4, 2, 4, 2, poles.data(), uKnots, vKnots, 0, 0, &surface),
+            zilkmil::kResultOk);
+  int sheet = 0;
+  EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(surface, ZILKMILSpan{0, 0, 1, 1}, &sheet),
+            zilkmil::kResultOk);
+  EXPECT_TRUE(zilkmil::testing::Label(sheet, "looped patch", kFrtBodyColour));
+  PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &surface);
+  return sheet;
+}
+
 // The point of the surface at the middle of its span.
 ZILKMILVector FrtMiddleOf(int surface) {
   ZILKMILSpan span;
@@ -281,8 +303,8 @@ TEST_F(Healer2FaceRepairTest, CrossingSheetGetsALoftedSurfaceOrAReplacementSheet
 
 // When no loft gives the face a sound surface or sheet, both ways are tried in full, the answer
 // is 86 and the partition is exactly as it was, with nothing left behind: analytic sheets (no
-// B-spline iso-curves to loft), the folded patch (every loft through its iso-curves still folds)
-// and a patch whose lofts the kernel refuses.
+// B-spline iso-curves to loft), a patch looped along its whole length (every loft through its
+// iso-curves still folds) and a patch whose lofts the kernel refuses.
 TEST_F(Healer2FaceRepairTest, CrossingThatNoLoftRepairsLeavesThePartitionAsItWas) {
   const struct {
     const char* what;
@@ -291,8 +313,7 @@ TEST_F(Healer2FaceRepairTest, CrossingThatNoLoftRepairsLeavesThePartitionAsItWas
   } cases[] = {
       {"sphere", [] { return FrtAnalyticSheet(false); }, false},
       {"torus", [] { return FrtAnalyticSheet(true); }, false},
-      {"folded patch", [] { return FrtCatalogueSheet(HealFixture::kFoldedBSplinePatch, false); },
-       false},
+      {"looped patch", FrtLoopedSheet, false},
       {"lofts refused", [] { return FrtCatalogueSheet(HealFixture::kFoldedBSplinePatch, true); },
        true},
   };
@@ -323,6 +344,53 @@ TEST_F(Healer2FaceRepairTest, CrossingThatNoLoftRepairsLeavesThePartitionAsItWas
     EXPECT_EQ(healer.ReplacementBody, 0);
     EXPECT_TRUE(healer.ResultBodies.IsEmpty());
   }
+}
+
+// The folded patch as deep healing repairs its face: the kernel repair finds the tuck with the
+// first setting (86) and the loft through the iso-curves clear of it is flat. The face refuses it
+// (its own edges keep the tuck and would leave the surface), so a sheet of the loft replaces the
+// body, with the body's name and colour and the face's; the face keeps its folded surface and the
+// second run reports it (86), which is the answer. The sheet checks clean over the patch's plane.
+TEST_F(Healer2FaceRepairTest, FoldedPatchIsReplacedByASheetOfTheLoftUnderDeepHealing) {
+  const int body = FrtCatalogueSheet(HealFixture::kFoldedBSplinePatch, false);
+  ASSERT_NE(body, 0);
+  int face = FrtList(ZILKMILBodyGetFaces, body).at(0);
+  const int surface = FrtSurfaceOf(face);
+  const std::string faceName = zilkmil::testing::NameOf(face);
+  const std::vector<double> faceColour = zilkmil::testing::ColourOf(face);
+  // Away from the tuck the patch is the square 0 <= x <= 10, y = 0, 0 <= z <= 10.
+  const double flatArea = 100.0;
+
+  // The loops-only setting, which the healer runs first, reports the tuck and changes nothing.
+  {
+    const zilktest::PartitionState state(partition_);
+    ZILKMILFaceRepairOpt loopsOnly;
+    loopsOnly.repair_loops = 1;
+    ZILKMILTplgyTrack track;
+    EXPECT_EQ(ZILKMILFaceRepair(face, &loopsOnly, &track), zilkmil::kResultSelfIntersecting);
+    EXPECT_TRUE(state.ExactlyAsItWas());
+  }
+
+  Ps_Healer2 healer(body);
+  zilktest::TaskEventRecorder events;
+  EXPECT_EQ(Ps_Healer2FaceRepairProbe::FaceRepair(healer, face), zilkmil::kResultSelfIntersecting);
+  EXPECT_TRUE(events.Balanced());
+  EXPECT_EQ(events.Names(),
+            (std::vector<std::string>{"FaceRepair_LoftingStart", "FaceRepair_LoftingEnd"}));
+  EXPECT_EQ(FrtSurfaceOf(face), surface);
+
+  ASSERT_NE(healer.ReplacementBody, 0);
+  ASSERT_EQ(healer.ResultBodies.Count(), 1);
+  const int sheet = healer.ResultBodies[0];
+  EXPECT_EQ(sheet, healer.ReplacementBody);
+  EXPECT_EQ(zilkmil::testing::FaultCount(sheet), 0);
+  EXPECT_TRUE(FrtRelativelyEqual(zilkmil::testing::Amount(sheet), flatArea, 1e-6));
+  EXPECT_EQ(zilkmil::testing::NameOf(sheet), zilkmil::testing::NameOf(body));
+  EXPECT_EQ(zilkmil::testing::ColourOf(sheet), kFrtBodyColour);
+  const std::vector<int> sheetFaces = FrtList(ZILKMILBodyGetFaces, sheet);
+  ASSERT_EQ(sheetFaces.size(), 1u);
+  EXPECT_EQ(zilkmil::testing::NameOf(sheetFaces[0]), faceName);
+  EXPECT_EQ(zilkmil::testing::ColourOf(sheetFaces[0]), faceColour);
 }
 
 // A face covering its whole surface in a sheet of two faces: a loft its face refuses becomes a

@@ -7,6 +7,7 @@
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_BezierSurface.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Line.hxx>
@@ -355,6 +356,66 @@ TEST(GeometryCheck, OffsetFoldingInsideASphereSelfIntersects) {
   EXPECT_EQ(faults[0].kind, FaultKind::kGeomSelfIntersects);
   ASSERT_EQ(CheckSurface(SurfaceGeom(Dome()), options, faults), Status::kOk);
   EXPECT_TRUE(faults.empty());
+}
+
+// A cubic profile (its four poles) extruded 10 along z, as a Bezier or as a B-spline surface.
+Handle(Geom_Surface) GcExtrudedProfile(const std::vector<gp_Pnt>& profile, bool bezier) {
+  TColgp_Array2OfPnt poles(1, 4, 1, 2);
+  for (int i = 0; i < 4; ++i) {
+    poles(i + 1, 1) = profile[static_cast<size_t>(i)];
+    poles(i + 1, 2) = profile[static_cast<size_t>(i)].Translated(gp_Vec(0, 0, 10));
+  }
+  if (bezier) return new Geom_BezierSurface(poles);
+  TColStd_Array1OfReal knots(1, 2);
+  knots(1) = 0.0;
+  knots(2) = 1.0;
+  TColStd_Array1OfInteger u_mults(1, 2), v_mults(1, 2);
+  u_mults.Init(4);
+  v_mults.Init(2);
+  return new Geom_BSplineSurface(poles, knots, knots, u_mults, v_mults, 3, 1);
+}
+
+// Free-form surfaces fold where an iso line comes back onto itself: a profile that loops is a
+// crossing at the loop's knot, in either form, and only when the costly check is asked for; an
+// arch is none.
+TEST(GeometryCheck, FreeFormSurfaceFoldsWhereAnIsoLineCrossesItself) {
+  const std::vector<gp_Pnt> loop = {gp_Pnt(0, 0, 0), gp_Pnt(15, 10, 0), gp_Pnt(-5, 10, 0),
+                                    gp_Pnt(10, 0, 0)};
+  const std::vector<gp_Pnt> arch = {gp_Pnt(0, 0, 0), gp_Pnt(3, 5, 0), gp_Pnt(7, 5, 0),
+                                    gp_Pnt(10, 0, 0)};
+  const struct {
+    const char* what;
+    const std::vector<gp_Pnt>& profile;
+    bool bezier;
+    bool self_intersection;
+    bool folds;
+  } cases[] = {
+      {"looped B-spline", loop, false, true, true},
+      {"looped Bezier", loop, true, true, true},
+      {"looped B-spline, basic check", loop, false, false, false},
+      {"arch B-spline", arch, false, true, false},
+      {"arch Bezier", arch, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Handle(Geom_Surface) surface = GcExtrudedProfile(c.profile, c.bezier);
+    GeometryCheckOptions options;
+    options.self_intersection = c.self_intersection;
+    std::vector<Fault> faults;
+    ASSERT_EQ(CheckSurface(SurfaceGeom(surface), options, faults), Status::kOk);
+    if (!c.folds) {
+      EXPECT_TRUE(faults.empty());
+      continue;
+    }
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].kind, FaultKind::kGeomSelfIntersects);
+    // The crossing lies on the surface where the profile meets itself (x = 5 by symmetry).
+    const gp_Pnt at(faults[0].position.x, faults[0].position.y, faults[0].position.z);
+    GeomAPI_ProjectPointOnSurf onto(at, surface);
+    ASSERT_GT(onto.NbPoints(), 0);
+    EXPECT_LT(onto.LowerDistance(), 1e-2);
+    EXPECT_NEAR(at.X(), 5.0, 0.05);
+  }
 }
 
 }  // namespace

@@ -628,15 +628,34 @@ int CubeMissingFace(bool twin) {
   return HcFinish(b.body, "cube missing a face");
 }
 
-// A cubic by linear B-spline whose cubic profile loops over itself (the twin: an arch).
+// A cubic by linear B-spline whose profile tucks a small loop into itself near its middle, the
+// rest of it straight (the twin: an arch, cubic in one span).
 int FoldedBSplinePatch(bool twin) {
-  const std::vector<std::array<double, 2>> profile =
-      twin ? std::vector<std::array<double, 2>>{{0, 0}, {3, 5}, {7, 5}, {10, 0}}
-           : std::vector<std::array<double, 2>>{{0, 0}, {15, 10}, {-5, 10}, {10, 0}};
+  if (twin) {
+    std::vector<double> poles;
+    for (const auto& p : std::vector<std::array<double, 2>>{{0, 0}, {3, 5}, {7, 5}, {10, 0}})
+      for (double z : {0.0, 10.0}) poles.insert(poles.end(), {p[0], p[1], z});
+    return HcBSplineSheet("folded B-spline patch", 4, 4, poles, {0, 0, 0, 0, 1, 1, 1, 1});
+  }
+  // Poles every quarter along the x axis; the three middle ones cross over, so that the curve
+  // runs forward, back and forward again within a span of a few knots.
+  constexpr int kPoles = 41;
+  constexpr int kMiddle = kPoles / 2;
+  std::vector<std::array<double, 2>> profile;
+  for (int i = 0; i < kPoles; ++i) profile.push_back({10.0 * i / (kPoles - 1), 0.0});
+  const double before = profile[kMiddle - 1][0], after = profile[kMiddle + 1][0];
+  profile[kMiddle - 1] = {after + 0.5, 0.6};
+  profile[kMiddle] = {profile[kMiddle][0], 1.0};
+  profile[kMiddle + 1] = {before - 0.5, 0.6};
   std::vector<double> poles;
   for (const auto& p : profile)
     for (double z : {0.0, 10.0}) poles.insert(poles.end(), {p[0], p[1], z});
-  return HcBSplineSheet("folded B-spline patch", 4, 4, poles, {0, 0, 0, 0, 1, 1, 1, 1});
+  // Uniform knots, the ends clamped.
+  std::vector<double> knots(4, 0.0);
+  constexpr int kSpans = kPoles - 3;
+  for (int i = 1; i < kSpans; ++i) knots.push_back(static_cast<double>(i) / kSpans);
+  knots.insert(knots.end(), 4, 1.0);
+  return HcBSplineSheet("folded B-spline patch", 4, kPoles, poles, knots);
 }
 
 // A bilinear B-spline whose middle pole row is one point: the iso line there collapses.

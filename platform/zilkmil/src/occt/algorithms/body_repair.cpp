@@ -46,15 +46,15 @@ Status RepairFace(const BodyData& body, int face_index, const FaceRepairOptions&
   if (face_index < 0 || face_index >= static_cast<int>(body.faces.size()))
     return Status::kBadArgument;
   if (surface_crosses) *surface_crosses = false;
-  if (options.surface || !options.loops) {
-    // A surface that crosses itself cannot be mended by the face's loops: the caller re-makes it.
+  if (const SurfaceRef& surface = body.faces[face_index].surface) {
+    // A surface that crosses itself cannot be mended by any setting of the repair, the loops'
+    // alone included: the caller re-makes it.
     GeometryCheckOptions check;
     check.degeneracy = check.continuity = false;
     check.self_intersection = true;
     check.max_faults = 1;
     std::vector<Fault> faults;
-    if (CheckSurface(*body.faces[face_index].surface, check, faults) == Status::kOk &&
-        !faults.empty()) {
+    if (CheckSurface(*surface, check, faults) == Status::kOk && !faults.empty()) {
       if (surface_crosses) *surface_crosses = true;
       return Status::kOk;
     }

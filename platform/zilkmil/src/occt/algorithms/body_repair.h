@@ -21,8 +21,8 @@ struct FaceRepairOptions {
 };
 
 // kAlgorithmFailed when the fixer could not make a face of it; kGeomSelfIntersects is not a
-// status: a face whose surface crosses itself is reported through `surface_crosses` (and the
-// body is left as it was).
+// status: a face whose surface crosses itself is reported through `surface_crosses` whatever the
+// options (and the body is left as it was).
 [[nodiscard]] Status RepairFace(const BodyData& body, int face_index,
                                 const FaceRepairOptions& options, BodyResult& out,
                                 bool* surface_crosses);

@@ -5,6 +5,8 @@
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_BezierSurface.hxx>
 #include <Geom_OffsetSurface.hxx>
 #include <Geom_SurfaceOfLinearExtrusion.hxx>
 #include <Geom_SurfaceOfRevolution.hxx>
@@ -18,6 +20,7 @@
 #include "occt/convert/surface_geom.h"
 #include "occt/geometry/geometry_bspline.h"
 #include "occt/geometry/segments.h"
+#include "occt/geometry/surface_fold.h"
 
 namespace zilkmil {
 namespace occt {
@@ -204,6 +207,12 @@ Status CheckSurface(const SurfaceGeom& surface, const GeometryCheckOptions& opti
         GeometryCheckOptions profile = options;
         profile.degeneracy = profile.continuity = false;
         CheckCurveHandle(spun->BasisCurve(), profile, out);
+      } else if (s->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) ||
+                 s->IsKind(STANDARD_TYPE(Geom_BezierSurface))) {
+        // A free-form surface folds where one of its iso lines comes back onto itself.
+        gp_Pnt where;
+        if (IsoLineCrosses(s, u0, u1, v0, v1, options.tolerance, where))
+          out.Add(FaultKind::kGeomSelfIntersects, where);
       }
     }
     faults = std::move(out.Faults());

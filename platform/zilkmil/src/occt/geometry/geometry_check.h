@@ -29,8 +29,9 @@ struct GeometryCheckOptions {
 // Degeneracy: a surface whose normal vanishes at an interior point (a collapsed iso line; the
 // natural poles of spheres, cones and tori on their boundaries are not faults). Continuity:
 // a B-spline with a tangent-plane break. Self-intersection: an offset surface whose distance
-// exceeds its base's radius of curvature somewhere (it folds over there), or a swept or spun
-// surface whose profile crosses itself.
+// exceeds its base's radius of curvature somewhere (it folds over there), a swept or spun
+// surface whose profile crosses itself, or a B-spline or Bezier surface one of whose iso lines
+// crosses itself (the measure of the body check's fold).
 [[nodiscard]] Status CheckSurface(const SurfaceGeom& surface, const GeometryCheckOptions& options,
                                   std::vector<Fault>& faults);
 

@@ -31,7 +31,7 @@ enum class HealFixture : int {
   kCrossingSheetFaces,        // two faces of a sheet that cross away from their common edge
   kOverlappingLumps,          // a two-lump solid whose lumps overlap
   kCubeMissingFace,           // a solid cube with one face missing
-  kFoldedBSplinePatch,        // a B-spline sheet folded over onto itself
+  kFoldedBSplinePatch,        // a B-spline sheet with a small fold tucked into it
   kCollapsedRowBSplinePatch,  // a B-spline sheet with a pole row collapsed inside its span
   kHugePlaneFace,             // a plane face far larger than the modelling size box
   kKinkedBSplineWire,         // a wire of one B-spline edge with a tangent break
