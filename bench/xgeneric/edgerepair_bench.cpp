@@ -2,15 +2,17 @@
 // a time: the kernel's edge repair alone, and the healer's edge repair (the kernel's under a
 // rollback milestone, with its checks after it), each call on the next edge of the body in turn.
 // On the 323-face Bottom sample and on the 10,013-face body of 31 copies of it read as one body;
-// the model is made outside the timing. A per-edge cost that grows with the body means a call
+// the model is made outside the timing, and so is the run's first repair, which converts the body
+// (a walk over the body pays it once). A per-edge cost that grows with the body means a call
 // works on the whole body, not on the edge's neighbourhood: the run ends with the ratio of the
 // two bodies' per-edge times (goal 2).
-// Measured 2026-12-15, test preset (RelWithDebInfo), shared 8-core machine under load 21, sound
-// edges (the kernel no longer writes back an edge it found sound): kernel repair 4.7 ms per edge
-// on Bottom (751 edges), 696 ms on the 31 copies (23,281 edges): ratio 147, goal not met. The
-// healer's repair 10.9 ms and 761 ms (ratio 70). The kernel reads the edge's whole body into a
-// record and converts it to the engine's shape on every call, so a call costs the body, not the
-// edge: healing every edge of a 10,000-face body one at a time would take hours.
+// Measured 2026-12-15, test preset (RelWithDebInfo), shared 8-core machine under load 11 to 19,
+// sound edges. Before the kernel kept the body's converted shape between repairs (every call
+// read and converted the whole body): kernel repair 4.7 ms per edge on Bottom (751 edges), 696 ms
+// on the 31 copies (23,281 edges), ratio 147; the healer's 10.9 ms and 761 ms (ratio 70). Since:
+// kernel repair 23.8 us and 31.5 us per edge, ratio 1.3, goal met; the healer's 0.68 ms and
+// 11.2 ms (ratio 16, goal not met): what is left grows with the body outside the kernel's edge
+// repair. The first repair of a run still converts the body once (about 1 s on the 31 copies).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -81,6 +83,14 @@ void KernelEdgeRepair(benchmark::State& state, int copies) {
   ZILKMILEdgeRepairOpt options;
   options.repair_tolerance = 1;
   options.max_tolerance = Ps_Healer2::MaxEdgeTolerance;
+  // The run's first repair, which converts the body, outside the timing: a walk over the body's
+  // edges pays it once.
+  ZILKMILTplgyTrack first;
+  if (ZILKMILEdgeRepair(1, &model.edges.back(), &options, &first) != zilkmil::kResultOk ||
+      (first.records != nullptr && ZILKMILTrackMemoryFree(&first) != zilkmil::kResultOk)) {
+    state.SkipWithError("first repair failed");
+    return;
+  }
   size_t next = 0;
   for (auto _ : state) {
     const int edge = model.edges[next];
@@ -103,6 +113,7 @@ void HealerEdgeRepair(benchmark::State& state, int copies) {
     return;
   }
   Ps_Healer2 healer(model.body);
+  benchmark::DoNotOptimize(Ps_Healer2EdgeRepairProbe::EdgeRepair(healer, model.edges.back()));
   size_t next = 0;
   for (auto _ : state) {
     const int edge = model.edges[next];

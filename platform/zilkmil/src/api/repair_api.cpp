@@ -1,7 +1,14 @@
 // ZILKMIL repairs of faces, edges and whole bodies, and splits at tangent breaks: the engine's
 // shape fixers on the body's record, written back with tags kept (a split face's largest piece
 // keeps its tag) and every widened tolerance recorded in the store.
+//
+// Edge repairs come edge by edge over a whole body: the body's record and shape are kept from one
+// call to the next while the store's revision is unchanged and the last call left them untouched
+// (it found its edges sound), so that a call costs the edges rather than the body.
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "api/algorithm_support.h"
 #include "attrib/attrib_model.h"
@@ -23,6 +30,38 @@ ZILKMILResult WriteRepair(store::Store& store, const record::BodyResult& result,
   if (ZILKMILResult r = bridge::WriteBody(store, result, {result.body.tag}, &written)) return r;
   api::FillTrack(result, written, track);
   return kResultOk;
+}
+
+// The body prepared for edge repairs at a store revision.
+struct KeptEdgeRepair {
+  uint64_t revision = 0;
+  int body = 0;
+  std::shared_ptr<occt::EdgeRepairBody> prepared;
+};
+
+// Takes the session's kept preparation of the body owning `edge` when the store has not changed
+// since it was read, else reads the body afresh. The session keeps nothing meanwhile: the caller
+// hands the preparation back (KeepEdgeRepair) only when its repair left it untouched.
+ZILKMILResult TakeEdgeRepair(core::Session& s, int edge, KeptEdgeRepair& out) {
+  std::shared_ptr<KeptEdgeRepair> kept = std::static_pointer_cast<KeptEdgeRepair>(
+      std::exchange(s.kept_edge_repair, std::shared_ptr<void>()));
+  const store::Edge* e = s.store.Get<store::Edge>(edge);
+  if (!e) return s.store.IsLive(edge) ? kResultWrongEntityType : kResultNotAnEntity;
+  if (kept && kept->revision == s.store.revision() && kept->body == e->body) {
+    out = std::move(*kept);
+    return kResultOk;
+  }
+  kept.reset();
+  record::BodyData body;
+  if (ZILKMILResult r = bridge::ReadBody(s.store, e->body, body)) return r;
+  out.revision = s.store.revision();
+  out.body = e->body;
+  out.prepared = occt::MakeEdgeRepairBody(std::move(body));
+  return kResultOk;
+}
+
+void KeepEdgeRepair(core::Session& s, KeptEdgeRepair&& kept) {
+  s.kept_edge_repair = std::make_shared<KeptEdgeRepair>(std::move(kept));
 }
 
 #ifdef ZILKMIL_FAULT_INJECTION
@@ -71,11 +110,11 @@ ZILKMILResult ZILKMILEdgeRepair(int n, const int* edges, const ZILKMILEdgeRepair
   const ZILKMILEdgeRepairOpt& o = options ? *options : defaults;
   if (!(o.max_tolerance >= 0.0)) return kResultBadArgument;
   return api::Protected([&]() -> ZILKMILResult {
-    record::BodyData body;
-    if (ZILKMILResult r = api::ReadOwner<store::Edge>(s->store, edges[0], body)) return r;
+    KeptEdgeRepair kept;
+    if (ZILKMILResult r = TakeEdgeRepair(*s, edges[0], kept)) return r;
     std::vector<int> indices;
     for (int i = 0; i < n; ++i) {
-      const int index = api::EdgeIndex(body, edges[i]);
+      const int index = occt::EdgeRepairIndex(*kept.prepared, edges[i]);
       if (index < 0) {
         // Every edge must be a live edge of the first edge's body.
         if (!s->store.Get<store::Edge>(edges[i]))
@@ -89,12 +128,15 @@ ZILKMILResult ZILKMILEdgeRepair(int n, const int* edges, const ZILKMILEdgeRepair
     const double cap = o.repair_tolerance ? o.max_tolerance : 0.0;
     record::BodyResult result;
     bool changed = false;
-    if (record::Status st = occt::RepairEdges(body, indices, cap, o.deep != 0, result, &changed);
+    bool reusable = false;
+    if (record::Status st = occt::RepairEdges(*kept.prepared, indices, cap, o.deep != 0, result,
+                                              &changed, &reusable);
         st != record::Status::kOk)
       return st == record::Status::kToleranceNotMet ? kResultToleranceTooLarge
                                                     : record::ToResult(st);
     // Edges the fixer found sound are left as they are: nothing is written, the track is empty.
     if (!changed) {
+      if (reusable) KeepEdgeRepair(*s, std::move(kept));
       if (track) *track = ZILKMILTplgyTrack();
       return kResultOk;
     }

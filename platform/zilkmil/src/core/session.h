@@ -28,6 +28,9 @@ struct Session {
   // Engine shapes of bodies kept for read-only face questions (api/built_owner.h); owned here so
   // that they go with the session.
   std::shared_ptr<void> built_bodies;
+  // The body last prepared for edge repairs, kept for the next repair while the store is
+  // unchanged (api/repair_api.cpp).
+  std::shared_ptr<void> kept_edge_repair;
 
   Session();
 };

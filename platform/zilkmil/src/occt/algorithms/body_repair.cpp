@@ -15,7 +15,10 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
+#include "occt/algorithms/edge_state.h"
 #include "occt/base/guard.h"
 #include "occt/convert/shape_convert.h"
 #include "occt/convert/tag_history.h"
@@ -25,7 +28,7 @@ namespace zilkmil {
 namespace occt {
 namespace {
 
-// The shape's sub-shape of `kind` carrying `tag`.
+// The shape's first sub-shape of `kind` carrying `tag`.
 TopoDS_Shape FindTagged(const TaggedInput& input, TopAbs_ShapeEnum kind, int tag) {
   TopTools_IndexedMapOfShape map;
   TopExp::MapShapes(input.shape, kind, map);
@@ -113,37 +116,94 @@ struct EdgeTolerances {
   double values[3] = {0.0, 0.0, 0.0};
 };
 
-// True when a coedge of the edge has no pcurve of its own in the record: writing the edge back
-// would add the one the conversion made.
-bool PCurveMissing(const BodyData& body, int e) {
-  for (const FaceData& face : body.faces)
-    for (const LoopData& loop : face.loops)
-      for (const CoedgeData& coedge : loop.coedges)
-        if (coedge.edge == e && !coedge.pcurve) return true;
-  return false;
-}
-
 }  // namespace
 
-Status RepairEdges(const BodyData& body, const std::vector<int>& edge_indices, double max_tolerance,
-                   bool deep, BodyResult& out, bool* changed) {
-  bool done = false;
-  for (int e : edge_indices)
-    if (e < 0 || e >= static_cast<int>(body.edges.size())) return Status::kBadArgument;
+class EdgeRepairBody {
+ public:
+  explicit EdgeRepairBody(BodyData record) : body(std::move(record)) {
+    for (size_t i = 0; i < body.edges.size(); ++i)
+      index.emplace(body.edges[i].tag, static_cast<int>(i));
+  }
+
+  // Converts the record once; the status of that conversion thereafter.
+  Status Convert() {
+    if (converted) return conversion;
+    converted = true;
+    input.body = &body;
+    conversion = BodyToShape(body, input.shape, input.tags);
+    if (conversion != Status::kOk) return conversion;
+    conversion = Guarded([&]() {
+      TopExp::MapShapesAndAncestors(input.shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+      // Each record edge's shape: the first edge of the shape carrying its tag.
+      TopTools_IndexedMapOfShape map;
+      TopExp::MapShapes(input.shape, TopAbs_EDGE, map);
+      std::unordered_map<int, TopoDS_Edge> first;
+      for (int i = 1; i <= map.Extent(); ++i)
+        first.emplace(input.tags.Find(map(i)), TopoDS::Edge(map(i)));
+      edges.assign(body.edges.size(), TopoDS_Edge());
+      for (size_t e = 0; e < body.edges.size(); ++e)
+        if (const auto found = first.find(body.edges[e].tag); found != first.end())
+          edges[e] = found->second;
+      // Edges with a coedge that has no pcurve of its own in the record: writing the edge back
+      // would add the one the conversion made.
+      pcurve_missing.assign(body.edges.size(), 0);
+      for (const FaceData& face : body.faces)
+        for (const LoopData& loop : face.loops)
+          for (const CoedgeData& coedge : loop.coedges)
+            if (!coedge.pcurve && coedge.edge >= 0 &&
+                coedge.edge < static_cast<int>(body.edges.size()))
+              pcurve_missing[static_cast<size_t>(coedge.edge)] = 1;
+      return Status::kOk;
+    });
+    return conversion;
+  }
+
+  BodyData body;
+  std::unordered_map<int, int> index;  // edge tag -> first record index
+  bool converted = false;
+  Status conversion = Status::kOk;
   TaggedInput input;
-  if (Status st = Convert(body, input); st != Status::kOk) return st;
+  TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+  std::vector<TopoDS_Edge> edges;    // by record index; null where the shape has no such edge
+  std::vector<char> pcurve_missing;  // by record index
+};
+
+std::shared_ptr<EdgeRepairBody> MakeEdgeRepairBody(BodyData body) {
+  return std::make_shared<EdgeRepairBody>(std::move(body));
+}
+
+const BodyData& EdgeRepairRecord(const EdgeRepairBody& prepared) {
+  return prepared.body;
+}
+
+int EdgeRepairIndex(const EdgeRepairBody& prepared, int tag) {
+  const auto found = prepared.index.find(tag);
+  return found == prepared.index.end() ? -1 : found->second;
+}
+
+Status RepairEdges(EdgeRepairBody& prepared, const std::vector<int>& edge_indices,
+                   double max_tolerance, bool deep, BodyResult& out, bool* changed,
+                   bool* reusable) {
+  if (reusable) *reusable = false;
+  bool done = false;
+  bool touched = false;
+  for (int e : edge_indices)
+    if (e < 0 || e >= static_cast<int>(prepared.body.edges.size())) return Status::kBadArgument;
+  if (Status st = prepared.Convert(); st != Status::kOk) return st;
   const Status st = Guarded([&]() {
-    TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
-    TopExp::MapShapesAndAncestors(input.shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+    // The edges' states before the fixer, to see whether it left them untouched.
+    std::vector<EdgeState> before;
+    for (int e : edge_indices)
+      if (!prepared.edges[static_cast<size_t>(e)].IsNull())
+        before.emplace_back(prepared.edges[static_cast<size_t>(e)]);
     ShapeFix_Edge fix;
     for (int e : edge_indices) {
-      const TopoDS_Shape shape = FindTagged(input, TopAbs_EDGE, body.edges[e].tag);
-      if (shape.IsNull()) return Status::kBadArgument;
-      const TopoDS_Edge edge = TopoDS::Edge(shape);
+      const TopoDS_Edge edge = prepared.edges[static_cast<size_t>(e)];
+      if (edge.IsNull()) return Status::kBadArgument;
       if (BRep_Tool::Degenerated(edge)) continue;
       const EdgeTolerances converted(edge);
-      if (edge_faces.Contains(edge)) {
-        for (const TopoDS_Shape& f : edge_faces.FindFromKey(edge)) {
+      if (prepared.edge_faces.Contains(edge)) {
+        for (const TopoDS_Shape& f : prepared.edge_faces.FindFromKey(edge)) {
           const TopoDS_Face face = TopoDS::Face(f);
           if (deep && fix.FixRemovePCurve(edge, face)) done = true;
           if (fix.FixAddPCurve(edge, face, Standard_False, kDefaultTolerance)) done = true;
@@ -154,7 +214,8 @@ Status RepairEdges(const BodyData& body, const std::vector<int>& edge_indices, d
       if (fix.FixVertexTolerance(edge)) done = true;
       // Tolerances the fixer raised without saying so, and pcurves only the conversion has, are
       // changes to write back too.
-      if (EdgeTolerances(edge) != converted || PCurveMissing(body, e)) done = true;
+      if (EdgeTolerances(edge) != converted || prepared.pcurve_missing[static_cast<size_t>(e)])
+        done = true;
       if (max_tolerance > 0.0) {
         TopoDS_Vertex first, last;
         TopExp::Vertices(edge, first, last);
@@ -164,14 +225,20 @@ Status RepairEdges(const BodyData& body, const std::vector<int>& edge_indices, d
         if (needed > max_tolerance) return Status::kToleranceNotMet;
       }
     }
+    size_t next = 0;
+    for (int e : edge_indices)
+      if (EdgeState(prepared.edges[static_cast<size_t>(e)]) != before[next++]) touched = true;
     return Status::kOk;
   });
   if (st != Status::kOk) return st;
   if (changed) *changed = done;
   // A sound edge is not rewritten.
-  if (changed && !done) return Status::kOk;
+  if (changed && !done) {
+    if (reusable) *reusable = !touched;
+    return Status::kOk;
+  }
   // The fixer edits edges and vertices in place: every sub-shape is still itself.
-  return ReadBackWithHistory(input.shape, {&input}, nullptr, out);
+  return ReadBackWithHistory(prepared.input.shape, {&prepared.input}, nullptr, out);
 }
 
 Status SplitAtTangentBreaks(const BodyData& body, BodyResult& out) {

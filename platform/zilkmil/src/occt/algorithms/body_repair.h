@@ -2,6 +2,7 @@
 // rules (convert/tag_history.h) and every tolerance the fixers widened reported.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "occt/base/record_names.h"
@@ -27,14 +28,26 @@ struct FaceRepairOptions {
                                 const FaceRepairOptions& options, BodyResult& out,
                                 bool* surface_crosses);
 
+// A body's record kept with its engine shape for a run of edge repairs: converted at its first
+// repair, then reused by the next ones for as long as they leave it as a fresh conversion would
+// be (a repair that finds its edges sound and touches nothing), so that a call costs the edges,
+// not the body. The caller keeps it only while the store it was read from is unchanged.
+class EdgeRepairBody;
+std::shared_ptr<EdgeRepairBody> MakeEdgeRepairBody(BodyData body);
+const BodyData& EdgeRepairRecord(const EdgeRepairBody& prepared);
+// The index of the record's first edge carrying `tag`, or -1.
+int EdgeRepairIndex(const EdgeRepairBody& prepared, int tag);
+
 // Mends edges (indices): missing or reversed pcurves, same-parameter agreement of curve and
 // pcurves, vertex tolerances. `max_tolerance` > 0 caps the tolerance the repair may need
 // (kToleranceNotMet beyond it, nothing written). `deep` also rebuilds the pcurves by projection
 // when they disagree with the curve. `changed` (when given) tells whether any fix was made; when
-// none was, `out` is left empty: the body needs no writing back.
-[[nodiscard]] Status RepairEdges(const BodyData& body, const std::vector<int>& edge_indices,
+// none was, `out` is left empty: the body needs no writing back. `reusable` (when given) tells
+// whether `prepared` is still as a fresh conversion of its record: no fix made and no edge or
+// vertex touched; otherwise it must not serve another repair.
+[[nodiscard]] Status RepairEdges(EdgeRepairBody& prepared, const std::vector<int>& edge_indices,
                                  double max_tolerance, bool deep, BodyResult& out,
-                                 bool* changed = nullptr);
+                                 bool* changed = nullptr, bool* reusable = nullptr);
 
 // Splits faces and edges where their geometry has a tangent break (a B-spline knot where the
 // tangent plane or direction jumps by more than the angular precision), each piece on its own
