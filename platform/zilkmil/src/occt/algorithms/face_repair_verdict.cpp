@@ -13,12 +13,18 @@ namespace {
 
 using FaultCounts = std::map<FaultKind, int>;
 
-// Adds the faults the body check finds on the face (by index) to `counts`, by kind.
-Status CountFaults(const BodyData& body, int face_index, FaultCounts& counts) {
-  std::vector<Fault> faults;
+// Adds the faults the body check's face check finds on the faces (by index) to `counts`, by
+// kind. Each face is checked with its loops, edges and vertices taken out of the body, so that
+// the cost follows the faces, not the body.
+Status CountFaults(const BodyData& body, const std::vector<int>& faces, FaultCounts& counts) {
+  const BodyData alone = FaceSetRecord(body, faces);
   const CheckOptions options;
-  if (Status st = CheckFace(body, face_index, options, faults); st != Status::kOk) return st;
-  for (const Fault& fault : faults) ++counts[fault.kind];
+  for (size_t f = 0; f < alone.faces.size(); ++f) {
+    std::vector<Fault> faults;
+    if (Status st = CheckFace(alone, static_cast<int>(f), options, faults); st != Status::kOk)
+      return st;
+    for (const Fault& fault : faults) ++counts[fault.kind];
+  }
   return Status::kOk;
 }
 
@@ -57,10 +63,9 @@ Status JudgeFaceRepair(const BodyData& before, int face_index, BodyResult& after
   }
   if (pieces.empty()) return Status::kOk;
   FaultCounts had;
-  if (Status st = CountFaults(before, face_index, had); st != Status::kOk) return st;
+  if (Status st = CountFaults(before, {face_index}, had); st != Status::kOk) return st;
   FaultCounts has;
-  for (int piece : pieces)
-    if (Status st = CountFaults(result, piece, has); st != Status::kOk) return st;
+  if (Status st = CountFaults(result, pieces, has); st != Status::kOk) return st;
   for (const auto& [kind, count] : has) {
     if (count > had[kind]) {
       after = BodyResult();
