@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/heal_catalogue.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/test_models.h"
 
@@ -553,5 +554,41 @@ INSTANTIATE_TEST_SUITE_P(Settings, FaceRepairTable,
                                            FaceRepairCase{"Loops", {0, 1, 0}},
                                            FaceRepairCase{"Surface", {1, 0, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A repair that leaves a face worse is no repair: the hourglass sheet's face, whose boundary
+// touches itself at one point, would come out of the loop repair with a loop passing a vertex
+// twice and loops the fixer cannot classify. That setting answers a failure and writes nothing;
+// the surface setting only gives the coedges their pcurves. Either way the face keeps its one
+// fault, for the removal of self-intersections to find.
+TEST_F(Modelling, FaceRepairRefusesAFaceWorseThanItWas) {
+  struct Case {
+    FaceRepairCase setting;
+    ZILKMILResult answer;
+  };
+  const Case cases[] = {{{"Loops", {0, 1, 0}}, kResultFailure},
+                        {{"Surface", {1, 0, 0}}, kResultOk}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting.name);
+    const int sheet = zilkmil::testing::HourglassSheet();
+    ASSERT_NE(sheet, 0);
+    const std::vector<int> faces = List(ZILKMILBodyGetFaces, sheet);
+    ASSERT_EQ(faces.size(), 1u);
+    const double area = Amount(faces[0]);
+    const std::string before = zilkmil::test::DumpPartition(partition_);
+    ZILKMILTplgyTrack track;
+    EXPECT_EQ(ZILKMILFaceRepair(faces[0], &c.setting.options, &track), c.answer);
+    if (c.answer != kResultOk) {
+      EXPECT_EQ(track.n_records, 0);
+      EXPECT_EQ(zilkmil::test::DumpPartition(partition_), before);
+    }
+    Free(track);
+    const std::vector<ZILKMILCheckError> faults = Check(sheet);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].code, kFaultFaceSelfIntersects);
+    EXPECT_EQ(List(ZILKMILBodyGetFaces, sheet), faces);
+    EXPECT_NEAR(Amount(faces[0]), area, 1e-9 * area);
+    ASSERT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
+  }
+}
 
 }  // namespace

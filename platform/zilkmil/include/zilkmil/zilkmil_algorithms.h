@@ -41,7 +41,8 @@
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILEdgeRepair(int n, const int* edges,
                                                           const ZILKMILEdgeRepairOpt* options,
                                                           ZILKMILTplgyTrack* track);
-// 86 when the face's surface intersects itself.
+// 86 when the face's surface intersects itself; 157 when no repair could be made, also when the
+// repaired face would have faults the face did not have (or more of them): nothing is written.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILFaceRepair(int face,
                                                           const ZILKMILFaceRepairOpt* options,
                                                           ZILKMILTplgyTrack* track);

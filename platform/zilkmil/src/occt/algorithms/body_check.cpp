@@ -607,8 +607,8 @@ std::vector<int> AllFaces(const BodyData& body) {
   return all;
 }
 
-// The faces `face_indices` of a body as a sheet record of their own, with the edges and
-// vertices they use (reindexed).
+}  // namespace
+
 BodyData FaceSetRecord(const BodyData& body, const std::vector<int>& face_indices) {
   BodyData out;
   out.tag = body.tag;
@@ -648,8 +648,6 @@ BodyData FaceSetRecord(const BodyData& body, const std::vector<int>& face_indice
   }
   return out;
 }
-
-}  // namespace
 
 void CheckRecord(const BodyData& body, std::vector<Fault>& faults) {
   ShapeTagMap no_tags;

@@ -35,6 +35,10 @@ struct CheckOptions {
 [[nodiscard]] Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
                                   std::vector<Fault>& faults);
 
+// The faces `face_indices` (valid indices) of a body as a sheet record of their own, with the
+// edges and vertices they use (reindexed), tags kept.
+BodyData FaceSetRecord(const BodyData& body, const std::vector<int>& face_indices);
+
 // The record's own consistency checks alone (regions, closed solid shells, chained loops): no
 // engine, no conversion; the cost follows the record's size.
 void CheckRecord(const BodyData& body, std::vector<Fault>& faults);

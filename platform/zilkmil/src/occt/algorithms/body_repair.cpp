@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "occt/algorithms/edge_state.h"
+#include "occt/algorithms/face_repair_verdict.h"
 #include "occt/base/guard.h"
 #include "occt/convert/shape_convert.h"
 #include "occt/convert/tag_history.h"
@@ -95,7 +96,9 @@ Status RepairFace(const BodyData& body, int face_index, const FaceRepairOptions&
     return result.IsNull() ? Status::kAlgorithmFailed : Status::kOk;
   });
   if (st != Status::kOk) return st;
-  return ReadBackWithHistory(result, {&input}, history, out);
+  if (Status read = ReadBackWithHistory(result, {&input}, history, out); read != Status::kOk)
+    return read;
+  return JudgeFaceRepair(body, face_index, out);
 }
 
 namespace {

@@ -23,7 +23,8 @@ struct FaceRepairOptions {
 
 // kAlgorithmFailed when the fixer could not make a face of it; kGeomSelfIntersects is not a
 // status: a face whose surface crosses itself is reported through `surface_crosses` whatever the
-// options (and the body is left as it was).
+// options (and the body is left as it was). A repaired face with a fault the face did not have,
+// or more of one, is kAlgorithmFailed too, `out` left empty.
 [[nodiscard]] Status RepairFace(const BodyData& body, int face_index,
                                 const FaceRepairOptions& options, BodyResult& out,
                                 bool* surface_crosses);
