@@ -1,4 +1,5 @@
-// The record's point for an Open CASCADE point, shared by the adapter's queries and checks.
+// The record's point for an Open CASCADE point and back, shared by the adapter's queries and
+// checks.
 #pragma once
 
 #include <gp_Pnt.hxx>
@@ -10,6 +11,10 @@ namespace occt {
 
 inline record::Point3 ToPoint3(const gp_Pnt& p) {
   return {p.X(), p.Y(), p.Z()};
+}
+
+inline gp_Pnt ToGpPnt(const record::Point3& p) {
+  return gp_Pnt(p.x, p.y, p.z);
 }
 
 }  // namespace occt

@@ -17,12 +17,9 @@ namespace zilkmil {
 namespace occt {
 namespace {
 
-gp_Pnt G(const Point3& p) {
-  return gp_Pnt(p.x, p.y, p.z);
-}
 // The curve parameter nearest `p` (the projection, or a finite end of the domain when nearer).
 bool Place(const Handle(Geom_Curve) & c, const Point3& p, double& t) {
-  const gp_Pnt point = G(p);
+  const gp_Pnt point = ToGpPnt(p);
   GeomAPI_ProjectPointOnCurve projector(point, c);
   double best = -1.0;
   if (projector.NbPoints() > 0) {
@@ -94,7 +91,7 @@ Status NearestOnCurveInterval(const CurveGeom& curve, double low, double high,
   if (curve.Curve().IsNull() || !(high >= low)) return Status::kBadArgument;
   return Guarded([&]() -> Status {
     const Handle(Geom_Curve)& c = curve.Curve();
-    const gp_Pnt point = G(position);
+    const gp_Pnt point = ToGpPnt(position);
     double best_t = low;
     double best = c->Value(low).Distance(point);
     const double d_high = c->Value(high).Distance(point);

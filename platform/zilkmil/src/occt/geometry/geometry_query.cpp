@@ -60,9 +60,6 @@ bool IsoCollapses(const Handle(Geom_Surface) & s, bool along_u, double param) {
   return true;
 }
 
-gp_Pnt G(const Point3& p) {
-  return gp_Pnt(p.x, p.y, p.z);
-}
 bool Finite(const Point3& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
@@ -88,7 +85,7 @@ Status InvertOnBlend(const SurfaceGeom& surface, const gp_Pnt& target, double& u
     std::vector<Point3> d;
     const Status status = EvaluateBlendDerivatives(blend, u, v, 1, 1, d);
     if (status != Status::kOk) return status;
-    const gp_Vec r(G(d[0]), target);
+    const gp_Vec r(ToGpPnt(d[0]), target);
     const gp_Vec su(d[1].x, d[1].y, d[1].z);
     const gp_Vec sv(d[2].x, d[2].y, d[2].z);
     const double a = su.Dot(su), b = su.Dot(sv), c = sv.Dot(sv);
@@ -199,7 +196,7 @@ Status CurveToBlendDistance(const CurveGeom& curve, const SurfaceGeom& surface,
     r.end[1].position = foot;
     r.end[1].parameter[0] = u;
     r.end[1].parameter[1] = v;
-    r.distance = G(r.end[0].position).Distance(G(foot));
+    r.distance = ToGpPnt(r.end[0].position).Distance(ToGpPnt(foot));
     report = r;
     return Status::kOk;
   });
@@ -210,7 +207,7 @@ Status CurveToBlendDistance(const CurveGeom& curve, const SurfaceGeom& surface,
 Status InvertOnCurve(const CurveGeom& curve, const Point3& position, double& t) {
   if (!Finite(position)) return Status::kBadArgument;
   return Guarded([&]() {
-    GeomAPI_ProjectPointOnCurve projector(G(position), curve.Curve());
+    GeomAPI_ProjectPointOnCurve projector(ToGpPnt(position), curve.Curve());
     if (projector.NbPoints() == 0) return Status::kNoSolution;
     t = projector.LowerDistanceParameter();
     return Status::kOk;
@@ -220,9 +217,9 @@ Status InvertOnCurve(const CurveGeom& curve, const Point3& position, double& t) 
 Status InvertOnSurface(const SurfaceGeom& surface, const Point3& position, double& u, double& v) {
   if (!Finite(position)) return Status::kBadArgument;
   if (surface.IsBlend())
-    return Guarded([&]() { return InvertOnBlend(surface, G(position), u, v); });
+    return Guarded([&]() { return InvertOnBlend(surface, ToGpPnt(position), u, v); });
   return Guarded([&]() {
-    GeomAPI_ProjectPointOnSurf projector(G(position), surface.Surface());
+    GeomAPI_ProjectPointOnSurf projector(ToGpPnt(position), surface.Surface());
     if (projector.NbPoints() == 0) return Status::kNoSolution;
     double pu = 0.0;
     double pv = 0.0;
@@ -237,7 +234,7 @@ Status PointToCurveDistance(const Point3& point, const CurveGeom& curve, Distanc
   if (!Finite(point)) return Status::kBadArgument;
   return Guarded([&]() {
     const Handle(Geom_Curve)& c = curve.Curve();
-    GeomAPI_ProjectPointOnCurve projector(G(point), c);
+    GeomAPI_ProjectPointOnCurve projector(ToGpPnt(point), c);
     DistanceReport r;
     bool found = false;
     if (projector.NbPoints() > 0) {
@@ -252,7 +249,7 @@ Status PointToCurveDistance(const Point3& point, const CurveGeom& curve, Distanc
       for (double t : {c->FirstParameter(), c->LastParameter()}) {
         if (Precision::IsInfinite(t)) continue;
         const gp_Pnt end = c->Value(t);
-        const double d = end.Distance(G(point));
+        const double d = end.Distance(ToGpPnt(point));
         if (!found || d < r.distance) {
           r.distance = d;
           r.end[1].position = ToPoint3(end);
@@ -275,13 +272,13 @@ Status PointToSurfaceDistance(const Point3& point, const SurfaceGeom& surface,
     return Guarded([&]() {
       double u = 0.0;
       double v = 0.0;
-      Status status = InvertOnBlend(surface, G(point), u, v);
+      Status status = InvertOnBlend(surface, ToGpPnt(point), u, v);
       if (status != Status::kOk) return status;
       Point3 foot;
       status = EvaluateBlend(*surface.Blend(), u, v, foot);
       if (status != Status::kOk) return status;
       DistanceReport r;
-      r.distance = G(point).Distance(G(foot));
+      r.distance = ToGpPnt(point).Distance(ToGpPnt(foot));
       r.end[0].position = point;
       r.end[1].position = foot;
       r.end[1].parameter[0] = u;
@@ -291,7 +288,7 @@ Status PointToSurfaceDistance(const Point3& point, const SurfaceGeom& surface,
     });
   }
   return Guarded([&]() {
-    GeomAPI_ProjectPointOnSurf projector(G(point), surface.Surface());
+    GeomAPI_ProjectPointOnSurf projector(ToGpPnt(point), surface.Surface());
     if (projector.NbPoints() == 0) return Status::kNoSolution;
     DistanceReport r;
     r.distance = projector.LowerDistance();
@@ -480,7 +477,7 @@ Status PCurveFromCurve(const CurveGeom& curve, double low, double high, const Su
         const double u = std::clamp(uv.X(), blend->u_low, blend->u_high);
         if (EvaluateBlend(*blend, u, std::clamp(uv.Y(), 0.0, 1.0), exact) != Status::kOk)
           return Status::kAlgorithmFailed;
-        on = G(exact);
+        on = ToGpPnt(exact);
       }
       gap = std::max(gap, curve.Curve()->Value(t).Distance(on));
     }
@@ -618,7 +615,7 @@ Status IntersectCurves(const CurveGeom& a, double a_low, double a_high, const Cu
       }
       const gp_Pnt mid((p1.XYZ() + p2.XYZ()) * 0.5);
       bool duplicate = false;
-      for (const CurvePointHit& h : out) duplicate |= G(h.position).Distance(mid) <= tol;
+      for (const CurvePointHit& h : out) duplicate |= ToGpPnt(h.position).Distance(mid) <= tol;
       if (!duplicate) out.push_back({ToPoint3(mid), t1, t2, kind});
     }
     std::sort(out.begin(), out.end(), [](const CurvePointHit& x, const CurvePointHit& y) {
