@@ -229,7 +229,7 @@ TEST(GeometryBSpline, LoftThroughSections) {
     sections.push_back(b);
   }
   SurfaceRef loft;
-  ASSERT_EQ(LoftCurves(sections, 3, false, loft), Status::kOk);
+  ASSERT_EQ(LoftCurves(sections, {}, 3, false, false, loft), Status::kOk);
   // Every section lies on the loft.
   for (int k = 0; k < 3; ++k) {
     const gp_Pnt p = sections[static_cast<size_t>(k)]->Curve()->Value(0.5);
@@ -237,7 +237,7 @@ TEST(GeometryBSpline, LoftThroughSections) {
     ASSERT_GT(projector.NbPoints(), 0);
     EXPECT_LT(projector.LowerDistance(), 1e-6);
   }
-  EXPECT_EQ(LoftCurves({sections[0]}, 3, false, loft), Status::kBadArgument);
+  EXPECT_EQ(LoftCurves({sections[0]}, {}, 3, false, false, loft), Status::kBadArgument);
 }
 
 TEST(GeometryQuery, PCurveOfACurveOnTheSurfaceAndOfOneOff) {
