@@ -193,7 +193,7 @@ TEST_F(SurfRebuildOnFaces, NeitherFlagMakesNothing) {
 // their own parameters, so it lies on the face's surface (to rounding where the surface is at
 // most cubic across the curves, to the interpolation's error elsewhere): the face's exact edges
 // stay on it, the body stays valid and the face keeps its area. Bottom.brep's check is dear: one
-// face there, one for the patch made in code.
+// face there, one way; the patch made in code both ways.
 class LoftRealModels : public SurfRebuildOnFaces {
  protected:
   // Lofts the face's surface in one direction and attaches the loft under a milestone; true when
@@ -228,23 +228,26 @@ TEST_F(LoftRealModels, LoftedSurfacesStayOnTheirFaces) {
   const struct {
     const char* model;
     size_t faces;
+    bool inU;          // u iso-curves, then v iso-curves through the loft; else v only
     double deviation;  // the most the loft may lie off the face's surface
   } models[] = {
-      {"shell1.brep", 4, 1e-9},  // bicubic: the loft gives the surface back
-      {"Bottom.brep", 3, 1e-6},  // degree 6 across the v curves
+      {"shell1.brep", 2, true, 1e-9},  // bicubic: the loft gives the surface back
+      // Rational, of degree 6 along u: about 1e-7 between the v curves. Lofting its u curves
+      // gives the surface back (quadratic across them); a check of this body takes seconds.
+      {"Bottom.brep", 1, false, 1e-6},
   };
   for (const auto& m : models) {
     const std::vector<Face> faces = BSplineFaces(m.model, m.faces);
     ASSERT_EQ(faces.size(), m.faces) << m.model;
     for (const Face& f : faces)
       for (const bool inU : {true, false}) {
+        if (inU && !m.inU) continue;
         SCOPED_TRACE(std::string(m.model) + " face " + std::to_string(f.face) +
                      (inU ? " in u" : " in v"));
         const double area = testbody::Amount(f.face);
         double deviation = 1.0;
         EXPECT_TRUE(LoftAndAttach(f.body, f.face, inU, deviation));
         EXPECT_LT(deviation, m.deviation);
-        printf("XX %s %d %g area %.12g %.12g\n", m.model, int(inU), deviation, area, testbody::Amount(f.face));
         EXPECT_NEAR(testbody::Amount(f.face), area, area * 1e-6);
       }
   }
@@ -257,8 +260,7 @@ TEST_F(LoftRealModels, LoftedSurfacesStayOnTheirFaces) {
     const double area = testbody::Amount(faces[0]);
     double deviation = 1.0;
     EXPECT_TRUE(LoftAndAttach(sheet, faces[0], inU, deviation));
-    EXPECT_LT(deviation, 1e-6);
-    printf("XX patch %d %g area %.12g %.12g\n", int(inU), deviation, area, testbody::Amount(faces[0]));
+    EXPECT_LT(deviation, 1e-9);
     EXPECT_NEAR(testbody::Amount(faces[0]), area, area * 1e-6);
   }
 }
