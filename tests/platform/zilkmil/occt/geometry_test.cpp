@@ -260,7 +260,7 @@ TEST(GeometryBSpline, LoftThroughIsoCurvesGivesTheSurfaceBack) {
   const Handle(Geom_BSplineSurface) patch = LoftUnclampedPatch();
   const struct {
     const char* name;
-    bool uCurves;      // u iso-curves (running in v), lofted across u
+    bool uCurves;       // u iso-curves (running in v), lofted across u
     bool atParameters;  // lofted at the curves' own parameters, else at their chord lengths
   } cases[] = {
       {"v curves at their parameters", false, true},

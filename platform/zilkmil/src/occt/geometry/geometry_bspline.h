@@ -48,8 +48,7 @@ struct BSplineConversion {
 // round with `across_u`.
 [[nodiscard]] Status LoftCurves(const std::vector<CurveRef>& curves,
                                 const std::vector<double>& parameters, int degree, bool periodic,
-                                bool across_u,
-                                SurfaceRef& surface);
+                                bool across_u, SurfaceRef& surface);
 
 }  // namespace occt
 }  // namespace zilkmil

@@ -20,8 +20,8 @@ constexpr double kKnotFuzz = 1.0e-12;
 constexpr double kCoincident = 1.0e-9;
 
 bool SameBasis(const Handle(Geom_BSplineCurve) & a, const Handle(Geom_BSplineCurve) & b) {
-  if (a->Degree() != b->Degree() || a->NbKnots() != b->NbKnots() ||
-      a->NbPoles() != b->NbPoles() || a->IsPeriodic() != b->IsPeriodic())
+  if (a->Degree() != b->Degree() || a->NbKnots() != b->NbKnots() || a->NbPoles() != b->NbPoles() ||
+      a->IsPeriodic() != b->IsPeriodic())
     return false;
   for (int k = 1; k <= a->NbKnots(); ++k)
     if (a->Multiplicity(k) != b->Multiplicity(k) || std::fabs(a->Knot(k) - b->Knot(k)) > kKnotFuzz)
@@ -35,8 +35,7 @@ std::vector<double> SectionParameters(const std::vector<Handle(Geom_BSplineCurve
   std::vector<double> t(sections.size(), 0.0);
   for (size_t i = 1; i < sections.size(); ++i) {
     double sum = 0.0;
-    for (int j = 1; j <= poles; ++j)
-      sum += sections[i]->Pole(j).Distance(sections[i - 1]->Pole(j));
+    for (int j = 1; j <= poles; ++j) sum += sections[i]->Pole(j).Distance(sections[i - 1]->Pole(j));
     const double step = sum / poles;
     if (step <= kCoincident) return {};
     t[i] = t[i - 1] + step;
@@ -122,8 +121,8 @@ Handle(Geom_BSplineSurface)
   first->Knots(uknots);
   first->Multiplicities(umults);
   if (rational)
-    return new Geom_BSplineSurface(poles, weights, uknots, vknots, umults, vmults,
-                                   first->Degree(), p, first->IsPeriodic(), false);
+    return new Geom_BSplineSurface(poles, weights, uknots, vknots, umults, vmults, first->Degree(),
+                                   p, first->IsPeriodic(), false);
   return new Geom_BSplineSurface(poles, uknots, vknots, umults, vmults, first->Degree(), p,
                                  first->IsPeriodic(), false);
 }

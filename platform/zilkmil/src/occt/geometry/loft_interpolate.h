@@ -3,7 +3,6 @@
 
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
-
 #include <vector>
 
 namespace zilkmil {
