@@ -193,7 +193,9 @@ TEST_F(SurfRebuildOnFaces, NeitherFlagMakesNothing) {
 // their own parameters, so it lies on the face's surface (to rounding where the surface is at
 // most cubic across the curves, to the interpolation's error elsewhere): the face's exact edges
 // stay on it, the body stays valid and the face keeps its area. Bottom.brep's check is dear: one
-// face there, one way; the patch made in code both ways.
+// face there, one way; the patch made in code both ways. A suite of its own, left to the plain
+// build like the other whole-model suites (the loft itself is checked under the sanitizers in the
+// kernel's tests).
 class LoftRealModels : public SurfRebuildOnFaces {
  protected:
   // Lofts the face's surface in one direction and attaches the loft under a milestone; true when
