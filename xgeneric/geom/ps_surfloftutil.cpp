@@ -1,6 +1,7 @@
 // Lofting a surface again through its own iso-parametric curves.
 #include "geom/ps_surfloftutil.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
@@ -54,6 +55,7 @@ void Ps_SurfLoftUtil::MakeIsoCurves(bool inU, const ZILKMILUVPoint* skip, bool c
       continue;
     }
     curves_.Add(curve);
+    places_.push_back(t);
   }
 }
 
@@ -89,9 +91,15 @@ bool Ps_SurfLoftUtil::FindPoint(ZILKMILUVPoint& uv) const {
   return std::sqrt(dx * dx + dy * dy + dz * dz) <= kOnSurface;
 }
 
-bool Ps_SurfLoftUtil::Loft() {
+bool Ps_SurfLoftUtil::Loft(bool acrossU) {
   lofted_ = 0;
-  const ZILKMILBSplCrvMakeLoftedBSplSrfOpt options;
+  // Curves in increasing order are lofted at their own parameters, so that the loft keeps the
+  // surface's parametrisation across them; curve sets made one after another are not in order.
+  ZILKMILBSplCrvMakeLoftedBSplSrfOpt options;
+  if (std::is_sorted(places_.begin(), places_.end()) &&
+      std::adjacent_find(places_.begin(), places_.end()) == places_.end())
+    options.parameters = places_.data();
+  options.across_u = acrossU ? 1 : 0;
   return ZILKMILCreateLoftedBSplSrfFromBSplCrv(curves_.Count(), curves_.begin(), &options,
                                                &lofted_) == zilkmil::kResultOk &&
          lofted_ != 0;
@@ -122,7 +130,7 @@ bool Ps_SurfLoftUtil::LoftUIsoCurves() {
       MakeCheckedUIsoCurves();
     }
   }
-  return Loft();
+  return Loft(true);
 }
 
 bool Ps_SurfLoftUtil::LoftVIsoCurves() {
@@ -133,5 +141,5 @@ bool Ps_SurfLoftUtil::LoftVIsoCurves() {
     MakeVIsoCurves(uv);
   else
     MakeCheckedVIsoCurves();
-  return Loft();
+  return Loft(false);
 }

@@ -3,6 +3,8 @@
 // that pass the kernel's geometry check. Used once: construct, one loft, read the lofted surface.
 #pragma once
 
+#include <vector>
+
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkmil/zilkmil_records.h"
 
@@ -40,7 +42,8 @@ class Ps_SurfLoftUtil {
   void MakeIsoCurves(bool inU, const ZILKMILUVPoint* skip, bool checked);
   // The point's parameters on the surface; false when it is not found there.
   bool FindPoint(ZILKMILUVPoint& uv) const;
-  bool Loft();
+  // The loft through the curves; u iso-curves are lofted across u.
+  bool Loft(bool acrossU);
 
   int surface_ = 0;
   int count_ = 0;
@@ -49,4 +52,6 @@ class Ps_SurfLoftUtil {
   ZILKMILSpan span_{};
   bool checkCurves_ = false;
   ZILKDynamicArray<int> curves_;
+  // Each curve's parameter on the surface, in the order of the curves.
+  std::vector<double> places_;
 };

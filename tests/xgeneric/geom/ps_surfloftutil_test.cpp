@@ -129,18 +129,22 @@ class SurfRebuildOnFaces : public TopologySession {
     });
     return attached;
   }
-  // The largest distance of the new surface from the old one at a grid over its span.
+  // The largest distance of the new surface from the old one at a grid over its span: at each
+  // point the nearer of the old surface's point found by inversion and its point of the same
+  // parameters (a loft that keeps the parametrisation is measured even where inversion strays).
   static double Deviation(int made, int old) {
     ZILKMILSpan s{};
     EXPECT_EQ(ZILKMILSurfaceGetSpan(made, &s), zilkmil::kResultOk);
     double worst = 0.0;
     for (int i = 0; i <= 8; ++i)
       for (int j = 0; j <= 8; ++j) {
-        const ZILKMILVector p = RecAt(made, s.u_low + i * (s.u_high - s.u_low) / 8,
-                                      s.v_low + j * (s.v_high - s.v_low) / 8);
+        const ZILKMILUVPoint at{s.u_low + i * (s.u_high - s.u_low) / 8,
+                                s.v_low + j * (s.v_high - s.v_low) / 8};
+        const ZILKMILVector p = RecAt(made, at.u, at.v);
         ZILKMILUVPoint uv{};
         EXPECT_EQ(ZILKMILInvertOnSurface(old, p, &uv), zilkmil::kResultOk);
-        worst = std::max(worst, RecDistance(p, RecAt(old, uv.u, uv.v)));
+        worst = std::max(worst, std::min(RecDistance(p, RecAt(old, uv.u, uv.v)),
+                                         RecDistance(p, RecAt(old, at.u, at.v))));
       }
     return worst;
   }
@@ -184,48 +188,107 @@ TEST_F(SurfRebuildOnFaces, NeitherFlagMakesNothing) {
             0);
 }
 
-// Lofts taken the way the healer takes them, under a milestone judged by the body check. The
-// faces of shell1.brep are refused by the kernel's loft (answered false, no surface). The bump
-// patch sheet lofts within its sampled deviation of the patch, but that leaves its exact edges
-// off the new surface: the check finds faults and the milestone gives the sheet back exactly as
-// it was (real faces of Bottom.brep fare the same, at seconds per check of that body).
-TEST_F(SurfRebuildOnFaces, LoftedSurfacesAreKeptOrUndone) {
-  for (const Face& f : BSplineFaces("shell1.brep", 2)) {
-    SCOPED_TRACE("shell1.brep face " + std::to_string(f.face));
-    Ps_SurfLoftUtil loft(f.surface, ZILKMILVector{1e4, 1e4, 1e4}, 20, false);
-    const bool lofted = loft.LoftUIsoCurves();
-    EXPECT_EQ(loft.GetLoftedSurface() != 0, lofted);
-  }
-  const int sheet = trimsheet::Make(trimsheet::Kind::kBSpline);
-  ASSERT_NE(sheet, 0);
-  const std::vector<int> faces = List(ZILKMILBodyGetFaces, sheet);
-  ASSERT_EQ(faces.size(), 1u);
-  const int face = faces[0];
-  for (const bool inU : {true, false}) {
-    SCOPED_TRACE(inU ? "patch in u" : "patch in v");
+// Lofts taken the way the healer takes them (twenty steps, each direction), attached under a
+// milestone judged by the attach and the body check. The loft passes through its iso-curves at
+// their own parameters, so it lies on the face's surface (to rounding where the surface is at
+// most cubic across the curves, to the interpolation's error elsewhere): the face's exact edges
+// stay on it, the body stays valid and the face keeps its area. Bottom.brep's check is dear: one
+// face there, one way; the patch made in code both ways. A suite of its own, left to the plain
+// build like the other whole-model suites (the loft itself is checked under the sanitizers in the
+// kernel's tests).
+class LoftRealModels : public SurfRebuildOnFaces {
+ protected:
+  // Lofts the face's surface in one direction and attaches the loft under a milestone; true when
+  // the loft stayed. The deviation of the loft from the old surface goes to `deviation`.
+  bool LoftAndAttach(int body, int face, bool inU, double& deviation) {
     int surface = 0;
     ZILKMILLogical sense = 1;
-    ASSERT_EQ(ZILKMILFaceGetOrientedSurface(face, &surface, &sense), zilkmil::kResultOk);
-    const double area = testbody::Amount(face);
+    EXPECT_EQ(ZILKMILFaceGetOrientedSurface(face, &surface, &sense), zilkmil::kResultOk);
     Ps_SurfLoftUtil loft(surface, ZILKMILVector{1e4, 1e4, 1e4}, 20, false);
-    ASSERT_TRUE(inU ? loft.LoftUIsoCurves() : loft.LoftVIsoCurves());
-    ASSERT_NE(loft.GetLoftedSurface(), 0);
-    EXPECT_LT(Deviation(loft.GetLoftedSurface(), surface), 0.01);
+    EXPECT_TRUE(inU ? loft.LoftUIsoCurves() : loft.LoftVIsoCurves());
+    if (loft.GetLoftedSurface() == 0) return false;
+    deviation = Deviation(loft.GetLoftedSurface(), surface);
     const std::string before = zilkmil::test::DumpPartition(partition_);
     ZILKMILResult attached = zilkmil::kResultFailure;
     Ps_RollbackBracket bracket;
     bracket.RunLocked([&] {
       attached = Ps_TrimmingUtil::AttachFaceSurface(face, loft.GetLoftedSurface(), true, false);
       if ((attached != zilkmil::kResultOk && attached != zilkmil::kResultAcceptedWithChecksOff) ||
-          testbody::CheckFaults(sheet) != 0)
+          testbody::CheckFaults(body) != 0)
         Ps_Rollback::GetErrorStatus() = true;
     });
-    EXPECT_TRUE(bracket.Failed()) << attached;
+    const bool failed = bracket.Failed();
     bracket.Close();
-    EXPECT_EQ(zilkmil::test::DumpPartition(partition_), before);
-    EXPECT_EQ(testbody::CheckFaults(sheet), 0);
-    EXPECT_NEAR(testbody::Amount(face), area, area * 1e-12);
+    if (failed) {
+      EXPECT_EQ(zilkmil::test::DumpPartition(partition_), before);
+    }
+    return !failed;
   }
+};
+
+TEST_F(LoftRealModels, LoftedSurfacesStayOnTheirFaces) {
+  const struct {
+    const char* model;
+    size_t faces;
+    bool inU;          // u iso-curves, then v iso-curves through the loft; else v only
+    double deviation;  // the most the loft may lie off the face's surface
+  } models[] = {
+      {"shell1.brep", 2, true, 1e-9},  // bicubic: the loft gives the surface back
+      // Rational, of degree 6 along u: about 1e-7 between the v curves. Lofting its u curves
+      // gives the surface back (quadratic across them); a check of this body takes seconds.
+      {"Bottom.brep", 1, false, 1e-6},
+  };
+  for (const auto& m : models) {
+    const std::vector<Face> faces = BSplineFaces(m.model, m.faces);
+    ASSERT_EQ(faces.size(), m.faces) << m.model;
+    for (const Face& f : faces)
+      for (const bool inU : {true, false}) {
+        if (inU && !m.inU) continue;
+        SCOPED_TRACE(std::string(m.model) + " face " + std::to_string(f.face) +
+                     (inU ? " in u" : " in v"));
+        const double area = testbody::Amount(f.face);
+        double deviation = 1.0;
+        EXPECT_TRUE(LoftAndAttach(f.body, f.face, inU, deviation));
+        EXPECT_LT(deviation, m.deviation);
+        EXPECT_NEAR(testbody::Amount(f.face), area, area * 1e-6);
+      }
+  }
+  const int sheet = trimsheet::Make(trimsheet::Kind::kBSpline);
+  ASSERT_NE(sheet, 0);
+  const std::vector<int> faces = List(ZILKMILBodyGetFaces, sheet);
+  ASSERT_EQ(faces.size(), 1u);
+  for (const bool inU : {true, false}) {
+    SCOPED_TRACE(inU ? "patch in u" : "patch in v");
+    const double area = testbody::Amount(faces[0]);
+    double deviation = 1.0;
+    EXPECT_TRUE(LoftAndAttach(sheet, faces[0], inU, deviation));
+    EXPECT_LT(deviation, 1e-9);
+    EXPECT_NEAR(testbody::Amount(faces[0]), area, area * 1e-6);
+  }
+}
+
+// A loft put on a face it was not made from leaves the face's edges far off it: the check finds
+// faults and the milestone gives the body back exactly as it was.
+TEST_F(LoftRealModels, AForeignLoftIsUndone) {
+  const std::vector<Face> faces = BSplineFaces("shell1.brep", 2);
+  ASSERT_EQ(faces.size(), 2u);
+  Ps_SurfLoftUtil loft(faces[1].surface, ZILKMILVector{1e4, 1e4, 1e4}, 20, false);
+  ASSERT_TRUE(loft.LoftUIsoCurves());
+  const double area = testbody::Amount(faces[0].face);
+  const std::string before = zilkmil::test::DumpPartition(partition_);
+  Ps_RollbackBracket bracket;
+  bracket.RunLocked([&] {
+    const ZILKMILResult attached =
+        Ps_TrimmingUtil::AttachFaceSurface(faces[0].face, loft.GetLoftedSurface(), true, false);
+    if ((attached != zilkmil::kResultOk && attached != zilkmil::kResultAcceptedWithChecksOff) ||
+        testbody::CheckFaults(faces[0].body) != 0)
+      Ps_Rollback::GetErrorStatus() = true;
+  });
+  EXPECT_TRUE(bracket.Failed());
+  bracket.Close();
+  EXPECT_EQ(zilkmil::test::DumpPartition(partition_), before);
+  EXPECT_EQ(testbody::CheckFaults(faces[0].body), 0);
+  EXPECT_NEAR(testbody::Amount(faces[0].face), area, area * 1e-12);
 }
 
 }  // namespace

@@ -197,6 +197,13 @@ struct ZILKMILSurfaceIntersectSurfaceOpt {
 struct ZILKMILBSplCrvMakeLoftedBSplSrfOpt {
   int degree = 3;
   ZILKMILLogical periodic = 0;
+  // The curves' places across the loft, one per curve and increasing (null: their mean chord
+  // lengths; not with periodic). Curves of one basis are interpolated there, so iso-curves lofted
+  // at their own parameters give back their surface's parametrisation; others are approximated.
+  const double* parameters = nullptr;
+  // The curves run in u and the loft across them in v; set, the curves run in v and the loft
+  // across them in u (u iso-curves lofted so give back their surface's sense and parameters).
+  ZILKMILLogical across_u = 0;
 };
 struct ZILKMILFaceContainsVectorOpt {
   int n_uvs = 0;  // the number of parameter points tested (0: 3D vectors)

@@ -572,8 +572,13 @@ ZILKMILResult ZILKMILCreateLoftedBSplSrfFromBSplCrv(int n, const int* curves,
   }
   const int degree = opt ? opt->degree : 3;
   const bool periodic = opt && opt->periodic;
+  std::vector<double> parameters;
+  if (opt && opt->parameters) parameters.assign(opt->parameters, opt->parameters + n);
   SurfaceRef made;
-  if (ZILKMILResult r = FromStatus(occt::LoftCurves(sections, degree, periodic, made))) return r;
+  const bool across_u = opt && opt->across_u;
+  if (ZILKMILResult r =
+          FromStatus(occt::LoftCurves(sections, parameters, degree, periodic, across_u, made)))
+    return r;
   if (ZILKMILResult r = api::CheckNewSurface(made)) return r;
   *surface = api::NewSurface(s->store, made);
   return kResultOk;

@@ -230,7 +230,7 @@ TEST(GeometryBSpline, LoftThroughSections) {
     sections.push_back(b);
   }
   SurfaceRef loft;
-  ASSERT_EQ(LoftCurves(sections, 3, false, loft), Status::kOk);
+  ASSERT_EQ(LoftCurves(sections, {}, 3, false, false, loft), Status::kOk);
   // Every section lies on the loft.
   for (int k = 0; k < 3; ++k) {
     const gp_Pnt p = sections[static_cast<size_t>(k)]->Curve()->Value(0.5);
@@ -238,7 +238,95 @@ TEST(GeometryBSpline, LoftThroughSections) {
     ASSERT_GT(projector.NbPoints(), 0);
     EXPECT_LT(projector.LowerDistance(), 1e-6);
   }
-  EXPECT_EQ(LoftCurves({sections[0]}, 3, false, loft), Status::kBadArgument);
+  EXPECT_EQ(LoftCurves({sections[0]}, {}, 3, false, false, loft), Status::kBadArgument);
+}
+
+// A bicubic patch over [0, 1] x [0, 1] whose knots are not clamped at the ends (uniform, -3 to 4),
+// as sample models carry them; its iso-curves keep those knots.
+Handle(Geom_BSplineSurface) LoftUnclampedPatch() {
+  TColgp_Array2OfPnt poles(1, 4, 1, 4);
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 1; j <= 4; ++j)
+      poles(i, j) = gp_Pnt(i, j, 0.4 * std::sin(1.3 * i + 0.7 * j) + 0.1 * i * j);
+  TColStd_Array1OfReal knots(1, 8);
+  TColStd_Array1OfInteger mults(1, 8);
+  for (int k = 1; k <= 8; ++k) {
+    knots(k) = k - 4.0;
+    mults(k) = 1;
+  }
+  return new Geom_BSplineSurface(poles, knots, knots, mults, mults, 3, 3);
+}
+
+TEST(GeometryBSpline, LoftThroughIsoCurvesGivesTheSurfaceBack) {
+  const Handle(Geom_BSplineSurface) patch = LoftUnclampedPatch();
+  const struct {
+    const char* name;
+    bool uCurves;       // u iso-curves (running in v), lofted across u
+    bool atParameters;  // lofted at the curves' own parameters, else at their chord lengths
+  } cases[] = {
+      {"v curves at their parameters", false, true},
+      {"u curves across u at their parameters", true, true},
+      {"v curves at chord lengths", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<CurveRef> sections;
+    std::vector<double> at;
+    for (int k = 0; k <= 10; ++k) {
+      const double t = 0.1 * k;
+      sections.push_back(CurveGeom::Make(c.uCurves ? patch->UIso(t) : patch->VIso(t)));
+      if (c.atParameters) at.push_back(t);
+    }
+    SurfaceRef loft;
+    ASSERT_EQ(LoftCurves(sections, at, 3, false, c.uCurves, loft), Status::kOk);
+    const Handle(Geom_Surface)& made = loft->Surface();
+    for (int i = 0; i <= 6; ++i)
+      for (int j = 0; j <= 6; ++j) {
+        const double u = i / 6.0, v = j / 6.0;
+        if (c.atParameters) {
+          // The same point at the same parameters, the same normal.
+          gp_Pnt p, q;
+          gp_Vec pu, pv, qu, qv;
+          patch->D1(u, v, p, pu, pv);
+          made->D1(u, v, q, qu, qv);
+          EXPECT_LT(p.Distance(q), 1e-12);
+          EXPECT_GT(pu.Crossed(pv).Dot(qu.Crossed(qv)), 0.0);
+        } else {
+          // Every curve lies on the loft; between them the loft keeps close.
+          GeomAPI_ProjectPointOnSurf projector(patch->Value(u, v), made);
+          ASSERT_GT(projector.NbPoints(), 0);
+          EXPECT_LT(projector.LowerDistance(), 1e-4);
+        }
+      }
+    for (const CurveRef& section : sections) {
+      GeomAPI_ProjectPointOnSurf projector(section->Curve()->Value(0.37), made);
+      ASSERT_GT(projector.NbPoints(), 0);
+      EXPECT_LT(projector.LowerDistance(), 1e-9);
+    }
+  }
+}
+
+TEST(GeometryBSpline, LoftParametersMustRiseOnePerCurve) {
+  const Handle(Geom_BSplineSurface) patch = LoftUnclampedPatch();
+  const std::vector<CurveRef> sections = {CurveGeom::Make(patch->VIso(0.0)),
+                                          CurveGeom::Make(patch->VIso(0.5)),
+                                          CurveGeom::Make(patch->VIso(1.0))};
+  const struct {
+    const char* name;
+    std::vector<double> at;
+    bool periodic;
+  } cases[] = {
+      {"falling", {0.0, 0.6, 0.5}, false},
+      {"repeated", {0.0, 0.5, 0.5}, false},
+      {"one short", {0.0, 0.5}, false},
+      {"with a periodic loft", {0.0, 0.5, 1.0}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfaceRef loft;
+    EXPECT_EQ(LoftCurves(sections, c.at, 3, c.periodic, false, loft), Status::kBadArgument);
+    EXPECT_FALSE(loft);
+  }
 }
 
 TEST(GeometryQuery, PCurveOfACurveOnTheSurfaceAndOfOneOff) {

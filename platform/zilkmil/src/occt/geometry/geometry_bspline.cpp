@@ -26,6 +26,7 @@
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/surface_geom.h"
+#include "occt/geometry/loft_interpolate.h"
 
 namespace zilkmil {
 namespace occt {
@@ -321,9 +322,13 @@ Status ConvertSurfaceToBSpline(const SurfaceGeom& surface, double u_low, double 
   });
 }
 
-Status LoftCurves(const std::vector<CurveRef>& curves, int degree, bool periodic,
-                  SurfaceRef& surface) {
+Status LoftCurves(const std::vector<CurveRef>& curves, const std::vector<double>& parameters,
+                  int degree, bool periodic, bool across_u, SurfaceRef& surface) {
   if (curves.size() < 2 || degree < 1 || degree > 9) return Status::kBadArgument;
+  if (!parameters.empty() && (periodic || parameters.size() != curves.size()))
+    return Status::kBadArgument;
+  for (size_t i = 1; i < parameters.size(); ++i)
+    if (!(parameters[i] > parameters[i - 1])) return Status::kBadArgument;
   std::vector<Handle(Geom_BSplineCurve)> sections;
   for (const CurveRef& c : curves) {
     if (!c) return Status::kBadArgument;
@@ -333,6 +338,16 @@ Status LoftCurves(const std::vector<CurveRef>& curves, int degree, bool periodic
   }
   if (periodic && curves.size() < 3) return Status::kBadArgument;
   return Guarded([&]() {
+    // Curves of one basis (iso-curves of one surface) are interpolated: every curve lies on the
+    // loft, and curves whose ends are not clamped need no knot insertion.
+    std::vector<Handle(Geom_BSplineCurve)> through = sections;
+    if (periodic) through.push_back(sections.front());
+    if (Handle(Geom_BSplineSurface) s = InterpolateSections(through, parameters, degree);
+        !s.IsNull()) {
+      if (across_u) s->ExchangeUV();
+      surface = SurfaceGeom::Make(s);
+      return Status::kOk;
+    }
     GeomFill_SectionGenerator generator;
     for (const auto& b : sections)
       generator.AddCurve(Handle(Geom_BSplineCurve)::DownCast(b->Copy()));
@@ -348,6 +363,7 @@ Status LoftCurves(const std::vector<CurveRef>& curves, int degree, bool periodic
     Handle(Geom_BSplineSurface) s = new Geom_BSplineSurface(
         app.SurfPoles(), app.SurfWeights(), app.SurfUKnots(), app.SurfVKnots(), app.SurfUMults(),
         app.SurfVMults(), app.UDegree(), app.VDegree());
+    if (across_u) s->ExchangeUV();
     surface = SurfaceGeom::Make(s);
     return Status::kOk;
   });

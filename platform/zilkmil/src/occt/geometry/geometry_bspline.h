@@ -41,9 +41,14 @@ struct BSplineConversion {
                                              SurfaceRef& bsurface, BSplineConversion& report);
 
 // A surface lofted through B-spline curves (at least two, in order) with degree across them
-// at most `degree`; periodic closes the loft back to the first curve.
-[[nodiscard]] Status LoftCurves(const std::vector<CurveRef>& curves, int degree, bool periodic,
-                                SurfaceRef& surface);
+// at most `degree`; periodic closes the loft back to the first curve. Curves of one basis are
+// interpolated (each lies on the loft), at `parameters` across the loft when given (one per curve,
+// increasing; not with periodic), else at their mean chord lengths; others are approximated, the
+// parameters left aside. The curves run in u and the loft across them in v, or the other way
+// round with `across_u`.
+[[nodiscard]] Status LoftCurves(const std::vector<CurveRef>& curves,
+                                const std::vector<double>& parameters, int degree, bool periodic,
+                                bool across_u, SurfaceRef& surface);
 
 }  // namespace occt
 }  // namespace zilkmil
