@@ -1,8 +1,10 @@
 // Re-lofting of a surface through its iso-curves, and the replacement of a face's surface.
 #include "geom/zilksurfaceloftutil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
@@ -132,7 +134,7 @@ void ZILKSurfaceLoftutil::MakeIsoCurves(bool inU, const ZILKMILUVPoint& skip) {
     const ZILKMILResult made = inU ? ZILKMILCreateBSplSrfUIsoparamBSpline(surface_, t, &curve)
                                    : ZILKMILCreateBSplSrfVIsoparamBSpline(surface_, t, &curve);
     if (made != zilkmil::kResultOk || curve == 0) continue;
-    full_.push_back(curve);
+    Keep(full_, curve, t);
     if (i % 2 == 0 && away > 4.0 * step) sparse_.push_back(curve);
   }
 }
@@ -148,7 +150,7 @@ void ZILKSurfaceLoftutil::MakeCheckedIsoCurves(bool inU) {
                                    : ZILKMILCreateBSplSrfVIsoparamBSpline(surface_, t, &curve);
     if (made != zilkmil::kResultOk || curve == 0) continue;
     if (FaultFree(curve))
-      full_.push_back(curve);
+      Keep(full_, curve, t);
     else
       DeleteFree(curve);
   }
@@ -178,13 +180,30 @@ void ZILKSurfaceLoftutil::MakeTenUIsoCurves() {
     int curve = 0;
     if (ZILKMILCreateBSplSrfUIsoparamBSpline(surface_, u, &curve) == zilkmil::kResultOk &&
         curve != 0)
-      full_.push_back(curve);
+      Keep(full_, curve, u);
   }
 }
 
-ZILKMILResult ZILKSurfaceLoftutil::Loft(const std::vector<int>& curves) {
+void ZILKSurfaceLoftutil::Keep(std::vector<int>& list, int curve, double t) {
+  list.push_back(curve);
+  places_[curve] = t;
+}
+
+ZILKMILResult ZILKSurfaceLoftutil::Loft(const std::vector<int>& curves, bool acrossU) {
   lofted_ = 0;
-  const ZILKMILBSplCrvMakeLoftedBSplSrfOpt options;
+  ZILKMILBSplCrvMakeLoftedBSplSrfOpt options;
+  std::vector<double> parameters;
+  for (int curve : curves) {
+    const auto found = places_.find(curve);
+    if (found == places_.end()) break;
+    parameters.push_back(found->second);
+  }
+  // Curve sets made one after another are not in order: those are spaced by the loft.
+  if (parameters.size() == curves.size() &&
+      std::adjacent_find(parameters.begin(), parameters.end(), std::greater_equal<double>()) ==
+          parameters.end())
+    options.parameters = parameters.data();
+  options.across_u = acrossU ? 1 : 0;
   return ZILKMILCreateLoftedBSplSrfFromBSplCrv(static_cast<int>(curves.size()), curves.data(),
                                                &options, &lofted_);
 }
@@ -192,27 +211,27 @@ ZILKMILResult ZILKSurfaceLoftutil::Loft(const std::vector<int>& curves) {
 ZILKMILResult ZILKSurfaceLoftutil::LoftInU(int m) {
   if (m == count_) {
     MakeUIsoCurves(skip_);
-    return Loft(full_);
+    return Loft(full_, true);
   }
-  return Loft(sparse_);
+  return Loft(sparse_, true);
 }
 
 ZILKMILResult ZILKSurfaceLoftutil::LoftInV(int m) {
   if (m == count_) {
     MakeVIsoCurves(skip_);
-    return Loft(full_);
+    return Loft(full_, false);
   }
-  return Loft(sparse_);
+  return Loft(sparse_, false);
 }
 
 ZILKMILResult ZILKSurfaceLoftutil::LoftInUWithValidCurves() {
   MakeCheckedUIsoCurves();
-  return Loft(full_);
+  return Loft(full_, true);
 }
 
 ZILKMILResult ZILKSurfaceLoftutil::LoftInVWithValidCurves() {
   MakeCheckedVIsoCurves();
-  return Loft(full_);
+  return Loft(full_, false);
 }
 
 ZILKMILResult ZILKSurfaceLoftutil::ReplaceFaceSurface(int face, int surface) {

@@ -5,6 +5,7 @@
 // failures found here.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "zilkmil/zilkmil_codes.h"
@@ -46,7 +47,10 @@ class ZILKSurfaceLoftutil {
  private:
   void MakeIsoCurves(bool inU, const ZILKMILUVPoint& skip);
   void MakeCheckedIsoCurves(bool inU);
-  ZILKMILResult Loft(const std::vector<int>& curves);
+  // Lofts the curves across u (u iso-curves) or across v; curves in increasing order of their
+  // parameters are lofted at those parameters, so the loft keeps the surface's parametrisation.
+  ZILKMILResult Loft(const std::vector<int>& curves, bool acrossU);
+  void Keep(std::vector<int>& list, int curve, double t);
 
   int surface_ = 0;
   int count_ = 0;
@@ -55,4 +59,6 @@ class ZILKSurfaceLoftutil {
   ZILKMILSpan span_{};
   std::vector<int> sparse_;
   std::vector<int> full_;
+  // The parameter of each iso-curve made.
+  std::unordered_map<int, double> places_;
 };

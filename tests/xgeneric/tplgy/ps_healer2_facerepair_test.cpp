@@ -243,10 +243,10 @@ TEST_F(Healer2FaceRepairTest, CrossingSheetGetsALoftedSurfaceOrAReplacementSheet
     int sheets;          // sheet makings
     int lofts;
   } cases[] = {
-      {"arch: loft on the face", HealFixture::kFoldedBSplinePatch, 0, false, true, 0, 2},
-      {"arch: replacement sheet", HealFixture::kFoldedBSplinePatch, 20, false, false, 1, 2},
+      {"arch: loft on the face", HealFixture::kFoldedBSplinePatch, 0, false, true, 0, 1},
+      {"arch: replacement sheet", HealFixture::kFoldedBSplinePatch, 20, false, false, 1, 1},
       {"arch: sheet after the sparse retry", HealFixture::kFoldedBSplinePatch, 20, true, false, 2,
-       3},
+       2},
       {"patch: loft on the face", HealFixture::kCollapsedRowBSplinePatch, 0, false, true, 0, 1},
       {"patch: sheet after the sparse retry", HealFixture::kCollapsedRowBSplinePatch, 20, true,
        false, 2, 2},
