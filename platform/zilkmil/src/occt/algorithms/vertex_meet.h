@@ -12,12 +12,12 @@ namespace occt {
 
 // Moves `vertex` onto the point where the 3D curves of `edges` (the edges at it) meet and ends
 // the edges' ranges (their pcurves' too) at that point; true when it did. `tolerance` is the
-// vertex's own, as its record asks it (the shape's may have been widened to reach the old ends);
-// the moved vertex takes it back, or its edges' tolerance if larger. It does nothing unless
-// the vertex lies off each curve by more than the engine's confusion, the
-// curves meet within confusion in one point no further from the vertex than twice its largest gap
-// (nor than `max_move` when it is > 0), and every edge is a plain open edge sharing one range
-// between curve and pcurves. Tolerances are left to the caller's fixes.
+// vertex's own as its record asks it (the shape's may have been widened to reach the old ends):
+// the moved vertex takes it back, or its edges' tolerance if larger; any further widening is the
+// caller's. It does nothing unless the vertex lies off each curve by more than the engine's
+// confusion, the curves meet within confusion in one point no further from the vertex than twice
+// its largest gap (nor than `max_move` when it is > 0), and every edge is a plain open edge
+// sharing one range between curve and pcurves.
 bool MoveVertexToEdgesMeet(const TopoDS_Vertex& vertex, const TopTools_ListOfShape& edges,
                            double tolerance, double max_move);
 
