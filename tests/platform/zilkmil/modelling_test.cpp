@@ -491,6 +491,161 @@ INSTANTIATE_TEST_SUITE_P(Gaps, EdgeRepairTable,
                                                           kResultToleranceTooLarge}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A cube corner off the edges that meet there, those edges repaired one by one. Where the edges'
+// lines all miss the corner and meet in one point within the ceiling, the corner goes back to it
+// and the edges end there: the cube checks clean, keeps its volume exactly and no tolerance is
+// widened. Where the corner lies on one of the lines, the lines miss one another (one shifted) or
+// the move would pass the ceiling, the repair does as it does for any gap: it widens the
+// tolerances within the ceiling and refuses beyond it, the corner left where it was.
+struct CornerRepairCase {
+  const char* name;
+  int (*build)(bool twin);
+  ZILKMILVector corner;  // the true corner
+  double shift;          // how far one edge's line at the corner moves square to itself
+  double max_tolerance;  // the repair's ceiling
+  ZILKMILResult result;
+  bool back;  // the corner goes back to the true corner
+};
+
+class CornerRepairTable : public Modelling, public ::testing::WithParamInterface<CornerRepairCase> {
+ protected:
+  ZILKMILVector PointOf(int vertex) {
+    ZILKMILPointDef def;
+    EXPECT_EQ(ZILKMILGetPoint(OneTag(ZILKMILVertexGetPoint, vertex), &def), kResultOk);
+    return def.position;
+  }
+};
+
+TEST_P(CornerRepairTable, PutsTheCornerWhereItsEdgesMeet) {
+  const CornerRepairCase& c = GetParam();
+  const int cube = c.build(false);
+  ASSERT_NE(cube, 0);
+  const std::vector<int> faces = List(ZILKMILBodyGetFaces, cube);
+  const std::vector<int> all_edges = List(ZILKMILBodyGetEdges, cube);
+  const std::vector<int> vertices = List(ZILKMILBodyGetVertices, cube);
+  int vertex = 0;
+  double nearest = 1.0;
+  for (int v : vertices) {
+    const ZILKMILVector p = PointOf(v);
+    const double d = std::hypot(p.x - c.corner.x, p.y - c.corner.y, p.z - c.corner.z);
+    if (d < nearest) nearest = d, vertex = v;
+  }
+  ASSERT_NE(vertex, 0);
+  const ZILKMILVector before = PointOf(vertex);
+  int n = 0;
+  int* edges = nullptr;
+  ASSERT_EQ(ZILKMILVertexGetOrientedEdges(vertex, &n, &edges, nullptr), kResultOk);
+  const std::vector<int> at_vertex(edges, edges + n);
+  Release(edges);
+  ASSERT_EQ(at_vertex.size(), 3u);
+  if (c.shift > 0.0) {
+    ZILKMILLineDef line;
+    ASSERT_EQ(ZILKMILGetLine(OneTag(ZILKMILEdgeGetCurve, at_vertex[0]), &line), kResultOk);
+    (std::fabs(line.direction.x) > 0.5 ? line.location.y : line.location.x) += c.shift;
+    int curve = 0;
+    ASSERT_EQ(ZILKMILCreateLine(&line, &curve), kResultOk);
+    ASSERT_EQ(ZILKMILEdgeAttachCurves(1, &at_vertex[0], &curve), kResultOk);
+  }
+  ZILKMILEdgeRepairOpt options;
+  options.repair_tolerance = 1;
+  options.max_tolerance = c.max_tolerance;
+  for (int e : at_vertex) {
+    ZILKMILTplgyTrack track;
+    EXPECT_EQ(ZILKMILEdgeRepair(1, &e, &options, &track), c.result) << e;
+    Free(track);
+  }
+  const ZILKMILVector after = PointOf(vertex);
+  const ZILKMILVector& expected = c.back ? c.corner : before;
+  EXPECT_NEAR(after.x, expected.x, 1e-12);
+  EXPECT_NEAR(after.y, expected.y, 1e-12);
+  EXPECT_NEAR(after.z, expected.z, 1e-12);
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, cube), faces);
+  EXPECT_EQ(List(ZILKMILBodyGetEdges, cube), all_edges);
+  EXPECT_EQ(List(ZILKMILBodyGetVertices, cube), vertices);
+  if (c.result != kResultOk) return;
+  if (c.back) {
+    EXPECT_TRUE(Check(cube).empty());
+    EXPECT_LT(VertexTolerance(vertex), 1e-6);
+    EXPECT_NEAR(Amount(cube), 1000.0, 1e-9);
+    return;
+  }
+  // The gap covered: the edges and the corner check clean, the corner's tolerance widened.
+  for (int e : at_vertex) {
+    ZILKMILEdgeCheckOpt eo;
+    eo.check_vertices = 1;
+    int nf = -1;
+    ZILKMILCheckError* faults = nullptr;
+    ASSERT_EQ(ZILKMILEdgeCheck(e, &eo, &nf, &faults), kResultOk);
+    if (faults) {
+      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+    }
+    EXPECT_EQ(nf, 0) << e;
+  }
+  EXPECT_GE(VertexTolerance(vertex), 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, CornerRepairTable,
+                         ::testing::Values(CornerRepairCase{"LinesMeet",
+                                                            zilkmil::testing::VertexOffEdges,
+                                                            {10, 10, 10},
+                                                            0.0,
+                                                            1e-3,
+                                                            kResultOk,
+                                                            true},
+                                           CornerRepairCase{"LinesMiss",
+                                                            zilkmil::testing::VertexOffEdges,
+                                                            {10, 10, 10},
+                                                            5e-5,
+                                                            1e-3,
+                                                            kResultOk,
+                                                            false},
+                                           CornerRepairCase{"BeyondCeiling",
+                                                            zilkmil::testing::VertexOffEdges,
+                                                            {10, 10, 10},
+                                                            0.0,
+                                                            5e-5,
+                                                            kResultToleranceTooLarge,
+                                                            false},
+                                           CornerRepairCase{"OnOneLine",
+                                                            zilkmil::testing::EdgeCurveOffFaces,
+                                                            {0, 0, 0},
+                                                            0.0,
+                                                            1e-3,
+                                                            kResultOk,
+                                                            false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The catalogue's cube with a corner off its three edges, every edge repaired one call at a time
+// as the healer walks it: the cube checks clean, measures its fault-free twin's volume and keeps
+// the names and colours on the body and its faces.
+TEST_F(Modelling, EdgeRepairRunOnACornerOffItsEdgesKeepsTheCube) {
+  const int cube = zilkmil::testing::VertexOffEdges();
+  ASSERT_NE(cube, 0);
+  ASSERT_FALSE(Check(cube).empty());
+  std::vector<int> labelled = List(ZILKMILBodyGetFaces, cube);
+  labelled.push_back(cube);
+  std::vector<std::string> names;
+  std::vector<std::vector<double>> colours;
+  for (int entity : labelled) {
+    names.push_back(zilkmil::testing::NameOf(entity));
+    colours.push_back(zilkmil::testing::ColourOf(entity));
+  }
+  ZILKMILEdgeRepairOpt options;
+  options.repair_tolerance = 1;
+  options.max_tolerance = 1e-3;
+  for (int e : List(ZILKMILBodyGetEdges, cube)) {
+    ZILKMILTplgyTrack track;
+    EXPECT_EQ(ZILKMILEdgeRepair(1, &e, &options, &track), kResultOk) << e;
+    Free(track);
+  }
+  EXPECT_TRUE(Check(cube).empty());
+  EXPECT_NEAR(Amount(cube), 1000.0, 1e-9);
+  for (size_t i = 0; i < labelled.size(); ++i) {
+    EXPECT_EQ(zilkmil::testing::NameOf(labelled[i]), names[i]);
+    EXPECT_EQ(zilkmil::testing::ColourOf(labelled[i]), colours[i]);
+  }
+}
+
 TEST_F(Modelling, EdgeRepairRefusesBadLists) {
   const int box = Import(KernelModel("box10.brep"));
   const int other = Import(KernelModel("box10.brep"));

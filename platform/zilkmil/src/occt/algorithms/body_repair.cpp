@@ -20,6 +20,7 @@
 
 #include "occt/algorithms/edge_state.h"
 #include "occt/algorithms/face_repair_verdict.h"
+#include "occt/algorithms/vertex_meet.h"
 #include "occt/base/guard.h"
 #include "occt/convert/shape_convert.h"
 #include "occt/convert/tag_history.h"
@@ -137,6 +138,7 @@ class EdgeRepairBody {
     if (conversion != Status::kOk) return conversion;
     conversion = Guarded([&]() {
       TopExp::MapShapesAndAncestors(input.shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+      TopExp::MapShapesAndUniqueAncestors(input.shape, TopAbs_VERTEX, TopAbs_EDGE, vertex_edges);
       // Each record edge's shape: the first edge of the shape carrying its tag.
       TopTools_IndexedMapOfShape map;
       TopExp::MapShapes(input.shape, TopAbs_EDGE, map);
@@ -167,6 +169,7 @@ class EdgeRepairBody {
   Status conversion = Status::kOk;
   TaggedInput input;
   TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+  TopTools_IndexedDataMapOfShapeListOfShape vertex_edges;
   std::vector<TopoDS_Edge> edges;    // by record index; null where the shape has no such edge
   std::vector<char> pcurve_missing;  // by record index
 };
@@ -205,6 +208,18 @@ Status RepairEdges(EdgeRepairBody& prepared, const std::vector<int>& edge_indice
       if (edge.IsNull()) return Status::kBadArgument;
       if (BRep_Tool::Degenerated(edge)) continue;
       const EdgeTolerances converted(edge);
+      // A vertex off its edges' curves where they meet in one point goes to that point.
+      TopoDS_Vertex ends[2];
+      TopExp::Vertices(edge, ends[0], ends[1]);
+      for (const TopoDS_Vertex& v : ends) {
+        if (v.IsNull() || !prepared.vertex_edges.Contains(v)) continue;
+        const TopTools_ListOfShape& at = prepared.vertex_edges.FindFromKey(v);
+        const double asked = prepared.input.tags.FindTolerance(v);
+        const double own = asked >= 0.0 ? asked : BRep_Tool::Tolerance(v);
+        if (!MoveVertexToEdgesMeet(v, at, own, max_tolerance)) continue;
+        done = true;
+        for (const TopoDS_Shape& other : at) fix.FixVertexTolerance(TopoDS::Edge(other));
+      }
       if (prepared.edge_faces.Contains(edge)) {
         for (const TopoDS_Shape& f : prepared.edge_faces.FindFromKey(edge)) {
           const TopoDS_Face face = TopoDS::Face(f);

@@ -40,12 +40,14 @@ const BodyData& EdgeRepairRecord(const EdgeRepairBody& prepared);
 int EdgeRepairIndex(const EdgeRepairBody& prepared, int tag);
 
 // Mends edges (indices): missing or reversed pcurves, same-parameter agreement of curve and
-// pcurves, vertex tolerances. `max_tolerance` > 0 caps the tolerance the repair may need
-// (kToleranceNotMet beyond it, nothing written). `deep` also rebuilds the pcurves by projection
-// when they disagree with the curve. `changed` (when given) tells whether any fix was made; when
-// none was, `out` is left empty: the body needs no writing back. `reusable` (when given) tells
-// whether `prepared` is still as a fresh conversion of its record: no fix made and no edge or
-// vertex touched; otherwise it must not serve another repair.
+// pcurves, vertex tolerances. A vertex of theirs off all its edges' curves where those curves
+// meet in one point is moved there, its edges' ranges ending at it (vertex_meet.h), rather than
+// widened. `max_tolerance` > 0 caps the tolerance the repair may need (kToleranceNotMet beyond
+// it, nothing written) and how far it may move a vertex (one further away is widened). `deep` also
+// rebuilds the pcurves by projection when they disagree with the curve. `changed` (when given)
+// tells whether any fix was made; when none was, `out` is left empty: the body needs no writing
+// back. `reusable` (when given) tells whether `prepared` is still as a fresh conversion of its
+// record: no fix made and no edge or vertex touched; otherwise it must not serve another repair.
 [[nodiscard]] Status RepairEdges(EdgeRepairBody& prepared, const std::vector<int>& edge_indices,
                                  double max_tolerance, bool deep, BodyResult& out,
                                  bool* changed = nullptr, bool* reusable = nullptr);
