@@ -8,6 +8,8 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <algorithm>
 #include <cstdint>
+#include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
 #include <map>
 
 #include "source/peer_source_forms.h"
@@ -20,6 +22,14 @@ void GeoPut(const gp_XYZ& xyz, double* out) {
   out[0] = xyz.X();
   out[1] = xyz.Y();
   out[2] = xyz.Z();
+}
+
+void GeoPutPole(const gp_Pnt& pole, double* out) {
+  GeoPut(pole.XYZ(), out);
+}
+void GeoPutPole(const gp_Pnt2d& pole, double* out) {
+  out[0] = pole.X();
+  out[1] = pole.Y();
 }
 
 template <class BSpline>
@@ -138,6 +148,34 @@ T* ZILKPeerGeometryExporter::NewArray(int n) {
   return array;
 }
 
+template <class BSpline>
+void ZILKPeerGeometryExporter::HandOutNurbs(const BSpline& nurbs, int dimension, int& degree,
+                                            int& numberOfPoints, double*& points,
+                                            int& numberOfKnots, double*& knots,
+                                            int*& multiplicities, double*& weights, int& closure) {
+  const int n = nurbs->NbPoles(), k = nurbs->NbKnots();
+  double* p = NewArray<double>(dimension * n);
+  double* w = nurbs->IsRational() ? NewArray<double>(n) : nullptr;
+  for (int i = 0; i < n; ++i) {
+    GeoPutPole(nurbs->Pole(i + 1), p + dimension * i);
+    if (w) w[i] = nurbs->Weight(i + 1);
+  }
+  double* kv = NewArray<double>(k);
+  int* m = NewArray<int>(k);
+  for (int i = 0; i < k; ++i) {
+    kv[i] = nurbs->Knot(i + 1);
+    m[i] = nurbs->Multiplicity(i + 1);
+  }
+  degree = nurbs->Degree();
+  numberOfPoints = n;
+  points = p;
+  numberOfKnots = k;
+  knots = kv;
+  multiplicities = m;
+  weights = w;
+  closure = GeoClosure(nurbs);
+}
+
 ZILPResult ZILKPeerGeometryExporter::DeleteArrays(double*& a, double*& b, int*& c, double*& d) {
   // Only arrays this exporter made are freed: anything else is refused and left alone.
   ZILPResult result;
@@ -235,28 +273,8 @@ ZILPResult ZILKPeerGeometryExporter::GetNurbsCurveData(const ZILKIdentifier& cur
   const ZILPResult result = forms_->Curve(curve, form);
   if (result.IsFailure()) return result;
   if (form->kind != ZILKCurveBSpline) return zilk_result::kInvalidValue;
-  const Handle(Geom_BSplineCurve)& nurbs = form->nurbs;
-  const int n = nurbs->NbPoles(), k = nurbs->NbKnots();
-  double* p = NewArray<double>(3 * n);
-  double* w = nurbs->IsRational() ? NewArray<double>(n) : nullptr;
-  for (int i = 0; i < n; ++i) {
-    GeoPut(nurbs->Pole(i + 1).XYZ(), p + 3 * i);
-    if (w) w[i] = nurbs->Weight(i + 1);
-  }
-  double* kv = NewArray<double>(k);
-  int* m = NewArray<int>(k);
-  for (int i = 0; i < k; ++i) {
-    kv[i] = nurbs->Knot(i + 1);
-    m[i] = nurbs->Multiplicity(i + 1);
-  }
-  degree = nurbs->Degree();
-  numberOfPoints = n;
-  points = p;
-  numberOfKnots = k;
-  knots = kv;
-  multiplicities = m;
-  weights = w;
-  closure = GeoClosure(nurbs);
+  HandOutNurbs(form->nurbs, 3, degree, numberOfPoints, points, numberOfKnots, knots, multiplicities,
+               weights, closure);
   return zilk_result::kSuccess;
 }
 
@@ -293,29 +311,8 @@ ZILPResult ZILKPeerGeometryExporter::GetNurbsPCurveData(const ZILKIdentifier& pc
   const Forms::PCurveForm* form = nullptr;
   const ZILPResult result = forms_->PCurve(pcurve, form);
   if (result.IsFailure()) return result;
-  const Handle(Geom2d_BSplineCurve)& nurbs = form->nurbs;
-  const int n = nurbs->NbPoles(), k = nurbs->NbKnots();
-  double* p = NewArray<double>(2 * n);
-  double* w = nurbs->IsRational() ? NewArray<double>(n) : nullptr;
-  for (int i = 0; i < n; ++i) {
-    p[2 * i] = nurbs->Pole(i + 1).X();
-    p[2 * i + 1] = nurbs->Pole(i + 1).Y();
-    if (w) w[i] = nurbs->Weight(i + 1);
-  }
-  double* kv = NewArray<double>(k);
-  int* m = NewArray<int>(k);
-  for (int i = 0; i < k; ++i) {
-    kv[i] = nurbs->Knot(i + 1);
-    m[i] = nurbs->Multiplicity(i + 1);
-  }
-  degree = nurbs->Degree();
-  numberOfPoints = n;
-  points = p;
-  numberOfKnots = k;
-  knots = kv;
-  multiplicities = m;
-  weights = w;
-  closure = GeoClosure(nurbs);
+  HandOutNurbs(form->nurbs, 2, degree, numberOfPoints, points, numberOfKnots, knots, multiplicities,
+               weights, closure);
   return zilk_result::kSuccess;
 }
 

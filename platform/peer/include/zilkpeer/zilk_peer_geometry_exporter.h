@@ -112,6 +112,11 @@ class ZILKPeerGeometryExporter : public ZILKGeometryExporter {
  private:
   template <class T>
   T* NewArray(int n);
+  // A B-spline's net, knots and weights in arrays of this exporter (`dimension` values a pole).
+  template <class BSpline>
+  void HandOutNurbs(const BSpline& nurbs, int dimension, int& degree, int& numberOfPoints,
+                    double*& points, int& numberOfKnots, double*& knots, int*& multiplicities,
+                    double*& weights, int& closure);
   [[nodiscard]] ZILPResult DeleteArrays(double*& a, double*& b, int*& c, double*& d);
 
   struct Forms;  // the forms worked out per identifier, each once
