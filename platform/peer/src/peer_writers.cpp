@@ -29,6 +29,7 @@
 #include <system_error>
 #include <vector>
 
+#include "peer_engine_scopes.h"
 #include "peer_shapes.h"
 
 namespace {
@@ -183,43 +184,6 @@ ZILPResult PeerWriteBRep(const ZILKPeerShapes& shapes, const std::string& path) 
   return Publish(written, path);
 }
 
-// Sets a text parameter of the engine's data exchange for the life of the object, then puts the
-// old value back: the parameters are the whole process's, and a reader run later must not find
-// the writer's unit.
-class ScopedStatic {
- public:
-  ScopedStatic(const char* name, const char* value) : name_(name) {
-    const char* old = Interface_Static::CVal(name);
-    old_ = old ? old : "";
-    Interface_Static::SetCVal(name, value);
-  }
-  ~ScopedStatic() {
-    if (!old_.empty()) Interface_Static::SetCVal(name_, old_.c_str());
-  }
-  ScopedStatic(const ScopedStatic&) = delete;
-  ScopedStatic& operator=(const ScopedStatic&) = delete;
-
- private:
-  const char* name_;
-  std::string old_;
-};
-
-// Keeps the engine's messages (transfer statistics printed on standard output) out of the
-// command's output for the life of the object: the toolkit reports through its own results.
-class QuietMessages {
- public:
-  QuietMessages() : messenger_(Message::DefaultMessenger()), saved_(messenger_->Printers()) {
-    messenger_->ChangePrinters().Clear();
-  }
-  ~QuietMessages() { messenger_->ChangePrinters() = saved_; }
-  QuietMessages(const QuietMessages&) = delete;
-  QuietMessages& operator=(const QuietMessages&) = delete;
-
- private:
-  Handle(Message_Messenger) messenger_;
-  Message_SequenceOfPrinters saved_;
-};
-
 ZILPResult PeerWriteStep(const ZILKPeerShapes& shapes, double metres, const std::string& path) {
   const char* unit = StepUnit(metres);
   if (*unit == '\0') return zilk_result::kInvalidValue;
@@ -228,9 +192,9 @@ ZILPResult PeerWriteStep(const ZILKPeerShapes& shapes, double metres, const std:
     // The writer's parameters exist only once the controller is set up: set before, they would
     // be silently ignored.
     STEPCAFControl_Controller::Init();
-    const QuietMessages quiet;
-    const ScopedStatic fileUnit("write.step.unit", unit);
-    const ScopedStatic shapeUnit("xstep.cascade.unit", unit);
+    const PeerQuietScope quiet;
+    const PeerStaticScope fileUnit("write.step.unit", unit);
+    const PeerStaticScope shapeUnit("xstep.cascade.unit", unit);
     Interface_Static::SetIVal("write.stepcaf.subshapes.name", 1);
     Interface_Static::SetIVal("write.surfacecurve.mode", 1);
 

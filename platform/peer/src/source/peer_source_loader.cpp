@@ -29,6 +29,7 @@
 #include <system_error>
 #include <utility>
 
+#include "peer_engine_scopes.h"
 #include "source/peer_source_model.h"
 #include "zilkbase/zilk_error.h"
 
@@ -118,42 +119,6 @@ bool IgesLengthUnit(int flag, std::string name, SourceLengthUnit& unit) {
   }
 }
 
-// Sets a text parameter of the engine's data exchange for the life of the object, then puts the
-// old value back: the parameters are the whole process's.
-class SourceStaticScope {
- public:
-  SourceStaticScope(const char* name, const char* value) : name_(name) {
-    const char* old = Interface_Static::CVal(name);
-    old_ = old ? old : "";
-    Interface_Static::SetCVal(name, value);
-  }
-  ~SourceStaticScope() {
-    if (!old_.empty()) Interface_Static::SetCVal(name_, old_.c_str());
-  }
-  SourceStaticScope(const SourceStaticScope&) = delete;
-  SourceStaticScope& operator=(const SourceStaticScope&) = delete;
-
- private:
-  const char* name_;
-  std::string old_;
-};
-
-// Keeps the engine's own messages (syntax reports, transfer statistics) out of the output for
-// the life of the object: the document reports through its result and its one message.
-class SourceQuietScope {
- public:
-  SourceQuietScope() : messenger_(Message::DefaultMessenger()), saved_(messenger_->Printers()) {
-    messenger_->ChangePrinters().Clear();
-  }
-  ~SourceQuietScope() { messenger_->ChangePrinters() = saved_; }
-  SourceQuietScope(const SourceQuietScope&) = delete;
-  SourceQuietScope& operator=(const SourceQuietScope&) = delete;
-
- private:
-  Handle(Message_Messenger) messenger_;
-  Message_SequenceOfPrinters saved_;
-};
-
 // A new XCAF document, closed again unless handed on.
 class SourceDocument {
  public:
@@ -217,7 +182,7 @@ ZILPResult LoadStep(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
   if (lengths.Length() > 0 && !StepLengthUnit(lengths.Value(1).ToCString(), length)) {
     length = kMillimetres;
   }
-  const SourceStaticScope cascade("xstep.cascade.unit", length.engine);
+  const PeerStaticScope cascade("xstep.cascade.unit", length.engine);
   SourceDocument document;
   if (!reader.Transfer(document.Get())) {
     return SourceFailure(zilk_result::kFailure, path, "its shapes could not be transferred");
@@ -249,7 +214,7 @@ ZILPResult LoadIges(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
                       unitName.IsNull() ? "" : unitName->ToCString(), length)) {
     length = kMillimetres;
   }
-  const SourceStaticScope cascade("xstep.cascade.unit", length.engine);
+  const PeerStaticScope cascade("xstep.cascade.unit", length.engine);
   SourceDocument document;
   if (!reader.Transfer(document.Get())) {
     return SourceFailure(zilk_result::kFailure, path, "its shapes could not be transferred");
@@ -288,7 +253,7 @@ ZILPResult PeerSourceLoad(const std::string& path, const std::string& kind,
     return SourceFailure(zilk_result::kFileError, path, "the file cannot be opened");
   }
   try {
-    const SourceQuietScope quiet;
+    const PeerQuietScope quiet;
     return load(path, model, unit);
   } catch (const Standard_Failure& failure) {
     const char* text = failure.GetMessageString();
