@@ -101,6 +101,40 @@ void BM_FaceSpanWalkWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_FaceSpanWalkWarm)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// One walk with a curve made and deleted before each question, as an exporter reading an edge's
+// curve as a B-spline between two faces does: every question follows a change.
+bool SpanWalkBetweenChanges(const std::vector<int>& faces, double& sum) {
+  for (int face : faces) {
+    ZILKMILLineDef def;
+    int line = 0;
+    if (ZILKMILCreateLine(&def, &line) != zilkmil::kResultOk ||
+        ZILKMILDeleteEntity(1, &line) != zilkmil::kResultOk)
+      return false;
+    ZILKMILSpan s;
+    if (ZILKMILFaceGetSpan(face, &s) != zilkmil::kResultOk) return false;
+    sum += s.u_high - s.u_low + s.v_high - s.v_low;
+  }
+  return true;
+}
+
+void BM_FaceSpanWalkBetweenChanges(benchmark::State& state) {
+  const SpanModel model;
+  if (model.faces.empty()) {
+    state.SkipWithError("no model");
+    return;
+  }
+  double sum = 0.0;
+  for (auto _ : state) {
+    if (!SpanWalkBetweenChanges(model.faces, sum)) {
+      state.SkipWithError("a span failed");
+      break;
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["faces"] = static_cast<double>(model.faces.size());
+}
+BENCHMARK(BM_FaceSpanWalkBetweenChanges)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_EngineUVBoundsWalk(benchmark::State& state) {
   const SpanModel model;
   double sum = 0.0;
@@ -122,6 +156,8 @@ using zilk::bench::Measure;
               "BM_EngineUVBoundsWalk", Measure::kTime, "", 0.0}),
     AddRatio({"span walk, shape kept / engine bounds walk, 10,013 faces", "BM_FaceSpanWalkWarm",
               "BM_EngineUVBoundsWalk", Measure::kTime, "", 2.0}),
+    AddRatio({"span walk, a change before each face / engine bounds walk, 10,013 faces",
+              "BM_FaceSpanWalkBetweenChanges", "BM_EngineUVBoundsWalk", Measure::kTime, "", 0.0}),
 };
 
 }  // namespace

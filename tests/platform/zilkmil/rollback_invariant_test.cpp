@@ -27,7 +27,7 @@ struct Edit {
   void (*run)(const Model&);
 };
 
-bool Alive(int tag) {
+bool RbiAlive(int tag) {
   ZILKMILLogical alive = 0;
   EXPECT_EQ(ZILKMILIsEntity(tag, &alive), kResultOk);
   return alive != 0;
@@ -203,8 +203,8 @@ TEST_F(ZilkmilSession, DeletedBodyWithAttributesGroupsAndSharedGeometryComesBack
     SCOPED_TRACE(round);
     ASSERT_EQ(ZILKMILDeleteEntity(1, &a), kResultOk);
     for (int tag : {a, group, empty_group, line, point, faces[0], edge, vertex})
-      EXPECT_FALSE(Alive(tag)) << tag << " went with the body";
-    for (const auto& [attrib, owner] : attribs) EXPECT_FALSE(Alive(attrib)) << owner;
+      EXPECT_FALSE(RbiAlive(tag)) << tag << " went with the body";
+    for (const auto& [attrib, owner] : attribs) EXPECT_FALSE(RbiAlive(attrib)) << owner;
     EXPECT_EQ(OneTag(ZILKMILFaceGetSurface, shared_faces[1]), plane) << "shared, it stays";
 
     int n1 = 0, n2 = 0, n3 = 0;
@@ -225,5 +225,5 @@ TEST_F(ZilkmilSession, DeletedBodyWithAttributesGroupsAndSharedGeometryComesBack
   // With the other user gone too, the shared plane goes as well.
   const int both[2] = {a, b};
   ASSERT_EQ(ZILKMILDeleteEntity(2, both), kResultOk);
-  EXPECT_FALSE(Alive(plane));
+  EXPECT_FALSE(RbiAlive(plane));
 }
