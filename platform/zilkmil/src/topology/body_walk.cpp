@@ -103,7 +103,11 @@ BodyContents WalkBody(const Store& store, int body) {
 }
 
 void OrderAsWalked(const Store& store, int body, std::vector<int>& faces) {
-  std::unordered_set<int> wanted(faces.begin(), faces.end());
+  // The few faces sought, sorted for a search at each side of a walk over the whole body.
+  std::vector<int> wanted = faces;
+  SortUnique(wanted);
+  std::vector<char> placed(wanted.size(), 0);
+  size_t left = wanted.size();
   faces.clear();
   const Body* b = store.Get<Body>(body);
   if (!b) return;
@@ -117,8 +121,16 @@ void OrderAsWalked(const Store& store, int body, std::vector<int>& faces) {
       const size_t count = static_cast<size_t>(shell->n_sides);
       size_t visited = 0;
       for (FaceSide at = shell->first_side; at.face && visited < count; ++visited) {
-        if (wanted.empty()) return;
-        if (wanted.erase(at.face) > 0) faces.push_back(at.face);
+        if (left == 0) return;
+        const auto found = std::lower_bound(wanted.begin(), wanted.end(), at.face);
+        if (found != wanted.end() && *found == at.face) {
+          char& done = placed[static_cast<size_t>(found - wanted.begin())];
+          if (!done) {
+            done = 1;
+            --left;
+            faces.push_back(at.face);
+          }
+        }
         const Face* f = store.Get<Face>(at.face);
         if (!f) break;
         at = f->next_side[at.front ? 0 : 1];
