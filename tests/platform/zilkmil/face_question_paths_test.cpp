@@ -1,12 +1,13 @@
-// A face question asked right after a change builds only what the face depends on; asked within a
-// walk at an unchanged store it is answered from the whole body's shape. Both must give the same
-// answers to the last bit: spans, which parameter points the face contains, and where a curve
-// meets it, on real models (every face) and on the shapes whose faces are special: a sphere's
+// A face question asked right after a change builds only what the face depends on; within a walk
+// over many faces at an unchanged store it is answered from the whole body's shape. Both must give
+// the same answers to the last bit: spans, which parameter points the face contains, and where a
+// curve meets it, on real models (every face) and on the shapes whose faces are special: a sphere's
 // poles, a torus, a cylinder's seam and faces with inner loops. Answers follow every change.
 #include <string>
 #include <vector>
 
 #include "zilkmil/zilkmil_brep.h"
+#include "zilkmil_testing/test_hooks.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/test_models.h"
 
@@ -93,6 +94,14 @@ FqpAnswer FqpAsk(int face, int curve) {
   return a;
 }
 
+// While it stands, face questions answer from the whole body's shape.
+struct FqpWholeBodies {
+  FqpWholeBodies() { zilkmil::test::AskFacesOnWholeBodies(true); }
+  ~FqpWholeBodies() { zilkmil::test::AskFacesOnWholeBodies(false); }
+  FqpWholeBodies(const FqpWholeBodies&) = delete;
+  FqpWholeBodies& operator=(const FqpWholeBodies&) = delete;
+};
+
 // For the first face of each surface class, a line through its span's middle along the normal.
 std::vector<int> FqpCurves(const std::vector<int>& faces, int& kinds) {
   std::vector<int> curves(faces.size(), 0), seen;
@@ -127,11 +136,12 @@ int FqpCompareBody(int body, int min_kinds) {
   int kinds = 0;
   const std::vector<int> curves = FqpCurves(faces, kinds);
   EXPECT_GE(kinds, min_kinds);
-  // The walk: after a first question the second face of the body builds the whole body.
-  FqpTouch();
-  FqpAsk(faces.back(), 0);
   std::vector<FqpAnswer> walked;
-  for (size_t i = 0; i < faces.size(); ++i) walked.push_back(FqpAsk(faces[i], curves[i]));
+  {
+    const FqpWholeBodies whole;
+    FqpTouch();
+    for (size_t i = 0; i < faces.size(); ++i) walked.push_back(FqpAsk(faces[i], curves[i]));
+  }
   int inner = 0;
   for (size_t i = 0; i < faces.size(); ++i) {
     FqpTouch();

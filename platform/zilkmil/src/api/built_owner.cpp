@@ -3,27 +3,36 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "bridge/body_bridge.h"
 #include "record/body_data.h"
 #include "store/topology_records.h"
+#ifdef ZILKMIL_FAULT_INJECTION
+#include "zilkmil_testing/test_hooks.h"
+#endif
 
 namespace zilkmil::api {
 namespace {
 
 // The kept shapes, all built at one store revision: whole bodies by body tag, the surroundings
-// of single faces by face tag, and the bodies a face was asked about.
+// of single faces by face tag, and how many faces of each body were asked about.
 struct BuiltShapes {
   uint64_t revision = 0;
   std::unordered_map<int, std::shared_ptr<const occt::BuiltBody>> bodies;
   std::unordered_map<int, std::shared_ptr<const occt::BuiltBody>> faces;
-  std::unordered_set<int> asked;
+  std::unordered_map<int, int> asked;
 };
 
 // A walk keeps to a few bodies at a time; beyond that the shapes are not worth their memory.
 constexpr size_t kKeptBodies = 4;
 constexpr size_t kKeptFaces = 64;
+// Faces of one body asked at one revision from which on a walk is assumed and the whole body is
+// built: fewer (an exporter's few questions between two changes) are cheaper built alone.
+constexpr int kWalkFaces = 8;
+
+#ifdef ZILKMIL_FAULT_INJECTION
+bool whole_bodies_only = false;
+#endif
 
 }  // namespace
 
@@ -48,7 +57,10 @@ ZILKMILResult ReadBuiltFace(core::Session& s, int face,
     return kResultOk;
   }
   record::BodyData record;
-  const bool walk = kept.asked.count(f->body) > 0;
+  bool walk = kept.asked[f->body] + 1 >= kWalkFaces;
+#ifdef ZILKMIL_FAULT_INJECTION
+  walk = walk || whole_bodies_only;
+#endif
   if (walk) {
     if (ZILKMILResult r = bridge::ReadBody(s.store, f->body, record)) return r;
   } else {
@@ -64,10 +76,16 @@ ZILKMILResult ReadBuiltFace(core::Session& s, int face,
       kept.asked.clear();
     }
     kept.faces.emplace(face, built);
-    kept.asked.insert(f->body);
+    ++kept.asked[f->body];
   }
   out = std::move(built);
   return kResultOk;
 }
 
 }  // namespace zilkmil::api
+
+#ifdef ZILKMIL_FAULT_INJECTION
+void zilkmil::test::AskFacesOnWholeBodies(bool on) {
+  zilkmil::api::whole_bodies_only = on;
+}
+#endif
