@@ -9,12 +9,12 @@
 // against the engine's 149 ms.
 // The walk between changes makes and deletes a curve before each question, so that no shape is
 // kept from one face to the next: each question builds the face with the faces around its
-// vertices. Measured 2026-12-15, test preset, machine under load 8: 4.1 s for the 10,013 faces
-// (0.4 ms a face; the engine's bounds walk 100 ms, cold walk 593 ms, warm 70 ms); before, each
-// question rebuilt the whole body (about 0.6 s here, so about 100 minutes). About 1.3 s of it
-// puts the neighbouring faces in the body's walk order (a walk over the body's side list) and
-// 2.3 s builds them; the face alone would take 0.44 s, but its edges and vertices would then miss
-// the tolerances and ranges their other faces give them in the whole body's shape.
+// vertices. Measured 2026-12-15, test preset, machine under load 8: 4.1-4.8 s for the 10,013
+// faces (about 0.45 ms a face; the engine's bounds walk 100 ms, cold walk 593 ms, warm 70 ms);
+// before, each question rebuilt the whole body (about 0.6 s here, so about 100 minutes). About 1.3
+// s of it puts the neighbouring faces in the body's walk order (a walk over the body's side list)
+// and 2.3 s builds them; the face alone would take 0.44 s, but its edges and vertices would then
+// miss the tolerances and ranges their other faces give them in the whole body's shape.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
