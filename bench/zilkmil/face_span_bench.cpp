@@ -1,6 +1,7 @@
 // Every face's span asked on a real 10,013-face body (31 copies of the 323-face Bottom sample),
-// against the engine's parameter bounds of the same faces. The kernel builds the body's shape on
-// the first question after a change and keeps it for the rest of the walk: the cold walk follows
+// against the engine's parameter bounds of the same faces. After a change the kernel builds the
+// first few faces asked with the faces around them, then the body's shape, which it keeps for the
+// rest of the walk: the cold walk follows
 // a change to the body (made with the timer stopped), the warm walk asks again. The run ends with
 // the ratios.
 // Measured 2026-12-15, RelWithDebInfo, shared 8-core machine: before the shape was kept, each
