@@ -15,6 +15,10 @@
 // the store, and between one face and the next the peer's reading of a B-spline edge curve
 // (GetCurveType, through the curve adapter's traverse and the curve tag's GetBSpline) makes and
 // deletes a kernel B-spline curve; so the cost grows with faces x body size.
+// After the kernel's face questions came to build only the face and the faces around its vertices
+// when the store changed since the last question (same day, same preset, load about 8): Bottom
+// 0.48 s CPU (673 faces/s) against the engine's 0.25 s: 1.9x; 31 x Bottom 43.1 s CPU against the
+// engine's 8.1 s: 5.3x. The goal is not met yet.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -1,12 +1,21 @@
 // Every face's span asked on a real 10,013-face body (31 copies of the 323-face Bottom sample),
-// against the engine's parameter bounds of the same faces. The kernel builds the body's shape on
-// the first question after a change and keeps it for the rest of the walk: the cold walk follows
+// against the engine's parameter bounds of the same faces. After a change the kernel builds the
+// first few faces asked with the faces around them, then the body's shape, which it keeps for the
+// rest of the walk: the cold walk follows
 // a change to the body (made with the timer stopped), the warm walk asks again. The run ends with
 // the ratios.
 // Measured 2026-12-15, RelWithDebInfo, shared 8-core machine: before the shape was kept, each
 // question read and built the whole body (about 10 ms per question on Bottom alone, so hours for
 // this walk). Now: cold 672 ms (nearly all the one build of the body's shape), warm 114 ms,
 // against the engine's 149 ms.
+// The walk between changes makes and deletes a curve before each question, so that no shape is
+// kept from one face to the next: each question builds the face with the faces around its
+// vertices. Measured 2026-12-15, test preset, machine under load 8: 4.1-4.8 s for the 10,013
+// faces (about 0.45 ms a face; the engine's bounds walk 100 ms, cold walk 593 ms, warm 70 ms);
+// before, each question rebuilt the whole body (about 0.6 s here, so about 100 minutes). About 1.3
+// s of it puts the neighbouring faces in the body's walk order (a walk over the body's side list)
+// and 2.3 s builds them; the face alone would take 0.44 s, but its edges and vertices would then
+// miss the tolerances and ranges their other faces give them in the whole body's shape.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -101,6 +110,40 @@ void BM_FaceSpanWalkWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_FaceSpanWalkWarm)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// One walk with a curve made and deleted before each question, as an exporter reading an edge's
+// curve as a B-spline between two faces does: every question follows a change.
+bool SpanWalkBetweenChanges(const std::vector<int>& faces, double& sum) {
+  for (int face : faces) {
+    ZILKMILLineDef def;
+    int line = 0;
+    if (ZILKMILCreateLine(&def, &line) != zilkmil::kResultOk ||
+        ZILKMILDeleteEntity(1, &line) != zilkmil::kResultOk)
+      return false;
+    ZILKMILSpan s;
+    if (ZILKMILFaceGetSpan(face, &s) != zilkmil::kResultOk) return false;
+    sum += s.u_high - s.u_low + s.v_high - s.v_low;
+  }
+  return true;
+}
+
+void BM_FaceSpanWalkBetweenChanges(benchmark::State& state) {
+  const SpanModel model;
+  if (model.faces.empty()) {
+    state.SkipWithError("no model");
+    return;
+  }
+  double sum = 0.0;
+  for (auto _ : state) {
+    if (!SpanWalkBetweenChanges(model.faces, sum)) {
+      state.SkipWithError("a span failed");
+      break;
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["faces"] = static_cast<double>(model.faces.size());
+}
+BENCHMARK(BM_FaceSpanWalkBetweenChanges)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_EngineUVBoundsWalk(benchmark::State& state) {
   const SpanModel model;
   double sum = 0.0;
@@ -122,6 +165,8 @@ using zilk::bench::Measure;
               "BM_EngineUVBoundsWalk", Measure::kTime, "", 0.0}),
     AddRatio({"span walk, shape kept / engine bounds walk, 10,013 faces", "BM_FaceSpanWalkWarm",
               "BM_EngineUVBoundsWalk", Measure::kTime, "", 2.0}),
+    AddRatio({"span walk, a change before each face / engine bounds walk, 10,013 faces",
+              "BM_FaceSpanWalkBetweenChanges", "BM_EngineUVBoundsWalk", Measure::kTime, "", 0.0}),
 };
 
 }  // namespace

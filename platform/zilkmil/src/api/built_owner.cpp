@@ -1,4 +1,4 @@
-// Kept body shapes for read-only face questions, dropped whenever the store changes.
+// Kept shapes for read-only face questions, dropped whenever the store changes.
 #include "api/built_owner.h"
 
 #include <cstdint>
@@ -7,42 +7,85 @@
 #include "bridge/body_bridge.h"
 #include "record/body_data.h"
 #include "store/topology_records.h"
+#ifdef ZILKMIL_FAULT_INJECTION
+#include "zilkmil_testing/test_hooks.h"
+#endif
 
 namespace zilkmil::api {
 namespace {
 
-// The kept shapes, all built at one store revision.
-struct BuiltBodies {
+// The kept shapes, all built at one store revision: whole bodies by body tag, the surroundings
+// of single faces by face tag, and how many faces of each body were asked about.
+struct BuiltShapes {
   uint64_t revision = 0;
   std::unordered_map<int, std::shared_ptr<const occt::BuiltBody>> bodies;
+  std::unordered_map<int, std::shared_ptr<const occt::BuiltBody>> faces;
+  std::unordered_map<int, int> asked;
 };
 
 // A walk keeps to a few bodies at a time; beyond that the shapes are not worth their memory.
 constexpr size_t kKeptBodies = 4;
+constexpr size_t kKeptFaces = 64;
+// Faces of one body asked at one revision from which on a walk is assumed and the whole body is
+// built: fewer (an exporter's few questions between two changes) are cheaper built alone.
+constexpr int kWalkFaces = 8;
+
+#ifdef ZILKMIL_FAULT_INJECTION
+bool whole_bodies_only = false;
+#endif
 
 }  // namespace
 
-ZILKMILResult ReadBuiltOwner(core::Session& s, int face,
-                             std::shared_ptr<const occt::BuiltBody>& out) {
+ZILKMILResult ReadBuiltFace(core::Session& s, int face,
+                            std::shared_ptr<const occt::BuiltBody>& out) {
   const store::Face* f = s.store.Get<store::Face>(face);
   if (!f) return s.store.IsLive(face) ? kResultWrongEntityType : kResultNotAnEntity;
-  if (!s.built_bodies) s.built_bodies = std::make_shared<BuiltBodies>();
-  BuiltBodies& kept = *static_cast<BuiltBodies*>(s.built_bodies.get());
+  if (!s.built_bodies) s.built_bodies = std::make_shared<BuiltShapes>();
+  BuiltShapes& kept = *static_cast<BuiltShapes*>(s.built_bodies.get());
   if (kept.revision != s.store.revision()) {
     kept.bodies.clear();
+    kept.faces.clear();
+    kept.asked.clear();
     kept.revision = s.store.revision();
   }
   if (auto found = kept.bodies.find(f->body); found != kept.bodies.end()) {
     out = found->second;
     return kResultOk;
   }
-  record::BodyData body;
-  if (ZILKMILResult r = bridge::ReadBody(s.store, f->body, body)) return r;
-  std::shared_ptr<const occt::BuiltBody> built = occt::BuildBody(body);
-  if (kept.bodies.size() >= kKeptBodies) kept.bodies.clear();
-  kept.bodies.emplace(f->body, built);
+  if (auto found = kept.faces.find(face); found != kept.faces.end()) {
+    out = found->second;
+    return kResultOk;
+  }
+  record::BodyData record;
+  bool walk = kept.asked[f->body] + 1 >= kWalkFaces;
+#ifdef ZILKMIL_FAULT_INJECTION
+  walk = walk || whole_bodies_only;
+#endif
+  if (walk) {
+    if (ZILKMILResult r = bridge::ReadBody(s.store, f->body, record)) return r;
+  } else {
+    if (ZILKMILResult r = bridge::ReadFaceSurroundings(s.store, face, record)) return r;
+  }
+  std::shared_ptr<const occt::BuiltBody> built = occt::BuildBody(record);
+  if (walk) {
+    if (kept.bodies.size() >= kKeptBodies) kept.bodies.clear();
+    kept.bodies.emplace(f->body, built);
+  } else {
+    if (kept.faces.size() >= kKeptFaces) {
+      kept.faces.clear();
+      kept.asked.clear();
+    }
+    kept.faces.emplace(face, built);
+    ++kept.asked[f->body];
+  }
   out = std::move(built);
   return kResultOk;
 }
 
 }  // namespace zilkmil::api
+
+#ifdef ZILKMIL_FAULT_INJECTION
+void zilkmil::test::AskFacesOnWholeBodies(bool on) {
+  zilkmil::api::whole_bodies_only = on;
+}
+#endif

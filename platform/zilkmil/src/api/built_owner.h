@@ -1,5 +1,5 @@
-// The built engine shape of a face's body, kept for read-only questions about single faces: a
-// walk over a body's faces builds its shape once instead of once per face.
+// The built engine shape answering read-only questions about single faces, kept for the next
+// question while the store is unchanged.
 #pragma once
 
 #include <memory>
@@ -9,10 +9,14 @@
 
 namespace zilkmil::api {
 
-// The shape of the body owning `face` (a live face; 63 for a dead tag, 41 for another kind): read
-// and built when the store changed since it was last built (Store::revision), else the kept one.
+// A shape holding `face` (a live face; 63 for a dead tag, 41 for another kind) as the shape of its
+// whole body holds it: the same engine face, tolerances and ranges. Kept shapes are reused while
+// the store's revision is unchanged (Store::revision). The first question about a body at a
+// revision builds only what the face depends on (bridge::ReadFaceSurroundings), so that a
+// question asked between two changes costs the face's size, not its body's; a second face of the
+// same body at that revision builds the whole body once for the walk it is part of.
 // Only read-only questions may use it, and never between an Edit and the change made through it.
-[[nodiscard]] ZILKMILResult ReadBuiltOwner(core::Session& s, int face,
-                                           std::shared_ptr<const occt::BuiltBody>& out);
+[[nodiscard]] ZILKMILResult ReadBuiltFace(core::Session& s, int face,
+                                          std::shared_ptr<const occt::BuiltBody>& out);
 
 }  // namespace zilkmil::api

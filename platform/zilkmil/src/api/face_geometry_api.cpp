@@ -1,6 +1,6 @@
 // ZILKMIL questions about a face's geometry: its parameter span, where a curve meets it and which
-// parameter points it contains. Each asks the engine face built from the body's record, kept for
-// the next question (api/built_owner.h) so that a walk over the faces builds it once; a face set
+// parameter points it contains. Each asks the engine face as the body's shape holds it, built
+// from what the face depends on and kept for the next question (api/built_owner.h); a face set
 // to be approximated is asked on a record of its own with the approximation in it.
 #include <cmath>
 #include <memory>
@@ -29,7 +29,7 @@ ZILKMILResult ZILKMILFaceGetSpan(int face, ZILKMILSpan* span) {
   if (f->surface == 0) return kResultFailure;
   return api::Protected([&]() -> ZILKMILResult {
     std::shared_ptr<const occt::BuiltBody> built;
-    if (ZILKMILResult r = api::ReadBuiltOwner(*s, face, built)) return r;
+    if (ZILKMILResult r = api::ReadBuiltFace(*s, face, built)) return r;
     occt::FaceSpan out;
     if (ZILKMILResult r = FromStatus(occt::FaceParameterSpan(*built, face, out))) return r;
     *span = ZILKMILSpan{out.u_low, out.v_low, out.u_high, out.v_high};
@@ -66,7 +66,7 @@ ZILKMILResult ZILKMILFaceIntersectCurve(int face, int curve, ZILKMILDomain inter
           return r;
     } else {
       std::shared_ptr<const occt::BuiltBody> built;
-      if (ZILKMILResult r = api::ReadBuiltOwner(*s, face, built)) return r;
+      if (ZILKMILResult r = api::ReadBuiltFace(*s, face, built)) return r;
       if (ask)
         if (ZILKMILResult r = FromStatus(
                 occt::IntersectFaceCurve(*built, face, *geom, interval.low, interval.high, hits)))
@@ -120,7 +120,7 @@ ZILKMILResult ZILKMILFaceContainsVector(int face, const ZILKMILFaceContainsVecto
           return r;
     } else {
       std::shared_ptr<const occt::BuiltBody> built;
-      if (ZILKMILResult r = api::ReadBuiltOwner(*s, face, built)) return r;
+      if (ZILKMILResult r = api::ReadBuiltFace(*s, face, built)) return r;
       if (!points.empty())
         if (ZILKMILResult r = FromStatus(occt::ClassifyOnFace(*built, face, points, answers)))
           return r;

@@ -52,6 +52,14 @@ enum class Ranges { kKept, kFromVertices };
 [[nodiscard]] ZILKMILResult ReadBody(const store::Store& store, int body, record::BodyData& out,
                                      Ranges ranges = Ranges::kKept);
 
+// Reads what the engine shape of one face depends on when its whole body is read and built: the
+// face, every face using an edge at one of its vertices or on its boundary, their edges and
+// vertices, and the held wire edges at its vertices, in the whole read's orders (faces the whole
+// read leaves out of its shells are left out of the record's one void shell too). The face built
+// from this record has the tolerances, ranges and pcurves it has in the whole body's shape.
+[[nodiscard]] ZILKMILResult ReadFaceSurroundings(const store::Store& store, int face,
+                                                 record::BodyData& out);
+
 // The tags of a written body, by index of the record's vectors.
 struct WrittenBody {
   int body = 0;

@@ -40,24 +40,27 @@ bool SolidBehind(const Store& store, const Face& face) {
   return region != nullptr && region->solid;
 }
 
-}  // namespace
+// Where the read entities sit in the record.
+struct ReadIndex {
+  std::unordered_map<int, int> vertex, edge, face;
+};
 
-ZILKMILResult ReadBody(const Store& store, int body, record::BodyData& out, Ranges ranges) {
-  const Body* b = store.Get<Body>(body);
-  if (!b) return store.IsLive(body) ? kResultWrongEntityType : kResultNotAnEntity;
-  const topology::BodyContents c = topology::WalkBody(store, body);
-  out = record::BodyData{};
-  out.tag = body;
-  out.type = TypeOf(topology::BodyType(store, body));
+int IndexIn(const std::unordered_map<int, int>& index, int tag) {
+  auto it = index.find(tag);
+  return it == index.end() ? -1 : it->second;
+}
 
-  std::unordered_map<int, int> vertex_index, edge_index, face_index;
-  vertex_index.reserve(c.vertices.size());
-  edge_index.reserve(c.edges.size());
-  face_index.reserve(c.faces.size());
-  out.vertices.reserve(c.vertices.size());
-  out.edges.reserve(c.edges.size());
-  out.faces.reserve(c.faces.size());
-  for (int v : c.vertices) {
+// Reads the given vertices, edges and faces (tags of one body, in record order) into `out`.
+ZILKMILResult ReadEntities(const Store& store, const std::vector<int>& vertices,
+                           const std::vector<int>& edges, const std::vector<int>& faces,
+                           Ranges ranges, record::BodyData& out, ReadIndex& index) {
+  index.vertex.reserve(vertices.size());
+  index.edge.reserve(edges.size());
+  index.face.reserve(faces.size());
+  out.vertices.reserve(vertices.size());
+  out.edges.reserve(edges.size());
+  out.faces.reserve(faces.size());
+  for (int v : vertices) {
     const Vertex* vr = store.Get<Vertex>(v);
     const Point* p = store.Get<Point>(vr->point);
     if (!p) return kResultFailure;  // a vertex without a point has no position to give
@@ -65,15 +68,11 @@ ZILKMILResult ReadBody(const Store& store, int body, record::BodyData& out, Rang
     d.tag = v;
     d.point = {p->position[0], p->position[1], p->position[2]};
     d.tolerance = vr->tolerance;
-    vertex_index[v] = static_cast<int>(out.vertices.size());
+    index.vertex[v] = static_cast<int>(out.vertices.size());
     out.vertices.push_back(d);
   }
-  auto index_in = [](const std::unordered_map<int, int>& index, int tag) {
-    auto it = index.find(tag);
-    return it == index.end() ? -1 : it->second;
-  };
-  auto vertex_at = [&](int tag) { return index_in(vertex_index, tag); };
-  for (int e : c.edges) {
+  auto vertex_at = [&](int tag) { return IndexIn(index.vertex, tag); };
+  for (int e : edges) {
     const Edge* er = store.Get<Edge>(e);
     record::EdgeData d;
     d.tag = e;
@@ -106,10 +105,10 @@ ZILKMILResult ReadBody(const Store& store, int body, record::BodyData& out, Rang
         d.t_end = d.curve_forward ? last : first;
       }
     }
-    edge_index[e] = static_cast<int>(out.edges.size());
+    index.edge[e] = static_cast<int>(out.edges.size());
     out.edges.push_back(std::move(d));
   }
-  for (int f : c.faces) {
+  for (int f : faces) {
     const Face* fr = store.Get<Face>(f);
     record::FaceData d;
     d.tag = f;
@@ -125,7 +124,7 @@ ZILKMILResult ReadBody(const Store& store, int body, record::BodyData& out, Rang
         const Coedge* cr = store.Get<Coedge>(ce);
         record::CoedgeData cd;
         cd.tag = ce;
-        cd.edge = index_in(edge_index, cr->edge);
+        cd.edge = IndexIn(index.edge, cr->edge);
         cd.forward = cr->forward;
         if (const PCurve* pc = store.Get<PCurve>(cr->curve)) cd.pcurve = pc->geom;
         if (cr->has_range && ranges == Ranges::kKept && cd.pcurve) {
@@ -137,9 +136,28 @@ ZILKMILResult ReadBody(const Store& store, int body, record::BodyData& out, Rang
       }
       d.loops.push_back(std::move(ld));
     }
-    face_index[f] = static_cast<int>(out.faces.size());
+    index.face[f] = static_cast<int>(out.faces.size());
     out.faces.push_back(std::move(d));
   }
+
+  return kResultOk;
+}
+
+}  // namespace
+
+ZILKMILResult ReadBody(const Store& store, int body, record::BodyData& out, Ranges ranges) {
+  const Body* b = store.Get<Body>(body);
+  if (!b) return store.IsLive(body) ? kResultWrongEntityType : kResultNotAnEntity;
+  const topology::BodyContents c = topology::WalkBody(store, body);
+  out = record::BodyData{};
+  out.tag = body;
+  out.type = TypeOf(topology::BodyType(store, body));
+  ReadIndex index;
+  if (ZILKMILResult r = ReadEntities(store, c.vertices, c.edges, c.faces, ranges, out, index))
+    return r;
+  auto vertex_at = [&](int tag) { return IndexIn(index.vertex, tag); };
+  std::unordered_map<int, int>& face_index = index.face;
+  std::unordered_map<int, int>& edge_index = index.edge;
 
   // Regions: a solid region's shells list the faces whose back side they hold; a void region's
   // shells list sheet faces (void on both sides: a face whose sides lie in two void regions, as
@@ -169,6 +187,108 @@ ZILKMILResult ReadBody(const Store& store, int body, record::BodyData& out, Rang
     out.regions.push_back(std::move(rd));
   }
   if (out.regions.empty()) out.regions.emplace_back();
+  return kResultOk;
+}
+
+}  // namespace zilkmil::bridge
+
+namespace zilkmil::bridge {
+
+namespace {
+
+// True when the whole read lists the face in a shell (see the regions of ReadBody).
+bool ListedInShell(const Store& store, const Face& face) {
+  if (SolidBehind(store, face)) return true;
+  const Shell* front = store.Get<Shell>(face.front_shell);
+  const Region* region = front ? store.Get<Region>(front->region) : nullptr;
+  return region != nullptr && !region->solid;
+}
+
+// True when a wire edge's shell is one the whole read's shape holds (a void region's).
+bool HeldWireEdge(const Store& store, const Edge& edge) {
+  const Shell* shell = store.Get<Shell>(edge.wire_shell);
+  const Region* region = shell ? store.Get<Region>(shell->region) : nullptr;
+  return region != nullptr && !region->solid;
+}
+
+void SortUnique(std::vector<int>& tags) {
+  std::sort(tags.begin(), tags.end());
+  tags.erase(std::unique(tags.begin(), tags.end()), tags.end());
+  if (!tags.empty() && tags.front() == 0) tags.erase(tags.begin());
+}
+
+}  // namespace
+
+ZILKMILResult ReadFaceSurroundings(const Store& store, int face, record::BodyData& out) {
+  const Face* target = store.Get<Face>(face);
+  if (!target) return store.IsLive(face) ? kResultWrongEntityType : kResultNotAnEntity;
+  const int body = target->body;
+  const Body* b = store.Get<Body>(body);
+  if (!b) return kResultFailure;
+  // The face's vertices and edges; then every face using an edge at one of them, and the wire
+  // edges there.
+  std::vector<int> corner_vertices, faces{face}, wire_edges;
+  std::vector<int> near_edges;
+  for (int l : target->loops) {
+    const Loop* loop = store.Get<Loop>(l);
+    corner_vertices.push_back(loop->vertex);
+    for (int ce : loop->coedges) {
+      const Edge* edge = store.Get<Edge>(store.Get<Coedge>(ce)->edge);
+      near_edges.push_back(store.Get<Coedge>(ce)->edge);
+      corner_vertices.push_back(edge->vertices[0]);
+      corner_vertices.push_back(edge->vertices[1]);
+    }
+  }
+  SortUnique(corner_vertices);
+  for (int v : corner_vertices) {
+    const Vertex* vertex = store.Get<Vertex>(v);
+    near_edges.insert(near_edges.end(), vertex->edges.begin(), vertex->edges.end());
+  }
+  SortUnique(near_edges);
+  for (int e : near_edges) {
+    const Edge* edge = store.Get<Edge>(e);
+    if (!edge) continue;
+    if (edge->wire_shell && HeldWireEdge(store, *edge)) wire_edges.push_back(e);
+    for (int ce : edge->coedges)
+      if (const Coedge* coedge = store.Get<Coedge>(ce))
+        if (const Loop* loop = store.Get<Loop>(coedge->loop)) faces.push_back(loop->face);
+  }
+  SortUnique(faces);
+  topology::OrderAsWalked(store, body, faces);
+
+  // Their entities, in the whole read's orders.
+  std::vector<int> edges = wire_edges, vertices;
+  for (int f : faces) {
+    for (int l : store.Get<Face>(f)->loops) {
+      const Loop* loop = store.Get<Loop>(l);
+      vertices.push_back(loop->vertex);
+      for (int ce : loop->coedges) edges.push_back(store.Get<Coedge>(ce)->edge);
+    }
+  }
+  SortUnique(edges);
+  for (int e : edges) {
+    const Edge* edge = store.Get<Edge>(e);
+    vertices.push_back(edge->vertices[0]);
+    vertices.push_back(edge->vertices[1]);
+  }
+  SortUnique(vertices);
+
+  out = record::BodyData{};
+  out.tag = body;
+  out.type = wire_edges.empty() ? record::BodyType::kSheet : record::BodyType::kGeneral;
+  ReadIndex index;
+  if (ZILKMILResult r = ReadEntities(store, vertices, edges, faces, Ranges::kKept, out, index))
+    return r;
+  // One void shell holds what the whole shape holds of these: the faces the whole read lists
+  // (the others are built but held by no shell, as there) and the wire edges.
+  record::RegionData region;
+  if (!b->regions.empty()) region.tag = b->regions.front();
+  record::ShellData shell;
+  for (int f : faces)
+    if (ListedInShell(store, *store.Get<Face>(f))) shell.faces.push_back(index.face[f]);
+  for (int e : wire_edges) shell.wire_edges.push_back(index.edge[e]);
+  region.shells.push_back(std::move(shell));
+  out.regions.push_back(std::move(region));
   return kResultOk;
 }
 

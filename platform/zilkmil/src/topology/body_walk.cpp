@@ -102,6 +102,43 @@ BodyContents WalkBody(const Store& store, int body) {
   return c;
 }
 
+void OrderAsWalked(const Store& store, int body, std::vector<int>& faces) {
+  // The few faces sought, sorted for a search at each side of a walk over the whole body.
+  std::vector<int> wanted = faces;
+  SortUnique(wanted);
+  std::vector<char> placed(wanted.size(), 0);
+  size_t left = wanted.size();
+  faces.clear();
+  const Body* b = store.Get<Body>(body);
+  if (!b) return;
+  for (int r : b->regions) {
+    const Region* region = store.Get<Region>(r);
+    if (!region) continue;
+    for (int sh : region->shells) {
+      // The side list as ForEachSide walks it, left as soon as every face is placed.
+      const Shell* shell = store.Get<Shell>(sh);
+      if (!shell) continue;
+      const size_t count = static_cast<size_t>(shell->n_sides);
+      size_t visited = 0;
+      for (FaceSide at = shell->first_side; at.face && visited < count; ++visited) {
+        if (left == 0) return;
+        const auto found = std::lower_bound(wanted.begin(), wanted.end(), at.face);
+        if (found != wanted.end() && *found == at.face) {
+          char& done = placed[static_cast<size_t>(found - wanted.begin())];
+          if (!done) {
+            done = 1;
+            --left;
+            faces.push_back(at.face);
+          }
+        }
+        const Face* f = store.Get<Face>(at.face);
+        if (!f) break;
+        at = f->next_side[at.front ? 0 : 1];
+      }
+    }
+  }
+}
+
 std::vector<int> BodyGeometry(const Store& store, const BodyContents& c) {
   std::vector<int> geometry;
   std::unordered_set<int> seen;

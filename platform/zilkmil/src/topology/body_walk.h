@@ -15,6 +15,10 @@ struct BodyContents {
 };
 BodyContents WalkBody(const store::Store& store, int body);
 
+// Puts some faces of a body (each once) in the order WalkBody lists them; faces it does not list
+// are dropped.
+void OrderAsWalked(const store::Store& store, int body, std::vector<int>& faces);
+
 // The geometry entities the body's topology refers to (surfaces, curves, points), each once.
 std::vector<int> BodyGeometry(const store::Store& store, const BodyContents& contents);
 

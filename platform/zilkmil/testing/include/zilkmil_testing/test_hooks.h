@@ -64,5 +64,8 @@ ZILKMIL_TESTING_API void SpoilNextStores(int calls = 1);
 // Replaces the point-on-curve test of etching (null: none; answer 0 or 157).
 ZILKMIL_TESTING_API void SetPointOnCurveCheck(ZILKMILResult (*check)(int curve, int point,
                                                                      double tolerance));
+// Face questions (span, curve intersection, containment) answer from their whole body's shape
+// on every call (on) or, as usual, from what the face depends on after a change (off).
+ZILKMIL_TESTING_API void AskFacesOnWholeBodies(bool on);
 
 }  // namespace zilkmil::test
