@@ -151,4 +151,28 @@ class Ps_Healer {
   [[nodiscard]] static bool SameFaults(const Ps_FaultList& list1, const Ps_FaultList& list2);
   // The Euclidean distance between two points.
   [[nodiscard]] static double Distance(const ZILKMILVector& a, const ZILKMILVector& b);
+  // ---- Edge curve repairs -----------------------------------------------------------------------
+  // (members of this group follow)
+
+  // ---- end of curve group -----------------------------------------------------------------------
+
+  // ---- Surface and face repairs -----------------------------------------------------------------
+  // (members of this group follow)
+
+  // ---- end of surface group ---------------------------------------------------------------------
+
+  // ---- Vertex merging, small edges, loop repairs and lump disjoin -------------------------------
+  // (members of this group follow)
+
+  // ---- end of topology group --------------------------------------------------------------------
+
+  // ---- Lofted surface repair and sliver faces ---------------------------------------------------
+  // (members of this group follow)
+
+  // ---- end of loft group ------------------------------------------------------------------------
+
+  // ---- Faces rebuilt from trimmed pcurves -------------------------------------------------------
+  // (members of this group follow)
+
+  // ---- end of trimmed group ---------------------------------------------------------------------
 };
