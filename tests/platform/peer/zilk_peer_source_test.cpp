@@ -14,7 +14,9 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
+#include <IGESControl_Writer.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -705,6 +707,59 @@ TEST(PeerSource, StepIsReadInItsOwnUnit) {
   BRepGProp::VolumeProperties(back, props, 1e-9);
   const double inch3 = 25.4 * 25.4 * 25.4;
   EXPECT_NEAR(props.Mass(), 6.0 * inch3, 1e-9 * 6.0 * inch3);
+}
+
+// An IGES file says its unit by a flag of its global section; each unit is read as the file gives
+// it, lengths unscaled.
+TEST(PeerSource, IgesIsReadInItsOwnUnit) {
+  const zilktest::EngineAllocations engine;
+  // The writer takes the box in millimetres and writes it in the file's unit.
+  const struct {
+    const char* written;
+    ZILKUnit unit;
+    double millimetres;
+  } cases[] = {{"IN", ZILKUnitInch, 25.4},       {"MM", ZILKUnitMillimeter, 1.0},
+               {"FT", ZILKUnitFoot, 304.8},      {"M", ZILKUnitMeter, 1e3},
+               {"KM", ZILKUnitKilometer, 1e6},   {"MIL", ZILKUnitMil, 0.0254},
+               {"UM", ZILKUnitMicrometer, 1e-3}, {"CM", ZILKUnitCentimeter, 10.0},
+               {"MI", ZILKUnitMile, 1609344.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    const std::string path = SrcTemporary(std::string("unit_") + c.written + ".igs");
+    {
+      const SrcQuiet quiet;
+      IGESControl_Controller::Init();
+      IGESControl_Writer writer(c.written, 0);
+      ASSERT_TRUE(writer.AddShape(BRepPrimAPI_MakeBox(1.0, 2.0, 3.0).Shape()));
+      writer.ComputeModel();
+      ASSERT_TRUE(writer.Write(path.c_str()));
+    }
+    ZILKDocumentHandle source(new ZILKPeerDocument(true, false, ZILKPeerDocument::kIges));
+    ASSERT_TRUE(source->DoLoad(SrcFile(path)).IsSuccess());
+    SrcRemove(path);
+    ZILKUnit unit = ZILKUnitUnset;
+    ASSERT_TRUE(source->GetUnit(unit).IsSuccess());
+    EXPECT_EQ(unit, c.unit);
+    ZILKPeerBRepExporter x(static_cast<ZILKPeerDocument*>(source.Get()));
+    int bodies = 0;
+    ASSERT_TRUE(x.GetNumberOfBodies(bodies).IsSuccess());
+    double low[3] = {1e300, 1e300, 1e300}, high[3] = {-1e300, -1e300, -1e300};
+    for (int b = 0; b < bodies; ++b) {
+      ZILKIdentifier body;
+      double bodyLow[3], bodyHigh[3];
+      ASSERT_TRUE(x.GetBodyAt(b, body).IsSuccess());
+      ASSERT_TRUE(x.GetBoundingBox(body, bodyLow, bodyHigh).IsSuccess());
+      for (int i = 0; i < 3; ++i) {
+        low[i] = std::min(low[i], bodyLow[i]);
+        high[i] = std::max(high[i], bodyHigh[i]);
+      }
+    }
+    // The box grows by the file's tolerance, 1e-7 in its own unit, on each side.
+    for (int i = 0; i < 3; ++i) {
+      const double expected = (i + 1.0) / c.millimetres;
+      EXPECT_NEAR(high[i] - low[i], expected, 1e-6 * expected + 3e-7) << i;
+    }
+  }
 }
 
 // Parts placed in an assembly are not bodies of the document: the assembly is kept for its own

@@ -73,50 +73,34 @@ bool StepLengthUnit(std::string name, SourceLengthUnit& unit) {
   return false;
 }
 
-// IGES's unit flags of the global section; flag 3 names the unit in the section's unit name.
+// IGES's length units by the unit flag of the global section, with the unit names the section
+// may carry; flag 3 names the unit only through the name (an inch may be "IN" or "INCH").
+struct IgesUnitEntry {
+  int flag;
+  const char* name;
+  ZILKUnit unit;
+};
+constexpr IgesUnitEntry kIgesUnits[] = {
+    {1, "INCH", ZILKUnitInch},     {1, "IN", ZILKUnitInch}, {2, "MM", ZILKUnitMillimeter},
+    {4, "FT", ZILKUnitFoot},       {5, "MI", ZILKUnitMile}, {6, "M", ZILKUnitMeter},
+    {7, "KM", ZILKUnitKilometer},  {8, "MIL", ZILKUnitMil}, {9, "UM", ZILKUnitMicrometer},
+    {10, "CM", ZILKUnitCentimeter}};
+
 bool IgesLengthUnit(int flag, std::string name, SourceLengthUnit& unit) {
-  if (flag == 3) {
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    const std::pair<const char*, int> names[] = {{"IN", 1}, {"INCH", 1}, {"MM", 2}, {"FT", 4},
-                                                 {"MI", 5}, {"M", 6},    {"KM", 7}, {"MIL", 8},
-                                                 {"UM", 9}, {"CM", 10}};
-    for (const auto& named : names) {
-      if (name == named.first) return IgesLengthUnit(named.second, "", unit);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  for (const IgesUnitEntry& entry : kIgesUnits) {
+    if (flag == 3 ? name == entry.name : flag == entry.flag) {
+      // The unit keeps the first name its flag lists, whichever name the file used.
+      for (const IgesUnitEntry& first : kIgesUnits) {
+        if (first.flag == entry.flag) {
+          unit = {first.unit, first.name};
+          return true;
+        }
+      }
     }
-    return false;
   }
-  switch (flag) {
-    case 1:
-      unit = {ZILKUnitInch, "INCH"};
-      return true;
-    case 2:
-      unit = {ZILKUnitMillimeter, "MM"};
-      return true;
-    case 4:
-      unit = {ZILKUnitFoot, "FT"};
-      return true;
-    case 5:
-      unit = {ZILKUnitMile, "MI"};
-      return true;
-    case 6:
-      unit = {ZILKUnitMeter, "M"};
-      return true;
-    case 7:
-      unit = {ZILKUnitKilometer, "KM"};
-      return true;
-    case 8:
-      unit = {ZILKUnitMil, "MIL"};
-      return true;
-    case 9:
-      unit = {ZILKUnitMicrometer, "UM"};
-      return true;
-    case 10:
-      unit = {ZILKUnitCentimeter, "CM"};
-      return true;
-    default:
-      return false;
-  }
+  return false;
 }
 
 // A new XCAF document, closed again unless handed on.
