@@ -25,15 +25,28 @@ constexpr double kLeavingRatioHigh = 1.0;
 constexpr double kUnmeasuredDistance = 1000.0;
 
 // The lengths of a surface's four boundary iso-curves, at low u, high u, low v and high v (0 for
-// one that could not be made or measured), and whether a request met a singularity (115).
+// one that could not be made or measured).
 struct BoundaryLengths {
   double length[4] = {0.0, 0.0, 0.0, 0.0};
-  bool singular = false;
 };
 
-// Measures the four boundary iso-curves of the surface over the span; the curves made for it are
-// deleted again.
-[[nodiscard]] BoundaryLengths MeasureBoundaries(int surface, const ZILKMILSpan& span);
+// The four boundary iso-curves of a surface over a span, at low u, high u, low v and high v, all
+// four asked for at once; deleted again when the object goes.
+class BoundaryCurves {
+ public:
+  BoundaryCurves(int surface, const ZILKMILSpan& span);
+  ~BoundaryCurves();
+  BoundaryCurves(const BoundaryCurves&) = delete;
+  BoundaryCurves& operator=(const BoundaryCurves&) = delete;
+
+  // A request met a singularity of the surface (115).
+  bool Singular() const { return singular_; }
+  [[nodiscard]] BoundaryLengths Lengths() const;
+
+ private:
+  int curves_[4] = {0, 0, 0, 0};
+  bool singular_ = false;
+};
 // A boundary longer than kHugeBoundary, or a span value beyond kLargestSpanValue.
 [[nodiscard]] bool IsHuge(const BoundaryLengths& measured, const ZILKMILSpan& span);
 // A boundary shorter than kDegenerateBoundary.

@@ -1,5 +1,8 @@
 // The healer's surface questions and repairs: the pole of a B-spline face's control net, found on
-// the one collapsed boundary row or column of nets built in the kernel.
+// the one collapsed boundary row or column of nets built in the kernel; a huge plane converted
+// over its face's span, a nearly collapsed boundary made an exact pole, a surface shared by two
+// faces left alone and one no face uses deleted, never a face lost; an edge leaving a surface
+// steeply; the box of a face's edges and a one-face body remade as a sheet.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,7 +14,9 @@
 #include "zilkmil/zilkmil.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/kernel_queries.h"
+#include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
+#include "zilktest/partition_state.h"
 
 namespace {
 
@@ -188,6 +193,351 @@ TEST(HealerSurfacePoleNet, WeightZeroAndBadRecords) {
       {0, 3, 4, net.data()}, {3, 0, 4, net.data()}, {3, 3, 5, net.data()}, {3, 3, 4, nullptr}};
   for (const auto& b : bad)
     EXPECT_FALSE(ps_healersurface::NetPole(b.rows, b.rowLength, b.dimension, b.vertices, pole));
+}
+
+// ---- Surface repairs --------------------------------------------------------------------------
+
+using zilkmil::testing::Alive;
+using zilkmil::testing::Amount;
+using zilkmil::testing::ClassOf;
+
+int SrOnlyFace(int body) {
+  Ps_KernelArray<int> faces;
+  EXPECT_EQ(ZILKMILBodyGetFaces(body, faces.count(), faces.out()), zilkmil::kResultOk);
+  EXPECT_EQ(faces.Count(), 1);
+  return faces.Count() > 0 ? faces[0] : 0;
+}
+
+int SrSurfaceOf(int face) {
+  int surface = 0;
+  EXPECT_EQ(ZILKMILFaceGetSurface(face, &surface), zilkmil::kResultOk);
+  return surface;
+}
+
+// The faces of the partition's bodies, all together.
+long SrFaceCount(int partition) {
+  Ps_KernelArray<int> bodies;
+  EXPECT_EQ(ZILKMILPartitionAskBodies(partition, bodies.count(), bodies.out()), zilkmil::kResultOk);
+  long faces = 0;
+  for (int i = 0; i < bodies.Count(); ++i) {
+    int n = 0;
+    EXPECT_EQ(ZILKMILBodyGetFaces(bodies[i], &n, nullptr), zilkmil::kResultOk);
+    faces += n;
+  }
+  return faces;
+}
+
+// A one-face sheet on a B-spline patch of 3 rows of 2 points, 10 x 10 in z = 0, whose first row
+// is drawn together to `gap` (0: the patch is a plain square).
+int SrNarrowedPatch(double gap) {
+  const std::vector<double> poles = {0, 0, 0, gap, 0, 0, 0, 5, 0, 10, 5, 0, 0, 10, 0, 10, 10, 0};
+  const std::vector<double> uKnots = {0, 0, 0, 1, 1, 1};
+  const std::vector<double> vKnots = {0, 0, 1, 1};
+  const ZILKMILLogical selfX = ZILKMILSessionIsSelf_X_CheckEnabled();
+  const ZILKMILLogical continuity = ZILKMILSessionIsContinuityCheckEnabled();
+  ZILKMILSessionSetSelf_X_CheckFlag(0);
+  ZILKMILSessionSetContinuityCheckFlag(0);
+  int surface = 0, sheet = 0;
+  if (ZILKMILCreateBSplSurface_2(3, 3, 2, 3, 2, poles.data(), uKnots.data(), vKnots.data(), 0, 0,
+                                 &surface) == zilkmil::kResultOk &&
+      ZILKMILSurfaceMakeSheetBody(surface, ZILKMILSpan{0, 0, 1, 1}, &sheet) != zilkmil::kResultOk)
+    sheet = 0;
+  ZILKMILSessionSetSelf_X_CheckFlag(selfX);
+  ZILKMILSessionSetContinuityCheckFlag(continuity);
+  return sheet;
+}
+
+// The plane of the huge face converted to a B-spline over the face's span: the face keeps its
+// area, name and count; a smooth 10 x 10 B-spline patch stays exactly as it is.
+TEST_F(HealerSurfaceRepairTest, HugePlaneIsConvertedOverItsFaceSpan) {
+  for (const bool huge : {true, false}) {
+    SCOPED_TRACE(huge ? "huge plane" : "smooth patch");
+    const int sheet =
+        huge ? zilkmil::testing::HugePlaneFace() : zilkmil::testing::FoldedBSplinePatch(true);
+    ASSERT_NE(sheet, 0);
+    const int face = SrOnlyFace(sheet);
+    const int surface = SrSurfaceOf(face);
+    const double area = Amount(face);
+    const long faces = SrFaceCount(partition_);
+    const zilktest::PartitionState state(partition_);
+    Ps_Healer healer(sheet);
+    healer.FixSurfaceDomain(surface);
+    EXPECT_EQ(SrFaceCount(partition_), faces);
+    if (!huge) {
+      EXPECT_TRUE(state.ExactlyAsItWas());
+      continue;
+    }
+    const int converted = SrSurfaceOf(face);
+    EXPECT_NE(converted, surface);
+    EXPECT_EQ(ClassOf(converted), zilkmil::kClassBSplineSurface);
+    EXPECT_FALSE(Alive(surface));
+    EXPECT_NEAR(Amount(face), area, 1e-6 * area);
+    EXPECT_EQ(zilkmil::testing::NameOf(face), "face 0");
+    // One surface in place of another.
+    EXPECT_EQ(state.NewEntities(), 0);
+  }
+}
+
+// The huge plane's surface also on a second face: nothing is done; on no face: it is deleted.
+TEST_F(HealerSurfaceRepairTest, SharedSurfaceIsLeftAloneAndAnUnusedOneDeleted) {
+  ZILKMILPlaneDef def;
+  int plane = 0;
+  ASSERT_EQ(ZILKMILCreatePlane(&def, &plane), zilkmil::kResultOk);
+  int first = 0, second = 0;
+  ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(plane, ZILKMILSpan{-5e6, -5e6, 0, 0}, &first),
+            zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(plane, ZILKMILSpan{0, 0, 5e6, 5e6}, &second),
+            zilkmil::kResultOk);
+  // The second face is put on the first face's plane (the same plane): one surface, two faces.
+  const int shared = SrSurfaceOf(SrOnlyFace(first));
+  const int secondFace = SrOnlyFace(second);
+  const int own = SrSurfaceOf(secondFace);
+  ZILKMILLogical sense = 1;
+  ASSERT_EQ(ZILKMILTplgyDeleteGeom(secondFace), zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILFacesAttachSurfaces(1, &secondFace, &shared, &sense), zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &own), zilkmil::kResultOk);
+  ASSERT_EQ(SrSurfaceOf(secondFace), shared);
+  {
+    const zilktest::PartitionState state(partition_);
+    Ps_Healer healer(first);
+    healer.FixSurfaceDomain(shared);
+    EXPECT_TRUE(state.ExactlyAsItWas());
+  }
+  int unused = 0;
+  ASSERT_EQ(ZILKMILCreatePlane(&def, &unused), zilkmil::kResultOk);
+  const long faces = SrFaceCount(partition_);
+  Ps_Healer healer(first);
+  healer.FixSurfaceDomain(unused);
+  EXPECT_FALSE(Alive(unused));
+  EXPECT_EQ(SrFaceCount(partition_), faces);
+}
+
+// A spun surface whose boundary iso-curve meets the axis goes to the re-creation with poles
+// without a length being taken; a plane given the same answer is left alone. Either way the face
+// stays.
+TEST_F(HealerSurfaceRepairTest, SingularBoundaryOfASpunSurfaceGoesToThePoleRecreation) {
+  int line = 0, profile = 0, spun = 0, spunSheet = 0;
+  ZILKMILLineDef lineDef;
+  lineDef.location = ZILKMILVector{0, 0, 0};
+  lineDef.direction = ZILKMILVector{0.6, 0, 0.8};
+  ASSERT_EQ(ZILKMILCreateLine(&lineDef, &line), zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILCreateTrimCurve(line, 0.0, 5.0, &profile), zilkmil::kResultOk);
+  ZILKMILSingleAxisDef axis;
+  ASSERT_EQ(ZILKMILSpinCurveWithOptions(profile, axis, nullptr, &spun), zilkmil::kResultOk);
+  ASSERT_EQ(ClassOf(spun), zilkmil::kClassSpunSurface);
+  ZILKMILSpan span{};
+  ASSERT_EQ(ZILKMILSurfaceGetSpan(spun, &span), zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(spun, span, &spunSheet), zilkmil::kResultOk);
+  const int planeSheet = zilkmil::testing::HugePlaneFace(true);
+  ASSERT_NE(planeSheet, 0);
+
+  const struct {
+    const char* what;
+    int sheet;
+    bool recreated;
+  } cases[] = {{"spun", spunSheet, true}, {"plane", planeSheet, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int face = SrOnlyFace(c.sheet);
+    const int surface = SrSurfaceOf(face);
+    zilktest::KernelScript script;
+    script.Answer("ZILKMILSurfaceUIsoparamCurve", zilkmil::kResultAtSingularity);
+    // The replacement's first step, the owning-face query, is the sign that the re-creation
+    // ran; it is refused, so that the (slow) re-making of the spun surface's net is not run.
+    script.Answer("ZILKMILSurfaceGetOwningFaces", zilkmil::kResultFailure);
+    Ps_Healer healer(c.sheet);
+    healer.FixSurfaceDomain(surface);
+    EXPECT_EQ(script.Calls("ZILKMILGetCurveLength"), 0);
+    EXPECT_EQ(script.Calls("ZILKMILSurfaceGetOwningFaces") > 0, c.recreated);
+    EXPECT_EQ(SrOnlyFace(c.sheet), face);
+  }
+}
+
+// A boundary 5e-5 long is made an exact pole on its one face (the face then has a pole and keeps
+// its area); on no face the surface is deleted; a patch whose collapsed row lies inside, or a
+// tag that is no surface, is left as it is.
+TEST_F(HealerSurfaceRepairTest, DegenerateBoundaryIsMadeAnExactPole) {
+  const int sheet = SrNarrowedPatch(5e-5);
+  ASSERT_NE(sheet, 0);
+  const int face = SrOnlyFace(sheet);
+  const int surface = SrSurfaceOf(face);
+  ZILKMILPointDef pole;
+  EXPECT_FALSE(Ps_Healer::FindSurfacePole(face, pole));
+  const double area = Amount(face);
+  Ps_Healer healer(sheet);
+  healer.FixDegenerateSurface(surface);
+  const int remade = SrSurfaceOf(face);
+  EXPECT_NE(remade, surface);
+  EXPECT_FALSE(Alive(surface));
+  EXPECT_TRUE(Ps_Healer::FindSurfacePole(face, pole));
+  EXPECT_NEAR(Amount(face), area, 1e-3 * area);
+
+  // The same surface free of any face.
+  const int freeSheet = SrNarrowedPatch(5e-5);
+  const int freeSurface = SrSurfaceOf(SrOnlyFace(freeSheet));
+  int copy = 0;
+  ASSERT_EQ(ZILKMILCopyEntity(freeSurface, &copy), zilkmil::kResultOk);
+  healer.FixDegenerateSurface(copy);
+  EXPECT_FALSE(Alive(copy));
+
+  const int inner = zilkmil::testing::CollapsedRowBSplinePatch();
+  const int square = SrNarrowedPatch(10.0);
+  ASSERT_NE(inner * square, 0);
+  for (const int untouched : {inner, square}) {
+    const zilktest::PartitionState state(partition_);
+    healer.FixDegenerateSurface(SrSurfaceOf(SrOnlyFace(untouched)));
+    healer.FixDegenerateSurface(SrOnlyFace(untouched));
+    EXPECT_TRUE(state.ExactlyAsItWas());
+  }
+}
+
+// A nearly collapsed boundary made again with poles: a new B-spline surface with an exact pole
+// on the face, the old one gone, the area kept. A refused attach is undone: the face keeps its
+// old surface, which is not deleted, and nothing is left behind. The catalogue's patch whose
+// collapsed row lies inside its net cannot be mended by poles (the re-made surface is as
+// degenerate and is not taken): it keeps its surface, and nothing is left behind either.
+TEST_F(HealerSurfaceRepairTest, RecreationWithPolesReplacesTheSurfaceOrLeavesItInUse) {
+  const struct {
+    const char* what;
+    bool innerRow;
+    bool refused;
+  } cases[] = {{"attach made", false, false},
+               {"attach refused", false, true},
+               {"collapsed row inside", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int sheet =
+        c.innerRow ? zilkmil::testing::CollapsedRowBSplinePatch() : SrNarrowedPatch(5e-5);
+    ASSERT_NE(sheet, 0);
+    const int face = SrOnlyFace(sheet);
+    const int surface = SrSurfaceOf(face);
+    const double area = Amount(face);
+    const long faces = SrFaceCount(partition_);
+    const zilktest::PartitionState state(partition_);
+    Ps_Healer healer(sheet);
+    {
+      zilktest::KernelScript script;
+      if (c.refused) script.Answer("ZILKMILFacesAttachSurfaces", zilkmil::kResultFailure, 2);
+      healer.RecreateSurfaceWithPoles(surface);
+    }
+    EXPECT_EQ(SrFaceCount(partition_), faces);
+    EXPECT_EQ(SrOnlyFace(sheet), face);
+    if (c.refused || c.innerRow) {
+      EXPECT_EQ(SrSurfaceOf(face), surface);
+      EXPECT_TRUE(state.ExactlyAsItWas());
+      continue;
+    }
+    const int remade = SrSurfaceOf(face);
+    EXPECT_NE(remade, surface);
+    EXPECT_EQ(ClassOf(remade), zilkmil::kClassBSplineSurface);
+    EXPECT_FALSE(Alive(surface));
+    ZILKMILPointDef pole;
+    EXPECT_TRUE(Ps_Healer::FindSurfacePole(face, pole));
+    EXPECT_NEAR(Amount(face), area, 1e-3 * area);
+    // One surface in place of another; the pcurves the edges held in the old surface's
+    // parameters go with it.
+    EXPECT_LE(state.NewEntities(), 0);
+  }
+}
+
+// ---- Edges leaving a surface, face boxes, sheets of one face ----------------------------------
+
+// The decision on the two end distances and the length (the distances' order matters: the first
+// end is looked at first).
+TEST(HealerSurfaceLeaving, RatioOfTheFarEndToTheLengthDecides) {
+  const struct {
+    double first, second, length;
+    bool leaving;
+  } cases[] = {
+      {0.0, 0.0, 2.0, false},     // both ends on the surface
+      {0.0, 1.5, 2.0, true},      // ratio 0.75
+      {0.0, 2.5, 2.0, false},     // ratio 1.25, not below 1
+      {0.0, 2.0, 2.0, false},     // ratio 1 exactly
+      {0.0, 0.2, 2.0, false},     // ratio 0.1 exactly
+      {0.0, 0.21, 2.0, true},     // just above 0.1
+      {1.5, 0.0, 2.0, true},      // the second end on the surface
+      {1e-7, 1.5, 2.0, true},     // within 1e-7 counts as on
+      {2e-7, 1.5, 2.0, false},    // neither end on the surface
+      {0.0, 1000.0, 2.0, false},  // unmeasured
+      {0.0, 1.5, 0.0, false},     // no length
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.second) + " " +
+                 std::to_string(c.length));
+    EXPECT_EQ(ps_healersurface::LeavesSurface(c.first, c.second, c.length), c.leaving);
+  }
+}
+
+// Edges of length 2 starting on the plane z = 0 of a sheet and rising to a height: 1.5 leaves
+// it, 0.15 does not, nor does a vertical edge (ratio 1), nor one standing wholly off it.
+TEST_F(HealerSurfaceRepairTest, EdgeRisingFromAFaceLeavesItBetweenATenthAndItsLength) {
+  const int sheet = zilkmil::testing::HugePlaneFace(true);
+  ASSERT_NE(sheet, 0);
+  const int face = SrOnlyFace(sheet);
+  const struct {
+    double base, height;
+    bool leaving;
+  } cases[] = {{0.0, 1.5, true}, {0.0, 0.15, false}, {0.0, 2.0, false}, {0.5, 1.5, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.height));
+    const double run = std::sqrt(4.0 - c.height * c.height);
+    ZILKMILLineDef def;
+    def.location = ZILKMILVector{1.0, 1.0, c.base};
+    def.direction = ZILKMILVector{run / 2.0, 0.0, c.height / 2.0};
+    int line = 0, wire = 0;
+    ASSERT_EQ(ZILKMILCreateLine(&def, &line), zilkmil::kResultOk);
+    ASSERT_EQ(ZILKMILCreateWireBodyFromCurve(line, ZILKMILDomain{0.0, 2.0}, &wire),
+              zilkmil::kResultOk);
+    const int edge = List(ZILKMILBodyGetEdges, wire).at(0);
+    EXPECT_EQ(Ps_Healer::IsEdgeLeavingSurface(face, edge), c.leaving);
+  }
+}
+
+// The box of a cube face's edges is the face's own square; no edges give the zero box.
+TEST_F(HealerSurfaceRepairTest, FaceBoxIsTheBoxOfItsEdges) {
+  const int cube = zilkmil::testing::EdgeWithoutCurve(true);
+  ASSERT_NE(cube, 0);
+  bool checked = false;
+  for (const int face : List(ZILKMILBodyGetFaces, cube)) {
+    ZILKMILBox box;
+    box.x_low = 99.0;
+    ASSERT_TRUE(Ps_Healer::GetFaceBox(face, box));
+    const double lows[3] = {box.x_low, box.y_low, box.z_low};
+    const double highs[3] = {box.x_high, box.y_high, box.z_high};
+    int flat = 0;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(lows[k] == highs[k] ? 0.0 : highs[k] - lows[k], lows[k] == highs[k] ? 0.0 : 10.0,
+                  1e-6);
+      EXPECT_GT(lows[k], -1e-6);
+      EXPECT_LT(highs[k], 10.0 + 1e-6);
+      if (highs[k] - lows[k] < 1e-6) ++flat;
+    }
+    EXPECT_EQ(flat, 1);
+    checked = true;
+  }
+  EXPECT_TRUE(checked);
+  ZILKMILBox none;
+  none.x_low = 99.0;
+  EXPECT_TRUE(Ps_Healer::GetFaceBox(cube, none));
+  EXPECT_EQ(none.x_low, 0.0);
+  EXPECT_EQ(none.z_high, 0.0);
+}
+
+// A one-face sheet is made again as a sheet of its surface over the face's span, of the same
+// area; a cube (six faces) is not.
+TEST_F(HealerSurfaceRepairTest, SingleFaceBodyIsRemadeAsASheetOfItsSurface) {
+  const int sheet = zilkmil::testing::FoldedBSplinePatch(true);
+  const int cube = zilkmil::testing::EdgeWithoutCurve(true);
+  ASSERT_NE(sheet * cube, 0);
+  Ps_Healer one(sheet);
+  ASSERT_TRUE(one.MakeSheetFromSingleFace());
+  ASSERT_NE(one.ReplacementBody, 0);
+  EXPECT_NE(one.ReplacementBody, sheet);
+  EXPECT_NEAR(Amount(one.ReplacementBody), Amount(sheet), 1e-6 * Amount(sheet));
+  EXPECT_EQ(zilkmil::testing::FaultCount(one.ReplacementBody), 0);
+  Ps_Healer six(cube);
+  EXPECT_FALSE(six.MakeSheetFromSingleFace());
+  EXPECT_EQ(six.ReplacementBody, 0);
 }
 
 }  // namespace
