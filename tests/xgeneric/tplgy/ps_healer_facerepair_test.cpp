@@ -276,3 +276,175 @@ TEST_F(HealerFaceRepairTest, PCurveTriesAndRefusalsKeepTheOldPCurve) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The G1 re-make and the kernel's face repair -----------------------------------------------
+
+int FrOnlyFace(int body) {
+  const std::vector<int> faces = FrList(ZILKMILBodyGetFaces, body);
+  EXPECT_EQ(faces.size(), 1u);
+  return faces.empty() ? 0 : faces[0];
+}
+
+// A sheet on a cone.
+int FrConeSheet() {
+  ZILKMILConeDef def;
+  def.radius = 2.0;
+  def.half_angle = 0.3;
+  int cone = 0, sheet = 0;
+  EXPECT_EQ(ZILKMILCreateCone(&def, &cone), zilkmil::kResultOk);
+  EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(cone, ZILKMILSpan{0.0, 0.0, 3.0, 2.0}, &sheet),
+            zilkmil::kResultOk);
+  return sheet;
+}
+
+// Faces whose surface is no B-spline, and tags that are no face: false at once, nothing changed.
+TEST_F(HealerFaceRepairTest, G1RemakeTakesOnlyBSplineFaces) {
+  const int cone = FrConeSheet();
+  const int plane = zilkmil::testing::HugePlaneFace(true);
+  ASSERT_NE(cone * plane, 0);
+  const struct {
+    const char* what;
+    int tag;
+  } cases[] = {{"cone face", FrOnlyFace(cone)},
+               {"plane face", FrOnlyFace(plane)},
+               {"body", plane},
+               {"dead tag", 987654}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool lenient : {false, true}) {
+      const zilktest::PartitionState state(partition_);
+      Ps_Healer healer(plane);
+      EXPECT_FALSE(healer.RemakeFaceSurfaceG1(c.tag, lenient));
+      EXPECT_TRUE(state.ExactlyAsItWas());
+    }
+  }
+}
+
+// The G1 re-make of a smooth B-spline patch under each attach outcome, in both modes. An attach
+// that stood (at once, or with the checks off: 70) leaves a new surface on the face of the same
+// area; a refusal (77, 157) is undone, the partition exactly as it was. Not lenient, the answer
+// is true only when the attach stood; lenient, it is always true.
+TEST_F(HealerFaceRepairTest, G1RemakeAnswersWhetherTheAttachStood) {
+  const struct {
+    const char* what;
+    ZILKMILResult refusal;  // what the session's attach answers; 0: nothing scripted
+    int refusals;
+    bool stands;
+  } cases[] = {
+      {"attached", 0, 0, true},
+      {"attached with the checks off", zilkmil::kResultBadSheetSurface, 1, true},
+      {"refused as unfit (77)", zilkmil::kResultBadSheetSurface, 2, false},
+      {"refused (157)", zilkmil::kResultFailure, 2, false},
+  };
+  for (const auto& c : cases) {
+    for (const bool lenient : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (lenient ? ", lenient" : ""));
+      const int sheet = zilkmil::testing::FoldedBSplinePatch(true);
+      ASSERT_NE(sheet, 0);
+      const int face = FrOnlyFace(sheet);
+      const int surface = FrSurfaceOf(face).surface;
+      const double area = Amount(face);
+      const zilktest::PartitionState state(partition_);
+      Ps_Healer healer(sheet);
+      bool answer = false;
+      {
+        zilktest::KernelScript script;
+        if (c.refusals > 0) script.Answer("ZILKMILFacesAttachSurfaces", c.refusal, c.refusals);
+        answer = healer.RemakeFaceSurfaceG1(face, lenient);
+      }
+      EXPECT_EQ(answer, lenient || c.stands);
+      EXPECT_EQ(FrOnlyFace(sheet), face);
+      if (c.stands) {
+        EXPECT_NE(FrSurfaceOf(face).surface, surface);
+        EXPECT_FALSE(Alive(surface));
+        EXPECT_NEAR(Amount(face), area, 1e-6 * area);
+      } else {
+        EXPECT_EQ(FrSurfaceOf(face).surface, surface);
+        EXPECT_TRUE(state.ExactlyAsItWas());
+      }
+      EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), zilkmil::kResultOk);
+    }
+  }
+}
+
+// The folded patch: the kernel's face repair finds its surface crossing itself (86); the healer's
+// face repair then answers the attach of the surface re-made with poles: a surface that stood is
+// new on the face, otherwise the partition is as the edge repairs left it.
+TEST_F(HealerFaceRepairTest, FaceRepairOfTheFoldedPatchRemakesTheSurfaceOrRollsBack) {
+  {
+    const int probe = zilkmil::testing::FoldedBSplinePatch();
+    ASSERT_NE(probe, 0);
+    const ZILKMILFaceRepairOpt options;
+    ZILKMILTplgyTrack track;
+    EXPECT_EQ(ZILKMILFaceRepair(FrOnlyFace(probe), &options, &track),
+              zilkmil::kResultSelfIntersecting);
+    if (track.records != nullptr) {
+      EXPECT_EQ(ZILKMILTrackMemoryFree(&track), zilkmil::kResultOk);
+    }
+  }
+  const int sheet = zilkmil::testing::FoldedBSplinePatch();
+  ASSERT_NE(sheet, 0);
+  int face = FrOnlyFace(sheet);
+  const int surface = FrSurfaceOf(face).surface;
+  Ps_Healer healer(sheet);
+  zilktest::KernelScript script;
+  const ZILKMILResult result = healer.FaceRepair(face);
+  EXPECT_EQ(script.Calls("ZILKMILFaceRepair"), 1);
+  EXPECT_EQ(FrOnlyFace(sheet), face);
+  const int now = FrSurfaceOf(face).surface;
+  if (result == zilkmil::kResultOk || result == zilkmil::kResultAcceptedWithChecksOff) {
+    EXPECT_NE(now, surface);
+    EXPECT_FALSE(Alive(surface));
+  } else {
+    EXPECT_EQ(now, surface);
+  }
+}
+
+// The face repair's three ways on a smooth B-spline patch, with the kernel's answers scripted: a
+// refusal is answered as it is; 86 re-makes the face's surface from its net with poles, the
+// patch keeping its area and a clean check; 86 with a refused attach answers the refusal and
+// leaves the face its surface, nothing left behind. (The edge repairs before may note the edges'
+// parameter ranges, so the partition's records are compared by count.)
+TEST_F(HealerFaceRepairTest, FaceRepairAnswersTheKernelOrTheAttach) {
+  const struct {
+    const char* what;
+    ZILKMILResult repair;
+    bool attachRefused;
+    ZILKMILResult result;
+    bool remade;
+  } cases[] = {
+      {"repair refused", zilkmil::kResultFailure, false, zilkmil::kResultFailure, false},
+      {"surface crosses itself", zilkmil::kResultSelfIntersecting, false, zilkmil::kResultOk, true},
+      {"surface crosses itself, attach refused", zilkmil::kResultSelfIntersecting, true,
+       zilkmil::kResultFailure, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int sheet = zilkmil::testing::FoldedBSplinePatch(true);
+    ASSERT_NE(sheet, 0);
+    int face = FrOnlyFace(sheet);
+    const FrOrientedSurface before = FrSurfaceOf(face);
+    const double area = Amount(sheet);
+    const zilktest::PartitionState state(partition_);
+    Ps_Healer healer(sheet);
+    ZILKMILResult result = zilkmil::kResultOk;
+    {
+      zilktest::KernelScript script;
+      script.Answer("ZILKMILFaceRepair", c.repair);
+      if (c.attachRefused) script.Answer("ZILKMILFacesAttachSurfaces", zilkmil::kResultFailure, 2);
+      result = healer.FaceRepair(face);
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(FrOnlyFace(sheet), face);
+    EXPECT_EQ(FrSurfaceOf(face).surface != before.surface, c.remade);
+    EXPECT_EQ(FrSurfaceOf(face).sense, before.sense);
+    EXPECT_LE(state.NewEntities(), 0);
+    EXPECT_EQ(FaultCount(sheet), 0);
+    EXPECT_NEAR(Amount(sheet), area, 1e-6 * area);
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), zilkmil::kResultOk);
+  }
+}
+
+}  // namespace

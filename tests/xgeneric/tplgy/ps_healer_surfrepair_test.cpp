@@ -312,6 +312,48 @@ TEST_F(HealerSurfaceRepairTest, SharedSurfaceIsLeftAloneAndAnUnusedOneDeleted) {
   EXPECT_EQ(SrFaceCount(partition_), faces);
 }
 
+// A surface no face uses but geometry is built on: the kernel refuses its deletion, and only
+// the geometry built on it that nothing uses goes instead. An offset surface that a face holds
+// stays, and so does the face.
+TEST_F(HealerSurfaceRepairTest, HeldOrphanSurfaceLosesOnlyItsUnusedOwners) {
+  for (const bool onFace : {true, false}) {
+    SCOPED_TRACE(onFace ? "offset on a face" : "free offset");
+    ZILKMILPlaneDef def;
+    int plane = 0, offset = 0, sheet = 0;
+    ASSERT_EQ(ZILKMILCreatePlane(&def, &plane), zilkmil::kResultOk);
+    ZILKMILOffsetSurfaceDef offsetDef;
+    offsetDef.base_surface = plane;
+    offsetDef.distance = 2.0;
+    ASSERT_EQ(ZILKMILCreateOffsetSurface(&offsetDef, &offset), zilkmil::kResultOk);
+    if (onFace) {
+      // The sheet's face is given the offset surface itself in place of the copy it was made on.
+      ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(offset, ZILKMILSpan{0, 0, 10, 10}, &sheet),
+                zilkmil::kResultOk);
+      const int face = SrOnlyFace(sheet);
+      const int made = SrSurfaceOf(face);
+      if (made != offset) {
+        int current = 0;
+        ZILKMILLogical sense = 1;
+        ASSERT_EQ(ZILKMILFaceGetOrientedSurface(face, &current, &sense), zilkmil::kResultOk);
+        ASSERT_EQ(ZILKMILTplgyDeleteGeom(face), zilkmil::kResultOk);
+        ASSERT_EQ(ZILKMILFacesAttachSurfaces(1, &face, &offset, &sense), zilkmil::kResultOk);
+        ASSERT_EQ(ZILKMILDeleteEntity(1, &made), zilkmil::kResultOk);
+      }
+      ASSERT_EQ(SrSurfaceOf(face), offset);
+    }
+    const long faces = SrFaceCount(partition_);
+    Ps_Healer healer(sheet);
+    // The plane's unbounded span makes it a surface to convert; no face uses it.
+    healer.FixSurfaceDomain(plane);
+    EXPECT_TRUE(Alive(plane));
+    EXPECT_EQ(Alive(offset), onFace);
+    EXPECT_EQ(SrFaceCount(partition_), faces);
+    if (onFace) {
+      EXPECT_NEAR(Amount(sheet), 100.0, 1e-9);
+    }
+  }
+}
+
 // A spun surface whose boundary iso-curve meets the axis goes to the re-creation with poles
 // without a length being taken; a plane given the same answer is left alone. Either way the face
 // stays.
