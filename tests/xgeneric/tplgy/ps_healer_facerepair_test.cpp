@@ -388,6 +388,7 @@ TEST_F(HealerFaceRepairTest, FaceRepairOfTheFoldedPatchRemakesTheSurfaceOrRollsB
   ASSERT_NE(sheet, 0);
   int face = FrOnlyFace(sheet);
   const int surface = FrSurfaceOf(face).surface;
+  const zilktest::PartitionState state(partition_);
   Ps_Healer healer(sheet);
   zilktest::KernelScript script;
   const ZILKMILResult result = healer.FaceRepair(face);
@@ -400,6 +401,8 @@ TEST_F(HealerFaceRepairTest, FaceRepairOfTheFoldedPatchRemakesTheSurfaceOrRollsB
   } else {
     EXPECT_EQ(now, surface);
   }
+  // A surface re-made but not taken is not left behind.
+  EXPECT_LE(state.NewEntities(), 0);
 }
 
 // The face repair's three ways on a smooth B-spline patch, with the kernel's answers scripted: a

@@ -511,26 +511,38 @@ TEST(HealerSurfaceLeaving, RatioOfTheFarEndToTheLengthDecides) {
 }
 
 // Edges of length 2 starting on the plane z = 0 of a sheet and rising to a height: 1.5 leaves
-// it, 0.15 does not, nor does a vertical edge (ratio 1), nor one standing wholly off it.
+// it, 0.15 does not, nor does a vertical edge (ratio 1), nor one standing wholly off it. The
+// edges lie on lines trimmed to them; an edge turned to run against its curve is measured over
+// the curve's own parameters all the same.
 TEST_F(HealerSurfaceRepairTest, EdgeRisingFromAFaceLeavesItBetweenATenthAndItsLength) {
   const int sheet = zilkmil::testing::HugePlaneFace(true);
   ASSERT_NE(sheet, 0);
   const int face = SrOnlyFace(sheet);
   const struct {
     double base, height;
+    bool reversed;
     bool leaving;
-  } cases[] = {{0.0, 1.5, true}, {0.0, 0.15, false}, {0.0, 2.0, false}, {0.5, 1.5, false}};
+  } cases[] = {{0.0, 1.5, false, true},  {0.0, 1.5, true, true},  {0.0, 0.15, false, false},
+               {0.0, 2.0, false, false}, {0.0, 2.0, true, false}, {0.5, 1.5, false, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.height));
+    SCOPED_TRACE(std::to_string(c.height) + (c.reversed ? " reversed" : ""));
     const double run = std::sqrt(4.0 - c.height * c.height);
     ZILKMILLineDef def;
     def.location = ZILKMILVector{1.0, 1.0, c.base};
     def.direction = ZILKMILVector{run / 2.0, 0.0, c.height / 2.0};
-    int line = 0, wire = 0;
+    int line = 0, trimmed = 0, wire = 0;
     ASSERT_EQ(ZILKMILCreateLine(&def, &line), zilkmil::kResultOk);
-    ASSERT_EQ(ZILKMILCreateWireBodyFromCurve(line, ZILKMILDomain{0.0, 2.0}, &wire),
+    ASSERT_EQ(ZILKMILCreateTrimCurve(line, 0.0, 2.0, &trimmed), zilkmil::kResultOk);
+    ASSERT_EQ(ZILKMILCreateWireBodyFromCurve(trimmed, ZILKMILDomain{0.0, 2.0}, &wire),
               zilkmil::kResultOk);
     const int edge = List(ZILKMILBodyGetEdges, wire).at(0);
+    if (c.reversed) {
+      ASSERT_EQ(ZILKMILReverseEdge(edge), zilkmil::kResultOk);
+      int curve = 0;
+      ZILKMILLogical sense = 1;
+      ASSERT_EQ(ZILKMILEdgeGetOrientedCurve(edge, &curve, &sense), zilkmil::kResultOk);
+      ASSERT_EQ(sense, 0);
+    }
     EXPECT_EQ(Ps_Healer::IsEdgeLeavingSurface(face, edge), c.leaving);
   }
 }
