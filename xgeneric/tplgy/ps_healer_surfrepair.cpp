@@ -105,6 +105,15 @@ bool SrAnyFailure(ZILKMILResult result) {
   return result != zilkmil::kResultOk;
 }
 
+// The attach results the re-creation with poles keeps.
+constexpr ZILKMILResult kSrPoleAttachKept[] = {zilkmil::kResultOk, zilkmil::kResultBadArgument};
+
+bool SrPoleAttachRefused(ZILKMILResult result) {
+  for (const ZILKMILResult kept : kSrPoleAttachKept)
+    if (result == kept) return false;
+  return true;
+}
+
 // The surface replacement on the surface's one owning face: no face, the surface is deleted; two
 // or more, or a failed query, nothing is done; one, the surface `make` builds is attached to it
 // in a rollback bracket, undone when `refused` says so. A new surface that did not stay on the
@@ -196,8 +205,7 @@ void Ps_Healer::FixDegenerateSurface(int surface) {
 
 void Ps_Healer::RecreateSurfaceWithPoles(int surface) {
   SrReplaceOnOwningFace(
-      surface, [surface](int) { return SrRemadeWithPoles(surface); },
-      [](ZILKMILResult result) { return result != zilkmil::kResultOk && result != 1; });
+      surface, [surface](int) { return SrRemadeWithPoles(surface); }, SrPoleAttachRefused);
   // The old surface goes only when no face uses it any more: after a refused, undone attach the
   // face still holds it.
   ZILKMILLogical alive = 0;

@@ -482,6 +482,45 @@ TEST_F(HealerSurfaceRepairTest, RecreationWithPolesReplacesTheSurfaceOrLeavesItI
   }
 }
 
+// The thresholds of the surface tests on either side: a boundary longer than 500 or a span
+// value beyond 2e7 (either sign) makes a surface huge; one shorter than 1e-4 makes it
+// degenerate; a boundary polygon shorter than 1e-7 is collapsed.
+TEST(HealerSurfaceThresholds, EachBoundOnEitherSide) {
+  const ZILKMILSpan small{-1.0, -1.0, 1.0, 1.0};
+  const struct {
+    double length;
+    ZILKMILSpan span;
+    bool huge;
+    bool degenerate;
+  } cases[] = {
+      {500.0, small, false, false},
+      {500.001, small, true, false},
+      {1e-4, small, false, false},
+      {0.99e-4, small, false, true},
+      {1.0, ZILKMILSpan{-2e7, -1.0, 2e7, 1.0}, false, false},
+      {1.0, ZILKMILSpan{-1.0, -2.0001e7, 1.0, 1.0}, true, false},
+      {1.0, ZILKMILSpan{-1.0, -1.0, 1.0, 2.0001e7}, true, false},
+      {1.0, ZILKMILSpan{-1e100, -1e100, 1e100, 1e100}, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " " + std::to_string(c.span.v_low) + " " +
+                 std::to_string(c.span.v_high));
+    for (int side = 0; side < 4; ++side) {
+      ps_healersurface::BoundaryLengths measured;
+      for (double& length : measured.length) length = 10.0;
+      measured.length[side] = c.length;
+      EXPECT_EQ(ps_healersurface::IsHuge(measured, c.span), c.huge);
+      EXPECT_EQ(ps_healersurface::IsDegenerate(measured), c.degenerate);
+    }
+  }
+  // A last row whose two points stand 0.9e-7 apart is collapsed; 1.1e-7 apart it is not.
+  for (const double gap : {0.9e-7, 1.1e-7}) {
+    const std::vector<double> net = {0, 0, 0, 0, 1, 0, 5, 5, 5, 5 + gap, 5, 5};
+    ZILKMILVector pole{};
+    EXPECT_EQ(ps_healersurface::NetPole(2, 2, 3, net.data(), pole), gap < 1e-7);
+  }
+}
+
 // ---- Edges leaving a surface, face boxes, sheets of one face ----------------------------------
 
 // The decision on the two end distances and the length (the distances' order matters: the first
