@@ -62,6 +62,21 @@ std::vector<int> TlPlaceTwice(int body, int* assembly) {
   return instances;
 }
 
+// The two-lump clashing solid with a third cube, (-5, -5, -5) to (5, 5, 5), clashing with its
+// first lump.
+int TlThreeClashingLumps() {
+  const int body = zilkmil::testing::OverlappingLumps();
+  const int cube = zilkmil::testing::VertexOffEdges(true);
+  ZILKMILMorphDef shift;
+  for (int k = 0; k < 3; ++k) shift.matrix[k][3] = -5.0;
+  int transform = 0;
+  EXPECT_EQ(ZILKMILCreateTransform(&shift, &transform), zilkmil::kResultOk);
+  EXPECT_EQ(ZILKMILBodyTransform(cube, transform, 1e-6), zilkmil::kResultOk);
+  const std::vector<int> regions = TlList(ZILKMILBodyGetLumps, body);
+  EXPECT_EQ(ZILKMILRegionCombineBodies(regions.at(0), cube), zilkmil::kResultOk);
+  return body;
+}
+
 class HealerLumpsTest : public TopologySession {};
 
 // The two-lump clashing solid comes apart into two bodies, the second piece first and the body
@@ -86,6 +101,22 @@ TEST_F(HealerLumpsTest, ClashingLumpsDisjoinIntoPiecesOfTheSameVolume) {
   }
   EXPECT_NEAR(sum, volume, 1e-9 * volume);
   EXPECT_EQ(TlList(ZILKMILPartitionAskAssemblies, partition_), assemblies);
+}
+
+// Three clashing lumps: the pieces come second, third, then the body with the first.
+TEST_F(HealerLumpsTest, ThreePiecesListedSecondThirdFirst) {
+  const int body = TlThreeClashingLumps();
+  ASSERT_EQ(TlList(ZILKMILBodyGetLumps, body).size(), 4u);
+  const double volume = zilkmil::testing::Amount(body);
+
+  const std::vector<int> pieces = TlTags(Ps_Healer::DisjoinInconsistentLumps(body, false));
+
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_LT(pieces[0], pieces[1]);
+  EXPECT_EQ(pieces[2], body);
+  double sum = 0.0;
+  for (int piece : pieces) sum += zilkmil::testing::Amount(piece);
+  EXPECT_NEAR(sum, volume, 1e-9 * volume);
 }
 
 // Bodies with nothing to disjoin, and the option that forbids any healing, give an empty list
@@ -175,6 +206,42 @@ TEST_F(HealerLumpsTest, FailedReinstancingLeavesTheInstancesOnTheBody) {
       EXPECT_TRUE(TlList(ZILKMILPartGetReferringInstances, piece).empty());
     }
   }
+}
+
+// The body's second instance lies in an assembly of another partition, where the new assembly
+// cannot be placed: the first instance, already re-pointed, goes back to the body with the rest.
+TEST_F(HealerLumpsTest, ReinstancingFailingAfterTheFirstInstanceUndoesIt) {
+  const int body = zilkmil::testing::OverlappingLumps();
+  ASSERT_NE(body, 0);
+  int here = 0;
+  ASSERT_EQ(ZILKMILCreateEmptyAssembly(&here), zilkmil::kResultOk);
+  ZILKMILInstanceDef placed;
+  placed.part = body;
+  placed.assembly = here;
+  int first = 0;
+  ASSERT_EQ(ZILKMILInstanceCreate(&placed, &first), zilkmil::kResultOk);
+  // The body visits another partition to be placed there, and comes back.
+  int other = 0;
+  ASSERT_EQ(ZILKMILPartitionCreateEmpty(&other), zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILBodyChangePartition(body, other), zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILPartitionSetCurrent(other), zilkmil::kResultOk);
+  int there = 0;
+  ASSERT_EQ(ZILKMILCreateEmptyAssembly(&there), zilkmil::kResultOk);
+  placed.assembly = there;
+  int second = 0;
+  ASSERT_EQ(ZILKMILInstanceCreate(&placed, &second), zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILBodyChangePartition(body, partition_), zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILPartitionSetCurrent(partition_), zilkmil::kResultOk);
+  ASSERT_EQ(TlList(ZILKMILPartGetReferringInstances, body), (std::vector<int>{first, second}));
+  const std::vector<int> assemblies = TlList(ZILKMILPartitionAskAssemblies, partition_);
+
+  zilktest::KernelScript script;
+  const std::vector<int> pieces = TlTags(Ps_Healer::DisjoinInconsistentLumps(body, true));
+
+  EXPECT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(script.Calls("ZILKMILInstanceReplacePart"), 2);
+  EXPECT_EQ(TlPartsOf({first, second}), std::vector<int>(2, body));
+  EXPECT_EQ(TlList(ZILKMILPartitionAskAssemblies, partition_), assemblies);
 }
 
 // Replaced by an assembly: every instance refers to one new empty assembly and the body is gone.

@@ -237,6 +237,23 @@ TEST_F(HealerTopologyTest, ShortEdgeRepairsRefusedLeaveThePartitionAsItWas) {
   }
 }
 
+// A face of three edges has no short edge to spare: the kernel is not asked about the point.
+TEST_F(HealerTopologyTest, CollapseOnAFaceOfThreeEdgesAsksNothing) {
+  const int body = zilkmil::testing::DuplicatedVertex(true);
+  ASSERT_NE(body, 0);
+  // Two corners merged away leave a loop of three edges.
+  for (const ZILKMILVector& corner : {TmAt(10, 0, 0), TmAt(10, 10, 0)}) {
+    const int edge = TmEdgeBetween(body, kTmOrigin, corner);
+    ASSERT_NE(edge, 0);
+    ASSERT_EQ(ZILKMILEdgeEulerMergeVertices(edge, TmVertexAt(body, corner)), zilkmil::kResultOk);
+  }
+  const int face = TmList(ZILKMILBodyGetFaces, body).at(0);
+  ASSERT_EQ(TmList(ZILKMILFaceGetEdges, face).size(), 3u);
+  zilktest::KernelScript script;
+  EXPECT_FALSE(Ps_Healer::CollapseShortEdgeAtPoint(face, kTmOrigin, true));
+  EXPECT_EQ(script.Calls("ZILKMILEdgeContainsVector"), 0);
+}
+
 // A collapse whose kernel step is refused is rolled back whole; so is a vertex merge refused by
 // the kernel, which then skips the tolerance repair.
 TEST_F(HealerTopologyTest, RefusedMergesAndCollapsesChangeNothing) {
@@ -489,6 +506,21 @@ TEST_F(HealerTopologyTest, RefusedReplacementWireLeavesTheWireAndNothingBehind) 
   EXPECT_EQ(TmCurveOf(TmOnlyEdge(wire)), curve);
   EXPECT_TRUE(state.ExactlyAsItWas());
   EXPECT_EQ(state.NewEntities(), 0);
+}
+
+// A face edge's line with no trimmed curve built on it is detached from the edge, which then
+// waits for the curve repair that the check's missing curve calls for.
+TEST_F(HealerTopologyTest, FaceEdgeLetsItsCurveGo) {
+  const int body = zilkmil::testing::VertexOffEdges(true);
+  ASSERT_NE(body, 0);
+  const int edge = TmEdgeBetween(body, kTmOrigin, TmAt(10, 0, 0));
+  const int curve = TmCurveOf(edge);
+  ASSERT_NE(curve, 0);
+  Ps_Healer healer(body);
+  healer.FixCurveAtPoint(curve, TmAt(5, 0, 0));
+  EXPECT_EQ(TmCurveOf(edge), 0);
+  EXPECT_EQ(healer.ReplacementBody, 0);
+  EXPECT_EQ(TmEdgeCount(body), 12);
 }
 
 // What is not a curve, and intersection curves, are left alone.
