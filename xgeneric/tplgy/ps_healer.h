@@ -220,6 +220,14 @@ class Ps_Healer {
   // the open B-spline of a one-edge wire with an end at the point, closed there: the new wire
   // body becomes ReplacementBody. Intersection curves are left alone.
   void FixCurveAtPoint(int curve, const ZILKMILVector& point);
+  // A face repaired by its loops' kernel types. An unclassifiable loop: the face's edges and
+  // vertices get 1e-6, then 157 when a loop still cannot be classified, 0 when the face has an
+  // outer loop again. 156 for one winding loop on a cylinder (left to the pipeline); an unclear
+  // loop beside one other whose first vertex lies on the surface's pole is deleted (the kernel's
+  // result). Otherwise the face's surface is attached again, twice when the face stays faulty,
+  // once per face for the life of the healer (the last attach's result); 157 for a face already
+  // done, a face without loops, or one loop on a torus.
+  [[nodiscard]] ZILKMILResult RepairFaceLoops(int face);
   // The tolerance repair of every vertex, then the edge repair of every edge of Body; the result
   // of the last kernel call.
   ZILKMILResult RepairAllVerticesAndEdges();

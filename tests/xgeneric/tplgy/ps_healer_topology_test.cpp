@@ -543,4 +543,51 @@ TEST_F(HealerTopologyTest, NotACurveOrAnIntersectionCurveIsLeftAlone) {
   }
 }
 
+// ---- Face loops ---------------------------------------------------------------------------------
+
+// Every face of the cube has its surface attached again, once: the cube keeps its volume, checks
+// clean, and a second call for a face answers 157 without touching the partition.
+TEST_F(HealerTopologyTest, FaceLoopsRepairReattachesEachSurfaceOnce) {
+  const int body = zilkmil::testing::VertexOffEdges(true);
+  ASSERT_NE(body, 0);
+  const double volume = zilkmil::testing::Amount(body);
+  ASSERT_GT(volume, 0.0);
+  const std::vector<int> faces = TmList(ZILKMILBodyGetFaces, body);
+  Ps_Healer healer(body);
+  for (int face : faces) EXPECT_EQ(healer.RepairFaceLoops(face), zilkmil::kResultOk) << face;
+  EXPECT_TRUE(zilkmil::testing::CheckRecords(body).empty()) << TmFaults(body);
+  EXPECT_NEAR(zilkmil::testing::Amount(body), volume, 1e-9 * volume);
+  EXPECT_EQ(healer.ReattachedFaces.Count(), static_cast<int>(faces.size()));
+
+  const zilktest::PartitionState state(partition_);
+  zilktest::KernelScript script;
+  for (int face : faces) EXPECT_EQ(healer.RepairFaceLoops(face), zilkmil::kResultFailure) << face;
+  EXPECT_EQ(script.Calls("ZILKMILFacesAttachSurfaces"), 0);
+  EXPECT_TRUE(state.ExactlyAsItWas());
+}
+
+// A torus face of one loop is left to the pipeline: 157, nothing attached.
+TEST_F(HealerTopologyTest, FaceLoopsRepairLeavesTheOneLoopOfATorusAlone) {
+  ZILKMILTorusDef def;
+  def.basis.axis = TmAt(0, 0, 1);
+  def.basis.ref_direction = TmAt(1, 0, 0);
+  def.major_radius = 5.0;
+  def.minor_radius = 1.0;
+  int torus = 0;
+  ASSERT_EQ(ZILKMILCreateTorus(&def, &torus), zilkmil::kResultOk);
+  int sheet = 0;
+  ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(torus, ZILKMILSpan{0, 0, 1, 1}, &sheet),
+            zilkmil::kResultOk);
+  const int face = TmList(ZILKMILBodyGetFaces, sheet).at(0);
+  ASSERT_EQ(TmList(ZILKMILFaceGetLoops, face).size(), 1u);
+
+  const zilktest::PartitionState state(partition_);
+  zilktest::KernelScript script;
+  Ps_Healer healer(sheet);
+  EXPECT_EQ(healer.RepairFaceLoops(face), zilkmil::kResultFailure);
+  EXPECT_EQ(script.Calls("ZILKMILFacesAttachSurfaces"), 0);
+  EXPECT_EQ(healer.ReattachedFaces.Count(), 0);
+  EXPECT_TRUE(state.ExactlyAsItWas());
+}
+
 }  // namespace
