@@ -291,4 +291,40 @@ TEST_F(HealerLumpsTest, FailedReplacementLeavesEverythingAsItWas) {
   }
 }
 
+// With rollback off no milestone takes the work back: the instances already re-pointed are put
+// back by hand and the new assembly goes, so that the partition ends as it was all the same.
+TEST_F(HealerLumpsTest, WithRollbackOffTheInstancesArePutBackByHand) {
+  {
+    SCOPED_TRACE("replaced by an assembly, the body's deletion refused");
+    int assembly = 0;
+    const int cube = zilkmil::testing::InstancedTwice(false, &assembly);
+    ASSERT_NE(cube, 0);
+    const std::vector<int> instances = TlList(ZILKMILPartGetReferringInstances, cube);
+    const zilktest::PartitionState state(partition_);
+    Ps_Healer healer(cube);
+    zilktest::KernelScript script;
+    script.Answer("ZILKMILSessionGetRollbackStatus", zilkmil::kResultFailure, 100);
+    script.Answer("ZILKMILDeleteEntity", zilkmil::kResultFailure);
+    EXPECT_FALSE(healer.ReplacePartByAssembly());
+    EXPECT_EQ(script.Calls("ZILKMILPartitionMakeMilestone"), 0);
+    EXPECT_EQ(script.Calls("ZILKMILInstanceReplacePart"), 4);
+    EXPECT_TRUE(state.ExactlyAsItWas());
+    EXPECT_EQ(TlPartsOf(instances), std::vector<int>(2, cube));
+  }
+  {
+    SCOPED_TRACE("re-instanced pieces, an instance of a piece refused");
+    const int body = zilkmil::testing::OverlappingLumps();
+    ASSERT_NE(body, 0);
+    int assembly = 0;
+    const std::vector<int> instances = TlPlaceTwice(body, &assembly);
+    const std::vector<int> assemblies = TlList(ZILKMILPartitionAskAssemblies, partition_);
+    zilktest::KernelScript script;
+    script.Answer("ZILKMILSessionGetRollbackStatus", zilkmil::kResultFailure, 100);
+    script.Answer("ZILKMILInstanceCreate", zilkmil::kResultFailure);
+    EXPECT_EQ(Ps_Healer::DisjoinInconsistentLumps(body, true).Count(), 2);
+    EXPECT_EQ(TlPartsOf(instances), std::vector<int>(2, body));
+    EXPECT_EQ(TlList(ZILKMILPartitionAskAssemblies, partition_), assemblies);
+  }
+}
+
 }  // namespace
