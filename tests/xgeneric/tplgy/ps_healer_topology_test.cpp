@@ -429,12 +429,16 @@ TEST_F(HealerTopologyTest, TrimmedCurveEdgeRecurvedOverTheLongerPiece) {
     ZILKMILVector at;
     ASSERT_EQ(ZILKMILEvaluateCurve(basis, c.fault, 0, &at), zilkmil::kResultOk);
 
+    const ZILKMILLogical selfCrossing = ZILKMILSessionIsSelf_X_CheckEnabled();
+    const zilktest::PartitionState state(partition_);
     Ps_Healer healer(wire);
     healer.FixCurveAtPoint(trimmed, at);
+    EXPECT_EQ(ZILKMILSessionIsSelf_X_CheckEnabled(), selfCrossing);
 
     const int curve = TmCurveOf(edge);
     if (c.kept == 0.0) {
       EXPECT_EQ(curve, basis);
+      EXPECT_TRUE(state.ExactlyAsItWas());
       continue;
     }
     ASSERT_NE(curve, 0);
