@@ -527,6 +527,22 @@ TEST_F(HealerTopologyTest, FaceEdgeLetsItsCurveGo) {
   EXPECT_EQ(TmEdgeCount(body), 12);
 }
 
+// An edge whose tolerance cannot be reset once its curve is off gets the curve back.
+TEST_F(HealerTopologyTest, FaceEdgeKeepsItsCurveWhenTheResetIsRefused) {
+  const int body = zilkmil::testing::VertexOffEdges(true);
+  ASSERT_NE(body, 0);
+  const int edge = TmEdgeBetween(body, kTmOrigin, TmAt(10, 0, 0));
+  const int curve = TmCurveOf(edge);
+  const zilktest::PartitionState state(partition_);
+  Ps_Healer healer(body);
+  zilktest::KernelScript script;
+  script.Answer("ZILKMILEdgeResetTolerance", zilkmil::kResultFailure);
+  healer.FixCurveAtPoint(curve, TmAt(5, 0, 0));
+  EXPECT_EQ(script.Calls("ZILKMILTplgyDeleteGeom"), 1);
+  EXPECT_EQ(TmCurveOf(edge), curve);
+  EXPECT_TRUE(state.ExactlyAsItWas());
+}
+
 // What is not a curve, and intersection curves, are left alone.
 TEST_F(HealerTopologyTest, NotACurveOrAnIntersectionCurveIsLeftAlone) {
   const int body = zilkmil::testing::EdgeCurveOffFaces(true);
