@@ -64,6 +64,13 @@ int SfBodyType(int body) {
   return type;
 }
 
+// A face's name and colour.
+using SfLabel = std::pair<std::string, std::vector<double>>;
+
+SfLabel SfLabelOf(int face) {
+  return {zilkmil::testing::NameOf(face), zilkmil::testing::ColourOf(face)};
+}
+
 // The sliver of the catalogue cube: its one face of two edges.
 int SfSliverFace(int body) {
   for (const int face : SfList(ZILKMILBodyGetFaces, body))
@@ -120,11 +127,13 @@ TEST_F(HealerSliverTest, SliverGoesAndTheCubeIsSewnBackWhole) {
   const struct {
     const char* what;
     double minimum, maximum, step;
+    bool twice;  // the records are handed on twice over
   } cases[] = {
-      {"default series", 1e-6, 0.01, 10.0},
-      {"one width", 1e-6, 1e-6, 10.0},
-      {"steps of a hundred", 1e-7, 0.1, 100.0},
-      {"minimum above the maximum", 0.1, 1e-3, 10.0},
+      {"default series", 1e-6, 0.01, 10.0, false},
+      {"one width", 1e-6, 1e-6, 10.0, false},
+      {"steps of a hundred", 1e-7, 0.1, 100.0, false},
+      {"minimum above the maximum", 0.1, 1e-3, 10.0, false},
+      {"the sliver named twice", 1e-6, 0.01, 10.0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,20 +145,22 @@ TEST_F(HealerSliverTest, SliverGoesAndTheCubeIsSewnBackWhole) {
     ASSERT_NE(twin, 0);
     ASSERT_NE(body, 0);
     const std::vector<ZILKMILCheckError> before = SfCheck(body);
-    const Ps_FaultList slivers = SfRecords(before, zilkmil::kFaultFaceSelfIntersects);
+    Ps_FaultList slivers = SfRecords(before, zilkmil::kFaultFaceSelfIntersects);
     ASSERT_GT(slivers.Count(), 0) << SfDescribe(before);
+    if (c.twice) slivers.Add(SfRecords(before, zilkmil::kFaultFaceSelfIntersects));
     const int sliver = SfSliverFace(body);
     ASSERT_NE(sliver, 0);
     ASSERT_EQ(SfList(ZILKMILBodyGetFaces, body).size(), 7u);
-    std::vector<std::string> names;
+    std::vector<SfLabel> labels;
     for (const int face : SfList(ZILKMILBodyGetFaces, body))
-      if (face != sliver) names.push_back(zilkmil::testing::NameOf(face));
+      if (face != sliver) labels.push_back(SfLabelOf(face));
 
     Ps_Healer healer(body);
     {
       zilktest::KernelScript script;
       EXPECT_TRUE(healer.DeleteSliverFaces(slivers)) << SfDescribe(before);
       EXPECT_EQ(script.Calls("ZILKMILRegionMakeVoid"), 1);
+      EXPECT_EQ(script.Calls("ZILKMILFaceDeleteFromSheetBody"), 1);
       EXPECT_EQ(script.Calls("ZILKMILStitchBodies"), 1);
     }
 
@@ -163,12 +174,13 @@ TEST_F(HealerSliverTest, SliverGoesAndTheCubeIsSewnBackWhole) {
     const double volume = zilkmil::testing::Amount(twin);
     EXPECT_NEAR(zilkmil::testing::Amount(body), volume, 1e-6 * volume);
     EXPECT_EQ(zilkmil::testing::NameOf(body), zilkmil::testing::NameOf(twin));
-    // The sewing may list the faces in another order.
-    std::vector<std::string> kept;
-    for (const int face : faces) kept.push_back(zilkmil::testing::NameOf(face));
+    // The faces that stay keep their names and colours; the sewing may list them in another
+    // order.
+    std::vector<SfLabel> kept;
+    for (const int face : faces) kept.push_back(SfLabelOf(face));
     std::sort(kept.begin(), kept.end());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(kept, names);
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(kept, labels);
   }
 }
 
