@@ -49,15 +49,20 @@ bool SlTwoCurves(const std::vector<int>& edges, int& first, int& second) {
   return true;
 }
 
-// Every record a fault 22 on a face bounded by two edges, or by more edges on at most two
-// curves; each face listed once. False, with nothing changed, when a record is anything else.
-bool SlSelect(const Ps_FaultList& faults, std::vector<SlCandidate>& candidates) {
+// Every record a fault 22 on a face of the body bounded by two edges, or by more edges on at
+// most two curves; each face listed once. False, with nothing changed, when a record is anything
+// else: a face of another body is never opened up with this one.
+bool SlSelect(int body, const Ps_FaultList& faults, std::vector<SlCandidate>& candidates) {
   for (int i = 0; i < faults.Count(); ++i) {
     const ZILKMILCheckError& fault = faults[i];
     if (fault.code != zilkmil::kFaultFaceSelfIntersects) return false;
     int entityClass = zilkmil::kClassNone;
     if (PS_KERNEL_CALL(ZILKMILEntityGetClass, fault.entity, &entityClass) != zilkmil::kResultOk ||
         entityClass != zilkmil::kClassFace)
+      return false;
+    int owner = 0;
+    if (PS_KERNEL_CALL(ZILKMILFaceGetBody, fault.entity, &owner) != zilkmil::kResultOk ||
+        owner != body)
       return false;
     bool known = false;
     for (const SlCandidate& c : candidates) known = known || c.face == fault.entity;
@@ -211,7 +216,7 @@ bool Ps_Healer::DeleteSliverFaces(Ps_FaultList faults) {
     return false;
   const int lump = lumps[1];
   std::vector<SlCandidate> candidates;
-  if (!SlSelect(faults, candidates)) return false;
+  if (!SlSelect(Body, faults, candidates)) return false;
 
   // Opening the solid, taking the slivers out and sewing it up are one step: a solid left open,
   // or sewn into anything but one closed solid, goes back to what it was.

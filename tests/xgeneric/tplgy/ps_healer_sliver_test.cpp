@@ -229,7 +229,7 @@ TEST_F(HealerSliverTest, FailureOnTheWayLeavesThePartitionAsItWas) {
 // by two edges or by edges on two curves; anything else answers false before anything is done.
 TEST_F(HealerSliverTest, OtherBodiesAndRecordsAreRefusedUntouched) {
   using zilkmil::testing::HealFixture;
-  enum class Records { kSliverAndOther, kEdge, kCubeFace, kNone };
+  enum class Records { kSliverAndOther, kEdge, kCubeFace, kOtherBody, kNone };
   const struct {
     const char* what;
     HealFixture fixture;
@@ -241,6 +241,7 @@ TEST_F(HealerSliverTest, OtherBodiesAndRecordsAreRefusedUntouched) {
        Records::kSliverAndOther},
       {"a record on an edge", HealFixture::kSliverFaceCube, Records::kEdge},
       {"a record on a face of four curves", HealFixture::kSliverFaceCube, Records::kCubeFace},
+      {"a record on the sliver of another body", HealFixture::kSliverFaceCube, Records::kOtherBody},
       {"no record", HealFixture::kSliverFaceCube, Records::kNone},
   };
   for (const auto& c : cases) {
@@ -261,6 +262,10 @@ TEST_F(HealerSliverTest, OtherBodiesAndRecordsAreRefusedUntouched) {
         break;
       case Records::kCubeFace:
         records.Add(zilktest::Fault(zilkmil::kFaultFaceSelfIntersects, first));
+        break;
+      case Records::kOtherBody:
+        records.Add(zilktest::Fault(zilkmil::kFaultFaceSelfIntersects,
+                                    SfSliverFace(zilkmil::testing::SliverFaceCube())));
         break;
       case Records::kNone:
         break;
