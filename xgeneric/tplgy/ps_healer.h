@@ -180,10 +180,11 @@ class Ps_Healer {
                                           bool checkedCurves);
   // Takes the sliver faces out of a one-lump solid (faces whose two boundary curves lie on top of
   // each other) and sews the solid up again over the sewing tolerance series. Every record of the
-  // list must be a fault 22 on a face bounded by two edges, or by more edges on two curves;
-  // otherwise nothing is done. The voiding, the deletions and the sewing are one step: it stands
-  // only when a face went and the sewing gave back one closed solid under the same tag, else the
-  // body is rolled back as it was and the answer is false.
+  // list must be a fault 22 on a face of Body bounded by two edges, or by more edges on two
+  // curves; otherwise nothing is done. The voiding, the deletions and the sewing are one step: it
+  // stands only when a face went and the sewing gave back one closed solid under the same tag,
+  // else the body goes back to the step's milestone (with the session's rollback on) and the
+  // answer is false.
   [[nodiscard]] bool DeleteSliverFaces(Ps_FaultList faults);
 
   // ---- end of loft group ------------------------------------------------------------------------
