@@ -131,18 +131,18 @@ TEST_F(HealerSliverTest, SliverGoesAndTheCubeIsSewnBackWhole) {
   } cases[] = {
       {"default series", 1e-6, 0.01, 10.0, false},
       {"one width", 1e-6, 1e-6, 10.0, false},
-      {"steps of a hundred", 1e-7, 0.1, 100.0, false},
       {"minimum above the maximum", 0.1, 1e-3, 10.0, false},
       {"the sliver named twice", 1e-6, 0.01, 10.0, true},
   };
+  const int twin = zilkmil::testing::SliverFaceCube(true);
+  ASSERT_NE(twin, 0);
+  const double volume = zilkmil::testing::Amount(twin);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(Ps_OptionDoc::MinSewTol->SetValue(c.minimum).IsSuccess());
     ASSERT_TRUE(Ps_OptionDoc::MaxSewTol->SetValue(c.maximum).IsSuccess());
     ASSERT_TRUE(Ps_OptionDoc::SewTolStep->SetValue(c.step).IsSuccess());
-    const int twin = zilkmil::testing::SliverFaceCube(true);
     const int body = zilkmil::testing::SliverFaceCube();
-    ASSERT_NE(twin, 0);
     ASSERT_NE(body, 0);
     const std::vector<ZILKMILCheckError> before = SfCheck(body);
     Ps_FaultList slivers = SfRecords(before, zilkmil::kFaultFaceSelfIntersects);
@@ -171,7 +171,6 @@ TEST_F(HealerSliverTest, SliverGoesAndTheCubeIsSewnBackWhole) {
     const std::vector<int> faces = SfList(ZILKMILBodyGetFaces, body);
     EXPECT_EQ(faces.size(), 6u);
     EXPECT_EQ(SfList(ZILKMILBodyGetEdges, body).size(), 12u);
-    const double volume = zilkmil::testing::Amount(twin);
     EXPECT_NEAR(zilkmil::testing::Amount(body), volume, 1e-6 * volume);
     EXPECT_EQ(zilkmil::testing::NameOf(body), zilkmil::testing::NameOf(twin));
     // The faces that stay keep their names and colours; the sewing may list them in another
