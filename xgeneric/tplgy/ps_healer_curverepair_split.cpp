@@ -1,5 +1,6 @@
 // The healer's splits where curves break their tangents: the kernel's split of a whole body, and
 // the healer's own split of a wire's B-spline edges, each piece re-made as a B-spline.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -44,12 +45,15 @@ bool CrReadEdgeCurve(int edge, CrEdgeCurve& out) {
   return true;
 }
 
-// The tangent breaks of a B-spline curve, in increasing order.
+// The tangent breaks of a B-spline curve, in increasing order (the kernel lists a periodic
+// curve's seam last).
 std::vector<double> CrTangentBreaks(int curve) {
   Ps_KernelArray<double> breaks;
   PS_KERNEL_CALL_DROPPED(ZILKMILFindG1DiscontinuityOnBSplineCurve, curve, breaks.count(),
                          breaks.out());
-  return std::vector<double>(breaks.Data(), breaks.Data() + breaks.Count());
+  std::vector<double> sorted(breaks.Data(), breaks.Data() + breaks.Count());
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
 }
 
 bool CrIsPeriodic(int curve) {
@@ -60,11 +64,16 @@ bool CrIsPeriodic(int curve) {
   return periodic;
 }
 
-// Splits the edge at the curve's point at t: the new vertex and the new edge, or false when the
-// point cannot be made or the kernel refuses the split.
+// Splits the edge at the curve's point at t, giving the new edge; false when the point lies on
+// one of the edge's vertices or off the edge, cannot be made, or the kernel refuses the split.
 bool CrEtchAt(int edge, int curve, double t, int& newEdge) {
   ZILKMILVector position;
   if (PS_KERNEL_CALL(ZILKMILEvaluateCurve, curve, t, 0, &position) != zilkmil::kResultOk)
+    return false;
+  // A point on one of the edge's vertices would cut off a piece of no length.
+  int at = 0;
+  if (PS_KERNEL_CALL(ZILKMILEdgeContainsVector, edge, position, &at) != zilkmil::kResultOk ||
+      at != edge)
     return false;
   ZILKMILPointDef def;
   def.position = position;
@@ -100,8 +109,8 @@ void CrSplitEdgeAtTangentBreaks(int edge) {
   if (curveClass != zilkmil::kClassBSplineCurve) return;
 
   if (CrTangentBreaks(current.curve).empty()) return;
-  // A periodic edge has no end to count pieces from: it gets a vertex at its start first. An
-  // edge that has one already refuses, which changes nothing.
+  // A periodic edge has no end to count pieces from: it gets a vertex at its start first, unless
+  // one stands there already.
   if (CrIsPeriodic(current.curve)) {
     int ignored = 0;
     if (CrEtchAt(edge, current.curve, current.interval.low, ignored) &&

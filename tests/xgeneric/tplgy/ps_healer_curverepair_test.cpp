@@ -107,22 +107,41 @@ bool CrRelativelyEqual(double a, double b, double relative) {
   return std::fabs(a - b) <= relative * std::fabs(b);
 }
 
-// A B-spline curve from the kernel's full knot vector, made with the shape checks off.
+// The session's shape checks off while a test makes geometry they would refuse (a kink); put
+// back as they were at the end of the scope.
+class CrChecksOff {
+ public:
+  CrChecksOff()
+      : continuity_(ZILKMILSessionIsContinuityCheckEnabled()),
+        crossing_(ZILKMILSessionIsSelf_X_CheckEnabled()) {
+    ZILKMILSessionSetContinuityCheckFlag(0);
+    ZILKMILSessionSetSelf_X_CheckFlag(0);
+  }
+  ~CrChecksOff() {
+    ZILKMILSessionSetContinuityCheckFlag(continuity_);
+    ZILKMILSessionSetSelf_X_CheckFlag(crossing_);
+  }
+  CrChecksOff(const CrChecksOff&) = delete;
+  CrChecksOff& operator=(const CrChecksOff&) = delete;
+
+ private:
+  ZILKMILLogical continuity_;
+  ZILKMILLogical crossing_;
+};
+
+// A B-spline curve from the kernel's full knot vector.
 int CrBSpline(int order, const std::vector<double>& poles, const std::vector<double>& knots) {
-  const ZILKMILLogical continuity = ZILKMILSessionIsContinuityCheckEnabled();
-  const ZILKMILLogical crossing = ZILKMILSessionIsSelf_X_CheckEnabled();
-  ZILKMILSessionSetContinuityCheckFlag(0);
-  ZILKMILSessionSetSelf_X_CheckFlag(0);
+  const CrChecksOff checksOff;
   int curve = 0;
   EXPECT_EQ(ZILKMILCreateBSplineCurve_2(3, order, static_cast<int>(poles.size() / 3), poles.data(),
                                         knots.data(), 0, &curve),
             zilkmil::kResultOk);
-  ZILKMILSessionSetContinuityCheckFlag(continuity);
-  ZILKMILSessionSetSelf_X_CheckFlag(crossing);
   return curve;
 }
 
+// A wire body of one edge over the curve's interval.
 int CrWire(int curve, double low, double high) {
+  const CrChecksOff checksOff;
   int wire = 0;
   EXPECT_EQ(ZILKMILCreateWireBodyFromCurve(curve, ZILKMILDomain{low, high}, &wire),
             zilkmil::kResultOk);
@@ -335,6 +354,424 @@ TEST_F(HealerCurveRepairTest, ReversedCurveRunsTheOtherWay) {
   EXPECT_EQ(healer.ReverseEdgeCurve(edge), zilkmil::kResultOk);
   EXPECT_TRUE(CheckRecords(body).empty());
   EXPECT_NEAR(Amount(body), 1000.0, 1e-9 * 1000.0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Splits at tangent breaks
+// ---------------------------------------------------------------------
+
+// The kinked wire splits at its break into two edges meeting at the kink, whose lengths add up to
+// the wire's; the pieces are B-splines and the wire checks clean.
+TEST_F(HealerCurveRepairTest, KinkedWireSplitsAtItsBreak) {
+  const int body = zilkmil::testing::KinkedBSplineWire();
+  ASSERT_NE(body, 0);
+  const double length = CrWireLength(body);
+  ASSERT_EQ(CrEdges(body).size(), 1u);
+
+  Ps_Healer healer(body);
+  EXPECT_TRUE(healer.SplitWireEdgesAtG1Discontinuities());
+
+  const std::vector<int> edges = CrEdges(body);
+  ASSERT_EQ(edges.size(), 2u);
+  EXPECT_NEAR(CrWireLength(body), length, 1e-4);
+  for (const int edge : edges) EXPECT_EQ(CrClassOf(CrCurveOf(edge)), zilkmil::kClassBSplineCurve);
+  EXPECT_NE(CrEdgeBetween(body, ZILKMILVector{0, 0, 0}, ZILKMILVector{10, 0, 0}), 0);
+  EXPECT_NE(CrEdgeBetween(body, ZILKMILVector{10, 0, 0}, ZILKMILVector{10, 10, 0}), 0);
+  EXPECT_TRUE(CheckRecords(body).empty());
+}
+
+// A wire over the kinked curve up to its break has the break at its end only: no vertex is made,
+// but the curve is re-made as a B-spline of the whole interval.
+TEST_F(HealerCurveRepairTest, BreakAtTheEndGivesNoVertexButARefittedCurve) {
+  const std::vector<double> poles = {0, 0, 0, 5, 0, 0, 10, 0, 0, 10, 5, 0, 10, 10, 0};
+  const int curve = CrBSpline(3, poles, {0, 0, 0, 1, 1, 2, 2, 2});
+  const int body = CrWire(curve, 0.0, 1.0);
+  ASSERT_NE(body, 0);
+  const int edge = CrEdges(body)[0];
+  const int old = CrCurveOf(edge);
+  const double length = CrWireLength(body);
+
+  Ps_Healer healer(body);
+  EXPECT_TRUE(healer.SplitWireEdgesAtG1Discontinuities());
+
+  ASSERT_EQ(CrEdges(body).size(), 1u);
+  const int refitted = CrCurveOf(edge);
+  EXPECT_NE(refitted, old);
+  EXPECT_EQ(CrClassOf(refitted), zilkmil::kClassBSplineCurve);
+  EXPECT_NEAR(CrWireLength(body), length, 1e-4);
+  EXPECT_TRUE(CheckRecords(body).empty());
+}
+
+// A closed polyline made periodic gets a vertex at its start before its corners are etched: four
+// edges, one per side, their lengths adding up to the perimeter.
+TEST_F(HealerCurveRepairTest, PeriodicEdgeGetsItsStartVertexFirst) {
+  ZILKMILBSplCrvDef def;
+  std::vector<double> poles = {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, 0};
+  std::vector<double> knots = {0, 1, 2, 3, 4};
+  std::vector<int> mults = {1, 1, 1, 1, 1};
+  def.degree = 1;
+  def.n_vertices = 4;
+  def.vertex_dim = 3;
+  def.vertex = poles.data();
+  def.n_knots = 5;
+  def.knot = knots.data();
+  def.knot_mult = mults.data();
+  def.is_periodic = 1;
+  int curve = 0;
+  {
+    const CrChecksOff checksOff;
+    ASSERT_EQ(ZILKMILCreateBSplineCurve(&def, &curve), zilkmil::kResultOk);
+  }
+  const int body = CrWire(curve, 0.0, 4.0);
+  ASSERT_NE(body, 0);
+  ASSERT_EQ(CrEdges(body).size(), 1u);
+  Ps_Healer healer(body);
+  EXPECT_TRUE(healer.SplitWireEdgesAtG1Discontinuities());
+
+  const std::vector<int> edges = CrEdges(body);
+  EXPECT_EQ(edges.size(), 4u);
+  EXPECT_NEAR(CrWireLength(body), 40.0, 1e-4);
+  for (const int edge : edges) EXPECT_NEAR(CrEdgeLength(edge), 10.0, 1e-4);
+  EXPECT_NE(CrEdgeBetween(body, ZILKMILVector{0, 0, 0}, ZILKMILVector{10, 0, 0}), 0);
+  EXPECT_NE(CrEdgeBetween(body, ZILKMILVector{0, 10, 0}, ZILKMILVector{0, 0, 0}), 0);
+}
+
+// Only a wire is split edge by edge: a solid answers false and stays exactly as it was; a wire
+// without breaks answers true and stays as it was too.
+TEST_F(HealerCurveRepairTest, WireEdgeSplitLeavesOtherBodiesAlone) {
+  const struct {
+    const char* what;
+    int (*build)();
+    bool result;
+  } cases[] = {
+      {"solid", [] { return zilkmil::testing::EdgeWithoutCurve(true); }, false},
+      {"sheet", [] { return zilkmil::testing::DuplicatedVertex(true); }, false},
+      {"wire without breaks", [] { return zilkmil::testing::KinkedBSplineWire(true); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int body = c.build();
+    ASSERT_NE(body, 0);
+    const zilktest::PartitionState state(partition_);
+    Ps_Healer healer(body);
+    EXPECT_EQ(healer.SplitWireEdgesAtG1Discontinuities(), c.result);
+    EXPECT_TRUE(state.ExactlyAsItWas());
+  }
+}
+
+// The kernel's split of a wire runs unless XGeneric_MakeG1 is on and "/XGeneric/SplitenOnWire"
+// off; then the wire is left whole and the answer is 0.
+TEST_F(HealerCurveRepairTest, KernelSplitOfAWireFollowsTheOptions) {
+  const struct {
+    bool makeG1;
+    bool splitOnWire;
+    int calls;
+    size_t edges;
+  } cases[] = {
+      {true, false, 0, 1},
+      {true, true, 1, 2},
+      {false, false, 1, 2},
+      {false, true, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "MakeG1 " << c.makeG1 << ", on wire " << c.splitOnWire);
+    ASSERT_TRUE(Ps_OptionDoc::MakeG1->SetValue(c.makeG1).IsSuccess());
+    ASSERT_TRUE(Ps_OptionDoc::SplitenOnWire->SetValue(c.splitOnWire).IsSuccess());
+    const int body = zilkmil::testing::KinkedBSplineWire();
+    ASSERT_NE(body, 0);
+    const int edge = CrEdges(body)[0];
+    zilktest::KernelScript script;
+    Ps_Healer healer(body);
+    EXPECT_EQ(healer.SplitEdgeBodyAtG1Discontinuity(edge), zilkmil::kResultOk);
+    EXPECT_EQ(script.Calls("ZILKMILBodySplitAtG1Discontinuity"), c.calls);
+    EXPECT_EQ(CrEdges(body).size(), c.edges);
+  }
+}
+
+// A refused kernel split is passed on and rolled back.
+TEST_F(HealerCurveRepairTest, RefusedKernelSplitIsPassedOn) {
+  const int body = zilkmil::testing::KinkedBSplineWire();
+  ASSERT_NE(body, 0);
+  const zilktest::PartitionState state(partition_);
+  zilktest::KernelScript script;
+  script.Answer("ZILKMILBodySplitAtG1Discontinuity", zilkmil::kResultFailure);
+  Ps_Healer healer(body);
+  EXPECT_EQ(healer.SplitAtG1Discontinuity(body), zilkmil::kResultFailure);
+  EXPECT_TRUE(state.ExactlyAsItWas());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Short and degenerate edges
+// -------------------------------------------------------------------
+
+// The 5e-6 edge between a corner and its duplicate goes: the cube (the square sheet) checks clean
+// with the volume (area) of its fault-free twin, one edge fewer, and its names kept.
+TEST_F(HealerCurveRepairTest, DuplicatedVertexEdgeIsMerged) {
+  const struct {
+    const char* what;
+    int (*build)(bool);
+    ZILKMILVector duplicate;
+  } cases[] = {
+      {"cube", zilkmil::testing::DuplicatedVertexCube, ZILKMILVector{5e-6, 0, 0}},
+      {"sheet", zilkmil::testing::DuplicatedVertex, ZILKMILVector{0, 5e-6, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int body = c.build(false);
+    ASSERT_NE(body, 0);
+    const int twin = c.build(true);
+    ASSERT_NE(twin, 0);
+    const std::string name = zilkmil::testing::NameOf(body);
+    const int edge = CrEdgeBetween(body, ZILKMILVector{0, 0, 0}, c.duplicate);
+    ASSERT_NE(edge, 0);
+    const size_t edges = CrEdges(body).size();
+
+    Ps_Healer healer(body);
+    EXPECT_EQ(healer.FixDegenerateEdge(edge), zilkmil::kResultOk);
+
+    EXPECT_FALSE(CrAlive(edge));
+    EXPECT_EQ(CrEdges(body).size(), edges - 1);
+    EXPECT_TRUE(CheckRecords(body).empty());
+    EXPECT_TRUE(CrRelativelyEqual(Amount(body), Amount(twin), 1e-6));
+    EXPECT_EQ(zilkmil::testing::NameOf(body), name);
+  }
+}
+
+// The square sheet's short edge bent out into a curve about 2.6e-5 long between vertices 5e-6
+// apart: merged while a vertex tolerance (kept at 1e-5, the kernel refusing to lower it) spans
+// the gap; left alone when both tolerances lie within the gap; never merged when the gap cannot
+// be measured.
+TEST_F(HealerCurveRepairTest, ShortEdgeIsMergedOnlyWhenItsGapAllows) {
+  const struct {
+    const char* what;
+    double tolerance;  // both vertices' tolerance before the repair; 0: as built (1e-5)
+    bool unmeasured;   // the gap query refused
+    bool merged;
+  } cases[] = {
+      {"tolerance spans the gap", 0.0, false, true},
+      {"tolerances within the gap", 4e-6, false, false},
+      {"gap not measured", 0.0, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int body = zilkmil::testing::DuplicatedVertex();
+    ASSERT_NE(body, 0);
+    const int edge = CrEdgeBetween(body, ZILKMILVector{0, 0, 0}, ZILKMILVector{0, 5e-6, 0});
+    ASSERT_NE(edge, 0);
+    int ends[2] = {0, 0};
+    ASSERT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
+    const ZILKMILVector a = CrPositionOf(ends[0]), b = CrPositionOf(ends[1]);
+    const int bent = CrBSpline(3, {a.x, a.y, a.z, -2.5e-5, 0.5 * (a.y + b.y), 0, b.x, b.y, b.z},
+                               {0, 0, 0, 1, 1, 1});
+    {
+      const CrChecksOff checksOff;
+      ASSERT_EQ(ZILKMILEdgeAttachCurves(1, &edge, &bent), zilkmil::kResultOk);
+    }
+    ASSERT_GT(CrEdgeLength(edge), 1e-5);
+    ASSERT_LT(CrEdgeLength(edge), 1e-4);
+    if (c.tolerance > 0.0) {
+      // The kernel lowers a tolerance only while the spheres stay apart: the points go off for
+      // the change, as when the fixture was built.
+      int points[2] = {0, 0};
+      for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(ZILKMILVertexGetPoint(ends[i], &points[i]), zilkmil::kResultOk);
+        ASSERT_EQ(ZILKMILTplgyDeleteGeom(ends[i]), zilkmil::kResultOk);
+      }
+      for (const int vertex : ends)
+        ASSERT_EQ(ZILKMILVertexSetTolerance(vertex, c.tolerance), zilkmil::kResultOk);
+      ASSERT_EQ(ZILKMILVertexAttachPoint(2, ends, points), zilkmil::kResultOk);
+    }
+    const size_t edges = CrEdges(body).size();
+
+    zilktest::KernelScript script;
+    // Two vertices, three tries each.
+    script.Answer("ZILKMILVertexSetTolerance", zilkmil::kResultToleranceTooLarge, 6);
+    if (c.unmeasured) script.Answer("ZILKMILGeomGetMinDistance", zilkmil::kResultFailure);
+    Ps_Healer healer(body);
+    EXPECT_EQ(healer.FixDegenerateEdge(edge), zilkmil::kResultOk);
+
+    EXPECT_EQ(script.Calls("ZILKMILEdgeEulerMergeVertices"), c.merged ? 1 : 0);
+    EXPECT_EQ(CrAlive(edge), !c.merged);
+    EXPECT_EQ(CrEdges(body).size(), c.merged ? edges - 1 : edges);
+  }
+}
+
+// A closed B-spline edge cannot be collapsed (its ends are one vertex): its curve is closed and
+// made again instead, the old curve going once the new one is on the edge; a refused attach
+// keeps the old curve and leaves nothing behind.
+TEST_F(HealerCurveRepairTest, ClosedEdgeGetsItsCurveClosed) {
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "attach refused" : "attach made");
+    const int curve = CrBSpline(4, {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, 0, 0, 0, 0},
+                                {0, 0, 0, 0, 1, 2, 2, 2, 2});
+    const int body = CrWire(curve, 0.0, 2.0);
+    ASSERT_NE(body, 0);
+    const int edge = CrEdges(body)[0];
+    int ends[2] = {0, 0};
+    ASSERT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
+    ASSERT_EQ(ends[0], ends[1]);
+    const int old = CrCurveOf(edge);
+    const double length = CrEdgeLength(edge);
+    const zilktest::PartitionState state(partition_);
+
+    zilktest::KernelScript script;
+    if (refused) script.Answer("ZILKMILEdgeAttachCurves", zilkmil::kResultEntityInUse);
+    Ps_Healer healer(body);
+    const ZILKMILResult result = healer.FixDegenerateEdge(edge);
+
+    if (refused) {
+      EXPECT_EQ(result, zilkmil::kResultEntityInUse);
+      EXPECT_EQ(CrCurveOf(edge), old);
+      EXPECT_TRUE(state.ExactlyAsItWas());
+      EXPECT_TRUE(state.NothingLeftBehind());
+    } else {
+      EXPECT_EQ(result, zilkmil::kResultOk);
+      EXPECT_NE(CrCurveOf(edge), old);
+      EXPECT_FALSE(CrAlive(old));
+      EXPECT_EQ(state.NewEntities(), 0);
+      EXPECT_TRUE(CrRelativelyEqual(CrEdgeLength(edge), length, 1e-9));
+      EXPECT_TRUE(CheckRecords(body).empty());
+    }
+  }
+}
+
+// ---- B-spline curves and definitions
+// ----------------------------------------------------------------
+
+// The definition of a curve of degree `degree` over the knots (distinct values, multiplicities)
+// with `n` control points along x.
+ZILKBSplineDef3D CrDefinition(int degree, const std::vector<double>& knots,
+                              const std::vector<int>& mults, int n, bool periodic) {
+  const Gk_Partition partition(degree, knots.data(), static_cast<int>(knots.size()), mults.data(),
+                               static_cast<int>(mults.size()), true);
+  ZILKPolygonWeight3D poles(n);
+  for (int i = 0; i < n; ++i) poles[i] = ZILKWeightPoint3D(ZILKPoint3D(i, i % 2, 0), 1.0);
+  return ZILKBSplineDef3D(partition, poles, periodic);
+}
+
+// The knots and count a definition is handed to the kernel with: as held when open; periodic,
+// without the first `degree` knots and the last, and count + first multiplicity - degree - 1
+// control points.
+TEST_F(HealerCurveRepairTest, KnotLayoutOfOpenAndPeriodicDefinitions) {
+  const struct {
+    const char* what;
+    int degree;
+    std::vector<double> knots;
+    std::vector<int> mults;
+    int n;
+    bool periodic;
+    std::vector<double> expectedKnots;
+    int expectedCount;
+  } cases[] = {
+      {"open cubic", 3, {0, 1, 2}, {4, 2, 4}, 6, false, {0, 0, 0, 0, 1, 1, 2, 2, 2, 2}, 6},
+      {"periodic cubic, 10 points",
+       3,
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+       std::vector<int>(14, 1),
+       10,
+       true,
+       {3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+       7},
+      {"periodic quadratic, clamped first knot",
+       2,
+       {0, 1, 2, 3},
+       {3, 1, 1, 3},
+       5,
+       true,
+       {0, 1, 2, 3, 3},
+       5},
+      {"periodic line, 4 points",
+       1,
+       {0, 1, 2, 3, 4, 5},
+       std::vector<int>(6, 1),
+       4,
+       true,
+       {1, 2, 3, 4},
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ps_healercurve::KnotLayout layout =
+        ps_healercurve::CurveKnotLayout(CrDefinition(c.degree, c.knots, c.mults, c.n, c.periodic));
+    EXPECT_EQ(layout.knots, c.expectedKnots);
+    EXPECT_EQ(layout.count, c.expectedCount);
+  }
+}
+
+// A rational quarter circle moved by a morph: the curve made lies on the moved circle (weights
+// and weighted coordinates kept apart), and its definition read back has the moved control points
+// and the same weights.
+TEST_F(HealerCurveRepairTest, RationalCurveMadeAndReadBackUnderAMorph) {
+  const double w = std::sqrt(0.5);
+  const std::vector<double> knots = {0, 1};
+  const std::vector<int> mults = {3, 3};
+  const Gk_Partition partition(2, knots.data(), 2, mults.data(), 2, true);
+  ZILKPolygonWeight3D poles(3);
+  poles[0] = ZILKWeightPoint3D(ZILKPoint3D(1, 0, 0), 1.0);
+  poles[1] = ZILKWeightPoint3D(ZILKPoint3D(1, 1, 0), w);
+  poles[2] = ZILKWeightPoint3D(ZILKPoint3D(0, 1, 0), 1.0);
+  const ZILKBSplineDef3D def(partition, poles);
+  const ZILKMorph3D morph(ZILKAffine3D(), ZILKPoint3D(1, 2, 3));
+  const zilktest::PartitionState state(partition_);
+
+  const int curve = Ps_Healer::CreateBSplineCurve(def, morph);
+  ASSERT_NE(curve, 0);
+  EXPECT_EQ(state.NewEntities(), 1);
+  for (const double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+    ZILKMILVector p;
+    ASSERT_EQ(ZILKMILEvaluateCurve(curve, t, 0, &p), zilkmil::kResultOk);
+    EXPECT_NEAR(std::hypot(p.x - 1, p.y - 2), 1.0, 1e-12) << t;
+    EXPECT_NEAR(p.z, 3.0, 1e-12);
+  }
+
+  const ZILKBSplineDef3D back = Ps_Healer::GetBSplineCurveDef(curve);
+  ASSERT_EQ(back.numPoles(), 3);
+  EXPECT_EQ(back.degree(), 2);
+  for (int i = 0; i < 3; ++i) {
+    const ZILKPoint3D moved = def.pole(i).GetCoords() + ZILKPoint3D(1, 2, 3);
+    EXPECT_TRUE(back.pole(i).GetCoords().IsWithinTolerance(moved, 1e-12)) << i;
+    EXPECT_NEAR(back.pole(i).GetWeight(), def.pole(i).GetWeight(), 1e-12) << i;
+  }
+}
+
+// A periodic curve read as a definition and made again gives the same curve: the kernel is never
+// handed fewer knots than its call reads.
+TEST_F(HealerCurveRepairTest, PeriodicCurveMadeAgainFromItsDefinition) {
+  ZILKMILBSplCrvDef record;
+  std::vector<double> poles = {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, 0};
+  std::vector<double> knots = {0, 1, 2, 3, 4};
+  std::vector<int> mults = {1, 1, 1, 1, 1};
+  record.degree = 3;
+  record.n_vertices = 4;
+  record.vertex_dim = 3;
+  record.vertex = poles.data();
+  record.n_knots = 5;
+  record.knot = knots.data();
+  record.knot_mult = mults.data();
+  record.is_periodic = 1;
+  int original = 0;
+  ASSERT_EQ(ZILKMILCreateBSplineCurve(&record, &original), zilkmil::kResultOk);
+
+  const ZILKBSplineDef3D def = Ps_Healer::GetBSplineCurveDef(original);
+  ASSERT_TRUE(def.isPeriodic());
+  const int made = Ps_Healer::CreateBSplineCurve(def, ZILKMorph3D());
+  ASSERT_NE(made, 0);
+  for (double t = 0.0; t < 4.0; t += 0.25) {
+    ZILKMILVector p;
+    ASSERT_EQ(ZILKMILEvaluateCurve(original, t, 0, &p), zilkmil::kResultOk);
+    ZILKMILGeomRangeVectorOpt options;
+    int range = 1;
+    ZILKMILRangeSingleReport report;
+    ASSERT_EQ(ZILKMILGeomGetMinDistanceFromVector(made, p, &options, &range, &report),
+              zilkmil::kResultOk);
+    EXPECT_LT(report.distance, 1e-9) << t;
+  }
 }
 
 }  // namespace
