@@ -775,3 +775,54 @@ TEST_F(HealerCurveRepairTest, PeriodicCurveMadeAgainFromItsDefinition) {
 }
 
 }  // namespace
+
+namespace {
+
+// A polyline the curve check finds degenerate comes back as the line through its middle along its
+// tangent there, and the B-spline made first is gone; with its middle on a collapsed leg no line
+// can be made and nothing is left. With "/XGeneric/AbsolutelyNoHealing" on the polyline stays.
+TEST_F(HealerCurveRepairTest, DegeneratePolylineBecomesALine) {
+  const struct {
+    const char* what;
+    std::vector<double> poles;
+    bool noHealing;
+    int made;  // class of the curve answered; 0: none
+  } cases[] = {
+      {"3e-9 long", {0, 0, 0, 1e-9, 0, 0, 2e-9, 0, 0, 3e-9, 0, 0}, false, zilkmil::kClassLine},
+      {"middle on a collapsed leg", {0, 0, 0, 5, 0, 0, 5, 0, 0, 10, 0, 0}, false, 0},
+      {"healing off",
+       {0, 0, 0, 1e-9, 0, 0, 2e-9, 0, 0, 3e-9, 0, 0},
+       true,
+       zilkmil::kClassBSplineCurve},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Ps_OptionDoc::AbsolutelyNoHealing->SetValue(c.noHealing).IsSuccess());
+    const std::vector<double> knots = {0, 1, 2, 3};
+    const std::vector<int> mults = {2, 1, 1, 2};
+    const Gk_Partition partition(1, knots.data(), 4, mults.data(), 4, true);
+    ZILKPolygonWeight3D poles(4);
+    for (int i = 0; i < 4; ++i)
+      poles[i] = ZILKWeightPoint3D(ZILKPoint3D(c.poles[3 * i], c.poles[3 * i + 1], 0), 1.0);
+    const zilktest::PartitionState state(partition_);
+
+    const CrChecksOff checksOff;
+    const int curve =
+        Ps_Healer::CreateBSplineCurve(ZILKBSplineDef3D(partition, poles), ZILKMorph3D());
+
+    EXPECT_EQ(state.NewEntities(), c.made != 0 ? 1 : 0);
+    if (c.made == 0) {
+      EXPECT_EQ(curve, 0);
+      continue;
+    }
+    ASSERT_NE(curve, 0);
+    EXPECT_EQ(CrClassOf(curve), c.made);
+    if (c.made != zilkmil::kClassLine) continue;
+    ZILKMILLineDef line;
+    ASSERT_EQ(ZILKMILGetLine(curve, &line), zilkmil::kResultOk);
+    EXPECT_NEAR(line.location.x, 1.5e-9, 1e-15);
+    EXPECT_NEAR(std::fabs(line.direction.x), 1.0, 1e-12);
+  }
+}
+
+}  // namespace
