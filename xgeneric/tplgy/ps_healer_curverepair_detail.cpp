@@ -2,6 +2,8 @@
 // curve, the clean-up of curves and the knot layout of new B-spline curves.
 #include "tplgy/ps_healer_curverepair_detail.h"
 
+#include <limits>
+
 #include "ProtectedInterfaces/ps_checkoptions.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
@@ -40,13 +42,14 @@ bool Distance(int geometry1, int geometry2, double& distance) {
   return true;
 }
 
-// The sum of the distances from the vertices' points to the curve; a distance that cannot be
-// measured adds nothing.
+// The sum of the distances from the vertices' points to the curve; infinite when one cannot be
+// measured, so that such a curve is never preferred to one whose distances are known.
 double DistanceSum(const int points[2], int curve) {
   double sum = 0.0;
   for (int i = 0; i < 2; ++i) {
     double d = 0.0;
-    if (Distance(points[i], curve, d)) sum += d;
+    if (!Distance(points[i], curve, d)) return std::numeric_limits<double>::infinity();
+    sum += d;
   }
   return sum;
 }

@@ -11,6 +11,7 @@
 #include "gk/gk_partition.h"
 #include "gk/zilkbsplinedef.h"
 #include "gk/zilkmorph3d.h"
+#include "testsolids.h"
 #include "topology_fixture.h"
 #include "tplgy/ps_healer.h"
 #include "tplgy/ps_healer_curverepair_detail.h"
@@ -259,6 +260,40 @@ TEST_F(HealerCurveRepairTest, CoincidentVerticesAreMergedWithoutAnIntersection) 
   EXPECT_EQ(CrEdges(body).size(), edgesBefore - 1);
   EXPECT_TRUE(CheckRecords(body).empty());
   EXPECT_TRUE(CrRelativelyEqual(Amount(body), area, 1e-6));
+}
+
+// A half cylinder's straight edges lie where its cut plane meets the cylinder, which they do in two
+// lines, one along each edge: each edge stripped of its line gets the one through its own
+// vertices back (whichever the kernel lists first), and the solid checks clean with its volume.
+TEST_F(HealerCurveRepairTest, NearestOfSeveralIntersectionCurvesIsAttached) {
+  for (const double x : {2.0, -2.0}) {
+    SCOPED_TRACE(x);
+    const std::string path = testsolid::ScratchPath("halfcylinder", ".brep");
+    ASSERT_TRUE(
+        BRepTools::Write(BRepPrimAPI_MakeCylinder(2.0, 5.0, testsolid::kPi).Shape(), path.c_str()));
+    int body = 0;
+    ASSERT_EQ(zilkmil::ImportBrepFile(path.c_str(), &body), zilkmil::kResultOk);
+    std::remove(path.c_str());
+    const double volume = Amount(body);
+    ASSERT_NEAR(volume, testsolid::kPi * 2.0 * 5.0, 1e-6);
+    const int edge = CrEdgeBetween(body, ZILKMILVector{x, 0, 0}, ZILKMILVector{x, 0, 5});
+    ASSERT_NE(edge, 0);
+    ASSERT_EQ(ZILKMILTplgyDeleteGeom(edge), zilkmil::kResultOk);
+
+    // The edge's pcurves would do without a curve: the check is made to ask for one.
+    zilktest::KernelScript script;
+    script.Report("ZILKMILEdgeCheck", {zilktest::Fault(zilkmil::kFaultEdgeNeedsCurve, edge)});
+    Ps_Healer healer(body);
+    EXPECT_EQ(healer.AttachMissingCurve(edge), 1);
+    EXPECT_EQ(script.Calls("ZILKMILSurfaceIntersectSurface"), 1);
+
+    ZILKMILLineDef line;
+    ASSERT_EQ(ZILKMILGetLine(CrCurveOf(edge), &line), zilkmil::kResultOk);
+    EXPECT_NEAR(line.location.x, x, 1e-9);
+    EXPECT_NEAR(line.location.y, 0.0, 1e-9);
+    EXPECT_TRUE(CheckRecords(body).empty());
+    EXPECT_TRUE(CrRelativelyEqual(Amount(body), volume, 1e-9));
+  }
 }
 
 // ---- A curve replaced or reversed
