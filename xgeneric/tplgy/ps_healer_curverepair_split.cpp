@@ -45,23 +45,34 @@ bool CrReadEdgeCurve(int edge, CrEdgeCurve& out) {
   return true;
 }
 
-// The tangent breaks of a B-spline curve, in increasing order (the kernel lists a periodic
-// curve's seam last).
-std::vector<double> CrTangentBreaks(int curve) {
+// The period of a periodic B-spline curve; 0 for any other curve.
+double CrPeriod(int curve) {
+  ZILKMILBSplCrvDef record;
+  if (PS_KERNEL_CALL(ZILKMILGetBSplineCurve, curve, &record) != zilkmil::kResultOk) return 0.0;
+  double period = 0.0;
+  if (record.is_periodic == 1 && record.n_knots > 1 && record.knot != nullptr)
+    period = record.knot[record.n_knots - 1] - record.knot[0];
+  PS_KERNEL_CALL_QUIET(ZILKMILBSplCrvMemoryFree, record);
+  return period > 0.0 ? period : 0.0;
+}
+
+// The tangent breaks of a B-spline curve in increasing order. The kernel gives a periodic
+// curve's breaks within its first period (the seam last): they are moved by whole periods into
+// the period that begins at `low`, where an edge over [low, low + period] meets them.
+std::vector<double> CrTangentBreaks(int curve, double low, double period) {
   Ps_KernelArray<double> breaks;
   PS_KERNEL_CALL_DROPPED(ZILKMILFindG1DiscontinuityOnBSplineCurve, curve, breaks.count(),
                          breaks.out());
   std::vector<double> sorted(breaks.Data(), breaks.Data() + breaks.Count());
+  if (period > 0.0) {
+    for (double& t : sorted) {
+      t -= std::floor((t - low) / period) * period;
+      // A break a rounding below `low` is the break at `low`.
+      if (low + period - t <= ps_healercurve::kCoincident) t -= period;
+    }
+  }
   std::sort(sorted.begin(), sorted.end());
   return sorted;
-}
-
-bool CrIsPeriodic(int curve) {
-  ZILKMILBSplCrvDef record;
-  if (PS_KERNEL_CALL(ZILKMILGetBSplineCurve, curve, &record) != zilkmil::kResultOk) return false;
-  const bool periodic = record.is_periodic == 1;
-  PS_KERNEL_CALL_QUIET(ZILKMILBSplCrvMemoryFree, record);
-  return periodic;
 }
 
 // Splits the edge at the curve's point at t, giving the new edge; false when the point lies on
@@ -108,17 +119,18 @@ void CrSplitEdgeAtTangentBreaks(int edge) {
   PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, current.curve, &curveClass);
   if (curveClass != zilkmil::kClassBSplineCurve) return;
 
-  if (CrTangentBreaks(current.curve).empty()) return;
+  const double period = CrPeriod(current.curve);
+  if (CrTangentBreaks(current.curve, current.interval.low, period).empty()) return;
   // A periodic edge has no end to count pieces from: it gets a vertex at its start first, unless
   // one stands there already.
-  if (CrIsPeriodic(current.curve)) {
+  if (period > 0.0) {
     int ignored = 0;
     if (CrEtchAt(edge, current.curve, current.interval.low, ignored) &&
         !CrReadEdgeCurve(edge, current))
       return;
   }
 
-  std::vector<double> breaks = CrTangentBreaks(current.curve);
+  const std::vector<double> breaks = CrTangentBreaks(current.curve, current.interval.low, period);
   if (breaks.empty()) return;
   const double low = current.interval.low;
   const double high = current.interval.high;

@@ -2,6 +2,7 @@
 // its curve, an edge curve off its faces, a kinked B-spline wire, a duplicated vertex and a closed
 // B-spline edge. Repaired bodies check clean and keep their volume, area or length; repairs the
 // kernel refuses (scripted) leave the partition exactly as it was, new curves included.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -440,38 +441,54 @@ TEST_F(HealerCurveRepairTest, BreakAtTheEndGivesNoVertexButARefittedCurve) {
   EXPECT_TRUE(CheckRecords(body).empty());
 }
 
-// A closed polyline made periodic gets a vertex at its start before its corners are etched: four
-// edges, one per side, their lengths adding up to the perimeter.
-TEST_F(HealerCurveRepairTest, PeriodicEdgeGetsItsStartVertexFirst) {
-  ZILKMILBSplCrvDef def;
-  std::vector<double> poles = {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, 0};
-  std::vector<double> knots = {0, 1, 2, 3, 4};
-  std::vector<int> mults = {1, 1, 1, 1, 1};
-  def.degree = 1;
-  def.n_vertices = 4;
-  def.vertex_dim = 3;
-  def.vertex = poles.data();
-  def.n_knots = 5;
-  def.knot = knots.data();
-  def.knot_mult = mults.data();
-  def.is_periodic = 1;
-  int curve = 0;
-  {
-    const CrChecksOff checksOff;
-    ASSERT_EQ(ZILKMILCreateBSplineCurve(&def, &curve), zilkmil::kResultOk);
-  }
-  const int body = CrWire(curve, 0.0, 4.0);
-  ASSERT_NE(body, 0);
-  ASSERT_EQ(CrEdges(body).size(), 1u);
-  Ps_Healer healer(body);
-  EXPECT_TRUE(healer.SplitWireEdgesAtG1Discontinuities());
+// A closed polyline made periodic is split at its corners, its start getting a vertex first (the
+// seam's vertex is not cut twice): one edge per side, their lengths adding up to the perimeter.
+// A wire that starts half way along a side has its corner at the seam cut where the edge meets it,
+// a period on.
+TEST_F(HealerCurveRepairTest, PeriodicEdgeIsSplitFromItsStart) {
+  const struct {
+    double low;
+    std::vector<double> lengths;
+  } cases[] = {
+      {0.0, {10, 10, 10, 10}},
+      {0.5, {5, 10, 10, 10, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.low);
+    ZILKMILBSplCrvDef def;
+    std::vector<double> poles = {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, 0};
+    std::vector<double> knots = {0, 1, 2, 3, 4};
+    std::vector<int> mults = {1, 1, 1, 1, 1};
+    def.degree = 1;
+    def.n_vertices = 4;
+    def.vertex_dim = 3;
+    def.vertex = poles.data();
+    def.n_knots = 5;
+    def.knot = knots.data();
+    def.knot_mult = mults.data();
+    def.is_periodic = 1;
+    int curve = 0;
+    {
+      const CrChecksOff checksOff;
+      ASSERT_EQ(ZILKMILCreateBSplineCurve(&def, &curve), zilkmil::kResultOk);
+    }
+    const int body = CrWire(curve, c.low, c.low + 4.0);
+    ASSERT_NE(body, 0);
+    ASSERT_EQ(CrEdges(body).size(), 1u);
 
-  const std::vector<int> edges = CrEdges(body);
-  EXPECT_EQ(edges.size(), 4u);
-  EXPECT_NEAR(CrWireLength(body), 40.0, 1e-4);
-  for (const int edge : edges) EXPECT_NEAR(CrEdgeLength(edge), 10.0, 1e-4);
-  EXPECT_NE(CrEdgeBetween(body, ZILKMILVector{0, 0, 0}, ZILKMILVector{10, 0, 0}), 0);
-  EXPECT_NE(CrEdgeBetween(body, ZILKMILVector{0, 10, 0}, ZILKMILVector{0, 0, 0}), 0);
+    Ps_Healer healer(body);
+    EXPECT_TRUE(healer.SplitWireEdgesAtG1Discontinuities());
+
+    std::vector<double> lengths;
+    for (const int edge : CrEdges(body)) lengths.push_back(CrEdgeLength(edge));
+    std::sort(lengths.begin(), lengths.end());
+    std::vector<double> expected = c.lengths;
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(lengths.size(), expected.size());
+    for (size_t i = 0; i < lengths.size(); ++i) EXPECT_NEAR(lengths[i], expected[i], 1e-4);
+    EXPECT_NE(CrEdgeBetween(body, ZILKMILVector{0, 10, 0}, ZILKMILVector{0, 0, 0}), 0);
+    EXPECT_NE(CrEdgeBetween(body, ZILKMILVector{10, 0, 0}, ZILKMILVector{10, 10, 0}), 0);
+  }
 }
 
 // Only a wire is split edge by edge: a solid answers false and stays exactly as it was; a wire
