@@ -206,7 +206,7 @@ TEST_F(HealerCurveRepairTest, CubeEdgeWithoutCurveGetsItsFacesIntersection) {
     EXPECT_LT(report.distance, 1e-9);
   }
   EXPECT_TRUE(CheckRecords(body).empty());
-  EXPECT_NEAR(Amount(body), 1000.0, 1e-9 * 1000.0);
+  EXPECT_NEAR(Amount(body), 1000.0, 1e-9);
   EXPECT_EQ(zilkmil::testing::NameOf(body), name);
   EXPECT_EQ(state.NewEntities(), 1) << "the intersection curves not chosen must go";
 }
@@ -389,7 +389,7 @@ TEST_F(HealerCurveRepairTest, ReversedCurveRunsTheOtherWay) {
 
   EXPECT_EQ(healer.ReverseEdgeCurve(edge), zilkmil::kResultOk);
   EXPECT_TRUE(CheckRecords(body).empty());
-  EXPECT_NEAR(Amount(body), 1000.0, 1e-9 * 1000.0);
+  EXPECT_NEAR(Amount(body), 1000.0, 1e-9);
 }
 
 }  // namespace
