@@ -59,9 +59,11 @@ int Ps_Healer::AttachMissingCurve(int edge) {
   }
   if (!enoughFaces || reset != zilkmil::kResultOk || outcome != 0) return 0;
 
+  // A check that cannot be made tells nothing: the edge is not taken for repaired then.
   Ps_KernelFaults faults;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeCheck, edge, Ps_EdgeCheckOptions().Data(), faults.count(),
-                         faults.out());
+  if (PS_KERNEL_CALL(ZILKMILEdgeCheck, edge, Ps_EdgeCheckOptions().Data(), faults.count(),
+                     faults.out()) != zilkmil::kResultOk)
+    return 0;
   if (!faults.Has(zilkmil::kFaultEdgeNeedsCurve)) return 1;
   faults.Release();
 

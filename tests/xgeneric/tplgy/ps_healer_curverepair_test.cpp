@@ -211,22 +211,33 @@ TEST_F(HealerCurveRepairTest, CubeEdgeWithoutCurveGetsItsFacesIntersection) {
   EXPECT_EQ(state.NewEntities(), 1) << "the intersection curves not chosen must go";
 }
 
-// A refused attach leaves the cube exactly as it was: no curve on the edge, none left behind.
+// A refused attach, or an edge check that cannot be made, answers 0 and leaves the cube exactly
+// as it was: no curve on the edge, none left behind.
 TEST_F(HealerCurveRepairTest, RefusedAttachLeavesTheCubeAsItWas) {
-  const int body = zilkmil::testing::EdgeWithoutCurve();
-  ASSERT_NE(body, 0);
-  const int edge = CrFaultEntity(body, zilkmil::kFaultEdgeNeedsCurve);
-  const zilktest::PartitionState state(partition_);
-  zilktest::KernelScript script;
-  script.Answer("ZILKMILEdgeAttachCurves", zilkmil::kResultFailure);
+  const struct {
+    const char* refused;
+    int attaches;
+  } cases[] = {
+      {"ZILKMILEdgeAttachCurves", 1},
+      {"ZILKMILEdgeCheck", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    const int body = zilkmil::testing::EdgeWithoutCurve();
+    ASSERT_NE(body, 0);
+    const int edge = CrFaultEntity(body, zilkmil::kFaultEdgeNeedsCurve);
+    const zilktest::PartitionState state(partition_);
+    zilktest::KernelScript script;
+    script.Answer(c.refused, zilkmil::kResultFailure);
 
-  Ps_Healer healer(body);
-  EXPECT_EQ(healer.AttachMissingCurve(edge), 0);
+    Ps_Healer healer(body);
+    EXPECT_EQ(healer.AttachMissingCurve(edge), 0);
 
-  EXPECT_EQ(script.Calls("ZILKMILEdgeAttachCurves"), 1);
-  EXPECT_EQ(CrCurveOf(edge), 0);
-  EXPECT_TRUE(state.ExactlyAsItWas());
-  EXPECT_TRUE(state.NothingLeftBehind());
+    EXPECT_EQ(script.Calls("ZILKMILEdgeAttachCurves"), c.attaches);
+    EXPECT_EQ(CrCurveOf(edge), 0);
+    EXPECT_TRUE(state.ExactlyAsItWas());
+    EXPECT_TRUE(state.NothingLeftBehind());
+  }
 }
 
 // Vertices that lie within 1e-8 of each other are merged at once: no tolerance reset and no
