@@ -308,6 +308,30 @@ TEST_F(HealerCurveRepairTest, NearestOfSeveralIntersectionCurvesIsAttached) {
   }
 }
 
+// A wire edge has no faces to meet in a curve: neither a missing curve nor a replacement is
+// found, and the wire stays exactly as it was.
+TEST_F(HealerCurveRepairTest, EdgeWithoutTwoFacesGetsNoCurve) {
+  const struct {
+    const char* what;
+    int (*repair)(Ps_Healer&, int);
+  } cases[] = {
+      {"missing curve", [](Ps_Healer& h, int edge) { return h.AttachMissingCurve(edge); }},
+      {"replacement", [](Ps_Healer& h, int edge) { return h.ReplaceEdgeCurve(edge); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int body = zilkmil::testing::KinkedBSplineWire(true);
+    ASSERT_NE(body, 0);
+    const int edge = CrEdges(body)[0];
+    const zilktest::PartitionState state(partition_);
+    zilktest::KernelScript script;
+    Ps_Healer healer(body);
+    EXPECT_EQ(c.repair(healer, edge), 0);
+    EXPECT_EQ(script.Calls("ZILKMILSurfaceIntersectSurface"), 0);
+    EXPECT_TRUE(state.ExactlyAsItWas());
+  }
+}
+
 // ---- A curve replaced or reversed
 // -----------------------------------------------------------------
 
