@@ -19,6 +19,23 @@
 // when the store changed since the last question (same day, same preset, load about 8): Bottom
 // 0.48 s CPU (673 faces/s) against the engine's 0.25 s: 1.9x; 31 x Bottom 43.1 s CPU against the
 // engine's 8.1 s: 5.3x. The goal is not met yet.
+// What still grew faster than the model: between two face questions the exporter makes and deletes
+// free B-spline curves and pcurves (the latter built on the face's surface), and any write to the
+// store dropped the kept shapes, so a walk built each face's surroundings (ordering them by a walk
+// over the body's faces) and the whole body every few faces: faces x body size. The kept shapes
+// now follow the store's shape revision, which such writes leave alone; a walk builds the whole
+// body once. Besides, the self-intersection check run on each new curve skips segment pairs whose
+// boxes lie apart, and a body walk sizes its lists once. Release preset, same day, shared machine
+// under load (4 to 20; single runs vary by a third), the builds before and after run in turn:
+// Bottom before 794 to 1142 ms CPU against the engine's 410 ms (1.9x to 2.8x), after 533 to
+// 696 ms against 389 to 564 ms (1.0x to 1.7x, mostly 1.2x to 1.4x); 31 x Bottom before 71.6 s
+// against 12.6 s (5.7x), after 18.5 to 22.8 s against 12.1 to 13.6 s (1.45x to 1.68x): the goal
+// is met on Bottom in most runs, not yet reliably on 31 copies. Per face the connector now costs
+// about the same on 31 copies as on one. The rest of the gap: the peer's STEP text write runs
+// about 1.5x the engine's (same writer, files of the same size; its time goes to the allocator,
+// slower in a process that has just read and translated the model), the whole body built once for
+// the face spans, the peer's same-parameter pass and projected 2D curves, the file read and the
+// document's copy.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

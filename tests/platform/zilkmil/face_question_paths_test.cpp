@@ -3,6 +3,7 @@
 // the same answers to the last bit: spans, which parameter points the face contains, and where a
 // curve meets it, on real models (every face) and on the shapes whose faces are special: a sphere's
 // poles, a torus, a cylinder's seam and faces with inner loops. Answers follow every change.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,30 @@ namespace {
 using zilktest::KernelModel;
 using zilktest::OcctModel;
 
-// A change to the store that leaves every body as it was: a curve made and deleted.
+// A change to the store that leaves every body as it was (a curve made and deleted), after which
+// the next face question builds its shape anew, as after a change to its body.
 void FqpTouch() {
   ZILKMILLineDef def;
   int line = 0;
   ASSERT_EQ(ZILKMILCreateLine(&def, &line), kResultOk);
   ASSERT_EQ(ZILKMILDeleteEntity(1, &line), kResultOk);
+  zilkmil::test::ForgetKeptFaceShapes();
+}
+
+// What an exporter does between two face questions: free geometry made, some of it built on a
+// surface that a face uses (so that surface's list of dependents changes and changes back), and
+// deleted again.
+void FqpFreeGeometry(int face) {
+  ZILKMILLineDef line_def;
+  line_def.direction = {0.0, 1.0, 0.0};
+  int line = 0, surface = 0;
+  ASSERT_EQ(ZILKMILCreateLine(&line_def, &line), kResultOk);
+  ASSERT_EQ(ZILKMILFaceGetSurface(face, &surface), kResultOk);
+  const int pcurve = zilkmil::test::CreateBareGeometry(kClassPCurve);
+  ASSERT_NE(pcurve, 0);
+  if (surface != 0) zilkmil::test::AddGeometryDependency(pcurve, surface);
+  const int made[] = {line, pcurve};
+  ASSERT_EQ(ZILKMILDeleteEntity(2, made), kResultOk);
 }
 
 // One face's answers: its span, the containment of points of its span, and the hits of a curve.
@@ -180,6 +199,98 @@ TEST_F(FaceQuestionPaths, PolesSeamsAndTorusAnswerAlike) {
     const int body = FqpImport(KernelModel(model));
     ASSERT_NE(body, 0);
     FqpCompareBody(body, 1);
+  }
+}
+
+// Free geometry made and deleted between the questions of a walk, as an exporter makes it, leaves
+// the kept shapes standing (a few shapes built for the whole walk, not one per face), and every
+// answer is the one a shape built anew for the face gives.
+TEST_F(FaceQuestionPaths, FreeGeometryBetweenQuestionsKeepsTheShapes) {
+  const int body = FqpImport(OcctModel("Bottom.brep"));
+  ASSERT_NE(body, 0);
+  const std::vector<int> faces = TagList(ZILKMILBodyGetFaces, body);
+  ASSERT_GT(faces.size(), 100u);
+  std::vector<FqpAnswer> walked;
+  FqpTouch();
+  const int built_before = zilkmil::test::FaceShapesBuilt();
+  for (int face : faces) {
+    FqpFreeGeometry(face);
+    walked.push_back(FqpAsk(face, 0));
+  }
+  EXPECT_LE(zilkmil::test::FaceShapesBuilt() - built_before, 10);
+  for (size_t i = 0; i < faces.size(); ++i) {
+    FqpTouch();
+    EXPECT_TRUE(FqpAsk(faces[i], 0) == walked[i]) << "face " << faces[i];
+  }
+}
+
+// Free geometry that comes to be used by a body between two questions: the answers follow it. The
+// new plane is the face's own, its origin moved within it, so the face's span moves while the body
+// stays sound; each case ends on every face answering as a shape built anew does.
+TEST_F(FaceQuestionPaths, FreshGeometryTakenIntoABodyIsSeen) {
+  enum class Step { kAttach, kAttachThenDetach, kRollBack, kTolerance };
+  for (Step step : {Step::kAttach, Step::kAttachThenDetach, Step::kRollBack, Step::kTolerance}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    const int body = FqpImport(KernelModel("cylinder_r3_h20.brep"));
+    ASSERT_NE(body, 0);
+    const std::vector<int> faces = TagList(ZILKMILBodyGetFaces, body);
+    int planar = 0, plane = 0;
+    for (int face : faces) {
+      int surface = 0, cls = 0;
+      ASSERT_EQ(ZILKMILFaceGetSurface(face, &surface), kResultOk);
+      ASSERT_EQ(ZILKMILEntityGetClass(surface, &cls), kResultOk);
+      if (cls == kClassPlane && planar == 0) {
+        planar = face;
+        plane = surface;
+      }
+    }
+    ASSERT_NE(planar, 0);
+    int mark = 0;
+    ASSERT_EQ(ZILKMILCreateMark(&mark), kResultOk);
+    std::vector<FqpAnswer> before;
+    for (int face : faces) before.push_back(FqpAsk(face, 0));
+    ZILKMILPlaneDef def;
+    ASSERT_EQ(ZILKMILGetPlane(plane, &def), kResultOk);
+    ZILKMILVector& at = def.basis.location;
+    const ZILKMILVector& x = def.basis.ref_direction;
+    at = {at.x + 1.5 * x.x, at.y + 1.5 * x.y, at.z + 1.5 * x.z};
+    int moved = 0;
+    ASSERT_EQ(ZILKMILCreatePlane(&def, &moved), kResultOk);
+    const size_t at_planar =
+        static_cast<size_t>(std::find(faces.begin(), faces.end(), planar) - faces.begin());
+    EXPECT_TRUE(FqpAsk(planar, 0) == before[at_planar]);  // the new plane is free still
+    int own = 0;
+    ZILKMILLogical sense = 1;
+    ASSERT_EQ(ZILKMILFaceGetOrientedSurface(planar, &own, &sense), kResultOk);
+    ASSERT_EQ(ZILKMILFacesAttachSurfaces(1, &planar, &moved, &sense), kResultOk);
+    const FqpAnswer attached = FqpAsk(planar, 0);
+    ASSERT_EQ(attached.span_result, kResultOk);
+    if (step == Step::kAttachThenDetach) {
+      ASSERT_EQ(ZILKMILTplgyDeleteGeom(planar), kResultOk);
+    } else if (step == Step::kRollBack) {
+      ASSERT_EQ(ZILKMILGotoMark(mark), kResultOk);
+    } else if (step == Step::kTolerance) {
+      for (int e : TagList(ZILKMILFaceGetEdges, planar)) {
+        int n = 0;
+        int* changed = nullptr;
+        ASSERT_EQ(ZILKMILEdgeSetTolerance(e, 0.25, &n, &changed), kResultOk);
+        if (changed) EXPECT_EQ(ZILKMILMemoryRelease(changed), kResultOk);
+      }
+    }
+    std::vector<FqpAnswer> after;
+    for (int face : faces) after.push_back(FqpAsk(face, 0));
+    for (size_t i = 0; i < faces.size(); ++i) {
+      FqpTouch();
+      EXPECT_TRUE(FqpAsk(faces[i], 0) == after[i]) << "face " << faces[i];
+      // A face left without a surface changes what its neighbours are built with too.
+      const bool changed = faces[i] == planar && step != Step::kRollBack;
+      if (changed || step != Step::kAttachThenDetach) {
+        EXPECT_EQ(after[i] == before[i], !changed) << "face " << faces[i];
+      }
+    }
+    if (step == Step::kAttach) {
+      EXPECT_TRUE(after[at_planar] == attached);
+    }
   }
 }
 

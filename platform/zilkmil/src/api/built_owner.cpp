@@ -14,8 +14,10 @@
 namespace zilkmil::api {
 namespace {
 
-// The kept shapes, all built at one store revision: whole bodies by body tag, the surroundings
-// of single faces by face tag, and how many faces of each body were asked about.
+// The kept shapes, all built at one shape revision of the store (Store::shape_revision: free
+// geometry made and deleted between two questions, as an exporter does, leaves them standing):
+// whole bodies by body tag, the surroundings of single faces by face tag, and how many faces of
+// each body were asked about.
 struct BuiltShapes {
   uint64_t revision = 0;
   std::unordered_map<int, std::shared_ptr<const occt::BuiltBody>> bodies;
@@ -32,6 +34,8 @@ constexpr int kWalkFaces = 8;
 
 #ifdef ZILKMIL_FAULT_INJECTION
 bool whole_bodies_only = false;
+bool forget_kept = false;
+int shapes_built = 0;
 #endif
 
 }  // namespace
@@ -42,11 +46,16 @@ ZILKMILResult ReadBuiltFace(core::Session& s, int face,
   if (!f) return s.store.IsLive(face) ? kResultWrongEntityType : kResultNotAnEntity;
   if (!s.built_bodies) s.built_bodies = std::make_shared<BuiltShapes>();
   BuiltShapes& kept = *static_cast<BuiltShapes*>(s.built_bodies.get());
-  if (kept.revision != s.store.revision()) {
+  bool stale = kept.revision != s.store.shape_revision();
+#ifdef ZILKMIL_FAULT_INJECTION
+  stale = stale || forget_kept;
+  forget_kept = false;
+#endif
+  if (stale) {
     kept.bodies.clear();
     kept.faces.clear();
     kept.asked.clear();
-    kept.revision = s.store.revision();
+    kept.revision = s.store.shape_revision();
   }
   if (auto found = kept.bodies.find(f->body); found != kept.bodies.end()) {
     out = found->second;
@@ -67,6 +76,9 @@ ZILKMILResult ReadBuiltFace(core::Session& s, int face,
     if (ZILKMILResult r = bridge::ReadFaceSurroundings(s.store, face, record)) return r;
   }
   std::shared_ptr<const occt::BuiltBody> built = occt::BuildBody(record);
+#ifdef ZILKMIL_FAULT_INJECTION
+  ++shapes_built;
+#endif
   if (walk) {
     if (kept.bodies.size() >= kKeptBodies) kept.bodies.clear();
     kept.bodies.emplace(f->body, built);
@@ -87,5 +99,13 @@ ZILKMILResult ReadBuiltFace(core::Session& s, int face,
 #ifdef ZILKMIL_FAULT_INJECTION
 void zilkmil::test::AskFacesOnWholeBodies(bool on) {
   zilkmil::api::whole_bodies_only = on;
+}
+
+void zilkmil::test::ForgetKeptFaceShapes() {
+  zilkmil::api::forget_kept = true;
+}
+
+int zilkmil::test::FaceShapesBuilt() {
+  return zilkmil::api::shapes_built;
 }
 #endif

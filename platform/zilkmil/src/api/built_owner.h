@@ -11,8 +11,8 @@ namespace zilkmil::api {
 
 // A shape holding `face` (a live face; 63 for a dead tag, 41 for another kind) as the shape of its
 // whole body holds it: the same engine face, tolerances and ranges. Kept shapes are reused while
-// the store's revision is unchanged (Store::revision). The first question about a body at a
-// revision builds only what the face depends on (bridge::ReadFaceSurroundings), so that a
+// the store's shape revision is unchanged (Store::shape_revision). The first question about a
+// body at a revision builds only what the face depends on (bridge::ReadFaceSurroundings), so that a
 // question asked between two changes costs the face's size, not its body's; a second face of the
 // same body at that revision builds the whole body once for the walk it is part of.
 // Only read-only questions may use it, and never between an Edit and the change made through it.

@@ -5,10 +5,20 @@
 #include <set>
 #include <sstream>
 
+#include "store/geometry_records.h"
+
 namespace zilkmil::store {
 
 namespace {
 int g_next_tag = 1;
+
+// Curve, pcurve, surface, point and transform records: what topology refers to for its shape.
+bool IsGeometryRecord(const Entity& e) {
+  const void* kind = e.kind();
+  return kind == EntityOf<Curve>::Kind() || kind == EntityOf<PCurve>::Kind() ||
+         kind == EntityOf<Surface>::Kind() || kind == EntityOf<Point>::Kind() ||
+         kind == EntityOf<Transform>::Kind();
+}
 }  // namespace
 
 int NewTag() {
@@ -51,20 +61,41 @@ void Store::Journal(Partition& p, Change change, int tag, std::unique_ptr<Entity
   p.journal.push_back(JournalEntry{change, tag, std::move(image)});
 }
 
+void Store::ShapeChanged() {
+  ++shape_revision_;
+  // Emptied by a swap: clear() would wipe the whole bucket array that a file read of many
+  // geometry records grew, on every write after it.
+  if (!fresh_geometry_.empty()) std::unordered_set<int>().swap(fresh_geometry_);
+}
+
 void Store::Insert(int partition, std::unique_ptr<Entity> record) {
   Partition& p = partitions_[partition];
   record->tag_ = NewTag();
   record->partition_ = partition;
   record->image_epoch_ = p.epoch;  // a new record needs no image: undoing removes it
   const int tag = record->tag_;
+  if (IsGeometryRecord(*record))
+    fresh_geometry_.insert(tag);
+  else
+    ShapeChanged();
   if (p.journaling()) Journal(p, Change::kCreated, tag, nullptr);
   Put(tag, std::move(record));
 }
 
 Entity* Store::EditEntity(int tag) {
+  return EditRecord(tag, true);
+}
+
+Entity* Store::EditUses(int tag) {
+  const Entity* e = Find(tag);
+  return EditRecord(tag, e == nullptr || !IsGeometryRecord(*e));
+}
+
+Entity* Store::EditRecord(int tag, bool shape_seen) {
   Entity* e = const_cast<Entity*>(Find(tag));
   if (!e) return nullptr;
   ++revision_;  // the caller changes the record through the pointer
+  if (shape_seen && !fresh_geometry_.count(tag)) ShapeChanged();
   Partition* p = PartitionOf(*e);
   if (p && p->journaling() && e->image_epoch_ != p->epoch) {
     Journal(*p, Change::kModified, tag, e->Clone());
@@ -76,6 +107,7 @@ Entity* Store::EditEntity(int tag) {
 bool Store::Delete(int tag) {
   std::unique_ptr<Entity> record = Take(tag);
   if (!record) return false;
+  if (fresh_geometry_.erase(tag) == 0) ShapeChanged();
   Partition* p = PartitionOf(*record);
   if (p && p->journaling()) Journal(*p, Change::kDeleted, tag, std::move(record));
   return true;
@@ -147,6 +179,7 @@ ZILKMILResult Store::GotoMilestone(int milestone, GotoReport* report) {
   if (found == p.milestones.end() || found->tag != milestone) return kResultMilestoneInvalid;
   const size_t index = static_cast<size_t>(found - p.milestones.begin());
   ++revision_;
+  ShapeChanged();
 
   std::set<int> created, deleted, modified;
   const size_t stop = index == 0 ? 0 : p.milestones[index].journal_position;
@@ -203,6 +236,7 @@ ZILKMILResult Store::DeleteMilestone(int milestone) {
                                       [](const Milestone& m, int tag) { return m.tag < tag; }));
   milestone_partition_.erase(mp);
   ++revision_;
+  ShapeChanged();
   if (!p.journaling()) p.journal.clear();
   p.epoch = next_epoch_++;
   return kResultOk;
@@ -215,6 +249,7 @@ ZILKMILResult Store::MoveToPartition(int tag, int partition) {
   Entity& e = *found;
   if (e.partition_ == partition) return kResultOk;
   ++revision_;
+  ShapeChanged();
   // Leaves its partition as a deletion (going back there brings it home) and joins the other
   // as a creation with the same tag.
   Partition* from = PartitionOf(e);

@@ -20,7 +20,9 @@
 // - Enumeration and serialization: ForEach(partition, fn) visits the records in tag order
 //   (= creation order); Dump(partition) writes them one per line (equal dumps = equal stores).
 // - Revision: revision() moves on with every write, so readers can keep what they built from the
-//   records (a body's engine shape) exactly as long as it is unchanged.
+//   records exactly as long as it is unchanged; shape_revision() moves on with every write that
+//   can change what a body's records read as (see there), so that an engine shape built from a
+//   body outlives the making and deleting of free geometry.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -79,6 +82,9 @@ class Store {
     return As<T>(EditEntity(tag));
   }
   Entity* EditEntity(int tag);
+  // A geometry record for a change to its lists of users, dependents and bases only (no body's
+  // read looks at them): revision() moves on, shape_revision() does not.
+  Entity* EditUses(int tag);
   // Removes a live record; false when the tag is dead.
   bool Delete(int tag);
   bool IsLive(int tag) const { return Find(tag) != nullptr; }
@@ -114,6 +120,12 @@ class Store {
   // Edit counts as a write when the mutable record is handed out, so a reader that keeps what
   // it computed must not run between an Edit and the change made through it.
   uint64_t revision() const { return revision_; }
+  // Changes with every write except those that no body's records can see: making a geometry
+  // record (its tag is new, nothing refers to it), and editing or deleting a geometry record made
+  // since the last such change (nothing can have come to refer to it without a change of its
+  // own), and changes made through EditUses. What is built from a body's topology and the
+  // geometry it refers to holds while this is unchanged. The same caveat about Edit holds.
+  uint64_t shape_revision() const { return shape_revision_; }
 
  private:
   enum class Change { kCreated, kModified, kDeleted };
@@ -149,6 +161,8 @@ class Store {
   void Insert(int partition, std::unique_ptr<Entity> record);
   Partition* PartitionOf(const Entity& e);
   void Journal(Partition& p, Change change, int tag, std::unique_ptr<Entity> image);
+  Entity* EditRecord(int tag, bool shape_seen);
+  void ShapeChanged();
 
   // Live records indexed by tag - base_: tags come from one counter and are never reused, and
   // every tag of this store is at least the counter's value when the store was made, so the
@@ -161,6 +175,9 @@ class Store {
   int current_partition_ = 0;
   uint64_t next_epoch_ = 1;
   uint64_t revision_ = 0;
+  uint64_t shape_revision_ = 0;
+  // Geometry records made since shape_revision_ last moved: nothing refers to them yet.
+  std::unordered_set<int> fresh_geometry_;
 };
 
 }  // namespace zilkmil::store

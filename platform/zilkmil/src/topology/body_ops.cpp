@@ -30,7 +30,7 @@ const GeometryUse* UseOf(const Entity* e) {
   return dynamic_cast<const GeometryUse*>(e);
 }
 GeometryUse* EditUse(Store& store, int geometry) {
-  return const_cast<GeometryUse*>(UseOf(store.EditEntity(geometry)));
+  return const_cast<GeometryUse*>(UseOf(store.EditUses(geometry)));
 }
 const GeometryUse* GetUse(const Store& store, int geometry) {
   return UseOf(store.Find(geometry));

@@ -63,6 +63,18 @@ BodyContents WalkBody(const Store& store, int body) {
   // loop pass (the store does not change during the walk).
   std::vector<const Face*> face_records;
   c.regions = b->regions;
+  // The side lists' lengths size the face lists once: growing them step by step asks the
+  // allocator for ever larger blocks, each of which makes it sweep its small free chunks. A
+  // count read from a damaged file is held to what the store can hold.
+  size_t sides = 0;
+  for (int r : b->regions)
+    if (const Region* region = store.Get<Region>(r))
+      for (int sh : region->shells)
+        if (const Shell* shell = store.Get<Shell>(sh))
+          sides += static_cast<size_t>(std::max(shell->n_sides, 0));
+  sides = std::min(sides, store.LiveCount());
+  c.faces.reserve(sides);
+  face_records.reserve(sides);
   for (int r : b->regions) {
     const Region* region = store.Get<Region>(r);
     if (!region) continue;

@@ -430,6 +430,49 @@ INSTANTIATE_TEST_SUITE_P(
                        true, FaultKind::kGeomSelfIntersects}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A degree-1 curve whose first piece runs along x and whose last passes over it across y, `gap`
+// above, the whole moved by `offset` on each axis: its sampled polyline is the curve itself.
+Handle(Geom_Curve) GcNearMiss(double gap, double offset) {
+  const gp_Pnt at[] = {{0, 0, 0}, {2, 0, 0}, {2, -1, gap}, {1, -1, gap}, {1, 1, gap}};
+  TColgp_Array1OfPnt poles(1, 5);
+  TColStd_Array1OfReal knots(1, 5);
+  TColStd_Array1OfInteger mults(1, 5);
+  for (int i = 1; i <= 5; ++i) {
+    poles(i) = at[i - 1].Translated(gp_Vec(offset, offset, offset));
+    knots(i) = i - 1;
+    mults(i) = i == 1 || i == 5 ? 2 : 1;
+  }
+  return new Geom_BSplineCurve(poles, knots, mults, 1);
+}
+
+// The self-intersection check reports two parts of a curve exactly when they come within the
+// tolerance, at the middle of their closest points, near the origin and far from it.
+TEST(GeometryCheck, SelfIntersectionFollowsTheToleranceExactly) {
+  struct Case {
+    double gap;  // in tolerances
+    double offset;
+    bool fault;
+  };
+  for (const Case& c : {Case{0.0, 0.0, true}, Case{0.5, 0.0, true}, Case{0.99, 0.0, true},
+                        Case{1.01, 0.0, false}, Case{3.0, 0.0, false}, Case{0.5, 1e4, true},
+                        Case{3.0, 1e4, false}, Case{0.5, -250.0, true}, Case{1.5, -250.0, false}}) {
+    SCOPED_TRACE(testing::Message() << "gap " << c.gap << " offset " << c.offset);
+    GeometryCheckOptions options;
+    options.degeneracy = false;
+    options.continuity = false;
+    options.self_intersection = true;
+    const double gap = c.gap * options.tolerance;
+    std::vector<Fault> faults;
+    ASSERT_EQ(CheckCurve(CurveGeom(GcNearMiss(gap, c.offset)), options, faults), Status::kOk);
+    ASSERT_EQ(faults.size(), c.fault ? 1u : 0u);
+    if (!c.fault) continue;
+    EXPECT_EQ(faults[0].kind, FaultKind::kGeomSelfIntersects);
+    EXPECT_NEAR(faults[0].position.x, 1.0 + c.offset, 1e-9);
+    EXPECT_NEAR(faults[0].position.y, c.offset, 1e-9);
+    EXPECT_NEAR(faults[0].position.z, 0.5 * gap + c.offset, 1e-9);
+  }
+}
+
 TEST(GeometryCheck, OffsetFoldingInsideASphereSelfIntersects) {
   const Handle(Geom_SphericalSurface) sphere = new Geom_SphericalSurface(gp_Ax3(gp::XOY()), 2.0);
   GeometryCheckOptions options;

@@ -60,16 +60,47 @@ double SegmentDistance(const gp_Pnt& a0, const gp_Pnt& a1, const gp_Pnt& b0, con
   return p1.Distance(p2);
 }
 
+// The box of a segment, widened on every side.
+struct SegmentBox {
+  double low[3], high[3];
+  SegmentBox(const gp_Pnt& a, const gp_Pnt& b, double widening) {
+    for (int k = 0; k < 3; ++k) {
+      low[k] = std::min(a.Coord(k + 1), b.Coord(k + 1)) - widening;
+      high[k] = std::max(a.Coord(k + 1), b.Coord(k + 1)) + widening;
+    }
+  }
+  bool Apart(const SegmentBox& other) const {
+    for (int k = 0; k < 3; ++k)
+      if (low[k] > other.high[k] || other.low[k] > high[k]) return true;
+    return false;
+  }
+};
+
 // Self-intersection of a polyline sampled from the curve: non-neighbouring segments that meet.
+// Pairs are tried in order and the first within the limit is reported; a pair whose boxes, each
+// widened by the limit and a margin far above the rounding of SegmentDistance, stay apart lies
+// farther than the limit and is passed over without measuring.
 void PolylineSelfIntersection(const Handle(Geom_Curve) & c, double low, double high, double tol,
                               bool closed, Collector& out) {
   constexpr int kSegments = 128;
   std::vector<gp_Pnt> pts;
-  for (int i = 0; i <= kSegments; ++i) pts.push_back(c->Value(low + (high - low) * i / kSegments));
+  pts.reserve(kSegments + 1);
+  double reach = 0.0;
+  for (int i = 0; i <= kSegments; ++i) {
+    pts.push_back(c->Value(low + (high - low) * i / kSegments));
+    const gp_Pnt& p = pts.back();
+    reach = std::max({reach, std::abs(p.X()), std::abs(p.Y()), std::abs(p.Z())});
+  }
   const double limit = tol;
+  const double widening = 0.5 * limit + 1e-9 * (1.0 + reach);
+  std::vector<SegmentBox> boxes;
+  boxes.reserve(kSegments);
+  for (int i = 0; i < kSegments; ++i)
+    boxes.emplace_back(pts[static_cast<size_t>(i)], pts[static_cast<size_t>(i + 1)], widening);
   for (int i = 0; i < kSegments && !out.Full(); ++i) {
     for (int j = i + 2; j < kSegments; ++j) {
       if (closed && i == 0 && j == kSegments - 1) continue;  // the closing neighbours
+      if (boxes[static_cast<size_t>(i)].Apart(boxes[static_cast<size_t>(j)])) continue;
       gp_Pnt where;
       const double d =
           SegmentDistance(pts[static_cast<size_t>(i)], pts[static_cast<size_t>(i + 1)],
