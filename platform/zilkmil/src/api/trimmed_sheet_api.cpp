@@ -79,10 +79,15 @@ ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
     occt::TrimCheck check = occt::TrimCheck::kValid;
     if (ZILKMILResult r = FromStatus(occt::MakeTrimmedSheet(geom, curves, sheet, result, check)))
       return r;
+    int answered = static_cast<int>(check);
+#ifdef ZILKMIL_FAULT_INJECTION
+    // Tests may have the check answer a result of their choice.
+    static_cast<void>(core::TakeSheetCheck(tolerance, &answered));
+#endif
     if (result.body.faces.empty()) {
       // The loops do not close within the tolerance: no sheet, and the check says why.
       *body = 0;
-      *check_result = static_cast<int>(check);
+      *check_result = answered;
       return kResultOk;
     }
     bridge::WrittenBody written;
@@ -98,7 +103,7 @@ ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
       }
     }
     *body = written.body;
-    *check_result = static_cast<int>(check);
+    *check_result = answered;
     return kResultOk;
   });
 }
