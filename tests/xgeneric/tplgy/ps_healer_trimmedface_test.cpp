@@ -181,6 +181,29 @@ int TfPlane(double height) {
   return plane;
 }
 
+// Appends a loop of straight sides in the surface's parameters through the (u, v) points
+// (closing back to the first), each a pcurve over [0, 1] on the surface.
+void TfAddParameterPolygon(int surface, const std::vector<std::pair<double, double>>& points,
+                           TfTrim& trim) {
+  for (size_t i = 0; i < points.size(); ++i) {
+    const auto& a = points[i];
+    const auto& b = points[(i + 1) % points.size()];
+    const double vertices[6] = {a.first, a.second, 0.0, b.first, b.second, 0.0};
+    const double knots[4] = {0.0, 0.0, 1.0, 1.0};
+    int line = 0;
+    ASSERT_EQ(ZILKMILCreateBSplineCurve_2(3, 2, 2, vertices, knots, 0, &line), zilkmil::kResultOk);
+    ZILKMILPCurveDef def;
+    def.curve_2d = line;
+    def.surface = surface;
+    int pcurve = 0;
+    ASSERT_EQ(ZILKMILPCurveCreate(&def, &pcurve), zilkmil::kResultOk);
+    trim.pcurves.Add(pcurve);
+    trim.intervals.Add(ZILKMILDomain{0.0, 1.0});
+    trim.loops.Add(1);
+    trim.sets.Add(1);
+  }
+}
+
 const std::vector<ZILKMILVector> kTfSquare = {V(0, 0, 0), V(10, 0, 0), V(10, 10, 0), V(0, 10, 0)};
 
 class HealerTrimmedFace : public ConnectorSession {};
@@ -226,58 +249,82 @@ TEST_F(HealerTrimmedFace, PlanarSquareFaceIsMadeAgainFromItsEdges) {
   EXPECT_TRUE(before.ExactlyAsItWas());
 }
 
-// Faces of real bodies, seams, poles and all, from the kernel's trimming data of each face: the
-// sheet has the face's area and checks clean; deleted, it leaves nothing behind.
+// Makes each face again from the kernel's trimming data of it (a surface for the face and its
+// loops as pcurves on that surface): the builder must hand back a sheet of the face's area that
+// checks clean and, once that sheet is deleted, have left nothing else behind.
+void TfRemakeFaces(int partition, const std::vector<int>& faces) {
+  for (const int face : faces) {
+    SCOPED_TRACE("face " + std::to_string(face));
+    ZILKMILOutputTrimmedSurfaceOpt options;
+    int surface = 0;
+    ZILKMILLogical sense = 0;
+    ZILKMILSurfaceTrimDataDef def;
+    int* curves = nullptr;
+    int* coedges = nullptr;
+    ZILKMILDomain* intervals = nullptr;
+    ASSERT_EQ(ZILKMILFaceSubsetSurface(face, &options, &surface, &sense, &def, &curves, &intervals,
+                                       &coedges),
+              zilkmil::kResultOk);
+    for (void* a :
+         {static_cast<void*>(curves), static_cast<void*>(intervals), static_cast<void*>(coedges)})
+      EXPECT_EQ(ZILKMILMemoryRelease(a), zilkmil::kResultOk);
+    for (int i = 0; i < def.n_curves; ++i) {
+      ZILKMILPCurveDef pdef;
+      EXPECT_EQ(ZILKMILPCurveGetData(def.curves[i], &pdef), zilkmil::kResultOk);
+    }
+    const zilktest::PartitionState before(partition);
+    int sheet = 0;
+    EXPECT_TRUE(Ps_Healer::MakeSheetFromTrimmedPCurves(def, surface, sheet));
+    if (sheet != 0) {
+      EXPECT_EQ(FaultCount(sheet), 0);
+      const double area = Amount(face);
+      EXPECT_NEAR(Amount(sheet), area, 1e-6 * area);
+      TfDeleteSheet(sheet);
+    }
+    EXPECT_TRUE(before.NothingLeftBehind()) << before.NewEntities() << " entities";
+    for (void* a : {static_cast<void*>(def.curves), static_cast<void*>(def.intervals),
+                    static_cast<void*>(def.loop_numbers), static_cast<void*>(def.set_numbers)})
+      EXPECT_EQ(ZILKMILMemoryRelease(a), zilkmil::kResultOk);
+  }
+}
+
+std::vector<int> TfFacesOf(const std::string& file, size_t first, size_t last) {
+  int body = 0;
+  EXPECT_EQ(zilkmil::ImportBrepFile(file.c_str(), &body), zilkmil::kResultOk) << file;
+  const std::vector<int> faces = TfList(ZILKMILBodyGetFaces, body);
+  EXPECT_GE(faces.size(), last);
+  return std::vector<int>(faces.begin() + static_cast<long>(std::min(first, faces.size())),
+                          faces.begin() + static_cast<long>(std::min(last, faces.size())));
+}
+
+// Faces of real bodies, seams and all: the cube's six, the cylinder's three, the torus and a run
+// of the Bottom sample's faces, planes, cylinders and cones with holes.
 TEST_F(HealerTrimmedFace, RealFacesAreMadeAgainWithTheirArea) {
   struct Case {
     std::string file;
-    size_t maxFaces;
+    size_t first;
+    size_t last;
   };
-  const Case cases[] = {{zilktest::KernelModel("box10.brep"), 6},
-                        {zilktest::KernelModel("cylinder_r3_h20.brep"), 3},
-                        {zilktest::KernelModel("sphere_r5.brep"), 1},
-                        {zilktest::KernelModel("torus_r10_r3.brep"), 1},
-                        {zilktest::OcctModel("Bottom.brep"), 12}};
+  const Case cases[] = {{zilktest::KernelModel("box10.brep"), 0, 6},
+                        {zilktest::KernelModel("cylinder_r3_h20.brep"), 0, 3},
+                        {zilktest::KernelModel("torus_r10_r3.brep"), 0, 1},
+                        {zilktest::OcctModel("Bottom.brep"), 1, 13}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    int body = 0;
-    ASSERT_EQ(zilkmil::ImportBrepFile(c.file.c_str(), &body), zilkmil::kResultOk);
-    std::vector<int> faces = TfList(ZILKMILBodyGetFaces, body);
-    faces.resize(std::min(faces.size(), c.maxFaces));
-    for (const int face : faces) {
-      SCOPED_TRACE("face " + std::to_string(face));
-      ZILKMILOutputTrimmedSurfaceOpt options;
-      int surface = 0;
-      ZILKMILLogical sense = 0;
-      ZILKMILSurfaceTrimDataDef def;
-      int* curves = nullptr;
-      int* coedges = nullptr;
-      ZILKMILDomain* intervals = nullptr;
-      ASSERT_EQ(ZILKMILFaceSubsetSurface(face, &options, &surface, &sense, &def, &curves,
-                                         &intervals, &coedges),
-                zilkmil::kResultOk);
-      for (void* a :
-           {static_cast<void*>(curves), static_cast<void*>(intervals), static_cast<void*>(coedges)})
-        EXPECT_EQ(ZILKMILMemoryRelease(a), zilkmil::kResultOk);
-      for (int i = 0; i < def.n_curves; ++i) {
-        ZILKMILPCurveDef pdef;
-        EXPECT_EQ(ZILKMILPCurveGetData(def.curves[i], &pdef), zilkmil::kResultOk);
-      }
-      const zilktest::PartitionState before(partition_);
-      int sheet = 0;
-      EXPECT_TRUE(Ps_Healer::MakeSheetFromTrimmedPCurves(def, surface, sheet));
-      if (sheet != 0) {
-        EXPECT_EQ(FaultCount(sheet), 0);
-        const double area = Amount(face);
-        EXPECT_NEAR(Amount(sheet), area, 1e-6 * area);
-        TfDeleteSheet(sheet);
-      }
-      EXPECT_TRUE(before.NothingLeftBehind()) << before.NewEntities() << " entities";
-      for (void* a : {static_cast<void*>(def.curves), static_cast<void*>(def.intervals),
-                      static_cast<void*>(def.loop_numbers), static_cast<void*>(def.set_numbers)})
-        EXPECT_EQ(ZILKMILMemoryRelease(a), zilkmil::kResultOk);
-    }
+    TfRemakeFaces(partition_, TfFacesOf(c.file, c.first, c.last));
   }
+}
+
+// Two faces of the Bottom sample whose hole pcurves the kernel cannot copy: the 2D curve it hands
+// back for such a pcurve (ZILKMILPCurveGetData) is refused by ZILKMILPCurveCreate (157) even on
+// the pcurve's own surface, so no attempt of the builder gets its loops and no sheet is made.
+// Known open fault of the kernel's pcurve round trip; this test fails until it is mended.
+TEST_F(HealerTrimmedFace, BottomFacesWhosePCurvesTheKernelCannotCopy) {
+  const std::string file = zilktest::OcctModel("Bottom.brep");
+  std::vector<int> faces = TfFacesOf(file, 0, 1);
+  const std::vector<int> twentieth = TfFacesOf(file, 20, 21);
+  faces.insert(faces.end(), twentieth.begin(), twentieth.end());
+  TfRemakeFaces(partition_, faces);
 }
 
 // The walk as the kernel's check of each attempt steers it, on loops drawn on the plane z = 0:
@@ -378,6 +425,33 @@ TEST_F(HealerTrimmedFace, ToleranceWalkFollowsTheKernelsAnswers) {
     trim.DeleteAll();
     TfDelete(surface);
   }
+}
+
+// The sphere model's face, poles and seam, from its parameter box: the loop runs along both
+// poles and both sides of the seam on a copy of the face's surface. The sheet has the face's
+// area and checks clean. (The kernel's own trimming data of a face does not take pole edges.)
+TEST_F(HealerTrimmedFace, SphereWithPolesIsMadeFromItsParameterBox) {
+  int body = 0;
+  ASSERT_EQ(zilkmil::ImportBrepFile(zilktest::KernelModel("sphere_r5.brep").c_str(), &body),
+            zilkmil::kResultOk);
+  const int face = TfOnlyFace(body);
+  ZILKMILSpan span;
+  ASSERT_EQ(ZILKMILFaceGetSpan(face, &span), zilkmil::kResultOk);
+  const int surface = TfCopy(TfSurfaceOf(face));
+  TfTrim trim;
+  TfAddParameterPolygon(surface,
+                        {{span.u_low, span.v_low},
+                         {span.u_high, span.v_low},
+                         {span.u_high, span.v_high},
+                         {span.u_low, span.v_high}},
+                        trim);
+  int sheet = 0;
+  const ZILKMILSurfaceTrimDataDef data = trim.Def();
+  ASSERT_TRUE(Ps_Healer::MakeSheetFromTrimmedPCurves(data, surface, sheet));
+  EXPECT_EQ(FaultCount(sheet), 0);
+  const double area = Amount(face);
+  EXPECT_NEAR(area, 4.0 * 3.14159265358979323846 * 25.0, 1e-3);
+  EXPECT_NEAR(Amount(sheet), area, 1e-6 * area);
 }
 
 // Edges lying 0.005 off the surface project onto it only at the last tolerance, 1e-2, and are
