@@ -172,6 +172,137 @@ bool TrimDataComplete(const ZILKMILSurfaceTrimDataDef& trim) {
          trim.loop_numbers != nullptr && trim.set_numbers != nullptr;
 }
 
+// One walk up (and down) the tolerance series: the state the kernel's answers steer.
+class TrimSheetWalk {
+ public:
+  TrimSheetWalk(const ZILKMILSurfaceTrimDataDef& trim, int surface)
+      : trim_(trim), surface_(surface), options_(TrimSheetOptions()) {}
+
+  // Runs the attempts while the tolerance stays within the series' top.
+  void Run() {
+    while (Gk_Func::lesseq(tolerance_, top_))
+      if (Attempt()) break;
+  }
+
+  // Hands the sheet over when the walk kept it; true when `sheet` received one.
+  bool Finish(int& sheet) {
+    if (check_ != zilkmil::kSheetCheckValid && seen36_) {
+      current_.Drop();
+      return false;
+    }
+    if (current_.discard) {
+      current_.Drop();
+      sheet = 0;
+      return false;
+    }
+    sheet = current_.Release();
+    return sheet != 0;
+  }
+
+ private:
+  // One attempt on fresh copies of the surface and pcurves; true when the walk stops here.
+  bool Attempt() {
+    int surfaceCopy = 0;
+    result_ = PS_KERNEL_CALL(ZILKMILCopyEntity, surface_, &surfaceCopy);
+    GK_ASSERT(surfaceCopy != 0);
+    TrimAttemptPCurves pcurves(trim_, surfaceCopy);
+    if (current_.tag != 0) result_ = current_.Delete();
+    // A discard mark is for the sheet of the attempt that set it: an attempt that made none
+    // (refused for continuity, loops that did not close) must not cost the next one its sheet.
+    current_.discard = false;
+    current_.tag = MakeSheet(surfaceCopy, pcurves.Data());
+    const bool stop = Judge();
+    pcurves.Delete();
+    // The copy goes unless the attempt's sheet carries it (the kernel then refuses to delete
+    // it): an attempt without a sheet, or whose sheet was given a surface of the kernel's own,
+    // leaves nothing behind.
+    if (surfaceCopy != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &surfaceCopy);
+    return stop;
+  }
+
+  // The kernel's sheet, under a milestone; 0 when it made none or its work went back.
+  int MakeSheet(int surfaceCopy, int* pcurves) {
+    ZILKMILSurfaceTrimDataDef data;
+    data.n_curves = trim_.n_curves;
+    data.curves = pcurves;
+    data.intervals = trim_.intervals;
+    data.loop_numbers = trim_.loop_numbers;
+    data.set_numbers = trim_.loop_numbers;
+    int made = 0;
+    Ps_RollbackBracket bracket;
+    bracket.RunLocked([&] {
+      result_ = PS_KERNEL_CALL(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves, surfaceCopy, &data,
+                               tolerance_, &options_, &made, &check_);
+    });
+    bracket.Close();
+    // A sheet of work that went back to the milestone is gone with it.
+    return bracket.RolledBack() ? 0 : made;
+  }
+
+  // Judges the attempt, first rule that matches; true when the walk stops.
+  bool Judge() {
+    const bool refused = result_ == zilkmil::kResultNotG1Continuous;
+    if (refused && repeatedAt_ != tolerance_) {
+      if (!continuityOff_) continuityOff_.emplace(false);
+      current_.discard = true;
+      repeatedAt_ = tolerance_;
+      return false;
+    }
+    if (!refused && (check_ == zilkmil::kSheetCheckToleranceNotMet ||
+                     (check_ == zilkmil::kSheetCheckFaceSelfIntersects && !seen37_))) {
+      if (check_ == zilkmil::kSheetCheckToleranceNotMet) seen36_ = true;
+      if (tolerance_ < kSheetLowestTolerance) return true;
+      tolerance_ /= kSheetToleranceStep;
+      top_ = tolerance_;
+      lowered_ = true;
+      current_.discard = true;
+      return false;
+    }
+    if (!refused && check_ == zilkmil::kSheetCheckPCurvesCross) {
+      seen37_ = true;
+      lowered_ = true;
+      HealSheet();
+    }
+    if (result_ == zilkmil::kResultOk && check_ == zilkmil::kSheetCheckValid) return true;
+    if (Gk_Func::equal(tolerance_, top_) && !lowered_) return true;
+    if (current_.tag != 0 && !Gk_Func::equal(tolerance_, top_)) current_.discard = true;
+    tolerance_ *= kSheetToleranceStep;
+    return false;
+  }
+
+  // Heals the sheet in place with a healer of its own.
+  void HealSheet() {
+    if (current_.tag == 0) return;
+    // What the repair stops building on is left free by the kernel: it goes afterwards.
+    const std::vector<int> bases = TrimSheetPCurveBases(current_.tag);
+    Ps_Healer healer(current_.tag);
+    healer.CheckAndRepairBody();
+    // The kernel's whole-body repair may give the sheet a new tag.
+    current_.tag = healer.Body;
+    TrimDropBases(bases);
+  }
+
+  const ZILKMILSurfaceTrimDataDef& trim_;
+  const int surface_;
+  const ZILKMILSurfaceMakeTrimmedSheetOpt options_;
+  double tolerance_ = kSheetFirstTolerance;
+  double top_ = kSheetTopTolerance;
+  bool seen36_ = false;
+  bool seen37_ = false;
+  bool lowered_ = false;
+  // The check of the last attempt that wrote one.
+  int check_ = 0;
+  ZILKMILResult result_ = zilkmil::kResultOk;
+  // Switched off at the first refusal for continuity, and back as it was on every way out: the
+  // later checks and attaches of the session must still see continuity faults.
+  std::optional<Ps_ContinuityCheckGuard> continuityOff_;
+  // The tolerance whose attempt was already repeated after a refusal for continuity: a second
+  // refusal there counts as a failed attempt, so that the walk cannot repeat it for ever.
+  double repeatedAt_ = -1.0;
+  // Declared last, so that it goes first: its sheet is deleted while the switch is still off.
+  TrimWalkSheet current_;
+};
+
 }  // namespace
 
 bool Ps_Healer::MakeSheetFromTrimmedPCurves(const ZILKMILSurfaceTrimDataDef& trim,
@@ -180,112 +311,7 @@ bool Ps_Healer::MakeSheetFromTrimmedPCurves(const ZILKMILSurfaceTrimDataDef& tri
     sheet = 0;
     return false;
   }
-  const ZILKMILSurfaceMakeTrimmedSheetOpt options = TrimSheetOptions();
-  double tolerance = kSheetFirstTolerance;
-  double top = kSheetTopTolerance;
-  bool seen36 = false;
-  bool seen37 = false;
-  bool lowered = false;
-  int check = 0;
-  ZILKMILResult result = zilkmil::kResultOk;
-  TrimWalkSheet current;
-  // Switched off at the first refusal for continuity, and back as it was on every way out: the
-  // later checks and attaches of the session must still see continuity faults.
-  std::optional<Ps_ContinuityCheckGuard> continuityOff;
-  // The tolerance whose attempt was already repeated after a refusal for continuity: a second
-  // refusal there counts as a failed attempt, so that the walk cannot repeat it for ever.
-  double repeatedAt = -1.0;
-
-  while (Gk_Func::lesseq(tolerance, top)) {
-    int surfaceCopy = 0;
-    result = PS_KERNEL_CALL(ZILKMILCopyEntity, surface, &surfaceCopy);
-    GK_ASSERT(surfaceCopy != 0);
-    TrimAttemptPCurves pcurves(trim, surfaceCopy);
-    if (current.tag != 0) result = current.Delete();
-    // A discard mark is for the sheet of the attempt that set it: an attempt that made none
-    // (refused for continuity, loops that did not close) must not cost the next one its sheet.
-    current.discard = false;
-
-    int made = 0;
-    {
-      ZILKMILSurfaceTrimDataDef data;
-      data.n_curves = trim.n_curves;
-      data.curves = pcurves.Data();
-      data.intervals = trim.intervals;
-      data.loop_numbers = trim.loop_numbers;
-      data.set_numbers = trim.loop_numbers;
-      Ps_RollbackBracket bracket;
-      bracket.RunLocked([&] {
-        result = PS_KERNEL_CALL(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves, surfaceCopy, &data,
-                                tolerance, &options, &made, &check);
-      });
-      bracket.Close();
-      // A sheet of work that went back to the milestone is gone with it.
-      if (bracket.RolledBack()) made = 0;
-    }
-    current.tag = made;
-
-    bool stop = false;
-    bool judged = false;
-    const bool refused = result == zilkmil::kResultNotG1Continuous;
-    if (refused && repeatedAt != tolerance) {
-      if (!continuityOff) continuityOff.emplace(false);
-      current.discard = true;
-      repeatedAt = tolerance;
-      judged = true;
-    } else if (!refused && (check == zilkmil::kSheetCheckToleranceNotMet ||
-                            (check == zilkmil::kSheetCheckFaceSelfIntersects && !seen37))) {
-      if (check == zilkmil::kSheetCheckToleranceNotMet) seen36 = true;
-      if (tolerance < kSheetLowestTolerance) {
-        stop = true;
-      } else {
-        tolerance /= kSheetToleranceStep;
-        top = tolerance;
-        lowered = true;
-        current.discard = true;
-      }
-      judged = true;
-    } else if (!refused && check == zilkmil::kSheetCheckPCurvesCross) {
-      seen37 = true;
-      lowered = true;
-      if (current.tag != 0) {
-        // What the repair stops building on is left free by the kernel: it goes afterwards.
-        const std::vector<int> bases = TrimSheetPCurveBases(current.tag);
-        Ps_Healer healer(current.tag);
-        healer.CheckAndRepairBody();
-        // The kernel's whole-body repair may give the sheet a new tag.
-        current.tag = healer.Body;
-        TrimDropBases(bases);
-      }
-    }
-    if (!judged) {
-      if (result == zilkmil::kResultOk && check == zilkmil::kSheetCheckValid) {
-        stop = true;
-      } else if (Gk_Func::equal(tolerance, top) && !lowered) {
-        stop = true;
-      } else {
-        if (current.tag != 0 && !Gk_Func::equal(tolerance, top)) current.discard = true;
-        tolerance *= kSheetToleranceStep;
-      }
-    }
-
-    pcurves.Delete();
-    // The copy goes unless the attempt's sheet carries it (the kernel then refuses to delete
-    // it): an attempt without a sheet, or whose sheet was given a surface of the kernel's own,
-    // leaves nothing behind.
-    if (surfaceCopy != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &surfaceCopy);
-    if (stop) break;
-  }
-
-  if (check != zilkmil::kSheetCheckValid && seen36) {
-    current.Drop();
-    return false;
-  }
-  if (current.discard) {
-    current.Drop();
-    sheet = 0;
-    return false;
-  }
-  sheet = current.Release();
-  return sheet != 0;
+  TrimSheetWalk walk(trim, surface);
+  walk.Run();
+  return walk.Finish(sheet);
 }

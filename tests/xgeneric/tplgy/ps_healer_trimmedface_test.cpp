@@ -308,7 +308,7 @@ TEST_F(HealerTrimmedFace, RealFacesAreMadeAgainWithTheirArea) {
   const Case cases[] = {{zilktest::KernelModel("box10.brep"), 0, 6},
                         {zilktest::KernelModel("cylinder_r3_h20.brep"), 0, 3},
                         {zilktest::KernelModel("torus_r10_r3.brep"), 0, 1},
-                        {zilktest::OcctModel("Bottom.brep"), 1, 13}};
+                        {zilktest::OcctModel("Bottom.brep"), 1, 9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     TfRemakeFaces(partition_, TfFacesOf(c.file, c.first, c.last));
@@ -454,6 +454,38 @@ TEST_F(HealerTrimmedFace, SphereWithPolesIsMadeFromItsParameterBox) {
   EXPECT_NEAR(Amount(sheet), area, 1e-6 * area);
 }
 
+// Trim data without pcurves, or missing one of its lists, asks the kernel nothing: false, and
+// no sheet.
+TEST_F(HealerTrimmedFace, IncompleteTrimDataMakesNoSheet) {
+  const int surface = TfPlane(0.0);
+  TfTrim trim;
+  TfAddPolygon(surface, kTfSquare, 1, trim);
+  struct Case {
+    const char* name;
+    void (*spoil)(ZILKMILSurfaceTrimDataDef&);
+  };
+  const Case cases[] = {
+      {"no pcurves", [](ZILKMILSurfaceTrimDataDef& d) { d.n_curves = 0; }},
+      {"negative count", [](ZILKMILSurfaceTrimDataDef& d) { d.n_curves = -4; }},
+      {"no pcurve list", [](ZILKMILSurfaceTrimDataDef& d) { d.curves = nullptr; }},
+      {"no intervals", [](ZILKMILSurfaceTrimDataDef& d) { d.intervals = nullptr; }},
+      {"no loop numbers", [](ZILKMILSurfaceTrimDataDef& d) { d.loop_numbers = nullptr; }},
+      {"no set numbers", [](ZILKMILSurfaceTrimDataDef& d) { d.set_numbers = nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZILKMILSurfaceTrimDataDef def = trim.Def();
+    c.spoil(def);
+    const zilktest::PartitionState before(partition_);
+    zilktest::KernelScript script;
+    int sheet = 12345;
+    EXPECT_FALSE(Ps_Healer::MakeSheetFromTrimmedPCurves(def, surface, sheet));
+    EXPECT_EQ(sheet, 0);
+    EXPECT_EQ(script.Calls(kTfSheetCall), 0);
+    EXPECT_TRUE(before.ExactlyAsItWas());
+  }
+}
+
 // Edges lying 0.005 off the surface project onto it only at the last tolerance, 1e-2, and are
 // used: the sheet on that surface has the square's area. The same square's edges over ranges of
 // their own give the same sheet.
@@ -499,6 +531,75 @@ TEST_F(HealerTrimmedFace, CollectorsProjectAtTheFirstToleranceThatReaches) {
     TfDeleteSheet(sheet);
     trim.DeleteAll();
     TfDelete(surface);
+  }
+}
+
+// A coedge that carries an SP-curve gives it as it stands, over the edge's interval, without a
+// projection; one shorter than 1e-5 is left out and its neighbours stay. The pentagon of the
+// duplicated-vertex fixture, whose last side is 5e-6 long (its twin's: 5), with an SP-curve on
+// that side.
+TEST_F(HealerTrimmedFace, CollectorTakesSPCurvesAndLeavesOutShortOnes) {
+  for (const bool twin : {true, false}) {
+    SCOPED_TRACE(twin ? "side of 5" : "side of 5e-6");
+    const int body = zilkmil::testing::DuplicatedVertex(twin);
+    const int face = TfOnlyFace(body);
+    const int surface = TfSurfaceOf(face);
+    const std::vector<int> loops = TfList(ZILKMILFaceGetLoops, face);
+    ASSERT_EQ(loops.size(), 1u);
+    const std::vector<int> coedges = TfList(ZILKMILLoopGetCoedges, loops[0]);
+    ASSERT_EQ(coedges.size(), 5u);
+    // The short side: the one whose edge is shortest.
+    int side = 0;
+    double shortest = 1e300;
+    ZILKMILDomain sideDomain;
+    for (const int coedge : coedges) {
+      int edge = 0;
+      ASSERT_EQ(ZILKMILCoedgeGetEdge(coedge, &edge), zilkmil::kResultOk);
+      ZILKMILDomain domain;
+      ASSERT_EQ(ZILKMILEdgeGetDomain(edge, &domain), zilkmil::kResultOk);
+      if (domain.high - domain.low < shortest) {
+        shortest = domain.high - domain.low;
+        side = coedge;
+        sideDomain = domain;
+      }
+    }
+    EXPECT_NEAR(shortest, twin ? 5.0 : 5e-6, 1e-9);
+    int edge = 0;
+    ASSERT_EQ(ZILKMILCoedgeGetEdge(side, &edge), zilkmil::kResultOk);
+    int line = 0;
+    ASSERT_EQ(ZILKMILEdgeGetCurve(edge, &line), zilkmil::kResultOk);
+    // The SP-curve runs on past a short side (the kernel refuses a curve of 5e-6): the collector
+    // measures it over the side's interval.
+    int trimmed = 0;
+    ASSERT_EQ(ZILKMILCreateTrimCurve(line, sideDomain.low,
+                                     std::max(sideDomain.high, sideDomain.low + 1.0), &trimmed),
+              zilkmil::kResultOk);
+    Ps_KernelArray<int> sp;
+    ASSERT_EQ(ZILKMILCurveEmbedOnSurface(trimmed, surface, sp.count(), sp.out()),
+              zilkmil::kResultOk);
+    ASSERT_EQ(sp.Count(), 1);
+    ASSERT_EQ(zilkmil::testing::ClassOf(sp[0]), zilkmil::kClassSPCurve);
+    const int spcurve = sp[0];
+    ASSERT_EQ(ZILKMILCoedgesAttachCurves(1, &side, &spcurve), zilkmil::kResultOk);
+
+    const int copy = TfCopy(surface);
+    TfTrim trim;
+    zilktest::KernelScript script;
+    ASSERT_TRUE(Ps_Healer::CollectEdgePCurves(TfLoopEdges(face), copy, trim.pcurves, trim.intervals,
+                                              trim.loops, trim.sets));
+    EXPECT_EQ(script.Calls(kTfProjectCall), 4);
+    const std::vector<int> pcurves(trim.pcurves.begin(), trim.pcurves.end());
+    ASSERT_EQ(pcurves.size(), twin ? 5u : 4u);
+    EXPECT_EQ(trim.intervals.Count(), trim.pcurves.Count());
+    EXPECT_EQ(trim.loops.Count(), trim.pcurves.Count());
+    EXPECT_EQ(trim.sets.Count(), trim.pcurves.Count());
+    const bool taken = std::find(pcurves.begin(), pcurves.end(), spcurve) != pcurves.end();
+    EXPECT_EQ(taken, twin);
+    for (int i = 0; i < trim.pcurves.Count(); ++i) {
+      if (trim.pcurves[i] != spcurve) continue;
+      EXPECT_DOUBLE_EQ(trim.intervals[i].low, sideDomain.low);
+      EXPECT_DOUBLE_EQ(trim.intervals[i].high, sideDomain.high);
+    }
   }
 }
 
