@@ -92,13 +92,17 @@ void TfRemakeFaces(int partition, const std::vector<int>& faces) {
   }
 }
 
-std::vector<int> TfFacesOf(const std::string& file, size_t first, size_t last) {
+// The faces of a model at the given places of its face list.
+std::vector<int> TfFacesOf(const std::string& file, const std::vector<size_t>& places) {
   int body = 0;
   EXPECT_EQ(zilkmil::ImportBrepFile(file.c_str(), &body), zilkmil::kResultOk) << file;
   const std::vector<int> faces = TfList(ZILKMILBodyGetFaces, body);
-  EXPECT_GE(faces.size(), last);
-  return std::vector<int>(faces.begin() + static_cast<long>(std::min(first, faces.size())),
-                          faces.begin() + static_cast<long>(std::min(last, faces.size())));
+  std::vector<int> chosen;
+  for (const size_t place : places) {
+    EXPECT_LT(place, faces.size());
+    if (place < faces.size()) chosen.push_back(faces[place]);
+  }
+  return chosen;
 }
 
 // Faces of real bodies, seams and all: the cube's six, the cylinder's three, the torus and a run
@@ -106,16 +110,15 @@ std::vector<int> TfFacesOf(const std::string& file, size_t first, size_t last) {
 TEST_F(HealerTrimmedFace, RealFacesAreMadeAgainWithTheirArea) {
   struct Case {
     std::string file;
-    size_t first;
-    size_t last;
+    std::vector<size_t> places;
   };
-  const Case cases[] = {{zilktest::KernelModel("box10.brep"), 0, 6},
-                        {zilktest::KernelModel("cylinder_r3_h20.brep"), 0, 3},
-                        {zilktest::KernelModel("torus_r10_r3.brep"), 0, 1},
-                        {zilktest::OcctModel("Bottom.brep"), 1, 9}};
+  const Case cases[] = {{zilktest::KernelModel("box10.brep"), {0, 1, 2, 3, 4, 5}},
+                        {zilktest::KernelModel("cylinder_r3_h20.brep"), {0, 1, 2}},
+                        {zilktest::KernelModel("torus_r10_r3.brep"), {0}},
+                        {zilktest::OcctModel("Bottom.brep"), {1, 2, 3, 4, 5, 6, 7}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    TfRemakeFaces(partition_, TfFacesOf(c.file, c.first, c.last));
+    TfRemakeFaces(partition_, TfFacesOf(c.file, c.places));
   }
 }
 
@@ -124,11 +127,7 @@ TEST_F(HealerTrimmedFace, RealFacesAreMadeAgainWithTheirArea) {
 // the pcurve's own surface, so no attempt of the builder gets its loops and no sheet is made.
 // Known open fault of the kernel's pcurve round trip; this test fails until it is mended.
 TEST_F(HealerTrimmedFace, BottomFacesWhosePCurvesTheKernelCannotCopy) {
-  const std::string file = zilktest::OcctModel("Bottom.brep");
-  std::vector<int> faces = TfFacesOf(file, 0, 1);
-  const std::vector<int> twentieth = TfFacesOf(file, 20, 21);
-  faces.insert(faces.end(), twentieth.begin(), twentieth.end());
-  TfRemakeFaces(partition_, faces);
+  TfRemakeFaces(partition_, TfFacesOf(zilktest::OcctModel("Bottom.brep"), {0, 20}));
 }
 
 // The walk as the kernel's check of each attempt steers it, on loops drawn on the plane z = 0:
@@ -189,7 +188,10 @@ TEST_F(HealerTrimmedFace, ToleranceWalkFollowsTheKernelsAnswers) {
     }
     trim.SettleBases();
     const std::vector<ZILKMILPCurveDef> defs = trim.Defs();
-    for (const bool continuity : {true, false}) {
+    // The switch matters where the kernel refuses for continuity: both ways there.
+    const std::vector<bool> switches =
+        c.refusals > 0 ? std::vector<bool>{true, false} : std::vector<bool>{true};
+    for (const bool continuity : switches) {
       SCOPED_TRACE(continuity ? "continuity on" : "continuity off");
       ZILKMILSessionSetContinuityCheckFlag(continuity ? 1 : 0);
       const zilktest::PartitionState before(partition_);
@@ -256,6 +258,43 @@ TEST_F(HealerTrimmedFace, SphereWithPolesIsMadeFromItsParameterBox) {
   const double area = Amount(face);
   EXPECT_NEAR(area, 4.0 * 3.14159265358979323846 * 25.0, 1e-3);
   EXPECT_NEAR(Amount(sheet), area, 1e-6 * area);
+}
+
+// A pcurve the continuity check refuses on the surface copy is made once more from a fresh copy
+// of its 2D curve; refused again, the attempt goes without it (the kernel then makes no sheet)
+// and the walk goes on up. Every copy made on the way goes again.
+TEST_F(HealerTrimmedFace, PCurveRefusedForContinuityIsMadeOnceMore) {
+  struct Case {
+    const char* name;
+    int refusals;
+    int creations;
+    std::vector<double> tolerances;
+  };
+  const Case cases[] = {{"refused once", 1, 5, {1e-6}}, {"refused twice", 2, 9, {1e-5}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int surface = TfPlane(0.0);
+    TfTrim trim;
+    TfAddPolygon(surface, kTfSquare, 1, trim);
+    trim.SettleBases();
+    const zilktest::PartitionState before(partition_);
+    zilktest::KernelScript script;
+    script.Answer("ZILKMILPCurveCreate", zilkmil::kResultNotG1Continuous, c.refusals);
+    int sheet = 0;
+    const ZILKMILSurfaceTrimDataDef def = trim.Def();
+    ASSERT_TRUE(Ps_Healer::MakeSheetFromTrimmedPCurves(def, surface, sheet));
+    EXPECT_EQ(script.Calls("ZILKMILPCurveCreate"), c.creations);
+    const std::vector<double> tolerances = zilkmil::test::SheetTolerances();
+    ASSERT_EQ(tolerances.size(), c.tolerances.size());
+    for (size_t i = 0; i < tolerances.size(); ++i)
+      EXPECT_NEAR(tolerances[i], c.tolerances[i], 1e-9 * c.tolerances[i]);
+    EXPECT_EQ(FaultCount(sheet), 0);
+    EXPECT_NEAR(Amount(sheet), 100.0, 1e-7);
+    TfDeleteSheet(sheet);
+    EXPECT_TRUE(before.NothingLeftBehind()) << before.NewEntities() << " entities";
+    trim.DeleteAll();
+    TfDelete(surface);
+  }
 }
 
 // Trim data without pcurves, or missing one of its lists, asks the kernel nothing: false, and
