@@ -162,12 +162,18 @@ ZILKMILResult ZILKMILFaceSubsetSurface(int face, const ZILKMILOutputTrimmedSurfa
     std::vector<ZILKMILDomain> intervals, edge_intervals;
     for (const occt::FaceTrimCurve& t : found) {
       // Kept over its interval when its shape is unbounded, so that its 2D curve has ends.
-      PCurveRef bounded;
+      // A shape running past a bounded surface beyond the interval, or periodic with the interval
+      // past the seam of its range, is kept over the interval, so that its 2D curve makes a
+      // pcurve on the surface again.
+      PCurveRef bounded, kept;
       if (ZILKMILResult r =
               FromStatus(occt::BoundedPCurve(t.trim.pcurve, t.trim.low, t.trim.high, bounded)))
         return r;
+      if (ZILKMILResult r = FromStatus(occt::PCurveOverStretch(
+              bounded, *made, t.trim.low, t.trim.high, std::max(s->precision, 1e-9), kept)))
+        return r;
       PCurve* p = s->store.Create<PCurve>();
-      p->geom = bounded;
+      p->geom = kept;
       p->surface = surface_tag;
       const int tag = p->tag();
       topology::AddGeometryDependency(s->store, tag, surface_tag);
