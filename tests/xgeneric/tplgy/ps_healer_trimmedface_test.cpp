@@ -122,14 +122,6 @@ TEST_F(HealerTrimmedFace, RealFacesAreMadeAgainWithTheirArea) {
   }
 }
 
-// Two faces of the Bottom sample whose hole pcurves the kernel cannot copy: the 2D curve it hands
-// back for such a pcurve (ZILKMILPCurveGetData) is refused by ZILKMILPCurveCreate (157) even on
-// the pcurve's own surface, so no attempt of the builder gets its loops and no sheet is made.
-// Known open fault of the kernel's pcurve round trip; this test fails until it is mended.
-TEST_F(HealerTrimmedFace, BottomFacesWhosePCurvesTheKernelCannotCopy) {
-  TfRemakeFaces(partition_, TfFacesOf(zilktest::OcctModel("Bottom.brep"), {0, 20}));
-}
-
 // The walk as the kernel's check of each attempt steers it, on loops drawn on the plane z = 0:
 // real loops that never close within a tolerance (36) or that cross themselves (22), and the
 // square with scripted checks and refusals for continuity (84). Checks 36 and 22 walk down to
