@@ -303,7 +303,45 @@ class Ps_Healer {
   // ---- end of loft group ------------------------------------------------------------------------
 
   // ---- Faces rebuilt from trimmed pcurves -------------------------------------------------------
-  // (members of this group follow)
+  // The face rebuilds make a face again as a sheet from boundary edges of their choice: the
+  // collectors turn edges into pcurves on a surface (appended to the four lists of a trim-data
+  // record: pcurve tags, their intervals, loop numbers and set numbers, all 1), the chain walk
+  // splits a loop at a vertex, and the sheet builder makes the sheet.
+
+  // Appends, for each edge in list order, the trimming pcurves of the edge on the surface: the
+  // SP-curve its first coedge carries (left out when shorter than 1e-5), or else its first
+  // coedge's curve projected onto the surface at the first tolerance from 1e-6 up to 1e-2 that
+  // gives one pcurve (an edge that projects at none is left out). False when the coedges of an
+  // edge cannot be listed or it has none; the lists then hold the edges before it.
+  [[nodiscard]] static bool CollectEdgePCurves(ZILKDynamicArray<int> edges, const int& surface,
+                                               ZILKDynamicArray<int>& pcurves,
+                                               ZILKDynamicArray<ZILKMILDomain>& intervals,
+                                               ZILKDynamicArray<int>& loopNumbers,
+                                               ZILKDynamicArray<int>& setNumbers);
+  // As CollectEdgePCurves over a part of each edge: the edge's own curve and sense over the
+  // range of the same place in `ranges`. False when the geometry of an edge cannot be read, or
+  // when there are fewer ranges than edges (nothing is appended then).
+  [[nodiscard]] static bool CollectEdgePCurvesInRanges(
+      ZILKDynamicArray<int> edges, const int& surface,
+      const ZILKDynamicArray<ZILKMILDomain>& ranges, ZILKDynamicArray<int>& pcurves,
+      ZILKDynamicArray<ZILKMILDomain>& intervals, ZILKDynamicArray<int>& loopNumbers,
+      ZILKDynamicArray<int>& setNumbers);
+  // Splits the loop through a vertex where four edges meet into its two closed chains: each
+  // starts with one of the first two edges that leave the vertex and walks forward back to it.
+  // False, with the chains partly filled, when fewer than two edges leave the vertex, or a walk
+  // meets a vertex where it cannot go on or runs longer than the body has edges.
+  [[nodiscard]] static bool CollectEdgeLoopsAtVertex(const int& vertex,
+                                                     ZILKDynamicArray<int>& chainA,
+                                                     ZILKDynamicArray<int>& chainB);
+  // Makes one sheet from the trim data's pcurves on the surface, walking the tolerances from
+  // 1e-6 up to 0.001 (lower, down to 1e-8, when the kernel finds the loops do not close or a
+  // face crosses itself) and keeping the first sheet the kernel finds valid, else the sheet of
+  // the last attempt. Each attempt works on copies of the surface and pcurves: the caller's are
+  // never changed. True when `sheet` receives a new sheet body, the caller's from then on; on
+  // false no sheet and no copy is left behind. The session's continuity check is as it was on
+  // entry when it returns.
+  [[nodiscard]] static bool MakeSheetFromTrimmedPCurves(const ZILKMILSurfaceTrimDataDef& trim,
+                                                        const int& surface, int& sheet);
 
   // ---- end of trimmed group ---------------------------------------------------------------------
 };

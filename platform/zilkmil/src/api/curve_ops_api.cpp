@@ -85,11 +85,22 @@ ZILKMILResult PlanarBasis(Store& store, int pcurve, double precision, int* basis
       return kResultOk;
     }
   if (!p->geom) return kResultFailure;
+  const double tolerance = std::max(precision, 1e-9);
   double low = 0.0, high = 0.0;
-  if (!occt::PCurveIsBounded(*p->geom) && !PCurveSpan(store, *p, low, high)) return kResultFailure;
+  PCurveRef shape = p->geom;
+  if (!occt::PCurveIsBounded(*shape)) {
+    if (!PCurveSpan(store, *p, low, high)) return kResultFailure;
+  } else if (const Surface* f = store.Get<Surface>(p->surface);
+             f && f->geom && PCurveSpan(store, *p, low, high)) {
+    // A shape running past its surface beyond what its edges use, or periodic with edges past
+    // the seam of its range: the 2D curve spans their stretch, so that it makes a pcurve on that
+    // surface again.
+    if (ZILKMILResult r =
+            FromStatus(occt::PCurveOverStretch(p->geom, *f->geom, low, high, tolerance, shape)))
+      return r;
+  }
   CurveRef planar;
-  if (ZILKMILResult r = FromStatus(
-          occt::PlanarCurveOfPCurve(*p->geom, low, high, std::max(precision, 1e-9), planar)))
+  if (ZILKMILResult r = FromStatus(occt::PlanarCurveOfPCurve(*shape, low, high, tolerance, planar)))
     return r;
   Curve* made = store.CreateIn<Curve>(p->partition(), kClassBSplineCurve);
   made->geom = planar;

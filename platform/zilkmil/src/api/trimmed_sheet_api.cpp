@@ -79,10 +79,15 @@ ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
     occt::TrimCheck check = occt::TrimCheck::kValid;
     if (ZILKMILResult r = FromStatus(occt::MakeTrimmedSheet(geom, curves, sheet, result, check)))
       return r;
+    int answered = static_cast<int>(check);
+#ifdef ZILKMIL_FAULT_INJECTION
+    // Tests may have the check answer a result of their choice.
+    static_cast<void>(core::TakeSheetCheck(tolerance, &answered));
+#endif
     if (result.body.faces.empty()) {
       // The loops do not close within the tolerance: no sheet, and the check says why.
       *body = 0;
-      *check_result = static_cast<int>(check);
+      *check_result = answered;
       return kResultOk;
     }
     bridge::WrittenBody written;
@@ -98,7 +103,7 @@ ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
       }
     }
     *body = written.body;
-    *check_result = static_cast<int>(check);
+    *check_result = answered;
     return kResultOk;
   });
 }
@@ -157,12 +162,18 @@ ZILKMILResult ZILKMILFaceSubsetSurface(int face, const ZILKMILOutputTrimmedSurfa
     std::vector<ZILKMILDomain> intervals, edge_intervals;
     for (const occt::FaceTrimCurve& t : found) {
       // Kept over its interval when its shape is unbounded, so that its 2D curve has ends.
-      PCurveRef bounded;
+      // A shape running past a bounded surface beyond the interval, or periodic with the interval
+      // past the seam of its range, is kept over the interval, so that its 2D curve makes a
+      // pcurve on the surface again.
+      PCurveRef bounded, kept;
       if (ZILKMILResult r =
               FromStatus(occt::BoundedPCurve(t.trim.pcurve, t.trim.low, t.trim.high, bounded)))
         return r;
+      if (ZILKMILResult r = FromStatus(occt::PCurveOverStretch(
+              bounded, *made, t.trim.low, t.trim.high, std::max(s->precision, 1e-9), kept)))
+        return r;
       PCurve* p = s->store.Create<PCurve>();
-      p->geom = bounded;
+      p->geom = kept;
       p->surface = surface_tag;
       const int tag = p->tag();
       topology::AddGeometryDependency(s->store, tag, surface_tag);

@@ -13,6 +13,9 @@ bool TakeInjectedFaults(const char* function, int* n, ZILKMILCheckError** faults
 void NoteCall(const char* function);
 // True (and *result set) when a test asked the whole-body repair to give its body a new tag now.
 bool TakeRetag(ZILKMILResult* result);
+// The trimmed-sheet maker's tolerance, noted for tests; true (and *check set) when a test gave the
+// maker a check result to answer in place of its own.
+bool TakeSheetCheck(double tolerance, int* check);
 }  // namespace zilkmil::core
 
 #ifdef ZILKMIL_FAULT_INJECTION

@@ -33,6 +33,8 @@ struct Hooks {
   std::map<std::string, int, std::less<>> calls;
   int retags = 0;
   ZILKMILResult retag_result = 0;
+  std::vector<int> sheet_checks;
+  std::vector<double> sheet_tolerances;
 };
 Hooks& TheHooks() {
   static auto* hooks = new Hooks();
@@ -93,6 +95,16 @@ bool TakeRetag(ZILKMILResult* result) {
   return true;
 }
 
+bool TakeSheetCheck(double tolerance, int* check) {
+  Hooks& h = TheHooks();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  h.sheet_tolerances.push_back(tolerance);
+  if (h.sheet_checks.empty()) return false;
+  *check = h.sheet_checks.front();
+  h.sheet_checks.erase(h.sheet_checks.begin());
+  return true;
+}
+
 void NoteCall(const char* function) {
   Hooks& h = TheHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
@@ -148,6 +160,20 @@ void ClearInjections() {
   h.calls.clear();
   h.retags = 0;
   h.retag_result = 0;
+  h.sheet_checks.clear();
+  h.sheet_tolerances.clear();
+}
+
+void AnswerSheetChecks(const std::vector<int>& checks) {
+  Hooks& h = TheHooks();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  h.sheet_checks = checks;
+}
+
+std::vector<double> SheetTolerances() {
+  Hooks& h = TheHooks();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  return h.sheet_tolerances;
 }
 
 void RetagOnNextRepair(int calls, ZILKMILResult result) {

@@ -19,6 +19,7 @@
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/pcurve_geom.h"
+#include "occt/convert/planar_curve.h"
 #include "occt/convert/point3.h"
 #include "occt/convert/surface_geom.h"
 #include "occt/geometry/geometry_query.h"
@@ -147,6 +148,29 @@ Status CheckPCurveOnSurface(const PCurveGeom& pcurve, const SurfaceGeom& surface
     }
     return Status::kOk;
   });
+}
+
+Status PCurveOverStretch(const PCurveRef& pcurve, const SurfaceGeom& surface, double low,
+                         double high, double tolerance, PCurveRef& kept) {
+  if (!pcurve || pcurve->Curve().IsNull()) return Status::kBadArgument;
+  const Status st = CheckPCurveOnSurface(*pcurve, surface, tolerance);
+  if (st != Status::kOk && st != Status::kOutOfDomain) return st;
+  bool past_range = false;
+  if (Status range = Guarded([&]() {
+        const Handle(Geom2d_Curve)& c = pcurve->Curve();
+        const double fuzz =
+            Precision::PConfusion() * std::max({1.0, std::abs(low), std::abs(high)});
+        past_range = c->IsPeriodic() &&
+                     (low < c->FirstParameter() - fuzz || high > c->LastParameter() + fuzz);
+        return Status::kOk;
+      });
+      range != Status::kOk)
+    return range;
+  if (st == Status::kOk && !past_range) {
+    kept = pcurve;
+    return Status::kOk;
+  }
+  return PCurveOverInterval(pcurve, low, high, kept);
 }
 
 Status PCurveTangentBreaks(const PCurveGeom& pcurve, double angle_tolerance,

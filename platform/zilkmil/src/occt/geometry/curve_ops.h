@@ -33,6 +33,14 @@ namespace occt {
 // the surface's parameters (beyond `tolerance`).
 [[nodiscard]] Status CheckPCurveOnSurface(const PCurveGeom& pcurve, const SurfaceGeom& surface,
                                           double tolerance);
+// A 2D curve that serves the stretch [low, high] of it in use on the surface: the curve itself
+// when it stays on the surface (as CheckPCurveOnSurface sees it) and, periodic, its own range
+// holds the stretch; else the curve over [low, high] only (same parameters). A 2D curve read with
+// a face may run past a bounded surface beyond the stretch its edge uses, or be a periodic curve
+// whose edge runs past the seam of its range; a 2D curve form of it that a pcurve can be made
+// again from spans that stretch.
+[[nodiscard]] Status PCurveOverStretch(const PCurveRef& pcurve, const SurfaceGeom& surface,
+                                       double low, double high, double tolerance, PCurveRef& kept);
 // Parameters where a 2D curve turns sharply (its tangent breaks), for the continuity check.
 [[nodiscard]] Status PCurveTangentBreaks(const PCurveGeom& pcurve, double angle_tolerance,
                                          std::vector<double>& breaks);

@@ -38,6 +38,13 @@ ZILKMIL_TESTING_API void InjectFaultSeries(
 // and the caller's tag is updated; the call then answers `result` (0: the repair's own result),
 // so that a caller can be shown a repair that both renamed the body and failed.
 ZILKMIL_TESTING_API void RetagOnNextRepair(int calls = 1, ZILKMILResult result = 0);
+// The next calls of ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves that get as far as making a
+// sheet answer the checks of the list in turn in place of their own (the sheet, when one was
+// made, stays); then they answer their own again.
+ZILKMIL_TESTING_API void AnswerSheetChecks(const std::vector<int>& checks);
+// The tolerances of the calls of ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves that were not
+// answered by InjectResult, in order, since the last ClearInjections.
+ZILKMIL_TESTING_API std::vector<double> SheetTolerances();
 // Forgets every injection and every call count.
 ZILKMIL_TESTING_API void ClearInjections();
 // Calls of the function since the last ClearInjections.
