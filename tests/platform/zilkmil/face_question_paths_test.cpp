@@ -274,7 +274,9 @@ TEST_F(FaceQuestionPaths, FreshGeometryTakenIntoABodyIsSeen) {
         int n = 0;
         int* changed = nullptr;
         ASSERT_EQ(ZILKMILEdgeSetTolerance(e, 0.25, &n, &changed), kResultOk);
-        if (changed) EXPECT_EQ(ZILKMILMemoryRelease(changed), kResultOk);
+        if (changed) {
+          EXPECT_EQ(ZILKMILMemoryRelease(changed), kResultOk);
+        }
       }
     }
     std::vector<FqpAnswer> after;
