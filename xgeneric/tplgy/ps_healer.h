@@ -160,7 +160,7 @@ class Ps_Healer {
   // a new assembly of the pieces; when not every one can, the body is not taken apart. Nothing is
   // done while "/XGeneric/AbsolutelyNoHealing" is on.
   [[nodiscard]] static ZILKDynamicArray<Ps_BodyTag*> UnstitchInconsistentFaces(int body,
-                                                                              bool reinstance);
+                                                                               bool reinstance);
   // ResultBodies taken apart the same way: with none, Body's pieces (Body re-instanced by them);
   // otherwise each result body replaced by its pieces and deleted, and Body's instances placing
   // an assembly of the new list (all of them or none).
