@@ -205,6 +205,45 @@ TEST_F(HealerUnstitch, ScriptedCrossingFacesGiveOneSheetEachAndOneOfTheRest) {
   }
 }
 
+// The first check is told of one crossing face of the overlapping cubes only: the sheet of the
+// other eleven faces still crosses itself, so it is taken apart in turn and goes.
+TEST_F(HealerUnstitch, ASheetOfTheRestThatIsTakenApartGivesWayToItsPieces) {
+  const int lumps = zilkmil::testing::OverlappingLumps();
+  ASSERT_NE(lumps, 0);
+  const std::vector<int> faces = UsFaces(lumps);
+  ASSERT_EQ(faces.size(), 12u);
+  int crossing = 0;
+  for (const ZILKMILCheckError& fault : zilkmil::testing::CheckRecords(lumps))
+    if (fault.code == zilkmil::kFaultFacesInconsistent && crossing == 0) crossing = fault.entity;
+  ASSERT_NE(crossing, 0);
+  const double area = UsAreaOfFaces(faces);
+
+  std::vector<int> pieces;
+  {
+    zilktest::KernelScript kernel;
+    kernel.Report("ZILKMILCheckBody", {Fault(25, crossing)});
+    pieces = UsTags(Ps_Healer::UnstitchInconsistentFaces(lumps, false));
+  }
+  ASSERT_GT(pieces.size(), 2u);
+  EXPECT_NEAR(UsAreaOfBodies(pieces), area, 1e-6 * area);
+  int total = 0;
+  for (const int piece : pieces) total += static_cast<int>(UsFaces(piece).size());
+  EXPECT_EQ(total, 12) << "every face is in exactly one piece";
+  // Nothing but the body and its pieces: the sheet that was taken apart is gone.
+  std::vector<int> expected = pieces;
+  expected.push_back(lumps);
+  std::sort(expected.begin(), expected.end());
+  int n = 0;
+  int* bodies = nullptr;
+  ASSERT_EQ(ZILKMILPartitionAskBodies(partition_, &n, &bodies), zilkmil::kResultOk);
+  std::vector<int> present(bodies, bodies + n);
+  if (bodies) {
+    EXPECT_EQ(ZILKMILMemoryRelease(bodies), zilkmil::kResultOk);
+  }
+  std::sort(present.begin(), present.end());
+  EXPECT_EQ(present, expected);
+}
+
 TEST_F(HealerUnstitch, ASheetOfTheRestThatStillHasFaultsIsKeptWhole) {
   const int cube = zilkmil::testing::CubeFaceReversed(true);
   ASSERT_NE(cube, 0);
