@@ -153,6 +153,27 @@ class Ps_Healer {
   [[nodiscard]] static bool SameFaults(const Ps_FaultList& list1, const Ps_FaultList& list2);
   // The Euclidean distance between two points.
   [[nodiscard]] static double Distance(const ZILKMILVector& a, const ZILKMILVector& b);
+  // ---- Face-face inconsistency -----------------------------------------------------------------
+  // The body's pieces when the check finds faces of it crossing or overlapping one another: a
+  // sheet body of each such face and one of the rest (a sheet of the rest that still has faults
+  // is taken apart in turn, its pieces taking its place). Empty when nothing was taken apart, and
+  // then no piece is left behind. A body found inside out is reversed once, whatever the answer.
+  // The body is never deleted here. With `reinstance`, every instance that placed the body places
+  // a new assembly of the pieces; when not every one can, the body is not taken apart. Nothing is
+  // done while "/XGeneric/AbsolutelyNoHealing" is on.
+  [[nodiscard]] static ZILKDynamicArray<Ps_BodyTag*> UnstitchInconsistentFaces(int body,
+                                                                               bool reinstance);
+  // ResultBodies taken apart the same way: with none, Body's pieces (Body re-instanced by them);
+  // otherwise each result body replaced by its pieces and deleted, and Body's instances placing
+  // an assembly of the new list (all of them or none).
+  void SplitInconsistentBodies();
+  // Splits the face along its surface's u (else v) iso-line through the point when the point is
+  // where exactly two of its vertices meet and inside none of its edges; a split that leaves the
+  // face or a new face with a fault is rolled back. The next check shows what changed.
+  static void SplitFaceAtVerticesTouch(int face, ZILKMILVector point);
+
+  // ---- end of face-face group -------------------------------------------------------------------
+
   // ---- Edge curve repairs -----------------------------------------------------------------------
   // An edge the check finds without the curve it needs (fault 34): vertices within 1e-8 of each
   // other are merged; otherwise the edge's tolerance is reset and, when the edge check still asks

@@ -169,6 +169,50 @@ TEST_F(HealCatalogueCheck, TwinsCheckCleanAndCarryNamesAndColours) {
   }
 }
 
+// Reversing a solid turns its faces over and leaves its regions as they are: a sound cube comes
+// out inside out (its volume refused as negative), twice reversed it is as it was, and the
+// inside-out cube reversed once is sound. The check and the volume agree on every step.
+TEST_F(HealCatalogueCheck, ReversingACubeTurnsItInsideOutAndBack) {
+  struct Case {
+    const char* name;
+    bool twin;
+    int reversals;
+    bool inside_out;
+  };
+  const Case cases[] = {
+      {"inside-out cube as built", false, 0, true},
+      {"inside-out cube reversed once", false, 1, false},
+      {"inside-out cube reversed twice", false, 2, true},
+      {"sound cube reversed once", true, 1, true},
+      {"sound cube reversed twice", true, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int body = zilkmil::testing::SolidInsideOut(c.twin);
+    ASSERT_NE(body, 0);
+    for (int i = 0; i < c.reversals; ++i) {
+      ASSERT_EQ(ZILKMILReverseBodyOrientation(body), kResultOk);
+    }
+    EXPECT_EQ(TagList(ZILKMILBodyGetFaces, body).size(), 6u);
+    const std::vector<ZILKMILCheckError> faults = HcCheck(body);
+    bool inside_out = false;
+    for (const ZILKMILCheckError& f : faults)
+      inside_out = inside_out || (f.code == kFaultBodyInsideOut && f.entity == body);
+    EXPECT_EQ(inside_out, c.inside_out) << HcDescribe(faults);
+    double volume = 0.0, periphery = 0.0;
+    const ZILKMILResult r = ZILKMILGetMassProps(1, &body, 0.995, nullptr, &volume, nullptr, nullptr,
+                                                nullptr, &periphery, 0);
+    if (c.inside_out) {
+      EXPECT_EQ(r, kResultMassPropsDegenerate) << "volume " << volume;
+    } else {
+      EXPECT_TRUE(faults.empty()) << HcDescribe(faults);
+      EXPECT_EQ(r, kResultOk);
+      EXPECT_NEAR(volume, 1000.0, 1e-6);
+      EXPECT_NEAR(periphery, 600.0, 1e-6);
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -210,11 +210,12 @@ ZILKMILResult DeleteIsolatedLoop(Store& store, int loop) {
 
 ZILKMILResult ReverseBody(Store& store, int body) {
   if (ZILKMILResult r = Refusal<Body>(store, body)) return r;
+  // The faces turn over against their surfaces; their sides stay in their shells (a solid region
+  // keeps the faces' backs), so a sound solid comes out inside out and an inside-out one sound.
   const BodyContents c = WalkBody(store, body);
   for (int f : c.faces) {
     Face* face = store.Edit<Face>(f);
     face->sense = !face->sense;
-    std::swap(face->front_shell, face->back_shell);
     for (int l : std::vector<int>(face->loops)) {
       Loop* loop = store.Edit<Loop>(l);
       std::reverse(loop->coedges.begin(), loop->coedges.end());
@@ -224,7 +225,6 @@ ZILKMILResult ReverseBody(Store& store, int body) {
       }
     }
   }
-  FlipSides(store, c.faces, c.shells);
   return kResultOk;
 }
 

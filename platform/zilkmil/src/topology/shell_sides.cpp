@@ -1,8 +1,6 @@
 // The face-side list of a shell, linked through the faces.
 #include "topology/shell_sides.h"
 
-#include <utility>
-
 namespace zilkmil::topology {
 
 using namespace store;
@@ -53,27 +51,6 @@ void RemoveSide(Store& store, int shell, FaceSide side) {
   Face* ef = store.Edit<Face>(side.face);
   ef->prev_side[Slot(side)] = FaceSide{0, true};
   ef->next_side[Slot(side)] = FaceSide{0, true};
-}
-
-void FlipSides(Store& store, const std::vector<int>& faces, const std::vector<int>& shells) {
-  auto flip = [](FaceSide& s) {
-    if (s.face) s.front = !s.front;
-  };
-  for (int face : faces) {
-    Face* f = store.Edit<Face>(face);
-    std::swap(f->next_side[0], f->next_side[1]);
-    std::swap(f->prev_side[0], f->prev_side[1]);
-    for (int i = 0; i < 2; ++i) {
-      flip(f->next_side[i]);
-      flip(f->prev_side[i]);
-    }
-  }
-  for (int shell : shells) {
-    if (!store.Get<Shell>(shell)->n_sides) continue;
-    Shell* s = store.Edit<Shell>(shell);
-    flip(s->first_side);
-    flip(s->last_side);
-  }
 }
 
 }  // namespace zilkmil::topology

@@ -29,7 +29,5 @@ void ForEachSide(const store::Store& store, int shell, Fn&& fn) {
 void AppendSide(store::Store& store, int shell, store::FaceSide side);
 // Removes a side from the shell's list (nothing when it is not there).
 void RemoveSide(store::Store& store, int shell, store::FaceSide side);
-// Turns every side of the body's faces over (front becomes back), keeping the lists' order.
-void FlipSides(store::Store& store, const std::vector<int>& faces, const std::vector<int>& shells);
 
 }  // namespace zilkmil::topology
