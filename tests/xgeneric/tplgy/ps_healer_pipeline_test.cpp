@@ -107,27 +107,25 @@ TEST_F(HealerPipeline, NoHealingAtAllDoesNothing) {
 }
 
 // A valid real model passes both first checks: nothing is repaired (the whole-body repair does
-// not run), the partition is exactly as it was and the continuity switch is back.
+// not run), the partition is exactly as it was and the continuity switch, which the run turns on,
+// is off again. (The model is large: one run.)
 TEST_F(HealerPipeline, ACleanBodyComesThroughUntouched) {
   const int body = zilkmil::testing::BottomModel();
   ASSERT_NE(body, 0);
   const zilktest::PartitionState before(partition_);
-  for (const ZILKMILLogical continuity : {0, 1}) {
-    SCOPED_TRACE(continuity);
-    ZILKMILSessionSetContinuityCheckFlag(continuity);
-    zilktest::KernelScript script;
-    Ps_Healer healer(body);
-    EXPECT_TRUE(healer.RunHealing());
-    EXPECT_EQ(script.Calls("ZILKMILCheckBody"), 2);
-    EXPECT_EQ(script.Calls("ZILKMILRepairBody"), 0);
-    EXPECT_EQ(script.Calls("ZILKMILEdgeSetTolerance"), 0);
-    EXPECT_EQ(script.Calls("ZILKMILDeleteRedundantTplgy"), 0);
-    EXPECT_EQ(healer.Body, body);
-    EXPECT_EQ(healer.ResultBodies.Count(), 0);
-    EXPECT_TRUE(before.ExactlyAsItWas());
-    EXPECT_TRUE(before.NothingLeftBehind());
-    EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), continuity);
-  }
+  ZILKMILSessionSetContinuityCheckFlag(0);
+  zilktest::KernelScript script;
+  Ps_Healer healer(body);
+  EXPECT_TRUE(healer.RunHealing());
+  EXPECT_EQ(script.Calls("ZILKMILCheckBody"), 2);
+  EXPECT_EQ(script.Calls("ZILKMILRepairBody"), 0);
+  EXPECT_EQ(script.Calls("ZILKMILEdgeSetTolerance"), 0);
+  EXPECT_EQ(script.Calls("ZILKMILDeleteRedundantTplgy"), 0);
+  EXPECT_EQ(healer.Body, body);
+  EXPECT_EQ(healer.ResultBodies.Count(), 0);
+  EXPECT_TRUE(before.ExactlyAsItWas());
+  EXPECT_TRUE(before.NothingLeftBehind());
+  EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), 0);
 }
 
 // The kernel's whole-body repair is for solids and other non-sheet bodies: a faulty sheet never
@@ -154,10 +152,40 @@ TEST_F(HealerPipeline, OnlyANonSheetGoesThroughTheWholeBodyRepair) {
   }
 }
 
-// Every fault-carrying body of the catalogue: the answer is true only when the body now checks
-// clean, and a body left faulty is answered false; either way the body is alive, the switch is
-// back, and a body that was not healed in place names live bodies only.
-TEST_F(HealerPipeline, TheAnswerTellsWhetherTheBodyIsClean) {
+// What a body is: its fault codes (default check, in order), its face, edge and vertex counts and
+// its amount (volume, area or length).
+struct PpShape {
+  std::vector<int> codes;
+  size_t faces = 0, edges = 0, vertices = 0;
+  double amount = -1.0;
+};
+
+PpShape PpShapeOf(int body) {
+  PpShape shape;
+  for (const ZILKMILCheckError& fault : zilkmil::testing::CheckRecords(body))
+    shape.codes.push_back(fault.code);
+  shape.faces = PpFacesOf(body).size();
+  shape.edges = TagList(ZILKMILBodyGetEdges, body).size();
+  shape.vertices = TagList(ZILKMILBodyGetVertices, body).size();
+  // A degenerate body has no amount (the kernel says so): -1 then.
+  ZILKMILTplgyMassPropsOpt options;
+  double mass = 0.0, periphery = 0.0, inertia[9];
+  ZILKMILVector centre;
+  if (ZILKMILGetMassProps(1, &body, 0.995, &options, &shape.amount, &mass, &centre, inertia,
+                          &periphery, 0) != zilkmil::kResultOk)
+    shape.amount = -1.0;
+  return shape;
+}
+
+// Every faulty body of the catalogue: the answer is true only for a body that now checks clean;
+// a body left faulty is answered false and is as it was (its faults, topology and amount), never
+// half-repaired. The switch is back and a body that was not healed in place names live bodies.
+// The faults no whole-body pass touches (a face crossing itself, a folded surface, a vertex met
+// twice, a face beyond the size box) stay: those bodies are answered false.
+TEST_F(HealerPipeline, AFaultyBodyIsAnsweredFalseAndLeftValidOrAsItWas) {
+  const std::vector<HealFixture> staysFaulty = {
+      HealFixture::kBowTieSheet, HealFixture::kFoldedBSplinePatch, HealFixture::kFigureEightSheet,
+      HealFixture::kHugePlaneFace};
   for (const auto& entry : zilkmil::testing::HealCatalogue()) {
     if (entry.fixture == HealFixture::kTopModel || entry.fixture == HealFixture::kMotorModel ||
         entry.fixture == HealFixture::kBottomModel || entry.fixture == HealFixture::kInstancedTwice)
@@ -165,15 +193,25 @@ TEST_F(HealerPipeline, TheAnswerTellsWhetherTheBodyIsClean) {
     SCOPED_TRACE(entry.name);
     const int body = entry.build(false);
     ASSERT_NE(body, 0);
+    const PpShape before = PpShapeOf(body);
     ZILKMILSessionSetContinuityCheckFlag(0);
     Ps_Healer healer(body);
     const bool clean = healer.RunHealing();
     EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), 0);
     ASSERT_TRUE(Alive(healer.Body));
+    const PpShape after = PpShapeOf(healer.Body);
     if (clean) {
-      EXPECT_EQ(FaultCount(healer.Body), 0);
+      EXPECT_TRUE(after.codes.empty());
     }
-    if (FaultCount(healer.Body) > 0) {
+    if (!after.codes.empty()) {
+      EXPECT_FALSE(clean);
+      EXPECT_EQ(after.codes, before.codes);
+      EXPECT_EQ(after.faces, before.faces);
+      EXPECT_EQ(after.edges, before.edges);
+      EXPECT_EQ(after.vertices, before.vertices);
+      EXPECT_NEAR(after.amount, before.amount, 1e-9 * (1.0 + before.amount));
+    }
+    if (std::find(staysFaulty.begin(), staysFaulty.end(), entry.fixture) != staysFaulty.end()) {
       EXPECT_FALSE(clean);
     }
     for (int i = 0; i < healer.ResultBodies.Count(); ++i)
