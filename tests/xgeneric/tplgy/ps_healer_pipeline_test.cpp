@@ -13,6 +13,7 @@
 #include "tplgy/ps_healer.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_event_bus.h"
+#include "zilkbase/zilk_option_name.h"
 #include "zilkbase/zilk_task_event.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/heal_recorders.h"
@@ -261,6 +262,90 @@ TEST_F(HealerPipeline, SimplificationSaysHowManyGeometriesItReplaced) {
     }
     EXPECT_EQ(FaultCount(body), 0);
     EXPECT_NEAR(Amount(body), area, 1e-9 * area);
+  }
+}
+
+// A body turned inside out is turned back first when asked: it then checks clean at once and the
+// whole-body repair never runs; otherwise that repair is what cures it, and it comes out a solid
+// of the twin's volume. (The kernel gives no mass properties of a body it has just reversed.)
+TEST_F(HealerPipeline, AnInsideOutBodyIsTurnedBackFirstWhenAsked) {
+  for (const bool reverse : {true, false}) {
+    SCOPED_TRACE(reverse);
+    PpSet(Ps_OptionDoc::CheckAndFixReverseBody, reverse);
+    const int body = zilkmil::testing::SolidInsideOut();
+    const int twin = zilkmil::testing::SolidInsideOut(true);
+    ASSERT_NE(body, 0);
+    ASSERT_GT(FaultCount(body), 0);
+    zilktest::KernelScript script;
+    Ps_Healer healer(body);
+    EXPECT_TRUE(healer.RunHealing());
+    EXPECT_EQ(script.Calls("ZILKMILReverseBodyOrientation"), reverse ? 1 : 0);
+    EXPECT_EQ(script.Calls("ZILKMILRepairBody") > 0, !reverse);
+    EXPECT_EQ(FaultCount(healer.Body), 0);
+    if (!reverse) {
+      EXPECT_NEAR(Amount(healer.Body), Amount(twin), 1e-9 * Amount(twin));
+    }
+  }
+}
+
+// Redundant topology is deleted once, after the first check found faults, only while the model is
+// to be cleaned; every face is checked on its own only when full tolerance work is asked for and
+// the first check asked for no tolerance pass, and the face checks stop at the first face that
+// asks for one.
+TEST_F(HealerPipeline, TheWholeBodyStepsRunUnderTheirOptions) {
+  Gk_Option* const cleanModel =
+      Gk_OptionDoc::fetchOption(ZILKOptionName::XGeneric_Import_Postprocess_CleanModel);
+  ASSERT_NE(cleanModel, nullptr);
+  const PpFaults vertexOffSurface = {Fault(zilkmil::kFaultVertexNotOnSurface, 0)};
+  const struct {
+    const char* name;
+    bool clean;
+    bool fullTolerance;
+    PpFaults firstCheck;
+    std::vector<PpFaults> faceChecks;
+    int deletions;
+    int faceCheckCalls;
+  } cases[] = {
+      {"clean-up on", true, false, PpList(zilkmil::kFaultFacesInconsistent, 0), {}, 1, 0},
+      {"clean-up off", false, false, PpList(zilkmil::kFaultFacesInconsistent, 0), {}, 0, 0},
+      {"full tolerance work, faces clean",
+       true,
+       true,
+       PpList(zilkmil::kFaultFacesInconsistent, 0),
+       {},
+       1,
+       6},
+      {"full tolerance work, the second face off its vertex",
+       true,
+       true,
+       PpList(zilkmil::kFaultFacesInconsistent, 0),
+       {PpFaults{}, vertexOffSurface},
+       1,
+       2},
+      {"full tolerance work, the first check asks for the tolerance pass",
+       true,
+       true,
+       vertexOffSurface,
+       {},
+       1,
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(cleanModel->SetValue(c.clean).IsFailure());
+    PpSet(Ps_OptionDoc::DoFullTolModAlways, c.fullTolerance);
+    const int cube = zilkmil::testing::VertexOffEdges(true);
+    ASSERT_NE(cube, 0);
+    const double volume = Amount(cube);
+    zilktest::KernelScript script;
+    script.Report("ZILKMILCheckBody", c.firstCheck);
+    if (!c.faceChecks.empty()) script.ReportInTurn("ZILKMILFaceCheck", c.faceChecks);
+    Ps_Healer healer(cube);
+    EXPECT_TRUE(healer.RunHealing());
+    EXPECT_EQ(script.Calls("ZILKMILDeleteRedundantTplgy"), c.deletions);
+    EXPECT_EQ(script.Calls("ZILKMILFaceCheck"), c.faceCheckCalls);
+    EXPECT_EQ(FaultCount(healer.Body), 0);
+    EXPECT_NEAR(Amount(healer.Body), volume, 1e-9 * volume);
   }
 }
 
