@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_rollback.h"
 #include "connector_fixture.h"
+#include "gk/gk_errmgr.h"
 #include "gk/gk_option.h"
 #include "gk/gk_optiondoc.h"
 #include "tplgy/ps_healer.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_event_bus.h"
+#include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkbase/zilk_task_event.h"
 #include "zilktest/heal_catalogue.h"
@@ -367,6 +370,37 @@ TEST_F(HealerPipeline, AFailingFirstCheckAnswersFalseWithTheSwitchBack) {
     EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), continuity);
     EXPECT_TRUE(before.ExactlyAsItWas());
     EXPECT_EQ(healer.ResultBodies.Count(), 0);
+  }
+}
+
+// An abort asked for while the run goes on (here as the simplification is announced) is passed
+// on to the caller, with the continuity switch back, the model unlocked and the body as the
+// simplification left it.
+TEST_F(HealerPipeline, AnAbortIsPassedOnWithTheSwitchBack) {
+  PpSet(Ps_OptionDoc::SimplifyBodyBeforeHealing, true);
+  for (const ZILKMILLogical continuity : {0, 1}) {
+    SCOPED_TRACE(continuity);
+    const int body = zilkmil::testing::CollapsedRowBSplinePatch(true);
+    ASSERT_NE(body, 0);
+    ZILKMILSessionSetContinuityCheckFlag(continuity);
+    const ZILKEventSubscription abort(ZILKEventBus::GetEventBus(), [](const ZILKEvent& event) {
+      if (dynamic_cast<const ZILKMessageEvent*>(&event) != nullptr) Gk_ErrMgr::requestAbort();
+    });
+    zilktest::KernelScript script;
+    Ps_Healer healer(body);
+    bool passedOn = false;
+    try {
+      static_cast<void>(healer.RunHealing());
+    } catch (const Gk_ErrMgr::AbortValue&) {
+      passedOn = true;
+    }
+    EXPECT_TRUE(passedOn);
+    // Taken at the next kernel call, after the switch was turned on and before the first check.
+    EXPECT_EQ(script.Calls("ZILKMILCheckBody"), 0);
+    EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), continuity);
+    EXPECT_FALSE(Ps_Rollback::IsLocked());
+    EXPECT_FALSE(Gk_ErrMgr::isAbortRequested());
+    EXPECT_EQ(FaultCount(body), 0);
   }
 }
 
