@@ -18,9 +18,8 @@
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"
 
+namespace ps_healerpipeline {
 namespace {
-
-using namespace ps_healerpipeline;
 
 // Replaces the body's geometry by analytic or non-rational forms where it can, and says how many
 // it replaced. A refused simplification is undone.
@@ -101,10 +100,12 @@ bool PipeStillNotG1(int body) {
 }
 
 }  // namespace
+}  // namespace ps_healerpipeline
 
 bool Ps_Healer::RunHealing() {
+  namespace hp = ps_healerpipeline;
   if (Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing)) return true;
-  if (Ps_OptionIsOn(Ps_OptionDoc::SimplifyBodyBeforeHealing)) PipeSimplifyGeometry(Body);
+  if (Ps_OptionIsOn(Ps_OptionDoc::SimplifyBodyBeforeHealing)) hp::PipeSimplifyGeometry(Body);
   if (Ps_OptionIsOn(Ps_OptionDoc::CheckAndFixReverseBody))
     PS_KERNEL_CALL_DROPPED(ZILKMILReverseBodyOrientation, Body);
 
@@ -117,23 +118,23 @@ bool Ps_Healer::RunHealing() {
 
   {
     Ps_KernelFaults faults;
-    if (CheckBody(Body, StandardCheck(), faults) != zilkmil::kResultOk) return false;
+    if (hp::CheckBody(Body, hp::StandardCheck(), faults) != zilkmil::kResultOk) return false;
     if (faults.IsEmpty()) {
       const Ps_BodyCheckOptions second = Ps_BodyCheckOptions().Limit(1).OnFrom(3, 10);
-      static_cast<void>(CheckBody(Body, second, faults));
+      static_cast<void>(hp::CheckBody(Body, second, faults));
       if (faults.IsEmpty()) return true;
     }
-    PipeTolerancePass(*this, loop, faults);
+    hp::PipeTolerancePass(*this, loop, faults);
   }
 
-  if (loop.unfixedG1 && !PipeStillNotG1(Body)) loop.unfixedG1 = false;
+  if (loop.unfixedG1 && !hp::PipeStillNotG1(Body)) loop.unfixedG1 = false;
   if (!Ps_OptionValue(Ps_OptionDoc::SplitenOnWire, true))
-    static_cast<void>(SplitWireEdgesAtG1Discontinuities(*this));
-  if (loop.unfixedG1) static_cast<void>(SplitAtG1Discontinuity(*this, Body));
+    static_cast<void>(hp::SplitWireEdgesAtG1Discontinuities(*this));
+  if (loop.unfixedG1) static_cast<void>(hp::SplitAtG1Discontinuity(*this, Body));
   // Looked up by name at each use: a missing option skips the clean-up.
   if (Ps_OptionIsOn(
           Gk_OptionDoc::fetchOption(ZILKOptionName::XGeneric_Import_Postprocess_CleanModel)))
-    PipeDeleteRedundantTopology(Body);
+    hp::PipeDeleteRedundantTopology(Body);
   // The kernel's whole-body repair is for solids; what it answers changes nothing here.
   if (BodyType != zilkmil::kBodyTypeSheet) CheckAndRepairBody();
 

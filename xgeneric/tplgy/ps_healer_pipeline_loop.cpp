@@ -8,12 +8,11 @@
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"
 
+namespace ps_healerpipeline {
 namespace {
 
-using namespace ps_healerpipeline;
-
 // The counted passes after which the loop stops once the all-switch check has run.
-constexpr int kPassLimit = 4;
+constexpr int kPipePassLimit = 4;
 
 enum class PipeStall { kNextPass, kEndLoop };
 
@@ -77,8 +76,10 @@ ZILKMILResult PipeFullCheck(int body, Ps_KernelFaults& faults) {
 }
 
 }  // namespace
+}  // namespace ps_healerpipeline
 
 ZILKMILResult Ps_Healer::RunFaultLoop(HealingLoop& loop, FaultDispatch dispatch, void* context) {
+  namespace hp = ps_healerpipeline;
   // A failing check ends the run; the replacement body, when a repair made one, then stands in
   // for the body.
   const auto failed = [this](ZILKMILResult result) {
@@ -89,9 +90,9 @@ ZILKMILResult Ps_Healer::RunFaultLoop(HealingLoop& loop, FaultDispatch dispatch,
     return result;
   };
   for (;;) {
-    if (loop.pass >= kPassLimit && loop.fullCheckDone) break;
+    if (loop.pass >= hp::kPipePassLimit && loop.fullCheckDone) break;
     if (loop.passesRun >= kMaxHealingPasses) break;
-    if (loop.pass == kPassLimit) loop.forceFullCheck = true;
+    if (loop.pass == hp::kPipePassLimit) loop.forceFullCheck = true;
     ++loop.passesRun;
     loop.faultCount = 0;
 
@@ -101,7 +102,7 @@ ZILKMILResult Ps_Healer::RunFaultLoop(HealingLoop& loop, FaultDispatch dispatch,
     // in for it, so that no pass goes without a check.
     const bool fullCheckNext = loop.forceFullCheck && !loop.loftingDone;
     if (!fullCheckNext) {
-      result = StandardCheckOf(Body, faults);
+      result = hp::StandardCheckOf(Body, faults);
       if (loop.makeG1 && !loop.g1RebuildDone && loop.pass == 1 && !faults.IsEmpty() &&
           faults[0].code == zilkmil::kFaultNotG1) {
         loop.faultCount = faults.Count();
@@ -112,7 +113,7 @@ ZILKMILResult Ps_Healer::RunFaultLoop(HealingLoop& loop, FaultDispatch dispatch,
       if (result != zilkmil::kResultOk) return failed(result);
     }
     if (!loop.loftingDone && (loop.forceFullCheck || faults.IsEmpty())) {
-      result = PipeFullCheck(Body, faults);
+      result = hp::PipeFullCheck(Body, faults);
       loop.fullCheckDone = true;
       // A check that failed found nothing; it cannot tell that the body is clean.
       if (result != zilkmil::kResultOk && faults.IsEmpty()) return failed(result);
@@ -123,7 +124,7 @@ ZILKMILResult Ps_Healer::RunFaultLoop(HealingLoop& loop, FaultDispatch dispatch,
 
     const Ps_FaultList current = faults.Copy();
     if (!loop.previousFaults.IsEmpty() && SameFaults(loop.previousFaults, current)) {
-      if (PipeHandleStall(*this, loop, current) == PipeStall::kEndLoop) break;
+      if (hp::PipeHandleStall(*this, loop, current) == hp::PipeStall::kEndLoop) break;
     } else {
       loop.previousFaults = Ps_Faults::Copy(current);
       for (int i = 0; i < current.Count(); ++i)
