@@ -122,6 +122,8 @@ TEST_F(HealerPipeline, ACleanBodyComesThroughUntouched) {
   Ps_Healer healer(body);
   EXPECT_TRUE(healer.RunHealing());
   EXPECT_EQ(script.Calls("ZILKMILCheckBody"), 2);
+  // Turned on for the checks and back.
+  EXPECT_EQ(script.Calls("ZILKMILSessionSetContinuityCheckFlag"), 2);
   EXPECT_EQ(script.Calls("ZILKMILRepairBody"), 0);
   EXPECT_EQ(script.Calls("ZILKMILEdgeSetTolerance"), 0);
   EXPECT_EQ(script.Calls("ZILKMILDeleteRedundantTplgy"), 0);
