@@ -11,6 +11,8 @@
 #include "zilkmil/zilkmil_records.h"
 
 class Ps_BodyTag;
+class ZILKBSplineDef3D;
+class ZILKMorph3D;
 
 class Ps_Healer {
  public:
@@ -152,7 +154,39 @@ class Ps_Healer {
   // The Euclidean distance between two points.
   [[nodiscard]] static double Distance(const ZILKMILVector& a, const ZILKMILVector& b);
   // ---- Edge curve repairs -----------------------------------------------------------------------
-  // (members of this group follow)
+  // An edge the check finds without the curve it needs (fault 34): vertices within 1e-8 of each
+  // other are merged; otherwise the edge's tolerance is reset and, when the edge check still asks
+  // for a curve, the intersection of its two faces' surfaces nearest its vertices is attached in a
+  // rollback bracket. 1 only when the merge or the attach stood (or no curve was needed after the
+  // reset), else 0.
+  [[nodiscard]] int AttachMissingCurve(int edge);
+  // The edge's curve replaced by the intersection of its faces' surfaces nearest its vertices, in
+  // a rollback bracket. 1 when the new curve stands, 0 otherwise (the edge as it was).
+  [[nodiscard]] int ReplaceEdgeCurve(int edge);
+  // The edge's curve replaced by a reversed copy; the old curve goes only once the copy is on the
+  // edge, so that a refused attach leaves the edge with the curve it had. The attach's result.
+  ZILKMILResult ReverseEdgeCurve(int edge);
+  // The kernel's split of the body where its edge curves break their tangents, under rollback;
+  // skipped (0) for a wire body while XGeneric_MakeG1 is on and "/XGeneric/SplitenOnWire" off.
+  ZILKMILResult SplitAtG1Discontinuity(int body);
+  // SplitAtG1Discontinuity on the edge's body.
+  ZILKMILResult SplitEdgeBodyAtG1Discontinuity(int edge);
+  // Splits every B-spline edge of the wire Body at its tangent breaks: a vertex at each break
+  // (a periodic edge first gets one at its start), each piece's curve re-made as a B-spline over
+  // its own interval. False, and nothing done, when Body is not a wire.
+  bool SplitWireEdgesAtG1Discontinuities();
+  // A short or degenerate edge: its vertex tolerances lowered to what their edges need, then the
+  // edge collapsed into its second vertex when its vertices (nearly) coincide or it is shorter
+  // than 1e-5; a closed edge the kernel cannot collapse (91) gets its B-spline curve closed. The
+  // last kernel result.
+  ZILKMILResult FixDegenerateEdge(int edge);
+  // A kernel B-spline curve of the definition moved by the morph; 0 when none was made. A
+  // polyline the curve check finds degenerate comes back as the line through its middle.
+  [[nodiscard]] static int CreateBSplineCurve(const ZILKBSplineDef3D& def,
+                                              const ZILKMorph3D& morph);
+  // The toolkit definition of a kernel B-spline curve; an empty definition when the kernel gives
+  // none.
+  [[nodiscard]] static ZILKBSplineDef3D GetBSplineCurveDef(int curve);
 
   // ---- end of curve group -----------------------------------------------------------------------
 

@@ -418,6 +418,28 @@ int DuplicatedVertex(bool twin) {
   return HcFinish(b.body, "duplicated vertex");
 }
 
+int DuplicatedVertexCube(bool twin) {
+  std::vector<HcXyz> pts = HcCubePoints();
+  pts.push_back({twin ? 5.0 : 5e-6, 0, 0});
+  // Vertex 8 stands on the edge from 0 to 1, in both faces along it.
+  std::vector<HcCycle> faces;
+  for (const auto& cycle : zilktest::kBoxFaces) {
+    HcCycle c;
+    for (size_t i = 0; i < 4; ++i) {
+      const int v = cycle[i], next = cycle[(i + 1) % 4];
+      c.push_back({v});
+      if ((v == 0 && next == 1) || (v == 1 && next == 0)) c.push_back({8});
+    }
+    faces.push_back(c);
+  }
+  HcBody b;
+  if (!HcMake({faces}, HcKind::kSolid, b)) return 0;
+  for (int v : {0, 8})
+    if (ZILKMILVertexSetTolerance(b.vertex[v], 1e-5) != kResultOk) return 0;
+  if (!HcAttach(b, pts, {})) return 0;
+  return HcFinish(b.body, "duplicated vertex cube");
+}
+
 int EdgeWithoutCurve(bool twin) {
   HcChanges c;
   if (!twin) c.no_curve.push_back({0, 1, 0});

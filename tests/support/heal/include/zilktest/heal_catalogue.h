@@ -62,6 +62,10 @@ int VertexOffEdges(bool twin = false);
 int EdgeCurveOffFaces(bool twin = false);
 int EdgeToleranceBelowGap(bool twin = false);
 int DuplicatedVertex(bool twin = false);
+// A cube whose edge from (0, 0, 0) to (10, 0, 0) has a second vertex 5e-6 from its first, both
+// with tolerance 1e-5: a 5e-6 edge on two faces (the twin: the second vertex at (5, 0, 0)). Not
+// in the table: the table's fixtures carry the faults of the whole-body tests.
+int DuplicatedVertexCube(bool twin = false);
 int EdgeWithoutCurve(bool twin = false);
 int CoedgeWithoutPCurve(bool twin = false);
 int SolidInsideOut(bool twin = false);
