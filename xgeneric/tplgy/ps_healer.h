@@ -191,7 +191,41 @@ class Ps_Healer {
   // ---- end of curve group -----------------------------------------------------------------------
 
   // ---- Surface and face repairs -----------------------------------------------------------------
-  // (members of this group follow)
+  // A surface whose boundary iso-curves are longer than 500 or whose span reaches beyond 2e7 is
+  // converted to a B-spline over its one face's span and attached to that face; a spun surface
+  // without a boundary iso-curve (a pole) is made again with poles. A surface shared by faces is
+  // left alone; one no face uses is deleted.
+  void FixSurfaceDomain(int surface);
+  // A surface with a boundary iso-curve shorter than 1e-4 is made again with exact poles and
+  // attached to its one face.
+  void FixDegenerateSurface(int surface);
+  // The surface made again with exact poles and attached to its one face; afterwards the old
+  // surface is deleted when nothing uses it any more.
+  void RecreateSurfaceWithPoles(int surface);
+  // Takes the face's surface off and attaches it again, with its sense, while the session's
+  // self-intersection and continuity checks are off; the pcurves of its curveless edges are made
+  // again on it. A refused attach leaves the face exactly as it was and answers the refusal; a
+  // coedge keeps its pcurve until a new one was made and attached. The last kernel result.
+  [[nodiscard]] ZILKMILResult ReattachFaceSurface(int face);
+  // The face's B-spline surface made again G1-continuous and attached. Not lenient: true only
+  // when the attach stood; lenient: true, a refusal (77 or 157) undone.
+  bool RemakeFaceSurfaceG1(int face, bool lenient);
+  // The face's edges repaired, then the kernel's face repair; when that finds the surface
+  // crossing itself (86) the surface is made again with poles and attached (undone when
+  // refused), and the attach result answered.
+  [[nodiscard]] ZILKMILResult FaceRepair(int& face);
+  // A one-face Body's surface made into a sheet over the face's span, in ReplacementBody; true
+  // when the sheet was made.
+  bool MakeSheetFromSingleFace();
+  // The pole of the face's B-spline surface: the middle control point of the one boundary row
+  // (or else column) of its net that is collapsed to a point. False when the surface is not a
+  // B-spline, or no boundary or both opposite ones are collapsed.
+  [[nodiscard]] static bool FindSurfacePole(int face, ZILKMILPointDef& point);
+  // True when one end of the edge lies on the face's surface and the other stands off it by
+  // more than a tenth of the edge's length but less than its length.
+  [[nodiscard]] static bool IsEdgeLeavingSurface(int face, int edge);
+  // The box of the face's edges (zero when none could be bounded); always true.
+  static bool GetFaceBox(int face, ZILKMILBox& box);
 
   // ---- end of surface group ---------------------------------------------------------------------
 
