@@ -230,7 +230,52 @@ class Ps_Healer {
   // ---- end of surface group ---------------------------------------------------------------------
 
   // ---- Vertex merging, small edges, loop repairs and lump disjoin -------------------------------
-  // (members of this group follow)
+  // Collapses each edge at the vertex whose ends lie within the distance of each other and whose
+  // curve is shorter than it: the edge's other end goes, the vertex remains and then gets the
+  // tolerance it needs. True when the last merge tried succeeded (false for a tag that is not a
+  // vertex).
+  [[nodiscard]] bool MergeShortEdgesAtVertex(int vertex, double maxDistance);
+  // An edge beside a short neighbour (below 1e-5) takes it in: the neighbour goes into the
+  // edge's end, then the edge is repaired; true when a neighbour went. A short edge (or one
+  // without a curve) goes itself into its end with the shortest neighbour, and the answer is
+  // false: the edge is gone, but its fault does not count as repaired.
+  [[nodiscard]] bool RemoveSmallEdge(int edge);
+  // Where a face's boundary meets itself at the point: when the point runs through one edge and
+  // sits at the vertex of two others, the one of those that joins the first (up to 1e-3 long)
+  // goes into the vertex; true when the face then checks clean (a face still faulty keeps the
+  // collapse). When the point sits at a vertex between a long and a short edge (up to 1e-4),
+  // the short edge goes, kept only when the face then checks clean; the answer is then false.
+  // False, nothing done, for anything else or with enable false.
+  [[nodiscard]] static bool CollapseShortEdgeAtPoint(int face, const ZILKMILVector& point,
+                                                     bool enable);
+  // A curve the check finds faulty at the point. A trimmed curve's basis edges are re-curved by
+  // a B-spline over the longer piece beside the point (when that keeps three quarters of the
+  // edge). Another curve is detached from its face edges, collapsed when it folds back, or, as
+  // the open B-spline of a one-edge wire with an end at the point, closed there: the new wire
+  // body becomes ReplacementBody. Intersection curves are left alone.
+  void FixCurveAtPoint(int curve, const ZILKMILVector& point);
+  // A face repaired by its loops' kernel types. An unclassifiable loop: the face's edges and
+  // vertices get 1e-6, then 157 when a loop still cannot be classified, 0 when the face has an
+  // outer loop again. 156 for one winding loop on a cylinder (left to the pipeline); an unclear
+  // loop beside one other whose first vertex lies on the surface's pole is deleted (the kernel's
+  // result). Otherwise the face's surface is attached again, twice when the face stays faulty,
+  // once per face for the life of the healer (the last attach's result); 157 for a face already
+  // done, a face without loops, or one loop on a torus.
+  [[nodiscard]] ZILKMILResult RepairFaceLoops(int face);
+  // The tolerance repair of every vertex, then the edge repair of every edge of Body; the result
+  // of the last kernel call.
+  ZILKMILResult RepairAllVerticesAndEdges();
+  // A body whose lumps clash (a check fault 25 between faces of two lumps) disjoined: the new
+  // pieces, then the body (which keeps the first piece). With reinstance, every instance of the
+  // body is made to refer to a new assembly holding one instance of each piece, all or none: on
+  // any failure the instances refer to the body as before, and the pieces stay. Empty when
+  // nothing was done (also with "/XGeneric/AbsolutelyNoHealing" on).
+  [[nodiscard]] static ZILKDynamicArray<Ps_BodyTag*> DisjoinInconsistentLumps(int body,
+                                                                              bool reinstance);
+  // Every instance of Body made to refer to a new empty assembly, then Body deleted (also when
+  // nothing instances it); all or none: false, with the instances and Body as they were, when
+  // any step fails.
+  [[nodiscard]] bool ReplacePartByAssembly();
 
   // ---- end of topology group --------------------------------------------------------------------
 

@@ -114,6 +114,8 @@ TEST_F(HealCatalogueCheck, EachFixtureGivesTheRecordItsHealerReads) {
        {kFaultGeomDegenerate, kClassBSplineSurface, 0, {5, 5, 0}, 1e-6}},
       {HealFixture::kHugePlaneFace, {kFaultSPCurveInvalid, kClassPlane, 0, {a, a, 0}, 1e-6}},
       {HealFixture::kKinkedBSplineWire, {kFaultNotG1, kClassEdge, 0, {10, 0, 0}, 1e-6}},
+      {HealFixture::kNotchedTouchSheet,
+       {kFaultFaceSelfIntersects, kClassFace, 0, {5 + 5e-5, 10, 0}, 1e-9}},
   };
   for (const Case& c : cases) {
     const HealCatalogueEntry& entry = zilkmil::testing::HealEntry(c.fixture);

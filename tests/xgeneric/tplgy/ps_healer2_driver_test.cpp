@@ -363,6 +363,7 @@ TEST_F(Healer2Driver, EachCatalogueFixtureEndsAsExpected) {
        {zilkmil::kFaultNotG1},
        {zilkmil::kFaultNotG1}},
       {HealFixture::kInstancedTwice, DvOutcome::kFaultsRemain, {}, {}},
+      {HealFixture::kNotchedTouchSheet, DvOutcome::kCleanAsTwin, {}, {}},
   };
   ASSERT_EQ(cases.size() + 3, zilkmil::testing::HealCatalogue().size())
       << "a fixture of the catalogue has no case here";

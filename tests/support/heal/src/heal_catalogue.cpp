@@ -743,6 +743,30 @@ int MotorModel(bool) {
   return HcModel("Motor-c.brep", "Motor-c");
 }
 
+int NotchedTouchSheet(bool twin) {
+  const double notch = 5e-5;
+  const std::vector<HcXyz> pts = {{0, 0, 0},  {10, 0, 0},         {10, 10, 0},
+                                  {5, 10, 0}, {5 + notch, 10, 0}, {0, 5, 0}};
+  if (twin) return HcSheet("notched touch sheet", pts, {0, 1, 2, 4, 5});
+  HcBody b;
+  if (!HcMake({{HcPlain({0, 1, 2, 3, 4, 5})}}, HcKind::kSheet, b)) return 0;
+  HcChanges c;
+  c.no_curve.push_back({3, 4, 0});
+  if (!HcAttach(b, pts, c)) return 0;
+  // The notch: a half circle over the top side from (5, 10) round to (5.00005, 10).
+  ZILKMILCircleDef def;
+  def.basis.location = HcV({5 + notch / 2, 10, 0});
+  def.basis.axis = HcV({0, 0, -1});
+  def.basis.ref_direction = HcV({-1, 0, 0});
+  def.radius = notch / 2;
+  int arc = 0;
+  const int edge = b.EdgeBetween(3, 4);
+  if (ZILKMILCreateCircle(&def, &arc) != kResultOk ||
+      ZILKMILEdgeAttachCurves(1, &edge, &arc) != kResultOk)
+    return 0;
+  return HcFinish(b.body, "notched touch sheet");
+}
+
 // ---- The table
 // ------------------------------------------------------------------------------------
 
@@ -780,6 +804,7 @@ const std::vector<HealCatalogueEntry>& HealCatalogue() {
       {HealFixture::kTopModel, "Top", TopModel, false},
       {HealFixture::kBottomModel, "Bottom", BottomModel, false},
       {HealFixture::kMotorModel, "Motor-c", MotorModel, false},
+      {HealFixture::kNotchedTouchSheet, "notched touch sheet", NotchedTouchSheet, true},
   };
   return catalogue;
 }

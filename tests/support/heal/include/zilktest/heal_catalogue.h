@@ -39,6 +39,7 @@ enum class HealFixture : int {
   kTopModel,                  // Top.brep, read as one body (invalid)
   kBottomModel,               // Bottom.brep, read as one body (valid)
   kMotorModel,                // Motor-c.brep: 17 solids read as one body
+  kNotchedTouchSheet,         // a one-face sheet with a 5e-5 notch that touches its own side
 };
 
 // One entry of the catalogue: its fixture, a stable name for test messages, its builder and
@@ -88,6 +89,10 @@ int InstancedTwice(bool twin = false, int* assembly = nullptr);
 int TopModel(bool twin = false);
 int BottomModel(bool twin = false);
 int MotorModel(bool twin = false);
+// The sheet's top side runs from (10, 10) to (5, 10); a notch edge, a half circle above it,
+// turns back to (5.00005, 10), where the boundary goes on to (0, 5): the notch's far end touches
+// the top side inside it (the twin: the top side ends at (5.00005, 10), no notch).
+int NotchedTouchSheet(bool twin = false);
 
 // ---- Names and colours ------------------------------------------------------------------------
 // The name attribute of an entity ("" when it has none).
