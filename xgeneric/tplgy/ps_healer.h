@@ -280,7 +280,25 @@ class Ps_Healer {
   // ---- end of topology group --------------------------------------------------------------------
 
   // ---- Lofted surface repair and sliver faces ---------------------------------------------------
-  // (members of this group follow)
+  // Replaces a surface that crosses itself (the check's fault at `point`) on its one face by a
+  // B-spline lofted through the surface's own iso-curves: across U with 20 curves, then with 10,
+  // then the same across V. `strict` refuses a lofted surface that still crosses itself;
+  // `checkedCurves` lofts only iso-curves that pass the geometry check (otherwise those near the
+  // point are left out). Where a sheet's face covers its whole surface and the loft cannot go on
+  // the face, new sheets are made instead: ReplacementBody for a one-face sheet, or in
+  // ResultBodies the lofted sheet followed by a sheet of the body's other faces (both or
+  // neither). False for a surface on no face or on several, and when nothing was attached or
+  // made; a refused attach is undone, and lofted surfaces nothing took are deleted.
+  [[nodiscard]] bool ReplaceSurfaceByLoft(int surface, const ZILKMILVector& point, bool strict,
+                                          bool checkedCurves);
+  // Takes the sliver faces out of a one-lump solid (faces whose two boundary curves lie on top of
+  // each other) and sews the solid up again over the sewing tolerance series. Every record of the
+  // list must be a fault 22 on a face of Body bounded by two edges, or by more edges on two
+  // curves; otherwise nothing is done. The voiding, the deletions and the sewing are one step: it
+  // stands only when a face went and the sewing gave back one closed solid under the same tag,
+  // else the body goes back to the step's milestone (with the session's rollback on) and the
+  // answer is false.
+  [[nodiscard]] bool DeleteSliverFaces(Ps_FaultList faults);
 
   // ---- end of loft group ------------------------------------------------------------------------
 
