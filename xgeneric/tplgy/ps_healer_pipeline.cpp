@@ -63,7 +63,7 @@ void PipeScanFaces(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_Ker
   for (int i = 0; i < faults.Count(); ++i)
     if (faults[i].code == zilkmil::kFaultEdgeNeedsCurve &&
         PipeClassOf(faults[i].entity) == zilkmil::kClassEdge)
-      static_cast<void>(AttachMissingCurve(healer, faults[i].entity));
+      static_cast<void>(healer.AttachMissingCurve(faults[i].entity));
 
   Ps_KernelArray<int> faces;
   if (PS_KERNEL_CALL(ZILKMILBodyGetFaces, healer.Body, faces.count(), faces.out()) !=
@@ -88,7 +88,7 @@ void PipeTolerancePass(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
       Ps_OptionIsOn(Ps_OptionDoc::DoFullTolModAlways))
     PipeScanFaces(healer, loop, faults, scan);
   if (scan.needsTolerancePass || loop.unfixedG1)
-    static_cast<void>(RepairAllVerticesAndEdges(healer));
+    static_cast<void>(healer.RepairAllVerticesAndEdges());
 }
 
 // A tangent break the G1 remake left is looked for once more after the tolerance pass.
@@ -129,8 +129,8 @@ bool Ps_Healer::RunHealing() {
 
   if (loop.unfixedG1 && !hp::PipeStillNotG1(Body)) loop.unfixedG1 = false;
   if (!Ps_OptionValue(Ps_OptionDoc::SplitenOnWire, true))
-    static_cast<void>(hp::SplitWireEdgesAtG1Discontinuities(*this));
-  if (loop.unfixedG1) static_cast<void>(hp::SplitAtG1Discontinuity(*this, Body));
+    static_cast<void>(SplitWireEdgesAtG1Discontinuities());
+  if (loop.unfixedG1) static_cast<void>(SplitAtG1Discontinuity(Body));
   // Looked up by name at each use: a missing option skips the clean-up.
   if (Ps_OptionIsOn(
           Gk_OptionDoc::fetchOption(ZILKOptionName::XGeneric_Import_Postprocess_CleanModel)))

@@ -88,7 +88,7 @@ void ScanFaults(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_Kernel
       case zilkmil::kFaultNotG1:
         if (loop.makeG1) {
           loop.g1Tried = true;
-          if (!RemakeFaceSurfaceG1(healer, faults[i].entity, false)) loop.unfixedG1 = true;
+          if (!healer.RemakeFaceSurfaceG1(faults[i].entity, false)) loop.unfixedG1 = true;
         } else {
           loop.unfixedG1 = true;
         }

@@ -38,14 +38,4 @@ struct FaultScan {
 void ScanFaults(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_KernelFaults& faults,
                 FaultScan& scan);
 
-// Repairs of the whole-body passes that other parts of the healer provide.
-bool RemakeFaceSurfaceG1(Ps_Healer& healer, int face, bool lenient);
-ZILKMILResult RepairAllVerticesAndEdges(Ps_Healer& healer);
-int AttachMissingCurve(Ps_Healer& healer, int edge);
-bool SplitWireEdgesAtG1Discontinuities(Ps_Healer& healer);
-ZILKMILResult SplitAtG1Discontinuity(Ps_Healer& healer, int body);
-void FixDegenerateSurface(Ps_Healer& healer, int surface);
-bool ReplaceSurfaceByLoft(Ps_Healer& healer, int surface, const ZILKMILVector& point,
-                          bool strictCheck, bool checkedCurves);
-
 }  // namespace ps_healerpipeline

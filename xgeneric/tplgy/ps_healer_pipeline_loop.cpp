@@ -41,7 +41,7 @@ PipeStall PipeHandleStall(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
   if (!loop.sheetSurfacePassDone && faces.Count() > 1 &&
       healer.BodyType == zilkmil::kBodyTypeSheet) {
     loop.sheetSurfacePassDone = true;
-    for (int i = 0; i < faults.Count(); ++i) FixDegenerateSurface(healer, faults[i].entity);
+    for (int i = 0; i < faults.Count(); ++i) healer.FixDegenerateSurface(faults[i].entity);
     return PipeStall::kNextPass;
   }
   if (!loop.lofting || loop.loftingDone) return PipeStall::kNextPass;
@@ -50,12 +50,12 @@ PipeStall PipeHandleStall(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
   bool lastFailed = false;
   for (int i = 0; i < faults.Count(); ++i) {
     const ZILKMILCheckError& fault = faults[i];
-    lastFailed = !ReplaceSurfaceByLoft(healer, fault.entity, fault.position, true, false) &&
-                 !ReplaceSurfaceByLoft(healer, fault.entity, fault.position, true, true);
+    lastFailed = !healer.ReplaceSurfaceByLoft(fault.entity, fault.position, true, false) &&
+                 !healer.ReplaceSurfaceByLoft(fault.entity, fault.position, true, true);
   }
   if (lastFailed && loop.makeG1 && !loop.g1RebuildDone && faces.Count() == 1 && loop.g1Tried) {
     loop.loftingDone = false;
-    static_cast<void>(RemakeFaceSurfaceG1(healer, faces[0], true));
+    static_cast<void>(healer.RemakeFaceSurfaceG1(faces[0], true));
     loop.pass = 0;
     loop.forceFullCheck = false;
     loop.g1RebuildDone = true;
