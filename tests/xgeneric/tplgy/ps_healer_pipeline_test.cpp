@@ -354,6 +354,79 @@ TEST_F(HealerPipeline, TheWholeBodyStepsRunUnderTheirOptions) {
   }
 }
 
+// The first check's faults choose the whole-body passes: a tolerance fault (here a vertex off its
+// curve) or a tangent break repairs every vertex and edge; a tangent break still there after that
+// splits the body at its breaks. The square sheet checks clean again with its area after each.
+TEST_F(HealerPipeline, TheFirstFaultsChooseTheTolerancePassAndTheSplit) {
+  const int sheet = zilkmil::testing::BowTieSheet(true);
+  ASSERT_NE(sheet, 0);
+  const int face = PpFacesOf(sheet)[0];
+  const size_t edges = TagList(ZILKMILBodyGetEdges, sheet).size();
+  const double area = Amount(sheet);
+  const PpFaults notG1 = PpList(zilkmil::kFaultNotG1, face);
+  const PpFaults none;
+  const struct {
+    const char* name;
+    std::vector<PpFaults> checks;  // the first check, then the check after the tolerance pass
+    size_t edgeRepairs;
+    int splits;
+  } cases[] = {
+      {"faces inconsistent", {PpList(zilkmil::kFaultFacesInconsistent, face)}, 0, 0},
+      {"a vertex off its curve", {PpList(zilkmil::kFaultVertexNotOnCurve, 0)}, edges, 0},
+      {"a tangent break that stays", {notG1, notG1}, edges, 1},
+      {"a tangent break the tolerances mended", {notG1, none}, edges, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    zilktest::KernelScript script;
+    script.ReportInTurn("ZILKMILCheckBody", c.checks);
+    Ps_Healer healer(sheet);
+    EXPECT_TRUE(healer.RunHealing());
+    EXPECT_EQ(static_cast<size_t>(script.Calls("ZILKMILEdgeRepair")), c.edgeRepairs);
+    EXPECT_EQ(script.Calls("ZILKMILBodySplitAtG1Discontinuity"), c.splits);
+    EXPECT_EQ(FaultCount(sheet), 0);
+    EXPECT_NEAR(Amount(sheet), area, 1e-9 * area);
+  }
+}
+
+// A wire with a tangent break: with "/XGeneric/SplitenOnWire" off its edge is split at the break
+// into two edges of the same length, and the wire checks clean; with it on (the default) the
+// wire is left whole for the fault loop, whose dispatch does not split it yet: false, as it was.
+TEST_F(HealerPipeline, AWireIsSplitAtItsTangentBreakWhenAsked) {
+  for (const bool splitenOnWire : {false, true}) {
+    SCOPED_TRACE(splitenOnWire);
+    PpSet(Ps_OptionDoc::SplitenOnWire, splitenOnWire);
+    const int wire = zilkmil::testing::KinkedBSplineWire();
+    ASSERT_NE(wire, 0);
+    ASSERT_EQ(TagList(ZILKMILBodyGetEdges, wire).size(), 1u);
+    ASSERT_GT(FaultCount(wire), 0);
+    const double length = Amount(wire);
+    Ps_Healer healer(wire);
+    EXPECT_EQ(healer.RunHealing(), !splitenOnWire);
+    EXPECT_EQ(TagList(ZILKMILBodyGetEdges, healer.Body).size(), splitenOnWire ? 1u : 2u);
+    EXPECT_EQ(FaultCount(healer.Body) == 0, !splitenOnWire);
+    EXPECT_NEAR(Amount(healer.Body), length, 1e-9 * length);
+    EXPECT_EQ(healer.ResultBodies.Count(), 0);
+  }
+}
+
+// A surface folded onto itself stalls the loop; the lofting stage replaces it only when asked.
+// Without the dispatch the faults the loft leaves on the face's edges are not repaired: false
+// either way.
+TEST_F(HealerPipeline, ASelfCrossingSurfaceIsLoftedOnlyWhenAsked) {
+  for (const bool lofting : {false, true}) {
+    SCOPED_TRACE(lofting);
+    PpSet(Ps_OptionDoc::HealByLoftingSurf, lofting);
+    const int patch = zilkmil::testing::FoldedBSplinePatch();
+    ASSERT_NE(patch, 0);
+    zilktest::KernelScript script;
+    Ps_Healer healer(patch);
+    EXPECT_FALSE(healer.RunHealing());
+    EXPECT_EQ(script.Calls("ZILKMILCreateLoftedBSplSrfFromBSplCrv") > 0, lofting);
+    EXPECT_TRUE(Alive(healer.Body));
+  }
+}
+
 // A failing first check ends the run with false at once: no repair, and the continuity switch
 // as it was, whichever way it was.
 TEST_F(HealerPipeline, AFailingFirstCheckAnswersFalseWithTheSwitchBack) {
