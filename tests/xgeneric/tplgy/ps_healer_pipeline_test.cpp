@@ -389,6 +389,39 @@ TEST_F(HealerPipeline, TheFirstFaultsChooseTheTolerancePassAndTheSplit) {
   }
 }
 
+// A tangent break on a sheet's B-spline face goes to the G1 remake when asked, and once the remake
+// stands no tolerance pass is needed; a solid never gets the remake (the healer is told the flat
+// patch is one), so its break asks for the tolerance pass as it does with the option off.
+TEST_F(HealerPipeline, OnlyANonSolidGetsTheG1Remake) {
+  const struct {
+    const char* name;
+    bool makeG1;
+    int bodyType;
+    bool tolerancePass;
+  } cases[] = {
+      {"sheet, remake asked for", true, zilkmil::kBodyTypeSheet, false},
+      {"sheet, remake not asked for", false, zilkmil::kBodyTypeSheet, true},
+      {"solid, remake asked for", true, zilkmil::kBodyTypeSolid, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PpSet(Ps_OptionDoc::HealByMakeG1Surf, c.makeG1);
+    const int patch = zilkmil::testing::CollapsedRowBSplinePatch(true);
+    ASSERT_NE(patch, 0);
+    const int face = PpFacesOf(patch)[0];
+    const size_t edges = TagList(ZILKMILBodyGetEdges, patch).size();
+    const double area = Amount(patch);
+    zilktest::KernelScript script;
+    script.Report("ZILKMILCheckBody", PpList(zilkmil::kFaultNotG1, face));
+    Ps_Healer healer(patch);
+    healer.BodyType = c.bodyType;
+    static_cast<void>(healer.RunHealing());
+    EXPECT_EQ(static_cast<size_t>(script.Calls("ZILKMILEdgeRepair")), c.tolerancePass ? edges : 0u);
+    EXPECT_EQ(FaultCount(healer.Body), 0);
+    EXPECT_NEAR(Amount(healer.Body), area, 1e-6 * area);
+  }
+}
+
 // A wire with a tangent break: with "/XGeneric/SplitenOnWire" off its edge is split at the break
 // into two edges of the same length, and the wire checks clean; with it on (the default) the
 // wire is left whole for the fault loop, whose dispatch does not split it yet: false, as it was.
