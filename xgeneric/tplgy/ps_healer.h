@@ -365,4 +365,65 @@ class Ps_Healer {
                                                         const int& surface, int& sheet);
 
   // ---- end of trimmed group ---------------------------------------------------------------------
+
+  // ---- Healing pipeline -------------------------------------------------------------------------
+  // The first-stage healing of Body: a kernel check, the whole-body passes (geometry
+  // simplification, tolerances, tangent-break splits, redundant topology, the kernel's body
+  // repair), then the fault loop, which checks the body each pass and hands every fault to its
+  // repair until the body checks clean, stops improving or the pass limit is reached; faces taken
+  // out on the way leave the body as a sheet of the faces kept. True when the last check that ran
+  // found no faults, or at once with "/XGeneric/AbsolutelyNoHealing"; false when a check failed
+  // or faults remain. The session's continuity-check switch is as it was on entry on every
+  // return.
+  bool RunHealing();
+
+  // The working state of one fault loop. The dispatch of a fault reads and changes it.
+  struct HealingLoop {
+    bool lofting = false;    // surfaces may be replaced by lofts when the loop stalls
+    bool makeG1 = false;     // faces with a tangent break may get a G1 surface (never a solid's)
+    bool g1Tried = false;    // the first scan handed a tangent break to the G1 remake
+    bool unfixedG1 = false;  // a tangent break the G1 remake did not repair
+    int pass = 0;            // the passes counted towards the limit
+    int passesRun = 0;       // every pass begun, counted or not
+    bool fullCheckDone = false;   // the all-switch check has run
+    bool forceFullCheck = false;  // a pass runs the all-switch check in place of the standard one
+    bool loftingDone = false;
+    bool sheetSurfacePassDone = false;
+    bool g1RebuildDone = false;
+    Ps_FaultList previousFaults;          // the faults dispatched in the last pass
+    ZILKDynamicArray<int> facesTakenOut;  // faces to leave out of the body, each once
+    int faultCount = 0;                   // the faults the last check that ran reported
+  };
+  // The most passes a fault loop begins, whatever the dispatch does to the pass counter: faults
+  // that change every pass escape the stall test, and a dispatch may lower the counter.
+  static constexpr int kMaxHealingPasses = 20;
+  // The dispatch of one record of a pass's fault list, with the context it was given: true goes
+  // on with the next record, false ends the pass.
+  using FaultDispatch = bool (*)(void* context, HealingLoop& loop, const Ps_FaultList& faults,
+                                 int index);
+  // The fault loop of RunHealing with the given dispatch (RunHealing gives DispatchFault). 0 when
+  // the loop ended, with loop.faultCount the last check's faults; otherwise the failing check's
+  // result, the replacement body then standing alone in ResultBodies.
+  [[nodiscard]] ZILKMILResult RunFaultLoop(HealingLoop& loop, FaultDispatch dispatch,
+                                           void* context);
+  // The same with a callable (loop, faults, index) -> bool as the dispatch.
+  template <class Dispatch>
+  [[nodiscard]] ZILKMILResult RunFaultLoop(HealingLoop& loop, Dispatch& dispatch) {
+    return RunFaultLoop(
+        loop,
+        [](void* context, HealingLoop& l, const Ps_FaultList& faults, int index) -> bool {
+          return (*static_cast<Dispatch*>(context))(l, faults, index);
+        },
+        &dispatch);
+  }
+  // The end of a run that took faces out: the faces of Body not among them make one sheet body
+  // (one sheet a face when the kernel refuses that; sewn when XGeneric_StitchSheetBodies holds
+  // and Body is a solid) that joins ResultBodies. Every face taken out sets NoFacesLeft and makes
+  // nothing; faces that cannot be read make nothing. Body itself is left as it is.
+  void MakeSheetOfKeptFaces(const ZILKDynamicArray<int>& facesTakenOut);
+
+ private:
+  // Hands one record to the repair of its fault code. No fault code has its repair here yet:
+  // every record goes on to the next, and the loop ends when the body stops improving.
+  bool DispatchFault(HealingLoop& loop, const Ps_FaultList& faults, int index);
 };

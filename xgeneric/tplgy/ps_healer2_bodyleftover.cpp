@@ -9,6 +9,7 @@
 #include "gk/gk_option.h"
 #include "tplgy/ps_healer2.h"
 #include "tplgy/ps_healerfaceloopfix.h"
+#include "tplgy/ps_optionoverride.h"
 #include "tplgy/ps_stitcher.h"
 #include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil_algorithms.h"
@@ -29,29 +30,6 @@ bool H2LeftoverOption(const Gk_Option* option, bool fallback) {
   return value;
 }
 
-// Holds a boolean option at a value for one scope and puts back the value found, on every way
-// out (an exception passing through included). An option that is not registered is left alone.
-class H2OptionOverride {
- public:
-  H2OptionOverride(Gk_Option* option, bool value) : option_(option) {
-    if (option_ == nullptr || option_->GetValue(saved_).IsFailure()) {
-      option_ = nullptr;
-      return;
-    }
-    if (option_->SetValue(value).IsFailure()) option_ = nullptr;
-  }
-  ~H2OptionOverride() {
-    // Setting back a value the option held before cannot be refused.
-    if (option_ != nullptr && option_->SetValue(saved_).IsFailure()) option_ = nullptr;
-  }
-  H2OptionOverride(const H2OptionOverride&) = delete;
-  H2OptionOverride& operator=(const H2OptionOverride&) = delete;
-
- private:
-  Gk_Option* option_;
-  bool saved_ = false;
-};
-
 bool H2Contains(const ZILKDynamicArray<int>& list, int value) {
   for (int i = 0; i < list.Count(); ++i)
     if (list[i] == value) return true;
@@ -68,7 +46,7 @@ bool H2IsLive(int entity) {
 // it leaves the bodies it kept instead, so that the results name only live bodies.
 void H2SewSheet(int sheet, ZILKDynamicArray<int>& results) {
   // Sliver removal must not take the sheet out of its own list.
-  const H2OptionOverride noSliverRemoval(Ps_OptionDoc::RemoveSliverSheets, false);
+  const Ps_OptionOverride noSliverRemoval(Ps_OptionDoc::RemoveSliverSheets, false);
   Ps_Stitcher stitcher;
   Ps_Stitcher::BodyList bodies;
   bodies.Add(Ps_TagPointer<Ps_BodyTag>(sheet));
