@@ -272,7 +272,7 @@ TEST_F(HealerPipeline, SimplificationSaysHowManyGeometriesItReplaced) {
 
 // A body turned inside out is turned back first when asked: it then checks clean at once and the
 // whole-body repair never runs; otherwise that repair is what cures it, and it comes out a solid
-// of the twin's volume. (The kernel gives no mass properties of a body it has just reversed.)
+// of the twin's volume either way.
 TEST_F(HealerPipeline, AnInsideOutBodyIsTurnedBackFirstWhenAsked) {
   for (const bool reverse : {true, false}) {
     SCOPED_TRACE(reverse);
@@ -287,9 +287,7 @@ TEST_F(HealerPipeline, AnInsideOutBodyIsTurnedBackFirstWhenAsked) {
     EXPECT_EQ(script.Calls("ZILKMILReverseBodyOrientation"), reverse ? 1 : 0);
     EXPECT_EQ(script.Calls("ZILKMILRepairBody") > 0, !reverse);
     EXPECT_EQ(FaultCount(healer.Body), 0);
-    if (!reverse) {
-      EXPECT_NEAR(Amount(healer.Body), Amount(twin), 1e-9 * Amount(twin));
-    }
+    EXPECT_NEAR(Amount(healer.Body), Amount(twin), 1e-9 * Amount(twin));
   }
 }
 
