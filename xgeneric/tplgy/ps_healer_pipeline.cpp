@@ -3,51 +3,20 @@
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
-#include "ProtectedInterfaces/ps_rollback.h"
-#include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "gk/gk_optiondoc.h"
 #include "tplgy/ps_bodyrepairstep.h"
 #include "tplgy/ps_healer.h"
 #include "tplgy/ps_healer_pipeline_detail.h"
 #include "tplgy/ps_optionvalue.h"
+#include "tplgy/ps_wholebodypasses.h"
 #include "util/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
-#include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_option_name.h"
-#include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"
 
 namespace ps_healerpipeline {
 namespace {
-
-// Replaces the body's geometry by analytic or non-rational forms where it can, and says how many
-// it replaced. A refused simplification is undone.
-void PipeSimplifyGeometry(int body) {
-  int replaced = 0;
-  ZILKMILResult result = zilkmil::kResultFailure;
-  Ps_RollbackBracket bracket;
-  bracket.RunLocked([&] {
-    result = PS_KERNEL_CALL(ZILKMILBodySimplifyGeometry, body, 1, &replaced, nullptr);
-    if (result != zilkmil::kResultOk) Ps_Rollback::GetErrorStatus() = true;
-  });
-  bracket.Close();
-  if (result != zilkmil::kResultOk || replaced <= 0) return;
-  ZILKMessageEvent::Fire(
-      "Geometry of body simplified to analytic or non-rational form. No. of geometries "
-      "replaced = %d",
-      replaced);
-}
-
-// Deletes the edges and vertices of the body that separate nothing. A refused deletion is undone.
-void PipeDeleteRedundantTopology(int body) {
-  Ps_RollbackBracket bracket;
-  bracket.RunLocked([&] {
-    if (PS_KERNEL_CALL(ZILKMILDeleteRedundantTplgy, body) != zilkmil::kResultOk)
-      Ps_Rollback::GetErrorStatus() = true;
-  });
-  bracket.Close();
-}
 
 int PipeClassOf(int entity) {
   int entityClass = zilkmil::kClassNone;
@@ -105,7 +74,7 @@ bool PipeStillNotG1(int body) {
 bool Ps_Healer::RunHealing() {
   namespace hp = ps_healerpipeline;
   if (Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing)) return true;
-  if (Ps_OptionIsOn(Ps_OptionDoc::SimplifyBodyBeforeHealing)) hp::PipeSimplifyGeometry(Body);
+  if (Ps_OptionIsOn(Ps_OptionDoc::SimplifyBodyBeforeHealing)) Ps_SimplifyBodyGeometry(Body);
   if (Ps_OptionIsOn(Ps_OptionDoc::CheckAndFixReverseBody))
     PS_KERNEL_CALL_DROPPED(ZILKMILReverseBodyOrientation, Body);
 
@@ -134,7 +103,7 @@ bool Ps_Healer::RunHealing() {
   // Looked up by name at each use: a missing option skips the clean-up.
   if (Ps_OptionIsOn(
           Gk_OptionDoc::fetchOption(ZILKOptionName::XGeneric_Import_Postprocess_CleanModel)))
-    hp::PipeDeleteRedundantTopology(Body);
+    Ps_DeleteRedundantTopology(Body);
   // The kernel's whole-body repair is for solids; what it answers changes nothing here.
   if (BodyType != zilkmil::kBodyTypeSheet) CheckAndRepairBody();
 
