@@ -21,7 +21,8 @@ Ps_Healer::Ps_Healer(const Ps_Healer& other)
       MinTolerance(other.MinTolerance),
       NoFacesLeft(other.NoFacesLeft),
       BodyType(other.BodyType),
-      ReattachedFaces(other.ReattachedFaces) {}
+      ReattachedFaces(other.ReattachedFaces),
+      NestingDepth(other.NestingDepth) {}
 
 Ps_Healer& Ps_Healer::operator=(const Ps_Healer& other) {
   if (this == &other) return *this;
@@ -34,6 +35,7 @@ Ps_Healer& Ps_Healer::operator=(const Ps_Healer& other) {
   NoFacesLeft = other.NoFacesLeft;
   BodyType = other.BodyType;
   ReattachedFaces = other.ReattachedFaces;
+  NestingDepth = other.NestingDepth;
   return *this;
 }
 

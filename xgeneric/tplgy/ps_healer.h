@@ -47,6 +47,22 @@ class Ps_Healer {
   int BodyType = 2;
   // Faces whose surface re-attachment step of the loop repair has already run.
   ZILKHashList<int> ReattachedFaces;
+  // How many healers this one is nested in: a repair that rebuilds a face as new sheets heals
+  // each with a healer one level deeper.
+  int NestingDepth = 0;
+  // The deepest nesting at which a new piece is still healed; deeper, it stays as it was made, so
+  // that a kernel giving back the same topology cannot rebuild it without end.
+  static constexpr int kMaxNestingDepth = 8;
+
+  // ---- Pieces of a rebuilt face
+  // ------------------------------------------------------------------ A new sheet healed by a
+  // healer one level deeper: that healer's result bodies are appended to `pieces` and the sheet is
+  // deleted, or the sheet itself is appended when the healer made none. Past kMaxNestingDepth the
+  // sheet is appended unhealed.
+  void HealPiece(int sheet, ZILKDynamicArray<int>& pieces) const;
+  // Body's attributes copied onto the piece, and the source face's own name and colour onto each
+  // face of the piece (face 0: the body's only).
+  void AdoptPiece(int piece, int face) const;
 
   // --- Whole-body check and repair, and the small check and tolerance questions ---
 
@@ -173,6 +189,28 @@ class Ps_Healer {
   static void SplitFaceAtVerticesTouch(int face, ZILKMILVector point);
 
   // ---- end of face-face group -------------------------------------------------------------------
+
+  // ---- Loop-by-loop face rebuild ----------------------------------------------------------------
+  // A one-face sheet whose one loop runs twice through a vertex of four edges rebuilt as two
+  // sheets, one per half of the loop, each healed again (HealPiece); the pieces, carrying Body's
+  // attributes and the face's name and colour, are appended to ResultBodies. Body is unchanged.
+  // False, with nothing left behind, when the face is not such a face or a sheet cannot be made.
+  [[nodiscard]] bool RebuildFaceLoopByLoop(int face);
+  // A face of four edges, two of which touch at the point, rebuilt without `edge` as a sheet
+  // bounded by the three others, the two touching edges cut back to the touch point. True when
+  // `newBody` receives the new sheet; the face and its body are unchanged.
+  [[nodiscard]] static bool RebuildFaceWithoutEdge(int face, int edge, int& newBody,
+                                                   const ZILKMILPointDef& point);
+
+  // ---- end of loop-by-loop group ----------------------------------------------------------------
+
+  // ---- Clash repairs: overlap removal and clash-driven splits -----------------------------------
+
+  // ---- end of clash-split group -----------------------------------------------------------------
+
+  // ---- Clash repair at a point ------------------------------------------------------------------
+
+  // ---- end of clash-point group -----------------------------------------------------------------
 
   // ---- Edge curve repairs -----------------------------------------------------------------------
   // An edge the check finds without the curve it needs (fault 34): vertices within 1e-8 of each
@@ -393,6 +431,8 @@ class Ps_Healer {
     Ps_FaultList previousFaults;          // the faults dispatched in the last pass
     ZILKDynamicArray<int> facesTakenOut;  // faces to leave out of the body, each once
     int faultCount = 0;                   // the faults the last check that ran reported
+    bool bodyReversed = false;            // the dispatch reversed Body (at most once a healing run)
+    bool bodyDeleted = false;  // a repair deleted Body, its pieces in ResultBodies: the loop ends
   };
   // The most passes a fault loop begins, whatever the dispatch does to the pass counter: faults
   // that change every pass escape the stall test, and a dispatch may lower the counter.
@@ -423,7 +463,7 @@ class Ps_Healer {
   void MakeSheetOfKeptFaces(const ZILKDynamicArray<int>& facesTakenOut);
 
  private:
-  // Hands one record to the repair of its fault code. No fault code has its repair here yet:
-  // every record goes on to the next, and the loop ends when the body stops improving.
+  // Hands one record to the repair of its fault code: true goes on with the next record, false
+  // ends the pass.
   bool DispatchFault(HealingLoop& loop, const Ps_FaultList& faults, int index);
 };

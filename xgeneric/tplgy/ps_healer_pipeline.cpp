@@ -111,6 +111,8 @@ bool Ps_Healer::RunHealing() {
     return DispatchFault(state, faults, index);
   };
   if (RunFaultLoop(loop, dispatch) != zilkmil::kResultOk) return false;
+  // The pieces of a deleted body are its replacement; its faults were not cured in place.
+  if (loop.bodyDeleted) return false;
 
   if (ResultBodies.IsEmpty() && ReplacementBody != 0 && ReplacementBody != Body) {
     static_cast<void>(Ps_AttribTransfer::CopyAttributes(Body, ReplacementBody));

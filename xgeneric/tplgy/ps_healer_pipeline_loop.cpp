@@ -130,6 +130,8 @@ ZILKMILResult Ps_Healer::RunFaultLoop(HealingLoop& loop, FaultDispatch dispatch,
       for (int i = 0; i < current.Count(); ++i)
         if (!dispatch(context, loop, current, i)) break;
     }
+    // Nothing is left to check once a repair deleted the body and listed its pieces.
+    if (loop.bodyDeleted) break;
     ++loop.pass;
   }
   return zilkmil::kResultOk;
