@@ -170,4 +170,8 @@ class Ps_Healer2 {
   // MaxEdgeTolerance. 0 when repaired or when the curve lies on its faces, 157 when the edge has
   // no curve, otherwise the last tolerance try's result or the last face's sampling result.
   ZILKMILResult EdgeRepair(int edge);
+
+  // ---- Face-face inconsistency and re-instancing (ps_healer2_unstitch*.cpp) ----
+
+  // ---- end of stage-2 face-face group ----
 };
