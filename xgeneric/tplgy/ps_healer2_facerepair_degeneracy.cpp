@@ -10,6 +10,7 @@
 #include "geom/ps_surfrecreateutil.h"
 #include "geom/zilksurfaceloftutil.h"
 #include "tplgy/ps_healer2.h"
+#include "tplgy/ps_orphansurface.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
 
@@ -46,29 +47,6 @@ bool FdHasCollapsedSide(int surface) {
   return false;
 }
 
-bool FdIsGeometryClass(int entityClass) {
-  return (entityClass >= zilkmil::kClassSurface && entityClass <= zilkmil::kClassTrimmedCurve) ||
-         entityClass == zilkmil::kClassIntersectionCurve || entityClass == zilkmil::kClassPCurve;
-}
-
-// The geometry built on a surface that no face holds goes with it, as far as that geometry is
-// itself unused: an owner that is not geometry is never touched, and the kernel refuses to
-// delete geometry that topology or further geometry still uses.
-void FdDeleteUnusedOwners(int surface) {
-  Ps_KernelArray<int> owners;
-  if (PS_KERNEL_CALL(ZILKMILGetGeometryOwners, surface, owners.count(), owners.out()) !=
-      zilkmil::kResultOk)
-    return;
-  for (int i = 0; i < owners.Count(); ++i) {
-    const int owner = owners[i];
-    int ownerClass = zilkmil::kClassNone;
-    if (PS_KERNEL_CALL(ZILKMILEntityGetClass, owner, &ownerClass) != zilkmil::kResultOk ||
-        !FdIsGeometryClass(ownerClass))
-      continue;
-    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &owner);
-  }
-}
-
 // Puts the surface on the face, undone when it fails.
 ZILKMILResult FdReplace(int face, int surface) {
   ZILKMILResult result = zilkmil::kResultFailure;
@@ -96,8 +74,7 @@ ZILKMILResult Ps_Healer2::Fixdegeneracy(int surface) {
       zilkmil::kResultOk)
     return zilkmil::kResultFailure;
   if (faces.Count() == 0) {
-    const ZILKMILResult deleted = PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &surface);
-    if (deleted == zilkmil::kResultEntityInUse) FdDeleteUnusedOwners(surface);
+    Ps_DeleteOrphanSurface(surface);
     return zilkmil::kResultFailure;
   }
   if (faces.Count() > 1) return zilkmil::kResultFailure;

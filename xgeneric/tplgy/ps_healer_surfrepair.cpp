@@ -11,6 +11,7 @@
 #include "geom/ps_surfrecreateutil.h"
 #include "tplgy/ps_healer.h"
 #include "tplgy/ps_healer_surfrepair_detail.h"
+#include "tplgy/ps_orphansurface.h"
 #include "util/ps_trimmingutil.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -69,35 +70,6 @@ bool IsDegenerate(const BoundaryLengths& measured) {
 
 namespace {
 
-bool SrIsGeometryClass(int entityClass) {
-  return (entityClass >= zilkmil::kClassSurface && entityClass <= zilkmil::kClassTrimmedCurve) ||
-         entityClass == zilkmil::kClassIntersectionCurve || entityClass == zilkmil::kClassPCurve;
-}
-
-// The geometry built on a surface goes with it as far as it is itself unused: an owner that is
-// not geometry is never touched, and the kernel refuses to delete what anything still uses.
-void SrDeleteUnusedOwners(int surface) {
-  Ps_KernelArray<int> owners;
-  if (PS_KERNEL_CALL(ZILKMILGetGeometryOwners, surface, owners.count(), owners.out()) !=
-      zilkmil::kResultOk)
-    return;
-  for (int i = 0; i < owners.Count(); ++i) {
-    const int owner = owners[i];
-    int ownerClass = zilkmil::kClassNone;
-    if (PS_KERNEL_CALL(ZILKMILEntityGetClass, owner, &ownerClass) != zilkmil::kResultOk ||
-        !SrIsGeometryClass(ownerClass))
-      continue;
-    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &owner);
-  }
-}
-
-// Deletes a surface no face uses; when geometry built on it holds it, that geometry goes instead
-// (as far as it is unused) and the surface stays.
-void SrDeleteOrphanSurface(int surface) {
-  if (PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &surface) == zilkmil::kResultEntityInUse)
-    SrDeleteUnusedOwners(surface);
-}
-
 // Which attach results of Ps_TrimmingUtil::AttachFaceSurface undo the replacement.
 using SrRefusedAttach = bool (*)(ZILKMILResult);
 
@@ -125,7 +97,7 @@ void SrReplaceOnOwningFace(int surface, Make make, SrRefusedAttach refused) {
       zilkmil::kResultOk)
     return;
   if (faces.Count() == 0) {
-    SrDeleteOrphanSurface(surface);
+    Ps_DeleteOrphanSurface(surface);
     return;
   }
   if (faces.Count() > 1) return;
@@ -215,5 +187,5 @@ void Ps_Healer::RecreateSurfaceWithPoles(int surface) {
           zilkmil::kResultOk ||
       faces.Count() != 0)
     return;
-  SrDeleteOrphanSurface(surface);
+  Ps_DeleteOrphanSurface(surface);
 }
