@@ -274,6 +274,25 @@ TEST_F(HealerDispatchBody, ARegionRepairThatCannotStandLeavesTheBody) {
   }
 }
 
+// A shell fault on a body of two lumps takes the second lump's shell out and merges it back in
+// containment order: the body keeps both lumps and its volume, checks clean again, and no other
+// body is left in the partition.
+TEST_F(HealerDispatchBody, AShellFaultMergesTheLumpsBack) {
+  const int body = zilkmil::testing::OverlappingLumps(true);
+  ASSERT_NE(body, 0);
+  ASSERT_EQ(DbtList(ZILKMILBodyGetLumps, body).size(), 3u);
+  const std::vector<int> bodies = DbtList(ZILKMILPartitionAskBodies, partition_);
+  Ps_Healer healer(body);
+  Ps_Healer::HealingLoop loop;
+  EXPECT_TRUE(DbtPass(healer, loop, {Fault(28, body)}));
+  EXPECT_TRUE(DbtAlive(body));
+  EXPECT_EQ(healer.ReplacementBody, 0) << "merged back into the body itself";
+  EXPECT_EQ(DbtList(ZILKMILBodyGetLumps, body).size(), 3u);
+  EXPECT_NEAR(Amount(body), 2000.0, 1e-9 * 2000.0);
+  EXPECT_TRUE(DbtCheck(body).empty());
+  EXPECT_EQ(DbtList(ZILKMILPartitionAskBodies, partition_), bodies);
+}
+
 // ---- A vertex off its edge ------------------------------------------------------------------
 
 // While the edge check keeps finding the vertex off its edge and the other end is far away, the
