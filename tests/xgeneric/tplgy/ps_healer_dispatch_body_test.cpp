@@ -293,6 +293,28 @@ TEST_F(HealerDispatchBody, AShellFaultMergesTheLumpsBack) {
   EXPECT_EQ(DbtList(ZILKMILPartitionAskBodies, partition_), bodies);
 }
 
+// A shell that cannot be taken out stays with the body: nothing is merged and no replacement is
+// named, and a body of two lumps is not taken to sheets either.
+TEST_F(HealerDispatchBody, AShellThatCannotBeTakenOutIsSkipped) {
+  const int body = zilkmil::testing::OverlappingLumps(true);
+  ASSERT_NE(body, 0);
+  for (const int code : {4, 28}) {
+    SCOPED_TRACE(code);
+    const zilktest::PartitionState before(partition_);
+    zilktest::KernelScript script;
+    script.Answer("ZILKMILBodyUnhookFaces", zilkmil::kResultFailure, 10);
+    Ps_Healer healer(body);
+    Ps_Healer::HealingLoop loop;
+    EXPECT_TRUE(DbtPass(healer, loop, {Fault(code, body)}));
+    EXPECT_EQ(script.Calls("ZILKMILBodyUnhookFaces"), 1);
+    EXPECT_EQ(healer.ReplacementBody, 0);
+    EXPECT_EQ(healer.ResultBodies.Count(), 0);
+    EXPECT_FALSE(loop.bodyDeleted);
+    EXPECT_TRUE(before.ExactlyAsItWas());
+    EXPECT_TRUE(before.NothingLeftBehind());
+  }
+}
+
 // ---- A vertex off its edge ------------------------------------------------------------------
 
 // While the edge check keeps finding the vertex off its edge and the other end is far away, the
