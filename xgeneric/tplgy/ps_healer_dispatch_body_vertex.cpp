@@ -23,10 +23,12 @@ constexpr double kDbShortEdge = 1e-5;
 // base.
 constexpr int kDbMostTolerances = 100;
 
-// A vertex's tolerance fixed; when that would swallow an edge, its short edges go instead.
-void DbFixVertex(Ps_Healer& healer, int vertex) {
-  if (healer.FixVertexTolerance(vertex) == zilkmil::kResultToleranceTooLarge)
-    static_cast<void>(healer.MergeShortEdgesAtVertex(vertex, kDbShortEdge));
+// A vertex's tolerance fixed; when that would swallow an edge, its short edges go instead, and
+// the answer is true.
+bool DbFixVertex(Ps_Healer& healer, int vertex) {
+  if (healer.FixVertexTolerance(vertex) != zilkmil::kResultToleranceTooLarge) return false;
+  static_cast<void>(healer.MergeShortEdgesAtVertex(vertex, kDbShortEdge));
+  return true;
 }
 
 // The edge check still finds the vertex off the edge (its first such fault names it).
@@ -47,11 +49,7 @@ double DbVertexTolerance(int vertex) {
 void DbVertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault) {
   const int edge = fault.entity;
   const int vertex = fault.entity_2;
-  if (healer.FixVertexTolerance(vertex) == zilkmil::kResultToleranceTooLarge) {
-    static_cast<void>(healer.MergeShortEdgesAtVertex(vertex, kDbShortEdge));
-    return;
-  }
-  if (!DbEdgeShowsVertexOff(edge, vertex)) return;
+  if (DbFixVertex(healer, vertex) || !DbEdgeShowsVertexOff(edge, vertex)) return;
 
   int ends[2] = {0, 0};
   if (!ps_healertopology::EdgeVertices(edge, ends)) return;
@@ -81,7 +79,7 @@ void DbVertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault) {
 void DbVertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
                      const ZILKMILCheckError& fault) {
   const int face = fault.entity;
-  DbFixVertex(healer, fault.entity_2);
+  static_cast<void>(DbFixVertex(healer, fault.entity_2));
 
   Ps_KernelFaults faults;
   const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(10).Off({2}).On({3, 5, 6, 7});
