@@ -46,11 +46,6 @@ void Us2Set(Gk_Option* option, bool value) {
   ASSERT_FALSE(option->SetValue(value).IsFailure());
 }
 
-// Rollback off for a scope: the session's status query answers a failure.
-void Us2RollbackOff(zilktest::KernelScript& script) {
-  script.Answer("ZILKMILSessionGetRollbackStatus", zilkmil::kResultBadState, 1000);
-}
-
 // The bodies of the partition but those listed.
 std::vector<int> Us2BodiesBut(int partition, const std::vector<int>& gone) {
   std::vector<int> left;
@@ -65,13 +60,6 @@ void Us2ExpectPlacedOnLiveParts(const std::vector<int>& instances) {
     ASSERT_TRUE(Alive(instance));
     EXPECT_TRUE(Alive(PartOf(instance))) << "an instance is left on a deleted part";
   }
-}
-
-// True when the kernel's own check finds the solid inside out.
-bool Us2InsideOut(int body) {
-  for (const ZILKMILCheckError& fault : zilkmil::testing::CheckRecords(body))
-    if (fault.code == zilkmil::kFaultBodyInsideOut) return true;
-  return false;
 }
 
 const char* const kUs2Warning =
@@ -185,7 +173,7 @@ TEST_F(Healer2Unstitch, AnInsideOutSolidIsReversedOncePerCheckAndEndsWithPositiv
     if (c.reversals == 1) {
       EXPECT_NEAR(Amount(body), volume, 1e-6 * volume);
     }
-    EXPECT_EQ(Us2InsideOut(body), c.reversals == 0);
+    EXPECT_EQ(zilktest::InsideOut(body), c.reversals == 0);
   }
 }
 
@@ -251,7 +239,7 @@ TEST_F(Healer2Unstitch, ARefusedReinstancingHandsOutNothingAndKeepsTheBodyPlaced
 
         {
           zilktest::KernelScript kernel;
-          if (!rollback) Us2RollbackOff(kernel);
+          if (!rollback) zilktest::RollbackOff(kernel);
           kernel.Answer(refused, zilkmil::kResultFailure);
           healer.SplitInconsistentBodies();
           EXPECT_EQ(kernel.Calls(refused), 1);
@@ -314,6 +302,48 @@ TEST_F(Healer2Unstitch, ResultBodiesAreTakenApartOnlyUnderDeepHealingAndPlacedEi
   }
 }
 
+// A result body that an assembly places is taken apart with its instance following its pieces;
+// when the body's own instances (in another partition, which the kernel refuses to mix) cannot
+// follow the new list, the result body is made whole and placed again, and stays.
+TEST_F(Healer2Unstitch, APlacedResultBodyIsMadeWholeAgainWhenTheBodyCannotBeReplaced) {
+  Us2Set(Ps_OptionDoc::DeepHealing, true);
+  int elsewhere = 0;
+  ASSERT_EQ(ZILKMILPartitionCreateEmpty(&elsewhere), zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILPartitionSetCurrent(elsewhere), zilkmil::kResultOk);
+  int assembly = 0;
+  const int body = zilkmil::testing::InstancedCrossingSheet(true, &assembly);
+  ASSERT_NE(body, 0);
+  ASSERT_EQ(ZILKMILPartitionSetCurrent(partition_), zilkmil::kResultOk);
+  const int crossing = zilkmil::testing::CrossingSheetFaces();
+  ASSERT_NE(crossing, 0);
+  const int holder = zilkmil::testing::AssemblyPlacing({crossing});
+  ASSERT_NE(holder, 0);
+  const std::vector<int> held = InstancesOf(crossing);
+  ASSERT_EQ(held.size(), 1u);
+  const std::vector<int> instances = InstancesOf(body);
+  const zilktest::PartitionState before(partition_);
+  const zilktest::PartitionState beforeElsewhere(elsewhere);
+
+  Ps_Healer2 healer(body);
+  healer.ResultBodies.Add(crossing);
+  zilktest::KernelScript kernel;
+  healer.SplitInconsistentBodies();
+  EXPECT_GE(kernel.Calls("ZILKMILCreateEmptyAssembly"), 2)
+      << "the result body's pieces were placed";
+
+  EXPECT_EQ(healer.ResultBodies.Count(), 0);
+  ASSERT_TRUE(Alive(crossing)) << "a placed result body is kept";
+  EXPECT_EQ(FacesOfBody(crossing).size(), 2u);
+  EXPECT_EQ(InstancesOf(crossing), held);
+  EXPECT_EQ(zilktest::PartsOf(holder), std::vector<int>{crossing});
+  EXPECT_EQ(InstancesOf(body), instances);
+  Us2ExpectPlacedOnLiveParts(instances);
+  Us2ExpectPlacedOnLiveParts(held);
+  EXPECT_EQ(before.NewEntities(), 0) << "no piece or assembly is left behind";
+  EXPECT_TRUE(before.ExactlyAsItWas());
+  EXPECT_TRUE(beforeElsewhere.ExactlyAsItWas());
+}
+
 TEST_F(Healer2Unstitch, WithoutDeepHealingTheHealersOwnBodyIsLeftAlone) {
   const int body = zilkmil::testing::InstancedCrossingSheet();
   ASSERT_NE(body, 0);
@@ -359,7 +389,7 @@ TEST_F(Healer2Unstitch, ReplacingAPartByAnEmptyAssemblyNeverLeavesAnInstanceOnAD
       bool replaced = false;
       {
         zilktest::KernelScript kernel;
-        if (!rollback) Us2RollbackOff(kernel);
+        if (!rollback) zilktest::RollbackOff(kernel);
         if (c.refused != nullptr) kernel.Answer(c.refused, zilkmil::kResultFailure);
         replaced = healer.ReplacePartByAssembly();
       }

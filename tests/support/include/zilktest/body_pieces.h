@@ -1,6 +1,7 @@
 // Queries the tests of a body taken apart share: the faces of a body, the instances that place a
 // part, the parts an assembly places, the part and assembly of an instance, the bodies of a
-// partition, and the face counts and total area of a list of pieces.
+// partition, the face counts and total area of a list of pieces, and whether a solid is inside
+// out.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -68,6 +69,13 @@ inline double AreaOfBodies(const std::vector<int>& bodies) {
   double area = 0.0;
   for (const int body : bodies) area += AreaOfFaces(FacesOfBody(body));
   return area;
+}
+
+// True when the kernel's own check finds the solid inside out.
+inline bool InsideOut(int body) {
+  for (const ZILKMILCheckError& fault : zilkmil::testing::CheckRecords(body))
+    if (fault.code == zilkmil::kFaultBodyInsideOut) return true;
+  return false;
 }
 
 inline std::vector<int> Sorted(std::vector<int> tags) {
