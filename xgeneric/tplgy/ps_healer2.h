@@ -172,6 +172,28 @@ class Ps_Healer2 {
   ZILKMILResult EdgeRepair(int edge);
 
   // ---- Face-face inconsistency and re-instancing (ps_healer2_unstitch*.cpp) ----
+ public:
+  // The body's pieces when the check finds faces of it crossing or overlapping one another: a
+  // sheet body of each such face and one of the rest (a sheet of the rest that still has faults
+  // is taken apart in turn, its pieces taking its place and it going). Empty when nothing was
+  // taken apart, and then no piece is left behind. A body found inside out is reversed once,
+  // whatever the answer. The body is never deleted here. With `reinstance`, every instance that
+  // placed the body places a new assembly of the pieces; when not every one can, the body is not
+  // taken apart. Nothing is done while "/XGeneric/AbsolutelyNoHealing" is on.
+  [[nodiscard]] static ZILKDynamicArray<class Ps_BodyTag*> UnstitchInconsistentFaces(
+      int body, bool reinstance);
+  // Under "DeepHealing" (read for each body), ResultBodies taken apart the same way: with none,
+  // Body's pieces (Body re-instanced by them); otherwise each result body replaced by its pieces
+  // and deleted. Then, whatever "DeepHealing" says, Body's instances place an assembly of the new
+  // list, all of them or none. When they cannot, nothing stands in Body's place: the splits are
+  // undone, the result bodies no instance places are deleted and ResultBodies is emptied, so that
+  // Body stays where it is placed.
+  void SplitInconsistentBodies();
+  // Every instance of Body made to refer to a new empty assembly, then Body deleted (also when
+  // nothing instances it); all or none: false, with the instances and Body as they were, when
+  // the instances cannot be read, the assembly cannot be made, an instance cannot be re-pointed
+  // or Body cannot be deleted. Body is deleted only when no instance refers to it.
+  [[nodiscard]] bool ReplacePartByAssembly();
 
   // ---- end of stage-2 face-face group ----
 };

@@ -2,6 +2,8 @@
 // sheet bodies, and the pieces placed wherever the body was placed, all or nothing.
 #include "tplgy/ps_healer_unstitch_core.h"
 
+#include <vector>
+
 #include "ProtectedInterfaces/ps_checkoptions.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
@@ -124,6 +126,30 @@ bool UsReinstance(int part, const ZILKDynamicArray<int>& pieces) {
   return true;
 }
 
+// A result body taken apart: its pieces, and the instances that placed it (they now place an
+// assembly of the pieces).
+struct UsTakenApart {
+  int body = 0;
+  ZILKDynamicArray<int> pieces;
+  ZILKDynamicArray<int> instances;
+};
+
+// The body taken apart made whole again: its instances place it again, the assembly of its
+// pieces and the pieces go.
+void UsPutBack(const UsTakenApart& split) {
+  int assembly = 0;
+  if (!split.instances.IsEmpty()) {
+    ZILKMILInstanceDef placed;
+    if (ZILKMILInstanceGetData(split.instances[0], &placed) == zilkmil::kResultOk &&
+        placed.part != split.body)
+      assembly = placed.part;
+  }
+  for (int i = 0; i < split.instances.Count(); ++i)
+    PS_KERNEL_CALL_QUIET(ZILKMILInstanceReplacePart, split.instances[i], split.body);
+  if (UsIsLive(assembly)) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &assembly);
+  UsDeleteAll(split.pieces);
+}
+
 }  // namespace
 
 ZILKDynamicArray<int> Ps_FaceUnstitcher::Unstitch(int body, bool reinstance) const {
@@ -215,40 +241,57 @@ ZILKDynamicArray<int> Ps_FaceUnstitcher::Unstitch(int body, bool reinstance) con
   return pieces;
 }
 
-ZILKDynamicArray<int> Ps_FaceUnstitcher::SplitBodies(int body,
-                                                     const ZILKDynamicArray<int>& results) const {
+ZILKDynamicArray<int> Ps_FaceUnstitcher::SplitBodies(int body, const ZILKDynamicArray<int>& results,
+                                                     bool* placed) const {
+  if (placed != nullptr) *placed = true;
   if (results.IsEmpty()) {
-    // The body's own pieces are the whole answer.
+    // The body's own pieces are the whole answer; they stand wherever the body was placed, or
+    // there are none.
     if (!MayUnstitch()) return ZILKDynamicArray<int>();
     return Unstitch(body, true);
   }
 
   ZILKDynamicArray<int> replaced;
+  std::vector<UsTakenApart> taken;
   for (int i = 0; i < results.Count(); ++i) {
     const int result = results[i];
     if (!MayUnstitch()) {
       replaced.Add(result);
       continue;
     }
-    // A result body some instance places has its instances follow its pieces before it goes;
-    // when they cannot, it stays whole.
-    ZILKDynamicArray<int> instances;
-    UsReferringInstances(result, instances);
-    const ZILKDynamicArray<int> pieces = Unstitch(result, !instances.IsEmpty());
-    if (pieces.IsEmpty()) {
+    // A result body some instance places has its instances follow its pieces; when they cannot,
+    // it stays whole.
+    UsTakenApart split;
+    split.body = result;
+    UsReferringInstances(result, split.instances);
+    split.pieces = Unstitch(result, !split.instances.IsEmpty());
+    if (split.pieces.IsEmpty()) {
       replaced.Add(result);
       continue;
     }
-    replaced.Add(pieces);
-    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &result);
+    replaced.Add(split.pieces);
+    taken.push_back(split);
   }
 
   // The new list stands where the body was placed; when that cannot be done for every instance,
   // none is re-pointed.
+  bool reinstanced = false;
   Ps_RollbackBracket bracket;
   bracket.RunLocked([&] {
-    if (!UsReinstance(body, replaced)) Ps_Rollback::GetErrorStatus() = true;
+    reinstanced = UsReinstance(body, replaced);
+    if (!reinstanced) Ps_Rollback::GetErrorStatus() = true;
   });
   bracket.Close();
+
+  if (!reinstanced && policy_.undoSplitsWhenUnplaced) {
+    for (const UsTakenApart& split : taken) UsPutBack(split);
+    if (placed != nullptr) *placed = false;
+    ZILKDynamicArray<int> same;
+    same.Add(results);
+    return same;
+  }
+  if (!reinstanced && placed != nullptr) *placed = false;
+  // The bodies taken apart go only now that their pieces stand in their place.
+  for (const UsTakenApart& split : taken) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &split.body);
   return replaced;
 }

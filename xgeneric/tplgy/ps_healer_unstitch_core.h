@@ -13,6 +13,10 @@ struct Ps_UnstitchPolicy {
   // A sheet of the remaining faces that was itself taken apart is deleted once its pieces stand
   // in its place.
   bool deleteSplitRemainder = true;
+  // When the instances of the body cannot all place the new list of result bodies, the result
+  // bodies taken apart are put back whole (their pieces deleted, their own instances placing them
+  // again) and the answer is the list as it came in, marked as not placed.
+  bool undoSplitsWhenUnplaced = false;
 };
 
 class Ps_FaceUnstitcher {
@@ -32,9 +36,10 @@ class Ps_FaceUnstitcher {
   // body's own pieces (re-instanced); otherwise each result body replaced by its pieces (a body
   // taken apart is deleted), and the instances of `body` placing an assembly of the new list. A
   // result body that an instance places and whose instances cannot all follow its pieces stays
-  // whole.
-  [[nodiscard]] ZILKDynamicArray<int> SplitBodies(int body,
-                                                  const ZILKDynamicArray<int>& results) const;
+  // whole. `placed` (when given) tells whether the answer stands wherever the body was placed:
+  // false only when a non-empty list could not be placed there.
+  [[nodiscard]] ZILKDynamicArray<int> SplitBodies(int body, const ZILKDynamicArray<int>& results,
+                                                  bool* placed = nullptr) const;
 
  private:
   bool MayUnstitch() const { return policy_.mayUnstitch == nullptr || policy_.mayUnstitch(); }

@@ -13,6 +13,7 @@
 #include "gk/gk_option.h"
 #include "tplgy/ps_healer.h"
 #include "util/ps_optiondoc.h"
+#include "zilktest/body_pieces.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/heal_recorders.h"
 #include "zilktest/kernel_queries.h"
@@ -29,51 +30,6 @@ using zilkmil::testing::HealFixture;
 using zilktest::Fault;
 using Faults = std::vector<ZILKMILCheckError>;
 
-std::vector<int> UsFaces(int body) {
-  int n = 0;
-  int* faces = nullptr;
-  EXPECT_EQ(ZILKMILBodyGetFaces(body, &n, &faces), zilkmil::kResultOk);
-  std::vector<int> out(faces, faces + (n > 0 ? n : 0));
-  if (faces) {
-    EXPECT_EQ(ZILKMILMemoryRelease(faces), zilkmil::kResultOk);
-  }
-  return out;
-}
-
-std::vector<int> UsInstancesOf(int part) {
-  int n = 0;
-  int* instances = nullptr;
-  EXPECT_EQ(ZILKMILPartGetReferringInstances(part, &n, &instances), zilkmil::kResultOk);
-  std::vector<int> out(instances, instances + (n > 0 ? n : 0));
-  if (instances) {
-    EXPECT_EQ(ZILKMILMemoryRelease(instances), zilkmil::kResultOk);
-  }
-  return out;
-}
-
-std::vector<int> UsPartsOf(int assembly) {
-  int n = 0;
-  int* parts = nullptr;
-  EXPECT_EQ(ZILKMILAssemblyGetParts(assembly, &n, &parts), zilkmil::kResultOk);
-  std::vector<int> out(parts, parts + (n > 0 ? n : 0));
-  if (parts) {
-    EXPECT_EQ(ZILKMILMemoryRelease(parts), zilkmil::kResultOk);
-  }
-  return out;
-}
-
-int UsAssemblyOf(int instance) {
-  ZILKMILInstanceDef def;
-  EXPECT_EQ(ZILKMILInstanceGetData(instance, &def), zilkmil::kResultOk);
-  return def.assembly;
-}
-
-int UsPartOf(int instance) {
-  ZILKMILInstanceDef def;
-  EXPECT_EQ(ZILKMILInstanceGetData(instance, &def), zilkmil::kResultOk);
-  return def.part;
-}
-
 std::vector<int> UsTags(const ZILKDynamicArray<Ps_BodyTag*>& bodies) {
   std::vector<int> out;
   for (int i = 0; i < bodies.Count(); ++i) out.push_back(Ps_TagValue(bodies[i]));
@@ -84,70 +40,38 @@ std::vector<int> UsTags(const ZILKDynamicArray<int>& bodies) {
   return std::vector<int>(bodies.begin(), bodies.begin() + bodies.Count());
 }
 
-// The face counts of the pieces, smallest first.
-std::vector<int> UsFaceCounts(const std::vector<int>& bodies) {
-  std::vector<int> counts;
-  for (const int body : bodies) counts.push_back(static_cast<int>(UsFaces(body).size()));
-  std::sort(counts.begin(), counts.end());
-  return counts;
-}
-
-double UsAreaOfFaces(const std::vector<int>& faces) {
-  double area = 0.0;
-  for (const int face : faces) area += Amount(face);
-  return area;
-}
-
-double UsAreaOfBodies(const std::vector<int>& bodies) {
-  double area = 0.0;
-  for (const int body : bodies) area += UsAreaOfFaces(UsFaces(body));
-  return area;
-}
-
-// True when the kernel's own check finds the solid inside out.
-bool UsInsideOut(int body) {
-  for (const ZILKMILCheckError& fault : zilkmil::testing::CheckRecords(body))
-    if (fault.code == zilkmil::kFaultBodyInsideOut) return true;
-  return false;
-}
-
 const char* const kUsWarning =
     "One or more Faces causing face-face-inconsistency in body are found. Unstitching them into "
     "separate sheet bodies and making separate sheet body for rest all faces.";
-
-// Rollback off for a scope: the session's status query answers a failure.
-void UsRollbackOff(zilktest::KernelScript& script) {
-  script.Answer("ZILKMILSessionGetRollbackStatus", zilkmil::kResultBadState, 1000);
-}
 
 using HealerUnstitch = ConnectorSession;
 
 TEST_F(HealerUnstitch, CrossingFacesBecomeOneSheetEachWithTheirAreasAndNames) {
   const int body = zilkmil::testing::CrossingSheetFaces();
   ASSERT_NE(body, 0);
-  const std::vector<int> faces = UsFaces(body);
+  const std::vector<int> faces = zilktest::FacesOfBody(body);
   ASSERT_EQ(faces.size(), 2u);
   std::vector<std::string> names;
   for (const int face : faces) names.push_back(zilkmil::testing::NameOf(face));
-  const double area = UsAreaOfFaces(faces);
+  const double area = zilktest::AreaOfFaces(faces);
 
   zilktest::TextEventRecorder texts;
   const std::vector<int> pieces = UsTags(Ps_Healer::UnstitchInconsistentFaces(body, false));
 
   ASSERT_EQ(pieces.size(), 2u) << "one sheet per crossing face, none of the rest (no face left)";
-  EXPECT_EQ(UsFaceCounts(pieces), (std::vector<int>{1, 1}));
-  EXPECT_NEAR(UsAreaOfBodies(pieces), area, 1e-6 * area);
+  EXPECT_EQ(zilktest::FaceCounts(pieces), (std::vector<int>{1, 1}));
+  EXPECT_NEAR(zilktest::AreaOfBodies(pieces), area, 1e-6 * area);
   std::vector<std::string> pieceNames;
   for (const int piece : pieces) {
     EXPECT_EQ(FaultCount(piece), 0);
-    pieceNames.push_back(zilkmil::testing::NameOf(UsFaces(piece)[0]));
+    pieceNames.push_back(zilkmil::testing::NameOf(zilktest::FacesOfBody(piece)[0]));
   }
   std::sort(names.begin(), names.end());
   std::sort(pieceNames.begin(), pieceNames.end());
   EXPECT_EQ(pieceNames, names) << "each piece keeps its face's name";
   EXPECT_EQ(texts.Warnings(), std::vector<std::string>{kUsWarning});
   EXPECT_TRUE(Alive(body)) << "the body is never deleted here";
-  EXPECT_EQ(UsFaces(body), faces);
+  EXPECT_EQ(zilktest::FacesOfBody(body), faces);
 }
 
 TEST_F(HealerUnstitch, FacesThatMeetOnlyAlongTheirEdgeStayTogether) {
@@ -182,26 +106,26 @@ TEST_F(HealerUnstitch, ScriptedCrossingFacesGiveOneSheetEachAndOneOfTheRest) {
     const int cube = zilkmil::testing::CubeFaceReversed(true);
     const int other = zilkmil::testing::CubeFaceReversed(true);
     ASSERT_NE(cube, 0);
-    const std::vector<int> faces = UsFaces(cube);
+    const std::vector<int> faces = zilktest::FacesOfBody(cube);
     ASSERT_EQ(faces.size(), 6u);
     Faults script;
     for (const int i : c.crossing) script.push_back(Fault(25, faces[static_cast<size_t>(i)]));
     for (const int code : c.other) script.push_back(Fault(code, faces[0]));
-    if (c.foreignFace) script.push_back(Fault(25, UsFaces(other)[0]));
+    if (c.foreignFace) script.push_back(Fault(25, zilktest::FacesOfBody(other)[0]));
 
-    const double area = UsAreaOfFaces(faces);
+    const double area = zilktest::AreaOfFaces(faces);
     zilktest::TextEventRecorder texts;
     zilktest::KernelScript kernel;
     kernel.Report("ZILKMILCheckBody", script);
     const std::vector<int> pieces = UsTags(Ps_Healer::UnstitchInconsistentFaces(cube, false));
 
-    EXPECT_EQ(UsFaceCounts(pieces), c.counts);
+    EXPECT_EQ(zilktest::FaceCounts(pieces), c.counts);
     EXPECT_EQ(texts.Warnings().size(), c.counts.empty() ? 0u : 1u);
     if (!pieces.empty()) {
-      EXPECT_NEAR(UsAreaOfBodies(pieces), area, 1e-9 * area);
+      EXPECT_NEAR(zilktest::AreaOfBodies(pieces), area, 1e-9 * area);
     }
     for (const int piece : pieces) EXPECT_EQ(FaultCount(piece), 0);
-    EXPECT_EQ(UsFaces(cube).size(), 6u);
+    EXPECT_EQ(zilktest::FacesOfBody(cube).size(), 6u);
   }
 }
 
@@ -210,13 +134,13 @@ TEST_F(HealerUnstitch, ScriptedCrossingFacesGiveOneSheetEachAndOneOfTheRest) {
 TEST_F(HealerUnstitch, ASheetOfTheRestThatIsTakenApartGivesWayToItsPieces) {
   const int lumps = zilkmil::testing::OverlappingLumps();
   ASSERT_NE(lumps, 0);
-  const std::vector<int> faces = UsFaces(lumps);
+  const std::vector<int> faces = zilktest::FacesOfBody(lumps);
   ASSERT_EQ(faces.size(), 12u);
   int crossing = 0;
   for (const ZILKMILCheckError& fault : zilkmil::testing::CheckRecords(lumps))
     if (fault.code == zilkmil::kFaultFacesInconsistent && crossing == 0) crossing = fault.entity;
   ASSERT_NE(crossing, 0);
-  const double area = UsAreaOfFaces(faces);
+  const double area = zilktest::AreaOfFaces(faces);
 
   std::vector<int> pieces;
   {
@@ -225,9 +149,9 @@ TEST_F(HealerUnstitch, ASheetOfTheRestThatIsTakenApartGivesWayToItsPieces) {
     pieces = UsTags(Ps_Healer::UnstitchInconsistentFaces(lumps, false));
   }
   ASSERT_GT(pieces.size(), 2u);
-  EXPECT_NEAR(UsAreaOfBodies(pieces), area, 1e-6 * area);
+  EXPECT_NEAR(zilktest::AreaOfBodies(pieces), area, 1e-6 * area);
   int total = 0;
-  for (const int piece : pieces) total += static_cast<int>(UsFaces(piece).size());
+  for (const int piece : pieces) total += static_cast<int>(zilktest::FacesOfBody(piece).size());
   EXPECT_EQ(total, 12) << "every face is in exactly one piece";
   // Nothing but the body and its pieces: the sheet that was taken apart is gone.
   std::vector<int> expected = pieces;
@@ -247,12 +171,12 @@ TEST_F(HealerUnstitch, ASheetOfTheRestThatIsTakenApartGivesWayToItsPieces) {
 TEST_F(HealerUnstitch, ASheetOfTheRestThatStillHasFaultsIsKeptWhole) {
   const int cube = zilkmil::testing::CubeFaceReversed(true);
   ASSERT_NE(cube, 0);
-  const std::vector<int> faces = UsFaces(cube);
+  const std::vector<int> faces = zilktest::FacesOfBody(cube);
   zilktest::KernelScript kernel;
   // The cube's check, the check of the sheet of the rest, and that sheet's own examination.
   kernel.ReportInTurn("ZILKMILCheckBody", {{Fault(25, faces[0])}, {Fault(22, 0)}, {Fault(22, 0)}});
   const std::vector<int> pieces = UsTags(Ps_Healer::UnstitchInconsistentFaces(cube, false));
-  EXPECT_EQ(UsFaceCounts(pieces), (std::vector<int>{1, 5}));
+  EXPECT_EQ(zilktest::FaceCounts(pieces), (std::vector<int>{1, 5}));
   for (const int piece : pieces) EXPECT_TRUE(Alive(piece));
 }
 
@@ -271,7 +195,7 @@ TEST_F(HealerUnstitch, AnInsideOutSolidIsReversedOncePerCheck) {
     SCOPED_TRACE(c.name);
     const int body = zilkmil::testing::SolidInsideOut();
     ASSERT_NE(body, 0);
-    ASSERT_TRUE(UsInsideOut(body));
+    ASSERT_TRUE(zilktest::InsideOut(body));
     zilktest::KernelScript kernel;
     if (c.records >= 0) {
       Faults script(static_cast<size_t>(c.records), Fault(3, body));
@@ -281,7 +205,7 @@ TEST_F(HealerUnstitch, AnInsideOutSolidIsReversedOncePerCheck) {
     EXPECT_EQ(Ps_Healer::UnstitchInconsistentFaces(body, false).Count(), 0);
     ASSERT_TRUE(Alive(body));
     EXPECT_EQ(kernel.Calls("ZILKMILReverseBodyOrientation"), c.reversals);
-    EXPECT_EQ(UsInsideOut(body), c.reversals == 0);
+    EXPECT_EQ(zilktest::InsideOut(body), c.reversals == 0);
   }
 }
 
@@ -334,10 +258,10 @@ TEST_F(HealerUnstitch, WhenTheRestCannotBecomeSheetsNothingIsLeftBehind) {
     SCOPED_TRACE(rollback ? "rollback on" : "rollback off");
     const int cube = zilkmil::testing::CubeFaceReversed(true);
     ASSERT_NE(cube, 0);
-    const std::vector<int> faces = UsFaces(cube);
+    const std::vector<int> faces = zilktest::FacesOfBody(cube);
     const zilktest::PartitionState before(partition_);
     zilktest::KernelScript kernel;
-    if (!rollback) UsRollbackOff(kernel);
+    if (!rollback) zilktest::RollbackOff(kernel);
     kernel.Report("ZILKMILCheckBody", {Fault(25, faces[0])});
     // The crossing face's sheet, the sheet of the rest and the first face of the rest alone.
     kernel.Answer("ZILKMILFaceMakeSheetBody", zilkmil::kResultFailure, 3);
@@ -352,23 +276,23 @@ TEST_F(HealerUnstitch, ThePiecesStandWhereverTheBodyWasPlaced) {
   int assembly = 0;
   const int cube = zilkmil::testing::InstancedTwice(false, &assembly);
   ASSERT_NE(cube, 0);
-  const std::vector<int> faces = UsFaces(cube);
-  const std::vector<int> instances = UsInstancesOf(cube);
+  const std::vector<int> faces = zilktest::FacesOfBody(cube);
+  const std::vector<int> instances = zilktest::InstancesOf(cube);
   ASSERT_EQ(instances.size(), 2u);
   zilktest::KernelScript kernel;
   kernel.Report("ZILKMILCheckBody", {Fault(25, faces[0]), Fault(25, faces[1])});
   std::vector<int> pieces = UsTags(Ps_Healer::UnstitchInconsistentFaces(cube, true));
-  ASSERT_EQ(UsFaceCounts(pieces), (std::vector<int>{1, 1, 4}));
+  ASSERT_EQ(zilktest::FaceCounts(pieces), (std::vector<int>{1, 1, 4}));
 
-  EXPECT_TRUE(UsInstancesOf(cube).empty()) << "no instance is left on the body";
-  const int placed = UsPartOf(instances[0]);
-  EXPECT_EQ(UsPartOf(instances[1]), placed);
+  EXPECT_TRUE(zilktest::InstancesOf(cube).empty()) << "no instance is left on the body";
+  const int placed = zilktest::PartOf(instances[0]);
+  EXPECT_EQ(zilktest::PartOf(instances[1]), placed);
   EXPECT_EQ(zilkmil::testing::ClassOf(placed), zilkmil::kClassAssembly);
-  std::vector<int> parts = UsPartsOf(placed);
+  std::vector<int> parts = zilktest::PartsOf(placed);
   std::sort(parts.begin(), parts.end());
   std::sort(pieces.begin(), pieces.end());
   EXPECT_EQ(parts, pieces) << "the new assembly places every piece";
-  EXPECT_EQ(UsAssemblyOf(instances[0]), assembly);
+  EXPECT_EQ(zilktest::AssemblyOf(instances[0]), assembly);
 }
 
 // Re-instancing is all or nothing: a refusal at any step undoes the unstitching, and the body
@@ -388,15 +312,15 @@ TEST_F(HealerUnstitch, ARefusedReinstancingUndoesTheUnstitching) {
       SCOPED_TRACE(std::string(c.refused) + (rollback ? ", rollback on" : ", rollback off"));
       const int cube = zilkmil::testing::InstancedTwice();
       ASSERT_NE(cube, 0);
-      const std::vector<int> faces = UsFaces(cube);
-      const std::vector<int> instances = UsInstancesOf(cube);
+      const std::vector<int> faces = zilktest::FacesOfBody(cube);
+      const std::vector<int> instances = zilktest::InstancesOf(cube);
       const zilktest::PartitionState before(partition_);
       zilktest::KernelScript kernel;
-      if (!rollback) UsRollbackOff(kernel);
+      if (!rollback) zilktest::RollbackOff(kernel);
       kernel.Report("ZILKMILCheckBody", {Fault(25, faces[0])});
       kernel.Answer(c.refused, zilkmil::kResultFailure, c.calls);
       EXPECT_EQ(Ps_Healer::UnstitchInconsistentFaces(cube, true).Count(), 0);
-      EXPECT_EQ(UsInstancesOf(cube), instances);
+      EXPECT_EQ(zilktest::InstancesOf(cube), instances);
       EXPECT_TRUE(before.ExactlyAsItWas());
     }
   }
@@ -408,7 +332,7 @@ TEST_F(HealerUnstitch, SplittingTheHealersOwnBodyKeepsItsPieces) {
   Ps_Healer healer(body);
   healer.SplitInconsistentBodies();
   const std::vector<int> results = UsTags(healer.ResultBodies);
-  EXPECT_EQ(UsFaceCounts(results), (std::vector<int>{1, 1}))
+  EXPECT_EQ(zilktest::FaceCounts(results), (std::vector<int>{1, 1}))
       << "the pieces must not be replaced by an empty list";
   EXPECT_TRUE(Alive(body));
   for (const int piece : results) EXPECT_TRUE(Alive(piece));
@@ -422,7 +346,7 @@ TEST_F(HealerUnstitch, SplittingResultBodiesReplacesOnlyThoseTakenApart) {
   ASSERT_NE(body, 0);
   ASSERT_NE(crossing, 0);
   ASSERT_NE(clean, 0);
-  const std::vector<int> instances = UsInstancesOf(body);
+  const std::vector<int> instances = zilktest::InstancesOf(body);
 
   Ps_Healer healer(body);
   healer.ResultBodies.Add(clean);
@@ -432,13 +356,13 @@ TEST_F(HealerUnstitch, SplittingResultBodiesReplacesOnlyThoseTakenApart) {
   const std::vector<int> results = UsTags(healer.ResultBodies);
   ASSERT_EQ(results.size(), 3u);
   EXPECT_EQ(results[0], clean) << "a body that is not taken apart keeps its place";
-  EXPECT_EQ(UsFaceCounts({results[1], results[2]}), (std::vector<int>{1, 1}));
+  EXPECT_EQ(zilktest::FaceCounts({results[1], results[2]}), (std::vector<int>{1, 1}));
   EXPECT_FALSE(Alive(crossing)) << "a body taken apart goes";
   EXPECT_TRUE(Alive(body));
-  EXPECT_TRUE(UsInstancesOf(body).empty());
-  const int placed = UsPartOf(instances[0]);
-  EXPECT_EQ(UsPartOf(instances[1]), placed);
-  std::vector<int> parts = UsPartsOf(placed);
+  EXPECT_TRUE(zilktest::InstancesOf(body).empty());
+  const int placed = zilktest::PartOf(instances[0]);
+  EXPECT_EQ(zilktest::PartOf(instances[1]), placed);
+  std::vector<int> parts = zilktest::PartsOf(placed);
   std::vector<int> sorted = results;
   std::sort(parts.begin(), parts.end());
   std::sort(sorted.begin(), sorted.end());
@@ -452,18 +376,18 @@ TEST_F(HealerUnstitch, APlacedResultBodyHasItsInstancesFollowItsPiecesBeforeItGo
   ASSERT_NE(crossing, 0);
   const int assembly = zilkmil::testing::AssemblyPlacing({crossing});
   ASSERT_NE(assembly, 0);
-  const std::vector<int> instances = UsInstancesOf(crossing);
+  const std::vector<int> instances = zilktest::InstancesOf(crossing);
   ASSERT_EQ(instances.size(), 1u);
 
   Ps_Healer healer(body);
   healer.ResultBodies.Add(crossing);
   healer.SplitInconsistentBodies();
-  EXPECT_EQ(UsFaceCounts(UsTags(healer.ResultBodies)), (std::vector<int>{1, 1}));
+  EXPECT_EQ(zilktest::FaceCounts(UsTags(healer.ResultBodies)), (std::vector<int>{1, 1}));
   EXPECT_FALSE(Alive(crossing));
-  const int placed = UsPartOf(instances[0]);
+  const int placed = zilktest::PartOf(instances[0]);
   ASSERT_TRUE(Alive(placed)) << "no instance is left on a deleted body";
   EXPECT_EQ(zilkmil::testing::ClassOf(placed), zilkmil::kClassAssembly);
-  EXPECT_EQ(UsPartsOf(placed).size(), 2u);
+  EXPECT_EQ(zilktest::PartsOf(placed).size(), 2u);
 }
 
 // The hourglass's two vertices meet at (5, 5); its twin has them apart.
@@ -486,13 +410,13 @@ TEST_F(HealerUnstitch, AFaceIsSplitOnlyWhereTwoOfItsVerticesTouch) {
     SCOPED_TRACE(c.name);
     const int sheet = zilkmil::testing::HourglassSheet(c.twin);
     ASSERT_NE(sheet, 0);
-    const int face = UsFaces(sheet)[0];
+    const int face = zilktest::FacesOfBody(sheet)[0];
     const double area = Amount(face);
     const zilktest::PartitionState before(partition_);
     Ps_Healer::SplitFaceAtVerticesTouch(face, c.point);
-    const std::vector<int> faces = UsFaces(sheet);
+    const std::vector<int> faces = zilktest::FacesOfBody(sheet);
     EXPECT_EQ(faces.size(), static_cast<size_t>(c.faces));
-    EXPECT_NEAR(UsAreaOfFaces(faces), area, 1e-9 * area);
+    EXPECT_NEAR(zilktest::AreaOfFaces(faces), area, 1e-9 * area);
     if (c.faces == 1) {
       EXPECT_TRUE(before.ExactlyAsItWas());
     } else {
@@ -515,7 +439,7 @@ TEST_F(HealerUnstitch, ARefusedOrFaultySplitIsUndone) {
     SCOPED_TRACE(c.name);
     const int sheet = zilkmil::testing::HourglassSheet();
     ASSERT_NE(sheet, 0);
-    const int face = UsFaces(sheet)[0];
+    const int face = zilktest::FacesOfBody(sheet)[0];
     const zilktest::PartitionState before(partition_);
     zilktest::KernelScript kernel;
     if (std::string(c.function) == "ZILKMILFaceCheck") {

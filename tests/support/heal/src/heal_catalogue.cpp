@@ -817,4 +817,20 @@ int BuildHealFixture(HealFixture fixture, bool twin) {
   return HealEntry(fixture).build(twin);
 }
 
+int InstancedCrossingSheet(bool twin, int* assembly) {
+  const int sheet = CrossingSheetFaces(twin);
+  if (!sheet) return 0;
+  int made = 0;
+  if (ZILKMILCreateEmptyAssembly(&made) != kResultOk) return 0;
+  for (int i = 0; i < 2; ++i) {
+    ZILKMILInstanceDef placed;
+    placed.part = sheet;
+    placed.assembly = made;
+    int instance = 0;
+    if (ZILKMILInstanceCreate(&placed, &instance) != kResultOk) return 0;
+  }
+  if (assembly) *assembly = made;
+  return sheet;
+}
+
 }  // namespace zilkmil::testing

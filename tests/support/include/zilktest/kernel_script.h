@@ -56,4 +56,9 @@ class KernelScript {
   int Calls(const char* function) const { return zilkmil::test::CallCount(function); }
 };
 
+// Rollback off while the script lasts: the session's rollback status query answers a failure.
+inline void RollbackOff(KernelScript& script) {
+  script.Answer("ZILKMILSessionGetRollbackStatus", zilkmil::kResultBadState, 1000);
+}
+
 }  // namespace zilktest

@@ -93,6 +93,9 @@ int MotorModel(bool twin = false);
 // turns back to (5.00005, 10), where the boundary goes on to (0, 5): the notch's far end touches
 // the top side inside it (the twin: the top side ends at (5.00005, 10), no notch).
 int NotchedTouchSheet(bool twin = false);
+// The crossing sheet faces' body placed twice by one assembly (*assembly, when asked); the twin
+// places the fault-free twin. Not in the table: a placed part is no body of its own to heal.
+int InstancedCrossingSheet(bool twin = false, int* assembly = nullptr);
 
 // ---- Names and colours ------------------------------------------------------------------------
 // The name attribute of an entity ("" when it has none).
