@@ -117,6 +117,7 @@ TEST_F(HealerClashFace, OneLoopFacesAreCutIntoCleanNamedPieces) {
     Member member;
     ZILKMILVector point;
     std::vector<CxPiece> pieces;
+    bool turnedOver = false;  // the face runs against its surface
   };
   const double notched = 100.0 - 0.5 * 5.0 * 5.00005;
   const Case cases[] = {
@@ -140,12 +141,26 @@ TEST_F(HealerClashFace, OneLoopFacesAreCutIntoCleanNamedPieces) {
        Member::kFourEdgeVertex,
        V(5, 5, 0),
        {{5, 7.5, 25, "face 0"}, {5, 2.5, 25, "face 0"}}},
+      {"hourglass turned over",
+       zilkmil::testing::HourglassSheet,
+       Member::kVertices,
+       V(5, 5, 0),
+       {{5, 7.5, 25, "face 0"}, {5, 2.5, 25, "face 0"}},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int body = c.build(false);
     ASSERT_NE(body, 0);
     const int face = CxFirstFace(body);
+    if (c.turnedOver) {
+      ASSERT_EQ(ZILKMILReverseBodyOrientation(body), zilkmil::kResultOk);
+      int surface = 0;
+      ZILKMILLogical sense = 1;
+      ASSERT_EQ(ZILKMILFaceGetOrientedSurface(face, &surface, &sense), zilkmil::kResultOk);
+      ASSERT_EQ(sense, 0);
+    }
+    EXPECT_GT(FaultCount(body), 0);
     const std::vector<int> edges = CxList(ZILKMILBodyGetEdges, body);
     const std::vector<double> colour = ColourOf(face);
     Ps_Healer healer(body);
@@ -205,6 +220,7 @@ TEST_F(HealerClashFace, MiddleFaceOfThreeIsCutAndTheOthersTakenOut) {
   ASSERT_NE(body, 0);
   const std::vector<int> faces = CxList(ZILKMILBodyGetFaces, body);
   ASSERT_EQ(faces.size(), 3u);
+  EXPECT_GT(FaultCount(body), 0);
   const std::vector<int> edges = CxList(ZILKMILBodyGetEdges, body);
   Ps_Healer healer(body);
   ASSERT_TRUE(healer.SplitFaceAtFourEdgeVertex(faces[0], CxEnd(edges[1], 1)));
@@ -216,8 +232,12 @@ TEST_F(HealerClashFace, MiddleFaceOfThreeIsCutAndTheOthersTakenOut) {
                   {22.5, 5, 125, "face 2"}},
                  NameOf(body),
                  {ColourOf(faces[0]), ColourOf(faces[0]), ColourOf(faces[1]), ColourOf(faces[2])});
+  // As much as the same sheet of three squares covers.
+  const int twin = zilkmil::testing::ClashMiddleSheet(true);
+  EXPECT_EQ(FaultCount(twin), 0);
   double total = 0.0;
   for (const int piece : results) total += Amount(piece);
+  EXPECT_NEAR(total, Amount(twin), 1e-6);
   EXPECT_NEAR(total, 300.0, 1e-6);
 }
 
@@ -229,8 +249,10 @@ TEST_F(HealerClashFace, HoleTouchingItselfIsCutAgainAsTwoHoles) {
   ASSERT_NE(twin, 0);
   const double expected = Amount(twin);
   EXPECT_NEAR(expected, 88.0, 1e-6);
+  EXPECT_EQ(FaultCount(twin), 0);
   const int body = zilkmil::testing::ClashHoleSheet();
   ASSERT_NE(body, 0);
+  EXPECT_GT(FaultCount(body), 0);
   const int face = CxFirstFace(body);
   const std::vector<int> edges = CxList(ZILKMILBodyGetEdges, body);
   const std::vector<int> bodiesBefore = CxList(ZILKMILPartitionAskBodies, partition_);
