@@ -7,6 +7,7 @@
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "tplgy/ps_healer.h"
 #include "tplgy/ps_healer_clashface_detail.h"
+#include "tplgy/ps_sheetgeometry.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil/zilkmil_topology.h"
@@ -56,31 +57,7 @@ void CfDeleteEach(const std::vector<int>& entities) {
 }
 
 void CfDeleteSheet(int sheet) {
-  if (!CfAlive(sheet)) return;
-  std::vector<int> bases;
-  Ps_KernelArray<int> faces;
-  if (ZILKMILBodyGetFaces(sheet, faces.count(), faces.out()) == zilkmil::kResultOk) {
-    for (int f = 0; f < faces.Count(); ++f) {
-      Ps_KernelArray<int> loops;
-      if (ZILKMILFaceGetLoops(faces[f], loops.count(), loops.out()) != zilkmil::kResultOk) continue;
-      for (int l = 0; l < loops.Count(); ++l) {
-        Ps_KernelArray<int> coedges;
-        if (ZILKMILLoopGetCoedges(loops[l], coedges.count(), coedges.out()) != zilkmil::kResultOk)
-          continue;
-        for (int c = 0; c < coedges.Count(); ++c) {
-          int curve = 0;
-          ZILKMILPCurveDef def;
-          if (ZILKMILCoedgeGetCurve(coedges[c], &curve) != zilkmil::kResultOk || curve == 0 ||
-              ZILKMILPCurveGetData(curve, &def) != zilkmil::kResultOk)
-            continue;
-          for (const int base : {def.curve_2d, def.surface})
-            if (std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
-        }
-      }
-    }
-  }
-  PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &sheet);
-  CfDeleteEach(bases);
+  if (CfAlive(sheet)) Ps_DeleteSheetWithGeometry(sheet);
 }
 
 ZILKMILSurfaceTrimDataDef CfTrim::Def() {

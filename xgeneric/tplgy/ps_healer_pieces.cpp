@@ -3,6 +3,7 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "tplgy/ps_healer.h"
+#include "tplgy/ps_sheetgeometry.h"
 #include "util/ps_attribtransfer.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -24,7 +25,7 @@ void Ps_Healer::HealPiece(int sheet, ZILKDynamicArray<int>& pieces) const {
   for (int i = 0; i < nested.ResultBodies.Count(); ++i) pieces.Add(nested.ResultBodies[i]);
   bool listed = false;
   for (int i = 0; i < nested.ResultBodies.Count(); ++i) listed |= nested.ResultBodies[i] == sheet;
-  if (!listed) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &sheet);
+  if (!listed) Ps_DeleteSheetWithGeometry(sheet);
 }
 
 void Ps_Healer::AdoptPiece(int piece, int face) const {

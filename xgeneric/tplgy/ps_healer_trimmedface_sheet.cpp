@@ -11,6 +11,7 @@
 #include "gk/gk_def.h"
 #include "gk/gk_errmgr.h"
 #include "tplgy/ps_healer.h"
+#include "tplgy/ps_sheetgeometry.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -78,39 +79,6 @@ class TrimAttemptPCurves {
   std::vector<int> curves2d_;
 };
 
-// The geometry a sheet's coedge pcurves are built on (their surface and 2D curves): the kernel
-// leaves it behind when the sheet goes, so a walk that deletes its sheets deletes it after them.
-std::vector<int> TrimSheetPCurveBases(int sheet) {
-  std::vector<int> bases;
-  Ps_KernelArray<int> faces;
-  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, sheet, faces.count(), faces.out());
-  for (int f = 0; f < faces.Count(); ++f) {
-    Ps_KernelArray<int> loops;
-    PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetLoops, faces[f], loops.count(), loops.out());
-    for (int l = 0; l < loops.Count(); ++l) {
-      Ps_KernelArray<int> coedges;
-      PS_KERNEL_CALL_DROPPED(ZILKMILLoopGetCoedges, loops[l], coedges.count(), coedges.out());
-      for (int c = 0; c < coedges.Count(); ++c) {
-        int curve = 0;
-        PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeGetCurve, coedges[c], &curve);
-        ZILKMILPCurveDef def;
-        if (curve == 0 || PS_KERNEL_CALL(ZILKMILPCurveGetData, curve, &def) != zilkmil::kResultOk)
-          continue;
-        for (const int base : {def.curve_2d, def.surface})
-          if (base != 0 && std::find(bases.begin(), bases.end(), base) == bases.end())
-            bases.push_back(base);
-      }
-    }
-  }
-  return bases;
-}
-
-// Deletes what the sheet's pcurves were built on, once the sheet is gone; what is still in use
-// (or went with the sheet) the kernel refuses, and it stays.
-void TrimDropBases(const std::vector<int>& bases) {
-  for (const int base : bases) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &base);
-}
-
 // The sheet the walk holds, with its discard mark and the surface copy it was made on; deleted
 // when the walk unwinds without handing it over.
 class TrimWalkSheet {
@@ -118,9 +86,9 @@ class TrimWalkSheet {
   TrimWalkSheet() = default;
   ~TrimWalkSheet() {
     if (tag == 0) return;
-    const std::vector<int> bases = TrimSheetPCurveBases(tag);
+    const std::vector<int> bases = Ps_SheetPCurveBases(tag);
     PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &tag);
-    TrimDropBases(bases);
+    Ps_DeleteUnusedGeometry(bases);
   }
   TrimWalkSheet(const TrimWalkSheet&) = delete;
   TrimWalkSheet& operator=(const TrimWalkSheet&) = delete;
@@ -129,9 +97,9 @@ class TrimWalkSheet {
   [[nodiscard]] ZILKMILResult Delete() {
     ZILKMILResult result = zilkmil::kResultOk;
     if (tag != 0) {
-      const std::vector<int> bases = TrimSheetPCurveBases(tag);
+      const std::vector<int> bases = Ps_SheetPCurveBases(tag);
       result = PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &tag);
-      if (result == zilkmil::kResultOk) TrimDropBases(bases);
+      if (result == zilkmil::kResultOk) Ps_DeleteUnusedGeometry(bases);
     }
     tag = 0;
     discard = false;
@@ -140,9 +108,9 @@ class TrimWalkSheet {
   // The same at the end of the walk, where nothing reads the result.
   void Drop() {
     if (tag != 0) {
-      const std::vector<int> bases = TrimSheetPCurveBases(tag);
+      const std::vector<int> bases = Ps_SheetPCurveBases(tag);
       PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &tag);
-      TrimDropBases(bases);
+      Ps_DeleteUnusedGeometry(bases);
     }
     tag = 0;
     discard = false;
@@ -274,12 +242,12 @@ class TrimSheetWalk {
   void HealSheet() {
     if (current_.tag == 0) return;
     // What the repair stops building on is left free by the kernel: it goes afterwards.
-    const std::vector<int> bases = TrimSheetPCurveBases(current_.tag);
+    const std::vector<int> bases = Ps_SheetPCurveBases(current_.tag);
     Ps_Healer healer(current_.tag);
     healer.CheckAndRepairBody();
     // The kernel's whole-body repair may give the sheet a new tag.
     current_.tag = healer.Body;
-    TrimDropBases(bases);
+    Ps_DeleteUnusedGeometry(bases);
   }
 
   const ZILKMILSurfaceTrimDataDef& trim_;
