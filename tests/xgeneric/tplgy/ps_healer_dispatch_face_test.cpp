@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "gk/gk_option.h"
 #include "tplgy/ps_healer.h"
 #include "tplgy/ps_healer_dispatch_detail.h"
 #include "tplgy/topology_fixture.h"
+#include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/kernel_script.h"
@@ -133,38 +135,47 @@ TEST_F(HealerDispatchFaceTest, FirstSlitRecordWhoseSliversGoEndsThePass) {
   EXPECT_TRUE(DftNear(zilkmil::testing::Amount(body), zilkmil::testing::Amount(twin), 1e-6));
 }
 
-// A slit record later in the list does not try the sliver removal: a short edge collapsed at the
-// record's position lowers a third pass to the second (other passes stay) and ends the record
-// there; a position where nothing collapses leaves the counter alone.
-TEST_F(HealerDispatchFaceTest, LaterSlitRecordLowersTheThirdPassOnlyWhenTheCollapseStands) {
+// The short-edge collapse of a slit record: on a later record (or on the first when the sheet's
+// spikes are not being cured) a short edge collapsed at the record's position lowers a third pass
+// to the second (other passes stay) and ends the record there; a position where nothing
+// collapses leaves the counter alone. The first record of a sheet whose spikes are cured goes
+// to the spike cure instead: no collapse, no change to the counter.
+TEST_F(HealerDispatchFaceTest, SlitRecordLowersTheThirdPassOnlyWhenTheCollapseStands) {
   const struct {
     const char* what;
-    bool atTouch;  // the record's own position (else a point inside the face)
+    int index;        // of the slit record in a list of two
+    bool cureSpikes;  // XGeneric_CureSpikes
+    bool atTouch;     // the record's own position (else a point inside the face)
     int passBefore;
     int passAfter;
+    bool collapses;  // the notch goes: the sheet is its twin
   } cases[] = {
-      {"collapse at pass 3", true, 3, 2},
-      {"collapse at pass 2", true, 2, 2},
-      {"collapse at pass 4", true, 4, 4},
-      {"nothing to collapse at pass 3", false, 3, 3},
+      {"later record, collapse at pass 3", 1, false, true, 3, 2, true},
+      {"later record, collapse at pass 2", 1, false, true, 2, 2, true},
+      {"later record, collapse at pass 4", 1, false, true, 4, 4, true},
+      {"later record, nothing to collapse at pass 3", 1, false, false, 3, 3, false},
+      {"later record with spikes cured, collapse at pass 3", 1, true, true, 3, 2, true},
+      {"first record, collapse at pass 3", 0, false, true, 3, 2, true},
+      {"first record of a sheet with spikes cured", 0, true, true, 3, 3, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Ps_OptionDoc::CureSpikes->SetValue(c.cureSpikes).IsSuccess());
     const int twin = zilkmil::testing::NotchedTouchSheet(true);
     const int body = zilkmil::testing::NotchedTouchSheet();
     ASSERT_NE(body, 0);
     ZILKMILCheckError slit = DftFirstFault(body, zilkmil::kFaultFaceSelfIntersects);
     if (!c.atTouch) slit.position = DftAt(5, 5, 0);
     const size_t edges = DftTags(ZILKMILBodyGetEdges, body).size();
-    // Another record in front: the slit record is not the first.
-    const Ps_FaultList list = DftList({Fault(zilkmil::kFaultBadLoops, slit.entity), slit});
+    std::vector<ZILKMILCheckError> records(2, Fault(zilkmil::kFaultBadLoops, slit.entity));
+    records[static_cast<size_t>(c.index)] = slit;
 
     Ps_Healer healer(body);
     Ps_Healer::HealingLoop loop;
     loop.pass = c.passBefore;
-    EXPECT_TRUE(ps_healerdispatch::DispatchFaceFault(healer, loop, list, 1));
+    EXPECT_TRUE(ps_healerdispatch::DispatchFaceFault(healer, loop, DftList(records), c.index));
     EXPECT_EQ(loop.pass, c.passAfter);
-    if (c.atTouch) {
+    if (c.collapses) {
       EXPECT_EQ(DftTags(ZILKMILBodyGetEdges, body).size(), edges - 1);
       DftExpectClean(body);
       EXPECT_TRUE(DftNear(zilkmil::testing::Amount(body), zilkmil::testing::Amount(twin), 1e-6));
