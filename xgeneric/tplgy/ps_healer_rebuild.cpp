@@ -1,11 +1,85 @@
-// Faces rebuilt from parts of their boundary: loop by loop, and without one edge.
+// A one-face sheet whose loop runs twice through one vertex, rebuilt as one sheet per half of the
+// loop, each healed again by a healer one level deeper.
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "tplgy/ps_healer.h"
+#include "tplgy/ps_healer_rebuild_detail.h"
+#include "tplgy/ps_healer_tolerance_detail.h"
+#include "zilkmil/zilkmil_topology.h"
 
-bool Ps_Healer::RebuildFaceLoopByLoop(int /*face*/) {
-  return false;
+namespace {
+
+// A loop that passes a vertex twice has four edges there.
+constexpr int kRbLoopVertexEdges = 4;
+// Two halves of a loop through a vertex have at least two other vertices each.
+constexpr int kRbFewestVertices = 5;
+
+// The number of entities the query lists for the entity; 0 when it refuses.
+int RbCount(ZILKMILResult (*query)(int, int*, int**), int entity) {
+  Ps_KernelArray<int> tags;
+  if (query(entity, tags.count(), tags.out()) != zilkmil::kResultOk) return 0;
+  return tags.Count();
 }
 
-bool Ps_Healer::RebuildFaceWithoutEdge(int /*face*/, int /*edge*/, int& /*newBody*/,
-                                       const ZILKMILPointDef& /*point*/) {
-  return false;
+// True when the face is the body's one face: the halves replace the body, so a face of another
+// body, or a body with faces besides it, would lose a face.
+bool RbOnlyFaceOf(int body, int face) {
+  Ps_KernelArray<int> faces;
+  if (PS_KERNEL_CALL(ZILKMILBodyGetFaces, body, faces.count(), faces.out()) != zilkmil::kResultOk)
+    return false;
+  return faces.Count() == 1 && faces[0] == face;
+}
+
+// The edge the first half of the loop starts with: of the first vertex of the face (in the
+// kernel's order) where four edges meet, its first edge that starts there. 0 when the first such
+// vertex has none, or the face has no such vertex.
+int RbStartEdge(int face) {
+  Ps_KernelArray<int> vertices;
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetVertices, face, vertices.count(), vertices.out());
+  for (int i = 0; i < vertices.Count(); ++i) {
+    ps_healertolerance::OrientedEdges at;
+    if (at.Read(vertices[i]) != zilkmil::kResultOk || at.Count() != kRbLoopVertexEdges) continue;
+    for (int e = 0; e < at.Count(); ++e)
+      if (at.Sense(e) == 1) return at.Edge(e);
+    return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool Ps_Healer::RebuildFaceLoopByLoop(int face) {
+  if (BodyType != zilkmil::kBodyTypeSheet || !RbOnlyFaceOf(Body, face)) return false;
+  if (RbCount(ZILKMILFaceGetLoops, face) > 1 ||
+      RbCount(ZILKMILFaceGetVertices, face) < kRbFewestVertices)
+    return false;
+  int surface = 0;
+  ZILKMILLogical sense = 1;  // the halves lie on the surface as it stands
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetOrientedSurface, face, &surface, &sense);
+
+  const int start = RbStartEdge(face);
+  if (start == 0) return false;
+  ZILKDynamicArray<int> half;
+  ZILKDynamicArray<int> rest;
+  if (!GetSubLoopEdges(start, ZILKDynamicArray<int>(), half, rest)) return false;
+
+  // Both halves are made before either is kept: one missing, the other goes too.
+  ps_healerrebuild::SheetOwner first;
+  ps_healerrebuild::SheetOwner second;
+  {
+    ps_healerrebuild::TrimBoundary firstBoundary(surface);
+    ps_healerrebuild::TrimBoundary secondBoundary(surface);
+    first.tag = firstBoundary.MakeSheet(half);
+    second.tag = secondBoundary.MakeSheet(rest);
+  }
+  if (first.tag == 0 || second.tag == 0) return false;
+
+  ZILKDynamicArray<int> pieces;
+  HealPiece(first.Release(), pieces);
+  HealPiece(second.Release(), pieces);
+  for (int i = 0; i < pieces.Count(); ++i) {
+    AdoptPiece(pieces[i], face);
+    ResultBodies.Add(pieces[i]);
+  }
+  return true;
 }
