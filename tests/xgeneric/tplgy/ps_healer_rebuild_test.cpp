@@ -298,4 +298,42 @@ TEST_F(HealerRebuild, EdgeDropCutsTheTouchingEdgesBackToTheirTouch) {
   }
 }
 
+// A new piece is healed by a healer one level deeper, up to the deepest level: the sheet with a
+// 5e-6 edge between 1e-5 tolerant vertices (which the whole-body passes mend) comes back clean
+// from a healer at the top or one level above the limit, and from a healer at the limit or past
+// it exactly as it went in, unhealed and alone in the list.
+TEST_F(HealerRebuild, NewPiecesAreHealedOnlyAboveTheNestingLimit) {
+  struct Case {
+    const char* name;
+    int depth;
+    bool healed;
+  };
+  const Case cases[] = {{"top level", 0, true},
+                        {"one level above the limit", Ps_Healer::kMaxNestingDepth - 1, true},
+                        {"at the limit", Ps_Healer::kMaxNestingDepth, false},
+                        {"past the limit", Ps_Healer::kMaxNestingDepth + 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int owner = zilkmil::testing::DuplicatedVertex(true);
+    const int sheet = zilkmil::testing::DuplicatedVertex();
+    ASSERT_NE(sheet, 0);
+    const int faults = FaultCount(sheet);
+    ASSERT_GT(faults, 0);
+    const zilktest::PartitionState before(partition_);
+    Ps_Healer healer(owner);
+    healer.NestingDepth = c.depth;
+    ZILKDynamicArray<int> pieces;
+    healer.HealPiece(sheet, pieces);
+    ASSERT_EQ(pieces.Count(), 1);
+    ASSERT_TRUE(Alive(pieces[0]));
+    if (c.healed) {
+      EXPECT_EQ(FaultCount(pieces[0]), 0);
+    } else {
+      EXPECT_EQ(pieces[0], sheet);
+      EXPECT_EQ(FaultCount(sheet), faults);
+      EXPECT_TRUE(before.ExactlyAsItWas());
+    }
+  }
+}
+
 }  // namespace
