@@ -1,10 +1,13 @@
 // A one-face sheet whose loop runs twice through one vertex, rebuilt as one sheet per half of the
 // loop, each healed again by a healer one level deeper.
+#include <cmath>
+
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "tplgy/ps_healer.h"
 #include "tplgy/ps_healer_rebuild_detail.h"
 #include "tplgy/ps_healer_tolerance_detail.h"
+#include "util/ps_trimmingutil.h"
 #include "zilkmil/zilkmil_topology.h"
 
 namespace {
@@ -13,6 +16,11 @@ namespace {
 constexpr int kRbLoopVertexEdges = 4;
 // Two halves of a loop through a vertex have at least two other vertices each.
 constexpr int kRbFewestVertices = 5;
+// The largest tolerance the sheet builder makes a sheet at: a half's boundary may stand off the
+// face's by as much, so the halves' areas may differ from the face's by as much times the
+// length of its boundary (and by the kernel's integration error).
+constexpr double kRbSheetTolerance = 1e-3;
+constexpr double kRbAreaAccuracy = 1e-6;
 
 // The number of entities the query lists for the entity; 0 when it refuses.
 int RbCount(ZILKMILResult (*query)(int, int*, int**), int entity) {
@@ -46,6 +54,23 @@ int RbStartEdge(int face) {
   return 0;
 }
 
+// True unless the halves' areas fall short of (or exceed) the face's: a half whose boundary
+// itself passes a vertex twice may come back from the kernel as a sheet of one of its lobes,
+// and the rest of the face would be lost. A face the kernel cannot measure gives nothing to
+// compare with; halves it cannot measure are not vouched for.
+bool RbHalvesCoverFace(int face, int first, int second) {
+  double area = -1.0;
+  double boundary = -1.0;
+  if (!Ps_TrimmingUtil::GetMassProps(&face, &area, &boundary)) return true;
+  double firstArea = -1.0;
+  double secondArea = -1.0;
+  if (!Ps_TrimmingUtil::GetMassProps(&first, &firstArea, nullptr) ||
+      !Ps_TrimmingUtil::GetMassProps(&second, &secondArea, nullptr))
+    return false;
+  return std::abs(firstArea + secondArea - area) <=
+         kRbSheetTolerance * boundary + kRbAreaAccuracy * area;
+}
+
 }  // namespace
 
 bool Ps_Healer::RebuildFaceLoopByLoop(int face) {
@@ -73,6 +98,7 @@ bool Ps_Healer::RebuildFaceLoopByLoop(int face) {
     second.tag = secondBoundary.MakeSheet(rest);
   }
   if (first.tag == 0 || second.tag == 0) return false;
+  if (!RbHalvesCoverFace(face, first.tag, second.tag)) return false;
 
   ZILKDynamicArray<int> pieces;
   HealPiece(first.Release(), pieces);

@@ -194,6 +194,30 @@ TEST_F(HealerRebuild, LoopByLoopRefusalLeavesTheSessionAsItWas) {
   }
 }
 
+// Three lobes in a row, pinched at two vertices: the half beyond the first pinch passes the second
+// one twice, and the kernel makes a sheet of only one of its lobes. No area is lost: either the
+// rebuild is refused and leaves the session as it was, or its pieces cover the face.
+TEST_F(HealerRebuild, LoopByLoopPiecesCoverTheFace) {
+  const RrPoints points = {{0, 0, 0},  {0, 10, 0}, {10, 5, 0},  {15, 0, 0},
+                           {20, 5, 0}, {30, 0, 0}, {30, 10, 0}, {15, 10, 0}};
+  const int body =
+      zilkmil::testing::PolygonSheet("three lobes", points, {2, 1, 0, 2, 3, 4, 5, 6, 4, 7});
+  ASSERT_NE(body, 0);
+  const int face = TfOnlyFace(body);
+  ASSERT_NEAR(Amount(face), 150.0, 1e-9);
+  const zilktest::PartitionState before(partition_);
+  Ps_Healer healer(body);
+  if (!healer.RebuildFaceLoopByLoop(face)) {
+    EXPECT_EQ(healer.ResultBodies.Count(), 0);
+    EXPECT_TRUE(before.NothingLeftBehind()) << before.NewEntities() << " entities";
+    EXPECT_TRUE(before.ExactlyAsItWas());
+    return;
+  }
+  double sum = 0.0;
+  for (int i = 0; i < healer.ResultBodies.Count(); ++i) sum += Amount(healer.ResultBodies[i]);
+  EXPECT_NEAR(sum, 150.0, 1e-6);
+}
+
 // Every edge of the sheet made to run against its line, the loops still running as they ran: the
 // edges are reversed (their coedges with them), then the body's loops are turned round.
 void RrEdgesAgainstTheirLines(int body) {
