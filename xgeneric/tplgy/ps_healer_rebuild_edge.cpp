@@ -138,6 +138,10 @@ bool Ps_Healer::RebuildFaceWithoutEdge(int face, int edge, int& newBody,
   if (PS_KERNEL_CALL(ZILKMILFaceGetEdges, face, edges.count(), edges.out()) != zilkmil::kResultOk)
     return false;
   if (edges.Count() < kReBoundaryEdges || edges.Count() > kReBoundaryEdges + 1) return false;
+  // The edge dropped must be one of the face's: otherwise one of its own would go instead.
+  bool onFace = false;
+  for (int i = 0; i < edges.Count(); ++i) onFace |= edges[i] == edge;
+  if (!onFace) return false;
 
   const ReTouchPoint touch(point);
   if (touch.Tag() == 0) return false;

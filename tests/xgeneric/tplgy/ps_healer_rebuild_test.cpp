@@ -243,7 +243,7 @@ void RrEdgesAgainstTheirLines(int body) {
 // are made in the curves' own parameters). Refused, with the session as it was and the kernel
 // point gone: a side that stops short of the crossing (its extent stays whole, and the boundary
 // cannot close), one edge or three through the point, two through it that never meet, a face of
-// three edges (no far edge) and one of six.
+// three edges (no far edge), one of six, and an edge that is not the face's.
 TEST_F(HealerRebuild, EdgeDropCutsTheTouchingEdgesBackToTheirTouch) {
   const RrPoints fishTail = {{0, 0, 0}, {10, 0, 0}, {4.9, 10.2, 0}, {5.1, 10.2, 0}};
   const RrPoints shortSide = {{0, 0, 0}, {10, 0, 0}, {5.2, 9.6, 0}, {5.1, 10.2, 0}};
@@ -258,6 +258,7 @@ TEST_F(HealerRebuild, EdgeDropCutsTheTouchingEdgesBackToTheirTouch) {
     size_t faulty;      // the place of the cycle whose edge is dropped
     std::array<double, 3> touch;
     bool made;
+    bool foreignEdge = false;  // the edge given is one of another face's
   };
   const Case cases[] = {
       {"sides crossing at the apex", fishTail, {0, 1, 2, 3}, false, 2, {5, 10, 0}, true},
@@ -274,6 +275,7 @@ TEST_F(HealerRebuild, EdgeDropCutsTheTouchingEdgesBackToTheirTouch) {
       {"two edges 5e-5 apart", sliver, {0, 1, 2, 3}, false, 1, {5, 2.5e-5, 0}, false},
       {"a face of three edges", triangle, {0, 1, 2}, false, 0, {5, 10, 0}, false},
       {"a face of six edges", hexagon, {0, 1, 2, 3, 4, 5}, false, 0, {5, 5, 0}, false},
+      {"an edge of another face", fishTail, {0, 1, 2, 3}, false, 2, {5, 10, 0}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -283,7 +285,8 @@ TEST_F(HealerRebuild, EdgeDropCutsTheTouchingEdgesBackToTheirTouch) {
     const int face = TfOnlyFace(body);
     const auto& from = c.points[static_cast<size_t>(c.cycle[c.faulty])];
     const auto& to = c.points[static_cast<size_t>(c.cycle[(c.faulty + 1) % c.cycle.size()])];
-    const int edge = RrEdgeBetween(body, from, to);
+    const int edge = RrEdgeBetween(
+        c.foreignEdge ? zilkmil::testing::PolygonSheet(c.name, c.points, c.cycle) : body, from, to);
     ASSERT_NE(edge, 0);
     const size_t edgesBefore = TfList(ZILKMILBodyGetEdges, body).size();
     const zilktest::PartitionState before(partition_);
