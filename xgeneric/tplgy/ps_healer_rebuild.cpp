@@ -22,11 +22,16 @@ constexpr int kRbFewestVertices = 5;
 constexpr double kRbSheetTolerance = 1e-3;
 constexpr double kRbAreaAccuracy = 1e-6;
 
-// The number of entities the query lists for the entity; 0 when it refuses.
-int RbCount(ZILKMILResult (*query)(int, int*, int**), int entity) {
-  Ps_KernelArray<int> tags;
-  if (query(entity, tags.count(), tags.out()) != zilkmil::kResultOk) return 0;
-  return tags.Count();
+int RbLoopCount(int face) {
+  Ps_KernelArray<int> loops;
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetLoops, face, loops.count(), loops.out());
+  return loops.Count();
+}
+
+int RbVertexCount(int face) {
+  Ps_KernelArray<int> vertices;
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetVertices, face, vertices.count(), vertices.out());
+  return vertices.Count();
 }
 
 // True when the face is the body's one face: the halves replace the body, so a face of another
@@ -75,9 +80,7 @@ bool RbHalvesCoverFace(int face, int first, int second) {
 
 bool Ps_Healer::RebuildFaceLoopByLoop(int face) {
   if (BodyType != zilkmil::kBodyTypeSheet || !RbOnlyFaceOf(Body, face)) return false;
-  if (RbCount(ZILKMILFaceGetLoops, face) > 1 ||
-      RbCount(ZILKMILFaceGetVertices, face) < kRbFewestVertices)
-    return false;
+  if (RbLoopCount(face) > 1 || RbVertexCount(face) < kRbFewestVertices) return false;
   int surface = 0;
   ZILKMILLogical sense = 1;  // the halves lie on the surface as it stands
   PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetOrientedSurface, face, &surface, &sense);
