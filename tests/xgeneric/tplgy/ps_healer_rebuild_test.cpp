@@ -218,6 +218,33 @@ TEST_F(HealerRebuild, LoopByLoopPiecesCoverTheFace) {
   EXPECT_NEAR(sum, 150.0, 1e-6);
 }
 
+// The healing run on the figure-eight sheet: the check's loop-through-a-vertex-twice fault hands
+// the face to the loop-by-loop rebuild, and the run ends with two valid sheets in ResultBodies
+// that keep the face's area, the body's name and the face's name and colour; the body stays.
+TEST_F(HealerRebuild, HealingTheFigureEightLeavesTwoValidNamedSheets) {
+  const int body = zilkmil::testing::FigureEightSheet();
+  ASSERT_NE(body, 0);
+  const int face = TfOnlyFace(body);
+  const double area = Amount(face);
+  Ps_Healer healer(body);
+  static_cast<void>(healer.RunHealing());
+  ASSERT_TRUE(Alive(healer.Body));
+  ASSERT_EQ(healer.ResultBodies.Count(), 2);
+  double sum = 0.0;
+  for (int i = 0; i < healer.ResultBodies.Count(); ++i) {
+    SCOPED_TRACE("piece " + std::to_string(i));
+    const int piece = healer.ResultBodies[i];
+    ASSERT_TRUE(Alive(piece));
+    EXPECT_EQ(FaultCount(piece), 0);
+    EXPECT_EQ(NameOf(piece), "figure eight");
+    const int pieceFace = TfOnlyFace(piece);
+    EXPECT_EQ(NameOf(pieceFace), "face 0");
+    EXPECT_EQ(ColourOf(pieceFace), ColourOf(face));
+    sum += Amount(piece);
+  }
+  EXPECT_NEAR(sum, area, 1e-6);
+}
+
 // Every edge of the sheet made to run against its line, the loops still running as they ran: the
 // edges are reversed (their coedges with them), then the body's loops are turned round.
 void RrEdgesAgainstTheirLines(int body) {
@@ -360,6 +387,40 @@ TEST_F(HealerRebuild, NewPiecesAreHealedOnlyAboveTheNestingLimit) {
       EXPECT_EQ(FaultCount(sheet), faults);
       EXPECT_TRUE(before.ExactlyAsItWas());
     }
+  }
+}
+
+// A new piece that its own healing replaces by result bodies: the figure-eight sheet handed to a
+// healer's HealPiece comes back as its two triangles, valid and covering its area, and the sheet
+// itself is deleted; handed to a healer at the limit it comes back as it went in.
+TEST_F(HealerRebuild, NestedHealingTakesOverThePiecesItsRunMade) {
+  for (const int depth : {0, Ps_Healer::kMaxNestingDepth}) {
+    SCOPED_TRACE("depth " + std::to_string(depth));
+    const int owner = zilkmil::testing::FigureEightSheet(true);
+    const int sheet = zilkmil::testing::FigureEightSheet();
+    ASSERT_NE(sheet, 0);
+    const int faults = FaultCount(sheet);
+    const zilktest::PartitionState before(partition_);
+    Ps_Healer healer(owner);
+    healer.NestingDepth = depth;
+    ZILKDynamicArray<int> pieces;
+    healer.HealPiece(sheet, pieces);
+    if (depth == Ps_Healer::kMaxNestingDepth) {
+      ASSERT_EQ(pieces.Count(), 1);
+      EXPECT_EQ(pieces[0], sheet);
+      EXPECT_EQ(FaultCount(sheet), faults);
+      EXPECT_TRUE(before.ExactlyAsItWas());
+      continue;
+    }
+    EXPECT_FALSE(Alive(sheet));
+    ASSERT_EQ(pieces.Count(), 2);
+    double sum = 0.0;
+    for (int i = 0; i < pieces.Count(); ++i) {
+      ASSERT_TRUE(Alive(pieces[i]));
+      EXPECT_EQ(FaultCount(pieces[i]), 0);
+      sum += Amount(pieces[i]);
+    }
+    EXPECT_NEAR(sum, 50.0, 1e-6);
   }
 }
 
