@@ -9,6 +9,7 @@
 // zilk_heal_catalogue (tests/support/heal).
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,12 @@ int ClashMiddleSheet(bool twin = false);
 // a vertex of four edges, their edges made along the hole's loop (the twin: the same triangles
 // moved apart by 1, two holes of their own, area 88).
 int ClashHoleSheet(bool twin = false);
+
+// A one-face sheet in the plane z = 0 through the points in the cycle's order (a repeated index
+// passes the same vertex again), named like the fixtures, its edges running along their lines.
+// Not in the table: for tests that draw their own faces.
+int PolygonSheet(const std::string& name, const std::vector<std::array<double, 3>>& points,
+                 const std::vector<int>& cycle);
 
 // ---- Names and colours ------------------------------------------------------------------------
 // The name attribute of an entity ("" when it has none).
