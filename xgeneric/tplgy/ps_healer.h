@@ -275,7 +275,8 @@ class Ps_Healer {
   bool SplitWireEdgesAtG1Discontinuities();
   // A short or degenerate edge: its vertex tolerances lowered to what their edges need, then the
   // edge collapsed into its second vertex when its vertices (nearly) coincide or it is shorter
-  // than 1e-5; a closed edge the kernel cannot collapse (91) gets its B-spline curve closed. The
+  // than 1e-5 (undone, with a failure answered, when it gives one of the edge's faces a fault it
+  // did not have); a closed edge the kernel cannot collapse (91) gets its B-spline curve closed. The
   // last kernel result.
   ZILKMILResult FixDegenerateEdge(int edge);
   // A kernel B-spline curve of the definition moved by the morph; 0 when none was made. A

@@ -3,8 +3,14 @@
 // edge already begins and ends at one vertex.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "ProtectedInterfaces/ps_checkoptions.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_rollback.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "gk/zilkbsplinedef.h"
 #include "gk/zilkmorph3d.h"
 #include "tplgy/ps_healer.h"
@@ -69,6 +75,26 @@ bool CrClosedDefinition(int curve, ZILKBSplineDef3D& closed) {
   return true;
 }
 
+// The fault codes a face check finds on the face (geometry and loops included).
+std::vector<int> CrFaceFaultCodes(int face) {
+  Ps_KernelFaults faults;
+  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(20).Off({2}).OnFrom(3, 6);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceCheck, face, options.Data(), faults.count(), faults.out());
+  std::vector<int> codes;
+  for (int i = 0; i < faults.Count(); ++i) codes.push_back(faults[i].code);
+  return codes;
+}
+
+// The faces the edge bounds, each once.
+std::vector<int> CrEdgeFaces(int edge) {
+  std::vector<int> faces;
+  Ps_KernelArray<int> listed;
+  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetFaces, edge, listed.count(), listed.out());
+  for (int i = 0; i < listed.Count(); ++i)
+    if (std::find(faces.begin(), faces.end(), listed[i]) == faces.end()) faces.push_back(listed[i]);
+  return faces;
+}
+
 }  // namespace
 
 ZILKMILResult Ps_Healer::FixDegenerateEdge(int edge) {
@@ -100,8 +126,26 @@ ZILKMILResult Ps_Healer::FixDegenerateEdge(int edge) {
     }
   }
 
-  // The first vertex goes with the edge; the second remains and gets the tolerance it needs.
-  const ZILKMILResult merged = PS_KERNEL_CALL(ZILKMILEdgeEulerMergeVertices, edge, vertices[0]);
+  // The first vertex goes with the edge; the second remains and gets the tolerance it needs. The
+  // edge's faces stay: a merge that gives one of them a fault it did not have is undone.
+  const std::vector<int> faces = CrEdgeFaces(edge);
+  std::vector<std::vector<int>> codesBefore;
+  for (const int face : faces) codesBefore.push_back(CrFaceFaultCodes(face));
+  ZILKMILResult merged = zilkmil::kResultFailure;
+  Ps_RollbackBracket step;
+  step.RunLocked([&] {
+    merged = PS_KERNEL_CALL(ZILKMILEdgeEulerMergeVertices, edge, vertices[0]);
+    if (merged != zilkmil::kResultOk) return;
+    for (std::size_t i = 0; i < faces.size(); ++i)
+      for (const int code : CrFaceFaultCodes(faces[i]))
+        if (std::find(codesBefore[i].begin(), codesBefore[i].end(), code) == codesBefore[i].end()) {
+          merged = zilkmil::kResultFailure;
+          Ps_Rollback::GetErrorStatus() = true;
+          return;
+        }
+  });
+  step.Close();
+  if (merged == zilkmil::kResultOk && step.Failed()) merged = zilkmil::kResultFailure;
   if (merged == zilkmil::kResultOk) {
     // The merge stands whatever tolerance the vertex can be given.
     FixVertexTolerance(vertices[1]);

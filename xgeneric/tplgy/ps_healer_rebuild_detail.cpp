@@ -7,6 +7,7 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "tplgy/ps_healer.h"
+#include "tplgy/ps_sheetgeometry.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil/zilkmil_topology.h"
@@ -69,34 +70,7 @@ int TrimBoundary::Make() {
 }
 
 void DeleteSheet(int sheet) {
-  std::vector<int> bases;
-  {
-    Ps_KernelArray<int> faces;
-    PS_KERNEL_CALL_QUIET(ZILKMILBodyGetFaces, sheet, faces.count(), faces.out());
-    for (int f = 0; f < faces.Count(); ++f) {
-      Ps_KernelArray<int> loops;
-      PS_KERNEL_CALL_QUIET(ZILKMILFaceGetLoops, faces[f], loops.count(), loops.out());
-      for (int l = 0; l < loops.Count(); ++l) {
-        Ps_KernelArray<int> coedges;
-        PS_KERNEL_CALL_QUIET(ZILKMILLoopGetCoedges, loops[l], coedges.count(), coedges.out());
-        for (int c = 0; c < coedges.Count(); ++c) {
-          int curve = 0;
-          PS_KERNEL_CALL_QUIET(ZILKMILCoedgeGetCurve, coedges[c], &curve);
-          int curveClass = 0;
-          PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, curve, &curveClass);
-          if (curve == 0 || curveClass != zilkmil::kClassPCurve) continue;
-          // A refused read leaves the record's tags at their default, 0.
-          ZILKMILPCurveDef def;
-          PS_KERNEL_CALL_QUIET(ZILKMILPCurveGetData, curve, &def);
-          for (const int base : {def.curve_2d, def.surface})
-            if (base != 0 && std::find(bases.begin(), bases.end(), base) == bases.end())
-              bases.push_back(base);
-        }
-      }
-    }
-  }
-  PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &sheet);
-  for (const int base : bases) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &base);
+  Ps_DeleteSheetWithGeometry(sheet);
 }
 
 }  // namespace ps_healerrebuild
