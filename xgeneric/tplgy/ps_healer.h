@@ -205,6 +205,35 @@ class Ps_Healer {
   // ---- end of loop-by-loop group ----------------------------------------------------------------
 
   // ---- Clash repairs: overlap removal and clash-driven splits -----------------------------------
+  // A face of a sheet whose boundary meets itself at a point is taken apart there into two
+  // trimmed sheets, one for each part of its loop between two cut vertices. Each sheet is healed
+  // again (HealPiece) and its pieces, carrying Body's attributes and the face's name and colour,
+  // are appended to ResultBodies, followed by a one-face sheet of each other face of Body (those
+  // keep their faces' attributes only). Body changes only by the vertices etched into its edges.
+  // The forms differ in how the cut vertices are found: the point etched into the first two edges
+  // of the list, the point etched into the edge with the vertex as the other cut, or two touching
+  // vertices (the point is then not used). True only when pieces were appended. A face that is
+  // not Body's, has no typed loop or more than one, a failed etch, a loop that cannot be cut at
+  // the two vertices, or no sheet made answer false, and the partition is then as it was (with
+  // rollback off, every sheet, copy and piece made is deleted; etched vertices stay).
+  struct TouchingVertices {
+    int vertex0 = 0;
+    int vertex1 = 0;
+  };
+  [[nodiscard]] bool SplitFacesAtClash(int face, const ZILKMILVector& point,
+                                       ZILKDynamicArray<int> edges);
+  [[nodiscard]] bool SplitFacesAtClash(int face, const ZILKMILVector& point, int edge, int vertex);
+  [[nodiscard]] bool SplitFacesAtClash(int face, const ZILKMILVector& point,
+                                       TouchingVertices vertices);
+  // The loop through the edge cut at its two vertices into the region the edge bounds alone and
+  // the region of the chain of edges that leaves its first vertex and comes back to its second;
+  // where the two regions overlap, kernel booleans settle it: a chain region inside the edge
+  // region (in x and y) is cut out of it as a hole, one reaching outside it is kept alone, and
+  // without overlap both are kept. The sheets kept are healed again and their pieces, carrying
+  // Body's attributes and the face's name and colour, are appended to ResultBodies; every sheet
+  // between is deleted. True only when pieces were appended; on false the partition is as it
+  // was (with rollback off, what was made is deleted).
+  [[nodiscard]] bool RemoveLoopOverlapAtEdge(int edge);
 
   // ---- end of clash-split group -----------------------------------------------------------------
 

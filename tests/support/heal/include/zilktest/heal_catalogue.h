@@ -93,6 +93,21 @@ int MotorModel(bool twin = false);
 // turns back to (5.00005, 10), where the boundary goes on to (0, 5): the notch's far end touches
 // the top side inside it (the twin: the top side ends at (5.00005, 10), no notch).
 int NotchedTouchSheet(bool twin = false);
+// The hourglass sheet's face between two squares of side 10, one below its bottom side and one
+// above its top side: a sheet of three faces, the hourglass face made first so that the body's
+// edges start with its loop (the twin: the hourglass twin between the same squares).
+int HourglassBetweenSquares(bool twin = false);
+// Where the triangle of a touching-loop sheet lies against its circle.
+enum class TouchingLoopChain : int {
+  kInside,   // within the circle: the face is the disc with a triangular hole
+  kOutside,  // below the circle: the face is the disc with a triangle hanging from it
+  kAcross,   // from inside the circle out across it
+};
+// A one-face sheet in the plane z = 0 whose loop runs along a circle of radius 5 about the origin
+// from (0, -5) nearly all the way round to a second vertex 1e-7 before it, then back to the first
+// vertex along a triangle of three lines: the loop touches itself there. The circle edge is made
+// first.
+int TouchingLoopSheet(TouchingLoopChain chain);
 
 // ---- Names and colours ------------------------------------------------------------------------
 // The name attribute of an entity ("" when it has none).
