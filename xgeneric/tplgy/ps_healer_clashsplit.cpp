@@ -55,6 +55,18 @@ int CsEtch(int edge, const ZILKMILVector& at) {
   return vertex;
 }
 
+// True when every edge of the part is an edge of the face.
+bool CsOnFace(const ZILKDynamicArray<int>& part, int face) {
+  Ps_KernelArray<int> edges;
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetEdges, face, edges.count(), edges.out());
+  for (const int edge : part) {
+    bool found = false;
+    for (int i = 0; i < edges.Count() && !found; ++i) found = edges[i] == edge;
+    if (!found) return false;
+  }
+  return true;
+}
+
 // The face cut at the two vertices into two sheets, each healed into pieces that join
 // ResultBodies with the face's and the body's attributes, followed by a sheet of each other face
 // of the body. True when pieces were appended.
@@ -62,6 +74,9 @@ bool CsSplitAt(Ps_Healer& healer, int face, int first, int second) {
   if (first == 0 || second == 0 || first == second) return false;
   ZILKDynamicArray<int> parts[2];
   if (!Ps_Healer::SplitEdgeChainAtVertices(first, second, parts[0], parts[1])) return false;
+  // The walk goes by the edges at each vertex, not by the face's loop: at a vertex the face shares
+  // with another it may leave the face, and parts that do not bound the face make no piece of it.
+  if (!CsOnFace(parts[0], face) || !CsOnFace(parts[1], face)) return false;
 
   int surface = 0;
   ZILKMILLogical sense = 1;

@@ -241,6 +241,9 @@ TEST_F(HealerClashSplit, EveryRefusalLeavesThePartitionAsItWas) {
   const int bowTie = zilkmil::testing::BowTieSheet();
   const int hourglass = zilkmil::testing::HourglassSheet();
   const int holed = CstHoledSquare();
+  const int between = zilkmil::testing::HourglassBetweenSquares();
+  ASSERT_NE(between, 0);
+  const std::vector<int> bv = CstVertices(between);
   ASSERT_NE(bowTie, 0);
   ASSERT_NE(hourglass, 0);
   ASSERT_NE(holed, 0);
@@ -271,6 +274,8 @@ TEST_F(HealerClashSplit, EveryRefusalLeavesThePartitionAsItWas) {
        holedEdges[2], V(5, 0, 0), nullptr, 0},
       {"a face of another body", bowTie, hourglassFace, Form::kVertices, hg[2], hg[5], V(5, 5, 0),
        nullptr, 0},
+      {"two vertices of another face of the body", between, CstFaces(between)[0], Form::kVertices,
+       bv[6], bv[7], V(0, -10, 0), nullptr, 0},
       {"one vertex twice", hourglass, hourglassFace, Form::kVertices, hg[2], hg[2], V(5, 5, 0),
        nullptr, 0},
       {"no vertex", hourglass, hourglassFace, Form::kEdgeVertex, CstEdges(hourglass)[0], 0,
@@ -380,28 +385,36 @@ TEST_F(HealerClashSplit, OverlapRemovalSettlesTheEdgeRegionAgainstTheChainRegion
 }
 
 // The overlap removal refuses an edge it cannot cut a loop at, and leaves the partition as it
-// was; so it does when its sheets cannot be made, with rollback on or off.
+// was; so it does when its sheets cannot be made or a boolean fails after they were, with
+// rollback on or off.
 TEST_F(HealerClashSplit, OverlapRemovalRefusalsLeaveThePartitionAsItWas) {
+  using zilkmil::testing::TouchingLoopChain;
   const int between = zilkmil::testing::HourglassBetweenSquares();
   const int wire = zilkmil::testing::KinkedBSplineWire();
-  const int touching =
-      zilkmil::testing::TouchingLoopSheet(zilkmil::testing::TouchingLoopChain::kInside);
+  const int touching = zilkmil::testing::TouchingLoopSheet(TouchingLoopChain::kInside);
   ASSERT_NE(between, 0);
   ASSERT_NE(wire, 0);
   ASSERT_NE(touching, 0);
+  const int circle = CstEdges(touching)[0];
+  const char* const sheets = "ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves";
   struct Case {
     const char* name;
     int body;
     int edge;
-    bool noSheets;
+    const char* scripted;  // a kernel call that fails on its next calls
     bool rollbackOff;
   };
   const std::vector<Case> cases = {
-      {"no edge", between, 0, false, false},
-      {"its first vertex has three edges", between, CstEdges(between)[0], false, false},
-      {"an edge without a face", wire, CstEdges(wire)[0], false, false},
-      {"no sheet can be made", touching, CstEdges(touching)[0], true, false},
-      {"no sheet can be made, rollback off", touching, CstEdges(touching)[0], true, true},
+      {"no edge", between, 0, nullptr, false},
+      {"its first vertex has three edges", between, CstEdges(between)[0], nullptr, false},
+      {"an edge without a face", wire, CstEdges(wire)[0], nullptr, false},
+      {"no sheet can be made", touching, circle, sheets, false},
+      {"no sheet can be made, rollback off", touching, circle, sheets, true},
+      {"the intersection fails", touching, circle, "ZILKMILBodyIntersectBodies", false},
+      {"the intersection fails, rollback off", touching, circle, "ZILKMILBodyIntersectBodies",
+       true},
+      {"the subtraction fails", touching, circle, "ZILKMILBodySubtractBodies", false},
+      {"the subtraction fails, rollback off", touching, circle, "ZILKMILBodySubtractBodies", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -410,10 +423,11 @@ TEST_F(HealerClashSplit, OverlapRemovalRefusalsLeaveThePartitionAsItWas) {
     {
       zilktest::KernelScript script;
       if (c.rollbackOff) CstRollbackOff(script);
-      if (c.noSheets)
-        script.Answer("ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves", zilkmil::kResultFailure,
-                      1000);
+      if (c.scripted != nullptr) script.Answer(c.scripted, zilkmil::kResultFailure, 1000);
       EXPECT_FALSE(healer.RemoveLoopOverlapAtEdge(c.edge));
+      if (c.scripted != nullptr) {
+        EXPECT_GT(script.Calls(c.scripted), 0);
+      }
     }
     EXPECT_TRUE(CstResults(healer).empty());
     EXPECT_TRUE(before.ExactlyAsItWas());
