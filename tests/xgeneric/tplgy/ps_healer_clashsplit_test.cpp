@@ -202,6 +202,27 @@ TEST_F(HealerClashSplit, ASplitFaceAmongOthersGivesItsHalvesThenASheetOfEachOthe
   EXPECT_EQ(CstFaces(body), faces) << "the body keeps its faces";
 }
 
+// When the first half's sheet cannot be made (every attempt for it refused), the other half goes
+// on alone: its pieces, then the sheets of the other faces.
+TEST_F(HealerClashSplit, OneHalfIsEnoughToGoOn) {
+  const int body = zilkmil::testing::HourglassBetweenSquares();
+  ASSERT_NE(body, 0);
+  const std::vector<int> faces = CstFaces(body);
+  const std::vector<int> vertices = CstVertices(body);
+  Ps_Healer healer(body);
+  zilktest::KernelScript script;
+  // The first sheet's walk tries 1e-6, 1e-5, 1e-4 and 1e-3.
+  script.Answer("ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves", zilkmil::kResultFailure, 4);
+  ASSERT_TRUE(healer.SplitFacesAtClash(faces[0], V(5, 5, 0),
+                                       Ps_Healer::TouchingVertices{vertices[2], vertices[5]}));
+  const std::vector<int> results = CstResults(healer);
+  ASSERT_EQ(results.size(), 3u);
+  CstExpectPieces({results[0]}, "hourglass between squares", "face 0",
+                  zilkmil::testing::ColourOf(faces[0]), 3);
+  EXPECT_NEAR(CstArea(results), 225.0, 1e-6) << "one triangle and the two squares";
+  EXPECT_EQ(CstPartitionBodies(partition_), CstBodyAndResults(healer));
+}
+
 // A healer that holds results already keeps them, the split's pieces after them.
 TEST_F(HealerClashSplit, PiecesFollowTheResultsTheHealerHeldBefore) {
   const int earlier = zilkmil::testing::BowTieSheet(true);
