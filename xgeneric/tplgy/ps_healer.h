@@ -231,8 +231,10 @@ class Ps_Healer {
   // region (in x and y) is cut out of it as a hole, one reaching outside it is kept alone, and
   // without overlap both are kept. The sheets kept are healed again and their pieces, carrying
   // Body's attributes and the face's name and colour, are appended to ResultBodies; every sheet
-  // between is deleted. True only when pieces were appended; on false the partition is as it
-  // was (with rollback off, what was made is deleted).
+  // between is deleted. True only when pieces were appended. An edge that is not Body's, has no
+  // face, or whose first vertex leads to no chain of two-edge vertices back to its second, sheets
+  // that cannot be made and a failed boolean answer false, and the partition is then as it was
+  // (with rollback off, what was made is deleted).
   [[nodiscard]] bool RemoveLoopOverlapAtEdge(int edge);
 
   // ---- end of clash-split group -----------------------------------------------------------------

@@ -134,6 +134,11 @@ bool CsSettleOverlap(int edgeRegion, int chainRegion, CsMadeBodies& made,
 }
 
 bool CsRemoveOverlap(Ps_Healer& healer, int edge) {
+  // The pieces replace the healer's body: an edge of another body has no place among them.
+  int body = 0;
+  if (edge == 0 || PS_KERNEL_CALL(ZILKMILEdgeGetBody, edge, &body) != zilkmil::kResultOk ||
+      body != healer.Body)
+    return false;
   int ends[2] = {0, 0};
   if (PS_KERNEL_CALL(ZILKMILEdgeGetVertices, edge, ends) != zilkmil::kResultOk || ends[0] == 0 ||
       ends[1] == 0)

@@ -429,6 +429,7 @@ TEST_F(HealerClashSplit, OverlapRemovalRefusalsLeaveThePartitionAsItWas) {
       {"no edge", between, 0, nullptr, false},
       {"its first vertex has three edges", between, CstEdges(between)[0], nullptr, false},
       {"an edge without a face", wire, CstEdges(wire)[0], nullptr, false},
+      {"an edge of another body", between, circle, nullptr, false},
       {"no sheet can be made", touching, circle, sheets, false},
       {"no sheet can be made, rollback off", touching, circle, sheets, true},
       {"the intersection fails", touching, circle, "ZILKMILBodyIntersectBodies", false},
