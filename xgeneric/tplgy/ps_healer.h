@@ -244,6 +244,41 @@ class Ps_Healer {
   // ---- end of clash-face-split group ------------------------------------------------------------
 
   // ---- Clash repair at a point ------------------------------------------------------------------
+  // A sheet body whose face boundary touches or crosses itself at a known point. The edges of
+  // Body that contain the point (each giving itself, or its vertex at the point) choose the
+  // repair: two parts of the boundary that are apart in Body's edge order go to the clash split
+  // (SplitFacesAtClash); neighbouring parts of a one-face body go to the single-face split, and
+  // failing that the point is etched in and the small sub-loop between them collapsed by two
+  // vertex merges; one edge with a vertex of four edges goes to SplitFaceAtFourEdgeVertex. The
+  // body's edge order is cyclic: the edge after the last is the first. Every member is one
+  // rollback-protected step: false leaves the partition as it was (with rollback off, etched
+  // vertices stay and nothing else is left of it). After true, a non-empty ResultBodies replaces
+  // Body; otherwise Body was repaired in place. False for a body that is not a sheet, a point on
+  // no edge, or any other mix of edges and vertices at the point.
+  // (RepairClashAtPoint)
+  // The edge that runs through the point and the vertex at it are apart in Body's edge order:
+  // neither is the edge after the edge the vertex's backward edge, nor is the edge after the
+  // vertex's forward edge the edge. False (not apart) for a vertex of fewer than two edges.
+  [[nodiscard]] static bool IsEdgeApartFromVertex(int edge, int vertex);
+  // Two vertices at the point are apart: distinct, and neither's forward edge is followed by the
+  // other's backward edge. False for a vertex of fewer than two edges.
+  [[nodiscard]] static bool AreVerticesApart(int vertex0, int vertex1);
+  // An edge running through a vertex of two edges, one of which neighbours the edge: the point is
+  // etched into the edge (on refusal, where the edge comes nearest the vertex's edge that shares
+  // a vertex with it) and the sub-loop between them collapsed into the new vertex. True only when
+  // both merges stood. The face is not used.
+  [[nodiscard]] bool MergeVerticesAtVertexOnEdge(int face, const ZILKMILVector& point, int edge,
+                                                 int vertex);
+  // Two edges crossing at the point (the list's first two): without a shared vertex the clash
+  // split takes them; otherwise the point is etched into both (on refusal, where they come
+  // nearest) and the sub-loop at their shared vertex collapsed. True only when both merges stood.
+  [[nodiscard]] bool MergeVerticesAtClash(int face, const ZILKMILVector& point,
+                                          ZILKDynamicArray<int> edges);
+  // Two vertices of two edges each at the point: when one's forward edge is followed by the
+  // other's backward edge, the two edges between them are collapsed (true only when both merges
+  // stood); otherwise the clash split takes them.
+  [[nodiscard]] bool MergeVerticesAtClash(int face, const ZILKMILVector& point, int vertex0,
+                                          int vertex1);
 
   // ---- end of clash-point group -----------------------------------------------------------------
 

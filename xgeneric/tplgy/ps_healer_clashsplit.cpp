@@ -11,6 +11,7 @@
 
 namespace {
 
+using ps_healerclashsplit::CsEtch;
 using ps_healerclashsplit::CsMadeBodies;
 
 // The loops of the face whose kind the kernel knows (any kind but unclear); a loop whose kind
@@ -35,24 +36,6 @@ bool CsSplittable(const Ps_Healer& healer, int face) {
       body != healer.Body)
     return false;
   return CsTypedLoops(face) == 1;
-}
-
-// Etches a new vertex at the point into the edge; 0 when the kernel refused (the point made for
-// it then goes again).
-int CsEtch(int edge, const ZILKMILVector& at) {
-  ZILKMILPointDef def;
-  def.position = at;
-  int point = 0;
-  if (PS_KERNEL_CALL(ZILKMILCreatePoint, &def, &point) != zilkmil::kResultOk || point == 0)
-    return 0;
-  int vertex = 0;
-  int newEdge = 0;
-  if (PS_KERNEL_CALL(ZILKMILEdgeEtchPoint, edge, point, &vertex, &newEdge) != zilkmil::kResultOk ||
-      vertex == 0) {
-    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &point);
-    return 0;
-  }
-  return vertex;
 }
 
 // True when every edge of the part is an edge of the face.
@@ -121,6 +104,28 @@ bool CsSplitAt(Ps_Healer& healer, int face, int first, int second) {
 }
 
 }  // namespace
+
+namespace ps_healerclashsplit {
+
+// Etches a new vertex at the point into the edge; 0 when the kernel refused (the point made for
+// it then goes again).
+int CsEtch(int edge, const ZILKMILVector& at) {
+  ZILKMILPointDef def;
+  def.position = at;
+  int point = 0;
+  if (PS_KERNEL_CALL(ZILKMILCreatePoint, &def, &point) != zilkmil::kResultOk || point == 0)
+    return 0;
+  int vertex = 0;
+  int newEdge = 0;
+  if (PS_KERNEL_CALL(ZILKMILEdgeEtchPoint, edge, point, &vertex, &newEdge) != zilkmil::kResultOk ||
+      vertex == 0) {
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &point);
+    return 0;
+  }
+  return vertex;
+}
+
+}  // namespace ps_healerclashsplit
 
 bool Ps_Healer::SplitFacesAtClash(int face, const ZILKMILVector& point,
                                   ZILKDynamicArray<int> edges) {

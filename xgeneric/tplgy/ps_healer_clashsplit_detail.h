@@ -9,6 +9,7 @@
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/ps_healer.h"
 #include "zilkbase/zilk_dynamic_array.h"
+#include "zilkmil/zilkmil_records.h"
 
 namespace ps_healerclashsplit {
 
@@ -18,6 +19,10 @@ namespace ps_healerclashsplit {
 // `sheet` receives the new sheet.
 [[nodiscard]] bool CsSheetOfEdges(const ZILKDynamicArray<int>& edges, int surface, bool reversed,
                                   int& sheet);
+
+// Etches a new vertex at the point into the edge; 0 when the kernel refused (the point made for
+// it then goes again).
+[[nodiscard]] int CsEtch(int edge, const ZILKMILVector& at);
 
 // Deletes a sheet body made here and then the geometry its coedge pcurves were built on, which
 // the kernel leaves behind when the body goes.
