@@ -240,6 +240,37 @@ class Ps_Healer {
   // ---- end of clash-split group -----------------------------------------------------------------
 
   // ---- Face split at a clash point -------------------------------------------------------------
+  // A sheet face whose boundary touches or crosses itself at a point, cut there into the two
+  // closed parts of its loop; each part of three edges or more is made again as a sheet on the
+  // face's surface and healed (HealPiece), so that no part of the face is lost. When the face has
+  // one loop, the pieces (with Body's attributes and the face's name and colour) and then a sheet
+  // of each other face of Body (with Body's attributes) are appended to ResultBodies, which take
+  // Body's place. When the cut loop is an inner loop (type 1) of a face with holes, that loop is
+  // taken out and the pieces are subtracted from Body, which is changed in place and must stay
+  // one body. Each member is one rollback-protected step: false leaves the partition and
+  // ResultBodies as they were (with rollback disabled, what it made is deleted; vertices etched
+  // into edges and a loop taken out stay). False for a body that is not a sheet, a face not of
+  // Body, or when no part has three edges.
+
+  // Two edges (the list holds exactly these two) that cross at the point: the point is etched
+  // into each, again at the first place the deviation query gives on an edge that refused it,
+  // and the loop is cut from the new vertex on the first to the one on the second. On a face with
+  // holes the first edge's loop must be the inner loop, else false before anything changes.
+  [[nodiscard]] bool SplitSingleFaceAtClash(int face, ZILKMILVector point,
+                                            ZILKDynamicArray<int> edges);
+  // An edge running through the vertex at the point: the point is etched into the edge (again,
+  // on refusal, at the first place the deviation query gives between the edge and the vertex's
+  // edge that shares a vertex with it), and the loop is cut from the new vertex to the vertex.
+  // On a face with holes the edge's loop must be the inner loop, else false before any change.
+  [[nodiscard]] bool SplitSingleFaceAtVertexOnEdge(int face, ZILKMILVector point, int edge,
+                                                   int vertex);
+  // Two distinct vertices at one point (the point is not used): the loop is cut from the first
+  // to the second. On a face with holes the cut loop must be the inner loop.
+  [[nodiscard]] bool SplitSingleFaceAtClash(int face, ZILKMILVector point, int vertex0,
+                                            int vertex1);
+  // A vertex where four edges meet: its two loops, piece A (from the first edge that leaves the
+  // vertex) then piece B. On a face with holes the cut loop must be the inner loop.
+  [[nodiscard]] bool SplitFaceAtFourEdgeVertex(int face, int vertex);
 
   // ---- end of clash-face-split group ------------------------------------------------------------
 
@@ -255,7 +286,7 @@ class Ps_Healer {
   // vertices stay and nothing else is left of it). After true, a non-empty ResultBodies replaces
   // Body; otherwise Body was repaired in place. False for a body that is not a sheet, a point on
   // no edge, or any other mix of edges and vertices at the point.
-  // (RepairClashAtPoint)
+  [[nodiscard]] bool RepairClashAtPoint(int face, const ZILKMILVector& point);
   // The edge that runs through the point and the vertex at it are apart in Body's edge order:
   // neither is the edge after the edge the vertex's backward edge, nor is the edge after the
   // vertex's forward edge the edge. False (not apart) for a vertex of fewer than two edges.

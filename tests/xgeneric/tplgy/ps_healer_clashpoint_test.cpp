@@ -242,4 +242,76 @@ TEST_F(HealerClashPoint, EveryMergeRefusalLeavesThePartitionAsItWas) {
   }
 }
 
+// The bow tie's two sides cross at (5, 5), apart in the edge order: the clash split makes the two
+// triangles, each clean and named after the body and the face, their areas the bow tie's.
+TEST_F(HealerClashPoint, BowTieCrossingIsRepairedIntoTwoTriangles) {
+  const int body = zilkmil::testing::BowTieSheet();
+  ASSERT_NE(body, 0);
+  const int face = CptFaces(body)[0];
+  Ps_Healer healer(body);
+  ASSERT_TRUE(healer.RepairClashAtPoint(face, V(5, 5, 0)));
+  const std::vector<int> pieces = CptResults(healer);
+  ASSERT_EQ(pieces.size(), 2u);
+  double area = 0.0;
+  for (const int piece : pieces) {
+    EXPECT_EQ(FaultCount(piece), 0);
+    ASSERT_EQ(CptFaces(piece).size(), 1u);
+    EXPECT_EQ(NameOf(piece), "bow tie");
+    EXPECT_EQ(NameOf(CptFaces(piece)[0]), "face 0");
+    area += Amount(CptFaces(piece)[0]);
+  }
+  EXPECT_NEAR(area, 50.0, 1e-6);
+}
+
+// The notch's far end on the top side of a one-face sheet: neighbours, so the single-face split
+// (or else the merges) repairs it, keeping the twin's area within 1e-6.
+TEST_F(HealerClashPoint, AVertexOnANeighbouringEdgeOfAOneFaceSheetIsRepaired) {
+  const int body = zilkmil::testing::NotchedTouchSheet();
+  const int twin = zilkmil::testing::NotchedTouchSheet(true);
+  ASSERT_NE(body, 0);
+  const int face = CptFaces(body)[0];
+  const double expected = Amount(CptFaces(twin)[0]);
+  Ps_Healer healer(body);
+  ASSERT_TRUE(healer.RepairClashAtPoint(face, V(5.00005, 10, 0)));
+  std::vector<int> bodies = CptResults(healer);
+  if (bodies.empty()) bodies.push_back(body);
+  double area = 0.0;
+  for (const int piece : bodies) {
+    EXPECT_EQ(FaultCount(piece), 0);
+    for (const int pieceFace : CptFaces(piece)) area += Amount(pieceFace);
+  }
+  EXPECT_NEAR(area, expected, 1e-6);
+}
+
+// What the repair does not take, it refuses before changing anything.
+TEST_F(HealerClashPoint, ClashesWithoutARepairLeaveThePartitionAsItWas) {
+  const int solid = zilkmil::testing::CubeFaceReversed(true);
+  const int wire = zilkmil::testing::KinkedBSplineWire();
+  const int bowTie = zilkmil::testing::BowTieSheet();
+  const int eight = zilkmil::testing::FigureEightSheet();
+  const int between = zilkmil::testing::HourglassBetweenSquares();
+  for (const int body : {solid, wire, bowTie, eight, between}) ASSERT_NE(body, 0);
+  struct Case {
+    const char* name;
+    int body;
+    ZILKMILVector point;
+  };
+  const std::vector<Case> cases = {
+      {"a solid", solid, V(0, 0, 0)},
+      {"a wire", wire, V(0, 0, 0)},
+      {"a point on no edge", bowTie, V(20, 20, 0)},
+      {"four vertex entries alone: the figure eight's vertex", eight, V(5, 5, 0)},
+      {"three vertex entries: a vertex of three edges", between, V(0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<int> faces = CptFaces(c.body);
+    Ps_Healer healer(c.body);
+    const zilktest::PartitionState before(partition_);
+    EXPECT_FALSE(healer.RepairClashAtPoint(faces.empty() ? 0 : faces[0], c.point));
+    EXPECT_TRUE(CptResults(healer).empty());
+    EXPECT_TRUE(before.ExactlyAsItWas());
+  }
+}
+
 }  // namespace

@@ -823,6 +823,103 @@ int TouchingLoopSheet(TouchingLoopChain chain) {
   return HcFinish(b.body, "touching loop sheet");
 }
 
+namespace {
+
+// A one-shell sheet whose faces may have several loops: the first cycle of a face is its outer
+// loop, the others its holes; edges are made as first met along the cycles.
+bool HcMakeLoops(const std::vector<std::vector<HcCycle>>& faces, HcBody& out) {
+  std::vector<int> classes, parents, children;
+  std::vector<ZILKMILTplgySenseEnm> senses;
+  auto add = [&](int c) {
+    classes.push_back(c);
+    return static_cast<int>(classes.size()) - 1;
+  };
+  auto relate = [&](int p, int c, int s) {
+    parents.push_back(p);
+    children.push_back(c);
+    senses.push_back(s);
+  };
+  std::map<int, int> vertex_entry;
+  std::map<std::tuple<int, int, int>, int> edge_entry;
+  std::vector<int> face_entries;
+  const int shell = add(kClassShell);
+  for (const std::vector<HcCycle>& loops : faces) {
+    const int face = add(kClassFace);
+    face_entries.push_back(face);
+    out.cycles.push_back(loops.front());
+    for (const HcCycle& cycle : loops) {
+      const int loop = add(kClassLoop);
+      for (size_t i = 0; i < cycle.size(); ++i) {
+        const int a = cycle[i].v, b = cycle[(i + 1) % cycle.size()].v, k = cycle[i].variant;
+        int sense = kSenseForward;
+        auto it = edge_entry.find({a, b, k});
+        if (it == edge_entry.end()) {
+          it = edge_entry.find({b, a, k});
+          sense = kSenseReversed;
+        }
+        if (it == edge_entry.end()) {
+          const int e = add(kClassEdge);
+          it = edge_entry.emplace(std::make_tuple(a, b, k), e).first;
+          out.edge_order.push_back({a, b, k});
+          sense = kSenseForward;
+          for (int v : {a, b}) {
+            if (!vertex_entry.count(v)) vertex_entry[v] = add(kClassVertex);
+            relate(e, vertex_entry[v], kSenseNone);
+          }
+        }
+        relate(loop, it->second, sense);
+      }
+      relate(face, loop, kSenseNone);
+    }
+    relate(shell, face, kSenseNone);
+  }
+  std::vector<int> tags(classes.size(), 0);
+  ZILKMILBodyFaultsEnm fault = 0;
+  int fault_index = -1;
+  if (ZILKMILCreateSheetTplgy(static_cast<int>(classes.size()), classes.data(),
+                              static_cast<int>(parents.size()), parents.data(), children.data(),
+                              senses.data(), &out.body, tags.data(), &fault,
+                              &fault_index) != kResultOk)
+    return false;
+  for (const auto& [v, entry] : vertex_entry) out.vertex[v] = tags[static_cast<size_t>(entry)];
+  for (const auto& [key, entry] : edge_entry) out.edge[key] = tags[static_cast<size_t>(entry)];
+  for (int entry : face_entries) out.faces.push_back(tags[static_cast<size_t>(entry)]);
+  return true;
+}
+
+int HcPlanarSheet(const char* name, const std::vector<HcXyz>& points,
+                  const std::vector<std::vector<std::vector<int>>>& faces) {
+  std::vector<std::vector<HcCycle>> cycles;
+  for (const auto& loops : faces) {
+    cycles.emplace_back();
+    for (const auto& loop : loops) cycles.back().push_back(HcPlain(loop));
+  }
+  HcBody b;
+  if (!HcMakeLoops(cycles, b) || !HcAttach(b, points, {})) return 0;
+  return HcFinish(b.body, name);
+}
+
+}  // namespace
+
+int ClashMiddleSheet(bool twin) {
+  const std::vector<HcXyz> pts = {{10, 0, 0}, {20, 0, 0}, {15, 5, 0}, {20, 10, 0}, {10, 10, 0},
+                                  {0, 0, 0},  {0, 10, 0}, {30, 0, 0}, {30, 10, 0}};
+  if (twin)
+    return HcPlanarSheet("clash middle sheet", pts,
+                         {{{0, 1, 3, 4}}, {{5, 0, 4, 6}}, {{1, 7, 8, 3}}});
+  return HcPlanarSheet("clash middle sheet", pts,
+                       {{{0, 1, 2, 3, 4, 2}}, {{5, 0, 2, 4, 6}}, {{1, 7, 8, 3, 2}}});
+}
+
+int ClashHoleSheet(bool twin) {
+  const std::vector<HcXyz> pts = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {5, 5, 0},
+                                  {7, 2, 0}, {3, 2, 0},  {3, 8, 0},   {7, 8, 0},  {5, 4, 0},
+                                  {7, 1, 0}, {3, 1, 0},  {5, 6, 0},   {3, 9, 0},  {7, 9, 0}};
+  if (twin)
+    return HcPlanarSheet("clash hole sheet", pts, {{{0, 1, 2, 3}, {9, 10, 11}, {12, 13, 14}}});
+  return HcPlanarSheet("clash hole sheet", pts, {{{0, 1, 2, 3}, {4, 5, 6, 4, 7, 8}}});
+}
+
 // ---- The table
 // ------------------------------------------------------------------------------------
 

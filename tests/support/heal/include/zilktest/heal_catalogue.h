@@ -108,6 +108,17 @@ enum class TouchingLoopChain : int {
 // vertex along a triangle of three lines: the loop touches itself there. The circle edge is made
 // first.
 int TouchingLoopSheet(TouchingLoopChain chain);
+// Not in the table (as DuplicatedVertexCube): sheets for the face splits at a clash point.
+// Three faces of the plane z = 0 side by side, from x = 0 to x = 30, y from 0 to 10. The middle
+// face's loop runs (10, 0), (20, 0), (15, 5), (20, 10), (10, 10) and back through (15, 5): two
+// triangles meeting at a vertex of four edges, their sides shared with the outer faces, and its
+// edges made along that loop first (the twin: three squares).
+int ClashMiddleSheet(bool twin = false);
+// A 10 by 10 square sheet in z = 0 whose hole's loop runs from (5, 5) round the triangle (7, 2),
+// (3, 2) and again round the triangle (3, 8), (7, 8): two triangular holes of area 6 meeting at
+// a vertex of four edges, their edges made along the hole's loop (the twin: the same triangles
+// moved apart by 1, two holes of their own, area 88).
+int ClashHoleSheet(bool twin = false);
 
 // ---- Names and colours ------------------------------------------------------------------------
 // The name attribute of an entity ("" when it has none).
