@@ -242,6 +242,24 @@ TEST_F(HealerClashPoint, EveryMergeRefusalLeavesThePartitionAsItWas) {
   }
 }
 
+// With rollback off, a merge refused because no etch took leaves none of the points it made for
+// the etches behind.
+TEST_F(HealerClashPoint, WithRollbackOffARefusedEtchLeavesNoPointBehind) {
+  const int body = zilkmil::testing::NotchedTouchSheet();
+  ASSERT_NE(body, 0);
+  const std::vector<int> edges = CptEdges(body);
+  const std::vector<int> vertices = CptVertices(body);
+  Ps_Healer healer(body);
+  const zilktest::PartitionState before(partition_);
+  zilktest::KernelScript script;
+  script.Answer("ZILKMILSessionGetRollbackStatus", zilkmil::kResultBadState, 1000);
+  script.Answer("ZILKMILEdgeEtchPoint", zilkmil::kResultFailure, 1000);
+  EXPECT_FALSE(healer.MergeVerticesAtVertexOnEdge(CptFaces(body)[0], V(5.00005, 10, 0), edges[2],
+                                                  vertices[4]));
+  EXPECT_EQ(script.Calls("ZILKMILEdgeEtchPoint"), 2) << "at the point, then where the edges meet";
+  EXPECT_TRUE(before.NothingLeftBehind()) << before.NewEntities() << " entities";
+}
+
 // The bow tie's two sides cross at (5, 5), apart in the edge order: the clash split makes the two
 // triangles, each clean and named after the body and the face, their areas the bow tie's.
 TEST_F(HealerClashPoint, BowTieCrossingIsRepairedIntoTwoTriangles) {
