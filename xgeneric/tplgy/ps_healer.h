@@ -209,6 +209,37 @@ class Ps_Healer {
   // ---- end of loop-by-loop group ----------------------------------------------------------------
 
   // ---- Clash repairs: overlap removal and clash-driven splits -----------------------------------
+  // A face of a sheet whose boundary meets itself at a point is taken apart there into two
+  // trimmed sheets, one for each part of its loop between two cut vertices. Each sheet is healed
+  // again (HealPiece) and its pieces, carrying Body's attributes and the face's name and colour,
+  // are appended to ResultBodies, followed by a one-face sheet of each other face of Body (those
+  // keep their faces' attributes only). Body changes only by the vertices etched into its edges.
+  // The forms differ in how the cut vertices are found: the point etched into the first two edges
+  // of the list, the point etched into the edge with the vertex as the other cut, or two touching
+  // vertices (the point is then not used). True only when pieces were appended. A face that is
+  // not Body's, has no typed loop or more than one, a failed etch, a loop that cannot be cut at
+  // the two vertices, or no sheet made answer false, and the partition is then as it was (with
+  // rollback off, every sheet, copy and piece made is deleted; etched vertices stay).
+  struct TouchingVertices {
+    int vertex0 = 0;
+    int vertex1 = 0;
+  };
+  [[nodiscard]] bool SplitFacesAtClash(int face, const ZILKMILVector& point,
+                                       ZILKDynamicArray<int> edges);
+  [[nodiscard]] bool SplitFacesAtClash(int face, const ZILKMILVector& point, int edge, int vertex);
+  [[nodiscard]] bool SplitFacesAtClash(int face, const ZILKMILVector& point,
+                                       TouchingVertices vertices);
+  // The loop through the edge cut at its two vertices into the region the edge bounds alone and
+  // the region of the chain of edges that leaves its first vertex and comes back to its second;
+  // where the two regions overlap, kernel booleans settle it: a chain region inside the edge
+  // region (in x and y) is cut out of it as a hole, one reaching outside it is kept alone, and
+  // without overlap both are kept. The sheets kept are healed again and their pieces, carrying
+  // Body's attributes and the face's name and colour, are appended to ResultBodies; every sheet
+  // between is deleted. True only when pieces were appended. An edge that is not Body's, has no
+  // face, or whose first vertex leads to no chain of two-edge vertices back to its second, sheets
+  // that cannot be made and a failed boolean answer false, and the partition is then as it was
+  // (with rollback off, what was made is deleted).
+  [[nodiscard]] bool RemoveLoopOverlapAtEdge(int edge);
 
   // ---- end of clash-split group -----------------------------------------------------------------
 
@@ -248,6 +279,41 @@ class Ps_Healer {
   // ---- end of clash-face-split group ------------------------------------------------------------
 
   // ---- Clash repair at a point ------------------------------------------------------------------
+  // A sheet body whose face boundary touches or crosses itself at a known point. The edges of
+  // Body that contain the point (each giving itself, or its vertex at the point) choose the
+  // repair: two parts of the boundary that are apart in Body's edge order go to the clash split
+  // (SplitFacesAtClash); neighbouring parts of a one-face body go to the single-face split, and
+  // failing that the point is etched in and the small sub-loop between them collapsed by two
+  // vertex merges; one edge with a vertex of four edges goes to SplitFaceAtFourEdgeVertex. The
+  // body's edge order is cyclic: the edge after the last is the first. Every member is one
+  // rollback-protected step: false leaves the partition as it was (with rollback off, etched
+  // vertices stay and nothing else is left of it). After true, a non-empty ResultBodies replaces
+  // Body; otherwise Body was repaired in place. False for a body that is not a sheet, a point on
+  // no edge, or any other mix of edges and vertices at the point.
+  [[nodiscard]] bool RepairClashAtPoint(int face, const ZILKMILVector& point);
+  // The edge that runs through the point and the vertex at it are apart in Body's edge order:
+  // neither is the edge after the edge the vertex's backward edge, nor is the edge after the
+  // vertex's forward edge the edge. False (not apart) for a vertex of fewer than two edges.
+  [[nodiscard]] static bool IsEdgeApartFromVertex(int edge, int vertex);
+  // Two vertices at the point are apart: distinct, and neither's forward edge is followed by the
+  // other's backward edge. False for a vertex of fewer than two edges.
+  [[nodiscard]] static bool AreVerticesApart(int vertex0, int vertex1);
+  // An edge running through a vertex of two edges, one of which neighbours the edge: the point is
+  // etched into the edge (on refusal, where the edge comes nearest the vertex's edge that shares
+  // a vertex with it) and the sub-loop between them collapsed into the new vertex. True only when
+  // both merges stood. The face is not used.
+  [[nodiscard]] bool MergeVerticesAtVertexOnEdge(int face, const ZILKMILVector& point, int edge,
+                                                 int vertex);
+  // Two edges crossing at the point (the list's first two): without a shared vertex the clash
+  // split takes them; otherwise the point is etched into both (on refusal, where they come
+  // nearest) and the sub-loop at their shared vertex collapsed. True only when both merges stood.
+  [[nodiscard]] bool MergeVerticesAtClash(int face, const ZILKMILVector& point,
+                                          ZILKDynamicArray<int> edges);
+  // Two vertices of two edges each at the point: when one's forward edge is followed by the
+  // other's backward edge, the two edges between them are collapsed (true only when both merges
+  // stood); otherwise the clash split takes them.
+  [[nodiscard]] bool MergeVerticesAtClash(int face, const ZILKMILVector& point, int vertex0,
+                                          int vertex1);
 
   // ---- end of clash-point group -----------------------------------------------------------------
 

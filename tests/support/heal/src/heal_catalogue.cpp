@@ -772,6 +772,62 @@ int NotchedTouchSheet(bool twin) {
   return HcFinish(b.body, "notched touch sheet");
 }
 
+int HourglassBetweenSquares(bool twin) {
+  const double x = twin ? 4.0 : 5.0;
+  const std::vector<HcXyz> pts = {{0, 0, 0}, {10, 0, 0},  {5, 5, 0},    {10, 10, 0}, {0, 10, 0},
+                                  {x, 5, 0}, {0, -10, 0}, {10, -10, 0}, {10, 20, 0}, {0, 20, 0}};
+  HcBody b;
+  if (!HcMake({{HcPlain({0, 1, 2, 3, 4, 5}), HcPlain({6, 7, 1, 0}), HcPlain({4, 3, 8, 9})}},
+              HcKind::kSheet, b))
+    return 0;
+  if (!HcAttach(b, pts, {})) return 0;
+  return HcFinish(b.body, "hourglass between squares");
+}
+
+int TouchingLoopSheet(TouchingLoopChain chain) {
+  const double radius = 5.0;
+  const double gap = 1e-7;
+  const double angle = 2.0 * std::acos(-1.0) - gap / radius;
+  std::vector<HcXyz> pts = {{0, -radius, 0},
+                            {radius * std::sin(angle), -radius * std::cos(angle), 0}};
+  switch (chain) {
+    case TouchingLoopChain::kInside:
+      pts.push_back({-2, 0, 0});
+      pts.push_back({2, 0, 0});
+      break;
+    case TouchingLoopChain::kOutside:
+      pts.push_back({-2, -8, 0});
+      pts.push_back({2, -8, 0});
+      break;
+    case TouchingLoopChain::kAcross:
+      pts.push_back({-2, 0, 0});
+      pts.push_back({8, 0, 0});
+      break;
+  }
+  HcBody b;
+  if (!HcMake({{HcPlain({0, 1, 2, 3})}}, HcKind::kSheet, b)) return 0;
+  HcChanges c;
+  c.no_curve.push_back({0, 1, 0});
+  c.skip_faces = true;
+  if (!HcAttach(b, pts, c)) return 0;
+  // The circle runs anticlockwise from (0, -5): its parameter 0 lies at the first vertex.
+  ZILKMILCircleDef def;
+  def.basis.location = HcV({0, 0, 0});
+  def.basis.axis = HcV({0, 0, 1});
+  def.basis.ref_direction = HcV({0, -1, 0});
+  def.radius = radius;
+  int circle = 0;
+  const int edge = b.EdgeBetween(0, 1);
+  if (ZILKMILCreateCircle(&def, &circle) != kResultOk ||
+      ZILKMILEdgeAttachCurves(1, &edge, &circle) != kResultOk)
+    return 0;
+  const int plane = HcPlaneOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  const ZILKMILLogical sense = 1;
+  if (plane == 0 || ZILKMILFacesAttachSurfaces(1, b.faces.data(), &plane, &sense) != kResultOk)
+    return 0;
+  return HcFinish(b.body, "touching loop sheet");
+}
+
 namespace {
 
 // A one-shell sheet whose faces may have several loops: the first cycle of a face is its outer

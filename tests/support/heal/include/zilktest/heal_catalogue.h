@@ -97,6 +97,21 @@ int NotchedTouchSheet(bool twin = false);
 // The crossing sheet faces' body placed twice by one assembly (*assembly, when asked); the twin
 // places the fault-free twin. Not in the table: a placed part is no body of its own to heal.
 int InstancedCrossingSheet(bool twin = false, int* assembly = nullptr);
+// The hourglass sheet's face between two squares of side 10, one below its bottom side and one
+// above its top side: a sheet of three faces, the hourglass face made first so that the body's
+// edges start with its loop (the twin: the hourglass twin between the same squares).
+int HourglassBetweenSquares(bool twin = false);
+// Where the triangle of a touching-loop sheet lies against its circle.
+enum class TouchingLoopChain : int {
+  kInside,   // within the circle: the face is the disc with a triangular hole
+  kOutside,  // below the circle: the face is the disc with a triangle hanging from it
+  kAcross,   // from inside the circle out across it
+};
+// A one-face sheet in the plane z = 0 whose loop runs along a circle of radius 5 about the origin
+// from (0, -5) nearly all the way round to a second vertex 1e-7 before it, then back to the first
+// vertex along a triangle of three lines: the loop touches itself there. The circle edge is made
+// first.
+int TouchingLoopSheet(TouchingLoopChain chain);
 // Not in the table (as DuplicatedVertexCube): sheets for the face splits at a clash point.
 // Three faces of the plane z = 0 side by side, from x = 0 to x = 30, y from 0 to 10. The middle
 // face's loop runs (10, 0), (20, 0), (15, 5), (20, 10), (10, 10) and back through (15, 5): two

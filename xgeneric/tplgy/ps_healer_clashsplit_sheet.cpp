@@ -1,0 +1,110 @@
+// The clash-driven splits' sheets: a trimmed sheet from a chain of edges on a copy of the face's
+// surface, and their deletion with what the kernel would leave behind of them.
+#include <algorithm>
+#include <vector>
+
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "tplgy/ps_healer_clashsplit_detail.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_geometry.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace {
+
+template <class T>
+void CsReverse(ZILKDynamicArray<T>& list) {
+  std::reverse(list.begin(), list.end());
+}
+
+// A pcurve the collector projected onto the surface copy goes with its 2D curve; one that
+// bounds a face of the body (an SP-curve taken as it stands) lies on another surface and stays.
+void CsDropPCurve(int pcurve, int surfaceCopy) {
+  ZILKMILPCurveDef def;
+  if (PS_KERNEL_CALL(ZILKMILPCurveGetData, pcurve, &def) != zilkmil::kResultOk ||
+      def.surface != surfaceCopy)
+    return;
+  if (PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &pcurve) == zilkmil::kResultOk && def.curve_2d != 0)
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &def.curve_2d);
+}
+
+// The 2D curves and surfaces the sheet's coedge pcurves were built on.
+std::vector<int> CsPCurveBases(int sheet) {
+  std::vector<int> bases;
+  Ps_KernelArray<int> coedges;
+  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetCoedges, sheet, coedges.count(), coedges.out());
+  for (int i = 0; i < coedges.Count(); ++i) {
+    int curve = 0;
+    PS_KERNEL_CALL_QUIET(ZILKMILCoedgeGetCurve, coedges[i], &curve);
+    ZILKMILPCurveDef def;
+    if (curve == 0) continue;
+    PS_KERNEL_CALL_QUIET(ZILKMILPCurveGetData, curve, &def);
+    for (const int base : {def.curve_2d, def.surface})
+      if (base != 0 && std::find(bases.begin(), bases.end(), base) == bases.end())
+        bases.push_back(base);
+  }
+  return bases;
+}
+
+}  // namespace
+
+namespace ps_healerclashsplit {
+
+bool CsSheetOfEdges(const ZILKDynamicArray<int>& edges, int surface, bool reversed, int& sheet) {
+  sheet = 0;
+  if (edges.IsEmpty() || surface == 0) return false;
+  int copy = 0;
+  if (PS_KERNEL_CALL(ZILKMILCopyEntity, surface, &copy) != zilkmil::kResultOk || copy == 0)
+    return false;
+  ZILKDynamicArray<int> pcurves;
+  ZILKDynamicArray<ZILKMILDomain> intervals;
+  ZILKDynamicArray<int> loopNumbers;
+  ZILKDynamicArray<int> setNumbers;
+  bool made = false;
+  if (Ps_Healer::CollectEdgePCurves(edges, copy, pcurves, intervals, loopNumbers, setNumbers) &&
+      !pcurves.IsEmpty()) {
+    if (reversed) {
+      CsReverse(pcurves);
+      CsReverse(intervals);
+      CsReverse(loopNumbers);
+      CsReverse(setNumbers);
+    }
+    ZILKMILSurfaceTrimDataDef trim;
+    trim.n_curves = pcurves.Count();
+    trim.curves = pcurves.begin();
+    trim.intervals = intervals.begin();
+    trim.loop_numbers = loopNumbers.begin();
+    trim.set_numbers = setNumbers.begin();
+    int built = 0;
+    made = Ps_Healer::MakeSheetFromTrimmedPCurves(trim, copy, built) && built != 0;
+    if (made) sheet = built;
+  }
+  for (const int pcurve : pcurves) CsDropPCurve(pcurve, copy);
+  PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &copy);
+  return made;
+}
+
+void CsDeleteSheet(int sheet) {
+  if (sheet == 0) return;
+  const std::vector<int> bases = CsPCurveBases(sheet);
+  if (PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &sheet) != zilkmil::kResultOk) return;
+  // What another entity still uses the kernel refuses, and it stays.
+  for (const int base : bases) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &base);
+}
+
+void CsMadeBodies::Forget(int body) {
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), body), bodies_.end());
+}
+
+void CsMadeBodies::Delete(int body) {
+  Forget(body);
+  CsDeleteSheet(body);
+}
+
+void CsMadeBodies::DeleteAll() {
+  // Newest first: a body made from another goes before it.
+  for (auto it = bodies_.rbegin(); it != bodies_.rend(); ++it) CsDeleteSheet(*it);
+  bodies_.clear();
+}
+
+}  // namespace ps_healerclashsplit
