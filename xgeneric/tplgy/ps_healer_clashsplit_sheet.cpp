@@ -6,6 +6,7 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "tplgy/ps_healer_clashsplit_detail.h"
+#include "tplgy/ps_sheetgeometry.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil/zilkmil_topology.h"
@@ -26,24 +27,6 @@ void CsDropPCurve(int pcurve, int surfaceCopy) {
     return;
   if (PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &pcurve) == zilkmil::kResultOk && def.curve_2d != 0)
     PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &def.curve_2d);
-}
-
-// The 2D curves and surfaces the sheet's coedge pcurves were built on.
-std::vector<int> CsPCurveBases(int sheet) {
-  std::vector<int> bases;
-  Ps_KernelArray<int> coedges;
-  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetCoedges, sheet, coedges.count(), coedges.out());
-  for (int i = 0; i < coedges.Count(); ++i) {
-    int curve = 0;
-    PS_KERNEL_CALL_QUIET(ZILKMILCoedgeGetCurve, coedges[i], &curve);
-    ZILKMILPCurveDef def;
-    if (curve == 0) continue;
-    PS_KERNEL_CALL_QUIET(ZILKMILPCurveGetData, curve, &def);
-    for (const int base : {def.curve_2d, def.surface})
-      if (base != 0 && std::find(bases.begin(), bases.end(), base) == bases.end())
-        bases.push_back(base);
-  }
-  return bases;
 }
 
 }  // namespace
@@ -85,11 +68,7 @@ bool CsSheetOfEdges(const ZILKDynamicArray<int>& edges, int surface, bool revers
 }
 
 void CsDeleteSheet(int sheet) {
-  if (sheet == 0) return;
-  const std::vector<int> bases = CsPCurveBases(sheet);
-  if (PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &sheet) != zilkmil::kResultOk) return;
-  // What another entity still uses the kernel refuses, and it stays.
-  for (const int base : bases) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &base);
+  if (sheet != 0) Ps_DeleteSheetWithGeometry(sheet);
 }
 
 void CsMadeBodies::Forget(int body) {
