@@ -18,6 +18,7 @@
 #include "topology_fixture.h"
 #include "tplgy/ps_assemblytag.h"
 #include "tplgy/ps_bodytag.h"
+#include "tplgy/ps_healer.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkmil/zilkmil_memory.h"
@@ -253,6 +254,62 @@ TEST_F(HealerSeam, AnAbortLeavesTheBodyAsItWas) {
   EXPECT_TRUE(Alive(body));
   EXPECT_TRUE(before.ExactlyAsItWas());
   EXPECT_FALSE(Ps_Rollback::IsLocked());
+}
+
+// Healings that end with pieces in the body's place: the cube missing a face, whose kernel repair
+// is refused so that its fault goes to the healer's own repair, which deletes the body and makes a
+// sheet of each face; the figure-eight sheet, rebuilt as two sheets beside it. A healer on a copy
+// shows the pieces. The caller keeps its tag and reads no pieces: with rollback the healing is
+// taken back; without, the pieces are deleted and no body is left but the caller's.
+TEST_F(HealerSeam, PiecesInTheBodysPlaceAreNeverLeft) {
+  const struct {
+    const char* name;
+    int (*build)(bool);
+    bool refuseKernelRepair;
+    bool keepsBody;
+  } cases[] = {
+      {"cube missing a face", zilkmil::testing::CubeMissingFace, true, false},
+      {"figure eight", zilkmil::testing::FigureEightSheet, false, true},
+  };
+  for (const auto& c : cases) {
+    for (const bool rollback : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (rollback ? ", rollback on" : ", rollback off"));
+      const std::vector<int> earlier = HsPartitionBodies(partition_);
+      const int body = c.build(false);
+      ASSERT_NE(body, 0);
+      {
+        zilktest::KernelScript script;
+        if (c.refuseKernelRepair) script.Answer("ZILKMILRepairBody", zilkmil::kResultFailure, 100);
+        int copy = 0;
+        ASSERT_EQ(ZILKMILCopyEntity(body, &copy), zilkmil::kResultOk);
+        Ps_Healer healer(copy);
+        EXPECT_FALSE(healer.RunHealing());
+        EXPECT_GE(healer.ResultBodies.Count(), 2) << "the healing makes pieces";
+        std::vector<int> made(healer.ResultBodies.begin(),
+                              healer.ResultBodies.begin() + healer.ResultBodies.Count());
+        made.push_back(copy);
+        for (int tag : made) {
+          if (Alive(tag)) {
+            ASSERT_EQ(ZILKMILDeleteEntity(1, &tag), zilkmil::kResultOk);
+          }
+        }
+      }
+      const zilktest::PartitionState before(partition_);
+      zilktest::KernelScript script;
+      if (!rollback) HsRollbackOff(script);
+      if (c.refuseKernelRepair) script.Answer("ZILKMILRepairBody", zilkmil::kResultFailure, 100);
+      EXPECT_EQ(HsBody(body)->DoHealing().Code(), zilk_result::kFailure);
+      std::vector<int> after = HsPartitionBodies(partition_);
+      after.erase(std::remove(after.begin(), after.end(), body), after.end());
+      EXPECT_EQ(after, earlier) << "no body left but the caller's";
+      if (rollback || c.keepsBody) {
+        EXPECT_TRUE(Alive(body));
+      }
+      if (rollback) {
+        EXPECT_TRUE(before.ExactlyAsItWas());
+      }
+    }
+  }
 }
 
 }  // namespace
