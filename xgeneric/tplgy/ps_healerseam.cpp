@@ -17,9 +17,10 @@ namespace {
 
 Ps_HealerSeam s_seam;
 
+// Asked directly: a tag that names nothing any more is an expected answer here, not a fault.
 bool HsAlive(int tag) {
   ZILKMILLogical alive = 0;
-  return PS_KERNEL_CALL(ZILKMILIsEntity, tag, &alive) == zilkmil::kResultOk && alive != 0;
+  return ZILKMILIsEntity(tag, &alive) == zilkmil::kResultOk && alive != 0;
 }
 
 // The bodies the healer ended with besides the one it was made on (under either of its tags):
