@@ -194,11 +194,15 @@ class Ps_Healer {
   // A one-face sheet whose one loop runs twice through a vertex of four edges rebuilt as two
   // sheets, one per half of the loop, each healed again (HealPiece); the pieces, carrying Body's
   // attributes and the face's name and colour, are appended to ResultBodies. Body is unchanged.
-  // False, with nothing left behind, when the face is not such a face or a sheet cannot be made.
+  // False, with nothing left behind (no sheet, surface copy or pcurve), when Body is not a sheet
+  // whose only face is `face`, the face has more than one loop, fewer than five vertices or no
+  // four-edge vertex to split at, or a half cannot be made.
   [[nodiscard]] bool RebuildFaceLoopByLoop(int face);
   // A face of four edges, two of which touch at the point, rebuilt without `edge` as a sheet
-  // bounded by the three others, the two touching edges cut back to the touch point. True when
-  // `newBody` receives the new sheet; the face and its body are unchanged.
+  // bounded by the edge far from the point, the touching edge that follows it and the other one,
+  // the two touching edges cut back (in their curves' own parameters) to where they touch. True
+  // when `newBody` receives the new sheet; the face and its body are unchanged. On false
+  // `newBody` is untouched and nothing is left behind, the point made for the distances included.
   [[nodiscard]] static bool RebuildFaceWithoutEdge(int face, int edge, int& newBody,
                                                    const ZILKMILPointDef& point);
 

@@ -333,6 +333,11 @@ int HcAttribDef(const char* name) {
 
 }  // namespace
 
+int PolygonSheet(const std::string& name, const std::vector<HcXyz>& points,
+                 const std::vector<int>& cycle) {
+  return HcSheet(name.c_str(), points, cycle);
+}
+
 // ---- Names and colours ------------------------------------------------------------------------
 
 std::string NameOf(int entity) {

@@ -9,6 +9,7 @@
 // zilk_heal_catalogue (tests/support/heal).
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,12 @@ int MotorModel(bool twin = false);
 // turns back to (5.00005, 10), where the boundary goes on to (0, 5): the notch's far end touches
 // the top side inside it (the twin: the top side ends at (5.00005, 10), no notch).
 int NotchedTouchSheet(bool twin = false);
+
+// A one-face sheet in the plane z = 0 through the points in the cycle's order (a repeated index
+// passes the same vertex again), named like the fixtures, its edges running along their lines.
+// Not in the table: for tests that draw their own faces.
+int PolygonSheet(const std::string& name, const std::vector<std::array<double, 3>>& points,
+                 const std::vector<int>& cycle);
 
 // ---- Names and colours ------------------------------------------------------------------------
 // The name attribute of an entity ("" when it has none).
