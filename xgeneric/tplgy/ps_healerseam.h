@@ -11,7 +11,11 @@ class Ps_HealerSeam : public Ps_BodyTagHealer {
   // was rolled back and the body is still invalid. A repair that left the body under a new tag
   // is undone (the caller's tag would name a dead body); when it cannot be, a failure.
   [[nodiscard]] ZILPResult CheckAndRepairBody(int body) override;
-  // Not implemented until the stage-1 pipeline and its fault dispatch are there.
+  // A Ps_Healer's whole pipeline on the body inside one rollback bracket. Success only when the
+  // healing answers that the body is clean and it stands alone under the tag it was given: no
+  // result or replacement body besides it, not deleted, not renamed. Otherwise the bracket takes
+  // the healing back and the answer is a failure; with rollback off, the other bodies the healer
+  // made are deleted instead. An abort passing through goes back to the bracket's milestone.
   [[nodiscard]] ZILPResult RunHealing(int body) override;
 
   // Installs the seam's healer (first start of the session).

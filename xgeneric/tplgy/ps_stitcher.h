@@ -46,7 +46,8 @@ class Ps_Stitcher {
   [[nodiscard]] static ZILPResult SewWithRollback(BodyList& bodies, bool& problemGroups,
                                                   bool& checkFaults);
   // SewStepped sews the sheets themselves and repairs check fault 20 of the results by imprinting
-  // a point; on failure the dead and badly faulty bodies leave the list.
+  // a point; with "DeepHealing", a sewn body whose faces cross is replaced by the healer's sheet
+  // pieces of it. On failure the dead and badly faulty bodies leave the list.
   [[nodiscard]] static ZILPResult SewStepped(BodyList& bodies, bool& problemGroups,
                                              bool& checkFaults);
 

@@ -48,3 +48,15 @@ void DropDeadAndFaulty(Ps_Stitcher::BodyList& bodies);
 void Assign(Ps_Stitcher::BodyList& bodies, const std::vector<Ps_BodyTag*>& entries);
 
 }  // namespace ps_stitcher
+
+namespace ps_stitcher {
+
+// The face-face repair of a sewn list: each entry, up to the count the list had, whose faces
+// cross or overlap one another is taken apart by the healer. Its pieces go to the end of the list
+// (not looked at again) and the entry is removed and deleted, unless it is one of its pieces. Each
+// entry examined is framed by the task events "FaFaInconsistencyStart" and
+// "FaFaInconsistencyEnd" (task "FaFaInconsistency", level 50), which come in pairs also when an
+// abort passes through.
+void SplitInconsistentBodies(Ps_Stitcher::BodyList& bodies);
+
+}  // namespace ps_stitcher

@@ -79,8 +79,7 @@ ZILPResult Ps_Stitcher::SewStepped(BodyList& bodies, bool& problemGroups, bool& 
     return kSewingFailed;
   }
 
-  // The face-face inconsistency repair of the sewn bodies under "DeepHealing" is not done here:
-  // the stage-1 healer does not split inconsistent bodies yet.
+  if (Ps_OptionIsOn(Ps_OptionDoc::DeepHealing)) ps_stitcher::SplitInconsistentBodies(kept);
   ps_stitcher::DropDeadAndFaulty(kept);
   for (int sheet : sheets) {
     if (Holds(kept, sheet) || ps_stitcher::IsDeadTag(sheet)) continue;

@@ -57,7 +57,7 @@ TEST_F(BSplinePrep, EveryFaceKeepsItsAreaAndTheBodyChecks) {
   int faults = 0;
   for (int body : Bodies()) {
     const std::vector<FaceState> before = Faces(body);
-    (void)Ps_BodyBSplinePrep::ToBSpline(body, true, true, false);
+    EXPECT_TRUE(Ps_BodyBSplinePrep::ToBSpline(body, true, true, false).IsSuccess()) << body;
     const std::vector<FaceState> after = Faces(body);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) {

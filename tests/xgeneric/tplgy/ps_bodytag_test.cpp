@@ -345,14 +345,14 @@ TEST_F(BodyTagOperations, ExplodeGivesOneSheetPerFaceInFaceOrder) {
   EXPECT_EQ(Body(tag)->GetNumberOfFaces(), 6) << "the source keeps its faces";
 }
 
-// The connector installs the healer at start: the check after a transform runs and a valid box
-// comes out of it a success. Without a healer the body operations that need it say so rather
-// than succeed; the whole healing pipeline is not there yet either way.
+// The connector installs the healer at start: the healing and the check after a transform run,
+// and a valid box comes out of them a success. Without a healer the body operations that need it
+// say so rather than succeed.
 TEST_F(BodyTagOperations, HealerCallsAnswerNotImplementedOnlyWithoutAHealer) {
   ASSERT_NE(Ps_BodyTagHealer::Installed(), nullptr);
   const int tag = Import(tag_walk::KernelSample("box10.brep"));
   ASSERT_NE(tag, 0);
-  EXPECT_EQ(Body(tag)->DoHealing().Code(), zilk_result::kNotImplemented);
+  EXPECT_EQ(Body(tag)->DoHealing().Code(), zilk_result::kSuccess);
 
   ZILKMorph3D shift(ZILKAffine3D(), ZILKPoint3D(5.0, 0.0, 0.0));
   ZILPResult repair;
@@ -363,7 +363,9 @@ TEST_F(BodyTagOperations, HealerCallsAnswerNotImplementedOnlyWithoutAHealer) {
   Ps_BodyTagHealer* const installed = Ps_BodyTagHealer::Install(nullptr);
   const ZILPResult moved = Body(tag)->Apply(shift, &repair);
   const ZILPResult movedAgain = Body(tag)->Apply(shift);
+  const ZILPResult healed = Body(tag)->DoHealing();
   EXPECT_EQ(Ps_BodyTagHealer::Install(installed), nullptr);
+  EXPECT_EQ(healed.Code(), zilk_result::kNotImplemented);
   ASSERT_TRUE(moved.IsSuccess());
   EXPECT_EQ(repair.Code(), zilk_result::kNotImplemented);
   EXPECT_EQ(movedAgain.Code(), zilk_result::kNotImplemented);

@@ -429,4 +429,39 @@ TEST_F(HealerDispatchFaceTest, EdgeOffItsFacesOnACubeLetsThePassGoOn) {
   EXPECT_TRUE(DftNear(zilkmil::testing::Amount(body), zilkmil::testing::Amount(twin), 1e-6));
 }
 
+// The figure-eight sheet healed end to end: its loop through a vertex twice is rebuilt loop by
+// loop into two sheets that take its place. Each checks clean and carries the body's name and
+// the face's name and colour, and their areas add up to the face's.
+TEST_F(HealerDispatchFaceTest, FigureEightSheetIsHealedIntoTwoSheets) {
+  const int body = zilkmil::testing::FigureEightSheet();
+  ASSERT_NE(body, 0);
+  const int face = DftTags(ZILKMILBodyGetFaces, body).at(0);
+  const double area = zilkmil::testing::Amount(face);
+  const std::string bodyName = zilkmil::testing::NameOf(body);
+  const std::string faceName = zilkmil::testing::NameOf(face);
+  const std::vector<double> faceColour = zilkmil::testing::ColourOf(face);
+  ASSERT_FALSE(faceName.empty());
+
+  Ps_Healer healer(body);
+  static_cast<void>(healer.RunHealing());
+  ASSERT_EQ(healer.ResultBodies.Count(), 2);
+  double total = 0.0;
+  for (int i = 0; i < healer.ResultBodies.Count(); ++i) {
+    const int piece = healer.ResultBodies[i];
+    SCOPED_TRACE(piece);
+    ASSERT_NE(piece, body);
+    int type = 0;
+    EXPECT_EQ(ZILKMILBodyGetType(piece, &type), zilkmil::kResultOk);
+    EXPECT_EQ(type, zilkmil::kBodyTypeSheet);
+    DftExpectClean(piece);
+    total += zilkmil::testing::Amount(piece);
+    EXPECT_EQ(zilkmil::testing::NameOf(piece), bodyName);
+    for (const int pieceFace : DftTags(ZILKMILBodyGetFaces, piece)) {
+      EXPECT_EQ(zilkmil::testing::NameOf(pieceFace), faceName);
+      EXPECT_EQ(zilkmil::testing::ColourOf(pieceFace), faceColour);
+    }
+  }
+  EXPECT_TRUE(DftNear(total, area, 1e-6)) << total << " against " << area;
+}
+
 }  // namespace

@@ -4,16 +4,27 @@
 // vertex is a success exactly when it checks clean after the repair.
 #include "tplgy/ps_healerseam.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_tag.h"
+#include "gk/gk_errmgr.h"
 #include "gk/zilkaffine3d.h"
 #include "gk/zilkmorph3d.h"
 #include "topology_fixture.h"
 #include "tplgy/ps_assemblytag.h"
 #include "tplgy/ps_bodytag.h"
+#include "tplgy/ps_healer.h"
+#include "util/ps_optiondoc.h"
+#include "zilkbase/zilk_error.h"
+#include "zilkmil/zilkmil_memory.h"
+#include "zilkmil/zilkmil_partitions.h"
 #include "zilktest/heal_catalogue.h"
+#include "zilktest/heal_recorders.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
@@ -21,6 +32,7 @@
 
 namespace {
 
+using zilkmil::testing::Alive;
 using zilkmil::testing::Amount;
 using zilkmil::testing::FaultCount;
 
@@ -142,10 +154,162 @@ TEST_F(HealerSeam, ARepairThatRenamedTheBodyIsUndone) {
   EXPECT_EQ(Ps_BodyTagHealer::CheckAndRepair(0).Code(), zilk_result::kNullArgument);
 }
 
-TEST_F(HealerSeam, TheWholePipelineIsNotThereYet) {
-  const int body = zilkmil::testing::VertexOffEdges(true);
-  EXPECT_EQ(Ps_BodyTagHealer::Heal(body).Code(), zilk_result::kNotImplemented);
-  EXPECT_EQ(HsBody(body)->DoHealing().Code(), zilk_result::kNotImplemented);
+std::vector<int> HsPartitionBodies(int partition) {
+  int n = 0;
+  int* bodies = nullptr;
+  EXPECT_EQ(ZILKMILPartitionAskBodies(partition, &n, &bodies), zilkmil::kResultOk);
+  std::vector<int> tags(bodies, bodies + (n > 0 ? n : 0));
+  if (bodies) {
+    EXPECT_EQ(ZILKMILMemoryRelease(bodies), zilkmil::kResultOk);
+  }
+  std::sort(tags.begin(), tags.end());
+  return tags;
+}
+
+// Rollback off for a scope: the session's status query answers a failure.
+void HsRollbackOff(zilktest::KernelScript& script) {
+  script.Answer("ZILKMILSessionGetRollbackStatus", zilkmil::kResultBadState, 100000);
+}
+
+// A clean solid and a clean sheet come through the whole healing as a success, untouched, with
+// the heal phase opened without a known length and closed.
+TEST_F(HealerSeam, ACleanBodyIsHealedUntouched) {
+  for (const bool sheet : {false, true}) {
+    SCOPED_TRACE(sheet ? "sheet" : "solid");
+    const int body =
+        sheet ? zilkmil::testing::BowTieSheet(true) : zilkmil::testing::VertexOffEdges(true);
+    ASSERT_NE(body, 0);
+    const zilktest::PartitionState before(partition_);
+    zilktest::PhaseRecorder phase(Ps_OptionDoc::HealPhase);
+    ASSERT_TRUE(phase.Attached());
+    EXPECT_EQ(HsBody(body)->DoHealing().Code(), zilk_result::kSuccess);
+    EXPECT_TRUE(before.ExactlyAsItWas());
+    ASSERT_FALSE(phase.Steps().empty());
+    EXPECT_EQ(phase.Steps().front().event, Gk_Observer::Event::kMax);
+    EXPECT_EQ(phase.Steps().front().max, -1);
+    EXPECT_TRUE(phase.Steps().back().over);
+  }
+  EXPECT_EQ(Ps_BodyTagHealer::Heal(0).Code(), zilk_result::kNullArgument);
+}
+
+// The kernel's body repair inside the healing gives the body a new tag: the caller's tag would
+// name nothing. With rollback the healing is taken back and the body is as it was under its tag;
+// without, the answer is a failure that says where the body went, and no other body is left.
+TEST_F(HealerSeam, AHealingThatRenamedTheBodyIsNoSuccess) {
+  for (const bool rollback : {true, false}) {
+    SCOPED_TRACE(rollback ? "rollback on" : "rollback off");
+    const std::vector<int> earlier = HsPartitionBodies(partition_);
+    const int body = zilkmil::testing::VertexOffEdges();
+    ASSERT_NE(body, 0);
+    const zilktest::PartitionState before(partition_);
+    zilktest::KernelScript script;
+    if (!rollback) HsRollbackOff(script);
+    script.Retag();
+    zilktest::PrinterRecorder printed;
+    EXPECT_EQ(HsBody(body)->DoHealing().Code(), zilk_result::kFailure);
+    EXPECT_GE(script.Calls("ZILKMILRepairBody"), 1);
+    const std::vector<int> after = HsPartitionBodies(partition_);
+    EXPECT_EQ(after.size(), earlier.size() + 1) << "the body alone, under one tag or the other";
+    if (rollback) {
+      EXPECT_TRUE(Alive(body));
+      EXPECT_TRUE(before.ExactlyAsItWas());
+    } else {
+      EXPECT_FALSE(Alive(body));
+      const bool told =
+          std::any_of(printed.Errors().begin(), printed.Errors().end(),
+                      [](const std::string& e) { return e.find("new tag") != std::string::npos; });
+      EXPECT_TRUE(told);
+    }
+  }
+}
+
+// An abort in the middle of the healing, after the tolerance pass has changed the body, passes
+// out with the body exactly as it was.
+TEST_F(HealerSeam, AnAbortLeavesTheBodyAsItWas) {
+  const int body = zilkmil::testing::VertexOffEdges();
+  ASSERT_NE(body, 0);
+  const zilktest::PartitionState before(partition_);
+  zilktest::KernelScript script;
+  // The refused repair is reported; the report asks for the abort, which the next kernel call
+  // takes.
+  script.Answer("ZILKMILRepairBody", zilkmil::kResultFailure);
+  bool asked = false;
+  zilk_printer::Sink previous =
+      zilk_printer::SetSink([&asked](zilk_printer::Kind, const std::string&) {
+        if (asked) return;
+        asked = true;
+        Gk_ErrMgr::requestAbort();
+      });
+  bool passedOn = false;
+  try {
+    static_cast<void>(HsBody(body)->DoHealing());
+  } catch (const Gk_ErrMgr::AbortValue&) {
+    passedOn = true;
+  }
+  zilk_printer::SetSink(std::move(previous));
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(passedOn);
+  EXPECT_GT(script.Calls("ZILKMILVertexSetTolerance") + script.Calls("ZILKMILEdgeSetTolerance"), 0)
+      << "the body was changed before the abort";
+  EXPECT_TRUE(Alive(body));
+  EXPECT_TRUE(before.ExactlyAsItWas());
+  EXPECT_FALSE(Ps_Rollback::IsLocked());
+}
+
+// Healings that end with pieces in the body's place: the cube missing a face, whose kernel repair
+// is refused so that its fault goes to the healer's own repair, which deletes the body and makes a
+// sheet of each face; the figure-eight sheet, rebuilt as two sheets beside it. A healer on a copy
+// shows the pieces. The caller keeps its tag and reads no pieces: with rollback the healing is
+// taken back; without, the pieces are deleted and no body is left but the caller's.
+TEST_F(HealerSeam, PiecesInTheBodysPlaceAreNeverLeft) {
+  const struct {
+    const char* name;
+    int (*build)(bool);
+    bool refuseKernelRepair;
+    bool keepsBody;
+  } cases[] = {
+      {"cube missing a face", zilkmil::testing::CubeMissingFace, true, false},
+      {"figure eight", zilkmil::testing::FigureEightSheet, false, true},
+  };
+  for (const auto& c : cases) {
+    for (const bool rollback : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (rollback ? ", rollback on" : ", rollback off"));
+      const std::vector<int> earlier = HsPartitionBodies(partition_);
+      const int body = c.build(false);
+      ASSERT_NE(body, 0);
+      {
+        zilktest::KernelScript script;
+        if (c.refuseKernelRepair) script.Answer("ZILKMILRepairBody", zilkmil::kResultFailure, 100);
+        int copy = 0;
+        ASSERT_EQ(ZILKMILCopyEntity(body, &copy), zilkmil::kResultOk);
+        Ps_Healer healer(copy);
+        EXPECT_FALSE(healer.RunHealing());
+        EXPECT_GE(healer.ResultBodies.Count(), 2) << "the healing makes pieces";
+        std::vector<int> made(healer.ResultBodies.begin(),
+                              healer.ResultBodies.begin() + healer.ResultBodies.Count());
+        made.push_back(copy);
+        for (int tag : made) {
+          if (Alive(tag)) {
+            ASSERT_EQ(ZILKMILDeleteEntity(1, &tag), zilkmil::kResultOk);
+          }
+        }
+      }
+      const zilktest::PartitionState before(partition_);
+      zilktest::KernelScript script;
+      if (!rollback) HsRollbackOff(script);
+      if (c.refuseKernelRepair) script.Answer("ZILKMILRepairBody", zilkmil::kResultFailure, 100);
+      EXPECT_EQ(HsBody(body)->DoHealing().Code(), zilk_result::kFailure);
+      std::vector<int> after = HsPartitionBodies(partition_);
+      after.erase(std::remove(after.begin(), after.end(), body), after.end());
+      EXPECT_EQ(after, earlier) << "no body left but the caller's";
+      if (rollback || c.keepsBody) {
+        EXPECT_TRUE(Alive(body));
+      }
+      if (rollback) {
+        EXPECT_TRUE(before.ExactlyAsItWas());
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_translate_event.h"
 #include "zilkmil/zilkmil_partitions.h"
+#include "zilktest/heal_catalogue.h"
 #include "zilktest/heal_recorders.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
@@ -451,6 +452,81 @@ TEST_F(StitcherTest, DocumentSewsItsBodies) {
   EXPECT_EQ(doc.StitchBodies(), zilk_result::kSuccess);
   ASSERT_EQ(doc.GetNumberOfSolids(), 1);
   ExpectCubeSolid(Ps_TagValue(doc.GetSolids()[0]));
+}
+
+// Sewn in place, the two faces of the crossing sheet come back together as one sheet whose faces
+// cross. With "DeepHealing" each body of the list that crosses itself, the solid of two
+// overlapping lumps in front as well as the sewn sheet, is replaced by the healer's one-face
+// sheets at the end of the list, each framed by its task events; the pieces are not looked at
+// again, and neither body they replace is left. Without it the list is the solid and the sewn
+// sheet.
+TEST_F(StitcherTest, DeepHealingTakesApartTheBodiesWhoseFacesCross) {
+  ASSERT_TRUE(Ps_OptionDoc::RollbackSewOnError->SetValue(false).IsSuccess());
+  for (const bool deep : {false, true}) {
+    SCOPED_TRACE(deep ? "deep healing" : "no deep healing");
+    ASSERT_TRUE(Ps_OptionDoc::DeepHealing->SetValue(deep).IsSuccess());
+    const int lumps = zilkmil::testing::OverlappingLumps();
+    const int crossing = zilkmil::testing::CrossingSheetFaces();
+    ASSERT_NE(lumps, 0);
+    ASSERT_NE(crossing, 0);
+    const double area = Amount(crossing);
+    std::vector<int> sheets;
+    for (int face : List(ZILKMILBodyGetFaces, crossing)) {
+      int sheet = 0;
+      ASSERT_EQ(ZILKMILFaceMakeSheetBody(1, &face, &sheet), zilkmil::kResultOk);
+      sheets.push_back(sheet);
+    }
+    ASSERT_EQ(sheets.size(), 2u);
+    int dead = crossing;
+    ASSERT_EQ(ZILKMILDeleteEntity(1, &dead), zilkmil::kResultOk);
+
+    StcBodyList list = StcList({lumps, sheets[0], sheets[1]});
+    zilktest::TaskEventRecorder tasks;
+    Ps_Stitcher stitcher;
+    EXPECT_EQ(stitcher.Stitch(list, true), zilk_result::kSuccess);
+    const std::vector<int> after = StcTags(list);
+    std::vector<int> listed = after;
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(PartitionBodies(), listed) << "every body left is listed";
+    EXPECT_TRUE(tasks.Balanced());
+
+    if (!deep) {
+      ASSERT_EQ(after.size(), 2u);
+      EXPECT_EQ(after[0], lumps);
+      EXPECT_EQ(List(ZILKMILBodyGetFaces, after[1]).size(), 2u);
+      EXPECT_NEAR(Amount(after[1]), area, 1e-6 * area);
+      EXPECT_EQ(tasks.Names(), (std::vector<std::string>{"StitchStart", "StitchEnd"}));
+    } else {
+      EXPECT_FALSE(Alive(lumps));
+      // The lumps' pieces first, then the sheet's two: every face in exactly one piece.
+      ASSERT_GT(after.size(), 3u);
+      size_t faces = 0;
+      for (int body : after) {
+        EXPECT_EQ(StcType(body), zilkmil::kBodyTypeSheet) << body;
+        faces += List(ZILKMILBodyGetFaces, body).size();
+      }
+      EXPECT_EQ(faces, 12u + 2u);
+      const int last[2] = {after[after.size() - 2], after.back()};
+      for (int piece : last) EXPECT_EQ(List(ZILKMILBodyGetFaces, piece).size(), 1u);
+      EXPECT_NEAR(Amount(last[0]) + Amount(last[1]), area, 1e-6 * area);
+      EXPECT_EQ(tasks.Names(), (std::vector<std::string>{
+                                   "StitchStart", "FaFaInconsistencyStart", "FaFaInconsistencyEnd",
+                                   "FaFaInconsistencyStart", "FaFaInconsistencyEnd", "StitchEnd"}));
+      for (const auto& event : tasks.Events()) {
+        if (event.name.rfind("FaFa", 0) != 0) continue;
+        EXPECT_EQ(event.task, "FaFaInconsistency");
+        EXPECT_EQ(event.level, 50);
+        if (!event.start) {
+          EXPECT_EQ(event.result, zilk_result::kSuccess);
+          EXPECT_FALSE(event.flag);
+        }
+      }
+    }
+    for (int body : after) {
+      int tag = body;
+      ASSERT_EQ(ZILKMILDeleteEntity(1, &tag), zilkmil::kResultOk);
+    }
+  }
 }
 
 }  // namespace
