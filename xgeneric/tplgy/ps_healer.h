@@ -67,7 +67,8 @@ class Ps_Healer {
   // --- Whole-body check and repair, and the small check and tolerance questions ---
 
   // Checks Body, runs the kernel's whole-body repair under a rollback milestone and checks it
-  // again; the repair is kept only when the body is not worse for it. False when the repair or
+  // again; the repair is kept only when the body is not worse for it (and is still the same kind
+  // of body: a solid does not come back as a sheet). False when the repair or
   // the last check failed or an exception was caught; true otherwise, also when the repair was
   // rolled back as worse. Body may name a new tag afterwards; it names a live body either way.
   // The session's continuity-check switch is as it was on entry, on every return.
@@ -342,8 +343,8 @@ class Ps_Healer {
   // A short or degenerate edge: its vertex tolerances lowered to what their edges need, then the
   // edge collapsed into its second vertex when its vertices (nearly) coincide or it is shorter
   // than 1e-5 (undone, with a failure answered, when it gives one of the edge's faces a fault it
-  // did not have); a closed edge the kernel cannot collapse (91) gets its B-spline curve closed. The
-  // last kernel result.
+  // did not have); a closed edge the kernel cannot collapse (91) gets its B-spline curve closed.
+  // The last kernel result.
   ZILKMILResult FixDegenerateEdge(int edge);
   // A kernel B-spline curve of the definition moved by the morph; 0 when none was made. A
   // polyline the curve check finds degenerate comes back as the line through its middle.

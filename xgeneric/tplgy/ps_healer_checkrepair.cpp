@@ -56,6 +56,11 @@ bool Ps_Healer::CheckAndRepairBody() {
     const int secondCount = faults.Count();
 
     bool worse = repaired != zilkmil::kResultOk || lastCheck != zilkmil::kResultOk;
+    // A repair that changes what the body is (a solid with a face missing that comes back as a
+    // sheet has lost its volume) is no repair of it.
+    int typeAfter = BodyType;
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetType, Body, &typeAfter);
+    worse = worse || typeAfter != BodyType;
     if (!worse && secondCount > firstCount)
       worse =
           !(firstCount == 0 && doMenden && AllHaveCode(faults, zilkmil::kFaultFaceSelfIntersects));

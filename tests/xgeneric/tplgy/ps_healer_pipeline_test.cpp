@@ -185,8 +185,9 @@ PpShape PpShapeOf(int body) {
 
 // Every faulty body of the catalogue: the answer is true only for a body that now checks clean;
 // a body left faulty is answered false, has no more faults than before and keeps its amount (the
-// repairs of the fault loop may have split its faces on the way). The switch is back and a body
-// that was not healed in place names live bodies. The faults no repair cures (a face crossing
+// repairs of the fault loop may have split its faces on the way), or was deleted with its pieces
+// listed in its place. The switch is back and a body that was not healed in place names live
+// bodies. The faults no repair cures (a face crossing
 // itself, a folded surface, a vertex met twice, a face beyond the size box) stay: those bodies
 // are answered false.
 TEST_F(HealerPipeline, AFaultyBodyIsAnsweredFalseAndLeftValidOrAsItWas) {
@@ -205,7 +206,15 @@ TEST_F(HealerPipeline, AFaultyBodyIsAnsweredFalseAndLeftValidOrAsItWas) {
     Ps_Healer healer(body);
     const bool clean = healer.RunHealing();
     EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), 0);
-    ASSERT_TRUE(Alive(healer.Body));
+    for (int i = 0; i < healer.ResultBodies.Count(); ++i)
+      EXPECT_TRUE(Alive(healer.ResultBodies[i]));
+    if (!Alive(healer.Body)) {
+      // Only a repair that recorded the body's pieces in its place deletes it: a solid short of a
+      // face goes into one sheet a face. Its faults were not cured in place.
+      EXPECT_FALSE(clean);
+      EXPECT_EQ(healer.ResultBodies.Count(), before.faces);
+      continue;
+    }
     const PpShape after = PpShapeOf(healer.Body);
     if (clean) {
       EXPECT_TRUE(after.codes.empty());
@@ -220,8 +229,6 @@ TEST_F(HealerPipeline, AFaultyBodyIsAnsweredFalseAndLeftValidOrAsItWas) {
     if (std::find(staysFaulty.begin(), staysFaulty.end(), entry.fixture) != staysFaulty.end()) {
       EXPECT_FALSE(clean);
     }
-    for (int i = 0; i < healer.ResultBodies.Count(); ++i)
-      EXPECT_TRUE(Alive(healer.ResultBodies[i]));
   }
 }
 
