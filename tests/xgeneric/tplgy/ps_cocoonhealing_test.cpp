@@ -392,8 +392,8 @@ TEST_F(CocoonHealing, WiresAreReplacedByTheirRepairedPiecesOnlyWithTheOption) {
   }
 }
 
-// With "/XGeneric/HealBodyPostProcess|XUg" solids and sheets stay unhealed (no healing task),
-// while a wire is still healed; every body has its repair event.
+// With "/XGeneric/HealBodyPostProcess|XUg" solids and sheets stay unhealed (no healing task,
+// no end of the heal phase), while a wire is still healed; every body has its repair event.
 TEST_F(CocoonHealing, PostProcessOptionLeavesSolidsAndSheetsUnhealed) {
   ChSet(Ps_OptionDoc::HealBodyPostProcessUg, true);
   const int solid = zilkmil::testing::VertexOffEdges();
@@ -406,8 +406,13 @@ TEST_F(CocoonHealing, PostProcessOptionLeavesSolidsAndSheetsUnhealed) {
   const Ps_CocoonTagHandle cocoon = ChCocoon({solid, sheet, wire});
   const zilktest::TaskEventRecorder tasks;
   const ChRepairRecorder repairs;
+  const zilktest::PhaseRecorder phase(Ps_OptionDoc::HealPhase);
+  ASSERT_TRUE(phase.Attached());
   cocoon->HealBodies();
   EXPECT_EQ(ChListed(cocoon), (std::vector<int>{solid, sheet, wire}));
+  // The heal phase starts for every body and ends after each healer run.
+  EXPECT_EQ(phase.Count(Gk_Observer::Event::kMax), 3);
+  EXPECT_EQ(phase.Count(Gk_Observer::Event::kOver), 1);
   EXPECT_EQ(ChCodes(solid), solidFaults) << "the solid was healed";
   EXPECT_EQ(ChCount(tasks, "NewHealBodyStart"), 1);
   EXPECT_EQ(repairs.Indices(), ChOneTo(3));
@@ -587,7 +592,8 @@ TEST_F(CocoonHealing, AnAbortLeavesTheCocoonNamingOnlyLivingBodies) {
     EXPECT_EQ(std::vector<int>(listed.end() - 2, listed.end()), (std::vector<int>{second, third}));
     ChExpectListIsThePartition(listed, partition_, aside);
     if (rollback) {
-      EXPECT_EQ(zilkmil::test::DumpPartition(partition_), dumpAtStart);
+      EXPECT_TRUE(zilkmil::test::DumpPartition(partition_) == dumpAtStart)
+          << "the partition is not as it was when the second body's heal began";
     }
     for (const int body : listed) EXPECT_EQ(ZILKMILDeleteEntity(1, &body), zilkmil::kResultOk);
   }
