@@ -6,7 +6,8 @@
 // input outside the timing (the kernel reads the body, the engine copies the shape), and the
 // timed part ends with the check of the result, so both sides pay their own check. The run ends
 // with the ratio of each healer to the engine on each body (goal 2, the healers' own extra checks
-// included).
+// included). Counters outside the timing tell what there was to heal and what is left: the
+// kernel check's faults before and after, the engine's validity before and after.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ProtectedInterfaces/ps_cocoontag.h"
 #include "ProtectedInterfaces/ps_cocoontaghandle.h"
@@ -114,6 +116,15 @@ class KernelModel {
     if (bodies.Count() > 0)
       benchmark::DoNotOptimize(ZILKMILDeleteEntity(bodies.Count(), bodies.Data()));
   }
+  // The faults the body check reports with its default options; -1 when it failed.
+  static int Faults(int body) {
+    ZILKMILBodyCheckOpt options;
+    int n = 0;
+    ZILKMILCheckError* faults = nullptr;
+    const ZILKMILResult result = ZILKMILCheckBody(body, &options, &n, &faults);
+    if (faults != nullptr) benchmark::DoNotOptimize(ZILKMILArrayDelete(faults));
+    return result == zilkmil::kResultOk ? n : -1;
+  }
   static int Faces(int body) {
     Ps_KernelArray<int> faces;
     if (ZILKMILBodyGetFaces(body, faces.count(), faces.out()) != zilkmil::kResultOk) return 0;
@@ -132,6 +143,8 @@ enum class Healer { kCocoon, kStageOne };
 void KernelHealing(benchmark::State& state, Healer which, bool damaged) {
   const KernelModel model(damaged);
   int faces = 0;
+  int faults = -1;
+  int faultsAfter = -1;
   for (auto _ : state) {
     state.PauseTiming();
     const int body = model.Read();
@@ -140,21 +153,32 @@ void KernelHealing(benchmark::State& state, Healer which, bool damaged) {
       break;
     }
     faces = KernelModel::Faces(body);
+    // What there is to heal, once, outside the timing.
+    if (faults < 0) faults = KernelModel::Faults(body);
     Ps_CocoonTagHandle cocoon(new Ps_CocoonTag());
     cocoon->AddBody(Ps_TagPointer<Ps_BodyTag>(body));
     state.ResumeTiming();
+    std::vector<int> results;
     if (which == Healer::kCocoon) {
       cocoon->HealBodies();
-      benchmark::DoNotOptimize(cocoon->GetNumberOfBodies());
+      state.PauseTiming();
+      for (Ps_BodyTag* result : cocoon->FetchBodies()) results.push_back(Ps_TagValue(result));
     } else {
       Ps_Healer healer(body);
       benchmark::DoNotOptimize(healer.RunHealing());
+      state.PauseTiming();
+      for (const int result : healer.GetResultBodies()) results.push_back(result);
+      if (results.empty()) results.push_back(healer.Body);
     }
-    state.PauseTiming();
+    // What is left to heal, outside the timing.
+    faultsAfter = 0;
+    for (const int result : results) faultsAfter += KernelModel::Faults(result);
     KernelModel::Clear();
     state.ResumeTiming();
   }
   state.counters["faces"] = faces;
+  state.counters["faults_before"] = faults;
+  state.counters["faults_after"] = faultsAfter;
 }
 
 void EngineFixAndCheck(benchmark::State& state, bool damaged) {
@@ -165,6 +189,9 @@ void EngineFixAndCheck(benchmark::State& state, bool damaged) {
   }
   int faces = 0;
   for (TopExp_Explorer ex(shapes, TopAbs_FACE); ex.More(); ex.Next()) ++faces;
+  // What there is to heal, outside the timing: 1 when the engine finds the input valid.
+  state.counters["valid_before"] = BRepCheck_Analyzer(shapes).IsValid() ? 1 : 0;
+  bool valid = false;
   for (auto _ : state) {
     state.PauseTiming();
     const TopoDS_Shape input = BRepBuilderAPI_Copy(shapes).Shape();
@@ -172,9 +199,11 @@ void EngineFixAndCheck(benchmark::State& state, bool damaged) {
     const Handle(ShapeFix_Shape) fix = new ShapeFix_Shape(input);
     fix->Perform();
     const BRepCheck_Analyzer check(fix->Shape());
-    benchmark::DoNotOptimize(check.IsValid());
+    valid = check.IsValid();
+    benchmark::DoNotOptimize(valid);
   }
   state.counters["faces"] = faces;
+  state.counters["valid_after"] = valid ? 1 : 0;
 }
 
 void BM_CocoonHealing10k(benchmark::State& state) {
@@ -195,13 +224,13 @@ void BM_StageOneHealingDamaged10k(benchmark::State& state) {
 void BM_EngineFixAndCheckDamaged10k(benchmark::State& state) {
   EngineFixAndCheck(state, true);
 }
-// Seconds a run on each side: a few iterations are enough, and each reads a fresh body.
-BENCHMARK(BM_CocoonHealing10k)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_StageOneHealing10k)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_EngineFixAndCheck10k)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_CocoonHealingDamaged10k)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_StageOneHealingDamaged10k)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_EngineFixAndCheckDamaged10k)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Minutes a run on the kernel side: one iteration each, on a fresh body.
+BENCHMARK(BM_CocoonHealing10k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StageOneHealing10k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EngineFixAndCheck10k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CocoonHealingDamaged10k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StageOneHealingDamaged10k)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EngineFixAndCheckDamaged10k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 using zilk::bench::AddRatio;
 using zilk::bench::Measure;
