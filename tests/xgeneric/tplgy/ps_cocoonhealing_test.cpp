@@ -131,6 +131,24 @@ void ChExpectListIsThePartition(const std::vector<int>& listed, int partition,
   EXPECT_EQ(ChPartitionBodies(partition), ChSorted(expected));
 }
 
+// The records of the partition's dump that belong to one body: the body and its topology.
+std::string ChBodyDump(int partition, int body) {
+  const std::string dump = zilkmil::test::DumpPartition(partition);
+  const std::string own = " body=" + std::to_string(body) + " ";
+  const std::string head = std::to_string(body) + " ";
+  std::string lines;
+  size_t start = 0;
+  while (start < dump.size()) {
+    const size_t end = dump.find('\n', start);
+    const std::string line = dump.substr(start, end == std::string::npos ? end : end - start);
+    if (line.find(own) != std::string::npos || line.compare(0, head.size(), head) == 0)
+      lines += line + "\n";
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
 using CocoonHealing = ConnectorSession;
 
 // Healing switched off leaves the cocoon and the partition as they were and tells nobody; an
@@ -596,6 +614,59 @@ TEST_F(CocoonHealing, AnAbortLeavesTheCocoonNamingOnlyLivingBodies) {
           << "the partition is not as it was when the second body's heal began";
     }
     for (const int body : listed) EXPECT_EQ(ZILKMILDeleteEntity(1, &body), zilkmil::kResultOk);
+  }
+}
+
+// An error raised while the second body heals ends that body's heal only: the step goes back to
+// its milestone (with rollback on) and the body is listed as it was; without rollback it is
+// listed as it was left. The run goes on with the third body, and every body has its repair
+// event.
+TEST_F(CocoonHealing, AnErrorInOneHealLeavesThatBodyAsItWas) {
+  for (const bool rollback : {true, false}) {
+    SCOPED_TRACE(rollback ? "rollback on" : "rollback off");
+    const int first = zilkmil::testing::VertexOffEdges();
+    const int second = zilkmil::testing::EdgeCurveOffFaces();
+    const int third = zilkmil::testing::VertexOffEdges();
+    ASSERT_NE(first, 0);
+    ASSERT_NE(second, 0);
+    ASSERT_NE(third, 0);
+    const std::vector<int> secondFaults = ChCodes(second);
+    ASSERT_FALSE(secondFaults.empty());
+
+    zilktest::KernelScript script;
+    if (!rollback)
+      script.Answer("ZILKMILSessionGetRollbackStatus", zilkmil::kResultFailure, 100000);
+    const Ps_CocoonTagHandle cocoon = ChCocoon({first, second, third});
+    // Listening before the error is raised: they hear the event it is raised on.
+    const zilktest::TaskEventRecorder tasks;
+    const ChRepairRecorder repairs;
+    int heals = 0;
+    std::string secondAtStart;
+    const ZILKEventSubscription raise(ZILKEventBus::GetEventBus(), [&](const ZILKEvent& e) {
+      const auto* end = dynamic_cast<const ZILKEndTaskEvent*>(&e);
+      const auto* start = dynamic_cast<const ZILKStartTaskEvent*>(&e);
+      if (start != nullptr && start->GetEventName().ToUTF8() == "NewHealBodyStart" && ++heals == 2)
+        secondAtStart = ChBodyDump(partition_, second);
+      // After the second body's edges were repaired.
+      if (end != nullptr && end->GetEventName().ToUTF8() == "BasicTolerantModelingEnd" &&
+          heals == 2)
+        throw Gk_Exception("HEAL");
+    });
+    cocoon->HealBodies();
+    EXPECT_FALSE(Ps_Rollback::IsLocked());
+    EXPECT_TRUE(tasks.Balanced());
+    EXPECT_EQ(repairs.Indices(), ChOneTo(3));
+    EXPECT_EQ(ChListed(cocoon), (std::vector<int>{first, second, third}));
+    EXPECT_EQ(ChCodes(first), std::vector<int>{});
+    EXPECT_EQ(ChCodes(third), std::vector<int>{});
+    if (rollback) {
+      EXPECT_TRUE(ChBodyDump(partition_, second) == secondAtStart)
+          << "the second body is not as it was when its heal began";
+      EXPECT_EQ(ChCodes(second), secondFaults);
+    }
+    ChExpectListIsThePartition(ChListed(cocoon), partition_);
+    for (const int body : {first, second, third})
+      EXPECT_EQ(ZILKMILDeleteEntity(1, &body), zilkmil::kResultOk);
   }
 }
 
