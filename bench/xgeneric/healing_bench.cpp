@@ -11,7 +11,8 @@
 // Measured 2026-12-15, test preset, shared 8-core machine under load 14 to 25, one iteration a
 // side. Sound copies (no faults, valid): cocoon healing 707 s, stage-1 healing 64 s, engine fix
 // and check 10.8 s: ratios 63 and 5.9, goal not met. Damaged copies (186 faults before, none
-// after the cocoon healing): cocoon healing 1157 s. The cocoon's own work is one milestone and a
+// after the cocoon healing): cocoon healing 1157 s; the stage-1 healing had not ended after 19
+// minutes, so neither damaged ratio was printed. The cocoon's own work is one milestone and a
 // list a body; the time is the stage-2 healer's pass over every edge, whose per-edge cost grows
 // with the body (see edgerepair_bench.cpp: 0.68 ms an edge on Bottom, 11.2 ms on the copies).
 #include <benchmark/benchmark.h>
