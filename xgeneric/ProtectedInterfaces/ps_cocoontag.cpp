@@ -20,3 +20,11 @@ void Ps_CocoonTag::AppendBodies(ZILKDynamicArray<Ps_BodyTag*> bodies) {
 void Ps_CocoonTag::SetBodies(ZILKDynamicArray<Ps_BodyTag*> bodies) {
   if (!bodies_.SharesStorageWith(bodies)) bodies_ = bodies;
 }
+
+void Ps_CocoonTag::RemoveBody(Ps_BodyTag* body) {
+  for (int i = 0; i < bodies_.Count(); ++i) {
+    if (bodies_[i] != body) continue;
+    bodies_.RemoveAt(i);
+    return;
+  }
+}

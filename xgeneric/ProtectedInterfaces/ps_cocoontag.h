@@ -1,5 +1,7 @@
-// Ps_CocoonTag: the reference-counted list of kernel bodies made for one translation unit. It
-// holds tag objects only and never creates or deletes kernel bodies.
+// Ps_CocoonTag: the reference-counted list of kernel bodies made for one translation unit. The
+// list itself holds tag objects only; the healing members, which heal the bodies and replace or
+// delete them in the kernel, are declared here and defined with the healers (tplgy) that they
+// drive, so that this header reaches no module above its own.
 #pragma once
 
 #include "zilkbase/zilk_dynamic_array.h"
@@ -25,6 +27,26 @@ class Ps_CocoonTag : public ZILKReferenceCount {
   ZILKDynamicArray<Ps_BodyTag*> FetchBodies() const { return bodies_; }
   void SetBodies(ZILKDynamicArray<Ps_BodyTag*> bodies);
   int GetNumberOfBodies() const { return bodies_.Count(); }
+  // Takes the first entry equal to the body out of the list; the kernel body stays. Nothing
+  // happens when the list does not name it.
+  void RemoveBody(Ps_BodyTag* body);
+
+  // ---- Healing of the cocoon's bodies (tplgy/ps_cocoonhealing*.cpp) ----
+  // Heals every body of the list with the stage-2 healer (unless healing is off) and writes the
+  // list back once: each body as itself, as its replacements, or as the pieces it was split
+  // into (with "DeepHealing"); dropped bodies are deleted and leave the list. With
+  // XGeneric_ResolveContainment the written list has nested solids resolved. Each body's heal is
+  // one rollback step; an abort passes on to the caller after the list is written back naming
+  // only living bodies: the results so far, then the bodies not yet healed.
+  void HealBodies();
+  // The results as a list of the cocoon's kind, in order. The body at the 0-based index of the
+  // list is deleted from the kernel unless it is among the results (with no results it is
+  // deleted and the list is empty). An index outside the list deletes nothing.
+  [[nodiscard]] ZILKDynamicArray<Ps_BodyTag*> ReplaceBody(const ZILKDynamicArray<int>& results,
+                                                          int index);
+  // Appends to `out` the body, or the lumps and sheet pieces it was split into by its clashing
+  // lumps and crossing faces; every body taken apart into pieces is deleted from the kernel.
+  void SplitInconsistentBody(Ps_BodyTag* body, ZILKDynamicArray<Ps_BodyTag*>& out);
 
  private:
   ZILKDynamicArray<Ps_BodyTag*> bodies_;
