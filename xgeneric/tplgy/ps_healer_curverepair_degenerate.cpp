@@ -16,6 +16,7 @@
 #include "tplgy/ps_healer.h"
 #include "tplgy/ps_healer_curverepair_detail.h"
 #include "tplgy/ps_healer_tolerance_detail.h"
+#include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil/zilkmil_topology.h"
