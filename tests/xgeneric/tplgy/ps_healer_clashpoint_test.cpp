@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "clash_fixture.h"
 #include "connector_fixture.h"
 #include "tplgy/ps_healer.h"
 #include "zilktest/heal_catalogue.h"
@@ -20,39 +21,6 @@ using zilkmil::testing::FaultCount;
 using zilkmil::testing::NameOf;
 using zilkmil::testing::V;
 
-std::vector<int> CptList(int owner, ZILKMILResult (*query)(int, int*, int**)) {
-  int n = 0;
-  int* tags = nullptr;
-  EXPECT_EQ(query(owner, &n, &tags), zilkmil::kResultOk);
-  std::vector<int> out(tags, tags + (n > 0 ? n : 0));
-  if (tags) {
-    EXPECT_EQ(ZILKMILMemoryRelease(tags), zilkmil::kResultOk);
-  }
-  return out;
-}
-
-std::vector<int> CptFaces(int body) {
-  return CptList(body, ZILKMILBodyGetFaces);
-}
-std::vector<int> CptEdges(int body) {
-  return CptList(body, ZILKMILBodyGetEdges);
-}
-std::vector<int> CptVertices(int body) {
-  return CptList(body, ZILKMILBodyGetVertices);
-}
-
-std::vector<int> CptResults(const Ps_Healer& healer) {
-  const ZILKDynamicArray<int> results = healer.GetResultBodies();
-  return std::vector<int>(results.begin(), results.end());
-}
-
-ZILKDynamicArray<int> CptPair(int first, int second) {
-  ZILKDynamicArray<int> list;
-  list.Add(first);
-  list.Add(second);
-  return list;
-}
-
 using HealerClashPoint = ConnectorSession;
 
 // The fixtures' edges run along their loops, so the body's edge order is the loop's.
@@ -65,12 +33,12 @@ TEST_F(HealerClashPoint, NeighboursInTheCyclicEdgeOrderAreNotApart) {
   ASSERT_NE(spike, 0);
   ASSERT_NE(notched, 0);
   ASSERT_NE(wire, 0);
-  const std::vector<int> hv = CptVertices(hourglass);
-  const std::vector<int> he = CptEdges(hourglass);
-  const std::vector<int> sv = CptVertices(spike);
-  const std::vector<int> nv = CptVertices(notched);
-  const std::vector<int> ne = CptEdges(notched);
-  const int wireEnd = CptVertices(wire)[0];
+  const std::vector<int> hv = ClashVertices(hourglass);
+  const std::vector<int> he = ClashEdges(hourglass);
+  const std::vector<int> sv = ClashVertices(spike);
+  const std::vector<int> nv = ClashVertices(notched);
+  const std::vector<int> ne = ClashEdges(notched);
+  const int wireEnd = ClashVertices(wire)[0];
 
   struct VertexCase {
     const char* name;
@@ -114,14 +82,14 @@ TEST_F(HealerClashPoint, NeighboursInTheCyclicEdgeOrderAreNotApart) {
 TEST_F(HealerClashPoint, TouchingNeighbourVerticesCollapseTheSubLoopBetweenThem) {
   const int body = zilkmil::testing::SpikeSheet();
   ASSERT_NE(body, 0);
-  const int face = CptFaces(body)[0];
-  const std::vector<int> vertices = CptVertices(body);
+  const int face = ClashFaces(body)[0];
+  const std::vector<int> vertices = ClashVertices(body);
   ASSERT_EQ(vertices.size(), 7u);
   Ps_Healer healer(body);
   ASSERT_TRUE(healer.MergeVerticesAtClash(face, V(5, 10, 0), vertices[3], vertices[5]));
-  EXPECT_TRUE(CptResults(healer).empty()) << "repaired in place";
+  EXPECT_TRUE(ClashResults(healer).empty()) << "repaired in place";
   EXPECT_EQ(FaultCount(body), 0);
-  EXPECT_EQ(CptEdges(body).size(), 5u);
+  EXPECT_EQ(ClashEdges(body).size(), 5u);
   EXPECT_NEAR(Amount(face), 100.0, 1e-6);
   EXPECT_EQ(NameOf(face), "face 0");
 }
@@ -132,15 +100,15 @@ TEST_F(HealerClashPoint, AVertexOnANeighbouringEdgeCollapsesTheSubLoopIntoTheEtc
   const int body = zilkmil::testing::NotchedTouchSheet();
   const int twin = zilkmil::testing::NotchedTouchSheet(true);
   ASSERT_NE(body, 0);
-  const int face = CptFaces(body)[0];
-  const std::vector<int> edges = CptEdges(body);
-  const std::vector<int> vertices = CptVertices(body);
+  const int face = ClashFaces(body)[0];
+  const std::vector<int> edges = ClashEdges(body);
+  const std::vector<int> vertices = ClashVertices(body);
   Ps_Healer healer(body);
   ASSERT_TRUE(healer.MergeVerticesAtVertexOnEdge(face, V(5.00005, 10, 0), edges[2], vertices[4]));
-  EXPECT_TRUE(CptResults(healer).empty());
+  EXPECT_TRUE(ClashResults(healer).empty());
   EXPECT_EQ(FaultCount(body), 0);
-  EXPECT_EQ(CptVertices(body).size(), 5u) << "one etched, two merged away";
-  EXPECT_NEAR(Amount(face), Amount(CptFaces(twin)[0]), 1e-6);
+  EXPECT_EQ(ClashVertices(body).size(), 5u) << "one etched, two merged away";
+  EXPECT_NEAR(Amount(face), Amount(ClashFaces(twin)[0]), 1e-6);
 }
 
 // Parts that are apart go to the clash split, which makes the pieces.
@@ -149,21 +117,21 @@ TEST_F(HealerClashPoint, PartsApartGoToTheClashSplit) {
   const int hourglass = zilkmil::testing::HourglassSheet();
   ASSERT_NE(bowTie, 0);
   ASSERT_NE(hourglass, 0);
-  const std::vector<int> be = CptEdges(bowTie);
-  const std::vector<int> hv = CptVertices(hourglass);
+  const std::vector<int> be = ClashEdges(bowTie);
+  const std::vector<int> hv = ClashVertices(hourglass);
 
   Ps_Healer crossing(bowTie);
   ASSERT_TRUE(
-      crossing.MergeVerticesAtClash(CptFaces(bowTie)[0], V(5, 5, 0), CptPair(be[0], be[2])));
+      crossing.MergeVerticesAtClash(ClashFaces(bowTie)[0], V(5, 5, 0), ClashPair(be[0], be[2])));
   Ps_Healer touching(hourglass);
-  ASSERT_TRUE(touching.MergeVerticesAtClash(CptFaces(hourglass)[0], V(5, 5, 0), hv[2], hv[5]));
+  ASSERT_TRUE(touching.MergeVerticesAtClash(ClashFaces(hourglass)[0], V(5, 5, 0), hv[2], hv[5]));
   for (const Ps_Healer* healer : {&crossing, &touching}) {
-    const std::vector<int> pieces = CptResults(*healer);
+    const std::vector<int> pieces = ClashResults(*healer);
     ASSERT_EQ(pieces.size(), 2u);
     double area = 0.0;
     for (const int piece : pieces) {
       EXPECT_EQ(FaultCount(piece), 0);
-      area += Amount(CptFaces(piece)[0]);
+      area += Amount(ClashFaces(piece)[0]);
     }
     EXPECT_NEAR(area, 50.0, 1e-6);
   }
@@ -180,12 +148,12 @@ TEST_F(HealerClashPoint, EveryMergeRefusalLeavesThePartitionAsItWas) {
   ASSERT_NE(notched, 0);
   ASSERT_NE(hourglass, 0);
   ASSERT_NE(between, 0);
-  const std::vector<int> sv = CptVertices(spike);
-  const std::vector<int> nv = CptVertices(notched);
-  const std::vector<int> ne = CptEdges(notched);
-  const std::vector<int> hv = CptVertices(hourglass);
-  const std::vector<int> he = CptEdges(hourglass);
-  const std::vector<int> bv = CptVertices(between);
+  const std::vector<int> sv = ClashVertices(spike);
+  const std::vector<int> nv = ClashVertices(notched);
+  const std::vector<int> ne = ClashEdges(notched);
+  const std::vector<int> hv = ClashVertices(hourglass);
+  const std::vector<int> he = ClashEdges(hourglass);
+  const std::vector<int> bv = ClashVertices(between);
   const ZILKMILVector top = V(5.00005, 10, 0);
   const char* const merge = "ZILKMILEdgeEulerMergeVertices";
 
@@ -202,19 +170,19 @@ TEST_F(HealerClashPoint, EveryMergeRefusalLeavesThePartitionAsItWas) {
   const std::vector<Case> cases = {
       {"an edge apart from the vertex", hourglass, Form::kVertexOnEdge, he[2], hv[5], V(5, 5, 0),
        nullptr},
-      {"a vertex of three edges on an edge", between, Form::kVertexOnEdge, CptEdges(between)[2],
+      {"a vertex of three edges on an edge", between, Form::kVertexOnEdge, ClashEdges(between)[2],
        bv[0], V(0, 0, 0), nullptr},
       {"the merge after the etch fails", notched, Form::kVertexOnEdge, ne[2], nv[4], top, merge},
       {"the etch fails, also where the edges come nearest", notched, Form::kVertexOnEdge, ne[2],
        nv[4], top, "ZILKMILEdgeEtchPoint"},
       {"a vertex of three edges", between, Form::kVertices, bv[0], bv[2], V(0, 0, 0), nullptr},
       {"the first merge fails", spike, Form::kVertices, sv[3], sv[5], V(5, 10, 0), merge},
-      {"one edge", spike, Form::kEdges, CptEdges(spike)[0], 0, V(0, 0, 0), nullptr},
+      {"one edge", spike, Form::kEdges, ClashEdges(spike)[0], 0, V(0, 0, 0), nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Ps_Healer healer(c.body);
-    const int face = CptFaces(c.body)[0];
+    const int face = ClashFaces(c.body)[0];
     const zilktest::PartitionState before(partition_);
     zilktest::KernelScript script;
     if (c.scripted != nullptr) script.Answer(c.scripted, zilkmil::kResultFailure, 1000);
@@ -237,7 +205,7 @@ TEST_F(HealerClashPoint, EveryMergeRefusalLeavesThePartitionAsItWas) {
     if (c.scripted != nullptr) {
       EXPECT_GT(script.Calls(c.scripted), 0);
     }
-    EXPECT_TRUE(CptResults(healer).empty());
+    EXPECT_TRUE(ClashResults(healer).empty());
     EXPECT_TRUE(before.ExactlyAsItWas());
   }
 }
@@ -247,14 +215,14 @@ TEST_F(HealerClashPoint, EveryMergeRefusalLeavesThePartitionAsItWas) {
 TEST_F(HealerClashPoint, WithRollbackOffARefusedEtchLeavesNoPointBehind) {
   const int body = zilkmil::testing::NotchedTouchSheet();
   ASSERT_NE(body, 0);
-  const std::vector<int> edges = CptEdges(body);
-  const std::vector<int> vertices = CptVertices(body);
+  const std::vector<int> edges = ClashEdges(body);
+  const std::vector<int> vertices = ClashVertices(body);
   Ps_Healer healer(body);
   const zilktest::PartitionState before(partition_);
   zilktest::KernelScript script;
   script.Answer("ZILKMILSessionGetRollbackStatus", zilkmil::kResultBadState, 1000);
   script.Answer("ZILKMILEdgeEtchPoint", zilkmil::kResultFailure, 1000);
-  EXPECT_FALSE(healer.MergeVerticesAtVertexOnEdge(CptFaces(body)[0], V(5.00005, 10, 0), edges[2],
+  EXPECT_FALSE(healer.MergeVerticesAtVertexOnEdge(ClashFaces(body)[0], V(5.00005, 10, 0), edges[2],
                                                   vertices[4]));
   EXPECT_EQ(script.Calls("ZILKMILEdgeEtchPoint"), 2) << "at the point, then where the edges meet";
   EXPECT_TRUE(before.NothingLeftBehind()) << before.NewEntities() << " entities";
@@ -265,18 +233,18 @@ TEST_F(HealerClashPoint, WithRollbackOffARefusedEtchLeavesNoPointBehind) {
 TEST_F(HealerClashPoint, BowTieCrossingIsRepairedIntoTwoTriangles) {
   const int body = zilkmil::testing::BowTieSheet();
   ASSERT_NE(body, 0);
-  const int face = CptFaces(body)[0];
+  const int face = ClashFaces(body)[0];
   Ps_Healer healer(body);
   ASSERT_TRUE(healer.RepairClashAtPoint(face, V(5, 5, 0)));
-  const std::vector<int> pieces = CptResults(healer);
+  const std::vector<int> pieces = ClashResults(healer);
   ASSERT_EQ(pieces.size(), 2u);
   double area = 0.0;
   for (const int piece : pieces) {
     EXPECT_EQ(FaultCount(piece), 0);
-    ASSERT_EQ(CptFaces(piece).size(), 1u);
+    ASSERT_EQ(ClashFaces(piece).size(), 1u);
     EXPECT_EQ(NameOf(piece), "bow tie");
-    EXPECT_EQ(NameOf(CptFaces(piece)[0]), "face 0");
-    area += Amount(CptFaces(piece)[0]);
+    EXPECT_EQ(NameOf(ClashFaces(piece)[0]), "face 0");
+    area += Amount(ClashFaces(piece)[0]);
   }
   EXPECT_NEAR(area, 50.0, 1e-6);
 }
@@ -287,16 +255,16 @@ TEST_F(HealerClashPoint, AVertexOnANeighbouringEdgeOfAOneFaceSheetIsRepaired) {
   const int body = zilkmil::testing::NotchedTouchSheet();
   const int twin = zilkmil::testing::NotchedTouchSheet(true);
   ASSERT_NE(body, 0);
-  const int face = CptFaces(body)[0];
-  const double expected = Amount(CptFaces(twin)[0]);
+  const int face = ClashFaces(body)[0];
+  const double expected = Amount(ClashFaces(twin)[0]);
   Ps_Healer healer(body);
   ASSERT_TRUE(healer.RepairClashAtPoint(face, V(5.00005, 10, 0)));
-  std::vector<int> bodies = CptResults(healer);
+  std::vector<int> bodies = ClashResults(healer);
   if (bodies.empty()) bodies.push_back(body);
   double area = 0.0;
   for (const int piece : bodies) {
     EXPECT_EQ(FaultCount(piece), 0);
-    for (const int pieceFace : CptFaces(piece)) area += Amount(pieceFace);
+    for (const int pieceFace : ClashFaces(piece)) area += Amount(pieceFace);
   }
   EXPECT_NEAR(area, expected, 1e-6);
 }
@@ -323,11 +291,11 @@ TEST_F(HealerClashPoint, ClashesWithoutARepairLeaveThePartitionAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<int> faces = CptFaces(c.body);
+    const std::vector<int> faces = ClashFaces(c.body);
     Ps_Healer healer(c.body);
     const zilktest::PartitionState before(partition_);
     EXPECT_FALSE(healer.RepairClashAtPoint(faces.empty() ? 0 : faces[0], c.point));
-    EXPECT_TRUE(CptResults(healer).empty());
+    EXPECT_TRUE(ClashResults(healer).empty());
     EXPECT_TRUE(before.ExactlyAsItWas());
   }
 }

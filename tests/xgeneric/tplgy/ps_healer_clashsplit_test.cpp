@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "clash_fixture.h"
 #include "connector_fixture.h"
 #include "tplgy/ps_healer.h"
 #include "zilktest/heal_catalogue.h"
@@ -23,81 +24,6 @@ using zilkmil::testing::FaultCount;
 using zilkmil::testing::NameOf;
 using zilkmil::testing::V;
 
-std::vector<int> CstList(int owner, ZILKMILResult (*query)(int, int*, int**)) {
-  int n = 0;
-  int* tags = nullptr;
-  EXPECT_EQ(query(owner, &n, &tags), zilkmil::kResultOk);
-  std::vector<int> out(tags, tags + (n > 0 ? n : 0));
-  if (tags) {
-    EXPECT_EQ(ZILKMILMemoryRelease(tags), zilkmil::kResultOk);
-  }
-  return out;
-}
-
-std::vector<int> CstFaces(int body) {
-  return CstList(body, ZILKMILBodyGetFaces);
-}
-std::vector<int> CstEdges(int body) {
-  return CstList(body, ZILKMILBodyGetEdges);
-}
-std::vector<int> CstVertices(int body) {
-  return CstList(body, ZILKMILBodyGetVertices);
-}
-
-std::vector<int> CstResults(const Ps_Healer& healer) {
-  const ZILKDynamicArray<int> results = healer.GetResultBodies();
-  return std::vector<int>(results.begin(), results.end());
-}
-
-double CstArea(const std::vector<int>& bodies) {
-  double area = 0.0;
-  for (const int body : bodies)
-    for (const int face : CstFaces(body)) area += Amount(face);
-  return area;
-}
-
-ZILKDynamicArray<int> CstPair(int first, int second) {
-  ZILKDynamicArray<int> list;
-  list.Add(first);
-  list.Add(second);
-  return list;
-}
-
-// The bodies of the partition, sorted.
-std::vector<int> CstPartitionBodies(int partition) {
-  std::vector<int> bodies = CstList(partition, ZILKMILPartitionAskBodies);
-  std::sort(bodies.begin(), bodies.end());
-  return bodies;
-}
-
-// The body and what the healer holds: nothing else was left in the partition.
-std::vector<int> CstBodyAndResults(const Ps_Healer& healer) {
-  std::vector<int> bodies = CstResults(healer);
-  bodies.push_back(healer.Body);
-  std::sort(bodies.begin(), bodies.end());
-  return bodies;
-}
-
-// Rollback off for a scope: the session's status query answers a failure.
-void CstRollbackOff(zilktest::KernelScript& script) {
-  script.Answer("ZILKMILSessionGetRollbackStatus", zilkmil::kResultBadState, 1000);
-}
-
-// The pieces a split made from the face: each a clean one-face sheet of `edges` edges carrying
-// the body's name and the face's name and colour.
-void CstExpectPieces(const std::vector<int>& pieces, const std::string& bodyName,
-                     const std::string& faceName, const std::vector<double>& colour, int edges) {
-  for (const int piece : pieces) {
-    SCOPED_TRACE(piece);
-    EXPECT_EQ(FaultCount(piece), 0);
-    ASSERT_EQ(CstFaces(piece).size(), 1u);
-    EXPECT_EQ(static_cast<int>(CstEdges(piece).size()), edges);
-    EXPECT_EQ(NameOf(piece), bodyName);
-    EXPECT_EQ(NameOf(CstFaces(piece)[0]), faceName);
-    EXPECT_EQ(zilkmil::testing::ColourOf(CstFaces(piece)[0]), colour);
-  }
-}
-
 using HealerClashSplit = ConnectorSession;
 
 // The bow tie's two crossing sides get a vertex each at the crossing, and the face becomes the
@@ -105,32 +31,32 @@ using HealerClashSplit = ConnectorSession;
 TEST_F(HealerClashSplit, BowTieSplitsAtItsCrossingEdgesIntoTwoTriangles) {
   const int body = zilkmil::testing::BowTieSheet();
   ASSERT_NE(body, 0);
-  const int face = CstFaces(body)[0];
-  const std::vector<int> edges = CstEdges(body);
+  const int face = ClashFaces(body)[0];
+  const std::vector<int> edges = ClashEdges(body);
   ASSERT_EQ(edges.size(), 4u);
   const std::vector<double> colour = zilkmil::testing::ColourOf(face);
 
   Ps_Healer healer(body);
-  ASSERT_TRUE(healer.SplitFacesAtClash(face, V(5, 5, 0), CstPair(edges[0], edges[2])));
+  ASSERT_TRUE(healer.SplitFacesAtClash(face, V(5, 5, 0), ClashPair(edges[0], edges[2])));
 
-  const std::vector<int> pieces = CstResults(healer);
+  const std::vector<int> pieces = ClashResults(healer);
   ASSERT_EQ(pieces.size(), 2u);
-  CstExpectPieces(pieces, "bow tie", "face 0", colour, 3);
-  EXPECT_NEAR(CstArea(pieces), 50.0, 1e-6);
-  for (const int piece : pieces) EXPECT_NEAR(Amount(CstFaces(piece)[0]), 25.0, 1e-6);
+  ClashExpectPieces(pieces, "bow tie", "face 0", colour, 3);
+  EXPECT_NEAR(ClashArea(pieces), 50.0, 1e-6);
+  for (const int piece : pieces) EXPECT_NEAR(Amount(ClashFaces(piece)[0]), 25.0, 1e-6);
   // Body is changed only by the two etched vertices.
-  EXPECT_EQ(CstVertices(body).size(), 6u);
-  EXPECT_EQ(CstEdges(body).size(), 6u);
-  EXPECT_EQ(CstFaces(body), std::vector<int>{face});
-  EXPECT_EQ(CstPartitionBodies(partition_), CstBodyAndResults(healer));
+  EXPECT_EQ(ClashVertices(body).size(), 6u);
+  EXPECT_EQ(ClashEdges(body).size(), 6u);
+  EXPECT_EQ(ClashFaces(body), std::vector<int>{face});
+  EXPECT_EQ(ClashPartitionBodies(partition_), ClashBodyAndResults(healer));
 }
 
 // The hourglass's two vertices at (5, 5) cut it into its two triangles; nothing is etched.
 TEST_F(HealerClashSplit, HourglassSplitsAtItsTouchingVerticesWithoutNewVertices) {
   const int body = zilkmil::testing::HourglassSheet();
   ASSERT_NE(body, 0);
-  const int face = CstFaces(body)[0];
-  const std::vector<int> vertices = CstVertices(body);
+  const int face = ClashFaces(body)[0];
+  const std::vector<int> vertices = ClashVertices(body);
   ASSERT_EQ(vertices.size(), 6u);
   const double area = Amount(face);
   EXPECT_NEAR(area, 50.0, 1e-6);
@@ -139,11 +65,11 @@ TEST_F(HealerClashSplit, HourglassSplitsAtItsTouchingVerticesWithoutNewVertices)
   ASSERT_TRUE(healer.SplitFacesAtClash(face, V(5, 5, 0),
                                        Ps_Healer::TouchingVertices{vertices[2], vertices[5]}));
 
-  const std::vector<int> pieces = CstResults(healer);
+  const std::vector<int> pieces = ClashResults(healer);
   ASSERT_EQ(pieces.size(), 2u);
-  CstExpectPieces(pieces, "hourglass", "face 0", zilkmil::testing::ColourOf(face), 3);
-  EXPECT_NEAR(CstArea(pieces), area, 1e-6);
-  EXPECT_EQ(CstVertices(body), vertices);
+  ClashExpectPieces(pieces, "hourglass", "face 0", zilkmil::testing::ColourOf(face), 3);
+  EXPECT_NEAR(ClashArea(pieces), area, 1e-6);
+  EXPECT_EQ(ClashVertices(body), vertices);
 }
 
 // The notch's far end touches the top side inside it: the point is etched into the top side and
@@ -153,20 +79,20 @@ TEST_F(HealerClashSplit, AVertexTouchingAnEdgeIsCutOffAtTheEtchedPoint) {
   const int twin = zilkmil::testing::NotchedTouchSheet(true);
   ASSERT_NE(body, 0);
   ASSERT_NE(twin, 0);
-  const int face = CstFaces(body)[0];
-  const std::vector<int> edges = CstEdges(body);
-  const std::vector<int> vertices = CstVertices(body);
+  const int face = ClashFaces(body)[0];
+  const std::vector<int> edges = ClashEdges(body);
+  const std::vector<int> vertices = ClashVertices(body);
   ASSERT_EQ(edges.size(), 6u);
   ASSERT_EQ(vertices.size(), 6u);
   // The top side runs from vertex 2 (10, 10) to vertex 3 (5, 10); vertex 4 ends the notch.
   Ps_Healer healer(body);
   ASSERT_TRUE(healer.SplitFacesAtClash(face, V(5.00005, 10, 0), edges[2], vertices[4]));
 
-  const std::vector<int> pieces = CstResults(healer);
+  const std::vector<int> pieces = ClashResults(healer);
   ASSERT_EQ(pieces.size(), 2u);
   for (const int piece : pieces) EXPECT_EQ(FaultCount(piece), 0);
-  EXPECT_NEAR(CstArea(pieces), Amount(CstFaces(twin)[0]), 1e-6);
-  EXPECT_EQ(CstVertices(body).size(), 7u) << "one vertex etched into the top side";
+  EXPECT_NEAR(ClashArea(pieces), Amount(ClashFaces(twin)[0]), 1e-6);
+  EXPECT_EQ(ClashVertices(body).size(), 7u) << "one vertex etched into the top side";
 }
 
 // The middle face of three is split: its halves come first, carrying the body's name, then a
@@ -174,32 +100,32 @@ TEST_F(HealerClashSplit, AVertexTouchingAnEdgeIsCutOffAtTheEtchedPoint) {
 TEST_F(HealerClashSplit, ASplitFaceAmongOthersGivesItsHalvesThenASheetOfEachOtherFace) {
   const int body = zilkmil::testing::HourglassBetweenSquares();
   ASSERT_NE(body, 0);
-  const std::vector<int> faces = CstFaces(body);
+  const std::vector<int> faces = ClashFaces(body);
   ASSERT_EQ(faces.size(), 3u);
-  const std::vector<int> vertices = CstVertices(body);
-  const double area = CstArea({body});
+  const std::vector<int> vertices = ClashVertices(body);
+  const double area = ClashArea({body});
   EXPECT_NEAR(area, 250.0, 1e-6);
 
   Ps_Healer healer(body);
   ASSERT_TRUE(healer.SplitFacesAtClash(faces[0], V(5, 5, 0),
                                        Ps_Healer::TouchingVertices{vertices[2], vertices[5]}));
 
-  const std::vector<int> results = CstResults(healer);
+  const std::vector<int> results = ClashResults(healer);
   ASSERT_EQ(results.size(), 4u);
   const std::vector<int> halves(results.begin(), results.begin() + 2);
-  CstExpectPieces(halves, "hourglass between squares", "face 0",
-                  zilkmil::testing::ColourOf(faces[0]), 3);
+  ClashExpectPieces(halves, "hourglass between squares", "face 0",
+                    zilkmil::testing::ColourOf(faces[0]), 3);
   for (int i = 2; i < 4; ++i) {
     SCOPED_TRACE(i);
     const int sheet = results[static_cast<size_t>(i)];
     EXPECT_EQ(FaultCount(sheet), 0);
-    ASSERT_EQ(CstFaces(sheet).size(), 1u);
+    ASSERT_EQ(ClashFaces(sheet).size(), 1u);
     EXPECT_EQ(NameOf(sheet), "") << "the other faces' sheets get no copy of the body's attributes";
-    EXPECT_EQ(NameOf(CstFaces(sheet)[0]), "face " + std::to_string(i - 1));
-    EXPECT_NEAR(Amount(CstFaces(sheet)[0]), 100.0, 1e-6);
+    EXPECT_EQ(NameOf(ClashFaces(sheet)[0]), "face " + std::to_string(i - 1));
+    EXPECT_NEAR(Amount(ClashFaces(sheet)[0]), 100.0, 1e-6);
   }
-  EXPECT_NEAR(CstArea(results), area, 1e-6);
-  EXPECT_EQ(CstFaces(body), faces) << "the body keeps its faces";
+  EXPECT_NEAR(ClashArea(results), area, 1e-6);
+  EXPECT_EQ(ClashFaces(body), faces) << "the body keeps its faces";
 }
 
 // When the first half's sheet cannot be made (every attempt for it refused), the other half goes
@@ -207,20 +133,20 @@ TEST_F(HealerClashSplit, ASplitFaceAmongOthersGivesItsHalvesThenASheetOfEachOthe
 TEST_F(HealerClashSplit, OneHalfIsEnoughToGoOn) {
   const int body = zilkmil::testing::HourglassBetweenSquares();
   ASSERT_NE(body, 0);
-  const std::vector<int> faces = CstFaces(body);
-  const std::vector<int> vertices = CstVertices(body);
+  const std::vector<int> faces = ClashFaces(body);
+  const std::vector<int> vertices = ClashVertices(body);
   Ps_Healer healer(body);
   zilktest::KernelScript script;
   // The first sheet's walk tries 1e-6, 1e-5, 1e-4 and 1e-3.
   script.Answer("ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves", zilkmil::kResultFailure, 4);
   ASSERT_TRUE(healer.SplitFacesAtClash(faces[0], V(5, 5, 0),
                                        Ps_Healer::TouchingVertices{vertices[2], vertices[5]}));
-  const std::vector<int> results = CstResults(healer);
+  const std::vector<int> results = ClashResults(healer);
   ASSERT_EQ(results.size(), 3u);
-  CstExpectPieces({results[0]}, "hourglass between squares", "face 0",
-                  zilkmil::testing::ColourOf(faces[0]), 3);
-  EXPECT_NEAR(CstArea(results), 225.0, 1e-6) << "one triangle and the two squares";
-  EXPECT_EQ(CstPartitionBodies(partition_), CstBodyAndResults(healer));
+  ClashExpectPieces({results[0]}, "hourglass between squares", "face 0",
+                    zilkmil::testing::ColourOf(faces[0]), 3);
+  EXPECT_NEAR(ClashArea(results), 225.0, 1e-6) << "one triangle and the two squares";
+  EXPECT_EQ(ClashPartitionBodies(partition_), ClashBodyAndResults(healer));
 }
 
 // A healer that holds results already keeps them, the split's pieces after them.
@@ -228,12 +154,12 @@ TEST_F(HealerClashSplit, PiecesFollowTheResultsTheHealerHeldBefore) {
   const int earlier = zilkmil::testing::BowTieSheet(true);
   const int body = zilkmil::testing::HourglassSheet();
   ASSERT_NE(body, 0);
-  const std::vector<int> vertices = CstVertices(body);
+  const std::vector<int> vertices = ClashVertices(body);
   Ps_Healer healer(body);
   healer.ResultBodies.Add(earlier);
-  ASSERT_TRUE(healer.SplitFacesAtClash(CstFaces(body)[0], V(5, 5, 0),
+  ASSERT_TRUE(healer.SplitFacesAtClash(ClashFaces(body)[0], V(5, 5, 0),
                                        Ps_Healer::TouchingVertices{vertices[2], vertices[5]}));
-  const std::vector<int> results = CstResults(healer);
+  const std::vector<int> results = ClashResults(healer);
   ASSERT_EQ(results.size(), 3u);
   EXPECT_EQ(results[0], earlier);
 }
@@ -264,17 +190,17 @@ TEST_F(HealerClashSplit, EveryRefusalLeavesThePartitionAsItWas) {
   const int holed = CstHoledSquare();
   const int between = zilkmil::testing::HourglassBetweenSquares();
   ASSERT_NE(between, 0);
-  const std::vector<int> bv = CstVertices(between);
+  const std::vector<int> bv = ClashVertices(between);
   ASSERT_NE(bowTie, 0);
   ASSERT_NE(hourglass, 0);
   ASSERT_NE(holed, 0);
-  ASSERT_EQ(CstList(CstFaces(holed)[0], ZILKMILFaceGetLoops).size(), 2u);
-  const int bowTieFace = CstFaces(bowTie)[0];
-  const int hourglassFace = CstFaces(hourglass)[0];
-  const std::vector<int> bowTieEdges = CstEdges(bowTie);
-  const std::vector<int> hg = CstVertices(hourglass);
-  const std::vector<int> holedVertices = CstVertices(holed);
-  const std::vector<int> holedEdges = CstEdges(holed);
+  ASSERT_EQ(TagList(ZILKMILFaceGetLoops, ClashFaces(holed)[0]).size(), 2u);
+  const int bowTieFace = ClashFaces(bowTie)[0];
+  const int hourglassFace = ClashFaces(hourglass)[0];
+  const std::vector<int> bowTieEdges = ClashEdges(bowTie);
+  const std::vector<int> hg = ClashVertices(hourglass);
+  const std::vector<int> holedVertices = ClashVertices(holed);
+  const std::vector<int> holedEdges = ClashEdges(holed);
 
   enum class Form { kEdges, kEdgeVertex, kVertices };
   struct Case {
@@ -289,17 +215,17 @@ TEST_F(HealerClashSplit, EveryRefusalLeavesThePartitionAsItWas) {
     int scriptedCalls;
   };
   const std::vector<Case> cases = {
-      {"a face with a hole", holed, CstFaces(holed)[0], Form::kVertices, holedVertices[0],
+      {"a face with a hole", holed, ClashFaces(holed)[0], Form::kVertices, holedVertices[0],
        holedVertices[2], V(0, 0, 0), nullptr, 0},
-      {"a face with a hole, edges", holed, CstFaces(holed)[0], Form::kEdges, holedEdges[0],
+      {"a face with a hole, edges", holed, ClashFaces(holed)[0], Form::kEdges, holedEdges[0],
        holedEdges[2], V(5, 0, 0), nullptr, 0},
       {"a face of another body", bowTie, hourglassFace, Form::kVertices, hg[2], hg[5], V(5, 5, 0),
        nullptr, 0},
-      {"two vertices of another face of the body", between, CstFaces(between)[0], Form::kVertices,
+      {"two vertices of another face of the body", between, ClashFaces(between)[0], Form::kVertices,
        bv[6], bv[7], V(0, -10, 0), nullptr, 0},
       {"one vertex twice", hourglass, hourglassFace, Form::kVertices, hg[2], hg[2], V(5, 5, 0),
        nullptr, 0},
-      {"no vertex", hourglass, hourglassFace, Form::kEdgeVertex, CstEdges(hourglass)[0], 0,
+      {"no vertex", hourglass, hourglassFace, Form::kEdgeVertex, ClashEdges(hourglass)[0], 0,
        V(5, 0, 0), nullptr, 0},
       {"a point on neither edge", bowTie, bowTieFace, Form::kEdges, bowTieEdges[0], bowTieEdges[2],
        V(7, 1, 0), nullptr, 0},
@@ -308,7 +234,7 @@ TEST_F(HealerClashSplit, EveryRefusalLeavesThePartitionAsItWas) {
       {"a point on the first edge only: the second etch fails", bowTie, bowTieFace, Form::kEdges,
        bowTieEdges[0], bowTieEdges[2], V(2, 2, 0), nullptr, 0},
       {"the etch into the edge fails", hourglass, hourglassFace, Form::kEdgeVertex,
-       CstEdges(hourglass)[0], hg[2], V(5, 0, 0), "ZILKMILEdgeEtchPoint", 1},
+       ClashEdges(hourglass)[0], hg[2], V(5, 0, 0), "ZILKMILEdgeEtchPoint", 1},
       {"no sheet can be made", bowTie, bowTieFace, Form::kEdges, bowTieEdges[0], bowTieEdges[2],
        V(5, 5, 0), "ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves", 1000},
       {"no sheet of the touching vertices", hourglass, hourglassFace, Form::kVertices, hg[2], hg[5],
@@ -324,7 +250,7 @@ TEST_F(HealerClashSplit, EveryRefusalLeavesThePartitionAsItWas) {
     bool answer = true;
     switch (c.form) {
       case Form::kEdges:
-        answer = healer.SplitFacesAtClash(c.face, c.point, CstPair(c.a, c.b));
+        answer = healer.SplitFacesAtClash(c.face, c.point, ClashPair(c.a, c.b));
         break;
       case Form::kEdgeVertex:
         answer = healer.SplitFacesAtClash(c.face, c.point, c.a, c.b);
@@ -334,7 +260,7 @@ TEST_F(HealerClashSplit, EveryRefusalLeavesThePartitionAsItWas) {
         break;
     }
     EXPECT_FALSE(answer);
-    EXPECT_EQ(CstResults(healer), std::vector<int>{c.body});
+    EXPECT_EQ(ClashResults(healer), std::vector<int>{c.body});
     EXPECT_TRUE(before.ExactlyAsItWas());
   }
 }
@@ -343,17 +269,17 @@ TEST_F(HealerClashSplit, EveryRefusalLeavesThePartitionAsItWas) {
 TEST_F(HealerClashSplit, WithRollbackOffARefusalLeavesNothingOfItsOwnBehind) {
   const int body = zilkmil::testing::HourglassSheet();
   ASSERT_NE(body, 0);
-  const std::vector<int> vertices = CstVertices(body);
+  const std::vector<int> vertices = ClashVertices(body);
   Ps_Healer healer(body);
   const zilktest::PartitionState before(partition_);
   zilktest::KernelScript script;
-  CstRollbackOff(script);
+  zilktest::RollbackOff(script);
   // Every sheet attempt fails after the pcurves and surface copies for it were made.
   script.Answer("ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves", zilkmil::kResultFailure, 1000);
-  EXPECT_FALSE(healer.SplitFacesAtClash(CstFaces(body)[0], V(5, 5, 0),
+  EXPECT_FALSE(healer.SplitFacesAtClash(ClashFaces(body)[0], V(5, 5, 0),
                                         Ps_Healer::TouchingVertices{vertices[2], vertices[5]}));
   EXPECT_GT(script.Calls("ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves"), 0);
-  EXPECT_TRUE(CstResults(healer).empty());
+  EXPECT_TRUE(ClashResults(healer).empty());
   EXPECT_TRUE(before.NothingLeftBehind()) << before.NewEntities() << " entities";
 }
 
@@ -377,27 +303,27 @@ TEST_F(HealerClashSplit, OverlapRemovalSettlesTheEdgeRegionAgainstTheChainRegion
     SCOPED_TRACE(c.name);
     const int body = zilkmil::testing::TouchingLoopSheet(c.chain);
     ASSERT_NE(body, 0);
-    const int face = CstFaces(body)[0];
-    const std::vector<int> edges = CstEdges(body);
+    const int face = ClashFaces(body)[0];
+    const std::vector<int> edges = ClashEdges(body);
     ASSERT_EQ(edges.size(), 4u);
     const std::vector<double> colour = zilkmil::testing::ColourOf(face);
     Ps_Healer healer(body);
     ASSERT_TRUE(healer.RemoveLoopOverlapAtEdge(edges[0]));
-    const std::vector<int> pieces = CstResults(healer);
+    const std::vector<int> pieces = ClashResults(healer);
     ASSERT_EQ(pieces.size(), c.areas.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
       SCOPED_TRACE(i);
       const int piece = pieces[i];
       EXPECT_EQ(FaultCount(piece), 0);
-      EXPECT_NEAR(CstArea({piece}), c.areas[i], 1e-4);
+      EXPECT_NEAR(ClashArea({piece}), c.areas[i], 1e-4);
       EXPECT_EQ(NameOf(piece), "touching loop sheet");
-      for (const int pieceFace : CstFaces(piece)) {
+      for (const int pieceFace : ClashFaces(piece)) {
         EXPECT_EQ(NameOf(pieceFace), "face 0");
         EXPECT_EQ(zilkmil::testing::ColourOf(pieceFace), colour);
       }
     }
-    EXPECT_EQ(CstEdges(body), edges) << "the body is not changed";
-    EXPECT_EQ(CstPartitionBodies(partition_), CstBodyAndResults(healer))
+    EXPECT_EQ(ClashEdges(body), edges) << "the body is not changed";
+    EXPECT_EQ(ClashPartitionBodies(partition_), ClashBodyAndResults(healer))
         << "every sheet made on the way is gone";
     ASSERT_EQ(ZILKMILDeleteEntity(static_cast<int>(pieces.size()), pieces.data()),
               zilkmil::kResultOk);
@@ -416,7 +342,7 @@ TEST_F(HealerClashSplit, OverlapRemovalRefusalsLeaveThePartitionAsItWas) {
   ASSERT_NE(between, 0);
   ASSERT_NE(wire, 0);
   ASSERT_NE(touching, 0);
-  const int circle = CstEdges(touching)[0];
+  const int circle = ClashEdges(touching)[0];
   const char* const sheets = "ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves";
   struct Case {
     const char* name;
@@ -427,8 +353,8 @@ TEST_F(HealerClashSplit, OverlapRemovalRefusalsLeaveThePartitionAsItWas) {
   };
   const std::vector<Case> cases = {
       {"no edge", between, 0, nullptr, false},
-      {"its first vertex has three edges", between, CstEdges(between)[0], nullptr, false},
-      {"an edge without a face", wire, CstEdges(wire)[0], nullptr, false},
+      {"its first vertex has three edges", between, ClashEdges(between)[0], nullptr, false},
+      {"an edge without a face", wire, ClashEdges(wire)[0], nullptr, false},
       {"an edge of another body", between, circle, nullptr, false},
       {"no sheet can be made", touching, circle, sheets, false},
       {"no sheet can be made, rollback off", touching, circle, sheets, true},
@@ -444,14 +370,14 @@ TEST_F(HealerClashSplit, OverlapRemovalRefusalsLeaveThePartitionAsItWas) {
     const zilktest::PartitionState before(partition_);
     {
       zilktest::KernelScript script;
-      if (c.rollbackOff) CstRollbackOff(script);
+      if (c.rollbackOff) zilktest::RollbackOff(script);
       if (c.scripted != nullptr) script.Answer(c.scripted, zilkmil::kResultFailure, 1000);
       EXPECT_FALSE(healer.RemoveLoopOverlapAtEdge(c.edge));
       if (c.scripted != nullptr) {
         EXPECT_GT(script.Calls(c.scripted), 0);
       }
     }
-    EXPECT_TRUE(CstResults(healer).empty());
+    EXPECT_TRUE(ClashResults(healer).empty());
     EXPECT_TRUE(before.ExactlyAsItWas());
     EXPECT_TRUE(before.NothingLeftBehind()) << before.NewEntities() << " entities";
   }
