@@ -13,6 +13,15 @@
 // kernel repair 23.8 us and 31.5 us per edge, ratio 1.3, goal met; the healer's 0.68 ms and
 // 11.2 ms (ratio 16, goal not met): what is left grows with the body outside the kernel's edge
 // repair. The first repair of a run still converts the body once (about 1 s on the 31 copies).
+// That rest was the healer's rollback: an edge it counts as not repaired (an edge without a curve,
+// which the kernel leaves as it is) sends it back to the step's milestone, and going back moved
+// the store's revision although nothing had been written since the milestone, so the next repair
+// read and converted the whole body again. Going back over no change now leaves the revision.
+// Measured 2026-12-15, release preset, shared 8-core machine under load 4 to 9, two runs a side
+// alternated (before, after, before, after), Bottom / 31 copies per edge: the healer's repair
+// 1.22 ms / 17.3 ms and 0.94 ms / 15.7 ms before (ratios 14.2 and 16.7), 72 us / 61 us and
+// 35 us / 40 us after (ratios 0.84 and 1.14, goal met); the kernel's repair alone 24 to 35 us /
+// 32 to 68 us on both sides (ratios 1.3 to 1.9).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -178,11 +178,16 @@ ZILKMILResult Store::GotoMilestone(int milestone, GotoReport* report) {
                                 [](const Milestone& m, int tag) { return m.tag < tag; });
   if (found == p.milestones.end() || found->tag != milestone) return kResultMilestoneInvalid;
   const size_t index = static_cast<size_t>(found - p.milestones.begin());
-  ++revision_;
-  ShapeChanged();
+  const size_t stop = index == 0 ? 0 : p.milestones[index].journal_position;
+  // Going back over no change (a step that failed before it wrote anything) leaves every record
+  // as it is: readers keep what they built from the store. The initial milestone empties the
+  // partition whatever its journal holds.
+  if (index == 0 || p.journal.size() > stop) {
+    ++revision_;
+    ShapeChanged();
+  }
 
   std::set<int> created, deleted, modified;
-  const size_t stop = index == 0 ? 0 : p.milestones[index].journal_position;
   for (size_t i = p.journal.size(); i > stop; --i) {
     JournalEntry& entry = p.journal[i - 1];
     switch (entry.change) {
