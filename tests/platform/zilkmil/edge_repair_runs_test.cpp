@@ -131,6 +131,46 @@ TEST_F(EdgeRepairRun, SeesARollbackBetweenTwoRepairs) {
   EXPECT_EQ(ErTolerances(box), repaired);
 }
 
+// Every edge repaired under its own milestone and gone back to, as a step counted as failed: the
+// sound edges wrote nothing, so the earlier repairs stand. A step that wrote (a vertex moved) is
+// undone by its rollback, and a rollback over the first repairs brings the gap back for the next
+// repairs to cover again.
+TEST_F(EdgeRepairRun, SeesRollbacksOverNothingAndOverWrites) {
+  const int box = ErImport();
+  const int vertex = ErDisplaceVertex(box, 1e-4);
+  int outer = 0;
+  ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &outer), kResultOk);
+  const std::vector<int> at_vertex = ErEdgesAt(vertex);
+  for (int e : at_vertex) EXPECT_EQ(ErRepair(e), kResultOk);
+  const std::vector<double> repaired = ErTolerances(box);
+  for (int e : TagList(ZILKMILBodyGetEdges, box)) {
+    int step = 0;
+    ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &step), kResultOk);
+    int n_records = -1;
+    EXPECT_EQ(ErRepair(e, &n_records), kResultOk) << e;
+    EXPECT_EQ(n_records, 0) << e;
+    ASSERT_EQ(ErGoto(step), kResultOk);
+  }
+  EXPECT_EQ(ErTolerances(box), repaired);
+  EXPECT_EQ(ErFaults(at_vertex), 0);
+  int step = 0;
+  ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &step), kResultOk);
+  ErDisplaceVertex(box, 1e-2);
+  ASSERT_EQ(ErGoto(step), kResultOk);
+  EXPECT_EQ(ErFaults(at_vertex), 0);
+  for (int e : at_vertex) {
+    int n_records = -1;
+    EXPECT_EQ(ErRepair(e, &n_records), kResultOk) << e;
+    EXPECT_EQ(n_records, 0) << e;
+  }
+  EXPECT_EQ(ErTolerances(box), repaired);
+  ASSERT_EQ(ErGoto(outer), kResultOk);
+  EXPECT_GT(ErFaults(at_vertex), 0);
+  for (int e : at_vertex) EXPECT_EQ(ErRepair(e), kResultOk);
+  EXPECT_EQ(ErFaults(at_vertex), 0);
+  EXPECT_EQ(ErTolerances(box), repaired);
+}
+
 // A body deleted after a run of repairs: its edges are no entities any more.
 TEST_F(EdgeRepairRun, SeesTheBodyDeleted) {
   const int box = ErImport();
