@@ -93,6 +93,9 @@ struct PpRecordingDispatch {
 };
 
 using HealerPipeline = ConnectorSession;
+// The sweeps over the catalogue and the sample models, apart so that the sanitized run can leave
+// them out.
+using HealerPipelineCatalogue = ConnectorSession;
 
 // With healing switched off nothing at all is done, not even a check, on a faulty body.
 TEST_F(HealerPipeline, NoHealingAtAllDoesNothing) {
@@ -113,7 +116,7 @@ TEST_F(HealerPipeline, NoHealingAtAllDoesNothing) {
 // A valid real model passes both first checks: nothing is repaired (the whole-body repair does
 // not run), the partition is exactly as it was and the continuity switch, which the run turns on,
 // is off again. (The model is large: one run.)
-TEST_F(HealerPipeline, ACleanBodyComesThroughUntouched) {
+TEST_F(HealerPipelineCatalogue, ACleanBodyComesThroughUntouched) {
   const int body = zilkmil::testing::BottomModel();
   ASSERT_NE(body, 0);
   const zilktest::PartitionState before(partition_);
@@ -190,7 +193,7 @@ PpShape PpShapeOf(int body) {
 // bodies. The faults no repair cures (a face crossing
 // itself, a folded surface, a vertex met twice, a face beyond the size box) stay: those bodies
 // are answered false.
-TEST_F(HealerPipeline, AFaultyBodyIsAnsweredFalseAndLeftValidOrAsItWas) {
+TEST_F(HealerPipelineCatalogue, AFaultyBodyIsAnsweredFalseAndLeftValidOrAsItWas) {
   const std::vector<HealFixture> staysFaulty = {
       HealFixture::kBowTieSheet, HealFixture::kFoldedBSplinePatch, HealFixture::kFigureEightSheet,
       HealFixture::kHugePlaneFace};
