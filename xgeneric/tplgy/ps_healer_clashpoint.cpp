@@ -52,14 +52,34 @@ ZILKDynamicArray<int> CpPair(int first, int second) {
   return pair;
 }
 
+// The tags of the list, each once, in the order they first appear.
+ZILKDynamicArray<int> CpDistinct(const ZILKDynamicArray<int>& tags) {
+  ZILKDynamicArray<int> distinct;
+  for (int i = 0; i < tags.Count(); ++i) {
+    bool listed = false;
+    for (int j = 0; j < distinct.Count(); ++j) listed |= distinct[j] == tags[i];
+    if (!listed) distinct.Add(tags[i]);
+  }
+  return distinct;
+}
+
 bool CpRepair(Ps_Healer& healer, int face, const ZILKMILVector& point) {
   int faces = 0;
   // A null array asks for the count only.
   PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, healer.Body, &faces, nullptr);
   const bool oneFace = faces == 1;
-  const CpClashEntities at = CpEntitiesAt(healer.Body, point);
+  CpClashEntities at = CpEntitiesAt(healer.Body, point);
   const int e = at.edges.Count();
-  const int v = at.vertices.Count();
+  int v = at.vertices.Count();
+  // A vertex is listed once for each edge it ends, so two vertices of a loop touching at the point
+  // give four entries: they are the two vertices the touching rows are for.
+  if (e == 0) {
+    const ZILKDynamicArray<int> distinct = CpDistinct(at.vertices);
+    if (distinct.Count() == 2) {
+      at.vertices = distinct;
+      v = 2;
+    }
+  }
 
   if (e == 0 && v == 2) {
     const int vertex0 = at.vertices[0];

@@ -269,6 +269,26 @@ TEST_F(HealerClashPoint, AVertexOnANeighbouringEdgeOfAOneFaceSheetIsRepaired) {
   EXPECT_NEAR(area, expected, 1e-6);
 }
 
+// Two vertices of the hourglass's loop touch at its waist: each is listed once for each of its
+// edges, and the repair takes them as the two touching vertices, splitting the face into its two
+// triangles, clean, with the face's area and names.
+TEST_F(HealerClashPoint, TheHourglassWaistIsSplitIntoItsTwoTriangles) {
+  const int hourglass = zilkmil::testing::HourglassSheet();
+  ASSERT_NE(hourglass, 0);
+  const int face = ClashFaces(hourglass)[0];
+  const double area = Amount(face);
+  const std::vector<double> colour = zilkmil::testing::ColourOf(face);
+  const std::string bodyName = NameOf(hourglass);
+  const std::string faceName = NameOf(face);
+
+  Ps_Healer healer(hourglass);
+  ASSERT_TRUE(healer.RepairClashAtPoint(face, V(5, 5, 0)));
+  const std::vector<int> pieces = ClashResults(healer);
+  ASSERT_EQ(pieces.size(), 2u);
+  ClashExpectPieces(pieces, bodyName, faceName, colour, 3);
+  EXPECT_NEAR(ClashArea(pieces), area, 1e-6);
+}
+
 // What the repair does not take, it refuses before changing anything.
 TEST_F(HealerClashPoint, ClashesWithoutARepairLeaveThePartitionAsItWas) {
   const int solid = zilkmil::testing::CubeFaceReversed(true);
