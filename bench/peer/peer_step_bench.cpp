@@ -36,6 +36,9 @@
 // slower in a process that has just read and translated the model), the whole body built once for
 // the face spans, the peer's same-parameter pass and projected 2D curves, the file read and the
 // document's copy.
+// Measured again 2026-12-15 late evening, release preset, 8-core machine with a two-core test run
+// beside it (load about 2), this run pinned to one core: Bottom 305 ms CPU against the engine's
+// 293 ms (1.04x); 31 x Bottom 12.2 s against 10.8 s (1.13x). The goal is met on both.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

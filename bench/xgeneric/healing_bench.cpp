@@ -38,6 +38,7 @@
 #include "ProtectedInterfaces/ps_system.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "occt/occt_bench_models.h"
+#include "store_bench_support.h"
 #include "support/ratio_report.h"
 #include "tplgy/ps_healer.h"
 #include "xgeneric/xgeneric_entrypoints.h"
@@ -160,8 +161,13 @@ void KernelHealing(benchmark::State& state, Healer which, bool damaged) {
       break;
     }
     faces = KernelModel::Faces(body);
-    // What there is to heal, once, outside the timing.
+    // What there is to heal, once, outside the timing; the store then moves on, so that the
+    // healing checks the body afresh instead of taking what this check found.
     if (faults < 0) faults = KernelModel::Faults(body);
+    if (!zilkmil::bench::MoveStoreOn()) {
+      state.SkipWithError("the store could not move on");
+      break;
+    }
     Ps_CocoonTagHandle cocoon(new Ps_CocoonTag());
     cocoon->AddBody(Ps_TagPointer<Ps_BodyTag>(body));
     state.ResumeTiming();

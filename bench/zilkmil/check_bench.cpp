@@ -17,6 +17,7 @@
 #include <string>
 
 #include "occt/occt_bench_models.h"
+#include "store_bench_support.h"
 #include "support/ratio_report.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
@@ -51,6 +52,10 @@ void BM_CheckEverySwitch(benchmark::State& state) {
   options.check_corruption = 1;  // every switch on
   int faults = 0;
   for (auto _ : state) {
+    // Each check as on a body changed since the last: none takes what the one before found.
+    state.PauseTiming();
+    if (!zilkmil::bench::MoveStoreOn()) state.SkipWithError("the store could not move on");
+    state.ResumeTiming();
     ZILKMILCheckError* list = nullptr;
     if (ZILKMILCheckBody(model.body, &options, &faults, &list) != zilkmil::kResultOk)
       state.SkipWithError("check failed");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -211,6 +212,69 @@ TEST_F(HealCatalogueCheck, ReversingACubeTurnsItInsideOutAndBack) {
       EXPECT_NEAR(periphery, 600.0, 1e-6);
     }
   }
+}
+
+// A check of a body its last check saw unchanged answers what that check found, under any fault
+// limit; any change, a rollback included, is seen by the next check.
+TEST_F(HealCatalogueCheck, AgainOnAnUnchangedBodyAndAfterChanges) {
+  auto same = [](const std::vector<ZILKMILCheckError>& a, const std::vector<ZILKMILCheckError>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].code != b[i].code || a[i].entity != b[i].entity || a[i].entity_2 != b[i].entity_2 ||
+          a[i].position.x != b[i].position.x || a[i].position.y != b[i].position.y ||
+          a[i].position.z != b[i].position.z)
+        return false;
+    return true;
+  };
+  auto first_only = [](int body) {
+    ZILKMILBodyCheckOpt options = HcEverySwitch();
+    options.max_faults = 1;
+    int n = -1;
+    ZILKMILCheckError* faults = nullptr;
+    EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
+    std::vector<ZILKMILCheckError> out(faults, faults + std::max(n, 0));
+    if (faults) {
+      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+    }
+    return out;
+  };
+  auto has = [](const std::vector<ZILKMILCheckError>& faults, int code) {
+    for (const ZILKMILCheckError& f : faults)
+      if (f.code == code) return true;
+    return false;
+  };
+
+  // Faces crossing: the same records again, in the same order, and the first of them alone.
+  const int crossing = zilkmil::testing::CrossingSheetFaces(false);
+  ASSERT_NE(crossing, 0);
+  const std::vector<ZILKMILCheckError> found = HcCheck(crossing);
+  ASSERT_TRUE(has(found, kFaultFacesInconsistent)) << HcDescribe(found);
+  EXPECT_TRUE(same(HcCheck(crossing), found)) << HcDescribe(found);
+  const std::vector<ZILKMILCheckError> first = first_only(crossing);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_TRUE(same(first, {found.front()}));
+
+  // Another body checked in between changes nothing; reversing the solid cures it, going back
+  // to the milestone before the reversal brings the fault back.
+  const int solid = zilkmil::testing::SolidInsideOut(false);
+  ASSERT_NE(solid, 0);
+  ASSERT_TRUE(has(HcCheck(solid), kFaultBodyInsideOut));
+  EXPECT_TRUE(same(HcCheck(crossing), found));
+  ASSERT_TRUE(has(HcCheck(solid), kFaultBodyInsideOut));
+  int milestone = 0;
+  ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &milestone), kResultOk);
+  ASSERT_EQ(ZILKMILReverseBodyOrientation(solid), kResultOk);
+  EXPECT_TRUE(HcCheck(solid).empty());
+  int n1 = 0, n2 = 0, n3 = 0;
+  int *a1 = nullptr, *a2 = nullptr, *a3 = nullptr;
+  ASSERT_EQ(ZILKMILMilestoneGoto(milestone, &n1, &a1, &n2, &a2, &n3, &a3), kResultOk);
+  for (int* a : {a1, a2, a3}) {
+    if (a) {
+      EXPECT_EQ(ZILKMILMemoryRelease(a), kResultOk);
+    }
+  }
+  EXPECT_TRUE(has(HcCheck(solid), kFaultBodyInsideOut));
+  EXPECT_TRUE(has(first_only(solid), kFaultBodyInsideOut));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // ZILKMIL body, face and edge checks: the adapter's analyzers on the body's record, faults handed
 // out with the faulty entity, the entity involved and the position.
 #include <climits>
+#include <cstdint>
+#include <memory>
 
 #include "api/algorithm_support.h"
 #include "occt/body_algorithms.h"
@@ -45,6 +47,32 @@ void NameGeometry(const store::Store& store, std::vector<record::Fault>& faults)
   }
 }
 
+// The costly parts of the last whole-body check, for the body and at the store's shape revision
+// and session precisions they were found at.
+struct KeptCheck {
+  int body = 0;
+  uint64_t shape_revision = 0;
+  double precision = 0.0;
+  double angle_precision = 0.0;
+  occt::CheckMemo memo;
+};
+
+// The session's kept parts when they belong to `body` as the store holds it now; else a fresh
+// memo, which the session keeps from now on in their place.
+occt::CheckMemo& KeptCheckOf(core::Session& s, int body) {
+  std::shared_ptr<KeptCheck> kept = std::static_pointer_cast<KeptCheck>(s.kept_check);
+  if (!kept || kept->body != body || kept->shape_revision != s.store.shape_revision() ||
+      kept->precision != s.precision || kept->angle_precision != s.angle_precision) {
+    kept = std::make_shared<KeptCheck>();
+    kept->body = body;
+    kept->shape_revision = s.store.shape_revision();
+    kept->precision = s.precision;
+    kept->angle_precision = s.angle_precision;
+    s.kept_check = kept;
+  }
+  return kept->memo;
+}
+
 bool ValidOutputs(int* n, ZILKMILCheckError** faults) {
   if (!n || !faults) return false;
   *n = 0;
@@ -70,7 +98,7 @@ ZILKMILResult ZILKMILCheckBody(int body, const ZILKMILBodyCheckOpt* options, int
     co.small_edges = o.check_edges != 0;
     co.regions = o.check_regions != 0 || o.check_orientation != 0;
     std::vector<record::Fault> found;
-    const record::Status status = occt::CheckBody(data, co, found);
+    const record::Status status = occt::CheckBody(data, co, found, &KeptCheckOf(*s, body));
     NameGeometry(s->store, found);
     // A body inside out is the body's fault: the repair reverses the body.
     for (record::Fault& f : found)

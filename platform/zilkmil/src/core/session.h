@@ -31,6 +31,9 @@ struct Session {
   // The body last prepared for edge repairs, kept for the next repair while the store is
   // unchanged (api/repair_api.cpp).
   std::shared_ptr<void> kept_edge_repair;
+  // What the last whole-body check found of its costly parts, kept for the next check of the
+  // same body while the store's shape revision is unchanged (api/check_api.cpp).
+  std::shared_ptr<void> kept_check;
 
   Session();
 };

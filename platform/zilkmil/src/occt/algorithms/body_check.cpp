@@ -23,13 +23,14 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "occt/algorithms/face_collapse.h"
-#include "occt/algorithms/wire_crossings.h"
 #include "occt/algorithms/face_face_check.h"
 #include "occt/algorithms/face_geometry_check.h"
 #include "occt/algorithms/loop_meet.h"
+#include "occt/algorithms/wire_crossings.h"
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/shape_convert.h"
@@ -175,6 +176,12 @@ class FaultList {
   void AddAt(FaultKind kind, const TopoDS_Shape& shape, const TopoDS_Shape& other,
              const TopoDS_Shape& context, const Point3& position) {
     if (Full()) return;
+    Insert(Make(kind, shape, other, context, position));
+  }
+
+  // The record AddAt would add, not added.
+  Fault Make(FaultKind kind, const TopoDS_Shape& shape, const TopoDS_Shape& other,
+             const TopoDS_Shape& context, const Point3& position) const {
     // The analyzers cannot examine an edge that lacks its 3D curve: that is the fault itself.
     if ((kind == FaultKind::kCheckFailed || kind == FaultKind::kInvalidGeometry) &&
         shape.ShapeType() == TopAbs_EDGE) {
@@ -186,24 +193,28 @@ class FaultList {
       if (BRep_Tool::Curve(edge, first, last).IsNull() && !first_vertex.IsSame(last_vertex))
         kind = FaultKind::kMissingCurve;
     }
-    const int tag = tags_.Find(shape);
-    const EntityKind entity = EntityOf(shape.ShapeType());
-    const int context_tag = context.IsNull() ? 0 : tags_.Find(context);
-    if (!seen_
-             .insert({static_cast<int>(kind), static_cast<int>(entity),
-                      tag ? tag : next_untagged_--, context_tag})
-             .second) {
-      return;
-    }
     Fault fault;
     fault.kind = kind;
-    fault.entity = entity;
-    fault.tag = tag;
+    fault.entity = EntityOf(shape.ShapeType());
+    fault.tag = tags_.Find(shape);
     fault.second_tag = other.IsNull() ? 0 : tags_.Find(other);
     fault.position = position;
     if (!context.IsNull()) {
       fault.context = EntityOf(context.ShapeType());
-      fault.context_tag = context_tag;
+      fault.context_tag = tags_.Find(context);
+    }
+    return fault;
+  }
+
+  // A record made by Make, added unless the list is full or holds one for the same entity, kind
+  // and context already.
+  void Insert(const Fault& fault) {
+    if (Full()) return;
+    if (!seen_
+             .insert({static_cast<int>(fault.kind), static_cast<int>(fault.entity),
+                      fault.tag ? fault.tag : next_untagged_--, fault.context_tag})
+             .second) {
+      return;
     }
     faults_.push_back(fault);
   }
@@ -494,12 +505,31 @@ void RunLoopVertexCheck(const BodyData& body, int only_face, FaultList& faults) 
   }
 }
 
-void RunVolumeCheck(const TopoDS_Shape& shape, FaultList& faults) {
-  for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next()) {
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(ex.Current(), props, Standard_True);
-    if (props.Mass() < 0.0) faults.Add(FaultKind::kInsideOut, ex.Current());
+// Runs one of a check's costly parts (which makes its records with `faults`' Make) unless `memo`
+// holds what it made, keeps what it made there, and adds the records to `faults`.
+template <class Part>
+void RunMemoised(std::optional<std::vector<Fault>>* memo, FaultList& faults, Part part) {
+  std::vector<Fault> made;
+  if (memo && *memo) {
+    made = **memo;
+  } else {
+    part(made);
+    if (memo) *memo = made;
   }
+  for (const Fault& fault : made) faults.Insert(fault);
+}
+
+void RunVolumeCheck(const TopoDS_Shape& shape, FaultList& faults,
+                    std::optional<std::vector<Fault>>* memo) {
+  RunMemoised(memo, faults, [&](std::vector<Fault>& made) {
+    for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next()) {
+      GProp_GProps props;
+      BRepGProp::VolumeProperties(ex.Current(), props, Standard_True);
+      if (props.Mass() < 0.0)
+        made.push_back(faults.Make(FaultKind::kInsideOut, ex.Current(), TopoDS_Shape(),
+                                   TopoDS_Shape(), PositionOf(ex.Current())));
+    }
+  });
 }
 
 // Wire edges that run through themselves or through one another: the engine's analyzers judge
@@ -522,13 +552,18 @@ void RunBoundaryTouchCheck(const TopoDS_Shape& shape, FaultList& faults) {
 }
 
 // Faces whose insides cross or overlap: one record for each face of a pair, naming the other.
-void RunFaceFaceCheck(const TopoDS_Shape& shape, FaultList& faults) {
-  std::vector<FaceClash> clashes;
-  FindFaceClashes(shape, std::numeric_limits<int>::max(), clashes);
-  for (const FaceClash& clash : clashes) {
-    faults.AddAt(FaultKind::kFacesCross, clash.first, clash.second, clash.second, clash.position);
-    faults.AddAt(FaultKind::kFacesCross, clash.second, clash.first, clash.first, clash.position);
-  }
+void RunFaceFaceCheck(const TopoDS_Shape& shape, FaultList& faults,
+                      std::optional<std::vector<Fault>>* memo) {
+  RunMemoised(memo, faults, [&](std::vector<Fault>& made) {
+    std::vector<FaceClash> clashes;
+    FindFaceClashes(shape, std::numeric_limits<int>::max(), clashes);
+    for (const FaceClash& clash : clashes) {
+      made.push_back(faults.Make(FaultKind::kFacesCross, clash.first, clash.second, clash.second,
+                                 clash.position));
+      made.push_back(faults.Make(FaultKind::kFacesCross, clash.second, clash.first, clash.first,
+                                 clash.position));
+    }
+  });
 }
 
 // Surfaces of faces that collapse or fold inside the faces' parameter boxes.
@@ -542,7 +577,8 @@ void RunFaceGeometryCheck(const TopoDS_Shape& shape, FaultList& faults) {
 }
 
 Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTagMap& tags,
-                  const CheckOptions& options, bool whole_body, std::vector<Fault>& out) {
+                  const CheckOptions& options, bool whole_body, std::vector<Fault>& out,
+                  CheckMemo* memo = nullptr) {
   return Guarded([&]() {
     FaultList faults(tags, options.max_faults);
     if (options.regions && whole_body) RunRecordChecks(body, faults);
@@ -550,7 +586,8 @@ Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTa
       RunLoopVertexCheck(body, whole_body ? 0 : tags.Find(shape), faults);
     if (options.topology && !faults.Full()) RunEngineAnalyzer(shape, faults);
     if (options.topology && !faults.Full()) RunBoundaryTouchCheck(shape, faults);
-    if (whole_body && !faults.Full()) RunVolumeCheck(shape, faults);
+    if (whole_body && !faults.Full())
+      RunVolumeCheck(shape, faults, memo ? &memo->inside_out : nullptr);
     if (whole_body && options.topology && !faults.Full() &&
         (body.type == BodyType::kWire || body.type == BodyType::kGeneral)) {
       RunWireCrossingCheck(shape, tags, options, faults);
@@ -559,7 +596,8 @@ Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTa
       RunArgumentAnalyzer(shape, options, faults);
     if ((options.continuity || options.self_intersection) && !faults.Full())
       RunFaceGeometryCheck(shape, faults);
-    if (options.self_intersection && whole_body && !faults.Full()) RunFaceFaceCheck(shape, faults);
+    if (options.self_intersection && whole_body && !faults.Full())
+      RunFaceFaceCheck(shape, faults, memo ? &memo->face_face : nullptr);
     out = std::move(faults.Faults());
     return Status::kOk;
   });
@@ -687,14 +725,15 @@ Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
   });
 }
 
-Status CheckBody(const BodyData& body, const CheckOptions& options, std::vector<Fault>& faults) {
+Status CheckBody(const BodyData& body, const CheckOptions& options, std::vector<Fault>& faults,
+                 CheckMemo* memo) {
   if (options.max_faults <= 0) return Status::kBadArgument;
   if (ReportMissingSurfaces(body, AllFaces(body), options, true, faults)) return Status::kOk;
   TopoDS_Shape shape;
   ShapeTagMap tags;
   Status status = BodyToShape(body, shape, tags, nullptr, false);
   if (status != Status::kOk) return status;
-  return CheckShape(body, shape, tags, options, true, faults);
+  return CheckShape(body, shape, tags, options, true, faults, memo);
 }
 
 Status CheckFace(const BodyData& body, int face_index, const CheckOptions& options,

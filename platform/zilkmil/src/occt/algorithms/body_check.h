@@ -2,6 +2,7 @@
 // consistency checks, reported as fault records.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "occt/base/record_names.h"
@@ -21,9 +22,19 @@ struct CheckOptions {
   bool regions = true;      // our region, shell and loop consistency checks
 };
 
-// Checks a whole body. `faults` is replaced (empty: the body is valid).
+// What the costliest parts of a whole-body check found (faces against faces, solids inside out),
+// as the records they made, before the fault limit. They read the body's shape alone: a caller
+// that keeps them for one body while its records are unchanged hands them to the next check of
+// that body, which takes them instead of running those parts again, and fills in the parts it ran.
+struct CheckMemo {
+  std::optional<std::vector<Fault>> face_face;
+  std::optional<std::vector<Fault>> inside_out;
+};
+
+// Checks a whole body. `faults` is replaced (empty: the body is valid). `memo`, when given, is
+// used and filled as above; it must come from checks of this same record.
 [[nodiscard]] Status CheckBody(const BodyData& body, const CheckOptions& options,
-                               std::vector<Fault>& faults);
+                               std::vector<Fault>& faults, CheckMemo* memo = nullptr);
 
 // Checks one face of a body (by index) with its loops, edges and vertices.
 [[nodiscard]] Status CheckFace(const BodyData& body, int face_index, const CheckOptions& options,

@@ -10,10 +10,14 @@
 #include <BRepTopAdaptor_FClass2d.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <Extrema_GenLocateExtPS.hxx>
+#include <Extrema_POnSurf.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <IntTools_Curve.hxx>
 #include <IntTools_FaceFace.hxx>
 #include <IntTools_SequenceOfCurves.hxx>
+#include <Poly_Triangulation.hxx>
 #include <Precision.hxx>
 #include <TColStd_MapIteratorOfPackedMapOfInteger.hxx>
 #include <TopExp.hxx>
@@ -26,6 +30,7 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace zilkmil {
 namespace occt {
@@ -106,20 +111,83 @@ bool Confirm(const TopoDS_Face& a, const TopoDS_Face& b, gp_Pnt& where) {
   return false;
 }
 
-// One face's surface with its projector made once (a B-spline's search grid is costly).
+// One face's surface with what projects points onto it, made once. Planes, quadrics and swept
+// surfaces project exactly and cheaply. A free-form surface's exact projector searches a grid that
+// follows its knots, costly to build for the few points a face is asked about: such a point starts
+// from the nearest node of the face's display mesh and a local search from there finds the foot
+// on the surface.
 struct FaceSide {
   explicit FaceSide(const TopoDS_Face& f) : face(f), surface(BRep_Tool::Surface(f)) {
     if (surface.IsNull()) return;
     BRepTools::UVBounds(face, u0, u1, v0, v1);
-    project.Init(surface, u0, u1, v0, v1);
     tolerance = std::max(BRep_Tool::Tolerance(face), Precision::Confusion());
+    adaptor.Load(surface, u0, u1, v0, v1);
+    switch (adaptor.GetType()) {
+      case GeomAbs_BSplineSurface:
+      case GeomAbs_BezierSurface:
+      case GeomAbs_OffsetSurface:
+      case GeomAbs_OtherSurface:
+        TakeMeshNodes();
+        break;
+      default:
+        break;
+    }
+    if (nodes.empty()) project.Init(surface, u0, u1, v0, v1);
+  }
+  // The parameters of the point of the surface nearest `p`; false when there is none.
+  bool Project(const gp_Pnt& p, double& u, double& v) {
+    if (nodes.empty()) {
+      project.Perform(p);
+      if (!project.IsDone() || project.NbPoints() == 0) return false;
+      project.LowerDistanceParameters(u, v);
+      return true;
+    }
+    size_t nearest = 0;
+    double best = p.SquareDistance(nodes[0].point);
+    for (size_t i = 1; i < nodes.size(); ++i) {
+      const double d = p.SquareDistance(nodes[i].point);
+      if (d < best) {
+        best = d;
+        nearest = i;
+      }
+    }
+    // The foot of the normal from there, else the nearest point by distance, kept only when no
+    // farther than the node. A search that runs out of the parameter box (the nearest point is on
+    // the face's border, as it is for most points of a neighbour) leaves the node itself.
+    Extrema_GenLocateExtPS local(adaptor);
+    for (const Standard_Boolean byDistance : {Standard_False, Standard_True}) {
+      local.Perform(p, nodes[nearest].uv.X(), nodes[nearest].uv.Y(), byDistance);
+      if (local.IsDone() && local.SquareDistance() <= best) {
+        local.Point().Parameter(u, v);
+        return true;
+      }
+    }
+    u = nodes[nearest].uv.X();
+    v = nodes[nearest].uv.Y();
+    return true;
   }
   bool Inside(double u, double v) {
     if (!classifier) classifier = std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance);
     return classifier->Perform(gp_Pnt2d(u, v)) == TopAbs_IN;
   }
+
+  struct Node {
+    gp_Pnt point;
+    gp_Pnt2d uv;
+  };
+  void TakeMeshNodes() {
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
+    if (mesh.IsNull() || !mesh->HasUVNodes()) return;
+    nodes.reserve(static_cast<size_t>(mesh->NbNodes()));
+    for (int i = 1; i <= mesh->NbNodes(); ++i)
+      nodes.push_back({mesh->Node(i).Transformed(location.Transformation()), mesh->UVNode(i)});
+  }
+
   TopoDS_Face face;
   Handle(Geom_Surface) surface;
+  GeomAdaptor_Surface adaptor;
+  std::vector<Node> nodes;  // the display mesh's nodes of a free-form face
   GeomAPI_ProjectPointOnSurf project;
   std::unique_ptr<BRepTopAdaptor_FClass2d> classifier;  // made once, on first use
   double u0 = 0, u1 = 0, v0 = 0, v1 = 0, tolerance = 0;
@@ -136,11 +204,8 @@ bool CrossesOrOverlaps(FaceSide& a, FaceSide& b, double tolerance) {
       const double v = a.v0 + (a.v1 - a.v0) * j / kSideSamples;
       if (!a.Inside(u, v)) continue;
       const gp_Pnt p = a.surface->Value(u, v);
-      b.project.Perform(p);
-      if (!b.project.IsDone() || b.project.NbPoints() == 0) continue;
       double ub = 0.0, vb = 0.0;
-      b.project.LowerDistanceParameters(ub, vb);
-      if (!b.Inside(ub, vb)) continue;
+      if (!b.Project(p, ub, vb) || !b.Inside(ub, vb)) continue;
       gp_Pnt q;
       gp_Vec du, dv;
       b.surface->D1(ub, vb, q, du, dv);
