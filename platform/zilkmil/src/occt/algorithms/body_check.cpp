@@ -176,8 +176,14 @@ class FaultList {
   void AddAt(FaultKind kind, const TopoDS_Shape& shape, const TopoDS_Shape& other,
              const TopoDS_Shape& context, const Point3& position) {
     if (Full()) return;
-    Insert(Make(kind, shape, other, context, position));
+    const Fault fault = Make(kind, shape, other, context, position);
+    if (recording_) recording_->push_back(fault);
+    Insert(fault);
   }
+
+  // From here on every record Add and AddAt make is also appended to `made` (made before the
+  // duplicates are dropped); null stops it.
+  void Record(std::vector<Fault>* made) { recording_ = made; }
 
   // The record AddAt would add, not added.
   Fault Make(FaultKind kind, const TopoDS_Shape& shape, const TopoDS_Shape& other,
@@ -233,6 +239,7 @@ class FaultList {
   std::vector<Fault> faults_;
   std::set<std::tuple<int, int, int, int>> seen_;
   int next_untagged_ = -1;
+  std::vector<Fault>* recording_ = nullptr;
 };
 
 // A fault of the engine's analyzer as the healers read it: a loop's fault names its face (at the
@@ -505,29 +512,30 @@ void RunLoopVertexCheck(const BodyData& body, int only_face, FaultList& faults) 
   }
 }
 
-// Runs one of a check's costly parts (which makes its records with `faults`' Make) unless `memo`
-// holds what it made, keeps what it made there, and adds the records to `faults`.
+// Runs one of a check's costly parts, which adds its records to `faults` through Add and AddAt,
+// unless `memo` holds the records it made: those are added instead, as they were, so the list
+// ends as the part would have left it. What the part made is kept in `memo` when the list did not
+// fill up (a part stops adding once it is full, so its records would be cut short).
 template <class Part>
 void RunMemoised(std::optional<std::vector<Fault>>* memo, FaultList& faults, Part part) {
-  std::vector<Fault> made;
   if (memo && *memo) {
-    made = **memo;
-  } else {
-    part(made);
-    if (memo) *memo = made;
+    for (const Fault& fault : **memo) faults.Insert(fault);
+    return;
   }
-  for (const Fault& fault : made) faults.Insert(fault);
+  std::vector<Fault> made;
+  faults.Record(&made);
+  part();
+  faults.Record(nullptr);
+  if (memo && !faults.Full()) *memo = std::move(made);
 }
 
 void RunVolumeCheck(const TopoDS_Shape& shape, FaultList& faults,
                     std::optional<std::vector<Fault>>* memo) {
-  RunMemoised(memo, faults, [&](std::vector<Fault>& made) {
+  RunMemoised(memo, faults, [&] {
     for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next()) {
       GProp_GProps props;
       BRepGProp::VolumeProperties(ex.Current(), props, Standard_True);
-      if (props.Mass() < 0.0)
-        made.push_back(faults.Make(FaultKind::kInsideOut, ex.Current(), TopoDS_Shape(),
-                                   TopoDS_Shape(), PositionOf(ex.Current())));
+      if (props.Mass() < 0.0) faults.Add(FaultKind::kInsideOut, ex.Current());
     }
   });
 }
@@ -554,14 +562,12 @@ void RunBoundaryTouchCheck(const TopoDS_Shape& shape, FaultList& faults) {
 // Faces whose insides cross or overlap: one record for each face of a pair, naming the other.
 void RunFaceFaceCheck(const TopoDS_Shape& shape, FaultList& faults,
                       std::optional<std::vector<Fault>>* memo) {
-  RunMemoised(memo, faults, [&](std::vector<Fault>& made) {
+  RunMemoised(memo, faults, [&] {
     std::vector<FaceClash> clashes;
     FindFaceClashes(shape, std::numeric_limits<int>::max(), clashes);
     for (const FaceClash& clash : clashes) {
-      made.push_back(faults.Make(FaultKind::kFacesCross, clash.first, clash.second, clash.second,
-                                 clash.position));
-      made.push_back(faults.Make(FaultKind::kFacesCross, clash.second, clash.first, clash.first,
-                                 clash.position));
+      faults.AddAt(FaultKind::kFacesCross, clash.first, clash.second, clash.second, clash.position);
+      faults.AddAt(FaultKind::kFacesCross, clash.second, clash.first, clash.first, clash.position);
     }
   });
 }
@@ -584,8 +590,12 @@ Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTa
     if (options.regions && whole_body) RunRecordChecks(body, faults);
     if (whole_body || tags.Find(shape) != 0)
       RunLoopVertexCheck(body, whole_body ? 0 : tags.Find(shape), faults);
-    if (options.topology && !faults.Full()) RunEngineAnalyzer(shape, faults);
-    if (options.topology && !faults.Full()) RunBoundaryTouchCheck(shape, faults);
+    if (options.topology && !faults.Full())
+      RunMemoised(memo ? &memo->engine : nullptr, faults,
+                  [&] { RunEngineAnalyzer(shape, faults); });
+    if (options.topology && !faults.Full())
+      RunMemoised(memo ? &memo->boundary_touch : nullptr, faults,
+                  [&] { RunBoundaryTouchCheck(shape, faults); });
     if (whole_body && !faults.Full())
       RunVolumeCheck(shape, faults, memo ? &memo->inside_out : nullptr);
     if (whole_body && options.topology && !faults.Full() &&
@@ -595,7 +605,8 @@ Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTa
     if ((options.small_edges || options.continuity) && !faults.Full())
       RunArgumentAnalyzer(shape, options, faults);
     if ((options.continuity || options.self_intersection) && !faults.Full())
-      RunFaceGeometryCheck(shape, faults);
+      RunMemoised(memo ? &memo->face_geometry : nullptr, faults,
+                  [&] { RunFaceGeometryCheck(shape, faults); });
     if (options.self_intersection && whole_body && !faults.Full())
       RunFaceFaceCheck(shape, faults, memo ? &memo->face_face : nullptr);
     out = std::move(faults.Faults());

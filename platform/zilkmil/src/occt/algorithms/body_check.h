@@ -22,13 +22,17 @@ struct CheckOptions {
   bool regions = true;      // our region, shell and loop consistency checks
 };
 
-// What the costliest parts of a whole-body check found (faces against faces, solids inside out),
-// as the records they made, before the fault limit. They read the body's shape alone: a caller
-// that keeps them for one body while its records are unchanged hands them to the next check of
-// that body, which takes them instead of running those parts again, and fills in the parts it ran.
+// What the costly parts of a whole-body check found (the engine's analyzer, boundaries touching
+// themselves, folded or collapsed surfaces, solids inside out, faces against faces), as the
+// records each made. They read the body's shape alone: a caller that keeps them for one body while
+// its records are unchanged hands them to the next check of that body, which takes them instead
+// of running those parts again, and fills in the parts it ran to the end.
 struct CheckMemo {
-  std::optional<std::vector<Fault>> face_face;
+  std::optional<std::vector<Fault>> engine;
+  std::optional<std::vector<Fault>> boundary_touch;
+  std::optional<std::vector<Fault>> face_geometry;
   std::optional<std::vector<Fault>> inside_out;
+  std::optional<std::vector<Fault>> face_face;
 };
 
 // Checks a whole body. `faults` is replaced (empty: the body is valid). `memo`, when given, is
