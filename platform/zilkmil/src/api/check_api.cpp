@@ -9,6 +9,9 @@
 #include "record/result_codes.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"
+#ifdef ZILKMIL_FAULT_INJECTION
+#include "zilkmil_testing/test_hooks.h"
+#endif
 
 using namespace zilkmil;
 
@@ -73,6 +76,37 @@ occt::CheckMemo& KeptCheckOf(core::Session& s, int body) {
   return kept->memo;
 }
 
+#ifdef ZILKMIL_FAULT_INJECTION
+bool whole_bodies_checked = false;
+#endif
+
+// What a face's check reads: the face with what its engine face depends on, so that a check costs
+// the face, not its body.
+ZILKMILResult ReadFaceSurroundings(const store::Store& store, int face, record::BodyData& out) {
+#ifdef ZILKMIL_FAULT_INJECTION
+  if (whole_bodies_checked) return api::ReadOwner<store::Face>(store, face, out);
+#endif
+  return bridge::ReadFaceSurroundings(store, face, out);
+}
+
+// What an edge's check reads: for an edge of a face, that face with every face and wire edge at
+// its vertices (everything the engine judges the edge and its vertices against, as the whole body
+// builds them); the whole body for an edge of no face.
+ZILKMILResult ReadEdgeSurroundings(const store::Store& store, int edge, record::BodyData& out) {
+  const store::Edge* e = store.Get<store::Edge>(edge);
+  if (!e) return store.IsLive(edge) ? kResultWrongEntityType : kResultNotAnEntity;
+#ifdef ZILKMIL_FAULT_INJECTION
+  if (whole_bodies_checked) return api::ReadOwner<store::Edge>(store, edge, out);
+#endif
+  for (int c : e->coedges) {
+    const store::Coedge* coedge = store.Get<store::Coedge>(c);
+    const store::Loop* loop = coedge ? store.Get<store::Loop>(coedge->loop) : nullptr;
+    if (loop && store.Get<store::Face>(loop->face))
+      return bridge::ReadFaceSurroundings(store, loop->face, out);
+  }
+  return api::ReadOwner<store::Edge>(store, edge, out);
+}
+
 bool ValidOutputs(int* n, ZILKMILCheckError** faults) {
   if (!n || !faults) return false;
   *n = 0;
@@ -123,7 +157,7 @@ ZILKMILResult ZILKMILFaceCheck(int face, const ZILKMILFaceCheckOpt* options, int
   const ZILKMILFaceCheckOpt o = options ? *options : ZILKMILFaceCheckOpt{};
   return api::Protected([&]() -> ZILKMILResult {
     record::BodyData data;
-    if (ZILKMILResult r = api::ReadOwner<store::Face>(s->store, face, data)) return r;
+    if (ZILKMILResult r = ReadFaceSurroundings(s->store, face, data)) return r;
     occt::CheckOptions co;
     co.max_faults = Limit(o.max_faults);
     co.self_intersection = o.check_self_intersection != 0;
@@ -144,7 +178,7 @@ ZILKMILResult ZILKMILEdgeCheck(int edge, const ZILKMILEdgeCheckOpt* options, int
   const ZILKMILEdgeCheckOpt o = options ? *options : ZILKMILEdgeCheckOpt{};
   return api::Protected([&]() -> ZILKMILResult {
     record::BodyData data;
-    if (ZILKMILResult r = api::ReadOwner<store::Edge>(s->store, edge, data)) return r;
+    if (ZILKMILResult r = ReadEdgeSurroundings(s->store, edge, data)) return r;
     occt::CheckOptions co;
     co.max_faults = Limit(o.max_faults);
     co.continuity = o.check_geometry != 0;
@@ -153,3 +187,9 @@ ZILKMILResult ZILKMILEdgeCheck(int edge, const ZILKMILEdgeCheckOpt* options, int
     return HandOut(occt::CheckEdge(data, api::EdgeIndex(data, edge), co, found), found, n, faults);
   });
 }
+
+#ifdef ZILKMIL_FAULT_INJECTION
+void zilkmil::test::CheckEntitiesOnWholeBodies(bool on) {
+  whole_bodies_checked = on;
+}
+#endif

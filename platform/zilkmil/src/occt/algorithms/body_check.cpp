@@ -797,14 +797,26 @@ Status CheckEdge(const BodyData& body, int edge_index, const CheckOptions& optio
         if (!Ignorable(it.Value()))
           ReportEngineFault(list, no_loops, it.Value(), kind, s, TopoDS_Shape());
       }
+      // The faults against each face and edge around, in the order of their tags: the engine's
+      // order follows how much of the body was built, which must not matter.
+      struct Against {
+        int tag;
+        TopoDS_Shape context;
+        std::vector<BRepCheck_Status> statuses;
+      };
+      std::vector<Against> against;
       for (result->InitContextIterator(); result->MoreShapeInContext();
            result->NextShapeInContext()) {
-        for (BRepCheck_ListIteratorOfListOfStatus it(result->StatusOnShape()); it.More();
-             it.Next()) {
-          if (!Ignorable(it.Value()))
-            ReportEngineFault(list, no_loops, it.Value(), kind, s, result->ContextualShape());
-        }
+        Against a{tags.Find(result->ContextualShape()), result->ContextualShape(), {}};
+        for (BRepCheck_ListIteratorOfListOfStatus it(result->StatusOnShape()); it.More(); it.Next())
+          a.statuses.push_back(it.Value());
+        against.push_back(std::move(a));
       }
+      std::stable_sort(against.begin(), against.end(),
+                       [](const Against& a, const Against& b) { return a.tag < b.tag; });
+      for (const Against& a : against)
+        for (BRepCheck_Status status : a.statuses)
+          if (!Ignorable(status)) ReportEngineFault(list, no_loops, status, kind, s, a.context);
     };
     scan(edge, TopAbs_EDGE);
     for (TopExp_Explorer ex(edge, TopAbs_VERTEX); ex.More(); ex.Next())
