@@ -183,6 +183,9 @@ ZILKMILResult ZILKMILEdgeCheck(int edge, const ZILKMILEdgeCheckOpt* options, int
     co.max_faults = Limit(o.max_faults);
     co.continuity = o.check_geometry != 0;
     co.small_edges = o.check_size != 0;
+#ifdef ZILKMIL_FAULT_INJECTION
+    co.whole_shape = whole_bodies_checked;
+#endif
     std::vector<record::Fault> found;
     return HandOut(occt::CheckEdge(data, api::EdgeIndex(data, edge), co, found), found, n, faults);
   });

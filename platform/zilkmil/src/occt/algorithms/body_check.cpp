@@ -786,9 +786,33 @@ Status CheckEdge(const BodyData& body, int edge_index, const CheckOptions& optio
     Status found =
         FindShape(shape, tags, TopAbs_EDGE, body.edges[static_cast<size_t>(edge_index)].tag, edge);
     if (found != Status::kOk) return found;
-    // The edge is checked against every face that uses it: curve, pcurves, vertices.
+    // The edge is checked against every face that uses it: curve, pcurves, vertices. The engine
+    // judges it and its vertices against the faces and edges at its vertices alone, so only
+    // those are analysed (the faces as they stand in the body, and the edges of no face there).
     FaultList list(tags, options.max_faults);
-    BRepCheck_Analyzer analyzer(shape, Standard_True, Standard_False);
+    TopTools_IndexedDataMapOfShapeListOfShape vertex_faces, vertex_edges;
+    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_VERTEX, TopAbs_FACE, vertex_faces);
+    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_VERTEX, TopAbs_EDGE, vertex_edges);
+    TopTools_IndexedMapOfShape around;
+    for (TopExp_Explorer ex(edge, TopAbs_VERTEX); ex.More(); ex.Next()) {
+      if (vertex_faces.Contains(ex.Current()))
+        for (const TopoDS_Shape& face : vertex_faces.FindFromKey(ex.Current())) around.Add(face);
+    }
+    TopTools_IndexedMapOfShape edges_of_faces;
+    for (int i = 1; i <= around.Extent(); ++i)
+      TopExp::MapShapes(around(i), TopAbs_EDGE, edges_of_faces);
+    for (TopExp_Explorer ex(edge, TopAbs_VERTEX); ex.More(); ex.Next()) {
+      if (vertex_edges.Contains(ex.Current()))
+        for (const TopoDS_Shape& e : vertex_edges.FindFromKey(ex.Current()))
+          if (!edges_of_faces.Contains(e)) around.Add(e);
+    }
+    if (!edges_of_faces.Contains(edge)) around.Add(edge);
+    TopoDS_Compound near;
+    BRep_Builder builder;
+    builder.MakeCompound(near);
+    for (int i = 1; i <= around.Extent(); ++i) builder.Add(near, around(i));
+    BRepCheck_Analyzer analyzer(options.whole_shape ? shape : TopoDS_Shape(near), Standard_True,
+                                Standard_False);
     auto scan = [&](const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
       const Handle(BRepCheck_Result)& result = analyzer.Result(s);
       if (result.IsNull()) return;

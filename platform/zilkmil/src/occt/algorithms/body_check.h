@@ -20,6 +20,9 @@ struct CheckOptions {
   bool small_edges = false;
   bool continuity = false;  // C0 geometry
   bool regions = true;      // our region, shell and loop consistency checks
+  // An edge's check analyses the whole body rather than the faces and edges at the edge's
+  // vertices alone: the reference the usual analysis answers alike to (for tests).
+  bool whole_shape = false;
 };
 
 // What the costly parts of a whole-body check found (the engine's analyzer, boundaries touching

@@ -74,8 +74,8 @@ ZILKMIL_TESTING_API void SetPointOnCurveCheck(ZILKMILResult (*check)(int curve, 
 // Face questions (span, curve intersection, containment) answer from their whole body's shape
 // on every call (on) or, as usual, from what the face depends on after a change (off).
 ZILKMIL_TESTING_API void AskFacesOnWholeBodies(bool on);
-// Face and edge checks read and build their whole body on every call (on) or, as usual, only what
-// the engine judges the face or edge against (off).
+// Face and edge checks read, build and (edges) analyse their whole body on every call (on) or, as
+// usual, only what the engine judges the face or edge against (off).
 ZILKMIL_TESTING_API void CheckEntitiesOnWholeBodies(bool on);
 // The next face question builds its shape anew, as right after a change to its body.
 ZILKMIL_TESTING_API void ForgetKeptFaceShapes();
