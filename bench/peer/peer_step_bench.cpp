@@ -38,7 +38,9 @@
 // document's copy.
 // Measured again 2026-12-15 late evening, release preset, 8-core machine with a two-core test run
 // beside it (load about 2), this run pinned to one core: Bottom 305 ms CPU against the engine's
-// 293 ms (1.04x); 31 x Bottom 12.2 s against 10.8 s (1.13x). The goal is met on both.
+// 293 ms (1.04x); 31 x Bottom 12.2 s against 10.8 s (1.13x). Again 2026-12-16 with the healing
+// benchmark beside it: Bottom 292 ms against 378 ms (0.77x), 31 x Bottom 13.1 s against 10.0 s
+// (1.32x). The goal is met on both.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -12,9 +12,20 @@
 // side. Sound copies (no faults, valid): cocoon healing 707 s, stage-1 healing 64 s, engine fix
 // and check 10.8 s: ratios 63 and 5.9, goal not met. Damaged copies (186 faults before, none
 // after the cocoon healing): cocoon healing 1157 s; the stage-1 healing had not ended after 19
-// minutes, so neither damaged ratio was printed. The cocoon's own work is one milestone and a
-// list a body; the time is the stage-2 healer's pass over every edge, whose per-edge cost grows
-// with the body (see edgerepair_bench.cpp: 0.68 ms an edge on Bottom, 11.2 ms on the copies).
+// minutes, so neither damaged ratio was printed.
+// Measured 2026-12-16, release preset, 8-core machine with another benchmark beside this one,
+// after four changes to the kernel: a rollback over nothing keeps the converted body for the next
+// edge repair; the body check's side test projects points onto a free-form face from the nearest
+// node of its display mesh; a check of an unchanged body takes what the last check of it found of
+// its costly parts (the untimed check before each run moves the store on first, so the timed run
+// checks afresh); face and edge checks read and analyse only what the engine judges the face or
+// edge against, not the whole body. Sound copies: cocoon healing 19.3 s, stage-1 healing 21.3 s,
+// engine 11.8 s: 1.6x and 1.8x, the goal is met (one check of the body is most of either).
+// Damaged copies (186 faults before, none after either healer): cocoon healing 77.6 s, stage-1
+// healing 182 s, engine 9.9 s: 7.9x and 18.5x, not met. There most of the time goes to the edge
+// repairs that change the body, each writing the whole body back and converting it again for the
+// next repair, and (stage 1) to checking every edge one by one, then the checks of the whole body
+// between the passes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -7,6 +7,13 @@
 // candidate pairs (about 100 on Bottom, nearly all neighbours meeting at their common edge), a
 // side test dismisses them and the exact intersection runs on the few left. The mesh and the
 // side test are most of what remains.
+// Measured again 2026-12-16, release preset, quiet machine, each check on a store moved on since
+// the last (a check of an unchanged body takes what the last one found of its costly parts):
+// before, Bottom 890 ms against 66 ms (13.5x); with the side test projecting points onto a
+// free-form face from the nearest node of its display mesh (the grid search, rebuilt for every
+// point, was half the check), Bottom 461 ms against 65 ms (7.1x) and 31 x Bottom 16.5 s against
+// 2.8 s (5.9x). What remains is spread: the display mesh, the volume of each solid, the engine's
+// analyzer and the surface fold check, each about a fifth.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
