@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "zilktest/model_checks.h"
 #include "zilktest/session_fixture.h"
 
 namespace {
@@ -20,24 +21,9 @@ using zilkmil::testing::HealFixture;
 
 constexpr double kAnyCoordinate = std::numeric_limits<double>::quiet_NaN();
 
-ZILKMILBodyCheckOpt HcEverySwitch() {
-  ZILKMILBodyCheckOpt options;
-  options.check_geometry = options.check_boxes = options.check_face_face = 1;
-  options.check_loops = options.check_face_geometry = options.check_edges = 1;
-  options.check_corruption = options.check_regions = options.check_orientation = 1;
-  return options;
-}
-
+// The body check with every switch on.
 std::vector<ZILKMILCheckError> HcCheck(int body) {
-  const ZILKMILBodyCheckOpt options = HcEverySwitch();
-  int n = -1;
-  ZILKMILCheckError* faults = nullptr;
-  EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), zilkmil::kResultOk);
-  std::vector<ZILKMILCheckError> out(faults, faults + std::max(n, 0));
-  if (faults) {
-    EXPECT_EQ(ZILKMILArrayDelete(faults), zilkmil::kResultOk);
-  }
-  return out;
+  return zilkmil::testing::CheckRecords(body, zilkmil::testing::EverySwitch());
 }
 
 int HcClassOf(int entity) {
@@ -227,16 +213,9 @@ TEST_F(HealCatalogueCheck, AgainOnAnUnchangedBodyAndAfterChanges) {
     return true;
   };
   auto first_only = [](int body) {
-    ZILKMILBodyCheckOpt options = HcEverySwitch();
+    ZILKMILBodyCheckOpt options = zilkmil::testing::EverySwitch();
     options.max_faults = 1;
-    int n = -1;
-    ZILKMILCheckError* faults = nullptr;
-    EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
-    std::vector<ZILKMILCheckError> out(faults, faults + std::max(n, 0));
-    if (faults) {
-      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
-    }
-    return out;
+    return zilkmil::testing::CheckRecords(body, options);
   };
   auto has = [](const std::vector<ZILKMILCheckError>& faults, int code) {
     for (const ZILKMILCheckError& f : faults)

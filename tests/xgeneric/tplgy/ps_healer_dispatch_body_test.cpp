@@ -49,18 +49,7 @@ bool DbtAlive(int tag) {
 
 // The body check with every switch on, as the fault loop's all-switch check.
 std::vector<ZILKMILCheckError> DbtCheck(int body) {
-  ZILKMILBodyCheckOpt options;
-  options.check_geometry = options.check_boxes = options.check_face_face = 1;
-  options.check_loops = options.check_face_geometry = options.check_edges = 1;
-  options.check_corruption = options.check_regions = options.check_orientation = 1;
-  int n = -1;
-  ZILKMILCheckError* faults = nullptr;
-  EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), zilkmil::kResultOk);
-  std::vector<ZILKMILCheckError> out(faults, faults + (n > 0 ? n : 0));
-  if (faults != nullptr) {
-    EXPECT_EQ(ZILKMILArrayDelete(faults), zilkmil::kResultOk);
-  }
-  return out;
+  return zilkmil::testing::CheckRecords(body, zilkmil::testing::EverySwitch());
 }
 
 std::string DbtDescribe(const std::vector<ZILKMILCheckError>& faults) {

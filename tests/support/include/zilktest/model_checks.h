@@ -17,9 +17,18 @@ inline std::string ModelFile(const std::string& name) {
   return zilktest::KernelModel(name);
 }
 
-// The records the body check reports with its default options.
-inline std::vector<ZILKMILCheckError> CheckRecords(int body) {
+// The body check's options with every switch on, as the healers' all-switch check runs it.
+inline ZILKMILBodyCheckOpt EverySwitch() {
   ZILKMILBodyCheckOpt options;
+  options.check_geometry = options.check_boxes = options.check_face_face = 1;
+  options.check_loops = options.check_face_geometry = options.check_edges = 1;
+  options.check_corruption = options.check_regions = options.check_orientation = 1;
+  return options;
+}
+
+// The records the body check reports with `options` (its defaults when not given).
+inline std::vector<ZILKMILCheckError> CheckRecords(
+    int body, const ZILKMILBodyCheckOpt& options = ZILKMILBodyCheckOpt{}) {
   int n = -1;
   ZILKMILCheckError* faults = nullptr;
   EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
