@@ -7,6 +7,7 @@
 
 #include "connector_fixture.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/body_pieces.h"
 #include "zilktest/heal_recorders.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/partition_state.h"
@@ -203,17 +204,6 @@ std::string H2SaveParts(const char* name, std::vector<int> parts) {
   return path;
 }
 
-std::vector<int> H2PartitionBodies(int partition) {
-  int n = 0;
-  int* bodies = nullptr;
-  EXPECT_EQ(ZILKMILPartitionAskBodies(partition, &n, &bodies), zilkmil::kResultOk);
-  std::vector<int> list(bodies, bodies + n);
-  if (bodies != nullptr) {
-    EXPECT_EQ(ZILKMILMemoryRelease(bodies), zilkmil::kResultOk);
-  }
-  return list;
-}
-
 TEST_F(Healer2, FileConstructorTakesTheFirstPart) {
   const std::string path = H2SaveParts("two_parts", {H2Sheet(), H2Solid()});
   const zilktest::AssertionRecorder assertions;
@@ -221,7 +211,7 @@ TEST_F(Healer2, FileConstructorTakesTheFirstPart) {
   const Ps_Healer2 healer(path.c_str());
   EXPECT_EQ(assertions.Count(), 0);
   EXPECT_EQ(before.NewAllocations(), 0) << "the part list is released";
-  const std::vector<int> read = H2PartitionBodies(partition_);
+  const std::vector<int> read = zilktest::BodiesOf(partition_);
   ASSERT_EQ(read.size(), 2u) << "the file's second part stays in the session";
   EXPECT_EQ(healer.Body, read[0]);
   EXPECT_EQ(healer.BodyType, 4) << "the first part saved is the sheet";

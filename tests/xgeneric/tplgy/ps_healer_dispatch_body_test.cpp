@@ -52,13 +52,6 @@ std::vector<ZILKMILCheckError> DbtCheck(int body) {
   return zilkmil::testing::CheckRecords(body, zilkmil::testing::EverySwitch());
 }
 
-std::string DbtDescribe(const std::vector<ZILKMILCheckError>& faults) {
-  std::string out;
-  for (const ZILKMILCheckError& f : faults)
-    out += " [" + std::to_string(f.code) + " on " + std::to_string(f.entity) + "]";
-  return out;
-}
-
 Ps_FaultList DbtFaults(const std::vector<ZILKMILCheckError>& records) {
   Ps_FaultList list;
   for (const ZILKMILCheckError& r : records) list.Add(r);
@@ -383,14 +376,15 @@ TEST_F(HealerDispatchBody, TheCatalogueFaultsAreRepairedInPlace) {
     std::vector<ZILKMILCheckError> records;
     for (const ZILKMILCheckError& f : faults)
       if (f.code == c.code) records.push_back(f);
-    ASSERT_FALSE(records.empty()) << DbtDescribe(faults);
+    ASSERT_FALSE(records.empty()) << zilkmil::testing::DescribeRecords(faults);
     Ps_Healer healer(body);
     Ps_Healer::HealingLoop loop;
     EXPECT_TRUE(DbtPass(healer, loop, records));
     const std::vector<ZILKMILCheckError> after = DbtCheck(body);
-    for (const ZILKMILCheckError& f : after) EXPECT_NE(f.code, c.code) << DbtDescribe(after);
+    for (const ZILKMILCheckError& f : after)
+      EXPECT_NE(f.code, c.code) << zilkmil::testing::DescribeRecords(after);
     if (c.clean) {
-      EXPECT_TRUE(after.empty()) << DbtDescribe(after);
+      EXPECT_TRUE(after.empty()) << zilkmil::testing::DescribeRecords(after);
       EXPECT_NEAR(Amount(body), volume, 1e-6 * volume);
     } else {
       EXPECT_NEAR(Amount(body), before, 1e-9 * before);
@@ -425,7 +419,7 @@ TEST_F(HealerDispatchBody, AnEdgeAgainstItsCurveGetsItTurnedBack) {
   EXPECT_FALSE(DbtAlive(turned));
   EXPECT_EQ(before.NewEntities(), 0) << "one curve for another";
   EXPECT_EQ(DbtEdgeFaultCount(edge), 0);
-  EXPECT_TRUE(DbtCheck(body).empty()) << DbtDescribe(DbtCheck(body));
+  EXPECT_TRUE(DbtCheck(body).empty()) << zilkmil::testing::DescribeRecords(DbtCheck(body));
   EXPECT_NEAR(Amount(body), volume, 1e-9 * volume);
 }
 
@@ -457,7 +451,7 @@ TEST_F(HealerDispatchBody, EdgesOnABackwardsBasisAreTurnedWithTheirCurves) {
         zilkmil::kResultOk);
     EXPECT_NEAR(zilkmil::testing::Dist(end, starts[i]), 0.0, 1e-9) << "the curve runs along";
   }
-  EXPECT_TRUE(DbtCheck(body).empty()) << DbtDescribe(DbtCheck(body));
+  EXPECT_TRUE(DbtCheck(body).empty()) << zilkmil::testing::DescribeRecords(DbtCheck(body));
 }
 
 // The second edge refusing to turn sends everything back: the first edge is as it was.

@@ -32,13 +32,6 @@ std::vector<ZILKMILCheckError> DftCheckAll(int body) {
   return zilkmil::testing::CheckRecords(body, zilkmil::testing::EverySwitch());
 }
 
-std::string DftDescribe(const std::vector<ZILKMILCheckError>& faults) {
-  std::string out;
-  for (const ZILKMILCheckError& f : faults)
-    out += " [" + std::to_string(f.code) + " on " + std::to_string(f.entity) + "]";
-  return out;
-}
-
 // The first record of the code the all-switch check reports on the body.
 ZILKMILCheckError DftFirstFault(int body, int code) {
   for (const ZILKMILCheckError& f : DftCheckAll(body))
@@ -66,8 +59,8 @@ bool DftNear(double a, double b, double relative) {
 // The body is one valid body: neither check finds anything.
 void DftExpectClean(int body) {
   EXPECT_TRUE(zilkmil::testing::CheckRecords(body).empty())
-      << DftDescribe(zilkmil::testing::CheckRecords(body));
-  EXPECT_TRUE(DftCheckAll(body).empty()) << DftDescribe(DftCheckAll(body));
+      << zilkmil::testing::DescribeRecords(zilkmil::testing::CheckRecords(body));
+  EXPECT_TRUE(DftCheckAll(body).empty()) << zilkmil::testing::DescribeRecords(DftCheckAll(body));
 }
 
 ZILKMILVector DftAt(double x, double y, double z) {
@@ -389,7 +382,7 @@ TEST_F(HealerDispatchFaceTest, DegenerateCurveIsDetachedFromItsEdges) {
     bool asksForCurve = false;
     for (const ZILKMILCheckError& f : faults)
       asksForCurve |= f.code == zilkmil::kFaultEdgeNeedsCurve && f.entity == edge;
-    EXPECT_TRUE(asksForCurve) << DftDescribe(faults);
+    EXPECT_TRUE(asksForCurve) << zilkmil::testing::DescribeRecords(faults);
     EXPECT_EQ(healer.AttachMissingCurve(edge), 1);
     DftExpectClean(body);
     EXPECT_TRUE(DftNear(zilkmil::testing::Amount(body), volume, 1e-6));
@@ -413,7 +406,8 @@ TEST_F(HealerDispatchFaceTest, EdgeOffItsFacesOnACubeLetsThePassGoOn) {
   EXPECT_FALSE(loop.fullCheckDone);
   EXPECT_EQ(healer.ReplacementBody, 0);
   EXPECT_EQ(healer.Body, body);
-  EXPECT_LE(DftCheckAll(body).size(), faultsBefore) << DftDescribe(DftCheckAll(body));
+  EXPECT_LE(DftCheckAll(body).size(), faultsBefore)
+      << zilkmil::testing::DescribeRecords(DftCheckAll(body));
   EXPECT_EQ(DftTags(ZILKMILBodyGetFaces, body).size(), 6u);
   EXPECT_TRUE(DftNear(zilkmil::testing::Amount(body), zilkmil::testing::Amount(twin), 1e-6));
 }

@@ -26,13 +26,6 @@ std::vector<ZILKMILCheckError> SfCheck(int body) {
   return zilkmil::testing::CheckRecords(body, zilkmil::testing::EverySwitch());
 }
 
-std::string SfDescribe(const std::vector<ZILKMILCheckError>& faults) {
-  std::string out;
-  for (const ZILKMILCheckError& f : faults)
-    out += " [" + std::to_string(f.code) + " on " + std::to_string(f.entity) + "]";
-  return out;
-}
-
 // The records of the code, as a healer's fault list.
 Ps_FaultList SfRecords(const std::vector<ZILKMILCheckError>& faults, int code) {
   Ps_FaultList list;
@@ -135,7 +128,7 @@ TEST_F(HealerSliverTest, SliverGoesAndTheCubeIsSewnBackWhole) {
     ASSERT_NE(body, 0);
     const std::vector<ZILKMILCheckError> before = SfCheck(body);
     Ps_FaultList slivers = SfRecords(before, zilkmil::kFaultFaceSelfIntersects);
-    ASSERT_GT(slivers.Count(), 0) << SfDescribe(before);
+    ASSERT_GT(slivers.Count(), 0) << zilkmil::testing::DescribeRecords(before);
     if (c.twice) slivers.Add(SfRecords(before, zilkmil::kFaultFaceSelfIntersects));
     const int sliver = SfSliverFace(body);
     ASSERT_NE(sliver, 0);
@@ -147,14 +140,14 @@ TEST_F(HealerSliverTest, SliverGoesAndTheCubeIsSewnBackWhole) {
     Ps_Healer healer(body);
     {
       zilktest::KernelScript script;
-      EXPECT_TRUE(healer.DeleteSliverFaces(slivers)) << SfDescribe(before);
+      EXPECT_TRUE(healer.DeleteSliverFaces(slivers)) << zilkmil::testing::DescribeRecords(before);
       EXPECT_EQ(script.Calls("ZILKMILRegionMakeVoid"), 1);
       EXPECT_EQ(script.Calls("ZILKMILFaceDeleteFromSheetBody"), 1);
       EXPECT_EQ(script.Calls("ZILKMILStitchBodies"), 1);
     }
 
     EXPECT_EQ(healer.Body, body);
-    EXPECT_TRUE(SfCheck(body).empty()) << SfDescribe(SfCheck(body));
+    EXPECT_TRUE(SfCheck(body).empty()) << zilkmil::testing::DescribeRecords(SfCheck(body));
     EXPECT_EQ(SfBodyType(body), zilkmil::kBodyTypeSolid);
     EXPECT_EQ(SfList(ZILKMILBodyGetLumps, body).size(), 2u);
     const std::vector<int> faces = SfList(ZILKMILBodyGetFaces, body);
@@ -290,7 +283,7 @@ TEST_F(HealerSliverTest, SliverOfThreeEdgesOnTwoLinesGoes) {
     Ps_Healer healer(body);
     EXPECT_TRUE(healer.DeleteSliverFaces(records));
 
-    EXPECT_TRUE(SfCheck(body).empty()) << SfDescribe(SfCheck(body));
+    EXPECT_TRUE(SfCheck(body).empty()) << zilkmil::testing::DescribeRecords(SfCheck(body));
     EXPECT_EQ(SfBodyType(body), zilkmil::kBodyTypeSolid);
     EXPECT_EQ(SfList(ZILKMILBodyGetFaces, body).size(), 6u);
     const double volume = zilkmil::testing::Amount(twin);

@@ -16,6 +16,7 @@
 #include "tplgy/ps_bodytag.h"
 #include "zilkmil/zilkmil_memory.h"
 #include "zilkmil/zilkmil_partitions.h"
+#include "zilktest/body_pieces.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/model_checks.h"
@@ -78,18 +79,6 @@ std::vector<HscCase> HscCases(bool sampleModels) {
   return cases;
 }
 
-std::vector<int> HscPartitionBodies(int partition) {
-  int n = 0;
-  int* bodies = nullptr;
-  EXPECT_EQ(ZILKMILPartitionAskBodies(partition, &n, &bodies), zilkmil::kResultOk);
-  std::vector<int> tags(bodies, bodies + (n > 0 ? n : 0));
-  if (bodies) {
-    EXPECT_EQ(ZILKMILMemoryRelease(bodies), zilkmil::kResultOk);
-  }
-  std::sort(tags.begin(), tags.end());
-  return tags;
-}
-
 // The name and colour of each face, sorted.
 std::vector<std::pair<std::string, std::vector<double>>> HscFaceLabels(int body) {
   std::vector<std::pair<std::string, std::vector<double>>> labels;
@@ -129,7 +118,7 @@ TEST_P(HealerSeamCatalogue, SuccessOnlyForACleanBodyAndNothingLeftBehind) {
   }
   const int body = c.build(false);
   ASSERT_NE(body, 0);
-  const std::vector<int> bodies = HscPartitionBodies(partition_);
+  const std::vector<int> bodies = zilktest::SortedBodiesOf(partition_);
   const std::vector<ZILKMILCheckError> faultsBefore = zilkmil::testing::CheckRecords(body);
   const auto labels = HscFaceLabels(body);
   const zilktest::PartitionState before(partition_);
@@ -137,7 +126,7 @@ TEST_P(HealerSeamCatalogue, SuccessOnlyForACleanBodyAndNothingLeftBehind) {
   const ZILPResult answer = Ps_TagPointer<Ps_BodyTag>(body)->DoHealing();
 
   ASSERT_TRUE(Alive(body)) << "the caller's tag names the body still";
-  EXPECT_EQ(HscPartitionBodies(partition_), bodies) << "no other body left, none gone";
+  EXPECT_EQ(zilktest::SortedBodiesOf(partition_), bodies) << "no other body left, none gone";
   // An unchanged partition has the faults it had.
   const std::vector<ZILKMILCheckError> faultsAfter =
       before.ExactlyAsItWas() ? faultsBefore : zilkmil::testing::CheckRecords(body);

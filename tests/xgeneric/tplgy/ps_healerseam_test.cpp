@@ -23,6 +23,7 @@
 #include "zilkbase/zilk_error.h"
 #include "zilkmil/zilkmil_memory.h"
 #include "zilkmil/zilkmil_partitions.h"
+#include "zilktest/body_pieces.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/heal_recorders.h"
 #include "zilktest/kernel_queries.h"
@@ -154,18 +155,6 @@ TEST_F(HealerSeam, ARepairThatRenamedTheBodyIsUndone) {
   EXPECT_EQ(Ps_BodyTagHealer::CheckAndRepair(0).Code(), zilk_result::kNullArgument);
 }
 
-std::vector<int> HsPartitionBodies(int partition) {
-  int n = 0;
-  int* bodies = nullptr;
-  EXPECT_EQ(ZILKMILPartitionAskBodies(partition, &n, &bodies), zilkmil::kResultOk);
-  std::vector<int> tags(bodies, bodies + (n > 0 ? n : 0));
-  if (bodies) {
-    EXPECT_EQ(ZILKMILMemoryRelease(bodies), zilkmil::kResultOk);
-  }
-  std::sort(tags.begin(), tags.end());
-  return tags;
-}
-
 // Rollback off for a scope: the session's status query answers a failure.
 void HsRollbackOff(zilktest::KernelScript& script) {
   script.Answer("ZILKMILSessionGetRollbackStatus", zilkmil::kResultBadState, 100000);
@@ -198,7 +187,7 @@ TEST_F(HealerSeam, ACleanBodyIsHealedUntouched) {
 TEST_F(HealerSeam, AHealingThatRenamedTheBodyIsNoSuccess) {
   for (const bool rollback : {true, false}) {
     SCOPED_TRACE(rollback ? "rollback on" : "rollback off");
-    const std::vector<int> earlier = HsPartitionBodies(partition_);
+    const std::vector<int> earlier = zilktest::SortedBodiesOf(partition_);
     const int body = zilkmil::testing::VertexOffEdges();
     ASSERT_NE(body, 0);
     const zilktest::PartitionState before(partition_);
@@ -208,7 +197,7 @@ TEST_F(HealerSeam, AHealingThatRenamedTheBodyIsNoSuccess) {
     zilktest::PrinterRecorder printed;
     EXPECT_EQ(HsBody(body)->DoHealing().Code(), zilk_result::kFailure);
     EXPECT_GE(script.Calls("ZILKMILRepairBody"), 1);
-    const std::vector<int> after = HsPartitionBodies(partition_);
+    const std::vector<int> after = zilktest::SortedBodiesOf(partition_);
     EXPECT_EQ(after.size(), earlier.size() + 1) << "the body alone, under one tag or the other";
     if (rollback) {
       EXPECT_TRUE(Alive(body));
@@ -274,7 +263,7 @@ TEST_F(HealerSeam, PiecesInTheBodysPlaceAreNeverLeft) {
   for (const auto& c : cases) {
     for (const bool rollback : {true, false}) {
       SCOPED_TRACE(std::string(c.name) + (rollback ? ", rollback on" : ", rollback off"));
-      const std::vector<int> earlier = HsPartitionBodies(partition_);
+      const std::vector<int> earlier = zilktest::SortedBodiesOf(partition_);
       const int body = c.build(false);
       ASSERT_NE(body, 0);
       {
@@ -299,7 +288,7 @@ TEST_F(HealerSeam, PiecesInTheBodysPlaceAreNeverLeft) {
       if (!rollback) HsRollbackOff(script);
       if (c.refuseKernelRepair) script.Answer("ZILKMILRepairBody", zilkmil::kResultFailure, 100);
       EXPECT_EQ(HsBody(body)->DoHealing().Code(), zilk_result::kFailure);
-      std::vector<int> after = HsPartitionBodies(partition_);
+      std::vector<int> after = zilktest::SortedBodiesOf(partition_);
       after.erase(std::remove(after.begin(), after.end(), body), after.end());
       EXPECT_EQ(after, earlier) << "no body left but the caller's";
       if (rollback || c.keepsBody) {

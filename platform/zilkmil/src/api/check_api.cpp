@@ -82,7 +82,7 @@ bool whole_bodies_checked = false;
 
 // What a face's check reads: the face with what its engine face depends on, so that a check costs
 // the face, not its body.
-ZILKMILResult ReadFaceSurroundings(const store::Store& store, int face, record::BodyData& out) {
+ZILKMILResult ReadCheckedFace(const store::Store& store, int face, record::BodyData& out) {
 #ifdef ZILKMIL_FAULT_INJECTION
   if (whole_bodies_checked) return api::ReadOwner<store::Face>(store, face, out);
 #endif
@@ -92,7 +92,7 @@ ZILKMILResult ReadFaceSurroundings(const store::Store& store, int face, record::
 // What an edge's check reads: for an edge of a face, that face with every face and wire edge at
 // its vertices (everything the engine judges the edge and its vertices against, as the whole body
 // builds them); the whole body for an edge of no face.
-ZILKMILResult ReadEdgeSurroundings(const store::Store& store, int edge, record::BodyData& out) {
+ZILKMILResult ReadCheckedEdge(const store::Store& store, int edge, record::BodyData& out) {
   const store::Edge* e = store.Get<store::Edge>(edge);
   if (!e) return store.IsLive(edge) ? kResultWrongEntityType : kResultNotAnEntity;
 #ifdef ZILKMIL_FAULT_INJECTION
@@ -157,7 +157,7 @@ ZILKMILResult ZILKMILFaceCheck(int face, const ZILKMILFaceCheckOpt* options, int
   const ZILKMILFaceCheckOpt o = options ? *options : ZILKMILFaceCheckOpt{};
   return api::Protected([&]() -> ZILKMILResult {
     record::BodyData data;
-    if (ZILKMILResult r = ReadFaceSurroundings(s->store, face, data)) return r;
+    if (ZILKMILResult r = ReadCheckedFace(s->store, face, data)) return r;
     occt::CheckOptions co;
     co.max_faults = Limit(o.max_faults);
     co.self_intersection = o.check_self_intersection != 0;
@@ -178,7 +178,7 @@ ZILKMILResult ZILKMILEdgeCheck(int edge, const ZILKMILEdgeCheckOpt* options, int
   const ZILKMILEdgeCheckOpt o = options ? *options : ZILKMILEdgeCheckOpt{};
   return api::Protected([&]() -> ZILKMILResult {
     record::BodyData data;
-    if (ZILKMILResult r = ReadEdgeSurroundings(s->store, edge, data)) return r;
+    if (ZILKMILResult r = ReadCheckedEdge(s->store, edge, data)) return r;
     occt::CheckOptions co;
     co.max_faults = Limit(o.max_faults);
     co.continuity = o.check_geometry != 0;

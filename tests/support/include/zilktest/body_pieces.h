@@ -38,6 +38,12 @@ inline std::vector<int> PartsOf(int assembly) {
 inline std::vector<int> BodiesOf(int partition) {
   return PiecesQuery(&ZILKMILPartitionAskBodies, partition);
 }
+// The bodies of a partition, sorted.
+inline std::vector<int> SortedBodiesOf(int partition) {
+  std::vector<int> bodies = BodiesOf(partition);
+  std::sort(bodies.begin(), bodies.end());
+  return bodies;
+}
 
 inline ZILKMILInstanceDef InstanceData(int instance) {
   ZILKMILInstanceDef def;

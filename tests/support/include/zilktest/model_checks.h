@@ -39,6 +39,14 @@ inline std::vector<ZILKMILCheckError> CheckRecords(
   return out;
 }
 
+// The records as " [code on entity]" each, for a failure message.
+inline std::string DescribeRecords(const std::vector<ZILKMILCheckError>& faults) {
+  std::string out;
+  for (const ZILKMILCheckError& f : faults)
+    out += " [" + std::to_string(f.code) + " on " + std::to_string(f.entity) + "]";
+  return out;
+}
+
 // Faults the body check reports with its default options.
 inline int FaultCount(int body) {
   ZILKMILBodyCheckOpt options;
