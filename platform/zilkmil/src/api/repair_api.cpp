@@ -4,7 +4,9 @@
 //
 // Edge repairs come edge by edge over a whole body: the body's record and shape are kept from one
 // call to the next while the store's revision is unchanged and the last call left them untouched
-// (it found its edges sound), so that a call costs the edges rather than the body.
+// (it found its edges sound), so that a call costs the edges rather than the body. A repair that
+// changes edges writes those edges, their coedges and vertices alone, and checks the faces
+// around them rather than the body.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -18,6 +20,10 @@
 #include "store/topology_records.h"
 #include "topology/body_ops.h"
 #include "zilkmil/zilkmil_algorithms.h"
+
+#ifdef ZILKMIL_FAULT_INJECTION
+#include "zilkmil_testing/test_hooks.h"
+#endif
 
 using namespace zilkmil;
 
@@ -59,6 +65,11 @@ ZILKMILResult TakeEdgeRepair(core::Session& s, int edge, KeptEdgeRepair& out) {
   out.prepared = occt::MakeEdgeRepairBody(std::move(body));
   return kResultOk;
 }
+
+// Off but for the tests that compare edge repairs with a write-back of the whole body.
+bool whole_bodies_written = false;
+// Edge repairs written in place so far (for those tests).
+int edits_written = 0;
 
 void KeepEdgeRepair(core::Session& s, KeptEdgeRepair&& kept) {
   s.kept_edge_repair = std::make_shared<KeptEdgeRepair>(std::move(kept));
@@ -127,18 +138,23 @@ ZILKMILResult ZILKMILEdgeRepair(int n, const int* edges, const ZILKMILEdgeRepair
     // The ceiling binds when the caller lets the repair set tolerances.
     const double cap = o.repair_tolerance ? o.max_tolerance : 0.0;
     record::BodyResult result;
+    record::EdgeEdits edits;
     bool changed = false;
     bool reusable = false;
-    if (record::Status st = occt::RepairEdges(*kept.prepared, indices, cap, o.deep != 0, result,
-                                              &changed, &reusable);
+    if (record::Status st =
+            occt::RepairEdges(*kept.prepared, indices, cap, o.deep != 0, result, &changed,
+                              &reusable, whole_bodies_written ? nullptr : &edits);
         st != record::Status::kOk)
       return st == record::Status::kToleranceNotMet ? kResultToleranceTooLarge
                                                     : record::ToResult(st);
     // Edges the fixer found sound are left as they are: nothing is written, the track is empty.
-    if (!changed) {
-      if (reusable) KeepEdgeRepair(*s, std::move(kept));
+    // Edges and vertices changed in place make no event either.
+    if (!changed || !edits.empty()) {
+      if (!changed && reusable) KeepEdgeRepair(*s, std::move(kept));
       if (track) *track = ZILKMILTplgyTrack();
-      return kResultOk;
+      if (!changed) return kResultOk;
+      ++edits_written;
+      return bridge::WriteEdgeEdits(s->store, kept.body, edits);
     }
     return WriteRepair(s->store, result, track);
   });
@@ -179,3 +195,13 @@ ZILKMILResult ZILKMILBodySplitAtG1Discontinuity(int body) {
     return WriteRepair(s->store, result, nullptr);
   });
 }
+
+#ifdef ZILKMIL_FAULT_INJECTION
+void zilkmil::test::WriteEdgeRepairsOnWholeBodies(bool on) {
+  whole_bodies_written = on;
+}
+
+int zilkmil::test::EdgeRepairsWrittenInPlace() {
+  return edits_written;
+}
+#endif

@@ -39,6 +39,7 @@
 
 #include "record/body_data.h"
 #include "record/body_result.h"
+#include "record/edge_edits.h"
 #include "store/store.h"
 #include "zilkmil/zilkmil_codes.h"
 
@@ -59,6 +60,11 @@ enum class Ranges { kKept, kFromVertices };
 // from this record has the tolerances, ranges and pcurves it has in the whole body's shape.
 [[nodiscard]] ZILKMILResult ReadFaceSurroundings(const store::Store& store, int face,
                                                  record::BodyData& out);
+
+// Reads the faces (tags of `body`, in any order) with the edges and vertices they use, as one
+// sheet shell of a void region: what a check of these faces alone needs.
+[[nodiscard]] ZILKMILResult ReadFaceSet(const store::Store& store, int body, std::vector<int> faces,
+                                        record::BodyData& out);
 
 // The tags of a written body, by index of the record's vectors.
 struct WrittenBody {
@@ -98,6 +104,21 @@ void Spoil(record::BodyResult& result);
 bool TakeStoreSpoil();
 void SpoilStored(store::Store& store, const WrittenBody& written);
 #endif
+
+// Writes an edit in place of the body's edges, coedges and vertices (record/edge_edits.h) by the
+// rules above for entities that keep their tags: geometry records kept while the geometry is the
+// same, tolerances recorded where the engine widened them, ranges as given. The topology is not
+// touched. The write-back rule holds on the faces the edit can change (those using an edited edge
+// or vertex, and the faces next to those): 148, the faults kept and the store as it was, when
+// they hold faults there and held none before. An entity of the edit that is not a live one of
+// its class in the body: 1 (kResultFailure), nothing written.
+[[nodiscard]] ZILKMILResult WriteEdgeEdits(store::Store& store, int body,
+                                           const record::EdgeEdits& edits);
+
+// The rule on faces edited in place (their topology unchanged): `after` holds them as the store
+// now holds them, `before` as they were. 0 when the edit stays, else 148 with the faults kept.
+[[nodiscard]] ZILKMILResult CheckEditedFaces(const record::BodyData& before,
+                                             const record::BodyData& after);
 
 // The write-back rule alone: 0 when `result` may be written over `inputs`, else 148 (the faults
 // kept in the session). The result is written on trial and taken back: the store ends as it was.

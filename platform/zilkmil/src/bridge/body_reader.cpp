@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "bridge/body_bridge.h"
+#include "bridge/tag_lists.h"
 #include "occt/conversion.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
@@ -211,12 +212,6 @@ bool HeldWireEdge(const Store& store, const Edge& edge) {
   return region != nullptr && !region->solid;
 }
 
-void SortUnique(std::vector<int>& tags) {
-  std::sort(tags.begin(), tags.end());
-  tags.erase(std::unique(tags.begin(), tags.end()), tags.end());
-  if (!tags.empty() && tags.front() == 0) tags.erase(tags.begin());
-}
-
 }  // namespace
 
 ZILKMILResult ReadFaceSurroundings(const Store& store, int face, record::BodyData& out) {
@@ -239,12 +234,12 @@ ZILKMILResult ReadFaceSurroundings(const Store& store, int face, record::BodyDat
       corner_vertices.push_back(edge->vertices[1]);
     }
   }
-  SortUnique(corner_vertices);
+  SortUniqueTags(corner_vertices);
   for (int v : corner_vertices) {
     const Vertex* vertex = store.Get<Vertex>(v);
     near_edges.insert(near_edges.end(), vertex->edges.begin(), vertex->edges.end());
   }
-  SortUnique(near_edges);
+  SortUniqueTags(near_edges);
   for (int e : near_edges) {
     const Edge* edge = store.Get<Edge>(e);
     if (!edge) continue;
@@ -253,7 +248,7 @@ ZILKMILResult ReadFaceSurroundings(const Store& store, int face, record::BodyDat
       if (const Coedge* coedge = store.Get<Coedge>(ce))
         if (const Loop* loop = store.Get<Loop>(coedge->loop)) faces.push_back(loop->face);
   }
-  SortUnique(faces);
+  SortUniqueTags(faces);
   topology::OrderAsWalked(store, body, faces);
 
   // Their entities, in the whole read's orders.
@@ -265,13 +260,13 @@ ZILKMILResult ReadFaceSurroundings(const Store& store, int face, record::BodyDat
       for (int ce : loop->coedges) edges.push_back(store.Get<Coedge>(ce)->edge);
     }
   }
-  SortUnique(edges);
+  SortUniqueTags(edges);
   for (int e : edges) {
     const Edge* edge = store.Get<Edge>(e);
     vertices.push_back(edge->vertices[0]);
     vertices.push_back(edge->vertices[1]);
   }
-  SortUnique(vertices);
+  SortUniqueTags(vertices);
 
   out = record::BodyData{};
   out.tag = body;
@@ -287,6 +282,42 @@ ZILKMILResult ReadFaceSurroundings(const Store& store, int face, record::BodyDat
   for (int f : faces)
     if (ListedInShell(store, *store.Get<Face>(f))) shell.faces.push_back(index.face[f]);
   for (int e : wire_edges) shell.wire_edges.push_back(index.edge[e]);
+  region.shells.push_back(std::move(shell));
+  out.regions.push_back(std::move(region));
+  return kResultOk;
+}
+
+ZILKMILResult ReadFaceSet(const Store& store, int body, std::vector<int> faces,
+                          record::BodyData& out) {
+  const Body* b = store.Get<Body>(body);
+  if (!b) return store.IsLive(body) ? kResultWrongEntityType : kResultNotAnEntity;
+  SortUniqueTags(faces);
+  std::vector<int> edges, vertices;
+  for (int f : faces) {
+    const Face* face = store.Get<Face>(f);
+    if (!face || face->body != body) return kResultBadArgument;
+    for (int l : face->loops) {
+      const Loop* loop = store.Get<Loop>(l);
+      vertices.push_back(loop->vertex);
+      for (int ce : loop->coedges) edges.push_back(store.Get<Coedge>(ce)->edge);
+    }
+  }
+  SortUniqueTags(edges);
+  for (int e : edges) {
+    const Edge* edge = store.Get<Edge>(e);
+    vertices.push_back(edge->vertices[0]);
+    vertices.push_back(edge->vertices[1]);
+  }
+  SortUniqueTags(vertices);
+  out = record::BodyData{};
+  out.tag = body;
+  out.type = record::BodyType::kSheet;
+  ReadIndex index;
+  if (ZILKMILResult r = ReadEntities(store, vertices, edges, faces, Ranges::kKept, out, index))
+    return r;
+  record::RegionData region;
+  record::ShellData shell;
+  for (int f : faces) shell.faces.push_back(index.face[f]);
   region.shells.push_back(std::move(shell));
   out.regions.push_back(std::move(region));
   return kResultOk;

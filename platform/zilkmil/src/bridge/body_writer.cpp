@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "bridge/body_bridge.h"
-#include "occt/conversion.h"
+#include "bridge/geometry_writes.h"
 #include "store/attribute_records.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
@@ -19,13 +19,6 @@ namespace zilkmil::bridge {
 using namespace store;
 
 namespace {
-
-// The tolerance to record: the old one while the result fits within what it asked for, else the
-// result's (0 when it is no more than the session precision).
-double ToleranceToRecord(double old_recorded, double result) {
-  if (result <= occt::RequestedTolerance(old_recorded) * (1.0 + 1e-9)) return old_recorded;
-  return result;
-}
 
 class Writer {
  public:
@@ -124,45 +117,19 @@ void Writer::Attach(int geometry, int user) {
 }
 
 int Writer::CurveRecord(int old_curve, const CurveRef& ref) {
-  if (!ref) return 0;
-  if (const Curve* c = s_.Get<Curve>(old_curve); c && occt::SameCurve(c->geom, ref))
-    return old_curve;
-  Curve* c = s_.CreateIn<Curve>(partition_, occt::CurveClass(*ref));
-  c->geom = ref;
-  return c->tag();
+  return CurveRecordFor(s_, partition_, old_curve, ref);
 }
 
 int Writer::SurfaceRecord(int old_surface, const SurfaceRef& ref) {
-  if (!ref) return 0;
-  if (const Surface* sf = s_.Get<Surface>(old_surface); sf && occt::SameSurface(sf->geom, ref))
-    return old_surface;
-  Surface* sf = s_.CreateIn<Surface>(partition_, occt::SurfaceClass(*ref));
-  sf->geom = ref;
-  return sf->tag();
+  return SurfaceRecordFor(s_, partition_, old_surface, ref);
 }
 
 int Writer::PCurveRecord(int old_pcurve, const PCurveRef& ref, int surface) {
-  if (!ref) return 0;
-  if (const PCurve* pc = s_.Get<PCurve>(old_pcurve);
-      pc && pc->surface == surface && occt::SamePCurve(pc->geom, ref))
-    return old_pcurve;
-  PCurve* pc = s_.CreateIn<PCurve>(partition_);
-  pc->geom = ref;
-  pc->surface = surface;
-  const int tag = pc->tag();
-  if (surface) topology::AddGeometryDependency(s_, tag, surface);
-  return tag;
+  return PCurveRecordFor(s_, partition_, old_pcurve, ref, surface);
 }
 
 int Writer::PointRecord(int old_point, const record::Point3& p) {
-  if (const Point* pt = s_.Get<Point>(old_point);
-      pt && pt->position[0] == p.x && pt->position[1] == p.y && pt->position[2] == p.z)
-    return old_point;
-  Point* pt = s_.CreateIn<Point>(partition_);
-  pt->position[0] = p.x;
-  pt->position[1] = p.y;
-  pt->position[2] = p.z;
-  return pt->tag();
+  return PointRecordFor(s_, partition_, old_point, p);
 }
 
 int Writer::TagAt(const WrittenBody& w, const record::TagEvent& ev) {

@@ -202,6 +202,17 @@ ZILKMILResult CheckStored(const store::Store& store, const std::vector<record::B
   return Refuse(faults);
 }
 
+ZILKMILResult CheckEditedFaces(const record::BodyData& before, const record::BodyData& after) {
+  std::vector<int> all(after.faces.size());
+  for (size_t f = 0; f < all.size(); ++f) all[f] = static_cast<int>(f);
+  const std::vector<record::Fault> faults = FaultsOf(after, all);
+  if (faults.empty()) return kResultOk;
+  std::vector<int> was(before.faces.size());
+  for (size_t f = 0; f < was.size(); ++f) was[f] = static_cast<int>(f);
+  if (!FaultsOf(before, was).empty()) return kResultOk;  // not sound there before either
+  return Refuse(faults);
+}
+
 #ifdef ZILKMIL_FAULT_INJECTION
 namespace {
 int spoil_calls = 0;

@@ -2,6 +2,7 @@
 #include "occt/algorithms/body_repair.h"
 
 #include <BRepLib.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Edge.hxx>
@@ -13,8 +14,11 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -152,12 +156,18 @@ class EdgeRepairBody {
       // Edges with a coedge that has no pcurve of its own in the record: writing the edge back
       // would add the one the conversion made.
       pcurve_missing.assign(body.edges.size(), 0);
+      coedge_counts.assign(body.edges.size(), 0);
+      complete = std::all_of(body.edges.begin(), body.edges.end(),
+                             [](const EdgeData& e) { return e.has_params; });
       for (const FaceData& face : body.faces)
         for (const LoopData& loop : face.loops)
-          for (const CoedgeData& coedge : loop.coedges)
-            if (!coedge.pcurve && coedge.edge >= 0 &&
-                coedge.edge < static_cast<int>(body.edges.size()))
-              pcurve_missing[static_cast<size_t>(coedge.edge)] = 1;
+          for (const CoedgeData& coedge : loop.coedges) {
+            if (coedge.edge < 0 || coedge.edge >= static_cast<int>(body.edges.size())) continue;
+            ++coedge_counts[static_cast<size_t>(coedge.edge)];
+            if (coedge.pcurve) continue;
+            pcurve_missing[static_cast<size_t>(coedge.edge)] = 1;
+            complete = false;
+          }
       return Status::kOk;
     });
     return conversion;
@@ -172,7 +182,135 @@ class EdgeRepairBody {
   TopTools_IndexedDataMapOfShapeListOfShape vertex_edges;
   std::vector<TopoDS_Edge> edges;    // by record index; null where the shape has no such edge
   std::vector<char> pcurve_missing;  // by record index
+  std::vector<int> coedge_counts;    // by record index
+  // Every edge has its range and every coedge its pcurve in the record: nothing the conversion
+  // made up for the whole body waits to be written with the first repair.
+  bool complete = false;
 };
+
+namespace {
+
+// True when the shape's edge or vertex has a wider tolerance than its record asked for (the
+// conversion widened it to cover a gap, or a fix did): the store is to record it.
+bool WiderThanAsked(const ShapeTagMap& tags, const TopoDS_Shape& shape) {
+  if (shape.IsNull()) return false;
+  const double asked = tags.FindTolerance(shape);
+  if (asked < 0.0) return false;
+  const double held = shape.ShapeType() == TopAbs_VERTEX
+                          ? BRep_Tool::Tolerance(TopoDS::Vertex(shape))
+                          : BRep_Tool::Tolerance(TopoDS::Edge(shape));
+  return held > asked * (1.0 + 1e-9);
+}
+
+// The point and tolerance of a vertex in the shape.
+struct VertexPlace {
+  explicit VertexPlace(const TopoDS_Vertex& v)
+      : point(BRep_Tool::Pnt(v)), tolerance(BRep_Tool::Tolerance(v)) {}
+  bool operator==(const VertexPlace& other) const {
+    return point.X() == other.point.X() && point.Y() == other.point.Y() &&
+           point.Z() == other.point.Z() && tolerance == other.tolerance;
+  }
+  gp_Pnt point;
+  double tolerance;
+};
+
+// What a run of edge fixes may change: the edges asked for and every edge at one of their
+// vertices (a vertex moved to where its edges meet takes their ranges with it), with the
+// vertices of all these; their states before the fixes.
+class EdgeFixScope {
+ public:
+  EdgeFixScope(const EdgeRepairBody& prepared, const std::vector<int>& edge_indices) {
+    for (int e : edge_indices) {
+      const TopoDS_Edge& edge = prepared.edges[static_cast<size_t>(e)];
+      if (edge.IsNull()) continue;
+      edges_.Add(edge);
+      for (TopoDS_Iterator it(edge, Standard_False, Standard_False); it.More(); it.Next())
+        if (prepared.vertex_edges.Contains(it.Value()))
+          for (const TopoDS_Shape& other : prepared.vertex_edges.FindFromKey(it.Value()))
+            edges_.Add(other);
+    }
+    for (int i = 1; i <= edges_.Extent(); ++i) {
+      edge_states_.emplace_back(TopoDS::Edge(edges_(i)));
+      for (TopoDS_Iterator it(edges_(i), Standard_False, Standard_False); it.More(); it.Next()) {
+        const int known = vertices_.Extent();
+        if (it.Value().ShapeType() == TopAbs_VERTEX && vertices_.Add(it.Value()) > known)
+          vertex_places_.emplace_back(TopoDS::Vertex(it.Value()));
+      }
+    }
+  }
+
+  // Reads the edges and vertices the fixes changed (and the edges `forced`, whose record lacks
+  // what the shape has) into `edits`, as the whole body's read-back would give them. False when
+  // they cannot be read on their own (an entity without its tag, a coedge missing): the caller
+  // then reads the whole body back.
+  bool Read(const EdgeRepairBody& prepared, const std::vector<int>& forced,
+            EdgeEdits& edits) const {
+    const ShapeTagMap& tags = prepared.input.tags;
+    std::unordered_map<int, int> edge_tags;  // changed edge tag -> its coedges in the record
+    std::unordered_map<int, char> vertex_tags;
+    TopoDS_Compound around;
+    BRep_Builder builder;
+    builder.MakeCompound(around);
+    TopTools_IndexedMapOfShape faces;
+    auto take_edge = [&](const TopoDS_Shape& edge) {
+      const int tag = tags.Find(edge);
+      if (tag == 0 || edge_tags.count(tag)) return tag != 0;
+      const int index = EdgeRepairIndex(prepared, tag);
+      if (index < 0) return false;
+      edge_tags[tag] = prepared.coedge_counts[static_cast<size_t>(index)];
+      builder.Add(around, edge);
+      if (prepared.edge_faces.Contains(edge))
+        for (const TopoDS_Shape& f : prepared.edge_faces.FindFromKey(edge))
+          if (faces.Add(f) == faces.Extent()) builder.Add(around, f);
+      return true;
+    };
+    for (int i = 1; i <= edges_.Extent(); ++i)
+      if ((EdgeState(TopoDS::Edge(edges_(i))) != edge_states_[static_cast<size_t>(i - 1)] ||
+           WiderThanAsked(tags, edges_(i))) &&
+          !take_edge(edges_(i)))
+        return false;
+    for (int e : forced)
+      if (!take_edge(prepared.edges[static_cast<size_t>(e)])) return false;
+    for (int i = 1; i <= vertices_.Extent(); ++i) {
+      if (VertexPlace(TopoDS::Vertex(vertices_(i))) == vertex_places_[static_cast<size_t>(i - 1)] &&
+          !WiderThanAsked(tags, vertices_(i)))
+        continue;
+      const int tag = tags.Find(vertices_(i));
+      if (tag == 0) return false;
+      vertex_tags[tag] = 1;
+    }
+    if (edge_tags.empty() && vertex_tags.empty()) return false;
+    BodyData read;
+    if (ShapeToBody(around, &tags, read) != Status::kOk) return false;
+    for (const EdgeData& e : read.edges)
+      if (edge_tags.count(e.tag)) edits.edges.push_back(e);
+    for (const VertexData& v : read.vertices)
+      if (vertex_tags.count(v.tag)) edits.vertices.push_back(v);
+    std::unordered_map<int, int> coedges_read;
+    for (const FaceData& face : read.faces)
+      for (const LoopData& loop : face.loops)
+        for (const CoedgeData& c : loop.coedges) {
+          const int edge_tag = read.edges[static_cast<size_t>(c.edge)].tag;
+          if (!edge_tags.count(edge_tag)) continue;
+          if (c.tag == 0) return false;
+          ++coedges_read[edge_tag];
+          edits.coedges.push_back(c);
+        }
+    if (edits.edges.size() != edge_tags.size() || edits.vertices.size() != vertex_tags.size())
+      return false;
+    for (const auto& [tag, count] : edge_tags)
+      if (coedges_read[tag] != count) return false;
+    return true;
+  }
+
+ private:
+  TopTools_IndexedMapOfShape edges_;
+  std::vector<EdgeState> edge_states_;  // by index of edges_ less one
+  TopTools_IndexedMapOfShape vertices_;
+  std::vector<VertexPlace> vertex_places_;  // by index of vertices_ less one
+};
+
+}  // namespace
 
 std::shared_ptr<EdgeRepairBody> MakeEdgeRepairBody(BodyData body) {
   return std::make_shared<EdgeRepairBody>(std::move(body));
@@ -188,15 +326,19 @@ int EdgeRepairIndex(const EdgeRepairBody& prepared, int tag) {
 }
 
 Status RepairEdges(EdgeRepairBody& prepared, const std::vector<int>& edge_indices,
-                   double max_tolerance, bool deep, BodyResult& out, bool* changed,
-                   bool* reusable) {
+                   double max_tolerance, bool deep, BodyResult& out, bool* changed, bool* reusable,
+                   EdgeEdits* edits) {
   if (reusable) *reusable = false;
+  if (edits) *edits = EdgeEdits();
   bool done = false;
   bool touched = false;
+  std::vector<int> forced;  // edges whose record lacks a pcurve the shape has
   for (int e : edge_indices)
     if (e < 0 || e >= static_cast<int>(prepared.body.edges.size())) return Status::kBadArgument;
   if (Status st = prepared.Convert(); st != Status::kOk) return st;
+  std::optional<EdgeFixScope> scope;
   const Status st = Guarded([&]() {
+    if (edits && prepared.complete) scope.emplace(prepared, edge_indices);
     // The edges' states before the fixer, to see whether it left them untouched.
     std::vector<EdgeState> before;
     for (int e : edge_indices)
@@ -232,6 +374,7 @@ Status RepairEdges(EdgeRepairBody& prepared, const std::vector<int>& edge_indice
       if (fix.FixVertexTolerance(edge)) done = true;
       // Tolerances the fixer raised without saying so, and pcurves only the conversion has, are
       // changes to write back too.
+      if (prepared.pcurve_missing[static_cast<size_t>(e)]) forced.push_back(e);
       if (EdgeTolerances(edge) != converted || prepared.pcurve_missing[static_cast<size_t>(e)])
         done = true;
       if (max_tolerance > 0.0) {
@@ -255,7 +398,19 @@ Status RepairEdges(EdgeRepairBody& prepared, const std::vector<int>& edge_indice
     if (reusable) *reusable = !touched;
     return Status::kOk;
   }
-  // The fixer edits edges and vertices in place: every sub-shape is still itself.
+  // The fixer edits edges and vertices in place: every sub-shape is still itself, and what it
+  // changed is read on its own where it can be.
+  if (edits && scope) {
+    bool local = false;
+    if (Status read = Guarded([&]() {
+          local = scope->Read(prepared, forced, *edits);
+          return Status::kOk;
+        });
+        read != Status::kOk)
+      return read;
+    if (local) return Status::kOk;
+    *edits = EdgeEdits();
+  }
   return ReadBackWithHistory(prepared.input.shape, {&prepared.input}, nullptr, out);
 }
 

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "occt/base/record_names.h"
+#include "record/edge_edits.h"
 
 namespace zilkmil {
 namespace occt {
+
+using record::EdgeEdits;
 
 // What a face repair may do. With neither `surface` nor `loops` the whole standard repair runs
 // (loops, orientation, natural bounds, seams); `loops` alone mends the loops (order, gaps,
@@ -48,9 +51,13 @@ int EdgeRepairIndex(const EdgeRepairBody& prepared, int tag);
 // tells whether any fix was made; when none was, `out` is left empty: the body needs no writing
 // back. `reusable` (when given) tells whether `prepared` is still as a fresh conversion of its
 // record: no fix made and no edge or vertex touched; otherwise it must not serve another repair.
+// `edits` (when given) receives what the fixes changed, the edges and vertices alone, where they
+// can be read on their own; `out` is then left empty. Where they cannot (or without `edits`) the
+// whole body is read back into `out` and `edits` is left empty.
 [[nodiscard]] Status RepairEdges(EdgeRepairBody& prepared, const std::vector<int>& edge_indices,
                                  double max_tolerance, bool deep, BodyResult& out,
-                                 bool* changed = nullptr, bool* reusable = nullptr);
+                                 bool* changed = nullptr, bool* reusable = nullptr,
+                                 EdgeEdits* edits = nullptr);
 
 // Splits faces and edges where their geometry has a tangent break (a B-spline knot where the
 // tangent plane or direction jumps by more than the angular precision), each piece on its own

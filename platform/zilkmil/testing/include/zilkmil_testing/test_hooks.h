@@ -77,6 +77,11 @@ ZILKMIL_TESTING_API void AskFacesOnWholeBodies(bool on);
 // Face and edge checks read, build and (edges) analyse their whole body on every call (on) or, as
 // usual, only what the engine judges the face or edge against (off).
 ZILKMIL_TESTING_API void CheckEntitiesOnWholeBodies(bool on);
+// Edge repairs write the whole body back (on) or, as usual, only the edges and vertices they
+// changed, checking the faces around them (off).
+ZILKMIL_TESTING_API void WriteEdgeRepairsOnWholeBodies(bool on);
+// The edge repairs that have written their changes in place so far (refused ones included).
+ZILKMIL_TESTING_API int EdgeRepairsWrittenInPlace();
 // The next face question builds its shape anew, as right after a change to its body.
 ZILKMIL_TESTING_API void ForgetKeptFaceShapes();
 // The engine shapes built for face questions so far (the face's surroundings or its whole body).

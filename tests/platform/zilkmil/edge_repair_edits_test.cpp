@@ -1,0 +1,219 @@
+// An edge repair that changes its body writes only the edges, coedges and vertices it changed and
+// checks the faces around them. Written over the whole body instead (the test hook), the same
+// runs of repairs answer alike and leave the same tolerances, points and faults: on a box, a
+// sphere's poles, a torus, a cylinder's seam and every sample model, each with two corners moved
+// off their edges. A write spoilt on its way in is refused and leaves the partition as it was.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "zilkmil/zilkmil_brep.h"
+#include "zilkmil_testing/test_hooks.h"
+#include "zilktest/body_pieces.h"
+#include "zilktest/partition_state.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/test_models.h"
+
+using namespace zilkmil;
+
+namespace {
+
+// While it stands, edge repairs write their whole body back.
+struct EreWholeBodies {
+  EreWholeBodies() { zilkmil::test::WriteEdgeRepairsOnWholeBodies(true); }
+  ~EreWholeBodies() { zilkmil::test::WriteEdgeRepairsOnWholeBodies(false); }
+  EreWholeBodies(const EreWholeBodies&) = delete;
+  EreWholeBodies& operator=(const EreWholeBodies&) = delete;
+};
+
+// What a run leaves: each call's answer, the edges' and vertices' tolerances and the vertices'
+// points in the body's orders, and the body check's fault codes.
+struct EreOutcome {
+  std::vector<ZILKMILResult> answers;
+  std::vector<double> tolerances;
+  std::vector<double> points;
+  std::vector<int> fault_codes;
+};
+
+class EdgeRepairEdits : public ZilkmilSession {
+ protected:
+  int EreImport(const std::string& path) {
+    int body = 0;
+    if (ImportBrepFile(path.c_str(), &body) != kResultOk) return 0;
+    return body;
+  }
+  // Moves the vertex off its edges by `offset` along x.
+  void EreDisplace(int vertex, double offset) {
+    ZILKMILPointDef def;
+    ASSERT_EQ(ZILKMILGetPoint(OneTag(ZILKMILVertexGetPoint, vertex), &def), kResultOk);
+    def.position.x += offset;
+    int point = 0;
+    ASSERT_EQ(ZILKMILCreatePoint(&def, &point), kResultOk);
+    ASSERT_EQ(ZILKMILVertexAttachPoint(1, &vertex, &point), kResultOk);
+  }
+  std::vector<int> EreEdgesAt(int vertex) {
+    int n = 0;
+    int* edges = nullptr;
+    EXPECT_EQ(ZILKMILVertexGetOrientedEdges(vertex, &n, &edges, nullptr), kResultOk);
+    const std::vector<int> out(edges, edges + n);
+    if (edges) {
+      EXPECT_EQ(ZILKMILMemoryRelease(edges), kResultOk);
+    }
+    return out;
+  }
+  // The body's first vertex and the one halfway down its list (a torus has one), moved off their
+  // edges; the edges at them, then every edge of the body (at most `most`, spread over the list)
+  // to repair.
+  std::vector<int> EreDamage(int body, size_t most) {
+    const std::vector<int> vertices = TagList(ZILKMILBodyGetVertices, body);
+    std::vector<int> order;
+    std::vector<int> moved{vertices.front()};
+    if (vertices.size() > 1) moved.push_back(vertices[vertices.size() / 2]);
+    for (int v : moved) {
+      EreDisplace(v, 1e-4);
+      for (int e : EreEdgesAt(v)) order.push_back(e);
+    }
+    const std::vector<int> all = TagList(ZILKMILBodyGetEdges, body);
+    const size_t n = most == 0 ? all.size() : std::min(most, all.size());
+    for (size_t i = 0; i < n; ++i) order.push_back(all[i * all.size() / n]);
+    return order;
+  }
+  ZILKMILResult EreRepair(int edge) {
+    ZILKMILEdgeRepairOpt options;
+    options.repair_tolerance = 1;
+    options.max_tolerance = 1e-3;
+    ZILKMILTplgyTrack track;
+    const ZILKMILResult r = ZILKMILEdgeRepair(1, &edge, &options, &track);
+    EXPECT_EQ(ZILKMILTrackMemoryFree(&track), kResultOk);
+    return r;
+  }
+  double EreTolerance(ZILKMILResult (*ask)(int, double*), int tag) {
+    double t = -1.0;
+    EXPECT_EQ(ask(tag, &t), kResultOk);
+    return t;
+  }
+  EreOutcome EreRun(int body, size_t most) {
+    EreOutcome out;
+    for (int edge : EreDamage(body, most)) out.answers.push_back(EreRepair(edge));
+    for (int e : TagList(ZILKMILBodyGetEdges, body))
+      out.tolerances.push_back(EreTolerance(ZILKMILEdgeGetTolerance, e));
+    for (int v : TagList(ZILKMILBodyGetVertices, body)) {
+      out.tolerances.push_back(EreTolerance(ZILKMILVertexGetTolerance, v));
+      ZILKMILPointDef def;
+      EXPECT_EQ(ZILKMILGetPoint(OneTag(ZILKMILVertexGetPoint, v), &def), kResultOk);
+      out.points.insert(out.points.end(), {def.position.x, def.position.y, def.position.z});
+    }
+    ZILKMILBodyCheckOpt options;
+    int n = 0;
+    ZILKMILCheckError* faults = nullptr;
+    EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
+    for (int i = 0; i < n; ++i) out.fault_codes.push_back(faults[i].code);
+    if (faults) {
+      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+    }
+    std::sort(out.fault_codes.begin(), out.fault_codes.end());
+    return out;
+  }
+  // The model imported twice and run both ways: the same outcome. False when it did not import.
+  bool EreCompare(const std::string& path, size_t most, bool dirty) {
+    const int local = EreImport(path);
+    const int whole = EreImport(path);
+    if (local == 0 || whole == 0 || TagList(ZILKMILBodyGetVertices, local).empty()) return false;
+    const EreOutcome in_place = EreRun(local, most);
+    EreOutcome written_whole;
+    {
+      const EreWholeBodies on;
+      written_whole = EreRun(whole, most);
+    }
+    EXPECT_EQ(in_place.answers, written_whole.answers);
+    EXPECT_EQ(in_place.points, written_whole.points);
+    EXPECT_EQ(in_place.fault_codes, written_whole.fault_codes);
+    // The whole body's write also records every tolerance its conversion widened, far from the
+    // repair too, and each write widens some again on a dirty model: no tolerance in place is
+    // wider, and on a clean one they are the same.
+    EXPECT_EQ(in_place.tolerances.size(), written_whole.tolerances.size());
+    int wider = 0;
+    for (size_t i = 0; i < std::min(in_place.tolerances.size(), written_whole.tolerances.size());
+         ++i) {
+      wider += in_place.tolerances[i] > written_whole.tolerances[i] ? 1 : 0;
+      if (!dirty) EXPECT_EQ(in_place.tolerances[i], written_whole.tolerances[i]) << i;
+    }
+    EXPECT_EQ(wider, 0);
+    return true;
+  }
+};
+
+TEST_F(EdgeRepairEdits, BoxPolesSeamsAndTorusMatchWholeBodyWrites) {
+  const int before = zilkmil::test::EdgeRepairsWrittenInPlace();
+  for (const char* model :
+       {"box10.brep", "sphere_r5.brep", "torus_r10_r3.brep", "cylinder_r3_h20.brep"}) {
+    SCOPED_TRACE(model);
+    EXPECT_TRUE(EreCompare(zilktest::KernelModel(model), 0, false));
+  }
+  // The comparison is not of whole-body writes alone.
+  EXPECT_GT(zilkmil::test::EdgeRepairsWrittenInPlace(), before);
+}
+
+// Two corners of a box moved off their edges; the first one's edges repaired (the first write
+// takes the whole body: the moved corner left its edges without ranges). A repair at the second
+// corner writes in place; spoilt before it is stored, or as the store holds it, it is refused
+// with the faults kept and the partition is exactly as it was.
+TEST_F(EdgeRepairEdits, SpoiltWriteIsRefusedAndLeavesThePartition) {
+  for (const bool spoil_store : {false, true}) {
+    SCOPED_TRACE(spoil_store ? "store spoilt" : "result spoilt");
+    const int box = EreImport(zilktest::KernelModel("box10.brep"));
+    ASSERT_NE(box, 0);
+    const std::vector<int> vertices = TagList(ZILKMILBodyGetVertices, box);
+    EreDisplace(vertices.front(), 1e-4);
+    EreDisplace(vertices.back(), 1e-4);
+    for (int e : EreEdgesAt(vertices.front())) ASSERT_EQ(EreRepair(e), kResultOk);
+    const int edge = EreEdgesAt(vertices.back()).front();
+    const zilktest::PartitionState state(partition_);
+    const int in_place = zilkmil::test::EdgeRepairsWrittenInPlace();
+    if (spoil_store)
+      zilkmil::test::SpoilNextStores(1);
+    else
+      zilkmil::test::SpoilNextResults(1);
+    EXPECT_EQ(EreRepair(edge), kResultInvalidResult);
+    EXPECT_EQ(zilkmil::test::EdgeRepairsWrittenInPlace(), in_place + 1);
+    int n = 0;
+    ZILKMILCheckError* faults = nullptr;
+    ASSERT_EQ(ZILKMILGetRefusedResultFaults(&n, &faults), kResultOk);
+    EXPECT_GT(n, 0);
+    if (faults) {
+      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+    }
+    EXPECT_TRUE(state.ExactlyAsItWas());
+    EXPECT_TRUE(state.NothingLeftBehind());
+    // Unspoilt, the same repair writes.
+    EXPECT_EQ(EreRepair(edge), kResultOk);
+    EXPECT_FALSE(state.ExactlyAsItWas());
+    ASSERT_EQ(ZILKMILDeleteEntity(1, &box), kResultOk);
+  }
+}
+
+// A suite of its own: the sanitized build leaves the whole-model sweeps to the plain build.
+class EdgeRepairEditsModels : public EdgeRepairEdits {};
+
+// Every sample model that imports: the edges at its two moved corners and up to 40 more spread
+// over the model.
+TEST_F(EdgeRepairEditsModels, EverySampleModelMatchesWholeBodyWrites) {
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(zilktest::OcctModel("")))
+    if (entry.path().extension() == ".brep") paths.push_back(entry.path().string());
+  std::sort(paths.begin(), paths.end());
+  ASSERT_GT(paths.size(), 30u);
+  const int before = zilkmil::test::EdgeRepairsWrittenInPlace();
+  int compared = 0;
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    if (EreCompare(path, 40, true)) ++compared;
+    for (int body : zilktest::BodiesOf(partition_))
+      ASSERT_EQ(ZILKMILDeleteEntity(1, &body), kResultOk);
+  }
+  EXPECT_GT(compared, 30);
+  EXPECT_GT(zilkmil::test::EdgeRepairsWrittenInPlace(), before + 20);
+}
+
+}  // namespace
