@@ -26,6 +26,15 @@
 // repairs that change the body, each writing the whole body back and converting it again for the
 // next repair, and (stage 1) to checking every edge one by one, then the checks of the whole body
 // between the passes.
+// Measured 2026-12-16 (later), release preset, the run pinned to one core of an 8-core machine
+// with the tests running beside it, after an edge repair that changes its body came to write only
+// the edges, coedges and vertices it changed and check the faces around them. Sound copies:
+// cocoon healing 17.9 s, stage-1 healing 19.3 s, engine 13.8 s: 1.3x and 1.4x, met. Damaged
+// copies (186 faults before, none after either healer): cocoon healing 36.6 s, stage-1 healing
+// 155 s, engine 10.9 s: 3.4x and 14.2x, not met. Left: each changing repair still converts the
+// whole body again for the next one (about a third of the damaged cocoon run); stage 1 checks
+// each of the 30,000 edges on its own against the faces at its vertices (about half of its run),
+// and the body checks' volume of each solid is about a sixth of every check.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
