@@ -4,13 +4,13 @@
 // sphere's poles, a torus, a cylinder's seam and every sample model, each with two corners moved
 // off their edges. A write spoilt on its way in is refused and leaves the partition as it was.
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkmil_testing/test_hooks.h"
 #include "zilktest/body_pieces.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/partition_state.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/test_models.h"
@@ -43,25 +43,6 @@ class EdgeRepairEdits : public ZilkmilSession {
     if (ImportBrepFile(path.c_str(), &body) != kResultOk) return 0;
     return body;
   }
-  // Moves the vertex off its edges by `offset` along x.
-  void EreDisplace(int vertex, double offset) {
-    ZILKMILPointDef def;
-    ASSERT_EQ(ZILKMILGetPoint(OneTag(ZILKMILVertexGetPoint, vertex), &def), kResultOk);
-    def.position.x += offset;
-    int point = 0;
-    ASSERT_EQ(ZILKMILCreatePoint(&def, &point), kResultOk);
-    ASSERT_EQ(ZILKMILVertexAttachPoint(1, &vertex, &point), kResultOk);
-  }
-  std::vector<int> EreEdgesAt(int vertex) {
-    int n = 0;
-    int* edges = nullptr;
-    EXPECT_EQ(ZILKMILVertexGetOrientedEdges(vertex, &n, &edges, nullptr), kResultOk);
-    const std::vector<int> out(edges, edges + n);
-    if (edges) {
-      EXPECT_EQ(ZILKMILMemoryRelease(edges), kResultOk);
-    }
-    return out;
-  }
   // The body's first vertex and the one halfway down its list (a torus has one), moved off their
   // edges; the edges at them, then every edge of the body (at most `most`, spread over the list)
   // to repair.
@@ -71,8 +52,8 @@ class EdgeRepairEdits : public ZilkmilSession {
     std::vector<int> moved{vertices.front()};
     if (vertices.size() > 1) moved.push_back(vertices[vertices.size() / 2]);
     for (int v : moved) {
-      EreDisplace(v, 1e-4);
-      for (int e : EreEdgesAt(v)) order.push_back(e);
+      zilkmil::testing::MoveVertexAlongX(v, 1e-4);
+      for (int e : zilkmil::testing::EdgesAtVertex(v)) order.push_back(e);
     }
     const std::vector<int> all = TagList(ZILKMILBodyGetEdges, body);
     const size_t n = most == 0 ? all.size() : std::min(most, all.size());
@@ -165,10 +146,11 @@ TEST_F(EdgeRepairEdits, SpoiltWriteIsRefusedAndLeavesThePartition) {
     const int box = EreImport(zilktest::KernelModel("box10.brep"));
     ASSERT_NE(box, 0);
     const std::vector<int> vertices = TagList(ZILKMILBodyGetVertices, box);
-    EreDisplace(vertices.front(), 1e-4);
-    EreDisplace(vertices.back(), 1e-4);
-    for (int e : EreEdgesAt(vertices.front())) ASSERT_EQ(EreRepair(e), kResultOk);
-    const int edge = EreEdgesAt(vertices.back()).front();
+    zilkmil::testing::MoveVertexAlongX(vertices.front(), 1e-4);
+    zilkmil::testing::MoveVertexAlongX(vertices.back(), 1e-4);
+    for (int e : zilkmil::testing::EdgesAtVertex(vertices.front()))
+      ASSERT_EQ(EreRepair(e), kResultOk);
+    const int edge = zilkmil::testing::EdgesAtVertex(vertices.back()).front();
     const zilktest::PartitionState state(partition_);
     const int in_place = zilkmil::test::EdgeRepairsWrittenInPlace();
     if (spoil_store)
@@ -199,10 +181,7 @@ class EdgeRepairEditsModels : public EdgeRepairEdits {};
 // Every sample model that imports: the edges at its two moved corners and up to 40 more spread
 // over the model.
 TEST_F(EdgeRepairEditsModels, EverySampleModelMatchesWholeBodyWrites) {
-  std::vector<std::string> paths;
-  for (const auto& entry : std::filesystem::directory_iterator(zilktest::OcctModel("")))
-    if (entry.path().extension() == ".brep") paths.push_back(entry.path().string());
-  std::sort(paths.begin(), paths.end());
+  const std::vector<std::string> paths = zilktest::OcctBrepModels();
   ASSERT_GT(paths.size(), 30u);
   const int before = zilkmil::test::EdgeRepairsWrittenInPlace();
   int compared = 0;

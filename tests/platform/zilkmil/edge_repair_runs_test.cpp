@@ -7,6 +7,7 @@
 
 #include "zilkmil/zilkmil_brep.h"
 #include "zilktest/heal_catalogue.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/partition_state.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/test_models.h"
@@ -25,24 +26,10 @@ class EdgeRepairRun : public ZilkmilSession {
   // Moves the body's first vertex off its edges by `offset` along x.
   int ErDisplaceVertex(int body, double offset) {
     const int vertex = TagList(ZILKMILBodyGetVertices, body)[0];
-    ZILKMILPointDef def;
-    EXPECT_EQ(ZILKMILGetPoint(OneTag(ZILKMILVertexGetPoint, vertex), &def), kResultOk);
-    def.position.x += offset;
-    int point = 0;
-    EXPECT_EQ(ZILKMILCreatePoint(&def, &point), kResultOk);
-    EXPECT_EQ(ZILKMILVertexAttachPoint(1, &vertex, &point), kResultOk);
+    zilkmil::testing::MoveVertexAlongX(vertex, offset);
     return vertex;
   }
-  std::vector<int> ErEdgesAt(int vertex) {
-    int n = 0;
-    int* edges = nullptr;
-    EXPECT_EQ(ZILKMILVertexGetOrientedEdges(vertex, &n, &edges, nullptr), kResultOk);
-    const std::vector<int> out(edges, edges + n);
-    if (edges) {
-      EXPECT_EQ(ZILKMILMemoryRelease(edges), kResultOk);
-    }
-    return out;
-  }
+  std::vector<int> ErEdgesAt(int vertex) { return zilkmil::testing::EdgesAtVertex(vertex); }
   // One repair call; the number of records of its track (the track released).
   ZILKMILResult ErRepair(int edge, int* n_records = nullptr) {
     ZILKMILEdgeRepairOpt options;

@@ -3,7 +3,6 @@
 // face and edge gives the same faults to the last bit: on the healing catalogue's fixtures (each
 // with its fault), on a sphere's poles, a torus and a cylinder's seam, and on every sample model.
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -131,10 +130,7 @@ class EntityCheckPathsModels : public ZilkmilSession {};
 // Every sample model that imports, up to 24 faces and 24 edges of each spread over the model (a
 // whole-body read per check makes every face and edge of the large ones cost minutes).
 TEST_F(EntityCheckPathsModels, EverySampleModelAnswersAlike) {
-  std::vector<std::string> paths;
-  for (const auto& entry : std::filesystem::directory_iterator(zilktest::OcctModel("")))
-    if (entry.path().extension() == ".brep") paths.push_back(entry.path().string());
-  std::sort(paths.begin(), paths.end());
+  const std::vector<std::string> paths = zilktest::OcctBrepModels();
   ASSERT_GT(paths.size(), 30u);
   int imported = 0;
   for (const std::string& path : paths) {

@@ -212,6 +212,26 @@ bool HeldWireEdge(const Store& store, const Edge& edge) {
   return region != nullptr && !region->solid;
 }
 
+// Adds the edges and vertices the faces use to those listed; each list ends sorted, every tag
+// once.
+void AddFaceEntities(const Store& store, const std::vector<int>& faces, std::vector<int>& edges,
+                     std::vector<int>& vertices) {
+  for (int f : faces) {
+    for (int l : store.Get<Face>(f)->loops) {
+      const Loop* loop = store.Get<Loop>(l);
+      vertices.push_back(loop->vertex);
+      for (int ce : loop->coedges) edges.push_back(store.Get<Coedge>(ce)->edge);
+    }
+  }
+  SortUniqueTags(edges);
+  for (int e : edges) {
+    const Edge* edge = store.Get<Edge>(e);
+    vertices.push_back(edge->vertices[0]);
+    vertices.push_back(edge->vertices[1]);
+  }
+  SortUniqueTags(vertices);
+}
+
 }  // namespace
 
 ZILKMILResult ReadFaceSurroundings(const Store& store, int face, record::BodyData& out) {
@@ -253,20 +273,7 @@ ZILKMILResult ReadFaceSurroundings(const Store& store, int face, record::BodyDat
 
   // Their entities, in the whole read's orders.
   std::vector<int> edges = wire_edges, vertices;
-  for (int f : faces) {
-    for (int l : store.Get<Face>(f)->loops) {
-      const Loop* loop = store.Get<Loop>(l);
-      vertices.push_back(loop->vertex);
-      for (int ce : loop->coedges) edges.push_back(store.Get<Coedge>(ce)->edge);
-    }
-  }
-  SortUniqueTags(edges);
-  for (int e : edges) {
-    const Edge* edge = store.Get<Edge>(e);
-    vertices.push_back(edge->vertices[0]);
-    vertices.push_back(edge->vertices[1]);
-  }
-  SortUniqueTags(vertices);
+  AddFaceEntities(store, faces, edges, vertices);
 
   out = record::BodyData{};
   out.tag = body;
@@ -292,23 +299,12 @@ ZILKMILResult ReadFaceSet(const Store& store, int body, std::vector<int> faces,
   const Body* b = store.Get<Body>(body);
   if (!b) return store.IsLive(body) ? kResultWrongEntityType : kResultNotAnEntity;
   SortUniqueTags(faces);
-  std::vector<int> edges, vertices;
   for (int f : faces) {
     const Face* face = store.Get<Face>(f);
     if (!face || face->body != body) return kResultBadArgument;
-    for (int l : face->loops) {
-      const Loop* loop = store.Get<Loop>(l);
-      vertices.push_back(loop->vertex);
-      for (int ce : loop->coedges) edges.push_back(store.Get<Coedge>(ce)->edge);
-    }
   }
-  SortUniqueTags(edges);
-  for (int e : edges) {
-    const Edge* edge = store.Get<Edge>(e);
-    vertices.push_back(edge->vertices[0]);
-    vertices.push_back(edge->vertices[1]);
-  }
-  SortUniqueTags(vertices);
+  std::vector<int> edges, vertices;
+  AddFaceEntities(store, faces, edges, vertices);
   out = record::BodyData{};
   out.tag = body;
   out.type = record::BodyType::kSheet;

@@ -1,6 +1,7 @@
 // Small kernel calls the modelling tests share: a kernel vector from its coordinates, whether a
 // tag is alive, its class, points on curves and surfaces and their distance, a default plane, a
-// clamped cubic, an assembly placing parts and a subtraction that releases its pieces.
+// clamped cubic, the edges at a vertex and a vertex moved off them, an assembly placing parts and a
+// subtraction that releases its pieces.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,6 +31,30 @@ inline int ClassOf(int entity) {
   int cls = kClassNone;
   EXPECT_EQ(ZILKMILEntityGetClass(entity, &cls), kResultOk);
   return cls;
+}
+
+// The edges at a vertex.
+inline std::vector<int> EdgesAtVertex(int vertex) {
+  int n = 0;
+  int* edges = nullptr;
+  EXPECT_EQ(ZILKMILVertexGetOrientedEdges(vertex, &n, &edges, nullptr), kResultOk);
+  const std::vector<int> out(edges, edges + n);
+  if (edges) {
+    EXPECT_EQ(ZILKMILMemoryRelease(edges), kResultOk);
+  }
+  return out;
+}
+
+// Moves a vertex off its edges by `offset` along x (a new point attached to it).
+inline void MoveVertexAlongX(int vertex, double offset) {
+  int point = 0;
+  EXPECT_EQ(ZILKMILVertexGetPoint(vertex, &point), kResultOk);
+  ZILKMILPointDef def;
+  EXPECT_EQ(ZILKMILGetPoint(point, &def), kResultOk);
+  def.position.x += offset;
+  int moved = 0;
+  ASSERT_EQ(ZILKMILCreatePoint(&def, &moved), kResultOk);
+  EXPECT_EQ(ZILKMILVertexAttachPoint(1, &vertex, &moved), kResultOk);
 }
 
 // An assembly placing each part once, without transforms; 0 when the kernel refused.
