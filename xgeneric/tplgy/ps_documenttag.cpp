@@ -83,7 +83,8 @@ bool Ps_DocumentTag::TransferEntities(bool* complete) {
   bool copied = false;
   if (manager.GetRunCount() <= 1) {
     const bool all = ZILKGenericPartitionMgr::CopyEntitiesToPartition(manager, this);
-    if (complete != nullptr && !all && manager.GetOldPartition() != 0) *complete = false;
+    if (complete != nullptr && !all && manager.GetRunCount() > 0 && manager.GetOldPartition() != 0)
+      *complete = false;
     copied = true;
   }
   (void)manager.ResetPartition();

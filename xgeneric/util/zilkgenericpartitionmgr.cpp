@@ -56,7 +56,9 @@ bool ZILKGenericPartitionMgr::ResetPartition() {
 
 bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(ZILKGenericPartitionMgr& manager,
                                                       ZILKGenericPartitionContents* document) {
-  if (document == nullptr || manager.oldPartition_ == 0) return false;
+  // No translation partition in use (none made yet, or the last translation's restored): the
+  // partitions the manager remembers are no place to move a document's entities to or from.
+  if (document == nullptr || manager.oldPartition_ == 0 || manager.runCount_ <= 0) return false;
   return manager.CopyEntitiesToPartition(manager.oldPartition_, document);
 }
 

@@ -101,6 +101,28 @@ TEST_F(TranslationPartition, CopyBackRefusesWithoutDocumentOrOldPartition) {
   EXPECT_FALSE(ZILKGenericPartitionMgr::CopyEntitiesToPartition(manager, nullptr));
 }
 
+// Once a translation has ended, a document that ends outside any translation keeps its entities
+// where they are (same tags) and the current partition stays the caller's: the partitions of the
+// translation that ended are not used again.
+TEST_F(TranslationPartition, DocumentEndingAfterTheTranslationKeepsItsEntities) {
+  ZILKGenericPartitionMgr& manager = ZILKGenericPartitionMgr::GetInstance();
+  ASSERT_TRUE(manager.CreatePartition());
+  ASSERT_TRUE(manager.ResetPartition());
+  ASSERT_EQ(Current(), partition_);
+  const int body = MakeBody();
+  ASSERT_NE(body, 0);
+  Ps_DocumentTag document(false, true);
+  ASSERT_TRUE(document.AddEntity(body));
+  EXPECT_FALSE(ZILKGenericPartitionMgr::CopyEntitiesToPartition(manager, &document));
+  bool complete = true;
+  document.TransferEntities(&complete);
+  EXPECT_TRUE(complete);
+  EXPECT_EQ(Current(), partition_);
+  ASSERT_EQ(document.GetNumberOfSolids(), 1);
+  EXPECT_EQ(InCaller(ZILKMILPartitionAskBodies), std::vector<int>{body});
+  EXPECT_EQ(manager.GetRunCount(), 0);
+}
+
 TEST_F(TranslationPartition, EmptyDocumentCopiesBackAndDropsTheMilestones) {
   ZILKGenericPartitionMgr& manager = ZILKGenericPartitionMgr::GetInstance();
   ASSERT_TRUE(manager.CreatePartition());
