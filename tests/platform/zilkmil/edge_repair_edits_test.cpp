@@ -1,8 +1,10 @@
 // An edge repair that changes its body writes only the edges, coedges and vertices it changed and
-// checks the faces around them. Written over the whole body instead (the test hook), the same
-// runs of repairs answer alike and leave the same tolerances, points and faults: on a box, a
-// sphere's poles, a torus, a cylinder's seam and every sample model, each with two corners moved
-// off their edges. A write spoilt on its way in is refused and leaves the partition as it was.
+// checks the faces around them, then brings its conversion of the body up to the store for the
+// next repair. Written over the whole body instead, or with the body read and converted afresh
+// after each write (the test hooks), the same runs of repairs answer alike and leave the same
+// tolerances, points and faults: on a box, a sphere's poles, a torus, a cylinder's seam and every
+// sample model, each with two corners moved off their edges. A write spoilt on its way in is
+// refused and leaves the partition as it was.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -19,12 +21,26 @@ using namespace zilkmil;
 
 namespace {
 
-// While it stands, edge repairs write their whole body back.
-struct EreWholeBodies {
-  EreWholeBodies() { zilkmil::test::WriteEdgeRepairsOnWholeBodies(true); }
-  ~EreWholeBodies() { zilkmil::test::WriteEdgeRepairsOnWholeBodies(false); }
-  EreWholeBodies(const EreWholeBodies&) = delete;
-  EreWholeBodies& operator=(const EreWholeBodies&) = delete;
+// What the usual runs are compared with: repairs writing their whole body back, or writing in
+// place with the next repair reading and converting the body afresh.
+enum class EreReference { kWholeBodies, kFreshReads };
+
+// While it stands, edge repairs work as the reference does.
+class EreReferenceOn {
+ public:
+  explicit EreReferenceOn(EreReference reference) : reference_(reference) { Set(true); }
+  ~EreReferenceOn() { Set(false); }
+  EreReferenceOn(const EreReferenceOn&) = delete;
+  EreReferenceOn& operator=(const EreReferenceOn&) = delete;
+
+ private:
+  void Set(bool on) {
+    if (reference_ == EreReference::kWholeBodies)
+      zilkmil::test::WriteEdgeRepairsOnWholeBodies(on);
+    else
+      zilkmil::test::KeepEdgeRepairsAfterWrites(!on);
+  }
+  EreReference reference_;
 };
 
 // What a run leaves: each call's answer, the edges' and vertices' tolerances and the vertices'
@@ -96,44 +112,48 @@ class EdgeRepairEdits : public ZilkmilSession {
     std::sort(out.fault_codes.begin(), out.fault_codes.end());
     return out;
   }
-  // The model imported twice and run both ways: the same outcome. False when it did not import.
-  bool EreCompare(const std::string& path, size_t most, bool dirty) {
-    const int local = EreImport(path);
-    const int whole = EreImport(path);
-    if (local == 0 || whole == 0 || TagList(ZILKMILBodyGetVertices, local).empty()) return false;
-    const EreOutcome in_place = EreRun(local, most);
-    EreOutcome written_whole;
+  // The model imported twice and run the usual way and the reference's: the same outcome. False
+  // when it did not import.
+  bool EreCompare(const std::string& path, size_t most, EreReference reference, bool dirty) {
+    const int usual = EreImport(path);
+    const int other = EreImport(path);
+    if (usual == 0 || other == 0 || TagList(ZILKMILBodyGetVertices, usual).empty()) return false;
+    const EreOutcome in_place = EreRun(usual, most);
+    EreOutcome expected;
     {
-      const EreWholeBodies on;
-      written_whole = EreRun(whole, most);
+      const EreReferenceOn on(reference);
+      expected = EreRun(other, most);
     }
-    EXPECT_EQ(in_place.answers, written_whole.answers);
-    EXPECT_EQ(in_place.points, written_whole.points);
-    EXPECT_EQ(in_place.fault_codes, written_whole.fault_codes);
+    EXPECT_EQ(in_place.answers, expected.answers);
+    EXPECT_EQ(in_place.points, expected.points);
+    EXPECT_EQ(in_place.fault_codes, expected.fault_codes);
     // The whole body's write also records every tolerance its conversion widened, far from the
-    // repair too, and each write widens some again on a dirty model: no tolerance in place is
-    // wider, and on a clean one they are the same.
-    EXPECT_EQ(in_place.tolerances.size(), written_whole.tolerances.size());
+    // repair too, and each write widens some again on a dirty model: there no tolerance in place
+    // is wider; otherwise they are the same.
+    EXPECT_EQ(in_place.tolerances.size(), expected.tolerances.size());
+    const bool exact = reference == EreReference::kFreshReads || !dirty;
     int wider = 0;
-    for (size_t i = 0; i < std::min(in_place.tolerances.size(), written_whole.tolerances.size());
-         ++i) {
-      wider += in_place.tolerances[i] > written_whole.tolerances[i] ? 1 : 0;
-      if (!dirty) EXPECT_EQ(in_place.tolerances[i], written_whole.tolerances[i]) << i;
+    for (size_t i = 0; i < std::min(in_place.tolerances.size(), expected.tolerances.size()); ++i) {
+      wider += in_place.tolerances[i] > expected.tolerances[i] ? 1 : 0;
+      if (exact) EXPECT_EQ(in_place.tolerances[i], expected.tolerances[i]) << i;
     }
     EXPECT_EQ(wider, 0);
     return true;
   }
 };
 
-TEST_F(EdgeRepairEdits, BoxPolesSeamsAndTorusMatchWholeBodyWrites) {
-  const int before = zilkmil::test::EdgeRepairsWrittenInPlace();
-  for (const char* model :
-       {"box10.brep", "sphere_r5.brep", "torus_r10_r3.brep", "cylinder_r3_h20.brep"}) {
-    SCOPED_TRACE(model);
-    EXPECT_TRUE(EreCompare(zilktest::KernelModel(model), 0, false));
-  }
-  // The comparison is not of whole-body writes alone.
-  EXPECT_GT(zilkmil::test::EdgeRepairsWrittenInPlace(), before);
+TEST_F(EdgeRepairEdits, BoxPolesSeamsAndTorusMatchTheReferences) {
+  const int written = zilkmil::test::EdgeRepairsWrittenInPlace();
+  const int kept = zilkmil::test::EdgeRepairsKeptAfterWrites();
+  for (const EreReference reference : {EreReference::kWholeBodies, EreReference::kFreshReads})
+    for (const char* model :
+         {"box10.brep", "sphere_r5.brep", "torus_r10_r3.brep", "cylinder_r3_h20.brep"}) {
+      SCOPED_TRACE(model);
+      EXPECT_TRUE(EreCompare(zilktest::KernelModel(model), 0, reference, false));
+    }
+  // The comparisons are not of the references' ways alone.
+  EXPECT_GT(zilkmil::test::EdgeRepairsWrittenInPlace(), written);
+  EXPECT_GT(zilkmil::test::EdgeRepairsKeptAfterWrites(), kept);
 }
 
 // Two corners of a box moved off their edges; the first one's edges repaired (the first write
@@ -180,19 +200,23 @@ class EdgeRepairEditsModels : public EdgeRepairEdits {};
 
 // Every sample model that imports: the edges at its two moved corners and up to 40 more spread
 // over the model.
-TEST_F(EdgeRepairEditsModels, EverySampleModelMatchesWholeBodyWrites) {
+TEST_F(EdgeRepairEditsModels, EverySampleModelMatchesTheReferences) {
   const std::vector<std::string> paths = zilktest::OcctBrepModels();
   ASSERT_GT(paths.size(), 30u);
-  const int before = zilkmil::test::EdgeRepairsWrittenInPlace();
-  int compared = 0;
-  for (const std::string& path : paths) {
-    SCOPED_TRACE(path);
-    if (EreCompare(path, 40, true)) ++compared;
-    for (int body : zilktest::BodiesOf(partition_))
-      ASSERT_EQ(ZILKMILDeleteEntity(1, &body), kResultOk);
+  const int written = zilkmil::test::EdgeRepairsWrittenInPlace();
+  const int kept = zilkmil::test::EdgeRepairsKeptAfterWrites();
+  for (const EreReference reference : {EreReference::kWholeBodies, EreReference::kFreshReads}) {
+    int compared = 0;
+    for (const std::string& path : paths) {
+      SCOPED_TRACE(path);
+      if (EreCompare(path, 40, reference, true)) ++compared;
+      for (int body : zilktest::BodiesOf(partition_))
+        ASSERT_EQ(ZILKMILDeleteEntity(1, &body), kResultOk);
+    }
+    EXPECT_GT(compared, 30);
   }
-  EXPECT_GT(compared, 30);
-  EXPECT_GT(zilkmil::test::EdgeRepairsWrittenInPlace(), before + 20);
+  EXPECT_GT(zilkmil::test::EdgeRepairsWrittenInPlace(), written + 40);
+  EXPECT_GT(zilkmil::test::EdgeRepairsKeptAfterWrites(), kept + 20);
 }
 
 }  // namespace

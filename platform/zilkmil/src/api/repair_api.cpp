@@ -3,10 +3,11 @@
 // keeps its tag) and every widened tolerance recorded in the store.
 //
 // Edge repairs come edge by edge over a whole body: the body's record and shape are kept from one
-// call to the next while the store's revision is unchanged and the last call left them untouched
-// (it found its edges sound), so that a call costs the edges rather than the body. A repair that
-// changes edges writes those edges, their coedges and vertices alone, and checks the faces
-// around them rather than the body.
+// call to the next while the store's revision is unchanged, so that a call costs the edges rather
+// than the body. A repair that finds its edges sound leaves them untouched; one that changes edges
+// writes those edges, their coedges and vertices alone, checks the faces around them rather than
+// the body, and brings the kept shape up to what the store now holds from a conversion of what
+// the changed edges depend on.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -70,9 +71,44 @@ ZILKMILResult TakeEdgeRepair(core::Session& s, int edge, KeptEdgeRepair& out) {
 bool whole_bodies_written = false;
 // Edge repairs written in place so far (for those tests).
 int edits_written = 0;
+// Off but for the tests that compare with a fresh read after every write in place.
+bool keep_after_writes = true;
+// Preparations brought up and kept after writes in place so far (for those tests).
+int kept_after_writes = 0;
 
 void KeepEdgeRepair(core::Session& s, KeptEdgeRepair&& kept) {
   s.kept_edge_repair = std::make_shared<KeptEdgeRepair>(std::move(kept));
+}
+
+// After edits written in place: the preparation brought up to what the store now holds, and kept
+// for the next repair. The edges to bring up are those edited and every edge at an edited vertex;
+// what they depend on is read around one face of each. Kept only when all of that succeeds (an
+// edge of no face, as a wire's, leaves the next repair to read the body afresh).
+void RefreshAndKeep(core::Session& s, KeptEdgeRepair&& kept, const record::EdgeEdits& edits) {
+  std::vector<int> edges;
+  for (const record::EdgeData& e : edits.edges) edges.push_back(e.tag);
+  for (const record::VertexData& v : edits.vertices)
+    if (const store::Vertex* vertex = s.store.Get<store::Vertex>(v.tag))
+      edges.insert(edges.end(), vertex->edges.begin(), vertex->edges.end());
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<int> faces;
+  for (int e : edges) {
+    const store::Edge* edge = s.store.Get<store::Edge>(e);
+    if (!edge || edge->coedges.empty()) return;
+    const store::Coedge* coedge = s.store.Get<store::Coedge>(edge->coedges.front());
+    const store::Loop* loop = coedge ? s.store.Get<store::Loop>(coedge->loop) : nullptr;
+    if (!loop) return;
+    faces.push_back(loop->face);
+  }
+  std::sort(faces.begin(), faces.end());
+  faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+  record::BodyData around;
+  if (faces.empty() || bridge::ReadFacesSurroundings(s.store, faces, around) != kResultOk) return;
+  if (occt::RefreshEdgeRepair(*kept.prepared, around, edges) != record::Status::kOk) return;
+  kept.revision = s.store.revision();
+  KeepEdgeRepair(s, std::move(kept));
+  ++kept_after_writes;
 }
 
 #ifdef ZILKMIL_FAULT_INJECTION
@@ -154,7 +190,9 @@ ZILKMILResult ZILKMILEdgeRepair(int n, const int* edges, const ZILKMILEdgeRepair
       if (track) *track = ZILKMILTplgyTrack();
       if (!changed) return kResultOk;
       ++edits_written;
-      return bridge::WriteEdgeEdits(s->store, kept.body, edits);
+      const ZILKMILResult written = bridge::WriteEdgeEdits(s->store, kept.body, edits);
+      if (written == kResultOk && keep_after_writes) RefreshAndKeep(*s, std::move(kept), edits);
+      return written;
     }
     return WriteRepair(s->store, result, track);
   });
@@ -203,5 +241,13 @@ void zilkmil::test::WriteEdgeRepairsOnWholeBodies(bool on) {
 
 int zilkmil::test::EdgeRepairsWrittenInPlace() {
   return edits_written;
+}
+
+void zilkmil::test::KeepEdgeRepairsAfterWrites(bool on) {
+  keep_after_writes = on;
+}
+
+int zilkmil::test::EdgeRepairsKeptAfterWrites() {
+  return kept_after_writes;
 }
 #endif

@@ -60,6 +60,10 @@ enum class Ranges { kKept, kFromVertices };
 // from this record has the tolerances, ranges and pcurves it has in the whole body's shape.
 [[nodiscard]] ZILKMILResult ReadFaceSurroundings(const store::Store& store, int face,
                                                  record::BodyData& out);
+// The same for several faces of one body at once: what each of them depends on, read once.
+[[nodiscard]] ZILKMILResult ReadFacesSurroundings(const store::Store& store,
+                                                  const std::vector<int>& faces,
+                                                  record::BodyData& out);
 
 // Reads the faces (tags of `body`, in any order) with the edges and vertices they use, as one
 // sheet shell of a void region: what a check of these faces alone needs.

@@ -235,23 +235,34 @@ void AddFaceEntities(const Store& store, const std::vector<int>& faces, std::vec
 }  // namespace
 
 ZILKMILResult ReadFaceSurroundings(const Store& store, int face, record::BodyData& out) {
-  const Face* target = store.Get<Face>(face);
-  if (!target) return store.IsLive(face) ? kResultWrongEntityType : kResultNotAnEntity;
-  const int body = target->body;
+  return ReadFacesSurroundings(store, {face}, out);
+}
+
+ZILKMILResult ReadFacesSurroundings(const Store& store, const std::vector<int>& targets,
+                                    record::BodyData& out) {
+  if (targets.empty()) return kResultBadArgument;
+  const Face* first = store.Get<Face>(targets.front());
+  if (!first) return store.IsLive(targets.front()) ? kResultWrongEntityType : kResultNotAnEntity;
+  const int body = first->body;
   const Body* b = store.Get<Body>(body);
   if (!b) return kResultFailure;
-  // The face's vertices and edges; then every face using an edge at one of them, and the wire
+  // The faces' vertices and edges; then every face using an edge at one of them, and the wire
   // edges there.
-  std::vector<int> corner_vertices, faces{face}, wire_edges;
+  std::vector<int> corner_vertices, faces = targets, wire_edges;
   std::vector<int> near_edges;
-  for (int l : target->loops) {
-    const Loop* loop = store.Get<Loop>(l);
-    corner_vertices.push_back(loop->vertex);
-    for (int ce : loop->coedges) {
-      const Edge* edge = store.Get<Edge>(store.Get<Coedge>(ce)->edge);
-      near_edges.push_back(store.Get<Coedge>(ce)->edge);
-      corner_vertices.push_back(edge->vertices[0]);
-      corner_vertices.push_back(edge->vertices[1]);
+  for (int face : targets) {
+    const Face* target = store.Get<Face>(face);
+    if (!target) return store.IsLive(face) ? kResultWrongEntityType : kResultNotAnEntity;
+    if (target->body != body) return kResultBadArgument;
+    for (int l : target->loops) {
+      const Loop* loop = store.Get<Loop>(l);
+      corner_vertices.push_back(loop->vertex);
+      for (int ce : loop->coedges) {
+        const Edge* edge = store.Get<Edge>(store.Get<Coedge>(ce)->edge);
+        near_edges.push_back(store.Get<Coedge>(ce)->edge);
+        corner_vertices.push_back(edge->vertices[0]);
+        corner_vertices.push_back(edge->vertices[1]);
+      }
     }
   }
   SortUniqueTags(corner_vertices);

@@ -3,6 +3,8 @@
 
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_TEdge.hxx>
+#include <BRep_TVertex.hxx>
 #include <BRep_Tool.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Edge.hxx>
@@ -18,6 +20,7 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -186,6 +189,20 @@ class EdgeRepairBody {
   // Every edge has its range and every coedge its pcurve in the record: nothing the conversion
   // made up for the whole body waits to be written with the first repair.
   bool complete = false;
+
+  // Where the record holds each vertex and coedge, by tag (made at the first refresh).
+  void IndexPlaces() {
+    if (!vertex_index.empty() || body.vertices.empty()) return;
+    for (size_t i = 0; i < body.vertices.size(); ++i)
+      vertex_index.emplace(body.vertices[i].tag, static_cast<int>(i));
+    for (size_t f = 0; f < body.faces.size(); ++f)
+      for (size_t l = 0; l < body.faces[f].loops.size(); ++l)
+        for (size_t c = 0; c < body.faces[f].loops[l].coedges.size(); ++c)
+          coedge_place.emplace(body.faces[f].loops[l].coedges[c].tag,
+                               std::array<size_t, 3>{f, l, c});
+  }
+  std::unordered_map<int, int> vertex_index;
+  std::unordered_map<int, std::array<size_t, 3>> coedge_place;  // face, loop, coedge
 };
 
 namespace {
@@ -412,6 +429,124 @@ Status RepairEdges(EdgeRepairBody& prepared, const std::vector<int>& edge_indice
     *edits = EdgeEdits();
   }
   return ReadBackWithHistory(prepared.input.shape, {&prepared.input}, nullptr, out);
+}
+
+namespace {
+
+// Gives the kept shape's entity what the fresh one holds: tolerance, flags, representations.
+void TakeShapeFlags(const Handle(TopoDS_TShape) & kept, const Handle(TopoDS_TShape) & fresh) {
+  kept->Modified(fresh->Modified());
+  kept->Checked(fresh->Checked());
+  kept->Orientable(fresh->Orientable());
+  kept->Closed(fresh->Closed());
+  kept->Infinite(fresh->Infinite());
+  kept->Convex(fresh->Convex());
+}
+
+bool TakeEdge(const TopoDS_Shape& kept, const TopoDS_Shape& fresh) {
+  const Handle(BRep_TEdge) k = Handle(BRep_TEdge)::DownCast(kept.TShape());
+  const Handle(BRep_TEdge) f = Handle(BRep_TEdge)::DownCast(fresh.TShape());
+  if (k.IsNull() || f.IsNull()) return false;
+  k->Tolerance(f->Tolerance());
+  k->SameParameter(f->SameParameter());
+  k->SameRange(f->SameRange());
+  k->Degenerated(f->Degenerated());
+  k->ChangeCurves() = f->Curves();
+  TakeShapeFlags(k, f);
+  return true;
+}
+
+bool TakeVertex(const TopoDS_Shape& kept, const TopoDS_Shape& fresh) {
+  const Handle(BRep_TVertex) k = Handle(BRep_TVertex)::DownCast(kept.TShape());
+  const Handle(BRep_TVertex) f = Handle(BRep_TVertex)::DownCast(fresh.TShape());
+  if (k.IsNull() || f.IsNull()) return false;
+  k->Pnt(f->Pnt());
+  k->Tolerance(f->Tolerance());
+  k->ChangePoints() = f->Points();
+  TakeShapeFlags(k, f);
+  return true;
+}
+
+// The shapes of one kind in a converted shape, by tag.
+std::unordered_map<int, TopoDS_Shape> ByTag(const TopoDS_Shape& shape, const ShapeTagMap& tags,
+                                            TopAbs_ShapeEnum kind) {
+  TopTools_IndexedMapOfShape map;
+  TopExp::MapShapes(shape, kind, map);
+  std::unordered_map<int, TopoDS_Shape> out;
+  for (int i = 1; i <= map.Extent(); ++i) out.emplace(tags.Find(map(i)), map(i));
+  return out;
+}
+
+}  // namespace
+
+Status RefreshEdgeRepair(EdgeRepairBody& prepared, const BodyData& around,
+                         const std::vector<int>& edge_tags) {
+  if (!prepared.converted || prepared.conversion != Status::kOk) return Status::kBadArgument;
+  TopoDS_Shape shape;
+  ShapeTagMap tags;
+  if (Status st = BodyToShape(around, shape, tags); st != Status::kOk) return st;
+  return Guarded([&]() {
+    const std::unordered_map<int, TopoDS_Shape> fresh_edges = ByTag(shape, tags, TopAbs_EDGE);
+    const std::unordered_map<int, TopoDS_Shape> fresh_vertices = ByTag(shape, tags, TopAbs_VERTEX);
+    std::unordered_map<int, int> around_edges, around_vertices;
+    for (size_t i = 0; i < around.edges.size(); ++i)
+      around_edges.emplace(around.edges[i].tag, static_cast<int>(i));
+    for (size_t i = 0; i < around.vertices.size(); ++i)
+      around_vertices.emplace(around.vertices[i].tag, static_cast<int>(i));
+    prepared.IndexPlaces();
+    ShapeTagMap& kept_tags = prepared.input.tags;
+    std::unordered_map<int, char> vertices_done;
+    for (int tag : edge_tags) {
+      const int index = EdgeRepairIndex(prepared, tag);
+      const auto fresh = fresh_edges.find(tag);
+      const auto read = around_edges.find(tag);
+      if (index < 0 || fresh == fresh_edges.end() || read == around_edges.end())
+        return Status::kBadArgument;
+      const TopoDS_Edge& kept = prepared.edges[static_cast<size_t>(index)];
+      if (kept.IsNull() || !TakeEdge(kept, fresh->second)) return Status::kBadArgument;
+      kept_tags.AddTolerance(kept, tags.FindTolerance(fresh->second));
+      EdgeData& record = prepared.body.edges[static_cast<size_t>(index)];
+      const EdgeData& stored = around.edges[static_cast<size_t>(read->second)];
+      record.curve = stored.curve;
+      record.curve_forward = stored.curve_forward;
+      record.has_params = stored.has_params;
+      record.t_start = stored.t_start;
+      record.t_end = stored.t_end;
+      record.tolerance = stored.tolerance;
+      for (TopoDS_Iterator it(kept, Standard_False, Standard_False); it.More(); it.Next()) {
+        const int vertex = kept_tags.Find(it.Value());
+        if (vertices_done.count(vertex)) continue;
+        vertices_done[vertex] = 1;
+        const auto fresh_vertex = fresh_vertices.find(vertex);
+        const auto read_vertex = around_vertices.find(vertex);
+        const auto place = prepared.vertex_index.find(vertex);
+        if (fresh_vertex == fresh_vertices.end() || read_vertex == around_vertices.end() ||
+            place == prepared.vertex_index.end() || !TakeVertex(it.Value(), fresh_vertex->second))
+          return Status::kBadArgument;
+        kept_tags.AddTolerance(it.Value(), tags.FindTolerance(fresh_vertex->second));
+        VertexData& v = prepared.body.vertices[static_cast<size_t>(place->second)];
+        v.point = around.vertices[static_cast<size_t>(read_vertex->second)].point;
+        v.tolerance = around.vertices[static_cast<size_t>(read_vertex->second)].tolerance;
+      }
+    }
+    // The coedges of these edges as the store holds them.
+    for (const FaceData& face : around.faces)
+      for (const LoopData& loop : face.loops)
+        for (const CoedgeData& c : loop.coedges) {
+          if (std::find(edge_tags.begin(), edge_tags.end(),
+                        around.edges[static_cast<size_t>(c.edge)].tag) == edge_tags.end())
+            continue;
+          const auto place = prepared.coedge_place.find(c.tag);
+          if (place == prepared.coedge_place.end()) return Status::kBadArgument;
+          const auto& [f, l, k] = place->second;
+          CoedgeData& record = prepared.body.faces[f].loops[l].coedges[k];
+          record.pcurve = c.pcurve;
+          record.has_params = c.has_params;
+          record.t_start = c.t_start;
+          record.t_end = c.t_end;
+        }
+    return Status::kOk;
+  });
 }
 
 Status SplitAtTangentBreaks(const BodyData& body, BodyResult& out) {

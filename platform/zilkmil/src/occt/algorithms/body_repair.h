@@ -33,9 +33,10 @@ struct FaceRepairOptions {
                                 bool* surface_crosses);
 
 // A body's record kept with its engine shape for a run of edge repairs: converted at its first
-// repair, then reused by the next ones for as long as they leave it as a fresh conversion would
-// be (a repair that finds its edges sound and touches nothing), so that a call costs the edges,
-// not the body. The caller keeps it only while the store it was read from is unchanged.
+// repair, then reused by the next ones for as long as it is as a fresh conversion would be (a
+// repair that finds its edges sound and touches nothing, or one whose changes were written in
+// place and brought up by RefreshEdgeRepair), so that a call costs the edges, not the body. The
+// caller keeps it only while the store it was read from is unchanged.
 class EdgeRepairBody;
 std::shared_ptr<EdgeRepairBody> MakeEdgeRepairBody(BodyData body);
 const BodyData& EdgeRepairRecord(const EdgeRepairBody& prepared);
@@ -58,6 +59,15 @@ int EdgeRepairIndex(const EdgeRepairBody& prepared, int tag);
                                  double max_tolerance, bool deep, BodyResult& out,
                                  bool* changed = nullptr, bool* reusable = nullptr,
                                  EdgeEdits* edits = nullptr);
+
+// After the store took a repair's edits: makes the prepared body what a fresh read and conversion
+// of the store would give, so that it serves the next repair. `edge_tags` are the edges the edits
+// changed with every edge at a vertex they changed; `around` is what they depend on as the store
+// now holds it (their faces with the faces around those, bridge::ReadFacesSurroundings). Their
+// edges and vertices take the state `around`'s conversion gives them, and the record their
+// entries. Anything else than kOk: `prepared` must not serve another repair.
+[[nodiscard]] Status RefreshEdgeRepair(EdgeRepairBody& prepared, const BodyData& around,
+                                       const std::vector<int>& edge_tags);
 
 // Splits faces and edges where their geometry has a tangent break (a B-spline knot where the
 // tangent plane or direction jumps by more than the angular precision), each piece on its own
