@@ -529,14 +529,26 @@ void RunMemoised(std::optional<std::vector<Fault>>* memo, FaultList& faults, Par
   if (memo && !faults.Full()) *memo = std::move(made);
 }
 
+// The volume of a solid, signed by the side its faces take: only its sign is asked for. An
+// adaptive integration over the faces' spans that stops at a coarse relative precision is enough
+// where its error estimate leaves the sign no room to flip; elsewhere (a volume near nothing, an
+// estimate the integration could not bring down) the engine's full integration decides.
+double SignedVolume(const TopoDS_Shape& solid) {
+  constexpr double kSignPrecision = 0.5;
+  GProp_GProps quick;
+  const double error = BRepGProp::VolumePropertiesGK(solid, quick, kSignPrecision, Standard_True,
+                                                     Standard_True, Standard_False, Standard_False);
+  if (error >= 0.0 && error < kSignPrecision && quick.Mass() != 0.0) return quick.Mass();
+  GProp_GProps exact;
+  BRepGProp::VolumeProperties(solid, exact, Standard_True);
+  return exact.Mass();
+}
+
 void RunVolumeCheck(const TopoDS_Shape& shape, FaultList& faults,
                     std::optional<std::vector<Fault>>* memo) {
   RunMemoised(memo, faults, [&] {
-    for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next()) {
-      GProp_GProps props;
-      BRepGProp::VolumeProperties(ex.Current(), props, Standard_True);
-      if (props.Mass() < 0.0) faults.Add(FaultKind::kInsideOut, ex.Current());
-    }
+    for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
+      if (SignedVolume(ex.Current()) < 0.0) faults.Add(FaultKind::kInsideOut, ex.Current());
   });
 }
 
