@@ -27,14 +27,16 @@
 // next repair, and (stage 1) to checking every edge one by one, then the checks of the whole body
 // between the passes.
 // Measured 2026-12-16 (later), release preset, the run pinned to one core of an 8-core machine
-// with the tests running beside it, after an edge repair that changes its body came to write only
-// the edges, coedges and vertices it changed and check the faces around them. Sound copies:
-// cocoon healing 17.9 s, stage-1 healing 19.3 s, engine 13.8 s: 1.3x and 1.4x, met. Damaged
-// copies (186 faults before, none after either healer): cocoon healing 36.6 s, stage-1 healing
-// 155 s, engine 10.9 s: 3.4x and 14.2x, not met. Left: each changing repair still converts the
-// whole body again for the next one (about a third of the damaged cocoon run); stage 1 checks
-// each of the 30,000 edges on its own against the faces at its vertices (about half of its run),
-// and the body checks' volume of each solid is about a sixth of every check.
+// with the tests running beside it, after three more kernel changes: an edge repair that changes
+// its body writes only the edges, coedges and vertices it changed and checks the faces around
+// them; it then brings its kept conversion of the body up to the store from a conversion of what
+// those edges depend on, for the next repair; the body check takes the sign of each solid's
+// volume from a coarse integration where the sign cannot flip. Sound copies: cocoon healing
+// 14.1 s, stage-1 healing 13.4 s, engine 12.7 s: 1.1x and 1.1x, met. Damaged copies (186 faults
+// before, none after either healer): cocoon healing 18.0 s, stage-1 healing 131 s, engine 11.9 s:
+// 1.5x, met, and 11x, not met. The stage-1 healer checks each of the 30,000 edges on its own
+// against the faces at its vertices (about a third of its run) and checks the whole body several
+// times between its passes (about another third).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
