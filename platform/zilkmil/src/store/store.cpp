@@ -2,6 +2,7 @@
 #include "store/store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <sstream>
 
@@ -26,6 +27,8 @@ int NewTag() {
 }
 
 Store::Store() {
+  static std::atomic<uint64_t> made{0};
+  instance_ = ++made;
   base_ = g_next_tag;
   partitions_[0];  // session-wide records; no milestones, never journaled
   current_partition_ = CreatePartition();

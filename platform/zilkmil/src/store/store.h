@@ -126,6 +126,9 @@ class Store {
   // own), and changes made through EditUses. What is built from a body's topology and the
   // geometry it refers to holds while this is unchanged. The same caveat about Edit holds.
   uint64_t shape_revision() const { return shape_revision_; }
+  // Tells this store from every other one made in the process: with a revision it names one
+  // state of one store.
+  uint64_t instance() const { return instance_; }
 
  private:
   enum class Change { kCreated, kModified, kDeleted };
@@ -176,6 +179,7 @@ class Store {
   uint64_t next_epoch_ = 1;
   uint64_t revision_ = 0;
   uint64_t shape_revision_ = 0;
+  uint64_t instance_ = 0;
   // Geometry records made since shape_revision_ last moved: nothing refers to them yet.
   std::unordered_set<int> fresh_geometry_;
 };

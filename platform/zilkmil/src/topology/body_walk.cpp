@@ -2,7 +2,10 @@
 #include "topology/body_walk.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "store/topology_records.h"
 #include "topology/shell_sides.h"
@@ -114,41 +117,62 @@ BodyContents WalkBody(const Store& store, int body) {
   return c;
 }
 
-void OrderAsWalked(const Store& store, int body, std::vector<int>& faces) {
-  // The few faces sought, sorted for a search at each side of a walk over the whole body.
-  std::vector<int> wanted = faces;
-  SortUnique(wanted);
-  std::vector<char> placed(wanted.size(), 0);
-  size_t left = wanted.size();
-  faces.clear();
+namespace {
+
+// The place of every face of one body in the walk over its shells, as last worked out: a body's
+// faces are put in that order many times over between two changes of the store (each face or
+// edge question reads the faces around it).
+struct WalkPlaces {
+  uint64_t store = 0;  // the store's instance
+  uint64_t revision = 0;
+  int body = 0;
+  std::unordered_map<int, size_t> place;
+};
+
+const WalkPlaces& PlacesOf(const Store& store, int body) {
+  thread_local WalkPlaces last;
+  if (last.store == store.instance() && last.revision == store.shape_revision() &&
+      last.body == body)
+    return last;
+  last.store = store.instance();
+  last.revision = store.shape_revision();
+  last.body = body;
+  last.place.clear();
   const Body* b = store.Get<Body>(body);
-  if (!b) return;
+  if (!b) return last;
+  size_t next = 0;
   for (int r : b->regions) {
     const Region* region = store.Get<Region>(r);
     if (!region) continue;
     for (int sh : region->shells) {
-      // The side list as ForEachSide walks it, left as soon as every face is placed.
+      // The side list as ForEachSide walks it.
       const Shell* shell = store.Get<Shell>(sh);
       if (!shell) continue;
       const size_t count = static_cast<size_t>(shell->n_sides);
       size_t visited = 0;
       for (FaceSide at = shell->first_side; at.face && visited < count; ++visited) {
-        if (left == 0) return;
-        const auto found = std::lower_bound(wanted.begin(), wanted.end(), at.face);
-        if (found != wanted.end() && *found == at.face) {
-          char& done = placed[static_cast<size_t>(found - wanted.begin())];
-          if (!done) {
-            done = 1;
-            --left;
-            faces.push_back(at.face);
-          }
-        }
+        last.place.emplace(at.face, next++);
         const Face* f = store.Get<Face>(at.face);
         if (!f) break;
         at = f->next_side[at.front ? 0 : 1];
       }
     }
   }
+  return last;
+}
+
+}  // namespace
+
+void OrderAsWalked(const Store& store, int body, std::vector<int>& faces) {
+  const WalkPlaces& walk = PlacesOf(store, body);
+  std::vector<std::pair<size_t, int>> placed;
+  for (int face : faces)
+    if (const auto found = walk.place.find(face); found != walk.place.end())
+      placed.emplace_back(found->second, face);
+  std::sort(placed.begin(), placed.end());
+  placed.erase(std::unique(placed.begin(), placed.end()), placed.end());
+  faces.clear();
+  for (const auto& [place, face] : placed) faces.push_back(face);
 }
 
 std::vector<int> BodyGeometry(const Store& store, const BodyContents& c) {
