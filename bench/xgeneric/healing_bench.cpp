@@ -27,16 +27,17 @@
 // next repair, and (stage 1) to checking every edge one by one, then the checks of the whole body
 // between the passes.
 // Measured 2026-12-16 (later), release preset, the run pinned to one core of an 8-core machine
-// with the tests running beside it, after three more kernel changes: an edge repair that changes
+// with the tests running beside it, after four more kernel changes: an edge repair that changes
 // its body writes only the edges, coedges and vertices it changed and checks the faces around
 // them; it then brings its kept conversion of the body up to the store from a conversion of what
 // those edges depend on, for the next repair; the body check takes the sign of each solid's
-// volume from a coarse integration where the sign cannot flip. Sound copies: cocoon healing
-// 14.1 s, stage-1 healing 13.4 s, engine 12.7 s: 1.1x and 1.1x, met. Damaged copies (186 faults
-// before, none after either healer): cocoon healing 18.0 s, stage-1 healing 131 s, engine 11.9 s:
-// 1.5x, met, and 11x, not met. The stage-1 healer checks each of the 30,000 edges on its own
-// against the faces at its vertices (about a third of its run) and checks the whole body several
-// times between its passes (about another third).
+// volume from a coarse integration where the sign cannot flip; the place of each face in the walk
+// over its body is worked out once per change of the store, not for every face or edge check.
+// Sound copies: cocoon healing 11.3 s, stage-1 healing 12.0 s, engine 11.9 s: 0.95x and 1.0x,
+// met. Damaged copies (186 faults before, none after either healer): cocoon healing 13.9 s,
+// stage-1 healing 102 s, engine 14.0 s: 1.0x, met, and 7.3x, not met (a quieter run of the
+// stage-1 healing alone: 76 s). The stage-1 healer checks each of the 30,000 edges on its own
+// against the faces at its vertices, and the whole body several times between its passes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

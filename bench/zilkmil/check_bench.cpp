@@ -14,6 +14,10 @@
 // point, was half the check), Bottom 461 ms against 65 ms (7.1x) and 31 x Bottom 16.5 s against
 // 2.8 s (5.9x). What remains is spread: the display mesh, the volume of each solid, the engine's
 // analyzer and the surface fold check, each about a fifth.
+// Measured 2026-12-16 (later), release preset, pinned to one core with the tests running beside
+// it, after the inside-out test came to take each solid's volume sign from a coarse integration
+// over the faces' spans (the full integration only where that sign could flip): Bottom 326 ms
+// against 85 ms (3.8x), 31 x Bottom 12.8 s against 2.9 s (4.4x).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
