@@ -15,6 +15,7 @@
 
 #include "api/algorithm_support.h"
 #include "attrib/attrib_model.h"
+#include "bridge/tag_lists.h"
 #include "core/api_entry.h"
 #include "occt/body_algorithms.h"
 #include "record/result_codes.h"
@@ -90,8 +91,7 @@ void RefreshAndKeep(core::Session& s, KeptEdgeRepair&& kept, const record::EdgeE
   for (const record::VertexData& v : edits.vertices)
     if (const store::Vertex* vertex = s.store.Get<store::Vertex>(v.tag))
       edges.insert(edges.end(), vertex->edges.begin(), vertex->edges.end());
-  std::sort(edges.begin(), edges.end());
-  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  bridge::SortUniqueTags(edges);
   std::vector<int> faces;
   for (int e : edges) {
     const store::Edge* edge = s.store.Get<store::Edge>(e);
@@ -101,8 +101,7 @@ void RefreshAndKeep(core::Session& s, KeptEdgeRepair&& kept, const record::EdgeE
     if (!loop) return;
     faces.push_back(loop->face);
   }
-  std::sort(faces.begin(), faces.end());
-  faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+  bridge::SortUniqueTags(faces);
   record::BodyData around;
   if (faces.empty() || bridge::ReadFacesSurroundings(s.store, faces, around) != kResultOk) return;
   if (occt::RefreshEdgeRepair(*kept.prepared, around, edges) != record::Status::kOk) return;
@@ -184,17 +183,18 @@ ZILKMILResult ZILKMILEdgeRepair(int n, const int* edges, const ZILKMILEdgeRepair
       return st == record::Status::kToleranceNotMet ? kResultToleranceTooLarge
                                                     : record::ToResult(st);
     // Edges the fixer found sound are left as they are: nothing is written, the track is empty.
-    // Edges and vertices changed in place make no event either.
-    if (!changed || !edits.empty()) {
-      if (!changed && reusable) KeepEdgeRepair(*s, std::move(kept));
+    if (!changed) {
+      if (reusable) KeepEdgeRepair(*s, std::move(kept));
       if (track) *track = ZILKMILTplgyTrack();
-      if (!changed) return kResultOk;
-      ++edits_written;
-      const ZILKMILResult written = bridge::WriteEdgeEdits(s->store, kept.body, edits);
-      if (written == kResultOk && keep_after_writes) RefreshAndKeep(*s, std::move(kept), edits);
-      return written;
+      return kResultOk;
     }
-    return WriteRepair(s->store, result, track);
+    if (edits.empty()) return WriteRepair(s->store, result, track);
+    // Edges and vertices changed in place make no event.
+    if (track) *track = ZILKMILTplgyTrack();
+    ++edits_written;
+    const ZILKMILResult written = bridge::WriteEdgeEdits(s->store, kept.body, edits);
+    if (written == kResultOk && keep_after_writes) RefreshAndKeep(*s, std::move(kept), edits);
+    return written;
   });
 }
 

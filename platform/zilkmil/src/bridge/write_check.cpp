@@ -1,6 +1,7 @@
 // The write-back rule: an engine result is written over its inputs only when it is sound where the
 // inputs were (see body_bridge.h).
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 
 #include "bridge/body_bridge.h"
@@ -203,13 +204,14 @@ ZILKMILResult CheckStored(const store::Store& store, const std::vector<record::B
 }
 
 ZILKMILResult CheckEditedFaces(const record::BodyData& before, const record::BodyData& after) {
-  std::vector<int> all(after.faces.size());
-  for (size_t f = 0; f < all.size(); ++f) all[f] = static_cast<int>(f);
-  const std::vector<record::Fault> faults = FaultsOf(after, all);
+  auto every_face = [](const record::BodyData& body) {
+    std::vector<int> all(body.faces.size());
+    std::iota(all.begin(), all.end(), 0);
+    return all;
+  };
+  const std::vector<record::Fault> faults = FaultsOf(after, every_face(after));
   if (faults.empty()) return kResultOk;
-  std::vector<int> was(before.faces.size());
-  for (size_t f = 0; f < was.size(); ++f) was[f] = static_cast<int>(f);
-  if (!FaultsOf(before, was).empty()) return kResultOk;  // not sound there before either
+  if (!FaultsOf(before, every_face(before)).empty()) return kResultOk;  // not sound before either
   return Refuse(faults);
 }
 

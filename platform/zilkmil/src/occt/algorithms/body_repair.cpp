@@ -23,6 +23,7 @@
 #include <array>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "occt/algorithms/edge_state.h"
@@ -256,12 +257,10 @@ class EdgeFixScope {
     }
   }
 
-  // Reads the edges and vertices the fixes changed (and the edges `forced`, whose record lacks
-  // what the shape has) into `edits`, as the whole body's read-back would give them. False when
-  // they cannot be read on their own (an entity without its tag, a coedge missing): the caller
-  // then reads the whole body back.
-  bool Read(const EdgeRepairBody& prepared, const std::vector<int>& forced,
-            EdgeEdits& edits) const {
+  // Reads the edges and vertices the fixes changed into `edits`, as the whole body's read-back
+  // would give them. False when they cannot be read on their own (an entity without its tag, a
+  // coedge missing): the caller then reads the whole body back.
+  bool Read(const EdgeRepairBody& prepared, EdgeEdits& edits) const {
     const ShapeTagMap& tags = prepared.input.tags;
     std::unordered_map<int, int> edge_tags;  // changed edge tag -> its coedges in the record
     std::unordered_map<int, char> vertex_tags;
@@ -286,8 +285,6 @@ class EdgeFixScope {
            WiderThanAsked(tags, edges_(i))) &&
           !take_edge(edges_(i)))
         return false;
-    for (int e : forced)
-      if (!take_edge(prepared.edges[static_cast<size_t>(e)])) return false;
     for (int i = 1; i <= vertices_.Extent(); ++i) {
       if (VertexPlace(TopoDS::Vertex(vertices_(i))) == vertex_places_[static_cast<size_t>(i - 1)] &&
           !WiderThanAsked(tags, vertices_(i)))
@@ -349,12 +346,13 @@ Status RepairEdges(EdgeRepairBody& prepared, const std::vector<int>& edge_indice
   if (edits) *edits = EdgeEdits();
   bool done = false;
   bool touched = false;
-  std::vector<int> forced;  // edges whose record lacks a pcurve the shape has
   for (int e : edge_indices)
     if (e < 0 || e >= static_cast<int>(prepared.body.edges.size())) return Status::kBadArgument;
   if (Status st = prepared.Convert(); st != Status::kOk) return st;
   std::optional<EdgeFixScope> scope;
   const Status st = Guarded([&]() {
+    // Only a complete record can take its changes in place: otherwise the whole body is written,
+    // with what the conversion made up for it.
     if (edits && prepared.complete) scope.emplace(prepared, edge_indices);
     // The edges' states before the fixer, to see whether it left them untouched.
     std::vector<EdgeState> before;
@@ -391,7 +389,6 @@ Status RepairEdges(EdgeRepairBody& prepared, const std::vector<int>& edge_indice
       if (fix.FixVertexTolerance(edge)) done = true;
       // Tolerances the fixer raised without saying so, and pcurves only the conversion has, are
       // changes to write back too.
-      if (prepared.pcurve_missing[static_cast<size_t>(e)]) forced.push_back(e);
       if (EdgeTolerances(edge) != converted || prepared.pcurve_missing[static_cast<size_t>(e)])
         done = true;
       if (max_tolerance > 0.0) {
@@ -420,7 +417,7 @@ Status RepairEdges(EdgeRepairBody& prepared, const std::vector<int>& edge_indice
   if (edits && scope) {
     bool local = false;
     if (Status read = Guarded([&]() {
-          local = scope->Read(prepared, forced, *edits);
+          local = scope->Read(prepared, *edits);
           return Status::kOk;
         });
         read != Status::kOk)
@@ -495,7 +492,8 @@ Status RefreshEdgeRepair(EdgeRepairBody& prepared, const BodyData& around,
       around_vertices.emplace(around.vertices[i].tag, static_cast<int>(i));
     prepared.IndexPlaces();
     ShapeTagMap& kept_tags = prepared.input.tags;
-    std::unordered_map<int, char> vertices_done;
+    const std::unordered_set<int> refreshed(edge_tags.begin(), edge_tags.end());
+    std::unordered_set<int> vertices_done;
     for (int tag : edge_tags) {
       const int index = EdgeRepairIndex(prepared, tag);
       const auto fresh = fresh_edges.find(tag);
@@ -515,8 +513,7 @@ Status RefreshEdgeRepair(EdgeRepairBody& prepared, const BodyData& around,
       record.tolerance = stored.tolerance;
       for (TopoDS_Iterator it(kept, Standard_False, Standard_False); it.More(); it.Next()) {
         const int vertex = kept_tags.Find(it.Value());
-        if (vertices_done.count(vertex)) continue;
-        vertices_done[vertex] = 1;
+        if (!vertices_done.insert(vertex).second) continue;
         const auto fresh_vertex = fresh_vertices.find(vertex);
         const auto read_vertex = around_vertices.find(vertex);
         const auto place = prepared.vertex_index.find(vertex);
@@ -533,9 +530,7 @@ Status RefreshEdgeRepair(EdgeRepairBody& prepared, const BodyData& around,
     for (const FaceData& face : around.faces)
       for (const LoopData& loop : face.loops)
         for (const CoedgeData& c : loop.coedges) {
-          if (std::find(edge_tags.begin(), edge_tags.end(),
-                        around.edges[static_cast<size_t>(c.edge)].tag) == edge_tags.end())
-            continue;
+          if (!refreshed.count(around.edges[static_cast<size_t>(c.edge)].tag)) continue;
           const auto place = prepared.coedge_place.find(c.tag);
           if (place == prepared.coedge_place.end()) return Status::kBadArgument;
           const auto& [f, l, k] = place->second;
