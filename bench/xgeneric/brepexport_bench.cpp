@@ -34,7 +34,7 @@
 #include "occt/occt_bench_models.h"
 #include "representation/zilkgenericbrepexporter.h"
 #include "support/ratio_report.h"
-#include "tplgy/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"

@@ -34,7 +34,7 @@
 #include "ProtectedInterfaces/ps_system.h"
 #include "occt/occt_bench_models.h"
 #include "support/ratio_report.h"
-#include "tplgy/ps_healer2.h"
+#include "tplgy/healing/stage2/ps_healer2.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"

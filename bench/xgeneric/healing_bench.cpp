@@ -63,7 +63,7 @@
 #include "occt/occt_bench_models.h"
 #include "store_bench_support.h"
 #include "support/ratio_report.h"
-#include "tplgy/ps_healer.h"
+#include "tplgy/healing/stage1/ps_healer.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"

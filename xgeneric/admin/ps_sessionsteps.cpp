@@ -2,8 +2,8 @@
 // registered options and the layer statics shared by all documents.
 #include "admin/ps_sessionsteps.h"
 
-#include "tplgy/ps_documenttag.h"
-#include "tplgy/ps_healerseam.h"
+#include "tplgy/document/ps_documenttag.h"
+#include "tplgy/healing/ps_healerseam.h"
 #include "trim/ps_trimseams.h"
 #include "util/ps_attalias.h"
 #include "util/ps_attcolor.h"

@@ -7,7 +7,7 @@
 #include "admin/ps_sessionsteps.h"
 #include "dravo/zilk_architecture.h"
 #include "gk/gk_system.h"
-#include "tplgy/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag.h"
 #include "util/zilkgenericpartitionmgr.h"
 #include "zilkbase/zilp_result.h"
 

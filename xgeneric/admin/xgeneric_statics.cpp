@@ -4,7 +4,7 @@
 #include "ProtectedInterfaces/ps_system.h"
 #include "admin/ps_reptypes.h"
 #include "dravo/zilk_rep_type.h"
-#include "tplgy/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag.h"
 #include "util/ps_optiondoc.h"
 #include "util/zilkgenericattribcallbacksupport.h"
 

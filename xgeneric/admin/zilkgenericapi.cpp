@@ -1,7 +1,7 @@
 // Registration and reading of the layer store by programs that load the connector.
 #include "xgeneric/zilkgenericapi.h"
 
-#include "tplgy/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag.h"
 #include "util/ps_attpointer.h"
 #include "xgeneric/zilkgenericlayer.h"
 #include "xgeneric/zilkgenericlayerfilter.h"

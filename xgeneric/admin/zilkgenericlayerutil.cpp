@@ -1,7 +1,7 @@
 // Layers built from the layer numbers of given kernel entities, through a temporary document.
 #include "xgeneric/zilkgenericlayerutil.h"
 
-#include "tplgy/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag.h"
 
 ZILKGenericLayerUtil& ZILKGenericLayerUtil::operator=(const ZILKGenericLayerUtil&) {
   return *this;

@@ -7,7 +7,7 @@
 #include "representation/zilkgenericassemblyexporter.h"
 #include "representation/zilkgenericbrepexporter.h"
 #include "representation/zilkgenericdocfeatureexporter.h"
-#include "tplgy/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "dravo/zilk_rep_type.h"
 #include "gk/zilkmorph3d.h"
 #include "representation/zilkgenericassemblyexporter.h"
-#include "tplgy/ps_assemblytag.h"
-#include "tplgy/ps_bodytag.h"
-#include "tplgy/ps_documenttag.h"
-#include "tplgy/ps_instancetag.h"
-#include "tplgy/zilkgenericassemblycomponentdefinition.h"
+#include "tplgy/document/ps_documenttag.h"
+#include "tplgy/tags/ps_assemblytag.h"
+#include "tplgy/tags/ps_bodytag.h"
+#include "tplgy/tags/ps_instancetag.h"
+#include "tplgy/tags/zilkgenericassemblycomponentdefinition.h"
 #include "util/ps_attent.h"
 
 namespace {

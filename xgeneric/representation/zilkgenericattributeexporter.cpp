@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tplgy/ps_documenttag.h"
-#include "tplgy/ps_optionvalue.h"
+#include "tplgy/document/ps_documenttag.h"
+#include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_attcolor.h"
 #include "util/ps_attfaceid.h"
 #include "util/ps_attgs.h"

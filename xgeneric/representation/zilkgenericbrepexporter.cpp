@@ -4,8 +4,8 @@
 
 #include "dravo/zilk_gk_geometry_exporter.h"
 #include "representation/zilkgenericattributeexporter.h"
-#include "tplgy/ps_documenttag.h"
-#include "tplgy/ps_documenttag_preprocess.h"
+#include "tplgy/document/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag_preprocess.h"
 #include "util/ps_optiondoc.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "dravo/zilk_gk_geometry_exporter.h"
 #include "representation/zilkgenericbrepexporter.h"
-#include "tplgy/ps_coedgetag.h"
-#include "tplgy/ps_edgetag.h"
-#include "tplgy/ps_facetag.h"
-#include "tplgy/ps_vertextag.h"
+#include "tplgy/tags/ps_coedgetag.h"
+#include "tplgy/tags/ps_edgetag.h"
+#include "tplgy/tags/ps_facetag.h"
+#include "tplgy/tags/ps_vertextag.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "representation/zilkgenericbrepexporter.h"
-#include "tplgy/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_option.h"
 #include "zilkbase/zilk_option_name.h"

@@ -2,7 +2,7 @@
 #include "representation/zilkgenericdocfeatureexporter.h"
 
 #include "ProtectedInterfaces/xgeneric_results.h"
-#include "tplgy/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag.h"
 #include "xgeneric/zilkgenericlayer.h"
 #include "xgeneric/zilkgenericlayerfilter.h"
 

@@ -2,7 +2,7 @@
 #include "trim/ps_trimseams.h"
 
 #include "ProtectedInterfaces/ps_tag.h"
-#include "tplgy/ps_bodyenvelope.h"
+#include "tplgy/tags/ps_bodyenvelope.h"
 #include "trim/ps_natvregionbuilder.h"
 #include "trim/ps_trimsurfsubsetter.h"
 

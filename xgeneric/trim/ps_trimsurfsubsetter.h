@@ -2,7 +2,7 @@
 // preparation through its subsetter seam, each face's work done by a Ps_TrimSurf.
 #pragma once
 
-#include "tplgy/ps_facesurfacesubsetter.h"
+#include "tplgy/tags/ps_facesurfacesubsetter.h"
 
 class Ps_TrimSurfSubsetter : public Ps_FaceSurfaceSubsetter {
  public:

@@ -9,7 +9,7 @@
 #include "connector_fixture.h"
 #include "gk/gk_optiondoc.h"
 #include "gk/gk_system.h"
-#include "tplgy/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag.h"
 #include "util/ps_attmark.h"
 #include "util/ps_attpstag.h"
 #include "util/ps_optiondoc.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tplgy/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag.h"
 #include "tplgy/topology_fixture.h"
 #include "util/ps_attpointer.h"
 #include "util/ps_attribtransfer.h"

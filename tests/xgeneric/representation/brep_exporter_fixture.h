@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dravo/zilk_document.h"
-#include "tplgy/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag.h"
 #include "tplgy/topology_fixture.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_file.h"

@@ -27,7 +27,7 @@
 #include "representation/zilkgenericassemblyexporter.h"
 #include "representation/zilkgenericbrepexporter.h"
 #include "representation/zilkgenericdocfeatureexporter.h"
-#include "tplgy/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag.h"
 #include "util/ps_attribtransfer.h"
 #include "util/ps_morph.h"
 #include "zilkbase/zilk_file.h"

@@ -13,7 +13,7 @@
 #include "dravo/zilk_document.h"
 #include "gk/gk_option.h"
 #include "tag_pointers.h"
-#include "tplgy/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag.h"
 #include "tplgy/topology_fixture.h"
 #include "util/ps_attcolor.h"
 #include "util/ps_attfaceid.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "connector_fixture.h"
-#include "tplgy/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag.h"
 #include "xgeneric/zilkgenericapi.h"
 #include "xgeneric/zilkgenericlayer.h"
 #include "xgeneric/zilkgenericlayerfilter.h"

@@ -12,9 +12,9 @@
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
-#include "tplgy/ps_bodytag.h"
-#include "tplgy/ps_lumptag.h"
-#include "tplgy/ps_shelltag.h"
+#include "tplgy/tags/ps_bodytag.h"
+#include "tplgy/tags/ps_lumptag.h"
+#include "tplgy/tags/ps_shelltag.h"
 #include "zilkmil/zilkmil.h"
 
 namespace tag_walk {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
-#include "tplgy/ps_createbody.h"
+#include "tplgy/tags/ps_createbody.h"
 #include "zilkmil/zilkmil.h"
 
 namespace testbody {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tag_pointers.h"
-#include "tplgy/ps_bodytag.h"
+#include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/topology_fixture.h"
 #include "util/ps_attcolor.h"
 #include "util/ps_attconvunit.h"

@@ -11,7 +11,7 @@
 #include "ProtectedInterfaces/ps_system.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
-#include "tplgy/ps_entitytag.h"
+#include "tplgy/tags/ps_entitytag.h"
 #include "tplgy/topology_fixture.h"
 #include "util/ps_attmarkowners.h"
 #include "util/ps_attname.h"

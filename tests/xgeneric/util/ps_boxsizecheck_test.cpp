@@ -8,7 +8,7 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "ProtectedInterfaces/xgeneric_results.h"
 #include "connector_fixture.h"
-#include "tplgy/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilktest/test_models.h"
 

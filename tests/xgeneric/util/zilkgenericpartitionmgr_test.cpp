@@ -11,7 +11,7 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "dravo/zilk_converter.h"
-#include "tplgy/ps_documenttag.h"
+#include "tplgy/document/ps_documenttag.h"
 #include "zilktest/topology_description.h"
 
 namespace {

@@ -1,0 +1,228 @@
+// The document's load from its native part file and the native data handed to it.
+#include <cstdint>
+#include <cstdio>
+#include <unordered_set>
+#include <vector>
+
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_system.h"
+#include "dravo/zilk_converter.h"
+#include "tplgy/document/ps_documenttag.h"
+#include "tplgy/tags/ps_assemblytag.h"
+#include "tplgy/tags/ps_bodytag.h"
+#include "util/ps_attshow.h"
+#include "zilkbase/zilk_error.h"
+#include "zilkbase/zilk_options.h"
+#include "zilkmil/zilkmil_assemblies.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_files.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace {
+
+// Every loaded document, and every document given native data, has this unit.
+constexpr ZILKUnit kLoadUnit = static_cast<ZILKUnit>(7);
+constexpr int kFormatCount = 4;
+
+template <class Tag>
+Tag* LoadToTag(int tag) {
+  return reinterpret_cast<Tag*>(static_cast<std::intptr_t>(tag));
+}
+
+// Which parts of a file the document lists.
+struct LoadFilter {
+  bool freePoints = true;
+  bool freeCurves = true;
+  bool sheets = true;
+  bool solids = true;
+  bool assemblies = true;
+  bool hidden = false;
+
+  // The translation context's user options of the six names (compared exactly) set the flags.
+  void Read(ZILKConverter* context) {
+    if (context == nullptr) return;
+    ZILKOptions& options = context->GetUserOptions();
+    options.InitEnumeration();
+    ZILKOption* option = nullptr;
+    while (options.GetNext(option)) {
+      if (option == nullptr) continue;
+      bool* flag = FlagNamed(option->GetName());
+      bool value = false;
+      if (flag != nullptr && option->GetValue(value).IsSuccess()) *flag = value;
+    }
+  }
+
+  bool Lists(int bodyType) const {
+    switch (bodyType) {
+      case zilkmil::kBodyTypeAcorn:
+      case zilkmil::kBodyTypeMinimum:
+        return freePoints;
+      case zilkmil::kBodyTypeWire:
+        return freeCurves;
+      case zilkmil::kBodyTypeSheet:
+        return sheets;
+      case zilkmil::kBodyTypeSolid:
+        return solids;
+      default:
+        return true;
+    }
+  }
+
+ private:
+  bool* FlagNamed(const ZILKString& name) {
+    if (name == ZILKString("TranslateFreePoints")) return &freePoints;
+    if (name == ZILKString("TranslateFreeCurves")) return &freeCurves;
+    if (name == ZILKString("TranslateSheetBodies")) return &sheets;
+    if (name == ZILKString("TranslateSolidBodies")) return &solids;
+    if (name == ZILKString("TranslateAssemblies")) return &assemblies;
+    if (name == ZILKString("TranslateHiddenEntities")) return &hidden;
+    return nullptr;
+  }
+};
+
+// The class of an entity; kClassNone when it cannot be read.
+int LoadClassOf(int entity) {
+  int entityClass = zilkmil::kClassNone;
+  if (entity == 0 || ZILKMILEntityGetClass(entity, &entityClass) != zilkmil::kResultOk)
+    return zilkmil::kClassNone;
+  return entityClass;
+}
+
+// Gathers an entity with, for an assembly, every entity of its tree, each once.
+void LoadCollectTree(int entity, std::unordered_set<int>& seen, std::vector<int>& tags) {
+  if (entity == 0 || LoadClassOf(entity) == zilkmil::kClassNone || !seen.insert(entity).second)
+    return;
+  tags.push_back(entity);
+  if (LoadClassOf(entity) != zilkmil::kClassAssembly) return;
+  Ps_KernelArray<int> parts;
+  if (ZILKMILAssemblyGetParts(entity, parts.count(), parts.out()) != zilkmil::kResultOk) return;
+  for (int i = 0; i < parts.Count(); ++i) LoadCollectTree(parts[i], seen, tags);
+}
+
+// Deletes entities made by a step that is given up (with the trees of assemblies) in one call.
+void LoadDeleteMade(const std::vector<int>& made) {
+  std::unordered_set<int> seen;
+  std::vector<int> tags;
+  for (int entity : made) LoadCollectTree(entity, seen, tags);
+  if (!tags.empty())
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, static_cast<int>(tags.size()), tags.data());
+}
+
+// One read attempt with a format code: the read (again with the retry field set when the kernel
+// asks for it) and the header's version query.
+struct LoadAttempt {
+  ZILKMILResult read = zilkmil::kResultFailure;
+  bool versionRead = false;
+  Ps_KernelArray<int> parts;
+};
+
+void LoadTry(const std::vector<char16_t>& path, ZILKMILFileReadOpt& options,
+             ZILKMILNativeSystemVersion& version, LoadAttempt& attempt) {
+  // Failing reads are expected here (the formats are tried in turn): they are answered, not
+  // reported.
+  attempt.read = ZILKMILRead(path.data(), &options, attempt.parts.count(), attempt.parts.out());
+  if (attempt.read == zilkmil::kResultReadRetry) {
+    attempt.parts.Release();
+    options.retry = 1;
+    attempt.read = ZILKMILRead(path.data(), &options, attempt.parts.count(), attempt.parts.out());
+  }
+  attempt.versionRead =
+      ZILKMILPartReceiveVersion(path.data(), options.format, &version) == zilkmil::kResultOk;
+}
+
+}  // namespace
+
+ZILPResult Ps_DocumentTag::DoLoad() {
+  return ZILPResult();
+}
+
+ZILPResult Ps_DocumentTag::DoLoadHeader() {
+  const ZILKFileHandle file = GetFileHandle();
+  ZILKFilePath path;
+  if (!file.IsValid() || file->GetFilePath(path).IsFailure() || !path.IsValid())
+    return ZILPResult(zilk_result::kNullArgument);
+  ZILPResult result = SetFileHandle(file);
+  std::FILE* probe = path.OpenFile("rb");
+  if (probe == nullptr) return ZILPResult(zilk_result::kFileError);
+  std::fclose(probe);
+
+  const ZILKString& text = path.GetPath();
+  std::vector<char16_t> wide(text.getConvertToUTF16Size());
+  const bool converted = text.convertToUTF16(wide.data(), wide.size()).IsSuccess();
+
+  ZILKMILFileReadOpt options;
+  options.strict = 0;
+  ZILKMILNativeSystemVersion version;
+  LoadAttempt attempt;
+  for (int code = 0; converted && code < kFormatCount && !attempt.versionRead; ++code) {
+    attempt.parts.Release();
+    options.format = code;
+    LoadTry(wide, options, version, attempt);
+    SetDocumentSaveType(code);
+    // An attempt given up leaves nothing of its read in the session.
+    if (!attempt.versionRead && attempt.read == zilkmil::kResultOk) {
+      LoadDeleteMade(
+          std::vector<int>(attempt.parts.Data(), attempt.parts.Data() + attempt.parts.Count()));
+    }
+  }
+
+  LoadFilter filter;
+  filter.Read(GetTranslationContext());
+
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%d %d %d", version.value[0], version.value[1],
+                version.value[2]);
+  SetVersionString(ZILKString(buffer));
+
+  if (!attempt.versionRead || attempt.read != zilkmil::kResultOk) {
+    ZILKError::Printf("Could not read the native file \"%s\" (kernel result %d).",
+                      text.ToUTF8().c_str(), attempt.read);
+    result = ZILPResult(zilk_result::kFailure);
+  } else {
+    for (int i = 0; i < attempt.parts.Count(); ++i) {
+      const int part = attempt.parts[i];
+      int show = 1;
+      Ps_AttShow::Instance().Get(part, show);
+      if (!filter.hidden && show != 1) continue;
+      int partClass = zilkmil::kClassNone;
+      if (PS_KERNEL_CALL(ZILKMILEntityGetClass, part, &partClass) != zilkmil::kResultOk) continue;
+      if (partClass == zilkmil::kClassBody) {
+        int bodyType = -1;
+        if (PS_KERNEL_CALL(ZILKMILBodyGetType, part, &bodyType) != zilkmil::kResultOk) continue;
+        if (filter.Lists(bodyType)) AppendBody(LoadToTag<Ps_BodyTag>(part));
+      } else if (partClass == zilkmil::kClassAssembly && filter.assemblies) {
+        AppendAssembly(LoadToTag<Ps_AssemblyTag>(part));
+      }
+    }
+    result = GetNumberOfSolids() > 0 || GetNumberOfAssemblies() > 0 ? ZILPResult() : ZILPResult(2);
+  }
+
+  static_cast<void>(SetUnit(kLoadUnit));
+  static_cast<void>(UpdateFileHeader());
+  return result;
+}
+
+ZILPResult Ps_DocumentTag::SetNativeDocument(void* data, const ZILKString& type) {
+  if (data == nullptr || !(type == ZILKString(ZILKEntities)))
+    return ZILPResult(zilk_result::kInvalidInput);
+  const auto& tags = *static_cast<const ZILKDynamicArray<int>*>(data);
+  if (tags.Count() == 0) return ZILPResult(zilk_result::kInvalidInput);
+
+  std::vector<int> copies;
+  for (int tag : tags) {
+    int copy = 0;
+    ZILKDynamicArray<int> parts;
+    const bool copied = CopyEntity(tag, copy, parts, false).IsSuccess() && copy != 0;
+    if (copy != 0) copies.push_back(copy);
+    const int copyClass = LoadClassOf(copy);
+    if (!copied || (copyClass != zilkmil::kClassBody && copyClass != zilkmil::kClassAssembly)) {
+      LoadDeleteMade(copies);
+      return ZILPResult(zilk_result::kInvalidInput);
+    }
+  }
+  for (int copy : copies) AddEntity(copy);
+
+  if (!Ps_System::Instance.IsExternalSession()) static_cast<void>(SetUnit(kLoadUnit));
+  return ZILPResult();
+}

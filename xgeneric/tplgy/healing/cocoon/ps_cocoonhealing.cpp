@@ -1,0 +1,214 @@
+// The cocoon's healing run: every body healed by the stage-2 healer, each as one rollback step,
+// and the body list written back once (also when an abort ends the run early).
+#include "ProtectedInterfaces/ps_arraycopy.h"
+#include "ProtectedInterfaces/ps_cocoontag.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_rollback.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "tplgy/healing/stage1/ps_healer.h"
+#include "tplgy/healing/stage2/ps_healer2.h"
+#include "tplgy/tags/ps_bodytag.h"
+#include "tplgy/tags/ps_createbody.h"
+#include "tplgy/tags/ps_optionvalue.h"
+#include "util/ps_optiondoc.h"
+#include "zilkbase/zilk_event_bus.h"
+#include "zilkbase/zilk_string.h"
+#include "zilkbase/zilk_task_event.h"
+#include "zilkbase/zilk_translate_event.h"
+#include "zilkbase/zilp_result.h"
+#include "zilkmil/zilkmil_codes.h"
+#include "zilkmil/zilkmil_entity.h"
+
+namespace {
+
+constexpr int kCocoonTaskLevel = 50;
+
+// One task's start and end events: the start when made, the end when the task is over, also when
+// an abort passes through it, so that the events always come in pairs.
+class CocoonTaskEvents {
+ public:
+  CocoonTaskEvents(const char* task, const char* start, const char* end) : task_(task), end_(end) {
+    ZILKEventBus::Fire(ZILKStartTaskEvent(ZILKString(start), ZILKString(task_), kCocoonTaskLevel));
+  }
+  ~CocoonTaskEvents() {
+    if (ended_) return;
+    // Only while an abort passes through: a listener's failure must not end the process.
+    try {
+      End();
+    } catch (...) {
+    }
+  }
+  CocoonTaskEvents(const CocoonTaskEvents&) = delete;
+  CocoonTaskEvents& operator=(const CocoonTaskEvents&) = delete;
+
+  void End() {
+    ended_ = true;
+    ZILKEventBus::Fire(ZILKEndTaskEvent(ZILPResult(0), ZILKString(end_), ZILKString(task_),
+                                        kCocoonTaskLevel, false));
+  }
+
+ private:
+  const char* task_;
+  const char* end_;
+  bool ended_ = false;
+};
+
+// One body of the cocoon healed, its outcome appended to `made`: the body itself, its
+// replacements or its pieces; nothing when it was dropped.
+void CocoonHealOne(Ps_CocoonTag& cocoon, Ps_BodyTag* body, int index,
+                   ZILKDynamicArray<Ps_BodyTag*>& made) {
+  const int tag = Ps_TagValue(body);
+  // An empty entry names no body to heal: it stays as it was listed.
+  if (tag == 0) {
+    made.Add(body);
+    return;
+  }
+  if (Ps_OptionIsOn(Ps_OptionDoc::HealBodyPostProcessUg) && !body->HasWires()) {
+    made.Add(body);
+    return;
+  }
+
+  Ps_Healer2 healer(tag);
+  {
+    CocoonTaskEvents events("HealBody", "NewHealBodyStart", "NewHealBodyEnd");
+    // Always true: the outcome is in the healer's fields.
+    healer.RunHealing();
+    events.End();
+  }
+  Ps_OptionDoc::HealPhase.setOver();
+
+  if (healer.DropBody) {
+    PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &tag);
+    return;
+  }
+
+  const int type = healer.GetBodyType();
+  if (type == zilkmil::kBodyTypeWire || type == zilkmil::kBodyTypeGeneral) {
+    if (!Ps_OptionIsOn(Ps_OptionDoc::FixCurveGeomErrors)) {
+      made.Add(body);
+      return;
+    }
+    // The new wires replace the body as healer results do: the body goes unless it is among
+    // them, also when the repair left nothing (the body is to be dropped).
+    ZILKDynamicArray<int> wires;
+    for (const auto wire : Ps_Healer::FixCurveGeomErrors(body)) wires.Add(static_cast<int>(wire));
+    made.Add(cocoon.ReplaceBody(wires, index));
+    return;
+  }
+
+  const ZILKDynamicArray<int> results = healer.GetResultBodies();
+  ZILKDynamicArray<Ps_BodyTag*> candidates;
+  if (results.IsEmpty()) {
+    candidates.Add(body);
+  } else {
+    candidates = cocoon.ReplaceBody(results, index);
+  }
+  if (!Ps_OptionIsOn(Ps_OptionDoc::DeepHealing)) {
+    made.Add(candidates);
+    return;
+  }
+  CocoonTaskEvents events("FaFaInconsistency", "FaFaInconsistencyStart", "FaFaInconsistencyEnd");
+  for (Ps_BodyTag* candidate : candidates) cocoon.SplitInconsistentBody(candidate, made);
+  events.End();
+}
+
+// Asked directly, without the guard: this runs while an abort passes through, and a tag deleted
+// before is an expected answer, not a fault to report.
+bool CocoonIsLiveBody(Ps_BodyTag* body) {
+  const int tag = Ps_TagValue(body);
+  if (tag == 0) return false;
+  ZILKMILLogical alive = 0;
+  if (ZILKMILIsEntity(tag, &alive) != zilkmil::kResultOk || alive == 0) return false;
+  int entityClass = zilkmil::kClassNone;
+  return ZILKMILEntityGetClass(tag, &entityClass) == zilkmil::kResultOk &&
+         entityClass == zilkmil::kClassBody;
+}
+
+bool CocoonLists(const ZILKDynamicArray<Ps_BodyTag*>& list, Ps_BodyTag* body) {
+  for (Ps_BodyTag* listed : list)
+    if (listed == body) return true;
+  return false;
+}
+
+// Appends the living bodies of `from` not listed yet.
+void CocoonAddLiving(ZILKDynamicArray<Ps_BodyTag*>& list,
+                     const ZILKDynamicArray<Ps_BodyTag*>& from) {
+  for (Ps_BodyTag* body : from)
+    if (CocoonIsLiveBody(body) && !CocoonLists(list, body)) list.Add(body);
+}
+
+}  // namespace
+
+void Ps_CocoonTag::HealBodies() {
+  const bool healing =
+      Ps_OptionIsOn(Ps_OptionDoc::DoHealing) && !Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing);
+  // A list of the run's own: the cocoon's list is not changed until it is written back.
+  const ZILKDynamicArray<Ps_BodyTag*> bodies = Ps_CopyArray(FetchBodies());
+  if (!healing) {
+    SetBodies(bodies);
+    return;
+  }
+
+  ZILKDynamicArray<Ps_BodyTag*> results;
+  // What an abort leaves: the living results so far, then the bodies from `next` on, in the
+  // state the step's milestone gave them back (a body the step could not take back is listed
+  // only while it lives, with whatever of its pieces lives).
+  const auto writeBack = [&](const ZILKDynamicArray<Ps_BodyTag*>& partial, int next) {
+    ZILKDynamicArray<Ps_BodyTag*> living;
+    CocoonAddLiving(living, results);
+    CocoonAddLiving(living, partial);
+    for (int j = next; j < bodies.Count(); ++j) {
+      ZILKDynamicArray<Ps_BodyTag*> rest;
+      rest.Add(bodies[j]);
+      CocoonAddLiving(living, rest);
+    }
+    SetBodies(living);
+  };
+
+  for (int i = 0; i < bodies.Count(); ++i) {
+    Ps_OptionDoc::HealPhase.setMax(-1);
+    ZILKDynamicArray<Ps_BodyTag*> made;
+    Ps_RollbackBracket step;
+    try {
+      step.Run([&] {
+        CocoonHealOne(*this, bodies[i], i, made);
+        // The healer's repairs were kept or undone in steps of their own; what decides this step
+        // is only whether the heal came to its end.
+        Ps_Rollback::GetErrorStatus() = false;
+      });
+    } catch (...) {
+      // The step was closed (and went back to its milestone when it had one) on the way out.
+      writeBack(step.RolledBack() ? ZILKDynamicArray<Ps_BodyTag*>() : made, i);
+      throw;
+    }
+    step.Close();
+    if (step.Failed()) {
+      // The heal broke off. Gone back to the milestone, the body is as it was; without one,
+      // whatever lives of the body and of the pieces it had made stays listed.
+      ZILKDynamicArray<Ps_BodyTag*> kept;
+      if (!step.RolledBack()) CocoonAddLiving(kept, made);
+      ZILKDynamicArray<Ps_BodyTag*> self;
+      self.Add(bodies[i]);
+      CocoonAddLiving(kept, self);
+      made = kept;
+    }
+    results.Add(made);
+    ZILKStartTranslateRepairEvent::Fire(ZILKString("ToGenericRepair"), ZILKString("BRep"), i + 1);
+  }
+
+  // With the option on, nested solids are resolved here, once, after healing: the import side's
+  // body creator then keeps the bodies it made per shell as they are.
+  if (Ps_OptionIsOn(Ps_OptionDoc::ResolveContainment) && !results.IsEmpty()) {
+    ZILKDynamicArray<Ps_BodyTag*> resolved;
+    try {
+      resolved = Ps_CreateBody::ResolveContainment(results);
+    } catch (...) {
+      writeBack(ZILKDynamicArray<Ps_BodyTag*>(), bodies.Count());
+      throw;
+    }
+    SetBodies(Ps_CopyArray(resolved));
+    return;
+  }
+  SetBodies(Ps_CopyArray(results));
+}

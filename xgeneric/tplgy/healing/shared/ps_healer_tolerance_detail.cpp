@@ -1,0 +1,108 @@
+// The measurements the healer's edge and vertex tolerance repairs share.
+#include "tplgy/healing/shared/ps_healer_tolerance_detail.h"
+
+#include <algorithm>
+
+#include "zilkmil/zilkmil_geometry.h"
+#include "zilkmil/zilkmil_options.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace ps_healertolerance {
+
+ZILKMILResult OrientedEdges::Read(int vertex) {
+  ReleaseSenses();
+  edges_.Release();
+  return PS_KERNEL_CALL(ZILKMILVertexGetOrientedEdges, vertex, edges_.count(), edges_.out(),
+                        &senses_);
+}
+
+int OrientedEdges::Forward() const {
+  if (Count() < 2) return 0;
+  return Sense(0) == 1 ? Edge(0) : Edge(1);
+}
+
+void OrientedEdges::ReleaseSenses() {
+  if (senses_ != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, senses_);
+  senses_ = nullptr;
+}
+
+bool VertexPosition(int vertex, ZILKMILVector& position) {
+  int point = 0;
+  if (PS_KERNEL_CALL(ZILKMILVertexGetPoint, vertex, &point) != zilkmil::kResultOk || point == 0)
+    return false;
+  ZILKMILPointDef def;
+  if (PS_KERNEL_CALL(ZILKMILGetPoint, point, &def) != zilkmil::kResultOk) return false;
+  position = def.position;
+  return true;
+}
+
+ZILKMILResult PointDistance(int geometry, const ZILKMILVector& position, double& distance) {
+  const ZILKMILGeomRangeVectorOpt options;
+  int range = 0;
+  ZILKMILRangeSingleReport report;
+  const ZILKMILResult result = PS_KERNEL_CALL(ZILKMILGeomGetMinDistanceFromVector, geometry,
+                                              position, &options, &range, &report);
+  if (result == zilkmil::kResultOk) distance = report.distance;
+  return result;
+}
+
+namespace {
+
+// Raises the gap to the distance from the point to the geometry when that distance was found.
+ZILKMILResult RaiseToDistance(int geometry, const ZILKMILVector& position, double& gap) {
+  double distance = 0.0;
+  const ZILKMILResult result = PointDistance(geometry, position, distance);
+  if (result == zilkmil::kResultOk) gap = std::max(gap, distance);
+  return result;
+}
+
+// The edge's curve, or else the curves of its coedges.
+ZILKMILResult RaiseToEdgeCurves(int edge, const ZILKMILVector& position, double& gap) {
+  int curve = 0;
+  ZILKMILResult result = PS_KERNEL_CALL(ZILKMILEdgeGetCurve, edge, &curve);
+  if (curve != 0) return RaiseToDistance(curve, position, gap);
+  Ps_KernelArray<int> coedges;
+  result = PS_KERNEL_CALL(ZILKMILEdgeGetCoedges, edge, coedges.count(), coedges.out());
+  for (int i = 0; i < coedges.Count(); ++i) {
+    int coedgeCurve = 0;
+    result = PS_KERNEL_CALL(ZILKMILCoedgeGetCurve, coedges[i], &coedgeCurve);
+    if (coedgeCurve != 0) result = RaiseToDistance(coedgeCurve, position, gap);
+  }
+  return result;
+}
+
+}  // namespace
+
+ZILKMILResult LargestGapAtVertex(int vertex, bool edgeTolerances, double& gap) {
+  ZILKMILVector position;
+  if (!VertexPosition(vertex, position)) return zilkmil::kResultFailure;
+  OrientedEdges edges;
+  ZILKMILResult result = edges.Read(vertex);
+  for (int i = 0; i < edges.Count(); ++i) {
+    if (edgeTolerances) {
+      double tolerance = 0.0;
+      result = PS_KERNEL_CALL(ZILKMILEdgeGetTolerance, edges.Edge(i), &tolerance);
+      if (result == zilkmil::kResultOk) gap = std::max(gap, tolerance);
+    }
+    result = RaiseToEdgeCurves(edges.Edge(i), position, gap);
+  }
+  Ps_KernelArray<int> faces;
+  result = PS_KERNEL_CALL(ZILKMILVertexGetFaces, vertex, faces.count(), faces.out());
+  for (int i = 0; i < faces.Count(); ++i) {
+    int surface = 0;
+    result = PS_KERNEL_CALL(ZILKMILFaceGetSurface, faces[i], &surface);
+    if (surface != 0) result = RaiseToDistance(surface, position, gap);
+  }
+  return result;
+}
+
+int BodyEdgeCount(int edge) {
+  int body = 0;
+  if (PS_KERNEL_CALL(ZILKMILEdgeGetBody, edge, &body) != zilkmil::kResultOk || body == 0) return 0;
+  int count = 0;
+  // A null array asks for the count only.
+  if (PS_KERNEL_CALL(ZILKMILBodyGetEdges, body, &count, nullptr) != zilkmil::kResultOk) return 0;
+  return count;
+}
+
+}  // namespace ps_healertolerance

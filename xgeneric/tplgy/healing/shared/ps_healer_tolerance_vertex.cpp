@@ -1,0 +1,123 @@
+// The healer's vertex tolerance repairs: a tolerance raised to the gap between a vertex and the
+// geometry that meets there, lowered back towards what its edges need, or chosen for a face fault
+// by the vertex nearest it.
+#include <cmath>
+
+#include "ProtectedInterfaces/ps_checkoptions.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_rollback.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "gk/gk_optiondoc.h"
+#include "tplgy/healing/shared/ps_healer_tolerance_detail.h"
+#include "tplgy/healing/stage1/ps_healer.h"
+#include "tplgy/tags/ps_optionvalue.h"
+#include "zilkbase/zilk_option_name.h"
+#include "zilkmil/zilkmil_algorithms.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace {
+
+// A vertex closer than this to everything that meets there needs no tolerance.
+constexpr double kOnGeometry = 1e-8;
+// Each refused raise tries three times the tolerance, five tries at most.
+constexpr double kRaiseStep = 3.0;
+constexpr int kRaiseTries = 5;
+// Each lowering try that leaves a vertex off its curve tries ten times the tolerance.
+constexpr double kReduceStep = 10.0;
+// The nearest-vertex search of a face fault starts from this distance.
+constexpr double kFarAway = 1000.0;
+
+// Sets the vertex's tolerance to `tolerance`, three times larger after each refusal while below
+// the ceiling; the result of the last set.
+ZILKMILResult RaiseVertexTolerance(int vertex, double tolerance, double ceiling) {
+  ZILKMILResult result = zilkmil::kResultFailure;
+  for (int attempt = 0; attempt < kRaiseTries; ++attempt) {
+    result = PS_KERNEL_CALL(ZILKMILVertexSetTolerance, vertex, tolerance);
+    if (result == zilkmil::kResultOk) break;
+    tolerance *= kRaiseStep;
+    if (!(tolerance < ceiling)) break;
+  }
+  return result;
+}
+
+// True when an edge at the vertex shows a vertex off its curve.
+bool EdgesShowVertexOffCurve(const ps_healertolerance::OrientedEdges& edges) {
+  const Ps_EdgeCheckOptions options = Ps_EdgeCheckOptions().Off({2}).On({3, 5});
+  for (int i = 0; i < edges.Count(); ++i) {
+    Ps_KernelFaults faults;
+    PS_KERNEL_CALL_DROPPED(ZILKMILEdgeCheck, edges.Edge(i), options.Data(), faults.count(),
+                           faults.out());
+    if (faults.Has(zilkmil::kFaultVertexNotOnCurve)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ZILKMILResult Ps_Healer::FixVertexTolerance(int vertex) {
+  double gap = 0.0;
+  const ZILKMILResult measured = ps_healertolerance::LargestGapAtVertex(vertex, false, gap);
+  if (gap < kOnGeometry) return zilkmil::kResultOk;
+  if (!(MaxVertexTolerance > gap)) return measured;
+  return RaiseVertexTolerance(vertex, gap, MaxVertexTolerance);
+}
+
+ZILKMILResult Ps_Healer::ReduceVertexTolerance(int vertex) {
+  double present = 0.0;
+  ZILKMILResult result = PS_KERNEL_CALL(ZILKMILVertexGetTolerance, vertex, &present);
+  double tolerance = 0.0;
+  result = ps_healertolerance::LargestGapAtVertex(vertex, true, tolerance);
+  if (!(tolerance > 0.0)) tolerance = present;
+
+  ps_healertolerance::OrientedEdges edges;
+  Ps_RollbackBracket step;
+  step.Run([&] {
+    result = edges.Read(vertex);
+    while (tolerance < present) {
+      Ps_Rollback::GetErrorStatus() = false;
+      result = PS_KERNEL_CALL(ZILKMILVertexSetTolerance, vertex, tolerance);
+      if (result == zilkmil::kResultOk) {
+        // A tolerance that leaves a vertex off its curve is undone by the milestone, unless a
+        // later try finds one that does not.
+        if (!EdgesShowVertexOffCurve(edges)) break;
+        Ps_Rollback::GetErrorStatus() = true;
+      }
+      tolerance *= kReduceStep;
+    }
+  });
+  step.Close();
+  return result;
+}
+
+ZILKMILResult Ps_Healer::FixFaceVertexTolerance(const ZILKMILCheckError& fault) {
+  const Gk_Option* option =
+      Gk_OptionDoc::fetchOption(ZILKOptionName::XGeneric_Import_Repair_FixSelfIntersectingFaces);
+  if (option != nullptr && !Ps_OptionIsOn(option)) return zilkmil::kResultFailure;
+
+  Ps_KernelArray<int> vertices;
+  ZILKMILResult result =
+      PS_KERNEL_CALL(ZILKMILFaceGetVertices, fault.entity, vertices.count(), vertices.out());
+  int nearest = 0;
+  double distance = kFarAway;
+  for (int i = 0; i < vertices.Count(); ++i) {
+    ZILKMILVector position;
+    if (!ps_healertolerance::VertexPosition(vertices[i], position)) continue;
+    const double d = Distance(position, fault.position);
+    if (d < distance) {
+      distance = d;
+      nearest = vertices[i];
+    }
+  }
+  if (nearest == 0) return result;
+  if (distance < kOnGeometry)
+    return ReduceVertexTolerance(nearest) != zilkmil::kResultOk ? zilkmil::kResultFailure
+                                                                : zilkmil::kResultOk;
+  if (!(MaxVertexTolerance > distance)) return result;
+  return RaiseVertexTolerance(nearest, distance, MaxVertexTolerance);
+}
+
+double Ps_Healer::Distance(const ZILKMILVector& a, const ZILKMILVector& b) {
+  const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}

@@ -1,0 +1,66 @@
+// The stage-1 dispatch of faults of the body, its edges and vertices.
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "tplgy/healing/stage1/ps_healer_dispatch_body_detail.h"
+#include "tplgy/healing/stage1/ps_healer_dispatch_detail.h"
+#include "zilkmil/zilkmil_codes.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace ps_healerdispatch {
+
+namespace {
+
+// An inside-out body is turned the right way out once in a healing run: a second turn would
+// only put it back.
+void DbReverseBody(Ps_Healer& healer, Ps_Healer::HealingLoop& loop) {
+  if (loop.bodyReversed) return;
+  if (PS_KERNEL_CALL(ZILKMILReverseBodyOrientation, healer.Body) == zilkmil::kResultOk)
+    loop.bodyReversed = true;
+}
+
+}  // namespace
+
+bool DbListed(const ZILKDynamicArray<int>& list, int tag) {
+  for (int i = 0; i < list.Count(); ++i)
+    if (list[i] == tag) return true;
+  return false;
+}
+
+bool DispatchBodyFault(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_FaultList& faults,
+                       int index) {
+  const ZILKMILCheckError& fault = faults[index];
+  switch (fault.code) {
+    case zilkmil::kFaultBodyInsideOut:
+      DbReverseBody(healer, loop);
+      break;
+    case zilkmil::kFaultBadRegion:
+    case zilkmil::kFaultBadRegionShells:
+      return DbRepairLumps(healer, loop, fault.code);
+    case zilkmil::kFaultVertexNotOnCurve:
+      DbVertexOffEdge(healer, fault);
+      break;
+    case zilkmil::kFaultEdgeReversed:
+      // The reversed copy goes on before the old curve goes: the edge is never without one.
+      static_cast<void>(healer.ReverseEdgeCurve(fault.entity));
+      break;
+    case zilkmil::kFaultEdgeOffPCurves:
+      static_cast<void>(healer.FixEdgeTolerance(fault.entity));
+      break;
+    case zilkmil::kFaultShortEdge:
+      static_cast<void>(healer.FixDegenerateEdge(fault.entity));
+      break;
+    case zilkmil::kFaultSPCurveInvalid:
+      DbDegenerateGeometry(healer, fault);
+      break;
+    case zilkmil::kFaultVertexNotOnSurface:
+      DbVertexOffFace(healer, loop, fault);
+      break;
+    case zilkmil::kFaultEdgeNeedsCurve:
+      DbMissingEdgeCurve(healer, fault);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+}  // namespace ps_healerdispatch

@@ -1,0 +1,47 @@
+// The repairs the body half of the stage-1 dispatch runs for its longer fault codes, one file
+// each: lumps and shells, a vertex off its edge or face, degenerate geometry and a missing edge
+// curve.
+#pragma once
+
+#include <vector>
+
+#include "tplgy/healing/stage1/ps_healer.h"
+#include "zilkmil/zilkmil_records.h"
+
+namespace ps_healerdispatch {
+
+// Shells beyond a body's first taken out as bodies of their own and merged back in containment
+// order into ReplacementBody. A solid of one lump and one shell with a region fault (4) goes to
+// pieces instead: one sheet per face in ResultBodies and Body deleted, loop.bodyDeleted set and
+// false answered (the pass and the loop end); when a face gives no sheet, the sheets made go and
+// Body stays. True otherwise.
+bool DbRepairLumps(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, int code);
+
+// A vertex off its edge (6): the vertex's tolerance fixed, else grown step by step while the edge
+// check still finds it off the edge and it lies farther from the edge's other vertex than both
+// tolerances reach.
+void DbVertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault);
+
+// A vertex off its face (17): the vertex's tolerance fixed; a face that still shows the fault and
+// lies inside its surface's box is taken out, a sheet of its whole surface taking its place.
+void DbVertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
+                     const ZILKMILCheckError& fault);
+
+// Degenerate geometry (16) of a surface, a trimmed curve or an SP-curve.
+void DbDegenerateGeometry(Ps_Healer& healer, const ZILKMILCheckError& fault);
+
+// Every edge of the list reversed together with its curve (a reversed copy takes the curve's
+// place), in one rollback step: true when it stood; the first edge that cannot be reversed, or
+// whose new curve is refused, sends the body back to where the step began. An edge whose curve
+// cannot be read or reversed keeps its curve. Used for the edges on the basis of a trimmed curve
+// whose interval runs backwards.
+bool ReverseEdgesWithCurves(const std::vector<int>& edges);
+
+// An edge without the curve it needs (34): its curve attached, else, at a pole of its one face's
+// surface, its coincident vertices merged.
+void DbMissingEdgeCurve(Ps_Healer& healer, const ZILKMILCheckError& fault);
+
+// True when the list holds the tag.
+bool DbListed(const ZILKDynamicArray<int>& list, int tag);
+
+}  // namespace ps_healerdispatch

@@ -1,0 +1,114 @@
+// The vertex repairs of the stage-1 dispatch: a vertex off its edge, whose tolerance grows until
+// the edge takes it, and a vertex off its face, whose face may give way to a sheet of its surface.
+#include "ProtectedInterfaces/ps_checkoptions.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_rollback.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "tplgy/healing/stage1/ps_healer_dispatch_body_detail.h"
+#include "tplgy/healing/stage1/ps_healer_pipeline_detail.h"
+#include "tplgy/healing/stage1/ps_healer_topology_detail.h"
+#include "zilkmil/zilkmil_algorithms.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_geometry.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace ps_healerdispatch {
+
+namespace {
+
+// Edges shorter than this at a vertex whose tolerance would swallow them are merged away.
+constexpr double kDbShortEdge = 1e-5;
+// The most tolerances a vertex off its edge is given; the last is eleven times the first step's
+// base.
+constexpr int kDbMostTolerances = 100;
+
+// A vertex's tolerance fixed; when that would swallow an edge, its short edges go instead, and
+// the answer is true.
+bool DbFixVertex(Ps_Healer& healer, int vertex) {
+  if (healer.FixVertexTolerance(vertex) != zilkmil::kResultToleranceTooLarge) return false;
+  static_cast<void>(healer.MergeShortEdgesAtVertex(vertex, kDbShortEdge));
+  return true;
+}
+
+// The edge check still finds the vertex off the edge (its first such fault names it).
+bool DbEdgeShowsVertexOff(int edge, int vertex) {
+  int reported = 0;
+  return Ps_Healer::EdgeHasFault(edge, reported, zilkmil::kFaultVertexNotOnCurve) &&
+         reported == vertex;
+}
+
+double DbVertexTolerance(int vertex) {
+  double tolerance = 0.0;
+  if (vertex != 0) PS_KERNEL_CALL_DROPPED(ZILKMILVertexGetTolerance, vertex, &tolerance);
+  return tolerance;
+}
+
+}  // namespace
+
+void DbVertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault) {
+  const int edge = fault.entity;
+  const int vertex = fault.entity_2;
+  if (DbFixVertex(healer, vertex) || !DbEdgeShowsVertexOff(edge, vertex)) return;
+
+  int ends[2] = {0, 0};
+  if (!ps_healertopology::EdgeVertices(edge, ends)) return;
+  const int other = ends[0] == vertex ? ends[1] : ends[0];
+  const double tolerance = DbVertexTolerance(vertex);
+  const double otherTolerance = DbVertexTolerance(other);
+  const double distance = other != 0 ? ps_healertopology::ReportedDistance(vertex, other) : 0.0;
+  // An accurate vertex (tolerance 0) grows from the healer's least tolerance, never by 0.
+  const double base = tolerance > 0.0 ? tolerance : healer.MinTolerance;
+  const double step = base / 10.0;
+
+  Ps_RollbackBracket bracket;
+  bracket.RunLocked([&] {
+    for (int tries = 1; tries <= kDbMostTolerances; ++tries) {
+      const double next = base + tries * step;
+      if (!(distance > next + otherTolerance)) return;
+      if (PS_KERNEL_CALL(ZILKMILVertexSetTolerance, vertex, next) != zilkmil::kResultOk) {
+        Ps_Rollback::GetErrorStatus() = true;
+        return;
+      }
+      if (!DbEdgeShowsVertexOff(edge, vertex)) return;
+    }
+  });
+  bracket.Close();
+}
+
+void DbVertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
+                     const ZILKMILCheckError& fault) {
+  const int face = fault.entity;
+  static_cast<void>(DbFixVertex(healer, fault.entity_2));
+
+  Ps_KernelFaults faults;
+  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(10).Off({2}).On({3, 5, 6, 7});
+  static_cast<void>(ps_healerpipeline::CheckFace(face, options, faults));
+  if (!faults.Has(zilkmil::kFaultVertexNotOnSurface)) return;
+  faults.Release();
+  bool noFaceBox = false, noSurface = false, failed = false;
+  if (!Ps_Healer::IsFaceInsideSurfaceBox(face, noFaceBox, noSurface, failed)) return;
+  // A face already taken out has its sheet: the faces taken out stay in Body until the run ends,
+  // so a later pass meets the fault again.
+  if (DbListed(loop.facesTakenOut, face)) return;
+
+  int surface = 0;
+  if (PS_KERNEL_CALL(ZILKMILFaceGetSurface, face, &surface) != zilkmil::kResultOk || surface == 0)
+    return;
+  int copy = 0;
+  if (PS_KERNEL_CALL(ZILKMILCopyEntity, surface, &copy) != zilkmil::kResultOk || copy == 0) return;
+  ZILKMILSpan span;
+  int sheet = 0;
+  if (PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, copy, &span) != zilkmil::kResultOk ||
+      PS_KERNEL_CALL(ZILKMILSurfaceMakeSheetBody, copy, span, &sheet) != zilkmil::kResultOk ||
+      sheet == 0) {
+    // The copy nothing took goes again.
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &copy);
+    return;
+  }
+  healer.AdoptPiece(sheet, face);
+  if (!DbListed(loop.facesTakenOut, face)) loop.facesTakenOut.Add(face);
+  if (!DbListed(healer.ResultBodies, sheet)) healer.ResultBodies.Add(sheet);
+}
+
+}  // namespace ps_healerdispatch

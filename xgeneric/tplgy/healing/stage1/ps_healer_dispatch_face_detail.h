@@ -1,0 +1,23 @@
+// The repairs of the face half of the stage-1 dispatch that take more than a call or two: an edge
+// off its face, a point a face's boundary must pass through, and a small or slit face. Each
+// answers as the dispatch does: true goes on with the next record, false ends the pass.
+#pragma once
+
+#include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "tplgy/healing/stage1/ps_healer.h"
+
+namespace ps_healerdispatch {
+
+// Code 18: the faulty faces of the edge get their loops repaired, then the edge its tolerance;
+// a one-face sheet whose edge leaves the surface at its pole is rebuilt without that edge, the
+// new sheet becoming ReplacementBody, and the loop ends.
+bool DfEdgeOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const ZILKMILCheckError& fault);
+// Code 20: a face on a torus given with a negative major radius gets its surface attached again;
+// when that does not leave it clean, the fault's position is imprinted on the face's boundary.
+bool DfImprintPoint(Ps_Healer& healer, const ZILKMILCheckError& fault);
+// Code 22: slivers of the whole list first, then the face's short edges, vertex tolerances, a
+// tiny two-edge slit, and a split where its boundary touches itself.
+bool DfSmallOrSlitFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_FaultList& faults,
+                       int index);
+
+}  // namespace ps_healerdispatch

@@ -1,0 +1,123 @@
+// The stage-1 healer's run over its body: the first check, the whole-body passes it asks for, the
+// fault loop and the sheet of the faces the loop kept.
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "gk/gk_optiondoc.h"
+#include "tplgy/healing/shared/ps_bodyrepairstep.h"
+#include "tplgy/healing/shared/ps_wholebodypasses.h"
+#include "tplgy/healing/stage1/ps_healer.h"
+#include "tplgy/healing/stage1/ps_healer_pipeline_detail.h"
+#include "tplgy/tags/ps_optionvalue.h"
+#include "util/ps_attribtransfer.h"
+#include "util/ps_optiondoc.h"
+#include "zilkbase/zilk_option_name.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace ps_healerpipeline {
+namespace {
+
+int PipeClassOf(int entity) {
+  int entityClass = zilkmil::kClassNone;
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, entity, &entityClass);
+  return entityClass;
+}
+
+// With every edge and vertex tolerance looked at always: missing edge curves are attached, then
+// the faces are checked one by one until one of them asks for the tolerance pass or shows a
+// tangent break left unrepaired.
+void PipeScanFaces(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_KernelFaults& faults,
+                   FaultScan& scan) {
+  for (int i = 0; i < faults.Count(); ++i)
+    if (faults[i].code == zilkmil::kFaultEdgeNeedsCurve &&
+        PipeClassOf(faults[i].entity) == zilkmil::kClassEdge)
+      static_cast<void>(healer.AttachMissingCurve(faults[i].entity));
+
+  Ps_KernelArray<int> faces;
+  if (PS_KERNEL_CALL(ZILKMILBodyGetFaces, healer.Body, faces.count(), faces.out()) !=
+      zilkmil::kResultOk)
+    return;
+  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(5).Off({2}).On({3, 5, 6, 7});
+  for (int i = 0; i < faces.Count(); ++i) {
+    Ps_KernelFaults faceFaults;
+    static_cast<void>(CheckFace(faces[i], options, faceFaults));
+    ScanFaults(healer, loop, faceFaults, scan);
+    if (scan.needsTolerancePass || loop.unfixedG1) return;
+  }
+}
+
+// The first check's faults choose the tolerance pass; the faults are released before the
+// whole-body passes go on.
+void PipeTolerancePass(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
+                       const Ps_KernelFaults& faults) {
+  FaultScan scan;
+  ScanFaults(healer, loop, faults, scan);
+  if (!scan.needsTolerancePass && !loop.unfixedG1 &&
+      Ps_OptionIsOn(Ps_OptionDoc::DoFullTolModAlways))
+    PipeScanFaces(healer, loop, faults, scan);
+  if (scan.needsTolerancePass || loop.unfixedG1)
+    static_cast<void>(healer.RepairAllVerticesAndEdges());
+}
+
+// A tangent break the G1 remake left is looked for once more after the tolerance pass.
+bool PipeStillNotG1(int body) {
+  Ps_KernelFaults faults;
+  const Ps_BodyCheckOptions options = Ps_BodyCheckOptions().Limit(1000).Off({2, 3}).OnFrom(5, 10);
+  static_cast<void>(CheckBody(body, options, faults));
+  return faults.Has(zilkmil::kFaultNotG1);
+}
+
+}  // namespace
+}  // namespace ps_healerpipeline
+
+bool Ps_Healer::RunHealing() {
+  namespace hp = ps_healerpipeline;
+  if (Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing)) return true;
+  if (Ps_OptionIsOn(Ps_OptionDoc::SimplifyBodyBeforeHealing)) Ps_SimplifyBodyGeometry(Body);
+  if (Ps_OptionIsOn(Ps_OptionDoc::CheckAndFixReverseBody))
+    PS_KERNEL_CALL_DROPPED(ZILKMILReverseBodyOrientation, Body);
+
+  HealingLoop loop;
+  loop.lofting = Ps_OptionIsOn(Ps_OptionDoc::HealByLoftingSurf);
+  loop.makeG1 =
+      BodyType != zilkmil::kBodyTypeSolid && Ps_OptionIsOn(Ps_OptionDoc::HealByMakeG1Surf);
+  // On from here, and back as it was on every return.
+  const Ps_ContinuityCheckGuard continuity(true);
+
+  {
+    Ps_KernelFaults faults;
+    if (hp::CheckBody(Body, hp::StandardCheck(), faults) != zilkmil::kResultOk) return false;
+    if (faults.IsEmpty()) {
+      const Ps_BodyCheckOptions second = Ps_BodyCheckOptions().Limit(1).OnFrom(3, 10);
+      static_cast<void>(hp::CheckBody(Body, second, faults));
+      if (faults.IsEmpty()) return true;
+    }
+    hp::PipeTolerancePass(*this, loop, faults);
+  }
+
+  if (loop.unfixedG1 && !hp::PipeStillNotG1(Body)) loop.unfixedG1 = false;
+  if (!Ps_OptionValue(Ps_OptionDoc::SplitenOnWire, true))
+    static_cast<void>(SplitWireEdgesAtG1Discontinuities());
+  if (loop.unfixedG1) static_cast<void>(SplitAtG1Discontinuity(Body));
+  // Looked up by name at each use: a missing option skips the clean-up.
+  if (Ps_OptionIsOn(
+          Gk_OptionDoc::fetchOption(ZILKOptionName::XGeneric_Import_Postprocess_CleanModel)))
+    Ps_DeleteRedundantTopology(Body);
+  // The kernel's whole-body repair is for solids; what it answers changes nothing here.
+  if (BodyType != zilkmil::kBodyTypeSheet) CheckAndRepairBody();
+
+  auto dispatch = [this](HealingLoop& state, const Ps_FaultList& faults, int index) {
+    return DispatchFault(state, faults, index);
+  };
+  if (RunFaultLoop(loop, dispatch) != zilkmil::kResultOk) return false;
+  // The pieces of a deleted body are its replacement; its faults were not cured in place.
+  if (loop.bodyDeleted) return false;
+
+  if (ResultBodies.IsEmpty() && ReplacementBody != 0 && ReplacementBody != Body) {
+    static_cast<void>(Ps_AttribTransfer::CopyAttributes(Body, ReplacementBody));
+    ResultBodies.Add(ReplacementBody);
+  }
+  if (!loop.facesTakenOut.IsEmpty()) MakeSheetOfKeptFaces(loop.facesTakenOut);
+  return loop.faultCount == 0;
+}

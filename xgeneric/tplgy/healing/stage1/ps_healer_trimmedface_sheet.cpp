@@ -1,0 +1,285 @@
+// The face rebuilds' sheet builder: one sheet from trim data, made through the kernel attempt by
+// attempt along a tolerance series that the kernel's check of each attempt steers.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "gk/gk_def.h"
+#include "gk/gk_errmgr.h"
+#include "tplgy/healing/stage1/ps_healer.h"
+#include "tplgy/tags/ps_sheetgeometry.h"
+#include "zilkmil/zilkmil_algorithms.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_geometry.h"
+#include "zilkmil/zilkmil_options.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace {
+
+// The series: from the first tolerance, ten times larger per attempt up to the top; a check that
+// sends it down goes a tenth lower per attempt, stopping once below the lowest.
+constexpr double kSheetFirstTolerance = 1e-6;
+constexpr double kSheetTopTolerance = 0.001;
+constexpr double kSheetToleranceStep = 10.0;
+constexpr double kSheetLowestTolerance = 1e-7;
+
+// The pcurves of one attempt, made again on the attempt's surface copy from copies of the
+// caller's 2D curves; both go when the attempt is over, so nothing of them stays in the session.
+class TrimAttemptPCurves {
+ public:
+  TrimAttemptPCurves(const ZILKMILSurfaceTrimDataDef& trim, int surfaceCopy)
+      : pcurves_(static_cast<size_t>(trim.n_curves), 0) {
+    for (int i = 0; i < trim.n_curves; ++i) pcurves_[i] = Rebuild(trim.curves[i], surfaceCopy);
+  }
+  ~TrimAttemptPCurves() { Delete(); }
+  TrimAttemptPCurves(const TrimAttemptPCurves&) = delete;
+  TrimAttemptPCurves& operator=(const TrimAttemptPCurves&) = delete;
+
+  int* Data() { return pcurves_.data(); }
+
+  void Delete() {
+    for (int& pcurve : pcurves_)
+      if (pcurve != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &pcurve);
+    pcurves_.assign(pcurves_.size(), 0);
+    for (const int curve : curves2d_) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &curve);
+    curves2d_.clear();
+  }
+
+ private:
+  // A copy of the pcurve's 2D curve, kept for deletion; 0 when none was made.
+  int Copy2d(int curve2d) {
+    int copy = 0;
+    if (PS_KERNEL_CALL(ZILKMILCopyEntity, curve2d, &copy) == zilkmil::kResultOk && copy != 0)
+      curves2d_.push_back(copy);
+    return copy;
+  }
+
+  // The pcurve on the surface copy; 0 when the kernel made none. A 2D curve the continuity check
+  // refuses is tried once more on a fresh copy.
+  int Rebuild(int pcurve, int surfaceCopy) {
+    ZILKMILPCurveDef def;
+    if (PS_KERNEL_CALL(ZILKMILPCurveGetData, pcurve, &def) != zilkmil::kResultOk) return 0;
+    const int curve2d = def.curve_2d;
+    def.curve_2d = Copy2d(curve2d);
+    def.surface = surfaceCopy;
+    int made = 0;
+    if (PS_KERNEL_CALL(ZILKMILPCurveCreate, &def, &made) == zilkmil::kResultNotG1Continuous) {
+      def.curve_2d = Copy2d(curve2d);
+      made = 0;
+      PS_KERNEL_CALL_DROPPED(ZILKMILPCurveCreate, &def, &made);
+    }
+    return made;
+  }
+
+  std::vector<int> pcurves_;
+  std::vector<int> curves2d_;
+};
+
+// The sheet the walk holds, with its discard mark and the surface copy it was made on; deleted
+// when the walk unwinds without handing it over.
+class TrimWalkSheet {
+ public:
+  TrimWalkSheet() = default;
+  ~TrimWalkSheet() {
+    if (tag == 0) return;
+    const std::vector<int> bases = Ps_SheetPCurveBases(tag);
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &tag);
+    Ps_DeleteUnusedGeometry(bases);
+  }
+  TrimWalkSheet(const TrimWalkSheet&) = delete;
+  TrimWalkSheet& operator=(const TrimWalkSheet&) = delete;
+
+  // Deletes the sheet under the kernel-call guard and forgets it; the kernel's result.
+  [[nodiscard]] ZILKMILResult Delete() {
+    ZILKMILResult result = zilkmil::kResultOk;
+    if (tag != 0) {
+      const std::vector<int> bases = Ps_SheetPCurveBases(tag);
+      result = PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &tag);
+      if (result == zilkmil::kResultOk) Ps_DeleteUnusedGeometry(bases);
+    }
+    tag = 0;
+    discard = false;
+    return result;
+  }
+  // The same at the end of the walk, where nothing reads the result.
+  void Drop() {
+    if (tag != 0) {
+      const std::vector<int> bases = Ps_SheetPCurveBases(tag);
+      PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &tag);
+      Ps_DeleteUnusedGeometry(bases);
+    }
+    tag = 0;
+    discard = false;
+  }
+  int Release() {
+    const int out = tag;
+    tag = 0;
+    discard = false;
+    return out;
+  }
+
+  int tag = 0;
+  bool discard = false;
+};
+
+ZILKMILSurfaceMakeTrimmedSheetOpt TrimSheetOptions() {
+  ZILKMILSurfaceMakeTrimmedSheetOpt options;
+  options.check_loops = 1;
+  options.repair = 1;
+  options.correct_orientation = 1;
+  return options;
+}
+
+// Trim data the kernel could be asked about at all: pcurves, and all four lists to read them by.
+bool TrimDataComplete(const ZILKMILSurfaceTrimDataDef& trim) {
+  return trim.n_curves > 0 && trim.curves != nullptr && trim.intervals != nullptr &&
+         trim.loop_numbers != nullptr && trim.set_numbers != nullptr;
+}
+
+// One walk up (and down) the tolerance series: the state the kernel's answers steer.
+class TrimSheetWalk {
+ public:
+  TrimSheetWalk(const ZILKMILSurfaceTrimDataDef& trim, int surface)
+      : trim_(trim), surface_(surface), options_(TrimSheetOptions()) {}
+
+  // Runs the attempts while the tolerance stays within the series' top.
+  void Run() {
+    while (Gk_Func::lesseq(tolerance_, top_))
+      if (Attempt()) break;
+  }
+
+  // Hands the sheet over when the walk kept it; true when `sheet` received one.
+  bool Finish(int& sheet) {
+    if (check_ != zilkmil::kSheetCheckValid && seen36_) {
+      current_.Drop();
+      return false;
+    }
+    if (current_.discard) {
+      current_.Drop();
+      sheet = 0;
+      return false;
+    }
+    sheet = current_.Release();
+    return sheet != 0;
+  }
+
+ private:
+  // One attempt on fresh copies of the surface and pcurves; true when the walk stops here.
+  bool Attempt() {
+    int surfaceCopy = 0;
+    result_ = PS_KERNEL_CALL(ZILKMILCopyEntity, surface_, &surfaceCopy);
+    GK_ASSERT(surfaceCopy != 0);
+    TrimAttemptPCurves pcurves(trim_, surfaceCopy);
+    if (current_.tag != 0) result_ = current_.Delete();
+    // A discard mark is for the sheet of the attempt that set it: an attempt that made none
+    // (refused for continuity, loops that did not close) must not cost the next one its sheet.
+    current_.discard = false;
+    current_.tag = MakeSheet(surfaceCopy, pcurves.Data());
+    const bool stop = Judge();
+    pcurves.Delete();
+    // The copy goes unless the attempt's sheet carries it (the kernel then refuses to delete
+    // it): an attempt without a sheet, or whose sheet was given a surface of the kernel's own,
+    // leaves nothing behind.
+    if (surfaceCopy != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &surfaceCopy);
+    return stop;
+  }
+
+  // The kernel's sheet, under a milestone; 0 when it made none or its work went back.
+  int MakeSheet(int surfaceCopy, int* pcurves) {
+    ZILKMILSurfaceTrimDataDef data;
+    data.n_curves = trim_.n_curves;
+    data.curves = pcurves;
+    data.intervals = trim_.intervals;
+    data.loop_numbers = trim_.loop_numbers;
+    data.set_numbers = trim_.loop_numbers;
+    int made = 0;
+    Ps_RollbackBracket bracket;
+    bracket.RunLocked([&] {
+      result_ = PS_KERNEL_CALL(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves, surfaceCopy, &data,
+                               tolerance_, &options_, &made, &check_);
+    });
+    bracket.Close();
+    // A sheet of work that went back to the milestone is gone with it.
+    return bracket.RolledBack() ? 0 : made;
+  }
+
+  // Judges the attempt, first rule that matches; true when the walk stops.
+  bool Judge() {
+    const bool refused = result_ == zilkmil::kResultNotG1Continuous;
+    if (refused && repeatedAt_ != tolerance_) {
+      if (!continuityOff_) continuityOff_.emplace(false);
+      current_.discard = true;
+      repeatedAt_ = tolerance_;
+      return false;
+    }
+    if (!refused && (check_ == zilkmil::kSheetCheckToleranceNotMet ||
+                     (check_ == zilkmil::kSheetCheckFaceSelfIntersects && !seen37_))) {
+      if (check_ == zilkmil::kSheetCheckToleranceNotMet) seen36_ = true;
+      if (tolerance_ < kSheetLowestTolerance) return true;
+      tolerance_ /= kSheetToleranceStep;
+      top_ = tolerance_;
+      lowered_ = true;
+      current_.discard = true;
+      return false;
+    }
+    if (!refused && check_ == zilkmil::kSheetCheckPCurvesCross) {
+      seen37_ = true;
+      lowered_ = true;
+      HealSheet();
+    }
+    if (result_ == zilkmil::kResultOk && check_ == zilkmil::kSheetCheckValid) return true;
+    if (Gk_Func::equal(tolerance_, top_) && !lowered_) return true;
+    if (current_.tag != 0 && !Gk_Func::equal(tolerance_, top_)) current_.discard = true;
+    tolerance_ *= kSheetToleranceStep;
+    return false;
+  }
+
+  // Heals the sheet in place with a healer of its own.
+  void HealSheet() {
+    if (current_.tag == 0) return;
+    // What the repair stops building on is left free by the kernel: it goes afterwards.
+    const std::vector<int> bases = Ps_SheetPCurveBases(current_.tag);
+    Ps_Healer healer(current_.tag);
+    healer.CheckAndRepairBody();
+    // The kernel's whole-body repair may give the sheet a new tag.
+    current_.tag = healer.Body;
+    Ps_DeleteUnusedGeometry(bases);
+  }
+
+  const ZILKMILSurfaceTrimDataDef& trim_;
+  const int surface_;
+  const ZILKMILSurfaceMakeTrimmedSheetOpt options_;
+  double tolerance_ = kSheetFirstTolerance;
+  double top_ = kSheetTopTolerance;
+  bool seen36_ = false;
+  bool seen37_ = false;
+  bool lowered_ = false;
+  // The check of the last attempt that wrote one.
+  int check_ = 0;
+  ZILKMILResult result_ = zilkmil::kResultOk;
+  // Switched off at the first refusal for continuity, and back as it was on every way out: the
+  // later checks and attaches of the session must still see continuity faults.
+  std::optional<Ps_ContinuityCheckGuard> continuityOff_;
+  // The tolerance whose attempt was already repeated after a refusal for continuity: a second
+  // refusal there counts as a failed attempt, so that the walk cannot repeat it for ever.
+  double repeatedAt_ = -1.0;
+  // Declared last, so that it goes first: its sheet is deleted while the switch is still off.
+  TrimWalkSheet current_;
+};
+
+}  // namespace
+
+bool Ps_Healer::MakeSheetFromTrimmedPCurves(const ZILKMILSurfaceTrimDataDef& trim,
+                                            const int& surface, int& sheet) {
+  if (!TrimDataComplete(trim)) {
+    sheet = 0;
+    return false;
+  }
+  TrimSheetWalk walk(trim, surface);
+  walk.Run();
+  return walk.Finish(sheet);
+}

@@ -1,0 +1,297 @@
+// The unstitching both healers share: a body whose faces cross one another taken apart into
+// sheet bodies, and the pieces placed wherever the body was placed, all or nothing.
+#include "tplgy/healing/stage1/ps_healer_unstitch_core.h"
+
+#include <vector>
+
+#include "ProtectedInterfaces/ps_checkoptions.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_rollback.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "tplgy/tags/ps_optionvalue.h"
+#include "util/ps_optiondoc.h"
+#include "zilkbase/zilk_hashlist.h"
+#include "zilkbase/zilk_message_event.h"
+#include "zilkbase/zilk_string.h"
+#include "zilkmil/zilkmil_algorithms.h"
+#include "zilkmil/zilkmil_assemblies.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace {
+
+constexpr int kUsFaceSetBuckets = 17;
+constexpr const char* kUsWarning =
+    "One or more Faces causing face-face-inconsistency in body are found. Unstitching them into "
+    "separate sheet bodies and making separate sheet body for rest all faces.";
+
+// The check of a body and of the sheet of its remaining faces: up to 1000 faults, geometry left
+// out, boxes, face-face, loops, face geometry, edges and orientation looked at.
+Ps_BodyCheckOptions UsCheckOptions() {
+  return Ps_BodyCheckOptions().Limit(1000).Off({2}).On({3, 4, 5, 6, 7, 10});
+}
+
+// Checks the body inside a bracket: the check's result, or a failure when it raised (the records
+// are then dropped).
+ZILKMILResult UsCheck(int body, Ps_KernelFaults& faults) {
+  ZILKMILResult result = zilkmil::kResultFailure;
+  bool finished = false;
+  Ps_RollbackBracket bracket;
+  bracket.RunLocked([&] {
+    const Ps_BodyCheckOptions options = UsCheckOptions();
+    result = ZILKMILCheckBody(body, options.Data(), faults.count(), faults.out());
+    finished = true;
+  });
+  bracket.Close();
+  if (!finished) {
+    faults.Release();
+    return zilkmil::kResultFailure;
+  }
+  return result;
+}
+
+// Turns the body inside out once; a refused or raising reversal is rolled back.
+void UsReverse(int body) {
+  Ps_RollbackBracket bracket;
+  bracket.RunLocked([&] {
+    if (ZILKMILReverseBodyOrientation(body) != zilkmil::kResultOk)
+      Ps_Rollback::GetErrorStatus() = true;
+  });
+  bracket.Close();
+}
+
+// A new sheet body of copies of the faces; 0 when the kernel made none.
+int UsMakeSheet(int count, const int* faces) {
+  int sheet = 0;
+  if (ZILKMILFaceMakeSheetBody(count, faces, &sheet) != zilkmil::kResultOk) return 0;
+  return sheet;
+}
+
+bool UsIsLive(int entity) {
+  ZILKMILLogical live = 0;
+  return entity != 0 && ZILKMILIsEntity(entity, &live) == zilkmil::kResultOk && live != 0;
+}
+
+// Deletes the bodies one by one (a dead tag in a list would keep the kernel from deleting any).
+void UsDeleteAll(const ZILKDynamicArray<int>& bodies) {
+  for (int i = 0; i < bodies.Count(); ++i)
+    if (UsIsLive(bodies[i])) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &bodies[i]);
+}
+
+bool UsContains(const ZILKDynamicArray<int>& list, int value) {
+  for (int i = 0; i < list.Count(); ++i)
+    if (list[i] == value) return true;
+  return false;
+}
+
+// The instances that place the part; a failed query reads as none.
+void UsReferringInstances(int part, ZILKDynamicArray<int>& instances) {
+  Ps_KernelArray<int> found;
+  if (ZILKMILPartGetReferringInstances(part, found.count(), found.out()) != zilkmil::kResultOk)
+    return;
+  for (int i = 0; i < found.Count(); ++i) instances.Add(found[i]);
+}
+
+// Every instance that places the part places a new assembly of the pieces instead. All or
+// nothing: when the assembly, one of its instances or one re-pointing is refused, the instances
+// re-pointed so far place the part again and the assembly goes, and the answer is false. True
+// when done, or when nothing places the part or there is no piece.
+bool UsReinstance(int part, const ZILKDynamicArray<int>& pieces) {
+  ZILKDynamicArray<int> instances;
+  UsReferringInstances(part, instances);
+  if (instances.IsEmpty() || pieces.IsEmpty()) return true;
+
+  int assembly = 0;
+  if (ZILKMILCreateEmptyAssembly(&assembly) != zilkmil::kResultOk || assembly == 0) return false;
+  for (int i = 0; i < pieces.Count(); ++i) {
+    ZILKMILInstanceDef placed;
+    placed.part = pieces[i];
+    placed.transform = 0;
+    placed.assembly = assembly;
+    int instance = 0;
+    if (ZILKMILInstanceCreate(&placed, &instance) != zilkmil::kResultOk) {
+      PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &assembly);
+      return false;
+    }
+  }
+  for (int i = 0; i < instances.Count(); ++i) {
+    if (ZILKMILInstanceReplacePart(instances[i], assembly) == zilkmil::kResultOk) continue;
+    for (int j = 0; j < i; ++j)
+      PS_KERNEL_CALL_QUIET(ZILKMILInstanceReplacePart, instances[j], part);
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &assembly);
+    return false;
+  }
+  return true;
+}
+
+// A result body taken apart: its pieces, and the instances that placed it (they now place an
+// assembly of the pieces).
+struct UsTakenApart {
+  int body = 0;
+  ZILKDynamicArray<int> pieces;
+  ZILKDynamicArray<int> instances;
+};
+
+// The body taken apart made whole again: its instances place it again, the assembly of its
+// pieces and the pieces go.
+void UsPutBack(const UsTakenApart& split) {
+  int assembly = 0;
+  if (!split.instances.IsEmpty()) {
+    ZILKMILInstanceDef placed;
+    if (ZILKMILInstanceGetData(split.instances[0], &placed) == zilkmil::kResultOk &&
+        placed.part != split.body)
+      assembly = placed.part;
+  }
+  for (int i = 0; i < split.instances.Count(); ++i)
+    PS_KERNEL_CALL_QUIET(ZILKMILInstanceReplacePart, split.instances[i], split.body);
+  if (UsIsLive(assembly)) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &assembly);
+  UsDeleteAll(split.pieces);
+}
+
+}  // namespace
+
+ZILKDynamicArray<int> Ps_FaceUnstitcher::Unstitch(int body, bool reinstance) const {
+  ZILKDynamicArray<int> pieces;
+  if (Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing)) return pieces;
+
+  ZILKDynamicArray<int> faces;
+  {
+    Ps_KernelArray<int> read;
+    if (ZILKMILBodyGetFaces(body, read.count(), read.out()) != zilkmil::kResultOk) return pieces;
+    for (int i = 0; i < read.Count(); ++i) faces.Add(read[i]);
+  }
+  if (faces.Count() <= 1) return pieces;
+
+  ZILKHashList<int> crossing(kUsFaceSetBuckets);
+  {
+    Ps_KernelFaults faults;
+    UsCheck(body, faults);
+    if (faults.IsEmpty()) return pieces;
+    // Reversing once mends an inside-out body; a second reversal would undo the first.
+    if (faults.Has(zilkmil::kFaultBodyInsideOut)) UsReverse(body);
+    // Only the body's own faces count: each sheet of the rest then has fewer faces than the body,
+    // so taking it apart in turn comes to an end.
+    for (int i = 0; i < faults.Count(); ++i)
+      if (faults[i].code == zilkmil::kFaultFacesInconsistent && UsContains(faces, faults[i].entity))
+        crossing.Add(faults[i].entity);
+  }
+  if (crossing.Count() == 0) return pieces;
+
+  ZILKWarningEvent::Fire(ZILKString(kUsWarning));
+
+  bool failed = false;
+  bool finished = false;
+  Ps_RollbackBracket bracket;
+  bracket.RunLocked([&] {
+    int face = 0;
+    crossing.ResetCursor();
+    while (crossing.GetNext(face)) {
+      const int sheet = UsMakeSheet(1, &face);
+      if (sheet != 0) pieces.Add(sheet);
+    }
+
+    ZILKDynamicArray<int> rest;
+    for (int i = 0; i < faces.Count(); ++i)
+      if (!crossing.Contains(faces[i])) rest.Add(faces[i]);
+
+    if (!rest.IsEmpty()) {
+      const int sheet = UsMakeSheet(rest.Count(), rest.begin());
+      if (sheet != 0) {
+        Ps_KernelFaults faults;
+        const ZILKMILResult checked = UsCheck(sheet, faults);
+        if (checked == zilkmil::kResultOk && faults.IsEmpty()) {
+          pieces.Add(sheet);
+        } else {
+          faults.Release();
+          const ZILKDynamicArray<int> parts = Unstitch(sheet, reinstance);
+          if (parts.IsEmpty()) {
+            pieces.Add(sheet);
+          } else {
+            pieces.Add(parts);
+            if (policy_.deleteSplitRemainder) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &sheet);
+          }
+        }
+      } else {
+        for (int i = 0; i < rest.Count() && !failed; ++i) {
+          const int single = UsMakeSheet(1, &rest[i]);
+          if (single != 0) {
+            pieces.Add(single);
+          } else {
+            failed = true;
+          }
+        }
+      }
+    }
+
+    // The pieces stand in the body's place only where every instance of the body can follow.
+    if (!failed && reinstance && !pieces.IsEmpty() && !UsReinstance(body, pieces)) failed = true;
+    if (failed) UsDeleteAll(pieces);
+    finished = true;
+    Ps_Rollback::GetErrorStatus() = failed;
+  });
+  bracket.Close();
+
+  if (failed || !finished) {
+    // Rolled back, or (rollback off, or raised past the pieces) deleted here: none survives.
+    UsDeleteAll(pieces);
+    pieces.Clear();
+  }
+  return pieces;
+}
+
+ZILKDynamicArray<int> Ps_FaceUnstitcher::SplitBodies(int body, const ZILKDynamicArray<int>& results,
+                                                     bool* placed) const {
+  if (placed != nullptr) *placed = true;
+  if (results.IsEmpty()) {
+    // The body's own pieces are the whole answer; they stand wherever the body was placed, or
+    // there are none.
+    if (!MayUnstitch()) return ZILKDynamicArray<int>();
+    return Unstitch(body, true);
+  }
+
+  ZILKDynamicArray<int> replaced;
+  std::vector<UsTakenApart> taken;
+  for (int i = 0; i < results.Count(); ++i) {
+    const int result = results[i];
+    if (!MayUnstitch()) {
+      replaced.Add(result);
+      continue;
+    }
+    // A result body some instance places has its instances follow its pieces; when they cannot,
+    // it stays whole.
+    UsTakenApart split;
+    split.body = result;
+    UsReferringInstances(result, split.instances);
+    split.pieces = Unstitch(result, !split.instances.IsEmpty());
+    if (split.pieces.IsEmpty()) {
+      replaced.Add(result);
+      continue;
+    }
+    replaced.Add(split.pieces);
+    taken.push_back(split);
+  }
+
+  // The new list stands where the body was placed; when that cannot be done for every instance,
+  // none is re-pointed.
+  bool reinstanced = false;
+  Ps_RollbackBracket bracket;
+  bracket.RunLocked([&] {
+    reinstanced = UsReinstance(body, replaced);
+    if (!reinstanced) Ps_Rollback::GetErrorStatus() = true;
+  });
+  bracket.Close();
+
+  if (!reinstanced && policy_.undoSplitsWhenUnplaced) {
+    for (const UsTakenApart& split : taken) UsPutBack(split);
+    if (placed != nullptr) *placed = false;
+    ZILKDynamicArray<int> same;
+    same.Add(results);
+    return same;
+  }
+  if (!reinstanced && placed != nullptr) *placed = false;
+  // The bodies taken apart go only now that their pieces stand in their place.
+  for (const UsTakenApart& split : taken) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &split.body);
+  return replaced;
+}

@@ -1,0 +1,29 @@
+// The stage-2 healer's run over its body: the steps in their order and the options that switch
+// them on.
+#include "gk/gk_optiondoc.h"
+#include "tplgy/healing/shared/ps_wholebodypasses.h"
+#include "tplgy/healing/stage2/ps_healer2.h"
+#include "tplgy/tags/ps_optionvalue.h"
+#include "util/ps_optiondoc.h"
+#include "zilkbase/zilk_option_name.h"
+
+bool Ps_Healer2::RunHealing() {
+  const bool deep = Ps_OptionIsOn(Ps_OptionDoc::DeepHealing);
+  if (deep && Ps_OptionIsOn(Ps_OptionDoc::SimplifyBodyBeforeHealing)) Ps_SimplifyBodyGeometry(Body);
+
+  // The outcome is read from the fields the steps leave, not from their results.
+  DoTolerantModelling();
+
+  // Looked up by name at each use: a missing option skips the clean-up.
+  if (NeedsClean && Ps_OptionIsOn(Gk_OptionDoc::fetchOption(
+                        ZILKOptionName::XGeneric_Import_Postprocess_CleanModel)))
+    Ps_DeleteRedundantTopology(Body);
+
+  RemoveFaceSelfIntersections();
+
+  if (deep) {
+    ResetEdgeTolerances();
+    SewLeftoverFaces();
+  }
+  return true;
+}

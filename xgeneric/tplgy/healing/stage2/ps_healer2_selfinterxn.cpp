@@ -1,0 +1,53 @@
+// The stage-2 healer's removal of the points where a face's boundary runs into itself: one
+// body check, then one removal for each such point it reported.
+#include "ProtectedInterfaces/ps_checkoptions.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "tplgy/healing/stage1/ps_healerremfaceselfinterxn.h"
+#include "tplgy/healing/stage2/ps_healer2.h"
+#include "zilkmil/zilkmil_algorithms.h"
+#include "zilkmil/zilkmil_entity.h"
+
+namespace {
+
+// Up to 1000 faults; geometry left out; boxes, face-face, loops, edges, corruption, regions and
+// orientation looked at; face geometry at the library's default.
+Ps_BodyCheckOptions SxBodyCheckOptions() {
+  return Ps_BodyCheckOptions().Limit(1000).Off({2}).On({3, 4, 5, 7, 8, 9, 10});
+}
+
+// True when the kernel still knows the tag (0 counts as there: no entity was named).
+bool SxStillThere(int tag) {
+  if (tag == 0) return true;
+  ZILKMILLogical alive = 0;
+  return PS_KERNEL_CALL(ZILKMILIsEntity, tag, &alive) == zilkmil::kResultOk && alive != 0;
+}
+
+}  // namespace
+
+ZILKMILResult Ps_Healer2::RemoveFaceSelfIntersections() {
+  ZILKMILResult result = zilkmil::kResultOk;
+  Ps_KernelFaults faults;
+  {
+    Ps_RollbackBracket bracket;
+    bracket.Run([&] {
+      const Ps_BodyCheckOptions options = SxBodyCheckOptions();
+      result = PS_KERNEL_CALL(ZILKMILCheckBody, Body, options.Data(), faults.count(), faults.out());
+    });
+    bracket.Close();
+    if (result == zilkmil::kResultOk && bracket.Failed()) result = zilkmil::kResultFailure;
+  }
+
+  for (int i = 0; i < faults.Count(); ++i) {
+    const ZILKMILCheckError& fault = faults[i];
+    if (fault.code != zilkmil::kFaultFaceSelfIntersects) continue;
+    // The faults come from the one check made before any removal: a face or edge an earlier
+    // removal took away is not there to treat.
+    if (fault.entity == 0 || !SxStillThere(fault.entity) || !SxStillThere(fault.entity_2)) continue;
+    Ps_HealerRemFaceSelfInterxn remover(fault.entity, fault.position);
+    result = remover.ClassifyInterxn(fault.entity, fault.position);
+    if (result == zilkmil::kResultOk) result = remover.RemoveInterxn();
+  }
+  return result;
+}

@@ -1,0 +1,70 @@
+// The stage-2 healer's dropped body taken out of its assemblies: every instance of it placing a
+// new empty assembly instead, then the body deleted, all or nothing.
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_rollback.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "tplgy/healing/stage2/ps_healer2.h"
+#include "zilkmil/zilkmil_assemblies.h"
+#include "zilkmil/zilkmil_entity.h"
+
+namespace {
+
+// The instances that place the part; false when the kernel could not tell.
+bool U2ReferringInstances(int part, ZILKDynamicArray<int>& instances) {
+  Ps_KernelArray<int> found;
+  if (ZILKMILPartGetReferringInstances(part, found.count(), found.out()) != zilkmil::kResultOk)
+    return false;
+  for (int i = 0; i < found.Count(); ++i) instances.Add(found[i]);
+  return true;
+}
+
+bool U2IsLive(int entity) {
+  ZILKMILLogical live = 0;
+  return entity != 0 && ZILKMILIsEntity(entity, &live) == zilkmil::kResultOk && live != 0;
+}
+
+// The part's instances placing a new empty assembly, then the part deleted; on any refusal the
+// instances re-pointed so far place the part again and the assembly goes. True when the part is
+// gone.
+bool U2ReplaceByEmptyAssembly(int part, const ZILKDynamicArray<int>& instances) {
+  int assembly = 0;
+  int repointed = 0;
+  const auto undo = [&] {
+    for (int i = repointed - 1; i >= 0; --i)
+      PS_KERNEL_CALL_QUIET(ZILKMILInstanceReplacePart, instances[i], part);
+    if (U2IsLive(assembly)) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &assembly);
+    return false;
+  };
+  if (!instances.IsEmpty()) {
+    if (ZILKMILCreateEmptyAssembly(&assembly) != zilkmil::kResultOk || assembly == 0) {
+      assembly = 0;
+      return false;
+    }
+    for (; repointed < instances.Count(); ++repointed)
+      if (ZILKMILInstanceReplacePart(instances[repointed], assembly) != zilkmil::kResultOk)
+        return undo();
+  }
+  // The part goes only when nothing places it any more.
+  ZILKDynamicArray<int> left;
+  if (!U2ReferringInstances(part, left) || !left.IsEmpty()) return undo();
+  if (ZILKMILDeleteEntity(1, &part) != zilkmil::kResultOk) return undo();
+  return true;
+}
+
+}  // namespace
+
+bool Ps_Healer2::ReplacePartByAssembly() {
+  // Unknown instances could be left on a deleted body: nothing is done.
+  ZILKDynamicArray<int> instances;
+  if (!U2ReferringInstances(Body, instances)) return false;
+
+  bool replaced = false;
+  Ps_RollbackBracket bracket;
+  bracket.RunLocked([&] {
+    replaced = U2ReplaceByEmptyAssembly(Body, instances);
+    if (!replaced) Ps_Rollback::GetErrorStatus() = true;
+  });
+  bracket.Close();
+  return replaced;
+}

@@ -1,0 +1,91 @@
+// The sewing variant that sews the sheets themselves, with the stepped kernel method, and mends
+// the sewn bodies' fault 20 by imprinting a point.
+#include <algorithm>
+#include <vector>
+
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "tplgy/healing/stitcher/ps_stitcher.h"
+#include "tplgy/healing/stitcher/ps_stitcher_detail.h"
+#include "tplgy/tags/ps_bodytag.h"
+#include "tplgy/tags/ps_optionvalue.h"
+#include "util/ps_optiondoc.h"
+#include "zilkmil/zilkmil_algorithms.h"
+#include "zilkmil/zilkmil_codes.h"
+#include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_geometry.h"
+
+namespace {
+
+constexpr int kFaultPointOffFace = 20;
+
+// Imprints a point at every fault 20 of the sewn bodies; any other fault sets *checkFaults. The
+// answers of the check and of the repairs are not judged.
+void CheckAndMendSewn(const std::vector<int>& sewn, bool& checkFaults) {
+  const Ps_BodyCheckOptions options = ps_stitcher::SteppedSewnCheck();
+  for (int body : sewn) {
+    Ps_KernelFaults faults;
+    if (ZILKMILCheckBody(body, options.Data(), faults.count(), faults.out()) !=
+            zilkmil::kResultOk &&
+        faults.IsEmpty())
+      continue;
+    for (int i = 0; i < faults.Count(); ++i) {
+      if (faults[i].code != kFaultPointOffFace) {
+        checkFaults = true;
+        continue;
+      }
+      ZILKMILPointDef def;
+      def.position = faults[i].position;
+      int point = 0;
+      if (ZILKMILCreatePoint(&def, &point) != zilkmil::kResultOk || point == 0) continue;
+      int vertex = 0;
+      PS_KERNEL_CALL_QUIET(ZILKMILFaceImprintPoint, faults[i].entity, point, &vertex);
+    }
+  }
+}
+
+bool Holds(const Ps_Stitcher::BodyList& list, int tag) {
+  for (int i = 0; i < list.Count(); ++i) {
+    if (Ps_TagValue(list[i]) == tag) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ZILPResult Ps_Stitcher::SewStepped(BodyList& bodies, bool& problemGroups, bool& checkFaults) {
+  BodyList kept;
+  std::vector<int> sheets;
+  for (int i = 0; i < bodies.Count(); ++i) {
+    Ps_BodyTag* body = bodies[i];
+    if (!ps_stitcher::IsLiveBody(body)) continue;
+    if (ps_stitcher::IsSheetToSew(body))
+      sheets.push_back(Ps_TagValue(body));
+    else
+      kept.Add(body);
+  }
+
+  const ps_stitcher::SewOutcome outcome = ps_stitcher::Sew(sheets, true);
+  if (!Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing))
+    CheckAndMendSewn(outcome.sewn, checkFaults);
+  for (int body : outcome.sewn) kept.Add(Ps_TagPointer<Ps_BodyTag>(body));
+  for (int body : outcome.unsewn) kept.Add(Ps_TagPointer<Ps_BodyTag>(body));
+  if (outcome.problemGroups != 0) problemGroups = true;
+
+  if (outcome.sewn.empty() || outcome.result != zilkmil::kResultOk) {
+    // Nothing is deleted: the list loses what no longer exists and what is badly faulty.
+    ps_stitcher::DropDeadAndFaulty(bodies);
+    return kSewingFailed;
+  }
+
+  if (Ps_OptionIsOn(Ps_OptionDoc::DeepHealing)) ps_stitcher::SplitInconsistentBodies(kept);
+  ps_stitcher::DropDeadAndFaulty(kept);
+  for (int sheet : sheets) {
+    if (Holds(kept, sheet) || ps_stitcher::IsDeadTag(sheet)) continue;
+    PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &sheet);
+  }
+  bodies.Clear();
+  bodies.Add(kept);
+  return zilk_result::kSuccess;
+}
