@@ -267,7 +267,7 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   // neither faces nor edges, and one that the sliver test flags with the kernel's mass-property
   // answer 0 or 146 (an edge-less body with faces, such as a whole spherical sheet, goes to the
   // test like any other). Null and dead tags leave the list too. The order of the bodies kept is
-  // unchanged. Needs no document, so that the stitcher calls it on its own lists.
+  // unchanged. Needs no document: the healing does the same to the stitcher's own lists.
   static void RemoveSliverSheets(ZILKDynamicArray<Ps_BodyTag*>& bodies);
   // Drops dead assembly tags from the list, deletes every assembly without parts together with
   // the instances that place it (down the whole tree), then drops the listed assemblies left

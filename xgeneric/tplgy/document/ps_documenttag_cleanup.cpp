@@ -5,7 +5,7 @@
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "tplgy/document/ps_documenttag.h"
-#include "tplgy/document/ps_postprocessutil.h"
+#include "tplgy/healing/ps_healingseam.h"
 #include "tplgy/tags/ps_assemblytag.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "util/ps_attribtransfer.h"
@@ -13,22 +13,6 @@
 #include "zilkmil/zilkmil_entity.h"
 
 namespace {
-
-// Asked directly: a tag deleted before is an expected answer here, not a fault to report.
-bool IsLive(Ps_BodyTag* body) {
-  ZILKMILLogical alive = 0;
-  return ZILKMILIsEntity(Ps_TagValue(body), &alive) == zilkmil::kResultOk && alive != 0;
-}
-
-// A body with neither faces nor edges has nothing to keep; one with faces but no edges (a closed
-// sheet) may still have area, so only the sliver test decides on it.
-bool IsSliverBody(Ps_BodyTag* body) {
-  const bool hasEdges = body->GetEdges().Count() > 0;
-  if (!hasEdges && body->GetFaces().Count() == 0) return true;
-  int result = zilkmil::kResultOk;
-  if (!Ps_PostProcessUtil(body->GetTag()).IsSliverSheet(&result)) return false;
-  return result == zilkmil::kResultOk || result == zilkmil::kResultMassPropsDegenerate;
-}
 
 template <class T>
 int IndexOf(const ZILKDynamicArray<T>& list, const T& value) {
@@ -41,22 +25,7 @@ int IndexOf(const ZILKDynamicArray<T>& list, const T& value) {
 }  // namespace
 
 void Ps_DocumentTag::RemoveSliverSheets(ZILKDynamicArray<Ps_BodyTag*>& bodies) {
-  int index = 0;
-  while (index < bodies.Count()) {
-    Ps_BodyTag* body = bodies[index];
-    // A null or dead tag has no body left to delete: it only leaves the list.
-    if (!IsLive(body)) {
-      bodies.RemoveAt(index);
-      continue;
-    }
-    if (!IsSliverBody(body)) {
-      ++index;
-      continue;
-    }
-    const int tag = body->GetTag();
-    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &tag);
-    bodies.RemoveAt(index);
-  }
+  Ps_HealingSeam::RemoveSliverSheets(bodies);
 }
 
 void Ps_DocumentTag::ReplaceAssemblies(ZILKHashMap<Ps_AssemblyTag*, Ps_AssemblyTag*> replacements) {

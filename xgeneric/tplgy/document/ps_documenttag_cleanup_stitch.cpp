@@ -1,8 +1,8 @@
-// Sewing the document's bodies: the stitcher works on the body list itself.
+// Sewing the document's bodies: the stitcher, reached through the healing seam, works on the body
+// list itself.
 #include "tplgy/document/ps_documenttag.h"
-#include "tplgy/healing/stitcher/ps_stitcher.h"
+#include "tplgy/healing/ps_healingseam.h"
 
 ZILPResult Ps_DocumentTag::StitchBodies() {
-  Ps_Stitcher stitcher;
-  return stitcher.Stitch(bodies_, true);
+  return Ps_HealingSeam::StitchBodies(bodies_, true);
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ProtectedInterfaces/ps_kernelfaults.h"
-#include "tplgy/document/ps_postprocessutil.h"
+#include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_hashlist.h"
 #include "zilkmil/zilkmil_codes.h"

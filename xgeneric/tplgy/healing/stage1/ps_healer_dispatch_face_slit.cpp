@@ -4,7 +4,7 @@
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
-#include "tplgy/document/ps_postprocessutil.h"
+#include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "tplgy/healing/stage1/ps_healer_dispatch_face_detail.h"
 #include "tplgy/healing/stage1/ps_healer_pipeline_detail.h"
 #include "tplgy/tags/ps_optionvalue.h"

@@ -7,7 +7,7 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_option.h"
-#include "tplgy/document/ps_documenttag.h"
+#include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"
@@ -93,7 +93,7 @@ ZILPResult Ps_Stitcher::Stitch(BodyList& bodies, bool requireTwo) {
   FireStage("SewingPreprocessing", 0.3, false);
   if (Ps_OptionIsOn(Ps_OptionDoc::RemoveSliverSheets) &&
       !Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing))
-    Ps_DocumentTag::RemoveSliverSheets(bodies);
+    Ps_PostProcessUtil::RemoveSliverSheets(bodies);
   ZILKStartTranslateRepairEvent::Fire(ZILKString("SewingPreprocessing"), ZILKString("BRep"), 1);
   FireStage("SewingPreprocessing", 0.3, true);
 

@@ -7,6 +7,7 @@
 
 #include "zilkbase/zilk_dynamic_array.h"
 
+class Ps_BodyTag;
 struct ZILKMILVector;
 
 class Ps_PostProcessUtil {
@@ -61,6 +62,12 @@ class Ps_PostProcessUtil {
   // value, or a step of 1 or less, is replaced by the option's registered default with a warning;
   // the series stops after 100 widths (the kernel still sews at the gap width last).
   static ZILKDynamicArray<double> SewingTolerances(double* gapWidth);
+  // Deletes from the kernel, and drops from the list, every body that is a sliver: one with
+  // neither faces nor edges, and one that the sliver test flags with the kernel's mass-property
+  // answer 0 or 146 (an edge-less body with faces, such as a whole spherical sheet, goes to the
+  // test like any other). Null and dead tags leave the list too. The order of the bodies kept is
+  // unchanged.
+  static void RemoveSliverSheets(ZILKDynamicArray<Ps_BodyTag*>& bodies);
 
   // --- Wire repairs and edge merging ---
   // The repairs append to `bodies` the bodies that replace the held one: new wire bodies, or the

@@ -11,7 +11,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "gk/gk_errmgr.h"
-#include "tplgy/document/ps_postprocessutil.h"
+#include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "tplgy/testshapes.h"
 #include "tplgy/topology_fixture.h"
 #include "util/ps_optiondoc.h"

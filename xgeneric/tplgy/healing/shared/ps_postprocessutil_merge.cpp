@@ -5,7 +5,7 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
-#include "tplgy/document/ps_postprocessutil.h"
+#include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "tplgy/tags/ps_kernelrecordarray.h"
 #include "zilkmil/zilkmil.h"
 

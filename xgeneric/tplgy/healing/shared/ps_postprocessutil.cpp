@@ -1,13 +1,13 @@
 // The sliver tests of one-face sheets (by mass properties, by face span, as the solid a closed
 // sheet encloses) and the size-box test.
-#include "tplgy/document/ps_postprocessutil.h"
+#include "tplgy/healing/shared/ps_postprocessutil.h"
 
 #include <cmath>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
-#include "tplgy/document/ps_postprocessutil_detail.h"
+#include "tplgy/healing/shared/ps_postprocessutil_detail.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "util/ps_trimmingutil.h"
 #include "zilkmil/zilkmil_algorithms.h"

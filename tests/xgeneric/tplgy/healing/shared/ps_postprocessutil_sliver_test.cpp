@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
-#include "tplgy/document/ps_postprocessutil.h"
+#include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "tplgy/testshapes.h"
 #include "tplgy/topology_fixture.h"
 #include "util/ps_trimmingutil.h"

@@ -5,7 +5,7 @@
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "gk/gk_option.h"
-#include "tplgy/document/ps_postprocessutil.h"
+#include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkmil/zilkmil_algorithms.h"

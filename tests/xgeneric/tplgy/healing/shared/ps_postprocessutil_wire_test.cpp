@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ProtectedInterfaces/ps_tag.h"
-#include "tplgy/document/ps_postprocessutil.h"
+#include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/topology_fixture.h"
 #include "util/ps_attribtransfer.h"

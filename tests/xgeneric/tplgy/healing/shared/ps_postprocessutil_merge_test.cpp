@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tplgy/document/ps_postprocessutil.h"
+#include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "tplgy/topology_fixture.h"
 #include "zilktest/kernel_queries.h"
 

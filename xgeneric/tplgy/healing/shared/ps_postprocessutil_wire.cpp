@@ -9,7 +9,7 @@
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "ProtectedInterfaces/ps_tag.h"
-#include "tplgy/document/ps_postprocessutil.h"
+#include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/tags/ps_edgegeometry.h"
 #include "tplgy/tags/ps_kernelrecordarray.h"
