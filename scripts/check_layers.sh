@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Checks the layers over the quoted include lines: every connector header is spelled with its
 # module ("tplgy/ps_bodytag.h"), a connector module includes no module above it, and each platform
-# library includes only itself and the libraries below it in its chain.
+# library includes only itself and the libraries below it in its chain. A module may be cut into
+# sub-folders, ranked inside it as the modules are ranked, and a sub-folder may be reached from
+# those above it through its seam headers only.
 #
 # Usage: check_layers.sh [--root DIR] [--platform LIB,LIB,...]... [--public HEADER=MODULE]...
+#                        [--subfolders MODULE:SUB,SUB,...]... [--seam HEADER]...
 #                        --connector MODULE...
 #   --connector  the connector's module order, bottom first (the build passes its list); the
 #                public folder xgeneric/include counts as the top module
@@ -11,6 +14,12 @@
 #                ranks with that module, so the modules from there up may include it
 #   --platform   one chain of platform libraries, bottom first; a library knows nothing of the
 #                libraries outside its chain (give zilkmil a chain of its own)
+#   --subfolders the sub-folders of one module, bottom first: every file of the module lies in one
+#                of them (a folder deeper down ranks with the sub-folder it lies in), and a
+#                sub-folder includes only itself and the sub-folders before it
+#   --seam       a header (spelled "module/sub/.../name.h") through which the sub-folders above
+#                its own reach that sub-folder: once a sub-folder has a seam, they include no
+#                other header of it
 # Prints one line per fault (file:line: message) and exits 1 when there is any.
 set -euo pipefail
 
@@ -18,11 +27,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 connector=()
 chains=()
 publics=()
+subfolders=()
+seams=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --root) root=$2; shift 2 ;;
     --platform) chains+=("$2"); shift 2 ;;
     --public) publics+=("$2"); shift 2 ;;
+    --subfolders) subfolders+=("$2"); shift 2 ;;
+    --seam) seams+=("$2"); shift 2 ;;
     --connector)
       shift
       while [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; do connector+=("$1"); shift; done
@@ -53,6 +66,18 @@ done > "$work/order"
 for entry in "${publics[@]+"${publics[@]}"}"; do
   echo "${entry%%=*} ${entry#*=}"
 done > "$work/public"
+
+# The sub-folder orders: "module sub rank" lines, bottom first.
+for entry in "${subfolders[@]+"${subfolders[@]}"}"; do
+  rank=0
+  for sub in $(echo "${entry#*:}" | tr ',' ' '); do
+    echo "${entry%%:*} $sub $rank"
+    rank=$((rank + 1))
+  done
+done > "$work/subfolders"
+
+# The seam headers, one a line.
+for seam in "${seams[@]+"${seams[@]}"}"; do echo "$seam"; done > "$work/seams"
 
 # Every connector header: "name spelled module". The public folder's headers are spelled from
 # below include/ and belong to the top module.
@@ -90,7 +115,7 @@ list_includes platform > "$work/platform_includes"
 
 set +e
 awk -v orderfile="$work/order" -v headerfile="$work/headers" -v platformfile="$work/platform" \
-    -v publicfile="$work/public" '
+    -v publicfile="$work/public" -v subfile="$work/subfolders" -v seamfile="$work/seams" '
   BEGIN {
     top = ""
     faults = 0
@@ -116,6 +141,15 @@ awk -v orderfile="$work/order" -v headerfile="$work/headers" -v platformfile="$w
       else if (!(publicModule[spelled] in rankOf))
         fault("--public " spelled, "module \"" publicModule[spelled] "\" has no place in the module order")
     }
+    while ((getline line < subfile) > 0) {
+      split(line, f, " ")
+      if (!(f[1] in rankOf)) fault("--subfolders " f[1], "module \"" f[1] "\" has no place in the module order")
+      hasSubs[f[1]] = 1; subRank[f[1] "/" f[2]] = f[3] + 0
+    }
+    while ((getline line < seamfile) > 0) {
+      if (!(line in moduleOf)) { fault("--seam " line, "no such connector header"); continue }
+      isSeam[line] = 1; hasSeam[subOf(line)] = 1
+    }
     while ((getline line < platformfile) > 0) {
       split(line, f, " "); chainOf[f[1]] = f[2]; libRank[f[1]] = f[3] + 0
     }
@@ -127,6 +161,13 @@ awk -v orderfile="$work/order" -v headerfile="$work/headers" -v platformfile="$w
     sub(/^[^"]*"/, "", text); sub(/".*$/, "", text); return text
   }
   function base(path) { sub(/.*\//, "", path); return path }
+  # The sub-folder ("module/sub") a path below xgeneric/ lies in; "" for a module without
+  # sub-folders or a file at the top of its module.
+  function subOf(path,   parts, n) {
+    n = split(path, parts, "/")
+    if (!(parts[1] in hasSubs) || n < 3) return ""
+    return parts[1] "/" parts[2]
+  }
   function first(path) { return index(path, "/") ? substr(path, 1, index(path, "/") - 1) : "" }
   # file:line:text, split on the first two colons.
   function parse(line) {
@@ -165,6 +206,19 @@ awk -v orderfile="$work/order" -v headerfile="$work/headers" -v platformfile="$w
       fault(where, "\"" inc "\" lies in a folder that has no place in the module order")
     } else if (rankOf[target] > rankOf[owner]) {
       fault(where, "module " owner " includes \"" inc "\" of module " target ", which lies above it")
+    } else if (target == owner && (owner in hasSubs) && !(inc in isPublic) &&
+               file !~ /^xgeneric\/include\//) {
+      spelledFile = file; sub(/^xgeneric\//, "", spelledFile)
+      from = subOf(spelledFile); to = subOf(inc)
+      if (from == "" || !(from in subRank)) {
+        fault(where, "the file lies in no sub-folder of module " owner " that has a place in its order")
+      } else if (to == "" || !(to in subRank)) {
+        fault(where, "\"" inc "\" lies in no sub-folder of module " owner " that has a place in its order")
+      } else if (subRank[to] > subRank[from]) {
+        fault(where, "sub-folder " from " includes \"" inc "\" of sub-folder " to ", which lies above it")
+      } else if (to != from && (to in hasSeam) && !(inc in isSeam)) {
+        fault(where, "sub-folder " from " includes \"" inc "\" of sub-folder " to ", which it reaches only through its seam")
+      }
     }
     next
   }

@@ -8,14 +8,17 @@ check="$(cd "$(dirname "$0")" && pwd)/check_layers.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 order=(--platform base,middle,top --platform kernel --public xgeneric/low_api.h=low
-       --connector low mid high)
+       --subfolders cut:tags,healing,document --seam cut/healing/seam.h
+       --connector low mid cut high)
 failures=0
 
-# A clean tree: three connector modules, a public header of the top module and one that the
+# A clean tree: four connector modules, one of them cut into sub-folders (the healing one deeper
+# still, reached from above through its seam), a public header of the top module and one that the
 # lowest module implements, tests, two platform chains.
 make_tree() {
   local tree=$1
   mkdir -p "$tree"/xgeneric/{low,mid,high,include/xgeneric} "$tree"/tests/xgeneric/mid
+  mkdir -p "$tree"/xgeneric/cut/{tags,healing/stage,document}
   mkdir -p "$tree"/platform/{base,middle,top,kernel}/{include,src}
   mkdir -p "$tree"/platform/base/include/base "$tree"/platform/middle/include/middle
   mkdir -p "$tree"/platform/top/include/top "$tree"/platform/kernel/include/kernel
@@ -26,8 +29,18 @@ make_tree() {
   printf '#include "xgeneric/low_api.h"\n' > "$tree/xgeneric/low/low_api.cpp"
   printf '#pragma once\n#include "base/base.h"\n' > "$tree/xgeneric/include/xgeneric/low_api.h"
   printf '#pragma once\n' > "$tree/xgeneric/high/high_a.h"
+  printf '#pragma once\n#include "mid/mid_a.h"\n' > "$tree/xgeneric/cut/tags/tag.h"
+  printf '#pragma once\n#include "cut/tags/tag.h"\n' > "$tree/xgeneric/cut/healing/seam.h"
+  printf '#pragma once\n#include "cut/tags/tag.h"\n' > "$tree/xgeneric/cut/healing/stage/heal.h"
+  printf '#include "cut/healing/seam.h"\n#include "cut/healing/stage/heal.h"\n' \
+    > "$tree/xgeneric/cut/healing/seam.cpp"
+  printf '#pragma once\n#include "cut/tags/tag.h"\n' > "$tree/xgeneric/cut/document/doc.h"
+  printf '#include "cut/document/doc.h"\n#include "cut/healing/seam.h"\n' \
+    > "$tree/xgeneric/cut/document/doc.cpp"
   printf '#include "xgeneric/entry.h"\n#include "high/high_a.h"\n#include "mid/mid_a.h"\n' \
     > "$tree/xgeneric/high/high_a.cpp"
+  printf '#include "cut/healing/stage/heal.h"\n#include "cut/document/doc.h"\n' \
+    >> "$tree/xgeneric/high/high_a.cpp"
   printf '#pragma once\n#include "base/base.h"\n' > "$tree/xgeneric/include/xgeneric/entry.h"
   printf '#include "high/high_a.h"\n#include "fixture.h"\n#include "xgeneric/entry.h"\n' \
     > "$tree/tests/xgeneric/mid/mid_a_test.cpp"
@@ -96,6 +109,38 @@ case_fails kernel_knows_base "library kernel includes \"base/base.h\" of base, w
   platform/kernel/src/k.cpp '#include "base/base.h"'
 case_fails platform_includes_connector "includes the connector header \"low/low_a.h\"" \
   platform/middle/include/middle/middle.h '#include "low/low_a.h"'
+
+# Sub-folders rank inside their module as the modules do; the document reaches the healing through
+# its seam only, and the tags not even through that.
+case_fails healing_includes_document \
+  "sub-folder cut/healing includes \"cut/document/doc.h\" of sub-folder cut/document, which lies above" \
+  xgeneric/cut/healing/stage/heal.h '#include "cut/document/doc.h"'
+case_fails tags_include_healing \
+  "sub-folder cut/tags includes \"cut/healing/stage/heal.h\" of sub-folder cut/healing, which lies above" \
+  xgeneric/cut/tags/tag.h '#include "cut/healing/stage/heal.h"'
+case_fails tags_include_healing_seam "sub-folder cut/tags includes \"cut/healing/seam.h\"" \
+  xgeneric/cut/tags/tag.h '#include "cut/healing/seam.h"'
+case_fails document_past_the_seam \
+  "includes \"cut/healing/stage/heal.h\" of sub-folder cut/healing, which it reaches only through its seam" \
+  xgeneric/cut/document/doc.cpp '#include "cut/healing/stage/heal.h"'
+case_fails sub_folder_spelled_bare "\"heal.h\" is not spelled with its module" \
+  xgeneric/cut/document/doc.cpp '#include "heal.h"'
+tree="$work/document_through_seam"
+make_tree "$tree"
+printf '#include "cut/healing/seam.h"\n#include "cut/tags/tag.h"\n' \
+  > "$tree/xgeneric/cut/document/more.cpp"
+expect document_through_seam pass "$tree"
+
+# A file at the top of a module cut into sub-folders, and a sub-folder its order does not list.
+tree="$work/loose_file"
+make_tree "$tree"
+printf '#include "cut/tags/tag.h"\n' > "$tree/xgeneric/cut/loose.cpp"
+expect file_outside_sub_folders fail "$tree" "xgeneric/cut/loose.cpp:1: the file lies in no sub-folder"
+tree="$work/unlisted_sub_folder"
+make_tree "$tree"
+mkdir -p "$tree/xgeneric/cut/extra"
+printf '#include "cut/tags/tag.h"\n' > "$tree/xgeneric/cut/extra/extra.cpp"
+expect unlisted_sub_folder fail "$tree" "xgeneric/cut/extra/extra.cpp:1: the file lies in no sub-folder"
 
 # A module folder that the order does not list.
 tree="$work/unlisted"

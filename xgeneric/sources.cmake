@@ -1,5 +1,5 @@
 # The connector library: one shared library from its module folders. The folder xgeneric/ is the
-# connector's private include root (every include spells its module: "tplgy/ps_bodytag.h"); only
+# connector's private include root (every include spells its module: "tplgy/tags/ps_bodytag.h"); only
 # the entry points and the layer value classes are public, under include/xgeneric/.
 
 # The module order, bottom first: a module includes only the modules before it (and itself). The
@@ -13,6 +13,18 @@ set(XGENERIC_MODULE_ORDER
     representation
     trim
     admin)  # entry points, statics, session start and stop
+
+# The sub-folders of a module cut into sub-folders, as "module:sub,sub,...", bottom first: the layer
+# check ranks them inside their module as it ranks the modules (a folder deeper down ranks with the
+# sub-folder it lies in). The topology module: the tag classes, their caches and the tag-level
+# operations; the healing (its shared steps, stage 1, stage 2, the stitcher, the cocoon's healing);
+# the document on top.
+set(XGENERIC_SUBFOLDER_ORDER tplgy:tags,healing,document)
+
+# The seams: a sub-folder that has one is reached from the sub-folders above it through its seam
+# headers only. The document reaches the healing through one header, as the body tag does through
+# its healer interface (tplgy/tags/ps_bodytaghealer.h).
+set(XGENERIC_SEAMS tplgy/healing/ps_healingseam.h)
 
 # The public headers that a module below the top implements, as "header=module": such a header
 # ranks with its module for the layer check, so that module and those above it may include it.
