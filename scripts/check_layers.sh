@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the layers over the quoted include lines: every connector header is spelled with its
-# module ("tplgy/ps_bodytag.h"), a connector module includes no module above it, and each platform
-# library includes only itself and the libraries below it in its chain. A module may be cut into
-# sub-folders, ranked inside it as the modules are ranked, and a sub-folder may be reached from
-# those above it through its seam headers only.
+# module ("tplgy/tags/ps_bodytag.h"), a connector module includes no module above it, and each
+# platform library includes only itself and the libraries below it in its chain. A module may be
+# cut into sub-folders, ranked inside it as the modules are ranked, and a sub-folder may be reached
+# from those above it through its seam headers only.
 #
 # Usage: check_layers.sh [--root DIR] [--platform LIB,LIB,...]... [--public HEADER=MODULE]...
 #                        [--subfolders MODULE:SUB,SUB,...]... [--seam HEADER]...

@@ -31,7 +31,7 @@ class Ps_CocoonTag : public ZILKReferenceCount {
   // happens when the list does not name it.
   void RemoveBody(Ps_BodyTag* body);
 
-  // ---- Healing of the cocoon's bodies (tplgy/ps_cocoonhealing*.cpp) ----
+  // ---- Healing of the cocoon's bodies (tplgy/healing/cocoon/ps_cocoonhealing*.cpp) ----
   // Heals every body of the list with the stage-2 healer (unless healing is off) and writes the
   // list back once: each body as itself, as its replacements, or as the pieces it was split
   // into (with "DeepHealing"); dropped bodies are deleted and leave the list. With

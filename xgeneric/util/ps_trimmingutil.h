@@ -26,7 +26,7 @@ class Ps_TrimmingUtil {
   // Cuts every B-spline, offset, swept and spun face surface of the body down to its face's
   // parameter range and attaches the rebuilt surface, one face at a time inside its own rollback
   // bracket: a face whose attach is refused keeps its surface and the rebuilt one is deleted.
-  // Defined with the topology tags (tplgy/ps_trimfacesurfaces.cpp), which it needs.
+  // Defined with the topology tags (tplgy/document/ps_trimfacesurfaces.cpp), which it needs.
   static void TrimFaceSurfaces(Ps_BodyTag* body);
 
   // The amount (area of a face or sheet, volume of a solid) and the periphery (boundary length of

@@ -251,7 +251,7 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   // assembly's parts cannot be listed (or it has none).
   static bool CollectAssemblyBodies(int assembly, ZILKDynamicArray<int>& bodies);
 
-  // ---- Pre-processing before export (the passes: tplgy/ps_documenttag_preprocess.h) --------
+  // ---- Pre-processing before export (the passes: tplgy/document/ps_documenttag_preprocess.h)
   // The split pass: each listed body, then the distinct placed bodies of each assembly tree,
   // loses its redundant topology (with "/XGeneric/Export/Preprocess/CleanModel" on) and, unless
   // it is a wire, has its periodic faces split (two pieces, or one with
