@@ -1,7 +1,8 @@
 // The kernel-call guard: every kernel call on the road of a translation goes through
 // PS_KERNEL_CALL, which records the call, lets the error manager abort after it and reports a
-// failing result at the caller's file and line; a call whose result is dropped on purpose goes
-// through PS_KERNEL_CALL_QUIET.
+// failing result at the caller's file and line; a refusal the caller expects and handles goes
+// through PS_KERNEL_CALL_EXPECTING; a clean-up whose result is dropped on purpose goes through
+// PS_KERNEL_CALL_QUIET.
 #pragma once
 
 #include <utility>
@@ -60,3 +61,21 @@ void Ps_DroppedKernelCall(const char* name, const char* file, int line, Function
 // PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, tag, &entityClass): guarded, result dropped.
 #define PS_KERNEL_CALL_DROPPED(function, ...) \
   Ps_DroppedKernelCall(#function, __FILE__, __LINE__, function, ##__VA_ARGS__)
+
+// One guarded call whose refusal the caller expects and handles itself (a tolerance raise that is
+// retried larger, a query on a tag that may be gone): recorded and aborted exactly as
+// PS_KERNEL_CALL, but a failing result is not reported, since it is no surprise. The result must
+// be used.
+template <class Function, class... Args>
+[[nodiscard]] ZILKMILResult Ps_ExpectingKernelCall(const char* name, const char* file, int line,
+                                                   Function function, Args&&... args) {
+  Ps_ActiveApiCall::Instance.Set(name, file, line);
+  const ZILKMILResult result = function(std::forward<Args>(args)...);
+  Gk_ErrMgr::checkAbort();
+  Ps_ActiveApiCall::Instance.Clear();
+  return result;
+}
+
+// if (PS_KERNEL_CALL_EXPECTING(ZILKMILVertexSetTolerance, vertex, tol) != kResultOk) retry...
+#define PS_KERNEL_CALL_EXPECTING(function, ...) \
+  Ps_ExpectingKernelCall(#function, __FILE__, __LINE__, function, ##__VA_ARGS__)
