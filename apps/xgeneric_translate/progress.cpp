@@ -24,7 +24,7 @@ std::string TaskLine(const ZILKTaskEvent& event) {
   }
   const ZILPResult result = static_cast<const ZILKEndTaskEvent&>(event).GetResult();
   if (result.IsSuccess()) return "end " + line + ": done";
-  return "end " + line + ": failed (" + CodeText(result) + ")";
+  return "end " + line + ": failed: " + ReasonInWords(line, result) + " (" + CodeText(result) + ")";
 }
 
 }  // namespace

@@ -283,6 +283,10 @@ TEST(TranslateCommand, ABodyThatCannotBeWrittenFailsTheWholeFileAndIsNamed) {
     EXPECT_EQ(run.exit, kExitFailed);
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_NE(run.err.find("error: Cannot write body 1 of 2"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("end BRep: failed: not every body could be made in the target "
+                           "(0x1000001)"),
+              std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find("failed in the transfer of the bodies: not every body could be made"),
               std::string::npos)
         << run.err;
