@@ -645,9 +645,12 @@ ZILPResult ZILKPeerBRepImporter::DoImport(ZILKBRepExporter* exporter) {
   if (exporter->GetNumberOfBodies(bodies).IsFailure()) return kFailure;
   for (int b = 0; b < bodies; ++b) {
     ZILKIdentifier body;
-    if (exporter->GetBodyAt(b, body).IsFailure() || exporter->PreProcessBody(body).IsFailure()) {
-      PeerBodyLeftOut(BodyName(ReadAttributes(attributes, body), b, bodies),
-                      "the source could not hand it out");
+    const bool handed = exporter->GetBodyAt(b, body).IsSuccess();
+    if (!handed || exporter->PreProcessBody(body).IsFailure()) {
+      // A body the exporter did not hand out has no attributes to name it by.
+      const ZILKPeerAttributes named =
+          handed ? ReadAttributes(attributes, body) : ZILKPeerAttributes();
+      PeerBodyLeftOut(BodyName(named, b, bodies), "the source could not hand it out");
       result = kFailure;
       continue;
     }
