@@ -30,6 +30,12 @@ class ConnectorSession {
   bool started_;
 };
 
+// The checks of a job's files before any work, in this order: OUT's extension (`known` whether
+// the job takes it; `extension` and `takes` word the refusal), IN readable, IN and OUT not one
+// file, OUT's folder writable. kExitDone when all pass, else the exit code after one line.
+int CheckJobFiles(const std::filesystem::path& in, const std::filesystem::path& out, bool known,
+                  const char* extension, const char* takes, const CommandStreams& io);
+
 // What a failed job says of OUT: left as it was when it existed, else that nothing was written.
 std::string LeftAsItWas(const std::filesystem::path& out, bool existed);
 

@@ -22,15 +22,8 @@ std::string KernelSays(ZILKMILResult result) {
 
 int MakePartFile(const fs::path& in, const fs::path& out, const CommandStreams& io) {
   const int mode = PartFileModeOf(out);
-  if (mode < 0) {
-    return io.Fail(kExitUsage, "unknown part file extension '" + out.extension().string() +
-                                   "' (use .x_t or .x_b)");
-  }
-  if (!ReadableFile(in)) return io.Fail(kExitInput, "cannot read " + in.string());
-  if (SameFile(in, out)) {
-    return io.Fail(kExitUsage, in.string() + " and " + out.string() + " are one file");
-  }
-  if (!WritablePlace(out)) return io.Fail(kExitOutput, "cannot write " + out.string());
+  const int checked = CheckJobFiles(in, out, mode >= 0, "part file extension", ".x_t or .x_b", io);
+  if (checked != kExitDone) return checked;
   const bool existed = fs::exists(out);
   ConnectorSession session;
   if (!session.Started()) return io.Fail(kExitFailed, "the connector did not start");

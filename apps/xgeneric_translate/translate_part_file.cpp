@@ -46,15 +46,9 @@ bool RegisterDocuments() {
 
 int TranslatePartFile(const fs::path& in, const fs::path& out, const CommandStreams& io) {
   const char* kind = TranslationKindOf(out);
-  if (kind == nullptr) {
-    return io.Fail(kExitUsage, "unknown output extension '" + out.extension().string() +
-                                   "' (use .step, .stp or .brep)");
-  }
-  if (!ReadableFile(in)) return io.Fail(kExitInput, "cannot read " + in.string());
-  if (SameFile(in, out)) {
-    return io.Fail(kExitUsage, in.string() + " and " + out.string() + " are one file");
-  }
-  if (!WritablePlace(out)) return io.Fail(kExitOutput, "cannot write " + out.string());
+  const int checked =
+      CheckJobFiles(in, out, kind != nullptr, "output extension", ".step, .stp or .brep", io);
+  if (checked != kExitDone) return checked;
   const bool existed = fs::exists(out);
   const auto began = std::chrono::steady_clock::now();
   ConnectorSession session;

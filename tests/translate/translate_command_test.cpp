@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,50 +88,53 @@ std::set<std::string> TcNames(const std::string& folder) {
   return names;
 }
 
+// A command line the command refuses: its exit code and the words of its one line.
+struct TcRefusal {
+  const char* what;
+  std::string arguments;
+  int exit;
+  const char* says;
+};
+
+// Runs a refused command line: one line of the command's own on the error output (the kernel may
+// add its reason for a file it cannot read), nothing on the output, the folder as it was.
+void TcExpectRefused(const TcRefusal& refusal, const std::string& folder) {
+  SCOPED_TRACE(refusal.what);
+  const std::set<std::string> before = TcNames(folder);
+  const TcRun run = TcCommand(refusal.arguments);
+  EXPECT_EQ(run.exit, refusal.exit) << run.err;
+  EXPECT_NE(run.err.find(refusal.says), std::string::npos) << run.err;
+  EXPECT_EQ(TcCount(run.err, "xgeneric-translate:"), 1) << run.err;
+  EXPECT_TRUE(run.out.empty()) << run.out;
+  EXPECT_EQ(TcNames(folder), before) << "nothing written, nothing left beside";
+}
+
 const std::string kSample = std::string(ZILKTEST_OCCT_DATA_DIR) + "/Motor-c.brep";
 const std::string kUsersBytes = "the user's own model, not to be lost\n";
 
 TEST(TranslateCommand, RefusesBadInputWithOneLineItsExitCodeAndNoOutput) {
   zilkmil::testing::TempFolder folder;
-  {
-    std::ofstream text(folder.File("notes.txt"));
-    text << "not a part file\n";
-  }
-  const struct {
-    const char* what;
-    std::string arguments;
-    std::string out;
-    int exit;
-    const char* says;
-  } cases[] = {
-      {"missing input", folder.File("missing.x_t") + " " + folder.File("a.step"),
-       folder.File("a.step"), kExitInput, "cannot read"},
-      {"text file", folder.File("notes.txt") + " " + folder.File("b.step"), folder.File("b.step"),
-       kExitInput, "is not a part file"},
-      {"unknown extension", kSample + " " + folder.File("c.iges"), folder.File("c.iges"),
-       kExitUsage, "unknown output extension"},
-      {"unwritable output", kSample + " " + folder.File("no/such/folder/d.step"),
-       folder.File("no/such/folder/d.step"), kExitOutput, "cannot write"},
-      {"output a folder", kSample + " " + folder.File("e.brep"), folder.File("e.brep"), kExitOutput,
-       "cannot write"},
-      {"part file of another extension", "--from-brep " + kSample + " " + folder.File("f.step"),
-       folder.File("f.step"), kExitUsage, "unknown part file extension"},
-      {"part file of a text file",
-       "--from-brep " + folder.File("notes.txt") + " " + folder.File("g.x_t"), folder.File("g.x_t"),
-       kExitInput, "is not a .brep model"},
-  };
+  zilkmil::testing::WriteBytes(folder.File("notes.txt"), "not a part file\n");
   fs::create_directory(folder.File("e.brep"));
-  const std::set<std::string> before = TcNames(folder.File(""));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const TcRun run = TcCommand(c.arguments);
-    EXPECT_EQ(run.exit, c.exit) << run.err;
-    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-    // One line of the command's own (the kernel may add its reason for a file it cannot read).
-    EXPECT_EQ(TcCount(run.err, "xgeneric-translate:"), 1) << run.err;
-    EXPECT_TRUE(run.out.empty()) << run.out;
-    EXPECT_EQ(TcNames(folder.File("")), before) << "nothing written, nothing left beside";
-  }
+  const TcRefusal cases[] = {
+      {"missing input", folder.File("missing.x_t") + " " + folder.File("a.step"), kExitInput,
+       "cannot read"},
+      {"text file", folder.File("notes.txt") + " " + folder.File("b.step"), kExitInput,
+       "is not a part file"},
+      {"unknown extension", kSample + " " + folder.File("c.iges"), kExitUsage,
+       "unknown output extension"},
+      {"unwritable output", kSample + " " + folder.File("no/such/folder/d.step"), kExitOutput,
+       "cannot write"},
+      {"output a folder", kSample + " " + folder.File("e.brep"), kExitOutput, "cannot write"},
+      {"part file of another extension", "--from-brep " + kSample + " " + folder.File("f.step"),
+       kExitUsage, "unknown part file extension"},
+      // The engine's reader prints its complaint straight to the standard output: it must land
+      // on the error output.
+      {"part file of a text file",
+       "--from-brep " + folder.File("notes.txt") + " " + folder.File("g.x_t"), kExitInput,
+       "is not a .brep model"},
+  };
+  for (const TcRefusal& c : cases) TcExpectRefused(c, folder.File(""));
 }
 
 TEST(TranslateCommand, HelpGoesToTheOutputAndAWrongCommandLineToTheErrorOutput) {
@@ -185,12 +187,7 @@ TEST(TranslateCommand, FailuresLeaveAnExistingOutputByteForByte) {
   zilkmil::testing::WriteBytes(folder.File("broken.brep"), "DBRep_DrawableShape\nbroken\n");
   zilkmil::testing::WriteBytes(folder.File("notes.txt"), "not a part file\n");
   fs::create_symlink(native, folder.File("same.step"));
-  const struct {
-    const char* what;
-    std::string arguments;
-    int exit;
-    const char* says;
-  } cases[] = {
+  const TcRefusal cases[] = {
       {"a part file made over the model it is made of", "--from-brep " + model + " " + model,
        kExitUsage, "unknown part file extension"},
       {"a part file made over itself", "--from-brep " + native + " " + native, kExitUsage,
@@ -202,15 +199,10 @@ TEST(TranslateCommand, FailuresLeaveAnExistingOutputByteForByte) {
       {"a translation of a file that is no part file", folder.File("notes.txt") + " " + model,
        kExitInput, "is not a part file"},
   };
-  const std::set<std::string> before = TcNames(folder.File(""));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const TcRun run = TcCommand(c.arguments);
-    EXPECT_EQ(run.exit, c.exit) << run.err;
-    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-    EXPECT_EQ(zilkmil::testing::ReadBytes(model), kUsersBytes);
-    EXPECT_EQ(zilkmil::testing::ReadBytes(native), nativeBytes);
-    EXPECT_EQ(TcNames(folder.File("")), before);
+  for (const TcRefusal& c : cases) {
+    TcExpectRefused(c, folder.File(""));
+    EXPECT_EQ(zilkmil::testing::ReadBytes(model), kUsersBytes) << c.what;
+    EXPECT_EQ(zilkmil::testing::ReadBytes(native), nativeBytes) << c.what;
   }
 }
 
