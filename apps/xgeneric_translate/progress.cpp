@@ -1,13 +1,16 @@
-// The command's progress lines.
+// The command's progress lines, warnings and errors.
 #include "progress.h"
 
 #include <string>
 
+#include "command_words.h"
+#include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_task_event.h"
 
 namespace {
 
 constexpr int kShownDepth = 2;  // the translation itself and its steps
+constexpr int kStepDepth = 1;   // the translation's own steps
 
 std::string TaskLine(const ZILKTaskEvent& event) {
   std::string line = event.GetTaskIdentifier().ToUTF8();
@@ -21,9 +24,7 @@ std::string TaskLine(const ZILKTaskEvent& event) {
   }
   const ZILPResult result = static_cast<const ZILKEndTaskEvent&>(event).GetResult();
   if (result.IsSuccess()) return "end " + line + ": done";
-  char code[32];
-  std::snprintf(code, sizeof code, "0x%llx", static_cast<unsigned long long>(result.Code()));
-  return "end " + line + ": failed (" + code + ")";
+  return "end " + line + ": failed: " + ReasonInWords(line, result) + " (" + CodeText(result) + ")";
 }
 
 }  // namespace
@@ -34,14 +35,34 @@ TranslateProgress::TranslateProgress(std::FILE* out, std::chrono::steady_clock::
       subscription_(ZILKEventBus::GetEventBus(), [this](const ZILKEvent& event) { Take(event); }) {}
 
 void TranslateProgress::Take(const ZILKEvent& event) {
-  const auto* task = dynamic_cast<const ZILKTaskEvent*>(&event);
-  if (task == nullptr) return;
-  const bool start = task->GetKind() == ZILKTaskEvent::Kind::kStart;
+  if (const auto* task = dynamic_cast<const ZILKTaskEvent*>(&event)) {
+    Task(*task);
+  } else if (const auto* warning = dynamic_cast<const ZILKWarningEvent*>(&event)) {
+    ++warnings_;
+    std::fprintf(out_, "xgeneric-translate: warning: %s\n", warning->GetText().ToUTF8().c_str());
+  } else if (const auto* error = dynamic_cast<const ZILKErrorEvent*>(&event)) {
+    ++errors_;
+    const std::string text = error->GetError().GetMessage().ToUTF8();
+    std::fprintf(out_, "xgeneric-translate: error: %s (%s)\n",
+                 text.empty() ? "a step failed" : text.c_str(),
+                 CodeText(error->GetError().GetCode()).c_str());
+  }
+}
+
+void TranslateProgress::Task(const ZILKTaskEvent& task) {
+  const bool start = task.GetKind() == ZILKTaskEvent::Kind::kStart;
   if (!start && depth_ > 0) --depth_;
   if (depth_ < kShownDepth) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
-    std::fprintf(out_, "[%7.2f s] %*s%s\n", seconds, 2 * depth_, "", TaskLine(*task).c_str());
+    std::fprintf(out_, "[%7.2f s] %*s%s\n", seconds, 2 * depth_, "", TaskLine(task).c_str());
+  }
+  if (!start && depth_ == kStepDepth && failedStep_.empty()) {
+    const ZILPResult result = static_cast<const ZILKEndTaskEvent&>(task).GetResult();
+    if (result.IsFailure()) {
+      failedStep_ = task.GetTaskIdentifier().ToUTF8();
+      failedResult_ = result;
+    }
   }
   if (start) ++depth_;
 }

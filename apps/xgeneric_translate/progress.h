@@ -1,13 +1,17 @@
 // The command's progress: the task events a translation fires, one line on the error output for
 // the start and the end of each top-level task (the translation and its steps), with the seconds
 // since the command began. Tasks nested deeper (a part's own translation inside an assembly, the
-// connector's inner steps) are counted but not shown.
+// connector's inner steps) are counted but not shown. Warnings and errors fired on the way are
+// shown as they come, one line each, and counted; the first step that fails is kept for the
+// command's last word.
 #pragma once
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "zilkbase/zilk_event_bus.h"
+#include "zilkbase/zilp_result.h"
 
 class TranslateProgress {
  public:
@@ -15,11 +19,23 @@ class TranslateProgress {
   TranslateProgress(const TranslateProgress&) = delete;
   TranslateProgress& operator=(const TranslateProgress&) = delete;
 
+  int Warnings() const { return warnings_; }
+  int Errors() const { return errors_; }
+  // The first step of the translation that ended with a failure, and its result; an empty name
+  // when none did.
+  const std::string& FailedStep() const { return failedStep_; }
+  ZILPResult FailedResult() const { return failedResult_; }
+
  private:
   void Take(const ZILKEvent& event);
+  void Task(const class ZILKTaskEvent& task);
 
   std::FILE* out_;
   std::chrono::steady_clock::time_point began_;
   int depth_ = 0;  // tasks started and not ended yet
+  int warnings_ = 0;
+  int errors_ = 0;
+  std::string failedStep_;
+  ZILPResult failedResult_;
   ZILKEventSubscription subscription_;
 };

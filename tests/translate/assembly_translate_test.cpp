@@ -246,11 +246,12 @@ TEST_F(AssemblyTranslate, ARecordedScaleGivesATransformedCopyAndOneWarning) {
   EXPECT_LT(copy.CentreOfMass().Distance(gp_Pnt(centre * 0.5)), 1e-6);
 }
 
-// The command takes the assembly too: the part once in its summary, the assembly's import among
-// its progress lines, the part's own translation inside it not shown.
-TEST_F(AssemblyTranslate, TheCommandTranslatesTheAssembly) {
-  const std::string native = MakeNative(1.0), out = folder_.File("command.step");
-  const std::string summary = folder_.File("stdout.txt"), progress = folder_.File("stderr.txt");
+// The command run on the native file: its exit code, what it said (the output) and what it
+// showed (the error output).
+int AtCommand(const std::string& native, const std::string& out, std::string& said,
+              std::string& shown) {
+  const zilkmil::testing::TempFolder streams;
+  const std::string summary = streams.File("stdout.txt"), progress = streams.File("stderr.txt");
 #ifdef __SANITIZE_ADDRESS__
   const std::string environment = "ASAN_OPTIONS=detect_leaks=0 ";  // as the command's own tests
 #else
@@ -259,15 +260,40 @@ TEST_F(AssemblyTranslate, TheCommandTranslatesTheAssembly) {
   const int status = std::system((environment + XGENERIC_TRANSLATE + " " + native + " " + out +
                                   " >" + summary + " 2>" + progress)
                                      .c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  const std::string said = zilkmil::testing::ReadBytes(summary);
-  const std::string shown = zilkmil::testing::ReadBytes(progress);
-  EXPECT_NE(said.find("1 bodies, 6 faces, 12 edges"), std::string::npos) << said;
+  said = zilkmil::testing::ReadBytes(summary);
+  shown = zilkmil::testing::ReadBytes(progress);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The command takes the assembly too: its summary counts the box at both its places, the two
+// assemblies and their three instances; the assembly's import is among its progress lines, the
+// part's own translation inside it not shown.
+TEST_F(AssemblyTranslate, TheCommandTranslatesTheAssembly) {
+  const std::string native = MakeNative(1.0), out = folder_.File("command.step");
+  std::string said, shown;
+  EXPECT_EQ(AtCommand(native, out, said, shown), 0);
+  EXPECT_NE(said.find("2 solids, 2 assemblies, 3 instances, 6 faces, 12 edges, 0 warnings"),
+            std::string::npos)
+      << said;
   EXPECT_NE(shown.find("start Assembly"), std::string::npos) << shown;
   EXPECT_NE(shown.find("end Assembly: done"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("start Translation"), shown.rfind("start Translation")) << shown;
+  EXPECT_EQ(shown.find("warning"), std::string::npos) << shown;
   EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+// The placement that only a transformed copy can carry is told to the user: one warning line on
+// the error output, counted in the summary, which counts the copy's assembly as well.
+TEST_F(AssemblyTranslate, TheCommandShowsTheWarningOfATransformedCopy) {
+  const std::string native = MakeNative(0.5), out = folder_.File("command.step");
+  std::string said, shown;
+  EXPECT_EQ(AtCommand(native, out, said, shown), 0);
+  EXPECT_NE(said.find("2 solids"), std::string::npos) << said;
+  EXPECT_NE(said.find(", 1 warning, "), std::string::npos) << said;
+  const size_t warning = shown.find("xgeneric-translate: warning: The component");
+  ASSERT_NE(warning, std::string::npos) << shown;
+  EXPECT_EQ(warning, shown.rfind("xgeneric-translate: warning:")) << "one warning\n" << shown;
+  EXPECT_NE(shown.find("a copy of", warning), std::string::npos) << shown;
 }
 
 }  // namespace

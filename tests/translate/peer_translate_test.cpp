@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -176,7 +177,10 @@ TEST_P(PeerTranslate, BRepOutputHasTheOriginalsTopologyAndVolume) {
   ASSERT_TRUE(BRepTools::Read(original, sample.c_str(), builder));
   const std::string out = folder_.File("out.brep");
   Translate(MakeNative(sample), ZILKPeerDocument::kBRep, out);
-  ASSERT_FALSE(std::filesystem::exists(out + ".part"));
+  // The file alone in its folder: no temporary file is left beside it.
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder_.File("")),
+                          std::filesystem::directory_iterator()),
+            1);
   TopoDS_Shape back;
   ASSERT_TRUE(BRepTools::Read(back, out.c_str(), builder));
   const TrCounts a = TrCountsOf(original), b = TrCountsOf(back);

@@ -1,16 +1,30 @@
-// The translation command's refusals: each bad input gives one line on the error output, a
-// non-zero exit and no output file; a good one gives the summary.
+// The translation command as a user meets it: each bad input gives one line on the error output,
+// its exit code and no output file; a good one gives the summary of what the file holds. An
+// existing OUT is replaced only by a whole translation: every failure leaves it byte for byte,
+// with nothing partial beside it.
+#include "translate_command.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "xgeneric/xgeneric_entrypoints.h"
+#include "zilkbase/zilk_event_bus.h"
+#include "zilkbase/zilk_task_event.h"
+#include "zilkmil/zilkmil.h"
+#include "zilkmil/zilkmil_brep.h"
 #include "zilktest/file_test_support.h"
+#include "zilktest/kernel_script.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct TcRun {
   int exit;
@@ -18,8 +32,10 @@ struct TcRun {
   std::string err;
 };
 
-TcRun TcCommand(const std::string& arguments, const zilkmil::testing::TempFolder& folder) {
-  const std::string out = folder.File("stdout.txt"), err = folder.File("stderr.txt");
+// Runs the built program; its outputs go to files outside the folder the test looks at.
+TcRun TcCommand(const std::string& arguments) {
+  const zilkmil::testing::TempFolder streams;
+  const std::string out = streams.File("stdout.txt"), err = streams.File("stderr.txt");
 #ifdef __SANITIZE_ADDRESS__
   // The engine's data exchange keeps its controllers for the life of the process: the command's
   // exit is no place for the leak check, which the in-process translation tests carry.
@@ -34,59 +50,122 @@ TcRun TcCommand(const std::string& arguments, const zilkmil::testing::TempFolder
           zilkmil::testing::ReadBytes(err)};
 }
 
+// Runs the command's code in this process, for the failures only a kernel script can make.
+TcRun TcInProcess(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv{"xgeneric-translate"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int exit = RunTranslateCommand(static_cast<int>(argv.size()), argv.data(), out, err);
+  const auto text = [](std::FILE* file) {
+    std::string read;
+    std::rewind(file);
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) read += static_cast<char>(c);
+    std::fclose(file);
+    return read;
+  };
+  return {exit, text(out), text(err)};
+}
+
 int TcLines(const std::string& text) {
   int lines = 0;
   for (char c : text) lines += c == '\n';
   return lines;
 }
 
-TEST(TranslateCommand, RefusesBadInputWithOneLineAndNoOutput) {
-  zilkmil::testing::TempFolder folder;
-  {
-    std::ofstream text(folder.File("notes.txt"));
-    text << "not a part file\n";
+int TcCount(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The names in a folder, hidden ones included.
+std::set<std::string> TcNames(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
   }
-  const std::string sample = std::string(ZILKTEST_OCCT_DATA_DIR) + "/Bottom.brep";
-  const struct {
-    const char* what;
-    std::string in;
-    std::string out;
-    const char* says;
-  } cases[] = {
-      {"missing input", folder.File("missing.x_t"), folder.File("a.step"), "cannot read"},
-      {"text file", folder.File("notes.txt"), folder.File("b.step"), "is not a part file"},
-      {"unknown extension", sample, folder.File("c.iges"), "unknown output extension"},
-      {"unwritable output", sample, folder.File("no/such/folder/d.step"), "cannot write"},
+  return names;
+}
+
+// A command line the command refuses: its exit code and the words of its one line.
+struct TcRefusal {
+  const char* what;
+  std::string arguments;
+  int exit;
+  const char* says;
+};
+
+// Runs a refused command line: one line of the command's own on the error output (the kernel may
+// add its reason for a file it cannot read), nothing on the output, the folder as it was.
+void TcExpectRefused(const TcRefusal& refusal, const std::string& folder) {
+  SCOPED_TRACE(refusal.what);
+  const std::set<std::string> before = TcNames(folder);
+  const TcRun run = TcCommand(refusal.arguments);
+  EXPECT_EQ(run.exit, refusal.exit) << run.err;
+  EXPECT_NE(run.err.find(refusal.says), std::string::npos) << run.err;
+  EXPECT_EQ(TcCount(run.err, "xgeneric-translate:"), 1) << run.err;
+  EXPECT_TRUE(run.out.empty()) << run.out;
+  EXPECT_EQ(TcNames(folder), before) << "nothing written, nothing left beside";
+}
+
+const std::string kSample = std::string(ZILKTEST_OCCT_DATA_DIR) + "/Motor-c.brep";
+const std::string kUsersBytes = "the user's own model, not to be lost\n";
+
+TEST(TranslateCommand, RefusesBadInputWithOneLineItsExitCodeAndNoOutput) {
+  zilkmil::testing::TempFolder folder;
+  zilkmil::testing::WriteBytes(folder.File("notes.txt"), "not a part file\n");
+  fs::create_directory(folder.File("e.brep"));
+  const TcRefusal cases[] = {
+      {"missing input", folder.File("missing.x_t") + " " + folder.File("a.step"), kExitInput,
+       "cannot read"},
+      {"text file", folder.File("notes.txt") + " " + folder.File("b.step"), kExitInput,
+       "is not a part file"},
+      {"unknown extension", kSample + " " + folder.File("c.iges"), kExitUsage,
+       "unknown output extension"},
+      {"unwritable output", kSample + " " + folder.File("no/such/folder/d.step"), kExitOutput,
+       "cannot write"},
+      {"output a folder", kSample + " " + folder.File("e.brep"), kExitOutput, "cannot write"},
+      {"part file of another extension", "--from-brep " + kSample + " " + folder.File("f.step"),
+       kExitUsage, "unknown part file extension"},
+      // The engine's reader prints its complaint straight to the standard output: it must land
+      // on the error output.
+      {"part file of a text file",
+       "--from-brep " + folder.File("notes.txt") + " " + folder.File("g.x_t"), kExitInput,
+       "is not a .brep model"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const TcRun run = TcCommand(c.in + " " + c.out, folder);
-    EXPECT_NE(run.exit, 0);
-    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-    // One line of the command's own (the kernel may add its reason for a file it cannot read).
-    int own = 0;
-    for (size_t at = run.err.find("xgeneric-translate:"); at != std::string::npos;
-         at = run.err.find("xgeneric-translate:", at + 1)) {
-      ++own;
-    }
-    EXPECT_EQ(own, 1) << run.err;
-    EXPECT_TRUE(run.out.empty()) << run.out;
-    EXPECT_FALSE(std::filesystem::exists(c.out));
-    EXPECT_FALSE(std::filesystem::exists(c.out + ".part"));
+  for (const TcRefusal& c : cases) TcExpectRefused(c, folder.File(""));
+}
+
+TEST(TranslateCommand, HelpGoesToTheOutputAndAWrongCommandLineToTheErrorOutput) {
+  const TcRun help = TcCommand("--help");
+  EXPECT_EQ(help.exit, kExitDone);
+  EXPECT_TRUE(help.err.empty()) << help.err;
+  for (const char* part :
+       {"usage: xgeneric-translate IN OUT", "--from-brep", "exit codes: 0", "1 the job failed",
+        "2 wrong command line", "3 IN cannot be read", "4 OUT cannot be written"}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
+  }
+  for (const char* arguments : {"", "one", "a b c", "--from-brep a.brep", "--unknown a b"}) {
+    SCOPED_TRACE(arguments);
+    const TcRun wrong = TcCommand(arguments);
+    EXPECT_EQ(wrong.exit, kExitUsage);
+    EXPECT_TRUE(wrong.out.empty()) << wrong.out;
+    EXPECT_EQ(wrong.err, help.out);
   }
 }
 
-TEST(TranslateCommand, SampleTranslatesWithASummary) {
+TEST(TranslateCommand, SampleTranslatesWithASummaryOfWhatTheFileHolds) {
   zilkmil::testing::TempFolder folder;
-  const std::string sample = std::string(ZILKTEST_OCCT_DATA_DIR) + "/Motor-c.brep";
   const std::string native = folder.File("motor.x_t"), step = folder.File("motor.step");
-  ASSERT_EQ(TcCommand("--from-brep " + sample + " " + native, folder).exit, 0);
-  const TcRun run = TcCommand(native + " " + step, folder);
-  EXPECT_EQ(run.exit, 0) << run.err;
+  ASSERT_EQ(TcCommand("--from-brep " + kSample + " " + native).exit, kExitDone);
+  const TcRun run = TcCommand(native + " " + step);
+  EXPECT_EQ(run.exit, kExitDone) << run.err;
   EXPECT_EQ(TcLines(run.out), 1) << run.out;
-  EXPECT_NE(run.out.find("1 bodies, 223 faces, 514 edges"), std::string::npos) << run.out;
-  EXPECT_TRUE(std::filesystem::exists(step));
-  EXPECT_FALSE(std::filesystem::exists(step + ".part"));
+  // One body of 17 solids: the solids are what the file holds.
+  EXPECT_NE(run.out.find("17 solids, 223 faces, 514 edges, 0 warnings"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(TcNames(folder.File("")), (std::set<std::string>{"motor.x_t", "motor.step"}));
   // Progress on the error output: a start and an end line for the translation and for each of
   // its steps, and nothing finer.
   for (const char* line :
@@ -95,6 +174,122 @@ TEST(TranslateCommand, SampleTranslatesWithASummary) {
     EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
   }
   EXPECT_EQ(TcLines(run.err), 8) << run.err;
+}
+
+// Every refusal with an existing OUT leaves it byte for byte; the input too when it is named as
+// the output.
+TEST(TranslateCommand, FailuresLeaveAnExistingOutputByteForByte) {
+  zilkmil::testing::TempFolder folder;
+  const std::string native = folder.File("motor.x_t"), model = folder.File("model.brep");
+  ASSERT_EQ(TcCommand("--from-brep " + kSample + " " + native).exit, kExitDone);
+  const std::string nativeBytes = zilkmil::testing::ReadBytes(native);
+  zilkmil::testing::WriteBytes(model, kUsersBytes);
+  zilkmil::testing::WriteBytes(folder.File("broken.brep"), "DBRep_DrawableShape\nbroken\n");
+  zilkmil::testing::WriteBytes(folder.File("notes.txt"), "not a part file\n");
+  fs::create_symlink(native, folder.File("same.step"));
+  const TcRefusal cases[] = {
+      {"a part file made over the model it is made of", "--from-brep " + model + " " + model,
+       kExitUsage, "unknown part file extension"},
+      {"a part file made over itself", "--from-brep " + native + " " + native, kExitUsage,
+       "are one file"},
+      {"a translation into its own input", native + " " + folder.File("same.step"), kExitUsage,
+       "are one file"},
+      {"a model that cannot be read", "--from-brep " + folder.File("broken.brep") + " " + native,
+       kExitInput, "is not a .brep model"},
+      {"a translation of a file that is no part file", folder.File("notes.txt") + " " + model,
+       kExitInput, "is not a part file"},
+  };
+  for (const TcRefusal& c : cases) {
+    TcExpectRefused(c, folder.File(""));
+    EXPECT_EQ(zilkmil::testing::ReadBytes(model), kUsersBytes) << c.what;
+    EXPECT_EQ(zilkmil::testing::ReadBytes(native), nativeBytes) << c.what;
+  }
+}
+
+// A whole translation replaces OUT, which keeps its permissions; a file of the user's named like
+// a temporary file beside it is not touched.
+TEST(TranslateCommand, SuccessReplacesOutputAndNothingElse) {
+  zilkmil::testing::TempFolder folder;
+  const std::string native = folder.File("motor.x_t"), out = folder.File("motor.brep");
+  zilkmil::testing::WriteBytes(native, kUsersBytes);
+  for (const std::string& neighbour : {out + ".part", out + ".partial", native + ".partial"}) {
+    zilkmil::testing::WriteBytes(neighbour, kUsersBytes);
+  }
+  zilkmil::testing::WriteBytes(out, kUsersBytes);
+  ASSERT_EQ(::chmod(out.c_str(), 0640), 0);
+  ASSERT_EQ(::chmod(native.c_str(), 0640), 0);
+  const std::set<std::string> before = TcNames(folder.File(""));
+  const TcRun made = TcCommand("--from-brep " + kSample + " " + native);
+  ASSERT_EQ(made.exit, kExitDone) << made.err;
+  const TcRun run = TcCommand(native + " " + out);
+  ASSERT_EQ(run.exit, kExitDone) << run.err;
+  EXPECT_NE(zilkmil::testing::ReadBytes(out), kUsersBytes);
+  EXPECT_EQ(TcNames(folder.File("")), before);
+  for (const std::string& neighbour : {out + ".part", out + ".partial", native + ".partial"}) {
+    EXPECT_EQ(zilkmil::testing::ReadBytes(neighbour), kUsersBytes) << neighbour;
+  }
+  for (const std::string& replaced : {native, out}) {
+    struct stat status {};
+    ASSERT_EQ(::stat(replaced.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u) << replaced;
+  }
+}
+
+// A part file of two bodies: one cylinder and one box.
+std::string TcTwoBodies(const zilkmil::testing::TempFolder& folder) {
+  EXPECT_EQ(ConnectorStartup(), 0);
+  int bodies[2] = {0, 0};
+  const char* files[2] = {"/cylinder_r3_h20.brep", "/box10.brep"};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(zilkmil::ImportBrepFile((std::string(ZILKTEST_KERNEL_DATA_DIR) + files[i]).c_str(),
+                                      &bodies[i]),
+              zilkmil::kResultOk);
+  }
+  const std::string path = folder.File("two.x_t");
+  const std::u16string wide = fs::path(path).u16string();
+  ZILKMILFileSaveOpt options;
+  EXPECT_EQ(ZILKMILSave(2, bodies, wide.c_str(), &options), zilkmil::kResultOk);
+  EXPECT_EQ(ConnectorShutdown(), 0);
+  return path;
+}
+
+// One body of two that the peer cannot make (the kernel cannot give the first vertex it asks for
+// once the bodies' transfer has begun): the translation fails, names the body and the step, and
+// writes nothing; OUT stays byte for byte. The same file translates whole without the fault.
+TEST(TranslateCommand, ABodyThatCannotBeWrittenFailsTheWholeFileAndIsNamed) {
+  zilkmil::testing::TempFolder folder;
+  const std::string native = TcTwoBodies(folder);
+  for (const char* name : {"two.step", "two.brep"}) {
+    SCOPED_TRACE(name);
+    const std::string out = folder.File(name);
+    zilkmil::testing::WriteBytes(out, kUsersBytes);
+    const std::set<std::string> before = TcNames(folder.File(""));
+    zilktest::KernelScript script;
+    const ZILKEventSubscription fault(ZILKEventBus::GetEventBus(), [&](const ZILKEvent& event) {
+      const auto* start = dynamic_cast<const ZILKStartTaskEvent*>(&event);
+      if (start != nullptr && start->GetTaskIdentifier() == ZILKString("BRep")) {
+        script.Answer("ZILKMILVertexGetPoint", zilkmil::kResultFailure);
+      }
+    });
+    const TcRun run = TcInProcess({native, out});
+    EXPECT_EQ(run.exit, kExitFailed);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_NE(run.err.find("error: Cannot write body 1 of 2"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("end BRep: failed: not every body could be made in the target "
+                           "(0x1000001)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("failed in the transfer of the bodies: not every body could be made"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(out + " is left as it was"), std::string::npos) << run.err;
+    EXPECT_EQ(zilkmil::testing::ReadBytes(out), kUsersBytes);
+    EXPECT_EQ(TcNames(folder.File("")), before);
+  }
+  const TcRun whole = TcInProcess({native, folder.File("two.step")});
+  EXPECT_EQ(whole.exit, kExitDone) << whole.err;
+  EXPECT_NE(whole.out.find(": 2 solids, 9 faces, 15 edges, 0 warnings"), std::string::npos)
+      << whole.out;
 }
 
 }  // namespace

@@ -24,30 +24,21 @@
 #include <XCAFDoc_LayerTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <cmath>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "peer_engine_scopes.h"
 #include "peer_shapes.h"
+#include "zilkbase/zilk_file_replacement.h"
 
 namespace {
 
-// The temporary file beside the target, and the rename over it.
-std::string TemporaryOf(const std::string& path) {
-  return path + ".part";
-}
-
-ZILPResult Publish(bool written, const std::string& path) {
-  const std::string temporary = TemporaryOf(path);
-  std::error_code error;
-  if (written) {
-    std::filesystem::rename(temporary, path, error);
-    if (!error) return zilk_result::kSuccess;
-  }
-  std::filesystem::remove(temporary, error);
-  return zilk_result::kFileError;
+// Puts a written temporary file in the target's place; a write that failed leaves the target as
+// it was.
+ZILPResult Publish(bool written, ZILKFileReplacement& replacement) {
+  if (!written) return zilk_result::kFileError;
+  return replacement.Commit().IsSuccess() ? ZILPResult(zilk_result::kSuccess)
+                                          : ZILPResult(zilk_result::kFileError);
 }
 
 // The STEP unit name of a length in metres; empty when STEP has none for it.
@@ -166,6 +157,8 @@ class AssemblyLabels {
 }  // namespace
 
 ZILPResult PeerWriteBRep(const ZILKPeerShapes& shapes, const std::string& path) {
+  ZILKFileReplacement replacement(path);
+  if (!replacement.IsOpen()) return zilk_result::kFileError;
   bool written = false;
   try {
     BRep_Builder builder;
@@ -177,16 +170,18 @@ ZILPResult PeerWriteBRep(const ZILKPeerShapes& shapes, const std::string& path) 
     }
     const bool single = shapes.bodies.size() == 1 && shapes.assembly.roots.empty();
     const TopoDS_Shape& out = single ? shapes.bodies.front() : all;
-    written = BRepTools::Write(out, TemporaryOf(path).c_str());
+    written = BRepTools::Write(out, replacement.GetTemporaryPath().c_str());
   } catch (const Standard_Failure&) {
     written = false;
   }
-  return Publish(written, path);
+  return Publish(written, replacement);
 }
 
 ZILPResult PeerWriteStep(const ZILKPeerShapes& shapes, double metres, const std::string& path) {
   const char* unit = StepUnit(metres);
   if (*unit == '\0') return zilk_result::kInvalidValue;
+  ZILKFileReplacement replacement(path);
+  if (!replacement.IsOpen()) return zilk_result::kFileError;
   bool written = false;
   try {
     // The writer's parameters exist only once the controller is set up: set before, they would
@@ -221,10 +216,10 @@ ZILPResult PeerWriteStep(const ZILKPeerShapes& shapes, double metres, const std:
     writer.SetColorMode(true);
     writer.SetLayerMode(true);
     written = writer.Transfer(doc, STEPControl_AsIs) &&
-              writer.Write(TemporaryOf(path).c_str()) == IFSelect_RetDone;
+              writer.Write(replacement.GetTemporaryPath().c_str()) == IFSelect_RetDone;
     XCAFApp_Application::GetApplication()->Close(doc);
   } catch (const Standard_Failure&) {
     written = false;
   }
-  return Publish(written, path);
+  return Publish(written, replacement);
 }

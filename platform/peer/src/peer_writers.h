@@ -1,5 +1,5 @@
-// Writing what a peer document received: a .brep or a STEP file, each to a temporary file that is
-// renamed over the target only when the write succeeded.
+// Writing what a peer document received: a .brep or a STEP file, each to a temporary file beside
+// the target (under a name no other file has), renamed over it only when the write succeeded.
 #pragma once
 
 #include <string>

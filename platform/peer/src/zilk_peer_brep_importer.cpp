@@ -36,6 +36,7 @@
 #include "dravo/zilk_geometry_exporter.h"
 #include "peer_edge_tolerance.h"
 #include "peer_geometry.h"
+#include "peer_reports.h"
 #include "peer_shapes.h"
 #include "peer_units.h"
 #include "zilkpeer/zilk_peer_document.h"
@@ -612,6 +613,13 @@ ZILKPeerAttributes ReadAttributes(ZILKAttributeExporter* attributes, const ZILKI
   return read;
 }
 
+// How a body is named to the user: "body 2 of 3", or "the body 'Wheel' (2 of 3)".
+std::string BodyName(const ZILKPeerAttributes& attributes, int index, int count) {
+  const std::string place = std::to_string(index + 1) + " of " + std::to_string(count);
+  return attributes.name.empty() ? "body " + place
+                                 : "the body '" + attributes.name + "' (" + place + ")";
+}
+
 }  // namespace
 
 ZILKPeerBRepImporter::ZILKPeerBRepImporter(ZILKPeerDocument* document)
@@ -637,11 +645,17 @@ ZILPResult ZILKPeerBRepImporter::DoImport(ZILKBRepExporter* exporter) {
   if (exporter->GetNumberOfBodies(bodies).IsFailure()) return kFailure;
   for (int b = 0; b < bodies; ++b) {
     ZILKIdentifier body;
-    if (exporter->GetBodyAt(b, body).IsFailure() || exporter->PreProcessBody(body).IsFailure()) {
+    const bool handed = exporter->GetBodyAt(b, body).IsSuccess();
+    if (!handed || exporter->PreProcessBody(body).IsFailure()) {
+      // A body the exporter did not hand out has no attributes to name it by.
+      const ZILKPeerAttributes named =
+          handed ? ReadAttributes(attributes, body) : ZILKPeerAttributes();
+      PeerBodyLeftOut(BodyName(named, b, bodies), "the source could not hand it out");
       result = kFailure;
       continue;
     }
     bool built = false;
+    int grownHere = 0;
     TopoDS_Shape shape;
     std::vector<std::pair<TopoDS_Shape, ZILKPeerAttributes>> faceAttributes;
     try {
@@ -652,17 +666,23 @@ ZILPResult ZILKPeerBRepImporter::DoImport(ZILKBRepExporter* exporter) {
         if (!read.Empty()) faceAttributes.emplace_back(made.second, read);
       }
       faces += builder.Faces();
-      grown += builder.GrownEdges();
+      grownHere = builder.GrownEdges();
+      grown += grownHere;
     } catch (const Standard_Failure&) {
       built = false;
     }
     const ZILPResult post = exporter->PostProcessBody(body);
+    ZILKPeerAttributes bodyAttributes = ReadAttributes(attributes, body);
+    const std::string name = BodyName(bodyAttributes, b, bodies);
     if (!built || post.IsFailure()) {
+      PeerBodyLeftOut(name, built ? "its source could not be put back after the export"
+                                  : "its shape could not be made from the source's B-rep");
       result = kFailure;
       continue;
     }
+    PeerWarnGrownTolerances(name, shape, grownHere, shapes.sourceMetres);
     shapes.bodies.push_back(shape);
-    shapes.attributes.push_back(ReadAttributes(attributes, body));
+    shapes.attributes.push_back(std::move(bodyAttributes));
     shapes.faceAttributes.push_back(std::move(faceAttributes));
     ++created_;
   }

@@ -26,6 +26,7 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "box_source_exporter.h"
@@ -56,6 +57,12 @@ class PdFolder {
  private:
   std::filesystem::path path_;
 };
+
+// The number of entries in the folder of the file.
+int PdEntries(const std::string& path) {
+  const std::filesystem::directory_iterator entries(std::filesystem::path(path).parent_path());
+  return static_cast<int>(std::distance(entries, std::filesystem::directory_iterator()));
+}
 
 ZILKFileHandle PdFile(const std::string& path) {
   return ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())));
@@ -110,7 +117,7 @@ TEST(PeerDocument, BoxTranslatesIntoEachKindWhole) {
 
     const TopoDS_Shape back = PdRead(path, c.step);
     ASSERT_FALSE(back.IsNull());
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_EQ(PdEntries(path), 1) << "the file alone, no temporary file left";
     EXPECT_EQ(PdCount(back, TopAbs_FACE), 6);
     EXPECT_EQ(PdCount(back, TopAbs_EDGE), 12);
     EXPECT_EQ(PdCount(back, TopAbs_VERTEX), 8);
@@ -191,7 +198,7 @@ TEST(PeerDocument, SaveThatCannotBeMadeLeavesNoFile) {
     ZILKConverter converter;
     EXPECT_EQ(ZILKTranslation::Run(&converter, source, target).Code(), zilk_result::kFileError);
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
   }
   ZILKPeerDocument other(false, true, "IGES");
   EXPECT_TRUE(other.SetFileHandle(PdFile(folder.File("x.igs"))).IsSuccess());

@@ -109,8 +109,9 @@ void LoadDeleteMade(const std::vector<int>& made) {
     PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, static_cast<int>(tags.size()), tags.data());
 }
 
-// One read attempt with a format code: the read (again with the retry field set when the kernel
-// asks for it) and the header's version query.
+// One read attempt with a format code: the header's version query, then, only when the header
+// is of that format, the read (again with the retry field set when the kernel asks for it). The
+// header is small; the whole file is read once, in the format its header names.
 struct LoadAttempt {
   ZILKMILResult read = zilkmil::kResultFailure;
   bool versionRead = false;
@@ -119,16 +120,17 @@ struct LoadAttempt {
 
 void LoadTry(const std::vector<char16_t>& path, ZILKMILFileReadOpt& options,
              ZILKMILNativeSystemVersion& version, LoadAttempt& attempt) {
-  // Failing reads are expected here (the formats are tried in turn): they are answered, not
-  // reported.
+  // Failing queries and reads are expected here (the formats are tried in turn): they are
+  // answered, not reported.
+  attempt.read = ZILKMILPartReceiveVersion(path.data(), options.format, &version);
+  attempt.versionRead = attempt.read == zilkmil::kResultOk;
+  if (!attempt.versionRead) return;
   attempt.read = ZILKMILRead(path.data(), &options, attempt.parts.count(), attempt.parts.out());
   if (attempt.read == zilkmil::kResultReadRetry) {
     attempt.parts.Release();
     options.retry = 1;
     attempt.read = ZILKMILRead(path.data(), &options, attempt.parts.count(), attempt.parts.out());
   }
-  attempt.versionRead =
-      ZILKMILPartReceiveVersion(path.data(), options.format, &version) == zilkmil::kResultOk;
 }
 
 }  // namespace
@@ -143,9 +145,6 @@ ZILPResult Ps_DocumentTag::DoLoadHeader() {
   if (!file.IsValid() || file->GetFilePath(path).IsFailure() || !path.IsValid())
     return ZILPResult(zilk_result::kNullArgument);
   ZILPResult result = SetFileHandle(file);
-  std::FILE* probe = path.OpenFile("rb");
-  if (probe == nullptr) return ZILPResult(zilk_result::kFileError);
-  std::fclose(probe);
 
   const ZILKString& text = path.GetPath();
   std::vector<char16_t> wide(text.getConvertToUTF16Size());
@@ -160,12 +159,9 @@ ZILPResult Ps_DocumentTag::DoLoadHeader() {
     options.format = code;
     LoadTry(wide, options, version, attempt);
     SetDocumentSaveType(code);
-    // An attempt given up leaves nothing of its read in the session.
-    if (!attempt.versionRead && attempt.read == zilkmil::kResultOk) {
-      LoadDeleteMade(
-          std::vector<int>(attempt.parts.Data(), attempt.parts.Data() + attempt.parts.Count()));
-    }
   }
+  // A file that cannot be opened is the file's fault, not its content's.
+  if (attempt.read == zilkmil::kResultFileNotOpened) return ZILPResult(zilk_result::kFileError);
 
   LoadFilter filter;
   filter.Read(GetTranslationContext());

@@ -16,9 +16,10 @@ class ZILKPeerBRepImporter : public ZILKDefaultBRepImporter {
   const char* GetName() const override { return "ZILKPeerBRepImporter"; }
 
   // Builds every body of the exporter into the document. A body that cannot be built is left
-  // out and its failure returned (the others are still built); the engine's exceptions end as
-  // kFailure. The summary counts bodies, faces and edges made and edges whose tolerance grew
-  // past the source's.
+  // out and its failure returned (the others are still built), with an error event naming it;
+  // the engine's exceptions end as kFailure. A body whose edges needed a tolerance above the
+  // source's gets a warning event. The summary counts bodies, faces and edges made and edges
+  // whose tolerance grew past the source's.
   [[nodiscard]] ZILPResult DoImport(ZILKBRepExporter* exporter) override;
 
   int GetNumberOfCreatedBodies() override { return created_; }

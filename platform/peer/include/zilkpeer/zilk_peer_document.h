@@ -21,6 +21,20 @@ struct ZILKPeerShapes;
 class ZILKPeerSourceModel;
 struct ZILKPeerXcafModel;
 
+// What a document's file holds, as its reader sees it: solids, sheets (shells outside solids) and
+// free edges (edges outside faces) counted at every place the structure puts them (a part placed
+// three times counts three times); assembly definitions and the instances they place; faces and
+// edges each counted once, however often they are placed. Counts past the range stay at its end.
+struct ZILKPeerContents {
+  long long solids = 0;
+  long long sheets = 0;
+  long long freeEdges = 0;
+  int assemblies = 0;
+  int instances = 0;
+  int faces = 0;
+  int edges = 0;
+};
+
 class ZILKPeerDocument : public ZILKDocument {
  public:
   static constexpr const char* kStep = "STEP";
@@ -67,6 +81,8 @@ class ZILKPeerDocument : public ZILKDocument {
   int GetNumberOfBodies() const;
   int GetNumberOfFaces() const;
   int GetNumberOfEdges() const;
+  // What the written file holds (see ZILKPeerContents).
+  ZILKPeerContents GetContents() const;
 
   // The received shapes, for the library's own importers and writers.
   ZILKPeerShapes& Shapes() { return *shapes_; }

@@ -203,8 +203,8 @@ TEST_F(LoadDocumentFile, UnreadableFilesFailWithoutListingAnything) {
   EXPECT_EQ(pathless->DoLoadHeader().Code(), zilk_result::kNullArgument);
 }
 
-// The version query decides which attempt counts: an attempt whose read succeeded but whose
-// query failed leaves nothing of its read behind.
+// The version query decides which attempt counts: a format whose header query fails is not read,
+// and leaves nothing behind.
 TEST_F(LoadDocumentFile, AttemptGivenUpLeavesNothingBehind) {
   const std::string path = folder_.File("text");
   ASSERT_TRUE(Save(path, {MakeBox()}, 0).IsSuccess());
@@ -223,6 +223,28 @@ TEST_F(LoadDocumentFile, AttemptGivenUpLeavesNothingBehind) {
   EXPECT_TRUE(retried->DoLoadHeader().IsSuccess());
   EXPECT_EQ(Tag(retried)->GetNumberOfSolids(), 1);
   EXPECT_EQ(PartitionBodies().size(), bodies.size() + 1);
+}
+
+// The file is read whole once, in the format its header names: the header is asked in each
+// format until one answers (text first), then the file is read in that one.
+TEST_F(LoadDocumentFile, FileIsReadOnceInTheFormatOfItsHeader) {
+  const struct {
+    int mode;
+    int headerQueries;
+  } cases[] = {{0, 1}, {1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const std::string path = folder_.File("once" + std::to_string(c.mode));
+    ASSERT_TRUE(Save(path, {MakeBox()}, c.mode).IsSuccess());
+    const int reads = zilkmil::test::CallCount("ZILKMILRead");
+    const int queries = zilkmil::test::CallCount("ZILKMILPartReceiveVersion");
+    ZILKDocumentHandle source = Document(true, path);
+    EXPECT_TRUE(source->DoLoadHeader().IsSuccess());
+    EXPECT_EQ(Tag(source)->GetNumberOfSolids(), 1);
+    EXPECT_EQ(Tag(source)->GetDocumentSaveType(), c.mode);
+    EXPECT_EQ(zilkmil::test::CallCount("ZILKMILRead") - reads, 1);
+    EXPECT_EQ(zilkmil::test::CallCount("ZILKMILPartReceiveVersion") - queries, c.headerQueries);
+  }
 }
 
 TEST_F(LoadDocumentFile, TranslateOptionsFilterWhatIsListed) {

@@ -1,0 +1,93 @@
+// xgeneric-translate IN OUT: a native part file translated into a STEP file (.step, .stp) or a
+// .brep file through the connector (the source) and the peer connector (the target), assemblies
+// included. The peer writes into a temporary file beside OUT, which takes OUT's place only when
+// the whole translation succeeded.
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "command_context.h"
+#include "command_files.h"
+#include "command_words.h"
+#include "dravo/zilk_converter.h"
+#include "dravo/zilk_document_factory.h"
+#include "dravo/zilk_translation.h"
+#include "progress.h"
+#include "translate_command.h"
+#include "xgeneric/xgeneric_entrypoints.h"
+#include "zilkbase/zilk_file.h"
+#include "zilkbase/zilk_file_replacement.h"
+#include "zilkpeer/zilk_peer_document.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+ZILKFileHandle FileOf(const std::string& path) {
+  return ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())));
+}
+
+// The connector's documents, made through its entry points, for the translations that need new
+// ones: each part of an assembly is translated on its own, from a document of its own.
+ZILPResult MakeGeneric(bool source, bool target, ZILKDocument*& document) {
+  document = nullptr;
+  const int made =
+      source && !target ? CreateSourceDocument(&document) : CreateTargetDocument(&document);
+  return made == 0 ? ZILPResult(zilk_result::kSuccess) : ZILPResult(zilk_result::kFailure);
+}
+
+bool RegisterDocuments() {
+  ZILKDocumentFactory& factory = ZILKDocumentFactory::GetInstance();
+  if (ZILKPeerDocument::Register().IsFailure()) return false;
+  return factory.IsRegistered("GENERIC") || factory.Register("GENERIC", MakeGeneric).IsSuccess();
+}
+
+}  // namespace
+
+int TranslatePartFile(const fs::path& in, const fs::path& out, const CommandStreams& io) {
+  const char* kind = TranslationKindOf(out);
+  const int checked =
+      CheckJobFiles(in, out, kind != nullptr, "output extension", ".step, .stp or .brep", io);
+  if (checked != kExitDone) return checked;
+  const bool existed = fs::exists(out);
+  const auto began = std::chrono::steady_clock::now();
+  ConnectorSession session;
+  if (!session.Started()) return io.Fail(kExitFailed, "the connector did not start");
+  if (!RegisterDocuments()) return io.Fail(kExitFailed, "the documents did not register");
+
+  ZILKDocument* made = nullptr;
+  if (CreateSourceDocument(&made) != 0 || made == nullptr) {
+    return io.Fail(kExitFailed, "the connector made no source document");
+  }
+  ZILKDocumentHandle source(made);
+  if (source->SetFileHandle(FileOf(in.string())).IsFailure() ||
+      source->DoLoadHeader().IsFailure() || source->DoLoad().IsFailure()) {
+    return io.Fail(kExitInput, in.string() + " is not a part file the connector can read");
+  }
+  ZILKFileReplacement replacement(out.string());
+  if (!replacement.IsOpen()) return io.Fail(kExitOutput, "cannot write " + out.string());
+  ZILKDocumentHandle target(new ZILKPeerDocument(false, true, kind));
+  if (target->SetFileHandle(FileOf(replacement.GetTemporaryPath())).IsFailure()) {
+    return io.Fail(kExitFailed, "the target document took no file");
+  }
+  ZILKConverter converter;
+  const TranslateProgress progress(io.err, began);
+  const ZILPResult result = ZILKTranslation::Run(&converter, source, target);
+  if (result.IsFailure()) {
+    const std::string& step = progress.FailedStep();
+    const ZILPResult why = step.empty() ? result : progress.FailedResult();
+    return io.Fail(kExitFailed, "the translation into " + out.string() + " failed in " +
+                                    StepInWords(step) + ": " + ReasonInWords(step, why) + " (" +
+                                    CodeText(why) + "); " + LeftAsItWas(out, existed));
+  }
+  if (replacement.Commit().IsFailure()) {
+    return io.Fail(kExitOutput, "cannot put " + out.string() + " in place");
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  const auto* peer = static_cast<const ZILKPeerDocument*>(target.Get());
+  std::fprintf(io.out, "xgeneric-translate: %s -> %s: %s, %s, %.2f s\n", in.string().c_str(),
+               out.string().c_str(), ContentsText(peer->GetContents()).c_str(),
+               Counted(progress.Warnings(), "warning", "warnings").c_str(), seconds);
+  return kExitDone;
+}
