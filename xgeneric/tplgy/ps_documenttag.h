@@ -123,7 +123,7 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   // requested.
   [[nodiscard]] ZILPResult GetSupportedImportRepTypes(const ZILKRepTypes& requested,
                                                       ZILKRepTypes& types) override;
-  // "Assembly" first for a document of assemblies only, then "BRep".
+  // "Assembly" first for a document that lists assemblies, then "BRep" (its free bodies).
   [[nodiscard]] ZILPResult GetPreferredExportRepTypes(ZILKRepTypes& types) override;
   // File name, modification date, version and document type in the header; never fails.
   [[nodiscard]] ZILPResult UpdateFileHeader() override;
