@@ -10,8 +10,10 @@
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <STEPCAFControl_Reader.hxx>
+#include <TCollection_AsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDF_Tool.hxx>
+#include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopoDS_Shape.hxx>
 #include <XCAFApp_Application.hxx>
@@ -28,6 +30,7 @@
 #include "dravo/zilk_document_factory.h"
 #include "dravo/zilk_translation.h"
 #include "util/ps_attent.h"
+#include "util/ps_attribtransfer.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_event_bus.h"
@@ -105,6 +108,29 @@ void AtWalk(const Handle(XCAFDoc_ShapeTool) & tool, const TDF_Label& label, cons
   leaves.push_back(AtLeaf{entry.ToCString(), tool->GetShape(label), above});
 }
 
+// A free shape of the file read back: its product name, and for an assembly the placements of
+// its components.
+struct AtTop {
+  std::string name;
+  bool assembly = false;
+  std::vector<gp_Trsf> components;
+};
+
+AtTop AtTopOf(const Handle(XCAFDoc_ShapeTool) & tool, const TDF_Label& label) {
+  AtTop top;
+  Handle(TDataStd_Name) name;
+  if (label.FindAttribute(TDataStd_Name::GetID(), name)) {
+    top.name = TCollection_AsciiString(name->Get()).ToCString();
+  }
+  top.assembly = tool->IsAssembly(label);
+  TDF_LabelSequence components;
+  if (top.assembly) tool->GetComponents(label, components);
+  for (int i = 1; i <= components.Length(); ++i) {
+    top.components.push_back(tool->GetLocation(components.Value(i)).Transformation());
+  }
+  return top;
+}
+
 GProp_GProps AtProps(const TopoDS_Shape& shape) {
   GProp_GProps props;
   BRepGProp::VolumeProperties(shape, props, 1e-9);
@@ -124,8 +150,9 @@ class AssemblyTranslate : public ::testing::Test {
   static void TearDownTestSuite() { ConnectorShutdown(); }
 
   // The assembly in the kernel, saved as a native file; `scale` is recorded on the second
-  // placement of the box (a scale its kernel transform cannot carry).
-  std::string MakeNative(double scale) {
+  // placement of the box (a scale its kernel transform cannot carry). With `freeBody`, a second
+  // box stands beside the assembly in the file, placed nowhere.
+  std::string MakeNative(double scale, bool freeBody = false) {
     int box = 0;
     EXPECT_EQ(zilkmil::ImportBrepFile(
                   (std::string(ZILKTEST_KERNEL_DATA_DIR) + "/box10.brep").c_str(), &box),
@@ -133,6 +160,7 @@ class AssemblyTranslate : public ::testing::Test {
     int top = 0, sub = 0;
     EXPECT_EQ(ZILKMILCreateEmptyAssembly(&top), zilkmil::kResultOk);
     EXPECT_EQ(ZILKMILCreateEmptyAssembly(&sub), zilkmil::kResultOk);
+    EXPECT_TRUE(Ps_AttribTransfer::SetAttName(top, ZILKString("Top")));
     AtPlace(top, sub, sub_);
     AtPlace(sub, box, first_);
     const int second = AtPlace(sub, box, second_);
@@ -141,15 +169,25 @@ class AssemblyTranslate : public ::testing::Test {
       values.Add(scale);
       EXPECT_TRUE(Ps_AttEnt::SetDoubles(second, values));
     }
+    std::vector<int> parts{top};
+    if (freeBody) {
+      int free = 0;
+      EXPECT_EQ(zilkmil::ImportBrepFile(
+                    (std::string(ZILKTEST_KERNEL_DATA_DIR) + "/box10.brep").c_str(), &free),
+                zilkmil::kResultOk);
+      parts.insert(parts.begin(), free);
+    }
     const std::string path = folder_.File("assembly.x_t");
     const std::u16string wide(path.begin(), path.end());
     ZILKMILFileSaveOpt options;
-    EXPECT_EQ(ZILKMILSave(1, &top, wide.c_str(), &options), zilkmil::kResultOk);
+    EXPECT_EQ(ZILKMILSave(static_cast<int>(parts.size()), parts.data(), wide.c_str(), &options),
+              zilkmil::kResultOk);
     return path;
   }
 
   // The native file translated into STEP, read back through the XCAF reader (in millimetres).
-  std::vector<AtLeaf> TranslateAndRead(const std::string& native, int& bodies) {
+  std::vector<AtLeaf> TranslateAndRead(const std::string& native, int& bodies,
+                                       std::vector<AtTop>* tops = nullptr) {
     const std::string out = folder_.File("assembly.step");
     ZILKDocument* made = nullptr;
     EXPECT_EQ(CreateSourceDocument(&made), 0);
@@ -174,8 +212,13 @@ class AssemblyTranslate : public ::testing::Test {
     Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
     TDF_LabelSequence free;
     tool->GetFreeShapes(free);
-    EXPECT_EQ(free.Length(), 1) << "the top assembly";
-    for (int i = 1; i <= free.Length(); ++i) AtWalk(tool, free.Value(i), gp_Trsf(), leaves);
+    if (tops == nullptr) {
+      EXPECT_EQ(free.Length(), 1) << "the top assembly";
+    }
+    for (int i = 1; i <= free.Length(); ++i) {
+      if (tops != nullptr) tops->push_back(AtTopOf(tool, free.Value(i)));
+      AtWalk(tool, free.Value(i), gp_Trsf(), leaves);
+    }
     XCAFApp_Application::GetApplication()->Close(doc);
     return leaves;
   }
@@ -244,6 +287,43 @@ TEST_F(AssemblyTranslate, ARecordedScaleGivesATransformedCopyAndOneWarning) {
   placement.SetTranslationPart(placement.TranslationPart() * 1000.0);
   placement.Transforms(centre);
   EXPECT_LT(copy.CentreOfMass().Distance(gp_Pnt(centre * 0.5)), 1e-6);
+}
+
+// The file's top assembly is the top of the STEP structure, with its name: no product is made to
+// hold it where it stands, so its one component carries the sub-assembly's placement.
+TEST_F(AssemblyTranslate, TheTopAssemblyIsTheTopOfTheStepStructure) {
+  int bodies = 0;
+  std::vector<AtTop> tops;
+  const std::vector<AtLeaf> leaves = TranslateAndRead(MakeNative(1.0), bodies, &tops);
+  ASSERT_EQ(tops.size(), 1u);
+  EXPECT_TRUE(tops[0].assembly);
+  EXPECT_EQ(tops[0].name, "Top");
+  ASSERT_EQ(tops[0].components.size(), 1u) << "the sub-assembly, once";
+  gp_Trsf sub = AtTrsf(sub_);
+  sub.SetTranslationPart(sub.TranslationPart() * 1000.0);
+  ExpectNear(tops[0].components[0], sub);
+  ASSERT_EQ(leaves.size(), 2u);
+}
+
+// A body the file holds beside an assembly goes out with it: the STEP has the free box and the
+// assembly's tree, each where the kernel holds it.
+TEST_F(AssemblyTranslate, AFreeBodyBesideAnAssemblyIsWrittenWithIt) {
+  int bodies = 0;
+  std::vector<AtTop> tops;
+  const std::vector<AtLeaf> leaves = TranslateAndRead(MakeNative(1.0, true), bodies, &tops);
+  EXPECT_EQ(bodies, 2) << "the free box and the assembly's box";
+  ASSERT_EQ(tops.size(), 2u);
+  const int assemblies = (tops[0].assembly ? 1 : 0) + (tops[1].assembly ? 1 : 0);
+  EXPECT_EQ(assemblies, 1);
+  ASSERT_EQ(leaves.size(), 3u) << "the free box and the two placements";
+  int placed = 0;
+  for (const AtLeaf& leaf : leaves) {
+    EXPECT_TRUE(BRepCheck_Analyzer(leaf.shape).IsValid());
+    EXPECT_NEAR(AtProps(leaf.shape).Mass(), 1e12, 1e-9 * 1e12);
+    if (leaf.location.Form() == gp_Identity) continue;  // the free box
+    ++placed;
+  }
+  EXPECT_EQ(placed, 2);
 }
 
 // The command takes the assembly too: the part once in its summary, the assembly's import among
