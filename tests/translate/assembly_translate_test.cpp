@@ -8,13 +8,17 @@
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <STEPCAFControl_Reader.hxx>
+#include <STEPControl_Reader.hxx>
 #include <TCollection_AsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDF_Tool.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS_Shape.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
@@ -33,6 +37,7 @@
 #include "util/ps_attribtransfer.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_dynamic_array.h"
+#include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_file.h"
 #include "zilkbase/zilk_message_event.h"
@@ -196,7 +201,8 @@ class AssemblyTranslate : public ::testing::Test {
                     .IsSuccess());
     EXPECT_TRUE(source->DoLoadHeader().IsSuccess());
     EXPECT_TRUE(source->DoLoad().IsSuccess());
-    ZILKDocumentHandle target(new ZILKPeerDocument(false, true, ZILKPeerDocument::kStep));
+    ZILKDocumentHandle target(new ZILKPeerDocument(
+        false, true, std::getenv("AT_BREP") ? ZILKPeerDocument::kBRep : ZILKPeerDocument::kStep));
     EXPECT_TRUE(
         target->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(out.c_str())))).IsSuccess());
     ZILKConverter converter;
@@ -324,6 +330,96 @@ TEST_F(AssemblyTranslate, AFreeBodyBesideAnAssemblyIsWrittenWithIt) {
     ++placed;
   }
   EXPECT_EQ(placed, 2);
+}
+
+// A chain of assemblies, each placing the one below it a millimetre further along x, the box at
+// the bottom, saved as a part file. Made from the top down, each assembly placed while still
+// empty.
+std::string AtChain(const std::string& path, int depth) {
+  int top = 0;
+  EXPECT_EQ(ZILKMILCreateEmptyAssembly(&top), zilkmil::kResultOk);
+  int above = top;
+  for (int level = 1; level < depth; ++level) {
+    int assembly = 0;
+    EXPECT_EQ(ZILKMILCreateEmptyAssembly(&assembly), zilkmil::kResultOk);
+    AtPlace(above, assembly, AtTurnZ(0.0, 0.001, 0, 0));
+    above = assembly;
+  }
+  int box = 0;
+  EXPECT_EQ(zilkmil::ImportBrepFile((std::string(ZILKTEST_KERNEL_DATA_DIR) + "/box10.brep").c_str(),
+                                    &box),
+            zilkmil::kResultOk);
+  AtPlace(above, box, AtTurnZ(0.0, 0.001, 0, 0));
+  const std::u16string wide(path.begin(), path.end());
+  ZILKMILFileSaveOpt options;
+  EXPECT_EQ(ZILKMILSave(1, &top, wide.c_str(), &options), zilkmil::kResultOk);
+  return path;
+}
+
+// As deep as a part file holds it, the chain translates into a .brep with the box where the
+// placements compose; a STEP file takes a few hundred levels, and deeper chains are refused with
+// one line, the file not written.
+TEST_F(AssemblyTranslate, DeepChainsOfAssembliesTranslateOrAreRefusedInOneLine) {
+  const struct {
+    int depth;
+    const char* kind;
+    bool written;
+  } cases[] = {
+      {20000, ZILKPeerDocument::kBRep, true},
+      {20000, ZILKPeerDocument::kStep, false},
+      {200, ZILKPeerDocument::kStep, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.depth) + " " + c.kind);
+    const std::string native = AtChain(folder_.File("chain.x_t"), c.depth);
+    const std::string out = folder_.File(std::string("chain.") + c.kind);
+    std::vector<std::string> errors;
+    const zilk_printer::Sink old =
+        zilk_printer::SetSink([&](zilk_printer::Kind kind, const std::string& text) {
+          if (kind == zilk_printer::Kind::kError) errors.push_back(text);
+        });
+    ZILKDocument* made = nullptr;
+    ASSERT_EQ(CreateSourceDocument(&made), 0);
+    ZILKDocumentHandle source(made);
+    ASSERT_TRUE(source->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(native.c_str()))))
+                    .IsSuccess());
+    ASSERT_TRUE(source->DoLoadHeader().IsSuccess());
+    ASSERT_TRUE(source->DoLoad().IsSuccess());
+    ZILKDocumentHandle target(new ZILKPeerDocument(false, true, c.kind));
+    ASSERT_TRUE(
+        target->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(out.c_str())))).IsSuccess());
+    ZILKConverter converter;
+    const bool translated = ZILKTranslation::Run(&converter, source, target).IsSuccess();
+    zilk_printer::SetSink(old);
+    EXPECT_EQ(translated, c.written);
+    EXPECT_EQ(std::filesystem::exists(out), c.written);
+    if (!c.written) {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("20000 levels"), std::string::npos) << errors[0];
+      continue;
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    // The box, found through every level, stands a millimetre further for each.
+    TopoDS_Shape read;
+    if (std::string(c.kind) == ZILKPeerDocument::kBRep) {
+      BRep_Builder builder;
+      ASSERT_TRUE(BRepTools::Read(read, out.c_str(), builder));
+    } else {
+      STEPControl_Reader reader;
+      ASSERT_EQ(reader.ReadFile(out.c_str()), IFSelect_RetDone);
+      ASSERT_GT(reader.TransferRoots(), 0);
+      read = reader.OneShape();
+    }
+    TopExp_Explorer solids(read, TopAbs_SOLID);
+    ASSERT_TRUE(solids.More());
+    const TopoDS_Shape& placed = solids.Current();
+    const gp_Pnt at = AtProps(placed).CentreOfMass();
+    const gp_Pnt own = AtProps(placed.Located(TopLoc_Location())).CentreOfMass();
+    EXPECT_NEAR(at.X() - own.X(), c.depth * 1.0, 1e-6 * c.depth);
+    EXPECT_NEAR(at.Y() - own.Y(), 0.0, 1e-6 * c.depth);
+    solids.Next();
+    EXPECT_FALSE(solids.More()) << "one box";
+  }
 }
 
 // The command takes the assembly too: the part once in its summary, the assembly's import among

@@ -23,6 +23,7 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -32,6 +33,7 @@
 
 #include "peer_engine_scopes.h"
 #include "peer_shapes.h"
+#include "zilkbase/zilk_error.h"
 
 namespace {
 
@@ -103,6 +105,25 @@ std::vector<int> PlacedFirst(const ZILKPeerAssembly& assembly, int root, std::ve
     stack.emplace_back(below, 0);
   }
   return order;
+}
+
+// How many assemblies deep the structure nests, at its deepest.
+int NestingDepth(const ZILKPeerAssembly& assembly) {
+  std::vector<char> seen(assembly.definitions.size(), 0);
+  std::vector<int> depth(assembly.definitions.size(), 0);
+  int deepest = 0;
+  for (const ZILKPeerComponent& root : assembly.roots) {
+    for (const int index : PlacedFirst(assembly, root.definition, seen)) {
+      const ZILKPeerDefinition& definition = assembly.definitions[index];
+      int below = 0;
+      for (const ZILKPeerComponent& component : definition.components) {
+        below = std::max(below, depth[component.definition]);
+      }
+      depth[index] = below + (definition.assembly ? 1 : 0);
+    }
+    deepest = std::max(deepest, depth[root.definition]);
+  }
+  return deepest;
 }
 
 // The shapes of the definitions: a part's body (a compound of its bodies when it has several), an
@@ -243,6 +264,15 @@ ZILPResult PeerWriteBRep(const ZILKPeerShapes& shapes, const std::string& path) 
 ZILPResult PeerWriteStep(const ZILKPeerShapes& shapes, double metres, const std::string& path) {
   const char* unit = StepUnit(metres);
   if (*unit == '\0') return zilk_result::kInvalidValue;
+  // The engine's STEP writer spends time and memory on each level of an assembly in proportion
+  // to the levels below it: a structure deeper than this is refused before it is begun.
+  const int depth = NestingDepth(shapes.assembly);
+  if (depth > kPeerStepMaxNesting) {
+    ZILKError::Printf(
+        "The assembly structure nests %d levels deep: STEP files are written with at most %d.",
+        depth, kPeerStepMaxNesting);
+    return zilk_result::kInvalidValue;
+  }
   bool written = false;
   try {
     // The writer's parameters exist only once the controller is set up: set before, they would

@@ -20,18 +20,26 @@ bool IsPart(const Store& store, int tag) {
 }
 
 // True when `assembly` is `part` or lies inside it (placing `part` in `assembly` would make the
-// tree its own ancestor). Walked with a stack of its own: trees may nest deeply.
+// tree its own ancestor). Walked with a stack of its own: trees may nest deeply. A part is reached
+// twice only below an assembly of several instances, so the parts met are remembered from the
+// first such assembly on: a chain of single placements costs one look-up per level.
 bool Contains(const Store& store, int part, int assembly) {
   std::set<int> seen;
+  bool branched = false;
   std::vector<int> stack{part};
   while (!stack.empty()) {
     const int tag = stack.back();
     stack.pop_back();
     if (tag == assembly) return true;
-    if (!seen.insert(tag).second) continue;
-    if (const Assembly* a = store.Get<Assembly>(tag))
-      for (int i : a->instances)
-        if (const Instance* inst = store.Get<Instance>(i)) stack.push_back(inst->part);
+    const Assembly* a = store.Get<Assembly>(tag);
+    if (a == nullptr) continue;
+    if (branched && !seen.insert(tag).second) continue;
+    if (!branched && a->instances.size() > 1) {
+      branched = true;
+      seen.insert(tag);
+    }
+    for (int i : a->instances)
+      if (const Instance* inst = store.Get<Instance>(i)) stack.push_back(inst->part);
   }
   return false;
 }
