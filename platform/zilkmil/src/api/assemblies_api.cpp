@@ -118,6 +118,21 @@ ZILKMILResult ZILKMILInstanceReplacePart(int instance, int part) {
   return kResultOk;
 }
 
+ZILKMILResult ZILKMILInstanceReplaceTransform(int instance, int transform) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  Store& store = s->store;
+  if (!store.Get<Instance>(instance))
+    return store.Find(instance) ? kResultWrongEntityType : kResultNotAnEntity;
+  if (transform != 0) {
+    const Transform* t = store.Get<Transform>(transform);
+    if (!t) return store.Find(transform) ? kResultWrongEntityType : kResultNotAnEntity;
+    if (!assembly::IsRigidMotion(t->matrix)) return kResultBadTransform;
+  }
+  store.Edit<Instance>(instance)->transform = transform;
+  return kResultOk;
+}
+
 ZILKMILResult ZILKMILAssemblyGetInstances(int assembly, int* n, int** instances) {
   ZILKMIL_ENTRY();
   ZILKMIL_SESSION(s);
