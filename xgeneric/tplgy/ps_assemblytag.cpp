@@ -1,6 +1,7 @@
 // Assembly tag: instances, copy, transform, the mirrored rebuild and the tree collectors.
 #include "tplgy/ps_assemblytag.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
@@ -53,19 +54,32 @@ std::vector<int> PartBodiesOf(int assembly) {
   return bodies;
 }
 
-template <class T>
-bool Contains(const ZILKDynamicArray<T>& list, T value) {
-  for (const T& entry : list) {
-    if (entry == value) return true;
+// Walks the sub-assemblies below `assembly` depth first, in the order a recursion would, from a
+// stack of its own (trees may nest as deep as a file holds them): `enter(sub)` is asked of each
+// sub-assembly met and answers whether the walk goes down into it.
+template <class Enter>
+void WalkSubAssemblies(int assembly, Enter enter) {
+  struct Level {
+    std::vector<int> subs;
+    size_t next;
+  };
+  std::vector<Level> stack;
+  stack.push_back(Level{SubAssembliesOf(assembly), 0});
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next == level.subs.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const int sub = level.subs[level.next++];
+    if (enter(sub)) stack.push_back(Level{SubAssembliesOf(sub), 0});
   }
-  return false;
 }
 
 // Inserts every sub-assembly below `assembly`; a sub-assembly already in the set was walked.
 void InsertSubAssemblies(int assembly, Ps_AssemblyTag::AssemblySet& set) {
-  for (int sub : SubAssembliesOf(assembly)) {
-    if (set.Insert(Ps_TagPointer<Ps_AssemblyTag>(sub))) InsertSubAssemblies(sub, set);
-  }
+  WalkSubAssemblies(assembly,
+                    [&](int sub) { return set.Insert(Ps_TagPointer<Ps_AssemblyTag>(sub)); });
 }
 
 template <class T>
@@ -229,11 +243,10 @@ Ps_AssemblyTag* Ps_AssemblyTag::ApplyReflection(const ZILKMorph3D* morph, ZILPRe
 // ---- Collectors --------------------------------------------------------------------------------
 
 void Ps_AssemblyTag::GetSubAssemblies(AssemblyList& list) const {
-  for (int sub : SubAssembliesOf(GetTag())) {
-    Ps_AssemblyTag* subAssembly = Ps_TagPointer<Ps_AssemblyTag>(sub);
-    list.Add(subAssembly);
-    if (subAssembly != nullptr) subAssembly->GetSubAssemblies(list);
-  }
+  WalkSubAssemblies(GetTag(), [&](int sub) {
+    list.Add(Ps_TagPointer<Ps_AssemblyTag>(sub));
+    return sub != 0;
+  });
 }
 
 void Ps_AssemblyTag::GetSubAssemblies(AssemblySet& set) const {
@@ -242,29 +255,52 @@ void Ps_AssemblyTag::GetSubAssemblies(AssemblySet& set) const {
 
 void Ps_AssemblyTag::CollectSubAssemblies(int assembly, AssemblyList& list) {
   if (assembly == 0) return;
-  for (int sub : SubAssembliesOf(assembly)) {
-    Ps_AssemblyTag* subAssembly = Ps_TagPointer<Ps_AssemblyTag>(sub);
-    if (Contains(list, subAssembly)) continue;
-    list.Add(subAssembly);
-    CollectSubAssemblies(sub, list);
-  }
+  std::unordered_set<int> listed;
+  for (Ps_AssemblyTag* held : list) listed.insert(Ps_TagValue(held));
+  WalkSubAssemblies(assembly, [&](int sub) {
+    if (!listed.insert(sub).second) return false;
+    list.Add(Ps_TagPointer<Ps_AssemblyTag>(sub));
+    return true;
+  });
 }
 
 void Ps_AssemblyTag::CollectParts(int assembly, BodyList& list) {
   if (assembly == 0) return;
-  for (int body : PartBodiesOf(assembly)) {
-    Ps_BodyTag* part = Ps_TagPointer<Ps_BodyTag>(body);
-    if (!Contains(list, part)) list.Add(part);
-  }
-  for (int sub : SubAssembliesOf(assembly)) CollectParts(sub, list);
+  std::unordered_set<int> listed;
+  for (Ps_BodyTag* held : list) listed.insert(Ps_TagValue(held));
+  const auto add = [&](int owner) {
+    for (int body : PartBodiesOf(owner)) {
+      if (listed.insert(body).second) list.Add(Ps_TagPointer<Ps_BodyTag>(body));
+    }
+  };
+  add(assembly);
+  WalkSubAssemblies(assembly, [&](int sub) {
+    if (sub == 0) return false;
+    add(sub);
+    return true;
+  });
 }
 
 void Ps_AssemblyTag::CollectDefinitions(int assembly, ZILKHashList<int>& set) {
-  for (int instance : Instances(assembly)) {
+  // Instances of each assembly in turn, from a stack of its own; a sub-assembly is gone into
+  // when it first joins the set.
+  struct Level {
+    std::vector<int> instances;
+    size_t next;
+  };
+  std::vector<Level> stack;
+  stack.push_back(Level{Instances(assembly), 0});
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next == level.instances.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const int instance = level.instances[level.next++];
     ZILKMILInstanceDef data;
     PS_KERNEL_CALL_QUIET(ZILKMILInstanceGetData, instance, &data);
     if (set.Insert(data.part) && Ps_InstanceTag::IsSubAssemblyTag(instance)) {
-      CollectDefinitions(data.part, set);
+      stack.push_back(Level{Instances(data.part), 0});
     }
   }
 }
