@@ -111,46 +111,68 @@ bool Compose(const ZILKMorph3D& first, const ZILKMorph3D& second, ZILKMorph3D& o
   return out.Multiply(second);
 }
 
-// Rebuilds `assembly` with every body copied and transformed by its placement, then `carry` (the
-// placements of the enclosing sub-assemblies), then `morph`. 0 when any step failed.
-int Reflect(int assembly, const ZILKMorph3D& carry, const ZILKMorph3D& morph, MadeEntities& made,
-            ZILPResult& repair) {
-  int result = 0;
-  if (PS_KERNEL_CALL(ZILKMILCreateEmptyAssembly, &result) != zilkmil::kResultOk) return 0;
-  made.Add(result);
-  ZILKMILInstanceDef definition;
-  definition.assembly = result;
-  definition.transform = 0;
+// One assembly of a mirrored rebuild: `result` is filled from `assembly`, whose placements are
+// carried further by `carry` (the placements of the enclosing sub-assemblies).
+struct ReflectTask {
+  int assembly;
+  ZILKMorph3D carry;
+  int result;
+};
 
-  for (int instance : Instances(assembly)) {
+// Fills the task's result with every body copied and transformed by its placement, then the
+// carry, then `morph`; each sub-assembly gets a new empty assembly, placed now and filled by a
+// task of its own. False when any step failed.
+bool ReflectOne(const ReflectTask& task, const ZILKMorph3D& morph, MadeEntities& made,
+                ZILPResult& repair, std::vector<ReflectTask>& tasks) {
+  ZILKMILInstanceDef definition;
+  definition.assembly = task.result;
+  definition.transform = 0;
+  for (int instance : Instances(task.assembly)) {
     const int part = Ps_InstanceTag::GetPartOf(instance);
     ZILKMorph3D placed;
-    if (!Compose(Ps_InstanceTag::GetMorphOf(instance), carry, placed)) return 0;
+    if (!Compose(Ps_InstanceTag::GetMorphOf(instance), task.carry, placed)) return false;
     if (Ps_InstanceTag::IsSubAssemblyTag(instance)) continue;  // sub-assemblies come after
-    if (part == 0) return 0;  // an instance that cannot be read places nothing we can copy
+    if (part == 0) return false;  // an instance that cannot be read places nothing we can copy
     Ps_BodyTag* copy = Ps_TagPointer<Ps_BodyTag>(part)->Copy();
-    if (copy == nullptr) return 0;
+    if (copy == nullptr) return false;
     made.Add(copy->GetTag());
     ZILKMorph3D full;
-    if (!Compose(placed, morph, full)) return 0;
+    if (!Compose(placed, morph, full)) return false;
     ZILPResult checked;
-    if (copy->Apply(full, &checked).IsFailure()) return 0;
+    if (copy->Apply(full, &checked).IsFailure()) return false;
     repair &= checked;
     definition.part = copy->GetTag();
     int created = 0;
     if (PS_KERNEL_CALL(ZILKMILInstanceCreate, &definition, &created) != zilkmil::kResultOk)
-      return 0;
+      return false;
   }
-  for (int instance : Instances(assembly)) {
+  for (int instance : Instances(task.assembly)) {
     if (!Ps_InstanceTag::IsSubAssemblyTag(instance)) continue;
     ZILKMorph3D placed;
-    if (!Compose(Ps_InstanceTag::GetMorphOf(instance), carry, placed)) return 0;
-    const int sub = Reflect(Ps_InstanceTag::GetPartOf(instance), placed, morph, made, repair);
-    if (sub == 0) return 0;
+    if (!Compose(Ps_InstanceTag::GetMorphOf(instance), task.carry, placed)) return false;
+    int sub = 0;
+    if (PS_KERNEL_CALL(ZILKMILCreateEmptyAssembly, &sub) != zilkmil::kResultOk) return false;
+    made.Add(sub);
     definition.part = sub;
     int created = 0;
     if (PS_KERNEL_CALL(ZILKMILInstanceCreate, &definition, &created) != zilkmil::kResultOk)
-      return 0;
+      return false;
+    tasks.push_back(ReflectTask{Ps_InstanceTag::GetPartOf(instance), placed, sub});
+  }
+  return true;
+}
+
+// Rebuilds `assembly` with every body copied and transformed by its placements, then `morph`,
+// from the top down and from a list of its own (trees may nest deeply). 0 when any step failed.
+int Reflect(int assembly, const ZILKMorph3D& morph, MadeEntities& made, ZILPResult& repair) {
+  int result = 0;
+  if (PS_KERNEL_CALL(ZILKMILCreateEmptyAssembly, &result) != zilkmil::kResultOk) return 0;
+  made.Add(result);
+  std::vector<ReflectTask> tasks{ReflectTask{assembly, ZILKMorph3D(), result}};
+  while (!tasks.empty()) {
+    const ReflectTask task = tasks.back();
+    tasks.pop_back();
+    if (!ReflectOne(task, morph, made, repair, tasks)) return 0;
   }
   return result;
 }
@@ -229,7 +251,7 @@ Ps_AssemblyTag* Ps_AssemblyTag::ApplyReflection(const ZILKMorph3D* morph, ZILPRe
   if (morph == nullptr) return nullptr;
   MadeEntities made;
   ZILPResult checked;
-  const int result = Reflect(GetTag(), ZILKMorph3D(), *morph, made, checked);
+  const int result = Reflect(GetTag(), *morph, made, checked);
   if (result == 0) {
     ZILKError::Printf("The assembly %d could not be rebuilt transformed; nothing was kept.",
                       GetTag());

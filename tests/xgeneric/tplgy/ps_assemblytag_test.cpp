@@ -212,6 +212,18 @@ TEST_F(AssemblyTree, CollectorsWalkADeepChainToItsBottom) {
   ZILKDynamicArray<int> bodies;
   ASSERT_TRUE(Ps_DocumentTag::CollectAssemblyBodies(top, bodies));
   EXPECT_EQ(std::vector<int>(bodies.begin(), bodies.end()), std::vector<int>{bodyB_});
+
+  // The mirrored rebuild goes down the whole chain too: as many levels, one mirrored box.
+  const ZILKMorph3D mirror = MirrorX();
+  Ps_AssemblyTag* mirrored = Assembly(top)->ApplyReflection(&mirror);
+  ASSERT_NE(mirrored, nullptr);
+  ZILKDynamicArray<Ps_AssemblyTag*> rebuilt;
+  Ps_AssemblyTag::CollectSubAssemblies(mirrored->GetTag(), rebuilt);
+  EXPECT_EQ(rebuilt.Count(), kDepth - 1);
+  ZILKDynamicArray<Ps_BodyTag*> copies;
+  ASSERT_EQ(mirrored->GetSolids(copies).Count(), 1);
+  EXPECT_NE(Ps_TagValue(copies[0]), bodyB_);
+  EXPECT_TRUE(Ps_AssemblyTag::DeleteTree(mirrored->GetTag()));
 }
 
 TEST_F(AssemblyTree, CollectorsGiveSharedPartsOnceAndRepeatsWhereTheySay) {
