@@ -89,6 +89,27 @@ int AtPlace(int assembly, int part, const ZILKMILMorphDef& morph) {
   return instance;
 }
 
+// The native file translated by the connector into a peer document of the kind written at `out`;
+// whether the translation succeeded. `bodies`, when given, takes the bodies the target received.
+bool AtTranslate(const std::string& native, const std::string& out, const char* kind,
+                 int* bodies = nullptr) {
+  ZILKDocument* made = nullptr;
+  EXPECT_EQ(CreateSourceDocument(&made), 0);
+  ZILKDocumentHandle source(made);
+  EXPECT_TRUE(source->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(native.c_str()))))
+                  .IsSuccess());
+  EXPECT_TRUE(source->DoLoadHeader().IsSuccess());
+  EXPECT_TRUE(source->DoLoad().IsSuccess());
+  ZILKDocumentHandle target(new ZILKPeerDocument(false, true, kind));
+  EXPECT_TRUE(
+      target->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(out.c_str())))).IsSuccess());
+  ZILKConverter converter;
+  const bool translated = ZILKTranslation::Run(&converter, source, target).IsSuccess();
+  if (bodies != nullptr)
+    *bodies = static_cast<ZILKPeerDocument*>(target.Get())->GetNumberOfBodies();
+  return translated;
+}
+
 struct AtLeaf {
   std::string entry;
   TopoDS_Shape shape;
@@ -194,20 +215,7 @@ class AssemblyTranslate : public ::testing::Test {
   std::vector<AtLeaf> TranslateAndRead(const std::string& native, int& bodies,
                                        std::vector<AtTop>* tops = nullptr) {
     const std::string out = folder_.File("assembly.step");
-    ZILKDocument* made = nullptr;
-    EXPECT_EQ(CreateSourceDocument(&made), 0);
-    ZILKDocumentHandle source(made);
-    EXPECT_TRUE(source->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(native.c_str()))))
-                    .IsSuccess());
-    EXPECT_TRUE(source->DoLoadHeader().IsSuccess());
-    EXPECT_TRUE(source->DoLoad().IsSuccess());
-    ZILKDocumentHandle target(new ZILKPeerDocument(
-        false, true, std::getenv("AT_BREP") ? ZILKPeerDocument::kBRep : ZILKPeerDocument::kStep));
-    EXPECT_TRUE(
-        target->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(out.c_str())))).IsSuccess());
-    ZILKConverter converter;
-    EXPECT_TRUE(ZILKTranslation::Run(&converter, source, target).IsSuccess());
-    bodies = static_cast<ZILKPeerDocument*>(target.Get())->GetNumberOfBodies();
+    EXPECT_TRUE(AtTranslate(native, out, ZILKPeerDocument::kStep, &bodies));
 
     Handle(TDocStd_Document) doc;
     XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
@@ -378,18 +386,7 @@ TEST_F(AssemblyTranslate, DeepChainsOfAssembliesTranslateOrAreRefusedInOneLine) 
         zilk_printer::SetSink([&](zilk_printer::Kind kind, const std::string& text) {
           if (kind == zilk_printer::Kind::kError) errors.push_back(text);
         });
-    ZILKDocument* made = nullptr;
-    ASSERT_EQ(CreateSourceDocument(&made), 0);
-    ZILKDocumentHandle source(made);
-    ASSERT_TRUE(source->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(native.c_str()))))
-                    .IsSuccess());
-    ASSERT_TRUE(source->DoLoadHeader().IsSuccess());
-    ASSERT_TRUE(source->DoLoad().IsSuccess());
-    ZILKDocumentHandle target(new ZILKPeerDocument(false, true, c.kind));
-    ASSERT_TRUE(
-        target->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(out.c_str())))).IsSuccess());
-    ZILKConverter converter;
-    const bool translated = ZILKTranslation::Run(&converter, source, target).IsSuccess();
+    const bool translated = AtTranslate(native, out, c.kind);
     zilk_printer::SetSink(old);
     EXPECT_EQ(translated, c.written);
     EXPECT_EQ(std::filesystem::exists(out), c.written);
