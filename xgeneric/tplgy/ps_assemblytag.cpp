@@ -10,6 +10,7 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "tplgy/ps_bodytag.h"
 #include "tplgy/ps_instancetag.h"
+#include "tplgy/ps_treewalk.h"
 #include "util/ps_morph.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkmil/zilkmil_assemblies.h"
@@ -54,26 +55,11 @@ std::vector<int> PartBodiesOf(int assembly) {
   return bodies;
 }
 
-// Walks the sub-assemblies below `assembly` depth first, in the order a recursion would, from a
-// stack of its own (trees may nest as deep as a file holds them): `enter(sub)` is asked of each
-// sub-assembly met and answers whether the walk goes down into it.
+// Walks the sub-assemblies below `assembly` depth first: `enter(sub)` is asked of each one met and
+// answers whether the walk goes down into it.
 template <class Enter>
 void WalkSubAssemblies(int assembly, Enter enter) {
-  struct Level {
-    std::vector<int> subs;
-    size_t next;
-  };
-  std::vector<Level> stack;
-  stack.push_back(Level{SubAssembliesOf(assembly), 0});
-  while (!stack.empty()) {
-    Level& level = stack.back();
-    if (level.next == level.subs.size()) {
-      stack.pop_back();
-      continue;
-    }
-    const int sub = level.subs[level.next++];
-    if (enter(sub)) stack.push_back(Level{SubAssembliesOf(sub), 0});
-  }
+  Ps_WalkDepthFirst(assembly, SubAssembliesOf, [&](int sub) { return enter(sub) ? sub : 0; });
 }
 
 // Inserts every sub-assembly below `assembly`; a sub-assembly already in the set was walked.
@@ -304,27 +290,12 @@ void Ps_AssemblyTag::CollectParts(int assembly, BodyList& list) {
 }
 
 void Ps_AssemblyTag::CollectDefinitions(int assembly, ZILKHashList<int>& set) {
-  // Instances of each assembly in turn, from a stack of its own; a sub-assembly is gone into
-  // when it first joins the set.
-  struct Level {
-    std::vector<int> instances;
-    size_t next;
-  };
-  std::vector<Level> stack;
-  stack.push_back(Level{Instances(assembly), 0});
-  while (!stack.empty()) {
-    Level& level = stack.back();
-    if (level.next == level.instances.size()) {
-      stack.pop_back();
-      continue;
-    }
-    const int instance = level.instances[level.next++];
+  // A sub-assembly is gone into when it first joins the set.
+  Ps_WalkDepthFirst(assembly, Instances, [&](int instance) {
     ZILKMILInstanceDef data;
     PS_KERNEL_CALL_QUIET(ZILKMILInstanceGetData, instance, &data);
-    if (set.Insert(data.part) && Ps_InstanceTag::IsSubAssemblyTag(instance)) {
-      stack.push_back(Level{Instances(data.part), 0});
-    }
-  }
+    return set.Insert(data.part) && Ps_InstanceTag::IsSubAssemblyTag(instance) ? data.part : 0;
+  });
 }
 
 ZILKDynamicArray<int> Ps_AssemblyTag::GetDefinitions() const {
