@@ -56,19 +56,47 @@ int Ps_PartitionCopier::CopyAssemblyTree(int assembly) {
   if (state_ != nullptr && state_->assemblies.Get(assembly, known)) return known;
   int copy = 0;
   if (ZILKMILCreateEmptyAssembly(&copy) != zilkmil::kResultOk) return 0;
-  Ps_KernelArray<int> instances;
-  if (ZILKMILAssemblyGetInstances(assembly, instances.count(), instances.out()) ==
-      zilkmil::kResultOk) {
-    for (int i = 0; i < instances.Count(); ++i) (void)CopyInstance(copy, instances[i]);
-    instances.Release();
-    // Before the source tree goes: the copy takes the assembly's names, layers and the rest.
-    static_cast<void>(Ps_AttribTransfer::CopyAttributes(assembly, copy));
-    if (state_ != nullptr) (void)state_->assemblies.Insert(assembly, copy);
-  }
+  if (state_ != nullptr) (void)state_->assemblies.Insert(assembly, copy);
+  Fill(assembly, copy);
+  FillWaiting();
   return copy;
 }
 
 int Ps_PartitionCopier::CopyInstance(int newAssembly, int instance) {
+  const int made = PlaceCopy(newAssembly, instance);
+  FillWaiting();
+  return made;
+}
+
+void Ps_PartitionCopier::Fill(int assembly, int copy) {
+  Ps_KernelArray<int> instances;
+  if (ZILKMILAssemblyGetInstances(assembly, instances.count(), instances.out()) !=
+      zilkmil::kResultOk)
+    return;
+  for (int i = 0; i < instances.Count(); ++i) (void)PlaceCopy(copy, instances[i]);
+  instances.Release();
+  // Before the source tree goes: the copy takes the assembly's names, layers and the rest.
+  static_cast<void>(Ps_AttribTransfer::CopyAttributes(assembly, copy));
+}
+
+void Ps_PartitionCopier::FillWaiting() {
+  while (!waiting_.empty()) {
+    const std::pair<int, int> next = waiting_.back();
+    waiting_.pop_back();
+    Fill(next.first, next.second);
+  }
+}
+
+int Ps_PartitionCopier::EmptyCopyOf(int assembly) {
+  int copy = 0;
+  if (state_->assemblies.Get(assembly, copy)) return copy;
+  if (ZILKMILCreateEmptyAssembly(&copy) != zilkmil::kResultOk) return 0;
+  (void)state_->assemblies.Insert(assembly, copy);
+  waiting_.emplace_back(assembly, copy);
+  return copy;
+}
+
+int Ps_PartitionCopier::PlaceCopy(int newAssembly, int instance) {
   if (state_ == nullptr || state_->placeholder == 0) return 0;
   ZILKMILInstanceDef old;
   if (ZILKMILInstanceGetData(instance, &old) != zilkmil::kResultOk) return 0;
@@ -87,7 +115,9 @@ int Ps_PartitionCopier::CopyInstance(int newAssembly, int instance) {
     def.part = state_->placeholder;
     state_->bodies.Add(old.part);
   } else {
-    def.part = CopyAssemblyTree(old.part);
+    // Placed while still empty: the kernel's check that the placement closes no loop then has
+    // nothing to walk below it.
+    def.part = EmptyCopyOf(old.part);
   }
   int made = 0;
   if (ZILKMILInstanceCreate(&def, &made) == zilkmil::kResultOk && body) {

@@ -3,6 +3,9 @@
 // body stands in for them until the assembly tree is built.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_hashlist.h"
 #include "zilkbase/zilk_hashmap.h"
@@ -32,6 +35,8 @@ class Ps_PartitionCopier {
   // arrived. With drop set, the source partition's milestones go first for bodies and assemblies.
   int CopyEntity(int entity, bool drop);
   int CopyAssembly(int assembly);
+  // The tree is copied from the top down: each sub-assembly's copy is made empty, placed, and
+  // filled later from a list, so that trees of any depth are copied without recursion.
   int CopyAssemblyTree(int assembly);
   int CopyInstance(int newAssembly, int instance);
   // Moves the collected part bodies and puts them in place of the placeholder; false when any
@@ -39,9 +44,20 @@ class Ps_PartitionCopier {
   bool MoveParts();
 
  private:
+  // The instance's copy in the new assembly, a sub-assembly placed as its (maybe still empty)
+  // copy; 0 when none was made.
+  int PlaceCopy(int newAssembly, int instance);
+  // The copy of a sub-assembly: the one made before, or a new empty one that waits to be filled.
+  int EmptyCopyOf(int assembly);
+  // Places copies of the assembly's instances in its copy and gives it the assembly's attributes.
+  void Fill(int assembly, int copy);
+  // Fills every copy still waiting, those found meanwhile too.
+  void FillWaiting();
+
   int target_;
   int source_;
   Ps_PartitionCopyState* state_ = nullptr;
+  std::vector<std::pair<int, int>> waiting_;  // sub-assembly, its empty copy
 };
 
 // Moves one body into the target partition.

@@ -26,6 +26,9 @@ double SimilarityDefect(const gp_Mat& m, double& length) {
 }
 
 constexpr double kOrthogonal = 1e-9;  // relative defect below which a matrix is a similarity
+// Deviation from the identity below which a motion is taken for none: rounding of a composed
+// identity, far below any length or angle a model resolves.
+constexpr double kUnmoved = 1e-14;
 
 // The similarity of a map whose linear part is one, as a rigid transform with a scale.
 bool SimilarityOf(const gp_GTrsf& map, gp_Trsf& similarity) {
@@ -87,6 +90,18 @@ bool PeerPlacementOf(const double values[12], double scale, double lengths,
     }
   }
   return true;
+}
+
+TopLoc_Location PeerLocationOf(const gp_Trsf& motion) {
+  for (int row = 1; row <= 3; ++row) {
+    for (int column = 1; column <= 4; ++column) {
+      const double identity = row == column ? 1.0 : 0.0;
+      if (!(std::fabs(motion.Value(row, column) - identity) <= kUnmoved)) {
+        return TopLoc_Location(motion);
+      }
+    }
+  }
+  return TopLoc_Location();
 }
 
 bool PeerTransformedCopy(const TopoDS_Shape& shape, const gp_GTrsf& map, TopoDS_Shape& copy,

@@ -3,6 +3,7 @@
 // transformed copies that carry a placement a location cannot hold.
 #pragma once
 
+#include <TopLoc_Location.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_GTrsf.hxx>
 #include <gp_Trsf.hxx>
@@ -18,6 +19,11 @@ struct PeerPlacement {
 // the document's). False for values that are not finite or a linear part that is singular.
 bool PeerPlacementOf(const double values[12], double scale, double lengths,
                      PeerPlacement& placement);
+
+// The location of a rigid motion: the empty location when the motion leaves every point where it
+// stands (within rounding), which the writers take for "not moved"; a location built from any
+// transform, even the identity, is never empty.
+TopLoc_Location PeerLocationOf(const gp_Trsf& motion);
 
 // A copy of the shape moved by the map: exact for a similarity (rotation, mirror and uniform
 // scale), through B-spline approximations for any other map. `faces` are faces of the shape on

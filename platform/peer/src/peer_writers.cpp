@@ -23,12 +23,16 @@
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "peer_engine_scopes.h"
 #include "peer_shapes.h"
+#include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_file_replacement.h"
 
 namespace {
@@ -71,20 +75,82 @@ void Label(const TDF_Label& label, const ZILKPeerAttributes& attributes, XCAFDoc
   }
 }
 
-// The shape of a definition: a part's body (a compound of its bodies when it has several), an
-// assembly's compound of its components, each moved to its place.
-TopoDS_Shape ShapeOf(const ZILKPeerAssembly& assembly, int index) {
-  const ZILKPeerDefinition& definition = assembly.definitions[index];
-  if (!definition.assembly && definition.bodies.size() == 1) return definition.bodies.front();
-  BRep_Builder builder;
-  TopoDS_Compound all;
-  builder.MakeCompound(all);
-  for (const TopoDS_Shape& body : definition.bodies) builder.Add(all, body);
-  for (const ZILKPeerComponent& component : definition.components) {
-    builder.Add(all, ShapeOf(assembly, component.definition).Moved(component.location));
+// Every definition the root reaches, each once, those it places before it: the writers build each
+// from the ones below it without recursion, however deep the structure nests.
+std::vector<int> PlacedFirst(const ZILKPeerAssembly& assembly, int root, std::vector<char>& seen) {
+  std::vector<int> order;
+  if (seen[root] != 0) return order;
+  // (definition, next component) pairs; a definition is put in the order once all below it are.
+  std::vector<std::pair<int, size_t>> stack{{root, 0}};
+  seen[root] = 1;
+  while (!stack.empty()) {
+    auto& [index, next] = stack.back();
+    const std::vector<ZILKPeerComponent>& components = assembly.definitions[index].components;
+    if (next == components.size()) {
+      order.push_back(index);
+      stack.pop_back();
+      continue;
+    }
+    const int below = components[next++].definition;
+    if (seen[below] != 0) continue;
+    seen[below] = 1;
+    stack.emplace_back(below, 0);
   }
-  return all;
+  return order;
 }
+
+// How many assemblies deep the structure nests, at its deepest.
+int NestingDepth(const ZILKPeerAssembly& assembly) {
+  std::vector<char> seen(assembly.definitions.size(), 0);
+  std::vector<int> depth(assembly.definitions.size(), 0);
+  int deepest = 0;
+  for (const ZILKPeerComponent& root : assembly.roots) {
+    for (const int index : PlacedFirst(assembly, root.definition, seen)) {
+      const ZILKPeerDefinition& definition = assembly.definitions[index];
+      int below = 0;
+      for (const ZILKPeerComponent& component : definition.components) {
+        below = std::max(below, depth[component.definition]);
+      }
+      depth[index] = below + (definition.assembly ? 1 : 0);
+    }
+    deepest = std::max(deepest, depth[root.definition]);
+  }
+  return deepest;
+}
+
+// The shapes of the definitions: a part's body (a compound of its bodies when it has several), an
+// assembly's compound of its components, each moved to its place. Made once each, when asked.
+class DefinitionShapes {
+ public:
+  explicit DefinitionShapes(const ZILKPeerAssembly& assembly)
+      : assembly_(assembly),
+        shapes_(assembly.definitions.size()),
+        seen_(assembly.definitions.size(), 0) {}
+
+  const TopoDS_Shape& Of(int root) {
+    for (const int index : PlacedFirst(assembly_, root, seen_)) {
+      const ZILKPeerDefinition& definition = assembly_.definitions[index];
+      if (!definition.assembly && definition.bodies.size() == 1) {
+        shapes_[index] = definition.bodies.front();
+        continue;
+      }
+      BRep_Builder builder;
+      TopoDS_Compound all;
+      builder.MakeCompound(all);
+      for (const TopoDS_Shape& body : definition.bodies) builder.Add(all, body);
+      for (const ZILKPeerComponent& component : definition.components) {
+        builder.Add(all, shapes_[component.definition].Moved(component.location));
+      }
+      shapes_[index] = all;
+    }
+    return shapes_[root];
+  }
+
+ private:
+  const ZILKPeerAssembly& assembly_;
+  std::vector<TopoDS_Shape> shapes_;
+  std::vector<char> seen_;
+};
 
 // The XCAF labels of the assembly structure: each definition once, assemblies with their
 // components named after the instances.
@@ -97,16 +163,21 @@ class AssemblyLabels {
         tool_(tool),
         colours_(colours),
         layers_(layers),
-        labels_(assembly.definitions.size()) {}
+        shapes_(assembly),
+        labels_(assembly.definitions.size()),
+        seen_(assembly.definitions.size(), 0) {}
 
   // Adds the roots: a root placed where it stands is a free shape of its own, any other goes
-  // into an assembly made for it.
+  // into an assembly made for it, named after the root's instance (or its definition).
   void AddRoots() {
     for (const ZILKPeerComponent& root : assembly_.roots) {
       const TDF_Label definition = LabelOf(root.definition);
       if (root.location.IsIdentity()) continue;
+      const std::string& name =
+          root.name.empty() ? assembly_.definitions[root.definition].name : root.name;
       const TDF_Label top = tool_->NewShape();
-      Name(tool_->AddComponent(top, definition, root.location), root.name);
+      Name(top, name);
+      Name(tool_->AddComponent(top, definition, root.location), name);
     }
   }
 
@@ -116,18 +187,23 @@ class AssemblyLabels {
     TDataStd_Name::Set(label, TCollection_ExtendedString(name.c_str(), true));
   }
 
-  TDF_Label LabelOf(int index) {
-    if (!labels_[index].IsNull()) return labels_[index];
+  TDF_Label LabelOf(int root) {
+    for (const int index : PlacedFirst(assembly_, root, seen_)) labels_[index] = Made(index);
+    return labels_[root];
+  }
+
+  // The label of a definition whose components have theirs.
+  TDF_Label Made(int index) {
     const ZILKPeerDefinition& definition = assembly_.definitions[index];
     TDF_Label label;
     if (definition.assembly) {
       label = tool_->NewShape();
       for (const ZILKPeerComponent& component : definition.components) {
-        Name(tool_->AddComponent(label, LabelOf(component.definition), component.location),
+        Name(tool_->AddComponent(label, labels_[component.definition], component.location),
              component.name);
       }
     } else {
-      label = tool_->AddShape(ShapeOf(assembly_, index), Standard_False);
+      label = tool_->AddShape(shapes_.Of(index), Standard_False);
       const bool single = definition.bodies.size() == 1;
       for (size_t b = 0; b < definition.bodies.size(); ++b) {
         const TDF_Label body = single ? label : tool_->AddSubShape(label, definition.bodies[b]);
@@ -143,7 +219,6 @@ class AssemblyLabels {
       }
     }
     Name(label, definition.name);  // the definition's name over the body's
-    labels_[index] = label;
     return label;
   }
 
@@ -151,7 +226,9 @@ class AssemblyLabels {
   const Handle(XCAFDoc_ShapeTool) & tool_;
   const Handle(XCAFDoc_ColorTool) & colours_;
   const Handle(XCAFDoc_LayerTool) & layers_;
+  DefinitionShapes shapes_;
   std::vector<TDF_Label> labels_;
+  std::vector<char> seen_;
 };
 
 }  // namespace
@@ -165,8 +242,9 @@ ZILPResult PeerWriteBRep(const ZILKPeerShapes& shapes, const std::string& path) 
     TopoDS_Compound all;
     builder.MakeCompound(all);
     for (const TopoDS_Shape& body : shapes.bodies) builder.Add(all, body);
+    DefinitionShapes placed(shapes.assembly);
     for (const ZILKPeerComponent& root : shapes.assembly.roots) {
-      builder.Add(all, ShapeOf(shapes.assembly, root.definition).Moved(root.location));
+      builder.Add(all, placed.Of(root.definition).Moved(root.location));
     }
     const bool single = shapes.bodies.size() == 1 && shapes.assembly.roots.empty();
     const TopoDS_Shape& out = single ? shapes.bodies.front() : all;
@@ -182,6 +260,15 @@ ZILPResult PeerWriteStep(const ZILKPeerShapes& shapes, double metres, const std:
   if (*unit == '\0') return zilk_result::kInvalidValue;
   ZILKFileReplacement replacement(path);
   if (!replacement.IsOpen()) return zilk_result::kFileError;
+  // The engine's STEP writer spends time and memory on each level of an assembly in proportion
+  // to the levels below it: a structure deeper than this is refused before it is begun.
+  const int depth = NestingDepth(shapes.assembly);
+  if (depth > kPeerStepMaxNesting) {
+    ZILKError::Printf(
+        "The assembly structure nests %d levels deep: STEP files are written with at most %d.",
+        depth, kPeerStepMaxNesting);
+    return zilk_result::kInvalidValue;
+  }
   bool written = false;
   try {
     // The writer's parameters exist only once the controller is set up: set before, they would

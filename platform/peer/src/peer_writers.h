@@ -8,6 +8,10 @@
 
 struct ZILKPeerShapes;
 
+// The deepest assembly structure a STEP file is written with; a deeper one is refused with one
+// error line (a .brep takes any depth).
+constexpr int kPeerStepMaxNesting = 256;
+
 // `metres` is the length of the shapes' unit in metres (the STEP file's unit).
 ZILPResult PeerWriteBRep(const ZILKPeerShapes& shapes, const std::string& path);
 ZILPResult PeerWriteStep(const ZILKPeerShapes& shapes, double metres, const std::string& path);

@@ -3,6 +3,7 @@
 #include "zilkpeer/zilk_peer_assembly_importer.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -18,16 +19,37 @@
 
 namespace {
 
+// An instance read, waiting for the index of the definition it places.
+struct PendingComponent {
+  ZILKPeerComponent component;
+  PeerPlacement placement;
+};
+
+// An assembly definition being walked: its components are read one after another, and the walk
+// goes down into a definition not yet translated before the component that places it is made.
+struct WalkFrame {
+  ZILKIdentifier id;
+  ZILKPeerDefinition definition;
+  int count = 0;
+  int next = 0;
+  PendingComponent pending;
+};
+
+// The walk keeps its own stack: a structure may nest as deep as the source holds it, and the
+// cost of each level is that of its own components.
 class AssemblyWalk {
  public:
   AssemblyWalk(ZILKPeerAssemblyImporter& importer, ZILKAssemblyExporter& exporter,
                ZILKPeerAssembly& assembly, double lengths)
       : importer_(importer), exporter_(exporter), assembly_(assembly), lengths_(lengths) {}
 
-  // The component of an instance; false when it has to be left out.
+  // The component of a root instance; false when it has to be left out.
   bool Component(const ZILKIdentifier& instance, ZILKPeerComponent& component) {
-    const bool made = Place(instance, component);
+    PendingComponent pending;
+    ZILKIdentifier id;
+    const bool made = Read(instance, pending, id) && Finish(pending, Definition(id));
     failed_ = failed_ || !made;
+    if (made) component = std::move(pending.component);
     return made;
   }
   // Whether a component anywhere in the structure was left out.
@@ -39,12 +61,29 @@ class AssemblyWalk {
   int Copies() const { return copies_; }
 
  private:
-  // The index of the definition, translated on its first use; -1 when it cannot be.
+  static constexpr int kWalking = -2;  // an assembly pushed on the stack, its index still to come
+
+  // The index of the definition, translated (with all it places) on its first use; -1 when it
+  // cannot be.
   int Definition(const ZILKIdentifier& id);
+  // Starts the translation of a definition met for the first time: a part is translated at once
+  // (its index or -1), an assembly goes on the stack (kWalking) or fails (-1).
+  int Start(const ZILKIdentifier& id, std::vector<WalkFrame>& stack);
+  // The frame's assembly complete: recorded, its index answered.
+  int Close(WalkFrame& frame);
+  // The frame's pending component made with the definition's index, or left out.
+  void Deliver(WalkFrame& frame, int definition);
   bool Part(const ZILKIdentifier& id, ZILKPeerDefinition& part);
-  // A new definition: the given one with the map applied; -1 when it cannot be made.
+  // The instance's name, the definition it places and its placement; false when the placement
+  // cannot be read (then it is left out, with a warning) or the instance places nothing.
+  bool Read(const ZILKIdentifier& instance, PendingComponent& pending, ZILKIdentifier& id);
+  // The component, once the index of its definition is known; false when it is left out.
+  bool Finish(PendingComponent& pending, int definition);
+  // A new definition: the given one with the map applied; -1 when it cannot be made (nothing of
+  // the copy is kept then).
   int Copy(int definition, const gp_GTrsf& map);
-  bool Place(const ZILKIdentifier& instance, ZILKPeerComponent& component);
+  // One definition of a copy, its components to come as tasks; false when a body cannot be moved.
+  bool CopyOne(int original, const gp_GTrsf& map, ZILKPeerDefinition& copy);
 
   ZILKPeerAssemblyImporter& importer_;
   ZILKAssemblyExporter& exporter_;
@@ -87,11 +126,8 @@ bool AssemblyWalk::Part(const ZILKIdentifier& id, ZILKPeerDefinition& part) {
   return made;
 }
 
-int AssemblyWalk::Definition(const ZILKIdentifier& id) {
-  const auto found = translated_.find(id.GetEntityValue());
-  if (found != translated_.end()) return found->second;  // -1: it contains itself
-  translated_.emplace(id.GetEntityValue(), -1);
-
+int AssemblyWalk::Start(const ZILKIdentifier& id, std::vector<WalkFrame>& stack) {
+  translated_.emplace(id.GetEntityValue(), -1);  // -1 while walked: a definition placing itself
   ZILKPeerDefinition definition;
   ZILKString name;
   if (exporter_.GetDefinitionName(id, name).IsSuccess()) definition.name = AssemblyText(name);
@@ -101,92 +137,170 @@ int AssemblyWalk::Definition(const ZILKIdentifier& id) {
   if (assembly) {
     int count = 0;
     if (exporter_.GetComponentsCount(id, count).IsFailure()) return -1;
-    for (int i = 0; i < count; ++i) {
-      ZILKIdentifier instance;
-      ZILKPeerComponent component;
-      if (exporter_.GetComponent(id, i, instance).IsFailure()) {
-        failed_ = true;
-        continue;
-      }
-      if (!Component(instance, component)) continue;  // left out
-      definition.components.push_back(std::move(component));
-    }
-    ++assemblies_;
-  } else {
-    if (!Part(id, definition)) {
-      ZILKWarningEvent::Fire(
-          "The part '%s' could not be translated: where it is placed, it is "
-          "left out",
-          definition.name.c_str());
-      return -1;
-    }
-    ++parts_;
+    WalkFrame frame;
+    frame.id = id;
+    frame.definition = std::move(definition);
+    frame.count = count;
+    stack.push_back(std::move(frame));
+    return kWalking;
   }
+  if (!Part(id, definition)) {
+    ZILKWarningEvent::Fire(
+        "The part '%s' could not be translated: where it is placed, it is "
+        "left out",
+        definition.name.c_str());
+    return -1;
+  }
+  ++parts_;
   assembly_.definitions.push_back(std::move(definition));
   const int index = static_cast<int>(assembly_.definitions.size()) - 1;
   translated_[id.GetEntityValue()] = index;
   return index;
 }
 
-int AssemblyWalk::Copy(int original, const gp_GTrsf& map) {
-  ZILKPeerDefinition copy;
-  copy.name = assembly_.definitions[original].name;
-  copy.assembly = assembly_.definitions[original].assembly;
-  if (copy.assembly) {
-    // Every component below takes the map too: none of them keeps a rigid placement.
-    const std::vector<ZILKPeerComponent> components = assembly_.definitions[original].components;
-    for (const ZILKPeerComponent& component : components) {
-      const gp_GTrsf composed = map.Multiplied(gp_GTrsf(component.location.Transformation()));
-      const int child = Copy(component.definition, composed);
-      if (child < 0) return -1;
-      copy.components.push_back(ZILKPeerComponent{child, TopLoc_Location(), component.name});
-    }
-  } else {
-    const ZILKPeerDefinition& part = assembly_.definitions[original];
-    for (size_t b = 0; b < part.bodies.size(); ++b) {
-      std::vector<TopoDS_Shape> faces;
-      const auto* attributes = b < part.faceAttributes.size() ? &part.faceAttributes[b] : nullptr;
-      if (attributes != nullptr) {
-        for (const auto& face : *attributes) faces.push_back(face.first);
-      }
-      TopoDS_Shape body;
-      if (!PeerTransformedCopy(part.bodies[b], map, body, faces)) return -1;
-      copy.bodies.push_back(body);
-      if (b < part.attributes.size()) copy.attributes.push_back(part.attributes[b]);
-      std::vector<std::pair<TopoDS_Shape, ZILKPeerAttributes>> moved;
-      for (size_t f = 0; f < faces.size(); ++f) {
-        if (!faces[f].IsNull()) moved.emplace_back(faces[f], (*attributes)[f].second);
-      }
-      copy.faceAttributes.push_back(std::move(moved));
-    }
-  }
-  assembly_.definitions.push_back(std::move(copy));
-  return static_cast<int>(assembly_.definitions.size()) - 1;
+int AssemblyWalk::Close(WalkFrame& frame) {
+  ++assemblies_;
+  assembly_.definitions.push_back(std::move(frame.definition));
+  const int index = static_cast<int>(assembly_.definitions.size()) - 1;
+  translated_[frame.id.GetEntityValue()] = index;
+  return index;
 }
 
-bool AssemblyWalk::Place(const ZILKIdentifier& instance, ZILKPeerComponent& component) {
+void AssemblyWalk::Deliver(WalkFrame& frame, int definition) {
+  if (!Finish(frame.pending, definition)) {
+    failed_ = true;
+    return;
+  }
+  frame.definition.components.push_back(std::move(frame.pending.component));
+}
+
+int AssemblyWalk::Definition(const ZILKIdentifier& top) {
+  const auto found = translated_.find(top.GetEntityValue());
+  if (found != translated_.end()) return found->second;  // -1: it contains itself
+  std::vector<WalkFrame> stack;
+  int result = Start(top, stack);
+  while (!stack.empty()) {
+    if (stack.back().next >= stack.back().count) {
+      const int index = Close(stack.back());
+      stack.pop_back();
+      if (stack.empty()) {
+        result = index;
+      } else {
+        Deliver(stack.back(), index);
+      }
+      continue;
+    }
+    WalkFrame& frame = stack.back();
+    const int i = frame.next++;
+    ZILKIdentifier instance;
+    ZILKIdentifier id;
+    if (exporter_.GetComponent(frame.id, i, instance).IsFailure() ||
+        !Read(instance, frame.pending, id)) {
+      failed_ = true;
+      continue;
+    }
+    const auto known = translated_.find(id.GetEntityValue());
+    if (known != translated_.end()) {
+      Deliver(frame, known->second);
+      continue;
+    }
+    // The frame may move as the stack grows: the pending component is delivered to the frame
+    // found again on top once the definition below is complete.
+    const int started = Start(id, stack);
+    if (started != kWalking) Deliver(stack.back(), started);
+  }
+  return result;
+}
+
+bool AssemblyWalk::CopyOne(int original, const gp_GTrsf& map, ZILKPeerDefinition& copy) {
+  const ZILKPeerDefinition& part = assembly_.definitions[original];
+  copy.name = part.name;
+  copy.assembly = part.assembly;
+  for (size_t b = 0; b < part.bodies.size(); ++b) {
+    std::vector<TopoDS_Shape> faces;
+    const auto* attributes = b < part.faceAttributes.size() ? &part.faceAttributes[b] : nullptr;
+    if (attributes != nullptr) {
+      for (const auto& face : *attributes) faces.push_back(face.first);
+    }
+    TopoDS_Shape body;
+    if (!PeerTransformedCopy(part.bodies[b], map, body, faces)) return false;
+    copy.bodies.push_back(body);
+    if (b < part.attributes.size()) copy.attributes.push_back(part.attributes[b]);
+    std::vector<std::pair<TopoDS_Shape, ZILKPeerAttributes>> moved;
+    for (size_t f = 0; f < faces.size(); ++f) {
+      if (!faces[f].IsNull()) moved.emplace_back(faces[f], (*attributes)[f].second);
+    }
+    copy.faceAttributes.push_back(std::move(moved));
+  }
+  return true;
+}
+
+int AssemblyWalk::Copy(int original, const gp_GTrsf& map) {
+  // Every component below takes the map too: none of them keeps a rigid placement. Copies are
+  // made from the top down, each definition's components in their order, without recursion.
+  struct Task {
+    int original;
+    gp_GTrsf map;
+    int parent;  // the copy the new one is a component of; -1 for the top
+    std::string name;
+  };
+  const size_t kept = assembly_.definitions.size();
+  std::deque<Task> tasks;
+  tasks.push_back(Task{original, map, -1, std::string()});
+  int top = -1;
+  while (!tasks.empty()) {
+    const Task task = std::move(tasks.front());
+    tasks.pop_front();
+    ZILKPeerDefinition copy;
+    if (!CopyOne(task.original, task.map, copy)) {
+      assembly_.definitions.resize(kept);
+      return -1;
+    }
+    const int index = static_cast<int>(assembly_.definitions.size());
+    for (const ZILKPeerComponent& component : assembly_.definitions[task.original].components) {
+      const gp_GTrsf composed = task.map.Multiplied(gp_GTrsf(component.location.Transformation()));
+      tasks.push_back(Task{component.definition, composed, index, component.name});
+    }
+    assembly_.definitions.push_back(std::move(copy));
+    if (task.parent < 0) {
+      top = index;
+    } else {
+      assembly_.definitions[task.parent].components.push_back(
+          ZILKPeerComponent{index, TopLoc_Location(), task.name});
+    }
+  }
+  return top;
+}
+
+bool AssemblyWalk::Read(const ZILKIdentifier& instance, PendingComponent& pending,
+                        ZILKIdentifier& id) {
+  pending = PendingComponent();
   ZILKString name;
-  if (exporter_.GetInstanceName(instance, name).IsSuccess()) component.name = AssemblyText(name);
-  ZILKIdentifier id;
+  if (exporter_.GetInstanceName(instance, name).IsSuccess()) {
+    pending.component.name = AssemblyText(name);
+  }
   if (exporter_.GetDefinition(instance, id).IsFailure()) return false;
   double values[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   double scale = 1.0;
-  PeerPlacement placement;
   if (exporter_.GetTransform(instance, values, scale).IsFailure() ||
-      !PeerPlacementOf(values, scale, lengths_, placement)) {
+      !PeerPlacementOf(values, scale, lengths_, pending.placement)) {
     ZILKWarningEvent::Fire("The placement of the component '%s' cannot be read: it is left out",
-                           component.name.c_str());
+                           pending.component.name.c_str());
     return false;
   }
-  const int definition = Definition(id);
+  return true;
+}
+
+bool AssemblyWalk::Finish(PendingComponent& pending, int definition) {
+  ZILKPeerComponent& component = pending.component;
   if (definition < 0) return false;
-  if (placement.rigid) {
+  if (pending.placement.rigid) {
     component.definition = definition;
-    component.location = TopLoc_Location(placement.motion);
+    component.location = PeerLocationOf(pending.placement.motion);
     ++components_;
     return true;
   }
-  component.definition = Copy(definition, placement.map);
+  component.definition = Copy(definition, pending.placement.map);
   component.location = TopLoc_Location();
   if (component.definition < 0) {
     ZILKWarningEvent::Fire(

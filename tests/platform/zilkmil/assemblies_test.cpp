@@ -164,6 +164,40 @@ TEST_F(Assemblies, MilestoneUndoesAssemblyChanges) {
   EXPECT_EQ(test::DumpPartition(partition_), before);
 }
 
+// An instance takes another transform, or none; only a rigid motion places a part, and a
+// milestone brings the old one back.
+TEST_F(Assemblies, AnInstanceTakesAnotherRigidTransform) {
+  const int box = MakeBox();
+  const int top = MakeAssembly();
+  const int shared = MakeTransform(Translation(1, 0, 0));
+  const int i = Place(top, box, shared);
+  const int j = Place(top, box, shared);
+  int milestone = 0;
+  ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &milestone), kResultOk);
+  const std::string before = test::DumpPartition(partition_);
+
+  ZILKMILMorphDef scale = Translation(5, 0, 0);
+  scale.matrix[0][0] = scale.matrix[1][1] = scale.matrix[2][2] = 1000.0;
+  EXPECT_EQ(ZILKMILInstanceReplaceTransform(i, MakeTransform(scale)), kResultBadTransform);
+  EXPECT_EQ(ZILKMILInstanceReplaceTransform(i, box), kResultWrongEntityType);
+  EXPECT_EQ(ZILKMILInstanceReplaceTransform(box, shared), kResultWrongEntityType);
+  const int moved = MakeTransform(Translation(5000, 0, 0));
+  ASSERT_EQ(ZILKMILInstanceReplaceTransform(i, moved), kResultOk);
+  ZILKMILInstanceDef data;
+  ASSERT_EQ(ZILKMILInstanceGetData(i, &data), kResultOk);
+  EXPECT_EQ(data.transform, moved);
+  ASSERT_EQ(ZILKMILInstanceGetData(j, &data), kResultOk);
+  EXPECT_EQ(data.transform, shared) << "the other instance keeps the shared transform";
+  EXPECT_EQ(TransformData(shared).matrix[0][3], 1.0);
+  ASSERT_EQ(ZILKMILInstanceReplaceTransform(j, 0), kResultOk);
+  ASSERT_EQ(ZILKMILInstanceGetData(j, &data), kResultOk);
+  EXPECT_EQ(data.transform, 0);
+
+  ASSERT_EQ(ZILKMILMilestoneGoto(milestone, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+            kResultOk);
+  EXPECT_EQ(test::DumpPartition(partition_), before);
+}
+
 // Trees nest as deep as a file says: walking them must not run out of call stack.
 TEST_F(Assemblies, DeeplyNestedTreesFlattenSaveAndRead) {
   constexpr int kDepth = 50000;

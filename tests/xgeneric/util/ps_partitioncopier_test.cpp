@@ -91,6 +91,46 @@ TEST_F(PartitionCopier, SubAssemblyUsedTwiceIsCopiedOnce) {
   EXPECT_EQ(Bodies(target_), std::vector<int>{body}) << "the part body was moved";
 }
 
+// A chain of 20,000 assemblies, a box at the bottom, copies level for level: each copy places
+// the next, and the box arrives at the bottom, moved.
+TEST_F(PartitionCopier, ADeepChainIsCopiedLevelForLevel) {
+  constexpr int kDepth = 20000;
+  const int body = MakeBox();
+  ASSERT_NE(body, 0);
+  int top = 0;
+  ASSERT_EQ(ZILKMILCreateEmptyAssembly(&top), zilkmil::kResultOk);
+  ZILKMILInstanceDef def;
+  def.assembly = top;
+  for (int level = 1; level < kDepth; ++level) {
+    ASSERT_EQ(ZILKMILCreateEmptyAssembly(&def.part), zilkmil::kResultOk);
+    int instance = 0;
+    ASSERT_EQ(ZILKMILInstanceCreate(&def, &instance), zilkmil::kResultOk);
+    def.assembly = def.part;
+  }
+  def.part = body;
+  int instance = 0;
+  ASSERT_EQ(ZILKMILInstanceCreate(&def, &instance), zilkmil::kResultOk);
+
+  Ps_PartitionCopier copier(target_, partition_);
+  int at = copier.CopyEntity(top, false);
+  ASSERT_NE(at, 0);
+  int levels = 0;
+  for (;; ++levels) {
+    int n = 0;
+    int* parts = nullptr;
+    ASSERT_EQ(ZILKMILAssemblyGetParts(at, &n, &parts), zilkmil::kResultOk);
+    ASSERT_EQ(n, 1);
+    at = parts[0];
+    PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, parts);
+    int atClass = zilkmil::kClassNone;
+    ASSERT_EQ(ZILKMILEntityGetClass(at, &atClass), zilkmil::kResultOk);
+    if (atClass != zilkmil::kClassAssembly) break;
+  }
+  EXPECT_EQ(levels, kDepth - 1);
+  EXPECT_EQ(at, body);
+  EXPECT_EQ(Bodies(target_), std::vector<int>{body});
+}
+
 // The copied assemblies keep their names, layers, storage paths and part-definition marks; the
 // source tree is gone afterwards.
 TEST_F(PartitionCopier, CopiedAssembliesKeepTheirAttributes) {

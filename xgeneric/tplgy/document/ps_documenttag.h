@@ -123,7 +123,7 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   // requested.
   [[nodiscard]] ZILPResult GetSupportedImportRepTypes(const ZILKRepTypes& requested,
                                                       ZILKRepTypes& types) override;
-  // "Assembly" first for a document of assemblies only, then "BRep".
+  // "Assembly" first for a document that lists assemblies, then "BRep" (its free bodies).
   [[nodiscard]] ZILPResult GetPreferredExportRepTypes(ZILKRepTypes& types) override;
   // File name, modification date, version and document type in the header; never fails.
   [[nodiscard]] ZILPResult UpdateFileHeader() override;
@@ -145,9 +145,10 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   // Publishes the document unit to the option "GenericFileUnitValue" and the unit name; nothing
   // happens while the unit is not set.
   void UpdateUnitOption();
-  // Scales every listed body and assembly from the document unit to the unit and takes it as the
-  // document unit; nothing happens when the unit is the same or either has no kernel unit.
-  void Apply(const Gk_Unit& unit);
+  // Scales every listed body and assembly tree (part bodies and placements) from the document unit
+  // to the unit and takes it as the document unit; nothing happens when the unit is the same or
+  // either has no kernel unit. A refused step leaves the document as it was, with a failure.
+  [[nodiscard]] ZILPResult Apply(const Gk_Unit& unit);
 
   // ---- Utilities and assembly building -------------------------------------------------------
   // The manifold pieces of a general body (the body itself when it cannot be split, or for any

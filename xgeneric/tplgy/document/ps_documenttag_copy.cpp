@@ -1,4 +1,7 @@
 // Copying kernel entities, assembly trees with their parts, into the current partition.
+#include <utility>
+#include <vector>
+
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "gk/gk_errmgr.h"
 #include "tplgy/document/ps_documenttag.h"
@@ -60,36 +63,51 @@ int Ps_DocumentTag::CopyAssemblyTree(int assembly, ZILKHashMap<int, int>& assemb
                                      ZILKHashMap<int, int>& parts) {
   int known = 0;
   if (assemblies.Get(assembly, known)) return known;
-  int copy = 0;
-  if (ZILKMILCreateEmptyAssembly(&copy) != zilkmil::kResultOk) return 0;
-  Ps_KernelArray<int> instances;
-  if (ZILKMILAssemblyGetInstances(assembly, instances.count(), instances.out()) !=
-      zilkmil::kResultOk)
-    return copy;
-  for (int i = 0; i < instances.Count(); ++i) {
-    ZILKMILInstanceDef old;
-    if (ZILKMILInstanceGetData(instances[i], &old) != zilkmil::kResultOk) continue;
-    int partClass = zilkmil::kClassNone;
-    if (ZILKMILEntityGetClass(old.part, &partClass) != zilkmil::kResultOk) continue;
-    int part = 0;
-    if (partClass == zilkmil::kClassAssembly) {
-      part = CopyAssemblyTree(old.part, assemblies, parts);
-    } else if (!parts.Get(old.part, part)) {
-      if (ZILKMILCopyEntity(old.part, &part) != zilkmil::kResultOk) part = 0;
-      if (part != 0) parts.Add(old.part, part);
+  // Each assembly's copy is made empty and placed in its parent's copy before it is filled: the
+  // kernel's check that a placement closes no loop then walks an empty tree, and a tree of any
+  // depth is copied from a list of its own, without recursion.
+  int top = 0;
+  if (ZILKMILCreateEmptyAssembly(&top) != zilkmil::kResultOk) return 0;
+  assemblies.Add(assembly, top);
+  std::vector<std::pair<int, int>> unfilled{{assembly, top}};  // source, its empty copy
+  while (!unfilled.empty()) {
+    const auto [source, copy] = unfilled.back();
+    unfilled.pop_back();
+    Ps_KernelArray<int> instances;
+    if (ZILKMILAssemblyGetInstances(source, instances.count(), instances.out()) !=
+        zilkmil::kResultOk)
+      continue;
+    for (int i = 0; i < instances.Count(); ++i) {
+      ZILKMILInstanceDef old;
+      if (ZILKMILInstanceGetData(instances[i], &old) != zilkmil::kResultOk) continue;
+      int partClass = zilkmil::kClassNone;
+      if (ZILKMILEntityGetClass(old.part, &partClass) != zilkmil::kResultOk) continue;
+      int part = 0;
+      if (partClass == zilkmil::kClassAssembly) {
+        if (!assemblies.Get(old.part, part)) {
+          if (ZILKMILCreateEmptyAssembly(&part) != zilkmil::kResultOk) part = 0;
+          if (part != 0) {
+            assemblies.Add(old.part, part);
+            unfilled.emplace_back(old.part, part);
+          }
+        }
+      } else if (!parts.Get(old.part, part)) {
+        if (ZILKMILCopyEntity(old.part, &part) != zilkmil::kResultOk) part = 0;
+        if (part != 0) parts.Add(old.part, part);
+      }
+      if (part == 0) continue;
+      ZILKMILInstanceDef placed;
+      placed.part = part;
+      placed.transform = CopyTransform(old.transform);
+      placed.assembly = copy;
+      int instance = 0;
+      if (ZILKMILInstanceCreate(&placed, &instance) != zilkmil::kResultOk || instance == 0)
+        continue;
+      // The new instance shows, hides, names and records what the old one did.
+      static_cast<void>(CopyEntityAttributes(instances[i], instance));
     }
-    if (part == 0) continue;
-    ZILKMILInstanceDef placed;
-    placed.part = part;
-    placed.transform = CopyTransform(old.transform);
-    placed.assembly = copy;
-    int instance = 0;
-    if (ZILKMILInstanceCreate(&placed, &instance) != zilkmil::kResultOk || instance == 0) continue;
-    // The new instance shows, hides, names and records what the old one did.
-    static_cast<void>(CopyEntityAttributes(instances[i], instance));
+    instances.Release();
+    static_cast<void>(Ps_AttribTransfer::CopyAttributes(source, copy));
   }
-  instances.Release();
-  static_cast<void>(Ps_AttribTransfer::CopyAttributes(assembly, copy));
-  assemblies.Add(assembly, copy);
-  return copy;
+  return top;
 }

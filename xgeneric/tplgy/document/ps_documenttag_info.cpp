@@ -68,8 +68,9 @@ ZILPResult Ps_DocumentTag::GetSupportedImportRepTypes(const ZILKRepTypes& reques
 }
 
 ZILPResult Ps_DocumentTag::GetPreferredExportRepTypes(ZILKRepTypes& types) {
-  if (GetNumberOfAssemblies() > 0 && GetNumberOfSolids() == 0)
-    (void)types.Add(ZILKRepType(zilk_rep_type::kAssembly));
+  // The assemblies go out as a structure and the free bodies beside them: each representation
+  // carries its own entities, so neither is lost when the document holds both.
+  if (GetNumberOfAssemblies() > 0) (void)types.Add(ZILKRepType(zilk_rep_type::kAssembly));
   (void)types.Add(ZILKRepType(zilk_rep_type::kBRep));
   return ZILPResult();
 }

@@ -89,15 +89,20 @@ int LoadClassOf(int entity) {
   return entityClass;
 }
 
-// Gathers an entity with, for an assembly, every entity of its tree, each once.
+// Gathers an entity with, for an assembly, every entity of its tree, each once; the tree is walked
+// from a list of its own, however deep it nests.
 void LoadCollectTree(int entity, std::unordered_set<int>& seen, std::vector<int>& tags) {
-  if (entity == 0 || LoadClassOf(entity) == zilkmil::kClassNone || !seen.insert(entity).second)
-    return;
-  tags.push_back(entity);
-  if (LoadClassOf(entity) != zilkmil::kClassAssembly) return;
-  Ps_KernelArray<int> parts;
-  if (ZILKMILAssemblyGetParts(entity, parts.count(), parts.out()) != zilkmil::kResultOk) return;
-  for (int i = 0; i < parts.Count(); ++i) LoadCollectTree(parts[i], seen, tags);
+  std::vector<int> pending{entity};
+  while (!pending.empty()) {
+    const int tag = pending.back();
+    pending.pop_back();
+    if (tag == 0 || LoadClassOf(tag) == zilkmil::kClassNone || !seen.insert(tag).second) continue;
+    tags.push_back(tag);
+    if (LoadClassOf(tag) != zilkmil::kClassAssembly) continue;
+    Ps_KernelArray<int> parts;
+    if (ZILKMILAssemblyGetParts(tag, parts.count(), parts.out()) != zilkmil::kResultOk) continue;
+    for (int i = parts.Count() - 1; i >= 0; --i) pending.push_back(parts[i]);
+  }
 }
 
 // Deletes entities made by a step that is given up (with the trees of assemblies) in one call.

@@ -1,7 +1,10 @@
 // The part bodies of an assembly tree, each once, for the document's layer building.
+#include <vector>
+
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "tplgy/document/ps_documenttag.h"
+#include "tplgy/tags/ps_treewalk.h"
 #include "zilkmil/zilkmil_assemblies.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -15,21 +18,22 @@ bool Holds(const ZILKDynamicArray<int>& list, int tag) {
   return false;
 }
 
+std::vector<int> PartsOf(int assembly) {
+  Ps_KernelArray<int> parts;
+  PS_KERNEL_CALL_QUIET(ZILKMILAssemblyGetParts, assembly, parts.count(), parts.out());
+  if (parts.Data() == nullptr) return std::vector<int>();
+  return std::vector<int>(parts.Data(), parts.Data() + parts.Count());
+}
+
 }  // namespace
 
 bool Ps_DocumentTag::CollectAssemblyBodies(int assembly, ZILKDynamicArray<int>& bodies) {
-  Ps_KernelArray<int> parts;
-  PS_KERNEL_CALL_QUIET(ZILKMILAssemblyGetParts, assembly, parts.count(), parts.out());
-  if (parts.Data() == nullptr) return false;
-  for (int i = 0; i < parts.Count(); ++i) {
-    const int part = parts[i];
+  if (PartsOf(assembly).empty()) return false;
+  Ps_WalkDepthFirst(assembly, PartsOf, [&](int part) {
     int partClass = zilkmil::kClassNone;
     PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, part, &partClass);
-    if (partClass == zilkmil::kClassBody) {
-      if (!Holds(bodies, part)) bodies.Add(part);
-    } else if (partClass == zilkmil::kClassAssembly) {
-      CollectAssemblyBodies(part, bodies);
-    }
-  }
+    if (partClass == zilkmil::kClassBody && !Holds(bodies, part)) bodies.Add(part);
+    return partClass == zilkmil::kClassAssembly ? part : 0;
+  });
   return true;
 }

@@ -1,13 +1,19 @@
 // The document's options and unit: the converter defaults and required options of a GENERIC
 // document, the unit set-up when a translation takes it up, the unit published to the
 // connector's options, and the conversion of a whole document to another unit.
+#include <algorithm>
+#include <vector>
+
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_system.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "dravo/zilk_converter.h"
 #include "gk/gk_optiondoc.h"
 #include "gk/gk_unitconversion.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tags/ps_assemblytag.h"
 #include "tplgy/tags/ps_bodytag.h"
+#include "tplgy/tags/ps_placementscale.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkbase/zilk_options.h"
@@ -158,21 +164,42 @@ void Ps_DocumentTag::UpdateUnitOption() {
   Ps_OptionDoc::UnitName = unit.getName();
 }
 
-void Ps_DocumentTag::Apply(const Gk_Unit& unit) {
+ZILPResult Ps_DocumentTag::Apply(const Gk_Unit& unit) {
   ZILKUnit target = ZILKUnitUnset;
   ZILKUnit current = ZILKUnitUnset;
   const bool targetKnown = GetZILKUnitFromGkUnit(unit, target).IsSuccess();
   (void)GetUnit(current);
-  if (targetKnown && target == current) return;
+  if (targetKnown && target == current) return ZILPResult();
   Gk_Unit currentUnit;
-  if (!targetKnown || GetGkUnitFromZILKUnit(current, currentUnit).IsFailure()) return;
+  if (!targetKnown || GetGkUnitFromZILKUnit(current, currentUnit).IsFailure()) return ZILPResult();
 
-  const ZILKMorph3D morph(currentUnit.mapTo(unit));
+  // Every body once, the free ones and those the assemblies place, and every placement of the
+  // trees: the parts' geometry takes the scale, the placements' translations take it too.
+  const double factor = currentUnit.mapTo(unit);
+  std::vector<int> tops, assemblies, bodies;
+  for (int i = 0; i < GetNumberOfAssemblies(); ++i) tops.push_back(Ps_TagValue(GetAssemblyAt(i)));
+  Ps_CollectAssemblyTrees(tops, assemblies, bodies);
   for (int i = 0; i < GetNumberOfSolids(); ++i) {
-    ZILPResult repair;
-    if (Ps_BodyTag* body = GetSolidAt(i)) (void)body->Apply(morph, &repair);
+    const int body = Ps_TagValue(GetSolidAt(i));
+    if (body != 0 && std::find(bodies.begin(), bodies.end(), body) == bodies.end())
+      bodies.push_back(body);
   }
-  for (int i = 0; i < GetNumberOfAssemblies(); ++i)
-    if (Ps_AssemblyTag* assembly = GetAssemblyAt(i)) (void)assembly->Apply(&morph);
-  (void)SetUnit(target);
+  const ZILKMorph3D morph(factor);
+  bool done = true;
+  Ps_RollbackBracket bracket;
+  bracket.RunLocked([&] {
+    for (const int body : bodies) {
+      ZILPResult repair;
+      if (Ps_BodyTag::ApplyTo(body, morph, &repair).IsFailure())
+        return static_cast<void>(done = false);
+    }
+    for (const int assembly : assemblies) {
+      if (!Ps_ScalePlacements(assembly, factor)) return static_cast<void>(done = false);
+    }
+  });
+  // A step refused: the document goes back as it was, its unit too.
+  if (!done) Ps_Rollback::GetErrorStatus() = true;
+  bracket.Close();
+  if (!done || bracket.Failed()) return ZILPResult(zilk_result::kFailure);
+  return SetUnit(target);
 }

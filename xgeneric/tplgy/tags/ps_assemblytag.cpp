@@ -1,6 +1,7 @@
 // Assembly tag: instances, copy, transform, the mirrored rebuild and the tree collectors.
 #include "tplgy/tags/ps_assemblytag.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
@@ -9,6 +10,7 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_instancetag.h"
+#include "tplgy/tags/ps_treewalk.h"
 #include "util/ps_morph.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkmil/zilkmil_assemblies.h"
@@ -53,19 +55,17 @@ std::vector<int> PartBodiesOf(int assembly) {
   return bodies;
 }
 
-template <class T>
-bool Contains(const ZILKDynamicArray<T>& list, T value) {
-  for (const T& entry : list) {
-    if (entry == value) return true;
-  }
-  return false;
+// Walks the sub-assemblies below `assembly` depth first: `enter(sub)` is asked of each one met and
+// answers whether the walk goes down into it.
+template <class Enter>
+void WalkSubAssemblies(int assembly, Enter enter) {
+  Ps_WalkDepthFirst(assembly, SubAssembliesOf, [&](int sub) { return enter(sub) ? sub : 0; });
 }
 
 // Inserts every sub-assembly below `assembly`; a sub-assembly already in the set was walked.
 void InsertSubAssemblies(int assembly, Ps_AssemblyTag::AssemblySet& set) {
-  for (int sub : SubAssembliesOf(assembly)) {
-    if (set.Insert(Ps_TagPointer<Ps_AssemblyTag>(sub))) InsertSubAssemblies(sub, set);
-  }
+  WalkSubAssemblies(assembly,
+                    [&](int sub) { return set.Insert(Ps_TagPointer<Ps_AssemblyTag>(sub)); });
 }
 
 template <class T>
@@ -97,46 +97,68 @@ bool Compose(const ZILKMorph3D& first, const ZILKMorph3D& second, ZILKMorph3D& o
   return out.Multiply(second);
 }
 
-// Rebuilds `assembly` with every body copied and transformed by its placement, then `carry` (the
-// placements of the enclosing sub-assemblies), then `morph`. 0 when any step failed.
-int Reflect(int assembly, const ZILKMorph3D& carry, const ZILKMorph3D& morph, MadeEntities& made,
-            ZILPResult& repair) {
-  int result = 0;
-  if (PS_KERNEL_CALL(ZILKMILCreateEmptyAssembly, &result) != zilkmil::kResultOk) return 0;
-  made.Add(result);
-  ZILKMILInstanceDef definition;
-  definition.assembly = result;
-  definition.transform = 0;
+// One assembly of a mirrored rebuild: `result` is filled from `assembly`, whose placements are
+// carried further by `carry` (the placements of the enclosing sub-assemblies).
+struct ReflectTask {
+  int assembly;
+  ZILKMorph3D carry;
+  int result;
+};
 
-  for (int instance : Instances(assembly)) {
+// Fills the task's result with every body copied and transformed by its placement, then the
+// carry, then `morph`; each sub-assembly gets a new empty assembly, placed now and filled by a
+// task of its own. False when any step failed.
+bool ReflectOne(const ReflectTask& task, const ZILKMorph3D& morph, MadeEntities& made,
+                ZILPResult& repair, std::vector<ReflectTask>& tasks) {
+  ZILKMILInstanceDef definition;
+  definition.assembly = task.result;
+  definition.transform = 0;
+  for (int instance : Instances(task.assembly)) {
     const int part = Ps_InstanceTag::GetPartOf(instance);
     ZILKMorph3D placed;
-    if (!Compose(Ps_InstanceTag::GetMorphOf(instance), carry, placed)) return 0;
+    if (!Compose(Ps_InstanceTag::GetMorphOf(instance), task.carry, placed)) return false;
     if (Ps_InstanceTag::IsSubAssemblyTag(instance)) continue;  // sub-assemblies come after
-    if (part == 0) return 0;  // an instance that cannot be read places nothing we can copy
+    if (part == 0) return false;  // an instance that cannot be read places nothing we can copy
     Ps_BodyTag* copy = Ps_TagPointer<Ps_BodyTag>(part)->Copy();
-    if (copy == nullptr) return 0;
+    if (copy == nullptr) return false;
     made.Add(copy->GetTag());
     ZILKMorph3D full;
-    if (!Compose(placed, morph, full)) return 0;
+    if (!Compose(placed, morph, full)) return false;
     ZILPResult checked;
-    if (copy->Apply(full, &checked).IsFailure()) return 0;
+    if (copy->Apply(full, &checked).IsFailure()) return false;
     repair &= checked;
     definition.part = copy->GetTag();
     int created = 0;
     if (PS_KERNEL_CALL(ZILKMILInstanceCreate, &definition, &created) != zilkmil::kResultOk)
-      return 0;
+      return false;
   }
-  for (int instance : Instances(assembly)) {
+  for (int instance : Instances(task.assembly)) {
     if (!Ps_InstanceTag::IsSubAssemblyTag(instance)) continue;
     ZILKMorph3D placed;
-    if (!Compose(Ps_InstanceTag::GetMorphOf(instance), carry, placed)) return 0;
-    const int sub = Reflect(Ps_InstanceTag::GetPartOf(instance), placed, morph, made, repair);
-    if (sub == 0) return 0;
+    if (!Compose(Ps_InstanceTag::GetMorphOf(instance), task.carry, placed)) return false;
+    int sub = 0;
+    if (PS_KERNEL_CALL(ZILKMILCreateEmptyAssembly, &sub) != zilkmil::kResultOk) return false;
+    made.Add(sub);
     definition.part = sub;
     int created = 0;
     if (PS_KERNEL_CALL(ZILKMILInstanceCreate, &definition, &created) != zilkmil::kResultOk)
-      return 0;
+      return false;
+    tasks.push_back(ReflectTask{Ps_InstanceTag::GetPartOf(instance), placed, sub});
+  }
+  return true;
+}
+
+// Rebuilds `assembly` with every body copied and transformed by its placements, then `morph`,
+// from the top down and from a list of its own (trees may nest deeply). 0 when any step failed.
+int Reflect(int assembly, const ZILKMorph3D& morph, MadeEntities& made, ZILPResult& repair) {
+  int result = 0;
+  if (PS_KERNEL_CALL(ZILKMILCreateEmptyAssembly, &result) != zilkmil::kResultOk) return 0;
+  made.Add(result);
+  std::vector<ReflectTask> tasks{ReflectTask{assembly, ZILKMorph3D(), result}};
+  while (!tasks.empty()) {
+    const ReflectTask task = tasks.back();
+    tasks.pop_back();
+    if (!ReflectOne(task, morph, made, repair, tasks)) return 0;
   }
   return result;
 }
@@ -215,7 +237,7 @@ Ps_AssemblyTag* Ps_AssemblyTag::ApplyReflection(const ZILKMorph3D* morph, ZILPRe
   if (morph == nullptr) return nullptr;
   MadeEntities made;
   ZILPResult checked;
-  const int result = Reflect(GetTag(), ZILKMorph3D(), *morph, made, checked);
+  const int result = Reflect(GetTag(), *morph, made, checked);
   if (result == 0) {
     ZILKError::Printf("The assembly %d could not be rebuilt transformed; nothing was kept.",
                       GetTag());
@@ -229,11 +251,10 @@ Ps_AssemblyTag* Ps_AssemblyTag::ApplyReflection(const ZILKMorph3D* morph, ZILPRe
 // ---- Collectors --------------------------------------------------------------------------------
 
 void Ps_AssemblyTag::GetSubAssemblies(AssemblyList& list) const {
-  for (int sub : SubAssembliesOf(GetTag())) {
-    Ps_AssemblyTag* subAssembly = Ps_TagPointer<Ps_AssemblyTag>(sub);
-    list.Add(subAssembly);
-    if (subAssembly != nullptr) subAssembly->GetSubAssemblies(list);
-  }
+  WalkSubAssemblies(GetTag(), [&](int sub) {
+    list.Add(Ps_TagPointer<Ps_AssemblyTag>(sub));
+    return sub != 0;
+  });
 }
 
 void Ps_AssemblyTag::GetSubAssemblies(AssemblySet& set) const {
@@ -242,31 +263,39 @@ void Ps_AssemblyTag::GetSubAssemblies(AssemblySet& set) const {
 
 void Ps_AssemblyTag::CollectSubAssemblies(int assembly, AssemblyList& list) {
   if (assembly == 0) return;
-  for (int sub : SubAssembliesOf(assembly)) {
-    Ps_AssemblyTag* subAssembly = Ps_TagPointer<Ps_AssemblyTag>(sub);
-    if (Contains(list, subAssembly)) continue;
-    list.Add(subAssembly);
-    CollectSubAssemblies(sub, list);
-  }
+  std::unordered_set<int> listed;
+  for (Ps_AssemblyTag* held : list) listed.insert(Ps_TagValue(held));
+  WalkSubAssemblies(assembly, [&](int sub) {
+    if (!listed.insert(sub).second) return false;
+    list.Add(Ps_TagPointer<Ps_AssemblyTag>(sub));
+    return true;
+  });
 }
 
 void Ps_AssemblyTag::CollectParts(int assembly, BodyList& list) {
   if (assembly == 0) return;
-  for (int body : PartBodiesOf(assembly)) {
-    Ps_BodyTag* part = Ps_TagPointer<Ps_BodyTag>(body);
-    if (!Contains(list, part)) list.Add(part);
-  }
-  for (int sub : SubAssembliesOf(assembly)) CollectParts(sub, list);
+  std::unordered_set<int> listed;
+  for (Ps_BodyTag* held : list) listed.insert(Ps_TagValue(held));
+  const auto add = [&](int owner) {
+    for (int body : PartBodiesOf(owner)) {
+      if (listed.insert(body).second) list.Add(Ps_TagPointer<Ps_BodyTag>(body));
+    }
+  };
+  add(assembly);
+  WalkSubAssemblies(assembly, [&](int sub) {
+    if (sub == 0) return false;
+    add(sub);
+    return true;
+  });
 }
 
 void Ps_AssemblyTag::CollectDefinitions(int assembly, ZILKHashList<int>& set) {
-  for (int instance : Instances(assembly)) {
+  // A sub-assembly is gone into when it first joins the set.
+  Ps_WalkDepthFirst(assembly, Instances, [&](int instance) {
     ZILKMILInstanceDef data;
     PS_KERNEL_CALL_QUIET(ZILKMILInstanceGetData, instance, &data);
-    if (set.Insert(data.part) && Ps_InstanceTag::IsSubAssemblyTag(instance)) {
-      CollectDefinitions(data.part, set);
-    }
-  }
+    return set.Insert(data.part) && Ps_InstanceTag::IsSubAssemblyTag(instance) ? data.part : 0;
+  });
 }
 
 ZILKDynamicArray<int> Ps_AssemblyTag::GetDefinitions() const {

@@ -7,6 +7,8 @@
 #include <TopLoc_Location.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <utility>
+#include <vector>
 
 #include "xcaf/peer_xcaf_names.h"
 
@@ -24,6 +26,7 @@ void ZILKPeerXcafAssembly::Read(const Handle(TDocStd_Document) & document) {
   roots_.clear();
   definitions_.clear();
   instances_.clear();
+  numbers_.Clear();
   if (document.IsNull()) return;
   const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
   TDF_LabelSequence free;
@@ -43,21 +46,41 @@ void ZILKPeerXcafAssembly::Read(const Handle(TDocStd_Document) & document) {
   }
 }
 
-int ZILKPeerXcafAssembly::DefinitionOf(const TDF_Label& label) {
-  for (size_t i = 0; i < definitions_.size(); ++i) {
-    if (definitions_[i].label == label) return static_cast<int>(i);
-  }
+int ZILKPeerXcafAssembly::NewDefinition(const TDF_Label& label) {
   const int number = static_cast<int>(definitions_.size());
   ZILKPeerXcafDefinition definition;
   definition.label = label;
   definition.hasName = PeerXcafName(label, definition.name);
   definition.assembly = XCAFDoc_ShapeTool::IsAssembly(label);
   definitions_.push_back(definition);
-  if (!definitions_[number].assembly) return number;
+  numbers_.Bind(label, number);
+  return number;
+}
 
-  TDF_LabelSequence components;
-  XCAFDoc_ShapeTool::GetComponents(label, components, Standard_False);
-  for (const TDF_Label& component : components) {
+int ZILKPeerXcafAssembly::DefinitionOf(const TDF_Label& label) {
+  int known = -1;
+  if (numbers_.Find(label, known)) return known;
+  struct Level {
+    int definition;
+    TDF_LabelSequence components;
+    int next;  // from 1, as the sequence counts
+  };
+  std::vector<Level> stack;
+  const auto enter = [&](int number) {
+    if (!definitions_[number].assembly) return;
+    Level level{number, TDF_LabelSequence(), 1};
+    XCAFDoc_ShapeTool::GetComponents(definitions_[number].label, level.components, Standard_False);
+    stack.push_back(std::move(level));
+  };
+  const int top = NewDefinition(label);
+  enter(top);
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next > level.components.Length()) {
+      stack.pop_back();
+      continue;
+    }
+    const TDF_Label component = level.components.Value(level.next++);
     TDF_Label referred;
     if (!XCAFDoc_ShapeTool::GetReferredShape(component, referred)) continue;
     ZILKPeerXcafInstance instance;
@@ -66,12 +89,15 @@ int ZILKPeerXcafAssembly::DefinitionOf(const TDF_Label& label) {
     instance.hasName = PeerXcafName(component, instance.name);
     instance.id = PxsEntry(component);
     const int index = static_cast<int>(instances_.size());
+    definitions_[level.definition].components.push_back(index);
+    // A definition met for the first time is numbered now and walked before the next component,
+    // so that the numbers come in the order a walk down the structure meets them.
+    int number = -1;
+    const bool met = numbers_.Find(referred, number);
+    if (!met) number = NewDefinition(referred);
+    instance.definition = number;
     instances_.push_back(instance);
-    definitions_[number].components.push_back(index);
-    // The definition is found or walked after the instance is recorded: the walk appends to both
-    // tables, so nothing is held by reference across it.
-    const int referredNumber = DefinitionOf(referred);
-    instances_[index].definition = referredNumber;
+    if (!met) enter(number);
   }
-  return number;
+  return top;
 }

@@ -5,7 +5,9 @@
 // the same for every reading of the same document.
 #pragma once
 
+#include <NCollection_DataMap.hxx>
 #include <TDF_Label.hxx>
+#include <TDF_LabelMapHasher.hxx>
 #include <TDocStd_Document.hxx>
 #include <gp_Trsf.hxx>
 #include <vector>
@@ -40,9 +42,14 @@ class ZILKPeerXcafAssembly {
   const std::vector<ZILKPeerXcafInstance>& Instances() const { return instances_; }
 
  private:
+  // The definition's number, the definitions below it walked first when it is new: from a stack
+  // of the walk's own, so that structures nest as deep as the document holds them.
   int DefinitionOf(const TDF_Label& label);
+  // A new definition of the label, numbered and recorded; its components are not walked yet.
+  int NewDefinition(const TDF_Label& label);
 
   std::vector<int> roots_;
   std::vector<ZILKPeerXcafDefinition> definitions_;
   std::vector<ZILKPeerXcafInstance> instances_;
+  NCollection_DataMap<TDF_Label, int, TDF_LabelMapHasher> numbers_;  // label -> definition
 };

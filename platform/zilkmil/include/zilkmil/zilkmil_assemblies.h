@@ -12,6 +12,10 @@
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILInstanceGetData(int instance,
                                                                ZILKMILInstanceDef* def);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILInstanceReplacePart(int instance, int part);
+// Places the instance's part by another transform (0: none); 61 when it is not a rigid motion.
+// The transform replaced stays in the session for any other instance that uses it.
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILInstanceReplaceTransform(int instance,
+                                                                        int transform);
 // Instances in the order they were made; parts each once in first-use order.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILAssemblyGetInstances(int assembly, int* n,
                                                                     int** instances);

@@ -20,18 +20,26 @@ bool IsPart(const Store& store, int tag) {
 }
 
 // True when `assembly` is `part` or lies inside it (placing `part` in `assembly` would make the
-// tree its own ancestor). Walked with a stack of its own: trees may nest deeply.
+// tree its own ancestor). Walked with a stack of its own: trees may nest deeply. A part is reached
+// twice only below an assembly of several instances, so the parts met are remembered from the
+// first such assembly on: a chain of single placements costs one look-up per level.
 bool Contains(const Store& store, int part, int assembly) {
   std::set<int> seen;
+  bool branched = false;
   std::vector<int> stack{part};
   while (!stack.empty()) {
     const int tag = stack.back();
     stack.pop_back();
     if (tag == assembly) return true;
-    if (!seen.insert(tag).second) continue;
-    if (const Assembly* a = store.Get<Assembly>(tag))
-      for (int i : a->instances)
-        if (const Instance* inst = store.Get<Instance>(i)) stack.push_back(inst->part);
+    const Assembly* a = store.Get<Assembly>(tag);
+    if (a == nullptr) continue;
+    if (branched && !seen.insert(tag).second) continue;
+    if (!branched && a->instances.size() > 1) {
+      branched = true;
+      seen.insert(tag);
+    }
+    for (int i : a->instances)
+      if (const Instance* inst = store.Get<Instance>(i)) stack.push_back(inst->part);
   }
   return false;
 }
@@ -107,6 +115,21 @@ ZILKMILResult ZILKMILInstanceReplacePart(int instance, int part) {
   if (!inst) return s->store.Find(instance) ? kResultWrongEntityType : kResultNotAnEntity;
   if (ZILKMILResult r = PlacementRefusal(s->store, inst->assembly, part)) return r;
   s->store.Edit<Instance>(instance)->part = part;
+  return kResultOk;
+}
+
+ZILKMILResult ZILKMILInstanceReplaceTransform(int instance, int transform) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  Store& store = s->store;
+  if (!store.Get<Instance>(instance))
+    return store.Find(instance) ? kResultWrongEntityType : kResultNotAnEntity;
+  if (transform != 0) {
+    const Transform* t = store.Get<Transform>(transform);
+    if (!t) return store.Find(transform) ? kResultWrongEntityType : kResultNotAnEntity;
+    if (!assembly::IsRigidMotion(t->matrix)) return kResultBadTransform;
+  }
+  store.Edit<Instance>(instance)->transform = transform;
   return kResultOk;
 }
 

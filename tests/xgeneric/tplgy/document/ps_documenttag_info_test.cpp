@@ -129,7 +129,7 @@ TEST_F(DocumentInfo, PreferredTypesAndDocumentTypeFollowTheLists) {
     const char* documentType;
   } cases[] = {
       {0, 1, {"Assembly", "BRep"}, "Assembly"},
-      {1, 1, {"BRep"}, "Part+Assembly"},
+      {1, 1, {"Assembly", "BRep"}, "Part+Assembly"},
       {1, 0, {"BRep"}, "Part"},
       {0, 0, {"BRep"}, "Undetermined"},
   };

@@ -19,7 +19,10 @@
 #include "zilkbase/zilk_option.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkbase/zilk_options.h"
+#include "zilkmil/zilkmil_assemblies.h"
+#include "zilkmil/zilkmil_geometry.h"
 #include "zilktest/file_test_support.h"
+#include "zilktest/kernel_script.h"
 
 namespace {
 
@@ -236,19 +239,85 @@ TEST_F(DocumentUnits, ApplyingAUnitScalesTheBodiesOnce) {
   ASSERT_TRUE(document.AddEntity(body));
   ASSERT_TRUE(document.SetUnit(ZILKUnitMeter).IsSuccess());
 
-  document.Apply(Gk_Unit::meter);
-  document.Apply(Gk_Unit());
+  EXPECT_TRUE(document.Apply(Gk_Unit::meter).IsSuccess());
+  EXPECT_TRUE(document.Apply(Gk_Unit()).IsSuccess());
   EXPECT_NEAR(zilkmil::testing::MassAmount(body), volume, volume * 1e-9);
 
-  document.Apply(Gk_Unit::millimeter);
+  EXPECT_TRUE(document.Apply(Gk_Unit::millimeter).IsSuccess());
   EXPECT_NEAR(zilkmil::testing::MassAmount(body), volume * 1e9, volume * 1e9 * 1e-6);
   EXPECT_EQ(zilkmil::testing::CheckFaults(body), 0u);
   ZILKUnit unit = ZILKUnitUnset;
   ASSERT_TRUE(document.GetUnit(unit).IsSuccess());
   EXPECT_EQ(unit, ZILKUnitMillimeter);
 
-  document.Apply(Gk_Unit::millimeter);
+  EXPECT_TRUE(document.Apply(Gk_Unit::millimeter).IsSuccess());
   EXPECT_NEAR(zilkmil::testing::MassAmount(body), volume * 1e9, volume * 1e9 * 1e-6);
+}
+
+// A metre document holding a free box and an assembly (a sub-assembly placed 5 m along x, the
+// box in it 2 m along y) converted to millimetres: the bodies scaled once each, the placements'
+// translations by 1000, the rotation kept. When the kernel refuses a placement, nothing changes:
+// bodies, placements and the unit stay as they were, and the conversion fails.
+TEST_F(DocumentUnits, ApplyingAUnitScalesTheAssembliesOrChangesNothing) {
+  const struct { bool refused; } cases[] = {{false}, {true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    const int free = Import(tag_walk::OcctSample("wedge_ok.brep"));
+    const int placed = Import(tag_walk::OcctSample("wedge_ok.brep"));
+    ASSERT_NE(free, 0);
+    ASSERT_NE(placed, 0);
+    const double volume = zilkmil::testing::MassAmount(placed);
+    int top = 0, sub = 0;
+    ASSERT_EQ(ZILKMILCreateEmptyAssembly(&top), zilkmil::kResultOk);
+    ASSERT_EQ(ZILKMILCreateEmptyAssembly(&sub), zilkmil::kResultOk);
+    const auto place = [](int assembly, int part, double x, double y) {
+      ZILKMILMorphDef morph;
+      morph.matrix[0][0] = morph.matrix[1][1] = 0.0;
+      morph.matrix[0][1] = -1.0;  // a quarter turn about z
+      morph.matrix[1][0] = 1.0;
+      morph.matrix[0][3] = x;
+      morph.matrix[1][3] = y;
+      ZILKMILInstanceDef definition;
+      definition.assembly = assembly;
+      definition.part = part;
+      EXPECT_EQ(ZILKMILCreateTransform(&morph, &definition.transform), zilkmil::kResultOk);
+      int instance = 0;
+      EXPECT_EQ(ZILKMILInstanceCreate(&definition, &instance), zilkmil::kResultOk);
+      return instance;
+    };
+    const int outer = place(top, sub, 5.0, 0.0);
+    const int inner = place(sub, placed, 0.0, 2.0);
+    Ps_DocumentTag document(true, false);
+    ASSERT_TRUE(document.AddEntity(free));
+    ASSERT_TRUE(document.AddEntity(top));
+    ASSERT_TRUE(document.SetUnit(ZILKUnitMeter).IsSuccess());
+
+    zilktest::KernelScript script;
+    if (c.refused) script.Answer("ZILKMILInstanceReplaceTransform", zilkmil::kResultBadTransform);
+    const ZILPResult applied = document.Apply(Gk_Unit::millimeter);
+    EXPECT_EQ(applied.IsSuccess(), !c.refused);
+
+    const double scale = c.refused ? 1.0 : 1000.0;
+    const auto translation = [](int instance) {
+      ZILKMILInstanceDef data;
+      EXPECT_EQ(ZILKMILInstanceGetData(instance, &data), zilkmil::kResultOk);
+      ZILKMILMorphDef morph;
+      EXPECT_EQ(ZILKMILTransformGetData(data.transform, &morph), zilkmil::kResultOk);
+      return morph;
+    };
+    const ZILKMILMorphDef outerMorph = translation(outer), innerMorph = translation(inner);
+    EXPECT_NEAR(outerMorph.matrix[0][3], 5.0 * scale, 1e-9 * scale);
+    EXPECT_NEAR(innerMorph.matrix[1][3], 2.0 * scale, 1e-9 * scale);
+    EXPECT_EQ(outerMorph.matrix[0][1], -1.0) << "the rotation stays";
+    EXPECT_EQ(outerMorph.matrix[3][3], 1.0);
+    const double cube = scale * scale * scale;
+    EXPECT_NEAR(zilkmil::testing::MassAmount(free), volume * cube, volume * cube * 1e-6);
+    EXPECT_NEAR(zilkmil::testing::MassAmount(placed), volume * cube, volume * cube * 1e-6);
+    EXPECT_EQ(zilkmil::testing::CheckFaults(placed), 0u);
+    ZILKUnit unit = ZILKUnitUnset;
+    ASSERT_TRUE(document.GetUnit(unit).IsSuccess());
+    EXPECT_EQ(unit, c.refused ? ZILKUnitMeter : ZILKUnitMillimeter);
+  }
 }
 
 // A document without unit has nothing to convert from.
@@ -257,7 +326,7 @@ TEST_F(DocumentUnits, ADocumentWithoutUnitIsNotConverted) {
   const double volume = zilkmil::testing::MassAmount(body);
   Ps_DocumentTag document(true, false);
   ASSERT_TRUE(document.AddEntity(body));
-  document.Apply(Gk_Unit::millimeter);
+  EXPECT_TRUE(document.Apply(Gk_Unit::millimeter).IsSuccess());
   EXPECT_NEAR(zilkmil::testing::MassAmount(body), volume, volume * 1e-9);
   ZILKUnit unit = ZILKUnitInch;
   (void)document.GetUnit(unit);

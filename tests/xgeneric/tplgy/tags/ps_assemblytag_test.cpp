@@ -178,6 +178,52 @@ TEST_F(AssemblyTree, ComponentsAndTheirKinds) {
   EXPECT_EQ(Assembly(empty)->GetSolids(none).Count(), 0);
 }
 
+// The collectors walk a chain of 20,000 assemblies to its bottom, each level once.
+TEST_F(AssemblyTree, CollectorsWalkADeepChainToItsBottom) {
+  constexpr int kDepth = 20000;
+  int top = 0;
+  ASSERT_EQ(ZILKMILCreateEmptyAssembly(&top), zilkmil::kResultOk);
+  int above = top;
+  for (int level = 1; level < kDepth; ++level) {
+    int sub = 0;
+    ASSERT_EQ(ZILKMILCreateEmptyAssembly(&sub), zilkmil::kResultOk);
+    Place(above, sub, Shift(1, 0, 0));
+    above = sub;
+  }
+  Place(above, bodyB_, Shift(1, 0, 0));
+
+  ZILKDynamicArray<Ps_AssemblyTag*> subs;
+  Assembly(top)->GetSubAssemblies(subs);
+  EXPECT_EQ(subs.Count(), kDepth - 1);
+  ZILKDynamicArray<Ps_AssemblyTag*> collected;
+  Ps_AssemblyTag::CollectSubAssemblies(top, collected);
+  ASSERT_EQ(collected.Count(), kDepth - 1);
+  EXPECT_EQ(Ps_TagValue(collected[kDepth - 2]), above);
+  ZILKDynamicArray<Ps_BodyTag*> parts;
+  Ps_AssemblyTag::CollectParts(top, parts);
+  EXPECT_EQ(Tags(parts), std::vector<int>{bodyB_});
+  ZILKDynamicArray<Ps_BodyTag*> solids;
+  EXPECT_EQ(Tags(Assembly(top)->GetSolids(solids)), std::vector<int>{bodyB_});
+  EXPECT_EQ(Assembly(top)->GetDefinitions().Count(), kDepth);
+  ZILKDynamicArray<Ps_AssemblyTag*> tree;
+  EXPECT_EQ(Assembly(top)->GetAssemblyTree(tree, Assembly(top)).Count(), kDepth);
+  ZILKDynamicArray<int> bodies;
+  ASSERT_TRUE(Ps_DocumentTag::CollectAssemblyBodies(top, bodies));
+  EXPECT_EQ(std::vector<int>(bodies.begin(), bodies.end()), std::vector<int>{bodyB_});
+
+  // The mirrored rebuild goes down the whole chain too: as many levels, one mirrored box.
+  const ZILKMorph3D mirror = MirrorX();
+  Ps_AssemblyTag* mirrored = Assembly(top)->ApplyReflection(&mirror);
+  ASSERT_NE(mirrored, nullptr);
+  ZILKDynamicArray<Ps_AssemblyTag*> rebuilt;
+  Ps_AssemblyTag::CollectSubAssemblies(mirrored->GetTag(), rebuilt);
+  EXPECT_EQ(rebuilt.Count(), kDepth - 1);
+  ZILKDynamicArray<Ps_BodyTag*> copies;
+  ASSERT_EQ(mirrored->GetSolids(copies).Count(), 1);
+  EXPECT_NE(Ps_TagValue(copies[0]), bodyB_);
+  EXPECT_TRUE(Ps_AssemblyTag::DeleteTree(mirrored->GetTag()));
+}
+
 TEST_F(AssemblyTree, CollectorsGiveSharedPartsOnceAndRepeatsWhereTheySay) {
   Ps_AssemblyTag* top = Assembly(top_);
   const std::vector<int> both = Sorted({bodyA_, bodyB_});
