@@ -7,7 +7,6 @@
 #include <BSplCLib.hxx>
 #include <Geom2d_Line.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
-#include <GeomProjLib.hxx>
 #include <Geom_Plane.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
@@ -28,6 +27,7 @@
 #include <cmath>
 #include <gp_Vec2d.hxx>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,9 +35,13 @@
 #include "dravo/zilk_attribute_exporter.h"
 #include "dravo/zilk_geometry_exporter.h"
 #include "peer_edge_tolerance.h"
+#include "peer_free_edges.h"
 #include "peer_geometry.h"
+#include "peer_pcurve_projection.h"
 #include "peer_shapes.h"
 #include "peer_units.h"
+#include "zilkbase/zilk_error.h"
+#include "zilkbase/zilk_message_event.h"
 #include "zilkpeer/zilk_peer_document.h"
 
 namespace {
@@ -64,8 +68,17 @@ class BodyBuilder {
   // Every face made, with the identifier it was made from.
   const std::vector<std::pair<ZILKIdentifier, TopoDS_Face>>& MadeFaces() const { return made_; }
   int GrownEdges() const { return grown_; }
+  // The largest tolerance an edge was grown to (in the document's lengths); 0 when none grew.
+  double LargestGrownTolerance() const { return largestGrown_; }
+  // Why Build answered false, in words; empty when it did not say.
+  const std::string& Why() const { return why_; }
 
  private:
+  // Notes the first reason the body cannot be made (the deepest step says it) and answers false.
+  bool Refuse(const std::string& why) {
+    if (why_.empty()) why_ = why;
+    return false;
+  }
   bool Vertex(const ZILKIdentifier& id, TopoDS_Vertex& vertex);
   bool Edge(const ZILKIdentifier& id, PeerEdge*& edge);
   bool Face(const ZILKIdentifier& id, TopoDS_Face& face);
@@ -84,6 +97,8 @@ class BodyBuilder {
   std::vector<std::pair<ZILKIdentifier, TopoDS_Face>> made_;
   int faces_ = 0;
   int grown_ = 0;
+  double largestGrown_ = 0.0;
+  std::string why_;
 };
 
 double SourceTolerance(ZILKBRepExporter& exporter, const ZILKIdentifier& id, bool vertex,
@@ -106,7 +121,7 @@ bool BodyBuilder::Vertex(const ZILKIdentifier& id, TopoDS_Vertex& vertex) {
   double x = 0, y = 0, z = 0;
   if (exporter_.GetVertexPoint(id, point).IsFailure() ||
       reader_.GetCartesianPointData(point, x, y, z).IsFailure()) {
-    return false;
+    return Refuse("the position of a vertex cannot be read");
   }
   builder_.MakeVertex(vertex, gp_Pnt(x * scale_, y * scale_, z * scale_),
                       SourceTolerance(exporter_, id, true, scale_));
@@ -125,7 +140,7 @@ bool BodyBuilder::Edge(const ZILKIdentifier& id, PeerEdge*& made) {
   if (exporter_.GetEdgeStartVertex(id, startId).IsFailure() ||
       exporter_.GetEdgeEndVertex(id, endId).IsFailure() || !Vertex(startId, start) ||
       !Vertex(endId, end)) {
-    return false;
+    return Refuse("the vertices of an edge cannot be read");
   }
   PeerEdge edge;
   edge.sourceTolerance = SourceTolerance(exporter_, id, false, scale_);
@@ -134,7 +149,7 @@ bool BodyBuilder::Edge(const ZILKIdentifier& id, PeerEdge*& made) {
   if (!hasCurve) {
     // Without a curve only a point edge can be made: a degenerate edge, whose range comes from
     // its 2D curves.
-    if (startId != endId) return false;
+    if (startId != endId) return Refuse("an edge between two vertices has no curve");
     edge.degenerate = true;
     builder_.MakeEdge(edge.edge);
     builder_.Degenerated(edge.edge, Standard_True);
@@ -149,7 +164,7 @@ bool BodyBuilder::Edge(const ZILKIdentifier& id, PeerEdge*& made) {
     if (!PeerMakeCurve(reader_, curveId, scale_, curve) ||
         exporter_.GetEdgeDomain(id, domain).IsFailure() ||
         exporter_.GetEdgeCurveOrientation(id, forward).IsFailure()) {
-      return false;
+      return Refuse("the curve of an edge cannot be made");
     }
     // The domain is negated for an edge that runs against its curve.
     const double lo = forward ? domain[0] : -domain[1], hi = forward ? domain[1] : -domain[0];
@@ -203,18 +218,13 @@ Handle(Geom2d_Curve) BodyBuilder::PCurve(const ZILKIdentifier& coedge, PeerEdge&
   return pcurve;
 }
 
-// The 2D curve of an edge on a surface, projected from its 3D curve; null when the projection
-// fails.
+// The 2D curve of an edge on a surface, projected from its 3D curve; null when no projection
+// comes within reach of it.
 Handle(Geom2d_Curve) ProjectedPCurve(const PeerEdge& edge, const PeerSurface& surface) {
   if (edge.degenerate || edge.curve.IsNull()) return nullptr;
-  // The projection's own accuracy, not the edge's tolerance: an approximate 2D curve moves the
-  // face's boundary, and with it areas and volumes.
-  double tolerance = Precision::Confusion();
-  try {
-    return GeomProjLib::Curve2d(edge.curve, edge.first, edge.last, surface.surface, tolerance);
-  } catch (const Standard_Failure&) {
-    return nullptr;
-  }
+  double distance = 0.0;
+  return PeerProjectPCurve(edge.curve, edge.first, edge.last, surface.surface, edge.sourceTolerance,
+                           distance);
 }
 
 // The two 2D curves of a seam made from one running with the edge: that one and its copy a
@@ -258,11 +268,14 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
   PeerSurface surface;
   bool faceAlongSurface = true, faceAlongShell = true;
   if (exporter_.GetFaceSurface(id, surfaceId).IsFailure() ||
-      !PeerMakeSurface(reader_, surfaceId, scale_, surface) ||
-      exporter_.GetFaceSurfaceOrientation(id, faceAlongSurface).IsFailure() ||
-      exporter_.GetFaceShellOrientation(id, faceAlongShell).IsFailure()) {
-    return false;
+      !PeerMakeSurface(reader_, surfaceId, scale_, surface)) {
+    return Refuse("the surface of a face cannot be made");
   }
+  if (exporter_.GetFaceSurfaceOrientation(id, faceAlongSurface).IsFailure() ||
+      exporter_.GetFaceShellOrientation(id, faceAlongShell).IsFailure()) {
+    return Refuse("the sense of a face cannot be read");
+  }
+  const std::string onSurface = std::string(" on its ") + surface.surface->DynamicType()->Name();
   builder_.MakeFace(face, surface.surface, Precision::Confusion());
   // The face's sense: its own against its surface's, the surface's against the engine's, and the
   // face's against its shell. Wires are added to the face in the source's sense.
@@ -281,7 +294,9 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
   };
   std::vector<Use> uses;
   int loops = 0, wires = 0;
-  if (exporter_.GetNumberOfLoopsFromFace(id, loops).IsFailure()) return false;
+  if (exporter_.GetNumberOfLoopsFromFace(id, loops).IsFailure()) {
+    return Refuse("the loops of a face cannot be read");
+  }
   for (int l = 0; l < loops; ++l) {
     ZILKIdentifier loop;
     int coedges = 0;
@@ -336,7 +351,7 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
         const Handle(Geom2d_Curve) projected = ProjectedPCurve(*use.edge, surface);
         Handle(Geom2d_Curve) onForward, onReversed;
         if (projected.IsNull() || !SeamPair(projected, *use.edge, surface, onForward, onReversed)) {
-          return false;
+          return Refuse("no 2D curves of a seam edge of a face" + onSurface + " can be made");
         }
         use.own = use.storedForward ? onForward : onReversed;
         other.own = other.storedForward ? onForward : onReversed;
@@ -346,7 +361,9 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
     use.own = use.pcurve;
     if (use.own.IsNull() && !isPlane && !use.edge->degenerate) {
       use.own = ProjectedPCurve(*use.edge, surface);
-      if (use.own.IsNull()) return false;
+      if (use.own.IsNull()) {
+        return Refuse("no 2D curve of an edge of a face" + onSurface + " can be made");
+      }
     }
     if (!use.own.IsNull() && !use.edge->degenerate) {
       sumV += use.own->Value(0.5 * (use.edge->first + use.edge->last)).Y();
@@ -384,7 +401,7 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
     for (size_t k = 0; k < n && anchor == n; ++k) {
       if (solid(k)) anchor = k;
     }
-    if (anchor == n) return false;
+    if (anchor == n) return Refuse("a loop of a face" + onSurface + " has no 2D curves");
     gp_Pnt2d end = endOf(uses[ring[anchor]]);
     for (size_t step = 1; step < n && (uPeriodic || vPeriodic); ++step) {
       const size_t k = (anchor + step) % n;
@@ -406,10 +423,14 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
       size_t before = (k + n - 1) % n, after = (k + 1) % n;
       while (before != k && !solid(before)) before = (before + n - 1) % n;
       while (after != k && !solid(after)) after = (after + 1) % n;
-      if (before == k || after == k) return false;
+      if (before == k || after == k) {
+        return Refuse("a degenerate edge of a face" + onSurface + " has no neighbours");
+      }
       gp_Pnt2d from = endOf(uses[ring[before]]), to = startOf(uses[ring[after]]);
       if (from.Distance(to) <= Precision::PConfusion()) {
-        if (!uPeriodic || countV == 0) return false;
+        if (!uPeriodic || countV == 0) {
+          return Refuse("a degenerate edge of a face" + onSurface + " has no length");
+        }
         // Anticlockwise on the surface's side; the loop goes the other way on a reversed face.
         const bool growing = (sumV / countV > from.Y()) == forward;
         to = gp_Pnt2d(from.X() + (growing ? uPeriod : -uPeriod), from.Y());
@@ -443,7 +464,7 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
     } else if (!use.own.IsNull()) {
       builder_.UpdateEdge(edge.edge, use.own, geometric, edge.sourceTolerance);
     } else if (!isPlane || edge.degenerate) {
-      return false;
+      return Refuse("an edge of a face" + onSurface + " has no 2D curve");
     }
   }
   ++faces_;
@@ -515,28 +536,30 @@ bool BodyBuilder::Build(const ZILKIdentifier& body, TopoDS_Shape& shape) {
       made.push_back(shell);
     }
   }
-  // Wires and acorns.
+  // Free edges (the body's wires, beside its solids and sheets or alone): chains as wires, the
+  // others as edges, each once.
   if (exporter_.GetNumberOfWiresFromBody(body, parts).IsSuccess()) {
+    std::vector<TopoDS_Edge> free;
+    std::set<uintptr_t> taken;
     for (int w = 0; w < parts; ++w) {
       ZILKIdentifier wireId;
       int edges = 0;
       if (exporter_.GetWireFromBodyAt(body, w, wireId).IsFailure() ||
           exporter_.GetNumberOfEdgesFromWire(wireId, edges).IsFailure()) {
-        return false;
+        return Refuse("the free edges cannot be read");
       }
-      TopoDS_Wire wire;
-      builder_.MakeWire(wire);
+      if (edges <= 0) return Refuse("a wire has no edges");
       for (int e = 0; e < edges; ++e) {
         ZILKIdentifier edgeId;
         PeerEdge* edge = nullptr;
-        if (exporter_.GetEdgeFromWireAt(wireId, e, edgeId).IsFailure() || !Edge(edgeId, edge) ||
-            edge->degenerate) {
-          return false;
+        if (exporter_.GetEdgeFromWireAt(wireId, e, edgeId).IsFailure() || !Edge(edgeId, edge)) {
+          return Refuse("a free edge cannot be made");
         }
-        builder_.Add(wire, edge->edge);
+        if (edge->degenerate) return Refuse("a free edge has no curve");
+        if (taken.insert(edgeId.GetEntityValue()).second) free.push_back(edge->edge);
       }
-      made.push_back(wire);
     }
+    for (const TopoDS_Shape& shape : PeerFreeEdgeShapes(free)) made.push_back(shape);
   }
   if (exporter_.GetNumberOfAcornsFromBody(body, parts).IsSuccess()) {
     for (int a = 0; a < parts; ++a) {
@@ -551,7 +574,7 @@ bool BodyBuilder::Build(const ZILKIdentifier& body, TopoDS_Shape& shape) {
         TopoDS_Vertex vertex;
         if (exporter_.GetVertexFromAcornAt(acorn, v, vertexId).IsFailure() ||
             !Vertex(vertexId, vertex)) {
-          return false;
+          return Refuse("a free vertex cannot be made");
         }
         made.push_back(vertex);
       }
@@ -567,7 +590,11 @@ bool BodyBuilder::Build(const ZILKIdentifier& body, TopoDS_Shape& shape) {
     BRepLib::SameParameter(edge.edge, edge.sourceTolerance);
     // Between its sample points a 2D curve can stray further than the pass found.
     PeerCoverPCurveDeviation(builder_, edge.edge);
-    if (BRep_Tool::Tolerance(edge.edge) > edge.sourceTolerance * (1.0 + 1e-9)) ++grown_;
+    const double tolerance = BRep_Tool::Tolerance(edge.edge);
+    if (tolerance > edge.sourceTolerance * (1.0 + 1e-9)) {
+      ++grown_;
+      largestGrown_ = std::max(largestGrown_, tolerance);
+    }
   }
   if (made.size() == 1) {
     shape = made.front();
@@ -577,7 +604,7 @@ bool BodyBuilder::Build(const ZILKIdentifier& body, TopoDS_Shape& shape) {
     shape = compound;
     BRepLib::UpdateTolerances(shape, Standard_False);
   }
-  return !made.empty();
+  return !made.empty() || Refuse("it holds nothing the engine can hold");
 }
 
 // The attributes the exporter gives an entity; what it does not carry stays empty.
@@ -612,6 +639,15 @@ ZILKPeerAttributes ReadAttributes(ZILKAttributeExporter* attributes, const ZILKI
   return read;
 }
 
+// The body as a message names it: its place among the source's bodies, and its name if it has one.
+std::string BodyName(int index, int count, ZILKAttributeExporter* attributes,
+                     const ZILKIdentifier& body) {
+  std::string name = "body " + std::to_string(index + 1) + " of " + std::to_string(count);
+  const std::string own = ReadAttributes(attributes, body).name;
+  if (!own.empty()) name += " ('" + own + "')";
+  return name;
+}
+
 }  // namespace
 
 ZILKPeerBRepImporter::ZILKPeerBRepImporter(ZILKPeerDocument* document)
@@ -638,26 +674,40 @@ ZILPResult ZILKPeerBRepImporter::DoImport(ZILKBRepExporter* exporter) {
   for (int b = 0; b < bodies; ++b) {
     ZILKIdentifier body;
     if (exporter->GetBodyAt(b, body).IsFailure() || exporter->PreProcessBody(body).IsFailure()) {
+      ZILKError::Printf("body %d of %d cannot be written: the source cannot give it", b + 1,
+                        bodies);
       result = kFailure;
       continue;
     }
     bool built = false;
     TopoDS_Shape shape;
     std::vector<std::pair<TopoDS_Shape, ZILKPeerAttributes>> faceAttributes;
+    std::string why;
     try {
       BodyBuilder builder(*exporter, *reader, scale);
       built = builder.Build(body, shape);
+      why = builder.Why();
       for (const auto& made : builder.MadeFaces()) {
         ZILKPeerAttributes read = ReadAttributes(attributes, made.first);
         if (!read.Empty()) faceAttributes.emplace_back(made.second, read);
       }
       faces += builder.Faces();
       grown += builder.GrownEdges();
-    } catch (const Standard_Failure&) {
+      if (built && builder.GrownEdges() > 0) {
+        ZILKWarningEvent::Fire(
+            "%s: the tolerance of %d edge(s) grown to cover their 2D curves (largest %g)",
+            BodyName(b, bodies, attributes, body).c_str(), builder.GrownEdges(),
+            builder.LargestGrownTolerance());
+      }
+    } catch (const Standard_Failure& failure) {
       built = false;
+      why = std::string("the engine failed: ") + failure.GetMessageString();
     }
     const ZILPResult post = exporter->PostProcessBody(body);
     if (!built || post.IsFailure()) {
+      if (why.empty()) why = built ? "the source could not finish it" : "the source's answers fail";
+      ZILKError::Printf("%s cannot be written: %s", BodyName(b, bodies, attributes, body).c_str(),
+                        why.c_str());
       result = kFailure;
       continue;
     }

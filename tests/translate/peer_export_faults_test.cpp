@@ -1,0 +1,242 @@
+// Models whose export once came out smaller, invalid or not at all, made native and translated by
+// the connector into the peer's .brep and STEP documents, then read back and judged by Open
+// CASCADE: a body with solids and free edges, disconnected edges, B-spline faces loose in a
+// compound with tolerant edges, and a part whose torus and cone edges once grew their tolerance.
+// The native files keep the source's numbers (a part file in metres holding millimetre values):
+// the export is judged here, not the kernel's transform.
+#include <gtest/gtest.h>
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <IGESControl_Reader.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "dravo/zilk_converter.h"
+#include "dravo/zilk_translation.h"
+#include "xgeneric/xgeneric_entrypoints.h"
+#include "zilkbase/zilk_file.h"
+#include "zilkmil/zilkmil.h"
+#include "zilkmil/zilkmil_brep.h"
+#include "zilkpeer/zilk_peer_document.h"
+#include "zilktest/file_test_support.h"
+
+namespace {
+
+// The part file holds millimetre values in metres; both peer documents come back in millimetres.
+constexpr double kEfScale = 1000.0;
+
+struct EfMeasures {
+  int solids = 0, faces = 0, edges = 0, vertices = 0;
+  int emptyWires = 0;
+  double volume = 0.0, area = 0.0, length = 0.0;
+  double largestTolerance = 0.0;  // of vertices and edges
+  bool valid = false;
+};
+
+EfMeasures EfMeasure(const TopoDS_Shape& shape) {
+  EfMeasures m;
+  TopTools_IndexedMapOfShape solids, faces, edges, vertices, wires;
+  TopExp::MapShapes(shape, TopAbs_SOLID, solids);
+  TopExp::MapShapes(shape, TopAbs_FACE, faces);
+  TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+  TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
+  TopExp::MapShapes(shape, TopAbs_WIRE, wires);
+  m.solids = solids.Extent(), m.faces = faces.Extent(), m.edges = edges.Extent();
+  m.vertices = vertices.Extent();
+  for (int i = 1; i <= wires.Extent(); ++i) {
+    if (!TopoDS_Iterator(wires(i)).More()) ++m.emptyWires;
+  }
+  for (int i = 1; i <= edges.Extent(); ++i) {
+    m.largestTolerance = std::max(m.largestTolerance, BRep_Tool::Tolerance(TopoDS::Edge(edges(i))));
+  }
+  for (int i = 1; i <= vertices.Extent(); ++i) {
+    m.largestTolerance =
+        std::max(m.largestTolerance, BRep_Tool::Tolerance(TopoDS::Vertex(vertices(i))));
+  }
+  GProp_GProps volume, area, length;
+  BRepGProp::VolumeProperties(shape, volume);
+  BRepGProp::SurfaceProperties(shape, area);
+  BRepGProp::LinearProperties(shape, length);
+  m.volume = volume.Mass(), m.area = area.Mass(), m.length = length.Mass();
+  m.valid = BRepCheck_Analyzer(shape).IsValid();
+  return m;
+}
+
+TopoDS_Shape EfReadBRep(const std::string& path) {
+  TopoDS_Shape shape;
+  BRep_Builder builder;
+  return BRepTools::Read(shape, path.c_str(), builder) ? shape : TopoDS_Shape();
+}
+
+TopoDS_Shape EfReadStep(const std::string& path) {
+  STEPControl_Reader reader;
+  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || reader.TransferRoots() == 0) {
+    return TopoDS_Shape();
+  }
+  return reader.OneShape();
+}
+
+TopoDS_Shape EfReadIges(const std::string& path) {
+  IGESControl_Reader reader;
+  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || reader.TransferRoots() == 0) {
+    return TopoDS_Shape();
+  }
+  return reader.OneShape();
+}
+
+// Two boxes, two lone edges and a two-edge polyline in one compound: a body with solids and free
+// edges, some connected and some not.
+TopoDS_Shape EfSolidsWithFreeEdges() {
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  builder.Add(compound, BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 10, 10, 10).Shape());
+  builder.Add(compound,
+              BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(30, 0, 0), gp_Dir(0, 0, 1)), 4, 9).Shape());
+  builder.Add(compound, BRepBuilderAPI_MakeEdge(gp_Pnt(0, 20, 0), gp_Pnt(10, 20, 0)).Edge());
+  builder.Add(compound, BRepBuilderAPI_MakeEdge(gp_Pnt(0, 30, 0), gp_Pnt(10, 30, 5)).Edge());
+  builder.Add(
+      compound,
+      BRepBuilderAPI_MakePolygon(gp_Pnt(0, 40, 0), gp_Pnt(10, 40, 0), gp_Pnt(10, 50, 0)).Wire());
+  return compound;
+}
+
+std::string EfData(const char* relative) {
+  // The sample folder of the brep models; the STEP and IGES samples sit beside it.
+  return std::string(ZILKTEST_OCCT_DATA_DIR) + "/" + relative;
+}
+
+struct EfCase {
+  const char* name;
+  std::function<TopoDS_Shape()> source;
+  // Volume and area within this fraction of the source's.
+  double measureTolerance;
+};
+
+class PeerExportFaults : public ::testing::TestWithParam<EfCase> {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(ConnectorStartup(), 0);
+    ASSERT_TRUE(ZILKPeerDocument::Register().IsSuccess());
+  }
+  static void TearDownTestSuite() { ConnectorShutdown(); }
+
+  // The shape as a one-body native part file, its numbers kept.
+  std::string MakeNative(const TopoDS_Shape& shape) {
+    const std::string brep = folder_.File("source.brep");
+    EXPECT_TRUE(BRepTools::Write(shape, brep.c_str()));
+    int body = 0;
+    EXPECT_EQ(zilkmil::ImportBrepFile(brep.c_str(), &body), zilkmil::kResultOk);
+    const std::string native = folder_.File("source.x_t");
+    const std::u16string wide(native.begin(), native.end());
+    ZILKMILFileSaveOpt options;
+    EXPECT_EQ(ZILKMILSave(1, &body, wide.c_str(), &options), zilkmil::kResultOk);
+    return native;
+  }
+
+  // The native file translated into a peer document of the kind at `out`: true on success.
+  bool Translate(const std::string& native, const char* kind, const std::string& out) {
+    ZILKDocument* made = nullptr;
+    EXPECT_EQ(CreateSourceDocument(&made), 0);
+    if (made == nullptr) return false;
+    ZILKDocumentHandle source(made);
+    ZILKConverter converter;
+    const auto file = [](const std::string& path) {
+      return ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())));
+    };
+    EXPECT_TRUE(source->SetFileHandle(file(native)).IsSuccess());
+    EXPECT_TRUE(source->DoLoadHeader().IsSuccess());
+    EXPECT_TRUE(source->DoLoad().IsSuccess());
+    ZILKDocumentHandle target(new ZILKPeerDocument(false, true, kind));
+    EXPECT_TRUE(target->SetFileHandle(file(out)).IsSuccess());
+    return ZILKTranslation::Run(&converter, source, target).IsSuccess();
+  }
+
+  zilkmil::testing::TempFolder folder_;
+};
+
+void EfExpectSame(const EfMeasures& back, const EfMeasures& source, double measureTolerance) {
+  EXPECT_TRUE(back.valid);
+  EXPECT_EQ(back.emptyWires, 0);
+  EXPECT_EQ(back.solids, source.solids);
+  EXPECT_EQ(back.faces, source.faces);
+  const double volume = source.volume * kEfScale * kEfScale * kEfScale;
+  const double area = source.area * kEfScale * kEfScale;
+  EXPECT_NEAR(back.volume, volume, measureTolerance * std::fabs(volume) + 1e-9);
+  EXPECT_NEAR(back.area, area, measureTolerance * area + 1e-9);
+  // The edges of faces and the free edges alike: their whole length is there.
+  const double length = source.length * kEfScale;
+  EXPECT_NEAR(back.length, length, 1e-6 * length);
+  // Tolerances as the source had them, give or take what 2D curves on tolerant edges need.
+  EXPECT_LE(back.largestTolerance, 10.0 * kEfScale * source.largestTolerance);
+}
+
+TEST_P(PeerExportFaults, BRepHoldsEveryEntityValidWithTheSourcesMeasures) {
+  const TopoDS_Shape original = GetParam().source();
+  ASSERT_FALSE(original.IsNull());
+  const std::string out = folder_.File("out.brep");
+  ASSERT_TRUE(Translate(MakeNative(original), ZILKPeerDocument::kBRep, out));
+  const TopoDS_Shape back = EfReadBRep(out);
+  ASSERT_FALSE(back.IsNull());
+  const EfMeasures theirs = EfMeasure(original), ours = EfMeasure(back);
+  EfExpectSame(ours, theirs, GetParam().measureTolerance);
+  EXPECT_EQ(ours.edges, theirs.edges);
+}
+
+TEST_P(PeerExportFaults, StepHoldsEveryEntityValidWithTheSourcesMeasures) {
+  const TopoDS_Shape original = GetParam().source();
+  ASSERT_FALSE(original.IsNull());
+  const std::string out = folder_.File("out.step");
+  ASSERT_TRUE(Translate(MakeNative(original), ZILKPeerDocument::kStep, out));
+  const TopoDS_Shape back = EfReadStep(out);
+  ASSERT_FALSE(back.IsNull());
+  const EfMeasures theirs = EfMeasure(original), ours = EfMeasure(back);
+  EfExpectSame(ours, theirs, GetParam().measureTolerance);
+  // STEP gives faces loose in a compound edges of their own; the free edges are all there.
+  EXPECT_GE(ours.edges, theirs.edges);
+}
+
+std::string EfName(const ::testing::TestParamInfo<EfCase>& info) {
+  return info.param.name;
+}
+
+// Free edges of a body with solids once went out as empty wires.
+INSTANTIATE_TEST_SUITE_P(Fixtures, PeerExportFaults,
+                         ::testing::Values(EfCase{"SolidsWithFreeEdges", EfSolidsWithFreeEdges,
+                                                  1e-6}),
+                         EfName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, PeerExportFaults,
+    ::testing::Values(
+        // Disconnected edges once went out packed into one (invalid) wire.
+        EfCase{"Asahi", [] { return EfReadBRep(EfData("asahi.brep")); }, 1e-6},
+        // Tolerant edges off their B-spline faces once had no 2D curve: the export failed. The
+        // engine's STEP reader rebuilds the faces' boundaries from edges up to 2.5 mm loose
+        // (three times the source's 0.83 mm, grown to cover the 2D curves): 4e-5 of the volume.
+        EfCase{"Hammer", [] { return EfReadBRep(EfData("hammer.brep")); }, 5e-5},
+        EfCase{"IgesHammer", [] { return EfReadIges(EfData("../iges/hammer.iges")); }, 2e-5},
+        // Circles on a torus once got a 2D curve half a turn away: 17 mm tolerances on a 20 mm
+        // part.
+        EfCase{"Screw", [] { return EfReadStep(EfData("../step/screw.step")); }, 1e-6}),
+    EfName);
+
+}  // namespace
