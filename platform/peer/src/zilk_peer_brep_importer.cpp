@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gp_Vec2d.hxx>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -83,6 +84,9 @@ class BodyBuilder {
   bool Edge(const ZILKIdentifier& id, PeerEdge*& edge);
   bool Face(const ZILKIdentifier& id, TopoDS_Face& face);
   bool Shell(const ZILKIdentifier& id, TopoDS_Shell& shell);
+  // The face's parameter box in the engine surface's parameters (U low, U high, V low, V high);
+  // false when the exporter gives none.
+  bool FaceBox(const ZILKIdentifier& id, const PeerSurface& surface, double* box);
   // The coedge's 2D curve, running with the engine edge and on its range; null when the exporter
   // has none (a plane's are worked out by the engine) or it cannot be made.
   Handle(Geom2d_Curve)
@@ -263,6 +267,25 @@ bool SeamPair(const Handle(Geom2d_Curve) & projected, const PeerEdge& edge,
   return true;
 }
 
+bool BodyBuilder::FaceBox(const ZILKIdentifier& id, const PeerSurface& surface, double* box) {
+  double u[2] = {0, 0}, v[2] = {0, 0};
+  if (exporter_.GetFaceSpan(id, u, v).IsFailure() || !(u[1] >= u[0]) || !(v[1] >= v[0])) {
+    return false;
+  }
+  const double* m = surface.map;
+  box[0] = box[2] = std::numeric_limits<double>::infinity();
+  box[1] = box[3] = -std::numeric_limits<double>::infinity();
+  for (double a : u) {
+    for (double b : v) {
+      const double U = m[0] * a + m[1] * b + m[2], V = m[3] * a + m[4] * b + m[5];
+      box[0] = std::min(box[0], U), box[1] = std::max(box[1], U);
+      box[2] = std::min(box[2], V), box[3] = std::max(box[3], V);
+    }
+  }
+  return std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]) &&
+         std::isfinite(box[3]);
+}
+
 bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
   ZILKIdentifier surfaceId;
   PeerSurface surface;
@@ -371,11 +394,14 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
     }
   }
 
-  // On a periodic surface each 2D curve is moved by whole periods to start where the one before
-  // it ends, going round each wire from a seam (fixed by the face's sense) or its first curve.
-  // A degenerate edge then runs straight from the end of the curve before it to the start of the
-  // one after it; where these meet (a pole without a seam) it runs along the pole's line of
-  // constant V for one U period, anticlockwise: towards growing U when the face lies above.
+  // On a periodic surface each 2D curve of a face narrower than a period is moved by whole periods
+  // into the face's box; on a face as wide as a period (or without a box) it is moved to start
+  // where the one before it ends, going round each wire from a seam (fixed by the face's sense) or
+  // its first curve. The box holds where the chain cannot: across a pole, where the end of one
+  // curve says nothing of the U at which the next one starts. A degenerate edge then runs straight
+  // from the end of the curve before it to the start of the one after it; where these meet (a pole
+  // without a seam) it runs along the pole's line of constant V for one U period, anticlockwise:
+  // towards growing U when the face lies above.
   const bool uPeriodic = s->IsUPeriodic(), vPeriodic = s->IsVPeriodic();
   const double uPeriod = uPeriodic ? s->UPeriod() : 0.0, vPeriod = vPeriodic ? s->VPeriod() : 0.0;
   // Ends as the loop goes, read on the edge's range (a projected line is unbounded).
@@ -384,6 +410,36 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
   };
   auto endOf = [](const Use& u) {
     return u.own->Value(u.forwardInFace ? u.edge->last : u.edge->first);
+  };
+  double box[4] = {0, 0, 0, 0};  // U low, U high, V low, V high
+  const bool haveBox = FaceBox(id, surface, box);
+  // The whole periods that bring the use's middle into the box along one direction; false when
+  // the box is as wide as a period or the middle fits no period of it.
+  auto intoBox = [&](const Use& use, int direction, double& shift) {
+    const double period = direction == 0 ? uPeriod : vPeriod;
+    const double low = box[2 * direction], high = box[2 * direction + 1];
+    if (!haveBox || !(period > 0.0) || high - low >= period * (1.0 - 1e-9)) return false;
+    const gp_Pnt2d middle = use.own->Value(0.5 * (use.edge->first + use.edge->last));
+    const double at = direction == 0 ? middle.X() : middle.Y();
+    const double margin = 1e-6 * period;
+    shift = std::ceil((low - margin - at) / period) * period;
+    return at + shift <= high + margin;
+  };
+  // Moves the use by whole periods: into the box where it applies, else to start at `end`. A
+  // seam's two curves stay where the face's sense put them across the seam; along it they move
+  // into the box together (the same middle, the same shift).
+  auto place = [&](Use& use, const gp_Pnt2d* end) {
+    double su = 0.0, sv = 0.0;
+    const bool chain = end != nullptr && !use.seam;
+    if (uPeriodic && !intoBox(use, 0, su) && chain) {
+      su = std::round((end->X() - startOf(use).X()) / uPeriod) * uPeriod;
+    }
+    if (vPeriodic && !intoBox(use, 1, sv) && chain) {
+      sv = std::round((end->Y() - startOf(use).Y()) / vPeriod) * vPeriod;
+    }
+    if (su != 0.0 || sv != 0.0) {
+      use.own = Handle(Geom2d_Curve)::DownCast(use.own->Translated(gp_Vec2d(su, sv)));
+    }
   };
   for (int w = 0; w < wires && !isPlane; ++w) {
     std::vector<size_t> ring;
@@ -402,19 +458,13 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
       if (solid(k)) anchor = k;
     }
     if (anchor == n) return Refuse("a loop of a face" + onSurface + " has no 2D curves");
+    if (uPeriodic || vPeriodic) place(uses[ring[anchor]], nullptr);
     gp_Pnt2d end = endOf(uses[ring[anchor]]);
     for (size_t step = 1; step < n && (uPeriodic || vPeriodic); ++step) {
       const size_t k = (anchor + step) % n;
       if (!solid(k)) continue;
       Use& use = uses[ring[k]];
-      if (!use.seam) {
-        const gp_Pnt2d start = startOf(use);
-        const double su = uPeriodic ? std::round((end.X() - start.X()) / uPeriod) * uPeriod : 0.0;
-        const double sv = vPeriodic ? std::round((end.Y() - start.Y()) / vPeriod) * vPeriod : 0.0;
-        if (su != 0.0 || sv != 0.0) {
-          use.own = Handle(Geom2d_Curve)::DownCast(use.own->Translated(gp_Vec2d(su, sv)));
-        }
-      }
+      place(use, &end);
       end = endOf(use);
     }
     for (size_t k = 0; k < n; ++k) {
