@@ -11,6 +11,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
@@ -116,8 +117,8 @@ TopoDS_Shape EfReadIges(const std::string& path) {
   return reader.OneShape();
 }
 
-// Two boxes, two lone edges and a two-edge polyline in one compound: a body with solids and free
-// edges, some connected and some not.
+// A box, a cylinder, two lone edges, a two-edge polyline and a point in one compound: a body with
+// solids, free edges (some connected, some not) and a lone vertex.
 TopoDS_Shape EfSolidsWithFreeEdges() {
   BRep_Builder builder;
   TopoDS_Compound compound;
@@ -130,6 +131,7 @@ TopoDS_Shape EfSolidsWithFreeEdges() {
   builder.Add(
       compound,
       BRepBuilderAPI_MakePolygon(gp_Pnt(0, 40, 0), gp_Pnt(10, 40, 0), gp_Pnt(10, 50, 0)).Wire());
+  builder.Add(compound, BRepBuilderAPI_MakeVertex(gp_Pnt(5, 60, 5)).Vertex());
   return compound;
 }
 
@@ -270,6 +272,7 @@ TEST_P(PeerExportFaults, BRepHoldsEveryEntityValidWithTheSourcesMeasures) {
   const EfMeasures theirs = EfMeasure(original), ours = EfMeasure(back);
   EfExpectSame(ours, theirs, GetParam().measureTolerance);
   EXPECT_EQ(ours.edges, theirs.edges);
+  EXPECT_EQ(ours.vertices, theirs.vertices);
 }
 
 TEST_P(PeerExportFaults, StepHoldsEveryEntityValidWithTheSourcesMeasures) {
@@ -313,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Samples, PeerExportFaults,
     ::testing::Values(
-        // Disconnected edges once went out packed into one (invalid) wire.
+        // Disconnected edges once went out packed into one (invalid) wire, and the points beside
+        // them not at all.
         EfCase{"Asahi", [] { return EfReadBRep(EfData("asahi.brep")); }, 1e-6},
         // Tolerant edges off their B-spline faces once had no 2D curve: the export failed. The
         // engine's STEP reader rebuilds the faces' boundaries from edges up to 2.5 mm loose
