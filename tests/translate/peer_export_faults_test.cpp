@@ -50,6 +50,7 @@
 #include "zilkpeer/zilk_peer_document.h"
 #include "zilktest/engine_step_round_trip.h"
 #include "zilktest/file_test_support.h"
+#include "zilktest/model_checks.h"
 
 namespace {
 
@@ -195,6 +196,26 @@ class PeerExportFaultsBase {
     ZILKMILFileSaveOpt options;
     EXPECT_EQ(ZILKMILSave(1, &body, wide.c_str(), &options), zilkmil::kResultOk);
     return native;
+  }
+
+  // The kernel body as a one-body native part file.
+  std::string SaveNative(int body) {
+    const std::string native = folder_.File("kernel.x_t");
+    const std::u16string wide(native.begin(), native.end());
+    ZILKMILFileSaveOpt options;
+    EXPECT_EQ(ZILKMILSave(1, &body, wide.c_str(), &options), zilkmil::kResultOk);
+    return native;
+  }
+
+  // The shape read into the kernel as a new body; 0 when it cannot be.
+  int KernelBody(const TopoDS_Shape& shape) {
+    const std::string brep = folder_.File("kernel.brep");
+    int body = 0;
+    if (!BRepTools::Write(shape, brep.c_str()) ||
+        zilkmil::ImportBrepFile(brep.c_str(), &body) != zilkmil::kResultOk) {
+      return 0;
+    }
+    return body;
   }
 
   // The native file translated into a peer document of the kind at `out`: true on success.
@@ -366,6 +387,104 @@ TEST_F(PeerExportFaultsSweep, SplitPeriodicSolidsGoOutValidWithTheirVolume) {
     }
   }
   EXPECT_GE(tried, 12);
+}
+
+// Every face of the body split by the kernel at the fraction of its u span (a sphere's along a
+// meridian, a cone's through its apex); false when no face was split.
+bool EfKernelSplit(int body, double fraction) {
+  int n = 0;
+  int* faces = nullptr;
+  if (ZILKMILBodyGetFaces(body, &n, &faces) != zilkmil::kResultOk) return false;
+  const std::vector<int> all(faces, faces + n);
+  EXPECT_EQ(ZILKMILMemoryRelease(faces), zilkmil::kResultOk);
+  bool split = false;
+  for (int face : all) {
+    ZILKMILSpan span;
+    if (ZILKMILFaceGetSpan(face, &span) != zilkmil::kResultOk) continue;
+    int nEdges = 0, nFaces = 0;
+    int *edges = nullptr, *pieces = nullptr;
+    const double u = span.u_low + fraction * (span.u_high - span.u_low);
+    split |= ZILKMILFaceSplitAtParam(face, u, 0, nullptr, &nEdges, &edges, &nFaces, &pieces) ==
+             zilkmil::kResultOk;
+    for (int* list : {edges, pieces}) {
+      if (list != nullptr) {
+        EXPECT_EQ(ZILKMILArrayDelete(list), zilkmil::kResultOk);
+      }
+    }
+  }
+  return split;
+}
+
+// Kernel-made splits and booleans of periodic solids, seeded: every body the kernel holds valid
+// goes out valid with the kernel's volume, to .brep and to STEP. The booleans' edges run along
+// the kernel's intersection curves, which once had no B-spline form to hand out.
+TEST_F(PeerExportFaultsSweep, KernelSplitsAndBooleansOfPeriodicSolidsGoOutValid) {
+  std::mt19937 random(5710);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const std::function<TopoDS_Shape()> solids[] = {
+      [] { return BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 10).Shape(); },
+      [] { return BRepPrimAPI_MakeTorus(12, 4).Shape(); },
+      [] { return BRepPrimAPI_MakeCone(8, 0, 12).Shape(); },
+      [] { return BRepPrimAPI_MakeCone(8, 3, 12).Shape(); },
+      [] { return BRepPrimAPI_MakeCylinder(6, 10).Shape(); },
+  };
+  const char* kinds[] = {ZILKPeerDocument::kBRep, ZILKPeerDocument::kStep};
+  int tried = 0, booleans = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& solid : solids) {
+      for (const bool boolean : {false, true}) {
+        const int body = KernelBody(solid());
+        ASSERT_NE(body, 0);
+        bool made = false;
+        if (!boolean) {
+          made = EfKernelSplit(body, round == 0 ? 0.5 : 0.2 + 0.6 * unit(random));
+        } else {
+          // A box through the solid's side, turned a little about the axis.
+          const gp_Pnt corner(2.0 + 4.0 * unit(random), -20.0 + 10.0 * unit(random),
+                              2.0 + 5.0 * unit(random));
+          BRepPrimAPI_MakeBox box(gp_Ax2(corner, gp_Dir(0, 0, 1), gp_Dir(1, unit(random), 0)), 30,
+                                  30, 30);
+          int tool = KernelBody(box.Shape());
+          ZILKMILBodyBooleanOpt options;
+          options.function = kBooleanSubtract;
+          ZILKMILBooleanResult result;
+          made = ZILKMILBodyDoBoolean2(body, 1, &tool, &options, nullptr, &result) ==
+                     zilkmil::kResultOk &&
+                 result.n_bodies == 1 && result.bodies[0] == body;
+          EXPECT_EQ(ZILKMILBooleanMemoryFree(&result), zilkmil::kResultOk);
+        }
+        // What the kernel refuses or holds invalid is not the export's to write.
+        if (!made || zilkmil::testing::FaultCount(body) != 0) continue;
+        ++tried;
+        booleans += boolean ? 1 : 0;
+        const double volume = zilkmil::testing::Amount(body) * kEfScale * kEfScale * kEfScale;
+        const std::string native = SaveNative(body);
+        TopoDS_Shape written;  // the .brep read back, the STEP's yardstick
+        for (const char* kind : kinds) {
+          SCOPED_TRACE(std::string(kind) + (boolean ? " of boolean " : " of split ") +
+                       std::to_string(tried));
+          const std::string out = folder_.File(std::string("kernel.") + kind);
+          ASSERT_TRUE(Translate(native, kind, out));
+          const bool brep = std::string(kind) == ZILKPeerDocument::kBRep;
+          const TopoDS_Shape back = brep ? EfReadBRep(out) : EfReadStep(out);
+          ASSERT_FALSE(back.IsNull());
+          const EfMeasures ours = EfMeasure(back);
+          EXPECT_TRUE(ours.valid);
+          // The STEP's volume is the kernel's, or that of the engine's own STEP round trip of
+          // the .brep where its reader gives less (a torus face notched across both its seams).
+          double expected = volume;
+          if (brep) {
+            written = back;
+          } else if (!written.IsNull()) {
+            expected = StepYardstick(written, 1e-5).volume;
+          }
+          EXPECT_NEAR(ours.volume, expected, 1e-5 * volume);
+        }
+      }
+    }
+  }
+  EXPECT_GE(tried, 20);
+  EXPECT_GE(booleans, 8);
 }
 
 }  // namespace

@@ -411,14 +411,39 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
   auto endOf = [](const Use& u) {
     return u.own->Value(u.forwardInFace ? u.edge->last : u.edge->first);
   };
-  double box[4] = {0, 0, 0, 0};  // U low, U high, V low, V high
-  const bool haveBox = FaceBox(id, surface, box);
-  // The whole periods that bring the use's middle into the box along one direction; false when
-  // the box is as wide as a period or the middle fits no period of it.
+  double box[4] = {0, 0, 0, 0};    // U low, U high, V low, V high
+  bool boxed[2] = {false, false};  // along U, along V
+  if (FaceBox(id, surface, box)) {
+    boxed[0] = uPeriodic && box[1] - box[0] < uPeriod * (1.0 - 1e-9);
+    boxed[1] = vPeriodic && box[3] - box[2] < vPeriod * (1.0 - 1e-9);
+  }
+  // A face closed by a seam spans one period from the seam's low side, which the face's sense
+  // fixed: that period is its box along the seam's crossing. It holds where the face's loop
+  // touches itself at a vertex of the seam (a notch cut across the seam), where the chain from
+  // one curve's end to the next one's start may pick either side.
+  // The direction a seam's curve crosses the period in (0: it runs along V, at one U).
+  auto acrossOf = [&](const Use& use) {
+    const gp_Pnt2d a = startOf(use), b = endOf(use);
+    return std::fabs(b.X() - a.X()) < std::fabs(b.Y() - a.Y()) ? 0 : 1;
+  };
+  for (const Use& use : uses) {
+    if (!use.seam || use.own.IsNull() || use.edge->degenerate) continue;
+    const gp_Pnt2d middle = use.own->Value(0.5 * (use.edge->first + use.edge->last));
+    const int across = acrossOf(use);
+    const double period = across == 0 ? uPeriod : vPeriod;
+    if (!(period > 0.0)) continue;
+    const double at = across == 0 ? middle.X() : middle.Y();
+    if (!boxed[across] || at < box[2 * across]) {
+      box[2 * across] = at, box[2 * across + 1] = at + period;
+    }
+    boxed[across] = true;
+  }
+  // The whole periods that bring the use's middle into the box along one direction; false
+  // without a box there or when the middle fits no period of it.
   auto intoBox = [&](const Use& use, int direction, double& shift) {
     const double period = direction == 0 ? uPeriod : vPeriod;
     const double low = box[2 * direction], high = box[2 * direction + 1];
-    if (!haveBox || !(period > 0.0) || high - low >= period * (1.0 - 1e-9)) return false;
+    if (!boxed[direction] || !(period > 0.0)) return false;
     const gp_Pnt2d middle = use.own->Value(0.5 * (use.edge->first + use.edge->last));
     const double at = direction == 0 ? middle.X() : middle.Y();
     const double margin = 1e-6 * period;
@@ -431,10 +456,11 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
   auto place = [&](Use& use, const gp_Pnt2d* end) {
     double su = 0.0, sv = 0.0;
     const bool chain = end != nullptr && !use.seam;
-    if (uPeriodic && !intoBox(use, 0, su) && chain) {
+    const int across = use.seam ? acrossOf(use) : -1;
+    if (uPeriodic && across != 0 && !intoBox(use, 0, su) && chain) {
       su = std::round((end->X() - startOf(use).X()) / uPeriod) * uPeriod;
     }
-    if (vPeriodic && !intoBox(use, 1, sv) && chain) {
+    if (vPeriodic && across != 1 && !intoBox(use, 1, sv) && chain) {
       sv = std::round((end->Y() - startOf(use).Y()) / vPeriod) * vPeriod;
     }
     if (su != 0.0 || sv != 0.0) {
