@@ -44,12 +44,14 @@
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_translation.h"
 #include "xgeneric/xgeneric_entrypoints.h"
+#include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_file.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkpeer/zilk_peer_document.h"
 #include "zilktest/engine_step_round_trip.h"
 #include "zilktest/file_test_support.h"
+#include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
 
 namespace {
@@ -387,6 +389,45 @@ TEST_F(PeerExportFaultsSweep, SplitPeriodicSolidsGoOutValidWithTheirVolume) {
     }
   }
   EXPECT_GE(tried, 12);
+}
+
+// A body the peer cannot make fails the translation with one line that names it and says why;
+// nothing of it is written in silence.
+TEST_F(PeerExportFaultsSweep, ABodyThatCannotBeMadeFailsWithOneLineNamingIt) {
+  const std::string native = MakeNative(EfSolidsWithFreeEdges());
+  ZILKDocument* made = nullptr;
+  ASSERT_EQ(CreateSourceDocument(&made), 0);
+  ZILKDocumentHandle source(made);
+  const auto file = [](const std::string& path) {
+    return ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())));
+  };
+  ASSERT_TRUE(source->SetFileHandle(file(native)).IsSuccess());
+  ASSERT_TRUE(source->DoLoadHeader().IsSuccess());
+  ASSERT_TRUE(source->DoLoad().IsSuccess());
+  ZILKDocumentHandle target(new ZILKPeerDocument(false, true, ZILKPeerDocument::kBRep));
+  ASSERT_TRUE(target->SetFileHandle(file(folder_.File("out.brep"))).IsSuccess());
+  std::vector<std::string> errors;
+  const zilk_printer::Sink previous =
+      zilk_printer::SetSink([&errors](zilk_printer::Kind kind, const std::string& text) {
+        if (kind == zilk_printer::Kind::kError) errors.push_back(text);
+      });
+  {
+    // The kernel cannot say where the body's points are.
+    zilktest::KernelScript script;
+    script.Answer("ZILKMILVertexGetPoint", zilkmil::kResultFailure, 1000000);
+    ZILKConverter converter;
+    EXPECT_TRUE(ZILKTranslation::Run(&converter, source, target).IsFailure());
+  }
+  zilk_printer::SetSink(previous);
+  EXPECT_EQ(static_cast<ZILKPeerDocument*>(target.Get())->GetNumberOfBodies(), 0);
+  int naming = 0;
+  for (const std::string& line : errors) {
+    if (line.find("body 1 of 1 cannot be written: the position of a vertex cannot be read") !=
+        std::string::npos) {
+      ++naming;
+    }
+  }
+  EXPECT_EQ(naming, 1) << ::testing::PrintToString(errors);
 }
 
 // Every face of the body split by the kernel at the fraction of its u span (a sphere's along a
