@@ -1,9 +1,10 @@
 // Models whose export once came out smaller, invalid or not at all, made native and translated by
 // the connector into the peer's .brep and STEP documents, then read back and judged by Open
-// CASCADE: a body with solids and free edges, disconnected edges, B-spline faces loose in a
-// compound with tolerant edges, and a part whose torus and cone edges once grew their tolerance.
-// The native files keep the source's numbers (a part file in metres holding millimetre values):
-// the export is judged here, not the kernel's transform.
+// CASCADE: a body with solids, free edges and a point; disconnected edges; B-spline faces loose in
+// a compound with tolerant edges; a part whose torus and cone edges once grew their tolerance;
+// periodic solids split or cut (by Open CASCADE and by the kernel), in seeded sweeps. The native
+// files keep the source's numbers (a part file in metres holding millimetre values): the export is
+// judged here, not the kernel's transform.
 #include <gtest/gtest.h>
 
 #include <BRepAlgoAPI_Splitter.hxx>
@@ -352,23 +353,26 @@ INSTANTIATE_TEST_SUITE_P(
         EfCase{"Screw", [] { return EfReadStep(EfData("../step/screw.step")); }, 1e-6}),
     EfName);
 
+// The periodic solids of the sweeps, each about the z axis: a sphere, a torus, a cone to its apex,
+// a cut cone and a cylinder.
+const std::function<TopoDS_Shape()> kEfPeriodicSolids[] = {
+    [] { return BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 10).Shape(); },
+    [] { return BRepPrimAPI_MakeTorus(12, 4).Shape(); },
+    [] { return BRepPrimAPI_MakeCone(8, 0, 12).Shape(); },
+    [] { return BRepPrimAPI_MakeCone(8, 3, 12).Shape(); },
+    [] { return BRepPrimAPI_MakeCylinder(6, 10).Shape(); },
+};
+const char* const kEfKinds[] = {ZILKPeerDocument::kBRep, ZILKPeerDocument::kStep};
+
 // A seeded sweep of periodic solids (spheres, tori, cones, cylinders) with their faces cut by
 // planes through or near their axes, each kept one solid: every one goes out valid with its
 // volume, to .brep and to STEP.
 TEST_F(PeerExportFaultsSweep, SplitPeriodicSolidsGoOutValidWithTheirVolume) {
   std::mt19937 random(20261216);
   std::uniform_real_distribution<double> offset(-2.0, 2.0), turn(-1.0, 1.0);
-  const std::function<TopoDS_Shape()> solids[] = {
-      [] { return BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 10).Shape(); },
-      [] { return BRepPrimAPI_MakeTorus(12, 4).Shape(); },
-      [] { return BRepPrimAPI_MakeCone(8, 0, 12).Shape(); },
-      [] { return BRepPrimAPI_MakeCone(8, 3, 12).Shape(); },
-      [] { return BRepPrimAPI_MakeCylinder(6, 10).Shape(); },
-  };
-  const char* kinds[] = {ZILKPeerDocument::kBRep, ZILKPeerDocument::kStep};
   int tried = 0;
   for (int round = 0; round < 3; ++round) {
-    for (const auto& solid : solids) {
+    for (const auto& solid : kEfPeriodicSolids) {
       // A plane nearly through the axis (the z axis of every solid here), turned a little.
       const gp_Pnt at(offset(random), offset(random), 5.0 + offset(random));
       const gp_Dir normal(1.0, 0.3 * turn(random), 0.2 * turn(random) * round);
@@ -377,7 +381,7 @@ TEST_F(PeerExportFaultsSweep, SplitPeriodicSolidsGoOutValidWithTheirVolume) {
       ++tried;
       const EfMeasures theirs = EfMeasure(source);
       const std::string native = MakeNative(source);
-      for (const char* kind : kinds) {
+      for (const char* kind : kEfKinds) {
         SCOPED_TRACE(std::string(kind) + " of case " + std::to_string(tried));
         const std::string out = folder_.File(std::string("out.") + kind);
         ASSERT_TRUE(Translate(native, kind, out));
@@ -462,17 +466,9 @@ bool EfKernelSplit(int body, double fraction) {
 TEST_F(PeerExportFaultsSweep, KernelSplitsAndBooleansOfPeriodicSolidsGoOutValid) {
   std::mt19937 random(5710);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  const std::function<TopoDS_Shape()> solids[] = {
-      [] { return BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, 0), 10).Shape(); },
-      [] { return BRepPrimAPI_MakeTorus(12, 4).Shape(); },
-      [] { return BRepPrimAPI_MakeCone(8, 0, 12).Shape(); },
-      [] { return BRepPrimAPI_MakeCone(8, 3, 12).Shape(); },
-      [] { return BRepPrimAPI_MakeCylinder(6, 10).Shape(); },
-  };
-  const char* kinds[] = {ZILKPeerDocument::kBRep, ZILKPeerDocument::kStep};
   int tried = 0, booleans = 0;
   for (int round = 0; round < 3; ++round) {
-    for (const auto& solid : solids) {
+    for (const auto& solid : kEfPeriodicSolids) {
       for (const bool boolean : {false, true}) {
         const int body = KernelBody(solid());
         ASSERT_NE(body, 0);
@@ -501,7 +497,7 @@ TEST_F(PeerExportFaultsSweep, KernelSplitsAndBooleansOfPeriodicSolidsGoOutValid)
         const double volume = zilkmil::testing::Amount(body) * kEfScale * kEfScale * kEfScale;
         const std::string native = SaveNative(body);
         TopoDS_Shape written;  // the .brep read back, the STEP's yardstick
-        for (const char* kind : kinds) {
+        for (const char* kind : kEfKinds) {
           SCOPED_TRACE(std::string(kind) + (boolean ? " of boolean " : " of split ") +
                        std::to_string(tried));
           const std::string out = folder_.File(std::string("kernel.") + kind);
