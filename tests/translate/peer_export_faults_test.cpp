@@ -50,6 +50,7 @@
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkpeer/zilk_peer_document.h"
+#include "zilktest/engine_allocations.h"
 #include "zilktest/engine_step_round_trip.h"
 #include "zilktest/file_test_support.h"
 #include "zilktest/kernel_script.h"
@@ -106,6 +107,7 @@ TopoDS_Shape EfReadBRep(const std::string& path) {
 }
 
 TopoDS_Shape EfReadStep(const std::string& path) {
+  const zilktest::EngineAllocations engine;
   STEPControl_Reader reader;
   if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || reader.TransferRoots() == 0) {
     return TopoDS_Shape();
@@ -114,6 +116,7 @@ TopoDS_Shape EfReadStep(const std::string& path) {
 }
 
 TopoDS_Shape EfReadIges(const std::string& path) {
+  const zilktest::EngineAllocations engine;
   IGESControl_Reader reader;
   if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || reader.TransferRoots() == 0) {
     return TopoDS_Shape();
@@ -244,6 +247,7 @@ class PeerExportFaultsBase {
   // whose faces were cut off its poles, whoever wrote the file).
   EfMeasures StepYardstick(const TopoDS_Shape& source, double measureTolerance) {
     const EfMeasures own = EfMeasure(source);
+    const zilktest::EngineAllocations allocations;
     const TopoDS_Shape engine = zilktest::EngineStepRoundTrip(source, folder_.File("engine.step"));
     if (engine.IsNull()) return own;
     EfMeasures trip = EfMeasure(engine);
@@ -300,6 +304,7 @@ TEST_P(PeerExportFaults, BRepHoldsEveryEntityValidWithTheSourcesMeasures) {
 }
 
 TEST_P(PeerExportFaults, StepHoldsEveryEntityValidWithTheSourcesMeasures) {
+  const zilktest::EngineAllocations step_allocations;
   const TopoDS_Shape original = GetParam().source();
   ASSERT_FALSE(original.IsNull());
   const std::string out = folder_.File("out.step");
@@ -368,6 +373,7 @@ const char* const kEfKinds[] = {ZILKPeerDocument::kBRep, ZILKPeerDocument::kStep
 // planes through or near their axes, each kept one solid: every one goes out valid with its
 // volume, to .brep and to STEP.
 TEST_F(PeerExportFaultsSweep, SplitPeriodicSolidsGoOutValidWithTheirVolume) {
+  const zilktest::EngineAllocations step_allocations;
   std::mt19937 random(20261216);
   std::uniform_real_distribution<double> offset(-2.0, 2.0), turn(-1.0, 1.0);
   int tried = 0;
@@ -464,6 +470,7 @@ bool EfKernelSplit(int body, double fraction) {
 // goes out valid with the kernel's volume, to .brep and to STEP. The booleans' edges run along
 // the kernel's intersection curves, which once had no B-spline form to hand out.
 TEST_F(PeerExportFaultsSweep, KernelSplitsAndBooleansOfPeriodicSolidsGoOutValid) {
+  const zilktest::EngineAllocations step_allocations;
   std::mt19937 random(5710);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   int tried = 0, booleans = 0;
