@@ -37,6 +37,7 @@
 #include <TopoDS_Iterator.hxx>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <gp_Pln.hxx>
 #include <random>
@@ -430,6 +431,8 @@ TEST_F(PeerExportFaultsSweep, ABodyThatCannotBeMadeFailsWithOneLineNamingIt) {
   }
   zilk_printer::SetSink(previous);
   EXPECT_EQ(static_cast<ZILKPeerDocument*>(target.Get())->GetNumberOfBodies(), 0);
+  // Not a smaller file: none.
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("out.brep")));
   int naming = 0;
   for (const std::string& line : errors) {
     if (line.find("body 1 of 1 cannot be written: the position of a vertex cannot be read") !=

@@ -752,6 +752,7 @@ ZILPResult ZILKPeerBRepImporter::DoImport(ZILKBRepExporter* exporter) {
     if (exporter->GetBodyAt(b, body).IsFailure() || exporter->PreProcessBody(body).IsFailure()) {
       ZILKError::Printf("body %d of %d cannot be written: the source cannot give it", b + 1,
                         bodies);
+      ++shapes.bodiesLeftOut;
       result = kFailure;
       continue;
     }
@@ -784,6 +785,7 @@ ZILPResult ZILKPeerBRepImporter::DoImport(ZILKBRepExporter* exporter) {
       if (why.empty()) why = built ? "the source could not finish it" : "the source's answers fail";
       ZILKError::Printf("%s cannot be written: %s", BodyName(b, bodies, attributes, body).c_str(),
                         why.c_str());
+      ++shapes.bodiesLeftOut;
       result = kFailure;
       continue;
     }
