@@ -13,7 +13,6 @@
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <STEPControl_Reader.hxx>
-#include <STEPControl_Writer.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -39,6 +38,7 @@
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkpeer/zilk_peer_document.h"
 #include "zilktest/engine_allocations.h"
+#include "zilktest/engine_step_round_trip.h"
 #include "zilktest/file_test_support.h"
 
 namespace {
@@ -59,20 +59,6 @@ double TrVolume(const TopoDS_Shape& shape) {
   GProp_GProps props;
   BRepGProp::VolumeProperties(shape, props, 1e-9);
   return props.Mass();
-}
-
-// Open CASCADE's own round trip of the shape through STEP: written by its writer, read back.
-TopoDS_Shape TrEngineStepRoundTrip(const TopoDS_Shape& shape, const std::string& path) {
-  STEPControl_Writer writer;
-  if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone ||
-      writer.Write(path.c_str()) != IFSelect_RetDone) {
-    return TopoDS_Shape();
-  }
-  STEPControl_Reader reader;
-  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || reader.TransferRoots() == 0) {
-    return TopoDS_Shape();
-  }
-  return reader.OneShape();
 }
 
 // The largest distance, over every use of an edge in a face, between the edge's 3D curve and its
@@ -217,7 +203,7 @@ TEST_P(PeerTranslate, StepOutputIsValidWithTheOriginalsVolumeInMetres) {
   // round trip of the .brep through STEP are accepted as well: its reader, mending the wires it
   // reads, gives Bottom a degenerate edge more than the original has (752 edges against 751), which
   // a file carrying the original's topology does not need.
-  const TopoDS_Shape engine = TrEngineStepRoundTrip(original, folder_.File("engine.step"));
+  const TopoDS_Shape engine = zilktest::EngineStepRoundTrip(original, folder_.File("engine.step"));
   ASSERT_FALSE(engine.IsNull());
   const TrCounts ours = TrCountsOf(back), theirs = TrCountsOf(engine), a = TrCountsOf(original);
   const auto same = [](const TrCounts& x, const TrCounts& y) {

@@ -80,7 +80,10 @@ ZILKBSplineDef3D Ps_BaseCurve::bspline(const Gk_Domain& domain) const {
 
 Gk_Domain Ps_BaseCurve::getDomain() const {
   if (curve_ == nullptr) return Gk_Domain();
-  return curve_->GetDomain();
+  const Gk_Domain own = curve_->GetDomain();
+  // An unbounded curve (a hyperbola, a parabola) has no B-spline over its whole domain: the part
+  // the edge uses stands for it.
+  return own.isFinite() || !domain_.isFinite() ? own : domain_;
 }
 
 void Ps_BaseCurve::traverse(ZILKCurveCallback3D* callback) const {

@@ -53,4 +53,6 @@ struct ZILKPeerShapes {
   double sourceMetres = 1.0;
   // The assembly structure received, beside the free bodies above; empty without one.
   ZILKPeerAssembly assembly;
+  // Bodies the source offered that could not be made: a document missing any is not written.
+  int bodiesLeftOut = 0;
 };

@@ -7,7 +7,6 @@
 #include <BSplCLib.hxx>
 #include <Geom2d_Line.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
-#include <GeomProjLib.hxx>
 #include <Geom_Plane.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
@@ -27,7 +26,9 @@
 #include <algorithm>
 #include <cmath>
 #include <gp_Vec2d.hxx>
+#include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,10 +36,14 @@
 #include "dravo/zilk_attribute_exporter.h"
 #include "dravo/zilk_geometry_exporter.h"
 #include "peer_edge_tolerance.h"
+#include "peer_free_edges.h"
 #include "peer_geometry.h"
 #include "peer_reports.h"
+#include "peer_pcurve_projection.h"
 #include "peer_shapes.h"
 #include "peer_units.h"
+#include "zilkbase/zilk_error.h"
+#include "zilkbase/zilk_message_event.h"
 #include "zilkpeer/zilk_peer_document.h"
 
 namespace {
@@ -65,12 +70,24 @@ class BodyBuilder {
   // Every face made, with the identifier it was made from.
   const std::vector<std::pair<ZILKIdentifier, TopoDS_Face>>& MadeFaces() const { return made_; }
   int GrownEdges() const { return grown_; }
+  // The largest tolerance an edge was grown to (in the document's lengths); 0 when none grew.
+  double LargestGrownTolerance() const { return largestGrown_; }
+  // Why Build answered false, in words; empty when it did not say.
+  const std::string& Why() const { return why_; }
 
  private:
+  // Notes the first reason the body cannot be made (the deepest step says it) and answers false.
+  bool Refuse(const std::string& why) {
+    if (why_.empty()) why_ = why;
+    return false;
+  }
   bool Vertex(const ZILKIdentifier& id, TopoDS_Vertex& vertex);
   bool Edge(const ZILKIdentifier& id, PeerEdge*& edge);
   bool Face(const ZILKIdentifier& id, TopoDS_Face& face);
   bool Shell(const ZILKIdentifier& id, TopoDS_Shell& shell);
+  // The face's parameter box in the engine surface's parameters (U low, U high, V low, V high);
+  // false when the exporter gives none.
+  bool FaceBox(const ZILKIdentifier& id, const PeerSurface& surface, double* box);
   // The coedge's 2D curve, running with the engine edge and on its range; null when the exporter
   // has none (a plane's are worked out by the engine) or it cannot be made.
   Handle(Geom2d_Curve)
@@ -85,6 +102,8 @@ class BodyBuilder {
   std::vector<std::pair<ZILKIdentifier, TopoDS_Face>> made_;
   int faces_ = 0;
   int grown_ = 0;
+  double largestGrown_ = 0.0;
+  std::string why_;
 };
 
 double SourceTolerance(ZILKBRepExporter& exporter, const ZILKIdentifier& id, bool vertex,
@@ -107,7 +126,7 @@ bool BodyBuilder::Vertex(const ZILKIdentifier& id, TopoDS_Vertex& vertex) {
   double x = 0, y = 0, z = 0;
   if (exporter_.GetVertexPoint(id, point).IsFailure() ||
       reader_.GetCartesianPointData(point, x, y, z).IsFailure()) {
-    return false;
+    return Refuse("the position of a vertex cannot be read");
   }
   builder_.MakeVertex(vertex, gp_Pnt(x * scale_, y * scale_, z * scale_),
                       SourceTolerance(exporter_, id, true, scale_));
@@ -126,7 +145,7 @@ bool BodyBuilder::Edge(const ZILKIdentifier& id, PeerEdge*& made) {
   if (exporter_.GetEdgeStartVertex(id, startId).IsFailure() ||
       exporter_.GetEdgeEndVertex(id, endId).IsFailure() || !Vertex(startId, start) ||
       !Vertex(endId, end)) {
-    return false;
+    return Refuse("the vertices of an edge cannot be read");
   }
   PeerEdge edge;
   edge.sourceTolerance = SourceTolerance(exporter_, id, false, scale_);
@@ -135,7 +154,7 @@ bool BodyBuilder::Edge(const ZILKIdentifier& id, PeerEdge*& made) {
   if (!hasCurve) {
     // Without a curve only a point edge can be made: a degenerate edge, whose range comes from
     // its 2D curves.
-    if (startId != endId) return false;
+    if (startId != endId) return Refuse("an edge between two vertices has no curve");
     edge.degenerate = true;
     builder_.MakeEdge(edge.edge);
     builder_.Degenerated(edge.edge, Standard_True);
@@ -150,7 +169,7 @@ bool BodyBuilder::Edge(const ZILKIdentifier& id, PeerEdge*& made) {
     if (!PeerMakeCurve(reader_, curveId, scale_, curve) ||
         exporter_.GetEdgeDomain(id, domain).IsFailure() ||
         exporter_.GetEdgeCurveOrientation(id, forward).IsFailure()) {
-      return false;
+      return Refuse("the curve of an edge cannot be made");
     }
     // The domain is negated for an edge that runs against its curve.
     const double lo = forward ? domain[0] : -domain[1], hi = forward ? domain[1] : -domain[0];
@@ -204,18 +223,13 @@ Handle(Geom2d_Curve) BodyBuilder::PCurve(const ZILKIdentifier& coedge, PeerEdge&
   return pcurve;
 }
 
-// The 2D curve of an edge on a surface, projected from its 3D curve; null when the projection
-// fails.
+// The 2D curve of an edge on a surface, projected from its 3D curve; null when no projection
+// comes within reach of it.
 Handle(Geom2d_Curve) ProjectedPCurve(const PeerEdge& edge, const PeerSurface& surface) {
   if (edge.degenerate || edge.curve.IsNull()) return nullptr;
-  // The projection's own accuracy, not the edge's tolerance: an approximate 2D curve moves the
-  // face's boundary, and with it areas and volumes.
-  double tolerance = Precision::Confusion();
-  try {
-    return GeomProjLib::Curve2d(edge.curve, edge.first, edge.last, surface.surface, tolerance);
-  } catch (const Standard_Failure&) {
-    return nullptr;
-  }
+  double distance = 0.0;
+  return PeerProjectPCurve(edge.curve, edge.first, edge.last, surface.surface, edge.sourceTolerance,
+                           distance);
 }
 
 // The two 2D curves of a seam made from one running with the edge: that one and its copy a
@@ -254,16 +268,38 @@ bool SeamPair(const Handle(Geom2d_Curve) & projected, const PeerEdge& edge,
   return true;
 }
 
+bool BodyBuilder::FaceBox(const ZILKIdentifier& id, const PeerSurface& surface, double* box) {
+  double u[2] = {0, 0}, v[2] = {0, 0};
+  if (exporter_.GetFaceSpan(id, u, v).IsFailure() || !(u[1] >= u[0]) || !(v[1] >= v[0])) {
+    return false;
+  }
+  const double* m = surface.map;
+  box[0] = box[2] = std::numeric_limits<double>::infinity();
+  box[1] = box[3] = -std::numeric_limits<double>::infinity();
+  for (double a : u) {
+    for (double b : v) {
+      const double U = m[0] * a + m[1] * b + m[2], V = m[3] * a + m[4] * b + m[5];
+      box[0] = std::min(box[0], U), box[1] = std::max(box[1], U);
+      box[2] = std::min(box[2], V), box[3] = std::max(box[3], V);
+    }
+  }
+  return std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]) &&
+         std::isfinite(box[3]);
+}
+
 bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
   ZILKIdentifier surfaceId;
   PeerSurface surface;
   bool faceAlongSurface = true, faceAlongShell = true;
   if (exporter_.GetFaceSurface(id, surfaceId).IsFailure() ||
-      !PeerMakeSurface(reader_, surfaceId, scale_, surface) ||
-      exporter_.GetFaceSurfaceOrientation(id, faceAlongSurface).IsFailure() ||
-      exporter_.GetFaceShellOrientation(id, faceAlongShell).IsFailure()) {
-    return false;
+      !PeerMakeSurface(reader_, surfaceId, scale_, surface)) {
+    return Refuse("the surface of a face cannot be made");
   }
+  if (exporter_.GetFaceSurfaceOrientation(id, faceAlongSurface).IsFailure() ||
+      exporter_.GetFaceShellOrientation(id, faceAlongShell).IsFailure()) {
+    return Refuse("the sense of a face cannot be read");
+  }
+  const std::string onSurface = std::string(" on its ") + surface.surface->DynamicType()->Name();
   builder_.MakeFace(face, surface.surface, Precision::Confusion());
   // The face's sense: its own against its surface's, the surface's against the engine's, and the
   // face's against its shell. Wires are added to the face in the source's sense.
@@ -282,7 +318,9 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
   };
   std::vector<Use> uses;
   int loops = 0, wires = 0;
-  if (exporter_.GetNumberOfLoopsFromFace(id, loops).IsFailure()) return false;
+  if (exporter_.GetNumberOfLoopsFromFace(id, loops).IsFailure()) {
+    return Refuse("the loops of a face cannot be read");
+  }
   for (int l = 0; l < loops; ++l) {
     ZILKIdentifier loop;
     int coedges = 0;
@@ -337,7 +375,7 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
         const Handle(Geom2d_Curve) projected = ProjectedPCurve(*use.edge, surface);
         Handle(Geom2d_Curve) onForward, onReversed;
         if (projected.IsNull() || !SeamPair(projected, *use.edge, surface, onForward, onReversed)) {
-          return false;
+          return Refuse("no 2D curves of a seam edge of a face" + onSurface + " can be made");
         }
         use.own = use.storedForward ? onForward : onReversed;
         other.own = other.storedForward ? onForward : onReversed;
@@ -347,7 +385,9 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
     use.own = use.pcurve;
     if (use.own.IsNull() && !isPlane && !use.edge->degenerate) {
       use.own = ProjectedPCurve(*use.edge, surface);
-      if (use.own.IsNull()) return false;
+      if (use.own.IsNull()) {
+        return Refuse("no 2D curve of an edge of a face" + onSurface + " can be made");
+      }
     }
     if (!use.own.IsNull() && !use.edge->degenerate) {
       sumV += use.own->Value(0.5 * (use.edge->first + use.edge->last)).Y();
@@ -355,11 +395,14 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
     }
   }
 
-  // On a periodic surface each 2D curve is moved by whole periods to start where the one before
-  // it ends, going round each wire from a seam (fixed by the face's sense) or its first curve.
-  // A degenerate edge then runs straight from the end of the curve before it to the start of the
-  // one after it; where these meet (a pole without a seam) it runs along the pole's line of
-  // constant V for one U period, anticlockwise: towards growing U when the face lies above.
+  // On a periodic surface each 2D curve of a face narrower than a period is moved by whole periods
+  // into the face's box; on a face as wide as a period (or without a box) it is moved to start
+  // where the one before it ends, going round each wire from a seam (fixed by the face's sense) or
+  // its first curve. The box holds where the chain cannot: across a pole, where the end of one
+  // curve says nothing of the U at which the next one starts. A degenerate edge then runs straight
+  // from the end of the curve before it to the start of the one after it; where these meet (a pole
+  // without a seam) it runs along the pole's line of constant V for one U period, anticlockwise:
+  // towards growing U when the face lies above.
   const bool uPeriodic = s->IsUPeriodic(), vPeriodic = s->IsVPeriodic();
   const double uPeriod = uPeriodic ? s->UPeriod() : 0.0, vPeriod = vPeriodic ? s->VPeriod() : 0.0;
   // Ends as the loop goes, read on the edge's range (a projected line is unbounded).
@@ -368,6 +411,62 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
   };
   auto endOf = [](const Use& u) {
     return u.own->Value(u.forwardInFace ? u.edge->last : u.edge->first);
+  };
+  double box[4] = {0, 0, 0, 0};    // U low, U high, V low, V high
+  bool boxed[2] = {false, false};  // along U, along V
+  if (FaceBox(id, surface, box)) {
+    boxed[0] = uPeriodic && box[1] - box[0] < uPeriod * (1.0 - 1e-9);
+    boxed[1] = vPeriodic && box[3] - box[2] < vPeriod * (1.0 - 1e-9);
+  }
+  // A face closed by a seam spans one period from the seam's low side, which the face's sense
+  // fixed: that period is its box along the seam's crossing. It holds where the face's loop
+  // touches itself at a vertex of the seam (a notch cut across the seam), where the chain from
+  // one curve's end to the next one's start may pick either side.
+  // The direction a seam's curve crosses the period in (0: it runs along V, at one U).
+  auto acrossOf = [&](const Use& use) {
+    const gp_Pnt2d a = startOf(use), b = endOf(use);
+    return std::fabs(b.X() - a.X()) < std::fabs(b.Y() - a.Y()) ? 0 : 1;
+  };
+  for (const Use& use : uses) {
+    if (!use.seam || use.own.IsNull() || use.edge->degenerate) continue;
+    const gp_Pnt2d middle = use.own->Value(0.5 * (use.edge->first + use.edge->last));
+    const int across = acrossOf(use);
+    const double period = across == 0 ? uPeriod : vPeriod;
+    if (!(period > 0.0)) continue;
+    const double at = across == 0 ? middle.X() : middle.Y();
+    if (!boxed[across] || at < box[2 * across]) {
+      box[2 * across] = at, box[2 * across + 1] = at + period;
+    }
+    boxed[across] = true;
+  }
+  // The whole periods that bring the use's middle into the box along one direction; false
+  // without a box there or when the middle fits no period of it.
+  auto intoBox = [&](const Use& use, int direction, double& shift) {
+    const double period = direction == 0 ? uPeriod : vPeriod;
+    const double low = box[2 * direction], high = box[2 * direction + 1];
+    if (!boxed[direction] || !(period > 0.0)) return false;
+    const gp_Pnt2d middle = use.own->Value(0.5 * (use.edge->first + use.edge->last));
+    const double at = direction == 0 ? middle.X() : middle.Y();
+    const double margin = 1e-6 * period;
+    shift = std::ceil((low - margin - at) / period) * period;
+    return at + shift <= high + margin;
+  };
+  // Moves the use by whole periods: into the box where it applies, else to start at `end`. A
+  // seam's two curves stay where the face's sense put them across the seam; along it they move
+  // into the box together (the same middle, the same shift).
+  auto place = [&](Use& use, const gp_Pnt2d* end) {
+    double su = 0.0, sv = 0.0;
+    const bool chain = end != nullptr && !use.seam;
+    const int across = use.seam ? acrossOf(use) : -1;
+    if (uPeriodic && across != 0 && !intoBox(use, 0, su) && chain) {
+      su = std::round((end->X() - startOf(use).X()) / uPeriod) * uPeriod;
+    }
+    if (vPeriodic && across != 1 && !intoBox(use, 1, sv) && chain) {
+      sv = std::round((end->Y() - startOf(use).Y()) / vPeriod) * vPeriod;
+    }
+    if (su != 0.0 || sv != 0.0) {
+      use.own = Handle(Geom2d_Curve)::DownCast(use.own->Translated(gp_Vec2d(su, sv)));
+    }
   };
   for (int w = 0; w < wires && !isPlane; ++w) {
     std::vector<size_t> ring;
@@ -385,20 +484,14 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
     for (size_t k = 0; k < n && anchor == n; ++k) {
       if (solid(k)) anchor = k;
     }
-    if (anchor == n) return false;
+    if (anchor == n) return Refuse("a loop of a face" + onSurface + " has no 2D curves");
+    if (uPeriodic || vPeriodic) place(uses[ring[anchor]], nullptr);
     gp_Pnt2d end = endOf(uses[ring[anchor]]);
     for (size_t step = 1; step < n && (uPeriodic || vPeriodic); ++step) {
       const size_t k = (anchor + step) % n;
       if (!solid(k)) continue;
       Use& use = uses[ring[k]];
-      if (!use.seam) {
-        const gp_Pnt2d start = startOf(use);
-        const double su = uPeriodic ? std::round((end.X() - start.X()) / uPeriod) * uPeriod : 0.0;
-        const double sv = vPeriodic ? std::round((end.Y() - start.Y()) / vPeriod) * vPeriod : 0.0;
-        if (su != 0.0 || sv != 0.0) {
-          use.own = Handle(Geom2d_Curve)::DownCast(use.own->Translated(gp_Vec2d(su, sv)));
-        }
-      }
+      place(use, &end);
       end = endOf(use);
     }
     for (size_t k = 0; k < n; ++k) {
@@ -407,10 +500,14 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
       size_t before = (k + n - 1) % n, after = (k + 1) % n;
       while (before != k && !solid(before)) before = (before + n - 1) % n;
       while (after != k && !solid(after)) after = (after + 1) % n;
-      if (before == k || after == k) return false;
+      if (before == k || after == k) {
+        return Refuse("a degenerate edge of a face" + onSurface + " has no neighbours");
+      }
       gp_Pnt2d from = endOf(uses[ring[before]]), to = startOf(uses[ring[after]]);
       if (from.Distance(to) <= Precision::PConfusion()) {
-        if (!uPeriodic || countV == 0) return false;
+        if (!uPeriodic || countV == 0) {
+          return Refuse("a degenerate edge of a face" + onSurface + " has no length");
+        }
         // Anticlockwise on the surface's side; the loop goes the other way on a reversed face.
         const bool growing = (sumV / countV > from.Y()) == forward;
         to = gp_Pnt2d(from.X() + (growing ? uPeriod : -uPeriod), from.Y());
@@ -444,7 +541,7 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
     } else if (!use.own.IsNull()) {
       builder_.UpdateEdge(edge.edge, use.own, geometric, edge.sourceTolerance);
     } else if (!isPlane || edge.degenerate) {
-      return false;
+      return Refuse("an edge of a face" + onSurface + " has no 2D curve");
     }
   }
   ++faces_;
@@ -516,28 +613,30 @@ bool BodyBuilder::Build(const ZILKIdentifier& body, TopoDS_Shape& shape) {
       made.push_back(shell);
     }
   }
-  // Wires and acorns.
+  // Free edges (the body's wires, beside its solids and sheets or alone): chains as wires, the
+  // others as edges, each once.
   if (exporter_.GetNumberOfWiresFromBody(body, parts).IsSuccess()) {
+    std::vector<TopoDS_Edge> free;
+    std::set<uintptr_t> taken;
     for (int w = 0; w < parts; ++w) {
       ZILKIdentifier wireId;
       int edges = 0;
       if (exporter_.GetWireFromBodyAt(body, w, wireId).IsFailure() ||
           exporter_.GetNumberOfEdgesFromWire(wireId, edges).IsFailure()) {
-        return false;
+        return Refuse("the free edges cannot be read");
       }
-      TopoDS_Wire wire;
-      builder_.MakeWire(wire);
+      if (edges <= 0) return Refuse("a wire has no edges");
       for (int e = 0; e < edges; ++e) {
         ZILKIdentifier edgeId;
         PeerEdge* edge = nullptr;
-        if (exporter_.GetEdgeFromWireAt(wireId, e, edgeId).IsFailure() || !Edge(edgeId, edge) ||
-            edge->degenerate) {
-          return false;
+        if (exporter_.GetEdgeFromWireAt(wireId, e, edgeId).IsFailure() || !Edge(edgeId, edge)) {
+          return Refuse("a free edge cannot be made");
         }
-        builder_.Add(wire, edge->edge);
+        if (edge->degenerate) return Refuse("a free edge has no curve");
+        if (taken.insert(edgeId.GetEntityValue()).second) free.push_back(edge->edge);
       }
-      made.push_back(wire);
     }
+    for (const TopoDS_Shape& shape : PeerFreeEdgeShapes(free)) made.push_back(shape);
   }
   if (exporter_.GetNumberOfAcornsFromBody(body, parts).IsSuccess()) {
     for (int a = 0; a < parts; ++a) {
@@ -552,7 +651,7 @@ bool BodyBuilder::Build(const ZILKIdentifier& body, TopoDS_Shape& shape) {
         TopoDS_Vertex vertex;
         if (exporter_.GetVertexFromAcornAt(acorn, v, vertexId).IsFailure() ||
             !Vertex(vertexId, vertex)) {
-          return false;
+          return Refuse("a free vertex cannot be made");
         }
         made.push_back(vertex);
       }
@@ -568,7 +667,11 @@ bool BodyBuilder::Build(const ZILKIdentifier& body, TopoDS_Shape& shape) {
     BRepLib::SameParameter(edge.edge, edge.sourceTolerance);
     // Between its sample points a 2D curve can stray further than the pass found.
     PeerCoverPCurveDeviation(builder_, edge.edge);
-    if (BRep_Tool::Tolerance(edge.edge) > edge.sourceTolerance * (1.0 + 1e-9)) ++grown_;
+    const double tolerance = BRep_Tool::Tolerance(edge.edge);
+    if (tolerance > edge.sourceTolerance * (1.0 + 1e-9)) {
+      ++grown_;
+      largestGrown_ = std::max(largestGrown_, tolerance);
+    }
   }
   if (made.size() == 1) {
     shape = made.front();
@@ -578,7 +681,7 @@ bool BodyBuilder::Build(const ZILKIdentifier& body, TopoDS_Shape& shape) {
     shape = compound;
     BRepLib::UpdateTolerances(shape, Standard_False);
   }
-  return !made.empty();
+  return !made.empty() || Refuse("it holds nothing the engine can hold");
 }
 
 // The attributes the exporter gives an entity; what it does not carry stays empty.
@@ -651,6 +754,7 @@ ZILPResult ZILKPeerBRepImporter::DoImport(ZILKBRepExporter* exporter) {
       const ZILKPeerAttributes named =
           handed ? ReadAttributes(attributes, body) : ZILKPeerAttributes();
       PeerBodyLeftOut(BodyName(named, b, bodies), "the source could not hand it out");
+      ++shapes.bodiesLeftOut;
       result = kFailure;
       continue;
     }
@@ -658,9 +762,11 @@ ZILPResult ZILKPeerBRepImporter::DoImport(ZILKBRepExporter* exporter) {
     int grownHere = 0;
     TopoDS_Shape shape;
     std::vector<std::pair<TopoDS_Shape, ZILKPeerAttributes>> faceAttributes;
+    std::string why;
     try {
       BodyBuilder builder(*exporter, *reader, scale);
       built = builder.Build(body, shape);
+      why = builder.Why();
       for (const auto& made : builder.MadeFaces()) {
         ZILKPeerAttributes read = ReadAttributes(attributes, made.first);
         if (!read.Empty()) faceAttributes.emplace_back(made.second, read);
@@ -668,15 +774,20 @@ ZILPResult ZILKPeerBRepImporter::DoImport(ZILKBRepExporter* exporter) {
       faces += builder.Faces();
       grownHere = builder.GrownEdges();
       grown += grownHere;
-    } catch (const Standard_Failure&) {
+    } catch (const Standard_Failure& failure) {
       built = false;
+      why = std::string("the engine failed: ") + failure.GetMessageString();
     }
     const ZILPResult post = exporter->PostProcessBody(body);
     ZILKPeerAttributes bodyAttributes = ReadAttributes(attributes, body);
     const std::string name = BodyName(bodyAttributes, b, bodies);
     if (!built || post.IsFailure()) {
-      PeerBodyLeftOut(name, built ? "its source could not be put back after the export"
-                                  : "its shape could not be made from the source's B-rep");
+      if (why.empty()) {
+        why = built ? "its source could not be put back after the export"
+                    : "its shape could not be made from the source's B-rep";
+      }
+      PeerBodyLeftOut(name, why.c_str());
+      ++shapes.bodiesLeftOut;
       result = kFailure;
       continue;
     }

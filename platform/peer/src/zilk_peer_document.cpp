@@ -121,6 +121,8 @@ ZILPResult ZILKPeerDocument::DoSave() {
   const ZILKFileHandle& file = GetFileHandle();
   if (!file || file->GetFilePath(path).IsFailure()) return zilk_result::kNullArgument;
   const std::string target = path.GetNativePath();
+  // A file without a body the source holds would pass for the whole model.
+  if (shapes_->bodiesLeftOut > 0) return zilk_result::kFailure;
   if (IsKind(kind_, kBRep)) return PeerWriteBRep(*shapes_, target);
   if (IsKind(kind_, kStep)) return PeerWriteStep(*shapes_, shapes_->sourceMetres, target);
   return zilk_result::kNotImplemented;

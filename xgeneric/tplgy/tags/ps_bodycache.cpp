@@ -88,5 +88,9 @@ void ZILKPSBodyCache::Fill(Ps_BodyTag* bodyTag) {
       (type == zilkmil::kBodyTypeAcorn || type == zilkmil::kBodyTypeMinimum)  ? acornVertices_
       : (type == zilkmil::kBodyTypeWire || type == zilkmil::kBodyTypeGeneral) ? wireVertices_
                                                                               : vertices_;
-  for (int i = 0; i < vertices.Count(); ++i) vertexSlot.Add(vertices[i]);
+  // A general body's lone vertices are points of its own, handed out as its acorn vertices.
+  for (int i = 0; i < vertices.Count(); ++i) {
+    const bool lone = type == zilkmil::kBodyTypeGeneral && Ps_BodyTag::IsLoneVertexTag(vertices[i]);
+    (lone ? acornVertices_ : vertexSlot).Add(vertices[i]);
+  }
 }

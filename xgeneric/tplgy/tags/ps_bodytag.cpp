@@ -47,12 +47,20 @@ std::vector<int> Edges(int body, bool wire) {
   return chosen;
 }
 
-// The vertices of a vertex-only body of type 0; none for any other body.
+// The vertices of a vertex-only body of type 0, and the lone vertices of a general body (beside
+// its solids, sheets and wires); none for any other body.
 std::vector<int> AcornVertices(int body) {
-  if (Ps_BodyTag::GetBodyTypeOf(body) != zilkmil::kBodyTypeAcorn) return {};
+  const int type = Ps_BodyTag::GetBodyTypeOf(body);
+  if (type != zilkmil::kBodyTypeAcorn && type != zilkmil::kBodyTypeGeneral) return {};
   Ps_KernelArray<int> vertices;
   PS_KERNEL_CALL_QUIET(ZILKMILBodyGetVertices, body, vertices.count(), vertices.out());
-  return std::vector<int>(vertices.Data(), vertices.Data() + vertices.Count());
+  std::vector<int> chosen;
+  for (int i = 0; i < vertices.Count(); ++i) {
+    if (type == zilkmil::kBodyTypeAcorn || Ps_BodyTag::IsLoneVertexTag(vertices[i])) {
+      chosen.push_back(vertices[i]);
+    }
+  }
+  return chosen;
 }
 
 std::vector<int> SheetShells(int body) {
@@ -126,6 +134,14 @@ int Ps_BodyTag::GetBodyTypeOf(int body) {
 
 bool Ps_BodyTag::IsWireEdgeTag(int edge) {
   return edge != 0 && Ps_TagPointer<Ps_EdgeTag>(edge)->IsWireEdge();
+}
+
+bool Ps_BodyTag::IsLoneVertexTag(int vertex) {
+  Ps_KernelArray<int> edges;
+  return vertex != 0 &&
+         ZILKMILVertexGetOrientedEdges(vertex, edges.count(), edges.out(), nullptr) ==
+             zilkmil::kResultOk &&
+         edges.Count() == 0;
 }
 
 bool Ps_BodyTag::IsSolidRegion(int region) {

@@ -131,6 +131,8 @@ class Ps_BodyTag : public ZILKGenericAssemblyComponentDefinition {
   // The int forms, for tags that may be 0 and for the caches.
   static int GetBodyTypeOf(int body);
   static bool IsWireEdgeTag(int edge);
+  // A vertex on no edge: a point the body holds on its own.
+  static bool IsLoneVertexTag(int vertex);
   static bool IsSolidRegion(int region);
   static ZILPResult ApplyTo(int body, const ZILKMorph3D& morph, ZILPResult* repair);
 

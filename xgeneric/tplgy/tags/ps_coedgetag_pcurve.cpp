@@ -274,7 +274,9 @@ int Ps_CoedgeTag::ProjectPCurve() const {
                          tolerance, pieces.count(), pieces.out());
     if (pieces.Count() != 0) break;
   }
-  if (pieces.Count() == 0) return 0;
+  // A tolerant edge may lie too far off its surface for any projection: the 2D curve the coedge
+  // holds is then its image.
+  if (pieces.Count() == 0) return held != 0 ? RemapHeldPCurve(this, held, sense) : 0;
   // The projection's pieces go on every path: the answer is a remapped copy.
   auto dropPieces = [&pieces]() {
     PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, pieces.Count(), pieces.Data());

@@ -27,6 +27,13 @@ ZILKPSShellCache::TagList DistinctFaces(int shell) {
   return distinct;
 }
 
+// The shell's wire edges as the kernel lists them, each once.
+ZILKPSShellCache::TagList DistinctWireEdges(int shell) {
+  Ps_KernelArray<int> edges;
+  PS_KERNEL_CALL_DROPPED(ZILKMILShellGetWireEdges, shell, edges.count(), edges.out());
+  return ZILKPSShellCache::Distinct(edges.Data(), edges.Count());
+}
+
 // Checks a lifted body and turns it the right way out when the check says it is inside out.
 void CheckAndOrient(int body) {
   int type = zilkmil::kBodyTypeSolid;
@@ -82,14 +89,24 @@ Ps_FaceTag* Ps_ShellTag::GetFaceAt(int index) const {
   return Ps_TagPointer<Ps_FaceTag>(static_cast<int>(distinct[index]));
 }
 
+// A shell the document did not cache (the free edges of a body that also has solids) is read from
+// the kernel, as its faces are: its edges are the body's as much as its faces'.
 int Ps_ShellTag::GetNumberOfWireEdges() const {
-  const ZILKPSShellCache* cache = ZILKPSShellCache::Find(GetTag());
-  return cache != nullptr ? cache->GetNumberOfWireEdges() : 0;
+  const int shell = GetTag();
+  if (const ZILKPSShellCache* cache = ZILKPSShellCache::Find(shell)) {
+    return cache->GetNumberOfWireEdges();
+  }
+  return DistinctWireEdges(shell).Count();
 }
 
 Ps_EdgeTag* Ps_ShellTag::GetWireEdgeAt(int index) const {
-  const ZILKPSShellCache* cache = ZILKPSShellCache::Find(GetTag());
-  return Ps_TagPointer<Ps_EdgeTag>(cache != nullptr ? cache->GetWireEdgeAt(index) : 0);
+  const int shell = GetTag();
+  if (const ZILKPSShellCache* cache = ZILKPSShellCache::Find(shell)) {
+    return Ps_TagPointer<Ps_EdgeTag>(cache->GetWireEdgeAt(index));
+  }
+  const ZILKPSShellCache::TagList distinct = DistinctWireEdges(shell);
+  if (index < 0 || index >= distinct.Count()) return nullptr;
+  return Ps_TagPointer<Ps_EdgeTag>(static_cast<int>(distinct[index]));
 }
 
 bool Ps_ShellTag::AllLocalChecksPass(const int* states, int count) {

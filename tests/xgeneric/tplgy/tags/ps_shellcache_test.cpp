@@ -120,7 +120,8 @@ TEST_F(Caches, SheetShellFacesAreDistinctAndAscendingWithOrWithoutCache) {
 }
 
 // A wire body: wire edges and vertices in their own slots, its wire shells cached with their
-// wire edges (known to the shell tag only through the cache).
+// wire edges; a shell without a cache answers the kernel's wire edges all the same (the free
+// edges of a body with solids have no shell cache).
 TEST_F(Caches, WireBodyGetsWireShellCaches) {
   int wire = 0;
   const std::string path = tag_walk::OcctSample("edge.brep");
@@ -133,7 +134,10 @@ TEST_F(Caches, WireBodyGetsWireShellCaches) {
   ASSERT_GT(n, 0);
   const int shell = shells[n - 1];
   PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, shells);
-  EXPECT_EQ(Ps_TagPointer<Ps_ShellTag>(shell)->GetNumberOfWireEdges(), 0) << "no cache yet";
+  const int uncached = Ps_TagPointer<Ps_ShellTag>(shell)->GetNumberOfWireEdges();
+  EXPECT_EQ(uncached, 1) << "no cache yet: the kernel's list";
+  ASSERT_NE(Ps_TagPointer<Ps_ShellTag>(shell)->GetWireEdgeAt(0), nullptr);
+  EXPECT_EQ(Ps_TagPointer<Ps_ShellTag>(shell)->GetWireEdgeAt(1), nullptr);
 
   Ps_DocumentTag document;
   document.SetNativeDocumentCaptive(false);
@@ -160,6 +164,7 @@ TEST_F(Caches, WireBodyGetsWireShellCaches) {
   document.FillCache(list);
   EXPECT_NE(ZILKPSBodyCache::Find(wire), nullptr);
   EXPECT_EQ(ZILKPSShellCache::Map().Count(), 0);
+  EXPECT_EQ(Ps_TagPointer<Ps_ShellTag>(shell)->GetNumberOfWireEdges(), uncached);
 }
 
 }  // namespace
