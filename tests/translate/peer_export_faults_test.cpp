@@ -48,6 +48,8 @@
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_file.h"
+#include "zilkbase/zilk_event_bus.h"
+#include "zilkbase/zilk_message_event.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkpeer/zilk_peer_document.h"
@@ -418,18 +420,18 @@ TEST_F(PeerExportFaultsSweep, ABodyThatCannotBeMadeFailsWithOneLineNamingIt) {
   ZILKDocumentHandle target(new ZILKPeerDocument(false, true, ZILKPeerDocument::kBRep));
   ASSERT_TRUE(target->SetFileHandle(file(folder_.File("out.brep"))).IsSuccess());
   std::vector<std::string> errors;
-  const zilk_printer::Sink previous =
-      zilk_printer::SetSink([&errors](zilk_printer::Kind kind, const std::string& text) {
-        if (kind == zilk_printer::Kind::kError) errors.push_back(text);
-      });
   {
+    const ZILKEventSubscription listener(ZILKEventBus::GetEventBus(), [&](const ZILKEvent& event) {
+      if (const auto* error = dynamic_cast<const ZILKErrorEvent*>(&event)) {
+        errors.push_back(error->GetError().GetMessage().ToUTF8());
+      }
+    });
     // The kernel cannot say where the body's points are.
     zilktest::KernelScript script;
     script.Answer("ZILKMILVertexGetPoint", zilkmil::kResultFailure, 1000000);
     ZILKConverter converter;
     EXPECT_TRUE(ZILKTranslation::Run(&converter, source, target).IsFailure());
   }
-  zilk_printer::SetSink(previous);
   EXPECT_EQ(static_cast<ZILKPeerDocument*>(target.Get())->GetNumberOfBodies(), 0);
   // Not a smaller file: none.
   EXPECT_FALSE(std::filesystem::exists(folder_.File("out.brep")));
