@@ -346,6 +346,39 @@ TEST_F(PreProcess, XVdaDropsTheCopyWhoseTransformFails) {
   EXPECT_EQ(PartitionBodies().size(), bodiesBefore + 2) << "the unplaced copy is deleted";
 }
 
+// The passes that place each piece of a copy on its own drop a piece that cannot be placed, as
+// the XVda pass drops a whole copy: no copy is listed where the part is instead of where its
+// instance puts it.
+TEST_F(PreProcess, PiecePlacingPassesDropThePieceWhoseTransformFails) {
+  struct Case {
+    const char* what;
+    PrePass pass;
+  };
+  const Case cases[] = {
+      {"XCatia", PreProcessBodiesXCatia},
+      {"XCatiaV5", PreProcessBodiesXCatiaV5},
+  };
+  Set(ZILKOptionName::XGeneric_Export_Mode_Assem_true_Flatten, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Doc().ClearAssembliesAndBodies());
+    const int part = Box();
+    const ZILKMILBox partBox = PreBox(part);
+    const int assembly = ThreePlacements(part);
+    ASSERT_TRUE(Doc().AddEntity(assembly));
+    const size_t bodiesBefore = PartitionBodies().size();
+    // The first placement has no transform: the first transform call is the second instance's.
+    zilkmil::test::InjectResult("ZILKMILBodyTransform", zilkmil::kResultBadTransform);
+    EXPECT_EQ(c.pass(&Doc()).Code(), kr::kSuccess);
+    zilkmil::test::ClearInjections();
+    const std::vector<int> copies = PreListed(Doc());
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_NEAR(PreBox(copies[0]).x_low, partBox.x_low, 1e-6);
+    EXPECT_NEAR(PreBox(copies[1]).y_low, partBox.y_low + 200.0, 1e-6);
+    EXPECT_EQ(PartitionBodies().size(), bodiesBefore + 2) << "the unplaced piece is deleted";
+  }
+}
+
 // A general body is listed as its manifold pieces by the passes that cut bodies into pieces, and
 // whole by the others.
 TEST_F(PreProcess, GeneralBodyIsListedAsItsPieces) {
