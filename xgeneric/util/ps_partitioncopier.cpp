@@ -47,24 +47,52 @@ int Ps_PartitionCopier::CopyAssembly(int assembly) {
   state_->placeholder = Ps_MakePlaceholderBody();
   if (state_->placeholder == 0) return 0;
   const int copy = CopyAssemblyTree(assembly);
-  if (copy != 0) (void)MoveParts();
-  return copy;
+  if (copy == 0 || state_->failed) {
+    DropPartialCopy();
+    return 0;
+  }
+  return MoveParts() ? copy : 0;
+}
+
+void Ps_PartitionCopier::DropPartialCopy() {
+  if (state_ == nullptr) return;
+  ZILKDynamicArray<int> made;
+  state_->assemblies.ResetCursor();
+  int key = 0, value = 0;
+  while (state_->assemblies.GetNext(key, value)) made.Add(value);
+  if (!made.IsEmpty()) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, made.Count(), made.begin());
+  if (!state_->transforms.IsEmpty()) {
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, state_->transforms.Count(),
+                         state_->transforms.begin());
+  }
+  if (state_->placeholder != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &state_->placeholder);
+  delete state_;
+  state_ = nullptr;
 }
 
 int Ps_PartitionCopier::CopyAssemblyTree(int assembly) {
   int known = 0;
   if (state_ != nullptr && state_->assemblies.Get(assembly, known)) return known;
   int copy = 0;
-  if (ZILKMILCreateEmptyAssembly(&copy) != zilkmil::kResultOk) return 0;
-  Ps_KernelArray<int> instances;
-  if (ZILKMILAssemblyGetInstances(assembly, instances.count(), instances.out()) ==
-      zilkmil::kResultOk) {
-    for (int i = 0; i < instances.Count(); ++i) (void)CopyInstance(copy, instances[i]);
-    instances.Release();
-    // Before the source tree goes: the copy takes the assembly's names, layers and the rest.
-    static_cast<void>(Ps_AttribTransfer::CopyAttributes(assembly, copy));
-    if (state_ != nullptr) (void)state_->assemblies.Insert(assembly, copy);
+  if (PS_KERNEL_CALL(ZILKMILCreateEmptyAssembly, &copy) != zilkmil::kResultOk) {
+    if (state_ != nullptr) state_->failed = true;
+    return 0;
   }
+  // Recorded first, so that a failure further down deletes this assembly with the others.
+  if (state_ != nullptr) (void)state_->assemblies.Insert(assembly, copy);  // a new key: no clash
+  Ps_KernelArray<int> instances;
+  if (PS_KERNEL_CALL(ZILKMILAssemblyGetInstances, assembly, instances.count(), instances.out()) !=
+      zilkmil::kResultOk) {
+    if (state_ != nullptr) state_->failed = true;
+    return copy;
+  }
+  for (int i = 0; i < instances.Count(); ++i) {
+    if (CopyInstance(copy, instances[i]) == 0 && state_ != nullptr) state_->failed = true;
+  }
+  instances.Release();
+  // Before the source tree goes: the copy takes the assembly's names, layers and the rest.
+  if (!Ps_AttribTransfer::CopyAttributes(assembly, copy) && state_ != nullptr)
+    state_->failed = true;
   return copy;
 }
 
@@ -76,10 +104,13 @@ int Ps_PartitionCopier::CopyInstance(int newAssembly, int instance) {
   if (ZILKMILEntityGetClass(old.part, &partClass) != zilkmil::kResultOk) return 0;
   ZILKMILInstanceDef def;
   if (old.transform != 0) {
+    // An instance without its transform would put its part at the origin.
     ZILKMILMorphDef morph;
-    if (ZILKMILTransformGetData(old.transform, &morph) == zilkmil::kResultOk) {
-      PS_KERNEL_CALL_QUIET(ZILKMILCreateTransform, &morph, &def.transform);
+    if (PS_KERNEL_CALL(ZILKMILTransformGetData, old.transform, &morph) != zilkmil::kResultOk ||
+        PS_KERNEL_CALL(ZILKMILCreateTransform, &morph, &def.transform) != zilkmil::kResultOk) {
+      return 0;
     }
+    state_->transforms.Add(def.transform);
   }
   def.assembly = newAssembly;
   const bool body = partClass == zilkmil::kClassBody;
@@ -89,15 +120,17 @@ int Ps_PartitionCopier::CopyInstance(int newAssembly, int instance) {
   } else {
     def.part = CopyAssemblyTree(old.part);
   }
+  if (def.part == 0) return 0;
   int made = 0;
-  if (ZILKMILInstanceCreate(&def, &made) == zilkmil::kResultOk && body) {
-    state_->pairs.Add({made, old.part});
-  }
+  if (PS_KERNEL_CALL(ZILKMILInstanceCreate, &def, &made) != zilkmil::kResultOk) return 0;
+  if (body) state_->pairs.Add({made, old.part});
+  // The instance keeps its name and the rest of its attributes.
+  if (!Ps_AttribTransfer::CopyAttributes(instance, made)) return 0;
   return made;
 }
 
 bool Ps_PartitionCopier::MoveParts() {
-  if (state_ == nullptr) return false;
+  if (state_ == nullptr || state_->failed) return false;
   ZILKDynamicArray<int> copied;
   state_->assemblies.ResetCursor();
   int key = 0, value = 0;
@@ -110,7 +143,8 @@ bool Ps_PartitionCopier::MoveParts() {
     if (ZILKMILBodyChangePartition(body, target_) != zilkmil::kResultOk) moved = false;
   }
   for (const Ps_PartitionCopyState::InstancePart& pair : state_->pairs) {
-    PS_KERNEL_CALL_QUIET(ZILKMILInstanceReplacePart, pair.instance, pair.body);
+    if (PS_KERNEL_CALL(ZILKMILInstanceReplacePart, pair.instance, pair.body) != zilkmil::kResultOk)
+      moved = false;
   }
   PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &state_->placeholder);
   state_->placeholder = 0;
