@@ -358,10 +358,15 @@ ZILKDynamicArray<int> Ps_PeriodicFaceSplit::ImprintCurve(int face, int curve,
     }
     if (!imprint) return result;
   }
-  *imprinted = 1;
+  // Imprinted only when the kernel did it: a refused imprint leaves the caller free to try
+  // another parameter.
   Ps_KernelArray<int> faces, edges;
-  PS_KERNEL_CALL_QUIET(ZILKMILFaceImprintCurve, face, curve, interval, faces.count(), faces.out(),
-                       edges.count(), edges.out());
+  if (PS_KERNEL_CALL(ZILKMILFaceImprintCurve, face, curve, interval, faces.count(), faces.out(),
+                     edges.count(), edges.out()) != zilkmil::kResultOk) {
+    *imprinted = 0;
+    return result;
+  }
+  *imprinted = 1;
   for (int i = 0; i < faces.Count(); ++i) result.Add(faces[i]);
   return result;
 }
