@@ -161,10 +161,8 @@ bool Ps_AssemblyTag::DeleteTree(int assembly) {
   doomed.push_back(assembly);
   ZILKMILResult deleted = zilkmil::kResultOk;
   Ps_RollbackBracket bracket;
-  bracket.Run([&] {
-    (void)Ps_Rollback::Lock();
+  bracket.RunLocked([&] {
     deleted = PS_KERNEL_CALL(ZILKMILDeleteEntity, static_cast<int>(doomed.size()), doomed.data());
-    Ps_Rollback::Unlock();
   });
   bracket.Close();
   return deleted == zilkmil::kResultOk && !bracket.Failed();
