@@ -75,10 +75,12 @@ void Ps_System::OpenSession(const Ps_SessionSteps& steps) {
   double precision = -1.0;
   mode_ = ZILKMILSessionAskPrecision(&precision) == zilkmil::kResultNoSession ? kModeConnector
                                                                               : kModeHost;
-  PS_KERNEL_CALL_QUIET(ZILKMILInitializeSession, mode_ == kModeConnector ? 1 : 0, journal);
+  // Without a session every kernel call that follows fails and reports itself; the refusal is
+  // reported here, where it started.
+  PS_KERNEL_CALL_DROPPED(ZILKMILInitializeSession, mode_ == kModeConnector ? 1 : 0, journal);
   ++sessionNumber_;
   if (mode_ == kModeHost) CheckHostSession();
-  PS_KERNEL_CALL_QUIET(ZILKMILCaptureErrorHandler);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCaptureErrorHandler);
   Ps_Rollback::InitBaseMileStone();
   if (steps.opened != nullptr) steps.opened();
 }

@@ -101,7 +101,7 @@ Gk_Domain Ps_CurveTag::GetParametrization() const {
 
 Gk_Domain Ps_CurveTag::GetDomain() const {
   ZILKMILDomain domain;
-  PS_KERNEL_CALL_QUIET(ZILKMILGetCurveDomain, GetTag(), &domain);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, GetTag(), &domain);
   return Gk_Domain(domain.low, domain.high, Gk_Def::FuzzKnot);
 }
 

@@ -75,7 +75,7 @@ int MakeCurve(const ZILKBSplineLayout::Record& r, bool periodic) {
 bool DegreeOneRejected(int curve) {
   FaultList faults;
   ZILKMILGeomCheckOpt options;
-  PS_KERNEL_CALL_QUIET(ZILKMILGeometryCheck, curve, &options, faults.count(), faults.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILGeometryCheck, curve, &options, faults.count(), faults.out());
   return faults.Has(zilkmil::kFaultGeomDegenerate) || faults.Has(zilkmil::kFaultSPCurveInvalid);
 }
 

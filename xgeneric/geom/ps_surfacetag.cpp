@@ -154,7 +154,7 @@ Gk_Span Ps_SurfaceTag::GetFaceBoundedSpan() const {
   if (!narrowU && !narrowV) return SpanOf(u, v);
 
   Ps_KernelArray<int> faces;
-  PS_KERNEL_CALL_QUIET(ZILKMILSurfaceGetOwningFaces, GetTag(), faces.count(), faces.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetOwningFaces, GetTag(), faces.count(), faces.out());
   // The extent of the faces: the union of the spans the kernel gives for them (a face whose
   // span cannot be read adds nothing).
   bool haveFaceSpan = false;

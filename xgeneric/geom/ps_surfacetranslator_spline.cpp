@@ -74,11 +74,11 @@ bool SeamAgrees(int surface, bool acrossU) {
     ZILKMILVector position[2];
     ZILKMILVector normal[2];
     for (int k = 0; k < 2; ++k) {
-      PS_KERNEL_CALL_QUIET(ZILKMILEvaluateSurface, surface, ends[k], 0, 0, 0, &position[k]);
+      PS_KERNEL_CALL_DROPPED(ZILKMILEvaluateSurface, surface, ends[k], 0, 0, 0, &position[k]);
       ZILKMILVector d1, d2;
       double k1 = 0.0, k2 = 0.0;
-      PS_KERNEL_CALL_QUIET(ZILKMILSurfaceEvalCurvature, surface, ends[k], &normal[k], &d1, &d2, &k1,
-                           &k2);
+      PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceEvalCurvature, surface, ends[k], &normal[k], &d1, &d2,
+                             &k1, &k2);
     }
     if (!Near(position[0], position[1]) || !Near(normal[0], normal[1])) return false;
   }

@@ -149,11 +149,14 @@ void Ps_SurfaceTranslator::doCallback(const Gk_SpunSurface3Def& def, bool forwar
   lineDef.location = spun.axis_point;
   lineDef.direction = spun.axis_direction;
   int line = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILCreateLine, &lineDef, &line);
+  if (PS_KERNEL_CALL(ZILKMILCreateLine, &lineDef, &line) != zilkmil::kResultOk || line == 0) {
+    ReportNotCreated("spun surface");
+    return;
+  }
   const Ps_ScopedEntityList lines(line, line);
   ZILKMILDomain lineDomain{}, curveDomain{};
-  PS_KERNEL_CALL_QUIET(ZILKMILGetCurveDomain, line, &lineDomain);
-  PS_KERNEL_CALL_QUIET(ZILKMILGetCurveDomain, c, &curveDomain);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, line, &lineDomain);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, c, &curveDomain);
   const ZILKMILCurveIntersectCurveOpt options;
   int n = 0;
   ZILKMILVector* points = nullptr;
@@ -185,7 +188,8 @@ void Ps_SurfaceTranslator::doCallback(const Gk_SpunSurface3Def& def, bool forwar
   ZILKMILSingleAxisDef reversed;
   reversed.location = spun.axis_point;
   reversed.axis = ToKernel(-direction);
-  PS_KERNEL_CALL_QUIET(ZILKMILSpinCurveWithOptions, c, reversed, &spin, &made);
+  if (PS_KERNEL_CALL(ZILKMILSpinCurveWithOptions, c, reversed, &spin, &made) != zilkmil::kResultOk)
+    made = 0;
   if (made == 0) {
     ReportNotCreated("spun surface");
     return;
@@ -224,12 +228,12 @@ void Ps_SurfaceTranslator::doCallback(const Gk_OffsetSurface3Def& def, bool forw
   PS_KERNEL_CALL_DROPPED(ZILKMILCreateOffsetSurface, &offset, &made);
   if (made == 0 && std::fabs(distance) <= kNoOffset) made = base;
   int baseClass = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, base, &baseClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, base, &baseClass);
   // Only a B-spline base can have G1 breaks to smooth.
   if (made == 0 && baseClass == zilkmil::kClassBSplineSurface && HasG1Discontinuity(base)) {
     // A base with G1 breaks is made smooth, then offset again.
     ZILKMILSpan span{};
-    PS_KERNEL_CALL_QUIET(ZILKMILSurfaceGetSpan, base, &span);
+    PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetSpan, base, &span);
     const Gk_Span baseSpan(Gk_Domain(span.u_low, span.u_high, Gk_Def::FuzzKnot),
                            Gk_Domain(span.v_low, span.v_high, Gk_Def::FuzzKnot));
     ZILKBSplineNetDef3D net;
