@@ -187,7 +187,7 @@ bool Ps_AttribTransfer::SetPlaneUnboundedness(int entity) {
 
 bool Ps_AttribTransfer::GetPlaneUnboundedness(int entity, bool& unbounded) {
   int entityClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, entity, &entityClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, entity, &entityClass);
   int face = 0;
   if (entityClass == zilkmil::kClassBody) {
     // Only a body of one face stands for a plane.

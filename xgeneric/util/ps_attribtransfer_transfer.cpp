@@ -57,7 +57,7 @@ class Ps_AttribTransferRun {
 
   int TargetClass() const {
     int entityClass = zilkmil::kClassNone;
-    PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, target_, &entityClass);
+    PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, target_, &entityClass);
     return entityClass;
   }
 

@@ -34,7 +34,7 @@ int Ps_PartitionCopier::CopyEntity(int entity, bool drop) {
   if (ZILKMILEntityGetClass(entity, &entityClass) != zilkmil::kResultOk) return 0;
   const bool part = entityClass == zilkmil::kClassAssembly || entityClass == zilkmil::kClassBody;
   if (part && drop && source_ != 0) (void)ZILKGenericPartitionMgr::DeleteAllMileStones(source_);
-  PS_KERNEL_CALL_QUIET(ZILKMILPartitionSetCurrent, target_);
+  if (PS_KERNEL_CALL(ZILKMILPartitionSetCurrent, target_) != zilkmil::kResultOk) return 0;
   if (entityClass == zilkmil::kClassAssembly) return CopyAssembly(entity);
   if (entityClass == zilkmil::kClassBody)
     return Ps_PartitionBodyMover(target_, source_).MoveBody(entity);

@@ -147,7 +147,8 @@ bool Ps_DocumentTag::AppendAssemblyParts(Ps_AssemblyTag* assembly) {
 
 bool Ps_DocumentTag::AddEntity(int entity) {
   int entityClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, entity, &entityClass);
+  if (PS_KERNEL_CALL(ZILKMILEntityGetClass, entity, &entityClass) != zilkmil::kResultOk)
+    return false;
   if (entityClass == zilkmil::kClassBody) {
     bodies_.Add(ToTag<Ps_BodyTag>(entity));
     return true;

@@ -7,6 +7,7 @@
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_attribtransfer.h"
 #include "xgeneric/zilkgenericlayer.h"
+#include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil_attributes.h"
 #include "zilkmil/zilkmil_codes.h"
@@ -27,7 +28,9 @@ int LayerNumber(int entity) {
 void DropLayerAttribute(int entity, int definition) {
   if (definition == 0) return;
   int deleted = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityDeleteAttribs, entity, definition, &deleted);
+  if (PS_KERNEL_CALL(ZILKMILEntityDeleteAttribs, entity, definition, &deleted) !=
+      zilkmil::kResultOk)
+    ZILKWarning::Printf("A layer attribute already read into its layer stays on its entity.");
 }
 
 // The first layer of the store with the number, skipping empty slots; null when there is none.
@@ -60,9 +63,9 @@ void ListOnLayer(int number, int entity) {
 // empty.
 struct LayerBodyEntities {
   explicit LayerBodyEntities(int body) {
-    PS_KERNEL_CALL_QUIET(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
-    PS_KERNEL_CALL_QUIET(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
-    PS_KERNEL_CALL_QUIET(ZILKMILBodyGetVertices, body, vertices.count(), vertices.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetVertices, body, vertices.count(), vertices.out());
   }
   Ps_KernelArray<int> faces;
   Ps_KernelArray<int> edges;

@@ -19,12 +19,14 @@ bool Holds(const ZILKDynamicArray<int>& list, int tag) {
 
 bool Ps_DocumentTag::CollectAssemblyBodies(int assembly, ZILKDynamicArray<int>& bodies) {
   Ps_KernelArray<int> parts;
-  PS_KERNEL_CALL_QUIET(ZILKMILAssemblyGetParts, assembly, parts.count(), parts.out());
-  if (parts.Data() == nullptr) return false;
+  if (PS_KERNEL_CALL(ZILKMILAssemblyGetParts, assembly, parts.count(), parts.out()) !=
+          zilkmil::kResultOk ||
+      parts.Data() == nullptr)
+    return false;
   for (int i = 0; i < parts.Count(); ++i) {
     const int part = parts[i];
     int partClass = zilkmil::kClassNone;
-    PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, part, &partClass);
+    PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, part, &partClass);
     if (partClass == zilkmil::kClassBody) {
       if (!Holds(bodies, part)) bodies.Add(part);
     } else if (partClass == zilkmil::kClassAssembly) {

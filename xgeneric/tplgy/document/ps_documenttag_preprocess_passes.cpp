@@ -44,7 +44,7 @@ Ps_BodyTag* PreBody(int tag) {
 }
 
 void PreRemoveRedundantTopology(int body) {
-  PS_KERNEL_CALL_QUIET(ZILKMILDeleteRedundantTplgy, body);
+  PS_KERNEL_CALL_DROPPED(ZILKMILDeleteRedundantTplgy, body);
 }
 
 // The part bodies of the assembly tree, each once.

@@ -260,7 +260,7 @@ void Ps_AssemblyTag::CollectParts(int assembly, BodyList& list) {
 void Ps_AssemblyTag::CollectDefinitions(int assembly, ZILKHashList<int>& set) {
   for (int instance : Instances(assembly)) {
     ZILKMILInstanceDef data;
-    PS_KERNEL_CALL_QUIET(ZILKMILInstanceGetData, instance, &data);
+    if (PS_KERNEL_CALL(ZILKMILInstanceGetData, instance, &data) != zilkmil::kResultOk) continue;
     if (set.Insert(data.part) && Ps_InstanceTag::IsSubAssemblyTag(instance)) {
       CollectDefinitions(data.part, set);
     }

@@ -51,7 +51,7 @@ std::vector<int> Edges(int body, bool wire) {
 std::vector<int> AcornVertices(int body) {
   if (Ps_BodyTag::GetBodyTypeOf(body) != zilkmil::kBodyTypeAcorn) return {};
   Ps_KernelArray<int> vertices;
-  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetVertices, body, vertices.count(), vertices.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetVertices, body, vertices.count(), vertices.out());
   return std::vector<int>(vertices.Data(), vertices.Data() + vertices.Count());
 }
 

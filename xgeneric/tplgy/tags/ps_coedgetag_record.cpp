@@ -59,7 +59,10 @@ ZILKDynamicArray<int64_t> Ps_CoedgeTag::TakeAttribPCurves() const {
   bool found = false;
   ZILKDynamicArray<int64_t> pcurves = GetAttribPCurves(found);
   int def = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILGetAttribDefByName, "ATTRIB_XGENERIC_ENTITY", &def);
+  // A session that never recorded an entity has no such definition: no surprise.
+  if (PS_KERNEL_CALL_EXPECTING(ZILKMILGetAttribDefByName, "ATTRIB_XGENERIC_ENTITY", &def) !=
+      zilkmil::kResultOk)
+    def = 0;
   if (def != 0) {
     int deleted = 0;
     PS_KERNEL_CALL_DROPPED(ZILKMILEntityDeleteAttribs, coedge, def, &deleted);

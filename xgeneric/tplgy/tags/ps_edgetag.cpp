@@ -48,8 +48,9 @@ void Ps_EdgeTag::ResetPrecision() const {
   Ps_RollbackBracket bracket;
   bracket.Run([&] {
     int status = 0;
-    PS_KERNEL_CALL_QUIET(ZILKMILEdgeResetTolerance, edge, &status);
-    if (status != 0) Ps_Rollback::GetErrorStatus() = true;
+    if (PS_KERNEL_CALL(ZILKMILEdgeResetTolerance, edge, &status) != zilkmil::kResultOk ||
+        status != 0)
+      Ps_Rollback::GetErrorStatus() = true;
   });
   bracket.Close();
 }

@@ -21,31 +21,31 @@ Ps_BodyTag* Ps_EntityTag::GetBody() const {
 int Ps_EntityTag::GetOwningBody(int entity) {
   if (entity == 0) return 0;
   int entityClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, entity, &entityClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, entity, &entityClass);
   int body = 0;
   switch (entityClass) {
     case zilkmil::kClassBody:
       return entity;
     case zilkmil::kClassRegion:
-      PS_KERNEL_CALL_QUIET(ZILKMILRegionGetBody, entity, &body);
+      PS_KERNEL_CALL_DROPPED(ZILKMILRegionGetBody, entity, &body);
       break;
     case zilkmil::kClassShell:
-      PS_KERNEL_CALL_QUIET(ZILKMILShellGetBody, entity, &body);
+      PS_KERNEL_CALL_DROPPED(ZILKMILShellGetBody, entity, &body);
       break;
     case zilkmil::kClassFace:
-      PS_KERNEL_CALL_QUIET(ZILKMILFaceGetBody, entity, &body);
+      PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetBody, entity, &body);
       break;
     case zilkmil::kClassLoop:
-      PS_KERNEL_CALL_QUIET(ZILKMILLoopGetBody, entity, &body);
+      PS_KERNEL_CALL_DROPPED(ZILKMILLoopGetBody, entity, &body);
       break;
     case zilkmil::kClassCoedge:
-      PS_KERNEL_CALL_QUIET(ZILKMILCoedgeGetBody, entity, &body);
+      PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeGetBody, entity, &body);
       break;
     case zilkmil::kClassEdge:
-      PS_KERNEL_CALL_QUIET(ZILKMILEdgeGetBody, entity, &body);
+      PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetBody, entity, &body);
       break;
     case zilkmil::kClassVertex:
-      PS_KERNEL_CALL_QUIET(ZILKMILVertexGetBody, entity, &body);
+      PS_KERNEL_CALL_DROPPED(ZILKMILVertexGetBody, entity, &body);
       break;
     default:
       break;

@@ -219,8 +219,11 @@ void Ps_FaceTag::RemoveEntityAttribs() {
   }
   if (!recorded) return;
   int def = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILGetAttribDefByName, "ATTRIB_XGENERIC_ENTITY", &def);
-  if (def == 0) return;
+  // A session that never recorded an entity has no such definition: no surprise.
+  if (PS_KERNEL_CALL_EXPECTING(ZILKMILGetAttribDefByName, "ATTRIB_XGENERIC_ENTITY", &def) !=
+          zilkmil::kResultOk ||
+      def == 0)
+    return;
   int deleted = 0;
   PS_KERNEL_CALL_DROPPED(ZILKMILEntityDeleteAttribs, face, def, &deleted);
 }

@@ -293,7 +293,7 @@ ZILKDynamicArray<int> Ps_PeriodicFaceSplit::SplitFaceAtParameter(int face, doubl
                                                                  Direction direction,
                                                                  unsigned char* ok) {
   int surface = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILFaceGetSurface, face, &surface);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSurface, face, &surface);
   const bool check = Ps_OptionIsOn(Ps_OptionDoc::ChkImprintCrvInterSection);
   ZILKDynamicArray<int> result;
   unsigned char imprinted = 1;
@@ -336,8 +336,8 @@ ZILKDynamicArray<int> Ps_PeriodicFaceSplit::ImprintCurve(int face, int curve,
     double* parameters = nullptr;
     int* entities = nullptr;
     int* kinds = nullptr;
-    PS_KERNEL_CALL_QUIET(ZILKMILFaceIntersectCurve, face, curve, interval, &n, &points, &uvs,
-                         &parameters, &entities, &kinds);
+    PS_KERNEL_CALL_DROPPED(ZILKMILFaceIntersectCurve, face, curve, interval, &n, &points, &uvs,
+                           &parameters, &entities, &kinds);
     if (points != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, points);
     if (uvs != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, uvs);
     if (parameters != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, parameters);
@@ -390,7 +390,7 @@ ZILKMILDomain Ps_PeriodicFaceSplit::GetIsoCurveDomain(int face, double parameter
     uv.v = direction == kU ? sides[k] : parameter;
     ZILKMILVector position;
     if (ZILKMILEvaluateSurface(surface, uv, 0, 0, 0, &position) != zilkmil::kResultOk) continue;
-    PS_KERNEL_CALL_QUIET(ZILKMILInvertCurve, curve, position, ends[k]);
+    PS_KERNEL_CALL_DROPPED(ZILKMILInvertCurve, curve, position, ends[k]);
   }
   if (!(interval.high > interval.low + Gk_Def::FuzzKnot)) {
     // The interval wraps round a closed curve: one period on.

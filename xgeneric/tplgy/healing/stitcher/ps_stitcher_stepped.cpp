@@ -40,7 +40,12 @@ void CheckAndMendSewn(const std::vector<int>& sewn, bool& checkFaults) {
       int point = 0;
       if (ZILKMILCreatePoint(&def, &point) != zilkmil::kResultOk || point == 0) continue;
       int vertex = 0;
-      PS_KERNEL_CALL_QUIET(ZILKMILFaceImprintPoint, faults[i].entity, point, &vertex);
+      // A point the face refuses is the fault still there.
+      if (PS_KERNEL_CALL(ZILKMILFaceImprintPoint, faults[i].entity, point, &vertex) !=
+          zilkmil::kResultOk) {
+        PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &point);
+        checkFaults = true;
+      }
     }
   }
 }
