@@ -6,6 +6,7 @@
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
+#include "tplgy/testbodycreator.h"
 #include "util/ps_attname.h"
 #include "util/ps_attribtransfer.h"
 #include "zilkbase/zilk_string.h"
@@ -169,21 +170,11 @@ class PartitionCopierPlaced : public PartitionCopier {
     EXPECT_TRUE(Ps_AttName::Instance().Set(tree.instance, ZILKString("left")));
     return tree;
   }
-  std::vector<int> Assemblies(int partition) {
-    int n = 0;
-    int* tags = nullptr;
-    EXPECT_EQ(ZILKMILPartitionAskAssemblies(partition, &n, &tags), zilkmil::kResultOk);
-    std::vector<int> out(tags, tags + n);
-    if (tags != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, tags);
-    return out;
+  static std::vector<int> Assemblies(int partition) {
+    return testbody::List(ZILKMILPartitionAskAssemblies, partition);
   }
-  std::vector<int> Instances(int assembly) {
-    int n = 0;
-    int* tags = nullptr;
-    EXPECT_EQ(ZILKMILAssemblyGetInstances(assembly, &n, &tags), zilkmil::kResultOk);
-    std::vector<int> out(tags, tags + n);
-    if (tags != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, tags);
-    return out;
+  static std::vector<int> Instances(int assembly) {
+    return testbody::List(ZILKMILAssemblyGetInstances, assembly);
   }
 };
 
@@ -230,11 +221,7 @@ TEST_F(PartitionCopierPlaced, TreeThatCannotBeCopiedWholeStaysInTheSource) {
     EXPECT_EQ(Instances(tree.top), std::vector<int>{tree.instance});
     const std::vector<int> source = Bodies(partition_);
     EXPECT_NE(std::find(source.begin(), source.end(), tree.body), source.end());
-    int transforms = 0;
-    int* tags = nullptr;
-    ASSERT_EQ(ZILKMILPartitionAskTransfs(target_, &transforms, &tags), zilkmil::kResultOk);
-    if (tags != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, tags);
-    EXPECT_EQ(transforms, 0);
+    EXPECT_TRUE(testbody::List(ZILKMILPartitionAskTransfs, target_).empty());
   }
 }
 

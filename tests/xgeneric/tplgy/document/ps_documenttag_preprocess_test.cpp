@@ -328,28 +328,9 @@ TEST_F(PreProcess, FlatteningPassesListOnePlacedCopyPerInstance) {
   }
 }
 
-// The XVda pass transforms the whole copy first: a copy that cannot be placed is dropped with its
-// instance and deleted, the others are listed.
-TEST_F(PreProcess, XVdaDropsTheCopyWhoseTransformFails) {
-  const int part = Box();
-  const int assembly = ThreePlacements(part);
-  ASSERT_TRUE(Doc().AddEntity(assembly));
-  const size_t bodiesBefore = PartitionBodies().size();
-  // The first placement has no transform: the first transform call is the second instance's.
-  zilkmil::test::InjectResult("ZILKMILBodyTransform", zilkmil::kResultBadTransform);
-  EXPECT_EQ(PreProcessBodiesXVda(&Doc()).Code(), kr::kSuccess);
-  zilkmil::test::ClearInjections();
-  const std::vector<int> copies = PreListed(Doc());
-  ASSERT_EQ(copies.size(), 2u);
-  EXPECT_NEAR(PreBox(copies[0]).x_low, PreBox(part).x_low, 1e-6);
-  EXPECT_NEAR(PreBox(copies[1]).y_low, PreBox(part).y_low + 200.0, 1e-6);
-  EXPECT_EQ(PartitionBodies().size(), bodiesBefore + 2) << "the unplaced copy is deleted";
-}
-
-// The passes that place each piece of a copy on its own drop a piece that cannot be placed, as
-// the XVda pass drops a whole copy: no copy is listed where the part is instead of where its
-// instance puts it.
-TEST_F(PreProcess, PiecePlacingPassesDropThePieceWhoseTransformFails) {
+// A copy or a piece whose transform the kernel refuses is dropped and deleted, never listed where
+// the part is: the XVda pass transforms the whole copy first, the others each piece of it.
+TEST_F(PreProcess, FlatteningPassesDropTheCopyWhoseTransformFails) {
   struct Case {
     const char* what;
     PrePass pass;
@@ -357,6 +338,7 @@ TEST_F(PreProcess, PiecePlacingPassesDropThePieceWhoseTransformFails) {
   const Case cases[] = {
       {"XCatia", PreProcessBodiesXCatia},
       {"XCatiaV5", PreProcessBodiesXCatiaV5},
+      {"XVda", PreProcessBodiesXVda},
   };
   Set(ZILKOptionName::XGeneric_Export_Mode_Assem_true_Flatten, true);
   for (const Case& c : cases) {
@@ -375,7 +357,7 @@ TEST_F(PreProcess, PiecePlacingPassesDropThePieceWhoseTransformFails) {
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_NEAR(PreBox(copies[0]).x_low, partBox.x_low, 1e-6);
     EXPECT_NEAR(PreBox(copies[1]).y_low, partBox.y_low + 200.0, 1e-6);
-    EXPECT_EQ(PartitionBodies().size(), bodiesBefore + 2) << "the unplaced piece is deleted";
+    EXPECT_EQ(PartitionBodies().size(), bodiesBefore + 2) << "the unplaced copy is deleted";
   }
 }
 
