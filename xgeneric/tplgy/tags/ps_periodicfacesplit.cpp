@@ -358,11 +358,11 @@ ZILKDynamicArray<int> Ps_PeriodicFaceSplit::ImprintCurve(int face, int curve,
     }
     if (!imprint) return result;
   }
-  // Imprinted only when the kernel did it: a refused imprint leaves the caller free to try
+  // Imprinted only when the kernel did it: a refused imprint is no surprise, the caller tries
   // another parameter.
   Ps_KernelArray<int> faces, edges;
-  if (PS_KERNEL_CALL(ZILKMILFaceImprintCurve, face, curve, interval, faces.count(), faces.out(),
-                     edges.count(), edges.out()) != zilkmil::kResultOk) {
+  if (PS_KERNEL_CALL_EXPECTING(ZILKMILFaceImprintCurve, face, curve, interval, faces.count(),
+                               faces.out(), edges.count(), edges.out()) != zilkmil::kResultOk) {
     *imprinted = 0;
     return result;
   }
