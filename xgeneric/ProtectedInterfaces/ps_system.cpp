@@ -96,6 +96,7 @@ void Ps_System::CloseSession(const Ps_SessionSteps& steps) {
 void Ps_System::AddMileStone(int milestone, int partition) {
   ZILKDynamicArray<int> list;
   if (!partitionMileStones_.Get(partition, list)) {
+    // Absent, as asked just above: the insert cannot clash.
     (void)partitionMileStones_.Insert(partition, list);
   }
   list.Add(milestone);  // the list shares its storage with the record
@@ -104,6 +105,7 @@ void Ps_System::AddMileStone(int milestone, int partition) {
 
 ZILKDynamicArray<int> Ps_System::GetPMArray(int partition) const {
   ZILKDynamicArray<int> list;
+  // An unknown partition has no milestones: the list stays empty.
   (void)partitionMileStones_.Get(partition, list);
   return list;
 }

@@ -250,6 +250,7 @@ double Ps_CurveTag::Invert(const ZILKPoint3D& point, ZILKCurveDerivatives3D* der
                          static_cast<ZILKMILVector>(Ps_Pt3(point)), &options, &rangeResult,
                          &report);
   const double t = report.parameter[0];
+  // The parameter found is the answer; the derivatives come with it where they can be evaluated.
   if (derivatives != nullptr) (void)Evaluate(t, derivatives);
   return t;
 }

@@ -97,6 +97,7 @@ int Ps_CurveTranslator::CreateSplineCurve(const ZILKBSplineDef3D& def, const ZIL
     curve = MakeCurve(ZILKBSplineLayout::ToKernel(open, &morph), false);
   }
   if (curve == 0) return 0;
+  // A curve that cannot be made periodic stays closed and open, as the kernel made it.
   (void)SetPeriodicIfClosed(curve);
   if (def.degree() == 1 && !Ps_NoHealing() && DegreeOneRejected(curve)) {
     // A polyline the kernel rejects has collapsed legs: without them it keeps every corner and

@@ -119,6 +119,7 @@ void Ps_PCurveTranslator::doCallback(const ZILKBSCurveDef2D& def) {
     if (PS_KERNEL_CALL(ZILKMILCreateBSplineCurve, &record, &curve_) != zilkmil::kResultOk)
       curve_ = 0;
   }
+  // A curve that cannot be made periodic stays as the kernel made it.
   (void)Ps_CurveTranslator::SetPeriodicIfClosed(curve_);
 }
 

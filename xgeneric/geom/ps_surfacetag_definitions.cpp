@@ -45,9 +45,11 @@ Axes UnitAxesOf(const ZILKMILDualAxisDef& basis) {
   Axes a;
   a.origin = Ps_Pt3(basis.location);
   a.n = Ps_Pt3(basis.axis);
+  // Only the direction is wanted (a zero vector is reported by the normalisation and stays zero).
   (void)a.n.Normalize();
   const ZILKPoint3D d = Ps_Pt3(basis.ref_direction);
   a.x = d - a.n * (d * a.n);
+  // Only the direction is wanted (a zero vector is reported by the normalisation and stays zero).
   (void)a.x.Normalize();
   a.y = a.n.VectorProduct(a.x);
   return a;

@@ -31,6 +31,7 @@ constexpr double kKnotSplitDivisor = 1.0e6;
 
 bool OptionOn(Gk_Option* option) {
   bool on = false;
+  // An option that cannot be read counts as off.
   if (option != nullptr) (void)option->GetValue(on);
   return on;
 }

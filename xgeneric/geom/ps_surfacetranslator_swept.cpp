@@ -91,6 +91,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_SweptSurface3Def& def, bool forwa
     return;
   }
   direction.Transform(morph_, true);
+  // Only the direction is wanted (a zero vector is reported by the normalisation and stays zero).
   (void)direction.Normalize();
   // The profile goes with its own map: the surface's u is the profile curve's parameter.
   const KernelProfile profile = TranslateProfile(def.SweptCurve(), Gk_Domain(), morph_);
@@ -115,6 +116,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_SpunSurface3Def& def, bool forwar
   ZILKPoint3D direction = axis.direction();
   point.Transform(morph_, false);
   direction.Transform(morph_, true);
+  // Only the direction is wanted (a zero vector is reported by the normalisation and stays zero).
   (void)direction.Normalize();
   const KernelProfile profile = TranslateProfile(def.spinCurve(), def.getSpinCurveDomain(), morph_);
   const int c0 = profile.curve;

@@ -83,11 +83,13 @@ bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(const int& target,
     if (ZILKMILCopyEntity(tag, &copy) == zilkmil::kResultOk && copy != 0) {
       if (ZILKMILDeleteEntity(1, &tag) != zilkmil::kResultOk)
         ZILKWarning::Printf("A body copied out of the translation partition stays in it too.");
+      // A copied body is a body: the document lists it.
       (void)document->AddCopy(copy);
       continue;
     }
     ++failed;
     if (ZILKMILBodyChangePartition(tag, target) == zilkmil::kResultOk) {
+      // A moved body is a body: the document lists it.
       (void)document->AddCopy(tag);
     } else {
       ++lost;
@@ -98,6 +100,7 @@ bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(const int& target,
     if (document->CopyAssembly(tag, copy).IsSuccess() && copy != 0) {
       if (ZILKMILDeleteEntity(1, &tag) != zilkmil::kResultOk)
         ZILKWarning::Printf("An assembly copied out of the translation partition stays in it too.");
+      // A copied assembly is an assembly: the document lists it.
       (void)document->AddCopy(copy);
       continue;
     }

@@ -283,6 +283,7 @@ void Ps_AssemblyTag::GetSolids(BodySet& set) const {
   Ps_AssemblyTag* sub = nullptr;
   while (subs.GetNext(sub)) {
     for (int body : PartBodiesOf(Ps_TagValue(sub)))
+      // A body met before is in the set already.
       (void)set.Insert(Ps_TagPointer<Ps_BodyTag>(body));
   }
 }
@@ -297,6 +298,7 @@ Ps_AssemblyTag::BodyList& Ps_AssemblyTag::GetSolids(BodyList& list) const {
 Ps_AssemblyTag::AssemblyList& Ps_AssemblyTag::GetAssemblyTree(AssemblyList& list,
                                                               Ps_AssemblyTag* top) const {
   AssemblySet set;
+  // The set is empty: the top goes in.
   (void)set.Insert(top);
   InsertSubAssemblies(GetTag(), set);
   list = Keys(set);

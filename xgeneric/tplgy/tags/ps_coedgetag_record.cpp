@@ -20,6 +20,7 @@ int Ps_CoedgeTag::GetFaceSurfaceTag(int coedge) {
 
 bool Ps_CoedgeTag::GetAttribSense(bool& found) const {
   ZILKDynamicArray<int> integers;
+  // No record reads as no integers: found is false then.
   (void)Ps_AttEnt::GetIntegers(GetTag(), integers);
   found = integers.Count() > 1;
   return found && integers[0] != 0;
@@ -27,6 +28,7 @@ bool Ps_CoedgeTag::GetAttribSense(bool& found) const {
 
 ZILKDynamicArray<int64_t> Ps_CoedgeTag::GetAttribPCurves(bool& found) const {
   ZILKDynamicArray<int> integers;
+  // No record reads as no integers: found is false then.
   (void)Ps_AttEnt::GetIntegers(GetTag(), integers);
   ZILKDynamicArray<int64_t> pcurves;
   found = integers.Count() > 1;
@@ -48,6 +50,7 @@ ZILKDynamicArray<int64_t> Ps_CoedgeTag::GetAttribCurves(bool& found) const {
 
 ZILKDynamicArray<double> Ps_CoedgeTag::GetAttribIntervals(bool& found) const {
   ZILKDynamicArray<double> doubles;
+  // No record reads as no doubles: found is false then.
   (void)Ps_AttEnt::GetDoubles(GetTag(), doubles);
   found = doubles.Count() > 1;
   if (!found) return ZILKDynamicArray<double>();

@@ -46,6 +46,7 @@ int Ps_EdgeRepair::SplitRingEdges(int body) {
   PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
   for (int i = 0; i < edges.Count(); ++i) {
     unsigned char etched = 0;
+    // An edge that cannot be split stays whole; the others are still split.
     (void)SplitRingEdge(Ps_TagPointer<Ps_EdgeTag>(edges[i]), &etched);
   }
   return 0;

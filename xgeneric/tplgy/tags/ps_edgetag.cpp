@@ -60,6 +60,7 @@ int Ps_EdgeTag::GetCurveTag() const {
   int curve = 0;
   Gk_Domain interval;
   bool forward = true;
+  // An edge without geometry reads as no curve.
   (void)ReadGeometry(GetTag(), curve, interval, forward);
   return curve;
 }
@@ -69,6 +70,7 @@ Gk_Domain Ps_EdgeTag::GetDomain() const {
   int curve = 0;
   Gk_Domain interval;
   bool forward = true;
+  // An edge without geometry reads as an empty interval.
   (void)ReadGeometry(GetTag(), curve, interval, forward);
   return forward ? interval : -interval;
 }
@@ -77,6 +79,7 @@ bool Ps_EdgeTag::IsForward() const {
   int curve = 0;
   Gk_Domain interval;
   bool forward = true;
+  // An edge without geometry reads as forward.
   (void)ReadGeometry(GetTag(), curve, interval, forward);
   return forward;
 }

@@ -20,7 +20,9 @@ namespace {
 // The face's record: integers (sense, substitute surface) and doubles (substitute span).
 struct FaceRecord {
   explicit FaceRecord(int face) {
+    // No record reads as an empty list.
     (void)Ps_AttEnt::GetIntegers(face, integers);
+    // No record reads as an empty list.
     (void)Ps_AttEnt::GetDoubles(face, doubles);
   }
   bool HasSurface() const { return integers.Count() > 1; }

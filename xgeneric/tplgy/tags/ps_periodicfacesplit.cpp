@@ -101,6 +101,7 @@ int Ps_PeriodicFaceSplit::SplitPeriodicFacesOfBody(int body, bool force, int pie
       Ps_OptionDoc::SplitPeriodicPhase.setDone(i + 1);
       if (filter && !IsSplitCandidate(faces[i])) continue;
       int count = 0;
+      // A face whose split fails is left as it was; the others are still split.
       (void)SplitPeriodicFace(faces[i], force, pieces, &count);
     }
   }
@@ -109,6 +110,7 @@ int Ps_PeriodicFaceSplit::SplitPeriodicFacesOfBody(int body, bool force, int pie
     PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
     for (int i = 0; i < edges.Count(); ++i) {
       unsigned char etched = 0;
+      // An edge that cannot be split stays whole; the others are still split.
       (void)Ps_EdgeRepair::SplitRingEdge(Ps_TagPointer<Ps_EdgeTag>(edges[i]), &etched);
     }
   }
@@ -117,6 +119,7 @@ int Ps_PeriodicFaceSplit::SplitPeriodicFacesOfBody(int body, bool force, int pie
     PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
     for (int i = 0; i < edges.Count(); ++i) {
       unsigned char refitted = 0;
+      // An edge that cannot be refitted keeps its curve; the others are still refitted.
       (void)Ps_EdgeRepair::RefitClosedBSplineEdge(Ps_TagPointer<Ps_EdgeTag>(edges[i]), &refitted);
     }
   }

@@ -202,6 +202,7 @@ bool Ps_PostProcessUtil::CollectEdgeWires(int body, BodyList& bodies) {
 
 bool Ps_PostProcessUtil::SplitWireAndRepairEdges(int body, BodyList& bodies) {
   BodyList pieces;
+  // A body without edges comes back listed whole: the list decides below.
   static_cast<void>(CollectEdgeWires(body, pieces));
   if (pieces.Count() <= 1) {
     // Nothing came apart: a single piece made is not handed out.
