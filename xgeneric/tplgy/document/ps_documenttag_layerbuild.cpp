@@ -102,6 +102,7 @@ void ListEntities(const Ps_KernelArray<int>& entities, int bodyNumber, int defin
     ListOnLayer(number, entity);
     if (votes != nullptr) {
       int count = 0;
+      // A number not voted for yet counts 0.
       static_cast<void>(votes->Get(number, count));
       votes->Add(number, count + 1);
     }
@@ -155,6 +156,7 @@ ZILPResult Ps_DocumentTag::CreateLayersForBody(int body, int definition) {
 ZILPResult Ps_DocumentTag::CreateLayersForBodies(int definition) {
   if (bodies_.IsEmpty()) return ZILPResult(zilk_result::kFailure);
   for (Ps_BodyTag* body : bodies_) {
+    // It answers success for every body.
     static_cast<void>(CreateLayersForBody(Ps_TagValue(body), definition));
   }
   return ZILPResult();
@@ -165,6 +167,7 @@ ZILPResult Ps_DocumentTag::CreateLayersForAssemblies(int definition) {
   for (Ps_AssemblyTag* assembly : assemblies_) {
     ZILKDynamicArray<int> bodies;
     CollectAssemblyBodies(Ps_TagValue(assembly), bodies);
+    // It answers success for every body.
     for (int body : bodies) static_cast<void>(CreateLayersForBody(body, definition));
   }
   return ZILPResult();
@@ -180,6 +183,7 @@ ZILPResult Ps_DocumentTag::CreateLayers(const bool* keep) {
   }
   // An empty list is no failure of the whole: the other list may hold the layers.
   static_cast<void>(CreateLayersForBodies(definition));
+  // The same for the assemblies' list.
   static_cast<void>(CreateLayersForAssemblies(definition));
   return ZILPResult();
 }
@@ -197,10 +201,12 @@ ZILPResult Ps_DocumentTag::RefreshLayersForBody(int body, ZILKHashMap<int, int>&
 ZILPResult Ps_DocumentTag::RefreshLayers() {
   if (!Ps_OptionIsOn(ZILKOptionName::XGeneric_TransferLayer)) return ZILPResult();
   ZILKHashMap<int, int> seen(ZILKHashMap<int, int>::kDefaultBuckets);
+  // It answers success for every body.
   for (Ps_BodyTag* body : bodies_) static_cast<void>(RefreshLayersForBody(Ps_TagValue(body), seen));
   for (Ps_AssemblyTag* assembly : assemblies_) {
     ZILKDynamicArray<int> bodies;
     CollectAssemblyBodies(Ps_TagValue(assembly), bodies);
+    // It answers success for every body.
     for (int body : bodies) static_cast<void>(RefreshLayersForBody(body, seen));
   }
   seen.Clear();
