@@ -44,7 +44,10 @@ int Ps_PartitionCopier::CopyEntity(int entity, bool drop) {
 }
 
 int Ps_PartitionCopier::CopyAssembly(int assembly) {
-  if (state_ == nullptr) state_ = new Ps_PartitionCopyState();
+  // Each tree is copied with a memory of its own: what a failure deletes is this tree's, and the
+  // source assemblies an earlier copy deleted are forgotten with their tags.
+  delete state_;
+  state_ = new Ps_PartitionCopyState();
   state_->placeholder = Ps_MakePlaceholderBody();
   if (state_->placeholder == 0) return 0;
   const int copy = CopyAssemblyTree(assembly);

@@ -225,4 +225,27 @@ TEST_F(PartitionCopierPlaced, TreeThatCannotBeCopiedWholeStaysInTheSource) {
   }
 }
 
+// One copier copying tree after tree: a tree that fails takes nothing of the trees copied before.
+TEST_F(PartitionCopierPlaced, AFailedTreeLeavesTheTreesCopiedBefore) {
+  const PlacedTree first = MakePlacedTree();
+  const PlacedTree second = MakePlacedTree();
+  Ps_PartitionCopier copier(target_, partition_);
+  const int copy = copier.CopyEntity(first.top, false);
+  ASSERT_NE(copy, 0);
+  ASSERT_EQ(ZILKMILPartitionSetCurrent(partition_), zilkmil::kResultOk);
+  zilkmil::test::InjectResult("ZILKMILCreateTransform", zilkmil::kResultInternalError, 1);
+  EXPECT_EQ(copier.CopyEntity(second.top, false), 0);
+  zilkmil::test::ClearInjections();
+  EXPECT_EQ(Assemblies(target_), std::vector<int>{copy});
+  const std::vector<int> instances = Instances(copy);
+  ASSERT_EQ(instances.size(), 1u);
+  ZILKMILInstanceDef data;
+  ASSERT_EQ(ZILKMILInstanceGetData(instances[0], &data), zilkmil::kResultOk);
+  EXPECT_EQ(data.part, first.body);
+  ZILKMILMorphDef morph;
+  ASSERT_EQ(ZILKMILTransformGetData(data.transform, &morph), zilkmil::kResultOk);
+  EXPECT_DOUBLE_EQ(morph.matrix[1][3], 50.0);
+  EXPECT_EQ(Instances(second.top), std::vector<int>{second.instance});
+}
+
 }  // namespace
