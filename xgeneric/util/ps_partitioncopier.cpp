@@ -33,7 +33,7 @@ int Ps_PartitionCopier::CopyEntity(int entity, bool drop) {
   int entityClass = zilkmil::kClassNone;
   if (ZILKMILEntityGetClass(entity, &entityClass) != zilkmil::kResultOk) return 0;
   const bool part = entityClass == zilkmil::kClassAssembly || entityClass == zilkmil::kClassBody;
-  // Milestones that stay only hold memory; the copy does not need them gone.
+  // A source whose milestones cannot all be dropped keeps them; the copy goes on.
   if (part && drop && source_ != 0) (void)ZILKGenericPartitionMgr::DeleteAllMileStones(source_);
   if (PS_KERNEL_CALL(ZILKMILPartitionSetCurrent, target_) != zilkmil::kResultOk) return 0;
   if (entityClass == zilkmil::kClassAssembly) return CopyAssembly(entity);
