@@ -40,7 +40,7 @@ void Ps_QuietKernelCall(const char* name, const char* file, int line, Function f
   const Ps_ActiveApiCall::Keep keep;
   Ps_ActiveApiCall::Instance.Set(name, file, line);
   const ZILKMILResult dropped = function(std::forward<Args>(args)...);
-  static_cast<void>(dropped);
+  static_cast<void>(dropped);  // dropped on purpose: the caller chose this form
 }
 
 // PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &body): the result is dropped, visibly.
@@ -55,7 +55,7 @@ void Ps_DroppedKernelCall(const char* name, const char* file, int line, Function
                           Args&&... args) {
   const ZILKMILResult dropped =
       Ps_GuardedKernelCall(name, file, line, function, std::forward<Args>(args)...);
-  static_cast<void>(dropped);
+  static_cast<void>(dropped);  // dropped on purpose: the caller chose this form
 }
 
 // PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, tag, &entityClass): guarded, result dropped.

@@ -75,10 +75,12 @@ void Ps_System::OpenSession(const Ps_SessionSteps& steps) {
   double precision = -1.0;
   mode_ = ZILKMILSessionAskPrecision(&precision) == zilkmil::kResultNoSession ? kModeConnector
                                                                               : kModeHost;
-  PS_KERNEL_CALL_QUIET(ZILKMILInitializeSession, mode_ == kModeConnector ? 1 : 0, journal);
+  // Without a session every kernel call that follows fails and reports itself; the refusal is
+  // reported here, where it started.
+  PS_KERNEL_CALL_DROPPED(ZILKMILInitializeSession, mode_ == kModeConnector ? 1 : 0, journal);
   ++sessionNumber_;
   if (mode_ == kModeHost) CheckHostSession();
-  PS_KERNEL_CALL_QUIET(ZILKMILCaptureErrorHandler);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCaptureErrorHandler);
   Ps_Rollback::InitBaseMileStone();
   if (steps.opened != nullptr) steps.opened();
 }
@@ -94,6 +96,7 @@ void Ps_System::CloseSession(const Ps_SessionSteps& steps) {
 void Ps_System::AddMileStone(int milestone, int partition) {
   ZILKDynamicArray<int> list;
   if (!partitionMileStones_.Get(partition, list)) {
+    // Absent, as asked just above: the insert cannot clash.
     (void)partitionMileStones_.Insert(partition, list);
   }
   list.Add(milestone);  // the list shares its storage with the record
@@ -102,6 +105,7 @@ void Ps_System::AddMileStone(int milestone, int partition) {
 
 ZILKDynamicArray<int> Ps_System::GetPMArray(int partition) const {
   ZILKDynamicArray<int> list;
+  // An unknown partition has no milestones: the list stays empty.
   (void)partitionMileStones_.Get(partition, list);
   return list;
 }

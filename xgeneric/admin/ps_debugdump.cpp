@@ -27,13 +27,13 @@ ZILKString DumpName(const wchar_t* prefix, unsigned number) {
 
 void Save(int body, const ZILKString& name) {
   ZILKMILNativeSystemVersion version;
-  PS_KERNEL_CALL_QUIET(ZILKMILSessionGetNativeVersion, &version);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSessionGetNativeVersion, &version);
   ZILKMILFileSaveOpt options;
   options.version = 10 * version.value[0];
   options.mode = 0;
   std::vector<char16_t> path(name.getConvertToUTF16Size());
   if (name.convertToUTF16(path.data(), path.size()).IsFailure()) return;
-  PS_KERNEL_CALL_QUIET(ZILKMILSave, 1, &body, path.data(), &options);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSave, 1, &body, path.data(), &options);
 }
 
 }  // namespace
@@ -43,9 +43,10 @@ void DumpSurfaceAsSheet(int surface) {
   const Ps_SelfIntersectionCheckGuard selfIntersection(false);
   const Ps_ContinuityCheckGuard continuity(false);
   ZILKMILSpan span;
-  PS_KERNEL_CALL_QUIET(ZILKMILSurfaceGetSpan, surface, &span);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetSpan, surface, &span);
   int sheet = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILSurfaceMakeSheetBody, surface, span, &sheet);
+  if (PS_KERNEL_CALL(ZILKMILSurfaceMakeSheetBody, surface, span, &sheet) != zilkmil::kResultOk)
+    return;
   Save(sheet, name);
 }
 
@@ -54,6 +55,6 @@ void DumpFaceAsSheet(int face) {
   const Ps_SelfIntersectionCheckGuard selfIntersection(false);
   const Ps_ContinuityCheckGuard continuity(false);
   int sheet = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILFaceMakeSheetBody, 1, &face, &sheet);
+  if (PS_KERNEL_CALL(ZILKMILFaceMakeSheetBody, 1, &face, &sheet) != zilkmil::kResultOk) return;
   Save(sheet, name);
 }

@@ -44,7 +44,7 @@ void Ps_CurveCreator::AttachCurve(int curve) {
     degenerate = degenerate || faults[i].code == zilkmil::kFaultGeomDegenerate;
   if (faults != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
   ZILKMILNativeSystemVersion version;
-  PS_KERNEL_CALL_QUIET(ZILKMILSessionGetNativeVersion, &version);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSessionGetNativeVersion, &version);
   if (degenerate && version.value[0] < kFirstVersionAttachingDegenerate) return;
   const int curves[1] = {curve};
   const ZILKMILResult attached = ZILKMILEdgeAttachCurves(1, &edge_, curves);

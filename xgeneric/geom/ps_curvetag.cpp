@@ -101,7 +101,7 @@ Gk_Domain Ps_CurveTag::GetParametrization() const {
 
 Gk_Domain Ps_CurveTag::GetDomain() const {
   ZILKMILDomain domain;
-  PS_KERNEL_CALL_QUIET(ZILKMILGetCurveDomain, GetTag(), &domain);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, GetTag(), &domain);
   return Gk_Domain(domain.low, domain.high, Gk_Def::FuzzKnot);
 }
 
@@ -250,6 +250,7 @@ double Ps_CurveTag::Invert(const ZILKPoint3D& point, ZILKCurveDerivatives3D* der
                          static_cast<ZILKMILVector>(Ps_Pt3(point)), &options, &rangeResult,
                          &report);
   const double t = report.parameter[0];
+  // The parameter found is the answer; the derivatives come with it where they can be evaluated.
   if (derivatives != nullptr) (void)Evaluate(t, derivatives);
   return t;
 }

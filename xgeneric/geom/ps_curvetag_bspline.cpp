@@ -58,10 +58,10 @@ double Ps_CurveTag::BlendEdgeTolerance(int curve, int curveClass, double toleran
   if (curveClass == zilkmil::kClassSPCurve) {
     int coedge = 0;
     int edge = 0;
-    PS_KERNEL_CALL_QUIET(ZILKMILGetCurveCoedge, curve, &coedge);
-    PS_KERNEL_CALL_QUIET(ZILKMILCoedgeGetEdge, coedge, &edge);
+    PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveCoedge, curve, &coedge);
+    PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeGetEdge, coedge, &edge);
     Ps_KernelArray<int> faces;
-    PS_KERNEL_CALL_QUIET(ZILKMILEdgeGetFaces, edge, faces.count(), faces.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetFaces, edge, faces.count(), faces.out());
     for (int i = 0; i < faces.Count(); ++i) {
       if (SurfaceClassOfFace(faces[i]) == zilkmil::kClassBlendSurface) {
         double edgeTolerance = tolerance;
@@ -72,10 +72,10 @@ double Ps_CurveTag::BlendEdgeTolerance(int curve, int curveClass, double toleran
     }
   } else if (curveClass == zilkmil::kClassIntersectionCurve) {
     Ps_KernelArray<int> edges;
-    PS_KERNEL_CALL_QUIET(ZILKMILGetCurveEdges, curve, edges.count(), edges.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveEdges, curve, edges.count(), edges.out());
     for (int e = 0; e < edges.Count(); ++e) {
       Ps_KernelArray<int> faces;
-      PS_KERNEL_CALL_QUIET(ZILKMILEdgeGetFaces, edges[e], faces.count(), faces.out());
+      PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetFaces, edges[e], faces.count(), faces.out());
       for (int i = 0; i < faces.Count(); ++i) {
         if (SurfaceClassOfFace(faces[i]) != zilkmil::kClassBlendSurface) continue;
         double edgeTolerance = tolerance;
@@ -148,7 +148,7 @@ ZILKMILResult Ps_CurveTag::EvaluateWithTangentCheck(int curve, double t, ZILKMIL
   if (evaluated == zilkmil::kResultAtSingularity || evaluated == zilkmil::kResultEvaluationFailed)
     return evaluated;
   Ps_KernelArray<int> surfaces;
-  PS_KERNEL_CALL_QUIET(ZILKMILGetCurveCommonSurfs, curve, surfaces.count(), surfaces.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveCommonSurfs, curve, surfaces.count(), surfaces.out());
   // Both supporting surfaces are needed to compare their normals.
   if (surfaces.Count() < 2) return zilkmil::kResultOk;
   const int first = surfaces[0];
@@ -156,16 +156,16 @@ ZILKMILResult Ps_CurveTag::EvaluateWithTangentCheck(int curve, double t, ZILKMIL
   surfaces.Release();
   ZILKMILUVPoint uv1;
   ZILKMILUVPoint uv2;
-  PS_KERNEL_CALL_QUIET(ZILKMILInvertOnSurface, first, point, &uv1);
-  PS_KERNEL_CALL_QUIET(ZILKMILInvertOnSurface, second, point, &uv2);
+  PS_KERNEL_CALL_DROPPED(ZILKMILInvertOnSurface, first, point, &uv1);
+  PS_KERNEL_CALL_DROPPED(ZILKMILInvertOnSurface, second, point, &uv2);
   ZILKMILVector p1;
   ZILKMILVector p2;
   ZILKMILVector n1;
   ZILKMILVector n2;
-  PS_KERNEL_CALL_QUIET(ZILKMILSurfaceEvalWithNormal, first, uv1, 0, 0, 0, &p1, &n1);
-  PS_KERNEL_CALL_QUIET(ZILKMILSurfaceEvalWithNormal, second, uv2, 0, 0, 0, &p2, &n2);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceEvalWithNormal, first, uv1, 0, 0, 0, &p1, &n1);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceEvalWithNormal, second, uv2, 0, 0, 0, &p2, &n2);
   ZILKMILLogical parallel = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILAreVectorsParallel, n1, n2, &parallel);
+  PS_KERNEL_CALL_DROPPED(ZILKMILAreVectorsParallel, n1, n2, &parallel);
   return parallel != 0 ? zilkmil::kResultAtSingularity : zilkmil::kResultOk;
 }
 
@@ -173,10 +173,10 @@ ZILKICurveDef3D Ps_CurveTag::GetICurve() const {
   const int curve = GetTag();
   ZILKICurveDef3D def;
   int curveClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, curve, &curveClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, curve, &curveClass);
   if (curveClass != zilkmil::kClassIntersectionCurve) return def;
   ZILKMILDomain domain;
-  PS_KERNEL_CALL_QUIET(ZILKMILGetCurveDomain, curve, &domain);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, curve, &domain);
   int n = 0;
   SampleArray<ZILKMILVector> points;
   SampleArray<double> params;
@@ -220,7 +220,7 @@ ZILKICurveDef3D Ps_CurveTag::GetICurve() const {
   for (int i = 1; i + 1 < n; ++i) {
     ZILKMILVector at;
     ZILKMILVector inner;
-    PS_KERNEL_CALL_QUIET(ZILKMILEvaluateCurveWithTangent, curve, params[i], 0, &at, &inner);
+    PS_KERNEL_CALL_DROPPED(ZILKMILEvaluateCurveWithTangent, curve, params[i], 0, &at, &inner);
     def.append(ZILKHeptaVector(params[i], ToPoint3D(points[i]), ToPoint3D(inner)));
   }
   if (startTouches && !def.isEmpty()) start.setFirst(def.sample(0));

@@ -45,6 +45,7 @@ void Ps_CurveTranslator::doCallback(const ZILKLineDef3D& def) {
   const double length = direction.Length();
   root = root + direction * b;
   direction = direction * a;
+  // Only the direction is wanted (a zero vector is reported by the normalisation and stays zero).
   (void)direction.Normalize();
   ZILKMILLineDef line;
   line.location = static_cast<ZILKMILVector>(Ps_Pt3(root));
@@ -82,10 +83,12 @@ void Ps_CurveTranslator::doCallback(const ZILKEllipseDef3D& def) {
     angle.setShift(angle.shift() - 0.5 * M_PI);
   }
   ZILKPoint3D normal = major.VectorProduct(minor);
+  // Only the direction is wanted (a zero vector is reported by the normalisation and stays zero).
   (void)normal.Normalize();
   ZILKPoint3D reference = major;
   const double r1 = major.Length();
   const double r2 = minor.Length();
+  // Only the direction is wanted (a zero vector is reported by the normalisation and stays zero).
   (void)reference.Normalize();
   ZILKMILDualAxisDef basis;
   basis.location = static_cast<ZILKMILVector>(Ps_Pt3(centre));

@@ -75,7 +75,7 @@ int MakeCurve(const ZILKBSplineLayout::Record& r, bool periodic) {
 bool DegreeOneRejected(int curve) {
   FaultList faults;
   ZILKMILGeomCheckOpt options;
-  PS_KERNEL_CALL_QUIET(ZILKMILGeometryCheck, curve, &options, faults.count(), faults.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILGeometryCheck, curve, &options, faults.count(), faults.out());
   return faults.Has(zilkmil::kFaultGeomDegenerate) || faults.Has(zilkmil::kFaultSPCurveInvalid);
 }
 
@@ -97,6 +97,7 @@ int Ps_CurveTranslator::CreateSplineCurve(const ZILKBSplineDef3D& def, const ZIL
     curve = MakeCurve(ZILKBSplineLayout::ToKernel(open, &morph), false);
   }
   if (curve == 0) return 0;
+  // A curve that cannot be made periodic stays closed and open, as the kernel made it.
   (void)SetPeriodicIfClosed(curve);
   if (def.degree() == 1 && !Ps_NoHealing() && DegreeOneRejected(curve)) {
     // A polyline the kernel rejects has collapsed legs: without them it keeps every corner and

@@ -152,10 +152,13 @@ ZILPResult Ps_PCurveTag::GetBoundingBox(const Gk_Domain& domain, ZILKBox2D& box)
       // leaves the plane means the curve is not a pcurve.
       if (i >= 2 && std::fabs(a.z()) > Gk_Def::FuzzPos)
         Gk_ErrMgr::doAssert("a pcurve box with a third axis", __FILE__, __LINE__);
+      // A point that is not finite is left out of the box.
       (void)box3.ExtendTo(c + a);
+      // A point that is not finite is left out of the box.
       (void)box3.ExtendTo(c - a);
     }
     if (!box3.isEmpty()) {
+      // Both corners of a box that is not empty are given: the box is set.
       (void)box.Set(ZILKPoint2D(box3.low()[0], box3.low()[1]),
                     ZILKPoint2D(box3.high()[0], box3.high()[1]));
     }
@@ -229,6 +232,7 @@ double Ps_PCurveTag::Invert(const ZILKPoint2D& p, ZILKCurveDerivatives2D* ders) 
   position.z = 0.0;
   double t = 0.0;
   PS_KERNEL_CALL_DROPPED(ZILKMILInvertCurve, GetTag(), position, &t);
+  // The parameter found is the answer; the derivatives come with it where they can be evaluated.
   if (ders != nullptr) (void)Evaluate(t, ders);
   return t;
 }

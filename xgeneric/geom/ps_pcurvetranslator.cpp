@@ -115,8 +115,11 @@ void Ps_PCurveTranslator::doCallback(const ZILKBSCurveDef2D& def) {
     Gk_ErrMgr::doAssert("pcurve B-spline not created", __FILE__, __LINE__);
     record.is_periodic = 0;
     curve_ = 0;
-    PS_KERNEL_CALL_QUIET(ZILKMILCreateBSplineCurve, &record, &curve_);
+    // Made open, or not at all: the caller finds no curve then.
+    if (PS_KERNEL_CALL(ZILKMILCreateBSplineCurve, &record, &curve_) != zilkmil::kResultOk)
+      curve_ = 0;
   }
+  // A curve that cannot be made periodic stays as the kernel made it.
   (void)Ps_CurveTranslator::SetPeriodicIfClosed(curve_);
 }
 

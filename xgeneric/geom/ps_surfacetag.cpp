@@ -154,7 +154,7 @@ Gk_Span Ps_SurfaceTag::GetFaceBoundedSpan() const {
   if (!narrowU && !narrowV) return SpanOf(u, v);
 
   Ps_KernelArray<int> faces;
-  PS_KERNEL_CALL_QUIET(ZILKMILSurfaceGetOwningFaces, GetTag(), faces.count(), faces.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetOwningFaces, GetTag(), faces.count(), faces.out());
   // The extent of the faces: the union of the spans the kernel gives for them (a face whose
   // span cannot be read adds nothing).
   bool haveFaceSpan = false;
@@ -239,6 +239,8 @@ ZILKPoint2D Ps_SurfaceTag::Invert(const ZILKPoint3D& p, ZILKMatrixOfZILKPoint3D*
   PS_KERNEL_CALL_DROPPED(ZILKMILGeomGetMinDistanceFromVector, GetTag(),
                          static_cast<ZILKMILVector>(Ps_Pt3(p)), &options, &rangeResult, &report);
   const ZILKPoint2D uv(report.parameter[0], report.parameter[1]);
+  // The parameters found are the answer; the derivatives come with them where they can be
+  // evaluated.
   if (ders != nullptr) (void)Evaluate(uv, ders);
   return uv;
 }
@@ -271,6 +273,7 @@ KernelSenses SensesOf(int surface, const ZILKMILDualAxisDef& basis, bool aboutCe
   if (PS_KERNEL_CALL(ZILKMILEvaluateSurface, surface, at, 1, 1, 0, d) != zilkmil::kResultOk)
     return senses;
   ZILKPoint3D n = Ps_Pt3(basis.axis);
+  // Only the direction is wanted (a zero vector is reported by the normalisation and stays zero).
   (void)n.Normalize();
   const ZILKPoint3D sv = Ps_Pt3(d[2]);
   double along = sv * n;

@@ -15,9 +15,11 @@ namespace {
 // said so already) and through it otherwise.
 ZILKMILSpan OwnSpan(int surface, ZILKMILResult lastTry) {
   ZILKMILSpan own;
-  if (lastTry == zilkmil::kResultSpanTooLarge)
-    PS_KERNEL_CALL_QUIET(ZILKMILSurfaceGetSpan, surface, &own);
-  else
+  // After a span too large the surface may have none of its own to give: no surprise.
+  if (lastTry == zilkmil::kResultSpanTooLarge) {
+    if (PS_KERNEL_CALL_EXPECTING(ZILKMILSurfaceGetSpan, surface, &own) != zilkmil::kResultOk)
+      own = ZILKMILSpan();
+  } else
     PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetSpan, surface, &own);
   return own;
 }

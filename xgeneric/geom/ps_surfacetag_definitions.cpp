@@ -45,9 +45,11 @@ Axes UnitAxesOf(const ZILKMILDualAxisDef& basis) {
   Axes a;
   a.origin = Ps_Pt3(basis.location);
   a.n = Ps_Pt3(basis.axis);
+  // Only the direction is wanted (a zero vector is reported by the normalisation and stays zero).
   (void)a.n.Normalize();
   const ZILKPoint3D d = Ps_Pt3(basis.ref_direction);
   a.x = d - a.n * (d * a.n);
+  // Only the direction is wanted (a zero vector is reported by the normalisation and stays zero).
   (void)a.x.Normalize();
   a.y = a.n.VectorProduct(a.x);
   return a;
@@ -168,12 +170,12 @@ Gk_SpunSurface3Def Ps_SurfaceTag::GetSpun(const ZILKCurve3DHandle* profile) cons
   PS_KERNEL_CALL_DROPPED(ZILKMILGetSpunSurface, GetTag(), &def);
   int chosen = def.profile;
   int profileClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, def.profile, &profileClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, def.profile, &profileClass);
   if (Ps_SurfaceOptionOn(Ps_OptionDoc::SubsetSpinCurve) &&
       (profileClass == zilkmil::kClassCircle || profileClass == zilkmil::kClassEllipse)) {
     // The kernel's spun surface runs along its profile by v (and turns by u).
     ZILKMILSpan span;
-    PS_KERNEL_CALL_QUIET(ZILKMILSurfaceGetSpan, GetTag(), &span);
+    PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetSpan, GetTag(), &span);
     ZILKMILDomain range;
     range.low = span.v_low;
     range.high = span.v_high;
@@ -186,7 +188,7 @@ Gk_SpunSurface3Def Ps_SurfaceTag::GetSpun(const ZILKCurve3DHandle* profile) cons
     }
   }
   ZILKMILDomain range;
-  PS_KERNEL_CALL_QUIET(ZILKMILGetCurveDomain, chosen, &range);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, chosen, &range);
   const Gk_Domain domain(range.low, range.high, Gk_Def::FuzzKnot);
   const ZILKPoint3D point = Ps_Pt3(def.axis_point);
   const ZILKPoint3D axis = Ps_Pt3(def.axis_direction);
@@ -222,7 +224,7 @@ ZILKConstRadiusRBBlendDef Ps_SurfaceTag::GetConstRadiusBlend(const Gk_Surface3Ha
                                                              const ZILKCurve3DHandle* spine) const {
   if (GetType() != kBlend) return ZILKConstRadiusRBBlendDef();
   ZILKMILBlendSurfDef def;
-  PS_KERNEL_CALL_QUIET(ZILKMILGetBlendSurface, GetTag(), &def);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetBlendSurface, GetTag(), &def);
   const Gk_Surface3Handle support1 =
       Held(first) ? *first : Gk_Surface3::Create(NewSurfaceAdapter(def.support_1));
   const Gk_Surface3Handle support2 =

@@ -31,6 +31,7 @@ constexpr double kKnotSplitDivisor = 1.0e6;
 
 bool OptionOn(Gk_Option* option) {
   bool on = false;
+  // An option that cannot be read counts as off.
   if (option != nullptr) (void)option->GetValue(on);
   return on;
 }
@@ -49,10 +50,13 @@ std::vector<ZILKMILCheckError> Faults(int geometry, bool guarded) {
   options.max_faults = 1;
   int n = 0;
   ZILKMILCheckError* faults = nullptr;
-  if (guarded)
+  // Unguarded: a check the kernel refuses on a surface made only to be tried finds no fault.
+  if (guarded) {
     PS_KERNEL_CALL_DROPPED(ZILKMILGeometryCheck, geometry, &options, &n, &faults);
-  else
-    PS_KERNEL_CALL_QUIET(ZILKMILGeometryCheck, geometry, &options, &n, &faults);
+  } else if (PS_KERNEL_CALL_EXPECTING(ZILKMILGeometryCheck, geometry, &options, &n, &faults) !=
+             zilkmil::kResultOk) {
+    n = 0;
+  }
   std::vector<ZILKMILCheckError> out;
   if (faults != nullptr) {
     out.assign(faults, faults + n);
@@ -65,7 +69,7 @@ bool FaultFree(int geometry) {
   ZILKMILGeomCheckOpt options;
   int n = 0;
   ZILKMILCheckError* faults = nullptr;
-  PS_KERNEL_CALL_QUIET(ZILKMILGeometryCheck, geometry, &options, &n, &faults);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGeometryCheck, geometry, &options, &n, &faults);
   if (faults != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
   return faults == nullptr || n == 0;
 }
@@ -136,7 +140,7 @@ int Ps_SurfaceTranslator::MakeG1ByKnotSplit(int surface) {
   int nu = 0, nv = 0;
   double* u = nullptr;
   double* v = nullptr;
-  PS_KERNEL_CALL_QUIET(ZILKMILBSurfaceFindG1Discontinuity, surface, &nu, &u, &nv, &v);
+  PS_KERNEL_CALL_DROPPED(ZILKMILBSurfaceFindG1Discontinuity, surface, &nu, &u, &nv, &v);
   if (u != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, u);
   if (v != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, v);
   ZILKMILBSplSrfDef record;
@@ -160,7 +164,7 @@ int Ps_SurfaceTranslator::MakeG1ByKnotSplit(int surface) {
     return surface;
   }
   int nu2 = 0, nv2 = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILBSurfaceFindG1Discontinuity, split, &nu2, &u, &nv2, &v);
+  PS_KERNEL_CALL_DROPPED(ZILKMILBSurfaceFindG1Discontinuity, split, &nu2, &u, &nv2, &v);
   if (u != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, u);
   if (v != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, v);
   if (nu2 != 0 || nv2 != 0 || !FaultFree(split)) {

@@ -25,6 +25,7 @@ constexpr double kSeamTolerance = 1.0e-8;
 bool HealingSwitchedOff() {
   bool on = false;
   if (Ps_OptionDoc::AbsolutelyNoHealing != nullptr)
+    // An option that cannot be read counts as off.
     (void)Ps_OptionDoc::AbsolutelyNoHealing->GetValue(on);
   return on;
 }
@@ -74,11 +75,11 @@ bool SeamAgrees(int surface, bool acrossU) {
     ZILKMILVector position[2];
     ZILKMILVector normal[2];
     for (int k = 0; k < 2; ++k) {
-      PS_KERNEL_CALL_QUIET(ZILKMILEvaluateSurface, surface, ends[k], 0, 0, 0, &position[k]);
+      PS_KERNEL_CALL_DROPPED(ZILKMILEvaluateSurface, surface, ends[k], 0, 0, 0, &position[k]);
       ZILKMILVector d1, d2;
       double k1 = 0.0, k2 = 0.0;
-      PS_KERNEL_CALL_QUIET(ZILKMILSurfaceEvalCurvature, surface, ends[k], &normal[k], &d1, &d2, &k1,
-                           &k2);
+      PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceEvalCurvature, surface, ends[k], &normal[k], &d1, &d2,
+                             &k1, &k2);
     }
     if (!Near(position[0], position[1]) || !Near(normal[0], normal[1])) return false;
   }
@@ -117,6 +118,7 @@ int Ps_SurfaceTranslator::CreateSplineSurface(const ZILKBSplineNetDef3D& net,
   const ZILKMILResult made = ZILKMILCreateBSplSurface_2(
       4, layout.uDegree + 1, layout.vDegree + 1, nu, nv, layout.vertices.data(), uKnots.data(),
       vKnots.data(), 0, 0, &surface);
+  // A surface that cannot be made periodic stays as the kernel made it.
   if (surface != 0 && made == zilkmil::kResultOk) (void)SetPeriodicIfClosed(surface);
   return surface;
 }
@@ -148,6 +150,7 @@ int Ps_SurfaceTranslator::CreateSplineSurfaceWithMults(const ZILKBSplineNetDef3D
   record.is_v_closed = net.isVPeriodic() ? 1 : 0;
   int surface = 0;
   const ZILKMILResult made = ZILKMILCreateBSplSurface(&record, &surface);
+  // A surface that cannot be made periodic stays as the kernel made it.
   if (surface != 0 && made == zilkmil::kResultOk) (void)SetPeriodicIfClosed(surface);
   return surface;
 }

@@ -91,6 +91,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_SweptSurface3Def& def, bool forwa
     return;
   }
   direction.Transform(morph_, true);
+  // Only the direction is wanted (a zero vector is reported by the normalisation and stays zero).
   (void)direction.Normalize();
   // The profile goes with its own map: the surface's u is the profile curve's parameter.
   const KernelProfile profile = TranslateProfile(def.SweptCurve(), Gk_Domain(), morph_);
@@ -115,6 +116,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_SpunSurface3Def& def, bool forwar
   ZILKPoint3D direction = axis.direction();
   point.Transform(morph_, false);
   direction.Transform(morph_, true);
+  // Only the direction is wanted (a zero vector is reported by the normalisation and stays zero).
   (void)direction.Normalize();
   const KernelProfile profile = TranslateProfile(def.spinCurve(), def.getSpinCurveDomain(), morph_);
   const int c0 = profile.curve;
@@ -149,11 +151,14 @@ void Ps_SurfaceTranslator::doCallback(const Gk_SpunSurface3Def& def, bool forwar
   lineDef.location = spun.axis_point;
   lineDef.direction = spun.axis_direction;
   int line = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILCreateLine, &lineDef, &line);
+  if (PS_KERNEL_CALL(ZILKMILCreateLine, &lineDef, &line) != zilkmil::kResultOk || line == 0) {
+    ReportNotCreated("spun surface");
+    return;
+  }
   const Ps_ScopedEntityList lines(line, line);
   ZILKMILDomain lineDomain{}, curveDomain{};
-  PS_KERNEL_CALL_QUIET(ZILKMILGetCurveDomain, line, &lineDomain);
-  PS_KERNEL_CALL_QUIET(ZILKMILGetCurveDomain, c, &curveDomain);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, line, &lineDomain);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, c, &curveDomain);
   const ZILKMILCurveIntersectCurveOpt options;
   int n = 0;
   ZILKMILVector* points = nullptr;
@@ -185,7 +190,8 @@ void Ps_SurfaceTranslator::doCallback(const Gk_SpunSurface3Def& def, bool forwar
   ZILKMILSingleAxisDef reversed;
   reversed.location = spun.axis_point;
   reversed.axis = ToKernel(-direction);
-  PS_KERNEL_CALL_QUIET(ZILKMILSpinCurveWithOptions, c, reversed, &spin, &made);
+  if (PS_KERNEL_CALL(ZILKMILSpinCurveWithOptions, c, reversed, &spin, &made) != zilkmil::kResultOk)
+    made = 0;
   if (made == 0) {
     ReportNotCreated("spun surface");
     return;
@@ -224,12 +230,12 @@ void Ps_SurfaceTranslator::doCallback(const Gk_OffsetSurface3Def& def, bool forw
   PS_KERNEL_CALL_DROPPED(ZILKMILCreateOffsetSurface, &offset, &made);
   if (made == 0 && std::fabs(distance) <= kNoOffset) made = base;
   int baseClass = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, base, &baseClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, base, &baseClass);
   // Only a B-spline base can have G1 breaks to smooth.
   if (made == 0 && baseClass == zilkmil::kClassBSplineSurface && HasG1Discontinuity(base)) {
     // A base with G1 breaks is made smooth, then offset again.
     ZILKMILSpan span{};
-    PS_KERNEL_CALL_QUIET(ZILKMILSurfaceGetSpan, base, &span);
+    PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetSpan, base, &span);
     const Gk_Span baseSpan(Gk_Domain(span.u_low, span.u_high, Gk_Def::FuzzKnot),
                            Gk_Domain(span.v_low, span.v_high, Gk_Def::FuzzKnot));
     ZILKBSplineNetDef3D net;

@@ -24,7 +24,7 @@ constexpr double kOnSurface = 1.0e-5;
 bool PassesCheck(int curve) {
   ZILKMILGeomCheckOpt options;
   Ps_KernelArray<ZILKMILCheckError> faults;
-  PS_KERNEL_CALL_QUIET(ZILKMILGeometryCheck, curve, &options, faults.count(), faults.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILGeometryCheck, curve, &options, faults.count(), faults.out());
   return faults.Count() == 0;
 }
 

@@ -11,6 +11,7 @@
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "gk/gk_errmgr.h"
 #include "util/ps_facecoedgecurves.h"
+#include "zilkbase/zilk_error.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -27,7 +28,7 @@ bool FaultFree(int geometry) {
   ZILKMILGeomCheckOpt options;
   int n = 0;
   ZILKMILCheckError* faults = nullptr;
-  PS_KERNEL_CALL_QUIET(ZILKMILGeometryCheck, geometry, &options, &n, &faults);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGeometryCheck, geometry, &options, &n, &faults);
   if (faults != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, faults);
   return faults == nullptr || n == 0;
 }
@@ -92,8 +93,9 @@ ZILKMILResult Replace(int face, int surface) {
   if (result == zilkmil::kResultOk) result = ZILKMILTplgyDeleteGeom(face);
   if (result == zilkmil::kResultOk) {
     result = ZILKMILFacesAttachSurfaces(1, &face, &surface, &newSense);
-    if (result != zilkmil::kResultOk && old != 0)
-      PS_KERNEL_CALL_QUIET(ZILKMILFacesAttachSurfaces, 1, &face, &old, &sense);
+    if (result != zilkmil::kResultOk && old != 0 &&
+        PS_KERNEL_CALL(ZILKMILFacesAttachSurfaces, 1, &face, &old, &sense) != zilkmil::kResultOk)
+      ZILKWarning::Printf("A face whose surface could not be replaced lost its old surface too.");
   }
   if (result != zilkmil::kResultOk) {
     curves.Restore();
@@ -116,7 +118,7 @@ ZILKSurfaceLoftutil::ZILKSurfaceLoftutil(int surface, const ZILKMILUVPoint& skip
     : surface_(surface), count_(count), skip_(skip) {
   sparse_.reserve(kListRoom);
   full_.reserve(kListRoom);
-  PS_KERNEL_CALL_QUIET(ZILKMILSurfaceGetSpan, surface_, &span_);
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetSpan, surface_, &span_);
 }
 
 void ZILKSurfaceLoftutil::MakeIsoCurves(bool inU, const ZILKMILUVPoint& skip) {

@@ -82,7 +82,7 @@ Gk_JordonHandle TrimJordon(const Ps_NatvRegionBuilder::Frame& frame,
   ZILKCurve2DHandle pcurve;
   if (withPCurves) {
     ZILKMILPCurveDef def;
-    PS_KERNEL_CALL_QUIET(ZILKMILPCurveGetData, trimCurve, &def);
+    PS_KERNEL_CALL_DROPPED(ZILKMILPCurveGetData, trimCurve, &def);
     if (def.curve_2d != 0)
       pcurve = ZILKCurve2D::Create(
           ZILKBaseCurve2DHandle(new Ps_BasePCurve(Ps_TagPointer<Ps_PCurveTag>(def.curve_2d))),
@@ -173,10 +173,10 @@ Gk_RegionList BuildNativeRegions(Ps_FaceTag* face) {
   ZILKMILOutputTrimmedSurfaceOpt options;
   int oriented = 0;
   ZILKMILLogical orientedSense = 1;
-  PS_KERNEL_CALL_QUIET(ZILKMILFaceGetOrientedSurface, face->GetTag(), &oriented, &orientedSense);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetOrientedSurface, face->GetTag(), &oriented, &orientedSense);
   if (oriented != 0) {
     int surfaceClass = zilkmil::kClassNone;
-    PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, oriented, &surfaceClass);
+    PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, oriented, &surfaceClass);
     options.blend_handling = surfaceClass == zilkmil::kClassBlendSurface ? 0 : 3;
   }
   const int reported = face->GetSurfaceTag();

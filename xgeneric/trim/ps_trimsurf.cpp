@@ -48,7 +48,7 @@ bool Ps_TrimSurf::SubsetFaceSurface(Ps_FaceTag* face) {
   options.want_pcurves = 1;
   if (surface != 0) {
     int surfaceClass = zilkmil::kClassNone;
-    PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, surface, &surfaceClass);
+    PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, surface, &surfaceClass);
     options.blend_handling = surfaceClass == zilkmil::kClassBlendSurface ? 0 : 3;
   }
   options.curve_kind = 0;

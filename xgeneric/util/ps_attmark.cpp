@@ -10,6 +10,7 @@
 #include "util/ps_attmarkowners.h"
 #include "util/ps_attribdefrecords.h"
 #include "util/ps_attribdefutil.h"
+#include "zilkbase/zilk_error.h"
 #include "zilkmil/zilkmil_attributes.h"
 #include "zilkmil/zilkmil_entity.h"
 
@@ -54,10 +55,13 @@ void* ReadObject(int attrib) {
   return FromBits(value);
 }
 
+// Writes the address and the owned flag; a refusal is reported here and shows again when the
+// marker is read back.
 void WriteObject(int attrib, void* object, int owned) {
+  if (attrib == 0) return;
   const double value = ToBits(object);
-  PS_KERNEL_CALL_QUIET(ZILKMILAttribSetDoubles, attrib, kObjectField, 1, &value);
-  PS_KERNEL_CALL_QUIET(ZILKMILAttribSetIntegers, attrib, kOwnedField, 1, &owned);
+  PS_KERNEL_CALL_DROPPED(ZILKMILAttribSetDoubles, attrib, kObjectField, 1, &value);
+  PS_KERNEL_CALL_DROPPED(ZILKMILAttribSetIntegers, attrib, kOwnedField, 1, &owned);
 }
 
 // The attach operations read the address back and report when the kernel did not keep it.
@@ -197,9 +201,10 @@ int Ps_Attmark::AttachObject(int entity, const char* key, void* object) {
 int Ps_Attmark::AttachOwnedObject(int entity, const char* key, Ps_AttmarkObject* object) {
   const int attrib = AttachObject(entity, key, object);
   const int owned = 1;
-  PS_KERNEL_CALL_QUIET(ZILKMILAttribSetIntegers, attrib, kOwnedField, 1, &owned);
   // Recorded only when a marker holds it: an object no marker took stays the caller's.
-  if (CheckKept(entity, key, object) && attrib != 0 && ReadOwned(attrib)) {
+  const bool marked = attrib != 0 && PS_KERNEL_CALL(ZILKMILAttribSetIntegers, attrib, kOwnedField,
+                                                    1, &owned) == zilkmil::kResultOk;
+  if (marked && CheckKept(entity, key, object) && ReadOwned(attrib)) {
     Ps_AttmarkOwners::Add(object, attrib);
   }
   return attrib;
@@ -214,8 +219,10 @@ void Ps_Attmark::ClearPointersCallback(int, int n, const int* attribs, int) {
   if (attribs == nullptr) return;
   const double none = 0.0;
   for (int i = 0; i < n; ++i) {
-    if (IsMarker(attribs[i]))
-      PS_KERNEL_CALL_QUIET(ZILKMILAttribSetDoubles, attribs[i], kObjectField, 1, &none);
+    // A plain kernel call: this runs inside a kernel operation, where no abort may be taken.
+    if (IsMarker(attribs[i]) &&
+        ZILKMILAttribSetDoubles(attribs[i], kObjectField, 1, &none) != zilkmil::kResultOk)
+      ZILKWarning::Printf("A copied marker keeps the address of the object its original holds.");
   }
 }
 

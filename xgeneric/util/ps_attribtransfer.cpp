@@ -186,8 +186,10 @@ bool Ps_AttribTransfer::SetPlaneUnboundedness(int entity) {
 }
 
 bool Ps_AttribTransfer::GetPlaneUnboundedness(int entity, bool& unbounded) {
+  // A tag that names no entity is one of the others: no surprise.
   int entityClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, entity, &entityClass);
+  if (PS_KERNEL_CALL_EXPECTING(ZILKMILEntityGetClass, entity, &entityClass) != zilkmil::kResultOk)
+    entityClass = zilkmil::kClassNone;
   int face = 0;
   if (entityClass == zilkmil::kClassBody) {
     // Only a body of one face stands for a plane.

@@ -71,8 +71,9 @@ class Ps_AttribTransfer {
   // source carries replacing the target's attributes of it. Marker attributes stay where they
   // are (the target keeps its own, the source's are not copied) and pointer fields are left
   // empty: neither may be shared between two entities. False for a source or a target that is
-  // not a kernel entity, or when the source's definitions cannot be listed. A source equal to the
-  // target is left alone (true).
+  // not a kernel entity, when the source's definitions cannot be listed, or when the target
+  // refused an attribute or a field (each refusal reported, the rest still copied). A source
+  // equal to the target is left alone (true).
   [[nodiscard]] static bool CopyAttributes(int source, int target);
 
   // Writes onto the target the attributes the exporter reports for the source entity: layer and

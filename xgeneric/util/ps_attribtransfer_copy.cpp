@@ -75,86 +75,96 @@ class Ps_KernelRecords {
 
 // Copies one field of the source attribute into the target attribute. A field the source never
 // wrote (its read fails) stays unwritten; pointer fields are never copied: the objects they name
-// belong to the source entity.
-void CopyField(int from, int to, int field, int type) {
+// belong to the source entity. False when the target refused the field (reported).
+bool CopyField(int from, int to, int field, int type) {
   switch (type) {
     case zilkmil::kFieldIntegers: {
       Ps_KernelArray<int> values;
       if (ZILKMILAttribGetIntegers(from, field, values.count(), values.out()) != zilkmil::kResultOk)
-        return;
-      PS_KERNEL_CALL_QUIET(ZILKMILAttribSetIntegers, to, field, values.Count(), values.Data());
-      return;
+        return true;
+      return PS_KERNEL_CALL(ZILKMILAttribSetIntegers, to, field, values.Count(), values.Data()) ==
+             zilkmil::kResultOk;
     }
     case zilkmil::kFieldDoubles: {
       Ps_KernelArray<double> values;
       if (ZILKMILAttribGetDoubles(from, field, values.count(), values.out()) != zilkmil::kResultOk)
-        return;
-      PS_KERNEL_CALL_QUIET(ZILKMILAttribSetDoubles, to, field, values.Count(), values.Data());
-      return;
+        return true;
+      return PS_KERNEL_CALL(ZILKMILAttribSetDoubles, to, field, values.Count(), values.Data()) ==
+             zilkmil::kResultOk;
     }
     case zilkmil::kFieldString: {
       char* text = nullptr;
       if (ZILKMILAttribGetString(from, field, &text) != zilkmil::kResultOk || text == nullptr)
-        return;
-      PS_KERNEL_CALL_QUIET(ZILKMILAttribSetString, to, field, text);
+        return true;
+      const ZILKMILResult set = PS_KERNEL_CALL(ZILKMILAttribSetString, to, field, text);
       PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, text);
-      return;
+      return set == zilkmil::kResultOk;
     }
     case zilkmil::kFieldUnicodeString: {
       char16_t* text = nullptr;
       if (ZILKMILAttribGetUniCodeString(from, field, &text) != zilkmil::kResultOk ||
           text == nullptr)
-        return;
-      PS_KERNEL_CALL_QUIET(ZILKMILAttribSetUniCodeString, to, field, text);
+        return true;
+      const ZILKMILResult set = PS_KERNEL_CALL(ZILKMILAttribSetUniCodeString, to, field, text);
       PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, text);
-      return;
+      return set == zilkmil::kResultOk;
     }
     case zilkmil::kFieldVectors:
     case zilkmil::kFieldPositions:
     case zilkmil::kFieldDirections: {
       Ps_KernelRecords values;
       if (ZILKMILAttribGetVectors(from, field, values.count(), values.out()) != zilkmil::kResultOk)
-        return;
-      PS_KERNEL_CALL_QUIET(ZILKMILAttribSetVector, to, field, values.Count(), values.Data());
-      return;
+        return true;
+      return PS_KERNEL_CALL(ZILKMILAttribSetVector, to, field, values.Count(), values.Data()) ==
+             zilkmil::kResultOk;
     }
     case zilkmil::kFieldAxes: {
       Ps_KernelArray<ZILKMILSingleAxisDef> values;
       if (ZILKMILAttribGetAxes(from, field, values.count(), values.out()) != zilkmil::kResultOk)
-        return;
-      PS_KERNEL_CALL_QUIET(ZILKMILAttribSetAxes, to, field, values.Count(), values.Data());
-      return;
+        return true;
+      return PS_KERNEL_CALL(ZILKMILAttribSetAxes, to, field, values.Count(), values.Data()) ==
+             zilkmil::kResultOk;
     }
     default:
-      return;
+      return true;
   }
 }
 
-// The source's attributes of one definition replace the target's.
-void CopyDefinition(int source, int target, int def) {
-  if (def == Ps_Attmark::GetAttribDef()) return;
+// The source's attributes of one definition replace the target's. False when the target's old
+// attributes could not be deleted (the definition is left alone then) or a new attribute or one of
+// its fields could not be written (the others are still tried); each refusal is reported.
+bool CopyDefinition(int source, int target, int def) {
+  if (def == Ps_Attmark::GetAttribDef()) return true;
   ZILKMILLogical canOwn = 0;
   if (ZILKMILEntityCanOwnAttribDefn(target, def, &canOwn) != zilkmil::kResultOk || canOwn == 0)
-    return;
+    return true;
   Ps_KernelArray<int> attribs;
   if (ZILKMILEntityGetAttribs(source, def, attribs.count(), attribs.out()) != zilkmil::kResultOk)
-    return;
+    return true;
   const Ps_AttribDescription description(def);
   // Markers are found by name too: a session whose marker definition the connector did not
   // register itself still keeps its markers apart.
-  if (!description.Read() || description.IsMarker()) return;
+  if (!description.Read() || description.IsMarker()) return true;
   const int fields = description.Fields();
   if (attribs.Count() > 0 && fields > 0) {
     int deleted = 0;
-    PS_KERNEL_CALL_QUIET(ZILKMILEntityDeleteAttribs, target, def, &deleted);
+    // Added to what the target had, the copies would not replace it.
+    if (PS_KERNEL_CALL(ZILKMILEntityDeleteAttribs, target, def, &deleted) != zilkmil::kResultOk)
+      return false;
   }
+  bool copied = true;
   for (int i = 0; i < attribs.Count(); ++i) {
     int made = 0;
-    if (ZILKMILCreateEmptyAttrib(target, def, &made) != zilkmil::kResultOk || made == 0) continue;
+    if (PS_KERNEL_CALL(ZILKMILCreateEmptyAttrib, target, def, &made) != zilkmil::kResultOk ||
+        made == 0) {
+      copied = false;
+      continue;
+    }
     for (int field = 0; field < fields; ++field) {
-      CopyField(attribs[i], made, field, description.FieldType(field));
+      if (!CopyField(attribs[i], made, field, description.FieldType(field))) copied = false;
     }
   }
+  return copied;
 }
 
 }  // namespace
@@ -168,6 +178,9 @@ bool Ps_AttribTransfer::CopyAttributes(int source, int target) {
       zilkmil::kResultOk) {
     return false;
   }
-  for (int i = 0; i < defs.Count(); ++i) CopyDefinition(source, target, defs[i]);
-  return true;
+  bool copied = true;
+  for (int i = 0; i < defs.Count(); ++i) {
+    if (!CopyDefinition(source, target, defs[i])) copied = false;
+  }
+  return copied;
 }

@@ -57,7 +57,7 @@ class Ps_AttribTransferRun {
 
   int TargetClass() const {
     int entityClass = zilkmil::kClassNone;
-    PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, target_, &entityClass);
+    PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, target_, &entityClass);
     return entityClass;
   }
 
@@ -80,6 +80,7 @@ void Ps_AttribTransferRun::LayerName() {
   ZILKString name;
   if (extended_->GetLayerName(source_, name).IsFailure()) return;
   // An empty name is written too: the layer is named, only with nothing.
+  // A value the target refuses is passed over: every attribute is tried on its own.
   static_cast<void>(Ps_AttribTransfer::SetAttLayerName(target_, name));
 }
 
@@ -107,12 +108,14 @@ void Ps_AttribTransferRun::Colour() {
 void Ps_AttribTransferRun::Material() {
   ZILKString material;
   if (exporter_.GetMaterialProperties(source_, material).IsFailure()) return;
+  // A value the target refuses is passed over: every attribute is tried on its own.
   static_cast<void>(Ps_AttribTransfer::SetAttMaterial(target_, material));
 }
 
 void Ps_AttribTransferRun::Name() {
   ZILKString name;
   if (exporter_.GetName(source_, name).IsFailure() || name.IsEmpty()) return;
+  // A value the target refuses is passed over: every attribute is tried on its own.
   static_cast<void>(Ps_AttribTransfer::SetAttName(target_, name));
 }
 
@@ -120,6 +123,7 @@ void Ps_AttribTransferRun::Alias() {
   if (extended_ == nullptr) return;
   ZILKString alias;
   if (extended_->GetAlias2(source_, alias).IsFailure() || alias.IsEmpty()) return;
+  // A value the target refuses is passed over: every attribute is tried on its own.
   static_cast<void>(Ps_AttribTransfer::SetAttAlias(target_, alias));
 }
 
@@ -132,6 +136,7 @@ void Ps_AttribTransferRun::ProductId() {
   }
   ZILKString id;
   if (extended_->GetStepProductId(source_, id).IsFailure() || id.IsEmpty()) return;
+  // A value the target refuses is passed over: every attribute is tried on its own.
   static_cast<void>(Ps_AttribTransfer::SetAttString(kProductIdDefinition, target_, id));
 }
 
@@ -146,6 +151,7 @@ void Ps_AttribTransferRun::Show() {
 void Ps_AttribTransferRun::Id() {
   ZILKString id;
   if (exporter_.GetId(source_, id).IsFailure() || id.IsEmpty()) return;
+  // A value the target refuses is passed over: every attribute is tried on its own.
   static_cast<void>(Ps_AttribTransfer::SetAttId(target_, id));
 }
 

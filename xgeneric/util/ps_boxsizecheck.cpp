@@ -28,11 +28,7 @@ struct Bounds {
 Bounds Bound(int tag) {
   Bounds bounds;
   Ps_RollbackBracket bracket;
-  bracket.Run([&] {
-    (void)Ps_Rollback::Lock();
-    bounds.result = ZILKMILBounds(tag, &bounds.box);
-    Ps_Rollback::Unlock();
-  });
+  bracket.RunLocked([&] { bounds.result = ZILKMILBounds(tag, &bounds.box); });
   bracket.Close();
   bounds.failed = bracket.Failed();
   return bounds;

@@ -6,6 +6,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "zilkbase/zilk_error.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -93,7 +94,7 @@ Ps_FaceCoedgeCurves::~Ps_FaceCoedgeCurves() {
 ZILKMILResult Ps_FaceCoedgeCurves::Prepare(int face, int surface) {
   int oldSurface = 0;
   ZILKMILLogical oldSense = 1;
-  PS_KERNEL_CALL_QUIET(ZILKMILFaceGetOrientedSurface, face, &oldSurface, &oldSense);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetOrientedSurface, face, &oldSurface, &oldSense);
   const bool keepHeld = SameParameters(face, oldSurface, surface);
   Ps_KernelArray<int> loops;
   ZILKMILResult result = PS_KERNEL_CALL(ZILKMILFaceGetLoops, face, loops.count(), loops.out());
@@ -151,11 +152,16 @@ ZILKMILResult Ps_FaceCoedgeCurves::Apply() {
 }
 
 void Ps_FaceCoedgeCurves::Restore() {
+  bool restored = true;
   for (const Move& m : moved_) {
-    PS_KERNEL_CALL_QUIET(ZILKMILTplgyDeleteGeom, m.coedge);
-    PS_KERNEL_CALL_QUIET(ZILKMILCoedgesAttachCurves, 1, &m.coedge, &m.oldCurve);
+    if (PS_KERNEL_CALL(ZILKMILTplgyDeleteGeom, m.coedge) != zilkmil::kResultOk ||
+        (m.oldCurve != 0 && PS_KERNEL_CALL(ZILKMILCoedgesAttachCurves, 1, &m.coedge, &m.oldCurve) !=
+                                zilkmil::kResultOk))
+      restored = false;
   }
   moved_.clear();
+  if (!restored)
+    ZILKWarning::Printf("A face whose coedge curves could not be moved did not get all back.");
 }
 
 void Ps_FaceCoedgeCurves::Commit() {

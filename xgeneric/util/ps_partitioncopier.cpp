@@ -33,8 +33,9 @@ int Ps_PartitionCopier::CopyEntity(int entity, bool drop) {
   int entityClass = zilkmil::kClassNone;
   if (ZILKMILEntityGetClass(entity, &entityClass) != zilkmil::kResultOk) return 0;
   const bool part = entityClass == zilkmil::kClassAssembly || entityClass == zilkmil::kClassBody;
+  // A source whose milestones cannot all be dropped keeps them; the copy goes on.
   if (part && drop && source_ != 0) (void)ZILKGenericPartitionMgr::DeleteAllMileStones(source_);
-  PS_KERNEL_CALL_QUIET(ZILKMILPartitionSetCurrent, target_);
+  if (PS_KERNEL_CALL(ZILKMILPartitionSetCurrent, target_) != zilkmil::kResultOk) return 0;
   if (entityClass == zilkmil::kClassAssembly) return CopyAssembly(entity);
   if (entityClass == zilkmil::kClassBody)
     return Ps_PartitionBodyMover(target_, source_).MoveBody(entity);
@@ -43,21 +44,41 @@ int Ps_PartitionCopier::CopyEntity(int entity, bool drop) {
 }
 
 int Ps_PartitionCopier::CopyAssembly(int assembly) {
-  if (state_ == nullptr) state_ = new Ps_PartitionCopyState();
+  // Each tree is copied with a memory of its own: what a failure deletes is this tree's, and the
+  // source assemblies an earlier copy deleted are forgotten with their tags.
+  delete state_;
+  state_ = new Ps_PartitionCopyState();
+  waiting_.clear();
   state_->placeholder = Ps_MakePlaceholderBody();
   if (state_->placeholder == 0) return 0;
   const int copy = CopyAssemblyTree(assembly);
-  if (copy != 0) (void)MoveParts();
-  return copy;
+  if (copy == 0 || state_->failed) {
+    DropPartialCopy();
+    return 0;
+  }
+  return MoveParts() ? copy : 0;
+}
+
+void Ps_PartitionCopier::DropPartialCopy() {
+  if (state_ == nullptr) return;
+  ZILKDynamicArray<int> made;
+  state_->assemblies.ResetCursor();
+  int key = 0, value = 0;
+  while (state_->assemblies.GetNext(key, value)) made.Add(value);
+  if (!made.IsEmpty()) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, made.Count(), made.begin());
+  if (!state_->transforms.IsEmpty()) {
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, state_->transforms.Count(),
+                         state_->transforms.begin());
+  }
+  if (state_->placeholder != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &state_->placeholder);
+  delete state_;
+  state_ = nullptr;
 }
 
 int Ps_PartitionCopier::CopyAssemblyTree(int assembly) {
   int known = 0;
   if (state_ != nullptr && state_->assemblies.Get(assembly, known)) return known;
-  int copy = 0;
-  if (ZILKMILCreateEmptyAssembly(&copy) != zilkmil::kResultOk) return 0;
-  if (state_ != nullptr) (void)state_->assemblies.Insert(assembly, copy);
-  Fill(assembly, copy);
+  const int copy = EmptyCopyOf(assembly);
   FillWaiting();
   return copy;
 }
@@ -70,13 +91,17 @@ int Ps_PartitionCopier::CopyInstance(int newAssembly, int instance) {
 
 void Ps_PartitionCopier::Fill(int assembly, int copy) {
   Ps_KernelArray<int> instances;
-  if (ZILKMILAssemblyGetInstances(assembly, instances.count(), instances.out()) !=
-      zilkmil::kResultOk)
+  if (PS_KERNEL_CALL(ZILKMILAssemblyGetInstances, assembly, instances.count(), instances.out()) !=
+      zilkmil::kResultOk) {
+    state_->failed = true;
     return;
-  for (int i = 0; i < instances.Count(); ++i) (void)PlaceCopy(copy, instances[i]);
+  }
+  for (int i = 0; i < instances.Count(); ++i) {
+    if (PlaceCopy(copy, instances[i]) == 0) state_->failed = true;
+  }
   instances.Release();
   // Before the source tree goes: the copy takes the assembly's names, layers and the rest.
-  static_cast<void>(Ps_AttribTransfer::CopyAttributes(assembly, copy));
+  if (!Ps_AttribTransfer::CopyAttributes(assembly, copy)) state_->failed = true;
 }
 
 void Ps_PartitionCopier::FillWaiting() {
@@ -88,10 +113,15 @@ void Ps_PartitionCopier::FillWaiting() {
 }
 
 int Ps_PartitionCopier::EmptyCopyOf(int assembly) {
+  if (state_ == nullptr) return 0;
   int copy = 0;
   if (state_->assemblies.Get(assembly, copy)) return copy;
-  if (ZILKMILCreateEmptyAssembly(&copy) != zilkmil::kResultOk) return 0;
-  (void)state_->assemblies.Insert(assembly, copy);
+  if (PS_KERNEL_CALL(ZILKMILCreateEmptyAssembly, &copy) != zilkmil::kResultOk) {
+    state_->failed = true;
+    return 0;
+  }
+  // Recorded first, so that a failure further down deletes this assembly with the others.
+  (void)state_->assemblies.Insert(assembly, copy);  // a new key: no clash
   waiting_.emplace_back(assembly, copy);
   return copy;
 }
@@ -104,10 +134,13 @@ int Ps_PartitionCopier::PlaceCopy(int newAssembly, int instance) {
   if (ZILKMILEntityGetClass(old.part, &partClass) != zilkmil::kResultOk) return 0;
   ZILKMILInstanceDef def;
   if (old.transform != 0) {
+    // An instance without its transform would put its part at the origin.
     ZILKMILMorphDef morph;
-    if (ZILKMILTransformGetData(old.transform, &morph) == zilkmil::kResultOk) {
-      PS_KERNEL_CALL_QUIET(ZILKMILCreateTransform, &morph, &def.transform);
+    if (PS_KERNEL_CALL(ZILKMILTransformGetData, old.transform, &morph) != zilkmil::kResultOk ||
+        PS_KERNEL_CALL(ZILKMILCreateTransform, &morph, &def.transform) != zilkmil::kResultOk) {
+      return 0;
     }
+    state_->transforms.Add(def.transform);
   }
   def.assembly = newAssembly;
   const bool body = partClass == zilkmil::kClassBody;
@@ -119,15 +152,17 @@ int Ps_PartitionCopier::PlaceCopy(int newAssembly, int instance) {
     // nothing to walk below it.
     def.part = EmptyCopyOf(old.part);
   }
+  if (def.part == 0) return 0;
   int made = 0;
-  if (ZILKMILInstanceCreate(&def, &made) == zilkmil::kResultOk && body) {
-    state_->pairs.Add({made, old.part});
-  }
+  if (PS_KERNEL_CALL(ZILKMILInstanceCreate, &def, &made) != zilkmil::kResultOk) return 0;
+  if (body) state_->pairs.Add({made, old.part});
+  // The instance keeps its name and the rest of its attributes.
+  if (!Ps_AttribTransfer::CopyAttributes(instance, made)) return 0;
   return made;
 }
 
 bool Ps_PartitionCopier::MoveParts() {
-  if (state_ == nullptr) return false;
+  if (state_ == nullptr || state_->failed) return false;
   ZILKDynamicArray<int> copied;
   state_->assemblies.ResetCursor();
   int key = 0, value = 0;
@@ -140,7 +175,8 @@ bool Ps_PartitionCopier::MoveParts() {
     if (ZILKMILBodyChangePartition(body, target_) != zilkmil::kResultOk) moved = false;
   }
   for (const Ps_PartitionCopyState::InstancePart& pair : state_->pairs) {
-    PS_KERNEL_CALL_QUIET(ZILKMILInstanceReplacePart, pair.instance, pair.body);
+    if (PS_KERNEL_CALL(ZILKMILInstanceReplacePart, pair.instance, pair.body) != zilkmil::kResultOk)
+      moved = false;
   }
   PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &state_->placeholder);
   state_->placeholder = 0;

@@ -22,6 +22,8 @@ struct Ps_PartitionCopyState {
   int mapCursor = 0;
   ZILKHashList<int> bodies;  // part bodies of copied instances
   int setCursor = 0;
+  ZILKDynamicArray<int> transforms;  // the transforms made for the new instances
+  bool failed = false;               // an assembly, instance, transform or name was not copied
 };
 
 class Ps_PartitionCopier {
@@ -33,14 +35,18 @@ class Ps_PartitionCopier {
 
   // The entity in the target partition (a body is moved, other entities copied); 0 when nothing
   // arrived. With drop set, the source partition's milestones go first for bodies and assemblies.
+  // An assembly tree arrives whole or not at all: when any of its assemblies, instances, their
+  // transforms or attributes cannot be copied, what was made in the target is deleted, the source
+  // tree is left as it was and the answer is 0.
   int CopyEntity(int entity, bool drop);
   int CopyAssembly(int assembly);
   // The tree is copied from the top down: each sub-assembly's copy is made empty, placed, and
   // filled later from a list, so that trees of any depth are copied without recursion.
   int CopyAssemblyTree(int assembly);
   int CopyInstance(int newAssembly, int instance);
-  // Moves the collected part bodies and puts them in place of the placeholder; false when any
-  // body could not be moved (all are tried).
+  // Moves the collected part bodies and puts them in place of the placeholder; false when the
+  // tree was not copied whole (nothing is moved then) or any body could not be moved or put in
+  // place (all are tried).
   bool MoveParts();
 
  private:
@@ -53,6 +59,9 @@ class Ps_PartitionCopier {
   void Fill(int assembly, int copy);
   // Fills every copy still waiting, those found meanwhile too.
   void FillWaiting();
+  // Deletes what the copy of a tree made in the target: its assemblies, their transforms and the
+  // placeholder.
+  void DropPartialCopy();
 
   int target_;
   int source_;

@@ -27,7 +27,7 @@ constexpr double kTangentFuzz = 1.0e-9;
 bool SurfaceAcceptable(int surface, bool rejectSelfIntersecting) {
   ZILKMILGeomCheckOpt options;
   Ps_KernelArray<ZILKMILCheckError> faults;
-  PS_KERNEL_CALL_QUIET(ZILKMILGeometryCheck, surface, &options, faults.count(), faults.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILGeometryCheck, surface, &options, faults.count(), faults.out());
   for (int i = 0; i < faults.Count(); ++i) {
     if (faults[i].code == zilkmil::kFaultGeomDegenerate) return false;
     if (faults[i].code == zilkmil::kFaultGeomSelfIntersects && rejectSelfIntersecting) return false;

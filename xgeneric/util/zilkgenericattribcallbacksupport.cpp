@@ -16,12 +16,15 @@ void ZILKGenericAttribCallbackSupport::Init() {
   ZILKMILAttribDefCallbackFlags flags;
   flags.del = 1;
   flags.split = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILAttribDefSetCallbacksFlags, def, &flags);
+  // Without its callbacks a copied tag attribute would not be known by its owner: no
+  // registration is counted then, so that the next start tries again.
+  if (PS_KERNEL_CALL(ZILKMILAttribDefSetCallbacksFlags, def, &flags) != zilkmil::kResultOk) return;
   ZILKMILAttribDefCallbackFunctions functions;
   functions.copy = &ZILKGenericAttribCallbackSupport::TagCallback;
   ZILKMILAttDefRegisterCB options;
   options.enable_registered = 1;
-  PS_KERNEL_CALL_QUIET(ZILKMILAttribDefRegisterCB, def, &functions, &options);
+  if (PS_KERNEL_CALL(ZILKMILAttribDefRegisterCB, def, &functions, &options) != zilkmil::kResultOk)
+    return;
   ++s_registered;
 }
 
@@ -35,11 +38,12 @@ bool GetEntityIdString(int entity, char** id) {
     return false;
   }
   Ps_KernelArray<int> attribs;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetAttribs, entity, def, attribs.count(), attribs.out());
-  if (attribs.Data() == nullptr || attribs.Count() == 0) return false;
+  if (PS_KERNEL_CALL(ZILKMILEntityGetAttribs, entity, def, attribs.count(), attribs.out()) !=
+          zilkmil::kResultOk ||
+      attribs.Data() == nullptr || attribs.Count() == 0)
+    return false;
   *id = nullptr;
-  PS_KERNEL_CALL_QUIET(ZILKMILAttribGetString, attribs[0], 0, id);
-  return true;
+  return PS_KERNEL_CALL(ZILKMILAttribGetString, attribs[0], 0, id) == zilkmil::kResultOk;
 }
 
 ZILKMILResult GetOwningBody(int entity, int* body) {

@@ -40,10 +40,11 @@ ZILKGenericPartitionMgr::~ZILKGenericPartitionMgr() {
 bool ZILKGenericPartitionMgr::CreatePartition() {
   const int previous = runCount_++;
   if (previous >= 1) return false;
-  PS_KERNEL_CALL_QUIET(ZILKMILSessionGetCurrentPartition, &oldPartition_);
+  if (PS_KERNEL_CALL(ZILKMILSessionGetCurrentPartition, &oldPartition_) != zilkmil::kResultOk)
+    return false;
   if (ZILKMILPartitionCreateEmpty(&currPartition_) != zilkmil::kResultOk) return false;
-  PS_KERNEL_CALL_QUIET(ZILKMILPartitionSetCurrent, currPartition_);
-  return true;
+  // A translation partition that cannot be made current is no place to translate in.
+  return PS_KERNEL_CALL(ZILKMILPartitionSetCurrent, currPartition_) == zilkmil::kResultOk;
 }
 
 bool ZILKGenericPartitionMgr::ResetPartition() {
@@ -65,11 +66,13 @@ bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(ZILKGenericPartitionMgr& m
 bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(const int& target,
                                                       ZILKGenericPartitionContents*& document) {
   if (document == nullptr || target == 0) return false;
+  // The copies are made in the current partition: the document keeps its entities when the
+  // target cannot be made current.
+  if (PS_KERNEL_CALL(ZILKMILPartitionSetCurrent, target) != zilkmil::kResultOk) return false;
   ZILKDynamicArray<int> bodies;
   ZILKDynamicArray<int> assemblies;
   document->TakeEntities(bodies, assemblies);
   DropMileStones(currPartition_);
-  PS_KERNEL_CALL_QUIET(ZILKMILPartitionSetCurrent, target);
 
   // An entity that cannot be copied back is moved back instead, so that emptying the translation
   // partition does not take it; the copy step then reports failure all the same.
@@ -80,11 +83,13 @@ bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(const int& target,
     if (ZILKMILCopyEntity(tag, &copy) == zilkmil::kResultOk && copy != 0) {
       if (ZILKMILDeleteEntity(1, &tag) != zilkmil::kResultOk)
         ZILKWarning::Printf("A body copied out of the translation partition stays in it too.");
+      // A copied body is a body: the document lists it.
       (void)document->AddCopy(copy);
       continue;
     }
     ++failed;
     if (ZILKMILBodyChangePartition(tag, target) == zilkmil::kResultOk) {
+      // A moved body is a body: the document lists it.
       (void)document->AddCopy(tag);
     } else {
       ++lost;
@@ -95,6 +100,7 @@ bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(const int& target,
     if (document->CopyAssembly(tag, copy).IsSuccess() && copy != 0) {
       if (ZILKMILDeleteEntity(1, &tag) != zilkmil::kResultOk)
         ZILKWarning::Printf("An assembly copied out of the translation partition stays in it too.");
+      // A copied assembly is an assembly: the document lists it.
       (void)document->AddCopy(copy);
       continue;
     }
@@ -104,7 +110,8 @@ bool ZILKGenericPartitionMgr::CopyEntitiesToPartition(const int& target,
     if (moved != 0 && document->AddCopy(moved)) continue;
     ++lost;
   }
-  PS_KERNEL_CALL_QUIET(ZILKMILPartitionSetCurrent, currPartition_);
+  if (PS_KERNEL_CALL(ZILKMILPartitionSetCurrent, currPartition_) != zilkmil::kResultOk)
+    ZILKWarning::Printf("The translation partition could not be made current again.");
   if (failed > 0) {
     ZILKError::Printf(
         "%d of %d bodies and assemblies could not be copied out of the translation partition; "
@@ -119,7 +126,9 @@ void ZILKGenericPartitionMgr::RestorePartition() {
   if (currPartition_ == oldPartition_) return;
   DeleteAllEntities(currPartition_);
   DropMileStones(currPartition_);
-  PS_KERNEL_CALL_QUIET(ZILKMILPartitionSetCurrent, oldPartition_);
+  // A plain kernel call: this also runs from the destructor, where no abort may be taken.
+  if (ZILKMILPartitionSetCurrent(oldPartition_) != zilkmil::kResultOk)
+    ZILKWarning::Printf("The partition in use before the translation could not be made current.");
   ZILKDynamicArray<int> recorded = Ps_System::Instance.GetPMArray(currPartition_);
   recorded.Clear();
   int initial = 0;
@@ -135,8 +144,10 @@ void ZILKGenericPartitionMgr::DeleteAllEntities(int partition) {
   const Ask asks[] = {&ZILKMILPartitionAskAssemblies, &ZILKMILPartitionAskBodies,
                       &ZILKMILPartitionAskGeoms, &ZILKMILPartitionAskTransfs};
   for (Ask ask : asks) {
+    // A plain kernel read: this also runs from the destructor, where no abort may be taken; what
+    // cannot be listed is not deleted.
     Ps_KernelArray<int> entities;
-    PS_KERNEL_CALL_QUIET(ask, partition, entities.count(), entities.out());
+    if (ask(partition, entities.count(), entities.out()) != zilkmil::kResultOk) continue;
     if (entities.Data() != nullptr)
       PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, entities.Count(), entities.Data());
   }

@@ -191,6 +191,24 @@ TEST_F(AttribCopy, NoEntityOnEitherSideIsRefused) {
   EXPECT_TRUE(XferDumpAll(target_).empty());
 }
 
+// A write the target refuses is no silent loss: the copy answers false; nothing is left half
+// done that a second copy would not put right.
+TEST_F(AttribCopy, ARefusedWriteAnswersFalseAndTheRestIsCopied) {
+  const char* refused[] = {"ZILKMILAttribSetIntegers", "ZILKMILAttribSetDoubles",
+                           "ZILKMILAttribSetString",   "ZILKMILAttribSetUniCodeString",
+                           "ZILKMILAttribSetVector",   "ZILKMILAttribSetAxes",
+                           "ZILKMILCreateEmptyAttrib", "ZILKMILEntityDeleteAttribs"};
+  DecorateSource();
+  DecorateTarget();
+  for (const char* function : refused) {
+    SCOPED_TRACE(function);
+    zilkmil::test::InjectResult(function, zilkmil::kResultInternalError, 1);
+    EXPECT_FALSE(Ps_AttribTransfer::CopyAttributes(source_, target_));
+    zilkmil::test::ClearInjections();
+    ASSERT_TRUE(Ps_AttribTransfer::CopyAttributes(source_, target_)) << "a second try succeeds";
+  }
+}
+
 // Bodies copy too: a body's own attributes go to the other body, not those of its faces.
 TEST_F(AttribCopy, BodyToBodyCopiesTheBodysOwnAttributes) {
   ASSERT_TRUE(Ps_AttName::Instance().Set(bottom_, ZILKString("Bottom")));

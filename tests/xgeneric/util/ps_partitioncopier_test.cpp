@@ -1,8 +1,12 @@
 // Copies and moves of entities and assembly trees into another partition.
 #include "util/ps_partitioncopier.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
+#include "tplgy/testbodycreator.h"
 #include "util/ps_attname.h"
 #include "util/ps_attribtransfer.h"
 #include "zilkbase/zilk_string.h"
@@ -180,6 +184,108 @@ TEST_F(PartitionCopier, CopiedAssembliesKeepTheirAttributes) {
   ZILKString readSub;
   EXPECT_TRUE(Ps_AttribTransfer::GetAttName(subCopy, readSub));
   EXPECT_EQ(readSub, subName);
+}
+
+// A tree with one placed instance of a box: top -> (instance named "left", moved 0, 50, 0) -> body.
+struct PlacedTree {
+  int body = 0;
+  int top = 0;
+  int instance = 0;
+};
+
+class PartitionCopierPlaced : public PartitionCopier {
+ protected:
+  PlacedTree MakePlacedTree() {
+    PlacedTree tree;
+    tree.body = MakeBox();
+    EXPECT_NE(tree.body, 0);
+    EXPECT_EQ(ZILKMILCreateEmptyAssembly(&tree.top), zilkmil::kResultOk);
+    ZILKMILMorphDef morph;
+    morph.matrix[1][3] = 50.0;
+    ZILKMILInstanceDef def;
+    def.assembly = tree.top;
+    def.part = tree.body;
+    EXPECT_EQ(ZILKMILCreateTransform(&morph, &def.transform), zilkmil::kResultOk);
+    EXPECT_EQ(ZILKMILInstanceCreate(&def, &tree.instance), zilkmil::kResultOk);
+    EXPECT_TRUE(Ps_AttName::Instance().Set(tree.instance, ZILKString("left")));
+    return tree;
+  }
+  static std::vector<int> Assemblies(int partition) {
+    return testbody::List(ZILKMILPartitionAskAssemblies, partition);
+  }
+  static std::vector<int> Instances(int assembly) {
+    return testbody::List(ZILKMILAssemblyGetInstances, assembly);
+  }
+};
+
+// The copied instance keeps its placement and its name.
+TEST_F(PartitionCopierPlaced, CopiedInstanceKeepsItsTransformAndName) {
+  const PlacedTree tree = MakePlacedTree();
+  Ps_PartitionCopier copier(target_, partition_);
+  const int copy = copier.CopyEntity(tree.top, false);
+  ASSERT_NE(copy, 0);
+  const std::vector<int> instances = Instances(copy);
+  ASSERT_EQ(instances.size(), 1u);
+  ZILKMILInstanceDef data;
+  ASSERT_EQ(ZILKMILInstanceGetData(instances[0], &data), zilkmil::kResultOk);
+  EXPECT_EQ(data.part, tree.body);
+  ASSERT_NE(data.transform, 0);
+  ZILKMILMorphDef morph;
+  ASSERT_EQ(ZILKMILTransformGetData(data.transform, &morph), zilkmil::kResultOk);
+  EXPECT_DOUBLE_EQ(morph.matrix[1][3], 50.0);
+  ZILKString name;
+  EXPECT_TRUE(Ps_AttribTransfer::GetAttName(instances[0], name));
+  EXPECT_EQ(name, ZILKString("left"));
+}
+
+// A tree whose instance cannot be copied whole (its transform, or the instance itself, refused)
+// is not copied at all: the answer is 0, nothing of it is left in the target, and the source tree
+// and its part body stay where they were.
+TEST_F(PartitionCopierPlaced, TreeThatCannotBeCopiedWholeStaysInTheSource) {
+  const char* refused[] = {"ZILKMILCreateTransform", "ZILKMILInstanceCreate",
+                           "ZILKMILCreateEmptyAssembly"};
+  for (const char* function : refused) {
+    SCOPED_TRACE(function);
+    // The copier leaves the target current.
+    ASSERT_EQ(ZILKMILPartitionSetCurrent(partition_), zilkmil::kResultOk);
+    const PlacedTree tree = MakePlacedTree();
+    const std::vector<int> assembliesBefore = Assemblies(partition_);
+    zilkmil::test::InjectResult(function, zilkmil::kResultInternalError, 1);
+    Ps_PartitionCopier copier(target_, partition_);
+    EXPECT_EQ(copier.CopyEntity(tree.top, false), 0);
+    zilkmil::test::ClearInjections();
+    EXPECT_FALSE(copier.MoveParts());
+    EXPECT_TRUE(Assemblies(target_).empty());
+    EXPECT_TRUE(Bodies(target_).empty()) << "neither the part nor the placeholder arrived";
+    EXPECT_EQ(Assemblies(partition_), assembliesBefore);
+    EXPECT_EQ(Instances(tree.top), std::vector<int>{tree.instance});
+    const std::vector<int> source = Bodies(partition_);
+    EXPECT_NE(std::find(source.begin(), source.end(), tree.body), source.end());
+    EXPECT_TRUE(testbody::List(ZILKMILPartitionAskTransfs, target_).empty());
+  }
+}
+
+// One copier copying tree after tree: a tree that fails takes nothing of the trees copied before.
+TEST_F(PartitionCopierPlaced, AFailedTreeLeavesTheTreesCopiedBefore) {
+  const PlacedTree first = MakePlacedTree();
+  const PlacedTree second = MakePlacedTree();
+  Ps_PartitionCopier copier(target_, partition_);
+  const int copy = copier.CopyEntity(first.top, false);
+  ASSERT_NE(copy, 0);
+  ASSERT_EQ(ZILKMILPartitionSetCurrent(partition_), zilkmil::kResultOk);
+  zilkmil::test::InjectResult("ZILKMILCreateTransform", zilkmil::kResultInternalError, 1);
+  EXPECT_EQ(copier.CopyEntity(second.top, false), 0);
+  zilkmil::test::ClearInjections();
+  EXPECT_EQ(Assemblies(target_), std::vector<int>{copy});
+  const std::vector<int> instances = Instances(copy);
+  ASSERT_EQ(instances.size(), 1u);
+  ZILKMILInstanceDef data;
+  ASSERT_EQ(ZILKMILInstanceGetData(instances[0], &data), zilkmil::kResultOk);
+  EXPECT_EQ(data.part, first.body);
+  ZILKMILMorphDef morph;
+  ASSERT_EQ(ZILKMILTransformGetData(data.transform, &morph), zilkmil::kResultOk);
+  EXPECT_DOUBLE_EQ(morph.matrix[1][3], 50.0);
+  EXPECT_EQ(Instances(second.top), std::vector<int>{second.instance});
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ ZILPResult Ps_DocumentTag::Finalize() {
   if (IsSourceDocument() && context != nullptr && context->GetAssemblyContext() == nullptr) {
     // An entity that could not be copied back makes the translation's end a failure.
     bool complete = true;
-    (void)TransferEntities(&complete);
+    (void)TransferEntities(&complete);  // what counts is read from complete
     if (!complete) result &= ZILPResult(zilk_result::kFailure);
   }
   return result;
@@ -87,6 +87,7 @@ bool Ps_DocumentTag::TransferEntities(bool* complete) {
       *complete = false;
     copied = true;
   }
+  // A run still going, or none, has no partition to restore: nothing else to do.
   (void)manager.ResetPartition();
   return copied;
 }
@@ -147,7 +148,8 @@ bool Ps_DocumentTag::AppendAssemblyParts(Ps_AssemblyTag* assembly) {
 
 bool Ps_DocumentTag::AddEntity(int entity) {
   int entityClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, entity, &entityClass);
+  if (PS_KERNEL_CALL(ZILKMILEntityGetClass, entity, &entityClass) != zilkmil::kResultOk)
+    return false;
   if (entityClass == zilkmil::kClassBody) {
     bodies_.Add(ToTag<Ps_BodyTag>(entity));
     return true;

@@ -45,10 +45,12 @@ ZILPResult Ps_DocumentTag::SetComponentName(ZILKString name) {
   // An entity that refuses its name keeps the old one; the others are named all the same.
   for (int i = 0; i < bodies_.Count(); ++i) {
     if (bodies_[i] == nullptr) continue;
+    // A refusal keeps the body's old name.
     static_cast<void>(Ps_AttribTransfer::PrependName(bodies_[i]->GetTag(), name));
   }
   for (int i = 0; i < assemblies_.Count(); ++i) {
     if (assemblies_[i] == nullptr) continue;
+    // A refusal keeps the assembly's old name.
     static_cast<void>(Ps_AttribTransfer::SetAttName(assemblies_[i]->GetTag(), name));
   }
   return zilk_result::kSuccess;

@@ -107,6 +107,7 @@ int Ps_DocumentTag::CopyAssemblyTree(int assembly, ZILKHashMap<int, int>& assemb
       static_cast<void>(CopyEntityAttributes(instances[i], instance));
     }
     instances.Release();
+    // The copy reports each attribute the new assembly refuses; the assembly is kept without it.
     static_cast<void>(Ps_AttribTransfer::CopyAttributes(source, copy));
   }
   return top;

@@ -7,6 +7,7 @@
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_attribtransfer.h"
 #include "xgeneric/zilkgenericlayer.h"
+#include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil_attributes.h"
 #include "zilkmil/zilkmil_codes.h"
@@ -27,7 +28,9 @@ int LayerNumber(int entity) {
 void DropLayerAttribute(int entity, int definition) {
   if (definition == 0) return;
   int deleted = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityDeleteAttribs, entity, definition, &deleted);
+  if (PS_KERNEL_CALL(ZILKMILEntityDeleteAttribs, entity, definition, &deleted) !=
+      zilkmil::kResultOk)
+    ZILKWarning::Printf("A layer attribute already read into its layer stays on its entity.");
 }
 
 // The first layer of the store with the number, skipping empty slots; null when there is none.
@@ -60,9 +63,9 @@ void ListOnLayer(int number, int entity) {
 // empty.
 struct LayerBodyEntities {
   explicit LayerBodyEntities(int body) {
-    PS_KERNEL_CALL_QUIET(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
-    PS_KERNEL_CALL_QUIET(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
-    PS_KERNEL_CALL_QUIET(ZILKMILBodyGetVertices, body, vertices.count(), vertices.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetVertices, body, vertices.count(), vertices.out());
   }
   Ps_KernelArray<int> faces;
   Ps_KernelArray<int> edges;
@@ -99,6 +102,7 @@ void ListEntities(const Ps_KernelArray<int>& entities, int bodyNumber, int defin
     ListOnLayer(number, entity);
     if (votes != nullptr) {
       int count = 0;
+      // A number not voted for yet counts 0.
       static_cast<void>(votes->Get(number, count));
       votes->Add(number, count + 1);
     }
@@ -152,6 +156,7 @@ ZILPResult Ps_DocumentTag::CreateLayersForBody(int body, int definition) {
 ZILPResult Ps_DocumentTag::CreateLayersForBodies(int definition) {
   if (bodies_.IsEmpty()) return ZILPResult(zilk_result::kFailure);
   for (Ps_BodyTag* body : bodies_) {
+    // It answers success for every body.
     static_cast<void>(CreateLayersForBody(Ps_TagValue(body), definition));
   }
   return ZILPResult();
@@ -162,6 +167,7 @@ ZILPResult Ps_DocumentTag::CreateLayersForAssemblies(int definition) {
   for (Ps_AssemblyTag* assembly : assemblies_) {
     ZILKDynamicArray<int> bodies;
     CollectAssemblyBodies(Ps_TagValue(assembly), bodies);
+    // It answers success for every body.
     for (int body : bodies) static_cast<void>(CreateLayersForBody(body, definition));
   }
   return ZILPResult();
@@ -177,6 +183,7 @@ ZILPResult Ps_DocumentTag::CreateLayers(const bool* keep) {
   }
   // An empty list is no failure of the whole: the other list may hold the layers.
   static_cast<void>(CreateLayersForBodies(definition));
+  // The same for the assemblies' list.
   static_cast<void>(CreateLayersForAssemblies(definition));
   return ZILPResult();
 }
@@ -194,10 +201,12 @@ ZILPResult Ps_DocumentTag::RefreshLayersForBody(int body, ZILKHashMap<int, int>&
 ZILPResult Ps_DocumentTag::RefreshLayers() {
   if (!Ps_OptionIsOn(ZILKOptionName::XGeneric_TransferLayer)) return ZILPResult();
   ZILKHashMap<int, int> seen(ZILKHashMap<int, int>::kDefaultBuckets);
+  // It answers success for every body.
   for (Ps_BodyTag* body : bodies_) static_cast<void>(RefreshLayersForBody(Ps_TagValue(body), seen));
   for (Ps_AssemblyTag* assembly : assemblies_) {
     ZILKDynamicArray<int> bodies;
     CollectAssemblyBodies(Ps_TagValue(assembly), bodies);
+    // It answers success for every body.
     for (int body : bodies) static_cast<void>(RefreshLayersForBody(body, seen));
   }
   seen.Clear();

@@ -20,7 +20,7 @@ bool Holds(const ZILKDynamicArray<int>& list, int tag) {
 
 std::vector<int> PartsOf(int assembly) {
   Ps_KernelArray<int> parts;
-  PS_KERNEL_CALL_QUIET(ZILKMILAssemblyGetParts, assembly, parts.count(), parts.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILAssemblyGetParts, assembly, parts.count(), parts.out());
   if (parts.Data() == nullptr) return std::vector<int>();
   return std::vector<int>(parts.Data(), parts.Data() + parts.Count());
 }
@@ -31,7 +31,7 @@ bool Ps_DocumentTag::CollectAssemblyBodies(int assembly, ZILKDynamicArray<int>& 
   if (PartsOf(assembly).empty()) return false;
   Ps_WalkDepthFirst(assembly, PartsOf, [&](int part) {
     int partClass = zilkmil::kClassNone;
-    PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, part, &partClass);
+    PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, part, &partClass);
     if (partClass == zilkmil::kClassBody && !Holds(bodies, part)) bodies.Add(part);
     return partClass == zilkmil::kClassAssembly ? part : 0;
   });

@@ -43,9 +43,9 @@ void SplitBody(Ps_BodyTag* body, bool clean, int mode) {
   if (body == nullptr) return;
   const int tag = Ps_TagValue(body);
   // Redundant edges and vertices would only be split again; what the kernel cannot remove stays.
-  if (clean) PS_KERNEL_CALL_QUIET(ZILKMILDeleteRedundantTplgy, tag);
+  if (clean) PS_KERNEL_CALL_DROPPED(ZILKMILDeleteRedundantTplgy, tag);
   int type = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetType, tag, &type);
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetType, tag, &type);
   if (type == zilkmil::kBodyTypeWire) return;
   // A split the kernel refused was rolled back: the body goes on whole.
   if (body->SplitPeriodicFaces(false, mode) != zilkmil::kResultOk) return;

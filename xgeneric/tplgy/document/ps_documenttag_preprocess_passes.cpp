@@ -44,7 +44,7 @@ Ps_BodyTag* PreBody(int tag) {
 }
 
 void PreRemoveRedundantTopology(int body) {
-  PS_KERNEL_CALL_QUIET(ZILKMILDeleteRedundantTplgy, body);
+  PS_KERNEL_CALL_DROPPED(ZILKMILDeleteRedundantTplgy, body);
 }
 
 // The part bodies of the assembly tree, each once.
@@ -59,8 +59,8 @@ ZILKDynamicArray<int> PrePartsOf(int assembly) {
 }
 
 // How the copy of a flattened instance's part is placed: each manifold piece transformed on its
-// own, or the whole copy transformed before it is cut into pieces (its instance dropped when the
-// transform fails).
+// own (a piece dropped when its transform fails), or the whole copy transformed before it is cut
+// into pieces (its instance dropped when the transform fails).
 enum class PreFlatPlacement { kEachPiece, kWholeCopy };
 
 // Copies, placed by their instances, of the part bodies of the assembly's flattened tree; each
@@ -99,8 +99,13 @@ void PreForEachFlattenedPiece(int assembly, PreFlatPlacement placement,
         continue;
       }
       for (int piece : Ps_DocumentTag::GetManifoldBodies(copy)) {
-        if (placement == PreFlatPlacement::kEachPiece && data.transform != 0) {
-          PS_KERNEL_CALL_QUIET(ZILKMILBodyTransform, piece, data.transform, kPreTransformTolerance);
+        if (placement == PreFlatPlacement::kEachPiece && data.transform != 0 &&
+            PS_KERNEL_CALL(ZILKMILBodyTransform, piece, data.transform, kPreTransformTolerance) !=
+                zilkmil::kResultOk) {
+          // A piece that cannot be placed would sit where the part is: it is dropped, as a whole
+          // copy that cannot be placed is.
+          PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &piece);
+          continue;
         }
         treat(piece);
       }

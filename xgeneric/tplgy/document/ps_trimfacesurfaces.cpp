@@ -28,9 +28,12 @@ void AttachRebuilt(Ps_FaceTag* face, int rebuilt) {
   const bool failed = bracket.Failed();
   bracket.Close();
   if (!failed) return;
+  // A surface whose owners cannot be read may be held: it is not deleted on a guess.
   Ps_KernelArray<int> owners;
-  PS_KERNEL_CALL_QUIET(ZILKMILSurfaceGetOwningFaces, rebuilt, owners.count(), owners.out());
-  if (owners.Count() == 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &rebuilt);
+  if (PS_KERNEL_CALL(ZILKMILSurfaceGetOwningFaces, rebuilt, owners.count(), owners.out()) ==
+          zilkmil::kResultOk &&
+      owners.Count() == 0)
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &rebuilt);
 }
 
 }  // namespace

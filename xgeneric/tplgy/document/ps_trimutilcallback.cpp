@@ -55,14 +55,14 @@ ZILKMILVector UnitVector(const ZILKMILVector& v) {
 bool SharedOffsetToKeep(int offset) {
   if (!Ps_OptionIsOn(Ps_OptionDoc::CheckOffsetBeforeTrimming)) return false;
   ZILKMILOffsetSurfaceDef def;
-  PS_KERNEL_CALL_QUIET(ZILKMILGetOffsetSurface, offset, &def);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetOffsetSurface, offset, &def);
   int baseClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, def.base_surface, &baseClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, def.base_surface, &baseClass);
   Ps_KernelArray<int> owners;
-  PS_KERNEL_CALL_QUIET(ZILKMILSurfaceGetOwningFaces, offset, owners.count(), owners.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetOwningFaces, offset, owners.count(), owners.out());
   if (baseClass != zilkmil::kClassBSplineSurface) return false;
   ZILKMILBSplSrfDef record;
-  PS_KERNEL_CALL_QUIET(ZILKMILGetBSplineSurface, def.base_surface, &record);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetBSplineSurface, def.base_surface, &record);
   const bool flagged = record.is_u_periodic == 1 || record.is_v_periodic == 1;
   PS_KERNEL_CALL_QUIET(ZILKMILBSplSrfMemoryFree, record);
   return flagged && owners.Count() > 1;
@@ -104,7 +104,7 @@ void Ps_TrimUtilCallback::Read(int source) {
     // profile is handed on as a B-spline arc over the face.
     if (!rebuildV_ && surfaceU_.isSame(Gk_Domain(0.0, 0.0, Gk_Def::FuzzKnot))) {
       ZILKMILSpunSurfaceDef def;
-      PS_KERNEL_CALL_QUIET(ZILKMILGetSpunSurface, source, &def);
+      PS_KERNEL_CALL_DROPPED(ZILKMILGetSpunSurface, source, &def);
       rebuildV_ = def.profile != 0 && EntityClassOf(def.profile) == zilkmil::kClassCircle;
     }
   }
@@ -130,7 +130,7 @@ int Ps_TrimUtilCallback::CutProfile(int profile, const Gk_Domain& range) const {
 void Ps_TrimUtilCallback::doCallback(const Gk_OffsetSurface3Def& def, bool) {
   if (kind_ != Ps_SurfaceTag::kOffset || !def.ReferenceSurface().IsValid()) return;
   ZILKMILOffsetSurfaceDef offset;
-  PS_KERNEL_CALL_QUIET(ZILKMILGetOffsetSurface, source_, &offset);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetOffsetSurface, source_, &offset);
   if (offset.base_surface == 0) return;
   // The kernel base in its own parameters, which the offset shares: cut on the face's range.
   Ps_TrimUtilCallback base(face_, offset.base_surface);
@@ -155,14 +155,14 @@ void Ps_TrimUtilCallback::doCallback(const Gk_SweptSurface3Def&, bool) {
 void Ps_TrimUtilCallback::RebuildSwept() {
   if (kind_ != Ps_SurfaceTag::kSwept || !rebuildU_) return;
   ZILKMILSweptSurfaceDef swept;
-  PS_KERNEL_CALL_QUIET(ZILKMILGetSweptSurface, source_, &swept);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetSweptSurface, source_, &swept);
   // The swept surface runs along its profile in u.
   const int cut = CutProfile(swept.profile, faceU_);
   if (cut == 0) return;
   {
     ZILKMILGeomCheckOpt options;
     Ps_KernelArray<ZILKMILCheckError> faults;
-    PS_KERNEL_CALL_QUIET(ZILKMILGeometryCheck, cut, &options, faults.count(), faults.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILGeometryCheck, cut, &options, faults.count(), faults.out());
     for (int i = 0; i < faults.Count(); ++i) {
       if (faults[i].code == zilkmil::kFaultGeomDegenerate ||
           faults[i].code == zilkmil::kFaultSPCurveInvalid) {
@@ -189,7 +189,7 @@ void Ps_TrimUtilCallback::doCallback(const Gk_SpunSurface3Def&, bool) {
 void Ps_TrimUtilCallback::RebuildSpun() {
   if (kind_ != Ps_SurfaceTag::kSpun || !rebuildV_) return;
   ZILKMILSpunSurfaceDef spun;
-  PS_KERNEL_CALL_QUIET(ZILKMILGetSpunSurface, source_, &spun);
+  PS_KERNEL_CALL_DROPPED(ZILKMILGetSpunSurface, source_, &spun);
   // The spun surface turns in u and runs along its profile in v.
   const int cut = CutProfile(spun.profile, faceV_);
   if (cut == 0) return;

@@ -183,10 +183,8 @@ bool Ps_AssemblyTag::DeleteTree(int assembly) {
   doomed.push_back(assembly);
   ZILKMILResult deleted = zilkmil::kResultOk;
   Ps_RollbackBracket bracket;
-  bracket.Run([&] {
-    (void)Ps_Rollback::Lock();
+  bracket.RunLocked([&] {
     deleted = PS_KERNEL_CALL(ZILKMILDeleteEntity, static_cast<int>(doomed.size()), doomed.data());
-    Ps_Rollback::Unlock();
   });
   bracket.Close();
   return deleted == zilkmil::kResultOk && !bracket.Failed();
@@ -293,7 +291,7 @@ void Ps_AssemblyTag::CollectDefinitions(int assembly, ZILKHashList<int>& set) {
   // A sub-assembly is gone into when it first joins the set.
   Ps_WalkDepthFirst(assembly, Instances, [&](int instance) {
     ZILKMILInstanceDef data;
-    PS_KERNEL_CALL_QUIET(ZILKMILInstanceGetData, instance, &data);
+    if (PS_KERNEL_CALL(ZILKMILInstanceGetData, instance, &data) != zilkmil::kResultOk) return 0;
     return set.Insert(data.part) && Ps_InstanceTag::IsSubAssemblyTag(instance) ? data.part : 0;
   });
 }
@@ -314,6 +312,7 @@ void Ps_AssemblyTag::GetSolids(BodySet& set) const {
   Ps_AssemblyTag* sub = nullptr;
   while (subs.GetNext(sub)) {
     for (int body : PartBodiesOf(Ps_TagValue(sub)))
+      // A body met before is in the set already.
       (void)set.Insert(Ps_TagPointer<Ps_BodyTag>(body));
   }
 }
@@ -328,6 +327,7 @@ Ps_AssemblyTag::BodyList& Ps_AssemblyTag::GetSolids(BodyList& list) const {
 Ps_AssemblyTag::AssemblyList& Ps_AssemblyTag::GetAssemblyTree(AssemblyList& list,
                                                               Ps_AssemblyTag* top) const {
   AssemblySet set;
+  // The set is empty: the top goes in.
   (void)set.Insert(top);
   InsertSubAssemblies(GetTag(), set);
   list = Keys(set);

@@ -11,6 +11,7 @@ Ps_AttmarkTagMap* Ps_AttmarkTagMap::FindOrMake(int entity, const char* key) {
   if (entity == 0 || key == nullptr) return nullptr;
   if (Ps_AttmarkTagMap* map = Find(entity, key)) return map;
   auto* map = new Ps_AttmarkTagMap();
+  // Whether the marker took the map is read back right below.
   (void)Ps_Attmark::AttachOwnedObject(entity, key, map);
   if (Find(entity, key) != map) {
     // No marker holds it (the entity cannot carry a marker): nothing owns the map, so it goes

@@ -60,7 +60,7 @@ ZILPResult Ps_BodyBSplinePrep::ToBSpline(int body, bool noSplit, bool conversion
       Ps_FaceTag* const face = Ps_TagPointer<Ps_FaceTag>(faces[i]);
       if (classesOnly) {
         int surface = 0;
-        PS_KERNEL_CALL_QUIET(ZILKMILFaceGetSurface, faces[i], &surface);
+        PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSurface, faces[i], &surface);
         int surfaceClass = zilkmil::kClassSurface;
         PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, surface, &surfaceClass);
         if (IsConvertedClass(surfaceClass)) {
@@ -92,9 +92,9 @@ ZILPResult Ps_BodyBSplinePrep::SubsetFaceSurfaces(int body) {
                                                                              : nullptr);
     bool subset = false;
     int surface = 0;
-    PS_KERNEL_CALL_QUIET(ZILKMILFaceGetSurface, faceTag, &surface);
+    PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSurface, faceTag, &surface);
     int surfaceClass = zilkmil::kClassSurface;
-    PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, surface, &surfaceClass);
+    PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, surface, &surfaceClass);
     if (work != nullptr && (!onlyBlends || surfaceClass == zilkmil::kClassBlendSurface))
       subset = work->SubsetFaceSurface(faceTag);
     const int reported = face->GetSurfaceTag();

@@ -72,7 +72,7 @@ void ZILKPSBodyCache::Fill(Ps_BodyTag* bodyTag) {
     for (int i = 0; i < shells.Count(); ++i) {
       // A shell whose type cannot be read is taken for a face shell and skipped.
       int shellType = zilkmil::kShellTypeFaces;
-      PS_KERNEL_CALL_QUIET(ZILKMILShellGetType, shells[i], &shellType);
+      PS_KERNEL_CALL_DROPPED(ZILKMILShellGetType, shells[i], &shellType);
       if (shellType == zilkmil::kShellTypeWire || shellType == zilkmil::kShellTypeMixed) {
         wires_.Add(shells[i]);
       }

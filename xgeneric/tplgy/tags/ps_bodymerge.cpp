@@ -37,6 +37,7 @@ int Ps_BodyMerge::GetOpenRegion(int body) {
 Ps_BodyTag* Ps_BodyMerge::MergeBodies(ZILKDynamicArray<Ps_BodyTag*> bodies) {
   Ps_BodyTag* merged = nullptr;
   ZILKDynamicArray<Ps_BodyTag*> unmerged;
+  // The merged body, or none, is the answer; the bodies left unmerged stay as they are.
   (void)MergeBodies(bodies, merged, unmerged);
   return merged;
 }

@@ -53,7 +53,7 @@ std::vector<int> AcornVertices(int body) {
   const int type = Ps_BodyTag::GetBodyTypeOf(body);
   if (type != zilkmil::kBodyTypeAcorn && type != zilkmil::kBodyTypeGeneral) return {};
   Ps_KernelArray<int> vertices;
-  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetVertices, body, vertices.count(), vertices.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetVertices, body, vertices.count(), vertices.out());
   std::vector<int> chosen;
   for (int i = 0; i < vertices.Count(); ++i) {
     if (type == zilkmil::kBodyTypeAcorn || Ps_BodyTag::IsLoneVertexTag(vertices[i])) {

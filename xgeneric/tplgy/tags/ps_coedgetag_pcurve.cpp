@@ -232,9 +232,11 @@ ZILKDynamicArray<int64_t> Ps_CoedgeTag::ProjectNativeRegionPCurve(
   }
   const ZILKMILLogical sense = IsForward() == edge->IsForward() ? 1 : 0;
   Ps_KernelArray<int> pcurves;
-  PS_KERNEL_CALL_QUIET(ZILKMILCreatePCurveFromCurveAndSurface, curve,
-                       ZILKMILDomain{domain.low(), domain.high()}, surface, 0, sense, 1e-8,
-                       pcurves.count(), pcurves.out());
+  // A curve that does not lie on the surface is not projected: no surprise, nothing found.
+  if (PS_KERNEL_CALL_EXPECTING(ZILKMILCreatePCurveFromCurveAndSurface, curve,
+                               ZILKMILDomain{domain.low(), domain.high()}, surface, 0, sense, 1e-8,
+                               pcurves.count(), pcurves.out()) != zilkmil::kResultOk)
+    pcurves.Release();
   if (pcurves.Count() == 0) {
     found = false;
     return pieces;
@@ -270,8 +272,13 @@ int Ps_CoedgeTag::ProjectPCurve() const {
   for (double tolerance : {edgeTolerance, 1e-4, 1e-3}) {
     if (tolerance != edgeTolerance && !(tolerance > edgeTolerance)) continue;
     pieces.Release();
-    PS_KERNEL_CALL_QUIET(ZILKMILCreatePCurveFromCurveAndSurface, curve, interval, surface, 0, sense,
-                         tolerance, pieces.count(), pieces.out());
+    // A refused projection is tried looser: no surprise.
+    if (PS_KERNEL_CALL_EXPECTING(ZILKMILCreatePCurveFromCurveAndSurface, curve, interval, surface,
+                                 0, sense, tolerance, pieces.count(),
+                                 pieces.out()) != zilkmil::kResultOk) {
+      pieces.Release();
+      continue;
+    }
     if (pieces.Count() != 0) break;
   }
   // A tolerant edge may lie too far off its surface for any projection: the 2D curve the coedge
@@ -321,9 +328,9 @@ ZILKCurve2DHandle Ps_CoedgeTag::GetPCurve2() const {
 
   ZILKWarning::Printf("Found an SPCurve from PS\n");
   int edge = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILCoedgeGetEdge, coedge, &edge);
+  PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeGetEdge, coedge, &edge);
   int status = -1;
-  PS_KERNEL_CALL_QUIET(ZILKMILEdgeResetTolerance, edge, &status);
+  if (PS_KERNEL_CALL(ZILKMILEdgeResetTolerance, edge, &status) != zilkmil::kResultOk) status = -1;
   if (status == 2) {
     ZILKWarning::Printf(
         "Accurate curve not created from SPCurve geometry due to near tangent "
@@ -332,13 +339,13 @@ ZILKCurve2DHandle Ps_CoedgeTag::GetPCurve2() const {
     ZILKWarning::Printf("Accurate curve not created from SPCurve geometry\n");
   } else {
     double tolerance = 0.0;
-    PS_KERNEL_CALL_QUIET(ZILKMILEdgeGetTolerance, edge, &tolerance);
+    PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetTolerance, edge, &tolerance);
     ZILKWarning::Printf("Accurate curve created from SPCurve geometry\n");
     int newCurve = 0;
     int newClass = zilkmil::kClassNone;
     ZILKMILLogical edgeSense = 1;
-    PS_KERNEL_CALL_QUIET(ZILKMILEdgeGetGeometry, edge, 1, &newCurve, &newClass, &start, &end,
-                         &interval, &edgeSense);
+    PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetGeometry, edge, 1, &newCurve, &newClass, &start, &end,
+                           &interval, &edgeSense);
     switch (newClass) {
       case zilkmil::kClassLine:
         ZILKWarning::Printf("line created\n");

@@ -20,6 +20,7 @@ int Ps_CoedgeTag::GetFaceSurfaceTag(int coedge) {
 
 bool Ps_CoedgeTag::GetAttribSense(bool& found) const {
   ZILKDynamicArray<int> integers;
+  // No record reads as no integers: found is false then.
   (void)Ps_AttEnt::GetIntegers(GetTag(), integers);
   found = integers.Count() > 1;
   return found && integers[0] != 0;
@@ -27,6 +28,7 @@ bool Ps_CoedgeTag::GetAttribSense(bool& found) const {
 
 ZILKDynamicArray<int64_t> Ps_CoedgeTag::GetAttribPCurves(bool& found) const {
   ZILKDynamicArray<int> integers;
+  // No record reads as no integers: found is false then.
   (void)Ps_AttEnt::GetIntegers(GetTag(), integers);
   ZILKDynamicArray<int64_t> pcurves;
   found = integers.Count() > 1;
@@ -48,6 +50,7 @@ ZILKDynamicArray<int64_t> Ps_CoedgeTag::GetAttribCurves(bool& found) const {
 
 ZILKDynamicArray<double> Ps_CoedgeTag::GetAttribIntervals(bool& found) const {
   ZILKDynamicArray<double> doubles;
+  // No record reads as no doubles: found is false then.
   (void)Ps_AttEnt::GetDoubles(GetTag(), doubles);
   found = doubles.Count() > 1;
   if (!found) return ZILKDynamicArray<double>();
@@ -59,7 +62,10 @@ ZILKDynamicArray<int64_t> Ps_CoedgeTag::TakeAttribPCurves() const {
   bool found = false;
   ZILKDynamicArray<int64_t> pcurves = GetAttribPCurves(found);
   int def = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILGetAttribDefByName, "ATTRIB_XGENERIC_ENTITY", &def);
+  // A session that never recorded an entity has no such definition: no surprise.
+  if (PS_KERNEL_CALL_EXPECTING(ZILKMILGetAttribDefByName, "ATTRIB_XGENERIC_ENTITY", &def) !=
+      zilkmil::kResultOk)
+    def = 0;
   if (def != 0) {
     int deleted = 0;
     PS_KERNEL_CALL_DROPPED(ZILKMILEntityDeleteAttribs, coedge, def, &deleted);

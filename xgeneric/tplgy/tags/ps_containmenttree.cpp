@@ -185,7 +185,7 @@ ZILKDynamicArray<Ps_BodyTag*> Ps_CreateBody::ResolveContainment(
   ZILKDynamicArray<Ps_BodyTag*> rest;
   for (int i = 0; i < bodies.Count(); ++i) {
     int type = -1;
-    PS_KERNEL_CALL_QUIET(ZILKMILBodyGetType, Ps_TagValue(bodies[i]), &type);
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetType, Ps_TagValue(bodies[i]), &type);
     if (type == zilkmil::kBodyTypeSolid) {
       solids.Add(Ps_TagValue(bodies[i]));
     } else {

@@ -26,6 +26,7 @@ bool Ps_CreateBody::Create() {
       }
     }
   } else {
+    // No body made leaves body 0, which answers below.
     (void)MakeBody(false, &body);
   }
   if (body == 0) return false;

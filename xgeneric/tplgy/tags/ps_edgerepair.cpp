@@ -31,8 +31,10 @@ void EtchAt(int edge, int curve, double t) {
   int vertex = 0, newEdge = 0;
   const ZILKMILResult etched = ZILKMILEdgeEtchPoint(edge, point, &vertex, &newEdge);
   int vertexPoint = 0;
-  if (etched == zilkmil::kResultOk && vertex != 0)
-    PS_KERNEL_CALL_QUIET(ZILKMILVertexGetPoint, vertex, &vertexPoint);
+  // A point the new vertex may hold is never deleted on a guess.
+  if (etched == zilkmil::kResultOk && vertex != 0 &&
+      PS_KERNEL_CALL(ZILKMILVertexGetPoint, vertex, &vertexPoint) != zilkmil::kResultOk)
+    return;
   if (vertexPoint != point) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &point);
 }
 
@@ -41,9 +43,10 @@ void EtchAt(int edge, int curve, double t) {
 int Ps_EdgeRepair::SplitRingEdges(int body) {
   if (!Ps_OptionIsOn(Ps_OptionDoc::SplitRingEdge)) return 0;
   Ps_KernelArray<int> edges;
-  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
   for (int i = 0; i < edges.Count(); ++i) {
     unsigned char etched = 0;
+    // An edge that cannot be split stays whole; the others are still split.
     (void)SplitRingEdge(Ps_TagPointer<Ps_EdgeTag>(edges[i]), &etched);
   }
   return 0;
@@ -105,7 +108,7 @@ ZILKMILResult Ps_EdgeRepair::RefitClosedBSplineEdge(Ps_EdgeTag* edgeTag, unsigne
   int users = 0;
   {
     Ps_KernelArray<int> edges;
-    PS_KERNEL_CALL_QUIET(ZILKMILGetCurveEdges, curve, edges.count(), edges.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveEdges, curve, edges.count(), edges.out());
     users = edges.Count();
   }
 

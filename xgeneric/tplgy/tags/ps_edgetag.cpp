@@ -48,8 +48,9 @@ void Ps_EdgeTag::ResetPrecision() const {
   Ps_RollbackBracket bracket;
   bracket.Run([&] {
     int status = 0;
-    PS_KERNEL_CALL_QUIET(ZILKMILEdgeResetTolerance, edge, &status);
-    if (status != 0) Ps_Rollback::GetErrorStatus() = true;
+    if (PS_KERNEL_CALL(ZILKMILEdgeResetTolerance, edge, &status) != zilkmil::kResultOk ||
+        status != 0)
+      Ps_Rollback::GetErrorStatus() = true;
   });
   bracket.Close();
 }
@@ -59,6 +60,7 @@ int Ps_EdgeTag::GetCurveTag() const {
   int curve = 0;
   Gk_Domain interval;
   bool forward = true;
+  // An edge without geometry reads as no curve.
   (void)ReadGeometry(GetTag(), curve, interval, forward);
   return curve;
 }
@@ -68,6 +70,7 @@ Gk_Domain Ps_EdgeTag::GetDomain() const {
   int curve = 0;
   Gk_Domain interval;
   bool forward = true;
+  // An edge without geometry reads as an empty interval.
   (void)ReadGeometry(GetTag(), curve, interval, forward);
   return forward ? interval : -interval;
 }
@@ -76,6 +79,7 @@ bool Ps_EdgeTag::IsForward() const {
   int curve = 0;
   Gk_Domain interval;
   bool forward = true;
+  // An edge without geometry reads as forward.
   (void)ReadGeometry(GetTag(), curve, interval, forward);
   return forward;
 }

@@ -13,6 +13,7 @@ ZILKCurve3DHandle Ps_EdgeTag::GetCurve() const {
   int curve = 0;
   Gk_Domain interval;
   bool forward = true;
+  // An edge without geometry reads as no curve.
   (void)ReadGeometry(GetTag(), curve, interval, forward);
   // A reversed edge's domain is negated: back into the curve's own parameters.
   if (!forward) domain.apply(Gk_LinMap(-1.0, -0.0, true, true));
@@ -28,6 +29,7 @@ ZILKCurve3DHandle Ps_EdgeTag::GetOrientedCurve() const {
   int curve = 0;
   Gk_Domain interval;
   bool forward = true;
+  // An edge without geometry reads as no curve.
   (void)ReadGeometry(GetTag(), curve, interval, forward);
   if (!forward) {
     // The base curve over the curve's own parameters, seen through the negation so that it runs

@@ -1,11 +1,12 @@
 // Entity tag operations shared by every entity class.
 #include "tplgy/tags/ps_entitytag.h"
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "util/ps_attmark.h"
-#include "zilkbase/zilk_error.h"
+#include "zilkmil/zilkmil_assemblies.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"
 
@@ -20,31 +21,31 @@ Ps_BodyTag* Ps_EntityTag::GetBody() const {
 int Ps_EntityTag::GetOwningBody(int entity) {
   if (entity == 0) return 0;
   int entityClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, entity, &entityClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, entity, &entityClass);
   int body = 0;
   switch (entityClass) {
     case zilkmil::kClassBody:
       return entity;
     case zilkmil::kClassRegion:
-      PS_KERNEL_CALL_QUIET(ZILKMILRegionGetBody, entity, &body);
+      PS_KERNEL_CALL_DROPPED(ZILKMILRegionGetBody, entity, &body);
       break;
     case zilkmil::kClassShell:
-      PS_KERNEL_CALL_QUIET(ZILKMILShellGetBody, entity, &body);
+      PS_KERNEL_CALL_DROPPED(ZILKMILShellGetBody, entity, &body);
       break;
     case zilkmil::kClassFace:
-      PS_KERNEL_CALL_QUIET(ZILKMILFaceGetBody, entity, &body);
+      PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetBody, entity, &body);
       break;
     case zilkmil::kClassLoop:
-      PS_KERNEL_CALL_QUIET(ZILKMILLoopGetBody, entity, &body);
+      PS_KERNEL_CALL_DROPPED(ZILKMILLoopGetBody, entity, &body);
       break;
     case zilkmil::kClassCoedge:
-      PS_KERNEL_CALL_QUIET(ZILKMILCoedgeGetBody, entity, &body);
+      PS_KERNEL_CALL_DROPPED(ZILKMILCoedgeGetBody, entity, &body);
       break;
     case zilkmil::kClassEdge:
-      PS_KERNEL_CALL_QUIET(ZILKMILEdgeGetBody, entity, &body);
+      PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetBody, entity, &body);
       break;
     case zilkmil::kClassVertex:
-      PS_KERNEL_CALL_QUIET(ZILKMILVertexGetBody, entity, &body);
+      PS_KERNEL_CALL_DROPPED(ZILKMILVertexGetBody, entity, &body);
       break;
     default:
       break;
@@ -64,22 +65,21 @@ ZILPResult Ps_EntityTag::GetBoundingBox(ZILKBox3D& box) const {
 bool Ps_EntityTag::Delete() {
   const int tag = GetTag();
   int entityClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, tag, &entityClass);
+  if (PS_KERNEL_CALL(ZILKMILEntityGetClass, tag, &entityClass) != zilkmil::kResultOk) return false;
   if (entityClass == zilkmil::kClassAssembly) {
-    // An assembly goes with its whole subtree, which the assembly tag collects; until that
-    // collection exists the assembly is not deleted on its own.
-    ZILKError::Printf("Deleting an assembly with its subtree is not available yet.");
-    return false;
+    // The kernel deletes an assembly with its own instances and leaves its parts; an assembly
+    // that another assembly places stays, since that instance would be left placing nothing.
+    Ps_KernelArray<int> placing;
+    if (PS_KERNEL_CALL(ZILKMILPartGetReferringInstances, tag, placing.count(), placing.out()) !=
+            zilkmil::kResultOk ||
+        placing.Count() > 0)
+      return false;
   }
   ZILKMILResult deleted = zilkmil::kResultOk;
   Ps_RollbackBracket bracket;
-  bracket.Run([&] {
-    (void)Ps_Rollback::Lock();
-    deleted = PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &tag);
-    Ps_Rollback::Unlock();
-  });
+  bracket.RunLocked([&] { deleted = PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &tag); });
   bracket.Close();
-  return deleted == zilkmil::kResultOk;
+  return deleted == zilkmil::kResultOk && !bracket.Failed();
 }
 
 int Ps_EntityTag::AttachObject(const char* key, void* object) {

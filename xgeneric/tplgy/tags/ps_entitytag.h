@@ -17,7 +17,9 @@ class Ps_EntityTag {
   static int GetOwningBody(int entity);
   // The kernel's box of the entity (a kernel failure is reported by the call guard).
   [[nodiscard]] ZILPResult GetBoundingBox(ZILKBox3D& box) const;
-  // Deletes the entity inside a rollback bracket; true when the kernel deleted it.
+  // Deletes the entity inside a rollback bracket; true when the kernel deleted it. An assembly goes
+  // with its own instances (its parts stay); one that another assembly places is left alone
+  // (false).
   bool Delete();
 
   int AttachObject(const char* key, void* object);

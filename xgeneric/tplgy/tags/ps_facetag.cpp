@@ -20,7 +20,9 @@ namespace {
 // The face's record: integers (sense, substitute surface) and doubles (substitute span).
 struct FaceRecord {
   explicit FaceRecord(int face) {
+    // No record reads as an empty list.
     (void)Ps_AttEnt::GetIntegers(face, integers);
+    // No record reads as an empty list.
     (void)Ps_AttEnt::GetDoubles(face, doubles);
   }
   bool HasSurface() const { return integers.Count() > 1; }
@@ -219,8 +221,11 @@ void Ps_FaceTag::RemoveEntityAttribs() {
   }
   if (!recorded) return;
   int def = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILGetAttribDefByName, "ATTRIB_XGENERIC_ENTITY", &def);
-  if (def == 0) return;
+  // A session that never recorded an entity has no such definition: no surprise.
+  if (PS_KERNEL_CALL_EXPECTING(ZILKMILGetAttribDefByName, "ATTRIB_XGENERIC_ENTITY", &def) !=
+          zilkmil::kResultOk ||
+      def == 0)
+    return;
   int deleted = 0;
   PS_KERNEL_CALL_DROPPED(ZILKMILEntityDeleteAttribs, face, def, &deleted);
 }

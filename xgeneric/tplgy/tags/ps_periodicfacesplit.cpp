@@ -101,6 +101,7 @@ int Ps_PeriodicFaceSplit::SplitPeriodicFacesOfBody(int body, bool force, int pie
       Ps_OptionDoc::SplitPeriodicPhase.setDone(i + 1);
       if (filter && !IsSplitCandidate(faces[i])) continue;
       int count = 0;
+      // A face whose split fails is left as it was; the others are still split.
       (void)SplitPeriodicFace(faces[i], force, pieces, &count);
     }
   }
@@ -109,6 +110,7 @@ int Ps_PeriodicFaceSplit::SplitPeriodicFacesOfBody(int body, bool force, int pie
     PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
     for (int i = 0; i < edges.Count(); ++i) {
       unsigned char etched = 0;
+      // An edge that cannot be split stays whole; the others are still split.
       (void)Ps_EdgeRepair::SplitRingEdge(Ps_TagPointer<Ps_EdgeTag>(edges[i]), &etched);
     }
   }
@@ -117,6 +119,7 @@ int Ps_PeriodicFaceSplit::SplitPeriodicFacesOfBody(int body, bool force, int pie
     PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
     for (int i = 0; i < edges.Count(); ++i) {
       unsigned char refitted = 0;
+      // An edge that cannot be refitted keeps its curve; the others are still refitted.
       (void)Ps_EdgeRepair::RefitClosedBSplineEdge(Ps_TagPointer<Ps_EdgeTag>(edges[i]), &refitted);
     }
   }
@@ -293,7 +296,7 @@ ZILKDynamicArray<int> Ps_PeriodicFaceSplit::SplitFaceAtParameter(int face, doubl
                                                                  Direction direction,
                                                                  unsigned char* ok) {
   int surface = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILFaceGetSurface, face, &surface);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSurface, face, &surface);
   const bool check = Ps_OptionIsOn(Ps_OptionDoc::ChkImprintCrvInterSection);
   ZILKDynamicArray<int> result;
   unsigned char imprinted = 1;
@@ -336,8 +339,8 @@ ZILKDynamicArray<int> Ps_PeriodicFaceSplit::ImprintCurve(int face, int curve,
     double* parameters = nullptr;
     int* entities = nullptr;
     int* kinds = nullptr;
-    PS_KERNEL_CALL_QUIET(ZILKMILFaceIntersectCurve, face, curve, interval, &n, &points, &uvs,
-                         &parameters, &entities, &kinds);
+    PS_KERNEL_CALL_DROPPED(ZILKMILFaceIntersectCurve, face, curve, interval, &n, &points, &uvs,
+                           &parameters, &entities, &kinds);
     if (points != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, points);
     if (uvs != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, uvs);
     if (parameters != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, parameters);
@@ -358,10 +361,15 @@ ZILKDynamicArray<int> Ps_PeriodicFaceSplit::ImprintCurve(int face, int curve,
     }
     if (!imprint) return result;
   }
-  *imprinted = 1;
+  // Imprinted only when the kernel did it: a refused imprint is no surprise, the caller tries
+  // another parameter.
   Ps_KernelArray<int> faces, edges;
-  PS_KERNEL_CALL_QUIET(ZILKMILFaceImprintCurve, face, curve, interval, faces.count(), faces.out(),
-                       edges.count(), edges.out());
+  if (PS_KERNEL_CALL_EXPECTING(ZILKMILFaceImprintCurve, face, curve, interval, faces.count(),
+                               faces.out(), edges.count(), edges.out()) != zilkmil::kResultOk) {
+    *imprinted = 0;
+    return result;
+  }
+  *imprinted = 1;
   for (int i = 0; i < faces.Count(); ++i) result.Add(faces[i]);
   return result;
 }
@@ -385,7 +393,7 @@ ZILKMILDomain Ps_PeriodicFaceSplit::GetIsoCurveDomain(int face, double parameter
     uv.v = direction == kU ? sides[k] : parameter;
     ZILKMILVector position;
     if (ZILKMILEvaluateSurface(surface, uv, 0, 0, 0, &position) != zilkmil::kResultOk) continue;
-    PS_KERNEL_CALL_QUIET(ZILKMILInvertCurve, curve, position, ends[k]);
+    PS_KERNEL_CALL_DROPPED(ZILKMILInvertCurve, curve, position, ends[k]);
   }
   if (!(interval.high > interval.low + Gk_Def::FuzzKnot)) {
     // The interval wraps round a closed curve: one period on.

@@ -9,25 +9,27 @@
 #include "zilkmil/zilkmil_topology.h"
 
 std::vector<int> Ps_SheetPCurveBases(int sheet) {
-  // Quiet throughout: this serves clean-up paths, where a refused read only means less to delete.
+  // Plain kernel reads throughout, neither reported nor taking an abort: this serves clean-up paths
+  // (destructors among them), where a refused read only means less to delete.
   std::vector<int> bases;
   Ps_KernelArray<int> faces;
-  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetFaces, sheet, faces.count(), faces.out());
+  if (ZILKMILBodyGetFaces(sheet, faces.count(), faces.out()) != zilkmil::kResultOk) return bases;
   for (int f = 0; f < faces.Count(); ++f) {
     Ps_KernelArray<int> loops;
-    PS_KERNEL_CALL_QUIET(ZILKMILFaceGetLoops, faces[f], loops.count(), loops.out());
+    if (ZILKMILFaceGetLoops(faces[f], loops.count(), loops.out()) != zilkmil::kResultOk) continue;
     for (int l = 0; l < loops.Count(); ++l) {
       Ps_KernelArray<int> coedges;
-      PS_KERNEL_CALL_QUIET(ZILKMILLoopGetCoedges, loops[l], coedges.count(), coedges.out());
+      if (ZILKMILLoopGetCoedges(loops[l], coedges.count(), coedges.out()) != zilkmil::kResultOk)
+        continue;
       for (int c = 0; c < coedges.Count(); ++c) {
         int curve = 0;
-        PS_KERNEL_CALL_QUIET(ZILKMILCoedgeGetCurve, coedges[c], &curve);
         int curveClass = 0;
-        PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, curve, &curveClass);
-        if (curve == 0 || curveClass != zilkmil::kClassPCurve) continue;
-        // A refused read leaves the record's tags at their default, 0.
+        if (ZILKMILCoedgeGetCurve(coedges[c], &curve) != zilkmil::kResultOk || curve == 0 ||
+            ZILKMILEntityGetClass(curve, &curveClass) != zilkmil::kResultOk ||
+            curveClass != zilkmil::kClassPCurve)
+          continue;
         ZILKMILPCurveDef def;
-        PS_KERNEL_CALL_QUIET(ZILKMILPCurveGetData, curve, &def);
+        if (ZILKMILPCurveGetData(curve, &def) != zilkmil::kResultOk) continue;
         for (const int base : {def.curve_2d, def.surface})
           if (base != 0 && std::find(bases.begin(), bases.end(), base) == bases.end())
             bases.push_back(base);

@@ -58,10 +58,12 @@ ZILKPSShellCache::TagList ZILKPSShellCache::Distinct(const int* tags, int count)
   // The kernel may name a face twice (both its sides in one shell): a set drops the repeats,
   // the sorted insertion gives an order that does not depend on the set's buckets.
   ZILKHashList<std::int64_t> seen;
+  // A tag listed twice is in the set already.
   for (int i = 0; i < count; ++i) (void)seen.Insert(static_cast<std::int64_t>(tags[i]));
   TagList sorted;
   seen.ResetCursor();
   std::int64_t tag = 0;
+  // Every tag of the set is new to the sorted list.
   while (seen.GetNext(tag)) (void)InsertSorted(sorted, tag);
   return sorted;
 }

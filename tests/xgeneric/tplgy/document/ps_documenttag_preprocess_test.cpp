@@ -116,6 +116,17 @@ int PreRingWire() {
   return read == zilkmil::kResultOk ? body : 0;
 }
 
+// The passes that flatten an assembly kept as a tree.
+struct PreFlatteningPass {
+  const char* what;
+  PrePass pass;
+};
+const PreFlatteningPass kPreFlatteningPasses[] = {
+    {"XCatia", PreProcessBodiesXCatia},
+    {"XCatiaV5", PreProcessBodiesXCatiaV5},
+    {"XVda", PreProcessBodiesXVda},
+};
+
 class PreProcess : public TopologySession {
  protected:
   void SetUp() override {
@@ -154,6 +165,14 @@ class PreProcess : public TopologySession {
   }
 
   // An assembly placing the part three times: where it is, moved by 100 in x, by 200 in y.
+  // A document holding only an assembly of three placements of a new box (the box in part).
+  int PlacedPartInDocument(int& part) {
+    EXPECT_TRUE(Doc().ClearAssembliesAndBodies());
+    part = Box();
+    const int assembly = ThreePlacements(part);
+    EXPECT_TRUE(Doc().AddEntity(assembly));
+    return assembly;
+  }
   int ThreePlacements(int part) {
     int assembly = 0;
     EXPECT_EQ(ZILKMILCreateEmptyAssembly(&assembly), zilkmil::kResultOk);
@@ -288,23 +307,12 @@ TEST_F(PreProcess, FirstFormatOptionInOrderChoosesThePass) {
 // of the temporary flat assembly stays in the session. The tree itself is no longer listed but is
 // left as it was.
 TEST_F(PreProcess, FlatteningPassesListOnePlacedCopyPerInstance) {
-  struct Case {
-    const char* what;
-    PrePass pass;
-  };
-  const Case cases[] = {
-      {"XCatia", PreProcessBodiesXCatia},
-      {"XCatiaV5", PreProcessBodiesXCatiaV5},
-      {"XVda", PreProcessBodiesXVda},
-  };
   Set(ZILKOptionName::XGeneric_Export_Mode_Assem_true_Flatten, true);
-  for (const Case& c : cases) {
+  for (const PreFlatteningPass& c : kPreFlatteningPasses) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(Doc().ClearAssembliesAndBodies());
-    const int part = Box();
+    int part = 0;
+    const int assembly = PlacedPartInDocument(part);
     const ZILKMILBox partBox = PreBox(part);
-    const int assembly = ThreePlacements(part);
-    ASSERT_TRUE(Doc().AddEntity(assembly));
     const std::vector<int> bodiesBefore = PartitionBodies();
     const std::vector<int> assembliesBefore = PartitionAssemblies();
 
@@ -328,22 +336,26 @@ TEST_F(PreProcess, FlatteningPassesListOnePlacedCopyPerInstance) {
   }
 }
 
-// The XVda pass transforms the whole copy first: a copy that cannot be placed is dropped with its
-// instance and deleted, the others are listed.
-TEST_F(PreProcess, XVdaDropsTheCopyWhoseTransformFails) {
-  const int part = Box();
-  const int assembly = ThreePlacements(part);
-  ASSERT_TRUE(Doc().AddEntity(assembly));
-  const size_t bodiesBefore = PartitionBodies().size();
-  // The first placement has no transform: the first transform call is the second instance's.
-  zilkmil::test::InjectResult("ZILKMILBodyTransform", zilkmil::kResultBadTransform);
-  EXPECT_EQ(PreProcessBodiesXVda(&Doc()).Code(), kr::kSuccess);
-  zilkmil::test::ClearInjections();
-  const std::vector<int> copies = PreListed(Doc());
-  ASSERT_EQ(copies.size(), 2u);
-  EXPECT_NEAR(PreBox(copies[0]).x_low, PreBox(part).x_low, 1e-6);
-  EXPECT_NEAR(PreBox(copies[1]).y_low, PreBox(part).y_low + 200.0, 1e-6);
-  EXPECT_EQ(PartitionBodies().size(), bodiesBefore + 2) << "the unplaced copy is deleted";
+// A copy or a piece whose transform the kernel refuses is dropped and deleted, never listed where
+// the part is: the XVda pass transforms the whole copy first, the others each piece of it.
+TEST_F(PreProcess, FlatteningPassesDropTheCopyWhoseTransformFails) {
+  Set(ZILKOptionName::XGeneric_Export_Mode_Assem_true_Flatten, true);
+  for (const PreFlatteningPass& c : kPreFlatteningPasses) {
+    SCOPED_TRACE(c.what);
+    int part = 0;
+    PlacedPartInDocument(part);
+    const ZILKMILBox partBox = PreBox(part);
+    const size_t bodiesBefore = PartitionBodies().size();
+    // The first placement has no transform: the first transform call is the second instance's.
+    zilkmil::test::InjectResult("ZILKMILBodyTransform", zilkmil::kResultBadTransform);
+    EXPECT_EQ(c.pass(&Doc()).Code(), kr::kSuccess);
+    zilkmil::test::ClearInjections();
+    const std::vector<int> copies = PreListed(Doc());
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_NEAR(PreBox(copies[0]).x_low, partBox.x_low, 1e-6);
+    EXPECT_NEAR(PreBox(copies[1]).y_low, partBox.y_low + 200.0, 1e-6);
+    EXPECT_EQ(PartitionBodies().size(), bodiesBefore + 2) << "the unplaced copy is deleted";
+  }
 }
 
 // A general body is listed as its manifold pieces by the passes that cut bodies into pieces, and

@@ -1,6 +1,7 @@
 // Entity tag: the box of an entity as the kernel bounds it, and no box at all when it cannot.
 #include "tplgy/tags/ps_entitytag.h"
 
+#include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "tplgy/testshapes.h"
@@ -41,6 +42,65 @@ TEST_F(EntityTagBox, KernelFailureIsAFailureAndLeavesTheBoxAlone) {
       EXPECT_EQ(result.high().z(), -6.0) << c.name;
     }
   }
+}
+
+using EntityTagDelete = ConnectorSession;
+
+bool Alive(int entity) {
+  ZILKMILLogical alive = 0;
+  return ZILKMILIsEntity(entity, &alive) == zilkmil::kResultOk && alive != 0;
+}
+
+int Place(int assembly, int part) {
+  ZILKMILInstanceDef def;
+  def.assembly = assembly;
+  def.part = part;
+  int instance = 0;
+  EXPECT_EQ(ZILKMILInstanceCreate(&def, &instance), zilkmil::kResultOk);
+  return instance;
+}
+
+// An assembly is deleted with its own instances and its parts stay; one that another assembly
+// places is left alone, so that no instance is left placing nothing.
+TEST_F(EntityTagDelete, AssemblyGoesWithItsInstancesUnlessItIsPlaced) {
+  const int box = MakeBox(10, {0, 0, 0});
+  int sub = 0, top = 0;
+  ASSERT_EQ(ZILKMILCreateEmptyAssembly(&sub), zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILCreateEmptyAssembly(&top), zilkmil::kResultOk);
+  const int boxInstance = Place(sub, box);
+  const int subInstance = Place(top, sub);
+
+  EXPECT_FALSE(Ps_TagPointer<Ps_EntityTag>(sub)->Delete()) << "the top assembly places it";
+  EXPECT_TRUE(Alive(sub));
+  EXPECT_TRUE(Alive(subInstance));
+
+  EXPECT_TRUE(Ps_TagPointer<Ps_EntityTag>(top)->Delete());
+  EXPECT_FALSE(Alive(top));
+  EXPECT_FALSE(Alive(subInstance));
+  EXPECT_TRUE(Alive(sub));
+
+  EXPECT_TRUE(Ps_TagPointer<Ps_EntityTag>(sub)->Delete()) << "nothing places it any more";
+  EXPECT_FALSE(Alive(sub));
+  EXPECT_FALSE(Alive(boxInstance));
+  EXPECT_TRUE(Alive(box));
+}
+
+// The kernel-operation flag is held while the deletion runs and put back as it was found: a
+// caller's lock survives the call, and an unlocked flag stays unlocked after a failure.
+TEST_F(EntityTagDelete, DeletionKeepsTheCallersKernelOperationFlag) {
+  const bool held = Ps_Rollback::Lock();
+  ASSERT_FALSE(held);
+  int box = MakeBox(10, {0, 0, 0});
+  EXPECT_TRUE(Ps_TagPointer<Ps_EntityTag>(box)->Delete());
+  EXPECT_TRUE(Ps_Rollback::IsLocked()) << "the caller's lock is kept";
+  Ps_Rollback::Unlock();
+
+  box = MakeBox(10, {0, 0, 0});
+  zilkmil::test::InjectResult("ZILKMILDeleteEntity", zilkmil::kResultInternalError, 1);
+  EXPECT_FALSE(Ps_TagPointer<Ps_EntityTag>(box)->Delete());
+  zilkmil::test::ClearInjections();
+  EXPECT_FALSE(Ps_Rollback::IsLocked());
+  EXPECT_TRUE(Alive(box));
 }
 
 }  // namespace

@@ -163,4 +163,28 @@ TEST_F(PeriodicSplit, PatchInsideOnePeriodIsSplitOnlyWhenForced) {
   EXPECT_NEAR(Amount(sheet), 2.0 * 1.5 * 5.0, 1e-6);
 }
 
+// A refused imprint is no imprint: the caller is told so and may try another parameter, and the
+// face stays whole.
+TEST_F(PeriodicSplit, RefusedImprintIsNotReportedAsImprinted) {
+  const int sheet = CylinderSheet(0, kPi);
+  const int face = List(ZILKMILBodyGetFaces, sheet)[0];
+  int surface = 0;
+  ASSERT_EQ(ZILKMILFaceGetSurface(face, &surface), zilkmil::kResultOk);
+  int iso = 0;
+  ASSERT_EQ(ZILKMILSurfaceUIsoparamCurve(surface, kPi / 2, &iso), zilkmil::kResultOk);
+  unsigned char imprinted = 1;
+  zilkmil::test::InjectResult("ZILKMILFaceImprintCurve", zilkmil::kResultInternalError, 1);
+  const ZILKDynamicArray<int> pieces =
+      Ps_PeriodicFaceSplit::ImprintCurve(face, iso, ZILKMILDomain{0.0, 5.0}, &imprinted, false);
+  zilkmil::test::ClearInjections();
+  EXPECT_EQ(imprinted, 0);
+  EXPECT_EQ(pieces.Count(), 0);
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, sheet).size(), 1u);
+
+  // The same imprint, not refused, cuts the face in two.
+  Ps_PeriodicFaceSplit::ImprintCurve(face, iso, ZILKMILDomain{0.0, 5.0}, &imprinted, false);
+  EXPECT_EQ(imprinted, 1);
+  EXPECT_EQ(List(ZILKMILBodyGetFaces, sheet).size(), 2u);
+}
+
 }  // namespace

@@ -29,11 +29,12 @@ constexpr double kReduceStep = 10.0;
 constexpr double kFarAway = 1000.0;
 
 // Sets the vertex's tolerance to `tolerance`, three times larger after each refusal while below
-// the ceiling; the result of the last set.
+// the ceiling; the result of the last set. A refusal is what the retry is for: none is reported,
+// the caller judges the last.
 ZILKMILResult RaiseVertexTolerance(int vertex, double tolerance, double ceiling) {
   ZILKMILResult result = zilkmil::kResultFailure;
   for (int attempt = 0; attempt < kRaiseTries; ++attempt) {
-    result = PS_KERNEL_CALL(ZILKMILVertexSetTolerance, vertex, tolerance);
+    result = PS_KERNEL_CALL_EXPECTING(ZILKMILVertexSetTolerance, vertex, tolerance);
     if (result == zilkmil::kResultOk) break;
     tolerance *= kRaiseStep;
     if (!(tolerance < ceiling)) break;
@@ -76,7 +77,8 @@ ZILKMILResult Ps_Healer::ReduceVertexTolerance(int vertex) {
     result = edges.Read(vertex);
     while (tolerance < present) {
       Ps_Rollback::GetErrorStatus() = false;
-      result = PS_KERNEL_CALL(ZILKMILVertexSetTolerance, vertex, tolerance);
+      // A refused tolerance is tried larger: no surprise.
+      result = PS_KERNEL_CALL_EXPECTING(ZILKMILVertexSetTolerance, vertex, tolerance);
       if (result == zilkmil::kResultOk) {
         // A tolerance that leaves a vertex off its curve is undone by the milestone, unless a
         // later try finds one that does not.

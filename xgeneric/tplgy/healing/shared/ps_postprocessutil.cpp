@@ -57,7 +57,7 @@ bool Ps_PostProcessUtil::SliverSheet(int* result, bool spanFallback) {
   // sliver for want of edges: the callers delete what this test calls a sliver.
 
   int loops = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetLoops, body_, &loops, nullptr);
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetLoops, body_, &loops, nullptr);
   double amount = -1.0, periphery = -1.0;
   bool raised = false;
   const ZILKMILResult measured = Ps_TrimmingUtil::MeasureEntity(body_, loops <= kMostLoopsReported,
@@ -76,7 +76,7 @@ bool Ps_PostProcessUtil::SliverSheet(int* result, bool spanFallback) {
 
   // The body was refused (a degenerate sheet, say): its one face is measured instead.
   Ps_KernelArray<int> faces;
-  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetFaces, body_, faces.count(), faces.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, body_, faces.count(), faces.out());
   if (faces.Count() != 1) return false;
   const int face = faces[0];
   if (!Ps_TrimmingUtil::GetMassProps(&face, &amount, &periphery)) return false;
@@ -88,7 +88,7 @@ bool Ps_PostProcessUtil::IsSliverByFaceSpan() {
   int face = 0;
   {
     Ps_KernelArray<int> faces;
-    PS_KERNEL_CALL_QUIET(ZILKMILBodyGetFaces, body_, faces.count(), faces.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, body_, faces.count(), faces.out());
     if (faces.Count() != 1) return false;
     face = faces[0];
   }
@@ -98,8 +98,8 @@ bool Ps_PostProcessUtil::IsSliverByFaceSpan() {
   int surface = 0;
   int loops = 0;
   const bool spanRead = PS_KERNEL_CALL(ZILKMILFaceGetSpan, face, &span) == zilkmil::kResultOk;
-  PS_KERNEL_CALL_QUIET(ZILKMILFaceGetSurface, face, &surface);
-  PS_KERNEL_CALL_QUIET(ZILKMILFaceGetLoops, face, &loops, nullptr);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSurface, face, &surface);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetLoops, face, &loops, nullptr);
 
   if (loops == 0 && spanRead) {
     // An untrimmed face: the sheet of its whole surface over the span decides.
@@ -107,8 +107,10 @@ bool Ps_PostProcessUtil::IsSliverByFaceSpan() {
     {
       const ChecksOff checksOff;
       int sheet = 0;
-      PS_KERNEL_CALL_QUIET(ZILKMILSurfaceMakeSheetBody, surface, span, &sheet);
-      made.Add(sheet);
+      if (PS_KERNEL_CALL(ZILKMILSurfaceMakeSheetBody, surface, span, &sheet) ==
+              zilkmil::kResultOk &&
+          sheet != 0)
+        made.Add(sheet);
     }
     if (!made.Empty()) {
       int ignored = 0;
@@ -122,11 +124,11 @@ bool Ps_PostProcessUtil::IsSliverByFaceSpan() {
   const bool uThin = std::fabs(span.u_low - span.u_high) <= kThinSpan;
   const bool vThin = std::fabs(span.v_low - span.v_high) <= kThinSpan;
   int surfaceClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, surface, &surfaceClass);
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, surface, &surfaceClass);
   switch (surfaceClass) {
     case zilkmil::kClassBSplineSurface: {
       ZILKMILBSplSrfDef def;
-      PS_KERNEL_CALL_QUIET(ZILKMILGetBSplineSurface, surface, &def);
+      PS_KERNEL_CALL_DROPPED(ZILKMILGetBSplineSurface, surface, &def);
       // Thin along a direction that is not both periodic and closed.
       const bool sliver = (uThin && (def.is_u_periodic == 0 || def.is_u_closed == 0)) ||
                           (vThin && (def.is_v_periodic == 0 || def.is_v_closed == 0));
@@ -145,10 +147,10 @@ bool Ps_PostProcessUtil::IsSliverWhenSolid() {
   if (body_ == 0) return false;
   {
     Ps_KernelArray<int> regions;
-    PS_KERNEL_CALL_QUIET(ZILKMILBodyGetLumps, body_, regions.count(), regions.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetLumps, body_, regions.count(), regions.out());
     for (int i = 0; i < regions.Count(); ++i) {
       ZILKMILLogical solid = 0;
-      PS_KERNEL_CALL_QUIET(ZILKMILRegionIsSolid, regions[i], &solid);
+      PS_KERNEL_CALL_DROPPED(ZILKMILRegionIsSolid, regions[i], &solid);
       if (solid != 0) return false;
     }
   }
@@ -158,10 +160,14 @@ bool Ps_PostProcessUtil::IsSliverWhenSolid() {
     return false;
   made.Add(copy);
   {
+    // A copy not made solid throughout would be measured for what it is not.
     Ps_KernelArray<int> regions;
-    PS_KERNEL_CALL_QUIET(ZILKMILBodyGetLumps, copy, regions.count(), regions.out());
-    for (int i = 0; i < regions.Count(); ++i)
-      PS_KERNEL_CALL_QUIET(ZILKMILRegionMakeSolid, regions[i]);
+    if (PS_KERNEL_CALL(ZILKMILBodyGetLumps, copy, regions.count(), regions.out()) !=
+        zilkmil::kResultOk)
+      return false;
+    for (int i = 0; i < regions.Count(); ++i) {
+      if (PS_KERNEL_CALL(ZILKMILRegionMakeSolid, regions[i]) != zilkmil::kResultOk) return false;
+    }
   }
   double volume = -1.0, area = -1.0;
   const bool measured = Ps_TrimmingUtil::GetMassProps(&copy, &volume, &area);

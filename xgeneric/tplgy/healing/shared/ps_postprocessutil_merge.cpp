@@ -57,8 +57,10 @@ ZILKMILResult CollapseUnequal(int shorter, int shorterFar, int longer, int v) {
   if (point != 0 &&
       PS_KERNEL_CALL(ZILKMILEdgeEtchPoint, longer, point, &vertex, &newEdge) != zilkmil::kResultOk)
     PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &point);
-  if (Ps_PostProcessUtil::CollapseEdgeInto(newEdge, v) == zilkmil::kResultVertexNotOfEdge)
-    PS_KERNEL_CALL_QUIET(Ps_PostProcessUtil::CollapseEdgeInto, longer, v);
+  if (Ps_PostProcessUtil::CollapseEdgeInto(newEdge, v) == zilkmil::kResultVertexNotOfEdge) {
+    const ZILKMILResult whole = Ps_PostProcessUtil::CollapseEdgeInto(longer, v);
+    if (whole != zilkmil::kResultOk) return whole;
+  }
   return Ps_PostProcessUtil::CollapseEdgeInto(shorter, shorterFar);
 }
 
@@ -85,8 +87,8 @@ void RepairPair(int e, const EdgeEnds& a, int f, const EdgeEnds& b) {
       } else {
         return;
       }
-      PS_KERNEL_CALL_QUIET(Ps_PostProcessUtil::CollapseEdgeInto, e, eInto);
-      last = Ps_PostProcessUtil::CollapseEdgeInto(f, fInto);
+      last = Ps_PostProcessUtil::CollapseEdgeInto(e, eInto);
+      if (last == zilkmil::kResultOk) last = Ps_PostProcessUtil::CollapseEdgeInto(f, fInto);
     } else if (lf > le) {
       // F is longer: cut at E's far vertex.
       if (a0 == b0) {
@@ -174,7 +176,7 @@ void MergePair(int e, int f) {
   const int v = Ps_PostProcessUtil::GetCommonVertex(a.v, b.v);
   if (v == 0) return;
   int p = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILVertexGetPoint, v, &p);
+  PS_KERNEL_CALL_DROPPED(ZILKMILVertexGetPoint, v, &p);
   for (int k = 0; k < points.Count(); ++k) {
     if (!AwayFromVertex(points[k], v, p)) continue;
     RepairPair(e, a, f, b);
@@ -208,7 +210,7 @@ bool Ps_PostProcessUtil::MergeCoincidentVertices() {
   for (int i = 0; i < faces.Count(); ++i) {
     // The edges as first listed: a repair does not make the list be read again.
     Ps_KernelArray<int> edges;
-    PS_KERNEL_CALL_QUIET(ZILKMILFaceGetEdges, faces[i], edges.count(), edges.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetEdges, faces[i], edges.count(), edges.out());
     const int n = edges.Count();
     if (n < 4) continue;
     for (int k = 0; k < n; ++k) MergePair(edges[k], edges[(k + 1) % n]);

@@ -68,7 +68,7 @@ int BodyType(int body) {
 bool HasFaults(int geometry) {
   ZILKMILGeomCheckOpt options;
   Ps_KernelRecordArray<ZILKMILCheckError> faults;
-  PS_KERNEL_CALL_QUIET(ZILKMILGeometryCheck, geometry, &options, faults.count(), faults.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILGeometryCheck, geometry, &options, faults.count(), faults.out());
   return faults.Count() > 0;
 }
 
@@ -100,7 +100,7 @@ Piece MakePiece(int curve, ZILKMILDomain interval) {
 
 void Ps_PostProcessUtil::SplitWireIntoEdges(BodyList& bodies) {
   Ps_KernelArray<int> edges;
-  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetEdges, body_, edges.count(), edges.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body_, edges.count(), edges.out());
   bool made = false;
   for (int i = 0; i < edges.Count(); ++i) {
     Ps_EdgeGeometry g;
@@ -129,7 +129,7 @@ bool Ps_PostProcessUtil::RemakeWireAsBSpline(BodyList& bodies) {
       bodies.Add(body_);
       return false;
     }
-    PS_KERNEL_CALL_QUIET(ZILKMILEdgeGetDomain, edges[0], &g.interval);
+    PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetDomain, edges[0], &g.interval);
   }
   int bspline = 0;
   int wire = 0;
@@ -177,7 +177,7 @@ bool Ps_PostProcessUtil::MakeWireFromEdge(int edge, int* wire) {
 
 bool Ps_PostProcessUtil::CollectEdgeWires(int body, BodyList& bodies) {
   Ps_KernelArray<int> edges;
-  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
   if (edges.Count() == 0) {
     bodies.Add(body);
     return false;
@@ -186,7 +186,7 @@ bool Ps_PostProcessUtil::CollectEdgeWires(int body, BodyList& bodies) {
     int wire = 0;
     if (!MakeWireFromEdge(edges[i], &wire)) continue;
     int count = 0;
-    PS_KERNEL_CALL_QUIET(ZILKMILBodyGetEdges, wire, &count, nullptr);
+    PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, wire, &count, nullptr);
     if (count == 1) {
       bodies.Add(wire);
     } else if (count >= 2) {
@@ -202,6 +202,7 @@ bool Ps_PostProcessUtil::CollectEdgeWires(int body, BodyList& bodies) {
 
 bool Ps_PostProcessUtil::SplitWireAndRepairEdges(int body, BodyList& bodies) {
   BodyList pieces;
+  // A body without edges comes back listed whole: the list decides below.
   static_cast<void>(CollectEdgeWires(body, pieces));
   if (pieces.Count() <= 1) {
     // Nothing came apart: a single piece made is not handed out.
@@ -225,7 +226,7 @@ bool Ps_PostProcessUtil::SplitWireAtPoint(const ZILKMILVector& point, BodyList& 
     return false;
   }
   Ps_KernelArray<int> edges;
-  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetEdges, body_, edges.count(), edges.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body_, edges.count(), edges.out());
   if (edges.Count() > 1) return SplitWireAndRepairEdges(body_, bodies);
   if (edges.Count() == 0) {
     bodies.Add(body_);
@@ -340,7 +341,7 @@ Ps_PostProcessUtil::BodyList Ps_PostProcessUtil::SplitWireAtFaultPoints(
       bracket.Run([&] {
         ZILKMILBodyCheckOpt options;
         Ps_KernelRecordArray<ZILKMILCheckError> faults;
-        PS_KERNEL_CALL_QUIET(ZILKMILCheckBody, piece, &options, faults.count(), faults.out());
+        PS_KERNEL_CALL_DROPPED(ZILKMILCheckBody, piece, &options, faults.count(), faults.out());
         if (faults.Count() > 0) {
           first = faults[0];
           crosses = first.code == zilkmil::kFaultGeomSelfIntersects;
@@ -412,15 +413,15 @@ bool Ps_PostProcessUtil::SplitWireAtG1Discontinuities(int edge, BodyList& bodies
       bracket.Close();
       domain = domain && !bracket.Failed();
     }
-    if (!domain) PS_KERNEL_CALL_QUIET(ZILKMILGetCurveDomain, g.curve, &g.interval);
+    if (!domain) PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, g.curve, &g.interval);
   }
 
   // Only breaks inside the edge cut it: pieces of the curve beyond the edge are not the body's.
   std::vector<double> breaks;
   {
     Ps_KernelArray<double> found;
-    PS_KERNEL_CALL_QUIET(ZILKMILFindG1DiscontinuityOnBSplineCurve, g.curve, found.count(),
-                         found.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILFindG1DiscontinuityOnBSplineCurve, g.curve, found.count(),
+                           found.out());
     for (int i = 0; i < found.Count(); ++i)
       if (found[i] >= g.interval.low && found[i] <= g.interval.high) breaks.push_back(found[i]);
   }
@@ -445,7 +446,7 @@ bool Ps_PostProcessUtil::SplitWireAtG1Discontinuities(int edge, BodyList& bodies
 bool Ps_PostProcessUtil::EtchWireAtG1Discontinuities() {
   if (BodyType(body_) != zilkmil::kBodyTypeWire) return false;
   Ps_KernelArray<int> edges;
-  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetEdges, body_, edges.count(), edges.out());
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body_, edges.count(), edges.out());
   for (int i = 0; i < edges.Count(); ++i) {
     const int edge = edges[i];
     Ps_EdgeGeometry g;
@@ -487,7 +488,7 @@ bool Ps_PostProcessUtil::EtchWireAtG1Discontinuities() {
       int bspline = 0;
       if (BSplineOf(g.curve, interval, &bspline) != zilkmil::kResultOk) return;
       int old = 0;
-      PS_KERNEL_CALL_QUIET(ZILKMILEdgeGetCurve, onEdge, &old);
+      PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetCurve, onEdge, &old);
       if (PS_KERNEL_CALL(ZILKMILTplgyDeleteGeom, onEdge) != zilkmil::kResultOk ||
           PS_KERNEL_CALL(ZILKMILEdgeAttachCurves, 1, &onEdge, &bspline) != zilkmil::kResultOk) {
         Discard(bspline);
@@ -498,8 +499,8 @@ bool Ps_PostProcessUtil::EtchWireAtG1Discontinuities() {
 
     {
       Ps_KernelArray<double> breaks;
-      PS_KERNEL_CALL_QUIET(ZILKMILFindG1DiscontinuityOnBSplineCurve, g.curve, breaks.count(),
-                           breaks.out());
+      PS_KERNEL_CALL_DROPPED(ZILKMILFindG1DiscontinuityOnBSplineCurve, g.curve, breaks.count(),
+                             breaks.out());
       ZILKMILBSplCrvDef def;
       if (breaks.Count() > 0 &&
           PS_KERNEL_CALL(ZILKMILGetBSplineCurve, g.curve, &def) == zilkmil::kResultOk) {
@@ -510,8 +511,8 @@ bool Ps_PostProcessUtil::EtchWireAtG1Discontinuities() {
       }
     }
     Ps_KernelArray<double> found;
-    PS_KERNEL_CALL_QUIET(ZILKMILFindG1DiscontinuityOnBSplineCurve, g.curve, found.count(),
-                         found.out());
+    PS_KERNEL_CALL_DROPPED(ZILKMILFindG1DiscontinuityOnBSplineCurve, g.curve, found.count(),
+                           found.out());
     if (found.Count() == 0) continue;
     std::vector<double> breaks(found.Data(), found.Data() + found.Count());
     const size_t first = std::fabs(low - breaks.front()) < 1e-8 ? 1 : 0;

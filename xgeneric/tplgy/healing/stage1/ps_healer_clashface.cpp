@@ -72,7 +72,7 @@ bool CfFirstTwoEdges(int vertex, int& first, int& second) {
 int CfEdgeCount(int vertex) {
   int count = 0;
   // A null array asks for the count only.
-  PS_KERNEL_CALL_QUIET(ZILKMILVertexGetOrientedEdges, vertex, &count, nullptr, nullptr);
+  PS_KERNEL_CALL_DROPPED(ZILKMILVertexGetOrientedEdges, vertex, &count, nullptr, nullptr);
   return count;
 }
 

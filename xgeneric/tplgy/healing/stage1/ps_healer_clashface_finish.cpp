@@ -23,7 +23,7 @@ int CfSplit::TypedLoopCount() const {
   for (int i = 0; i < loops.Count(); ++i) {
     // A loop the kernel cannot classify counts as typed.
     ZILKMILLoopTypeEnm type = zilkmil::kLoopTypeError;
-    PS_KERNEL_CALL_QUIET(ZILKMILLoopGetType, loops[i], &type);
+    PS_KERNEL_CALL_DROPPED(ZILKMILLoopGetType, loops[i], &type);
     if (type != zilkmil::kLoopTypeUnclear) ++typed;
   }
   return typed;
@@ -32,7 +32,7 @@ int CfSplit::TypedLoopCount() const {
 int CfSplit::LoopCount() const {
   int count = 0;
   // A null array asks for the count only.
-  PS_KERNEL_CALL_QUIET(ZILKMILFaceGetLoops, face_, &count, nullptr);
+  PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetLoops, face_, &count, nullptr);
   return count;
 }
 
@@ -56,7 +56,7 @@ bool CfSplit::CutLoopAllowed(int loops, int edge) const {
   const int loop = LoopOfEdge(edge);
   if (loop == 0) return false;
   ZILKMILLoopTypeEnm type = zilkmil::kLoopTypeError;
-  PS_KERNEL_CALL_QUIET(ZILKMILLoopGetType, loop, &type);
+  PS_KERNEL_CALL_DROPPED(ZILKMILLoopGetType, loop, &type);
   return type == zilkmil::kLoopTypeInner;
 }
 

@@ -61,6 +61,7 @@ Ps_PostProcessUtil::BodyList Ps_Healer::FixCurveGeomErrors(Ps_BodyTag* bodyTag) 
   // The pieces carry what the body carried (name, colour, layer, ...).
   for (const std::int64_t piece : bodies) {
     if (piece == body) continue;
+    // The copy reports each attribute a piece refuses; the piece is kept without it.
     static_cast<void>(Ps_AttribTransfer::CopyAttributes(body, static_cast<int>(piece)));
   }
   return bodies;

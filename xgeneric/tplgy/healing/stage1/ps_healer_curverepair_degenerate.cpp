@@ -47,7 +47,9 @@ void CrLowerVertexTolerance(int vertex) {
   }
   double t = target;
   for (int tries = 0; tries < ps_healercurve::kVertexToleranceTries && before > t; ++tries) {
-    if (PS_KERNEL_CALL(ZILKMILVertexSetTolerance, vertex, t) == zilkmil::kResultOk) return;
+    // A refused tolerance is tried larger: no surprise.
+    if (PS_KERNEL_CALL_EXPECTING(ZILKMILVertexSetTolerance, vertex, t) == zilkmil::kResultOk)
+      return;
     t *= ps_healercurve::kVertexToleranceStep;
   }
 }

@@ -12,6 +12,7 @@
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "gk/zilkbsplinedef.h"
 #include "tplgy/tags/ps_kernelrecordarray.h"
+#include "zilkbase/zilk_error.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -148,8 +149,10 @@ void DeleteGeometry(int geometry) {
 void RestoreEdgeCurve(int edge, int curve) {
   if (curve == 0) return;
   int present = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILEdgeGetCurve, edge, &present);
-  if (present != curve) PS_KERNEL_CALL_QUIET(ZILKMILEdgeAttachCurves, 1, &edge, &curve);
+  if (PS_KERNEL_CALL(ZILKMILEdgeGetCurve, edge, &present) != zilkmil::kResultOk || present == curve)
+    return;
+  if (PS_KERNEL_CALL(ZILKMILEdgeAttachCurves, 1, &edge, &curve) != zilkmil::kResultOk)
+    ZILKWarning::Printf("An edge whose curve could not be replaced did not get its old one back.");
 }
 
 KnotLayout CurveKnotLayout(const ZILKBSplineDef3D& def) {

@@ -43,9 +43,11 @@ bool DispatchBodyFault(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps
       static_cast<void>(healer.ReverseEdgeCurve(fault.entity));
       break;
     case zilkmil::kFaultEdgeOffPCurves:
+      // The next check of the healing loop judges the repair.
       static_cast<void>(healer.FixEdgeTolerance(fault.entity));
       break;
     case zilkmil::kFaultShortEdge:
+      // The next check of the healing loop judges the repair.
       static_cast<void>(healer.FixDegenerateEdge(fault.entity));
       break;
     case zilkmil::kFaultSPCurveInvalid:

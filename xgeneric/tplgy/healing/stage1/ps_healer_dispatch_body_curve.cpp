@@ -59,6 +59,7 @@ void DbMissingEdgeCurve(Ps_Healer& healer, const ZILKMILCheckError& fault) {
     return;
   // The first vertex goes with the edge; the second remains and takes the tolerance it needs.
   if (PS_KERNEL_CALL(ZILKMILEdgeEulerMergeVertices, edge, ends[0]) == zilkmil::kResultOk)
+    // The next check of the healing loop judges the tolerance.
     static_cast<void>(healer.FixVertexTolerance(ends[1]));
 }
 

@@ -118,6 +118,7 @@ void DbTrimmedCurve(Ps_Healer& healer, int curve) {
   const std::vector<int> edges =
       DbList(ZILKMILGetCurveEdges, trim.basis_curve, "ZILKMILGetCurveEdges");
   if (trim.parm_1 > trim.parm_2) {
+    // The next check of the healing loop judges the reversal.
     static_cast<void>(ReverseEdgesWithCurves(edges));
     return;
   }
@@ -137,6 +138,7 @@ void DbSPCurve(int curve) {
       type != zilkmil::kBodyTypeSheet)
     return;
   double area = -1.0, perimeter = -1.0;
+  // Unmeasured, the perimeter stays -1 and the face is left alone.
   static_cast<void>(Ps_TrimmingUtil::GetMassProps(&face, &area, &perimeter));
   if (!(perimeter > kDbLeastPerimeter) || !(std::fabs(area / perimeter) < kDbThinFace)) return;
   Ps_RollbackBracket bracket;

@@ -27,6 +27,7 @@ constexpr int kDbMostTolerances = 100;
 // the answer is true.
 bool DbFixVertex(Ps_Healer& healer, int vertex) {
   if (healer.FixVertexTolerance(vertex) != zilkmil::kResultToleranceTooLarge) return false;
+  // The next check of the healing loop judges the merge.
   static_cast<void>(healer.MergeShortEdgesAtVertex(vertex, kDbShortEdge));
   return true;
 }
@@ -79,10 +80,12 @@ void DbVertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault) {
 void DbVertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
                      const ZILKMILCheckError& fault) {
   const int face = fault.entity;
+  // Fixed or not, the face is checked again right below.
   static_cast<void>(DbFixVertex(healer, fault.entity_2));
 
   Ps_KernelFaults faults;
   const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(10).Off({2}).On({3, 5, 6, 7});
+  // A check that fails lists no faults: nothing more is done.
   static_cast<void>(ps_healerpipeline::CheckFace(face, options, faults));
   if (!faults.Has(zilkmil::kFaultVertexNotOnSurface)) return;
   faults.Release();

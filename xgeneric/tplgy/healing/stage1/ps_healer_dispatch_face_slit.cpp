@@ -70,12 +70,14 @@ void DfCureSpikes(Ps_Healer& healer, int face) {
   Ps_KernelFaults faults;
   const Ps_BodyCheckOptions options =
       Ps_BodyCheckOptions().Limit(1).Off({2}).OnFrom(3, 6).OnFrom(8, 10);
+  // A check that fails lists no faults: only the merge below runs.
   static_cast<void>(ps_healerpipeline::CheckBody(healer.Body, options, faults));
   if (faults.Count() == 1 && faults[0].code == zilkmil::kFaultBadLoops) {
     // The merge below runs whatever the loop repair answers.
     static_cast<void>(healer.RepairFaceLoops(face));
   }
   faults.Release();
+  // The next check of the healing loop judges the merge.
   static_cast<void>(Ps_PostProcessUtil(healer.Body).MergeCoincidentVertices());
 }
 
@@ -84,6 +86,7 @@ void DfCureSpikes(Ps_Healer& healer, int face) {
 void DfUnslitTinyFace(Ps_Healer& healer, int face) {
   Ps_KernelFaults faults;
   const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Off({2, 7}).OnFrom(3, 6);
+  // A check that fails lists no faults: the face is left as it is.
   static_cast<void>(ps_healerpipeline::CheckFace(face, options, faults));
   if (faults.Has(zilkmil::kFaultBadLoops)) return;
   faults.Release();

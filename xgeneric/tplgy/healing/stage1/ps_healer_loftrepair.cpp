@@ -45,8 +45,10 @@ class LrScratch {
     Ps_SurfLoftUtil loft(surface, point, count, checkedCurves);
     // A failed loft shows as no lofted surface, whichever way it is asked.
     if (inU)
+      // A failed loft shows as no lofted surface (above).
       static_cast<void>(loft.LoftUIsoCurves());
     else
+      // A failed loft shows as no lofted surface (above).
       static_cast<void>(loft.LoftVIsoCurves());
     for (const int curve : loft.GetCurves()) curves_.push_back(curve);
     // An offset surface is lofted through a B-spline copy of it, made for the loft alone.

@@ -29,6 +29,7 @@ void Ps_Healer::HealPiece(int sheet, ZILKDynamicArray<int>& pieces) const {
 }
 
 void Ps_Healer::AdoptPiece(int piece, int face) const {
+  // The copy reports each attribute the piece refuses; the piece is kept without it.
   static_cast<void>(Ps_AttribTransfer::CopyAttributes(Body, piece));
   if (face == 0) return;
   ZILKString name;
@@ -40,7 +41,9 @@ void Ps_Healer::AdoptPiece(int piece, int face) const {
   if (PS_KERNEL_CALL(ZILKMILBodyGetFaces, piece, faces.count(), faces.out()) != zilkmil::kResultOk)
     return;
   for (int i = 0; i < faces.Count(); ++i) {
+    // A face that refuses the name keeps its own; the piece is kept.
     if (named) static_cast<void>(Ps_AttribTransfer::SetAttName(faces[i], name));
+    // A face that refuses the colour keeps its own; the piece is kept.
     if (coloured) static_cast<void>(Ps_AttribTransfer::SetAttColor(faces[i], rgb));
   }
 }

@@ -32,6 +32,7 @@ void PipeScanFaces(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_Ker
   for (int i = 0; i < faults.Count(); ++i)
     if (faults[i].code == zilkmil::kFaultEdgeNeedsCurve &&
         PipeClassOf(faults[i].entity) == zilkmil::kClassEdge)
+      // The next check of the healing loop judges the curve.
       static_cast<void>(healer.AttachMissingCurve(faults[i].entity));
 
   Ps_KernelArray<int> faces;
@@ -41,6 +42,7 @@ void PipeScanFaces(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_Ker
   const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(5).Off({2}).On({3, 5, 6, 7});
   for (int i = 0; i < faces.Count(); ++i) {
     Ps_KernelFaults faceFaults;
+    // A check that fails lists no faults: the face is passed over.
     static_cast<void>(CheckFace(faces[i], options, faceFaults));
     ScanFaults(healer, loop, faceFaults, scan);
     if (scan.needsTolerancePass || loop.unfixedG1) return;
@@ -57,6 +59,7 @@ void PipeTolerancePass(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
       Ps_OptionIsOn(Ps_OptionDoc::DoFullTolModAlways))
     PipeScanFaces(healer, loop, faults, scan);
   if (scan.needsTolerancePass || loop.unfixedG1)
+    // The next check of the healing loop judges the tolerances.
     static_cast<void>(healer.RepairAllVerticesAndEdges());
 }
 
@@ -64,6 +67,7 @@ void PipeTolerancePass(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
 bool PipeStillNotG1(int body) {
   Ps_KernelFaults faults;
   const Ps_BodyCheckOptions options = Ps_BodyCheckOptions().Limit(1000).Off({2, 3}).OnFrom(5, 10);
+  // A check that fails lists no faults: the body counts as smooth.
   static_cast<void>(CheckBody(body, options, faults));
   return faults.Has(zilkmil::kFaultNotG1);
 }
@@ -90,6 +94,7 @@ bool Ps_Healer::RunHealing() {
     if (hp::CheckBody(Body, hp::StandardCheck(), faults) != zilkmil::kResultOk) return false;
     if (faults.IsEmpty()) {
       const Ps_BodyCheckOptions second = Ps_BodyCheckOptions().Limit(1).OnFrom(3, 10);
+      // A second check that fails lists no faults: the first check's verdict stands.
       static_cast<void>(hp::CheckBody(Body, second, faults));
       if (faults.IsEmpty()) return true;
     }
@@ -115,6 +120,7 @@ bool Ps_Healer::RunHealing() {
   if (loop.bodyDeleted) return false;
 
   if (ResultBodies.IsEmpty() && ReplacementBody != 0 && ReplacementBody != Body) {
+    // The copy reports each attribute the replacement refuses; it replaces the body all the same.
     static_cast<void>(Ps_AttribTransfer::CopyAttributes(Body, ReplacementBody));
     ResultBodies.Add(ReplacementBody);
   }

@@ -55,6 +55,7 @@ PipeStall PipeHandleStall(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
   }
   if (lastFailed && loop.makeG1 && !loop.g1RebuildDone && faces.Count() == 1 && loop.g1Tried) {
     loop.loftingDone = false;
+    // The next check of the healing loop judges the surface.
     static_cast<void>(healer.RemakeFaceSurfaceG1(faces[0], true));
     loop.pass = 0;
     loop.forceFullCheck = false;
@@ -84,6 +85,7 @@ ZILKMILResult Ps_Healer::RunFaultLoop(HealingLoop& loop, FaultDispatch dispatch,
   // for the body.
   const auto failed = [this](ZILKMILResult result) {
     if (ResultBodies.IsEmpty() && ReplacementBody != 0) {
+      // The copy reports each attribute the replacement refuses; it replaces the body all the same.
       static_cast<void>(Ps_AttribTransfer::CopyAttributes(Body, ReplacementBody));
       ResultBodies.Add(ReplacementBody);
     }

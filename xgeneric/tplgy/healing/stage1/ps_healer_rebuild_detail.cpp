@@ -19,12 +19,15 @@ namespace {
 // The pcurve and then what it is built on, as far as nothing else uses it (the kernel refuses
 // to delete geometry in use, and that stays).
 void RbDeletePCurve(int pcurve) {
+  // Plain kernel reads, neither reported nor taking an abort: this runs in a destructor, where a
+  // refused read only means less to delete.
   int pcurveClass = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, pcurve, &pcurveClass);
-  if (pcurveClass != zilkmil::kClassPCurve) return;
+  if (ZILKMILEntityGetClass(pcurve, &pcurveClass) != zilkmil::kResultOk ||
+      pcurveClass != zilkmil::kClassPCurve)
+    return;
   // A refused read leaves the record's tags at their default, 0.
   ZILKMILPCurveDef def;
-  PS_KERNEL_CALL_QUIET(ZILKMILPCurveGetData, pcurve, &def);
+  if (ZILKMILPCurveGetData(pcurve, &def) != zilkmil::kResultOk) def = ZILKMILPCurveDef();
   PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &pcurve);
   if (def.curve_2d != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &def.curve_2d);
 }

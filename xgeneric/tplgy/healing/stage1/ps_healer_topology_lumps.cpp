@@ -65,9 +65,16 @@ class Repointed {
  public:
   explicit Repointed(int formerPart) : formerPart_(formerPart) {}
   void Add(int instance) { instances_.Add(instance); }
-  void Undo() {
-    for (int i = instances_.Count() - 1; i >= 0; --i)
-      PS_KERNEL_CALL_QUIET(ZILKMILInstanceReplacePart, instances_[i], formerPart_);
+  // True when every instance places the former part again (a refusal is reported and the others
+  // are still put back).
+  bool Undo() {
+    bool undone = true;
+    for (int i = instances_.Count() - 1; i >= 0; --i) {
+      if (PS_KERNEL_CALL(ZILKMILInstanceReplacePart, instances_[i], formerPart_) !=
+          zilkmil::kResultOk)
+        undone = false;
+    }
+    return undone;
   }
 
  private:
@@ -96,8 +103,9 @@ bool ReplaceByNewAssembly(int part, const Ps_KernelArray<int>& instances, Fill&&
     if (!failed) return;
     if (step.GetMileStone() == 0) {
       // No milestone to go back to: the instances are put back by hand, the assembly goes.
-      repointed.Undo();
-      if (assembly != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &assembly);
+      // An instance that still places the new assembly keeps it.
+      if (repointed.Undo() && assembly != 0)
+        PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &assembly);
     }
     Ps_Rollback::GetErrorStatus() = true;
   });

@@ -118,9 +118,13 @@ bool UsReinstance(int part, const ZILKDynamicArray<int>& pieces) {
   }
   for (int i = 0; i < instances.Count(); ++i) {
     if (ZILKMILInstanceReplacePart(instances[i], assembly) == zilkmil::kResultOk) continue;
-    for (int j = 0; j < i; ++j)
-      PS_KERNEL_CALL_QUIET(ZILKMILInstanceReplacePart, instances[j], part);
-    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &assembly);
+    bool putBack = true;
+    for (int j = 0; j < i; ++j) {
+      if (PS_KERNEL_CALL(ZILKMILInstanceReplacePart, instances[j], part) != zilkmil::kResultOk)
+        putBack = false;
+    }
+    // An instance that still places the new assembly keeps it.
+    if (putBack) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &assembly);
     return false;
   }
   return true;
@@ -135,7 +139,8 @@ struct UsTakenApart {
 };
 
 // The body taken apart made whole again: its instances place it again, the assembly of its
-// pieces and the pieces go.
+// pieces and the pieces go. An instance that refuses (reported) still places the assembly: the
+// assembly and the pieces then stay, so that it places no deleted part.
 void UsPutBack(const UsTakenApart& split) {
   int assembly = 0;
   if (!split.instances.IsEmpty()) {
@@ -144,8 +149,13 @@ void UsPutBack(const UsTakenApart& split) {
         placed.part != split.body)
       assembly = placed.part;
   }
-  for (int i = 0; i < split.instances.Count(); ++i)
-    PS_KERNEL_CALL_QUIET(ZILKMILInstanceReplacePart, split.instances[i], split.body);
+  bool putBack = true;
+  for (int i = 0; i < split.instances.Count(); ++i) {
+    if (PS_KERNEL_CALL(ZILKMILInstanceReplacePart, split.instances[i], split.body) !=
+        zilkmil::kResultOk)
+      putBack = false;
+  }
+  if (!putBack) return;
   if (UsIsLive(assembly)) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &assembly);
   UsDeleteAll(split.pieces);
 }

@@ -58,7 +58,8 @@ ZILKMILResult Ps_Healer2::FixVertexTolerance(int vertex) {
   ZILKMILResult result = ps_healertolerance::LargestGapAtVertex(vertex, false, gap);
   if (gap < kOnGeometry) return zilkmil::kResultOk;
   for (int attempt = 0; attempt < kRaiseTries && gap < MaxVertexTolerance; ++attempt) {
-    result = PS_KERNEL_CALL(ZILKMILVertexSetTolerance, vertex, gap);
+    // A refused tolerance is tried larger; the caller judges the last answer.
+    result = PS_KERNEL_CALL_EXPECTING(ZILKMILVertexSetTolerance, vertex, gap);
     if (result == zilkmil::kResultOk) break;
     gap *= kRaiseStep;
   }
@@ -126,7 +127,8 @@ ZILKMILResult Ps_Healer2::ResetVertexTolerances(int edge) {
     if (vertices[i] == 0) continue;
     double tolerance = needed[i];
     for (int attempt = 0; attempt < kLowerTries && tolerance < present[i]; ++attempt) {
-      result = PS_KERNEL_CALL(ZILKMILVertexSetTolerance, vertices[i], tolerance);
+      // A refused tolerance is tried larger; the caller judges the last answer.
+      result = PS_KERNEL_CALL_EXPECTING(ZILKMILVertexSetTolerance, vertices[i], tolerance);
       if (result == zilkmil::kResultOk) break;
       tolerance *= kLowerStep;
     }

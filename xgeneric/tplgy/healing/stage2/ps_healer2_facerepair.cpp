@@ -91,8 +91,7 @@ ZILKMILResult Ps_Healer2::FaceRepair(int& face) {
     const FrLoftingEvents events;
     if (first == zilkmil::kResultSelfIntersecting) {
       // The re-lofting reports through the face and the result bodies; its answer is not needed.
-      const ZILKMILResult relofted = FixSurfSelfInterxn(face);
-      static_cast<void>(relofted);
+      static_cast<void>(FixSurfSelfInterxn(face));
     }
   }
   return FrRepairFace(face, true, false);
@@ -152,17 +151,16 @@ ZILKMILResult Ps_Healer2::FixSurfSelfInterxn(int& face) {
   if (ReplacementBody == 0) {
     for (int i = 0; i < vertices.Count(); ++i) {
       // A vertex whose tolerance cannot be fixed keeps the one it has.
-      const ZILKMILResult fixedVertex = FixVertexTolerance(vertices[i]);
-      static_cast<void>(fixedVertex);
+      static_cast<void>(FixVertexTolerance(vertices[i]));
     }
     return listed;
   }
   // The new sheet replaces the body, also when other bodies already do.
   if (!FrListed(ResultBodies, ReplacementBody)) {
     if (ReplacementBody != Body) {
-      // A sheet the attributes could not be copied to still replaces the body.
-      const bool copied = Ps_AttribTransfer::CopyAttributes(Body, ReplacementBody);
-      static_cast<void>(copied);
+      // A sheet the attributes could not be copied to still replaces the body (the copy reports
+      // each refusal).
+      static_cast<void>(Ps_AttribTransfer::CopyAttributes(Body, ReplacementBody));
     }
     ResultBodies.Add(ReplacementBody);
   }

@@ -153,6 +153,7 @@ ZILKMILResult FrSurfaceSheet(int surface, int& sheet) {
 void FrCopyAttributes(int source, int target) {
   if (source == 0 || target == 0 || source == target) return;
   const bool copied = Ps_AttribTransfer::CopyAttributes(source, target);
+  // The copy reports each attribute the target refuses; the target is kept without it.
   static_cast<void>(copied);
 }
 

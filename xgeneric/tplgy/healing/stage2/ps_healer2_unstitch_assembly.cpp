@@ -25,15 +25,19 @@ bool U2IsLive(int entity) {
 }
 
 // The part's instances placing a new empty assembly, then the part deleted; on any refusal the
-// instances re-pointed so far place the part again and the assembly goes. True when the part is
-// gone.
+// instances re-pointed so far place the part again and the assembly goes (it stays while an
+// instance refuses to go back). True when the part is gone.
 bool U2ReplaceByEmptyAssembly(int part, const ZILKDynamicArray<int>& instances) {
   int assembly = 0;
   int repointed = 0;
   const auto undo = [&] {
-    for (int i = repointed - 1; i >= 0; --i)
-      PS_KERNEL_CALL_QUIET(ZILKMILInstanceReplacePart, instances[i], part);
-    if (U2IsLive(assembly)) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &assembly);
+    bool putBack = true;
+    for (int i = repointed - 1; i >= 0; --i) {
+      if (PS_KERNEL_CALL(ZILKMILInstanceReplacePart, instances[i], part) != zilkmil::kResultOk)
+        putBack = false;
+    }
+    // An instance that still places the new assembly keeps it.
+    if (putBack && U2IsLive(assembly)) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &assembly);
     return false;
   };
   if (!instances.IsEmpty()) {

@@ -40,7 +40,11 @@ void CheckAndMendSewn(const std::vector<int>& sewn, bool& checkFaults) {
       int point = 0;
       if (ZILKMILCreatePoint(&def, &point) != zilkmil::kResultOk || point == 0) continue;
       int vertex = 0;
-      PS_KERNEL_CALL_QUIET(ZILKMILFaceImprintPoint, faults[i].entity, point, &vertex);
+      // The kernel puts a point on a face's boundary only; one inside the face is refused, and
+      // the sewn body goes on as it is. The point is not left behind.
+      if (PS_KERNEL_CALL_EXPECTING(ZILKMILFaceImprintPoint, faults[i].entity, point, &vertex) !=
+          zilkmil::kResultOk)
+        PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &point);
     }
   }
 }

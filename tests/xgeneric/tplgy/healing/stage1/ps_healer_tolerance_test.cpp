@@ -199,7 +199,8 @@ TEST_F(HealerToleranceTest, EdgeToleranceGrowsJustPastTheGap) {
 
 // A vertex 0.002 off two of its edges and one face: the tolerance tried first is the gap, each
 // refusal triples it, and the tries end before one reaches the 0.1 ceiling (0.162); a vertex
-// 1e-4 off its edges meets the five-try limit first.
+// 1e-4 off its edges meets the five-try limit first. The refusals are what the tries are for:
+// none reaches the error stream, the caller gets the last answer.
 TEST_F(HealerToleranceTest, VertexToleranceTriplesUnderRefusalsUpToTheCeiling) {
   const struct {
     double move;   // along z, from the corner (10, 10, 10)
@@ -220,7 +221,9 @@ TEST_F(HealerToleranceTest, VertexToleranceTriplesUnderRefusalsUpToTheCeiling) {
     Ps_Healer healer(body);
     zilktest::KernelScript script;
     HtRefuse(script, "ZILKMILVertexSetTolerance", c.refusals);
+    Gk_ErrMgr::resetCounters();
     const ZILKMILResult result = healer.FixVertexTolerance(vertex);
+    EXPECT_EQ(Gk_ErrMgr::assertionCount(), 0) << "a refused tolerance is no surprise";
 
     EXPECT_EQ(script.Calls("ZILKMILVertexSetTolerance"), c.calls);
     if (c.kept < 0) {

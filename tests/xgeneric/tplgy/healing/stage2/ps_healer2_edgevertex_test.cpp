@@ -431,7 +431,9 @@ TEST_F(Healer2EdgeVertexTest, VertexToleranceTriplesUnderRefusalsBelowTheCeiling
 
     zilktest::KernelScript script;
     EvRefuse(script, "ZILKMILVertexSetTolerance", c.refusals);
+    Gk_ErrMgr::resetCounters();
     EXPECT_EQ(Ps_Healer2::FixVertexTolerance(vertex), c.result);
+    EXPECT_EQ(Gk_ErrMgr::assertionCount(), 0) << "a refused tolerance is no surprise";
     EXPECT_EQ(script.Calls("ZILKMILVertexSetTolerance"), c.calls);
     if (c.factor == 0)
       EXPECT_TRUE(state.ExactlyAsItWas());
