@@ -16,12 +16,13 @@
 #include "dravo/zilk_document.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkbase/zilp_result.h"
+#include "zilkpeer/zilkpeer_export.h"
 
 struct ZILKPeerShapes;
 class ZILKPeerSourceModel;
 struct ZILKPeerXcafModel;
 
-class ZILKPeerDocument : public ZILKDocument {
+class ZILKPEER_API ZILKPeerDocument : public ZILKDocument {
  public:
   static constexpr const char* kStep = "STEP";
   static constexpr const char* kBRep = "BREP";
