@@ -15,12 +15,19 @@ if(ZILK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# zilk_add_library(name SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [UNITY])
+# zilk_add_library(name SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...] [UNITY] [INNER])
 # A shared library with its public headers in include/ and its inner code in src/. UNITY: its
 # sources compile in unity batches (ZILK_UNITY_LIBS), for libraries whose units keep their
 # file-local names apart.
+#
+# The library is built with hidden symbols: only what its public headers mark with its export
+# mark (zilkbase/zilkbase_export.h) leaves it. Template instances and inline functions of the
+# headers it includes (Open CASCADE's among them) stay inside, and so does whatever the static
+# libraries linked into it define. INNER: also ${name}_inner, a static library of the same
+# objects (compiled once) with the src/ include path, for the white-box tests and benchmarks that
+# reach the library's inner code; a binary links either the library or its inner twin, not both.
 function(zilk_add_library name)
-  cmake_parse_arguments(ARG "UNITY" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY;INNER" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
     message(FATAL_ERROR "Library ${name} has no sources in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
@@ -30,10 +37,17 @@ function(zilk_add_library name)
     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${ZILK_WARNINGS} ${ZILK_COMMON_FLAGS})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET default)
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
   if(ARG_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZILK_UNITY_LIBS}
                                              UNITY_BUILD_BATCH_SIZE ${ZILK_UNITY_BATCH_SIZE})
+  endif()
+  if(ARG_INNER)
+    add_library(${name}_inner STATIC $<TARGET_OBJECTS:${name}>)
+    target_include_directories(${name}_inner
+      PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_link_libraries(${name}_inner PUBLIC ${ARG_PUBLIC_DEPS} ${ARG_PRIVATE_DEPS})
   endif()
 endfunction()
 
@@ -110,8 +124,10 @@ function(zilk_add_occt_adapter name dir)
   endif()
   add_library(${name} STATIC ${srcs})
   # Each unit pulls in a large share of Open CASCADE's headers: unity batches parse them once.
+  # Hidden symbols, as in the shared library that links the adapter in.
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON UNITY_BUILD ${ZILK_UNITY_LIBS}
-                                           UNITY_BUILD_BATCH_SIZE ${ZILK_UNITY_BATCH_SIZE})
+                                           UNITY_BUILD_BATCH_SIZE ${ZILK_UNITY_BATCH_SIZE}
+                                           CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_include_directories(${name} SYSTEM PUBLIC ${OpenCASCADE_INCLUDE_DIR})
   target_include_directories(${name} PUBLIC ${dir}/.. ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_compile_options(${name} PRIVATE ${ZILK_WARNINGS} ${ZILK_COMMON_FLAGS})

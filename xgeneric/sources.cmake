@@ -30,6 +30,7 @@ set(XGENERIC_SEAMS tplgy/healing/ps_healingseam.h)
 # ranks with its module for the layer check, so that module and those above it may include it.
 # The other public headers (the entry points) rank with the top module.
 set(XGENERIC_PUBLIC_HEADER_MODULES
+    xgeneric/xgeneric_export.h=ProtectedInterfaces
     xgeneric/zilkgenericlayer.h=util
     xgeneric/zilkgenericlayerfilter.h=util
     xgeneric/ps_attribtable.h=util
@@ -53,5 +54,6 @@ foreach(module ${XGENERIC_MODULES})
   list(APPEND xgeneric_srcs ${module_srcs})
 endforeach()
 
-zilk_add_library(xgeneric SOURCES ${xgeneric_srcs} PUBLIC_DEPS zilkbase gk dravo zilkmil UNITY)
+zilk_add_library(xgeneric SOURCES ${xgeneric_srcs} PUBLIC_DEPS zilkbase gk dravo zilkmil UNITY INNER)
 target_include_directories(xgeneric PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(xgeneric_inner PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -1,18 +1,20 @@
 // The plain entry points through which the translation framework drives the connector.
 #pragma once
 
+#include "xgeneric/xgeneric_export.h"
+
 class ZILKDocument;
 
 extern "C" {
 // Always 1: the connector is there.
-int ConnectorAvailable();
+XGENERIC_API int ConnectorAvailable();
 // Starts the geometry engine and the kernel session; always 0.
-int ConnectorStartup();
+XGENERIC_API int ConnectorStartup();
 // Stops the kernel session (the last stop ends it) and the geometry engine; always 0.
-int ConnectorShutdown();
+XGENERIC_API int ConnectorShutdown();
 // A new document to be read (source) or written (target), owned by the caller. 0, or 0x1000002
 // when the document could not be made. The first document of a translation makes the
 // translation's kernel partition.
-int CreateSourceDocument(ZILKDocument** document);
-int CreateTargetDocument(ZILKDocument** document);
+XGENERIC_API int CreateSourceDocument(ZILKDocument** document);
+XGENERIC_API int CreateTargetDocument(ZILKDocument** document);
 }

@@ -6,10 +6,12 @@
 // getters hand out are the store's own objects, not copies: the caller frees only the array.
 #pragma once
 
+#include "xgeneric/xgeneric_export.h"
+
 class ZILKGenericLayer;
 class ZILKGenericLayerFilter;
 
-class ZILKGenericApi {
+class XGENERIC_API ZILKGenericApi {
  public:
   ZILKGenericApi() = default;
   ZILKGenericApi(const ZILKGenericApi&) = default;

@@ -12,12 +12,13 @@
 // the current LC_CTYPE locale; text the locale cannot convert is refused.
 #pragma once
 
+#include "xgeneric/xgeneric_export.h"
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilp_result.h"
 
 // The kernel entity tags of one layer, in the order they were added (duplicates kept). A copy is
 // a list of its own.
-class ZILKGenericLayerEntitiesHolder {
+class XGENERIC_API ZILKGenericLayerEntitiesHolder {
  public:
   ZILKGenericLayerEntitiesHolder();
   ZILKGenericLayerEntitiesHolder(const ZILKGenericLayerEntitiesHolder& other);
@@ -39,7 +40,7 @@ class ZILKGenericLayerEntitiesHolder {
   ZILKDynamicArray<int> tags_;
 };
 
-class ZILKGenericLayer {
+class XGENERIC_API ZILKGenericLayer {
  public:
   // Id -1, no name, colour -1.0 four times, not current, an empty entity list.
   ZILKGenericLayer();

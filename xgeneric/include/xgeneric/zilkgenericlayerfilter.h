@@ -8,6 +8,7 @@
 // the connector session, or the next first start).
 #pragma once
 
+#include "xgeneric/xgeneric_export.h"
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilp_result.h"
 
@@ -15,7 +16,7 @@ class ZILKGenericLayer;
 
 // The layers of one filter, in the order they were added. Owns its storage only, never the
 // layers. A copy is a list of its own holding the same layer pointers.
-class ZILKGenericLayerFilterEntitiesHolder {
+class XGENERIC_API ZILKGenericLayerFilterEntitiesHolder {
  public:
   ZILKGenericLayerFilterEntitiesHolder();
   ZILKGenericLayerFilterEntitiesHolder(const ZILKGenericLayerFilterEntitiesHolder& other);
@@ -36,7 +37,7 @@ class ZILKGenericLayerFilterEntitiesHolder {
   ZILKDynamicArray<ZILKGenericLayer*> layers_;
 };
 
-class ZILKGenericLayerFilter {
+class XGENERIC_API ZILKGenericLayerFilter {
  public:
   // How the filter chooses its layers; the values are the toolkit's layer-filter types.
   enum ZILKGenericLayerFilterType {

@@ -2,7 +2,9 @@
 // edges and vertices carry.
 #pragma once
 
-class ZILKGenericLayerUtil {
+#include "xgeneric/xgeneric_export.h"
+
+class XGENERIC_API ZILKGenericLayerUtil {
  public:
   ZILKGenericLayerUtil() = default;
   ZILKGenericLayerUtil(const ZILKGenericLayerUtil&) = default;

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "xgeneric/ps_attribtable.h"
+#include "xgeneric/xgeneric_export.h"
 #include "zilkmil/zilkmil_records.h"
 
 // clang-format off
@@ -81,7 +82,7 @@
 
 // clang-format on
 
-class ZILKGenericMfgAttributeTransfer {
+class XGENERIC_API ZILKGenericMfgAttributeTransfer {
  public:
   ZILKGenericMfgAttributeTransfer() = default;
   ZILKGenericMfgAttributeTransfer(const ZILKGenericMfgAttributeTransfer&) = default;

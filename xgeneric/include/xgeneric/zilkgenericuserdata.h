@@ -1,7 +1,9 @@
 // ZILKGenericUserData: one 8-byte cell holding either an int or an untyped pointer.
 #pragma once
 
-class ZILKGenericUserData {
+#include "xgeneric/xgeneric_export.h"
+
+class XGENERIC_API ZILKGenericUserData {
  public:
   // Every byte 0: the cell reads 0 as an int and null as a pointer.
   ZILKGenericUserData();

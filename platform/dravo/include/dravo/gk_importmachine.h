@@ -12,12 +12,14 @@
 #include <functional>
 #include <string>
 
+#include "dravo/dravo_export.h"
+
 // Receives (entity kind, source entity, created entity) for every pair an importer reports.
 using Gk_EntityObserver =
     std::function<void(const std::string& kind, const void* source, uintptr_t created)>;
 
 // The callback an importer fetched for one kind of entity; an empty callback ignores the pairs.
-class Gk_EntityCallback {
+class DRAVO_API Gk_EntityCallback {
  public:
   Gk_EntityCallback() = default;
   Gk_EntityCallback(std::string kind, Gk_EntityObserver observer)
@@ -39,7 +41,7 @@ class Gk_EntityCallback {
   Gk_EntityObserver observer_;
 };
 
-class Gk_ImportMachine {
+class DRAVO_API Gk_ImportMachine {
  public:
   // Option paths of the routes, below the target system.
   static constexpr const wchar_t* kTplgy = L"Import/Mode/Solid/Tplgy";

@@ -3,6 +3,7 @@
 // backup keeps the framework's own, so that a connector can put it back when it starts.
 #pragma once
 
+#include "dravo/dravo_export.h"
 #include "zilkbase/zilp_result.h"
 
 // Writes the processor architecture name, the operating-system name, the framework version and
@@ -10,13 +11,14 @@
 using ZILKArchitectureFunction = int (*)(const char*& architecture, const char*& system,
                                          double& version, int& bits);
 
-extern ZILKArchitectureFunction ZILKArchitecture_fct;
-extern ZILKArchitectureFunction ZILKArchitecture_fctBackup;
+extern DRAVO_API ZILKArchitectureFunction ZILKArchitecture_fct;
+extern DRAVO_API ZILKArchitectureFunction ZILKArchitecture_fctBackup;
 
 // The framework's own hook (what both pointers hold at load).
-int ZILKDefaultArchitecture(const char*& architecture, const char*& system, double& version,
-                            int& bits);
+DRAVO_API int ZILKDefaultArchitecture(const char*& architecture, const char*& system,
+                                      double& version, int& bits);
 
 // Asks the active hook; kNullArgument when none is set, kFailure when it answers non-zero.
-[[nodiscard]] ZILPResult ZILKQueryArchitecture(const char*& architecture, const char*& system,
-                                               double& version, int& bits);
+[[nodiscard]] DRAVO_API ZILPResult ZILKQueryArchitecture(const char*& architecture,
+                                                         const char*& system, double& version,
+                                                         int& bits);

@@ -4,6 +4,7 @@
 // a sub-assembly) with a transform; a part definition's content comes as a document of its own.
 #pragma once
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_document.h"
 #include "dravo/zilk_export_representation.h"
 #include "dravo/zilk_identifier.h"
@@ -11,7 +12,7 @@
 class ZILKConverter;
 
 // Cut features of an assembly: a tool body that cuts some of the assembly's components.
-class ZILKAssemblyFeatureExporter {
+class DRAVO_API ZILKAssemblyFeatureExporter {
  public:
   virtual ~ZILKAssemblyFeatureExporter();
   // The base has no features: count 0, every index outside.
@@ -28,7 +29,7 @@ class ZILKAssemblyFeatureExporter {
                                                       ZILKIdentifier& component);
 };
 
-class ZILKAssemblyExporter : public ZILKExportRepresentation {
+class DRAVO_API ZILKAssemblyExporter : public ZILKExportRepresentation {
  public:
   // Type-name constants of assembly identifiers.
   static const char* const ZILKAssemblyTypeComponentDefinition;
@@ -94,7 +95,7 @@ class ZILKAssemblyExporter : public ZILKExportRepresentation {
 
 // The assembly exporter base the connectors derive from: it works out the document type of a
 // definition and counts unique parts by walking the structure.
-class ZILKDefaultAssemblyExporter : public ZILKAssemblyExporter {
+class DRAVO_API ZILKDefaultAssemblyExporter : public ZILKAssemblyExporter {
  public:
   explicit ZILKDefaultAssemblyExporter(ZILKDocument* document) : ZILKAssemblyExporter(document) {}
 

@@ -3,13 +3,14 @@
 // converter made for it (a definition context) that knows it runs inside this one.
 #pragma once
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_assembly_exporter.h"
 #include "dravo/zilk_import_representation.h"
 
 class ZILKConverter;
 class ZILPDocument;
 
-class ZILKAssemblyImporter : public ZILKImportRepresentation {
+class DRAVO_API ZILKAssemblyImporter : public ZILKImportRepresentation {
  public:
   explicit ZILKAssemblyImporter(ZILKDocument* document) : ZILKImportRepresentation(document) {}
 
@@ -28,7 +29,7 @@ class ZILKAssemblyImporter : public ZILKImportRepresentation {
   [[nodiscard]] virtual ZILPResult ReleaseDefinitionContext(ZILKConverter* converter);
 };
 
-class ZILKDefaultAssemblyImporter : public ZILKAssemblyImporter {
+class DRAVO_API ZILKDefaultAssemblyImporter : public ZILKAssemblyImporter {
  public:
   explicit ZILKDefaultAssemblyImporter(ZILKDocument* document) : ZILKAssemblyImporter(document) {}
 

@@ -7,12 +7,13 @@
 // leaves the outputs as the caller preset them; an exporter overrides what it can report.
 #pragma once
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_attribute_enums.h"
 #include "dravo/zilk_identifier.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkbase/zilp_result.h"
 
-class ZILKAttributeExporter {
+class DRAVO_API ZILKAttributeExporter {
  public:
   ZILKAttributeExporter() = default;
   ZILKAttributeExporter(const ZILKAttributeExporter&) = default;
@@ -62,7 +63,7 @@ class ZILKAttributeExporter {
 };
 
 // The extended form: identifiers of other systems, layer details and line types.
-class ZILKKTRAttributeExporter : public ZILKAttributeExporter {
+class DRAVO_API ZILKKTRAttributeExporter : public ZILKAttributeExporter {
  public:
   bool IsVantorExporter() const override { return true; }
 

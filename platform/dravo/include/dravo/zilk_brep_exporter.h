@@ -13,13 +13,14 @@
 // degenerate loops, wire and acorn bodies); an answer the base cannot give is kNotImplemented.
 #pragma once
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_export_representation.h"
 #include "dravo/zilk_identifier.h"
 
 class ZILKGeometryExporter;
 class ZILKIdentifiers;
 
-class ZILKBRepExporter : public ZILKExportRepresentation {
+class DRAVO_API ZILKBRepExporter : public ZILKExportRepresentation {
  public:
   // Type-name constants of the identifiers a B-rep exporter hands out; each text is the
   // constant's own name ("ZILKBRepTypeShell").
@@ -228,7 +229,7 @@ class ZILKBRepExporter : public ZILKExportRepresentation {
 };
 
 // Helpers over any B-rep exporter.
-class ZILKBRepExporterUtils {
+class DRAVO_API ZILKBRepExporterUtils {
  public:
   // Releases the geometry of the given kind held for the face and its boundary: the face's
   // surface (kind 4), its coedges' 2D curves (kind 2), its edges' curves (kind 1) or its

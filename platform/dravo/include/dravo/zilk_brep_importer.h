@@ -3,13 +3,14 @@
 // the importer builds bodies from it by one of its routes (topology, trimmed faces, wires).
 #pragma once
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_brep_exporter.h"
 #include "dravo/zilk_import_representation.h"
 #include "zilkbase/zilk_unit.h"
 
 class Gk_ImportContext;
 
-class ZILKBRepImporter : public ZILKImportRepresentation {
+class DRAVO_API ZILKBRepImporter : public ZILKImportRepresentation {
  public:
   explicit ZILKBRepImporter(ZILKDocument* document) : ZILKImportRepresentation(document) {}
 
@@ -25,7 +26,7 @@ class ZILKBRepImporter : public ZILKImportRepresentation {
 // The base the connectors' B-rep importers derive from. Bodies are the importer's own native
 // objects, passed as untyped pointers. The base builds nothing: its routes answer
 // kNotImplemented and it has no created bodies.
-class ZILKDefaultBRepImporter : public ZILKBRepImporter {
+class DRAVO_API ZILKDefaultBRepImporter : public ZILKBRepImporter {
  public:
   explicit ZILKDefaultBRepImporter(ZILKDocument* document) : ZILKBRepImporter(document) {}
 

@@ -4,6 +4,7 @@
 // context.
 #pragma once
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_rep_type.h"
 #include "zilkbase/zilk_options.h"
 #include "zilkbase/zilk_string.h"
@@ -14,7 +15,7 @@ class ZILKConverter;
 class ZILKDocumentFactory;
 
 // Marks a translation that runs for one definition of an outer assembly translation.
-class ZILKAssemblyContext {
+class DRAVO_API ZILKAssemblyContext {
  public:
   explicit ZILKAssemblyContext(ZILKConverter* parent) : parent_(parent) {}
   ZILKConverter* GetParent() const { return parent_; }
@@ -23,7 +24,7 @@ class ZILKAssemblyContext {
   ZILKConverter* parent_;
 };
 
-class ZILKConverter {
+class DRAVO_API ZILKConverter {
  public:
   ZILKConverter();
   // A converter for a translation inside an assembly translation; the context is not owned.

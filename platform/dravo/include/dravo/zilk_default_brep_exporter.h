@@ -2,9 +2,10 @@
 // representation type "BRep" and the framework's questions about copies and orientations.
 #pragma once
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_brep_exporter.h"
 
-class ZILKDefaultBRepExporter : public ZILKBRepExporter {
+class DRAVO_API ZILKDefaultBRepExporter : public ZILKBRepExporter {
  public:
   explicit ZILKDefaultBRepExporter(ZILKDocument* document) : ZILKBRepExporter(document) {}
 

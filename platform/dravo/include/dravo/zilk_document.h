@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_rep_type.h"
 #include "zilkbase/zilk_file.h"
 #include "zilkbase/zilk_file_header.h"
@@ -23,7 +24,7 @@ inline constexpr const char ZILKEntities[] = "ZILKEntities";
 class ZILKImportRepresentation;
 
 // Documents are reference counted: created with new, held through ZILKDocumentHandle.
-class ZILKDocument : public ZILKReferenceCount {
+class DRAVO_API ZILKDocument : public ZILKReferenceCount {
  public:
   ZILKDocument() = default;
   // A document with its roles: read by a translation (source) or written by it (target).

@@ -2,11 +2,12 @@
 // documents (a part of an assembly translated on its own, a target made in memory).
 #pragma once
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_document.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkbase/zilp_result.h"
 
-class ZILKDocumentFactory {
+class DRAVO_API ZILKDocumentFactory {
  public:
   // Makes a new document with the given roles; the document is handed out in `document`.
   using Creator = ZILPResult (*)(bool source, bool target, ZILKDocument*& document);

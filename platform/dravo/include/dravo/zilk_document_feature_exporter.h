@@ -7,6 +7,7 @@
 // kNotImplemented).
 #pragma once
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_export_representation.h"
 #include "dravo/zilk_identifier.h"
 #include "dravo/zilk_import_representation.h"
@@ -20,7 +21,7 @@ enum ZILK_LayerFilterType {
   ZILK_LayerFilterType_Listed = 2,     // the listed layers
 };
 
-class ZILKDocumentFeatureExporter : public ZILKExportRepresentation {
+class DRAVO_API ZILKDocumentFeatureExporter : public ZILKExportRepresentation {
  public:
   explicit ZILKDocumentFeatureExporter(ZILKDocument* document)
       : ZILKExportRepresentation(document) {}
@@ -75,7 +76,7 @@ class ZILKDocumentFeatureExporter : public ZILKExportRepresentation {
   [[nodiscard]] virtual ZILPResult GetFeaturedPartEntityAt(int index, ZILKIdentifier& entity);
 };
 
-class ZILKDocumentFeatureImporter : public ZILKImportRepresentation {
+class DRAVO_API ZILKDocumentFeatureImporter : public ZILKImportRepresentation {
  public:
   explicit ZILKDocumentFeatureImporter(ZILKDocument* document)
       : ZILKImportRepresentation(document) {}

@@ -2,12 +2,13 @@
 // ("X type") by which options, import routes and post-processing tell source formats apart.
 #pragma once
 
+#include "dravo/dravo_export.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkbase/zilp_result.h"
 
 class ZILKDocument;
 
-class ZILKDocumentUtils {
+class DRAVO_API ZILKDocumentUtils {
  public:
   // The system name of a document, from its type: "GENERIC" is "XGeneric"; "UG", "SOLIDWORKS",
   // "CATIAV4", "CATIAV5", "STEP", "VDA", "IGES", "PROE", "ORVO" and "IDEAS" are "XUg",

@@ -2,12 +2,13 @@
 // reads one kind of data out of a source document.
 #pragma once
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_representation.h"
 
 class ZILKAttributeExporter;
 class ZILKOptions;
 
-class ZILKExportRepresentation : public ZILKRepresentation {
+class DRAVO_API ZILKExportRepresentation : public ZILKRepresentation {
  public:
   explicit ZILKExportRepresentation(ZILKDocument* document) : ZILKRepresentation(document) {}
 

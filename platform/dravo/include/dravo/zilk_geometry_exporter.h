@@ -6,10 +6,11 @@
 // The base answers nothing (kNotImplemented): an exporter overrides what its geometry offers.
 #pragma once
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_identifier.h"
 #include "zilkbase/zilp_result.h"
 
-class ZILKGeometryExporter {
+class DRAVO_API ZILKGeometryExporter {
  public:
   // Type-name constants of geometry identifiers; each text is the constant's own name.
   static const char* const ZILKGeometryTypePoint;

@@ -40,6 +40,7 @@
 #include <map>
 #include <set>
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_geometry_exporter.h"
 #include "gk/gk_surface3.h"
 #include "gk/zilkcurve2d.h"
@@ -49,7 +50,7 @@
 class ZILKDocument;
 struct ZILKGkSurfaceData;
 
-class ZILKGkGeometryExporter : public ZILKGeometryExporter {
+class DRAVO_API ZILKGkGeometryExporter : public ZILKGeometryExporter {
  public:
   explicit ZILKGkGeometryExporter(ZILKDocument* document) : document_(document) {}
   ZILKGkGeometryExporter(const ZILKGkGeometryExporter&) = delete;

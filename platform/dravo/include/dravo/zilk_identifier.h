@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "dravo/dravo_export.h"
 #include "zilkbase/zilk_hash.h"
 
 class ZILKRepresentation;
 
 // An optional object that an exporter attaches to an identifier so that a reader can reach the
 // entity's own object without a lookup. Exporters that have nothing to offer use the null cast.
-class ZILKIdentifierCastHandle {
+class DRAVO_API ZILKIdentifierCastHandle {
  public:
   ZILKIdentifierCastHandle() = default;
   explicit ZILKIdentifierCastHandle(const void* cast) : cast_(cast) {}
@@ -31,7 +32,7 @@ class ZILKIdentifierCastHandle {
 // The class name is copied into the identifier (at most kMaxClassName characters, longer texts
 // are cut), so that an identifier stays trivially copyable: arrays and maps of the base library
 // move their elements byte by byte.
-class ZILKIdentifier {
+class DRAVO_API ZILKIdentifier {
  public:
   static constexpr int kMaxClassName = 39;
 
@@ -91,7 +92,7 @@ inline bool zilk_hash::DefaultEqual<ZILKIdentifier>(const ZILKIdentifier& a,
 }
 
 // An ordered list of identifiers (the target entities of one translated source entity).
-class ZILKIdentifiers {
+class DRAVO_API ZILKIdentifiers {
  public:
   void Add(const ZILKIdentifier& identifier) { items_.push_back(identifier); }
   int Count() const { return static_cast<int>(items_.size()); }

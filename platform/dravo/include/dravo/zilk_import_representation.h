@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_identifier.h"
 #include "dravo/zilk_importer_summary.h"
 #include "dravo/zilk_representation.h"
@@ -14,7 +15,7 @@
 class ZILKExportRepresentation;
 class ZILKOptions;
 
-class ZILKImportRepresentation : public ZILKRepresentation {
+class DRAVO_API ZILKImportRepresentation : public ZILKRepresentation {
  public:
   explicit ZILKImportRepresentation(ZILKDocument* document);
   ~ZILKImportRepresentation() override;

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "dravo/dravo_export.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkbase/zilp_result.h"
 
-class ZILKDefaultImporterSummary {
+class DRAVO_API ZILKDefaultImporterSummary {
  public:
   // Adds an item; a null or empty text is refused (kNullArgument). Items with the same text are
   // kept apart: a summary is a report, not a table.

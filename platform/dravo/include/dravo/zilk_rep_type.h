@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dravo/dravo_export.h"
 #include "zilkbase/zilp_result.h"
 
 // The names the framework knows. A connector builds its own ZILKRepType constants from them.
@@ -20,7 +21,7 @@ constexpr const char* kGeometry = "Geometry";
 }  // namespace zilk_rep_type
 
 // One representation type, named by its text; two types are equal when their texts are equal.
-class ZILKRepType {
+class DRAVO_API ZILKRepType {
  public:
   ZILKRepType() = default;
   explicit ZILKRepType(const char* name) : name_(name ? name : "") {}
@@ -36,7 +37,7 @@ class ZILKRepType {
 };
 
 // An ordered set of representation types: adding a type already held changes nothing.
-class ZILKRepTypes {
+class DRAVO_API ZILKRepTypes {
  public:
   // Appends the type unless it is held already; an empty type is refused (kInvalidValue).
   [[nodiscard]] ZILPResult Add(const ZILKRepType& type);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_rep_type.h"
 #include "zilkbase/zilk_options.h"
 #include "zilkbase/zilk_reference_count.h"
@@ -17,7 +18,7 @@ class ZILKImportRepresentation;
 
 // Representations are reference counted: the framework holds the ones it asked a document for
 // and lets them go when the translation no longer needs them.
-class ZILKRepresentation : public ZILKReferenceCount {
+class DRAVO_API ZILKRepresentation : public ZILKReferenceCount {
  public:
   // The document the representation reads (exporters) or fills (importers); not owned.
   explicit ZILKRepresentation(ZILKDocument* document);

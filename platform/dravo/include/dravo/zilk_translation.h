@@ -5,12 +5,13 @@
 // when it has a file).
 #pragma once
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_document.h"
 #include "zilkbase/zilp_result.h"
 
 class ZILKConverter;
 
-class ZILKTranslation {
+class DRAVO_API ZILKTranslation {
  public:
   // Runs the translation in the converter's context. The representation types are the
   // converter's, or else the source's preferred export types that the target imports. A type

@@ -1,12 +1,13 @@
 // ZILPConverter: runs translations of public documents in a translation context.
 #pragma once
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilp_document.h"
 #include "dravo/zilp_options.h"
 
 class ZILKConverter;
 
-class ZILPConverter {
+class DRAVO_API ZILPConverter {
  public:
   // Works in the given context (not owned). A converter made without one makes its own.
   explicit ZILPConverter(ZILKConverter* converter);

@@ -5,6 +5,7 @@
 // one, the framework document behind it.
 #pragma once
 
+#include "dravo/dravo_export.h"
 #include "dravo/zilk_document.h"
 #include "zilkbase/zilk_file_header.h"
 #include "zilkbase/zilk_reference_count.h"
@@ -12,12 +13,12 @@
 #include "zilkbase/zilk_string.h"
 #include "zilkbase/zilk_unit.h"
 
-class ZILPObjectImpl : public ZILKReferenceCount {
+class DRAVO_API ZILPObjectImpl : public ZILKReferenceCount {
  public:
   const char* GetName() const override { return "ZILPObjectImpl"; }
 };
 
-class ZILPObject {
+class DRAVO_API ZILPObject {
  public:
   ZILPObject() = default;
   // Copies share the implementation; it lives as long as its last holder.
@@ -32,7 +33,7 @@ class ZILPObject {
   ZILKHandle<ZILPObjectImpl> data_;
 };
 
-class ZILPDocumentImpl : public ZILPObjectImpl {
+class DRAVO_API ZILPDocumentImpl : public ZILPObjectImpl {
  public:
   // A document of `type` with optional native data under `nativeName`.
   ZILPDocumentImpl(const ZILKString& type, void* nativeData, const ZILKString& nativeName);
@@ -73,7 +74,7 @@ class ZILPDocumentImpl : public ZILPObjectImpl {
   ZILKDocumentHandle document_;
 };
 
-class ZILPDocument : public ZILPObject {
+class DRAVO_API ZILPDocument : public ZILPObject {
  public:
   // No implementation: not valid until one is set.
   ZILPDocument() = default;

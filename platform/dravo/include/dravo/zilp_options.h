@@ -5,11 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "dravo/dravo_export.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkbase/zilk_value.h"
 #include "zilkbase/zilp_result.h"
 
-class ZILPOptionName {
+class DRAVO_API ZILPOptionName {
  public:
   ZILPOptionName(const char* name) : name_(name) {}        // NOLINT: names convert implicitly
   ZILPOptionName(const wchar_t* name) : name_(name) {}     // NOLINT
@@ -20,7 +21,7 @@ class ZILPOptionName {
   ZILKString name_;
 };
 
-class ZILPValue {
+class DRAVO_API ZILPValue {
  public:
   ZILPValue(bool value) : value_(value) {}               // NOLINT: values convert implicitly
   ZILPValue(int value) : value_(value) {}                // NOLINT
@@ -34,7 +35,7 @@ class ZILPValue {
   ZILKValue value_;
 };
 
-class ZILPOptions {
+class DRAVO_API ZILPOptions {
  public:
   // Adds an option; a later value of the same name replaces the earlier one. An empty name is
   // refused (kNullArgument).

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gk/gk_export.h"
 #include "gk/gk_handle.h"
 #include "gk/gk_span.h"
 #include "gk/gk_surfacepole.h"
@@ -24,7 +25,7 @@ class ZILKSnapper3D;
 class Gk_BaseSurface3;
 using Gk_BaseSurface3Handle = Gk_Handle<Gk_BaseSurface3>;
 
-class Gk_BaseSurface3 : public Gk_ReferenceCount {
+class GK_API Gk_BaseSurface3 : public Gk_ReferenceCount {
  public:
   ~Gk_BaseSurface3() override = default;
   const char* GetName() const override { return "Gk_BaseSurface3"; }

@@ -2,10 +2,11 @@
 // Gk_BiLinMap: a u row and a v row, mapping (u, v) to (a1 u + b1 v + c1, a2 u + b2 v + c2).
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/gk_linmap.h"
 #include "gk/zilkpoint2d.h"
 
-class Gk_LinMapExt {
+class GK_API Gk_LinMapExt {
  public:
   // The identity row of u (uRow true: (1, 0, 0)) or of v (false: (0, 1, 0)).
   explicit Gk_LinMapExt(bool uRow = true);
@@ -24,7 +25,7 @@ class Gk_LinMapExt {
   double c_[3];
 };
 
-class Gk_BiLinMap {
+class GK_API Gk_BiLinMap {
  public:
   Gk_BiLinMap();  // identity
   Gk_BiLinMap(const Gk_LinMapExt& uMap, const Gk_LinMapExt& vMap) : u_(uMap), v_(vMap) {}

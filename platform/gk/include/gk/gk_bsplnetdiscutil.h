@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "gk/gk_export.h"
 #include "gk/zilkbsplinenetdef3d.h"
 
 // A joint is an interior knot of multiplicity >= degree in one direction: the surface may turn
@@ -16,7 +17,7 @@
 // which stays. A neighbour moves by 2 d sin(a / 4) for a turn a and a leg d, and the surface moves
 // by no more than the largest control-point move (maxMove). Sharper joints are design creases and
 // stay; so do joints of multiplicity above the degree (the surface is not even C0 there).
-class Gk_BSplNetDiscUtil {
+class GK_API Gk_BSplNetDiscUtil {
  public:
   static constexpr double kMaxSmoothingAngle = 0.0872664625997164788;  // 5 degrees
 

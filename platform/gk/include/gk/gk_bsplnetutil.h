@@ -3,11 +3,12 @@
 // points. Each states how far the surface may move.
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/gk_span.h"
 #include "gk/zilkbsplinenetdef3d.h"
 #include "zilkbase/zilp_result.h"
 
-class Gk_BSplNetUtil {
+class GK_API Gk_BSplNetUtil {
  public:
   // The piece of the net over span, clamped at its four boundaries. Exact (knot insertion only):
   // the piece equals the net at every parameter of the span. The span must lie inside the net's

@@ -6,6 +6,7 @@
 // unbounded for a cylinder and starts at the apex, v = -|A| / (s k), for a cone.
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/gk_span.h"
 #include "gk/zilkellipsedef.h"
 #include "gk/zilkmorph3d.h"
@@ -13,7 +14,7 @@
 #include "gk/zilkpoint3d.h"
 #include "gk/zilkpolygon.h"
 
-class Gk_Cone3Def {
+class GK_API Gk_Cone3Def {
  public:
   Gk_Cone3Def() = default;  // empty
   Gk_Cone3Def(const ZILKEllipseDef3D& base, double cosine, double sine, double slantScale = 1.0)

@@ -1,7 +1,9 @@
 // Gk_Def: the geometry kernel's tolerances and constants; Gk_Func: fuzzy comparisons built on them.
 #pragma once
 
-class Gk_Def {
+#include "gk/gk_export.h"
+
+class GK_API Gk_Def {
  public:
   // Two reals closer than this are the same number (absolute).
   static constexpr double FuzzReal = 1.0e-12;
@@ -16,7 +18,7 @@ class Gk_Def {
   static constexpr double ZILKPI = 3.14159265358979323846;
 };
 
-class Gk_Func {
+class GK_API Gk_Func {
  public:
   // |a - b| <= tol.
   static bool equal(double a, double b, double tol = Gk_Def::FuzzReal);

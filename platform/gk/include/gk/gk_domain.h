@@ -2,9 +2,10 @@
 #pragma once
 
 #include "gk/gk_def.h"
+#include "gk/gk_export.h"
 #include "gk/gk_linmap.h"
 
-class Gk_Domain {
+class GK_API Gk_Domain {
  public:
   // Which ends of the interval are limits of the geometry (bit 1: low end, bit 2: high end).
   enum EndCondn : int { kNoEnd = 0, kLowEnd = 1, kHighEnd = 2, kBothEnds = 3 };

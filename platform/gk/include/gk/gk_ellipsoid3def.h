@@ -3,13 +3,14 @@
 // longitude, v in [-pi/2, pi/2] the latitude, with poles at both ends of v.
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/gk_span.h"
 #include "gk/zilkmorph3d.h"
 #include "gk/zilkpoint2d.h"
 #include "gk/zilkpoint3d.h"
 #include "gk/zilkpolygon.h"
 
-class Gk_Ellipsoid3Def {
+class GK_API Gk_Ellipsoid3Def {
  public:
   Gk_Ellipsoid3Def() = default;  // empty: everything zero
   Gk_Ellipsoid3Def(const ZILKPoint3D& centre, const ZILKPoint3D& a1, const ZILKPoint3D& a2,

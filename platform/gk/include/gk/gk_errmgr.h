@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "gk/gk_export.h"
+
 // What Gk_ErrMgr::raise throws. Callers that run kernel work catch it by const reference and turn
 // it into a failure of their own operation.
-class Gk_Exception {
+class GK_API Gk_Exception {
  public:
   explicit Gk_Exception(std::string code) : code_(std::move(code)) {}
   const std::string& code() const { return code_; }
@@ -15,7 +17,7 @@ class Gk_Exception {
   std::string code_;
 };
 
-class Gk_ErrMgr {
+class GK_API Gk_ErrMgr {
  public:
   // The one-byte value checkAbort throws when the user asked to stop the current operation.
   using AbortValue = unsigned char;

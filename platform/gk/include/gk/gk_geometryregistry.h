@@ -8,20 +8,21 @@
 
 #include <cstdint>
 
+#include "gk/gk_export.h"
 #include "gk/gk_surface3.h"
 #include "gk/zilkcurve2d.h"
 #include "gk/zilkcurve3d.h"
 
-Gk_Surface3Handle Gk_FindSurface3(uint32_t persistentIdentifier);
-ZILKCurve3DHandle Gk_FindCurve3D(uint32_t persistentIdentifier);
-ZILKCurve2DHandle Gk_FindCurve2D(uint32_t persistentIdentifier);
+GK_API Gk_Surface3Handle Gk_FindSurface3(uint32_t persistentIdentifier);
+GK_API ZILKCurve3DHandle Gk_FindCurve3D(uint32_t persistentIdentifier);
+GK_API ZILKCurve2DHandle Gk_FindCurve2D(uint32_t persistentIdentifier);
 
 namespace gk_registry {
 // Entry and exit, called by the three classes' constructors and destructors only.
-void Enter(uint32_t id, Gk_Surface3* surface);
-void Enter(uint32_t id, ZILKCurve3D* curve);
-void Enter(uint32_t id, ZILKCurve2D* curve);
-void Leave(uint32_t id, const Gk_Surface3* surface);
-void Leave(uint32_t id, const ZILKCurve3D* curve);
-void Leave(uint32_t id, const ZILKCurve2D* curve);
+GK_API void Enter(uint32_t id, Gk_Surface3* surface);
+GK_API void Enter(uint32_t id, ZILKCurve3D* curve);
+GK_API void Enter(uint32_t id, ZILKCurve2D* curve);
+GK_API void Leave(uint32_t id, const Gk_Surface3* surface);
+GK_API void Leave(uint32_t id, const ZILKCurve3D* curve);
+GK_API void Leave(uint32_t id, const ZILKCurve2D* curve);
 }  // namespace gk_registry

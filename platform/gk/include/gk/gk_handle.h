@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
+#include "gk/gk_export.h"
 #include "zilkbase/zilk_relocatable.h"
 
 // Base of every geometry object held through handles. A new object starts with no reference;
 // the first handle raises the count and the last one to go deletes the object, so only objects
 // made with new may be given to a handle.
-class Gk_ReferenceCount {
+class GK_API Gk_ReferenceCount {
  public:
   virtual ~Gk_ReferenceCount() = default;
 
@@ -102,4 +103,4 @@ template <class T>
 struct ZILKIsRelocatable<Gk_Handle<T>> : std::true_type {};
 
 // The persistent identifier of a geometry object: unique in the process, never reused.
-uint32_t Gk_NextPersistentIdentifier();
+GK_API uint32_t Gk_NextPersistentIdentifier();

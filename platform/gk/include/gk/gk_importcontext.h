@@ -2,12 +2,13 @@
 // source document, and the unit morph that takes source lengths to target lengths.
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/gk_unit.h"
 #include "gk/zilkmorph3d.h"
 
 class ZILKDocument;  // the translation framework's document, read through the unit reader
 
-class Gk_ImportContext {
+class GK_API Gk_ImportContext {
  public:
   // The unit of a document. This library lies below the framework's documents: the framework
   // hands the reader in when it loads.

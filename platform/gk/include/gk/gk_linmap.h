@@ -1,7 +1,9 @@
 // Gk_LinMap: the one-parameter map t -> scale * t + shift, with its apply and reversal flags.
 #pragma once
 
-class Gk_LinMap {
+#include "gk/gk_export.h"
+
+class GK_API Gk_LinMap {
  public:
   Gk_LinMap() = default;  // identity: scale 1, shift 0, apply flag true, reversal flag false
   // The reversal flag follows the sign of the scale.

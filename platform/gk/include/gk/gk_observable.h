@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "gk/gk_export.h"
+
 class Gk_Observable;
 
-class Gk_Observer {
+class GK_API Gk_Observer {
  public:
   // Kinds of observable, as registered: messages carry text, progress carries counts.
   enum Type : int { kNone = 0, kMessage = 2, kProgress = 3 };
@@ -28,7 +30,7 @@ class Gk_Observer {
   std::vector<Gk_Observable*> watched_;
 };
 
-class Gk_Observable {
+class GK_API Gk_Observable {
  public:
   Gk_Observable(std::wstring name, int type) : name_(std::move(name)), type_(type) {}
   Gk_Observable(const Gk_Observable&) = delete;

@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "gk/gk_export.h"
 #include "gk/gk_obswraper.h"
 
-class Gk_ObservableDoc {
+class GK_API Gk_ObservableDoc {
  public:
   // Registers an observable under key with an observer type (Gk_Observer::Type) and answers a
   // wrapper of it. A key registered again answers the observable already there, with its

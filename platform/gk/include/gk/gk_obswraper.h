@@ -4,10 +4,11 @@
 
 #include <string>
 
+#include "gk/gk_export.h"
 #include "gk/gk_observable.h"
 #include "gk/gk_string.h"
 
-class Gk_ObsWraper {
+class GK_API Gk_ObsWraper {
  public:
   Gk_ObsWraper() = default;  // empty: no observable, empty name
   Gk_ObsWraper(std::wstring name, int type, Gk_Observable* observable)

@@ -3,6 +3,7 @@
 // Gk_Surface3's normal).
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/gk_span.h"
 #include "gk/gk_surface3.h"
 #include "gk/zilkmorph3d.h"
@@ -10,7 +11,7 @@
 #include "gk/zilkpoint3d.h"
 #include "gk/zilkpolygon.h"
 
-class Gk_OffsetSurface3Def {
+class GK_API Gk_OffsetSurface3Def {
  public:
   Gk_OffsetSurface3Def() = default;  // empty: no base
   Gk_OffsetSurface3Def(const Gk_Surface3Handle& base, double distance)

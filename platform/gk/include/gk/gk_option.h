@@ -3,9 +3,10 @@
 
 #include <string>
 
+#include "gk/gk_export.h"
 #include "zilkbase/zilp_result.h"
 
-class Gk_Option {
+class GK_API Gk_Option {
  public:
   enum class Type { kBool, kInt, kDouble };
 

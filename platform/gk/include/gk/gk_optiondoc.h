@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "gk/gk_export.h"
 #include "gk/gk_option.h"
 #include "gk/gk_string.h"
 
-class Gk_OptionDoc {
+class GK_API Gk_OptionDoc {
  public:
   // Registers an option under key with its default and answers it. A key registered again
   // answers the option already there, keeping its current value (a second session start does not

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "gk/gk_def.h"
+#include "gk/gk_export.h"
 
-class Gk_Partition {
+class GK_API Gk_Partition {
  public:
   explicit Gk_Partition(int degree = 0, double fuzz = Gk_Def::FuzzKnot);
   // From distinct knot values and their multiplicities (nKnots values, nMults multiplicities;

@@ -2,13 +2,14 @@
 // orthogonal; their lengths scale the parameters).
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/gk_span.h"
 #include "gk/zilkmorph3d.h"
 #include "gk/zilkpoint2d.h"
 #include "gk/zilkpoint3d.h"
 #include "gk/zilkpolygon.h"
 
-class Gk_Plane3Def {
+class GK_API Gk_Plane3Def {
  public:
   Gk_Plane3Def() = default;  // empty: everything zero
   Gk_Plane3Def(const ZILKPoint3D& origin, const ZILKPoint3D& uAxis, const ZILKPoint3D& vAxis)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gk/gk_domain.h"
+#include "gk/gk_export.h"
 #include "gk/gk_handle.h"
 #include "gk/gk_span.h"
 #include "gk/zilkbox3d.h"
@@ -24,7 +25,7 @@
 class Gk_Surface3;
 using Gk_Surface3Handle = Gk_Handle<Gk_Surface3>;
 
-class Gk_Arc3 : public Gk_ReferenceCount {
+class GK_API Gk_Arc3 : public Gk_ReferenceCount {
  public:
   // The piece of curve over domain (in the curve's parameter), from start to end.
   Gk_Arc3(const ZILKCurve3DHandle& curve, const Gk_Domain& domain, const ZILKPoint3D& start,
@@ -46,7 +47,7 @@ class Gk_Arc3 : public Gk_ReferenceCount {
   ZILKPoint3D end_;
 };
 
-class Gk_Jordon : public Gk_Arc3 {
+class GK_API Gk_Jordon : public Gk_Arc3 {
  public:
   // userData is the caller's own (such as the kernel coedge the arc stands for); the jordon
   // never reads it.
@@ -69,7 +70,7 @@ class Gk_Jordon : public Gk_Arc3 {
 using Gk_JordonHandle = Gk_Handle<Gk_Jordon>;
 using Gk_JordonList = std::vector<Gk_JordonHandle>;
 
-class Gk_Contour : public Gk_ReferenceCount {
+class GK_API Gk_Contour : public Gk_ReferenceCount {
  public:
   const char* GetName() const override { return "Gk_Contour"; }
   // The boundary arcs in boundary order.
@@ -84,7 +85,7 @@ using Gk_ContourHandle = Gk_Handle<Gk_Contour>;
 using Gk_ContourList = std::vector<Gk_ContourHandle>;
 
 // A contour over a given list of arcs.
-class Gk_JordonContour : public Gk_Contour {
+class GK_API Gk_JordonContour : public Gk_Contour {
  public:
   Gk_JordonContour(const Gk_JordonList& jordons, bool outer) : jordons_(jordons), outer_(outer) {}
   Gk_JordonList getJordons() const override { return jordons_; }
@@ -95,7 +96,7 @@ class Gk_JordonContour : public Gk_Contour {
   bool outer_;
 };
 
-class Gk_Region : public Gk_ReferenceCount {
+class GK_API Gk_Region : public Gk_ReferenceCount {
  public:
   const char* GetName() const override { return "Gk_Region"; }
   // The contours, the outer one first.
@@ -119,7 +120,7 @@ class Gk_Region : public Gk_ReferenceCount {
 using Gk_RegionHandle = Gk_Handle<Gk_Region>;
 using Gk_RegionList = std::vector<Gk_RegionHandle>;
 
-class Gk_Envelope : public Gk_ReferenceCount {
+class GK_API Gk_Envelope : public Gk_ReferenceCount {
  public:
   const char* GetName() const override { return "Gk_Envelope"; }
   virtual Gk_RegionList GetRegions() const = 0;

@@ -2,9 +2,10 @@
 #pragma once
 
 #include "gk/gk_domain.h"
+#include "gk/gk_export.h"
 #include "gk/zilkpoint2d.h"
 
-class Gk_Span {
+class GK_API Gk_Span {
  public:
   Gk_Span() = default;  // two default domains ([0, 0])
   Gk_Span(const Gk_Domain& u, const Gk_Domain& v) : u_(u), v_(v) {}

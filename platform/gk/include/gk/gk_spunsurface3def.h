@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gk/gk_domain.h"
+#include "gk/gk_export.h"
 #include "gk/gk_span.h"
 #include "gk/zilkcurve3d.h"
 #include "gk/zilklinedef.h"
@@ -12,7 +13,7 @@
 #include "gk/zilkpoint3d.h"
 #include "gk/zilkpolygon.h"
 
-class Gk_SpunSurface3Def {
+class GK_API Gk_SpunSurface3Def {
  public:
   Gk_SpunSurface3Def() = default;  // empty: no profile
   // The profile over domain (in the profile's parameter), the axis through axisPoint along

@@ -4,7 +4,9 @@
 
 #include <string>
 
-class Gk_String {
+#include "gk/gk_export.h"
+
+class GK_API Gk_String {
  public:
   Gk_String() = default;
   Gk_String(const char* utf8) : text_(utf8 ? utf8 : "") {}  // NOLINT: literals convert
@@ -31,7 +33,7 @@ class Gk_String {
 };
 
 // Text handed to the registries as a name or a path; it offers no way to change it.
-class Gk_ROString : public Gk_String {
+class GK_API Gk_ROString : public Gk_String {
  public:
   using Gk_String::Gk_String;
   Gk_ROString& operator+=(const Gk_String&) = delete;

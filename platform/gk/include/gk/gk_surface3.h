@@ -8,11 +8,12 @@
 
 #include "gk/gk_basesurface3.h"
 #include "gk/gk_bilinmap.h"
+#include "gk/gk_export.h"
 
 class Gk_Surface3;
 using Gk_Surface3Handle = Gk_Handle<Gk_Surface3>;
 
-class Gk_Surface3 : public Gk_ReferenceCount {
+class GK_API Gk_Surface3 : public Gk_ReferenceCount {
  public:
   // A new surface over the base with the sense and the map (identity by default). An empty base
   // or a map that cannot be inverted gives an empty handle.

@@ -10,6 +10,7 @@
 
 #include "gk/gk_bilinmap.h"
 #include "gk/gk_def.h"
+#include "gk/gk_export.h"
 #include "gk/gk_span.h"
 #include "gk/zilkmorph3d.h"
 
@@ -24,7 +25,7 @@ class ZILKBSplineNetDef3D;
 using Gk_BSSurface3Def = ZILKBSplineNetDef3D;
 class Gk_Plane3Def;
 
-class Gk_SurfaceCallback3 {
+class GK_API Gk_SurfaceCallback3 {
  public:
   Gk_SurfaceCallback3() = default;
   Gk_SurfaceCallback3(const Gk_Span& span, double tolerance,

@@ -2,10 +2,11 @@
 // collapses, with the two ends of that boundary segment in parameter space.
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/zilkpoint2d.h"
 #include "gk/zilkpoint3d.h"
 
-class Gk_SurfacePole {
+class GK_API Gk_SurfacePole {
  public:
   Gk_SurfacePole() = default;
   Gk_SurfacePole(const ZILKPoint3D& point, const ZILKPoint2D& start, const ZILKPoint2D& end)

@@ -18,7 +18,7 @@
 // A surface whose geometry is its definition: evaluation, span and traverse come from the
 // definition, and traverse hands the definition to the callback's overload of its kind.
 template <class Def>
-class Gk_DefSurface3 : public Gk_BaseSurface3 {
+class GK_API Gk_DefSurface3 : public Gk_BaseSurface3 {
  public:
   explicit Gk_DefSurface3(const Def& def) : def_(def) {}
   const char* GetName() const override;

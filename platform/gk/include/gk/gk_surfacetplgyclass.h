@@ -3,10 +3,11 @@
 // natural parameter span (which directions close up and where it collapses into poles).
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/gk_surfacecallback3.h"
 #include "gk/gk_surfacetype3.h"
 
-class Gk_SurfaceType3Callback : public Gk_SurfaceCallback3 {
+class GK_API Gk_SurfaceType3Callback : public Gk_SurfaceCallback3 {
  public:
   void doCallback(const ZILKConstRadiusRBBlendDef& def, bool forward) override;
   void doCallback(const Gk_OffsetSurface3Def& def, bool forward) override;
@@ -24,7 +25,7 @@ class Gk_SurfaceType3Callback : public Gk_SurfaceCallback3 {
   Gk_SurfaceType3::Enum type_ = Gk_SurfaceType3::None;
 };
 
-class Gk_SurfaceTplgyClass : public Gk_SurfaceType3Callback {
+class GK_API Gk_SurfaceTplgyClass : public Gk_SurfaceType3Callback {
  public:
   enum Class : int {
     kUnknown = 0,

@@ -2,7 +2,9 @@
 // answers and that callers dispatch on.
 #pragma once
 
-class Gk_SurfaceType3 {
+#include "gk/gk_export.h"
+
+class GK_API Gk_SurfaceType3 {
  public:
   // Cylinders are cones with a zero half angle and report Cone; spheres are ellipsoids with
   // three equal axes and report Ellipsoid. A surface that the toolkit can only hand on as a

@@ -4,12 +4,13 @@
 #pragma once
 
 #include "gk/gk_bilinmap.h"
+#include "gk/gk_export.h"
 #include "gk/gk_handle.h"
 #include "gk/gk_span.h"
 #include "gk/gk_surface3.h"
 #include "gk/zilkpoint2d.h"
 
-class Gk_SurfApproxInfo : public Gk_ReferenceCount {
+class GK_API Gk_SurfApproxInfo : public Gk_ReferenceCount {
  public:
   // What pcurves need: nothing (the parametrisations agree), the linear map, or each control
   // point adjusted by adjustPoint (the parametrisations differ by more than a linear map).
@@ -38,7 +39,7 @@ using Gk_SurfApproxInfoHandle = Gk_Handle<Gk_SurfApproxInfo>;
 
 // Approximation info that adjusts points by projection: the original surface's point at uv is
 // found on the approximation, starting from the mapped parameters (state kPCurvesAdjusted).
-class Gk_SurfProjApproxInfo : public Gk_SurfApproxInfo {
+class GK_API Gk_SurfProjApproxInfo : public Gk_SurfApproxInfo {
  public:
   Gk_SurfProjApproxInfo(const Gk_Surface3Handle& original, const Gk_Surface3Handle& approximation,
                         const Gk_BiLinMap& map, double tolerance)

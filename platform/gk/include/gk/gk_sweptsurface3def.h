@@ -2,6 +2,7 @@
 // the profile's domain, v is unbounded, and the length of D scales v.
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/gk_span.h"
 #include "gk/zilkcurve3d.h"
 #include "gk/zilkmorph3d.h"
@@ -9,7 +10,7 @@
 #include "gk/zilkpoint3d.h"
 #include "gk/zilkpolygon.h"
 
-class Gk_SweptSurface3Def {
+class GK_API Gk_SweptSurface3Def {
  public:
   Gk_SweptSurface3Def() = default;  // empty: no profile
   Gk_SweptSurface3Def(const ZILKCurve3DHandle& profile, const ZILKPoint3D& direction)

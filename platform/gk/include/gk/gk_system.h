@@ -1,7 +1,9 @@
 // Gk_System: the geometry engine's start and stop, counted so that nested users can share it.
 #pragma once
 
-class Gk_System {
+#include "gk/gk_export.h"
+
+class GK_API Gk_System {
  public:
   static Gk_System& Instance();
 

@@ -6,6 +6,7 @@
 // runs the other way round. u and v in [0, 2 pi], both periodic.
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/gk_span.h"
 #include "gk/zilkellipsedef.h"
 #include "gk/zilkmorph3d.h"
@@ -13,7 +14,7 @@
 #include "gk/zilkpoint3d.h"
 #include "gk/zilkpolygon.h"
 
-class Gk_Torus3Def {
+class GK_API Gk_Torus3Def {
  public:
   Gk_Torus3Def() = default;  // empty
   // majorAxis: the vector from the centre to the spine circle at u = 0 (its length |R|);

@@ -1,9 +1,10 @@
 // Gk_Unit: a length unit of the geometry kernel (its name and its size in metres).
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/gk_string.h"
 
-class Gk_Unit {
+class GK_API Gk_Unit {
  public:
   enum Code : int {
     kUnset = 0,

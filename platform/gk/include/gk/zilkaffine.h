@@ -2,7 +2,9 @@
 // ZILKAffine3D and ZILKAffine2D derive.
 #pragma once
 
-class ZILKAffine {
+#include "gk/gk_export.h"
+
+class GK_API ZILKAffine {
  public:
   virtual ~ZILKAffine() = default;
   virtual int GetDimension() const = 0;

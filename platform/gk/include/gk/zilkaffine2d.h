@@ -1,10 +1,11 @@
 // ZILKAffine2D: a 2x2 linear map (the linear part of a ZILKMorph2D).
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/zilkaffine.h"
 #include "gk/zilkpoint2d.h"
 
-class ZILKAffine2D : public ZILKAffine {
+class GK_API ZILKAffine2D : public ZILKAffine {
  public:
   ZILKAffine2D();  // identity
   ZILKAffine2D(double m00, double m01, double m10, double m11);

@@ -1,10 +1,11 @@
 // ZILKAffine3D: a 3x3 linear map (the linear part of a ZILKMorph3D).
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/zilkaffine.h"
 #include "gk/zilkpoint3d.h"
 
-class ZILKAffine3D : public ZILKAffine {
+class GK_API ZILKAffine3D : public ZILKAffine {
  public:
   ZILKAffine3D();  // identity
   // Row by row: m[row * 3 + column].

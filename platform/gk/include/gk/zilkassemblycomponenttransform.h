@@ -2,10 +2,11 @@
 // over: twelve doubles (the 3x3 linear part column by column, then the translation) and a scale.
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/zilkmorph3d.h"
 #include "zilkbase/zilp_result.h"
 
-class ZILKAssemblyComponentTransform {
+class GK_API ZILKAssemblyComponentTransform {
  public:
   ZILKAssemblyComponentTransform();  // identity, scale 1
   // values: the twelve doubles described above.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gk/gk_domain.h"
+#include "gk/gk_export.h"
 #include "gk/gk_handle.h"
 #include "gk/gk_linmap.h"
 #include "gk/zilkbox3d.h"
@@ -21,7 +22,7 @@ class ZILKSnapper2D;
 class ZILKBaseCurve2D;
 using ZILKBaseCurve2DHandle = Gk_Handle<ZILKBaseCurve2D>;
 
-class ZILKBaseCurve2D : public Gk_ReferenceCount {
+class GK_API ZILKBaseCurve2D : public Gk_ReferenceCount {
  public:
   using DerivativesType = ZILKCurveDerivatives2D;
   ~ZILKBaseCurve2D() override = default;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gk/gk_domain.h"
+#include "gk/gk_export.h"
 #include "gk/gk_handle.h"
 #include "gk/gk_linmap.h"
 #include "gk/zilkbox3d.h"
@@ -21,7 +22,7 @@ class ZILKSnapper3D;
 class ZILKBaseCurve3D;
 using ZILKBaseCurve3DHandle = Gk_Handle<ZILKBaseCurve3D>;
 
-class ZILKBaseCurve3D : public Gk_ReferenceCount {
+class GK_API ZILKBaseCurve3D : public Gk_ReferenceCount {
  public:
   using DerivativesType = ZILKCurveDerivatives3D;
   ~ZILKBaseCurve3D() override = default;

@@ -1,13 +1,14 @@
 // ZILKBox3D and ZILKBox2D: axis-aligned boxes (empty until a point is added).
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/zilkmorph2d.h"
 #include "gk/zilkmorph3d.h"
 #include "gk/zilkpoint2d.h"
 #include "gk/zilkpoint3d.h"
 #include "zilkbase/zilp_result.h"
 
-class ZILKBox3D {
+class GK_API ZILKBox3D {
  public:
   ZILKBox3D();                                                 // empty
   ZILKBox3D(const ZILKPoint3D& low, const ZILKPoint3D& high);  // as Set; empty when refused
@@ -46,7 +47,7 @@ class ZILKBox3D {
   bool empty_ = true;
 };
 
-class ZILKBox2D {
+class GK_API ZILKBox2D {
  public:
   ZILKBox2D();
   ZILKBox2D(const ZILKPoint2D& low, const ZILKPoint2D& high);

@@ -2,9 +2,10 @@
 // callbacks (a B-spline definition as the curve's data).
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/zilkbsplinedef.h"
 
-class ZILKBSCurveDef3D {
+class GK_API ZILKBSCurveDef3D {
  public:
   ZILKBSCurveDef3D() = default;
   explicit ZILKBSCurveDef3D(const ZILKBSplineDef3D& data) : data_(data) {}
@@ -15,7 +16,7 @@ class ZILKBSCurveDef3D {
   ZILKBSplineDef3D data_;
 };
 
-class ZILKBSCurveDef2D {
+class GK_API ZILKBSCurveDef2D {
  public:
   ZILKBSCurveDef2D() = default;
   explicit ZILKBSCurveDef2D(const ZILKBSplineDef2D& data) : data_(data) {}

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gk/gk_domain.h"
+#include "gk/gk_export.h"
 #include "gk/gk_linmap.h"
 #include "gk/gk_partition.h"
 #include "gk/zilkbox3d.h"
@@ -29,7 +30,7 @@ namespace gk_detail {
 struct Nurbs;
 }
 
-class ZILKBSplineDef {
+class GK_API ZILKBSplineDef {
  public:
   virtual ~ZILKBSplineDef() = default;
 
@@ -89,7 +90,7 @@ class ZILKBSplineDef {
   std::vector<double> flatKnots_;
 };
 
-class ZILKBSplineDef3D : public ZILKBSplineDef {
+class GK_API ZILKBSplineDef3D : public ZILKBSplineDef {
  public:
   ZILKBSplineDef3D() = default;  // empty
   ZILKBSplineDef3D(const Gk_Partition& knots, const ZILKPolygonWeight3D& poles,
@@ -124,7 +125,7 @@ class ZILKBSplineDef3D : public ZILKBSplineDef {
   ZILKPolygonWeight3D poles_;
 };
 
-class ZILKBSplineDef2D : public ZILKBSplineDef {
+class GK_API ZILKBSplineDef2D : public ZILKBSplineDef {
  public:
   ZILKBSplineDef2D() = default;
   ZILKBSplineDef2D(const Gk_Partition& knots, const ZILKPolygonWeight2D& poles,

@@ -15,10 +15,11 @@
 
 #include <vector>
 
+#include "gk/gk_export.h"
 #include "gk/zilkbsplinedef.h"
 #include "zilkbase/zilp_result.h"
 
-class ZILKBSplineLayout {
+class GK_API ZILKBSplineLayout {
  public:
   // The kernel's view of a definition: vertices (dimension values each), distinct knots and
   // multiplicities, rational and periodic flags.

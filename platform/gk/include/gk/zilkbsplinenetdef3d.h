@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gk/gk_domain.h"
+#include "gk/gk_export.h"
 #include "gk/gk_partition.h"
 #include "gk/gk_span.h"
 #include "gk/zilkbox3d.h"
@@ -27,7 +28,7 @@
 //   ZILKBSplineNetDef3D), except that FromKernelLayout also reads the kernel's wrapped periodic
 //   form (every vertex once, the knots of one period: the multiplicities but the last sum to the
 //   vertex count) and unrolls it.
-struct ZILKBSplineNetKernelLayout {
+struct GK_API ZILKBSplineNetKernelLayout {
   int uDegree = 0;
   int vDegree = 0;
   int uVertexCount = 0;
@@ -50,7 +51,7 @@ struct ZILKBSplineNetKernelLayout {
 // ones and the knot vector is not clamped, so evaluation needs no wrap of the vertices; the
 // periodic flag wraps parameters into the range. With clampedEnds, a periodic (closed) direction
 // is stored clamped instead, its first and last rows coinciding.
-class ZILKBSplineNetDef3D {
+class GK_API ZILKBSplineNetDef3D {
  public:
   // Pole kinds of a direction: which boundary of the parameter range collapses into one point.
   // uPole tells about the boundaries u = u low (the first row) and u = u high (the last row),

@@ -8,15 +8,16 @@
 
 #include <vector>
 
+#include "gk/gk_export.h"
 #include "gk/zilkbsplinedef.h"
 
-class ZILKBSpline3D : public ZILKBSplineDef3D {
+class GK_API ZILKBSpline3D : public ZILKBSplineDef3D {
  public:
   ZILKBSpline3D() = default;
   explicit ZILKBSpline3D(const ZILKBSplineDef3D& def) : ZILKBSplineDef3D(def) {}
 };
 
-class ZILKBSpline2D : public ZILKBSplineDef2D {
+class GK_API ZILKBSpline2D : public ZILKBSplineDef2D {
  public:
   ZILKBSpline2D() = default;
   explicit ZILKBSpline2D(const ZILKBSplineDef2D& def) : ZILKBSplineDef2D(def) {}
@@ -24,7 +25,7 @@ class ZILKBSpline2D : public ZILKBSplineDef2D {
 
 // Subsets and splits. Both are exact: the pieces agree with the curve at every parameter (up to
 // rounding), since they only insert knots.
-class ZILKBSplineSplitUtilWeight3D {
+class GK_API ZILKBSplineSplitUtilWeight3D {
  public:
   explicit ZILKBSplineSplitUtilWeight3D(const ZILKBSplineDef3D& spline) : spline_(spline) {}
   // The piece over domain (an empty spline when domain is not inside the curve's domain or has
@@ -37,7 +38,7 @@ class ZILKBSplineSplitUtilWeight3D {
   ZILKBSpline3D spline_;
 };
 
-class ZILKBSplineSplitUtilWeight2D {
+class GK_API ZILKBSplineSplitUtilWeight2D {
  public:
   explicit ZILKBSplineSplitUtilWeight2D(const ZILKBSplineDef2D& spline) : spline_(spline) {}
   ZILKBSpline2D subset(const Gk_Domain& domain) const;
@@ -52,7 +53,7 @@ class ZILKBSplineSplitUtilWeight2D {
 // mean of the two ends, so the result stays within tol / 2 of the inputs (exactly on them when
 // the ends coincide). With removeJointKnot the joint knot is removed when that moves the curve by
 // at most tol. A failed merge answers an empty spline.
-class ZILKBSplineMergeUtil3D {
+class GK_API ZILKBSplineMergeUtil3D {
  public:
   ZILKBSplineMergeUtil3D(const ZILKBSplineDef3D& first, const ZILKBSplineDef3D& second)
       : first_(first), second_(second) {}
@@ -63,7 +64,7 @@ class ZILKBSplineMergeUtil3D {
   ZILKBSpline3D second_;
 };
 
-class ZILKBSplineMergeUtil2D {
+class GK_API ZILKBSplineMergeUtil2D {
  public:
   ZILKBSplineMergeUtil2D(const ZILKBSplineDef2D& first, const ZILKBSplineDef2D& second)
       : first_(first), second_(second) {}
@@ -86,7 +87,7 @@ class ZILKBSplineMergeUtil2D {
 //
 // makeG1KnotRemoval first removes a copy of each break's knot when that moves the curve by at
 // most max(tolerance, Gk_Def::FuzzPos); a break that cannot be removed is smoothed as by makeG1.
-class ZILKBSplineDiscUtil3D {
+class GK_API ZILKBSplineDiscUtil3D {
  public:
   static constexpr double kMaxSmoothingAngle = 0.0872664625997164788;  // 5 degrees
   ZILKBSplineDiscUtil3D(ZILKBSplineDef3D& def, double tolerance) : def_(def), tol_(tolerance) {}
@@ -100,7 +101,7 @@ class ZILKBSplineDiscUtil3D {
   double tol_;
 };
 
-class ZILKBSplineDiscUtil2D {
+class GK_API ZILKBSplineDiscUtil2D {
  public:
   static constexpr double kMaxSmoothingAngle = ZILKBSplineDiscUtil3D::kMaxSmoothingAngle;
   ZILKBSplineDiscUtil2D(ZILKBSplineDef2D& def, double tolerance) : def_(def), tol_(tolerance) {}
@@ -115,7 +116,7 @@ class ZILKBSplineDiscUtil2D {
 
 class ZILKBSplineNetDef3D;
 
-class Gk_SplineUtil {
+class GK_API Gk_SplineUtil {
  public:
   // A copy of def in which every control point that lies within tol of the control point before
   // it is dropped, with one knot per dropped point. For degree 1 the point set is kept exactly

@@ -5,6 +5,7 @@
 // round.
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/gk_span.h"
 #include "gk/gk_surface3.h"
 #include "gk/zilkcurve3d.h"
@@ -13,7 +14,7 @@
 #include "gk/zilkpoint3d.h"
 #include "gk/zilkpolygon.h"
 
-class ZILKConstRadiusRBBlendDef {
+class GK_API ZILKConstRadiusRBBlendDef {
  public:
   ZILKConstRadiusRBBlendDef() = default;  // empty
   // radii: the two signed distances of the spine from the supports (the ball radius is

@@ -5,12 +5,13 @@
 
 #include <cstdint>
 
+#include "gk/gk_export.h"
 #include "gk/zilkbasecurve2d.h"
 
 class ZILKCurve2D;
 using ZILKCurve2DHandle = Gk_Handle<ZILKCurve2D>;
 
-class ZILKCurve2D : public Gk_ReferenceCount {
+class GK_API ZILKCurve2D : public Gk_ReferenceCount {
  public:
   // A new curve over the base with the map (identity by default). A map whose apply flag is off
   // counts as the identity. An empty base or a map of scale 0 gives an empty handle.

@@ -5,12 +5,13 @@
 
 #include <cstdint>
 
+#include "gk/gk_export.h"
 #include "gk/zilkbasecurve3d.h"
 
 class ZILKCurve3D;
 using ZILKCurve3DHandle = Gk_Handle<ZILKCurve3D>;
 
-class ZILKCurve3D : public Gk_ReferenceCount {
+class GK_API ZILKCurve3D : public Gk_ReferenceCount {
  public:
   // A new curve over the base with the map (identity by default). A map whose apply flag is off
   // counts as the identity. An empty base or a map of scale 0 gives an empty handle.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "gk/gk_domain.h"
+#include "gk/gk_export.h"
 #include "gk/gk_linmap.h"
 #include "gk/zilkmorph2d.h"
 #include "gk/zilkmorph3d.h"
@@ -59,7 +60,7 @@ class CurveCallbackState {
 
 }  // namespace gk_detail
 
-class ZILKCurveCallback3D : public gk_detail::CurveCallbackState<ZILKMorph3D> {
+class GK_API ZILKCurveCallback3D : public gk_detail::CurveCallbackState<ZILKMorph3D> {
  public:
   ZILKCurveCallback3D() = default;
   ZILKCurveCallback3D(const Gk_Domain& domain, double tolerance,
@@ -79,7 +80,7 @@ class ZILKCurveCallback3D : public gk_detail::CurveCallbackState<ZILKMorph3D> {
   virtual void doDefaultCallback();
 };
 
-class ZILKCurveCallback2D : public gk_detail::CurveCallbackState<ZILKMorph2D> {
+class GK_API ZILKCurveCallback2D : public gk_detail::CurveCallbackState<ZILKMorph2D> {
  public:
   ZILKCurveCallback2D() = default;
   ZILKCurveCallback2D(const Gk_Domain& domain, double tolerance,

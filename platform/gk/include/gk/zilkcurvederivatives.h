@@ -4,10 +4,11 @@
 
 #include <vector>
 
+#include "gk/gk_export.h"
 #include "gk/zilkpoint2d.h"
 #include "gk/zilkpoint3d.h"
 
-class ZILKCurveDerivatives3D {
+class GK_API ZILKCurveDerivatives3D {
  public:
   // n entries, all the zero point. An evaluator fills as many as the object holds.
   explicit ZILKCurveDerivatives3D(int n = 1) : d_(n > 0 ? n : 0) {}
@@ -22,7 +23,7 @@ class ZILKCurveDerivatives3D {
   std::vector<ZILKPoint3D> d_;
 };
 
-class ZILKCurveDerivatives2D {
+class GK_API ZILKCurveDerivatives2D {
  public:
   explicit ZILKCurveDerivatives2D(int n = 1) : d_(n > 0 ? n : 0) {}
   int size() const { return static_cast<int>(d_.size()); }

@@ -2,12 +2,13 @@
 // ZILKBSCurve2D, each held through its handle.
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/zilkbasecurve2d.h"
 #include "gk/zilkbscurvedef.h"
 #include "gk/zilkellipsedef.h"
 #include "gk/zilklinedef.h"
 
-class ZILKLine2D : public ZILKBaseCurve2D {
+class GK_API ZILKLine2D : public ZILKBaseCurve2D {
  public:
   ZILKLine2D(const ZILKLineDef2D& def, const Gk_Domain& domain) : def_(def), domain_(domain) {}
   const char* GetName() const override { return "ZILKLine2D"; }
@@ -31,7 +32,7 @@ class ZILKLine2D : public ZILKBaseCurve2D {
 };
 using ZILKLine2DHandle = Gk_Handle<ZILKLine2D>;
 
-class ZILKEllipse2D : public ZILKBaseCurve2D {
+class GK_API ZILKEllipse2D : public ZILKBaseCurve2D {
  public:
   explicit ZILKEllipse2D(const ZILKEllipseDef2D& def);
   ZILKEllipse2D(const ZILKEllipseDef2D& def, const Gk_Domain& domain)
@@ -56,7 +57,7 @@ class ZILKEllipse2D : public ZILKBaseCurve2D {
 };
 using ZILKEllipse2DHandle = Gk_Handle<ZILKEllipse2D>;
 
-class ZILKBSCurve2D : public ZILKBaseCurve2D {
+class GK_API ZILKBSCurve2D : public ZILKBaseCurve2D {
  public:
   explicit ZILKBSCurve2D(const ZILKBSCurveDef2D& def) : def_(def) {}
   explicit ZILKBSCurve2D(const ZILKBSplineDef2D& data) : def_(data) {}

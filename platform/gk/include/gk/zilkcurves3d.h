@@ -2,13 +2,14 @@
 // ZILKBSCurve3D and ZILKICurve3D, each held through its handle.
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/zilkbasecurve3d.h"
 #include "gk/zilkbscurvedef.h"
 #include "gk/zilkellipsedef.h"
 #include "gk/zilkicurvedef.h"
 #include "gk/zilklinedef.h"
 
-class ZILKLine3D : public ZILKBaseCurve3D {
+class GK_API ZILKLine3D : public ZILKBaseCurve3D {
  public:
   // The line over the domain (lines are unbounded; the domain says which piece is meant).
   ZILKLine3D(const ZILKLineDef3D& def, const Gk_Domain& domain) : def_(def), domain_(domain) {}
@@ -35,7 +36,7 @@ class ZILKLine3D : public ZILKBaseCurve3D {
 };
 using ZILKLine3DHandle = Gk_Handle<ZILKLine3D>;
 
-class ZILKEllipse3D : public ZILKBaseCurve3D {
+class GK_API ZILKEllipse3D : public ZILKBaseCurve3D {
  public:
   // The ellipse over the domain in radians (the full turn [0, 2 pi] by default).
   explicit ZILKEllipse3D(const ZILKEllipseDef3D& def);
@@ -64,7 +65,7 @@ class ZILKEllipse3D : public ZILKBaseCurve3D {
 };
 using ZILKEllipse3DHandle = Gk_Handle<ZILKEllipse3D>;
 
-class ZILKBSCurve3D : public ZILKBaseCurve3D {
+class GK_API ZILKBSCurve3D : public ZILKBaseCurve3D {
  public:
   explicit ZILKBSCurve3D(const ZILKBSCurveDef3D& def) : def_(def) {}
   explicit ZILKBSCurve3D(const ZILKBSplineDef3D& data) : def_(data) {}
@@ -86,7 +87,7 @@ class ZILKBSCurve3D : public ZILKBaseCurve3D {
 };
 using ZILKBSCurve3DHandle = Gk_Handle<ZILKBSCurve3D>;
 
-class ZILKICurve3D : public ZILKBaseCurve3D {
+class GK_API ZILKICurve3D : public ZILKBaseCurve3D {
  public:
   explicit ZILKICurve3D(const ZILKICurveDef3D& def) : def_(def) {}
   const char* GetName() const override { return "ZILKICurve3D"; }

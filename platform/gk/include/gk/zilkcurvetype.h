@@ -1,6 +1,8 @@
 // ZILKCurveType: the kinds of curve the toolkit tells apart.
 #pragma once
 
-struct ZILKCurveType {
+#include "gk/gk_export.h"
+
+struct GK_API ZILKCurveType {
   enum Enum : int { kUnknown = 0, kLine = 1, kEllipse = 2, kBSpline = 3, kIntersection = 4 };
 };

@@ -2,6 +2,7 @@
 // P(t) = centre + cos(t) * major axis + sin(t) * minor axis, t in radians.
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/zilkcurvederivatives.h"
 #include "gk/zilkpoint2d.h"
 #include "gk/zilkpoint3d.h"
@@ -9,7 +10,7 @@
 class ZILKMorph3D;
 class ZILKMorph2D;
 
-class ZILKEllipseDef3D {
+class GK_API ZILKEllipseDef3D {
  public:
   ZILKEllipseDef3D() = default;  // empty: everything zero
   // The axes are vectors whose lengths are the radii; they are expected to be orthogonal (a
@@ -39,7 +40,7 @@ class ZILKEllipseDef3D {
   ZILKPoint3D minor_;
 };
 
-class ZILKEllipseDef2D {
+class GK_API ZILKEllipseDef2D {
  public:
   ZILKEllipseDef2D() = default;
   ZILKEllipseDef2D(const ZILKPoint2D& centre, const ZILKPoint2D& majorAxis,

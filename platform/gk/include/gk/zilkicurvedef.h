@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "gk/gk_domain.h"
+#include "gk/gk_export.h"
 #include "gk/zilkbsplinedef.h"
 #include "gk/zilkcurvederivatives.h"
 #include "gk/zilkpoint2d.h"
 #include "gk/zilkpoint3d.h"
 
-class ZILKHeptaVector {
+class GK_API ZILKHeptaVector {
  public:
   ZILKHeptaVector() = default;
   ZILKHeptaVector(double t, const ZILKPoint3D& point, const ZILKPoint3D& tangent,
@@ -33,7 +34,7 @@ class ZILKHeptaVector {
   ZILKPoint2D uv2_;
 };
 
-class ZILKICurveLimit {
+class GK_API ZILKICurveLimit {
  public:
   ZILKICurveLimit() = default;
   // kind: "H" (the curve closes on itself), "L" (an open end), "T" (a terminator: the two
@@ -55,7 +56,7 @@ class ZILKICurveLimit {
   ZILKHeptaVector second_;
 };
 
-class ZILKICurveDef3D {
+class GK_API ZILKICurveDef3D {
  public:
   ZILKICurveDef3D() = default;  // empty: no samples
 

@@ -1,6 +1,7 @@
 // ZILKLineDef3D and ZILKLineDef2D: the definition of a line, P(t) = root + t * direction.
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/zilkcurvederivatives.h"
 #include "gk/zilkpoint2d.h"
 #include "gk/zilkpoint3d.h"
@@ -8,7 +9,7 @@
 class ZILKMorph3D;
 class ZILKMorph2D;
 
-class ZILKLineDef3D {
+class GK_API ZILKLineDef3D {
  public:
   ZILKLineDef3D() = default;  // empty: root and direction zero
   ZILKLineDef3D(const ZILKPoint3D& root, const ZILKPoint3D& direction)
@@ -30,7 +31,7 @@ class ZILKLineDef3D {
   ZILKPoint3D dir_;
 };
 
-class ZILKLineDef2D {
+class GK_API ZILKLineDef2D {
  public:
   ZILKLineDef2D() = default;
   ZILKLineDef2D(const ZILKPoint2D& root, const ZILKPoint2D& direction)

@@ -1,11 +1,12 @@
 // ZILKLineUtil2D: fitting a line to 2D sample points.
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/zilkcurves2d.h"
 #include "gk/zilkpolygon.h"
 #include "gk/zilksnapper.h"
 
-class ZILKLineUtil2D {
+class GK_API ZILKLineUtil2D {
  public:
   // The least-squares line through the samples, when every sample lies within the snapper's
   // point tolerance of it (Gk_Def::FuzzSnap without a snapper); otherwise, or with fewer than two

@@ -2,7 +2,9 @@
 // ZILKMorph3D and ZILKMorph2D derive.
 #pragma once
 
-class ZILKMorph {
+#include "gk/gk_export.h"
+
+class GK_API ZILKMorph {
  public:
   virtual ~ZILKMorph() = default;
   double scaleFactor() const { return scale_; }

@@ -2,11 +2,12 @@
 // translation t, mapping a point p to s * (A p + t) and a vector v to s * (A v).
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/zilkaffine2d.h"
 #include "gk/zilkmorph.h"
 #include "gk/zilkpoint2d.h"
 
-class ZILKMorph2D : public ZILKMorph {
+class GK_API ZILKMorph2D : public ZILKMorph {
  public:
   ZILKMorph2D();  // identity, scale 1
   explicit ZILKMorph2D(double factor);

@@ -2,12 +2,13 @@
 // translation t, mapping a point p to s * (A p + t) and a vector v to s * (A v).
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/zilkaffine3d.h"
 #include "gk/zilkmorph.h"
 #include "gk/zilkpoint3d.h"
 #include "zilkbase/zilk_relocatable.h"
 
-class ZILKMorph3D : public ZILKMorph {
+class GK_API ZILKMorph3D : public ZILKMorph {
  public:
   ZILKMorph3D();  // identity, scale 1
   // Uniform scaling about the origin by factor (a factor of 0 gives the zero map, which callers

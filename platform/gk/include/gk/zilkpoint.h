@@ -4,7 +4,9 @@
 
 #include <string>
 
-class ZILKPoint {
+#include "gk/gk_export.h"
+
+class GK_API ZILKPoint {
  public:
   ZILKPoint() = default;
   // Copies carry coordinates only; the copy starts with no references.

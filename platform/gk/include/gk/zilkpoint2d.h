@@ -1,12 +1,13 @@
 // ZILKPoint2D: the toolkit's 2D point and vector value (also a (u, v) parameter pair).
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/zilkpoint.h"
 
 class ZILKMorph2D;
 class ZILKAffine2D;
 
-class ZILKPoint2D : public ZILKPoint {
+class GK_API ZILKPoint2D : public ZILKPoint {
  public:
   ZILKPoint2D() = default;
   ZILKPoint2D(double x, double y) : c_{x, y} {}

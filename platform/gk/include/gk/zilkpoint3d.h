@@ -1,12 +1,13 @@
 // ZILKPoint3D: the toolkit's 3D point and vector value.
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/zilkpoint.h"
 
 class ZILKMorph3D;
 class ZILKAffine3D;
 
-class ZILKPoint3D : public ZILKPoint {
+class GK_API ZILKPoint3D : public ZILKPoint {
  public:
   ZILKPoint3D() = default;
   ZILKPoint3D(double x, double y, double z) : c_{x, y, z} {}

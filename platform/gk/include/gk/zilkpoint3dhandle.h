@@ -4,10 +4,11 @@
 
 #include <type_traits>
 
+#include "gk/gk_export.h"
 #include "gk/zilkpoint3d.h"
 #include "zilkbase/zilk_relocatable.h"
 
-class ZILKPoint3DHandle {
+class GK_API ZILKPoint3DHandle {
  public:
   ZILKPoint3DHandle() = default;
   // Takes a reference on the point (null gives an empty handle).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gk/gk_errmgr.h"
+#include "gk/gk_export.h"
 #include "gk/zilkpoint2d.h"
 #include "gk/zilkpoint3d.h"
 #include "gk/zilkweightpoint3d.h"
@@ -39,7 +40,7 @@ using ZILKPolygonWeight3D = ZILKPointSequence<ZILKWeightPoint3D>;
 using ZILKPolygonWeight2D = ZILKPointSequence<ZILKWeightPoint2D>;
 
 // A control net: rows (u index) of weighted polygons (v index), all rows of one length.
-class ZILKPolygonNetWeight3D {
+class GK_API ZILKPolygonNetWeight3D {
  public:
   ZILKPolygonNetWeight3D() = default;
   ZILKPolygonNetWeight3D(int uSize, int vSize);
@@ -55,7 +56,7 @@ class ZILKPolygonNetWeight3D {
 };
 
 // A u by v matrix of 3D points; entry (i, j) for 0 <= i < uSize, 0 <= j < vSize.
-class ZILKMatrixOfZILKPoint3D {
+class GK_API ZILKMatrixOfZILKPoint3D {
  public:
   ZILKMatrixOfZILKPoint3D() = default;
   ZILKMatrixOfZILKPoint3D(int uSize, int vSize);

@@ -3,15 +3,16 @@
 #pragma once
 
 #include "gk/gk_def.h"
+#include "gk/gk_export.h"
 
-class ZILKSnapper2D {
+class GK_API ZILKSnapper2D {
  public:
   virtual ~ZILKSnapper2D() = default;
   // Points closer than this are the same point.
   virtual double pointTolerance() const { return Gk_Def::FuzzSnap; }
 };
 
-class ZILKSnapper3D {
+class GK_API ZILKSnapper3D {
  public:
   virtual ~ZILKSnapper3D() = default;
   virtual double pointTolerance() const { return Gk_Def::FuzzPos; }

@@ -2,10 +2,11 @@
 // in homogeneous form (w x, w y, w z, w).
 #pragma once
 
+#include "gk/gk_export.h"
 #include "gk/zilkpoint2d.h"
 #include "gk/zilkpoint3d.h"
 
-class ZILKWeightPoint3D {
+class GK_API ZILKWeightPoint3D {
  public:
   ZILKWeightPoint3D() = default;  // the origin with weight 1
   // With cartesian true, p is the Cartesian position and the homogeneous coordinates become
@@ -36,7 +37,7 @@ class ZILKWeightPoint3D {
   double w_ = 1.0;
 };
 
-class ZILKWeightPoint2D {
+class GK_API ZILKWeightPoint2D {
  public:
   ZILKWeightPoint2D() = default;
   ZILKWeightPoint2D(const ZILKPoint2D& p, double weight, bool cartesian = true);

@@ -8,11 +8,12 @@
 #include <memory>
 
 #include "dravo/zilk_assembly_exporter.h"
+#include "zilkpeer/zilkpeer_export.h"
 
 class ZILKPeerDocument;
 struct ZILKPeerXcafModel;
 
-class ZILKPeerAssemblyExporter : public ZILKDefaultAssemblyExporter {
+class ZILKPEER_API ZILKPeerAssemblyExporter : public ZILKDefaultAssemblyExporter {
  public:
   // Reads the structure of `model` (shared; null: no roots) for `document` (not owned).
   ZILKPeerAssemblyExporter(ZILKPeerDocument* document,

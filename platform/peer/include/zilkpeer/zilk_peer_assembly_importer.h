@@ -9,10 +9,11 @@
 #pragma once
 
 #include "dravo/zilk_assembly_importer.h"
+#include "zilkpeer/zilkpeer_export.h"
 
 class ZILKPeerDocument;
 
-class ZILKPeerAssemblyImporter : public ZILKDefaultAssemblyImporter {
+class ZILKPEER_API ZILKPeerAssemblyImporter : public ZILKDefaultAssemblyImporter {
  public:
   explicit ZILKPeerAssemblyImporter(ZILKPeerDocument* document);
 

@@ -8,12 +8,13 @@
 #include <memory>
 
 #include "dravo/zilk_attribute_exporter.h"
+#include "zilkpeer/zilkpeer_export.h"
 
 class ZILKPeerShapeResolver;
 struct ZILKPeerXcafModel;
 struct ZILKPeerXcafRecord;
 
-class ZILKPeerAttributeExporter : public ZILKKTRAttributeExporter {
+class ZILKPEER_API ZILKPeerAttributeExporter : public ZILKKTRAttributeExporter {
  public:
   // Reads the tables of `model` (shared, may be null: nothing is available) through `shapes`
   // (not owned, may be null; it must outlive the exporter).

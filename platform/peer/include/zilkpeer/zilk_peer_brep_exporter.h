@@ -13,13 +13,14 @@
 #include <memory>
 
 #include "dravo/zilk_default_brep_exporter.h"
+#include "zilkpeer/zilkpeer_export.h"
 
 class PeerSourceGeometry;
 class ZILKPeerDocument;
 class ZILKPeerGeometryExporter;
 class ZILKPeerSourceModel;
 
-class ZILKPeerBRepExporter : public ZILKDefaultBRepExporter {
+class ZILKPEER_API ZILKPeerBRepExporter : public ZILKDefaultBRepExporter {
  public:
   explicit ZILKPeerBRepExporter(ZILKPeerDocument* document);
   ~ZILKPeerBRepExporter() override;

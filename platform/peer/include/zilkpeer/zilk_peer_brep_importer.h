@@ -6,10 +6,11 @@
 #pragma once
 
 #include "dravo/zilk_brep_importer.h"
+#include "zilkpeer/zilkpeer_export.h"
 
 class ZILKPeerDocument;
 
-class ZILKPeerBRepImporter : public ZILKDefaultBRepImporter {
+class ZILKPEER_API ZILKPeerBRepImporter : public ZILKDefaultBRepImporter {
  public:
   explicit ZILKPeerBRepImporter(ZILKPeerDocument* document);
 

@@ -16,6 +16,7 @@
 #include "dravo/zilk_document.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkbase/zilp_result.h"
+#include "zilkpeer/zilkpeer_export.h"
 
 struct ZILKPeerShapes;
 class ZILKPeerSourceModel;
@@ -25,7 +26,7 @@ struct ZILKPeerXcafModel;
 // free edges (edges outside faces) counted at every place the structure puts them (a part placed
 // three times counts three times); assembly definitions and the instances they place; faces and
 // edges each counted once, however often they are placed. Counts past the range stay at its end.
-struct ZILKPeerContents {
+struct ZILKPEER_API ZILKPeerContents {
   long long solids = 0;
   long long sheets = 0;
   long long freeEdges = 0;
@@ -35,7 +36,7 @@ struct ZILKPeerContents {
   int edges = 0;
 };
 
-class ZILKPeerDocument : public ZILKDocument {
+class ZILKPEER_API ZILKPeerDocument : public ZILKDocument {
  public:
   static constexpr const char* kStep = "STEP";
   static constexpr const char* kBRep = "BREP";

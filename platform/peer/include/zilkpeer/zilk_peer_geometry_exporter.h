@@ -24,10 +24,11 @@
 #include <memory>
 
 #include "dravo/zilk_geometry_exporter.h"
+#include "zilkpeer/zilkpeer_export.h"
 
 class PeerSourceGeometry;
 
-class ZILKPeerGeometryExporter : public ZILKGeometryExporter {
+class ZILKPEER_API ZILKPeerGeometryExporter : public ZILKGeometryExporter {
  public:
   // With a registry of its own.
   ZILKPeerGeometryExporter();
@@ -111,12 +112,13 @@ class ZILKPeerGeometryExporter : public ZILKGeometryExporter {
 
  private:
   template <class T>
-  T* NewArray(int n);
+  ZILK_HIDDEN T* NewArray(int n);
   // A B-spline's net, knots and weights in arrays of this exporter (`dimension` values a pole).
   template <class BSpline>
-  void HandOutNurbs(const BSpline& nurbs, int dimension, int& degree, int& numberOfPoints,
-                    double*& points, int& numberOfKnots, double*& knots, int*& multiplicities,
-                    double*& weights, int& closure);
+  ZILK_HIDDEN void HandOutNurbs(const BSpline& nurbs, int dimension, int& degree,
+                                int& numberOfPoints, double*& points, int& numberOfKnots,
+                                double*& knots, int*& multiplicities, double*& weights,
+                                int& closure);
   [[nodiscard]] ZILPResult DeleteArrays(double*& a, double*& b, int*& c, double*& d);
 
   struct Forms;  // the forms worked out per identifier, each once

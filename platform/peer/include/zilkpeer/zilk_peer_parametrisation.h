@@ -40,7 +40,9 @@
 // `forward` and the sign of that determinant agree (PeerNormalAgrees).
 #pragma once
 
-struct ZILKPeerMap1 {
+#include "zilkpeer/zilkpeer_export.h"
+
+struct ZILKPEER_API ZILKPeerMap1 {
   // t' = scale * t + shift.
   double scale = 1.0;
   double shift = 0.0;
@@ -54,7 +56,7 @@ struct ZILKPeerMap1 {
   bool Reverses() const { return scale < 0.0; }
 };
 
-struct ZILKPeerMap2 {
+struct ZILKPEER_API ZILKPeerMap2 {
   // u' = c[0] u + c[1] v + c[2], v' = c[3] u + c[4] v + c[5]: the exporter's coefficient layout.
   double c[6] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0};
 
@@ -69,12 +71,12 @@ struct ZILKPeerMap2 {
   bool KeepsBoxes() const;
 };
 
-struct ZILKPeerInterval {
+struct ZILKPEER_API ZILKPeerInterval {
   double low = 0.0;
   double high = 0.0;
 };
 
-class ZILKPeerParametrisation {
+class ZILKPEER_API ZILKPeerParametrisation {
  public:
   // Data to peer, per kind of curve. A line's direction is taken as answered (not unit); an
   // ellipse's radii as answered (radius1 along the reference direction).

@@ -4,8 +4,9 @@
 #include <ctime>
 
 #include "zilkbase/zilk_string.h"
+#include "zilkbase/zilkbase_export.h"
 
-class ZILKDate {
+class ZILKBASE_API ZILKDate {
  public:
   ZILKDate() = default;
   ZILKDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)

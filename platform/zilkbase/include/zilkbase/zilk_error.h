@@ -6,9 +6,10 @@
 #include <string>
 
 #include "zilkbase/zilk_string.h"
+#include "zilkbase/zilkbase_export.h"
 #include "zilkbase/zilp_result.h"
 
-class ZILKError {
+class ZILKBASE_API ZILKError {
  public:
   ZILKError() = default;
   // A failure code and the place that reported it.
@@ -30,7 +31,7 @@ class ZILKError {
   ZILKString message_;
 };
 
-class ZILKWarning {
+class ZILKBASE_API ZILKWarning {
  public:
   static void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 };
@@ -39,5 +40,5 @@ namespace zilk_printer {
 enum class Kind { kError, kWarning };
 using Sink = std::function<void(Kind, const std::string&)>;
 // Installs a sink and returns the previous one; an empty sink restores the default (stderr).
-Sink SetSink(Sink sink);
+ZILKBASE_API Sink SetSink(Sink sink);
 }  // namespace zilk_printer

@@ -3,8 +3,9 @@
 
 #include "zilkbase/zilk_object.h"
 #include "zilkbase/zilk_output_stream.h"
+#include "zilkbase/zilkbase_export.h"
 
-class ZILKEvent : public ZILKObject {
+class ZILKBASE_API ZILKEvent : public ZILKObject {
  public:
   const char* GetName() const override { return "ZILKEvent"; }
   // Writes a one-line description of the event to the stream (nothing for a null stream).

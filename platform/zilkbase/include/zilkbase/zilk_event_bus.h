@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "zilkbase/zilk_event.h"
+#include "zilkbase/zilkbase_export.h"
 
-class ZILKEventBus {
+class ZILKBASE_API ZILKEventBus {
  public:
   using Listener = std::function<void(const ZILKEvent&)>;
 
@@ -43,7 +44,7 @@ class ZILKEventBus {
 };
 
 // Subscribes for its lifetime.
-class ZILKEventSubscription {
+class ZILKBASE_API ZILKEventSubscription {
  public:
   ZILKEventSubscription(ZILKEventBus& bus, ZILKEventBus::Listener listener)
       : bus_(bus), id_(bus.Subscribe(std::move(listener))) {}

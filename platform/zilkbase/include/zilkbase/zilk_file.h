@@ -4,9 +4,10 @@
 #include "zilkbase/zilk_file_path.h"
 #include "zilkbase/zilk_reference_count.h"
 #include "zilkbase/zilk_reference_handle.h"
+#include "zilkbase/zilkbase_export.h"
 #include "zilkbase/zilp_result.h"
 
-class ZILKFile : public ZILKReferenceCount {
+class ZILKBASE_API ZILKFile : public ZILKReferenceCount {
  public:
   explicit ZILKFile(const ZILKFilePath& path) : path_(path) {}
   const char* GetName() const override { return "ZILKFile"; }

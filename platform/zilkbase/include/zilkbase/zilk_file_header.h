@@ -6,9 +6,10 @@
 
 #include "zilkbase/zilk_string.h"
 #include "zilkbase/zilk_value.h"
+#include "zilkbase/zilkbase_export.h"
 #include "zilkbase/zilp_result.h"
 
-class ZILKFileHeader {
+class ZILKBASE_API ZILKFileHeader {
  public:
   static constexpr const wchar_t* FILE_NAME = L"FileName";
   static constexpr const wchar_t* VERSION = L"Version";

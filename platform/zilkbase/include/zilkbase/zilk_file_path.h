@@ -6,9 +6,10 @@
 
 #include "zilkbase/zilk_date.h"
 #include "zilkbase/zilk_string.h"
+#include "zilkbase/zilkbase_export.h"
 #include "zilkbase/zilp_result.h"
 
-class ZILKFilePath {
+class ZILKBASE_API ZILKFilePath {
  public:
   ZILKFilePath() = default;
   explicit ZILKFilePath(const ZILKString& path) : path_(path) {}

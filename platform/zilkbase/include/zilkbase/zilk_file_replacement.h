@@ -6,9 +6,10 @@
 
 #include <string>
 
+#include "zilkbase/zilkbase_export.h"
 #include "zilkbase/zilp_result.h"
 
-class ZILKFileReplacement {
+class ZILKBASE_API ZILKFileReplacement {
  public:
   // Creates the empty temporary file beside `target`; IsOpen() is false when it could not be
   // created (a folder that does not exist or takes no new file).

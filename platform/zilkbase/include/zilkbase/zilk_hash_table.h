@@ -6,11 +6,12 @@
 
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_hash.h"
+#include "zilkbase/zilkbase_export.h"
 
 namespace zilk_hash {
 
 // The value type of a table that holds keys only: no value column is kept.
-struct NoValue {};
+struct ZILKBASE_API NoValue {};
 
 // Buckets live in arrays of equal length (keys, values when there are any, used flags). There
 // are no tombstones: removing one entry re-inserts the rest of its probe run (Remove), so that

@@ -4,10 +4,11 @@
 #include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_event.h"
 #include "zilkbase/zilk_string.h"
+#include "zilkbase/zilkbase_export.h"
 #include "zilkbase/zilp_result.h"
 
 // A text event; the message and warning kinds differ only in their type.
-class ZILKTextEvent : public ZILKEvent {
+class ZILKBASE_API ZILKTextEvent : public ZILKEvent {
  public:
   explicit ZILKTextEvent(const ZILKString& text) : text_(text) {}
   const ZILKString& GetText() const { return text_; }
@@ -18,7 +19,7 @@ class ZILKTextEvent : public ZILKEvent {
 };
 
 // An informative message.
-class ZILKMessageEvent : public ZILKTextEvent {
+class ZILKBASE_API ZILKMessageEvent : public ZILKTextEvent {
  public:
   using ZILKTextEvent::ZILKTextEvent;
   const char* GetName() const override { return "ZILKMessageEvent"; }
@@ -28,7 +29,7 @@ class ZILKMessageEvent : public ZILKTextEvent {
 };
 
 // A warning: something was changed or left out, and the conversion goes on.
-class ZILKWarningEvent : public ZILKTextEvent {
+class ZILKBASE_API ZILKWarningEvent : public ZILKTextEvent {
  public:
   using ZILKTextEvent::ZILKTextEvent;
   const char* GetName() const override { return "ZILKWarningEvent"; }
@@ -37,7 +38,7 @@ class ZILKWarningEvent : public ZILKTextEvent {
 };
 
 // A failure with its code and source position.
-class ZILKErrorEvent : public ZILKEvent {
+class ZILKBASE_API ZILKErrorEvent : public ZILKEvent {
  public:
   explicit ZILKErrorEvent(const ZILKError& error) : error_(error) {}
   const char* GetName() const override { return "ZILKErrorEvent"; }

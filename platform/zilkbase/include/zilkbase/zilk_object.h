@@ -2,8 +2,9 @@
 #pragma once
 
 #include "zilkbase/zilk_reference_count.h"
+#include "zilkbase/zilkbase_export.h"
 
-class ZILKObject : public ZILKReferenceCount {
+class ZILKBASE_API ZILKObject : public ZILKReferenceCount {
  public:
   const char* GetName() const override { return "ZILKObject"; }
 

@@ -3,12 +3,13 @@
 
 #include "zilkbase/zilk_string.h"
 #include "zilkbase/zilk_value.h"
+#include "zilkbase/zilkbase_export.h"
 #include "zilkbase/zilp_result.h"
 
 // An option keeps the type it was made with: reads and writes of another type fail with
 // kInvalidValue and change nothing. An option made without a value takes the type of its first
 // write.
-class ZILKOption {
+class ZILKBASE_API ZILKOption {
  public:
   explicit ZILKOption(const ZILKString& name, const ZILKValue& value = ZILKValue(),
                       const ZILKString& description = ZILKString())

@@ -1,6 +1,8 @@
 // ZILKOptionName: the names of the options that the toolkit and its connectors share.
 #pragma once
 
+#include "zilkbase/zilkbase_export.h"
+
 // Each constant is the option's key text. Keys of the GENERIC connector live under "/XGeneric/";
 // a path segment "Name.true/Child" is an option that applies when "Name" is true, "Name|XFormat"
 // one for data that came from that source format (as "Wire|XOrvo"), "!XGeneric" one for the
@@ -11,7 +13,7 @@
 #define ZILK_XGENERIC_OPTION_NAME(Name) \
   static constexpr const wchar_t* XGeneric_##Name = L"/XGeneric/" #Name;
 
-class ZILKOptionName {
+class ZILKBASE_API ZILKOptionName {
  public:
   // Keys whose text is their name.
   ZILK_OPTION_NAME(AttachFaceId)

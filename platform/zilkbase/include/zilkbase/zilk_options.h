@@ -6,9 +6,10 @@
 
 #include "zilkbase/zilk_option.h"
 #include "zilkbase/zilk_string.h"
+#include "zilkbase/zilkbase_export.h"
 #include "zilkbase/zilp_result.h"
 
-class ZILKOptions {
+class ZILKBASE_API ZILKOptions {
  public:
   ZILKOptions() = default;
   ZILKOptions(const ZILKOptions& other);

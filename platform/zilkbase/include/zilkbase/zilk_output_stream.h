@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
-class ZILKOutputStream {
+#include "zilkbase/zilkbase_export.h"
+
+class ZILKBASE_API ZILKOutputStream {
  public:
   virtual ~ZILKOutputStream() = default;
   // Writes UTF-8 bytes.
@@ -13,7 +15,7 @@ class ZILKOutputStream {
 };
 
 // Collects everything written, for callers that want the text back.
-class ZILKStringOutputStream : public ZILKOutputStream {
+class ZILKBASE_API ZILKStringOutputStream : public ZILKOutputStream {
  public:
   void Write(const char* text, size_t length) override { text_.append(text, length); }
   const std::string& GetText() const { return text_; }
@@ -24,7 +26,7 @@ class ZILKStringOutputStream : public ZILKOutputStream {
 };
 
 // Writes to an open C stream that the caller owns (stdout, stderr or a file).
-class ZILKStdioOutputStream : public ZILKOutputStream {
+class ZILKBASE_API ZILKStdioOutputStream : public ZILKOutputStream {
  public:
   explicit ZILKStdioOutputStream(std::FILE* file) : file_(file) {}
   void Write(const char* text, size_t length) override {

@@ -1,9 +1,11 @@
 // ZILKReferenceCount: the root of the toolkit's reference-counted objects.
 #pragma once
 
+#include "zilkbase/zilkbase_export.h"
+
 // Objects start with a count of 0; each holder raises it, and the object deletes itself when a
 // holder lowers it back to 0. Such objects are created with new and held through handles.
-class ZILKReferenceCount {
+class ZILKBASE_API ZILKReferenceCount {
  public:
   ZILKReferenceCount() = default;
   // A copy is a new object: it starts with no holder.

@@ -6,9 +6,10 @@
 
 #include "zilkbase/zilk_reference_count.h"
 #include "zilkbase/zilk_relocatable.h"
+#include "zilkbase/zilkbase_export.h"
 
 // Holds one reference of an object; the object lives as long as its last handle.
-class ZILKReferenceHandle {
+class ZILKBASE_API ZILKReferenceHandle {
  public:
   ZILKReferenceHandle() = default;
   explicit ZILKReferenceHandle(ZILKReferenceCount* object) : object_(object) { Raise(); }

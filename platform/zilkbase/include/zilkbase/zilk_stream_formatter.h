@@ -3,13 +3,14 @@
 
 #include "zilkbase/zilk_output_stream.h"
 #include "zilkbase/zilk_string.h"
+#include "zilkbase/zilkbase_export.h"
 
 // The line-end object: writing it ends the current line.
-struct ZILKLineEnd {};
+struct ZILKBASE_API ZILKLineEnd {};
 
 // A formatter with no target accepts everything and writes nothing. The margin (two blanks per
 // step) is written at the start of each line.
-class ZILKStreamFormatter {
+class ZILKBASE_API ZILKStreamFormatter {
  public:
   explicit ZILKStreamFormatter(ZILKOutputStream* target = nullptr) : target_(target) {}
 

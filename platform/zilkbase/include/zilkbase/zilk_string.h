@@ -6,12 +6,13 @@
 #include <type_traits>
 
 #include "zilkbase/zilk_relocatable.h"
+#include "zilkbase/zilkbase_export.h"
 #include "zilkbase/zilp_result.h"
 
 // Holds wide characters (one code point each). Narrow text given to it is read as UTF-8; UTF-16
 // text may carry surrogate pairs. Malformed input becomes U+FFFD, never a failure.
 // Conversions into a caller's buffer fail, writing nothing, when the buffer is too small.
-class ZILKString {
+class ZILKBASE_API ZILKString {
  public:
   ZILKString() = default;
   ZILKString(const char* utf8);       // NOLINT: literals convert implicitly
@@ -44,8 +45,8 @@ class ZILKString {
   ZILKString& operator+=(const ZILKString& other);
   ZILKString& Append(const ZILKString& other) { return *this += other; }
 
-  friend bool operator==(const ZILKString& a, const ZILKString& b);
-  friend bool operator<(const ZILKString& a, const ZILKString& b);
+  friend ZILKBASE_API bool operator==(const ZILKString& a, const ZILKString& b);
+  friend ZILKBASE_API bool operator<(const ZILKString& a, const ZILKString& b);
 
   // UTF-16: the size (16-bit units) of the buffer that takes the text with its terminating null,
   // and the conversion into such a buffer.
@@ -82,15 +83,15 @@ struct ZILKIsRelocatable<ZILKString> : std::true_type {};
 inline bool operator!=(const ZILKString& a, const ZILKString& b) {
   return !(a == b);
 }
-ZILKString operator+(const ZILKString& a, const ZILKString& b);
+ZILKBASE_API ZILKString operator+(const ZILKString& a, const ZILKString& b);
 
 // The decimal text of an integer.
-ZILKString ZILKStringFromInteger(long long value);
+ZILKBASE_API ZILKString ZILKStringFromInteger(long long value);
 
 // The narrow form of a string for places that take 8-bit text. With `keepMultiByte` false every
 // character outside ASCII becomes '?'; with it true the text is the UTF-8 form, so that nothing is
 // lost.
-class ZILKStringAsciiCharUtil {
+class ZILKBASE_API ZILKStringAsciiCharUtil {
  public:
   explicit ZILKStringAsciiCharUtil(const ZILKString& text, bool keepMultiByte = false);
   ZILKStringAsciiCharUtil(const ZILKStringAsciiCharUtil&) = delete;

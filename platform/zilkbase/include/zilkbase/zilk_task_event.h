@@ -3,10 +3,11 @@
 
 #include "zilkbase/zilk_event.h"
 #include "zilkbase/zilk_string.h"
+#include "zilkbase/zilkbase_export.h"
 #include "zilkbase/zilp_result.h"
 
 // A task event carries the task's identifier and whether the task is timed.
-class ZILKTaskEvent : public ZILKEvent {
+class ZILKBASE_API ZILKTaskEvent : public ZILKEvent {
  public:
   enum class Kind { kStart, kEnd };
 
@@ -24,7 +25,7 @@ class ZILKTaskEvent : public ZILKEvent {
 };
 
 // Start of a task: the event's own name ("StitchStart"), the task ("Stitch") and a level.
-class ZILKStartTaskEvent : public ZILKTaskEvent {
+class ZILKBASE_API ZILKStartTaskEvent : public ZILKTaskEvent {
  public:
   ZILKStartTaskEvent() = default;
   ZILKStartTaskEvent(const ZILKString& eventName, const ZILKString& task, int level)
@@ -42,7 +43,7 @@ class ZILKStartTaskEvent : public ZILKTaskEvent {
 };
 
 // End of a task, with the task's result and a flag the listeners may use.
-class ZILKEndTaskEvent : public ZILKTaskEvent {
+class ZILKBASE_API ZILKEndTaskEvent : public ZILKTaskEvent {
  public:
   ZILKEndTaskEvent() = default;
   ZILKEndTaskEvent(ZILPResult result, const ZILKString& eventName, const ZILKString& task,
@@ -65,14 +66,14 @@ class ZILKEndTaskEvent : public ZILKTaskEvent {
 };
 
 // Start of a whole conversion; connectors derive their own kinds from it.
-class ZILKStartConversionTaskEvent : public ZILKStartTaskEvent {
+class ZILKBASE_API ZILKStartConversionTaskEvent : public ZILKStartTaskEvent {
  public:
   ZILKStartConversionTaskEvent() : ZILKStartTaskEvent("ConversionStart", "Conversion", 0) {}
   const char* GetName() const override { return "ZILKStartConversionTaskEvent"; }
 };
 
 // Start of one translation (a nested conversion of one document).
-class ZILKStartTranslationTaskEvent : public ZILKStartTaskEvent {
+class ZILKBASE_API ZILKStartTranslationTaskEvent : public ZILKStartTaskEvent {
  public:
   ZILKStartTranslationTaskEvent(const ZILKString& sourceType, const ZILKString& targetType,
                                 bool flag, ZILKOutputStream* stream, const ZILKString& sourcePath,
@@ -98,7 +99,7 @@ class ZILKStartTranslationTaskEvent : public ZILKStartTaskEvent {
 };
 
 // End of one translation.
-class ZILKEndTranslationTaskEvent : public ZILKEndTaskEvent {
+class ZILKBASE_API ZILKEndTranslationTaskEvent : public ZILKEndTaskEvent {
  public:
   ZILKEndTranslationTaskEvent(ZILPResult result, bool flag)
       : ZILKEndTaskEvent(result, "TranslationEnd", "Translation", 0, flag) {}

@@ -3,9 +3,10 @@
 
 #include "zilkbase/zilk_event.h"
 #include "zilkbase/zilk_string.h"
+#include "zilkbase/zilkbase_export.h"
 
 // A stage of a conversion: fired before the stage and, marked finished, again after it.
-class ZILKStartConversionStageEvent : public ZILKEvent {
+class ZILKBASE_API ZILKStartConversionStageEvent : public ZILKEvent {
  public:
   ZILKStartConversionStageEvent(const ZILKString& stageName, int count, double weight, bool flag)
       : stageName_(stageName), count_(count), weight_(weight), flag_(flag) {}
@@ -31,7 +32,7 @@ class ZILKStartConversionStageEvent : public ZILKEvent {
 };
 
 // One entity of a stage translated: (stage or entity kind, representation type, index from 1).
-class ZILKStartTranslateEntityEvent : public ZILKEvent {
+class ZILKBASE_API ZILKStartTranslateEntityEvent : public ZILKEvent {
  public:
   ZILKStartTranslateEntityEvent(const ZILKString& kind, const ZILKString& representation, int index)
       : kind_(kind), representation_(representation), index_(index) {}
@@ -50,7 +51,7 @@ class ZILKStartTranslateEntityEvent : public ZILKEvent {
 };
 
 // One body repaired in a stage: (stage name, representation type, index).
-class ZILKStartTranslateRepairEvent : public ZILKEvent {
+class ZILKBASE_API ZILKStartTranslateRepairEvent : public ZILKEvent {
  public:
   ZILKStartTranslateRepairEvent(const ZILKString& stage, const ZILKString& representation,
                                 int index)
@@ -70,7 +71,7 @@ class ZILKStartTranslateRepairEvent : public ZILKEvent {
 };
 
 // A progress step of the running translation.
-class ZILKProgressStatusEvent : public ZILKEvent {
+class ZILKBASE_API ZILKProgressStatusEvent : public ZILKEvent {
  public:
   ZILKProgressStatusEvent(int status, bool flag) : status_(status), flag_(flag) {}
   const char* GetName() const override { return "ZILKProgressStatusEvent"; }
@@ -84,7 +85,7 @@ class ZILKProgressStatusEvent : public ZILKEvent {
 };
 
 // The body counts of a finished conversion: how many there were, how many came out valid.
-class ZILKConversionSummaryEvent : public ZILKEvent {
+class ZILKBASE_API ZILKConversionSummaryEvent : public ZILKEvent {
  public:
   ZILKConversionSummaryEvent(int total, int valid, const ZILKString& name)
       : total_(total), valid_(valid), name_(name) {}

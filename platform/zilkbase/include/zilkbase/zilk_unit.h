@@ -1,6 +1,7 @@
 // ZILKUnit: the toolkit's length units, their factors, and the application and receiving units.
 #pragma once
 
+#include "zilkbase/zilkbase_export.h"
 #include "zilkbase/zilp_result.h"
 
 // Unit codes. 0 means "not set"; 1 means "unitless" (values are taken as they are); the others are
@@ -24,21 +25,21 @@ enum ZILKUnit : int {
 // The unit whose length is `metersPerUnit` metres (relative tolerance 1e-9). A length that no
 // unit matches gives success with ZILKUnitUnset; a length that is not a positive finite number
 // gives kInvalidValue and leaves the unit as it was.
-[[nodiscard]] ZILPResult GetZILKUnit(double metersPerUnit, ZILKUnit& unit);
+[[nodiscard]] ZILKBASE_API ZILPResult GetZILKUnit(double metersPerUnit, ZILKUnit& unit);
 
 // The length of one unit in metres; kInvalidValue (factor left as it was) for the unset and
 // unitless codes and for codes that are no unit.
-[[nodiscard]] ZILPResult GetUnitScaleFactor(ZILKUnit unit, double& metersPerUnit);
+[[nodiscard]] ZILKBASE_API ZILPResult GetUnitScaleFactor(ZILKUnit unit, double& metersPerUnit);
 
 // The unit's lower-case English name ("meter"); "" for codes that are no length.
-const char* GetZILKUnitName(ZILKUnit unit);
+ZILKBASE_API const char* GetZILKUnitName(ZILKUnit unit);
 
 // Which unit a target system receives: the host application's or the one the user asked for when
 // writing.
 enum ZILKUnitSource { UserApplicationUnit, UserWriteUnit };
 
 // Process-wide unit settings of the running translation.
-class ZILKUnitValue {
+class ZILKBASE_API ZILKUnitValue {
  public:
   static ZILKUnit GetApplicationUnit();
   static void SetApplicationUnit(ZILKUnit unit);
@@ -51,4 +52,4 @@ class ZILKUnitValue {
 };
 
 // Tells the toolkit which unit the receiving (target) system uses.
-void set_receiving_system_unit(ZILKUnitSource source);
+ZILKBASE_API void set_receiving_system_unit(ZILKUnitSource source);

@@ -2,9 +2,10 @@
 #pragma once
 
 #include "zilkbase/zilk_string.h"
+#include "zilkbase/zilkbase_export.h"
 #include "zilkbase/zilp_result.h"
 
-class ZILKValue {
+class ZILKBASE_API ZILKValue {
  public:
   enum class Type { kEmpty, kBool, kInt, kDouble, kString };
 
@@ -26,7 +27,7 @@ class ZILKValue {
   [[nodiscard]] ZILPResult GetValue(double& value) const;
   [[nodiscard]] ZILPResult GetValue(ZILKString& value) const;
 
-  friend bool operator==(const ZILKValue& a, const ZILKValue& b);
+  friend ZILKBASE_API bool operator==(const ZILKValue& a, const ZILKValue& b);
   friend bool operator!=(const ZILKValue& a, const ZILKValue& b) { return !(a == b); }
 
   // The value as text ("true", "12", "0.5", the string itself; empty for an empty value).

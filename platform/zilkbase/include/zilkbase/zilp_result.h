@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "zilkbase/zilkbase_export.h"
+
 namespace zilk_result {
 constexpr uint32_t kSuccess = 0x0;
 constexpr uint32_t kFailure = 0x1000001;       // general failure
@@ -18,7 +20,7 @@ constexpr uint32_t kBodyTooSmall = 0x1000012;
 constexpr uint32_t kAborted = 0x3000006;
 }  // namespace zilk_result
 
-class ZILPResult {
+class ZILKBASE_API ZILPResult {
  public:
   constexpr ZILPResult() = default;
   constexpr ZILPResult(uint32_t code) : code_(code) {}  // NOLINT: codes convert implicitly
