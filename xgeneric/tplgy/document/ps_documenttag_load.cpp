@@ -6,6 +6,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_system.h"
 #include "dravo/zilk_converter.h"
 #include "tplgy/document/ps_documenttag.h"
@@ -81,20 +82,12 @@ struct LoadFilter {
   }
 };
 
-// The class of an entity; kClassNone when it cannot be read.
-int LoadClassOf(int entity) {
-  int entityClass = zilkmil::kClassNone;
-  if (entity == 0 || ZILKMILEntityGetClass(entity, &entityClass) != zilkmil::kResultOk)
-    return zilkmil::kClassNone;
-  return entityClass;
-}
-
 // Gathers an entity with, for an assembly, every entity of its tree, each once.
 void LoadCollectTree(int entity, std::unordered_set<int>& seen, std::vector<int>& tags) {
-  if (entity == 0 || LoadClassOf(entity) == zilkmil::kClassNone || !seen.insert(entity).second)
+  if (entity == 0 || Ps_ClassOf(entity) == zilkmil::kClassNone || !seen.insert(entity).second)
     return;
   tags.push_back(entity);
-  if (LoadClassOf(entity) != zilkmil::kClassAssembly) return;
+  if (Ps_ClassOf(entity) != zilkmil::kClassAssembly) return;
   Ps_KernelArray<int> parts;
   if (ZILKMILAssemblyGetParts(entity, parts.count(), parts.out()) != zilkmil::kResultOk) return;
   for (int i = 0; i < parts.Count(); ++i) LoadCollectTree(parts[i], seen, tags);
@@ -215,7 +208,7 @@ ZILPResult Ps_DocumentTag::SetNativeDocument(void* data, const ZILKString& type)
     ZILKDynamicArray<int> parts;
     const bool copied = CopyEntity(tag, copy, parts, false).IsSuccess() && copy != 0;
     if (copy != 0) copies.push_back(copy);
-    const int copyClass = LoadClassOf(copy);
+    const int copyClass = Ps_ClassOf(copy);
     if (!copied || (copyClass != zilkmil::kClassBody && copyClass != zilkmil::kClassAssembly)) {
       LoadDeleteMade(copies);
       return ZILPResult(zilk_result::kInvalidInput);

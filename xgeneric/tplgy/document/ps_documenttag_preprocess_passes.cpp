@@ -4,6 +4,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/document/ps_documenttag_preprocess.h"
@@ -29,15 +30,6 @@ constexpr double kPreTransformTolerance = 1e-8;
 // the pass lists it all the same, so the step's answer is not needed.
 template <class Result>
 void PreGoOnAfter(Result) {}
-
-int PreClassOf(int entity) {
-  int entityClass = zilkmil::kClassNone;
-  if (entity == 0 ||
-      PS_KERNEL_CALL(ZILKMILEntityGetClass, entity, &entityClass) != zilkmil::kResultOk) {
-    return zilkmil::kClassNone;
-  }
-  return entityClass;
-}
 
 Ps_BodyTag* PreBody(int tag) {
   return Ps_TagPointer<Ps_BodyTag>(tag);
@@ -117,7 +109,7 @@ ZILPResult PreWalk(Ps_DocumentTag* document, const std::function<void(int)>& bod
   ZILKDynamicArray<int> entities;
   const ZILPResult collected = CollectDocumentEntities(document, entities);
   for (int entity : entities) {
-    const int entityClass = PreClassOf(entity);
+    const int entityClass = Ps_ClassOf(entity);
     if (entityClass == zilkmil::kClassBody) {
       body(entity);
     } else if (entityClass == zilkmil::kClassAssembly) {

@@ -5,6 +5,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/healing/stage1/ps_healer_clashface_detail.h"
 #include "tplgy/tags/ps_sheetgeometry.h"
@@ -18,15 +19,6 @@ namespace {
 
 // A piece bounded by fewer edges than this is a sliver of the cut, not a part of the face.
 constexpr int kCfFewestPieceEdges = 3;
-
-bool CfAlive(int entity) {
-  ZILKMILLogical alive = 0;
-  return entity != 0 && ZILKMILIsEntity(entity, &alive) == zilkmil::kResultOk && alive != 0;
-}
-
-void CfDeleteIfAlive(int entity) {
-  if (CfAlive(entity)) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &entity);
-}
 
 // The curves the coedges of the piece's edges carry: a collector hands these on as they are,
 // and they belong to the face, not to the split.
@@ -53,11 +45,11 @@ ZILKDynamicArray<int> CfOwnCopy(const ZILKDynamicArray<int>& list) {
 }
 
 void CfDeleteEach(const std::vector<int>& entities) {
-  for (const int entity : entities) CfDeleteIfAlive(entity);
+  for (const int entity : entities) Ps_DeleteIfAlive(entity);
 }
 
 void CfDeleteSheet(int sheet) {
-  if (CfAlive(sheet)) Ps_DeleteSheetWithGeometry(sheet);
+  if (Ps_IsAliveInCleanUp(sheet)) Ps_DeleteSheetWithGeometry(sheet);
 }
 
 ZILKMILSurfaceTrimDataDef CfTrim::Def() {
@@ -130,11 +122,11 @@ bool CfSplit::RebuildPieces(const ZILKDynamicArray<int>& pieceA,
 void CfSplit::DropScratch() {
   for (const int pcurve : scratchCurves_) {
     ZILKMILPCurveDef def;
-    const int base = CfAlive(pcurve) && ZILKMILPCurveGetData(pcurve, &def) == zilkmil::kResultOk
+    const int base = Ps_IsAlive(pcurve) && ZILKMILPCurveGetData(pcurve, &def) == zilkmil::kResultOk
                          ? def.curve_2d
                          : 0;
-    CfDeleteIfAlive(pcurve);
-    CfDeleteIfAlive(base);
+    Ps_DeleteIfAlive(pcurve);
+    Ps_DeleteIfAlive(base);
   }
   scratchCurves_.clear();
   CfDeleteEach(scratchGeometry_);

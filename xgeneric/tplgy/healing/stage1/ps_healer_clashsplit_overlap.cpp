@@ -5,6 +5,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "tplgy/healing/shared/ps_healer_tolerance_detail.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/healing/stage1/ps_healer_clashsplit_detail.h"
@@ -15,12 +16,6 @@
 namespace {
 
 using ps_healerclashsplit::CsMadeBodies;
-
-bool CsAlive(int tag) {
-  ZILKMILLogical alive = 0;
-  PS_KERNEL_CALL_DROPPED(ZILKMILIsEntity, tag, &alive);
-  return alive != 0;
-}
 
 bool CsListed(const Ps_KernelArray<int>& list, int tag) {
   for (int i = 0; i < list.Count(); ++i)
@@ -56,7 +51,7 @@ bool CsChainBetween(int edge, int start, int end, ZILKDynamicArray<int>& chain) 
 // Deletes a body the repair made when it is still there (a boolean may have taken it in), and
 // forgets it either way.
 void CsDropMade(CsMadeBodies& made, int body) {
-  if (CsAlive(body))
+  if (Ps_IsAlive(body))
     made.Delete(body);
   else
     made.Forget(body);
@@ -123,7 +118,7 @@ bool CsSettleOverlap(int edgeRegion, int chainRegion, CsMadeBodies& made,
                      holed.out()) != zilkmil::kResultOk ||
       holed.Count() == 0)
     return false;
-  if (!CsListed(holed, keep) && !CsAlive(keep)) made.Forget(keep);
+  if (!CsListed(holed, keep) && !Ps_IsAlive(keep)) made.Forget(keep);
   if (!CsListed(holed, chainRegion)) CsDropMade(made, chainRegion);
   for (int i = 0; i < holed.Count(); ++i) {
     made.Forget(holed[i]);

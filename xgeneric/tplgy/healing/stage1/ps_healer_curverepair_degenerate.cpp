@@ -9,6 +9,7 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "gk/zilkbsplinedef.h"
@@ -79,7 +80,7 @@ bool CrClosedDefinition(int curve, ZILKBSplineDef3D& closed) {
 // The fault codes a face check finds on the face (geometry and loops included).
 std::vector<int> CrFaceFaultCodes(int face) {
   Ps_KernelFaults faults;
-  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(20).Off({2}).OnFrom(3, 6);
+  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(20).WithoutGeometry();
   PS_KERNEL_CALL_DROPPED(ZILKMILFaceCheck, face, options.Data(), faults.count(), faults.out());
   std::vector<int> codes;
   for (int i = 0; i < faults.Count(); ++i) codes.push_back(faults[i].code);
@@ -89,10 +90,8 @@ std::vector<int> CrFaceFaultCodes(int face) {
 // The faces the edge bounds, each once.
 std::vector<int> CrEdgeFaces(int edge) {
   std::vector<int> faces;
-  Ps_KernelArray<int> listed;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetFaces, edge, listed.count(), listed.out());
-  for (int i = 0; i < listed.Count(); ++i)
-    if (std::find(faces.begin(), faces.end(), listed[i]) == faces.end()) faces.push_back(listed[i]);
+  for (const int face : Ps_EdgeFaces(edge))
+    if (std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
   return faces;
 }
 

@@ -6,6 +6,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "gk/gk_def.h"
@@ -26,18 +27,6 @@ constexpr int kDbSPCurveVersion = 15;
 // A sheet face under an SP-curve goes when its area over its perimeter is below this.
 constexpr double kDbThinFace = 7e-5;
 constexpr double kDbLeastPerimeter = 1e-10;
-
-int DbClassOf(int entity) {
-  int entityClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, entity, &entityClass);
-  return entityClass;
-}
-
-bool DbIsSurface(int entity) {
-  ZILKMILLogical isSurface = 0;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEntityIsSurface, entity, &isSurface);
-  return isSurface != 0;
-}
 
 int DbKernelMajorVersion() {
   ZILKMILNativeSystemVersion version;
@@ -185,11 +174,11 @@ bool ReverseEdgesWithCurves(const std::vector<int>& edges) {
 
 void DbDegenerateGeometry(Ps_Healer& healer, const ZILKMILCheckError& fault) {
   const int entity = fault.entity;
-  if (DbIsSurface(entity)) {
+  if (Ps_IsSurface(entity)) {
     healer.FixSurfaceDomain(entity);
     return;
   }
-  switch (DbClassOf(entity)) {
+  switch (Ps_ClassOf(entity)) {
     case zilkmil::kClassTrimmedCurve:
       DbTrimmedCurve(healer, entity);
       break;

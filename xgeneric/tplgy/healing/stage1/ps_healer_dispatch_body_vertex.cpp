@@ -82,7 +82,7 @@ void DbVertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
   static_cast<void>(DbFixVertex(healer, fault.entity_2));
 
   Ps_KernelFaults faults;
-  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(10).Off({2}).On({3, 5, 6, 7});
+  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(10).WithoutGeometry();
   static_cast<void>(ps_healerpipeline::CheckFace(face, options, faults));
   if (!faults.Has(zilkmil::kFaultVertexNotOnSurface)) return;
   faults.Release();

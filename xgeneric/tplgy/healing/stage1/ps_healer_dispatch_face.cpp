@@ -1,6 +1,7 @@
 // The stage-1 dispatch of faults of the faces and their geometry.
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/healing/shared/ps_wholebodypasses.h"
 #include "tplgy/healing/stage1/ps_healer_dispatch_detail.h"
@@ -17,18 +18,6 @@ namespace {
 
 // The loop repair's answer for a lone winding loop it leaves to the pipeline.
 constexpr ZILKMILResult kDfLoopLeftToPipeline = 156;
-
-int DfClassOf(int entity) {
-  int entityClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, entity, &entityClass);
-  return entityClass;
-}
-
-bool DfIsSurface(int entity) {
-  ZILKMILLogical isSurface = 0;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEntityIsSurface, entity, &isSurface);
-  return isSurface != 0;
-}
 
 bool DfListed(const ZILKDynamicArray<int>& list, int tag) {
   for (int i = 0; i < list.Count(); ++i)
@@ -62,7 +51,7 @@ bool DfBadLoops(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const ZILKMILCh
 // Code 26: a surface crossing itself has every face on it repaired; a curve crossing itself is
 // repaired at the crossing.
 bool DfSelfIntersectingGeometry(Ps_Healer& healer, const ZILKMILCheckError& fault) {
-  if (!DfIsSurface(fault.entity)) {
+  if (!Ps_IsSurface(fault.entity)) {
     healer.FixCurveAtPoint(fault.entity, fault.position);
     return true;
   }
@@ -104,7 +93,7 @@ void DfDetachDegenerateCurve(int curve) {
 bool DfDegenerateGeometry(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
                           const ZILKMILCheckError& fault) {
   loop.sheetSurfacePassDone = true;
-  if (DfIsSurface(fault.entity))
+  if (Ps_IsSurface(fault.entity))
     healer.FixDegenerateSurface(fault.entity);
   else
     DfDetachDegenerateCurve(fault.entity);
@@ -117,7 +106,7 @@ bool DfDegenerateGeometry(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
 bool DfTangentBreak(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_FaultList& faults,
                     int index) {
   const int entity = faults[index].entity;
-  switch (DfClassOf(entity)) {
+  switch (Ps_ClassOf(entity)) {
     case zilkmil::kClassFace: {
       int face = entity;
       if (healer.FaceRepair(face) == zilkmil::kResultOk && faults.Count() == 1) --loop.pass;

@@ -3,20 +3,13 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "tplgy/healing/stage1/ps_healer_dispatch_face_detail.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_topology.h"
 
 namespace ps_healerdispatch {
 namespace {
-
-// The faces of an edge, read afresh: a repair before may have changed them or taken the edge
-// away (none then).
-std::vector<int> DfFacesOfEdge(int edge) {
-  Ps_KernelArray<int> faces;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetFaces, edge, faces.count(), faces.out());
-  return std::vector<int>(faces.Data(), faces.Data() + faces.Count());
-}
 
 int DfEdgeFileCount(ZILKMILResult (*query)(int, int*, int**), int entity) {
   Ps_KernelArray<int> tags;
@@ -29,7 +22,7 @@ int DfEdgeFileCount(ZILKMILResult (*query)(int, int*, int**), int entity) {
 // out and the face rebuilt from the other three through the pole. True when the new sheet took
 // the body's place.
 bool DfRebuildWithoutEdge(Ps_Healer& healer, int edge) {
-  const std::vector<int> faces = DfFacesOfEdge(edge);
+  const std::vector<int> faces = Ps_EdgeFaces(edge);
   if (faces.size() != 1) return false;
   const int face = faces[0];
   if (DfEdgeFileCount(ZILKMILBodyGetFaces, healer.Body) != 1) return false;
@@ -49,12 +42,12 @@ bool DfRebuildWithoutEdge(Ps_Healer& healer, int edge) {
 bool DfEdgeOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
                    const ZILKMILCheckError& fault) {
   const int edge = fault.entity_2;
-  for (const int face : DfFacesOfEdge(edge))
+  for (const int face : Ps_EdgeFaces(edge))
     if (Ps_Healer::IsFaceFaulty(face)) {
       // Whatever the loop repair answers, the edge repair below comes next.
       static_cast<void>(healer.RepairFaceLoops(face));
     }
-  if (DfFacesOfEdge(edge).empty()) return true;
+  if (Ps_EdgeFaces(edge).empty()) return true;
   if (healer.EdgeRepair(edge, true) != zilkmil::kResultToleranceTooLarge) return true;
   if (healer.RemoveSmallEdge(edge)) {
     // The edge took its short neighbour in; its repair shows in the next check.

@@ -39,7 +39,7 @@ bool DfReattachUntilClean(Ps_Healer& healer, int face) {
       return;
     }
     Ps_KernelFaults faults;
-    const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Off({2}).On({3, 5});
+    const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().WithoutGeometry();
     const ZILKMILResult checked =
         PS_KERNEL_CALL(ZILKMILFaceCheck, face, options.Data(), faults.count(), faults.out());
     clean = checked == zilkmil::kResultOk && faults.IsEmpty();

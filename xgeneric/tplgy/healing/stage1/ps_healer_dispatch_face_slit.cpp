@@ -69,7 +69,7 @@ void DfCureSpikes(Ps_Healer& healer, int face) {
   if (Ps_PostProcessUtil(healer.Body).IsSliverSheet(&sliverAnswer)) return;
   Ps_KernelFaults faults;
   const Ps_BodyCheckOptions options =
-      Ps_BodyCheckOptions().Limit(1).Off({2}).OnFrom(3, 6).OnFrom(8, 10);
+      Ps_BodyCheckOptions().Limit(1).WithoutGeometry().WithCorruption();
   static_cast<void>(ps_healerpipeline::CheckBody(healer.Body, options, faults));
   if (faults.Count() == 1 && faults[0].code == zilkmil::kFaultBadLoops) {
     // The merge below runs whatever the loop repair answers.
@@ -83,7 +83,7 @@ void DfCureSpikes(Ps_Healer& healer, int face) {
 // neighbours and the body's redundant topology goes with it. A refused clean-up undoes both.
 void DfUnslitTinyFace(Ps_Healer& healer, int face) {
   Ps_KernelFaults faults;
-  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Off({2, 7}).OnFrom(3, 6);
+  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().WithoutGeometry().WithoutEdges();
   static_cast<void>(ps_healerpipeline::CheckFace(face, options, faults));
   if (faults.Has(zilkmil::kFaultBadLoops)) return;
   faults.Release();

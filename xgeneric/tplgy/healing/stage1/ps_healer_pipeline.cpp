@@ -3,6 +3,7 @@
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "gk/gk_optiondoc.h"
 #include "tplgy/healing/shared/ps_bodyrepairstep.h"
 #include "tplgy/healing/shared/ps_wholebodypasses.h"
@@ -18,12 +19,6 @@
 namespace ps_healerpipeline {
 namespace {
 
-int PipeClassOf(int entity) {
-  int entityClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, entity, &entityClass);
-  return entityClass;
-}
-
 // With every edge and vertex tolerance looked at always: missing edge curves are attached, then
 // the faces are checked one by one until one of them asks for the tolerance pass or shows a
 // tangent break left unrepaired.
@@ -31,14 +26,14 @@ void PipeScanFaces(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_Ker
                    FaultScan& scan) {
   for (int i = 0; i < faults.Count(); ++i)
     if (faults[i].code == zilkmil::kFaultEdgeNeedsCurve &&
-        PipeClassOf(faults[i].entity) == zilkmil::kClassEdge)
+        Ps_ClassOf(faults[i].entity) == zilkmil::kClassEdge)
       static_cast<void>(healer.AttachMissingCurve(faults[i].entity));
 
   Ps_KernelArray<int> faces;
   if (PS_KERNEL_CALL(ZILKMILBodyGetFaces, healer.Body, faces.count(), faces.out()) !=
       zilkmil::kResultOk)
     return;
-  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(5).Off({2}).On({3, 5, 6, 7});
+  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(5).WithoutGeometry();
   for (int i = 0; i < faces.Count(); ++i) {
     Ps_KernelFaults faceFaults;
     static_cast<void>(CheckFace(faces[i], options, faceFaults));
@@ -63,7 +58,8 @@ void PipeTolerancePass(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
 // A tangent break the G1 remake left is looked for once more after the tolerance pass.
 bool PipeStillNotG1(int body) {
   Ps_KernelFaults faults;
-  const Ps_BodyCheckOptions options = Ps_BodyCheckOptions().Limit(1000).Off({2, 3}).OnFrom(5, 10);
+  const Ps_BodyCheckOptions options =
+      Ps_BodyCheckOptions().Limit(1000).WithoutGeometry().WithoutBoxes().WithCorruption();
   static_cast<void>(CheckBody(body, options, faults));
   return faults.Has(zilkmil::kFaultNotG1);
 }
@@ -89,7 +85,7 @@ bool Ps_Healer::RunHealing() {
     Ps_KernelFaults faults;
     if (hp::CheckBody(Body, hp::StandardCheck(), faults) != zilkmil::kResultOk) return false;
     if (faults.IsEmpty()) {
-      const Ps_BodyCheckOptions second = Ps_BodyCheckOptions().Limit(1).OnFrom(3, 10);
+      const Ps_BodyCheckOptions second = Ps_BodyCheckOptions().Limit(1).WithCorruption();
       static_cast<void>(hp::CheckBody(Body, second, faults));
       if (faults.IsEmpty()) return true;
     }

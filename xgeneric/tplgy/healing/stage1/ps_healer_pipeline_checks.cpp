@@ -26,11 +26,11 @@ void PipeSetEdgeTolerances(int face) {
 }  // namespace
 
 Ps_BodyCheckOptions StandardCheck() {
-  return Ps_BodyCheckOptions().Limit(1000).Off({2}).On({8});
+  return Ps_HealerBodyCheck().WithCorruption();
 }
 
 Ps_BodyCheckOptions AllSwitchCheck() {
-  return Ps_BodyCheckOptions().Limit(1000).OnFrom(3, 10);
+  return Ps_BodyCheckOptions().Limit(1000).WithCorruption();
 }
 
 ZILKMILResult CheckBody(int body, const Ps_BodyCheckOptions& options, Ps_KernelFaults& faults) {

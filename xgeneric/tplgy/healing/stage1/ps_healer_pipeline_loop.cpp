@@ -2,6 +2,7 @@
 // faults of the pass before, the stall handling, and the dispatch of each fault to its repair.
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/healing/stage1/ps_healer_pipeline_detail.h"
 #include "util/ps_attribtransfer.h"
@@ -16,12 +17,6 @@ constexpr int kPipePassLimit = 4;
 
 enum class PipeStall { kNextPass, kEndLoop };
 
-bool PipeIsSurface(int entity) {
-  ZILKMILLogical isSurface = 0;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEntityIsSurface, entity, &isSurface);
-  return isSurface != 0;
-}
-
 // A pass that found the faults of the pass before. What is tried depends on how far the loop has
 // come: the all-switch check first, then for geometry that intersects itself (26) the surfaces
 // of a sheet, then lofts in place of the surfaces, then once a G1 remake of a one-face body.
@@ -34,7 +29,7 @@ PipeStall PipeHandleStall(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
     return PipeStall::kNextPass;
   }
   if (faults[0].code != zilkmil::kFaultGeomSelfIntersects) return PipeStall::kEndLoop;
-  if (!PipeIsSurface(faults[0].entity)) return PipeStall::kNextPass;
+  if (!Ps_IsSurface(faults[0].entity)) return PipeStall::kNextPass;
 
   Ps_KernelArray<int> faces;
   PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, healer.Body, faces.count(), faces.out());
@@ -71,7 +66,7 @@ PipeStall PipeHandleStall(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
 ZILKMILResult PipeFullCheck(int body, Ps_KernelFaults& faults) {
   const ZILKMILResult result = CheckBody(body, AllSwitchCheck(), faults);
   if (!faults.IsEmpty()) return result;
-  const Ps_BodyCheckOptions fallback = Ps_BodyCheckOptions().Off({2}).On({8});
+  const Ps_BodyCheckOptions fallback = Ps_BodyCheckOptions().WithoutGeometry().WithCorruption();
   return CheckBody(body, fallback, faults);
 }
 

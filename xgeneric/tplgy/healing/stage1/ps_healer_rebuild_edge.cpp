@@ -2,6 +2,7 @@
 // bounded by the three others, the two touching edges cut back to where they touch.
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "geom/ps_curvetag.h"
 #include "gk/gk_domain.h"
@@ -41,18 +42,6 @@ class ReTouchPoint {
  private:
   int tag_ = 0;
 };
-
-int ReEdgeCurve(int edge) {
-  int curve = 0;
-  int curveClass = 0;
-  ZILKMILVector start;
-  ZILKMILVector end;
-  ZILKMILDomain interval;
-  ZILKMILLogical sense = 1;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetGeometry, edge, 0, &curve, &curveClass, &start, &end,
-                         &interval, &sense);
-  return curve;
-}
 
 // The nearest points of two geometries; false when the kernel gives none.
 bool ReClosest(int geometry1, int geometry2, ZILKMILRangeDualReport& report) {
@@ -101,7 +90,7 @@ struct ReNearEdges {
     for (int i = 0; i < edges.Count(); ++i) {
       const int edge = edges[i];
       if (edge == faulty) continue;
-      const int curve = ReEdgeCurve(edge);
+      const int curve = Ps_EdgeCurve(edge);
       ZILKMILRangeDualReport report;
       // An edge whose distance is not known counts as near without a curve: it cannot be cut
       // back, and the rebuild gives up.
@@ -149,7 +138,7 @@ bool Ps_Healer::RebuildFaceWithoutEdge(int face, int edge, int& newBody,
   touching.Sort(edges, edge, touch.Tag());
   if (touching.count != 2 || !touching.curvesKnown) return false;
   ZILKMILRangeDualReport between;
-  if (!ReClosest(ReEdgeCurve(touching.a), ReEdgeCurve(touching.b), between) ||
+  if (!ReClosest(Ps_EdgeCurve(touching.a), Ps_EdgeCurve(touching.b), between) ||
       between.distance > kReTouch)
     return false;
 

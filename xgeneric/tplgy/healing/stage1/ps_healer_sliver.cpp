@@ -4,6 +4,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "gk/gk_def.h"
@@ -26,21 +27,15 @@ struct SlCandidate {
 
 enum class SlVerdict { kSliver, kNotSliver, kGiveUp };
 
-int SlEdgeCurve(int edge) {
-  int curve = 0;
-  if (PS_KERNEL_CALL(ZILKMILEdgeGetCurve, edge, &curve) != zilkmil::kResultOk) return 0;
-  return curve;
-}
-
 // The curves of a face of more than two edges: the first edge's curve and one other, every edge
 // on one of them. False when an edge has no curve or a third curve turns up; `second` stays 0
 // when every edge lies on the first curve.
 bool SlTwoCurves(const std::vector<int>& edges, int& first, int& second) {
-  first = SlEdgeCurve(edges[0]);
+  first = Ps_EdgeCurve(edges[0]);
   second = 0;
   if (first == 0) return false;
   for (size_t i = 1; i < edges.size(); ++i) {
-    const int curve = SlEdgeCurve(edges[i]);
+    const int curve = Ps_EdgeCurve(edges[i]);
     if (curve == 0) return false;
     if (curve == first || curve == second) continue;
     if (second != 0) return false;

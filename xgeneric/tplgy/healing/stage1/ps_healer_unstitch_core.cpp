@@ -8,6 +8,7 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/tags/ps_optionvalue.h"
@@ -27,12 +28,6 @@ constexpr const char* kUsWarning =
     "One or more Faces causing face-face-inconsistency in body are found. Unstitching them into "
     "separate sheet bodies and making separate sheet body for rest all faces.";
 
-// The check of a body and of the sheet of its remaining faces: up to 1000 faults, geometry left
-// out, boxes, face-face, loops, face geometry, edges and orientation looked at.
-Ps_BodyCheckOptions UsCheckOptions() {
-  return Ps_BodyCheckOptions().Limit(1000).Off({2}).On({3, 4, 5, 6, 7, 10});
-}
-
 // Checks the body inside a bracket: the check's result, or a failure when it raised (the records
 // are then dropped).
 ZILKMILResult UsCheck(int body, Ps_KernelFaults& faults) {
@@ -40,7 +35,7 @@ ZILKMILResult UsCheck(int body, Ps_KernelFaults& faults) {
   bool finished = false;
   Ps_RollbackBracket bracket;
   bracket.RunLocked([&] {
-    const Ps_BodyCheckOptions options = UsCheckOptions();
+    const Ps_BodyCheckOptions options = Ps_HealerBodyCheck();
     result = ZILKMILCheckBody(body, options.Data(), faults.count(), faults.out());
     finished = true;
   });
@@ -69,15 +64,9 @@ int UsMakeSheet(int count, const int* faces) {
   return sheet;
 }
 
-bool UsIsLive(int entity) {
-  ZILKMILLogical live = 0;
-  return entity != 0 && ZILKMILIsEntity(entity, &live) == zilkmil::kResultOk && live != 0;
-}
-
 // Deletes the bodies one by one (a dead tag in a list would keep the kernel from deleting any).
 void UsDeleteAll(const ZILKDynamicArray<int>& bodies) {
-  for (int i = 0; i < bodies.Count(); ++i)
-    if (UsIsLive(bodies[i])) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &bodies[i]);
+  for (int i = 0; i < bodies.Count(); ++i) Ps_DeleteIfAlive(bodies[i]);
 }
 
 bool UsContains(const ZILKDynamicArray<int>& list, int value) {
@@ -146,7 +135,7 @@ void UsPutBack(const UsTakenApart& split) {
   }
   for (int i = 0; i < split.instances.Count(); ++i)
     PS_KERNEL_CALL_QUIET(ZILKMILInstanceReplacePart, split.instances[i], split.body);
-  if (UsIsLive(assembly)) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &assembly);
+  Ps_DeleteIfAlive(assembly);
   UsDeleteAll(split.pieces);
 }
 

@@ -15,12 +15,6 @@
 
 namespace {
 
-// The check that finds the faces with bad loops: up to 1000 faults, geometry left out, boxes,
-// face-face, loops, face geometry, corruption, regions and orientation looked at.
-Ps_BodyCheckOptions H2LoopCheckOptions() {
-  return Ps_BodyCheckOptions().Limit(1000).Off({2}).On({3, 4, 5, 6, 8, 9, 10});
-}
-
 bool H2LeftoverOption(const Gk_Option* option, bool fallback) {
   bool value = fallback;
   if (option != nullptr && option->GetValue(value).IsFailure()) return fallback;
@@ -35,7 +29,7 @@ ZILKMILResult Ps_Healer2::ResetEdgeTolerances() {
   {
     Ps_RollbackBracket bracket;
     bracket.Run([&] {
-      const Ps_BodyCheckOptions options = H2LoopCheckOptions();
+      const Ps_BodyCheckOptions options = Ps_HealerBodyCheck().WithCorruption();
       last = PS_KERNEL_CALL(ZILKMILCheckBody, Body, options.Data(), faults.count(), faults.out());
     });
     bracket.Close();

@@ -15,11 +15,6 @@
 
 namespace {
 
-// Both steps check alike: up to 1000 faults, geometry left out, the rest of the body looked at.
-Ps_BodyCheckOptions H2MendCheckOptions() {
-  return Ps_BodyCheckOptions().Limit(1000).Off({2}).On({3, 5, 6, 7, 8, 9, 10});
-}
-
 // What the body check of a step told.
 struct H2StepCheck {
   Ps_KernelFaults faults;
@@ -37,7 +32,7 @@ struct H2StepCheck {
 void H2CheckBody(int body, H2StepCheck& check) {
   Ps_RollbackBracket bracket;
   bracket.Run([&] {
-    const Ps_BodyCheckOptions options = H2MendCheckOptions();
+    const Ps_BodyCheckOptions options = Ps_HealerBodyCheck().WithCorruption();
     check.result = PS_KERNEL_CALL(ZILKMILCheckBody, body, options.Data(), check.faults.count(),
                                   check.faults.out());
     check.returned = true;

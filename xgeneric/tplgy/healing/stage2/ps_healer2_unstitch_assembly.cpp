@@ -2,6 +2,7 @@
 // new empty assembly instead, then the body deleted, all or nothing.
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
@@ -19,11 +20,6 @@ bool U2ReferringInstances(int part, ZILKDynamicArray<int>& instances) {
   return true;
 }
 
-bool U2IsLive(int entity) {
-  ZILKMILLogical live = 0;
-  return entity != 0 && ZILKMILIsEntity(entity, &live) == zilkmil::kResultOk && live != 0;
-}
-
 // The part's instances placing a new empty assembly, then the part deleted; on any refusal the
 // instances re-pointed so far place the part again and the assembly goes. True when the part is
 // gone.
@@ -33,7 +29,7 @@ bool U2ReplaceByEmptyAssembly(int part, const ZILKDynamicArray<int>& instances) 
   const auto undo = [&] {
     for (int i = repointed - 1; i >= 0; --i)
       PS_KERNEL_CALL_QUIET(ZILKMILInstanceReplacePart, instances[i], part);
-    if (U2IsLive(assembly)) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &assembly);
+    Ps_DeleteIfAlive(assembly);
     return false;
   };
   if (!instances.IsEmpty()) {

@@ -16,10 +16,12 @@
 
 namespace {
 
-// Fault codes of a sewn body that fail the sewing; 9 fails it only on a body still a sheet.
+// Fault codes of a sewn body that fail the sewing; a short edge fails it only on a body still a
+// sheet.
 bool IsFailingFault(int code, int bodyType) {
-  return code == 1 || code == 21 || code == 22 || code == 25 ||
-         (code == 9 && bodyType == zilkmil::kBodyTypeSheet);
+  return code == zilkmil::kFaultNotExamined || code == zilkmil::kFaultBadLoops ||
+         code == zilkmil::kFaultFaceSelfIntersects || code == zilkmil::kFaultFacesInconsistent ||
+         (code == zilkmil::kFaultShortEdge && bodyType == zilkmil::kBodyTypeSheet);
 }
 
 // Checks the sewn bodies in order up to the first failure; a fault that fails nothing sets

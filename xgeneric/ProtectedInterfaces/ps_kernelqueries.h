@@ -1,0 +1,41 @@
+// The small kernel queries asked all over the connector: whether a tag is alive, its class,
+// whether it is a surface or a curve, the faces, edges and vertices of a body and the faces of an
+// edge as lists, and an edge's curve.
+#pragma once
+
+#include <vector>
+
+// True when the tag names a live entity. Tag 0 names nothing and is answered without asking the
+// kernel; a tag that is gone (deleted, or given up by a repair that renamed its entity) is an
+// answer, not a fault, and is not reported. The call is recorded and honours an abort.
+[[nodiscard]] bool Ps_IsAlive(int tag);
+
+// The entity's class; zilkmil::kClassNone for 0 and for a tag that is gone, neither reported.
+[[nodiscard]] int Ps_ClassOf(int entity);
+
+// Whether the entity is a surface (a curve); false for 0 and for a tag that is gone, neither
+// reported.
+[[nodiscard]] bool Ps_IsSurface(int entity);
+[[nodiscard]] bool Ps_IsCurve(int entity);
+
+// For destructors and clean-up paths, where no abort may be taken: the same answers as
+// Ps_IsAlive and Ps_ClassOf, asked of the kernel without the guard.
+[[nodiscard]] bool Ps_IsAliveInCleanUp(int tag);
+[[nodiscard]] int Ps_ClassOfInCleanUp(int entity);
+// Deletes an entity made on the way and not handed out, when it is still there: a clean-up whose
+// failure changes nothing the user sees (a dead tag would keep the kernel from deleting anything
+// listed with it).
+void Ps_DeleteIfAlive(int entity);
+
+// The faces, edges or vertices of a body, in the kernel's order; none when the kernel cannot list
+// them (that failure is reported: a body the caller names is expected to be there).
+[[nodiscard]] std::vector<int> Ps_BodyFaces(int body);
+[[nodiscard]] std::vector<int> Ps_BodyEdges(int body);
+[[nodiscard]] std::vector<int> Ps_BodyVertices(int body);
+
+// The faces an edge bounds, in the kernel's order (a face the edge bounds twice is listed twice);
+// none when the edge is gone (a repair before may have taken it away: not reported).
+[[nodiscard]] std::vector<int> Ps_EdgeFaces(int edge);
+
+// The edge's curve; 0 when it has none or the kernel cannot read it (that failure is reported).
+[[nodiscard]] int Ps_EdgeCurve(int edge);
