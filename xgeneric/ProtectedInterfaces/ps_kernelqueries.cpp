@@ -3,17 +3,11 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "zilkmil/zilkmil_assemblies.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_entity.h"
+#include "zilkmil/zilkmil_session.h"
 #include "zilkmil/zilkmil_topology.h"
-
-namespace {
-
-std::vector<int> ListOf(const Ps_KernelArray<int>& tags) {
-  return std::vector<int>(tags.Data(), tags.Data() + tags.Count());
-}
-
-}  // namespace
 
 bool Ps_IsAlive(int tag) {
   if (tag == 0) return false;
@@ -61,21 +55,15 @@ void Ps_DeleteIfAlive(int entity) {
 }
 
 std::vector<int> Ps_BodyFaces(int body) {
-  Ps_KernelArray<int> faces;
-  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
-  return ListOf(faces);
+  return PS_KERNEL_LIST(ZILKMILBodyGetFaces, body);
 }
 
 std::vector<int> Ps_BodyEdges(int body) {
-  Ps_KernelArray<int> edges;
-  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
-  return ListOf(edges);
+  return PS_KERNEL_LIST(ZILKMILBodyGetEdges, body);
 }
 
 std::vector<int> Ps_BodyVertices(int body) {
-  Ps_KernelArray<int> vertices;
-  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetVertices, body, vertices.count(), vertices.out());
-  return ListOf(vertices);
+  return PS_KERNEL_LIST(ZILKMILBodyGetVertices, body);
 }
 
 std::vector<int> Ps_EdgeFaces(int edge) {
@@ -83,7 +71,31 @@ std::vector<int> Ps_EdgeFaces(int edge) {
   if (PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeGetFaces, edge, faces.count(), faces.out()) !=
       zilkmil::kResultOk)
     return {};
-  return ListOf(faces);
+  return std::vector<int>(faces.Data(), faces.Data() + faces.Count());
+}
+
+bool Ps_ReferringInstances(int part, ZILKDynamicArray<int>& instances) {
+  Ps_KernelArray<int> found;
+  if (PS_KERNEL_CALL_EXPECTING(ZILKMILPartGetReferringInstances, part, found.count(),
+                               found.out()) != zilkmil::kResultOk)
+    return false;
+  for (int i = 0; i < found.Count(); ++i) instances.Add(found[i]);
+  return true;
+}
+
+int Ps_VertexEdgeCount(int vertex) {
+  int count = 0;
+  // No arrays asked for: the count only.
+  if (PS_KERNEL_CALL(ZILKMILVertexGetOrientedEdges, vertex, &count, nullptr, nullptr) !=
+      zilkmil::kResultOk)
+    return 0;
+  return count;
+}
+
+int Ps_KernelMajorVersion() {
+  ZILKMILNativeSystemVersion version;
+  PS_KERNEL_CALL_DROPPED(ZILKMILSessionGetNativeVersion, &version);
+  return version.value[0];
 }
 
 int Ps_EdgeCurve(int edge) {

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "zilkbase/zilk_dynamic_array.h"
+
 // True when the tag names a live entity. Tag 0 names nothing and is answered without asking the
 // kernel; a tag that is gone (deleted, or given up by a repair that renamed its entity) is an
 // answer, not a fault, and is not reported. The call is recorded and honours an abort.
@@ -27,6 +31,20 @@
 // listed with it).
 void Ps_DeleteIfAlive(int entity);
 
+// The answer of a kernel list query for one entity (PS_KERNEL_LIST(ZILKMILBodyGetLumps, body)),
+// in the kernel's order; none when the query fails (reported, as by PS_KERNEL_CALL).
+template <class Query>
+[[nodiscard]] std::vector<int> Ps_KernelList(const char* name, const char* file, int line,
+                                             Query query, int entity) {
+  Ps_KernelArray<int> tags;
+  if (Ps_GuardedKernelCall(name, file, line, query, entity, tags.count(), tags.out()) !=
+      zilkmil::kResultOk)
+    return {};
+  return std::vector<int>(tags.Data(), tags.Data() + tags.Count());
+}
+#define PS_KERNEL_LIST(function, entity) \
+  Ps_KernelList(#function, __FILE__, __LINE__, function, entity)
+
 // The faces, edges or vertices of a body, in the kernel's order; none when the kernel cannot list
 // them (that failure is reported: a body the caller names is expected to be there).
 [[nodiscard]] std::vector<int> Ps_BodyFaces(int body);
@@ -39,3 +57,14 @@ void Ps_DeleteIfAlive(int entity);
 
 // The edge's curve; 0 when it has none or the kernel cannot read it (that failure is reported).
 [[nodiscard]] int Ps_EdgeCurve(int edge);
+
+// Adds the instances that place the part; false when the kernel could not tell (a part that is
+// gone: not reported), and nothing is added then.
+[[nodiscard]] bool Ps_ReferringInstances(int part, ZILKDynamicArray<int>& instances);
+
+// How many edges meet at the vertex (an edge that passes it twice counts twice); 0 when the
+// kernel cannot say (reported).
+[[nodiscard]] int Ps_VertexEdgeCount(int vertex);
+
+// The major version of the kernel's native system, which some repairs depend on.
+[[nodiscard]] int Ps_KernelMajorVersion();

@@ -12,7 +12,7 @@
 namespace {
 
 // An integer option read directly; its registered default (0) until the first session start.
-int SaveIntOption(const Gk_Option* option) {
+int IntOption(const Gk_Option* option) {
   int value = 0;
   if (option != nullptr && option->GetValue(value).IsFailure()) value = 0;
   return value;
@@ -32,8 +32,8 @@ ZILPResult Ps_DocumentTag::DoSave() {
 bool Ps_DocumentTag::SaveNativeFile() {
   ZILKMILFileSaveOpt options;
   Ps_OptionDoc::WritePhase.setMax(-1);
-  options.version = SaveIntOption(Ps_OptionDoc::SaveVersion);
-  const int mode = SaveIntOption(Ps_OptionDoc::SaveMode);
+  options.version = IntOption(Ps_OptionDoc::SaveVersion);
+  const int mode = IntOption(Ps_OptionDoc::SaveMode);
   if (mode >= 0 && mode <= 3) options.mode = mode;
 
   ZILKDynamicArray<int> parts;

@@ -1,5 +1,6 @@
 // Small kernel calls the modelling tests share: a kernel vector from its coordinates, whether a
-// tag is alive, its class, points on curves and surfaces and their distance, a default plane, a
+// tag is alive, its class, a face's surface, an edge's and a vertex's tolerance, two numbers equal
+// within a relative tolerance, points on curves and surfaces and their distance, a default plane, a
 // clamped cubic, the edges at a vertex and a vertex moved off them, an assembly placing parts and a
 // subtraction that releases its pieces.
 #pragma once
@@ -31,6 +32,29 @@ inline int ClassOf(int entity) {
   int cls = kClassNone;
   EXPECT_EQ(ZILKMILEntityGetClass(entity, &cls), kResultOk);
   return cls;
+}
+
+inline int SurfaceOf(int face) {
+  int surface = 0;
+  EXPECT_EQ(ZILKMILFaceGetSurface(face, &surface), kResultOk);
+  return surface;
+}
+
+// -1 when the kernel cannot say.
+inline double EdgeTolerance(int edge) {
+  double tolerance = -1.0;
+  EXPECT_EQ(ZILKMILEdgeGetTolerance(edge, &tolerance), kResultOk);
+  return tolerance;
+}
+inline double VertexTolerance(int vertex) {
+  double tolerance = -1.0;
+  EXPECT_EQ(ZILKMILVertexGetTolerance(vertex, &tolerance), kResultOk);
+  return tolerance;
+}
+
+// a within `relative` of b, relative to b.
+inline bool RelativelyEqual(double a, double b, double relative) {
+  return std::fabs(a - b) <= relative * std::fabs(b);
 }
 
 // The edges at a vertex.

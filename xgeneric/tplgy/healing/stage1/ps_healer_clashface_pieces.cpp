@@ -38,17 +38,17 @@ std::vector<int> CfCoedgeCurves(const ZILKDynamicArray<int>& piece) {
 
 }  // namespace
 
-ZILKDynamicArray<int> CfOwnCopy(const ZILKDynamicArray<int>& list) {
+ZILKDynamicArray<int> OwnCopy(const ZILKDynamicArray<int>& list) {
   ZILKDynamicArray<int> copy;
   for (const int tag : list) copy.Add(tag);
   return copy;
 }
 
-void CfDeleteEach(const std::vector<int>& entities) {
+void DeleteEachIfAlive(const std::vector<int>& entities) {
   for (const int entity : entities) Ps_DeleteIfAlive(entity);
 }
 
-void CfDeleteSheet(int sheet) {
+void DeleteSheetIfAlive(int sheet) {
   if (Ps_IsAliveInCleanUp(sheet)) Ps_DeleteSheetWithGeometry(sheet);
 }
 
@@ -83,7 +83,7 @@ int CfSplit::BuildSheet(const ZILKDynamicArray<int>& piece, int surface, bool re
   scratchGeometry_.push_back(copy);
   CfTrim trim;
   const bool collected = Ps_Healer::CollectEdgePCurves(
-      CfOwnCopy(piece), copy, trim.pcurves, trim.intervals, trim.loopNumbers, trim.setNumbers);
+      OwnCopy(piece), copy, trim.pcurves, trim.intervals, trim.loopNumbers, trim.setNumbers);
   NoteScratchPCurves(piece, trim.pcurves);
   // An edge that could not be read leaves a gap in the piece's boundary.
   if (!collected || trim.pcurves.IsEmpty()) return 0;
@@ -129,13 +129,13 @@ void CfSplit::DropScratch() {
     Ps_DeleteIfAlive(base);
   }
   scratchCurves_.clear();
-  CfDeleteEach(scratchGeometry_);
+  DeleteEachIfAlive(scratchGeometry_);
   scratchGeometry_.clear();
 }
 
 void CfSplit::DropMade() {
   for (auto it = madeBodies_.rbegin(); it != madeBodies_.rend(); ++it)
-    if (*it != healer_.Body) CfDeleteSheet(*it);
+    if (*it != healer_.Body) DeleteSheetIfAlive(*it);
   madeBodies_.clear();
 }
 

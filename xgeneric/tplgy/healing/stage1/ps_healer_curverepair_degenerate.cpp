@@ -32,7 +32,7 @@ double CrVertexTolerance(int vertex) {
 
 // Lowers the vertex's tolerance to the largest tolerance its edges keep once reset (at least
 // 5e-9), three times that after each refusal, three tries at most; a tolerance never rises here.
-void CrLowerVertexTolerance(int vertex) {
+void LowerVertexTolerance(int vertex) {
   if (vertex == 0) return;
   const double before = CrVertexTolerance(vertex);
   double target = ps_healercurve::kLowestVertexTolerance;
@@ -56,7 +56,7 @@ void CrLowerVertexTolerance(int vertex) {
 // The B-spline definition of the closed edge's curve with its last control point moved onto its
 // first and made periodic, so that the curve closes on the edge's one vertex; false when the
 // curve is no B-spline or its ends lie too far apart.
-bool CrClosedDefinition(int curve, ZILKBSplineDef3D& closed) {
+bool ClosedDefinition(int curve, ZILKBSplineDef3D& closed) {
   int curveClass = zilkmil::kClassNone;
   PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, curve, &curveClass);
   if (curveClass != zilkmil::kClassBSplineCurve) return false;
@@ -104,7 +104,7 @@ ZILKMILResult Ps_Healer::FixDegenerateEdge(int edge) {
   if (!ps_healercurve::VertexGap(vertices[0], vertices[1], gap))
     gap = ps_healercurve::kUnmeasuredGap;
 
-  for (const int vertex : vertices) CrLowerVertexTolerance(vertex);
+  for (const int vertex : vertices) LowerVertexTolerance(vertex);
 
   if (gap >= ps_healercurve::kShortEdgeGap) return zilkmil::kResultOk;
   if (gap >= ps_healercurve::kCoincident) {
@@ -159,7 +159,7 @@ ZILKMILResult Ps_Healer::FixDegenerateEdge(int edge) {
   PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetOrientedCurve, edge, &curve, &sense);
   if (curve == 0) return merged;
   ZILKBSplineDef3D closed;
-  if (!CrClosedDefinition(curve, closed)) return merged;
+  if (!ClosedDefinition(curve, closed)) return merged;
   // The edge takes the new curve along its own direction.
   if (sense == 0 && !closed.reverse()) return merged;
   const int made = CreateBSplineCurve(closed, ZILKMorph3D());

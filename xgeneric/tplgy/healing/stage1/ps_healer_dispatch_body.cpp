@@ -19,12 +19,6 @@ void DbReverseBody(Ps_Healer& healer, Ps_Healer::HealingLoop& loop) {
 
 }  // namespace
 
-bool DbListed(const ZILKDynamicArray<int>& list, int tag) {
-  for (int i = 0; i < list.Count(); ++i)
-    if (list[i] == tag) return true;
-  return false;
-}
-
 bool DispatchBodyFault(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_FaultList& faults,
                        int index) {
   const ZILKMILCheckError& fault = faults[index];
@@ -34,9 +28,9 @@ bool DispatchBodyFault(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps
       break;
     case zilkmil::kFaultBadRegion:
     case zilkmil::kFaultBadRegionShells:
-      return DbRepairLumps(healer, loop, fault.code);
+      return RepairLumps(healer, loop, fault.code);
     case zilkmil::kFaultVertexNotOnCurve:
-      DbVertexOffEdge(healer, fault);
+      VertexOffEdge(healer, fault);
       break;
     case zilkmil::kFaultEdgeReversed:
       // The reversed copy goes on before the old curve goes: the edge is never without one.
@@ -49,13 +43,13 @@ bool DispatchBodyFault(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps
       static_cast<void>(healer.FixDegenerateEdge(fault.entity));
       break;
     case zilkmil::kFaultSPCurveInvalid:
-      DbDegenerateGeometry(healer, fault);
+      DegenerateGeometry(healer, fault);
       break;
     case zilkmil::kFaultVertexNotOnSurface:
-      DbVertexOffFace(healer, loop, fault);
+      VertexOffFace(healer, loop, fault);
       break;
     case zilkmil::kFaultEdgeNeedsCurve:
-      DbMissingEdgeCurve(healer, fault);
+      MissingEdgeCurve(healer, fault);
       break;
     default:
       break;

@@ -27,7 +27,7 @@ int DbCountOf(ZILKMILResult (*query)(int, int*, int**), int entity, const char* 
   return tags.Count();
 }
 
-int DbOnlyFace(int edge) {
+int OnlyFace(int edge) {
   Ps_KernelArray<int> faces;
   if (PS_KERNEL_CALL(ZILKMILEdgeGetFaces, edge, faces.count(), faces.out()) != zilkmil::kResultOk ||
       faces.Count() != 1)
@@ -37,14 +37,14 @@ int DbOnlyFace(int edge) {
 
 }  // namespace
 
-void DbMissingEdgeCurve(Ps_Healer& healer, const ZILKMILCheckError& fault) {
+void MissingEdgeCurve(Ps_Healer& healer, const ZILKMILCheckError& fault) {
   const int edge = fault.entity;
   int entityClass = zilkmil::kClassNone;
   PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, edge, &entityClass);
   if (entityClass != zilkmil::kClassEdge) return;
   if (healer.AttachMissingCurve(edge) != 0) return;
 
-  const int face = DbOnlyFace(edge);
+  const int face = OnlyFace(edge);
   if (face == 0 || DbCountOf(ZILKMILFaceGetEdges, face, "ZILKMILFaceGetEdges") < 2) return;
   ZILKMILPointDef pole;
   if (!Ps_Healer::FindSurfacePole(face, pole)) return;

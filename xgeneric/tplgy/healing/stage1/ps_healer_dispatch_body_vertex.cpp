@@ -25,14 +25,14 @@ constexpr int kDbMostTolerances = 100;
 
 // A vertex's tolerance fixed; when that would swallow an edge, its short edges go instead, and
 // the answer is true.
-bool DbFixVertex(Ps_Healer& healer, int vertex) {
+bool FixVertex(Ps_Healer& healer, int vertex) {
   if (healer.FixVertexTolerance(vertex) != zilkmil::kResultToleranceTooLarge) return false;
   static_cast<void>(healer.MergeShortEdgesAtVertex(vertex, kDbShortEdge));
   return true;
 }
 
 // The edge check still finds the vertex off the edge (its first such fault names it).
-bool DbEdgeShowsVertexOff(int edge, int vertex) {
+bool EdgeShowsVertexOff(int edge, int vertex) {
   int reported = 0;
   return Ps_Healer::EdgeHasFault(edge, reported, zilkmil::kFaultVertexNotOnCurve) &&
          reported == vertex;
@@ -46,10 +46,10 @@ double DbVertexTolerance(int vertex) {
 
 }  // namespace
 
-void DbVertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault) {
+void VertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault) {
   const int edge = fault.entity;
   const int vertex = fault.entity_2;
-  if (DbFixVertex(healer, vertex) || !DbEdgeShowsVertexOff(edge, vertex)) return;
+  if (FixVertex(healer, vertex) || !EdgeShowsVertexOff(edge, vertex)) return;
 
   int ends[2] = {0, 0};
   if (!ps_healertopology::EdgeVertices(edge, ends)) return;
@@ -70,16 +70,16 @@ void DbVertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault) {
         Ps_Rollback::GetErrorStatus() = true;
         return;
       }
-      if (!DbEdgeShowsVertexOff(edge, vertex)) return;
+      if (!EdgeShowsVertexOff(edge, vertex)) return;
     }
   });
   bracket.Close();
 }
 
-void DbVertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
-                     const ZILKMILCheckError& fault) {
+void VertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
+                   const ZILKMILCheckError& fault) {
   const int face = fault.entity;
-  static_cast<void>(DbFixVertex(healer, fault.entity_2));
+  static_cast<void>(FixVertex(healer, fault.entity_2));
 
   Ps_KernelFaults faults;
   const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(10).WithoutGeometry();
@@ -90,7 +90,7 @@ void DbVertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
   if (!Ps_Healer::IsFaceInsideSurfaceBox(face, noFaceBox, noSurface, failed)) return;
   // A face already taken out has its sheet: the faces taken out stay in Body until the run ends,
   // so a later pass meets the fault again.
-  if (DbListed(loop.facesTakenOut, face)) return;
+  if (loop.facesTakenOut.Contains(face)) return;
 
   int surface = 0;
   if (PS_KERNEL_CALL(ZILKMILFaceGetSurface, face, &surface) != zilkmil::kResultOk || surface == 0)
@@ -107,8 +107,8 @@ void DbVertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
     return;
   }
   healer.AdoptPiece(sheet, face);
-  if (!DbListed(loop.facesTakenOut, face)) loop.facesTakenOut.Add(face);
-  if (!DbListed(healer.ResultBodies, sheet)) healer.ResultBodies.Add(sheet);
+  if (!loop.facesTakenOut.Contains(face)) loop.facesTakenOut.Add(face);
+  if (!healer.ResultBodies.Contains(sheet)) healer.ResultBodies.Add(sheet);
 }
 
 }  // namespace ps_healerdispatch

@@ -22,8 +22,8 @@ namespace {
 // With every edge and vertex tolerance looked at always: missing edge curves are attached, then
 // the faces are checked one by one until one of them asks for the tolerance pass or shows a
 // tangent break left unrepaired.
-void PipeScanFaces(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_KernelFaults& faults,
-                   FaultScan& scan) {
+void ScanFaces(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_KernelFaults& faults,
+               FaultScan& scan) {
   for (int i = 0; i < faults.Count(); ++i)
     if (faults[i].code == zilkmil::kFaultEdgeNeedsCurve &&
         Ps_ClassOf(faults[i].entity) == zilkmil::kClassEdge)
@@ -44,19 +44,18 @@ void PipeScanFaces(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_Ker
 
 // The first check's faults choose the tolerance pass; the faults are released before the
 // whole-body passes go on.
-void PipeTolerancePass(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
-                       const Ps_KernelFaults& faults) {
+void TolerancePass(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_KernelFaults& faults) {
   FaultScan scan;
   ScanFaults(healer, loop, faults, scan);
   if (!scan.needsTolerancePass && !loop.unfixedG1 &&
       Ps_OptionIsOn(Ps_OptionDoc::DoFullTolModAlways))
-    PipeScanFaces(healer, loop, faults, scan);
+    ScanFaces(healer, loop, faults, scan);
   if (scan.needsTolerancePass || loop.unfixedG1)
     static_cast<void>(healer.RepairAllVerticesAndEdges());
 }
 
 // A tangent break the G1 remake left is looked for once more after the tolerance pass.
-bool PipeStillNotG1(int body) {
+bool StillNotG1(int body) {
   Ps_KernelFaults faults;
   const Ps_BodyCheckOptions options =
       Ps_BodyCheckOptions().Limit(1000).WithoutGeometry().WithoutBoxes().WithCorruption();
@@ -89,10 +88,10 @@ bool Ps_Healer::RunHealing() {
       static_cast<void>(hp::CheckBody(Body, second, faults));
       if (faults.IsEmpty()) return true;
     }
-    hp::PipeTolerancePass(*this, loop, faults);
+    hp::TolerancePass(*this, loop, faults);
   }
 
-  if (loop.unfixedG1 && !hp::PipeStillNotG1(Body)) loop.unfixedG1 = false;
+  if (loop.unfixedG1 && !hp::StillNotG1(Body)) loop.unfixedG1 = false;
   if (!Ps_OptionValue(Ps_OptionDoc::SplitenOnWire, true))
     static_cast<void>(SplitWireEdgesAtG1Discontinuities());
   if (loop.unfixedG1) static_cast<void>(SplitAtG1Discontinuity(Body));

@@ -20,8 +20,7 @@ enum class PipeStall { kNextPass, kEndLoop };
 // A pass that found the faults of the pass before. What is tried depends on how far the loop has
 // come: the all-switch check first, then for geometry that intersects itself (26) the surfaces
 // of a sheet, then lofts in place of the surfaces, then once a G1 remake of a one-face body.
-PipeStall PipeHandleStall(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
-                          const Ps_FaultList& faults) {
+PipeStall HandleStall(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_FaultList& faults) {
   if (!loop.fullCheckDone) {
     // The next pass runs the all-switch check without counting.
     --loop.pass;
@@ -63,7 +62,7 @@ PipeStall PipeHandleStall(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
 }
 
 // The all-switch check, and when it finds nothing the standard check without its fault limit.
-ZILKMILResult PipeFullCheck(int body, Ps_KernelFaults& faults) {
+ZILKMILResult FullCheck(int body, Ps_KernelFaults& faults) {
   const ZILKMILResult result = CheckBody(body, AllSwitchCheck(), faults);
   if (!faults.IsEmpty()) return result;
   const Ps_BodyCheckOptions fallback = Ps_BodyCheckOptions().WithoutGeometry().WithCorruption();
@@ -108,7 +107,7 @@ ZILKMILResult Ps_Healer::RunFaultLoop(HealingLoop& loop, FaultDispatch dispatch,
       if (result != zilkmil::kResultOk) return failed(result);
     }
     if (!loop.loftingDone && (loop.forceFullCheck || faults.IsEmpty())) {
-      result = hp::PipeFullCheck(Body, faults);
+      result = hp::FullCheck(Body, faults);
       loop.fullCheckDone = true;
       // A check that failed found nothing; it cannot tell that the body is clean.
       if (result != zilkmil::kResultOk && faults.IsEmpty()) return failed(result);
@@ -119,7 +118,7 @@ ZILKMILResult Ps_Healer::RunFaultLoop(HealingLoop& loop, FaultDispatch dispatch,
 
     const Ps_FaultList current = faults.Copy();
     if (!loop.previousFaults.IsEmpty() && SameFaults(loop.previousFaults, current)) {
-      if (hp::PipeHandleStall(*this, loop, current) == hp::PipeStall::kEndLoop) break;
+      if (hp::HandleStall(*this, loop, current) == hp::PipeStall::kEndLoop) break;
     } else {
       loop.previousFaults = Ps_Faults::Copy(current);
       for (int i = 0; i < current.Count(); ++i)

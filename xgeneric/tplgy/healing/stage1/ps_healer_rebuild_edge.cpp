@@ -44,7 +44,7 @@ class ReTouchPoint {
 };
 
 // The nearest points of two geometries; false when the kernel gives none.
-bool ReClosest(int geometry1, int geometry2, ZILKMILRangeDualReport& report) {
+bool Closest(int geometry1, int geometry2, ZILKMILRangeDualReport& report) {
   const ZILKMILGeomRangeOpt options;
   int range = -1;
   return PS_KERNEL_CALL(ZILKMILGeomGetMinDistance, geometry1, geometry2, &options, &range,
@@ -54,7 +54,7 @@ bool ReClosest(int geometry1, int geometry2, ZILKMILRangeDualReport& report) {
 
 // The edge's extent in its curve's own parameters, where the collectors read their ranges and
 // the curve's inversion answers (the edge's domain is negated when it runs against its curve).
-Gk_Domain ReCurveDomain(int edge) {
+Gk_Domain CurveDomain(int edge) {
   const Ps_EdgeTag* tag = Ps_TagPointer<Ps_EdgeTag>(edge);
   const Gk_Domain domain = tag->GetDomain();
   return tag->IsForward() ? domain : -domain;
@@ -63,8 +63,8 @@ Gk_Domain ReCurveDomain(int edge) {
 // The edge's range cut back to the point: when the point's parameter on the edge's curve lies
 // inside the edge's extent, the end nearer to it (the lower when both are as near) moves there;
 // otherwise the extent stays whole.
-ZILKMILDomain ReCutBack(int edge, const ZILKMILVector& point) {
-  const Gk_Domain domain = ReCurveDomain(edge);
+ZILKMILDomain CutBack(int edge, const ZILKMILVector& point) {
+  const Gk_Domain domain = CurveDomain(edge);
   ZILKMILDomain range{domain.low(), domain.high()};
   const int curve = Ps_TagPointer<Ps_EdgeTag>(edge)->GetCurveTag();
   if (curve == 0) return range;
@@ -94,7 +94,7 @@ struct ReNearEdges {
       ZILKMILRangeDualReport report;
       // An edge whose distance is not known counts as near without a curve: it cannot be cut
       // back, and the rebuild gives up.
-      const bool measured = curve != 0 && ReClosest(curve, point, report);
+      const bool measured = curve != 0 && Closest(curve, point, report);
       if (measured && report.distance >= kReNearPoint) {
         far = edge;
         continue;
@@ -138,7 +138,7 @@ bool Ps_Healer::RebuildFaceWithoutEdge(int face, int edge, int& newBody,
   touching.Sort(edges, edge, touch.Tag());
   if (touching.count != 2 || !touching.curvesKnown) return false;
   ZILKMILRangeDualReport between;
-  if (!ReClosest(Ps_EdgeCurve(touching.a), Ps_EdgeCurve(touching.b), between) ||
+  if (!Closest(Ps_EdgeCurve(touching.a), Ps_EdgeCurve(touching.b), between) ||
       between.distance > kReTouch)
     return false;
 
@@ -155,13 +155,13 @@ bool Ps_Healer::RebuildFaceWithoutEdge(int face, int edge, int& newBody,
 
   ZILKDynamicArray<int> boundary;
   ZILKDynamicArray<ZILKMILDomain> ranges;
-  const Gk_Domain whole = ReCurveDomain(touching.far);
+  const Gk_Domain whole = CurveDomain(touching.far);
   boundary.Add(touching.far);
   ranges.Add(ZILKMILDomain{whole.low(), whole.high()});
   boundary.Add(next);
-  ranges.Add(ReCutBack(next, nextPoint));
+  ranges.Add(CutBack(next, nextPoint));
   boundary.Add(third);
-  ranges.Add(ReCutBack(third, thirdPoint));
+  ranges.Add(CutBack(third, thirdPoint));
 
   int surface = 0;
   PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSurface, face, &surface);

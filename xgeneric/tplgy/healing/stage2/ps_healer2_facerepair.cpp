@@ -77,12 +77,6 @@ class FrScratchSurface {
   int surface_ = 0;
 };
 
-bool FrListed(const ZILKDynamicArray<int>& list, int value) {
-  for (int i = 0; i < list.Count(); ++i)
-    if (list[i] == value) return true;
-  return false;
-}
-
 }  // namespace
 
 ZILKMILResult Ps_Healer2::FaceRepair(int& face) {
@@ -158,7 +152,7 @@ ZILKMILResult Ps_Healer2::FixSurfSelfInterxn(int& face) {
     return listed;
   }
   // The new sheet replaces the body, also when other bodies already do.
-  if (!FrListed(ResultBodies, ReplacementBody)) {
+  if (!ResultBodies.Contains(ReplacementBody)) {
     if (ReplacementBody != Body) {
       // A sheet the attributes could not be copied to still replaces the body.
       const bool copied = Ps_AttribTransfer::CopyAttributes(Body, ReplacementBody);

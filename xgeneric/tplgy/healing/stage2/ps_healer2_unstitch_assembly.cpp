@@ -11,15 +11,6 @@
 
 namespace {
 
-// The instances that place the part; false when the kernel could not tell.
-bool U2ReferringInstances(int part, ZILKDynamicArray<int>& instances) {
-  Ps_KernelArray<int> found;
-  if (ZILKMILPartGetReferringInstances(part, found.count(), found.out()) != zilkmil::kResultOk)
-    return false;
-  for (int i = 0; i < found.Count(); ++i) instances.Add(found[i]);
-  return true;
-}
-
 // The part's instances placing a new empty assembly, then the part deleted; on any refusal the
 // instances re-pointed so far place the part again and the assembly goes. True when the part is
 // gone.
@@ -43,7 +34,7 @@ bool U2ReplaceByEmptyAssembly(int part, const ZILKDynamicArray<int>& instances) 
   }
   // The part goes only when nothing places it any more.
   ZILKDynamicArray<int> left;
-  if (!U2ReferringInstances(part, left) || !left.IsEmpty()) return undo();
+  if (!Ps_ReferringInstances(part, left) || !left.IsEmpty()) return undo();
   if (ZILKMILDeleteEntity(1, &part) != zilkmil::kResultOk) return undo();
   return true;
 }
@@ -53,7 +44,7 @@ bool U2ReplaceByEmptyAssembly(int part, const ZILKDynamicArray<int>& instances) 
 bool Ps_Healer2::ReplacePartByAssembly() {
   // Unknown instances could be left on a deleted body: nothing is done.
   ZILKDynamicArray<int> instances;
-  if (!U2ReferringInstances(Body, instances)) return false;
+  if (!Ps_ReferringInstances(Body, instances)) return false;
 
   bool replaced = false;
   Ps_RollbackBracket bracket;

@@ -42,11 +42,6 @@ bool DbtChecksClean(int body) {
          faults.IsEmpty();
 }
 
-bool DbtAlive(int tag) {
-  ZILKMILLogical alive = 0;
-  return ZILKMILIsEntity(tag, &alive) == zilkmil::kResultOk && alive != 0;
-}
-
 // The body check with every switch on, as the fault loop's all-switch check.
 std::vector<ZILKMILCheckError> DbtCheck(int body) {
   return zilkmil::testing::CheckRecords(body, zilkmil::testing::EverySwitch());
@@ -65,12 +60,6 @@ bool DbtPass(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
   for (int i = 0; i < list.Count(); ++i)
     if (!ps_healerdispatch::DispatchBodyFault(healer, loop, list, i)) return false;
   return true;
-}
-
-double DbtVertexTolerance(int vertex) {
-  double tolerance = -1.0;
-  EXPECT_EQ(ZILKMILVertexGetTolerance(vertex, &tolerance), zilkmil::kResultOk);
-  return tolerance;
 }
 
 int DbtCurveOf(int edge) {
@@ -192,7 +181,7 @@ TEST_F(HealerDispatchBody, ARegionFaultTakesAOneShellSolidToSheets) {
     EXPECT_FALSE(DbtPass(healer, loop, {Fault(4, body), Fault(3, body)}));
     EXPECT_TRUE(loop.bodyDeleted);
     EXPECT_FALSE(loop.bodyReversed) << "the pass ended with the body";
-    EXPECT_FALSE(DbtAlive(body));
+    EXPECT_FALSE(zilkmil::testing::Alive(body));
     ASSERT_EQ(healer.ResultBodies.Count(), static_cast<int>(faces.size()));
     double sheetArea = 0.0;
     for (int i = 0; i < healer.ResultBodies.Count(); ++i) {
@@ -218,7 +207,7 @@ TEST_F(HealerDispatchBody, RunHealingEndsWithTheSheetsOfTheCubeMissingAFace) {
   script.Answer("ZILKMILRepairBody", zilkmil::kResultFailure, 10);
   Ps_Healer healer(body);
   EXPECT_FALSE(healer.RunHealing());
-  EXPECT_FALSE(DbtAlive(body));
+  EXPECT_FALSE(zilkmil::testing::Alive(body));
   ASSERT_EQ(healer.ResultBodies.Count(), 5);
   for (int i = 0; i < healer.ResultBodies.Count(); ++i) {
     EXPECT_EQ(DbtList(ZILKMILBodyGetFaces, healer.ResultBodies[i]).size(), 1u);
@@ -241,7 +230,7 @@ TEST_F(HealerDispatchBody, ARegionRepairThatCannotStandLeavesTheBody) {
     EXPECT_TRUE(DbtPass(healer, loop, {Fault(4, body)}));
     EXPECT_FALSE(loop.bodyDeleted);
     EXPECT_EQ(healer.ResultBodies.Count(), 0);
-    EXPECT_TRUE(DbtAlive(body));
+    EXPECT_TRUE(zilkmil::testing::Alive(body));
     EXPECT_EQ(before.NewEntities(), 0);
     EXPECT_TRUE(before.NothingLeftBehind());
   }
@@ -267,7 +256,7 @@ TEST_F(HealerDispatchBody, AShellFaultMergesTheLumpsBack) {
   Ps_Healer healer(body);
   Ps_Healer::HealingLoop loop;
   EXPECT_TRUE(DbtPass(healer, loop, {Fault(28, body)}));
-  EXPECT_TRUE(DbtAlive(body));
+  EXPECT_TRUE(zilkmil::testing::Alive(body));
   EXPECT_EQ(healer.ReplacementBody, 0) << "merged back into the body itself";
   EXPECT_EQ(DbtList(ZILKMILBodyGetLumps, body).size(), 3u);
   EXPECT_NEAR(Amount(body), 2000.0, 1e-9 * 2000.0);
@@ -318,7 +307,7 @@ TEST_F(HealerDispatchBody, AVertexOffItsEdgeTakesAtMostAHundredTolerances) {
     if (c.preset > 0.0) {
       ASSERT_EQ(ZILKMILVertexSetTolerance(vertex, c.preset), zilkmil::kResultOk);
     }
-    ASSERT_EQ(DbtVertexTolerance(vertex), c.preset);
+    ASSERT_EQ(zilkmil::testing::VertexTolerance(vertex), c.preset);
     zilktest::KernelScript script;
     script.Report("ZILKMILEdgeCheck", {Fault(6, edge, vertex)}, 1000);
     Ps_Healer healer(body);
@@ -326,7 +315,7 @@ TEST_F(HealerDispatchBody, AVertexOffItsEdgeTakesAtMostAHundredTolerances) {
     Ps_Healer::HealingLoop loop;
     EXPECT_TRUE(DbtPass(healer, loop, {Fault(6, edge, vertex)}));
     EXPECT_EQ(script.Calls("ZILKMILVertexSetTolerance"), 100);
-    EXPECT_NEAR(DbtVertexTolerance(vertex), 11.0 * c.start, 1e-12);
+    EXPECT_NEAR(zilkmil::testing::VertexTolerance(vertex), 11.0 * c.start, 1e-12);
   }
 }
 
@@ -416,7 +405,7 @@ TEST_F(HealerDispatchBody, AnEdgeAgainstItsCurveGetsItTurnedBack) {
   const int now = DbtCurveOf(edge);
   EXPECT_NE(now, turned);
   EXPECT_NE(now, 0);
-  EXPECT_FALSE(DbtAlive(turned));
+  EXPECT_FALSE(zilkmil::testing::Alive(turned));
   EXPECT_EQ(before.NewEntities(), 0) << "one curve for another";
   EXPECT_EQ(DbtEdgeFaultCount(edge), 0);
   EXPECT_TRUE(DbtCheck(body).empty()) << zilkmil::testing::DescribeRecords(DbtCheck(body));
@@ -573,7 +562,7 @@ TEST_F(HealerDispatchBody, AFaceOffItsSurfaceGivesWayToASheetOfTheSurface) {
     const std::vector<int> sheetFaces = DbtList(ZILKMILBodyGetFaces, sheet);
     ASSERT_EQ(sheetFaces.size(), 1u);
     EXPECT_EQ(NameOf(sheetFaces[0]), "cap face");
-    EXPECT_TRUE(DbtAlive(face)) << "the face leaves the body only when the run ends";
+    EXPECT_TRUE(zilkmil::testing::Alive(face)) << "the face leaves the body only when the run ends";
   }
 }
 

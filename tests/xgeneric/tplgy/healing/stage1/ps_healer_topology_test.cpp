@@ -11,6 +11,7 @@
 #include "tplgy/topology_fixture.h"
 #include "zilkmil/zilkmil.h"
 #include "zilktest/heal_catalogue.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/partition_state.h"
@@ -66,16 +67,6 @@ int TmEdgeBetween(int body, const ZILKMILVector& a, const ZILKMILVector& b) {
 
 int TmEdgeCount(int body) {
   return static_cast<int>(TmList(ZILKMILBodyGetEdges, body).size());
-}
-
-int TmClassOf(int entity) {
-  int entityClass = 0;
-  EXPECT_EQ(ZILKMILEntityGetClass(entity, &entityClass), zilkmil::kResultOk);
-  return entityClass;
-}
-
-bool TmRelativelyEqual(double a, double b, double relative) {
-  return std::fabs(a - b) <= relative * std::fabs(b);
 }
 
 std::string TmFaults(int body) {
@@ -165,8 +156,8 @@ TEST_F(HealerTopologyTest, ShortEdgeRepairsLeaveCleanSheetsOfTheTwinsArea) {
 
     EXPECT_EQ(TmEdgeCount(body), edges - 1);
     EXPECT_TRUE(zilkmil::testing::CheckRecords(body).empty()) << TmFaults(body);
-    EXPECT_TRUE(
-        TmRelativelyEqual(zilkmil::testing::Amount(body), zilkmil::testing::Amount(twin), 1e-6))
+    EXPECT_TRUE(zilkmil::testing::RelativelyEqual(zilkmil::testing::Amount(body),
+                                                  zilkmil::testing::Amount(twin), 1e-6))
         << zilkmil::testing::Amount(body) << " against " << zilkmil::testing::Amount(twin);
     EXPECT_EQ(zilkmil::testing::NameOf(body), name);
     EXPECT_EQ(healer.Body, body);
@@ -329,7 +320,7 @@ TEST_F(HealerTopologyTest, SmallEdgeWithoutCurveGoesItself) {
   Ps_Healer healer(body);
   EXPECT_FALSE(healer.RemoveSmallEdge(edge));
   EXPECT_EQ(TmEdgeCount(body), edges - 1);
-  EXPECT_EQ(TmClassOf(ends[0]), zilkmil::kClassVertex);
+  EXPECT_EQ(zilkmil::testing::ClassOf(ends[0]), zilkmil::kClassVertex);
   EXPECT_TRUE(zilkmil::testing::CheckRecords(body).empty()) << TmFaults(body);
 }
 
@@ -343,8 +334,8 @@ TEST_F(HealerTopologyTest, AllVerticesAndEdgesRepairedOnTheCube) {
   Ps_Healer healer(body);
   EXPECT_EQ(healer.RepairAllVerticesAndEdges(), zilkmil::kResultOk);
   EXPECT_TRUE(zilkmil::testing::CheckRecords(body).empty()) << TmFaults(body);
-  EXPECT_TRUE(
-      TmRelativelyEqual(zilkmil::testing::Amount(body), zilkmil::testing::Amount(twin), 1e-5));
+  EXPECT_TRUE(zilkmil::testing::RelativelyEqual(zilkmil::testing::Amount(body),
+                                                zilkmil::testing::Amount(twin), 1e-5));
 }
 
 // ---- Curves faulty at a point ------------------------------------------------------------------
@@ -442,7 +433,7 @@ TEST_F(HealerTopologyTest, TrimmedCurveEdgeRecurvedOverTheLongerPiece) {
       continue;
     }
     ASSERT_NE(curve, 0);
-    EXPECT_EQ(TmClassOf(curve), zilkmil::kClassBSplineCurve);
+    EXPECT_EQ(zilkmil::testing::ClassOf(curve), zilkmil::kClassBSplineCurve);
     EXPECT_NEAR(TmCurveLength(curve), c.kept, 1e-6);
     EXPECT_EQ(healer.ReplacementBody, 0);
   }
@@ -554,7 +545,7 @@ TEST_F(HealerTopologyTest, NotACurveOrAnIntersectionCurveIsLeftAlone) {
   int intersection = 0;
   ASSERT_EQ(ZILKMILCreateIntersectionCurve(s1, s2, TmAt(5, 0, 0), &intersection),
             zilkmil::kResultOk);
-  ASSERT_EQ(TmClassOf(intersection), zilkmil::kClassIntersectionCurve);
+  ASSERT_EQ(zilkmil::testing::ClassOf(intersection), zilkmil::kClassIntersectionCurve);
   for (const int entity : {faces.at(0), intersection}) {
     const zilktest::PartitionState state(partition_);
     Ps_Healer healer(body);
