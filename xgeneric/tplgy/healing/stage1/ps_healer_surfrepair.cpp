@@ -4,6 +4,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
@@ -180,8 +181,7 @@ void Ps_Healer::RecreateSurfaceWithPoles(int surface) {
       surface, [surface](int) { return RemadeWithPoles(surface); }, PoleAttachRefused);
   // The old surface goes only when no face uses it any more: after a refused, undone attach the
   // face still holds it.
-  ZILKMILLogical alive = 0;
-  if (PS_KERNEL_CALL(ZILKMILIsEntity, surface, &alive) != zilkmil::kResultOk || alive == 0) return;
+  if (!Ps_IsAlive(surface)) return;
   Ps_KernelArray<int> faces;
   if (PS_KERNEL_CALL(ZILKMILSurfaceGetOwningFaces, surface, faces.count(), faces.out()) !=
           zilkmil::kResultOk ||
