@@ -83,6 +83,12 @@ bool Ps_ReferringInstances(int part, ZILKDynamicArray<int>& instances) {
   return true;
 }
 
+double Ps_VertexTolerance(int vertex) {
+  double tolerance = 0.0;
+  if (vertex != 0) PS_KERNEL_CALL_DROPPED(ZILKMILVertexGetTolerance, vertex, &tolerance);
+  return tolerance;
+}
+
 int Ps_VertexEdgeCount(int vertex) {
   int count = 0;
   // No arrays asked for: the count only.

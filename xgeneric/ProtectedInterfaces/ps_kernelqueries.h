@@ -62,6 +62,9 @@ template <class Query>
 // gone: not reported), and nothing is added then.
 [[nodiscard]] bool Ps_ReferringInstances(int part, ZILKDynamicArray<int>& instances);
 
+// The vertex's tolerance; 0 for tag 0 (not asked) and when the kernel cannot read it (reported).
+[[nodiscard]] double Ps_VertexTolerance(int vertex);
+
 // How many edges meet at the vertex (an edge that passes it twice counts twice); 0 when the
 // kernel cannot say (reported).
 [[nodiscard]] int Ps_VertexEdgeCount(int vertex);

@@ -8,6 +8,7 @@
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_system.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "dravo/zilk_converter.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tags/ps_assemblytag.h"
@@ -25,11 +26,6 @@ namespace {
 // Every loaded document, and every document given native data, has this unit.
 constexpr ZILKUnit kLoadUnit = static_cast<ZILKUnit>(7);
 constexpr int kFormatCount = 4;
-
-template <class Tag>
-Tag* LoadToTag(int tag) {
-  return reinterpret_cast<Tag*>(static_cast<std::intptr_t>(tag));
-}
 
 // Which parts of a file the document lists.
 struct LoadFilter {
@@ -83,21 +79,21 @@ struct LoadFilter {
 };
 
 // Gathers an entity with, for an assembly, every entity of its tree, each once.
-void LoadCollectTree(int entity, std::unordered_set<int>& seen, std::vector<int>& tags) {
+void CollectEntityTree(int entity, std::unordered_set<int>& seen, std::vector<int>& tags) {
   if (entity == 0 || Ps_ClassOf(entity) == zilkmil::kClassNone || !seen.insert(entity).second)
     return;
   tags.push_back(entity);
   if (Ps_ClassOf(entity) != zilkmil::kClassAssembly) return;
   Ps_KernelArray<int> parts;
   if (ZILKMILAssemblyGetParts(entity, parts.count(), parts.out()) != zilkmil::kResultOk) return;
-  for (int i = 0; i < parts.Count(); ++i) LoadCollectTree(parts[i], seen, tags);
+  for (int i = 0; i < parts.Count(); ++i) CollectEntityTree(parts[i], seen, tags);
 }
 
 // Deletes entities made by a step that is given up (with the trees of assemblies) in one call.
-void LoadDeleteMade(const std::vector<int>& made) {
+void DeleteGivenUpEntities(const std::vector<int>& made) {
   std::unordered_set<int> seen;
   std::vector<int> tags;
-  for (int entity : made) LoadCollectTree(entity, seen, tags);
+  for (int entity : made) CollectEntityTree(entity, seen, tags);
   if (!tags.empty())
     PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, static_cast<int>(tags.size()), tags.data());
 }
@@ -110,8 +106,8 @@ struct LoadAttempt {
   Ps_KernelArray<int> parts;
 };
 
-void LoadTry(const std::vector<char16_t>& path, ZILKMILFileReadOpt& options,
-             ZILKMILNativeSystemVersion& version, LoadAttempt& attempt) {
+void TryReadFile(const std::vector<char16_t>& path, ZILKMILFileReadOpt& options,
+                 ZILKMILNativeSystemVersion& version, LoadAttempt& attempt) {
   // Failing reads are expected here (the formats are tried in turn): they are answered, not
   // reported.
   attempt.read = ZILKMILRead(path.data(), &options, attempt.parts.count(), attempt.parts.out());
@@ -151,11 +147,11 @@ ZILPResult Ps_DocumentTag::DoLoadHeader() {
   for (int code = 0; converted && code < kFormatCount && !attempt.versionRead; ++code) {
     attempt.parts.Release();
     options.format = code;
-    LoadTry(wide, options, version, attempt);
+    TryReadFile(wide, options, version, attempt);
     SetDocumentSaveType(code);
     // An attempt given up leaves nothing of its read in the session.
     if (!attempt.versionRead && attempt.read == zilkmil::kResultOk) {
-      LoadDeleteMade(
+      DeleteGivenUpEntities(
           std::vector<int>(attempt.parts.Data(), attempt.parts.Data() + attempt.parts.Count()));
     }
   }
@@ -183,9 +179,9 @@ ZILPResult Ps_DocumentTag::DoLoadHeader() {
       if (partClass == zilkmil::kClassBody) {
         int bodyType = -1;
         if (PS_KERNEL_CALL(ZILKMILBodyGetType, part, &bodyType) != zilkmil::kResultOk) continue;
-        if (filter.Lists(bodyType)) AppendBody(LoadToTag<Ps_BodyTag>(part));
+        if (filter.Lists(bodyType)) AppendBody(Ps_TagPointer<Ps_BodyTag>(part));
       } else if (partClass == zilkmil::kClassAssembly && filter.assemblies) {
-        AppendAssembly(LoadToTag<Ps_AssemblyTag>(part));
+        AppendAssembly(Ps_TagPointer<Ps_AssemblyTag>(part));
       }
     }
     result = GetNumberOfSolids() > 0 || GetNumberOfAssemblies() > 0 ? ZILPResult() : ZILPResult(2);
@@ -210,7 +206,7 @@ ZILPResult Ps_DocumentTag::SetNativeDocument(void* data, const ZILKString& type)
     if (copy != 0) copies.push_back(copy);
     const int copyClass = Ps_ClassOf(copy);
     if (!copied || (copyClass != zilkmil::kClassBody && copyClass != zilkmil::kClassAssembly)) {
-      LoadDeleteMade(copies);
+      DeleteGivenUpEntities(copies);
       return ZILPResult(zilk_result::kInvalidInput);
     }
   }

@@ -26,7 +26,7 @@ constexpr int kCfLoopVertexEdges = 4;
 // bodies the split made are deleted. What the split made only to build its pieces goes either
 // way.
 template <class Work>
-bool CfRun(Ps_Healer& healer, int face, Work&& work) {
+bool RunOnFace(Ps_Healer& healer, int face, Work&& work) {
   CfSplit split(healer, face);
   if (!split.FaceOfSheetBody()) return false;
   bool done = false;
@@ -115,7 +115,7 @@ bool Ps_Healer::SplitSingleFaceAtClash(int face, ZILKMILVector point, ZILKDynami
   if (edges.Count() != 2 || edges[0] == edges[1]) return false;
   const int edge0 = edges[0];
   const int edge1 = edges[1];
-  return CfRun(*this, face, [&](CfSplit& split) {
+  return RunOnFace(*this, face, [&](CfSplit& split) {
     const int loops = split.TypedLoopCount();
     if (!split.CutLoopAllowed(loops, edge0)) return false;
     int vertex0 = split.Etch(edge0, point);
@@ -134,7 +134,7 @@ bool Ps_Healer::SplitSingleFaceAtClash(int face, ZILKMILVector point, ZILKDynami
 
 bool Ps_Healer::SplitSingleFaceAtVertexOnEdge(int face, ZILKMILVector point, int edge, int vertex) {
   if (edge == 0 || vertex == 0) return false;
-  return CfRun(*this, face, [&](CfSplit& split) {
+  return RunOnFace(*this, face, [&](CfSplit& split) {
     const int loops = split.TypedLoopCount();
     if (!split.CutLoopAllowed(loops, edge)) return false;
     int onEdge = split.Etch(edge, point);
@@ -158,7 +158,7 @@ bool Ps_Healer::SplitSingleFaceAtClash(int face, ZILKMILVector /*point*/, int ve
                                        int vertex1) {
   // One vertex is no clash: both walks would give the whole loop, the face twice over.
   if (vertex0 == 0 || vertex1 == 0 || vertex0 == vertex1) return false;
-  return CfRun(*this, face, [&](CfSplit& split) {
+  return RunOnFace(*this, face, [&](CfSplit& split) {
     ZILKDynamicArray<int> pieceA;
     ZILKDynamicArray<int> pieceB;
     if (!SplitEdgeChainAtVertices(vertex0, vertex1, pieceA, pieceB) || pieceA.IsEmpty())
@@ -172,7 +172,7 @@ bool Ps_Healer::SplitSingleFaceAtClash(int face, ZILKMILVector /*point*/, int ve
 
 bool Ps_Healer::SplitFaceAtFourEdgeVertex(int face, int vertex) {
   if (vertex == 0) return false;
-  return CfRun(*this, face, [&](CfSplit& split) {
+  return RunOnFace(*this, face, [&](CfSplit& split) {
     // The two loops through a vertex are only its two chains where exactly four edges meet.
     if (Ps_VertexEdgeCount(vertex) != kCfLoopVertexEdges) return false;
     ZILKDynamicArray<int> pieceA;

@@ -13,7 +13,7 @@
 
 namespace {
 
-using ps_healerclashsplit::CsEtch;
+using ps_healerclashsplit::EtchEdgeAtPoint;
 
 // The edge after the edge in the body's edge order; after the last comes the first. 0 when the
 // kernel answers none.
@@ -129,13 +129,14 @@ bool Ps_Healer::MergeVerticesAtVertexOnEdge(int /*face*/, const ZILKMILVector& p
     if (neighbour == 0) return false;
     const int shared = Ps_Healer::GetCommonVertex(edge, neighbour);
     if (shared == 0) return false;
-    if (CsEtch(edge, point) == 0) {
+    if (EtchEdgeAtPoint(edge, point) == 0) {
       // The point may lie off the edge's curve: etch where the edge comes nearest the vertex's
       // edge that meets it.
       const int other = Ps_Healer::GetCommonVertex(at.first, edge) != 0 ? at.first : at.second;
       ZILKMILVector onEdge;
       ZILKMILVector onOther;
-      if (!Nearest(edge, other, onEdge, onOther) || CsEtch(edge, onEdge) == 0) return false;
+      if (!Nearest(edge, other, onEdge, onOther) || EtchEdgeAtPoint(edge, onEdge) == 0)
+        return false;
     }
     CpVertexEdges atShared;
     if (!TwoEdges(atShared, shared)) return false;
@@ -157,14 +158,14 @@ bool Ps_Healer::MergeVerticesAtClash(int face, const ZILKMILVector& point,
       pair.Add(edge1);
       return SplitFacesAtClash(face, point, pair);
     }
-    int etched0 = CsEtch(edge0, point);
-    int etched1 = CsEtch(edge1, point);
+    int etched0 = EtchEdgeAtPoint(edge0, point);
+    int etched1 = EtchEdgeAtPoint(edge1, point);
     if (etched0 == 0 || etched1 == 0) {
       ZILKMILVector on0;
       ZILKMILVector on1;
       if (!Nearest(edge0, edge1, on0, on1)) return false;
-      if (etched0 == 0) etched0 = CsEtch(edge0, on0);
-      if (etched1 == 0) etched1 = CsEtch(edge1, on1);
+      if (etched0 == 0) etched0 = EtchEdgeAtPoint(edge0, on0);
+      if (etched1 == 0) etched1 = EtchEdgeAtPoint(edge1, on1);
       if (etched0 == 0 || etched1 == 0) return false;
     }
     CpVertexEdges atShared;

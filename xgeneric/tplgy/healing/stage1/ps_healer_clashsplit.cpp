@@ -11,8 +11,8 @@
 
 namespace {
 
-using ps_healerclashsplit::CsEtch;
 using ps_healerclashsplit::CsMadeBodies;
+using ps_healerclashsplit::EtchEdgeAtPoint;
 
 // The loops of the face whose kind the kernel knows (any kind but unclear); a loop whose kind
 // cannot be read counts as one.
@@ -109,7 +109,7 @@ namespace ps_healerclashsplit {
 
 // Etches a new vertex at the point into the edge; 0 when the kernel refused (the point made for
 // it then goes again).
-int CsEtch(int edge, const ZILKMILVector& at) {
+int EtchEdgeAtPoint(int edge, const ZILKMILVector& at) {
   ZILKMILPointDef def;
   def.position = at;
   int point = 0;
@@ -134,9 +134,9 @@ bool Ps_Healer::SplitFacesAtClash(int face, const ZILKMILVector& point,
   const int edge1 = edges[1];
   return ps_healerclashsplit::CsRunBracketed(*this, [&] {
     if (!Splittable(*this, face)) return false;
-    const int first = CsEtch(edge0, point);
+    const int first = EtchEdgeAtPoint(edge0, point);
     if (first == 0) return false;
-    const int second = CsEtch(edge1, point);
+    const int second = EtchEdgeAtPoint(edge1, point);
     if (second == 0) return false;
     return SplitAt(*this, face, first, second);
   });
@@ -145,7 +145,7 @@ bool Ps_Healer::SplitFacesAtClash(int face, const ZILKMILVector& point,
 bool Ps_Healer::SplitFacesAtClash(int face, const ZILKMILVector& point, int edge, int vertex) {
   return ps_healerclashsplit::CsRunBracketed(*this, [&] {
     if (vertex == 0 || !Splittable(*this, face)) return false;
-    const int first = CsEtch(edge, point);
+    const int first = EtchEdgeAtPoint(edge, point);
     if (first == 0) return false;
     return SplitAt(*this, face, first, vertex);
   });

@@ -22,7 +22,7 @@ namespace ps_healerclashsplit {
 
 // Etches a new vertex at the point into the edge; 0 when the kernel refused (the point made for
 // it then goes again).
-[[nodiscard]] int CsEtch(int edge, const ZILKMILVector& at);
+[[nodiscard]] int EtchEdgeAtPoint(int edge, const ZILKMILVector& at);
 
 // Deletes a sheet body made here and then the geometry its coedge pcurves were built on, which
 // the kernel leaves behind when the body goes.

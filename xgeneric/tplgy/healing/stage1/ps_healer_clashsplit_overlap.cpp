@@ -44,7 +44,7 @@ bool ChainBetween(int edge, int start, int end, ZILKDynamicArray<int>& chain) {
 
 // Deletes a body the repair made when it is still there (a boolean may have taken it in), and
 // forgets it either way.
-void CsDropMade(CsMadeBodies& made, int body) {
+void ForgetOrDeleteMade(CsMadeBodies& made, int body) {
   if (Ps_IsAlive(body))
     made.Delete(body);
   else
@@ -89,9 +89,9 @@ bool SettleOverlap(int edgeRegion, int chainRegion, CsMadeBodies& made,
     return false;
   const bool overlap = common.Count() > 0;
   for (int i = 0; i < common.Count(); ++i) made.Add(common[i]);
-  for (int i = 0; i < common.Count(); ++i) CsDropMade(made, common[i]);
-  CsDropMade(made, edgeRegion);
-  CsDropMade(made, tool);
+  for (int i = 0; i < common.Count(); ++i) ForgetOrDeleteMade(made, common[i]);
+  ForgetOrDeleteMade(made, edgeRegion);
+  ForgetOrDeleteMade(made, tool);
 
   if (!overlap) {
     kept.Add(keep);
@@ -113,7 +113,7 @@ bool SettleOverlap(int edgeRegion, int chainRegion, CsMadeBodies& made,
       holed.Count() == 0)
     return false;
   if (!holed.Contains(keep) && !Ps_IsAlive(keep)) made.Forget(keep);
-  if (!holed.Contains(chainRegion)) CsDropMade(made, chainRegion);
+  if (!holed.Contains(chainRegion)) ForgetOrDeleteMade(made, chainRegion);
   for (int i = 0; i < holed.Count(); ++i) {
     made.Forget(holed[i]);
     made.Add(holed[i]);

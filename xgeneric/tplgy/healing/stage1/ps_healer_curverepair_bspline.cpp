@@ -37,7 +37,7 @@ std::vector<double> CrKernelVertices(const ZILKBSplineDef3D& def, const ZILKMorp
 }
 
 // The curve as the definition describes it; 0 when the kernel makes none.
-int CrMakeCurve(const ZILKBSplineDef3D& def, const ZILKMorph3D& morph) {
+int CurveOfDefinition(const ZILKBSplineDef3D& def, const ZILKMorph3D& morph) {
   const int order = def.degree() + 1;
   const ps_healercurve::KnotLayout layout = ps_healercurve::CurveKnotLayout(def);
   int curve = 0;
@@ -100,7 +100,7 @@ int LineAt(int curve, double t) {
 
 int Ps_Healer::CreateBSplineCurve(const ZILKBSplineDef3D& def, const ZILKMorph3D& morph) {
   if (def.degree() < 1 || def.numPoles() < 2) return 0;
-  int curve = CrMakeCurve(def, morph);
+  int curve = CurveOfDefinition(def, morph);
   if (curve == 0) return 0;
   // A closed, tangent-continuous curve may come back as a new periodic one (the old one gone);
   // when it cannot, the curve stays as made, which is all its result tells.

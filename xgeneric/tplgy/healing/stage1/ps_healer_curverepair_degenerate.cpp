@@ -24,17 +24,11 @@
 
 namespace {
 
-double CrVertexTolerance(int vertex) {
-  double tolerance = 0.0;
-  PS_KERNEL_CALL_DROPPED(ZILKMILVertexGetTolerance, vertex, &tolerance);
-  return tolerance;
-}
-
 // Lowers the vertex's tolerance to the largest tolerance its edges keep once reset (at least
 // 5e-9), three times that after each refusal, three tries at most; a tolerance never rises here.
 void LowerVertexTolerance(int vertex) {
   if (vertex == 0) return;
-  const double before = CrVertexTolerance(vertex);
+  const double before = Ps_VertexTolerance(vertex);
   double target = ps_healercurve::kLowestVertexTolerance;
   ps_healertolerance::OrientedEdges edges;
   if (edges.Read(vertex) == zilkmil::kResultOk) {
@@ -121,7 +115,7 @@ ZILKMILResult Ps_Healer::FixDegenerateEdge(int edge) {
     if (result != zilkmil::kResultOk) return result;
     if (!(length < ps_healercurve::kShortEdgeLength)) {
       const bool spanned =
-          CrVertexTolerance(vertices[0]) > gap || CrVertexTolerance(vertices[1]) > gap;
+          Ps_VertexTolerance(vertices[0]) > gap || Ps_VertexTolerance(vertices[1]) > gap;
       if (!spanned || !(length < ps_healercurve::kTolerantEdgeLength)) return zilkmil::kResultOk;
     }
   }

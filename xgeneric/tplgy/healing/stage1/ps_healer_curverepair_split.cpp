@@ -77,7 +77,7 @@ std::vector<double> CrTangentBreaks(int curve, double low, double period) {
 
 // Splits the edge at the curve's point at t, giving the new edge; false when the point lies on
 // one of the edge's vertices or off the edge, cannot be made, or the kernel refuses the split.
-bool CrEtchAt(int edge, int curve, double t, int& newEdge) {
+bool EtchEdgeAt(int edge, int curve, double t, int& newEdge) {
   ZILKMILVector position;
   if (PS_KERNEL_CALL(ZILKMILEvaluateCurve, curve, t, 0, &position) != zilkmil::kResultOk)
     return false;
@@ -125,7 +125,7 @@ void SplitEdgeAtTangentBreaks(int edge) {
   // one stands there already.
   if (period > 0.0) {
     int ignored = 0;
-    if (CrEtchAt(edge, current.curve, current.interval.low, ignored) &&
+    if (EtchEdgeAt(edge, current.curve, current.interval.low, ignored) &&
         !ReadEdgeCurve(edge, current))
       return;
   }
@@ -145,7 +145,7 @@ void SplitEdgeAtTangentBreaks(int edge) {
     const double t = breaks[i];
     if (!(t > previous) || !(t < current.interval.high)) continue;
     int newEdge = 0;
-    if (!CrEtchAt(piece, current.curve, t, newEdge)) break;
+    if (!EtchEdgeAt(piece, current.curve, t, newEdge)) break;
     // The edge keeps the part before the break when it runs along its curve; otherwise the new
     // edge holds it.
     CrEdgeCurve kept;

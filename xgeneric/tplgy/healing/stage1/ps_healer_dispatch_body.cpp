@@ -11,7 +11,7 @@ namespace {
 
 // An inside-out body is turned the right way out once in a healing run: a second turn would
 // only put it back.
-void DbReverseBody(Ps_Healer& healer, Ps_Healer::HealingLoop& loop) {
+void ReverseBodyAndCheck(Ps_Healer& healer, Ps_Healer::HealingLoop& loop) {
   if (loop.bodyReversed) return;
   if (PS_KERNEL_CALL(ZILKMILReverseBodyOrientation, healer.Body) == zilkmil::kResultOk)
     loop.bodyReversed = true;
@@ -24,7 +24,7 @@ bool DispatchBodyFault(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps
   const ZILKMILCheckError& fault = faults[index];
   switch (fault.code) {
     case zilkmil::kFaultBodyInsideOut:
-      DbReverseBody(healer, loop);
+      ReverseBodyAndCheck(healer, loop);
       break;
     case zilkmil::kFaultBadRegion:
     case zilkmil::kFaultBadRegionShells:

@@ -19,7 +19,7 @@ constexpr double kDbVerticesMeet = 1e-6;
 // The first vertex sits at the pole when each coordinate is this close to it.
 constexpr double kDbAtPole = 1e-5;
 
-int DbCountOf(ZILKMILResult (*query)(int, int*, int**), int entity, const char* name) {
+int ListedCount(ZILKMILResult (*query)(int, int*, int**), int entity, const char* name) {
   Ps_KernelArray<int> tags;
   if (Ps_GuardedKernelCall(name, __FILE__, __LINE__, query, entity, tags.count(), tags.out()) !=
       zilkmil::kResultOk)
@@ -45,7 +45,7 @@ void MissingEdgeCurve(Ps_Healer& healer, const ZILKMILCheckError& fault) {
   if (healer.AttachMissingCurve(edge) != 0) return;
 
   const int face = OnlyFace(edge);
-  if (face == 0 || DbCountOf(ZILKMILFaceGetEdges, face, "ZILKMILFaceGetEdges") < 2) return;
+  if (face == 0 || ListedCount(ZILKMILFaceGetEdges, face, "ZILKMILFaceGetEdges") < 2) return;
   ZILKMILPointDef pole;
   if (!Ps_Healer::FindSurfacePole(face, pole)) return;
   int ends[2] = {0, 0};

@@ -97,7 +97,7 @@ void TrimmedCurve(Ps_Healer& healer, int curve) {
 }
 
 // A thin face of a sheet under an SP-curve goes from the sheet.
-void DbSPCurve(int curve) {
+void DropThinFacesUnderSPCurve(int curve) {
   if (Ps_KernelMajorVersion() < kDbSPCurveVersion) return;
   int coedge = 0, face = 0, body = 0;
   if (PS_KERNEL_CALL(ZILKMILGetCurveCoedge, curve, &coedge) != zilkmil::kResultOk || coedge == 0 ||
@@ -166,7 +166,7 @@ void DegenerateGeometry(Ps_Healer& healer, const ZILKMILCheckError& fault) {
       TrimmedCurve(healer, entity);
       break;
     case zilkmil::kClassSPCurve:
-      DbSPCurve(entity);
+      DropThinFacesUnderSPCurve(entity);
       break;
     default:
       break;

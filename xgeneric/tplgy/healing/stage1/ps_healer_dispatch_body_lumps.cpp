@@ -17,7 +17,7 @@ namespace ps_healerdispatch {
 
 namespace {
 
-void DbDeleteBodies(const std::vector<int>& bodies) {
+void DeleteEachBody(const std::vector<int>& bodies) {
   for (int body : bodies) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &body);
 }
 
@@ -35,7 +35,7 @@ bool SheetPerFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop) {
     int sheet = 0;
     if (PS_KERNEL_CALL(ZILKMILFaceMakeSheetBody, 1, &face, &sheet) != zilkmil::kResultOk ||
         sheet == 0) {
-      DbDeleteBodies(sheets);
+      DeleteEachBody(sheets);
       return true;
     }
     sheets.push_back(sheet);
@@ -44,7 +44,7 @@ bool SheetPerFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop) {
   for (int i = 0; i < faces.Count(); ++i) healer.AdoptPiece(sheets[i], faces[i]);
   const int body = healer.Body;
   if (PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &body) != zilkmil::kResultOk) {
-    DbDeleteBodies(sheets);
+    DeleteEachBody(sheets);
     return true;
   }
   for (int sheet : sheets) healer.ResultBodies.Add(sheet);

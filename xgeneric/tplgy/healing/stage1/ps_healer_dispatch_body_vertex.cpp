@@ -3,6 +3,7 @@
 #include "ProtectedInterfaces/ps_checkoptions.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/healing/stage1/ps_healer_dispatch_body_detail.h"
@@ -38,12 +39,6 @@ bool EdgeShowsVertexOff(int edge, int vertex) {
          reported == vertex;
 }
 
-double DbVertexTolerance(int vertex) {
-  double tolerance = 0.0;
-  if (vertex != 0) PS_KERNEL_CALL_DROPPED(ZILKMILVertexGetTolerance, vertex, &tolerance);
-  return tolerance;
-}
-
 }  // namespace
 
 void VertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault) {
@@ -54,8 +49,8 @@ void VertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault) {
   int ends[2] = {0, 0};
   if (!ps_healertopology::EdgeVertices(edge, ends)) return;
   const int other = ends[0] == vertex ? ends[1] : ends[0];
-  const double tolerance = DbVertexTolerance(vertex);
-  const double otherTolerance = DbVertexTolerance(other);
+  const double tolerance = Ps_VertexTolerance(vertex);
+  const double otherTolerance = Ps_VertexTolerance(other);
   const double distance = other != 0 ? ps_healertopology::ReportedDistance(vertex, other) : 0.0;
   // An accurate vertex (tolerance 0) grows from the healer's least tolerance, never by 0.
   const double base = tolerance > 0.0 ? tolerance : healer.MinTolerance;

@@ -84,8 +84,8 @@ void DetachDegenerateCurve(int curve) {
 
 // Code 27: degenerate geometry. The pipeline's pass over a sheet's surfaces is not wanted after
 // this one.
-bool DfDegenerateGeometry(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
-                          const ZILKMILCheckError& fault) {
+bool RepairDegenerateFaceGeometry(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
+                                  const ZILKMILCheckError& fault) {
   loop.sheetSurfacePassDone = true;
   if (Ps_IsSurface(fault.entity))
     healer.FixDegenerateSurface(fault.entity);
@@ -135,7 +135,7 @@ bool DispatchFaceFault(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps
     case zilkmil::kFaultGeomSelfIntersects:
       return SelfIntersectingGeometry(healer, fault);
     case zilkmil::kFaultGeomDegenerate:
-      return DfDegenerateGeometry(healer, loop, fault);
+      return RepairDegenerateFaceGeometry(healer, loop, fault);
     case zilkmil::kFaultNotG1:
       return TangentBreak(healer, loop, faults, index);
     default:

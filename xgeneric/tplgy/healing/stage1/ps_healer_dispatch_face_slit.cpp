@@ -58,7 +58,7 @@ double FaceArea(int face) {
 
 // A sheet's spikes: when its own check finds the face's loops bad, they are repaired; then the
 // vertices of neighbouring edges that lie on top of each other are merged.
-void DfCureSpikes(Ps_Healer& healer, int face) {
+void CureSpikesOfFace(Ps_Healer& healer, int face) {
   if (SlitCount(ZILKMILFaceGetLoops, face) >= kDfSpikeLoopLimit) return;
   int sliverAnswer = 0;
   if (Ps_PostProcessUtil(healer.Body).IsSliverSheet(&sliverAnswer)) return;
@@ -111,7 +111,7 @@ bool SmallOrSlitFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_F
   if (first && healer.DeleteSliverFaces(Ps_Faults::Copy(faults))) return false;
   if (first && healer.BodyType == zilkmil::kBodyTypeSheet &&
       Ps_OptionIsOn(Ps_OptionDoc::CureSpikes)) {
-    DfCureSpikes(healer, face);
+    CureSpikesOfFace(healer, face);
   } else if (Ps_Healer::CollapseShortEdgeAtPoint(face, fault.position, true)) {
     if (loop.pass == 3) loop.pass = 2;
     return true;

@@ -13,7 +13,7 @@ namespace ps_healerpipeline {
 namespace {
 
 // Gives every edge of the face the tolerance 1e-6; what each call changed with it is released.
-void PipeSetEdgeTolerances(int face) {
+void SetEdgeTolerancesOfFace(int face) {
   Ps_KernelArray<int> edges;
   if (PS_KERNEL_CALL(ZILKMILFaceGetEdges, face, edges.count(), edges.out()) != zilkmil::kResultOk)
     return;
@@ -65,7 +65,7 @@ ZILKMILResult StandardCheckOf(int body, Ps_KernelFaults& faults) {
     const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(1000);
     const ZILKMILResult faceResult = PS_KERNEL_CALL(ZILKMILFaceCheck, faces[i], options.Data(),
                                                     faceFaults.count(), faceFaults.out());
-    if (faceResult == zilkmil::kResultCheckIncomplete) PipeSetEdgeTolerances(faces[i]);
+    if (faceResult == zilkmil::kResultCheckIncomplete) SetEdgeTolerancesOfFace(faces[i]);
   }
   return CheckBody(body, StandardCheck(), faults);
 }

@@ -22,7 +22,7 @@ constexpr int kRbFewestVertices = 5;
 constexpr double kRbSheetTolerance = 1e-3;
 constexpr double kRbAreaAccuracy = 1e-6;
 
-int RbLoopCount(int face) {
+int LoopCountOfFace(int face) {
   Ps_KernelArray<int> loops;
   PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetLoops, face, loops.count(), loops.out());
   return loops.Count();
@@ -80,7 +80,7 @@ bool HalvesCoverFace(int face, int first, int second) {
 
 bool Ps_Healer::RebuildFaceLoopByLoop(int face) {
   if (BodyType != zilkmil::kBodyTypeSheet || !OnlyFaceOf(Body, face)) return false;
-  if (RbLoopCount(face) > 1 || VertexCount(face) < kRbFewestVertices) return false;
+  if (LoopCountOfFace(face) > 1 || VertexCount(face) < kRbFewestVertices) return false;
   int surface = 0;
   ZILKMILLogical sense = 1;  // the halves lie on the surface as it stands
   PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetOrientedSurface, face, &surface, &sense);

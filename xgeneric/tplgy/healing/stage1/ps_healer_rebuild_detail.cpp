@@ -18,7 +18,7 @@ namespace {
 
 // The pcurve and then what it is built on, as far as nothing else uses it (the kernel refuses
 // to delete geometry in use, and that stays).
-void RbDeletePCurve(int pcurve) {
+void DeletePCurveIfUnused(int pcurve) {
   int pcurveClass = 0;
   PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, pcurve, &pcurveClass);
   if (pcurveClass != zilkmil::kClassPCurve) return;
@@ -36,7 +36,7 @@ TrimBoundary::TrimBoundary(int surface) {
 }
 
 TrimBoundary::~TrimBoundary() {
-  for (const int pcurve : pcurves_) RbDeletePCurve(pcurve);
+  for (const int pcurve : pcurves_) DeletePCurveIfUnused(pcurve);
   if (surface_ != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &surface_);
 }
 

@@ -110,7 +110,7 @@ struct ReNearEdges {
 
 // The edge at the far edge's second vertex that is not the far edge; 0 unless exactly two edges
 // meet there.
-int ReNextEdge(int far) {
+int NextEdgeAtFarVertex(int far) {
   int ends[2] = {0, 0};
   PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetVertices, far, ends);
   if (ends[1] == 0) return 0;
@@ -143,7 +143,7 @@ bool Ps_Healer::RebuildFaceWithoutEdge(int face, int edge, int& newBody,
     return false;
 
   if (touching.far == 0) return false;
-  const int next = ReNextEdge(touching.far);
+  const int next = NextEdgeAtFarVertex(touching.far);
   // The boundary goes on from the far edge into one of the touching edges; any other edge there
   // would leave the new boundary open.
   if (next == 0 || (next != touching.a && next != touching.b)) return false;

@@ -179,7 +179,7 @@ SlVerdict TestOnTwoCurves(const SlCandidate& candidate) {
              : SlVerdict::kNotSliver;
 }
 
-SlVerdict SlTest(const SlCandidate& candidate) {
+SlVerdict JudgeSliverCandidate(const SlCandidate& candidate) {
   if (candidate.edges.size() == 2)
     return EdgesCoincide(candidate.edges[0], candidate.edges[1]) ? SlVerdict::kSliver
                                                                  : SlVerdict::kNotSliver;
@@ -221,7 +221,7 @@ bool Ps_Healer::DeleteSliverFaces(Ps_FaultList faults) {
     int deleted = 0;
     bool whole = true;
     for (const SlCandidate& candidate : candidates) {
-      const SlVerdict verdict = SlTest(candidate);
+      const SlVerdict verdict = JudgeSliverCandidate(candidate);
       if (verdict == SlVerdict::kGiveUp) {
         whole = false;
         break;

@@ -32,7 +32,7 @@ double DistanceFromSurface(int surface, int vertex) {
   return report.distance;
 }
 
-void SmMerge(ZILKMILBox& box, const ZILKMILBox& more) {
+void GrowBox(ZILKMILBox& box, const ZILKMILBox& more) {
   box.x_low = std::min(box.x_low, more.x_low);
   box.y_low = std::min(box.y_low, more.y_low);
   box.z_low = std::min(box.z_low, more.z_low);
@@ -96,7 +96,7 @@ bool Ps_Healer::GetFaceBox(int face, ZILKMILBox& box) {
     if (first)
       box = edgeBox;
     else
-      SmMerge(box, edgeBox);
+      GrowBox(box, edgeBox);
     first = false;
   }
   return true;

@@ -5,6 +5,7 @@
 #include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "gk/gk_option.h"
+#include "tplgy/healing/shared/ps_bodyrepairstep.h"
 #include "tplgy/healing/shared/ps_keptfacesheets.h"
 #include "tplgy/healing/stage1/ps_healerfaceloopfix.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
@@ -14,12 +15,6 @@
 #include "zilkmil/zilkmil_topology.h"
 
 namespace {
-
-bool H2LeftoverOption(const Gk_Option* option, bool fallback) {
-  bool value = fallback;
-  if (option != nullptr && option->GetValue(value).IsFailure()) return fallback;
-  return value;
-}
 
 }  // namespace
 
@@ -55,7 +50,7 @@ ZILKMILResult Ps_Healer2::SewLeftoverFaces() {
     return zilkmil::kResultOk;
   }
 
-  const bool sew = H2LeftoverOption(Ps_OptionDoc::StitchSheetBodies, false);
+  const bool sew = Ps_OptionValue(Ps_OptionDoc::StitchSheetBodies, false);
   ZILKMILResult last = zilkmil::kResultOk;
   Ps_MakeKeptFaceSheets(kept, sew && BodyType == 2, ResultBodies, &last);
   return last;

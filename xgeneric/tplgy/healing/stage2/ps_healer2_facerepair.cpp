@@ -44,7 +44,7 @@ class FrLoftingEvents {
 };
 
 // One run of the kernel's face repair with its two leading switches, undone when it fails.
-ZILKMILResult FrRepairFace(int face, bool first, bool second) {
+ZILKMILResult RepairFaceOnce(int face, bool first, bool second) {
   ZILKMILResult result = zilkmil::kResultOk;
   Ps_KernelTrack track;
   Ps_RollbackBracket step;
@@ -80,7 +80,7 @@ class FrScratchSurface {
 }  // namespace
 
 ZILKMILResult Ps_Healer2::FaceRepair(int& face) {
-  const ZILKMILResult first = FrRepairFace(face, false, true);
+  const ZILKMILResult first = RepairFaceOnce(face, false, true);
   {
     const FrLoftingEvents events;
     if (first == zilkmil::kResultSelfIntersecting) {
@@ -89,7 +89,7 @@ ZILKMILResult Ps_Healer2::FaceRepair(int& face) {
       static_cast<void>(relofted);
     }
   }
-  return FrRepairFace(face, true, false);
+  return RepairFaceOnce(face, true, false);
 }
 
 ZILKMILResult Ps_Healer2::FixSurfSelfInterxn(int& face) {

@@ -48,7 +48,7 @@ bool HasCollapsedSide(int surface) {
 }
 
 // Puts the surface on the face, undone when it fails.
-ZILKMILResult FdReplace(int face, int surface) {
+ZILKMILResult ReplaceOrUndo(int face, int surface) {
   ZILKMILResult result = zilkmil::kResultFailure;
   Ps_RollbackBracket step;
   step.RunLocked([&] {
@@ -82,7 +82,7 @@ ZILKMILResult Ps_Healer2::Fixdegeneracy(int surface) {
   const Ps_SurfRecreateUtil rebuilt(Ps_TagPointer<Ps_SurfaceTag>(surface), true, false);
   const int replacement = rebuilt.WasMade() ? rebuilt.GetSurface() : 0;
   if (replacement == 0) return zilkmil::kResultFailure;
-  if (FdReplace(faces[0], replacement) != zilkmil::kResultOk) {
+  if (ReplaceOrUndo(faces[0], replacement) != zilkmil::kResultOk) {
     // The rebuilt surface is the healer's own; no face took it.
     PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &replacement);
     return zilkmil::kResultFailure;

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool U2DeepHealing() {
+bool DeepHealingOn() {
   return Ps_OptionIsOn(Ps_OptionDoc::DeepHealing);
 }
 
@@ -21,7 +21,7 @@ bool U2DeepHealing() {
 // apart goes; result bodies stand in the body's place only where every instance can follow.
 Ps_FaceUnstitcher Unstitcher() {
   Ps_UnstitchPolicy policy;
-  policy.mayUnstitch = &U2DeepHealing;
+  policy.mayUnstitch = &DeepHealingOn;
   policy.deleteSplitRemainder = true;
   policy.undoSplitsWhenUnplaced = true;
   return Ps_FaceUnstitcher(policy);

@@ -14,7 +14,7 @@ namespace {
 // The part's instances placing a new empty assembly, then the part deleted; on any refusal the
 // instances re-pointed so far place the part again and the assembly goes. True when the part is
 // gone.
-bool U2ReplaceByEmptyAssembly(int part, const ZILKDynamicArray<int>& instances) {
+bool ReplaceByEmptyAssembly(int part, const ZILKDynamicArray<int>& instances) {
   int assembly = 0;
   int repointed = 0;
   const auto undo = [&] {
@@ -49,7 +49,7 @@ bool Ps_Healer2::ReplacePartByAssembly() {
   bool replaced = false;
   Ps_RollbackBracket bracket;
   bracket.RunLocked([&] {
-    replaced = U2ReplaceByEmptyAssembly(Body, instances);
+    replaced = ReplaceByEmptyAssembly(Body, instances);
     if (!replaced) Ps_Rollback::GetErrorStatus() = true;
   });
   bracket.Close();
