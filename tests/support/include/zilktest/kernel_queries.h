@@ -1,8 +1,8 @@
 // Small kernel calls the modelling tests share: a kernel vector from its coordinates, whether a
-// tag is alive, its class, a face's surface, an edge's and a vertex's tolerance, two numbers equal
-// within a relative tolerance, points on curves and surfaces and their distance, a default plane, a
-// clamped cubic, the edges at a vertex and a vertex moved off them, an assembly placing parts and a
-// subtraction that releases its pieces.
+// tag is alive, its class, a face's surface, an edge's curve, a vertex's position, an edge's and a
+// vertex's tolerance, two numbers equal within a relative tolerance, points on curves and surfaces
+// and their distance, a default plane, a clamped cubic, the edges at a vertex and a vertex moved
+// off them, an assembly placing parts and a subtraction that releases its pieces.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,6 +38,20 @@ inline int SurfaceOf(int face) {
   int surface = 0;
   EXPECT_EQ(ZILKMILFaceGetSurface(face, &surface), kResultOk);
   return surface;
+}
+
+inline int CurveOf(int edge) {
+  int curve = 0;
+  EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), kResultOk);
+  return curve;
+}
+
+inline ZILKMILVector PositionOf(int vertex) {
+  int point = 0;
+  ZILKMILPointDef def;
+  EXPECT_EQ(ZILKMILVertexGetPoint(vertex, &point), kResultOk);
+  EXPECT_EQ(ZILKMILGetPoint(point, &def), kResultOk);
+  return def.position;
 }
 
 // -1 when the kernel cannot say.

@@ -30,14 +30,6 @@ namespace {
 using zilkmil::testing::Amount;
 using zilkmil::testing::CheckRecords;
 
-ZILKMILVector CrPositionOf(int vertex) {
-  int point = 0;
-  ZILKMILPointDef def;
-  EXPECT_EQ(ZILKMILVertexGetPoint(vertex, &point), zilkmil::kResultOk);
-  EXPECT_EQ(ZILKMILGetPoint(point, &def), zilkmil::kResultOk);
-  return def.position;
-}
-
 double CrDistance(const ZILKMILVector& a, const ZILKMILVector& b) {
   return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
 }
@@ -48,18 +40,13 @@ int CrEdgeBetween(int body, const ZILKMILVector& a, const ZILKMILVector& b) {
     int ends[2] = {0, 0};
     EXPECT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
     if (ends[0] == 0 || ends[1] == 0) continue;
-    const ZILKMILVector p = CrPositionOf(ends[0]), q = CrPositionOf(ends[1]);
+    const ZILKMILVector p = zilkmil::testing::PositionOf(ends[0]),
+                        q = zilkmil::testing::PositionOf(ends[1]);
     if ((CrDistance(p, a) < 1e-7 && CrDistance(q, b) < 1e-7) ||
         (CrDistance(p, b) < 1e-7 && CrDistance(q, a) < 1e-7))
       return edge;
   }
   return 0;
-}
-
-int CrCurveOf(int edge) {
-  int curve = 0;
-  EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), zilkmil::kResultOk);
-  return curve;
 }
 
 // The length of the edge over its interval.
@@ -165,13 +152,13 @@ TEST_F(HealerCurveRepairTest, CubeEdgeWithoutCurveGetsItsFacesIntersection) {
   const std::string name = zilkmil::testing::NameOf(body);
   const int edge = CrFaultEntity(body, zilkmil::kFaultEdgeNeedsCurve);
   ASSERT_NE(edge, 0);
-  ASSERT_EQ(CrCurveOf(edge), 0);
+  ASSERT_EQ(zilkmil::testing::CurveOf(edge), 0);
   const zilktest::PartitionState state(partition_);
 
   Ps_Healer healer(body);
   EXPECT_EQ(healer.AttachMissingCurve(edge), 1);
 
-  const int curve = CrCurveOf(edge);
+  const int curve = zilkmil::testing::CurveOf(edge);
   ASSERT_NE(curve, 0);
   int ends[2] = {0, 0};
   ASSERT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
@@ -214,7 +201,7 @@ TEST_F(HealerCurveRepairTest, RefusedAttachLeavesTheCubeAsItWas) {
     EXPECT_EQ(healer.AttachMissingCurve(edge), 0);
 
     EXPECT_EQ(script.Calls("ZILKMILEdgeAttachCurves"), c.attaches);
-    EXPECT_EQ(CrCurveOf(edge), 0);
+    EXPECT_EQ(zilkmil::testing::CurveOf(edge), 0);
     EXPECT_TRUE(state.ExactlyAsItWas());
     EXPECT_TRUE(state.NothingLeftBehind());
   }
@@ -232,7 +219,8 @@ TEST_F(HealerCurveRepairTest, CoincidentVerticesAreMergedWithoutAnIntersection) 
   // The short edge's far end moved to 5e-9 from the corner and its curve taken off.
   int ends[2] = {0, 0};
   ASSERT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
-  const int moved = CrDistance(CrPositionOf(ends[0]), corner) < 1e-7 ? ends[1] : ends[0];
+  const int moved =
+      CrDistance(zilkmil::testing::PositionOf(ends[0]), corner) < 1e-7 ? ends[1] : ends[0];
   ZILKMILPointDef def;
   def.position = ZILKMILVector{0, 5e-9, 0};
   int point = 0;
@@ -280,7 +268,7 @@ TEST_F(HealerCurveRepairTest, NearestOfSeveralIntersectionCurvesIsAttached) {
     EXPECT_EQ(script.Calls("ZILKMILSurfaceIntersectSurface"), 1);
 
     ZILKMILLineDef line;
-    ASSERT_EQ(ZILKMILGetLine(CrCurveOf(edge), &line), zilkmil::kResultOk);
+    ASSERT_EQ(ZILKMILGetLine(zilkmil::testing::CurveOf(edge), &line), zilkmil::kResultOk);
     EXPECT_NEAR(line.location.x, x, 1e-9);
     EXPECT_NEAR(line.location.y, 0.0, 1e-9);
     EXPECT_TRUE(CheckRecords(body).empty());
@@ -323,14 +311,14 @@ TEST_F(HealerCurveRepairTest, EdgeCurveOffItsFacesIsReplacedByTheirIntersection)
   const int twin = zilkmil::testing::EdgeCurveOffFaces(true);
   const int edge = CrEdgeBetween(body, ZILKMILVector{0, 0, 0}, ZILKMILVector{10, 0, 0});
   ASSERT_NE(edge, 0);
-  const int old = CrCurveOf(edge);
+  const int old = zilkmil::testing::CurveOf(edge);
   ASSERT_FALSE(CheckRecords(body).empty());
   const zilktest::PartitionState state(partition_);
 
   Ps_Healer healer(body);
   EXPECT_EQ(healer.ReplaceEdgeCurve(edge), 1);
 
-  EXPECT_NE(CrCurveOf(edge), old);
+  EXPECT_NE(zilkmil::testing::CurveOf(edge), old);
   EXPECT_FALSE(zilkmil::testing::Alive(old));
   EXPECT_TRUE(CheckRecords(body).empty());
   EXPECT_TRUE(zilkmil::testing::RelativelyEqual(Amount(body), Amount(twin), 1e-9));
@@ -354,7 +342,7 @@ TEST_F(HealerCurveRepairTest, RefusedReplacementAnswersZeroAndChangesNothing) {
     const int body = zilkmil::testing::EdgeCurveOffFaces();
     ASSERT_NE(body, 0);
     const int edge = CrEdgeBetween(body, ZILKMILVector{0, 0, 0}, ZILKMILVector{10, 0, 0});
-    const int old = CrCurveOf(edge);
+    const int old = zilkmil::testing::CurveOf(edge);
     const zilktest::PartitionState state(partition_);
     zilktest::KernelScript script;
     script.Answer(c.refused, zilkmil::kResultFailure, c.calls);
@@ -362,7 +350,7 @@ TEST_F(HealerCurveRepairTest, RefusedReplacementAnswersZeroAndChangesNothing) {
     Ps_Healer healer(body);
     EXPECT_EQ(healer.ReplaceEdgeCurve(edge), 0);
 
-    EXPECT_EQ(CrCurveOf(edge), old);
+    EXPECT_EQ(zilkmil::testing::CurveOf(edge), old);
     EXPECT_TRUE(state.ExactlyAsItWas());
     EXPECT_TRUE(state.NothingLeftBehind());
   }
@@ -375,14 +363,14 @@ TEST_F(HealerCurveRepairTest, ReversedCurveRunsTheOtherWay) {
   ASSERT_NE(body, 0);
   const int edge = CrEdgeBetween(body, ZILKMILVector{0, 0, 0}, ZILKMILVector{10, 0, 0});
   ASSERT_NE(edge, 0);
-  const int old = CrCurveOf(edge);
+  const int old = zilkmil::testing::CurveOf(edge);
   ZILKMILLineDef before;
   ASSERT_EQ(ZILKMILGetLine(old, &before), zilkmil::kResultOk);
   const zilktest::PartitionState state(partition_);
 
   Ps_Healer healer(body);
   EXPECT_EQ(healer.ReverseEdgeCurve(edge), zilkmil::kResultOk);
-  const int reversed = CrCurveOf(edge);
+  const int reversed = zilkmil::testing::CurveOf(edge);
   ASSERT_NE(reversed, old);
   EXPECT_FALSE(zilkmil::testing::Alive(old));
   ZILKMILLineDef after;
@@ -397,7 +385,7 @@ TEST_F(HealerCurveRepairTest, ReversedCurveRunsTheOtherWay) {
     zilktest::KernelScript script;
     script.Answer("ZILKMILEdgeAttachCurves", zilkmil::kResultEntityInUse);
     EXPECT_EQ(healer.ReverseEdgeCurve(edge), zilkmil::kResultEntityInUse);
-    EXPECT_EQ(CrCurveOf(edge), reversed);
+    EXPECT_EQ(zilkmil::testing::CurveOf(edge), reversed);
     EXPECT_TRUE(refusedState.ExactlyAsItWas());
     EXPECT_TRUE(refusedState.NothingLeftBehind());
   }
@@ -429,7 +417,8 @@ TEST_F(HealerCurveRepairTest, KinkedWireSplitsAtItsBreak) {
   ASSERT_EQ(edges.size(), 2u);
   EXPECT_NEAR(CrWireLength(body), length, 1e-4);
   for (const int edge : edges)
-    EXPECT_EQ(zilkmil::testing::ClassOf(CrCurveOf(edge)), zilkmil::kClassBSplineCurve);
+    EXPECT_EQ(zilkmil::testing::ClassOf(zilkmil::testing::CurveOf(edge)),
+              zilkmil::kClassBSplineCurve);
   EXPECT_NE(CrEdgeBetween(body, ZILKMILVector{0, 0, 0}, ZILKMILVector{10, 0, 0}), 0);
   EXPECT_NE(CrEdgeBetween(body, ZILKMILVector{10, 0, 0}, ZILKMILVector{10, 10, 0}), 0);
   EXPECT_TRUE(CheckRecords(body).empty());
@@ -443,14 +432,14 @@ TEST_F(HealerCurveRepairTest, BreakAtTheEndGivesNoVertexButARefittedCurve) {
   const int body = CrWire(curve, 0.0, 1.0);
   ASSERT_NE(body, 0);
   const int edge = zilktest::EdgesOfBody(body)[0];
-  const int old = CrCurveOf(edge);
+  const int old = zilkmil::testing::CurveOf(edge);
   const double length = CrWireLength(body);
 
   Ps_Healer healer(body);
   EXPECT_TRUE(healer.SplitWireEdgesAtG1Discontinuities());
 
   ASSERT_EQ(zilktest::EdgesOfBody(body).size(), 1u);
-  const int refitted = CrCurveOf(edge);
+  const int refitted = zilkmil::testing::CurveOf(edge);
   EXPECT_NE(refitted, old);
   EXPECT_EQ(zilkmil::testing::ClassOf(refitted), zilkmil::kClassBSplineCurve);
   EXPECT_NEAR(CrWireLength(body), length, 1e-4);
@@ -634,7 +623,8 @@ TEST_F(HealerCurveRepairTest, ShortEdgeIsMergedOnlyWhenItsGapAllows) {
     ASSERT_NE(edge, 0);
     int ends[2] = {0, 0};
     ASSERT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
-    const ZILKMILVector a = CrPositionOf(ends[0]), b = CrPositionOf(ends[1]);
+    const ZILKMILVector a = zilkmil::testing::PositionOf(ends[0]),
+                        b = zilkmil::testing::PositionOf(ends[1]);
     const int bent = CrBSpline(3, {a.x, a.y, a.z, -2.5e-5, 0.5 * (a.y + b.y), 0, b.x, b.y, b.z},
                                {0, 0, 0, 1, 1, 1});
     {
@@ -684,7 +674,7 @@ TEST_F(HealerCurveRepairTest, ClosedEdgeGetsItsCurveClosed) {
     int ends[2] = {0, 0};
     ASSERT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
     ASSERT_EQ(ends[0], ends[1]);
-    const int old = CrCurveOf(edge);
+    const int old = zilkmil::testing::CurveOf(edge);
     const double length = CrEdgeLength(edge);
     const zilktest::PartitionState state(partition_);
 
@@ -695,12 +685,12 @@ TEST_F(HealerCurveRepairTest, ClosedEdgeGetsItsCurveClosed) {
 
     if (refused) {
       EXPECT_EQ(result, zilkmil::kResultEntityInUse);
-      EXPECT_EQ(CrCurveOf(edge), old);
+      EXPECT_EQ(zilkmil::testing::CurveOf(edge), old);
       EXPECT_TRUE(state.ExactlyAsItWas());
       EXPECT_TRUE(state.NothingLeftBehind());
     } else {
       EXPECT_EQ(result, zilkmil::kResultOk);
-      EXPECT_NE(CrCurveOf(edge), old);
+      EXPECT_NE(zilkmil::testing::CurveOf(edge), old);
       EXPECT_FALSE(zilkmil::testing::Alive(old));
       EXPECT_EQ(state.NewEntities(), 0);
       EXPECT_TRUE(zilkmil::testing::RelativelyEqual(CrEdgeLength(edge), length, 1e-9));

@@ -62,12 +62,6 @@ bool DbtPass(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
   return true;
 }
 
-int DbtCurveOf(int edge) {
-  int curve = 0;
-  EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), zilkmil::kResultOk);
-  return curve;
-}
-
 ZILKMILVector DbtVertexPoint(int vertex) {
   int point = 0;
   EXPECT_EQ(ZILKMILVertexGetPoint(vertex, &point), zilkmil::kResultOk);
@@ -390,7 +384,7 @@ TEST_F(HealerDispatchBody, AnEdgeAgainstItsCurveGetsItTurnedBack) {
   ASSERT_NE(body, 0);
   const double volume = Amount(body);
   const int edge = DbtList(ZILKMILBodyGetEdges, body)[0];
-  const int curve = DbtCurveOf(edge);
+  const int curve = zilkmil::testing::CurveOf(edge);
   int turned = 0;
   ASSERT_EQ(ZILKMILReverseCurve(curve, &turned), zilkmil::kResultOk);
   ASSERT_EQ(ZILKMILTplgyDeleteGeom(edge), zilkmil::kResultOk);
@@ -402,7 +396,7 @@ TEST_F(HealerDispatchBody, AnEdgeAgainstItsCurveGetsItTurnedBack) {
   Ps_Healer healer(body);
   Ps_Healer::HealingLoop loop;
   EXPECT_TRUE(DbtPass(healer, loop, {Fault(7, edge)}));
-  const int now = DbtCurveOf(edge);
+  const int now = zilkmil::testing::CurveOf(edge);
   EXPECT_NE(now, turned);
   EXPECT_NE(now, 0);
   EXPECT_FALSE(zilkmil::testing::Alive(turned));
@@ -464,7 +458,8 @@ TEST_F(HealerDispatchBody, AForwardTrimmedCurveOverFacesWithAreaChangesNothing) 
   ZILKMILDomain interval;
   ASSERT_EQ(ZILKMILEdgeGetDomain(edge, &interval), zilkmil::kResultOk);
   int trimmed = 0;
-  ASSERT_EQ(ZILKMILCreateTrimCurve(DbtCurveOf(edge), interval.low, interval.high, &trimmed),
+  ASSERT_EQ(ZILKMILCreateTrimCurve(zilkmil::testing::CurveOf(edge), interval.low, interval.high,
+                                   &trimmed),
             zilkmil::kResultOk);
   const zilktest::PartitionState before(partition_);
   Ps_Healer healer(body);
@@ -493,7 +488,8 @@ TEST_F(HealerDispatchBody, AThinFaceUnderAnSPCurveGoesFromVersionFifteen) {
     ZILKMILDomain interval;
     ASSERT_EQ(ZILKMILEdgeGetDomain(edge, &interval), zilkmil::kResultOk);
     int bounded = 0;
-    ASSERT_EQ(ZILKMILCreateTrimCurve(DbtCurveOf(edge), interval.low, interval.high, &bounded),
+    ASSERT_EQ(ZILKMILCreateTrimCurve(zilkmil::testing::CurveOf(edge), interval.low, interval.high,
+                                     &bounded),
               zilkmil::kResultOk);
     int n = 0;
     int* made = nullptr;

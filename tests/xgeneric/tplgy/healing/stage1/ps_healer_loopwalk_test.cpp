@@ -13,6 +13,7 @@
 #include "zilkmil/zilkmil.h"
 #include "zilktest/body_pieces.h"
 #include "zilktest/heal_catalogue.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/partition_state.h"
@@ -265,12 +266,6 @@ HwSheet HwTriangleWithLoopEdge(const std::vector<ZILKMILVector>& path) {
   return sheet;
 }
 
-int HwCurveOf(int edge) {
-  int curve = 0;
-  EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), zilkmil::kResultOk);
-  return curve;
-}
-
 // A spike out of the triangle's corner and back along itself encloses nothing: collapsing it
 // merges its two vertices, the edge goes, and the sheet keeps its area.
 TEST_F(HealerLoopWalkTest, FoldedCurveCollapsesAndTheSheetKeepsItsArea) {
@@ -280,7 +275,7 @@ TEST_F(HealerLoopWalkTest, FoldedCurveCollapsesAndTheSheetKeepsItsArea) {
   Ps_Healer healer(sheet.body);
   ASSERT_EQ(healer.BodyType, zilkmil::kBodyTypeSheet);
 
-  EXPECT_TRUE(healer.CollapseFoldedCurve(HwCurveOf(sheet.edges[2])));
+  EXPECT_TRUE(healer.CollapseFoldedCurve(zilkmil::testing::CurveOf(sheet.edges[2])));
 
   EXPECT_EQ(zilktest::EdgesOfBody(sheet.body).size(), 3u);
   EXPECT_EQ(zilktest::VerticesOfBody(sheet.body).size(), 3u);
@@ -316,7 +311,7 @@ TEST_F(HealerLoopWalkTest, FoldedCurveLeftAloneWhenItIsNoFoldOrTheMergeFails) {
     const zilktest::PartitionState afterHealer(partition_);
     zilktest::KernelScript script;
     if (c.refuseMerge) script.Answer("ZILKMILEdgeEulerMergeVertices", zilkmil::kResultFailure);
-    EXPECT_FALSE(healer.CollapseFoldedCurve(HwCurveOf(sheet.edges[c.curveOfEdge])));
+    EXPECT_FALSE(healer.CollapseFoldedCurve(zilkmil::testing::CurveOf(sheet.edges[c.curveOfEdge])));
     EXPECT_TRUE(afterHealer.ExactlyAsItWas());
     EXPECT_EQ(zilktest::EdgesOfBody(sheet.body).size(), 4u);
   }

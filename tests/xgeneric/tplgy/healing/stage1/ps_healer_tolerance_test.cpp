@@ -44,17 +44,9 @@ int HtVertexNear(int body, double x, double y, double z) {
   return nearest;
 }
 
-ZILKMILVector HtPositionOf(int vertex) {
-  int point = 0;
-  ZILKMILPointDef def;
-  EXPECT_EQ(ZILKMILVertexGetPoint(vertex, &point), zilkmil::kResultOk);
-  EXPECT_EQ(ZILKMILGetPoint(point, &def), zilkmil::kResultOk);
-  return def.position;
-}
-
 // Moves a vertex's point by a displacement (a new point in its place).
 void HtMoveVertex(int vertex, double dx, double dy, double dz) {
-  const ZILKMILVector p = HtPositionOf(vertex);
+  const ZILKMILVector p = zilkmil::testing::PositionOf(vertex);
   ZILKMILPointDef def;
   def.position = ZILKMILVector{p.x + dx, p.y + dy, p.z + dz};
   int point = 0;
@@ -456,7 +448,7 @@ TEST_F(HealerToleranceTest, ReducedVertexToleranceUndoneWhenEveryTryLeavesTheVer
 TEST_F(HealerToleranceTest, FaceFaultTolerancesFollowTheNearestVertex) {
   const int body = HtCornerRaisedCube();
   const int corner = HtVertexNear(body, 10, 10, 10);
-  const ZILKMILVector at = HtPositionOf(corner);
+  const ZILKMILVector at = zilkmil::testing::PositionOf(corner);
   // The face x = 10 holds the corner.
   int face = 0;
   {

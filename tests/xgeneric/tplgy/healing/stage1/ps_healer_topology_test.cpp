@@ -28,14 +28,6 @@ ZILKMILVector TmAt(double x, double y, double z) {
   return v;
 }
 
-ZILKMILVector TmPositionOf(int vertex) {
-  int point = 0;
-  ZILKMILPointDef def;
-  EXPECT_EQ(ZILKMILVertexGetPoint(vertex, &point), zilkmil::kResultOk);
-  EXPECT_EQ(ZILKMILGetPoint(point, &def), zilkmil::kResultOk);
-  return def.position;
-}
-
 double TmDistance(const ZILKMILVector& a, const ZILKMILVector& b) {
   return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
                    (a.z - b.z) * (a.z - b.z));
@@ -50,7 +42,7 @@ std::vector<int> TmList(ZILKMILResult (*query)(int, int*, int**), int entity) {
 // The vertex of the body at a position (within 1e-9), 0 when none is there.
 int TmVertexAt(int body, const ZILKMILVector& at) {
   for (int vertex : TmList(ZILKMILBodyGetVertices, body))
-    if (TmDistance(TmPositionOf(vertex), at) < 1e-9) return vertex;
+    if (TmDistance(zilkmil::testing::PositionOf(vertex), at) < 1e-9) return vertex;
   return 0;
 }
 
@@ -373,12 +365,6 @@ int TmOnlyEdge(int body) {
   return edges.empty() ? 0 : edges[0];
 }
 
-int TmCurveOf(int edge) {
-  int curve = 0;
-  EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), zilkmil::kResultOk);
-  return curve;
-}
-
 double TmCurveLength(int curve) {
   ZILKMILDomain domain;
   EXPECT_EQ(ZILKMILGetCurveDomain(curve, &domain), zilkmil::kResultOk);
@@ -414,7 +400,7 @@ TEST_F(HealerTopologyTest, TrimmedCurveEdgeRecurvedOverTheLongerPiece) {
     const int basis = c.circle ? TmUnitCircle() : TmLine();
     const int wire = TmWire(basis, c.low, c.high);
     const int edge = TmOnlyEdge(wire);
-    ASSERT_EQ(TmCurveOf(edge), basis);
+    ASSERT_EQ(zilkmil::testing::CurveOf(edge), basis);
     int trimmed = 0;
     ASSERT_EQ(ZILKMILCreateTrimCurve(basis, c.low, c.high, &trimmed), zilkmil::kResultOk);
     ZILKMILVector at;
@@ -426,7 +412,7 @@ TEST_F(HealerTopologyTest, TrimmedCurveEdgeRecurvedOverTheLongerPiece) {
     healer.FixCurveAtPoint(trimmed, at);
     EXPECT_EQ(ZILKMILSessionIsSelf_X_CheckEnabled(), selfCrossing);
 
-    const int curve = TmCurveOf(edge);
+    const int curve = zilkmil::testing::CurveOf(edge);
     if (c.kept == 0.0) {
       EXPECT_EQ(curve, basis);
       EXPECT_TRUE(state.ExactlyAsItWas());
@@ -467,7 +453,7 @@ TEST_F(HealerTopologyTest, OpenWireCurveClosedAtItsEndIntoAReplacementWire) {
     ASSERT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
     EXPECT_EQ(ends[0], ends[1]);
     ZILKMILBSplCrvDef def;
-    ASSERT_EQ(ZILKMILGetBSplineCurve(TmCurveOf(edge), &def), zilkmil::kResultOk);
+    ASSERT_EQ(ZILKMILGetBSplineCurve(zilkmil::testing::CurveOf(edge), &def), zilkmil::kResultOk);
     EXPECT_EQ(def.is_closed, 1);
     EXPECT_EQ(ZILKMILBSplCrvMemoryFree(def), zilkmil::kResultOk);
     EXPECT_TRUE(zilkmil::testing::CheckRecords(healer.ReplacementBody).empty())
@@ -481,7 +467,7 @@ TEST_F(HealerTopologyTest, OpenWireCurveClosedAtItsEndIntoAReplacementWire) {
     Ps_Healer healer(wire);
     healer.FixCurveAtPoint(curve, at);
     EXPECT_EQ(healer.ReplacementBody, 0);
-    EXPECT_EQ(TmCurveOf(TmOnlyEdge(wire)), curve);
+    EXPECT_EQ(zilkmil::testing::CurveOf(TmOnlyEdge(wire)), curve);
     EXPECT_TRUE(state.ExactlyAsItWas());
   }
 }
@@ -498,7 +484,7 @@ TEST_F(HealerTopologyTest, RefusedReplacementWireLeavesTheWireAndNothingBehind) 
   healer.FixCurveAtPoint(curve, TmAt(0, 0, 0));
   EXPECT_EQ(script.Calls("ZILKMILCreateBSplineCurve"), 1);
   EXPECT_EQ(healer.ReplacementBody, 0);
-  EXPECT_EQ(TmCurveOf(TmOnlyEdge(wire)), curve);
+  EXPECT_EQ(zilkmil::testing::CurveOf(TmOnlyEdge(wire)), curve);
   EXPECT_TRUE(state.ExactlyAsItWas());
   EXPECT_EQ(state.NewEntities(), 0);
 }
@@ -509,11 +495,11 @@ TEST_F(HealerTopologyTest, FaceEdgeLetsItsCurveGo) {
   const int body = zilkmil::testing::VertexOffEdges(true);
   ASSERT_NE(body, 0);
   const int edge = TmEdgeBetween(body, kTmOrigin, TmAt(10, 0, 0));
-  const int curve = TmCurveOf(edge);
+  const int curve = zilkmil::testing::CurveOf(edge);
   ASSERT_NE(curve, 0);
   Ps_Healer healer(body);
   healer.FixCurveAtPoint(curve, TmAt(5, 0, 0));
-  EXPECT_EQ(TmCurveOf(edge), 0);
+  EXPECT_EQ(zilkmil::testing::CurveOf(edge), 0);
   EXPECT_EQ(healer.ReplacementBody, 0);
   EXPECT_EQ(TmEdgeCount(body), 12);
 }
@@ -523,14 +509,14 @@ TEST_F(HealerTopologyTest, FaceEdgeKeepsItsCurveWhenTheResetIsRefused) {
   const int body = zilkmil::testing::VertexOffEdges(true);
   ASSERT_NE(body, 0);
   const int edge = TmEdgeBetween(body, kTmOrigin, TmAt(10, 0, 0));
-  const int curve = TmCurveOf(edge);
+  const int curve = zilkmil::testing::CurveOf(edge);
   const zilktest::PartitionState state(partition_);
   Ps_Healer healer(body);
   zilktest::KernelScript script;
   script.Answer("ZILKMILEdgeResetTolerance", zilkmil::kResultFailure);
   healer.FixCurveAtPoint(curve, TmAt(5, 0, 0));
   EXPECT_EQ(script.Calls("ZILKMILTplgyDeleteGeom"), 1);
-  EXPECT_EQ(TmCurveOf(edge), curve);
+  EXPECT_EQ(zilkmil::testing::CurveOf(edge), curve);
   EXPECT_TRUE(state.ExactlyAsItWas());
 }
 

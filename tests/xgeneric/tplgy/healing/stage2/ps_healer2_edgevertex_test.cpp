@@ -33,17 +33,9 @@ std::vector<int> EvList(ZILKMILResult (*query)(int, int*, int**), int entity) {
   return std::vector<int>(tags.Data(), tags.Data() + tags.Count());
 }
 
-ZILKMILVector EvPositionOf(int vertex) {
-  int point = 0;
-  ZILKMILPointDef def;
-  EXPECT_EQ(ZILKMILVertexGetPoint(vertex, &point), zilkmil::kResultOk);
-  EXPECT_EQ(ZILKMILGetPoint(point, &def), zilkmil::kResultOk);
-  return def.position;
-}
-
 // Moves a vertex's point by a displacement (a new point in its place).
 void EvMoveVertex(int vertex, double dx, double dy, double dz) {
-  const ZILKMILVector p = EvPositionOf(vertex);
+  const ZILKMILVector p = zilkmil::testing::PositionOf(vertex);
   ZILKMILPointDef def;
   def.position = ZILKMILVector{p.x + dx, p.y + dy, p.z + dz};
   int point = 0;
@@ -57,7 +49,7 @@ int EvVertexNear(int body, double x, double y, double z) {
   int nearest = 0;
   double best = 1e30;
   for (const int vertex : EvList(ZILKMILBodyGetVertices, body)) {
-    const ZILKMILVector p = EvPositionOf(vertex);
+    const ZILKMILVector p = zilkmil::testing::PositionOf(vertex);
     const double d = std::hypot(p.x - x, p.y - y, p.z - z);
     if (d < best) {
       best = d;
@@ -323,7 +315,7 @@ TEST_F(Healer2EdgeVertexTest, EdgeRepairFallbackLeavesEdgesItCannotMeasureAlone)
 // The largest distance from the vertex's point to the three cube edges through the corner
 // (10, 10, 10), which keep their lines when the corner moves.
 double EvCornerGap(int vertex) {
-  const ZILKMILVector p = EvPositionOf(vertex);
+  const ZILKMILVector p = zilkmil::testing::PositionOf(vertex);
   const double dx = p.x - 10, dy = p.y - 10, dz = p.z - 10;
   return std::max({std::hypot(dy, dz), std::hypot(dx, dz), std::hypot(dx, dy)});
 }
