@@ -1,6 +1,7 @@
 // The small kernel queries asked all over the connector: whether a tag is alive, its class,
-// whether it is a surface or a curve, the faces, edges and vertices of a body and the faces of an
-// edge as lists, and an edge's curve.
+// whether it is a surface or a curve, any kernel list and the faces, edges and vertices of a body
+// and the faces of an edge as lists, an edge's curve, the instances of a part, a vertex's tolerance
+// and edge count, the kernel's version; and the delete-if-alive clean-up.
 #pragma once
 
 #include <vector>
