@@ -74,6 +74,15 @@ std::vector<int> Ps_EdgeFaces(int edge) {
   return std::vector<int>(faces.Data(), faces.Data() + faces.Count());
 }
 
+ZILKMILResult Ps_EdgeCurveAndInterval(int edge, int& curve, ZILKMILDomain& interval) {
+  int curveClass = zilkmil::kClassNone;
+  ZILKMILVector start, end;
+  ZILKMILLogical sense = 1;
+  curve = 0;
+  return PS_KERNEL_CALL(ZILKMILEdgeGetGeometry, edge, 1, &curve, &curveClass, &start, &end,
+                        &interval, &sense);
+}
+
 bool Ps_ReferringInstances(int part, ZILKDynamicArray<int>& instances) {
   Ps_KernelArray<int> found;
   if (PS_KERNEL_CALL_EXPECTING(ZILKMILPartGetReferringInstances, part, found.count(),

@@ -9,6 +9,7 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "zilkbase/zilk_dynamic_array.h"
+#include "zilkmil/zilkmil_records.h"
 
 // True when the tag names a live entity. Tag 0 names nothing and is answered without asking the
 // kernel; a tag that is gone (deleted, or given up by a repair that renamed its entity) is an
@@ -58,6 +59,10 @@ template <class Query>
 
 // The edge's curve; 0 when it has none or the kernel cannot read it (that failure is reported).
 [[nodiscard]] int Ps_EdgeCurve(int edge);
+
+// The edge's curve (0 when it has none) and its interval on the curve; the kernel's result (a
+// failure reported).
+[[nodiscard]] ZILKMILResult Ps_EdgeCurveAndInterval(int edge, int& curve, ZILKMILDomain& interval);
 
 // Adds the instances that place the part; false when the kernel could not tell (a part that is
 // gone: not reported), and nothing is added then.

@@ -86,6 +86,11 @@ TEST_F(KernelQueries, ASurfaceACurveAndTheListsOfABody) {
   ASSERT_NE(curve, 0);
   EXPECT_TRUE(Ps_IsCurve(curve));
   EXPECT_FALSE(Ps_IsSurface(curve));
+  int read = 0;
+  ZILKMILDomain interval;
+  EXPECT_EQ(Ps_EdgeCurveAndInterval(edge, read, interval), zilkmil::kResultOk);
+  EXPECT_EQ(read, curve);
+  EXPECT_LT(interval.low, interval.high);
   // A cube's edge bounds two of its faces; three edges meet at each corner.
   const std::vector<int> bounded = Ps_EdgeFaces(edge);
   EXPECT_EQ(bounded.size(), 2u);

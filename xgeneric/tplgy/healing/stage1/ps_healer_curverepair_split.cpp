@@ -6,6 +6,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/healing/shared/ps_bodyrepairstep.h"
@@ -32,13 +33,7 @@ bool ReadEdgeCurve(int edge, CrEdgeCurve& out) {
   ZILKMILResult result = zilkmil::kResultFailure;
   CrEdgeCurve read;
   Ps_RollbackBracket step;
-  step.RunLocked([&] {
-    int curveClass = zilkmil::kClassNone;
-    ZILKMILVector start, end;
-    ZILKMILLogical sense = 1;
-    result = PS_KERNEL_CALL(ZILKMILEdgeGetGeometry, edge, 1, &read.curve, &curveClass, &start, &end,
-                            &read.interval, &sense);
-  });
+  step.RunLocked([&] { result = Ps_EdgeCurveAndInterval(edge, read.curve, read.interval); });
   step.Close();
   if (result != zilkmil::kResultOk || step.Failed() || read.curve == 0) return false;
   out = read;
