@@ -1,11 +1,9 @@
-// Ps_CheckOptions: the options of a kernel check built the way the healers name them: the record
-// starts with the library's defaults, and only the fields named are set, counted from 1 (field 1
-// the largest number of faults to report, fields 2 to 10 switches, 1 on and 0 off).
+// The options of a kernel check built the way the healers name them: the record starts with the
+// library's defaults, and only the fields named are set (Ps_BodyCheckOptions().Limit(1000)
+// .WithoutGeometry().WithCorruption()). A record can be read back field by field, counted from 1
+// (field 1 the largest number of faults to report, fields 2 to 10 switches, 1 on and 0 off).
 #pragma once
 
-#include <initializer_list>
-
-#include "gk/gk_errmgr.h"
 #include "zilkmil/zilkmil_options.h"
 
 // The ten fields of each check options record, in the order they are counted.
@@ -54,7 +52,7 @@ struct Ps_CheckOptionFields<ZILKMILGeomCheckOpt> {
                                           &R::reserved};
 };
 
-template <class Record>
+template <class Record, class Self>
 class Ps_CheckOptions {
   static_assert(sizeof(Record) == 10 * sizeof(int),
                 "a check options record is ten 32-bit fields, each named in its field table");
@@ -62,20 +60,10 @@ class Ps_CheckOptions {
  public:
   static constexpr int kFieldCount = 10;
 
-  // The library's defaults.
-  Ps_CheckOptions() = default;
-
-  // Field 1: the largest number of faults the check reports.
-  Ps_CheckOptions& Limit(int faults) { return Set(1, faults); }
-  // Switches the named fields (2 to 10) on or off. The field numbers come from the calling code:
-  // a number outside 2 to 10 is a fault of that code, reported as an assertion, and changes
-  // nothing.
-  Ps_CheckOptions& On(std::initializer_list<int> fields) { return Switch(fields, 1); }
-  Ps_CheckOptions& Off(std::initializer_list<int> fields) { return Switch(fields, 0); }
-  // Fields first to last, both included, on.
-  Ps_CheckOptions& OnFrom(int first, int last) {
-    for (int field = first; field <= last; ++field) Switch({field}, 1);
-    return *this;
+  // The largest number of faults the check reports.
+  Self& Limit(int faults) {
+    record_.max_faults = faults;
+    return Me();
   }
 
   // The value of a field counted from 1; 0 outside 1 to 10.
@@ -88,24 +76,95 @@ class Ps_CheckOptions {
   const Record& Get() const { return record_; }
   const Record* Data() const { return &record_; }
 
+ protected:
+  Self& Switch(int Record::*field, int value) {
+    record_.*field = value;
+    return Me();
+  }
+
  private:
-  Ps_CheckOptions& Set(int field, int value) {
-    if (field >= 1 && field <= kFieldCount)
-      record_.*Ps_CheckOptionFields<Record>::kFields[field - 1] = value;
-    return *this;
-  }
-  Ps_CheckOptions& Switch(std::initializer_list<int> fields, int value) {
-    for (int field : fields) {
-      GK_ASSERT(field >= 2 && field <= kFieldCount);
-      if (field >= 2) Set(field, value);
-    }
-    return *this;
-  }
+  Self& Me() { return static_cast<Self&>(*this); }
 
   Record record_;
 };
 
-using Ps_BodyCheckOptions = Ps_CheckOptions<ZILKMILBodyCheckOpt>;
-using Ps_FaceCheckOptions = Ps_CheckOptions<ZILKMILFaceCheckOpt>;
-using Ps_EdgeCheckOptions = Ps_CheckOptions<ZILKMILEdgeCheckOpt>;
-using Ps_GeomCheckOptions = Ps_CheckOptions<ZILKMILGeomCheckOpt>;
+// WithName() switches the named check on, WithoutName() off.
+#define PS_CHECK_OPTION(Name, field)  \
+  Self& With##Name() {                \
+    return Switch(&Record::field, 1); \
+  }                                   \
+  Self& Without##Name() {             \
+    return Switch(&Record::field, 0); \
+  }
+
+class Ps_BodyCheckOptions : public Ps_CheckOptions<ZILKMILBodyCheckOpt, Ps_BodyCheckOptions> {
+  using Record = ZILKMILBodyCheckOpt;
+  using Self = Ps_BodyCheckOptions;
+
+ public:
+  PS_CHECK_OPTION(Geometry, check_geometry)
+  PS_CHECK_OPTION(Boxes, check_boxes)
+  PS_CHECK_OPTION(FaceFace, check_face_face)
+  PS_CHECK_OPTION(Loops, check_loops)
+  PS_CHECK_OPTION(FaceGeometry, check_face_geometry)
+  PS_CHECK_OPTION(Edges, check_edges)
+  PS_CHECK_OPTION(Corruption, check_corruption)
+  PS_CHECK_OPTION(Regions, check_regions)
+  PS_CHECK_OPTION(Orientation, check_orientation)
+};
+
+class Ps_FaceCheckOptions : public Ps_CheckOptions<ZILKMILFaceCheckOpt, Ps_FaceCheckOptions> {
+  using Record = ZILKMILFaceCheckOpt;
+  using Self = Ps_FaceCheckOptions;
+
+ public:
+  // Off: no geometry check; on: the basic one.
+  PS_CHECK_OPTION(Geometry, geometry_level)
+  PS_CHECK_OPTION(Boxes, check_boxes)
+  PS_CHECK_OPTION(Loops, check_loops)
+  PS_CHECK_OPTION(FaceGeometry, check_face_geometry)
+  PS_CHECK_OPTION(SelfIntersection, check_self_intersection)
+  PS_CHECK_OPTION(Edges, check_edges)
+  PS_CHECK_OPTION(Vertices, check_vertices)
+  PS_CHECK_OPTION(Size, check_size)
+  PS_CHECK_OPTION(Corruption, check_corruption)
+};
+
+class Ps_EdgeCheckOptions : public Ps_CheckOptions<ZILKMILEdgeCheckOpt, Ps_EdgeCheckOptions> {
+  using Record = ZILKMILEdgeCheckOpt;
+  using Self = Ps_EdgeCheckOptions;
+
+ public:
+  PS_CHECK_OPTION(Geometry, check_geometry)
+  PS_CHECK_OPTION(Vertices, check_vertices)
+  PS_CHECK_OPTION(Boxes, check_boxes)
+  PS_CHECK_OPTION(Tolerance, check_tolerance)
+  PS_CHECK_OPTION(Coedges, check_coedges)
+  PS_CHECK_OPTION(Size, check_size)
+  PS_CHECK_OPTION(Sharp, check_sharp)
+  PS_CHECK_OPTION(Corruption, check_corruption)
+};
+
+class Ps_GeomCheckOptions : public Ps_CheckOptions<ZILKMILGeomCheckOpt, Ps_GeomCheckOptions> {
+  using Record = ZILKMILGeomCheckOpt;
+  using Self = Ps_GeomCheckOptions;
+
+ public:
+  // Off: no geometry check; on: the basic one.
+  PS_CHECK_OPTION(Geometry, level)
+  PS_CHECK_OPTION(Degeneracy, check_degeneracy)
+  PS_CHECK_OPTION(Continuity, check_continuity)
+  PS_CHECK_OPTION(SelfIntersection, check_self_intersection)
+  PS_CHECK_OPTION(Size, check_size)
+  PS_CHECK_OPTION(Parametrisation, check_parametrisation)
+  PS_CHECK_OPTION(Closure, check_closure)
+  PS_CHECK_OPTION(Periodicity, check_periodicity)
+};
+
+#undef PS_CHECK_OPTION
+
+// The body check the healers judge a body by: up to 1000 faults, the geometry left to the face and
+// edge checks.
+inline Ps_BodyCheckOptions Ps_HealerBodyCheck() {
+  return Ps_BodyCheckOptions().Limit(1000).WithoutGeometry();
+}

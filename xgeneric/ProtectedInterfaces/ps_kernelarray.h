@@ -21,6 +21,11 @@ class Ps_KernelArray {
   const T* Data() const { return data_; }
   T* Data() { return data_; }
   const T& operator[](int i) const { return data_[i]; }
+  bool Contains(const T& value) const {
+    for (int i = 0; i < Count(); ++i)
+      if (data_[i] == value) return true;
+    return false;
+  }
 
   void Release() {
     if (data_ != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, data_);

@@ -9,7 +9,7 @@
 namespace {
 
 // Binds every entity the layer lists to it. A layer without an id binds nothing.
-void ApiBindLayerEntities(ZILKGenericLayer* layer) {
+void BindLayerEntities(ZILKGenericLayer* layer) {
   int id = -1;
   int count = 0;
   if (layer->GetLayerId(id).IsFailure() || id < 0) return;
@@ -26,7 +26,7 @@ void ApiBindLayerEntities(ZILKGenericLayer* layer) {
 // A copy of the store's list in a new[] array, or count 0 and null for an empty list. The
 // temporary document reads the store as every document does; it owns no kernel entity.
 template <class T>
-bool ApiCopyStoreList(ZILKDynamicArray<T*>& (*list)(), int* count, T*** out) {
+bool CopyStoreList(ZILKDynamicArray<T*>& (*list)(), int* count, T*** out) {
   if (count == nullptr || out == nullptr) return false;
   Ps_DocumentTag reader;
   reader.SetNativeDocumentCaptive(false);
@@ -58,7 +58,7 @@ bool ZILKGenericApi::SetLayers(int count, ZILKGenericLayer** layers) {
     ZILKGenericLayer* const layer = layers[i];
     if (layer == nullptr) continue;
     Ps_DocumentTag::AddLayer(layer);
-    ApiBindLayerEntities(layer);
+    BindLayerEntities(layer);
   }
   return true;
 }
@@ -71,9 +71,9 @@ bool ZILKGenericApi::SetLayerFilters(int count, ZILKGenericLayerFilter** filters
 }
 
 bool ZILKGenericApi::GetLayers(int* count, ZILKGenericLayer*** layers) {
-  return ApiCopyStoreList(&Ps_DocumentTag::GetLayers, count, layers);
+  return CopyStoreList(&Ps_DocumentTag::GetLayers, count, layers);
 }
 
 bool ZILKGenericApi::GetLayerFilters(int* count, ZILKGenericLayerFilter*** filters) {
-  return ApiCopyStoreList(&Ps_DocumentTag::GetLayerFilters, count, filters);
+  return CopyStoreList(&Ps_DocumentTag::GetLayerFilters, count, filters);
 }

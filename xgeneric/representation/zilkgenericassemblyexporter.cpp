@@ -3,6 +3,7 @@
 #include "representation/zilkgenericassemblyexporter.h"
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_option.h"
 #include "gk/zilkmorph3d.h"
@@ -31,14 +32,6 @@ const char kFreePartsInstanceName[] = "ZILKFreeParts";
 // The unit factor the receiving side is asked to take.
 constexpr double kDefaultUnitFactor = 1000.0;
 
-// True while the tag names an entity of the session. Quiet: a dead tag is an answer here, not a
-// fault, and the question is asked from the destructor.
-bool IsLive(int tag) {
-  ZILKMILLogical alive = 0;
-  if (tag != 0) PS_KERNEL_CALL_QUIET(ZILKMILIsEntity, tag, &alive);
-  return alive != 0;
-}
-
 }  // namespace
 
 ZILKGenericAssemblyExporter::ZILKGenericAssemblyExporter(Ps_DocumentTag* document)
@@ -62,7 +55,7 @@ void ZILKGenericAssemblyExporter::DeleteMadeEntities() {
   // deletes all of a list or nothing.
   ZILKDynamicArray<int> live;
   for (const int tag : made_) {
-    if (IsLive(tag)) live.Add(tag);
+    if (Ps_IsAliveInCleanUp(tag)) live.Add(tag);
   }
   made_.Clear();
   if (live.IsEmpty()) return;

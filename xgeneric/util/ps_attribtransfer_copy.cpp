@@ -4,6 +4,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "util/ps_attmark.h"
 #include "util/ps_attribtransfer.h"
 #include "zilkmil/zilkmil_attributes.h"
@@ -14,12 +15,6 @@ namespace {
 // The marker definition's name: its attributes carry objects of the running process under keys
 // of the entity they sit on.
 constexpr char kMarkerDefinition[] = "ATTRIB_XGENERIC_MARKER";
-
-bool IsEntity(int entity) {
-  if (entity == 0) return false;
-  ZILKMILLogical live = 0;
-  return ZILKMILIsEntity(entity, &live) == zilkmil::kResultOk && live != 0;
-}
 
 // A definition's description as the kernel hands it out, released on leaving.
 class Ps_AttribDescription {
@@ -170,7 +165,7 @@ bool CopyDefinition(int source, int target, int def) {
 }  // namespace
 
 bool Ps_AttribTransfer::CopyAttributes(int source, int target) {
-  if (!IsEntity(source) || !IsEntity(target)) return false;
+  if (!Ps_IsAlive(source) || !Ps_IsAlive(target)) return false;
   // Copying onto itself would first delete what it is about to copy.
   if (source == target) return true;
   Ps_KernelArray<int> defs;

@@ -26,8 +26,8 @@ int HkImport(const std::string& name) {
 }
 
 // The ten fields of a record as the builder counts them.
-template <class Record>
-std::vector<int> HkFields(const Ps_CheckOptions<Record>& options) {
+template <class Options>
+std::vector<int> HkFields(const Options& options) {
   std::vector<int> fields;
   for (int f = 1; f <= 10; ++f) fields.push_back(options.Field(f));
   return fields;
@@ -36,9 +36,8 @@ std::vector<int> HkFields(const Ps_CheckOptions<Record>& options) {
 // Settings as the healers name them: fields not named keep the library's defaults.
 TEST(CheckOptions, OnlyTheNamedFieldsChange) {
   const ZILKMILBodyCheckOpt defaults;
-  // Field 1 1000, field 2 off, fields 3, 5 to 10 on, field 4 at its default.
-  const Ps_BodyCheckOptions mend =
-      Ps_BodyCheckOptions().Limit(1000).Off({2}).On({3, 5, 6, 7, 8, 9, 10});
+  // Field 1 1000, field 2 off, field 8 on, the others at their defaults.
+  const Ps_BodyCheckOptions mend = Ps_HealerBodyCheck().WithCorruption();
   EXPECT_EQ(mend.Get().max_faults, 1000);
   EXPECT_EQ(mend.Get().check_geometry, 0);
   EXPECT_EQ(mend.Get().check_face_face, defaults.check_face_face);
@@ -47,34 +46,67 @@ TEST(CheckOptions, OnlyTheNamedFieldsChange) {
             (std::vector<int>{1000, 0, 1, defaults.check_face_face, 1, 1, 1, 1, 1, 1}));
 
   // Fields 3 to 10 on with one fault at most.
-  const Ps_BodyCheckOptions all = Ps_BodyCheckOptions().Limit(1).OnFrom(3, 10);
+  const Ps_BodyCheckOptions all = Ps_BodyCheckOptions().Limit(1).WithCorruption();
   EXPECT_EQ(HkFields(all), (std::vector<int>{1, defaults.check_geometry, 1, 1, 1, 1, 1, 1, 1, 1}));
 
   // The other records count their own fields: field 2 of the face options is its geometry level,
-  // fields 3 and 5 of the edge options its boxes and tolerance switches.
-  const Ps_FaceCheckOptions face = Ps_FaceCheckOptions().Limit(5).Off({2}).On({3, 5, 6, 7});
+  // fields 3 and 5 of the edge options its vertex and tolerance switches.
+  const Ps_FaceCheckOptions face = Ps_FaceCheckOptions().Limit(5).WithoutGeometry();
   EXPECT_EQ(face.Get().max_faults, 5);
   EXPECT_EQ(face.Get().geometry_level, 0);
   EXPECT_EQ(face.Get().check_self_intersection, 1);
   EXPECT_EQ(face.Get().check_vertices, ZILKMILFaceCheckOpt().check_vertices);
-  const Ps_EdgeCheckOptions edge = Ps_EdgeCheckOptions().Off({2}).On({3, 5});
+  const Ps_EdgeCheckOptions edge =
+      Ps_EdgeCheckOptions().WithoutGeometry().WithVertices().WithTolerance();
   EXPECT_EQ(edge.Get().check_geometry, 0);
   EXPECT_EQ(edge.Get().check_vertices, 1);
   EXPECT_EQ(edge.Get().check_tolerance, 1);
   EXPECT_EQ(edge.Get().max_faults, ZILKMILEdgeCheckOpt().max_faults);
-  const Ps_GeomCheckOptions geometry = Ps_GeomCheckOptions().Limit(1).Off({2});
+  const Ps_GeomCheckOptions geometry = Ps_GeomCheckOptions().Limit(1).WithoutGeometry();
   EXPECT_EQ(geometry.Get().max_faults, 1);
   EXPECT_EQ(geometry.Get().level, 0);
 
-  // A field number outside the switches is reported and changes nothing: field 1 is the limit,
-  // not a switch.
-  const long assertions = Gk_ErrMgr::assertionCount();
-  const Ps_BodyCheckOptions odd = Ps_BodyCheckOptions().Limit(7).On({0, 1, 11, -3}).Off({1, 12});
-  EXPECT_EQ(Gk_ErrMgr::assertionCount() - assertions, 6);
-  EXPECT_EQ(HkFields(odd)[0], 7);
-  EXPECT_EQ(HkFields(odd), HkFields(Ps_BodyCheckOptions().Limit(7)));
-  EXPECT_EQ(odd.Field(0), 0);
-  EXPECT_EQ(odd.Field(11), 0);
+  // A field number outside the record reads 0.
+  const Ps_BodyCheckOptions limited = Ps_BodyCheckOptions().Limit(7);
+  EXPECT_EQ(HkFields(limited)[0], 7);
+  EXPECT_EQ(limited.Field(0), 0);
+  EXPECT_EQ(limited.Field(11), 0);
+}
+
+// Each named switch of the body options sets its own field, counted as the kernel counts them,
+// and no other.
+TEST(CheckOptions, EachNamedSwitchSetsItsOwnField) {
+  using Switch = Ps_BodyCheckOptions& (Ps_BodyCheckOptions::*)();
+  const struct {
+    const char* name;
+    Switch on;
+    Switch off;
+    int field;
+  } cases[] = {
+      {"geometry", &Ps_BodyCheckOptions::WithGeometry, &Ps_BodyCheckOptions::WithoutGeometry, 2},
+      {"boxes", &Ps_BodyCheckOptions::WithBoxes, &Ps_BodyCheckOptions::WithoutBoxes, 3},
+      {"face-face", &Ps_BodyCheckOptions::WithFaceFace, &Ps_BodyCheckOptions::WithoutFaceFace, 4},
+      {"loops", &Ps_BodyCheckOptions::WithLoops, &Ps_BodyCheckOptions::WithoutLoops, 5},
+      {"face geometry", &Ps_BodyCheckOptions::WithFaceGeometry,
+       &Ps_BodyCheckOptions::WithoutFaceGeometry, 6},
+      {"edges", &Ps_BodyCheckOptions::WithEdges, &Ps_BodyCheckOptions::WithoutEdges, 7},
+      {"corruption", &Ps_BodyCheckOptions::WithCorruption, &Ps_BodyCheckOptions::WithoutCorruption,
+       8},
+      {"regions", &Ps_BodyCheckOptions::WithRegions, &Ps_BodyCheckOptions::WithoutRegions, 9},
+      {"orientation", &Ps_BodyCheckOptions::WithOrientation,
+       &Ps_BodyCheckOptions::WithoutOrientation, 10},
+  };
+  const std::vector<int> defaults = HkFields(Ps_BodyCheckOptions());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const int value : {0, 1}) {
+      Ps_BodyCheckOptions options;
+      (options.*(value != 0 ? c.on : c.off))();
+      std::vector<int> expected = defaults;
+      expected[c.field - 1] = value;
+      EXPECT_EQ(HkFields(options), expected);
+    }
+  }
 }
 
 // The limit reaches the kernel: a body with several faults reports one when asked for one.

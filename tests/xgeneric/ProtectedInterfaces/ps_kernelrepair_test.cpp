@@ -34,7 +34,8 @@ struct HrPass {
 HrPass HrRunPass(int body) {
   HrPass pass;
   pass.body = body;
-  const Ps_BodyCheckOptions options = Ps_BodyCheckOptions().Limit(1000).Off({2}).On({8});
+  const Ps_BodyCheckOptions options =
+      Ps_BodyCheckOptions().Limit(1000).WithoutGeometry().WithCorruption();
   Ps_KernelFaults faults;
   if (PS_KERNEL_CALL(ZILKMILCheckBody, body, options.Data(), faults.count(), faults.out()) ==
       zilkmil::kResultOk)

@@ -115,12 +115,6 @@ ZILKPoint3D BxKernelVertexPoint(int vertex) {
   return ZILKPoint3D(def.position.x, def.position.y, def.position.z);
 }
 
-double BxEdgeTolerance(int edge) {
-  double tolerance = 0.0;
-  EXPECT_EQ(ZILKMILEdgeGetTolerance(edge, &tolerance), zilkmil::kResultOk);
-  return tolerance;
-}
-
 int BxTagOf(const ZILKIdentifier& id) {
   return Ps_TagValue(id.GetEntity());
 }
@@ -368,7 +362,8 @@ class BRepExporterWalkTest : public BRepExporterSession,
     const brep_walk::PCurveForm form = brep_walk::ReadPCurve(g, pcurve, read, &low, &high);
     ASSERT_TRUE(read.IsSuccess()) << "coedge " << BxTagOf(coedge);
     const Ps_EdgeTag* e = TagOf<Ps_EdgeTag>(edge);
-    const double tolerance = std::max(BxEdgeTolerance(BxTagOf(edge)), kBxPCurveAllowance);
+    const double tolerance =
+        std::max(zilkmil::testing::EdgeTolerance(BxTagOf(edge)), kBxPCurveAllowance);
     for (double f : kBxFractions) {
       const ZILKPoint2D uv = form(low + f * (high - low));
       const double d = e->GetDistanceToCurve(BxKernelSurfacePoint(surface, uv.x(), uv.y()));

@@ -22,7 +22,7 @@ bool IsDeadTag(int entity) {
 // Deletes the assembly, and the instances that place it, when the kernel lists no part of it;
 // then goes the same way through its sub-assemblies. A sub-assembly met again through another
 // parent was handled the first time.
-void DocDeleteEmptySubAssemblies(int assembly, std::unordered_set<int>& visited) {
+void DeleteEmptySubAssemblies(int assembly, std::unordered_set<int>& visited) {
   if (!visited.insert(assembly).second) return;
   Ps_KernelArray<int> parts;
   if (ZILKMILAssemblyGetParts(assembly, parts.count(), parts.out()) != zilkmil::kResultOk) return;
@@ -38,7 +38,7 @@ void DocDeleteEmptySubAssemblies(int assembly, std::unordered_set<int>& visited)
   for (int i = 0; i < parts.Count(); ++i) {
     int partClass = zilkmil::kClassNone;
     if (ZILKMILEntityGetClass(parts[i], &partClass) != zilkmil::kResultOk) continue;
-    if (partClass == zilkmil::kClassAssembly) DocDeleteEmptySubAssemblies(parts[i], visited);
+    if (partClass == zilkmil::kClassAssembly) DeleteEmptySubAssemblies(parts[i], visited);
   }
 }
 
@@ -59,7 +59,7 @@ int Ps_DocumentTag::RemoveEmptyAssemblies() {
   }
   std::unordered_set<int> visited;
   for (int i = 0; i < assemblies_.Count(); ++i) {
-    DocDeleteEmptySubAssemblies(Ps_TagValue(assemblies_[i]), visited);
+    DeleteEmptySubAssemblies(Ps_TagValue(assemblies_[i]), visited);
   }
   for (int i = assemblies_.Count() - 1; i >= 0; --i) {
     if (!KeepsListedAssembly(Ps_TagValue(assemblies_[i]))) assemblies_.RemoveAt(i);

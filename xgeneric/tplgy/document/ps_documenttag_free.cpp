@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_errmgr.h"
 #include "tplgy/document/ps_documenttag.h"
@@ -14,37 +15,29 @@
 
 namespace {
 
-// The class of a live entity; kClassNone for a dead tag (or 0).
-int DocClassOf(int entity) {
-  int entityClass = zilkmil::kClassNone;
-  if (entity == 0 || ZILKMILEntityGetClass(entity, &entityClass) != zilkmil::kResultOk)
-    return zilkmil::kClassNone;
-  return entityClass;
-}
-
 // The bodies and assemblies one deletion takes, each once and each alive when it is taken.
 class DocDoomedEntities {
  public:
   void TakeBody(int body) {
-    if (DocClassOf(body) == zilkmil::kClassBody) Take(body);
+    if (Ps_ClassOfInCleanUp(body) == zilkmil::kClassBody) Take(body);
   }
   // An entry of the body list: a body, or a part assembly that was listed with the bodies, which
   // goes alone (its tree is not the document's unless an assembly of the list places it).
   void TakeListedPart(int part) {
-    const int partClass = DocClassOf(part);
+    const int partClass = Ps_ClassOfInCleanUp(part);
     if (partClass == zilkmil::kClassBody || partClass == zilkmil::kClassAssembly) Take(part);
   }
   // The assembly with every body and sub-assembly of its tree; a shared sub-assembly is walked
   // once. The kernel is asked directly: this runs from a destructor, where no abort may be taken.
   void TakeTree(int assembly) {
-    if (DocClassOf(assembly) != zilkmil::kClassAssembly || !Take(assembly)) return;
+    if (Ps_ClassOfInCleanUp(assembly) != zilkmil::kClassAssembly || !Take(assembly)) return;
     Ps_KernelArray<int> parts;
     if (ZILKMILAssemblyGetParts(assembly, parts.count(), parts.out()) != zilkmil::kResultOk) {
       return;
     }
     for (int i = 0; i < parts.Count(); ++i) {
       const int part = parts[i];
-      if (DocClassOf(part) == zilkmil::kClassAssembly)
+      if (Ps_ClassOfInCleanUp(part) == zilkmil::kClassAssembly)
         TakeTree(part);
       else
         TakeBody(part);
@@ -78,7 +71,7 @@ void Ps_DocumentTag::FreeEntities() {
 void Ps_DocumentTag::StripEntityRecords() {
   try {
     for (Ps_BodyTag* body : bodies_) {
-      if (DocClassOf(Ps_TagValue(body)) != zilkmil::kClassBody) continue;
+      if (Ps_ClassOfInCleanUp(Ps_TagValue(body)) != zilkmil::kClassBody) continue;
       (void)body->RemoveEntityAttribs();
     }
   } catch (const Gk_ErrMgr::AbortValue&) {

@@ -17,7 +17,7 @@ namespace {
 
 // The kernel's system name followed by a blank; empty when the kernel cannot name itself. The
 // kernel hands out a string of its own, released here whatever its length.
-bool InfoSystemName(ZILKString& text) {
+bool SystemName(ZILKString& text) {
   char* name = nullptr;
   const ZILKMILResult result = PS_KERNEL_CALL(ZILKMILGetCADSystemName, &name);
   const bool named = result == zilkmil::kResultOk;
@@ -26,7 +26,7 @@ bool InfoSystemName(ZILKString& text) {
   return named;
 }
 
-const char* InfoDocumentType(int bodies, int assemblies) {
+const char* DocumentType(int bodies, int assemblies) {
   if (bodies > 0) return assemblies > 0 ? "Part+Assembly" : "Part";
   return assemblies > 0 ? "Assembly" : "Undetermined";
 }
@@ -36,7 +36,7 @@ const char* InfoDocumentType(int bodies, int assemblies) {
 ZILPResult Ps_DocumentTag::GetCADSystemKernelAndToolkitInfo(ZILKString& info) {
   info = ZILKString();
   ZILPResult result = zilk_result::kFailure;
-  if (InfoSystemName(info)) result = zilk_result::kSuccess;
+  if (SystemName(info)) result = zilk_result::kSuccess;
 
   ZILKMILNativeSystemVersion version;
   if (PS_KERNEL_CALL(ZILKMILSessionGetNativeVersion, &version) != zilkmil::kResultOk) return result;
@@ -92,6 +92,6 @@ ZILPResult Ps_DocumentTag::UpdateFileHeader() {
   if (hasPath) (void)header->SetValue(ZILKFileHeader::FILE_NAME, ZILKValue(path.GetPath()));
   (void)header->SetText(ZILKFileHeader::VERSION, GetVersionString());
   (void)header->SetText(ZILKString("Document Type"),
-                        ZILKString(InfoDocumentType(GetNumberOfSolids(), GetNumberOfAssemblies())));
+                        ZILKString(DocumentType(GetNumberOfSolids(), GetNumberOfAssemblies())));
   return ZILPResult();
 }

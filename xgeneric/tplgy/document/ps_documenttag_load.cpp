@@ -6,7 +6,9 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_system.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "dravo/zilk_converter.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tags/ps_assemblytag.h"
@@ -24,11 +26,6 @@ namespace {
 // Every loaded document, and every document given native data, has this unit.
 constexpr ZILKUnit kLoadUnit = static_cast<ZILKUnit>(7);
 constexpr int kFormatCount = 4;
-
-template <class Tag>
-Tag* LoadToTag(int tag) {
-  return reinterpret_cast<Tag*>(static_cast<std::intptr_t>(tag));
-}
 
 // Which parts of a file the document lists.
 struct LoadFilter {
@@ -81,24 +78,16 @@ struct LoadFilter {
   }
 };
 
-// The class of an entity; kClassNone when it cannot be read.
-int LoadClassOf(int entity) {
-  int entityClass = zilkmil::kClassNone;
-  if (entity == 0 || ZILKMILEntityGetClass(entity, &entityClass) != zilkmil::kResultOk)
-    return zilkmil::kClassNone;
-  return entityClass;
-}
-
 // Gathers an entity with, for an assembly, every entity of its tree, each once; the tree is walked
 // from a list of its own, however deep it nests.
-void LoadCollectTree(int entity, std::unordered_set<int>& seen, std::vector<int>& tags) {
+void CollectEntityTree(int entity, std::unordered_set<int>& seen, std::vector<int>& tags) {
   std::vector<int> pending{entity};
   while (!pending.empty()) {
     const int tag = pending.back();
     pending.pop_back();
-    if (tag == 0 || LoadClassOf(tag) == zilkmil::kClassNone || !seen.insert(tag).second) continue;
+    if (tag == 0 || Ps_ClassOf(tag) == zilkmil::kClassNone || !seen.insert(tag).second) continue;
     tags.push_back(tag);
-    if (LoadClassOf(tag) != zilkmil::kClassAssembly) continue;
+    if (Ps_ClassOf(tag) != zilkmil::kClassAssembly) continue;
     Ps_KernelArray<int> parts;
     if (ZILKMILAssemblyGetParts(tag, parts.count(), parts.out()) != zilkmil::kResultOk) continue;
     for (int i = parts.Count() - 1; i >= 0; --i) pending.push_back(parts[i]);
@@ -106,10 +95,10 @@ void LoadCollectTree(int entity, std::unordered_set<int>& seen, std::vector<int>
 }
 
 // Deletes entities made by a step that is given up (with the trees of assemblies) in one call.
-void LoadDeleteMade(const std::vector<int>& made) {
+void DeleteGivenUpEntities(const std::vector<int>& made) {
   std::unordered_set<int> seen;
   std::vector<int> tags;
-  for (int entity : made) LoadCollectTree(entity, seen, tags);
+  for (int entity : made) CollectEntityTree(entity, seen, tags);
   if (!tags.empty())
     PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, static_cast<int>(tags.size()), tags.data());
 }
@@ -123,8 +112,8 @@ struct LoadAttempt {
   Ps_KernelArray<int> parts;
 };
 
-void LoadTry(const std::vector<char16_t>& path, ZILKMILFileReadOpt& options,
-             ZILKMILNativeSystemVersion& version, LoadAttempt& attempt) {
+void TryReadFile(const std::vector<char16_t>& path, ZILKMILFileReadOpt& options,
+                 ZILKMILNativeSystemVersion& version, LoadAttempt& attempt) {
   // Failing queries and reads are expected here (the formats are tried in turn): they are
   // answered, not reported.
   attempt.read = ZILKMILPartReceiveVersion(path.data(), options.format, &version);
@@ -162,7 +151,7 @@ ZILPResult Ps_DocumentTag::DoLoadHeader() {
   for (int code = 0; converted && code < kFormatCount && !attempt.versionRead; ++code) {
     attempt.parts.Release();
     options.format = code;
-    LoadTry(wide, options, version, attempt);
+    TryReadFile(wide, options, version, attempt);
     SetDocumentSaveType(code);
   }
   // A file that cannot be opened is the file's fault, not its content's.
@@ -191,9 +180,9 @@ ZILPResult Ps_DocumentTag::DoLoadHeader() {
       if (partClass == zilkmil::kClassBody) {
         int bodyType = -1;
         if (PS_KERNEL_CALL(ZILKMILBodyGetType, part, &bodyType) != zilkmil::kResultOk) continue;
-        if (filter.Lists(bodyType)) AppendBody(LoadToTag<Ps_BodyTag>(part));
+        if (filter.Lists(bodyType)) AppendBody(Ps_TagPointer<Ps_BodyTag>(part));
       } else if (partClass == zilkmil::kClassAssembly && filter.assemblies) {
-        AppendAssembly(LoadToTag<Ps_AssemblyTag>(part));
+        AppendAssembly(Ps_TagPointer<Ps_AssemblyTag>(part));
       }
     }
     result = GetNumberOfSolids() > 0 || GetNumberOfAssemblies() > 0 ? ZILPResult() : ZILPResult(2);
@@ -216,9 +205,9 @@ ZILPResult Ps_DocumentTag::SetNativeDocument(void* data, const ZILKString& type)
     ZILKDynamicArray<int> parts;
     const bool copied = CopyEntity(tag, copy, parts, false).IsSuccess() && copy != 0;
     if (copy != 0) copies.push_back(copy);
-    const int copyClass = LoadClassOf(copy);
+    const int copyClass = Ps_ClassOf(copy);
     if (!copied || (copyClass != zilkmil::kClassBody && copyClass != zilkmil::kClassAssembly)) {
-      LoadDeleteMade(copies);
+      DeleteGivenUpEntities(copies);
       return ZILPResult(zilk_result::kInvalidInput);
     }
   }

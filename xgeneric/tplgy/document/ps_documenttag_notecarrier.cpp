@@ -10,16 +10,16 @@
 
 namespace {
 
-int NoteCarrierTagOf(const Ps_BodyTag* body) {
+int CarrierTagOf(const Ps_BodyTag* body) {
   return static_cast<int>(reinterpret_cast<std::intptr_t>(body));
 }
 
-Ps_BodyTag* NoteCarrierBodyOf(int tag) {
+Ps_BodyTag* CarrierBodyOf(int tag) {
   return reinterpret_cast<Ps_BodyTag*>(static_cast<std::intptr_t>(tag));
 }
 
 // A point minimum body at the origin; 0, with nothing left in the kernel, when it cannot be made.
-int NoteCarrierMakePointBody() {
+int CarrierMakePointBody() {
   const ZILKMILPointDef origin{{0.0, 0.0, 0.0}};
   int point = 0;
   if (PS_KERNEL_CALL(ZILKMILCreatePoint, &origin, &point) != zilkmil::kResultOk) return 0;
@@ -36,7 +36,7 @@ int NoteCarrierMakePointBody() {
 ZILPResult Ps_DocumentTag::CreateDummyGroupAndAssociatedPointBody(int& group) {
   group = 0;
   const bool made = dummyPointBody_ == 0;
-  const int body = made ? NoteCarrierMakePointBody() : dummyPointBody_;
+  const int body = made ? CarrierMakePointBody() : dummyPointBody_;
   if (body == 0) return ZILPResult(zilk_result::kFailure);
   int madeGroup = 0;
   if (PS_KERNEL_CALL(ZILKMILGroupCreateFromEntities, body, zilkmil::kClassGroupClass, 0, nullptr,
@@ -58,8 +58,8 @@ bool Ps_DocumentTag::SetDummyPointBody(int body) {
   if (body < 1) return false;
   dummyPointBody_ = body;
   for (const Ps_BodyTag* listed : bodies_) {
-    if (NoteCarrierTagOf(listed) == body) return true;
+    if (CarrierTagOf(listed) == body) return true;
   }
-  bodies_.Add(NoteCarrierBodyOf(body));
+  bodies_.Add(CarrierBodyOf(body));
   return true;
 }

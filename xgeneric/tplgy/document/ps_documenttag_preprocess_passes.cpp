@@ -4,6 +4,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/document/ps_documenttag_preprocess.h"
@@ -28,27 +29,18 @@ constexpr double kPreTransformTolerance = 1e-8;
 // A preparation step that fails leaves the body as it was (the steps roll their own work back):
 // the pass lists it all the same, so the step's answer is not needed.
 template <class Result>
-void PreGoOnAfter(Result) {}
+void GoOnAfter(Result) {}
 
-int PreClassOf(int entity) {
-  int entityClass = zilkmil::kClassNone;
-  if (entity == 0 ||
-      PS_KERNEL_CALL(ZILKMILEntityGetClass, entity, &entityClass) != zilkmil::kResultOk) {
-    return zilkmil::kClassNone;
-  }
-  return entityClass;
-}
-
-Ps_BodyTag* PreBody(int tag) {
+Ps_BodyTag* BodyTagOf(int tag) {
   return Ps_TagPointer<Ps_BodyTag>(tag);
 }
 
-void PreRemoveRedundantTopology(int body) {
+void RemoveRedundantTopology(int body) {
   PS_KERNEL_CALL_DROPPED(ZILKMILDeleteRedundantTplgy, body);
 }
 
 // The part bodies of the assembly tree, each once.
-ZILKDynamicArray<int> PrePartsOf(int assembly) {
+ZILKDynamicArray<int> PartBodiesOfTree(int assembly) {
   Ps_AssemblyTag::BodyList parts;
   Ps_AssemblyTag::CollectParts(assembly, parts);
   ZILKDynamicArray<int> tags;
@@ -67,8 +59,8 @@ enum class PreFlatPlacement { kEachPiece, kWholeCopy };
 // piece of a copy is handed to treat. The temporary flat assembly and the transforms made for it
 // are deleted entity by entity (the parts it places are the tree's own and stay); the assembly
 // itself is left as it is.
-void PreForEachFlattenedPiece(int assembly, PreFlatPlacement placement,
-                              const std::function<void(int)>& treat) {
+void ForEachFlattenedPiece(int assembly, PreFlatPlacement placement,
+                           const std::function<void(int)>& treat) {
   int flat = 0;
   if (PS_KERNEL_CALL(ZILKMILFlattenAssembly, assembly, &flat) != zilkmil::kResultOk || flat == 0) {
     return;
@@ -117,12 +109,12 @@ void PreForEachFlattenedPiece(int assembly, PreFlatPlacement placement,
 
 // The walk every pass shares: the document's entities collected, each body and each assembly
 // handed to its treatment in order (other entities dropped). The collection's result.
-ZILPResult PreWalk(Ps_DocumentTag* document, const std::function<void(int)>& body,
-                   const std::function<void(int)>& assembly) {
+ZILPResult WalkDocumentEntities(Ps_DocumentTag* document, const std::function<void(int)>& body,
+                                const std::function<void(int)>& assembly) {
   ZILKDynamicArray<int> entities;
   const ZILPResult collected = CollectDocumentEntities(document, entities);
   for (int entity : entities) {
-    const int entityClass = PreClassOf(entity);
+    const int entityClass = Ps_ClassOf(entity);
     if (entityClass == zilkmil::kClassBody) {
       body(entity);
     } else if (entityClass == zilkmil::kClassAssembly) {
@@ -132,13 +124,13 @@ ZILPResult PreWalk(Ps_DocumentTag* document, const std::function<void(int)>& bod
   return collected;
 }
 
-void PreForEachPiece(int body, const std::function<void(int)>& treat) {
+void ForEachPiece(int body, const std::function<void(int)>& treat) {
   for (int piece : Ps_DocumentTag::GetManifoldBodies(body)) {
     if (piece != 0) treat(piece);
   }
 }
 
-bool PreIsUnboundedPlane(int body) {
+bool IsUnboundedPlaneBody(int body) {
   bool unbounded = false;
   return Ps_AttribTransfer::GetPlaneUnboundedness(body, unbounded) && unbounded;
 }
@@ -148,15 +140,15 @@ bool PreIsUnboundedPlane(int body) {
 ZILPResult PreProcessBodiesXCatia(Ps_DocumentTag* document) {
   if (document == nullptr) return zilk_result::kNullArgument;
   const auto prepare = [document](int piece) {
-    PreRemoveRedundantTopology(piece);
-    PreGoOnAfter(PreBody(piece)->SplitPeriodicFaces(true, 2));
-    PreGoOnAfter(PreBody(piece)->ToBSpline(true, false, false));
-    document->AppendBody(PreBody(piece));
+    RemoveRedundantTopology(piece);
+    GoOnAfter(BodyTagOf(piece)->SplitPeriodicFaces(true, 2));
+    GoOnAfter(BodyTagOf(piece)->ToBSpline(true, false, false));
+    document->AppendBody(BodyTagOf(piece));
   };
-  return PreWalk(
-      document, [&prepare](int body) { PreForEachPiece(body, prepare); },
+  return WalkDocumentEntities(
+      document, [&prepare](int body) { ForEachPiece(body, prepare); },
       [&prepare](int assembly) {
-        PreForEachFlattenedPiece(assembly, PreFlatPlacement::kEachPiece, prepare);
+        ForEachFlattenedPiece(assembly, PreFlatPlacement::kEachPiece, prepare);
       });
 }
 
@@ -167,47 +159,47 @@ ZILPResult PreProcessBodiesXCatiaV5(Ps_DocumentTag* document) {
   // splitAll: the split of the listed bodies and the flattened copies; the part bodies of an
   // assembly kept as a tree are split only where they must be.
   const auto convert = [analytic](int body, bool splitAll) {
-    if (analytic) PreRemoveRedundantTopology(body);
-    PreGoOnAfter(PreBody(body)->SplitPeriodicFaces(splitAll, 2));
-    PreGoOnAfter(PreBody(body)->ToBSpline(true, false, analytic));
-    PreGoOnAfter(PreBody(body)->SplitRingEdges());
+    if (analytic) RemoveRedundantTopology(body);
+    GoOnAfter(BodyTagOf(body)->SplitPeriodicFaces(splitAll, 2));
+    GoOnAfter(BodyTagOf(body)->ToBSpline(true, false, analytic));
+    GoOnAfter(BodyTagOf(body)->SplitRingEdges());
   };
-  return PreWalk(
+  return WalkDocumentEntities(
       document,
       [document, analytic](int body) {
-        PreForEachPiece(body, [document, analytic](int piece) {
-          if (analytic) PreRemoveRedundantTopology(piece);
-          PreGoOnAfter(PreBody(piece)->SplitPeriodicFaces(true, 2));
+        ForEachPiece(body, [document, analytic](int piece) {
+          if (analytic) RemoveRedundantTopology(piece);
+          GoOnAfter(BodyTagOf(piece)->SplitPeriodicFaces(true, 2));
           // An unbounded plane stays a plane: the receiving side rebuilds it unbounded.
-          if (!PreIsUnboundedPlane(piece)) {
-            PreGoOnAfter(PreBody(piece)->ToBSpline(true, false, analytic));
-            PreGoOnAfter(PreBody(piece)->SplitRingEdges());
+          if (!IsUnboundedPlaneBody(piece)) {
+            GoOnAfter(BodyTagOf(piece)->ToBSpline(true, false, analytic));
+            GoOnAfter(BodyTagOf(piece)->SplitRingEdges());
           }
-          document->AppendBody(PreBody(piece));
+          document->AppendBody(BodyTagOf(piece));
         });
       },
       [document, flatten, &convert](int assembly) {
         if (flatten) {
-          PreForEachFlattenedPiece(assembly, PreFlatPlacement::kEachPiece,
-                                   [document, &convert](int piece) {
-                                     convert(piece, true);
-                                     document->AppendBody(PreBody(piece));
-                                   });
+          ForEachFlattenedPiece(assembly, PreFlatPlacement::kEachPiece,
+                                [document, &convert](int piece) {
+                                  convert(piece, true);
+                                  document->AppendBody(BodyTagOf(piece));
+                                });
           return;
         }
-        for (int part : PrePartsOf(assembly)) convert(part, false);
+        for (int part : PartBodiesOfTree(assembly)) convert(part, false);
         document->AppendAssembly(Ps_TagPointer<Ps_AssemblyTag>(assembly));
       });
 }
 
 ZILPResult PreProcessBodiesXStep(Ps_DocumentTag* document) {
   if (document == nullptr) return zilk_result::kNullArgument;
-  return PreWalk(
+  return WalkDocumentEntities(
       document,
       [document](int body) {
-        PreForEachPiece(body, [document](int piece) {
-          PreGoOnAfter(PreBody(piece)->SubsetFaceSurfaces());
-          document->AppendBody(PreBody(piece));
+        ForEachPiece(body, [document](int piece) {
+          GoOnAfter(BodyTagOf(piece)->SubsetFaceSurfaces());
+          document->AppendBody(BodyTagOf(piece));
         });
       },
       [document](int assembly) {
@@ -218,14 +210,14 @@ ZILPResult PreProcessBodiesXStep(Ps_DocumentTag* document) {
 ZILPResult PreProcessBodiesXVda(Ps_DocumentTag* document) {
   if (document == nullptr) return zilk_result::kNullArgument;
   const auto prepare = [document](int piece) {
-    PreGoOnAfter(PreBody(piece)->SplitPeriodicFaces(true, 2));
-    PreGoOnAfter(PreBody(piece)->ToBSpline(true, true, false));
-    document->AppendBody(PreBody(piece));
+    GoOnAfter(BodyTagOf(piece)->SplitPeriodicFaces(true, 2));
+    GoOnAfter(BodyTagOf(piece)->ToBSpline(true, true, false));
+    document->AppendBody(BodyTagOf(piece));
   };
-  return PreWalk(
-      document, [&prepare](int body) { PreForEachPiece(body, prepare); },
+  return WalkDocumentEntities(
+      document, [&prepare](int body) { ForEachPiece(body, prepare); },
       [&prepare](int assembly) {
-        PreForEachFlattenedPiece(assembly, PreFlatPlacement::kWholeCopy, prepare);
+        ForEachFlattenedPiece(assembly, PreFlatPlacement::kWholeCopy, prepare);
       });
 }
 
@@ -234,20 +226,20 @@ ZILPResult PreProcessBodiesXIges(Ps_DocumentTag* document) {
   const bool nativeRegion = Ps_OptionIsOn(Ps_OptionDoc::UseNativeRegion);
   const auto subset = [nativeRegion](int body) {
     if (!nativeRegion) return;
-    PreGoOnAfter(PreBody(body)->SplitPeriodicFaces(false, 2));
-    PreGoOnAfter(PreBody(body)->SubsetFaceSurfaces());
+    GoOnAfter(BodyTagOf(body)->SplitPeriodicFaces(false, 2));
+    GoOnAfter(BodyTagOf(body)->SubsetFaceSurfaces());
   };
-  const ZILPResult result = PreWalk(
+  const ZILPResult result = WalkDocumentEntities(
       document,
       [document, &subset](int body) {
-        PreForEachPiece(body, [document, &subset](int piece) {
+        ForEachPiece(body, [document, &subset](int piece) {
           subset(piece);
-          document->AppendBody(PreBody(piece));
+          document->AppendBody(BodyTagOf(piece));
         });
       },
       [document, nativeRegion, &subset](int assembly) {
         if (nativeRegion) {
-          for (int part : PrePartsOf(assembly)) subset(part);
+          for (int part : PartBodiesOfTree(assembly)) subset(part);
         }
         document->AppendAssembly(Ps_TagPointer<Ps_AssemblyTag>(assembly));
       });
@@ -257,15 +249,15 @@ ZILPResult PreProcessBodiesXIges(Ps_DocumentTag* document) {
 
 ZILPResult PreProcessBodiesXIdeas(Ps_DocumentTag* document) {
   if (document == nullptr) return zilk_result::kNullArgument;
-  const ZILPResult result = PreWalk(
+  const ZILPResult result = WalkDocumentEntities(
       document,
       [document](int body) {
-        PreGoOnAfter(PreBody(body)->ToBSpline(true, false, false));
-        document->AppendBody(PreBody(body));
+        GoOnAfter(BodyTagOf(body)->ToBSpline(true, false, false));
+        document->AppendBody(BodyTagOf(body));
       },
       [document](int assembly) {
-        for (int part : PrePartsOf(assembly)) {
-          PreGoOnAfter(PreBody(part)->ToBSpline(true, false, false));
+        for (int part : PartBodiesOfTree(assembly)) {
+          GoOnAfter(BodyTagOf(part)->ToBSpline(true, false, false));
         }
         document->AppendAssembly(Ps_TagPointer<Ps_AssemblyTag>(assembly));
       });
@@ -275,13 +267,13 @@ ZILPResult PreProcessBodiesXIdeas(Ps_DocumentTag* document) {
 
 ZILPResult PreProcessBodiesXOrvo(Ps_DocumentTag* document) {
   if (document == nullptr) return zilk_result::kNullArgument;
-  if (Ps_OptionIsOn(Ps_OptionDoc::CheckBody)) PreGoOnAfter(document->ValidateBodies(0));
+  if (Ps_OptionIsOn(Ps_OptionDoc::CheckBody)) GoOnAfter(document->ValidateBodies(0));
   if (Ps_OptionIsOn(Ps_OptionDoc::AttachFaceId)) document->AssignFaceIds(false);
   document->SplitPeriodicFaces();
-  PreGoOnAfter(PreWalk(
+  GoOnAfter(WalkDocumentEntities(
       document,
       [document](int body) {
-        PreForEachPiece(body, [document](int piece) { document->AppendBody(PreBody(piece)); });
+        ForEachPiece(body, [document](int piece) { document->AppendBody(BodyTagOf(piece)); });
       },
       [document](int assembly) {
         document->AppendAssembly(Ps_TagPointer<Ps_AssemblyTag>(assembly));
@@ -293,12 +285,12 @@ ZILPResult PreProcessBodiesXOrvo(Ps_DocumentTag* document) {
 ZILPResult PreProcessBodiesDefault(Ps_DocumentTag* document) {
   if (document == nullptr) return zilk_result::kNullArgument;
   if (!Ps_OptionIsOn(Ps_OptionDoc::ConvertToSpline)) return zilk_result::kSuccess;
-  return PreWalk(
+  return WalkDocumentEntities(
       document,
       [document](int body) {
-        PreGoOnAfter(PreBody(body)->SplitPeriodicFaces(true, 2));
-        PreGoOnAfter(PreBody(body)->ToBSpline(true, false, false));
-        document->AppendBody(PreBody(body));
+        GoOnAfter(BodyTagOf(body)->SplitPeriodicFaces(true, 2));
+        GoOnAfter(BodyTagOf(body)->ToBSpline(true, false, false));
+        document->AppendBody(BodyTagOf(body));
       },
       [document](int assembly) {
         document->AppendAssembly(Ps_TagPointer<Ps_AssemblyTag>(assembly));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_option.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "util/ps_optiondoc.h"
@@ -12,15 +13,10 @@
 namespace {
 
 // An integer option read directly; its registered default (0) until the first session start.
-int SaveIntOption(const Gk_Option* option) {
+int IntOption(const Gk_Option* option) {
   int value = 0;
   if (option != nullptr && option->GetValue(value).IsFailure()) value = 0;
   return value;
-}
-
-template <class Tag>
-int SaveToInt(const Tag* tag) {
-  return static_cast<int>(reinterpret_cast<std::intptr_t>(tag));
 }
 
 }  // namespace
@@ -32,13 +28,13 @@ ZILPResult Ps_DocumentTag::DoSave() {
 bool Ps_DocumentTag::SaveNativeFile() {
   ZILKMILFileSaveOpt options;
   Ps_OptionDoc::WritePhase.setMax(-1);
-  options.version = SaveIntOption(Ps_OptionDoc::SaveVersion);
-  const int mode = SaveIntOption(Ps_OptionDoc::SaveMode);
+  options.version = IntOption(Ps_OptionDoc::SaveVersion);
+  const int mode = IntOption(Ps_OptionDoc::SaveMode);
   if (mode >= 0 && mode <= 3) options.mode = mode;
 
   ZILKDynamicArray<int> parts;
-  for (Ps_BodyTag* body : GetSolids()) parts.Add(SaveToInt(body));
-  for (Ps_AssemblyTag* assembly : GetAssemblies()) parts.Add(SaveToInt(assembly));
+  for (Ps_BodyTag* body : GetSolids()) parts.Add(Ps_TagValue(body));
+  for (Ps_AssemblyTag* assembly : GetAssemblies()) parts.Add(Ps_TagValue(assembly));
 
   const ZILKFileHandle file = GetFileHandle();
   ZILKFilePath path;

@@ -3,6 +3,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "geom/ps_curvetag.h"
 #include "geom/ps_surfacetag.h"
@@ -32,12 +33,6 @@ constexpr double kProfileEndSnap = 1.0e-5;
 
 int KindOf(int surface) {
   return surface == 0 ? Ps_SurfaceTag::kNone : Ps_TagPointer<Ps_SurfaceTag>(surface)->GetType();
-}
-
-int EntityClassOf(int entity) {
-  int entityClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, entity, &entityClass);
-  return entityClass;
 }
 
 void DeleteGuarded(int entity) {
@@ -105,7 +100,7 @@ void Ps_TrimUtilCallback::Read(int source) {
     if (!rebuildV_ && surfaceU_.isSame(Gk_Domain(0.0, 0.0, Gk_Def::FuzzKnot))) {
       ZILKMILSpunSurfaceDef def;
       PS_KERNEL_CALL_DROPPED(ZILKMILGetSpunSurface, source, &def);
-      rebuildV_ = def.profile != 0 && EntityClassOf(def.profile) == zilkmil::kClassCircle;
+      rebuildV_ = def.profile != 0 && Ps_ClassOf(def.profile) == zilkmil::kClassCircle;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "ProtectedInterfaces/ps_checkoptions.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "zilkbase/zilk_error.h"
@@ -16,12 +17,6 @@
 namespace {
 
 Ps_HealerSeam s_seam;
-
-// Asked directly: a tag that names nothing any more is an expected answer here, not a fault.
-bool HsAlive(int tag) {
-  ZILKMILLogical alive = 0;
-  return ZILKMILIsEntity(tag, &alive) == zilkmil::kResultOk && alive != 0;
-}
 
 // The bodies the healer ended with besides the one it was made on (under either of its tags):
 // its result bodies and its replacement body, each once.
@@ -71,7 +66,7 @@ ZILPResult Ps_HealerSeam::RunHealing(int body) {
   Ps_RollbackBracket bracket;
   bracket.Run([&] {
     healed = healer.RunHealing() && healer.Body == body && HsOtherBodies(healer, body).empty() &&
-             HsAlive(body);
+             Ps_IsAlive(body);
     Ps_Rollback::GetErrorStatus() = !healed;
   });
   bracket.Close();
@@ -81,11 +76,11 @@ ZILPResult Ps_HealerSeam::RunHealing(int body) {
   // Nothing was taken back: the bodies the healer made besides the caller's go, so that none is
   // left behind that nobody holds.
   for (int other : HsOtherBodies(healer, body)) {
-    if (HsAlive(other)) PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &other);
+    if (Ps_IsAlive(other)) PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &other);
   }
-  if (healer.Body != body && HsAlive(healer.Body)) {
+  if (healer.Body != body && Ps_IsAlive(healer.Body)) {
     ZILKError::Printf("The healing of body %d gave it the new tag %d.", body, healer.Body);
-  } else if (!HsAlive(body)) {
+  } else if (!Ps_IsAlive(body)) {
     ZILKError::Printf("The healing of body %d deleted it.", body);
   }
   return ZILPResult(zilk_result::kFailure);

@@ -7,6 +7,7 @@
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "ProtectedInterfaces/ps_tag.h"
@@ -29,12 +30,6 @@
 #include "zilkmil/zilkmil_topology.h"
 
 namespace {
-
-std::vector<int> Faces(int body) {
-  Ps_KernelArray<int> faces;
-  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
-  return std::vector<int>(faces.Data(), faces.Data() + faces.Count());
-}
 
 // The body's edges that pass (wire) or fail (non-wire) the wire test, in kernel order.
 std::vector<int> Edges(int body, bool wire) {
@@ -165,7 +160,7 @@ Ps_FaceTag* Ps_BodyTag::GetFaceAt(int index) const {
   if (const ZILKPSBodyCache* cache = CacheOf(body)) {
     return Ps_TagPointer<Ps_FaceTag>(cache->GetFaceAt(index));
   }
-  return Ps_TagPointer<Ps_FaceTag>(At(Faces(body), index));
+  return Ps_TagPointer<Ps_FaceTag>(At(Ps_BodyFaces(body), index));
 }
 
 int Ps_BodyTag::GetNumberOfEdges() const {
@@ -263,13 +258,13 @@ Ps_FaceTag* Ps_BodyTag::GetSheetFaceAt(int index) const {
   if (const ZILKPSBodyCache* cache = CacheOf(body)) {
     return Ps_TagPointer<Ps_FaceTag>(cache->GetFaceAt(index));
   }
-  return Ps_TagPointer<Ps_FaceTag>(At(Faces(body), index));
+  return Ps_TagPointer<Ps_FaceTag>(At(Ps_BodyFaces(body), index));
 }
 
 // ---- Lists -------------------------------------------------------------------------------------
 
 ZILKDynamicArray<Ps_FaceTag*> Ps_BodyTag::GetFaces() const {
-  return ToList<Ps_FaceTag>(Faces(GetTag()));
+  return ToList<Ps_FaceTag>(Ps_BodyFaces(GetTag()));
 }
 
 ZILKDynamicArray<Ps_EdgeTag*> Ps_BodyTag::GetEdges() const {
@@ -283,7 +278,7 @@ ZILKDynamicArray<Ps_EdgeTag*> Ps_BodyTag::GetWireEdges() const {
 ZILKDynamicArray<Ps_FaceTag*> Ps_BodyTag::GetSheetFaces() const {
   const int body = GetTag();
   if (GetBodyTypeOf(body) != zilkmil::kBodyTypeSheet) return ZILKDynamicArray<Ps_FaceTag*>();
-  return ToList<Ps_FaceTag>(Faces(body));
+  return ToList<Ps_FaceTag>(Ps_BodyFaces(body));
 }
 
 ZILKDynamicArray<Ps_VertexTag*> Ps_BodyTag::GetAcornVertices() const {
@@ -398,7 +393,7 @@ ZILPResult Ps_BodyTag::AssignFaceIds(int* counter) {
   // Every face takes the counter's value, in kernel order, even after a face refused its id, so
   // that the numbers keep standing for the faces' places; the refusal is reported at the end.
   bool allSet = true;
-  for (int face : Faces(GetTag())) {
+  for (int face : Ps_BodyFaces(GetTag())) {
     if (!ids.Set(face, *counter)) allSet = false;
     ++*counter;
   }
@@ -406,7 +401,7 @@ ZILPResult Ps_BodyTag::AssignFaceIds(int* counter) {
 }
 
 ZILPResult Ps_BodyTag::RemoveEntityAttribs() {
-  for (int face : Faces(GetTag())) Ps_TagPointer<Ps_FaceTag>(face)->RemoveEntityAttribs();
+  for (int face : Ps_BodyFaces(GetTag())) Ps_TagPointer<Ps_FaceTag>(face)->RemoveEntityAttribs();
   return ZILPResult();
 }
 
@@ -461,7 +456,7 @@ double Ps_BodyTag::GetTolerance() const {
 
 ZILKDynamicArray<Ps_BodyTag*> Ps_BodyTag::ExplodeFacesToSheets() const {
   ZILKDynamicArray<Ps_BodyTag*> sheets;
-  for (int face : Faces(GetTag())) {
+  for (int face : Ps_BodyFaces(GetTag())) {
     int sheet = 0;
     if (ZILKMILFaceMakeSheetBody(1, &face, &sheet) != zilkmil::kResultOk) sheet = 0;
     sheets.Add(Ps_TagPointer<Ps_BodyTag>(sheet));

@@ -7,12 +7,12 @@
 
 namespace {
 
-bool OsIsGeometryClass(int entityClass) {
+bool IsGeometryClass(int entityClass) {
   return (entityClass >= zilkmil::kClassSurface && entityClass <= zilkmil::kClassTrimmedCurve) ||
          entityClass == zilkmil::kClassIntersectionCurve || entityClass == zilkmil::kClassPCurve;
 }
 
-void OsDeleteUnusedOwners(int surface) {
+void DeleteUnusedOwners(int surface) {
   Ps_KernelArray<int> owners;
   if (PS_KERNEL_CALL(ZILKMILGetGeometryOwners, surface, owners.count(), owners.out()) !=
       zilkmil::kResultOk)
@@ -21,7 +21,7 @@ void OsDeleteUnusedOwners(int surface) {
     const int owner = owners[i];
     int ownerClass = zilkmil::kClassNone;
     if (PS_KERNEL_CALL(ZILKMILEntityGetClass, owner, &ownerClass) != zilkmil::kResultOk ||
-        !OsIsGeometryClass(ownerClass))
+        !IsGeometryClass(ownerClass))
       continue;
     PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &owner);
   }
@@ -31,5 +31,5 @@ void OsDeleteUnusedOwners(int surface) {
 
 void Ps_DeleteOrphanSurface(int surface) {
   if (PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &surface) == zilkmil::kResultEntityInUse)
-    OsDeleteUnusedOwners(surface);
+    DeleteUnusedOwners(surface);
 }

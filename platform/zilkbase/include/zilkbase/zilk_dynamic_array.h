@@ -69,6 +69,13 @@ class ZILKDynamicArray {
   const T* begin() const { return Data(); }
   const T* end() const { return Data() + Count(); }
 
+  // Whether an element equals the value.
+  bool Contains(const T& value) const {
+    for (const T& element : *this)
+      if (element == value) return true;
+    return false;
+  }
+
   // Appends a copy of the value (for nested arrays: another handle to the inner array). The value
   // may be an element of this very array.
   void Add(const T& value) {

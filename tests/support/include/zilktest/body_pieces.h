@@ -1,7 +1,7 @@
-// Queries the tests of a body taken apart share: the faces of a body, the instances that place a
-// part, the parts an assembly places, the part and assembly of an instance, the bodies of a
-// partition, the face counts and total area of a list of pieces, and whether a solid is inside
-// out.
+// Queries the tests of a body taken apart share: the faces, edges and vertices of a body, the
+// instances that place a part, the parts an assembly places, the part and assembly of an instance,
+// the bodies of a partition, the face counts and total area of a list of pieces, and whether a
+// solid is inside out.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +28,12 @@ inline std::vector<int> PiecesQuery(ZILKMILResult (*query)(int, int*, int**), in
 
 inline std::vector<int> FacesOfBody(int body) {
   return PiecesQuery(&ZILKMILBodyGetFaces, body);
+}
+inline std::vector<int> EdgesOfBody(int body) {
+  return PiecesQuery(&ZILKMILBodyGetEdges, body);
+}
+inline std::vector<int> VerticesOfBody(int body) {
+  return PiecesQuery(&ZILKMILBodyGetVertices, body);
 }
 inline std::vector<int> InstancesOf(int part) {
   return PiecesQuery(&ZILKMILPartGetReferringInstances, part);

@@ -1,7 +1,8 @@
 // Small kernel calls the modelling tests share: a kernel vector from its coordinates, whether a
-// tag is alive, its class, points on curves and surfaces and their distance, a default plane, a
-// clamped cubic, the edges at a vertex and a vertex moved off them, an assembly placing parts and a
-// subtraction that releases its pieces.
+// tag is alive, its class, a face's surface, an edge's curve, a vertex's position, an edge's and a
+// vertex's tolerance, two numbers equal within a relative tolerance, points on curves and surfaces
+// and their distance, a default plane, a clamped cubic, the edges at a vertex and a vertex moved
+// off them, an assembly placing parts and a subtraction that releases its pieces.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,6 +32,43 @@ inline int ClassOf(int entity) {
   int cls = kClassNone;
   EXPECT_EQ(ZILKMILEntityGetClass(entity, &cls), kResultOk);
   return cls;
+}
+
+inline int SurfaceOf(int face) {
+  int surface = 0;
+  EXPECT_EQ(ZILKMILFaceGetSurface(face, &surface), kResultOk);
+  return surface;
+}
+
+inline int CurveOf(int edge) {
+  int curve = 0;
+  EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), kResultOk);
+  return curve;
+}
+
+inline ZILKMILVector PositionOf(int vertex) {
+  int point = 0;
+  ZILKMILPointDef def;
+  EXPECT_EQ(ZILKMILVertexGetPoint(vertex, &point), kResultOk);
+  EXPECT_EQ(ZILKMILGetPoint(point, &def), kResultOk);
+  return def.position;
+}
+
+// -1 when the kernel cannot say.
+inline double EdgeTolerance(int edge) {
+  double tolerance = -1.0;
+  EXPECT_EQ(ZILKMILEdgeGetTolerance(edge, &tolerance), kResultOk);
+  return tolerance;
+}
+inline double VertexTolerance(int vertex) {
+  double tolerance = -1.0;
+  EXPECT_EQ(ZILKMILVertexGetTolerance(vertex, &tolerance), kResultOk);
+  return tolerance;
+}
+
+// a within `relative` of b, relative to b.
+inline bool RelativelyEqual(double a, double b, double relative) {
+  return std::fabs(a - b) <= relative * std::fabs(b);
 }
 
 // The edges at a vertex.

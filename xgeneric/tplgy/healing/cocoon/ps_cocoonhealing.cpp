@@ -3,6 +3,7 @@
 #include "ProtectedInterfaces/ps_arraycopy.h"
 #include "ProtectedInterfaces/ps_cocoontag.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
@@ -113,29 +114,19 @@ void CocoonHealOne(Ps_CocoonTag& cocoon, Ps_BodyTag* body, int index,
   events.End();
 }
 
-// Asked directly, without the guard: this runs while an abort passes through, and a tag deleted
-// before is an expected answer, not a fault to report.
-bool CocoonIsLiveBody(Ps_BodyTag* body) {
-  const int tag = Ps_TagValue(body);
-  if (tag == 0) return false;
-  ZILKMILLogical alive = 0;
-  if (ZILKMILIsEntity(tag, &alive) != zilkmil::kResultOk || alive == 0) return false;
-  int entityClass = zilkmil::kClassNone;
-  return ZILKMILEntityGetClass(tag, &entityClass) == zilkmil::kResultOk &&
-         entityClass == zilkmil::kClassBody;
-}
-
 bool CocoonLists(const ZILKDynamicArray<Ps_BodyTag*>& list, Ps_BodyTag* body) {
   for (Ps_BodyTag* listed : list)
     if (listed == body) return true;
   return false;
 }
 
-// Appends the living bodies of `from` not listed yet.
+// Appends the living bodies of `from` not listed yet. Asked without the guard: this runs while an
+// abort passes through, and a tag deleted before is an expected answer, not a fault to report.
 void CocoonAddLiving(ZILKDynamicArray<Ps_BodyTag*>& list,
                      const ZILKDynamicArray<Ps_BodyTag*>& from) {
   for (Ps_BodyTag* body : from)
-    if (CocoonIsLiveBody(body) && !CocoonLists(list, body)) list.Add(body);
+    if (Ps_ClassOfInCleanUp(Ps_TagValue(body)) == zilkmil::kClassBody && !CocoonLists(list, body))
+      list.Add(body);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ int Ps_Healer::GetCommonVertex(const int& edge1, const int& edge2) {
 
 bool Ps_Healer::FaceHasFault(const int& face, ZILKMILVector& position) {
   Ps_KernelFaults faults;
-  CheckFace(face, Ps_FaceCheckOptions().Limit(1).Off({2}).OnFrom(3, 5), faults);
+  CheckFace(face, Ps_FaceCheckOptions().Limit(1).WithoutGeometry(), faults);
   if (faults.IsEmpty()) return false;
   position = faults[0].position;
   return true;
@@ -107,7 +107,7 @@ void Ps_Healer::CountLoopsByType(int face, int& total, int& kind2, int& kind1, i
 
 bool Ps_Healer::IsFaceFaulty(int face) {
   Ps_KernelFaults faults;
-  CheckFace(face, Ps_FaceCheckOptions().Limit(1).Off({2}).OnFrom(3, 6), faults);
+  CheckFace(face, Ps_FaceCheckOptions().Limit(1).WithoutGeometry(), faults);
   return !faults.IsEmpty();
 }
 
@@ -156,7 +156,7 @@ void Ps_Healer::ResetFaceTolerances(int face) {
 
 bool Ps_Healer::FaceHasFaultCode(int face, int code) {
   Ps_KernelFaults faults;
-  CheckFace(face, Ps_FaceCheckOptions().Limit(10).Off({2}).On({3, 5, 6, 7}), faults);
+  CheckFace(face, Ps_FaceCheckOptions().Limit(10).WithoutGeometry(), faults);
   return faults.Has(code);
 }
 
@@ -189,7 +189,8 @@ bool Ps_Healer::IsFaceInsideSurfaceBox(int face, bool& noFaceBox, bool& noSurfac
 
 bool Ps_Healer::EdgeHasFault(int edge, int& vertex, int code) {
   Ps_KernelFaults faults;
-  const Ps_EdgeCheckOptions options = Ps_EdgeCheckOptions().Off({2}).On({3, 5});
+  const Ps_EdgeCheckOptions options =
+      Ps_EdgeCheckOptions().WithoutGeometry().WithVertices().WithTolerance();
   if (PS_KERNEL_CALL(ZILKMILEdgeCheck, edge, options.Data(), faults.count(), faults.out()) !=
       zilkmil::kResultOk)
     return false;

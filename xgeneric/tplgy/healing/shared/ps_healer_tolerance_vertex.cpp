@@ -44,7 +44,8 @@ ZILKMILResult RaiseVertexTolerance(int vertex, double tolerance, double ceiling)
 
 // True when an edge at the vertex shows a vertex off its curve.
 bool EdgesShowVertexOffCurve(const ps_healertolerance::OrientedEdges& edges) {
-  const Ps_EdgeCheckOptions options = Ps_EdgeCheckOptions().Off({2}).On({3, 5});
+  const Ps_EdgeCheckOptions options =
+      Ps_EdgeCheckOptions().WithoutGeometry().WithVertices().WithTolerance();
   for (int i = 0; i < edges.Count(); ++i) {
     Ps_KernelFaults faults;
     PS_KERNEL_CALL_DROPPED(ZILKMILEdgeCheck, edges.Edge(i), options.Data(), faults.count(),

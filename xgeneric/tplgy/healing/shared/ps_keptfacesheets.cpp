@@ -3,6 +3,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "tplgy/healing/stitcher/ps_stitcher.h"
 #include "tplgy/tags/ps_optionoverride.h"
@@ -18,11 +19,6 @@ bool KeptListed(const ZILKDynamicArray<int>& list, int value) {
   return false;
 }
 
-bool KeptIsLive(int entity) {
-  ZILKMILLogical live = 0;
-  return PS_KERNEL_CALL(ZILKMILIsEntity, entity, &live) == zilkmil::kResultOk && live != 0;
-}
-
 void KeptSewSheet(int sheet, ZILKDynamicArray<int>& results) {
   // Sliver removal must not take the sheet out of its own list.
   const Ps_OptionOverride noSliverRemoval(Ps_OptionDoc::RemoveSliverSheets, false);
@@ -32,7 +28,7 @@ void KeptSewSheet(int sheet, ZILKDynamicArray<int>& results) {
   const ZILPResult sewn = stitcher.Stitch(bodies, false);
   if (sewn.IsSuccess() && bodies.Count() == 1) {
     results.Add(Ps_TagValue(bodies[0]));
-  } else if (KeptIsLive(sheet)) {
+  } else if (Ps_IsAlive(sheet)) {
     results.Add(sheet);
   } else {
     for (int i = 0; i < bodies.Count(); ++i) results.Add(Ps_TagValue(bodies[i]));

@@ -4,6 +4,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
@@ -20,12 +21,6 @@
 using namespace ps_postprocess;
 
 namespace {
-
-std::vector<int> FacesOf(int body) {
-  Ps_KernelArray<int> faces;
-  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetFaces, body, faces.count(), faces.out());
-  return std::vector<int>(faces.Data(), faces.Data() + faces.Count());
-}
 
 // Fault codes of the body's check (default options); *ran false when the check did not run.
 std::vector<int> BodyFaultCodes(int body, bool* ran) {
@@ -83,7 +78,7 @@ bool IsDegenerateFace(int face) {
 
 bool Ps_PostProcessUtil::RemakeSheetFromSurface() {
   if (body_ == 0) return false;
-  const std::vector<int> faces = FacesOf(body_);
+  const std::vector<int> faces = Ps_BodyFaces(body_);
   if (faces.size() != 1) return false;
 
   bool redundant = false;
@@ -134,7 +129,7 @@ bool Ps_PostProcessUtil::RemakeSheetFromSurface() {
 
 bool Ps_PostProcessUtil::RemoveSliverFaces(BodyList* bodies) {
   if (body_ == 0 || bodies == nullptr) return false;
-  const std::vector<int> faces = FacesOf(body_);
+  const std::vector<int> faces = Ps_BodyFaces(body_);
   if (faces.size() < 2) return false;
 
   const ChecksOff checksOff;
@@ -195,7 +190,7 @@ int Ps_PostProcessUtil::DeleteDegenerateFaces(int count, const int* faces) {
 
 bool Ps_PostProcessUtil::DeleteAllDegenerateFaces() {
   if (body_ == 0) return false;
-  const std::vector<int> faces = FacesOf(body_);
+  const std::vector<int> faces = Ps_BodyFaces(body_);
   if (faces.size() < 2) return false;
   return DeleteDegenerateFaces(static_cast<int>(faces.size()), faces.data()) > 0;
 }

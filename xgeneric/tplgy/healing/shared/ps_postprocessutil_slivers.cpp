@@ -1,6 +1,7 @@
 // Dropping the sliver sheets from a list of bodies: what the stitcher does before it sews, and the
 // document to its own list.
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "tplgy/tags/ps_bodytag.h"
@@ -8,12 +9,6 @@
 #include "zilkmil/zilkmil_entity.h"
 
 namespace {
-
-// Asked directly: a tag deleted before is an expected answer here, not a fault to report.
-bool IsLive(Ps_BodyTag* body) {
-  ZILKMILLogical alive = 0;
-  return ZILKMILIsEntity(Ps_TagValue(body), &alive) == zilkmil::kResultOk && alive != 0;
-}
 
 // A body with neither faces nor edges has nothing to keep; one with faces but no edges (a closed
 // sheet) may still have area, so only the sliver test decides on it.
@@ -32,7 +27,7 @@ void Ps_PostProcessUtil::RemoveSliverSheets(ZILKDynamicArray<Ps_BodyTag*>& bodie
   while (index < bodies.Count()) {
     Ps_BodyTag* body = bodies[index];
     // A null or dead tag has no body left to delete: it only leaves the list.
-    if (!IsLive(body)) {
+    if (!Ps_IsAlive(Ps_TagValue(body))) {
       bodies.RemoveAt(index);
       continue;
     }

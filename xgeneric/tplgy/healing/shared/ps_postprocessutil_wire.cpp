@@ -6,6 +6,7 @@
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "ProtectedInterfaces/ps_tag.h"
@@ -40,16 +41,6 @@ ZILKMILResult WireOverDomain(int curve, int* wire) {
   ZILKMILDomain domain;
   if (const ZILKMILResult r = ZILKMILGetCurveDomain(curve, &domain)) return r;
   return ZILKMILCreateWireBodyFromCurve(curve, domain, wire);
-}
-
-bool IsAlive(int entity) {
-  ZILKMILLogical alive = 0;
-  return entity != 0 && ZILKMILIsEntity(entity, &alive) == zilkmil::kResultOk && alive != 0;
-}
-
-// Deletes a body or a free curve made here and not handed out (when it still exists).
-void Discard(int entity) {
-  if (IsAlive(entity)) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &entity);
 }
 
 // Whether the list holds the body.
@@ -135,8 +126,8 @@ bool Ps_PostProcessUtil::RemakeWireAsBSpline(BodyList& bodies) {
   int wire = 0;
   if (g.curve == 0 || BSplineOf(g.curve, g.interval, &bspline) != zilkmil::kResultOk ||
       WireOverDomain(bspline, &wire) != zilkmil::kResultOk || wire == 0) {
-    Discard(wire);
-    Discard(bspline);
+    Ps_DeleteIfAlive(wire);
+    Ps_DeleteIfAlive(bspline);
     bodies.Add(body_);
     return false;
   }
@@ -166,7 +157,7 @@ bool Ps_PostProcessUtil::MakeWireFromEdge(int edge, int* wire) {
       const ZILKMILDomain swapped{g.interval.high, g.interval.low};
       if (ZILKMILCreateWireBodyFromCurve(reversed, swapped, wire) != zilkmil::kResultOk) {
         *wire = 0;
-        Discard(reversed);
+        Ps_DeleteIfAlive(reversed);
       }
     }
   } else if (made != zilkmil::kResultOk) {
@@ -192,9 +183,9 @@ bool Ps_PostProcessUtil::CollectEdgeWires(int body, BodyList& bodies) {
     } else if (count >= 2) {
       // Taken apart again: its pieces are listed, the wire itself is not.
       static_cast<void>(CollectEdgeWires(wire, bodies));
-      if (!Holds(bodies, wire)) Discard(wire);
+      if (!Holds(bodies, wire)) Ps_DeleteIfAlive(wire);
     } else {
-      Discard(wire);
+      Ps_DeleteIfAlive(wire);
     }
   }
   return true;
@@ -207,7 +198,7 @@ bool Ps_PostProcessUtil::SplitWireAndRepairEdges(int body, BodyList& bodies) {
   if (pieces.Count() <= 1) {
     // Nothing came apart: a single piece made is not handed out.
     for (const std::int64_t piece : pieces)
-      if (piece != body) Discard(static_cast<int>(piece));
+      if (piece != body) Ps_DeleteIfAlive(static_cast<int>(piece));
     bodies.Add(body);
     return false;
   }
@@ -215,7 +206,7 @@ bool Ps_PostProcessUtil::SplitWireAndRepairEdges(int body, BodyList& bodies) {
     const BodyList repaired = Ps_Healer::FixCurveGeomErrors(Ps_TagPointer<Ps_BodyTag>(piece));
     bodies.Add(repaired);
     // A piece replaced by its repair (or dropped by it) is ours to delete.
-    if (!Holds(repaired, static_cast<int>(piece))) Discard(static_cast<int>(piece));
+    if (!Holds(repaired, static_cast<int>(piece))) Ps_DeleteIfAlive(static_cast<int>(piece));
   }
   return true;
 }
@@ -318,7 +309,7 @@ bool Ps_PostProcessUtil::SplitWireAtPoint(const ZILKMILVector& point, BodyList& 
     cut = false;
   }
   // Latest first: a wire before the curve it carries.
-  for (auto it = spare.rbegin(); it != spare.rend(); ++it) Discard(*it);
+  for (auto it = spare.rbegin(); it != spare.rend(); ++it) Ps_DeleteIfAlive(*it);
   if (!cut) {
     bodies.Add(body_);
     return false;
@@ -354,7 +345,7 @@ Ps_PostProcessUtil::BodyList Ps_PostProcessUtil::SplitWireAtFaultPoints(
     }
     const BodyList again = Ps_PostProcessUtil(piece).SplitWireAtFaultPoints(first.position);
     bodies.Add(again);
-    if (!Holds(again, piece)) Discard(piece);
+    if (!Holds(again, piece)) Ps_DeleteIfAlive(piece);
   }
   return bodies;
 }
@@ -377,11 +368,11 @@ bool SplitAtBreaks(int curve, ZILKMILDomain interval, const std::vector<double>&
     int wire = 0;
     const ZILKMILResult made = WireOverDomain(bspline, &wire);
     if (wire == 0) {
-      Discard(bspline);
+      Ps_DeleteIfAlive(bspline);
       return false;
     }
     if (made != zilkmil::kResultOk) {
-      Discard(wire);
+      Ps_DeleteIfAlive(wire);
       continue;
     }
     wires.push_back(wire);
@@ -430,11 +421,11 @@ bool Ps_PostProcessUtil::SplitWireAtG1Discontinuities(int edge, BodyList& bodies
   bool done = SplitAtBreaks(g.curve, g.interval, breaks, gap, wires);
   if (!done) {
     // Given up: its wires go, and the split is made once more with a wider gap.
-    for (const int wire : wires) Discard(wire);
+    for (const int wire : wires) Ps_DeleteIfAlive(wire);
     wires.clear();
     done = SplitAtBreaks(g.curve, g.interval, breaks, kRetryG1Gap, wires);
     if (!done) {
-      for (const int wire : wires) Discard(wire);
+      for (const int wire : wires) Ps_DeleteIfAlive(wire);
       wires.clear();
     }
   }
@@ -476,7 +467,7 @@ bool Ps_PostProcessUtil::EtchWireAtG1Discontinuities() {
       int vertex = 0;
       if (PS_KERNEL_CALL(ZILKMILEdgeEtchPoint, onEdge, point, &vertex, newEdge) !=
           zilkmil::kResultOk) {
-        Discard(point);
+        Ps_DeleteIfAlive(point);
         return false;
       }
       return true;
@@ -491,10 +482,10 @@ bool Ps_PostProcessUtil::EtchWireAtG1Discontinuities() {
       PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetCurve, onEdge, &old);
       if (PS_KERNEL_CALL(ZILKMILTplgyDeleteGeom, onEdge) != zilkmil::kResultOk ||
           PS_KERNEL_CALL(ZILKMILEdgeAttachCurves, 1, &onEdge, &bspline) != zilkmil::kResultOk) {
-        Discard(bspline);
+        Ps_DeleteIfAlive(bspline);
         return;
       }
-      if (old != g.curve) Discard(old);
+      if (old != g.curve) Ps_DeleteIfAlive(old);
     };
 
     {
@@ -529,7 +520,7 @@ bool Ps_PostProcessUtil::EtchWireAtG1Discontinuities() {
       d = breaks[b];
     }
     attachPiece(current, {d, high});
-    Discard(g.curve);
+    Ps_DeleteIfAlive(g.curve);
   }
   return true;
 }

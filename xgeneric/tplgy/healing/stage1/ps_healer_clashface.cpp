@@ -4,6 +4,7 @@
 // the partition as it found it.
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/healing/stage1/ps_healer.h"
@@ -25,7 +26,7 @@ constexpr int kCfLoopVertexEdges = 4;
 // bodies the split made are deleted. What the split made only to build its pieces goes either
 // way.
 template <class Work>
-bool CfRun(Ps_Healer& healer, int face, Work&& work) {
+bool RunOnFace(Ps_Healer& healer, int face, Work&& work) {
   CfSplit split(healer, face);
   if (!split.FaceOfSheetBody()) return false;
   bool done = false;
@@ -49,7 +50,7 @@ bool CfRun(Ps_Healer& healer, int face, Work&& work) {
 }
 
 // Cuts the loop from one vertex to the other, rebuilds the pieces and ends the split.
-bool CfCutBetween(CfSplit& split, int from, int to, int loops, int cutEdge) {
+bool CutBetween(CfSplit& split, int from, int to, int loops, int cutEdge) {
   ZILKDynamicArray<int> pieceA;
   ZILKDynamicArray<int> pieceB;
   if (!Ps_Healer::SplitEdgeChainAtVertices(from, to, pieceA, pieceB)) return false;
@@ -58,7 +59,7 @@ bool CfCutBetween(CfSplit& split, int from, int to, int loops, int cutEdge) {
 }
 
 // The first two edges at the vertex; false when it has fewer.
-bool CfFirstTwoEdges(int vertex, int& first, int& second) {
+bool FirstTwoEdges(int vertex, int& first, int& second) {
   Ps_KernelArray<int> edges;
   if (ZILKMILVertexGetOrientedEdges(vertex, edges.count(), edges.out(), nullptr) !=
           zilkmil::kResultOk ||
@@ -67,13 +68,6 @@ bool CfFirstTwoEdges(int vertex, int& first, int& second) {
   first = edges[0];
   second = edges[1];
   return true;
-}
-
-int CfEdgeCount(int vertex) {
-  int count = 0;
-  // A null array asks for the count only.
-  PS_KERNEL_CALL_DROPPED(ZILKMILVertexGetOrientedEdges, vertex, &count, nullptr, nullptr);
-  return count;
 }
 
 }  // namespace
@@ -121,7 +115,7 @@ bool Ps_Healer::SplitSingleFaceAtClash(int face, ZILKMILVector point, ZILKDynami
   if (edges.Count() != 2 || edges[0] == edges[1]) return false;
   const int edge0 = edges[0];
   const int edge1 = edges[1];
-  return CfRun(*this, face, [&](CfSplit& split) {
+  return RunOnFace(*this, face, [&](CfSplit& split) {
     const int loops = split.TypedLoopCount();
     if (!split.CutLoopAllowed(loops, edge0)) return false;
     int vertex0 = split.Etch(edge0, point);
@@ -134,13 +128,13 @@ bool Ps_Healer::SplitSingleFaceAtClash(int face, ZILKMILVector point, ZILKDynami
       if (vertex1 == 0) vertex1 = split.Etch(edge1, on1);
       if (vertex0 == 0 || vertex1 == 0) return false;
     }
-    return CfCutBetween(split, vertex0, vertex1, loops, edge0);
+    return CutBetween(split, vertex0, vertex1, loops, edge0);
   });
 }
 
 bool Ps_Healer::SplitSingleFaceAtVertexOnEdge(int face, ZILKMILVector point, int edge, int vertex) {
   if (edge == 0 || vertex == 0) return false;
-  return CfRun(*this, face, [&](CfSplit& split) {
+  return RunOnFace(*this, face, [&](CfSplit& split) {
     const int loops = split.TypedLoopCount();
     if (!split.CutLoopAllowed(loops, edge)) return false;
     int onEdge = split.Etch(edge, point);
@@ -148,7 +142,7 @@ bool Ps_Healer::SplitSingleFaceAtVertexOnEdge(int face, ZILKMILVector point, int
       // Try where the edge meets the vertex's edge that it shares a vertex with.
       int first = 0;
       int second = 0;
-      if (!CfFirstTwoEdges(vertex, first, second)) return false;
+      if (!FirstTwoEdges(vertex, first, second)) return false;
       const int other = GetCommonVertex(first, edge) != 0 ? first : second;
       ZILKMILVector on;
       ZILKMILVector onOther;
@@ -156,7 +150,7 @@ bool Ps_Healer::SplitSingleFaceAtVertexOnEdge(int face, ZILKMILVector point, int
       onEdge = split.Etch(edge, on);
       if (onEdge == 0) return false;
     }
-    return CfCutBetween(split, onEdge, vertex, loops, edge);
+    return CutBetween(split, onEdge, vertex, loops, edge);
   });
 }
 
@@ -164,7 +158,7 @@ bool Ps_Healer::SplitSingleFaceAtClash(int face, ZILKMILVector /*point*/, int ve
                                        int vertex1) {
   // One vertex is no clash: both walks would give the whole loop, the face twice over.
   if (vertex0 == 0 || vertex1 == 0 || vertex0 == vertex1) return false;
-  return CfRun(*this, face, [&](CfSplit& split) {
+  return RunOnFace(*this, face, [&](CfSplit& split) {
     ZILKDynamicArray<int> pieceA;
     ZILKDynamicArray<int> pieceB;
     if (!SplitEdgeChainAtVertices(vertex0, vertex1, pieceA, pieceB) || pieceA.IsEmpty())
@@ -178,9 +172,9 @@ bool Ps_Healer::SplitSingleFaceAtClash(int face, ZILKMILVector /*point*/, int ve
 
 bool Ps_Healer::SplitFaceAtFourEdgeVertex(int face, int vertex) {
   if (vertex == 0) return false;
-  return CfRun(*this, face, [&](CfSplit& split) {
+  return RunOnFace(*this, face, [&](CfSplit& split) {
     // The two loops through a vertex are only its two chains where exactly four edges meet.
-    if (CfEdgeCount(vertex) != kCfLoopVertexEdges) return false;
+    if (Ps_VertexEdgeCount(vertex) != kCfLoopVertexEdges) return false;
     ZILKDynamicArray<int> pieceA;
     ZILKDynamicArray<int> pieceB;
     if (!CollectEdgeLoopsAtVertex(vertex, pieceA, pieceB) || pieceA.IsEmpty()) return false;

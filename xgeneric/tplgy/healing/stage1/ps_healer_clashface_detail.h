@@ -24,14 +24,14 @@ void CfReverse(ZILKDynamicArray<T>& list) {
 }
 
 // A list of its own with the same tags: a copy of a ZILKDynamicArray shares its storage.
-ZILKDynamicArray<int> CfOwnCopy(const ZILKDynamicArray<int>& list);
+ZILKDynamicArray<int> OwnCopy(const ZILKDynamicArray<int>& list);
 
 // Deletes each entity, one call per tag; a tag that is gone already is passed over.
-void CfDeleteEach(const std::vector<int>& entities);
+void DeleteEachIfAlive(const std::vector<int>& entities);
 
 // Deletes a sheet a split made, with the geometry its pcurves are built on (the surface copy and
 // 2D curves the sheet builder made for it), which the kernel leaves behind when the sheet goes.
-void CfDeleteSheet(int sheet);
+void DeleteSheetIfAlive(int sheet);
 
 // The four lists of a piece's trimming pcurves and the trim-data record over them.
 struct CfTrim {

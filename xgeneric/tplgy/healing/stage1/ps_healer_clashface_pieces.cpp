@@ -5,6 +5,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/healing/stage1/ps_healer_clashface_detail.h"
 #include "tplgy/tags/ps_sheetgeometry.h"
@@ -18,15 +19,6 @@ namespace {
 
 // A piece bounded by fewer edges than this is a sliver of the cut, not a part of the face.
 constexpr int kCfFewestPieceEdges = 3;
-
-bool CfAlive(int entity) {
-  ZILKMILLogical alive = 0;
-  return entity != 0 && ZILKMILIsEntity(entity, &alive) == zilkmil::kResultOk && alive != 0;
-}
-
-void CfDeleteIfAlive(int entity) {
-  if (CfAlive(entity)) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &entity);
-}
 
 // The curves the coedges of the piece's edges carry: a collector hands these on as they are,
 // and they belong to the face, not to the split.
@@ -46,18 +38,18 @@ std::vector<int> CfCoedgeCurves(const ZILKDynamicArray<int>& piece) {
 
 }  // namespace
 
-ZILKDynamicArray<int> CfOwnCopy(const ZILKDynamicArray<int>& list) {
+ZILKDynamicArray<int> OwnCopy(const ZILKDynamicArray<int>& list) {
   ZILKDynamicArray<int> copy;
   for (const int tag : list) copy.Add(tag);
   return copy;
 }
 
-void CfDeleteEach(const std::vector<int>& entities) {
-  for (const int entity : entities) CfDeleteIfAlive(entity);
+void DeleteEachIfAlive(const std::vector<int>& entities) {
+  for (const int entity : entities) Ps_DeleteIfAlive(entity);
 }
 
-void CfDeleteSheet(int sheet) {
-  if (CfAlive(sheet)) Ps_DeleteSheetWithGeometry(sheet);
+void DeleteSheetIfAlive(int sheet) {
+  if (Ps_IsAliveInCleanUp(sheet)) Ps_DeleteSheetWithGeometry(sheet);
 }
 
 ZILKMILSurfaceTrimDataDef CfTrim::Def() {
@@ -91,7 +83,7 @@ int CfSplit::BuildSheet(const ZILKDynamicArray<int>& piece, int surface, bool re
   scratchGeometry_.push_back(copy);
   CfTrim trim;
   const bool collected = Ps_Healer::CollectEdgePCurves(
-      CfOwnCopy(piece), copy, trim.pcurves, trim.intervals, trim.loopNumbers, trim.setNumbers);
+      OwnCopy(piece), copy, trim.pcurves, trim.intervals, trim.loopNumbers, trim.setNumbers);
   NoteScratchPCurves(piece, trim.pcurves);
   // An edge that could not be read leaves a gap in the piece's boundary.
   if (!collected || trim.pcurves.IsEmpty()) return 0;
@@ -130,20 +122,20 @@ bool CfSplit::RebuildPieces(const ZILKDynamicArray<int>& pieceA,
 void CfSplit::DropScratch() {
   for (const int pcurve : scratchCurves_) {
     ZILKMILPCurveDef def;
-    const int base = CfAlive(pcurve) && ZILKMILPCurveGetData(pcurve, &def) == zilkmil::kResultOk
+    const int base = Ps_IsAlive(pcurve) && ZILKMILPCurveGetData(pcurve, &def) == zilkmil::kResultOk
                          ? def.curve_2d
                          : 0;
-    CfDeleteIfAlive(pcurve);
-    CfDeleteIfAlive(base);
+    Ps_DeleteIfAlive(pcurve);
+    Ps_DeleteIfAlive(base);
   }
   scratchCurves_.clear();
-  CfDeleteEach(scratchGeometry_);
+  DeleteEachIfAlive(scratchGeometry_);
   scratchGeometry_.clear();
 }
 
 void CfSplit::DropMade() {
   for (auto it = madeBodies_.rbegin(); it != madeBodies_.rend(); ++it)
-    if (*it != healer_.Body) CfDeleteSheet(*it);
+    if (*it != healer_.Body) DeleteSheetIfAlive(*it);
   madeBodies_.clear();
 }
 

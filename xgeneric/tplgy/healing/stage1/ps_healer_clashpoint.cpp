@@ -2,6 +2,7 @@
 // which repair takes the clash, the clash split, the single-face split or the vertex merges.
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "tplgy/healing/shared/ps_healer_tolerance_detail.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/healing/stage1/ps_healer_clashsplit_detail.h"
@@ -18,7 +19,7 @@ struct CpClashEntities {
   ZILKDynamicArray<int> vertices;
 };
 
-CpClashEntities CpEntitiesAt(int body, const ZILKMILVector& point) {
+CpClashEntities EntitiesAt(int body, const ZILKMILVector& point) {
   CpClashEntities found;
   Ps_KernelArray<int> edges;
   PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, body, edges.count(), edges.out());
@@ -39,13 +40,7 @@ CpClashEntities CpEntitiesAt(int body, const ZILKMILVector& point) {
 // A vertex where four edges meet: the two loops of a figure eight.
 constexpr int kCpLoopVertexEdges = 4;
 
-int CpEdgeCount(int vertex) {
-  ps_healertolerance::OrientedEdges at;
-  if (at.Read(vertex) != zilkmil::kResultOk) return 0;
-  return at.Count();
-}
-
-ZILKDynamicArray<int> CpPair(int first, int second) {
+ZILKDynamicArray<int> TagPair(int first, int second) {
   ZILKDynamicArray<int> pair;
   pair.Add(first);
   pair.Add(second);
@@ -53,7 +48,7 @@ ZILKDynamicArray<int> CpPair(int first, int second) {
 }
 
 // The tags of the list, each once, in the order they first appear.
-ZILKDynamicArray<int> CpDistinct(const ZILKDynamicArray<int>& tags) {
+ZILKDynamicArray<int> DistinctTags(const ZILKDynamicArray<int>& tags) {
   ZILKDynamicArray<int> distinct;
   for (int i = 0; i < tags.Count(); ++i) {
     bool listed = false;
@@ -63,18 +58,18 @@ ZILKDynamicArray<int> CpDistinct(const ZILKDynamicArray<int>& tags) {
   return distinct;
 }
 
-bool CpRepair(Ps_Healer& healer, int face, const ZILKMILVector& point) {
+bool RepairAtClashPoint(Ps_Healer& healer, int face, const ZILKMILVector& point) {
   int faces = 0;
   // A null array asks for the count only.
   PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, healer.Body, &faces, nullptr);
   const bool oneFace = faces == 1;
-  CpClashEntities at = CpEntitiesAt(healer.Body, point);
+  CpClashEntities at = EntitiesAt(healer.Body, point);
   const int e = at.edges.Count();
   int v = at.vertices.Count();
   // A vertex is listed once for each edge it ends, so two vertices of a loop touching at the point
   // give four entries: they are the two vertices the touching rows are for.
   if (e == 0) {
-    const ZILKDynamicArray<int> distinct = CpDistinct(at.vertices);
+    const ZILKDynamicArray<int> distinct = DistinctTags(at.vertices);
     if (distinct.Count() == 2) {
       at.vertices = distinct;
       v = 2;
@@ -93,9 +88,9 @@ bool CpRepair(Ps_Healer& healer, int face, const ZILKMILVector& point) {
     const int edge0 = at.edges[0];
     const int edge1 = at.edges[1];
     if (Ps_Healer::GetCommonVertex(edge0, edge1) == 0)
-      return healer.SplitFacesAtClash(face, point, CpPair(edge0, edge1));
-    if (oneFace && healer.SplitSingleFaceAtClash(face, point, CpPair(edge0, edge1))) return true;
-    return healer.MergeVerticesAtClash(face, point, CpPair(edge0, edge1));
+      return healer.SplitFacesAtClash(face, point, TagPair(edge0, edge1));
+    if (oneFace && healer.SplitSingleFaceAtClash(face, point, TagPair(edge0, edge1))) return true;
+    return healer.MergeVerticesAtClash(face, point, TagPair(edge0, edge1));
   }
   if (e == 1 && v == 2) {
     const int edge = at.edges[0];
@@ -105,7 +100,7 @@ bool CpRepair(Ps_Healer& healer, int face, const ZILKMILVector& point) {
     if (oneFace && healer.SplitSingleFaceAtVertexOnEdge(face, point, edge, vertex)) return true;
     return healer.MergeVerticesAtVertexOnEdge(face, point, edge, vertex);
   }
-  if (e == 1 && v == 4 && CpEdgeCount(at.vertices[0]) == kCpLoopVertexEdges)
+  if (e == 1 && v == 4 && Ps_VertexEdgeCount(at.vertices[0]) == kCpLoopVertexEdges)
     return healer.SplitFaceAtFourEdgeVertex(face, at.vertices[0]);
   return false;
 }
@@ -114,5 +109,6 @@ bool CpRepair(Ps_Healer& healer, int face, const ZILKMILVector& point) {
 
 bool Ps_Healer::RepairClashAtPoint(int face, const ZILKMILVector& point) {
   if (BodyType != zilkmil::kBodyTypeSheet) return false;
-  return ps_healerclashsplit::CsRunBracketed(*this, [&] { return CpRepair(*this, face, point); });
+  return ps_healerclashsplit::CsRunBracketed(
+      *this, [&] { return RepairAtClashPoint(*this, face, point); });
 }

@@ -13,11 +13,11 @@
 
 namespace {
 
-using ps_healerclashsplit::CsEtch;
+using ps_healerclashsplit::EtchEdgeAtPoint;
 
 // The edge after the edge in the body's edge order; after the last comes the first. 0 when the
 // kernel answers none.
-int CpNextEdge(int edge) {
+int NextEdge(int edge) {
   if (edge == 0) return 0;
   int next = 0;
   if (PS_KERNEL_CALL(ZILKMILEdgeGetNextInBody, edge, &next) != zilkmil::kResultOk) return 0;
@@ -54,7 +54,7 @@ struct CpVertexEdges {
 };
 
 // The end of the edge that is not `from`; 0 when `from` is not an end of it.
-int CpFarVertex(int edge, int from) {
+int FarVertex(int edge, int from) {
   int ends[2] = {0, 0};
   if (PS_KERNEL_CALL(ZILKMILEdgeGetVertices, edge, ends) != zilkmil::kResultOk) return 0;
   if (ends[0] == from) return ends[1];
@@ -63,7 +63,7 @@ int CpFarVertex(int edge, int from) {
 }
 
 // The edge collapsed: it goes with the named vertex, its other vertex remains.
-bool CpMerge(int edge, int vertex) {
+bool Merge(int edge, int vertex) {
   return edge != 0 && vertex != 0 &&
          PS_KERNEL_CALL(ZILKMILEdgeEulerMergeVertices, edge, vertex) == zilkmil::kResultOk;
 }
@@ -71,7 +71,7 @@ bool CpMerge(int edge, int vertex) {
 // Where the two edges come nearest among the point pairs the kernel's deviation query reports
 // (its list leads with the largest deviation, which is no place to etch a clash): the point on
 // each edge. False when it reports none.
-bool CpNearest(int edge1, int edge2, ZILKMILVector& on1, ZILKMILVector& on2) {
+bool Nearest(int edge1, int edge2, ZILKMILVector& on1, ZILKMILVector& on2) {
   int count = 0;
   double* deviations = nullptr;
   ZILKMILVector* points1 = nullptr;
@@ -93,7 +93,7 @@ bool CpNearest(int edge1, int edge2, ZILKMILVector& on1, ZILKMILVector& on2) {
 }
 
 // A vertex the repair merges at has two edges; fewer or more leave it alone.
-bool CpTwoEdges(CpVertexEdges& at, int vertex) {
+bool TwoEdges(CpVertexEdges& at, int vertex) {
   return at.Read(vertex) && at.count == 2;
 }
 
@@ -102,8 +102,8 @@ bool CpTwoEdges(CpVertexEdges& at, int vertex) {
 bool Ps_Healer::IsEdgeApartFromVertex(int edge, int vertex) {
   CpVertexEdges at;
   if (!at.Read(vertex)) return false;
-  if (CpNextEdge(edge) == at.backward) return false;
-  return CpNextEdge(at.forward) != edge;
+  if (NextEdge(edge) == at.backward) return false;
+  return NextEdge(at.forward) != edge;
 }
 
 bool Ps_Healer::AreVerticesApart(int vertex0, int vertex1) {
@@ -111,36 +111,37 @@ bool Ps_Healer::AreVerticesApart(int vertex0, int vertex1) {
   CpVertexEdges at0;
   CpVertexEdges at1;
   if (!at0.Read(vertex0) || !at1.Read(vertex1)) return false;
-  if (CpNextEdge(at0.forward) == at1.backward) return false;
-  return CpNextEdge(at1.forward) != at0.backward;
+  if (NextEdge(at0.forward) == at1.backward) return false;
+  return NextEdge(at1.forward) != at0.backward;
 }
 
 bool Ps_Healer::MergeVerticesAtVertexOnEdge(int /*face*/, const ZILKMILVector& point, int edge,
                                             int vertex) {
   return ps_healerclashsplit::CsRunBracketed(*this, [&] {
     CpVertexEdges at;
-    if (!CpTwoEdges(at, vertex)) return false;
+    if (!TwoEdges(at, vertex)) return false;
     // The vertex's edge that neighbours the edge in the body's edge order.
     int neighbour = 0;
-    if (at.backward != 0 && at.backward == CpNextEdge(edge))
+    if (at.backward != 0 && at.backward == NextEdge(edge))
       neighbour = at.backward;
-    else if (CpNextEdge(at.forward) == edge)
+    else if (NextEdge(at.forward) == edge)
       neighbour = at.forward;
     if (neighbour == 0) return false;
     const int shared = Ps_Healer::GetCommonVertex(edge, neighbour);
     if (shared == 0) return false;
-    if (CsEtch(edge, point) == 0) {
+    if (EtchEdgeAtPoint(edge, point) == 0) {
       // The point may lie off the edge's curve: etch where the edge comes nearest the vertex's
       // edge that meets it.
       const int other = Ps_Healer::GetCommonVertex(at.first, edge) != 0 ? at.first : at.second;
       ZILKMILVector onEdge;
       ZILKMILVector onOther;
-      if (!CpNearest(edge, other, onEdge, onOther) || CsEtch(edge, onEdge) == 0) return false;
+      if (!Nearest(edge, other, onEdge, onOther) || EtchEdgeAtPoint(edge, onEdge) == 0)
+        return false;
     }
     CpVertexEdges atShared;
-    if (!CpTwoEdges(atShared, shared)) return false;
-    return CpMerge(atShared.forward, CpFarVertex(atShared.forward, shared)) &&
-           CpMerge(atShared.backward, shared);
+    if (!TwoEdges(atShared, shared)) return false;
+    return Merge(atShared.forward, FarVertex(atShared.forward, shared)) &&
+           Merge(atShared.backward, shared);
   });
 }
 
@@ -157,20 +158,20 @@ bool Ps_Healer::MergeVerticesAtClash(int face, const ZILKMILVector& point,
       pair.Add(edge1);
       return SplitFacesAtClash(face, point, pair);
     }
-    int etched0 = CsEtch(edge0, point);
-    int etched1 = CsEtch(edge1, point);
+    int etched0 = EtchEdgeAtPoint(edge0, point);
+    int etched1 = EtchEdgeAtPoint(edge1, point);
     if (etched0 == 0 || etched1 == 0) {
       ZILKMILVector on0;
       ZILKMILVector on1;
-      if (!CpNearest(edge0, edge1, on0, on1)) return false;
-      if (etched0 == 0) etched0 = CsEtch(edge0, on0);
-      if (etched1 == 0) etched1 = CsEtch(edge1, on1);
+      if (!Nearest(edge0, edge1, on0, on1)) return false;
+      if (etched0 == 0) etched0 = EtchEdgeAtPoint(edge0, on0);
+      if (etched1 == 0) etched1 = EtchEdgeAtPoint(edge1, on1);
       if (etched0 == 0 || etched1 == 0) return false;
     }
     CpVertexEdges atShared;
-    if (!CpTwoEdges(atShared, shared)) return false;
-    return CpMerge(atShared.backward, CpFarVertex(atShared.backward, shared)) &&
-           CpMerge(atShared.forward, shared);
+    if (!TwoEdges(atShared, shared)) return false;
+    return Merge(atShared.backward, FarVertex(atShared.backward, shared)) &&
+           Merge(atShared.forward, shared);
   });
 }
 
@@ -179,15 +180,15 @@ bool Ps_Healer::MergeVerticesAtClash(int face, const ZILKMILVector& point, int v
   return ps_healerclashsplit::CsRunBracketed(*this, [&] {
     CpVertexEdges at0;
     CpVertexEdges at1;
-    if (!CpTwoEdges(at0, vertex0) || !CpTwoEdges(at1, vertex1)) return false;
+    if (!TwoEdges(at0, vertex0) || !TwoEdges(at1, vertex1)) return false;
     // The two edges between the vertices: the first goes into the vertex they share, then the
     // second into the first vertex.
-    if (CpNextEdge(at0.forward) == at1.backward)
-      return CpMerge(at0.forward, Ps_Healer::GetCommonVertex(at0.forward, at1.backward)) &&
-             CpMerge(at1.backward, vertex1);
-    if (CpNextEdge(at1.forward) == at0.backward)
-      return CpMerge(at1.forward, Ps_Healer::GetCommonVertex(at1.forward, at0.backward)) &&
-             CpMerge(at0.backward, vertex0);
+    if (NextEdge(at0.forward) == at1.backward)
+      return Merge(at0.forward, Ps_Healer::GetCommonVertex(at0.forward, at1.backward)) &&
+             Merge(at1.backward, vertex1);
+    if (NextEdge(at1.forward) == at0.backward)
+      return Merge(at1.forward, Ps_Healer::GetCommonVertex(at1.forward, at0.backward)) &&
+             Merge(at0.backward, vertex0);
     return SplitFacesAtClash(face, point, TouchingVertices{vertex0, vertex1});
   });
 }

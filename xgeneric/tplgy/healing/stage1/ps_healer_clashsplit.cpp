@@ -11,12 +11,12 @@
 
 namespace {
 
-using ps_healerclashsplit::CsEtch;
 using ps_healerclashsplit::CsMadeBodies;
+using ps_healerclashsplit::EtchEdgeAtPoint;
 
 // The loops of the face whose kind the kernel knows (any kind but unclear); a loop whose kind
 // cannot be read counts as one.
-int CsTypedLoops(int face) {
+int TypedLoops(int face) {
   Ps_KernelArray<int> loops;
   PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetLoops, face, loops.count(), loops.out());
   int typed = 0;
@@ -30,16 +30,16 @@ int CsTypedLoops(int face) {
 
 // A face split works on one face of the healer's body whose single loop (of a known kind) meets
 // itself: with none, or with holes beside it, the two parts would not bound the face.
-bool CsSplittable(const Ps_Healer& healer, int face) {
+bool Splittable(const Ps_Healer& healer, int face) {
   int body = 0;
   if (face == 0 || PS_KERNEL_CALL(ZILKMILFaceGetBody, face, &body) != zilkmil::kResultOk ||
       body != healer.Body)
     return false;
-  return CsTypedLoops(face) == 1;
+  return TypedLoops(face) == 1;
 }
 
 // True when every edge of the part is an edge of the face.
-bool CsOnFace(const ZILKDynamicArray<int>& part, int face) {
+bool OnFace(const ZILKDynamicArray<int>& part, int face) {
   Ps_KernelArray<int> edges;
   PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetEdges, face, edges.count(), edges.out());
   for (const int edge : part) {
@@ -53,13 +53,13 @@ bool CsOnFace(const ZILKDynamicArray<int>& part, int face) {
 // The face cut at the two vertices into two sheets, each healed into pieces that join
 // ResultBodies with the face's and the body's attributes, followed by a sheet of each other face
 // of the body. True when pieces were appended.
-bool CsSplitAt(Ps_Healer& healer, int face, int first, int second) {
+bool SplitAt(Ps_Healer& healer, int face, int first, int second) {
   if (first == 0 || second == 0 || first == second) return false;
   ZILKDynamicArray<int> parts[2];
   if (!Ps_Healer::SplitEdgeChainAtVertices(first, second, parts[0], parts[1])) return false;
   // The walk goes by the edges at each vertex, not by the face's loop: at a vertex the face shares
   // with another it may leave the face, and parts that do not bound the face make no piece of it.
-  if (!CsOnFace(parts[0], face) || !CsOnFace(parts[1], face)) return false;
+  if (!OnFace(parts[0], face) || !OnFace(parts[1], face)) return false;
 
   int surface = 0;
   ZILKMILLogical sense = 1;
@@ -69,7 +69,7 @@ bool CsSplitAt(Ps_Healer& healer, int face, int first, int second) {
   int sheets[2] = {0, 0};
   for (int i = 0; i < 2; ++i) {
     // One sheet is enough to go on: the other part may be too small to bound one.
-    if (ps_healerclashsplit::CsSheetOfEdges(parts[i], surface, sense == 0, sheets[i]))
+    if (ps_healerclashsplit::SheetOfEdges(parts[i], surface, sense == 0, sheets[i]))
       made.Add(sheets[i]);
   }
   if (sheets[0] == 0 && sheets[1] == 0) return false;
@@ -109,7 +109,7 @@ namespace ps_healerclashsplit {
 
 // Etches a new vertex at the point into the edge; 0 when the kernel refused (the point made for
 // it then goes again).
-int CsEtch(int edge, const ZILKMILVector& at) {
+int EtchEdgeAtPoint(int edge, const ZILKMILVector& at) {
   ZILKMILPointDef def;
   def.position = at;
   int point = 0;
@@ -133,28 +133,28 @@ bool Ps_Healer::SplitFacesAtClash(int face, const ZILKMILVector& point,
   const int edge0 = edges[0];
   const int edge1 = edges[1];
   return ps_healerclashsplit::CsRunBracketed(*this, [&] {
-    if (!CsSplittable(*this, face)) return false;
-    const int first = CsEtch(edge0, point);
+    if (!Splittable(*this, face)) return false;
+    const int first = EtchEdgeAtPoint(edge0, point);
     if (first == 0) return false;
-    const int second = CsEtch(edge1, point);
+    const int second = EtchEdgeAtPoint(edge1, point);
     if (second == 0) return false;
-    return CsSplitAt(*this, face, first, second);
+    return SplitAt(*this, face, first, second);
   });
 }
 
 bool Ps_Healer::SplitFacesAtClash(int face, const ZILKMILVector& point, int edge, int vertex) {
   return ps_healerclashsplit::CsRunBracketed(*this, [&] {
-    if (vertex == 0 || !CsSplittable(*this, face)) return false;
-    const int first = CsEtch(edge, point);
+    if (vertex == 0 || !Splittable(*this, face)) return false;
+    const int first = EtchEdgeAtPoint(edge, point);
     if (first == 0) return false;
-    return CsSplitAt(*this, face, first, vertex);
+    return SplitAt(*this, face, first, vertex);
   });
 }
 
 bool Ps_Healer::SplitFacesAtClash(int face, const ZILKMILVector& /*point*/,
                                   TouchingVertices vertices) {
   return ps_healerclashsplit::CsRunBracketed(*this, [&] {
-    if (!CsSplittable(*this, face)) return false;
-    return CsSplitAt(*this, face, vertices.vertex0, vertices.vertex1);
+    if (!Splittable(*this, face)) return false;
+    return SplitAt(*this, face, vertices.vertex0, vertices.vertex1);
   });
 }

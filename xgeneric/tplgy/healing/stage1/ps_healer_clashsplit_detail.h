@@ -17,16 +17,16 @@ namespace ps_healerclashsplit {
 // in reverse order when `reversed` (a face against its surface). The surface copy and the pcurves
 // collected for the sheet are deleted again: the sheet's face has copies of its own. True when
 // `sheet` receives the new sheet.
-[[nodiscard]] bool CsSheetOfEdges(const ZILKDynamicArray<int>& edges, int surface, bool reversed,
-                                  int& sheet);
+[[nodiscard]] bool SheetOfEdges(const ZILKDynamicArray<int>& edges, int surface, bool reversed,
+                                int& sheet);
 
 // Etches a new vertex at the point into the edge; 0 when the kernel refused (the point made for
 // it then goes again).
-[[nodiscard]] int CsEtch(int edge, const ZILKMILVector& at);
+[[nodiscard]] int EtchEdgeAtPoint(int edge, const ZILKMILVector& at);
 
 // Deletes a sheet body made here and then the geometry its coedge pcurves were built on, which
 // the kernel leaves behind when the body goes.
-void CsDeleteSheet(int sheet);
+void DeleteSheetIfMade(int sheet);
 
 // The bodies a repair made and has not handed over yet: every one still listed when the list
 // goes (a failure, a raise) is deleted.

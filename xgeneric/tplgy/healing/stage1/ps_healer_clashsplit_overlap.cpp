@@ -5,6 +5,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "tplgy/healing/shared/ps_healer_tolerance_detail.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/healing/stage1/ps_healer_clashsplit_detail.h"
@@ -16,20 +17,8 @@ namespace {
 
 using ps_healerclashsplit::CsMadeBodies;
 
-bool CsAlive(int tag) {
-  ZILKMILLogical alive = 0;
-  PS_KERNEL_CALL_DROPPED(ZILKMILIsEntity, tag, &alive);
-  return alive != 0;
-}
-
-bool CsListed(const Ps_KernelArray<int>& list, int tag) {
-  for (int i = 0; i < list.Count(); ++i)
-    if (list[i] == tag) return true;
-  return false;
-}
-
 // The other edge at a vertex of two edges; 0 when the vertex has not exactly two.
-int CsOtherEdgeAt(int vertex, int edge) {
+int OtherEdgeAt(int vertex, int edge) {
   ps_healertolerance::OrientedEdges at;
   if (at.Read(vertex) != zilkmil::kResultOk || at.Count() != 2) return 0;
   return at.Edge(0) == edge ? at.Edge(1) : at.Edge(0);
@@ -38,8 +27,8 @@ int CsOtherEdgeAt(int vertex, int edge) {
 // The chain that leaves `start` by its edge other than `edge` and walks on through vertices of two
 // edges up to the first edge that ends at `end`. False when the walk cannot reach `end` (a vertex
 // of more or fewer edges, or a walk longer than the body has edges): it bounds no region then.
-bool CsChainBetween(int edge, int start, int end, ZILKDynamicArray<int>& chain) {
-  int next = CsOtherEdgeAt(start, edge);
+bool ChainBetween(int edge, int start, int end, ZILKDynamicArray<int>& chain) {
+  int next = OtherEdgeAt(start, edge);
   int vertex = start;
   const int steps = ps_healertolerance::BodyEdgeCount(edge);
   for (int step = 0; step < steps && next != 0 && next != edge; ++step) {
@@ -48,22 +37,22 @@ bool CsChainBetween(int edge, int start, int end, ZILKDynamicArray<int>& chain) 
     if (PS_KERNEL_CALL(ZILKMILEdgeGetVertices, next, ends) != zilkmil::kResultOk) return false;
     if (ends[0] == end || ends[1] == end) return true;
     vertex = ends[0] == vertex ? ends[1] : ends[0];
-    next = CsOtherEdgeAt(vertex, next);
+    next = OtherEdgeAt(vertex, next);
   }
   return false;
 }
 
 // Deletes a body the repair made when it is still there (a boolean may have taken it in), and
 // forgets it either way.
-void CsDropMade(CsMadeBodies& made, int body) {
-  if (CsAlive(body))
+void ForgetOrDeleteMade(CsMadeBodies& made, int body) {
+  if (Ps_IsAlive(body))
     made.Delete(body);
   else
     made.Forget(body);
 }
 
 // The first face's box of a sheet.
-bool CsFirstFaceBox(int sheet, ZILKMILBox& box) {
+bool FirstFaceBox(int sheet, ZILKMILBox& box) {
   Ps_KernelArray<int> faces;
   if (PS_KERNEL_CALL(ZILKMILBodyGetFaces, sheet, faces.count(), faces.out()) !=
           zilkmil::kResultOk ||
@@ -74,15 +63,15 @@ bool CsFirstFaceBox(int sheet, ZILKMILBox& box) {
 
 // True when the inner box lies within the outer one in x and in y (z is not compared: the
 // regions lie on one surface).
-bool CsInsideInPlan(const ZILKMILBox& inner, const ZILKMILBox& outer) {
+bool InsideInPlan(const ZILKMILBox& inner, const ZILKMILBox& outer) {
   return outer.x_low <= inner.x_low && inner.x_high <= outer.x_high && outer.y_low <= inner.y_low &&
          inner.y_high <= outer.y_high;
 }
 
 // The sheets kept of the two regions, in order: the edge region (with the chain region cut out
 // when that lies inside it) and the chain region, or only one of them where they overlap.
-bool CsSettleOverlap(int edgeRegion, int chainRegion, CsMadeBodies& made,
-                     ZILKDynamicArray<int>& kept) {
+bool SettleOverlap(int edgeRegion, int chainRegion, CsMadeBodies& made,
+                   ZILKDynamicArray<int>& kept) {
   int keep = 0;
   int tool = 0;
   if (PS_KERNEL_CALL(ZILKMILCopyEntity, edgeRegion, &keep) != zilkmil::kResultOk || keep == 0)
@@ -100,9 +89,9 @@ bool CsSettleOverlap(int edgeRegion, int chainRegion, CsMadeBodies& made,
     return false;
   const bool overlap = common.Count() > 0;
   for (int i = 0; i < common.Count(); ++i) made.Add(common[i]);
-  for (int i = 0; i < common.Count(); ++i) CsDropMade(made, common[i]);
-  CsDropMade(made, edgeRegion);
-  CsDropMade(made, tool);
+  for (int i = 0; i < common.Count(); ++i) ForgetOrDeleteMade(made, common[i]);
+  ForgetOrDeleteMade(made, edgeRegion);
+  ForgetOrDeleteMade(made, tool);
 
   if (!overlap) {
     kept.Add(keep);
@@ -111,8 +100,8 @@ bool CsSettleOverlap(int edgeRegion, int chainRegion, CsMadeBodies& made,
   }
   ZILKMILBox outer;
   ZILKMILBox inner;
-  if (!CsFirstFaceBox(keep, outer) || !CsFirstFaceBox(chainRegion, inner)) return false;
-  if (!CsInsideInPlan(inner, outer)) {
+  if (!FirstFaceBox(keep, outer) || !FirstFaceBox(chainRegion, inner)) return false;
+  if (!InsideInPlan(inner, outer)) {
     made.Delete(keep);
     kept.Add(chainRegion);
     return true;
@@ -123,8 +112,8 @@ bool CsSettleOverlap(int edgeRegion, int chainRegion, CsMadeBodies& made,
                      holed.out()) != zilkmil::kResultOk ||
       holed.Count() == 0)
     return false;
-  if (!CsListed(holed, keep) && !CsAlive(keep)) made.Forget(keep);
-  if (!CsListed(holed, chainRegion)) CsDropMade(made, chainRegion);
+  if (!holed.Contains(keep) && !Ps_IsAlive(keep)) made.Forget(keep);
+  if (!holed.Contains(chainRegion)) ForgetOrDeleteMade(made, chainRegion);
   for (int i = 0; i < holed.Count(); ++i) {
     made.Forget(holed[i]);
     made.Add(holed[i]);
@@ -133,7 +122,7 @@ bool CsSettleOverlap(int edgeRegion, int chainRegion, CsMadeBodies& made,
   return true;
 }
 
-bool CsRemoveOverlap(Ps_Healer& healer, int edge) {
+bool RemoveOverlap(Ps_Healer& healer, int edge) {
   // The pieces replace the healer's body: an edge of another body has no place among them.
   int body = 0;
   if (edge == 0 || PS_KERNEL_CALL(ZILKMILEdgeGetBody, edge, &body) != zilkmil::kResultOk ||
@@ -153,7 +142,7 @@ bool CsRemoveOverlap(Ps_Healer& healer, int edge) {
   ZILKDynamicArray<int> edgePart;
   edgePart.Add(edge);
   ZILKDynamicArray<int> chain;
-  if (!CsChainBetween(edge, ends[0], ends[1], chain)) return false;
+  if (!ChainBetween(edge, ends[0], ends[1], chain)) return false;
   // The sheet's boundary is read in list order: where the loop runs along the edge from its first
   // vertex to its second, the walk back from the first vertex met the chain's edges against it.
   int coedge = 0;
@@ -168,14 +157,12 @@ bool CsRemoveOverlap(Ps_Healer& healer, int edge) {
   CsMadeBodies made;
   int edgeRegion = 0;
   int chainRegion = 0;
-  if (ps_healerclashsplit::CsSheetOfEdges(edgePart, surface, false, edgeRegion))
-    made.Add(edgeRegion);
-  if (ps_healerclashsplit::CsSheetOfEdges(chain, surface, false, chainRegion))
-    made.Add(chainRegion);
+  if (ps_healerclashsplit::SheetOfEdges(edgePart, surface, false, edgeRegion)) made.Add(edgeRegion);
+  if (ps_healerclashsplit::SheetOfEdges(chain, surface, false, chainRegion)) made.Add(chainRegion);
   if (edgeRegion == 0 || chainRegion == 0) return false;
 
   ZILKDynamicArray<int> kept;
-  if (!CsSettleOverlap(edgeRegion, chainRegion, made, kept)) return false;
+  if (!SettleOverlap(edgeRegion, chainRegion, made, kept)) return false;
   ZILKDynamicArray<int> pieces;
   for (const int sheet : kept) {
     made.Forget(sheet);
@@ -193,5 +180,5 @@ bool CsRemoveOverlap(Ps_Healer& healer, int edge) {
 }  // namespace
 
 bool Ps_Healer::RemoveLoopOverlapAtEdge(int edge) {
-  return ps_healerclashsplit::CsRunBracketed(*this, [&] { return CsRemoveOverlap(*this, edge); });
+  return ps_healerclashsplit::CsRunBracketed(*this, [&] { return RemoveOverlap(*this, edge); });
 }

@@ -14,13 +14,13 @@
 namespace {
 
 template <class T>
-void CsReverse(ZILKDynamicArray<T>& list) {
+void ReverseList(ZILKDynamicArray<T>& list) {
   std::reverse(list.begin(), list.end());
 }
 
 // A pcurve the collector projected onto the surface copy goes with its 2D curve; one that
 // bounds a face of the body (an SP-curve taken as it stands) lies on another surface and stays.
-void CsDropPCurve(int pcurve, int surfaceCopy) {
+void DropPCurve(int pcurve, int surfaceCopy) {
   ZILKMILPCurveDef def;
   if (PS_KERNEL_CALL(ZILKMILPCurveGetData, pcurve, &def) != zilkmil::kResultOk ||
       def.surface != surfaceCopy)
@@ -33,7 +33,7 @@ void CsDropPCurve(int pcurve, int surfaceCopy) {
 
 namespace ps_healerclashsplit {
 
-bool CsSheetOfEdges(const ZILKDynamicArray<int>& edges, int surface, bool reversed, int& sheet) {
+bool SheetOfEdges(const ZILKDynamicArray<int>& edges, int surface, bool reversed, int& sheet) {
   sheet = 0;
   if (edges.IsEmpty() || surface == 0) return false;
   int copy = 0;
@@ -47,10 +47,10 @@ bool CsSheetOfEdges(const ZILKDynamicArray<int>& edges, int surface, bool revers
   if (Ps_Healer::CollectEdgePCurves(edges, copy, pcurves, intervals, loopNumbers, setNumbers) &&
       !pcurves.IsEmpty()) {
     if (reversed) {
-      CsReverse(pcurves);
-      CsReverse(intervals);
-      CsReverse(loopNumbers);
-      CsReverse(setNumbers);
+      ReverseList(pcurves);
+      ReverseList(intervals);
+      ReverseList(loopNumbers);
+      ReverseList(setNumbers);
     }
     ZILKMILSurfaceTrimDataDef trim;
     trim.n_curves = pcurves.Count();
@@ -62,12 +62,12 @@ bool CsSheetOfEdges(const ZILKDynamicArray<int>& edges, int surface, bool revers
     made = Ps_Healer::MakeSheetFromTrimmedPCurves(trim, copy, built) && built != 0;
     if (made) sheet = built;
   }
-  for (const int pcurve : pcurves) CsDropPCurve(pcurve, copy);
+  for (const int pcurve : pcurves) DropPCurve(pcurve, copy);
   PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &copy);
   return made;
 }
 
-void CsDeleteSheet(int sheet) {
+void DeleteSheetIfMade(int sheet) {
   if (sheet != 0) Ps_DeleteSheetWithGeometry(sheet);
 }
 
@@ -77,12 +77,12 @@ void CsMadeBodies::Forget(int body) {
 
 void CsMadeBodies::Delete(int body) {
   Forget(body);
-  CsDeleteSheet(body);
+  DeleteSheetIfMade(body);
 }
 
 void CsMadeBodies::DeleteAll() {
   // Newest first: a body made from another goes before it.
-  for (auto it = bodies_.rbegin(); it != bodies_.rend(); ++it) CsDeleteSheet(*it);
+  for (auto it = bodies_.rbegin(); it != bodies_.rend(); ++it) DeleteSheetIfMade(*it);
   bodies_.clear();
 }
 

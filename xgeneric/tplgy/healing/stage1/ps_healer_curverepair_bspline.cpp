@@ -37,7 +37,7 @@ std::vector<double> CrKernelVertices(const ZILKBSplineDef3D& def, const ZILKMorp
 }
 
 // The curve as the definition describes it; 0 when the kernel makes none.
-int CrMakeCurve(const ZILKBSplineDef3D& def, const ZILKMorph3D& morph) {
+int CurveOfDefinition(const ZILKBSplineDef3D& def, const ZILKMorph3D& morph) {
   const int order = def.degree() + 1;
   const ps_healercurve::KnotLayout layout = ps_healercurve::CurveKnotLayout(def);
   int curve = 0;
@@ -67,7 +67,7 @@ int CrMakeCurve(const ZILKBSplineDef3D& def, const ZILKMorph3D& morph) {
 }
 
 // A degree-one curve the geometry check finds degenerate or invalid (faults 27, 16).
-bool CrIsDegeneratePolyline(int curve) {
+bool IsDegeneratePolyline(int curve) {
   Ps_KernelFaults faults;
   PS_KERNEL_CALL_DROPPED(ZILKMILGeometryCheck, curve, Ps_GeomCheckOptions().Data(), faults.count(),
                          faults.out());
@@ -75,7 +75,7 @@ bool CrIsDegeneratePolyline(int curve) {
 }
 
 // The line through the curve's point at t along its tangent there; 0 when none can be made.
-int CrLineAt(int curve, double t) {
+int LineAt(int curve, double t) {
   ZILKMILVector values[2];
   if (PS_KERNEL_CALL(ZILKMILEvaluateCurve, curve, t, 1, values) != zilkmil::kResultOk) return 0;
   ZILKMILVector direction = values[1];
@@ -100,20 +100,20 @@ int CrLineAt(int curve, double t) {
 
 int Ps_Healer::CreateBSplineCurve(const ZILKBSplineDef3D& def, const ZILKMorph3D& morph) {
   if (def.degree() < 1 || def.numPoles() < 2) return 0;
-  int curve = CrMakeCurve(def, morph);
+  int curve = CurveOfDefinition(def, morph);
   if (curve == 0) return 0;
   // A closed, tangent-continuous curve may come back as a new periodic one (the old one gone);
   // when it cannot, the curve stays as made, which is all its result tells.
   Ps_CurveTranslator::SetPeriodicIfClosed(curve);
   if (def.degree() != 1 || Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing)) return curve;
-  if (!CrIsDegeneratePolyline(curve)) return curve;
+  if (!IsDegeneratePolyline(curve)) return curve;
 
   // A polyline that collapses is taken for the line through its middle: the B-spline goes.
   const ps_healercurve::KnotLayout layout = ps_healercurve::CurveKnotLayout(def);
   const size_t last = static_cast<size_t>(layout.count);
   if (layout.knots.empty() || last >= layout.knots.size()) return curve;
   const double middle = 0.5 * (layout.knots.front() + layout.knots[last]);
-  const int line = CrLineAt(curve, middle);
+  const int line = LineAt(curve, middle);
   ps_healercurve::DeleteGeometry(curve);
   return line;
 }

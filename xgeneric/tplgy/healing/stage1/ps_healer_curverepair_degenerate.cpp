@@ -9,6 +9,7 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "gk/zilkbsplinedef.h"
@@ -23,17 +24,11 @@
 
 namespace {
 
-double CrVertexTolerance(int vertex) {
-  double tolerance = 0.0;
-  PS_KERNEL_CALL_DROPPED(ZILKMILVertexGetTolerance, vertex, &tolerance);
-  return tolerance;
-}
-
 // Lowers the vertex's tolerance to the largest tolerance its edges keep once reset (at least
 // 5e-9), three times that after each refusal, three tries at most; a tolerance never rises here.
-void CrLowerVertexTolerance(int vertex) {
+void LowerVertexTolerance(int vertex) {
   if (vertex == 0) return;
-  const double before = CrVertexTolerance(vertex);
+  const double before = Ps_VertexTolerance(vertex);
   double target = ps_healercurve::kLowestVertexTolerance;
   ps_healertolerance::OrientedEdges edges;
   if (edges.Read(vertex) == zilkmil::kResultOk) {
@@ -57,7 +52,7 @@ void CrLowerVertexTolerance(int vertex) {
 // The B-spline definition of the closed edge's curve with its last control point moved onto its
 // first and made periodic, so that the curve closes on the edge's one vertex; false when the
 // curve is no B-spline or its ends lie too far apart.
-bool CrClosedDefinition(int curve, ZILKBSplineDef3D& closed) {
+bool ClosedDefinition(int curve, ZILKBSplineDef3D& closed) {
   int curveClass = zilkmil::kClassNone;
   PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, curve, &curveClass);
   if (curveClass != zilkmil::kClassBSplineCurve) return false;
@@ -81,7 +76,7 @@ bool CrClosedDefinition(int curve, ZILKBSplineDef3D& closed) {
 // The fault codes a face check finds on the face (geometry and loops included).
 std::vector<int> CrFaceFaultCodes(int face) {
   Ps_KernelFaults faults;
-  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(20).Off({2}).OnFrom(3, 6);
+  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(20).WithoutGeometry();
   PS_KERNEL_CALL_DROPPED(ZILKMILFaceCheck, face, options.Data(), faults.count(), faults.out());
   std::vector<int> codes;
   for (int i = 0; i < faults.Count(); ++i) codes.push_back(faults[i].code);
@@ -91,10 +86,8 @@ std::vector<int> CrFaceFaultCodes(int face) {
 // The faces the edge bounds, each once.
 std::vector<int> CrEdgeFaces(int edge) {
   std::vector<int> faces;
-  Ps_KernelArray<int> listed;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetFaces, edge, listed.count(), listed.out());
-  for (int i = 0; i < listed.Count(); ++i)
-    if (std::find(faces.begin(), faces.end(), listed[i]) == faces.end()) faces.push_back(listed[i]);
+  for (const int face : Ps_EdgeFaces(edge))
+    if (std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
   return faces;
 }
 
@@ -107,7 +100,7 @@ ZILKMILResult Ps_Healer::FixDegenerateEdge(int edge) {
   if (!ps_healercurve::VertexGap(vertices[0], vertices[1], gap))
     gap = ps_healercurve::kUnmeasuredGap;
 
-  for (const int vertex : vertices) CrLowerVertexTolerance(vertex);
+  for (const int vertex : vertices) LowerVertexTolerance(vertex);
 
   if (gap >= ps_healercurve::kShortEdgeGap) return zilkmil::kResultOk;
   if (gap >= ps_healercurve::kCoincident) {
@@ -124,7 +117,7 @@ ZILKMILResult Ps_Healer::FixDegenerateEdge(int edge) {
     if (result != zilkmil::kResultOk) return result;
     if (!(length < ps_healercurve::kShortEdgeLength)) {
       const bool spanned =
-          CrVertexTolerance(vertices[0]) > gap || CrVertexTolerance(vertices[1]) > gap;
+          Ps_VertexTolerance(vertices[0]) > gap || Ps_VertexTolerance(vertices[1]) > gap;
       if (!spanned || !(length < ps_healercurve::kTolerantEdgeLength)) return zilkmil::kResultOk;
     }
   }
@@ -162,7 +155,7 @@ ZILKMILResult Ps_Healer::FixDegenerateEdge(int edge) {
   PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetOrientedCurve, edge, &curve, &sense);
   if (curve == 0) return merged;
   ZILKBSplineDef3D closed;
-  if (!CrClosedDefinition(curve, closed)) return merged;
+  if (!ClosedDefinition(curve, closed)) return merged;
   // The edge takes the new curve along its own direction.
   if (sense == 0 && !closed.reverse()) return merged;
   const int made = CreateBSplineCurve(closed, ZILKMorph3D());

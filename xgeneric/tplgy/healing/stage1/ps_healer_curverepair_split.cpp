@@ -6,6 +6,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/healing/shared/ps_bodyrepairstep.h"
@@ -28,17 +29,11 @@ struct CrEdgeCurve {
 
 // The edge's curve and interval, read under rollback; false when the kernel refuses or the edge
 // has no curve.
-bool CrReadEdgeCurve(int edge, CrEdgeCurve& out) {
+bool ReadEdgeCurve(int edge, CrEdgeCurve& out) {
   ZILKMILResult result = zilkmil::kResultFailure;
   CrEdgeCurve read;
   Ps_RollbackBracket step;
-  step.RunLocked([&] {
-    int curveClass = zilkmil::kClassNone;
-    ZILKMILVector start, end;
-    ZILKMILLogical sense = 1;
-    result = PS_KERNEL_CALL(ZILKMILEdgeGetGeometry, edge, 1, &read.curve, &curveClass, &start, &end,
-                            &read.interval, &sense);
-  });
+  step.RunLocked([&] { result = Ps_EdgeCurveAndInterval(edge, read.curve, read.interval); });
   step.Close();
   if (result != zilkmil::kResultOk || step.Failed() || read.curve == 0) return false;
   out = read;
@@ -46,7 +41,7 @@ bool CrReadEdgeCurve(int edge, CrEdgeCurve& out) {
 }
 
 // The period of a periodic B-spline curve; 0 for any other curve.
-double CrPeriod(int curve) {
+double Period(int curve) {
   ZILKMILBSplCrvDef record;
   if (PS_KERNEL_CALL(ZILKMILGetBSplineCurve, curve, &record) != zilkmil::kResultOk) return 0.0;
   double period = 0.0;
@@ -77,7 +72,7 @@ std::vector<double> CrTangentBreaks(int curve, double low, double period) {
 
 // Splits the edge at the curve's point at t, giving the new edge; false when the point lies on
 // one of the edge's vertices or off the edge, cannot be made, or the kernel refuses the split.
-bool CrEtchAt(int edge, int curve, double t, int& newEdge) {
+bool EtchEdgeAt(int edge, int curve, double t, int& newEdge) {
   ZILKMILVector position;
   if (PS_KERNEL_CALL(ZILKMILEvaluateCurve, curve, t, 0, &position) != zilkmil::kResultOk)
     return false;
@@ -101,7 +96,7 @@ bool CrEtchAt(int edge, int curve, double t, int& newEdge) {
 
 // The edge's curve replaced by the B-spline of `curve` over [low, high] within the tolerance;
 // false when none could be made or the edge refused it (the edge then keeps its curve).
-bool CrRemakeAsBSpline(int edge, int curve, double low, double high, double tolerance) {
+bool RemakeAsBSpline(int edge, int curve, double low, double high, double tolerance) {
   if (!(high > low)) return false;
   int bspline = 0;
   ZILKMILLogical exact = 0;
@@ -112,21 +107,21 @@ bool CrRemakeAsBSpline(int edge, int curve, double low, double high, double tole
 }
 
 // Splits one edge of a wire at the tangent breaks of its B-spline curve.
-void CrSplitEdgeAtTangentBreaks(int edge) {
+void SplitEdgeAtTangentBreaks(int edge) {
   CrEdgeCurve current;
-  if (!CrReadEdgeCurve(edge, current)) return;
+  if (!ReadEdgeCurve(edge, current)) return;
   int curveClass = zilkmil::kClassNone;
   PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, current.curve, &curveClass);
   if (curveClass != zilkmil::kClassBSplineCurve) return;
 
-  const double period = CrPeriod(current.curve);
+  const double period = Period(current.curve);
   if (CrTangentBreaks(current.curve, current.interval.low, period).empty()) return;
   // A periodic edge has no end to count pieces from: it gets a vertex at its start first, unless
   // one stands there already.
   if (period > 0.0) {
     int ignored = 0;
-    if (CrEtchAt(edge, current.curve, current.interval.low, ignored) &&
-        !CrReadEdgeCurve(edge, current))
+    if (EtchEdgeAt(edge, current.curve, current.interval.low, ignored) &&
+        !ReadEdgeCurve(edge, current))
       return;
   }
 
@@ -145,21 +140,21 @@ void CrSplitEdgeAtTangentBreaks(int edge) {
     const double t = breaks[i];
     if (!(t > previous) || !(t < current.interval.high)) continue;
     int newEdge = 0;
-    if (!CrEtchAt(piece, current.curve, t, newEdge)) break;
+    if (!EtchEdgeAt(piece, current.curve, t, newEdge)) break;
     // The edge keeps the part before the break when it runs along its curve; otherwise the new
     // edge holds it.
     CrEdgeCurve kept;
     int before = piece;
     int after = newEdge;
-    if (CrReadEdgeCurve(piece, kept) && kept.interval.low > previous + ps_healercurve::kCoincident)
+    if (ReadEdgeCurve(piece, kept) && kept.interval.low > previous + ps_healercurve::kCoincident)
       std::swap(before, after);
-    CrRemakeAsBSpline(before, current.curve, previous, t, ps_healercurve::kCoincident);
-    if (after == 0 || !CrReadEdgeCurve(after, current)) return;
+    RemakeAsBSpline(before, current.curve, previous, t, ps_healercurve::kCoincident);
+    if (after == 0 || !ReadEdgeCurve(after, current)) return;
     piece = after;
     previous = t;
   }
-  CrRemakeAsBSpline(piece, current.curve, previous, current.interval.high,
-                    ps_healercurve::kLastPieceTolerance);
+  RemakeAsBSpline(piece, current.curve, previous, current.interval.high,
+                  ps_healercurve::kLastPieceTolerance);
 }
 
 }  // namespace
@@ -197,6 +192,6 @@ bool Ps_Healer::SplitWireEdgesAtG1Discontinuities() {
   PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetEdges, Body, edges.count(), edges.out());
   const std::vector<int> list(edges.Data(), edges.Data() + edges.Count());
   edges.Release();
-  for (const int edge : list) CrSplitEdgeAtTangentBreaks(edge);
+  for (const int edge : list) SplitEdgeAtTangentBreaks(edge);
   return true;
 }

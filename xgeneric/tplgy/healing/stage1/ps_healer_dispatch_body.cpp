@@ -11,7 +11,7 @@ namespace {
 
 // An inside-out body is turned the right way out once in a healing run: a second turn would
 // only put it back.
-void DbReverseBody(Ps_Healer& healer, Ps_Healer::HealingLoop& loop) {
+void ReverseBodyAndCheck(Ps_Healer& healer, Ps_Healer::HealingLoop& loop) {
   if (loop.bodyReversed) return;
   if (PS_KERNEL_CALL(ZILKMILReverseBodyOrientation, healer.Body) == zilkmil::kResultOk)
     loop.bodyReversed = true;
@@ -19,24 +19,18 @@ void DbReverseBody(Ps_Healer& healer, Ps_Healer::HealingLoop& loop) {
 
 }  // namespace
 
-bool DbListed(const ZILKDynamicArray<int>& list, int tag) {
-  for (int i = 0; i < list.Count(); ++i)
-    if (list[i] == tag) return true;
-  return false;
-}
-
 bool DispatchBodyFault(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_FaultList& faults,
                        int index) {
   const ZILKMILCheckError& fault = faults[index];
   switch (fault.code) {
     case zilkmil::kFaultBodyInsideOut:
-      DbReverseBody(healer, loop);
+      ReverseBodyAndCheck(healer, loop);
       break;
     case zilkmil::kFaultBadRegion:
     case zilkmil::kFaultBadRegionShells:
-      return DbRepairLumps(healer, loop, fault.code);
+      return RepairLumps(healer, loop, fault.code);
     case zilkmil::kFaultVertexNotOnCurve:
-      DbVertexOffEdge(healer, fault);
+      VertexOffEdge(healer, fault);
       break;
     case zilkmil::kFaultEdgeReversed:
       // The reversed copy goes on before the old curve goes: the edge is never without one.
@@ -51,13 +45,13 @@ bool DispatchBodyFault(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps
       static_cast<void>(healer.FixDegenerateEdge(fault.entity));
       break;
     case zilkmil::kFaultSPCurveInvalid:
-      DbDegenerateGeometry(healer, fault);
+      DegenerateGeometry(healer, fault);
       break;
     case zilkmil::kFaultVertexNotOnSurface:
-      DbVertexOffFace(healer, loop, fault);
+      VertexOffFace(healer, loop, fault);
       break;
     case zilkmil::kFaultEdgeNeedsCurve:
-      DbMissingEdgeCurve(healer, fault);
+      MissingEdgeCurve(healer, fault);
       break;
     default:
       break;

@@ -19,7 +19,7 @@ constexpr double kDbVerticesMeet = 1e-6;
 // The first vertex sits at the pole when each coordinate is this close to it.
 constexpr double kDbAtPole = 1e-5;
 
-int DbCountOf(ZILKMILResult (*query)(int, int*, int**), int entity, const char* name) {
+int ListedCount(ZILKMILResult (*query)(int, int*, int**), int entity, const char* name) {
   Ps_KernelArray<int> tags;
   if (Ps_GuardedKernelCall(name, __FILE__, __LINE__, query, entity, tags.count(), tags.out()) !=
       zilkmil::kResultOk)
@@ -27,7 +27,7 @@ int DbCountOf(ZILKMILResult (*query)(int, int*, int**), int entity, const char* 
   return tags.Count();
 }
 
-int DbOnlyFace(int edge) {
+int OnlyFace(int edge) {
   Ps_KernelArray<int> faces;
   if (PS_KERNEL_CALL(ZILKMILEdgeGetFaces, edge, faces.count(), faces.out()) != zilkmil::kResultOk ||
       faces.Count() != 1)
@@ -37,15 +37,15 @@ int DbOnlyFace(int edge) {
 
 }  // namespace
 
-void DbMissingEdgeCurve(Ps_Healer& healer, const ZILKMILCheckError& fault) {
+void MissingEdgeCurve(Ps_Healer& healer, const ZILKMILCheckError& fault) {
   const int edge = fault.entity;
   int entityClass = zilkmil::kClassNone;
   PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, edge, &entityClass);
   if (entityClass != zilkmil::kClassEdge) return;
   if (healer.AttachMissingCurve(edge) != 0) return;
 
-  const int face = DbOnlyFace(edge);
-  if (face == 0 || DbCountOf(ZILKMILFaceGetEdges, face, "ZILKMILFaceGetEdges") < 2) return;
+  const int face = OnlyFace(edge);
+  if (face == 0 || ListedCount(ZILKMILFaceGetEdges, face, "ZILKMILFaceGetEdges") < 2) return;
   ZILKMILPointDef pole;
   if (!Ps_Healer::FindSurfacePole(face, pole)) return;
   int ends[2] = {0, 0};

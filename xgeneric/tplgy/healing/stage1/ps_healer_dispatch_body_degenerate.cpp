@@ -6,6 +6,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "gk/gk_def.h"
@@ -27,38 +28,12 @@ constexpr int kDbSPCurveVersion = 15;
 constexpr double kDbThinFace = 7e-5;
 constexpr double kDbLeastPerimeter = 1e-10;
 
-int DbClassOf(int entity) {
-  int entityClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, entity, &entityClass);
-  return entityClass;
-}
-
-bool DbIsSurface(int entity) {
-  ZILKMILLogical isSurface = 0;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEntityIsSurface, entity, &isSurface);
-  return isSurface != 0;
-}
-
-int DbKernelMajorVersion() {
-  ZILKMILNativeSystemVersion version;
-  PS_KERNEL_CALL_DROPPED(ZILKMILSessionGetNativeVersion, &version);
-  return version.value[0];
-}
-
-std::vector<int> DbList(ZILKMILResult (*query)(int, int*, int**), int entity, const char* name) {
-  Ps_KernelArray<int> tags;
-  if (Ps_GuardedKernelCall(name, __FILE__, __LINE__, query, entity, tags.count(), tags.out()) !=
-      zilkmil::kResultOk)
-    return {};
-  return std::vector<int>(tags.Data(), tags.Data() + tags.Count());
-}
-
 // The faces of the edges whose area is 0, each once.
 std::vector<int> DbFlatFaces(const std::vector<int>& edges) {
   std::vector<int> flat;
   std::vector<int> seen;
   for (int edge : edges) {
-    for (int face : DbList(ZILKMILEdgeGetFaces, edge, "ZILKMILEdgeGetFaces")) {
+    for (int face : PS_KERNEL_LIST(ZILKMILEdgeGetFaces, edge)) {
       bool met = false;
       for (int s : seen) met |= s == face;
       if (met) continue;
@@ -74,13 +49,12 @@ std::vector<int> DbFlatFaces(const std::vector<int>& edges) {
 
 // The flat faces on the basis curve's edges go from Body (a solid's region made void first, so
 // that faces can go); a body left without faces is marked, one left as a sheet is sewn again.
-void DbDeleteFlatFaces(Ps_Healer& healer, const std::vector<int>& edges) {
+void DeleteFlatFaces(Ps_Healer& healer, const std::vector<int>& edges) {
   // Measured before the step: the measure runs in a rollback step of its own.
   const std::vector<int> flat = DbFlatFaces(edges);
   bool sheet = healer.BodyType == zilkmil::kBodyTypeSheet;
   if (!flat.empty()) {
-    const std::vector<int> regions =
-        DbList(ZILKMILBodyGetLumps, healer.Body, "ZILKMILBodyGetLumps");
+    const std::vector<int> regions = PS_KERNEL_LIST(ZILKMILBodyGetLumps, healer.Body);
     Ps_RollbackBracket bracket;
     bracket.RunLocked([&] {
       for (int face : flat) {
@@ -100,8 +74,7 @@ void DbDeleteFlatFaces(Ps_Healer& healer, const std::vector<int>& edges) {
 
   int type = zilkmil::kBodyTypeSolid;
   PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetType, healer.Body, &type);
-  if (type != zilkmil::kBodyTypeWire &&
-      DbList(ZILKMILBodyGetFaces, healer.Body, "ZILKMILBodyGetFaces").empty())
+  if (type != zilkmil::kBodyTypeWire && PS_KERNEL_LIST(ZILKMILBodyGetFaces, healer.Body).empty())
     healer.NoFacesLeft = true;
   if (sheet && !healer.NoFacesLeft) {
     // Sewn with the sewing options' tolerance series in a locked step of its own; what it gives
@@ -110,24 +83,23 @@ void DbDeleteFlatFaces(Ps_Healer& healer, const std::vector<int>& edges) {
   }
 }
 
-void DbTrimmedCurve(Ps_Healer& healer, int curve) {
+void TrimmedCurve(Ps_Healer& healer, int curve) {
   ZILKMILTrimCurveDef trim;
   if (PS_KERNEL_CALL(ZILKMILGetTrimCurveData, curve, &trim) != zilkmil::kResultOk ||
       trim.basis_curve == 0)
     return;
-  const std::vector<int> edges =
-      DbList(ZILKMILGetCurveEdges, trim.basis_curve, "ZILKMILGetCurveEdges");
+  const std::vector<int> edges = PS_KERNEL_LIST(ZILKMILGetCurveEdges, trim.basis_curve);
   if (trim.parm_1 > trim.parm_2) {
     // The next check of the healing loop judges the reversal.
     static_cast<void>(ReverseEdgesWithCurves(edges));
     return;
   }
-  DbDeleteFlatFaces(healer, edges);
+  DeleteFlatFaces(healer, edges);
 }
 
 // A thin face of a sheet under an SP-curve goes from the sheet.
-void DbSPCurve(int curve) {
-  if (DbKernelMajorVersion() < kDbSPCurveVersion) return;
+void DropThinFacesUnderSPCurve(int curve) {
+  if (Ps_KernelMajorVersion() < kDbSPCurveVersion) return;
   int coedge = 0, face = 0, body = 0;
   if (PS_KERNEL_CALL(ZILKMILGetCurveCoedge, curve, &coedge) != zilkmil::kResultOk || coedge == 0 ||
       PS_KERNEL_CALL(ZILKMILCoedgeGetFace, coedge, &face) != zilkmil::kResultOk || face == 0 ||
@@ -185,18 +157,18 @@ bool ReverseEdgesWithCurves(const std::vector<int>& edges) {
   return !bracket.Failed();
 }
 
-void DbDegenerateGeometry(Ps_Healer& healer, const ZILKMILCheckError& fault) {
+void DegenerateGeometry(Ps_Healer& healer, const ZILKMILCheckError& fault) {
   const int entity = fault.entity;
-  if (DbIsSurface(entity)) {
+  if (Ps_IsSurface(entity)) {
     healer.FixSurfaceDomain(entity);
     return;
   }
-  switch (DbClassOf(entity)) {
+  switch (Ps_ClassOf(entity)) {
     case zilkmil::kClassTrimmedCurve:
-      DbTrimmedCurve(healer, entity);
+      TrimmedCurve(healer, entity);
       break;
     case zilkmil::kClassSPCurve:
-      DbSPCurve(entity);
+      DropThinFacesUnderSPCurve(entity);
       break;
     default:
       break;

@@ -15,20 +15,19 @@ namespace ps_healerdispatch {
 // pieces instead: one sheet per face in ResultBodies and Body deleted, loop.bodyDeleted set and
 // false answered (the pass and the loop end); when a face gives no sheet, the sheets made go and
 // Body stays. True otherwise.
-bool DbRepairLumps(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, int code);
+bool RepairLumps(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, int code);
 
 // A vertex off its edge (6): the vertex's tolerance fixed, else grown step by step while the edge
 // check still finds it off the edge and it lies farther from the edge's other vertex than both
 // tolerances reach.
-void DbVertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault);
+void VertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault);
 
 // A vertex off its face (17): the vertex's tolerance fixed; a face that still shows the fault and
 // lies inside its surface's box is taken out, a sheet of its whole surface taking its place.
-void DbVertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
-                     const ZILKMILCheckError& fault);
+void VertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const ZILKMILCheckError& fault);
 
 // Degenerate geometry (16) of a surface, a trimmed curve or an SP-curve.
-void DbDegenerateGeometry(Ps_Healer& healer, const ZILKMILCheckError& fault);
+void DegenerateGeometry(Ps_Healer& healer, const ZILKMILCheckError& fault);
 
 // Every edge of the list reversed together with its curve (a reversed copy takes the curve's
 // place), in one rollback step: true when it stood; the first edge that cannot be reversed, or
@@ -39,9 +38,6 @@ bool ReverseEdgesWithCurves(const std::vector<int>& edges);
 
 // An edge without the curve it needs (34): its curve attached, else, at a pole of its one face's
 // surface, its coincident vertices merged.
-void DbMissingEdgeCurve(Ps_Healer& healer, const ZILKMILCheckError& fault);
-
-// True when the list holds the tag.
-bool DbListed(const ZILKDynamicArray<int>& list, int tag);
+void MissingEdgeCurve(Ps_Healer& healer, const ZILKMILCheckError& fault);
 
 }  // namespace ps_healerdispatch

@@ -17,13 +17,13 @@ namespace ps_healerdispatch {
 
 namespace {
 
-void DbDeleteBodies(const std::vector<int>& bodies) {
+void DeleteEachBody(const std::vector<int>& bodies) {
   for (int body : bodies) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &body);
 }
 
 // Body replaced by one sheet per face, each with Body's attributes and its face's name and
 // colour: all of them or none. False (end the pass) once Body is gone and its sheets listed.
-bool DbSheetPerFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop) {
+bool SheetPerFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop) {
   Ps_KernelArray<int> faces;
   if (PS_KERNEL_CALL(ZILKMILBodyGetFaces, healer.Body, faces.count(), faces.out()) !=
           zilkmil::kResultOk ||
@@ -35,7 +35,7 @@ bool DbSheetPerFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop) {
     int sheet = 0;
     if (PS_KERNEL_CALL(ZILKMILFaceMakeSheetBody, 1, &face, &sheet) != zilkmil::kResultOk ||
         sheet == 0) {
-      DbDeleteBodies(sheets);
+      DeleteEachBody(sheets);
       return true;
     }
     sheets.push_back(sheet);
@@ -44,7 +44,7 @@ bool DbSheetPerFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop) {
   for (int i = 0; i < faces.Count(); ++i) healer.AdoptPiece(sheets[i], faces[i]);
   const int body = healer.Body;
   if (PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &body) != zilkmil::kResultOk) {
-    DbDeleteBodies(sheets);
+    DeleteEachBody(sheets);
     return true;
   }
   for (int sheet : sheets) healer.ResultBodies.Add(sheet);
@@ -54,7 +54,7 @@ bool DbSheetPerFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop) {
 
 }  // namespace
 
-bool DbRepairLumps(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, int code) {
+bool RepairLumps(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, int code) {
   Ps_BodyTag* body = Ps_TagPointer<Ps_BodyTag>(healer.Body);
   // Every shell of every lump, in walk order, read before any is taken out.
   std::vector<Ps_ShellTag*> shells;
@@ -75,7 +75,7 @@ bool DbRepairLumps(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, int code) {
   }
 
   if (bodies.Count() == 1) {
-    if (lumps == 1 && code == zilkmil::kFaultBadRegion) return DbSheetPerFace(healer, loop);
+    if (lumps == 1 && code == zilkmil::kFaultBadRegion) return SheetPerFace(healer, loop);
     // Nothing was taken out: Body stands for itself, and is no replacement of itself.
     return true;
   }

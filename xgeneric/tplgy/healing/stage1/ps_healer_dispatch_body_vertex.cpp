@@ -3,6 +3,7 @@
 #include "ProtectedInterfaces/ps_checkoptions.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/healing/stage1/ps_healer_dispatch_body_detail.h"
@@ -25,7 +26,7 @@ constexpr int kDbMostTolerances = 100;
 
 // A vertex's tolerance fixed; when that would swallow an edge, its short edges go instead, and
 // the answer is true.
-bool DbFixVertex(Ps_Healer& healer, int vertex) {
+bool FixVertex(Ps_Healer& healer, int vertex) {
   if (healer.FixVertexTolerance(vertex) != zilkmil::kResultToleranceTooLarge) return false;
   // The next check of the healing loop judges the merge.
   static_cast<void>(healer.MergeShortEdgesAtVertex(vertex, kDbShortEdge));
@@ -33,30 +34,24 @@ bool DbFixVertex(Ps_Healer& healer, int vertex) {
 }
 
 // The edge check still finds the vertex off the edge (its first such fault names it).
-bool DbEdgeShowsVertexOff(int edge, int vertex) {
+bool EdgeShowsVertexOff(int edge, int vertex) {
   int reported = 0;
   return Ps_Healer::EdgeHasFault(edge, reported, zilkmil::kFaultVertexNotOnCurve) &&
          reported == vertex;
 }
 
-double DbVertexTolerance(int vertex) {
-  double tolerance = 0.0;
-  if (vertex != 0) PS_KERNEL_CALL_DROPPED(ZILKMILVertexGetTolerance, vertex, &tolerance);
-  return tolerance;
-}
-
 }  // namespace
 
-void DbVertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault) {
+void VertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault) {
   const int edge = fault.entity;
   const int vertex = fault.entity_2;
-  if (DbFixVertex(healer, vertex) || !DbEdgeShowsVertexOff(edge, vertex)) return;
+  if (FixVertex(healer, vertex) || !EdgeShowsVertexOff(edge, vertex)) return;
 
   int ends[2] = {0, 0};
   if (!ps_healertopology::EdgeVertices(edge, ends)) return;
   const int other = ends[0] == vertex ? ends[1] : ends[0];
-  const double tolerance = DbVertexTolerance(vertex);
-  const double otherTolerance = DbVertexTolerance(other);
+  const double tolerance = Ps_VertexTolerance(vertex);
+  const double otherTolerance = Ps_VertexTolerance(other);
   const double distance = other != 0 ? ps_healertopology::ReportedDistance(vertex, other) : 0.0;
   // An accurate vertex (tolerance 0) grows from the healer's least tolerance, never by 0.
   const double base = tolerance > 0.0 ? tolerance : healer.MinTolerance;
@@ -71,20 +66,20 @@ void DbVertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault) {
         Ps_Rollback::GetErrorStatus() = true;
         return;
       }
-      if (!DbEdgeShowsVertexOff(edge, vertex)) return;
+      if (!EdgeShowsVertexOff(edge, vertex)) return;
     }
   });
   bracket.Close();
 }
 
-void DbVertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
-                     const ZILKMILCheckError& fault) {
+void VertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
+                   const ZILKMILCheckError& fault) {
   const int face = fault.entity;
   // Fixed or not, the face is checked again right below.
-  static_cast<void>(DbFixVertex(healer, fault.entity_2));
+  static_cast<void>(FixVertex(healer, fault.entity_2));
 
   Ps_KernelFaults faults;
-  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(10).Off({2}).On({3, 5, 6, 7});
+  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(10).WithoutGeometry();
   // A check that fails lists no faults: nothing more is done.
   static_cast<void>(ps_healerpipeline::CheckFace(face, options, faults));
   if (!faults.Has(zilkmil::kFaultVertexNotOnSurface)) return;
@@ -93,7 +88,7 @@ void DbVertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
   if (!Ps_Healer::IsFaceInsideSurfaceBox(face, noFaceBox, noSurface, failed)) return;
   // A face already taken out has its sheet: the faces taken out stay in Body until the run ends,
   // so a later pass meets the fault again.
-  if (DbListed(loop.facesTakenOut, face)) return;
+  if (loop.facesTakenOut.Contains(face)) return;
 
   int surface = 0;
   if (PS_KERNEL_CALL(ZILKMILFaceGetSurface, face, &surface) != zilkmil::kResultOk || surface == 0)
@@ -110,8 +105,8 @@ void DbVertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
     return;
   }
   healer.AdoptPiece(sheet, face);
-  if (!DbListed(loop.facesTakenOut, face)) loop.facesTakenOut.Add(face);
-  if (!DbListed(healer.ResultBodies, sheet)) healer.ResultBodies.Add(sheet);
+  if (!loop.facesTakenOut.Contains(face)) loop.facesTakenOut.Add(face);
+  if (!healer.ResultBodies.Contains(sheet)) healer.ResultBodies.Add(sheet);
 }
 
 }  // namespace ps_healerdispatch

@@ -1,6 +1,7 @@
 // The stage-1 dispatch of faults of the faces and their geometry.
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/healing/shared/ps_wholebodypasses.h"
 #include "tplgy/healing/stage1/ps_healer_dispatch_detail.h"
@@ -18,29 +19,11 @@ namespace {
 // The loop repair's answer for a lone winding loop it leaves to the pipeline.
 constexpr ZILKMILResult kDfLoopLeftToPipeline = 156;
 
-int DfClassOf(int entity) {
-  int entityClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, entity, &entityClass);
-  return entityClass;
-}
-
-bool DfIsSurface(int entity) {
-  ZILKMILLogical isSurface = 0;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEntityIsSurface, entity, &isSurface);
-  return isSurface != 0;
-}
-
-bool DfListed(const ZILKDynamicArray<int>& list, int tag) {
-  for (int i = 0; i < list.Count(); ++i)
-    if (list[i] == tag) return true;
-  return false;
-}
-
 // Code 19: a face whose loop passes one vertex twice. A solid loses its redundant topology first
 // (when the clean-up option is registered and on); a one-face sheet that can be rebuilt loop by
 // loop is replaced by its pieces and the loop ends.
-bool DfLoopThroughVertexTwice(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
-                              const ZILKMILCheckError& fault) {
+bool LoopThroughVertexTwice(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
+                            const ZILKMILCheckError& fault) {
   if (healer.BodyType == zilkmil::kBodyTypeSolid &&
       Ps_OptionIsOn(ZILKOptionName::XGeneric_Import_Postprocess_CleanModel))
     Ps_DeleteRedundantTopology(healer.Body);
@@ -51,18 +34,18 @@ bool DfLoopThroughVertexTwice(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
 }
 
 // Code 21: a face whose loops the repair cannot put right is taken out of the body.
-bool DfBadLoops(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const ZILKMILCheckError& fault) {
+bool BadLoops(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const ZILKMILCheckError& fault) {
   const ZILKMILResult result = healer.RepairFaceLoops(fault.entity);
   if ((result == kDfLoopLeftToPipeline || result == zilkmil::kResultFailure) &&
-      !DfListed(loop.facesTakenOut, fault.entity))
+      !loop.facesTakenOut.Contains(fault.entity))
     loop.facesTakenOut.Add(fault.entity);
   return true;
 }
 
 // Code 26: a surface crossing itself has every face on it repaired; a curve crossing itself is
 // repaired at the crossing.
-bool DfSelfIntersectingGeometry(Ps_Healer& healer, const ZILKMILCheckError& fault) {
-  if (!DfIsSurface(fault.entity)) {
+bool SelfIntersectingGeometry(Ps_Healer& healer, const ZILKMILCheckError& fault) {
+  if (!Ps_IsSurface(fault.entity)) {
     healer.FixCurveAtPoint(fault.entity, fault.position);
     return true;
   }
@@ -79,7 +62,7 @@ bool DfSelfIntersectingGeometry(Ps_Healer& healer, const ZILKMILCheckError& faul
 // A degenerate curve taken off every edge that uses it, so that each edge gets a curve of its own
 // again (the missing-curve repair). All edges or none: a refused detach puts the others back.
 // The curve, then free, goes; the kernel keeps it while anything still uses it.
-void DfDetachDegenerateCurve(int curve) {
+void DetachDegenerateCurve(int curve) {
   Ps_KernelArray<int> edges;
   if (PS_KERNEL_CALL(ZILKMILGetCurveEdges, curve, edges.count(), edges.out()) !=
           zilkmil::kResultOk ||
@@ -101,23 +84,23 @@ void DfDetachDegenerateCurve(int curve) {
 
 // Code 27: degenerate geometry. The pipeline's pass over a sheet's surfaces is not wanted after
 // this one.
-bool DfDegenerateGeometry(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
-                          const ZILKMILCheckError& fault) {
+bool RepairDegenerateFaceGeometry(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
+                                  const ZILKMILCheckError& fault) {
   loop.sheetSurfacePassDone = true;
-  if (DfIsSurface(fault.entity))
+  if (Ps_IsSurface(fault.entity))
     healer.FixDegenerateSurface(fault.entity);
   else
-    DfDetachDegenerateCurve(fault.entity);
+    DetachDegenerateCurve(fault.entity);
   return true;
 }
 
 // Code 31: a tangent break. A face is repaired; when that was the pass's only fault and the
 // repair stood, the pass does not count. An edge's body is split at its breaks unless the G1
 // remake already failed on it.
-bool DfTangentBreak(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_FaultList& faults,
-                    int index) {
+bool TangentBreak(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_FaultList& faults,
+                  int index) {
   const int entity = faults[index].entity;
-  switch (DfClassOf(entity)) {
+  switch (Ps_ClassOf(entity)) {
     case zilkmil::kClassFace: {
       int face = entity;
       if (healer.FaceRepair(face) == zilkmil::kResultOk && faults.Count() == 1) --loop.pass;
@@ -140,21 +123,21 @@ bool DispatchFaceFault(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps
   const ZILKMILCheckError& fault = faults[index];
   switch (fault.code) {
     case zilkmil::kFaultEdgeNotOnSurface:
-      return DfEdgeOffFace(healer, loop, fault);
+      return EdgeOffFace(healer, loop, fault);
     case zilkmil::kFaultLoopVertexTwice:
-      return DfLoopThroughVertexTwice(healer, loop, fault);
+      return LoopThroughVertexTwice(healer, loop, fault);
     case zilkmil::kFaultPointOnFace:
-      return DfImprintPoint(healer, fault);
+      return ImprintPoint(healer, fault);
     case zilkmil::kFaultBadLoops:
-      return DfBadLoops(healer, loop, fault);
+      return BadLoops(healer, loop, fault);
     case zilkmil::kFaultFaceSelfIntersects:
-      return DfSmallOrSlitFace(healer, loop, faults, index);
+      return SmallOrSlitFace(healer, loop, faults, index);
     case zilkmil::kFaultGeomSelfIntersects:
-      return DfSelfIntersectingGeometry(healer, fault);
+      return SelfIntersectingGeometry(healer, fault);
     case zilkmil::kFaultGeomDegenerate:
-      return DfDegenerateGeometry(healer, loop, fault);
+      return RepairDegenerateFaceGeometry(healer, loop, fault);
     case zilkmil::kFaultNotG1:
-      return DfTangentBreak(healer, loop, faults, index);
+      return TangentBreak(healer, loop, faults, index);
     default:
       return true;
   }

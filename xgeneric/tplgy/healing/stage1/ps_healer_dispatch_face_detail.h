@@ -11,13 +11,13 @@ namespace ps_healerdispatch {
 // Code 18: the faulty faces of the edge get their loops repaired, then the edge its tolerance;
 // a one-face sheet whose edge leaves the surface at its pole is rebuilt without that edge, the
 // new sheet becoming ReplacementBody, and the loop ends.
-bool DfEdgeOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const ZILKMILCheckError& fault);
+bool EdgeOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const ZILKMILCheckError& fault);
 // Code 20: a face on a torus given with a negative major radius gets its surface attached again;
 // when that does not leave it clean, the fault's position is imprinted on the face's boundary.
-bool DfImprintPoint(Ps_Healer& healer, const ZILKMILCheckError& fault);
+bool ImprintPoint(Ps_Healer& healer, const ZILKMILCheckError& fault);
 // Code 22: slivers of the whole list first, then the face's short edges, vertex tolerances, a
 // tiny two-edge slit, and a split where its boundary touches itself.
-bool DfSmallOrSlitFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_FaultList& faults,
-                       int index);
+bool SmallOrSlitFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_FaultList& faults,
+                     int index);
 
 }  // namespace ps_healerdispatch

@@ -3,6 +3,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "tplgy/healing/stage1/ps_healer_dispatch_face_detail.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_topology.h"
@@ -10,32 +11,18 @@
 namespace ps_healerdispatch {
 namespace {
 
-// The faces of an edge, read afresh: a repair before may have changed them or taken the edge
-// away (none then).
-std::vector<int> DfFacesOfEdge(int edge) {
-  Ps_KernelArray<int> faces;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetFaces, edge, faces.count(), faces.out());
-  return std::vector<int>(faces.Data(), faces.Data() + faces.Count());
-}
-
-int DfEdgeFileCount(ZILKMILResult (*query)(int, int*, int**), int entity) {
-  Ps_KernelArray<int> tags;
-  PS_KERNEL_CALL_DROPPED(query, entity, tags.count(), tags.out());
-  return tags.Count();
-}
-
 // The last resort for an edge no tolerance can bring onto its face: on a one-face body whose face
 // has four edges and a B-spline surface collapsed to a pole, an edge leaving the surface is left
 // out and the face rebuilt from the other three through the pole. True when the new sheet took
 // the body's place.
-bool DfRebuildWithoutEdge(Ps_Healer& healer, int edge) {
-  const std::vector<int> faces = DfFacesOfEdge(edge);
+bool RebuildWithoutEdge(Ps_Healer& healer, int edge) {
+  const std::vector<int> faces = Ps_EdgeFaces(edge);
   if (faces.size() != 1) return false;
   const int face = faces[0];
-  if (DfEdgeFileCount(ZILKMILBodyGetFaces, healer.Body) != 1) return false;
+  if (Ps_BodyFaces(healer.Body).size() != 1) return false;
   ZILKMILPointDef pole;
   if (!Ps_Healer::FindSurfacePole(face, pole)) return false;
-  if (DfEdgeFileCount(ZILKMILFaceGetEdges, face) != 4) return false;
+  if (PS_KERNEL_LIST(ZILKMILFaceGetEdges, face).size() != 4) return false;
   if (!Ps_Healer::IsEdgeLeavingSurface(face, edge)) return false;
   int sheet = 0;
   if (!Ps_Healer::RebuildFaceWithoutEdge(face, edge, sheet, pole) || sheet == 0) return false;
@@ -46,22 +33,21 @@ bool DfRebuildWithoutEdge(Ps_Healer& healer, int edge) {
 
 }  // namespace
 
-bool DfEdgeOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
-                   const ZILKMILCheckError& fault) {
+bool EdgeOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const ZILKMILCheckError& fault) {
   const int edge = fault.entity_2;
-  for (const int face : DfFacesOfEdge(edge))
+  for (const int face : Ps_EdgeFaces(edge))
     if (Ps_Healer::IsFaceFaulty(face)) {
       // Whatever the loop repair answers, the edge repair below comes next.
       static_cast<void>(healer.RepairFaceLoops(face));
     }
-  if (DfFacesOfEdge(edge).empty()) return true;
+  if (Ps_EdgeFaces(edge).empty()) return true;
   if (healer.EdgeRepair(edge, true) != zilkmil::kResultToleranceTooLarge) return true;
   if (healer.RemoveSmallEdge(edge)) {
     // The edge took its short neighbour in; its repair shows in the next check.
     static_cast<void>(healer.EdgeRepair(edge, true));
     return true;
   }
-  if (!DfRebuildWithoutEdge(healer, edge)) return true;
+  if (!RebuildWithoutEdge(healer, edge)) return true;
   loop.fullCheckDone = true;
   loop.pass = 5;
   return false;

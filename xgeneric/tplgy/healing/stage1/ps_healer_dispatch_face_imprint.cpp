@@ -15,7 +15,7 @@ namespace {
 
 // True when the face lies on a torus whose record gives a negative major radius: its surface,
 // attached again, may be all the face needs.
-bool DfOnInvertedTorus(int face) {
+bool OnInvertedTorus(int face) {
   int surface = 0;
   PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSurface, face, &surface);
   if (surface == 0) return false;
@@ -29,7 +29,7 @@ bool DfOnInvertedTorus(int face) {
 
 // The face's surface attached again, kept only when the face then checks clean. True when it was
 // kept.
-bool DfReattachUntilClean(Ps_Healer& healer, int face) {
+bool ReattachUntilClean(Ps_Healer& healer, int face) {
   bool clean = false;
   Ps_RollbackBracket bracket;
   bracket.RunLocked([&] {
@@ -39,7 +39,7 @@ bool DfReattachUntilClean(Ps_Healer& healer, int face) {
       return;
     }
     Ps_KernelFaults faults;
-    const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Off({2}).On({3, 5});
+    const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().WithoutGeometry();
     const ZILKMILResult checked =
         PS_KERNEL_CALL(ZILKMILFaceCheck, face, options.Data(), faults.count(), faults.out());
     clean = checked == zilkmil::kResultOk && faults.IsEmpty();
@@ -52,7 +52,7 @@ bool DfReattachUntilClean(Ps_Healer& healer, int face) {
 
 // A vertex made at the position on the face's boundary. The point is the kernel's own only while
 // a new vertex carries it; otherwise (refused, or a vertex already there) it goes again.
-void DfImprintAt(int face, const ZILKMILVector& position) {
+void ImprintAt(int face, const ZILKMILVector& position) {
   ZILKMILPointDef definition;
   definition.position = position;
   int point = 0;
@@ -71,10 +71,10 @@ void DfImprintAt(int face, const ZILKMILVector& position) {
 
 }  // namespace
 
-bool DfImprintPoint(Ps_Healer& healer, const ZILKMILCheckError& fault) {
+bool ImprintPoint(Ps_Healer& healer, const ZILKMILCheckError& fault) {
   const int face = fault.entity;
-  if (DfOnInvertedTorus(face) && DfReattachUntilClean(healer, face)) return true;
-  DfImprintAt(face, fault.position);
+  if (OnInvertedTorus(face) && ReattachUntilClean(healer, face)) return true;
+  ImprintAt(face, fault.position);
   return true;
 }
 

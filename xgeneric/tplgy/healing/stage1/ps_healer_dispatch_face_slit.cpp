@@ -3,6 +3,7 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "tplgy/healing/stage1/ps_healer_dispatch_face_detail.h"
@@ -27,22 +28,16 @@ constexpr double kDfSlitAreaBefore15 = 1e-8;
 constexpr double kDfSlitAreaFrom15 = 4e-8;
 constexpr int kDfCoarserSlitVersion = 15;
 
-int DfSlitCount(ZILKMILResult (*query)(int, int*, int**), int entity, int* first = nullptr) {
+int SlitCount(ZILKMILResult (*query)(int, int*, int**), int entity, int* first = nullptr) {
   Ps_KernelArray<int> tags;
   PS_KERNEL_CALL_DROPPED(query, entity, tags.count(), tags.out());
   if (first != nullptr) *first = tags.Count() > 0 ? tags[0] : 0;
   return tags.Count();
 }
 
-int DfKernelMajorVersion() {
-  ZILKMILNativeSystemVersion version;
-  PS_KERNEL_CALL_DROPPED(ZILKMILSessionGetNativeVersion, &version);
-  return version.value[0];
-}
-
 // The face's area. A face the kernel finds too degenerate to measure has none; a measure that
 // fails otherwise or raises cannot show the face to be small: it counts as 1.
-double DfFaceArea(int face) {
+double FaceArea(int face) {
   double area = 1.0;
   Ps_RollbackBracket bracket;
   bracket.Run([&] {
@@ -63,13 +58,13 @@ double DfFaceArea(int face) {
 
 // A sheet's spikes: when its own check finds the face's loops bad, they are repaired; then the
 // vertices of neighbouring edges that lie on top of each other are merged.
-void DfCureSpikes(Ps_Healer& healer, int face) {
-  if (DfSlitCount(ZILKMILFaceGetLoops, face) >= kDfSpikeLoopLimit) return;
+void CureSpikesOfFace(Ps_Healer& healer, int face) {
+  if (SlitCount(ZILKMILFaceGetLoops, face) >= kDfSpikeLoopLimit) return;
   int sliverAnswer = 0;
   if (Ps_PostProcessUtil(healer.Body).IsSliverSheet(&sliverAnswer)) return;
   Ps_KernelFaults faults;
   const Ps_BodyCheckOptions options =
-      Ps_BodyCheckOptions().Limit(1).Off({2}).OnFrom(3, 6).OnFrom(8, 10);
+      Ps_BodyCheckOptions().Limit(1).WithoutGeometry().WithCorruption();
   // A check that fails lists no faults: only the merge below runs.
   static_cast<void>(ps_healerpipeline::CheckBody(healer.Body, options, faults));
   if (faults.Count() == 1 && faults[0].code == zilkmil::kFaultBadLoops) {
@@ -83,18 +78,18 @@ void DfCureSpikes(Ps_Healer& healer, int face) {
 
 // A two-edge face too small to keep, whose boundary the check finds faulty, is unslit into its
 // neighbours and the body's redundant topology goes with it. A refused clean-up undoes both.
-void DfUnslitTinyFace(Ps_Healer& healer, int face) {
+void UnslitTinyFace(Ps_Healer& healer, int face) {
   Ps_KernelFaults faults;
-  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Off({2, 7}).OnFrom(3, 6);
+  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().WithoutGeometry().WithoutEdges();
   // A check that fails lists no faults: the face is left as it is.
   static_cast<void>(ps_healerpipeline::CheckFace(face, options, faults));
   if (faults.Has(zilkmil::kFaultBadLoops)) return;
   faults.Release();
   const double limit =
-      DfKernelMajorVersion() >= kDfCoarserSlitVersion ? kDfSlitAreaFrom15 : kDfSlitAreaBefore15;
-  if (DfFaceArea(face) >= limit) return;
+      Ps_KernelMajorVersion() >= kDfCoarserSlitVersion ? kDfSlitAreaFrom15 : kDfSlitAreaBefore15;
+  if (FaceArea(face) >= limit) return;
   int firstEdge = 0;
-  if (DfSlitCount(ZILKMILFaceGetEdges, face, &firstEdge) != 2) return;
+  if (SlitCount(ZILKMILFaceGetEdges, face, &firstEdge) != 2) return;
   ZILKMILVector position;
   if (!Ps_Healer::FaceHasFault(face, position)) return;
   Ps_RollbackBracket bracket;
@@ -109,8 +104,8 @@ void DfUnslitTinyFace(Ps_Healer& healer, int face) {
 
 }  // namespace
 
-bool DfSmallOrSlitFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_FaultList& faults,
-                       int index) {
+bool SmallOrSlitFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_FaultList& faults,
+                     int index) {
   const ZILKMILCheckError& fault = faults[index];
   const int face = fault.entity;
   const bool first = index == 0;
@@ -119,7 +114,7 @@ bool DfSmallOrSlitFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps
   if (first && healer.DeleteSliverFaces(Ps_Faults::Copy(faults))) return false;
   if (first && healer.BodyType == zilkmil::kBodyTypeSheet &&
       Ps_OptionIsOn(Ps_OptionDoc::CureSpikes)) {
-    DfCureSpikes(healer, face);
+    CureSpikesOfFace(healer, face);
   } else if (Ps_Healer::CollapseShortEdgeAtPoint(face, fault.position, true)) {
     if (loop.pass == 3) loop.pass = 2;
     return true;
@@ -127,7 +122,7 @@ bool DfSmallOrSlitFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps
   // What the vertex tolerance repair answers shows in the checks below.
   static_cast<void>(healer.FixFaceVertexTolerance(fault));
   Ps_Healer::ResetFaceTolerances(face);
-  DfUnslitTinyFace(healer, face);
+  UnslitTinyFace(healer, face);
   ZILKMILVector position;
   if (Ps_Healer::FaceHasFault(face, position)) Ps_Healer::SplitFaceAtVerticesTouch(face, position);
   return true;

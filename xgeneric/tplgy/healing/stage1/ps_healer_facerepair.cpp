@@ -23,14 +23,14 @@ namespace {
 constexpr ZILKMILResult kFrLenientRefusals[] = {zilkmil::kResultBadSheetSurface,
                                                 zilkmil::kResultFailure};
 
-bool FrIsLenientRefusal(ZILKMILResult result) {
+bool IsLenientRefusal(ZILKMILResult result) {
   for (const ZILKMILResult refusal : kFrLenientRefusals)
     if (result == refusal) return true;
   return false;
 }
 
 // An attach that put the surface on the face: at once, or with the session's checks off.
-bool FrAttached(ZILKMILResult result) {
+bool SurfaceAttached(ZILKMILResult result) {
   return result == zilkmil::kResultOk || result == zilkmil::kResultAcceptedWithChecksOff;
 }
 
@@ -38,7 +38,7 @@ bool FrAttached(ZILKMILResult result) {
 // rollback bracket, undone when `refused` says so of the attach result. A new surface that did
 // not stay on the face is deleted. `stood` tells whether the bracket's work stands.
 template <class Refused>
-ZILKMILResult FrAttachInBracket(int face, int replacement, Refused refused, bool& stood) {
+ZILKMILResult AttachInBracket(int face, int replacement, Refused refused, bool& stood) {
   ZILKMILResult attached = zilkmil::kResultFailure;
   Ps_RollbackBracket step;
   step.RunLocked([&] {
@@ -55,7 +55,7 @@ ZILKMILResult FrAttachInBracket(int face, int replacement, Refused refused, bool
   return attached;
 }
 
-int FrFaceSurface(int face) {
+int SurfaceOfFace(int face) {
   int surface = 0;
   PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSurface, face, &surface);
   return surface;
@@ -68,7 +68,7 @@ bool Ps_Healer::RemakeFaceSurfaceG1(int face, bool lenient) {
   if (PS_KERNEL_CALL(ZILKMILEntityGetClass, face, &faceClass) != zilkmil::kResultOk ||
       faceClass != zilkmil::kClassFace)
     return false;
-  const int surface = FrFaceSurface(face);
+  const int surface = SurfaceOfFace(face);
   if (surface == 0) return false;
   int surfaceClass = zilkmil::kClassNone;
   if (PS_KERNEL_CALL(ZILKMILEntityGetClass, surface, &surfaceClass) != zilkmil::kResultOk ||
@@ -80,13 +80,13 @@ bool Ps_Healer::RemakeFaceSurfaceG1(int face, bool lenient) {
   bool stood = false;
   if (lenient) {
     // A lenient run goes on whatever the attach did.
-    FrAttachInBracket(face, replacement, FrIsLenientRefusal, stood);
+    AttachInBracket(face, replacement, IsLenientRefusal, stood);
     return true;
   }
   // Only a surface that is on the face and stays there counts as the repair made.
-  const ZILKMILResult attached = FrAttachInBracket(
-      face, replacement, [](ZILKMILResult r) { return !FrAttached(r); }, stood);
-  return stood && FrAttached(attached);
+  const ZILKMILResult attached = AttachInBracket(
+      face, replacement, [](ZILKMILResult r) { return !SurfaceAttached(r); }, stood);
+  return stood && SurfaceAttached(attached);
 }
 
 ZILKMILResult Ps_Healer::FaceRepair(int& face) {
@@ -114,12 +114,12 @@ ZILKMILResult Ps_Healer::FaceRepair(int& face) {
   if (result != zilkmil::kResultSelfIntersecting) return result;
 
   // The surface crosses itself: made again from its net with exact poles.
-  const int surface = FrFaceSurface(face);
+  const int surface = SurfaceOfFace(face);
   if (surface == 0) return result;
   const Ps_SurfRecreateUtil rebuilt(Ps_TagPointer<Ps_SurfaceTag>(surface), true, false);
   const int replacement = rebuilt.WasMade() ? rebuilt.GetSurface() : 0;
   bool stood = false;
-  const ZILKMILResult attached = FrAttachInBracket(
+  const ZILKMILResult attached = AttachInBracket(
       face, replacement, [](ZILKMILResult r) { return r != zilkmil::kResultOk; }, stood);
   if (!stood && attached == zilkmil::kResultOk) return zilkmil::kResultFailure;
   return attached;
@@ -130,7 +130,7 @@ bool Ps_Healer::MakeSheetFromSingleFace() {
   if (PS_KERNEL_CALL(ZILKMILBodyGetFaces, Body, faces.count(), faces.out()) != zilkmil::kResultOk ||
       faces.Count() != 1)
     return false;
-  const int surface = FrFaceSurface(faces[0]);
+  const int surface = SurfaceOfFace(faces[0]);
   if (surface == 0) return false;
   ZILKMILSpan span{};
   if (PS_KERNEL_CALL(ZILKMILFaceGetSpan, faces[0], &span) != zilkmil::kResultOk) return false;

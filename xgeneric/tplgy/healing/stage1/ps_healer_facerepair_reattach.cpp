@@ -19,15 +19,15 @@ namespace {
 // The tolerances a new pcurve is asked with, each ten times the one before.
 constexpr double kRaPCurveTolerances[] = {1e-6, 1e-5, 1e-4, 1e-3};
 
-void RaDeleteUnused(int count, const int* entities) {
+void DeleteUnused(int count, const int* entities) {
   if (count > 0 && entities != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, count, entities);
 }
 
 // A new pcurve of the coedge's curve on the surface: the first try that gives exactly one piece
 // ends the tries; when none does, the last try is taken if it succeeded (its first piece). The
 // pieces not taken are deleted. `last` gets the result of the last request; 0 when none was made.
-int RaMakePCurve(int curve, const ZILKMILDomain& interval, ZILKMILLogical sense, int surface,
-                 ZILKMILResult& last) {
+int MakePCurve(int curve, const ZILKMILDomain& interval, ZILKMILLogical sense, int surface,
+               ZILKMILResult& last) {
   int made = 0;
   for (const double tolerance : kRaPCurveTolerances) {
     Ps_KernelArray<int> pieces;
@@ -37,10 +37,10 @@ int RaMakePCurve(int curve, const ZILKMILDomain& interval, ZILKMILLogical sense,
     const bool lastTry = tolerance == kRaPCurveTolerances[std::size(kRaPCurveTolerances) - 1];
     if ((oneOnly || lastTry) && last == zilkmil::kResultOk && pieces.Count() > 0) {
       made = pieces[0];
-      RaDeleteUnused(pieces.Count() - 1, pieces.Data() + 1);
+      DeleteUnused(pieces.Count() - 1, pieces.Data() + 1);
       break;
     }
-    RaDeleteUnused(pieces.Count(), pieces.Data());
+    DeleteUnused(pieces.Count(), pieces.Data());
   }
   return made;
 }
@@ -48,7 +48,7 @@ int RaMakePCurve(int curve, const ZILKMILDomain& interval, ZILKMILLogical sense,
 // Puts the new pcurve on the coedge in place of its old one, in a bracket: a refused attach
 // gives the coedge its old pcurve back. The new pcurve is deleted when it did not take, the old
 // one when nothing uses it any more. The result of the last kernel call.
-ZILKMILResult RaReplaceCoedgePCurve(int coedge, int oldCurve, int pcurve) {
+ZILKMILResult ReplaceCoedgePCurve(int coedge, int oldCurve, int pcurve) {
   ZILKMILResult result = zilkmil::kResultOk;
   Ps_RollbackBracket step;
   step.RunLocked([&] {
@@ -65,9 +65,9 @@ ZILKMILResult RaReplaceCoedgePCurve(int coedge, int oldCurve, int pcurve) {
   const bool stood = !step.Failed();
   if (stood && result == zilkmil::kResultOk) {
     // The kernel refuses the deletion while anything still refers to the old pcurve.
-    if (oldCurve != 0 && oldCurve != pcurve) RaDeleteUnused(1, &oldCurve);
+    if (oldCurve != 0 && oldCurve != pcurve) DeleteUnused(1, &oldCurve);
   } else {
-    RaDeleteUnused(1, &pcurve);
+    DeleteUnused(1, &pcurve);
     if (result == zilkmil::kResultOk) result = zilkmil::kResultFailure;
   }
   return result;
@@ -76,7 +76,7 @@ ZILKMILResult RaReplaceCoedgePCurve(int coedge, int oldCurve, int pcurve) {
 // The pcurves of the face's curveless edges made again on the surface. A coedge whose pcurve
 // cannot be made keeps the one it has. A failing curve query ends the walk with its result;
 // otherwise the result of the last kernel call.
-ZILKMILResult RaRemakeCurvelessPCurves(int face, int surface) {
+ZILKMILResult RemakeCurvelessPCurves(int face, int surface) {
   Ps_KernelArray<int> loops;
   ZILKMILResult last = PS_KERNEL_CALL(ZILKMILFaceGetLoops, face, loops.count(), loops.out());
   for (int l = 0; l < loops.Count(); ++l) {
@@ -98,9 +98,9 @@ ZILKMILResult RaRemakeCurvelessPCurves(int face, int surface) {
       last = PS_KERNEL_CALL(ZILKMILCoedgeGetGeom, coedges[c], ZILKMILLogical(1), &held, &heldClass,
                             &start, &end, &interval, &sense);
       if (last != zilkmil::kResultOk || held == 0) continue;
-      const int pcurve = RaMakePCurve(held, interval, sense, surface, last);
+      const int pcurve = MakePCurve(held, interval, sense, surface, last);
       if (pcurve == 0) continue;
-      last = RaReplaceCoedgePCurve(coedges[c], held, pcurve);
+      last = ReplaceCoedgePCurve(coedges[c], held, pcurve);
     }
   }
   return last;
@@ -133,5 +133,5 @@ ZILKMILResult Ps_Healer::ReattachFaceSurface(int face) {
   step.Close();
   if (step.Failed()) return result != zilkmil::kResultOk ? result : zilkmil::kResultFailure;
 
-  return RaRemakeCurvelessPCurves(face, surface);
+  return RemakeCurvelessPCurves(face, surface);
 }

@@ -7,9 +7,11 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "geom/ps_surfloftutil.h"
+#include "tplgy/healing/shared/ps_spancover.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/tags/ps_countfaceloops.h"
 #include "util/ps_trimmingutil.h"
@@ -23,8 +25,6 @@ namespace {
 // Iso-curves of the first loft in each direction, and of the loft tried after it.
 constexpr int kLrCurves = 20;
 constexpr int kLrFewerCurves = 10;
-// A face covers its whole surface when its span lies this close to the surface's.
-constexpr double kLrSpanMatch = 1e-8;
 
 // The iso-curves and surfaces the lofts of one repair made. What no face or body took at the end
 // is deleted: the kernel refuses to delete geometry in use, and tags are never reused, so a tag
@@ -64,16 +64,9 @@ class LrScratch {
   std::vector<int> curves_;
 };
 
-bool LrSpansMatch(const ZILKMILSpan& a, const ZILKMILSpan& b) {
-  return std::fabs(a.u_low - b.u_low) <= kLrSpanMatch &&
-         std::fabs(a.v_low - b.v_low) <= kLrSpanMatch &&
-         std::fabs(a.u_high - b.u_high) <= kLrSpanMatch &&
-         std::fabs(a.v_high - b.v_high) <= kLrSpanMatch;
-}
-
 // The surface on the face, keeping the face's sense. A refused attach is undone; only an attach
 // that answered 0 (not one that needed the checks off) stands.
-bool LrAttach(int face, int surface, bool strict) {
+bool AttachLoftedSurface(int face, int surface, bool strict) {
   if (surface == 0) return false;
   ZILKMILResult result = zilkmil::kResultFailure;
   Ps_RollbackBracket bracket;
@@ -87,7 +80,7 @@ bool LrAttach(int face, int surface, bool strict) {
 
 // A sheet body of the surface over its whole span into `sheet` (0 unless made); the kernel's
 // result, 157 for no surface.
-ZILKMILResult LrSheetOf(int surface, int& sheet) {
+ZILKMILResult WholeSheetOfSurface(int surface, int& sheet) {
   sheet = 0;
   if (surface == 0) return zilkmil::kResultFailure;
   ZILKMILSpan span{};
@@ -103,14 +96,10 @@ ZILKMILResult LrSheetOf(int surface, int& sheet) {
 
 // The sheet of the lofted surface; when the kernel finds that surface unfit for a sheet (77), the
 // sheet of the surface `fewer` lofts through fewer curves. The last making decides.
-ZILKMILResult LrSheetWithRetry(int lofted, const std::function<int()>& fewer, int& sheet) {
-  const ZILKMILResult result = LrSheetOf(lofted, sheet);
+ZILKMILResult SheetWithRetry(int lofted, const std::function<int()>& fewer, int& sheet) {
+  const ZILKMILResult result = WholeSheetOfSurface(lofted, sheet);
   if (result != zilkmil::kResultBadSheetSurface) return result;
-  return LrSheetOf(fewer(), sheet);
-}
-
-void LrDeleteBody(int body) {
-  if (body != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &body);
+  return WholeSheetOfSurface(fewer(), sheet);
 }
 
 }  // namespace
@@ -136,10 +125,10 @@ bool Ps_Healer::ReplaceSurfaceByLoft(int surface, const ZILKMILVector& point, bo
   const bool spans =
       PS_KERNEL_CALL(ZILKMILFaceGetSpan, face, &faceSpan) == zilkmil::kResultOk &&
       PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &surfaceSpan) == zilkmil::kResultOk;
-  if (LrAttach(face, uLofted, strict)) return true;
+  if (AttachLoftedSurface(face, uLofted, strict)) return true;
 
   // What decides between the face's new surface and new sheets for the body.
-  const bool whole = spans && LrSpansMatch(faceSpan, surfaceSpan);
+  const bool whole = spans && Ps_SpansMatch(faceSpan, surfaceSpan);
   Ps_KernelArray<int> faces;
   if (PS_KERNEL_CALL(ZILKMILBodyGetFaces, Body, faces.count(), faces.out()) != zilkmil::kResultOk)
     faces.Release();
@@ -148,12 +137,12 @@ bool Ps_Healer::ReplaceSurfaceByLoft(int surface, const ZILKMILVector& point, bo
   bool done = false;
   if (sheetCase && faces.Count() == 1) {
     int sheet = 0;
-    done = LrSheetWithRetry(
+    done = SheetWithRetry(
                uLofted, [&] { return loft(kLrFewerCurves, true); }, sheet) == zilkmil::kResultOk;
     if (done) ReplacementBody = sheet;
   } else if (sheetCase && faces.Count() > 1) {
     int lofted = 0;
-    if (LrSheetWithRetry(
+    if (SheetWithRetry(
             uLofted, [&] { return loft(kLrFewerCurves, true); }, lofted) == zilkmil::kResultOk) {
       std::vector<int> others;
       for (int i = 0; i < faces.Count(); ++i)
@@ -168,25 +157,25 @@ bool Ps_Healer::ReplaceSurfaceByLoft(int surface, const ZILKMILVector& point, bo
         done = true;
       } else {
         // Half a replacement is none: the lofted sheet goes again.
-        LrDeleteBody(lofted);
+        Ps_DeleteIfAlive(lofted);
       }
     }
   } else {
-    done = LrAttach(face, loft(kLrFewerCurves, true), strict);
+    done = AttachLoftedSurface(face, loft(kLrFewerCurves, true), strict);
   }
   if (done) return true;
 
   // The same across V; the sheets of several faces are made across U only.
   const int vLofted = loft(kLrCurves, false);
   if (vLofted == 0) return false;
-  if (LrAttach(face, vLofted, strict)) return true;
+  if (AttachLoftedSurface(face, vLofted, strict)) return true;
   if (sheetCase && faces.Count() == 1) {
     int sheet = 0;
-    if (LrSheetWithRetry(
+    if (SheetWithRetry(
             vLofted, [&] { return loft(kLrFewerCurves, false); }, sheet) != zilkmil::kResultOk)
       return false;
     ReplacementBody = sheet;
     return true;
   }
-  return LrAttach(face, loft(kLrFewerCurves, false), strict);
+  return AttachLoftedSurface(face, loft(kLrFewerCurves, false), strict);
 }

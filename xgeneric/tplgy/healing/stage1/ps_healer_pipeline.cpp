@@ -3,6 +3,7 @@
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "gk/gk_optiondoc.h"
 #include "tplgy/healing/shared/ps_bodyrepairstep.h"
 #include "tplgy/healing/shared/ps_wholebodypasses.h"
@@ -18,20 +19,14 @@
 namespace ps_healerpipeline {
 namespace {
 
-int PipeClassOf(int entity) {
-  int entityClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, entity, &entityClass);
-  return entityClass;
-}
-
 // With every edge and vertex tolerance looked at always: missing edge curves are attached, then
 // the faces are checked one by one until one of them asks for the tolerance pass or shows a
 // tangent break left unrepaired.
-void PipeScanFaces(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_KernelFaults& faults,
-                   FaultScan& scan) {
+void ScanFaces(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_KernelFaults& faults,
+               FaultScan& scan) {
   for (int i = 0; i < faults.Count(); ++i)
     if (faults[i].code == zilkmil::kFaultEdgeNeedsCurve &&
-        PipeClassOf(faults[i].entity) == zilkmil::kClassEdge)
+        Ps_ClassOf(faults[i].entity) == zilkmil::kClassEdge)
       // The next check of the healing loop judges the curve.
       static_cast<void>(healer.AttachMissingCurve(faults[i].entity));
 
@@ -39,7 +34,7 @@ void PipeScanFaces(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_Ker
   if (PS_KERNEL_CALL(ZILKMILBodyGetFaces, healer.Body, faces.count(), faces.out()) !=
       zilkmil::kResultOk)
     return;
-  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(5).Off({2}).On({3, 5, 6, 7});
+  const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(5).WithoutGeometry();
   for (int i = 0; i < faces.Count(); ++i) {
     Ps_KernelFaults faceFaults;
     // A check that fails lists no faults: the face is passed over.
@@ -51,22 +46,22 @@ void PipeScanFaces(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_Ker
 
 // The first check's faults choose the tolerance pass; the faults are released before the
 // whole-body passes go on.
-void PipeTolerancePass(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
-                       const Ps_KernelFaults& faults) {
+void TolerancePass(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_KernelFaults& faults) {
   FaultScan scan;
   ScanFaults(healer, loop, faults, scan);
   if (!scan.needsTolerancePass && !loop.unfixedG1 &&
       Ps_OptionIsOn(Ps_OptionDoc::DoFullTolModAlways))
-    PipeScanFaces(healer, loop, faults, scan);
+    ScanFaces(healer, loop, faults, scan);
   if (scan.needsTolerancePass || loop.unfixedG1)
     // The next check of the healing loop judges the tolerances.
     static_cast<void>(healer.RepairAllVerticesAndEdges());
 }
 
 // A tangent break the G1 remake left is looked for once more after the tolerance pass.
-bool PipeStillNotG1(int body) {
+bool StillNotG1(int body) {
   Ps_KernelFaults faults;
-  const Ps_BodyCheckOptions options = Ps_BodyCheckOptions().Limit(1000).Off({2, 3}).OnFrom(5, 10);
+  const Ps_BodyCheckOptions options =
+      Ps_BodyCheckOptions().Limit(1000).WithoutGeometry().WithoutBoxes().WithCorruption();
   // A check that fails lists no faults: the body counts as smooth.
   static_cast<void>(CheckBody(body, options, faults));
   return faults.Has(zilkmil::kFaultNotG1);
@@ -93,15 +88,15 @@ bool Ps_Healer::RunHealing() {
     Ps_KernelFaults faults;
     if (hp::CheckBody(Body, hp::StandardCheck(), faults) != zilkmil::kResultOk) return false;
     if (faults.IsEmpty()) {
-      const Ps_BodyCheckOptions second = Ps_BodyCheckOptions().Limit(1).OnFrom(3, 10);
+      const Ps_BodyCheckOptions second = Ps_BodyCheckOptions().Limit(1).WithCorruption();
       // A second check that fails lists no faults: the first check's verdict stands.
       static_cast<void>(hp::CheckBody(Body, second, faults));
       if (faults.IsEmpty()) return true;
     }
-    hp::PipeTolerancePass(*this, loop, faults);
+    hp::TolerancePass(*this, loop, faults);
   }
 
-  if (loop.unfixedG1 && !hp::PipeStillNotG1(Body)) loop.unfixedG1 = false;
+  if (loop.unfixedG1 && !hp::StillNotG1(Body)) loop.unfixedG1 = false;
   if (!Ps_OptionValue(Ps_OptionDoc::SplitenOnWire, true))
     static_cast<void>(SplitWireEdgesAtG1Discontinuities());
   if (loop.unfixedG1) static_cast<void>(SplitAtG1Discontinuity(Body));

@@ -13,7 +13,7 @@ namespace ps_healerpipeline {
 namespace {
 
 // Gives every edge of the face the tolerance 1e-6; what each call changed with it is released.
-void PipeSetEdgeTolerances(int face) {
+void SetEdgeTolerancesOfFace(int face) {
   Ps_KernelArray<int> edges;
   if (PS_KERNEL_CALL(ZILKMILFaceGetEdges, face, edges.count(), edges.out()) != zilkmil::kResultOk)
     return;
@@ -26,11 +26,11 @@ void PipeSetEdgeTolerances(int face) {
 }  // namespace
 
 Ps_BodyCheckOptions StandardCheck() {
-  return Ps_BodyCheckOptions().Limit(1000).Off({2}).On({8});
+  return Ps_HealerBodyCheck().WithCorruption();
 }
 
 Ps_BodyCheckOptions AllSwitchCheck() {
-  return Ps_BodyCheckOptions().Limit(1000).OnFrom(3, 10);
+  return Ps_BodyCheckOptions().Limit(1000).WithCorruption();
 }
 
 ZILKMILResult CheckBody(int body, const Ps_BodyCheckOptions& options, Ps_KernelFaults& faults) {
@@ -65,7 +65,7 @@ ZILKMILResult StandardCheckOf(int body, Ps_KernelFaults& faults) {
     const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().Limit(1000);
     const ZILKMILResult faceResult = PS_KERNEL_CALL(ZILKMILFaceCheck, faces[i], options.Data(),
                                                     faceFaults.count(), faceFaults.out());
-    if (faceResult == zilkmil::kResultCheckIncomplete) PipeSetEdgeTolerances(faces[i]);
+    if (faceResult == zilkmil::kResultCheckIncomplete) SetEdgeTolerancesOfFace(faces[i]);
   }
   return CheckBody(body, StandardCheck(), faults);
 }

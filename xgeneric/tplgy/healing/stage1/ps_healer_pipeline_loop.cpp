@@ -2,6 +2,7 @@
 // faults of the pass before, the stall handling, and the dispatch of each fault to its repair.
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/healing/stage1/ps_healer_pipeline_detail.h"
 #include "util/ps_attribtransfer.h"
@@ -16,17 +17,10 @@ constexpr int kPipePassLimit = 4;
 
 enum class PipeStall { kNextPass, kEndLoop };
 
-bool PipeIsSurface(int entity) {
-  ZILKMILLogical isSurface = 0;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEntityIsSurface, entity, &isSurface);
-  return isSurface != 0;
-}
-
 // A pass that found the faults of the pass before. What is tried depends on how far the loop has
 // come: the all-switch check first, then for geometry that intersects itself (26) the surfaces
 // of a sheet, then lofts in place of the surfaces, then once a G1 remake of a one-face body.
-PipeStall PipeHandleStall(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
-                          const Ps_FaultList& faults) {
+PipeStall HandleStall(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_FaultList& faults) {
   if (!loop.fullCheckDone) {
     // The next pass runs the all-switch check without counting.
     --loop.pass;
@@ -34,7 +28,7 @@ PipeStall PipeHandleStall(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
     return PipeStall::kNextPass;
   }
   if (faults[0].code != zilkmil::kFaultGeomSelfIntersects) return PipeStall::kEndLoop;
-  if (!PipeIsSurface(faults[0].entity)) return PipeStall::kNextPass;
+  if (!Ps_IsSurface(faults[0].entity)) return PipeStall::kNextPass;
 
   Ps_KernelArray<int> faces;
   PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, healer.Body, faces.count(), faces.out());
@@ -69,10 +63,10 @@ PipeStall PipeHandleStall(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
 }
 
 // The all-switch check, and when it finds nothing the standard check without its fault limit.
-ZILKMILResult PipeFullCheck(int body, Ps_KernelFaults& faults) {
+ZILKMILResult FullCheck(int body, Ps_KernelFaults& faults) {
   const ZILKMILResult result = CheckBody(body, AllSwitchCheck(), faults);
   if (!faults.IsEmpty()) return result;
-  const Ps_BodyCheckOptions fallback = Ps_BodyCheckOptions().Off({2}).On({8});
+  const Ps_BodyCheckOptions fallback = Ps_BodyCheckOptions().WithoutGeometry().WithCorruption();
   return CheckBody(body, fallback, faults);
 }
 
@@ -115,7 +109,7 @@ ZILKMILResult Ps_Healer::RunFaultLoop(HealingLoop& loop, FaultDispatch dispatch,
       if (result != zilkmil::kResultOk) return failed(result);
     }
     if (!loop.loftingDone && (loop.forceFullCheck || faults.IsEmpty())) {
-      result = hp::PipeFullCheck(Body, faults);
+      result = hp::FullCheck(Body, faults);
       loop.fullCheckDone = true;
       // A check that failed found nothing; it cannot tell that the body is clean.
       if (result != zilkmil::kResultOk && faults.IsEmpty()) return failed(result);
@@ -126,7 +120,7 @@ ZILKMILResult Ps_Healer::RunFaultLoop(HealingLoop& loop, FaultDispatch dispatch,
 
     const Ps_FaultList current = faults.Copy();
     if (!loop.previousFaults.IsEmpty() && SameFaults(loop.previousFaults, current)) {
-      if (hp::PipeHandleStall(*this, loop, current) == hp::PipeStall::kEndLoop) break;
+      if (hp::HandleStall(*this, loop, current) == hp::PipeStall::kEndLoop) break;
     } else {
       loop.previousFaults = Ps_Faults::Copy(current);
       for (int i = 0; i < current.Count(); ++i)

@@ -22,13 +22,13 @@ constexpr int kRbFewestVertices = 5;
 constexpr double kRbSheetTolerance = 1e-3;
 constexpr double kRbAreaAccuracy = 1e-6;
 
-int RbLoopCount(int face) {
+int LoopCountOfFace(int face) {
   Ps_KernelArray<int> loops;
   PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetLoops, face, loops.count(), loops.out());
   return loops.Count();
 }
 
-int RbVertexCount(int face) {
+int VertexCount(int face) {
   Ps_KernelArray<int> vertices;
   PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetVertices, face, vertices.count(), vertices.out());
   return vertices.Count();
@@ -36,7 +36,7 @@ int RbVertexCount(int face) {
 
 // True when the face is the body's one face: the halves replace the body, so a face of another
 // body, or a body with faces besides it, would lose a face.
-bool RbOnlyFaceOf(int body, int face) {
+bool OnlyFaceOf(int body, int face) {
   Ps_KernelArray<int> faces;
   if (PS_KERNEL_CALL(ZILKMILBodyGetFaces, body, faces.count(), faces.out()) != zilkmil::kResultOk)
     return false;
@@ -46,7 +46,7 @@ bool RbOnlyFaceOf(int body, int face) {
 // The edge the first half of the loop starts with: of the first vertex of the face (in the
 // kernel's order) where four edges meet, its first edge that starts there. 0 when the first such
 // vertex has none, or the face has no such vertex.
-int RbStartEdge(int face) {
+int StartEdge(int face) {
   Ps_KernelArray<int> vertices;
   PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetVertices, face, vertices.count(), vertices.out());
   for (int i = 0; i < vertices.Count(); ++i) {
@@ -63,7 +63,7 @@ int RbStartEdge(int face) {
 // itself passes a vertex twice may come back from the kernel as a sheet of one of its lobes,
 // and the rest of the face would be lost. A face the kernel cannot measure gives nothing to
 // compare with; halves it cannot measure are not vouched for.
-bool RbHalvesCoverFace(int face, int first, int second) {
+bool HalvesCoverFace(int face, int first, int second) {
   double area = -1.0;
   double boundary = -1.0;
   if (!Ps_TrimmingUtil::GetMassProps(&face, &area, &boundary)) return true;
@@ -79,13 +79,13 @@ bool RbHalvesCoverFace(int face, int first, int second) {
 }  // namespace
 
 bool Ps_Healer::RebuildFaceLoopByLoop(int face) {
-  if (BodyType != zilkmil::kBodyTypeSheet || !RbOnlyFaceOf(Body, face)) return false;
-  if (RbLoopCount(face) > 1 || RbVertexCount(face) < kRbFewestVertices) return false;
+  if (BodyType != zilkmil::kBodyTypeSheet || !OnlyFaceOf(Body, face)) return false;
+  if (LoopCountOfFace(face) > 1 || VertexCount(face) < kRbFewestVertices) return false;
   int surface = 0;
   ZILKMILLogical sense = 1;  // the halves lie on the surface as it stands
   PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetOrientedSurface, face, &surface, &sense);
 
-  const int start = RbStartEdge(face);
+  const int start = StartEdge(face);
   if (start == 0) return false;
   ZILKDynamicArray<int> half;
   ZILKDynamicArray<int> rest;
@@ -101,7 +101,7 @@ bool Ps_Healer::RebuildFaceLoopByLoop(int face) {
     second.tag = secondBoundary.MakeSheet(rest);
   }
   if (first.tag == 0 || second.tag == 0) return false;
-  if (!RbHalvesCoverFace(face, first.tag, second.tag)) return false;
+  if (!HalvesCoverFace(face, first.tag, second.tag)) return false;
 
   ZILKDynamicArray<int> pieces;
   HealPiece(first.Release(), pieces);

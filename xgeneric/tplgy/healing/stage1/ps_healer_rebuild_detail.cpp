@@ -18,7 +18,7 @@ namespace {
 
 // The pcurve and then what it is built on, as far as nothing else uses it (the kernel refuses
 // to delete geometry in use, and that stays).
-void RbDeletePCurve(int pcurve) {
+void DeletePCurveIfUnused(int pcurve) {
   // Plain kernel reads, neither reported nor taking an abort: this runs in a destructor, where a
   // refused read only means less to delete.
   int pcurveClass = 0;
@@ -39,7 +39,7 @@ TrimBoundary::TrimBoundary(int surface) {
 }
 
 TrimBoundary::~TrimBoundary() {
-  for (const int pcurve : pcurves_) RbDeletePCurve(pcurve);
+  for (const int pcurve : pcurves_) DeletePCurveIfUnused(pcurve);
   if (surface_ != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &surface_);
 }
 

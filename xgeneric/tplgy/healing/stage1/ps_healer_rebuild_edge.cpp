@@ -2,6 +2,7 @@
 // bounded by the three others, the two touching edges cut back to where they touch.
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "geom/ps_curvetag.h"
 #include "gk/gk_domain.h"
@@ -42,20 +43,8 @@ class ReTouchPoint {
   int tag_ = 0;
 };
 
-int ReEdgeCurve(int edge) {
-  int curve = 0;
-  int curveClass = 0;
-  ZILKMILVector start;
-  ZILKMILVector end;
-  ZILKMILDomain interval;
-  ZILKMILLogical sense = 1;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetGeometry, edge, 0, &curve, &curveClass, &start, &end,
-                         &interval, &sense);
-  return curve;
-}
-
 // The nearest points of two geometries; false when the kernel gives none.
-bool ReClosest(int geometry1, int geometry2, ZILKMILRangeDualReport& report) {
+bool Closest(int geometry1, int geometry2, ZILKMILRangeDualReport& report) {
   const ZILKMILGeomRangeOpt options;
   int range = -1;
   return PS_KERNEL_CALL(ZILKMILGeomGetMinDistance, geometry1, geometry2, &options, &range,
@@ -65,7 +54,7 @@ bool ReClosest(int geometry1, int geometry2, ZILKMILRangeDualReport& report) {
 
 // The edge's extent in its curve's own parameters, where the collectors read their ranges and
 // the curve's inversion answers (the edge's domain is negated when it runs against its curve).
-Gk_Domain ReCurveDomain(int edge) {
+Gk_Domain CurveDomain(int edge) {
   const Ps_EdgeTag* tag = Ps_TagPointer<Ps_EdgeTag>(edge);
   const Gk_Domain domain = tag->GetDomain();
   return tag->IsForward() ? domain : -domain;
@@ -74,8 +63,8 @@ Gk_Domain ReCurveDomain(int edge) {
 // The edge's range cut back to the point: when the point's parameter on the edge's curve lies
 // inside the edge's extent, the end nearer to it (the lower when both are as near) moves there;
 // otherwise the extent stays whole.
-ZILKMILDomain ReCutBack(int edge, const ZILKMILVector& point) {
-  const Gk_Domain domain = ReCurveDomain(edge);
+ZILKMILDomain CutBack(int edge, const ZILKMILVector& point) {
+  const Gk_Domain domain = CurveDomain(edge);
   ZILKMILDomain range{domain.low(), domain.high()};
   const int curve = Ps_TagPointer<Ps_EdgeTag>(edge)->GetCurveTag();
   if (curve == 0) return range;
@@ -101,11 +90,11 @@ struct ReNearEdges {
     for (int i = 0; i < edges.Count(); ++i) {
       const int edge = edges[i];
       if (edge == faulty) continue;
-      const int curve = ReEdgeCurve(edge);
+      const int curve = Ps_EdgeCurve(edge);
       ZILKMILRangeDualReport report;
       // An edge whose distance is not known counts as near without a curve: it cannot be cut
       // back, and the rebuild gives up.
-      const bool measured = curve != 0 && ReClosest(curve, point, report);
+      const bool measured = curve != 0 && Closest(curve, point, report);
       if (measured && report.distance >= kReNearPoint) {
         far = edge;
         continue;
@@ -121,7 +110,7 @@ struct ReNearEdges {
 
 // The edge at the far edge's second vertex that is not the far edge; 0 unless exactly two edges
 // meet there.
-int ReNextEdge(int far) {
+int NextEdgeAtFarVertex(int far) {
   int ends[2] = {0, 0};
   PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetVertices, far, ends);
   if (ends[1] == 0) return 0;
@@ -149,12 +138,12 @@ bool Ps_Healer::RebuildFaceWithoutEdge(int face, int edge, int& newBody,
   touching.Sort(edges, edge, touch.Tag());
   if (touching.count != 2 || !touching.curvesKnown) return false;
   ZILKMILRangeDualReport between;
-  if (!ReClosest(ReEdgeCurve(touching.a), ReEdgeCurve(touching.b), between) ||
+  if (!Closest(Ps_EdgeCurve(touching.a), Ps_EdgeCurve(touching.b), between) ||
       between.distance > kReTouch)
     return false;
 
   if (touching.far == 0) return false;
-  const int next = ReNextEdge(touching.far);
+  const int next = NextEdgeAtFarVertex(touching.far);
   // The boundary goes on from the far edge into one of the touching edges; any other edge there
   // would leave the new boundary open.
   if (next == 0 || (next != touching.a && next != touching.b)) return false;
@@ -166,13 +155,13 @@ bool Ps_Healer::RebuildFaceWithoutEdge(int face, int edge, int& newBody,
 
   ZILKDynamicArray<int> boundary;
   ZILKDynamicArray<ZILKMILDomain> ranges;
-  const Gk_Domain whole = ReCurveDomain(touching.far);
+  const Gk_Domain whole = CurveDomain(touching.far);
   boundary.Add(touching.far);
   ranges.Add(ZILKMILDomain{whole.low(), whole.high()});
   boundary.Add(next);
-  ranges.Add(ReCutBack(next, nextPoint));
+  ranges.Add(CutBack(next, nextPoint));
   boundary.Add(third);
-  ranges.Add(ReCutBack(third, thirdPoint));
+  ranges.Add(CutBack(third, thirdPoint));
 
   int surface = 0;
   PS_KERNEL_CALL_DROPPED(ZILKMILFaceGetSurface, face, &surface);

@@ -4,6 +4,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "gk/gk_def.h"
@@ -26,21 +27,15 @@ struct SlCandidate {
 
 enum class SlVerdict { kSliver, kNotSliver, kGiveUp };
 
-int SlEdgeCurve(int edge) {
-  int curve = 0;
-  if (PS_KERNEL_CALL(ZILKMILEdgeGetCurve, edge, &curve) != zilkmil::kResultOk) return 0;
-  return curve;
-}
-
 // The curves of a face of more than two edges: the first edge's curve and one other, every edge
 // on one of them. False when an edge has no curve or a third curve turns up; `second` stays 0
 // when every edge lies on the first curve.
-bool SlTwoCurves(const std::vector<int>& edges, int& first, int& second) {
-  first = SlEdgeCurve(edges[0]);
+bool TwoCurves(const std::vector<int>& edges, int& first, int& second) {
+  first = Ps_EdgeCurve(edges[0]);
   second = 0;
   if (first == 0) return false;
   for (size_t i = 1; i < edges.size(); ++i) {
-    const int curve = SlEdgeCurve(edges[i]);
+    const int curve = Ps_EdgeCurve(edges[i]);
     if (curve == 0) return false;
     if (curve == first || curve == second) continue;
     if (second != 0) return false;
@@ -52,7 +47,7 @@ bool SlTwoCurves(const std::vector<int>& edges, int& first, int& second) {
 // Every record a fault 22 on a face of the body bounded by two edges, or by more edges on at
 // most two curves; each face listed once. False, with nothing changed, when a record is anything
 // else: a face of another body is never opened up with this one.
-bool SlSelect(int body, const Ps_FaultList& faults, std::vector<SlCandidate>& candidates) {
+bool Select(int body, const Ps_FaultList& faults, std::vector<SlCandidate>& candidates) {
   for (int i = 0; i < faults.Count(); ++i) {
     const ZILKMILCheckError& fault = faults[i];
     if (fault.code != zilkmil::kFaultFaceSelfIntersects) return false;
@@ -76,7 +71,7 @@ bool SlSelect(int body, const Ps_FaultList& faults, std::vector<SlCandidate>& ca
     candidate.face = fault.entity;
     candidate.edges.assign(edges.Data(), edges.Data() + edges.Count());
     int first = 0, second = 0;
-    if (candidate.edges.size() > 2 && !SlTwoCurves(candidate.edges, first, second)) return false;
+    if (candidate.edges.size() > 2 && !TwoCurves(candidate.edges, first, second)) return false;
     candidates.push_back(candidate);
   }
   return !candidates.empty();
@@ -84,7 +79,7 @@ bool SlSelect(int body, const Ps_FaultList& faults, std::vector<SlCandidate>& ca
 
 // The two edges lie on top of each other: the largest deviation the kernel finds between them is
 // within the position fuzz. A query that fails finds no sliver.
-bool SlEdgesCoincide(int edge1, int edge2) {
+bool EdgesCoincide(int edge1, int edge2) {
   int count = 0;
   double* deviations = nullptr;
   ZILKMILVector* points1 = nullptr;
@@ -102,7 +97,7 @@ bool SlEdgesCoincide(int edge1, int edge2) {
 
 // The parameter interval the face's edges on the curve span, from the edges' own bounds (so that
 // it holds no parameter no edge reaches); false when an edge's geometry cannot be read.
-bool SlCurveInterval(const std::vector<int>& edges, int curve, Gk_Domain& interval) {
+bool CurveInterval(const std::vector<int>& edges, int curve, Gk_Domain& interval) {
   bool any = false;
   for (const int edge : edges) {
     int edgeCurve = 0;
@@ -156,7 +151,7 @@ class SlWires {
 };
 
 // The one edge of a wire body; 0 when it has another number of edges.
-int SlOnlyEdge(int wire) {
+int OnlyEdge(int wire) {
   Ps_KernelArray<int> edges;
   if (PS_KERNEL_CALL(ZILKMILBodyGetEdges, wire, edges.count(), edges.out()) != zilkmil::kResultOk ||
       edges.Count() != 1)
@@ -166,34 +161,34 @@ int SlOnlyEdge(int wire) {
 
 // A face of more edges on two curves: the two curves, each over the interval its edges span, are
 // compared as wires. Wires that cannot be made give up the repair.
-SlVerdict SlTestOnTwoCurves(const SlCandidate& candidate) {
+SlVerdict TestOnTwoCurves(const SlCandidate& candidate) {
   int first = 0, second = 0;
-  if (!SlTwoCurves(candidate.edges, first, second)) return SlVerdict::kGiveUp;
+  if (!TwoCurves(candidate.edges, first, second)) return SlVerdict::kGiveUp;
   Gk_Domain firstInterval, secondInterval;
-  if (!SlCurveInterval(candidate.edges, first, firstInterval) ||
-      (second != 0 && !SlCurveInterval(candidate.edges, second, secondInterval)))
+  if (!CurveInterval(candidate.edges, first, firstInterval) ||
+      (second != 0 && !CurveInterval(candidate.edges, second, secondInterval)))
     return SlVerdict::kGiveUp;
   SlWires wires;
   const int firstWire = wires.Make(first, firstInterval);
   const int secondWire = second != 0 ? wires.Make(second, secondInterval) : 0;
   if (firstWire == 0 || secondWire == 0) return SlVerdict::kGiveUp;
-  const int firstEdge = SlOnlyEdge(firstWire);
-  const int secondEdge = SlOnlyEdge(secondWire);
-  return firstEdge != 0 && secondEdge != 0 && SlEdgesCoincide(firstEdge, secondEdge)
+  const int firstEdge = OnlyEdge(firstWire);
+  const int secondEdge = OnlyEdge(secondWire);
+  return firstEdge != 0 && secondEdge != 0 && EdgesCoincide(firstEdge, secondEdge)
              ? SlVerdict::kSliver
              : SlVerdict::kNotSliver;
 }
 
-SlVerdict SlTest(const SlCandidate& candidate) {
+SlVerdict JudgeSliverCandidate(const SlCandidate& candidate) {
   if (candidate.edges.size() == 2)
-    return SlEdgesCoincide(candidate.edges[0], candidate.edges[1]) ? SlVerdict::kSliver
-                                                                   : SlVerdict::kNotSliver;
-  return SlTestOnTwoCurves(candidate);
+    return EdgesCoincide(candidate.edges[0], candidate.edges[1]) ? SlVerdict::kSliver
+                                                                 : SlVerdict::kNotSliver;
+  return TestOnTwoCurves(candidate);
 }
 
 // Sews the opened body with the shared tolerance series; true when the sewing gave back one
 // closed solid under the body's own tag: a solid with one solid region beside its exterior.
-bool SlSewToOneSolid(int body) {
+bool SewToOneSolid(int body) {
   const ps_stitcher::SewOutcome sewn = ps_stitcher::Sew({body}, false);
   if (sewn.raised || sewn.result != zilkmil::kResultOk || sewn.sewn.size() != 1 ||
       sewn.sewn[0] != body || !sewn.unsewn.empty())
@@ -216,7 +211,7 @@ bool Ps_Healer::DeleteSliverFaces(Ps_FaultList faults) {
     return false;
   const int lump = lumps[1];
   std::vector<SlCandidate> candidates;
-  if (!SlSelect(Body, faults, candidates)) return false;
+  if (!Select(Body, faults, candidates)) return false;
 
   // Opening the solid, taking the slivers out and sewing it up are one step: a solid left open,
   // or sewn into anything but one closed solid, goes back to what it was.
@@ -226,7 +221,7 @@ bool Ps_Healer::DeleteSliverFaces(Ps_FaultList faults) {
     int deleted = 0;
     bool whole = true;
     for (const SlCandidate& candidate : candidates) {
-      const SlVerdict verdict = SlTest(candidate);
+      const SlVerdict verdict = JudgeSliverCandidate(candidate);
       if (verdict == SlVerdict::kGiveUp) {
         whole = false;
         break;
@@ -242,7 +237,7 @@ bool Ps_Healer::DeleteSliverFaces(Ps_FaultList faults) {
       }
       ++deleted;
     }
-    kept = whole && deleted > 0 && SlSewToOneSolid(Body);
+    kept = whole && deleted > 0 && SewToOneSolid(Body);
     if (!kept) Ps_Rollback::GetErrorStatus() = true;
   });
   bracket.Close();

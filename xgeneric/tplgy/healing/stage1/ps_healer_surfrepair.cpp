@@ -4,6 +4,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
@@ -73,14 +74,14 @@ namespace {
 // Which attach results of Ps_TrimmingUtil::AttachFaceSurface undo the replacement.
 using SrRefusedAttach = bool (*)(ZILKMILResult);
 
-bool SrAnyFailure(ZILKMILResult result) {
+bool AnyFailure(ZILKMILResult result) {
   return result != zilkmil::kResultOk;
 }
 
 // The attach results the re-creation with poles keeps.
 constexpr ZILKMILResult kSrPoleAttachKept[] = {zilkmil::kResultOk, zilkmil::kResultBadArgument};
 
-bool SrPoleAttachRefused(ZILKMILResult result) {
+bool PoleAttachRefused(ZILKMILResult result) {
   for (const ZILKMILResult kept : kSrPoleAttachKept)
     if (result == kept) return false;
   return true;
@@ -91,7 +92,7 @@ bool SrPoleAttachRefused(ZILKMILResult result) {
 // in a rollback bracket, undone when `refused` says so. A new surface that did not stay on the
 // face is deleted.
 template <class Make>
-void SrReplaceOnOwningFace(int surface, Make make, SrRefusedAttach refused) {
+void ReplaceOnOwningFace(int surface, Make make, SrRefusedAttach refused) {
   Ps_KernelArray<int> faces;
   if (PS_KERNEL_CALL(ZILKMILSurfaceGetOwningFaces, surface, faces.count(), faces.out()) !=
       zilkmil::kResultOk)
@@ -119,7 +120,7 @@ void SrReplaceOnOwningFace(int surface, Make make, SrRefusedAttach refused) {
 }
 
 // The surface made again from its B-spline net with exact poles; 0 when nothing was made.
-int SrRemadeWithPoles(int surface) {
+int RemadeWithPoles(int surface) {
   const Ps_SurfRecreateUtil rebuilt(Ps_TagPointer<Ps_SurfaceTag>(surface), true, false);
   return rebuilt.WasMade() ? rebuilt.GetSurface() : 0;
 }
@@ -142,7 +143,7 @@ void Ps_Healer::FixSurfaceDomain(int surface) {
   }
   if (!huge) return;
 
-  SrReplaceOnOwningFace(
+  ReplaceOnOwningFace(
       surface,
       [surface](int face) {
         ZILKMILSpan faceSpan{};
@@ -155,7 +156,7 @@ void Ps_Healer::FixSurfaceDomain(int surface) {
           return 0;
         return converted;
       },
-      SrAnyFailure);
+      AnyFailure);
 }
 
 void Ps_Healer::FixDegenerateSurface(int surface) {
@@ -171,17 +172,16 @@ void Ps_Healer::FixDegenerateSurface(int surface) {
     degenerate = ps_healersurface::IsDegenerate(boundaries.Lengths());
   }
   if (!degenerate) return;
-  SrReplaceOnOwningFace(
-      surface, [surface](int) { return SrRemadeWithPoles(surface); }, SrAnyFailure);
+  ReplaceOnOwningFace(
+      surface, [surface](int) { return RemadeWithPoles(surface); }, AnyFailure);
 }
 
 void Ps_Healer::RecreateSurfaceWithPoles(int surface) {
-  SrReplaceOnOwningFace(
-      surface, [surface](int) { return SrRemadeWithPoles(surface); }, SrPoleAttachRefused);
+  ReplaceOnOwningFace(
+      surface, [surface](int) { return RemadeWithPoles(surface); }, PoleAttachRefused);
   // The old surface goes only when no face uses it any more: after a refused, undone attach the
   // face still holds it.
-  ZILKMILLogical alive = 0;
-  if (PS_KERNEL_CALL(ZILKMILIsEntity, surface, &alive) != zilkmil::kResultOk || alive == 0) return;
+  if (!Ps_IsAlive(surface)) return;
   Ps_KernelArray<int> faces;
   if (PS_KERNEL_CALL(ZILKMILSurfaceGetOwningFaces, surface, faces.count(), faces.out()) !=
           zilkmil::kResultOk ||

@@ -18,7 +18,7 @@ namespace {
 
 // The distance between the vertex's point and the surface; kUnmeasuredDistance when the kernel
 // gives none.
-double SmDistanceFromSurface(int surface, int vertex) {
+double DistanceFromSurface(int surface, int vertex) {
   int point = 0;
   if (PS_KERNEL_CALL(ZILKMILVertexGetPoint, vertex, &point) != zilkmil::kResultOk || point == 0)
     return ps_healersurface::kUnmeasuredDistance;
@@ -32,7 +32,7 @@ double SmDistanceFromSurface(int surface, int vertex) {
   return report.distance;
 }
 
-void SmMerge(ZILKMILBox& box, const ZILKMILBox& more) {
+void GrowBox(ZILKMILBox& box, const ZILKMILBox& more) {
   box.x_low = std::min(box.x_low, more.x_low);
   box.y_low = std::min(box.y_low, more.y_low);
   box.z_low = std::min(box.z_low, more.z_low);
@@ -68,8 +68,8 @@ bool Ps_Healer::IsEdgeLeavingSurface(int face, int edge) {
   if (PS_KERNEL_CALL(ZILKMILEdgeGetVertices, edge, ends) != zilkmil::kResultOk || ends[0] == 0 ||
       ends[1] == 0)
     return false;
-  const double first = SmDistanceFromSurface(surface, ends[0]);
-  const double second = SmDistanceFromSurface(surface, ends[1]);
+  const double first = DistanceFromSurface(surface, ends[0]);
+  const double second = DistanceFromSurface(surface, ends[1]);
   if (first > ps_healersurface::kOnSurface && second > ps_healersurface::kOnSurface) return false;
 
   const Ps_EdgeTag* tag = Ps_TagPointer<Ps_EdgeTag>(edge);
@@ -96,7 +96,7 @@ bool Ps_Healer::GetFaceBox(int face, ZILKMILBox& box) {
     if (first)
       box = edgeBox;
     else
-      SmMerge(box, edgeBox);
+      GrowBox(box, edgeBox);
     first = false;
   }
   return true;

@@ -20,11 +20,6 @@
 
 namespace {
 
-// The check that finds the clash: up to 1000 faults, geometry left out, faces against faces on.
-Ps_BodyCheckOptions ClashCheckOptions() {
-  return Ps_BodyCheckOptions().Limit(1000).Off({2}).On({3, 4, 5, 6, 7, 9, 10});
-}
-
 // The lump of a face: the solid region it bounds, else the region of its first shell; null when
 // the face has no shell. A solid's face has the exterior behind one side, which every lump's
 // faces share: only the solid side tells the lumps apart.
@@ -46,7 +41,7 @@ const Ps_LumpTag* LumpOf(int face) {
 // True when the body check finds two faces of different lumps clashing.
 bool LumpsClash(int body) {
   Ps_KernelFaults faults;
-  const Ps_BodyCheckOptions options = ClashCheckOptions();
+  const Ps_BodyCheckOptions options = Ps_HealerBodyCheck();
   if (PS_KERNEL_CALL(ZILKMILCheckBody, body, options.Data(), faults.count(), faults.out()) !=
       zilkmil::kResultOk)
     return false;

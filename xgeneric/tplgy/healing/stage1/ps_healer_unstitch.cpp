@@ -7,7 +7,7 @@
 namespace {
 
 // Every body is examined, and a sheet of remaining faces that was taken apart goes.
-Ps_FaceUnstitcher UsStageOneUnstitcher() {
+Ps_FaceUnstitcher StageOneUnstitcher() {
   Ps_UnstitchPolicy policy;
   policy.mayUnstitch = nullptr;
   policy.deleteSplitRemainder = true;
@@ -17,12 +17,12 @@ Ps_FaceUnstitcher UsStageOneUnstitcher() {
 }  // namespace
 
 ZILKDynamicArray<Ps_BodyTag*> Ps_Healer::UnstitchInconsistentFaces(int body, bool reinstance) {
-  const ZILKDynamicArray<int> pieces = UsStageOneUnstitcher().Unstitch(body, reinstance);
+  const ZILKDynamicArray<int> pieces = StageOneUnstitcher().Unstitch(body, reinstance);
   ZILKDynamicArray<Ps_BodyTag*> bodies;
   for (int i = 0; i < pieces.Count(); ++i) bodies.Add(Ps_TagPointer<Ps_BodyTag>(pieces[i]));
   return bodies;
 }
 
 void Ps_Healer::SplitInconsistentBodies() {
-  ResultBodies = UsStageOneUnstitcher().SplitBodies(Body, ResultBodies);
+  ResultBodies = StageOneUnstitcher().SplitBodies(Body, ResultBodies);
 }

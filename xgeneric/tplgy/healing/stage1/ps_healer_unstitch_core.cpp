@@ -8,6 +8,7 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/tags/ps_optionvalue.h"
@@ -27,20 +28,14 @@ constexpr const char* kUsWarning =
     "One or more Faces causing face-face-inconsistency in body are found. Unstitching them into "
     "separate sheet bodies and making separate sheet body for rest all faces.";
 
-// The check of a body and of the sheet of its remaining faces: up to 1000 faults, geometry left
-// out, boxes, face-face, loops, face geometry, edges and orientation looked at.
-Ps_BodyCheckOptions UsCheckOptions() {
-  return Ps_BodyCheckOptions().Limit(1000).Off({2}).On({3, 4, 5, 6, 7, 10});
-}
-
 // Checks the body inside a bracket: the check's result, or a failure when it raised (the records
 // are then dropped).
-ZILKMILResult UsCheck(int body, Ps_KernelFaults& faults) {
+ZILKMILResult CheckInBracket(int body, Ps_KernelFaults& faults) {
   ZILKMILResult result = zilkmil::kResultFailure;
   bool finished = false;
   Ps_RollbackBracket bracket;
   bracket.RunLocked([&] {
-    const Ps_BodyCheckOptions options = UsCheckOptions();
+    const Ps_BodyCheckOptions options = Ps_HealerBodyCheck();
     result = ZILKMILCheckBody(body, options.Data(), faults.count(), faults.out());
     finished = true;
   });
@@ -53,7 +48,7 @@ ZILKMILResult UsCheck(int body, Ps_KernelFaults& faults) {
 }
 
 // Turns the body inside out once; a refused or raising reversal is rolled back.
-void UsReverse(int body) {
+void ReverseOnce(int body) {
   Ps_RollbackBracket bracket;
   bracket.RunLocked([&] {
     if (ZILKMILReverseBodyOrientation(body) != zilkmil::kResultOk)
@@ -63,44 +58,24 @@ void UsReverse(int body) {
 }
 
 // A new sheet body of copies of the faces; 0 when the kernel made none.
-int UsMakeSheet(int count, const int* faces) {
+int SheetOfFaceCopies(int count, const int* faces) {
   int sheet = 0;
   if (ZILKMILFaceMakeSheetBody(count, faces, &sheet) != zilkmil::kResultOk) return 0;
   return sheet;
 }
 
-bool UsIsLive(int entity) {
-  ZILKMILLogical live = 0;
-  return entity != 0 && ZILKMILIsEntity(entity, &live) == zilkmil::kResultOk && live != 0;
-}
-
 // Deletes the bodies one by one (a dead tag in a list would keep the kernel from deleting any).
-void UsDeleteAll(const ZILKDynamicArray<int>& bodies) {
-  for (int i = 0; i < bodies.Count(); ++i)
-    if (UsIsLive(bodies[i])) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &bodies[i]);
-}
-
-bool UsContains(const ZILKDynamicArray<int>& list, int value) {
-  for (int i = 0; i < list.Count(); ++i)
-    if (list[i] == value) return true;
-  return false;
-}
-
-// The instances that place the part; a failed query reads as none.
-void UsReferringInstances(int part, ZILKDynamicArray<int>& instances) {
-  Ps_KernelArray<int> found;
-  if (ZILKMILPartGetReferringInstances(part, found.count(), found.out()) != zilkmil::kResultOk)
-    return;
-  for (int i = 0; i < found.Count(); ++i) instances.Add(found[i]);
+void DeleteEachLiveBody(const ZILKDynamicArray<int>& bodies) {
+  for (int i = 0; i < bodies.Count(); ++i) Ps_DeleteIfAlive(bodies[i]);
 }
 
 // Every instance that places the part places a new assembly of the pieces instead. All or
 // nothing: when the assembly, one of its instances or one re-pointing is refused, the instances
 // re-pointed so far place the part again and the assembly goes, and the answer is false. True
 // when done, or when nothing places the part or there is no piece.
-bool UsReinstance(int part, const ZILKDynamicArray<int>& pieces) {
+bool Reinstance(int part, const ZILKDynamicArray<int>& pieces) {
   ZILKDynamicArray<int> instances;
-  UsReferringInstances(part, instances);
+  static_cast<void>(Ps_ReferringInstances(part, instances));  // a failed query reads as none
   if (instances.IsEmpty() || pieces.IsEmpty()) return true;
 
   int assembly = 0;
@@ -141,7 +116,7 @@ struct UsTakenApart {
 // The body taken apart made whole again: its instances place it again, the assembly of its
 // pieces and the pieces go. An instance that refuses (reported) still places the assembly: the
 // assembly and the pieces then stay, so that it places no deleted part.
-void UsPutBack(const UsTakenApart& split) {
+void PutBack(const UsTakenApart& split) {
   int assembly = 0;
   if (!split.instances.IsEmpty()) {
     ZILKMILInstanceDef placed;
@@ -156,8 +131,8 @@ void UsPutBack(const UsTakenApart& split) {
       putBack = false;
   }
   if (!putBack) return;
-  if (UsIsLive(assembly)) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &assembly);
-  UsDeleteAll(split.pieces);
+  Ps_DeleteIfAlive(assembly);
+  DeleteEachLiveBody(split.pieces);
 }
 
 }  // namespace
@@ -177,14 +152,14 @@ ZILKDynamicArray<int> Ps_FaceUnstitcher::Unstitch(int body, bool reinstance) con
   ZILKHashList<int> crossing(kUsFaceSetBuckets);
   {
     Ps_KernelFaults faults;
-    UsCheck(body, faults);
+    CheckInBracket(body, faults);
     if (faults.IsEmpty()) return pieces;
     // Reversing once mends an inside-out body; a second reversal would undo the first.
-    if (faults.Has(zilkmil::kFaultBodyInsideOut)) UsReverse(body);
+    if (faults.Has(zilkmil::kFaultBodyInsideOut)) ReverseOnce(body);
     // Only the body's own faces count: each sheet of the rest then has fewer faces than the body,
     // so taking it apart in turn comes to an end.
     for (int i = 0; i < faults.Count(); ++i)
-      if (faults[i].code == zilkmil::kFaultFacesInconsistent && UsContains(faces, faults[i].entity))
+      if (faults[i].code == zilkmil::kFaultFacesInconsistent && faces.Contains(faults[i].entity))
         crossing.Add(faults[i].entity);
   }
   if (crossing.Count() == 0) return pieces;
@@ -198,7 +173,7 @@ ZILKDynamicArray<int> Ps_FaceUnstitcher::Unstitch(int body, bool reinstance) con
     int face = 0;
     crossing.ResetCursor();
     while (crossing.GetNext(face)) {
-      const int sheet = UsMakeSheet(1, &face);
+      const int sheet = SheetOfFaceCopies(1, &face);
       if (sheet != 0) pieces.Add(sheet);
     }
 
@@ -207,10 +182,10 @@ ZILKDynamicArray<int> Ps_FaceUnstitcher::Unstitch(int body, bool reinstance) con
       if (!crossing.Contains(faces[i])) rest.Add(faces[i]);
 
     if (!rest.IsEmpty()) {
-      const int sheet = UsMakeSheet(rest.Count(), rest.begin());
+      const int sheet = SheetOfFaceCopies(rest.Count(), rest.begin());
       if (sheet != 0) {
         Ps_KernelFaults faults;
-        const ZILKMILResult checked = UsCheck(sheet, faults);
+        const ZILKMILResult checked = CheckInBracket(sheet, faults);
         if (checked == zilkmil::kResultOk && faults.IsEmpty()) {
           pieces.Add(sheet);
         } else {
@@ -225,7 +200,7 @@ ZILKDynamicArray<int> Ps_FaceUnstitcher::Unstitch(int body, bool reinstance) con
         }
       } else {
         for (int i = 0; i < rest.Count() && !failed; ++i) {
-          const int single = UsMakeSheet(1, &rest[i]);
+          const int single = SheetOfFaceCopies(1, &rest[i]);
           if (single != 0) {
             pieces.Add(single);
           } else {
@@ -236,8 +211,8 @@ ZILKDynamicArray<int> Ps_FaceUnstitcher::Unstitch(int body, bool reinstance) con
     }
 
     // The pieces stand in the body's place only where every instance of the body can follow.
-    if (!failed && reinstance && !pieces.IsEmpty() && !UsReinstance(body, pieces)) failed = true;
-    if (failed) UsDeleteAll(pieces);
+    if (!failed && reinstance && !pieces.IsEmpty() && !Reinstance(body, pieces)) failed = true;
+    if (failed) DeleteEachLiveBody(pieces);
     finished = true;
     Ps_Rollback::GetErrorStatus() = failed;
   });
@@ -245,7 +220,7 @@ ZILKDynamicArray<int> Ps_FaceUnstitcher::Unstitch(int body, bool reinstance) con
 
   if (failed || !finished) {
     // Rolled back, or (rollback off, or raised past the pieces) deleted here: none survives.
-    UsDeleteAll(pieces);
+    DeleteEachLiveBody(pieces);
     pieces.Clear();
   }
   return pieces;
@@ -273,7 +248,8 @@ ZILKDynamicArray<int> Ps_FaceUnstitcher::SplitBodies(int body, const ZILKDynamic
     // it stays whole.
     UsTakenApart split;
     split.body = result;
-    UsReferringInstances(result, split.instances);
+    static_cast<void>(
+        Ps_ReferringInstances(result, split.instances));  // a failed query reads as none
     split.pieces = Unstitch(result, !split.instances.IsEmpty());
     if (split.pieces.IsEmpty()) {
       replaced.Add(result);
@@ -288,13 +264,13 @@ ZILKDynamicArray<int> Ps_FaceUnstitcher::SplitBodies(int body, const ZILKDynamic
   bool reinstanced = false;
   Ps_RollbackBracket bracket;
   bracket.RunLocked([&] {
-    reinstanced = UsReinstance(body, replaced);
+    reinstanced = Reinstance(body, replaced);
     if (!reinstanced) Ps_Rollback::GetErrorStatus() = true;
   });
   bracket.Close();
 
   if (!reinstanced && policy_.undoSplitsWhenUnplaced) {
-    for (const UsTakenApart& split : taken) UsPutBack(split);
+    for (const UsTakenApart& split : taken) PutBack(split);
     if (placed != nullptr) *placed = false;
     ZILKDynamicArray<int> same;
     same.Add(results);

@@ -18,7 +18,7 @@ constexpr int kSxSpikeEnds = 5;
 constexpr int kSxTouchingEnds = 6;
 
 // Splits the edge at the position; the new vertex, or 0 with the kernel's result.
-ZILKMILResult SxEtch(int edge, ZILKMILVector position, int& vertex) {
+ZILKMILResult SplitEdgeAtPosition(int edge, ZILKMILVector position, int& vertex) {
   ZILKMILPointDef def;
   def.position = position;
   int point = 0;
@@ -48,7 +48,7 @@ ZILKMILResult Ps_HealerRemFaceSelfInterxn::ClassifyInterxn(int face, ZILKMILVect
     if (entity == edge) {
       // The point lies inside the edge: it becomes a vertex, whose two edges are the first.
       int vertex = 0;
-      last = SxEtch(edge, point, vertex);
+      last = SplitEdgeAtPosition(edge, point, vertex);
       if (last != zilkmil::kResultOk) continue;
       Ps_KernelArray<int> atVertex;
       last = PS_KERNEL_CALL(ZILKMILVertexGetOrientedEdges, vertex, atVertex.count(), atVertex.out(),

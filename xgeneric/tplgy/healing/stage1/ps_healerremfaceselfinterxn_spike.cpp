@@ -13,30 +13,30 @@
 namespace {
 
 // The first two entries of a set, the first twice when it holds one; 0 for none.
-void SxFirstTwo(const ZILKHashList<int>& set, int& first, int& second) {
+void FirstTwo(const ZILKHashList<int>& set, int& first, int& second) {
   const std::vector<int> entries = ps_remselfinterxn::Entries(set);
   first = entries.empty() ? 0 : entries[0];
   second = entries.size() > 1 ? entries[1] : first;
 }
 
 // The end of the edge other than the vertex (its first end unless that is the vertex).
-int SxOtherEnd(const int ends[2], int vertex) {
+int OtherEndOfEdge(const int ends[2], int vertex) {
   return ends[0] != vertex ? ends[0] : ends[1];
 }
 
 // Merges the first edge's far end into the spike vertex, then the spike vertex into the second
 // edge's far end (`beyond`), which remains.
-ZILKMILResult SxCollapse(int e1, int e2, int spike, int& beyond) {
+ZILKMILResult CollapseSpike(int e1, int e2, int spike, int& beyond) {
   int ends1[2] = {0, 0};
   ZILKMILResult result = PS_KERNEL_CALL(ZILKMILEdgeGetVertices, e1, ends1);
   if (result != zilkmil::kResultOk) return result;
   // The first edge goes with its far end: its other edges move onto the spike vertex.
-  result = PS_KERNEL_CALL(ZILKMILEdgeEulerMergeVertices, e1, SxOtherEnd(ends1, spike));
+  result = PS_KERNEL_CALL(ZILKMILEdgeEulerMergeVertices, e1, OtherEndOfEdge(ends1, spike));
   if (result != zilkmil::kResultOk) return result;
   int ends2[2] = {0, 0};
   result = PS_KERNEL_CALL(ZILKMILEdgeGetVertices, e2, ends2);
   if (result != zilkmil::kResultOk) return result;
-  beyond = SxOtherEnd(ends2, spike);
+  beyond = OtherEndOfEdge(ends2, spike);
   // The second edge goes with the spike vertex: everything there moves on to the far vertex.
   return PS_KERNEL_CALL(ZILKMILEdgeEulerMergeVertices, e2, spike);
 }
@@ -47,8 +47,8 @@ ZILKMILResult Ps_HealerRemFaceSelfInterxn::GetSpikeVertexEdges(int& vertex,
                                                                ZILKHashList<int>& edges) {
   int a[2] = {0, 0};
   int b[2] = {0, 0};
-  SxFirstTwo(FirstEdges, a[0], a[1]);
-  SxFirstTwo(SecondEdges, b[0], b[1]);
+  FirstTwo(FirstEdges, a[0], a[1]);
+  FirstTwo(SecondEdges, b[0], b[1]);
   ZILKMILResult result = zilkmil::kResultFailure;
   const int pairs[4][2] = {{a[0], b[0]}, {a[0], b[1]}, {a[1], b[0]}, {a[1], b[1]}};
   for (const auto& pair : pairs) {
@@ -83,7 +83,7 @@ ZILKMILResult Ps_HealerRemFaceSelfInterxn::RemoveSpike() {
   int beyond = 0;
   Ps_RollbackBracket bracket;
   bracket.RunLocked([&] {
-    result = SxCollapse(e1, e2, spike, beyond);
+    result = CollapseSpike(e1, e2, spike, beyond);
     if (result != zilkmil::kResultOk) Ps_Rollback::GetErrorStatus() = true;
   });
   bracket.Close();

@@ -26,7 +26,7 @@ struct SxLoopKinds {
   ZILKHashList<int> outer;
 };
 
-SxLoopKinds SxLoopsOfEdges(int face, const std::vector<int>& edges) {
+SxLoopKinds LoopKindsOfEdges(int face, const std::vector<int>& edges) {
   SxLoopKinds kinds;
   for (int edge : edges) {
     Ps_KernelArray<int> coedges;
@@ -60,7 +60,7 @@ long ps_remselfinterxn::StepDivisor(const ZILKMILSpan& span) {
 ZILKMILResult Ps_HealerRemFaceSelfInterxn::RemoveByFaceSplit() {
   ZILKHashList<int> all(FirstEdges);
   for (int edge : ps_remselfinterxn::Entries(SecondEdges)) all.Add(edge);
-  const SxLoopKinds kinds = SxLoopsOfEdges(Face, ps_remselfinterxn::Entries(all));
+  const SxLoopKinds kinds = LoopKindsOfEdges(Face, ps_remselfinterxn::Entries(all));
   const int innerCount = kinds.inner.Count();
   const bool mixed = kinds.outer.Count() == 1 && (innerCount == 1 || innerCount == 2);
 

@@ -5,6 +5,7 @@
 #include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "gk/gk_option.h"
+#include "tplgy/healing/shared/ps_bodyrepairstep.h"
 #include "tplgy/healing/shared/ps_keptfacesheets.h"
 #include "tplgy/healing/stage1/ps_healerfaceloopfix.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
@@ -15,18 +16,6 @@
 
 namespace {
 
-// The check that finds the faces with bad loops: up to 1000 faults, geometry left out, boxes,
-// face-face, loops, face geometry, corruption, regions and orientation looked at.
-Ps_BodyCheckOptions H2LoopCheckOptions() {
-  return Ps_BodyCheckOptions().Limit(1000).Off({2}).On({3, 4, 5, 6, 8, 9, 10});
-}
-
-bool H2LeftoverOption(const Gk_Option* option, bool fallback) {
-  bool value = fallback;
-  if (option != nullptr && option->GetValue(value).IsFailure()) return fallback;
-  return value;
-}
-
 }  // namespace
 
 ZILKMILResult Ps_Healer2::ResetEdgeTolerances() {
@@ -35,7 +24,7 @@ ZILKMILResult Ps_Healer2::ResetEdgeTolerances() {
   {
     Ps_RollbackBracket bracket;
     bracket.Run([&] {
-      const Ps_BodyCheckOptions options = H2LoopCheckOptions();
+      const Ps_BodyCheckOptions options = Ps_HealerBodyCheck().WithCorruption();
       last = PS_KERNEL_CALL(ZILKMILCheckBody, Body, options.Data(), faults.count(), faults.out());
     });
     bracket.Close();
@@ -61,7 +50,7 @@ ZILKMILResult Ps_Healer2::SewLeftoverFaces() {
     return zilkmil::kResultOk;
   }
 
-  const bool sew = H2LeftoverOption(Ps_OptionDoc::StitchSheetBodies, false);
+  const bool sew = Ps_OptionValue(Ps_OptionDoc::StitchSheetBodies, false);
   ZILKMILResult last = zilkmil::kResultOk;
   Ps_MakeKeptFaceSheets(kept, sew && BodyType == 2, ResultBodies, &last);
   return last;

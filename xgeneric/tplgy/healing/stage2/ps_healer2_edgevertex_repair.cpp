@@ -5,6 +5,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_kerneltrack.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
@@ -31,9 +32,7 @@ constexpr int kTries = 4;
 // True when the edge is still there and still has its geometry after a repair the kernel
 // reported as done. A query that cannot say so counts as no.
 bool EdgeStillWhole(int edge) {
-  ZILKMILLogical alive = 0;
-  if (PS_KERNEL_CALL(ZILKMILIsEntity, edge, &alive) != zilkmil::kResultOk || alive == 0)
-    return false;
+  if (!Ps_IsAlive(edge)) return false;
   int curve = 0;
   int curveClass = zilkmil::kClassNone;
   ZILKMILVector start, end;

@@ -4,6 +4,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "tplgy/healing/shared/ps_healer_tolerance_detail.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -24,16 +25,6 @@ constexpr double kLowerStep = 3.0;
 constexpr int kLowerTries = 3;
 // The kernel's parametrisation limit kind of a curve that marks a one-face body for dropping.
 constexpr int kDropLimitKind = 3;
-
-// The curve and interval of an edge; the kernel's result.
-ZILKMILResult EdgeCurve(int edge, int& curve, ZILKMILDomain& interval) {
-  int curveClass = zilkmil::kClassNone;
-  ZILKMILVector start, end;
-  ZILKMILLogical sense = 1;
-  curve = 0;
-  return PS_KERNEL_CALL(ZILKMILEdgeGetGeometry, edge, 1, &curve, &curveClass, &start, &end,
-                        &interval, &sense);
-}
 
 // The largest tolerance of the edges at the vertex after the kernel recomputed each of them,
 // at least kLowestVertexTolerance; `last` takes each kernel call's result.
@@ -71,7 +62,7 @@ ZILKMILResult Ps_Healer2::FixEdgeVerticesTouch(int edge) {
   // would collapse an edge that may be long.
   int curve = 0;
   ZILKMILDomain interval;
-  ZILKMILResult result = EdgeCurve(edge, curve, interval);
+  ZILKMILResult result = Ps_EdgeCurveAndInterval(edge, curve, interval);
   if (result != zilkmil::kResultOk) return result;
   double length = 0.0;
   result = PS_KERNEL_CALL(ZILKMILGetCurveLength, curve, interval, &length);
@@ -101,7 +92,7 @@ ZILKMILResult Ps_Healer2::FixEdgeVerticesTouch(int edge) {
 
   int firstCurve = 0;
   ZILKMILDomain firstInterval;
-  result = EdgeCurve(faceEdges[0], firstCurve, firstInterval);
+  result = Ps_EdgeCurveAndInterval(faceEdges[0], firstCurve, firstInterval);
   if (result != zilkmil::kResultOk) return result;
   ZILKMILParamDef parametrisation;
   result = PS_KERNEL_CALL(ZILKMILGetCurveParametrization, firstCurve, &parametrisation);

@@ -44,7 +44,7 @@ class FrLoftingEvents {
 };
 
 // One run of the kernel's face repair with its two leading switches, undone when it fails.
-ZILKMILResult FrRepairFace(int face, bool first, bool second) {
+ZILKMILResult RepairFaceOnce(int face, bool first, bool second) {
   ZILKMILResult result = zilkmil::kResultOk;
   Ps_KernelTrack track;
   Ps_RollbackBracket step;
@@ -77,16 +77,10 @@ class FrScratchSurface {
   int surface_ = 0;
 };
 
-bool FrListed(const ZILKDynamicArray<int>& list, int value) {
-  for (int i = 0; i < list.Count(); ++i)
-    if (list[i] == value) return true;
-  return false;
-}
-
 }  // namespace
 
 ZILKMILResult Ps_Healer2::FaceRepair(int& face) {
-  const ZILKMILResult first = FrRepairFace(face, false, true);
+  const ZILKMILResult first = RepairFaceOnce(face, false, true);
   {
     const FrLoftingEvents events;
     if (first == zilkmil::kResultSelfIntersecting) {
@@ -94,7 +88,7 @@ ZILKMILResult Ps_Healer2::FaceRepair(int& face) {
       static_cast<void>(FixSurfSelfInterxn(face));
     }
   }
-  return FrRepairFace(face, true, false);
+  return RepairFaceOnce(face, true, false);
 }
 
 ZILKMILResult Ps_Healer2::FixSurfSelfInterxn(int& face) {
@@ -156,7 +150,7 @@ ZILKMILResult Ps_Healer2::FixSurfSelfInterxn(int& face) {
     return listed;
   }
   // The new sheet replaces the body, also when other bodies already do.
-  if (!FrListed(ResultBodies, ReplacementBody)) {
+  if (!ResultBodies.Contains(ReplacementBody)) {
     if (ReplacementBody != Body) {
       // A sheet the attributes could not be copied to still replaces the body (the copy reports
       // each refusal).

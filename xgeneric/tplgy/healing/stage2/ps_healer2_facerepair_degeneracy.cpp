@@ -21,7 +21,7 @@ constexpr double kFdCollapsed = 1e-4;
 
 // The length of a boundary iso-curve of the surface over its own interval; 0 when the curve
 // cannot be made or measured. The curve made for the measure goes again.
-double FdSideLength(int surface, bool inU, double at) {
+double SideLength(int surface, bool inU, double at) {
   int curve = 0;
   const ZILKMILResult made =
       inU ? PS_KERNEL_CALL(ZILKMILSurfaceUIsoparamCurve, surface, at, &curve)
@@ -36,19 +36,19 @@ double FdSideLength(int surface, bool inU, double at) {
   return length;
 }
 
-bool FdHasCollapsedSide(int surface) {
+bool HasCollapsedSide(int surface) {
   ZILKMILSpan span;
   if (PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &span) != zilkmil::kResultOk) return false;
   const double lengths[4] = {
-      FdSideLength(surface, true, span.u_low), FdSideLength(surface, true, span.u_high),
-      FdSideLength(surface, false, span.v_low), FdSideLength(surface, false, span.v_high)};
+      SideLength(surface, true, span.u_low), SideLength(surface, true, span.u_high),
+      SideLength(surface, false, span.v_low), SideLength(surface, false, span.v_high)};
   for (const double length : lengths)
     if (length < kFdCollapsed) return true;
   return false;
 }
 
 // Puts the surface on the face, undone when it fails.
-ZILKMILResult FdReplace(int face, int surface) {
+ZILKMILResult ReplaceOrUndo(int face, int surface) {
   ZILKMILResult result = zilkmil::kResultFailure;
   Ps_RollbackBracket step;
   step.RunLocked([&] {
@@ -67,7 +67,7 @@ ZILKMILResult Ps_Healer2::Fixdegeneracy(int surface) {
   if (PS_KERNEL_CALL(ZILKMILEntityIsSurface, surface, &isSurface) != zilkmil::kResultOk ||
       isSurface == 0)
     return zilkmil::kResultFailure;
-  if (!FdHasCollapsedSide(surface)) return zilkmil::kResultFailure;
+  if (!HasCollapsedSide(surface)) return zilkmil::kResultFailure;
 
   Ps_KernelArray<int> faces;
   if (PS_KERNEL_CALL(ZILKMILSurfaceGetOwningFaces, surface, faces.count(), faces.out()) !=
@@ -82,7 +82,7 @@ ZILKMILResult Ps_Healer2::Fixdegeneracy(int surface) {
   const Ps_SurfRecreateUtil rebuilt(Ps_TagPointer<Ps_SurfaceTag>(surface), true, false);
   const int replacement = rebuilt.WasMade() ? rebuilt.GetSurface() : 0;
   if (replacement == 0) return zilkmil::kResultFailure;
-  if (FdReplace(faces[0], replacement) != zilkmil::kResultOk) {
+  if (ReplaceOrUndo(faces[0], replacement) != zilkmil::kResultOk) {
     // The rebuilt surface is the healer's own; no face took it.
     PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &replacement);
     return zilkmil::kResultFailure;

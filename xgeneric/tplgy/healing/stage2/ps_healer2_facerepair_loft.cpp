@@ -9,9 +9,11 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "geom/zilksurfaceloftutil.h"
+#include "tplgy/healing/shared/ps_spancover.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
 #include "tplgy/tags/ps_countfaceloops.h"
 #include "util/ps_attribtransfer.h"
@@ -27,7 +29,6 @@ namespace {
 // sparse subset of the full one.
 constexpr int kFrCurves = 20;
 constexpr int kFrSparse = 10;
-constexpr double kFrSpanMatch = 1e-8;
 // No point to keep away from.
 constexpr double kFrLoftNoParameter = -1000.0;
 
@@ -73,20 +74,13 @@ struct FrTerms {
   int faceCount = 0;
 };
 
-bool FrSpansMatch(const ZILKMILSpan& a, const ZILKMILSpan& b) {
-  return std::fabs(a.u_low - b.u_low) <= kFrSpanMatch &&
-         std::fabs(a.v_low - b.v_low) <= kFrSpanMatch &&
-         std::fabs(a.u_high - b.u_high) <= kFrSpanMatch &&
-         std::fabs(a.v_high - b.v_high) <= kFrSpanMatch;
-}
-
-FrTerms FrComputeTerms(const Ps_Healer2& healer, int surface, int face) {
+FrTerms ComputeTerms(const Ps_Healer2& healer, int surface, int face) {
   FrTerms terms;
   ZILKMILSpan faceSpan, surfaceSpan;
   const bool whole =
       PS_KERNEL_CALL(ZILKMILFaceGetSpan, face, &faceSpan) == zilkmil::kResultOk &&
       PS_KERNEL_CALL(ZILKMILSurfaceGetSpan, surface, &surfaceSpan) == zilkmil::kResultOk &&
-      FrSpansMatch(faceSpan, surfaceSpan);
+      Ps_SpansMatch(faceSpan, surfaceSpan);
   // The count alone is asked for.
   PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, healer.Body, &terms.faceCount, nullptr);
   terms.sheetCase =
@@ -101,7 +95,7 @@ struct FrFaceState {
   bool crosses = true;
 };
 
-FrFaceState FrCheckFace(int face) {
+FrFaceState FaceStateAfterCheck(int face) {
   FrFaceState state;
   Ps_KernelFaults faults;
   const ZILKMILFaceCheckOpt options;
@@ -116,14 +110,14 @@ FrFaceState FrCheckFace(int face) {
 // Puts the surface on the face. The new surface stands only when the face no longer crosses
 // itself and has no more faults than before; otherwise it is undone and the face keeps its old
 // surface.
-ZILKMILResult FrReplace(int face, int surface, int faultsBefore) {
+ZILKMILResult ReplaceWithLoftedSurface(int face, int surface, int faultsBefore) {
   if (surface == 0) return zilkmil::kResultFailure;
   ZILKMILResult result = zilkmil::kResultFailure;
   Ps_RollbackBracket step;
   step.RunLocked([&] {
     result = ZILKSurfaceLoftutil::ReplaceFaceSurface(face, surface);
     if (result == zilkmil::kResultOk) {
-      const FrFaceState after = FrCheckFace(face);
+      const FrFaceState after = FaceStateAfterCheck(face);
       if (after.crosses) {
         result = zilkmil::kResultSelfIntersecting;
       } else if (after.faults > faultsBefore) {
@@ -138,7 +132,7 @@ ZILKMILResult FrReplace(int face, int surface, int faultsBefore) {
 }
 
 // A sheet body of the surface over its whole span, into sheet.
-ZILKMILResult FrSurfaceSheet(int surface, int& sheet) {
+ZILKMILResult SurfaceSheet(int surface, int& sheet) {
   sheet = 0;
   if (surface == 0) return zilkmil::kResultFailure;
   ZILKMILSpan span;
@@ -150,7 +144,7 @@ ZILKMILResult FrSurfaceSheet(int surface, int& sheet) {
 }
 
 // The attributes of the source on the target; a target they could not be copied to is kept.
-void FrCopyAttributes(int source, int target) {
+void CopyAttributesOrKeep(int source, int target) {
   if (source == 0 || target == 0 || source == target) return;
   const bool copied = Ps_AttribTransfer::CopyAttributes(source, target);
   // The copy reports each attribute the target refuses; the target is kept without it.
@@ -158,7 +152,7 @@ void FrCopyAttributes(int source, int target) {
 }
 
 // The one face of a sheet made from a surface; 0 when the sheet has another number of faces.
-int FrSheetFace(int sheet) {
+int SheetFace(int sheet) {
   Ps_KernelArray<int> faces;
   if (PS_KERNEL_CALL(ZILKMILBodyGetFaces, sheet, faces.count(), faces.out()) !=
           zilkmil::kResultOk ||
@@ -167,20 +161,18 @@ int FrSheetFace(int sheet) {
   return faces[0];
 }
 
-void FrDeleteBody(int body) {
-  if (body != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &body);
-}
-
 // The lofting of one strategy on the healer's fields.
 class FrStrategy {
  public:
   FrStrategy(Ps_Healer2& healer, int face)
-      : healer_(healer), face_(face), faultsBefore_(FrCheckFace(face).faults) {}
+      : healer_(healer), face_(face), faultsBefore_(FaceStateAfterCheck(face).faults) {}
 
   FrScratch& Scratch() { return scratch_; }
 
   // The face's new surface.
-  ZILKMILResult Replace(int surface) const { return FrReplace(face_, surface, faultsBefore_); }
+  ZILKMILResult Replace(int surface) const {
+    return ReplaceWithLoftedSurface(face_, surface, faultsBefore_);
+  }
 
   // A one-face sheet body of the surface that takes the body's place.
   ZILKMILResult FaceSheet(int surface) {
@@ -215,11 +207,11 @@ class FrStrategy {
                                         others.data(), &rest);
     if (restMade != zilkmil::kResultOk || rest == 0) {
       // Half a replacement is none: the lofted sheet goes again.
-      FrDeleteBody(lofted);
+      Ps_DeleteIfAlive(lofted);
       return restMade != zilkmil::kResultOk ? restMade : zilkmil::kResultFailure;
     }
-    FrCopyAttributes(healer_.Body, lofted);
-    FrCopyAttributes(healer_.Body, rest);
+    CopyAttributesOrKeep(healer_.Body, lofted);
+    CopyAttributesOrKeep(healer_.Body, rest);
     healer_.ResultBodies.Add(lofted);
     healer_.ResultBodies.Add(rest);
     return zilkmil::kResultOk;
@@ -229,19 +221,19 @@ class FrStrategy {
   // A sheet of the surface that stands in for the face: kept only when its face does not cross
   // itself and has no more faults than the face had; its face takes the face's attributes.
   ZILKMILResult MakeSoundSheet(int surface, int& sheet) {
-    const ZILKMILResult made = FrSurfaceSheet(surface, sheet);
+    const ZILKMILResult made = SurfaceSheet(surface, sheet);
     if (made != zilkmil::kResultOk || sheet == 0) {
       sheet = 0;
       return made != zilkmil::kResultOk ? made : zilkmil::kResultFailure;
     }
-    const int face = FrSheetFace(sheet);
-    const FrFaceState state = face != 0 ? FrCheckFace(face) : FrFaceState();
+    const int face = SheetFace(sheet);
+    const FrFaceState state = face != 0 ? FaceStateAfterCheck(face) : FrFaceState();
     if (face == 0 || state.crosses || state.faults > faultsBefore_) {
-      FrDeleteBody(sheet);
+      Ps_DeleteIfAlive(sheet);
       sheet = 0;
       return state.crosses ? zilkmil::kResultSelfIntersecting : zilkmil::kResultFailure;
     }
-    FrCopyAttributes(face_, face);
+    CopyAttributesOrKeep(face_, face);
     return zilkmil::kResultOk;
   }
 
@@ -252,7 +244,7 @@ class FrStrategy {
 };
 
 // The sparse loft after a full one of the same utility; 0 when it failed.
-int FrSparse(FrScratch& scratch, ZILKSurfaceLoftutil& loft, bool inU) {
+int Sparse(FrScratch& scratch, ZILKSurfaceLoftutil& loft, bool inU) {
   const ZILKMILResult lofted = inU ? loft.LoftInU(kFrSparse) : loft.LoftInV(kFrSparse);
   return scratch.Take(lofted, loft);
 }
@@ -271,17 +263,17 @@ bool Ps_Healer2::FixSurfaceInterXParamCurves(int surface, int face) {
   ZILKMILResult result = uSurface != 0 ? strategy.Replace(uSurface) : zilkmil::kResultFailure;
   if (result == zilkmil::kResultOk) return true;
 
-  const FrTerms terms = FrComputeTerms(*this, surface, face);
+  const FrTerms terms = ComputeTerms(*this, surface, face);
   if (terms.sheetCase) {
     if (terms.faceCount == 1) {
       result = strategy.FaceSheet(uSurface);
       if (result == zilkmil::kResultBadSheetSurface)
-        result = strategy.FaceSheet(FrSparse(scratch, inU, true));
+        result = strategy.FaceSheet(Sparse(scratch, inU, true));
     } else {
-      result = strategy.SplitSheet(uSurface, [&] { return FrSparse(scratch, inU, true); });
+      result = strategy.SplitSheet(uSurface, [&] { return Sparse(scratch, inU, true); });
     }
   } else {
-    const int sparse = FrSparse(scratch, inU, true);
+    const int sparse = Sparse(scratch, inU, true);
     if (sparse != 0) result = strategy.Replace(sparse);
   }
   if (result == zilkmil::kResultOk) return true;
@@ -296,9 +288,9 @@ bool Ps_Healer2::FixSurfaceInterXParamCurves(int surface, int face) {
   if (terms.sheetCase && terms.faceCount == 1) {
     result = strategy.FaceSheet(vSurface);
     if (result == zilkmil::kResultBadSheetSurface)
-      result = strategy.FaceSheet(FrSparse(scratch, inV, false));
+      result = strategy.FaceSheet(Sparse(scratch, inV, false));
   } else {
-    const int sparse = FrSparse(scratch, inV, false);
+    const int sparse = Sparse(scratch, inV, false);
     if (sparse != 0) result = strategy.Replace(sparse);
   }
   return result == zilkmil::kResultOk;
@@ -318,7 +310,7 @@ bool Ps_Healer2::FixSurfaceSelfInterXParamCurve(int surface, int face) {
   ZILKMILResult result = uSurface != 0 ? strategy.Replace(uSurface) : zilkmil::kResultFailure;
   if (result == zilkmil::kResultOk) return true;
 
-  const FrTerms terms = FrComputeTerms(*this, surface, face);
+  const FrTerms terms = ComputeTerms(*this, surface, face);
   if (terms.sheetCase) {
     result = terms.faceCount == 1 ? strategy.FaceSheet(uSurface)
                                   : strategy.SplitSheet(uSurface, nullptr);

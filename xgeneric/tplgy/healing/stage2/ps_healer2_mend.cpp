@@ -15,11 +15,6 @@
 
 namespace {
 
-// Both steps check alike: up to 1000 faults, geometry left out, the rest of the body looked at.
-Ps_BodyCheckOptions H2MendCheckOptions() {
-  return Ps_BodyCheckOptions().Limit(1000).Off({2}).On({3, 5, 6, 7, 8, 9, 10});
-}
-
 // What the body check of a step told.
 struct H2StepCheck {
   Ps_KernelFaults faults;
@@ -34,10 +29,10 @@ struct H2StepCheck {
 
 // Checks the body under a bracket of its own: a check that raises leaves the step with what it
 // reported so far, which is nothing.
-void H2CheckBody(int body, H2StepCheck& check) {
+void CheckBodyInBracket(int body, H2StepCheck& check) {
   Ps_RollbackBracket bracket;
   bracket.Run([&] {
-    const Ps_BodyCheckOptions options = H2MendCheckOptions();
+    const Ps_BodyCheckOptions options = Ps_HealerBodyCheck().WithCorruption();
     check.result = PS_KERNEL_CALL(ZILKMILCheckBody, body, options.Data(), check.faults.count(),
                                   check.faults.out());
     check.returned = true;
@@ -49,8 +44,8 @@ void H2CheckBody(int body, H2StepCheck& check) {
 // topology to be deleted afterwards, short edges have their vertices merged, and a vertex off its
 // curve or surface goes to the step's own treatment. Each repair's result goes to `last`.
 template <class AtVertex>
-void H2Dispatch(Ps_Healer2& healer, const Ps_KernelFaults& faults, ZILKMILResult& last,
-                AtVertex atVertex) {
+void DispatchMendFaults(Ps_Healer2& healer, const Ps_KernelFaults& faults, ZILKMILResult& last,
+                        AtVertex atVertex) {
   for (int i = 0; i < faults.Count(); ++i) {
     const ZILKMILCheckError& fault = faults[i];
     if (fault.code == zilkmil::kFaultShortEdge || fault.code == zilkmil::kFaultLoopVertexTwice)
@@ -102,7 +97,7 @@ class H2MendEdges {
 
 ZILKMILResult Ps_Healer2::DoAdvTolerantModelling() {
   H2StepCheck check;
-  H2CheckBody(Body, check);
+  CheckBodyInBracket(Body, check);
   // Interrupted: nothing is known of the body, so the earlier call for a clean-up stands.
   if (!check.returned) return zilkmil::kResultFailure;
   if (check.faults.IsEmpty()) {
@@ -110,8 +105,8 @@ ZILKMILResult Ps_Healer2::DoAdvTolerantModelling() {
     return check.result;
   }
   ZILKMILResult result = check.result;
-  H2Dispatch(*this, check.faults, result,
-             [](int vertex, ZILKMILResult& last) { last = FixVertexTolerance(vertex); });
+  DispatchMendFaults(*this, check.faults, result,
+                     [](int vertex, ZILKMILResult& last) { last = FixVertexTolerance(vertex); });
   return result;
 }
 
@@ -120,7 +115,7 @@ bool Ps_Healer2::NewMendBody() {
   const Ps_ContinuityCheckGuard continuity(true);
 
   H2StepCheck check;
-  H2CheckBody(Body, check);
+  CheckBodyInBracket(Body, check);
   if (check.faults.IsEmpty()) {
     if (check.Clean()) NeedsClean = false;
     return true;
@@ -128,7 +123,7 @@ bool Ps_Healer2::NewMendBody() {
 
   ZILKHashList<int> edgesToMend;
   ZILKMILResult ignored = zilkmil::kResultOk;
-  H2Dispatch(*this, check.faults, ignored, [&edgesToMend](int vertex, ZILKMILResult&) {
+  DispatchMendFaults(*this, check.faults, ignored, [&edgesToMend](int vertex, ZILKMILResult&) {
     Ps_KernelArray<int> edges;
     PS_KERNEL_CALL_DROPPED(ZILKMILVertexGetOrientedEdges, vertex, edges.count(), edges.out(),
                            nullptr);

@@ -3,6 +3,7 @@
 #include "ProtectedInterfaces/ps_checkoptions.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/healing/stage1/ps_healerremfaceselfinterxn.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
@@ -11,17 +12,9 @@
 
 namespace {
 
-// Up to 1000 faults; geometry left out; boxes, face-face, loops, edges, corruption, regions and
-// orientation looked at; face geometry at the library's default.
-Ps_BodyCheckOptions SxBodyCheckOptions() {
-  return Ps_BodyCheckOptions().Limit(1000).Off({2}).On({3, 4, 5, 7, 8, 9, 10});
-}
-
 // True when the kernel still knows the tag (0 counts as there: no entity was named).
-bool SxStillThere(int tag) {
-  if (tag == 0) return true;
-  ZILKMILLogical alive = 0;
-  return PS_KERNEL_CALL(ZILKMILIsEntity, tag, &alive) == zilkmil::kResultOk && alive != 0;
+bool StillThere(int tag) {
+  return tag == 0 || Ps_IsAlive(tag);
 }
 
 }  // namespace
@@ -32,7 +25,7 @@ ZILKMILResult Ps_Healer2::RemoveFaceSelfIntersections() {
   {
     Ps_RollbackBracket bracket;
     bracket.Run([&] {
-      const Ps_BodyCheckOptions options = SxBodyCheckOptions();
+      const Ps_BodyCheckOptions options = Ps_HealerBodyCheck().WithCorruption();
       result = PS_KERNEL_CALL(ZILKMILCheckBody, Body, options.Data(), faults.count(), faults.out());
     });
     bracket.Close();
@@ -44,7 +37,7 @@ ZILKMILResult Ps_Healer2::RemoveFaceSelfIntersections() {
     if (fault.code != zilkmil::kFaultFaceSelfIntersects) continue;
     // The faults come from the one check made before any removal: a face or edge an earlier
     // removal took away is not there to treat.
-    if (fault.entity == 0 || !SxStillThere(fault.entity) || !SxStillThere(fault.entity_2)) continue;
+    if (fault.entity == 0 || !StillThere(fault.entity) || !StillThere(fault.entity_2)) continue;
     Ps_HealerRemFaceSelfInterxn remover(fault.entity, fault.position);
     result = remover.ClassifyInterxn(fault.entity, fault.position);
     if (result == zilkmil::kResultOk) result = remover.RemoveInterxn();

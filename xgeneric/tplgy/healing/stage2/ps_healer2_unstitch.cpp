@@ -13,22 +13,22 @@
 
 namespace {
 
-bool U2DeepHealing() {
+bool DeepHealingOn() {
   return Ps_OptionIsOn(Ps_OptionDoc::DeepHealing);
 }
 
 // Bodies are taken apart only under deep healing; a sheet of remaining faces that was taken
 // apart goes; result bodies stand in the body's place only where every instance can follow.
-Ps_FaceUnstitcher U2Unstitcher() {
+Ps_FaceUnstitcher Unstitcher() {
   Ps_UnstitchPolicy policy;
-  policy.mayUnstitch = &U2DeepHealing;
+  policy.mayUnstitch = &DeepHealingOn;
   policy.deleteSplitRemainder = true;
   policy.undoSplitsWhenUnplaced = true;
   return Ps_FaceUnstitcher(policy);
 }
 
 // True when the body lives and no instance places it (a failed query counts as placed).
-bool U2Unplaced(int body) {
+bool Unplaced(int body) {
   ZILKMILLogical live = 0;
   if (body == 0 || ZILKMILIsEntity(body, &live) != zilkmil::kResultOk || live == 0) return false;
   Ps_KernelArray<int> instances;
@@ -40,7 +40,7 @@ bool U2Unplaced(int body) {
 }  // namespace
 
 ZILKDynamicArray<Ps_BodyTag*> Ps_Healer2::UnstitchInconsistentFaces(int body, bool reinstance) {
-  const ZILKDynamicArray<int> pieces = U2Unstitcher().Unstitch(body, reinstance);
+  const ZILKDynamicArray<int> pieces = Unstitcher().Unstitch(body, reinstance);
   ZILKDynamicArray<Ps_BodyTag*> bodies;
   for (int i = 0; i < pieces.Count(); ++i) bodies.Add(Ps_TagPointer<Ps_BodyTag>(pieces[i]));
   return bodies;
@@ -48,7 +48,7 @@ ZILKDynamicArray<Ps_BodyTag*> Ps_Healer2::UnstitchInconsistentFaces(int body, bo
 
 void Ps_Healer2::SplitInconsistentBodies() {
   bool placed = true;
-  ZILKDynamicArray<int> replaced = U2Unstitcher().SplitBodies(Body, ResultBodies, &placed);
+  ZILKDynamicArray<int> replaced = Unstitcher().SplitBodies(Body, ResultBodies, &placed);
   if (placed) {
     ResultBodies = replaced;
     return;
@@ -57,7 +57,7 @@ void Ps_Healer2::SplitInconsistentBodies() {
   // What the healer made for Body's place goes with it, Body itself and anything placed kept.
   for (int i = 0; i < replaced.Count(); ++i) {
     const int result = replaced[i];
-    if (result != Body && U2Unplaced(result)) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &result);
+    if (result != Body && Unplaced(result)) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &result);
   }
   ResultBodies.Clear();
 }

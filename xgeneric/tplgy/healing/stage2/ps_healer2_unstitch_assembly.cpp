@@ -2,6 +2,7 @@
 // new empty assembly instead, then the body deleted, all or nothing.
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
@@ -10,24 +11,10 @@
 
 namespace {
 
-// The instances that place the part; false when the kernel could not tell.
-bool U2ReferringInstances(int part, ZILKDynamicArray<int>& instances) {
-  Ps_KernelArray<int> found;
-  if (ZILKMILPartGetReferringInstances(part, found.count(), found.out()) != zilkmil::kResultOk)
-    return false;
-  for (int i = 0; i < found.Count(); ++i) instances.Add(found[i]);
-  return true;
-}
-
-bool U2IsLive(int entity) {
-  ZILKMILLogical live = 0;
-  return entity != 0 && ZILKMILIsEntity(entity, &live) == zilkmil::kResultOk && live != 0;
-}
-
 // The part's instances placing a new empty assembly, then the part deleted; on any refusal the
 // instances re-pointed so far place the part again and the assembly goes (it stays while an
 // instance refuses to go back). True when the part is gone.
-bool U2ReplaceByEmptyAssembly(int part, const ZILKDynamicArray<int>& instances) {
+bool ReplaceByEmptyAssembly(int part, const ZILKDynamicArray<int>& instances) {
   int assembly = 0;
   int repointed = 0;
   const auto undo = [&] {
@@ -37,7 +24,7 @@ bool U2ReplaceByEmptyAssembly(int part, const ZILKDynamicArray<int>& instances) 
         putBack = false;
     }
     // An instance that still places the new assembly keeps it.
-    if (putBack && U2IsLive(assembly)) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &assembly);
+    if (putBack) Ps_DeleteIfAlive(assembly);
     return false;
   };
   if (!instances.IsEmpty()) {
@@ -51,7 +38,7 @@ bool U2ReplaceByEmptyAssembly(int part, const ZILKDynamicArray<int>& instances) 
   }
   // The part goes only when nothing places it any more.
   ZILKDynamicArray<int> left;
-  if (!U2ReferringInstances(part, left) || !left.IsEmpty()) return undo();
+  if (!Ps_ReferringInstances(part, left) || !left.IsEmpty()) return undo();
   if (ZILKMILDeleteEntity(1, &part) != zilkmil::kResultOk) return undo();
   return true;
 }
@@ -61,12 +48,12 @@ bool U2ReplaceByEmptyAssembly(int part, const ZILKDynamicArray<int>& instances) 
 bool Ps_Healer2::ReplacePartByAssembly() {
   // Unknown instances could be left on a deleted body: nothing is done.
   ZILKDynamicArray<int> instances;
-  if (!U2ReferringInstances(Body, instances)) return false;
+  if (!Ps_ReferringInstances(Body, instances)) return false;
 
   bool replaced = false;
   Ps_RollbackBracket bracket;
   bracket.RunLocked([&] {
-    replaced = U2ReplaceByEmptyAssembly(Body, instances);
+    replaced = ReplaceByEmptyAssembly(Body, instances);
     if (!replaced) Ps_Rollback::GetErrorStatus() = true;
   });
   bracket.Close();

@@ -3,6 +3,7 @@
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "util/ps_sewtolseries.h"
@@ -25,11 +26,8 @@ void TakeTags(int count, int* tags, std::vector<int>& into) {
 }  // namespace
 
 bool IsLiveBody(const Ps_BodyTag* body) {
-  const int tag = Ps_TagValue(body);
-  if (tag == 0) return false;
-  // Asked directly: a dead tag in a caller's list is an expected answer, not a fault.
-  ZILKMILLogical alive = 0;
-  return ZILKMILIsEntity(tag, &alive) == zilkmil::kResultOk && alive != 0;
+  // A dead tag in a caller's list is an expected answer, not a fault.
+  return Ps_IsAlive(Ps_TagValue(body));
 }
 
 int BodyType(int body) {
@@ -97,35 +95,35 @@ SewOutcome Sew(const std::vector<int>& bodies, bool stepped) {
 
 Ps_BodyCheckOptions RollbackSewnCheck() {
   Ps_BodyCheckOptions options;
-  options.Limit(100).Off({2}).On({3, 5});
+  options.Limit(100).WithoutGeometry();
   return options;
 }
 
 Ps_BodyCheckOptions SteppedSewnCheck() {
   Ps_BodyCheckOptions options;
-  options.Limit(100).Off({2, 4}).On({3}).OnFrom(5, 10);
+  options.Limit(100).WithoutGeometry().WithoutFaceFace().WithCorruption();
   return options;
 }
 
 Ps_BodyCheckOptions ValidityCheck() {
   Ps_BodyCheckOptions options;
-  options.Limit(1).Off({2, 10}).OnFrom(3, 9);
+  options.Limit(1).WithoutGeometry().WithoutOrientation().WithCorruption();
   return options;
 }
 
 bool IsDeadTag(int tag) {
-  int entityClass = zilkmil::kClassNone;
-  return ZILKMILEntityGetClass(tag, &entityClass) == zilkmil::kResultNotAnEntity;
+  return !Ps_IsAlive(tag);
 }
 
 bool IsBadlyFaulty(int body) {
   const Ps_BodyCheckOptions options = ValidityCheck();
   Ps_KernelFaults faults;
-  // Only a first fault of code 1 removes the body; a check that could not run reports none.
+  // Only a first fault of an entity the check could not examine removes the body; a check that
+  // could not run reports none.
   if (ZILKMILCheckBody(body, options.Data(), faults.count(), faults.out()) != zilkmil::kResultOk &&
       faults.IsEmpty())
     return false;
-  return faults.Count() > 0 && faults[0].code == 1;
+  return faults.Count() > 0 && faults[0].code == zilkmil::kFaultNotExamined;
 }
 
 void DropDeadAndFaulty(Ps_Stitcher::BodyList& bodies) {

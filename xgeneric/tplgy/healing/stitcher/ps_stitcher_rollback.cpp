@@ -5,6 +5,7 @@
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "tplgy/healing/stitcher/ps_stitcher.h"
@@ -16,10 +17,12 @@
 
 namespace {
 
-// Fault codes of a sewn body that fail the sewing; 9 fails it only on a body still a sheet.
+// Fault codes of a sewn body that fail the sewing; a short edge fails it only on a body still a
+// sheet.
 bool IsFailingFault(int code, int bodyType) {
-  return code == 1 || code == 21 || code == 22 || code == 25 ||
-         (code == 9 && bodyType == zilkmil::kBodyTypeSheet);
+  return code == zilkmil::kFaultNotExamined || code == zilkmil::kFaultBadLoops ||
+         code == zilkmil::kFaultFaceSelfIntersects || code == zilkmil::kFaultFacesInconsistent ||
+         (code == zilkmil::kFaultShortEdge && bodyType == zilkmil::kBodyTypeSheet);
 }
 
 // Checks the sewn bodies in order up to the first failure; a fault that fails nothing sets
@@ -79,11 +82,8 @@ ZILPResult Ps_Stitcher::SewWithRollback(BodyList& bodies, bool& problemGroups, b
     // What the sewing made and what is left of the copies go; the inputs stay as listed.
     std::vector<int> doomed;
     for (int body : outcome.sewn) AddOnce(doomed, body);
-    for (int copy : copies) {
-      ZILKMILLogical alive = 0;
-      if (PS_KERNEL_CALL(ZILKMILIsEntity, copy, &alive) == zilkmil::kResultOk && alive != 0)
-        AddOnce(doomed, copy);
-    }
+    for (int copy : copies)
+      if (Ps_IsAlive(copy)) AddOnce(doomed, copy);
     if (!doomed.empty())
       PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, static_cast<int>(doomed.size()), doomed.data());
     ps_stitcher::Assign(bodies, live);

@@ -18,10 +18,8 @@
 
 namespace {
 
-constexpr int kFaultPointOffFace = 20;
-
-// Imprints a point at every fault 20 of the sewn bodies; any other fault sets *checkFaults. The
-// answers of the check and of the repairs are not judged.
+// Imprints a point at every point-on-face fault of the sewn bodies; any other fault sets
+// *checkFaults. The answers of the check and of the repairs are not judged.
 void CheckAndMendSewn(const std::vector<int>& sewn, bool& checkFaults) {
   const Ps_BodyCheckOptions options = ps_stitcher::SteppedSewnCheck();
   for (int body : sewn) {
@@ -31,7 +29,7 @@ void CheckAndMendSewn(const std::vector<int>& sewn, bool& checkFaults) {
         faults.IsEmpty())
       continue;
     for (int i = 0; i < faults.Count(); ++i) {
-      if (faults[i].code != kFaultPointOffFace) {
+      if (faults[i].code != zilkmil::kFaultPointOnFace) {
         checkFaults = true;
         continue;
       }

@@ -15,18 +15,6 @@ namespace {
 using zilkmil::testing::Dist;
 using zilkmil::testing::V;
 
-double HqVertexTolerance(int vertex) {
-  double tolerance = -1.0;
-  EXPECT_EQ(ZILKMILVertexGetTolerance(vertex, &tolerance), zilkmil::kResultOk);
-  return tolerance;
-}
-
-double HqEdgeTolerance(int edge) {
-  double tolerance = -1.0;
-  EXPECT_EQ(ZILKMILEdgeGetTolerance(edge, &tolerance), zilkmil::kResultOk);
-  return tolerance;
-}
-
 ZILKMILVector HqPosition(int vertex) {
   int point = 0;
   EXPECT_EQ(ZILKMILVertexGetPoint(vertex, &point), zilkmil::kResultOk);
@@ -142,9 +130,10 @@ TEST_F(HealerQuestions, FaceTolerancesAreSetOnEveryEdgeAndVertex) {
   const int body = zilkmil::testing::VertexOffEdges(true);
   const int face = List(ZILKMILBodyGetFaces, body)[0];
   EXPECT_TRUE(Ps_Healer::SetFaceTolerances(face, 1e-5));
-  for (const int edge : List(ZILKMILFaceGetEdges, face)) EXPECT_EQ(HqEdgeTolerance(edge), 1e-5);
+  for (const int edge : List(ZILKMILFaceGetEdges, face))
+    EXPECT_EQ(zilkmil::testing::EdgeTolerance(edge), 1e-5);
   for (const int vertex : List(ZILKMILFaceGetVertices, face))
-    EXPECT_EQ(HqVertexTolerance(vertex), 1e-5);
+    EXPECT_EQ(zilkmil::testing::VertexTolerance(vertex), 1e-5);
   // A tolerance that would swallow the face's edges is refused.
   EXPECT_FALSE(Ps_Healer::SetFaceTolerances(face, 6.0));
 }
@@ -171,7 +160,7 @@ TEST_F(HealerQuestions, CloseVerticesLoseTheirTolerances) {
   Ps_Healer::ResetCloseVertexTolerances(static_cast<int>(vertices.size()), vertices.data());
   int lowered = 0;
   for (const int v : vertices) {
-    const double tolerance = HqVertexTolerance(v);
+    const double tolerance = zilkmil::testing::VertexTolerance(v);
     if (v == tight) {
       EXPECT_EQ(tolerance, 1e-9);
     } else if (HqPosition(v).x == 10.0 && HqPosition(v).y == 10.0 && HqPosition(v).z == 10.0) {
@@ -196,8 +185,8 @@ TEST_F(HealerQuestions, FaceEdgesLoseTheirTolerances) {
               zilkmil::kResultOk);
   }
   Ps_Healer::ResetFaceTolerances(face);
-  for (const int edge : edges) EXPECT_LE(HqEdgeTolerance(edge), 1e-7);
-  EXPECT_EQ(HqEdgeTolerance(edges[1]), 0.0) << "a tighter edge is left alone";
+  for (const int edge : edges) EXPECT_LE(zilkmil::testing::EdgeTolerance(edge), 1e-7);
+  EXPECT_EQ(zilkmil::testing::EdgeTolerance(edges[1]), 0.0) << "a tighter edge is left alone";
 }
 
 TEST_F(HealerQuestions, FaceAgainstTheBoxOfItsSurface) {

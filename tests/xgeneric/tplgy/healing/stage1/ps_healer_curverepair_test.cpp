@@ -18,7 +18,9 @@
 #include "tplgy/topology_fixture.h"
 #include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil.h"
+#include "zilktest/body_pieces.h"
 #include "zilktest/heal_catalogue.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/partition_state.h"
@@ -28,42 +30,23 @@ namespace {
 using zilkmil::testing::Amount;
 using zilkmil::testing::CheckRecords;
 
-ZILKMILVector CrPositionOf(int vertex) {
-  int point = 0;
-  ZILKMILPointDef def;
-  EXPECT_EQ(ZILKMILVertexGetPoint(vertex, &point), zilkmil::kResultOk);
-  EXPECT_EQ(ZILKMILGetPoint(point, &def), zilkmil::kResultOk);
-  return def.position;
-}
-
 double CrDistance(const ZILKMILVector& a, const ZILKMILVector& b) {
   return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
 }
 
-std::vector<int> CrEdges(int body) {
-  Ps_KernelArray<int> edges;
-  EXPECT_EQ(ZILKMILBodyGetEdges(body, edges.count(), edges.out()), zilkmil::kResultOk);
-  return std::vector<int>(edges.Data(), edges.Data() + edges.Count());
-}
-
 // The edge of the body between the vertices nearest the two positions.
 int CrEdgeBetween(int body, const ZILKMILVector& a, const ZILKMILVector& b) {
-  for (const int edge : CrEdges(body)) {
+  for (const int edge : zilktest::EdgesOfBody(body)) {
     int ends[2] = {0, 0};
     EXPECT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
     if (ends[0] == 0 || ends[1] == 0) continue;
-    const ZILKMILVector p = CrPositionOf(ends[0]), q = CrPositionOf(ends[1]);
+    const ZILKMILVector p = zilkmil::testing::PositionOf(ends[0]),
+                        q = zilkmil::testing::PositionOf(ends[1]);
     if ((CrDistance(p, a) < 1e-7 && CrDistance(q, b) < 1e-7) ||
         (CrDistance(p, b) < 1e-7 && CrDistance(q, a) < 1e-7))
       return edge;
   }
   return 0;
-}
-
-int CrCurveOf(int edge) {
-  int curve = 0;
-  EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), zilkmil::kResultOk);
-  return curve;
 }
 
 // The length of the edge over its interval.
@@ -81,20 +64,8 @@ double CrEdgeLength(int edge) {
 
 double CrWireLength(int body) {
   double length = 0.0;
-  for (const int edge : CrEdges(body)) length += CrEdgeLength(edge);
+  for (const int edge : zilktest::EdgesOfBody(body)) length += CrEdgeLength(edge);
   return length;
-}
-
-int CrClassOf(int entity) {
-  int entityClass = 0;
-  EXPECT_EQ(ZILKMILEntityGetClass(entity, &entityClass), zilkmil::kResultOk);
-  return entityClass;
-}
-
-bool CrAlive(int entity) {
-  ZILKMILLogical alive = 0;
-  EXPECT_EQ(ZILKMILIsEntity(entity, &alive), zilkmil::kResultOk);
-  return alive == 1;
 }
 
 // The first record of the body check with the code; its entity.
@@ -103,10 +74,6 @@ int CrFaultEntity(int body, int code) {
     if (f.code == code) return f.entity;
   ADD_FAILURE() << "no fault " << code;
   return 0;
-}
-
-bool CrRelativelyEqual(double a, double b, double relative) {
-  return std::fabs(a - b) <= relative * std::fabs(b);
 }
 
 // The session's shape checks off while a test makes geometry they would refuse (a kink); put
@@ -185,13 +152,13 @@ TEST_F(HealerCurveRepairTest, CubeEdgeWithoutCurveGetsItsFacesIntersection) {
   const std::string name = zilkmil::testing::NameOf(body);
   const int edge = CrFaultEntity(body, zilkmil::kFaultEdgeNeedsCurve);
   ASSERT_NE(edge, 0);
-  ASSERT_EQ(CrCurveOf(edge), 0);
+  ASSERT_EQ(zilkmil::testing::CurveOf(edge), 0);
   const zilktest::PartitionState state(partition_);
 
   Ps_Healer healer(body);
   EXPECT_EQ(healer.AttachMissingCurve(edge), 1);
 
-  const int curve = CrCurveOf(edge);
+  const int curve = zilkmil::testing::CurveOf(edge);
   ASSERT_NE(curve, 0);
   int ends[2] = {0, 0};
   ASSERT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
@@ -234,7 +201,7 @@ TEST_F(HealerCurveRepairTest, RefusedAttachLeavesTheCubeAsItWas) {
     EXPECT_EQ(healer.AttachMissingCurve(edge), 0);
 
     EXPECT_EQ(script.Calls("ZILKMILEdgeAttachCurves"), c.attaches);
-    EXPECT_EQ(CrCurveOf(edge), 0);
+    EXPECT_EQ(zilkmil::testing::CurveOf(edge), 0);
     EXPECT_TRUE(state.ExactlyAsItWas());
     EXPECT_TRUE(state.NothingLeftBehind());
   }
@@ -252,14 +219,15 @@ TEST_F(HealerCurveRepairTest, CoincidentVerticesAreMergedWithoutAnIntersection) 
   // The short edge's far end moved to 5e-9 from the corner and its curve taken off.
   int ends[2] = {0, 0};
   ASSERT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
-  const int moved = CrDistance(CrPositionOf(ends[0]), corner) < 1e-7 ? ends[1] : ends[0];
+  const int moved =
+      CrDistance(zilkmil::testing::PositionOf(ends[0]), corner) < 1e-7 ? ends[1] : ends[0];
   ZILKMILPointDef def;
   def.position = ZILKMILVector{0, 5e-9, 0};
   int point = 0;
   ASSERT_EQ(ZILKMILCreatePoint(&def, &point), zilkmil::kResultOk);
   ASSERT_EQ(ZILKMILVertexAttachPoint(1, &moved, &point), zilkmil::kResultOk);
   ASSERT_EQ(ZILKMILTplgyDeleteGeom(edge), zilkmil::kResultOk);
-  const size_t edgesBefore = CrEdges(body).size();
+  const size_t edgesBefore = zilktest::EdgesOfBody(body).size();
 
   zilktest::KernelScript script;
   Ps_Healer healer(body);
@@ -268,10 +236,10 @@ TEST_F(HealerCurveRepairTest, CoincidentVerticesAreMergedWithoutAnIntersection) 
   EXPECT_EQ(script.Calls("ZILKMILEdgeEulerMergeVertices"), 1);
   EXPECT_EQ(script.Calls("ZILKMILEdgeResetTolerance"), 0);
   EXPECT_EQ(script.Calls("ZILKMILSurfaceIntersectSurface"), 0);
-  EXPECT_FALSE(CrAlive(edge));
-  EXPECT_EQ(CrEdges(body).size(), edgesBefore - 1);
+  EXPECT_FALSE(zilkmil::testing::Alive(edge));
+  EXPECT_EQ(zilktest::EdgesOfBody(body).size(), edgesBefore - 1);
   EXPECT_TRUE(CheckRecords(body).empty());
-  EXPECT_TRUE(CrRelativelyEqual(Amount(body), area, 1e-6));
+  EXPECT_TRUE(zilkmil::testing::RelativelyEqual(Amount(body), area, 1e-6));
 }
 
 // A half cylinder's straight edges lie where its cut plane meets the cylinder, which they do in two
@@ -300,11 +268,11 @@ TEST_F(HealerCurveRepairTest, NearestOfSeveralIntersectionCurvesIsAttached) {
     EXPECT_EQ(script.Calls("ZILKMILSurfaceIntersectSurface"), 1);
 
     ZILKMILLineDef line;
-    ASSERT_EQ(ZILKMILGetLine(CrCurveOf(edge), &line), zilkmil::kResultOk);
+    ASSERT_EQ(ZILKMILGetLine(zilkmil::testing::CurveOf(edge), &line), zilkmil::kResultOk);
     EXPECT_NEAR(line.location.x, x, 1e-9);
     EXPECT_NEAR(line.location.y, 0.0, 1e-9);
     EXPECT_TRUE(CheckRecords(body).empty());
-    EXPECT_TRUE(CrRelativelyEqual(Amount(body), volume, 1e-9));
+    EXPECT_TRUE(zilkmil::testing::RelativelyEqual(Amount(body), volume, 1e-9));
   }
 }
 
@@ -322,7 +290,7 @@ TEST_F(HealerCurveRepairTest, EdgeWithoutTwoFacesGetsNoCurve) {
     SCOPED_TRACE(c.what);
     const int body = zilkmil::testing::KinkedBSplineWire(true);
     ASSERT_NE(body, 0);
-    const int edge = CrEdges(body)[0];
+    const int edge = zilktest::EdgesOfBody(body)[0];
     const zilktest::PartitionState state(partition_);
     zilktest::KernelScript script;
     Ps_Healer healer(body);
@@ -343,17 +311,17 @@ TEST_F(HealerCurveRepairTest, EdgeCurveOffItsFacesIsReplacedByTheirIntersection)
   const int twin = zilkmil::testing::EdgeCurveOffFaces(true);
   const int edge = CrEdgeBetween(body, ZILKMILVector{0, 0, 0}, ZILKMILVector{10, 0, 0});
   ASSERT_NE(edge, 0);
-  const int old = CrCurveOf(edge);
+  const int old = zilkmil::testing::CurveOf(edge);
   ASSERT_FALSE(CheckRecords(body).empty());
   const zilktest::PartitionState state(partition_);
 
   Ps_Healer healer(body);
   EXPECT_EQ(healer.ReplaceEdgeCurve(edge), 1);
 
-  EXPECT_NE(CrCurveOf(edge), old);
-  EXPECT_FALSE(CrAlive(old));
+  EXPECT_NE(zilkmil::testing::CurveOf(edge), old);
+  EXPECT_FALSE(zilkmil::testing::Alive(old));
   EXPECT_TRUE(CheckRecords(body).empty());
-  EXPECT_TRUE(CrRelativelyEqual(Amount(body), Amount(twin), 1e-9));
+  EXPECT_TRUE(zilkmil::testing::RelativelyEqual(Amount(body), Amount(twin), 1e-9));
   EXPECT_EQ(state.NewEntities(), 0);
 }
 
@@ -374,7 +342,7 @@ TEST_F(HealerCurveRepairTest, RefusedReplacementAnswersZeroAndChangesNothing) {
     const int body = zilkmil::testing::EdgeCurveOffFaces();
     ASSERT_NE(body, 0);
     const int edge = CrEdgeBetween(body, ZILKMILVector{0, 0, 0}, ZILKMILVector{10, 0, 0});
-    const int old = CrCurveOf(edge);
+    const int old = zilkmil::testing::CurveOf(edge);
     const zilktest::PartitionState state(partition_);
     zilktest::KernelScript script;
     script.Answer(c.refused, zilkmil::kResultFailure, c.calls);
@@ -382,7 +350,7 @@ TEST_F(HealerCurveRepairTest, RefusedReplacementAnswersZeroAndChangesNothing) {
     Ps_Healer healer(body);
     EXPECT_EQ(healer.ReplaceEdgeCurve(edge), 0);
 
-    EXPECT_EQ(CrCurveOf(edge), old);
+    EXPECT_EQ(zilkmil::testing::CurveOf(edge), old);
     EXPECT_TRUE(state.ExactlyAsItWas());
     EXPECT_TRUE(state.NothingLeftBehind());
   }
@@ -395,16 +363,16 @@ TEST_F(HealerCurveRepairTest, ReversedCurveRunsTheOtherWay) {
   ASSERT_NE(body, 0);
   const int edge = CrEdgeBetween(body, ZILKMILVector{0, 0, 0}, ZILKMILVector{10, 0, 0});
   ASSERT_NE(edge, 0);
-  const int old = CrCurveOf(edge);
+  const int old = zilkmil::testing::CurveOf(edge);
   ZILKMILLineDef before;
   ASSERT_EQ(ZILKMILGetLine(old, &before), zilkmil::kResultOk);
   const zilktest::PartitionState state(partition_);
 
   Ps_Healer healer(body);
   EXPECT_EQ(healer.ReverseEdgeCurve(edge), zilkmil::kResultOk);
-  const int reversed = CrCurveOf(edge);
+  const int reversed = zilkmil::testing::CurveOf(edge);
   ASSERT_NE(reversed, old);
-  EXPECT_FALSE(CrAlive(old));
+  EXPECT_FALSE(zilkmil::testing::Alive(old));
   ZILKMILLineDef after;
   ASSERT_EQ(ZILKMILGetLine(reversed, &after), zilkmil::kResultOk);
   EXPECT_NEAR(after.direction.x * before.direction.x + after.direction.y * before.direction.y +
@@ -417,7 +385,7 @@ TEST_F(HealerCurveRepairTest, ReversedCurveRunsTheOtherWay) {
     zilktest::KernelScript script;
     script.Answer("ZILKMILEdgeAttachCurves", zilkmil::kResultEntityInUse);
     EXPECT_EQ(healer.ReverseEdgeCurve(edge), zilkmil::kResultEntityInUse);
-    EXPECT_EQ(CrCurveOf(edge), reversed);
+    EXPECT_EQ(zilkmil::testing::CurveOf(edge), reversed);
     EXPECT_TRUE(refusedState.ExactlyAsItWas());
     EXPECT_TRUE(refusedState.NothingLeftBehind());
   }
@@ -440,15 +408,17 @@ TEST_F(HealerCurveRepairTest, KinkedWireSplitsAtItsBreak) {
   const int body = zilkmil::testing::KinkedBSplineWire();
   ASSERT_NE(body, 0);
   const double length = CrWireLength(body);
-  ASSERT_EQ(CrEdges(body).size(), 1u);
+  ASSERT_EQ(zilktest::EdgesOfBody(body).size(), 1u);
 
   Ps_Healer healer(body);
   EXPECT_TRUE(healer.SplitWireEdgesAtG1Discontinuities());
 
-  const std::vector<int> edges = CrEdges(body);
+  const std::vector<int> edges = zilktest::EdgesOfBody(body);
   ASSERT_EQ(edges.size(), 2u);
   EXPECT_NEAR(CrWireLength(body), length, 1e-4);
-  for (const int edge : edges) EXPECT_EQ(CrClassOf(CrCurveOf(edge)), zilkmil::kClassBSplineCurve);
+  for (const int edge : edges)
+    EXPECT_EQ(zilkmil::testing::ClassOf(zilkmil::testing::CurveOf(edge)),
+              zilkmil::kClassBSplineCurve);
   EXPECT_NE(CrEdgeBetween(body, ZILKMILVector{0, 0, 0}, ZILKMILVector{10, 0, 0}), 0);
   EXPECT_NE(CrEdgeBetween(body, ZILKMILVector{10, 0, 0}, ZILKMILVector{10, 10, 0}), 0);
   EXPECT_TRUE(CheckRecords(body).empty());
@@ -461,17 +431,17 @@ TEST_F(HealerCurveRepairTest, BreakAtTheEndGivesNoVertexButARefittedCurve) {
   const int curve = CrBSpline(3, poles, {0, 0, 0, 1, 1, 2, 2, 2});
   const int body = CrWire(curve, 0.0, 1.0);
   ASSERT_NE(body, 0);
-  const int edge = CrEdges(body)[0];
-  const int old = CrCurveOf(edge);
+  const int edge = zilktest::EdgesOfBody(body)[0];
+  const int old = zilkmil::testing::CurveOf(edge);
   const double length = CrWireLength(body);
 
   Ps_Healer healer(body);
   EXPECT_TRUE(healer.SplitWireEdgesAtG1Discontinuities());
 
-  ASSERT_EQ(CrEdges(body).size(), 1u);
-  const int refitted = CrCurveOf(edge);
+  ASSERT_EQ(zilktest::EdgesOfBody(body).size(), 1u);
+  const int refitted = zilkmil::testing::CurveOf(edge);
   EXPECT_NE(refitted, old);
-  EXPECT_EQ(CrClassOf(refitted), zilkmil::kClassBSplineCurve);
+  EXPECT_EQ(zilkmil::testing::ClassOf(refitted), zilkmil::kClassBSplineCurve);
   EXPECT_NEAR(CrWireLength(body), length, 1e-4);
   EXPECT_TRUE(CheckRecords(body).empty());
 }
@@ -509,13 +479,13 @@ TEST_F(HealerCurveRepairTest, PeriodicEdgeIsSplitFromItsStart) {
     }
     const int body = CrWire(curve, c.low, c.low + 4.0);
     ASSERT_NE(body, 0);
-    ASSERT_EQ(CrEdges(body).size(), 1u);
+    ASSERT_EQ(zilktest::EdgesOfBody(body).size(), 1u);
 
     Ps_Healer healer(body);
     EXPECT_TRUE(healer.SplitWireEdgesAtG1Discontinuities());
 
     std::vector<double> lengths;
-    for (const int edge : CrEdges(body)) lengths.push_back(CrEdgeLength(edge));
+    for (const int edge : zilktest::EdgesOfBody(body)) lengths.push_back(CrEdgeLength(edge));
     std::sort(lengths.begin(), lengths.end());
     std::vector<double> expected = c.lengths;
     std::sort(expected.begin(), expected.end());
@@ -569,12 +539,12 @@ TEST_F(HealerCurveRepairTest, KernelSplitOfAWireFollowsTheOptions) {
     ASSERT_TRUE(Ps_OptionDoc::SplitenOnWire->SetValue(c.splitOnWire).IsSuccess());
     const int body = zilkmil::testing::KinkedBSplineWire();
     ASSERT_NE(body, 0);
-    const int edge = CrEdges(body)[0];
+    const int edge = zilktest::EdgesOfBody(body)[0];
     zilktest::KernelScript script;
     Ps_Healer healer(body);
     EXPECT_EQ(healer.SplitEdgeBodyAtG1Discontinuity(edge), zilkmil::kResultOk);
     EXPECT_EQ(script.Calls("ZILKMILBodySplitAtG1Discontinuity"), c.calls);
-    EXPECT_EQ(CrEdges(body).size(), c.edges);
+    EXPECT_EQ(zilktest::EdgesOfBody(body).size(), c.edges);
   }
 }
 
@@ -617,15 +587,15 @@ TEST_F(HealerCurveRepairTest, DuplicatedVertexEdgeIsMerged) {
     const std::string name = zilkmil::testing::NameOf(body);
     const int edge = CrEdgeBetween(body, ZILKMILVector{0, 0, 0}, c.duplicate);
     ASSERT_NE(edge, 0);
-    const size_t edges = CrEdges(body).size();
+    const size_t edges = zilktest::EdgesOfBody(body).size();
 
     Ps_Healer healer(body);
     EXPECT_EQ(healer.FixDegenerateEdge(edge), zilkmil::kResultOk);
 
-    EXPECT_FALSE(CrAlive(edge));
-    EXPECT_EQ(CrEdges(body).size(), edges - 1);
+    EXPECT_FALSE(zilkmil::testing::Alive(edge));
+    EXPECT_EQ(zilktest::EdgesOfBody(body).size(), edges - 1);
     EXPECT_TRUE(CheckRecords(body).empty());
-    EXPECT_TRUE(CrRelativelyEqual(Amount(body), Amount(twin), 1e-6));
+    EXPECT_TRUE(zilkmil::testing::RelativelyEqual(Amount(body), Amount(twin), 1e-6));
     EXPECT_EQ(zilkmil::testing::NameOf(body), name);
   }
 }
@@ -653,7 +623,8 @@ TEST_F(HealerCurveRepairTest, ShortEdgeIsMergedOnlyWhenItsGapAllows) {
     ASSERT_NE(edge, 0);
     int ends[2] = {0, 0};
     ASSERT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
-    const ZILKMILVector a = CrPositionOf(ends[0]), b = CrPositionOf(ends[1]);
+    const ZILKMILVector a = zilkmil::testing::PositionOf(ends[0]),
+                        b = zilkmil::testing::PositionOf(ends[1]);
     const int bent = CrBSpline(3, {a.x, a.y, a.z, -2.5e-5, 0.5 * (a.y + b.y), 0, b.x, b.y, b.z},
                                {0, 0, 0, 1, 1, 1});
     {
@@ -674,7 +645,7 @@ TEST_F(HealerCurveRepairTest, ShortEdgeIsMergedOnlyWhenItsGapAllows) {
         ASSERT_EQ(ZILKMILVertexSetTolerance(vertex, c.tolerance), zilkmil::kResultOk);
       ASSERT_EQ(ZILKMILVertexAttachPoint(2, ends, points), zilkmil::kResultOk);
     }
-    const size_t edges = CrEdges(body).size();
+    const size_t edges = zilktest::EdgesOfBody(body).size();
 
     zilktest::KernelScript script;
     // Two vertices, three tries each.
@@ -684,8 +655,8 @@ TEST_F(HealerCurveRepairTest, ShortEdgeIsMergedOnlyWhenItsGapAllows) {
     EXPECT_EQ(healer.FixDegenerateEdge(edge), zilkmil::kResultOk);
 
     EXPECT_EQ(script.Calls("ZILKMILEdgeEulerMergeVertices"), c.merged ? 1 : 0);
-    EXPECT_EQ(CrAlive(edge), !c.merged);
-    EXPECT_EQ(CrEdges(body).size(), c.merged ? edges - 1 : edges);
+    EXPECT_EQ(zilkmil::testing::Alive(edge), !c.merged);
+    EXPECT_EQ(zilktest::EdgesOfBody(body).size(), c.merged ? edges - 1 : edges);
   }
 }
 
@@ -699,11 +670,11 @@ TEST_F(HealerCurveRepairTest, ClosedEdgeGetsItsCurveClosed) {
                                 {0, 0, 0, 0, 1, 2, 2, 2, 2});
     const int body = CrWire(curve, 0.0, 2.0);
     ASSERT_NE(body, 0);
-    const int edge = CrEdges(body)[0];
+    const int edge = zilktest::EdgesOfBody(body)[0];
     int ends[2] = {0, 0};
     ASSERT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
     ASSERT_EQ(ends[0], ends[1]);
-    const int old = CrCurveOf(edge);
+    const int old = zilkmil::testing::CurveOf(edge);
     const double length = CrEdgeLength(edge);
     const zilktest::PartitionState state(partition_);
 
@@ -714,15 +685,15 @@ TEST_F(HealerCurveRepairTest, ClosedEdgeGetsItsCurveClosed) {
 
     if (refused) {
       EXPECT_EQ(result, zilkmil::kResultEntityInUse);
-      EXPECT_EQ(CrCurveOf(edge), old);
+      EXPECT_EQ(zilkmil::testing::CurveOf(edge), old);
       EXPECT_TRUE(state.ExactlyAsItWas());
       EXPECT_TRUE(state.NothingLeftBehind());
     } else {
       EXPECT_EQ(result, zilkmil::kResultOk);
-      EXPECT_NE(CrCurveOf(edge), old);
-      EXPECT_FALSE(CrAlive(old));
+      EXPECT_NE(zilkmil::testing::CurveOf(edge), old);
+      EXPECT_FALSE(zilkmil::testing::Alive(old));
       EXPECT_EQ(state.NewEntities(), 0);
-      EXPECT_TRUE(CrRelativelyEqual(CrEdgeLength(edge), length, 1e-9));
+      EXPECT_TRUE(zilkmil::testing::RelativelyEqual(CrEdgeLength(edge), length, 1e-9));
       EXPECT_TRUE(CheckRecords(body).empty());
     }
   }
@@ -903,7 +874,7 @@ TEST_F(HealerCurveRepairTest, DegeneratePolylineBecomesALine) {
       continue;
     }
     ASSERT_NE(curve, 0);
-    EXPECT_EQ(CrClassOf(curve), c.made);
+    EXPECT_EQ(zilkmil::testing::ClassOf(curve), c.made);
     if (c.made != zilkmil::kClassLine) continue;
     ZILKMILLineDef line;
     ASSERT_EQ(ZILKMILGetLine(curve, &line), zilkmil::kResultOk);

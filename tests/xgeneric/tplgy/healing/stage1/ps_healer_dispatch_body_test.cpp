@@ -42,11 +42,6 @@ bool DbtChecksClean(int body) {
          faults.IsEmpty();
 }
 
-bool DbtAlive(int tag) {
-  ZILKMILLogical alive = 0;
-  return ZILKMILIsEntity(tag, &alive) == zilkmil::kResultOk && alive != 0;
-}
-
 // The body check with every switch on, as the fault loop's all-switch check.
 std::vector<ZILKMILCheckError> DbtCheck(int body) {
   return zilkmil::testing::CheckRecords(body, zilkmil::testing::EverySwitch());
@@ -65,18 +60,6 @@ bool DbtPass(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
   for (int i = 0; i < list.Count(); ++i)
     if (!ps_healerdispatch::DispatchBodyFault(healer, loop, list, i)) return false;
   return true;
-}
-
-double DbtVertexTolerance(int vertex) {
-  double tolerance = -1.0;
-  EXPECT_EQ(ZILKMILVertexGetTolerance(vertex, &tolerance), zilkmil::kResultOk);
-  return tolerance;
-}
-
-int DbtCurveOf(int edge) {
-  int curve = 0;
-  EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), zilkmil::kResultOk);
-  return curve;
 }
 
 ZILKMILVector DbtVertexPoint(int vertex) {
@@ -192,7 +175,7 @@ TEST_F(HealerDispatchBody, ARegionFaultTakesAOneShellSolidToSheets) {
     EXPECT_FALSE(DbtPass(healer, loop, {Fault(4, body), Fault(3, body)}));
     EXPECT_TRUE(loop.bodyDeleted);
     EXPECT_FALSE(loop.bodyReversed) << "the pass ended with the body";
-    EXPECT_FALSE(DbtAlive(body));
+    EXPECT_FALSE(zilkmil::testing::Alive(body));
     ASSERT_EQ(healer.ResultBodies.Count(), static_cast<int>(faces.size()));
     double sheetArea = 0.0;
     for (int i = 0; i < healer.ResultBodies.Count(); ++i) {
@@ -218,7 +201,7 @@ TEST_F(HealerDispatchBody, RunHealingEndsWithTheSheetsOfTheCubeMissingAFace) {
   script.Answer("ZILKMILRepairBody", zilkmil::kResultFailure, 10);
   Ps_Healer healer(body);
   EXPECT_FALSE(healer.RunHealing());
-  EXPECT_FALSE(DbtAlive(body));
+  EXPECT_FALSE(zilkmil::testing::Alive(body));
   ASSERT_EQ(healer.ResultBodies.Count(), 5);
   for (int i = 0; i < healer.ResultBodies.Count(); ++i) {
     EXPECT_EQ(DbtList(ZILKMILBodyGetFaces, healer.ResultBodies[i]).size(), 1u);
@@ -241,7 +224,7 @@ TEST_F(HealerDispatchBody, ARegionRepairThatCannotStandLeavesTheBody) {
     EXPECT_TRUE(DbtPass(healer, loop, {Fault(4, body)}));
     EXPECT_FALSE(loop.bodyDeleted);
     EXPECT_EQ(healer.ResultBodies.Count(), 0);
-    EXPECT_TRUE(DbtAlive(body));
+    EXPECT_TRUE(zilkmil::testing::Alive(body));
     EXPECT_EQ(before.NewEntities(), 0);
     EXPECT_TRUE(before.NothingLeftBehind());
   }
@@ -267,7 +250,7 @@ TEST_F(HealerDispatchBody, AShellFaultMergesTheLumpsBack) {
   Ps_Healer healer(body);
   Ps_Healer::HealingLoop loop;
   EXPECT_TRUE(DbtPass(healer, loop, {Fault(28, body)}));
-  EXPECT_TRUE(DbtAlive(body));
+  EXPECT_TRUE(zilkmil::testing::Alive(body));
   EXPECT_EQ(healer.ReplacementBody, 0) << "merged back into the body itself";
   EXPECT_EQ(DbtList(ZILKMILBodyGetLumps, body).size(), 3u);
   EXPECT_NEAR(Amount(body), 2000.0, 1e-9 * 2000.0);
@@ -318,7 +301,7 @@ TEST_F(HealerDispatchBody, AVertexOffItsEdgeTakesAtMostAHundredTolerances) {
     if (c.preset > 0.0) {
       ASSERT_EQ(ZILKMILVertexSetTolerance(vertex, c.preset), zilkmil::kResultOk);
     }
-    ASSERT_EQ(DbtVertexTolerance(vertex), c.preset);
+    ASSERT_EQ(zilkmil::testing::VertexTolerance(vertex), c.preset);
     zilktest::KernelScript script;
     script.Report("ZILKMILEdgeCheck", {Fault(6, edge, vertex)}, 1000);
     Ps_Healer healer(body);
@@ -326,7 +309,7 @@ TEST_F(HealerDispatchBody, AVertexOffItsEdgeTakesAtMostAHundredTolerances) {
     Ps_Healer::HealingLoop loop;
     EXPECT_TRUE(DbtPass(healer, loop, {Fault(6, edge, vertex)}));
     EXPECT_EQ(script.Calls("ZILKMILVertexSetTolerance"), 100);
-    EXPECT_NEAR(DbtVertexTolerance(vertex), 11.0 * c.start, 1e-12);
+    EXPECT_NEAR(zilkmil::testing::VertexTolerance(vertex), 11.0 * c.start, 1e-12);
   }
 }
 
@@ -401,7 +384,7 @@ TEST_F(HealerDispatchBody, AnEdgeAgainstItsCurveGetsItTurnedBack) {
   ASSERT_NE(body, 0);
   const double volume = Amount(body);
   const int edge = DbtList(ZILKMILBodyGetEdges, body)[0];
-  const int curve = DbtCurveOf(edge);
+  const int curve = zilkmil::testing::CurveOf(edge);
   int turned = 0;
   ASSERT_EQ(ZILKMILReverseCurve(curve, &turned), zilkmil::kResultOk);
   ASSERT_EQ(ZILKMILTplgyDeleteGeom(edge), zilkmil::kResultOk);
@@ -413,10 +396,10 @@ TEST_F(HealerDispatchBody, AnEdgeAgainstItsCurveGetsItTurnedBack) {
   Ps_Healer healer(body);
   Ps_Healer::HealingLoop loop;
   EXPECT_TRUE(DbtPass(healer, loop, {Fault(7, edge)}));
-  const int now = DbtCurveOf(edge);
+  const int now = zilkmil::testing::CurveOf(edge);
   EXPECT_NE(now, turned);
   EXPECT_NE(now, 0);
-  EXPECT_FALSE(DbtAlive(turned));
+  EXPECT_FALSE(zilkmil::testing::Alive(turned));
   EXPECT_EQ(before.NewEntities(), 0) << "one curve for another";
   EXPECT_EQ(DbtEdgeFaultCount(edge), 0);
   EXPECT_TRUE(DbtCheck(body).empty()) << zilkmil::testing::DescribeRecords(DbtCheck(body));
@@ -475,7 +458,8 @@ TEST_F(HealerDispatchBody, AForwardTrimmedCurveOverFacesWithAreaChangesNothing) 
   ZILKMILDomain interval;
   ASSERT_EQ(ZILKMILEdgeGetDomain(edge, &interval), zilkmil::kResultOk);
   int trimmed = 0;
-  ASSERT_EQ(ZILKMILCreateTrimCurve(DbtCurveOf(edge), interval.low, interval.high, &trimmed),
+  ASSERT_EQ(ZILKMILCreateTrimCurve(zilkmil::testing::CurveOf(edge), interval.low, interval.high,
+                                   &trimmed),
             zilkmil::kResultOk);
   const zilktest::PartitionState before(partition_);
   Ps_Healer healer(body);
@@ -504,7 +488,8 @@ TEST_F(HealerDispatchBody, AThinFaceUnderAnSPCurveGoesFromVersionFifteen) {
     ZILKMILDomain interval;
     ASSERT_EQ(ZILKMILEdgeGetDomain(edge, &interval), zilkmil::kResultOk);
     int bounded = 0;
-    ASSERT_EQ(ZILKMILCreateTrimCurve(DbtCurveOf(edge), interval.low, interval.high, &bounded),
+    ASSERT_EQ(ZILKMILCreateTrimCurve(zilkmil::testing::CurveOf(edge), interval.low, interval.high,
+                                     &bounded),
               zilkmil::kResultOk);
     int n = 0;
     int* made = nullptr;
@@ -573,7 +558,7 @@ TEST_F(HealerDispatchBody, AFaceOffItsSurfaceGivesWayToASheetOfTheSurface) {
     const std::vector<int> sheetFaces = DbtList(ZILKMILBodyGetFaces, sheet);
     ASSERT_EQ(sheetFaces.size(), 1u);
     EXPECT_EQ(NameOf(sheetFaces[0]), "cap face");
-    EXPECT_TRUE(DbtAlive(face)) << "the face leaves the body only when the run ends";
+    EXPECT_TRUE(zilkmil::testing::Alive(face)) << "the face leaves the body only when the run ends";
   }
 }
 

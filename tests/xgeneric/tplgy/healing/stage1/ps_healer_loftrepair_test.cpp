@@ -11,6 +11,7 @@
 #include "tplgy/topology_fixture.h"
 #include "zilkmil/zilkmil.h"
 #include "zilktest/heal_catalogue.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/partition_state.h"
@@ -21,21 +22,6 @@ std::vector<int> LftList(ZILKMILResult (*query)(int, int*, int**), int entity) {
   Ps_KernelArray<int> tags;
   EXPECT_EQ(query(entity, tags.count(), tags.out()), zilkmil::kResultOk);
   return std::vector<int>(tags.Data(), tags.Data() + tags.Count());
-}
-
-int LftSurfaceOf(int face) {
-  int surface = 0;
-  EXPECT_EQ(ZILKMILFaceGetSurface(face, &surface), zilkmil::kResultOk);
-  return surface;
-}
-
-bool LftAlive(int entity) {
-  ZILKMILLogical alive = 0;
-  return ZILKMILIsEntity(entity, &alive) == zilkmil::kResultOk && alive != 0;
-}
-
-bool LftRelativelyEqual(double a, double b, double relative) {
-  return std::fabs(a - b) <= relative * std::fabs(b);
 }
 
 bool LftFolds(int body) {
@@ -164,7 +150,7 @@ TEST_F(HealerLoftRepairTest, FoldedPatchGetsALoftOrAReplacementSheet) {
     ASSERT_NE(body, 0);
     ASSERT_EQ(LftFolds(body), c.folded);
     const int face = LftList(ZILKMILBodyGetFaces, body).at(0);
-    const int surface = LftSurfaceOf(face);
+    const int surface = zilkmil::testing::SurfaceOf(face);
     const double area = c.folded ? 100.0 : zilkmil::testing::Amount(body);
     const ZILKMILVector at =
         c.folded ? LftOnSurface(surface, LftCrossingOf(body)) : LftMiddleOf(surface);
@@ -190,15 +176,15 @@ TEST_F(HealerLoftRepairTest, FoldedPatchGetsALoftOrAReplacementSheet) {
       continue;
     }
     if (c.ends == Ends::kOnFace) {
-      EXPECT_NE(LftSurfaceOf(face), surface);
-      EXPECT_FALSE(LftAlive(surface));
+      EXPECT_NE(zilkmil::testing::SurfaceOf(face), surface);
+      EXPECT_FALSE(zilkmil::testing::Alive(surface));
       EXPECT_FALSE(LftFolds(body));
       // The twin checks clean; the folded patch's edges still follow the fold, off the new
       // surface, for the edge repairs that come after.
       if (!c.folded) {
         EXPECT_TRUE(zilkmil::testing::CheckRecords(body).empty());
       }
-      EXPECT_TRUE(LftRelativelyEqual(zilkmil::testing::Amount(body), area, 1e-3))
+      EXPECT_TRUE(zilkmil::testing::RelativelyEqual(zilkmil::testing::Amount(body), area, 1e-3))
           << zilkmil::testing::Amount(body) << " against " << area;
       EXPECT_EQ(healer.ReplacementBody, 0);
       // The old surface went for the new one; iso-curves and spare lofts went too.
@@ -206,7 +192,7 @@ TEST_F(HealerLoftRepairTest, FoldedPatchGetsALoftOrAReplacementSheet) {
       continue;
     }
     // The body is as it was; the new sheet stands beside it.
-    EXPECT_EQ(LftSurfaceOf(face), surface);
+    EXPECT_EQ(zilkmil::testing::SurfaceOf(face), surface);
     EXPECT_EQ(LftFolds(body), c.folded);
     const int sheet = healer.ReplacementBody;
     ASSERT_NE(sheet, 0);
@@ -214,7 +200,7 @@ TEST_F(HealerLoftRepairTest, FoldedPatchGetsALoftOrAReplacementSheet) {
     EXPECT_EQ(LftBodyType(sheet), zilkmil::kBodyTypeSheet);
     EXPECT_EQ(LftList(ZILKMILBodyGetFaces, sheet).size(), 1u);
     EXPECT_TRUE(zilkmil::testing::CheckRecords(sheet).empty());
-    EXPECT_TRUE(LftRelativelyEqual(zilkmil::testing::Amount(sheet), area, 1e-3))
+    EXPECT_TRUE(zilkmil::testing::RelativelyEqual(zilkmil::testing::Amount(sheet), area, 1e-3))
         << zilkmil::testing::Amount(sheet) << " against " << area;
   }
 }
@@ -234,7 +220,7 @@ TEST_F(HealerLoftRepairTest, SeveralFaceSheetGetsBothSheetsOrNeither) {
     ASSERT_NE(body, 0);
     const int face = LftFaceNamed(body, "left");
     const int other = LftFaceNamed(body, "right");
-    const int surface = LftSurfaceOf(face);
+    const int surface = zilkmil::testing::SurfaceOf(face);
     const double faceArea = zilkmil::testing::Amount(face);
     const double otherArea = zilkmil::testing::Amount(other);
     const zilktest::PartitionState state(partition_);
@@ -263,14 +249,15 @@ TEST_F(HealerLoftRepairTest, SeveralFaceSheetGetsBothSheetsOrNeither) {
     const int rest = healer.ResultBodies[1];
     // The body keeps its two faces and its surface.
     EXPECT_EQ(LftList(ZILKMILBodyGetFaces, body).size(), 2u);
-    EXPECT_EQ(LftSurfaceOf(face), surface);
+    EXPECT_EQ(zilkmil::testing::SurfaceOf(face), surface);
     for (const int sheet : {lofted, rest}) {
       EXPECT_EQ(LftBodyType(sheet), zilkmil::kBodyTypeSheet);
       ASSERT_EQ(LftList(ZILKMILBodyGetFaces, sheet).size(), 1u);
       EXPECT_TRUE(zilkmil::testing::CheckRecords(sheet).empty());
     }
-    EXPECT_TRUE(LftRelativelyEqual(zilkmil::testing::Amount(lofted), faceArea, 1e-3));
-    EXPECT_TRUE(LftRelativelyEqual(zilkmil::testing::Amount(rest), otherArea, 1e-9));
+    EXPECT_TRUE(
+        zilkmil::testing::RelativelyEqual(zilkmil::testing::Amount(lofted), faceArea, 1e-3));
+    EXPECT_TRUE(zilkmil::testing::RelativelyEqual(zilkmil::testing::Amount(rest), otherArea, 1e-9));
     // The sheet of the other face keeps that face's name and colour.
     const int restFace = LftList(ZILKMILBodyGetFaces, rest).at(0);
     EXPECT_EQ(zilkmil::testing::NameOf(restFace), "right face");
@@ -292,10 +279,10 @@ TEST_F(HealerLoftRepairTest, SurfaceOnTwoFacesOrNoneIsLeftAlone) {
     const int body = c.faces == 2 ? LftTwoFaceSheet() : zilkmil::testing::FoldedBSplinePatch();
     ASSERT_NE(body, 0);
     const std::vector<int> faces = LftList(ZILKMILBodyGetFaces, body);
-    int surface = LftSurfaceOf(faces.at(0));
+    int surface = zilkmil::testing::SurfaceOf(faces.at(0));
     if (c.faces == 2) {
       // The second face takes the first one's surface (both lie in z = 0 with it).
-      const int own = LftSurfaceOf(faces.at(1));
+      const int own = zilkmil::testing::SurfaceOf(faces.at(1));
       ZILKMILLogical sense = 1;
       ASSERT_EQ(ZILKMILTplgyDeleteGeom(faces.at(1)), zilkmil::kResultOk);
       ASSERT_EQ(ZILKMILFacesAttachSurfaces(1, &faces.at(1), &surface, &sense), zilkmil::kResultOk);

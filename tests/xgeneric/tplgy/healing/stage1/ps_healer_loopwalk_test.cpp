@@ -11,7 +11,9 @@
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/topology_fixture.h"
 #include "zilkmil/zilkmil.h"
+#include "zilktest/body_pieces.h"
 #include "zilktest/heal_catalogue.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/partition_state.h"
@@ -23,18 +25,6 @@ std::vector<int> HwList(const ZILKDynamicArray<int>& list) {
   return std::vector<int>(list.begin(), list.end());
 }
 
-std::vector<int> HwEdges(int body) {
-  Ps_KernelArray<int> edges;
-  EXPECT_EQ(ZILKMILBodyGetEdges(body, edges.count(), edges.out()), zilkmil::kResultOk);
-  return std::vector<int>(edges.Data(), edges.Data() + edges.Count());
-}
-
-std::vector<int> HwVertices(int body) {
-  Ps_KernelArray<int> vertices;
-  EXPECT_EQ(ZILKMILBodyGetVertices(body, vertices.count(), vertices.out()), zilkmil::kResultOk);
-  return std::vector<int>(vertices.Data(), vertices.Data() + vertices.Count());
-}
-
 int HwEdgeCount(int vertex) {
   Ps_KernelArray<int> edges;
   EXPECT_EQ(ZILKMILVertexGetOrientedEdges(vertex, edges.count(), edges.out(), nullptr),
@@ -44,7 +34,7 @@ int HwEdgeCount(int vertex) {
 
 // The edge between two vertices; 0 when there is none.
 int HwEdgeBetween(int body, int a, int b) {
-  for (const int e : HwEdges(body)) {
+  for (const int e : zilktest::EdgesOfBody(body)) {
     int ends[2] = {0, 0};
     EXPECT_EQ(ZILKMILEdgeGetVertices(e, ends), zilkmil::kResultOk);
     if ((ends[0] == a && ends[1] == b) || (ends[0] == b && ends[1] == a)) return e;
@@ -80,11 +70,11 @@ TEST_F(HealerLoopWalkTest, SubLoopWalkSplitsTheFigureEightAtItsFourEdgeVertex) {
   const int body = zilkmil::testing::FigureEightSheet();
   ASSERT_NE(body, 0);
   std::vector<int> fourEdged;
-  for (const int v : HwVertices(body))
+  for (const int v : zilktest::VerticesOfBody(body))
     if (HwEdgeCount(v) == 4) fourEdged.push_back(v);
   ASSERT_EQ(fourEdged.size(), 1u);
   const int middle = fourEdged[0];
-  const std::vector<int> all = HwEdges(body);
+  const std::vector<int> all = zilktest::EdgesOfBody(body);
   ASSERT_EQ(all.size(), 6u);
 
   int tried = 0;
@@ -127,7 +117,7 @@ TEST_F(HealerLoopWalkTest, SubLoopWalkEndsFalseOnChainsThatDoNotCloseThere) {
     const int body = c.build();
     ASSERT_NE(body, 0);
     int start = 0;
-    for (const int e : HwEdges(body)) {
+    for (const int e : zilktest::EdgesOfBody(body)) {
       int ends[2] = {0, 0};
       ASSERT_EQ(ZILKMILEdgeGetVertices(e, ends), zilkmil::kResultOk);
       if (HwEdgeCount(ends[0]) != 4 && HwEdgeCount(ends[1]) != 4) {
@@ -139,7 +129,7 @@ TEST_F(HealerLoopWalkTest, SubLoopWalkEndsFalseOnChainsThatDoNotCloseThere) {
     ZILKDynamicArray<int> unused, chain, rest;
     const zilktest::PartitionState state(partition_);
     EXPECT_FALSE(Ps_Healer::GetSubLoopEdges(start, unused, chain, rest));
-    EXPECT_LE(chain.Count(), static_cast<int>(HwEdges(body).size()) + 1);
+    EXPECT_LE(chain.Count(), static_cast<int>(zilktest::EdgesOfBody(body).size()) + 1);
     EXPECT_TRUE(rest.IsEmpty());
     EXPECT_TRUE(state.ExactlyAsItWas());
   }
@@ -150,8 +140,8 @@ TEST_F(HealerLoopWalkTest, SubLoopWalkEndsFalseOnChainsThatDoNotCloseThere) {
 TEST_F(HealerLoopWalkTest, ChainSplitAtTwoVerticesHoldsEveryEdgeOnce) {
   const int body = zilkmil::testing::FigureEightSheet(true);
   ASSERT_NE(body, 0);
-  const std::vector<int> vertices = HwVertices(body);
-  const std::vector<int> all = HwEdges(body);
+  const std::vector<int> vertices = zilktest::VerticesOfBody(body);
+  const std::vector<int> all = zilktest::EdgesOfBody(body);
   ASSERT_EQ(vertices.size(), 6u);
   for (size_t i = 1; i < vertices.size(); ++i) {
     SCOPED_TRACE(testing::Message() << "second vertex " << i);
@@ -176,21 +166,22 @@ TEST_F(HealerLoopWalkTest, ChainSplitEndsFalseWhenTheWalkCannotArrive) {
   const int wire = zilkmil::testing::KinkedBSplineWire();
   ASSERT_NE(hexagon, 0);
   ASSERT_NE(wire, 0);
-  const int elsewhere = HwVertices(wire)[0];
+  const int elsewhere = zilktest::VerticesOfBody(wire)[0];
   const struct {
     const char* what;
     int first;
     int second;
   } cases[] = {
-      {"second vertex on another body", HwVertices(hexagon)[0], elsewhere},
-      {"first vertex with one edge", HwVertices(wire)[0], HwVertices(wire)[1]},
+      {"second vertex on another body", zilktest::VerticesOfBody(hexagon)[0], elsewhere},
+      {"first vertex with one edge", zilktest::VerticesOfBody(wire)[0],
+       zilktest::VerticesOfBody(wire)[1]},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ZILKDynamicArray<int> there, back;
     const zilktest::PartitionState state(partition_);
     EXPECT_FALSE(Ps_Healer::SplitEdgeChainAtVertices(c.first, c.second, there, back));
-    EXPECT_LE(there.Count(), static_cast<int>(HwEdges(hexagon).size()));
+    EXPECT_LE(there.Count(), static_cast<int>(zilktest::EdgesOfBody(hexagon).size()));
     EXPECT_TRUE(state.ExactlyAsItWas());
   }
 }
@@ -275,12 +266,6 @@ HwSheet HwTriangleWithLoopEdge(const std::vector<ZILKMILVector>& path) {
   return sheet;
 }
 
-int HwCurveOf(int edge) {
-  int curve = 0;
-  EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), zilkmil::kResultOk);
-  return curve;
-}
-
 // A spike out of the triangle's corner and back along itself encloses nothing: collapsing it
 // merges its two vertices, the edge goes, and the sheet keeps its area.
 TEST_F(HealerLoopWalkTest, FoldedCurveCollapsesAndTheSheetKeepsItsArea) {
@@ -290,10 +275,10 @@ TEST_F(HealerLoopWalkTest, FoldedCurveCollapsesAndTheSheetKeepsItsArea) {
   Ps_Healer healer(sheet.body);
   ASSERT_EQ(healer.BodyType, zilkmil::kBodyTypeSheet);
 
-  EXPECT_TRUE(healer.CollapseFoldedCurve(HwCurveOf(sheet.edges[2])));
+  EXPECT_TRUE(healer.CollapseFoldedCurve(zilkmil::testing::CurveOf(sheet.edges[2])));
 
-  EXPECT_EQ(HwEdges(sheet.body).size(), 3u);
-  EXPECT_EQ(HwVertices(sheet.body).size(), 3u);
+  EXPECT_EQ(zilktest::EdgesOfBody(sheet.body).size(), 3u);
+  EXPECT_EQ(zilktest::VerticesOfBody(sheet.body).size(), 3u);
   // The second vertex remains and now closes the triangle.
   EXPECT_NE(HwEdgeBetween(sheet.body, sheet.vertices[1], sheet.vertices[3]), 0);
   EXPECT_NEAR(zilkmil::testing::Amount(sheet.body), area, 1e-9 * area);
@@ -326,9 +311,9 @@ TEST_F(HealerLoopWalkTest, FoldedCurveLeftAloneWhenItIsNoFoldOrTheMergeFails) {
     const zilktest::PartitionState afterHealer(partition_);
     zilktest::KernelScript script;
     if (c.refuseMerge) script.Answer("ZILKMILEdgeEulerMergeVertices", zilkmil::kResultFailure);
-    EXPECT_FALSE(healer.CollapseFoldedCurve(HwCurveOf(sheet.edges[c.curveOfEdge])));
+    EXPECT_FALSE(healer.CollapseFoldedCurve(zilkmil::testing::CurveOf(sheet.edges[c.curveOfEdge])));
     EXPECT_TRUE(afterHealer.ExactlyAsItWas());
-    EXPECT_EQ(HwEdges(sheet.body).size(), 4u);
+    EXPECT_EQ(zilktest::EdgesOfBody(sheet.body).size(), 4u);
   }
 }
 

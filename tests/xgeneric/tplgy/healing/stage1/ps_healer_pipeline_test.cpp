@@ -56,22 +56,10 @@ std::vector<int> PpFacesOf(int body) {
   return TagList(ZILKMILBodyGetFaces, body);
 }
 
-double PpEdgeTolerance(int edge) {
-  double tolerance = -1.0;
-  EXPECT_EQ(ZILKMILEdgeGetTolerance(edge, &tolerance), zilkmil::kResultOk);
-  return tolerance;
-}
-
-int PpSurfaceOf(int face) {
-  int surface = 0;
-  EXPECT_EQ(ZILKMILFaceGetSurface(face, &surface), zilkmil::kResultOk);
-  return surface;
-}
-
 // The geometry a body is made of: the surface of each face and the curve of each edge.
 std::vector<int> PpGeometryOf(int body) {
   std::vector<int> geometry;
-  for (const int face : PpFacesOf(body)) geometry.push_back(PpSurfaceOf(face));
+  for (const int face : PpFacesOf(body)) geometry.push_back(zilkmil::testing::SurfaceOf(face));
   for (const int edge : TagList(ZILKMILBodyGetEdges, body)) {
     int curve = 0;
     EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), zilkmil::kResultOk);
@@ -529,7 +517,7 @@ TEST_F(HealerPipeline, TheLoopEndsByThePassLimitOrTheStall) {
   const int sheet = zilkmil::testing::BowTieSheet(true);
   ASSERT_NE(sheet, 0);
   const int face = PpFacesOf(sheet)[0];
-  const int surface = PpSurfaceOf(face);
+  const int surface = zilkmil::testing::SurfaceOf(face);
   constexpr int k25 = zilkmil::kFaultFacesInconsistent;
   constexpr int k26 = zilkmil::kFaultGeomSelfIntersects;
   const PpFaults none;
@@ -640,7 +628,7 @@ TEST_F(HealerPipeline, ACheckThatCannotFinishTightensTheFacesThatCannotBeChecked
   const std::vector<int> firstEdges = TagList(ZILKMILFaceGetEdges, faces[0]);
   const std::vector<int> allEdges = TagList(ZILKMILBodyGetEdges, cube);
   std::vector<double> before;
-  for (const int edge : allEdges) before.push_back(PpEdgeTolerance(edge));
+  for (const int edge : allEdges) before.push_back(zilkmil::testing::EdgeTolerance(edge));
 
   {
     zilktest::KernelScript script;
@@ -657,7 +645,8 @@ TEST_F(HealerPipeline, ACheckThatCannotFinishTightensTheFacesThatCannotBeChecked
     for (size_t i = 0; i < allEdges.size(); ++i) {
       const bool onFirst =
           std::find(firstEdges.begin(), firstEdges.end(), allEdges[i]) != firstEdges.end();
-      EXPECT_EQ(PpEdgeTolerance(allEdges[i]), onFirst ? 1e-6 : before[i]) << allEdges[i];
+      EXPECT_EQ(zilkmil::testing::EdgeTolerance(allEdges[i]), onFirst ? 1e-6 : before[i])
+          << allEdges[i];
     }
     EXPECT_EQ(FaultCount(cube), 0);
   }
@@ -718,7 +707,7 @@ TEST_F(HealerPipeline, APassAfterTheLoftsStillChecksTheBody) {
   const int sheet = zilkmil::testing::BowTieSheet(true);
   ASSERT_NE(sheet, 0);
   const int face = PpFacesOf(sheet)[0];
-  const int surface = PpSurfaceOf(face);
+  const int surface = zilkmil::testing::SurfaceOf(face);
   const PpFaults selfIntersecting = PpList(zilkmil::kFaultGeomSelfIntersects, surface);
   const PpFaults notG1 = PpList(zilkmil::kFaultNotG1, face);
   zilktest::KernelScript script;

@@ -208,12 +208,6 @@ int SrOnlyFace(int body) {
   return faces.Count() > 0 ? faces[0] : 0;
 }
 
-int SrSurfaceOf(int face) {
-  int surface = 0;
-  EXPECT_EQ(ZILKMILFaceGetSurface(face, &surface), zilkmil::kResultOk);
-  return surface;
-}
-
 // The faces of the partition's bodies, all together.
 long SrFaceCount(int partition) {
   Ps_KernelArray<int> bodies;
@@ -256,7 +250,7 @@ TEST_F(HealerSurfaceRepairTest, HugePlaneIsConvertedOverItsFaceSpan) {
         huge ? zilkmil::testing::HugePlaneFace() : zilkmil::testing::FoldedBSplinePatch(true);
     ASSERT_NE(sheet, 0);
     const int face = SrOnlyFace(sheet);
-    const int surface = SrSurfaceOf(face);
+    const int surface = zilkmil::testing::SurfaceOf(face);
     const double area = Amount(face);
     const long faces = SrFaceCount(partition_);
     const zilktest::PartitionState state(partition_);
@@ -267,7 +261,7 @@ TEST_F(HealerSurfaceRepairTest, HugePlaneIsConvertedOverItsFaceSpan) {
       EXPECT_TRUE(state.ExactlyAsItWas());
       continue;
     }
-    const int converted = SrSurfaceOf(face);
+    const int converted = zilkmil::testing::SurfaceOf(face);
     EXPECT_NE(converted, surface);
     EXPECT_EQ(ClassOf(converted), zilkmil::kClassBSplineSurface);
     EXPECT_FALSE(Alive(surface));
@@ -289,14 +283,14 @@ TEST_F(HealerSurfaceRepairTest, SharedSurfaceIsLeftAloneAndAnUnusedOneDeleted) {
   ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(plane, ZILKMILSpan{0, 0, 5e6, 5e6}, &second),
             zilkmil::kResultOk);
   // The second face is put on the first face's plane (the same plane): one surface, two faces.
-  const int shared = SrSurfaceOf(SrOnlyFace(first));
+  const int shared = zilkmil::testing::SurfaceOf(SrOnlyFace(first));
   const int secondFace = SrOnlyFace(second);
-  const int own = SrSurfaceOf(secondFace);
+  const int own = zilkmil::testing::SurfaceOf(secondFace);
   ZILKMILLogical sense = 1;
   ASSERT_EQ(ZILKMILTplgyDeleteGeom(secondFace), zilkmil::kResultOk);
   ASSERT_EQ(ZILKMILFacesAttachSurfaces(1, &secondFace, &shared, &sense), zilkmil::kResultOk);
   ASSERT_EQ(ZILKMILDeleteEntity(1, &own), zilkmil::kResultOk);
-  ASSERT_EQ(SrSurfaceOf(secondFace), shared);
+  ASSERT_EQ(zilkmil::testing::SurfaceOf(secondFace), shared);
   {
     const zilktest::PartitionState state(partition_);
     Ps_Healer healer(first);
@@ -330,7 +324,7 @@ TEST_F(HealerSurfaceRepairTest, HeldOrphanSurfaceLosesOnlyItsUnusedOwners) {
       ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(offset, ZILKMILSpan{0, 0, 10, 10}, &sheet),
                 zilkmil::kResultOk);
       const int face = SrOnlyFace(sheet);
-      const int made = SrSurfaceOf(face);
+      const int made = zilkmil::testing::SurfaceOf(face);
       if (made != offset) {
         int current = 0;
         ZILKMILLogical sense = 1;
@@ -339,7 +333,7 @@ TEST_F(HealerSurfaceRepairTest, HeldOrphanSurfaceLosesOnlyItsUnusedOwners) {
         ASSERT_EQ(ZILKMILFacesAttachSurfaces(1, &face, &offset, &sense), zilkmil::kResultOk);
         ASSERT_EQ(ZILKMILDeleteEntity(1, &made), zilkmil::kResultOk);
       }
-      ASSERT_EQ(SrSurfaceOf(face), offset);
+      ASSERT_EQ(zilkmil::testing::SurfaceOf(face), offset);
     }
     const long faces = SrFaceCount(partition_);
     Ps_Healer healer(sheet);
@@ -381,7 +375,7 @@ TEST_F(HealerSurfaceRepairTest, SingularBoundaryOfASpunSurfaceGoesToThePoleRecre
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const int face = SrOnlyFace(c.sheet);
-    const int surface = SrSurfaceOf(face);
+    const int surface = zilkmil::testing::SurfaceOf(face);
     zilktest::KernelScript script;
     script.Answer("ZILKMILSurfaceUIsoparamCurve", zilkmil::kResultAtSingularity);
     // The replacement's first step, the owning-face query, is the sign that the re-creation
@@ -402,13 +396,13 @@ TEST_F(HealerSurfaceRepairTest, DegenerateBoundaryIsMadeAnExactPole) {
   const int sheet = SrNarrowedPatch(5e-5);
   ASSERT_NE(sheet, 0);
   const int face = SrOnlyFace(sheet);
-  const int surface = SrSurfaceOf(face);
+  const int surface = zilkmil::testing::SurfaceOf(face);
   ZILKMILPointDef pole;
   EXPECT_FALSE(Ps_Healer::FindSurfacePole(face, pole));
   const double area = Amount(face);
   Ps_Healer healer(sheet);
   healer.FixDegenerateSurface(surface);
-  const int remade = SrSurfaceOf(face);
+  const int remade = zilkmil::testing::SurfaceOf(face);
   EXPECT_NE(remade, surface);
   EXPECT_FALSE(Alive(surface));
   EXPECT_TRUE(Ps_Healer::FindSurfacePole(face, pole));
@@ -416,7 +410,7 @@ TEST_F(HealerSurfaceRepairTest, DegenerateBoundaryIsMadeAnExactPole) {
 
   // The same surface free of any face.
   const int freeSheet = SrNarrowedPatch(5e-5);
-  const int freeSurface = SrSurfaceOf(SrOnlyFace(freeSheet));
+  const int freeSurface = zilkmil::testing::SurfaceOf(SrOnlyFace(freeSheet));
   int copy = 0;
   ASSERT_EQ(ZILKMILCopyEntity(freeSurface, &copy), zilkmil::kResultOk);
   healer.FixDegenerateSurface(copy);
@@ -427,7 +421,7 @@ TEST_F(HealerSurfaceRepairTest, DegenerateBoundaryIsMadeAnExactPole) {
   ASSERT_NE(inner * square, 0);
   for (const int untouched : {inner, square}) {
     const zilktest::PartitionState state(partition_);
-    healer.FixDegenerateSurface(SrSurfaceOf(SrOnlyFace(untouched)));
+    healer.FixDegenerateSurface(zilkmil::testing::SurfaceOf(SrOnlyFace(untouched)));
     healer.FixDegenerateSurface(SrOnlyFace(untouched));
     EXPECT_TRUE(state.ExactlyAsItWas());
   }
@@ -452,7 +446,7 @@ TEST_F(HealerSurfaceRepairTest, RecreationWithPolesReplacesTheSurfaceOrLeavesItI
         c.innerRow ? zilkmil::testing::CollapsedRowBSplinePatch() : SrNarrowedPatch(5e-5);
     ASSERT_NE(sheet, 0);
     const int face = SrOnlyFace(sheet);
-    const int surface = SrSurfaceOf(face);
+    const int surface = zilkmil::testing::SurfaceOf(face);
     const double area = Amount(face);
     const long faces = SrFaceCount(partition_);
     const zilktest::PartitionState state(partition_);
@@ -465,11 +459,11 @@ TEST_F(HealerSurfaceRepairTest, RecreationWithPolesReplacesTheSurfaceOrLeavesItI
     EXPECT_EQ(SrFaceCount(partition_), faces);
     EXPECT_EQ(SrOnlyFace(sheet), face);
     if (c.refused || c.innerRow) {
-      EXPECT_EQ(SrSurfaceOf(face), surface);
+      EXPECT_EQ(zilkmil::testing::SurfaceOf(face), surface);
       EXPECT_TRUE(state.ExactlyAsItWas());
       continue;
     }
-    const int remade = SrSurfaceOf(face);
+    const int remade = zilkmil::testing::SurfaceOf(face);
     EXPECT_NE(remade, surface);
     EXPECT_EQ(ClassOf(remade), zilkmil::kClassBSplineSurface);
     EXPECT_FALSE(Alive(surface));

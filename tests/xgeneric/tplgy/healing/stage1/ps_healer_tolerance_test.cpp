@@ -14,6 +14,7 @@
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil.h"
 #include "zilktest/heal_catalogue.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/partition_state.h"
@@ -43,35 +44,15 @@ int HtVertexNear(int body, double x, double y, double z) {
   return nearest;
 }
 
-ZILKMILVector HtPositionOf(int vertex) {
-  int point = 0;
-  ZILKMILPointDef def;
-  EXPECT_EQ(ZILKMILVertexGetPoint(vertex, &point), zilkmil::kResultOk);
-  EXPECT_EQ(ZILKMILGetPoint(point, &def), zilkmil::kResultOk);
-  return def.position;
-}
-
 // Moves a vertex's point by a displacement (a new point in its place).
 void HtMoveVertex(int vertex, double dx, double dy, double dz) {
-  const ZILKMILVector p = HtPositionOf(vertex);
+  const ZILKMILVector p = zilkmil::testing::PositionOf(vertex);
   ZILKMILPointDef def;
   def.position = ZILKMILVector{p.x + dx, p.y + dy, p.z + dz};
   int point = 0;
   ASSERT_EQ(ZILKMILCreatePoint(&def, &point), zilkmil::kResultOk);
   ASSERT_EQ(ZILKMILTplgyDeleteGeom(vertex), zilkmil::kResultOk);
   ASSERT_EQ(ZILKMILVertexAttachPoint(1, &vertex, &point), zilkmil::kResultOk);
-}
-
-double HtVertexTolerance(int vertex) {
-  double tolerance = -1.0;
-  EXPECT_EQ(ZILKMILVertexGetTolerance(vertex, &tolerance), zilkmil::kResultOk);
-  return tolerance;
-}
-
-double HtEdgeTolerance(int edge) {
-  double tolerance = -1.0;
-  EXPECT_EQ(ZILKMILEdgeGetTolerance(edge, &tolerance), zilkmil::kResultOk);
-  return tolerance;
 }
 
 // The edge from corner 0 to corner 1 of a catalogue cube (on the faces y = 0 and z = 0).
@@ -114,10 +95,6 @@ void HtRefuse(zilktest::KernelScript& script, const char* function, int calls,
   if (calls > 0) script.Answer(function, result, calls);
 }
 
-bool HtRelativelyEqual(double a, double b, double relative) {
-  return std::fabs(a - b) <= relative * std::fabs(b);
-}
-
 class HealerToleranceTest : public TopologySession {};
 
 // The repair each gap calls for, driven by the fault record the body check gives, as the healing
@@ -152,7 +129,8 @@ TEST_F(HealerToleranceTest, RepairedCubesCheckCleanAndKeepTheirVolume) {
          zilktest::KernelScript script;
          script.Answer("ZILKMILEdgeRepair", zilkmil::kResultFailure);
          return h.EdgeRepair(f.entity_2, true) == zilkmil::kResultOk &&
-                std::fabs(HtEdgeTolerance(f.entity_2) - 2 * 3e-5 / std::sqrt(2.0)) < 1e-12;
+                std::fabs(zilkmil::testing::EdgeTolerance(f.entity_2) - 2 * 3e-5 / std::sqrt(2.0)) <
+                    1e-12;
        }},
       {"edge tolerance below its gap", [] { return zilkmil::testing::EdgeToleranceBelowGap(); },
        zilkmil::kFaultEdgeOffPCurves,
@@ -173,8 +151,8 @@ TEST_F(HealerToleranceTest, RepairedCubesCheckCleanAndKeepTheirVolume) {
 
     const std::vector<ZILKMILCheckError> after = zilkmil::testing::CheckRecords(body);
     EXPECT_TRUE(after.empty()) << "first fault left: " << (after.empty() ? 0 : after[0].code);
-    EXPECT_TRUE(HtRelativelyEqual(zilkmil::testing::Amount(body), volume, 1e-9));
-    EXPECT_TRUE(HtRelativelyEqual(volume, zilkmil::testing::Amount(twin), 1e-5));
+    EXPECT_TRUE(zilkmil::testing::RelativelyEqual(zilkmil::testing::Amount(body), volume, 1e-9));
+    EXPECT_TRUE(zilkmil::testing::RelativelyEqual(volume, zilkmil::testing::Amount(twin), 1e-5));
     EXPECT_EQ(zilkmil::testing::NameOf(body), name);
     EXPECT_EQ(healer.Body, body);
   }
@@ -188,10 +166,10 @@ TEST_F(HealerToleranceTest, EdgeToleranceGrowsJustPastTheGap) {
   ASSERT_NE(body, 0);
   const int edge = HtFirstCubeEdge(body);
   ASSERT_NE(edge, 0);
-  ASSERT_DOUBLE_EQ(HtEdgeTolerance(edge), 1e-5);
+  ASSERT_DOUBLE_EQ(zilkmil::testing::EdgeTolerance(edge), 1e-5);
   Ps_Healer healer(body);
   EXPECT_TRUE(healer.FixEdgeTolerance(edge));
-  const double kept = HtEdgeTolerance(edge);
+  const double kept = zilkmil::testing::EdgeTolerance(edge);
   EXPECT_GE(kept, 3e-5);
   EXPECT_LE(kept, 6e-5);
   EXPECT_TRUE(zilkmil::testing::CheckRecords(body).empty());
@@ -216,7 +194,7 @@ TEST_F(HealerToleranceTest, VertexToleranceTriplesUnderRefusalsUpToTheCeiling) {
     const int body = HtCornerRaisedCube(c.move);
     ASSERT_NE(body, 0);
     const int vertex = HtVertexNear(body, 10, 10, 10);
-    const double before = HtVertexTolerance(vertex);
+    const double before = zilkmil::testing::VertexTolerance(vertex);
 
     Ps_Healer healer(body);
     zilktest::KernelScript script;
@@ -228,10 +206,10 @@ TEST_F(HealerToleranceTest, VertexToleranceTriplesUnderRefusalsUpToTheCeiling) {
     EXPECT_EQ(script.Calls("ZILKMILVertexSetTolerance"), c.calls);
     if (c.kept < 0) {
       EXPECT_EQ(result, zilkmil::kResultToleranceTooLarge);
-      EXPECT_EQ(HtVertexTolerance(vertex), before);
+      EXPECT_EQ(zilkmil::testing::VertexTolerance(vertex), before);
     } else {
       EXPECT_EQ(result, zilkmil::kResultOk);
-      EXPECT_NEAR(HtVertexTolerance(vertex), c.kept, c.kept * 1e-9);
+      EXPECT_NEAR(zilkmil::testing::VertexTolerance(vertex), c.kept, c.kept * 1e-9);
     }
   }
 }
@@ -281,7 +259,7 @@ TEST_F(HealerToleranceTest, EdgeToleranceDoublesFromTheMinimumUnderScriptedFault
     const int body = HtCornerRaisedCube(0.0);
     ASSERT_NE(body, 0);
     const int edge = HtFirstCubeEdge(body);
-    ASSERT_EQ(HtEdgeTolerance(edge), 0.0);
+    ASSERT_EQ(zilkmil::testing::EdgeTolerance(edge), 0.0);
     Ps_Healer healer(body);
     const zilktest::PartitionState state(partition_);
 
@@ -294,7 +272,7 @@ TEST_F(HealerToleranceTest, EdgeToleranceDoublesFromTheMinimumUnderScriptedFault
     if (c.kept < 0) {
       EXPECT_TRUE(state.ExactlyAsItWas());
     } else {
-      EXPECT_NEAR(HtEdgeTolerance(edge), c.kept, c.kept * 1e-9);
+      EXPECT_NEAR(zilkmil::testing::EdgeTolerance(edge), c.kept, c.kept * 1e-9);
     }
   }
 }
@@ -310,7 +288,7 @@ TEST_F(HealerToleranceTest, EdgeToleranceStopsAtAnotherFaultOrAboveTheCeiling) {
     script.Report("ZILKMILEdgeCheck", {zilktest::Fault(zilkmil::kFaultShortEdge, edge)});
     EXPECT_TRUE(healer.FixEdgeTolerance(edge));
     EXPECT_EQ(script.Calls("ZILKMILEdgeSetTolerance"), 1);
-    EXPECT_DOUBLE_EQ(HtEdgeTolerance(edge), 1e-5);
+    EXPECT_DOUBLE_EQ(zilkmil::testing::EdgeTolerance(edge), 1e-5);
   }
   {
     Ps_Healer healer(body);
@@ -353,7 +331,7 @@ TEST_F(HealerToleranceTest, EdgeRepairGrowsFromTheMinimumWhenTheKernelRepairFail
     int edge = HtFirstCubeEdge(body);
     if (!twin) edge = zilkmil::testing::CheckRecords(body).at(0).entity;
     ASSERT_NE(edge, 0);
-    const double before = HtEdgeTolerance(edge);
+    const double before = zilkmil::testing::EdgeTolerance(edge);
     const zilktest::PartitionState state(partition_);
 
     Ps_Healer healer(body);
@@ -363,10 +341,10 @@ TEST_F(HealerToleranceTest, EdgeRepairGrowsFromTheMinimumWhenTheKernelRepairFail
     EXPECT_EQ(healer.EdgeRepair(edge, c.useMinimum), c.result);
     EXPECT_EQ(script.Calls("ZILKMILEdgeSetTolerance"), c.calls);
     if (c.kept < 0) {
-      EXPECT_EQ(HtEdgeTolerance(edge), before);
+      EXPECT_EQ(zilkmil::testing::EdgeTolerance(edge), before);
       EXPECT_TRUE(state.ExactlyAsItWas());
     } else {
-      EXPECT_NEAR(HtEdgeTolerance(edge), c.kept, c.kept * 1e-9);
+      EXPECT_NEAR(zilkmil::testing::EdgeTolerance(edge), c.kept, c.kept * 1e-9);
     }
   }
 }
@@ -443,7 +421,7 @@ TEST_F(HealerToleranceTest, ReducedVertexToleranceStaysAboveTheGap) {
   ASSERT_EQ(ZILKMILVertexSetTolerance(vertex, 0.05), zilkmil::kResultOk);
   Ps_Healer healer(body);
   EXPECT_EQ(healer.ReduceVertexTolerance(vertex), zilkmil::kResultOk);
-  const double kept = HtVertexTolerance(vertex);
+  const double kept = zilkmil::testing::VertexTolerance(vertex);
   const double gap = 1e-4;  // the corner's distance from its edges
   EXPECT_GE(kept, gap * (1 - 1e-9));
   EXPECT_LE(kept, 10 * gap * (1 + 1e-9));
@@ -473,7 +451,7 @@ TEST_F(HealerToleranceTest, ReducedVertexToleranceUndoneWhenEveryTryLeavesTheVer
 TEST_F(HealerToleranceTest, FaceFaultTolerancesFollowTheNearestVertex) {
   const int body = HtCornerRaisedCube();
   const int corner = HtVertexNear(body, 10, 10, 10);
-  const ZILKMILVector at = HtPositionOf(corner);
+  const ZILKMILVector at = zilkmil::testing::PositionOf(corner);
   // The face x = 10 holds the corner.
   int face = 0;
   {
@@ -493,7 +471,7 @@ TEST_F(HealerToleranceTest, FaceFaultTolerancesFollowTheNearestVertex) {
     EXPECT_EQ(healer.FixFaceVertexTolerance(
                   zilktest::Fault(zilkmil::kFaultFaceSelfIntersects, face, 0, at)),
               zilkmil::kResultOk);
-    EXPECT_LT(HtVertexTolerance(corner), 0.05);
+    EXPECT_LT(zilkmil::testing::VertexTolerance(corner), 0.05);
   }
   {
     SCOPED_TRACE("switched off");
@@ -514,7 +492,7 @@ TEST_F(HealerToleranceTest, FaceFaultTolerancesFollowTheNearestVertex) {
     EXPECT_EQ(healer.FixFaceVertexTolerance(
                   zilktest::Fault(zilkmil::kFaultFaceSelfIntersects, face, 0, near)),
               zilkmil::kResultOk);
-    EXPECT_NEAR(HtVertexTolerance(corner), 0.003, 1e-12);
+    EXPECT_NEAR(zilkmil::testing::VertexTolerance(corner), 0.003, 1e-12);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "tplgy/topology_fixture.h"
 #include "zilkmil/zilkmil.h"
 #include "zilktest/heal_catalogue.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/partition_state.h"
@@ -27,14 +28,6 @@ ZILKMILVector TmAt(double x, double y, double z) {
   return v;
 }
 
-ZILKMILVector TmPositionOf(int vertex) {
-  int point = 0;
-  ZILKMILPointDef def;
-  EXPECT_EQ(ZILKMILVertexGetPoint(vertex, &point), zilkmil::kResultOk);
-  EXPECT_EQ(ZILKMILGetPoint(point, &def), zilkmil::kResultOk);
-  return def.position;
-}
-
 double TmDistance(const ZILKMILVector& a, const ZILKMILVector& b) {
   return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
                    (a.z - b.z) * (a.z - b.z));
@@ -49,7 +42,7 @@ std::vector<int> TmList(ZILKMILResult (*query)(int, int*, int**), int entity) {
 // The vertex of the body at a position (within 1e-9), 0 when none is there.
 int TmVertexAt(int body, const ZILKMILVector& at) {
   for (int vertex : TmList(ZILKMILBodyGetVertices, body))
-    if (TmDistance(TmPositionOf(vertex), at) < 1e-9) return vertex;
+    if (TmDistance(zilkmil::testing::PositionOf(vertex), at) < 1e-9) return vertex;
   return 0;
 }
 
@@ -66,16 +59,6 @@ int TmEdgeBetween(int body, const ZILKMILVector& a, const ZILKMILVector& b) {
 
 int TmEdgeCount(int body) {
   return static_cast<int>(TmList(ZILKMILBodyGetEdges, body).size());
-}
-
-int TmClassOf(int entity) {
-  int entityClass = 0;
-  EXPECT_EQ(ZILKMILEntityGetClass(entity, &entityClass), zilkmil::kResultOk);
-  return entityClass;
-}
-
-bool TmRelativelyEqual(double a, double b, double relative) {
-  return std::fabs(a - b) <= relative * std::fabs(b);
 }
 
 std::string TmFaults(int body) {
@@ -165,8 +148,8 @@ TEST_F(HealerTopologyTest, ShortEdgeRepairsLeaveCleanSheetsOfTheTwinsArea) {
 
     EXPECT_EQ(TmEdgeCount(body), edges - 1);
     EXPECT_TRUE(zilkmil::testing::CheckRecords(body).empty()) << TmFaults(body);
-    EXPECT_TRUE(
-        TmRelativelyEqual(zilkmil::testing::Amount(body), zilkmil::testing::Amount(twin), 1e-6))
+    EXPECT_TRUE(zilkmil::testing::RelativelyEqual(zilkmil::testing::Amount(body),
+                                                  zilkmil::testing::Amount(twin), 1e-6))
         << zilkmil::testing::Amount(body) << " against " << zilkmil::testing::Amount(twin);
     EXPECT_EQ(zilkmil::testing::NameOf(body), name);
     EXPECT_EQ(healer.Body, body);
@@ -329,7 +312,7 @@ TEST_F(HealerTopologyTest, SmallEdgeWithoutCurveGoesItself) {
   Ps_Healer healer(body);
   EXPECT_FALSE(healer.RemoveSmallEdge(edge));
   EXPECT_EQ(TmEdgeCount(body), edges - 1);
-  EXPECT_EQ(TmClassOf(ends[0]), zilkmil::kClassVertex);
+  EXPECT_EQ(zilkmil::testing::ClassOf(ends[0]), zilkmil::kClassVertex);
   EXPECT_TRUE(zilkmil::testing::CheckRecords(body).empty()) << TmFaults(body);
 }
 
@@ -343,8 +326,8 @@ TEST_F(HealerTopologyTest, AllVerticesAndEdgesRepairedOnTheCube) {
   Ps_Healer healer(body);
   EXPECT_EQ(healer.RepairAllVerticesAndEdges(), zilkmil::kResultOk);
   EXPECT_TRUE(zilkmil::testing::CheckRecords(body).empty()) << TmFaults(body);
-  EXPECT_TRUE(
-      TmRelativelyEqual(zilkmil::testing::Amount(body), zilkmil::testing::Amount(twin), 1e-5));
+  EXPECT_TRUE(zilkmil::testing::RelativelyEqual(zilkmil::testing::Amount(body),
+                                                zilkmil::testing::Amount(twin), 1e-5));
 }
 
 // ---- Curves faulty at a point ------------------------------------------------------------------
@@ -382,12 +365,6 @@ int TmOnlyEdge(int body) {
   return edges.empty() ? 0 : edges[0];
 }
 
-int TmCurveOf(int edge) {
-  int curve = 0;
-  EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), zilkmil::kResultOk);
-  return curve;
-}
-
 double TmCurveLength(int curve) {
   ZILKMILDomain domain;
   EXPECT_EQ(ZILKMILGetCurveDomain(curve, &domain), zilkmil::kResultOk);
@@ -423,7 +400,7 @@ TEST_F(HealerTopologyTest, TrimmedCurveEdgeRecurvedOverTheLongerPiece) {
     const int basis = c.circle ? TmUnitCircle() : TmLine();
     const int wire = TmWire(basis, c.low, c.high);
     const int edge = TmOnlyEdge(wire);
-    ASSERT_EQ(TmCurveOf(edge), basis);
+    ASSERT_EQ(zilkmil::testing::CurveOf(edge), basis);
     int trimmed = 0;
     ASSERT_EQ(ZILKMILCreateTrimCurve(basis, c.low, c.high, &trimmed), zilkmil::kResultOk);
     ZILKMILVector at;
@@ -435,14 +412,14 @@ TEST_F(HealerTopologyTest, TrimmedCurveEdgeRecurvedOverTheLongerPiece) {
     healer.FixCurveAtPoint(trimmed, at);
     EXPECT_EQ(ZILKMILSessionIsSelf_X_CheckEnabled(), selfCrossing);
 
-    const int curve = TmCurveOf(edge);
+    const int curve = zilkmil::testing::CurveOf(edge);
     if (c.kept == 0.0) {
       EXPECT_EQ(curve, basis);
       EXPECT_TRUE(state.ExactlyAsItWas());
       continue;
     }
     ASSERT_NE(curve, 0);
-    EXPECT_EQ(TmClassOf(curve), zilkmil::kClassBSplineCurve);
+    EXPECT_EQ(zilkmil::testing::ClassOf(curve), zilkmil::kClassBSplineCurve);
     EXPECT_NEAR(TmCurveLength(curve), c.kept, 1e-6);
     EXPECT_EQ(healer.ReplacementBody, 0);
   }
@@ -476,7 +453,7 @@ TEST_F(HealerTopologyTest, OpenWireCurveClosedAtItsEndIntoAReplacementWire) {
     ASSERT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
     EXPECT_EQ(ends[0], ends[1]);
     ZILKMILBSplCrvDef def;
-    ASSERT_EQ(ZILKMILGetBSplineCurve(TmCurveOf(edge), &def), zilkmil::kResultOk);
+    ASSERT_EQ(ZILKMILGetBSplineCurve(zilkmil::testing::CurveOf(edge), &def), zilkmil::kResultOk);
     EXPECT_EQ(def.is_closed, 1);
     EXPECT_EQ(ZILKMILBSplCrvMemoryFree(def), zilkmil::kResultOk);
     EXPECT_TRUE(zilkmil::testing::CheckRecords(healer.ReplacementBody).empty())
@@ -490,7 +467,7 @@ TEST_F(HealerTopologyTest, OpenWireCurveClosedAtItsEndIntoAReplacementWire) {
     Ps_Healer healer(wire);
     healer.FixCurveAtPoint(curve, at);
     EXPECT_EQ(healer.ReplacementBody, 0);
-    EXPECT_EQ(TmCurveOf(TmOnlyEdge(wire)), curve);
+    EXPECT_EQ(zilkmil::testing::CurveOf(TmOnlyEdge(wire)), curve);
     EXPECT_TRUE(state.ExactlyAsItWas());
   }
 }
@@ -507,7 +484,7 @@ TEST_F(HealerTopologyTest, RefusedReplacementWireLeavesTheWireAndNothingBehind) 
   healer.FixCurveAtPoint(curve, TmAt(0, 0, 0));
   EXPECT_EQ(script.Calls("ZILKMILCreateBSplineCurve"), 1);
   EXPECT_EQ(healer.ReplacementBody, 0);
-  EXPECT_EQ(TmCurveOf(TmOnlyEdge(wire)), curve);
+  EXPECT_EQ(zilkmil::testing::CurveOf(TmOnlyEdge(wire)), curve);
   EXPECT_TRUE(state.ExactlyAsItWas());
   EXPECT_EQ(state.NewEntities(), 0);
 }
@@ -518,11 +495,11 @@ TEST_F(HealerTopologyTest, FaceEdgeLetsItsCurveGo) {
   const int body = zilkmil::testing::VertexOffEdges(true);
   ASSERT_NE(body, 0);
   const int edge = TmEdgeBetween(body, kTmOrigin, TmAt(10, 0, 0));
-  const int curve = TmCurveOf(edge);
+  const int curve = zilkmil::testing::CurveOf(edge);
   ASSERT_NE(curve, 0);
   Ps_Healer healer(body);
   healer.FixCurveAtPoint(curve, TmAt(5, 0, 0));
-  EXPECT_EQ(TmCurveOf(edge), 0);
+  EXPECT_EQ(zilkmil::testing::CurveOf(edge), 0);
   EXPECT_EQ(healer.ReplacementBody, 0);
   EXPECT_EQ(TmEdgeCount(body), 12);
 }
@@ -532,14 +509,14 @@ TEST_F(HealerTopologyTest, FaceEdgeKeepsItsCurveWhenTheResetIsRefused) {
   const int body = zilkmil::testing::VertexOffEdges(true);
   ASSERT_NE(body, 0);
   const int edge = TmEdgeBetween(body, kTmOrigin, TmAt(10, 0, 0));
-  const int curve = TmCurveOf(edge);
+  const int curve = zilkmil::testing::CurveOf(edge);
   const zilktest::PartitionState state(partition_);
   Ps_Healer healer(body);
   zilktest::KernelScript script;
   script.Answer("ZILKMILEdgeResetTolerance", zilkmil::kResultFailure);
   healer.FixCurveAtPoint(curve, TmAt(5, 0, 0));
   EXPECT_EQ(script.Calls("ZILKMILTplgyDeleteGeom"), 1);
-  EXPECT_EQ(TmCurveOf(edge), curve);
+  EXPECT_EQ(zilkmil::testing::CurveOf(edge), curve);
   EXPECT_TRUE(state.ExactlyAsItWas());
 }
 
@@ -554,7 +531,7 @@ TEST_F(HealerTopologyTest, NotACurveOrAnIntersectionCurveIsLeftAlone) {
   int intersection = 0;
   ASSERT_EQ(ZILKMILCreateIntersectionCurve(s1, s2, TmAt(5, 0, 0), &intersection),
             zilkmil::kResultOk);
-  ASSERT_EQ(TmClassOf(intersection), zilkmil::kClassIntersectionCurve);
+  ASSERT_EQ(zilkmil::testing::ClassOf(intersection), zilkmil::kClassIntersectionCurve);
   for (const int entity : {faces.at(0), intersection}) {
     const zilktest::PartitionState state(partition_);
     Ps_Healer healer(body);

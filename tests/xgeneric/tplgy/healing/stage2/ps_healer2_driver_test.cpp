@@ -56,16 +56,11 @@ bool DvHasVertexAt(int face, const ZILKMILVector& where) {
   return false;
 }
 
-int DvSurfaceOf(int face) {
-  int surface = 0;
-  EXPECT_EQ(ZILKMILFaceGetSurface(face, &surface), zilkmil::kResultOk);
-  return surface;
-}
-
 // The geometry a body is made of: the surface of each face and the curve of each edge.
 std::vector<int> DvGeometryOf(int body) {
   std::vector<int> geometry;
-  for (const int face : TagList(ZILKMILBodyGetFaces, body)) geometry.push_back(DvSurfaceOf(face));
+  for (const int face : TagList(ZILKMILBodyGetFaces, body))
+    geometry.push_back(zilkmil::testing::SurfaceOf(face));
   for (const int edge : TagList(ZILKMILBodyGetEdges, body)) {
     int curve = 0;
     EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), zilkmil::kResultOk);

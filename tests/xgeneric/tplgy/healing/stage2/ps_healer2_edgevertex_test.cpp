@@ -13,6 +13,7 @@
 #include "tplgy/topology_fixture.h"
 #include "zilkmil/zilkmil.h"
 #include "zilktest/heal_catalogue.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/partition_state.h"
@@ -32,17 +33,9 @@ std::vector<int> EvList(ZILKMILResult (*query)(int, int*, int**), int entity) {
   return std::vector<int>(tags.Data(), tags.Data() + tags.Count());
 }
 
-ZILKMILVector EvPositionOf(int vertex) {
-  int point = 0;
-  ZILKMILPointDef def;
-  EXPECT_EQ(ZILKMILVertexGetPoint(vertex, &point), zilkmil::kResultOk);
-  EXPECT_EQ(ZILKMILGetPoint(point, &def), zilkmil::kResultOk);
-  return def.position;
-}
-
 // Moves a vertex's point by a displacement (a new point in its place).
 void EvMoveVertex(int vertex, double dx, double dy, double dz) {
-  const ZILKMILVector p = EvPositionOf(vertex);
+  const ZILKMILVector p = zilkmil::testing::PositionOf(vertex);
   ZILKMILPointDef def;
   def.position = ZILKMILVector{p.x + dx, p.y + dy, p.z + dz};
   int point = 0;
@@ -56,7 +49,7 @@ int EvVertexNear(int body, double x, double y, double z) {
   int nearest = 0;
   double best = 1e30;
   for (const int vertex : EvList(ZILKMILBodyGetVertices, body)) {
-    const ZILKMILVector p = EvPositionOf(vertex);
+    const ZILKMILVector p = zilkmil::testing::PositionOf(vertex);
     const double d = std::hypot(p.x - x, p.y - y, p.z - z);
     if (d < best) {
       best = d;
@@ -75,18 +68,6 @@ int EvEdgeBetween(int body, const ZILKMILVector& a, const ZILKMILVector& b) {
     if ((ends[0] == va && ends[1] == vb) || (ends[0] == vb && ends[1] == va)) return edge;
   }
   return 0;
-}
-
-double EvVertexTolerance(int vertex) {
-  double tolerance = -1.0;
-  EXPECT_EQ(ZILKMILVertexGetTolerance(vertex, &tolerance), zilkmil::kResultOk);
-  return tolerance;
-}
-
-double EvEdgeTolerance(int edge) {
-  double tolerance = -1.0;
-  EXPECT_EQ(ZILKMILEdgeGetTolerance(edge, &tolerance), zilkmil::kResultOk);
-  return tolerance;
 }
 
 // The edge the body check reports first with the code: its first entity, or its second when
@@ -110,10 +91,6 @@ int EvFaultyEdge(int body, int code) {
 void EvRefuse(zilktest::KernelScript& script, const char* function, int calls,
               ZILKMILResult result = zilkmil::kResultToleranceTooLarge) {
   if (calls > 0) script.Answer(function, result, calls);
-}
-
-bool EvRelativelyEqual(double a, double b, double relative) {
-  return std::fabs(a - b) <= relative * std::fabs(b);
 }
 
 // Sets the healer's static limits for one case and puts them back after it.
@@ -167,8 +144,8 @@ TEST_F(Healer2EdgeVertexTest, EdgeRepairOnEveryEdgeOfTheOffsetEdgeCubeEndsClean)
 
   const std::vector<ZILKMILCheckError> after = zilkmil::testing::CheckRecords(body);
   EXPECT_TRUE(after.empty()) << "first fault left: " << (after.empty() ? 0 : after[0].code);
-  EXPECT_TRUE(
-      EvRelativelyEqual(zilkmil::testing::Amount(body), zilkmil::testing::Amount(twin), 1e-6));
+  EXPECT_TRUE(zilkmil::testing::RelativelyEqual(zilkmil::testing::Amount(body),
+                                                zilkmil::testing::Amount(twin), 1e-6));
   EXPECT_EQ(zilkmil::testing::NameOf(body), name);
   const std::vector<int> faces = EvList(ZILKMILBodyGetFaces, body);
   ASSERT_EQ(faces.size(), faceNames.size());
@@ -274,7 +251,7 @@ TEST_F(Healer2EdgeVertexTest, EdgeToleranceTriesFollowTheirStepsUnderRefusals) {
     const int body = zilkmil::testing::EdgeCurveOffFaces();
     ASSERT_NE(body, 0);
     const int edge = EvFaultyEdge(body, zilkmil::kFaultEdgeNotOnSurface);
-    const double before = EvEdgeTolerance(edge);
+    const double before = zilkmil::testing::EdgeTolerance(edge);
     const zilktest::PartitionState state(partition_);
 
     Ps_Healer2 healer(body);
@@ -284,10 +261,10 @@ TEST_F(Healer2EdgeVertexTest, EdgeToleranceTriesFollowTheirStepsUnderRefusals) {
     EXPECT_EQ(Ps_Healer2EdgeRepairProbe::EdgeRepair(healer, edge), c.result);
     EXPECT_EQ(script.Calls("ZILKMILEdgeSetTolerance"), c.calls);
     if (c.kept < 0) {
-      EXPECT_EQ(EvEdgeTolerance(edge), before);
+      EXPECT_EQ(zilkmil::testing::EdgeTolerance(edge), before);
       EXPECT_TRUE(state.ExactlyAsItWas());
     } else {
-      EXPECT_NEAR(EvEdgeTolerance(edge), c.kept, c.kept * 1e-6);
+      EXPECT_NEAR(zilkmil::testing::EdgeTolerance(edge), c.kept, c.kept * 1e-6);
     }
   }
 }
@@ -338,7 +315,7 @@ TEST_F(Healer2EdgeVertexTest, EdgeRepairFallbackLeavesEdgesItCannotMeasureAlone)
 // The largest distance from the vertex's point to the three cube edges through the corner
 // (10, 10, 10), which keep their lines when the corner moves.
 double EvCornerGap(int vertex) {
-  const ZILKMILVector p = EvPositionOf(vertex);
+  const ZILKMILVector p = zilkmil::testing::PositionOf(vertex);
   const double dx = p.x - 10, dy = p.y - 10, dz = p.z - 10;
   return std::max({std::hypot(dy, dz), std::hypot(dx, dz), std::hypot(dx, dy)});
 }
@@ -380,15 +357,15 @@ TEST_F(Healer2EdgeVertexTest, FixVertexToleranceCoversTheDisplacedCorner) {
     ASSERT_TRUE(EvVertexFaultsLeft(body, vertex));
 
     EXPECT_EQ(Ps_Healer2::FixVertexTolerance(vertex), zilkmil::kResultOk);
-    EXPECT_GE(EvVertexTolerance(vertex), gap * (1 - 1e-9));
-    EXPECT_LT(EvVertexTolerance(vertex), Ps_Healer2::MaxVertexTolerance);
+    EXPECT_GE(zilkmil::testing::VertexTolerance(vertex), gap * (1 - 1e-9));
+    EXPECT_LT(zilkmil::testing::VertexTolerance(vertex), Ps_Healer2::MaxVertexTolerance);
     EXPECT_FALSE(EvVertexFaultsLeft(body, vertex));
     if (c.alongZ) {
       const std::vector<ZILKMILCheckError> after = zilkmil::testing::CheckRecords(body);
       EXPECT_TRUE(after.empty()) << "first fault left: " << (after.empty() ? 0 : after[0].code);
     }
-    EXPECT_TRUE(
-        EvRelativelyEqual(zilkmil::testing::Amount(body), zilkmil::testing::Amount(twin), 1e-4));
+    EXPECT_TRUE(zilkmil::testing::RelativelyEqual(zilkmil::testing::Amount(body),
+                                                  zilkmil::testing::Amount(twin), 1e-4));
   }
 }
 
@@ -418,7 +395,7 @@ TEST_F(Healer2EdgeVertexTest, VertexToleranceTriplesUnderRefusalsBelowTheCeiling
     const int body = zilkmil::testing::VertexOffEdges();
     const int vertex = EvVertexNear(body, 10, 10, 10);
     ASSERT_EQ(Ps_Healer2::FixVertexTolerance(vertex), zilkmil::kResultOk);
-    first = EvVertexTolerance(vertex);
+    first = zilkmil::testing::VertexTolerance(vertex);
     ASSERT_GT(first, 0.0);
   }
   for (const auto& c : cases) {
@@ -438,7 +415,8 @@ TEST_F(Healer2EdgeVertexTest, VertexToleranceTriplesUnderRefusalsBelowTheCeiling
     if (c.factor == 0)
       EXPECT_TRUE(state.ExactlyAsItWas());
     else
-      EXPECT_NEAR(EvVertexTolerance(vertex), c.factor * first, c.factor * first * 1e-9);
+      EXPECT_NEAR(zilkmil::testing::VertexTolerance(vertex), c.factor * first,
+                  c.factor * first * 1e-9);
   }
 }
 
@@ -473,8 +451,8 @@ TEST_F(Healer2EdgeVertexTest, FixEdgeVerticesTouchMergesTheShortEdge) {
   EXPECT_EQ(EvList(ZILKMILBodyGetVertices, body).size(), verticesBefore - 1);
   const std::vector<ZILKMILCheckError> after = zilkmil::testing::CheckRecords(body);
   EXPECT_TRUE(after.empty()) << "first fault left: " << (after.empty() ? 0 : after[0].code);
-  EXPECT_TRUE(
-      EvRelativelyEqual(zilkmil::testing::Amount(body), zilkmil::testing::Amount(twin), 1e-6));
+  EXPECT_TRUE(zilkmil::testing::RelativelyEqual(zilkmil::testing::Amount(body),
+                                                zilkmil::testing::Amount(twin), 1e-6));
   EXPECT_FALSE(healer.DropBody);
 }
 
@@ -552,10 +530,11 @@ TEST_F(Healer2EdgeVertexTest, ResetVertexTolerancesLowersBothEndsToWhatTheirEdge
     if (c.kept < 0) {
       EXPECT_TRUE(state.ExactlyAsItWas());
     } else if (c.kept > 0) {
-      for (const int vertex : ends) EXPECT_NEAR(EvVertexTolerance(vertex), c.kept, 1e-15);
+      for (const int vertex : ends)
+        EXPECT_NEAR(zilkmil::testing::VertexTolerance(vertex), c.kept, 1e-15);
     } else {
-      EXPECT_NEAR(EvVertexTolerance(ends[0]), 1.5e-8, 1e-15);
-      EXPECT_NEAR(EvVertexTolerance(ends[1]), 5e-9, 1e-15);
+      EXPECT_NEAR(zilkmil::testing::VertexTolerance(ends[0]), 1.5e-8, 1e-15);
+      EXPECT_NEAR(zilkmil::testing::VertexTolerance(ends[1]), 5e-9, 1e-15);
     }
     EXPECT_TRUE(zilkmil::testing::CheckRecords(body).empty());
   }

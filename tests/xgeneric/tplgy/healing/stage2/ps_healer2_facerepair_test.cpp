@@ -14,6 +14,7 @@
 #include "zilkmil/zilkmil.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/heal_recorders.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/partition_state.h"
@@ -39,21 +40,6 @@ std::vector<int> FrtList(ZILKMILResult (*query)(int, int*, int**), int entity) {
   Ps_KernelArray<int> tags;
   EXPECT_EQ(query(entity, tags.count(), tags.out()), zilkmil::kResultOk);
   return std::vector<int>(tags.Data(), tags.Data() + tags.Count());
-}
-
-int FrtSurfaceOf(int face) {
-  int surface = 0;
-  EXPECT_EQ(ZILKMILFaceGetSurface(face, &surface), zilkmil::kResultOk);
-  return surface;
-}
-
-bool FrtAlive(int entity) {
-  ZILKMILLogical alive = 0;
-  return ZILKMILIsEntity(entity, &alive) == zilkmil::kResultOk && alive != 0;
-}
-
-bool FrtRelativelyEqual(double a, double b, double relative) {
-  return std::fabs(a - b) <= relative * std::fabs(b);
 }
 
 // A flat bilinear B-spline sheet over [x0, x1] x [0, 10], named, its face named and coloured.
@@ -204,14 +190,14 @@ TEST_F(Healer2FaceRepairTest, FaceRepairRunsBothSettingsAroundOneLoftingPairPerF
     const double volume = zilkmil::testing::Amount(body);
     Ps_Healer2 healer(body);
     for (int face : FrtList(ZILKMILBodyGetFaces, body)) {
-      const int surface = FrtSurfaceOf(face);
+      const int surface = zilkmil::testing::SurfaceOf(face);
       zilktest::TaskEventRecorder events;
       zilktest::KernelScript script;
       if (c.scripted > 0) script.Answer("ZILKMILFaceRepair", c.answer, c.scripted);
       EXPECT_EQ(Ps_Healer2FaceRepairProbe::FaceRepair(healer, face), c.result);
       EXPECT_EQ(script.Calls("ZILKMILFaceRepair"), 2);
       EXPECT_EQ(script.Calls("ZILKMILGeometryCheck"), c.looks);
-      EXPECT_EQ(FrtSurfaceOf(face), surface);
+      EXPECT_EQ(zilkmil::testing::SurfaceOf(face), surface);
       ASSERT_EQ(events.Events().size(), 2u);
       EXPECT_TRUE(events.Balanced());
       EXPECT_EQ(events.Names(),
@@ -224,7 +210,7 @@ TEST_F(Healer2FaceRepairTest, FaceRepairRunsBothSettingsAroundOneLoftingPairPerF
       }
     }
     EXPECT_EQ(zilkmil::testing::FaultCount(body), 0);
-    EXPECT_TRUE(FrtRelativelyEqual(zilkmil::testing::Amount(body), volume, 1e-9));
+    EXPECT_TRUE(zilkmil::testing::RelativelyEqual(zilkmil::testing::Amount(body), volume, 1e-9));
     EXPECT_TRUE(healer.ResultBodies.IsEmpty());
   }
 }
@@ -255,7 +241,7 @@ TEST_F(Healer2FaceRepairTest, CrossingSheetGetsALoftedSurfaceOrAReplacementSheet
     SCOPED_TRACE(c.what);
     const int body = FrtCatalogueSheet(c.fixture, true);
     int face = FrtList(ZILKMILBodyGetFaces, body).at(0);
-    const int surface = FrtSurfaceOf(face);
+    const int surface = zilkmil::testing::SurfaceOf(face);
     const double area = zilkmil::testing::Amount(body);
     const std::string faceName = zilkmil::testing::NameOf(face);
     const std::vector<double> faceColour = zilkmil::testing::ColourOf(face);
@@ -276,22 +262,22 @@ TEST_F(Healer2FaceRepairTest, CrossingSheetGetsALoftedSurfaceOrAReplacementSheet
     EXPECT_EQ(zilkmil::testing::FaultCount(body), 0);
     EXPECT_EQ(state.NewAllocations(), 0);
     if (c.onFace) {
-      EXPECT_NE(FrtSurfaceOf(face), surface);
-      EXPECT_FALSE(FrtAlive(surface));
-      EXPECT_TRUE(FrtRelativelyEqual(zilkmil::testing::Amount(body), area, 1e-4));
+      EXPECT_NE(zilkmil::testing::SurfaceOf(face), surface);
+      EXPECT_FALSE(zilkmil::testing::Alive(surface));
+      EXPECT_TRUE(zilkmil::testing::RelativelyEqual(zilkmil::testing::Amount(body), area, 1e-4));
       EXPECT_EQ(healer.ReplacementBody, 0);
       EXPECT_TRUE(healer.ResultBodies.IsEmpty());
       // The old surface went for the new one; the iso-curves and spare lofts went too.
       EXPECT_LE(state.NewEntities(), 0);
       continue;
     }
-    EXPECT_EQ(FrtSurfaceOf(face), surface);
+    EXPECT_EQ(zilkmil::testing::SurfaceOf(face), surface);
     ASSERT_NE(healer.ReplacementBody, 0);
     ASSERT_EQ(healer.ResultBodies.Count(), 1);
     const int sheet = healer.ResultBodies[0];
     EXPECT_EQ(sheet, healer.ReplacementBody);
     EXPECT_EQ(zilkmil::testing::FaultCount(sheet), 0);
-    EXPECT_TRUE(FrtRelativelyEqual(zilkmil::testing::Amount(sheet), area, 1e-4));
+    EXPECT_TRUE(zilkmil::testing::RelativelyEqual(zilkmil::testing::Amount(sheet), area, 1e-4));
     EXPECT_EQ(zilkmil::testing::NameOf(sheet), zilkmil::testing::NameOf(body));
     EXPECT_EQ(zilkmil::testing::ColourOf(sheet), kFrtBodyColour);
     const std::vector<int> sheetFaces = FrtList(ZILKMILBodyGetFaces, sheet);
@@ -322,7 +308,7 @@ TEST_F(Healer2FaceRepairTest, CrossingThatNoLoftRepairsLeavesThePartitionAsItWas
     const int body = c.build();
     ASSERT_NE(body, 0);
     int face = FrtList(ZILKMILBodyGetFaces, body).at(0);
-    const int surface = FrtSurfaceOf(face);
+    const int surface = zilkmil::testing::SurfaceOf(face);
     const std::vector<ZILKMILCheckError> before = zilkmil::testing::CheckRecords(body);
     bool folded = false;
     for (const ZILKMILCheckError& f : before)
@@ -355,7 +341,7 @@ TEST_F(Healer2FaceRepairTest, FoldedPatchIsReplacedByASheetOfTheLoftUnderDeepHea
   const int body = FrtCatalogueSheet(HealFixture::kFoldedBSplinePatch, false);
   ASSERT_NE(body, 0);
   int face = FrtList(ZILKMILBodyGetFaces, body).at(0);
-  const int surface = FrtSurfaceOf(face);
+  const int surface = zilkmil::testing::SurfaceOf(face);
   const std::string faceName = zilkmil::testing::NameOf(face);
   const std::vector<double> faceColour = zilkmil::testing::ColourOf(face);
   // Away from the tuck the patch is the square 0 <= x <= 10, y = 0, 0 <= z <= 10.
@@ -377,14 +363,14 @@ TEST_F(Healer2FaceRepairTest, FoldedPatchIsReplacedByASheetOfTheLoftUnderDeepHea
   EXPECT_TRUE(events.Balanced());
   EXPECT_EQ(events.Names(),
             (std::vector<std::string>{"FaceRepair_LoftingStart", "FaceRepair_LoftingEnd"}));
-  EXPECT_EQ(FrtSurfaceOf(face), surface);
+  EXPECT_EQ(zilkmil::testing::SurfaceOf(face), surface);
 
   ASSERT_NE(healer.ReplacementBody, 0);
   ASSERT_EQ(healer.ResultBodies.Count(), 1);
   const int sheet = healer.ResultBodies[0];
   EXPECT_EQ(sheet, healer.ReplacementBody);
   EXPECT_EQ(zilkmil::testing::FaultCount(sheet), 0);
-  EXPECT_TRUE(FrtRelativelyEqual(zilkmil::testing::Amount(sheet), flatArea, 1e-6));
+  EXPECT_TRUE(zilkmil::testing::RelativelyEqual(zilkmil::testing::Amount(sheet), flatArea, 1e-6));
   EXPECT_EQ(zilkmil::testing::NameOf(sheet), zilkmil::testing::NameOf(body));
   EXPECT_EQ(zilkmil::testing::ColourOf(sheet), kFrtBodyColour);
   const std::vector<int> sheetFaces = FrtList(ZILKMILBodyGetFaces, sheet);
@@ -406,7 +392,7 @@ TEST_F(Healer2FaceRepairTest, SplitSheetGivesBothSheetsOrNeither) {
     ASSERT_EQ(faces.size(), 2u);
     int face = faces[0];
     const int other = faces[1];
-    const int surface = FrtSurfaceOf(face);
+    const int surface = zilkmil::testing::SurfaceOf(face);
     const double area = zilkmil::testing::Amount(body);
     const zilktest::PartitionState state(partition_);
 
@@ -430,7 +416,7 @@ TEST_F(Healer2FaceRepairTest, SplitSheetGivesBothSheetsOrNeither) {
     }
     ASSERT_EQ(healer.ResultBodies.Count(), 2);
     const int lofted = healer.ResultBodies[0], rest = healer.ResultBodies[1];
-    EXPECT_TRUE(FrtRelativelyEqual(
+    EXPECT_TRUE(zilkmil::testing::RelativelyEqual(
         zilkmil::testing::Amount(lofted) + zilkmil::testing::Amount(rest), area, 1e-4));
     for (const int sheet : {lofted, rest}) {
       EXPECT_EQ(zilkmil::testing::FaultCount(sheet), 0);
@@ -453,7 +439,7 @@ TEST_F(Healer2FaceRepairTest, ReplacementSheetJoinsTheResultsOnce) {
     SCOPED_TRACE(othersListed ? "other results" : "no results");
     const int body = FrtCatalogueSheet(HealFixture::kCollapsedRowBSplinePatch, true);
     int face = FrtList(ZILKMILBodyGetFaces, body).at(0);
-    const int surface = FrtSurfaceOf(face);
+    const int surface = zilkmil::testing::SurfaceOf(face);
     const int earlier = othersListed ? FrtFlatPatch(20, 30, "earlier") : 0;
     Ps_Healer2 healer(body);
     if (othersListed) healer.ResultBodies.Add(earlier);
@@ -466,7 +452,7 @@ TEST_F(Healer2FaceRepairTest, ReplacementSheetJoinsTheResultsOnce) {
       EXPECT_EQ(Ps_Healer2FaceRepairProbe::FixSurfSelfInterxn(healer, face), zilkmil::kResultOk);
       EXPECT_EQ(script.Calls("ZILKMILSurfaceMakeSheetBody"), run == 0 ? 1 : 0);
     }
-    EXPECT_NE(FrtSurfaceOf(face), surface);
+    EXPECT_NE(zilkmil::testing::SurfaceOf(face), surface);
     ASSERT_NE(healer.ReplacementBody, 0);
     const std::vector<int> expected = othersListed
                                           ? std::vector<int>{earlier, healer.ReplacementBody}
@@ -527,7 +513,7 @@ TEST_F(Healer2FaceRepairTest, FixdegeneracyTouchesOnlyUnusedGeometry) {
         Ps_Healer2FaceRepairProbe::Fixdegeneracy(healer, FrtList(ZILKMILBodyGetFaces, body)[0]),
         zilkmil::kResultFailure);
     // No side collapsed: the patch's surface.
-    const int surface = FrtSurfaceOf(FrtList(ZILKMILBodyGetFaces, body)[0]);
+    const int surface = zilkmil::testing::SurfaceOf(FrtList(ZILKMILBodyGetFaces, body)[0]);
     EXPECT_EQ(Ps_Healer2FaceRepairProbe::Fixdegeneracy(healer, surface), zilkmil::kResultFailure);
     EXPECT_TRUE(state.ExactlyAsItWas());
     EXPECT_TRUE(state.NothingLeftBehind());
@@ -538,11 +524,11 @@ TEST_F(Healer2FaceRepairTest, FixdegeneracyTouchesOnlyUnusedGeometry) {
     const int body = FrtTrianglePatch();
     ASSERT_NE(body, 0);
     const int face = FrtList(ZILKMILBodyGetFaces, body).at(0);
-    const int surface = FrtSurfaceOf(face);
+    const int surface = zilkmil::testing::SurfaceOf(face);
     const zilktest::PartitionState state(partition_);
     Ps_Healer2 healer(body);
     EXPECT_EQ(Ps_Healer2FaceRepairProbe::Fixdegeneracy(healer, surface), zilkmil::kResultFailure);
-    EXPECT_EQ(FrtSurfaceOf(face), surface);
+    EXPECT_EQ(zilkmil::testing::SurfaceOf(face), surface);
     EXPECT_TRUE(state.ExactlyAsItWas());
     EXPECT_TRUE(state.NothingLeftBehind());
   }
@@ -551,7 +537,7 @@ TEST_F(Healer2FaceRepairTest, FixdegeneracyTouchesOnlyUnusedGeometry) {
     const int sphere = FrtFreeSphere();
     Ps_Healer2 healer(0);
     EXPECT_EQ(Ps_Healer2FaceRepairProbe::Fixdegeneracy(healer, sphere), zilkmil::kResultFailure);
-    EXPECT_FALSE(FrtAlive(sphere));
+    EXPECT_FALSE(zilkmil::testing::Alive(sphere));
   }
   // Geometry built on it goes when nothing uses it, and stays (with its user) when something
   // does.
@@ -570,8 +556,8 @@ TEST_F(Healer2FaceRepairTest, FixdegeneracyTouchesOnlyUnusedGeometry) {
     const zilktest::PartitionState state(partition_);
     Ps_Healer2 healer(0);
     EXPECT_EQ(Ps_Healer2FaceRepairProbe::Fixdegeneracy(healer, sphere), zilkmil::kResultFailure);
-    EXPECT_TRUE(FrtAlive(sphere));
-    EXPECT_EQ(FrtAlive(curve), used);
+    EXPECT_TRUE(zilkmil::testing::Alive(sphere));
+    EXPECT_EQ(zilkmil::testing::Alive(curve), used);
     if (used) {
       EXPECT_TRUE(state.ExactlyAsItWas());
       EXPECT_EQ(zilkmil::testing::FaultCount(wire), 0);

@@ -17,6 +17,7 @@
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_task_event.h"
+#include "zilktest/body_pieces.h"
 #include "zilktest/box_faces.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/heal_recorders.h"
@@ -162,18 +163,6 @@ HbLooplessCube HbMakeLooplessCube(int loopless) {
   return cube;
 }
 
-// The faces of a body and their tags, names and colours.
-std::vector<int> HbFaces(int body) {
-  int n = 0;
-  int* faces = nullptr;
-  EXPECT_EQ(ZILKMILBodyGetFaces(body, &n, &faces), zilkmil::kResultOk);
-  std::vector<int> list(faces, faces + n);
-  if (faces != nullptr) {
-    EXPECT_EQ(ZILKMILMemoryRelease(faces), zilkmil::kResultOk);
-  }
-  return list;
-}
-
 using HbLabels = std::map<std::string, std::vector<double>>;
 
 HbLabels HbLabelsOf(const std::vector<int>& faces) {
@@ -189,12 +178,6 @@ std::pair<int, ZILKMILLogical> HbOrientedSurface(int face) {
   ZILKMILLogical sense = -1;
   EXPECT_EQ(ZILKMILFaceGetOrientedSurface(face, &surface, &sense), zilkmil::kResultOk);
   return {surface, sense};
-}
-
-double HbEdgeTolerance(int edge) {
-  double tolerance = -1.0;
-  EXPECT_EQ(ZILKMILEdgeGetTolerance(edge, &tolerance), zilkmil::kResultOk);
-  return tolerance;
 }
 
 std::vector<int> HbFaceEdges(int face) {
@@ -280,13 +263,13 @@ TEST_F(Healer2LeftoverFaces, TheFacesLeftBecomeASheetWithTheirNamesAndColours) {
     const int sheet = healer.ResultBodies[0];
     EXPECT_NE(sheet, cube.body);
     ASSERT_TRUE(Alive(sheet));
-    const std::vector<int> sheetFaces = HbFaces(sheet);
+    const std::vector<int> sheetFaces = zilktest::FacesOfBody(sheet);
     EXPECT_EQ(sheetFaces.size(), 5u);
     EXPECT_EQ(HbLabelsOf(sheetFaces), labels);
     EXPECT_NEAR(Amount(sheet), 5 * kHbSize * kHbSize, 1e-9);
     EXPECT_EQ(FaultCount(sheet), 0);
     // The cube is the caller's to drop: untouched.
-    EXPECT_EQ(HbFaces(cube.body), cube.faces);
+    EXPECT_EQ(zilktest::FacesOfBody(cube.body), cube.faces);
 
     const std::vector<std::string> names = events.Names();
     const bool sewn = std::find(names.begin(), names.end(), "StitchStart") != names.end();
@@ -309,7 +292,7 @@ TEST_F(Healer2LeftoverFaces, SliverRemovalIsBackAfterASewingThatEndsOrThrows) {
       ASSERT_TRUE(Ps_OptionDoc::RemoveSliverSheets->SetValue(removal).IsSuccess());
       const int body = zilkmil::testing::VertexOffEdges(true);
       ASSERT_NE(body, 0);
-      const std::vector<int> faces = HbFaces(body);
+      const std::vector<int> faces = zilktest::FacesOfBody(body);
       Ps_Healer2 healer(body);
       ASSERT_EQ(healer.BodyType, 2);
       healer.ExcludedFaces.Add(faces[0]);
@@ -332,7 +315,7 @@ TEST_F(Healer2LeftoverFaces, SliverRemovalIsBackAfterASewingThatEndsOrThrows) {
       EXPECT_EQ(HbOption(Ps_OptionDoc::RemoveSliverSheets), removal);
       if (!throws) {
         ASSERT_EQ(healer.ResultBodies.Count(), 1);
-        EXPECT_EQ(HbFaces(healer.ResultBodies[0]).size(), 5u);
+        EXPECT_EQ(zilktest::FacesOfBody(healer.ResultBodies[0]).size(), 5u);
       }
     }
   }
@@ -346,7 +329,7 @@ TEST_F(Healer2LeftoverFaces, AFailedSewingLeavesOnlyLiveBodies) {
     SCOPED_TRACE(sheetDies ? "the sheet dies" : "the kernel refuses");
     const int body = zilkmil::testing::VertexOffEdges(true);
     ASSERT_NE(body, 0);
-    const std::vector<int> faces = HbFaces(body);
+    const std::vector<int> faces = zilktest::FacesOfBody(body);
     Ps_Healer2 healer(body);
     healer.ExcludedFaces.Add(faces[5]);
     zilktest::KernelScript script;
@@ -373,7 +356,7 @@ TEST_F(Healer2LeftoverFaces, AFailedSewingLeavesOnlyLiveBodies) {
     if (!sheetDies) {
       ASSERT_EQ(healer.ResultBodies.Count(), 1);
       EXPECT_EQ(healer.ResultBodies[0], made);
-      EXPECT_EQ(HbFaces(made).size(), 5u);
+      EXPECT_EQ(zilktest::FacesOfBody(made).size(), 5u);
     }
   }
 }
@@ -396,7 +379,7 @@ TEST_F(Healer2LeftoverFaces, NoFaceOrEveryFaceExcludedOrFacesUnreadable) {
     SCOPED_TRACE(c.name);
     const int body = zilkmil::testing::VertexOffEdges(true);
     ASSERT_NE(body, 0);
-    const std::vector<int> faces = HbFaces(body);
+    const std::vector<int> faces = zilktest::FacesOfBody(body);
     Ps_Healer2 healer(body);
     for (int i = 0; i < c.excluded; ++i) healer.ExcludedFaces.Add(faces[static_cast<size_t>(i)]);
     const zilktest::PartitionState before(partition_);
@@ -417,7 +400,7 @@ TEST_F(Healer2LeftoverFaces, NoFaceOrEveryFaceExcludedOrFacesUnreadable) {
 TEST_F(Healer2LeftoverFaces, ARefusedSheetGivesOneSheetPerFace) {
   const int body = zilkmil::testing::VertexOffEdges(true);
   ASSERT_NE(body, 0);
-  const std::vector<int> faces = HbFaces(body);
+  const std::vector<int> faces = zilktest::FacesOfBody(body);
   Ps_Healer2 healer(body);
   healer.ExcludedFaces.Add(faces[2]);
   zilktest::KernelScript script;
@@ -428,7 +411,7 @@ TEST_F(Healer2LeftoverFaces, ARefusedSheetGivesOneSheetPerFace) {
   std::vector<int> kept = faces;
   kept.erase(kept.begin() + 2);
   for (int i = 0; i < 5; ++i) {
-    const std::vector<int> single = HbFaces(healer.ResultBodies[i]);
+    const std::vector<int> single = zilktest::FacesOfBody(healer.ResultBodies[i]);
     ASSERT_EQ(single.size(), 1u);
     EXPECT_EQ(zilkmil::testing::NameOf(single[0]),
               zilkmil::testing::NameOf(kept[static_cast<size_t>(i)]));
@@ -446,7 +429,7 @@ TEST_F(Healer2FaceLoopFix, AFaceIsClassifiedAndItsSurfaceAttachedWithItsOwnSense
   const int body = zilkmil::testing::VertexOffEdges(true);
   ASSERT_NE(body, 0);
   const double volume = Amount(body);
-  for (const int face : HbFaces(body)) {
+  for (const int face : zilktest::FacesOfBody(body)) {
     const auto surface = HbOrientedSurface(face);
     Ps_HealerFaceLoopFix fix(face);
     EXPECT_EQ(fix.GetKind(), Ps_HealerFaceLoopFix::kKindUnknown);
@@ -486,7 +469,7 @@ TEST_F(Healer2FaceLoopFix, ARefusedReattachLeavesTheFaceAsItWas) {
     SCOPED_TRACE(c.function);
     const int body = zilkmil::testing::VertexOffEdges(true);
     ASSERT_NE(body, 0);
-    const int face = HbFaces(body)[1];
+    const int face = zilktest::FacesOfBody(body)[1];
     const auto surface = HbOrientedSurface(face);
     const zilktest::PartitionState before(partition_);
     zilktest::KernelScript script;
@@ -508,7 +491,7 @@ TEST_F(Healer2FaceLoopFix, EdgeTolerancesOfAFaceStopAtTheFirstRefusal) {
     const int body = zilkmil::testing::VertexOffEdges(true);
     ASSERT_NE(body, 0);
     const double volume = Amount(body);
-    const int face = HbFaces(body)[0];
+    const int face = zilktest::FacesOfBody(body)[0];
     const std::vector<int> edges = HbFaceEdges(face);
     ASSERT_EQ(edges.size(), 4u);
     zilktest::KernelScript script;
@@ -517,7 +500,8 @@ TEST_F(Healer2FaceLoopFix, EdgeTolerancesOfAFaceStopAtTheFirstRefusal) {
     EXPECT_EQ(fix.SetEdgeTolerances(),
               refused ? zilkmil::kResultToleranceTooLarge : zilkmil::kResultOk);
     EXPECT_EQ(script.Calls("ZILKMILEdgeSetTolerance"), refused ? 1 : 4);
-    for (const int edge : edges) EXPECT_DOUBLE_EQ(HbEdgeTolerance(edge), refused ? 0.0 : 1e-5);
+    for (const int edge : edges)
+      EXPECT_DOUBLE_EQ(zilkmil::testing::EdgeTolerance(edge), refused ? 0.0 : 1e-5);
     EXPECT_EQ(FaultCount(body), 0);
     EXPECT_NEAR(Amount(body), volume, 1e-9 * volume);
   }
@@ -529,7 +513,7 @@ TEST_F(Healer2FaceLoopFix, TheEdgeToleranceResetTreatsOnlyFacesWithBadLoops) {
   const int body = zilkmil::testing::VertexOffEdges(true);
   ASSERT_NE(body, 0);
   const double volume = Amount(body);
-  const std::vector<int> faces = HbFaces(body);
+  const std::vector<int> faces = zilktest::FacesOfBody(body);
   {
     zilktest::KernelScript script;
     script.Report("ZILKMILCheckBody", {Fault(zilkmil::kFaultBadLoops, faces[0]),

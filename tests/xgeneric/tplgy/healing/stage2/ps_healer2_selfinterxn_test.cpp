@@ -12,6 +12,7 @@
 #include "tplgy/healing/stage1/ps_healerremfaceselfinterxn_detail.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
 #include "zilkbase/zilk_error.h"
+#include "zilktest/body_pieces.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
@@ -40,21 +41,6 @@ using zilktest::Fault;
 
 using SxSelfInterxn = ConnectorSession;
 
-std::vector<int> SxList(ZILKMILResult (*query)(int, int*, int**), int owner) {
-  int n = 0;
-  int* tags = nullptr;
-  EXPECT_EQ(query(owner, &n, &tags), zilkmil::kResultOk);
-  std::vector<int> out(tags, tags + (tags ? n : 0));
-  if (tags) {
-    EXPECT_EQ(ZILKMILMemoryRelease(tags), zilkmil::kResultOk);
-  }
-  return out;
-}
-
-std::vector<int> SxFaces(int body) {
-  return SxList(ZILKMILBodyGetFaces, body);
-}
-
 ZILKMILVector SxVertexAt(int vertex) {
   int point = 0;
   ZILKMILPointDef def;
@@ -64,7 +50,7 @@ ZILKMILVector SxVertexAt(int vertex) {
 }
 
 bool SxHasVertexAt(int face, ZILKMILVector where) {
-  for (int vertex : SxList(ZILKMILFaceGetVertices, face))
+  for (int vertex : zilktest::PiecesQuery(ZILKMILFaceGetVertices, face))
     if (zilkmil::testing::Dist(SxVertexAt(vertex), where) < 1e-6) return true;
   return false;
 }
@@ -99,7 +85,7 @@ TEST_F(SxSelfInterxn, SpikeSheetEndsCleanWithItsAreaAndLabels) {
   const int body = zilkmil::testing::SpikeSheet();
   ASSERT_NE(body, 0);
   ASSERT_EQ(SxCount(CheckRecords(body), zilkmil::kFaultFaceSelfIntersects), 1);
-  const int face = SxFaces(body).at(0);
+  const int face = zilktest::FacesOfBody(body).at(0);
   const double area = Amount(body);
   const std::string name = NameOf(face);
   const std::vector<double> colour = ColourOf(face);
@@ -109,9 +95,9 @@ TEST_F(SxSelfInterxn, SpikeSheetEndsCleanWithItsAreaAndLabels) {
 
   EXPECT_TRUE(CheckRecords(body).empty());
   EXPECT_NEAR(Amount(body), area, 1e-6 * area);
-  ASSERT_EQ(SxFaces(body), std::vector<int>{face});
+  ASSERT_EQ(zilktest::FacesOfBody(body), std::vector<int>{face});
   // Square corners and the spike's foot; the tip at (5, 4) is gone.
-  EXPECT_EQ(SxList(ZILKMILFaceGetVertices, face).size(), 5u);
+  EXPECT_EQ(zilktest::PiecesQuery(ZILKMILFaceGetVertices, face).size(), 5u);
   EXPECT_FALSE(SxHasVertexAt(face, V(5, 4, 0)));
   EXPECT_EQ(NameOf(face), name);
   EXPECT_EQ(ColourOf(face), colour);
@@ -129,7 +115,7 @@ TEST_F(SxSelfInterxn, HourglassIsSplitThroughItsTouchPoint) {
   Ps_Healer2 healer(body);
   EXPECT_EQ(healer.RemoveFaceSelfIntersections(), zilkmil::kResultOk);
 
-  const std::vector<int> faces = SxFaces(body);
+  const std::vector<int> faces = zilktest::FacesOfBody(body);
   ASSERT_EQ(faces.size(), 2u);
   EXPECT_NEAR(SxTotalArea(faces), area, 1e-6 * area);
   for (int face : faces) {
@@ -277,17 +263,17 @@ TEST_F(SxSelfInterxn, RaiseOrAbortMidRemovalLeavesThePartition) {
 TEST_F(SxSelfInterxn, FaultOfWhatAnEarlierRemovalDeletedIsPassedOver) {
   const int body = zilkmil::testing::SpikeSheet();
   ASSERT_NE(body, 0);
-  const int face = SxFaces(body).at(0);
+  const int face = zilktest::FacesOfBody(body).at(0);
   // The two edges of the spike run through (5, 7); the removal deletes both.
   std::vector<int> spikeEdges;
-  for (int edge : SxList(ZILKMILFaceGetEdges, face)) {
+  for (int edge : zilktest::PiecesQuery(ZILKMILFaceGetEdges, face)) {
     int entity = 0;
     ASSERT_EQ(ZILKMILEdgeContainsVector(edge, V(5, 7, 0), &entity), zilkmil::kResultOk);
     if (entity == edge) spikeEdges.push_back(edge);
   }
   ASSERT_EQ(spikeEdges.size(), 2u);
   const int gone = zilkmil::testing::BuildHealFixture(HealFixture::kSpikeSheet, true);
-  const int goneFace = SxFaces(gone).at(0);
+  const int goneFace = zilktest::FacesOfBody(gone).at(0);
   ASSERT_EQ(ZILKMILDeleteEntity(1, &gone), zilkmil::kResultOk);
 
   zilktest::KernelScript script;
@@ -309,20 +295,20 @@ TEST_F(SxSelfInterxn, ClassificationOfThePoint) {
   {
     const int body = zilkmil::testing::SpikeSheet(true);
     ASSERT_NE(body, 0);
-    const int face = SxFaces(body).at(0);
-    const size_t edges = SxList(ZILKMILFaceGetEdges, face).size();
+    const int face = zilktest::FacesOfBody(body).at(0);
+    const size_t edges = zilktest::PiecesQuery(ZILKMILFaceGetEdges, face).size();
     Ps_HealerRemFaceSelfInterxn remover(face, V(2, 0, 0));
     // Three end vertices: neither a spike nor a touching boundary.
     EXPECT_EQ(remover.ClassifyInterxn(face, V(2, 0, 0)), zilkmil::kResultFailure);
     EXPECT_EQ(remover.GetFirstEdges().Count(), 2);
     EXPECT_EQ(remover.GetSecondEdges().Count(), 0);
-    EXPECT_EQ(SxList(ZILKMILFaceGetEdges, face).size(), edges + 1);
+    EXPECT_EQ(zilktest::PiecesQuery(ZILKMILFaceGetEdges, face).size(), edges + 1);
     EXPECT_TRUE(SxHasVertexAt(face, V(2, 0, 0)));
   }
   {
     const int body = zilkmil::testing::FigureEightSheet();
     ASSERT_NE(body, 0);
-    const int face = SxFaces(body).at(0);
+    const int face = zilktest::FacesOfBody(body).at(0);
     const zilktest::PartitionState before(partition_);
     {
       Ps_HealerRemFaceSelfInterxn remover(face, V(5, 5, 0));
@@ -339,8 +325,8 @@ TEST_F(SxSelfInterxn, ClassificationOfThePoint) {
 TEST_F(SxSelfInterxn, OneEdgeMetTwiceIsNoSpike) {
   const int body = zilkmil::testing::SpikeSheet(true);
   ASSERT_NE(body, 0);
-  const int face = SxFaces(body).at(0);
-  const int edge = SxList(ZILKMILFaceGetEdges, face).at(0);
+  const int face = zilktest::FacesOfBody(body).at(0);
+  const int edge = zilktest::PiecesQuery(ZILKMILFaceGetEdges, face).at(0);
   const zilktest::PartitionState before(partition_);
   {
     Ps_HealerRemFaceSelfInterxn remover(face, V(0, 0, 0));
@@ -357,7 +343,7 @@ TEST_F(SxSelfInterxn, OneEdgeMetTwiceIsNoSpike) {
 TEST_F(SxSelfInterxn, ApproximationIsHeldByTheObjectThatSetIt) {
   const int body = zilkmil::testing::HourglassSheet();
   ASSERT_NE(body, 0);
-  const int face = SxFaces(body).at(0);
+  const int face = zilktest::FacesOfBody(body).at(0);
   const zilktest::PartitionState before(partition_);
   const auto approx = [&] {
     return zilkmil::test::DumpPartition(partition_).find("approx=1") != std::string::npos;
@@ -411,7 +397,7 @@ TEST_F(SxSelfInterxn, LargeHourglassIsSplit) {
 
   Ps_Healer2 healer(body);
   EXPECT_EQ(healer.RemoveFaceSelfIntersections(), zilkmil::kResultOk);
-  const std::vector<int> faces = SxFaces(body);
+  const std::vector<int> faces = zilktest::FacesOfBody(body);
   ASSERT_EQ(faces.size(), 2u);
   EXPECT_NEAR(SxTotalArea(faces), area, 1e-6 * area);
   for (int face : faces) EXPECT_TRUE(SxHasVertexAt(face, V(5 * kScale, 5 * kScale, 0))) << face;
