@@ -594,6 +594,23 @@ void RunFaceGeometryCheck(const TopoDS_Shape& shape, FaultList& faults) {
   }
 }
 
+// The parts of a check that judge faces one by one with their loops, edges and vertices, as the
+// whole-body check runs them with `options`: loops passing a vertex twice, the engine's analyzer,
+// boundaries touching themselves, short edges and tangent breaks, folded or collapsed surfaces.
+// Shells, regions and volumes are the body's own; faces against faces is the body check's search
+// over pairs (the engine's exact face intersection takes minutes on a face near a cone's apex),
+// run when the body check is asked for it.
+void RunFacePartsOfJudge(const BodyData& body, const TopoDS_Shape& shape,
+                         const CheckOptions& options, FaultList& faults) {
+  RunLoopVertexCheck(body, 0, faults);
+  if (options.topology && !faults.Full()) RunEngineAnalyzer(shape, faults);
+  if (options.topology && !faults.Full()) RunBoundaryTouchCheck(shape, faults);
+  if ((options.small_edges || options.continuity) && !faults.Full())
+    RunArgumentAnalyzer(shape, options, faults);
+  if ((options.continuity || options.self_intersection) && !faults.Full())
+    RunFaceGeometryCheck(shape, faults);
+}
+
 Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTagMap& tags,
                   const CheckOptions& options, bool whole_body, std::vector<Fault>& out,
                   CheckMemo* memo = nullptr) {
@@ -670,6 +687,14 @@ std::vector<int> AllFaces(const BodyData& body) {
 
 }  // namespace
 
+CheckOptions JudgeOptions(bool continuity, bool self_intersection) {
+  CheckOptions options;
+  options.small_edges = true;
+  options.continuity = continuity;
+  options.self_intersection = self_intersection;
+  return options;
+}
+
 BodyData FaceSetRecord(const BodyData& body, const std::vector<int>& face_indices) {
   BodyData out;
   out.tag = body.tag;
@@ -718,7 +743,7 @@ void CheckRecord(const BodyData& body, std::vector<Fault>& faults) {
 }
 
 Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
-                    std::vector<Fault>& faults) {
+                    const CheckOptions& judge, std::vector<Fault>& faults) {
   for (int f : face_indices)
     if (f < 0 || f >= static_cast<int>(body.faces.size())) return Status::kBadArgument;
   if (face_indices.empty()) {
@@ -742,7 +767,7 @@ Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
       builder.Add(faces, ex.Current());
     FaultList list(tags, options.max_faults);
     RunRecordChecks(set, list);
-    if (!list.Full()) RunEngineAnalyzer(faces, list);
+    RunFacePartsOfJudge(set, faces, judge, list);
     faults = std::move(list.Faults());
     return Status::kOk;
   });
