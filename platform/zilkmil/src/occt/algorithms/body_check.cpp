@@ -356,6 +356,33 @@ bool TangentBreakOnEdge(const TopoDS_Shape& shape, Point3& where) {
   return false;
 }
 
+// Where a face's surface breaks its tangents (by more than kG1AngleTolerance) inside the face's
+// parameter box, for the record of a fault 31. False when the shape is no face or no break lies
+// inside.
+bool TangentBreakOnFace(const TopoDS_Shape& shape, Point3& where) {
+  if (shape.ShapeType() != TopAbs_FACE) return false;
+  const TopoDS_Face& face = TopoDS::Face(shape);
+  const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+  std::vector<double> u, v;
+  if (surface.IsNull() || FindG1BreaksOnSurface(SurfaceGeom(surface), u, v) != Status::kOk)
+    return false;
+  double u0, u1, v0, v1;
+  BRepTools::UVBounds(face, u0, u1, v0, v1);
+  for (double k : u) {
+    if (k <= u0 || k >= u1) continue;
+    const gp_Pnt p = surface->Value(k, 0.5 * (v0 + v1));
+    where = {p.X(), p.Y(), p.Z()};
+    return true;
+  }
+  for (double k : v) {
+    if (k <= v0 || k >= v1) continue;
+    const gp_Pnt p = surface->Value(0.5 * (u0 + u1), k);
+    where = {p.X(), p.Y(), p.Z()};
+    return true;
+  }
+  return false;
+}
+
 void RunArgumentAnalyzer(const TopoDS_Shape& shape, const CheckOptions& options,
                          FaultList& faults) {
   BOPAlgo_ArgumentAnalyzer analyzer;
@@ -388,8 +415,13 @@ void RunArgumentAnalyzer(const TopoDS_Shape& shape, const CheckOptions& options,
       continue;
     }
     Point3 at_break;
-    if (kind == FaultKind::kDiscontinuity && TangentBreakOnEdge(first, at_break)) {
-      faults.AddAt(kind, first, second, TopoDS_Shape(), at_break);
+    if (kind == FaultKind::kDiscontinuity &&
+        (first.ShapeType() == TopAbs_EDGE || first.ShapeType() == TopAbs_FACE)) {
+      // Only a break inside the edge or face is its fault: the geometry may break its tangents
+      // where the entity does not reach.
+      const bool inside = first.ShapeType() == TopAbs_EDGE ? TangentBreakOnEdge(first, at_break)
+                                                           : TangentBreakOnFace(first, at_break);
+      if (inside) faults.AddAt(kind, first, second, TopoDS_Shape(), at_break);
       continue;
     }
     faults.Add(kind, first, second);
