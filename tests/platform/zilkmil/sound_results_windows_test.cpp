@@ -8,6 +8,7 @@
 
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkmil_testing/test_hooks.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/numbers.h"
 #include "zilktest/session_fixture.h"
@@ -16,7 +17,9 @@
 using namespace zilkmil;
 using zilkmil::testing::Amount;
 using zilkmil::testing::CheckRecords;
+using zilkmil::testing::Cone;
 using zilkmil::testing::DescribeRecords;
+using zilkmil::testing::Sphere;
 using zilktest::kPi;
 
 namespace sound_windows {
@@ -121,23 +124,6 @@ int ImportModel(const std::string& name) {
   return body;
 }
 
-int Sphere(double radius) {
-  ZILKMILSphereDef def;
-  def.radius = radius;
-  int tag = 0;
-  EXPECT_EQ(ZILKMILCreateSphere(&def, &tag), kResultOk);
-  return tag;
-}
-
-int Cone(double radius, double half_angle) {
-  ZILKMILConeDef def;
-  def.radius = radius;
-  def.half_angle = half_angle;
-  int tag = 0;
-  EXPECT_EQ(ZILKMILCreateCone(&def, &tag), kResultOk);
-  return tag;
-}
-
 // The distances from the sphere's north pole: the engine's iso circle there is a few 1e-7 long
 // at 1e-7, clean at 1e-5 and nothing at 1e-8.
 constexpr double kPoleDistances[] = {1e-5, 1e-6, 1e-7, 5e-8, 1e-8};
@@ -180,6 +166,34 @@ TEST_F(SoundResultsWindows, ConeSheetBesideItsApexImprintedAlongU) {
       ExpectSoundOrRefused(sheet, {Call::kSplit, true, 0.1886});
     }
   }
+}
+
+}  // namespace sound_windows
+
+namespace sound_windows {
+
+// A plate bent square along u = 1 (degree 1 in u) breaks its tangents there: a sheet over the whole
+// plate reports it (31), a sheet that stops short of the bend does not, though its surface bends
+// beyond it.
+TEST_F(SoundResultsWindows, TangentBreaksCountOnlyInsideTheFace) {
+  const double vertices[] = {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1};
+  const double u_knots[] = {0, 0, 1, 2, 2};
+  const double v_knots[] = {0, 0, 1, 1};
+  ZILKMILSessionSetContinuityCheckFlag(0);
+  int bent = 0;
+  ASSERT_EQ(ZILKMILCreateBSplSurface_2(3, 2, 2, 3, 2, vertices, u_knots, v_knots, 0, 0, &bent),
+            kResultOk);
+  int whole = 0, short_of_bend = 0;
+  ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(bent, {0.0, 0.0, 2.0, 1.0}, &whole), kResultOk);
+  ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(bent, {0.0, 0.0, 0.9, 1.0}, &short_of_bend), kResultOk);
+  ZILKMILSessionSetContinuityCheckFlag(1);
+  auto not_g1 = [](int body) {
+    int count = 0;
+    for (const ZILKMILCheckError& f : CheckRecords(body)) count += f.code == kFaultNotG1 ? 1 : 0;
+    return count;
+  };
+  EXPECT_GT(not_g1(whole), 0);
+  EXPECT_EQ(not_g1(short_of_bend), 0);
 }
 
 }  // namespace sound_windows

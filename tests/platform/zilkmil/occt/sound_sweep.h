@@ -57,8 +57,11 @@ class SoundSweep {
 
  private:
   static constexpr double kPi = 3.14159265358979323846;
-  // Area and volume kept by calls that cut nothing away.
-  static constexpr double kAmountKept = 1e-9;
+  // Volume kept by calls that cut nothing away, as the mass properties measure it: their
+  // integration over a body with a face thinner than 1e-7 (a split that close to a span's end)
+  // strays by up to 2e-7 relative with nothing lost (the kernel's own rule compares the split
+  // face's area to 1e-9 beyond the error its integration reports).
+  static constexpr double kAmountKept = 1e-6;
 
   double Uniform(double low, double high) {
     return std::uniform_real_distribution<double>(low, high)(random_);
