@@ -11,7 +11,7 @@
 
 #include "kernel_round_trip.h"
 #include "sample_models.h"
-#include "zilkmil_testing/body_round_trip.h"
+#include "sound_sweep.h"
 
 namespace zilkmil {
 namespace {
@@ -47,40 +47,8 @@ const std::map<std::string, std::string>& KnownDifferences() {
   return differences;
 }
 
-// Faults of the kernel's check as the write-back rule judges (no faces against faces).
-std::string KernelFaults(int body) {
-  ZILKMILBodyCheckOpt options;
-  options.check_face_face = 0;
-  int n = -1;
-  ZILKMILCheckError* faults = nullptr;
-  EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
-  std::map<int, int> codes;
-  for (int i = 0; i < n; ++i) ++codes[faults[i].code];
-  if (faults) {
-    EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
-  }
-  std::string out;
-  for (const auto& [code, count] : codes)
-    out += " " + std::to_string(count) + "x" + std::to_string(code);
-  return out;
-}
-
 class AnalyzerAgreement : public testing::KernelSession,
-                          public ::testing::WithParamInterface<const char*> {
- protected:
-  // The kernel body converted to an engine shape (null when it cannot be).
-  TopoDS_Shape Converted(int body) {
-    testing::BodyRoundTrip round(body);
-    const std::string path = File("converted.brep");
-    TopoDS_Shape shape;
-    BRep_Builder builder;
-    if (round.ReadBody() != kResultOk || round.BodyToShape() != kResultOk ||
-        round.WriteShape(path.c_str()) != kResultOk ||
-        !BRepTools::Read(shape, path.c_str(), builder))
-      return TopoDS_Shape();
-    return shape;
-  }
-};
+                          public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(AnalyzerAgreement, KernelCheckAndAnalyzerAgreeBeforeAndAfterTheRoundTrip) {
   const std::string path = SampleRoot() + "/" + GetParam();
@@ -90,8 +58,8 @@ TEST_P(AnalyzerAgreement, KernelCheckAndAnalyzerAgreeBeforeAndAfterTheRoundTrip)
   const bool read_valid = BRepCheck_Analyzer(shape).IsValid();
   const int body = Import(shape);
   ASSERT_NE(body, 0);
-  const std::string faults = KernelFaults(body);
-  const TopoDS_Shape converted = Converted(body);
+  const std::string faults = testing::KernelFaultCodes(body);
+  const TopoDS_Shape converted = testing::ConvertedShape(body, File("converted.brep"));
   ASSERT_FALSE(converted.IsNull());
   const bool converted_valid = BRepCheck_Analyzer(converted).IsValid();
   const std::string seen = std::string(GetParam()) +

@@ -42,6 +42,33 @@ struct SweepReport {
   std::vector<std::string> short_edged_sheets;
 };
 
+// The codes of the kernel check's faults on the body, each as " code;" (empty: clean). Faces
+// against faces are left out: the engine's analyzer has no such search and the write-back rule
+// leaves it to the check.
+inline std::string KernelFaultCodes(int body) {
+  ZILKMILBodyCheckOpt options;
+  options.check_face_face = 0;
+  int n = -1;
+  ZILKMILCheckError* faults = nullptr;
+  std::string out;
+  if (ZILKMILCheckBody(body, &options, &n, &faults) != kResultOk) out += " check failed;";
+  for (int i = 0; i < n; ++i) out += " " + std::to_string(faults[i].code) + ";";
+  if (faults) static_cast<void>(ZILKMILArrayDelete(faults));
+  return out;
+}
+
+// The kernel body converted to an engine shape, through a .brep file at `path` (null when it
+// cannot be).
+inline TopoDS_Shape ConvertedShape(int body, const std::string& path) {
+  BodyRoundTrip round(body);
+  TopoDS_Shape shape;
+  BRep_Builder builder;
+  if (round.ReadBody() != kResultOk || round.BodyToShape() != kResultOk ||
+      round.WriteShape(path.c_str()) != kResultOk || !BRepTools::Read(shape, path.c_str(), builder))
+    return TopoDS_Shape();
+  return shape;
+}
+
 class SoundSweep {
  public:
   // `folder` holds the sweep's scratch files; the kernel session runs already.
@@ -152,27 +179,13 @@ class SoundSweep {
     return out;
   }
 
-  // What is wrong with the body by the kernel's check (faces against faces left out: its cost
-  // is the check's own, and the write-back rule leaves it to the check) and by the engine's
+  // What is wrong with the body by the kernel's check (KernelFaultCodes) and by the engine's
   // analyzer on the body converted; empty when both pass it.
   std::string Judge(int body) {
-    ZILKMILBodyCheckOpt options;
-    options.check_face_face = 0;
-    int n = -1;
-    ZILKMILCheckError* faults = nullptr;
-    std::string out;
-    if (ZILKMILCheckBody(body, &options, &n, &faults) != kResultOk) out += " check failed;";
-    for (int i = 0; i < n; ++i) out += " fault " + std::to_string(faults[i].code) + ";";
-    if (faults) static_cast<void>(ZILKMILArrayDelete(faults));
-    BodyRoundTrip round(body);
-    const std::string path = folder_ + "/converted.brep";
-    if (round.ReadBody() != kResultOk || round.BodyToShape() != kResultOk ||
-        round.WriteShape(path.c_str()) != kResultOk)
-      return out + " no conversion;";
-    TopoDS_Shape shape;
-    BRep_Builder builder;
-    if (!BRepTools::Read(shape, path.c_str(), builder) || !BRepCheck_Analyzer(shape).IsValid())
-      out += " analyzer;";
+    std::string out = KernelFaultCodes(body);
+    const TopoDS_Shape shape = ConvertedShape(body, folder_ + "/converted.brep");
+    if (shape.IsNull()) return out + " no conversion;";
+    if (!BRepCheck_Analyzer(shape).IsValid()) out += " analyzer;";
     return out;
   }
 
@@ -192,7 +205,7 @@ class SoundSweep {
 
   static bool OnlyShortEdges(const std::string& wrong) {
     std::string rest = wrong;
-    for (size_t at; (at = rest.find(" fault 9;")) != std::string::npos;) rest.erase(at, 9);
+    for (size_t at; (at = rest.find(" 9;")) != std::string::npos;) rest.erase(at, 3);
     return rest.empty();
   }
 
