@@ -47,7 +47,10 @@ class Ps_Stitcher {
                                                   bool& checkFaults);
   // SewStepped sews the sheets themselves and repairs check fault 20 of the results by imprinting
   // a point; with "DeepHealing", a sewn body whose faces cross is replaced by the healer's sheet
-  // pieces of it. On failure the dead and badly faulty bodies leave the list.
+  // pieces of it. On success or failure the list names every body the sewing leaves: the
+  // non-sheet bodies, the sewn and unsewn ones, and any input sheet that still holds faces (one
+  // left without faces is deleted). A sewn body the validity check finds badly faulty stays
+  // listed, raises the check-fault flag and fails the sewing; so does a sewing that leaves nothing.
   [[nodiscard]] static ZILPResult SewStepped(BodyList& bodies, bool& problemGroups,
                                              bool& checkFaults);
 

@@ -126,11 +126,11 @@ bool IsBadlyFaulty(int body) {
   return faults.Count() > 0 && faults[0].code == zilkmil::kFaultNotExamined;
 }
 
-void DropDeadAndFaulty(Ps_Stitcher::BodyList& bodies) {
+void DropDead(Ps_Stitcher::BodyList& bodies) {
   int index = 0;
   while (index < bodies.Count()) {
     const int tag = Ps_TagValue(bodies[index]);
-    if (tag == 0 || IsDeadTag(tag) || IsBadlyFaulty(tag)) {
+    if (tag == 0 || IsDeadTag(tag)) {
       bodies.RemoveAt(index);
       continue;
     }

@@ -41,8 +41,9 @@ Ps_BodyCheckOptions ValidityCheck();
 bool IsDeadTag(int tag);
 // The first fault of the validity check has code 1.
 bool IsBadlyFaulty(int body);
-// Drops from the list (in place) every entry that is dead or badly faulty; deletes nothing.
-void DropDeadAndFaulty(Ps_Stitcher::BodyList& bodies);
+// Drops from the list (in place) every entry that is null or dead; deletes nothing. A badly
+// faulty body stays listed: its faces are nowhere else.
+void DropDead(Ps_Stitcher::BodyList& bodies);
 
 // Replaces the elements of the caller's list (whose storage other handles may share).
 void Assign(Ps_Stitcher::BodyList& bodies, const std::vector<Ps_BodyTag*>& entries);

@@ -5,6 +5,7 @@
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "tplgy/healing/stitcher/ps_stitcher.h"
 #include "tplgy/healing/stitcher/ps_stitcher_detail.h"
@@ -54,6 +55,38 @@ bool Holds(const Ps_Stitcher::BodyList& list, int tag) {
   return false;
 }
 
+void AddOnce(Ps_Stitcher::BodyList& list, int tag) {
+  if (tag != 0 && !Holds(list, tag)) list.Add(Ps_TagPointer<Ps_BodyTag>(tag));
+}
+
+// The kernel sews in place: a sewn body keeps one input sheet's tag, and a sheet it sewed into
+// another is gone or left without faces. An input sheet still alive and not listed is deleted
+// only when it holds no face; one that still holds faces keeps them and is listed after the
+// others.
+void KeepOrDropLeftSheets(const std::vector<int>& sheets, Ps_Stitcher::BodyList& kept) {
+  for (int sheet : sheets) {
+    if (Holds(kept, sheet) || ps_stitcher::IsDeadTag(sheet)) continue;
+    if (!Ps_BodyFaces(sheet).empty()) {
+      kept.Add(Ps_TagPointer<Ps_BodyTag>(sheet));
+      continue;
+    }
+    int empty = sheet;
+    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &empty);
+  }
+}
+
+// Whether a listed body the sewing made or left (not one of the bodies it was not asked to sew)
+// fails the validity check with a fault 1.
+bool AnyMadeBodyBadlyFaulty(const ps_stitcher::SewOutcome& outcome,
+                            const Ps_Stitcher::BodyList& kept) {
+  for (const std::vector<int>* made : {&outcome.sewn, &outcome.unsewn}) {
+    for (int body : *made) {
+      if (Holds(kept, body) && ps_stitcher::IsBadlyFaulty(body)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 ZILPResult Ps_Stitcher::SewStepped(BodyList& bodies, bool& problemGroups, bool& checkFaults) {
@@ -69,25 +102,23 @@ ZILPResult Ps_Stitcher::SewStepped(BodyList& bodies, bool& problemGroups, bool& 
   }
 
   const ps_stitcher::SewOutcome outcome = ps_stitcher::Sew(sheets, true);
+  const bool sewingFailed = outcome.sewn.empty() || outcome.result != zilkmil::kResultOk;
   if (!Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing))
     CheckAndMendSewn(outcome.sewn, checkFaults);
-  for (int body : outcome.sewn) kept.Add(Ps_TagPointer<Ps_BodyTag>(body));
-  for (int body : outcome.unsewn) kept.Add(Ps_TagPointer<Ps_BodyTag>(body));
+  for (int body : outcome.sewn) AddOnce(kept, body);
+  for (int body : outcome.unsewn) AddOnce(kept, body);
   if (outcome.problemGroups != 0) problemGroups = true;
+  KeepOrDropLeftSheets(sheets, kept);
 
-  if (outcome.sewn.empty() || outcome.result != zilkmil::kResultOk) {
-    // Nothing is deleted: the list loses what no longer exists and what is badly faulty.
-    ps_stitcher::DropDeadAndFaulty(bodies);
-    return kSewingFailed;
-  }
-
-  if (Ps_OptionIsOn(Ps_OptionDoc::DeepHealing)) ps_stitcher::SplitInconsistentBodies(kept);
-  ps_stitcher::DropDeadAndFaulty(kept);
-  for (int sheet : sheets) {
-    if (Holds(kept, sheet) || ps_stitcher::IsDeadTag(sheet)) continue;
-    PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &sheet);
-  }
+  if (!sewingFailed && Ps_OptionIsOn(Ps_OptionDoc::DeepHealing))
+    ps_stitcher::SplitInconsistentBodies(kept);
+  ps_stitcher::DropDead(kept);
+  // A badly faulty body the sewing made holds faces that are nowhere else: it stays listed, and
+  // the sewing is not a success.
+  const bool faulty = AnyMadeBodyBadlyFaulty(outcome, kept);
+  if (faulty) checkFaults = true;
   bodies.Clear();
   bodies.Add(kept);
+  if (sewingFailed || faulty || kept.Count() == 0) return kSewingFailed;
   return zilk_result::kSuccess;
 }

@@ -18,6 +18,7 @@
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_translate_event.h"
 #include "zilkmil/zilkmil_partitions.h"
+#include "zilktest/body_pieces.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/heal_recorders.h"
 #include "zilktest/kernel_queries.h"
@@ -238,6 +239,49 @@ TEST_F(StitcherTest, FaultsOfTheSewnSolidJudged) {
       EXPECT_FALSE(stitcher.HasCheckFaults());
     } else {
       EXPECT_EQ(result, zilk_result::kSuccess);
+      ASSERT_EQ(list.Count(), 1);
+      ExpectCubeSolid(Ps_TagValue(list[0]));
+      EXPECT_TRUE(stitcher.HasCheckFaults());
+    }
+    std::vector<int> all = PartitionBodies();
+    ASSERT_EQ(ZILKMILDeleteEntity(static_cast<int>(all.size()), all.data()), zilkmil::kResultOk);
+  }
+}
+
+// Every check of the sewn solid finds a fault 1. Neither variant answers success, and neither
+// loses a face: sewing copies leaves the six sheets listed and the partition as it was; sewing in
+// place keeps the solid it sewed the sheets into listed, with every face and all the area.
+TEST_F(StitcherTest, BadlyFaultySewingKeepsEveryFace) {
+  for (const StcVariant& variant : kStcVariants) {
+    SCOPED_TRACE(variant.name);
+    UseVariant(variant);
+    const std::vector<int> sheets = SheetsOf("box10.brep");
+    ASSERT_EQ(sheets.size(), 6u);
+    const std::vector<int> before = PartitionBodies();
+    StcBodyList list = StcList(sheets);
+    Ps_Stitcher stitcher;
+    ZILPResult result = zilk_result::kSuccess;
+    {
+      zilktest::KernelScript script;
+      script.Report("ZILKMILCheckBody", {zilktest::Fault(1, 0)}, 1000);
+      result = stitcher.Stitch(list, true);
+    }
+    EXPECT_EQ(result, Ps_Stitcher::kSewingFailed);
+    std::vector<int> listed = StcTags(list);
+    ASSERT_FALSE(listed.empty());
+    size_t faces = 0;
+    for (int body : listed) {
+      ASSERT_TRUE(Alive(body)) << body;
+      faces += List(ZILKMILBodyGetFaces, body).size();
+    }
+    EXPECT_EQ(faces, 6u);
+    EXPECT_NEAR(zilktest::AreaOfBodies(listed), 600.0, 1e-9);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(PartitionBodies(), listed) << "every body left is listed";
+    if (variant.rollback) {
+      EXPECT_EQ(StcTags(list), sheets);
+      EXPECT_EQ(PartitionBodies(), before);
+    } else {
       ASSERT_EQ(list.Count(), 1);
       ExpectCubeSolid(Ps_TagValue(list[0]));
       EXPECT_TRUE(stitcher.HasCheckFaults());
