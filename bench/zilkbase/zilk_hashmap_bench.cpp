@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -134,34 +135,38 @@ BENCHMARK(BM_HashMapScatteredPresized)->Arg(4096)->Arg(16384)->Arg(65536);
 BENCHMARK(BM_StdUnorderedMapScatteredGrown)->Arg(4096)->Arg(16384)->Arg(65536);
 BENCHMARK(BM_StdUnorderedMapScatteredPresized)->Arg(4096)->Arg(16384)->Arg(65536);
 
-using zilk::bench::AddRatio;
-using zilk::bench::Measure;
+// Registers the ratio of two benchmarks' per-item costs; a goal of 0 has none.
+bool PerItemRatio(const char* label, const std::string& numerator, const std::string& denominator,
+                  double goal) {
+  return zilk::bench::AddRatio(
+      {label, numerator, denominator, zilk::bench::Measure::kCounter, "ps_per_item", goal});
+}
+
 // Per-item cost against the 4k size: a map that stays flat as it grows costs the same per key.
 // The standard map's lines are the reference the goal was set against.
 [[maybe_unused]] const bool kRatios[] = {
-    AddRatio({"map per item, 16k / 4k, grown (cold)", "BM_HashMapScatteredGrown/16384",
-              "BM_HashMapScatteredGrown/4096", Measure::kCounter, "ps_per_item", 1.2}),
-    AddRatio({"map per item, 64k / 4k, grown (cold)", "BM_HashMapScatteredGrown/65536",
-              "BM_HashMapScatteredGrown/4096", Measure::kCounter, "ps_per_item", 1.2}),
-    AddRatio({"map per item, 16k / 4k, presized (warm)", "BM_HashMapScatteredPresized/16384",
-              "BM_HashMapScatteredPresized/4096", Measure::kCounter, "ps_per_item", 1.2}),
-    AddRatio({"map per item, 64k / 4k, presized (warm)", "BM_HashMapScatteredPresized/65536",
-              "BM_HashMapScatteredPresized/4096", Measure::kCounter, "ps_per_item", 1.2}),
-    AddRatio({"std::unordered_map per item, 16k / 4k, grown (cold)",
-              "BM_StdUnorderedMapScatteredGrown/16384", "BM_StdUnorderedMapScatteredGrown/4096",
-              Measure::kCounter, "ps_per_item", 0.0}),
-    AddRatio({"std::unordered_map per item, 64k / 4k, grown (cold)",
-              "BM_StdUnorderedMapScatteredGrown/65536", "BM_StdUnorderedMapScatteredGrown/4096",
-              Measure::kCounter, "ps_per_item", 0.0}),
-    AddRatio({"std::unordered_map per item, 64k / 4k, reserved (warm)",
-              "BM_StdUnorderedMapScatteredPresized/65536",
-              "BM_StdUnorderedMapScatteredPresized/4096", Measure::kCounter, "ps_per_item", 0.0}),
-    AddRatio({"map / std::unordered_map per item, 64k, grown (cold)",
-              "BM_HashMapScatteredGrown/65536", "BM_StdUnorderedMapScatteredGrown/65536",
-              Measure::kCounter, "ps_per_item", 0.0}),
-    AddRatio({"map / std::unordered_map per item, 64k, presized (warm)",
-              "BM_HashMapScatteredPresized/65536", "BM_StdUnorderedMapScatteredPresized/65536",
-              Measure::kCounter, "ps_per_item", 0.0}),
+    PerItemRatio("map per item, 16k / 4k, grown (cold)", "BM_HashMapScatteredGrown/16384",
+                 "BM_HashMapScatteredGrown/4096", 1.2),
+    PerItemRatio("map per item, 64k / 4k, grown (cold)", "BM_HashMapScatteredGrown/65536",
+                 "BM_HashMapScatteredGrown/4096", 1.2),
+    PerItemRatio("map per item, 16k / 4k, presized (warm)", "BM_HashMapScatteredPresized/16384",
+                 "BM_HashMapScatteredPresized/4096", 1.2),
+    PerItemRatio("map per item, 64k / 4k, presized (warm)", "BM_HashMapScatteredPresized/65536",
+                 "BM_HashMapScatteredPresized/4096", 1.2),
+    PerItemRatio("std::unordered_map per item, 16k / 4k, grown (cold)",
+                 "BM_StdUnorderedMapScatteredGrown/16384", "BM_StdUnorderedMapScatteredGrown/4096",
+                 0.0),
+    PerItemRatio("std::unordered_map per item, 64k / 4k, grown (cold)",
+                 "BM_StdUnorderedMapScatteredGrown/65536", "BM_StdUnorderedMapScatteredGrown/4096",
+                 0.0),
+    PerItemRatio("std::unordered_map per item, 64k / 4k, reserved (warm)",
+                 "BM_StdUnorderedMapScatteredPresized/65536",
+                 "BM_StdUnorderedMapScatteredPresized/4096", 0.0),
+    PerItemRatio("map / std::unordered_map per item, 64k, grown (cold)",
+                 "BM_HashMapScatteredGrown/65536", "BM_StdUnorderedMapScatteredGrown/65536", 0.0),
+    PerItemRatio("map / std::unordered_map per item, 64k, presized (warm)",
+                 "BM_HashMapScatteredPresized/65536", "BM_StdUnorderedMapScatteredPresized/65536",
+                 0.0),
 };
 
 }  // namespace
