@@ -329,6 +329,26 @@ TEST(ZILKHashList, CallbacksDecideIdentity) {
   EXPECT_FALSE(set.Contains(Pair{2, 2}));
 }
 
+// A growth moves what is stored, whatever the equality in force says: two entries that a later
+// equality callback calls equal both survive it, and the count stays true to the buckets.
+TEST(ZILKHashList, GrowthKeepsEntriesThatALaterEqualityCallsEqual) {
+  ZILKHashList<Pair> set(17, PairHash);  // equal by bytes at first
+  EXPECT_TRUE(set.Insert(Pair{1, 2}));
+  EXPECT_TRUE(set.Insert(Pair{1, 3}));
+  set.SetEqualFunction(PairEqual);
+  set.Rehash(34);
+  EXPECT_EQ(set.Count(), 2);
+  set.ResetCursor();
+  Pair key;
+  int bs = 0, n = 0;
+  while (set.GetNext(key)) {
+    bs += key.b;
+    ++n;
+  }
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(bs, 5);
+}
+
 TEST(ZILKHashList, GrowsClearsAndIterates) {
   ZILKHashList<void*> set;
   int objects[30];
