@@ -75,6 +75,53 @@ TEST(ZILKHashMap, GrowsAtThe13thAnd26thEntryKeepingEveryEntry) {
   EXPECT_EQ(map.Count(), 30);
 }
 
+// A growth places the entries in the old bucket order, each at the first free bucket of its run
+// in the doubled table (identity hash): 50 went first to bucket 16 and 16 wrapped to bucket 0, so
+// 16 is placed first in the 34 buckets and takes bucket 16, and 50 moves on to 17. The iteration
+// order after a growth rests on this.
+TEST(ZILKHashMap, GrowthPlacesEntriesInTheOldBucketOrder) {
+  ZILKHashMap<int, int> map(17, IdentityHash);
+  map.Add(50, 500);
+  map.Add(16, 160);
+  for (int k = 1; k <= 10; ++k) map.Add(k, k * 10);
+  ASSERT_EQ(map.BucketCount(), 17);
+  ASSERT_EQ(map.Find(16), 0);
+  map.Add(11, 110);
+  ASSERT_EQ(map.BucketCount(), 34);
+  EXPECT_EQ(map.Find(16), 16);
+  EXPECT_EQ(map.Find(50), 17);
+  for (int k = 1; k <= 11; ++k) EXPECT_EQ(map.Find(k), k);
+  map.ResetCursor();
+  int key, value;
+  for (const int expected : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 50}) {
+    ASSERT_TRUE(map.GetNext(key, value));
+    EXPECT_EQ(key, expected);
+  }
+  EXPECT_FALSE(map.GetNext(key, value));
+}
+
+// An assigned map takes the other's buckets, functions and count as a table of its own; its old
+// buckets are released.
+TEST(ZILKHashMap, AssignedMapIsItsOwn) {
+  const int live = zilkArrayLiveHeaders();
+  {
+    ZILKHashMap<int, int> source(17, IdentityHash);
+    for (int k = 0; k < 20; ++k) source.Add(k * 17, k);  // one run: only the identity hash gives it
+    ZILKHashMap<int, int> target;
+    for (int k = 0; k < 30; ++k) target.Add(k, k);
+    target = source;
+    EXPECT_EQ(target.Count(), 20);
+    EXPECT_EQ(target.BucketCount(), source.BucketCount());
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(target.Find(k * 17), source.Find(k * 17)) << k;
+    EXPECT_FALSE(target.Contains(1));
+    target.Add(1000, 1);
+    target = target;  // assigning itself changes nothing
+    EXPECT_TRUE(target.Contains(1000));
+    EXPECT_FALSE(source.Contains(1000));
+  }
+  EXPECT_EQ(zilkArrayLiveHeaders(), live);
+}
+
 TEST(ZILKHashMap, InsertKeepsAndAddReplaces) {
   ZILKHashMap<int, int> map;
   EXPECT_TRUE(map.Insert(5, 1));
@@ -280,6 +327,26 @@ TEST(ZILKHashList, CallbacksDecideIdentity) {
   EXPECT_FALSE(set.Insert(Pair{1, 3}));  // equal by the callback
   EXPECT_TRUE(set.Contains(Pair{1, 99}));
   EXPECT_FALSE(set.Contains(Pair{2, 2}));
+}
+
+// A growth moves what is stored, whatever the equality in force says: two entries that a later
+// equality callback calls equal both survive it, and the count stays true to the buckets.
+TEST(ZILKHashList, GrowthKeepsEntriesThatALaterEqualityCallsEqual) {
+  ZILKHashList<Pair> set(17, PairHash);  // equal by bytes at first
+  EXPECT_TRUE(set.Insert(Pair{1, 2}));
+  EXPECT_TRUE(set.Insert(Pair{1, 3}));
+  set.SetEqualFunction(PairEqual);
+  set.Rehash(34);
+  EXPECT_EQ(set.Count(), 2);
+  set.ResetCursor();
+  Pair key;
+  int bs = 0, n = 0;
+  while (set.GetNext(key)) {
+    bs += key.b;
+    ++n;
+  }
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(bs, 5);
 }
 
 TEST(ZILKHashList, GrowsClearsAndIterates) {

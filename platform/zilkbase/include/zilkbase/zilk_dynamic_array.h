@@ -124,6 +124,14 @@ class ZILKDynamicArray {
     zilkArrayClear(header_);
   }
 
+  // Exchanges the elements of the two handles (each other handle keeps its own elements): no
+  // element is copied and nothing is allocated.
+  void Swap(ZILKDynamicArray& other) noexcept {
+    ZILKArrayHeader* const mine = header_;
+    header_ = other.header_;
+    other.header_ = mine;
+  }
+
   // True when both handles reach the same elements.
   bool SharesStorageWith(const ZILKDynamicArray& other) const { return header_ == other.header_; }
 

@@ -88,23 +88,25 @@ bool Equal(const K& searched, const K& stored, EqualFn<K> equal) {
   return equal != nullptr ? equal(&searched, &stored) : DefaultEqual(searched, stored);
 }
 
-// Walks the buckets from the key's start bucket, wrapping from the last bucket to 0, until an
-// empty bucket or the key. Returns the bucket holding the key in `found` (or -1) and the first
-// empty bucket met in `empty` (or -1 when every bucket is used).
+// The key's start bucket among `buckets` (> 0).
 template <class K>
-void Probe(const ZILKDynamicArray<K>& keys, const ZILKDynamicArray<bool>& used, const K& key,
-           HashFn<K> hash, EqualFn<K> equal, int* found, int* empty) {
+int StartBucket(const K& key, HashFn<K> hash, int buckets) {
+  return static_cast<int>(static_cast<uint32_t>(Hash(key, hash)) % static_cast<uint32_t>(buckets));
+}
+
+// Walks the `buckets` buckets (keys `stored`, used flags `flags`) from the key's start bucket,
+// wrapping from the last bucket to 0, until an empty bucket or the key. Returns the bucket holding
+// the key in `found` (or -1) and the first empty bucket met in `empty` (or -1 when every bucket is
+// used). The caller passes the bucket count it keeps, so that no probe asks the array store.
+template <class K>
+void Probe(const K* stored, const bool* flags, int buckets, const K& key, HashFn<K> hash,
+           EqualFn<K> equal, int* found, int* empty) {
   *found = -1;
   *empty = -1;
-  const int buckets = used.Count();
   if (buckets <= 0) return;
-  const int start =
-      static_cast<int>(static_cast<uint32_t>(Hash(key, hash)) % static_cast<uint32_t>(buckets));
   // The walk wraps by a compare, not a division per step: a division costs more than the
   // look at a bucket, and long walks happen where the table is most full.
-  const bool* flags = used.begin();
-  const K* stored = keys.begin();
-  int i = start;
+  int i = StartBucket(key, hash, buckets);
   for (int step = 0; step < buckets; ++step) {
     if (!flags[i]) {
       *empty = i;
@@ -116,6 +118,20 @@ void Probe(const ZILKDynamicArray<K>& keys, const ZILKDynamicArray<bool>& used, 
     }
     if (++i == buckets) i = 0;
   }
+}
+
+// The first empty bucket of the key's probe run, for a key known to be absent (a growth moving
+// distinct keys): the same bucket Probe answers in `empty`, without comparing keys. -1 when every
+// bucket is used.
+template <class K>
+int FirstFree(const bool* flags, int buckets, const K& key, HashFn<K> hash) {
+  if (buckets <= 0) return -1;
+  int i = StartBucket(key, hash, buckets);
+  for (int step = 0; step < buckets; ++step) {
+    if (!flags[i]) return i;
+    if (++i == buckets) i = 0;
+  }
+  return -1;
 }
 
 // True when one more entry would pass the load factor (the table then doubles first).

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <type_traits>
+#include <utility>
 
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_hash.h"
@@ -30,7 +31,8 @@ class Table {
         values_(MakeValues(buckets)),
         used_(buckets, false),
         hash_(hash),
-        equal_(equal) {}
+        equal_(equal),
+        buckets_(used_.Count()) {}
 
   // A copy is a table of its own: its buckets do not share storage with the original's.
   Table(const Table& other)
@@ -39,6 +41,7 @@ class Table {
         used_(Duplicate(other.used_)),
         hash_(other.hash_),
         equal_(other.equal_),
+        buckets_(other.buckets_),
         loadFactor_(other.loadFactor_),
         count_(other.count_),
         cursor_(other.cursor_) {}
@@ -46,14 +49,7 @@ class Table {
   Table& operator=(const Table& other) {
     if (this == &other) return *this;
     Table copy(other);
-    keys_ = copy.keys_;
-    values_ = copy.values_;
-    used_ = copy.used_;
-    hash_ = copy.hash_;
-    equal_ = copy.equal_;
-    loadFactor_ = copy.loadFactor_;
-    count_ = copy.count_;
-    cursor_ = copy.cursor_;
+    Swap(copy);
     return *this;
   }
 
@@ -61,13 +57,13 @@ class Table {
   void SetEqualFunction(EqualFunction equal) { equal_ = equal; }
 
   int Count() const { return count_; }
-  int BucketCount() const { return used_.Count(); }
+  int BucketCount() const { return buckets_; }
   float LoadFactor() const { return loadFactor_; }
 
   // Bucket index of the key, -1 when absent.
   int Find(const K& key) const {
     int found, empty;
-    Probe(keys_, used_, key, hash_, equal_, &found, &empty);
+    Probe(keys_.begin(), used_.begin(), buckets_, key, hash_, equal_, &found, &empty);
     return found;
   }
 
@@ -80,19 +76,25 @@ class Table {
     ZILKDynamicArray<K> keys(buckets, K());
     Values values = MakeValues(buckets);
     ZILKDynamicArray<bool> used(buckets, false);
-    const int old = used_.Count();
-    for (int i = 0; i < old; ++i) {
-      if (!used_[i]) continue;
-      int found, empty;
-      Probe(keys, used, keys_[i], hash_, equal_, &found, &empty);
-      if (empty < 0) continue;  // cannot happen: buckets > count
-      keys[empty] = keys_[i];
-      if constexpr (kHasValues) values[empty] = values_[i];
-      used[empty] = true;
+    // The stored keys are distinct: each goes to the first free bucket of its run, met in the
+    // old bucket order (the order the iteration sees afterwards depends on it).
+    const bool* oldUsed = used_.begin();
+    const K* oldKeys = keys_.begin();
+    bool* newUsed = used.begin();
+    K* newKeys = keys.begin();
+    for (int i = 0; i < buckets_; ++i) {
+      if (!oldUsed[i]) continue;
+      const int free = FirstFree(newUsed, buckets, oldKeys[i], hash_);
+      if (free < 0) continue;  // cannot happen: buckets > count
+      newKeys[free] = oldKeys[i];
+      if constexpr (kHasValues) values[free] = values_[i];
+      newUsed[free] = true;
     }
-    keys_ = keys;
-    values_ = values;
-    used_ = used;
+    // The new buckets take the old ones' place: the old storage goes with the locals.
+    keys_.Swap(keys);
+    if constexpr (kHasValues) values_.Swap(values);
+    used_.Swap(used);
+    buckets_ = buckets;
   }
 
   // Empties the table back to 17 buckets; the iteration cursor is left as it is.
@@ -100,6 +102,7 @@ class Table {
     keys_ = ZILKDynamicArray<K>(kDefaultBuckets, K());
     values_ = MakeValues(kDefaultBuckets);
     used_ = ZILKDynamicArray<bool>(kDefaultBuckets, false);
+    buckets_ = kDefaultBuckets;
     count_ = 0;
   }
 
@@ -114,7 +117,7 @@ class Table {
     const int removed = Find(key);
     if (removed < 0) return false;
     Free(removed);
-    const int buckets = used_.Count();
+    const int buckets = buckets_;
     // The free bucket that opens the run: walking down from the removed bucket, wrapping.
     int start = removed;
     do {
@@ -130,7 +133,7 @@ class Table {
       Free(i);
       (void)Put(movedKey, movedValue, false);
       // A growth on the way has placed every entry anew: the run is whole again.
-      if (used_.Count() != buckets) break;
+      if (buckets_ != buckets) break;
     }
     return true;
   }
@@ -160,10 +163,10 @@ class Table {
   // Inserts when absent (true); when present, replaces the stored value if asked and answers
   // false. A table without buckets takes nothing (false).
   bool Put(const K& key, const V& value, bool replace) {
-    if (used_.Count() <= 0) return false;
-    if (NeedsGrowth(count_, used_.Count(), loadFactor_)) Rehash(2 * used_.Count());
+    if (buckets_ <= 0) return false;
+    if (NeedsGrowth(count_, buckets_, loadFactor_)) Rehash(2 * buckets_);
     int found, empty;
-    Probe(keys_, used_, key, hash_, equal_, &found, &empty);
+    Probe(keys_.begin(), used_.begin(), buckets_, key, hash_, equal_, &found, &empty);
     if (found >= 0) {
       if constexpr (kHasValues) {
         if (replace) values_[found] = value;
@@ -180,9 +183,8 @@ class Table {
 
   // The next used bucket from the cursor into key (and value), false at the end.
   bool Next(K& key, V* value) {
-    const int buckets = used_.Count();
-    while (cursor_ < buckets && !used_[cursor_]) ++cursor_;
-    if (cursor_ >= buckets) return false;
+    while (cursor_ < buckets_ && !used_[cursor_]) ++cursor_;
+    if (cursor_ >= buckets_) return false;
     key = keys_[cursor_];
     if constexpr (kHasValues) *value = values_[cursor_];
     ++cursor_;
@@ -195,6 +197,19 @@ class Table {
     ZILKDynamicArray<T> copy(0, T());
     copy.Add(source);
     return copy;
+  }
+
+  // Exchanges everything with the other table (no element is copied).
+  void Swap(Table& other) noexcept {
+    keys_.Swap(other.keys_);
+    if constexpr (kHasValues) values_.Swap(other.values_);
+    used_.Swap(other.used_);
+    std::swap(hash_, other.hash_);
+    std::swap(equal_, other.equal_);
+    std::swap(buckets_, other.buckets_);
+    std::swap(loadFactor_, other.loadFactor_);
+    std::swap(count_, other.count_);
+    std::swap(cursor_, other.cursor_);
   }
 
   static Values MakeValues(int buckets) {
@@ -218,6 +233,8 @@ class Table {
   ZILKDynamicArray<bool> used_;
   HashFunction hash_ = nullptr;
   EqualFunction equal_ = nullptr;
+  // The length of the three bucket arrays, kept here so that a probe does not ask the store.
+  int buckets_ = 0;
   float loadFactor_ = 0.75f;
   int count_ = 0;
   int cursor_ = 0;
