@@ -13,6 +13,7 @@
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_file.h"
 #include "zilkbase/zilk_task_event.h"
+#include "zilktest/brep_target_document.h"
 
 namespace {
 
@@ -35,25 +36,10 @@ class ScriptedImporter : public ZILKDefaultBRepImporter {
 
 // A target that imports B-reps with the scripted answer and writes its file on a save that
 // succeeds (a failing save writes nothing).
-class ScriptedTarget : public ZILKDocument {
+class ScriptedTarget : public zilktest::BRepTargetDocument {
  public:
-  explicit ScriptedTarget(const Script& script) : ZILKDocument(false, true), script_(script) {}
-  ZILPResult GetType(ZILKString& type) override {
-    type = "SCRIPTED";
-    return zilk_result::kSuccess;
-  }
-  ZILPResult GetSupportedImportRepTypes(const ZILKRepTypes& requested,
-                                        ZILKRepTypes& types) override {
-    const ZILKRepType brep(zilk_rep_type::kBRep);
-    return requested.Contains(brep) ? types.Add(brep) : ZILPResult(zilk_result::kSuccess);
-  }
-  ZILPResult GetVantorImportRep(const ZILKRepType& type,
-                                ZILKImportRepresentation*& importer) override {
-    importer = nullptr;
-    if (type != ZILKRepType(zilk_rep_type::kBRep)) return zilk_result::kUnsupportedRepType;
-    importer = new ScriptedImporter(this, script_.import);
-    return zilk_result::kSuccess;
-  }
+  explicit ScriptedTarget(const Script& script)
+      : BRepTargetDocument("SCRIPTED", false, true), script_(script) {}
   ZILPResult DoPostProcess() override { return script_.postProcess; }
   ZILPResult DoSave() override {
     if (script_.save.IsFailure()) return script_.save;
@@ -61,6 +47,11 @@ class ScriptedTarget : public ZILKDocument {
     if (GetFileHandle()->GetFilePath(path).IsFailure()) return zilk_result::kFileError;
     std::ofstream(path.GetPath().ToUTF8()) << "saved\n";
     return zilk_result::kSuccess;
+  }
+
+ protected:
+  ZILKImportRepresentation* MakeBRepImporter() override {
+    return new ScriptedImporter(this, script_.import);
   }
 
  private:
