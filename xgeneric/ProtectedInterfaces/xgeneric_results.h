@@ -6,7 +6,9 @@
 #include "zilkbase/zilp_result.h"
 
 namespace xgeneric_result {
-constexpr uint32_t kNothingToCheck = 2;  // a size check given no entity
+// A size check given no entity: nothing to work on, the toolkit's qualified success (a target
+// document left empty answers it from its post-process).
+constexpr uint32_t kNothingToCheck = zilk_result::kNothingToImport;
 // A size check given a factor of 0 or below: the toolkit's invalid-input code.
 constexpr uint32_t kBadScaleFactor = zilk_result::kInvalidInput;
 constexpr uint32_t kOutsideSizeBox = 0x1000011;  // a body outside the allowed box

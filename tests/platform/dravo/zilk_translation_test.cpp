@@ -16,6 +16,7 @@
 #include "dravo/zilp_converter.h"
 #include "gk/gk_optiondoc.h"
 #include "zilkbase/zilk_option_name.h"
+#include "zilktest/brep_target_document.h"
 #include "zilktest/brep_walk.h"
 
 namespace {
@@ -70,28 +71,17 @@ class RecordingImporter : public ZILKDefaultBRepImporter {
 
 Record* gRecord = nullptr;
 
-class RecordingDocument : public ZILKDocument {
+class RecordingDocument : public zilktest::BRepTargetDocument {
  public:
-  RecordingDocument(bool source, bool target) : ZILKDocument(source, target) {}
-  ZILPResult GetType(ZILKString& type) override {
-    type = "RECORD";
-    return zilk_result::kSuccess;
-  }
-  ZILPResult GetSupportedImportRepTypes(const ZILKRepTypes& requested,
-                                        ZILKRepTypes& types) override {
-    const ZILKRepType brep(zilk_rep_type::kBRep);
-    return requested.Contains(brep) ? types.Add(brep) : ZILPResult(zilk_result::kSuccess);
-  }
-  ZILPResult GetVantorImportRep(const ZILKRepType& type,
-                                ZILKImportRepresentation*& importer) override {
-    importer = nullptr;
-    if (type != ZILKRepType(zilk_rep_type::kBRep)) return zilk_result::kUnsupportedRepType;
-    importer = new RecordingImporter(this, gRecord);
-    return zilk_result::kSuccess;
-  }
+  RecordingDocument(bool source, bool target) : BRepTargetDocument("RECORD", source, target) {}
   // The translation leaves the document as it found it.
   ZILPResult SetConverterDefaults(ZILKConverter* converter) override {
     return converter->SetOption("SewSheetBodies", ZILKValue(false));
+  }
+
+ protected:
+  ZILKImportRepresentation* MakeBRepImporter() override {
+    return new RecordingImporter(this, gRecord);
   }
 };
 

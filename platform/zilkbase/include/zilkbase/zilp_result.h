@@ -1,4 +1,13 @@
 // ZILPResult: the result of every toolkit-facing operation (0 is success).
+//
+// Two codes below the failures qualify a success instead of reporting a fault: kPartialSuccess
+// (the work went through, but part of what was asked for did not come: some source entities
+// made nothing) and kNothingToImport (the work went through and found nothing to do). Neither is
+// a plain success, so IsSuccess() is false and IsFailure() is true for them, as for every other
+// non-zero code: a caller that asks only those two queries keeps treating them as not done in
+// full. A caller that can use what came asks IsQualifiedSuccess() first. When results are
+// combined (operator&=), a failure outranks the qualified codes, so neither can hide a later
+// failure.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +16,8 @@
 
 namespace zilk_result {
 constexpr uint32_t kSuccess = 0x0;
+constexpr uint32_t kPartialSuccess = 0x1;      // done, but some of the source made nothing
+constexpr uint32_t kNothingToImport = 0x2;     // done, there was nothing to work on
 constexpr uint32_t kFailure = 0x1000001;       // general failure
 constexpr uint32_t kNullArgument = 0x1000002;  // null argument or object not created
 constexpr uint32_t kUnsupportedRepType = 0x1000004;
@@ -28,14 +39,34 @@ class ZILKBASE_API ZILPResult {
   constexpr uint32_t Code() const { return code_; }
   constexpr bool IsSuccess() const { return code_ == zilk_result::kSuccess; }
   constexpr bool IsFailure() const { return !IsSuccess(); }
+  // True for kPartialSuccess and kNothingToImport only (IsFailure() is true for them as well).
+  constexpr bool IsQualifiedSuccess() const {
+    return code_ == zilk_result::kPartialSuccess || code_ == zilk_result::kNothingToImport;
+  }
   constexpr operator uint32_t() const { return code_; }  // NOLINT
 
-  // Combines results: the first failure is kept, later ones do not overwrite it.
+  // Combines the results of steps: the graver result wins, in the order success, nothing to
+  // import, partial success, failure. Of two failures the first is kept (later ones do not
+  // overwrite it); a partial success outranks nothing to import, since it says something was
+  // lost.
   ZILPResult& operator&=(const ZILPResult& other) {
-    if (code_ == zilk_result::kSuccess) code_ = other.code_;
+    if (Gravity(other.code_) > Gravity(code_)) code_ = other.code_;
     return *this;
   }
 
  private:
+  static constexpr int Gravity(uint32_t code) {
+    switch (code) {
+      case zilk_result::kSuccess:
+        return 0;
+      case zilk_result::kNothingToImport:
+        return 1;
+      case zilk_result::kPartialSuccess:
+        return 2;
+      default:
+        return 3;
+    }
+  }
+
   uint32_t code_ = zilk_result::kSuccess;
 };
