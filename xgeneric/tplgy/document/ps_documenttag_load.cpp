@@ -186,8 +186,9 @@ ZILPResult Ps_DocumentTag::DoLoadHeader() {
     result = GetNumberOfSolids() > 0 || GetNumberOfAssemblies() > 0 ? ZILPResult() : ZILPResult(2);
   }
 
+  // The load unit is a valid unit, and every entry of the header is optional (it answers success).
   static_cast<void>(SetUnit(kLoadUnit));
-  static_cast<void>(UpdateFileHeader());
+  static_cast<void>(UpdateFileHeader());  // see above
   return result;
 }
 
@@ -211,6 +212,7 @@ ZILPResult Ps_DocumentTag::SetNativeDocument(void* data, const ZILKString& type)
   }
   for (int copy : copies) AddEntity(copy);
 
+  // The load unit is a valid unit: SetUnit takes it.
   if (!Ps_System::Instance.IsExternalSession()) static_cast<void>(SetUnit(kLoadUnit));
   return ZILPResult();
 }
