@@ -15,6 +15,8 @@ namespace {
 
 int CreateDocument(ZILKDocument** document, bool source, bool target) {
   ZILKGenericPartitionMgr& manager = ZILKGenericPartitionMgr::GetInstance();
+  // A partition that cannot be made leaves the translation in the session's current one; the run
+  // is counted all the same, so that the closing reset stays balanced.
   if (manager.GetRunCount() == 0) (void)manager.CreatePartition();
   Ps_DocumentTag* made = new (std::nothrow) Ps_DocumentTag(source, target);
   if (document != nullptr) *document = made;

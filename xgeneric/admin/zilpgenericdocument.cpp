@@ -15,6 +15,7 @@ ZILPGenericDocumentImpl::ZILPGenericDocumentImpl()
 ZILPGenericDocumentImpl::ZILPGenericDocumentImpl(int count, const int* tags)
     : ZILPDocumentImpl(ZILKString("GENERIC"), nullptr, kEntities), count_(count), parts_(tags) {
   for (int i = 0; tags != nullptr && i < count; ++i) entities_.Add(tags[i]);
+  // Refused only for no data or another type name; both are this constructor's own.
   (void)SetNativeData(&entities_, kEntities);
 }
 

@@ -186,12 +186,15 @@ ZILKBSplineDef3D Ps_CurveTranslator::MappedDefinition(const ZILKBSplineDef3D& de
   // callback's domain stays valid as it is.
   ZILKBSplineDef3D mapped = def;
   Gk_LinMap forward = map_;
+  // Refused only by a definition that is no spline, which the kernel then refuses to make.
   if (forward.invert() && !forward.isIdentity()) (void)mapped.apply(forward);
   return mapped;
 }
 
 void Ps_CurveTranslator::doCallback(const ZILKBSCurveDef3D& definition) {
   curve_ = 0;
+  // A map of zero scale cannot be inverted and stays as it is: MappedDefinition's inverse fails
+  // the same way and leaves the definition in its own parameter.
   (void)InvertMap();
   const ZILKBSplineDef3D& data = definition.getData();
   if (data.degree() == 0 && data.numPoles() == 0) return;
@@ -223,12 +226,14 @@ void Ps_CurveTranslator::RemoveG1Breaks(ZILKBSplineDef3D& def) {
          std::abs(breaks[breaks.Count() - 1] - def.domain().high()) <= kSeamBreak))
       def.setPeriodicFlag(false);
     breaks.Release();
+    // A refused replacement leaves the curve made before, a valid curve of the same shape.
     (void)ReplaceCurve(def);
     return;
   }
   if (breaks.Count() > 0 && def.degree() > 1) {
     breaks.Release();
     ZILKBSplineDiscUtil3D(def, Gk_Def::FuzzReal).makeG1KnotRemoval();
+    // A refused replacement leaves the curve made before, with its breaks but whole.
     (void)ReplaceCurve(def);
   }
 }

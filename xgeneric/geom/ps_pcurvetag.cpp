@@ -255,6 +255,7 @@ ZILKBSpline2D Ps_PCurveTag::GetSubsetBSpline(int tag, const Gk_Domain& domain, b
   } else {
     result = ZILKBSpline2D(def);
   }
+  // Refused only by a definition that is no spline; the piece was read from a kernel curve.
   if (!sense) (void)result.reverse();
   return result;
 }
@@ -278,6 +279,8 @@ ZILKBSCurve2DHandle Ps_PCurveTag::GetMergedBSpline(ZILKDynamicArray<int> tags,
     spline = ZILKBSplineMergeUtil2D(spline, next).merge(false, Gk_Def::FuzzPos);
   }
   if (spline.isEmpty()) return ZILKBSCurve2DHandle();
+  // The target is the coedge's interval: refused only for one of no length or not finite (a
+  // degenerate edge), whose pcurve then keeps its own parameter.
   (void)spline.reparametrize(target);
   return ZILKBSCurve2DHandle(new ZILKBSCurve2D(ZILKBSCurveDef2D(spline)));
 }

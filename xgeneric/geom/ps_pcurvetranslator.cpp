@@ -73,6 +73,8 @@ void Ps_PCurveTranslator::doCallback(const ZILKBSCurveDef2D& def) {
   // The callback's map takes the definition's parameter to the curve's, so the knots go through
   // it as they are: the kernel curve at t is the toolkit curve at t.
   ZILKBSplineDef2D mapped = def.getData();
+  // Refused only by a definition that is no spline (the kernel then refuses the curve) or a map of
+  // zero scale, a curve of no length, which stays in its own parameter.
   (void)mapped.apply(getMap());
 
   // Control points into the kernel surface's parameters, through the approximation record first

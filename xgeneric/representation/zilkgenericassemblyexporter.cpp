@@ -16,6 +16,7 @@
 #include "util/ps_attribtransfer.h"
 #include "util/ps_morph.h"
 #include "util/ps_optiondoc.h"
+#include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_option.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkbase/zilk_options.h"
@@ -31,6 +32,12 @@ const char kFreePartsName[] = "FreeParts";
 const char kFreePartsInstanceName[] = "ZILKFreeParts";
 // The unit factor the receiving side is asked to take.
 constexpr double kDefaultUnitFactor = 1000.0;
+
+// A name or mark the kernel refused: the entity stands without it, which is said.
+void WarnLabelLost(const char* owner) {
+  ZILKWarningEvent::Fire(ZILKString("The name or mark of ") + ZILKString(owner) +
+                         ZILKString(" could not be written"));
+}
 
 }  // namespace
 
@@ -71,8 +78,8 @@ ZILPResult ZILKGenericAssemblyExporter::ProcessUserOptions() {
   if (option == nullptr || option->GetValue(value).IsFailure()) return zilk_result::kSuccess;
   Gk_Option* internal = Ps_OptionDoc::AddTopNodeForFreeParts;
   if (internal != nullptr) {
-    const ZILPResult set = internal->SetValue(value);
-    static_cast<void>(set);
+    // The option is a switch: a bool is always taken.
+    static_cast<void>(internal->SetValue(value));
   }
   return zilk_result::kSuccess;
 }
@@ -80,7 +87,7 @@ ZILPResult ZILKGenericAssemblyExporter::ProcessUserOptions() {
 ZILPResult ZILKGenericAssemblyExporter::GetRequiredOptions(ZILKOptions& options) {
   const ZILPResult added =
       options.AddOption(ZILKString(ZILKOptionName::DefaultUnitFactor), kDefaultUnitFactor);
-  static_cast<void>(added);
+  static_cast<void>(added);  // a named, valued option is always taken
   return zilk_result::kSuccess;
 }
 
@@ -119,8 +126,9 @@ int ZILKGenericAssemblyExporter::PlaceWithIdentity(int part, int assembly) {
 ZILPResult ZILKGenericAssemblyExporter::DoPreProcess() {
   if (!rootComponents_.IsEmpty() || document_ == nullptr) return zilk_result::kSuccess;
 
-  const ZILPResult prepared = document_->PreProcess();
-  static_cast<void>(prepared);
+  // The document has no preparation of its own (it answers success): the call only marks it
+  // prepared, which the bodies' pass of the receiving format asks.
+  static_cast<void>(document_->PreProcess());
   document_->UpdateUnitOption();
 
   const bool freePartsNode = Ps_OptionIsOn(Ps_OptionDoc::AddTopNodeForFreeParts);
@@ -130,10 +138,11 @@ ZILPResult ZILKGenericAssemblyExporter::DoPreProcess() {
   if (freePartsNode && bodies > 0) {
     const int group = MakeAssembly();
     if (group != 0 && attributeExporter_ != nullptr) {
+      // The group's marks only describe it: the parts are placed under it all the same, and a
+      // mark the kernel refuses is said.
       const bool marked = Ps_AttribTransfer::SetAttPartDefinition(group, ZILKString("true"));
       const bool named = Ps_AttribTransfer::SetAttName(group, ZILKString(kFreePartsName));
-      static_cast<void>(marked);
-      static_cast<void>(named);
+      if (!marked || !named) WarnLabelLost("the free parts' group");
     }
     for (int i = 0; i < bodies; ++i) {
       PlaceWithIdentity(Ps_TagValue(document_->GetSolidAt(i)), group);
@@ -141,9 +150,8 @@ ZILPResult ZILKGenericAssemblyExporter::DoPreProcess() {
     top = MakeAssembly();
     const int groupInstance = PlaceWithIdentity(group, top);
     if (groupInstance != 0 && attributeExporter_ != nullptr) {
-      const bool named =
-          Ps_AttribTransfer::SetAttName(groupInstance, ZILKString(kFreePartsInstanceName));
-      static_cast<void>(named);
+      if (!Ps_AttribTransfer::SetAttName(groupInstance, ZILKString(kFreePartsInstanceName)))
+        WarnLabelLost("the free parts' group instance");
     }
     const int root = MakeAssembly();
     const int topInstance = PlaceWithIdentity(top, root);
@@ -161,8 +169,7 @@ ZILPResult ZILKGenericAssemblyExporter::DoPreProcess() {
       if (attributeExporter_->GetName(entity, name).IsSuccess() && !name.IsEmpty()) {
         const bool unicode = ZILKGenericAttUnicodeName::Instance().Set(instance, name);
         const bool narrow = Ps_AttName::Instance().Set(instance, name);
-        static_cast<void>(unicode);
-        static_cast<void>(narrow);
+        if (!unicode || !narrow) WarnLabelLost("a sub-assembly's instance");
       }
     }
     if (top == 0) rootComponents_.Add(Ps_TagPointer<Ps_InstanceTag>(instance));

@@ -143,8 +143,8 @@ ZILPResult ZILKGenericAssemblyExporter::LoadDefinitionDocument(const ZILKIdentif
   ZILKDocument* target = document.Get();
   ZILKUnit unit = ZILKUnitUnset;
   if (document_ != nullptr && target != nullptr && document_->GetUnit(unit).IsSuccess()) {
-    const ZILPResult set = target->SetUnit(unit);
-    static_cast<void>(set);
+    // A unit read from a document is one SetUnit takes.
+    static_cast<void>(target->SetUnit(unit));
   }
   // Only a document of this connector can list kernel parts; any other kind is refused rather
   // than read as one.

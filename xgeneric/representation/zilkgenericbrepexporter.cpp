@@ -29,6 +29,7 @@ ZILKGenericBRepExporter::ZILKGenericBRepExporter(Ps_DocumentTag* document)
       pcurveCache_(GeometryCache<ZILKCurve2DHandle>::kDefaultBuckets),
       pointCache_(GeometryCache<ZILKPoint3DHandle>::kDefaultBuckets) {
   attributeExporter_ = new ZILKGenericAttributeExporter();
+  // A constructor cannot fail: every geometry query makes the exporter again when it is missing.
   if (!UsesOldGeometry()) (void)EnsureGeometryExporter();
 }
 

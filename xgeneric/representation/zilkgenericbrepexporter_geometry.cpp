@@ -116,7 +116,7 @@ void ZILKGenericBRepExporter::UnregisterPoint(const ZILKPoint3DHandle& point) {
                           "ZILKPoint3D");
   // Not registered is as good: the point is unknown to the reader either way.
   const ZILPResult removed = geometryExporter_->Remove(id);
-  static_cast<void>(removed);
+  static_cast<void>(removed);  // see above
 }
 
 ZILPResult ZILKGenericBRepExporter::ReleaseGeometry(const ZILKIdentifier& entity, int kind) {

@@ -61,8 +61,8 @@ ZILPResult ZILKGenericBRepExporter::ProcessUserOptions() {
     const ZILKOption* option = userOption(row.user);
     ZILKValue value;
     if (option == nullptr || option->GetValue(value).IsFailure()) return;
-    const ZILPResult set = SetOption(ZILKString(row.internal), value);
-    static_cast<void>(set);
+    // Refused only for an empty value, which GetValue never answers with success.
+    static_cast<void>(SetOption(ZILKString(row.internal), value));
   };
 
   for (const OptionRow& row : kLeadingRows) passOn(row);
@@ -70,7 +70,7 @@ ZILPResult ZILKGenericBRepExporter::ProcessUserOptions() {
     int value = 0;
     if (flavor->GetValue(value).IsSuccess() && value == 3) {
       const ZILPResult set = SetOption(ZILKString("ConvertToSpline"), ZILKValue(true));
-      static_cast<void>(set);
+      static_cast<void>(set);  // a named option with a value is always taken
     }
   }
   for (const OptionRow& row : kMiddleRows) passOn(row);
@@ -78,7 +78,7 @@ ZILPResult ZILKGenericBRepExporter::ProcessUserOptions() {
     double factor = 0.0;
     if (scale->GetValue(factor).IsSuccess()) {
       const ZILPResult set = SetOption(ZILKString("GenericFileUnitValue"), ZILKValue(factor));
-      static_cast<void>(set);
+      static_cast<void>(set);  // a named option with a value is always taken
       ApplyScaleFactorUnit(factor);
     }
   }
@@ -97,5 +97,5 @@ void ZILKGenericBRepExporter::ApplyScaleFactorUnit(double factor) {
   ZILKDocument* document = GetDocument();
   if (document == nullptr) return;
   const ZILPResult set = document->SetUnit(unit);
-  static_cast<void>(set);
+  static_cast<void>(set);  // a unit GetZILKUnit answered is one SetUnit takes
 }

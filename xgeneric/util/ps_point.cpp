@@ -58,7 +58,7 @@ Ps_Morph::Ps_Morph(ZILKAssemblyComponentTransform transform) : ZILKMorph3D() {
     }
     for (int k = 0; k < 3; ++k) translation_[k] = buffer[9 + k];
   }
-  (void)transform.GetScale(scale_);
+  (void)transform.GetScale(scale_);  // always answers the transform's scale
 }
 
 Ps_Morph::operator ZILKMILMorphDef() const {

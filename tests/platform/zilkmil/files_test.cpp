@@ -454,6 +454,75 @@ TEST_F(Files, ReadFailuresSayWhy) {
   }
 }
 
+// The read that answers its header opens the file once, reads it in the format the header
+// names, and answers the header's format and version whenever the header is well-formed.
+TEST_F(Files, ReadWithHeaderAnswersTheHeaderAndOpensTheFileOnce) {
+  const std::string text = folder_.File("good.x_t");
+  ASSERT_EQ(Save({MakeBox()}, text, kFormatText), kResultOk);
+  const std::string binary = folder_.File("good.x_b");
+  ASSERT_EQ(Save({MakeBox()}, binary, kFormatBinary), kResultOk);
+  const std::string older = folder_.File("older.x_b");
+  ASSERT_EQ(Save({MakeBox()}, older, kFormatBinary, 250), kResultOk);
+  const std::string bytes = ReadBytes(text);
+  const std::string damaged = folder_.File("damaged.x_t");
+  WriteBytes(damaged, bytes.substr(0, bytes.size() - 4));
+  const std::string plain = folder_.File("plain.txt");
+  WriteBytes(plain, "just some text\n");
+  struct Case {
+    const char* what;
+    std::string path;
+    int retry;
+    ZILKMILResult read;
+    int format;  // answered; -1: left as it was
+    int major;   // the version's first value answered
+    size_t parts;
+  } cases[] = {
+      {"text", text, 0, kResultOk, kFormatText, 35, 1},
+      {"binary", binary, 0, kResultOk, kFormatBinary, 35, 1},
+      {"older without retry", older, 0, kResultReadRetry, kFormatBinary, 25, 0},
+      {"older with retry", older, 1, kResultOk, kFormatBinary, 25, 1},
+      {"damaged records", damaged, 0, kResultFileCorrupt, kFormatText, 35, 0},
+      {"missing file", folder_.File("missing.x_t"), 0, kResultFileNotOpened, -1, 0, 0},
+      {"no native file", plain, 0, kResultFileCorrupt, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZILKMILFileReadOpt opt;
+    opt.format = kFormatApplication;  // not used: the header names the format
+    opt.retry = c.retry;
+    int format = -1;
+    ZILKMILNativeSystemVersion version;
+    int n = 0;
+    int* list = nullptr;
+    const std::string before = test::DumpPartition(partition_);
+    const int opened = test::FilesOpenedForReading();
+    const std::u16string p = Utf16(c.path);
+    EXPECT_EQ(ZILKMILReadWithHeader(p.c_str(), &opt, &format, &version, &n, &list), c.read);
+    EXPECT_EQ(test::FilesOpenedForReading() - opened, 1);
+    EXPECT_EQ(format, c.format);
+    EXPECT_EQ(version.value[0], c.major);
+    EXPECT_EQ(static_cast<size_t>(n), c.parts);
+    if (c.read != kResultOk) {
+      EXPECT_EQ(test::DumpPartition(partition_), before);
+    }
+    if (list) {
+      EXPECT_EQ(ZILKMILMemoryRelease(list), kResultOk);
+    }
+  }
+  // Without somewhere to answer the header the call fails before it opens anything.
+  const std::u16string p = Utf16(text);
+  int n = 0;
+  int* list = nullptr;
+  int format = -1;
+  ZILKMILNativeSystemVersion version;
+  const int opened = test::FilesOpenedForReading();
+  EXPECT_EQ(ZILKMILReadWithHeader(p.c_str(), nullptr, nullptr, &version, &n, &list),
+            kResultBadArgument);
+  EXPECT_EQ(ZILKMILReadWithHeader(p.c_str(), nullptr, &format, nullptr, &n, &list),
+            kResultBadArgument);
+  EXPECT_EQ(test::FilesOpenedForReading(), opened);
+}
+
 TEST_F(Files, SavingToAVersionThatCannotHoldTheDataAnswers130) {
   const int plain = MakeBox();
   const int unicode = MakeBox();

@@ -29,12 +29,15 @@
 #include "util/ps_morph.h"
 #include "util/ps_optiondoc.h"
 #include "xgeneric/xgeneric_entrypoints.h"
+#include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_file.h"
+#include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_option.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkbase/zilk_options.h"
 #include "zilkmil/zilkmil_partitions.h"
 #include "zilkmil/zilkmil_topology.h"
+#include "zilkmil_testing/test_hooks.h"
 #include "zilktest/file_test_support.h"
 
 namespace {
@@ -654,6 +657,37 @@ TEST_F(AssemblyExporterBoxes, KernelRefusalsLeaveOutTheirPieceAndNothingBehind) 
       EXPECT_TRUE(AexIsEntity(Ps_TagValue(assembly)));
     }
   }
+}
+
+// Names and marks the kernel refuses leave the structure as it is and are said, never lost in
+// silence.
+TEST_F(AssemblyExporterBoxes, LabelsTheKernelRefusesAreReported) {
+  doc_ = ZILKDocumentHandle(new Ps_DocumentTag(true, false));
+  Fill(2, 2);
+  ASSERT_TRUE(Ps_OptionDoc::AddTopNodeForFreeParts->SetValue(true).IsSuccess());
+  std::vector<std::string> warnings;
+  ZILKEventSubscription subscription(ZILKEventBus::GetEventBus(), [&](const ZILKEvent& event) {
+    if (const auto* warning = dynamic_cast<const ZILKWarningEvent*>(&event))
+      warnings.push_back(warning->GetText().ToUTF8());
+  });
+  Exporter exporter(Doc());
+  zilkmil::test::InjectResult("ZILKMILAttribSetString", zilkmil::kResultFailure, 1000);
+  zilkmil::test::InjectResult("ZILKMILAttribSetUniCodeString", zilkmil::kResultFailure, 1000);
+  EXPECT_TRUE(exporter.DoPreProcess().IsSuccess());
+  zilkmil::test::ClearInjections();
+  int roots = 0;
+  ASSERT_TRUE(exporter.GetComponentsCount(roots).IsSuccess());
+  EXPECT_EQ(roots, 1);
+  const ZILKIdentifier top = AexDefinition(exporter, AexRoot(exporter, 0));
+  EXPECT_EQ(AexComponents(exporter, top).size(), 3u);  // the group and the two assemblies
+  auto said = [&warnings](const char* owner) {
+    for (const std::string& text : warnings)
+      if (text.find(owner) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(said("the free parts' group")) << warnings.size();
+  EXPECT_TRUE(said("the free parts' group instance"));
+  EXPECT_TRUE(said("a sub-assembly's instance"));
 }
 
 // An instance placed with a scale the kernel transform cannot carry answers that scale; others 1.

@@ -204,8 +204,8 @@ ZILKDynamicArray<int> Ps_DocumentTag::AddAssemblyComponent(
         instance = Instance(Ps_TagValue(copy), 0, target).instance;
         if (instance == 0) {
           // Only the reflected tree itself goes: its part bodies are its own copies.
-          const int tree = Ps_TagValue(copy);
-          static_cast<void>(Ps_AssemblyTag::DeleteTree(tree));
+          // A clean-up: a copy that stays is listed nowhere and goes with the partition.
+          static_cast<void>(Ps_AssemblyTag::DeleteTree(Ps_TagValue(copy)));
         }
       }
       tried = true;
@@ -225,7 +225,10 @@ ZILKDynamicArray<int> Ps_DocumentTag::AddAssemblyComponent(
     }
     RecordScale(instance, factor);
     if (!name.IsEmpty()) {
-      static_cast<void>(Ps_AttribTransfer::SetAttName(instance, name));
+      // The instance stands without its name; the name lost is said.
+      if (!Ps_AttribTransfer::SetAttName(instance, name))
+        ZILKWarningEvent::Fire(ZILKString("The name of a placed component could not be kept: ") +
+                               name);
       named.Add(instance);
     }
   }
@@ -269,6 +272,7 @@ int Ps_DocumentTag::CreateAssembly(ZILKDynamicArray<ZILKMorph3D> groupTransforms
       Ps_AssemblyTag* copy = sub->ApplyReflection(&placement);
       if (copy != nullptr) {
         instance = Instance(Ps_TagValue(copy), 0, root).instance;
+        // A clean-up, as for the components above.
         if (instance == 0) static_cast<void>(Ps_AssemblyTag::DeleteTree(Ps_TagValue(copy)));
       }
     } else {

@@ -72,6 +72,7 @@ void Ps_DocumentTag::StripEntityRecords() {
   try {
     for (Ps_BodyTag* body : bodies_) {
       if (Ps_ClassOfInCleanUp(Ps_TagValue(body)) != zilkmil::kClassBody) continue;
+      // Answers success: each face clears its own records.
       (void)body->RemoveEntityAttribs();
     }
   } catch (const Gk_ErrMgr::AbortValue&) {

@@ -62,7 +62,7 @@ ZILPResult Ps_DocumentTag::GetSupportedImportRepTypes(const ZILKRepTypes& reques
        {zilk_rep_type::kBRep, zilk_rep_type::kDocumentFeature, zilk_rep_type::kAssembly,
         zilk_rep_type::kPMI, zilk_rep_type::kManufacturing}) {
     const ZILKRepType type(name);
-    if (requested.Contains(type)) (void)types.Add(type);
+    if (requested.Contains(type)) (void)types.Add(type);  // refused for an empty type only
   }
   return ZILPResult();
 }
@@ -70,8 +70,9 @@ ZILPResult Ps_DocumentTag::GetSupportedImportRepTypes(const ZILKRepTypes& reques
 ZILPResult Ps_DocumentTag::GetPreferredExportRepTypes(ZILKRepTypes& types) {
   // The assemblies go out as a structure and the free bodies beside them: each representation
   // carries its own entities, so neither is lost when the document holds both.
+  // Add refuses an empty type only.
   if (GetNumberOfAssemblies() > 0) (void)types.Add(ZILKRepType(zilk_rep_type::kAssembly));
-  (void)types.Add(ZILKRepType(zilk_rep_type::kBRep));
+  (void)types.Add(ZILKRepType(zilk_rep_type::kBRep));  // as above
   return ZILPResult();
 }
 
@@ -87,10 +88,13 @@ ZILPResult Ps_DocumentTag::UpdateFileHeader() {
   const ZILKFileHandle& file = GetFileHandle();
   const bool hasPath = file.IsValid() && file->GetFilePath(path).IsSuccess();
   ZILKDate date;
+  // The header refuses an empty text only, which leaves that entry unset as said above.
   if (hasPath && path.GetLastModificationDate(date).IsSuccess())
-    (void)header->SetText(ZILKFileHeader::MODIFICATION_DATE, date.FormatDate());
-  if (hasPath) (void)header->SetValue(ZILKFileHeader::FILE_NAME, ZILKValue(path.GetPath()));
-  (void)header->SetText(ZILKFileHeader::VERSION, GetVersionString());
+    (void)header->SetText(ZILKFileHeader::MODIFICATION_DATE, date.FormatDate());  // see above
+  if (hasPath)
+    (void)header->SetValue(ZILKFileHeader::FILE_NAME, ZILKValue(path.GetPath()));  // see above
+  (void)header->SetText(ZILKFileHeader::VERSION, GetVersionString());              // see above
+  // See above.
   (void)header->SetText(ZILKString("Document Type"),
                         ZILKString(DocumentType(GetNumberOfSolids(), GetNumberOfAssemblies())));
   return ZILPResult();

@@ -53,7 +53,7 @@ void ListOnLayer(int number, int entity) {
   ZILKGenericLayer* layer = FindLayer(number);
   if (layer == nullptr) {
     layer = new ZILKGenericLayer();
-    static_cast<void>(layer->SetLayerId(number));
+    static_cast<void>(layer->SetLayerId(number));  // takes any number
     Ps_DocumentTag::AddOwnedLayer(layer);
   }
   List(layer, entity);
@@ -115,7 +115,7 @@ void RefreshEntity(int number, int entity, ZILKHashMap<int, int>& seen) {
   ZILKGenericLayer* layer = FindLayer(number);
   if (layer == nullptr) return;
   if (seen.Insert(number, number)) {
-    static_cast<void>(layer->SetEntities(1, &entity));
+    static_cast<void>(layer->SetEntities(1, &entity));  // refused only for no entity
   } else {
     List(layer, entity);
   }

@@ -103,27 +103,27 @@ void DeleteGivenUpEntities(const std::vector<int>& made) {
     PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, static_cast<int>(tags.size()), tags.data());
 }
 
-// One read attempt with a format code: the header's version query, then, only when the header
-// is of that format, the read (again with the retry field set when the kernel asks for it). The
-// header is small; the whole file is read once, in the format its header names.
+// The file's read: it is opened once, read in the format its header names, and the header's
+// format and version are answered with the parts. The load agrees to an older file's upgrade up
+// front; a read that still asks for the retry is made again.
 struct LoadAttempt {
   ZILKMILResult read = zilkmil::kResultFailure;
-  bool versionRead = false;
+  int format = -1;
   Ps_KernelArray<int> parts;
 };
 
-void TryReadFile(const std::vector<char16_t>& path, ZILKMILFileReadOpt& options,
-                 ZILKMILNativeSystemVersion& version, LoadAttempt& attempt) {
-  // Failing queries and reads are expected here (the formats are tried in turn): they are
-  // answered, not reported.
-  attempt.read = ZILKMILPartReceiveVersion(path.data(), options.format, &version);
-  attempt.versionRead = attempt.read == zilkmil::kResultOk;
-  if (!attempt.versionRead) return;
-  attempt.read = ZILKMILRead(path.data(), &options, attempt.parts.count(), attempt.parts.out());
+void ReadFile(const std::vector<char16_t>& path, ZILKMILNativeSystemVersion& version,
+              LoadAttempt& attempt) {
+  // A failing read is expected for a file of no native form: it is answered, not reported.
+  ZILKMILFileReadOpt options;
+  options.strict = 0;
+  options.retry = 1;
+  attempt.read = ZILKMILReadWithHeader(path.data(), &options, &attempt.format, &version,
+                                       attempt.parts.count(), attempt.parts.out());
   if (attempt.read == zilkmil::kResultReadRetry) {
     attempt.parts.Release();
-    options.retry = 1;
-    attempt.read = ZILKMILRead(path.data(), &options, attempt.parts.count(), attempt.parts.out());
+    attempt.read = ZILKMILReadWithHeader(path.data(), &options, &attempt.format, &version,
+                                         attempt.parts.count(), attempt.parts.out());
   }
 }
 
@@ -144,15 +144,13 @@ ZILPResult Ps_DocumentTag::DoLoadHeader() {
   std::vector<char16_t> wide(text.getConvertToUTF16Size());
   const bool converted = text.convertToUTF16(wide.data(), wide.size()).IsSuccess();
 
-  ZILKMILFileReadOpt options;
-  options.strict = 0;
   ZILKMILNativeSystemVersion version;
   LoadAttempt attempt;
-  for (int code = 0; converted && code < kFormatCount && !attempt.versionRead; ++code) {
-    attempt.parts.Release();
-    options.format = code;
-    TryReadFile(wide, options, version, attempt);
-    SetDocumentSaveType(code);
+  if (converted) {
+    ReadFile(wide, version, attempt);
+    // A file whose header names no format of the document keeps the last of them.
+    SetDocumentSaveType(attempt.format >= 0 && attempt.format < kFormatCount ? attempt.format
+                                                                             : kFormatCount - 1);
   }
   // A file that cannot be opened is the file's fault, not its content's.
   if (attempt.read == zilkmil::kResultFileNotOpened) return ZILPResult(zilk_result::kFileError);
@@ -165,7 +163,7 @@ ZILPResult Ps_DocumentTag::DoLoadHeader() {
                 version.value[2]);
   SetVersionString(ZILKString(buffer));
 
-  if (!attempt.versionRead || attempt.read != zilkmil::kResultOk) {
+  if (attempt.read != zilkmil::kResultOk) {
     ZILKError::Printf("Could not read the native file \"%s\" (kernel result %d).",
                       text.ToUTF8().c_str(), attempt.read);
     result = ZILPResult(zilk_result::kFailure);
@@ -188,8 +186,9 @@ ZILPResult Ps_DocumentTag::DoLoadHeader() {
     result = GetNumberOfSolids() > 0 || GetNumberOfAssemblies() > 0 ? ZILPResult() : ZILPResult(2);
   }
 
+  // The load unit is a valid unit, and every entry of the header is optional (it answers success).
   static_cast<void>(SetUnit(kLoadUnit));
-  static_cast<void>(UpdateFileHeader());
+  static_cast<void>(UpdateFileHeader());  // see above
   return result;
 }
 
@@ -213,6 +212,7 @@ ZILPResult Ps_DocumentTag::SetNativeDocument(void* data, const ZILKString& type)
   }
   for (int copy : copies) AddEntity(copy);
 
+  // The load unit is a valid unit: SetUnit takes it.
   if (!Ps_System::Instance.IsExternalSession()) static_cast<void>(SetUnit(kLoadUnit));
   return ZILPResult();
 }

@@ -106,6 +106,7 @@ bool UnitsAnalyticExportOn() {
 ZILPResult Ps_DocumentTag::SetConverterDefaults(ZILKConverter* converter) {
   if (converter == nullptr) return zilk_result::kFailure;
   for (const UnitsOption& entry : kConverterDefaults)
+    // Named options with values: the converter takes each.
     (void)converter->SetOption(ZILKString(entry.name), entry.value);
   return ZILPResult();
 }
@@ -113,6 +114,7 @@ ZILPResult Ps_DocumentTag::SetConverterDefaults(ZILKConverter* converter) {
 ZILPResult Ps_DocumentTag::GetRequiredOptions(ZILKOptions& options) {
   const bool analytic = UnitsAnalyticExportOn();
   for (const UnitsRequiredOption& entry : kRequiredOptions)
+    // Named options with values: the list takes each.
     if (!entry.analytic || analytic) (void)options.AddOption(ZILKString(entry.name), entry.value);
   return ZILPResult();
 }
@@ -139,10 +141,11 @@ ZILPResult Ps_DocumentTag::SetTranslationContext(ZILKConverter* converter) {
     if (Ps_System::Instance.IsExternalSession()) {
       const ZILKUnit application = ZILKUnitValue::GetApplicationUnit();
       ZILKUnit fallback = ZILKUnitUnset;
+      // Both are units SetUnit takes: the application's is a set unit, the default the metre.
       if (application != ZILKUnitUnset && application != ZILKUnitUnitless)
-        (void)SetUnit(application);
+        (void)SetUnit(application);  // see above
       else if (!unitSet && GetDefaultUnit(fallback).IsSuccess())
-        (void)SetUnit(fallback);
+        (void)SetUnit(fallback);  // see above
     } else if (!unitSet) {
       result = zilk_result::kFailure;
     }
@@ -160,6 +163,7 @@ void Ps_DocumentTag::UpdateUnitOption() {
   Gk_Unit unit;
   if (GetGkUnitFromZILKUnit(code, unit).IsFailure()) return;
   Gk_Option* option = Gk_OptionDoc::fetchOption(ZILKOptionName::XGeneric_GenericFileUnitValue);
+  // The option holds a real: a real is always taken.
   if (option != nullptr) (void)option->SetValue(unit.inMeters() * 1000.0);
   Ps_OptionDoc::UnitName = unit.getName();
 }
@@ -168,7 +172,7 @@ ZILPResult Ps_DocumentTag::Apply(const Gk_Unit& unit) {
   ZILKUnit target = ZILKUnitUnset;
   ZILKUnit current = ZILKUnitUnset;
   const bool targetKnown = GetZILKUnitFromGkUnit(unit, target).IsSuccess();
-  (void)GetUnit(current);
+  (void)GetUnit(current);  // no unit reads as unset, which the conversion below turns away
   if (targetKnown && target == current) return ZILPResult();
   Gk_Unit currentUnit;
   if (!targetKnown || GetGkUnitFromZILKUnit(current, currentUnit).IsFailure()) return ZILPResult();
@@ -190,11 +194,16 @@ ZILPResult Ps_DocumentTag::Apply(const Gk_Unit& unit) {
   bracket.RunLocked([&] {
     for (const int body : bodies) {
       ZILPResult repair;
-      if (Ps_BodyTag::ApplyTo(body, morph, &repair).IsFailure())
-        return static_cast<void>(done = false);
+      if (Ps_BodyTag::ApplyTo(body, morph, &repair).IsFailure()) {
+        done = false;
+        return;
+      }
     }
     for (const int assembly : assemblies) {
-      if (!Ps_ScalePlacements(assembly, factor)) return static_cast<void>(done = false);
+      if (!Ps_ScalePlacements(assembly, factor)) {
+        done = false;
+        return;
+      }
     }
   });
   // A step refused: the document goes back as it was, its unit too.

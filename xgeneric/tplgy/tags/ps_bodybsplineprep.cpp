@@ -120,6 +120,8 @@ ZILPResult Ps_BodyBSplinePrep::SubsetFaceSurfaces(int body) {
       ZILKDynamicArray<int> record;
       record.Add(work->GetSense());
       record.Add(substitute);
+      // A record without its span reads as one with none (FaceRecord::HasSpan): the substitute is
+      // then taken over its own span.
       if (Ps_AttEnt::SetIntegers(faceTag, record)) (void)Ps_AttEnt::SetDoubles(faceTag, box);
 
       Ps_KernelArray<int> loops;

@@ -70,7 +70,9 @@ void Ps_FaceTag::ConvertToBSpline(bool rationalAllowed, bool& changed) {
     ZILKMILSpan own;
     PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetSpan, surface, &own);
     ZILKBox2D faceBox, surfaceBox;
+    // A box refuses corners out of order or not finite only, which a kernel span never has.
     (void)faceBox.Set(ZILKPoint2D(span.u_low, span.v_low), ZILKPoint2D(span.u_high, span.v_high));
+    // See above.
     (void)surfaceBox.Set(ZILKPoint2D(own.u_low, own.v_low), ZILKPoint2D(own.u_high, own.v_high));
     if (!surfaceBox.isContained(faceBox) || surfaceBox.isEqual(faceBox)) return;
   }

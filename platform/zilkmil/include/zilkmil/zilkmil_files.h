@@ -17,6 +17,15 @@
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILRead(const char16_t* path,
                                                     const ZILKMILFileReadOpt* options, int* n,
                                                     int** parts);
+// Reads a file as ZILKMILRead does, in the format its header names (options->format is not
+// used), and answers that header, opening the file once: *format and *version are set whenever
+// the header is well-formed, whatever the read's result; they are left as they were when the file
+// cannot be opened (131) or has no well-formed header (132).
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILReadWithHeader(const char16_t* path,
+                                                              const ZILKMILFileReadOpt* options,
+                                                              int* format,
+                                                              ZILKMILNativeSystemVersion* version,
+                                                              int* n, int** parts);
 // Reads only the header's version (131, 132 and 133 as for a read).
 [[nodiscard]] ZILKMIL_API ZILKMILResult
 ZILKMILPartReceiveVersion(const char16_t* path, int format, ZILKMILNativeSystemVersion* version);

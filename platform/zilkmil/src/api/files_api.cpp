@@ -13,6 +13,10 @@
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_files.h"
 
+#ifdef ZILKMIL_FAULT_INJECTION
+#include "zilkmil_testing/test_hooks.h"
+#endif
+
 using namespace zilkmil;
 using namespace zilkmil::store;
 
@@ -62,28 +66,62 @@ ZILKMILResult ZILKMILSave(int n, const int* parts, const char16_t* path,
   return files::SavePartsFile(s->store, request, file);
 }
 
-ZILKMILResult ZILKMILRead(const char16_t* path, const ZILKMILFileReadOpt* options, int* n,
-                          int** parts) {
-  ZILKMIL_ENTRY();
-  ZILKMIL_SESSION(s);
+namespace {
+// The read shared by ZILKMILRead and ZILKMILReadWithHeader: the file is opened once, its header
+// answered through `found` (when asked for) as soon as it parses, then the whole file is read in
+// the format asked, or in the header's own when `any_format` is set.
+ZILKMILResult ReadParts(core::Session& s, const char16_t* path, const ZILKMILFileReadOpt* options,
+                        bool any_format, files::FileHeader* found, int* n, int** parts) {
   std::string file;
   if (!n || !parts || !files::PathFromUtf16(path, &file)) return kResultBadArgument;
   const ZILKMILFileReadOpt defaults;
   const ZILKMILFileReadOpt& opt = options ? *options : defaults;
-  if (!files::IsKnownFormat(opt.format)) return kResultBadArgument;
+  if (!any_format && !files::IsKnownFormat(opt.format)) return kResultBadArgument;
   std::string bytes;
   if (ZILKMILResult r = files::ReadFileBytes(file, true, files::kMaxFileBytes, &bytes)) return r;
   files::ReadRequest request;
   request.format = opt.format;
+  if (any_format || found) {
+    files::FileHeader header;
+    size_t length = 0;
+    if (ZILKMILResult r = files::ParseHeader(bytes.data(), bytes.size(), &header, &length))
+      return r;
+    if (found) *found = header;
+    if (any_format) request.format = header.format;
+  }
   request.attributes = opt.receive_attribs != 0;
   request.strict = opt.strict != 0;
   request.retry = opt.retry != 0;
-  request.current_version = CurrentFileVersion(*s);
+  request.current_version = CurrentFileVersion(s);
   std::vector<int> read;
-  if (ZILKMILResult r = files::ReadPartsFile(s->store, bytes.data(), bytes.size(), request, &read))
+  if (ZILKMILResult r = files::ReadPartsFile(s.store, bytes.data(), bytes.size(), request, &read))
     return r;
   core::OutputList(read, n, parts);
   return kResultOk;
+}
+}  // namespace
+
+ZILKMILResult ZILKMILRead(const char16_t* path, const ZILKMILFileReadOpt* options, int* n,
+                          int** parts) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  return ReadParts(*s, path, options, false, nullptr, n, parts);
+}
+
+ZILKMILResult ZILKMILReadWithHeader(const char16_t* path, const ZILKMILFileReadOpt* options,
+                                    int* format, ZILKMILNativeSystemVersion* version, int* n,
+                                    int** parts) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!format || !version) return kResultBadArgument;
+  files::FileHeader header;
+  header.format = -1;
+  const ZILKMILResult r = ReadParts(*s, path, options, true, &header, n, parts);
+  if (header.format >= 0) {
+    *format = header.format;
+    std::copy(header.version, header.version + 6, version->value);
+  }
+  return r;
 }
 
 ZILKMILResult ZILKMILPartReceiveVersion(const char16_t* path, int format,
@@ -103,3 +141,9 @@ ZILKMILResult ZILKMILPartReceiveVersion(const char16_t* path, int format,
   std::copy(header.version, header.version + 6, version->value);
   return kResultOk;
 }
+
+#ifdef ZILKMIL_FAULT_INJECTION
+int zilkmil::test::FilesOpenedForReading() {
+  return zilkmil::files::FilesOpenedForReading();
+}
+#endif

@@ -2,6 +2,7 @@
 #include "files/native_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -12,6 +13,10 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+#ifdef ZILKMIL_FAULT_INJECTION
+std::atomic<int> files_opened_for_reading{0};
+#endif
 
 void AppendUtf8(char32_t c, std::string* out) {
   if (c < 0x80) {
@@ -52,7 +57,16 @@ bool PathFromUtf16(const char16_t* path, std::string* out) {
   return true;
 }
 
+#ifdef ZILKMIL_FAULT_INJECTION
+int FilesOpenedForReading() {
+  return files_opened_for_reading;
+}
+#endif
+
 ZILKMILResult ReadFileBytes(const std::string& path, bool whole, size_t limit, std::string* out) {
+#ifdef ZILKMIL_FAULT_INJECTION
+  ++files_opened_for_reading;
+#endif
   File f(std::fopen(path.c_str(), "rb"));
   if (!f) return kResultFileNotOpened;
   out->clear();

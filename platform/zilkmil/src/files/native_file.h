@@ -22,6 +22,10 @@ bool PathFromUtf16(const char16_t* path, std::string* out);
 // set.
 [[nodiscard]] ZILKMILResult ReadFileBytes(const std::string& path, bool whole, size_t limit,
                                           std::string* out);
+#ifdef ZILKMIL_FAULT_INJECTION
+// The files ReadFileBytes has opened (or tried to) so far, for the test hooks.
+int FilesOpenedForReading();
+#endif
 
 // Where record bytes go as they are made (a file, or nothing more than the caller's buffer).
 class ByteSink {

@@ -368,6 +368,20 @@ TEST_F(AsmBoxDocument, ItemsTheKernelRefusesAreRetriedOnceOrReported) {
   }
 }
 
+// A component whose name the kernel refuses stands without it, and the lost name is said.
+TEST_F(AsmBoxDocument, ANameTheKernelRefusesIsReported) {
+  AsmWarnings warnings;
+  zilkmil::test::InjectResult("ZILKMILAttribSetString", zilkmil::kResultFailure, 1);
+  zilkmil::test::InjectResult("ZILKMILAttribSetUniCodeString", zilkmil::kResultFailure, 1);
+  const ZILKDynamicArray<int> named = Place(AsmShift(0, 30, 0), "Lid");
+  zilkmil::test::ClearInjections();
+  ASSERT_EQ(named.Count(), 1);
+  EXPECT_EQ(AsmInstances(Root()).size(), 1u);
+  ZILKString name;
+  EXPECT_FALSE(Ps_AttribTransfer::GetAttName(named[0], name) && name == ZILKString("Lid"));
+  EXPECT_TRUE(warnings.Mention("Lid"));
+}
+
 TEST_F(AsmBoxDocument, AMirroredSubAssemblyWhoseReflectionFailsIsReported) {
   int sub = AsmEmptyAssembly();
   AsmPlace(sub, box_, AsmShift(0, 0, 5));

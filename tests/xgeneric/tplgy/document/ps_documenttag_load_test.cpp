@@ -203,13 +203,12 @@ TEST_F(LoadDocumentFile, UnreadableFilesFailWithoutListingAnything) {
   EXPECT_EQ(pathless->DoLoadHeader().Code(), zilk_result::kNullArgument);
 }
 
-// The version query decides which attempt counts: a format whose header query fails is not read,
-// and leaves nothing behind.
+// A read that fails before its header is known leaves nothing behind and keeps the last format.
 TEST_F(LoadDocumentFile, AttemptGivenUpLeavesNothingBehind) {
   const std::string path = folder_.File("text");
   ASSERT_TRUE(Save(path, {MakeBox()}, 0).IsSuccess());
   const std::vector<int> bodies = PartitionBodies();
-  zilkmil::test::InjectResult("ZILKMILPartReceiveVersion", zilkmil::kResultFileNotOpened, 1);
+  zilkmil::test::InjectResult("ZILKMILReadWithHeader", zilkmil::kResultFileCorrupt, 1);
   ZILKDocumentHandle source = Document(true, path);
   EXPECT_EQ(source->DoLoadHeader().Code(), zilk_result::kFailure);
   EXPECT_EQ(PartitionBodies(), bodies);
@@ -218,32 +217,35 @@ TEST_F(LoadDocumentFile, AttemptGivenUpLeavesNothingBehind) {
   EXPECT_NE(errors_.find(path), std::string::npos) << errors_;
 
   // A read that asks for the retry is made again and counts.
-  zilkmil::test::InjectResult("ZILKMILRead", zilkmil::kResultReadRetry, 1);
+  zilkmil::test::InjectResult("ZILKMILReadWithHeader", zilkmil::kResultReadRetry, 1);
   ZILKDocumentHandle retried = Document(true, path);
   EXPECT_TRUE(retried->DoLoadHeader().IsSuccess());
   EXPECT_EQ(Tag(retried)->GetNumberOfSolids(), 1);
   EXPECT_EQ(PartitionBodies().size(), bodies.size() + 1);
 }
 
-// The file is read whole once, in the format its header names: the header is asked in each
-// format until one answers (text first), then the file is read in that one.
-TEST_F(LoadDocumentFile, FileIsReadOnceInTheFormatOfItsHeader) {
+// The file is opened once per load, whatever its format and version: the read answers the
+// header's format and version with the parts.
+TEST_F(LoadDocumentFile, FileIsOpenedOncePerLoad) {
   const struct {
     int mode;
-    int headerQueries;
-  } cases[] = {{0, 1}, {1, 2}};
+    int version;
+    const char* versionString;
+  } cases[] = {{0, 0, nullptr}, {1, 0, nullptr}, {0, 250, "25 0 0"}, {1, 250, "25 0 0"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.mode);
-    const std::string path = folder_.File("once" + std::to_string(c.mode));
-    ASSERT_TRUE(Save(path, {MakeBox()}, c.mode).IsSuccess());
-    const int reads = zilkmil::test::CallCount("ZILKMILRead");
-    const int queries = zilkmil::test::CallCount("ZILKMILPartReceiveVersion");
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.version));
+    const std::string path =
+        folder_.File("once" + std::to_string(c.mode) + "_" + std::to_string(c.version));
+    ASSERT_TRUE(Save(path, {MakeBox()}, c.mode, c.version).IsSuccess());
+    const int opened = zilkmil::test::FilesOpenedForReading();
     ZILKDocumentHandle source = Document(true, path);
-    EXPECT_TRUE(source->DoLoadHeader().IsSuccess());
+    EXPECT_TRUE(source->DoLoadHeader().IsSuccess()) << errors_;
+    EXPECT_EQ(zilkmil::test::FilesOpenedForReading() - opened, 1);
     EXPECT_EQ(Tag(source)->GetNumberOfSolids(), 1);
     EXPECT_EQ(Tag(source)->GetDocumentSaveType(), c.mode);
-    EXPECT_EQ(zilkmil::test::CallCount("ZILKMILRead") - reads, 1);
-    EXPECT_EQ(zilkmil::test::CallCount("ZILKMILPartReceiveVersion") - queries, c.headerQueries);
+    if (c.versionString != nullptr) {
+      EXPECT_EQ(Tag(source)->GetVersionString().ToUTF8(), c.versionString);
+    }
   }
 }
 

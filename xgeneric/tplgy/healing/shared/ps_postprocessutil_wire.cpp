@@ -498,6 +498,8 @@ bool Ps_PostProcessUtil::EtchWireAtG1Discontinuities() {
         const bool periodic = def.is_periodic != 0;
         PS_KERNEL_CALL_QUIET(ZILKMILBSplCrvMemoryFree, def);
         int ignored = 0;
+        // A periodic edge that takes no vertex at its start is split at its breaks all the same;
+        // a refused etch leaves the edge as it was.
         if (periodic) static_cast<void>(etchAt(edge, low, &ignored));
       }
     }

@@ -97,9 +97,11 @@ bool Ps_Healer::RunHealing() {
   }
 
   if (loop.unfixedG1 && !hp::StillNotG1(Body)) loop.unfixedG1 = false;
+  // Both splits are improvements: the first answers only whether Body is a wire, the second runs
+  // under rollback, so a refused split leaves Body whole and as valid as it was.
   if (!Ps_OptionValue(Ps_OptionDoc::SplitenOnWire, true))
-    static_cast<void>(SplitWireEdgesAtG1Discontinuities());
-  if (loop.unfixedG1) static_cast<void>(SplitAtG1Discontinuity(Body));
+    static_cast<void>(SplitWireEdgesAtG1Discontinuities());             // see above
+  if (loop.unfixedG1) static_cast<void>(SplitAtG1Discontinuity(Body));  // see above
   // Looked up by name at each use: a missing option skips the clean-up.
   if (Ps_OptionIsOn(
           Gk_OptionDoc::fetchOption(ZILKOptionName::XGeneric_Import_Postprocess_CleanModel)))

@@ -248,8 +248,8 @@ ZILKDynamicArray<int> Ps_FaceUnstitcher::SplitBodies(int body, const ZILKDynamic
     // it stays whole.
     UsTakenApart split;
     split.body = result;
-    static_cast<void>(
-        Ps_ReferringInstances(result, split.instances));  // a failed query reads as none
+    // A failed query reads as none.
+    static_cast<void>(Ps_ReferringInstances(result, split.instances));
     split.pieces = Unstitch(result, !split.instances.IsEmpty());
     if (split.pieces.IsEmpty()) {
       replaced.Add(result);

@@ -47,6 +47,9 @@ ZILKMIL_TESTING_API void AnswerSheetChecks(const std::vector<int>& checks);
 ZILKMIL_TESTING_API std::vector<double> SheetTolerances();
 // Forgets every injection and every call count.
 ZILKMIL_TESTING_API void ClearInjections();
+// The native files the kernel has opened for reading so far (reads and version queries, failed
+// opens included).
+ZILKMIL_TESTING_API int FilesOpenedForReading();
 // Calls of the function since the last ClearInjections.
 ZILKMIL_TESTING_API int CallCount(const char* function);
 
