@@ -55,6 +55,32 @@ bool IsSimilarity(const Transform3& t, double& scale) {
   return true;
 }
 
+// The largest factor by which the map stretches a length (the largest singular value of M): a
+// tolerance ball of radius r goes into one of radius r times this. Power iteration on M^T M,
+// started off every axis so that no stretch direction is missed.
+double LargestStretch(const Transform3& t) {
+  const double(&m)[3][4] = t.matrix;
+  double mtm[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      mtm[i][j] = m[0][i] * m[0][j] + m[1][i] * m[1][j] + m[2][i] * m[2][j];
+  double v[3] = {0.577, 0.579, 0.575};
+  double eigen = 0.0;
+  for (int iteration = 0; iteration < 200; ++iteration) {
+    double w[3];
+    for (int i = 0; i < 3; ++i) w[i] = mtm[i][0] * v[0] + mtm[i][1] * v[1] + mtm[i][2] * v[2];
+    const double norm = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+    if (!(norm > 0.0)) break;
+    for (int i = 0; i < 3; ++i) v[i] = w[i] / norm;
+    if (std::abs(norm - eigen) <= 1.0e-15 * norm) {
+      eigen = norm;
+      break;
+    }
+    eigen = norm;
+  }
+  return std::sqrt(eigen);
+}
+
 double Determinant(const Transform3& t) {
   const double(&m)[3][4] = t.matrix;
   return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
@@ -137,6 +163,7 @@ Status AffineTransformBody(const BodyData& body, const Transform3& transform, Bo
     BodyResult local;
     status = ReadBackWithHistory(moved, {&input}, ImageHistory(input.shape, maker), local);
     if (status != Status::kOk) return status;
+    local.tolerance_scale = LargestStretch(transform);
     outcome = std::move(local);
     return Status::kOk;
   });
@@ -159,6 +186,7 @@ Status TransformBody(const BodyData& body, const Transform3& transform, BodyResu
     BodyResult local;
     status = ReadBackWithHistory(maker.Shape(), {&input}, ImageHistory(input.shape, maker), local);
     if (status != Status::kOk) return status;
+    local.tolerance_scale = scale;
     outcome = std::move(local);
     return Status::kOk;
   });
