@@ -230,6 +230,26 @@ TEST_F(Modelling, TransformScalesTolerancesWithTheBody) {
   }
 }
 
+// The sample bottle's thread runs on cylinders whose v a scaling scales: its 2D curves (ellipses
+// and lines in the cylinders' parameters) must come over parameter for parameter with their
+// edges, or the thread's faces cross their own boundaries and the transform is refused.
+TEST_F(Modelling, ScalingCarriesTheBottlesThreadOver) {
+  const int bottle = Import(zilktest::OcctModel("bottle.brep"));
+  const std::vector<ZILKMILCheckError> faults = Check(bottle);
+  for (double scale : {1e-3, 2.0}) {
+    SCOPED_TRACE(scale);
+    const double before = Amount(bottle);
+    ZILKMILMorphDef def;
+    for (int i = 0; i < 3; ++i) def.matrix[i][i] = scale;
+    int transform = 0;
+    ASSERT_EQ(ZILKMILCreateTransform(&def, &transform), kResultOk);
+    ASSERT_EQ(ZILKMILBodyTransform(bottle, transform, 1e-8), kResultOk);
+    EXPECT_EQ(Check(bottle).size(), faults.size());
+    EXPECT_NEAR(Amount(bottle), before * scale * scale * scale,
+                1e-6 * before * scale * scale * scale);
+  }
+}
+
 TEST_F(Modelling, TransformRefusesWhatItCannotApply) {
   const int box = Import(KernelModel("box10.brep"));
   ZILKMILMorphDef flat;
