@@ -1,13 +1,11 @@
 // Every sample model of the engine's data folder with a shape (.brep, STEP, IGES), taken into the
 // kernel, checked, measured, saved in the text and the binary form and read back: the body read
-// keeps its type, counts, check faults and amount. The list is kept here; a listed file that is
+// keeps its type, counts, check faults and amount. The list is zilktest's; a listed file that is
 // missing fails its case.
+#include "zilktest/sample_models.h"
+
 #include <gtest/gtest.h>
 
-#include <BRep_Builder.hxx>
-#include <IGESControl_Reader.hxx>
-#include <Interface_Static.hxx>
-#include <STEPControl_Reader.hxx>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -18,106 +16,18 @@
 
 #include "kernel_round_trip.h"
 
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace zilkmil {
 namespace {
 
 using testing::BodyFacts;
 
-const char* const kModels[] = {
-    "iges/bearing.iges",
-    "iges/hammer.iges",
-    "occ/Axis_of_bearing.brep",
-    "occ/Ball.brep",
-    "occ/Bottom.brep",
-    "occ/CrankArm.brep",
-    "occ/MAT.brep",
-    "occ/MODERN_Chair_1.brep",
-    "occ/MODERN_Cooker_1.brep",
-    "occ/MODERN_Cooker_1_opened.brep",
-    "occ/MODERN_Exhaust_1.brep",
-    "occ/MODERN_MVCooker_1.brep",
-    "occ/MODERN_MVCooker_1_opened.brep",
-    "occ/MODERN_Refrigerator_1.brep",
-    "occ/MODERN_Refrigerator_1_opened.brep",
-    "occ/MODERN_Sink_1.brep",
-    "occ/MODERN_Sink_1_opened.brep",
-    "occ/MODERN_Table_1.brep",
-    "occ/Motor-c.brep",
-    "occ/Pump_Nut.brep",
-    "occ/Pump_TopCover.brep",
-    "occ/Room.brep",
-    "occ/Top.brep",
-    "occ/asahi.brep",
-    "occ/bottle.brep",
-    "occ/edge.brep",
-    "occ/face.brep",
-    "occ/face1.brep",
-    "occ/face2.brep",
-    "occ/fuse.brep",
-    "occ/hammer.brep",
-    "occ/mal_ecrou.brep",
-    "occ/mal_tige.brep",
-    "occ/mal_vis.brep",
-    "occ/shell1.brep",
-    "occ/solid.brep",
-    "occ/terrain.brep",
-    "occ/wedge_ok.brep",
-    "occ/wing.brep",
-    "step/linkrods.step",
-    "step/screw.step",
-};
-
-std::string SampleRoot() {
-  const std::string occ = ZILK_OCCT_DATA_DIR;  // the "occ" folder of the data folder
-  return occ.substr(0, occ.find_last_of('/'));
-}
-
-bool EndsWith(const std::string& s, const char* end) {
-  const std::string e(end);
-  return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
-}
-
-// The engine's STEP and IGES readers register their controllers once per process and never free
-// them: what the readers allocate is left out of the leak check of sanitizer builds.
-struct ReaderAllocations {
-  ReaderAllocations() {}  // a guard held for its scope, whatever the build
-#ifdef __SANITIZE_ADDRESS__
-  __lsan::ScopedDisabler not_checked;
-#endif
-};
-
-// The model's shape through the engine's reader for its format (null when it cannot be read).
-TopoDS_Shape ReadModel(const std::string& path) {
-  const ReaderAllocations reader_allocations;
-  TopoDS_Shape shape;
-  if (EndsWith(path, ".brep")) {
-    BRep_Builder builder;
-    if (!BRepTools::Read(shape, path.c_str(), builder)) return TopoDS_Shape();
-  } else if (EndsWith(path, ".step") || EndsWith(path, ".stp")) {
-    STEPControl_Reader reader;
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return TopoDS_Shape();
-    reader.TransferRoots();
-    shape = reader.OneShape();
-  } else {
-    IGESControl_Reader reader;
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return TopoDS_Shape();
-    reader.TransferRoots();
-    shape = reader.OneShape();
-  }
-  return shape;
-}
-
 class SampleModels : public testing::KernelSession,
-                     public ::testing::WithParamInterface<const char*> {};
+                     public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(SampleModels, ComeBackWholeFromEachForm) {
-  const std::string path = SampleRoot() + "/" + GetParam();
+  const std::string path = zilktest::SampleDataRoot() + "/" + GetParam();
   ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing";
-  const TopoDS_Shape shape = ReadModel(path);
+  const TopoDS_Shape shape = zilktest::ReadSampleShape(path);
   ASSERT_FALSE(shape.IsNull()) << path;
   const int body = Import(shape);
   ASSERT_NE(body, 0);
@@ -125,8 +35,7 @@ TEST_P(SampleModels, ComeBackWholeFromEachForm) {
   EXPECT_EQ(saved.check, kResultOk) << "the check of the model as imported";
   EXPECT_EQ(saved.mass, kResultOk) << "the mass properties of the model as imported";
   for (int format : {kFormatText, kFormatBinary}) {
-    const std::string what =
-        std::string(GetParam()) + (format == kFormatText ? " text" : " binary");
+    const std::string what = GetParam() + (format == kFormatText ? " text" : " binary");
     ZILKMILResult result = kResultOk;
     const int back = RoundTrip(body, format, &result);
     ASSERT_EQ(result, kResultOk) << what;
@@ -204,9 +113,9 @@ std::vector<int> WithoutPrecisionFaults(std::vector<int> faults, const std::stri
 // its edges' tolerances, which a model read may not record): the scaled ones are measured
 // against those.
 TEST_P(SampleModels, ScaledKeepTheirTolerancesInScaleAndComeBackWhole) {
-  const std::string path = SampleRoot() + "/" + GetParam();
+  const std::string path = zilktest::SampleDataRoot() + "/" + GetParam();
   ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing";
-  const TopoDS_Shape shape = ReadModel(path);
+  const TopoDS_Shape shape = zilktest::ReadSampleShape(path);
   ASSERT_FALSE(shape.IsNull()) << path;
   const int body = Import(shape);
   ASSERT_NE(body, 0);
@@ -265,8 +174,7 @@ TEST_P(SampleModels, ScaledKeepTheirTolerancesInScaleAndComeBackWhole) {
     EXPECT_TRUE(scaled) << imported.amount << " became " << moved.amount;
     if (total != 1e-3) continue;  // the part file of a translation holds the body in metres
     for (int format : {kFormatText, kFormatBinary}) {
-      const std::string what =
-          std::string(GetParam()) + (format == kFormatText ? " text" : " binary");
+      const std::string what = GetParam() + (format == kFormatText ? " text" : " binary");
       ZILKMILResult result = kResultOk;
       const int back = RoundTrip(body, format, &result);
       ASSERT_EQ(result, kResultOk) << what;
@@ -277,7 +185,7 @@ TEST_P(SampleModels, ScaledKeepTheirTolerancesInScaleAndComeBackWhole) {
   }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<const char*>& info) {
+std::string CaseName(const ::testing::TestParamInfo<std::string>& info) {
   std::string name = info.param;
   name = name.substr(name.find('/') + 1);
   for (char& c : name)
@@ -285,7 +193,8 @@ std::string CaseName(const ::testing::TestParamInfo<const char*>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, SampleModels, ::testing::ValuesIn(kModels), CaseName);
+INSTANTIATE_TEST_SUITE_P(Corpus, SampleModels, ::testing::ValuesIn(zilktest::SampleModelPaths()),
+                         CaseName);
 
 }  // namespace
 }  // namespace zilkmil
