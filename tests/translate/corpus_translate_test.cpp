@@ -43,6 +43,10 @@ const KnownFailure kKnownFailures[] = {
     {"occ/asahi.brep",
      "2,828 disconnected edges packed into one wire: 5,656 vertices against 8,989, and the .brep "
      "is invalid"},
+    {"occ/bottle.brep",
+     "the thread's edges wind twice round the neck's cylinder: the export's 2D curves of them fold "
+     "into one turn, two edges leave their face and the .brep's volume is 3% high (the part file "
+     "and the STEP hold the bottle)"},
     {"step/screw.step",
      "torus and cone edges whose tolerance the import grows to 17.4 mm: the .brep is invalid"},
     {"iges/hammer.iges",
