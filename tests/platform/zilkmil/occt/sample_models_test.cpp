@@ -112,7 +112,10 @@ std::vector<int> WithoutPrecisionFaults(std::vector<int> faults, const std::stri
 // first step, a rigid move, records the tolerances as the engine holds the body (a vertex covers
 // its edges' tolerances, which a model read may not record): the scaled ones are measured
 // against those.
-TEST_P(SampleModels, ScaledKeepTheirTolerancesInScaleAndComeBackWhole) {
+// A suite of its own, so that the sweeps run side by side.
+class ScaledSampleModels : public SampleModels {};
+
+TEST_P(ScaledSampleModels, KeepTheirTolerancesInScaleAndComeBackWhole) {
   const std::string path = zilktest::SampleDataRoot() + "/" + GetParam();
   ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing";
   const TopoDS_Shape shape = zilktest::ReadSampleShape(path);
@@ -195,6 +198,8 @@ std::string CaseName(const ::testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, SampleModels, ::testing::ValuesIn(zilktest::SampleModelPaths()),
                          CaseName);
+INSTANTIATE_TEST_SUITE_P(Corpus, ScaledSampleModels,
+                         ::testing::ValuesIn(zilktest::SampleModelPaths()), CaseName);
 
 }  // namespace
 }  // namespace zilkmil
