@@ -60,7 +60,9 @@ std::map<int, double> Tolerances(int body) {
       EXPECT_EQ(ask(tags[i], &tolerance), kResultOk);
       out[tags[i]] = tolerance;
     }
-    if (tags) EXPECT_EQ(ZILKMILMemoryRelease(tags), kResultOk);
+    if (tags) {
+      EXPECT_EQ(ZILKMILMemoryRelease(tags), kResultOk);
+    }
   }
   return out;
 }
