@@ -192,18 +192,23 @@ TEST_F(Modelling, TransformScalesTolerancesWithTheBody) {
     int* raised = nullptr;
     ASSERT_EQ(ZILKMILEdgeSetTolerance(edges[0], 0.05, &n, &raised), kResultOk);
     Release(raised);
-    std::vector<int> vertices = List(ZILKMILBodyGetVertices, box);
+    const std::vector<int> vertices = List(ZILKMILBodyGetVertices, box);
     const auto untouched = std::find_if(vertices.begin(), vertices.end(),
                                         [&](int v) { return VertexTolerance(v) == 0.0; });
     ASSERT_NE(untouched, vertices.end());
     ASSERT_EQ(ZILKMILVertexSetTolerance(*untouched, 0.02), kResultOk);
-    std::vector<double> before;
-    for (int v : vertices) before.push_back(VertexTolerance(v));
-    for (int e : edges) {
-      double t = -1.0;
-      ASSERT_EQ(ZILKMILEdgeGetTolerance(e, &t), kResultOk);
-      before.push_back(t);
-    }
+    // The vertices' tolerances, then the edges'.
+    const auto tolerances = [&]() {
+      std::vector<double> out;
+      for (int v : vertices) out.push_back(VertexTolerance(v));
+      for (int e : edges) {
+        double t = -1.0;
+        EXPECT_EQ(ZILKMILEdgeGetTolerance(e, &t), kResultOk);
+        out.push_back(t);
+      }
+      return out;
+    };
+    const std::vector<double> before = tolerances();
     ZILKMILMorphDef def;
     for (int r = 0; r < 3; ++r)
       for (int k = 0; k < 4; ++k) def.matrix[r][k] = c.matrix[r][k];
@@ -213,13 +218,7 @@ TEST_F(Modelling, TransformScalesTolerancesWithTheBody) {
     EXPECT_TRUE(Check(box).empty());
     ASSERT_EQ(List(ZILKMILBodyGetVertices, box), vertices);
     ASSERT_EQ(List(ZILKMILBodyGetEdges, box), edges);
-    std::vector<double> after;
-    for (int v : vertices) after.push_back(VertexTolerance(v));
-    for (int e : edges) {
-      double t = -1.0;
-      ASSERT_EQ(ZILKMILEdgeGetTolerance(e, &t), kResultOk);
-      after.push_back(t);
-    }
+    const std::vector<double> after = tolerances();
     for (size_t i = 0; i < before.size(); ++i) {
       if (before[i] == 0.0 && c.stretch < 1.0) {
         EXPECT_EQ(after[i], 0.0) << i;  // accurate, shrunk: accurate still

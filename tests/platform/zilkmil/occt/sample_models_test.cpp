@@ -22,15 +22,22 @@ namespace {
 using testing::BodyFacts;
 
 class SampleModels : public testing::KernelSession,
-                     public ::testing::WithParamInterface<std::string> {};
+                     public ::testing::WithParamInterface<std::string> {
+ protected:
+  // The model of the case as one kernel body.
+  void ImportModel(int& body) {
+    const std::string path = zilktest::SampleDataRoot() + "/" + GetParam();
+    ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing";
+    const TopoDS_Shape shape = zilktest::ReadSampleShape(path);
+    ASSERT_FALSE(shape.IsNull()) << path;
+    body = Import(shape);
+    ASSERT_NE(body, 0);
+  }
+};
 
 TEST_P(SampleModels, ComeBackWholeFromEachForm) {
-  const std::string path = zilktest::SampleDataRoot() + "/" + GetParam();
-  ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing";
-  const TopoDS_Shape shape = zilktest::ReadSampleShape(path);
-  ASSERT_FALSE(shape.IsNull()) << path;
-  const int body = Import(shape);
-  ASSERT_NE(body, 0);
+  int body = 0;
+  ASSERT_NO_FATAL_FAILURE(ImportModel(body));
   const BodyFacts saved = testing::FactsOf(body);
   EXPECT_EQ(saved.check, kResultOk) << "the check of the model as imported";
   EXPECT_EQ(saved.mass, kResultOk) << "the mass properties of the model as imported";
@@ -118,12 +125,8 @@ std::vector<int> WithoutPrecisionFaults(std::vector<int> faults, const std::stri
 class ScaledSampleModels : public SampleModels {};
 
 TEST_P(ScaledSampleModels, KeepTheirTolerancesInScaleAndComeBackWhole) {
-  const std::string path = zilktest::SampleDataRoot() + "/" + GetParam();
-  ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing";
-  const TopoDS_Shape shape = zilktest::ReadSampleShape(path);
-  ASSERT_FALSE(shape.IsNull()) << path;
-  const int body = Import(shape);
-  ASSERT_NE(body, 0);
+  int body = 0;
+  ASSERT_NO_FATAL_FAILURE(ImportModel(body));
   const BodyFacts imported = testing::FactsOf(body);
   const struct {
     const char* what;
