@@ -23,6 +23,7 @@
 #include <TopoDS_Shape.hxx>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -39,21 +40,8 @@ struct KnownFailure {
   const char* model;
   const char* reason;
 };
-const KnownFailure kKnownFailures[] = {
-    {"occ/asahi.brep",
-     "2,828 disconnected edges packed into one wire: 5,656 vertices against 8,989, and the .brep "
-     "is invalid"},
-    {"occ/bottle.brep",
-     "the thread's edges wind twice round the neck's cylinder: the export's 2D curves of them fold "
-     "into one turn, two edges leave their face and the .brep's volume is 3% high (the part file "
-     "and the STEP hold the bottle)"},
-    {"step/screw.step",
-     "torus and cone edges whose tolerance the import grows to 17.4 mm: the .brep is invalid"},
-    {"iges/hammer.iges",
-     "45 B-spline faces loose in a compound: the peer's face building refuses them"},
-    {"occ/hammer.brep",
-     "45 B-spline faces loose in a compound: the peer's face building refuses them"},
-};
+// None at present: every model of the folder passes.
+const std::vector<KnownFailure> kKnownFailures = {};
 
 // Models whose STEP output is measured against the engine's own round trip of the source through
 // STEP (its writer, then its reader) where that differs from the source, with the reason.
@@ -61,17 +49,20 @@ struct EngineStepReference {
   const char* model;
   const char* reason;
 };
-const EngineStepReference kEngineStepReferences[] = {
+const std::vector<EngineStepReference> kEngineStepReferences = {
     {"occ/Ball.brep",
      "two solids sharing faces: the engine's own round trip gives them back with 39 edges, 25 "
      "vertices and 3478 mm3 against the source's 43, 27 and 4612 mm3, as the translation's does"},
+    {"occ/hammer.brep",
+     "45 loose B-spline faces sharing edges: STEP gives each face edges and vertices of its own "
+     "(208 and 208 against 104 and 64), in the engine's own round trip as in the translation's"},
     {"occ/Room.brep",
      "five loose faces sharing edges: STEP gives each face edges and vertices of its own (20 and "
      "20 against 12 and 8), in the engine's own round trip as in the translation's"},
 };
 
-template <class Entry, size_t N>
-const char* ReasonFor(const Entry (&table)[N], const std::string& model) {
+template <class Entry>
+const char* ReasonFor(const std::vector<Entry>& table, const std::string& model) {
   for (const Entry& e : table)
     if (model == e.model) return e.reason;
   return nullptr;
@@ -262,6 +253,7 @@ TEST_P(TranslateCorpus, OutputsHoldTheSourceModel) {
   std::string listed;
   for (const std::string& p : problems) listed += "\n  " + p;
   if (const char* known = ReasonFor(kKnownFailures, model)) {
+    std::printf("%s fails as known (%s):%s\n", model.c_str(), known, listed.c_str());
     EXPECT_FALSE(problems.empty())
         << model << " passes now: take it off the known failures (" << known << ")";
   } else {
