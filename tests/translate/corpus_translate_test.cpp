@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,13 @@ const std::vector<EngineStepReference> kEngineStepReferences = {
      "five loose faces sharing edges: STEP gives each face edges and vertices of its own (20 and "
      "20 against 12 and 8), in the engine's own round trip as in the translation's"},
 };
+
+// The sample models, as strings.
+const std::vector<std::string>& SampleModelList() {
+  static const std::vector<std::string> list(std::begin(zilkmil::testing::kModels),
+                                             std::end(zilkmil::testing::kModels));
+  return list;
+}
 
 template <class Entry>
 const char* ReasonFor(const std::vector<Entry>& table, const std::string& model) {
@@ -176,7 +184,7 @@ TopoDS_Shape CcReadBRep(const std::string& path) {
 }
 
 TopoDS_Shape CcReadStep(const std::string& path) {
-  const zilktest::SampleReaderAllocations reader_allocations;
+  const zilkmil::testing::ReaderAllocations reader_allocations;
   STEPControl_Reader reader;
   if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || reader.TransferRoots() == 0)
     return TopoDS_Shape();
@@ -185,7 +193,7 @@ TopoDS_Shape CcReadStep(const std::string& path) {
 
 // The engine's own round trip of the shape through STEP.
 TopoDS_Shape CcEngineStepRoundTrip(const TopoDS_Shape& shape, const std::string& path) {
-  const zilktest::SampleReaderAllocations reader_allocations;
+  const zilkmil::testing::ReaderAllocations reader_allocations;
   STEPControl_Writer writer;
   if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone ||
       writer.Write(path.c_str()) != IFSelect_RetDone)
@@ -196,12 +204,12 @@ TopoDS_Shape CcEngineStepRoundTrip(const TopoDS_Shape& shape, const std::string&
 // Everything that went wrong with the model's translation, one line each.
 std::vector<std::string> CcTranslate(const std::string& model) {
   zilkmil::testing::TempFolder folder;
-  const std::string path = zilktest::SampleDataRoot() + "/" + model;
+  const std::string path = zilkmil::testing::SampleRoot() + "/" + model;
   // The source as the engine reads it; a STEP or IGES model is written as .brep first.
   std::string brep = path;
-  if (!zilktest::SampleEndsWith(model, ".brep")) {
+  if (!zilkmil::testing::EndsWith(model, ".brep")) {
     brep = folder.File("source.brep");
-    const TopoDS_Shape read = zilktest::ReadSampleShape(path);
+    const TopoDS_Shape read = zilkmil::testing::ReadModel(path);
     if (read.IsNull() || !BRepTools::Write(read, brep.c_str()))
       return {"the engine cannot read it"};
   }
@@ -263,9 +271,9 @@ TEST_P(TranslateCorpus, OutputsHoldTheSourceModel) {
 
 // The sweep names every model of the data folder, and every model it lists exists.
 TEST(TranslateCorpusList, NamesEveryModelOfTheDataFolder) {
-  EXPECT_EQ(zilktest::SampleModelPaths(), zilktest::SampleModelsOnDisk());
+  EXPECT_EQ(SampleModelList(), zilkmil::testing::SampleModelsOnDisk());
   for (const KnownFailure& k : kKnownFailures) {
-    const auto& all = zilktest::SampleModelPaths();
+    const auto& all = SampleModelList();
     EXPECT_NE(std::find(all.begin(), all.end(), k.model), all.end()) << k.model;
   }
 }
@@ -274,7 +282,7 @@ TEST(TranslateCorpusList, NamesEveryModelOfTheDataFolder) {
 // the groups run side by side.
 std::vector<std::string> CcGroup(int group, int groups) {
   std::vector<std::string> out;
-  const std::vector<std::string>& all = zilktest::SampleModelPaths();
+  const std::vector<std::string>& all = SampleModelList();
   for (size_t i = 0; i < all.size(); ++i)
     if (static_cast<int>(i % groups) == group) out.push_back(all[i]);
   return out;

@@ -5,6 +5,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "geom/ps_curveoption.h"
 #include "geom/ps_curvetag.h"
 #include "gk/gk_def.h"
@@ -44,11 +45,10 @@ ZILKPoint3D ToPoint3D(const ZILKMILVector& v) {
 
 int SurfaceClassOfFace(int face) {
   int surface = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILFaceGetSurface, face, &surface);
-  int surfaceClass = zilkmil::kClassNone;
-  if (surface == 0 || ZILKMILEntityGetClass(surface, &surfaceClass) != zilkmil::kResultOk)
+  // A face without a surface has no surface class.
+  if (PS_KERNEL_CALL_EXPECTING(ZILKMILFaceGetSurface, face, &surface) != zilkmil::kResultOk)
     return zilkmil::kClassNone;
-  return surfaceClass;
+  return Ps_ClassOf(surface);
 }
 
 }  // namespace

@@ -188,9 +188,10 @@ ZILPResult Ps_SurfaceTag::GetBoundingBox(Gk_Span span, ZILKBox3D& box) const {
   ZILKMILVector axes[3];
   double extents[3] = {0.0, 0.0, 0.0};
   int axisCount = 0;
-  PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetBoxWithinParamSpan, GetTag(),
-                         static_cast<ZILKMILSpan>(Ps_Span(span)), &centre, axes, extents,
-                         &axisCount);
+  // No box from the kernel is no box at all: the caller is told, not handed a point at the origin.
+  if (ZILKMILSurfaceGetBoxWithinParamSpan(GetTag(), static_cast<ZILKMILSpan>(Ps_Span(span)),
+                                          &centre, axes, extents, &axisCount) != zilkmil::kResultOk)
+    return zilk_result::kFailure;
   // Only the axes the kernel says it gave count (a flat box has fewer than three); each axis
   // widens the box by its extent along every coordinate it has a part in, so that an oriented
   // box of the kernel is held whole.

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "zilkmil/zilkmil_brep.h"
 #include "zilktest/file_test_support.h"
 #include "zilktest/session_fixture.h"
+#include "zilktest/test_models.h"
 
 using namespace zilkmil;
 using zilkmil::testing::MakeBox;
@@ -266,4 +268,23 @@ TEST_F(HostileFiles, EveryBrokenByteOfCompactRecordsIsRefusedOrReadWhole) {
     }
   ASSERT_TRUE(found);
   EXPECT_EQ(read_and_clear(unknown), kResultFileCorrupt);
+}
+
+// An edge's kept range that runs against the edge's sense on its curve is no edge: the file as
+// saved reads, the edit is refused with the reader's refusal and leaves nothing behind; the same
+// range on an edge that runs against its curve reads.
+TEST_F(HostileFiles, ReversedEdgeRangesAreRefused) {
+  int body = 0;
+  ASSERT_EQ(ImportBrepFile(zilktest::KernelModel("torus_r10_r3.brep").c_str(), &body), kResultOk);
+  const std::string path = folder_.File("torus.x_t");
+  ASSERT_EQ(zilkmil::testing::SaveBody(body, path, 0), kResultOk);
+  const std::string saved = ReadBytes(path);
+  EXPECT_EQ(ReadAs(saved), kResultOk);
+  // The first ring edge runs with its circle over [0, 2 pi].
+  const std::string reversed =
+      Replace(saved, "0 20 1 0 1 0 6.28318530717959\n", "0 20 1 0 1 6.28318530717959 0\n");
+  EXPECT_EQ(ReadAs(reversed), kResultFileCorrupt);
+  const std::string against =
+      Replace(saved, "0 20 1 0 1 0 6.28318530717959\n", "0 20 0 0 1 6.28318530717959 0\n");
+  EXPECT_EQ(ReadAs(against), kResultOk) << "a range falling along an edge against its curve";
 }

@@ -21,30 +21,17 @@ using zilkmil::testing::FaultCount;
 
 namespace {
 
+using zilkmil::testing::Cone;
+using zilkmil::testing::Sphere;
 using zilkmil::testing::Subtract;
 using zilktest::KernelModel;
 using zilktest::kPi;
 
-int Sphere(double radius) {
-  ZILKMILSphereDef def;
-  def.radius = radius;
-  int tag = 0;
-  EXPECT_EQ(ZILKMILCreateSphere(&def, &tag), kResultOk);
-  return tag;
-}
 int Cylinder(double radius) {
   ZILKMILCylinderDef def;
   def.radius = radius;
   int tag = 0;
   EXPECT_EQ(ZILKMILCreateCylinder(&def, &tag), kResultOk);
-  return tag;
-}
-int Cone(double radius, double half_angle) {
-  ZILKMILConeDef def;
-  def.radius = radius;
-  def.half_angle = half_angle;
-  int tag = 0;
-  EXPECT_EQ(ZILKMILCreateCone(&def, &tag), kResultOk);
   return tag;
 }
 

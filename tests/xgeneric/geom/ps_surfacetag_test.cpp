@@ -14,6 +14,7 @@
 #include "gk/gk_errmgr.h"
 #include "surface_test_support.h"
 #include "util/ps_optiondoc.h"
+#include "zilkmil_testing/test_hooks.h"
 #include "zilktest/numbers.h"
 
 namespace {
@@ -314,3 +315,21 @@ TEST_F(SurfaceTag, DumpThatCannotBeSavedAnswersFalseAndLeavesNoSheet) {
 }
 
 }  // namespace
+
+// When the kernel gives no box the answer is a failure, never a point box at the origin; over a
+// bounded span of a plane the box holds the plane's piece about its location.
+TEST_F(SurfaceTag, BoxTheKernelCannotMakeIsAFailure) {
+  ZILKMILPlaneDef def;
+  def.basis.location = {3.0, 4.0, 5.0};
+  int plane = 0;
+  ASSERT_EQ(ZILKMILCreatePlane(&def, &plane), zilkmil::kResultOk);
+  const Gk_Span square(Gk_Domain(-1.0, 1.0, 0.0), Gk_Domain(-1.0, 1.0, 0.0));
+  ZILKBox3D box;
+  zilkmil::test::InjectResult("ZILKMILSurfaceGetBoxWithinParamSpan", zilkmil::kResultFailure);
+  EXPECT_TRUE(SurfaceTagOf(plane)->GetBoundingBox(square, box).IsFailure());
+  ASSERT_TRUE(SurfaceTagOf(plane)->GetBoundingBox(square, box).IsSuccess());
+  EXPECT_NEAR(box.low()[0], 2.0, 1e-9);
+  EXPECT_NEAR(box.high()[1], 5.0, 1e-9);
+  EXPECT_NEAR(box.low()[2], 5.0, 1e-9);
+  EXPECT_NEAR(box.high()[2], 5.0, 1e-9);
+}

@@ -2,20 +2,11 @@
 #include "tplgy/tags/zilkgenericassemblycomponentdefinition.h"
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "util/ps_attribtransfer.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_entity.h"
-
-namespace {
-
-int ClassOf(int entity) {
-  int entityClass = zilkmil::kClassNone;
-  PS_KERNEL_CALL_QUIET(ZILKMILEntityGetClass, entity, &entityClass);
-  return entityClass;
-}
-
-}  // namespace
 
 int ZILKGenericAssemblyComponentDefinition::GetTag() const {
   return Ps_TagValue(this);
@@ -27,7 +18,7 @@ bool ZILKGenericAssemblyComponentDefinition::IsAssembly() const {
 
 bool ZILKGenericAssemblyComponentDefinition::IsAssemblyTag(int definition) {
   if (definition == 0) return true;
-  return ClassOf(definition) == zilkmil::kClassAssembly;
+  return Ps_ClassOf(definition) == zilkmil::kClassAssembly;
 }
 
 ZILPResult ZILKGenericAssemblyComponentDefinition::GetName(ZILKString& name) const {
@@ -38,7 +29,7 @@ ZILPResult ZILKGenericAssemblyComponentDefinition::GetNameOf(int definition, ZIL
   // An entity without a name leaves the caller's text as it was; that is an answer, not a failure.
   if (ReadEntityName(definition, name).IsFailure()) return ZILPResult();
   // A part's name may carry its version after a semicolon; an assembly's name is kept whole.
-  if (definition != 0 && ClassOf(definition) != zilkmil::kClassAssembly) CutVersionSuffix(name);
+  if (definition != 0 && Ps_ClassOf(definition) != zilkmil::kClassAssembly) CutVersionSuffix(name);
   return ZILPResult();
 }
 

@@ -2,8 +2,10 @@
 // (the largest piece of a split face keeps its tag and attributes; the other pieces are new and
 // receive copies of the attributes).
 #include <algorithm>
+#include <cmath>
 
 #include "api/algorithm_support.h"
+#include "core/session.h"
 #include "occt/body_algorithms.h"
 #include "record/result_codes.h"
 #include "store/geometry_records.h"
@@ -33,6 +35,33 @@ ZILKMILResult WriteImprint(store::Store& store, const occt::ImprintOutcome& outc
   return kResultOk;
 }
 
+// An imprint or split cuts nothing away: the face's pieces cover its area to within
+// kAreaKept (relative) beyond what the integration reports as its own error. A result that lost
+// area is refused like any result the write-back rule refuses: 148, the store untouched.
+constexpr double kAreaKept = 1e-9;
+constexpr double kAreaAccuracy = 1e-12;
+
+ZILKMILResult CheckAreaKept(const record::BodyData& body, int face_index,
+                            const occt::ImprintOutcome& outcome) {
+  const int tag = body.faces[static_cast<size_t>(face_index)].tag;
+  std::vector<int> pieces = outcome.faces;
+  const std::vector<record::FaceData>& faces = outcome.result.body.faces;
+  for (size_t i = 0; i < faces.size(); ++i)
+    if (faces[i].tag == tag && std::find(pieces.begin(), pieces.end(), i) == pieces.end())
+      pieces.push_back(static_cast<int>(i));
+  double before = 0.0, after = 0.0, error_before = 0.0, error_after = 0.0;
+  if (ZILKMILResult r = record::ToResult(
+          occt::FaceSetArea(body, {face_index}, kAreaAccuracy, before, error_before)))
+    return r;
+  if (ZILKMILResult r = record::ToResult(
+          occt::FaceSetArea(outcome.result.body, pieces, kAreaAccuracy, after, error_after)))
+    return r;
+  const double allowed = (kAreaKept + error_before + error_after) * std::fabs(before);
+  if (std::fabs(after - before) <= allowed) return kResultOk;
+  if (core::Session* s = core::CurrentSession()) s->refused_faults.clear();
+  return kResultInvalidResult;
+}
+
 }  // namespace
 
 ZILKMILResult ZILKMILFaceImprintCurve(int face, int curve, ZILKMILDomain interval, int* n_faces,
@@ -53,6 +82,7 @@ ZILKMILResult ZILKMILFaceImprintCurve(int face, int curve, ZILKMILDomain interva
     const record::Status st = occt::ImprintCurveOnFace(body, api::FaceIndex(body, face), geom,
                                                        interval.low, interval.high, outcome);
     if (st != record::Status::kOk) return record::ToResult(st);
+    if (ZILKMILResult r = CheckAreaKept(body, api::FaceIndex(body, face), outcome)) return r;
     return WriteImprint(s->store, outcome, n_faces, faces, n_edges, edges);
   });
 }
@@ -73,6 +103,7 @@ ZILKMILResult ZILKMILFaceSplitAtParam(int face, double parameter, int direction,
     const record::Status st = occt::SplitFaceAtParam(body, api::FaceIndex(body, face),
                                                      direction == 0, parameter, outcome);
     if (st != record::Status::kOk) return record::ToResult(st);
+    if (ZILKMILResult r = CheckAreaKept(body, api::FaceIndex(body, face), outcome)) return r;
     return WriteImprint(s->store, outcome, n_faces, faces, n_edges, edges);
   });
 }

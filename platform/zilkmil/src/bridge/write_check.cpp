@@ -124,10 +124,16 @@ std::vector<int> ChangedFaces(const record::BodyData& result, const InputIndex& 
   return out;
 }
 
-// Faults of the faces; a set that cannot even be converted is one fault on the body.
+// The judge of results: the body check's own parts, with the shape checks the session has on.
+occt::CheckOptions Judge() {
+  const core::Session* s = core::CurrentSession();
+  return occt::JudgeOptions(!s || s->continuity_check, !s || s->self_intersection_check);
+}
+
+// Faults of the faces by the judge; a set that cannot even be converted is one fault on the body.
 std::vector<record::Fault> FaultsOf(const record::BodyData& body, const std::vector<int>& faces) {
   std::vector<record::Fault> faults;
-  if (occt::CheckFaceSet(body, faces, faults) != record::Status::kOk) {
+  if (occt::CheckFaceSet(body, faces, Judge(), faults) != record::Status::kOk) {
     record::Fault f;
     f.kind = record::FaultKind::kCheckFailed;
     f.tag = body.tag;

@@ -100,6 +100,11 @@ bool Range(RecordReader& in, int version, bool* kept, double (&range)[2]) {
   if (!*kept) return true;
   return Finite(in, &range[0]) && Finite(in, &range[1]) && range[0] != range[1];
 }
+// An edge's kept range holds its curve's parameters at its start and end vertex: they rise along
+// an edge that runs with its curve and fall along one that runs against it.
+bool RangeRunsWithCurve(bool kept, bool curve_sense, const double (&range)[2]) {
+  return !kept || (curve_sense ? range[0] < range[1] : range[0] > range[1]);
+}
 bool RangeInSize(bool kept, const double (&range)[2]) {
   return !kept || (core::IsModelLength(range[0]) && core::IsModelLength(range[1]));
 }
@@ -178,7 +183,8 @@ ZILKMILResult ParseRecord(int kind, int version, RecordReader& in, std::unique_p
       if (!Ref(in, &r->body) || !Ref(in, &r->vertices[0]) || !Ref(in, &r->vertices[1]) ||
           !Refs(in, &r->coedges) || !Ref(in, &r->wire_shell) || !Ref(in, &r->curve) ||
           !Flag(in, &r->curve_sense) || !Tolerance(in, &r->tolerance) ||
-          !Range(in, version, &r->has_range, r->range))
+          !Range(in, version, &r->has_range, r->range) ||
+          !RangeRunsWithCurve(r->has_range, r->curve_sense, r->range))
         return kMalformed;
       if (!core::IsModelLength(r->tolerance) || !RangeInSize(r->has_range, r->range))
         return kOutside;

@@ -2,6 +2,7 @@
 // engine's work.
 #include "zilkmil_testing/body_round_trip.h"
 
+#include <BRepTools.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include "bridge/body_bridge.h"
@@ -49,6 +50,11 @@ ZILKMILResult BodyRoundTrip::WriteBody() {
   core::Session* session = core::CurrentSession();
   if (!session) return kResultNoSession;
   return bridge::WriteBody(session->store, state_->round, {state_->body}, nullptr);
+}
+
+ZILKMILResult BodyRoundTrip::WriteShape(const char* path) const {
+  if (!path || state_->shape.IsNull()) return kResultFailure;
+  return BRepTools::Write(state_->shape, path) ? kResultOk : kResultFailure;
 }
 
 ZILKMILResult BodyRoundTrip::Run() {

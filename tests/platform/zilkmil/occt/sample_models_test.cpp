@@ -1,7 +1,7 @@
 // Every sample model of the engine's data folder with a shape (.brep, STEP, IGES), taken into the
 // kernel, checked, measured, saved in the text and the binary form and read back: the body read
-// keeps its type, counts, check faults and amount. The list is zilktest's; a listed file that is
-// missing fails its case.
+// keeps its type, counts, check faults and amount; scaled into metres and back, it keeps its
+// tolerances in scale.
 #include "zilktest/sample_models.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +20,19 @@ namespace zilkmil {
 namespace {
 
 using testing::BodyFacts;
+using testing::CaseName;
+using testing::kModels;
+using testing::ReadModel;
+using testing::SampleRoot;
 
 class SampleModels : public testing::KernelSession,
-                     public ::testing::WithParamInterface<std::string> {
+                     public ::testing::WithParamInterface<const char*> {
  protected:
   // The model of the case as one kernel body.
   void ImportModel(int& body) {
-    const std::string path = zilktest::SampleDataRoot() + "/" + GetParam();
+    const std::string path = SampleRoot() + "/" + GetParam();
     ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing";
-    const TopoDS_Shape shape = zilktest::ReadSampleShape(path);
+    const TopoDS_Shape shape = ReadModel(path);
     ASSERT_FALSE(shape.IsNull()) << path;
     body = Import(shape);
     ASSERT_NE(body, 0);
@@ -42,7 +46,8 @@ TEST_P(SampleModels, ComeBackWholeFromEachForm) {
   EXPECT_EQ(saved.check, kResultOk) << "the check of the model as imported";
   EXPECT_EQ(saved.mass, kResultOk) << "the mass properties of the model as imported";
   for (int format : {kFormatText, kFormatBinary}) {
-    const std::string what = GetParam() + (format == kFormatText ? " text" : " binary");
+    const std::string what =
+        std::string(GetParam()) + (format == kFormatText ? " text" : " binary");
     ZILKMILResult result = kResultOk;
     const int back = RoundTrip(body, format, &result);
     ASSERT_EQ(result, kResultOk) << what;
@@ -182,7 +187,8 @@ TEST_P(ScaledSampleModels, KeepTheirTolerancesInScaleAndComeBackWhole) {
     EXPECT_TRUE(scaled) << imported.amount << " became " << moved.amount;
     if (total != 1e-3) continue;  // the part file of a translation holds the body in metres
     for (int format : {kFormatText, kFormatBinary}) {
-      const std::string what = GetParam() + (format == kFormatText ? " text" : " binary");
+      const std::string what =
+          std::string(GetParam()) + (format == kFormatText ? " text" : " binary");
       ZILKMILResult result = kResultOk;
       const int back = RoundTrip(body, format, &result);
       ASSERT_EQ(result, kResultOk) << what;
@@ -193,18 +199,8 @@ TEST_P(ScaledSampleModels, KeepTheirTolerancesInScaleAndComeBackWhole) {
   }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string name = info.param;
-  name = name.substr(name.find('/') + 1);
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Corpus, SampleModels, ::testing::ValuesIn(zilktest::SampleModelPaths()),
-                         CaseName);
-INSTANTIATE_TEST_SUITE_P(Corpus, ScaledSampleModels,
-                         ::testing::ValuesIn(zilktest::SampleModelPaths()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Corpus, SampleModels, ::testing::ValuesIn(kModels), CaseName);
+INSTANTIATE_TEST_SUITE_P(Corpus, ScaledSampleModels, ::testing::ValuesIn(kModels), CaseName);
 
 }  // namespace
 }  // namespace zilkmil

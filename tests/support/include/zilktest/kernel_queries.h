@@ -134,6 +134,26 @@ inline int Plane() {
   return tag;
 }
 
+// A sphere about the origin.
+inline int Sphere(double radius) {
+  ZILKMILSphereDef def;
+  def.radius = radius;
+  int tag = 0;
+  EXPECT_EQ(ZILKMILCreateSphere(&def, &tag), kResultOk);
+  return tag;
+}
+
+// A cone of the reference radius and half angle about the z axis (its apex at
+// v = -radius / sin(half angle)).
+inline int Cone(double radius, double half_angle) {
+  ZILKMILConeDef def;
+  def.radius = radius;
+  def.half_angle = half_angle;
+  int tag = 0;
+  EXPECT_EQ(ZILKMILCreateCone(&def, &tag), kResultOk);
+  return tag;
+}
+
 // A cubic through four points, clamped.
 inline int BSpline() {
   const double vertices[] = {0, 0, 0, 1, 2, 0, 3, 2, 1, 4, 0, 1};

@@ -30,7 +30,8 @@ constexpr double kTinyVolumeRatio = 3e-5;
 
 int FaceCount(int body) {
   int n = 0;
-  PS_KERNEL_CALL_QUIET(ZILKMILBodyGetFaces, body, &n, nullptr);
+  // A null array asks for the count only; a refused count stays 0.
+  PS_KERNEL_CALL_DROPPED(ZILKMILBodyGetFaces, body, &n, nullptr);
   return n;
 }
 

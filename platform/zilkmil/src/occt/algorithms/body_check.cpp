@@ -356,6 +356,33 @@ bool TangentBreakOnEdge(const TopoDS_Shape& shape, Point3& where) {
   return false;
 }
 
+// Where a face's surface breaks its tangents (by more than kG1AngleTolerance) inside the face's
+// parameter box, for the record of a fault 31. False when the shape is no face or no break lies
+// inside.
+bool TangentBreakOnFace(const TopoDS_Shape& shape, Point3& where) {
+  if (shape.ShapeType() != TopAbs_FACE) return false;
+  const TopoDS_Face& face = TopoDS::Face(shape);
+  const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+  std::vector<double> u, v;
+  if (surface.IsNull() || FindG1BreaksOnSurface(SurfaceGeom(surface), u, v) != Status::kOk)
+    return false;
+  double u0, u1, v0, v1;
+  BRepTools::UVBounds(face, u0, u1, v0, v1);
+  for (double k : u) {
+    if (k <= u0 || k >= u1) continue;
+    const gp_Pnt p = surface->Value(k, 0.5 * (v0 + v1));
+    where = {p.X(), p.Y(), p.Z()};
+    return true;
+  }
+  for (double k : v) {
+    if (k <= v0 || k >= v1) continue;
+    const gp_Pnt p = surface->Value(0.5 * (u0 + u1), k);
+    where = {p.X(), p.Y(), p.Z()};
+    return true;
+  }
+  return false;
+}
+
 void RunArgumentAnalyzer(const TopoDS_Shape& shape, const CheckOptions& options,
                          FaultList& faults) {
   BOPAlgo_ArgumentAnalyzer analyzer;
@@ -388,8 +415,13 @@ void RunArgumentAnalyzer(const TopoDS_Shape& shape, const CheckOptions& options,
       continue;
     }
     Point3 at_break;
-    if (kind == FaultKind::kDiscontinuity && TangentBreakOnEdge(first, at_break)) {
-      faults.AddAt(kind, first, second, TopoDS_Shape(), at_break);
+    if (kind == FaultKind::kDiscontinuity &&
+        (first.ShapeType() == TopAbs_EDGE || first.ShapeType() == TopAbs_FACE)) {
+      // Only a break inside the edge or face is its fault: the geometry may break its tangents
+      // where the entity does not reach.
+      const bool inside = first.ShapeType() == TopAbs_EDGE ? TangentBreakOnEdge(first, at_break)
+                                                           : TangentBreakOnFace(first, at_break);
+      if (inside) faults.AddAt(kind, first, second, TopoDS_Shape(), at_break);
       continue;
     }
     faults.Add(kind, first, second);
@@ -594,6 +626,23 @@ void RunFaceGeometryCheck(const TopoDS_Shape& shape, FaultList& faults) {
   }
 }
 
+// The parts of a check that judge faces one by one with their loops, edges and vertices, as the
+// whole-body check runs them with `options`: loops passing a vertex twice, the engine's analyzer,
+// boundaries touching themselves, short edges and tangent breaks, folded or collapsed surfaces.
+// Shells, regions and volumes are the body's own; faces against faces is the body check's search
+// over pairs (the engine's exact face intersection takes minutes on a face near a cone's apex),
+// run when the body check is asked for it.
+void RunFacePartsOfJudge(const BodyData& body, const TopoDS_Shape& shape,
+                         const CheckOptions& options, FaultList& faults) {
+  RunLoopVertexCheck(body, 0, faults);
+  if (options.topology && !faults.Full()) RunEngineAnalyzer(shape, faults);
+  if (options.topology && !faults.Full()) RunBoundaryTouchCheck(shape, faults);
+  if ((options.small_edges || options.continuity) && !faults.Full())
+    RunArgumentAnalyzer(shape, options, faults);
+  if ((options.continuity || options.self_intersection) && !faults.Full())
+    RunFaceGeometryCheck(shape, faults);
+}
+
 Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTagMap& tags,
                   const CheckOptions& options, bool whole_body, std::vector<Fault>& out,
                   CheckMemo* memo = nullptr) {
@@ -670,6 +719,14 @@ std::vector<int> AllFaces(const BodyData& body) {
 
 }  // namespace
 
+CheckOptions JudgeOptions(bool continuity, bool self_intersection) {
+  CheckOptions options;
+  options.small_edges = true;
+  options.continuity = continuity;
+  options.self_intersection = self_intersection;
+  return options;
+}
+
 BodyData FaceSetRecord(const BodyData& body, const std::vector<int>& face_indices) {
   BodyData out;
   out.tag = body.tag;
@@ -718,7 +775,7 @@ void CheckRecord(const BodyData& body, std::vector<Fault>& faults) {
 }
 
 Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
-                    std::vector<Fault>& faults) {
+                    const CheckOptions& judge, std::vector<Fault>& faults) {
   for (int f : face_indices)
     if (f < 0 || f >= static_cast<int>(body.faces.size())) return Status::kBadArgument;
   if (face_indices.empty()) {
@@ -742,7 +799,7 @@ Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
       builder.Add(faces, ex.Current());
     FaultList list(tags, options.max_faults);
     RunRecordChecks(set, list);
-    if (!list.Full()) RunEngineAnalyzer(faces, list);
+    RunFacePartsOfJudge(set, faces, judge, list);
     faults = std::move(list.Faults());
     return Status::kOk;
   });

@@ -38,6 +38,12 @@ struct CheckMemo {
   std::optional<std::vector<Fault>> face_face;
 };
 
+// What a body operation's result is judged by: the body check as its callers run it by default
+// (short edges on; tangent breaks, folded surfaces and faces against faces as the session's
+// continuity and self-intersection switches ask), so that a result written back as sound is one
+// the body check passes.
+CheckOptions JudgeOptions(bool continuity, bool self_intersection);
+
 // Checks a whole body. `faults` is replaced (empty: the body is valid). `memo`, when given, is
 // used and filled as above; it must come from checks of this same record.
 [[nodiscard]] Status CheckBody(const BodyData& body, const CheckOptions& options,
@@ -47,11 +53,12 @@ struct CheckMemo {
 [[nodiscard]] Status CheckFace(const BodyData& body, int face_index, const CheckOptions& options,
                                std::vector<Fault>& faults);
 
-// Checks the faces `face_indices` of a body on their own: each face with its loops, edges and
-// vertices (the engine's analyzer and the record's loop checks), without the shell, region and
-// volume checks of a whole body. The cost follows the faces asked for, not the body's size.
+// Checks the faces `face_indices` of a body on their own by the judge `judge`: each face with its
+// loops, edges and vertices as the whole-body check judges them, without the shell, region and
+// volume checks and the search for faces against faces of a whole body. The cost follows the
+// faces asked for, not the body's size.
 [[nodiscard]] Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
-                                  std::vector<Fault>& faults);
+                                  const CheckOptions& judge, std::vector<Fault>& faults);
 
 // The faces `face_indices` (valid indices) of a body as a sheet record of their own, with the
 // edges and vertices they use (reindexed), tags kept.

@@ -10,6 +10,7 @@
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 
+#include "occt/algorithms/body_check.h"
 #include "occt/base/guard.h"
 #include "occt/convert/shape_convert.h"
 
@@ -72,6 +73,23 @@ Status ComputeMassProps(const BodyData& body, double accuracy, MassProps& props)
       local.boundary = BoundaryLength(shape);
     local.centre = {centre.X(), centre.Y(), centre.Z()};
     props = local;
+    return Status::kOk;
+  });
+}
+
+Status FaceSetArea(const BodyData& body, const std::vector<int>& face_indices, double accuracy,
+                   double& area, double& error) {
+  if (!(accuracy > 0.0) || accuracy >= 1.0) return Status::kBadArgument;
+  for (int f : face_indices)
+    if (f < 0 || f >= static_cast<int>(body.faces.size())) return Status::kBadArgument;
+  TopoDS_Shape shape;
+  ShapeTagMap tags;
+  Status status = BodyToShape(FaceSetRecord(body, face_indices), shape, tags);
+  if (status != Status::kOk) return status;
+  return Guarded([&]() {
+    GProp_GProps props;
+    error = BRepGProp::SurfaceProperties(shape, props, accuracy, Standard_True);
+    area = props.Mass();
     return Status::kOk;
   });
 }

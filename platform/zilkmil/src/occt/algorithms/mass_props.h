@@ -1,6 +1,8 @@
 // Mass properties of a body: volume, area and centre.
 #pragma once
 
+#include <vector>
+
 #include "occt/base/record_names.h"
 
 namespace zilkmil {
@@ -26,6 +28,11 @@ struct MassProps {
 // Integrates a body's mass properties to the relative accuracy `accuracy` (e.g. 1e-6; 0 asks the
 // engine's default Gauss integration).
 [[nodiscard]] Status ComputeMassProps(const BodyData& body, double accuracy, MassProps& props);
+
+// The area of the faces `face_indices` of a body, integrated to the relative accuracy `accuracy`
+// (> 0); `error` is the relative error the integration reports.
+[[nodiscard]] Status FaceSetArea(const BodyData& body, const std::vector<int>& face_indices,
+                                 double accuracy, double& area, double& error);
 
 }  // namespace occt
 }  // namespace zilkmil

@@ -30,6 +30,10 @@ class ZILKMIL_API BodyRoundTrip {
   // engine's own work.
   [[nodiscard]] ZILKMILResult Run();
 
+  // The shape the last BodyToShape built, written to `path` in the engine's own text form (.brep),
+  // for tests that judge it with the engine's analyzers. 157 when there is none or the write fails.
+  [[nodiscard]] ZILKMILResult WriteShape(const char* path) const;
+
   // Faces of the record the last step left.
   int FaceCount() const;
 
