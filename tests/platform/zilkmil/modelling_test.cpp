@@ -170,6 +170,85 @@ TEST_F(Modelling, StretchedCylinderIsRefusedUnchanged) {
   EXPECT_NEAR(Amount(cylinder), 8.0 * before, before * 1e-6);
 }
 
+// The 10 mm cube made tolerant (0.05 on an edge and its vertices, 0.02 on another vertex), then
+// moved by maps that scale it: every recorded tolerance scales with the body (a tolerance kept at
+// its old width would hold 0.05 m on a 10 mm part shrunk into metres), an accurate entity stays
+// accurate (0), and the body checks clean.
+TEST_F(Modelling, TransformScalesTolerancesWithTheBody) {
+  const struct {
+    const char* name;
+    double matrix[3][4];
+    double stretch;  // the largest factor the map stretches a length by
+  } cases[] = {
+      {"millimetres to metres", {{1e-3, 0, 0, 0}, {0, 1e-3, 0, 0}, {0, 0, 1e-3, 0}}, 1e-3},
+      {"enlarged, turned and moved", {{0, -10, 0, 5}, {10, 0, 0, 0}, {0, 0, 10, -5}}, 10.0},
+      {"stretched along x", {{4, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}, 4.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int box = Import(KernelModel("box10.brep"));
+    const std::vector<int> edges = List(ZILKMILBodyGetEdges, box);
+    int n = 0;
+    int* raised = nullptr;
+    ASSERT_EQ(ZILKMILEdgeSetTolerance(edges[0], 0.05, &n, &raised), kResultOk);
+    Release(raised);
+    const std::vector<int> vertices = List(ZILKMILBodyGetVertices, box);
+    const auto untouched = std::find_if(vertices.begin(), vertices.end(),
+                                        [&](int v) { return VertexTolerance(v) == 0.0; });
+    ASSERT_NE(untouched, vertices.end());
+    ASSERT_EQ(ZILKMILVertexSetTolerance(*untouched, 0.02), kResultOk);
+    // The vertices' tolerances, then the edges'.
+    const auto tolerances = [&]() {
+      std::vector<double> out;
+      for (int v : vertices) out.push_back(VertexTolerance(v));
+      for (int e : edges) {
+        double t = -1.0;
+        EXPECT_EQ(ZILKMILEdgeGetTolerance(e, &t), kResultOk);
+        out.push_back(t);
+      }
+      return out;
+    };
+    const std::vector<double> before = tolerances();
+    ZILKMILMorphDef def;
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 4; ++k) def.matrix[r][k] = c.matrix[r][k];
+    int transform = 0;
+    ASSERT_EQ(ZILKMILCreateTransform(&def, &transform), kResultOk);
+    ASSERT_EQ(ZILKMILBodyTransform(box, transform, 1e-6), kResultOk);
+    EXPECT_TRUE(Check(box).empty());
+    ASSERT_EQ(List(ZILKMILBodyGetVertices, box), vertices);
+    ASSERT_EQ(List(ZILKMILBodyGetEdges, box), edges);
+    const std::vector<double> after = tolerances();
+    for (size_t i = 0; i < before.size(); ++i) {
+      if (before[i] == 0.0 && c.stretch < 1.0) {
+        EXPECT_EQ(after[i], 0.0) << i;  // accurate, shrunk: accurate still
+      } else if (before[i] != 0.0) {
+        EXPECT_NEAR(after[i], before[i] * c.stretch, 1e-9 * before[i] * c.stretch) << i;
+      }
+    }
+  }
+}
+
+// The sample bottle's thread runs on cylinders whose v a scaling scales: its 2D curves (ellipses
+// and lines in the cylinders' parameters) must come over parameter for parameter with their
+// edges, or the thread's faces cross their own boundaries and the transform is refused.
+TEST_F(Modelling, ScalingCarriesTheBottlesThreadOver) {
+  const int bottle = Import(zilktest::OcctModel("bottle.brep"));
+  const std::vector<ZILKMILCheckError> faults = Check(bottle);
+  for (double scale : {1e-3, 2.0}) {
+    SCOPED_TRACE(scale);
+    const double before = Amount(bottle);
+    ZILKMILMorphDef def;
+    for (int i = 0; i < 3; ++i) def.matrix[i][i] = scale;
+    int transform = 0;
+    ASSERT_EQ(ZILKMILCreateTransform(&def, &transform), kResultOk);
+    ASSERT_EQ(ZILKMILBodyTransform(bottle, transform, 1e-8), kResultOk);
+    EXPECT_EQ(Check(bottle).size(), faults.size());
+    EXPECT_NEAR(Amount(bottle), before * scale * scale * scale,
+                1e-6 * before * scale * scale * scale);
+  }
+}
+
 TEST_F(Modelling, TransformRefusesWhatItCannotApply) {
   const int box = Import(KernelModel("box10.brep"));
   ZILKMILMorphDef flat;

@@ -22,7 +22,9 @@
 // - Ranges: every edge the result gives parameters for keeps them (and each coedge its pcurve's
 //   own, where they differ); an edge without them keeps none.
 // - Tolerances: an edge or vertex keeps its recorded tolerance while the result's fits within
-//   what it asked for; a tolerance the engine widened is written (so the store records it).
+//   what it asked for; a tolerance the engine widened is written (so the store records it). A
+//   result that scaled the body (BodyResult::tolerance_scale) asks for the recorded tolerance
+//   times the scale.
 // - The write-back rule: a result written over input bodies is checked as the store holds it
 //   (written under a mark of its own and read back: tolerances as recorded, edge parameters as
 //   found again), where the operation changed it (every face that is new or has another surface,

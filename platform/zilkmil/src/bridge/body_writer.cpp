@@ -234,7 +234,7 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
     const int tag = Make<Vertex>(v.tag);
     const int point = PointRecord(OldGeometry(tag), v.point);
     Vertex* vr = s_.Edit<Vertex>(tag);
-    const double old_tol = IsClaimed(tag) ? vr->tolerance : 0.0;
+    const double old_tol = IsClaimed(tag) ? vr->tolerance * r_.tolerance_scale : 0.0;
     vr->body = body;
     vr->point = point;
     vr->tolerance = ToleranceToRecord(old_tol, v.tolerance);
@@ -251,7 +251,7 @@ ZILKMILResult Writer::Run(WrittenBody* written) {
     const int tag = Make<Edge>(e.tag);
     const int curve = CurveRecord(OldGeometry(tag), e.curve);
     Edge* er = s_.Edit<Edge>(tag);
-    const double old_tol = IsClaimed(tag) ? er->tolerance : 0.0;
+    const double old_tol = IsClaimed(tag) ? er->tolerance * r_.tolerance_scale : 0.0;
     er->body = body;
     er->vertices[0] = e.start >= 0 ? w.vertices[e.start] : 0;
     er->vertices[1] = e.end >= 0 ? w.vertices[e.end] : 0;

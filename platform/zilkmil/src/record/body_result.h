@@ -37,6 +37,10 @@ struct BodyResult {
   BodyData body;
   std::vector<TagEvent> events;
   std::vector<ToleranceChange> widened;
+  // How much the operation scaled lengths: the tolerances the input entities had are asked for
+  // in the result times this factor (a body shrunk to a thousandth keeps a thousandth of each
+  // tolerance, not its old width).
+  double tolerance_scale = 1.0;
 };
 
 }  // namespace record

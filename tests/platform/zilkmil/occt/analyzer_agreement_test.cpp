@@ -10,8 +10,8 @@
 #include <string>
 
 #include "kernel_round_trip.h"
-#include "sample_models.h"
 #include "sound_sweep.h"
+#include "zilktest/sample_models.h"
 
 namespace zilkmil {
 namespace {

@@ -3,11 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_ConicalSurface.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
 #include <cmath>
 
 #include "occt/convert/curve_geom.h"
+#include "occt/convert/pcurve_geom.h"
 #include "occt/convert/surface_geom.h"
 #include "record/result_codes.h"
 
@@ -186,6 +194,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, GeomRecordsBad,
                                                          },
                                                          Status::kBadArgument}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The engine lets a trimmed curve reach past a B-spline basis' knot range by its parametric
+// confusion. What is read from such a curve (and so saved) is clamped to the knot range; what is
+// made from a record (and so read from a file) may reach past it by the shared tolerance, no
+// further: the two agree, so a part saved with such curves reads back.
+TEST(GeomRecords, TrimmedCurvesPastTheirBasisDomainAreClampedAndReadWithinTheTolerance) {
+  TColgp_Array1OfPnt poles(1, 3);
+  TColgp_Array1OfPnt2d poles_2d(1, 3);
+  for (int i = 1; i <= 3; ++i) {
+    poles(i) = gp_Pnt(i, i * i, 0.0);
+    poles_2d(i) = gp_Pnt2d(i, i * i);
+  }
+  TColStd_Array1OfReal knots(1, 2);
+  TColStd_Array1OfInteger mults(1, 2);
+  knots(1) = 0.0;
+  knots(2) = 1.0;
+  mults(1) = mults(2) = 3;
+  const double past = 0.5 * kTrimDomainTolerance;
+  const CurveRef curve = CurveGeom::Make(
+      new Geom_TrimmedCurve(new Geom_BSplineCurve(poles, knots, mults, 2), -past, 1.0 + past));
+  const PCurveRef pcurve = PCurveGeom::Make(new Geom2d_TrimmedCurve(
+      new Geom2d_BSplineCurve(poles_2d, knots, mults, 2), 0.25, 1.0 + past));
+  CurveRef basis;
+  ZILKMILTrimCurveDef def;
+  ASSERT_EQ(GetTrimCurve(*curve, basis, def), Status::kOk);
+  EXPECT_EQ(def.parm_1, 0.0);
+  EXPECT_EQ(def.parm_2, 1.0);
+  PCurveForm form;
+  ASSERT_EQ(GetPCurveForm(*pcurve, form), Status::kOk);
+  EXPECT_EQ(form.low, 0.25);
+  EXPECT_EQ(form.high, 1.0);
+  CurveRef made;
+  EXPECT_EQ(MakeTrimCurve(basis, -past, 1.0 + past, made), Status::kOk);
+  EXPECT_EQ(MakeTrimCurve(basis, 0.0, 1.0 + 2.0 * kTrimDomainTolerance, made),
+            Status::kOutOfDomain);
+  PCurveRef made_2d;
+  EXPECT_EQ(MakeTrimPCurve(form.basis, 0.25, 1.0 + past, made_2d), Status::kOk);
+  EXPECT_EQ(MakeTrimPCurve(form.basis, -2.0 * kTrimDomainTolerance, 1.0, made_2d),
+            Status::kOutOfDomain);
+}
 
 TEST(ResultCodes, VertexOffItsEdgeNamesTheEdgeFirst) {
   Fault f;

@@ -2,8 +2,10 @@
 #include "occt/algorithms/body_transform.h"
 
 #include <BRepBuilderAPI_GTransform.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepTools_Modifier.hxx>
+#include <BRepTools_TrsfModification.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_BezierCurve.hxx>
@@ -19,9 +21,11 @@
 #include <algorithm>
 #include <cmath>
 #include <gp_GTrsf.hxx>
+#include <gp_GTrsf2d.hxx>
 #include <gp_Trsf.hxx>
 
 #include "occt/base/guard.h"
+#include "occt/convert/same_parameter_bspline.h"
 #include "occt/convert/shape_convert.h"
 #include "occt/convert/tag_history.h"
 
@@ -55,6 +59,32 @@ bool IsSimilarity(const Transform3& t, double& scale) {
   return true;
 }
 
+// The largest factor by which the map stretches a length (the largest singular value of M): a
+// tolerance ball of radius r goes into one of radius r times this. Power iteration on M^T M,
+// started off every axis so that no stretch direction is missed.
+double LargestStretch(const Transform3& t) {
+  const double(&m)[3][4] = t.matrix;
+  double mtm[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      mtm[i][j] = m[0][i] * m[0][j] + m[1][i] * m[1][j] + m[2][i] * m[2][j];
+  double v[3] = {0.577, 0.579, 0.575};
+  double eigen = 0.0;
+  for (int iteration = 0; iteration < 200; ++iteration) {
+    double w[3];
+    for (int i = 0; i < 3; ++i) w[i] = mtm[i][0] * v[0] + mtm[i][1] * v[1] + mtm[i][2] * v[2];
+    const double norm = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+    if (!(norm > 0.0)) break;
+    for (int i = 0; i < 3; ++i) v[i] = w[i] / norm;
+    if (std::abs(norm - eigen) <= 1.0e-15 * norm) {
+      eigen = norm;
+      break;
+    }
+    eigen = norm;
+  }
+  return std::sqrt(eigen);
+}
+
 double Determinant(const Transform3& t) {
   const double(&m)[3][4] = t.matrix;
   return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
@@ -77,6 +107,76 @@ Handle(BRepTools_History) ImageHistory(const TopoDS_Shape& input, Maker& maker) 
   }
   return history;
 }
+
+// How closely a 2D curve carried through a scaling follows the image of the original, in the
+// face's parameters: far inside any tolerance the edge can have.
+constexpr double kScaledPCurveTolerance = 1.0e-10;
+
+// The engine's similarity modification, with each 2D curve on a face whose parameters the map
+// scales (a plane's u and v, a cylinder's or a cone's v) carried over parameter for parameter.
+// The engine's own carrying converts a conic into a B-spline of another parametrisation than its
+// edge's: the pcurves of a thread on a cylinder then part from their edges and cross the face's
+// other boundaries. Here the image is a B-spline over the edge's new parameters whose poles are
+// those of the original (converted exactly, or approximated far inside the tolerance) moved by
+// the parameter map; where that fails the engine's own image stays.
+class SameParameterScaling : public BRepTools_TrsfModification {
+ public:
+  explicit SameParameterScaling(const gp_Trsf& trsf) : BRepTools_TrsfModification(trsf) {}
+
+  Standard_Boolean NewCurve2d(const TopoDS_Edge& edge, const TopoDS_Face& face,
+                              const TopoDS_Edge& new_edge, const TopoDS_Face& new_face,
+                              Handle(Geom2d_Curve) & curve, Standard_Real& tolerance) override {
+    if (!BRepTools_TrsfModification::NewCurve2d(edge, face, new_edge, new_face, curve, tolerance))
+      return Standard_False;
+    Handle(Geom2d_Curve) image;
+    if (Guarded([&]() { return SameParameterImage(edge, face, image); }) == Status::kOk &&
+        !image.IsNull())
+      curve = image;
+    return Standard_True;
+  }
+
+ private:
+  Status SameParameterImage(const TopoDS_Edge& edge, const TopoDS_Face& face,
+                            Handle(Geom2d_Curve) & image) {
+    TopLoc_Location location;
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+    double first = 0.0, last = 0.0;
+    const Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(edge, face, first, last);
+    if (surface.IsNull() || pcurve.IsNull() || !(last > first)) return Status::kOk;
+    const gp_GTrsf2d map = surface->ParametricTransformation(Trsf());
+    if (map.Form() == gp_Identity) return Status::kOk;
+    // The edge's new parameters are its curve's moved by the map (a line's scale with it); an
+    // edge without a curve (a pole) keeps its own.
+    double new_first = first, new_last = last;
+    double curve_first = 0.0, curve_last = 0.0;
+    TopLoc_Location curve_location;
+    const Handle(Geom_Curve) edge_curve =
+        BRep_Tool::Curve(edge, curve_location, curve_first, curve_last);
+    if (!edge_curve.IsNull()) {
+      new_first = edge_curve->TransformedParameter(first, Trsf());
+      new_last = edge_curve->TransformedParameter(last, Trsf());
+    }
+    if (!(new_last > new_first)) return Status::kOk;
+    Handle(Geom2d_BSplineCurve) spline;
+    if (Status st = SameParameterBSpline(new Geom2d_TrimmedCurve(pcurve, first, last),
+                                         kScaledPCurveTolerance, spline);
+        st != Status::kOk)
+      return st;
+    spline = Handle(Geom2d_BSplineCurve)::DownCast(spline->Copy());
+    for (int i = 1; i <= spline->NbPoles(); ++i) {
+      gp_XY pole = spline->Pole(i).XY();
+      map.Transforms(pole);
+      spline->SetPole(i, gp_Pnt2d(pole));
+    }
+    const double stretch = (new_last - new_first) / (last - first);
+    for (int i = 1; i <= spline->NbKnots(); ++i) {
+      const double knot = spline->Knot(i);
+      spline->SetKnot(i, new_first + (knot - first) * stretch);
+    }
+    image = spline;
+    return Status::kOk;
+  }
+};
 
 // Geometry that an affine map carries over exactly, without a new parametrisation: planes,
 // lines and polynomial or rational B-splines (their poles move with the map).
@@ -137,6 +237,7 @@ Status AffineTransformBody(const BodyData& body, const Transform3& transform, Bo
     BodyResult local;
     status = ReadBackWithHistory(moved, {&input}, ImageHistory(input.shape, maker), local);
     if (status != Status::kOk) return status;
+    local.tolerance_scale = LargestStretch(transform);
     outcome = std::move(local);
     return Status::kOk;
   });
@@ -154,11 +255,13 @@ Status TransformBody(const BodyData& body, const Transform3& transform, BodyResu
     gp_Trsf trsf;
     trsf.SetValues(m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3], m[2][0],
                    m[2][1], m[2][2], m[2][3]);
-    BRepBuilderAPI_Transform maker(input.shape, trsf, Standard_True);
+    BRepTools_Modifier maker(input.shape, new SameParameterScaling(trsf));
     if (!maker.IsDone()) return Status::kAlgorithmFailed;
     BodyResult local;
-    status = ReadBackWithHistory(maker.Shape(), {&input}, ImageHistory(input.shape, maker), local);
+    status = ReadBackWithHistory(maker.ModifiedShape(input.shape), {&input},
+                                 ImageHistory(input.shape, maker), local);
     if (status != Status::kOk) return status;
+    local.tolerance_scale = scale;
     outcome = std::move(local);
     return Status::kOk;
   });

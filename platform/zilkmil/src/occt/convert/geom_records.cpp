@@ -49,6 +49,18 @@ namespace zilkmil {
 namespace occt {
 namespace {
 
+// A trimmed curve's interval on a basis that is not periodic, brought inside the basis' domain
+// where the engine left it past an end by up to its parametric confusion.
+template <class Basis>
+void ClampToDomain(const Basis& basis, double& low, double& high) {
+  if (basis.IsPeriodic()) return;
+  const double clamped_low = std::max(low, basis.FirstParameter());
+  const double clamped_high = std::min(high, basis.LastParameter());
+  if (!(clamped_high > clamped_low)) return;
+  low = clamped_low;
+  high = clamped_high;
+}
+
 bool ToDir(const ZILKMILVector& v, gp_Dir& d) {
   if (!Finite(v)) return false;
   double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -330,8 +342,8 @@ Status MakeTrimCurve(const CurveRef& basis, double low, double high, CurveRef& c
   if (!basis || !std::isfinite(low) || !std::isfinite(high)) return Status::kBadArgument;
   if (!(high > low)) return Status::kBadArgument;
   const Handle(Geom_Curve)& c = basis->Curve();
-  if (!c->IsPeriodic() &&
-      (low < c->FirstParameter() - 1e-12 || high > c->LastParameter() + 1e-12)) {
+  if (!c->IsPeriodic() && (low < c->FirstParameter() - kTrimDomainTolerance ||
+                           high > c->LastParameter() + kTrimDomainTolerance)) {
     return Status::kOutOfDomain;
   }
   return Guarded([&]() {
@@ -658,11 +670,13 @@ Status GetTrimCurve(const CurveGeom& curve, CurveRef& basis, ZILKMILTrimCurveDef
   Handle(Geom_TrimmedCurve) c = Handle(Geom_TrimmedCurve)::DownCast(curve.Curve());
   if (c.IsNull()) return Status::kUnsupported;
   return Guarded([&]() {
-    basis = CurveGeom::Make(c->BasisCurve());
+    const Handle(Geom_Curve)& b = c->BasisCurve();
+    basis = CurveGeom::Make(b);
     def.parm_1 = c->FirstParameter();
     def.parm_2 = c->LastParameter();
-    def.point_1 = ToVec(c->StartPoint().XYZ());
-    def.point_2 = ToVec(c->EndPoint().XYZ());
+    ClampToDomain(*b, def.parm_1, def.parm_2);
+    def.point_1 = ToVec(b->Value(def.parm_1).XYZ());
+    def.point_2 = ToVec(b->Value(def.parm_2).XYZ());
     return Status::kOk;
   });
 }
@@ -898,6 +912,7 @@ Status GetPCurveForm(const PCurveGeom& pcurve, PCurveForm& form) {
     f.curve_class = kClassTrimmedCurve;
     f.low = t->FirstParameter();
     f.high = t->LastParameter();
+    ClampToDomain(*t->BasisCurve(), f.low, f.high);
     f.basis = PCurveGeom::Make(t->BasisCurve());
   } else if (auto line = Handle(Geom2d_Line)::DownCast(c); !line.IsNull()) {
     f.curve_class = kClassLine;
@@ -967,8 +982,8 @@ Status MakeTrimPCurve(const PCurveRef& basis, double low, double high, PCurveRef
   if (!basis || !std::isfinite(low) || !std::isfinite(high)) return Status::kBadArgument;
   if (!(high > low)) return Status::kBadArgument;
   const Handle(Geom2d_Curve)& c = basis->Curve();
-  if (!c->IsPeriodic() &&
-      (low < c->FirstParameter() - 1e-12 || high > c->LastParameter() + 1e-12)) {
+  if (!c->IsPeriodic() && (low < c->FirstParameter() - kTrimDomainTolerance ||
+                           high > c->LastParameter() + kTrimDomainTolerance)) {
     return Status::kOutOfDomain;
   }
   return Guarded([&]() {

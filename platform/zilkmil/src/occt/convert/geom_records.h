@@ -45,6 +45,12 @@ namespace occt {
                                                     bool periodic, CurveRef& curve);
 // A 2D B-spline in a surface's parameter space (vertex_dim 2, or 3 when rational).
 [[nodiscard]] Status MakeBSplinePCurve(const ZILKMILBSplCrvDef& def, PCurveRef& pcurve);
+// How far a trimmed curve's interval may reach past the domain of a basis that is not periodic
+// (a B-spline's knot range): the engine's own parametric confusion, which its trimmed curves allow.
+// The records read from a trimmed curve (GetTrimCurve, GetPCurveForm, so what a save writes) are
+// clamped to the domain; MakeTrimCurve and MakeTrimPCurve (so what a read takes) accept an
+// interval within this of it.
+constexpr double kTrimDomainTolerance = 1.0e-9;
 [[nodiscard]] Status MakeTrimCurve(const CurveRef& basis, double low, double high, CurveRef& curve);
 
 [[nodiscard]] Status MakePlane(const ZILKMILPlaneDef& def, SurfaceRef& surface);
@@ -98,6 +104,7 @@ struct BSplineSurfaceData {
 // B-spline curves as they are; Bezier curves converted exactly.
 [[nodiscard]] Status GetBSplineCurve(const CurveGeom& curve, BSplineCurveData& data);
 [[nodiscard]] Status GetBSplinePCurve(const PCurveGeom& pcurve, BSplineCurveData& data);
+// The interval clamped to the basis' domain (see kTrimDomainTolerance).
 [[nodiscard]] Status GetTrimCurve(const CurveGeom& curve, CurveRef& basis,
                                   ZILKMILTrimCurveDef& def);
 [[nodiscard]] Status GetPlane(const SurfaceGeom& surface, ZILKMILPlaneDef& def);
@@ -156,7 +163,8 @@ struct PlanarConicData {
 };
 // One level of a pcurve's 2D curve: a conic (kClassLine, kClassCircle, kClassEllipse) in `conic`,
 // a B-spline (kClassBSplineCurve; Bezier curves converted exactly) in `bspline`, or a trimmed
-// curve (kClassTrimmedCurve) with its interval and `basis`. kUnsupported for 2D curves that
+// curve (kClassTrimmedCurve) with its interval (clamped to the basis' domain, see
+// kTrimDomainTolerance) and `basis`. kUnsupported for 2D curves that
 // have none of these forms exactly (offset curves, parabolas, hyperbolas).
 struct PCurveForm {
   int curve_class = 0;

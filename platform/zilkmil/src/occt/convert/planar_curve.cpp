@@ -1,12 +1,8 @@
 // Planar B-spline images of 2D curves and 2D curves of planar B-splines.
 #include "occt/convert/planar_curve.h"
 
-#include <Geom2dConvert.hxx>
-#include <Geom2dConvert_ApproxCurve.hxx>
 #include <Geom2d_BSplineCurve.hxx>
-#include <Geom2d_BezierCurve.hxx>
 #include <Geom2d_BoundedCurve.hxx>
-#include <Geom2d_Line.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Precision.hxx>
@@ -20,36 +16,11 @@
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/pcurve_geom.h"
+#include "occt/convert/same_parameter_bspline.h"
 
 namespace zilkmil {
 namespace occt {
 namespace {
-
-// The basis of trimmed curves (their parameters are the basis's).
-Handle(Geom2d_Curve) Untrimmed(Handle(Geom2d_Curve) c) {
-  while (auto t = Handle(Geom2d_TrimmedCurve)::DownCast(c)) c = t->BasisCurve();
-  return c;
-}
-
-// Shapes whose B-spline form keeps their parameters exactly (polynomial in the parameter).
-bool ConvertsExactly(const Handle(Geom2d_Curve) & c) {
-  const Handle(Geom2d_Curve) basis = Untrimmed(c);
-  return basis->IsKind(STANDARD_TYPE(Geom2d_Line)) ||
-         basis->IsKind(STANDARD_TYPE(Geom2d_BezierCurve)) ||
-         basis->IsKind(STANDARD_TYPE(Geom2d_BSplineCurve));
-}
-
-// Largest distance between the curves at shared parameters over [low, high].
-double Gap(const Handle(Geom2d_Curve) & a, const Handle(Geom2d_Curve) & b, double low,
-           double high) {
-  constexpr int kSamples = 200;
-  double gap = 0.0;
-  for (int i = 0; i <= kSamples; ++i) {
-    const double t = low + (high - low) * i / kSamples;
-    gap = std::max(gap, a->Value(t).Distance(b->Value(t)));
-  }
-  return gap;
-}
 
 Handle(Geom_BSplineCurve) Lift(const Handle(Geom2d_BSplineCurve) & c) {
   TColgp_Array1OfPnt poles(1, c->NbPoles());
@@ -123,22 +94,7 @@ Status PlanarCurveOfPCurve(const PCurveGeom& pcurve, double low, double high, do
         c->LastParameter() != last)
       c = new Geom2d_TrimmedCurve(c, first, last);
     Handle(Geom2d_BSplineCurve) spline;
-    if (ConvertsExactly(c)) {
-      spline = Geom2dConvert::CurveToBSplineCurve(c);
-    } else {
-      // Conics and offsets: an approximation over the same parameters, finer until it holds.
-      for (int segments : {32, 128, 512}) {
-        Geom2dConvert_ApproxCurve approx(c, tolerance * 0.5, GeomAbs_C2, segments, 14);
-        if (!approx.HasResult()) continue;
-        Handle(Geom2d_BSplineCurve) made = approx.Curve();
-        if (Gap(c, made, first, last) <= tolerance) {
-          spline = made;
-          break;
-        }
-      }
-      if (spline.IsNull()) return Status::kToleranceNotMet;
-    }
-    if (spline.IsNull()) return Status::kAlgorithmFailed;
+    if (Status st = SameParameterBSpline(c, tolerance, spline); st != Status::kOk) return st;
     planar = CurveGeom::Make(Lift(spline));
     return Status::kOk;
   });

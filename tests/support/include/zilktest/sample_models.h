@@ -1,6 +1,8 @@
 // The engine's sample models (every one of its data folder with a shape: .brep, STEP, IGES), read
 // with the engine's reader for their format: the real-data corpus of the adapter's model sweeps.
-// The list is kept here; a listed file that is missing fails its case.
+// The list is kept here: a listed file that is missing fails its case, and a file of the folder
+// the list lacks fails the translation sweep's list check (SampleModelsOnDisk). Needs the engine's
+// data exchange libraries (TKSTEP, TKIGES, TKXSBase).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,8 +12,11 @@
 #include <IGESControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
 #include <TopoDS_Shape.hxx>
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -71,6 +76,21 @@ inline std::string SampleRoot() {
 inline bool EndsWith(const std::string& s, const char* end) {
   const std::string e(end);
   return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+}
+
+// Every .brep, STEP and IGES file below the data folder, as paths under it, sorted: what kModels
+// must list.
+inline std::vector<std::string> SampleModelsOnDisk() {
+  std::vector<std::string> found;
+  const std::filesystem::path root = SampleRoot();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string path = std::filesystem::relative(entry.path(), root).string();
+    for (const char* extension : {".brep", ".step", ".stp", ".iges", ".igs"})
+      if (EndsWith(path, extension)) found.push_back(path);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 // The engine's STEP and IGES readers register their controllers once per process and never free

@@ -1,0 +1,308 @@
+// Every sample model of Open CASCADE's data folder through the translation command as a user runs
+// it: made into a part file (`--from-brep`, the STEP and IGES models first written as .brep by the
+// engine), then translated into .step and .brep. What the engine reads back of each output is the
+// model the engine reads from the source: the same faces, edges and vertices, the same volume (or
+// area, or length) within 1e-5, valid wherever the source is, and no vertex tolerance above ten
+// times the source's largest. Models that fail for faults known and worked on elsewhere are listed
+// with the reason, and must fail: one that passes is to be taken off the list.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <STEPControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shape.hxx>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "zilktest/file_test_support.h"
+#include "zilktest/sample_models.h"
+
+namespace {
+
+// Models whose translation fails for a fault that is known and being mended elsewhere: their case
+// expects a failure, and fails when the model passes (the entry must then go).
+struct KnownFailure {
+  const char* model;
+  const char* reason;
+};
+// None at present: every model of the folder passes.
+const std::vector<KnownFailure> kKnownFailures = {};
+
+// Models whose STEP output is measured against the engine's own round trip of the source through
+// STEP (its writer, then its reader) where that differs from the source, with the reason.
+struct EngineStepReference {
+  const char* model;
+  const char* reason;
+};
+const std::vector<EngineStepReference> kEngineStepReferences = {
+    {"occ/Ball.brep",
+     "two solids sharing faces: the engine's own round trip gives them back with 39 edges, 25 "
+     "vertices and 3478 mm3 against the source's 43, 27 and 4612 mm3, as the translation's does"},
+    {"occ/hammer.brep",
+     "45 loose B-spline faces sharing edges: STEP gives each face edges and vertices of its own "
+     "(208 and 208 against 104 and 64), in the engine's own round trip as in the translation's"},
+    {"occ/Room.brep",
+     "five loose faces sharing edges: STEP gives each face edges and vertices of its own (20 and "
+     "20 against 12 and 8), in the engine's own round trip as in the translation's"},
+};
+
+// The sample models, as strings.
+const std::vector<std::string>& SampleModelList() {
+  static const std::vector<std::string> list(std::begin(zilkmil::testing::kModels),
+                                             std::end(zilkmil::testing::kModels));
+  return list;
+}
+
+template <class Entry>
+const char* ReasonFor(const std::vector<Entry>& table, const std::string& model) {
+  for (const Entry& e : table)
+    if (model == e.model) return e.reason;
+  return nullptr;
+}
+
+struct CcFacts {
+  int faces = 0, edges = 0, vertices = 0;
+  int degenerate = 0;  // edges at a pole or an apex
+  int dimension = 0;   // 3 volume, 2 area, 1 length: the amount measured
+  double amount = 0.0;
+  bool valid = false;
+  double tolerance = 0.0;  // the largest vertex tolerance
+  double held = 0.0;       // the largest vertex or edge tolerance (a vertex covers its edges)
+};
+
+// The part file holds the model in metres, where the session precision (1e-7 m) is the finest
+// tolerance: 1e-4 mm back in the model's millimetres, which a source finer than that gains.
+constexpr double kPartPrecisionInMillimetres = 1e-4;
+
+double CcAmount(const TopoDS_Shape& shape, int dimension) {
+  GProp_GProps props;
+  if (dimension == 3)
+    BRepGProp::VolumeProperties(shape, props, 1e-9);
+  else if (dimension == 2)
+    BRepGProp::SurfaceProperties(shape, props, 1e-9);
+  else
+    BRepGProp::LinearProperties(shape, props);
+  return props.Mass();
+}
+
+// `dimension` 0: the shape's own (volume when it holds solids, area when faces, else length).
+CcFacts CcFactsOf(const TopoDS_Shape& shape, int dimension) {
+  CcFacts f;
+  TopTools_IndexedMapOfShape faces, edges, vertices;
+  TopExp::MapShapes(shape, TopAbs_FACE, faces);
+  TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+  TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
+  f.faces = faces.Extent();
+  f.edges = edges.Extent();
+  f.vertices = vertices.Extent();
+  if (dimension == 0) {
+    dimension = TopExp_Explorer(shape, TopAbs_SOLID).More() ? 3 : f.faces > 0 ? 2 : 1;
+  }
+  f.dimension = dimension;
+  f.amount = CcAmount(shape, dimension);
+  f.valid = BRepCheck_Analyzer(shape).IsValid();
+  for (int i = 1; i <= vertices.Extent(); ++i)
+    f.tolerance = std::max(f.tolerance, BRep_Tool::Tolerance(TopoDS::Vertex(vertices(i))));
+  f.held = f.tolerance;
+  for (int i = 1; i <= edges.Extent(); ++i) {
+    f.held = std::max(f.held, BRep_Tool::Tolerance(TopoDS::Edge(edges(i))));
+    f.degenerate += BRep_Tool::Degenerated(TopoDS::Edge(edges(i))) ? 1 : 0;
+  }
+  return f;
+}
+
+// What an output lacks against a reference, one line each (empty: nothing). With
+// `pole_edges_aside` the degenerate edges are left out of the count: the engine's STEP reader,
+// mending the wires it reads, adds them at poles where a source has none (shell1, Bottom).
+std::vector<std::string> CcProblems(const CcFacts& out, const CcFacts& reference,
+                                    bool pole_edges_aside) {
+  std::vector<std::string> problems;
+  std::ostringstream counts;
+  const int out_edges = out.edges - (pole_edges_aside ? out.degenerate : 0);
+  const int reference_edges = reference.edges - (pole_edges_aside ? reference.degenerate : 0);
+  if (out.faces != reference.faces || out_edges != reference_edges ||
+      out.vertices != reference.vertices) {
+    counts << "faces/edges/vertices " << out.faces << "/" << out_edges << "/" << out.vertices
+           << " against " << reference.faces << "/" << reference_edges << "/" << reference.vertices
+           << (pole_edges_aside ? " (degenerate edges aside)" : "");
+    problems.push_back(counts.str());
+  }
+  if (!(std::abs(out.amount - reference.amount) <= 1e-5 * std::abs(reference.amount))) {
+    std::ostringstream amount;
+    amount << (reference.dimension == 3   ? "volume "
+               : reference.dimension == 2 ? "area "
+                                          : "length ")
+           << out.amount << " against " << reference.amount;
+    problems.push_back(amount.str());
+  }
+  if (reference.valid && !out.valid) problems.push_back("invalid where the source is valid");
+  // Against the source's largest tolerance, vertex or edge, taken no finer than the part file's.
+  const double allowed = std::max(reference.held, kPartPrecisionInMillimetres);
+  if (out.tolerance > 10.0 * allowed) {
+    std::ostringstream tolerance;
+    tolerance << "vertex tolerance up to " << out.tolerance << " against " << allowed;
+    problems.push_back(tolerance.str());
+  }
+  return problems;
+}
+
+struct CcRun {
+  int exit;
+  std::string err;
+};
+
+// Runs the command with the arguments; its output and error output go to files of the folder.
+CcRun CcCommand(const std::string& arguments, const zilkmil::testing::TempFolder& folder) {
+  const std::string out = folder.File("stdout.txt"), err = folder.File("stderr.txt");
+  const std::string line =
+      std::string(XGENERIC_TRANSLATE) + " " + arguments + " >" + out + " 2>" + err;
+  const int status = std::system(line.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, zilkmil::testing::ReadBytes(err)};
+}
+
+TopoDS_Shape CcReadBRep(const std::string& path) {
+  TopoDS_Shape shape;
+  BRep_Builder builder;
+  if (!BRepTools::Read(shape, path.c_str(), builder)) return TopoDS_Shape();
+  return shape;
+}
+
+TopoDS_Shape CcReadStep(const std::string& path) {
+  const zilkmil::testing::ReaderAllocations reader_allocations;
+  STEPControl_Reader reader;
+  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || reader.TransferRoots() == 0)
+    return TopoDS_Shape();
+  return reader.OneShape();
+}
+
+// The engine's own round trip of the shape through STEP.
+TopoDS_Shape CcEngineStepRoundTrip(const TopoDS_Shape& shape, const std::string& path) {
+  const zilkmil::testing::ReaderAllocations reader_allocations;
+  STEPControl_Writer writer;
+  if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone ||
+      writer.Write(path.c_str()) != IFSelect_RetDone)
+    return TopoDS_Shape();
+  return CcReadStep(path);
+}
+
+// Everything that went wrong with the model's translation, one line each.
+std::vector<std::string> CcTranslate(const std::string& model) {
+  zilkmil::testing::TempFolder folder;
+  const std::string path = zilkmil::testing::SampleRoot() + "/" + model;
+  // The source as the engine reads it; a STEP or IGES model is written as .brep first.
+  std::string brep = path;
+  if (!zilkmil::testing::EndsWith(model, ".brep")) {
+    brep = folder.File("source.brep");
+    const TopoDS_Shape read = zilkmil::testing::ReadModel(path);
+    if (read.IsNull() || !BRepTools::Write(read, brep.c_str()))
+      return {"the engine cannot read it"};
+  }
+  const TopoDS_Shape source = CcReadBRep(brep);
+  if (source.IsNull()) return {"the engine cannot read " + brep};
+  const CcFacts facts = CcFactsOf(source, 0);
+
+  std::vector<std::string> problems;
+  const std::string part = folder.File("model.x_t");
+  const CcRun made = CcCommand("--from-brep " + brep + " " + part, folder);
+  if (made.exit != 0) return {"--from-brep: exit " + std::to_string(made.exit) + ": " + made.err};
+
+  const std::string brep_out = folder.File("out.brep");
+  if (const CcRun run = CcCommand(part + " " + brep_out, folder); run.exit != 0) {
+    problems.push_back(".brep: exit " + std::to_string(run.exit) + ": " + run.err);
+  } else if (const TopoDS_Shape back = CcReadBRep(brep_out); back.IsNull()) {
+    problems.push_back(".brep: the engine cannot read it");
+  } else {
+    for (const std::string& p : CcProblems(CcFactsOf(back, facts.dimension), facts, false))
+      problems.push_back(".brep: " + p);
+  }
+
+  const std::string step_out = folder.File("out.step");
+  if (const CcRun run = CcCommand(part + " " + step_out, folder); run.exit != 0) {
+    problems.push_back(".step: exit " + std::to_string(run.exit) + ": " + run.err);
+  } else if (const TopoDS_Shape back = CcReadStep(step_out); back.IsNull()) {
+    problems.push_back(".step: the engine cannot read it");
+  } else {
+    const CcFacts ours = CcFactsOf(back, facts.dimension);
+    std::vector<std::string> step = CcProblems(ours, facts, true);
+    if (!step.empty() && ReasonFor(kEngineStepReferences, model)) {
+      const TopoDS_Shape engine = CcEngineStepRoundTrip(source, folder.File("engine.step"));
+      if (engine.IsNull()) {
+        step.push_back("the engine's own STEP round trip failed");
+      } else {
+        step = CcProblems(ours, CcFactsOf(engine, facts.dimension), true);
+      }
+    }
+    for (const std::string& p : step) problems.push_back(".step: " + p);
+  }
+  return problems;
+}
+
+class TranslateCorpus : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TranslateCorpus, OutputsHoldTheSourceModel) {
+  const std::string& model = GetParam();
+  const std::vector<std::string> problems = CcTranslate(model);
+  std::string listed;
+  for (const std::string& p : problems) listed += "\n  " + p;
+  if (const char* known = ReasonFor(kKnownFailures, model)) {
+    std::printf("%s fails as known (%s):%s\n", model.c_str(), known, listed.c_str());
+    EXPECT_FALSE(problems.empty())
+        << model << " passes now: take it off the known failures (" << known << ")";
+  } else {
+    EXPECT_TRUE(problems.empty()) << model << ":" << listed;
+  }
+}
+
+// The sweep names every model of the data folder, and every model it lists exists.
+TEST(TranslateCorpusList, NamesEveryModelOfTheDataFolder) {
+  EXPECT_EQ(SampleModelList(), zilkmil::testing::SampleModelsOnDisk());
+  for (const KnownFailure& k : kKnownFailures) {
+    const auto& all = SampleModelList();
+    EXPECT_NE(std::find(all.begin(), all.end(), k.model), all.end()) << k.model;
+  }
+}
+
+// The models in groups of about even translation time, each group one test of its own so that
+// the groups run side by side.
+std::vector<std::string> CcGroup(int group, int groups) {
+  std::vector<std::string> out;
+  const std::vector<std::string>& all = SampleModelList();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (static_cast<int>(i % groups) == group) out.push_back(all[i]);
+  return out;
+}
+
+std::string CcCaseName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param.substr(info.param.find('/') + 1);
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+constexpr int kGroups = 4;
+INSTANTIATE_TEST_SUITE_P(CorpusA, TranslateCorpus, ::testing::ValuesIn(CcGroup(0, kGroups)),
+                         CcCaseName);
+INSTANTIATE_TEST_SUITE_P(CorpusB, TranslateCorpus, ::testing::ValuesIn(CcGroup(1, kGroups)),
+                         CcCaseName);
+INSTANTIATE_TEST_SUITE_P(CorpusC, TranslateCorpus, ::testing::ValuesIn(CcGroup(2, kGroups)),
+                         CcCaseName);
+INSTANTIATE_TEST_SUITE_P(CorpusD, TranslateCorpus, ::testing::ValuesIn(CcGroup(3, kGroups)),
+                         CcCaseName);
+
+}  // namespace
