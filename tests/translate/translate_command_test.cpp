@@ -19,6 +19,7 @@
 #include "zilkbase/zilk_task_event.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/engine_allocations.h"
 #include "zilktest/file_test_support.h"
 #include "zilktest/kernel_script.h"
 
@@ -56,6 +57,9 @@ TcRun TcInProcess(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
+  // The engine's STEP and IGES controllers, registered by the first run in this process, stay for
+  // its life.
+  const zilktest::EngineAllocations engine;
   const int exit = RunTranslateCommand(static_cast<int>(argv.size()), argv.data(), out, err);
   const auto text = [](std::FILE* file) {
     std::string read;
