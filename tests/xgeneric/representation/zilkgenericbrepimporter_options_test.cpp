@@ -103,12 +103,17 @@ std::string UoNarrow(const std::wstring& text) {
   return std::string(text.begin(), text.end());
 }
 
+// A user option as the translation gives it.
+struct UoGiven {
+  const wchar_t* name;
+  ZILKValue value;
+};
+
 class BRepImporterOptionsTest : public ConnectorSession {
  protected:
   void SetUp() override {
     ConnectorSession::SetUp();
     document_ = ZILKDocumentHandle(new Ps_DocumentTag(false, true));
-    ASSERT_TRUE(document_->SetTranslationContext(&converter_).IsSuccess());
     ASSERT_TRUE(document_->SetUnit(ZILKUnitMillimeter).IsSuccess());
   }
   void TearDown() override {
@@ -118,12 +123,21 @@ class BRepImporterOptionsTest : public ConnectorSession {
 
   Ps_DocumentTag* Document() const { return static_cast<Ps_DocumentTag*>(document_.Get()); }
 
-  void User(const wchar_t* name, const ZILKValue& value) {
-    ASSERT_TRUE(converter_.AddUserOption(ZILKString(name), value).IsSuccess());
-  }
-  ZILPResult Process() {
-    ZILKGenericBRepImporter importer(Document());
-    return importer.ProcessUserOptions();
+  // A translation with these user options: an importer made for the target document maps them,
+  // reading them through the document's translation context as the framework's course does.
+  ZILPResult ProcessWith(const std::vector<UoGiven>& options) {
+    ZILKConverter converter;
+    for (const UoGiven& option : options) {
+      EXPECT_TRUE(converter.AddUserOption(ZILKString(option.name), option.value).IsSuccess());
+    }
+    EXPECT_TRUE(document_->SetTranslationContext(&converter).IsSuccess());
+    ZILPResult result;
+    {
+      ZILKGenericBRepImporter importer(Document());
+      result = importer.ProcessUserOptions();
+    }
+    EXPECT_TRUE(document_->SetTranslationContext(nullptr).IsSuccess());
+    return result;
   }
   ZILKUnit DocumentUnit() const {
     ZILKUnit unit = ZILKUnitUnset;
@@ -131,7 +145,6 @@ class BRepImporterOptionsTest : public ConnectorSession {
     return unit;
   }
 
-  ZILKConverter converter_;
   ZILKDocumentHandle document_;
 };
 
@@ -213,12 +226,7 @@ TEST_F(BRepImporterOptionsTest, EveryUserOptionReachesItsRegisteredOption) {
           << UoNarrow(expected.key) << ": the case must move the option off its default";
     }
 
-    ZILKConverter converter;
-    ASSERT_TRUE(converter.AddUserOption(ZILKString(row.user), row.given).IsSuccess());
-    ASSERT_TRUE(document_->SetTranslationContext(&converter).IsSuccess());
-    ZILKGenericBRepImporter importer(Document());
-    EXPECT_EQ(importer.ProcessUserOptions().Code(), zilk_result::kSuccess);
-    ASSERT_TRUE(document_->SetTranslationContext(&converter_).IsSuccess());
+    EXPECT_EQ(ProcessWith({{row.user, row.given}}).Code(), zilk_result::kSuccess);
 
     std::map<std::wstring, ZILKValue> after = UoSnapshot();
     for (const UoExpected& expected : row.expected) {
@@ -234,20 +242,24 @@ TEST_F(BRepImporterOptionsTest, EveryUserOptionReachesItsRegisteredOption) {
 
 // Without a document the importer reads and sets nothing.
 TEST_F(BRepImporterOptionsTest, WithoutDocumentNothingIsReadOrSet) {
-  User(L"TranslateSolidBodies", false);
+  ZILKConverter converter;
+  ASSERT_TRUE(converter.AddUserOption(ZILKString("TranslateSolidBodies"), false).IsSuccess());
+  ASSERT_TRUE(document_->SetTranslationContext(&converter).IsSuccess());
   const std::map<std::wstring, ZILKValue> before = UoSnapshot();
   ZILKGenericBRepImporter importer(nullptr);
   EXPECT_EQ(importer.ProcessUserOptions().Code(), zilk_result::kNotFound);
   EXPECT_TRUE(UoSnapshot() == before);
+  ASSERT_TRUE(document_->SetTranslationContext(nullptr).IsSuccess());
 }
 
 // A row whose value cannot be read as the row reads it is skipped, and the rows after it run.
 TEST_F(BRepImporterOptionsTest, AnUnreadableValueSkipsItsRowOnly) {
-  User(L"TranslateSolidAsWires", "yes");
-  User(L"ExportScaleFactor", 25);  // a whole number where a real is read
-  User(L"ClubAllWires", false);
   zilktest::TextEventRecorder events;
-  EXPECT_EQ(Process().Code(), zilk_result::kSuccess);
+  EXPECT_EQ(ProcessWith({{L"TranslateSolidAsWires", "yes"},
+                         {L"ExportScaleFactor", 25},  // a whole number where a real is read
+                         {L"ClubAllWires", false}})
+                .Code(),
+            zilk_result::kSuccess);
   EXPECT_EQ(UoRegistered(kUoTplgy), ZILKValue(true));
   EXPECT_EQ(UoRegistered(kUoTplgyWire), ZILKValue(false));
   EXPECT_EQ(UoRegistered(kUoUnitValue), ZILKValue(1000.0));
@@ -279,17 +291,11 @@ TEST_F(BRepImporterOptionsTest, SolidAsWiresAndSheetsInteract) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (Gk_Option* option : Gk_OptionDoc::fetchOptions(L"")) option->ResetToDefault();
-    ZILKConverter converter;
-    ASSERT_TRUE(converter.AddUserOption(ZILKString("TranslateSolidAsWires"), c.wires).IsSuccess());
-    ASSERT_TRUE(
-        converter.AddUserOption(ZILKString("TranslateSolidAsSheets"), c.sheets).IsSuccess());
-    ASSERT_TRUE(document_->SetTranslationContext(&converter).IsSuccess());
     zilktest::PrinterRecorder printed;
-    {
-      ZILKGenericBRepImporter importer(Document());
-      EXPECT_EQ(importer.ProcessUserOptions().Code(), zilk_result::kSuccess);
-    }
-    ASSERT_TRUE(document_->SetTranslationContext(&converter_).IsSuccess());
+    EXPECT_EQ(
+        ProcessWith({{L"TranslateSolidAsWires", c.wires}, {L"TranslateSolidAsSheets", c.sheets}})
+            .Code(),
+        zilk_result::kSuccess);
     EXPECT_EQ(UoRegistered(kUoTplgy), ZILKValue(c.tplgy));
     EXPECT_EQ(UoRegistered(kUoTplgyTrim), ZILKValue(c.trim));
     EXPECT_EQ(UoRegistered(kUoTplgyTrimStitch), ZILKValue(c.trimStitch));
@@ -302,26 +308,44 @@ TEST_F(BRepImporterOptionsTest, SolidAsWiresAndSheetsInteract) {
 }
 
 // The deprecated face-face option forces deep healing on, with a warning, and a deep-healing user
-// option after it is ignored; on its own the deep-healing option is taken.
+// option read after it is ignored while the face-face option is on; otherwise it is taken.
 TEST_F(BRepImporterOptionsTest, FixFaceFaceForcesDeepHealing) {
-  User(L"FixFaceFaceInconsistency", true);
-  User(L"DeepHealing", false);
-  zilktest::TextEventRecorder events;
-  EXPECT_EQ(Process().Code(), zilk_result::kSuccess);
-  EXPECT_EQ(UoRegistered(L"/XGeneric/FixFaFaInconsistency"), ZILKValue(true));
-  EXPECT_EQ(UoRegistered(L"DeepHealing"), ZILKValue(true));
-  ASSERT_EQ(events.Warnings().size(), 1u);
-  EXPECT_EQ(events.Warnings()[0], kUoFixFaFaDeprecated);
-}
-
-TEST_F(BRepImporterOptionsTest, DeepHealingTakenWhenFaceFaceIsOff) {
-  User(L"FixFaceFaceInconsistency", false);
-  User(L"DeepHealing", true);
-  zilktest::TextEventRecorder events;
-  EXPECT_EQ(Process().Code(), zilk_result::kSuccess);
-  EXPECT_EQ(UoRegistered(L"/XGeneric/FixFaFaInconsistency"), ZILKValue(false));
-  EXPECT_EQ(UoRegistered(L"DeepHealing"), ZILKValue(true));
-  EXPECT_TRUE(events.Warnings().empty());
+  struct Case {
+    const char* name;
+    std::vector<UoGiven> given;
+    bool registeredFixFaFa;  // before the run
+    bool fixFaFa;
+    bool deepHealing;
+    size_t warnings;
+  };
+  const std::vector<Case> cases = {
+      {"face-face on, deep healing off",
+       {{L"FixFaceFaceInconsistency", true}, {L"DeepHealing", false}},
+       false,
+       true,
+       true,
+       1},
+      {"face-face off, deep healing on",
+       {{L"FixFaceFaceInconsistency", false}, {L"DeepHealing", true}},
+       false,
+       false,
+       true,
+       0},
+      {"face-face on from before", {{L"DeepHealing", false}}, true, true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UoSetRegistered(L"/XGeneric/FixFaFaInconsistency", c.registeredFixFaFa);
+    UoSetRegistered(L"DeepHealing", c.registeredFixFaFa);
+    zilktest::TextEventRecorder events;
+    EXPECT_EQ(ProcessWith(c.given).Code(), zilk_result::kSuccess);
+    EXPECT_EQ(UoRegistered(L"/XGeneric/FixFaFaInconsistency"), ZILKValue(c.fixFaFa));
+    EXPECT_EQ(UoRegistered(L"DeepHealing"), ZILKValue(c.deepHealing));
+    ASSERT_EQ(events.Warnings().size(), c.warnings);
+    if (c.warnings == 1) {
+      EXPECT_EQ(events.Warnings()[0], kUoFixFaFaDeprecated);
+    }
+  }
 }
 
 // No healing for data of the IGES kind turns its repairs off too; otherwise they stay.
@@ -329,12 +353,11 @@ TEST_F(BRepImporterOptionsTest, HealingOffWithIgesPreprocessingTurnsRepairsOff) 
   const wchar_t* repairs[] = {L"/XGeneric/RemoveSliverSheets", L"/XGeneric/FixSurfDegenracy",
                               L"/XGeneric/SplitSheetForExclusiveLoops",
                               L"/XGeneric/HealByMakeG1Surf"};
-  User(L"Healing", false);
   for (bool iges : {true, false}) {
     SCOPED_TRACE(iges ? "IGES preprocessing on" : "IGES preprocessing off");
     UoSetRegistered(ZILKOptionName::XGeneric_PreprocessBodyPreProcess_XIges, iges);
     for (const wchar_t* repair : repairs) UoSetRegistered(repair, true);
-    EXPECT_EQ(Process().Code(), zilk_result::kSuccess);
+    EXPECT_EQ(ProcessWith({{L"Healing", false}}).Code(), zilk_result::kSuccess);
     EXPECT_EQ(UoRegistered(L"/XGeneric/DoHealing"), ZILKValue(false));
     for (const wchar_t* repair : repairs) {
       EXPECT_EQ(UoRegistered(repair), ZILKValue(!iges)) << UoNarrow(repair);
@@ -344,9 +367,8 @@ TEST_F(BRepImporterOptionsTest, HealingOffWithIgesPreprocessingTurnsRepairsOff) 
 
 // Sheet sewing reaches the trim route's stitch flag only for the VDA post-process healing.
 TEST_F(BRepImporterOptionsTest, SewSheetBodiesReachesTrimStitchForVdaHealing) {
-  User(L"SewSheetBodies", false);
   UoSetRegistered(L"/XGeneric/HealBodyPostProcess|XVda", true);
-  EXPECT_EQ(Process().Code(), zilk_result::kSuccess);
+  EXPECT_EQ(ProcessWith({{L"SewSheetBodies", false}}).Code(), zilk_result::kSuccess);
   EXPECT_EQ(UoRegistered(L"/XGeneric/SewBody"), ZILKValue(false));
   EXPECT_EQ(UoRegistered(kUoTplgyTrimStitch), ZILKValue(false));
   EXPECT_EQ(UoRegistered(kUoTrimStitch), ZILKValue(false));
@@ -359,15 +381,9 @@ TEST_F(BRepImporterOptionsTest, NonBoolValuesOfWorkPlanesAndReverseBody) {
     SCOPED_TRACE(given.ToString().ToUTF8());
     UoSetRegistered(L"/XGeneric/TransferWorkPlanes", false);
     UoSetRegistered(L"CheckAndFixReverseBody", true);
-    ZILKConverter converter;
-    ASSERT_TRUE(converter.AddUserOption(ZILKString("TranslateWorkPlanes"), given).IsSuccess());
-    ASSERT_TRUE(converter.AddUserOption(ZILKString("CheckAndFixReverseBody"), given).IsSuccess());
-    ASSERT_TRUE(document_->SetTranslationContext(&converter).IsSuccess());
-    {
-      ZILKGenericBRepImporter importer(Document());
-      EXPECT_EQ(importer.ProcessUserOptions().Code(), zilk_result::kSuccess);
-    }
-    ASSERT_TRUE(document_->SetTranslationContext(&converter_).IsSuccess());
+    EXPECT_EQ(
+        ProcessWith({{L"TranslateWorkPlanes", given}, {L"CheckAndFixReverseBody", given}}).Code(),
+        zilk_result::kSuccess);
     EXPECT_EQ(UoRegistered(L"/XGeneric/TransferWorkPlanes"), ZILKValue(true));
     EXPECT_EQ(UoRegistered(L"CheckAndFixReverseBody"), ZILKValue(false));
   }
@@ -406,15 +422,8 @@ TEST_F(BRepImporterOptionsTest, ScaleFactorsAreCheckedBeforeTheyAreTaken) {
     // A unit value and a document unit that no case sets, so that any change shows.
     UoSetRegistered(kUoUnitValue, 1.0);
     ASSERT_TRUE(document_->SetUnit(ZILKUnitMillimeter).IsSuccess());
-    ZILKConverter converter;
-    ASSERT_TRUE(converter.AddUserOption(ZILKString(c.user), c.factor).IsSuccess());
-    ASSERT_TRUE(document_->SetTranslationContext(&converter).IsSuccess());
     zilktest::TextEventRecorder events;
-    {
-      ZILKGenericBRepImporter importer(Document());
-      EXPECT_EQ(importer.ProcessUserOptions().Code(), zilk_result::kSuccess);
-    }
-    ASSERT_TRUE(document_->SetTranslationContext(&converter_).IsSuccess());
+    EXPECT_EQ(ProcessWith({{c.user, c.factor}}).Code(), zilk_result::kSuccess);
     if (c.taken) {
       double value = 0;
       ASSERT_TRUE(Ps_OptionDoc::GenericFileUnitValue->GetValue(value).IsSuccess());
@@ -432,9 +441,8 @@ TEST_F(BRepImporterOptionsTest, ScaleFactorsAreCheckedBeforeTheyAreTaken) {
 
 // Both factors given: the export factor is read after the import factor and wins.
 TEST_F(BRepImporterOptionsTest, ExportScaleFactorFollowsImportScaleFactor) {
-  User(L"ImportScaleFactor", 0.1);
-  User(L"ExportScaleFactor", 25.4);
-  EXPECT_EQ(Process().Code(), zilk_result::kSuccess);
+  EXPECT_EQ(ProcessWith({{L"ImportScaleFactor", 0.1}, {L"ExportScaleFactor", 25.4}}).Code(),
+            zilk_result::kSuccess);
   EXPECT_EQ(UoRegistered(kUoUnitValue), ZILKValue(25.4));
   EXPECT_EQ(DocumentUnit(), ZILKUnitInch);
 }
@@ -452,6 +460,8 @@ TEST_F(BRepImporterOptionsTest, RequiredOptionsAreAccepted) {
 // works in, where the exporter's own user options are looked up.
 TEST_F(BRepImporterOptionsTest, ExporterOptionsAreTheTargetsConverterDefaults) {
   ZILKConverter sourceContext;
+  ZILKConverter targetContext;
+  ASSERT_TRUE(document_->SetTranslationContext(&targetContext).IsSuccess());
   ZILKDocumentHandle source(new Ps_DocumentTag(true, false));
   ASSERT_TRUE(source->SetTranslationContext(&sourceContext).IsSuccess());
   ZILKGenericBRepExporter exporter(static_cast<Ps_DocumentTag*>(source.Get()));
@@ -467,7 +477,7 @@ TEST_F(BRepImporterOptionsTest, ExporterOptionsAreTheTargetsConverterDefaults) {
   EXPECT_TRUE(sew->GetValue(on).IsSuccess());
   EXPECT_TRUE(on);
   ZILKOption* mine = nullptr;
-  EXPECT_TRUE(converter_.GetUserOption(ZILKString("SewBodies"), mine).IsFailure())
+  EXPECT_TRUE(targetContext.GetUserOption(ZILKString("SewBodies"), mine).IsFailure())
       << "the defaults go to the exporter's context, not the importer's";
 
   EXPECT_EQ(importer.SetExporterOptions(nullptr).Code(), zilk_result::kFailure);
@@ -477,6 +487,7 @@ TEST_F(BRepImporterOptionsTest, ExporterOptionsAreTheTargetsConverterDefaults) {
   ZILKGenericBRepImporter detached(nullptr);
   EXPECT_EQ(detached.SetExporterOptions(&exporter).Code(), zilk_result::kFailure);
   ASSERT_TRUE(source->SetTranslationContext(nullptr).IsSuccess());
+  ASSERT_TRUE(document_->SetTranslationContext(nullptr).IsSuccess());
 }
 
 }  // namespace
