@@ -160,6 +160,12 @@ bool AsDouble(const ZILKValue& value, double& out) {
   return value.GetValue(out).IsSuccess();
 }
 
+// The rows that read "a bool, else a fixed answer".
+bool BoolOr(const ZILKValue& value, bool otherwise) {
+  bool on = otherwise;
+  return value.GetValue(on).IsSuccess() ? on : otherwise;
+}
+
 void UserOptionMapping::Healing(const ZILKValue& value, const wchar_t* internal) {
   Set(internal, value);
   // Data of the IGES kind is healed by these repairs as well: no healing turns them off too.
@@ -171,9 +177,7 @@ void UserOptionMapping::Healing(const ZILKValue& value, const wchar_t* internal)
 }
 
 void UserOptionMapping::WorkPlanes(const ZILKValue& value, const wchar_t*) {
-  bool on = true;
-  if (value.GetType() == ZILKValue::Type::kBool) static_cast<void>(value.GetValue(on));
-  SetRegistered(Ps_OptionDoc::TransferWorkPlanes, on);
+  SetRegistered(Ps_OptionDoc::TransferWorkPlanes, BoolOr(value, true));
 }
 
 void UserOptionMapping::SolidAsWires(const ZILKValue& value, const wchar_t*) {
@@ -256,18 +260,14 @@ void UserOptionMapping::FixFaceFace(const ZILKValue& value, const wchar_t*) {
 }
 
 void UserOptionMapping::ReverseBody(const ZILKValue& value, const wchar_t*) {
-  bool on = false;
-  if (value.GetType() == ZILKValue::Type::kBool) static_cast<void>(value.GetValue(on));
-  SetRegistered(Ps_OptionDoc::CheckAndFixReverseBody, on);
+  SetRegistered(Ps_OptionDoc::CheckAndFixReverseBody, BoolOr(value, false));
 }
 
 // The deprecated face-face option, once on, keeps deep healing on.
 void UserOptionMapping::DeepHealing(const ZILKValue& value, const wchar_t*) {
   const Gk_Option* fixFaFa = Ps_OptionDoc::FixFaFaInconsistency;
   if (fixFaFa == nullptr || Ps_OptionIsOn(fixFaFa)) return;
-  bool on = false;
-  if (value.GetType() == ZILKValue::Type::kBool) static_cast<void>(value.GetValue(on));
-  SetRegistered(Ps_OptionDoc::DeepHealing, on);
+  SetRegistered(Ps_OptionDoc::DeepHealing, BoolOr(value, false));
 }
 
 }  // namespace user_options
