@@ -13,6 +13,8 @@
 #include "connector_fixture.h"
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_document.h"
+#include "dravo/zilk_rep_type.h"
+#include "dravo/zilk_translation.h"
 #include "gk/gk_optiondoc.h"
 #include "representation/zilkgenericbrepexporter.h"
 #include "representation/zilkgenericbrepimporter.h"
@@ -488,6 +490,59 @@ TEST_F(BRepImporterOptionsTest, ExporterOptionsAreTheTargetsConverterDefaults) {
   EXPECT_EQ(detached.SetExporterOptions(&exporter).Code(), zilk_result::kFailure);
   ASSERT_TRUE(source->SetTranslationContext(nullptr).IsSuccess());
   ASSERT_TRUE(document_->SetTranslationContext(nullptr).IsSuccess());
+}
+
+// A target document whose factory hands out the B-rep importer, so that the framework's own course
+// runs the importer's option steps.
+class UoImportingDocument : public Ps_DocumentTag {
+ public:
+  UoImportingDocument() : Ps_DocumentTag(false, true) {}
+  ZILPResult GetVantorImportRep(const ZILKRepType& type,
+                                ZILKImportRepresentation*& importer) override {
+    if (type != ZILKRepType(zilk_rep_type::kBRep)) {
+      return Ps_DocumentTag::GetVantorImportRep(type, importer);
+    }
+    importer = new ZILKGenericBRepImporter(this);
+    return zilk_result::kSuccess;
+  }
+};
+
+// A whole translation: the user options the caller gives the converter reach the registry in the
+// framework's course, after the documents set their converter defaults (a default of the target,
+// the old attributes, counts as the user's), and the later route rows win over the earlier ones.
+TEST_F(BRepImporterOptionsTest, TranslationCourseMapsTheUserOptions) {
+  ZILKDocumentHandle source(new Ps_DocumentTag(true, false));
+  ZILKDocumentHandle target(new UoImportingDocument());
+  ASSERT_TRUE(target->SetUnit(ZILKUnitMillimeter).IsSuccess());
+  ZILKConverter converter;
+  const UoGiven given[] = {
+      {L"TranslateSolidBodies", true},   {L"TranslateSolidAsWires", true},
+      {L"TranslateSolidAsSheets", true}, {L"SewSheetBodies", false},
+      {L"TranslateFreeCurves", false},   {L"ExportScaleFactor", 25.4},
+  };
+  for (const UoGiven& option : given) {
+    ASSERT_TRUE(converter.AddUserOption(ZILKString(option.name), option.value).IsSuccess());
+  }
+  ZILKRepTypes types;
+  ASSERT_TRUE(types.Add(ZILKRepType(zilk_rep_type::kBRep)).IsSuccess());
+  ASSERT_TRUE(converter.SetRepresentations(types).IsSuccess());
+  zilktest::PrinterRecorder printed;
+  // The import's own answer is the import loop's concern; only the option steps are looked at.
+  static_cast<void>(ZILKTranslation::Run(&converter, source.Get(), target.Get()));
+
+  EXPECT_EQ(UoRegistered(kUoTplgy), ZILKValue(false));
+  EXPECT_EQ(UoRegistered(kUoTplgyTrim), ZILKValue(true));
+  EXPECT_EQ(UoRegistered(kUoTplgyTrimStitch), ZILKValue(false));
+  EXPECT_EQ(UoRegistered(kUoTplgyWire), ZILKValue(false));
+  EXPECT_EQ(UoRegistered(L"/XGeneric/SewBody"), ZILKValue(false));
+  EXPECT_EQ(UoRegistered(L"/XGeneric/Import/Mode/Solid/Wire"), ZILKValue(false));
+  EXPECT_EQ(UoRegistered(L"/XGeneric/TranslateOldOrvoGenericAttributes"), ZILKValue(true));
+  EXPECT_EQ(UoRegistered(kUoUnitValue), ZILKValue(25.4));
+  ZILKUnit unit = ZILKUnitUnset;
+  EXPECT_TRUE(target->GetUnit(unit).IsSuccess());
+  EXPECT_EQ(unit, ZILKUnitInch);
+  ASSERT_EQ(printed.Warnings().size(), 1u);
+  EXPECT_EQ(printed.Warnings()[0], kUoSheetsAndWires);
 }
 
 }  // namespace
