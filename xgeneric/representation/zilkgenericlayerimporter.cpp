@@ -29,8 +29,29 @@ bool IdOf(const ZILKGenericLayer* layer, int& id) {
   return layer != nullptr && layer->GetLayerId(id).IsSuccess();
 }
 
-void ToFloat(const double rgba[4], float out[4]) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<float>(rgba[i]);
+// The layer's property setters answer a failure only for a null name, which a ZILKString never
+// hands out: the properties below cannot be refused.
+void NameLayer(ZILKGenericLayer& layer, const ZILKString& name) {
+  // Never null: GetWideChars gives "" for an empty text.
+  (void)layer.SetLayerName(name.GetWideChars());
+}
+
+void ColourLayer(ZILKGenericLayer& layer, const double rgba[4]) {
+  float colour[4];
+  for (int i = 0; i < 4; ++i) colour[i] = static_cast<float>(rgba[i]);
+  // Always taken (the layer's setter has no failure for a colour).
+  (void)layer.SetLayerColorRGBA(colour);
+}
+
+void MakeCurrent(ZILKGenericLayer& layer) {
+  // Always taken (the layer's setter has no failure for a flag).
+  (void)layer.SetCurrent(true);
+}
+
+// Records whether the layer was filled; a layer the map holds already keeps its flag.
+void RecordFilled(ZILKHashMap<ZILKGenericLayer*, bool>& map, ZILKGenericLayer* layer, bool filled) {
+  // False only when the map holds the layer already: its flag stands.
+  (void)map.Insert(layer, filled);
 }
 
 // True when the document's layer store lists the layer (whoever owns it).
@@ -145,6 +166,7 @@ void ZILKGenericLayerImporter::PlaceOnLayer(void* source, int number,
                                             ZILKAttributeExporter* exporter) {
   ZILKGenericLayer* layer = nullptr;
   if (FindLayer(number, layer).IsSuccess()) {
+    // A layer that cannot be filled keeps its defaults; the entity is on it all the same.
     if (layerAttMap != nullptr) (void)FillLayerFromEntity(source, layer, exporter);
     return;
   }
@@ -154,7 +176,7 @@ void ZILKGenericLayerImporter::PlaceOnLayer(void* source, int number,
     return;
   }
   Adopt(made);
-  if (layerAttMap != nullptr) (void)layerAttMap->Insert(made, true);
+  if (layerAttMap != nullptr) RecordFilled(*layerAttMap, made, true);
 }
 
 void ZILKGenericLayerImporter::Adopt(ZILKGenericLayer* made) {
@@ -191,17 +213,11 @@ ZILPResult ZILKGenericLayerImporter::InitLayerFromEntity(void* source, ZILKGener
   // Each property comes from its own question; one the source cannot answer keeps the default.
   const ZILKIdentifier id = SourceIdentifier(source);
   ZILKString name;
-  if (toolkit->GetLayerName(id, name).IsSuccess() && !name.IsEmpty()) {
-    (void)layer->SetLayerName(name.GetWideChars());
-  }
+  if (toolkit->GetLayerName(id, name).IsSuccess() && !name.IsEmpty()) NameLayer(*layer, name);
   double rgba[4] = {-1.0, -1.0, -1.0, -1.0};
-  if (toolkit->GetLayerColor(id, rgba).IsSuccess()) {
-    float colour[4];
-    ToFloat(rgba, colour);
-    (void)layer->SetLayerColorRGBA(colour);
-  }
+  if (toolkit->GetLayerColor(id, rgba).IsSuccess()) ColourLayer(*layer, rgba);
   bool current = false;
-  if (toolkit->GetLayerState(id, current).IsSuccess() && current) (void)layer->SetCurrent(true);
+  if (toolkit->GetLayerState(id, current).IsSuccess() && current) MakeCurrent(*layer);
   return zilk_result::kSuccess;
 }
 
@@ -216,19 +232,17 @@ ZILPResult ZILKGenericLayerImporter::InitLayerFromNumber(ZILKGenericLayer* layer
   ZILKString name;
   if (toolkit->GetLayerName(number, name).IsSuccess()) {
     answered = true;
-    if (!name.IsEmpty()) (void)layer->SetLayerName(name.GetWideChars());
+    if (!name.IsEmpty()) NameLayer(*layer, name);
   }
   double rgba[4] = {-1.0, -1.0, -1.0, -1.0};
   if (toolkit->GetLayerColor(number, rgba).IsSuccess()) {
     answered = true;
-    float colour[4];
-    ToFloat(rgba, colour);
-    (void)layer->SetLayerColorRGBA(colour);
+    ColourLayer(*layer, rgba);
   }
   bool current = false;
   if (toolkit->GetLayerState(number, current).IsSuccess()) {
     answered = true;
-    if (current) (void)layer->SetCurrent(true);
+    if (current) MakeCurrent(*layer);
   }
   return answered ? zilk_result::kSuccess : zilk_result::kFailure;
 }
@@ -256,6 +270,6 @@ ZILPResult ZILKGenericLayerImporter::AddLayerForFilter(ZILKGenericLayer* layer, 
     Adopt(layer);
   }
   const bool filled = InitLayerFromNumber(layer, exporter, number).IsSuccess();
-  if (layerAttMap != nullptr) (void)layerAttMap->Insert(layer, filled);
+  if (layerAttMap != nullptr) RecordFilled(*layerAttMap, layer, filled);
   return zilk_result::kSuccess;
 }
