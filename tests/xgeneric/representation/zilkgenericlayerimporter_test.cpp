@@ -291,29 +291,44 @@ TEST_F(LayImpSession, APlainExporterGivesTheNewLayerItsIdOnly) {
   EXPECT_TRUE(list.InitLayerFromNumber(&other, Attributes(source), 7).IsFailure());
 }
 
-// A layer number the kernel refuses to write leaves the entity on no layer: no layer is made for
-// it, and the answer is a failure although the layer name went on.
-TEST_F(LayImpSession, ALayerNumberTheKernelRefusesMakesNoLayerAndAnswersFailure) {
+// An attribute the kernel refuses to write makes the answer a failure. A refused layer number
+// leaves the entity on no layer, and no layer is made for it (the layer name still goes on); a
+// refused layer name leaves the entity without one.
+TEST_F(LayImpSession, AnAttributeTheKernelRefusesMakesTheAnswerAFailure) {
+  struct Case {
+    const char* refused;
+    int number;
+    std::optional<std::string> name;
+    int layersMade;
+  };
+  const Case cases[] = {
+      {"ZILKMILAttribSetIntegers", -1, "Walls", 0},
+      {"ZILKMILAttribSetString", 7, std::nullopt, 1},
+  };
   const SourceDescription d = LayImpBoxOnSeven();
   zilktest::ScriptedSourceDocument document(d);
   zilktest::ScriptedSourceExporter source(&document, d);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.refused);
+    ZILKGenericLayerImporter list;
+    Seed(list);
+
+    zilkmil::test::InjectResult(c.refused, zilkmil::kResultInternalError, 1);
+    EXPECT_EQ(list.AddEntityToLayer(LayImpSourceFace(0), faces_[i], Attributes(source)).Code(),
+              zilk_result::kFailure);
+    zilkmil::test::ClearInjections();
+    EXPECT_EQ(LayImpLayerNumberOf(faces_[i]), c.number);
+    EXPECT_EQ(LayImpLayerNameOf(faces_[i]), c.name);
+    EXPECT_EQ(Ps_DocumentTag::GetNumberOfOwnedLayers(), c.layersMade);
+  }
+
+  // The next face on the layer is placed as usual, on the one layer 7.
   ZILKGenericLayerImporter list;
   Seed(list);
-
-  zilkmil::test::InjectResult("ZILKMILAttribSetIntegers", zilkmil::kResultInternalError, 1);
-  EXPECT_EQ(list.AddEntityToLayer(LayImpSourceFace(0), faces_[0], Attributes(source)).Code(),
-            zilk_result::kFailure);
-  zilkmil::test::ClearInjections();
-  EXPECT_EQ(LayImpLayerNumberOf(faces_[0]), -1);
-  EXPECT_EQ(LayImpLayerNameOf(faces_[0]), "Walls");
-  int count = -1;
-  ASSERT_TRUE(list.GetNumberOfLayers(count).IsSuccess());
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(Ps_DocumentTag::GetNumberOfOwnedLayers(), 0);
-
-  // The next face on the layer makes it as usual.
   EXPECT_TRUE(
-      list.AddEntityToLayer(LayImpSourceFace(1), faces_[1], Attributes(source)).IsSuccess());
+      list.AddEntityToLayer(LayImpSourceFace(1), faces_[2], Attributes(source)).IsSuccess());
+  EXPECT_EQ(LayImpLayerNumberOf(faces_[2]), 7);
   EXPECT_EQ(LayImpStoreLayersNumbered(7), 1);
 }
 
