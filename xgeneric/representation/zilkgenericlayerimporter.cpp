@@ -6,16 +6,10 @@
 #include "dravo/zilk_identifier.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "util/ps_attribtransfer.h"
+#include "util/ps_toolkitattributes.h"
 #include "xgeneric/zilkgenericlayer.h"
 
 namespace {
-
-// The layer details are asked only of the toolkit's own exporters, which answer them in the
-// extended form; any other exporter gives layer numbers only.
-ZILKKTRAttributeExporter* ToolkitExporter(ZILKAttributeExporter* exporter) {
-  auto* extended = dynamic_cast<ZILKKTRAttributeExporter*>(exporter);
-  return extended != nullptr && extended->IsVantorExporter() ? extended : nullptr;
-}
 
 // The source entity as the exporter's questions name it.
 ZILKIdentifier SourceIdentifier(void* source) {
@@ -152,7 +146,7 @@ ZILPResult ZILKGenericLayerImporter::AddEntityToLayer(void* source, int tag,
   }
 
   ZILPResult result = zilk_result::kNullArgument;
-  if (ZILKKTRAttributeExporter* toolkit = ToolkitExporter(exporter)) {
+  if (ZILKKTRAttributeExporter* toolkit = Ps_ToolkitAttributeExporter(exporter)) {
     ZILKString name;
     result = toolkit->GetLayerName(id, name);
     if (result.IsSuccess() && !Ps_AttribTransfer::SetAttLayerName(tag, name)) {
@@ -207,7 +201,7 @@ ZILPResult ZILKGenericLayerImporter::InitLayerFromEntity(void* source, ZILKGener
                                                          int number) {
   if (source == nullptr || layer == nullptr || exporter == nullptr) return zilk_result::kFailure;
   if (number >= 0 && layer->SetLayerId(number).IsFailure()) return zilk_result::kFailure;
-  ZILKKTRAttributeExporter* toolkit = ToolkitExporter(exporter);
+  ZILKKTRAttributeExporter* toolkit = Ps_ToolkitAttributeExporter(exporter);
   if (toolkit == nullptr) return zilk_result::kSuccess;
 
   // Each property comes from its own question; one the source cannot answer keeps the default.
@@ -225,7 +219,7 @@ ZILPResult ZILKGenericLayerImporter::InitLayerFromNumber(ZILKGenericLayer* layer
                                                          ZILKAttributeExporter* exporter,
                                                          int number) {
   if (layer == nullptr || exporter == nullptr) return zilk_result::kFailure;
-  ZILKKTRAttributeExporter* toolkit = ToolkitExporter(exporter);
+  ZILKKTRAttributeExporter* toolkit = Ps_ToolkitAttributeExporter(exporter);
   if (toolkit == nullptr) return zilk_result::kFailure;
 
   bool answered = false;
