@@ -3,9 +3,10 @@
 // hands it to every creator; the document-feature importer owns one for its layer filters.
 //
 // The list shares its layer objects with the document's layer store, the layer filters and the
-// document's map of filled layers: it owns none of them. A layer this list makes is handed to the
-// document's store (Ps_DocumentTag::AddOwnedLayer), which deletes it exactly once; a layer that was
-// already in the store stays its owner's.
+// document's map of filled layers: it owns none of them. A layer this list makes (AddEntityToLayer,
+// AddEntityToLayerByAttribute) is handed to the document's store (Ps_DocumentTag::AddOwnedLayer),
+// which lists it and deletes it exactly once, at the session's last stop; a layer that was already
+// in the store stays its owner's. The list must not outlive the session that filled it.
 #pragma once
 
 #include "zilkbase/zilk_dynamic_array.h"
@@ -39,7 +40,8 @@ class ZILKGenericLayerImporter {
 
   // Puts a created kernel entity on its source entity's layer: layer number and layer name
   // attributes on the entity, the layer made (and filled from the source) when the list has none
-  // with that number.
+  // with that number. Answers the layer name's transfer (kNullArgument when the source gives no
+  // name), and a failure when the layer number could not be written on the entity.
   [[nodiscard]] ZILPResult AddEntityToLayer(void* source, int tag, ZILKAttributeExporter* exporter);
   // Adds the entity to the entity list of the layer its own layer attribute names.
   [[nodiscard]] ZILPResult AddEntityToLayerByAttribute(int tag);
@@ -51,11 +53,18 @@ class ZILKGenericLayerImporter {
   // Fills a layer once per import: only a layer the map holds as not yet filled.
   [[nodiscard]] ZILPResult FillLayerFromEntity(void* source, ZILKGenericLayer* layer,
                                                ZILKAttributeExporter* exporter);
-  // A layer a layer filter names: given the number, listed, and filled from the exporter.
+  // A layer a layer filter names: given the number, listed, and filled from the exporter. The
+  // layer, made with new by the filter import, passes to the document's store unless the store or
+  // this list holds it already (then its owner stays the same); the caller must not delete it.
   [[nodiscard]] ZILPResult AddLayerForFilter(ZILKGenericLayer* layer, int number,
                                              ZILKAttributeExporter* exporter);
 
  private:
+  // The layer with the number, found (and filled once) or made, filled and adopted.
+  void PlaceOnLayer(void* source, int number, ZILKAttributeExporter* exporter);
+  // Lists a layer this import made and hands it to the document's store.
+  void Adopt(ZILKGenericLayer* made);
+
   ZILKDynamicArray<ZILKGenericLayer*> layers;
   LayerAttMap* layerAttMap = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "util/ps_attribtransferoptions.h"
 #include "util/ps_attshow.h"
 #include "util/ps_attthickness.h"
+#include "util/ps_toolkitattributes.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"
 
@@ -31,7 +32,10 @@ constexpr char kProductIdDefinition[] = "ATTRIB_GENERIC_NAME";
 class Ps_AttribTransferRun {
  public:
   Ps_AttribTransferRun(const ZILKIdentifier& source, int target, ZILKAttributeExporter& exporter)
-      : source_(source), target_(target), exporter_(exporter), extended_(Extended(exporter)) {}
+      : source_(source),
+        target_(target),
+        exporter_(exporter),
+        extended_(Ps_ToolkitAttributeExporter(&exporter)) {}
 
   void Layer();
   void LayerName();
@@ -49,12 +53,6 @@ class Ps_AttribTransferRun {
   void Mockup();
 
  private:
-  // The extended questions go only to an exporter that has them and says it answers them.
-  static ZILKKTRAttributeExporter* Extended(ZILKAttributeExporter& exporter) {
-    auto* extended = dynamic_cast<ZILKKTRAttributeExporter*>(&exporter);
-    return extended != nullptr && extended->IsVantorExporter() ? extended : nullptr;
-  }
-
   int TargetClass() const {
     int entityClass = zilkmil::kClassNone;
     PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, target_, &entityClass);
