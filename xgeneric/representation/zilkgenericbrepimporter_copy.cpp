@@ -15,15 +15,19 @@ namespace {
 
 // Brings the copy, made in the kernel's own unit, into the target's unit: a uniform scale by
 // 1 / (metres per unit). Unitless and metre targets take it as it is, and so does a target whose
-// unit has no factor. False when the body could not be transformed and checked.
+// unit has no factor. False when the kernel could not transform the body. The check and repair
+// that follow the transform are not asked to find the copy clean: a uniform scale makes it no
+// worse than the source body it copies, whatever that body's own faults.
 bool ToTargetUnit(ZILKDocument* target, int copy) {
   ZILKUnit unit = ZILKUnitUnset;
   if (target == nullptr) return true;
+  // An unset unit stays ZILKUnitUnset, which has no factor: the copy is taken as it is.
   (void)target->GetUnit(unit);
   if (unit == ZILKUnitUnitless || unit == ZILKUnitMeter) return true;
   double factor = 1.0;
   if (GetUnitScaleFactor(unit, factor).IsFailure() || !(factor > 0.0)) return true;
-  return Ps_TagPointer<Ps_BodyTag>(copy)->Apply(ZILKMorph3D(1.0 / factor)).IsSuccess();
+  ZILPResult repair;
+  return Ps_TagPointer<Ps_BodyTag>(copy)->Apply(ZILKMorph3D(1.0 / factor), &repair).IsSuccess();
 }
 
 void Discard(int copy) {

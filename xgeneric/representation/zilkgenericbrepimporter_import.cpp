@@ -7,6 +7,7 @@
 #include "dravo/zilk_rep_type.h"
 #include "gk/gk_errmgr.h"
 #include "gk/gk_importcontext.h"
+#include "representation/ps_exportercount.h"
 #include "representation/zilkgenericbrepimporter.h"
 #include "representation/zilkgenericlayerimporter.h"
 #include "tplgy/document/ps_documenttag.h"
@@ -21,14 +22,6 @@ struct Group {
   const char* stage;
   int count;
 };
-
-// The count an exporter gives; 0 when it gives none.
-template <class Query>
-int CountOf(Query query) {
-  int count = 0;
-  if (query(count).IsFailure() || count < 0) return 0;
-  return count;
-}
 
 // What the import answers for the source entities it was given.
 ZILPResult ResultOf(int made, int lost, bool aborted) {
@@ -66,15 +59,17 @@ ZILPResult ZILKGenericBRepImporter::ImportBodies(ZILKBRepExporter* exporter,
   if (exporter->GetType() != ZILKRepType(zilk_rep_type::kBRep)) return zilk_result::kFailure;
 
   if (targetDocument != nullptr) {
+    // Both answer true: the importer made its layer list with itself.
     (void)SetLayers(Ps_DocumentTag::GetLayers());
-    (void)SetLayerAttMap(Ps_DocumentTag::GetLayerAttMap());
+    (void)SetLayerAttMap(Ps_DocumentTag::GetLayerAttMap());  // as above
   }
 
   const Group groups[] = {
-      {"Body", CountOf([&](int& n) { return exporter->GetNumberOfBodies(n); })},
-      {"FreeSurface", CountOf([&](int& n) { return exporter->GetNumberOfFreeSurfaces(n); })},
-      {"FreeCurve", CountOf([&](int& n) { return exporter->GetNumberOfFreeCurves(n); })},
-      {"FreePoint", CountOf([&](int& n) { return exporter->GetNumberOfFreePoints(n); })},
+      {"Body", Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfBodies(n); })},
+      {"FreeSurface",
+       Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfFreeSurfaces(n); })},
+      {"FreeCurve", Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfFreeCurves(n); })},
+      {"FreePoint", Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfFreePoints(n); })},
   };
   double total = 0.0;
   for (const Group& group : groups) total += group.count;
@@ -101,6 +96,7 @@ ZILPResult ZILKGenericBRepImporter::ImportBodies(ZILKBRepExporter* exporter,
   if (context->getTarget() == nullptr) return zilk_result::kFailure;
   // Only this import's bodies: those of an earlier import of this importer are listed already.
   const ZILKDynamicArray<Ps_BodyTag*> bodies = createdBodies->FetchBodies();
+  // The document refuses a null body only, and the list holds none.
   for (int i = handedOver; i < bodies.Count(); ++i) (void)AddBody(bodies[i]);
   handedOver = bodies.Count();
   return ResultOf(tally.made, tally.lost, tally.aborted);

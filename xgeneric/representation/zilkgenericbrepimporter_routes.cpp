@@ -13,6 +13,7 @@
 #include "dravo/zilk_callback_shared.h"
 #include "dravo/zilk_document_utils.h"
 #include "gk/gk_importcontext.h"
+#include "representation/ps_exportercount.h"
 #include "representation/zilkgenericbrepimporter.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "zilkbase/zilk_message_event.h"
@@ -64,13 +65,6 @@ bool SameText(const char* a, const char* b) {
   return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
 }
 
-template <class Query>
-int CountFrom(Query query) {
-  int count = 0;
-  if (query(count).IsFailure() || count < 0) return 0;
-  return count;
-}
-
 void WarnNotImported(int index, const char* why) {
   ZILKWarningEvent::Fire("Body %d of the source was not imported: %s.", index + 1, why);
 }
@@ -84,8 +78,9 @@ bool ZILKGenericBRepImporter::CanCopyBody(ZILKBRepExporter* exporter, const ZILK
   // Bodies of these systems are kernel bodies already; their wire and point bodies are not.
   if (!SameText(targetType, "XGeneric")) return false;
   if (!SameText(sourceType, "XUg") && !SameText(sourceType, "XSolidworks")) return false;
-  return CountFrom([&](int& n) { return exporter->GetNumberOfLumpsFromBody(body, n); }) > 0 ||
-         CountFrom([&](int& n) { return exporter->GetNumberOfShellsFromBody(body, n); }) > 0;
+  return Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfLumpsFromBody(body, n); }) >
+             0 ||
+         Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfShellsFromBody(body, n); }) > 0;
 }
 
 ZILPResult ZILKGenericBRepImporter::ImportBody(ZILKBRepExporter* exporter,
@@ -189,9 +184,11 @@ bool ZILKGenericBRepImporter::TakeRoutes(ZILKBRepExporter* exporter, Gk_ImportCo
     taken = true;
     last = result;
   };
+  // The source prepares the body as it can; its topology is read all the same.
   (void)exporter->PreProcessBody(body);
 
-  const int lumps = CountFrom([&](int& n) { return exporter->GetNumberOfLumpsFromBody(body, n); });
+  const int lumps =
+      Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfLumpsFromBody(body, n); });
   if (lumps != 0) {
     if (Gk_ImportMachine::filterForTplgy(target, source)) {
       take(CreateTopologyBody(exporter, body, context));
@@ -208,7 +205,7 @@ bool ZILKGenericBRepImporter::TakeRoutes(ZILKBRepExporter* exporter, Gk_ImportCo
   }
 
   const int shells =
-      CountFrom([&](int& n) { return exporter->GetNumberOfShellsFromBody(body, n); });
+      Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfShellsFromBody(body, n); });
   if (shells != 0 && Gk_ImportMachine::filterForTrim(target, source)) {
     if (Ps_OptionIsOn(L"/XGeneric/ImportSingleFace2DShellAsTopology")) {
       // The shell-wise topology import comes with the topology-route creator.
@@ -220,13 +217,14 @@ bool ZILKGenericBRepImporter::TakeRoutes(ZILKBRepExporter* exporter, Gk_ImportCo
   }
 
   if (shells == 0 && lumps == 0 &&
-      CountFrom([&](int& n) { return exporter->GetNumberOfFacesFromBody(body, n); }) > 0) {
+      Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfFacesFromBody(body, n); }) > 0) {
     take(CreateTopologyBody(exporter, body, context));
   }
 
-  const int wires = CountFrom([&](int& n) { return exporter->GetNumberOfWiresFromBody(body, n); });
+  const int wires =
+      Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfWiresFromBody(body, n); });
   const int acorns =
-      CountFrom([&](int& n) { return exporter->GetNumberOfAcornsFromBody(body, n); });
+      Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfAcornsFromBody(body, n); });
   if ((wires != 0 && Gk_ImportMachine::filterForWire(target, source)) ||
       (acorns != 0 && Gk_ImportMachine::filterForPoint(target, source))) {
     take(CreateWireBodyFromId(exporter, body, context, false));
