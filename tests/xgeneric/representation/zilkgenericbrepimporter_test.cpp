@@ -19,6 +19,7 @@
 #include "zilkbase/zilk_reference_handle.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkpeer/zilk_peer_document.h"
+#include "zilktest/engine_allocations.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/partition_state.h"
 
@@ -169,6 +170,8 @@ TEST_F(BRepImport, EachBodyTakesTheRoutesItsOptionsOpen) {
 // screw.step read by the peer connector: its solid goes down the route its options open.
 TEST_F(BRepImport, PeerSourceBodiesFollowTheRouteOptions) {
   ZILKDocumentHandle source(new ZILKPeerDocument(true, false, ZILKPeerDocument::kStep));
+  // The engine's STEP reader registers its controllers once per process and never frees them.
+  const zilktest::EngineAllocations reading;
   ASSERT_TRUE(source
                   ->SetFileHandle(ZILKFileHandle(
                       new ZILKFile(ZILKFilePath("/usr/share/opencascade/data/step/screw.step"))))
