@@ -11,6 +11,7 @@
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "brep_importer_fixture.h"
 #include "dravo/gk_importmachine.h"
+#include "dravo/zilk_end_translate_entity_event.h"
 #include "gk/gk_errmgr.h"
 #include "gk/gk_importcontext.h"
 #include "gk/gk_optiondoc.h"
@@ -327,6 +328,34 @@ TEST_F(BRepImport, ASecondImportAddsOnlyItsOwnBodies) {
   }
   for (int i = 0; i < 4; ++i)
     for (int j = i + 1; j < 4; ++j) EXPECT_NE(listed[i], listed[j]) << "listed twice";
+}
+
+// What a route declares of the bodies it made is answered by the importer after the import.
+TEST_F(BRepImport, LinksTheRoutesDeclareAreAnsweredAfterTheImport) {
+  Ps_DocumentTag target(false, true);
+  ZILKDocumentHandle source(new ShapeDocument());
+  ShapeExporter exporter(source.Get(), {brep_import::kSolid, brep_import::kSolid});
+  RecordingImporter importer(&target);
+  importer.work = [&](RecordingImporter& self, const RouteCall& call) {
+    const ZILPResult made = RecordingImporter::MakeBox(self, call);
+    void* body = self.GetCreatedBodyAt(self.GetNumberOfCreatedBodies() - 1);
+    ZILKIdentifier from;
+    EXPECT_TRUE(exporter.GetBodyAt(static_cast<int>(call.entity) - 1, from).IsSuccess());
+    EXPECT_TRUE(ZILKEndTranslateEntityEvent::Fire(
+        zilk_result::kSuccess, from,
+        ZILKIdentifier(body, "ZILKBRepTypeBody", nullptr, "Ps_BodyTag")));
+    return made;
+  };
+  ASSERT_EQ(importer.DoImport(&exporter).Code(), zilk_result::kSuccess);
+  EXPECT_EQ(ZILKEndTranslateEntityEvent::GetReceiver(), nullptr) << "the import's scope is over";
+  for (int i = 0; i < 2; ++i) {
+    ZILKIdentifier from;
+    ASSERT_TRUE(exporter.GetBodyAt(i, from).IsSuccess());
+    ZILKIdentifiers made;
+    ASSERT_TRUE(importer.GetEntitiesCreatedFrom(from, made).IsSuccess()) << i;
+    ASSERT_EQ(made.Count(), 1);
+    EXPECT_EQ(made.At(0).GetEntity(), target.GetSolidAt(i));
+  }
 }
 
 // The route operations this library has no creator for yet answer "not implemented" and make
