@@ -139,6 +139,7 @@ ZILKGenericBRepImporter::Outcome ZILKGenericBRepImporter::RouteBody(ZILKBRepExpo
   const char* targetType = ZILKDocumentUtils::GetXType(context->getTarget());
   const char* sourceType = ZILKDocumentUtils::GetXType(context->getSource());
   const int before = GetNumberOfCreatedBodies();
+  const int links = GetLinkMark();
   std::unique_ptr<StepWithoutMilestone> step;
   std::optional<Ps_RollbackBracket> bracket;
   bool taken = false, finished = false;
@@ -170,6 +171,7 @@ ZILKGenericBRepImporter::Outcome ZILKGenericBRepImporter::RouteBody(ZILKBRepExpo
 
   if (step && !(bracket && bracket->RolledBack())) step->Undo();
   DropCreatedBodiesFrom(before);
+  ForgetLinksSince(links);
   WarnNotImported(index, tally.aborted ? "the translation was aborted"
                          : !finished   ? "its import failed and was undone"
                                        : "no body was made of it");

@@ -23,6 +23,9 @@ class EteImporter : public ZILKImportRepresentation {
   }
   ZILPResult Import(ZILKExportRepresentation*) override { return zilk_result::kSuccess; }
 
+  using ZILKImportRepresentation::ForgetLinksSince;
+  using ZILKImportRepresentation::GetLinkMark;
+
   int LinksOf(uintptr_t source) {
     ZILKIdentifiers targets;
     if (GetEntitiesCreatedFrom(Id(source), targets).IsFailure()) return 0;
@@ -97,6 +100,36 @@ TEST(ZILKEndTranslateEntityEvent, TheInnermostImporterReceivesAndScopesUnwind) {
   EXPECT_EQ(outer.LinksOf(1), 0);
   EXPECT_EQ(outer.LinksOf(2), 1);
   EXPECT_EQ(outer.LinksOf(3) + inner.LinksOf(3), 0);
+}
+
+// An importer that undoes a step takes back the links declared since its mark, and only those.
+TEST(ZILKEndTranslateEntityEvent, LinksDeclaredAfterAMarkAreTakenBack) {
+  EteImporter importer;
+  const ZILKEndTranslateEntityEvent::Receiver receiver(&importer);
+  EXPECT_TRUE(ZILKEndTranslateEntityEvent::Fire(zilk_result::kSuccess, EteImporter::Id(1),
+                                                EteImporter::Id(31)));
+  const int mark = importer.GetLinkMark();
+  ZILKIdentifiers two;
+  two.Add(EteImporter::Id(32));
+  two.Add(EteImporter::Id(33));
+  EXPECT_TRUE(ZILKEndTranslateEntityEvent::Fire(zilk_result::kSuccess, EteImporter::Id(1), two));
+  EXPECT_TRUE(ZILKEndTranslateEntityEvent::Fire(zilk_result::kSuccess, EteImporter::Id(2),
+                                                EteImporter::Id(34)));
+  // Nothing valid to declare: no entry to take back either.
+  EXPECT_FALSE(ZILKEndTranslateEntityEvent::Fire(zilk_result::kSuccess, EteImporter::Id(3),
+                                                 ZILKIdentifier()));
+  EXPECT_EQ(importer.LinksOf(1), 3);
+  EXPECT_EQ(importer.LinksOf(2), 1);
+  importer.ForgetLinksSince(mark);
+  EXPECT_EQ(importer.LinksOf(1), 1);
+  EXPECT_EQ(importer.LinksOf(2), 0);
+  ZILKIdentifiers kept;
+  ASSERT_TRUE(importer.GetEntitiesCreatedFrom(EteImporter::Id(1), kept).IsSuccess());
+  EXPECT_EQ(kept.At(0).GetEntityValue(), 31u);
+  EXPECT_EQ(importer.GetLinkMark(), mark);
+  importer.ForgetLinksSince(mark + 5);  // a mark ahead of the links takes nothing
+  importer.ForgetLinksSince(-1);        // nor does one that no mark can be
+  EXPECT_EQ(importer.LinksOf(1), 1);
 }
 
 // Asking leaves the request for the abort check that ends the operation.

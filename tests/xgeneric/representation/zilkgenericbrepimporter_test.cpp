@@ -465,6 +465,13 @@ TEST_F(BRepImport, AFailedBodyLeavesThePartitionAsItWasAndTheOthersReachTheDocum
         before = std::make_unique<zilktest::PartitionState>(partition_);
         zilkmil::test::InjectResult("ZILKMILCreateTransform", zilkmil::kResultBadState);
       }
+      // Every route declares what it made of its body before it goes on.
+      ZILKIdentifier from;
+      EXPECT_TRUE(exporter.GetBodyAt(static_cast<int>(call.entity) - 1, from).IsSuccess());
+      EXPECT_TRUE(ZILKEndTranslateEntityEvent::Fire(
+          zilk_result::kSuccess, from,
+          ZILKIdentifier(reinterpret_cast<void*>(uintptr_t{900}), "ZILKBRepTypeFace", nullptr,
+                         "Ps_FaceTag")));
       return MakeThenFail(self, call, failing);
     };
     zilktest::KernelScript script;
@@ -486,6 +493,13 @@ TEST_F(BRepImport, AFailedBodyLeavesThePartitionAsItWasAndTheOthersReachTheDocum
     }
     ASSERT_EQ(events.warnings.size(), 1u);
     EXPECT_NE(events.warnings[0].find("Body 3"), std::string::npos) << events.warnings[0];
+    // The failed body's links went with its entities; the others' stay.
+    for (int i = 0; i < 3; ++i) {
+      ZILKIdentifier from;
+      ASSERT_TRUE(exporter.GetBodyAt(i, from).IsSuccess());
+      ZILKIdentifiers made;
+      EXPECT_EQ(importer.GetEntitiesCreatedFrom(from, made).IsSuccess(), i != 2) << i;
+    }
   }
 }
 
