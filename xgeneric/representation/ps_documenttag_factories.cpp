@@ -6,6 +6,7 @@
 #include "dravo/zilk_rep_type.h"
 #include "representation/zilkgenericassemblyexporter.h"
 #include "representation/zilkgenericbrepexporter.h"
+#include "representation/zilkgenericbrepimporter.h"
 #include "representation/zilkgenericdocfeatureexporter.h"
 #include "tplgy/document/ps_documenttag.h"
 
@@ -56,13 +57,16 @@ ZILPResult Ps_DocumentTag::GetVantorExportRep(const ZILKRepType& type,
   return zilk_result::kUnsupportedRepType;
 }
 
-// The importers that build kernel bodies, assemblies and document features from a source are not
-// part of this library yet: their types say so rather than hand out an object that imports
-// nothing.
+// The importers that build assemblies and document features from a source are not part of this
+// library yet: their types say so rather than hand out an object that imports nothing.
 ZILPResult Ps_DocumentTag::GetVantorImportRep(const ZILKRepType& type,
                                               ZILKImportRepresentation*& importer) {
   importer = nullptr;
-  if (FactoryTypeIs(type, zilk_rep_type::kBRep) || FactoryTypeIs(type, zilk_rep_type::kAssembly) ||
+  if (FactoryTypeIs(type, zilk_rep_type::kBRep)) {
+    importer = new ZILKGenericBRepImporter(this);
+    return zilk_result::kSuccess;
+  }
+  if (FactoryTypeIs(type, zilk_rep_type::kAssembly) ||
       FactoryTypeIs(type, zilk_rep_type::kDocumentFeature)) {
     return zilk_result::kNotImplemented;
   }

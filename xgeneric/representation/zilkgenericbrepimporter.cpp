@@ -1,7 +1,8 @@
-// The B-rep importer's life, its created-body list and its layer list.
+// The B-rep importer's life, its created-body list, its layer list and the document it fills.
 #include "representation/zilkgenericbrepimporter.h"
 
 #include "ProtectedInterfaces/ps_cocoontag.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "representation/zilkgenericlayerimporter.h"
 #include "tplgy/document/ps_documenttag.h"
 
@@ -11,6 +12,7 @@ ZILKGenericBRepImporter::ZILKGenericBRepImporter(Ps_DocumentTag* document)
   layerList = new ZILKGenericLayerImporter();
 }
 
+// The created-body cocoon goes with its handle; the kernel bodies it lists stay.
 ZILKGenericBRepImporter::~ZILKGenericBRepImporter() {
   targetDocument = nullptr;
   delete layerList;
@@ -25,48 +27,28 @@ bool ZILKGenericBRepImporter::SetLayerAttMap(ZILKHashMap<ZILKGenericLayer*, bool
   return layerList != nullptr && layerList->SetLayerAttMap(map);
 }
 
-// ---- To be filled: the import loop and the routes --------------------------------------------
+bool ZILKGenericBRepImporter::AddBody(void* body) {
+  return targetDocument != nullptr && targetDocument->AddBody(static_cast<Ps_BodyTag*>(body));
+}
 
-ZILPResult ZILKGenericBRepImporter::DoImport(ZILKBRepExporter*) {
-  return zilk_result::kNotImplemented;
+bool ZILKGenericBRepImporter::AddAssembly(void* assembly) {
+  return targetDocument != nullptr &&
+         targetDocument->AddAssembly(static_cast<Ps_AssemblyTag*>(assembly));
 }
-bool ZILKGenericBRepImporter::AddBody(void*) { return false; }
-bool ZILKGenericBRepImporter::AddAssembly(void*) { return false; }
-ZILPResult ZILKGenericBRepImporter::ImportAsTrim(ZILKBRepExporter* e, void* s,
-                                                 Gk_ImportContext* c, bool sew) {
-  return ZILKDefaultBRepImporter::ImportAsTrim(e, s, c, sew);
+
+void* ZILKGenericBRepImporter::GetCreatedBodyAt(int index) {
+  if (index < 0 || index >= GetNumberOfCreatedBodies()) return nullptr;
+  return createdBodies->FetchBodies()[index];
 }
-ZILPResult ZILKGenericBRepImporter::ImportAsWire(ZILKBRepExporter* e, void* s,
-                                                 Gk_ImportContext* c) {
-  return ZILKDefaultBRepImporter::ImportAsWire(e, s, c);
+
+int ZILKGenericBRepImporter::GetNumberOfCreatedBodies() {
+  return createdBodies.Get() != nullptr ? createdBodies->GetNumberOfBodies() : 0;
 }
-ZILPResult ZILKGenericBRepImporter::CreateTrimmedBody(ZILKBRepExporter* e, void* s,
-                                                      Gk_ImportContext* c, bool sew, bool w) {
-  return ZILKDefaultBRepImporter::CreateTrimmedBody(e, s, c, sew, w);
-}
-ZILPResult ZILKGenericBRepImporter::CreateWireBody(ZILKBRepExporter* e, void* s,
-                                                   Gk_ImportContext* c, bool w) {
-  return ZILKDefaultBRepImporter::CreateWireBody(e, s, c, w);
-}
-ZILPResult ZILKGenericBRepImporter::CreateTopologyBody(ZILKBRepExporter* e,
-                                                       const ZILKIdentifier& b,
-                                                       Gk_ImportContext* c) {
-  return ZILKDefaultBRepImporter::CreateTopologyBody(e, b, c);
-}
-ZILPResult ZILKGenericBRepImporter::CreateTrimmedBodyFromId(ZILKBRepExporter* e,
-                                                            const ZILKIdentifier& s,
-                                                            Gk_ImportContext* c, bool sew,
-                                                            bool w) {
-  return ZILKDefaultBRepImporter::CreateTrimmedBodyFromId(e, s, c, sew, w);
-}
-ZILPResult ZILKGenericBRepImporter::CreateWireBodyFromId(ZILKBRepExporter* e,
-                                                         const ZILKIdentifier& s,
-                                                         Gk_ImportContext* c, bool w) {
-  return ZILKDefaultBRepImporter::CreateWireBodyFromId(e, s, c, w);
-}
-void* ZILKGenericBRepImporter::GetCreatedBodyAt(int) { return nullptr; }
-int ZILKGenericBRepImporter::GetNumberOfCreatedBodies() { return 0; }
-bool ZILKGenericBRepImporter::CanCopyBody(ZILKBRepExporter*, const ZILKIdentifier&, const char*,
-                                          const char*) {
-  return false;
+
+void ZILKGenericBRepImporter::DropCreatedBodiesFrom(int count) {
+  const int present = GetNumberOfCreatedBodies();
+  if (count < 0 || count >= present) return;
+  ZILKDynamicArray<Ps_BodyTag*> bodies = createdBodies->FetchBodies();
+  bodies.RemoveLast(present - count);
+  createdBodies->SetBodies(bodies);
 }

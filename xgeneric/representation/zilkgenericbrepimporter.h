@@ -7,6 +7,15 @@
 //
 // The created-body cocoon lists kernel bodies and owns none of them. The layer list is the
 // importer's own; its layer objects belong to the document's layer store.
+//
+// Nothing half-built: the routes of one source body run as one step that is undone whole (the
+// partition as it was before the body, its entries gone from the created-body list and the links
+// its entities declared taken back, a warning naming it) when it threw, was aborted, or made no
+// body. DoImport reports what was lost: 1 (zilk_result::kPartialSuccess) when some source entities
+// made nothing and others did, 0x1000001 when nothing came of a source that had something, 2
+// (kNothingToImport) when the source had nothing that a route took. An abort undoes the body it met
+// and ends the import with 0x3000006 (kAborted); the bodies finished before it reach the document.
+// Each DoImport hands the document the bodies it made itself, not those of an earlier import again.
 #pragma once
 
 #include "ProtectedInterfaces/ps_cocoontaghandle.h"
@@ -39,7 +48,8 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
   // The converter defaults of the target document set on the source exporter.
   [[nodiscard]] ZILPResult SetExporterOptions(ZILKExportRepresentation* exporter) override;
 
-  // ---- The import --------------------------------------------------------------------------------
+  // ---- The import
+  // --------------------------------------------------------------------------------
   [[nodiscard]] ZILPResult DoImport(ZILKBRepExporter* exporter) override;
 
   bool AddBody(void* body) override;
@@ -85,8 +95,49 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
   Ps_DocumentTag* GetTargetDocument() const { return targetDocument; }
   Ps_CocoonTagHandle& GetCreatedBodies() { return createdBodies; }
 
+  // ---- The import loop (zilkgenericbrepimporter_import.cpp) -------------------------------------
+  // The groups of the exporter (bodies, free surfaces, free curves, free points) under their
+  // conversion stages, then this call's created bodies handed to the document in creation order.
+  // A null context is made here for the exporter's document and the importer's.
+  [[nodiscard]] ZILPResult ImportBodies(ZILKBRepExporter* exporter, Gk_ImportContext* context);
+
+  // ---- One pass over the source bodies (zilkgenericbrepimporter_routes.cpp) ---------------------
+  // The result of the last route call of the last body that took one; 2 when no body took any.
+  [[nodiscard]] ZILPResult ImportBody(ZILKBRepExporter* exporter, Gk_ImportContext* context,
+                                      int count);
+
  private:
+  // What became of one source entity.
+  enum class Outcome {
+    kMade,     // one or more bodies came of it
+    kLost,     // a route or the copy was tried and nothing came (or it was undone)
+    kLeftOut,  // no route is open for it: the options left it out
+  };
+  // What the source entities of one import came to.
+  struct Tally {
+    int made = 0;
+    int lost = 0;
+    bool aborted = false;
+  };
+
+  // The copy of a body of a kernel-body source, added to the document at once.
+  Outcome CopyBody(ZILKBRepExporter* exporter, Gk_ImportContext* context,
+                   const ZILKIdentifier& body);
+  // The routes the import machine opens for the body, as one step undone whole on failure.
+  // `last` receives the result of the last route call made.
+  Outcome RouteBody(ZILKBRepExporter* exporter, Gk_ImportContext* context,
+                    const ZILKIdentifier& body, int index, ZILPResult& last);
+  // The route table; false when no route took the body.
+  bool TakeRoutes(ZILKBRepExporter* exporter, Gk_ImportContext* context, const ZILKIdentifier& body,
+                  const char* targetType, const char* sourceType, ZILPResult& last);
+  // Drops the created-body entries from `count` on (the bodies of a step that was undone).
+  void DropCreatedBodiesFrom(int count);
+  void Count(Outcome outcome);
+
   Ps_CocoonTagHandle createdBodies;
   Ps_DocumentTag* targetDocument = nullptr;
   ZILKGenericLayerImporter* layerList = nullptr;
+  // Created bodies already handed to the document by an earlier import of this importer.
+  int handedOver = 0;
+  Tally tally;
 };

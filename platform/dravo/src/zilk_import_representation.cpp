@@ -32,11 +32,26 @@ ZILPResult ZILKImportRepresentation::DeclareLinks(const ZILKIdentifier& source,
                                                   const ZILKIdentifiers& targets) {
   if (!source.IsValid()) return zilk_result::kInvalidValue;
   std::vector<ZILKIdentifier>& linked = links_[source.GetEntityValue()];
+  const size_t before = linked.size();
   for (int i = 0; i < targets.Count(); ++i) {
     const ZILKIdentifier target = targets.At(i);
     if (target.IsValid()) linked.push_back(target);
   }
+  if (linked.size() > before)
+    journal_.emplace_back(source.GetEntityValue(), linked.size() - before);
   return zilk_result::kSuccess;
+}
+
+void ZILKImportRepresentation::ForgetLinksSince(int mark) {
+  while (mark >= 0 && static_cast<int>(journal_.size()) > mark) {
+    const auto [source, added] = journal_.back();
+    journal_.pop_back();
+    auto found = links_.find(source);
+    if (found == links_.end()) continue;
+    std::vector<ZILKIdentifier>& linked = found->second;
+    linked.resize(linked.size() > added ? linked.size() - added : 0);
+    if (linked.empty()) links_.erase(found);
+  }
 }
 
 ZILPResult ZILKImportRepresentation::GetEntitiesCreatedFrom(const ZILKIdentifier& source,

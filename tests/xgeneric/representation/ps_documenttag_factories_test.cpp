@@ -26,6 +26,7 @@
 #include "gk/zilkpoint3d.h"
 #include "representation/zilkgenericassemblyexporter.h"
 #include "representation/zilkgenericbrepexporter.h"
+#include "representation/zilkgenericbrepimporter.h"
 #include "representation/zilkgenericdocfeatureexporter.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "util/ps_attribtransfer.h"
@@ -197,6 +198,18 @@ TEST_F(DocumentFactories, TargetDocumentLoadsItsImportersByName) {
   }
 }
 
+// The B-rep importer is the connector's own, made for the document that asked.
+TEST_F(DocumentFactories, TargetDocumentBuildsItsBRepImporter) {
+  Ps_DocumentTag document(false, true);
+  const FacAnswer answer = FacImport(document, "BRep");
+  EXPECT_EQ(answer.code, zilk_result::kSuccess);
+  ASSERT_TRUE(answer.object.IsValid());
+  EXPECT_NE(dynamic_cast<ZILKGenericBRepImporter*>(answer.object.Get()), nullptr);
+  EXPECT_FALSE(answer.object->IsExporter());
+  EXPECT_STREQ(answer.object->GetType().GetName(), "BRep");
+  EXPECT_EQ(answer.object->GetDocument(), &document);
+}
+
 // Without a sibling library, and with one that fails or makes the wrong direction, the registry's
 // answer is passed on and no object comes out.
 TEST_F(DocumentFactories, RegistryFailuresArePassedOnWithoutAnObject) {
@@ -231,8 +244,8 @@ TEST_F(DocumentFactories, RegistryFailuresArePassedOnWithoutAnObject) {
   }
 }
 
-// Importers of kernel bodies, assemblies and document features are not built yet: they say so
-// and hand out nothing. Types a side does not offer answer 0x1000004, with nothing, even when a
+// Importers of assemblies and document features are not built yet: they say so and hand out
+// nothing. Types a side does not offer answer 0x1000004, with nothing, even when a
 // sibling library offers that type under the other side's names.
 TEST_F(DocumentFactories, TypesNotBuiltOrNotOfferedGiveNoObject) {
   Ps_DocumentTag document(true, true);
@@ -244,7 +257,6 @@ TEST_F(DocumentFactories, TypesNotBuiltOrNotOfferedGiveNoObject) {
     bool exporter;
     uint32_t code;
   } cases[] = {
-      {"BRep", false, zilk_result::kNotImplemented},
       {"Assembly", false, zilk_result::kNotImplemented},
       {"DocumentFeature", false, zilk_result::kNotImplemented},
       {"Manufacturing", true, zilk_result::kUnsupportedRepType},

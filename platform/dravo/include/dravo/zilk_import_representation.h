@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "dravo/dravo_export.h"
@@ -49,7 +50,15 @@ class DRAVO_API ZILKImportRepresentation : public ZILKRepresentation {
   // Makes the summary when there is none yet.
   [[nodiscard]] ZILPResult InitializeZILKImporterSummary();
 
+ protected:
+  // A mark of the links declared so far, and the taking back of those declared after it: for an
+  // importer that undoes a step of its import, whose entities are gone with it.
+  int GetLinkMark() const { return static_cast<int>(journal_.size()); }
+  void ForgetLinksSince(int mark);
+
  private:
   std::unique_ptr<ZILKDefaultImporterSummary> summary_;
   std::map<uintptr_t, std::vector<ZILKIdentifier>> links_;  // by source entity
+  // Each DeclareLinks that added targets, in order: its source and how many it added.
+  std::vector<std::pair<uintptr_t, size_t>> journal_;
 };
