@@ -106,13 +106,8 @@ TEST_F(ModelConversion, EmptySolidMakesNoRegion) {
   const int body = Import(both);
   ASSERT_NE(body, 0);
   EXPECT_EQ(testing::KernelFaultCodes(body), "");
-  int n = 0;
-  int* shells = nullptr;
-  ASSERT_EQ(ZILKMILBodyGetShells(body, &n, &shells), kResultOk);
-  EXPECT_EQ(n, 2);  // the box's outer shell and the exterior's side of it
-  if (shells) {
-    EXPECT_EQ(ZILKMILMemoryRelease(shells), kResultOk);
-  }
+  // The box's outer shell and the exterior's side of it.
+  EXPECT_EQ(testing::CountOf(ZILKMILBodyGetShells, body), 2);
   const TopoDS_Shape converted = testing::ConvertedShape(body, File("converted.brep"));
   ASSERT_FALSE(converted.IsNull());
   EXPECT_TRUE(BRepCheck_Analyzer(converted).IsValid());
@@ -137,13 +132,8 @@ TEST_F(ModelConversion, LooseEdgesMakeAShellForEachConnectedSet) {
   const int body = Import(edges);
   ASSERT_NE(body, 0);
   EXPECT_EQ(testing::KernelFaultCodes(body), "");
-  int n = 0;
-  int* shells = nullptr;
-  ASSERT_EQ(ZILKMILBodyGetShells(body, &n, &shells), kResultOk);
-  EXPECT_EQ(n, 2);  // the two edges through b, and the edge far off
-  if (shells) {
-    EXPECT_EQ(ZILKMILMemoryRelease(shells), kResultOk);
-  }
+  // The two edges through b, and the edge far off.
+  EXPECT_EQ(testing::CountOf(ZILKMILBodyGetShells, body), 2);
   const TopoDS_Shape converted = testing::ConvertedShape(body, File("converted.brep"));
   ASSERT_FALSE(converted.IsNull());
   EXPECT_TRUE(BRepCheck_Analyzer(converted).IsValid());
