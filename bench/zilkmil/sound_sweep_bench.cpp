@@ -1,7 +1,7 @@
 // The long form of the sound-results sweep: at least 3,000 successful body-changing calls on
 // random primitives from one seed (ZILK_SWEEP_SEED overrides it), timed as one run; the counters
 // give the seed, the calls, the successes and every false success, and the false successes and
-// short-edged sheets are listed on stderr.
+// refusals that changed the partition are listed on stderr.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -39,13 +39,10 @@ void BM_SoundSweep(benchmark::State& state) {
   state.counters["refusals"] = report.refusals;
   state.counters["false_successes"] = static_cast<double>(report.false_successes.size());
   state.counters["changed_on_failure"] = static_cast<double>(report.changed_on_failure.size());
-  state.counters["short_edged_sheets"] = static_cast<double>(report.short_edged_sheets.size());
   for (const std::string& s : report.false_successes)
     std::fprintf(stderr, "false success: %s\n", s.c_str());
   for (const std::string& s : report.changed_on_failure)
     std::fprintf(stderr, "changed on failure: %s\n", s.c_str());
-  for (const std::string& s : report.short_edged_sheets)
-    std::fprintf(stderr, "short-edged sheet: %s\n", s.c_str());
 }
 BENCHMARK(BM_SoundSweep)->Arg(3000)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "zilktest/kernel_queries.h"
+#include "zilktest/model_checks.h"
 #include "zilktest/numbers.h"
+#include "zilktest/partition_state.h"
 #include "zilktest/session_fixture.h"
 
 using namespace zilkmil;
@@ -114,6 +116,42 @@ TEST_F(SheetBody, BadSpanIsRefusedAndLeavesNothing) {
   }
   EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(plane, {-1.0, -2.0, 1.0, 2.0}, nullptr),
             kResultBadArgument);
+}
+
+// A span narrower than the precision gives a sheet whose short sides are no edges: refused as a
+// result the check rejects (148), its short edges kept for the caller, the partition as it was.
+// A narrow span the precision still tells apart is made.
+TEST_F(SheetBody, SpanNarrowerThanThePrecisionIsRefusedWithThePartitionAsItWas) {
+  const int plane = Plane();
+  struct Case {
+    const char* name;
+    ZILKMILSpan span;
+    ZILKMILResult expected;
+  };
+  const Case cases[] = {
+      {"1 by 1e-7", {0.0, 0.0, 1.0, 1e-7}, kResultInvalidResult},
+      {"2e-7 by 1", {0.0, 0.0, 2e-7, 1.0}, kResultInvalidResult},
+      {"1 by 1e-5", {0.0, 0.0, 1.0, 1e-5}, kResultOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zilktest::PartitionState before(partition_);
+    int body = -7;
+    ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(plane, c.span, &body), c.expected);
+    if (c.expected == kResultOk) {
+      EXPECT_EQ(zilkmil::testing::FaultCount(body), 0);
+      continue;
+    }
+    EXPECT_EQ(body, -7);
+    EXPECT_TRUE(before.ExactlyAsItWas());
+    EXPECT_EQ(before.NewAllocations(), 0);
+    int n = 0;
+    ZILKMILCheckError* faults = nullptr;
+    ASSERT_EQ(ZILKMILGetRefusedResultFaults(&n, &faults), kResultOk);
+    ASSERT_GT(n, 0);
+    for (int i = 0; i < n; ++i) EXPECT_EQ(faults[i].code, kFaultShortEdge);
+    EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+  }
 }
 
 TEST_F(SheetBody, SurfaceTheSessionChecksRefuseMakesNoSheet) {

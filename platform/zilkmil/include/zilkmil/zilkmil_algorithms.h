@@ -76,7 +76,10 @@
 
 // ---- Sheets, wires, imprints, splits
 // ----------------------------------------------------------------------
-// 77 when the session's switched-on continuity or self-intersection check refuses the surface.
+// 77 when the session's switched-on continuity or self-intersection check refuses the surface;
+// 148 (its faults kept for ZILKMILGetRefusedResultFaults, nothing made) when the sheet would have
+// edges no longer than their vertices' tolerances (a span narrower than the precision, or ending
+// that close to a pole).
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILSurfaceMakeSheetBody(int surface, ZILKMILSpan span,
                                                                     int* body);
 // *check_result: zilkmil::kSheetCheck... (35 valid). Curves of one loop number form a loop, each

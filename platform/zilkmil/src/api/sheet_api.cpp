@@ -1,6 +1,7 @@
 // ZILKMIL sheets from surfaces: a one-face sheet body of a surface over a rectangle of its
 // parameters, made by the adapter and written as a new body in the current partition. A surface
 // refused by the session's continuity or self-intersection check answers 77.
+#include <algorithm>
 #include <cmath>
 
 #include "api/algorithm_support.h"
@@ -35,14 +36,25 @@ ZILKMILResult ZILKMILSurfaceMakeSheetBody(int surface, ZILKMILSpan span, int* bo
     bridge::WrittenBody written;
     if (ZILKMILResult r = bridge::WriteBody(s->store, result, {}, &written)) return r;
     // Sound or nothing: the sheet as the store holds it must check clean (a pole the engine
-    // closes with a degenerate edge can come back without its range); otherwise it goes again.
+    // closes with a degenerate edge can come back without its range), its edges longer than
+    // their vertices' tolerances (a span narrower than the precision, or ending that close to a
+    // pole, makes edges that are no edges); otherwise it goes again.
     record::BodyData stored;
     std::vector<record::Fault> faults;
+    occt::CheckOptions judge;
+    judge.small_edges = true;
     if (bridge::ReadBody(s->store, written.body, stored) != kResultOk ||
-        occt::CheckBody(stored, occt::CheckOptions{}, faults) != record::Status::kOk ||
-        !faults.empty()) {
+        occt::CheckBody(stored, judge, faults) != record::Status::kOk || !faults.empty()) {
       topology::DeleteBody(s->store, written.body);
-      return kResultFailure;
+      const bool short_edges =
+          !faults.empty() && std::all_of(faults.begin(), faults.end(), [](const record::Fault& f) {
+            return f.kind == record::FaultKind::kSmallEdge;
+          });
+      if (!short_edges) return kResultFailure;
+      // Refused as the write-back rule refuses a result: its faults kept for the caller.
+      s->refused_faults.clear();
+      for (const record::Fault& f : faults) s->refused_faults.push_back(record::ToCheckError(f));
+      return kResultInvalidResult;
     }
     *body = written.body;
     return kResultOk;

@@ -36,10 +36,6 @@ struct SweepReport {
   int refusals = 0;
   std::vector<std::string> false_successes;
   std::vector<std::string> changed_on_failure;
-  // Sheets handed out with an edge the check calls short (fault 9 alone): a span narrower than a
-  // few 1e-7, or ending that close to a pole. The sheet call makes them as asked (the healers'
-  // sliver fixtures are made so); they are counted apart from the false successes.
-  std::vector<std::string> short_edged_sheets;
 };
 
 // The codes of the kernel check's faults on the body, each as " code;" (empty: clean). Faces
@@ -189,24 +185,14 @@ class SoundSweep {
     return out;
   }
 
-  void Judged(const std::string& what, int body, double expected, bool exact, bool sheet = false) {
+  void Judged(const std::string& what, int body, double expected, bool exact) {
     ++report_.successes;
     std::string wrong = Judge(body);
-    if (sheet && !wrong.empty() && OnlyShortEdges(wrong)) {
-      report_.short_edged_sheets.push_back(what + ":" + wrong);
-      return;
-    }
     const double amount = Amount(body);
     if (exact && std::fabs(amount - expected) > kAmountKept * std::fabs(expected))
       wrong += " amount " + std::to_string(expected) + " -> " + std::to_string(amount) + ";";
     if (!exact && !(amount > 0.0)) wrong += " no amount;";
     if (!wrong.empty()) report_.false_successes.push_back(what + ":" + wrong);
-  }
-
-  static bool OnlyShortEdges(const std::string& wrong) {
-    std::string rest = wrong;
-    for (size_t at; (at = rest.find(" 9;")) != std::string::npos;) rest.erase(at, 3);
-    return rest.empty();
   }
 
   void Refused(const std::string& what, const std::string& before, ZILKMILResult r) {
@@ -330,7 +316,7 @@ class SoundSweep {
     int sheet = 0;
     const ZILKMILResult r = ZILKMILSurfaceMakeSheetBody(surface, span, &sheet);
     if (r == kResultOk) {
-      Judged(what, sheet, 0.0, false, true);
+      Judged(what, sheet, 0.0, false);
       static_cast<void>(ZILKMILDeleteEntity(1, &sheet));
     } else {
       Refused(what, before, r);

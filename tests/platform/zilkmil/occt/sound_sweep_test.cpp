@@ -25,9 +25,6 @@ TEST_F(SoundSweepShort, EverySuccessIsSoundAndEveryRefusalChangesNothing) {
   for (const std::string& s : report.false_successes) ADD_FAILURE() << "false success: " << s;
   for (const std::string& s : report.changed_on_failure)
     ADD_FAILURE() << "changed on failure: " << s;
-  // Known and apart: sheets made over a sliver of a span, or to within a few 1e-7 of a pole, with
-  // edges the check calls short; the sheet call hands them out as asked.
-  RecordProperty("short_edged_sheets", static_cast<int>(report.short_edged_sheets.size()));
 }
 
 }  // namespace

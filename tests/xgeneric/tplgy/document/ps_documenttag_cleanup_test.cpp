@@ -18,6 +18,7 @@
 #include "tplgy/topology_fixture.h"
 #include "util/ps_attribtransfer.h"
 #include "zilkmil_testing/test_hooks.h"
+#include "zilktest/heal_catalogue.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/model_checks.h"
 
@@ -45,16 +46,12 @@ std::vector<int> ClnTags(const ZILKDynamicArray<Ps_AssemblyTag*>& list) {
   return tags;
 }
 
-// A plane sheet of one face, length 1 and the given width.
+// A plane sheet of one face, length 1 and the given width, built through the topology
+// description: the sheet call refuses a span narrower than the precision, and a sliver is what
+// the clean-up is to find.
 int ClnPlaneSheet(double width) {
-  ZILKMILSpan span;
-  span.u_high = 1.0;
-  span.v_high = width;
-  int sheet = 0;
-  EXPECT_EQ(
-      ZILKMILSurfaceMakeSheetBody(testbody::Plane({0, 0, 0}, {0, 0, 1}, {1, 0, 0}), span, &sheet),
-      zilkmil::kResultOk);
-  return sheet;
+  return zilkmil::testing::PolygonSheet(
+      "strip", {{0, 0, 0}, {1, 0, 0}, {1, width, 0}, {0, width, 0}}, {0, 1, 2, 3});
 }
 
 // A closed sheet: one face covering a whole sphere, with no loop and so no edge.

@@ -827,6 +827,36 @@ class BodyReader {
     return sd;
   }
 
+  // The edges (indices of the body's edges) as shells of wire edges, one for each set of them
+  // connected through shared vertices, in the order of their first edge.
+  std::vector<ShellData> ConnectedGroups(const std::vector<int>& edges) const {
+    std::vector<int> parent(body_.vertices.size());
+    for (size_t i = 0; i < parent.size(); ++i) parent[i] = static_cast<int>(i);
+    auto find = [&](int v) {
+      while (parent[static_cast<size_t>(v)] != v)
+        v = parent[static_cast<size_t>(v)] =
+            parent[static_cast<size_t>(parent[static_cast<size_t>(v)])];
+      return v;
+    };
+    for (int e : edges) {
+      const EdgeData& edge = body_.edges[static_cast<size_t>(e)];
+      if (edge.start >= 0 && edge.end >= 0)
+        parent[static_cast<size_t>(find(edge.start))] = find(edge.end);
+    }
+    std::vector<ShellData> groups;
+    std::map<int, size_t> group_of_root;
+    for (int e : edges) {
+      const EdgeData& edge = body_.edges[static_cast<size_t>(e)];
+      const int end = edge.start >= 0 ? edge.start : edge.end;
+      // An edge without vertices (a closed curve of none) is a group of its own.
+      const int root = end >= 0 ? find(end) : -1 - e;
+      const auto [at, added] = group_of_root.emplace(root, groups.size());
+      if (added) groups.emplace_back();
+      groups[at->second].wire_edges.push_back(e);
+    }
+    return groups;
+  }
+
   void ReadRegions() {
     RegionData exterior;
     exterior.tag = tags_ ? tags_->exterior_region_tag : 0;
@@ -839,6 +869,9 @@ class BodyReader {
     bool has_vertex = false;
     for (TopExp_Explorer ex(shape_, TopAbs_SOLID); ex.More(); ex.Next()) {
       const TopoDS_Solid& solid = TopoDS::Solid(ex.Current());
+      // A solid without a face bounds nothing: as a solid region with no shell it would fill
+      // all of space. It holds nothing to keep, so it makes no region.
+      if (!TopExp_Explorer(solid, TopAbs_FACE).More()) continue;
       RegionData region;
       region.solid = true;
       region.tag = TagOf(solid);
@@ -896,9 +929,12 @@ class BodyReader {
       }
     }
     if (may_have_wire_edges) {
-      ShellData sd;
-      read_wire_edges(shape_, sd);
-      if (!sd.wire_edges.empty()) {
+      ShellData loose;
+      read_wire_edges(shape_, loose);
+      // Edges of no wire: one shell for each set of them connected through their vertices, as
+      // the kernel's wire bodies are made (a shell is connected; one engine wire of edges that
+      // do not meet is no valid wire).
+      for (ShellData& sd : ConnectedGroups(loose.wire_edges)) {
         exterior.shells.push_back(std::move(sd));
         has_wire = true;
       }

@@ -34,6 +34,14 @@ using zilkmil::testing::FaultCount;
 
 using StcBodyList = Ps_Stitcher::BodyList;
 
+// A plane sheet of one rectangular face in z = 0 from the origin, built through the topology
+// description: the sheet call refuses sides shorter than the precision, which the sewing's
+// fixtures need.
+int StcRectangle(double length, double width) {
+  return zilkmil::testing::PolygonSheet(
+      "rectangle", {{0, 0, 0}, {length, 0, 0}, {length, width, 0}, {0, width, 0}}, {0, 1, 2, 3});
+}
+
 StcBodyList StcList(const std::vector<int>& tags) {
   StcBodyList list;
   for (int tag : tags) list.Add(Ps_TagPointer<Ps_BodyTag>(tag));
@@ -405,12 +413,8 @@ TEST_F(StitcherTest, DeadEntriesLeaveASoundSewing) {
 TEST_F(StitcherTest, TolerancesFromFaceAreasForOneSewing) {
   ASSERT_TRUE(Ps_OptionDoc::SewingTolerancesFromFaceAreas->SetValue(true).IsSuccess());
   const auto sheet = [](double length, double width) {
-    ZILKMILSpan span;
-    span.u_high = length;
-    span.v_high = width;
-    int body = 0;
-    EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(zilkmil::testing::Plane(), span, &body),
-              zilkmil::kResultOk);
+    const int body = StcRectangle(length, width);
+    EXPECT_NE(body, 0);
     return body;
   };
   const struct {
@@ -473,12 +477,8 @@ TEST_F(StitcherTest, TolerancesFromFaceAreasForOneSewing) {
 TEST_F(StitcherTest, SliverSheetsRemovedFirst) {
   ASSERT_TRUE(Ps_OptionDoc::RemoveSliverSheets->SetValue(true).IsSuccess());
   std::vector<int> sheets = SheetsOf("box10.brep");
-  ZILKMILSpan span;
-  span.u_high = 1.0;
-  span.v_high = 1e-7;
-  int sliver = 0;
-  ASSERT_EQ(ZILKMILSurfaceMakeSheetBody(zilkmil::testing::Plane(), span, &sliver),
-            zilkmil::kResultOk);
+  const int sliver = StcRectangle(1.0, 1e-7);
+  ASSERT_NE(sliver, 0);
   sheets.push_back(sliver);
   StcBodyList list = StcList(sheets);
   Ps_Stitcher stitcher;
