@@ -1,8 +1,12 @@
-// ZILKGenericPCurveImporter: set-up and the import of a B-spline pcurve.
+// ZILKGenericPCurveImporter: set-up and the import of a B-spline pcurve into the parameter space
+// of the face's kernel surface.
 #include "representation/zilkgenericpcurveimporter.h"
 
 #include "dravo/zilk_geometry_exporter.h"
+#include "geom/ps_pcurvetranslator.h"
 #include "gk/gk_def.h"
+#include "gk/zilkpolygon.h"
+#include "representation/zilkgenericnurbsdata.h"
 
 ZILKGenericPCurveImporter::ZILKGenericPCurveImporter()
     : domain_(0.0, 0.0, Gk_Def::FuzzKnot, Gk_Domain::kNoEnd) {}
@@ -22,6 +26,53 @@ void ZILKGenericPCurveImporter::SetSense(bool sense) {
   sense_ = sense;
 }
 
-ZILPResult ZILKGenericPCurveImporter::ImportPCurve(const ZILKIdentifier&, ZILKGeometryExporter*&) {
-  return zilk_result::kFailure;
+ZILPResult ZILKGenericPCurveImporter::ImportPCurve(const ZILKIdentifier& pcurve,
+                                                   ZILKGeometryExporter*& exporter) {
+  if (exporter == nullptr) return zilk_result::kNullArgument;
+  int kind = 0;
+  const ZILPResult typed = exporter->GetPCurveType(pcurve, kind);
+  if (typed.IsFailure()) return typed;
+  double scale = 1.0;
+  double shift = 0.0;
+  bool forward = false;
+  if (exporter->GetPCurveParameterization(pcurve, scale, shift, forward).IsFailure()) {
+    // An exporter without a parametrisation hands its data out in the curve's own parameter.
+    scale = 1.0;
+    shift = 0.0;
+    forward = false;
+  }
+  Gk_LinMap map(scale, shift, true, false);
+  if (forward != sense_) {
+    map.setReversed(true);
+    map.setScale(-scale);
+    map.setShift(-shift);
+  }
+  if (kind != ZILKGeometryExporter::ZILKPCurveBSpline) return zilk_result::kFailure;
+  return ImportBSpline(pcurve, *exporter, map);
+}
+
+ZILPResult ZILKGenericPCurveImporter::ImportBSpline(const ZILKIdentifier& pcurve,
+                                                    ZILKGeometryExporter& exporter,
+                                                    const Gk_LinMap& map) {
+  ZILKGenericNurbsData data;
+  const ZILPResult read = exporter.GetNurbsPCurveData(
+      pcurve, data.degree, data.numberOfPoints, data.points, data.numberOfKnots, data.knots,
+      data.multiplicities, data.weights, data.closure);
+  ZILKBSplineDef2D def = read.IsSuccess() ? data.PCurve() : ZILKBSplineDef2D();
+  // The arrays were read into the definition; a refusal to take them back changes nothing here.
+  (void)exporter.DeleteNurbsPCurveData(data.points, data.knots, data.multiplicities, data.weights);
+  if (read.IsFailure()) return read;
+  // The knots go into the curve's own parameter (the inverse of the map to the data's), the
+  // control points into the kernel surface's parameters (the inverse of the surface's map).
+  Gk_LinMap inverse;
+  if (!def.isValid() || !map.tryInverse(inverse) || !def.apply(inverse))
+    return zilk_result::kFailure;
+  ZILKPolygonWeight2D poles(def.numPoles());
+  for (int i = 0; i < def.numPoles(); ++i) {
+    poles[i] = ZILKWeightPoint2D(surfaceMap_.invert(def.pole(i).GetCoords()),
+                                 def.pole(i).GetWeight(), true);
+  }
+  tag_ = Ps_PCurveTranslator::CreateSplinePCurve(
+      ZILKBSplineDef2D(def.knots(), poles, def.isPeriodic()));
+  return tag_ != 0 ? zilk_result::kSuccess : zilk_result::kFailure;
 }
