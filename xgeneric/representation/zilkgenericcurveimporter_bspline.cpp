@@ -3,9 +3,11 @@
 #include <cmath>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "ProtectedInterfaces/ps_system.h"
 #include "dravo/zilk_geometry_exporter.h"
 #include "geom/ps_curveoption.h"
@@ -41,6 +43,10 @@ void CiDelete(int curve) {
 // that does not is made as it is held, open (the closed-curve repair may still make it periodic).
 int CiMakeSpline(const ZILKBSplineDef3D& def, const ZILKMorph3D& morph) {
   if (!def.isValid()) return 0;
+  // Made as the definition describes it, G1 breaks and touching legs included: the repairs find
+  // and mend them afterwards, which they cannot do for a curve the session's checks refused.
+  const Ps_ContinuityCheckGuard continuity(false);
+  const Ps_SelfIntersectionCheckGuard selfIntersection(false);
   const ZILKBSplineLayout::Record record = ZILKBSplineLayout::ToKernel(def, &morph);
   const int n = record.numVertices();
   const int order = def.degree() + 1;
@@ -82,7 +88,9 @@ int CiLineOfPolyline(int polyline, Gk_Domain* domain) {
     return 0;
   const ZILKPoint3D origin(at[0].x, at[0].y, at[0].z);
   ZILKPoint3D direction(at[1].x, at[1].y, at[1].z);
-  if (!(direction.Normalize() > 0.0)) return 0;
+  if (!(direction.Length() > 0.0)) return 0;
+  // Of non-zero length, so the normalisation cannot fail.
+  (void)direction.Normalize();
   double low = own.low;
   double high = own.high;
   if (domain != nullptr && domain->high() > domain->low()) {
