@@ -191,13 +191,8 @@ class CiCurrent {
 
 ZILPResult ZILKGenericCurveImporter::ImportBSpline(const ZILKIdentifier& curve,
                                                    ZILKGeometryExporter& exporter) {
-  ZILKGenericNurbsData data;
-  const ZILPResult read = exporter.GetNurbsCurveData(
-      curve, data.degree, data.numberOfPoints, data.points, data.numberOfKnots, data.knots,
-      data.multiplicities, data.weights, data.closure);
-  ZILKBSplineDef3D def = read.IsSuccess() ? data.Curve() : ZILKBSplineDef3D();
-  // The arrays were read into the definition; a refusal to take them back changes nothing here.
-  (void)exporter.DeleteNurbsCurveData(data.points, data.knots, data.multiplicities, data.weights);
+  ZILKBSplineDef3D def;
+  const ZILPResult read = ZILKGenericNurbsData::ReadCurve(exporter, curve, def);
   // The kernel curve runs in the caller's parameter: its knots go through the inverse of the map
   // from the caller's parameter to the data's, and the domain stays as the caller gave it.
   Gk_LinMap toCaller;

@@ -73,3 +73,27 @@ ZILKBSplineDef3D ZILKGenericNurbsData::Curve() const {
 ZILKBSplineDef2D ZILKGenericNurbsData::PCurve() const {
   return Read<ZILKBSplineDef2D, ZILKPolygonWeight2D, 2>(*this);
 }
+
+ZILPResult ZILKGenericNurbsData::ReadCurve(ZILKGeometryExporter& exporter,
+                                           const ZILKIdentifier& curve, ZILKBSplineDef3D& def) {
+  ZILKGenericNurbsData d;
+  const ZILPResult read =
+      exporter.GetNurbsCurveData(curve, d.degree, d.numberOfPoints, d.points, d.numberOfKnots,
+                                 d.knots, d.multiplicities, d.weights, d.closure);
+  def = read.IsSuccess() ? d.Curve() : ZILKBSplineDef3D();
+  // The arrays were read into the definition; a refusal to take them back changes nothing here.
+  (void)exporter.DeleteNurbsCurveData(d.points, d.knots, d.multiplicities, d.weights);
+  return read;
+}
+
+ZILPResult ZILKGenericNurbsData::ReadPCurve(ZILKGeometryExporter& exporter,
+                                            const ZILKIdentifier& pcurve, ZILKBSplineDef2D& def) {
+  ZILKGenericNurbsData d;
+  const ZILPResult read =
+      exporter.GetNurbsPCurveData(pcurve, d.degree, d.numberOfPoints, d.points, d.numberOfKnots,
+                                  d.knots, d.multiplicities, d.weights, d.closure);
+  def = read.IsSuccess() ? d.PCurve() : ZILKBSplineDef2D();
+  // The arrays were read into the definition; a refusal to take them back changes nothing here.
+  (void)exporter.DeleteNurbsPCurveData(d.points, d.knots, d.multiplicities, d.weights);
+  return read;
+}

@@ -54,13 +54,8 @@ ZILPResult ZILKGenericPCurveImporter::ImportPCurve(const ZILKIdentifier& pcurve,
 ZILPResult ZILKGenericPCurveImporter::ImportBSpline(const ZILKIdentifier& pcurve,
                                                     ZILKGeometryExporter& exporter,
                                                     const Gk_LinMap& map) {
-  ZILKGenericNurbsData data;
-  const ZILPResult read = exporter.GetNurbsPCurveData(
-      pcurve, data.degree, data.numberOfPoints, data.points, data.numberOfKnots, data.knots,
-      data.multiplicities, data.weights, data.closure);
-  ZILKBSplineDef2D def = read.IsSuccess() ? data.PCurve() : ZILKBSplineDef2D();
-  // The arrays were read into the definition; a refusal to take them back changes nothing here.
-  (void)exporter.DeleteNurbsPCurveData(data.points, data.knots, data.multiplicities, data.weights);
+  ZILKBSplineDef2D def;
+  const ZILPResult read = ZILKGenericNurbsData::ReadPCurve(exporter, pcurve, def);
   if (read.IsFailure()) return read;
   // The knots go into the curve's own parameter (the inverse of the map to the data's), the
   // control points into the kernel surface's parameters (the inverse of the surface's map).

@@ -8,6 +8,7 @@
 
 #include "dravo/zilk_geometry_exporter.h"
 #include "gk/zilkbsplinedef.h"
+#include "gk/zilkbsplinelayout.h"
 
 namespace curve_source {
 
@@ -20,6 +21,7 @@ class ScriptedCurveSource : public ZILKGeometryExporter {
   double radius1 = 1.0, radius2 = 1.0;
   double centre[3] = {0, 0, 0}, reference[3] = {1, 0, 0}, normal[3] = {0, 0, 1};
   ZILKBSplineDef3D nurbs;
+  bool folded = false;  // a periodic curve handed out folded: each control point once
   int pcurveKind = ZILKPCurveBSpline;
   ZILKBSplineDef2D pnurbs;
   // A query answered with this failure (by its name, e.g. "GetLinearCurveData"); none when null.
@@ -55,7 +57,11 @@ class ScriptedCurveSource : public ZILKGeometryExporter {
                                double*& knots, int*& mults, double*& weights,
                                int& closure) override {
     if (Fails("GetNurbsCurveData")) return zilk_result::kNotFound;
-    HandOut(nurbs, 3, degree, n, points, k, knots, mults, weights, closure);
+    if (folded) {
+      HandOutFolded(degree, n, points, k, knots, mults, weights, closure);
+    } else {
+      HandOut(nurbs, 3, degree, n, points, k, knots, mults, weights, closure);
+    }
     return zilk_result::kSuccess;
   }
   ZILPResult DeleteNurbsCurveData(double*& p, double*& k, int*& m, double*& w) override {
@@ -104,6 +110,29 @@ class ScriptedCurveSource : public ZILKGeometryExporter {
       mults[i] = def.knots().multiplicity(i);
     }
     closure = def.isPeriodic() ? ZILKClosurePeriodic : ZILKClosureOpen;
+  }
+  // The kernel layout's periodic record of the curve, its weighted coordinates divided back.
+  void HandOutFolded(int& degree, int& n, double*& points, int& k, double*& knots, int*& mults,
+                     double*& weights, int& closure) {
+    const ZILKBSplineLayout::Record r = ZILKBSplineLayout::ToKernel(nurbs);
+    degree = r.degree;
+    n = r.numVertices();
+    k = static_cast<int>(r.knots.size());
+    points = Track(new double[static_cast<size_t>(3 * n)]);
+    weights = r.rational ? Track(new double[static_cast<size_t>(n)]) : nullptr;
+    for (int i = 0; i < n; ++i) {
+      const double w = r.rational ? r.vertices[static_cast<size_t>(4 * i + 3)] : 1.0;
+      for (int c = 0; c < 3; ++c)
+        points[3 * i + c] = r.vertices[static_cast<size_t>(r.dimension * i + c)] / w;
+      if (weights != nullptr) weights[i] = w;
+    }
+    knots = Track(new double[static_cast<size_t>(k)]);
+    mults = Track(new int[static_cast<size_t>(k)]);
+    for (int i = 0; i < k; ++i) {
+      knots[i] = r.knots[static_cast<size_t>(i)];
+      mults[i] = r.multiplicities[static_cast<size_t>(i)];
+    }
+    closure = ZILKClosurePeriodic;
   }
   template <class T>
   T* Track(T* array) {

@@ -13,6 +13,8 @@
 #include "ProtectedInterfaces/ps_system.h"
 #include "connector_fixture.h"
 #include "geom/curve_test_support.h"
+#include "geom/ps_curvetranslator.h"
+#include "gk/zilkbsplinelayout.h"
 #include "representation/scripted_curve_source.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_output_stream.h"
@@ -257,25 +259,12 @@ TEST_F(CurveImporter, PeriodicCurveBreakingOnItsSeamComesBackOpen) {
   EXPECT_TRUE(capture.Says("Curve discontinuous")) << "its corners stay";
 }
 
-// A cubic that turns by two degrees at its triple knot 1.
-ZILKBSplineDef3D KinkedCubic() {
-  const double turn = 2.0 * M_PI / 180.0;
-  return ZILKBSplineDef3D(Knots(3, {0, 1, 2}, {4, 3, 4}),
-                          Poles({{0, 0, 0},
-                                 {1, 0.5, 0},
-                                 {2, 0, 0},
-                                 {3, 0, 0},
-                                 {3 + std::cos(turn), std::sin(turn), 0},
-                                 {5, 0.5, 0},
-                                 {6, 0, 0}}));
-}
-
 TEST_F(CurveImporter, G1RepairsRunOnlyWhenAsked) {
   for (bool makeG1 : {true, false}) {
     SCOPED_TRACE(makeG1);
     const OptionScope option(Ps_OptionDoc::MakeG1, makeG1);
     ScriptedCurveSource source;
-    source.nurbs = KinkedCubic();
+    source.nurbs = curve_test::CubicWithSlightKink();
     const zilktest::KernelScript script;
     const TextCapture capture;
     const Imported made = Import(source, Gk_Domain(0, 2));
@@ -283,7 +272,7 @@ TEST_F(CurveImporter, G1RepairsRunOnlyWhenAsked) {
     EXPECT_EQ(script.Calls("ZILKMILFindG1DiscontinuityOnBSplineCurve") > 0, makeG1);
     // Off, the curve keeps its break and nothing is said; on, knot removal or smoothing mends it.
     if (!makeG1) EXPECT_TRUE(capture.text.empty()) << capture.text;
-    EXPECT_EQ(ZILKGenericCurveImporter::HasG1Discontinuity(made.tag), !makeG1);
+    EXPECT_EQ(Ps_CurveTranslator::HasG1Discontinuity(made.tag), !makeG1);
     // Smoothed, the curve moves by far less than a tenth of its size; left alone, not at all.
     EXPECT_LT(Deviation(source, made, 0, 2, ZILKMorph3D(), false), makeG1 ? 0.05 : 1e-12);
   }
@@ -291,7 +280,7 @@ TEST_F(CurveImporter, G1RepairsRunOnlyWhenAsked) {
 
 TEST_F(CurveImporter, RefusedRebuildKeepsTheCurveBefore) {
   ScriptedCurveSource source;
-  source.nurbs = KinkedCubic();
+  source.nurbs = curve_test::CubicWithSlightKink();
   zilktest::KernelScript script;
   // The first curve is made; every rebuild of the repairs is refused.
   script.AnswerAfter("ZILKMILCreateBSplineCurve_2", 1, zilkmil::kResultBadArgument, 10);
@@ -303,6 +292,53 @@ TEST_F(CurveImporter, RefusedRebuildKeepsTheCurveBefore) {
   EXPECT_EQ(ClassOf(made.tag), zilkmil::kClassBSplineCurve);
   EXPECT_LT(Deviation(source, made, 0, 2, ZILKMorph3D(), false), 1e-12) << "the curve as made";
   EXPECT_TRUE(capture.Says("Curve discontinuous"));
+}
+
+// A periodic cubic with a double knot on its seam, held unwrapped (from its folded record: five
+// control points, knots 0 1 2 3 with multiplicities 2 2 1 2).
+ZILKBSplineDef3D PeriodicCubicWithDoubleSeam() {
+  const double vertices[] = {3, 0, 0, 1, 2, 1, -1, 2, 2, -2, 0, 3, 0, -2, -1};
+  const double knots[] = {0, 1, 2, 3};
+  const int mults[] = {2, 2, 1, 2};
+  ZILKBSplineDef3D def;
+  EXPECT_TRUE(ZILKBSplineLayout::FromKernel(3, 5, 3, false, vertices, 4, mults, knots, true, def)
+                  .IsSuccess());
+  return def;
+}
+
+TEST_F(CurveImporter, PeriodicCurveIsOneCurveThroughEitherKnotForm) {
+  const ZILKMorph3D morph(2.0);
+  for (const ZILKBSplineDef3D& def : {curve_test::PeriodicCubic(), PeriodicCubicWithDoubleSeam()}) {
+    ASSERT_TRUE(def.isValid());
+    // The importer's knot vector with repeats, and the translator's distinct knots.
+    const int vector = ZILKGenericCurveImporter::BuildBSplineCurve(def, morph);
+    const int record = Ps_CurveTranslator::CreateSplineCurve(def, morph);
+    ASSERT_NE(vector, 0);
+    ASSERT_NE(record, 0);
+    EXPECT_TRUE(IsPeriodic(vector));
+    EXPECT_TRUE(IsPeriodic(record));
+    const Gk_Domain domain = def.domain();
+    for (int i = 0; i <= 32; ++i) {
+      const double t = domain.locate(i / 32.0);
+      EXPECT_LT(At(vector, t).Distance(morph.applyToPoint(def.eval(t))), 1e-12) << t;
+      EXPECT_LT(At(vector, t).Distance(At(record, t)), 1e-12) << t;
+    }
+  }
+}
+
+TEST_F(CurveImporter, PeriodicCurveHandedOutFoldedIsUnwrapped) {
+  // Each control point once and the knots of one period, as some systems hand periodic curves.
+  const ZILKBSplineDef3D def = PeriodicCubicWithDoubleSeam();
+  ScriptedCurveSource source;
+  source.nurbs = def;
+  source.folded = true;
+  const Imported made = Import(source, def.domain());
+  ASSERT_NE(made.tag, 0);
+  EXPECT_TRUE(IsPeriodic(made.tag));
+  for (int i = 0; i < 16; ++i) {
+    const double t = def.domain().locate(i / 15.0);
+    EXPECT_LT(At(made.tag, t).Distance(def.eval(t)), 1e-12) << t;
+  }
 }
 
 // A polyline from (0, 0, 0) through (1, 0, 0) to (3, 0, 0) over [0, 2].
