@@ -60,7 +60,10 @@ ZILPResult ZILKGenericPCurveImporter::ImportBSpline(const ZILKIdentifier& pcurve
   // The knots go into the curve's own parameter (the inverse of the map to the data's), the
   // control points into the kernel surface's parameters (the inverse of the surface's map).
   Gk_LinMap inverse;
-  if (!def.isValid() || !map.tryInverse(inverse) || !def.apply(inverse))
+  // A singular surface map has no inverse to take the points through: no curve rather than one
+  // in the wrong place.
+  if (!def.isValid() || !map.tryInverse(inverse) || !def.apply(inverse) ||
+      !surfaceMap_.isInvertible())
     return zilk_result::kFailure;
   ZILKPolygonWeight2D poles(def.numPoles());
   for (int i = 0; i < def.numPoles(); ++i) {

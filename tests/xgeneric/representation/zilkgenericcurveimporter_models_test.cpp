@@ -169,14 +169,16 @@ TEST_P(CurveImportModels, EveryCoedgePCurveRunsAsTheSourceThroughTheSurfaceMap) 
     const brep_walk::PCurveForm source =
         brep_walk::ReadPCurve(*geometry_, pcurve, read, &low, &high);
     ASSERT_TRUE(read.IsSuccess());
-    // Whether the source is rational: it hands out weights.
+    // Whether the source is rational: some weight it hands out differs from 1 (all weights 1 make
+    // the same curve without them).
     int degree = 0, n = 0, k = 0, closure = 0;
     double *points = nullptr, *knots = nullptr, *weights = nullptr;
     int* mults = nullptr;
     ASSERT_TRUE(
         geometry_->GetNurbsPCurveData(pcurve, degree, n, points, k, knots, mults, weights, closure)
             .IsSuccess());
-    const bool weighted = weights != nullptr;
+    bool weighted = false;
+    for (int i = 0; weights != nullptr && i < n; ++i) weighted = weighted || weights[i] != 1.0;
     ASSERT_TRUE(geometry_->DeleteNurbsPCurveData(points, knots, mults, weights).IsSuccess());
     ++pcurves;
     rational += weighted ? 1 : 0;

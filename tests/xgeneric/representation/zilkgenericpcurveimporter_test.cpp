@@ -136,4 +136,14 @@ TEST_F(PCurveImporter, OnlyBSplinesAreRead) {
   EXPECT_EQ(made.tag, 0);
 }
 
+TEST_F(PCurveImporter, SingularSurfaceMapMakesNoCurve) {
+  // Every u goes to 1: there is no way back into the kernel surface's parameters.
+  ScriptedCurveSource source;
+  source.pnurbs = RationalArc();
+  const Gk_BiLinMap flat(Gk_LinMapExt(0.0, 0.0, 1.0), Gk_LinMapExt(false));
+  const Imported made = Import(source, Gk_Domain(0.5, 2.5), flat);
+  EXPECT_EQ(made.result.Code(), zilk_result::kFailure);
+  EXPECT_EQ(made.tag, 0);
+}
+
 }  // namespace pcurve_import
