@@ -2,6 +2,8 @@
 // of the face's kernel surface.
 #include "representation/zilkgenericpcurveimporter.h"
 
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "dravo/zilk_geometry_exporter.h"
 #include "geom/ps_pcurvetranslator.h"
 #include "gk/gk_def.h"
@@ -70,6 +72,10 @@ ZILPResult ZILKGenericPCurveImporter::ImportBSpline(const ZILKIdentifier& pcurve
     poles[i] = ZILKWeightPoint2D(surfaceMap_.invert(def.pole(i).GetCoords()),
                                  def.pole(i).GetWeight(), true);
   }
+  // Made as the source has it, tangent breaks included: the sheet body splits its 2D curves at
+  // their breaks, which it cannot do for a curve the session's checks refused.
+  const Ps_ContinuityCheckGuard continuity(false);
+  const Ps_SelfIntersectionCheckGuard selfIntersection(false);
   tag_ = Ps_PCurveTranslator::CreateSplinePCurve(
       ZILKBSplineDef2D(def.knots(), poles, def.isPeriodic()));
   return tag_ != 0 ? zilk_result::kSuccess : zilk_result::kFailure;

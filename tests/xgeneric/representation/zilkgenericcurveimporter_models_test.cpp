@@ -169,8 +169,8 @@ TEST_P(CurveImportModels, EveryCoedgePCurveRunsAsTheSourceThroughTheSurfaceMap) 
     const brep_walk::PCurveForm source =
         brep_walk::ReadPCurve(*geometry_, pcurve, read, &low, &high);
     ASSERT_TRUE(read.IsSuccess());
-    // Whether the source is rational: some weight it hands out differs from 1 (all weights 1 make
-    // the same curve without them).
+    // Whether the source is rational: the weights it hands out differ (weights equal to rounding
+    // make the same curve without them, and the engine drops them).
     int degree = 0, n = 0, k = 0, closure = 0;
     double *points = nullptr, *knots = nullptr, *weights = nullptr;
     int* mults = nullptr;
@@ -178,7 +178,8 @@ TEST_P(CurveImportModels, EveryCoedgePCurveRunsAsTheSourceThroughTheSurfaceMap) 
         geometry_->GetNurbsPCurveData(pcurve, degree, n, points, k, knots, mults, weights, closure)
             .IsSuccess());
     bool weighted = false;
-    for (int i = 0; weights != nullptr && i < n; ++i) weighted = weighted || weights[i] != 1.0;
+    for (int i = 0; weights != nullptr && i < n; ++i)
+      weighted = weighted || std::abs(weights[i] - weights[0]) > 1e-12 * weights[0];
     ASSERT_TRUE(geometry_->DeleteNurbsPCurveData(points, knots, mults, weights).IsSuccess());
     ++pcurves;
     rational += weighted ? 1 : 0;

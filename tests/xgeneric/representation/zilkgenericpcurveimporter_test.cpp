@@ -136,6 +136,19 @@ TEST_F(PCurveImporter, OnlyBSplinesAreRead) {
   EXPECT_EQ(made.tag, 0);
 }
 
+TEST_F(PCurveImporter, CurveWithACornerIsMadeAsTheSourceHasIt) {
+  // A quadratic turning a right angle at its double knot 1: the sheet body splits 2D curves at
+  // such breaks, so the curve must be there to split.
+  ZILKPolygonWeight2D poles;
+  for (const auto& p : std::vector<ZILKPoint2D>{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}})
+    poles.append(ZILKWeightPoint2D(p, 1.0));
+  ScriptedCurveSource source;
+  source.pnurbs = ZILKBSplineDef2D(zilktest::Knots(2, {0, 1, 2}, {3, 2, 3}), poles);
+  const Imported made = Import(source, Gk_Domain(0, 2), Stretched());
+  ASSERT_NE(made.tag, 0);
+  EXPECT_LT(Deviation(source, made, Stretched(), [](double t) { return t; }), 1e-12);
+}
+
 TEST_F(PCurveImporter, SingularSurfaceMapMakesNoCurve) {
   // Every u goes to 1: there is no way back into the kernel surface's parameters.
   ScriptedCurveSource source;
