@@ -46,7 +46,9 @@ ZILKPoint3D At(int curve, double t) {
 }
 
 void Delete(int entity) {
-  if (entity != 0) EXPECT_EQ(ZILKMILDeleteEntity(1, &entity), zilkmil::kResultOk);
+  if (entity != 0) {
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &entity), zilkmil::kResultOk);
+  }
 }
 
 class CurveImportModels : public ConnectorSession, public ::testing::WithParamInterface<Model> {

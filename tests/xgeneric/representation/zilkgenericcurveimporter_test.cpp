@@ -271,7 +271,9 @@ TEST_F(CurveImporter, G1RepairsRunOnlyWhenAsked) {
     ASSERT_NE(made.tag, 0);
     EXPECT_EQ(script.Calls("ZILKMILFindG1DiscontinuityOnBSplineCurve") > 0, makeG1);
     // Off, the curve keeps its break and nothing is said; on, knot removal or smoothing mends it.
-    if (!makeG1) EXPECT_TRUE(capture.text.empty()) << capture.text;
+    if (!makeG1) {
+      EXPECT_TRUE(capture.text.empty()) << capture.text;
+    }
     EXPECT_EQ(Ps_CurveTranslator::HasG1Discontinuity(made.tag), !makeG1);
     // Smoothed, the curve moves by far less than a tenth of its size; left alone, not at all.
     EXPECT_LT(Deviation(source, made, 0, 2, ZILKMorph3D(), false), makeG1 ? 0.05 : 1e-12);
