@@ -35,8 +35,7 @@ class KernelScript {
     return *this;
   }
   // The same once `passed` calls of the function have run as usual.
-  KernelScript& AnswerAfter(const char* function, int passed, ZILKMILResult result,
-                            int calls = 1) {
+  KernelScript& AnswerAfter(const char* function, int passed, ZILKMILResult result, int calls = 1) {
     zilkmil::test::InjectResultAfter(function, passed, result, calls);
     return *this;
   }
