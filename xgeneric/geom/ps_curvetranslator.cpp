@@ -36,12 +36,16 @@ void Ps_CurveTranslator::doCallback(const ZILKLineDef3D& def) {
     Gk_ErrMgr::doAssert(__FILE__, __LINE__);
     return;
   }
-  const double a = map_.scale();
-  const double b = map_.shift();
-  ZILKPoint3D root = def.rootPoint();
-  ZILKPoint3D direction = def.direction();
-  root.Transform(morph_, false);
-  direction.Transform(morph_, true);
+  curve_ = CreateLine(def.rootPoint(), def.direction(), morph_, map_, domain_);
+}
+
+int Ps_CurveTranslator::CreateLine(ZILKPoint3D root, ZILKPoint3D direction,
+                                   const ZILKMorph3D& morph, const Gk_LinMap& map,
+                                   Gk_Domain& domain) {
+  const double a = map.scale();
+  const double b = map.shift();
+  root.Transform(morph, false);
+  direction.Transform(morph, true);
   const double length = direction.Length();
   root = root + direction * b;
   direction = direction * a;
@@ -50,9 +54,11 @@ void Ps_CurveTranslator::doCallback(const ZILKLineDef3D& def) {
   ZILKMILLineDef line;
   line.location = static_cast<ZILKMILVector>(Ps_Pt3(root));
   line.direction = static_cast<ZILKMILVector>(Ps_Pt3(direction));
-  PS_KERNEL_CALL_DROPPED(ZILKMILCreateLine, &line, &curve_);
+  int curve = 0;
+  if (PS_KERNEL_CALL(ZILKMILCreateLine, &line, &curve) != zilkmil::kResultOk) curve = 0;
   // The kernel line runs by arc length: u = |a| L t.
-  domain_.apply(Gk_LinMap(std::abs(a) * length, 0.0));
+  domain.apply(Gk_LinMap(std::abs(a) * length, 0.0));
+  return curve;
 }
 
 void Ps_CurveTranslator::doCallback(const ZILKEllipseDef3D& def) {
@@ -62,16 +68,19 @@ void Ps_CurveTranslator::doCallback(const ZILKEllipseDef3D& def) {
     Gk_ErrMgr::doAssert(__FILE__, __LINE__);
     return;
   }
+  curve_ = CreateConic(def.center(), def.majorAxis(), def.minorAxis(), morph_, map_, domain_);
+}
+
+int Ps_CurveTranslator::CreateConic(ZILKPoint3D centre, ZILKPoint3D major, ZILKPoint3D minor,
+                                    const ZILKMorph3D& morph, const Gk_LinMap& map,
+                                    Gk_Domain& domain) {
   // A reversing map runs the ellipse the other way: the minor axis flips, and the kernel angle
   // is then -s, which grows with t as (t - shift) / |scale| does in both cases.
-  const bool reversed = map_.scale() < 0.0;
-  const Gk_LinMap toAngle(std::abs(map_.scale()), reversed ? -map_.shift() : map_.shift());
-  ZILKPoint3D centre = def.center();
-  ZILKPoint3D major = def.majorAxis();
-  ZILKPoint3D minor = def.minorAxis();
-  centre.Transform(morph_, false);
-  major.Transform(morph_, true);
-  minor.Transform(morph_, true);
+  const bool reversed = map.scale() < 0.0;
+  const Gk_LinMap toAngle(std::abs(map.scale()), reversed ? -map.shift() : map.shift());
+  centre.Transform(morph, false);
+  major.Transform(morph, true);
+  minor.Transform(morph, true);
   if (reversed) minor = -minor;
   Gk_LinMap angle = toAngle;
   if (minor.Length() > major.Length() && !Gk_Func::equal(minor.Length(), major.Length())) {
@@ -94,21 +103,21 @@ void Ps_CurveTranslator::doCallback(const ZILKEllipseDef3D& def) {
   basis.location = static_cast<ZILKMILVector>(Ps_Pt3(centre));
   basis.axis = static_cast<ZILKMILVector>(Ps_Pt3(normal));
   basis.ref_direction = static_cast<ZILKMILVector>(Ps_Pt3(reference));
+  int curve = 0;
+  ZILKMILResult made = zilkmil::kResultOk;
   if (Gk_Func::equal(r1, r2, Gk_Def::FuzzReal)) {
     ZILKMILCircleDef circle;
     circle.basis = basis;
     circle.radius = r1;
-    PS_KERNEL_CALL_DROPPED(ZILKMILCreateCircle, &circle, &curve_);
+    made = PS_KERNEL_CALL(ZILKMILCreateCircle, &circle, &curve);
   } else {
     ZILKMILEllipseDef ellipse;
     ellipse.basis = basis;
     ellipse.major_radius = r1;
     ellipse.minor_radius = r2;
-    PS_KERNEL_CALL_DROPPED(ZILKMILCreateEllipse, &ellipse, &curve_);
+    made = PS_KERNEL_CALL(ZILKMILCreateEllipse, &ellipse, &curve);
   }
-  if (curve_ == 0) {
-    Gk_ErrMgr::checkAbort();
-    Gk_ErrMgr::doAssert(__FILE__, __LINE__);
-  }
-  domain_.apply(angle);
+  if (made != zilkmil::kResultOk) curve = 0;
+  domain.apply(angle);
+  return curve;
 }

@@ -37,6 +37,17 @@ class Ps_CurveTranslator : public ZILKCurveCallback3D {
   // Replaces the parameter map by its inverse (false, unchanged, for a map of scale 0).
   bool InvertMap();
 
+  // The kernel line whose point at t is the definition's (root + direction s) at s = map(t),
+  // moved by the morph; the domain, given in t, comes back in the line's own parameter (arc
+  // length). 0 when the kernel made none.
+  static int CreateLine(ZILKPoint3D root, ZILKPoint3D direction, const ZILKMorph3D& morph,
+                        const Gk_LinMap& map, Gk_Domain& domain);
+  // The kernel circle or ellipse (centre + major cos s + minor sin s) at s = map(t), moved by the
+  // morph: a map of negative scale runs it the other way (its normal turned), a minor axis longer
+  // than the major one leads (a quarter turn on). The domain, given in t, comes back in the
+  // kernel curve's angle. 0 when the kernel made none.
+  static int CreateConic(ZILKPoint3D centre, ZILKPoint3D major, ZILKPoint3D minor,
+                         const ZILKMorph3D& morph, const Gk_LinMap& map, Gk_Domain& domain);
   // A kernel B-spline curve from a toolkit definition moved by the morph; 0 when none was made.
   static int CreateSplineCurve(const ZILKBSplineDef3D& def, const ZILKMorph3D& morph);
   // Makes a closed, tangent-continuous B-spline curve periodic; the tag may be replaced by the

@@ -87,9 +87,11 @@ void Ps_PCurveTranslator::doCallback(const ZILKBSCurveDef2D& def) {
     if (adjust) approxInfo_->adjustPoint(uv);
     poles[i] = ZILKWeightPoint2D(surfaceMap_.invert(uv), mapped.pole(i).GetWeight(), true);
   }
-  const ZILKBSplineDef2D kernelDef(mapped.knots(), poles, mapped.isPeriodic());
-  ZILKBSplineLayout::Record layout = ZILKBSplineLayout::ToKernel(kernelDef);
+  curve_ = CreateSplinePCurve(ZILKBSplineDef2D(mapped.knots(), poles, mapped.isPeriodic()));
+}
 
+int Ps_PCurveTranslator::CreateSplinePCurve(const ZILKBSplineDef2D& def) {
+  ZILKBSplineLayout::Record layout = ZILKBSplineLayout::ToKernel(def);
   ZILKMILBSplCrvDef record;
   record.degree = layout.degree;
   record.n_vertices = layout.numVertices();
@@ -102,27 +104,29 @@ void Ps_PCurveTranslator::doCallback(const ZILKBSCurveDef2D& def) {
   record.form = 0;
   record.knot_type = 0;
   record.self_intersecting = 0;
-  bool periodic = mapped.isPeriodic();
+  const ZILKPolygonWeight2D& poles = def.poles();
+  bool periodic = def.isPeriodic();
   bool closed = false;
   if (periodic) {
-    periodic = closed = IsPeriodicPolygon(poles, mapped.degree());
+    periodic = closed = IsPeriodicPolygon(poles, def.degree());
   } else if (poles.size() > 0) {
     closed = Coincide(poles.first(), poles.last());
   }
   record.is_periodic = periodic ? 1 : 0;
   record.is_closed = closed ? 1 : 0;
 
-  if (ZILKMILCreateBSplineCurve(&record, &curve_) != zilkmil::kResultOk) {
+  int curve = 0;
+  if (ZILKMILCreateBSplineCurve(&record, &curve) != zilkmil::kResultOk) {
     Gk_ErrMgr::checkAbort();
     Gk_ErrMgr::doAssert("pcurve B-spline not created", __FILE__, __LINE__);
     record.is_periodic = 0;
-    curve_ = 0;
+    curve = 0;
     // Made open, or not at all: the caller finds no curve then.
-    if (PS_KERNEL_CALL(ZILKMILCreateBSplineCurve, &record, &curve_) != zilkmil::kResultOk)
-      curve_ = 0;
+    if (PS_KERNEL_CALL(ZILKMILCreateBSplineCurve, &record, &curve) != zilkmil::kResultOk) curve = 0;
   }
   // A curve that cannot be made periodic stays as the kernel made it.
-  (void)Ps_CurveTranslator::SetPeriodicIfClosed(curve_);
+  (void)Ps_CurveTranslator::SetPeriodicIfClosed(curve);
+  return curve;
 }
 
 bool Ps_PCurveTranslator::IsPeriodicPolygon(const ZILKPolygonWeight2D& polygon, int degree) {

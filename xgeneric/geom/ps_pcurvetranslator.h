@@ -31,6 +31,10 @@ class Ps_PCurveTranslator : public ZILKCurveCallback2D {
   void doCallback(const ZILKEllipseDef2D& def) override;
   void doCallback(const ZILKLineDef2D& def) override;
 
+  // The kernel 2D curve of a definition already in the kernel surface's parameters: periodic when
+  // its control polygon wraps round, closed when its ends meet; a periodic curve the kernel
+  // refuses is made once more open. 0 when none was made.
+  static int CreateSplinePCurve(const ZILKBSplineDef2D& def);
   // Whether a control polygon of the degree wraps round as a periodic curve's does: its ends
   // coincide, or (above degree 1) its first point meets point s - d and point d - 1 the last.
   static bool IsPeriodicPolygon(const ZILKPolygonWeight2D& polygon, int degree);

@@ -138,6 +138,19 @@ inline ZILKBSplineDef3D PeriodicCubic() {
   return ZILKBSplineDef3D(Knots(3, values, std::vector<int>(11, 1)), Poles(pts), true);
 }
 
+// A cubic with a joint (knot of multiplicity 3) where the tangent turns by about 2 degrees.
+inline ZILKBSplineDef3D CubicWithSlightKink() {
+  const double turn = 2.0 * M_PI / 180.0;
+  return ZILKBSplineDef3D(Knots(3, {0, 1, 2}, {4, 3, 4}),
+                          Poles({{0, 0, 0},
+                                 {1, 0.5, 0},
+                                 {2, 0, 0},
+                                 {3, 0, 0},
+                                 {3 + std::cos(turn), std::sin(turn), 0},
+                                 {5, 0.5, 0},
+                                 {6, 0, 0}}));
+}
+
 inline ZILKPoint3D At(int curve, double t) {
   ZILKMILVector p;
   EXPECT_EQ(ZILKMILEvaluateCurve(curve, t, 0, &p), zilkmil::kResultOk);

@@ -168,19 +168,6 @@ TEST_F(CurveRepair, ClosedTangentContinuousCurveIsMadePeriodic) {
   EXPECT_EQ(open, openBefore);
 }
 
-// A cubic with a joint (knot of multiplicity 3) where the tangent turns by about 2 degrees.
-ZILKBSplineDef3D CubicWithSlightKink() {
-  const double turn = 2.0 * M_PI / 180.0;
-  return ZILKBSplineDef3D(Knots(3, {0, 1, 2}, {4, 3, 4}),
-                          Poles({{0, 0, 0},
-                                 {1, 0.5, 0},
-                                 {2, 0, 0},
-                                 {3, 0, 0},
-                                 {3 + std::cos(turn), std::sin(turn), 0},
-                                 {5, 0.5, 0},
-                                 {6, 0, 0}}));
-}
-
 class StreamCapture : public ZILKOutputStream {
  public:
   void Write(const char* data, size_t length) override { text.append(data, length); }

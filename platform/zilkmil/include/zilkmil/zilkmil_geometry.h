@@ -39,6 +39,13 @@
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILCreateBSplineCurve(const ZILKMILBSplCrvDef* def,
                                                                   int* curve);
 // dim 3 or 4 (homogeneous), order = degree + 1, n vertices, n + order knots (full vector).
+// Periodic, two forms, told apart by the first two knots:
+// - they differ: the unwrapped knot vector (the one whose last `degree` vertices repeat the first
+//   ones) less its first `degree` knots and its last one, with n the vertices of one period (each
+//   once): knots[0] starts the period and knots[n] ends it; only knots[0..n] are read, and the
+//   period's end must repeat no more than `degree` times there. The curve is periodic.
+// - they are equal: the closed, clamped full vector (n + order knots); the ends must meet, and
+//   the curve stays clamped.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILCreateBSplineCurve_2(int dim, int order, int n,
                                                                     const double* vertices,
                                                                     const double* knots,
@@ -255,6 +262,8 @@ ZILKMILSurfaceGetBoxWithinParamSpan(int surface, ZILKMILSpan span, ZILKMILVector
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILFaceIntersectCurve(
     int face, int curve, ZILKMILDomain interval, int* n, ZILKMILVector** points,
     ZILKMILUVPoint** uvs, double** parameters, int** entities, int** kinds);
+// The parameters where a B-spline curve (or a trimmed one) has no tangent continuity, sorted
+// ascending; for a periodic curve the seam is one of them when the tangent breaks across it.
 [[nodiscard]] ZILKMIL_API ZILKMILResult
 ZILKMILFindG1DiscontinuityOnBSplineCurve(int curve, int* n, double** parameters);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILBSurfaceFindG1Discontinuity(int surface, int* n_u,

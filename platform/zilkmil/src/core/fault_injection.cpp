@@ -25,6 +25,7 @@ struct Injection {
   // Lists reported one a call, in turn (a series); empty for one list reported on every call.
   std::vector<std::vector<ZILKMILCheckError>> series;
   int remaining = 0;
+  int passed = 0;  // calls still to run as usual before the answers start
 };
 struct Hooks {
   std::mutex mutex;
@@ -68,6 +69,10 @@ bool TakeInjectedResult(const char* function, ZILKMILResult* result) {
   if (it != h.injections.end() && it->second.has_faults) return false;  // the fault path takes it
   Count(h, function);
   if (it == h.injections.end()) return false;
+  if (it->second.passed > 0) {
+    --it->second.passed;
+    return false;
+  }
   *result = TakeOne(h, it).result;
   return true;
 }
@@ -125,6 +130,14 @@ void InjectResult(const char* function, ZILKMILResult result, int calls) {
   i = Injection{};
   i.result = result;
   i.remaining = calls;
+}
+
+void InjectResultAfter(const char* function, int passed, ZILKMILResult result, int calls) {
+  InjectResult(function, result, calls);
+  if (calls <= 0) return;
+  Hooks& h = TheHooks();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  h.injections[std::string(function)].passed = passed > 0 ? passed : 0;
 }
 
 void InjectFaults(const char* function, const std::vector<ZILKMILCheckError>& faults, int calls) {

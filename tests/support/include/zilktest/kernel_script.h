@@ -34,6 +34,11 @@ class KernelScript {
     zilkmil::test::InjectResult(function, result, calls);
     return *this;
   }
+  // The same once `passed` calls of the function have run as usual.
+  KernelScript& AnswerAfter(const char* function, int passed, ZILKMILResult result, int calls = 1) {
+    zilkmil::test::InjectResultAfter(function, passed, result, calls);
+    return *this;
+  }
   // The next `calls` calls of a check function report the faults.
   KernelScript& Report(const char* function, const std::vector<ZILKMILCheckError>& faults,
                        int calls = 1) {

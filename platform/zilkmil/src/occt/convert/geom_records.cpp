@@ -314,27 +314,37 @@ Status MakeBSplinePCurve(const ZILKMILBSplCrvDef& def, PCurveRef& pcurve) {
 
 Status MakeBSplineCurveFromKnotVector(int dim, int order, int n, const double* vertices,
                                       const double* knots, bool periodic, CurveRef& curve) {
-  if ((dim != 3 && dim != 4) || order < 2 || n < order || !vertices || !knots) {
+  if ((dim != 3 && dim != 4) || order < 2 || n < 2 || !vertices || !knots) {
     return Status::kBadArgument;
   }
-  std::vector<double> distinct;
-  std::vector<int> mults;
-  SplitKnotVector(n + order, knots, distinct, mults);
   ZILKMILBSplCrvDef def;
   def.degree = order - 1;
   def.n_vertices = n;
   def.vertex_dim = dim;
   def.is_rational = dim == 4 ? 1 : 0;
   def.vertex = const_cast<double*>(vertices);
+  def.is_periodic = periodic ? 1 : 0;
+  std::vector<double> distinct;
+  std::vector<int> mults;
+  // A periodic vector whose first two knots differ is the unwrapped vector less its first
+  // `degree` knots and its last one: its first entry is the period's start (the last copy of that
+  // knot) and entry n the period's end, which ends that many copies of it as the start has. Only
+  // entries 0 to n are read; the rest repeat them by the period.
+  if (periodic && !(knots[1] == knots[0])) {
+    int seam = 1;  // copies of the period's end among entries up to n
+    while (seam < n && knots[n - seam] == knots[n]) ++seam;
+    if (seam > def.degree || !(knots[n] > knots[0])) return Status::kBadArgument;
+    SplitKnotVector(n + 1, knots, distinct, mults);
+    mults.front() = seam;
+  } else {
+    if (n < order) return Status::kBadArgument;
+    // Otherwise the full vector of n + order knots; a periodic one must then be the closed,
+    // clamped form (its ends meet), which stays clamped.
+    SplitKnotVector(n + order, knots, distinct, mults);
+  }
   def.n_knots = static_cast<int>(distinct.size());
   def.knot = distinct.data();
   def.knot_mult = mults.data();
-  def.is_periodic = periodic ? 1 : 0;
-  // A full knot vector is never in the engine's periodic form; only the closed clamped one is
-  // accepted as periodic.
-  int sum = 0;
-  for (int m : mults) sum += m;
-  if (periodic && sum - mults.back() == n) return Status::kNotImplemented;
   return MakeBSplineCurve(def, curve);
 }
 

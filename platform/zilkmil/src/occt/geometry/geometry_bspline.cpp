@@ -149,6 +149,8 @@ Status FindG1BreaksOnCurve(const CurveGeom& curve, std::vector<double>& params) 
         out.push_back(c->Knot(first));
       }
     }
+    // Callers split a curve at its breaks in order: the seam, found last, is its first knot.
+    std::sort(out.begin(), out.end());
     params = std::move(out);
     return Status::kOk;
   });

@@ -25,6 +25,9 @@ ZILKMIL_TESTING_API size_t JournalSize(int partition);
 // `result` without doing anything; their outputs stay as the caller preset them. A count of 0
 // or less scripts nothing and drops what was scripted for the function.
 ZILKMIL_TESTING_API void InjectResult(const char* function, ZILKMILResult result, int calls = 1);
+// The same, after `passed` calls of the function that run as usual.
+ZILKMIL_TESTING_API void InjectResultAfter(const char* function, int passed, ZILKMILResult result,
+                                           int calls = 1);
 // The next `calls` calls of a check function answer 0 with a copy of `faults` (a new array that
 // the caller releases with ZILKMILArrayDelete). A count of 0 or less scripts nothing, as above.
 ZILKMIL_TESTING_API void InjectFaults(const char* function,
