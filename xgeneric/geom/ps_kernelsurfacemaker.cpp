@@ -189,7 +189,9 @@ int Ps_KernelSurfaceMaker::Offset(int& base, double distance) {
   offset.distance = distance;
   offset.base_surface = base;
   int made = 0;
-  PS_KERNEL_CALL_DROPPED(ZILKMILCreateOffsetSurface, &offset, &made);
+  // A refused offset is no fault here: the fallbacks below take over.
+  if (PS_KERNEL_CALL_EXPECTING(ZILKMILCreateOffsetSurface, &offset, &made) != zilkmil::kResultOk)
+    made = 0;
   if (made != 0) return made;
   if (std::fabs(distance) <= kNoOffset) return base;
   int baseClass = 0;
