@@ -93,7 +93,9 @@ int FaultCount(int surface) {
   int n = 0;
   ZILKMILCheckError* faults = nullptr;
   EXPECT_EQ(ZILKMILGeometryCheck(surface, &options, &n, &faults), zilkmil::kResultOk);
-  if (faults != nullptr) EXPECT_EQ(ZILKMILArrayDelete(faults), zilkmil::kResultOk);
+  if (faults != nullptr) {
+    EXPECT_EQ(ZILKMILArrayDelete(faults), zilkmil::kResultOk);
+  }
   return n;
 }
 
