@@ -148,7 +148,9 @@ int Ps_KernelSurfaceMaker::Spun(const ZILKPoint3D& point, const ZILKPoint3D& dir
   spun.axis_direction = ToKernel(direction);
   spun.profile = profile;
   int made = 0;
-  PS_KERNEL_CALL_DROPPED(ZILKMILCreateSpunSurface, &spun, &made);
+  // A refused spun surface is no fault here: the spin below takes over.
+  if (PS_KERNEL_CALL_EXPECTING(ZILKMILCreateSpunSurface, &spun, &made) != zilkmil::kResultOk)
+    made = 0;
   if (made != 0) return made;
   // The kernel refused the surface: spin the part of the profile between its first two
   // crossings with the axis.
