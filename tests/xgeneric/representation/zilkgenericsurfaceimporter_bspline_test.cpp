@@ -208,6 +208,23 @@ TEST_F(SurfaceImporterSpline, RefusedRecreationKeepsTheFirstSurface) {
   EXPECT_EQ((*spline).n_u_knots, 3);
 }
 
+// "/XGeneric/AbsolutelyNoHealing" skips every repair: the break stays, the flagged row stays.
+TEST_F(SurfaceImporterSpline, AbsolutelyNoHealingSkipsEveryRepair) {
+  curve_test::OptionScope noHealing(Ps_OptionDoc::AbsolutelyNoHealing, true);
+  curve_test::OptionScope merge(Ps_OptionDoc::FixSurfDegenracy, true);
+  const Ps_ContinuityCheckGuard continuity(false);
+  const int broken = Import(G1Break());
+  ASSERT_NE(broken, 0);
+  EXPECT_TRUE(ZILKGenericSurfaceImporter::HasG1Discontinuity(broken));
+  ZILKMILCheckError fault;
+  fault.code = zilkmil::kFaultGeomDegenerate;
+  fault.position = ZILKMILVector{0.0, 0.0, 3.0};
+  zilkmil::test::InjectFaults("ZILKMILGeometryCheck", {fault}, 1);
+  const int dome = Import(Dome(2e-5));
+  ASSERT_NE(dome, 0);
+  EXPECT_FALSE(KernelSpline(dome).RowCollapsed(0));
+}
+
 // Whatever repairs ran, only the surface handed back is left.
 TEST_F(SurfaceImporterSpline, OnlyTheSurfaceHandedBackIsLeft) {
   const struct {

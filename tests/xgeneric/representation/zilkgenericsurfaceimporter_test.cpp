@@ -32,6 +32,8 @@ class ScriptedExporter : public ZILKGeometryExporter {
   int toroidalType = ZILKTorusDoughnut;
   double distance = 0.0;
   int kindQueries = 0;
+  // The plane's data query fails with this result (success: it answers).
+  ZILPResult planeData = zilk_result::kSuccess;
 
   static ZILKIdentifier Id(uintptr_t n) {
     return ZILKIdentifier(reinterpret_cast<const void*>(n), ZILKGeometryTypeSurface, nullptr, "");
@@ -52,6 +54,7 @@ class ScriptedExporter : public ZILKGeometryExporter {
     return zilk_result::kSuccess;
   }
   ZILPResult GetPlanarSurfaceData(const ZILKIdentifier&, double* o, double* x, double* n) override {
+    if (planeData.IsFailure()) return planeData;
     Copy3(o, 1.0, 2.0, 3.0);
     Copy3(x, 0.0, 1.0, 0.0);
     Copy3(n, 0.0, 0.0, 1.0);
@@ -242,6 +245,36 @@ TEST_F(SurfaceImporter, NoExporterOrNoDataMakesNothing) {
   EXPECT_TRUE(importer.ImportSurface(ScriptedExporter::Id(1)).IsFailure());
   EXPECT_EQ(importer.GetTag(), 0);
   EXPECT_TRUE(before.NothingLeftBehind());
+}
+
+// The exporter's failure on a kind's data is the import's result; a parametrisation that cannot
+// be turned back (no way to the surface's own parameters) makes nothing either.
+TEST_F(SurfaceImporter, DataFailureAndSingularParametrisationMakeNothing) {
+  const zilktest::PartitionState before(partition_);
+  exporter_.planeData = zilk_result::kNotFound;
+  ZILKGenericSurfaceImporter failing(&exporter_, true, Gk_Span());
+  EXPECT_EQ(failing.ImportSurface(ScriptedExporter::Id(ScriptedExporter::kPlane)).Code(),
+            zilk_result::kNotFound);
+  EXPECT_EQ(failing.GetTag(), 0);
+  exporter_.planeData = zilk_result::kSuccess;
+  exporter_.map[0] = 1.0, exporter_.map[1] = 2.0, exporter_.map[3] = 0.5, exporter_.map[4] = 1.0;
+  ZILKGenericSurfaceImporter singular(&exporter_, true, Gk_Span());
+  EXPECT_TRUE(singular.ImportSurface(ScriptedExporter::Id(ScriptedExporter::kPlane)).IsFailure());
+  EXPECT_EQ(singular.GetTag(), 0);
+  EXPECT_TRUE(before.NothingLeftBehind());
+}
+
+// An importer whose morph was never set imports at the identity, not through a morph that
+// shrinks everything to a point (whose plane map would divide by zero).
+TEST_F(SurfaceImporter, UnsetMorphIsTheIdentity) {
+  ZILKGenericSurfaceImporter importer;
+  importer.SetExporter(&exporter_);
+  importer.SetSense(true);
+  ASSERT_TRUE(importer.ImportSurface(ScriptedExporter::Id(ScriptedExporter::kPlane)).IsSuccess());
+  EXPECT_NEAR(importer.GetParamMap().uMap()[0], 1.0, 1e-15);
+  EXPECT_LT(KernelPointAt(importer, 1.0, 1.0).Distance(ZILKPoint3D(0.0, 3.0, 3.0)), 1e-12);
+  int tag = importer.GetTag();
+  EXPECT_EQ(ZILKMILDeleteEntity(1, &tag), zilkmil::kResultOk);
 }
 
 }  // namespace
