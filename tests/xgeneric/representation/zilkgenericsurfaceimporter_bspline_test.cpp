@@ -25,40 +25,12 @@
 
 namespace {
 
-using zilktest::Clamped;
-
-ZILKWeightPoint3D W(double x, double y, double z) {
-  return ZILKWeightPoint3D(ZILKPoint3D(x, y, z), 1.0, true);
-}
-
-// A bicubic dome: row 0 (u low) gathers within lowRadius of its apex, row 3 (u high) within
-// highRadius of the foot's centre, neither meeting exactly; rows 1 and 2 are wide.
 ZILKBSplineNetDef3D Dome(double lowRadius, double highRadius = 3.0) {
-  ZILKPolygonNetWeight3D net(4, 7);
-  for (int i = 0; i < 4; ++i) {
-    const double r = i == 0 ? lowRadius : i == 3 ? highRadius : i;
-    for (int j = 0; j < 7; ++j) {
-      const double a = 2.0 * Gk_Def::ZILKPI * j / 6.0 * 0.8;
-      net.at(i, j) = W(r * std::cos(a), r * std::sin(a), 3.0 - 0.3 * i * i);
-    }
-  }
-  return ZILKBSplineNetDef3D(Clamped(3, 1), Clamped(3, 4), net, false, false);
+  return zilktest::DomeNet(lowRadius, highRadius);
 }
 
-// Two bicubic pieces in u meeting at the knot 0.5 of multiplicity 3 with a 2 degree kink.
 ZILKBSplineNetDef3D G1Break() {
-  ZILKPolygonNetWeight3D net(7, 4);
-  const double kink = 2.0 * Gk_Def::ZILKPI / 180.0;
-  for (int i = 0; i < 7; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      const double z = i <= 3 ? 0.0 : (i - 3) * std::tan(kink);
-      net.at(i, j) = W(i, j, z + 0.05 * j * j);
-    }
-  }
-  const double knots[] = {0.0, 0.5, 1.0};
-  const int mults[] = {4, 3, 4};
-  return ZILKBSplineNetDef3D(Gk_Partition(3, knots, 3, mults, 3, false), Clamped(3, 1), net, false,
-                             false);
+  return zilktest::G1BreakNet();
 }
 
 // The kernel's record of a B-spline surface, released at the end of the scope.

@@ -355,6 +355,12 @@ gp_Ax3 Frame() {
   return gp_Ax3(gp_Pnt(1.0, -2.0, 0.5), gp_Dir(0.0, 0.6, 0.8), gp_Dir(1.0, 0.0, 0.0));
 }
 
+gp_Ax3 LeftHanded() {
+  gp_Ax3 frame = Frame();
+  frame.YReverse();
+  return frame;
+}
+
 // A bicubic patch whose first row of control points gathers into one point: a collapsed row.
 Handle(Geom_BSplineSurface) CollapsedPatch() {
   TColgp_Array2OfPnt poles(1, 4, 1, 4);
@@ -387,6 +393,12 @@ std::vector<MadeFace> MadeFaces() {
       {"sphere", sphere, 0.3, 2.5, -1.2, 1.0},
       {"ring torus", new Geom_ToroidalSurface(Frame(), 3.0, 1.0), 0.2, 4.0, -2.0, 2.5},
       {"cone", new Geom_ConicalSurface(Frame(), 0.4, 1.5), 0.5, 5.0, -0.5, 2.0},
+      {"cone opening against its axis", new Geom_ConicalSurface(Frame(), -0.4, 1.5), 0.5, 5.0, -0.5,
+       2.0},
+      {"cylinder on a left-handed frame", new Geom_CylindricalSurface(LeftHanded(), 1.2), 0.5, 5.0,
+       -1.0, 2.0},
+      // The part of a self-crossing torus (major radius below the minor) inside the axis.
+      {"lemon torus", new Geom_ToroidalSurface(Frame(), 1.0, 2.0), 0.2, 4.0, 2.3, 3.9},
       {"offset", new Geom_OffsetSurface(new Geom_CylindricalSurface(Frame(), 1.5), 0.25), 0.2, 5.5,
        -1.0, 2.0},
       {"rational B-spline", rational, 0.3, 1.3, -0.5, 0.6},

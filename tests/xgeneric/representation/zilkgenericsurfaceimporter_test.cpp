@@ -153,7 +153,7 @@ TEST_F(SurfaceImporter, SenseAccumulatesFaceSenseExporterForwardAndKernelMap) {
 // Tori the kernel holds in another form: a lemon (negative major radius in its data form) is the
 // kernel torus of positive major radius with its tube mirrored; a major radius below 1e-8 is the
 // sphere of the tube. Both keep the data form's points.
-TEST_F(SurfaceImporter, LemonAndVanishingTorusKeepTheDataFormsPoints) {
+TEST_F(SurfaceImporter, LemonAndVanishingTorusKeepTheDataFormsPointsAndNormal) {
   const struct {
     const char* name;
     double major;
@@ -174,15 +174,30 @@ TEST_F(SurfaceImporter, LemonAndVanishingTorusKeepTheDataFormsPoints) {
     ASSERT_TRUE(importer.ImportSurface(ScriptedExporter::Id(ScriptedExporter::kTorus)).IsSuccess());
     EXPECT_EQ(ClassOf(importer.GetTag()), c.kernelClass);
     const double R = c.type == ZILKGeometryExporter::ZILKTorusLemon ? -c.major : c.major;
+    // (The lemon's data form turns R and X round.)
     const double X = c.type == ZILKGeometryExporter::ZILKTorusLemon ? -1.0 : 1.0;
+    // centre (0.5, 0, 0) + (R + r cos b)(cos a X + sin a (N x X)) + r sin b N.
+    auto form = [&](double a, double b) {
+      const double w = R + 2.0 * std::cos(b);
+      return ZILKPoint3D(0.5 + w * std::cos(a) * X, w * std::sin(a) * X, 2.0 * std::sin(b));
+    };
     for (double a : {0.3, 2.0}) {
       for (double b : {-1.0, 0.4, 1.2}) {
-        // centre (0.5, 0, 0) + (R + r cos b)(cos a X + sin a (N x X)) + r sin b N.
-        const double w = R + 2.0 * std::cos(b);
-        const ZILKPoint3D expected(0.5 + w * std::cos(a) * X, w * std::sin(a) * X,
-                                   2.0 * std::sin(b));
         // The vanishing torus lies its 5e-9 major radius off the sphere.
-        EXPECT_LT(KernelPointAt(importer, a, b).Distance(expected), 1e-8) << a << " " << b;
+        EXPECT_LT(KernelPointAt(importer, a, b).Distance(form(a, b)), 1e-8) << a << " " << b;
+        // The source's normal is the data form's S_a x S_b (forward): the kernel's, with the
+        // importer's sense, points the same way.
+        const double h = 1e-6;
+        ZILKPoint3D n =
+            (form(a + h, b) - form(a - h, b)).VectorProduct(form(a, b + h) - form(a, b - h));
+        n = n * (1.0 / n.Length());
+        const ZILKPoint2D k = importer.GetParamMap().invert(ZILKPoint2D(a, b));
+        ZILKMILVector p{}, kn{};
+        ASSERT_EQ(ZILKMILSurfaceEvalWithNormal(importer.GetTag(), ZILKMILUVPoint{k.x(), k.y()}, 0,
+                                               0, 0, &p, &kn),
+                  zilkmil::kResultOk);
+        const double dot = n.x() * kn.x + n.y() * kn.y + n.z() * kn.z;
+        EXPECT_GT(importer.GetSense() ? dot : -dot, 0.999) << a << " " << b;
       }
     }
     int tag = importer.GetTag();
