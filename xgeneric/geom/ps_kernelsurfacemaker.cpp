@@ -218,7 +218,9 @@ int Ps_KernelSurfaceMaker::Offset(int& base, double distance) {
   PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &base);
   base = smooth;
   offset.base_surface = base;
-  PS_KERNEL_CALL_DROPPED(ZILKMILCreateOffsetSurface, &offset, &made);
+  // Refused again, the callers fit a B-spline instead.
+  if (PS_KERNEL_CALL_EXPECTING(ZILKMILCreateOffsetSurface, &offset, &made) != zilkmil::kResultOk)
+    made = 0;
   return made;
 }
 
