@@ -68,10 +68,9 @@ ZILPResult ZILKGenericSurfaceImporter::ImportBSpline(const ZILKIdentifier& surfa
   ZILKBSplineNetDef3D net;
   if (read.IsSuccess() && d.Usable()) net = Net(d);
   if (read.IsSuccess()) {
-    // The arrays are the exporter's to free; a refusal leaves them with it, and the net read is
-    // a copy.
     const ZILPResult released = exporter_->DeleteNurbsSurfaceData(d.points, d.weights, d.uKnots,
                                                                   d.uMults, d.vKnots, d.vMults);
+    // The arrays are the exporter's to free (a refusal leaves them with it); the net is a copy.
     static_cast<void>(released);
   }
   // The net keeps the data's parameters: the kernel surface's map to them is the identity. The
