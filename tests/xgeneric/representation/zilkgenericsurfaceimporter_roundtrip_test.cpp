@@ -45,6 +45,7 @@
 #include "zilkpeer/zilk_peer_brep_exporter.h"
 #include "zilkpeer/zilk_peer_document.h"
 #include "zilktest/brep_walk.h"
+#include "zilktest/engine_allocations.h"
 #include "zilktest/partition_state.h"
 
 namespace {
@@ -203,8 +204,12 @@ class SurfaceImportRoundTrip : public ConnectorSession {
   // Imports every face's surface under both morphs and both face senses and checks it.
   void Sweep(const std::string& path, const char* kind, Findings& found) {
     ZILKDocumentHandle document(new ZILKPeerDocument(true, false, kind));
-    ASSERT_TRUE(
-        document->DoLoad(ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())))).IsSuccess());
+    {
+      // The engine's readers keep their controllers for the process.
+      const zilktest::EngineAllocations engine;
+      ASSERT_TRUE(
+          document->DoLoad(ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())))).IsSuccess());
+    }
     ZILKPeerBRepExporter x(static_cast<ZILKPeerDocument*>(document.Get()));
     ZILKGeometryExporter* g = nullptr;
     ASSERT_TRUE(x.GetGeometryExporter(g).IsSuccess());
