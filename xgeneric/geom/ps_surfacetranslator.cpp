@@ -9,31 +9,15 @@
 #include "ProtectedInterfaces/ps_system.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "geom/ps_basesurface.h"
+#include "geom/ps_kernelsurfacemaker.h"
 #include "gk/gk_cone3def.h"
 #include "gk/gk_def.h"
 #include "gk/gk_ellipsoid3def.h"
 #include "gk/gk_errmgr.h"
 #include "gk/gk_plane3def.h"
 #include "gk/gk_torus3def.h"
-#include "util/ps_coordinate_sys.h"
 #include "zilkbase/zilk_stream_formatter.h"
 #include "zilkmil/zilkmil_geometry.h"
-
-namespace {
-
-// A torus whose major radius is this close to zero is the sphere of its tube.
-constexpr double kZeroMajorRadius = 1.0e-8;
-
-// The kernel frame of a definition: location, main axis and reference direction, moved by the
-// morph.
-ZILKMILDualAxisDef Frame(const ZILKPoint3D& location, const ZILKPoint3D& axis,
-                         const ZILKPoint3D& reference, const ZILKMorph3D& morph) {
-  Ps_Coordinate_Sys frame(location, axis, reference);
-  frame.Morph(morph);
-  return frame;
-}
-
-}  // namespace
 
 Ps_SurfaceTranslator::Ps_SurfaceTranslator(const ZILKMorph3D& morph)
     : Gk_SurfaceCallback3(Gk_Span(), Gk_Def::FuzzPos, morph) {}
@@ -76,8 +60,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_Plane3Def& def, bool forward) {
   const Gk_BiLinMap unitSpeed(Gk_LinMapExt(Gk_LinMap(1.0 / lu, 0.0), true),
                               Gk_LinMapExt(Gk_LinMap(1.0 / lv, 0.0), false));
   map_.compose(unitSpeed, true);
-  const ZILKMILPlaneDef plane{Frame(def.origin(), def.normal(), def.uAxis(), morph_)};
-  PS_KERNEL_CALL_DROPPED(ZILKMILCreatePlane, &plane, &surface_);
+  surface_ = Ps_KernelSurfaceMaker::Plane(def.origin(), def.normal(), def.uAxis(), morph_);
 }
 
 void Ps_SurfaceTranslator::doCallback(const Gk_Ellipsoid3Def& def, bool forward) {
@@ -94,10 +77,8 @@ void Ps_SurfaceTranslator::doCallback(const Gk_Ellipsoid3Def& def, bool forward)
   }
   // A left-handed set of axes turns the other way round a3 than the kernel sphere does.
   if (def.a1().VectorProduct(def.a2()).ScalarProduct(def.a3()) < 0.0) FollowMirroredTurn(1.0);
-  ZILKMILSphereDef sphere;
-  sphere.basis = Frame(def.centre(), def.a3(), def.a1(), morph_);
-  sphere.radius = radius * morph_.scaleFactor();
-  PS_KERNEL_CALL_DROPPED(ZILKMILCreateSphere, &sphere, &surface_);
+  surface_ = Ps_KernelSurfaceMaker::Sphere(def.centre(), def.a3(), def.a1(),
+                                           radius * morph_.scaleFactor(), morph_);
 }
 
 void Ps_SurfaceTranslator::doCallback(const Gk_Cone3Def& def, bool forward) {
@@ -115,25 +96,17 @@ void Ps_SurfaceTranslator::doCallback(const Gk_Cone3Def& def, bool forward) {
   if (!(t >= 0.0 && c >= 0.0))
     Gk_ErrMgr::doAssert("cone angle outside the first quadrant", __FILE__, __LINE__);
 
-  const ZILKMILDualAxisDef frame = Frame(base.center(), -base.normal(), base.majorAxis(), morph_);
   const double radius = base.majorAxis().Length() * morph_.scaleFactor();
   // The kernel surface runs round its axis -N from the major axis towards -minor, against the
   // definition's u, and along the slant in length units: its normal is the definition's turned
   // round, and its parameters reach the definition's through u -> 2 pi - u, v -> v / (k s).
   FollowMirroredTurn(morph_.scaleFactor() * def.slantScale());
-  surface_ = 0;
-  if (Gk_Func::equal(t, 0.0, Gk_Def::FuzzReal)) {
-    ZILKMILCylinderDef cylinder;
-    cylinder.basis = frame;
-    cylinder.radius = radius;
-    PS_KERNEL_CALL_DROPPED(ZILKMILCreateCylinder, &cylinder, &surface_);
-  } else {
-    ZILKMILConeDef cone;
-    cone.basis = frame;
-    cone.radius = radius;
-    cone.half_angle = Gk_Func::atan2(t, c);
-    PS_KERNEL_CALL_DROPPED(ZILKMILCreateCone, &cone, &surface_);
-  }
+  if (Gk_Func::equal(t, 0.0, Gk_Def::FuzzReal))
+    surface_ = Ps_KernelSurfaceMaker::Cylinder(base.center(), -base.normal(), base.majorAxis(),
+                                               radius, morph_);
+  else
+    surface_ = Ps_KernelSurfaceMaker::Cone(base.center(), -base.normal(), base.majorAxis(), radius,
+                                           Gk_Func::atan2(t, c), morph_);
 }
 
 void Ps_SurfaceTranslator::doCallback(const Gk_Torus3Def& def, bool forward) {
@@ -155,18 +128,6 @@ void Ps_SurfaceTranslator::doCallback(const Gk_Torus3Def& def, bool forward) {
       reference = -reference;
     }
   }
-  const ZILKMILDualAxisDef frame = Frame(base.center(), base.normal(), reference, morph_);
-  surface_ = 0;
-  if (-kZeroMajorRadius < major && major < kZeroMajorRadius) {
-    ZILKMILSphereDef sphere;
-    sphere.basis = frame;
-    sphere.radius = minor;
-    PS_KERNEL_CALL_DROPPED(ZILKMILCreateSphere, &sphere, &surface_);
-    return;
-  }
-  ZILKMILTorusDef torus;
-  torus.basis = frame;
-  torus.major_radius = major;
-  torus.minor_radius = minor;
-  PS_KERNEL_CALL_DROPPED(ZILKMILCreateTorus, &torus, &surface_);
+  surface_ =
+      Ps_KernelSurfaceMaker::Torus(base.center(), base.normal(), reference, major, minor, morph_);
 }

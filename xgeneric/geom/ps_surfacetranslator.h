@@ -78,8 +78,10 @@ class Ps_SurfaceTranslator : public Gk_SurfaceCallback3 {
   // sense is set, not toggled: true when forward equals the flag as the traversal left it.
   void doCallback(const Gk_BSSurface3Def& def, bool forward) override;
 
-  // Whether the B-spline repair collapses degenerate boundaries into poles. Fixed when the
-  // library is built; nothing in the connector changes it.
+  // Whether the B-spline repair collapses degenerate boundaries into poles: a build constant,
+  // on ("/XGeneric/DoDoublePoleSetting" only chooses its second try). No option or operation of
+  // the connector changes PoleSetting; tests switch it to see the stage's effect.
+  static constexpr bool kPoleSettingWhenBuilt = true;
   static bool PoleSetting;
   // The kernel finds a G1 break in u or in v.
   static bool HasG1Discontinuity(int surface);

@@ -124,7 +124,7 @@ void ReportContinuity(int surface) {
 
 }  // namespace
 
-bool Ps_SurfaceTranslator::PoleSetting = true;
+bool Ps_SurfaceTranslator::PoleSetting = kPoleSettingWhenBuilt;
 
 bool Ps_SurfaceTranslator::HasG1Discontinuity(int surface) {
   int nu = 0, nv = 0;

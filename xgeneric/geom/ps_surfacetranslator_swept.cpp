@@ -7,6 +7,7 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "geom/ps_basesurface.h"
 #include "geom/ps_curvetranslator.h"
+#include "geom/ps_kernelsurfacemaker.h"
 #include "geom/ps_scopedentitylist.h"
 #include "geom/ps_surfacetranslator.h"
 #include "gk/gk_bsplnetdiscutil.h"
@@ -27,14 +28,8 @@
 
 namespace {
 
-// An offset this close to zero is its base surface.
-constexpr double kNoOffset = 1.0e-8;
 // An offset the kernel cannot hold is approximated within this distance (toolkit units).
 constexpr double kOffsetApproximationTolerance = 1.0e-5;
-
-ZILKMILVector ToKernel(const ZILKPoint3D& p) {
-  return static_cast<ZILKMILVector>(Ps_Pt3(p));
-}
 
 void ReportNotCreated(const char* what) {
   Ps_System::GetStream() << "surface not created: " << what << ZILKLineEnd();
@@ -99,10 +94,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_SweptSurface3Def& def, bool forwa
     ReportNotCreated("swept profile");
     return;
   }
-  ZILKMILSweptSurfaceDef swept;
-  swept.direction = ToKernel(direction);
-  swept.profile = profile.curve;
-  PS_KERNEL_CALL_DROPPED(ZILKMILCreateSweptSurface, &swept, &surface_);
+  surface_ = Ps_KernelSurfaceMaker::Swept(direction, profile.curve);
   if (surface_ == 0) return;
   // Kernel u runs along the kernel curve, kernel v by length along the unit direction.
   FollowMap(Gk_BiLinMap(Gk_LinMapExt(profile.toProfile.scale(), 0.0, profile.toProfile.shift()),
@@ -129,76 +121,19 @@ void Ps_SurfaceTranslator::doCallback(const Gk_SpunSurface3Def& def, bool forwar
         trimmed != 0)
       c = trimmed;
   }
-  ZILKMILSpunSurfaceDef spun;
-  spun.axis_point = ToKernel(point);
-  spun.axis_direction = ToKernel(direction);
-  spun.profile = c;
-  int made = 0;
-  PS_KERNEL_CALL_DROPPED(ZILKMILCreateSpunSurface, &spun, &made);
+  bool turned = false;
+  const int made = Ps_KernelSurfaceMaker::Spun(point, direction, c, turned);
   // The profile curves are ours; the kernel keeps what its surface needs.
   const Ps_ScopedEntityList profiles(c0, c);
+  if (made == 0) return;
+  surface_ = made;
   const double a = profile.toProfile.scale();
   const double b = profile.toProfile.shift();
-  if (made != 0) {
-    surface_ = made;
-    // The kernel's spun surface turns by u and runs along its profile by v.
-    FollowMap(Gk_BiLinMap(Gk_LinMapExt(0.0, a, b), Gk_LinMapExt(1.0, 0.0, 0.0)));
-    return;
-  }
-  // The kernel refused the surface: spin the part of the profile between its first two
-  // crossings with the axis.
-  ZILKMILLineDef lineDef;
-  lineDef.location = spun.axis_point;
-  lineDef.direction = spun.axis_direction;
-  int line = 0;
-  if (PS_KERNEL_CALL(ZILKMILCreateLine, &lineDef, &line) != zilkmil::kResultOk || line == 0) {
-    ReportNotCreated("spun surface");
-    return;
-  }
-  const Ps_ScopedEntityList lines(line, line);
-  ZILKMILDomain lineDomain{}, curveDomain{};
-  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, line, &lineDomain);
-  PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, c, &curveDomain);
-  const ZILKMILCurveIntersectCurveOpt options;
-  int n = 0;
-  ZILKMILVector* points = nullptr;
-  double* onLine = nullptr;
-  double* onCurve = nullptr;
-  int* kinds = nullptr;
-  const ZILKMILResult crossed = ZILKMILCurveIntersectCurve(
-      line, lineDomain, c, curveDomain, &options, &n, &points, &onLine, &onCurve, &kinds);
-  double p0 = 0.0, p1 = 0.0;
-  const bool twoCrossings = crossed == zilkmil::kResultOk && n >= 2 && onCurve != nullptr;
-  if (twoCrossings) {
-    p0 = onCurve[0];
-    p1 = onCurve[1];
-  }
-  if (points != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, points);
-  if (onLine != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, onLine);
-  if (onCurve != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, onCurve);
-  if (kinds != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, kinds);
-  if (!twoCrossings) {
-    // Fewer than two crossings leave no piece between them to spin.
-    ReportNotCreated("spun surface");
-    return;
-  }
-  ZILKMILCurveSpinOpt spin;
-  spin.have_interval = 0;
-  spin.make_periodic = 1;
-  spin.low = p0 - p1 >= Gk_Def::FuzzReal ? p1 : p0;
-  spin.high = p0 - p1 >= Gk_Def::FuzzReal ? p0 : p1;
-  ZILKMILSingleAxisDef reversed;
-  reversed.location = spun.axis_point;
-  reversed.axis = ToKernel(-direction);
-  if (PS_KERNEL_CALL(ZILKMILSpinCurveWithOptions, c, reversed, &spin, &made) != zilkmil::kResultOk)
-    made = 0;
-  if (made == 0) {
-    ReportNotCreated("spun surface");
-    return;
-  }
-  surface_ = made;
-  // About the reversed axis the kernel angle u runs against the definition's: v = 2 pi - u.
-  FollowMap(Gk_BiLinMap(Gk_LinMapExt(0.0, a, b), Gk_LinMapExt(-1.0, 0.0, 2.0 * Gk_Def::ZILKPI)));
+  // The kernel's spun surface turns by u and runs along its profile by v; spun about the
+  // reversed axis its angle u runs against the definition's: v = 2 pi - u.
+  FollowMap(Gk_BiLinMap(Gk_LinMapExt(0.0, a, b), turned
+                                                     ? Gk_LinMapExt(-1.0, 0.0, 2.0 * Gk_Def::ZILKPI)
+                                                     : Gk_LinMapExt(1.0, 0.0, 0.0)));
 }
 
 void Ps_SurfaceTranslator::doCallback(const Gk_OffsetSurface3Def& def, bool forward) {
@@ -223,35 +158,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_OffsetSurface3Def& def, bool forw
   const bool baseWithKernel = baseTranslator.getSense();
   // The kernel offsets along its own normal of the base.
   if (!baseWithKernel) distance = -distance;
-  ZILKMILOffsetSurfaceDef offset;
-  offset.distance = distance;
-  offset.base_surface = base;
-  int made = 0;
-  PS_KERNEL_CALL_DROPPED(ZILKMILCreateOffsetSurface, &offset, &made);
-  if (made == 0 && std::fabs(distance) <= kNoOffset) made = base;
-  int baseClass = 0;
-  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, base, &baseClass);
-  // Only a B-spline base can have G1 breaks to smooth.
-  if (made == 0 && baseClass == zilkmil::kClassBSplineSurface && HasG1Discontinuity(base)) {
-    // A base with G1 breaks is made smooth, then offset again.
-    ZILKMILSpan span{};
-    PS_KERNEL_CALL_DROPPED(ZILKMILSurfaceGetSpan, base, &span);
-    const Gk_Span baseSpan(Gk_Domain(span.u_low, span.u_high, Gk_Def::FuzzKnot),
-                           Gk_Domain(span.v_low, span.v_high, Gk_Def::FuzzKnot));
-    ZILKBSplineNetDef3D net;
-    {
-      const Ps_BaseSurface adapter(Ps_TagPointer<Ps_SurfaceTag>(base), baseSpan);
-      net = adapter.bspline(baseSpan);
-    }
-    Gk_BSplNetDiscUtil(net, Gk_Def::FuzzPos).makeG1();
-    const int smooth = Ps_SurfaceTranslator::CreateSplineSurface(net, ZILKMorph3D());
-    if (smooth != 0) {
-      PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &base);
-      base = smooth;
-      offset.base_surface = base;
-      PS_KERNEL_CALL_DROPPED(ZILKMILCreateOffsetSurface, &offset, &made);
-    }
-  }
+  const int made = Ps_KernelSurfaceMaker::Offset(base, distance);
   if (made != 0) {
     surface_ = made;
     // The kernel offset has the kernel base's normal. The definition's own normal is that of its
@@ -267,20 +174,11 @@ void Ps_SurfaceTranslator::doCallback(const Gk_OffsetSurface3Def& def, bool forw
   PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &base);
   Gk_Span span = def.span();
   if (!span.isFinite()) span = span_;
-  ZILPResult fitted = zilk_result::kFailure;
-  ZILKBSplineNetDef3D net;
-  if (span.isFinite() && !span.isDegenerate()) {
-    const Gk_OffsetSurface3 approximated(def);
-    net = approximated.bspline(span, kOffsetApproximationTolerance, &fitted);
-  }
-  if (fitted.IsFailure() || net.isEmpty()) {
+  surface_ =
+      Ps_KernelSurfaceMaker::ApproximateOffset(def, span, kOffsetApproximationTolerance, morph_);
+  if (surface_ == 0) {
     Gk_ErrMgr::checkAbort();
     Gk_ErrMgr::doAssert("offset surface not made", __FILE__, __LINE__);
-    ReportNotCreated("offset surface");
-    return;
-  }
-  surface_ = Ps_SurfaceTranslator::CreateSplineSurface(net, morph_);
-  if (surface_ == 0) {
     ReportNotCreated("offset surface");
     return;
   }

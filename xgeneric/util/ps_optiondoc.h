@@ -46,6 +46,8 @@ class Ps_OptionDoc {
   static Gk_Option* SplitPeriodic;
   static Gk_Option* UseGenericPCurves;
   static Gk_Option* SplitenOnWire;
+  // The second try of the B-spline pole setting at the fixed tolerance. The pole setting itself
+  // is no option: a build constant, on (Ps_SurfaceTranslator::kPoleSettingWhenBuilt).
   static Gk_Option* DoDoublePoleSetting;
   static Gk_Option* UseAnalyticInPStoV5;
   static Gk_Option* TranslateAssemblyFeatures;

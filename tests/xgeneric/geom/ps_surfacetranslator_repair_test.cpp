@@ -45,30 +45,12 @@ ZILKBSplineNetDef3D CoincidentPoles() {
 
 // A dome whose first row (u low) gathers within 2e-5 of its apex without meeting there.
 ZILKBSplineNetDef3D CollapsedRow() {
-  ZILKPolygonNetWeight3D net(4, 7);
-  for (int i = 0; i < 4; ++i) {
-    const double r = i == 0 ? 2e-5 : i;
-    for (int j = 0; j < 7; ++j) {
-      const double a = 2.0 * Gk_Def::ZILKPI * j / 6.0 * 0.8;
-      net.at(i, j) = W(r * std::cos(a), r * std::sin(a), 3.0 - 0.3 * i * i);
-    }
-  }
-  return ZILKBSplineNetDef3D(Clamped(3, 1), Clamped(3, 4), net, false, false);
+  return zilktest::DomeNet(2e-5);
 }
 
 // Two bicubic pieces in u meeting at a knot of multiplicity 3 with a 2 degree kink.
 ZILKBSplineNetDef3D G1Break() {
-  ZILKPolygonNetWeight3D net(7, 4);
-  const double kink = 2.0 * Gk_Def::ZILKPI / 180.0;
-  for (int i = 0; i < 7; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      const double x = i;
-      const double z = i <= 3 ? 0.0 : (i - 3) * std::tan(kink);
-      net.at(i, j) = W(x, j, z + 0.05 * j * j);
-    }
-  }
-  return ZILKBSplineNetDef3D(Knots(3, {0.0, 0.5, 1.0}, {4, 3, 4}), Clamped(3, 1), net, false,
-                             false);
+  return zilktest::G1BreakNet();
 }
 
 // A tube periodic in u, held unwrapped as the toolkit does.

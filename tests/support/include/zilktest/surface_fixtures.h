@@ -26,6 +26,38 @@ inline Gk_Partition Clamped(int degree, int spans, double low = 0.0, double high
   return Gk_Partition(degree, knots.data(), spans + 1, mults.data(), spans + 1, false);
 }
 
+// A bicubic dome over a 4 x 7 net: row 0 (u low) gathers within lowRadius of its apex, row 3
+// (u high) within highRadius of its foot's centre; rows 1 and 2 are wide. A small radius is a
+// boundary row collapsed but not exactly.
+inline ZILKBSplineNetDef3D DomeNet(double lowRadius, double highRadius = 3.0) {
+  ZILKPolygonNetWeight3D net(4, 7);
+  for (int i = 0; i < 4; ++i) {
+    const double r = i == 0 ? lowRadius : i == 3 ? highRadius : i;
+    for (int j = 0; j < 7; ++j) {
+      const double a = 2.0 * Gk_Def::ZILKPI * j / 6.0 * 0.8;
+      net.at(i, j) =
+          ZILKWeightPoint3D(ZILKPoint3D(r * std::cos(a), r * std::sin(a), 3.0 - 0.3 * i * i), 1.0);
+    }
+  }
+  return ZILKBSplineNetDef3D(Clamped(3, 1), Clamped(3, 4), net, false, false);
+}
+
+// Two bicubic pieces in u meeting at the knot 0.5 of multiplicity 3 with a 2 degree kink.
+inline ZILKBSplineNetDef3D G1BreakNet() {
+  ZILKPolygonNetWeight3D net(7, 4);
+  const double kink = 2.0 * Gk_Def::ZILKPI / 180.0;
+  for (int i = 0; i < 7; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      const double z = i <= 3 ? 0.0 : (i - 3) * std::tan(kink);
+      net.at(i, j) = ZILKWeightPoint3D(ZILKPoint3D(i, j, z + 0.05 * j * j), 1.0);
+    }
+  }
+  const double knots[] = {0.0, 0.5, 1.0};
+  const int mults[] = {4, 3, 4};
+  return ZILKBSplineNetDef3D(Gk_Partition(3, knots, 3, mults, 3, false), Clamped(3, 1), net, false,
+                             false);
+}
+
 // A placement that turns the axes round, moves off the origin and scales.
 inline ZILKMorph3D Placed() {
   const double m[9] = {0, 0, 1, 1, 0, 0, 0, 1, 0};
