@@ -13,11 +13,15 @@
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_Circle.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_OffsetSurface.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -42,6 +46,7 @@
 #include "zilkbase/zilk_file.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
+#include "zilkmil_testing/test_hooks.h"
 #include "zilkpeer/zilk_peer_brep_exporter.h"
 #include "zilkpeer/zilk_peer_document.h"
 #include "zilktest/brep_walk.h"
@@ -366,6 +371,19 @@ gp_Ax3 LeftHanded() {
   return frame;
 }
 
+Handle(Geom_BSplineCurve) Profile() {
+  TColgp_Array1OfPnt poles(1, 4);
+  poles(1) = gp_Pnt(3.0, 0.0, 0.0);
+  poles(2) = gp_Pnt(4.0, 0.0, 1.0);
+  poles(3) = gp_Pnt(3.5, 0.0, 2.0);
+  poles(4) = gp_Pnt(4.5, 0.0, 3.0);
+  TColStd_Array1OfReal knots(1, 2);
+  knots(1) = 0.0, knots(2) = 1.0;
+  TColStd_Array1OfInteger mults(1, 2);
+  mults(1) = 4, mults(2) = 4;
+  return new Geom_BSplineCurve(poles, knots, mults, 3);
+}
+
 // A bicubic patch whose first row of control points gathers into one point: a collapsed row.
 Handle(Geom_BSplineSurface) CollapsedPatch() {
   TColgp_Array2OfPnt poles(1, 4, 1, 4);
@@ -411,6 +429,42 @@ std::vector<MadeFace> MadeFaces() {
   };
 }
 
+// Faces built on other geometry: they need the curve importer for their profiles.
+std::vector<MadeFace> ProfileFaces() {
+  return {
+      {"extrusion", new Geom_SurfaceOfLinearExtrusion(Profile(), gp_Dir(0.2, 1.0, 0.1)), 0.1, 0.9,
+       -1.0, 2.0},
+      {"revolution", new Geom_SurfaceOfRevolution(Profile(), Frame().Axis()), 0.2, 5.0, 0.1, 0.9},
+      // Profiles the kernel runs in parameters of their own: a circle off the origin's angle,
+      // a line by length.
+      {"extruded circle",
+       new Geom_SurfaceOfLinearExtrusion(
+           new Geom_Circle(gp_Ax2(gp_Pnt(0.5, 0.2, 0.0), gp_Dir(0.0, 0.0, 1.0)), 1.5),
+           gp_Dir(0.3, 0.1, 1.0)),
+       0.4, 2.8, -1.0, 2.5},
+      {"spun line",
+       new Geom_SurfaceOfRevolution(new Geom_Line(gp_Pnt(2.0, 0.5, 0.0), gp_Dir(0.3, 0.2, 0.9)),
+                                    Frame().Axis()),
+       0.3, 4.5, 0.5, 3.0},
+  };
+}
+
+// A degree-2 profile in a plane through the frame's axis, along it by 2 t and off it by
+// lift + 4 (t - 0.25)(0.75 - t): with lift 0 it meets the axis at t = 0.25 and 0.75.
+Handle(Geom_BSplineCurve) AxisProfile(double lift) {
+  const gp_Ax3 frame = Frame();
+  const gp_Vec along(frame.Direction()), off(frame.XDirection());
+  const double lifts[3] = {lift - 0.75, lift + 1.25, lift - 0.75};
+  TColgp_Array1OfPnt poles(1, 3);
+  for (int i = 0; i < 3; ++i)
+    poles(i + 1) = frame.Location().Translated(along * (1.0 * i) + off * lifts[i]);
+  TColStd_Array1OfReal knots(1, 2);
+  knots(1) = 0.0, knots(2) = 1.0;
+  TColStd_Array1OfInteger mults(1, 2);
+  mults(1) = 3, mults(2) = 3;
+  return new Geom_BSplineCurve(poles, knots, mults, 2);
+}
+
 class MadeFaceRoundTrip : public SurfaceImportRoundTrip {
  protected:
   void TearDown() override {
@@ -421,6 +475,12 @@ class MadeFaceRoundTrip : public SurfaceImportRoundTrip {
 
   // The faces, each of both senses, in one .brep; swept as a model.
   void SweepFaces(const std::vector<MadeFace>& faces) {
+    Findings found;
+    WriteAndSweep(faces, found);
+    EXPECT_TRUE(found.failures.empty()) << found.Report();
+  }
+
+  void WriteAndSweep(const std::vector<MadeFace>& faces, Findings& found) {
     folder_ = std::filesystem::temp_directory_path() /
               ("zilk_surface_import_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
@@ -434,10 +494,8 @@ class MadeFaceRoundTrip : public SurfaceImportRoundTrip {
       builder.Add(all, TopoDS::Face(face.Reversed()));
     }
     ASSERT_TRUE(BRepTools::Write(all, path.c_str()));
-    Findings found;
     Sweep(path, ZILKPeerDocument::kBRep, found);
     EXPECT_EQ(found.faces, 2 * static_cast<int>(faces.size()));
-    EXPECT_TRUE(found.failures.empty()) << found.Report();
   }
 
   std::filesystem::path folder_;
@@ -445,6 +503,39 @@ class MadeFaceRoundTrip : public SurfaceImportRoundTrip {
 
 TEST_F(MadeFaceRoundTrip, FacesOfEveryKindComeBackWithTheirPointsAndNormals) {
   SweepFaces(MadeFaces());
+}
+
+TEST_F(MadeFaceRoundTrip, SweptAndSpunFacesComeBackWithTheirPointsAndNormals) {
+  SweepFaces(ProfileFaces());
+}
+
+// A spun surface the kernel refuses (scripted) is made by spinning its profile between its two
+// crossings with the axis, about the reversed axis: the same points and face normals.
+TEST_F(MadeFaceRoundTrip, RefusedSpunSurfaceSpinsTheProfileBetweenItsAxisCrossings) {
+  // Two faces, both senses, two morphs.
+  zilkmil::test::InjectResult("ZILKMILCreateSpunSurface", zilkmil::kResultBadArgument, 8);
+  // A half circle about a point of the axis, in a plane through it: a sphere.
+  const gp_Ax3 frame = Frame();
+  const Handle(Geom_Curve) arc =
+      new Geom_Circle(gp_Ax2(frame.Location(), frame.YDirection(), frame.Direction()), 1.5);
+  SweepFaces({{"spun between crossings", new Geom_SurfaceOfRevolution(arc, frame.Axis()), 0.3, 5.0,
+               0.0, M_PI}});
+  zilkmil::test::ClearInjections();
+}
+
+// Refused, a profile that never meets the axis leaves nothing to spin: no surface, and nothing
+// left behind.
+TEST_F(MadeFaceRoundTrip, RefusedSpunSurfaceWhoseProfileMissesTheAxisMakesNothing) {
+  zilkmil::test::InjectResult("ZILKMILCreateSpunSurface", zilkmil::kResultBadArgument, 8);
+  Findings found;
+  WriteAndSweep(
+      {{"spun off the axis", new Geom_SurfaceOfRevolution(AxisProfile(1.0), Frame().Axis()), 0.3,
+        5.0, 0.25, 0.75}},
+      found);
+  zilkmil::test::ClearInjections();
+  const std::map<std::string, int> expected = {{"spun: not imported", 4},
+                                               {"spun, 0.001 morph: not imported", 4}};
+  EXPECT_EQ(found.failures, expected) << found.Report();
 }
 
 }  // namespace
