@@ -84,18 +84,8 @@ TEST_F(KeptFaceSpans, FollowChangesBodyByBody) {
   int milestone = 0;
   ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &milestone), kResultOk);
 
-  const int face = TagList(ZILKMILBodyGetFaces, changed).at(0);
-  ZILKMILSpan span;
-  ASSERT_EQ(ZILKMILFaceGetSpan(face, &span), kResultOk);
-  int n_edges = 0, n_faces = 0;
-  int *edges = nullptr, *faces = nullptr;
-  ASSERT_EQ(ZILKMILFaceSplitAtParam(face, 0.5 * (span.u_low + span.u_high), 0, nullptr, &n_edges,
-                                    &edges, &n_faces, &faces),
+  ASSERT_EQ(zilkmil::testing::SplitAcrossMiddleOfU(TagList(ZILKMILBodyGetFaces, changed).at(0)),
             kResultOk);
-  for (int* a : {edges, faces})
-    if (a) {
-      EXPECT_EQ(ZILKMILMemoryRelease(a), kResultOk);
-    }
   ExpectKeptSpansAsMeasured(other, true, "the other body after the split");
   ExpectKeptSpansAsMeasured(changed, false, "the split body");
 
