@@ -1,19 +1,14 @@
 // The B-rep exporter's walk of a source document as the toolkit does it, against Open CASCADE's
-// explorer walk of the same shape: every face's surface and every edge's curve is asked for and
-// evaluated at the same fixed fractions of the face span (3 x 3) and of the curve's domain (3),
-// then let go (the exporter's geometry is released, as the toolkit releases it). Faces per second;
-// on the 323-face Bottom sample and on the 10,013-face body (31 copies of it side by side, read as
-// one body). The models are made outside the timing, and so is the document's pre-process. The
-// run ends with the ratio of the two walks' times.
-// Measured 2026-12-15, RelWithDebInfo (test preset), shared 8-core machine under load 17: on
-// Bottom the exporter walk took 3.2 s against the engine's 2.6 ms (ratio about 1260, goal 2).
-// Nearly all of it was the kernel's face span query (asked by the face surface and by the face
-// span answer), which read the face's whole body into a record and built its shape to measure one
-// face, so the 10,013-face walk would have taken hours. The kernel now keeps the built shape of a
-// body until the store changes. Release preset, same day: Bottom 3,441 ms -> 5.5 ms against the
-// engine's 2.9 ms (ratio 978 -> 1.9); 10,013 faces 1,084 ms against 201 ms (ratio 5.4), of which
-// about 560 ms is the one build of the body's shape on the walk's first question.
+// explorer walk of the same shape: every face's surface and span and every edge's curve is asked
+// for and evaluated at the same fixed fractions of the face span (3 x 3) and of the curve's domain
+// (3), then let go (the exporter's geometry is released, as the toolkit releases it). On the
+// 323-face Bottom sample and on the 10,013-face body (31 copies of it side by side, read as one
+// body). The models are made outside the timing, and so is the document's pre-process.
+// Cold: the first walk in a fresh process (each repetition runs this binary again for one walk;
+// process CPU time). Warm: later walks in one process, after one untimed walk. The run ends with
+// the four ratios and their goal.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <BRepTools.hxx>
@@ -25,7 +20,9 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "ProtectedInterfaces/ps_system.h"
@@ -161,88 +158,219 @@ void SetCounters(benchmark::State& state, int faces) {
   state.SetLabel(std::to_string(faces) + " faces");
 }
 
-void WalkExporter(benchmark::State& state, int copies) {
-  const Model model(copies);
-  if (model.body == 0) {
-    state.SkipWithError("no model");
-    return;
+// The engine's walk of the shape: the same questions answered by its explorer.
+void EngineWalk(const TopoDS_Shape& shape, double& sum) {
+  TopTools_IndexedMapOfShape edges;
+  for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(e.Current());
+    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    const Handle(Geom_Surface) s = BRep_Tool::Surface(face);
+    if (!s.IsNull()) {
+      for (double fu : kFractions)
+        for (double fv : kFractions) sum += s->Value(u0 + fu * (u1 - u0), v0 + fv * (v1 - v0)).X();
+    }
+    for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+      if (edges.Add(x.Current()) == 0) continue;
+      double first = 0.0, last = 0.0;
+      const Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(x.Current()), first, last);
+      if (c.IsNull()) continue;
+      for (double f : kFractions) sum += c->Value(first + f * (last - first)).X();
+    }
   }
-  ZILKGenericBRepExporter exporter(model.Document());
-  ZILKGeometryExporter* g = nullptr;
-  if (exporter.DoPreProcess().IsFailure() || exporter.GetGeometryExporter(g).IsFailure()) {
-    state.SkipWithError("no pre-process or geometry exporter");
-    return;
+}
+
+// One side of the comparison on a model: its walks, from the first one in the process on.
+class Side {
+ public:
+  virtual ~Side() = default;
+  // False when the side cannot walk (no model, no pre-process).
+  virtual bool Ready() const = 0;
+  virtual bool Walk(double& sum) = 0;
+};
+
+class ExporterSide : public Side {
+ public:
+  explicit ExporterSide(int copies) : model_(copies) {
+    if (model_.body == 0) return;
+    exporter_ = std::make_unique<ZILKGenericBRepExporter>(model_.Document());
+    ready_ = exporter_->DoPreProcess().IsSuccess() &&
+             exporter_->GetGeometryExporter(geometry_).IsSuccess() && geometry_ != nullptr;
   }
+  bool Ready() const override { return ready_; }
+  bool Walk(double& sum) override { return ExporterWalk(*exporter_, *geometry_, sum); }
+  int Faces() const { return model_.faceCount; }
+
+ private:
+  Model model_;
+  std::unique_ptr<ZILKGenericBRepExporter> exporter_;
+  ZILKGeometryExporter* geometry_ = nullptr;
+  bool ready_ = false;
+};
+
+class EngineSide : public Side {
+ public:
+  explicit EngineSide(int copies) : model_(copies) {}
+  bool Ready() const override { return model_.body != 0; }
+  bool Walk(double& sum) override {
+    EngineWalk(model_.shape, sum);
+    return true;
+  }
+  int Faces() const { return model_.faceCount; }
+
+ private:
+  Model model_;
+};
+
+// Warm: the walk once outside the timing (what the first walk builds or loads stays), then timed
+// walks.
+template <class S>
+void WalkWarm(benchmark::State& state) {
+  S side(static_cast<int>(state.range(0)));
   double sum = 0.0;
+  if (!side.Ready() || !side.Walk(sum)) {
+    state.SkipWithError("no model, or a walk answer failed");
+    return;
+  }
   for (auto _ : state) {
-    if (!ExporterWalk(exporter, *g, sum)) {
+    if (!side.Walk(sum)) {
       state.SkipWithError("a walk answer failed");
       break;
     }
   }
   benchmark::DoNotOptimize(sum);
-  SetCounters(state, model.faceCount);
+  SetCounters(state, side.Faces());
 }
 
-void WalkEngine(benchmark::State& state, int copies) {
-  const Model model(copies);
-  if (model.body == 0) {
-    state.SkipWithError("no model");
-    return;
-  }
-  double sum = 0.0;
+// ---- Cold: the first walk in a fresh process ----
+// Each repetition runs this binary again with only the named first-walk benchmark and its
+// answer file in the environment; that child makes the model (outside the timing), times its
+// first walk in process CPU time and writes the seconds to the file.
+constexpr char kFirstWalkFile[] = "ZILK_BREPEXPORT_FIRST_WALK_FILE";
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+template <class S>
+void FirstWalk(benchmark::State& state, int copies) {
+  const char* file = std::getenv(kFirstWalkFile);
   for (auto _ : state) {
-    TopTools_IndexedMapOfShape edges;
-    for (TopExp_Explorer e(model.shape, TopAbs_FACE); e.More(); e.Next()) {
-      const TopoDS_Face& face = TopoDS::Face(e.Current());
-      double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
-      BRepTools::UVBounds(face, u0, u1, v0, v1);
-      const Handle(Geom_Surface) s = BRep_Tool::Surface(face);
-      if (!s.IsNull()) {
-        for (double fu : kFractions)
-          for (double fv : kFractions)
-            sum += s->Value(u0 + fu * (u1 - u0), v0 + fv * (v1 - v0)).X();
-      }
-      for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
-        if (edges.Add(x.Current()) == 0) continue;
-        double first = 0.0, last = 0.0;
-        const Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(x.Current()), first, last);
-        if (c.IsNull()) continue;
-        for (double f : kFractions) sum += c->Value(first + f * (last - first)).X();
-      }
+    S side(copies);
+    double sum = 0.0;
+    const double start = ProcessCpuSeconds();
+    const bool ok = side.Ready() && side.Walk(sum);
+    const double seconds = ProcessCpuSeconds() - start;
+    benchmark::DoNotOptimize(sum);
+    if (std::FILE* out = file ? std::fopen(file, "w") : nullptr) {
+      std::fprintf(out, "%.9g\n", ok ? seconds : -1.0);
+      std::fclose(out);
     }
   }
-  benchmark::DoNotOptimize(sum);
-  SetCounters(state, model.faceCount);
 }
 
-void BM_ExporterWalkBottom(benchmark::State& state) {
-  WalkExporter(state, 1);
-}
-BENCHMARK(BM_ExporterWalkBottom)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Registered only in a child run: in the parent process a walk would not be the first.
+[[maybe_unused]] const bool kFirstWalks = [] {
+  if (!std::getenv(kFirstWalkFile)) return false;
+  for (int copies : {1, 31}) {
+    const std::string n = std::to_string(copies);
+    benchmark::RegisterBenchmark(("BM_FirstWalkExporter/" + n).c_str(), [copies](
+                                                                            benchmark::State& s) {
+      FirstWalk<ExporterSide>(s, copies);
+    })->Iterations(1);
+    benchmark::RegisterBenchmark(("BM_FirstWalkEngine/" + n).c_str(), [copies](
+                                                                          benchmark::State& s) {
+      FirstWalk<EngineSide>(s, copies);
+    })->Iterations(1);
+  }
+  return true;
+}();
 
-void BM_EngineWalkBottom(benchmark::State& state) {
-  WalkEngine(state, 1);
+// The CPU seconds of the first walk of `which` ("Exporter" or "Engine") in a fresh process; a
+// negative value when the child failed.
+double ColdWalkInChild(const std::string& which, int copies) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return -1.0;
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("xgeneric_brepexport_first_walk_" + std::to_string(::getpid())))
+                               .string();
+  std::remove(file.c_str());
+  const std::string command = std::string(kFirstWalkFile) + "='" + file + "' '" + self.string() +
+                              "' --benchmark_filter='^BM_FirstWalk" + which + "/" +
+                              std::to_string(copies) + "/' >/dev/null 2>&1";
+  double seconds = -1.0;
+  if (std::system(command.c_str()) == 0) {
+    if (std::FILE* in = std::fopen(file.c_str(), "r")) {
+      if (std::fscanf(in, "%lf", &seconds) != 1) seconds = -1.0;
+      std::fclose(in);
+    }
+  }
+  std::remove(file.c_str());
+  return seconds;
 }
-BENCHMARK(BM_EngineWalkBottom)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_ExporterWalk10k(benchmark::State& state) {
-  WalkExporter(state, 31);
+// Cold: each iteration is one fresh process; the iteration's time is the child's first walk
+// (CPU seconds), also kept as the counter the ratios compare.
+void WalkCold(benchmark::State& state, const std::string& which) {
+  const int copies = static_cast<int>(state.range(0));
+  double total = 0.0;
+  for (auto _ : state) {
+    const double seconds = ColdWalkInChild(which, copies);
+    if (seconds < 0.0) {
+      state.SkipWithError("the child process failed");
+      return;
+    }
+    state.SetIterationTime(seconds);
+    total += seconds;
+  }
+  state.counters["first_walk_cpu_ms"] =
+      benchmark::Counter(1e3 * total / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_ExporterWalk10k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_EngineWalk10k(benchmark::State& state) {
-  WalkEngine(state, 31);
+void BM_ExporterWalkWarm(benchmark::State& state) {
+  WalkWarm<ExporterSide>(state);
 }
-BENCHMARK(BM_EngineWalk10k)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_EngineWalkWarm(benchmark::State& state) {
+  WalkWarm<EngineSide>(state);
+}
+void BM_ExporterWalkCold(benchmark::State& state) {
+  WalkCold(state, "Exporter");
+}
+void BM_EngineWalkCold(benchmark::State& state) {
+  WalkCold(state, "Engine");
+}
+// Bottom (323 faces) and its 31 copies side by side as one body (10,013 faces).
+BENCHMARK(BM_ExporterWalkCold)
+    ->Arg(1)
+    ->Arg(31)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK(BM_EngineWalkCold)
+    ->Arg(1)
+    ->Arg(31)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK(BM_ExporterWalkWarm)->Arg(1)->Arg(31)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EngineWalkWarm)->Arg(1)->Arg(31)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 using zilk::bench::AddRatio;
 using zilk::bench::Measure;
 [[maybe_unused]] const bool kRatios[] = {
-    AddRatio({"exporter walk / engine walk, 323 faces", "BM_ExporterWalkBottom",
-              "BM_EngineWalkBottom", Measure::kTime, "", 2.0}),
-    AddRatio({"exporter walk / engine walk, 10,013 faces", "BM_ExporterWalk10k", "BM_EngineWalk10k",
-              Measure::kTime, "", 2.0}),
+    AddRatio({"exporter walk / engine walk, 323 faces, cold (first walk, fresh process, CPU)",
+              "BM_ExporterWalkCold/1", "BM_EngineWalkCold/1", Measure::kCounter,
+              "first_walk_cpu_ms", 1.5}),
+    AddRatio({"exporter walk / engine walk, 10,013 faces, cold (first walk, fresh process, CPU)",
+              "BM_ExporterWalkCold/31", "BM_EngineWalkCold/31", Measure::kCounter,
+              "first_walk_cpu_ms", 1.5}),
+    AddRatio({"exporter walk / engine walk, 323 faces, warm", "BM_ExporterWalkWarm/1",
+              "BM_EngineWalkWarm/1", Measure::kTime, "", 1.5}),
+    AddRatio({"exporter walk / engine walk, 10,013 faces, warm", "BM_ExporterWalkWarm/31",
+              "BM_EngineWalkWarm/31", Measure::kTime, "", 1.5}),
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/test_models.h"
 
@@ -92,18 +93,8 @@ void FscMove(int body) {
 }
 
 void FscSplitFirstFace(int body) {
-  const int face = TagList(ZILKMILBodyGetFaces, body).at(0);
-  ZILKMILSpan span;
-  ASSERT_EQ(ZILKMILFaceGetSpan(face, &span), kResultOk);
-  int n_edges = 0, n_faces = 0;
-  int *edges = nullptr, *faces = nullptr;
-  ASSERT_EQ(ZILKMILFaceSplitAtParam(face, 0.5 * (span.u_low + span.u_high), 0, nullptr, &n_edges,
-                                    &edges, &n_faces, &faces),
+  ASSERT_EQ(zilkmil::testing::SplitAcrossMiddleOfU(TagList(ZILKMILBodyGetFaces, body).at(0)),
             kResultOk);
-  for (int* a : {edges, faces})
-    if (a) {
-      EXPECT_EQ(ZILKMILMemoryRelease(a), kResultOk);
-    }
 }
 
 void FscGoto(int milestone) {

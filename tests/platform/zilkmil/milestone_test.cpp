@@ -181,7 +181,8 @@ TEST_F(ZilkmilSession, JournalHoldsWhatChangedNotTheModel) {
   };
   const size_t small = entries_for_one_change(2);
   const size_t large = entries_for_one_change(20);
-  EXPECT_EQ(small, 1u);
+  // The vertex, and its body's record for the clock that tells kept face spans from stale ones.
+  EXPECT_EQ(small, 2u);
   EXPECT_EQ(large, small);
 }
 

@@ -94,13 +94,13 @@ int StartBucket(const K& key, HashFn<K> hash, int buckets) {
   return static_cast<int>(static_cast<uint32_t>(Hash(key, hash)) % static_cast<uint32_t>(buckets));
 }
 
-// Walks the `buckets` buckets (keys `stored`, used flags `flags`) from the key's start bucket,
+// Walks the `buckets` buckets (each with its `key` and `used` flag) from the key's start bucket,
 // wrapping from the last bucket to 0, until an empty bucket or the key. Returns the bucket holding
 // the key in `found` (or -1) and the first empty bucket met in `empty` (or -1 when every bucket is
 // used). The caller passes the bucket count it keeps, so that no probe asks the array store.
-template <class K>
-void Probe(const K* stored, const bool* flags, int buckets, const K& key, HashFn<K> hash,
-           EqualFn<K> equal, int* found, int* empty) {
+template <class K, class B>
+void Probe(const B* stored, int buckets, const K& key, HashFn<K> hash, EqualFn<K> equal, int* found,
+           int* empty) {
   *found = -1;
   *empty = -1;
   if (buckets <= 0) return;
@@ -108,11 +108,11 @@ void Probe(const K* stored, const bool* flags, int buckets, const K& key, HashFn
   // look at a bucket, and long walks happen where the table is most full.
   int i = StartBucket(key, hash, buckets);
   for (int step = 0; step < buckets; ++step) {
-    if (!flags[i]) {
+    if (!stored[i].used) {
       *empty = i;
       return;
     }
-    if (Equal(key, stored[i], equal)) {
+    if (Equal(key, stored[i].key, equal)) {
       *found = i;
       return;
     }
@@ -123,12 +123,12 @@ void Probe(const K* stored, const bool* flags, int buckets, const K& key, HashFn
 // The first empty bucket of the key's probe run, for a key known to be absent (a growth moving
 // distinct keys): the same bucket Probe answers in `empty`, without comparing keys. -1 when every
 // bucket is used.
-template <class K>
-int FirstFree(const bool* flags, int buckets, const K& key, HashFn<K> hash) {
+template <class K, class B>
+int FirstFree(const B* stored, int buckets, const K& key, HashFn<K> hash) {
   if (buckets <= 0) return -1;
   int i = StartBucket(key, hash, buckets);
   for (int step = 0; step < buckets; ++step) {
-    if (!flags[i]) return i;
+    if (!stored[i].used) return i;
     if (++i == buckets) i = 0;
   }
   return -1;

@@ -2,10 +2,12 @@
 // probing, doubling growth, whole clear, iteration in bucket order).
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
-#include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_hash.h"
 #include "zilkbase/zilkbase_export.h"
 
@@ -14,9 +16,23 @@ namespace zilk_hash {
 // The value type of a table that holds keys only: no value column is kept.
 struct ZILKBASE_API NoValue {};
 
-// Buckets live in arrays of equal length (keys, values when there are any, used flags). There
-// are no tombstones: removing one entry re-inserts the rest of its probe run (Remove), so that
-// every probe still ends at the first free bucket.
+// One bucket: the key, its value when the table has values, and the used flag side by side, so
+// that a probe finds all three in one cache line.
+template <class K, class V, bool kWithValue = !std::is_same<V, NoValue>::value>
+struct Bucket {
+  K key = K();
+  V value = V();
+  bool used = false;
+};
+
+template <class K, class V>
+struct Bucket<K, V, false> {
+  K key = K();
+  bool used = false;
+};
+
+// Buckets live in one array. There are no tombstones: removing one entry re-inserts the rest of
+// its probe run (Remove), so that every probe still ends at the first free bucket.
 template <class K, class V>
 class Table {
  public:
@@ -27,24 +43,22 @@ class Table {
 
   // A table of `buckets` empty buckets. A table of 0 buckets takes no entry.
   Table(int buckets, HashFunction hash, EqualFunction equal)
-      : keys_(buckets, K()),
-        values_(MakeValues(buckets)),
-        used_(buckets, false),
+      : buckets_(MakeBuckets(buckets)),
         hash_(hash),
         equal_(equal),
-        buckets_(used_.Count()) {}
+        bucketCount_(buckets > 0 ? buckets : 0) {}
 
   // A copy is a table of its own: its buckets do not share storage with the original's.
   Table(const Table& other)
-      : keys_(Duplicate(other.keys_)),
-        values_(DuplicateValues(other.values_)),
-        used_(Duplicate(other.used_)),
+      : buckets_(MakeBuckets(other.bucketCount_)),
         hash_(other.hash_),
         equal_(other.equal_),
-        buckets_(other.buckets_),
+        bucketCount_(other.bucketCount_),
         loadFactor_(other.loadFactor_),
         count_(other.count_),
-        cursor_(other.cursor_) {}
+        cursor_(other.cursor_) {
+    std::copy(other.buckets_.get(), other.buckets_.get() + bucketCount_, buckets_.get());
+  }
 
   Table& operator=(const Table& other) {
     if (this == &other) return *this;
@@ -57,13 +71,13 @@ class Table {
   void SetEqualFunction(EqualFunction equal) { equal_ = equal; }
 
   int Count() const { return count_; }
-  int BucketCount() const { return buckets_; }
+  int BucketCount() const { return bucketCount_; }
   float LoadFactor() const { return loadFactor_; }
 
   // Bucket index of the key, -1 when absent.
   int Find(const K& key) const {
     int found, empty;
-    Probe(keys_.begin(), used_.begin(), buckets_, key, hash_, equal_, &found, &empty);
+    Probe(buckets_.get(), bucketCount_, key, hash_, equal_, &found, &empty);
     return found;
   }
 
@@ -73,36 +87,26 @@ class Table {
   // free bucket left is refused, so that nothing is lost.
   void Rehash(int buckets) {
     if (buckets <= count_) return;
-    ZILKDynamicArray<K> keys(buckets, K());
-    Values values = MakeValues(buckets);
-    ZILKDynamicArray<bool> used(buckets, false);
+    Buckets fresh = MakeBuckets(buckets);
     // The stored keys are distinct: each goes to the first free bucket of its run, met in the
-    // old bucket order (the order the iteration sees afterwards depends on it).
-    const bool* oldUsed = used_.begin();
-    const K* oldKeys = keys_.begin();
-    bool* newUsed = used.begin();
-    K* newKeys = keys.begin();
-    for (int i = 0; i < buckets_; ++i) {
-      if (!oldUsed[i]) continue;
-      const int free = FirstFree(newUsed, buckets, oldKeys[i], hash_);
+    // old bucket order (the order the iteration sees afterwards depends on it). Entries are
+    // moved, not copied: the old buckets go away with the local afterwards.
+    Slot* old = buckets_.get();
+    Slot* placed = fresh.get();
+    for (int i = 0; i < bucketCount_; ++i) {
+      if (!old[i].used) continue;
+      const int free = FirstFree(placed, buckets, old[i].key, hash_);
       if (free < 0) continue;  // cannot happen: buckets > count
-      newKeys[free] = oldKeys[i];
-      if constexpr (kHasValues) values[free] = values_[i];
-      newUsed[free] = true;
+      placed[free] = std::move(old[i]);
     }
-    // The new buckets take the old ones' place: the old storage goes with the locals.
-    keys_.Swap(keys);
-    if constexpr (kHasValues) values_.Swap(values);
-    used_.Swap(used);
-    buckets_ = buckets;
+    buckets_.swap(fresh);
+    bucketCount_ = buckets;
   }
 
   // Empties the table back to 17 buckets; the iteration cursor is left as it is.
   void Clear() {
-    keys_ = ZILKDynamicArray<K>(kDefaultBuckets, K());
-    values_ = MakeValues(kDefaultBuckets);
-    used_ = ZILKDynamicArray<bool>(kDefaultBuckets, false);
-    buckets_ = kDefaultBuckets;
+    buckets_ = MakeBuckets(kDefaultBuckets);
+    bucketCount_ = kDefaultBuckets;
     count_ = 0;
   }
 
@@ -117,44 +121,40 @@ class Table {
     const int removed = Find(key);
     if (removed < 0) return false;
     Free(removed);
-    const int buckets = buckets_;
+    const int buckets = bucketCount_;
     // The free bucket that opens the run: walking down from the removed bucket, wrapping.
     int start = removed;
     do {
       start = start == 0 ? buckets - 1 : start - 1;
-    } while (used_[start] && start != removed);
+    } while (buckets_[start].used && start != removed);
     int i = start;
     for (int step = 0; step < buckets; ++step) {
       i = i + 1 == buckets ? 0 : i + 1;
       if (i == removed) continue;
-      if (!used_[i]) break;
-      const K movedKey = keys_[i];
+      if (!buckets_[i].used) break;
+      const K movedKey = buckets_[i].key;
       const V movedValue = MovedValue(i);
       Free(i);
-      (void)Put(movedKey, movedValue, false);
+      (void)Put(movedKey, movedValue, false);  // the key was just freed: it goes back in
       // A growth on the way has placed every entry anew: the run is whole again.
-      if (buckets_ != buckets) break;
+      if (bucketCount_ != buckets) break;
     }
     return true;
   }
 
  protected:
-  using Values = std::conditional_t<kHasValues, ZILKDynamicArray<V>, NoValue>;
-
-  const V& ValueAt(int bucket) const { return values_[bucket]; }
+  const V& ValueAt(int bucket) const { return buckets_[bucket].value; }
 
   // Empties one bucket: its key and value go back to their defaults (a handle lets go of its
   // object), the flag is cleared and the count drops.
   void Free(int bucket) {
-    keys_[bucket] = K();
-    if constexpr (kHasValues) values_[bucket] = V();
-    used_[bucket] = false;
+    buckets_[bucket] = Slot();
     --count_;
   }
 
   V MovedValue(int bucket) const {
     if constexpr (kHasValues) {
-      return values_[bucket];
+      return buckets_[bucket].value;
     } else {
       return V();
     }
@@ -163,78 +163,59 @@ class Table {
   // Inserts when absent (true); when present, replaces the stored value if asked and answers
   // false. A table without buckets takes nothing (false).
   bool Put(const K& key, const V& value, bool replace) {
-    if (buckets_ <= 0) return false;
-    if (NeedsGrowth(count_, buckets_, loadFactor_)) Rehash(2 * buckets_);
+    if (bucketCount_ <= 0) return false;
+    if (NeedsGrowth(count_, bucketCount_, loadFactor_)) Rehash(2 * bucketCount_);
     int found, empty;
-    Probe(keys_.begin(), used_.begin(), buckets_, key, hash_, equal_, &found, &empty);
+    Probe(buckets_.get(), bucketCount_, key, hash_, equal_, &found, &empty);
     if (found >= 0) {
       if constexpr (kHasValues) {
-        if (replace) values_[found] = value;
+        if (replace) buckets_[found].value = value;
       }
       return false;
     }
     if (empty < 0) return false;
-    keys_[empty] = key;
-    if constexpr (kHasValues) values_[empty] = value;
-    used_[empty] = true;
+    Slot& slot = buckets_[empty];
+    slot.key = key;
+    if constexpr (kHasValues) slot.value = value;
+    slot.used = true;
     ++count_;
     return true;
   }
 
   // The next used bucket from the cursor into key (and value), false at the end.
   bool Next(K& key, V* value) {
-    while (cursor_ < buckets_ && !used_[cursor_]) ++cursor_;
-    if (cursor_ >= buckets_) return false;
-    key = keys_[cursor_];
-    if constexpr (kHasValues) *value = values_[cursor_];
+    while (cursor_ < bucketCount_ && !buckets_[cursor_].used) ++cursor_;
+    if (cursor_ >= bucketCount_) return false;
+    key = buckets_[cursor_].key;
+    if constexpr (kHasValues) *value = buckets_[cursor_].value;
     ++cursor_;
     return true;
   }
 
  private:
-  template <class T>
-  static ZILKDynamicArray<T> Duplicate(const ZILKDynamicArray<T>& source) {
-    ZILKDynamicArray<T> copy(0, T());
-    copy.Add(source);
-    return copy;
+  using Slot = Bucket<K, V>;
+  using Buckets = std::unique_ptr<Slot[]>;
+
+  static Buckets MakeBuckets(int buckets) {
+    return buckets > 0 ? std::make_unique<Slot[]>(static_cast<size_t>(buckets)) : Buckets();
   }
 
   // Exchanges everything with the other table (no element is copied).
   void Swap(Table& other) noexcept {
-    keys_.Swap(other.keys_);
-    if constexpr (kHasValues) values_.Swap(other.values_);
-    used_.Swap(other.used_);
+    buckets_.swap(other.buckets_);
     std::swap(hash_, other.hash_);
     std::swap(equal_, other.equal_);
-    std::swap(buckets_, other.buckets_);
+    std::swap(bucketCount_, other.bucketCount_);
     std::swap(loadFactor_, other.loadFactor_);
     std::swap(count_, other.count_);
     std::swap(cursor_, other.cursor_);
   }
 
-  static Values MakeValues(int buckets) {
-    if constexpr (kHasValues) {
-      return ZILKDynamicArray<V>(buckets, V());
-    } else {
-      return NoValue();
-    }
-  }
-
-  static Values DuplicateValues(const Values& source) {
-    if constexpr (kHasValues) {
-      return Duplicate(source);
-    } else {
-      return source;
-    }
-  }
-
-  ZILKDynamicArray<K> keys_;
-  Values values_;
-  ZILKDynamicArray<bool> used_;
+  Buckets buckets_;
   HashFunction hash_ = nullptr;
   EqualFunction equal_ = nullptr;
-  // The length of the three bucket arrays, kept here so that a probe does not ask the store.
-  int buckets_ = 0;
+  // The length of the bucket array, kept here so that a probe reads it from the table.
+  int bucketCount_ = 0;
   float loadFactor_ = 0.75f;
   int count_ = 0;
   int cursor_ = 0;

@@ -1,7 +1,8 @@
 // ZILKMIL questions about a face's geometry: its parameter span, where a curve meets it and which
-// parameter points it contains. Each asks the engine face as the body's shape holds it, built
-// from what the face depends on and kept for the next question (api/built_owner.h); a face set
-// to be approximated is asked on a record of its own with the approximation in it.
+// parameter points it contains. A span kept in the store is read from there; otherwise each asks
+// the engine face as the body's shape holds it, built from what the face depends on and kept for
+// the next question (api/built_owner.h); a face set to be approximated is asked on a record of its
+// own with the approximation in it.
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -14,10 +15,33 @@
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_geometry.h"
+#ifdef ZILKMIL_FAULT_INJECTION
+#include "zilkmil_testing/test_hooks.h"
+#endif
 
 using namespace zilkmil;
 using namespace zilkmil::store;
 using zilkmil::api::FromStatus;
+
+#ifdef ZILKMIL_FAULT_INJECTION
+namespace {
+bool measure_spans_anew = false;
+}  // namespace
+
+void zilkmil::test::MeasureFaceSpansAnew(bool on) {
+  measure_spans_anew = on;
+}
+#endif
+
+namespace {
+// The face's kept span, when the store holds one that still stands.
+bool KeptSpan(const store::Store& store, int face, double (&span)[4]) {
+#ifdef ZILKMIL_FAULT_INJECTION
+  if (measure_spans_anew) return false;
+#endif
+  return store.KeptFaceSpan(face, span);
+}
+}  // namespace
 
 ZILKMILResult ZILKMILFaceGetSpan(int face, ZILKMILSpan* span) {
   ZILKMIL_ENTRY();
@@ -27,6 +51,11 @@ ZILKMILResult ZILKMILFaceGetSpan(int face, ZILKMILSpan* span) {
   if (!f) return s->store.IsLive(face) ? kResultWrongEntityType : kResultNotAnEntity;
   // A face without a surface has no parameters.
   if (f->surface == 0) return kResultFailure;
+  // The box kept with the face while nothing it depends on changed: measured on the same shape.
+  if (double kept[4]; KeptSpan(s->store, face, kept)) {
+    *span = ZILKMILSpan{kept[0], kept[1], kept[2], kept[3]};
+    return kResultOk;
+  }
   return api::Protected([&]() -> ZILKMILResult {
     std::shared_ptr<const occt::BuiltBody> built;
     if (ZILKMILResult r = api::ReadBuiltFace(*s, face, built)) return r;

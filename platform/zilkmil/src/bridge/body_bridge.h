@@ -72,6 +72,12 @@ enum class Ranges { kKept, kFromVertices };
 [[nodiscard]] ZILKMILResult ReadFaceSet(const store::Store& store, int body, std::vector<int> faces,
                                         record::BodyData& out);
 
+// Measures every face of `body` on the body's engine shape, built once from the store as a span
+// question builds it, and keeps each face's box in the store (Store::KeepFaceSpan), so that later
+// span questions read the record. A face the engine cannot measure keeps none (its question then
+// measures it and answers as before); a body that cannot be read keeps none.
+void KeepFaceSpans(store::Store& store, int body);
+
 // The tags of a written body, by index of the record's vectors.
 struct WrittenBody {
   int body = 0;

@@ -14,6 +14,8 @@ ZILKMILResult ImportBrepFile(const char* path, int* body) {
     if (occt::LoadBrepFile(path, read.body) != record::Status::kOk) return kResultFailure;
     bridge::WrittenBody written;
     if (ZILKMILResult r = bridge::WriteBody(s->store, read, {}, &written)) return r;
+    // Measured once here, so that span questions on the new body build nothing.
+    bridge::KeepFaceSpans(s->store, written.body);
     *body = written.body;
     return kResultOk;
   } catch (...) {

@@ -105,6 +105,17 @@ bool Range(RecordReader& in, int version, bool* kept, double (&range)[2]) {
 bool RangeRunsWithCurve(bool kept, bool curve_sense, const double (&range)[2]) {
   return !kept || (curve_sense ? range[0] < range[1] : range[0] > range[1]);
 }
+// A kept face span (face record versions from kFaceSpansSince): a flag, then u low, v low, u high
+// and v high when it is kept, each low at most its high.
+bool Span(RecordReader& in, int version, bool* kept, double (&span)[4]) {
+  *kept = false;
+  if (version < kFaceSpansSince) return true;
+  if (!Flag(in, kept)) return false;
+  if (!*kept) return true;
+  for (double& x : span)
+    if (!Finite(in, &x)) return false;
+  return span[0] <= span[2] && span[1] <= span[3];
+}
 bool RangeInSize(bool kept, const double (&range)[2]) {
   return !kept || (core::IsModelLength(range[0]) && core::IsModelLength(range[1]));
 }
@@ -155,7 +166,8 @@ ZILKMILResult ParseRecord(int kind, int version, RecordReader& in, std::unique_p
     case RecordKind::kFace: {
       auto r = std::make_unique<Face>();
       if (!Ref(in, &r->body) || !Ref(in, &r->front_shell) || !Ref(in, &r->back_shell) ||
-          !Refs(in, &r->loops) || !Ref(in, &r->surface) || !Flag(in, &r->sense))
+          !Refs(in, &r->loops) || !Ref(in, &r->surface) || !Flag(in, &r->sense) ||
+          !Span(in, version, &r->has_span, r->span))
         return kMalformed;
       *out = std::move(r);
       return kResultOk;
@@ -950,6 +962,19 @@ void FindOldRanges(Store& store, const std::vector<int>& bodies) {
     }
   }
 }
+// Each face keeps the span its file holds; the faces of files from before faces kept their spans
+// are measured once here, body by body, as a span question would measure them.
+void KeepSpans(Store& store, const Scratch& scratch, const Committer& commit) {
+  const auto faces = scratch.schema.find(static_cast<int>(RecordKind::kFace));
+  const bool measure = faces != scratch.schema.end() && faces->second < kFaceSpansSince;
+  for (int id : scratch.order) {
+    const Entity& e = scratch.records.At(id);
+    if (measure && e.entity_class() == kClassBody) bridge::KeepFaceSpans(store, commit.To(id));
+    if (measure || e.entity_class() != kClassFace) continue;
+    if (const auto& face = static_cast<const Face&>(e); face.has_span)
+      store.KeepFaceSpan(commit.To(id), face.span);
+  }
+}
 }  // namespace
 
 ZILKMILResult ReadPartsFile(Store& store, const char* data, size_t size, const ReadRequest& request,
@@ -989,6 +1014,7 @@ ZILKMILResult ReadPartsFile(Store& store, const char* data, size_t size, const R
       if (scratch.records.At(id).entity_class() == kClassBody) bodies.push_back(commit.To(id));
     FindOldRanges(store, bodies);
   }
+  KeepSpans(store, scratch, commit);
   const auto received = commit.Attributes(def_map, skipped);
   parts->clear();
   for (int p : scratch.parts) parts->push_back(commit.To(p));

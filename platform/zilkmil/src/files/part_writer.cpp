@@ -238,6 +238,12 @@ class Writer {
         Refs(f->loops);
         Ref(f->surface);
         out_.Int(f->sense ? 1 : 0);
+        // Only a span that still holds for the records written beside it.
+        double span[4];
+        const bool kept = store_.KeptFaceSpan(f->tag(), span);
+        out_.Int(kept ? 1 : 0);
+        if (kept)
+          for (double x : span) out_.Double(x);
         break;
       }
       case RecordKind::kLoop: {

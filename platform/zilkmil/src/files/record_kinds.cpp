@@ -7,7 +7,7 @@ namespace {
 constexpr RecordKindInfo kKinds[kRecordKindCount] = {
     {RecordKind::kSchema, "schema", 120, 1},     {RecordKind::kAttribDef, "attdef", 120, 1},
     {RecordKind::kBody, "body", 120, 1},         {RecordKind::kRegion, "region", 120, 1},
-    {RecordKind::kShell, "shell", 120, 1},       {RecordKind::kFace, "face", 120, 1},
+    {RecordKind::kShell, "shell", 120, 1},       {RecordKind::kFace, "face", 120, 2},
     {RecordKind::kLoop, "loop", 120, 1},         {RecordKind::kCoedge, "coedge", 120, 2},
     {RecordKind::kEdge, "edge", 120, 2},         {RecordKind::kVertex, "vertex", 120, 1},
     {RecordKind::kPoint, "point", 120, 1},       {RecordKind::kTransform, "transform", 120, 1},

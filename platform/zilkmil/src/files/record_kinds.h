@@ -57,5 +57,6 @@ constexpr int kUnicodeFieldsSince = 300;  // attribute fields of Unicode strings
 constexpr int kFieldNamesSince = 330;     // named attribute fields
 // Record versions of topology kinds.
 constexpr int kEdgeRangesSince = 2;  // edges and coedges keep their parameter ranges
+constexpr int kFaceSpansSince = 2;   // faces keep their parameter boxes
 
 }  // namespace zilkmil::files

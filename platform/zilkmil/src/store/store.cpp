@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "store/geometry_records.h"
+#include "store/topology_records.h"
 
 namespace zilkmil::store {
 
@@ -19,6 +20,21 @@ bool IsGeometryRecord(const Entity& e) {
   return kind == EntityOf<Curve>::Kind() || kind == EntityOf<PCurve>::Kind() ||
          kind == EntityOf<Surface>::Kind() || kind == EntityOf<Point>::Kind() ||
          kind == EntityOf<Transform>::Kind();
+}
+// The body a topology record belongs to (its own tag for a body), 0 for a record of no body yet
+// (being made: it is part of no body's shape until a record of that body is changed to use it);
+// -1 for a record that is not topology.
+int BodyOfTopology(const Entity& e) {
+  const void* kind = e.kind();
+  if (kind == EntityOf<Face>::Kind()) return static_cast<const Face&>(e).body;
+  if (kind == EntityOf<Loop>::Kind()) return static_cast<const Loop&>(e).body;
+  if (kind == EntityOf<Coedge>::Kind()) return static_cast<const Coedge&>(e).body;
+  if (kind == EntityOf<Edge>::Kind()) return static_cast<const Edge&>(e).body;
+  if (kind == EntityOf<Vertex>::Kind()) return static_cast<const Vertex&>(e).body;
+  if (kind == EntityOf<Shell>::Kind()) return static_cast<const Shell&>(e).body;
+  if (kind == EntityOf<Region>::Kind()) return static_cast<const Region&>(e).body;
+  if (kind == EntityOf<Body>::Kind()) return e.tag();
+  return -1;
 }
 }  // namespace
 
@@ -77,10 +93,12 @@ void Store::Insert(int partition, std::unique_ptr<Entity> record) {
   record->partition_ = partition;
   record->image_epoch_ = p.epoch;  // a new record needs no image: undoing removes it
   const int tag = record->tag_;
-  if (IsGeometryRecord(*record))
+  if (IsGeometryRecord(*record)) {
     fresh_geometry_.insert(tag);
-  else
+  } else {
     ShapeChanged();
+    SpanDependencyChanged(*record);
+  }
   if (p.journaling()) Journal(p, Change::kCreated, tag, nullptr);
   Put(tag, std::move(record));
 }
@@ -98,11 +116,16 @@ Entity* Store::EditRecord(int tag, bool shape_seen) {
   Entity* e = const_cast<Entity*>(Find(tag));
   if (!e) return nullptr;
   ++revision_;  // the caller changes the record through the pointer
-  if (shape_seen && !fresh_geometry_.count(tag)) ShapeChanged();
   Partition* p = PartitionOf(*e);
   if (p && p->journaling() && e->image_epoch_ != p->epoch) {
     Journal(*p, Change::kModified, tag, e->Clone());
     e->image_epoch_ = p->epoch;
+  }
+  if (shape_seen && !fresh_geometry_.count(tag)) {
+    ShapeChanged();
+    SpanDependencyChanged(*e);
+    // After the image: going back brings the kept span back with the face as it was.
+    if (e->kind() == EntityOf<Face>::Kind()) static_cast<Face*>(e)->ForgetSpan();
   }
   return e;
 }
@@ -110,9 +133,67 @@ Entity* Store::EditRecord(int tag, bool shape_seen) {
 bool Store::Delete(int tag) {
   std::unique_ptr<Entity> record = Take(tag);
   if (!record) return false;
-  if (fresh_geometry_.erase(tag) == 0) ShapeChanged();
+  if (fresh_geometry_.erase(tag) == 0) {
+    ShapeChanged();
+    SpanDependencyChanged(*record);
+  }
   Partition* p = PartitionOf(*record);
   if (p && p->journaling()) Journal(*p, Change::kDeleted, tag, std::move(record));
+  return true;
+}
+
+void Store::SpanDependencyChanged(const Entity& e) {
+  if (const int body = BodyOfTopology(e); body >= 0) {
+    BodySpansChanged(body);
+    return;
+  }
+  // Geometry: every body whose topology uses it, or uses geometry built on it.
+  const auto* use = dynamic_cast<const GeometryUse*>(&e);
+  if (!use) return;
+  std::vector<const GeometryUse*> pending{use};
+  std::unordered_set<const GeometryUse*> seen{use};
+  while (!pending.empty()) {
+    const GeometryUse* g = pending.back();
+    pending.pop_back();
+    for (int user : g->users)
+      if (const Entity* u = Find(user))
+        if (const int body = BodyOfTopology(*u); body > 0) BodySpansChanged(body);
+    for (int dependent : g->dependents)
+      if (const Entity* d = Find(dependent))
+        if (const auto* next = dynamic_cast<const GeometryUse*>(d);
+            next && seen.insert(next).second)
+          pending.push_back(next);
+  }
+}
+
+void Store::BodySpansChanged(int body) {
+  // A record of no body yet is part of no body's shape: the change that links it in changes a
+  // record of that body.
+  if (body <= 0) return;
+  const Entity* found = Find(body);
+  if (!found || found->kind() != EntityOf<Body>::Kind()) return;
+  // Journaled like any edit (its image first), so that going back brings the old clock back
+  // together with the faces' old spans; the body's shape is no more changed than by the caller.
+  static_cast<Body*>(EditRecord(body, false))->span_changed = ++span_clock_;
+}
+
+bool Store::KeepFaceSpan(int face, const double (&span)[4]) {
+  const Entity* found = Find(face);
+  if (!found || found->kind() != EntityOf<Face>::Kind()) return false;
+  // The span changes no body's shape: kept spans, built shapes and other answers stand.
+  Face* f = static_cast<Face*>(EditRecord(face, false));
+  f->has_span = true;
+  for (int i = 0; i < 4; ++i) f->span[i] = span[i];
+  f->span_stamp = span_clock_;
+  return true;
+}
+
+bool Store::KeptFaceSpan(int face, double (&span)[4]) const {
+  const Face* f = Get<Face>(face);
+  if (!f || !f->has_span || f->span_stamp < all_spans_changed_) return false;
+  const Body* body = Get<Body>(f->body);
+  if (!body || body->span_changed > f->span_stamp) return false;
+  for (int i = 0; i < 4; ++i) span[i] = f->span[i];
   return true;
 }
 
@@ -258,6 +339,7 @@ ZILKMILResult Store::MoveToPartition(int tag, int partition) {
   if (e.partition_ == partition) return kResultOk;
   ++revision_;
   ShapeChanged();
+  all_spans_changed_ = ++span_clock_;
   // Leaves its partition as a deletion (going back there brings it home) and joins the other
   // as a creation with the same tag.
   Partition* from = PartitionOf(e);

@@ -126,6 +126,17 @@ class Store {
   // own), and changes made through EditUses. What is built from a body's topology and the
   // geometry it refers to holds while this is unchanged. The same caveat about Edit holds.
   uint64_t shape_revision() const { return shape_revision_; }
+  // ---- Kept face spans ----
+  // Keeps the face's parameter box (u low, v low, u high, v high) as measured on the store's
+  // current records (a journaled change that changes no body's shape); false for a dead tag or
+  // another kind.
+  bool KeepFaceSpan(int face, const double (&span)[4]);
+  // The face's kept box, when one is kept and nothing it depends on has changed since: no record
+  // of the face's body was made, edited or deleted after it, no geometry the body uses changed and
+  // no record changed partition. Going to a milestone brings back the spans kept there with the
+  // records they were measured on. False otherwise.
+  bool KeptFaceSpan(int face, double (&span)[4]) const;
+
   // Tells this store from every other one made in the process: with a revision it names one
   // state of one store.
   uint64_t instance() const { return instance_; }
@@ -182,6 +193,14 @@ class Store {
   uint64_t instance_ = 0;
   // Geometry records made since shape_revision_ last moved: nothing refers to them yet.
   std::unordered_set<int> fresh_geometry_;
+  // What a kept face span is measured against: a clock that moves on with every change a span
+  // may depend on, the clock at each body's last change (Body::span_changed: records of its
+  // topology made, edited or deleted, geometry it uses edited or deleted) and at the last change
+  // that may touch any body (a record moved to another partition).
+  void SpanDependencyChanged(const Entity& e);
+  void BodySpansChanged(int body);
+  uint64_t span_clock_ = 0;
+  uint64_t all_spans_changed_ = 0;
 };
 
 }  // namespace zilkmil::store

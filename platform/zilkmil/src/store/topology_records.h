@@ -1,6 +1,7 @@
 // Topology records: body, region, shell, face, loop, coedge, edge, vertex.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "store/entity.h"
@@ -13,6 +14,10 @@ struct Body : EntityOf<Body> {
   std::vector<int> regions;  // the exterior void region first
   bool minimum = false;      // made from a point by ZILKMILCreatePointMinimumBody
   std::vector<int> groups;   // groups it owns (they go with it)
+  // The store's span clock at the last change of the body's topology or of geometry it uses:
+  // a face's kept span holds while it was measured after this (Store::KeptFaceSpan). Kept in the
+  // record, so that going to a milestone brings it back with the faces' spans.
+  uint64_t span_changed = 0;
   void DumpFields(std::ostream& out) const override;
 };
 
@@ -60,6 +65,18 @@ struct Face : EntityOf<Face> {
   // Links of the face's two sides in their shells' side lists ([0] front side, [1] back side).
   FaceSide next_side[2];
   FaceSide prev_side[2];
+  // The face's parameter box as the engine measures it on the body's shape (u low, v low, u high,
+  // v high), kept so that a span question builds nothing. Written only through
+  // Store::KeepFaceSpan and answered only by Store::KeptFaceSpan, which knows whether anything
+  // the box depends on has changed since (`span_stamp`); any other edit of the face forgets it.
+  bool has_span = false;
+  double span[4] = {0.0, 0.0, 0.0, 0.0};
+  uint64_t span_stamp = 0;
+  void ForgetSpan() {
+    has_span = false;
+    span_stamp = 0;
+    span[0] = span[1] = span[2] = span[3] = 0.0;
+  }
   void DumpFields(std::ostream& out) const override;
 };
 

@@ -14,6 +14,7 @@
 
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/sample_models.h"
 
 namespace zilkmil::testing {
 
@@ -41,6 +42,16 @@ class KernelSession : public ::testing::Test {
     int body = 0;
     EXPECT_EQ(ImportBrepFile(path.c_str(), &body), kResultOk);
     return body;
+  }
+
+  // A sample model of the engine's data folder (zilktest/sample_models.h) as one kernel body; 0
+  // (with a failure recorded) when the file is missing, unreadable or refused.
+  int ImportSample(const std::string& name) {
+    const std::string path = SampleRoot() + "/" + name;
+    EXPECT_TRUE(std::filesystem::exists(path)) << path << " is missing";
+    const TopoDS_Shape shape = ReadModel(path);
+    EXPECT_FALSE(shape.IsNull()) << path;
+    return shape.IsNull() ? 0 : Import(shape);
   }
 
   // Saves the body in the form and reads it back; 0 (with the failing result) on failure.

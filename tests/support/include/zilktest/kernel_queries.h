@@ -95,6 +95,22 @@ inline void MoveVertexAlongX(int vertex, double offset) {
   EXPECT_EQ(ZILKMILVertexAttachPoint(1, &vertex, &moved), kResultOk);
 }
 
+// Splits the face across the middle of its u span (the answer of the split; the lists it hands
+// out are released).
+inline ZILKMILResult SplitAcrossMiddleOfU(int face) {
+  ZILKMILSpan span;
+  if (ZILKMILResult r = ZILKMILFaceGetSpan(face, &span)) return r;
+  int n_edges = 0, n_faces = 0;
+  int *edges = nullptr, *faces = nullptr;
+  const ZILKMILResult split = ZILKMILFaceSplitAtParam(face, 0.5 * (span.u_low + span.u_high), 0,
+                                                      nullptr, &n_edges, &edges, &n_faces, &faces);
+  for (int* a : {edges, faces})
+    if (a) {
+      EXPECT_EQ(ZILKMILMemoryRelease(a), kResultOk);
+    }
+  return split;
+}
+
 // An assembly placing each part once, without transforms; 0 when the kernel refused.
 inline int AssemblyPlacing(const std::vector<int>& parts) {
   int assembly = 0;

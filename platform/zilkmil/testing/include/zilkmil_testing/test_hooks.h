@@ -97,5 +97,8 @@ ZILKMIL_TESTING_API int EdgeRepairsKeptAfterWrites();
 ZILKMIL_TESTING_API void ForgetKeptFaceShapes();
 // The engine shapes built for face questions so far (the face's surroundings or its whole body).
 ZILKMIL_TESTING_API int FaceShapesBuilt();
+// Span questions pass over the spans kept in the store and measure the face on its shape (on), as
+// when nothing is kept, or read the kept spans (off, as usual).
+ZILKMIL_TESTING_API void MeasureFaceSpansAnew(bool on);
 
 }  // namespace zilkmil::test
