@@ -2,9 +2,10 @@
 // the connector into the peer's .brep and STEP documents, then read back and judged by Open
 // CASCADE: a body with solids, free edges and a point; disconnected edges; B-spline faces loose in
 // a compound with tolerant edges; a part whose torus and cone edges once grew their tolerance;
-// periodic solids split or cut (by Open CASCADE and by the kernel), in seeded sweeps. The native
-// files keep the source's numbers (a part file in metres holding millimetre values): the export is
-// judged here, not the kernel's transform.
+// periodic solids split or cut (by Open CASCADE and by the kernel), in seeded sweeps; edges the
+// kernel made tolerant (by hand, or by healing a damaged sample model) that once went out at the
+// engine's precision. The native files keep the source's numbers (a part file in metres holding
+// millimetre values): the export is judged here, not the kernel's transform.
 #include <gtest/gtest.h>
 
 #include <BRepAlgoAPI_Splitter.hxx>
@@ -41,10 +42,13 @@
 #include <functional>
 #include <gp_Pln.hxx>
 #include <random>
+#include <sstream>
 #include <string>
 
+#include "ProtectedInterfaces/ps_tag.h"
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_translation.h"
+#include "tplgy/tags/ps_bodytag.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_file.h"
@@ -53,9 +57,12 @@
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkpeer/zilk_peer_document.h"
+#include "zilktest/body_pieces.h"
+#include "zilktest/damaged_models.h"
 #include "zilktest/engine_allocations.h"
 #include "zilktest/engine_step_round_trip.h"
 #include "zilktest/file_test_support.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
 
@@ -535,5 +542,140 @@ TEST_F(PeerExportFaultsSweep, KernelSplitsAndBooleansOfPeriodicSolidsGoOutValid)
   EXPECT_GE(tried, 20);
   EXPECT_GE(booleans, 8);
 }
+
+// The tolerances of the shape's edges or vertices, largest first.
+std::vector<double> EfTolerances(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
+  TopTools_IndexedMapOfShape map;
+  TopExp::MapShapes(shape, kind, map);
+  std::vector<double> tolerances;
+  for (int i = 1; i <= map.Extent(); ++i) {
+    tolerances.push_back(kind == TopAbs_EDGE ? BRep_Tool::Tolerance(TopoDS::Edge(map(i)))
+                                             : BRep_Tool::Tolerance(TopoDS::Vertex(map(i))));
+  }
+  std::sort(tolerances.rbegin(), tolerances.rend());
+  return tolerances;
+}
+
+// The kernel's tolerances of the entities (in the part file's lengths), largest first.
+std::vector<double> EfKernelTolerances(const std::vector<int>& entities, double (*tolerance)(int)) {
+  std::vector<double> tolerances;
+  for (int entity : entities) tolerances.push_back(tolerance(entity));
+  std::sort(tolerances.rbegin(), tolerances.rend());
+  return tolerances;
+}
+
+// Every kernel tolerance kept by the entity made of it: as many of each, and the n-th largest
+// exported at least the n-th largest of the kernel's, in the document's lengths (the peer may
+// raise a tolerance, never lower one).
+void EfExpectTolerancesKept(const std::vector<double>& exported, const std::vector<double>& kernel,
+                            const char* what) {
+  ASSERT_EQ(exported.size(), kernel.size()) << what;
+  int lowered = 0;
+  std::ostringstream largest;
+  for (std::size_t i = 0; i < kernel.size(); ++i) {
+    const double kept = kernel[i] * kEfScale;
+    if (exported[i] >= kept * (1.0 - 1e-9)) continue;
+    if (lowered++ == 0) largest << kept << " went out as " << exported[i];
+  }
+  EXPECT_EQ(lowered, 0) << what << " tolerances lowered; the largest: " << largest.str();
+}
+
+// The first edge of the body between two faces made tolerant by the kernel (its vertices with
+// it); 0 when there is none or the kernel refused.
+int EfMakeEdgeTolerant(int body, double tolerance) {
+  for (int edge : zilktest::EdgesOfBody(body)) {
+    std::vector<int> faces = zilktest::PiecesQuery(&ZILKMILEdgeGetFaces, edge);
+    std::sort(faces.begin(), faces.end());
+    if (std::unique(faces.begin(), faces.end()) - faces.begin() != 2) continue;
+    int n = 0;
+    int* changed = nullptr;
+    const ZILKMILResult set = ZILKMILEdgeSetTolerance(edge, tolerance, &n, &changed);
+    if (changed != nullptr) {
+      EXPECT_EQ(ZILKMILMemoryRelease(changed), zilkmil::kResultOk);
+    }
+    return set == zilkmil::kResultOk ? edge : 0;
+  }
+  return 0;
+}
+
+// A cylinder with a circle edge (between its cap, a plane, and its side) the kernel made tolerant
+// by 0.2: the engine's same-parameter pass once set the edge's tolerance to the gap it measured
+// between the side's 2D curve and the circle, and the edge went out at the engine's precision.
+TEST_F(PeerExportFaultsSweep, AnEdgeTheKernelMadeTolerantKeepsItsTolerance) {
+  const int body = KernelBody(BRepPrimAPI_MakeCylinder(4, 9).Shape());
+  ASSERT_NE(body, 0);
+  const int edge = EfMakeEdgeTolerant(body, 0.2);
+  ASSERT_NE(edge, 0);
+  EXPECT_EQ(zilkmil::testing::EdgeTolerance(edge), 0.2);
+  ASSERT_EQ(zilkmil::testing::FaultCount(body), 0);
+  const std::string out = folder_.File("tolerant.brep");
+  ASSERT_TRUE(Translate(SaveNative(body), ZILKPeerDocument::kBRep, out));
+  const TopoDS_Shape back = EfReadBRep(out);
+  ASSERT_FALSE(back.IsNull());
+  EXPECT_TRUE(BRepCheck_Analyzer(back).IsValid());
+  EfExpectTolerancesKept(
+      EfTolerances(back, TopAbs_EDGE),
+      EfKernelTolerances(zilktest::EdgesOfBody(body), zilkmil::testing::EdgeTolerance), "edge");
+  EfExpectTolerancesKept(
+      EfTolerances(back, TopAbs_VERTEX),
+      EfKernelTolerances(zilktest::VerticesOfBody(body), zilkmil::testing::VertexTolerance),
+      "vertex");
+}
+
+class PeerExportHealedModel : public ::testing::TestWithParam<zilktest::DamagedCase>,
+                              protected PeerExportFaultsBase {
+ protected:
+  static void SetUpTestSuite() { PeerExportFaultsBase::SetUpTestSuite(); }
+  static void TearDownTestSuite() { PeerExportFaultsBase::TearDownTestSuite(); }
+};
+
+// CrankArm damaged on face 6 (a plane) and healed by the kernel, which makes edges of the face
+// tolerant (its two circles by over a millimetre for the scaled plane): the body the kernel holds
+// valid goes out valid, every edge and vertex at least as tolerant as the kernel holds it. The
+// circles once went out at the engine's precision, the plane 1,130 mm off them to the analyzer.
+TEST_P(PeerExportHealedModel, GoesOutValidWithTheKernelsTolerances) {
+  const TopoDS_Shape damaged = zilktest::Damaged(EfReadBRep(EfData("CrankArm.brep")), GetParam());
+  ASSERT_FALSE(damaged.IsNull());
+  const int body = KernelBody(damaged);
+  ASSERT_NE(body, 0);
+  ASSERT_TRUE(Ps_TagPointer<Ps_BodyTag>(body)->DoHealing().IsSuccess());
+  ASSERT_EQ(zilkmil::testing::FaultCount(body), 0);
+  const std::vector<double> edges =
+      EfKernelTolerances(zilktest::EdgesOfBody(body), zilkmil::testing::EdgeTolerance);
+  const std::vector<double> vertices =
+      EfKernelTolerances(zilktest::VerticesOfBody(body), zilkmil::testing::VertexTolerance);
+  ASSERT_FALSE(edges.empty());
+  EXPECT_GT(edges.front(), 1e-3) << "the healing made an edge of face 6 tolerant";
+  const std::string native = SaveNative(body);
+
+  const std::string brep = folder_.File("healed.brep");
+  ASSERT_TRUE(Translate(native, ZILKPeerDocument::kBRep, brep));
+  const TopoDS_Shape back = EfReadBRep(brep);
+  ASSERT_FALSE(back.IsNull());
+  EXPECT_TRUE(BRepCheck_Analyzer(back).IsValid());
+  EfExpectTolerancesKept(EfTolerances(back, TopAbs_EDGE), edges, "edge");
+  EfExpectTolerancesKept(EfTolerances(back, TopAbs_VERTEX), vertices, "vertex");
+
+  // A STEP file carries no tolerance per edge: the reader's own fixing sets them, and it can
+  // leave faces the healing made tolerant invalid (it does on four of the scaled plane's
+  // neighbours). The file is judged against the engine's own STEP of the valid .brep shape: valid
+  // whenever that is, with the same faces.
+  const zilktest::EngineAllocations step_allocations;
+  const std::string step = folder_.File("healed.step");
+  ASSERT_TRUE(Translate(native, ZILKPeerDocument::kStep, step));
+  const TopoDS_Shape read = EfReadStep(step);
+  ASSERT_FALSE(read.IsNull());
+  const TopoDS_Shape engine = zilktest::EngineStepRoundTrip(back, folder_.File("engine.step"));
+  ASSERT_FALSE(engine.IsNull());
+  const EfMeasures ours = EfMeasure(read), theirs = EfMeasure(engine);
+  EXPECT_TRUE(ours.valid || !theirs.valid);
+  EXPECT_EQ(ours.faces, theirs.faces);
+}
+
+INSTANTIATE_TEST_SUITE_P(CrankArm, PeerExportHealedModel,
+                         ::testing::ValuesIn(zilktest::kCrankArmDamages),
+                         [](const ::testing::TestParamInfo<zilktest::DamagedCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

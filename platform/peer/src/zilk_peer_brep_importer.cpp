@@ -665,6 +665,11 @@ bool BodyBuilder::Build(const ZILKIdentifier& body, TopoDS_Shape& shape) {
     builder_.SameRange(edge.edge, Standard_False);
     builder_.SameParameter(edge.edge, Standard_False);
     BRepLib::SameParameter(edge.edge, edge.sourceTolerance);
+    // The pass leaves the edge at the gap it measured between its 2D and 3D curves, which can be
+    // far below the source's tolerance: the source's also covers what the pass does not measure
+    // (the 2D curves the engine works out on a plane, the edge's distance from its faces), so the
+    // edge never goes out looser-checked than the source holds it.
+    builder_.UpdateEdge(edge.edge, edge.sourceTolerance);
     // Between its sample points a 2D curve can stray further than the pass found.
     PeerCoverPCurveDeviation(builder_, edge.edge);
     const double tolerance = BRep_Tool::Tolerance(edge.edge);

@@ -2,7 +2,9 @@
 // the topology by identifier: vertices and edges are made once and shared by every face that
 // uses them, a seam gets both of its 2D curves, an edge without curve whose ends meet becomes a
 // degenerate edge. 2D curves are put on their edge's range and the edges made same-parameter;
-// nothing is repaired behind the exporter's back, so a fault of the data shows in the result.
+// every edge and vertex keeps at least the tolerance the exporter gives it (the engine may raise
+// one to cover its 2D curves, never lower it). Nothing is repaired behind the exporter's back, so
+// a fault of the data shows in the result.
 #pragma once
 
 #include "dravo/zilk_brep_importer.h"
