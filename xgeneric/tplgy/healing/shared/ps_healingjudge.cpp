@@ -25,7 +25,8 @@ namespace {
 
 // The faults of the standard body check; -1 when the check itself failed. Their codes are
 // appended to `codes` when given. `bounded` tells whether the body's shells bound what its volume
-// measures: a shell open, inside out or reversed in its region makes the measure meaningless.
+// measures: a shell open, inside out or reversed in its region, or an edge without its curve,
+// makes the measure meaningless.
 int HjFaults(int body, std::vector<int>* codes = nullptr, bool* bounded = nullptr) {
   Ps_KernelFaults faults;
   const Ps_BodyCheckOptions options;
@@ -37,7 +38,9 @@ int HjFaults(int body, std::vector<int>* codes = nullptr, bool* bounded = nullpt
   if (bounded != nullptr)
     *bounded = !faults.Has(zilkmil::kFaultBodyInsideOut) && !faults.Has(zilkmil::kFaultBadRegion) &&
                !faults.Has(zilkmil::kFaultBadRegionShells) &&
-               !faults.Has(zilkmil::kFaultFacesInconsistent);
+               !faults.Has(zilkmil::kFaultFacesInconsistent) &&
+               !faults.Has(zilkmil::kFaultEdgeCurveMissing) &&
+               !faults.Has(zilkmil::kFaultEdgeNeedsCurve);
   return faults.Count();
 }
 
@@ -171,6 +174,7 @@ Ps_HealingOutcome Ps_HealingJudge::Judge(const Ps_HealingLeft& left) {
     const double amount = HjAmount(left.body);
     if (amount < 0.0) return Fail("the body cannot be measured");
     if (amount < amountBefore_ * (1.0 - kAmountTolerance)) return Fail("a smaller body");
+    if (amount > amountBefore_ * (1.0 + kAmountTolerance)) return Fail("a larger body");
   }
   return Verdict(faultsAfter_, codes, {left.body});
 }

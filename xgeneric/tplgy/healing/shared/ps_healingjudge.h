@@ -29,9 +29,10 @@ class Ps_HealingJudge {
   //  - every body it names is alive, and no other body is new in the partition (nothing is left
   //    behind unnamed; the body itself may stay beside bodies that replace it: the caller then
   //    deletes it);
-  //  - healed in place: the same kind of body, no more faults, no fewer faces and no smaller
-  //    amount (beyond kAmountTolerance; compared only when the body's shells bounded a volume
-  //    before: an open, inside-out or misplaced shell measures nothing to keep);
+  //  - healed in place: the same kind of body, no more faults, no fewer faces and the same
+  //    amount (within kAmountTolerance; compared only when the body's shells bounded a volume
+  //    before: an open, inside-out or misplaced shell, or an edge without its curve, measures
+  //    nothing to keep);
   //  - replaced: no more faults and no fewer faces over all the bodies that replace it than the
   //    body had;
   //  - either way, every name and colour a face of the body carried is on a face left.
@@ -51,8 +52,9 @@ class Ps_HealingJudge {
   // Why the last verdict failed a run that changed something ("" otherwise).
   const char* Reason() const { return reason_; }
 
-  // Relative loss of volume or area a healed body may show (a repair moves geometry a little).
-  static constexpr double kAmountTolerance = 1e-3;
+  // Relative change of volume or area a healed body may show (a repair moves geometry a little;
+  // a repair that moves a face by a damaged vertex's offset changes more).
+  static constexpr double kAmountTolerance = 1e-4;
 
  private:
   [[nodiscard]] Ps_HealingOutcome RunJudged(void* context, Ps_HealingLeft (*work)(void*));
@@ -83,4 +85,25 @@ Ps_HealingOutcome Ps_HealingJudge::Run(Work&& work) {
   return RunJudged(&work, [](void* context) -> Ps_HealingLeft {
     return (*static_cast<std::remove_reference_t<Work>*>(context))();
   });
+}
+
+// A healer's steps run under the judge: what they left is the healer's Body and ResultBodies; a
+// failed run gives the healer back the body it came with, no replacement and no results.
+template <class Healer, class Steps>
+[[nodiscard]] Ps_HealingOutcome Ps_RunJudged(Ps_HealingJudge& judge, Healer& healer,
+                                             Steps&& steps) {
+  const int body = healer.Body;
+  const Ps_HealingOutcome outcome = judge.Run([&] {
+    steps();
+    Ps_HealingLeft left;
+    left.body = healer.Body;
+    left.results = healer.GetResultBodies();
+    return left;
+  });
+  if (outcome == Ps_HealingOutcome::kFailed) {
+    healer.Body = body;
+    healer.ReplacementBody = 0;
+    healer.ResultBodies.Clear();
+  }
+  return outcome;
 }

@@ -79,20 +79,10 @@ bool Ps_Healer::RunHealing() {
   // The pipeline's repairs each keep or undo their own steps; the run as a whole is judged
   // against the body as it came, and taken back when it left the body worse, smaller, of another
   // kind, or left a body that neither Body nor ResultBodies names.
-  const int body = Body;
   bool cured = false;
-  Ps_HealingJudge judge(body);
-  Outcome = judge.Run([&] {
-    cured = RunHealingSteps();
-    Ps_HealingLeft left;
-    left.body = Body;
-    left.results = GetResultBodies();
-    return left;
-  });
+  Ps_HealingJudge judge(Body);
+  Outcome = Ps_RunJudged(judge, *this, [&] { cured = RunHealingSteps(); });
   if (Outcome == Ps_HealingOutcome::kFailed) {
-    Body = body;
-    ReplacementBody = 0;
-    ResultBodies.Clear();
     NoFacesLeft = false;
     return false;
   }

@@ -11,20 +11,8 @@
 bool Ps_Healer2::RunHealing() {
   // Judged as a whole, as the first stage is: a run that left the body worse is taken back. A
   // drop decided on the way stands (the caller deletes the body whatever state it is in).
-  const int body = Body;
-  Ps_HealingJudge judge(body);
-  Outcome = judge.Run([&] {
-    RunSteps();
-    Ps_HealingLeft left;
-    left.body = Body;
-    left.results = GetResultBodies();
-    return left;
-  });
-  if (Outcome == Ps_HealingOutcome::kFailed) {
-    Body = body;
-    ReplacementBody = 0;
-    ResultBodies.Clear();
-  }
+  Ps_HealingJudge judge(Body);
+  Outcome = Ps_RunJudged(judge, *this, [&] { RunSteps(); });
   FaultsBefore = judge.FaultsBefore();
   FaultsAfter = Outcome == Ps_HealingOutcome::kFailed ? FaultsBefore : judge.FaultsAfter();
   return Outcome == Ps_HealingOutcome::kHealed;
