@@ -36,6 +36,7 @@
 
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilkmil_testing/body_round_trip.h"
 #include "zilktest/heal_catalogue.h"
 
 namespace zilktest {
@@ -391,6 +392,20 @@ int LoadShape(const TopoDS_Shape& shape, const std::string& name) {
   }
   if (faces && ZILKMILMemoryRelease(faces) != zilkmil::kResultOk) labelled = false;
   return labelled ? body : 0;
+}
+
+TopoDS_Shape KernelBodyShape(int body) {
+  zilkmil::testing::BodyRoundTrip round(body);
+  const std::string path = HdScratchPath();
+  TopoDS_Shape shape;
+  BRep_Builder builder;
+  const bool made = round.ReadBody() == zilkmil::kResultOk &&
+                    round.BodyToShape() == zilkmil::kResultOk &&
+                    round.WriteShape(path.c_str()) == zilkmil::kResultOk &&
+                    BRepTools::Read(shape, path.c_str(), builder);
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  return made ? shape : TopoDS_Shape();
 }
 
 int LoadDamagedModel(DamageModel model, Damage damage) {

@@ -69,4 +69,8 @@ int LoadDamagedModel(DamageModel model, Damage damage);
 // coloured as LoadDamagedModel does. 0 when the kernel refused it.
 int LoadShape(const TopoDS_Shape& shape, const std::string& name);
 
+// A kernel body as an engine shape (through the kernel's own conversion, written and read back
+// in the engine's text form), for the engine's analyzer to judge. Null when it cannot be made.
+TopoDS_Shape KernelBodyShape(int body);
+
 }  // namespace zilktest

@@ -23,6 +23,8 @@ namespace {
 using zilkmil::testing::Alive;
 
 class HealingJudge : public TopologySession {};
+// The sample models' cases: slow, kept out of the sanitized run.
+class HealingJudgeSamples : public TopologySession {};
 
 // A run that does one thing to a clean cube.
 struct HjCase {
@@ -154,7 +156,7 @@ TEST_F(HealingJudge, ACureStandsAndIsAnsweredHealed) {
 // leaving a modified solid beside it that no list named: now healed in place as the solid it
 // was, named, or answered failed with the partition exactly as it was. Never true with a body
 // of another kind, never a body left unnamed.
-TEST_F(HealingJudge, TheFirstStageNeverTurnsADamagedSolidIntoASheet) {
+TEST_F(HealingJudgeSamples, TheFirstStageNeverTurnsADamagedSolidIntoASheet) {
   using zilktest::Damage;
   using zilktest::DamageModel;
   const std::pair<DamageModel, Damage> cases[] = {
