@@ -4,10 +4,33 @@
 // drive, so that this header reaches no module above its own.
 #pragma once
 
+#include <vector>
+
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_reference_count.h"
 
 class Ps_BodyTag;
+
+// What the cocoon's healing did to one body of its list.
+enum class Ps_CocoonHealResult : int {
+  kHealed,      // healed in place: it checks clean
+  kFaultsLeft,  // healed in place with fewer faults, some left
+  kReplaced,    // replaced by the bodies a repair made
+  kSplit,       // taken apart into lumps or sheet pieces
+  kDropped,     // deleted: nothing of it was worth keeping
+  kUnchanged,   // as it was: healing made it no better (taken back) or was not run on it
+};
+
+// One body's line of the healing report: the body, what became of it, its faults under the
+// standard body check before and after (-1 when not checked) and the bodies it left in the list.
+struct Ps_CocoonHealReport {
+  int index = 0;
+  int body = 0;
+  Ps_CocoonHealResult result = Ps_CocoonHealResult::kUnchanged;
+  int faultsBefore = -1;
+  int faultsAfter = -1;
+  std::vector<int> bodies;
+};
 
 class Ps_CocoonTag : public ZILKReferenceCount {
  public:
@@ -38,7 +61,10 @@ class Ps_CocoonTag : public ZILKReferenceCount {
   // XGeneric_ResolveContainment the written list has nested solids resolved. Each body's heal is
   // one rollback step; an abort passes on to the caller after the list is written back naming
   // only living bodies: the results so far, then the bodies not yet healed.
+  // Each body's outcome is reported as a message event and listed in HealReports.
   void HealBodies();
+  // One line per body of the last HealBodies, in list order (empty when healing was off).
+  const std::vector<Ps_CocoonHealReport>& HealReports() const { return healReports_; }
   // The results as a list of the cocoon's kind, in order. The body at the 0-based index of the
   // list is deleted from the kernel unless it is among the results (with no results it is
   // deleted and the list is empty). An index outside the list deletes nothing.
@@ -50,4 +76,5 @@ class Ps_CocoonTag : public ZILKReferenceCount {
 
  private:
   ZILKDynamicArray<Ps_BodyTag*> bodies_;
+  std::vector<Ps_CocoonHealReport> healReports_;
 };

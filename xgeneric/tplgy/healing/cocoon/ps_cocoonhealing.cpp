@@ -14,6 +14,7 @@
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_event_bus.h"
+#include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkbase/zilk_task_event.h"
 #include "zilkbase/zilk_translate_event.h"
@@ -58,8 +59,9 @@ class CocoonTaskEvents {
 // One body of the cocoon healed, its outcome appended to `made`: the body itself, its
 // replacements or its pieces; nothing when it was dropped.
 void CocoonHealOne(Ps_CocoonTag& cocoon, Ps_BodyTag* body, int index,
-                   ZILKDynamicArray<Ps_BodyTag*>& made) {
+                   ZILKDynamicArray<Ps_BodyTag*>& made, Ps_CocoonHealReport& report) {
   const int tag = Ps_TagValue(body);
+  report.result = Ps_CocoonHealResult::kUnchanged;
   // An empty entry names no body to heal: it stays as it was listed.
   if (tag == 0) {
     made.Add(body);
@@ -73,14 +75,17 @@ void CocoonHealOne(Ps_CocoonTag& cocoon, Ps_BodyTag* body, int index,
   Ps_Healer2 healer(tag);
   {
     CocoonTaskEvents events("HealBody", "NewHealBodyStart", "NewHealBodyEnd");
-    // Always true: the outcome is in the healer's fields.
-    healer.RunHealing();
+    // The outcome is in the healer's fields: a run that made the body worse was taken back.
+    static_cast<void>(healer.RunHealing());
     events.End();
   }
   Ps_OptionDoc::HealPhase.setOver();
+  report.faultsBefore = healer.FaultsBefore;
+  report.faultsAfter = healer.FaultsAfter;
 
   if (healer.DropBody) {
     PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &tag);
+    report.result = Ps_CocoonHealResult::kDropped;
     return;
   }
 
@@ -94,7 +99,13 @@ void CocoonHealOne(Ps_CocoonTag& cocoon, Ps_BodyTag* body, int index,
     // them, also when the repair left nothing (the body is to be dropped).
     ZILKDynamicArray<int> wires;
     for (const auto wire : Ps_Healer::FixCurveGeomErrors(body)) wires.Add(static_cast<int>(wire));
+    const bool same = wires.Count() == 1 && wires[0] == tag;
     made.Add(cocoon.ReplaceBody(wires, index));
+    if (wires.IsEmpty()) {
+      report.result = Ps_CocoonHealResult::kDropped;
+    } else if (!same) {
+      report.result = Ps_CocoonHealResult::kReplaced;
+    }
     return;
   }
 
@@ -102,16 +113,50 @@ void CocoonHealOne(Ps_CocoonTag& cocoon, Ps_BodyTag* body, int index,
   ZILKDynamicArray<Ps_BodyTag*> candidates;
   if (results.IsEmpty()) {
     candidates.Add(body);
+    if (healer.Outcome == Ps_HealingOutcome::kHealed) {
+      report.result = Ps_CocoonHealResult::kHealed;
+    } else if (healer.Outcome == Ps_HealingOutcome::kImproved) {
+      report.result = Ps_CocoonHealResult::kFaultsLeft;
+    }
   } else {
     candidates = cocoon.ReplaceBody(results, index);
+    report.result = Ps_CocoonHealResult::kReplaced;
   }
   if (!Ps_OptionIsOn(Ps_OptionDoc::DeepHealing)) {
     made.Add(candidates);
     return;
   }
   CocoonTaskEvents events("FaFaInconsistency", "FaFaInconsistencyStart", "FaFaInconsistencyEnd");
+  const int before = made.Count();
   for (Ps_BodyTag* candidate : candidates) cocoon.SplitInconsistentBody(candidate, made);
+  if (made.Count() - before > candidates.Count()) report.result = Ps_CocoonHealResult::kSplit;
   events.End();
+}
+
+const char* CocoonResultText(Ps_CocoonHealResult result) {
+  switch (result) {
+    case Ps_CocoonHealResult::kHealed:
+      return "healed";
+    case Ps_CocoonHealResult::kFaultsLeft:
+      return "healed with faults left";
+    case Ps_CocoonHealResult::kReplaced:
+      return "replaced";
+    case Ps_CocoonHealResult::kSplit:
+      return "split";
+    case Ps_CocoonHealResult::kDropped:
+      return "dropped";
+    case Ps_CocoonHealResult::kUnchanged:
+      break;
+  }
+  return "left as it was";
+}
+
+// The body's line of the report, sent as a message.
+void CocoonReport(const Ps_CocoonHealReport& report) {
+  ZILKMessageEvent::Fire(
+      "Healing of body %d (%d of the list): %s, faults %d -> %d, %d bodies left.", report.body,
+      report.index + 1, CocoonResultText(report.result), report.faultsBefore, report.faultsAfter,
+      static_cast<int>(report.bodies.size()));
 }
 
 bool CocoonLists(const ZILKDynamicArray<Ps_BodyTag*>& list, Ps_BodyTag* body) {
@@ -142,6 +187,7 @@ void Ps_CocoonTag::HealBodies() {
   }
 
   ZILKDynamicArray<Ps_BodyTag*> results;
+  healReports_.clear();
   // What an abort leaves: the living results so far, then the bodies from `next` on, in the
   // state the step's milestone gave them back (a body the step could not take back is listed
   // only while it lives, with whatever of its pieces lives).
@@ -160,10 +206,13 @@ void Ps_CocoonTag::HealBodies() {
   for (int i = 0; i < bodies.Count(); ++i) {
     Ps_OptionDoc::HealPhase.setMax(-1);
     ZILKDynamicArray<Ps_BodyTag*> made;
+    Ps_CocoonHealReport report;
+    report.index = i;
+    report.body = Ps_TagValue(bodies[i]);
     Ps_RollbackBracket step;
     try {
       step.Run([&] {
-        CocoonHealOne(*this, bodies[i], i, made);
+        CocoonHealOne(*this, bodies[i], i, made, report);
         // The healer's repairs were kept or undone in steps of their own; what decides this step
         // is only whether the heal came to its end.
         Ps_Rollback::GetErrorStatus() = false;
@@ -183,7 +232,12 @@ void Ps_CocoonTag::HealBodies() {
       self.Add(bodies[i]);
       CocoonAddLiving(kept, self);
       made = kept;
+      report.result = Ps_CocoonHealResult::kUnchanged;
+      report.faultsAfter = report.faultsBefore;
     }
+    for (Ps_BodyTag* left : made) report.bodies.push_back(Ps_TagValue(left));
+    CocoonReport(report);
+    healReports_.push_back(report);
     results.Add(made);
     ZILKStartTranslateRepairEvent::Fire(ZILKString("ToGenericRepair"), ZILKString("BRep"), i + 1);
   }

@@ -2,6 +2,7 @@
 #include "tplgy/healing/shared/ps_wholebodypasses.h"
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "zilkbase/zilk_message_event.h"
@@ -26,9 +27,13 @@ void Ps_SimplifyBodyGeometry(int body) {
 }
 
 void Ps_DeleteRedundantTopology(int body) {
+  // The kernel also merges faces that lie on one surface; a merged face takes none of the other's
+  // name or colour, so a pass that merged faces away is undone.
+  const size_t faces = Ps_BodyFaces(body).size();
   Ps_RollbackBracket bracket;
   bracket.RunLocked([&] {
-    if (PS_KERNEL_CALL(ZILKMILDeleteRedundantTplgy, body) != zilkmil::kResultOk)
+    if (PS_KERNEL_CALL(ZILKMILDeleteRedundantTplgy, body) != zilkmil::kResultOk ||
+        Ps_BodyFaces(body).size() < faces)
       Ps_Rollback::GetErrorStatus() = true;
   });
   bracket.Close();

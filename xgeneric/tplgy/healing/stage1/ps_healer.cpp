@@ -22,7 +22,8 @@ Ps_Healer::Ps_Healer(const Ps_Healer& other)
       NoFacesLeft(other.NoFacesLeft),
       BodyType(other.BodyType),
       ReattachedFaces(other.ReattachedFaces),
-      NestingDepth(other.NestingDepth) {}
+      NestingDepth(other.NestingDepth),
+      Outcome(other.Outcome) {}
 
 Ps_Healer& Ps_Healer::operator=(const Ps_Healer& other) {
   if (this == &other) return *this;
@@ -36,6 +37,7 @@ Ps_Healer& Ps_Healer::operator=(const Ps_Healer& other) {
   BodyType = other.BodyType;
   ReattachedFaces = other.ReattachedFaces;
   NestingDepth = other.NestingDepth;
+  Outcome = other.Outcome;
   return *this;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "tplgy/healing/shared/ps_healingjudge.h"
 #include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_hashlist.h"
@@ -519,8 +520,16 @@ class Ps_Healer {
   // out on the way leave the body as a sheet of the faces kept. True when the last check that ran
   // found no faults, or at once with "/XGeneric/AbsolutelyNoHealing"; false when a check failed
   // or faults remain. The session's continuity-check switch is as it was on entry on every
-  // return.
+  // return. The run is judged as a whole (Ps_HealingJudge): one that leaves more faults, a smaller
+  // body, fewer faces, another kind of body in place, or a body no list names, is taken back
+  // (Body, ReplacementBody and ResultBodies as they were) and answered false with Outcome
+  // kFailed; kImproved when faults are left; true only with kHealed.
   bool RunHealing();
+  // What the last RunHealing did.
+  Ps_HealingOutcome Outcome = Ps_HealingOutcome::kFailed;
+  // The pipeline RunHealing judges, unjudged: true when its last check found no faults. Nothing
+  // is taken back and no list is checked; callers heal through RunHealing.
+  bool RunHealingSteps();
 
   // The working state of one fault loop. The dispatch of a fault reads and changes it.
   struct HealingLoop {

@@ -6,6 +6,7 @@
 #include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "gk/gk_optiondoc.h"
 #include "tplgy/healing/shared/ps_bodyrepairstep.h"
+#include "tplgy/healing/shared/ps_healingjudge.h"
 #include "tplgy/healing/shared/ps_wholebodypasses.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/healing/stage1/ps_healer_pipeline_detail.h"
@@ -71,8 +72,27 @@ bool StillNotG1(int body) {
 }  // namespace ps_healerpipeline
 
 bool Ps_Healer::RunHealing() {
+  if (Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing)) {
+    Outcome = Ps_HealingOutcome::kHealed;
+    return true;
+  }
+  // The pipeline's repairs each keep or undo their own steps; the run as a whole is judged
+  // against the body as it came, and taken back when it left the body worse, smaller, of another
+  // kind, or left a body that neither Body nor ResultBodies names.
+  bool cured = false;
+  Ps_HealingJudge judge(Body);
+  Outcome = Ps_RunJudged(judge, *this, [&] { cured = RunHealingSteps(); });
+  if (Outcome == Ps_HealingOutcome::kFailed) {
+    NoFacesLeft = false;
+    return false;
+  }
+  // A pipeline that saw faults the standard check does not report has improved the body only.
+  if (Outcome == Ps_HealingOutcome::kHealed && !cured) Outcome = Ps_HealingOutcome::kImproved;
+  return Outcome == Ps_HealingOutcome::kHealed;
+}
+
+bool Ps_Healer::RunHealingSteps() {
   namespace hp = ps_healerpipeline;
-  if (Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing)) return true;
   if (Ps_OptionIsOn(Ps_OptionDoc::SimplifyBodyBeforeHealing)) Ps_SimplifyBodyGeometry(Body);
   if (Ps_OptionIsOn(Ps_OptionDoc::CheckAndFixReverseBody))
     PS_KERNEL_CALL_DROPPED(ZILKMILReverseBodyOrientation, Body);

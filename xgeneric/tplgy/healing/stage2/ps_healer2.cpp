@@ -48,7 +48,10 @@ Ps_Healer2::Ps_Healer2(const Ps_Healer2& other)
       AuxTagList1(Ps_CopyArray(other.AuxTagList1)),
       AuxTagList2(Ps_CopyArray(other.AuxTagList2)),
       SelfInterxnPoint(other.SelfInterxnPoint),
-      NoLeftoverFaces(other.NoLeftoverFaces) {}
+      NoLeftoverFaces(other.NoLeftoverFaces),
+      Outcome(other.Outcome),
+      FaultsBefore(other.FaultsBefore),
+      FaultsAfter(other.FaultsAfter) {}
 
 Ps_Healer2& Ps_Healer2::operator=(const Ps_Healer2& other) {
   if (this == &other) return *this;
@@ -65,6 +68,9 @@ Ps_Healer2& Ps_Healer2::operator=(const Ps_Healer2& other) {
   AuxTagList2 = Ps_CopyArray(other.AuxTagList2);
   SelfInterxnPoint = other.SelfInterxnPoint;
   NoLeftoverFaces = other.NoLeftoverFaces;
+  Outcome = other.Outcome;
+  FaultsBefore = other.FaultsBefore;
+  FaultsAfter = other.FaultsAfter;
   return *this;
 }
 

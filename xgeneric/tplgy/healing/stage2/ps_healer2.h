@@ -3,6 +3,7 @@
 // body, a mark that the body is to be dropped, or neither (healed in place).
 #pragma once
 
+#include "tplgy/healing/shared/ps_healingjudge.h"
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_hashlist.h"
 #include "zilkmil/zilkmil_codes.h"
@@ -114,9 +115,17 @@ class Ps_Healer2 {
  public:
   // Heals Body end to end: geometry simplification (deep healing), the tolerant modelling, the
   // deletion of redundant topology when the last check asked for it, the face self-intersection
-  // removal and, with deep healing, the edge-tolerance reset and the leftover-face sewing. Always
-  // true: the outcome is left in DropBody and ResultBodies.
+  // removal and, with deep healing, the edge-tolerance reset and the leftover-face sewing. The run
+  // is judged as a whole (Ps_HealingJudge): one that left the body worse is taken back (Body,
+  // ReplacementBody and ResultBodies as they were; DropBody stands). True only when what it left
+  // checks clean; Outcome tells healed, improved or failed, DropBody and ResultBodies the rest.
   bool RunHealing();
+  // What the last RunHealing did, and the standard check's faults before and after it.
+  Ps_HealingOutcome Outcome = Ps_HealingOutcome::kFailed;
+  int FaultsBefore = -1;
+  int FaultsAfter = -1;
+  // The steps RunHealing judges.
+  void RunSteps();
   // The basic edge (and face) pass between its task events, then the check-driven step of the
   // body's type: the advanced step for a sheet, the mend for any other body. The basic pass's
   // result, or the advanced step's for a sheet.

@@ -1,6 +1,7 @@
 // The stage-2 healer's run over its body: the steps in their order and the options that switch
 // them on.
 #include "gk/gk_optiondoc.h"
+#include "tplgy/healing/shared/ps_healingjudge.h"
 #include "tplgy/healing/shared/ps_wholebodypasses.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
 #include "tplgy/tags/ps_optionvalue.h"
@@ -8,6 +9,16 @@
 #include "zilkbase/zilk_option_name.h"
 
 bool Ps_Healer2::RunHealing() {
+  // Judged as a whole, as the first stage is: a run that left the body worse is taken back. A
+  // drop decided on the way stands (the caller deletes the body whatever state it is in).
+  Ps_HealingJudge judge(Body);
+  Outcome = Ps_RunJudged(judge, *this, [&] { RunSteps(); });
+  FaultsBefore = judge.FaultsBefore();
+  FaultsAfter = Outcome == Ps_HealingOutcome::kFailed ? FaultsBefore : judge.FaultsAfter();
+  return Outcome == Ps_HealingOutcome::kHealed;
+}
+
+void Ps_Healer2::RunSteps() {
   const bool deep = Ps_OptionIsOn(Ps_OptionDoc::DeepHealing);
   if (deep && Ps_OptionIsOn(Ps_OptionDoc::SimplifyBodyBeforeHealing)) Ps_SimplifyBodyGeometry(Body);
 
@@ -25,5 +36,4 @@ bool Ps_Healer2::RunHealing() {
     ResetEdgeTolerances();
     SewLeftoverFaces();
   }
-  return true;
 }

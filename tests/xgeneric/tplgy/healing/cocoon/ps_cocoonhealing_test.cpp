@@ -333,6 +333,53 @@ TEST_F(CocoonHealing, EveryCatalogueFixtureComesBackCleanOrWithItsListedFaults) 
 
 // With "DeepHealing" the solid of two clashing lumps comes back as its pieces, none of which has
 // faces clashing with another's, their faces keeping their names and colours.
+// Each body's outcome is reported, in list order, as a line of HealReports and one message: a
+// cube cured in place is healed, a clean cube stays healed, a cube missing a face, which the
+// second stage cannot close, is left exactly as it was (its run taken back). The bodies of the
+// lines make the list written back.
+TEST_F(CocoonHealing, EachBodyIsReportedWithWhatBecameOfIt) {
+  ChSet(Ps_OptionDoc::DoHealing, true);
+  const int cured = zilkmil::testing::VertexOffEdges();
+  const int clean = zilkmil::testing::VertexOffEdges(true);
+  const int open = zilkmil::testing::CubeMissingFace();
+  for (const int body : {cured, clean, open}) ASSERT_NE(body, 0);
+  const std::vector<int> openFaces = TagList(ZILKMILBodyGetFaces, open);
+  const std::vector<int> openCodes = ChCodes(open);
+  const Ps_CocoonTagHandle cocoon = ChCocoon({cured, clean, open});
+  const zilktest::TextEventRecorder messages;
+  cocoon->HealBodies();
+
+  const std::vector<Ps_CocoonHealReport>& reports = cocoon->HealReports();
+  ASSERT_EQ(reports.size(), 3u);
+  const struct {
+    int body;
+    Ps_CocoonHealResult result;
+  } want[] = {{cured, Ps_CocoonHealResult::kHealed},
+              {clean, Ps_CocoonHealResult::kHealed},
+              {open, Ps_CocoonHealResult::kUnchanged}};
+  std::vector<int> reported;
+  for (size_t i = 0; i < reports.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(reports[i].index, static_cast<int>(i));
+    EXPECT_EQ(reports[i].body, want[i].body);
+    EXPECT_EQ(reports[i].result, want[i].result);
+    EXPECT_EQ(reports[i].bodies, std::vector<int>{want[i].body});
+    reported.insert(reported.end(), reports[i].bodies.begin(), reports[i].bodies.end());
+  }
+  EXPECT_GT(reports[0].faultsBefore, 0);
+  EXPECT_EQ(reports[0].faultsAfter, 0);
+  EXPECT_EQ(reports[2].faultsAfter, reports[2].faultsBefore);
+  EXPECT_EQ(ChListed(cocoon), reported);
+  EXPECT_EQ(ChCodes(cured), std::vector<int>{});
+  EXPECT_EQ(ChCodes(open), openCodes);
+  EXPECT_EQ(TagList(ZILKMILBodyGetFaces, open), openFaces);
+
+  int lines = 0;
+  for (const std::string& message : messages.Messages())
+    if (message.rfind("Healing of body ", 0) == 0) ++lines;
+  EXPECT_EQ(lines, 3);
+}
+
 TEST_F(CocoonHealing, ClashingLumpsComeBackAsPiecesWithDeepHealing) {
   ChSet(Ps_OptionDoc::DeepHealing, true);
   const int body = zilkmil::testing::OverlappingLumps();

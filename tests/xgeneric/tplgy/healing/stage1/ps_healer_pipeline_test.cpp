@@ -1,7 +1,9 @@
 // The stage-1 healing run: a clean body comes through untouched and without a repair, the
 // options that switch steps on and off, the fault loop's ends (pass limit, stall handling, the
 // absolute cap) driven by scripted checks, the answer 71, failing checks, and the sheet of the
-// faces a run keeps. The session's continuity switch is as it was after every run.
+// faces a run keeps. The session's continuity switch is as it was after every run. The scripted
+// tests drive the pipeline's steps themselves (RunHealingSteps), whose calls they count; the
+// judged run (RunHealing) is tested on real bodies.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -112,7 +114,9 @@ TEST_F(HealerPipelineCatalogue, ACleanBodyComesThroughUntouched) {
   zilktest::KernelScript script;
   Ps_Healer healer(body);
   EXPECT_TRUE(healer.RunHealing());
-  EXPECT_EQ(script.Calls("ZILKMILCheckBody"), 2);
+  // The pipeline's two checks, and the judge's look at the body before and after the run.
+  EXPECT_EQ(script.Calls("ZILKMILCheckBody"), 4);
+  EXPECT_EQ(healer.Outcome, Ps_HealingOutcome::kHealed);
   // Turned on for the checks and back.
   EXPECT_EQ(script.Calls("ZILKMILSessionSetContinuityCheckFlag"), 2);
   EXPECT_EQ(script.Calls("ZILKMILRepairBody"), 0);
@@ -144,7 +148,7 @@ TEST_F(HealerPipeline, OnlyANonSheetGoesThroughTheWholeBodyRepair) {
     ASSERT_GT(FaultCount(body), 0);
     zilktest::KernelScript script;
     Ps_Healer healer(body);
-    static_cast<void>(healer.RunHealing());
+    static_cast<void>(healer.RunHealingSteps());
     EXPECT_EQ(script.Calls("ZILKMILRepairBody") > 0, c.repaired);
   }
 }
@@ -246,7 +250,7 @@ TEST_F(HealerPipeline, SimplificationSaysHowManyGeometriesItReplaced) {
     zilktest::TextEventRecorder text;
     zilktest::KernelScript script;
     Ps_Healer healer(body);
-    EXPECT_TRUE(healer.RunHealing());
+    EXPECT_TRUE(healer.RunHealingSteps());
     EXPECT_EQ(script.Calls("ZILKMILBodySimplifyGeometry"), c.simplify ? 1 : 0);
     const std::vector<int> after = PpGeometryOf(body);
     ASSERT_EQ(after.size(), geometry.size());
@@ -281,7 +285,7 @@ TEST_F(HealerPipeline, AnInsideOutBodyIsTurnedBackFirstWhenAsked) {
     ASSERT_GT(FaultCount(body), 0);
     zilktest::KernelScript script;
     Ps_Healer healer(body);
-    EXPECT_TRUE(healer.RunHealing());
+    EXPECT_TRUE(healer.RunHealingSteps());
     EXPECT_EQ(script.Calls("ZILKMILReverseBodyOrientation"), reverse ? 1 : 0);
     EXPECT_EQ(script.Calls("ZILKMILRepairBody") > 0, !reverse);
     EXPECT_EQ(FaultCount(healer.Body), 0);
@@ -342,7 +346,7 @@ TEST_F(HealerPipeline, TheWholeBodyStepsRunUnderTheirOptions) {
     script.Report("ZILKMILCheckBody", c.firstCheck);
     if (!c.faceChecks.empty()) script.ReportInTurn("ZILKMILFaceCheck", c.faceChecks);
     Ps_Healer healer(cube);
-    EXPECT_TRUE(healer.RunHealing());
+    EXPECT_TRUE(healer.RunHealingSteps());
     EXPECT_EQ(script.Calls("ZILKMILDeleteRedundantTplgy"), c.deletions);
     EXPECT_EQ(script.Calls("ZILKMILFaceCheck"), c.faceCheckCalls);
     EXPECT_EQ(FaultCount(healer.Body), 0);
@@ -377,7 +381,7 @@ TEST_F(HealerPipeline, TheFirstFaultsChooseTheTolerancePassAndTheSplit) {
     zilktest::KernelScript script;
     script.ReportInTurn("ZILKMILCheckBody", c.checks);
     Ps_Healer healer(sheet);
-    EXPECT_TRUE(healer.RunHealing());
+    EXPECT_TRUE(healer.RunHealingSteps());
     EXPECT_EQ(static_cast<size_t>(script.Calls("ZILKMILEdgeRepair")), c.edgeRepairs);
     EXPECT_EQ(script.Calls("ZILKMILBodySplitAtG1Discontinuity"), c.splits);
     EXPECT_EQ(FaultCount(sheet), 0);
@@ -411,7 +415,7 @@ TEST_F(HealerPipeline, OnlyANonSolidGetsTheG1Remake) {
     script.Report("ZILKMILCheckBody", PpList(zilkmil::kFaultNotG1, face));
     Ps_Healer healer(patch);
     healer.BodyType = c.bodyType;
-    static_cast<void>(healer.RunHealing());
+    static_cast<void>(healer.RunHealingSteps());
     EXPECT_EQ(static_cast<size_t>(script.Calls("ZILKMILEdgeRepair")), c.tolerancePass ? edges : 0u);
     EXPECT_EQ(FaultCount(healer.Body), 0);
     EXPECT_NEAR(Amount(healer.Body), area, 1e-6 * area);
@@ -432,7 +436,7 @@ TEST_F(HealerPipeline, AWireIsSplitAtItsTangentBreakWhenAsked) {
     ASSERT_GT(FaultCount(wire), 0);
     const double length = Amount(wire);
     Ps_Healer healer(wire);
-    EXPECT_TRUE(healer.RunHealing());
+    EXPECT_TRUE(healer.RunHealingSteps());
     EXPECT_EQ(TagList(ZILKMILBodyGetEdges, healer.Body).size(), 2u);
     EXPECT_EQ(FaultCount(healer.Body), 0);
     EXPECT_NEAR(Amount(healer.Body), length, 1e-9 * length);
@@ -451,7 +455,7 @@ TEST_F(HealerPipeline, ASelfCrossingSurfaceIsLoftedOnlyWhenAsked) {
     ASSERT_NE(patch, 0);
     zilktest::KernelScript script;
     Ps_Healer healer(patch);
-    EXPECT_FALSE(healer.RunHealing());
+    EXPECT_FALSE(healer.RunHealingSteps());
     EXPECT_EQ(script.Calls("ZILKMILCreateLoftedBSplSrfFromBSplCrv") > 0, lofting);
     EXPECT_TRUE(Alive(healer.Body));
   }
@@ -469,7 +473,7 @@ TEST_F(HealerPipeline, AFailingFirstCheckAnswersFalseWithTheSwitchBack) {
     zilktest::KernelScript script;
     script.Answer("ZILKMILCheckBody", zilkmil::kResultFailure);
     Ps_Healer healer(body);
-    EXPECT_FALSE(healer.RunHealing());
+    EXPECT_FALSE(healer.RunHealingSteps());
     EXPECT_EQ(script.Calls("ZILKMILCheckBody"), 1);
     EXPECT_EQ(script.Calls("ZILKMILRepairBody"), 0);
     EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), continuity);
@@ -495,7 +499,7 @@ TEST_F(HealerPipeline, AnAbortIsPassedOnWithTheSwitchBack) {
     Ps_Healer healer(body);
     bool passedOn = false;
     try {
-      static_cast<void>(healer.RunHealing());
+      static_cast<void>(healer.RunHealingSteps());
     } catch (const Gk_ErrMgr::AbortValue&) {
       passedOn = true;
     }
@@ -562,7 +566,7 @@ TEST_F(HealerPipeline, TheLoopEndsByThePassLimitOrTheStall) {
       script.ReportInTurn("ZILKMILCheckBody", c.checks);
       Ps_Healer healer(sheet);
       ASSERT_EQ(healer.BodyType, zilkmil::kBodyTypeSheet);
-      EXPECT_FALSE(healer.RunHealing());
+      EXPECT_FALSE(healer.RunHealingSteps());
       EXPECT_EQ(script.Calls("ZILKMILCheckBody"), c.checksRun);
       EXPECT_EQ(script.Calls("ZILKMILRepairBody"), 0);
       EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), continuity);
@@ -717,7 +721,7 @@ TEST_F(HealerPipeline, APassAfterTheLoftsStillChecksTheBody) {
   // No loft is made: the stall handling's lofts fail whatever the surface.
   script.Answer("ZILKMILCreateLoftedBSplSrfFromBSplCrv", zilkmil::kResultFailure, 100);
   Ps_Healer healer(sheet);
-  EXPECT_FALSE(healer.RunHealing());
+  EXPECT_FALSE(healer.RunHealingSteps());
   // The first check; the self-intersection twice, and once more in the uncounted all-switch
   // pass, which tries the lofts and starts the loop again; the tangent break, which asks for the
   // all-switch check; the standard check in its place, and once more, the same: the end.

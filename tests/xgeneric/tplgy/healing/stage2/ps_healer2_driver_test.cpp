@@ -272,7 +272,8 @@ TEST_F(Healer2Driver, RedundantTopologyIsDeletedOnlyWhenAskedAndAllowed) {
     Ps_Healer2 healer(body);
     healer.NeedsClean = true;
     zilktest::KernelScript script;
-    EXPECT_TRUE(healer.RunHealing());
+    const bool healed = healer.RunHealing();
+    EXPECT_EQ(healed, DvCodes(healer.Body).empty());
     EXPECT_EQ(healer.NeedsClean, !c.twin);
     EXPECT_EQ(script.Calls("ZILKMILDeleteRedundantTplgy"), c.deletions);
   }
@@ -382,7 +383,16 @@ TEST_F(Healer2Driver, EachCatalogueFixtureEndsAsExpected) {
       const ZILKMILLogical selfCrossing = ZILKMILSessionIsSelf_X_CheckEnabled();
 
       Ps_Healer2 healer(body);
-      EXPECT_TRUE(healer.RunHealing());
+      // True only when what the run left checks clean.
+      const bool healed = healer.RunHealing();
+      EXPECT_EQ(healed, healer.Outcome == Ps_HealingOutcome::kHealed);
+      if (healed && healer.ResultBodies.IsEmpty()) {
+        EXPECT_EQ(DvCodes(healer.Body), std::vector<int>{});
+      }
+      for (const int result : healer.ResultBodies)
+        if (healed) {
+          EXPECT_EQ(DvCodes(result), std::vector<int>{});
+        }
       EXPECT_FALSE(healer.DropBody);
       EXPECT_FALSE(Ps_Rollback::IsLocked());
       EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), continuity);
