@@ -76,6 +76,7 @@ function(zilk_add_test name)
     TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>"
             -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" -D "CTEST_FILE=${suites_file}"
+            -D "PRESETS_FILE=${PROJECT_SOURCE_DIR}/CMakePresets.json"
             -P "${PROJECT_SOURCE_DIR}/cmake/ZilkTestSuites.cmake"
     BYPRODUCTS "${suites_file}"
     VERBATIM)

@@ -3,7 +3,13 @@
 # process pays the loading and relocation of the kernel's libraries, several times the work of a
 # typical case, more so under the sanitizers.
 #
-# Input: TEST_EXECUTABLE, TEST_WORKING_DIR, CTEST_FILE (the script written).
+# Input: TEST_EXECUTABLE, TEST_WORKING_DIR, CTEST_FILE (the script written); PRESETS_FILE (the
+# project's CMakePresets.json), optional.
+#
+# The whole-model sweeps are the suites the sanitize test preset leaves out (its exclusion list,
+# read from the presets): they get a high cost, so that a fresh run (no timings of an earlier
+# run yet) starts them first and the short suites fill the other cores meanwhile, instead of the
+# longest sweep running alone at the end.
 
 foreach(var TEST_EXECUTABLE TEST_WORKING_DIR CTEST_FILE)
   if(NOT DEFINED ${var})
@@ -41,10 +47,33 @@ if(NOT suites)
   message(FATAL_ERROR "${TEST_EXECUTABLE} lists no test")
 endif()
 
+set(long_suites "")
+if(DEFINED PRESETS_FILE AND EXISTS "${PRESETS_FILE}")
+  file(READ "${PRESETS_FILE}" presets)
+  string(JSON count ERROR_VARIABLE json_error LENGTH "${presets}" testPresets)
+  if(NOT json_error)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON preset_name ERROR_VARIABLE json_error GET "${presets}" testPresets ${i} name)
+      if(NOT json_error AND preset_name STREQUAL "sanitize")
+        string(JSON long_suites ERROR_VARIABLE json_error
+               GET "${presets}" testPresets ${i} filter exclude name)
+        if(json_error)
+          set(long_suites "")
+        endif()
+      endif()
+    endforeach()
+  endif()
+endif()
+
 set(script "")
 foreach(suite IN LISTS suites)
+  set(cost "")
+  if(long_suites AND suite MATCHES "${long_suites}")
+    set(cost " COST 1000")
+  endif()
   string(APPEND script
     "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-    "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==])\n")
+    "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]${cost})\n")
 endforeach()
 file(WRITE "${CTEST_FILE}" "${script}")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one tree from its preset (CMakePresets.json).
-# Usage: scripts/build.sh [release|test|sanitize]   (release: build/, test: build-test/,
-# sanitize: build-san/)
+# Usage: scripts/build.sh [release|test|sanitize] [TARGET...]   (release: build/, test:
+# build-test/, sanitize: build-san/; with targets, only those and what they need)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 preset=${1:-release}
@@ -11,4 +11,7 @@ case "$preset" in
 esac
 cd "$root"
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+shift || true
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"

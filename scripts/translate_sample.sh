@@ -4,7 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh" release
+# The command and the libraries it loads (the benchmarks of the preset: scripts/build.sh release).
+bash "$root/scripts/build.sh" release xgeneric-translate
 sample=${1:-/usr/share/opencascade/data/occ/Bottom.brep}
 out=${2:-$root/build/sample}
 mkdir -p "$(dirname "$out")"

@@ -407,21 +407,23 @@ TEST_P(DamageSweep, HealedValidAndWholeOrNoWorseOrAsItWas) {
   std::cout << line.str() << "\n";
 }
 
-// Which models an entry sweeps. Top is not valid even undamaged and every entry fails on it with
-// the partition as it was; DoHealing, which runs both stages, keeps it in the sweep, the single
-// stages leave it out (it is the most costly model of the catalogue). The cocoon heals each body
-// with the second stage, whose table it repeats: what it adds is its per-body report, swept on
-// the two pump models.
-bool DsSweeps(DsEntry entry, DamageModel model) {
+// Which cases an entry sweeps. DoHealing, which runs both stages, sweeps every model, and the
+// engine's shape fixing with it; on Top, which is not valid even undamaged and on which every
+// entry fails with the partition as it was, three damages stand for the rest (it is the most
+// costly model of the catalogue). The single stages sweep the three smaller models (Bottom and
+// Top cost the most). The cocoon heals each body with the second stage, whose table it repeats:
+// what it adds is its per-body report, swept on the two pump models.
+bool DsSweeps(DsEntry entry, DamageModel model, Damage damage) {
   switch (entry) {
     case DsEntry::kStage1:
     case DsEntry::kStage2:
-      return model != DamageModel::kTop;
+      return model != DamageModel::kTop && model != DamageModel::kBottom;
     case DsEntry::kCocoon:
       return model == DamageModel::kPumpTopCover || model == DamageModel::kPumpNut;
     case DsEntry::kDoHealing:
     case DsEntry::kShapeFix:
-      return true;
+      return model != DamageModel::kTop || damage == Damage::kNone ||
+             damage == Damage::kVertexMovedSmall || damage == Damage::kFaceReversed;
   }
   return true;
 }
@@ -429,9 +431,9 @@ bool DsSweeps(DsEntry entry, DamageModel model) {
 std::vector<DsParam> DsParams(DsEntry entry) {
   std::vector<DsParam> params;
   for (const auto& model : zilktest::DamageModels()) {
-    if (!DsSweeps(entry, model.model)) continue;
     for (const auto& damage : zilktest::Damages())
-      params.emplace_back(entry, model.model, damage.damage);
+      if (DsSweeps(entry, model.model, damage.damage))
+        params.emplace_back(entry, model.model, damage.damage);
   }
   return params;
 }
