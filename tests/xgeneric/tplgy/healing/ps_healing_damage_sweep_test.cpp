@@ -408,8 +408,8 @@ TEST_P(DamageSweep, HealedValidAndWholeOrNoWorseOrAsItWas) {
 }
 
 // Which cases an entry sweeps. DoHealing, which runs both stages, sweeps every model, and the
-// engine's shape fixing with it; on Top, which is not valid even undamaged and on which every
-// entry fails with the partition as it was, three damages stand for the rest (it is the most
+// engine's shape fixing with it; on Top, which is not valid even undamaged and on which both fail
+// in every case with the partition as it was, three damages stand for the rest (it is the most
 // costly model of the catalogue). The single stages sweep the three smaller models (Bottom and
 // Top cost the most). The cocoon heals each body with the second stage, whose table it repeats:
 // what it adds is its per-body report, swept on the two pump models.
