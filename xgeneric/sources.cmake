@@ -10,16 +10,19 @@ set(XGENERIC_MODULE_ORDER
     util
     geom
     tplgy
-    representation
     trim
+    representation
     admin)  # entry points, statics, session start and stop
 
 # The sub-folders of a module cut into sub-folders, as "module:sub,sub,...", bottom first: the layer
 # check ranks them inside their module as it ranks the modules (a folder deeper down ranks with the
 # sub-folder it lies in). The topology module: the tag classes, their caches and the tag-level
 # operations; the healing (its shared steps, stage 1, stage 2, the stitcher, the cocoon's healing);
-# the document on top.
-set(XGENERIC_SUBFOLDER_ORDER tplgy:tags,healing,document)
+# the document on top. The representation module: the entity importers a body builder uses (curves,
+# pcurves, surfaces, the layer list); the sheet bodies made from trimmed faces and their sewing; the
+# body creators of the import routes (topology, trimmed sheets, wires, free geometry); then the
+# exchange itself, the toolkit's exporters and importers and their factories.
+set(XGENERIC_SUBFOLDER_ORDER tplgy:tags,healing,document representation:entities,sheet,creators,exchange)
 
 # The seams: a sub-folder that has one is reached from the sub-folders above it through its seam
 # headers only. The document reaches the healing through one header, as the body tag does through
@@ -40,7 +43,7 @@ set(XGENERIC_PUBLIC_HEADER_MODULES
     xgeneric/zilkgenericmfgattributetransfer.h=util)
 
 # The modules built. Each must be in the order, and its folder must be there.
-set(XGENERIC_MODULES ProtectedInterfaces util geom tplgy representation trim admin)
+set(XGENERIC_MODULES ProtectedInterfaces util geom tplgy trim representation admin)
 
 set(xgeneric_srcs)
 foreach(module ${XGENERIC_MODULES})

@@ -29,7 +29,7 @@
 #include "dravo/zilk_geometry_exporter.h"
 #include "gk/gk_geometryregistry.h"
 #include "occt/occt_bench_models.h"
-#include "representation/zilkgenericbrepexporter.h"
+#include "representation/exchange/zilkgenericbrepexporter.h"
 #include "support/ratio_report.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "xgeneric/xgeneric_entrypoints.h"

@@ -1,0 +1,282 @@
+// The B-rep importer's pass over the source bodies: the copy test, the routes the import machine
+// opens for each body, each body's routes as one step undone whole on failure, and the route
+// operations (whose creators this library does not carry yet).
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "dravo/gk_importmachine.h"
+#include "dravo/zilk_callback_shared.h"
+#include "dravo/zilk_document_utils.h"
+#include "gk/gk_importcontext.h"
+#include "representation/exchange/ps_exportercount.h"
+#include "representation/exchange/zilkgenericbrepimporter.h"
+#include "tplgy/tags/ps_optionvalue.h"
+#include "zilkbase/zilk_message_event.h"
+#include "zilkbase/zilk_translate_event.h"
+#include "zilkmil/zilkmil.h"
+
+namespace {
+
+// The entities of one kind in the current partition; empty when they cannot be listed. A plain
+// kernel read: it also runs while an abort passes through.
+std::unordered_set<int> EntitiesNow(ZILKMILResult (*ask)(int, int*, int**)) {
+  int partition = 0;
+  if (ZILKMILSessionGetCurrentPartition(&partition) != zilkmil::kResultOk) return {};
+  Ps_KernelArray<int> entities;
+  if (ask(partition, entities.count(), entities.out()) != zilkmil::kResultOk) return {};
+  return std::unordered_set<int>(entities.Data(), entities.Data() + entities.Count());
+}
+
+// Going back without a milestone (the session's rollback is off): the bodies and the geometry
+// the step made are deleted, bodies first (their geometry goes with them), then the geometry it
+// left free.
+class StepWithoutMilestone {
+ public:
+  StepWithoutMilestone()
+      : bodies_(EntitiesNow(&ZILKMILPartitionAskBodies)),
+        geometry_(EntitiesNow(&ZILKMILPartitionAskGeoms)) {}
+
+  void Undo() const {
+    DeleteNew(&ZILKMILPartitionAskBodies, bodies_);
+    DeleteNew(&ZILKMILPartitionAskGeoms, geometry_);
+  }
+
+ private:
+  static void DeleteNew(ZILKMILResult (*ask)(int, int*, int**),
+                        const std::unordered_set<int>& old) {
+    std::vector<int> made;
+    for (int entity : EntitiesNow(ask)) {
+      if (old.count(entity) == 0) made.push_back(entity);
+    }
+    if (!made.empty())
+      PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, static_cast<int>(made.size()), made.data());
+  }
+
+  std::unordered_set<int> bodies_;
+  std::unordered_set<int> geometry_;
+};
+
+bool SameText(const char* a, const char* b) {
+  return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+}
+
+void WarnNotImported(int index, const char* why) {
+  ZILKWarningEvent::Fire("Body %d of the source was not imported: %s.", index + 1, why);
+}
+
+}  // namespace
+
+bool ZILKGenericBRepImporter::CanCopyBody(ZILKBRepExporter* exporter, const ZILKIdentifier& body,
+                                          const char* targetType, const char* sourceType) {
+  if (exporter == nullptr || targetType == nullptr || sourceType == nullptr) return false;
+  if (SameText(targetType, sourceType)) return true;
+  // Bodies of these systems are kernel bodies already; their wire and point bodies are not.
+  if (!SameText(targetType, "XGeneric")) return false;
+  if (!SameText(sourceType, "XUg") && !SameText(sourceType, "XSolidworks")) return false;
+  return Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfLumpsFromBody(body, n); }) >
+             0 ||
+         Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfShellsFromBody(body, n); }) > 0;
+}
+
+ZILPResult ZILKGenericBRepImporter::ImportBody(ZILKBRepExporter* exporter,
+                                               Gk_ImportContext* context, int count) {
+  if (exporter == nullptr || context == nullptr) return zilk_result::kFailure;
+  const char* targetType = ZILKDocumentUtils::GetXType(context->getTarget());
+  const char* sourceType = ZILKDocumentUtils::GetXType(context->getSource());
+  bool routed = false;
+  ZILPResult result;
+  for (int i = 0; i < count && !tally.aborted; ++i) {
+    Outcome outcome = Outcome::kLost;
+    try {
+      ZILKIdentifier body;
+      if (exporter->GetBodyAt(i, body).IsFailure() || !body.IsValid()) {
+        WarnNotImported(i, "the source does not name it");
+      } else if (CanCopyBody(exporter, body, targetType, sourceType)) {
+        outcome = CopyBody(exporter, context, body);
+        routed = routed || outcome == Outcome::kMade;
+        if (outcome == Outcome::kLost) {
+          WarnNotImported(i,
+                          tally.aborted ? "the translation was aborted" : "it could not be copied");
+        }
+      } else {
+        ZILPResult last;
+        outcome = RouteBody(exporter, context, body, i, last);
+        if (outcome != Outcome::kLeftOut) {
+          routed = true;
+          result = last;
+        }
+      }
+    } catch (const Gk_ErrMgr::AbortValue&) {
+      // Taken by a source query between the steps: nothing of this body was made yet.
+      tally.aborted = true;
+      WarnNotImported(i, "the translation was aborted");
+    }
+    Count(outcome);
+    if (tally.aborted) break;
+    ZILKStartTranslateEntityEvent::Fire("Body", "BRep", i + 1);
+    ZILKProgressStatusEvent::Fire(2, true);
+    // A pending abort ends the next body at its first kernel call: the body's step is undone
+    // there and the pass stops.
+    (void)ZILKCallbackShared::IsAborted();
+  }
+  return routed ? result : ZILPResult(zilk_result::kNothingToImport);
+}
+
+void ZILKGenericBRepImporter::Count(Outcome outcome) {
+  if (outcome == Outcome::kMade) ++tally.made;
+  if (outcome == Outcome::kLost) ++tally.lost;
+}
+
+ZILKGenericBRepImporter::Outcome ZILKGenericBRepImporter::RouteBody(ZILKBRepExporter* exporter,
+                                                                    Gk_ImportContext* context,
+                                                                    const ZILKIdentifier& body,
+                                                                    int index, ZILPResult& last) {
+  const char* targetType = ZILKDocumentUtils::GetXType(context->getTarget());
+  const char* sourceType = ZILKDocumentUtils::GetXType(context->getSource());
+  const int before = GetNumberOfCreatedBodies();
+  const int links = GetLinkMark();
+  std::unique_ptr<StepWithoutMilestone> step;
+  std::optional<Ps_RollbackBracket> bracket;
+  bool taken = false, finished = false;
+  try {
+    if (!Ps_Rollback::IsEnabled()) step = std::make_unique<StepWithoutMilestone>();
+    bracket.emplace();
+    bracket->Run([&] {
+      taken = TakeRoutes(exporter, context, body, targetType, sourceType, last);
+      finished = true;
+    });
+  } catch (const Gk_ErrMgr::AbortValue&) {
+    // A bracket that was running went back to its milestone already.
+    tally.aborted = true;
+  }
+  if (finished && !taken) {
+    Ps_Rollback::GetErrorStatus() = false;  // no route ran: nothing to go back on
+    bracket->Close();
+    return Outcome::kLeftOut;
+  }
+  const bool failed = !finished || GetNumberOfCreatedBodies() == before;
+  if (bracket) {
+    // The step is judged here: a creator that recovered from a failure of its own (a fallback to
+    // another route) leaves the kernel's error status behind it, and that must not take the
+    // bodies it made.
+    Ps_Rollback::GetErrorStatus() = failed;
+    bracket->Close();
+  }
+  if (!failed) return Outcome::kMade;
+
+  if (step && !(bracket && bracket->RolledBack())) step->Undo();
+  DropCreatedBodiesFrom(before);
+  ForgetLinksSince(links);
+  WarnNotImported(index, tally.aborted ? "the translation was aborted"
+                         : !finished   ? "its import failed and was undone"
+                                       : "no body was made of it");
+  return Outcome::kLost;
+}
+
+bool ZILKGenericBRepImporter::TakeRoutes(ZILKBRepExporter* exporter, Gk_ImportContext* context,
+                                         const ZILKIdentifier& body, const char* target,
+                                         const char* source, ZILPResult& last) {
+  bool taken = false;
+  auto take = [&](ZILPResult result) {
+    taken = true;
+    last = result;
+  };
+  // The source prepares the body as it can; its topology is read all the same.
+  (void)exporter->PreProcessBody(body);
+
+  const int lumps =
+      Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfLumpsFromBody(body, n); });
+  if (lumps != 0) {
+    if (Gk_ImportMachine::filterForTplgy(target, source)) {
+      take(CreateTopologyBody(exporter, body, context));
+    } else if (Gk_ImportMachine::adapterForTplgyToTrim(target, source)) {
+      const bool sew = Gk_ImportMachine::flagForTplgyToTrimStitch(target, source);
+      if (Ps_OptionIsOn(L"/XGeneric/ImportSolidAsSheetUsingTopolRoute")) {
+        take(CreateTopologyBody(exporter, body, context));
+      } else {
+        take(CreateTrimmedBodyFromId(exporter, body, context, sew, true));
+      }
+    } else if (Gk_ImportMachine::adapterForTplgyToWire(target, source)) {
+      take(CreateWireBodyFromId(exporter, body, context, true));
+    }
+  }
+
+  const int shells =
+      Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfShellsFromBody(body, n); });
+  if (shells != 0 && Gk_ImportMachine::filterForTrim(target, source)) {
+    if (Ps_OptionIsOn(L"/XGeneric/ImportSingleFace2DShellAsTopology")) {
+      // The shell-wise topology import comes with the topology-route creator.
+      take(CreateTopologyBody(exporter, body, context));
+    } else {
+      take(CreateTrimmedBodyFromId(exporter, body, context,
+                                   Gk_ImportMachine::flagForTrimStitch(target, source), false));
+    }
+  }
+
+  if (shells == 0 && lumps == 0 &&
+      Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfFacesFromBody(body, n); }) > 0) {
+    take(CreateTopologyBody(exporter, body, context));
+  }
+
+  const int wires =
+      Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfWiresFromBody(body, n); });
+  const int acorns =
+      Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfAcornsFromBody(body, n); });
+  if ((wires != 0 && Gk_ImportMachine::filterForWire(target, source)) ||
+      (acorns != 0 && Gk_ImportMachine::filterForPoint(target, source))) {
+    take(CreateWireBodyFromId(exporter, body, context, false));
+  }
+  return taken;
+}
+
+// ---- The route operations ---------------------------------------------------------------------
+// The topology-route, trim and wire creators are not part of this library yet: until they are,
+// the operations answer the base's "not implemented" and make nothing, so a body that only they
+// could make counts as lost. The forms on identifiers and the two older entry points forward as
+// the importer's interface promises.
+
+ZILPResult ZILKGenericBRepImporter::CreateTopologyBody(ZILKBRepExporter* exporter,
+                                                       const ZILKIdentifier& body,
+                                                       Gk_ImportContext* context) {
+  return ZILKDefaultBRepImporter::CreateTopologyBody(exporter, body, context);
+}
+
+ZILPResult ZILKGenericBRepImporter::CreateTrimmedBody(ZILKBRepExporter* exporter, void* entity,
+                                                      Gk_ImportContext* context, bool sew,
+                                                      bool walkLumps) {
+  if (context == nullptr) return zilk_result::kFailure;
+  return ZILKDefaultBRepImporter::CreateTrimmedBody(exporter, entity, context, sew, walkLumps);
+}
+
+ZILPResult ZILKGenericBRepImporter::CreateWireBody(ZILKBRepExporter* exporter, void* entity,
+                                                   Gk_ImportContext* context, bool asWires) {
+  return ZILKDefaultBRepImporter::CreateWireBody(exporter, entity, context, asWires);
+}
+
+ZILPResult ZILKGenericBRepImporter::CreateTrimmedBodyFromId(ZILKBRepExporter* exporter,
+                                                            const ZILKIdentifier& entity,
+                                                            Gk_ImportContext* context, bool sew,
+                                                            bool walkLumps) {
+  return CreateTrimmedBody(exporter, entity.GetEntity(), context, sew, walkLumps);
+}
+
+ZILPResult ZILKGenericBRepImporter::CreateWireBodyFromId(ZILKBRepExporter* exporter,
+                                                         const ZILKIdentifier& entity,
+                                                         Gk_ImportContext* context, bool asWires) {
+  return CreateWireBody(exporter, entity.GetEntity(), context, asWires);
+}
+
+ZILPResult ZILKGenericBRepImporter::ImportAsTrim(ZILKBRepExporter* exporter, void* entity,
+                                                 Gk_ImportContext* context, bool sew) {
+  return CreateTrimmedBody(exporter, entity, context, sew, false);
+}
+
+ZILPResult ZILKGenericBRepImporter::ImportAsWire(ZILKBRepExporter* exporter, void* entity,
+                                                 Gk_ImportContext* context) {
+  return CreateWireBody(exporter, entity, context, false);
+}
