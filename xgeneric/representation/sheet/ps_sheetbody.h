@@ -1,0 +1,81 @@
+// Ps_SheetBody: one trimmed face of a source B-rep made into a kernel sheet body. The trim data are
+// four parallel lists, one entry per kernel pcurve (SP-curve) on the face surface: the pcurve, its
+// parameter interval, the number of the loop it belongs to and its set number (always 1). They are
+// what the kernel's sheet maker is handed.
+//
+// Ownership: the object owns the kernel pcurves listed in its trim data and deletes each of them
+// exactly once. A copy takes kernel copies of the listed pcurves (and re-keys its maps to them),
+// so that a copy and its original never delete one curve twice. The sheet and the bodies handed
+// out by GetBodies are not owned: they go to the caller or stay in the kernel session. The
+// exporter is borrowed.
+#pragma once
+
+#include "dravo/zilk_identifier.h"
+#include "geom/ps_trimimportcontext.h"
+#include "gk/gk_domain.h"
+#include "zilkbase/zilk_dynamic_array.h"
+#include "zilkbase/zilk_hashmap.h"
+#include "zilkmil/zilkmil_records.h"
+
+class Gk_ImportContext;
+class Ps_BodyTag;
+class ZILKBRepExporter;
+
+class Ps_SheetBody {
+ public:
+  explicit Ps_SheetBody(Gk_ImportContext* importContext);
+  Ps_SheetBody(const Ps_SheetBody& other);
+  Ps_SheetBody& operator=(const Ps_SheetBody& other);
+  ~Ps_SheetBody();
+
+  // The sheet made for the face, null when none (not owned).
+  Ps_BodyTag* GetBody() const { return m_sheet; }
+  // The bodies made for the face, for the caller to take over.
+  ZILKDynamicArray<Ps_BodyTag*> GetBodies() const;
+  void SetBRepExporter(ZILKBRepExporter* exporter);
+  void SetAuxiliary(void* auxiliary);
+
+  // --- Clean-up after a repair and the trim curves (ps_sheetbody_cleanup.cpp) ---
+  // Re-attaches the curves of the sheet's edges that the body check finds without a usable curve.
+  int CleanUpSheet();
+  // Replaces the face surface by a copy and deletes the listed pcurves; the caller clears the
+  // lists.
+  void DeleteTrimCurves();
+
+  // --- 2D curves of a coedge (ps_sheetbody_curves2d.cpp) ---
+  bool CreateCurves2D(const ZILKIdentifier& pcurve, Gk_Domain& domain, ZILKBRepExporter* exporter);
+  int PrepareCurves2D(int& curve, ZILKMILDomain& interval, ZILKDynamicArray<int>& curves);
+  int FlattenBSpline(int approximation, int& curve);
+  bool EmbedCurveAtG1Breaks(int curve, int surface);
+  bool ProjectCurveAtG1Breaks(int curve, int surface);
+  void AddPCurves(int count, const int* spCurves);
+
+  // --- Line fitting of nearly straight 2D curves (ps_sheetbody_linefit.cpp) ---
+  bool FitLine2D(int curve, int* surface);
+
+ private:
+  // Tells the toolkit which new edges of the sheet came from which source edge, with their
+  // attributes and layers (ps_sheetbody_events.cpp).
+  void FireTranslateEntityEvent(int sheet);
+
+  Ps_BodyTag* m_sheet;
+  ZILKDynamicArray<Ps_BodyTag*> m_bodies;
+  int m_surface;
+  bool m_sense;
+  ZILKDynamicArray<int> m_loopNumbers;
+  int m_loopCount;
+  ZILKDynamicArray<int> m_setNumbers;
+  ZILKDynamicArray<int> m_pcurves;
+  ZILKDynamicArray<ZILKMILDomain> m_domains;
+  // 2: the edges' 3D curves trim the face; any other value: the coedges' own 2D curves.
+  int m_edgeGeometry;
+  int m_curveProgress;
+  Ps_TrimImportContext m_trimContext;
+  // Source edge to the pcurves made for it from its 3D curve.
+  ZILKHashMap<ZILKIdentifier, ZILKDynamicArray<int>> m_edgeCurveMap;
+  // Listed pcurve to the copy the sheet was made from (0 when that copy failed).
+  ZILKHashMap<int, int> m_pcurveCopyMap;
+  bool m_curveFailed;
+  ZILKBRepExporter* m_exporter;
+  void* m_auxiliary;
+};
