@@ -78,4 +78,7 @@ class Ps_SheetBody {
   bool m_curveFailed;
   ZILKBRepExporter* m_exporter;
   void* m_auxiliary;
+
+  // The tests reach the trim data and the entity events through one accessor of their own.
+  friend class Ps_SheetBodyTestAccess;
 };
