@@ -39,21 +39,13 @@ int SeLayerOf(int edge) {
   return Ps_AttribTransfer::GetAttLayer(edge, layer) ? layer : -1;
 }
 
-// A square sheet of four edges in the source; edge 0 (its first side) has a name and a layer.
+// The source square of side 10; edge 0 (its first side) has a name and a layer.
 zilktest::SourceDescription SeSourceSquare() {
-  zilktest::SourceDescription d;
-  zilktest::SourceBody body;
-  body.vertices = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
-  zilktest::SourceShell shell;
-  zilktest::SourceFace face;
-  face.loop = {0, 1, 2, 3};
-  shell.faces.push_back(face);
-  body.shells.push_back(shell);
+  zilktest::SourceDescription d = sheetbody_test::SourceSquare(10.0);
   zilktest::SourceAttributes rim;
   rim.name = "rim";
   rim.layer = 7;
-  body.edgeAttributes[{0, 1}] = rim;
-  d.bodies.push_back(body);
+  d.bodies[0].edgeAttributes[{0, 1}] = rim;
   return d;
 }
 

@@ -229,21 +229,8 @@ class ScLoopSource : public zilktest::ScriptedSourceExporter {
   }
 };
 
-zilktest::SourceDescription ScSquareSheet() {
-  zilktest::SourceDescription d;
-  zilktest::SourceBody body;
-  body.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-  zilktest::SourceShell shell;
-  zilktest::SourceFace face;
-  face.loop = {0, 1, 2, 3};
-  shell.faces.push_back(face);
-  body.shells.push_back(shell);
-  d.bodies.push_back(body);
-  return d;
-}
-
 TEST_F(SheetChecks, LoopLacksGeometryWhenNoCoedgeCarriesWhatIsAskedFor) {
-  const zilktest::SourceDescription d = ScSquareSheet();
+  const zilktest::SourceDescription d = sheetbody_test::SourceSquare(1.0);
   ZILKDocumentHandle document(new zilktest::ScriptedSourceDocument(d));
   ScLoopSource source(document.Get(), d);
   const ZILKIdentifier loop(zilktest::SourceEntityPointer(zilktest::SourceKind::kLoop, 0),

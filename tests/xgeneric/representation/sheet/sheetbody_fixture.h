@@ -1,6 +1,6 @@
 // What the sheet-body tests share: the test accessor of Ps_SheetBody (its trim data, maps and
 // entity events), a plate sheet with a hole whose edges may carry SP-curves, pcurves on a plane,
-// and a recorder of the end-translate events.
+// a source square, and a recorder of the end-translate events.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "tplgy/testshapes.h"
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkmil/zilkmil.h"
+#include "zilktest/scripted_source.h"
 
 class Ps_SheetBodyTestAccess {
  public:
@@ -164,6 +165,21 @@ inline std::vector<int> PCurvesOnPlane(const Plate& plate, std::vector<ZILKMILDo
 // A source edge's identifier as an exporter hands it out.
 inline ZILKIdentifier SourceEdge(const void* entity) {
   return ZILKIdentifier(entity, ZILKBRepExporter::ZILKBRepTypeEdge, nullptr, "SourceEdge");
+}
+
+// A source sheet of one square face of the given side in the xy plane: four vertices, four edges
+// (edge 0 its first side, from vertex 0 to vertex 1), one loop.
+inline zilktest::SourceDescription SourceSquare(double side) {
+  zilktest::SourceDescription d;
+  zilktest::SourceBody body;
+  body.vertices = {{0, 0, 0}, {side, 0, 0}, {side, side, 0}, {0, side, 0}};
+  zilktest::SourceShell shell;
+  zilktest::SourceFace face;
+  face.loop = {0, 1, 2, 3};
+  shell.faces.push_back(face);
+  body.shells.push_back(shell);
+  d.bodies.push_back(body);
+  return d;
 }
 
 // The end-translate events fired while it lives: each source and the kernel tags of its targets.
