@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "zilkmil/zilkmil_entity.h"
 
 namespace {
@@ -115,8 +116,11 @@ Ps_SheetBody& Ps_SheetBody::operator=(const Ps_SheetBody& other) {
 
 Ps_SheetBody::~Ps_SheetBody() {
   // The listed pcurves are ours; the sheet and the bodies handed out are not.
-  if (!m_pcurves.IsEmpty())
-    PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, m_pcurves.Count(), m_pcurves.begin());
+  // The kernel deletes a list all or nothing: when one of them is gone already (a per-loop sheet
+  // shares its parent's), the others go one by one.
+  if (!m_pcurves.IsEmpty() && PS_KERNEL_CALL_EXPECTING(ZILKMILDeleteEntity, m_pcurves.Count(),
+                                                       m_pcurves.begin()) != zilkmil::kResultOk)
+    for (const int pcurve : m_pcurves) Ps_DeleteIfAlive(pcurve);
   m_exporter = nullptr;
   m_auxiliary = nullptr;
 }

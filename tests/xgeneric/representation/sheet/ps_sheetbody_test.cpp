@@ -7,6 +7,7 @@
 #include "connector_fixture.h"
 #include "gk/gk_importcontext.h"
 #include "representation/sheet/sheetbody_fixture.h"
+#include "zilkmil/zilkmil_entity.h"
 #include "zilktest/partition_state.h"
 
 namespace {
@@ -141,6 +142,18 @@ TEST_F(SheetBodyCopy, APCurveTheKernelCannotCopyIsLeftOutOfTheCopy) {
               (std::vector<int>{pcurves_[0], copied[0]}));
     EXPECT_EQ(start.NewEntities(), static_cast<long>(copied.size()));
   }
+  EXPECT_EQ(start.NewEntities(), -static_cast<long>(pcurves_.size()));
+}
+
+// One listed pcurve deleted already (a per-loop sheet shares its parent's): the others still go.
+TEST_F(SheetBodyCopy, TheDestructorDeletesTheOtherPCurvesWhenOneIsGoneAlready) {
+  const zilktest::PartitionState start(partition_);
+  {
+    Ps_SheetBody body(&import_);
+    Fill(body);
+    ASSERT_EQ(ZILKMILDeleteEntity(1, &pcurves_[2]), zilkmil::kResultOk);
+  }
+  for (const int pcurve : pcurves_) EXPECT_FALSE(sheetbody_test::Alive(pcurve));
   EXPECT_EQ(start.NewEntities(), -static_cast<long>(pcurves_.size()));
 }
 
