@@ -123,6 +123,8 @@ SourceDescription FreeEverything() {
   d.freePoints[1].name = "datum";
   d.freeCurves.resize(1);
   d.freeCurves[0].name = "rail";
+  d.freeCurves[0].layer = 7;
+  d.layers[7].name = "Rails";
   d.freeSurfaces.resize(3);
   d.freeSurfaceShapes[1] = FreeCylinder();
   d.freeSurfaceShapes[2] = FreeSphere({1.0, 2.0, 3.0}, 2.0);
@@ -185,6 +187,7 @@ TEST_F(FreeImport, FreeGeometryBecomesBodiesAtTheUnitScale) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Ps_OptionDoc::TransferAttribute->SetValue(true).IsSuccess());
+    ASSERT_TRUE(Ps_OptionDoc::TransferLayer->SetValue(true).IsSuccess());
     const SourceDescription d = FreeEverything();
     ZILKDocumentHandle source(new zilktest::ScriptedSourceDocument(d));
     ASSERT_TRUE(source->SetUnit(ZILKUnitMillimeter).IsSuccess());
@@ -242,6 +245,11 @@ TEST_F(FreeImport, FreeGeometryBecomesBodiesAtTheUnitScale) {
     ExpectAt(ends[forward ? 0 : 1], {0.0, 0.0, 0.0}, 1e-12);
     ExpectAt(ends[forward ? 1 : 0], {s, 0.0, 0.0}, 1e-12);
     EXPECT_EQ(NameOf(wire), "rail");
+    int layer = -1;
+    EXPECT_TRUE(Ps_AttribTransfer::GetAttLayer(wire, layer));
+    EXPECT_EQ(layer, 7);
+    int unlayered = -1;
+    EXPECT_FALSE(Ps_AttribTransfer::GetAttLayer(plane, unlayered));
     ExpectSound(wire);
 
     // The points at their mapped coordinates.
