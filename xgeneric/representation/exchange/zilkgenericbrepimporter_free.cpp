@@ -333,6 +333,7 @@ ZILPResult ZILKGenericBRepImporter::ImportFree(const Ps_FreeEntityKind& kind,
           // leaves the body as it is.
           (void)Ps_AttribTransfer::TransferAttributes(entity, work.body, attributes, transferLayer);
           if (work.face != 0) {
+            // The same for the face the surface became.
             (void)Ps_AttribTransfer::TransferAttributes(entity, work.face, attributes,
                                                         transferLayer);
           }

@@ -86,8 +86,8 @@ ZILPResult ZILKGenericBRepImporter::ImportBodies(ZILKBRepExporter* exporter,
     } else if (!tally.aborted) {
       // Each free entity counts as made or lost in the tally, which is what the caller is told.
       if (&group == &groups[1]) (void)ImportFreeSurfaces(exporter, context, group.count);
-      if (&group == &groups[2]) (void)ImportFreeCurves(exporter, context, group.count);
-      if (&group == &groups[3]) (void)ImportFreePoints(exporter, context, group.count);
+      if (&group == &groups[2]) (void)ImportFreeCurves(exporter, context, group.count);  // as above
+      if (&group == &groups[3]) (void)ImportFreePoints(exporter, context, group.count);  // as above
     }
     stage.SetFinished();
     stage.Fire();

@@ -296,28 +296,36 @@ TEST_F(FreeImport, FreeGeometryBecomesBodiesAtTheUnitScale) {
   }
 }
 
-// A free cylinder alone: reported, and the partition exactly as it was.
+// A free cylinder alone: reported, and nothing left of it, with the session's rollback on (the
+// partition exactly as it was) and off.
 TEST_F(FreeImport, AFreeSurfaceTheKernelCannotBoundLeavesNothing) {
-  SourceDescription d;
-  d.freeSurfaces.resize(1);
-  d.freeSurfaceShapes[0] = FreeCylinder();
-  ZILKDocumentHandle source(new zilktest::ScriptedSourceDocument(d));
-  Ps_DocumentTag target(false, true);
-  zilktest::ScriptedSourceExporter exporter(source.Get(), d);
-  FreeImporter importer(&target);
-  const zilktest::PartitionState before(partition_);
-  brep_import::ImportEvents events;
-  FreeMessages messages;
+  for (bool rollback : {true, false}) {
+    SCOPED_TRACE(rollback ? "rollback on" : "rollback off");
+    SourceDescription d;
+    d.freeSurfaces.resize(1);
+    d.freeSurfaceShapes[0] = FreeCylinder();
+    ZILKDocumentHandle source(new zilktest::ScriptedSourceDocument(d));
+    Ps_DocumentTag target(false, true);
+    zilktest::ScriptedSourceExporter exporter(source.Get(), d);
+    FreeImporter importer(&target);
+    const zilktest::PartitionState before(partition_);
+    zilktest::KernelScript script;
+    if (!rollback) zilktest::RollbackOff(script);
+    brep_import::ImportEvents events;
+    FreeMessages messages;
 
-  EXPECT_EQ(importer.DoImport(&exporter).Code(), zilk_result::kFailure);
+    EXPECT_EQ(importer.DoImport(&exporter).Code(), zilk_result::kFailure);
 
-  EXPECT_EQ(importer.GetNumberOfCreatedBodies(), 0);
-  EXPECT_TRUE(before.ExactlyAsItWas());
-  EXPECT_TRUE(before.NothingLeftBehind());
-  EXPECT_TRUE(events.entities.empty());
-  ASSERT_EQ(messages.texts.size(), 1u);
-  EXPECT_NE(messages.texts[0].find("Free surface 1"), std::string::npos) << messages.texts[0];
-  EXPECT_NE(messages.texts[0].find("cannot bound"), std::string::npos) << messages.texts[0];
+    EXPECT_EQ(importer.GetNumberOfCreatedBodies(), 0);
+    if (rollback) {
+      EXPECT_TRUE(before.ExactlyAsItWas());
+    }
+    EXPECT_TRUE(before.NothingLeftBehind()) << before.NewEntities() << " entities left";
+    EXPECT_TRUE(events.entities.empty());
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find("Free surface 1"), std::string::npos) << messages.texts[0];
+    EXPECT_NE(messages.texts[0].find("cannot bound"), std::string::npos) << messages.texts[0];
+  }
 }
 
 // A point whose coordinates the source cannot give makes no point at some other place, and its
@@ -374,8 +382,9 @@ TEST_F(FreeImport, APointWithoutCoordinatesIsSkippedAndItsFailureAnswered) {
   }
 }
 
-// The kernel refuses the body of a free entity: the geometry made for it goes too, the entity is
-// reported, and the session's check switches come back.
+// The kernel refuses the body of a free entity: the geometry made for it goes too (also with the
+// session's rollback off, when no milestone takes it back), the entity is reported, and the
+// session's check switches come back.
 TEST_F(FreeImport, AnEntityWhoseBodyIsRefusedLeavesNothing) {
   const struct {
     const char* name;
@@ -388,39 +397,42 @@ TEST_F(FreeImport, AnEntityWhoseBodyIsRefusedLeavesNothing) {
       {"sheet", "ZILKMILSurfaceMakeSheetBody", 0, 0, 1, "Free surface 1"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    SourceDescription d;
-    d.freePoints.resize(c.points);
-    d.freeCurves.resize(c.curves);
-    d.freeSurfaces.resize(c.surfaces);
-    ZILKDocumentHandle source(new zilktest::ScriptedSourceDocument(d));
-    Ps_DocumentTag target(false, true);
-    zilktest::ScriptedSourceExporter exporter(source.Get(), d);
-    FreeImporter importer(&target);
-    Gk_ImportContext context(&target, source.Get());
-    CheckSwitches::SetOpposite();
-    const CheckSwitches switches = CheckSwitches::Now();
-    const zilktest::PartitionState before(partition_);
-    zilktest::KernelScript script;
-    script.Answer(c.refused, zilkmil::kResultFailure);
-    brep_import::ImportEvents events;
-    FreeMessages messages;
+    for (bool rollback : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (rollback ? ", rollback on" : ", rollback off"));
+      SourceDescription d;
+      d.freePoints.resize(c.points);
+      d.freeCurves.resize(c.curves);
+      d.freeSurfaces.resize(c.surfaces);
+      ZILKDocumentHandle source(new zilktest::ScriptedSourceDocument(d));
+      Ps_DocumentTag target(false, true);
+      zilktest::ScriptedSourceExporter exporter(source.Get(), d);
+      FreeImporter importer(&target);
+      Gk_ImportContext context(&target, source.Get());
+      CheckSwitches::SetOpposite();
+      const CheckSwitches switches = CheckSwitches::Now();
+      const zilktest::PartitionState before(partition_);
+      zilktest::KernelScript script;
+      script.Answer(c.refused, zilkmil::kResultFailure);
+      if (!rollback) zilktest::RollbackOff(script);
+      brep_import::ImportEvents events;
+      FreeMessages messages;
 
-    // Nothing the source could not give: every group answers success.
-    ZILPResult result;
-    if (c.points) result = importer.ImportFreePoints(&exporter, &context, 1);
-    if (c.curves) result = importer.ImportFreeCurves(&exporter, &context, 1);
-    if (c.surfaces) result = importer.ImportFreeSurfaces(&exporter, &context, 1);
-    EXPECT_TRUE(result.IsSuccess());
+      // Nothing the source could not give: every group answers success.
+      ZILPResult result;
+      if (c.points) result = importer.ImportFreePoints(&exporter, &context, 1);
+      if (c.curves) result = importer.ImportFreeCurves(&exporter, &context, 1);
+      if (c.surfaces) result = importer.ImportFreeSurfaces(&exporter, &context, 1);
+      EXPECT_TRUE(result.IsSuccess());
 
-    EXPECT_EQ(script.Calls(c.refused), 1);
-    EXPECT_EQ(importer.GetNumberOfCreatedBodies(), 0);
-    EXPECT_TRUE(before.NothingLeftBehind()) << before.NewEntities() << " entities left";
-    EXPECT_TRUE(events.entities.empty());
-    ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_NE(messages.texts[0].find(c.noun), std::string::npos) << messages.texts[0];
-    EXPECT_EQ(CheckSwitches::Now().selfIntersection, switches.selfIntersection);
-    EXPECT_EQ(CheckSwitches::Now().continuity, switches.continuity);
+      EXPECT_EQ(script.Calls(c.refused), 1);
+      EXPECT_EQ(importer.GetNumberOfCreatedBodies(), 0);
+      EXPECT_TRUE(before.NothingLeftBehind()) << before.NewEntities() << " entities left";
+      EXPECT_TRUE(events.entities.empty());
+      ASSERT_EQ(messages.texts.size(), 1u);
+      EXPECT_NE(messages.texts[0].find(c.noun), std::string::npos) << messages.texts[0];
+      EXPECT_EQ(CheckSwitches::Now().selfIntersection, switches.selfIntersection);
+      EXPECT_EQ(CheckSwitches::Now().continuity, switches.continuity);
+    }
   }
 }
 
