@@ -26,6 +26,7 @@
 #include "zilkbase/zilp_result.h"
 
 class Gk_ImportContext;
+class Ps_FreeEntityKind;
 class Ps_DocumentTag;
 class ZILKGenericLayer;
 class ZILKGenericLayerImporter;
@@ -106,6 +107,20 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
   [[nodiscard]] ZILPResult ImportBody(ZILKBRepExporter* exporter, Gk_ImportContext* context,
                                       int count);
 
+  // ---- Free geometry (zilkgenericbrepimporter_free.cpp) -----------------------------------------
+  // One kernel body per free entity of the source: a point minimum body per free point, a wire
+  // body per free curve, a sheet body per free surface (a plane as a square of the unit scale's
+  // side, a sphere whole), each listed as created. An entity that makes no body leaves nothing
+  // behind and is reported through the ErrorMsg observable. 0x1000001 without an exporter, a
+  // context or a geometry exporter. Points answer the failure of a coordinate query when one
+  // failed, curves and surfaces 0.
+  [[nodiscard]] ZILPResult ImportFreePoints(ZILKBRepExporter* exporter, Gk_ImportContext* context,
+                                            int count);
+  [[nodiscard]] ZILPResult ImportFreeCurves(ZILKBRepExporter* exporter, Gk_ImportContext* context,
+                                            int count);
+  [[nodiscard]] ZILPResult ImportFreeSurfaces(ZILKBRepExporter* exporter, Gk_ImportContext* context,
+                                              int count);
+
  private:
   // What became of one source entity.
   enum class Outcome {
@@ -133,6 +148,10 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
   // Drops the created-body entries from `count` on (the bodies of a step that was undone).
   void DropCreatedBodiesFrom(int count);
   void Count(Outcome outcome);
+  // The frame the three free groups share: one entity after the other, each made whole or not at
+  // all (zilkgenericbrepimporter_free.cpp).
+  [[nodiscard]] ZILPResult ImportFree(const Ps_FreeEntityKind& kind, ZILKBRepExporter* exporter,
+                                      Gk_ImportContext* context, int count);
 
   Ps_CocoonTagHandle createdBodies;
   Ps_DocumentTag* targetDocument = nullptr;

@@ -84,10 +84,10 @@ ZILPResult ZILKGenericBRepImporter::ImportBodies(ZILKBRepExporter* exporter,
       // The pass answers for its last body; what the import reports comes from the tally.
       (void)ImportBody(exporter, context, group.count);
     } else if (!tally.aborted) {
-      // Free surfaces, curves and points have no creator in this library yet: their stages run
-      // so that the progress adds up, and every one of them counts as an entity that made
-      // nothing, which is what the caller is told.
-      tally.lost += group.count;
+      // Each free entity counts as made or lost in the tally, which is what the caller is told.
+      if (&group == &groups[1]) (void)ImportFreeSurfaces(exporter, context, group.count);
+      if (&group == &groups[2]) (void)ImportFreeCurves(exporter, context, group.count);  // as above
+      if (&group == &groups[3]) (void)ImportFreePoints(exporter, context, group.count);  // as above
     }
     stage.SetFinished();
     stage.Fire();

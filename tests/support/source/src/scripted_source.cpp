@@ -195,7 +195,9 @@ SourceModel::SourceModel(const SourceDescription& d) : description(d) {
   faceCount = faces.size();
   edgeCount = edges.size();
   for (size_t i = 0; i < d.freePoints.size(); ++i) {
-    points.push_back({static_cast<double>(i), 0, 0});
+    const auto own = d.freePointPositions.find(static_cast<int>(i));
+    points.push_back(own != d.freePointPositions.end() ? own->second
+                                                       : SourcePoint{static_cast<double>(i), 0, 0});
     attributes[SourceEntity(SourceKind::kPoint, static_cast<int>(vertexCount + i))] =
         d.freePoints[i];
   }
@@ -688,11 +690,14 @@ bool LineOf(const SourceModel& m, int curve, SourcePoint& start, SourcePoint& di
   return true;
 }
 
-// A surface is a face's or a free surface's (the plane z = i); null for neither.
+// A surface is a face's or a free surface's (its own, or the plane z = i); null for neither.
 SourceSurface SurfaceOf(const SourceModel& m, int surface) {
   if (static_cast<size_t>(surface) < m.faceCount) return m.faces[surface].plane;
+  const int free = surface - static_cast<int>(m.faceCount);
+  const auto own = m.description.freeSurfaceShapes.find(free);
+  if (own != m.description.freeSurfaceShapes.end()) return own->second;
   SourceSurface plane;
-  plane.origin = {0, 0, static_cast<double>(surface - m.faceCount)};
+  plane.origin = {0, 0, static_cast<double>(free)};
   plane.axis = {0, 0, 1};
   plane.reference = {1, 0, 0};
   return plane;
@@ -708,6 +713,11 @@ ZILPResult ScriptedSourceExporter::GetCartesianPointData(const ZILKIdentifier& p
                                                          double& y, double& z) {
   const int point = SourceModel::IndexOf(p, SourceKind::kPoint, model_->points.size());
   if (point < 0) return zilk_result::kFailure;
+  const std::vector<int>& unreadable = model_->description.unreadableFreePoints;
+  if (std::find(unreadable.begin(), unreadable.end(),
+                point - static_cast<int>(model_->vertexCount)) != unreadable.end()) {
+    return zilk_result::kFailure;
+  }
   x = model_->points[point][0], y = model_->points[point][1], z = model_->points[point][2];
   return zilk_result::kSuccess;
 }

@@ -240,7 +240,7 @@ TEST_F(BRepImport, GroupsRunUnderTheirStagesWithTheirShareOfTheWeight) {
        1,
        0,
        {{"Body", 3, 0.45}, {"FreeCurve", 1, 0.15}},
-       // The free curve has no creator yet: it made nothing, and the caller is told.
+       // The counts source gives no geometry: the free curve made nothing, and the caller is told.
        zilk_result::kPartialSuccess},
       {"free points only", {}, 0, 0, 2, {{"FreePoint", 2, 0.6}}, zilk_result::kFailure},
       {"every group",

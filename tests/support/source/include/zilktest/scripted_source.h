@@ -25,7 +25,9 @@
 // surface is the plane through its polygon (or the plane or analytic surface the face gives);
 // analytic faces keep their polygon as the boundary, which suits tests of routes and attributes,
 // not of geometry. Free point i is (i, 0, 0); free curve i the unit line from (0, i, 0) along x;
-// free surface i the plane z = i with normal +z.
+// free surface i the plane z = i with normal +z. A description may give a free point its own
+// position, a free surface its own surface (a sphere, a cylinder), and make a free point's
+// coordinate query fail.
 //
 // Attributes. An entity answers only what its description sets; every other question gives
 // kNullArgument with the output untouched. Layer name, colour and state of an entity are its own
@@ -122,6 +124,12 @@ struct SourceDescription {
   std::vector<SourceBody> bodies;
   // One entry per free entity, with its attributes.
   std::vector<SourceAttributes> freePoints, freeCurves, freeSurfaces;
+  // Free geometry of its own, by index among the free entities of its kind; the others keep the
+  // default geometry of their index.
+  std::map<int, SourcePoint> freePointPositions;
+  std::map<int, SourceSurface> freeSurfaceShapes;
+  // Free points whose coordinates the geometry exporter does not give (it answers a failure).
+  std::vector<int> unreadableFreePoints;
   std::map<int, SourceLayer> layers;
   bool toolkitAttributes = true;
 };
