@@ -182,3 +182,18 @@ TEST_F(WireBody, DisjointCurvesMakeOneShellEachOnlyWhenAllowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A point body (one vertex, no edge) is a body the check judges like any other: sound when its
+// vertex has a point, and then it has no fault.
+TEST_F(WireBody, APointBodyPassesTheCheck) {
+  ZILKMILPointDef def;
+  def.position = ZILKMILVector{1.0, 2.0, 3.0};
+  int point = 0, body = 0;
+  ASSERT_EQ(ZILKMILCreatePoint(&def, &point), kResultOk);
+  ASSERT_EQ(ZILKMILCreatePointMinimumBody(point, &body), kResultOk);
+  EXPECT_TRUE(Check(body).empty());
+}
+
+}  // namespace

@@ -240,6 +240,10 @@ double MeshDeflection(const TopoDS_Shape& shape) {
 
 void FindFaceClashes(const TopoDS_Shape& shape, int limit, std::vector<FaceClash>& clashes) {
   clashes.clear();
+  // Faces clash in pairs: a body of one face or none (a wire, a lone point) has no pair to mesh.
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes(shape, TopAbs_FACE, faces);
+  if (faces.Extent() < 2) return;
   const double deflection = MeshDeflection(shape);
   if (!(deflection > 0.0) || limit <= 0) return;
   BRepMesh_IncrementalMesh mesh(shape, deflection, Standard_False, kMeshAngle, Standard_False);
