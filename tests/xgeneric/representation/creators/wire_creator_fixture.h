@@ -106,7 +106,9 @@ inline void ExpectValid(int body) {
   int n = -1;
   ZILKMILCheckError* faults = nullptr;
   ZILKMILBodyCheckOpt options;
-  ASSERT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), zilkmil::kResultOk)
+      << "body " << body << " of " << KernelList(body, &ZILKMILBodyGetEdges).size() << " edges, "
+      << KernelList(body, &ZILKMILBodyGetVertices).size() << " vertices";
   std::string codes;
   for (int i = 0; i < n && faults != nullptr; ++i)
     codes += " " + std::to_string(faults[i].code) + " on " + std::to_string(faults[i].entity);

@@ -359,4 +359,42 @@ TEST_F(WireCreatorRun, TheSwitchesComeBackWhenAnAbortPassesThrough) {
   }
 }
 
+// Acorn vertices become point bodies at their places under the whole transform, each vertex
+// reported; with "Import/Mode/Point" off they make nothing.
+TEST_F(WireCreatorRun, AcornVerticesBecomePointBodies) {
+  SourceDescription d;
+  d.bodies.emplace_back();
+  d.bodies[0].vertices = {{1, 2, 3}, {-4, 5, 6}};
+  d.bodies[0].acorns = {{0}, {1}};
+  const std::vector<int> bodies = Run(d, false);
+  ASSERT_EQ(bodies.size(), 2u);
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    EXPECT_EQ(BodyType(bodies[i]), zilkmil::kBodyTypeMinimum);
+    const std::vector<int> vertices = KernelList(bodies[i], &ZILKMILBodyGetVertices);
+    ASSERT_EQ(vertices.size(), 1u);
+    const ZILKMILVector p = VertexPosition(vertices[0]);
+    EXPECT_DOUBLE_EQ(p.x, d.bodies[0].vertices[i][0]);
+    EXPECT_DOUBLE_EQ(p.y, d.bodies[0].vertices[i][1]);
+    EXPECT_DOUBLE_EQ(p.z, d.bodies[0].vertices[i][2]);
+  }
+  EXPECT_EQ(reports.Of("ZILKBRepTypeVertex").size(), 2u);
+  EXPECT_EQ(LooseAfterDeleting(bodies), std::make_pair(0, 0));
+
+  SetOption(Ps_OptionDoc::ImportModePoint, false);
+  EXPECT_TRUE(Run(d, false).empty());
+}
+
+// Known open fault of the kernel's check: a point body (a minimum body of one vertex) answers
+// 190 (an internal error) where it should answer no fault.
+TEST_F(WireCreatorRun, PointBodiesPassTheKernelCheck) {
+  SourceDescription d;
+  d.bodies.emplace_back();
+  d.bodies[0].vertices = {{1, 2, 3}};
+  d.bodies[0].acorns = {{0}};
+  const std::vector<int> bodies = Run(d, false);
+  ASSERT_EQ(bodies.size(), 1u);
+  ExpectValid(bodies[0]);
+  EXPECT_EQ(LooseAfterDeleting(bodies), std::make_pair(0, 0));
+}
+
 }  // namespace
