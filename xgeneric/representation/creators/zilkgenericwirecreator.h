@@ -67,8 +67,8 @@ class ZILKGenericWireCreator {
   // Edge by edge: clubbed into one wire body ("ClubWireBodies"), or one wire body each. False
   // only without an exporter.
   bool CreateWireBodiesFromEdges(const std::vector<ZILKIdentifier>& edges);
-  // The curve imprinted into the region of the cocoon's last wire body, its crossings with the
-  // body's edges etched as vertices first.
+  // The curve imprinted into the region of the cocoon's last wire body, joined to its edges
+  // where they meet.
   bool ImprintCurve(int curve, ZILKMILDomain domain, int region);
   // One wire body of the body's wires by topology descriptions; false (nothing left of it) when
   // any wire could not be made whole.

@@ -1,8 +1,6 @@
 // The wire creator's routes from edge curves: all edges of a wire body as one kernel wire body,
 // and the edges of a body translated as wires one by one (clubbed into one wire body, or a wire
 // body each), with the box test that keeps curves far outside the model space out.
-#include <algorithm>
-#include <cmath>
 #include <sstream>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
@@ -29,8 +27,6 @@ namespace {
 
 // The half-width of the box that a curve's ends must lie in.
 constexpr double kWbBoxLimit = 500.0;
-// Parameters this close (relative to the interval) to an end of an edge are at that end.
-constexpr double kWbEndFuzz = 1e-9;
 
 // The curve's ends over the domain lie in the box; a curve outside is deleted and reported.
 bool WbInsideBox(int curve, const Gk_Domain& domain) {
@@ -212,10 +208,7 @@ bool ZILKGenericWireCreator::CreateWireBodiesFromEdges(const std::vector<ZILKIde
   };
   // Reports the edges of the body that no earlier edge reported, as made from the source edge.
   auto reportNew = [&](int body, const ZILKIdentifier& source) {
-    Ps_KernelArray<int> edges;
-    if (PS_KERNEL_CALL(ZILKMILBodyGetEdges, body, edges.count(), edges.out()) != zilkmil::kResultOk)
-      return;
-    for (int i = 0; i < edges.Count(); ++i) reportEdge(edges[i], source);
+    for (int e : WbEdges(body)) reportEdge(e, source);
   };
   // A wire body of the curve alone; 0 (the curve deleted, the failure said) when none was made.
   auto wireOfCurve = [](int curve, const ZILKMILDomain& domain) {
@@ -319,54 +312,12 @@ bool ZILKGenericWireCreator::CreateWireBodiesFromEdges(const std::vector<ZILKIde
 }
 
 bool ZILKGenericWireCreator::ImprintCurve(int curve, ZILKMILDomain domain, int region) {
-  const int body = GetLastWireBody();
-  if (body == 0 || region == 0) return false;
-  Ps_KernelArray<int> edges;
-  if (PS_KERNEL_CALL(ZILKMILBodyGetEdges, body, edges.count(), edges.out()) != zilkmil::kResultOk)
-    return false;
-  const ZILKMILCurveIntersectCurveOpt options;
-  for (int i = 0; i < edges.Count(); ++i) {
-    const int edge = edges[i];
-    int edgeCurve = 0;
-    ZILKMILDomain edgeDomain;
-    if (PS_KERNEL_CALL(ZILKMILEdgeGetCurve, edge, &edgeCurve) != zilkmil::kResultOk ||
-        PS_KERNEL_CALL(ZILKMILEdgeGetDomain, edge, &edgeDomain) != zilkmil::kResultOk)
-      continue;
-    int n = 0;
-    ZILKMILVector* points = nullptr;
-    double* onCurve = nullptr;
-    double* onEdge = nullptr;
-    int* kinds = nullptr;
-    if (PS_KERNEL_CALL(ZILKMILCurveIntersectCurve, curve, domain, edgeCurve, edgeDomain, &options,
-                       &n, &points, &onCurve, &onEdge, &kinds) == zilkmil::kResultOk) {
-      const double fuzz = kWbEndFuzz * std::max(1.0, edgeDomain.high - edgeDomain.low);
-      for (int k = 0; k < n && points != nullptr; ++k) {
-        // A crossing at an end of the edge meets its vertex already: an etch there would cut off
-        // an edge of no length.
-        if (onEdge != nullptr && (std::abs(onEdge[k] - edgeDomain.low) <= fuzz ||
-                                  std::abs(onEdge[k] - edgeDomain.high) <= fuzz))
-          continue;
-        ZILKMILPointDef def;
-        def.position = points[k];
-        int point = 0, vertex = 0, newEdge = 0;
-        if (PS_KERNEL_CALL(ZILKMILCreatePoint, &def, &point) != zilkmil::kResultOk) continue;
-        // A crossing at a vertex already there, or off this piece of a split edge, etches nothing.
-        int held = 0;
-        const bool etched =
-            PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeEtchPoint, edge, point, &vertex, &newEdge) ==
-                zilkmil::kResultOk &&
-            vertex != 0 &&
-            PS_KERNEL_CALL_EXPECTING(ZILKMILVertexGetPoint, vertex, &held) == zilkmil::kResultOk &&
-            held == point;
-        if (!etched) Ps_WireDeletePoint(point);
-      }
-    }
-    if (points != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILArrayDelete, points);
-    if (onCurve != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, onCurve);
-    if (onEdge != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, onEdge);
-    if (kinds != nullptr) PS_KERNEL_CALL_QUIET(ZILKMILMemoryRelease, kinds);
-  }
-  // A curve the kernel cannot join to the wire is handled by the caller (a body of its own).
+  // The kernel's imprint into a wire region splits the curve and the body's edges where they meet
+  // and joins them at one vertex there: the crossings need no etching beforehand. Etching them
+  // first (a vertex on the body's edge at each crossing the curve intersection finds) left
+  // bodies that a later imprint refused, whose edges were then kept apart from the wire.
+  if (GetLastWireBody() == 0 || region == 0) return false;
+  // A curve the kernel cannot join to the wire is handled by the caller.
   return PS_KERNEL_CALL_EXPECTING(ZILKMILRegionImprintCurveOn, region, curve, domain) ==
          zilkmil::kResultOk;
 }

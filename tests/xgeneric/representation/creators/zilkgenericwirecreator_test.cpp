@@ -300,6 +300,36 @@ TEST_F(WireCreatorRun, EdgesOfABodyAsWiresOneEachOrClubbed) {
   }
 }
 
+// Clubbed edges that cross are split there and share a vertex: a face whose loop crosses itself.
+TEST_F(WireCreatorRun, ClubbedEdgesThatCrossShareAVertexThere) {
+  Club(true);
+  SourceDescription d;
+  d.bodies.emplace_back();
+  d.bodies[0].vertices = {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}};
+  d.bodies[0].lumps.emplace_back();
+  d.bodies[0].lumps[0].shells.emplace_back();
+  d.bodies[0].lumps[0].shells[0].faces.emplace_back();
+  d.bodies[0].lumps[0].shells[0].faces[0].loop = {0, 1, 2, 3};
+  const std::vector<int> bodies = Run(d, true);
+  ASSERT_EQ(bodies.size(), 1u);
+  ExpectValid(bodies[0]);
+  const std::vector<int> edges = KernelList(bodies[0], &ZILKMILBodyGetEdges);
+  EXPECT_EQ(edges.size(), 6u);
+  double length = 0.0;
+  for (int e : edges) length += EdgeLength(e);
+  EXPECT_NEAR(length, 4.0 + 4.0 * std::sqrt(2.0), 1e-9);
+  int atCrossing = 0;
+  for (int v : KernelList(bodies[0], &ZILKMILBodyGetVertices)) {
+    const ZILKMILVector p = VertexPosition(v);
+    if (std::hypot(p.x - 1.0, p.y - 1.0, p.z) < 1e-9) ++atCrossing;
+  }
+  EXPECT_EQ(atCrossing, 1);
+  std::set<int> reported;
+  for (const Report& r : reports.Of("ZILKBRepTypeEdge")) reported.insert(r.tag);
+  EXPECT_EQ(reported, std::set<int>(edges.begin(), edges.end()));
+  EXPECT_EQ(LooseAfterDeleting(bodies), std::make_pair(0, 0));
+}
+
 // A curve the kernel will not imprint into the clubbed body becomes a body merged into it.
 TEST_F(WireCreatorRun, AFailedImprintKeepsTheEdgeInTheClubbedBody) {
   Club(true);
