@@ -17,7 +17,6 @@
 #include "representation/entities/zilkgenericlayerimporter.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_optionvalue.h"
-#include "util/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_hashlist.h"
 #include "zilkbase/zilk_translate_event.h"
@@ -66,9 +65,9 @@ void ZILKGenericWireCreator::CreateWires(const ZILKIdentifier& body, bool asWire
   const int wires = WcCount([&](int& n) { return exporter_->GetNumberOfWiresFromBody(body, n); });
   ZILKStartConversionStageEvent stage("WireEdge", wires, 1.0, true);
   stage.Fire();
-  if (!topology || !CreateWireTopology(body))
-    (void)CreateWireBodyFromCurves(body);  // judged
-                                           // by the cocoon
+  // The curve route is the default and the topology route's fallback; what it made is in the
+  // cocoon, and what it could not make it has said.
+  if (!topology || !CreateWireTopology(body)) (void)CreateWireBodyFromCurves(body);
   for (int w = 0; w < wires; ++w) {
     ZILKIdentifier wire;
     if (exporter_->GetWireFromBodyAt(body, w, wire).IsFailure()) continue;
@@ -188,9 +187,7 @@ void ZILKGenericWireCreator::CreateAcornPoints(const ZILKIdentifier& body) {
               zilkmil::kResultOk &&
           made.Count() == 1) {
         const int kernelVertex = made[0];
-        if (transfer.attribute)
-          (void)Ps_AttribTransfer::TransferAttributes(vertex, kernelVertex, attributes_,
-                                                      transfer.layer);  // each tried on its own
+        Ps_WireTransferAttributes(vertex, kernelVertex, attributes_, transfer);
         PutOnLayer(vertex.GetEntity(), kernelVertex, attributes_);
         Ps_WireReportVertex(vertex, kernelVertex);
       }
@@ -210,9 +207,7 @@ void ZILKGenericWireCreator::FinishBodies(const ZILKIdentifier& body) {
   for (int i = 0; i < bodies.Count(); ++i) {
     const int tag = Ps_TagValue(bodies[i]);
     if (tag == 0) continue;
-    if (transfer.attribute)
-      (void)Ps_AttribTransfer::TransferAttributes(body, tag, attributes_,
-                                                  transfer.layer);  // each tried on its own
+    Ps_WireTransferAttributes(body, tag, attributes_, transfer);
     Ps_WireReportMade(body, tag, ZILKBRepExporter::ZILKBRepTypeBody, "Ps_BodyTag");
     callback.setEntityCallback(body.GetEntity(), tag);
     PutOnLayer(body.GetEntity(), tag, attributes_);
@@ -221,11 +216,14 @@ void ZILKGenericWireCreator::FinishBodies(const ZILKIdentifier& body) {
 
 void ZILKGenericWireCreator::ReleaseVertexPoints(const ZILKIdentifier& edge) {
   ZILKIdentifier start, end;
-  // Hints to the source that it may drop what it cached; nothing depends on them.
-  if (exporter_->GetEdgeStartVertex(edge, start).IsSuccess())
+  if (exporter_->GetEdgeStartVertex(edge, start).IsSuccess()) {
+    // A hint to the source that it may drop what it cached; nothing depends on it.
     (void)exporter_->ReleaseGeometry(start, ZILKBRepExporter::ZILKGeometryKindPoint);
-  if (exporter_->GetEdgeEndVertex(edge, end).IsSuccess())
+  }
+  if (exporter_->GetEdgeEndVertex(edge, end).IsSuccess()) {
+    // As above.
     (void)exporter_->ReleaseGeometry(end, ZILKBRepExporter::ZILKGeometryKindPoint);
+  }
 }
 
 int ZILKGenericWireCreator::ImportEdgeCurve(const ZILKIdentifier& edge, Gk_Domain& domain) {

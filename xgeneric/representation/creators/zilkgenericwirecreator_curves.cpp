@@ -1,6 +1,7 @@
 // The wire creator's routes from edge curves: all edges of a wire body as one kernel wire body,
 // and the edges of a body translated as wires one by one (clubbed into one wire body, or a wire
 // body each), with the box test that keeps curves far outside the model space out.
+#include <algorithm>
 #include <sstream>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
@@ -17,7 +18,6 @@
 #include "tplgy/tags/ps_bodymerge.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_optionvalue.h"
-#include "util/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_hashlist.h"
 #include "zilkbase/zilk_translate_event.h"
@@ -162,9 +162,7 @@ bool ZILKGenericWireCreator::CreateWireBodyFromCurves(const ZILKIdentifier& body
     if (index < 0 || index >= static_cast<int>(sources.size())) continue;
     const ZILKIdentifier& source = sources[index];
     const int edge = edges[i];
-    if (transfer.attribute)
-      (void)Ps_AttribTransfer::TransferAttributes(source, edge, attributes_,
-                                                  transfer.layer);  // each tried on its own
+    Ps_WireTransferAttributes(source, edge, attributes_, transfer);
     Ps_WireReportEdge(source, edge);
     ZILKIdentifier sourceVertices[2];
     int vertices[2] = {0, 0};
@@ -174,9 +172,7 @@ bool ZILKGenericWireCreator::CreateWireBodyFromCurves(const ZILKIdentifier& body
       continue;
     for (int v = 0; v < 2; ++v) {
       if (vertices[v] == 0 || !sourceVertices[v].IsValid()) continue;
-      if (transfer.attribute)
-        (void)Ps_AttribTransfer::TransferAttributes(sourceVertices[v], vertices[v], attributes_,
-                                                    transfer.layer);  // as above
+      Ps_WireTransferAttributes(sourceVertices[v], vertices[v], attributes_, transfer);
       Ps_WireReportVertex(sourceVertices[v], vertices[v]);
     }
   }
@@ -199,9 +195,7 @@ bool ZILKGenericWireCreator::CreateWireBodiesFromEdges(const std::vector<ZILKIde
   // Reports the edge as made from the source edge, unless an earlier edge reported it.
   auto reportEdge = [&](int edge, const ZILKIdentifier& source) {
     if (!seen.Insert(edge)) return;
-    if (transfer.attribute)
-      (void)Ps_AttribTransfer::TransferAttributes(source, edge, attributes_,
-                                                  transfer.layer);  // each tried on its own
+    Ps_WireTransferAttributes(source, edge, attributes_, transfer);
     Ps_WireReportEdge(source, edge);
     callback.setEntityCallback(source.GetEntity(), edge);
     PutOnLayer(source.GetEntity(), edge, attributes_);
@@ -263,9 +257,9 @@ bool ZILKGenericWireCreator::CreateWireBodiesFromEdges(const std::vector<ZILKIde
 
   if (!pending.empty() && clubbed != 0) {
     // The edges the imprint refused: another imprint now that the clubbed body is whole; else
-    // merged with the clubbed body when they touch it nowhere (a wire whose edges meet without
-    // sharing a vertex is not a valid wire), else kept as bodies of their own, so that no edge
-    // is lost.
+    // merged with the clubbed body when they touch it and each other nowhere (a wire whose edges
+    // meet without sharing a vertex is not a valid wire), else kept as bodies of their own, so
+    // that no edge is lost.
     ZILKDynamicArray<Ps_BodyTag*> mergeList;
     std::vector<WbPending> merging;
     for (const WbPending& item : pending) {
@@ -281,7 +275,10 @@ bool ZILKGenericWireCreator::CreateWireBodiesFromEdges(const std::vector<ZILKIde
           region != 0 && ImprintCurve(edgeCurve, edgeDomain, region)) {
         Ps_WireDeleteBody(item.body);
         reportNew(clubbed, item.source);
-      } else if (WbApart(item.body, clubbed)) {
+      } else if (WbApart(item.body, clubbed) &&
+                 std::all_of(merging.begin(), merging.end(), [&](const WbPending& other) {
+                   return WbApart(item.body, other.body);
+                 })) {
         mergeList.Add(Ps_TagPointer<Ps_BodyTag>(item.body));
         merging.push_back(item);
       } else {
@@ -297,9 +294,9 @@ bool ZILKGenericWireCreator::CreateWireBodiesFromEdges(const std::vector<ZILKIde
       for (int i = 0; i < mergeList.Count(); ++i) bodies.Add(mergeList[i]);
       Ps_BodyTag* merged = nullptr;
       ZILKDynamicArray<Ps_BodyTag*> apart;
-      // Bodies the kernel would not combine stay bodies of their own in the cocoon.
       std::vector<std::vector<int>> edgesOf;
       for (const WbPending& item : merging) edgesOf.push_back(WbEdges(item.body));
+      // Its failure is told by the bodies left apart, which stay bodies of their own in the cocoon.
       (void)Ps_BodyMerge::MergeBodies(bodies, merged, apart);
       if (merged != nullptr && Ps_TagValue(merged) != clubbed) cocoon_->AddBody(merged);
       for (int i = 0; i < apart.Count(); ++i) cocoon_->AddBody(apart[i]);

@@ -6,6 +6,7 @@
 #include "ProtectedInterfaces/ps_system.h"
 #include "dravo/zilk_end_translate_entity_event.h"
 #include "tplgy/tags/ps_optionvalue.h"
+#include "util/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "xgeneric/zilkgenericmfgattributetransfer.h"
 #include "zilkmil/zilkmil.h"
@@ -13,6 +14,14 @@
 Ps_WireTransferOptions Ps_WireTransferOptions::Read() {
   return {Ps_OptionIsOn(Ps_OptionDoc::TransferAttribute),
           Ps_OptionIsOn(Ps_OptionDoc::TransferLayer)};
+}
+
+void Ps_WireTransferAttributes(const ZILKIdentifier& source, int tag,
+                               ZILKAttributeExporter* attributes,
+                               const Ps_WireTransferOptions& transfer) {
+  if (!transfer.attribute) return;
+  // Every attribute is tried on its own: one the entity refuses leaves the others in place.
+  (void)Ps_AttribTransfer::TransferAttributes(source, tag, attributes, transfer.layer);
 }
 
 void Ps_WireReportMade(const ZILKIdentifier& source, int tag, const char* type,

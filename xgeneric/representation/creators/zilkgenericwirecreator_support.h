@@ -10,6 +10,8 @@
 #include "dravo/zilk_brep_exporter.h"
 #include "dravo/zilk_identifier.h"
 
+class ZILKAttributeExporter;
+
 // While a route builds wire bodies: general topology on, self-intersection and continuity checks
 // off; all three back as they were when the scope ends, however it ends.
 struct Ps_WireSessionSwitches {
@@ -24,6 +26,11 @@ struct Ps_WireTransferOptions {
   bool layer = false;
   static Ps_WireTransferOptions Read();
 };
+
+// The source entity's attributes onto the kernel entity, with "TransferAttribute" on.
+void Ps_WireTransferAttributes(const ZILKIdentifier& source, int tag,
+                               ZILKAttributeExporter* attributes,
+                               const Ps_WireTransferOptions& transfer);
 
 // Tells the toolkit that the kernel entity was made from the source entity; when the toolkit
 // takes it, the entity's own tag is recorded on it.

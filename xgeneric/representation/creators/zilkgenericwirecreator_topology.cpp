@@ -12,7 +12,6 @@
 #include "representation/creators/zilkgenericwirecreator.h"
 #include "representation/creators/zilkgenericwirecreator_support.h"
 #include "tplgy/tags/ps_bodytag.h"
-#include "util/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_translate_event.h"
 #include "zilkmil/zilkmil.h"
@@ -62,6 +61,7 @@ bool ZILKGenericWireCreator::CreateEdgeTopologyBodies(const std::vector<ZILKIden
 void ZILKGenericWireCreator::CreateEdgeTopology(const ZILKIdentifier& edge, int& body,
                                                 bool transferAttribute, bool transferLayer) {
   body = 0;
+  const Ps_WireTransferOptions transfer{transferAttribute, transferLayer};
   std::vector<int> tags;
   const int made = WtCreate(Ps_EdgeWireDescription(), tags);
   if (made == 0) {
@@ -86,18 +86,14 @@ void ZILKGenericWireCreator::CreateEdgeTopology(const ZILKIdentifier& edge, int&
     return;
   }
   body = made;
-  if (transferAttribute)
-    (void)Ps_AttribTransfer::TransferAttributes(edge, tags[kPsEdgeWireEdge], attributes_,
-                                                transferLayer);  // each tried on its own
+  Ps_WireTransferAttributes(edge, tags[kPsEdgeWireEdge], attributes_, transfer);
   Ps_WireReportEdge(edge, tags[kPsEdgeWireEdge]);
   ZILKIdentifier sourceVertices[2];
   const bool found = exporter_->GetEdgeStartVertex(edge, sourceVertices[0]).IsSuccess() &&
                      exporter_->GetEdgeEndVertex(edge, sourceVertices[1]).IsSuccess();
   for (int v = 0; v < 2 && found; ++v) {
     Ps_WireReportVertex(sourceVertices[v], vertices[v]);
-    if (transferAttribute)
-      (void)Ps_AttribTransfer::TransferAttributes(sourceVertices[v], vertices[v], attributes_,
-                                                  transferLayer);  // as above
+    Ps_WireTransferAttributes(sourceVertices[v], vertices[v], attributes_, transfer);
   }
 }
 
@@ -159,14 +155,10 @@ bool ZILKGenericWireCreator::CreateWireTopology(const ZILKIdentifier& body) {
         }
         reports.push_back([=] { Ps_WireReportEdge(edge, kernelEdge); });
         reports.push_back([=] { Ps_WireReportVertex(vertex, kernelVertex); });
-        if (transfer.attribute) {
-          reports.push_back([=] {
-            (void)Ps_AttribTransfer::TransferAttributes(edge, kernelEdge, attributes_,
-                                                        transfer.layer);  // each on its own
-            (void)Ps_AttribTransfer::TransferAttributes(vertex, kernelVertex, attributes_,
-                                                        transfer.layer);  // as above
-          });
-        }
+        reports.push_back([=] {
+          Ps_WireTransferAttributes(edge, kernelEdge, attributes_, transfer);
+          Ps_WireTransferAttributes(vertex, kernelVertex, attributes_, transfer);
+        });
       }
       if (failed || closed) continue;
       int point = 0;
@@ -179,12 +171,8 @@ bool ZILKGenericWireCreator::CreateWireTopology(const ZILKIdentifier& body) {
         break;
       }
       reports.push_back([=] { Ps_WireReportVertex(vertex, kernelVertex); });
-      if (transfer.attribute) {
-        reports.push_back([=] {
-          (void)Ps_AttribTransfer::TransferAttributes(vertex, kernelVertex, attributes_,
-                                                      transfer.layer);  // each on its own
-        });
-      }
+      reports.push_back(
+          [=] { Ps_WireTransferAttributes(vertex, kernelVertex, attributes_, transfer); });
     }
   }
 

@@ -348,6 +348,41 @@ TEST_F(WireCreatorRun, AFailedImprintKeepsTheEdgeInTheClubbedBody) {
   EXPECT_EQ(LooseAfterDeleting(bodies), std::make_pair(0, 0));
 }
 
+// When the imprint refuses every curve, the edges end as valid bodies: merged into the clubbed
+// body where they touch nothing, bodies of their own where they do; none lost, each reported once.
+TEST_F(WireCreatorRun, EdgesNoImprintTakesAreKeptWholeAndValid) {
+  Club(true);
+  SourceDescription d;
+  d.bodies.emplace_back();
+  d.bodies[0].vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}};
+  d.bodies[0].lumps.emplace_back();
+  d.bodies[0].lumps[0].shells.emplace_back();
+  for (std::vector<int> loop : {std::vector<int>{0, 1, 2}, std::vector<int>{3, 4, 5}}) {
+    d.bodies[0].lumps[0].shells[0].faces.emplace_back();
+    d.bodies[0].lumps[0].shells[0].faces.back().loop = loop;
+  }
+  zilkmil::test::InjectResult("ZILKMILRegionImprintCurveOn", zilkmil::kResultFailure, 100);
+  const std::vector<int> bodies = Run(d, true);
+  ExpectSwitchesBack();
+  ASSERT_GE(bodies.size(), 2u);
+  double length = 0.0;
+  std::set<int> edges;
+  for (int body : bodies) {
+    ExpectValid(body);
+    for (int e : KernelList(body, &ZILKMILBodyGetEdges)) {
+      edges.insert(e);
+      length += EdgeLength(e);
+    }
+  }
+  EXPECT_EQ(edges.size(), 6u);
+  EXPECT_NEAR(length, 2.0 * (2.0 + std::sqrt(2.0)), 1e-9);
+  std::set<int> reported;
+  for (const Report& r : reports.Of("ZILKBRepTypeEdge"))
+    EXPECT_TRUE(reported.insert(r.tag).second) << "edge " << r.tag << " reported twice";
+  EXPECT_EQ(reported, edges);
+  EXPECT_EQ(LooseAfterDeleting(bodies), std::make_pair(0, 0));
+}
+
 // An edge whose curve the kernel will not attach makes no body; the others are made.
 TEST_F(WireCreatorRun, AnEdgeWithoutItsCurveLeavesNothing) {
   Topology(true);
