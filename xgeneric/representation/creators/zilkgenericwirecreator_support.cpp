@@ -34,6 +34,10 @@ void Ps_WireReportMade(const ZILKIdentifier& source, int tag, const char* type,
 
 void Ps_WireNotMade(const std::string& text) {
   Ps_OptionDoc::ErrorMsg.setString(Gk_String(text));
+  Ps_WireLog(text);
+}
+
+void Ps_WireLog(const std::string& text) {
   Ps_System::GetStream() << text.c_str() << ZILKLineEnd();
 }
 

@@ -46,6 +46,8 @@ inline void Ps_WireReportVertex(const ZILKIdentifier& source, int vertex) {
 // A piece of geometry the import could not make into a body: said on the "ErrorMsg" observable
 // and in the session's log.
 void Ps_WireNotMade(const std::string& text);
+// A step that a fallback makes good: in the session's log only.
+void Ps_WireLog(const std::string& text);
 
 // Clean-ups of what is not kept (their failure leaves only a loose entity behind).
 void Ps_WireDeleteBodies(const int* bodies, int n);

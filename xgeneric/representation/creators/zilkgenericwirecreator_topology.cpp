@@ -1,6 +1,7 @@
 // The wire creator's topology routes: a wire body per edge, or one wire body of all wires of a
 // source wire body, each from a topology description with the curves and points attached after.
-// What a route makes is reported to the toolkit only once it is kept.
+// What a route makes is reported to the toolkit only once it is kept. A failed wire route is made
+// good by the curve route, so its steps go to the session's log only.
 #include <functional>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
@@ -122,7 +123,7 @@ bool ZILKGenericWireCreator::CreateWireTopology(const ZILKIdentifier& body) {
       std::vector<int> tags;
       const int made = WtCreate(d, tags);
       if (made == 0) {
-        Ps_WireNotMade("Wire not created by its topology: its description was refused");
+        Ps_WireLog("Wire not created by its topology: its description was refused");
         failed = true;
         break;
       }
@@ -140,7 +141,7 @@ bool ZILKGenericWireCreator::CreateWireTopology(const ZILKIdentifier& body) {
         const int kernelEdge = tags[firstEdge + i];
         if (curve == 0 || !WtAttachCurve(kernelEdge, curve)) {
           Ps_WireDeleteFreeCurve(curve);
-          Ps_WireNotMade("Wire not created by its topology: an edge curve was not converted");
+          Ps_WireLog("Wire not created by its topology: an edge curve was not converted");
           failed = true;
           break;
         }
@@ -149,7 +150,7 @@ bool ZILKGenericWireCreator::CreateWireTopology(const ZILKIdentifier& body) {
         const int kernelVertex = tags[firstVertex + i];
         if (!MakeStartPoint(edge, point, vertex) || !WtAttachPoints(1, &kernelVertex, &point)) {
           Ps_WireDeletePoint(point);
-          Ps_WireNotMade("Wire not created by its topology: a vertex got no point");
+          Ps_WireLog("Wire not created by its topology: a vertex got no point");
           failed = true;
           break;
         }
@@ -166,7 +167,7 @@ bool ZILKGenericWireCreator::CreateWireTopology(const ZILKIdentifier& body) {
       const int kernelVertex = tags[d.Entities() - 1];
       if (!MakeEndPoint(edge, point, vertex) || !WtAttachPoints(1, &kernelVertex, &point)) {
         Ps_WireDeletePoint(point);
-        Ps_WireNotMade("Wire not created by its topology: its end vertex got no point");
+        Ps_WireLog("Wire not created by its topology: its end vertex got no point");
         failed = true;
         break;
       }
@@ -189,7 +190,7 @@ bool ZILKGenericWireCreator::CreateWireTopology(const ZILKIdentifier& body) {
         bodies.erase(bodies.begin() + 1, bodies.begin() + static_cast<long>(i));
       }
     }
-    if (failed) Ps_WireNotMade("Wire not created by its topology: its wires were not combined");
+    if (failed) Ps_WireLog("Wire not created by its topology: its wires were not combined");
   }
   if (failed || bodies.empty()) {
     Ps_WireDeleteBodies(bodies.data(), static_cast<int>(bodies.size()));

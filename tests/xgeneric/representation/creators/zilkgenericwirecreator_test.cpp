@@ -233,7 +233,10 @@ TEST_F(WireCreatorRun, EndsWithin1e10AreOneVertexOfAClosedWire) {
 TEST_F(WireCreatorRun, ARefusedWireFallsBackToTheCurveRouteLeavingNothing) {
   Topology(true);
   zilkmil::test::InjectResultAfter("ZILKMILBodyCreateWireTplgy", 1, zilkmil::kResultTopologyFault);
+  Ps_OptionDoc::ErrorMsg.setString(Gk_String(""));
   const std::vector<int> bodies = Run(WcTwoWires(), false);
+  EXPECT_EQ(std::wstring(Ps_OptionDoc::ErrorMsg.observable()->text()), L"")
+      << "what the fallback makes is not said to be lost";
   ExpectSwitchesBack();
   EXPECT_EQ(zilkmil::test::CallCount("ZILKMILBodyCreateWireTplgy"), 2);
   EXPECT_EQ(zilkmil::test::CallCount("ZILKMILCreateWireBodyFromCurve_2"), 1);
