@@ -62,7 +62,9 @@ inline std::vector<int> KernelList(int entity, ZILKMILResult (*ask)(int, int*, i
   int* tags = nullptr;
   EXPECT_EQ(ask(entity, &n, &tags), zilkmil::kResultOk);
   std::vector<int> out(tags, tags + (tags ? n : 0));
-  if (tags) EXPECT_EQ(ZILKMILMemoryRelease(tags), zilkmil::kResultOk);
+  if (tags) {
+    EXPECT_EQ(ZILKMILMemoryRelease(tags), zilkmil::kResultOk);
+  }
   return out;
 }
 
@@ -112,7 +114,9 @@ inline void ExpectValid(int body) {
   std::string codes;
   for (int i = 0; i < n && faults != nullptr; ++i)
     codes += " " + std::to_string(faults[i].code) + " on " + std::to_string(faults[i].entity);
-  if (faults) EXPECT_EQ(ZILKMILArrayDelete(faults), zilkmil::kResultOk);
+  if (faults) {
+    EXPECT_EQ(ZILKMILArrayDelete(faults), zilkmil::kResultOk);
+  }
   EXPECT_EQ(n, 0) << "kernel check of body " << body << ":" << codes;
   const TopoDS_Shape shape = zilktest::KernelBodyShape(body);
   ASSERT_FALSE(shape.IsNull());
@@ -141,9 +145,10 @@ class WireSession : public ConnectorSession {
   // The bodies and geometry of the partition once the bodies made are deleted: what a run left
   // loose (nothing, when every entity it made is in a kept body).
   std::pair<int, int> LooseAfterDeleting(const std::vector<int>& kept) {
-    if (!kept.empty())
+    if (!kept.empty()) {
       EXPECT_EQ(ZILKMILDeleteEntity(static_cast<int>(kept.size()), kept.data()),
                 zilkmil::kResultOk);
+    }
     return {static_cast<int>(KernelList(partition_, &ZILKMILPartitionAskBodies).size()),
             static_cast<int>(KernelList(partition_, &ZILKMILPartitionAskGeoms).size())};
   }

@@ -170,7 +170,9 @@ class WireRouteModels : public WireSession {
       EXPECT_LE(worst, 1e-9 * m.size);
       std::set<int> reportedVertices;
       for (const Report& r : reports.Of("ZILKBRepTypeVertex")) reportedVertices.insert(r.tag);
-      if (vertexReports) EXPECT_EQ(reportedVertices, vertices);
+      if (vertexReports) {
+        EXPECT_EQ(reportedVertices, vertices);
+      }
     }
   }
 
@@ -188,7 +190,9 @@ TEST_F(WireRouteModels, FreeEdgesByBothRoutes) {
       const std::vector<int> bodies = Import(name);
       ExpectSwitchesBack();
       ASSERT_FALSE(bodies.empty());
-      if (std::string(name) == "asahi.brep") EXPECT_EQ(m.edges.size(), 2828u);
+      if (std::string(name) == "asahi.brep") {
+        EXPECT_EQ(m.edges.size(), 2828u);
+      }
       ExpectEdgesAlong(m, bodies, true);
       EXPECT_EQ(LooseAfterDeleting(bodies), std::make_pair(0, 0));
     }

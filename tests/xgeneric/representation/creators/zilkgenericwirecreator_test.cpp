@@ -87,8 +87,9 @@ TEST_F(WireDescriptionKernel, TheKernelMakesAWireOfEachForm) {
     EXPECT_EQ(fault, zilkmil::kTplgyFaultNone);
     EXPECT_EQ(BodyType(body), zilkmil::kBodyTypeWire);
     for (size_t i = 0; i < tags.size(); ++i)
-      if (d.classes[i] == zilkmil::kClassEdge || d.classes[i] == zilkmil::kClassVertex)
+      if (d.classes[i] == zilkmil::kClassEdge || d.classes[i] == zilkmil::kClassVertex) {
         EXPECT_NE(tags[i], 0) << "entry " << i;
+      }
     EXPECT_EQ(ZILKMILDeleteEntity(1, &body), zilkmil::kResultOk);
   }
 }
