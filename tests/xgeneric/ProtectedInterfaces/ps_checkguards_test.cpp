@@ -2,6 +2,7 @@
 #include <csignal>
 
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
+#include "ProtectedInterfaces/ps_generaltplgyguard.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "connector_fixture.h"
@@ -26,6 +27,22 @@ TEST_F(CheckGuards, EachGuardSetsItsSwitchForItsScopeOnly) {
       EXPECT_EQ(ZILKMILSessionIsSelf_X_CheckEnabled(), before);
     }
   }
+}
+
+TEST_F(CheckGuards, GeneralTopologyGuardPutsTheSwitchBackAlsoWhenAThrowPassesThrough) {
+  for (ZILKMILLogical before : {0, 1}) {
+    for (bool inside : {false, true}) {
+      ZILKMILSessionSetGeneralTplgyFlag(before);
+      try {
+        const Ps_GeneralTplgyGuard general(inside);
+        EXPECT_EQ(ZILKMILSessionIsGeneralTplgyEnabled(), inside ? 1 : 0);
+        throw static_cast<unsigned char>(1);
+      } catch (unsigned char) {
+      }
+      EXPECT_EQ(ZILKMILSessionIsGeneralTplgyEnabled(), before);
+    }
+  }
+  ZILKMILSessionSetGeneralTplgyFlag(0);
 }
 
 TEST_F(CheckGuards, SignalHandlerMarksTheWorkFailedAndStaysInstalled) {

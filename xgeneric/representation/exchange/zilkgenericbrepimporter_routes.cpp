@@ -13,6 +13,7 @@
 #include "dravo/zilk_callback_shared.h"
 #include "dravo/zilk_document_utils.h"
 #include "gk/gk_importcontext.h"
+#include "representation/creators/zilkgenericwirecreator.h"
 #include "representation/exchange/ps_exportercount.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
 #include "tplgy/tags/ps_optionvalue.h"
@@ -255,7 +256,13 @@ ZILPResult ZILKGenericBRepImporter::CreateTrimmedBody(ZILKBRepExporter* exporter
 
 ZILPResult ZILKGenericBRepImporter::CreateWireBody(ZILKBRepExporter* exporter, void* entity,
                                                    Gk_ImportContext* context, bool asWires) {
-  return ZILKDefaultBRepImporter::CreateWireBody(exporter, entity, context, asWires);
+  // The wire creator reports its own failures; what it made is in its cocoon.
+  ZILKGenericWireCreator creator(new Ps_CocoonTag(), exporter, context, layerList);
+  creator.CreateWires(ZILKIdentifier(entity, ZILKBRepExporter::ZILKBRepTypeBody, exporter,
+                                     "Body"),
+                      asWires);
+  GetCreatedBodies()->AppendBodies(creator.GetCocoonHandle()->FetchBodies());
+  return zilk_result::kSuccess;
 }
 
 ZILPResult ZILKGenericBRepImporter::CreateTrimmedBodyFromId(ZILKBRepExporter* exporter,

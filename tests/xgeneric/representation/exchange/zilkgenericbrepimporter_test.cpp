@@ -371,11 +371,14 @@ TEST_F(BRepImport, RoutesWithoutTheirCreatorsMakeNothing) {
   const ZILPResult results[] = {
       importer.CreateTopologyBody(&exporter, body, &context),
       importer.CreateTrimmedBodyFromId(&exporter, body, &context, true, true),
-      importer.CreateWireBodyFromId(&exporter, body, &context, true),
       importer.ImportAsTrim(&exporter, body.GetEntity(), &context, true),
-      importer.ImportAsWire(&exporter, body.GetEntity(), &context),
   };
   for (const ZILPResult& r : results) EXPECT_EQ(r.Code(), zilk_result::kNotImplemented);
+  // The wire route has its creator: a body with no wire, acorn or face edge makes nothing there.
+  EXPECT_EQ(importer.CreateWireBodyFromId(&exporter, body, &context, true).Code(),
+            zilk_result::kSuccess);
+  EXPECT_EQ(importer.ImportAsWire(&exporter, body.GetEntity(), &context).Code(),
+            zilk_result::kSuccess);
   EXPECT_EQ(importer.CreateTrimmedBody(&exporter, body.GetEntity(), nullptr, true, true).Code(),
             zilk_result::kFailure);
   EXPECT_EQ(importer.GetNumberOfCreatedBodies(), 0);
