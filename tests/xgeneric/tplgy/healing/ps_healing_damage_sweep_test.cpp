@@ -5,8 +5,9 @@
 // kept the shape, and every face's name and colour on a living face; or leaves faults it lists,
 // no more than there were, names and colours kept; or fails with the partition exactly as it
 // was. Where the anchor makes a model valid and DoHealing does not, the case must be one listed
-// below with its reason. Each suite prints its table of outcomes. Slow: the sample models are
-// healed whole (test preset only).
+// below with its reason. No entry reports an assertion on the way: the kernel's refusals it
+// meets are ones it expects and handles. Each suite prints its table of outcomes. Slow: the sample
+// models are healed whole (test preset only).
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
@@ -38,6 +39,7 @@
 #include "zilktest/body_pieces.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/heal_damage.h"
+#include "zilktest/heal_recorders.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/partition_state.h"
@@ -342,8 +344,12 @@ TEST_P(DamageSweep, HealedValidAndWholeOrNoWorseOrAsItWas) {
   const zilktest::PartitionState before(partition_);
 
   std::vector<int> left;
+  const zilktest::AssertionRecorder assertions;
   const DsOutcome outcome = RunKernelEntry(entry, body, left);
   DsTable()[entry][{damage, model}] = outcome;
+  // A refusal the healing expects and handles is no error: none is reported, whatever the outcome.
+  EXPECT_EQ(assertions.Count(), 0) << what << ": assertions reported, the last at "
+                                   << assertions.LastFile() << "(" << assertions.LastLine() << ")";
 
   std::ostringstream line;
   line << "[ sweep    ] " << what << ": " << DsOutcomeName(outcome) << ", faults " << faultsBefore;
