@@ -6,7 +6,6 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
-#include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
 #include "zilkbase/zilk_hashlist.h"
@@ -139,11 +138,8 @@ bool Ps_Healer2::NewMendBody() {
   Ps_KernelArray<int> mendedVertices;
   Ps_RollbackBracket bracket;
   bracket.RunLocked([&] {
-    // A mend the kernel refuses is undone like one that raised: no surprise, nothing mended.
-    if (PS_KERNEL_CALL_EXPECTING(ZILKMILMenden, edges.Count(), edges.Data(), mendedEdges.count(),
-                                 mendedEdges.out(), mendedVertices.count(),
-                                 mendedVertices.out()) != zilkmil::kResultOk)
-      Ps_Rollback::GetErrorStatus() = true;
+    PS_KERNEL_CALL_DROPPED(ZILKMILMenden, edges.Count(), edges.Data(), mendedEdges.count(),
+                           mendedEdges.out(), mendedVertices.count(), mendedVertices.out());
   });
   // A mend that raised has been undone: what it reported names nothing that stands.
   const bool undone = bracket.Failed();
