@@ -1,8 +1,11 @@
 // Healing on damaged sample models of the catalogue (zilktest/heal_damage.h), case by case beside
 // the sweep: the kernel refusals the healers meet on real models are expected ones, handled and
-// never reported as assertions. The smallest models, so that the sanitized run takes them too.
+// never reported as assertions; and an edge whose range was shrunk along its curve is healed in
+// place, the undamaged model's volume given back. The smallest models, so that the sanitized run
+// takes them too.
 #include <gtest/gtest.h>
 
+#include <BRepCheck_Analyzer.hxx>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -85,6 +88,37 @@ TEST_F(HealingDamageRepairs, ExpectedRefusalsAreNotReported) {
       EXPECT_LE(zilkmil::testing::FaultCount(left), faultsBefore);
     }
   }
+}
+
+// An edge's range shrunk to 1e-6 along its curve leaves its end vertex off the curve's end,
+// though on the curve: the first stage finds the edge's range again from its vertices, and the
+// body is healed in place: no fault, the analyzer's consent, the undamaged model's volume, every
+// face with its name and colour, and no assertion reported.
+TEST_F(HealingDamageRepairs, ShrunkEdgeFindsItsRangeAgain) {
+  const DamageModel model = DamageModel::kPumpTopCover;
+  const int intact = zilktest::LoadDamagedModel(model, Damage::kNone);
+  ASSERT_NE(intact, 0);
+  const double volume = zilkmil::testing::Amount(intact);
+  const int body = zilktest::LoadDamagedModel(model, Damage::kEdgeShrunk);
+  ASSERT_NE(body, 0);
+  ASSERT_GT(zilkmil::testing::FaultCount(body), 0) << "the kernel's check sees the damage";
+  const auto labels = HrLabels(body);
+  const zilktest::AssertionRecorder assertions;
+
+  Ps_Healer healer(body);
+  EXPECT_TRUE(healer.RunHealing());
+
+  EXPECT_EQ(healer.Outcome, Ps_HealingOutcome::kHealed);
+  EXPECT_EQ(healer.Body, body);
+  EXPECT_TRUE(healer.ResultBodies.IsEmpty());
+  EXPECT_EQ(assertions.Count(), 0)
+      << "the last at " << assertions.LastFile() << "(" << assertions.LastLine() << ")";
+  EXPECT_EQ(zilkmil::testing::FaultCount(body), 0);
+  EXPECT_NEAR(zilkmil::testing::Amount(body), volume, 1e-6 * volume);
+  EXPECT_EQ(HrLabels(body), labels);
+  const TopoDS_Shape shape = zilktest::KernelBodyShape(body);
+  ASSERT_FALSE(shape.IsNull());
+  EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
 }
 
 }  // namespace

@@ -93,25 +93,23 @@ const std::vector<DsKnownGap>& DsKnownGaps() {
   // The anchor's valid result for a removed face is an open shell; healing keeps a solid a solid
   // and has no face to close it with.
   constexpr const char* kOpen = "no face to close the solid with";
-  // An edge far below its tolerance is not collapsed into its vertices in place (fault 9).
-  constexpr const char* kShort = "the shrunk edge is not collapsed in place";
   // Pcurves a period off their edges are not moved back onto them.
   constexpr const char* kShifted = "pcurves a half period off are not moved back";
   static const std::vector<DsKnownGap> gaps = {
       {DamageModel::kPumpTopCover, Damage::kFaceRemoved, kOpen},
-      {DamageModel::kPumpTopCover, Damage::kEdgeShrunk, kShort},
       {DamageModel::kPumpTopCover, Damage::kPCurvesShifted, kShifted},
       {DamageModel::kPumpNut, Damage::kSurfaceScaled,
        "the edges of the scaled cone stay off it beyond the tolerance the repairs may set"},
       {DamageModel::kPumpNut, Damage::kFaceRemoved, kOpen},
-      {DamageModel::kPumpNut, Damage::kEdgeShrunk, kShort},
+      // The edge finds its range again, but the damaged input measured smaller than the body given
+      // back: the judge takes the run back as one that grew the body.
+      {DamageModel::kPumpNut, Damage::kEdgeShrunk,
+       "the restored body measures larger than the damaged one, and growth is taken back"},
       {DamageModel::kPumpNut, Damage::kPCurvesShifted, kShifted},
       {DamageModel::kCrankArm, Damage::kFaceRemoved, kOpen},
-      {DamageModel::kCrankArm, Damage::kEdgeShrunk, kShort},
       {DamageModel::kCrankArm, Damage::kPatchFolded, "a folded B-spline patch is not unfolded"},
       {DamageModel::kCrankArm, Damage::kPCurvesShifted, kShifted},
       {DamageModel::kBottom, Damage::kFaceRemoved, kOpen},
-      {DamageModel::kBottom, Damage::kEdgeShrunk, kShort},
       {DamageModel::kBottom, Damage::kEdgeTolerance10,
        "the edges near the very tolerant one keep faults the repairs do not cure"},
   };

@@ -9,6 +9,7 @@
 #include "tplgy/healing/shared/ps_healingjudge.h"
 #include "tplgy/healing/shared/ps_wholebodypasses.h"
 #include "tplgy/healing/stage1/ps_healer.h"
+#include "tplgy/healing/stage1/ps_healer_dispatch_body_detail.h"
 #include "tplgy/healing/stage1/ps_healer_pipeline_detail.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_attribtransfer.h"
@@ -107,6 +108,11 @@ bool Ps_Healer::RunHealingSteps() {
   {
     Ps_KernelFaults faults;
     if (hp::CheckBody(Body, hp::StandardCheck(), faults) != zilkmil::kResultOk) return false;
+    // An edge whose range no longer runs between its vertices makes its faces look broken too:
+    // it finds its range again before any face is repaired, and the body is checked again.
+    if (ps_healerdispatch::RerangeEdgesOffVertices(*this, faults) > 0 &&
+        hp::CheckBody(Body, hp::StandardCheck(), faults) != zilkmil::kResultOk)
+      return false;
     if (faults.IsEmpty()) {
       const Ps_BodyCheckOptions second = Ps_BodyCheckOptions().Limit(1).WithCorruption();
       // A second check that fails lists no faults: the first check's verdict stands.
