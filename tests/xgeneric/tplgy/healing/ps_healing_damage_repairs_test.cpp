@@ -1,7 +1,8 @@
 // Healing on damaged sample models of the catalogue (zilktest/heal_damage.h), case by case beside
 // the sweep: the kernel refusals the healers meet on real models are expected ones, handled and
-// never reported as assertions; and an edge whose range was shrunk along its curve is healed in
-// place, the undamaged model's volume given back. The smallest models, so that the sanitized run
+// never reported as assertions; an edge whose range was shrunk along its curve, and a periodic
+// face's pcurves shifted along its surface, are healed in place, the undamaged model's volume
+// given back. The smallest models, so that the sanitized run
 // takes them too.
 #include <gtest/gtest.h>
 
@@ -90,35 +91,47 @@ TEST_F(HealingDamageRepairs, ExpectedRefusalsAreNotReported) {
   }
 }
 
-// An edge's range shrunk to 1e-6 along its curve leaves its end vertex off the curve's end,
-// though on the curve: the first stage finds the edge's range again from its vertices, and the
-// body is healed in place: no fault, the analyzer's consent, the undamaged model's volume, every
-// face with its name and colour, and no assertion reported.
-TEST_F(HealingDamageRepairs, ShrunkEdgeFindsItsRangeAgain) {
-  const DamageModel model = DamageModel::kPumpTopCover;
-  const int intact = zilktest::LoadDamagedModel(model, Damage::kNone);
-  ASSERT_NE(intact, 0);
-  const double volume = zilkmil::testing::Amount(intact);
-  const int body = zilktest::LoadDamagedModel(model, Damage::kEdgeShrunk);
-  ASSERT_NE(body, 0);
-  ASSERT_GT(zilkmil::testing::FaultCount(body), 0) << "the kernel's check sees the damage";
-  const auto labels = HrLabels(body);
-  const zilktest::AssertionRecorder assertions;
+// Damages the first stage heals in place: an edge's range shrunk to 1e-6 along its curve (its end
+// vertex off the curve's end, though on the curve), whose range is found again from its vertices;
+// a periodic face's pcurves shifted by half a period (missing their edges), which are made again
+// from the edges. Healed: no fault, the analyzer's consent, the undamaged model's volume, the same
+// body, every face with its name and colour, and no assertion reported.
+TEST_F(HealingDamageRepairs, HealedInPlaceWithTheUndamagedVolume) {
+  const struct {
+    DamageModel model;
+    Damage damage;
+  } cases[] = {
+      {DamageModel::kPumpTopCover, Damage::kEdgeShrunk},
+      {DamageModel::kPumpTopCover, Damage::kPCurvesShifted},
+      {DamageModel::kPumpNut, Damage::kPCurvesShifted},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(zilktest::DamageModelName(c.model)) + " / " +
+                 zilktest::DamageName(c.damage));
+    const int intact = zilktest::LoadDamagedModel(c.model, Damage::kNone);
+    ASSERT_NE(intact, 0);
+    const double volume = zilkmil::testing::Amount(intact);
+    const int body = zilktest::LoadDamagedModel(c.model, c.damage);
+    ASSERT_NE(body, 0);
+    ASSERT_GT(zilkmil::testing::FaultCount(body), 0) << "the kernel's check sees the damage";
+    const auto labels = HrLabels(body);
+    const zilktest::AssertionRecorder assertions;
 
-  Ps_Healer healer(body);
-  EXPECT_TRUE(healer.RunHealing());
+    Ps_Healer healer(body);
+    EXPECT_TRUE(healer.RunHealing());
 
-  EXPECT_EQ(healer.Outcome, Ps_HealingOutcome::kHealed);
-  EXPECT_EQ(healer.Body, body);
-  EXPECT_TRUE(healer.ResultBodies.IsEmpty());
-  EXPECT_EQ(assertions.Count(), 0)
-      << "the last at " << assertions.LastFile() << "(" << assertions.LastLine() << ")";
-  EXPECT_EQ(zilkmil::testing::FaultCount(body), 0);
-  EXPECT_NEAR(zilkmil::testing::Amount(body), volume, 1e-6 * volume);
-  EXPECT_EQ(HrLabels(body), labels);
-  const TopoDS_Shape shape = zilktest::KernelBodyShape(body);
-  ASSERT_FALSE(shape.IsNull());
-  EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+    EXPECT_EQ(healer.Outcome, Ps_HealingOutcome::kHealed);
+    EXPECT_EQ(healer.Body, body);
+    EXPECT_TRUE(healer.ResultBodies.IsEmpty());
+    EXPECT_EQ(assertions.Count(), 0)
+        << "the last at " << assertions.LastFile() << "(" << assertions.LastLine() << ")";
+    EXPECT_EQ(zilkmil::testing::FaultCount(body), 0);
+    EXPECT_NEAR(zilkmil::testing::Amount(body), volume, 1e-6 * volume);
+    EXPECT_EQ(HrLabels(body), labels);
+    const TopoDS_Shape shape = zilktest::KernelBodyShape(body);
+    ASSERT_FALSE(shape.IsNull());
+    EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+  }
 }
 
 }  // namespace

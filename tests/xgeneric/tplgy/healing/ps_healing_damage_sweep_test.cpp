@@ -93,11 +93,8 @@ const std::vector<DsKnownGap>& DsKnownGaps() {
   // The anchor's valid result for a removed face is an open shell; healing keeps a solid a solid
   // and has no face to close it with.
   constexpr const char* kOpen = "no face to close the solid with";
-  // Pcurves a period off their edges are not moved back onto them.
-  constexpr const char* kShifted = "pcurves a half period off are not moved back";
   static const std::vector<DsKnownGap> gaps = {
       {DamageModel::kPumpTopCover, Damage::kFaceRemoved, kOpen},
-      {DamageModel::kPumpTopCover, Damage::kPCurvesShifted, kShifted},
       {DamageModel::kPumpNut, Damage::kSurfaceScaled,
        "the edges of the scaled cone stay off it beyond the tolerance the repairs may set"},
       {DamageModel::kPumpNut, Damage::kFaceRemoved, kOpen},
@@ -105,10 +102,8 @@ const std::vector<DsKnownGap>& DsKnownGaps() {
       // back: the judge takes the run back as one that grew the body.
       {DamageModel::kPumpNut, Damage::kEdgeShrunk,
        "the restored body measures larger than the damaged one, and growth is taken back"},
-      {DamageModel::kPumpNut, Damage::kPCurvesShifted, kShifted},
       {DamageModel::kCrankArm, Damage::kFaceRemoved, kOpen},
       {DamageModel::kCrankArm, Damage::kPatchFolded, "a folded B-spline patch is not unfolded"},
-      {DamageModel::kCrankArm, Damage::kPCurvesShifted, kShifted},
       {DamageModel::kBottom, Damage::kFaceRemoved, kOpen},
       {DamageModel::kBottom, Damage::kEdgeTolerance10,
        "the edges near the very tolerant one keep faults the repairs do not cure"},
