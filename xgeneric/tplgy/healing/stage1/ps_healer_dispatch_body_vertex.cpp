@@ -91,13 +91,9 @@ bool RerangeEdgeFromVertices(const Ps_Healer& healer, int edge) {
 }  // namespace
 
 int RerangeEdgesOffVertices(const Ps_Healer& healer, const Ps_KernelFaults& faults) {
-  std::vector<int> edges;
-  for (int i = 0; i < faults.Count(); ++i)
-    if (faults[i].code == zilkmil::kFaultVertexNotOnCurve &&
-        std::find(edges.begin(), edges.end(), faults[i].entity) == edges.end())
-      edges.push_back(faults[i].entity);
   int stood = 0;
-  for (const int edge : edges) stood += RerangeEdgeFromVertices(healer, edge) ? 1 : 0;
+  for (const int edge : ps_healerpipeline::FaultEntities(faults, zilkmil::kFaultVertexNotOnCurve))
+    stood += RerangeEdgeFromVertices(healer, edge) ? 1 : 0;
   return stood;
 }
 

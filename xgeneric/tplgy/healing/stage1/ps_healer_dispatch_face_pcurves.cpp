@@ -1,6 +1,5 @@
 // The pcurve repair of the stage-1 healer: a face on a periodic surface whose edges its pcurves
 // miss (pcurves shifted by part of a period) gets its pcurves made again from its edges.
-#include <algorithm>
 #include <vector>
 
 #include "ProtectedInterfaces/ps_checkoptions.h"
@@ -85,13 +84,9 @@ bool RemakeFacePCurves(int face) {
 }
 
 int RemakeShiftedPCurves(const Ps_KernelFaults& faults) {
-  std::vector<int> faces;
-  for (int i = 0; i < faults.Count(); ++i)
-    if (faults[i].code == zilkmil::kFaultEdgeNotOnSurface &&
-        std::find(faces.begin(), faces.end(), faults[i].entity) == faces.end())
-      faces.push_back(faults[i].entity);
   int stood = 0;
-  for (const int face : faces) stood += RemakeFacePCurves(face) ? 1 : 0;
+  for (const int face : ps_healerpipeline::FaultEntities(faults, zilkmil::kFaultEdgeNotOnSurface))
+    stood += RemakeFacePCurves(face) ? 1 : 0;
   return stood;
 }
 
