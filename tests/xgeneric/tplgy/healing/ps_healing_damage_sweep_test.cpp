@@ -5,8 +5,9 @@
 // kept the shape, and every face's name and colour on a living face; or leaves faults it lists,
 // no more than there were, names and colours kept; or fails with the partition exactly as it
 // was. Where the anchor makes a model valid and DoHealing does not, the case must be one listed
-// below with its reason. Each suite prints its table of outcomes. Slow: the sample models are
-// healed whole (test preset only).
+// below with its reason. No entry reports an error on the way but the ones listed with their
+// reason: the kernel's refusals it meets are ones it expects and handles. Each suite prints its
+// table of outcomes. Slow: the sample models are healed whole (test preset only).
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
@@ -38,6 +39,7 @@
 #include "zilktest/body_pieces.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/heal_damage.h"
+#include "zilktest/heal_recorders.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/partition_state.h"
@@ -91,25 +93,18 @@ const std::vector<DsKnownGap>& DsKnownGaps() {
   // The anchor's valid result for a removed face is an open shell; healing keeps a solid a solid
   // and has no face to close it with.
   constexpr const char* kOpen = "no face to close the solid with";
-  // An edge far below its tolerance is not collapsed into its vertices in place (fault 9).
-  constexpr const char* kShort = "the shrunk edge is not collapsed in place";
-  // Pcurves a period off their edges are not moved back onto them.
-  constexpr const char* kShifted = "pcurves a half period off are not moved back";
   static const std::vector<DsKnownGap> gaps = {
       {DamageModel::kPumpTopCover, Damage::kFaceRemoved, kOpen},
-      {DamageModel::kPumpTopCover, Damage::kEdgeShrunk, kShort},
-      {DamageModel::kPumpTopCover, Damage::kPCurvesShifted, kShifted},
       {DamageModel::kPumpNut, Damage::kSurfaceScaled,
        "the edges of the scaled cone stay off it beyond the tolerance the repairs may set"},
       {DamageModel::kPumpNut, Damage::kFaceRemoved, kOpen},
-      {DamageModel::kPumpNut, Damage::kEdgeShrunk, kShort},
-      {DamageModel::kPumpNut, Damage::kPCurvesShifted, kShifted},
+      // The edge finds its range again, but the damaged input measured smaller than the body given
+      // back: the judge takes the run back as one that grew the body.
+      {DamageModel::kPumpNut, Damage::kEdgeShrunk,
+       "the restored body measures larger than the damaged one, and growth is taken back"},
       {DamageModel::kCrankArm, Damage::kFaceRemoved, kOpen},
-      {DamageModel::kCrankArm, Damage::kEdgeShrunk, kShort},
       {DamageModel::kCrankArm, Damage::kPatchFolded, "a folded B-spline patch is not unfolded"},
-      {DamageModel::kCrankArm, Damage::kPCurvesShifted, kShifted},
       {DamageModel::kBottom, Damage::kFaceRemoved, kOpen},
-      {DamageModel::kBottom, Damage::kEdgeShrunk, kShort},
       {DamageModel::kBottom, Damage::kEdgeTolerance10,
        "the edges near the very tolerant one keep faults the repairs do not cure"},
   };
@@ -131,6 +126,13 @@ const std::vector<DsVolumeGap>& DsVolumeGaps() {
        "the moved edge curve is kept and the faces are trimmed to it, not to their old boundary"},
   };
   return gaps;
+}
+
+// The reports a healing run may still print, each with its reason: a kernel refusal that is no
+// expected answer stays reported.
+bool DsReportKept(const std::string& error) {
+  // The kernel's mend refusing the edges the check named (CrankArm's stage 2 meets it).
+  return error.find("ps_healer2_mend.cpp") != std::string::npos;
 }
 
 bool DsIsVolumeGap(DamageModel model, Damage damage) {
@@ -342,8 +344,12 @@ TEST_P(DamageSweep, HealedValidAndWholeOrNoWorseOrAsItWas) {
   const zilktest::PartitionState before(partition_);
 
   std::vector<int> left;
+  const zilktest::PrinterRecorder printed;
   const DsOutcome outcome = RunKernelEntry(entry, body, left);
   DsTable()[entry][{damage, model}] = outcome;
+  // A refusal the healing expects and handles is no error: none is reported, whatever the outcome.
+  for (const std::string& error : printed.Errors())
+    EXPECT_TRUE(DsReportKept(error)) << what << ": " << error;
 
   std::ostringstream line;
   line << "[ sweep    ] " << what << ": " << DsOutcomeName(outcome) << ", faults " << faultsBefore;

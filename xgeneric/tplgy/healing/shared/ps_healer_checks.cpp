@@ -10,6 +10,7 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "geom/ps_surfacetag.h"
 #include "gk/zilkbox3d.h"
+#include "tplgy/healing/shared/ps_healer_tolerance_detail.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -126,8 +127,9 @@ void Ps_Healer::ResetCloseVertexTolerances(int count, const int* vertices) {
           PS_KERNEL_CALL(ZILKMILVertexGetTolerance, vertices[j], &tb) != zilkmil::kResultOk)
         continue;
       if (Distance(a, b) > 0.5 * (ta + tb)) continue;
-      if (ta > kSmall) PS_KERNEL_CALL_DROPPED(ZILKMILVertexSetTolerance, vertices[i], kSmall);
-      if (tb > kSmall) PS_KERNEL_CALL_DROPPED(ZILKMILVertexSetTolerance, vertices[j], kSmall);
+      // Lowering is a try: a vertex its edges keep farther away keeps its tolerance.
+      if (ta > kSmall) ps_healertolerance::TrySetVertexTolerance(vertices[i], kSmall);
+      if (tb > kSmall) ps_healertolerance::TrySetVertexTolerance(vertices[j], kSmall);
     }
   }
 }
@@ -148,9 +150,8 @@ void Ps_Healer::ResetFaceTolerances(int face) {
     if (PS_KERNEL_CALL(ZILKMILEdgeGetTolerance, edges[i], &tolerance) != zilkmil::kResultOk ||
         tolerance <= kEdgeTolerance)
       continue;
-    Ps_KernelArray<int> changed;
-    PS_KERNEL_CALL_DROPPED(ZILKMILEdgeSetTolerance, edges[i], kEdgeTolerance, changed.count(),
-                           changed.out());
+    // Lowering is a try: an edge its faces keep off its curve keeps its tolerance.
+    ps_healertolerance::TrySetEdgeTolerance(edges[i], kEdgeTolerance);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ProtectedInterfaces/ps_kernelqueries.h"
+#include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil/zilkmil_options.h"
 #include "zilkmil/zilkmil_topology.h"
@@ -56,7 +58,8 @@ ZILKMILResult RaiseToDistance(int geometry, const ZILKMILVector& position, doubl
   return result;
 }
 
-// The edge's curve, or else the curves of its coedges.
+// The edge's curve, or else the curves of its coedges. A coedge curve in the face's parameter
+// space has no place in space to measure from; the surface it lies on is measured with the faces.
 ZILKMILResult RaiseToEdgeCurves(int edge, const ZILKMILVector& position, double& gap) {
   int curve = 0;
   ZILKMILResult result = PS_KERNEL_CALL(ZILKMILEdgeGetCurve, edge, &curve);
@@ -66,7 +69,8 @@ ZILKMILResult RaiseToEdgeCurves(int edge, const ZILKMILVector& position, double&
   for (int i = 0; i < coedges.Count(); ++i) {
     int coedgeCurve = 0;
     result = PS_KERNEL_CALL(ZILKMILCoedgeGetCurve, coedges[i], &coedgeCurve);
-    if (coedgeCurve != 0) result = RaiseToDistance(coedgeCurve, position, gap);
+    if (coedgeCurve != 0 && Ps_ClassOf(coedgeCurve) != zilkmil::kClassPCurve)
+      result = RaiseToDistance(coedgeCurve, position, gap);
   }
   return result;
 }
@@ -94,6 +98,22 @@ ZILKMILResult LargestGapAtVertex(int vertex, bool edgeTolerances, double& gap) {
     if (surface != 0) result = RaiseToDistance(surface, position, gap);
   }
   return result;
+}
+
+bool TrySetVertexTolerance(int vertex, double tolerance) {
+  return PS_KERNEL_CALL_EXPECTING(ZILKMILVertexSetTolerance, vertex, tolerance) ==
+         zilkmil::kResultOk;
+}
+
+bool TrySetEdgeTolerance(int edge, double tolerance) {
+  Ps_KernelArray<int> changed;
+  return PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeSetTolerance, edge, tolerance, changed.count(),
+                                  changed.out()) == zilkmil::kResultOk;
+}
+
+bool TryResetEdgeTolerance(int edge) {
+  int status = 0;
+  return PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeResetTolerance, edge, &status) == zilkmil::kResultOk;
 }
 
 int BodyEdgeCount(int edge) {

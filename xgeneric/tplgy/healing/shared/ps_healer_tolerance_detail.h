@@ -48,6 +48,14 @@ class OrientedEdges {
 // result is that of the last kernel query.
 [[nodiscard]] ZILKMILResult LargestGapAtVertex(int vertex, bool edgeTolerances, double& gap);
 
+// Tolerance changes that are tries: the kernel refuses a tolerance the geometry does not allow (a
+// vertex its edges keep farther away, an edge its faces keep off its curve), and a refused change
+// leaves the tolerance as it was. Such a refusal is no surprise and is not reported; true when
+// the change was made. A tolerance reset asks for the least tolerance the edge's geometry needs.
+bool TrySetVertexTolerance(int vertex, double tolerance);
+bool TrySetEdgeTolerance(int edge, double tolerance);
+bool TryResetEdgeTolerance(int edge);
+
 // The number of edges of the edge's body (0 when the kernel answers none): the longest walk a
 // chain of the body's edges can take.
 [[nodiscard]] int BodyEdgeCount(int edge);

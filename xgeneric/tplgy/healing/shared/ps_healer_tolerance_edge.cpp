@@ -29,10 +29,12 @@ constexpr double kRepairFirstStep = 2.0;
 constexpr double kRepairStep = 5.0;
 constexpr int kRepairTries = 4;
 
-// Sets the edge's tolerance; the entities whose tolerance changed with it are not needed.
+// Sets the edge's tolerance; the entities whose tolerance changed with it are not needed. A
+// refusal is what the caller's larger tries are for: none is reported, the caller judges the last.
 ZILKMILResult SetEdgeTolerance(int edge, double tolerance) {
   Ps_KernelArray<int> changed;
-  return PS_KERNEL_CALL(ZILKMILEdgeSetTolerance, edge, tolerance, changed.count(), changed.out());
+  return PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeSetTolerance, edge, tolerance, changed.count(),
+                                  changed.out());
 }
 
 // The deviation of the two SP-curves of an edge used by two coedges; 0 when the edge has not
@@ -71,8 +73,7 @@ bool Ps_Healer::FixEdgeTolerance(int edge) {
     Ps_RollbackBracket step;
     step.Run([&] {
       // A refused set shows in the check after it, which decides.
-      Ps_KernelArray<int> changed;
-      PS_KERNEL_CALL_DROPPED(ZILKMILEdgeSetTolerance, edge, t, changed.count(), changed.out());
+      ps_healertolerance::TrySetEdgeTolerance(edge, t);
       Ps_KernelFaults faults;
       PS_KERNEL_CALL_DROPPED(ZILKMILEdgeCheck, edge, oneFault.Data(), faults.count(), faults.out());
       if (!faults.IsEmpty() && faults[0].code == zilkmil::kFaultEdgeOffPCurves)
@@ -96,7 +97,8 @@ ZILKMILResult Ps_Healer::EdgeRepair(int edge, bool useMinimum) {
       ZILKMILEdgeRepairOpt options;
       options.repair_tolerance = 1;
       options.max_tolerance = MaxEdgeTolerance;
-      result = PS_KERNEL_CALL(ZILKMILEdgeRepair, 1, &edge, &options, track.out());
+      // A refused repair is undone and the tolerance grown instead (below): no surprise.
+      result = PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeRepair, 1, &edge, &options, track.out());
       if (result != zilkmil::kResultOk) {
         Ps_Rollback::GetErrorStatus() = true;
         result = zilkmil::kResultFailure;

@@ -348,7 +348,8 @@ class Ps_Healer {
   // The last kernel result.
   ZILKMILResult FixDegenerateEdge(int edge);
   // A kernel B-spline curve of the definition moved by the morph; 0 when none was made. A
-  // polyline the curve check finds degenerate comes back as the line through its middle.
+  // polyline the curve check finds degenerate comes back as the line through its middle, or as
+  // the B-spline itself where no line can be made there (its tangent vanishes at the middle).
   [[nodiscard]] static int CreateBSplineCurve(const ZILKBSplineDef3D& def,
                                               const ZILKMorph3D& morph);
   // The toolkit definition of a kernel B-spline curve; an empty definition when the kernel gives

@@ -74,20 +74,19 @@ bool IsDegeneratePolyline(int curve) {
   return faults.Has(zilkmil::kFaultGeomDegenerate) || faults.Has(zilkmil::kFaultSPCurveInvalid);
 }
 
-// The line through the curve's point at t along its tangent there; 0 when none can be made.
+// The line through the curve's point at t along its tangent there; 0 when none can be made (the
+// tangent vanishes there, or the kernel refuses the line).
 int LineAt(int curve, double t) {
   ZILKMILVector values[2];
   if (PS_KERNEL_CALL(ZILKMILEvaluateCurve, curve, t, 1, values) != zilkmil::kResultOk) return 0;
   ZILKMILVector direction = values[1];
   const double length =
       std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
-  if (length > 0.0) {
-    direction.x /= length;
-    direction.y /= length;
-    direction.z /= length;
-  } else {
-    direction = ZILKMILVector();
-  }
+  // No direction to give the line: a line along nothing is no curve at all.
+  if (!(length > 0.0) || !std::isfinite(length)) return 0;
+  direction.x /= length;
+  direction.y /= length;
+  direction.z /= length;
   ZILKMILLineDef line;
   line.location = values[0];
   line.direction = direction;
@@ -108,12 +107,15 @@ int Ps_Healer::CreateBSplineCurve(const ZILKBSplineDef3D& def, const ZILKMorph3D
   if (def.degree() != 1 || Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing)) return curve;
   if (!IsDegeneratePolyline(curve)) return curve;
 
-  // A polyline that collapses is taken for the line through its middle: the B-spline goes.
+  // A polyline that collapses is taken for the line through its middle: the B-spline goes once
+  // the line stands. Where no line can be made (no tangent at the middle) the repair is given up
+  // and the B-spline kept, so that the caller never loses its curve.
   const ps_healercurve::KnotLayout layout = ps_healercurve::CurveKnotLayout(def);
   const size_t last = static_cast<size_t>(layout.count);
   if (layout.knots.empty() || last >= layout.knots.size()) return curve;
   const double middle = 0.5 * (layout.knots.front() + layout.knots[last]);
   const int line = LineAt(curve, middle);
+  if (line == 0) return curve;
   ps_healercurve::DeleteGeometry(curve);
   return line;
 }

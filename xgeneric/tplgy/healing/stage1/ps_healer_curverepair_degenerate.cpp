@@ -33,8 +33,8 @@ void LowerVertexTolerance(int vertex) {
   ps_healertolerance::OrientedEdges edges;
   if (edges.Read(vertex) == zilkmil::kResultOk) {
     for (int i = 0; i < edges.Count(); ++i) {
-      int status = 0;
-      PS_KERNEL_CALL_DROPPED(ZILKMILEdgeResetTolerance, edges.Edge(i), &status);
+      // A reset the kernel refuses leaves the tolerance read below as it was.
+      ps_healertolerance::TryResetEdgeTolerance(edges.Edge(i));
       double tolerance = 0.0;
       PS_KERNEL_CALL_DROPPED(ZILKMILEdgeGetTolerance, edges.Edge(i), &tolerance);
       target = std::max(target, tolerance);
@@ -130,7 +130,8 @@ ZILKMILResult Ps_Healer::FixDegenerateEdge(int edge) {
   ZILKMILResult merged = zilkmil::kResultFailure;
   Ps_RollbackBracket step;
   step.RunLocked([&] {
-    merged = PS_KERNEL_CALL(ZILKMILEdgeEulerMergeVertices, edge, vertices[0]);
+    // The merge is a try: a refusal is answered to the caller (a closed edge is closed below).
+    merged = PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeEulerMergeVertices, edge, vertices[0]);
     if (merged != zilkmil::kResultOk) return;
     for (std::size_t i = 0; i < faces.size(); ++i)
       for (const int code : CrFaceFaultCodes(faces[i]))

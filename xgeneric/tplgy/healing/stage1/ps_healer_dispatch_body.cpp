@@ -30,8 +30,7 @@ bool DispatchBodyFault(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps
     case zilkmil::kFaultBadRegionShells:
       return RepairLumps(healer, loop, fault.code);
     case zilkmil::kFaultVertexNotOnCurve:
-      VertexOffEdge(healer, fault);
-      break;
+      return VertexOffEdge(healer, loop, fault);
     case zilkmil::kFaultEdgeReversed:
       // The reversed copy goes on before the old curve goes: the edge is never without one.
       static_cast<void>(healer.ReverseEdgeCurve(fault.entity));

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "zilkmil/zilkmil_records.h"
 
@@ -17,10 +18,17 @@ namespace ps_healerdispatch {
 // Body stays. True otherwise.
 bool RepairLumps(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, int code);
 
-// A vertex off its edge (6): the vertex's tolerance fixed, else grown step by step while the edge
+// A vertex off its edge (6): the vertex's tolerance fixed; else, where both vertices lie on the
+// edge's curve, the edge's range found again from them (a copy of the curve put on, undone unless
+// the edge then shows no vertex off it); else the tolerance grown step by step while the edge
 // check still finds it off the edge and it lies farther from the edge's other vertex than both
-// tolerances reach.
-void VertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault);
+// tolerances reach. False when the edge found its range again: the faults listed after this one
+// are stale, and the pass ends there (not counted).
+bool VertexOffEdge(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const ZILKMILCheckError& fault);
+
+// Every edge the faults find with a vertex off it (6) whose vertices both lie on its curve finds
+// its range again from them, as VertexOffEdge does; the number of edges that did.
+int RerangeEdgesOffVertices(const Ps_Healer& healer, const Ps_KernelFaults& faults);
 
 // A vertex off its face (17): the vertex's tolerance fixed; a face that still shows the fault and
 // lies inside its surface's box is taken out, a sheet of its whole surface taking its place.

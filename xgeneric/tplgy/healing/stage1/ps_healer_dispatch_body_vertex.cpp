@@ -1,11 +1,17 @@
-// The vertex repairs of the stage-1 dispatch: a vertex off its edge, whose tolerance grows until
-// the edge takes it, and a vertex off its face, whose face may give way to a sheet of its surface.
+// The vertex repairs of the stage-1 dispatch: a vertex off its edge, whose edge finds its range
+// again from its vertices where they lie on its curve, or whose tolerance grows until the edge
+// takes it, and a vertex off its face, whose face may give way to a sheet of its surface.
+#include <algorithm>
+#include <vector>
+
 #include "ProtectedInterfaces/ps_checkoptions.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "tplgy/healing/shared/ps_healer_tolerance_detail.h"
+#include "tplgy/healing/stage1/ps_healer_curverepair_detail.h"
 #include "tplgy/healing/stage1/ps_healer_dispatch_body_detail.h"
 #include "tplgy/healing/stage1/ps_healer_pipeline_detail.h"
 #include "tplgy/healing/stage1/ps_healer_topology_detail.h"
@@ -40,15 +46,71 @@ bool EdgeShowsVertexOff(int edge, int vertex) {
          reported == vertex;
 }
 
+// Both of the edge's vertices lie on its curve, each within its tolerance (at least the healer's
+// least): a vertex the check still finds off the edge is off the range the edge keeps along the
+// curve (shrunk, or moved along it), not off the curve.
+bool VerticesOnEdgeCurve(const Ps_Healer& healer, int edge, int curve) {
+  int ends[2] = {0, 0};
+  if (!ps_healertopology::EdgeVertices(edge, ends)) return false;
+  for (const int end : ends) {
+    ZILKMILVector position;
+    double distance = 0.0;
+    if (end == 0 || !ps_healertolerance::VertexPosition(end, position) ||
+        ps_healertolerance::PointDistance(curve, position, distance) != zilkmil::kResultOk ||
+        distance > std::max(Ps_VertexTolerance(end), healer.MinTolerance))
+      return false;
+  }
+  return true;
+}
+
+// The edge's range found again from its vertices: a copy of its curve takes the curve's place
+// (the kernel finds a new curve's range where the vertices lie on it). Undone unless the edge
+// check then finds no vertex off the edge; true when it stood.
+bool RerangeEdgeFromVertices(const Ps_Healer& healer, int edge) {
+  int curve = 0;
+  if (PS_KERNEL_CALL(ZILKMILEdgeGetCurve, edge, &curve) != zilkmil::kResultOk || curve == 0 ||
+      !VerticesOnEdgeCurve(healer, edge, curve))
+    return false;
+  Ps_RollbackBracket bracket;
+  bracket.RunLocked([&] {
+    int copy = 0;
+    if (PS_KERNEL_CALL(ZILKMILCopyEntity, curve, &copy) != zilkmil::kResultOk || copy == 0 ||
+        ps_healercurve::PutCurveOnEdge(edge, copy, true, false) != zilkmil::kResultOk) {
+      Ps_Rollback::GetErrorStatus() = true;
+      return;
+    }
+    int reported = 0;
+    if (Ps_Healer::EdgeHasFault(edge, reported, zilkmil::kFaultVertexNotOnCurve))
+      Ps_Rollback::GetErrorStatus() = true;
+  });
+  const bool stood = !bracket.Failed();
+  bracket.Close();
+  return stood;
+}
+
 }  // namespace
 
-void VertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault) {
+int RerangeEdgesOffVertices(const Ps_Healer& healer, const Ps_KernelFaults& faults) {
+  int stood = 0;
+  for (const int edge : ps_healerpipeline::FaultEntities(faults, zilkmil::kFaultVertexNotOnCurve))
+    stood += RerangeEdgeFromVertices(healer, edge) ? 1 : 0;
+  return stood;
+}
+
+bool VertexOffEdge(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
+                   const ZILKMILCheckError& fault) {
   const int edge = fault.entity;
   const int vertex = fault.entity_2;
-  if (FixVertex(healer, vertex) || !EdgeShowsVertexOff(edge, vertex)) return;
+  if (FixVertex(healer, vertex) || !EdgeShowsVertexOff(edge, vertex)) return true;
+  if (RerangeEdgeFromVertices(healer, edge)) {
+    // The faults listed after this one were found on the edge's faces as they were: the pass
+    // ends, and a check that does not count as a pass finds what is left.
+    --loop.pass;
+    return false;
+  }
 
   int ends[2] = {0, 0};
-  if (!ps_healertopology::EdgeVertices(edge, ends)) return;
+  if (!ps_healertopology::EdgeVertices(edge, ends)) return true;
   const int other = ends[0] == vertex ? ends[1] : ends[0];
   const double tolerance = Ps_VertexTolerance(vertex);
   const double otherTolerance = Ps_VertexTolerance(other);
@@ -70,6 +132,7 @@ void VertexOffEdge(Ps_Healer& healer, const ZILKMILCheckError& fault) {
     }
   });
   bracket.Close();
+  return true;
 }
 
 void VertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,

@@ -1,5 +1,6 @@
 // The repairs of the face half of the stage-1 dispatch that take more than a call or two: an edge
-// off its face, a point a face's boundary must pass through, and a small or slit face. Each
+// off its face, a point a face's boundary must pass through, a small or slit face, and the
+// pcurves of a face on a periodic surface made again. Each
 // answers as the dispatch does: true goes on with the next record, false ends the pass.
 #pragma once
 
@@ -19,5 +20,15 @@ bool ImprintPoint(Ps_Healer& healer, const ZILKMILCheckError& fault);
 // tiny two-edge slit, and a split where its boundary touches itself.
 bool SmallOrSlitFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_FaultList& faults,
                      int index);
+
+// A face on a periodic surface whose edges its pcurves miss (18; pcurves shifted by part of a
+// period) takes a copy of its surface, which has the kernel make again the pcurves that stray
+// from their edges; undone unless the face then checks with fewer faults and no edge off its
+// surface, and not tried without rollback. True when it stood (the old surface then goes when
+// no face uses it).
+bool RemakeFacePCurves(int face);
+// RemakeFacePCurves on every face the faults find with an edge off its surface; the number of
+// faces where it stood.
+int RemakeShiftedPCurves(const Ps_KernelFaults& faults);
 
 }  // namespace ps_healerdispatch

@@ -1,5 +1,7 @@
 // The checks of the stage-1 healing pipeline, each under a rollback milestone, and the scan of a
 // check's faults that chooses the whole-body passes.
+#include <algorithm>
+
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
@@ -97,6 +99,15 @@ void ScanFaults(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const Ps_Kernel
         break;
     }
   }
+}
+
+std::vector<int> FaultEntities(const Ps_KernelFaults& faults, int code) {
+  std::vector<int> entities;
+  for (int i = 0; i < faults.Count(); ++i)
+    if (faults[i].code == code &&
+        std::find(entities.begin(), entities.end(), faults[i].entity) == entities.end())
+      entities.push_back(faults[i].entity);
+  return entities;
 }
 
 }  // namespace ps_healerpipeline

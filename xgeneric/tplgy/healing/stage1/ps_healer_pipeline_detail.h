@@ -2,6 +2,8 @@
 // milestone, and the scan of a check's faults for the whole-body passes.
 #pragma once
 
+#include <vector>
+
 #include "ProtectedInterfaces/ps_checkoptions.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "tplgy/healing/stage1/ps_healer.h"
@@ -26,6 +28,9 @@ Ps_BodyCheckOptions AllSwitchCheck();
 // every face of the body whose own check answers 71 too gets tolerance 1e-6 on each of its edges,
 // and the standard check runs again. When the faces cannot be read the 71 stands.
 [[nodiscard]] ZILKMILResult StandardCheckOf(int body, Ps_KernelFaults& faults);
+
+// The entities the faults of the code name first, each once, in the order of the faults.
+[[nodiscard]] std::vector<int> FaultEntities(const Ps_KernelFaults& faults, int code);
 
 // What a scan of check faults found for the whole-body passes.
 struct FaultScan {

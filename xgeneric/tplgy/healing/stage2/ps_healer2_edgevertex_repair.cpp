@@ -72,7 +72,8 @@ ZILKMILResult Ps_Healer2::EdgeRepair(int edge) {
       options.repair_tolerance = 1;
       options.max_tolerance = MaxEdgeTolerance;
       options.deep = Ps_OptionIsOn(Ps_OptionDoc::DeepHealing) ? 1 : 0;
-      result = PS_KERNEL_CALL(ZILKMILEdgeRepair, 1, &edge, &options, track.out());
+      // A refused repair is undone and the tolerance grown instead (below): no surprise.
+      result = PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeRepair, 1, &edge, &options, track.out());
       if (result != zilkmil::kResultOk) {
         Ps_Rollback::GetErrorStatus() = true;
         return;
@@ -112,9 +113,10 @@ ZILKMILResult Ps_Healer2::EdgeRepair(int edge) {
   for (int attempt = 0; attempt < kTries && tolerance < MaxEdgeTolerance; ++attempt) {
     Ps_RollbackBracket step;
     step.Run([&] {
+      // A refused tolerance is tried larger; the caller judges the last answer.
       Ps_KernelArray<int> changed;
-      pending =
-          PS_KERNEL_CALL(ZILKMILEdgeSetTolerance, edge, tolerance, changed.count(), changed.out());
+      pending = PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeSetTolerance, edge, tolerance, changed.count(),
+                                         changed.out());
     });
     step.Close();
     if (pending == zilkmil::kResultOk) break;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
@@ -20,6 +21,7 @@
 #include "zilkmil/zilkmil.h"
 #include "zilktest/body_pieces.h"
 #include "zilktest/heal_catalogue.h"
+#include "zilktest/heal_recorders.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
@@ -838,7 +840,8 @@ namespace {
 
 // A polyline the curve check finds degenerate comes back as the line through its middle along its
 // tangent there, and the B-spline made first is gone; with its middle on a collapsed leg no line
-// can be made and nothing is left. With "/XGeneric/AbsolutelyNoHealing" on the polyline stays.
+// can be made, and the B-spline comes back as made (the curve is never lost), with no assertion
+// reported for the refusal. With "/XGeneric/AbsolutelyNoHealing" on the polyline stays.
 TEST_F(HealerCurveRepairTest, DegeneratePolylineBecomesALine) {
   const struct {
     const char* what;
@@ -847,7 +850,10 @@ TEST_F(HealerCurveRepairTest, DegeneratePolylineBecomesALine) {
     int made;  // class of the curve answered; 0: none
   } cases[] = {
       {"3e-9 long", {0, 0, 0, 1e-9, 0, 0, 2e-9, 0, 0, 3e-9, 0, 0}, false, zilkmil::kClassLine},
-      {"middle on a collapsed leg", {0, 0, 0, 5, 0, 0, 5, 0, 0, 10, 0, 0}, false, 0},
+      {"middle on a collapsed leg",
+       {0, 0, 0, 5, 0, 0, 5, 0, 0, 10, 0, 0},
+       false,
+       zilkmil::kClassBSplineCurve},
       {"healing off",
        {0, 0, 0, 1e-9, 0, 0, 2e-9, 0, 0, 3e-9, 0, 0},
        true,
@@ -865,17 +871,25 @@ TEST_F(HealerCurveRepairTest, DegeneratePolylineBecomesALine) {
     const zilktest::PartitionState state(partition_);
 
     const CrChecksOff checksOff;
+    const zilktest::AssertionRecorder assertions;
     const int curve =
         Ps_Healer::CreateBSplineCurve(ZILKBSplineDef3D(partition, poles), ZILKMorph3D());
 
-    EXPECT_EQ(state.NewEntities(), c.made != 0 ? 1 : 0);
-    if (c.made == 0) {
-      EXPECT_EQ(curve, 0);
-      continue;
-    }
+    EXPECT_EQ(assertions.Count(), 0)
+        << assertions.LastFile() << "(" << assertions.LastLine() << ")";
+    EXPECT_EQ(state.NewEntities(), 1);
     ASSERT_NE(curve, 0);
     EXPECT_EQ(zilkmil::testing::ClassOf(curve), c.made);
-    if (c.made != zilkmil::kClassLine) continue;
+    if (c.made != zilkmil::kClassLine) {
+      // The B-spline kept runs through the polyline's ends as given.
+      const double last = c.poles[9];
+      for (const auto& [t, x] : {std::pair{0.0, 0.0}, std::pair{3.0, last}}) {
+        ZILKMILVector p;
+        ASSERT_EQ(ZILKMILEvaluateCurve(curve, t, 0, &p), zilkmil::kResultOk);
+        EXPECT_NEAR(p.x, x, 1e-15) << t;
+      }
+      continue;
+    }
     ZILKMILLineDef line;
     ASSERT_EQ(ZILKMILGetLine(curve, &line), zilkmil::kResultOk);
     EXPECT_NEAR(line.location.x, 1.5e-9, 1e-15);
