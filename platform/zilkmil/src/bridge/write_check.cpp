@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "occt/body_algorithms.h"
 #include "occt/conversion.h"
+#include "record/fault_compare.h"
 #include "record/result_codes.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
@@ -142,15 +143,27 @@ std::vector<record::Fault> FaultsOf(const record::BodyData& body, const std::vec
   return faults;
 }
 
-// Whether the inputs were sound where the result is checked: the input faces of the checked
-// result faces' tags (and of the faces they were split from), with their neighbours.
-bool InputsSound(const std::vector<record::BodyData>& inputs, const record::BodyData& stored,
-                 const std::vector<record::TagEvent>& events, const std::vector<int>& checked) {
+// Faults of the whole record by its own checks (shells closed, loops chained): no engine work,
+// and what a face alone cannot show.
+void AddRecordFaults(const record::BodyData& body, std::vector<record::Fault>& faults) {
+  std::vector<record::Fault> found;
+  occt::CheckRecord(body, found);
+  faults.insert(faults.end(), found.begin(), found.end());
+}
+
+// The inputs' faults where the result is checked: on the input faces of the checked result faces'
+// tags (and of the faces they were split from), with their neighbours, and by the records' own
+// checks.
+std::vector<record::Fault> InputFaults(const std::vector<record::BodyData>& inputs,
+                                       const record::BodyData& stored,
+                                       const std::vector<record::TagEvent>& events,
+                                       const std::vector<int>& checked) {
   std::vector<int> tags;
   for (int f : checked) tags.push_back(stored.faces[static_cast<size_t>(f)].tag);
   for (const record::TagEvent& ev : events)
     if (ev.entity == record::EntityKind::kFace) tags.push_back(ev.old_tag);
   std::sort(tags.begin(), tags.end());
+  std::vector<record::Fault> out;
   for (const record::BodyData& body : inputs) {
     std::vector<char> edge_used(body.edges.size(), 0);
     std::vector<char> take(body.faces.size(), 0);
@@ -168,9 +181,41 @@ bool InputsSound(const std::vector<record::BodyData>& inputs, const record::Body
           t = t || edge_used[static_cast<size_t>(c.edge)];
       if (t) faces.push_back(static_cast<int>(f));
     }
-    if (!FaultsOf(body, faces).empty()) return false;
+    const std::vector<record::Fault> found = FaultsOf(body, faces);
+    out.insert(out.end(), found.begin(), found.end());
+    AddRecordFaults(body, out);
   }
-  return true;
+  return out;
+}
+
+// The written body's tags of one kind of entity, by the result's index (null for other kinds).
+const std::vector<int>* WrittenTags(const WrittenBody& written, record::EntityKind kind) {
+  switch (kind) {
+    case record::EntityKind::kFace:
+      return &written.faces;
+    case record::EntityKind::kEdge:
+      return &written.edges;
+    case record::EntityKind::kVertex:
+      return &written.vertices;
+    default:
+      return nullptr;
+  }
+}
+
+// What the written body's tags stand for among the inputs: the inputs' own tags, and each split
+// piece's new tag (by the written body's index of the event) for the entity it was split from.
+record::TagOrigins OriginsOf(const std::vector<record::BodyData>& inputs,
+                             const WrittenBody& written,
+                             const std::vector<record::TagEvent>& events) {
+  record::TagOrigins origins;
+  for (const record::BodyData& body : inputs) origins.AddInput(body);
+  for (const record::TagEvent& ev : events) {
+    if (ev.kind != record::TagEventKind::kSplit || ev.index < 0) continue;
+    const std::vector<int>* tags = WrittenTags(written, ev.entity);
+    if (tags && static_cast<size_t>(ev.index) < tags->size())
+      origins.AddPiece((*tags)[static_cast<size_t>(ev.index)], ev.old_tag);
+  }
+  return origins;
 }
 
 // Keeps the faults for ZILKMILGetRefusedResultFaults and answers the refusal.
@@ -185,28 +230,19 @@ ZILKMILResult Refuse(const std::vector<record::Fault>& faults) {
 }  // namespace
 
 ZILKMILResult CheckStored(const store::Store& store, const std::vector<record::BodyData>& inputs,
-                          int body, const std::vector<record::TagEvent>& events) {
+                          const WrittenBody& written, const std::vector<record::TagEvent>& events) {
   record::BodyData stored;
-  if (ZILKMILResult r = ReadBody(store, body, stored)) return r;
+  if (ZILKMILResult r = ReadBody(store, written.body, stored)) return r;
   const std::vector<int> checked = ChangedFaces(stored, IndexInputs(inputs));
   if (checked.empty()) return kResultOk;
   std::vector<record::Fault> faults = FaultsOf(stored, checked);
-  if (faults.empty()) {
-    // The record's own checks over the whole body (shells closed, loops chained): no engine
-    // work, and what a face alone cannot show.
-    occt::CheckRecord(stored, faults);
-    if (!faults.empty()) {
-      for (const record::BodyData& input : inputs) {
-        std::vector<record::Fault> before;
-        occt::CheckRecord(input, before);
-        if (!before.empty()) return kResultOk;  // the inputs were not sound there either
-      }
-      return Refuse(faults);
-    }
-    return kResultOk;
-  }
-  if (!InputsSound(inputs, stored, events, checked)) return kResultOk;
-  return Refuse(faults);
+  AddRecordFaults(stored, faults);
+  if (faults.empty()) return kResultOk;
+  // Faulty: it stays only when every fault was the inputs' already (judged where they were
+  // changed, by the same judge).
+  const std::vector<record::Fault> added = record::NewFaults(
+      faults, InputFaults(inputs, stored, events, checked), OriginsOf(inputs, written, events));
+  return added.empty() ? kResultOk : Refuse(added);
 }
 
 ZILKMILResult CheckEditedFaces(const record::BodyData& before, const record::BodyData& after) {
@@ -217,8 +253,12 @@ ZILKMILResult CheckEditedFaces(const record::BodyData& before, const record::Bod
   };
   const std::vector<record::Fault> faults = FaultsOf(after, every_face(after));
   if (faults.empty()) return kResultOk;
-  if (!FaultsOf(before, every_face(before)).empty()) return kResultOk;  // not sound before either
-  return Refuse(faults);
+  // The edit keeps every tag: each entity stands for itself.
+  record::TagOrigins origins;
+  origins.AddInput(before);
+  const std::vector<record::Fault> added =
+      record::NewFaults(faults, FaultsOf(before, every_face(before)), origins);
+  return added.empty() ? kResultOk : Refuse(added);
 }
 
 #ifdef ZILKMIL_FAULT_INJECTION

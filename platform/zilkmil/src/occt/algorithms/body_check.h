@@ -54,9 +54,10 @@ CheckOptions JudgeOptions(bool continuity, bool self_intersection);
                                std::vector<Fault>& faults);
 
 // Checks the faces `face_indices` of a body on their own by the judge `judge`: each face with its
-// loops, edges and vertices as the whole-body check judges them, without the shell, region and
-// volume checks and the search for faces against faces of a whole body. The cost follows the
-// faces asked for, not the body's size.
+// loops, edges and vertices as the whole-body check judges them, and (when the judge asks for
+// self-intersection) these faces against one another; without the shell, region and volume
+// checks and the search over the rest of the body's faces. The cost follows the faces asked for,
+// not the body's size.
 [[nodiscard]] Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
                                   const CheckOptions& judge, std::vector<Fault>& faults);
 
