@@ -29,13 +29,15 @@
 //   (written under a mark of its own and read back: tolerances as recorded, edge parameters as
 //   found again), where the operation changed it (every face that is new or has another surface,
 //   sense, boundary, edge or vertex geometry than before, and the faces next to those, each alone
-//   and, with the session's self-intersection switch, against one another), and by the record's
-//   own checks of the whole body. It is compared with the inputs fault by fault (the inputs judged
-//   the same way on the same faces; record/fault_compare.h): when it holds a fault the inputs did
-//   not, the write goes back to the mark: the call answers 148, the store is as it was and the
-//   new faults are kept for ZILKMILGetRefusedResultFaults. An input faulty somewhere thus lets
-//   through only results no worse than it. Attribute callbacks run only for a write that stays. A
-//   new body (no inputs) is written as it is.
+//   and, when the operation gave a face a new boundary and the session's self-intersection switch
+//   is on, against one another), and by the record's own checks of the whole body. It is compared
+//   with the inputs fault by fault (the inputs judged the same way on the same faces;
+//   record/fault_compare.h). Over inputs that held no fault there but faces against faces, any
+//   fault they did not hold refuses it; over inputs already faulty otherwise, faces against faces
+//   (25) that they did not hold refuse it. A refusal goes back
+//   to the mark: the call answers 148, the store is as it was and the refusing faults are kept
+//   for ZILKMILGetRefusedResultFaults. Attribute callbacks run only for a write that stays. A new
+//   body (no inputs) is written as it is.
 // - The exterior shell that sees a solid's faces from outside (not part of the record) keeps its
 //   tag with the solid's shell.
 #pragma once
@@ -124,15 +126,15 @@ void SpoilStored(store::Store& store, const WrittenBody& written);
 // rules above for entities that keep their tags: geometry records kept while the geometry is the
 // same, tolerances recorded where the engine widened them, ranges as given. The topology is not
 // touched. The write-back rule holds on the faces the edit can change (those using an edited edge
-// or vertex, and the faces next to those): 148, the new faults kept and the store as it was, when
-// they hold a fault there they did not hold before. An entity of the edit that is not a live one of
+// or vertex, and the faces next to those): 148, the faults kept and the store as it was, when
+// they hold faults there and held none before. An entity of the edit that is not a live one of
 // its class in the body: 1 (kResultFailure), nothing written.
 [[nodiscard]] ZILKMILResult WriteEdgeEdits(store::Store& store, int body,
                                            const record::EdgeEdits& edits);
 
 // The rule on faces edited in place (their topology unchanged): `after` holds them as the store
-// now holds them, `before` as they were. 0 when the edit stays (no fault `before` did not hold),
-// else 148 with the new faults kept.
+// now holds them, `before` as they were. 0 when the edit stays, else 148 with the faults kept
+// (as CheckStored judges them).
 [[nodiscard]] ZILKMILResult CheckEditedFaces(const record::BodyData& before,
                                              const record::BodyData& after);
 
@@ -142,8 +144,8 @@ void SpoilStored(store::Store& store, const WrittenBody& written);
                                        const std::vector<int>& inputs);
 
 // The rule on a body just written over `inputs` (read before the write): 0 when it stays, else
-// 148 with the new faults kept. `events` tells which input entities the written ones (`written`,
-// by the result's indices) were split from.
+// 148 with the refusing faults kept. `events` tells which input entities the written ones
+// (`written`, by the result's indices) were split from.
 [[nodiscard]] ZILKMILResult CheckStored(const store::Store& store,
                                         const std::vector<record::BodyData>& inputs,
                                         const WrittenBody& written,
