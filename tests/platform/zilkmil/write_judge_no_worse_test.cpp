@@ -1,14 +1,13 @@
-// The write-back rule compares fault by fault: a result is written only when it holds no fault its
-// inputs did not hold, so that an input that was already faulty somewhere does not let any result
-// through. Two sheets sewn along a common edge whose faces cross away from it: the sewn body holds
-// faces against faces (25) that neither sheet held, and the sewing is refused with the partition
-// as it was, whether the sheets were clean or one already broke its tangents (31).
+// The write-back rule compares a result with its inputs fault by fault: what the inputs held
+// already does not refuse a result that keeps it, on the same entities or the pieces split from
+// them.
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkmil_testing/test_hooks.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/numbers.h"
 #include "zilktest/session_fixture.h"
@@ -72,27 +71,8 @@ ZILKMILResult Sew(int first, int second) {
   ZILKMILBodyProblemGroup* problems = nullptr;
   const ZILKMILResult r = ZILKMILStitchBodies(2, sheets, 1e-4, nullptr, &n_sewn, &sewn, &n_unsewn,
                                               &unsewn, &n_problems, &problems);
-  for (int* a : {sewn, unsewn})
-    if (a) {
-      EXPECT_EQ(ZILKMILArrayDelete(a), kResultOk);
-    }
-  for (int i = 0; i < n_problems; ++i)
-    EXPECT_EQ(ZILKMILArrayDelete(problems[i].entities), kResultOk);
-  if (problems) {
-    EXPECT_EQ(ZILKMILArrayDelete(problems), kResultOk);
-  }
+  zilkmil::testing::ReleaseStitchLists(sewn, unsewn, n_problems, problems);
   return r;
-}
-
-std::vector<ZILKMILCheckError> RefusedFaults() {
-  int n = 0;
-  ZILKMILCheckError* faults = nullptr;
-  EXPECT_EQ(ZILKMILGetRefusedResultFaults(&n, &faults), kResultOk);
-  std::vector<ZILKMILCheckError> out(faults, faults + (n > 0 ? n : 0));
-  if (faults) {
-    EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
-  }
-  return out;
 }
 
 // The plate z = 0 over x in [-2, 0], y in [0, 2]: the plate's neighbour along x = 0, crossing
@@ -110,47 +90,56 @@ int Neighbour() {
 
 class WriteJudgeNoWorse : public ZilkmilSession {};
 
-TEST_F(WriteJudgeNoWorse, SewingIsRefusedExactlyWhenItAddsAFault) {
-  struct Case {
-    const char* name;
-    bool bent;      // the plate breaks its tangents already (its face and the two edges across)
-    bool crossing;  // sewn to the arch (faces crossing), else to its flat neighbour
-  };
-  const Case cases[] = {
-      {"clean plate, arch", false, true},
-      {"plate with a tangent break, arch", true, true},
-      {"plate with a tangent break, flat neighbour", true, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const int plate = Plate(c.bent);
-    const int other = c.crossing ? Arch() : Neighbour();
-    const std::vector<ZILKMILCheckError> plate_faults = CheckRecords(plate);
-    ASSERT_EQ(plate_faults.empty(), !c.bent) << DescribeRecords(plate_faults);
-    ASSERT_EQ(CountOf(plate_faults, kFaultNotG1), static_cast<int>(plate_faults.size()))
-        << DescribeRecords(plate_faults);
-    ASSERT_TRUE(CheckRecords(other).empty()) << DescribeRecords(CheckRecords(other));
-    const std::string before = zilkmil::test::DumpPartition(partition_);
-    const ZILKMILResult r = Sew(plate, other);
-    if (!c.crossing) {
-      // No worse than the plate was: sewn, with the plate's tangent breaks and nothing else.
-      ASSERT_EQ(r, kResultOk);
-      const std::vector<ZILKMILCheckError> sewn = CheckRecords(plate);
-      EXPECT_EQ(CountOf(sewn, kFaultNotG1), static_cast<int>(sewn.size())) << DescribeRecords(sewn);
-      EXPECT_GT(CountOf(sewn, kFaultNotG1), 0) << DescribeRecords(sewn);
-      EXPECT_EQ(TagList(ZILKMILBodyGetFaces, plate).size(), 2u);
-      EXPECT_EQ(ZILKMILDeleteEntity(1, &plate), kResultOk);
-      continue;
-    }
-    EXPECT_EQ(r, kResultInvalidResult);
-    EXPECT_EQ(zilkmil::test::DumpPartition(partition_), before);
-    // The faults kept are the new ones: the faces crossing, not the plate's old tangent break.
-    const std::vector<ZILKMILCheckError> refused = RefusedFaults();
-    EXPECT_GT(CountOf(refused, kFaultFacesInconsistent), 0) << DescribeRecords(refused);
-    EXPECT_EQ(CountOf(refused, kFaultNotG1), 0) << DescribeRecords(refused);
-    EXPECT_EQ(ZILKMILDeleteEntity(1, &plate), kResultOk);
-    EXPECT_EQ(ZILKMILDeleteEntity(1, &other), kResultOk);
+// A plate that breaks its tangents sewn to its flat neighbour: no fault it did not hold, so the
+// sewing stays, with the plate's tangent breaks and nothing else.
+TEST_F(WriteJudgeNoWorse, SewingAFaultyPlateThatAddsNothingStays) {
+  const int plate = Plate(true);
+  const int other = Neighbour();
+  const std::vector<ZILKMILCheckError> plate_faults = CheckRecords(plate);
+  ASSERT_FALSE(plate_faults.empty());
+  ASSERT_EQ(CountOf(plate_faults, kFaultNotG1), static_cast<int>(plate_faults.size()))
+      << DescribeRecords(plate_faults);
+  ASSERT_TRUE(CheckRecords(other).empty()) << DescribeRecords(CheckRecords(other));
+  ASSERT_EQ(Sew(plate, other), kResultOk);
+  const std::vector<ZILKMILCheckError> sewn = CheckRecords(plate);
+  EXPECT_EQ(CountOf(sewn, kFaultNotG1), static_cast<int>(sewn.size())) << DescribeRecords(sewn);
+  EXPECT_GT(CountOf(sewn, kFaultNotG1), 0) << DescribeRecords(sewn);
+  EXPECT_EQ(TagList(ZILKMILBodyGetFaces, plate).size(), 2u);
+}
+
+// The plate sewn to the arch crosses it (a stitching leaves that to its caller). Splitting the
+// plate away from the crossing keeps the faces against faces the body held, now on a piece of the
+// plate: the split stays, and the body holds crossings of the plate's pieces with the arch only.
+TEST_F(WriteJudgeNoWorse, ASplitKeepingAnOldCrossingStays) {
+  const int plate = Plate(false);
+  const int arch = Arch();
+  ASSERT_EQ(Sew(plate, arch), kResultOk);
+  const std::vector<ZILKMILCheckError> sewn = CheckRecords(plate);
+  ASSERT_GT(CountOf(sewn, kFaultFacesInconsistent), 0) << DescribeRecords(sewn);
+  ASSERT_EQ(CountOf(sewn, kFaultFacesInconsistent), static_cast<int>(sewn.size()))
+      << DescribeRecords(sewn);
+  int plate_face = 0;
+  for (int face : TagList(ZILKMILBodyGetFaces, plate)) {
+    int surface = 0;
+    ZILKMILPlaneDef def;
+    ASSERT_EQ(ZILKMILFaceGetSurface(face, &surface), kResultOk);
+    if (ZILKMILGetPlane(surface, &def) == kResultOk) plate_face = face;
   }
+  ASSERT_NE(plate_face, 0);
+  int n_faces = 0, n_edges = 0;
+  int *faces = nullptr, *edges = nullptr;
+  ASSERT_EQ(
+      ZILKMILFaceSplitAtParam(plate_face, 1.0, 0, nullptr, &n_edges, &edges, &n_faces, &faces),
+      kResultOk);
+  for (int* a : {faces, edges})
+    if (a) {
+      EXPECT_EQ(ZILKMILMemoryRelease(a), kResultOk);
+    }
+  EXPECT_EQ(TagList(ZILKMILBodyGetFaces, plate).size(), 3u);
+  const std::vector<ZILKMILCheckError> split = CheckRecords(plate);
+  EXPECT_GT(CountOf(split, kFaultFacesInconsistent), 0) << DescribeRecords(split);
+  EXPECT_EQ(CountOf(split, kFaultFacesInconsistent), static_cast<int>(split.size()))
+      << DescribeRecords(split);
 }
 
 }  // namespace write_judge

@@ -267,7 +267,8 @@ ZILKMILResult Refuse(const std::vector<record::Fault>& faults) {
 }  // namespace
 
 ZILKMILResult CheckStored(const store::Store& store, const std::vector<record::BodyData>& inputs,
-                          const WrittenBody& written, const std::vector<record::TagEvent>& events) {
+                          const WrittenBody& written, const std::vector<record::TagEvent>& events,
+                          bool face_pairs_asked) {
   record::BodyData stored;
   if (ZILKMILResult r = ReadBody(store, written.body, stored)) return r;
   const InputIndex index = IndexInputs(inputs);
@@ -275,7 +276,7 @@ ZILKMILResult CheckStored(const store::Store& store, const std::vector<record::B
   if (checked.empty()) return kResultOk;
   // Faces against faces where the operation drew new boundaries: only there can faces that kept
   // clear of one another come to cross.
-  const bool face_pairs = Reshaped(stored, index);
+  const bool face_pairs = face_pairs_asked && Reshaped(stored, index);
   std::vector<record::Fault> faults = FaultsOf(stored, checked, face_pairs);
   AddRecordFaults(stored, faults);
   if (faults.empty()) return kResultOk;
