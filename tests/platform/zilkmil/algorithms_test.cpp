@@ -267,15 +267,7 @@ ZILKMILResult SheetsSewnBack(int box, int) {
   ZILKMILBodyProblemGroup* problems = nullptr;
   const ZILKMILResult r = ZILKMILStitchBodies(n, sheets.data(), 1e-5, nullptr, &n_sewn, &sewn,
                                               &n_unsewn, &unsewn, &n_problems, &problems);
-  for (int* a : {sewn, unsewn})
-    if (a) {
-      EXPECT_EQ(ZILKMILArrayDelete(a), kResultOk);
-    }
-  for (int i = 0; i < n_problems; ++i)
-    EXPECT_EQ(ZILKMILArrayDelete(problems[i].entities), kResultOk);
-  if (problems) {
-    EXPECT_EQ(ZILKMILArrayDelete(problems), kResultOk);
-  }
+  zilkmil::testing::ReleaseStitchLists(sewn, unsewn, n_problems, problems);
   return r;
 }
 ZILKMILResult ImprintLineOnTop(int box, int) {

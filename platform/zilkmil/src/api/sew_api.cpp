@@ -78,7 +78,8 @@ ZILKMILResult ZILKMILStitchBodies(int n, const int* bodies, double gap_width,
 
     std::vector<bridge::BodyWrite> writes;
     for (const record::BodyResult& result : outcome.bodies) {
-      bridge::BodyWrite w{&result, {result.body.tag}};
+      // Sheets crossing one another stay the caller's to find (BodyWrite::face_pairs).
+      bridge::BodyWrite w{&result, {result.body.tag}, false};
       for (const record::TagEvent& ev : result.events)
         if (ev.entity == record::EntityKind::kBody && ev.kind == record::TagEventKind::kMerge)
           w.inputs.push_back(ev.old_tag);

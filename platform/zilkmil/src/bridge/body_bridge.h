@@ -28,11 +28,16 @@
 // - The write-back rule: a result written over input bodies is checked as the store holds it
 //   (written under a mark of its own and read back: tolerances as recorded, edge parameters as
 //   found again), where the operation changed it (every face that is new or has another surface,
-//   sense, boundary, edge or vertex geometry than before, and the faces next to those). When it
-//   holds faults there and the inputs held none on the same faces, the write goes back to the
-//   mark: the call answers 148, the store is as it was and the faults are kept for
-//   ZILKMILGetRefusedResultFaults. Attribute callbacks run only for a write that stays. A new
-//   body (no inputs) is written as it is.
+//   sense, boundary, edge or vertex geometry than before, and the faces next to those, each alone
+//   and, when the operation gave a face a new boundary and the session's self-intersection switch
+//   is on, against one another, but for a stitching: BodyWrite::face_pairs), and by the record's
+//   own checks of the whole body. It is compared with the inputs fault by fault (the inputs judged
+//   the same way on the same faces; record/fault_compare.h). Over inputs that held no fault there
+//   but faces against faces, any fault they did not hold refuses it; over inputs already faulty
+//   otherwise, faces against faces (25) that they did not hold refuse it. A refusal goes back to
+//   the mark: the call answers 148, the store is as it was and the refusing faults are kept for
+//   ZILKMILGetRefusedResultFaults. Attribute callbacks run only for a write that stays. A new body
+//   (no inputs) is written as it is.
 // - The exterior shell that sees a solid's faces from outside (not part of the record) keeps its
 //   tag with the solid's shell.
 #pragma once
@@ -98,6 +103,10 @@ struct WrittenBody {
 struct BodyWrite {
   const record::BodyResult* result = nullptr;
   std::vector<int> inputs;
+  // Faces judged against one another where the result drew new boundaries. A stitching leaves
+  // this off: it joins sheets as they lie, and faces of two sheets that cross are for its caller
+  // to find and take apart (the healers' face-face repair).
+  bool face_pairs = true;
 };
 
 // Writes several results: every one passes the write-back rule before the first is written, so a
@@ -128,7 +137,8 @@ void SpoilStored(store::Store& store, const WrittenBody& written);
                                            const record::EdgeEdits& edits);
 
 // The rule on faces edited in place (their topology unchanged): `after` holds them as the store
-// now holds them, `before` as they were. 0 when the edit stays, else 148 with the faults kept.
+// now holds them, `before` as they were. 0 when the edit stays, else 148 with the faults kept
+// (as CheckStored judges them).
 [[nodiscard]] ZILKMILResult CheckEditedFaces(const record::BodyData& before,
                                              const record::BodyData& after);
 
@@ -138,9 +148,12 @@ void SpoilStored(store::Store& store, const WrittenBody& written);
                                        const std::vector<int>& inputs);
 
 // The rule on a body just written over `inputs` (read before the write): 0 when it stays, else
-// 148 with the faults kept. `events` tells which input faces the written ones were split from.
+// 148 with the refusing faults kept. `events` tells which input entities the written ones
+// (`written`, by the result's indices) were split from.
 [[nodiscard]] ZILKMILResult CheckStored(const store::Store& store,
-                                        const std::vector<record::BodyData>& inputs, int body,
-                                        const std::vector<record::TagEvent>& events);
+                                        const std::vector<record::BodyData>& inputs,
+                                        const WrittenBody& written,
+                                        const std::vector<record::TagEvent>& events,
+                                        bool face_pairs);
 
 }  // namespace zilkmil::bridge

@@ -482,7 +482,8 @@ class TrialWrite {
 #endif
     for (size_t i = 0; i < writes_.size(); ++i) {
       if (writes_[i].inputs.empty()) continue;
-      if (ZILKMILResult r = CheckStored(s_, before[i], out[i].body, writes_[i].result->events))
+      if (ZILKMILResult r =
+              CheckStored(s_, before[i], out[i], writes_[i].result->events, writes_[i].face_pairs))
         return r;
     }
     if (written) *written = std::move(out);

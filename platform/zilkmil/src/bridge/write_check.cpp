@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "occt/body_algorithms.h"
 #include "occt/conversion.h"
+#include "record/fault_compare.h"
 #include "record/result_codes.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
@@ -124,16 +125,34 @@ std::vector<int> ChangedFaces(const record::BodyData& result, const InputIndex& 
   return out;
 }
 
-// The judge of results: the body check's own parts, with the shape checks the session has on.
-occt::CheckOptions Judge() {
+// Whether the operation gave a face a new boundary: a new face, or one whose edges (by tag and
+// sense) differ from those of the input face of its tag. Faces that only moved with their edges
+// (a transform, a repaired curve) keep their places against one another.
+bool Reshaped(const record::BodyData& result, const InputIndex& in) {
+  for (const record::FaceData& face : result.faces) {
+    auto it = face.tag ? in.faces.find(face.tag) : in.faces.end();
+    if (it == in.faces.end()) return true;
+    const record::FaceData& old = it->second.body->faces[static_cast<size_t>(it->second.index)];
+    if (Boundary(*it->second.body, old) != Boundary(result, face)) return true;
+  }
+  return false;
+}
+
+// The judge of results: the body check's own parts, with the shape checks the session has on;
+// with `face_pairs`, the checked faces against one another too.
+occt::CheckOptions Judge(bool face_pairs) {
   const core::Session* s = core::CurrentSession();
-  return occt::JudgeOptions(!s || s->continuity_check, !s || s->self_intersection_check);
+  occt::CheckOptions options =
+      occt::JudgeOptions(!s || s->continuity_check, !s || s->self_intersection_check);
+  options.face_pairs = face_pairs;
+  return options;
 }
 
 // Faults of the faces by the judge; a set that cannot even be converted is one fault on the body.
-std::vector<record::Fault> FaultsOf(const record::BodyData& body, const std::vector<int>& faces) {
+std::vector<record::Fault> FaultsOf(const record::BodyData& body, const std::vector<int>& faces,
+                                    bool face_pairs) {
   std::vector<record::Fault> faults;
-  if (occt::CheckFaceSet(body, faces, Judge(), faults) != record::Status::kOk) {
+  if (occt::CheckFaceSet(body, faces, Judge(face_pairs), faults) != record::Status::kOk) {
     record::Fault f;
     f.kind = record::FaultKind::kCheckFailed;
     f.tag = body.tag;
@@ -142,15 +161,27 @@ std::vector<record::Fault> FaultsOf(const record::BodyData& body, const std::vec
   return faults;
 }
 
-// Whether the inputs were sound where the result is checked: the input faces of the checked
-// result faces' tags (and of the faces they were split from), with their neighbours.
-bool InputsSound(const std::vector<record::BodyData>& inputs, const record::BodyData& stored,
-                 const std::vector<record::TagEvent>& events, const std::vector<int>& checked) {
+// Faults of the whole record by its own checks (shells closed, loops chained): no engine work,
+// and what a face alone cannot show.
+void AddRecordFaults(const record::BodyData& body, std::vector<record::Fault>& faults) {
+  std::vector<record::Fault> found;
+  occt::CheckRecord(body, found);
+  faults.insert(faults.end(), found.begin(), found.end());
+}
+
+// The inputs' faults where the result is checked: on the input faces of the checked result faces'
+// tags (and of the faces they were split from), with their neighbours, and by the records' own
+// checks.
+std::vector<record::Fault> InputFaults(const std::vector<record::BodyData>& inputs,
+                                       const record::BodyData& stored,
+                                       const std::vector<record::TagEvent>& events,
+                                       const std::vector<int>& checked, bool face_pairs) {
   std::vector<int> tags;
   for (int f : checked) tags.push_back(stored.faces[static_cast<size_t>(f)].tag);
   for (const record::TagEvent& ev : events)
     if (ev.entity == record::EntityKind::kFace) tags.push_back(ev.old_tag);
   std::sort(tags.begin(), tags.end());
+  std::vector<record::Fault> out;
   for (const record::BodyData& body : inputs) {
     std::vector<char> edge_used(body.edges.size(), 0);
     std::vector<char> take(body.faces.size(), 0);
@@ -168,9 +199,60 @@ bool InputsSound(const std::vector<record::BodyData>& inputs, const record::Body
           t = t || edge_used[static_cast<size_t>(c.edge)];
       if (t) faces.push_back(static_cast<int>(f));
     }
-    if (!FaultsOf(body, faces).empty()) return false;
+    const std::vector<record::Fault> found = FaultsOf(body, faces, face_pairs);
+    out.insert(out.end(), found.begin(), found.end());
+    AddRecordFaults(body, out);
   }
-  return true;
+  return out;
+}
+
+// The written body's tags of one kind of entity, by the result's index (null for other kinds).
+const std::vector<int>* WrittenTags(const WrittenBody& written, record::EntityKind kind) {
+  switch (kind) {
+    case record::EntityKind::kFace:
+      return &written.faces;
+    case record::EntityKind::kEdge:
+      return &written.edges;
+    case record::EntityKind::kVertex:
+      return &written.vertices;
+    default:
+      return nullptr;
+  }
+}
+
+// What the written body's tags stand for among the inputs: the inputs' own tags, and each split
+// piece's new tag (by the written body's index of the event) for the entity it was split from.
+record::TagOrigins OriginsOf(const std::vector<record::BodyData>& inputs,
+                             const WrittenBody& written,
+                             const std::vector<record::TagEvent>& events) {
+  record::TagOrigins origins;
+  for (const record::BodyData& body : inputs) origins.AddInput(body);
+  for (const record::TagEvent& ev : events) {
+    if (ev.kind != record::TagEventKind::kSplit || ev.index < 0) continue;
+    const std::vector<int>* tags = WrittenTags(written, ev.entity);
+    if (tags && static_cast<size_t>(ev.index) < tags->size())
+      origins.AddPiece((*tags)[static_cast<size_t>(ev.index)], ev.old_tag);
+  }
+  return origins;
+}
+
+// The faults that refuse a result, of those the inputs did not hold: every one over inputs that
+// held no fault but faces against faces where the result is checked; over inputs already faulty
+// otherwise there, the faces against faces (25) alone. The other faults of a faulty input shift as
+// repairs and scalings run (a fold found at the precision once the body is shrunk, a loop fault on
+// the way through a repair the healers finish): their callers judge those runs as a whole.
+std::vector<record::Fault> Refusing(const std::vector<record::Fault>& faults,
+                                    const std::vector<record::Fault>& input_faults,
+                                    const record::TagOrigins& origins) {
+  auto crossing = [](const record::Fault& f) {
+    return record::FaultCode(f) == kFaultFacesInconsistent;
+  };
+  std::vector<record::Fault> added = record::NewFaults(faults, input_faults, origins);
+  if (std::all_of(input_faults.begin(), input_faults.end(), crossing)) return added;
+  added.erase(std::remove_if(added.begin(), added.end(),
+                             [&](const record::Fault& f) { return !crossing(f); }),
+              added.end());
+  return added;
 }
 
 // Keeps the faults for ZILKMILGetRefusedResultFaults and answers the refusal.
@@ -185,28 +267,25 @@ ZILKMILResult Refuse(const std::vector<record::Fault>& faults) {
 }  // namespace
 
 ZILKMILResult CheckStored(const store::Store& store, const std::vector<record::BodyData>& inputs,
-                          int body, const std::vector<record::TagEvent>& events) {
+                          const WrittenBody& written, const std::vector<record::TagEvent>& events,
+                          bool face_pairs_asked) {
   record::BodyData stored;
-  if (ZILKMILResult r = ReadBody(store, body, stored)) return r;
-  const std::vector<int> checked = ChangedFaces(stored, IndexInputs(inputs));
+  if (ZILKMILResult r = ReadBody(store, written.body, stored)) return r;
+  const InputIndex index = IndexInputs(inputs);
+  const std::vector<int> checked = ChangedFaces(stored, index);
   if (checked.empty()) return kResultOk;
-  std::vector<record::Fault> faults = FaultsOf(stored, checked);
-  if (faults.empty()) {
-    // The record's own checks over the whole body (shells closed, loops chained): no engine
-    // work, and what a face alone cannot show.
-    occt::CheckRecord(stored, faults);
-    if (!faults.empty()) {
-      for (const record::BodyData& input : inputs) {
-        std::vector<record::Fault> before;
-        occt::CheckRecord(input, before);
-        if (!before.empty()) return kResultOk;  // the inputs were not sound there either
-      }
-      return Refuse(faults);
-    }
-    return kResultOk;
-  }
-  if (!InputsSound(inputs, stored, events, checked)) return kResultOk;
-  return Refuse(faults);
+  // Faces against faces where the operation drew new boundaries: only there can faces that kept
+  // clear of one another come to cross.
+  const bool face_pairs = face_pairs_asked && Reshaped(stored, index);
+  std::vector<record::Fault> faults = FaultsOf(stored, checked, face_pairs);
+  AddRecordFaults(stored, faults);
+  if (faults.empty()) return kResultOk;
+  // Faulty: compared with the inputs fault by fault, judged where they were changed by the same
+  // judge.
+  const std::vector<record::Fault> refusing =
+      Refusing(faults, InputFaults(inputs, stored, events, checked, face_pairs),
+               OriginsOf(inputs, written, events));
+  return refusing.empty() ? kResultOk : Refuse(refusing);
 }
 
 ZILKMILResult CheckEditedFaces(const record::BodyData& before, const record::BodyData& after) {
@@ -215,10 +294,15 @@ ZILKMILResult CheckEditedFaces(const record::BodyData& before, const record::Bod
     std::iota(all.begin(), all.end(), 0);
     return all;
   };
-  const std::vector<record::Fault> faults = FaultsOf(after, every_face(after));
+  // The topology stays: no face gets a new boundary.
+  const std::vector<record::Fault> faults = FaultsOf(after, every_face(after), false);
   if (faults.empty()) return kResultOk;
-  if (!FaultsOf(before, every_face(before)).empty()) return kResultOk;  // not sound before either
-  return Refuse(faults);
+  // The edit keeps every tag: each entity stands for itself.
+  record::TagOrigins origins;
+  origins.AddInput(before);
+  const std::vector<record::Fault> refusing =
+      Refusing(faults, FaultsOf(before, every_face(before), false), origins);
+  return refusing.empty() ? kResultOk : Refuse(refusing);
 }
 
 #ifdef ZILKMIL_FAULT_INJECTION

@@ -39,11 +39,10 @@ struct SweepReport {
 };
 
 // The codes of the kernel check's faults on the body, each as " code;" (empty: clean). Faces
-// against faces are left out: the engine's analyzer has no such search and the write-back rule
-// leaves it to the check.
-inline std::string KernelFaultCodes(int body) {
+// against faces only when asked for: the engine's analyzer has no such search.
+inline std::string KernelFaultCodes(int body, bool face_face = false) {
   ZILKMILBodyCheckOpt options;
-  options.check_face_face = 0;
+  options.check_face_face = face_face ? 1 : 0;
   int n = -1;
   ZILKMILCheckError* faults = nullptr;
   std::string out;
@@ -175,10 +174,11 @@ class SoundSweep {
     return out;
   }
 
-  // What is wrong with the body by the kernel's check (KernelFaultCodes) and by the engine's
-  // analyzer on the body converted; empty when both pass it.
+  // What is wrong with the body by the kernel's whole check (faces against faces included, as
+  // the write-back rule judges them) and by the engine's analyzer on the body converted; empty
+  // when both pass it.
   std::string Judge(int body) {
-    std::string out = KernelFaultCodes(body);
+    std::string out = KernelFaultCodes(body, true);
     const TopoDS_Shape shape = ConvertedShape(body, folder_ + "/converted.brep");
     if (shape.IsNull()) return out + " no conversion;";
     if (!BRepCheck_Analyzer(shape).IsValid()) out += " analyzer;";

@@ -190,4 +190,18 @@ inline ZILKMILResult Subtract(int target, int tool) {
   return r;
 }
 
+// Releases what a stitching hands out: its sewn and unsewn lists and each problem group's list.
+inline void ReleaseStitchLists(int* sewn, int* unsewn, int n_problems,
+                               ZILKMILBodyProblemGroup* problems) {
+  for (int* a : {sewn, unsewn})
+    if (a) {
+      EXPECT_EQ(ZILKMILArrayDelete(a), kResultOk);
+    }
+  for (int i = 0; i < n_problems; ++i)
+    EXPECT_EQ(ZILKMILArrayDelete(problems[i].entities), kResultOk);
+  if (problems) {
+    EXPECT_EQ(ZILKMILArrayDelete(problems), kResultOk);
+  }
+}
+
 }  // namespace zilkmil::testing

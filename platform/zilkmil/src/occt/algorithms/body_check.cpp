@@ -628,10 +628,9 @@ void RunFaceGeometryCheck(const TopoDS_Shape& shape, FaultList& faults) {
 
 // The parts of a check that judge faces one by one with their loops, edges and vertices, as the
 // whole-body check runs them with `options`: loops passing a vertex twice, the engine's analyzer,
-// boundaries touching themselves, short edges and tangent breaks, folded or collapsed surfaces.
-// Shells, regions and volumes are the body's own; faces against faces is the body check's search
-// over pairs (the engine's exact face intersection takes minutes on a face near a cone's apex),
-// run when the body check is asked for it.
+// boundaries touching themselves, short edges and tangent breaks, folded or collapsed surfaces,
+// and (with self-intersection and face pairs asked for) the faces of the set against one another.
+// Shells, regions and volumes are the body's own.
 void RunFacePartsOfJudge(const BodyData& body, const TopoDS_Shape& shape,
                          const CheckOptions& options, FaultList& faults) {
   RunLoopVertexCheck(body, 0, faults);
@@ -641,6 +640,8 @@ void RunFacePartsOfJudge(const BodyData& body, const TopoDS_Shape& shape,
     RunArgumentAnalyzer(shape, options, faults);
   if ((options.continuity || options.self_intersection) && !faults.Full())
     RunFaceGeometryCheck(shape, faults);
+  if (options.self_intersection && options.face_pairs && !faults.Full())
+    RunFaceFaceCheck(shape, faults, nullptr);
 }
 
 Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTagMap& tags,

@@ -20,6 +20,9 @@ struct CheckOptions {
   bool small_edges = false;
   bool continuity = false;  // C0 geometry
   bool regions = true;      // our region, shell and loop consistency checks
+  // A face set's judge (CheckFaceSet): its faces against one another too, when self_intersection
+  // is on. The whole-body check searches all of a body's faces with self_intersection alone.
+  bool face_pairs = false;
   // An edge's check analyses the whole body rather than the faces and edges at the edge's
   // vertices alone: the reference the usual analysis answers alike to (for tests).
   bool whole_shape = false;
@@ -54,9 +57,10 @@ CheckOptions JudgeOptions(bool continuity, bool self_intersection);
                                std::vector<Fault>& faults);
 
 // Checks the faces `face_indices` of a body on their own by the judge `judge`: each face with its
-// loops, edges and vertices as the whole-body check judges them, without the shell, region and
-// volume checks and the search for faces against faces of a whole body. The cost follows the
-// faces asked for, not the body's size.
+// loops, edges and vertices as the whole-body check judges them, and (when the judge asks for
+// self-intersection and face pairs) these faces against one another; without the shell, region and
+// volume checks and the search over the rest of the body's faces. The cost follows the faces asked
+// for, not the body's size.
 [[nodiscard]] Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
                                   const CheckOptions& judge, std::vector<Fault>& faults);
 

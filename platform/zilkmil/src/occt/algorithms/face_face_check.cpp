@@ -85,10 +85,21 @@ bool OverlapPoint(const TopoDS_Face& a, const TopoDS_Face& b, double tolerance, 
   return false;
 }
 
+// Faces on the same engine surface, placed alike (the pieces of a split face).
+bool OnOneSurface(const TopoDS_Face& a, const TopoDS_Face& b) {
+  TopLoc_Location at_a, at_b;
+  const Handle(Geom_Surface)& first = BRep_Tool::Surface(a, at_a);
+  const Handle(Geom_Surface)& second = BRep_Tool::Surface(b, at_b);
+  return !first.IsNull() && first == second && at_a.IsEqual(at_b);
+}
+
 // The exact test of a candidate pair.
 bool Confirm(const TopoDS_Face& a, const TopoDS_Face& b, gp_Pnt& where) {
   const double tolerance =
       std::max({BRep_Tool::Tolerance(a), BRep_Tool::Tolerance(b), Precision::Confusion()}) * 10.0;
+  // Faces on one surface meet all over it: they clash only by overlapping, and the engine's
+  // intersection of a surface with itself takes minutes beside a cone's apex.
+  if (OnOneSurface(a, b)) return OverlapPoint(a, b, tolerance, where);
   IntTools_FaceFace intersect;
   intersect.SetParameters(Standard_True, Standard_False, Standard_False, tolerance);
   intersect.Perform(a, b);
