@@ -135,7 +135,9 @@ class EdgeRepairEdits : public ZilkmilSession {
     int wider = 0;
     for (size_t i = 0; i < std::min(in_place.tolerances.size(), expected.tolerances.size()); ++i) {
       wider += in_place.tolerances[i] > expected.tolerances[i] ? 1 : 0;
-      if (exact) EXPECT_EQ(in_place.tolerances[i], expected.tolerances[i]) << i;
+      if (exact) {
+        EXPECT_EQ(in_place.tolerances[i], expected.tolerances[i]) << i;
+      }
     }
     EXPECT_EQ(wider, 0);
     return true;
