@@ -342,4 +342,47 @@ TEST_F(SheetCurves2D, ACoedgeThatCannotBeEmbeddedLeavesNothingBehind) {
   EXPECT_EQ(before.NewAllocations(), 0);
 }
 
+using SheetCurves2DOnSurfaces = Ps_SheetBodyCurvesTest;
+
+// A coedge's 2D curve on a surface whose parameters are not its model coordinates: the SP-curve
+// is the surface's image of the curve. Open fault of the kernel's embedding: it takes the curve as
+// a model-space curve lying in the surface, so on the plane z = 0 with its origin at (10, 0, 0)
+// it makes the SP-curve where the 2D curve itself lies (silently off the face), and on a cylinder
+// it refuses the curve (the coedge fails).
+TEST_F(SheetCurves2DOnSurfaces, ParameterPlaneCurvesEmbedAsTheSurfaceImage) {
+  ZILKMILPlaneDef offset;
+  offset.basis.location = {10, 0, 0};
+  int plane = 0;
+  ASSERT_EQ(ZILKMILCreatePlane(&offset, &plane), zilkmil::kResultOk);
+  ZILKMILCylinderDef round;
+  round.radius = 2;
+  int cylinder = 0;
+  ASSERT_EQ(ZILKMILCreateCylinder(&round, &cylinder), zilkmil::kResultOk);
+  struct Case {
+    const char* name;
+    int surface;
+  };
+  for (const Case& c : {Case{"offset plane", plane}, Case{"cylinder", cylinder}}) {
+    // The segment (0.5, 0) -> (1, 2) of the parameter plane.
+    ZILKPolygonWeight2D poles;
+    poles.append(ZILKWeightPoint2D(ZILKPoint2D(0.5, 0), 1.0));
+    poles.append(ZILKWeightPoint2D(ZILKPoint2D(1, 2), 1.0));
+    ScriptedCurveSource source;
+    source.pnurbs = ZILKBSplineDef2D(zilktest::Knots(1, {0, 1}, {2, 2}), poles);
+    GeometryOnlyExporter exporter(&source);
+    body_ = std::make_unique<Ps_SheetBody>(context_.get());
+    SetTrim(c.surface, true, 1);
+    Gk_Domain domain(0, 1);
+    EXPECT_TRUE(body_->CreateCurves2D(source.PCurve(), domain, &exporter)) << c.name;
+    const std::vector<int> pcurves = PCurves();
+    ASSERT_EQ(pcurves.size(), 1u) << c.name;
+    const ZILKMILDomain interval = Domains()[0];
+    ZILKMILVector start, end;
+    ASSERT_EQ(ZILKMILEvaluateSurface(c.surface, {0.5, 0}, 0, 0, 0, &start), zilkmil::kResultOk);
+    ASSERT_EQ(ZILKMILEvaluateSurface(c.surface, {1, 2}, 0, 0, 0, &end), zilkmil::kResultOk);
+    EXPECT_LT(Distance(At(pcurves[0], interval.low), start), 1e-6) << c.name;
+    EXPECT_LT(Distance(At(pcurves[0], interval.high), end), 1e-6) << c.name;
+  }
+}
+
 }  // namespace sheet_curves2d

@@ -44,6 +44,7 @@ class Ps_SheetBodyCurvesTest : public ConnectorSession {
     body_->m_sense = sense;
     body_->m_loopCount = loop;
   }
+  void SetTrimContext(const Ps_TrimImportContext& context) { body_->m_trimContext = context; }
   std::vector<int> PCurves() const {
     return std::vector<int>(body_->m_pcurves.begin(), body_->m_pcurves.end());
   }
