@@ -60,7 +60,6 @@ bool Ps_SheetBody::CreateCurves2D(const ZILKIdentifier& pcurve, Gk_Domain& domai
       importer.SetMorph(m_trimContext.GetImportContext()->getMorph());
     importer.SetParamMap(m_trimContext.GetParamMap());
     importer.SetSense(m_sense);
-    // Whether a curve was made is told by its tag alone.
     const ZILPResult imported = importer.ImportPCurve(pcurve, geometry);
     static_cast<void>(imported);  // the tag below tells whether the import made a curve
     domain = importer.GetDomain();

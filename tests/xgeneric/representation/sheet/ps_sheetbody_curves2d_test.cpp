@@ -342,6 +342,49 @@ TEST_F(SheetCurves2D, ACoedgeThatCannotBeEmbeddedLeavesNothingBehind) {
   EXPECT_EQ(before.NewAllocations(), 0);
 }
 
+// The 3D route's fallback: a 3D curve with a corner, lying in the plane z = 0, projected piece by
+// piece. A piece refused at every projection tolerance is dropped; a projected pcurve with fault
+// 16 is kept (only 27 keeps it out); another failure ends the call with the curve kept.
+TEST_F(SheetCurves2D, ProjectionAtG1BreaksDropsRefusedPiecesAndDeletesTheCurveOnSuccess) {
+  struct Case {
+    const char* name;
+    int refusals;         // projections refused with 144 from the first on
+    int fault;            // injected into the check of every projected pcurve
+    ZILKMILResult other;  // a failure of the first projection other than 144 (0: none)
+    bool result;
+    size_t appended;
+  };
+  const Case cases[] = {
+      {"both pieces", 0, 0, 0, true, 2},
+      {"first piece refused at all four tolerances", 4, 0, 0, true, 1},
+      {"first piece refused once", 1, 0, 0, true, 2},
+      {"fault 16 kept", 0, zilkmil::kFaultSPCurveInvalid, 0, true, 2},
+      {"fault 27 kept out", 0, zilkmil::kFaultGeomDegenerate, 0, true, 0},
+      {"a failure", 0, 0, zilkmil::kResultBadArgument, false, 0},
+  };
+  for (const Case& c : cases) {
+    body_ = std::make_unique<Ps_SheetBody>(context_.get());
+    SetTrim(plane_, true, 1);
+    const int curve = Corner();
+    const zilktest::PartitionState before(partition_);
+    if (c.refusals > 0)
+      zilkmil::test::InjectResult("ZILKMILCreatePCurveFromCurveAndSurface",
+                                  zilkmil::kResultEmbedFailed, c.refusals);
+    if (c.other != 0)
+      zilkmil::test::InjectResult("ZILKMILCreatePCurveFromCurveAndSurface", c.other);
+    if (c.fault != 0) zilkmil::test::InjectFaults("ZILKMILGeometryCheck", Fault(c.fault), 2);
+    EXPECT_EQ(body_->ProjectCurveAtG1Breaks(curve, plane_), c.result) << c.name;
+    if (c.refusals == 4)
+      EXPECT_EQ(zilkmil::test::CallCount("ZILKMILCreatePCurveFromCurveAndSurface"), 5) << c.name;
+    zilkmil::test::ClearInjections();
+    EXPECT_EQ(PCurves().size(), c.appended) << c.name;
+    EXPECT_EQ(Alive(curve), !c.result) << c.name << ": deleted on success only";
+    EXPECT_EQ(before.NewEntities(), static_cast<long>(c.appended) - (c.result ? 1 : 0))
+        << c.name << ": no approximation or rejected pcurve is left";
+    if (!c.result) Ps_DeleteCurves(1, &curve);
+  }
+}
+
 using SheetCurves2DOnSurfaces = Ps_SheetBodyCurvesTest;
 
 // A coedge's 2D curve on a surface whose parameters are not its model coordinates: the SP-curve
