@@ -29,14 +29,12 @@ namespace sheet_curves2d_models {
 
 struct Model {
   const char* file;  // under the engine's data folder
-  // Every stride-th face is taken. While the kernel refuses most parameter-plane curves, every
-  // coedge runs through all fallbacks (embedding, G1 pieces, line fitting), which costs about a
-  // sixth of a second each: the two large models are sampled to stay within the test budget.
+  // Every stride-th face is taken (every face: a coedge whose 2D curve embeds at once is cheap).
   int stride;
 };
 
-const Model kModels[] = {{"occ/Bottom.brep", 12},
-                         {"occ/Motor-c.brep", 12},
+const Model kModels[] = {{"occ/Bottom.brep", 1},
+                         {"occ/Motor-c.brep", 1},
                          {"occ/wing.brep", 1},
                          {"occ/shell1.brep", 1}};
 
@@ -176,22 +174,40 @@ TEST_P(SheetCurves2DModels, EverySPCurveLiesOnItsEdgeAndNothingElseIsLeft) {
         ++sweep.embedded;
         sweep.spCurves += static_cast<int>(appended);
 
-        // The source edge's curve and tolerance.
-        ASSERT_TRUE(exporter_->GetEdgeCurve(edge, curveId).IsSuccess());
-        double edgeRange[2] = {0, 0};
-        ASSERT_TRUE(exporter_->GetEdgeDomain(edge, edgeRange).IsSuccess());
+        // The source edge's curve and tolerance; a degenerate edge (a pole, an apex) has no
+        // curve but its vertex, where its SP-curves must stay.
         bool exact = true;
         double tolerance = 0.0;
         ASSERT_TRUE(exporter_->IsEdgeExact(edge, exact, tolerance).IsSuccess());
-        ZILPResult read;
-        const brep_walk::CurveForm source = brep_walk::ReadCurve(*geometry_, curveId, read);
-        ASSERT_TRUE(read.IsSuccess());
+        const bool degenerate = exporter_->GetEdgeCurve(edge, curveId).IsFailure();
+        double edgeRange[2] = {0, 0};
+        brep_walk::CurveForm source;
+        ZILKPoint3D apex;
+        if (degenerate) {
+          ZILKIdentifier vertex, point;
+          ASSERT_TRUE(exporter_->GetEdgeStartVertex(edge, vertex).IsSuccess());
+          ASSERT_TRUE(exporter_->GetVertexPoint(vertex, point).IsSuccess());
+          double x = 0, y = 0, z = 0;
+          ASSERT_TRUE(geometry_->GetCartesianPointData(point, x, y, z).IsSuccess());
+          apex = ZILKPoint3D(x, y, z);
+          bool vertexExact = true;
+          double vertexTolerance = 0.0;
+          ASSERT_TRUE(exporter_->IsVertexExact(vertex, vertexExact, vertexTolerance).IsSuccess());
+          tolerance = std::max(tolerance, vertexTolerance);
+        } else {
+          ASSERT_TRUE(exporter_->GetEdgeDomain(edge, edgeRange).IsSuccess());
+          ZILPResult read;
+          source = brep_walk::ReadCurve(*geometry_, curveId, read);
+          ASSERT_TRUE(read.IsSuccess());
+        }
         for (size_t k = listed; k < pcurves.size(); ++k) {
           double worst = 0.0;
           for (int i = 0; i <= 8; ++i) {
             const double t = domains[k].low + (domains[k].high - domains[k].low) * i / 8;
-            worst = std::max(
-                worst, DistanceToCurve(source, edgeRange[0], edgeRange[1], At(pcurves[k], t)));
+            const ZILKMILVector p = At(pcurves[k], t);
+            worst = std::max(worst, degenerate
+                                        ? Gap(p, apex)
+                                        : DistanceToCurve(source, edgeRange[0], edgeRange[1], p));
           }
           if (worst > tolerance) {
             if (sweep.off++ == 0)
@@ -221,8 +237,9 @@ TEST_P(SheetCurves2DModels, EverySPCurveLiesOnItsEdgeAndNothingElseIsLeft) {
   EXPECT_EQ(sweep.off, 0) << sweep.first.str();
   EXPECT_EQ(sweep.misordered, 0);
   EXPECT_EQ(sweep.leftovers, 0) << sweep.first.str();
-  // How many coedges embed depends on the kernel's embedding of parameter-plane curves (see
-  // SheetCurves2DOnSurfaces): the sweep holds the promises about what is appended and left.
+  // Every coedge's 2D curve lies in its face's parameter domain, so every one embeds.
+  EXPECT_EQ(sweep.failed, 0);
+  EXPECT_EQ(sweep.embedded, sweep.coedges);
   EXPECT_EQ(zilkmil::LiveAllocationCount(), baseline_);
 }
 

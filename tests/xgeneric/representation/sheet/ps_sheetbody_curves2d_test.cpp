@@ -388,10 +388,9 @@ TEST_F(SheetCurves2D, ProjectionAtG1BreaksDropsRefusedPiecesAndDeletesTheCurveOn
 using SheetCurves2DOnSurfaces = Ps_SheetBodyCurvesTest;
 
 // A coedge's 2D curve on a surface whose parameters are not its model coordinates: the SP-curve
-// is the surface's image of the curve. Open fault of the kernel's embedding: it takes the curve as
-// a model-space curve lying in the surface, so on the plane z = 0 with its origin at (10, 0, 0)
-// it makes the SP-curve where the 2D curve itself lies (silently off the face), and on a cylinder
-// it refuses the curve (the coedge fails).
+// is the surface's image of the curve. Taken as a model-space curve lying in the surface, it
+// would lie where the 2D curve itself lies on the plane z = 0 with its origin at (10, 0, 0)
+// (silently off the face) and be refused by a cylinder (the coedge failing).
 TEST_F(SheetCurves2DOnSurfaces, ParameterPlaneCurvesEmbedAsTheSurfaceImage) {
   ZILKMILPlaneDef offset;
   offset.basis.location = {10, 0, 0};
