@@ -33,10 +33,8 @@ struct Model {
   int stride;
 };
 
-const Model kModels[] = {{"occ/Bottom.brep", 1},
-                         {"occ/Motor-c.brep", 1},
-                         {"occ/wing.brep", 1},
-                         {"occ/shell1.brep", 1}};
+const Model kModels[] = {
+    {"occ/Bottom.brep", 1}, {"occ/Motor-c.brep", 1}, {"occ/wing.brep", 1}, {"occ/shell1.brep", 1}};
 
 std::string ModelPath(const char* file) {
   const std::string occ = ZILK_OCCT_DATA_DIR;  // the "occ" folder of the data folder
