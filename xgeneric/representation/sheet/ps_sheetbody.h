@@ -54,6 +54,10 @@ class Ps_SheetBody {
   bool FitLine2D(int curve, int* surface);
 
  private:
+  // The tests set the trim data a face's Build would have set (surface, sense, loop number).
+  friend class Ps_SheetBodyCurvesTest;
+  // Appends one pcurve to the four lists of the trim data, in the current loop, set 1.
+  void AppendTrimCurve(int pcurve, const ZILKMILDomain& interval);
   // Tells the toolkit which new edges of the sheet came from which source edge, with their
   // attributes and layers (ps_sheetbody_events.cpp).
   void FireTranslateEntityEvent(int sheet);

@@ -219,11 +219,15 @@ ZILKMILResult ZILKMILCurveEmbedOnSurface(int curve, int surface, int* n, int** s
   if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
   CurveRef sp;
   PCurveRef image;
-  // The curve must lie in the surface within ten times the session precision (or a micron for
-  // data made at a coarser precision).
+  // A model-space curve must lie in the surface within ten times the session precision (or a micron
+  // for data made at a coarser precision).
   const double tolerance = std::max(10.0 * s->precision, 1e-6);
-  const record::Status st = occt::EmbedCurve(*c->geom, *f->geom, tolerance, sp, image);
-  if (st == record::Status::kToleranceNotMet || st == record::Status::kAlgorithmFailed)
+  // A parameter-plane curve is read as (u, v) = (x, y): the SP-curve is the surface's image of it.
+  const record::Status st =
+      c->parameter_plane ? occt::EmbedParameterCurve(*c->geom, *f->geom, tolerance, sp, image)
+                         : occt::EmbedCurve(*c->geom, *f->geom, tolerance, sp, image);
+  if (st == record::Status::kToleranceNotMet || st == record::Status::kAlgorithmFailed ||
+      st == record::Status::kOutOfDomain)
     return kResultEmbedFailed;
   if (ZILKMILResult r = FromStatus(st)) return r;
   const int tag = NewCurveOfClass(s->store, kClassSPCurve, sp, {surface});

@@ -182,6 +182,7 @@ ZILKMILResult ZILKMILCopyEntity(int entity, int* copy) {
   } else if (const Curve* c = store.Get<Curve>(entity)) {
     Curve* n = store.Create<Curve>(c->entity_class());
     n->geom = c->geom;
+    n->parameter_plane = c->parameter_plane;
     made = n->tag();
   } else if (const Surface* sf = store.Get<Surface>(entity)) {
     Surface* n = store.Create<Surface>(sf->entity_class());

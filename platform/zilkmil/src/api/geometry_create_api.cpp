@@ -147,7 +147,11 @@ ZILKMILResult ZILKMILCreateEllipse(const ZILKMILEllipseDef* def, int* curve) {
 
 ZILKMILResult ZILKMILCreateBSplineCurve(const ZILKMILBSplCrvDef* def, int* curve) {
   ZILKMIL_ENTRY();
-  return CreateFromDef(def, curve, occt::MakeBSplineCurve);
+  ZILKMIL_SESSION(s);
+  if (ZILKMILResult r = CreateFromDef(def, curve, occt::MakeBSplineCurve)) return r;
+  // A 2D record makes a curve of a parameter plane, which embedding reads as (u, v).
+  if (occt::IsPlanarRecord(*def)) api::MarkParameterPlane(s->store, *curve);
+  return kResultOk;
 }
 
 ZILKMILResult ZILKMILCreateBSplineCurve_2(int dim, int order, int n, const double* vertices,

@@ -527,12 +527,15 @@ ZILKMILResult ZILKMILGetBSplineOfCurve(int curve, ZILKMILDomain interval, int /*
   const Curve* c = nullptr;
   if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
   const CurveRef g = c->geom;
+  const bool parameter_plane = c->parameter_plane;
   occt::BSplineConversion report;
   const double tol = tolerance > 0.0 ? tolerance : s->precision;
   if (ZILKMILResult r = StoreNewCurve(bcurve, [&](CurveRef& out) {
         return occt::ConvertCurveToBSpline(*g, interval.low, interval.high, tol, out, report);
       }))
     return r;
+  // The B-spline of a parameter-plane curve lies in the same plane.
+  if (parameter_plane) api::MarkParameterPlane(s->store, *bcurve);
   *exact = report.exact ? 1 : 0;
   return kResultOk;
 }

@@ -109,6 +109,10 @@ int NewCurve(Store& store, const CurveRef& curve, std::initializer_list<int> bas
   return tag;
 }
 
+void MarkParameterPlane(Store& store, int curve) {
+  if (Curve* c = store.Edit<Curve>(curve)) c->parameter_plane = true;
+}
+
 int NewSurface(Store& store, const SurfaceRef& surface, std::initializer_list<int> bases) {
   Surface* c = store.Create<Surface>(occt::SurfaceClass(*surface));
   c->geom = surface;

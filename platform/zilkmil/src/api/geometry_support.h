@@ -35,6 +35,8 @@ template <class T>
 // New store entities in the current partition holding the geometry (its class from the
 // geometry); `bases` are the geometry entities it is built on.
 int NewCurve(store::Store& store, const CurveRef& curve, std::initializer_list<int> bases = {});
+// Marks a curve as one of a parameter plane (see store::Curve::parameter_plane).
+void MarkParameterPlane(store::Store& store, int curve);
 int NewSurface(store::Store& store, const SurfaceRef& surface,
                std::initializer_list<int> bases = {});
 

@@ -22,6 +22,11 @@ struct GeometryUse {
 struct Curve : EntityOf<Curve>, GeometryUse {
   explicit Curve(int curve_class) : EntityOf(curve_class) {}
   CurveRef geom;
+  // A curve of a surface's parameter plane (x the u, y the v, in z = 0): made from a 2D B-spline
+  // record, or derived from such a curve (a copy, a B-spline of it). Embedding reads it as
+  // (u, v) rather than as a model-space curve. Part of the record's state (undo images carry it)
+  // but not of part files: a curve read from a file is a model-space curve.
+  bool parameter_plane = false;
   void DumpFields(std::ostream& out) const override;
 };
 

@@ -102,6 +102,7 @@ void Vertex::DumpFields(std::ostream& out) const {
 
 void Curve::DumpFields(std::ostream& out) const {
   out << "curve geom=" << geom.get();
+  if (parameter_plane) out << " parameter_plane";
   DumpUse(out, *this);
 }
 

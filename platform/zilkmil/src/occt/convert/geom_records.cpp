@@ -272,14 +272,9 @@ Status BuildBSpline(const ZILKMILBSplCrvDef& def, Handle(CurveT) & out) {
 
 }  // namespace
 
-namespace {
-
-// A record of a curve in the plane: dimension 2, or 3 when rational (w x, w y, w).
 bool IsPlanarRecord(const ZILKMILBSplCrvDef& def) {
   return def.is_rational != 0 ? def.vertex_dim == 3 : def.vertex_dim == 2;
 }
-
-}  // namespace
 
 Status MakeBSplineCurve(const ZILKMILBSplCrvDef& def, CurveRef& curve) {
   if (IsPlanarRecord(def)) {

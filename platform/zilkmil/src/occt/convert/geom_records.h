@@ -39,6 +39,9 @@ namespace occt {
 [[nodiscard]] Status MakeCircle(const ZILKMILCircleDef& def, CurveRef& curve);
 [[nodiscard]] Status MakeEllipse(const ZILKMILEllipseDef& def, CurveRef& curve);
 [[nodiscard]] Status MakeBSplineCurve(const ZILKMILBSplCrvDef& def, CurveRef& curve);
+// A record of a curve in a parameter plane: vertex_dim 2, or 3 when rational (w x, w y, w).
+// MakeBSplineCurve keeps such a curve in z = 0.
+bool IsPlanarRecord(const ZILKMILBSplCrvDef& def);
 // dim 3 or 4 (homogeneous), order = degree + 1, n vertices, n + order knots.
 [[nodiscard]] Status MakeBSplineCurveFromKnotVector(int dim, int order, int n,
                                                     const double* vertices, const double* knots,

@@ -1,14 +1,20 @@
 // Curve reversal, sampling, spinning, 2D curves on surfaces and SP-curves.
 #include "occt/geometry/curve_ops.h"
 
+#include <Approx_CurveOnSurface.hxx>
 #include <BndLib_Add3dCurve.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <GeomLib.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Curve.hxx>
+#include <Geom_Plane.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_Surface.hxx>
 #include <Geom_SurfaceOfRevolution.hxx>
@@ -30,6 +36,44 @@ namespace {
 
 constexpr double kDefaultAngle = 0.1;
 constexpr double kPi = 3.14159265358979323846;
+
+// The surface under any bounding of its parameters (the shape that gives its points).
+Handle(Geom_Surface) Unbounded(Handle(Geom_Surface) s) {
+  while (auto t = Handle(Geom_RectangularTrimmedSurface)::DownCast(s)) s = t->BasisSurface();
+  return s;
+}
+
+// The image of a 2D curve on the surface over [low, high]: exact on a plane, else approximated
+// within `tolerance`; null when the approximation fails.
+Handle(Geom_Curve) SurfaceImage(const Handle(Geom2d_Curve) & c2d, const Handle(Geom_Surface) & s,
+                                double low, double high, double tolerance) {
+  if (auto plane = Handle(Geom_Plane)::DownCast(Unbounded(s)))
+    return GeomLib::To3d(plane->Position().Ax2(), c2d);
+  Handle(Geom2dAdaptor_Curve) on = new Geom2dAdaptor_Curve(c2d, low, high);
+  Handle(GeomAdaptor_Surface) surface = new GeomAdaptor_Surface(s);
+  // A tenth of the tolerance, so that the image stays within it between the samples checked.
+  Approx_CurveOnSurface approx(on, surface, low, high, 0.1 * tolerance);
+  const GeomAbs_Shape smooth = c2d->Continuity() >= GeomAbs_C2 ? GeomAbs_C2 : c2d->Continuity();
+  approx.Perform(/*max segments*/ 1000, /*max degree*/ 14, smooth, Standard_True);
+  if (!approx.IsDone() || !approx.HasResult() || approx.Curve3d().IsNull() ||
+      !(approx.MaxError3d() <= tolerance))
+    return nullptr;
+  return approx.Curve3d();
+}
+
+// True when the 3D curve runs through surface(c2d(t)) within `tolerance` at samples of
+// [low, high], both at the same parameters.
+bool FollowsSurfaceImage(const Handle(Geom_Curve) & c3d, const Handle(Geom2d_Curve) & c2d,
+                         const Handle(Geom_Surface) & s, double low, double high,
+                         double tolerance) {
+  constexpr int kSamples = 65;
+  for (int i = 0; i < kSamples; ++i) {
+    const double t = low + (high - low) * i / (kSamples - 1);
+    const gp_Pnt2d uv = c2d->Value(t);
+    if (!(c3d->Value(t).Distance(s->Value(uv.X(), uv.Y())) <= tolerance)) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -223,6 +267,27 @@ Status EmbedCurve(const CurveGeom& curve, const SurfaceGeom& surface, double tol
     if (copy.IsNull()) return Status::kAlgorithmFailed;
     sp_curve = CurveGeom::Make(copy);
     pcurve = made;
+    return Status::kOk;
+  });
+}
+
+Status EmbedParameterCurve(const CurveGeom& curve, const SurfaceGeom& surface, double tolerance,
+                           CurveRef& sp_curve, PCurveRef& pcurve) {
+  if (curve.Curve().IsNull() || surface.Surface().IsNull() || !(tolerance > 0.0))
+    return Status::kBadArgument;
+  PCurveRef image;
+  if (Status st = PCurveOfPlanarCurve(curve, tolerance, image); st != Status::kOk) return st;
+  if (Status st = CheckPCurveOnSurface(*image, surface, tolerance); st != Status::kOk) return st;
+  return Guarded([&]() {
+    const Handle(Geom2d_Curve)& c2d = image->Curve();
+    const Handle(Geom_Surface)& s = surface.Surface();
+    const double low = c2d->FirstParameter(), high = c2d->LastParameter();
+    if (Precision::IsInfinite(low) || Precision::IsInfinite(high)) return Status::kBadArgument;
+    Handle(Geom_Curve) made = SurfaceImage(c2d, s, low, high, tolerance);
+    if (made.IsNull() || !FollowsSurfaceImage(made, c2d, s, low, high, tolerance))
+      return Status::kAlgorithmFailed;
+    sp_curve = CurveGeom::Make(made);
+    pcurve = image;
     return Status::kOk;
   });
 }

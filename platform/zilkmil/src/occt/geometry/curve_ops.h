@@ -50,6 +50,14 @@ namespace occt {
 // the curve leaves the surface; kBadArgument for an unbounded curve.
 [[nodiscard]] Status EmbedCurve(const CurveGeom& curve, const SurfaceGeom& surface,
                                 double tolerance, CurveRef& sp_curve, PCurveRef& pcurve);
+// A curve of the surface's parameter plane (a B-spline curve in z = 0, x the u and y the v) as
+// an SP-curve: its 3D shape is surface(u(t), v(t)) over the curve's own parameters (exact on a
+// plane, else approximated within `tolerance`) and its image the 2D curve itself.
+// kOutOfDomain when the 2D curve leaves a bounded direction of the surface's parameters;
+// kAlgorithmFailed when the 3D shape cannot be made within `tolerance`; kUnsupported for a curve
+// that is not a B-spline in z = 0.
+[[nodiscard]] Status EmbedParameterCurve(const CurveGeom& curve, const SurfaceGeom& surface,
+                                         double tolerance, CurveRef& sp_curve, PCurveRef& pcurve);
 
 }  // namespace occt
 }  // namespace zilkmil
