@@ -111,6 +111,7 @@ bool ZILKGenericBRepCreator2::CreateLumpBody(const ZILKIdentifier& lump) {
     for (int s = 0; s < shells; ++s) {
       ZILKIdentifier shell;
       if (exporter_->GetShellFromVolumeAt(volume, s, shell).IsFailure()) continue;
+      // False only for a shell written before: a volume that lists it twice adds nothing.
       (void)AddShell(shell);
     }
   }
@@ -264,16 +265,18 @@ void ZILKGenericBRepCreator2::FinishBodies(const ZILKIdentifier& source,
   for (Ps_BodyTag* body : bodies) {
     if (body == nullptr) continue;
     const int tag = Ps_TagValue(body);
-    // An attribute the target cannot take is the attribute's loss alone; the body stays.
     if (transferAttributes)
+      // An attribute the target cannot take is that attribute's loss alone; the body stays.
       (void)Ps_AttribTransfer::TransferAttributes(source, tag, attributes_, transferLayer);
     if (announce) {
+      // The answer only says whether a tag may be recorded on the body, which bodies do not take.
       (void)ZILKEndTranslateEntityEvent::Fire(
           ZILPResult(zilk_result::kSuccess), source,
           ZILKIdentifier(body, ZILKBRepExporter::ZILKBRepTypeBody, nullptr, "Ps_BodyTag"));
     }
     callback.setEntityCallback(source.GetEntity(), tag);
     if (transferLayer && layers_ != nullptr)
+      // A layer that cannot be written costs the body its layer only.
       (void)layers_->AddEntityToLayer(source.GetEntity(), tag, attributes_);
   }
 }

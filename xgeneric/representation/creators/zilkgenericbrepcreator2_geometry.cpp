@@ -115,7 +115,8 @@ bool ZILKGenericBRepCreator2::AttachGeometry() {
           PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeAttachCurves, 1, &edge, &curve) == zilkmil::kResultOk;
       if (!attached) DiscardGeometry(curve);
     }
-    if (!attached) GeometryNotAttached("Edge", edge, "curve");
+    // An edge the source gives no curve (a pole) had none to lose.
+    if (!attached && curveId.IsValid()) GeometryNotAttached("Edge", edge, "curve");
     Ps_OptionDoc::ImportCurvePhase.setDone(++count);
     ZILKStartTranslateEntityEvent::Fire("Edge", "BRep", count);
   }
@@ -131,6 +132,7 @@ bool ZILKGenericBRepCreator2::AttachGeometry() {
     const bool known = exporter_->GetVertexPoint(source, pointId).IsSuccess() &&
                        geometry != nullptr &&
                        geometry->GetCartesianPointData(pointId, x, y, z).IsSuccess();
+    // The source's housekeeping: one that keeps its points loses nothing here.
     (void)exporter_->ReleaseGeometry(source, ZILKBRepExporter::ZILKGeometryKindPoint);
     int point = 0;
     if (known) {

@@ -50,8 +50,8 @@ void ZILKGenericBRepCreator2::MapEntities() {
     while (map->GetNext(source, index)) {
       const int tag = index >= 0 && index < tags_.Count() ? tags_[index] : 0;
       if (tag == 0) continue;
-      // An attribute the target cannot take is that attribute's loss alone.
       if (transferAttributes)
+        // An attribute the target cannot take is that attribute's loss alone.
         (void)Ps_AttribTransfer::TransferAttributes(source, tag, attributes_, transferLayer);
       const bool declared = ZILKEndTranslateEntityEvent::Fire(
           ZILPResult(zilk_result::kSuccess), source,
@@ -60,8 +60,11 @@ void ZILKGenericBRepCreator2::MapEntities() {
       if (kind.tagged && declared) ZILKGenericMfgAttributeTransfer::SetAttTag(tag, tag);
       callback.setEntityCallback(source.GetEntity(), tag);
       if (kind.tagged && transferLayer && layers_ != nullptr)
+        // A layer that cannot be written costs the entity its layer only.
         (void)layers_->AddEntityToLayer(source.GetEntity(), tag, attributes_);
+      // Releasing is the source's housekeeping: one that keeps its geometry loses nothing here.
       if (map == &edgeMap_) {
+        // The source's housekeeping, as said.
         (void)exporter_->ReleaseGeometry(source, ZILKBRepExporter::ZILKGeometryKindCurve);
         int uses = 0;
         if (exporter_->GetNumberOfCoedgesFromEdge(source, uses).IsFailure()) uses = 0;
@@ -69,9 +72,11 @@ void ZILKGenericBRepCreator2::MapEntities() {
           ZILKIdentifier coedge;
           int at = u;
           if (exporter_->GetCoedgeFromEdgeAt(source, at, coedge).IsSuccess())
+            // The source's housekeeping, as above.
             (void)exporter_->ReleaseGeometry(coedge, ZILKBRepExporter::ZILKGeometryKindPCurve);
         }
       } else if (map == &faceMap_) {
+        // The source's housekeeping, as above.
         (void)exporter_->ReleaseGeometry(source, ZILKBRepExporter::ZILKGeometryKindSurface);
       }
     }

@@ -24,6 +24,19 @@ ZILKIdentifier WriterEntity(Ask ask) {
   return id;
 }
 
+// A pole: an edge of no length that the source gives no curve, closed on its one vertex. Its one
+// use bounds nothing open (the surface closes there), so it asks for no cap.
+bool IsPole(ZILKBRepExporter* exporter, const ZILKIdentifier& edge) {
+  const ZILKIdentifier start =
+      WriterEntity([&](ZILKIdentifier& id) { return exporter->GetEdgeStartVertex(edge, id); });
+  const ZILKIdentifier end =
+      WriterEntity([&](ZILKIdentifier& id) { return exporter->GetEdgeEndVertex(edge, id); });
+  if (!start.IsValid() || start != end) return false;
+  const ZILKIdentifier curve =
+      WriterEntity([&](ZILKIdentifier& id) { return exporter->GetEdgeCurve(edge, id); });
+  return !curve.IsValid();
+}
+
 }  // namespace
 
 int ZILKGenericBRepCreator2::IndexOf(const EntityMap& map, const ZILKIdentifier& entity) {
@@ -88,7 +101,7 @@ bool ZILKGenericBRepCreator2::AddLoop(const ZILKIdentifier& loop) {
         WriterEntity([&](ZILKIdentifier& id) { return exporter_->GetEdgeFromCoedge(coedge, id); });
     const ZILKIdentifier partner =
         WriterEntity([&](ZILKIdentifier& id) { return exporter_->GetCoedgePartner(coedge, id); });
-    if (!partner.IsValid() || partner == coedge) pending_.Add(coedge);
+    if ((!partner.IsValid() || partner == coedge) && !IsPole(exporter_, edge)) pending_.Add(coedge);
     // An edge written before (the other use of a shared or seam edge) is related again.
     (void)AddEdge(edge);
     bool forward = true;

@@ -10,7 +10,7 @@
 
 namespace topology_graph {
 
-enum Kind : uintptr_t { kShell = 1, kFace, kLoop, kCoedge, kEdge, kVertex, kBody };
+enum Kind : uintptr_t { kShell = 1, kFace, kLoop, kCoedge, kEdge, kVertex, kBody, kCurve };
 
 inline ZILKIdentifier Id(Kind kind, int index) {
   return ZILKIdentifier(reinterpret_cast<void*>(uintptr_t(kind) * 1000 + uintptr_t(index) + 1), "",
@@ -31,7 +31,8 @@ struct Coedge {
   bool forward;
 };
 struct Edge {
-  int start, end;  // -1: no vertex
+  int start, end;     // -1: no vertex
+  bool curve = true;  // false: a pole, no curve
 };
 
 struct Graph {
@@ -48,7 +49,7 @@ struct Graph {
 inline Loop AddChain(Graph& g, const std::vector<int>& vertices) {
   Loop loop;
   for (size_t i = 0; i < vertices.size(); ++i) {
-    g.edges.push_back({vertices[i], vertices[(i + 1) % vertices.size()]});
+    g.edges.push_back({vertices[i], vertices[(i + 1) % vertices.size()], true});
     g.coedges.push_back({static_cast<int>(g.edges.size()) - 1, true});
     loop.coedges.push_back(static_cast<int>(g.coedges.size()) - 1);
   }
@@ -175,8 +176,10 @@ class GraphExporter : public ZILKDefaultBRepExporter {
   ZILPResult GetFaceSurface(const ZILKIdentifier&, ZILKIdentifier&) override {
     return zilk_result::kNotFound;
   }
-  ZILPResult GetEdgeCurve(const ZILKIdentifier&, ZILKIdentifier&) override {
-    return zilk_result::kNotFound;
+  // An edge names a curve (its own index) unless it is a pole; no curve is readable.
+  ZILPResult GetEdgeCurve(const ZILKIdentifier& e, ZILKIdentifier& id) override {
+    const int i = IndexOf(e, kEdge);
+    return Name(i >= 0 && g_.edges[i].curve, kCurve, i, id);
   }
   ZILPResult GetEdgeCurveOrientation(const ZILKIdentifier&, bool&) override {
     return zilk_result::kNotFound;

@@ -118,8 +118,21 @@ Graph TwHole() {
 Graph TwSeam() {
   Graph g;
   g.vertices = 2;
-  g.edges = {{0, 0}, {0, 1}, {1, 1}};
+  g.edges = {{0, 0, true}, {0, 1, true}, {1, 1, true}};
   g.coedges = {{0, true}, {1, true}, {2, false}, {1, false}};
+  g.loops.push_back(Loop{{0, 1, 2, 3}});
+  g.faces.push_back({0});
+  g.shells.push_back({0});
+  return g;
+}
+
+// A sphere cut by a plane: the cut circle e0 closed at v0, a seam e1 from v0 to the pole v1 used
+// both ways, the pole e2 (no curve) at v1. Only the cut circle is open.
+Graph TwPole() {
+  Graph g;
+  g.vertices = 2;
+  g.edges = {{0, 0, true}, {0, 1, true}, {1, 1, false}};
+  g.coedges = {{0, true}, {1, true}, {2, true}, {1, false}};
   g.loops.push_back(Loop{{0, 1, 2, 3}});
   g.faces.push_back({0});
   g.shells.push_back({0});
@@ -130,7 +143,7 @@ Graph TwSeam() {
 Graph TwDegenerate() {
   Graph g;
   g.vertices = 2;
-  g.edges = {{0, 0}};
+  g.edges = {{0, 0, true}};
   g.coedges = {{0, true}};
   g.loops.push_back(Loop{{0}});
   Loop apex;
@@ -166,6 +179,8 @@ TEST(ZILKGenericBRepCreator2Writer, HolesSeamsAndDegenerateLoops) {
         {1, 2, 2},
         {0, 1, 2}},
        2},
+      // A pole bounds nothing open: the cut circle alone gets a cap.
+      {"pole", TwPole(), {306, 307, 308, 309, 311, 309, 311, 309}, {}, 1},
       // Shell 0, face 1, loop 2, e0 3, v0 4, apex loop 5, apex 6: the apex loop holds its vertex
       // without sense.
       {"degenerate",
