@@ -119,6 +119,10 @@ class ZILKGenericBRepCreator2 final : public Ps_CreateBody {
   // made body, in list order.
   void FinishBodies(const ZILKIdentifier& body, const ZILKDynamicArray<Ps_BodyTag*>& bodies,
                     bool announce);
+  // The tolerances the source gives its inexact edges and vertices, scaled by the unit morph, on
+  // the made edges (first: their vertices rise with them) and vertices; the kernel's refusals keep
+  // the session precision.
+  void CarryTolerances(double scale);
   // Gives a vertex without a point of its own the end of an attached edge curve; false when no
   // edge at it has one.
   static bool PointFromIncidentEdge(int vertex, int& point);

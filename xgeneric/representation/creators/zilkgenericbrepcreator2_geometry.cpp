@@ -152,8 +152,35 @@ bool ZILKGenericBRepCreator2::AttachGeometry() {
     if (!attached) GeometryNotAttached("Vertex", vertex, "point");
     Ps_OptionDoc::ImportVertexPhase.setDone(++count);
   }
+  CarryTolerances(morph.scaleFactor());
   SetGeometryPhasesOver();
   return true;
+}
+
+void ZILKGenericBRepCreator2::CarryTolerances(double scale) {
+  ZILKIdentifier source;
+  int index = 0;
+  edgeMap_.ResetCursor();
+  while (edgeMap_.GetNext(source, index)) {
+    bool exact = true;
+    double tolerance = 0.0;
+    if (exporter_->IsEdgeExact(source, exact, tolerance).IsFailure() || exact || !(tolerance > 0.0))
+      continue;
+    Ps_KernelArray<int> changed;
+    // A tolerance that would swallow the edge is refused: the edge keeps the session precision.
+    (void)PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeSetTolerance, tags_[index], tolerance * scale,
+                                   changed.count(), changed.out());
+  }
+  vertexMap_.ResetCursor();
+  while (vertexMap_.GetNext(source, index)) {
+    bool exact = true;
+    double tolerance = 0.0;
+    if (exporter_->IsVertexExact(source, exact, tolerance).IsFailure() || exact ||
+        !(tolerance > 0.0))
+      continue;
+    // Refused when an edge at it is more tolerant already, or the sphere would swallow an edge.
+    (void)PS_KERNEL_CALL_EXPECTING(ZILKMILVertexSetTolerance, tags_[index], tolerance * scale);
+  }
 }
 
 bool ZILKGenericBRepCreator2::PointFromIncidentEdge(int vertex, int& point) {

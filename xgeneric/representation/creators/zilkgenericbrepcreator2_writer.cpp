@@ -193,6 +193,18 @@ ZILKIdentifier ZILKGenericBRepCreator2::FindPreviousOpenCoedge(const ZILKIdentif
     return ZILKIdentifier();
   const int edges =
       WriterCount([&](int& n) { return exporter_->GetNumberOfEdgesFromVertex(vertex, n); });
+  if (edges == 0) {
+    // A source that does not list the edges at a vertex: the open coedges still waiting are the
+    // candidates (the one sought, if it is still open, is among them).
+    for (const ZILKIdentifier& open : pending_) {
+      ZILKIdentifier end;
+      if (open != coedge &&
+          ZILKDefaultBRepImporter::GetCoedgeEndVertex(exporter_, open, end).IsSuccess() &&
+          end == vertex)
+        return open;
+    }
+    return ZILKIdentifier();
+  }
   for (int e = 0; e < edges; ++e) {
     int at = e;
     const ZILKIdentifier edge = WriterEntity(

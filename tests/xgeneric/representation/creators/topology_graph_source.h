@@ -42,6 +42,7 @@ struct Graph {
   std::vector<Coedge> coedges;
   std::vector<Edge> edges;
   int vertices = 0;
+  bool listsVertexEdges = true;  // false: the source does not tell the edges at a vertex
 };
 
 // Builds a closed chain of edges for a loop over the given vertices, every coedge along its edge:
@@ -162,6 +163,7 @@ class GraphExporter : public ZILKDefaultBRepExporter {
     return zilk_result::kSuccess;
   }
   ZILPResult GetNumberOfEdgesFromVertex(const ZILKIdentifier& v, int& n) override {
+    if (!g_.listsVertexEdges) return zilk_result::kNotImplemented;
     return Give(n, static_cast<int>(EdgesAt(IndexOf(v, kVertex)).size()));
   }
   ZILPResult GetEdgeFromVertexAt(const ZILKIdentifier& v, int& k, ZILKIdentifier& id) override {

@@ -63,8 +63,19 @@ Graph TwSquare() {
   return g;
 }
 
+void TwSquareCase(const Graph& g);
+
 TEST(ZILKGenericBRepCreator2Writer, SingleSquareFaceGetsItsEntriesRelationsAndOneCap) {
-  TwWriter w(TwSquare());
+  for (const bool listed : {true, false}) {
+    SCOPED_TRACE(listed ? "edges at vertices listed" : "the open coedges searched instead");
+    Graph g = TwSquare();
+    g.listsVertexEdges = listed;
+    TwSquareCase(g);
+  }
+}
+
+void TwSquareCase(const Graph& g) {
+  TwWriter w(g);
   ZILKGenericBRepCreator2& c = w.creator;
   ASSERT_TRUE(c.AddShell(Id(kShell, 0)));
   // Shell 0, face 1, loop 2, e1 3, a 4, b 5, e2 6, c 7, e3 8, d 9, e4 10.
