@@ -26,6 +26,17 @@ void GeometryNotAttached(const char* kind, int entity, const char* what) {
   Ps_OptionDoc::ErrorMsg.setString(Gk_String(text));
 }
 
+// The kernel's answer to a vertex tolerance below that of an edge at the vertex.
+constexpr ZILKMILResult kVertexBelowItsEdges = 1;
+
+void ToleranceNotCarried(const char* kind, int entity, double tolerance) {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "%s %d of the imported body keeps the session precision, not %g.", kind, entity,
+                tolerance);
+  Ps_OptionDoc::ErrorMsg.setString(Gk_String(text));
+}
+
 void SetGeometryPhasesOver() {
   Ps_OptionDoc::ImportSurfacePhase.setOver();
   Ps_OptionDoc::ImportCurvePhase.setOver();
@@ -167,9 +178,11 @@ void ZILKGenericBRepCreator2::CarryTolerances(double scale) {
     if (exporter_->IsEdgeExact(source, exact, tolerance).IsFailure() || exact || !(tolerance > 0.0))
       continue;
     Ps_KernelArray<int> changed;
-    // A tolerance that would swallow the edge is refused: the edge keeps the session precision.
-    (void)PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeSetTolerance, tags_[index], tolerance * scale,
-                                   changed.count(), changed.out());
+    // A tolerance that would swallow the edge is refused: the edge keeps the session precision,
+    // which is said, since its vertices may then lie off its curve.
+    if (PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeSetTolerance, tags_[index], tolerance * scale,
+                                 changed.count(), changed.out()) != zilkmil::kResultOk)
+      ToleranceNotCarried("Edge", tags_[index], tolerance * scale);
   }
   vertexMap_.ResetCursor();
   while (vertexMap_.GetNext(source, index)) {
@@ -178,8 +191,12 @@ void ZILKGenericBRepCreator2::CarryTolerances(double scale) {
     if (exporter_->IsVertexExact(source, exact, tolerance).IsFailure() || exact ||
         !(tolerance > 0.0))
       continue;
-    // Refused when an edge at it is more tolerant already, or the sphere would swallow an edge.
-    (void)PS_KERNEL_CALL_EXPECTING(ZILKMILVertexSetTolerance, tags_[index], tolerance * scale);
+    // Refused when an edge at it is more tolerant already (the vertex has risen with it: nothing
+    // is lost) or when the sphere would swallow an edge (said, as for edges).
+    const ZILKMILResult set =
+        PS_KERNEL_CALL_EXPECTING(ZILKMILVertexSetTolerance, tags_[index], tolerance * scale);
+    if (set != zilkmil::kResultOk && set != kVertexBelowItsEdges)
+      ToleranceNotCarried("Vertex", tags_[index], tolerance * scale);
   }
 }
 
