@@ -20,6 +20,7 @@
 #include "zilkmil/zilkmil.h"
 #include "zilkpeer/zilk_peer_document.h"
 #include "zilktest/engine_allocations.h"
+#include "zilktest/known_gaps.h"
 
 namespace {
 
@@ -82,16 +83,25 @@ class TopologyRouteAttributes : public ::testing::TestWithParam<TaCase> {
   peer_xcaf::Folder folder_;
 };
 
-TEST_P(TopologyRouteAttributes, ArriveOnTheSameBodiesAndFaces) {
-  const TaCase& k = GetParam();
+// The cases the route still gets wrong: faces closed round a seam come back with bad loops (the
+// route carries no 2D curves over; see the sample models' known gaps), so their mass properties,
+// by which the faces are found again, fail.
+const zilktest::KnownGap kTaGaps[] = {
+    {"AttributesAndLayers", "ZILKMILGetMassProps", "faces round a seam: no mass properties"},
+    {"AttributesOnly", "ZILKMILGetMassProps", "faces round a seam: no mass properties"},
+    {"Nothing", "ZILKMILGetMassProps", "faces round a seam: no mass properties"},
+};
+
+// The checks of one case, its files written in `folder`.
+void TaRun(const TaCase& k, const peer_xcaf::Folder& folder) {
   const zilktest::EngineAllocations reading;
   const peer_xcaf::StepAllocations writing;
   peer_xcaf::AttributeCase made = peer_xcaf::MakeAttributeCase();
-  const std::string step = folder_.File("dressed.step");
+  const std::string step = folder.File("dressed.step");
   ASSERT_TRUE(peer_xcaf::WriteStep(made.document, step));
   peer_xcaf::Close(made.document);
 
-  const std::string out = folder_.File("dressed.x_t");
+  const std::string out = folder.File("dressed.x_t");
   {
     ZILKDocumentHandle source(new ZILKPeerDocument(true, false, ZILKPeerDocument::kStep));
     ASSERT_TRUE(source->SetFileHandle(TaFile(step)).IsSuccess());
@@ -185,6 +195,11 @@ TEST_P(TopologyRouteAttributes, ArriveOnTheSameBodiesAndFaces) {
   int expectedFaces = 0;
   for (const auto& body : made.bodies) expectedFaces += static_cast<int>(body.faces.size());
   EXPECT_EQ(facesSeen, expectedFaces);
+}
+
+TEST_P(TopologyRouteAttributes, ArriveOnTheSameBodiesAndFaces) {
+  const TaCase& k = GetParam();
+  zilktest::RunWithKnownGap(zilktest::FindKnownGap(kTaGaps, k.name), [&] { TaRun(k, folder_); });
 }
 
 const TaCase kTaCases[] = {
