@@ -7,12 +7,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_cocoontag.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "dravo/gk_importmachine.h"
 #include "dravo/zilk_callback_shared.h"
 #include "dravo/zilk_document_utils.h"
 #include "gk/gk_importcontext.h"
+#include "representation/creators/zilkgenericbrepcreator2.h"
 #include "representation/creators/zilkgenericwirecreator.h"
 #include "representation/exchange/ps_exportercount.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
@@ -236,15 +238,30 @@ bool ZILKGenericBRepImporter::TakeRoutes(ZILKBRepExporter* exporter, Gk_ImportCo
 }
 
 // ---- The route operations ---------------------------------------------------------------------
-// The topology-route, trim and wire creators are not part of this library yet: until they are,
-// the operations answer the base's "not implemented" and make nothing, so a body that only they
-// could make counts as lost. The forms on identifiers and the two older entry points forward as
-// the importer's interface promises.
+// The trim creator is not part of this library yet: until it is, the trim route answers the base's
+// "not implemented" and makes nothing, so a body that only it could make counts as lost. The forms
+// on identifiers and the two older entry points forward as the importer's interface promises.
 
+// The topology route: lump by lump for a body with lumps (or with faces only), shell by shell
+// for a body of shells. Success whatever came of it: the bodies made are in the created-body list,
+// and a body that made none is judged (and undone) by the step around the routes.
 ZILPResult ZILKGenericBRepImporter::CreateTopologyBody(ZILKBRepExporter* exporter,
                                                        const ZILKIdentifier& body,
                                                        Gk_ImportContext* context) {
-  return ZILKDefaultBRepImporter::CreateTopologyBody(exporter, body, context);
+  if (exporter == nullptr) return zilk_result::kNullArgument;
+  ZILKGenericBRepCreator2 creator(body, exporter, this, context, layerList);
+  const bool lumps =
+      Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfLumpsFromBody(body, n); }) > 0;
+  const bool shells =
+      Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfShellsFromBody(body, n); }) > 0;
+  const Ps_CocoonTagHandle made =
+      !lumps && shells ? creator.CreateFromShells(body) : creator.CreateSolid(body);
+  if (made.IsValid()) {
+    for (Ps_BodyTag* created : made->FetchBodies()) {
+      if (created != nullptr) createdBodies->AddBody(created);
+    }
+  }
+  return zilk_result::kSuccess;
 }
 
 ZILPResult ZILKGenericBRepImporter::CreateTrimmedBody(ZILKBRepExporter* exporter, void* entity,

@@ -368,8 +368,10 @@ TEST_F(BRepImport, RoutesWithoutTheirCreatorsMakeNothing) {
   Gk_ImportContext context(&target, source.Get());
   ZILKIdentifier body;
   ASSERT_TRUE(exporter.GetBodyAt(0, body).IsSuccess());
+  // The topology route has its creator: it answers success and makes nothing of a body whose
+  // lumps the source does not give.
+  EXPECT_EQ(importer.CreateTopologyBody(&exporter, body, &context).Code(), zilk_result::kSuccess);
   const ZILPResult results[] = {
-      importer.CreateTopologyBody(&exporter, body, &context),
       importer.CreateTrimmedBodyFromId(&exporter, body, &context, true, true),
       importer.ImportAsTrim(&exporter, body.GetEntity(), &context, true),
   };

@@ -1,0 +1,211 @@
+// Sample models read by the peer and translated by the connector into a part file through the
+// topology route, then read back: as many bodies, faces, edges and vertices as the engine's
+// explorer finds in the source, the same volume (solids) or area (sheets) within 1e-6 after the
+// unit scale, and every body clean by the kernel check wherever the engine's analyzer passes the
+// source.
+#include <gtest/gtest.h>
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <TopAbs_ShapeEnum.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Shape.hxx>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ProtectedInterfaces/ps_tag.h"
+#include "dravo/zilk_converter.h"
+#include "dravo/zilk_translation.h"
+#include "gk/gk_optiondoc.h"
+#include "tplgy/document/ps_documenttag.h"
+#include "xgeneric/xgeneric_entrypoints.h"
+#include "zilkbase/zilk_file.h"
+#include "zilkbase/zilk_unit.h"
+#include "zilkmil/zilkmil.h"
+#include "zilkpeer/zilk_peer_document.h"
+#include "zilktest/engine_allocations.h"
+#include "zilktest/file_test_support.h"
+#include "zilktest/known_gaps.h"
+#include "zilktest/sample_models.h"
+
+namespace {
+
+namespace zt = zilkmil::testing;
+
+// The sample's numbers per number of the read-back part file. The import context of a target
+// without a unit of its own takes the source's numbers unscaled (its unit morph is the identity),
+// so the part file holds the source's millimetre numbers as they were.
+double TcMillimetresPerUnit(ZILKDocument* /*document*/) {
+  return 1.0;
+}
+
+struct TcModel {
+  const char* path;       // under the data folder
+  bool shellsAsTopology;  // "/XGeneric/ImportSingleFace2DShellAsTopology"
+};
+
+const TcModel kTcModels[] = {
+    {"occ/Bottom.brep", false},    {"occ/Motor-c.brep", false}, {"occ/Pump_Nut.brep", false},
+    {"occ/CrankArm.brep", false},  {"occ/bottle.brep", false},  {"step/screw.step", false},
+    {"step/linkrods.step", false}, {"occ/shell1.brep", true},   {"occ/face.brep", true},
+};
+
+// The models the route still gets wrong. A pole (a degenerate edge: one use, no curve) makes the
+// solid description builder refuse the body, since it wants every edge of a solid used twice. The
+// route carries no 2D curves over: the kernel works them out by projection, and on Pump_Nut's torus
+// faces it puts the two uses of each seam on the wrong sides (bad loops, a wrong volume); the
+// faults of the other faces closed round a seam are alike but not yet traced.
+const zilktest::KnownGap kTcGaps[] = {
+    {"occ_Bottom_brep", "result.IsSuccess()", "30 poles: no body"},
+    {"occ_Motor_c_brep", "result.IsSuccess()", "4 poles: no body"},
+    {"occ_CrankArm_brep", "result.IsSuccess()", "2 poles: no body"},
+    {"occ_bottle_brep", "result.IsSuccess()", "16 poles: no body"},
+    {"occ_Pump_Nut_brep", "CheckFaults",
+     "seams of two torus faces on the wrong sides: bad loops, volume 25123 for 24130"},
+    {"step_screw_step", "CheckFaults",
+     "bad loops on cylinder and cone faces, inside out, no mass properties"},
+    {"step_linkrods_step", "CheckFaults",
+     "bad loops on cylinder and torus faces, inside out, no mass properties"},
+    {"occ_shell1_brep", "CheckFaults", "7 poles on the sheet: faults 1, 18, 21, 22, area off"},
+};
+
+// What the engine's explorer finds: a solid, a shell in no solid and a face in no shell are one
+// body each, as the peer hands them.
+struct TcCounts {
+  int bodies = 0, faces = 0, edges = 0, vertices = 0;
+  double volume = 0.0, area = 0.0;  // of the solids, of the other bodies
+};
+
+int TcUnique(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
+  TopTools_IndexedMapOfShape map;
+  TopExp::MapShapes(shape, kind, map);
+  return map.Extent();
+}
+
+TcCounts TcSource(const TopoDS_Shape& shape) {
+  TcCounts c;
+  for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
+    ++c.bodies;
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(e.Current(), props);
+    c.volume += props.Mass();
+  }
+  for (TopExp_Explorer e(shape, TopAbs_SHELL, TopAbs_SOLID); e.More(); e.Next()) {
+    ++c.bodies;
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(e.Current(), props);
+    c.area += props.Mass();
+  }
+  for (TopExp_Explorer e(shape, TopAbs_FACE, TopAbs_SHELL); e.More(); e.Next()) {
+    ++c.bodies;
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(e.Current(), props);
+    c.area += props.Mass();
+  }
+  c.faces = TcUnique(shape, TopAbs_FACE);
+  c.edges = TcUnique(shape, TopAbs_EDGE);
+  c.vertices = TcUnique(shape, TopAbs_VERTEX);
+  return c;
+}
+
+ZILKFileHandle TcFile(const std::string& path) {
+  return ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())));
+}
+
+class TopologyRouteCorpus : public ::testing::TestWithParam<TcModel> {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(ConnectorStartup(), 0);
+    ASSERT_TRUE(ZILKPeerDocument::Register().IsSuccess());
+  }
+  static void TearDownTestSuite() { ConnectorShutdown(); }
+  zt::TempFolder folder_;
+};
+
+std::string TcName(const ::testing::TestParamInfo<TcModel>& info);
+
+// The checks of one model, its part file written in `folder`.
+void TcRun(const TcModel& m, const zt::TempFolder& folder) {
+  const std::string path = zt::SampleRoot() + "/" + m.path;
+  const bool step = zt::EndsWith(path, ".step");
+  const zilktest::EngineAllocations reading;
+  const TopoDS_Shape shape = zt::ReadModel(path);
+  ASSERT_FALSE(shape.IsNull()) << path;
+  const TcCounts expected = TcSource(shape);
+  const bool valid = BRepCheck_Analyzer(shape).IsValid();
+
+  Gk_Option* shellsOption =
+      Gk_OptionDoc::fetchOption(L"/XGeneric/ImportSingleFace2DShellAsTopology");
+  const std::string out = folder.File("out.x_t");
+  {
+    ZILKDocumentHandle source(new ZILKPeerDocument(
+        true, false, step ? ZILKPeerDocument::kStep : ZILKPeerDocument::kBRep));
+    ASSERT_TRUE(source->SetFileHandle(TcFile(path)).IsSuccess());
+    ASSERT_TRUE(source->DoLoad().IsSuccess());
+    ZILKDocument* made = nullptr;
+    ASSERT_EQ(CreateTargetDocument(&made), 0);
+    ZILKDocumentHandle target(made);
+    ASSERT_TRUE(target->SetFileHandle(TcFile(out)).IsSuccess());
+    ASSERT_NE(shellsOption, nullptr);
+    ASSERT_TRUE(shellsOption->SetValue(m.shellsAsTopology).IsSuccess());
+    ZILKConverter converter;
+    const ZILPResult result = ZILKTranslation::Run(&converter, source, target);
+    shellsOption->ResetToDefault();
+    ASSERT_TRUE(result.IsSuccess()) << std::hex << result.Code();
+  }
+
+  ZILKDocument* readBack = nullptr;
+  ASSERT_EQ(CreateSourceDocument(&readBack), 0);
+  ZILKDocumentHandle back(readBack);
+  ASSERT_TRUE(back->SetFileHandle(TcFile(out)).IsSuccess());
+  ASSERT_TRUE(back->DoLoadHeader().IsSuccess());
+  ASSERT_TRUE(back->DoLoad().IsSuccess());
+  TcCounts got;
+  const double mm = TcMillimetresPerUnit(back.Get());
+  for (Ps_BodyTag* tag : static_cast<Ps_DocumentTag*>(back.Get())->GetSolids()) {
+    const int body = Ps_TagValue(tag);
+    ++got.bodies;
+    got.faces += zt::CountOf(ZILKMILBodyGetFaces, body);
+    got.edges += zt::CountOf(ZILKMILBodyGetEdges, body);
+    got.vertices += zt::CountOf(ZILKMILBodyGetVertices, body);
+    int type = 0;
+    ASSERT_EQ(ZILKMILBodyGetType(body, &type), zilkmil::kResultOk);
+    const double amount = zt::MassAmount(body);
+    if (type == 2) {
+      got.volume += amount * mm * mm * mm;
+    } else {
+      got.area += amount * mm * mm;
+    }
+    if (valid) {
+      EXPECT_EQ(zt::CheckFaults(body), 0u) << "body " << got.bodies;
+    }
+  }
+  EXPECT_EQ(got.bodies, expected.bodies);
+  EXPECT_EQ(got.faces, expected.faces);
+  EXPECT_EQ(got.edges, expected.edges);
+  EXPECT_EQ(got.vertices, expected.vertices);
+  EXPECT_NEAR(got.volume, expected.volume, 1e-6 * std::fabs(expected.volume));
+  EXPECT_NEAR(got.area, expected.area, 1e-6 * std::fabs(expected.area));
+}
+
+TEST_P(TopologyRouteCorpus, ComesBackAsTheEngineReadsIt) {
+  const TcModel& m = GetParam();
+  const std::string name = TcName(::testing::TestParamInfo<TcModel>(m, 0));
+  zilktest::RunWithKnownGap(zilktest::FindKnownGap(kTcGaps, name), [&] { TcRun(m, folder_); });
+}
+
+std::string TcName(const ::testing::TestParamInfo<TcModel>& info) {
+  std::string name = info.param.path;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, TopologyRouteCorpus, ::testing::ValuesIn(kTcModels), TcName);
+
+}  // namespace
