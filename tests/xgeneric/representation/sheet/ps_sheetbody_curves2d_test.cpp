@@ -374,8 +374,9 @@ TEST_F(SheetCurves2D, ProjectionAtG1BreaksDropsRefusedPiecesAndDeletesTheCurveOn
       zilkmil::test::InjectResult("ZILKMILCreatePCurveFromCurveAndSurface", c.other);
     if (c.fault != 0) zilkmil::test::InjectFaults("ZILKMILGeometryCheck", Fault(c.fault), 2);
     EXPECT_EQ(body_->ProjectCurveAtG1Breaks(curve, plane_), c.result) << c.name;
-    if (c.refusals == 4)
+    if (c.refusals == 4) {
       EXPECT_EQ(zilkmil::test::CallCount("ZILKMILCreatePCurveFromCurveAndSurface"), 5) << c.name;
+    }
     zilkmil::test::ClearInjections();
     EXPECT_EQ(PCurves().size(), c.appended) << c.name;
     EXPECT_EQ(Alive(curve), !c.result) << c.name << ": deleted on success only";
