@@ -61,17 +61,20 @@ const TcModel kTcModels[] = {
 // faces it puts the two uses of each seam on the wrong sides (bad loops, a wrong volume); the
 // faults of the other faces closed round a seam are alike but not yet traced.
 const zilktest::KnownGap kTcGaps[] = {
-    {"occ_Bottom_brep", "result.IsSuccess()", "30 poles: no body"},
-    {"occ_Motor_c_brep", "result.IsSuccess()", "4 poles: no body"},
-    {"occ_CrankArm_brep", "result.IsSuccess()", "2 poles: no body"},
-    {"occ_bottle_brep", "result.IsSuccess()", "16 poles: no body"},
-    {"occ_Pump_Nut_brep", "CheckFaults",
-     "seams of two torus faces on the wrong sides: bad loops, volume 25123 for 24130"},
-    {"step_screw_step", "CheckFaults",
-     "bad loops on cylinder and cone faces, inside out, no mass properties"},
-    {"step_linkrods_step", "CheckFaults",
-     "bad loops on cylinder and torus faces, inside out, no mass properties"},
-    {"occ_shell1_brep", "CheckFaults", "7 poles on the sheet: faults 1, 18, 21, 22, area off"},
+    {"occ_Bottom_brep", "translation answered code 1000001.", "30 poles: no body"},
+    {"occ_Motor_c_brep", "translation answered code 1.", "4 poles: the bodies with them not made"},
+    {"occ_CrankArm_brep", "translation answered code 1.", "2 poles: the bodies with them not made"},
+    {"occ_bottle_brep", "translation answered code 1000001.", "16 poles: no body"},
+    {"occ_Pump_Nut_brep", "translation answered code 1.",
+     "seams of two torus faces on the wrong sides: bad loops, volume 25123 for 24130; kept, "
+     "partial success"},
+    {"step_screw_step", "translation answered code 1.",
+     "bad loops on cylinder and cone faces, inside out, no mass properties; kept, partial success"},
+    {"step_linkrods_step", "translation answered code 1.",
+     "bad loops on cylinder and torus faces, inside out, no mass properties; kept, partial "
+     "success"},
+    {"occ_shell1_brep", "translation answered code 1.",
+     "7 poles on the sheet: faults 1, 18, 21, 22, area off; kept, partial success"},
 };
 
 // What the engine's explorer finds: a solid, a shell in no solid and a face in no shell are one
@@ -156,7 +159,8 @@ void TcRun(const TcModel& m, const zt::TempFolder& folder) {
     ZILKConverter converter;
     const ZILPResult result = ZILKTranslation::Run(&converter, source, target);
     shellsOption->ResetToDefault();
-    ASSERT_TRUE(result.IsSuccess()) << std::hex << result.Code();
+    ASSERT_TRUE(result.IsSuccess())
+        << "translation answered code " << std::hex << result.Code() << ".";
   }
 
   ZILKDocument* readBack = nullptr;

@@ -132,6 +132,7 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
   struct Tally {
     int made = 0;
     int lost = 0;
+    int faulty = 0;  // made, but with faults the kernel check finds
     bool aborted = false;
   };
 

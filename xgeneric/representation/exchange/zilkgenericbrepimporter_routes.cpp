@@ -7,9 +7,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_checkoptions.h"
 #include "ProtectedInterfaces/ps_cocoontag.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "dravo/gk_importmachine.h"
 #include "dravo/zilk_callback_shared.h"
 #include "dravo/zilk_document_utils.h"
@@ -70,6 +74,22 @@ bool SameText(const char* a, const char* b) {
 
 void WarnNotImported(int index, const char* why) {
   ZILKWarningEvent::Fire("Body %d of the source was not imported: %s.", index + 1, why);
+}
+
+// Whether any of the bodies made from `from` on has a fault the kernel check finds (a check that
+// cannot run counts as one). Such a body is kept, for the healing after the import, but the
+// import does not answer plain success for it.
+bool AnyFaulty(const ZILKDynamicArray<Ps_BodyTag*>& bodies, int from) {
+  const Ps_BodyCheckOptions options;
+  for (int i = from; i < bodies.Count(); ++i) {
+    if (bodies[i] == nullptr) continue;
+    Ps_KernelFaults faults;
+    if (PS_KERNEL_CALL_EXPECTING(ZILKMILCheckBody, Ps_TagValue(bodies[i]), options.Data(),
+                                 faults.count(), faults.out()) != zilkmil::kResultOk ||
+        !faults.IsEmpty())
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -170,7 +190,16 @@ ZILKGenericBRepImporter::Outcome ZILKGenericBRepImporter::RouteBody(ZILKBRepExpo
     Ps_Rollback::GetErrorStatus() = failed;
     bracket->Close();
   }
-  if (!failed) return Outcome::kMade;
+  if (!failed) {
+    if (AnyFaulty(createdBodies->FetchBodies(), before)) {
+      ++tally.faulty;
+      ZILKWarningEvent::Fire(
+          "Body %d of the source was imported with faults the kernel check finds; it is kept for "
+          "healing.",
+          index + 1);
+    }
+    return Outcome::kMade;
+  }
 
   if (step && !(bracket && bracket->RolledBack())) step->Undo();
   DropCreatedBodiesFrom(before);
@@ -275,8 +304,7 @@ ZILPResult ZILKGenericBRepImporter::CreateWireBody(ZILKBRepExporter* exporter, v
                                                    Gk_ImportContext* context, bool asWires) {
   // The wire creator reports its own failures; what it made is in its cocoon.
   ZILKGenericWireCreator creator(new Ps_CocoonTag(), exporter, context, layerList);
-  creator.CreateWires(ZILKIdentifier(entity, ZILKBRepExporter::ZILKBRepTypeBody, exporter,
-                                     "Body"),
+  creator.CreateWires(ZILKIdentifier(entity, ZILKBRepExporter::ZILKBRepTypeBody, exporter, "Body"),
                       asWires);
   GetCreatedBodies()->AppendBodies(creator.GetCocoonHandle()->FetchBodies());
   return zilk_result::kSuccess;
