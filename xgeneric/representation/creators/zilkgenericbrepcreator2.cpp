@@ -15,6 +15,7 @@
 #include "dravo/zilk_shell_resolver.h"
 #include "gk/gk_importcontext.h"
 #include "representation/creators/ps_trimroutestandin.h"
+#include "representation/entities/ps_exportercount.h"
 #include "representation/entities/zilkgenericlayerimporter.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_optionvalue.h"
@@ -24,14 +25,6 @@
 #include "zilkmil/zilkmil.h"
 
 namespace {
-
-// The exporter's count, 0 when it does not answer.
-template <class Ask>
-int CreatorCount(Ask ask) {
-  int n = 0;
-  if (ask(n).IsFailure() || n < 0) return 0;
-  return n;
-}
 
 // Deletes the bodies made so far for a source body that failed, one at a time.
 void DeleteMadeBodies(const ZILKDynamicArray<Ps_BodyTag*>& bodies) {
@@ -102,12 +95,12 @@ Ps_CocoonTagHandle ZILKGenericBRepCreator2::CreateSolid(const ZILKIdentifier& bo
 bool ZILKGenericBRepCreator2::CreateLumpBody(const ZILKIdentifier& lump) {
   if (exporter_ == nullptr) return false;
   const int volumes =
-      CreatorCount([&](int& n) { return exporter_->GetNumberOfVolumesFromLump(lump, n); });
+      Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfVolumesFromLump(lump, n); });
   for (int v = 0; v < volumes; ++v) {
     ZILKIdentifier volume;
     if (exporter_->GetVolumeFromLumpAt(lump, v, volume).IsFailure()) continue;
     const int shells =
-        CreatorCount([&](int& n) { return exporter_->GetNumberOfShellsFromVolume(volume, n); });
+        Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfShellsFromVolume(volume, n); });
     for (int s = 0; s < shells; ++s) {
       ZILKIdentifier shell;
       if (exporter_->GetShellFromVolumeAt(volume, s, shell).IsFailure()) continue;
@@ -122,10 +115,10 @@ bool ZILKGenericBRepCreator2::ImportLumps(const ZILKIdentifier& body) {
   if (!body.IsValid() || exporter_ == nullptr) return false;
   const ImportPhaseOver phase;
   const int lumps =
-      CreatorCount([&](int& n) { return exporter_->GetNumberOfLumpsFromBody(body, n); });
+      Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfLumpsFromBody(body, n); });
   if (lumps == 0) {
     const int faces =
-        CreatorCount([&](int& n) { return exporter_->GetNumberOfFacesFromBody(body, n); });
+        Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfFacesFromBody(body, n); });
     if (faces == 0) return false;
     ZILKDynamicArray<ZILKIdentifier> list;
     for (int i = 0; i < faces; ++i) {
@@ -234,11 +227,11 @@ Ps_CocoonTagHandle ZILKGenericBRepCreator2::CreateFromShells(const ZILKIdentifie
     const ImportPhaseOver phase;
     ZILKDynamicArray<ZILKIdentifier> faces;
     const int shells =
-        CreatorCount([&](int& n) { return exporter_->GetNumberOfShellsFromBody(body, n); });
+        Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfShellsFromBody(body, n); });
     for (int s = 0; s < shells; ++s) {
       ZILKIdentifier shell;
       if (exporter_->GetShellFromBodyAt(body, s, shell).IsFailure()) continue;
-      const int n = CreatorCount(
+      const int n = Ps_ExporterCount(
           [&](int& count) { return exporter_->GetNumberOfFacesFromShell(shell, count); });
       for (int f = 0; f < n; ++f) {
         ZILKIdentifier face;

@@ -4,17 +4,10 @@
 #include "dravo/zilk_brep_exporter.h"
 #include "dravo/zilk_brep_importer.h"
 #include "representation/creators/zilkgenericbrepcreator2.h"
+#include "representation/entities/ps_exportercount.h"
 #include "zilkmil/zilkmil_codes.h"
 
 namespace {
-
-// The exporter's count, 0 when it does not answer.
-template <class Ask>
-int WriterCount(Ask ask) {
-  int n = 0;
-  if (ask(n).IsFailure() || n < 0) return 0;
-  return n;
-}
 
 // The exporter's identifier, empty when it does not answer.
 template <class Ask>
@@ -57,7 +50,7 @@ bool ZILKGenericBRepCreator2::AddShell(const ZILKIdentifier& shell) {
   if (exporter_ == nullptr || !shellMap_.Insert(shell, next_)) return false;
   const int index = AddEntry(zilkmil::kClassShell);
   const int faces =
-      WriterCount([&](int& n) { return exporter_->GetNumberOfFacesFromShell(shell, n); });
+      Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfFacesFromShell(shell, n); });
   for (int i = 0; i < faces; ++i) {
     const ZILKIdentifier face = WriterEntity(
         [&](ZILKIdentifier& id) { return exporter_->GetFaceFromShellAt(shell, i, id); });
@@ -71,7 +64,7 @@ bool ZILKGenericBRepCreator2::AddFace(const ZILKIdentifier& face) {
   if (exporter_ == nullptr || !faceMap_.Insert(face, next_)) return false;
   const int index = AddEntry(zilkmil::kClassFace);
   const int loops =
-      WriterCount([&](int& n) { return exporter_->GetNumberOfLoopsFromFace(face, n); });
+      Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfLoopsFromFace(face, n); });
   for (int i = 0; i < loops; ++i) {
     int at = i;
     const ZILKIdentifier loop = WriterEntity(
@@ -92,7 +85,7 @@ bool ZILKGenericBRepCreator2::AddLoop(const ZILKIdentifier& loop) {
     return true;
   }
   const int coedges =
-      WriterCount([&](int& n) { return exporter_->GetNumberOfCoedgesFromLoop(loop, n); });
+      Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfCoedgesFromLoop(loop, n); });
   for (int i = 0; i < coedges; ++i) {
     int at = i;
     const ZILKIdentifier coedge = WriterEntity(
@@ -192,7 +185,7 @@ ZILKIdentifier ZILKGenericBRepCreator2::FindPreviousOpenCoedge(const ZILKIdentif
   if (ZILKDefaultBRepImporter::GetCoedgeStartVertex(exporter_, coedge, vertex).IsFailure())
     return ZILKIdentifier();
   const int edges =
-      WriterCount([&](int& n) { return exporter_->GetNumberOfEdgesFromVertex(vertex, n); });
+      Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfEdgesFromVertex(vertex, n); });
   if (edges == 0) {
     // A source that does not list the edges at a vertex: the open coedges still waiting are the
     // candidates (the one sought, if it is still open, is among them).
@@ -210,7 +203,7 @@ ZILKIdentifier ZILKGenericBRepCreator2::FindPreviousOpenCoedge(const ZILKIdentif
     const ZILKIdentifier edge = WriterEntity(
         [&](ZILKIdentifier& id) { return exporter_->GetEdgeFromVertexAt(vertex, at, id); });
     const int uses =
-        WriterCount([&](int& n) { return exporter_->GetNumberOfCoedgesFromEdge(edge, n); });
+        Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfCoedgesFromEdge(edge, n); });
     for (int u = 0; u < uses; ++u) {
       int useAt = u;
       const ZILKIdentifier use = WriterEntity(

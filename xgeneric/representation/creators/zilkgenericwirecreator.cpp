@@ -13,6 +13,7 @@
 #include "gk/gk_importcontext.h"
 #include "gk/zilkpoint3d.h"
 #include "representation/creators/zilkgenericwirecreator_support.h"
+#include "representation/entities/ps_exportercount.h"
 #include "representation/entities/zilkgenericcurveimporter.h"
 #include "representation/entities/zilkgenericlayerimporter.h"
 #include "tplgy/tags/ps_bodytag.h"
@@ -23,13 +24,6 @@
 #include "zilkmil/zilkmil.h"
 
 namespace {
-
-// A count the exporter answers; 0 when it does not.
-template <class Ask>
-int WcCount(Ask ask) {
-  int n = 0;
-  return ask(n).IsSuccess() && n > 0 ? n : 0;
-}
 
 // Two ends of a wire closer than this meet.
 constexpr double kWcClosedGap = 1e-10;
@@ -59,10 +53,11 @@ void ZILKGenericWireCreator::CreateWires(const ZILKIdentifier& body, bool asWire
   if (exporter_ == nullptr) return;
   const bool topology = Ps_OptionIsOn(Ps_OptionDoc::ImportWireUsingTopolRoute);
   if (Ps_OptionIsOn(Ps_OptionDoc::ImportModePoint) &&
-      WcCount([&](int& n) { return exporter_->GetNumberOfAcornsFromBody(body, n); }) > 0)
+      Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfAcornsFromBody(body, n); }) > 0)
     CreateAcornPoints(body);
 
-  const int wires = WcCount([&](int& n) { return exporter_->GetNumberOfWiresFromBody(body, n); });
+  const int wires =
+      Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfWiresFromBody(body, n); });
   ZILKStartConversionStageEvent stage("WireEdge", wires, 1.0, true);
   stage.Fire();
   // The curve route is the default and the topology route's fallback; what it made is in the
@@ -71,7 +66,8 @@ void ZILKGenericWireCreator::CreateWires(const ZILKIdentifier& body, bool asWire
   for (int w = 0; w < wires; ++w) {
     ZILKIdentifier wire;
     if (exporter_->GetWireFromBodyAt(body, w, wire).IsFailure()) continue;
-    const int edges = WcCount([&](int& n) { return exporter_->GetNumberOfEdgesFromWire(wire, n); });
+    const int edges =
+        Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfEdgesFromWire(wire, n); });
     for (int e = 0; e < edges; ++e) {
       ZILKIdentifier edge;
       int index = e;
@@ -103,13 +99,14 @@ std::vector<ZILKIdentifier> ZILKGenericWireCreator::CollectFaceEdges(const ZILKI
   ZILKHashList<ZILKIdentifier> set;
   std::vector<ZILKIdentifier> list;
   auto walkFace = [&](const ZILKIdentifier& face) {
-    const int loops = WcCount([&](int& n) { return exporter_->GetNumberOfLoopsFromFace(face, n); });
+    const int loops =
+        Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfLoopsFromFace(face, n); });
     for (int l = 0; l < loops; ++l) {
       ZILKIdentifier loop;
       int li = l;
       if (exporter_->GetLoopFromFaceAt(face, li, loop).IsFailure()) continue;
       const int coedges =
-          WcCount([&](int& n) { return exporter_->GetNumberOfCoedgesFromLoop(loop, n); });
+          Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfCoedgesFromLoop(loop, n); });
       for (int c = 0; c < coedges; ++c) {
         ZILKIdentifier coedge, edge;
         int ci = c;
@@ -120,22 +117,23 @@ std::vector<ZILKIdentifier> ZILKGenericWireCreator::CollectFaceEdges(const ZILKI
       }
     }
   };
-  const int lumps = WcCount([&](int& n) { return exporter_->GetNumberOfLumpsFromBody(body, n); });
+  const int lumps =
+      Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfLumpsFromBody(body, n); });
   for (int l = 0; l < lumps; ++l) {
     ZILKIdentifier lump;
     if (exporter_->GetLumpFromBodyAt(body, l, lump).IsFailure()) continue;
     const int volumes =
-        WcCount([&](int& n) { return exporter_->GetNumberOfVolumesFromLump(lump, n); });
+        Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfVolumesFromLump(lump, n); });
     for (int v = 0; v < volumes; ++v) {
       ZILKIdentifier volume;
       if (exporter_->GetVolumeFromLumpAt(lump, v, volume).IsFailure()) continue;
-      const int shells =
-          WcCount([&](int& n) { return exporter_->GetNumberOfShellsFromVolume(volume, n); });
+      const int shells = Ps_ExporterCount(
+          [&](int& n) { return exporter_->GetNumberOfShellsFromVolume(volume, n); });
       for (int s = 0; s < shells; ++s) {
         ZILKIdentifier shell;
         if (exporter_->GetShellFromVolumeAt(volume, s, shell).IsFailure()) continue;
-        const int faces =
-            WcCount([&](int& n) { return exporter_->GetNumberOfFacesFromShell(shell, n); });
+        const int faces = Ps_ExporterCount(
+            [&](int& n) { return exporter_->GetNumberOfFacesFromShell(shell, n); });
         for (int f = 0; f < faces; ++f) {
           ZILKIdentifier face;
           if (exporter_->GetFaceFromShellAt(shell, f, face).IsSuccess()) walkFace(face);
@@ -155,12 +153,13 @@ void ZILKGenericWireCreator::CreateAcornPoints(const ZILKIdentifier& body) {
   ZILKGeometryExporter* geometry = nullptr;
   if (exporter_->GetGeometryExporter(geometry).IsFailure() || geometry == nullptr) return;
   const Ps_WireTransferOptions transfer = Ps_WireTransferOptions::Read();
-  const int acorns = WcCount([&](int& n) { return exporter_->GetNumberOfAcornsFromBody(body, n); });
+  const int acorns =
+      Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfAcornsFromBody(body, n); });
   for (int a = 0; a < acorns; ++a) {
     ZILKIdentifier acorn;
     if (exporter_->GetAcornFromBodyAt(body, a, acorn).IsFailure()) continue;
     const int vertices =
-        WcCount([&](int& n) { return exporter_->GetNumberOfVerticesFromAcorn(acorn, n); });
+        Ps_ExporterCount([&](int& n) { return exporter_->GetNumberOfVerticesFromAcorn(acorn, n); });
     for (int v = 0; v < vertices; ++v) {
       ZILKIdentifier vertex, point;
       int vi = v;
@@ -287,7 +286,8 @@ bool ZILKGenericWireCreator::MakeEdgePoints(const ZILKIdentifier& edge, int& sta
 
 bool ZILKGenericWireCreator::IsWireClosed(const ZILKIdentifier& wire) {
   if (exporter_ == nullptr) return false;
-  const int n = WcCount([&](int& c) { return exporter_->GetNumberOfEdgesFromWire(wire, c); });
+  const int n =
+      Ps_ExporterCount([&](int& c) { return exporter_->GetNumberOfEdgesFromWire(wire, c); });
   if (n == 0) return false;
   ZILKIdentifier first, last, start, end;
   int index = 0;

@@ -7,9 +7,9 @@
 #include "dravo/zilk_rep_type.h"
 #include "gk/gk_errmgr.h"
 #include "gk/gk_importcontext.h"
-#include "representation/exchange/ps_exportercount.h"
-#include "representation/exchange/zilkgenericbrepimporter.h"
+#include "representation/entities/ps_exportercount.h"
 #include "representation/entities/zilkgenericlayerimporter.h"
+#include "representation/exchange/zilkgenericbrepimporter.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "zilkbase/zilk_translate_event.h"
 

@@ -20,7 +20,7 @@
 #include "gk/gk_importcontext.h"
 #include "representation/creators/zilkgenericbrepcreator2.h"
 #include "representation/creators/zilkgenericwirecreator.h"
-#include "representation/exchange/ps_exportercount.h"
+#include "representation/entities/ps_exportercount.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "zilkbase/zilk_message_event.h"
