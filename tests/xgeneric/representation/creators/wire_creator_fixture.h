@@ -8,6 +8,7 @@
 #include <TopoDS_Shape.hxx>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,21 @@ inline void ExpectValid(int body) {
   const TopoDS_Shape shape = zilktest::KernelBodyShape(body);
   ASSERT_FALSE(shape.IsNull());
   EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid()) << "engine check of body " << body;
+}
+
+// The edges of the bodies, each body checked as ExpectValid checks it; `length` gets their
+// total kernel length.
+inline std::set<int> CheckedEdges(const std::vector<int>& bodies, double& length) {
+  std::set<int> edges;
+  length = 0.0;
+  for (int body : bodies) {
+    ExpectValid(body);
+    for (int e : KernelList(body, &ZILKMILBodyGetEdges)) {
+      edges.insert(e);
+      length += EdgeLength(e);
+    }
+  }
+  return edges;
 }
 
 inline void SetOption(Gk_Option* option, bool value) {

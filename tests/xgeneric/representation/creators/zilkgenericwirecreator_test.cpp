@@ -283,14 +283,7 @@ TEST_F(WireCreatorRun, EdgesOfABodyAsWiresOneEachOrClubbed) {
     ExpectSwitchesBack();
     ASSERT_EQ(bodies.size(), c.bodies);
     double length = 0.0;
-    std::set<int> edges;
-    for (int body : bodies) {
-      ExpectValid(body);
-      for (int e : KernelList(body, &ZILKMILBodyGetEdges)) {
-        edges.insert(e);
-        length += EdgeLength(e);
-      }
-    }
+    const std::set<int> edges = CheckedEdges(bodies, length);
     EXPECT_EQ(edges.size(), 12u);
     EXPECT_NEAR(length, 36.0, 1e-9);
     std::set<int> reported;
@@ -370,14 +363,7 @@ TEST_F(WireCreatorRun, EdgesNoImprintTakesAreKeptWholeAndValid) {
   ExpectSwitchesBack();
   ASSERT_GE(bodies.size(), 2u);
   double length = 0.0;
-  std::set<int> edges;
-  for (int body : bodies) {
-    ExpectValid(body);
-    for (int e : KernelList(body, &ZILKMILBodyGetEdges)) {
-      edges.insert(e);
-      length += EdgeLength(e);
-    }
-  }
+  const std::set<int> edges = CheckedEdges(bodies, length);
   EXPECT_EQ(edges.size(), 6u);
   EXPECT_NEAR(length, 2.0 * (2.0 + std::sqrt(2.0)), 1e-9);
   std::set<int> reported;
