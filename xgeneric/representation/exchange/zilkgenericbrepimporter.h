@@ -69,6 +69,11 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
   [[nodiscard]] ZILPResult CreateTopologyBody(ZILKBRepExporter* exporter,
                                               const ZILKIdentifier& body,
                                               Gk_ImportContext* context) override;
+  // The shell-wise topology import: the body's shells alone, each becoming a body of its own
+  // kind, whatever lumps the body has beside them (those take the solid route).
+  [[nodiscard]] virtual ZILPResult CreateTopologyBodyFromShells(ZILKBRepExporter* exporter,
+                                                                const ZILKIdentifier& body,
+                                                                Gk_ImportContext* context);
   [[nodiscard]] ZILPResult CreateTrimmedBodyFromId(ZILKBRepExporter* exporter,
                                                    const ZILKIdentifier& entity,
                                                    Gk_ImportContext* context, bool sew,
@@ -146,6 +151,9 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
   // The route table; false when no route took the body.
   bool TakeRoutes(ZILKBRepExporter* exporter, Gk_ImportContext* context, const ZILKIdentifier& body,
                   const char* targetType, const char* sourceType, ZILPResult& last);
+  // A topology-route creator's solids (or, with `shells`, its shells) into the created-body list.
+  ZILPResult RunTopologyCreator(ZILKBRepExporter* exporter, const ZILKIdentifier& body,
+                                Gk_ImportContext* context, bool shells);
   // Drops the created-body entries from `count` on (the bodies of a step that was undone).
   void DropCreatedBodiesFrom(int count);
   void Count(Outcome outcome);

@@ -242,8 +242,7 @@ bool ZILKGenericBRepImporter::TakeRoutes(ZILKBRepExporter* exporter, Gk_ImportCo
       Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfShellsFromBody(body, n); });
   if (shells != 0 && Gk_ImportMachine::filterForTrim(target, source)) {
     if (Ps_OptionIsOn(L"/XGeneric/ImportSingleFace2DShellAsTopology")) {
-      // The shell-wise topology import comes with the topology-route creator.
-      take(CreateTopologyBody(exporter, body, context));
+      take(CreateTopologyBodyFromShells(exporter, body, context));
     } else {
       take(CreateTrimmedBodyFromId(exporter, body, context,
                                    Gk_ImportMachine::flagForTrimStitch(target, source), false));
@@ -278,13 +277,27 @@ ZILPResult ZILKGenericBRepImporter::CreateTopologyBody(ZILKBRepExporter* exporte
                                                        const ZILKIdentifier& body,
                                                        Gk_ImportContext* context) {
   if (exporter == nullptr) return zilk_result::kNullArgument;
-  ZILKGenericBRepCreator2 creator(body, exporter, this, context, layerList);
   const bool lumps =
       Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfLumpsFromBody(body, n); }) > 0;
   const bool shells =
       Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfShellsFromBody(body, n); }) > 0;
+  return RunTopologyCreator(exporter, body, context, !lumps && shells);
+}
+
+// The shells only: a body with lumps as well has had them taken by the solid route already.
+ZILPResult ZILKGenericBRepImporter::CreateTopologyBodyFromShells(ZILKBRepExporter* exporter,
+                                                                 const ZILKIdentifier& body,
+                                                                 Gk_ImportContext* context) {
+  if (exporter == nullptr) return zilk_result::kNullArgument;
+  return RunTopologyCreator(exporter, body, context, true);
+}
+
+ZILPResult ZILKGenericBRepImporter::RunTopologyCreator(ZILKBRepExporter* exporter,
+                                                       const ZILKIdentifier& body,
+                                                       Gk_ImportContext* context, bool shells) {
+  ZILKGenericBRepCreator2 creator(body, exporter, this, context, layerList);
   const Ps_CocoonTagHandle made =
-      !lumps && shells ? creator.CreateFromShells(body) : creator.CreateSolid(body);
+      shells ? creator.CreateFromShells(body) : creator.CreateSolid(body);
   if (made.IsValid()) {
     for (Ps_BodyTag* created : made->FetchBodies()) {
       if (created != nullptr) createdBodies->AddBody(created);

@@ -125,6 +125,37 @@ TEST_F(TopologyRoute, LumpsBecomeOneMergedBodyOrOneBodyEach) {
   Ps_OptionDoc::MapLumpToRegion->ResetToDefault();
 }
 
+// A body with a lump and a shell of its own beside it, the shells imported as topology: the lump
+// becomes one solid and the shell one sheet, neither twice.
+TEST_F(TopologyRoute, LumpAndShellOfOneBodyEachComeOnce) {
+  zilktest::SourceDescription d = zilktest::BoxDescription(1, 1, 1);
+  zilktest::SourceBody& body = d.bodies[0];
+  const int first = static_cast<int>(body.vertices.size());
+  for (const zilktest::SourcePoint& p :
+       {zilktest::SourcePoint{0, 0, 5}, {2, 0, 5}, {2, 2, 5}, zilktest::SourcePoint{0, 2, 5}})
+    body.vertices.push_back(p);
+  zilktest::SourceFace square;
+  square.loop = {first, first + 1, first + 2, first + 3};
+  square.surface.origin = {0, 0, 5};
+  square.surface.axis = {0, 0, 1};
+  square.surface.reference = {1, 0, 0};
+  body.shells.push_back({{square}, {}});
+
+  ASSERT_TRUE(Ps_OptionDoc::ImportSingleFace2DShellAsTopology->SetValue(true).IsSuccess());
+  TrImport run(d);
+  const ZILPResult result = run.Run();
+  Ps_OptionDoc::ImportSingleFace2DShellAsTopology->ResetToDefault();
+  ASSERT_EQ(result.Code(), zilk_result::kSuccess);
+  const std::vector<int> bodies = run.Bodies();
+  ASSERT_EQ(bodies.size(), 2u);
+  int faces = 0;
+  for (int b : bodies) {
+    EXPECT_EQ(zt::CheckFaults(b), 0u) << zt::DescribeRecords(zt::CheckRecords(b));
+    faces += zt::CountOf(ZILKMILBodyGetFaces, b);
+  }
+  EXPECT_EQ(faces, 7);
+}
+
 // A lump whose body the kernel does not make, or none of whose faces takes a surface: nothing of
 // the source body is left, and the one warning names it.
 TEST_F(TopologyRoute, AFailedLumpLeavesNothingOfItsBody) {

@@ -166,6 +166,10 @@ class RecordingImporter : public ZILKGenericBRepImporter {
                                 Gk_ImportContext*) override {
     return Record({"Topology", body.GetEntityValue()});
   }
+  ZILPResult CreateTopologyBodyFromShells(ZILKBRepExporter*, const ZILKIdentifier& body,
+                                          Gk_ImportContext*) override {
+    return Record({"ShellTopology", body.GetEntityValue()});
+  }
   ZILPResult CreateTrimmedBody(ZILKBRepExporter*, void* entity, Gk_ImportContext*, bool sew,
                                bool walkLumps) override {
     return Record({"Trim", reinterpret_cast<uintptr_t>(entity), sew, walkLumps});

@@ -84,6 +84,9 @@ void SetRoute(const RouteOption& option) {
 RouteCall Topology(uintptr_t body) {
   return {"Topology", body};
 }
+RouteCall ShellTopology(uintptr_t body) {
+  return {"ShellTopology", body};
+}
 RouteCall Trim(uintptr_t body, bool sew, bool walkLumps) {
   return {"Trim", body, sew, walkLumps};
 }
@@ -124,7 +127,12 @@ TEST_F(BRepImport, EachBodyTakesTheRoutesItsOptionsOpen) {
       {"shells as topology",
        {0, 1, 0, 0, 0},
        {{L"ImportSingleFace2DShellAsTopology", true}},
-       {Topology(1)}},
+       {ShellTopology(1)}},
+      // The lumps take the solid route and the shells the shell-wise one: each part once.
+      {"lumps and shells as topology",
+       {1, 1, 0, 0, 0},
+       {{L"ImportSingleFace2DShellAsTopology", true}},
+       {Topology(1), ShellTopology(1)}},
       {"shells, trim closed", {0, 1, 0, 0, 0}, {{W::kTrim, false}}, {}},
       {"faces only", {0, 0, 4, 0, 0}, {}, {Topology(1)}},
       {"wires", {0, 0, 0, 2, 0}, {}, {Wire(1, false)}},
