@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "connector_fixture.h"
+#include "error_messages.h"
 #include "gk/gk_def.h"
 #include "gk/gk_importcontext.h"
-#include "gk/gk_observable.h"
 #include "representation/sheet/sheetbody_fixture.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_file.h"
@@ -50,20 +50,6 @@ class FfSpanExporter : public zilktest::ScriptedSourceExporter {
 
  private:
   double span_[4];
-};
-
-// The texts the ErrorMsg observable carried while it lived.
-class FfMessages : public Gk_Observer {
- public:
-  FfMessages() { Ps_OptionDoc::ErrorMsg.observable()->attach(this); }
-  ~FfMessages() override {
-    if (Gk_Observable* o = Ps_OptionDoc::ErrorMsg.observable()) o->detach(this);
-  }
-  void update(const Gk_Observable& source, Event event) override {
-    if (event == Event::kText)
-      texts.push_back(std::string(source.text().begin(), source.text().end()));
-  }
-  std::vector<std::string> texts;
 };
 
 zilktest::SourceSurface FfSurface(int kind, double radius) {
@@ -166,7 +152,7 @@ TEST_F(SheetFreeFace, TheFaceSpanOrTheSurfaceDefaultBoundsTheSheet) {
       ZILKMILSessionSetSelf_X_CheckFlag(start.selfIntersection);
       ZILKMILSessionSetContinuityCheckFlag(start.continuity);
       const zilktest::PartitionState before(partition_);
-      FfMessages messages;
+      ErrorMessages messages;
       Ps_SheetBody sheetBody(context_.get());
       const bool made = sheetBody.CreateFaceFromFreeSurface(face, &exporter);
       const FfSwitches after = FfReadSwitches();

@@ -40,11 +40,7 @@ class SheetCornerTrim : public Ps_SheetBodyCurvesTest {
   // A pcurve on the plane over the 2D curve, listed over [0, 1] in the loop.
   int ListCurve(int curve2d, int loop = 1) {
     curves2d_.push_back(curve2d);
-    ZILKMILPCurveDef def;
-    def.curve_2d = curve2d;
-    def.surface = plane_;
-    int pcurve = 0;
-    EXPECT_EQ(ZILKMILPCurveCreate(&def, &pcurve), zilkmil::kResultOk);
+    const int pcurve = PCurveOn(curve2d, plane_);
     sheetbody_test::Access::List(*body_, pcurve, ZILKMILDomain{0.0, 1.0}, loop);
     return pcurve;
   }

@@ -10,6 +10,7 @@
 
 #include "connector_fixture.h"
 #include "representation/sheet/ps_entityguard.h"
+#include "representation/sheet/sheetbody_curves_fixture.h"
 #include "zilkmil/zilkmil.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/partition_state.h"
@@ -33,17 +34,8 @@ int ThPlane() {
 // A pcurve on the plane over a straight 2D curve from (0, 0) to (1, 0); the 2D curve is added to
 // `bases` for the test to delete.
 int ThPCurve(int plane, std::vector<int>& bases) {
-  const double vertices[] = {0, 0, 0, 1, 0, 0};
-  const double knots[] = {0, 0, 1, 1};
-  int curve = 0;
-  EXPECT_EQ(ZILKMILCreateBSplineCurve_2(3, 2, 2, vertices, knots, 0, &curve), zilkmil::kResultOk);
-  bases.push_back(curve);
-  ZILKMILPCurveDef def;
-  def.curve_2d = curve;
-  def.surface = plane;
-  int pcurve = 0;
-  EXPECT_EQ(ZILKMILPCurveCreate(&def, &pcurve), zilkmil::kResultOk);
-  return pcurve;
+  bases.push_back(Ps_SheetBodyCurvesTest::Segment({0, 0}, {1, 0}));
+  return Ps_SheetBodyCurvesTest::PCurveOn(bases.back(), plane);
 }
 
 TEST_F(TrimHolders, TheHolderOwnsItsArrayAndItsPCurvesUnlessKept) {
