@@ -27,9 +27,11 @@ bool Ps_CornerTrim::Copy(int count, const ZILKDynamicArray<int>& pcurves,
                          const ZILKDynamicArray<int>& loopNumbers) {
   for (int i = 0; i < count; ++i) {
     // The 2D curve is read from the listed pcurve before it is copied, so that a 2D curve the
-    // kernel makes on reading is the listed pcurve's, and the copy is built on the same one.
+    // kernel makes on reading is the listed pcurve's, and the copy is built on the same one. A
+    // pcurve without a 2D curve to read cannot be intersected: the loop is left as it is.
     ZILKMILPCurveDef def;
-    if (PS_KERNEL_CALL(ZILKMILPCurveGetData, pcurves[i], &def) != zilkmil::kResultOk) return false;
+    if (PS_KERNEL_CALL_EXPECTING(ZILKMILPCurveGetData, pcurves[i], &def) != zilkmil::kResultOk)
+      return false;
     int copy = 0;
     if (PS_KERNEL_CALL(ZILKMILCopyEntity, pcurves[i], &copy) != zilkmil::kResultOk || copy == 0)
       return false;

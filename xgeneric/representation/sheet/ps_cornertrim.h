@@ -19,7 +19,8 @@ class Ps_CornerTrim {
   Ps_CornerTrim& operator=(const Ps_CornerTrim&) = delete;
 
   // Copies the first `count` entries of the lists (which must hold that many), each pcurve as a
-  // kernel copy. False, with nothing kept, when the kernel copies or reads a pcurve not.
+  // kernel copy. False when the kernel cannot read or copy a pcurve (the copies made so far go
+  // with the lists).
   [[nodiscard]] bool Copy(int count, const ZILKDynamicArray<int>& pcurves,
                           const ZILKDynamicArray<ZILKMILDomain>& intervals,
                           const ZILKDynamicArray<int>& loopNumbers);
