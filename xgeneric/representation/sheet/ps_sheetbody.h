@@ -53,6 +53,23 @@ class Ps_SheetBody {
   // --- Line fitting of nearly straight 2D curves (ps_sheetbody_linefit.cpp) ---
   bool FitLine2D(int curve, int* surface);
 
+  // --- Face without loops and corner trimming (ps_sheetbody_freeface.cpp,
+  // ps_sheetbody_trimcorners.cpp) ---
+  // The sheet of a face without loops: its surface over the face's parameter span (over the unit
+  // square of a plane's parameters, or the whole sphere, when the span has no extent). True when
+  // the sheet was made: it is the body and the last of the bodies. The session's self-intersection
+  // and continuity checks are as they were on every way out.
+  [[nodiscard]] bool CreateFaceFromFreeSurface(const ZILKIdentifier& face,
+                                               ZILKBRepExporter* exporter);
+  // Cuts the pcurves of a one-loop face back where consecutive ones cross, dropping a pcurve whose
+  // neighbours cross each other, and takes the result only when a trial sheet of it does not
+  // cross itself and keeps its area within a tenth of `area` (the faulty sheet's). True when the
+  // four lists were replaced (the replaced pcurves deleted, the source edges following their
+  // pcurves to the new ones); false with everything as it was.
+  [[nodiscard]] bool TrimAtIntersections(double area);
+  // The number of distinct loop numbers of the trim data.
+  int CountLoops();
+
  private:
   // The tests set the trim data a face's Build would have set (surface, sense, loop number).
   friend class Ps_SheetBodyCurvesTest;

@@ -242,6 +242,8 @@ constexpr int kAttribDefClassMultiple = 5;  // several attributes of the definit
 // ---- Parameter-limit kinds (ZILKMILParamLimitEnm values) ---------------------------------------
 constexpr int kParamLimitNone = 0;
 constexpr int kParamLimitBounded = 1;
+// A direction whose parameters repeat after its range (ZILKMILParamDef::form).
+constexpr int kParamFormPeriodic = 2;
 
 // ---- Kinds of the points where a curve meets a face (ZILKMILFaceIntersectCurve) ---------------
 constexpr int kFaceHitCrossing = 1;    // the curve passes through the face's inside

@@ -16,6 +16,7 @@
 
 #include "brep_importer_fixture.h"
 #include "dravo/gk_importmachine.h"
+#include "error_messages.h"
 #include "gk/gk_def.h"
 #include "gk/gk_errmgr.h"
 #include "gk/gk_importcontext.h"
@@ -48,20 +49,6 @@ class FreeImporter : public ZILKGenericBRepImporter {
   using ZILKGenericBRepImporter::ImportFreePoints;
   using ZILKGenericBRepImporter::ImportFreeSurfaces;
   using ZILKGenericBRepImporter::ZILKGenericBRepImporter;
-};
-
-// The texts the ErrorMsg observable carried.
-class FreeMessages : public Gk_Observer {
- public:
-  FreeMessages() { Ps_OptionDoc::ErrorMsg.observable()->attach(this); }
-  ~FreeMessages() override {
-    if (Gk_Observable* o = Ps_OptionDoc::ErrorMsg.observable()) o->detach(this);
-  }
-  void update(const Gk_Observable& source, Event event) override {
-    if (event == Event::kText)
-      texts.push_back(std::string(source.text().begin(), source.text().end()));
-  }
-  std::vector<std::string> texts;
 };
 
 // The pairs reported to the entity observers while it lives.
@@ -199,7 +186,7 @@ TEST_F(FreeImport, FreeGeometryBecomesBodiesAtTheUnitScale) {
     const CheckSwitches before = CheckSwitches::Now();
     const long entitiesBefore = zilktest::EntityCount(partition_);
     brep_import::ImportEvents events;
-    FreeMessages messages;
+    ErrorMessages messages;
     FreeObserved observed;
 
     // The cylinder made nothing; the others did.
@@ -312,7 +299,7 @@ TEST_F(FreeImport, AFreeSurfaceTheKernelCannotBoundLeavesNothing) {
     zilktest::KernelScript script;
     if (!rollback) zilktest::RollbackOff(script);
     brep_import::ImportEvents events;
-    FreeMessages messages;
+    ErrorMessages messages;
 
     EXPECT_EQ(importer.DoImport(&exporter).Code(), zilk_result::kFailure);
 
@@ -352,7 +339,7 @@ TEST_F(FreeImport, APointWithoutCoordinatesIsSkippedAndItsFailureAnswered) {
     FreeImporter importer(&target);
     Gk_ImportContext context(&target, source.Get());
     brep_import::ImportEvents events;
-    FreeMessages messages;
+    ErrorMessages messages;
 
     EXPECT_TRUE(importer.ImportFreePoints(&exporter, &context, 3).IsFailure());
 
@@ -415,7 +402,7 @@ TEST_F(FreeImport, AnEntityWhoseBodyIsRefusedLeavesNothing) {
       script.Answer(c.refused, zilkmil::kResultFailure);
       if (!rollback) zilktest::RollbackOff(script);
       brep_import::ImportEvents events;
-      FreeMessages messages;
+      ErrorMessages messages;
 
       // Nothing the source could not give: every group answers success.
       ZILPResult result;

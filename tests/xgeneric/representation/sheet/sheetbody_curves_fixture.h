@@ -77,6 +77,16 @@ class Ps_SheetBodyCurvesTest : public ConnectorSession {
     return Spline(1, {a, b}, {0, 0, 1, 1});
   }
 
+  // A pcurve on the surface over the 2D curve.
+  static int PCurveOn(int curve2d, int surface) {
+    ZILKMILPCurveDef def;
+    def.curve_2d = curve2d;
+    def.surface = surface;
+    int pcurve = 0;
+    EXPECT_EQ(ZILKMILPCurveCreate(&def, &pcurve), zilkmil::kResultOk);
+    return pcurve;
+  }
+
   static bool Alive(int tag) {
     int entityClass = 0;
     return tag != 0 && ZILKMILEntityGetClass(tag, &entityClass) == zilkmil::kResultOk;

@@ -11,6 +11,7 @@
 #include "gk/gk_def.h"
 #include "gk/gk_errmgr.h"
 #include "tplgy/healing/stage1/ps_healer.h"
+#include "tplgy/tags/ps_pcurverebuild.h"
 #include "tplgy/tags/ps_sheetgeometry.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -33,7 +34,8 @@ class TrimAttemptPCurves {
  public:
   TrimAttemptPCurves(const ZILKMILSurfaceTrimDataDef& trim, int surfaceCopy)
       : pcurves_(static_cast<size_t>(trim.n_curves), 0) {
-    for (int i = 0; i < trim.n_curves; ++i) pcurves_[i] = Rebuild(trim.curves[i], surfaceCopy);
+    for (int i = 0; i < trim.n_curves; ++i)
+      pcurves_[i] = Ps_RebuildPCurveOnSurface(trim.curves[i], surfaceCopy, curves2d_);
   }
   ~TrimAttemptPCurves() { Delete(); }
   TrimAttemptPCurves(const TrimAttemptPCurves&) = delete;
@@ -50,31 +52,6 @@ class TrimAttemptPCurves {
   }
 
  private:
-  // A copy of the pcurve's 2D curve, kept for deletion; 0 when none was made.
-  int Copy2d(int curve2d) {
-    int copy = 0;
-    if (PS_KERNEL_CALL(ZILKMILCopyEntity, curve2d, &copy) == zilkmil::kResultOk && copy != 0)
-      curves2d_.push_back(copy);
-    return copy;
-  }
-
-  // The pcurve on the surface copy; 0 when the kernel made none. A 2D curve the continuity check
-  // refuses is tried once more on a fresh copy.
-  int Rebuild(int pcurve, int surfaceCopy) {
-    ZILKMILPCurveDef def;
-    if (PS_KERNEL_CALL(ZILKMILPCurveGetData, pcurve, &def) != zilkmil::kResultOk) return 0;
-    const int curve2d = def.curve_2d;
-    def.curve_2d = Copy2d(curve2d);
-    def.surface = surfaceCopy;
-    int made = 0;
-    if (PS_KERNEL_CALL(ZILKMILPCurveCreate, &def, &made) == zilkmil::kResultNotG1Continuous) {
-      def.curve_2d = Copy2d(curve2d);
-      made = 0;
-      PS_KERNEL_CALL_DROPPED(ZILKMILPCurveCreate, &def, &made);
-    }
-    return made;
-  }
-
   std::vector<int> pcurves_;
   std::vector<int> curves2d_;
 };
@@ -126,14 +103,6 @@ class TrimWalkSheet {
   bool discard = false;
 };
 
-ZILKMILSurfaceMakeTrimmedSheetOpt TrimSheetOptions() {
-  ZILKMILSurfaceMakeTrimmedSheetOpt options;
-  options.check_loops = 1;
-  options.repair = 1;
-  options.correct_orientation = 1;
-  return options;
-}
-
 // Trim data the kernel could be asked about at all: pcurves, and all four lists to read them by.
 bool TrimDataComplete(const ZILKMILSurfaceTrimDataDef& trim) {
   return trim.n_curves > 0 && trim.curves != nullptr && trim.intervals != nullptr &&
@@ -144,7 +113,7 @@ bool TrimDataComplete(const ZILKMILSurfaceTrimDataDef& trim) {
 class TrimSheetWalk {
  public:
   TrimSheetWalk(const ZILKMILSurfaceTrimDataDef& trim, int surface)
-      : trim_(trim), surface_(surface), options_(TrimSheetOptions()) {}
+      : trim_(trim), surface_(surface), options_(Ps_TrimmedSheetOptions()) {}
 
   // Runs the attempts while the tolerance stays within the series' top.
   void Run() {
