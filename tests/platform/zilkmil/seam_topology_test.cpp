@@ -4,6 +4,7 @@
 // the seam and the surface run. Pcurves given to the seam's coedges are kept through a save and a
 // read, with nothing of what they replaced left behind.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "zilktest/file_test_support.h"
@@ -225,5 +226,72 @@ TEST_F(ZilkmilSeamTopology, ProjectedSeamsTakeTheSidesTheirLoopsRunThem) {
     EXPECT_EQ(zilkmil::testing::FaultCount(s.body), 0)
         << zilkmil::testing::DescribeRecords(zilkmil::testing::CheckRecords(s.body));
     EXPECT_NEAR(zilkmil::testing::Amount(s.body), s.volume, 1e-6 * s.volume);
+  }
+}
+
+namespace {
+// Gives the seam's two coedges pcurves: 2D lines on the cylinder at u 0 and 2 pi, each on the side
+// of the face its use runs (the use going up the cylinder's v has the face on its left, at the
+// far side).
+void GiveSeamPCurves(const SeamSolid& s, const SeamCase& c) {
+  int surface = 0;
+  ASSERT_EQ(ZILKMILFaceGetSurface(s.d.tags[static_cast<size_t>(s.lateral)], &surface), kResultOk);
+  const int seam = s.d.tags[static_cast<size_t>(s.seam)];
+  // v of the seam's start and its direction along the edge.
+  const bool v_down = c.other_reversed;
+  const double v_start = (c.seam_reversed != v_down) ? kHeight : 0.0;
+  const double v_step = (c.seam_reversed != v_down) ? -1.0 : 1.0;
+  for (int coedge : TagList(ZILKMILEdgeGetCoedges, seam)) {
+    ZILKMILLogical forward = 0;
+    ASSERT_EQ(ZILKMILCoedgeIsForward(coedge, &forward), kResultOk);
+    const bool far_side = (forward != 0) == (v_step > 0);
+    // A straight B-spline in z = 0, parametrised as the seam's line is: by length from its start.
+    const double u = far_side ? 2 * kPi : 0.0;
+    const double vertices[] = {u, v_start, 0, u, v_start + v_step * kHeight, 0};
+    const double knots[] = {0, 0, kHeight, kHeight};
+    ZILKMILPCurveDef def;
+    ASSERT_EQ(ZILKMILCreateBSplineCurve_2(3, 2, 2, vertices, knots, 0, &def.curve_2d), kResultOk);
+    def.surface = surface;
+    int pcurve = 0;
+    ASSERT_EQ(ZILKMILPCurveCreate(&def, &pcurve), kResultOk);
+    ASSERT_EQ(ZILKMILCoedgesAttachCurves(1, &coedge, &pcurve), kResultOk);
+  }
+}
+
+// What a save and a read must keep of a body: a clean check and its amount.
+void ExpectKeptThroughAFile(int body, double amount, const std::string& path) {
+  ASSERT_EQ(zilkmil::testing::SaveBody(body, path, kFormatText), kResultOk);
+  const std::vector<int> back = zilkmil::testing::ReadParts(path, kFormatText);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(zilkmil::testing::FaultCount(back[0]), 0);
+  EXPECT_NEAR(zilkmil::testing::Amount(back[0]), amount, 1e-6 * amount);
+}
+
+}  // namespace
+
+// A copy of a body (or of its faces as a sheet) makes copies of its pcurves on the copies of its
+// surfaces: the copy outlives the original, and its file refers to no entity that went with it.
+TEST_F(ZilkmilSeamTopology, SeamPCurvesGivenAreKeptThroughCopiesSavesAndReads) {
+  const zilkmil::testing::TempFolder folder;
+  for (const SeamCase& c : kSeamCases) {
+    if (c.shape != SeamShape::kCylinder) continue;
+    SCOPED_TRACE(c.name);
+    const SeamSolid s = MakeSeamSolid(c);
+    ASSERT_GT(s.body, 0);
+    GiveSeamPCurves(s, c);
+    EXPECT_EQ(zilkmil::testing::FaultCount(s.body), 0)
+        << zilkmil::testing::DescribeRecords(zilkmil::testing::CheckRecords(s.body));
+    EXPECT_NEAR(zilkmil::testing::Amount(s.body), s.volume, 1e-6 * s.volume);
+    ExpectKeptThroughAFile(s.body, s.volume, folder.File("seam.x_t"));
+
+    const int face = s.d.tags[static_cast<size_t>(s.lateral)];
+    const double area = zilkmil::testing::Amount(face);
+    int copy = 0, sheet = 0;
+    ASSERT_EQ(ZILKMILCopyEntity(s.body, &copy), kResultOk);
+    ASSERT_EQ(ZILKMILFaceMakeSheetBody(1, &face, &sheet), kResultOk);
+    ASSERT_EQ(ZILKMILDeleteEntity(1, &s.body), kResultOk);
+    EXPECT_EQ(zilkmil::testing::FaultCount(copy), 0);
+    ExpectKeptThroughAFile(copy, s.volume, folder.File("copy.x_t"));
+    ExpectKeptThroughAFile(sheet, area, folder.File("sheet.x_t"));
   }
 }
