@@ -69,7 +69,8 @@ const zilktest::KnownGap kTcGaps[] = {
      "a B-spline face with tangent breaks at its knots (fault 31, not G1) as imported; kept, "
      "partial success"},
     {"occ_shell1_brep", "translation answered code 1.",
-     "7 poles on the sheet: faults 1, 18, 21, 22, area off; kept, partial success"},
+     "7 poles on the sheet: each pole (fault 1) and its B-spline face (faults 18, 21, one 22) as "
+     "imported; kept, partial success, clean after healing"},
 };
 
 // What the engine's explorer finds: a solid, a shell in no solid and a face in no shell are one
