@@ -20,7 +20,6 @@
 #include "zilkmil/zilkmil.h"
 #include "zilkpeer/zilk_peer_document.h"
 #include "zilktest/engine_allocations.h"
-#include "zilktest/known_gaps.h"
 
 namespace {
 
@@ -81,18 +80,6 @@ class TopologyRouteAttributes : public ::testing::TestWithParam<TaCase> {
   }
   static void TearDownTestSuite() { ConnectorShutdown(); }
   peer_xcaf::Folder folder_;
-};
-
-// The cases the route still gets wrong: faces closed round a seam come back with bad loops (the
-// route carries no 2D curves over; see the sample models' known gaps), so their mass properties,
-// by which the faces are found again, fail.
-const zilktest::KnownGap kTaGaps[] = {
-    {"AttributesAndLayers", "translation answered code 1.",
-     "faces round a seam fail the check; kept, partial success"},
-    {"AttributesOnly", "translation answered code 1.",
-     "faces round a seam fail the check; kept, partial success"},
-    {"Nothing", "translation answered code 1.",
-     "faces round a seam fail the check; kept, partial success"},
 };
 
 // The checks of one case, its files written in `folder`.
@@ -203,7 +190,7 @@ void TaRun(const TaCase& k, const peer_xcaf::Folder& folder) {
 
 TEST_P(TopologyRouteAttributes, ArriveOnTheSameBodiesAndFaces) {
   const TaCase& k = GetParam();
-  zilktest::RunWithKnownGap(zilktest::FindKnownGap(kTaGaps, k.name), [&] { TaRun(k, folder_); });
+  TaRun(k, folder_);
 }
 
 const TaCase kTaCases[] = {

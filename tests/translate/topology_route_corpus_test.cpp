@@ -57,24 +57,20 @@ const TcModel kTcModels[] = {
 
 // The models the route still gets wrong. A pole (a degenerate edge: one use, no curve) makes the
 // solid description builder refuse the body, since it wants every edge of a solid used twice. The
-// route carries no 2D curves over: the kernel works them out by projection, and on Pump_Nut's torus
-// faces it puts the two uses of each seam on the wrong sides (bad loops, a wrong volume); the
-// faults of the other faces closed round a seam are alike but not yet traced.
+// kernel's check finds tangent breaks that Open CASCADE's analyzer does not look for: linkrods
+// holds a B-spline face of degree 8 whose inner knots repeat 8 times: its pieces join by position
+// only, with tangent breaks above the kernel's 1e-6 radians.
 const zilktest::KnownGap kTcGaps[] = {
     {"occ_Bottom_brep", "translation answered code 1000001.", "30 poles: no body"},
     {"occ_Motor_c_brep", "translation answered code 1.", "4 poles: the bodies with them not made"},
     {"occ_CrankArm_brep", "translation answered code 1.", "2 poles: the bodies with them not made"},
     {"occ_bottle_brep", "translation answered code 1000001.", "16 poles: no body"},
-    {"occ_Pump_Nut_brep", "translation answered code 1.",
-     "seams of two torus faces on the wrong sides: bad loops, volume 25123 for 24130; kept, "
-     "partial success"},
-    {"step_screw_step", "translation answered code 1.",
-     "bad loops on cylinder and cone faces, inside out, no mass properties; kept, partial success"},
     {"step_linkrods_step", "translation answered code 1.",
-     "bad loops on cylinder and torus faces, inside out, no mass properties; kept, partial "
-     "success"},
+     "a B-spline face with tangent breaks at its knots (fault 31, not G1) as imported; kept, "
+     "partial success"},
     {"occ_shell1_brep", "translation answered code 1.",
-     "7 poles on the sheet: faults 1, 18, 21, 22, area off; kept, partial success"},
+     "7 poles on the sheet: each pole (fault 1) and its B-spline face (faults 18, 21, one 22) as "
+     "imported; kept, partial success, clean after healing"},
 };
 
 // What the engine's explorer finds: a solid, a shell in no solid and a face in no shell are one

@@ -180,6 +180,32 @@ int CopyGeometry(Store& store, int geometry, int partition) {
   return copy;
 }
 
+namespace {
+// Gives `copy` the bases of `original`, the geometry it is built on: a base copied along with it
+// (`copied` answers its copy, 0 for none) is replaced by that copy, so that a pcurve of a copied
+// face lies on the copy of the face's surface and not on the original's, which may go with the
+// original body; a base not copied is kept where it lies in the copy's partition. The copy is a
+// dependent of each, as the original is of its own, so that none goes while the copy lives.
+template <class Copied>
+void CarryGeometryBases(Store& store, int original, int copy, Copied copied) {
+  const GeometryUse* use = GetUse(store, original);
+  const Entity* made = store.Find(copy);
+  if (!use || !made) return;
+  const int partition = made->partition();
+  const auto carried = [&](int base) {
+    if (const int c = copied(base)) return c;
+    const Entity* b = store.Find(base);
+    return b && b->partition() == partition ? base : 0;
+  };
+  for (int base : std::vector<int>(use->bases))
+    if (const int b = carried(base)) AddGeometryDependency(store, copy, b);
+  if (const PCurve* p = store.Get<PCurve>(original)) {
+    const int surface = p->surface ? carried(p->surface) : 0;
+    store.Edit<PCurve>(copy)->surface = surface;
+  }
+}
+}  // namespace
+
 int CopyBody(Store& store, int body, int partition) {
   const Body* source = store.Get<Body>(body);
   if (!source) return 0;
@@ -200,7 +226,9 @@ int CopyBody(Store& store, int body, int partition) {
   for (int t : c.edges) map[t] = store.CreateIn<Edge>(partition)->tag();
   for (int t : c.coedges) map[t] = store.CreateIn<Coedge>(partition)->tag();
   for (int t : c.vertices) map[t] = store.CreateIn<Vertex>(partition)->tag();
-  for (int g : BodyGeometry(store, c)) map[g] = CopyGeometry(store, g, partition);
+  const std::vector<int> geometry = BodyGeometry(store, c);
+  for (int g : geometry) map[g] = CopyGeometry(store, g, partition);
+  for (int g : geometry) CarryGeometryBases(store, g, map[g], to);
   auto map_list = [&](const std::vector<int>& list) {
     std::vector<int> out;
     out.reserve(list.size());
@@ -301,10 +329,14 @@ int CopyBody(Store& store, int body, int partition) {
 int CopyFacesAsSheet(Store& store, const std::vector<int>& faces, int partition,
                      std::vector<std::pair<int, int>>* copies) {
   std::unordered_map<int, int> map;  // old tag -> new tag
-  auto copy_geometry = [&](int geometry) {
-    if (!geometry) return 0;
-    auto it = map.find(geometry);
-    if (it == map.end()) it = map.emplace(geometry, CopyGeometry(store, geometry, partition)).first;
+  std::vector<int> geometry;         // the geometry copied, in copy order
+  auto copy_geometry = [&](int original) {
+    if (!original) return 0;
+    auto it = map.find(original);
+    if (it == map.end()) {
+      it = map.emplace(original, CopyGeometry(store, original, partition)).first;
+      geometry.push_back(original);
+    }
     return it->second;
   };
   const int body = store.CreateIn<Body>(partition)->tag();
@@ -415,6 +447,11 @@ int CopyFacesAsSheet(Store& store, const std::vector<int>& faces, int partition,
     AppendSide(store, shell, FaceSide{new_face, true});
     AppendSide(store, shell, FaceSide{new_face, false});
   }
+  const auto copied = [&map](int tag) {
+    auto it = map.find(tag);
+    return it == map.end() ? 0 : it->second;
+  };
+  for (int g : geometry) CarryGeometryBases(store, g, map[g], copied);
   return body;
 }
 

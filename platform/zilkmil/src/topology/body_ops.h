@@ -30,6 +30,7 @@ int CopyGeometry(store::Store& store, int geometry, int partition);
 void DeleteBody(store::Store& store, int body);
 
 // Copies a body (topology, geometry, tolerances; not attributes) into `partition`; the new body.
+// Geometry built on geometry of the body (a pcurve on its face's surface) is built on the copies.
 int CopyBody(store::Store& store, int body, int partition);
 
 // A new sheet body in `partition` made of copies of the faces (with their loops, edges shared

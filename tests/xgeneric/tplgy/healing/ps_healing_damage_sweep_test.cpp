@@ -95,8 +95,6 @@ const std::vector<DsKnownGap>& DsKnownGaps() {
   constexpr const char* kOpen = "no face to close the solid with";
   static const std::vector<DsKnownGap> gaps = {
       {DamageModel::kPumpTopCover, Damage::kFaceRemoved, kOpen},
-      {DamageModel::kPumpNut, Damage::kSurfaceScaled,
-       "the edges of the scaled cone stay off it beyond the tolerance the repairs may set"},
       {DamageModel::kPumpNut, Damage::kFaceRemoved, kOpen},
       // The edge finds its range again, but the damaged input measured smaller than the body given
       // back: the judge takes the run back as one that grew the body.

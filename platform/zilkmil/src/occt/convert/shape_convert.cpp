@@ -486,8 +486,10 @@ class ShapeBuilder {
         // Given on the other coedge: of a non-seam edge, that is its pcurve; of a seam, it is one
         // side, and the wire's layout below adds the other.
         if (pcurves.count(m.edge)) continue;
-        if (fixer.FixAddPCurve(edge, face, seam, Precision::Confusion()) && !seam &&
-            m.place < projected[m.wire].size()) {
+        if (!fixer.FixAddPCurve(edge, face, seam, Precision::Confusion())) continue;
+        if (seam) {
+          PutSeamSidesByMaterial(face, edge);
+        } else if (m.place < projected[m.wire].size()) {
           projected[m.wire][m.place] = true;
         }
       }

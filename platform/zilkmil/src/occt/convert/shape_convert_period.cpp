@@ -6,9 +6,11 @@
 #include <BRep_Tool.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom_Surface.hxx>
+#include <Precision.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <algorithm>
 #include <cmath>
 #include <gp_Pnt2d.hxx>
 #include <gp_Vec2d.hxx>
@@ -130,6 +132,61 @@ void CompleteHalfSeams(const TopoDS_Face& face, const std::vector<TopoDS_Edge>& 
 }
 
 }  // namespace
+
+void PutSeamSidesByMaterial(const TopoDS_Face& face, const TopoDS_Edge& edge) {
+  const TopoDS_Edge along = TopoDS::Edge(edge.Oriented(TopAbs_FORWARD));
+  const TopoDS_Edge against = TopoDS::Edge(edge.Oriented(TopAbs_REVERSED));
+  double first = 0.0, last = 0.0, other_first = 0.0, other_last = 0.0;
+  Handle(Geom2d_Curve) side = BRep_Tool::CurveOnSurface(along, face, first, last);
+  Handle(Geom2d_Curve) other = BRep_Tool::CurveOnSurface(against, face, other_first, other_last);
+  const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+  if (side.IsNull() || other.IsNull() || side == other || surface.IsNull()) return;
+  // Both pcurves run like the edge's curve; the use along the edge runs its side forward.
+  const double mid = 0.5 * (first + last);
+  gp_Pnt2d at;
+  gp_Vec2d tangent;
+  side->D1(mid, at, tangent);
+  const gp_Pnt2d across_at = other->Value(mid);
+  const gp_Vec2d across(at, across_at);
+  bool changed = false;
+  if (across.Dot(gp_Vec2d(-tangent.Y(), tangent.X())) < 0.0) {
+    std::swap(side, other);
+    changed = true;
+  }
+  // The pair is moved by whole periods so that its low side lies in the surface's first period,
+  // as the engine's own closed faces have it (a projection may land a period on); the rest of
+  // the wire is then laid out from the seam. A seam that is itself closed round the other
+  // periodic direction (a torus's meridian or parallel) is moved so along it too, so that the
+  // two seams of a whole torus meet. Coordinates: 1 for u, 2 for v.
+  double bounds[2][2];
+  surface->Bounds(bounds[0][0], bounds[0][1], bounds[1][0], bounds[1][1]);
+  const auto period = [&](int c) {
+    if (c == 1) return surface->IsUPeriodic() ? surface->UPeriod() : 0.0;
+    return surface->IsVPeriodic() ? surface->VPeriod() : 0.0;
+  };
+  gp_Vec2d shift(0.0, 0.0);
+  const auto move_low_to_first_period = [&](int c, double low) {
+    const double p = period(c);
+    if (p > 0.0) shift.SetCoord(c, -std::floor((low - bounds[c - 1][0]) / p + 1e-9) * p);
+  };
+  const int across_c = std::abs(across.X()) >= std::abs(across.Y()) ? 1 : 2;
+  const int along_c = 3 - across_c;
+  move_low_to_first_period(across_c, std::min(at.Coord(across_c), across_at.Coord(across_c)));
+  const double a = side->Value(first).Coord(along_c), b = side->Value(last).Coord(along_c);
+  if (period(along_c) > 0.0 &&
+      std::abs(std::abs(b - a) - period(along_c)) < Precision::PConfusion()) {
+    move_low_to_first_period(along_c, std::min(a, b));
+  }
+  if (shift.X() != 0.0 || shift.Y() != 0.0) {
+    side = Handle(Geom2d_Curve)::DownCast(side->Translated(shift));
+    other = Handle(Geom2d_Curve)::DownCast(other->Translated(shift));
+    changed = true;
+  }
+  if (!changed) return;
+  BRep_Builder builder;
+  builder.UpdateEdge(along, side, other, face, BRep_Tool::Tolerance(along));
+  builder.Range(along, face, first, last);
+}
 
 void MeetProjectedPCurves(const TopoDS_Face& face, const TopoDS_Wire& wire,
                           const std::vector<bool>& projected) {

@@ -2,6 +2,7 @@
 // parameter plane with the rest of their wire.
 #pragma once
 
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
 #include <vector>
@@ -19,6 +20,15 @@ namespace occt {
 // neither direction. May throw engine exceptions.
 void MeetProjectedPCurves(const TopoDS_Face& face, const TopoDS_Wire& wire,
                           const std::vector<bool>& projected);
+
+// Puts the two pcurves of a seam `edge` on `face` (the face taken forward, as it is built) on the
+// sides its wire runs them: the face lies on the left of each use of the edge, so the use along
+// the edge takes the side from which the other lies to its left. The engine's projection of a
+// seam makes the pair a period apart but gives each use a side without looking at the wire; the
+// wrong choice turns the face inside out round the seam. On a periodic surface the pair is moved
+// by whole periods into the surface's first period. Nothing happens to an edge without two
+// pcurves on the face. May throw engine exceptions.
+void PutSeamSidesByMaterial(const TopoDS_Face& face, const TopoDS_Edge& edge);
 
 }  // namespace occt
 }  // namespace zilkmil
