@@ -1,0 +1,237 @@
+// Solids with poles made from topology descriptions, as the import's topology route makes them: a
+// pole is an edge closed on its one vertex, used once by its face, that gets no curve. The
+// description builder takes it in a solid; the engine shape gets a degenerated edge whose pcurve
+// runs along the surface's singular parameter line; the body checks clean, the engine's analyzer
+// passes it, and a native-file round trip keeps it.
+#include <gtest/gtest.h>
+
+#include <BRepCheck_Analyzer.hxx>
+#include <cmath>
+#include <string>
+
+#include "kernel_round_trip.h"
+#include "sound_sweep.h"
+#include "zilktest/topology_description.h"
+
+namespace zilkmil {
+namespace {
+
+using testing::TopologyDescription;
+
+constexpr double kPi = 3.14159265358979323846;
+
+ZILKMILDualAxisDef Basis(ZILKMILVector normal, ZILKMILVector ref) {
+  ZILKMILDualAxisDef b;
+  b.axis = normal;
+  b.ref_direction = ref;
+  return b;
+}
+
+void AttachPoint(int vertex, double x, double y, double z) {
+  ZILKMILPointDef def;
+  def.position = {x, y, z};
+  int point = 0;
+  ASSERT_EQ(ZILKMILCreatePoint(&def, &point), kResultOk);
+  EXPECT_EQ(ZILKMILVertexAttachPoint(1, &vertex, &point), kResultOk);
+}
+
+void AttachCurve(int edge, int curve) {
+  EXPECT_EQ(ZILKMILEdgeAttachCurves(1, &edge, &curve), kResultOk);
+}
+
+void AttachSurface(int face, int surface) {
+  const ZILKMILLogical forward = 1;
+  EXPECT_EQ(ZILKMILFacesAttachSurfaces(1, &face, &surface, &forward), kResultOk);
+}
+
+int Circle(ZILKMILVector normal, ZILKMILVector ref, double radius) {
+  ZILKMILCircleDef def;
+  def.basis = Basis(normal, ref);
+  def.radius = radius;
+  int curve = 0;
+  EXPECT_EQ(ZILKMILCreateCircle(&def, &curve), kResultOk);
+  return curve;
+}
+
+// The entries of the models' descriptions, by name.
+struct Entries {
+  int shell = -1, face = -1, loop = -1, disc = -1, disc_loop = -1;
+  int pole = -1, pole2 = -1, seam = -1, circle = -1;
+  int v0 = -1, v1 = -1;
+};
+
+// An edge entry with its vertices (one for a closed edge).
+int Edge(TopologyDescription& d, int from, int to) {
+  const int e = d.Add(kClassEdge);
+  d.Relate(e, from, kSenseNone);
+  if (to != from) d.Relate(e, to, kSenseNone);
+  return e;
+}
+
+// A cone from its base circle (radius 2 round the origin, z = 0) to its apex at (0, 0, -3). The
+// cone face's loop runs round its parameter rectangle: the pole at the apex, the seam up (against
+// the seam edge, which runs down from the rim), the circle backwards, the seam down. With `disc`
+// the base disc closes it; without, the circle is used once and the solid is open there.
+Entries Cone(TopologyDescription& d, bool disc) {
+  Entries e;
+  e.shell = d.Add(kClassShell);
+  e.face = d.Add(kClassFace);
+  e.loop = d.Add(kClassLoop);
+  e.v0 = d.Add(kClassVertex);  // the apex
+  e.v1 = d.Add(kClassVertex);  // on the rim
+  e.pole = Edge(d, e.v0, e.v0);
+  e.seam = Edge(d, e.v1, e.v0);
+  e.circle = Edge(d, e.v1, e.v1);
+  d.Relate(e.loop, e.pole, kSenseForward);
+  d.Relate(e.loop, e.seam, kSenseReversed);
+  d.Relate(e.loop, e.circle, kSenseReversed);
+  d.Relate(e.loop, e.seam, kSenseForward);
+  d.Relate(e.face, e.loop, kSenseNone);
+  d.Relate(e.shell, e.face, kSenseNone);
+  if (disc) {
+    e.disc = d.Add(kClassFace);
+    e.disc_loop = d.Add(kClassLoop);
+    d.Relate(e.disc_loop, e.circle, kSenseForward);
+    d.Relate(e.disc, e.disc_loop, kSenseNone);
+    d.Relate(e.shell, e.disc, kSenseNone);
+  }
+  return e;
+}
+
+void ConeGeometry(const TopologyDescription& d, const Entries& e) {
+  const auto tag = [&](int entry) { return d.tags[static_cast<size_t>(entry)]; };
+  ZILKMILConeDef cone;
+  cone.basis = Basis({0, 0, 1}, {1, 0, 0});
+  cone.radius = 2.0;
+  cone.half_angle = std::atan2(2.0, 3.0);
+  int surface = 0;
+  ASSERT_EQ(ZILKMILCreateCone(&cone, &surface), kResultOk);
+  AttachSurface(tag(e.face), surface);
+  if (e.disc >= 0) {
+    ZILKMILPlaneDef plane;
+    plane.basis = Basis({0, 0, 1}, {1, 0, 0});
+    int flat = 0;
+    ASSERT_EQ(ZILKMILCreatePlane(&plane, &flat), kResultOk);
+    AttachSurface(tag(e.disc), flat);
+  }
+  ZILKMILLineDef line;
+  line.location = {2, 0, 0};
+  const double length = std::sqrt(13.0);
+  line.direction = {-2.0 / length, 0.0, -3.0 / length};
+  int seam = 0;
+  ASSERT_EQ(ZILKMILCreateLine(&line, &seam), kResultOk);
+  AttachCurve(tag(e.seam), seam);
+  AttachCurve(tag(e.circle), Circle({0, 0, 1}, {1, 0, 0}, 2.0));
+  AttachPoint(tag(e.v0), 0, 0, -3);
+  AttachPoint(tag(e.v1), 2, 0, 0);
+}
+
+// A sphere of radius 3 round the origin, one face: the pole at the south, the seam (the meridian
+// through x > 0, its edge running down) up, the pole at the north, the seam down.
+Entries Sphere(TopologyDescription& d) {
+  Entries e;
+  e.shell = d.Add(kClassShell);
+  e.face = d.Add(kClassFace);
+  e.loop = d.Add(kClassLoop);
+  e.v0 = d.Add(kClassVertex);  // south
+  e.v1 = d.Add(kClassVertex);  // north
+  e.pole = Edge(d, e.v0, e.v0);
+  e.seam = Edge(d, e.v1, e.v0);
+  e.pole2 = Edge(d, e.v1, e.v1);
+  d.Relate(e.loop, e.pole, kSenseForward);
+  d.Relate(e.loop, e.seam, kSenseReversed);
+  d.Relate(e.loop, e.pole2, kSenseForward);
+  d.Relate(e.loop, e.seam, kSenseForward);
+  d.Relate(e.face, e.loop, kSenseNone);
+  d.Relate(e.shell, e.face, kSenseNone);
+  return e;
+}
+
+void SphereGeometry(const TopologyDescription& d, const Entries& e) {
+  const auto tag = [&](int entry) { return d.tags[static_cast<size_t>(entry)]; };
+  ZILKMILSphereDef sphere;
+  sphere.basis = Basis({0, 0, 1}, {1, 0, 0});
+  sphere.radius = 3.0;
+  int surface = 0;
+  ASSERT_EQ(ZILKMILCreateSphere(&sphere, &surface), kResultOk);
+  AttachSurface(tag(e.face), surface);
+  // The meridian's circle turns from x towards -z: normal y.
+  AttachCurve(tag(e.seam), Circle({0, 1, 0}, {1, 0, 0}, 3.0));
+  AttachPoint(tag(e.v0), 0, 0, -3);
+  AttachPoint(tag(e.v1), 0, 0, 3);
+}
+
+struct PoleModel {
+  const char* name;
+  Entries (*describe)(TopologyDescription&);
+  void (*attach)(const TopologyDescription&, const Entries&);
+  int faces, edges, vertices;
+  double volume;
+};
+
+const PoleModel kPoleModels[] = {
+    {"ConeToItsApex", [](TopologyDescription& d) { return Cone(d, true); }, ConeGeometry, 2, 3, 2,
+     4.0 * kPi},
+    {"SphereOfOneFace", Sphere, SphereGeometry, 1, 3, 2, 36.0 * kPi},
+};
+
+class PoleTopology : public testing::KernelSession,
+                     public ::testing::WithParamInterface<PoleModel> {};
+
+TEST_P(PoleTopology, MakesASoundSolidThatAFileKeeps) {
+  const PoleModel& m = GetParam();
+  TopologyDescription d;
+  const Entries e = m.describe(d);
+  int body = 0;
+  ZILKMILBodyFaultsEnm fault = -1;
+  int index = 0;
+  ASSERT_EQ(d.Make(ZILKMILCreateSolidTplgy, &body, &fault, &index), kResultOk)
+      << "fault " << fault << " at entry " << index;
+  m.attach(d, e);
+
+  const testing::BodyFacts made = testing::FactsOf(body);
+  EXPECT_EQ(made.type, kBodyTypeSolid);
+  EXPECT_EQ(made.faces, m.faces);
+  EXPECT_EQ(made.edges, m.edges);
+  EXPECT_EQ(made.vertices, m.vertices);
+  EXPECT_EQ(made.check, kResultOk);
+  EXPECT_TRUE(made.faults.empty()) << testing::KernelFaultCodes(body);
+  EXPECT_EQ(testing::KernelFaultCodes(body, true), "");
+  EXPECT_EQ(made.mass, kResultOk);
+  EXPECT_NEAR(made.amount, m.volume, 1e-6 * m.volume);
+  const TopoDS_Shape shape = testing::ConvertedShape(body, File("made.brep"));
+  ASSERT_FALSE(shape.IsNull());
+  EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+
+  ZILKMILResult result = -1;
+  const int back = RoundTrip(body, ZILKMILFileSaveOpt{}.mode, &result);
+  ASSERT_EQ(result, kResultOk);
+  ASSERT_NE(back, 0);
+  testing::ExpectSameFacts(made, testing::FactsOf(back), "read back");
+  const TopoDS_Shape read = testing::ConvertedShape(back, File("read.brep"));
+  ASSERT_FALSE(read.IsNull());
+  EXPECT_TRUE(BRepCheck_Analyzer(read).IsValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, PoleTopology, ::testing::ValuesIn(kPoleModels),
+                         [](const ::testing::TestParamInfo<PoleModel>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// What makes a pole a pole is its geometry: a closed edge used once that does get a curve (a
+// cone's rim with no disc to close it) leaves the solid open, and the check says so.
+class PoleTopologyOpen : public testing::KernelSession {};
+
+TEST_F(PoleTopologyOpen, AClosedEdgeWithACurveUsedOnceIsFoundOpen) {
+  TopologyDescription d;
+  const Entries e = Cone(d, false);
+  int body = 0;
+  ASSERT_EQ(d.Make(ZILKMILCreateSolidTplgy, &body, nullptr, nullptr), kResultOk);
+  ConeGeometry(d, e);
+  EXPECT_NE(testing::KernelFaultCodes(body), "");
+  const TopoDS_Shape shape = testing::ConvertedShape(body, File("open.brep"));
+  EXPECT_TRUE(shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid());
+}
+
+}  // namespace
+}  // namespace zilkmil
