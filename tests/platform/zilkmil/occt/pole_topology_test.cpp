@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <BRepCheck_Analyzer.hxx>
+#include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kernel_round_trip.h"
 #include "sound_sweep.h"
+#include "zilktest/model_checks.h"
 #include "zilktest/topology_description.h"
 
 namespace zilkmil {
@@ -56,8 +60,8 @@ int Circle(ZILKMILVector normal, ZILKMILVector ref, double radius) {
 // The entries of the models' descriptions, by name.
 struct Entries {
   int shell = -1, face = -1, loop = -1, disc = -1, disc_loop = -1;
-  int pole = -1, pole2 = -1, seam = -1, circle = -1;
-  int v0 = -1, v1 = -1;
+  int pole = -1, pole2 = -1, seam = -1, circle = -1, meridian = -1;
+  int v0 = -1, v1 = -1, v2 = -1;
 };
 
 // An edge entry with its vertices (one for a closed edge).
@@ -161,18 +165,64 @@ void SphereGeometry(const TopologyDescription& d, const Entries& e) {
   AttachPoint(tag(e.v1), 0, 0, 3);
 }
 
+// A sheet of one face: the corner of a sphere of radius 3 round the origin between longitudes 0
+// and 1 and from the equator to the north pole. Its loop runs along the equator, up the east
+// meridian, along the pole, down the west one.
+Entries SphereCorner(TopologyDescription& d) {
+  Entries e;
+  e.shell = d.Add(kClassShell);
+  e.face = d.Add(kClassFace);
+  e.loop = d.Add(kClassLoop);
+  e.v0 = d.Add(kClassVertex);  // west, on the equator
+  e.v1 = d.Add(kClassVertex);  // east, on the equator
+  e.v2 = d.Add(kClassVertex);  // north
+  e.circle = Edge(d, e.v0, e.v1);
+  e.seam = Edge(d, e.v1, e.v2);
+  e.pole = Edge(d, e.v2, e.v2);
+  e.meridian = Edge(d, e.v0, e.v2);
+  d.Relate(e.loop, e.circle, kSenseForward);
+  d.Relate(e.loop, e.seam, kSenseForward);
+  d.Relate(e.loop, e.pole, kSenseForward);
+  d.Relate(e.loop, e.meridian, kSenseReversed);
+  d.Relate(e.face, e.loop, kSenseNone);
+  d.Relate(e.shell, e.face, kSenseNone);
+  return e;
+}
+
+void SphereCornerGeometry(const TopologyDescription& d, const Entries& e) {
+  const auto tag = [&](int entry) { return d.tags[static_cast<size_t>(entry)]; };
+  ZILKMILSphereDef sphere;
+  sphere.basis = Basis({0, 0, 1}, {1, 0, 0});
+  sphere.radius = 3.0;
+  int surface = 0;
+  ASSERT_EQ(ZILKMILCreateSphere(&sphere, &surface), kResultOk);
+  AttachSurface(tag(e.face), surface);
+  AttachCurve(tag(e.circle), Circle({0, 0, 1}, {1, 0, 0}, 3.0));
+  // A meridian's circle turns from the equator up to the north: its normal is the longitude's
+  // direction crossed with z.
+  for (const auto& [edge, u] : {std::pair<int, double>{e.seam, 1.0}, {e.meridian, 0.0}}) {
+    const ZILKMILVector out{std::cos(u), std::sin(u), 0.0};
+    AttachCurve(tag(edge), Circle({out.y, -out.x, 0.0}, out, 3.0));
+  }
+  AttachPoint(tag(e.v0), 3.0, 0, 0);
+  AttachPoint(tag(e.v1), 3.0 * std::cos(1.0), 3.0 * std::sin(1.0), 0);
+  AttachPoint(tag(e.v2), 0, 0, 3);
+}
+
 struct PoleModel {
   const char* name;
   Entries (*describe)(TopologyDescription&);
   void (*attach)(const TopologyDescription&, const Entries&);
   int faces, edges, vertices;
-  double volume;
+  double amount;  // volume of a solid, area of a sheet
+  bool sheet = false;
 };
 
 const PoleModel kPoleModels[] = {
     {"ConeToItsApex", [](TopologyDescription& d) { return Cone(d, true); }, ConeGeometry, 2, 3, 2,
      4.0 * kPi},
     {"SphereOfOneFace", Sphere, SphereGeometry, 1, 3, 2, 36.0 * kPi},
+    {"SphereCornerSheet", SphereCorner, SphereCornerGeometry, 1, 4, 3, 9.0, true},
 };
 
 class PoleTopology : public testing::KernelSession,
@@ -185,12 +235,14 @@ TEST_P(PoleTopology, MakesASoundSolidThatAFileKeeps) {
   int body = 0;
   ZILKMILBodyFaultsEnm fault = -1;
   int index = 0;
-  ASSERT_EQ(d.Make(ZILKMILCreateSolidTplgy, &body, &fault, &index), kResultOk)
+  ASSERT_EQ(
+      d.Make(m.sheet ? ZILKMILCreateSheetTplgy : ZILKMILCreateSolidTplgy, &body, &fault, &index),
+      kResultOk)
       << "fault " << fault << " at entry " << index;
   m.attach(d, e);
 
   const testing::BodyFacts made = testing::FactsOf(body);
-  EXPECT_EQ(made.type, kBodyTypeSolid);
+  EXPECT_EQ(made.type, m.sheet ? kBodyTypeSheet : kBodyTypeSolid);
   EXPECT_EQ(made.faces, m.faces);
   EXPECT_EQ(made.edges, m.edges);
   EXPECT_EQ(made.vertices, m.vertices);
@@ -198,7 +250,7 @@ TEST_P(PoleTopology, MakesASoundSolidThatAFileKeeps) {
   EXPECT_TRUE(made.faults.empty()) << testing::KernelFaultCodes(body);
   EXPECT_EQ(testing::KernelFaultCodes(body, true), "");
   EXPECT_EQ(made.mass, kResultOk);
-  EXPECT_NEAR(made.amount, m.volume, 1e-6 * m.volume);
+  EXPECT_NEAR(made.amount, m.amount, 1e-6 * m.amount);
   const TopoDS_Shape shape = testing::ConvertedShape(body, File("made.brep"));
   ASSERT_FALSE(shape.IsNull());
   EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
@@ -232,6 +284,72 @@ TEST_F(PoleTopologyOpen, AClosedEdgeWithACurveUsedOnceIsFoundOpen) {
   const TopoDS_Shape shape = testing::ConvertedShape(body, File("open.brep"));
   EXPECT_TRUE(shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid());
 }
+
+// The faces with poles of sample models, their pcurves taken off as the topology route leaves
+// them: each is built again from its edges' curves alone, checks clean and keeps its area. The
+// bottle's sphere corners have a meridian whose projection lands a period away from the rest of
+// its loop.
+std::vector<int> PoleList(ZILKMILResult (*query)(int, int*, int**), int entity) {
+  int n = 0;
+  int* list = nullptr;
+  EXPECT_EQ(query(entity, &n, &list), kResultOk);
+  std::vector<int> out(list, list + n);
+  if (list) {
+    EXPECT_EQ(ZILKMILMemoryRelease(list), kResultOk);
+  }
+  return out;
+}
+
+bool HasPole(int face) {
+  for (int edge : PoleList(ZILKMILFaceGetEdges, face)) {
+    int curve = -1;
+    EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), kResultOk);
+    if (curve == 0) return true;
+  }
+  return false;
+}
+
+class PoleFacesOfSamples : public testing::KernelSession,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PoleFacesOfSamples, BuildCleanFromTheirEdgeCurvesAlone) {
+  const int body = ImportSample(GetParam());
+  ASSERT_NE(body, 0);
+  int poles = 0;
+  for (int face : PoleList(ZILKMILBodyGetFaces, body)) {
+    if (!HasPole(face)) continue;
+    ++poles;
+    const double area = testing::Amount(face);
+    for (int loop : PoleList(ZILKMILFaceGetLoops, face))
+      for (int coedge : PoleList(ZILKMILLoopGetCoedges, loop)) {
+        int pcurve = 0;
+        ASSERT_EQ(ZILKMILCoedgeGetCurve(coedge, &pcurve), kResultOk);
+        if (pcurve != 0) {
+          ASSERT_EQ(ZILKMILTplgyDeleteGeom(coedge), kResultOk);
+        }
+      }
+    ZILKMILFaceCheckOpt options;
+    int n = -1;
+    ZILKMILCheckError* faults = nullptr;
+    EXPECT_EQ(ZILKMILFaceCheck(face, &options, &n, &faults), kResultOk);
+    if (faults) {
+      EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+    }
+    EXPECT_EQ(n, 0) << "face " << face;
+    EXPECT_NEAR(testing::Amount(face), area, 1e-6 * area) << "face " << face;
+  }
+  EXPECT_GT(poles, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, PoleFacesOfSamples,
+                         ::testing::Values("occ/bottle.brep", "occ/Bottom.brep", "occ/Motor-c.brep",
+                                           "occ/CrankArm.brep"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace zilkmil
