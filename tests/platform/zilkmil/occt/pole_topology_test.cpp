@@ -22,16 +22,16 @@ namespace {
 
 using testing::TopologyDescription;
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPolePi = 3.14159265358979323846;
 
-ZILKMILDualAxisDef Basis(ZILKMILVector normal, ZILKMILVector ref) {
+ZILKMILDualAxisDef PoleBasis(ZILKMILVector normal, ZILKMILVector ref) {
   ZILKMILDualAxisDef b;
   b.axis = normal;
   b.ref_direction = ref;
   return b;
 }
 
-void AttachPoint(int vertex, double x, double y, double z) {
+void PoleAttachPoint(int vertex, double x, double y, double z) {
   ZILKMILPointDef def;
   def.position = {x, y, z};
   int point = 0;
@@ -39,18 +39,18 @@ void AttachPoint(int vertex, double x, double y, double z) {
   EXPECT_EQ(ZILKMILVertexAttachPoint(1, &vertex, &point), kResultOk);
 }
 
-void AttachCurve(int edge, int curve) {
+void PoleAttachCurve(int edge, int curve) {
   EXPECT_EQ(ZILKMILEdgeAttachCurves(1, &edge, &curve), kResultOk);
 }
 
-void AttachSurface(int face, int surface) {
+void PoleAttachSurface(int face, int surface) {
   const ZILKMILLogical forward = 1;
   EXPECT_EQ(ZILKMILFacesAttachSurfaces(1, &face, &surface, &forward), kResultOk);
 }
 
-int Circle(ZILKMILVector normal, ZILKMILVector ref, double radius) {
+int PoleCircle(ZILKMILVector normal, ZILKMILVector ref, double radius) {
   ZILKMILCircleDef def;
-  def.basis = Basis(normal, ref);
+  def.basis = PoleBasis(normal, ref);
   def.radius = radius;
   int curve = 0;
   EXPECT_EQ(ZILKMILCreateCircle(&def, &curve), kResultOk);
@@ -58,14 +58,14 @@ int Circle(ZILKMILVector normal, ZILKMILVector ref, double radius) {
 }
 
 // The entries of the models' descriptions, by name.
-struct Entries {
+struct PoleEntries {
   int shell = -1, face = -1, loop = -1, disc = -1, disc_loop = -1;
   int pole = -1, pole2 = -1, seam = -1, circle = -1, meridian = -1;
   int v0 = -1, v1 = -1, v2 = -1;
 };
 
 // An edge entry with its vertices (one for a closed edge).
-int Edge(TopologyDescription& d, int from, int to) {
+int PoleEdge(TopologyDescription& d, int from, int to) {
   const int e = d.Add(kClassEdge);
   d.Relate(e, from, kSenseNone);
   if (to != from) d.Relate(e, to, kSenseNone);
@@ -76,16 +76,16 @@ int Edge(TopologyDescription& d, int from, int to) {
 // cone face's loop runs round its parameter rectangle: the pole at the apex, the seam up (against
 // the seam edge, which runs down from the rim), the circle backwards, the seam down. With `disc`
 // the base disc closes it; without, the circle is used once and the solid is open there.
-Entries Cone(TopologyDescription& d, bool disc) {
-  Entries e;
+PoleEntries PoleCone(TopologyDescription& d, bool disc) {
+  PoleEntries e;
   e.shell = d.Add(kClassShell);
   e.face = d.Add(kClassFace);
   e.loop = d.Add(kClassLoop);
   e.v0 = d.Add(kClassVertex);  // the apex
   e.v1 = d.Add(kClassVertex);  // on the rim
-  e.pole = Edge(d, e.v0, e.v0);
-  e.seam = Edge(d, e.v1, e.v0);
-  e.circle = Edge(d, e.v1, e.v1);
+  e.pole = PoleEdge(d, e.v0, e.v0);
+  e.seam = PoleEdge(d, e.v1, e.v0);
+  e.circle = PoleEdge(d, e.v1, e.v1);
   d.Relate(e.loop, e.pole, kSenseForward);
   d.Relate(e.loop, e.seam, kSenseReversed);
   d.Relate(e.loop, e.circle, kSenseReversed);
@@ -102,21 +102,21 @@ Entries Cone(TopologyDescription& d, bool disc) {
   return e;
 }
 
-void ConeGeometry(const TopologyDescription& d, const Entries& e) {
+void PoleConeGeometry(const TopologyDescription& d, const PoleEntries& e) {
   const auto tag = [&](int entry) { return d.tags[static_cast<size_t>(entry)]; };
   ZILKMILConeDef cone;
-  cone.basis = Basis({0, 0, 1}, {1, 0, 0});
+  cone.basis = PoleBasis({0, 0, 1}, {1, 0, 0});
   cone.radius = 2.0;
   cone.half_angle = std::atan2(2.0, 3.0);
   int surface = 0;
   ASSERT_EQ(ZILKMILCreateCone(&cone, &surface), kResultOk);
-  AttachSurface(tag(e.face), surface);
+  PoleAttachSurface(tag(e.face), surface);
   if (e.disc >= 0) {
     ZILKMILPlaneDef plane;
-    plane.basis = Basis({0, 0, 1}, {1, 0, 0});
+    plane.basis = PoleBasis({0, 0, 1}, {1, 0, 0});
     int flat = 0;
     ASSERT_EQ(ZILKMILCreatePlane(&plane, &flat), kResultOk);
-    AttachSurface(tag(e.disc), flat);
+    PoleAttachSurface(tag(e.disc), flat);
   }
   ZILKMILLineDef line;
   line.location = {2, 0, 0};
@@ -124,24 +124,24 @@ void ConeGeometry(const TopologyDescription& d, const Entries& e) {
   line.direction = {-2.0 / length, 0.0, -3.0 / length};
   int seam = 0;
   ASSERT_EQ(ZILKMILCreateLine(&line, &seam), kResultOk);
-  AttachCurve(tag(e.seam), seam);
-  AttachCurve(tag(e.circle), Circle({0, 0, 1}, {1, 0, 0}, 2.0));
-  AttachPoint(tag(e.v0), 0, 0, -3);
-  AttachPoint(tag(e.v1), 2, 0, 0);
+  PoleAttachCurve(tag(e.seam), seam);
+  PoleAttachCurve(tag(e.circle), PoleCircle({0, 0, 1}, {1, 0, 0}, 2.0));
+  PoleAttachPoint(tag(e.v0), 0, 0, -3);
+  PoleAttachPoint(tag(e.v1), 2, 0, 0);
 }
 
 // A sphere of radius 3 round the origin, one face: the pole at the south, the seam (the meridian
 // through x > 0, its edge running down) up, the pole at the north, the seam down.
-Entries Sphere(TopologyDescription& d) {
-  Entries e;
+PoleEntries PoleSphere(TopologyDescription& d) {
+  PoleEntries e;
   e.shell = d.Add(kClassShell);
   e.face = d.Add(kClassFace);
   e.loop = d.Add(kClassLoop);
   e.v0 = d.Add(kClassVertex);  // south
   e.v1 = d.Add(kClassVertex);  // north
-  e.pole = Edge(d, e.v0, e.v0);
-  e.seam = Edge(d, e.v1, e.v0);
-  e.pole2 = Edge(d, e.v1, e.v1);
+  e.pole = PoleEdge(d, e.v0, e.v0);
+  e.seam = PoleEdge(d, e.v1, e.v0);
+  e.pole2 = PoleEdge(d, e.v1, e.v1);
   d.Relate(e.loop, e.pole, kSenseForward);
   d.Relate(e.loop, e.seam, kSenseReversed);
   d.Relate(e.loop, e.pole2, kSenseForward);
@@ -151,35 +151,35 @@ Entries Sphere(TopologyDescription& d) {
   return e;
 }
 
-void SphereGeometry(const TopologyDescription& d, const Entries& e) {
+void PoleSphereGeometry(const TopologyDescription& d, const PoleEntries& e) {
   const auto tag = [&](int entry) { return d.tags[static_cast<size_t>(entry)]; };
   ZILKMILSphereDef sphere;
-  sphere.basis = Basis({0, 0, 1}, {1, 0, 0});
+  sphere.basis = PoleBasis({0, 0, 1}, {1, 0, 0});
   sphere.radius = 3.0;
   int surface = 0;
   ASSERT_EQ(ZILKMILCreateSphere(&sphere, &surface), kResultOk);
-  AttachSurface(tag(e.face), surface);
+  PoleAttachSurface(tag(e.face), surface);
   // The meridian's circle turns from x towards -z: normal y.
-  AttachCurve(tag(e.seam), Circle({0, 1, 0}, {1, 0, 0}, 3.0));
-  AttachPoint(tag(e.v0), 0, 0, -3);
-  AttachPoint(tag(e.v1), 0, 0, 3);
+  PoleAttachCurve(tag(e.seam), PoleCircle({0, 1, 0}, {1, 0, 0}, 3.0));
+  PoleAttachPoint(tag(e.v0), 0, 0, -3);
+  PoleAttachPoint(tag(e.v1), 0, 0, 3);
 }
 
 // A sheet of one face: the corner of a sphere of radius 3 round the origin between longitudes 0
 // and 1 and from the equator to the north pole. Its loop runs along the equator, up the east
 // meridian, along the pole, down the west one.
-Entries SphereCorner(TopologyDescription& d) {
-  Entries e;
+PoleEntries PoleSphereCorner(TopologyDescription& d) {
+  PoleEntries e;
   e.shell = d.Add(kClassShell);
   e.face = d.Add(kClassFace);
   e.loop = d.Add(kClassLoop);
   e.v0 = d.Add(kClassVertex);  // west, on the equator
   e.v1 = d.Add(kClassVertex);  // east, on the equator
   e.v2 = d.Add(kClassVertex);  // north
-  e.circle = Edge(d, e.v0, e.v1);
-  e.seam = Edge(d, e.v1, e.v2);
-  e.pole = Edge(d, e.v2, e.v2);
-  e.meridian = Edge(d, e.v0, e.v2);
+  e.circle = PoleEdge(d, e.v0, e.v1);
+  e.seam = PoleEdge(d, e.v1, e.v2);
+  e.pole = PoleEdge(d, e.v2, e.v2);
+  e.meridian = PoleEdge(d, e.v0, e.v2);
   d.Relate(e.loop, e.circle, kSenseForward);
   d.Relate(e.loop, e.seam, kSenseForward);
   d.Relate(e.loop, e.pole, kSenseForward);
@@ -189,40 +189,40 @@ Entries SphereCorner(TopologyDescription& d) {
   return e;
 }
 
-void SphereCornerGeometry(const TopologyDescription& d, const Entries& e) {
+void PoleSphereCornerGeometry(const TopologyDescription& d, const PoleEntries& e) {
   const auto tag = [&](int entry) { return d.tags[static_cast<size_t>(entry)]; };
   ZILKMILSphereDef sphere;
-  sphere.basis = Basis({0, 0, 1}, {1, 0, 0});
+  sphere.basis = PoleBasis({0, 0, 1}, {1, 0, 0});
   sphere.radius = 3.0;
   int surface = 0;
   ASSERT_EQ(ZILKMILCreateSphere(&sphere, &surface), kResultOk);
-  AttachSurface(tag(e.face), surface);
-  AttachCurve(tag(e.circle), Circle({0, 0, 1}, {1, 0, 0}, 3.0));
+  PoleAttachSurface(tag(e.face), surface);
+  PoleAttachCurve(tag(e.circle), PoleCircle({0, 0, 1}, {1, 0, 0}, 3.0));
   // A meridian's circle turns from the equator up to the north: its normal is the longitude's
   // direction crossed with z.
   for (const auto& [edge, u] : {std::pair<int, double>{e.seam, 1.0}, {e.meridian, 0.0}}) {
     const ZILKMILVector out{std::cos(u), std::sin(u), 0.0};
-    AttachCurve(tag(edge), Circle({out.y, -out.x, 0.0}, out, 3.0));
+    PoleAttachCurve(tag(edge), PoleCircle({out.y, -out.x, 0.0}, out, 3.0));
   }
-  AttachPoint(tag(e.v0), 3.0, 0, 0);
-  AttachPoint(tag(e.v1), 3.0 * std::cos(1.0), 3.0 * std::sin(1.0), 0);
-  AttachPoint(tag(e.v2), 0, 0, 3);
+  PoleAttachPoint(tag(e.v0), 3.0, 0, 0);
+  PoleAttachPoint(tag(e.v1), 3.0 * std::cos(1.0), 3.0 * std::sin(1.0), 0);
+  PoleAttachPoint(tag(e.v2), 0, 0, 3);
 }
 
 struct PoleModel {
   const char* name;
-  Entries (*describe)(TopologyDescription&);
-  void (*attach)(const TopologyDescription&, const Entries&);
+  PoleEntries (*describe)(TopologyDescription&);
+  void (*attach)(const TopologyDescription&, const PoleEntries&);
   int faces, edges, vertices;
   double amount;  // volume of a solid, area of a sheet
   bool sheet = false;
 };
 
 const PoleModel kPoleModels[] = {
-    {"ConeToItsApex", [](TopologyDescription& d) { return Cone(d, true); }, ConeGeometry, 2, 3, 2,
-     4.0 * kPi},
-    {"SphereOfOneFace", Sphere, SphereGeometry, 1, 3, 2, 36.0 * kPi},
-    {"SphereCornerSheet", SphereCorner, SphereCornerGeometry, 1, 4, 3, 9.0, true},
+    {"ConeToItsApex", [](TopologyDescription& d) { return PoleCone(d, true); }, PoleConeGeometry, 2,
+     3, 2, 4.0 * kPolePi},
+    {"SphereOfOneFace", PoleSphere, PoleSphereGeometry, 1, 3, 2, 36.0 * kPolePi},
+    {"SphereCornerSheet", PoleSphereCorner, PoleSphereCornerGeometry, 1, 4, 3, 9.0, true},
 };
 
 class PoleTopology : public testing::KernelSession,
@@ -231,7 +231,7 @@ class PoleTopology : public testing::KernelSession,
 TEST_P(PoleTopology, MakesASoundSolidThatAFileKeeps) {
   const PoleModel& m = GetParam();
   TopologyDescription d;
-  const Entries e = m.describe(d);
+  const PoleEntries e = m.describe(d);
   int body = 0;
   ZILKMILBodyFaultsEnm fault = -1;
   int index = 0;
@@ -276,10 +276,10 @@ class PoleTopologyOpen : public testing::KernelSession {};
 
 TEST_F(PoleTopologyOpen, AClosedEdgeWithACurveUsedOnceIsFoundOpen) {
   TopologyDescription d;
-  const Entries e = Cone(d, false);
+  const PoleEntries e = PoleCone(d, false);
   int body = 0;
   ASSERT_EQ(d.Make(ZILKMILCreateSolidTplgy, &body, nullptr, nullptr), kResultOk);
-  ConeGeometry(d, e);
+  PoleConeGeometry(d, e);
   EXPECT_NE(testing::KernelFaultCodes(body), "");
   const TopoDS_Shape shape = testing::ConvertedShape(body, File("open.brep"));
   EXPECT_TRUE(shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid());
@@ -300,7 +300,7 @@ std::vector<int> PoleList(ZILKMILResult (*query)(int, int*, int**), int entity) 
   return out;
 }
 
-bool HasPole(int face) {
+bool FaceHasPole(int face) {
   for (int edge : PoleList(ZILKMILFaceGetEdges, face)) {
     int curve = -1;
     EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), kResultOk);
@@ -317,7 +317,7 @@ TEST_P(PoleFacesOfSamples, BuildCleanFromTheirEdgeCurvesAlone) {
   ASSERT_NE(body, 0);
   int poles = 0;
   for (int face : PoleList(ZILKMILBodyGetFaces, body)) {
-    if (!HasPole(face)) continue;
+    if (!FaceHasPole(face)) continue;
     ++poles;
     const double area = testing::Amount(face);
     for (int loop : PoleList(ZILKMILFaceGetLoops, face))
