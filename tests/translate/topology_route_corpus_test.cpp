@@ -55,16 +55,24 @@ const TcModel kTcModels[] = {
     {"step/linkrods.step", false}, {"occ/shell1.brep", true},   {"occ/face.brep", true},
 };
 
-// The models the route still gets wrong. A pole (a degenerate edge: one use, no curve) makes the
-// solid description builder refuse the body, since it wants every edge of a solid used twice. The
-// route carries no 2D curves over: the kernel works them out by projection, and on Pump_Nut's torus
+// The models the route still gets wrong. A pole (a degenerate edge: one use, no curve) is made, its
+// pcurve laid by the kernel along the surface's singular line between its neighbours'. The route
+// carries no 2D curves over: the kernel works them out by projection, and on Pump_Nut's torus
 // faces it puts the two uses of each seam on the wrong sides (bad loops, a wrong volume); the
 // faults of the other faces closed round a seam are alike but not yet traced.
 const zilktest::KnownGap kTcGaps[] = {
-    {"occ_Bottom_brep", "translation answered code 1000001.", "30 poles: no body"},
-    {"occ_Motor_c_brep", "translation answered code 1.", "4 poles: the bodies with them not made"},
-    {"occ_CrankArm_brep", "translation answered code 1.", "2 poles: the bodies with them not made"},
-    {"occ_bottle_brep", "translation answered code 1000001.", "16 poles: no body"},
+    {"occ_Bottom_brep", "translation answered code 1.",
+     "30 poles made; seam sides swapped on cylinder and torus faces: bad loops; kept, partial "
+     "success"},
+    {"occ_Motor_c_brep", "translation answered code 1.",
+     "4 poles made; seam sides swapped on cylinder and cone faces: bad loops, inside out; kept, "
+     "partial success"},
+    {"occ_CrankArm_brep", "translation answered code 1.",
+     "2 poles made; seam sides swapped: bad loops; tangent breaks (31) the check finds in the "
+     "source too; with the seams right, two edges off their vertices and short (6, 9), not traced"},
+    {"occ_bottle_brep", "translation answered code 1.",
+     "16 poles made; seam sides swapped on the neck's faces: bad loops; the thread's B-spline "
+     "faces take projected pcurves, volume 2.5e-6 off"},
     {"occ_Pump_Nut_brep", "translation answered code 1.",
      "seams of two torus faces on the wrong sides: bad loops, volume 25123 for 24130; kept, "
      "partial success"},
@@ -74,11 +82,16 @@ const zilktest::KnownGap kTcGaps[] = {
      "bad loops on cylinder and torus faces, inside out, no mass properties; kept, partial "
      "success"},
     {"occ_shell1_brep", "translation answered code 1.",
-     "7 poles on the sheet: faults 1, 18, 21, 22, area off; kept, partial success"},
+     "7 poles on B-spline faces, where the neighbouring edges' projected pcurves stray (pole face "
+     "areas off up to 6e-4): faults 1, 18, 21, area off; kept, partial success"},
 };
 
 // What the engine's explorer finds: a solid, a shell in no solid and a face in no shell are one
-// body each, as the peer hands them.
+// body each, as the peer hands them. Volumes and areas are integrated adaptively to the relative
+// accuracy the kernel's mass properties work to: the engine's fixed Gauss integration is off by
+// some 1e-6 to 5e-5 on the rational B-spline faces of Bottom, Motor-c, CrankArm and the bottle.
+constexpr double kTcIntegration = 1e-9;
+
 struct TcCounts {
   int bodies = 0, faces = 0, edges = 0, vertices = 0;
   double volume = 0.0, area = 0.0;  // of the solids, of the other bodies
@@ -95,19 +108,19 @@ TcCounts TcSource(const TopoDS_Shape& shape) {
   for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
     ++c.bodies;
     GProp_GProps props;
-    BRepGProp::VolumeProperties(e.Current(), props);
+    BRepGProp::VolumeProperties(e.Current(), props, kTcIntegration);
     c.volume += props.Mass();
   }
   for (TopExp_Explorer e(shape, TopAbs_SHELL, TopAbs_SOLID); e.More(); e.Next()) {
     ++c.bodies;
     GProp_GProps props;
-    BRepGProp::SurfaceProperties(e.Current(), props);
+    BRepGProp::SurfaceProperties(e.Current(), props, kTcIntegration);
     c.area += props.Mass();
   }
   for (TopExp_Explorer e(shape, TopAbs_FACE, TopAbs_SHELL); e.More(); e.Next()) {
     ++c.bodies;
     GProp_GProps props;
-    BRepGProp::SurfaceProperties(e.Current(), props);
+    BRepGProp::SurfaceProperties(e.Current(), props, kTcIntegration);
     c.area += props.Mass();
   }
   c.faces = TcUnique(shape, TopAbs_FACE);
