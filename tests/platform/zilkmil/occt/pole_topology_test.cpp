@@ -15,6 +15,7 @@
 #include "kernel_round_trip.h"
 #include "sound_sweep.h"
 #include "zilktest/model_checks.h"
+#include "zilktest/session_fixture.h"
 #include "zilktest/topology_description.h"
 
 namespace zilkmil {
@@ -151,14 +152,19 @@ PoleEntries PoleSphere(TopologyDescription& d) {
   return e;
 }
 
-void PoleSphereGeometry(const TopologyDescription& d, const PoleEntries& e) {
-  const auto tag = [&](int entry) { return d.tags[static_cast<size_t>(entry)]; };
+// A sphere of radius 3 round the origin, its poles on z, attached to the face.
+void PoleAttachSphere(int face) {
   ZILKMILSphereDef sphere;
   sphere.basis = PoleBasis({0, 0, 1}, {1, 0, 0});
   sphere.radius = 3.0;
   int surface = 0;
   ASSERT_EQ(ZILKMILCreateSphere(&sphere, &surface), kResultOk);
-  PoleAttachSurface(tag(e.face), surface);
+  PoleAttachSurface(face, surface);
+}
+
+void PoleSphereGeometry(const TopologyDescription& d, const PoleEntries& e) {
+  const auto tag = [&](int entry) { return d.tags[static_cast<size_t>(entry)]; };
+  PoleAttachSphere(tag(e.face));
   // The meridian's circle turns from x towards -z: normal y.
   PoleAttachCurve(tag(e.seam), PoleCircle({0, 1, 0}, {1, 0, 0}, 3.0));
   PoleAttachPoint(tag(e.v0), 0, 0, -3);
@@ -191,12 +197,7 @@ PoleEntries PoleSphereCorner(TopologyDescription& d) {
 
 void PoleSphereCornerGeometry(const TopologyDescription& d, const PoleEntries& e) {
   const auto tag = [&](int entry) { return d.tags[static_cast<size_t>(entry)]; };
-  ZILKMILSphereDef sphere;
-  sphere.basis = PoleBasis({0, 0, 1}, {1, 0, 0});
-  sphere.radius = 3.0;
-  int surface = 0;
-  ASSERT_EQ(ZILKMILCreateSphere(&sphere, &surface), kResultOk);
-  PoleAttachSurface(tag(e.face), surface);
+  PoleAttachSphere(tag(e.face));
   PoleAttachCurve(tag(e.circle), PoleCircle({0, 0, 1}, {1, 0, 0}, 3.0));
   // A meridian's circle turns from the equator up to the north: its normal is the longitude's
   // direction crossed with z.
@@ -289,19 +290,8 @@ TEST_F(PoleTopologyOpen, AClosedEdgeWithACurveUsedOnceIsFoundOpen) {
 // them: each is built again from its edges' curves alone, checks clean and keeps its area. The
 // bottle's sphere corners have a meridian whose projection lands a period away from the rest of
 // its loop.
-std::vector<int> PoleList(ZILKMILResult (*query)(int, int*, int**), int entity) {
-  int n = 0;
-  int* list = nullptr;
-  EXPECT_EQ(query(entity, &n, &list), kResultOk);
-  std::vector<int> out(list, list + n);
-  if (list) {
-    EXPECT_EQ(ZILKMILMemoryRelease(list), kResultOk);
-  }
-  return out;
-}
-
 bool FaceHasPole(int face) {
-  for (int edge : PoleList(ZILKMILFaceGetEdges, face)) {
+  for (int edge : TagList(ZILKMILFaceGetEdges, face)) {
     int curve = -1;
     EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), kResultOk);
     if (curve == 0) return true;
@@ -316,12 +306,12 @@ TEST_P(PoleFacesOfSamples, BuildCleanFromTheirEdgeCurvesAlone) {
   const int body = ImportSample(GetParam());
   ASSERT_NE(body, 0);
   int poles = 0;
-  for (int face : PoleList(ZILKMILBodyGetFaces, body)) {
+  for (int face : TagList(ZILKMILBodyGetFaces, body)) {
     if (!FaceHasPole(face)) continue;
     ++poles;
     const double area = testing::Amount(face);
-    for (int loop : PoleList(ZILKMILFaceGetLoops, face))
-      for (int coedge : PoleList(ZILKMILLoopGetCoedges, loop)) {
+    for (int loop : TagList(ZILKMILFaceGetLoops, face))
+      for (int coedge : TagList(ZILKMILLoopGetCoedges, loop)) {
         int pcurve = 0;
         ASSERT_EQ(ZILKMILCoedgeGetCurve(coedge, &pcurve), kResultOk);
         if (pcurve != 0) {
