@@ -82,8 +82,9 @@ const zilktest::KnownGap kTcGaps[] = {
      "bad loops on cylinder and torus faces, inside out, no mass properties; kept, partial "
      "success"},
     {"occ_shell1_brep", "translation answered code 1.",
-     "7 poles on B-spline faces, where the neighbouring edges' projected pcurves stray (pole face "
-     "areas off up to 6e-4): faults 1, 18, 21, area off; kept, partial success"},
+     "7 poles on B-spline faces: two get no pcurve, the neighbouring edges' projected pcurves "
+     "ending off one iso line there (fault 1 on the poles, 18 and 21 on their faces); kept, "
+     "partial success"},
 };
 
 // What the engine's explorer finds: a solid, a shell in no solid and a face in no shell are one
