@@ -55,26 +55,32 @@ const TcModel kTcModels[] = {
     {"step/linkrods.step", false}, {"occ/shell1.brep", true},   {"occ/face.brep", true},
 };
 
-// The models the route still gets wrong. A pole (a degenerate edge: one use, no curve) makes the
-// solid description builder refuse the body, since it wants every edge of a solid used twice. The
+// The models the route still gets wrong. A pole (a degenerate edge: one use, no curve) is made, its
+// pcurve laid by the kernel along the surface's singular line between its neighbours'. The
 // kernel's check finds tangent breaks that Open CASCADE's analyzer does not look for: linkrods
 // holds a B-spline face of degree 8 whose inner knots repeat 8 times: its pieces join by position
 // only, with tangent breaks above the kernel's 1e-6 radians.
 const zilktest::KnownGap kTcGaps[] = {
-    {"occ_Bottom_brep", "translation answered code 1000001.", "30 poles: no body"},
-    {"occ_Motor_c_brep", "translation answered code 1.", "4 poles: the bodies with them not made"},
-    {"occ_CrankArm_brep", "translation answered code 1.", "2 poles: the bodies with them not made"},
-    {"occ_bottle_brep", "translation answered code 1000001.", "16 poles: no body"},
+    {"occ_CrankArm_brep", "translation answered code 1.",
+     "2 poles made; tangent breaks (31) the check finds in the source too; two edges off their "
+     "vertices and short (6, 9), not traced"},
+    {"occ_bottle_brep", "The difference between got.volume and expected.volume",
+     "16 poles made; the thread's B-spline faces take projected pcurves: volume 2.5e-6 off"},
     {"step_linkrods_step", "translation answered code 1.",
      "a B-spline face with tangent breaks at its knots (fault 31, not G1) as imported; kept, "
      "partial success"},
     {"occ_shell1_brep", "translation answered code 1.",
-     "7 poles on the sheet: each pole (fault 1) and its B-spline face (faults 18, 21, one 22) as "
-     "imported; kept, partial success, clean after healing"},
+     "7 poles on B-spline faces: two get no pcurve, the neighbouring edges' projected pcurves "
+     "ending off one iso line there (fault 1 on the poles, 18 and 21 on their faces); kept, "
+     "partial success"},
 };
 
 // What the engine's explorer finds: a solid, a shell in no solid and a face in no shell are one
-// body each, as the peer hands them.
+// body each, as the peer hands them. Volumes and areas are integrated adaptively to the relative
+// accuracy the kernel's mass properties work to: the engine's fixed Gauss integration is off by
+// some 1e-6 to 5e-5 on the rational B-spline faces of Bottom, Motor-c, CrankArm and the bottle.
+constexpr double kTcIntegration = 1e-9;
+
 struct TcCounts {
   int bodies = 0, faces = 0, edges = 0, vertices = 0;
   double volume = 0.0, area = 0.0;  // of the solids, of the other bodies
@@ -91,19 +97,19 @@ TcCounts TcSource(const TopoDS_Shape& shape) {
   for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
     ++c.bodies;
     GProp_GProps props;
-    BRepGProp::VolumeProperties(e.Current(), props);
+    BRepGProp::VolumeProperties(e.Current(), props, kTcIntegration);
     c.volume += props.Mass();
   }
   for (TopExp_Explorer e(shape, TopAbs_SHELL, TopAbs_SOLID); e.More(); e.Next()) {
     ++c.bodies;
     GProp_GProps props;
-    BRepGProp::SurfaceProperties(e.Current(), props);
+    BRepGProp::SurfaceProperties(e.Current(), props, kTcIntegration);
     c.area += props.Mass();
   }
   for (TopExp_Explorer e(shape, TopAbs_FACE, TopAbs_SHELL); e.More(); e.Next()) {
     ++c.bodies;
     GProp_GProps props;
-    BRepGProp::SurfaceProperties(e.Current(), props);
+    BRepGProp::SurfaceProperties(e.Current(), props, kTcIntegration);
     c.area += props.Mass();
   }
   c.faces = TcUnique(shape, TopAbs_FACE);

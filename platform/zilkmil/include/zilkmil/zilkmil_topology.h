@@ -44,6 +44,8 @@
 // faults), and nothing is left in the session. tags must hold n entries.
 // Solid: every shell closed (each edge used twice, once each way); each shell becomes the shell
 // of its own solid region, its faces' other sides forming the exterior region's shell.
+// A pole (an edge closed on its one vertex, used once, that is to get no curve: where its face's
+// surface closes on a point) is taken as it is; the body check finds one that takes a curve.
 [[nodiscard]] ZILKMIL_API ZILKMILResult
 ZILKMILCreateSolidTplgy(int n, const int* classes, int n_rel, const int* parents,
                         const int* children, const ZILKMILTplgySenseEnm* senses, int* body,

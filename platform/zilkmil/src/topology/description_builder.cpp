@@ -97,6 +97,11 @@ Fault CheckCycles(const Description& d, const Parsed& p) {
   return {};
 }
 
+// An edge whose two ends are one vertex (a closed edge, or a pole).
+bool IsClosedOnOneVertex(const std::vector<int>& vertices) {
+  return vertices.size() == 1 || (vertices.size() == 2 && vertices[0] == vertices[1]);
+}
+
 // True when the uses, in their order, run end to end and close.
 bool RunsEndToEnd(const std::vector<Use>& uses) {
   for (size_t i = 0; i < uses.size(); ++i)
@@ -204,6 +209,9 @@ Fault Parse(const Description& d, BodyKind kind, Parsed* p) {
     if (d.classes[e] != kClassEdge) continue;
     const int n_uses = uses_of_edge[e];
     if (kind == BodyKind::kSolid) {
+      // A pole: its face closes on one point there (a cone's apex, a sphere's pole), so the edge
+      // bounds nothing and its one use is all it has. It takes no curve; the check judges it.
+      if (n_uses == 1 && IsClosedOnOneVertex(p->edge_vertices[e])) continue;
       if (n_uses != 2) return {kTplgyFaultEdgeUse, e};
       if (forward_uses[e] == 2 || reversed_uses[e] == 2) return {kTplgyFaultEdgeSenses, e};
     } else if (kind == BodyKind::kWire) {

@@ -37,6 +37,7 @@
 #include "occt/convert/planar_curve.h"
 #include "occt/convert/shape_convert_deviation.h"
 #include "occt/convert/shape_convert_period.h"
+#include "occt/convert/shape_convert_pole.h"
 #include "occt/convert/shape_convert_projection.h"
 #include "occt/convert/shape_convert_tolerances.h"
 #include "occt/convert/surface_canonical.h"
@@ -496,6 +497,8 @@ class ShapeBuilder {
       if (!missing.empty()) {
         for (size_t w = 0; w < wires.size(); ++w)
           MeetProjectedPCurves(face, wires[w], projected[w]);
+        // A pole has no curve to project: its pcurve follows from its neighbours', laid out now.
+        for (const TopoDS_Wire& wire : wires) AddPolePCurves(face, wire);
       }
     }
     faces_[index] = face;

@@ -221,6 +221,17 @@ void MeetProjectedPCurves(const TopoDS_Face& face, const TopoDS_Wire& wire,
   for (size_t i = 0; i < n; ++i) fixed[i] = fixed[i] || half[i];
   for (size_t i = 0; i < n && lead == n; ++i)
     if (!projected[i] && !fixed[i]) lead = i;
+  // A pole without a pcurve yet tells nothing of where the edge after it lies: the layout starts
+  // there and goes round to end at the pole, whose pcurve is then laid between its neighbours.
+  for (size_t i = 0; i < n; ++i) {
+    double first = 0.0, last = 0.0;
+    const size_t after = (i + 1) % n;
+    if (BRep_Tool::Degenerated(edges[i]) && !fixed[after] &&
+        BRep_Tool::CurveOnSurface(edges[i], face, first, last).IsNull()) {
+      lead = after;
+      break;
+    }
+  }
   if (seam != n) lead = seam;
   if (lead == n) lead = 0;
   if (!halves.empty()) {

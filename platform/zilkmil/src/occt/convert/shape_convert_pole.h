@@ -1,0 +1,20 @@
+// Pcurves of the poles of a face's wire that the record gives none: the parameter line where the
+// surface closes on the pole's vertex.
+#pragma once
+
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+
+namespace zilkmil {
+namespace occt {
+
+// Gives each pole of `wire` on `face` (a degenerated edge without a pcurve there) the straight
+// pcurve from where the edge before it ends on the face to where the edge after it starts: the
+// iso line of the surface's singular parameter between them. Run once the wire's other pcurves
+// are laid out in one piece. A pole whose neighbours have no pcurve, whose ends do not share
+// one parameter, or whose line the surface does not map onto its vertex (within the vertex's
+// tolerance) keeps none, and the checks then find it. May throw engine exceptions.
+void AddPolePCurves(const TopoDS_Face& face, const TopoDS_Wire& wire);
+
+}  // namespace occt
+}  // namespace zilkmil
