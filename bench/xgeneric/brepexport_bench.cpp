@@ -342,24 +342,57 @@ void BM_ExporterWalkCold(benchmark::State& state) {
 void BM_EngineWalkCold(benchmark::State& state) {
   WalkCold(state, "Engine");
 }
-// Bottom (323 faces) and its 31 copies side by side as one body (10,013 faces).
+// Bottom (323 faces) and its 31 copies side by side as one body (10,013 faces); 4, 16 and 32
+// copies show how the ratios go with the size.
 BENCHMARK(BM_ExporterWalkCold)
     ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
     ->Arg(31)
+    ->Arg(32)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
 BENCHMARK(BM_EngineWalkCold)
     ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
     ->Arg(31)
+    ->Arg(32)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
-BENCHMARK(BM_ExporterWalkWarm)->Arg(1)->Arg(31)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_EngineWalkWarm)->Arg(1)->Arg(31)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ExporterWalkWarm)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(31)
+    ->Arg(32)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(BM_EngineWalkWarm)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(31)
+    ->Arg(32)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 using zilk::bench::AddRatio;
 using zilk::bench::Measure;
+
+// The cold and warm ratios of the walk of `copies` copies of Bottom (`faces` faces), goal 1.5.
+bool WalkRatio(int copies, const std::string& faces) {
+  const std::string n = std::to_string(copies);
+  return AddRatio({"exporter walk / engine walk, " + faces +
+                       " faces, cold (first walk, fresh process, CPU)",
+                   "BM_ExporterWalkCold/" + n, "BM_EngineWalkCold/" + n, Measure::kCounter,
+                   "first_walk_cpu_ms", 1.5}) &&
+         AddRatio({"exporter walk / engine walk, " + faces + " faces, warm",
+                   "BM_ExporterWalkWarm/" + n, "BM_EngineWalkWarm/" + n, Measure::kTime, "", 1.5});
+}
+
 [[maybe_unused]] const bool kRatios[] = {
     AddRatio({"exporter walk / engine walk, 323 faces, cold (first walk, fresh process, CPU)",
               "BM_ExporterWalkCold/1", "BM_EngineWalkCold/1", Measure::kCounter,
@@ -371,6 +404,10 @@ using zilk::bench::Measure;
               "BM_EngineWalkWarm/1", Measure::kTime, "", 1.5}),
     AddRatio({"exporter walk / engine walk, 10,013 faces, warm", "BM_ExporterWalkWarm/31",
               "BM_EngineWalkWarm/31", Measure::kTime, "", 1.5}),
+    // How the ratios go with the model's size: 4, 16 and 32 copies of Bottom.
+    WalkRatio(4, "1,292"),
+    WalkRatio(16, "5,168"),
+    WalkRatio(32, "10,336"),
 };
 
 }  // namespace
