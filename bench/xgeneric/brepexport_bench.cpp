@@ -344,40 +344,21 @@ void BM_EngineWalkCold(benchmark::State& state) {
 }
 // Bottom (323 faces) and its 31 copies side by side as one body (10,013 faces); 4, 16 and 32
 // copies show how the ratios go with the size.
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int copies : {1, 4, 16, 31, 32}) b->Arg(copies);
+}
 BENCHMARK(BM_ExporterWalkCold)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->Arg(31)
-    ->Arg(32)
+    ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
 BENCHMARK(BM_EngineWalkCold)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->Arg(31)
-    ->Arg(32)
+    ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
-BENCHMARK(BM_ExporterWalkWarm)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->Arg(31)
-    ->Arg(32)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
-BENCHMARK(BM_EngineWalkWarm)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->Arg(31)
-    ->Arg(32)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+BENCHMARK(BM_ExporterWalkWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EngineWalkWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 using zilk::bench::AddRatio;
 using zilk::bench::Measure;
@@ -394,20 +375,8 @@ bool WalkRatio(int copies, const std::string& faces) {
 }
 
 [[maybe_unused]] const bool kRatios[] = {
-    AddRatio({"exporter walk / engine walk, 323 faces, cold (first walk, fresh process, CPU)",
-              "BM_ExporterWalkCold/1", "BM_EngineWalkCold/1", Measure::kCounter,
-              "first_walk_cpu_ms", 1.5}),
-    AddRatio({"exporter walk / engine walk, 10,013 faces, cold (first walk, fresh process, CPU)",
-              "BM_ExporterWalkCold/31", "BM_EngineWalkCold/31", Measure::kCounter,
-              "first_walk_cpu_ms", 1.5}),
-    AddRatio({"exporter walk / engine walk, 323 faces, warm", "BM_ExporterWalkWarm/1",
-              "BM_EngineWalkWarm/1", Measure::kTime, "", 1.5}),
-    AddRatio({"exporter walk / engine walk, 10,013 faces, warm", "BM_ExporterWalkWarm/31",
-              "BM_EngineWalkWarm/31", Measure::kTime, "", 1.5}),
-    // How the ratios go with the model's size: 4, 16 and 32 copies of Bottom.
-    WalkRatio(4, "1,292"),
-    WalkRatio(16, "5,168"),
-    WalkRatio(32, "10,336"),
+    WalkRatio(1, "323"),    WalkRatio(31, "10,013"), WalkRatio(4, "1,292"),
+    WalkRatio(16, "5,168"), WalkRatio(32, "10,336"),
 };
 
 }  // namespace
