@@ -15,7 +15,7 @@ void KeepFaceSpans(store::Store& store, int body) {
     occt::FaceSpan span;
     if (occt::FaceParameterSpan(*built, face.tag, span) != record::Status::kOk) continue;
     const double box[4] = {span.u_low, span.v_low, span.u_high, span.v_high};
-    store.KeepFaceSpan(face.tag, box);
+    store.RenewFaceSpan(face.tag, box);
   }
 }
 
@@ -93,7 +93,7 @@ void KeepUnchangedFaceSpans(store::Store& store, int body,
     const auto kept = spans.find(face.tag);
     if (found == old.end() || kept == spans.end() || !SameFace(found->second, now, face)) continue;
     const double box[4] = {kept->second[0], kept->second[1], kept->second[2], kept->second[3]};
-    store.KeepFaceSpan(face.tag, box);
+    store.RenewFaceSpan(face.tag, box);
   }
 }
 
