@@ -247,6 +247,8 @@ void WalkWarm(benchmark::State& state) {
 // answer file in the environment; that child makes the model (outside the timing), times its
 // first walk in process CPU time and writes the seconds to the file.
 constexpr char kFirstWalkFile[] = "ZILK_BREPEXPORT_FIRST_WALK_FILE";
+// The sizes walked: copies of Bottom side by side.
+constexpr int kCopies[] = {1, 4, 16, 31, 32};
 
 double ProcessCpuSeconds() {
   timespec t{};
@@ -274,7 +276,7 @@ void FirstWalk(benchmark::State& state, int copies) {
 // Registered only in a child run: in the parent process a walk would not be the first.
 [[maybe_unused]] const bool kFirstWalks = [] {
   if (!std::getenv(kFirstWalkFile)) return false;
-  for (int copies : {1, 31}) {
+  for (int copies : kCopies) {
     const std::string n = std::to_string(copies);
     benchmark::RegisterBenchmark(("BM_FirstWalkExporter/" + n).c_str(), [copies](
                                                                             benchmark::State& s) {
@@ -345,7 +347,7 @@ void BM_EngineWalkCold(benchmark::State& state) {
 // Bottom (323 faces) and its 31 copies side by side as one body (10,013 faces); 4, 16 and 32
 // copies show how the ratios go with the size.
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (int copies : {1, 4, 16, 31, 32}) b->Arg(copies);
+  for (int copies : kCopies) b->Arg(copies);
 }
 BENCHMARK(BM_ExporterWalkCold)
     ->Apply(Sizes)
