@@ -247,6 +247,8 @@ void WalkWarm(benchmark::State& state) {
 // answer file in the environment; that child makes the model (outside the timing), times its
 // first walk in process CPU time and writes the seconds to the file.
 constexpr char kFirstWalkFile[] = "ZILK_BREPEXPORT_FIRST_WALK_FILE";
+// The sizes walked: copies of Bottom side by side.
+constexpr int kCopies[] = {1, 4, 16, 31, 32};
 
 double ProcessCpuSeconds() {
   timespec t{};
@@ -274,7 +276,7 @@ void FirstWalk(benchmark::State& state, int copies) {
 // Registered only in a child run: in the parent process a walk would not be the first.
 [[maybe_unused]] const bool kFirstWalks = [] {
   if (!std::getenv(kFirstWalkFile)) return false;
-  for (int copies : {1, 31}) {
+  for (int copies : kCopies) {
     const std::string n = std::to_string(copies);
     benchmark::RegisterBenchmark(("BM_FirstWalkExporter/" + n).c_str(), [copies](
                                                                             benchmark::State& s) {
@@ -342,35 +344,41 @@ void BM_ExporterWalkCold(benchmark::State& state) {
 void BM_EngineWalkCold(benchmark::State& state) {
   WalkCold(state, "Engine");
 }
-// Bottom (323 faces) and its 31 copies side by side as one body (10,013 faces).
+// Bottom (323 faces) and its 31 copies side by side as one body (10,013 faces); 4, 16 and 32
+// copies show how the ratios go with the size.
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int copies : kCopies) b->Arg(copies);
+}
 BENCHMARK(BM_ExporterWalkCold)
-    ->Arg(1)
-    ->Arg(31)
+    ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
 BENCHMARK(BM_EngineWalkCold)
-    ->Arg(1)
-    ->Arg(31)
+    ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
-BENCHMARK(BM_ExporterWalkWarm)->Arg(1)->Arg(31)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_EngineWalkWarm)->Arg(1)->Arg(31)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ExporterWalkWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EngineWalkWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 using zilk::bench::AddRatio;
 using zilk::bench::Measure;
+
+// The cold and warm ratios of the walk of `copies` copies of Bottom (`faces` faces), goal 1.5.
+bool WalkRatio(int copies, const std::string& faces) {
+  const std::string n = std::to_string(copies);
+  return AddRatio({"exporter walk / engine walk, " + faces +
+                       " faces, cold (first walk, fresh process, CPU)",
+                   "BM_ExporterWalkCold/" + n, "BM_EngineWalkCold/" + n, Measure::kCounter,
+                   "first_walk_cpu_ms", 1.5}) &&
+         AddRatio({"exporter walk / engine walk, " + faces + " faces, warm",
+                   "BM_ExporterWalkWarm/" + n, "BM_EngineWalkWarm/" + n, Measure::kTime, "", 1.5});
+}
+
 [[maybe_unused]] const bool kRatios[] = {
-    AddRatio({"exporter walk / engine walk, 323 faces, cold (first walk, fresh process, CPU)",
-              "BM_ExporterWalkCold/1", "BM_EngineWalkCold/1", Measure::kCounter,
-              "first_walk_cpu_ms", 1.5}),
-    AddRatio({"exporter walk / engine walk, 10,013 faces, cold (first walk, fresh process, CPU)",
-              "BM_ExporterWalkCold/31", "BM_EngineWalkCold/31", Measure::kCounter,
-              "first_walk_cpu_ms", 1.5}),
-    AddRatio({"exporter walk / engine walk, 323 faces, warm", "BM_ExporterWalkWarm/1",
-              "BM_EngineWalkWarm/1", Measure::kTime, "", 1.5}),
-    AddRatio({"exporter walk / engine walk, 10,013 faces, warm", "BM_ExporterWalkWarm/31",
-              "BM_EngineWalkWarm/31", Measure::kTime, "", 1.5}),
+    WalkRatio(1, "323"),    WalkRatio(31, "10,013"), WalkRatio(4, "1,292"),
+    WalkRatio(16, "5,168"), WalkRatio(32, "10,336"),
 };
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,47 @@ TEST_F(KeptFaceSpans, FollowAVertexMovedUnderUnchangedFaces) {
   EXPECT_EQ(grown, 2) << "faces whose span the move lengthened";
   ExpectKeptSpansAsMeasured(body, false, "the body with the moved vertex");
   ExpectKeptSpansAsMeasured(other, true, "the other body");
+}
+
+// A split writes one face of a box anew (and the two sides whose edges it cuts): the face
+// opposite it keeps its span through the write and answers it building nothing; every face
+// answers as the engine measures it, after the split and after going back.
+TEST_F(KeptFaceSpans, StayKeptOnFacesAWriteLeftAsTheyWere) {
+  const int body = Import("box10.brep");
+  ASSERT_NE(body, 0);
+  const std::vector<int> faces = TagList(ZILKMILBodyGetFaces, body);
+  ASSERT_EQ(faces.size(), 6u);
+  int milestone = 0;
+  ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &milestone), kResultOk);
+  // The face that shares no edge with the first one.
+  auto edges_of = [](int face) {
+    std::vector<int> edges = TagList(ZILKMILFaceGetEdges, face);
+    std::sort(edges.begin(), edges.end());
+    return edges;
+  };
+  const std::vector<int> split_edges = edges_of(faces[0]);
+  int opposite = 0;
+  for (int face : faces) {
+    if (face == faces[0]) continue;
+    std::vector<int> shared;
+    const std::vector<int> edges = edges_of(face);
+    std::set_intersection(edges.begin(), edges.end(), split_edges.begin(), split_edges.end(),
+                          std::back_inserter(shared));
+    if (shared.empty()) opposite = face;
+  }
+  ASSERT_NE(opposite, 0);
+  ASSERT_EQ(zilkmil::testing::SplitAcrossMiddleOfU(faces[0]), kResultOk);
+  EXPECT_EQ(TagList(ZILKMILBodyGetFaces, body).size(), 7u);
+
+  const int built = zilkmil::test::FaceShapesBuilt();
+  ZILKMILSpan span;
+  ASSERT_EQ(ZILKMILFaceGetSpan(opposite, &span), kResultOk);
+  EXPECT_EQ(zilkmil::test::FaceShapesBuilt(), built) << "the opposite face's span stayed kept";
+  ExpectKeptSpansAsMeasured(body, false, "the split box");
+
+  ASSERT_EQ(ZILKMILMilestoneGoto(milestone, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+            kResultOk);
+  ExpectKeptSpansAsMeasured(body, true, "the box gone back to before the split");
 }
 
 }  // namespace

@@ -42,6 +42,8 @@
 //   tag with the solid's shell.
 #pragma once
 
+#include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "record/body_data.h"
@@ -82,6 +84,21 @@ enum class Ranges { kKept, kFromVertices };
 // span questions read the record. A face the engine cannot measure keeps none (its question then
 // measures it and answers as before); a body that cannot be read keeps none.
 void KeepFaceSpans(store::Store& store, int body);
+
+// The boxes kept for the faces of bodies read from the store (face tag -> u low, v low, u high,
+// v high), taken before a write makes them stale.
+using KeptSpans = std::unordered_map<int, std::array<double, 4>>;
+KeptSpans KeptSpansOf(const store::Store& store, const std::vector<record::BodyData>& bodies);
+
+// After `body` was written over inputs read as `before` (their boxes in `spans`): keeps again
+// the box of each written face that the write left as it was, so that a change to a few faces
+// leaves the others' span questions building nothing. A face is left as it was when the input
+// face of its tag had a box kept and has the same surface and pcurve objects, sense, tolerances,
+// loops and coedges (tags, senses, ranges), edges (tags, curve objects, ranges, tolerances) and
+// vertices (tags, points, tolerances): the box is measured from the face's own pcurves over their
+// ranges alone. Every other face is measured when it is asked about, as before.
+void KeepUnchangedFaceSpans(store::Store& store, int body,
+                            const std::vector<record::BodyData>& before, const KeptSpans& spans);
 
 // The tags of a written body, by index of the record's vectors.
 struct WrittenBody {

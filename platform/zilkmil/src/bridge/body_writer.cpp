@@ -456,13 +456,16 @@ class TrialWrite {
   // spoilt where its inputs were sound.
   ZILKMILResult Run(std::vector<WrittenBody>* written) {
     // The inputs as the store holds them, read before anything is written.
-    std::vector<std::vector<record::BodyData>> before(writes_.size());
+    std::vector<std::vector<record::BodyData>>& before = before_;
+    before.resize(writes_.size());
+    spans_.resize(writes_.size());
     bool checked = false;
     for (size_t i = 0; i < writes_.size(); ++i) {
       before[i].resize(writes_[i].inputs.size());
       for (size_t k = 0; k < writes_[i].inputs.size(); ++k)
         if (ZILKMILResult r = ReadBody(s_, writes_[i].inputs[k], before[i][k])) return r;
       checked = checked || !writes_[i].inputs.empty();
+      spans_[i] = KeptSpansOf(s_, before[i]);
     }
     if (checked)  // a new body alone is written as it is, with nothing to go back to
       for (int partition : PartitionsOf(s_, writes_)) {
@@ -486,8 +489,17 @@ class TrialWrite {
               CheckStored(s_, before[i], out[i], writes_[i].result->events, writes_[i].face_pairs))
         return r;
     }
+    bodies_.clear();
+    for (const WrittenBody& w : out) bodies_.push_back(w.body);
     if (written) *written = std::move(out);
     return kResultOk;
+  }
+
+  // After a Run that answered 0: the faces each write left as they were keep their spans again
+  // (a face's span goes stale with any change to its body).
+  void KeepUnchangedSpans() {
+    for (size_t i = 0; i < bodies_.size() && i < writes_.size(); ++i)
+      if (!writes_[i].inputs.empty()) KeepUnchangedFaceSpans(s_, bodies_[i], before_[i], spans_[i]);
   }
 
   // Keeps what was written; the callbacks of the writes run.
@@ -513,12 +525,17 @@ class TrialWrite {
   const std::vector<BodyWrite> writes_;  // a copy: the trial may outlive the caller's list
   std::vector<int> marks_;
   std::vector<std::unique_ptr<Writer>> writers_;
+  // What each write's inputs were, the spans their faces had kept, and the bodies written.
+  std::vector<std::vector<record::BodyData>> before_;
+  std::vector<KeptSpans> spans_;
+  std::vector<int> bodies_;
 };
 
 ZILKMILResult WriteChecked(Store& store, const std::vector<BodyWrite>& writes,
                            std::vector<WrittenBody>* written) {
   TrialWrite trial(store, writes);
   if (ZILKMILResult r = trial.Run(written)) return r;
+  trial.KeepUnchangedSpans();
   trial.Keep();
   return kResultOk;
 }

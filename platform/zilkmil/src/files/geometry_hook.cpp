@@ -19,9 +19,10 @@
 // surfaces with their frame's handedness and the cone's signed angle (frame, a right-handed flag,
 // then radius / radius and angle / major and minor radius), and pcurves as 2D curve nodes (line:
 // location, direction; circle and ellipse: location, x and y directions, radii; B-spline;
-// trimmed: interval and basis node); 4 (written now) adds hyperbolas, parabolas and offset curves
-// in 3D and 2D, so that every curve the library holds is written exactly. Older records still
-// read.
+// trimmed: interval and basis node); 4 adds hyperbolas, parabolas and offset curves in 3D and 2D,
+// so that every curve the library holds is written exactly; 5 (written now) lets a pcurve whose
+// 2D curve node would repeat an earlier pcurve record's, value for value, write the node code
+// kNodeSamePCurve and that record's file id instead. Older records still read.
 //
 // Every value read is held to the modelling size (core/model_size.h): positions to its cube,
 // lengths and parameters to its longest length, and the ends of trimmed
@@ -57,6 +58,9 @@ constexpr int kCurveFormsSince = 4;
 constexpr int kNodeHyperbola = 401;  // frame, major and minor radius
 constexpr int kNodeParabola = 402;   // frame, focal distance
 constexpr int kNodeOffset = 403;     // distance, (3D) direction, then the basis node
+// Record version 5: a pcurve's 2D curve may be an earlier pcurve record's (its file id follows).
+constexpr int kSharedPCurvesSince = 5;
+constexpr int kNodeSamePCurve = 404;
 
 bool IsSurfaceCurveClass(int cls) {
   return cls == kClassIntersectionCurve || cls == kClassSPCurve;
@@ -486,9 +490,13 @@ class NodeReader {
   bool Planar(double v[2]) { return Length(&v[0]) && Length(&v[1]); }
   // A pcurve's 2D curve node (record version 3 on).
   ZILKMILResult PCurveNode(int depth, PCurveRef* out) {
-    if (depth > kMaxNesting) return kResultFileCorrupt;
     int32_t cls = 0;
     if (!in_.Int(&cls)) return kResultFileCorrupt;
+    return PCurveNodeOf(cls, depth, out);
+  }
+  // The rest of a 2D curve node whose code `cls` is read.
+  ZILKMILResult PCurveNodeOf(int32_t cls, int depth, PCurveRef* out) {
+    if (depth > kMaxNesting) return kResultFileCorrupt;
     record::Status st = record::Status::kBadArgument;
     switch (cls) {
       case kClassLine:
@@ -679,7 +687,7 @@ class NodeReader {
 }  // namespace
 
 ZILKMILResult WriteGeometryValues(const Store& store, int tag, const FileIds& ids,
-                                  RecordWriter& writer) {
+                                  WrittenPCurves& pcurves, RecordWriter& writer) {
   NodeWriter out(writer);
   if (const Curve* c = store.Get<Curve>(tag)) {
     if (!c->geom) return kResultFailure;
@@ -700,19 +708,49 @@ ZILKMILResult WriteGeometryValues(const Store& store, int tag, const FileIds& id
   if (const PCurve* p = store.Get<PCurve>(tag)) {
     if (!p->geom) return kResultFailure;
     writer.Int(p->surface ? ids.IdOf(p->surface) : 0);
-    return out.PCurveNode(p->geom);
+    const size_t node = writer.Mark();
+    if (ZILKMILResult r = out.PCurveNode(p->geom)) return r;
+    if (const int first = pcurves.FirstWith(writer.Since(node), ids.IdOf(tag))) {
+      writer.Truncate(node);
+      writer.Int(kNodeSamePCurve);
+      writer.Int(first);
+    }
+    return kResultOk;
   }
   return kResultFailure;
 }
 
+int WrittenPCurves::FirstWith(std::string_view values, int id) {
+  const auto [at, added] = first_.try_emplace(std::string(values), id);
+  return added ? 0 : at->second;
+}
+
 namespace {
+// The 2D curve of the earlier pcurve record that a kNodeSamePCurve node names.
+ZILKMILResult SamePCurve(RecordReader& reader, const ReadRecords& earlier, PCurveRef* out) {
+  int32_t id = 0;
+  if (!reader.Int(&id)) return kResultFileCorrupt;
+  const Entity* e = earlier.Find(id);
+  const PCurve* p =
+      e && e->entity_class() == kClassPCurve ? static_cast<const PCurve*>(e) : nullptr;
+  if (!p || !p->geom) return kResultFileCorrupt;
+  *out = p->geom;  // immutable: both records hold the one curve
+  return kResultOk;
+}
+
 ZILKMILResult ReadValues(NodeReader& in, RecordReader& reader, int entity_class, int record_version,
-                         std::unique_ptr<Entity>* record) {
+                         const ReadRecords& earlier, std::unique_ptr<Entity>* record) {
   if (entity_class == kClassPCurve) {
     int32_t surface = 0;
     if (!reader.Int(&surface) || surface < 0) return kResultFileCorrupt;
     auto p = std::make_unique<PCurve>();
-    if (record_version >= kEngineFormsSince) {
+    if (record_version >= kSharedPCurvesSince) {
+      int32_t node = 0;
+      if (!reader.Int(&node)) return kResultFileCorrupt;
+      const ZILKMILResult r = node == kNodeSamePCurve ? SamePCurve(reader, earlier, &p->geom)
+                                                      : in.PCurveNodeOf(node, 0, &p->geom);
+      if (r) return r;
+    } else if (record_version >= kEngineFormsSince) {
       if (ZILKMILResult r = in.PCurveNode(0, &p->geom)) return r;
     } else {
       // Older records hold a pcurve as a 2D B-spline.
@@ -764,9 +802,9 @@ ZILKMILResult ReadValues(NodeReader& in, RecordReader& reader, int entity_class,
 }  // namespace
 
 ZILKMILResult ReadGeometryValues(int entity_class, int record_version, RecordReader& reader,
-                                 std::unique_ptr<Entity>* record) {
+                                 const ReadRecords& earlier, std::unique_ptr<Entity>* record) {
   NodeReader in(reader, record_version);
-  const ZILKMILResult r = ReadValues(in, reader, entity_class, record_version, record);
+  const ZILKMILResult r = ReadValues(in, reader, entity_class, record_version, earlier, record);
   // A value outside the modelling size is the reason, whatever else the record held.
   return r != kResultOk && in.outside() ? kResultOutsideSizeBox : r;
 }

@@ -7,12 +7,17 @@
 // Intersection curves and SP-curves are written with the file ids of their surfaces and their
 // exact curve; pcurves, elementary surfaces, hyperbolas, parabolas and offset curves in the
 // engine's own forms, so that a body read back has the parametrisations it was saved with.
+// A pcurve whose 2D curve writes the very values an earlier pcurve's of the file wrote refers to
+// that record instead (copies of a body side by side share every pcurve), and reads back as the
+// same immutable curve.
 // Geometry with no exact record form would answer kResultNotImplemented on writing, so that a
 // body holding it is not saved without it. Reading refuses any record the geometry side cannot
 // rebuild (132) or whose values lie outside the modelling size (47); nothing is loaded.
 #pragma once
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "files/record_codec.h"
 #include "store/store.h"
@@ -26,16 +31,37 @@ class FileIds {
   virtual int IdOf(int tag) const = 0;
 };
 
+// The 2D curves of the pcurves written so far in one file, by the values they were written as,
+// with the file id of the first record that wrote them.
+class WrittenPCurves {
+ public:
+  // The file id of the first pcurve written with these values; 0 (and `id` remembered as that
+  // record) when none was.
+  int FirstWith(std::string_view values, int id);
+
+ private:
+  std::unordered_map<std::string, int> first_;
+};
+
 // Writes the values of the geometry record of `tag` (the record is begun and ended by the
-// caller, which has written the entity class already).
+// caller, which has written the entity class already). `pcurves` holds the file's pcurves
+// written before.
 [[nodiscard]] ZILKMILResult WriteGeometryValues(const store::Store& store, int tag,
-                                                const FileIds& ids, RecordWriter& writer);
+                                                const FileIds& ids, WrittenPCurves& pcurves,
+                                                RecordWriter& writer);
+
+// The records of the file read so far, by file id (null for an id not read yet).
+class ReadRecords {
+ public:
+  virtual ~ReadRecords() = default;
+  virtual const store::Entity* Find(int id) const = 0;
+};
 
 // Reads the values of a geometry record of the class into a new, unattached record (its
 // references to other file records, such as a pcurve's surface, stay file ids until the commit
 // maps them). Must leave nothing in the store.
 [[nodiscard]] ZILKMILResult ReadGeometryValues(int entity_class, int record_version,
-                                               RecordReader& reader,
+                                               RecordReader& reader, const ReadRecords& earlier,
                                                std::unique_ptr<store::Entity>* record);
 
 }  // namespace zilkmil::files

@@ -37,11 +37,11 @@ struct ScratchShell : Shell {
 // Records by file id. Ids run from 1 to the header's record count (checked on parsing, and the
 // count itself against the file's size), so they index a vector: a body of many thousand
 // entities is looked up millions of times while it is checked and committed.
-class RecordTable {
+class RecordTable : public ReadRecords {
  public:
   void Reset(size_t ids) { slots_.resize(ids); }
   size_t size() const { return slots_.size(); }
-  const Entity* Find(int id) const {
+  const Entity* Find(int id) const override {
     return id > 0 && static_cast<size_t>(id) < slots_.size() ? slots_[id].get() : nullptr;
   }
   const Entity& At(int id) const { return *slots_.at(static_cast<size_t>(id)); }
@@ -138,7 +138,8 @@ bool Refs(RecordReader& in, std::vector<int>* ids) {
 }
 
 // Parses one record's values into a new record of the kind.
-ZILKMILResult ParseRecord(int kind, int version, RecordReader& in, std::unique_ptr<Entity>* out) {
+ZILKMILResult ParseRecord(int kind, int version, RecordReader& in, const ReadRecords& earlier,
+                          std::unique_ptr<Entity>* out) {
   switch (static_cast<RecordKind>(kind)) {
     case RecordKind::kBody: {
       auto r = std::make_unique<Body>();
@@ -318,7 +319,7 @@ ZILKMILResult ParseRecord(int kind, int version, RecordReader& in, std::unique_p
       int32_t entity_class = 0;
       if (!in.Int(&entity_class)) return kMalformed;
       if (!IsCurveClass(entity_class) && !IsSurfaceClass(entity_class)) return kMalformed;
-      return ReadGeometryValues(entity_class, version, in, out);
+      return ReadGeometryValues(entity_class, version, in, earlier, out);
     }
     default:
       return kMalformed;
@@ -355,7 +356,8 @@ ZILKMILResult Parse(const char* data, size_t size, const FileHeader& header, siz
       if (id < 1 || static_cast<uint32_t>(id) >= header.records || s->records.Find(id))
         return kMalformed;
       std::unique_ptr<Entity> record;
-      if (ZILKMILResult result = ParseRecord(kind, version->second, in, &record)) return result;
+      if (ZILKMILResult result = ParseRecord(kind, version->second, in, s->records, &record))
+        return result;
       s->records.Insert(id, std::move(record));
       s->order.push_back(id);
     }

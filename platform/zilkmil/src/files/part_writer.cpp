@@ -332,7 +332,7 @@ class Writer {
         break;
       default:
         out_.Int(e->entity_class());
-        r = WriteGeometryValues(store_, tag, ids_, out_);
+        r = WriteGeometryValues(store_, tag, ids_, pcurves_, out_);
         break;
     }
     out_.End();
@@ -374,6 +374,7 @@ class Writer {
   const Store& store_;
   const Collection& ids_;
   RecordWriter& out_;
+  WrittenPCurves pcurves_;
 };
 
 // The oldest file version that can hold a definition.

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "files/record_kinds.h"
 
@@ -39,6 +40,11 @@ class RecordWriter {
   void Double(double value);
   void Bytes(const std::string& value);
   void Text16(const std::u16string& value);
+  // Where the next value goes, the values written since such a mark, and a return to it (values
+  // written since are dropped): between Begin and End only, while no record is handed on.
+  size_t Mark() const { return out_->size(); }
+  std::string_view Since(size_t mark) const { return std::string_view(*out_).substr(mark); }
+  void Truncate(size_t mark) { out_->resize(mark); }
   void End();
   // Hands what is left to the sink; false when the sink refused any of it.
   [[nodiscard]] bool Finish();

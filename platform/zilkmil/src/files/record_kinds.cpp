@@ -13,7 +13,7 @@ constexpr RecordKindInfo kKinds[kRecordKindCount] = {
     {RecordKind::kPoint, "point", 120, 1},       {RecordKind::kTransform, "transform", 120, 1},
     {RecordKind::kAssembly, "assembly", 120, 1}, {RecordKind::kInstance, "instance", 120, 1},
     {RecordKind::kAttribute, "attrib", 120, 1},  {RecordKind::kGroup, "group", 200, 1},
-    {RecordKind::kGeometry, "geometry", 350, 4}, {RecordKind::kParts, "parts", 120, 1},
+    {RecordKind::kGeometry, "geometry", 350, 5}, {RecordKind::kParts, "parts", 120, 1},
     {RecordKind::kCodec, "codec", 350, 2},
 };
 }  // namespace

@@ -188,6 +188,21 @@ bool Store::KeepFaceSpan(int face, const double (&span)[4]) {
   return true;
 }
 
+bool Store::RenewFaceSpan(int face, const double (&span)[4]) {
+  const Entity* found = Find(face);
+  if (!found || found->kind() != EntityOf<Face>::Kind()) return false;
+  // No image: every state of the face that the journal can bring back holds this box (the face
+  // before the change, as its image or as it stands when the change did not edit it, and the face
+  // now), and a goto to before the change brings back an older body clock, which this stamp
+  // outlasts.
+  Face* f = const_cast<Face*>(static_cast<const Face*>(found));
+  ++revision_;
+  f->has_span = true;
+  std::copy(span, span + 4, f->span);
+  f->span_stamp = span_clock_;
+  return true;
+}
+
 bool Store::KeptFaceSpan(int face, double (&span)[4]) const {
   const Face* f = Get<Face>(face);
   if (!f || !f->has_span || f->span_stamp < all_spans_changed_) return false;

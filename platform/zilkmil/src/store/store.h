@@ -136,6 +136,11 @@ class Store {
   // no record changed partition. Going to a milestone brings back the spans kept there with the
   // records they were measured on. False otherwise.
   bool KeptFaceSpan(int face, double (&span)[4]) const;
+  // Keeps the face's box again after a change of its body that left the face as it was: `span`
+  // must be the box it kept before the change. No journal image is taken (a write over a large
+  // body renews most of its faces, and a goto's cost follows what changed): every state going
+  // back can find holds the same box. False for a dead tag or another kind.
+  bool RenewFaceSpan(int face, const double (&span)[4]);
 
   // Tells this store from every other one made in the process: with a revision it names one
   // state of one store.
