@@ -1,7 +1,19 @@
 # Whole-process comparisons for the scripts in bench/ (sourced, not run): each side runs as a
 # fresh process (cold: nothing of an earlier run is in it), the two take turns and the first one
 # changes every repetition; prints each run, the medians and the CPU and peak-memory ratios with
-# their goals. Needs $work, a scratch folder.
+# their goals.
+
+# process_setup [BUILD_DIR [REPETITIONS [COPIES...]]]: the scripts' common arguments (BUILD_DIR
+# defaults to $root/build, the release preset; REPETITIONS to 5; COPIES of Bottom to 1 31) and
+# $work, a scratch folder removed on exit.
+process_setup() {
+  build=${1:-$root/build}
+  reps=${2:-5}
+  copies=("${@:3}")
+  ((${#copies[@]})) || copies=(1 31)
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+}
 
 # user + system CPU seconds and peak resident kilobytes of one command line, on one line (the
 # child's own resource use, to the microsecond).

@@ -7,15 +7,10 @@
 # BUILD_DIR defaults to build (the release preset: cmake --build --preset release); COPIES to 1 31.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-reps=${2:-5}
-copies=("${@:3}")
-((${#copies[@]})) || copies=(1 31)
+source "$root/bench/process_ratio.sh"
+process_setup "$@"
 tool="$build/bench/zilkmil/native-read-once"
 [[ -x $tool ]] || { echo "no $tool: build the release preset first" >&2; exit 2; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-source "$root/bench/process_ratio.sh"
 
 for n in "${copies[@]}"; do
   "$tool" --make "$n" "$work/bottom$n"

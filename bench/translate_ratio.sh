@@ -7,18 +7,13 @@
 # BUILD_DIR defaults to build (the release preset: cmake --build --preset release); COPIES to 1 31.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-reps=${2:-5}
-copies=("${@:3}")
-((${#copies[@]})) || copies=(1 31)
+source "$root/bench/process_ratio.sh"
+process_setup "$@"
 translate="$build/apps/xgeneric_translate/xgeneric-translate"
 engine="$build/bench/peer/engine-brep-step"
 for tool in "$translate" "$engine"; do
   [[ -x $tool ]] || { echo "no $tool: build the release preset first" >&2; exit 2; }
 done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-source "$root/bench/process_ratio.sh"
 
 for n in "${copies[@]}"; do
   brep="$work/bottom$n.brep"

@@ -24,7 +24,6 @@
 // rule alone 122 (9 % on top). The budget is 20 %.
 #include <benchmark/benchmark.h>
 
-#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepTools.hxx>
@@ -188,51 +187,39 @@ bool BooleanOnce(const Model& m) {
   return done && freed && back;
 }
 
-void BooleanOnStoreBody(benchmark::State& state, Start start) {
+// Runs `run` on a new session's model, cold or warm.
+void OnModel(benchmark::State& state, Start start, bool (*run)(const Model&)) {
   Model m;
-  if (!m.ok || (start == Start::kWarm && !BooleanOnce(m))) state.SkipWithError("boolean");
+  if (!m.ok || (start == Start::kWarm && !run(m))) state.SkipWithError("first run failed");
   for (auto _ : state)
-    if (!BooleanOnce(m)) state.SkipWithError("boolean");
+    if (!run(m)) state.SkipWithError("run failed");
   state.SetLabel(start == Start::kWarm ? "warm" : "cold");
 }
+void ColdRuns(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+}
+
 void BM_BooleanOnStoreBody(benchmark::State& state) {
-  BooleanOnStoreBody(state, Start::kWarm);
+  OnModel(state, Start::kWarm, BooleanOnce);
 }
 BENCHMARK(BM_BooleanOnStoreBody)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_BooleanOnStoreBodyCold(benchmark::State& state) {
-  BooleanOnStoreBody(state, Start::kCold);
+  OnModel(state, Start::kCold, BooleanOnce);
 }
-BENCHMARK(BM_BooleanOnStoreBodyCold)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BooleanOnStoreBodyCold)->Apply(ColdRuns);
 
 // The engine's cut of the body's and the tool's shapes as imported, nothing converted.
 bool BareCut(const Model& m) {
-  BRepAlgoAPI_Cut op;
-  TopTools_ListOfShape arguments, tools;
-  arguments.Append(m.copies);
-  tools.Append(m.box);
-  op.SetArguments(arguments);
-  op.SetTools(tools);
-  op.SetRunParallel(Standard_False);
-  op.Build();
-  benchmark::DoNotOptimize(op.Shape());
-  return op.IsDone() && !op.HasErrors();
-}
-
-void BareCutOnShapes(benchmark::State& state, Start start) {
-  Model m;
-  if (!m.ok || (start == Start::kWarm && !BareCut(m))) state.SkipWithError("cut");
-  for (auto _ : state)
-    if (!BareCut(m)) state.SkipWithError("cut");
-  state.SetLabel(start == Start::kWarm ? "warm" : "cold");
+  return occt::bench::EngineCut(m.copies, m.box);
 }
 void BM_BareCut(benchmark::State& state) {
-  BareCutOnShapes(state, Start::kWarm);
+  OnModel(state, Start::kWarm, BareCut);
 }
 BENCHMARK(BM_BareCut)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_BareCutCold(benchmark::State& state) {
-  BareCutOnShapes(state, Start::kCold);
+  OnModel(state, Start::kCold, BareCut);
 }
-BENCHMARK(BM_BareCutCold)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_BareCutCold)->Apply(ColdRuns);
 
 // The write-back rule's share of an operation: the operation through the API (the rule
 // included), against the rule alone on that operation's result, timed alike on the same body.

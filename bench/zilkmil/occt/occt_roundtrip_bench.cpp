@@ -11,7 +11,6 @@
 // (15 % of it).
 #include <benchmark/benchmark.h>
 
-#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <Bnd_Box.hxx>
@@ -28,6 +27,11 @@ namespace {
 // How a benchmark starts: warm, after one untimed run on its data; cold, its first run on data
 // made anew (one iteration per repetition).
 enum class Start { kCold, kWarm };
+
+// Bottom, 7 and 31 copies; one iteration in each of five repetitions, each on data made anew.
+void ColdRuns(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->Arg(7)->Arg(31)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+}
 
 BodyData LargeBody(int copies) {
   BodyData body;
@@ -49,6 +53,15 @@ TopoDS_Shape CornerBox() {
   return BRepPrimAPI_MakeBox(gp_Pnt(x0 - 1.0, y0 - 1.0, z0 - 1.0), 0.5 * (x1 - x0), 0.5 * (y1 - y0),
                              0.5 * (z1 - z0) + 2.0)
       .Shape();
+}
+
+// The corner box as records, tagged apart from the body's.
+BodyData BoxBody(benchmark::State& state) {
+  BodyData box;
+  if (ShapeToBody(CornerBox(), nullptr, box) != Status::kOk) state.SkipWithError("box failed");
+  int next = 10000000;
+  AssignTags(box, next);
+  return box;
 }
 
 std::string Label(int copies, Start start) {
@@ -82,22 +95,13 @@ BENCHMARK(BM_RecordShapeRecord)->Arg(1)->Arg(7)->Arg(31)->Unit(benchmark::kMilli
 void BM_RecordShapeRecordCold(benchmark::State& state) {
   RecordShapeRecord(state, Start::kCold);
 }
-BENCHMARK(BM_RecordShapeRecordCold)
-    ->Arg(1)
-    ->Arg(7)
-    ->Arg(31)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
+BENCHMARK(BM_RecordShapeRecordCold)->Apply(ColdRuns);
 
 // The subtraction through the adapter: both arguments converted, the result read back.
 void BooleanOnLargeBody(benchmark::State& state, Start start) {
   const int copies = static_cast<int>(state.range(0));
   const BodyData body = LargeBody(copies);
-  BodyData box;
-  if (ShapeToBody(CornerBox(), nullptr, box) != Status::kOk) state.SkipWithError("box failed");
-  int next = 10000000;
-  AssignTags(box, next);
+  const BodyData box = BoxBody(state);
   auto subtract = [&](BooleanOutcome& outcome) {
     return BooleanBodies(body, box, BooleanKind::kSubtract, BooleanOptions{}, outcome) ==
            Status::kOk;
@@ -130,26 +134,12 @@ BENCHMARK(BM_BooleanOnLargeBody)
 void BareCut(benchmark::State& state, Start start) {
   const int copies = static_cast<int>(state.range(0));
   const BodyData body = LargeBody(copies);
-  BodyData box;
-  if (ShapeToBody(CornerBox(), nullptr, box) != Status::kOk) state.SkipWithError("box failed");
-  int next = 10000000;
-  AssignTags(box, next);
+  const BodyData box = BoxBody(state);
   TopoDS_Shape a, b;
   ShapeTagMap a_tags, b_tags;
   if (BodyToShape(body, a, a_tags) != Status::kOk || BodyToShape(box, b, b_tags) != Status::kOk)
     state.SkipWithError("to shape failed");
-  auto cut = [&]() {
-    BRepAlgoAPI_Cut op;
-    TopTools_ListOfShape arguments, tools;
-    arguments.Append(a);
-    tools.Append(b);
-    op.SetArguments(arguments);
-    op.SetTools(tools);
-    op.SetRunParallel(Standard_False);
-    op.Build();
-    benchmark::DoNotOptimize(op.Shape());
-    return op.IsDone() && !op.HasErrors();
-  };
+  auto cut = [&]() { return EngineCut(a, b); };
   if (start == Start::kWarm && !cut()) state.SkipWithError("cut failed");
   for (auto _ : state)
     if (!cut()) state.SkipWithError("cut failed");
@@ -163,13 +153,7 @@ BENCHMARK(BM_BareCut)->Arg(1)->Arg(7)->Arg(31)->Unit(benchmark::kMillisecond)->I
 void BM_BareCutCold(benchmark::State& state) {
   BareCut(state, Start::kCold);
 }
-BENCHMARK(BM_BareCutCold)
-    ->Arg(1)
-    ->Arg(7)
-    ->Arg(31)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5);
+BENCHMARK(BM_BareCutCold)->Apply(ColdRuns);
 
 bool AddRatios() {
   using zilk::bench::AddRatio;
