@@ -1,6 +1,8 @@
 // Ratios between benchmarks of one run, gathered by the console reporter.
 #include "support/ratio_report.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +28,9 @@ std::string Format(const char* format, double value) {
 }  // namespace
 
 bool ResetPeakMemory() {
+  // What earlier benchmarks freed goes back to the system first: kept by the allocator, it would
+  // stay resident and be counted in this benchmark's peak.
+  malloc_trim(0);
   std::ofstream refs("/proc/self/clear_refs");
   refs << "5";  // resets the peak resident set size
   return static_cast<bool>(refs.flush());

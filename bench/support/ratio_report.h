@@ -29,8 +29,9 @@ struct Ratio {
 // Registers a ratio for the report; meant for a namespace-scope initialiser in a benchmark file.
 bool AddRatio(Ratio ratio);
 
-// The process's peak resident memory since the last reset, in megabytes; the reset makes the
-// next reading the peak of what runs after it (false where the system cannot reset it).
+// The process's peak resident memory since the last reset, in megabytes; the reset (after giving
+// the allocator's free memory back to the system) makes the next reading the peak of what runs
+// after it (false where the system cannot reset it).
 bool ResetPeakMemory();
 double PeakMemoryMegabytes();
 
