@@ -46,24 +46,15 @@
 
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
-#include <IFSelect_ReturnStatus.hxx>
-#include <Interface_Static.hxx>
-#include <Message.hxx>
-#include <Message_Messenger.hxx>
-#include <STEPCAFControl_Controller.hxx>
-#include <STEPCAFControl_Writer.hxx>
-#include <TDocStd_Document.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
-#include <XCAFApp_Application.hxx>
-#include <XCAFDoc_DocumentTool.hxx>
-#include <XCAFDoc_ShapeTool.hxx>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_translation.h"
+#include "engine_step.h"
 #include "occt/occt_bench_models.h"
 #include "support/ratio_report.h"
 #include "xgeneric/xgeneric_entrypoints.h"
@@ -144,33 +135,12 @@ bool ConnectorToStep(const StepModel& model) {
   return ZILKTranslation::Run(&converter, source, target).IsSuccess();
 }
 
-// .brep file to STEP file by the engine: the shape into an XCAF document, written by the XCAF
-// writer with the peer's settings (names, colours, layers, face names, curves on surfaces, the
-// file in the shape's own unit) and its messages kept quiet as the peer keeps them.
+// .brep file to STEP file by the engine, written as the peer writes it.
 bool EngineToStep(const StepModel& model) {
   TopoDS_Shape shape;
   BRep_Builder builder;
   if (!BRepTools::Read(shape, model.brep.c_str(), builder)) return false;
-  STEPCAFControl_Controller::Init();
-  const Handle(Message_Messenger) messenger = Message::DefaultMessenger();
-  const Message_SequenceOfPrinters printers = messenger->Printers();
-  messenger->ChangePrinters().Clear();
-  Interface_Static::SetCVal("write.step.unit", "MM");
-  Interface_Static::SetCVal("xstep.cascade.unit", "MM");
-  Interface_Static::SetIVal("write.stepcaf.subshapes.name", 1);
-  Interface_Static::SetIVal("write.surfacecurve.mode", 1);
-  Handle(TDocStd_Document) doc;
-  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
-  XCAFDoc_DocumentTool::ShapeTool(doc->Main())->AddShape(shape, Standard_False);
-  STEPCAFControl_Writer writer;
-  writer.SetNameMode(true);
-  writer.SetColorMode(true);
-  writer.SetLayerMode(true);
-  const bool written = writer.Transfer(doc, STEPControl_AsIs) &&
-                       writer.Write(model.step.c_str()) == IFSelect_RetDone;
-  XCAFApp_Application::GetApplication()->Close(doc);
-  messenger->ChangePrinters() = printers;
-  return written;
+  return zilk::bench::EngineWriteStep(shape, model.step.c_str());
 }
 
 void SetFaceCounters(benchmark::State& state, const StepModel& model) {

@@ -1,7 +1,11 @@
 // Ratios between benchmarks of one run, gathered by the console reporter.
 #include "support/ratio_report.h"
 
+#include <malloc.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 namespace zilk::bench {
 
@@ -22,6 +26,23 @@ std::string Format(const char* format, double value) {
   return text;
 }
 }  // namespace
+
+bool ResetPeakMemory() {
+  // What earlier benchmarks freed goes back to the system first: kept by the allocator, it would
+  // stay resident and be counted in this benchmark's peak.
+  malloc_trim(0);
+  std::ofstream refs("/proc/self/clear_refs");
+  refs << "5";  // resets the peak resident set size
+  return static_cast<bool>(refs.flush());
+}
+
+double PeakMemoryMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;  // kB
+  return 0.0;
+}
 
 bool AddRatio(Ratio ratio) {
   Registered().push_back(std::move(ratio));
@@ -55,6 +76,20 @@ void RatioReporter::PrintRatios(std::ostream& out) const {
   for (const Ratio& r : Registered()) {
     out << "  " << r.label << ": ";
     const auto num = runs_.find(r.numerator);
+    if (r.measure == Measure::kLimit) {
+      const std::map<std::string, double>* counters =
+          num != runs_.end() && num->second.Measured() ? &num->second.counters : nullptr;
+      const auto value =
+          counters ? counters->find(r.counter) : std::map<std::string, double>::const_iterator();
+      if (!counters || value == counters->end()) {
+        out << "not measured (" << r.numerator << " did not run or has no " << r.counter << ")\n";
+        continue;
+      }
+      out << Format("%.4g", value->second) << " " << r.counter
+          << "  goal <= " << Format("%g", r.goal)
+          << (value->second <= r.goal ? ": met" : ": NOT met") << '\n';
+      continue;
+    }
     const auto den = runs_.find(r.denominator);
     const bool num_ran = num != runs_.end() && num->second.Measured();
     const bool den_ran = den != runs_.end() && den->second.Measured();

@@ -11,8 +11,10 @@
 
 namespace zilk::bench {
 
-// What a ratio compares: time per iteration (CPU and wall clock), or a counter's value.
-enum class Measure { kTime, kCounter };
+// What a ratio compares: time per iteration (CPU and wall clock), or a counter's value; or, for
+// kLimit, one benchmark's counter against the goal itself (no denominator: a budget, such as a
+// peak memory in megabytes).
+enum class Measure { kTime, kCounter, kLimit };
 
 struct Ratio {
   std::string label;
@@ -20,12 +22,18 @@ struct Ratio {
   std::string numerator;
   std::string denominator;
   Measure measure = Measure::kTime;
-  std::string counter;  // for Measure::kCounter
+  std::string counter;  // for Measure::kCounter and Measure::kLimit
   double goal = 0.0;    // the largest ratio that meets the goal; 0: no goal
 };
 
 // Registers a ratio for the report; meant for a namespace-scope initialiser in a benchmark file.
 bool AddRatio(Ratio ratio);
+
+// The process's peak resident memory since the last reset, in megabytes; the reset (after giving
+// the allocator's free memory back to the system) makes the next reading the peak of what runs
+// after it (false where the system cannot reset it).
+bool ResetPeakMemory();
+double PeakMemoryMegabytes();
 
 // A console reporter that also keeps every run's times and counters for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -2,6 +2,7 @@
 // side by side.
 #pragma once
 
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepTools.hxx>
@@ -46,6 +47,20 @@ inline std::vector<TopoDS_Shape> UnsharedFaces(const TopoDS_Shape& shape) {
     faces.push_back(shell);
   }
   return faces;
+}
+
+// The engine's bare cut of `tool` from `shape`, one thread, as the kernel's boolean runs it but
+// with nothing converted around it (the denominator of what the kernel adds to an operation).
+inline bool EngineCut(const TopoDS_Shape& shape, const TopoDS_Shape& tool) {
+  BRepAlgoAPI_Cut op;
+  TopTools_ListOfShape arguments, tools;
+  arguments.Append(shape);
+  tools.Append(tool);
+  op.SetArguments(arguments);
+  op.SetTools(tools);
+  op.SetRunParallel(Standard_False);
+  op.Build();
+  return op.IsDone() && !op.HasErrors() && !op.Shape().IsNull();
 }
 
 }  // namespace zilkmil::occt::bench

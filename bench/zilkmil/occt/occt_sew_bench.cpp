@@ -72,7 +72,16 @@ std::vector<int> ClosedPerWidth(const SewOutcome& outcome) {
   return closed;
 }
 
-void BM_SteppedSewing(benchmark::State& state) {
+// How a benchmark starts: cold, its run the first on its data; warm, after one untimed run.
+enum class Start { kCold, kWarm };
+
+// The peak memory of the benchmark (its input made and its runs), against the budget.
+void CountPeak(benchmark::State& state) {
+  state.counters["peak_MB"] = zilk::bench::PeakMemoryMegabytes();
+}
+
+void SteppedSewing(benchmark::State& state, Start start) {
+  zilk::bench::ResetPeakMemory();
   std::vector<BodyData> sheets;
   int next = 1;
   for (const TopoDS_Shape& face : Faces()) {
@@ -84,6 +93,8 @@ void BM_SteppedSewing(benchmark::State& state) {
   SewOptions options;
   options.tolerances = kWidths;
   SewOutcome outcome;
+  if (start == Start::kWarm && SewBodies(sheets, options, outcome) != Status::kOk)
+    state.SkipWithError("sewing failed");
   for (auto _ : state) {
     outcome = SewOutcome{};
     if (SewBodies(sheets, options, outcome) != Status::kOk) state.SkipWithError("sewing failed");
@@ -96,27 +107,56 @@ void BM_SteppedSewing(benchmark::State& state) {
     state.SkipWithError("a step of the sewing closed nothing");
   state.counters["bodies"] = static_cast<double>(outcome.bodies.size());
   state.counters["faces"] = static_cast<double>(sheets.size());
+  CountPeak(state);
+}
+void BM_SteppedSewing(benchmark::State& state) {
+  SteppedSewing(state, Start::kCold);
 }
 BENCHMARK(BM_SteppedSewing)->Unit(benchmark::kSecond)->Iterations(1);
+void BM_SteppedSewingWarm(benchmark::State& state) {
+  SteppedSewing(state, Start::kWarm);
+}
+BENCHMARK(BM_SteppedSewingWarm)->Unit(benchmark::kSecond)->Iterations(1);
 
-void BM_OneEngineSewingPass(benchmark::State& state) {
-  const std::vector<TopoDS_Shape> faces = Faces();
+int EngineSewingPass(const std::vector<TopoDS_Shape>& faces) {
+  BRepBuilderAPI_Sewing sewing(kWidths.back());
+  for (const TopoDS_Shape& f : faces) sewing.Add(f);
+  sewing.Perform();
   int shells = 0;
-  for (auto _ : state) {
-    BRepBuilderAPI_Sewing sewing(kWidths.back());
-    for (const TopoDS_Shape& f : faces) sewing.Add(f);
-    sewing.Perform();
-    shells = 0;
-    for (TopExp_Explorer ex(sewing.SewedShape(), TopAbs_SHELL); ex.More(); ex.Next()) ++shells;
-  }
+  for (TopExp_Explorer ex(sewing.SewedShape(), TopAbs_SHELL); ex.More(); ex.Next()) ++shells;
+  return shells;
+}
+
+void OneEngineSewingPass(benchmark::State& state, Start start) {
+  zilk::bench::ResetPeakMemory();
+  const std::vector<TopoDS_Shape> faces = Faces();
+  int shells = start == Start::kWarm ? EngineSewingPass(faces) : 0;
+  for (auto _ : state) shells = EngineSewingPass(faces);
   state.counters["shells"] = shells;
   state.counters["faces"] = static_cast<double>(faces.size());
+  CountPeak(state);
+}
+void BM_OneEngineSewingPass(benchmark::State& state) {
+  OneEngineSewingPass(state, Start::kCold);
 }
 BENCHMARK(BM_OneEngineSewingPass)->Unit(benchmark::kSecond)->Iterations(1);
+void BM_OneEngineSewingPassWarm(benchmark::State& state) {
+  OneEngineSewingPass(state, Start::kWarm);
+}
+BENCHMARK(BM_OneEngineSewingPassWarm)->Unit(benchmark::kSecond)->Iterations(1);
 
-[[maybe_unused]] const bool kRatio = zilk::bench::AddRatio(
-    {"stepped sewing (3 widths) / one engine sewing pass, 10,013 faces", "BM_SteppedSewing",
-     "BM_OneEngineSewingPass", zilk::bench::Measure::kTime, "", 0.0});
+using zilk::bench::AddRatio;
+using zilk::bench::Measure;
+[[maybe_unused]] const bool kRatios[] = {
+    AddRatio({"stepped sewing (3 widths) / one engine sewing pass, 10,013 faces, cold",
+              "BM_SteppedSewing", "BM_OneEngineSewingPass", Measure::kTime, "", 1.5}),
+    AddRatio({"stepped sewing (3 widths) / one engine sewing pass, 10,013 faces, warm",
+              "BM_SteppedSewingWarm", "BM_OneEngineSewingPassWarm", Measure::kTime, "", 1.5}),
+    AddRatio({"stepped sewing, peak memory (MB)", "BM_SteppedSewing", "", Measure::kLimit,
+              "peak_MB", 400}),
+    AddRatio({"stepped sewing, peak memory / one engine pass's", "BM_SteppedSewing",
+              "BM_OneEngineSewingPass", Measure::kCounter, "peak_MB", 0.0}),
+};
 
 }  // namespace
 }  // namespace zilkmil::occt::bench

@@ -311,6 +311,20 @@ class NodeWriter {
 
 // ---- Reading ------------------------------------------------------------------------------------
 
+// The B-spline definitions a read fills, one of each per thread: reused by every record, their
+// arrays grow to the largest curve or surface read instead of being allocated for each record.
+// Each use fills and converts one definition before the next node is read.
+occt::BSplineCurveData& ScratchCurve() {
+  thread_local occt::BSplineCurveData d;
+  d.def = ZILKMILBSplCrvDef{};
+  return d;
+}
+occt::BSplineSurfaceData& ScratchSurface() {
+  thread_local occt::BSplineSurfaceData d;
+  d.def = ZILKMILBSplSrfDef{};
+  return d;
+}
+
 class NodeReader {
  public:
   NodeReader(RecordReader& in, int version) : in_(in), version_(version) {}
@@ -443,7 +457,7 @@ class NodeReader {
         break;
       }
       case kClassBSplineCurve: {
-        occt::BSplineCurveData d;
+        occt::BSplineCurveData& d = ScratchCurve();
         if (!BSplineCurve(false, &d)) return kResultFileCorrupt;
         st = occt::MakeBSplineCurve(d.def, *out);
         break;
@@ -512,7 +526,7 @@ class NodeReader {
         break;
       }
       case kClassBSplineCurve: {
-        occt::BSplineCurveData d;
+        occt::BSplineCurveData& d = ScratchCurve();
         if (!BSplineCurve(true, &d)) return kResultFileCorrupt;
         st = occt::MakeBSplinePCurve(d.def, *out);
         break;
@@ -610,7 +624,7 @@ class NodeReader {
         break;
       }
       case kClassBSplineSurface: {
-        occt::BSplineSurfaceData d;
+        occt::BSplineSurfaceData& d = ScratchSurface();
         ZILKMILBSplSrfDef& def = d.def;
         if (!Small(&def.u_degree, 1, 25) || !Small(&def.v_degree, 1, 25) ||
             !Small(&def.n_u_vertices, 2, INT32_MAX - 1) ||
@@ -754,7 +768,7 @@ ZILKMILResult ReadValues(NodeReader& in, RecordReader& reader, int entity_class,
       if (ZILKMILResult r = in.PCurveNode(0, &p->geom)) return r;
     } else {
       // Older records hold a pcurve as a 2D B-spline.
-      occt::BSplineCurveData d;
+      occt::BSplineCurveData& d = ScratchCurve();
       if (!in.BSplineCurve(true, &d) ||
           occt::MakeBSplinePCurve(d.def, p->geom) != record::Status::kOk || !p->geom)
         return kResultFileCorrupt;

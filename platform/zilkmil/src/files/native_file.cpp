@@ -1,6 +1,8 @@
 // UTF-16 paths and whole-file input and output.
 #include "files/native_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -70,6 +72,12 @@ ZILKMILResult ReadFileBytes(const std::string& path, bool whole, size_t limit, s
   File f(std::fopen(path.c_str(), "rb"));
   if (!f) return kResultFileNotOpened;
   out->clear();
+  // Sized once from the file's length: a buffer grown as it fills would copy the file over and
+  // over and, at its peak, hold it one and a half times. The length is a hint only (a file may
+  // change while it is read); the loop below reads what is there.
+  struct stat info;
+  if (::fstat(::fileno(f.get()), &info) == 0 && info.st_size > 0)
+    out->reserve(std::min(static_cast<size_t>(info.st_size), limit) + 1);
   char buffer[1 << 16];
   while (out->size() < limit) {
     const size_t want = std::min(sizeof buffer, limit - out->size());

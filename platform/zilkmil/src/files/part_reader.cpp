@@ -2,11 +2,14 @@
 #include "files/part_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "assembly/transform_math.h"
 #include "attrib/attrib_model.h"
@@ -37,20 +40,31 @@ struct ScratchShell : Shell {
 // Records by file id. Ids run from 1 to the header's record count (checked on parsing, and the
 // count itself against the file's size), so they index a vector: a body of many thousand
 // entities is looked up millions of times while it is checked and committed.
+// Once committed, a record's values live on in the store and the scratch copy is dropped (its
+// class stays known): the read does not hold the model twice.
 class RecordTable : public ReadRecords {
  public:
-  void Reset(size_t ids) { slots_.resize(ids); }
+  void Reset(size_t ids) {
+    slots_.resize(ids);
+    classes_.resize(ids);
+  }
   size_t size() const { return slots_.size(); }
   const Entity* Find(int id) const override {
     return id > 0 && static_cast<size_t>(id) < slots_.size() ? slots_[id].get() : nullptr;
   }
   const Entity& At(int id) const { return *slots_.at(static_cast<size_t>(id)); }
+  Entity& Change(int id) { return *slots_.at(static_cast<size_t>(id)); }
+  // The record's class, still known once the record is released.
+  int ClassOf(int id) const { return classes_.at(static_cast<size_t>(id)); }
   void Insert(int id, std::unique_ptr<Entity> record) {
+    classes_.at(static_cast<size_t>(id)) = record->entity_class();
     slots_.at(static_cast<size_t>(id)) = std::move(record);
   }
+  void Release(int id) { slots_.at(static_cast<size_t>(id)).reset(); }
 
  private:
   std::vector<std::unique_ptr<Entity>> slots_;
+  std::vector<int> classes_;
 };
 
 // The part each record belongs to, by file id (0: none yet).
@@ -332,6 +346,7 @@ ZILKMILResult Parse(const char* data, size_t size, const FileHeader& header, siz
   if (header.records < 2 || header.records > in.Remaining() / in.MinRecordBytes())
     return kMalformed;
   s->records.Reset(header.records);
+  s->order.reserve(header.records);
   for (uint32_t r = 0; r < header.records; ++r) {
     int kind = 0, id = 0;
     if (!in.Begin(&kind, &id)) return kMalformed;
@@ -677,10 +692,20 @@ ZILKMILResult CheckAttributes(const Store& store, const Scratch& s, const Checke
   return kResultOk;
 }
 
-// Makes the store records of the checked scratch model; cannot fail.
+// Topology records name their body.
+template <class T, class = void>
+struct HasBody : std::false_type {};
+template <class T>
+struct HasBody<T, std::void_t<decltype(std::declval<T&>().body)>> : std::true_type {};
+
+// Makes the store records of the checked scratch model; cannot fail. Each scratch record moves
+// into the store as it is (its lists and geometry handed over, not copied) and its place is given
+// back at once, so that the read never holds the model twice; the references it holds are file
+// ids until Fill makes them tags, once every record has its tag.
 class Committer {
  public:
-  Committer(Store& store, const Scratch& s) : store_(store), s_(s), map_(s.records.size(), 0) {}
+  Committer(Store& store, Scratch& s)
+      : store_(store), s_(s), map_(s.records.size(), 0), body_of_(s.records.size(), 0) {}
 
   int To(int id) const { return id == 0 ? 0 : map_.at(static_cast<size_t>(id)); }
   std::vector<int> To(const std::vector<int>& ids) const {
@@ -689,59 +714,71 @@ class Committer {
     for (int id : ids) out.push_back(To(id));
     return out;
   }
+  void InPlace(std::vector<int>& ids) const {
+    for (int& id : ids) id = To(id);
+  }
+  void InPlace(int& id) const { id = To(id); }
+
+  // The spans the file's faces keep (file id, box), measured against the records as read.
+  const std::vector<std::pair<int, std::array<double, 4>>>& spans() const { return spans_; }
 
   void MakeRecords() {
     const int partition = store_.current_partition();
     for (int id : s_.order) {
-      const Entity& e = s_.records.At(id);
+      Entity& e = s_.records.Change(id);
       int tag = 0;
       switch (e.entity_class()) {
         case kClassBody:
-          tag = store_.CreateIn<Body>(partition)->tag();
+          tag = Move<Body>(partition, id, e);
           break;
         case kClassRegion:
-          tag = store_.CreateIn<Region>(partition)->tag();
+          tag = Move<Region>(partition, id, e);
           break;
         case kClassShell:
+          // Its side list is linked through the faces by Fill: the scratch shell stays until then.
           tag = store_.CreateIn<Shell>(partition)->tag();
           break;
         case kClassFace:
-          tag = store_.CreateIn<Face>(partition)->tag();
+          if (const auto& f = static_cast<const Face&>(e); f.has_span)
+            spans_.emplace_back(id,
+                                std::array<double, 4>{f.span[0], f.span[1], f.span[2], f.span[3]});
+          static_cast<Face&>(e).ForgetSpan();  // kept once the whole body stands
+          tag = Move<Face>(partition, id, e);
           break;
         case kClassLoop:
-          tag = store_.CreateIn<Loop>(partition)->tag();
+          tag = Move<Loop>(partition, id, e);
           break;
         case kClassCoedge:
-          tag = store_.CreateIn<Coedge>(partition)->tag();
+          tag = Move<Coedge>(partition, id, e);
           break;
         case kClassEdge:
-          tag = store_.CreateIn<Edge>(partition)->tag();
+          tag = Move<Edge>(partition, id, e);
           break;
         case kClassVertex:
-          tag = store_.CreateIn<Vertex>(partition)->tag();
+          tag = Move<Vertex>(partition, id, e);
           break;
         case kClassPoint:
-          tag = store_.CreateIn<Point>(partition)->tag();
+          tag = Move<Point>(partition, id, e);
           break;
         case kClassTransform:
-          tag = store_.CreateIn<Transform>(partition)->tag();
+          tag = Move<Transform>(partition, id, e);
           break;
         case kClassAssembly:
-          tag = store_.CreateIn<Assembly>(partition)->tag();
+          tag = Move<Assembly>(partition, id, e);
           break;
         case kClassInstance:
-          tag = store_.CreateIn<Instance>(partition)->tag();
+          tag = Move<Instance>(partition, id, e);
           break;
         case kClassGroup:
-          tag = store_.CreateIn<Group>(partition)->tag();
+          tag = Move<Group>(partition, id, e);
           break;
         default:
           if (e.entity_class() == kClassPCurve) {
-            tag = store_.CreateIn<PCurve>(partition)->tag();
+            tag = Move<PCurve>(partition, id, e);
           } else if (IsCurveClass(e.entity_class())) {
-            tag = store_.CreateIn<Curve>(partition, e.entity_class())->tag();
+            tag = Move<Curve>(partition, id, e);
           } else if (IsSurfaceClass(e.entity_class())) {
-            tag = store_.CreateIn<Surface>(partition, e.entity_class())->tag();
+            tag = Move<Surface>(partition, id, e);
           } else {
             continue;  // definitions and attributes are made afterwards
           }
@@ -750,133 +787,105 @@ class Committer {
     }
   }
 
+  // Makes the references of the records moved in tags, links what the file leaves implied.
   void Fill() {
     for (int id : s_.order) {
-      const Entity& e = s_.records.At(id);
       const int tag = map_[static_cast<size_t>(id)];
       if (!tag) continue;
-      switch (e.entity_class()) {
-        case kClassBody: {
-          const auto& r = static_cast<const Body&>(e);
-          Body* n = store_.Edit<Body>(tag);
-          n->minimum = r.minimum;
-          n->regions = To(r.regions);
+      const int body = To(body_of_[static_cast<size_t>(id)]);
+      switch (s_.records.ClassOf(id)) {
+        case kClassBody:
+          InPlace(store_.Edit<Body>(tag)->regions);
           break;
-        }
         case kClassRegion: {
-          const auto& r = static_cast<const Region&>(e);
           Region* n = store_.Edit<Region>(tag);
-          n->body = To(r.body);
-          n->solid = r.solid;
-          n->shells = To(r.shells);
+          n->body = body;
+          InPlace(n->shells);
           break;
         }
         case kClassShell: {
-          const auto& r = static_cast<const ScratchShell&>(e);
+          auto& r = static_cast<ScratchShell&>(s_.records.Change(id));
           // The side list is linked through the faces, which all exist by now.
           for (const FaceSide& side : r.sides)
             topology::AppendSide(store_, tag, FaceSide{To(side.face), side.front});
           Shell* n = store_.Edit<Shell>(tag);
           n->body = To(r.body);
           n->region = To(r.region);
-          n->wire_edges = To(r.wire_edges);
+          InPlace(r.wire_edges);
+          n->wire_edges = std::move(r.wire_edges);
           n->acorn_vertex = To(r.acorn_vertex);
+          s_.records.Release(id);
           // The vertex's way back is not in the file: it follows from the shell.
           const int acorn = n->acorn_vertex;
           if (acorn) store_.Edit<Vertex>(acorn)->acorn_shell = tag;
           break;
         }
         case kClassFace: {
-          const auto& r = static_cast<const Face&>(e);
           Face* n = store_.Edit<Face>(tag);
-          n->body = To(r.body);
-          n->front_shell = To(r.front_shell);
-          n->back_shell = To(r.back_shell);
-          n->loops = To(r.loops);
-          n->surface = To(r.surface);
-          n->sense = r.sense;
+          n->body = body;
+          InPlace(n->front_shell);
+          InPlace(n->back_shell);
+          InPlace(n->loops);
+          InPlace(n->surface);
           if (n->surface) topology::AddGeometryUser(store_, n->surface, tag);
           break;
         }
         case kClassLoop: {
-          const auto& r = static_cast<const Loop&>(e);
           Loop* n = store_.Edit<Loop>(tag);
-          n->body = To(r.body);
-          n->face = To(r.face);
-          n->coedges = To(r.coedges);
-          n->vertex = To(r.vertex);
+          n->body = body;
+          InPlace(n->face);
+          InPlace(n->coedges);
+          InPlace(n->vertex);
           if (n->vertex) store_.Edit<Vertex>(n->vertex)->loop = tag;
           break;
         }
         case kClassCoedge: {
-          const auto& r = static_cast<const Coedge&>(e);
           Coedge* n = store_.Edit<Coedge>(tag);
-          n->body = To(r.body);
-          n->loop = To(r.loop);
-          n->edge = To(r.edge);
-          n->forward = r.forward;
-          n->curve = To(r.curve);
-          n->has_range = r.has_range;
-          std::copy(r.range, r.range + 2, n->range);
+          n->body = body;
+          InPlace(n->loop);
+          InPlace(n->edge);
+          InPlace(n->curve);
           if (n->curve) topology::AddGeometryUser(store_, n->curve, tag);
           break;
         }
         case kClassEdge: {
-          const auto& r = static_cast<const Edge&>(e);
           Edge* n = store_.Edit<Edge>(tag);
-          n->body = To(r.body);
-          n->vertices[0] = To(r.vertices[0]);
-          n->vertices[1] = To(r.vertices[1]);
-          n->coedges = To(r.coedges);
-          n->wire_shell = To(r.wire_shell);
-          n->curve = To(r.curve);
-          n->curve_sense = r.curve_sense;
-          n->tolerance = r.tolerance;
-          n->has_range = r.has_range;
-          std::copy(r.range, r.range + 2, n->range);
+          n->body = body;
+          InPlace(n->vertices[0]);
+          InPlace(n->vertices[1]);
+          InPlace(n->coedges);
+          InPlace(n->wire_shell);
+          InPlace(n->curve);
           if (n->curve) topology::AddGeometryUser(store_, n->curve, tag);
           break;
         }
         case kClassVertex: {
-          const auto& r = static_cast<const Vertex&>(e);
           Vertex* n = store_.Edit<Vertex>(tag);
-          n->body = To(r.body);
-          n->point = To(r.point);
-          n->tolerance = r.tolerance;
-          n->edges = To(r.edges);
+          n->body = body;
+          InPlace(n->point);
+          InPlace(n->edges);
           if (n->point) topology::AddGeometryUser(store_, n->point, tag);
           break;
         }
-        case kClassPoint: {
-          const auto& r = static_cast<const Point&>(e);
-          std::copy(r.position, r.position + 3, store_.Edit<Point>(tag)->position);
+        case kClassPoint:
+        case kClassTransform:
           break;
-        }
-        case kClassTransform: {
-          const auto& r = static_cast<const Transform&>(e);
-          std::copy(&r.matrix[0][0], &r.matrix[0][0] + 16,
-                    &store_.Edit<Transform>(tag)->matrix[0][0]);
-          break;
-        }
         case kClassAssembly:
-          store_.Edit<Assembly>(tag)->instances = To(static_cast<const Assembly&>(e).instances);
+          InPlace(store_.Edit<Assembly>(tag)->instances);
           break;
         case kClassInstance: {
-          const auto& r = static_cast<const Instance&>(e);
           Instance* n = store_.Edit<Instance>(tag);
-          n->assembly = To(r.assembly);
-          n->part = To(r.part);
-          n->transform = To(r.transform);
+          InPlace(n->assembly);
+          InPlace(n->part);
+          InPlace(n->transform);
           break;
         }
         case kClassGroup: {
-          const auto& r = static_cast<const Group&>(e);
           Group* n = store_.Edit<Group>(tag);
-          n->owner = To(r.owner);
-          n->group_class = r.group_class;
-          n->members = To(r.members);
+          InPlace(n->owner);
+          InPlace(n->members);
           // The owner's list of groups is not in the file: it follows from the groups.
-          const int owner = To(r.owner);
+          const int owner = n->owner;
           if (store_.Get<Body>(owner))
             store_.Edit<Body>(owner)->groups.push_back(tag);
           else
@@ -884,21 +893,20 @@ class Committer {
           break;
         }
         default:
-          if (const auto* pc = dynamic_cast<const PCurve*>(&e)) {
+          if (store_.Get<PCurve>(tag)) {
             PCurve* n = store_.Edit<PCurve>(tag);
-            n->geom = pc->geom;
-            n->surface = To(pc->surface);
+            InPlace(n->surface);
             if (n->surface) topology::AddGeometryDependency(store_, tag, n->surface);
-          } else if (const auto* c = dynamic_cast<const Curve*>(&e)) {
-            store_.Edit<Curve>(tag)->geom = c->geom;
-            // Surfaces an intersection curve or SP-curve lies on (ids of surfaces in the file).
-            for (int id : c->bases) {
-              const int surface = To(id);
+          } else if (store_.Get<Curve>(tag)) {
+            // Surfaces an intersection curve or SP-curve lies on (file ids until now), linked
+            // both ways.
+            std::vector<int> bases = std::move(store_.Edit<Curve>(tag)->bases);
+            store_.Edit<Curve>(tag)->bases.clear();
+            for (int base : bases) {
+              const int surface = To(base);
               if (store_.Get<Surface>(surface))
                 topology::AddGeometryDependency(store_, tag, surface);
             }
-          } else if (const auto* f = dynamic_cast<const Surface*>(&e)) {
-            store_.Edit<Surface>(tag)->geom = f->geom;
           }
           break;
       }
@@ -922,9 +930,8 @@ class Committer {
     }
     std::vector<std::pair<int, std::vector<int>>> received;
     for (int id : s_.order) {
-      const Entity& e = s_.records.At(id);
-      if (e.entity_class() != kClassAttribute) continue;
-      const auto& a = static_cast<const Attribute&>(e);
+      if (s_.records.ClassOf(id) != kClassAttribute) continue;
+      const auto& a = static_cast<const Attribute&>(s_.records.At(id));
       if (skipped.count(a.def)) continue;
       const int owner = To(a.owner);
       const int tag = attrib::CreateAttribute(store_, owner, def_map.at(a.def));
@@ -942,9 +949,25 @@ class Committer {
   }
 
  private:
+  // The scratch record into the store; a topology record's body waits aside until Fill (the
+  // store reads a new record's body, which must not be a file id).
+  template <class T>
+  int Move(int partition, int id, Entity& e) {
+    T& record = static_cast<T&>(e);
+    if constexpr (HasBody<T>::value) {
+      body_of_[static_cast<size_t>(id)] = record.body;
+      record.body = 0;
+    }
+    const int tag = store_.CreateIn<T>(partition, std::move(record))->tag();
+    s_.records.Release(id);
+    return tag;
+  }
+
   Store& store_;
-  const Scratch& s_;
-  std::vector<int> map_;  // file id -> tag, 0 for records made afterwards
+  Scratch& s_;
+  std::vector<int> map_;      // file id -> tag, 0 for records made afterwards
+  std::vector<int> body_of_;  // file id -> the file id of a topology record's body
+  std::vector<std::pair<int, std::array<double, 4>>> spans_;
 };
 // Files from before edges kept their ranges: each body's ranges are found once, as a conversion
 // of the body finds them from its vertices, and kept from then on. A body whose ranges cannot be
@@ -968,13 +991,14 @@ void FindOldRanges(Store& store, const std::vector<int>& bodies) {
 // are measured once here, body by body, as a span question would measure them.
 void KeepSpans(Store& store, const Scratch& scratch, const Committer& commit) {
   const auto faces = scratch.schema.find(static_cast<int>(RecordKind::kFace));
-  const bool measure = faces != scratch.schema.end() && faces->second < kFaceSpansSince;
-  for (int id : scratch.order) {
-    const Entity& e = scratch.records.At(id);
-    if (measure && e.entity_class() == kClassBody) bridge::KeepFaceSpans(store, commit.To(id));
-    if (measure || e.entity_class() != kClassFace) continue;
-    if (const auto& face = static_cast<const Face&>(e); face.has_span)
-      store.KeepFaceSpan(commit.To(id), face.span);
+  if (faces != scratch.schema.end() && faces->second < kFaceSpansSince) {
+    for (int id : scratch.order)
+      if (scratch.records.ClassOf(id) == kClassBody) bridge::KeepFaceSpans(store, commit.To(id));
+    return;
+  }
+  for (const auto& [id, span] : commit.spans()) {
+    const double box[4] = {span[0], span[1], span[2], span[3]};
+    store.KeepFaceSpan(commit.To(id), box);
   }
 }
 }  // namespace
@@ -1013,7 +1037,7 @@ ZILKMILResult ReadPartsFile(Store& store, const char* data, size_t size, const R
       edges != scratch.schema.end() && edges->second < kEdgeRangesSince) {
     std::vector<int> bodies;
     for (int id : scratch.order)
-      if (scratch.records.At(id).entity_class() == kClassBody) bodies.push_back(commit.To(id));
+      if (scratch.records.ClassOf(id) == kClassBody) bodies.push_back(commit.To(id));
     FindOldRanges(store, bodies);
   }
   KeepSpans(store, scratch, commit);
