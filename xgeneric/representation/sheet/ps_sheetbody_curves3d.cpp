@@ -11,6 +11,7 @@
 #include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "ProtectedInterfaces/ps_system.h"
 #include "dravo/zilk_brep_exporter.h"
+#include "dravo/zilk_geometry_exporter.h"
 #include "geom/ps_curveoption.h"
 #include "gk/gk_errmgr.h"
 #include "gk/gk_linmap.h"
@@ -90,6 +91,17 @@ class DegeneracyRetryScope {
   bool saved_ = false;
 };
 
+// Whether the curve importer, given the map and the coedge's sense, makes the curve reversed: the
+// map's own reversal, toggled when the exporter's direction flag differs from the sense (as the
+// importer composes them).
+bool ReversesCurve(ZILKGeometryExporter& geometry, const ZILKIdentifier& curve,
+                   const Gk_LinMap& map, bool sense) {
+  double scale = 1.0, shift = 0.0;
+  bool forward = true;
+  if (geometry.GetCurveParameterization(curve, scale, shift, forward).IsFailure()) forward = true;
+  return map.isReversed() != (forward != sense);
+}
+
 // Deletes the tags of from that are not in kept.
 void DeleteUnkept(const std::vector<int>& from, const std::vector<int>& kept) {
   std::vector<int> dropped;
@@ -108,12 +120,17 @@ bool Ps_SheetBody::CreateCurves3D(const ZILKIdentifier& edge, ZILKBRepExporter* 
   ZILKIdentifier curveId;
   // An edge without a curve leaves the identifier invalid: the import below then fails.
   static_cast<void>(exporter->GetEdgeCurve(edge, curveId));
-  // A reversed face runs its coedges backwards: the curve is read over the negated domain.
+  // A reversed face runs its coedges backwards: the reversal map.
   const Gk_LinMap map =
       m_sense ? Gk_LinMap(1.0, 0.0, true, false) : Gk_LinMap(-1.0, -0.0, true, true);
-  if (!m_sense) *domain = -*domain;
   ZILKGeometryExporter* geometry = nullptr;
   if (exporter->GetGeometryExporter(geometry).IsFailure() || geometry == nullptr) return false;
+  // The importer reverses the curve once more where the coedge runs against the curve's data, so
+  // that the curve made runs along the coedge (backwards on a reversed face). The interval is
+  // handed over in the made curve's parameter: negated exactly when the curve made is reversed
+  // (negating it for a reversed face alone would give a coedge running against its curve on a
+  // reversed face, or along it on a face of the surface's sense, the other end of the curve).
+  if (ReversesCurve(*geometry, curveId, map, sense)) *domain = -*domain;
 
   int curve = 0;
   {

@@ -96,30 +96,43 @@ class SheetCurves3D : public Ps_SheetBodyCurvesTest {
   int edgeKey_ = 0;
 };
 
+// The pcurve covers the coedge's stretch of the curve and runs along the coedge, backwards on a
+// reversed face: the interval is negated exactly when the curve made runs against the source's
+// data (a reversed face, or a coedge against its curve, but not both).
 TEST_F(SheetCurves3D, ACoedgeCurveIsProjectedAppendedAndListedForItsEdge) {
   struct Case {
-    bool faceSense;
-    ZILKPoint3D start;  // where the appended pcurve starts
-    double low, high;   // the domain written back
+    bool faceSense, coedgeSense;
+    ZILKPoint3D start, end;  // of the appended pcurve
+    double low, high;        // the domain written back
   };
-  for (const Case& c : {Case{true, {0, 0, 0}, 0, 1}, Case{false, {2, 1, 0}, -1, 0}}) {
+  // The curve runs (2t, t, 0) over [0, 1]; the coedge uses [0.25, 0.5].
+  const ZILKPoint3D a(0.5, 0.25, 0), b(1, 0.5, 0);
+  const Case cases[] = {
+      {true, true, a, b, 0.25, 0.5},
+      {true, false, b, a, -0.5, -0.25},
+      {false, true, b, a, -0.5, -0.25},
+      {false, false, a, b, 0.25, 0.5},
+  };
+  for (const Case& c : cases) {
     ScriptedCurveSource source;
     StraightSpline(source, {0, 0, 0}, {2, 1, 0});
     EdgeCurveExporter exporter(&source);
     Fresh(c.faceSense);
     const zilktest::PartitionState before(partition_);
-    Gk_Domain domain(0, 1);
-    ASSERT_TRUE(Run(exporter, domain)) << c.faceSense;
+    Gk_Domain domain(0.25, 0.5);
+    ASSERT_TRUE(Run(exporter, domain, c.coedgeSense)) << c.faceSense << c.coedgeSense;
     EXPECT_EQ(source.LiveArrays(), 0);
-    // A reversed face reads the curve over the negated domain: its pcurve runs backwards.
-    EXPECT_NEAR(domain.low(), c.low, 1e-12) << c.faceSense;
-    EXPECT_NEAR(domain.high(), c.high, 1e-12) << c.faceSense;
+    EXPECT_NEAR(domain.low(), c.low, 1e-12) << c.faceSense << c.coedgeSense;
+    EXPECT_NEAR(domain.high(), c.high, 1e-12) << c.faceSense << c.coedgeSense;
     const std::vector<int> pcurves = PCurves();
-    ASSERT_EQ(pcurves.size(), 1u) << c.faceSense;
+    ASSERT_EQ(pcurves.size(), 1u) << c.faceSense << c.coedgeSense;
     EXPECT_EQ(LoopNumbers(), std::vector<int>{2});
     EXPECT_EQ(SetNumbers(), std::vector<int>{1});
     const ZILKMILDomain interval = Domains()[0];
-    EXPECT_LT(Distance(At(pcurves[0], interval.low), {c.start.x(), c.start.y(), 0}), 1e-9);
+    EXPECT_LT(Distance(At(pcurves[0], interval.low), {c.start.x(), c.start.y(), 0}), 1e-9)
+        << c.faceSense << c.coedgeSense;
+    EXPECT_LT(Distance(At(pcurves[0], interval.high), {c.end.x(), c.end.y(), 0}), 1e-9)
+        << c.faceSense << c.coedgeSense;
     EXPECT_EQ(EdgePCurves(Edge()), pcurves);
     EXPECT_EQ(before.NewEntities(), 1) << "the 3D curve is gone, the pcurve stays";
     EXPECT_EQ(before.NewAllocations(), 0);
