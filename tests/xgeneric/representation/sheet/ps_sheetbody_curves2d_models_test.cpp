@@ -43,69 +43,61 @@ TEST_P(SheetCurves2DModels, EverySPCurveLiesOnItsEdgeAndNothingElseIsLeft) {
     sweep.reversedFaces += sense ? 0 : 1;
     const zilktest::PartitionState before(partition_);
 
-    int loops = 0;
-    ASSERT_TRUE(exporter_->GetNumberOfLoopsFromFace(face, loops).IsSuccess());
-    for (int l = 0; l < loops; ++l) {
-      SetTrim(surface, sense, l + 1);
-      ZILKIdentifier loop;
-      ASSERT_TRUE(exporter_->GetLoopFromFaceAt(face, l, loop).IsSuccess());
-      int coedges = 0;
-      ASSERT_TRUE(exporter_->GetNumberOfCoedgesFromLoop(loop, coedges).IsSuccess());
-      for (int c = 0; c < coedges; ++c) {
-        ZILKIdentifier coedge, edge, pcurve;
-        ASSERT_TRUE(exporter_->GetCoedgeFromLoopAt(loop, c, coedge).IsSuccess());
-        ASSERT_TRUE(exporter_->GetEdgeFromCoedge(coedge, edge).IsSuccess());
-        if (exporter_->GetCoedgePCurve(coedge, pcurve).IsFailure() || !pcurve.IsValid()) continue;
-        double range[2] = {0, 0};
-        ASSERT_TRUE(exporter_->GetCoedgeDomain(coedge, range).IsSuccess());
-        ++sweep.coedges;
-        const size_t listed = PCurves().size();
-        const zilktest::PartitionState coedgeBefore(partition_);
-        Gk_Domain domain(range[0], range[1], Gk_Def::FuzzKnot);
-        const bool made = body_->CreateCurves2D(pcurve, domain, exporter_);
-        const std::vector<int> pcurves = PCurves();
-        const std::vector<ZILKMILDomain> domains = Domains();
-        const long appended = static_cast<long>(pcurves.size() - listed);
-        if (coedgeBefore.NewEntities() != appended || coedgeBefore.NewAllocations() != 0) {
-          if (sweep.leftovers++ == 0)
-            sweep.first << "coedge " << coedge.GetEntityValue() << " left "
-                        << coedgeBefore.NewEntities() - appended << " entities; ";
-        }
-        if (!made) {
-          ++sweep.failed;
-          continue;
-        }
-        ++sweep.embedded;
-        sweep.spCurves += static_cast<int>(appended);
+    ForEachCoedge(
+        face, surface, sense, [&](const ZILKIdentifier& coedge, const ZILKIdentifier& edge) {
+          ZILKIdentifier pcurve;
+          if (exporter_->GetCoedgePCurve(coedge, pcurve).IsFailure() || !pcurve.IsValid()) return;
+          double range[2] = {0, 0};
+          ASSERT_TRUE(exporter_->GetCoedgeDomain(coedge, range).IsSuccess());
+          ++sweep.coedges;
+          const size_t listed = PCurves().size();
+          const zilktest::PartitionState coedgeBefore(partition_);
+          Gk_Domain domain(range[0], range[1], Gk_Def::FuzzKnot);
+          const bool made = body_->CreateCurves2D(pcurve, domain, exporter_);
+          const std::vector<int> pcurves = PCurves();
+          const std::vector<ZILKMILDomain> domains = Domains();
+          const long appended = static_cast<long>(pcurves.size() - listed);
+          if (coedgeBefore.NewEntities() != appended || coedgeBefore.NewAllocations() != 0) {
+            if (sweep.leftovers++ == 0)
+              sweep.first << "coedge " << coedge.GetEntityValue() << " left "
+                          << coedgeBefore.NewEntities() - appended << " entities; ";
+          }
+          if (!made) {
+            ++sweep.failed;
+            return;
+          }
+          ++sweep.embedded;
+          sweep.spCurves += static_cast<int>(appended);
 
-        // The source edge's curve (or the vertex of a degenerate edge: a pole, an apex, where its
-        // SP-curves must stay) and tolerance.
-        EdgeShape shape;
-        ReadEdge(edge, shape);
-        if (HasFatalFailure()) return;
-        const double tolerance = shape.tolerance;
-        for (size_t k = listed; k < pcurves.size(); ++k) {
-          double worst = 0.0;
-          for (int i = 0; i <= 8; ++i) {
-            const double t = domains[k].low + (domains[k].high - domains[k].low) * i / 8;
-            const ZILKMILVector p = At(pcurves[k], t);
-            worst = std::max(worst, shape.DistanceTo(p));
+          // The source edge's curve (or the vertex of a degenerate edge: a pole, an apex, where its
+          // SP-curves must stay) and tolerance.
+          EdgeShape shape;
+          ReadEdge(edge, shape);
+          if (HasFatalFailure()) return;
+          const double tolerance = shape.tolerance;
+          for (size_t k = listed; k < pcurves.size(); ++k) {
+            double worst = 0.0;
+            for (int i = 0; i <= 8; ++i) {
+              const double t = domains[k].low + (domains[k].high - domains[k].low) * i / 8;
+              const ZILKMILVector p = At(pcurves[k], t);
+              worst = std::max(worst, shape.DistanceTo(p));
+            }
+            if (worst > tolerance) {
+              if (sweep.off++ == 0)
+                sweep.first << "an SP-curve of coedge " << coedge.GetEntityValue() << " lies "
+                            << worst << " off its edge (tolerance " << tolerance << "); ";
+            }
           }
-          if (worst > tolerance) {
-            if (sweep.off++ == 0)
-              sweep.first << "an SP-curve of coedge " << coedge.GetEntityValue() << " lies "
-                          << worst << " off its edge (tolerance " << tolerance << "); ";
+          // The pieces of one coedge meet end to start, in the order of the face's sense.
+          for (size_t k = listed; k + 1 < pcurves.size(); ++k) {
+            const ZILKMILVector end =
+                At(pcurves[sense ? k : k + 1], domains[sense ? k : k + 1].high);
+            const ZILKMILVector start =
+                At(pcurves[sense ? k + 1 : k], domains[sense ? k + 1 : k].low);
+            if (Distance(end, start) > tolerance) ++sweep.misordered;
           }
-        }
-        // The pieces of one coedge meet end to start, in the order of the face's sense.
-        for (size_t k = listed; k + 1 < pcurves.size(); ++k) {
-          const ZILKMILVector end = At(pcurves[sense ? k : k + 1], domains[sense ? k : k + 1].high);
-          const ZILKMILVector start =
-              At(pcurves[sense ? k + 1 : k], domains[sense ? k + 1 : k].low);
-          if (Distance(end, start) > tolerance) ++sweep.misordered;
-        }
-      }
-    }
+        });
+    if (HasFatalFailure()) return;
     EXPECT_EQ(before.NewEntities(), static_cast<long>(PCurves().size()))
         << "only the listed SP-curves are new on face " << faceValue;
     body_.reset();

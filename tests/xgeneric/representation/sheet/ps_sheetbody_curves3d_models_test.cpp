@@ -57,77 +57,68 @@ TEST_P(SheetCurves3DModels, EveryPCurveLiesOnItsEdgeIsListedForItAndNothingElseI
     std::map<uintptr_t, std::vector<int>> appendedFor;
     std::map<uintptr_t, ZILKIdentifier> edges;
 
-    int loops = 0;
-    ASSERT_TRUE(exporter_->GetNumberOfLoopsFromFace(face, loops).IsSuccess());
-    for (int l = 0; l < loops; ++l) {
-      SetTrim(surface, sense, l + 1);
-      ZILKIdentifier loop;
-      ASSERT_TRUE(exporter_->GetLoopFromFaceAt(face, l, loop).IsSuccess());
-      int coedges = 0;
-      ASSERT_TRUE(exporter_->GetNumberOfCoedgesFromLoop(loop, coedges).IsSuccess());
-      for (int c = 0; c < coedges; ++c) {
-        // As the loop import takes a coedge on the 3D route: an edge without a curve, or a
-        // coedge of no length, is skipped.
-        ZILKIdentifier coedge, edge, curveId;
-        ASSERT_TRUE(exporter_->GetCoedgeFromLoopAt(loop, c, coedge).IsSuccess());
-        ASSERT_TRUE(exporter_->GetEdgeFromCoedge(coedge, edge).IsSuccess());
-        if (exporter_->GetEdgeCurve(edge, curveId).IsFailure() || !curveId.IsValid()) continue;
-        double range[2] = {0, 0};
-        ASSERT_TRUE(exporter_->GetCoedgeDomain(coedge, range).IsSuccess());
-        if (Gk_Func::equal(range[0], range[1], Gk_Def::FuzzPos)) continue;
-        bool curveSense = true, coedgeSense = true;
-        static_cast<void>(exporter_->GetEdgeCurveOrientation(edge, curveSense));
-        static_cast<void>(exporter_->GetCoedgeEdgeOrientation(coedge, coedgeSense));
-        ++sweep.coedges;
-        const size_t listed = PCurves().size();
-        const zilktest::PartitionState coedgeBefore(partition_);
-        Gk_Domain domain(range[0], range[1], Gk_Def::FuzzKnot);
-        const int projectionsBefore =
-            zilkmil::test::CallCount("ZILKMILCreatePCurveFromCurveAndSurface");
-        const bool served =
-            body_->CreateCurves3D(edge, exporter_, &domain, curveSense == coedgeSense);
-        const std::vector<int> pcurves = PCurves();
-        const std::vector<ZILKMILDomain> domains = Domains();
-        const long appended = static_cast<long>(pcurves.size() - listed);
-        if (coedgeBefore.NewEntities() != appended || coedgeBefore.NewAllocations() != 0) {
-          if (sweep.leftovers++ == 0)
-            sweep.first << "coedge " << coedge.GetEntityValue() << " left "
-                        << coedgeBefore.NewEntities() - appended << " entities; ";
-        }
-        const uintptr_t edgeValue = edge.GetEntityValue();
-        edges.emplace(edgeValue, edge);
-        std::vector<int>& forEdge = appendedFor[edgeValue];
-        forEdge.insert(forEdge.end(), pcurves.begin() + static_cast<long>(listed), pcurves.end());
-        if (!served) {
-          ++sweep.failed;
-          continue;
-        }
-        ++sweep.served;
-        sweep.pcurves += static_cast<int>(appended);
+    ForEachCoedge(
+        face, surface, sense, [&](const ZILKIdentifier& coedge, const ZILKIdentifier& edge) {
+          // As the loop import takes a coedge on the 3D route: an edge without a curve, or a
+          // coedge of no length, is skipped.
+          ZILKIdentifier curveId;
+          if (exporter_->GetEdgeCurve(edge, curveId).IsFailure() || !curveId.IsValid()) return;
+          double range[2] = {0, 0};
+          ASSERT_TRUE(exporter_->GetCoedgeDomain(coedge, range).IsSuccess());
+          if (Gk_Func::equal(range[0], range[1], Gk_Def::FuzzPos)) return;
+          bool curveSense = true, coedgeSense = true;
+          static_cast<void>(exporter_->GetEdgeCurveOrientation(edge, curveSense));
+          static_cast<void>(exporter_->GetCoedgeEdgeOrientation(coedge, coedgeSense));
+          ++sweep.coedges;
+          const size_t listed = PCurves().size();
+          const zilktest::PartitionState coedgeBefore(partition_);
+          Gk_Domain domain(range[0], range[1], Gk_Def::FuzzKnot);
+          const int projectionsBefore =
+              zilkmil::test::CallCount("ZILKMILCreatePCurveFromCurveAndSurface");
+          const bool served =
+              body_->CreateCurves3D(edge, exporter_, &domain, curveSense == coedgeSense);
+          const std::vector<int> pcurves = PCurves();
+          const std::vector<ZILKMILDomain> domains = Domains();
+          const long appended = static_cast<long>(pcurves.size() - listed);
+          if (coedgeBefore.NewEntities() != appended || coedgeBefore.NewAllocations() != 0) {
+            if (sweep.leftovers++ == 0)
+              sweep.first << "coedge " << coedge.GetEntityValue() << " left "
+                          << coedgeBefore.NewEntities() - appended << " entities; ";
+          }
+          const uintptr_t edgeValue = edge.GetEntityValue();
+          edges.emplace(edgeValue, edge);
+          std::vector<int>& forEdge = appendedFor[edgeValue];
+          forEdge.insert(forEdge.end(), pcurves.begin() + static_cast<long>(listed), pcurves.end());
+          if (!served) {
+            ++sweep.failed;
+            return;
+          }
+          ++sweep.served;
+          sweep.pcurves += static_cast<int>(appended);
 
-        EdgeShape shape;
-        ReadEdge(edge, shape);
-        if (HasFatalFailure()) return;
-        // A pcurve stays within the tolerance of the projection that made it: the edge's own, or
-        // the rung the sweep ended at when that is looser.
-        const int passes =
-            zilkmil::test::CallCount("ZILKMILCreatePCurveFromCurveAndSurface") - projectionsBefore;
-        const double allowed =
-            std::max(shape.tolerance, 1e-6 * std::pow(10.0, std::max(passes - 1, 0)));
-        for (size_t k = listed; k < pcurves.size(); ++k) {
-          double worst = 0.0;
-          for (int i = 0; i <= 8; ++i) {
-            const double t = domains[k].low + (domains[k].high - domains[k].low) * i / 8;
-            worst = std::max(worst, shape.DistanceTo(At(pcurves[k], t)));
+          EdgeShape shape;
+          ReadEdge(edge, shape);
+          if (HasFatalFailure()) return;
+          // A pcurve stays within the tolerance of the projection that made it: the edge's own, or
+          // the rung the sweep ended at when that is looser.
+          const int passes = zilkmil::test::CallCount("ZILKMILCreatePCurveFromCurveAndSurface") -
+                             projectionsBefore;
+          const double allowed =
+              std::max(shape.tolerance, 1e-6 * std::pow(10.0, std::max(passes - 1, 0)));
+          for (size_t k = listed; k < pcurves.size(); ++k) {
+            double worst = 0.0;
+            for (int i = 0; i <= 8; ++i) {
+              const double t = domains[k].low + (domains[k].high - domains[k].low) * i / 8;
+              worst = std::max(worst, shape.DistanceTo(At(pcurves[k], t)));
+            }
+            if (worst > allowed) {
+              if (sweep.off++ == 0)
+                sweep.first << "a pcurve of coedge " << coedge.GetEntityValue() << " lies " << worst
+                            << " off its edge (allowed " << allowed << "); ";
+            }
           }
-          if (worst > allowed) {
-            if (sweep.off++ == 0)
-              sweep.first << "a pcurve of coedge " << coedge.GetEntityValue() << " lies " << worst
-                          << " off its edge (allowed " << allowed << "); ";
-          }
-        }
-      }
-    }
+        });
+    if (HasFatalFailure()) return;
     // Each edge lists exactly what was appended for it, in the order it was appended.
     for (const auto& [edgeValue, pcurves] : appendedFor) {
       if (EdgePCurves(edges.at(edgeValue)) != pcurves) {

@@ -16,9 +16,9 @@
 #include "representation/sheet/geometry_only_exporter.h"
 #include "representation/sheet/ps_trimcurvesteps.h"
 #include "representation/sheet/sheetbody_curves_fixture.h"
+#include "session_text_capture.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"
-#include "zilkbase/zilk_output_stream.h"
 #include "zilktest/curve_fixtures.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/partition_state.h"
@@ -30,20 +30,7 @@ using curve_test::OptionScope;
 using zilktest::Fault;
 using zilktest::KernelScript;
 
-// The session stream's text while it lives.
-class TextCapture : public ZILKOutputStream {
- public:
-  TextCapture() : old_(Ps_System::GetStream().GetTarget()) {
-    Ps_System::GetStream().SetTarget(this);
-  }
-  ~TextCapture() override { Ps_System::GetStream().SetTarget(old_); }
-  void Write(const char* data, size_t length) override { text.append(data, length); }
-  bool Says(const char* message) const { return text.find(message) != std::string::npos; }
-  std::string text;
-
- private:
-  ZILKOutputStream* old_;
-};
+using TextCapture = SessionTextCapture;
 
 // An exporter that answers one edge's curve from the scripted source; it notes whether the
 // degeneracy fix was on at each question and, when asked, throws the connector's abort status

@@ -130,6 +130,28 @@ class SheetModels : public Ps_SheetBodyCurvesTest, public ::testing::WithParamIn
     sense = importer.GetSense();
   }
 
+  // Walks the face's loops and coedges as the loop import does: each loop sets the trim data's
+  // loop number, then visit(coedge, edge) runs for each of its coedges.
+  template <class Visit>
+  void ForEachCoedge(const ZILKIdentifier& face, int surface, bool sense, Visit visit) {
+    int loops = 0;
+    ASSERT_TRUE(exporter_->GetNumberOfLoopsFromFace(face, loops).IsSuccess());
+    for (int l = 0; l < loops; ++l) {
+      SetTrim(surface, sense, l + 1);
+      ZILKIdentifier loop;
+      ASSERT_TRUE(exporter_->GetLoopFromFaceAt(face, l, loop).IsSuccess());
+      int coedges = 0;
+      ASSERT_TRUE(exporter_->GetNumberOfCoedgesFromLoop(loop, coedges).IsSuccess());
+      for (int c = 0; c < coedges; ++c) {
+        ZILKIdentifier coedge, edge;
+        ASSERT_TRUE(exporter_->GetCoedgeFromLoopAt(loop, c, coedge).IsSuccess());
+        ASSERT_TRUE(exporter_->GetEdgeFromCoedge(coedge, edge).IsSuccess());
+        visit(coedge, edge);
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+
   // The source edge's shape and tolerance.
   void ReadEdge(const ZILKIdentifier& edge, EdgeShape& shape) {
     bool exact = true;
