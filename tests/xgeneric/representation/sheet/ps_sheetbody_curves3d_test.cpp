@@ -338,3 +338,33 @@ TEST_F(SheetCurves3D, FaultSixteenTakesBackThisCallsPCurves) {
 }
 
 }  // namespace sheet_curves3d
+
+namespace sheet_curves3d {
+
+// A split that fails after its first piece: that piece would run over the projection kept in its
+// place, so it is taken back and deleted.
+TEST_F(SheetCurves3D, AFailedSplitLeavesNoPieceBesideTheProjection) {
+  const std::vector<ZILKMILCheckError> invalid = {Fault(zilkmil::kFaultSPCurveInvalid, 0)};
+  ScriptedCurveSource source;
+  CornerSpline(source);
+  EdgeCurveExporter exporter(&source);
+  Fresh();
+  const zilktest::PartitionState before(partition_);
+  KernelScript script;
+  // Pre-check, judge, the walk's fault 16, the first piece's check, the fallback walk.
+  script.ReportInTurn("ZILKMILGeometryCheck", {{}, {}, invalid, {}, invalid});
+  // The projection, then the first piece's; the second piece's fails.
+  script.AnswerAfter("ZILKMILCreatePCurveFromCurveAndSurface", 2, zilkmil::kResultBadArgument);
+  Gk_Domain domain(0, 2);
+  EXPECT_TRUE(Run(exporter, domain));
+  EXPECT_EQ(script.Calls("ZILKMILCreatePCurveFromCurveAndSurface"), 3);
+  ASSERT_EQ(PCurves().size(), 1u);
+  ZILKMILDomain own;
+  ASSERT_EQ(ZILKMILGetCurveDomain(PCurves()[0], &own), zilkmil::kResultOk);
+  EXPECT_NEAR(own.low, 0, 1e-9) << "the whole projection, not a piece";
+  EXPECT_NEAR(own.high, 2, 1e-9);
+  EXPECT_EQ(EdgePCurves(Edge()), PCurves());
+  EXPECT_EQ(before.NewEntities(), 1);
+}
+
+}  // namespace sheet_curves3d
