@@ -283,6 +283,7 @@ void Ps_SheetBody::TakeBackTrimCurves(int from, bool deleteThem) {
 void Ps_SheetBody::ListEdgePCurves(const ZILKIdentifier& edge, int from) {
   // A seam edge is met once for each of its coedges: its list gathers the pcurves of both.
   ZILKDynamicArray<int> list;
+  // An edge met for the first time has no list yet: it starts empty.
   static_cast<void>(m_edgeCurveMap.Get(edge, list));
   for (int i = from; i < m_pcurves.Count(); ++i) list.Add(m_pcurves[i]);
   m_edgeCurveMap.Add(edge, list);
