@@ -353,3 +353,57 @@ TEST_F(CurveOps, CopiesOfGeometryBuiltOnOtherGeometryKeepTheirBases) {
 }
 
 }  // namespace
+
+// A projected pcurve answers the curve queries of a trimming curve: the interval it was made
+// over, its points on the surface (those of the curve), and a clean geometry check; a pcurve whose
+// image collapses (along a sphere's pole) is reported degenerate (27).
+TEST_F(CurveOps, PCurvesAnswerTheirIntervalPointsAndCheckAsTrimmingCurves) {
+  const int plane = Plane();
+  const double vertices[] = {0, 0, 0, 1, 2, 0, 3, 2, 0, 4, 0, 0};
+  const double knots[] = {0, 0, 0, 0, 1, 1, 1, 1};
+  int curve = 0;
+  ASSERT_EQ(ZILKMILCreateBSplineCurve_2(3, 4, 4, vertices, knots, 0, &curve), kResultOk);
+  const ZILKMILDomain interval{0.25, 0.75};
+  int n = 0;
+  int* made = nullptr;
+  ASSERT_EQ(ZILKMILCreatePCurveFromCurveAndSurface(curve, interval, plane, 0, 1, 1e-6, &n, &made),
+            kResultOk);
+  ASSERT_EQ(n, 1);
+  const int pcurve = made[0];
+  EXPECT_EQ(ZILKMILMemoryRelease(made), kResultOk);
+  ZILKMILDomain domain;
+  ASSERT_EQ(ZILKMILGetCurveDomain(pcurve, &domain), kResultOk);
+  EXPECT_NEAR(domain.low, interval.low, 1e-9);
+  EXPECT_NEAR(domain.high, interval.high, 1e-9);
+  for (const double t : {0.25, 0.5, 0.75})
+    EXPECT_LT(Dist(CurvePoint(pcurve, t), CurvePoint(curve, t)), 1e-6) << t;
+  ZILKMILVector derivatives[2];
+  EXPECT_NE(ZILKMILEvaluateCurve(pcurve, 0.5, 1, derivatives), kResultOk) << "points only";
+  const ZILKMILGeomCheckOpt options;
+  int faults = -1;
+  ZILKMILCheckError* list = nullptr;
+  ASSERT_EQ(ZILKMILGeometryCheck(pcurve, &options, &faults, &list), kResultOk);
+  EXPECT_EQ(faults, 0);
+  if (list) {
+    EXPECT_EQ(ZILKMILArrayDelete(list), kResultOk);
+  }
+
+  // Along the north pole of the unit sphere: v = pi / 2 for u in [0, 1].
+  ZILKMILSphereDef round;
+  round.radius = 1.0;
+  int sphere = 0;
+  ASSERT_EQ(ZILKMILCreateSphere(&round, &sphere), kResultOk);
+  const double pole[] = {0, kPi / 2, 0, 1, kPi / 2, 0};
+  const double ends[] = {0, 0, 1, 1};
+  int line = 0;
+  ASSERT_EQ(ZILKMILCreateBSplineCurve_2(3, 2, 2, pole, ends, 0, &line), kResultOk);
+  ZILKMILPCurveDef def;
+  def.curve_2d = line;
+  def.surface = sphere;
+  int collapsed = 0;
+  ASSERT_EQ(ZILKMILPCurveCreate(&def, &collapsed), kResultOk);
+  ASSERT_EQ(ZILKMILGeometryCheck(collapsed, &options, &faults, &list), kResultOk);
+  ASSERT_EQ(faults, 1);
+  EXPECT_EQ(list[0].code, kFaultGeomDegenerate);
+  EXPECT_EQ(ZILKMILArrayDelete(list), kResultOk);
+}

@@ -50,6 +50,24 @@ class Ps_SheetBody {
   bool ProjectCurveAtG1Breaks(int curve, int surface);
   void AddPCurves(int count, const int* spCurves);
 
+  // --- Pcurves from a coedge's 3D edge curve (ps_sheetbody_curves3d.cpp) ---
+  // The edge's 3D curve imported over *domain (written back in the imported curve's parameter)
+  // and projected onto the face surface; the usable pcurves are appended to the trim data and
+  // listed for the edge. sense: the coedge runs with the edge curve. True when the coedge is
+  // served (pcurves appended, or the curve skipped as degenerate).
+  bool CreateCurves3D(const ZILKIdentifier& edge, ZILKBRepExporter* exporter, Gk_Domain* domain,
+                      bool sense);
+
+ private:
+  // Takes the trim data's entries from index from on off the four lists (deleting their pcurves
+  // when asked).
+  void TakeBackTrimCurves(int from, bool deleteThem);
+  // Lists the pcurves of the trim data from index from on under the source edge, after those
+  // listed for it before.
+  void ListEdgePCurves(const ZILKIdentifier& edge, int from);
+
+ public:
+
   // --- Line fitting of nearly straight 2D curves (ps_sheetbody_linefit.cpp) ---
   bool FitLine2D(int curve, int* surface);
 

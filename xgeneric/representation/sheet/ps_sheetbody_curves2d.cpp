@@ -20,8 +20,6 @@
 
 namespace {
 
-// A curve flagged degenerate by the geometry check is skipped when it is no longer than this.
-constexpr double kDegenerateLength = 1e-8;
 // Tolerance of the B-spline approximation of a whole 2D curve or of one knot span.
 constexpr double kApproximationTolerance = 1e-6;
 
@@ -127,7 +125,7 @@ int Ps_SheetBody::PrepareCurves2D(int& curve, ZILKMILDomain& interval,
       double length = -1.0;
       if (PS_KERNEL_CALL(ZILKMILGetCurveDomain, curve, &own) == zilkmil::kResultOk &&
           PS_KERNEL_CALL(ZILKMILGetCurveLength, curve, own, &length) == zilkmil::kResultOk &&
-          length <= kDegenerateLength) {
+          length <= kPs_DegenerateCurveLength) {
         Ps_System::GetStream() << "Skipping degen 2d curves" << ZILKLineEnd();
         return kPs_CurveSkippedAsDegenerate;
       }

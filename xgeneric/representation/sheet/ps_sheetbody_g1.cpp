@@ -5,7 +5,6 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
-#include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_system.h"
 #include "gk/gk_def.h"
 #include "representation/sheet/ps_sheetbody.h"
@@ -101,20 +100,8 @@ bool Ps_SheetBody::ProjectCurveAtG1Breaks(int curve, int surface) {
     bool failed = false;
     for (double tolerance : kPieceProjection) {
       Ps_KernelArray<int> pcurves;
-      ZILKMILResult result = zilkmil::kResultFailure;
-      Ps_RollbackBracket bracket;
-      bracket.RunLocked([&] {
-        result =
-            PS_KERNEL_CALL_EXPECTING(ZILKMILCreatePCurveFromCurveAndSurface, approximation, piece,
-                                     surface, 0, 1, tolerance, pcurves.count(), pcurves.out());
-      });
-      bracket.Close();
-      if (bracket.Failed()) {
-        if (!bracket.RolledBack() && result == zilkmil::kResultOk)
-          Ps_DeleteCurves(pcurves.Count(), pcurves.Data());
-        pcurves.Release();
-        result = zilkmil::kResultFailure;
-      }
+      const ZILKMILResult result =
+          Ps_ProjectOnSurface(approximation, piece, surface, tolerance, pcurves);
       if (result == zilkmil::kResultEmbedFailed) continue;  // a looser tolerance next
       if (result != zilkmil::kResultOk) {
         failed = true;

@@ -32,6 +32,31 @@ ZILKMILResult Ps_EmbedInSurface(int curve, int surface, Ps_KernelArray<int>& spC
   return result;
 }
 
+ZILKMILResult Ps_ProjectOnSurface(int curve, const ZILKMILDomain& interval, int surface,
+                                  double tolerance, Ps_KernelArray<int>& pcurves) {
+  // The projection follows the curve's own direction: the coedge's direction is the curve's,
+  // as it was imported.
+  constexpr int kMethod = 0;
+  constexpr ZILKMILLogical kAlongCurve = 1;
+  pcurves.Release();
+  ZILKMILResult result = zilkmil::kResultFailure;
+  Ps_RollbackBracket bracket;
+  bracket.RunLocked([&] {
+    result =
+        PS_KERNEL_CALL_EXPECTING(ZILKMILCreatePCurveFromCurveAndSurface, curve, interval, surface,
+                                 kMethod, kAlongCurve, tolerance, pcurves.count(), pcurves.out());
+  });
+  bracket.Close();
+  if (bracket.Failed()) {
+    // As for an embedding: nothing is handed on from a failed bracket.
+    if (!bracket.RolledBack() && result == zilkmil::kResultOk)
+      Ps_DeleteCurves(pcurves.Count(), pcurves.Data());
+    pcurves.Release();
+    return zilkmil::kResultFailure;
+  }
+  return result;
+}
+
 bool Ps_IsSingleStraightSegment(int curve) {
   ZILKMILBSplCrvDef def;
   if (PS_KERNEL_CALL_EXPECTING(ZILKMILGetBSplineCurve, curve, &def) != zilkmil::kResultOk)

@@ -10,6 +10,11 @@
 #include "gk/zilkbsplinedef.h"
 #include "gk/zilkpolygon.h"
 #include "zilkmil/zilkmil_codes.h"
+#include "zilkmil/zilkmil_records.h"
+
+// A curve the geometry check calls degenerate is skipped when it is no longer than this over its
+// own domain (both routes, 2D and 3D).
+constexpr double kPs_DegenerateCurveLength = 1e-8;
 
 // What PrepareCurves2D answers for a degenerate curve it skipped (a kernel failure of the same
 // value met on the way is passed on as kResultInternalError, so that the two never meet).
@@ -20,6 +25,14 @@ constexpr int kPs_CurveSkippedAsDegenerate = zilkmil::kResultFailure;
 // spCurves. A refusal (kResultEmbedFailed) is expected and handled by the callers: not reported.
 [[nodiscard]] ZILKMILResult Ps_EmbedInSurface(int curve, int surface,
                                               Ps_KernelArray<int>& spCurves);
+
+// Projects the 3D curve over the interval onto the surface (method 0, along the curve) at the
+// tolerance under a rollback bracket holding the kernel-operation lock: the kernel's result (a
+// failure the bracket caught counts as kResultFailure), the pcurves in pcurves. The refusals the
+// callers retry (kResultEmbedFailed, kResultIntervalOutsideCurve) are not reported.
+[[nodiscard]] ZILKMILResult Ps_ProjectOnSurface(int curve, const ZILKMILDomain& interval,
+                                                int surface, double tolerance,
+                                                Ps_KernelArray<int>& pcurves);
 
 // True when the curve is a degree-1 B-spline of exactly two knots: one straight segment already,
 // which line fitting leaves as it is.

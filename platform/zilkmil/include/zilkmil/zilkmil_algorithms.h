@@ -17,6 +17,10 @@
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILEdgeCheck(int edge,
                                                          const ZILKMILEdgeCheckOpt* options, int* n,
                                                          ZILKMILCheckError** faults);
+// A pcurve is checked as the trimming curve it stands for on its surface: 16
+// (kFaultSPCurveInvalid) for an invalid parametrisation (unbounded, an empty interval, or leaving
+// a bounded direction of the surface's parameters), 27 (kFaultGeomDegenerate, with the check's
+// degeneracy option) for an image on the surface no longer than the session precision.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGeometryCheck(int geometry,
                                                              const ZILKMILGeomCheckOpt* options,
                                                              int* n, ZILKMILCheckError** faults);

@@ -58,8 +58,14 @@
 // session's continuity check is on and the 2D curve's tangent breaks.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILPCurveCreate(const ZILKMILPCurveDef* def,
                                                             int* pcurve);
-// Projects curve over interval onto surface: n pcurves (or SP-curves). sense 1: the pcurve runs
-// along the curve with its parameters; 0: it runs against it (a reversed copy of that pcurve).
+// Projects curve over interval onto surface: n pcurves (or SP-curves). method: 0 or 1, the
+// library's one projection either way (callers pass 0). sense 1: the pcurve runs along the curve
+// with its parameters; 0: it runs against it (a reversed copy of that pcurve). 64 when the
+// interval reaches beyond a bounded end of the curve's own domain (the curve's domain projects).
+// A made pcurve answers ZILKMILGetCurveDomain (its interval), ZILKMILEvaluateCurve (its point on
+// the surface, no derivatives) and ZILKMILGeometryCheck, whose faults 16 (kFaultSPCurveInvalid:
+// an invalid parametrisation) and 27 (kFaultGeomDegenerate: its image collapses) unfit it to trim
+// a face.
 // When a coedge whose edge runs on the curve, and which runs along it as sense says, holds a
 // pcurve on the surface that spans the interval within the tolerance (or its edge's), that pcurve
 // is the answer (so each side of a seam gets its own, in its face's parameter range). A projection
@@ -164,6 +170,7 @@ ZILKMILCreateBSplSurface_2(int dim, int u_order, int v_order, int nu, int nv,
 
 // ---- Parametrisation, extent, owners
 // --------------------------------------------------------------------
+// A bounded pcurve answers its interval (41 for an unbounded one).
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGetCurveDomain(int curve, ZILKMILDomain* domain);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGetCurveParametrization(int curve,
                                                                        ZILKMILParamDef* param);
@@ -196,7 +203,8 @@ ZILKMILSurfaceGetBoxWithinParamSpan(int surface, ZILKMILSpan span, ZILKMILVector
 
 // ---- Evaluation
 // -----------------------------------------------------------------------------------------
-// n_derivs + 1 vectors: the point, then the derivatives.
+// n_derivs + 1 vectors: the point, then the derivatives. A pcurve answers its point on its
+// surface (n_derivs 0 only).
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILEvaluateCurve(int curve, double t, int n_derivs,
                                                              ZILKMILVector* results);
 // 115 where the tangent is undefined, 66 where the curve cannot be evaluated.

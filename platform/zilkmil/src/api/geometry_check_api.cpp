@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "api/geometry_support.h"
+#include "api/pcurve_image.h"
 #include "occt/conversion.h"
 #include "occt/geometry.h"
 #include "record/result_codes.h"
@@ -122,6 +123,9 @@ ZILKMILResult ZILKMILGeometryCheck(int geometry, const ZILKMILGeomCheckOpt* opti
   } else if (const Surface* f = s->store.Get<Surface>(geometry)) {
     if (!f->geom) return kResultFailure;
     st = occt::CheckSurface(*f->geom, check, found);
+  } else if (const PCurve* p = s->store.Get<PCurve>(geometry)) {
+    if (ZILKMILResult r = api::CheckPCurve(s->store, *p, check.tolerance, check.degeneracy, found))
+      return r;
   } else {
     return s->store.IsLive(geometry) ? kResultWrongEntityType : kResultNotAnEntity;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api/geometry_support.h"
+#include "api/pcurve_image.h"
 #include "occt/conversion.h"
 #include "occt/geometry.h"
 #include "store/topology_records.h"
@@ -193,6 +194,9 @@ ZILKMILResult ZILKMILEvaluateCurve(int curve, double t, int n_derivs, ZILKMILVec
   ZILKMIL_ENTRY();
   ZILKMIL_SESSION(s);
   if (!results || n_derivs < 0 || n_derivs > 3 || !std::isfinite(t)) return kResultBadArgument;
+  // A pcurve answers its point on its surface.
+  if (const PCurve* p = s->store.Get<PCurve>(curve); p && n_derivs == 0)
+    return api::PCurveImagePoint(s->store, *p, t, results[0]);
   const Curve* c = nullptr;
   if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
   std::vector<record::Point3> values;
@@ -303,6 +307,8 @@ ZILKMILResult ZILKMILGetCurveDomain(int curve, ZILKMILDomain* domain) {
   ZILKMIL_ENTRY();
   ZILKMIL_SESSION(s);
   if (!domain) return kResultBadArgument;
+  // A bounded pcurve answers the interval it runs over.
+  if (const PCurve* p = s->store.Get<PCurve>(curve)) return api::PCurveInterval(*p, *domain);
   const Curve* c = nullptr;
   if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
   occt::ParamRange range;

@@ -16,8 +16,8 @@
 #include "geom/ps_curvetranslator.h"
 #include "gk/zilkbsplinelayout.h"
 #include "representation/entities/scripted_curve_source.h"
+#include "session_text_capture.h"
 #include "util/ps_optiondoc.h"
-#include "zilkbase/zilk_output_stream.h"
 #include "zilktest/brep_walk.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/partition_state.h"
@@ -30,19 +30,7 @@ using curve_test::OptionScope;
 using zilktest::Knots;
 using zilktest::Poles;
 
-class TextCapture : public ZILKOutputStream {
- public:
-  TextCapture() : old_(Ps_System::GetStream().GetTarget()) {
-    Ps_System::GetStream().SetTarget(this);
-  }
-  ~TextCapture() override { Ps_System::GetStream().SetTarget(old_); }
-  void Write(const char* data, size_t length) override { text.append(data, length); }
-  bool Says(const char* message) const { return text.find(message) != std::string::npos; }
-  std::string text;
-
- private:
-  ZILKOutputStream* old_;
-};
+using TextCapture = SessionTextCapture;
 
 struct Imported {
   ZILPResult result;

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "dravo/zilk_brep_exporter.h"
 #include "representation/entities/scripted_curve_source.h"
+#include "representation/sheet/geometry_only_exporter.h"
 #include "representation/sheet/ps_trimcurvesteps.h"
 #include "representation/sheet/sheetbody_curves_fixture.h"
 #include "zilktest/curve_fixtures.h"
@@ -16,95 +16,7 @@
 namespace sheet_curves2d {
 
 using curve_source::ScriptedCurveSource;
-
-// A B-rep exporter that answers nothing but its geometry exporter: what the 2D route reads.
-class GeometryOnlyExporter : public ZILKBRepExporter {
- public:
-  explicit GeometryOnlyExporter(ZILKGeometryExporter* geometry)
-      : ZILKBRepExporter(nullptr), geometry_(geometry) {}
-  const ZILKRepType& GetType() const override {
-    static const ZILKRepType type("BRep");
-    return type;
-  }
-  ZILPResult GetGeometryExporter(ZILKGeometryExporter*& exporter) override {
-    exporter = geometry_;
-    return geometry_ != nullptr ? zilk_result::kSuccess : zilk_result::kNotFound;
-  }
-  ZILPResult GetNumberOfBodies(int&) override { return zilk_result::kNotFound; }
-  ZILPResult GetBodyAt(int, ZILKIdentifier&) override { return zilk_result::kNotFound; }
-  ZILPResult GetNumberOfLumpsFromBody(const ZILKIdentifier&, int&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetLumpFromBodyAt(const ZILKIdentifier&, int, ZILKIdentifier&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetNumberOfShellsFromBody(const ZILKIdentifier&, int&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetShellFromBodyAt(const ZILKIdentifier&, int, ZILKIdentifier&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetNumberOfShellsFromVolume(const ZILKIdentifier&, int&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetShellFromVolumeAt(const ZILKIdentifier&, int, ZILKIdentifier&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetNumberOfFacesFromShell(const ZILKIdentifier&, int&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetFaceFromShellAt(const ZILKIdentifier&, int, ZILKIdentifier&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetFaceSurfaceOrientation(const ZILKIdentifier&, bool&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetFaceSurface(const ZILKIdentifier&, ZILKIdentifier&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetNumberOfLoopsFromFace(const ZILKIdentifier&, int&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetLoopFromFaceAt(const ZILKIdentifier&, int&, ZILKIdentifier&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetNumberOfCoedgesFromLoop(const ZILKIdentifier&, int&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetCoedgeFromLoopAt(const ZILKIdentifier&, int&, ZILKIdentifier&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetCoedgeEdgeOrientation(const ZILKIdentifier&, bool&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetEdgeFromCoedge(const ZILKIdentifier&, ZILKIdentifier&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetNumberOfCoedgesFromEdge(const ZILKIdentifier&, int&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetCoedgeFromEdgeAt(const ZILKIdentifier&, int&, ZILKIdentifier&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetEdgeStartVertex(const ZILKIdentifier&, ZILKIdentifier&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetEdgeEndVertex(const ZILKIdentifier&, ZILKIdentifier&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetEdgeCurve(const ZILKIdentifier&, ZILKIdentifier&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetEdgeCurveOrientation(const ZILKIdentifier&, bool&) override {
-    return zilk_result::kNotFound;
-  }
-  ZILPResult GetVertexPoint(const ZILKIdentifier&, ZILKIdentifier&) override {
-    return zilk_result::kNotFound;
-  }
-
- private:
-  ZILKGeometryExporter* geometry_;
-};
+using sheet_source::GeometryOnlyExporter;
 
 using SheetCurves2D = Ps_SheetBodyCurvesTest;
 

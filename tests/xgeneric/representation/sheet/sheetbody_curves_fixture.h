@@ -57,6 +57,17 @@ class Ps_SheetBodyCurvesTest : public ConnectorSession {
   std::vector<int> SetNumbers() const {
     return std::vector<int>(body_->m_setNumbers.begin(), body_->m_setNumbers.end());
   }
+  // The pcurves listed for a source edge; empty when it has no entry.
+  std::vector<int> EdgePCurves(const ZILKIdentifier& edge) const {
+    ZILKDynamicArray<int> list;
+    if (!body_->m_edgeCurveMap.Get(edge, list)) return {};
+    return std::vector<int>(list.begin(), list.end());
+  }
+  bool HasEdgeEntry(const ZILKIdentifier& edge) const {
+    ZILKDynamicArray<int> list;
+    return body_->m_edgeCurveMap.Get(edge, list);
+  }
+  int EdgeEntries() const { return body_->m_edgeCurveMap.Count(); }
 
  public:
   // A non-rational B-spline of the degree through the control points (in z = 0), over the full
