@@ -25,9 +25,8 @@ namespace {
 
 // The faults of the standard body check; -1 when the check itself failed. Their codes are
 // appended to `codes` when given. `bounded` tells whether the body's shells bound what its volume
-// measures: a shell open, inside out or reversed in its region, an edge without its curve, or a
-// face whose loops do not chain (its surface folded away from its edges), makes the measure
-// meaningless.
+// measures: a shell open, inside out or reversed in its region, or an edge without its curve,
+// makes the measure meaningless.
 int HjFaults(int body, std::vector<int>* codes = nullptr, bool* bounded = nullptr) {
   Ps_KernelFaults faults;
   const Ps_BodyCheckOptions options;
@@ -42,6 +41,7 @@ int HjFaults(int body, std::vector<int>* codes = nullptr, bool* bounded = nullpt
                !faults.Has(zilkmil::kFaultFacesInconsistent) &&
                !faults.Has(zilkmil::kFaultEdgeCurveMissing) &&
                !faults.Has(zilkmil::kFaultEdgeNeedsCurve) &&
+               // Nor does a face whose loops do not chain (its surface folded away from its edges).
                !faults.Has(zilkmil::kFaultBadLoops);
   return faults.Count();
 }

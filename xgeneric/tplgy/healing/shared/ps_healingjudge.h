@@ -31,8 +31,8 @@ class Ps_HealingJudge {
   //    deletes it);
   //  - healed in place: the same kind of body, no more faults, no fewer faces and the same
   //    amount (within kAmountTolerance; compared only when the body's shells bounded a volume
-  //    before: an open, inside-out or misplaced shell, an edge without its curve, or a face
-  //    whose loops do not chain, measures nothing to keep);
+  //    before: an open, inside-out or misplaced shell, or an edge without its curve, measures
+  //    nothing to keep);
   //  - replaced: no more faults and no fewer faces over all the bodies that replace it than the
   //    body had;
   //  - either way, every name and colour a face of the body carried is on a face left.
