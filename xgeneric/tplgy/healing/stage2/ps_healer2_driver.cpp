@@ -24,12 +24,12 @@ void Ps_Healer2::RunSteps() {
   const bool deep = Ps_OptionIsOn(Ps_OptionDoc::DeepHealing);
   if (deep && Ps_OptionIsOn(Ps_OptionDoc::SimplifyBodyBeforeHealing)) Ps_SimplifyBodyGeometry(Body);
 
-  // An edge shrunk along its curve, pcurves shifted along a periodic surface or a face reversed
-  // in its shell make the faces around them look broken: they are put right first, as the first
-  // stage does, each kind kept only where it leaves fewer faults. A check that fails leaves the
-  // body to the steps below.
+  // An edge shrunk along its curve, pcurves shifted along a periodic surface, a folded B-spline
+  // patch or a face reversed in its shell make the faces around them look broken: they are put
+  // right first, as the first stage does, each kind kept only where it leaves fewer faults.
   Ps_BoundaryRepairChoice choice;
   choice.turnShells = true;
+  // A check that fails leaves the body to the steps below, which check it themselves.
   static_cast<void>(Ps_RepairBoundaryDamage(Body, MinEdgeTolerance, choice, BoundaryRepairs));
 
   // The outcome is read from the fields the steps leave, not from their results.
