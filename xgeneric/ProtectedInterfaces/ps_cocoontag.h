@@ -30,6 +30,13 @@ struct Ps_CocoonHealReport {
   int faultsBefore = -1;
   int faultsAfter = -1;
   std::vector<int> bodies;
+  // The boundary repairs the heal kept: edges given their range back from their vertices, faces
+  // on a periodic surface given their pcurves again from their edges, folded B-spline patches
+  // given a pole back, the shells oriented again.
+  int edgesReranged = 0;
+  int facesRemade = 0;
+  int patchesUnfolded = 0;
+  int shellsTurned = 0;
 };
 
 class Ps_CocoonTag : public ZILKReferenceCount {

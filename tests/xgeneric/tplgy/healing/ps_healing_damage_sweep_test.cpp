@@ -96,12 +96,7 @@ const std::vector<DsKnownGap>& DsKnownGaps() {
   static const std::vector<DsKnownGap> gaps = {
       {DamageModel::kPumpTopCover, Damage::kFaceRemoved, kOpen},
       {DamageModel::kPumpNut, Damage::kFaceRemoved, kOpen},
-      // The edge finds its range again, but the damaged input measured smaller than the body given
-      // back: the judge takes the run back as one that grew the body.
-      {DamageModel::kPumpNut, Damage::kEdgeShrunk,
-       "the restored body measures larger than the damaged one, and growth is taken back"},
       {DamageModel::kCrankArm, Damage::kFaceRemoved, kOpen},
-      {DamageModel::kCrankArm, Damage::kPatchFolded, "a folded B-spline patch is not unfolded"},
       {DamageModel::kBottom, Damage::kFaceRemoved, kOpen},
       {DamageModel::kBottom, Damage::kEdgeTolerance10,
        "the edges near the very tolerant one keep faults the repairs do not cure"},

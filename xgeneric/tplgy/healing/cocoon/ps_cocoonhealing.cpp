@@ -82,6 +82,10 @@ void CocoonHealOne(Ps_CocoonTag& cocoon, Ps_BodyTag* body, int index,
   Ps_OptionDoc::HealPhase.setOver();
   report.faultsBefore = healer.FaultsBefore;
   report.faultsAfter = healer.FaultsAfter;
+  report.edgesReranged = healer.BoundaryRepairs.edgesReranged;
+  report.facesRemade = healer.BoundaryRepairs.facesRemade;
+  report.patchesUnfolded = healer.BoundaryRepairs.patchesUnfolded;
+  report.shellsTurned = healer.BoundaryRepairs.shellsTurned;
 
   if (healer.DropBody) {
     PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &tag);
@@ -154,9 +158,11 @@ const char* CocoonResultText(Ps_CocoonHealResult result) {
 // The body's line of the report, sent as a message.
 void CocoonReport(const Ps_CocoonHealReport& report) {
   ZILKMessageEvent::Fire(
-      "Healing of body %d (%d of the list): %s, faults %d -> %d, %d bodies left.", report.body,
-      report.index + 1, CocoonResultText(report.result), report.faultsBefore, report.faultsAfter,
-      static_cast<int>(report.bodies.size()));
+      "Healing of body %d (%d of the list): %s, faults %d -> %d, %d bodies left; boundary repairs "
+      "kept: %d edge ranges, %d faces' pcurves, %d folded patches, %d shell orientations.",
+      report.body, report.index + 1, CocoonResultText(report.result), report.faultsBefore,
+      report.faultsAfter, static_cast<int>(report.bodies.size()), report.edgesReranged,
+      report.facesRemade, report.patchesUnfolded, report.shellsTurned);
 }
 
 bool CocoonLists(const ZILKDynamicArray<Ps_BodyTag*>& list, Ps_BodyTag* body) {
@@ -234,6 +240,7 @@ void Ps_CocoonTag::HealBodies() {
       made = kept;
       report.result = Ps_CocoonHealResult::kUnchanged;
       report.faultsAfter = report.faultsBefore;
+      report.edgesReranged = report.facesRemade = report.patchesUnfolded = report.shellsTurned = 0;
     }
     for (Ps_BodyTag* left : made) report.bodies.push_back(Ps_TagValue(left));
     CocoonReport(report);

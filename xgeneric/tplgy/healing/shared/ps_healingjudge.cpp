@@ -40,7 +40,9 @@ int HjFaults(int body, std::vector<int>* codes = nullptr, bool* bounded = nullpt
                !faults.Has(zilkmil::kFaultBadRegionShells) &&
                !faults.Has(zilkmil::kFaultFacesInconsistent) &&
                !faults.Has(zilkmil::kFaultEdgeCurveMissing) &&
-               !faults.Has(zilkmil::kFaultEdgeNeedsCurve);
+               !faults.Has(zilkmil::kFaultEdgeNeedsCurve) &&
+               // Nor does a face whose loops do not chain (its surface folded away from its edges).
+               !faults.Has(zilkmil::kFaultBadLoops);
   return faults.Count();
 }
 

@@ -26,9 +26,10 @@ bool RepairLumps(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, int code);
 // are stale, and the pass ends there (not counted).
 bool VertexOffEdge(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const ZILKMILCheckError& fault);
 
-// Every edge the faults find with a vertex off it (6) whose vertices both lie on its curve finds
-// its range again from them, as VertexOffEdge does; the number of edges that did.
-int RerangeEdgesOffVertices(const Ps_Healer& healer, const Ps_KernelFaults& faults);
+// Every edge the faults find with a vertex off it (6) whose vertices both lie on its curve (each
+// within its tolerance, at least `minTolerance`) finds its range again from them, as
+// VertexOffEdge does; the number of edges that did.
+int RerangeEdgesOffVertices(double minTolerance, const Ps_KernelFaults& faults);
 
 // A vertex off its face (17): the vertex's tolerance fixed; a face that still shows the fault and
 // lies inside its surface's box is taken out, a sheet of its whole surface taking its place.

@@ -46,10 +46,10 @@ bool EdgeShowsVertexOff(int edge, int vertex) {
          reported == vertex;
 }
 
-// Both of the edge's vertices lie on its curve, each within its tolerance (at least the healer's
-// least): a vertex the check still finds off the edge is off the range the edge keeps along the
-// curve (shrunk, or moved along it), not off the curve.
-bool VerticesOnEdgeCurve(const Ps_Healer& healer, int edge, int curve) {
+// Both of the edge's vertices lie on its curve, each within its tolerance (at least the
+// least given): a vertex the check still finds off the edge is off the range the edge keeps along
+// the curve (shrunk, or moved along it), not off the curve.
+bool VerticesOnEdgeCurve(double minTolerance, int edge, int curve) {
   int ends[2] = {0, 0};
   if (!ps_healertopology::EdgeVertices(edge, ends)) return false;
   for (const int end : ends) {
@@ -57,7 +57,7 @@ bool VerticesOnEdgeCurve(const Ps_Healer& healer, int edge, int curve) {
     double distance = 0.0;
     if (end == 0 || !ps_healertolerance::VertexPosition(end, position) ||
         ps_healertolerance::PointDistance(curve, position, distance) != zilkmil::kResultOk ||
-        distance > std::max(Ps_VertexTolerance(end), healer.MinTolerance))
+        distance > std::max(Ps_VertexTolerance(end), minTolerance))
       return false;
   }
   return true;
@@ -66,10 +66,10 @@ bool VerticesOnEdgeCurve(const Ps_Healer& healer, int edge, int curve) {
 // The edge's range found again from its vertices: a copy of its curve takes the curve's place
 // (the kernel finds a new curve's range where the vertices lie on it). Undone unless the edge
 // check then finds no vertex off the edge; true when it stood.
-bool RerangeEdgeFromVertices(const Ps_Healer& healer, int edge) {
+bool RerangeEdgeFromVertices(double minTolerance, int edge) {
   int curve = 0;
   if (PS_KERNEL_CALL(ZILKMILEdgeGetCurve, edge, &curve) != zilkmil::kResultOk || curve == 0 ||
-      !VerticesOnEdgeCurve(healer, edge, curve))
+      !VerticesOnEdgeCurve(minTolerance, edge, curve))
     return false;
   Ps_RollbackBracket bracket;
   bracket.RunLocked([&] {
@@ -90,10 +90,10 @@ bool RerangeEdgeFromVertices(const Ps_Healer& healer, int edge) {
 
 }  // namespace
 
-int RerangeEdgesOffVertices(const Ps_Healer& healer, const Ps_KernelFaults& faults) {
+int RerangeEdgesOffVertices(double minTolerance, const Ps_KernelFaults& faults) {
   int stood = 0;
   for (const int edge : ps_healerpipeline::FaultEntities(faults, zilkmil::kFaultVertexNotOnCurve))
-    stood += RerangeEdgeFromVertices(healer, edge) ? 1 : 0;
+    stood += RerangeEdgeFromVertices(minTolerance, edge) ? 1 : 0;
   return stood;
 }
 
@@ -102,7 +102,7 @@ bool VertexOffEdge(Ps_Healer& healer, Ps_Healer::HealingLoop& loop,
   const int edge = fault.entity;
   const int vertex = fault.entity_2;
   if (FixVertex(healer, vertex) || !EdgeShowsVertexOff(edge, vertex)) return true;
-  if (RerangeEdgeFromVertices(healer, edge)) {
+  if (RerangeEdgeFromVertices(healer.MinTolerance, edge)) {
     // The faults listed after this one were found on the edge's faces as they were: the pass
     // ends, and a check that does not count as a pass finds what is left.
     --loop.pass;

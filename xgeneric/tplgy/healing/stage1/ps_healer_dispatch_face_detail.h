@@ -31,4 +31,18 @@ bool RemakeFacePCurves(int face);
 // faces where it stood.
 int RemakeShiftedPCurves(const Ps_KernelFaults& faults);
 
+// The surface is deleted once no face uses it any more (a face gave it up for a copy).
+void DeleteSurfaceIfUnused(int surface);
+
+// A face on a B-spline surface whose control net doubles back on itself (a pole pulled past its
+// neighbour folds the surface over the face's edges) takes a copy of its surface with such a
+// pole put midway between its neighbours, which has the kernel make again the pcurves that
+// stray from their edges; each pole the net doubles back at is tried in turn, each undone unless
+// the face then checks with fewer faults, and nothing is tried without rollback. True when one
+// stood (the old surface then goes when no face uses it).
+bool UnfoldFacePatch(int face);
+// UnfoldFacePatch on every face the faults find with bad loops (21) and every face of an edge
+// off its pcurves (8), each once; the number of faces where it stood.
+int UnfoldFoldedPatches(const Ps_KernelFaults& faults);
+
 }  // namespace ps_healerdispatch

@@ -42,16 +42,15 @@ int PcFaceFaults(int face, bool& offSurface) {
   return faults.Count();
 }
 
-// The surface goes once no face uses it any more.
-void DeleteIfUnused(int surface) {
+}  // namespace
+
+void DeleteSurfaceIfUnused(int surface) {
   Ps_KernelArray<int> faces;
   if (PS_KERNEL_CALL(ZILKMILSurfaceGetOwningFaces, surface, faces.count(), faces.out()) ==
           zilkmil::kResultOk &&
       faces.Count() == 0)
     PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &surface);
 }
-
-}  // namespace
 
 bool RemakeFacePCurves(int face) {
   // Without a milestone to go back to, a copy that did not help could not be taken back.
@@ -79,7 +78,7 @@ bool RemakeFacePCurves(int face) {
   });
   const bool stood = !bracket.Failed();
   bracket.Close();
-  if (stood) DeleteIfUnused(surface);
+  if (stood) DeleteSurfaceIfUnused(surface);
   return stood;
 }
 

@@ -12,6 +12,7 @@
 #include "tplgy/healing/stage1/ps_healer_dispatch_body_detail.h"
 #include "tplgy/healing/stage1/ps_healer_dispatch_face_detail.h"
 #include "tplgy/healing/stage1/ps_healer_pipeline_detail.h"
+#include "tplgy/healing/stage1/ps_healerboundaryrepairs.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
@@ -111,12 +112,9 @@ bool Ps_Healer::RunHealingSteps() {
     if (hp::CheckBody(Body, hp::StandardCheck(), faults) != zilkmil::kResultOk) return false;
     // An edge whose range no longer runs between its vertices, or pcurves shifted along a
     // periodic surface, make the faces look broken too: they are put right before any face is
-    // repaired, and the body is checked again.
-    if (ps_healerdispatch::RerangeEdgesOffVertices(*this, faults) > 0 &&
-        hp::CheckBody(Body, hp::StandardCheck(), faults) != zilkmil::kResultOk)
-      return false;
-    if (ps_healerdispatch::RemakeShiftedPCurves(faults) > 0 &&
-        hp::CheckBody(Body, hp::StandardCheck(), faults) != zilkmil::kResultOk)
+    // repaired.
+    Ps_BoundaryRepairs repairs;
+    if (!Ps_RepairBoundaryDamage(Body, MinTolerance, hp::StandardCheck(), {}, faults, repairs))
       return false;
     if (faults.IsEmpty()) {
       const Ps_BodyCheckOptions second = Ps_BodyCheckOptions().Limit(1).WithCorruption();

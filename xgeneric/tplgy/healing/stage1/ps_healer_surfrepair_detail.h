@@ -1,7 +1,10 @@
-// What the healer's surface repairs share: the pole of a B-spline control net, and the
-// constants the surface tests decide by.
+// What the healer's surface repairs share: a surface's B-spline record, the pole of a B-spline
+// control net, and the constants the surface tests decide by.
 #pragma once
 
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "zilkmil/zilkmil_geometry.h"
+#include "zilkmil/zilkmil_memory.h"
 #include "zilkmil/zilkmil_records.h"
 
 namespace ps_healersurface {
@@ -55,6 +58,27 @@ class BoundaryCurves {
 // on the surface (the first end looked at first) and the other off it by a ratio of the length
 // strictly between kLeavingRatioLow and kLeavingRatioHigh.
 [[nodiscard]] bool LeavesSurface(double firstDistance, double secondDistance, double length);
+
+// The B-spline record of a surface, freed with the kernel's own call.
+class SurfaceRecord {
+ public:
+  SurfaceRecord() = default;
+  SurfaceRecord(const SurfaceRecord&) = delete;
+  SurfaceRecord& operator=(const SurfaceRecord&) = delete;
+  ~SurfaceRecord() {
+    if (filled_) PS_KERNEL_CALL_QUIET(ZILKMILBSplSrfMemoryFree, def_);
+  }
+
+  [[nodiscard]] bool Read(int surface) {
+    filled_ = PS_KERNEL_CALL(ZILKMILGetBSplineSurface, surface, &def_) == zilkmil::kResultOk;
+    return filled_;
+  }
+  const ZILKMILBSplSrfDef& Def() const { return def_; }
+
+ private:
+  ZILKMILBSplSrfDef def_;
+  bool filled_ = false;
+};
 
 // The pole of a control net of `rows` rows of `rowLength` points, each `dimension` doubles
 // (4: the last is the weight, the coordinates stored multiplied by it): the middle control point

@@ -12,27 +12,6 @@
 
 namespace {
 
-// The B-spline record of a surface, freed with the kernel's own call.
-class SpSurfaceRecord {
- public:
-  SpSurfaceRecord() = default;
-  SpSurfaceRecord(const SpSurfaceRecord&) = delete;
-  SpSurfaceRecord& operator=(const SpSurfaceRecord&) = delete;
-  ~SpSurfaceRecord() {
-    if (filled_) PS_KERNEL_CALL_QUIET(ZILKMILBSplSrfMemoryFree, def_);
-  }
-
-  [[nodiscard]] bool Read(int surface) {
-    filled_ = PS_KERNEL_CALL(ZILKMILGetBSplineSurface, surface, &def_) == zilkmil::kResultOk;
-    return filled_;
-  }
-  const ZILKMILBSplSrfDef& Def() const { return def_; }
-
- private:
-  ZILKMILBSplSrfDef def_;
-  bool filled_ = false;
-};
-
 // The net of `rows` rows of `rowLength` points read along one of its rows or columns.
 struct SpNetView {
   int rows;
@@ -98,7 +77,7 @@ bool Ps_Healer::FindSurfacePole(int face, ZILKMILPointDef& point) {
   if (PS_KERNEL_CALL(ZILKMILEntityGetClass, surface, &surfaceClass) != zilkmil::kResultOk ||
       surfaceClass != zilkmil::kClassBSplineSurface)
     return false;
-  SpSurfaceRecord record;
+  ps_healersurface::SurfaceRecord record;
   if (!record.Read(surface)) return false;
   const ZILKMILBSplSrfDef& def = record.Def();
   ZILKMILVector pole{};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tplgy/healing/shared/ps_healingjudge.h"
+#include "tplgy/healing/stage1/ps_healerboundaryrepairs.h"
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_hashlist.h"
 #include "zilkmil/zilkmil_codes.h"
@@ -124,6 +125,9 @@ class Ps_Healer2 {
   Ps_HealingOutcome Outcome = Ps_HealingOutcome::kFailed;
   int FaultsBefore = -1;
   int FaultsAfter = -1;
+  // The boundary repairs the last run made before its other steps (kept only where they left
+  // fewer faults, and undone with the run when it is taken back).
+  Ps_BoundaryRepairs BoundaryRepairs;
   // The steps RunHealing judges.
   void RunSteps();
   // The basic edge (and face) pass between its task events, then the check-driven step of the
