@@ -27,11 +27,14 @@ class Ps_RollbackBracket {
   template <class Work>
   void RunLocked(Work&& work);
 
-  // Goes back to this bracket's milestone when the work failed, then pops it. Runs once.
+  // Goes back to this bracket's milestone when the work failed, then pops it. Runs once. The
+  // bracket's verdict is kept for Failed(); the rollback status is left for the work of an
+  // enclosing bracket and cleared when no bracket is open any more.
   void Close();
 
-  // True when the work of this bracket failed (raised, or the kernel set the rollback status).
-  bool Failed() const { return failed_ || Ps_Rollback::GetErrorStatus(); }
+  // True when the work of this bracket failed (raised, or the kernel set the rollback status);
+  // after Close, what was found then.
+  bool Failed() const { return failed_ || (!closed_ && Ps_Rollback::GetErrorStatus()); }
   // The milestone this bracket made; 0 when rollback was disabled or the kernel made none.
   int GetMileStone() const { return milestone_; }
   bool RolledBack() const { return rolledBack_; }
