@@ -98,10 +98,6 @@ const std::vector<DsKnownGap>& DsKnownGaps() {
       {DamageModel::kPumpNut, Damage::kSurfaceScaled,
        "the edges of the scaled cone stay off it beyond the tolerance the repairs may set"},
       {DamageModel::kPumpNut, Damage::kFaceRemoved, kOpen},
-      // The edge finds its range again, but the damaged input measured smaller than the body given
-      // back: the judge takes the run back as one that grew the body.
-      {DamageModel::kPumpNut, Damage::kEdgeShrunk,
-       "the restored body measures larger than the damaged one, and growth is taken back"},
       {DamageModel::kCrankArm, Damage::kFaceRemoved, kOpen},
       {DamageModel::kCrankArm, Damage::kPatchFolded, "a folded B-spline patch is not unfolded"},
       {DamageModel::kBottom, Damage::kFaceRemoved, kOpen},
