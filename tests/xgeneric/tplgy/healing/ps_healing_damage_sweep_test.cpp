@@ -125,10 +125,10 @@ const std::vector<DsVolumeGap>& DsVolumeGaps() {
 }
 
 // The reports a healing run may still print, each with its reason: a kernel refusal that is no
-// expected answer stays reported.
+// expected answer stays reported. None now: the mend's refusals are expected and handled.
 bool DsReportKept(const std::string& error) {
-  // The kernel's mend refusing the edges the check named (CrankArm's stage 2 meets it).
-  return error.find("ps_healer2_mend.cpp") != std::string::npos;
+  static_cast<void>(error);
+  return false;
 }
 
 bool DsIsVolumeGap(DamageModel model, Damage damage) {
