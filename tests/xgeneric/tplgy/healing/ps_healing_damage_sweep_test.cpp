@@ -95,14 +95,10 @@ const std::vector<DsKnownGap>& DsKnownGaps() {
   constexpr const char* kOpen = "no face to close the solid with";
   static const std::vector<DsKnownGap> gaps = {
       {DamageModel::kPumpTopCover, Damage::kFaceRemoved, kOpen},
-      {DamageModel::kPumpNut, Damage::kSurfaceScaled,
-       "the edges of the scaled cone stay off it beyond the tolerance the repairs may set"},
       {DamageModel::kPumpNut, Damage::kFaceRemoved, kOpen},
       {DamageModel::kCrankArm, Damage::kFaceRemoved, kOpen},
       {DamageModel::kCrankArm, Damage::kPatchFolded, "a folded B-spline patch is not unfolded"},
       {DamageModel::kBottom, Damage::kFaceRemoved, kOpen},
-      {DamageModel::kBottom, Damage::kEdgeTolerance10,
-       "the edges near the very tolerant one keep faults the repairs do not cure"},
   };
   return gaps;
 }

@@ -28,7 +28,9 @@ namespace {
 // The faults of the standard body check; -1 when the check itself failed. Their codes are
 // appended to `codes` when given. `bounded` tells whether the body's shells bound what its volume
 // measures: a shell open, inside out or reversed in its region, or an edge without its curve,
-// makes the measure meaningless.
+// makes the measure meaningless; so does an edge off a face's surface beyond its tolerance: the
+// face's boundary on its surface is not where its neighbours meet it, and the shell it measures
+// has a gap there.
 // `offRange` gets the edges the check finds a vertex off (each once).
 int HjFaults(int body, std::vector<int>* codes = nullptr, bool* bounded = nullptr,
              std::vector<int>* offRange = nullptr) {
@@ -49,6 +51,7 @@ int HjFaults(int body, std::vector<int>* codes = nullptr, bool* bounded = nullpt
                !faults.Has(zilkmil::kFaultBadRegionShells) &&
                !faults.Has(zilkmil::kFaultFacesInconsistent) &&
                !faults.Has(zilkmil::kFaultEdgeCurveMissing) &&
+               !faults.Has(zilkmil::kFaultEdgeNotOnSurface) &&
                !faults.Has(zilkmil::kFaultEdgeNeedsCurve);
   return faults.Count();
 }

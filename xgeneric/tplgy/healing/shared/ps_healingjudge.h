@@ -31,10 +31,10 @@ class Ps_HealingJudge {
   //    deletes it);
   //  - healed in place: the same kind of body, no more faults, no fewer faces and the same
   //    amount (within kAmountTolerance; compared only when the body's shells bounded a volume
-  //    before: an open, inside-out or misplaced shell, or an edge without its curve, measures
-  //    nothing to keep). Where the check found vertices off the ranges of edges whose curves
-  //    they lie on, the body measures the boundary its ranges give, not the one its vertices
-  //    give: an amount between the two is the same amount;
+  //    before: an open, inside-out or misplaced shell, an edge without its curve or off a
+  //    face's surface, measures nothing to keep). Where the check found vertices off the ranges
+  //    of edges whose curves they lie on, the body measures the boundary its ranges give, not
+  //    the one its vertices give: an amount between the two is the same amount;
   //  - replaced: no more faults and no fewer faces over all the bodies that replace it than the
   //    body had;
   //  - either way, every name and colour a face of the body carried is on a face left.
