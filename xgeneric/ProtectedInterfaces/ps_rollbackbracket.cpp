@@ -10,9 +10,10 @@ int s_openBrackets = 0;
 }  // namespace
 
 Ps_RollbackBracket::Ps_RollbackBracket() {
-  ++s_openBrackets;
   Ps_Rollback::GetErrorStatus() = false;
   if (Ps_Rollback::IsEnabled()) milestone_ = Ps_Rollback::MakeMileStone();
+  // Counted once made: an abort taken in the kernel calls above leaves no bracket to close.
+  ++s_openBrackets;
 }
 
 void Ps_RollbackBracket::Close() {

@@ -227,6 +227,25 @@ TEST_F(RollbackBracket, TheStatusEndsWithTheLastOpenBracket) {
   }
 }
 
+// An abort taken while a bracket is being made (its kernel calls pass the abort on) leaves no
+// bracket counted as open: a later bracket's failure still ends with it.
+TEST_F(RollbackBracket, AnAbortWhileMakingABracketLeavesNoneOpen) {
+  bool passedOn = false;
+  try {
+    Gk_ErrMgr::requestAbort();
+    Ps_RollbackBracket aborted;
+  } catch (const Gk_ErrMgr::AbortValue&) {
+    passedOn = true;
+  }
+  EXPECT_TRUE(passedOn);
+  Ps_RollbackBracket later;
+  later.Run([] { Ps_Rollback::GetErrorStatus() = true; });
+  later.Close();
+  EXPECT_TRUE(later.Failed());
+  EXPECT_FALSE(Ps_Rollback::GetErrorStatus()) << "a bracket never made is still counted open";
+  EXPECT_EQ(Ps_System::Instance.GetMileStoneStackDepth(), 0);
+}
+
 TEST_F(RollbackBracket, MilestonesOfAPartitionAreListedInTheOrderMade) {
   int second = 0;
   ASSERT_EQ(ZILKMILPartitionCreateEmpty(&second), zilkmil::kResultOk);
