@@ -46,6 +46,19 @@ class Ps_RollbackBracket {
   bool rolledBack_ = false;
 };
 
+// Keeps the rollback status of the work around a scope: what the scope's brackets leave in it
+// (a try that is always taken back, a refusal handled here) is not that work's failure.
+class Ps_KeepErrorStatus {
+ public:
+  Ps_KeepErrorStatus() = default;
+  ~Ps_KeepErrorStatus() { Ps_Rollback::GetErrorStatus() = status_; }
+  Ps_KeepErrorStatus(const Ps_KeepErrorStatus&) = delete;
+  Ps_KeepErrorStatus& operator=(const Ps_KeepErrorStatus&) = delete;
+
+ private:
+  const bool status_ = Ps_Rollback::GetErrorStatus();
+};
+
 template <class Work>
 void Ps_RollbackBracket::Run(Work&& work) {
   try {

@@ -97,22 +97,9 @@ double HjAmount(int body) {
   return std::isfinite(amount) ? std::fabs(amount) : -1.0;
 }
 
-// Both vertices of the edge lie on its curve within their tolerances (1e-6 at least): a vertex
-// the check finds off the edge is then off the range the edge keeps along the curve (a range
-// shrunk or moved along it), not off the curve.
-bool HjVerticesOnCurve(int edge, int curve) {
-  int ends[2] = {0, 0};
-  if (PS_KERNEL_CALL(ZILKMILEdgeGetVertices, edge, ends) != zilkmil::kResultOk) return false;
-  for (const int end : ends) {
-    ZILKMILVector position;
-    double distance = 0.0;
-    if (end == 0 || !ps_healertolerance::VertexPosition(end, position) ||
-        ps_healertolerance::PointDistance(curve, position, distance) != zilkmil::kResultOk ||
-        distance > std::max(Ps_VertexTolerance(end), 1e-6))
-      return false;
-  }
-  return true;
-}
+// The least tolerance a vertex is taken to have when its vertices are found on an edge's curve:
+// the healers' own least.
+constexpr double kHjLeastTolerance = 1e-6;
 
 // The amount of the body its vertices stand for, where the check found vertices off the ranges
 // of edges whose curves they lie on; -1 when there is no such edge or it cannot be told. Such a
@@ -127,16 +114,12 @@ double HjAmountFromVertices(int body, const std::vector<int>& offRange) {
     int curve = 0;
     if (Ps_ClassOf(edge) == zilkmil::kClassEdge &&
         PS_KERNEL_CALL(ZILKMILEdgeGetCurve, edge, &curve) == zilkmil::kResultOk && curve != 0 &&
-        HjVerticesOnCurve(edge, curve))
+        ps_healertolerance::VerticesOnCurve(edge, curve, kHjLeastTolerance))
       edges.emplace_back(edge, curve);
   }
   if (edges.empty()) return -1.0;
-  // The probe's taking back is no failure of the work around the judge: its status is put back.
-  struct CallerStatus {
-    const bool status = Ps_Rollback::GetErrorStatus();
-    ~CallerStatus() { Ps_Rollback::GetErrorStatus() = status; }
-  };
-  const CallerStatus callerStatus;
+  // The probe's taking back is no failure of the work around the judge.
+  const Ps_KeepErrorStatus callerStatus;
   double amount = -1.0;
   Ps_RollbackBracket probe;
   if (probe.GetMileStone() == 0) return -1.0;

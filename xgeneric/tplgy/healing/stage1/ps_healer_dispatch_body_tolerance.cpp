@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ProtectedInterfaces/ps_checkoptions.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
-#include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
@@ -23,20 +21,6 @@ namespace {
 
 // Each try of a lower vertex tolerance is this many times the last.
 constexpr double kStbStep = 10.0;
-
-// An edge at the vertex checks with a vertex off its curve.
-bool StbVertexOffCurve(const ps_healertolerance::OrientedEdges& edges) {
-  const Ps_EdgeCheckOptions options =
-      Ps_EdgeCheckOptions().WithoutGeometry().WithVertices().WithTolerance();
-  for (int i = 0; i < edges.Count(); ++i) {
-    Ps_KernelFaults faults;
-    if (PS_KERNEL_CALL(ZILKMILEdgeCheck, edges.Edge(i), options.Data(), faults.count(),
-                       faults.out()) != zilkmil::kResultOk ||
-        faults.Has(zilkmil::kFaultVertexNotOnCurve))
-      return true;
-  }
-  return false;
-}
 
 // The vertex's swollen tolerance brought down: its edges' tolerances above the healer's largest
 // reset to what their geometry needs, then the vertex's the least of the gap its geometry shows
@@ -57,9 +41,10 @@ bool LowerVertex(const Ps_Healer& healer, int vertex) {
         Ps_Rollback::GetErrorStatus() = true;
         return;
       }
-      // A reset the kernel refuses leaves the tolerance: the vertex's tries below decide.
-      if (tolerance > healer.MaxEdgeTolerance)
+      if (tolerance > healer.MaxEdgeTolerance) {
+        // A reset the kernel refuses leaves the tolerance: the vertex's tries below decide.
         static_cast<void>(ps_healertolerance::TryResetEdgeTolerance(edges.Edge(i)));
+      }
     }
     double gap = 0.0;
     if (ps_healertolerance::LargestGapAtVertex(vertex, true, gap) != zilkmil::kResultOk) {
@@ -69,7 +54,7 @@ bool LowerVertex(const Ps_Healer& healer, int vertex) {
     for (double tolerance = std::max(gap, healer.MinTolerance); tolerance < present;
          tolerance *= kStbStep) {
       if (ps_healertolerance::TrySetVertexTolerance(vertex, tolerance) &&
-          !StbVertexOffCurve(edges)) {
+          !ps_healertolerance::EdgesShowVertexOffCurve(edges)) {
         lowered = true;
         return;
       }
