@@ -4,19 +4,33 @@
 
 #include "ProtectedInterfaces/ps_system.h"
 
+namespace {
+// The brackets open now (made and not yet closed).
+int s_openBrackets = 0;
+}  // namespace
+
 Ps_RollbackBracket::Ps_RollbackBracket() {
   Ps_Rollback::GetErrorStatus() = false;
   if (Ps_Rollback::IsEnabled()) milestone_ = Ps_Rollback::MakeMileStone();
+  // Counted once made: an abort taken in the kernel calls above leaves no bracket to close.
+  ++s_openBrackets;
 }
 
 void Ps_RollbackBracket::Close() {
   if (closed_) return;
-  closed_ = true;
   if (Failed()) failed_ = true;
-  if (milestone_ == 0) return;  // no milestone made: nothing to go back to or pop
-  if (failed_) {
-    Ps_Rollback::RollbackToMileStone(milestone_);
-    rolledBack_ = true;
+  closed_ = true;
+  --s_openBrackets;
+  if (milestone_ != 0) {
+    if (failed_) {
+      Ps_Rollback::RollbackToMileStone(milestone_);
+      rolledBack_ = true;
+    }
+    if (Ps_System::Instance.GetLastMileStone() == milestone_) Ps_System::Instance.PopMileStone();
   }
-  if (Ps_System::Instance.GetLastMileStone() == milestone_) Ps_System::Instance.PopMileStone();
+  // The status belongs to the work of the open brackets: an inner bracket's failure stays for
+  // the work around it to read (as it always has), but once the last bracket closes no work owns
+  // it, and a failure left set would fail the next caller's first check of it. Failed() keeps
+  // answering for this bracket.
+  if (s_openBrackets == 0) Ps_Rollback::GetErrorStatus() = false;
 }

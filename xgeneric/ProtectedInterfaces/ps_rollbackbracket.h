@@ -27,11 +27,14 @@ class Ps_RollbackBracket {
   template <class Work>
   void RunLocked(Work&& work);
 
-  // Goes back to this bracket's milestone when the work failed, then pops it. Runs once.
+  // Goes back to this bracket's milestone when the work failed, then pops it. Runs once. The
+  // bracket's verdict is kept for Failed(); the rollback status is left for the work of an
+  // enclosing bracket and cleared when no bracket is open any more.
   void Close();
 
-  // True when the work of this bracket failed (raised, or the kernel set the rollback status).
-  bool Failed() const { return failed_ || Ps_Rollback::GetErrorStatus(); }
+  // True when the work of this bracket failed (raised, or the kernel set the rollback status);
+  // after Close, what was found then.
+  bool Failed() const { return failed_ || (!closed_ && Ps_Rollback::GetErrorStatus()); }
   // The milestone this bracket made; 0 when rollback was disabled or the kernel made none.
   int GetMileStone() const { return milestone_; }
   bool RolledBack() const { return rolledBack_; }
@@ -41,6 +44,19 @@ class Ps_RollbackBracket {
   bool failed_ = false;
   bool closed_ = false;
   bool rolledBack_ = false;
+};
+
+// Keeps the rollback status of the work around a scope: what the scope's brackets leave in it
+// (a try that is always taken back, a refusal handled here) is not that work's failure.
+class Ps_KeepErrorStatus {
+ public:
+  Ps_KeepErrorStatus() = default;
+  ~Ps_KeepErrorStatus() { Ps_Rollback::GetErrorStatus() = status_; }
+  Ps_KeepErrorStatus(const Ps_KeepErrorStatus&) = delete;
+  Ps_KeepErrorStatus& operator=(const Ps_KeepErrorStatus&) = delete;
+
+ private:
+  const bool status_ = Ps_Rollback::GetErrorStatus();
 };
 
 template <class Work>

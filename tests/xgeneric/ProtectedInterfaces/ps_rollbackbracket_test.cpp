@@ -190,6 +190,62 @@ TEST_F(RollbackBracket, NestedBracketsStayBalanced) {
   EXPECT_EQ(Ps_System::Instance.GetMileStoneStackDepth(), 0);
 }
 
+// The rollback status is the open brackets' own: an inner bracket's failure reaches the work
+// around it, but once the last bracket closes the status is clear, so that the next caller does
+// not find a failure it did not cause; each bracket still answers for its own work.
+TEST_F(RollbackBracket, TheStatusEndsWithTheLastOpenBracket) {
+  const struct {
+    const char* name;
+    void (*fail)();
+  } failures[] = {
+      {"geometry kernel error", [] { Gk_ErrMgr::raise("TEST_FAILURE"); }},
+      {"kernel status", [] { Ps_Rollback::GetErrorStatus() = true; }},
+  };
+  for (const auto& f : failures) {
+    {
+      Ps_RollbackBracket alone;
+      alone.Run(f.fail);
+      alone.Close();
+      EXPECT_TRUE(alone.Failed()) << f.name;
+      EXPECT_FALSE(Ps_Rollback::GetErrorStatus()) << f.name << ": left for the next caller";
+    }
+    bool seenByOuterWork = false;
+    Ps_RollbackBracket outer;
+    Ps_RollbackBracket inner;
+    outer.Run([&] {
+      inner.Run(f.fail);
+      inner.Close();
+      seenByOuterWork = Ps_Rollback::GetErrorStatus();
+    });
+    EXPECT_TRUE(outer.Failed()) << f.name << ": the inner failure fails the outer work";
+    outer.Close();
+    EXPECT_TRUE(seenByOuterWork) << f.name;
+    EXPECT_TRUE(inner.Failed()) << f.name;
+    EXPECT_TRUE(outer.RolledBack()) << f.name;
+    EXPECT_FALSE(Ps_Rollback::GetErrorStatus()) << f.name << ": left after the outer bracket";
+    EXPECT_EQ(Ps_System::Instance.GetMileStoneStackDepth(), 0) << f.name;
+  }
+}
+
+// An abort taken while a bracket is being made (its kernel calls pass the abort on) leaves no
+// bracket counted as open: a later bracket's failure still ends with it.
+TEST_F(RollbackBracket, AnAbortWhileMakingABracketLeavesNoneOpen) {
+  bool passedOn = false;
+  try {
+    Gk_ErrMgr::requestAbort();
+    Ps_RollbackBracket aborted;
+  } catch (const Gk_ErrMgr::AbortValue&) {
+    passedOn = true;
+  }
+  EXPECT_TRUE(passedOn);
+  Ps_RollbackBracket later;
+  later.Run([] { Ps_Rollback::GetErrorStatus() = true; });
+  later.Close();
+  EXPECT_TRUE(later.Failed());
+  EXPECT_FALSE(Ps_Rollback::GetErrorStatus()) << "a bracket never made is still counted open";
+  EXPECT_EQ(Ps_System::Instance.GetMileStoneStackDepth(), 0);
+}
+
 TEST_F(RollbackBracket, MilestonesOfAPartitionAreListedInTheOrderMade) {
   int second = 0;
   ASSERT_EQ(ZILKMILPartitionCreateEmpty(&second), zilkmil::kResultOk);

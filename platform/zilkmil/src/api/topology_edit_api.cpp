@@ -131,13 +131,17 @@ ZILKMILResult ZILKMILVertexSetTolerance(int vertex, double tolerance) {
   ZILKMIL_SESSION(s);
   const store::Vertex* v = s->store.Get<store::Vertex>(vertex);
   if (v && tolerance >= 0.0) {
+    // A tolerance no larger than the present one swallows no edge the present one does not: a
+    // swollen vertex may come down while an edge it swallows is still swallowed by the other end.
+    const bool lowered = tolerance <= VertexTolerance(s->store, vertex, s->precision);
     for (int edge : v->edges) {
       const store::Edge* e = s->store.Get<store::Edge>(edge);
       if (!e) continue;
       // A vertex is at least as tolerant as its edges: a tighter value is a bad one.
       if (e->tolerance > tolerance) return kResultBadArgument;
       const int other = e->vertices[0] == vertex ? e->vertices[1] : e->vertices[0];
-      if (Swallowed(s->store, *e, tolerance, VertexTolerance(s->store, other, s->precision)))
+      if (!lowered &&
+          Swallowed(s->store, *e, tolerance, VertexTolerance(s->store, other, s->precision)))
         return kResultToleranceTooLarge;
     }
   }

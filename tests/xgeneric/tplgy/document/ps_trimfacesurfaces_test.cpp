@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ProtectedInterfaces/ps_rollback.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "tplgy/document/ps_trimutilcallback.h"
@@ -137,6 +138,29 @@ TEST_F(TrimFaceSurfaces, RefusedAttachLeavesTheBodyAsItWas) {
   EXPECT_EQ(RecFaceSurface(face), old);
   EXPECT_EQ(testbody::CheckFaults(body), 0);
   EXPECT_NEAR(testbody::Amount(body), area, area * kAreaRelTol);
+  EXPECT_EQ(zilkmil::test::DumpPartition(partition_), before);
+}
+
+// The order that ran the test above into a failure: a bracket whose work failed earlier, closed
+// before the trim starts. Its failure is no status of the trim's caller, and the refused attach
+// leaves neither a status nor a change.
+TEST_F(TrimFaceSurfaces, RefusedAttachAfterAnEarlierFailedBracket) {
+  {
+    Ps_RollbackBracket earlier;
+    earlier.Run([] { Ps_Rollback::GetErrorStatus() = true; });
+    earlier.Close();
+    ASSERT_TRUE(earlier.Failed());
+  }
+  const int body = trimsheet::Make(trimsheet::Kind::kBSpline);
+  ASSERT_NE(body, 0);
+  const int face = RecOnlyFace(body);
+  const int old = RecFaceSurface(face);
+  const std::string before = zilkmil::test::DumpPartition(partition_);
+  zilkmil::test::InjectResult("ZILKMILFacesAttachSurfaces", zilkmil::kResultFailure, 2);
+  Ps_TrimmingUtil::TrimFaceSurfaces(Ps_TagPointer<Ps_BodyTag>(body));
+  Gk_ErrMgr::resetCounters();
+  EXPECT_FALSE(Ps_Rollback::GetErrorStatus()) << "a failure nobody here caused";
+  EXPECT_EQ(RecFaceSurface(face), old);
   EXPECT_EQ(zilkmil::test::DumpPartition(partition_), before);
 }
 

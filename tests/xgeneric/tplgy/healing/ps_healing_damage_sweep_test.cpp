@@ -98,8 +98,6 @@ const std::vector<DsKnownGap>& DsKnownGaps() {
       {DamageModel::kPumpNut, Damage::kFaceRemoved, kOpen},
       {DamageModel::kCrankArm, Damage::kFaceRemoved, kOpen},
       {DamageModel::kBottom, Damage::kFaceRemoved, kOpen},
-      {DamageModel::kBottom, Damage::kEdgeTolerance10,
-       "the edges near the very tolerant one keep faults the repairs do not cure"},
   };
   return gaps;
 }
@@ -122,10 +120,10 @@ const std::vector<DsVolumeGap>& DsVolumeGaps() {
 }
 
 // The reports a healing run may still print, each with its reason: a kernel refusal that is no
-// expected answer stays reported.
+// expected answer stays reported. None now: the mend's refusals are expected and handled.
 bool DsReportKept(const std::string& error) {
-  // The kernel's mend refusing the edges the check named (CrankArm's stage 2 meets it).
-  return error.find("ps_healer2_mend.cpp") != std::string::npos;
+  static_cast<void>(error);
+  return false;
 }
 
 bool DsIsVolumeGap(DamageModel model, Damage damage) {

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "ProtectedInterfaces/ps_checkoptions.h"
+#include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "ProtectedInterfaces/ps_kernelqueries.h"
+#include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil/zilkmil_options.h"
@@ -98,6 +101,32 @@ ZILKMILResult LargestGapAtVertex(int vertex, bool edgeTolerances, double& gap) {
     if (surface != 0) result = RaiseToDistance(surface, position, gap);
   }
   return result;
+}
+
+bool EdgesShowVertexOffCurve(const OrientedEdges& edges) {
+  const Ps_EdgeCheckOptions options =
+      Ps_EdgeCheckOptions().WithoutGeometry().WithVertices().WithTolerance();
+  for (int i = 0; i < edges.Count(); ++i) {
+    Ps_KernelFaults faults;
+    PS_KERNEL_CALL_DROPPED(ZILKMILEdgeCheck, edges.Edge(i), options.Data(), faults.count(),
+                           faults.out());
+    if (faults.Has(zilkmil::kFaultVertexNotOnCurve)) return true;
+  }
+  return false;
+}
+
+bool VerticesOnCurve(int edge, int curve, double least) {
+  int ends[2] = {0, 0};
+  if (PS_KERNEL_CALL(ZILKMILEdgeGetVertices, edge, ends) != zilkmil::kResultOk) return false;
+  for (const int end : ends) {
+    ZILKMILVector position;
+    double distance = 0.0;
+    if (end == 0 || !VertexPosition(end, position) ||
+        PointDistance(curve, position, distance) != zilkmil::kResultOk ||
+        distance > std::max(Ps_VertexTolerance(end), least))
+      return false;
+  }
+  return true;
 }
 
 bool TrySetVertexTolerance(int vertex, double tolerance) {

@@ -48,6 +48,14 @@ class OrientedEdges {
 // result is that of the last kernel query.
 [[nodiscard]] ZILKMILResult LargestGapAtVertex(int vertex, bool edgeTolerances, double& gap);
 
+// True when an edge at the vertex (as read) shows a vertex off its curve under the edge check.
+[[nodiscard]] bool EdgesShowVertexOffCurve(const OrientedEdges& edges);
+
+// Both vertices of the edge lie on the curve, each within its tolerance (`least` at the least): a
+// vertex the check still finds off the edge is then off the range the edge keeps along the curve
+// (shrunk, or moved along it), not off the curve.
+[[nodiscard]] bool VerticesOnCurve(int edge, int curve, double least);
+
 // Tolerance changes that are tries: the kernel refuses a tolerance the geometry does not allow (a
 // vertex its edges keep farther away, an edge its faces keep off its curve), and a refused change
 // leaves the tolerance as it was. Such a refusal is no surprise and is not reported; true when

@@ -42,19 +42,6 @@ ZILKMILResult RaiseVertexTolerance(int vertex, double tolerance, double ceiling)
   return result;
 }
 
-// True when an edge at the vertex shows a vertex off its curve.
-bool EdgesShowVertexOffCurve(const ps_healertolerance::OrientedEdges& edges) {
-  const Ps_EdgeCheckOptions options =
-      Ps_EdgeCheckOptions().WithoutGeometry().WithVertices().WithTolerance();
-  for (int i = 0; i < edges.Count(); ++i) {
-    Ps_KernelFaults faults;
-    PS_KERNEL_CALL_DROPPED(ZILKMILEdgeCheck, edges.Edge(i), options.Data(), faults.count(),
-                           faults.out());
-    if (faults.Has(zilkmil::kFaultVertexNotOnCurve)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 ZILKMILResult Ps_Healer::FixVertexTolerance(int vertex) {
@@ -83,7 +70,7 @@ ZILKMILResult Ps_Healer::ReduceVertexTolerance(int vertex) {
       if (result == zilkmil::kResultOk) {
         // A tolerance that leaves a vertex off its curve is undone by the milestone, unless a
         // later try finds one that does not.
-        if (!EdgesShowVertexOffCurve(edges)) break;
+        if (!ps_healertolerance::EdgesShowVertexOffCurve(edges)) break;
         Ps_Rollback::GetErrorStatus() = true;
       }
       tolerance *= kReduceStep;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "ProtectedInterfaces/ps_checkoptions.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
@@ -14,6 +15,7 @@
 #include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "tplgy/healing/shared/ps_healer_tolerance_detail.h"
 #include "util/ps_attribtransfer.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkmil/zilkmil_algorithms.h"
@@ -26,8 +28,12 @@ namespace {
 // The faults of the standard body check; -1 when the check itself failed. Their codes are
 // appended to `codes` when given. `bounded` tells whether the body's shells bound what its volume
 // measures: a shell open, inside out or reversed in its region, or an edge without its curve,
-// makes the measure meaningless.
-int HjFaults(int body, std::vector<int>* codes = nullptr, bool* bounded = nullptr) {
+// makes the measure meaningless; so does an edge off a face's surface beyond its tolerance: the
+// face's boundary on its surface is not where its neighbours meet it, and the shell it measures
+// has a gap there.
+// `offRange` gets the edges the check finds a vertex off (each once).
+int HjFaults(int body, std::vector<int>* codes = nullptr, bool* bounded = nullptr,
+             std::vector<int>* offRange = nullptr) {
   Ps_KernelFaults faults;
   const Ps_BodyCheckOptions options;
   if (PS_KERNEL_CALL(ZILKMILCheckBody, body, options.Data(), faults.count(), faults.out()) !=
@@ -35,6 +41,11 @@ int HjFaults(int body, std::vector<int>* codes = nullptr, bool* bounded = nullpt
     return -1;
   if (codes != nullptr)
     for (int i = 0; i < faults.Count(); ++i) codes->push_back(faults[i].code);
+  if (offRange != nullptr)
+    for (int i = 0; i < faults.Count(); ++i)
+      if (faults[i].code == zilkmil::kFaultVertexNotOnCurve &&
+          std::find(offRange->begin(), offRange->end(), faults[i].entity) == offRange->end())
+        offRange->push_back(faults[i].entity);
   if (bounded != nullptr)
     *bounded = !faults.Has(zilkmil::kFaultBodyInsideOut) && !faults.Has(zilkmil::kFaultBadRegion) &&
                !faults.Has(zilkmil::kFaultBadRegionShells) &&
@@ -87,6 +98,51 @@ double HjAmount(int body) {
   return std::isfinite(amount) ? std::fabs(amount) : -1.0;
 }
 
+// The least tolerance a vertex is taken to have when its vertices are found on an edge's curve:
+// the healers' own least.
+constexpr double kHjLeastTolerance = 1e-6;
+
+// The amount of the body its vertices stand for, where the check found vertices off the ranges
+// of edges whose curves they lie on; -1 when there is no such edge or it cannot be told. Such a
+// body measures the boundary its ranges give (a shrunk edge leaves its faces open there), while
+// its vertices, curves and faces give another: the one a repair restoring the ranges brings back.
+// Measured on the body itself with each such edge given a copy of its curve (the kernel finds a
+// new curve's range from the vertices), and always taken back; without a milestone to go back to,
+// nothing is tried.
+double HjAmountFromVertices(int body, const std::vector<int>& offRange) {
+  std::vector<std::pair<int, int>> edges;  // edge, curve
+  for (const int edge : offRange) {
+    int curve = 0;
+    if (Ps_ClassOf(edge) == zilkmil::kClassEdge &&
+        PS_KERNEL_CALL(ZILKMILEdgeGetCurve, edge, &curve) == zilkmil::kResultOk && curve != 0 &&
+        ps_healertolerance::VerticesOnCurve(edge, curve, kHjLeastTolerance))
+      edges.emplace_back(edge, curve);
+  }
+  if (edges.empty()) return -1.0;
+  // The probe's taking back is no failure of the work around the judge.
+  const Ps_KeepErrorStatus callerStatus;
+  double amount = -1.0;
+  Ps_RollbackBracket probe;
+  if (probe.GetMileStone() == 0) return -1.0;
+  probe.RunLocked([&] {
+    // A refusal leaves the amount untold: the probe is a try, and the bracket takes it back.
+    for (auto [edge, curve] : edges) {
+      int copy = 0;
+      if (PS_KERNEL_CALL_EXPECTING(ZILKMILCopyEntity, curve, &copy) != zilkmil::kResultOk ||
+          PS_KERNEL_CALL_EXPECTING(ZILKMILTplgyDeleteGeom, edge) != zilkmil::kResultOk ||
+          PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeAttachCurves, 1, &edge, &copy) !=
+              zilkmil::kResultOk) {
+        Ps_Rollback::GetErrorStatus() = true;
+        return;
+      }
+    }
+    amount = HjAmount(body);
+    Ps_Rollback::GetErrorStatus() = true;
+  });
+  probe.Close();
+  return probe.RolledBack() ? amount : -1.0;
+}
+
 std::vector<int> HjPartitionBodies() {
   int partition = 0;
   Ps_KernelArray<int> bodies;
@@ -109,12 +165,13 @@ bool HjHas(const std::vector<int>& sorted, int tag) {
 Ps_HealingJudge::Ps_HealingJudge(int body)
     : body_(body),
       kind_(HjKind(body)),
-      faultsBefore_(HjFaults(body, &codesBefore_, &bounded_)),
+      faultsBefore_(HjFaults(body, &codesBefore_, &bounded_, &offRange_)),
       facesBefore_(static_cast<int>(Ps_BodyFaces(body).size())),
       amountBefore_(bounded_ ? HjAmount(body) : -1.0),
       bodiesBefore_(HjPartitionBodies()),
       labelsBefore_(HjFaceLabels({body})) {
   std::sort(codesBefore_.begin(), codesBefore_.end());
+  if (amountBefore_ > 0.0) amountFromVertices_ = HjAmountFromVertices(body, offRange_);
 }
 
 Ps_HealingOutcome Ps_HealingJudge::Fail(const char* reason) {
@@ -175,8 +232,15 @@ Ps_HealingOutcome Ps_HealingJudge::Judge(const Ps_HealingLeft& left) {
   if (amountBefore_ > 0.0) {
     const double amount = HjAmount(left.body);
     if (amount < 0.0) return Fail("the body cannot be measured");
-    if (amount < amountBefore_ * (1.0 - kAmountTolerance)) return Fail("a smaller body");
-    if (amount > amountBefore_ * (1.0 + kAmountTolerance)) return Fail("a larger body");
+    // Where the body's vertices stand for another boundary than its edge ranges measure, any
+    // amount between the two is kept: a repair may restore either.
+    double low = amountBefore_, high = amountBefore_;
+    if (amountFromVertices_ > 0.0) {
+      low = std::min(low, amountFromVertices_);
+      high = std::max(high, amountFromVertices_);
+    }
+    if (amount < low * (1.0 - kAmountTolerance)) return Fail("a smaller body");
+    if (amount > high * (1.0 + kAmountTolerance)) return Fail("a larger body");
   }
   return Verdict(faultsAfter_, codes, {left.body});
 }

@@ -31,8 +31,10 @@ class Ps_HealingJudge {
   //    deletes it);
   //  - healed in place: the same kind of body, no more faults, no fewer faces and the same
   //    amount (within kAmountTolerance; compared only when the body's shells bounded a volume
-  //    before: an open, inside-out or misplaced shell, or an edge without its curve, measures
-  //    nothing to keep);
+  //    before: an open, inside-out or misplaced shell, an edge without its curve, or a face whose
+  //    loops do not chain, measures nothing to keep). Where the check found vertices off the ranges
+  //    of edges whose curves they lie on, the body measures the boundary its ranges give, not
+  //    the one its vertices give: an amount between the two is the same amount;
   //  - replaced: no more faults and no fewer faces over all the bodies that replace it than the
   //    body had;
   //  - either way, every name and colour a face of the body carried is on a face left.
@@ -71,9 +73,14 @@ class Ps_HealingJudge {
   // comparing, and the codes of the faults found.
   bool bounded_ = false;
   std::vector<int> codesBefore_;
+  // The edges the first check found a vertex off.
+  std::vector<int> offRange_;
   int faultsBefore_ = -1;
   int facesBefore_ = 0;
   double amountBefore_ = -1.0;
+  // The amount the body measures with the edges of offRange_ whose vertices lie on their curves
+  // running between their vertices (-1: none).
+  double amountFromVertices_ = -1.0;
   std::vector<int> bodiesBefore_;
   std::vector<std::string> labelsBefore_;
   int faultsAfter_ = -1;

@@ -65,11 +65,7 @@ template <class Work>
       if (!done) healer.ResultBodies.RemoveLast(healer.ResultBodies.Count() - length);
     }
   };
-  struct CallerStatus {
-    const bool status = Ps_Rollback::GetErrorStatus();
-    ~CallerStatus() { Ps_Rollback::GetErrorStatus() = status; }
-  };
-  const CallerStatus callerStatus;
+  const Ps_KeepErrorStatus callerStatus;
   ResultLength results{healer};
   bool done = false;
   Ps_RollbackBracket bracket;

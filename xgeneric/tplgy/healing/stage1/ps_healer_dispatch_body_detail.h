@@ -31,6 +31,12 @@ bool VertexOffEdge(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const ZILKMI
 // VertexOffEdge does; the number of edges that did.
 int RerangeEdgesOffVertices(double minTolerance, const Ps_KernelFaults& faults);
 
+// The vertices of the short edges (9) the faults find whose tolerances are larger than the
+// healer's largest: their edges' tolerances above the healer's largest go back to what the
+// geometry needs, and their own come down to the least that leaves no edge with a vertex off its
+// curve (each vertex one rollback step). The number of vertices whose tolerance came down.
+int LowerSwollenTolerances(const Ps_Healer& healer, const Ps_KernelFaults& faults);
+
 // A vertex off its face (17): the vertex's tolerance fixed; a face that still shows the fault and
 // lies inside its surface's box is taken out, a sheet of its whole surface taking its place.
 void VertexOffFace(Ps_Healer& healer, Ps_Healer::HealingLoop& loop, const ZILKMILCheckError& fault);

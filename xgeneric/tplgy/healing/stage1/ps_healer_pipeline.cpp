@@ -116,6 +116,11 @@ bool Ps_Healer::RunHealingSteps() {
     Ps_BoundaryRepairs repairs;
     if (!Ps_RepairBoundaryDamage(Body, MinTolerance, hp::StandardCheck(), {}, faults, repairs))
       return false;
+    // A tolerance larger than any the healer gives makes the edges near it short: it comes down
+    // before a short edge is merged away.
+    if (ps_healerdispatch::LowerSwollenTolerances(*this, faults) > 0 &&
+        hp::CheckBody(Body, hp::StandardCheck(), faults) != zilkmil::kResultOk)
+      return false;
     if (faults.IsEmpty()) {
       const Ps_BodyCheckOptions second = Ps_BodyCheckOptions().Limit(1).WithCorruption();
       // A second check that fails lists no faults: the first check's verdict stands.

@@ -6,7 +6,9 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "gk/gk_errmgr.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
 #include "zilkbase/zilk_hashlist.h"
 #include "zilkmil/zilkmil_algorithms.h"
@@ -131,21 +133,35 @@ bool Ps_Healer2::NewMendBody() {
   });
   check.faults.Release();
 
+  // The short edges' repairs above may have merged away edges gathered at an earlier fault: the
+  // mend is given the edges that still stand.
+  ZILKHashList<int> standing;
+  edgesToMend.ResetCursor();
+  for (int edge = 0; edgesToMend.GetNext(edge);)
+    if (Ps_ClassOf(edge) == zilkmil::kClassEdge) standing.Add(edge);
   H2MendEdges edges;
-  if (!edges.Fill(edgesToMend)) return true;
+  if (!edges.Fill(standing)) return true;
 
   Ps_KernelArray<int> mendedEdges;
   Ps_KernelArray<int> mendedVertices;
+  ZILKMILResult mended = zilkmil::kResultFailure;
   Ps_RollbackBracket bracket;
   bracket.RunLocked([&] {
-    PS_KERNEL_CALL_DROPPED(ZILKMILMenden, edges.Count(), edges.Data(), mendedEdges.count(),
-                           mendedEdges.out(), mendedVertices.count(), mendedVertices.out());
+    // The mend refuses geometry it cannot settle (a vertex far off its curves leaves no range to
+    // find): the step then goes on without it. Only a tag it does not take is a surprise.
+    mended =
+        PS_KERNEL_CALL_EXPECTING(ZILKMILMenden, edges.Count(), edges.Data(), mendedEdges.count(),
+                                 mendedEdges.out(), mendedVertices.count(), mendedVertices.out());
+    if (mended == zilkmil::kResultNotAnEntity || mended == zilkmil::kResultWrongEntityType)
+      Gk_ErrMgr::doAssert(__FILE__, __LINE__);
   });
   // A mend that raised has been undone: what it reported names nothing that stands.
   const bool undone = bracket.Failed();
   bracket.Close();
 
-  if (undone || (mendedEdges.Count() == 0 && mendedVertices.Count() == 0)) return true;
+  if (undone || mended != zilkmil::kResultOk ||
+      (mendedEdges.Count() == 0 && mendedVertices.Count() == 0))
+    return true;
   ZILKHashList<int> vertices;
   for (int e = 0; e < mendedEdges.Count(); ++e) {
     int ends[2] = {0, 0};

@@ -5,6 +5,14 @@
 // did.
 #include "tplgy/healing/shared/ps_healingjudge.h"
 
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -150,6 +158,89 @@ TEST_F(HealingJudge, ACureStandsAndIsAnsweredHealed) {
   EXPECT_EQ(healer.Body, body);
   EXPECT_TRUE(healer.ResultBodies.IsEmpty());
   EXPECT_EQ(zilkmil::testing::FaultCount(body), 0);
+}
+
+// A cylinder of radius 10 and height 30 whose top circle keeps a range shrunk to 1e-6 along
+// it, its vertex where it was: the kernel measures the boundary the ranges give, not the solid.
+constexpr double kHjCylinderVolume = 3000.0 * M_PI;
+int HjShrunkEdgeCylinder() {
+  const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(10.0, 30.0).Shape();
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(cylinder, TopAbs_EDGE, edges);
+  const TopoDS_Edge& edge = TopoDS::Edge(edges(1));
+  double first = 0.0, last = 0.0;
+  BRep_Tool::Range(edge, first, last);
+  BRep_Builder().Range(edge, first, first + 1e-6);
+  return zilktest::LoadShape(cylinder, "cylinder with a shrunk edge");
+}
+
+// The edge's range found again from its vertices: a copy of its curve in its place.
+void HjRestoreRanges(int body) {
+  for (int edge : zilktest::PiecesQuery(ZILKMILBodyGetEdges, body)) {
+    int curve = 0, copy = 0;
+    ASSERT_EQ(ZILKMILEdgeGetCurve(edge, &curve), zilkmil::kResultOk);
+    ASSERT_EQ(ZILKMILCopyEntity(curve, &copy), zilkmil::kResultOk);
+    ASSERT_EQ(ZILKMILTplgyDeleteGeom(edge), zilkmil::kResultOk);
+    ASSERT_EQ(ZILKMILEdgeAttachCurves(1, &edge, &copy), zilkmil::kResultOk);
+  }
+}
+
+void HjScale(int body, double factor) {
+  ZILKMILMorphDef morph;
+  for (int i = 0; i < 3; ++i) morph.matrix[i][i] = factor;
+  int transform = 0;
+  ASSERT_EQ(ZILKMILCreateTransform(&morph, &transform), zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILBodyTransform(body, transform, 1e-6), zilkmil::kResultOk);
+}
+
+// A body whose vertices lie off the ranges of their edges measures less than the boundary its
+// vertices give: a run restoring the ranges grows it to that boundary and is kept; a run that
+// grows it beyond, or grows a body whose measure is right, is taken back.
+TEST_F(HealingJudge, GrowthIsKeptOnlyTowardTheBoundaryTheVerticesGive) {
+  const struct {
+    const char* name;
+    bool shrunk;
+    void (*run)(int body);
+    Ps_HealingOutcome want;
+  } cases[] = {
+      {"the ranges restored", true, HjRestoreRanges, Ps_HealingOutcome::kHealed},
+      {"the ranges restored and the body grown", true,
+       [](int body) {
+         HjRestoreRanges(body);
+         HjScale(body, 1.01);
+       },
+       Ps_HealingOutcome::kFailed},
+      {"a sound box grown", false, [](int body) { HjScale(body, 1.01); },
+       Ps_HealingOutcome::kFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int body = c.shrunk ? HjShrunkEdgeCylinder() : zilkmil::testing::VertexOffEdges(true);
+    ASSERT_NE(body, 0);
+    const double measured = zilkmil::testing::Amount(body);
+    if (c.shrunk) {
+      ASSERT_GT(zilkmil::testing::FaultCount(body), 0);
+      EXPECT_LT(measured, 0.9 * kHjCylinderVolume) << "the shrunk edge measures as the cylinder";
+    }
+    const zilktest::PartitionState before(partition_);
+    Ps_HealingJudge judge(body);
+    EXPECT_TRUE(before.ExactlyAsItWas()) << "the judge's measures change nothing";
+    const Ps_HealingOutcome outcome = judge.Run([&] {
+      c.run(body);
+      Ps_HealingLeft left;
+      left.body = body;
+      return left;
+    });
+    EXPECT_EQ(outcome, c.want) << judge.Reason();
+    if (outcome == Ps_HealingOutcome::kFailed) {
+      EXPECT_STREQ(judge.Reason(), "a larger body");
+      EXPECT_TRUE(before.ExactlyAsItWas());
+    } else {
+      EXPECT_EQ(zilkmil::testing::FaultCount(body), 0);
+      EXPECT_NEAR(zilkmil::testing::Amount(body), kHjCylinderVolume, kHjCylinderVolume * 1e-9);
+    }
+    for (int tag : zilktest::BodiesOf(partition_)) ASSERT_EQ(ZILKMILDeleteEntity(1, &tag), 0);
+  }
 }
 
 // The damaged sample models that the first stage turned into a sheet of some of their faces,

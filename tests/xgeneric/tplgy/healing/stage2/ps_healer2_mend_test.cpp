@@ -11,6 +11,7 @@
 #include "tplgy/healing/stage2/ps_healer2.h"
 #include "zilkbase/zilk_error.h"
 #include "zilktest/heal_catalogue.h"
+#include "zilktest/heal_recorders.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
@@ -200,7 +201,8 @@ TEST_F(Healer2Mend, ACheckThatDidNotReportIsNotAClean) {
   }
 }
 
-// Something thrown while the mend runs: an error of the geometry kernel ends the mend (the step
+// Something thrown while the mend runs (here from the report of an answer the step does not
+// expect, a tag the mend does not take): an error of the geometry kernel ends the mend (the step
 // still answers true), an abort is passed on; either way the edge list the mend was given goes
 // back, the model is as it was and the continuity switch as it was.
 TEST_F(Healer2Mend, AThrowDuringTheMendLeavesNothingBehind) {
@@ -217,7 +219,7 @@ TEST_F(Healer2Mend, AThrowDuringTheMendLeavesNothingBehind) {
     zilktest::KernelScript script;
     script
         .Report("ZILKMILCheckBody", {Fault(zilkmil::kFaultVertexNotOnCurve, edges[0], vertices[0])})
-        .Answer("ZILKMILMenden", zilkmil::kResultFailure);
+        .Answer("ZILKMILMenden", zilkmil::kResultNotAnEntity);
     bool passedOn = false;
     {
       MdThrowAtFirstReport thrower(abort);
@@ -235,6 +237,57 @@ TEST_F(Healer2Mend, AThrowDuringTheMendLeavesNothingBehind) {
     EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), 0);
     EXPECT_FALSE(Ps_Rollback::IsLocked());
   }
+}
+
+// The mend refusing the edges (geometry it cannot settle) is an answer the step expects: nothing is
+// reported, the step answers true and the model is as it was. An edge that a short edge's repair
+// merged away before the mend is not handed to it.
+TEST_F(Healer2Mend, AnExpectedRefusalIsNotReported) {
+  for (const ZILKMILResult refusal : {zilkmil::kResultBadArgument, zilkmil::kResultFailure}) {
+    SCOPED_TRACE(refusal);
+    const int body = zilkmil::testing::VertexOffEdges(true);
+    ASSERT_NE(body, 0);
+    const std::vector<int> edges = TagList(ZILKMILBodyGetEdges, body);
+    const std::vector<int> vertices = TagList(ZILKMILBodyGetVertices, body);
+    ZILKMILSessionSetContinuityCheckFlag(0);
+    const zilktest::PartitionState state(partition_);
+    Ps_Healer2 healer(body);
+    zilktest::KernelScript script;
+    script
+        .Report("ZILKMILCheckBody", {Fault(zilkmil::kFaultVertexNotOnCurve, edges[0], vertices[0])})
+        .Answer("ZILKMILMenden", refusal);
+    const zilktest::PrinterRecorder printed;
+    EXPECT_TRUE(healer.NewMendBody());
+    EXPECT_TRUE(printed.Errors().empty()) << printed.Errors().front();
+    EXPECT_EQ(script.Calls("ZILKMILMenden"), 1);
+    EXPECT_TRUE(state.ExactlyAsItWas());
+    EXPECT_TRUE(state.NothingLeftBehind());
+    EXPECT_FALSE(Ps_Rollback::IsLocked());
+  }
+}
+
+TEST_F(Healer2Mend, AnEdgeMergedAwayIsNotHandedToTheMend) {
+  const int body = zilkmil::testing::DuplicatedVertex();
+  ASSERT_NE(body, 0);
+  ZILKMILSessionSetContinuityCheckFlag(0);
+  // The short edge as the check names it: the merge takes it away.
+  int shortEdge = 0;
+  for (const ZILKMILCheckError& fault : zilkmil::testing::CheckRecords(body))
+    if (fault.code == zilkmil::kFaultShortEdge) shortEdge = fault.entity;
+  ASSERT_NE(shortEdge, 0);
+  int ends[2] = {0, 0};
+  ASSERT_EQ(ZILKMILEdgeGetVertices(shortEdge, ends), zilkmil::kResultOk);
+  Ps_Healer2 healer(body);
+  zilktest::KernelScript script;
+  // The vertex's fault comes first: its edges, the short one among them, are gathered before
+  // the short edge's repair merges it away.
+  script.Report("ZILKMILCheckBody", {Fault(zilkmil::kFaultVertexNotOnCurve, shortEdge, ends[0]),
+                                     Fault(zilkmil::kFaultShortEdge, shortEdge)});
+  const zilktest::PrinterRecorder printed;
+  EXPECT_TRUE(healer.NewMendBody());
+  EXPECT_FALSE(Alive(shortEdge)) << "the short edge was to be merged away";
+  EXPECT_TRUE(printed.Errors().empty()) << printed.Errors().front();
+  EXPECT_EQ(script.Calls("ZILKMILMenden"), 1);
 }
 
 // An abort at the check leaves both steps through the caller's handler, with the clean-up call
