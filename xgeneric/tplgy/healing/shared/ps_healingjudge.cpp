@@ -46,14 +46,18 @@ int HjFaults(int body, std::vector<int>* codes = nullptr, bool* bounded = nullpt
       if (faults[i].code == zilkmil::kFaultVertexNotOnCurve &&
           std::find(offRange->begin(), offRange->end(), faults[i].entity) == offRange->end())
         offRange->push_back(faults[i].entity);
-  if (bounded != nullptr)
+  if (bounded != nullptr) {
+    // A face whose loops do not chain because its surface folded away from its edges bounds
+    // nothing; loops broken by vertices off their edges' ranges do bound: the measure of the
+    // boundary the vertices give is taken beside it.
+    const bool folded =
+        faults.Has(zilkmil::kFaultBadLoops) && !faults.Has(zilkmil::kFaultVertexNotOnCurve);
     *bounded = !faults.Has(zilkmil::kFaultBodyInsideOut) && !faults.Has(zilkmil::kFaultBadRegion) &&
                !faults.Has(zilkmil::kFaultBadRegionShells) &&
                !faults.Has(zilkmil::kFaultFacesInconsistent) &&
                !faults.Has(zilkmil::kFaultEdgeCurveMissing) &&
-               !faults.Has(zilkmil::kFaultEdgeNeedsCurve) &&
-               // Nor does a face whose loops do not chain (its surface folded away from its edges).
-               !faults.Has(zilkmil::kFaultBadLoops);
+               !faults.Has(zilkmil::kFaultEdgeNeedsCurve) && !folded;
+  }
   return faults.Count();
 }
 
