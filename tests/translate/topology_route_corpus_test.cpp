@@ -62,8 +62,7 @@ const TcModel kTcModels[] = {
 // only, with tangent breaks above the kernel's 1e-6 radians.
 const zilktest::KnownGap kTcGaps[] = {
     {"occ_CrankArm_brep", "translation answered code 1.",
-     "2 poles made; tangent breaks (31) the check finds in the source too; two edges off their "
-     "vertices and short (6, 9), not traced"},
+     "2 poles made; tangent breaks (31) the check finds in the source too"},
     {"occ_bottle_brep", "The difference between got.volume and expected.volume",
      "16 poles made; the thread's B-spline faces take projected pcurves: volume 2.5e-6 off"},
     {"step_linkrods_step", "translation answered code 1.",
