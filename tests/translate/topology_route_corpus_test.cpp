@@ -64,7 +64,9 @@ const zilktest::KnownGap kTcGaps[] = {
     {"occ_CrankArm_brep", "translation answered code 1.",
      "2 poles made; tangent breaks (31) the check finds in the source too"},
     {"occ_bottle_brep", "The difference between got.volume and expected.volume",
-     "16 poles made; the thread's B-spline faces take projected pcurves: volume 2.5e-6 off"},
+     "16 poles made; four edges of the thread's B-spline faces have 3D curves the source holds "
+     "only within 4e-6 to 0.016 of its 2D curves (their tolerances): pcurves projected from "
+     "those curves, however tightly, bound a volume 2.5e-6 off"},
     {"step_linkrods_step", "translation answered code 1.",
      "a B-spline face with tangent breaks at its knots (fault 31, not G1) as imported; kept, "
      "partial success"},
