@@ -70,10 +70,10 @@ const zilktest::KnownGap kTcGaps[] = {
     {"step_linkrods_step", "translation answered code 1.",
      "a B-spline face with tangent breaks at its knots (fault 31, not G1) as imported; kept, "
      "partial success"},
-    {"occ_shell1_brep", "translation answered code 1.",
-     "7 poles on B-spline faces: two get no pcurve, the neighbouring edges' projected pcurves "
-     "ending off one iso line there (fault 1 on the poles, 18 and 21 on their faces); kept, "
-     "partial success"},
+    {"occ_shell1_brep", "The difference between got.area and expected.area",
+     "7 poles made on B-spline faces; 302 edges have 3D curves the source holds only within "
+     "their tolerances (up to 2e-4) of its 2D curves: pcurves projected from those curves bound "
+     "an area 7.7e-6 off (the engine's own projection of them gives 6.7e-6)"},
 };
 
 // What the engine's explorer finds: a solid, a shell in no solid and a face in no shell are one
