@@ -55,22 +55,22 @@ bool ProjectOnCurve(const CurveRef& curve, const Point3& point, double& t) {
   const Handle(Geom_Curve)& geom = curve->Curve();
   GeomAPI_ProjectPointOnCurve projector(at, geom);
   Projection result{curve, projector.NbPoints() > 0, 0.0};
-  double nearest = Precision::Infinite();
-  if (result.found) {
-    result.t = projector.LowerDistanceParameter();
-    nearest = projector.LowerDistance();
-  }
   // The projection finds feet of perpendiculars only: a vertex a little beyond a bounded curve's
-  // end (as at a pole, where the curve stops within the vertex's tolerance) has none there, and
-  // the nearest foot found may lie anywhere else on the curve. The ends count as candidates.
-  for (const double end : {geom->FirstParameter(), geom->LastParameter()}) {
-    if (Precision::IsInfinite(end)) continue;
-    const double distance = geom->Value(end).Distance(at);
-    if (distance < nearest) {
-      nearest = distance;
-      result.found = true;
-      result.t = end;
+  // end (as at a pole, where the curve stops within the vertex's tolerance) has none there. Then
+  // the nearer end is its place.
+  if (!result.found) {
+    double nearest = Precision::Infinite();
+    for (const double end : {geom->FirstParameter(), geom->LastParameter()}) {
+      if (Precision::IsInfinite(end)) continue;
+      const double distance = geom->Value(end).Distance(at);
+      if (distance < nearest) {
+        nearest = distance;
+        result.found = true;
+        result.t = end;
+      }
     }
+  } else {
+    result.t = projector.LowerDistanceParameter();
   }
   RememberedProjections().Keep(key, result);
   if (result.found) t = result.t;

@@ -10,7 +10,7 @@ namespace zilkmil {
 namespace occt {
 
 // The parameter of the point of `curve` nearest to `point` (the engine's projection, lowest
-// distance, or a bounded curve's end where that is nearer); false when neither gives a point.
+// distance, or where it finds none, a bounded curve's nearer end); false when neither gives one.
 // May throw engine exceptions.
 [[nodiscard]] bool ProjectOnCurve(const CurveRef& curve, const Point3& point, double& t);
 
