@@ -62,17 +62,18 @@ const TcModel kTcModels[] = {
 // only, with tangent breaks above the kernel's 1e-6 radians.
 const zilktest::KnownGap kTcGaps[] = {
     {"occ_CrankArm_brep", "translation answered code 1.",
-     "2 poles made; tangent breaks (31) the check finds in the source too; two edges off their "
-     "vertices and short (6, 9), not traced"},
+     "2 poles made; tangent breaks (31) the check finds in the source too"},
     {"occ_bottle_brep", "The difference between got.volume and expected.volume",
-     "16 poles made; the thread's B-spline faces take projected pcurves: volume 2.5e-6 off"},
+     "16 poles made; four edges of the thread's B-spline faces have 3D curves the source holds "
+     "only within 4e-6 to 0.016 of its 2D curves (their tolerances): pcurves projected from "
+     "those curves, however tightly, bound a volume 2.5e-6 off"},
     {"step_linkrods_step", "translation answered code 1.",
      "a B-spline face with tangent breaks at its knots (fault 31, not G1) as imported; kept, "
      "partial success"},
-    {"occ_shell1_brep", "translation answered code 1.",
-     "7 poles on B-spline faces: two get no pcurve, the neighbouring edges' projected pcurves "
-     "ending off one iso line there (fault 1 on the poles, 18 and 21 on their faces); kept, "
-     "partial success"},
+    {"occ_shell1_brep", "The difference between got.area and expected.area",
+     "7 poles made on B-spline faces; 302 edges have 3D curves the source holds only within "
+     "their tolerances (up to 2e-4) of its 2D curves: pcurves projected from those curves bound "
+     "an area 7.7e-6 off (the engine's own projection of them gives 6.7e-6)"},
 };
 
 // What the engine's explorer finds: a solid, a shell in no solid and a face in no shell are one

@@ -123,6 +123,10 @@ class ZILKGenericBRepCreator2 final : public Ps_CreateBody {
   // the made edges (first: their vertices rise with them) and vertices; the kernel's refusals keep
   // the session precision.
   void CarryTolerances(double scale);
+  // Raises each vertex's tolerance to the ends of its attached edge curves where they lie further
+  // off: the curve importer smooths tangent breaks by moving control points, which can move a
+  // curve's end off its vertex by more than the source's tolerance. Refusals are said.
+  void CoverCurveEnds();
   // Gives a vertex without a point of its own the end of an attached edge curve; false when no
   // edge at it has one.
   static bool PointFromIncidentEdge(int vertex, int& point);

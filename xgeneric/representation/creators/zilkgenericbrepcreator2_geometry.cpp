@@ -2,6 +2,8 @@
 // curve, then each vertex's point, imported under the translation's unit morph and attached to the
 // kernel entity made for the source entity. Whatever cannot be attached is said, entity by entity,
 // through the "ErrorMsg" observable; nothing is left out quietly.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
@@ -28,6 +30,9 @@ void GeometryNotAttached(const char* kind, int entity, const char* what) {
 
 // The kernel's answer to a vertex tolerance below that of an edge at the vertex.
 constexpr ZILKMILResult kVertexBelowItsEdges = 1;
+
+// How much a vertex's tolerance exceeds the distance to a curve end it is raised to cover.
+constexpr double kCoverMargin = 1.001;
 
 void ToleranceNotCarried(const char* kind, int entity, double tolerance) {
   char text[160];
@@ -164,6 +169,7 @@ bool ZILKGenericBRepCreator2::AttachGeometry() {
     Ps_OptionDoc::ImportVertexPhase.setDone(++count);
   }
   CarryTolerances(morph.scaleFactor());
+  CoverCurveEnds();
   SetGeometryPhasesOver();
   return true;
 }
@@ -197,6 +203,46 @@ void ZILKGenericBRepCreator2::CarryTolerances(double scale) {
         PS_KERNEL_CALL_EXPECTING(ZILKMILVertexSetTolerance, tags_[index], tolerance * scale);
     if (set != zilkmil::kResultOk && set != kVertexBelowItsEdges)
       ToleranceNotCarried("Vertex", tags_[index], tolerance * scale);
+  }
+}
+
+void ZILKGenericBRepCreator2::CoverCurveEnds() {
+  double precision = 0.0;
+  if (PS_KERNEL_CALL(ZILKMILSessionAskPrecision, &precision) != zilkmil::kResultOk) return;
+  ZILKIdentifier source;
+  int index = 0;
+  edgeMap_.ResetCursor();
+  while (edgeMap_.GetNext(source, index)) {
+    const int edge = tags_[index];
+    int curve = 0, curveClass = 0;
+    ZILKMILVector ends[2];
+    ZILKMILDomain interval;
+    ZILKMILLogical sense = 1;
+    int vertices[2] = {0, 0};
+    // An edge without a curve (a pole) or whose ends the kernel cannot find has none to cover.
+    if (PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeGetGeometry, edge, 1, &curve, &curveClass, &ends[0],
+                                 &ends[1], &interval, &sense) != zilkmil::kResultOk ||
+        curve == 0 || PS_KERNEL_CALL(ZILKMILEdgeGetVertices, edge, vertices) != zilkmil::kResultOk)
+      continue;
+    for (int k = 0; k < 2; ++k) {
+      const int vertex = vertices[k];
+      int point = 0;
+      ZILKMILPointDef at;
+      double tolerance = 0.0;
+      if (vertex == 0 ||
+          PS_KERNEL_CALL(ZILKMILVertexGetPoint, vertex, &point) != zilkmil::kResultOk ||
+          point == 0 || PS_KERNEL_CALL(ZILKMILGetPoint, point, &at) != zilkmil::kResultOk ||
+          PS_KERNEL_CALL(ZILKMILVertexGetTolerance, vertex, &tolerance) != zilkmil::kResultOk)
+        continue;
+      const double dx = ends[k].x - at.position.x, dy = ends[k].y - at.position.y,
+                   dz = ends[k].z - at.position.z;
+      const double off = std::sqrt(dx * dx + dy * dy + dz * dz);
+      if (off <= std::max(tolerance, precision)) continue;
+      // A little over the distance, so that the end lies inside the sphere, not on it.
+      const double wanted = off * kCoverMargin;
+      if (PS_KERNEL_CALL_EXPECTING(ZILKMILVertexSetTolerance, vertex, wanted) != zilkmil::kResultOk)
+        ToleranceNotCarried("Vertex", vertex, wanted);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <BRep_Tool.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom_Surface.hxx>
+#include <Precision.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
@@ -67,6 +68,41 @@ bool CollapsesOnto(const Geom_Surface& surface, const gp_Pnt2d& from, const gp_P
   return true;
 }
 
+// The two ends moved onto a boundary line of the surface that collapses onto the pole's point,
+// where each end stays within `tolerance` of where it was in space: near a pole the projection
+// fixes a point's position along the singular line poorly, so neighbouring pcurves may end a
+// little off it, and apart along it.
+bool OntoSingularLine(const Geom_Surface& surface, gp_Pnt2d& from, gp_Pnt2d& to,
+                      const gp_Pnt& point, double tolerance) {
+  double u_low = 0.0, u_high = 0.0, v_low = 0.0, v_high = 0.0;
+  surface.Bounds(u_low, u_high, v_low, v_high);
+  const gp_Pnt at_from = surface.Value(from.X(), from.Y());
+  const gp_Pnt at_to = surface.Value(to.X(), to.Y());
+  // The line runs the way the ends lie apart: across it they nearly share a parameter.
+  const bool along_u = std::abs(to.X() - from.X()) >= std::abs(to.Y() - from.Y());
+  for (int side = along_u ? 2 : 0; side < (along_u ? 4 : 2); ++side) {
+    const double bound = side == 0 ? u_low : side == 1 ? u_high : side == 2 ? v_low : v_high;
+    if (Precision::IsInfinite(bound)) continue;
+    gp_Pnt2d a = from, b = to;
+    if (side < 2) {
+      a.SetX(bound);
+      b.SetX(bound);
+    } else {
+      a.SetY(bound);
+      b.SetY(bound);
+    }
+    if (a.Distance(b) <= Precision::PConfusion()) continue;
+    if (surface.Value(a.X(), a.Y()).Distance(at_from) > tolerance ||
+        surface.Value(b.X(), b.Y()).Distance(at_to) > tolerance ||
+        !CollapsesOnto(surface, a, b, point, tolerance))
+      continue;
+    from = a;
+    to = b;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void AddPolePCurves(const TopoDS_Face& face, const TopoDS_Wire& wire) {
@@ -85,13 +121,21 @@ void AddPolePCurves(const TopoDS_Face& face, const TopoDS_Wire& wire) {
       continue;
     gp_Pnt2d from, to;
     if (!EndOnFace(edges[(i + n - 1) % n], face, false, from) ||
-        !EndOnFace(edges[(i + 1) % n], face, true, to) || !OntoIsoLine(from, to))
+        !EndOnFace(edges[(i + 1) % n], face, true, to))
       continue;
     TopoDS_Vertex start, end;
     TopExp::Vertices(pole, start, end);
     if (start.IsNull()) continue;
     const double tolerance = BRep_Tool::Tolerance(start);
-    if (!CollapsesOnto(*surface, from, to, BRep_Tool::Pnt(start), tolerance)) continue;
+    const gp_Pnt point = BRep_Tool::Pnt(start);
+    gp_Pnt2d iso_from = from, iso_to = to;
+    if (OntoIsoLine(iso_from, iso_to) &&
+        CollapsesOnto(*surface, iso_from, iso_to, point, tolerance)) {
+      from = iso_from;
+      to = iso_to;
+    } else if (!OntoSingularLine(*surface, from, to, point, tolerance)) {
+      continue;
+    }
     // The pcurve runs with the edge: a reversed use crosses the line backwards.
     const bool forward = pole.Orientation() != TopAbs_REVERSED;
     const gp_Pnt2d a = forward ? from : to;

@@ -11,9 +11,11 @@ namespace occt {
 // Gives each pole of `wire` on `face` (a degenerated edge without a pcurve there) the straight
 // pcurve from where the edge before it ends on the face to where the edge after it starts: the
 // iso line of the surface's singular parameter between them. Run once the wire's other pcurves
-// are laid out in one piece. A pole whose neighbours have no pcurve, whose ends do not share
-// one parameter, or whose line the surface does not map onto its vertex (within the vertex's
-// tolerance) keeps none, and the checks then find it. May throw engine exceptions.
+// are laid out in one piece. Ends that do not share one parameter go onto a boundary line of
+// the surface that collapses onto the vertex, where each stays within the vertex's tolerance in
+// space (near a pole, projection places points poorly across the singular line). A pole whose
+// neighbours have no pcurve, or whose ends lie on no such line, keeps none, and the checks then
+// find it. May throw engine exceptions.
 void AddPolePCurves(const TopoDS_Face& face, const TopoDS_Wire& wire);
 
 }  // namespace occt

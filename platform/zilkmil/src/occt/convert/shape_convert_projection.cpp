@@ -2,6 +2,8 @@
 #include "occt/convert/shape_convert_projection.h"
 
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_Curve.hxx>
+#include <Precision.hxx>
 #include <functional>
 #include <memory>
 
@@ -49,9 +51,27 @@ bool ProjectOnCurve(const CurveRef& curve, const Point3& point, double& t) {
     if (found->found) t = found->t;
     return found->found;
   }
-  GeomAPI_ProjectPointOnCurve projector(gp_Pnt(point.x, point.y, point.z), curve->Curve());
+  const gp_Pnt at(point.x, point.y, point.z);
+  const Handle(Geom_Curve)& geom = curve->Curve();
+  GeomAPI_ProjectPointOnCurve projector(at, geom);
   Projection result{curve, projector.NbPoints() > 0, 0.0};
-  if (result.found) result.t = projector.LowerDistanceParameter();
+  // The projection finds feet of perpendiculars only: a vertex a little beyond a bounded curve's
+  // end (as at a pole, where the curve stops within the vertex's tolerance) has none there. Then
+  // the nearer end is its place.
+  if (!result.found) {
+    double nearest = Precision::Infinite();
+    for (const double end : {geom->FirstParameter(), geom->LastParameter()}) {
+      if (Precision::IsInfinite(end)) continue;
+      const double distance = geom->Value(end).Distance(at);
+      if (distance < nearest) {
+        nearest = distance;
+        result.found = true;
+        result.t = end;
+      }
+    }
+  } else {
+    result.t = projector.LowerDistanceParameter();
+  }
   RememberedProjections().Keep(key, result);
   if (result.found) t = result.t;
   return result.found;

@@ -10,7 +10,8 @@ namespace zilkmil {
 namespace occt {
 
 // The parameter of the point of `curve` nearest to `point` (the engine's projection, lowest
-// distance); false when the projection finds no point. May throw engine exceptions.
+// distance, or where it finds none, a bounded curve's nearer end); false when neither gives one.
+// May throw engine exceptions.
 [[nodiscard]] bool ProjectOnCurve(const CurveRef& curve, const Point3& point, double& t);
 
 }  // namespace occt
