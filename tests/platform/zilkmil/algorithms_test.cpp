@@ -96,6 +96,18 @@ class Algorithms : public ZilkmilSession {
     }
     return best;
   }
+  // The curve of the line across box10's top face (line_on_box_top.brep), from (0, 2, 10) to
+  // (10, 4, 10): parameters 0 to its length. 0 when it cannot be read.
+  int LineOnTopCurve() {
+    const std::vector<int> edges =
+        List(ZILKMILBodyGetEdges, Import(KernelModel("line_on_box_top.brep")));
+    EXPECT_EQ(edges.size(), 1u);
+    int curve = 0;
+    if (edges.size() == 1) {
+      EXPECT_EQ(ZILKMILEdgeGetCurve(edges[0], &curve), kResultOk);
+    }
+    return curve;
+  }
 };
 
 // Files of the engine's sample data: the valid one checks clean with its faces all there and the
@@ -345,12 +357,9 @@ INSTANTIATE_TEST_SUITE_P(Algorithms, UndoByMilestone,
 // the other gets a new one, the body stays valid and the areas add up.
 TEST_F(Algorithms, ImprintedCurveSplitsAFaceKeepingTags) {
   const int box = Import(KernelModel("box10.brep"));
-  const int wire = Import(KernelModel("line_on_box_top.brep"));
   const int top = TopFace(box);
-  const std::vector<int> edges = List(ZILKMILBodyGetEdges, wire);
-  ASSERT_EQ(edges.size(), 1u);
-  int curve = 0;
-  ASSERT_EQ(ZILKMILEdgeGetCurve(edges[0], &curve), kResultOk);
+  const int curve = LineOnTopCurve();
+  ASSERT_NE(curve, 0);
   const std::vector<int> old_faces = List(ZILKMILBodyGetFaces, box);
 
   int n_faces = 0, n_edges = 0;
@@ -403,12 +412,9 @@ TEST_F(Algorithms, RedundantTopologyOfARegionMergesOnlyInsideIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int box = Import(KernelModel("box10.brep"));
-    const int wire = Import(KernelModel("line_on_box_top.brep"));
     const int top = TopFace(box);
-    const std::vector<int> edges = List(ZILKMILBodyGetEdges, wire);
-    ASSERT_EQ(edges.size(), 1u);
-    int curve = 0;
-    ASSERT_EQ(ZILKMILEdgeGetCurve(edges[0], &curve), kResultOk);
+    const int curve = LineOnTopCurve();
+    ASSERT_NE(curve, 0);
     int n_faces = 0, n_edges = 0;
     int *made = nullptr, *new_edges = nullptr;
     ASSERT_EQ(ZILKMILFaceImprintCurve(top, curve, ZILKMILDomain{0.0, std::sqrt(104.0)}, &n_faces,

@@ -27,15 +27,6 @@ namespace {
 using zilktest::Damage;
 using zilktest::DamageModel;
 
-// The name and colour of every face of the body, sorted.
-std::vector<std::pair<std::string, std::vector<double>>> RcLabels(int body) {
-  std::vector<std::pair<std::string, std::vector<double>>> labels;
-  for (int face : zilktest::FacesOfBody(body))
-    labels.emplace_back(zilkmil::testing::NameOf(face), zilkmil::testing::ColourOf(face));
-  std::sort(labels.begin(), labels.end());
-  return labels;
-}
-
 std::vector<int> RcFacesOfEdge(int edge) {
   int n = 0;
   int* faces = nullptr;
@@ -91,7 +82,7 @@ TEST_F(HealingRegionCleanup, PumpNutKeepsItsConeFacesAndLosesTheRedundantVertex)
     const size_t faces = zilktest::FacesOfBody(body).size();
     const size_t edges = zilktest::EdgesOfBody(body).size();
     const size_t vertices = zilktest::VerticesOfBody(body).size();
-    const auto labels = RcLabels(body);
+    const auto labels = zilkmil::testing::FaceLabels({body});
     const int etched = RcEtchRedundantVertex(body);
     ASSERT_NE(etched, 0);
     ASSERT_EQ(zilktest::VerticesOfBody(body).size(), vertices + 1);
@@ -99,7 +90,8 @@ TEST_F(HealingRegionCleanup, PumpNutKeepsItsConeFacesAndLosesTheRedundantVertex)
 
     EXPECT_TRUE(Ps_TagPointer<Ps_BodyTag>(body)->DoHealing().IsSuccess());
     EXPECT_EQ(zilkmil::testing::FaultCount(body), 0);
-    EXPECT_EQ(RcLabels(body), labels) << "every face kept with its name and colour";
+    EXPECT_EQ(zilkmil::testing::FaceLabels({body}), labels)
+        << "every face kept with its name and colour";
     EXPECT_EQ(zilktest::FacesOfBody(body).size(), faces);
     EXPECT_FALSE(zilkmil::testing::Alive(etched)) << "the vertex that separates nothing goes";
     EXPECT_EQ(zilktest::EdgesOfBody(body).size(), edges);
