@@ -96,6 +96,18 @@ class Algorithms : public ZilkmilSession {
     }
     return best;
   }
+  // The curve of the line across box10's top face (line_on_box_top.brep), from (0, 2, 10) to
+  // (10, 4, 10): parameters 0 to its length. 0 when it cannot be read.
+  int LineOnTopCurve() {
+    const std::vector<int> edges =
+        List(ZILKMILBodyGetEdges, Import(KernelModel("line_on_box_top.brep")));
+    EXPECT_EQ(edges.size(), 1u);
+    int curve = 0;
+    if (edges.size() == 1) {
+      EXPECT_EQ(ZILKMILEdgeGetCurve(edges[0], &curve), kResultOk);
+    }
+    return curve;
+  }
 };
 
 // Files of the engine's sample data: the valid one checks clean with its faces all there and the
@@ -345,12 +357,9 @@ INSTANTIATE_TEST_SUITE_P(Algorithms, UndoByMilestone,
 // the other gets a new one, the body stays valid and the areas add up.
 TEST_F(Algorithms, ImprintedCurveSplitsAFaceKeepingTags) {
   const int box = Import(KernelModel("box10.brep"));
-  const int wire = Import(KernelModel("line_on_box_top.brep"));
   const int top = TopFace(box);
-  const std::vector<int> edges = List(ZILKMILBodyGetEdges, wire);
-  ASSERT_EQ(edges.size(), 1u);
-  int curve = 0;
-  ASSERT_EQ(ZILKMILEdgeGetCurve(edges[0], &curve), kResultOk);
+  const int curve = LineOnTopCurve();
+  ASSERT_NE(curve, 0);
   const std::vector<int> old_faces = List(ZILKMILBodyGetFaces, box);
 
   int n_faces = 0, n_edges = 0;
@@ -383,6 +392,84 @@ TEST_F(Algorithms, ImprintedCurveSplitsAFaceKeepingTags) {
   EXPECT_FALSE(Live(piece));
   EXPECT_NEAR(MassProps(top).amount, 100.0, 1e-9);
   EXPECT_TRUE(Check(box).empty());
+}
+
+// Over a region, only edges and vertices whose faces are all in it go: the imprinted line merges
+// back only when both top pieces are in the region, and the cube edges it split join again only
+// when the side faces its ends lie on are in it too. Faces and edges outside stay as they were.
+TEST_F(Algorithms, RedundantTopologyOfARegionMergesOnlyInsideIt) {
+  struct Case {
+    const char* name;
+    bool top, piece, sides;
+    size_t faces, edges;
+  };
+  const Case cases[] = {
+      {"both_top_pieces", true, true, false, 6, 14},
+      {"top_pieces_and_the_sides_the_line_ends_on", true, true, true, 6, 12},
+      {"the_piece_alone", false, true, false, 7, 15},
+      {"the_sides_alone", false, false, true, 7, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int box = Import(KernelModel("box10.brep"));
+    const int top = TopFace(box);
+    const int curve = LineOnTopCurve();
+    ASSERT_NE(curve, 0);
+    int n_faces = 0, n_edges = 0;
+    int *made = nullptr, *new_edges = nullptr;
+    ASSERT_EQ(ZILKMILFaceImprintCurve(top, curve, ZILKMILDomain{0.0, std::sqrt(104.0)}, &n_faces,
+                                      &made, &n_edges, &new_edges),
+              kResultOk);
+    ASSERT_EQ(n_faces, 1);
+    const int piece = made[0];
+    EXPECT_EQ(ZILKMILArrayDelete(made), kResultOk);
+    EXPECT_EQ(ZILKMILArrayDelete(new_edges), kResultOk);
+    std::vector<int> region;
+    if (c.top) region.push_back(top);
+    if (c.piece) region.push_back(piece);
+    std::vector<int> outside;
+    for (int f : List(ZILKMILBodyGetFaces, box)) {
+      const Props p = MassProps(f);
+      const bool side = std::abs(p.centre.x) < 1e-9 || std::abs(p.centre.x - 10.0) < 1e-9;
+      if (c.sides && side)
+        region.push_back(f);
+      else if (f != top && f != piece)
+        outside.push_back(f);
+    }
+    const std::vector<int> faces_before = List(ZILKMILBodyGetFaces, box);
+    const std::vector<int> edges_before = List(ZILKMILBodyGetEdges, box);
+
+    ASSERT_EQ(
+        ZILKMILDeleteRedundantTplgyOfFaces(box, static_cast<int>(region.size()), region.data()),
+        kResultOk);
+    EXPECT_EQ(List(ZILKMILBodyGetFaces, box).size(), c.faces);
+    EXPECT_EQ(List(ZILKMILBodyGetEdges, box).size(), c.edges);
+    if (c.faces == 7) {
+      EXPECT_EQ(List(ZILKMILBodyGetFaces, box), faces_before) << "nothing merged";
+      EXPECT_EQ(List(ZILKMILBodyGetEdges, box), edges_before);
+    }
+    EXPECT_TRUE(Live(top)) << "of merged faces the older tag stays";
+    for (int f : outside) EXPECT_TRUE(Live(f));
+    EXPECT_TRUE(Check(box).empty());
+    EXPECT_NEAR(MassProps(box).amount, 1000.0, 1e-9);
+  }
+}
+
+// A region that is not a list of the body's faces is refused with nothing written.
+TEST_F(Algorithms, RedundantTopologyOfABadRegionIsRefusedWithoutChanges) {
+  const int box = Import(KernelModel("box10.brep"));
+  const int other = CylinderSolid();
+  const int own = List(ZILKMILBodyGetFaces, box)[0];
+  const int foreign = List(ZILKMILBodyGetFaces, other)[0];
+  const int edge = List(ZILKMILBodyGetEdges, box)[0];
+  const std::string before = test::DumpPartition(partition_);
+  EXPECT_EQ(ZILKMILDeleteRedundantTplgyOfFaces(box, -1, &own), kResultBadArgument);
+  EXPECT_EQ(ZILKMILDeleteRedundantTplgyOfFaces(box, 1, nullptr), kResultBadArgument);
+  for (int bad : {foreign, edge, 999999}) {
+    const int region[] = {own, bad};
+    EXPECT_EQ(ZILKMILDeleteRedundantTplgyOfFaces(box, 2, region), kResultBadArgument) << bad;
+  }
+  EXPECT_EQ(test::DumpPartition(partition_), before);
 }
 
 // An iso line at u = pi across a whole cylinder face (seam at 0) cuts it into two half faces:

@@ -249,6 +249,10 @@ ZILKMILShellGetType(int shell, int* shell_type);  // zilkmil::kShellType...
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILBodyDisjoin(int body, int* n, int** bodies);
 // Removes edges and vertices that separate nothing (same geometry on both sides).
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILDeleteRedundantTplgy(int body);
+// The same over a region of the body: only edges and vertices all of whose faces are among the n
+// faces may go, so that only faces of the region merge; the rest of the body keeps its topology.
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILDeleteRedundantTplgyOfFaces(int body, int n,
+                                                                          const int* faces);
 // Moves the contents of a body into a region of another body; the source body goes.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILRegionCombineBodies(int region, int body);
 // Splits a body into manifold bodies: each solid region with its shells, each group of sheet

@@ -367,6 +367,20 @@ std::vector<double> ColourOf(int entity) {
   return colour;
 }
 
+std::vector<std::pair<std::string, std::vector<double>>> FaceLabels(
+    const std::vector<int>& bodies) {
+  std::vector<std::pair<std::string, std::vector<double>>> labels;
+  for (int body : bodies) {
+    int n = 0;
+    int* faces = nullptr;
+    if (ZILKMILBodyGetFaces(body, &n, &faces) != kResultOk) continue;
+    for (int i = 0; i < n; ++i) labels.emplace_back(NameOf(faces[i]), ColourOf(faces[i]));
+    if (faces) static_cast<void>(ZILKMILMemoryRelease(faces));
+  }
+  std::sort(labels.begin(), labels.end());
+  return labels;
+}
+
 bool Label(int entity, const std::string& name, const std::vector<double>& colour) {
   int attrib = 0;
   if (ZILKMILCreateEmptyAttrib(entity, HcAttribDef("ATTRIB_XGENERIC_NAME"), &attrib) != kResultOk ||

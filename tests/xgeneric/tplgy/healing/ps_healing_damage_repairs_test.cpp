@@ -37,15 +37,6 @@ namespace {
 using zilktest::Damage;
 using zilktest::DamageModel;
 
-// The name and colour of every face of the body, sorted.
-std::vector<std::pair<std::string, std::vector<double>>> HrLabels(int body) {
-  std::vector<std::pair<std::string, std::vector<double>>> labels;
-  for (int face : zilktest::FacesOfBody(body))
-    labels.emplace_back(zilkmil::testing::NameOf(face), zilkmil::testing::ColourOf(face));
-  std::sort(labels.begin(), labels.end());
-  return labels;
-}
-
 class HealingDamageRepairs : public TopologySession {};
 
 // Cases that met refusals the healers handle (an edge repair the kernel refuses and that falls
@@ -131,7 +122,7 @@ TEST_F(HealingDamageRepairs, HealedInPlaceWithTheUndamagedVolume) {
     const int body = zilktest::LoadDamagedModel(c.model, c.damage);
     ASSERT_NE(body, 0);
     ASSERT_GT(zilkmil::testing::FaultCount(body), 0) << "the kernel's check sees the damage";
-    const auto labels = HrLabels(body);
+    const auto labels = zilkmil::testing::FaceLabels({body});
     const zilktest::AssertionRecorder assertions;
 
     Ps_HealingOutcome outcome = Ps_HealingOutcome::kFailed;
@@ -161,7 +152,7 @@ TEST_F(HealingDamageRepairs, HealedInPlaceWithTheUndamagedVolume) {
         << "the last at " << assertions.LastFile() << "(" << assertions.LastLine() << ")";
     EXPECT_EQ(zilkmil::testing::FaultCount(body), 0);
     EXPECT_NEAR(zilkmil::testing::Amount(body), volume, 1e-6 * volume);
-    EXPECT_EQ(HrLabels(body), labels);
+    EXPECT_EQ(zilkmil::testing::FaceLabels({body}), labels);
     const TopoDS_Shape shape = zilktest::KernelBodyShape(body);
     ASSERT_FALSE(shape.IsNull());
     EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
@@ -185,7 +176,7 @@ TEST_F(HealingDamageRepairs, FoldedPatchIsUnfolded) {
     ASSERT_NE(body, 0);
     const double folded = zilkmil::testing::Amount(body);
     ASSERT_GT(zilkmil::testing::FaultCount(body), undamagedFaults);
-    const auto labels = HrLabels(body);
+    const auto labels = zilkmil::testing::FaceLabels({body});
 
     if (secondStage) {
       Ps_Healer2 healer(body);
@@ -205,7 +196,7 @@ TEST_F(HealingDamageRepairs, FoldedPatchIsUnfolded) {
       EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
     }
     // The first stage splits faces at the model's tangent breaks: each piece keeps the labels.
-    const auto now = HrLabels(body);
+    const auto now = zilkmil::testing::FaceLabels({body});
     for (const auto& label : labels)
       EXPECT_TRUE(std::binary_search(now.begin(), now.end(), label)) << label.first << " lost";
     const double healed = zilkmil::testing::Amount(body);
@@ -230,7 +221,7 @@ TEST_F(HealingDamageRepairs, CocoonReportsTheBoundaryRepairsPerBody) {
   for (const Damage damage : damages) {
     bodies.push_back(zilktest::LoadDamagedModel(DamageModel::kPumpNut, damage));
     ASSERT_NE(bodies.back(), 0);
-    labels.push_back(HrLabels(bodies.back()));
+    labels.push_back(zilkmil::testing::FaceLabels({bodies.back()}));
     cocoon->AddBody(Ps_TagPointer<Ps_BodyTag>(bodies.back()));
   }
   const zilktest::TextEventRecorder messages;
@@ -249,7 +240,7 @@ TEST_F(HealingDamageRepairs, CocoonReportsTheBoundaryRepairsPerBody) {
     EXPECT_EQ(report.shellsTurned > 0, damages[i] == Damage::kFaceReversed);
     EXPECT_EQ(zilkmil::testing::FaultCount(bodies[i]), 0);
     EXPECT_NEAR(zilkmil::testing::Amount(bodies[i]), volume, 1e-6 * volume);
-    EXPECT_EQ(HrLabels(bodies[i]), labels[i]);
+    EXPECT_EQ(zilkmil::testing::FaceLabels({bodies[i]}), labels[i]);
   }
   std::vector<std::string> lines;
   for (const std::string& message : messages.Messages())

@@ -138,16 +138,6 @@ bool DsIsKnownGap(DamageModel model, Damage damage) {
   return false;
 }
 
-// The name and colour of every face of the bodies, sorted.
-std::vector<std::pair<std::string, std::vector<double>>> DsLabels(const std::vector<int>& bodies) {
-  std::vector<std::pair<std::string, std::vector<double>>> labels;
-  for (int body : bodies)
-    for (int face : zilktest::FacesOfBody(body))
-      labels.emplace_back(zilkmil::testing::NameOf(face), zilkmil::testing::ColourOf(face));
-  std::sort(labels.begin(), labels.end());
-  return labels;
-}
-
 // The labels of `wanted` not found among `have` (each found once at least).
 std::vector<std::string> DsLostLabels(
     const std::vector<std::pair<std::string, std::vector<double>>>& wanted,
@@ -326,7 +316,7 @@ TEST_P(DamageSweep, HealedValidAndWholeOrNoWorseOrAsItWas) {
 
   const int body = zilktest::LoadDamagedModel(model, damage);
   ASSERT_NE(body, 0) << what;
-  const auto labels = DsLabels({body});
+  const auto labels = zilkmil::testing::FaceLabels({body});
   const int faultsBefore = zilkmil::testing::FaultCount(body);
   // Measured only where the damaged input's volume is the one the healing keeps: many damaged
   // inputs have none the kernel can measure.
@@ -374,7 +364,7 @@ TEST_P(DamageSweep, HealedValidAndWholeOrNoWorseOrAsItWas) {
     faultsAfter += zilkmil::testing::FaultCount(tag);
   }
   line << " -> " << faultsAfter;
-  const std::vector<std::string> lost = DsLostLabels(labels, DsLabels(left));
+  const std::vector<std::string> lost = DsLostLabels(labels, zilkmil::testing::FaceLabels(left));
   EXPECT_TRUE(lost.empty()) << what << ": " << lost.size() << " face labels lost, the first "
                             << (lost.empty() ? "" : lost.front());
   if (outcome == DsOutcome::kImproved) {

@@ -6,6 +6,7 @@
 #include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "tplgy/healing/shared/ps_postprocessutil.h"
+#include "tplgy/healing/shared/ps_wholebodypasses.h"
 #include "tplgy/healing/stage1/ps_healer_dispatch_face_detail.h"
 #include "tplgy/healing/stage1/ps_healer_pipeline_detail.h"
 #include "tplgy/tags/ps_optionvalue.h"
@@ -77,7 +78,9 @@ void CureSpikesOfFace(Ps_Healer& healer, int face) {
 }
 
 // A two-edge face too small to keep, whose boundary the check finds faulty, is unslit into its
-// neighbours and the body's redundant topology goes with it. A refused clean-up undoes both.
+// neighbours and the redundant topology of the faces around it goes with it; the rest of the body
+// keeps its topology, and no face merges away (its name and colour would go with it). A refused
+// clean-up undoes both.
 void UnslitTinyFace(Ps_Healer& healer, int face) {
   Ps_KernelFaults faults;
   const Ps_FaceCheckOptions options = Ps_FaceCheckOptions().WithoutGeometry().WithoutEdges();
@@ -92,11 +95,12 @@ void UnslitTinyFace(Ps_Healer& healer, int face) {
   if (SlitCount(ZILKMILFaceGetEdges, face, &firstEdge) != 2) return;
   ZILKMILVector position;
   if (!Ps_Healer::FaceHasFault(face, position)) return;
+  const std::vector<int> around = Ps_FacesAround({face});
   Ps_RollbackBracket bracket;
   bracket.RunLocked([&] {
     // What the unslit answers shows in the clean-up after it and in the next check.
     PS_KERNEL_CALL_DROPPED(ZILKMILFaceUnslit, face, firstEdge);
-    if (PS_KERNEL_CALL(ZILKMILDeleteRedundantTplgy, healer.Body) != zilkmil::kResultOk)
+    if (!Ps_RedundantTopologyOfFacesDeleted(healer.Body, around))
       Ps_Rollback::GetErrorStatus() = true;
   });
   bracket.Close();

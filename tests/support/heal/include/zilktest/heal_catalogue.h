@@ -11,6 +11,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zilkmil::testing {
@@ -135,6 +136,8 @@ int PolygonSheet(const std::string& name, const std::vector<std::array<double, 3
 std::string NameOf(int entity);
 // The colour attribute of an entity (empty when it has none).
 std::vector<double> ColourOf(int entity);
+// The name and colour of every face of the bodies, sorted: what a repair must keep on living faces.
+std::vector<std::pair<std::string, std::vector<double>>> FaceLabels(const std::vector<int>& bodies);
 // Puts a name, and a colour (three values in [0, 1]) when one is given, on an entity; false when
 // the kernel refused.
 bool Label(int entity, const std::string& name, const std::vector<double>& colour = {});

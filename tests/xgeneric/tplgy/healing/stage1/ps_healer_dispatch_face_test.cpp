@@ -18,6 +18,7 @@
 #include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil.h"
 #include "zilktest/heal_catalogue.h"
+#include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/partition_state.h"
@@ -188,6 +189,43 @@ TEST_F(HealerDispatchFaceTest, LaterSlitRecordUnslitsAFaceOfNoArea) {
     DftExpectClean(body);
     EXPECT_TRUE(DftNear(zilkmil::testing::Amount(body), zilkmil::testing::Amount(twin), 1e-6));
   }
+}
+
+// The clean-up after the unslit keeps to the faces around the slit: a vertex etched into the cube
+// edge farthest from the slit, which separates nothing either, stays, while the slit goes.
+TEST_F(HealerDispatchFaceTest, UnslitCleansOnlyAroundTheSlit) {
+  const int body = zilkmil::testing::SliverFaceCube();
+  ASSERT_NE(body, 0);
+  const ZILKMILCheckError slit = DftFirstFault(body, zilkmil::kFaultFaceSelfIntersects);
+  ASSERT_NE(slit.entity, 0);
+  auto middle = [](int edge) {
+    const auto [a, b] = DftEnds(edge);
+    return DftAt(0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z));
+  };
+  const ZILKMILVector at = middle(DftTags(ZILKMILFaceGetEdges, slit.entity).at(0));
+  int far = 0;
+  double farthest = -1.0;
+  for (int edge : DftTags(ZILKMILBodyGetEdges, body)) {
+    const double d = zilkmil::testing::Dist(middle(edge), at);
+    if (d > farthest) farthest = d, far = edge;
+  }
+  ZILKMILPointDef def;
+  def.position = middle(far);
+  int point = 0, etched = 0, piece = 0;
+  ASSERT_EQ(ZILKMILCreatePoint(&def, &point), zilkmil::kResultOk);
+  ASSERT_EQ(ZILKMILEdgeEtchPoint(far, point, &etched, &piece), zilkmil::kResultOk);
+  const size_t edges = DftTags(ZILKMILBodyGetEdges, body).size();
+  const Ps_FaultList list = DftList({Fault(zilkmil::kFaultNotG1, body), slit});
+
+  Ps_Healer healer(body);
+  Ps_Healer::HealingLoop loop;
+  loop.pass = 3;
+  EXPECT_TRUE(ps_healerdispatch::DispatchFaceFault(healer, loop, list, 1));
+  EXPECT_EQ(DftTags(ZILKMILBodyGetFaces, body).size(), 6u);
+  EXPECT_TRUE(zilkmil::testing::Alive(etched)) << "outside the repaired region";
+  EXPECT_EQ(DftTags(ZILKMILBodyGetEdges, body).size(), 13u) << "the cube's and the etched piece";
+  EXPECT_LT(DftTags(ZILKMILBodyGetEdges, body).size(), edges);
+  DftExpectClean(body);
 }
 
 // A tangent break on a face: the face repair that stands lowers the counter only when the
