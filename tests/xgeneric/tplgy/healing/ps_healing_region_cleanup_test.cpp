@@ -32,7 +32,9 @@ std::vector<int> RcFacesOfEdge(int edge) {
   int* faces = nullptr;
   EXPECT_EQ(ZILKMILEdgeGetFaces(edge, &n, &faces), zilkmil::kResultOk);
   std::vector<int> out(faces, faces + n);
-  if (faces != nullptr) EXPECT_EQ(ZILKMILArrayDelete(faces), zilkmil::kResultOk);
+  if (faces != nullptr) {
+    EXPECT_EQ(ZILKMILArrayDelete(faces), zilkmil::kResultOk);
+  }
   return out;
 }
 
