@@ -22,6 +22,7 @@
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_translation.h"
 #include "gk/gk_optiondoc.h"
+#include "topology_route_session.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_file.h"
@@ -119,19 +120,7 @@ TcCounts TcSource(const TopoDS_Shape& shape) {
   return c;
 }
 
-ZILKFileHandle TcFile(const std::string& path) {
-  return ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())));
-}
-
-class TopologyRouteCorpus : public ::testing::TestWithParam<TcModel> {
- protected:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(ConnectorStartup(), 0);
-    ASSERT_TRUE(ZILKPeerDocument::Register().IsSuccess());
-  }
-  static void TearDownTestSuite() { ConnectorShutdown(); }
-  zt::TempFolder folder_;
-};
+using TopologyRouteCorpus = topology_route::Session<::testing::TestWithParam<TcModel>>;
 
 std::string TcName(const ::testing::TestParamInfo<TcModel>& info);
 
@@ -145,33 +134,12 @@ void TcRun(const TcModel& m, const zt::TempFolder& folder) {
   const TcCounts expected = TcSource(shape);
   const bool valid = BRepCheck_Analyzer(shape).IsValid();
 
-  Gk_Option* shellsOption =
-      Gk_OptionDoc::fetchOption(L"/XGeneric/ImportSingleFace2DShellAsTopology");
   const std::string out = folder.File("out.x_t");
-  {
-    ZILKDocumentHandle source(new ZILKPeerDocument(
-        true, false, step ? ZILKPeerDocument::kStep : ZILKPeerDocument::kBRep));
-    ASSERT_TRUE(source->SetFileHandle(TcFile(path)).IsSuccess());
-    ASSERT_TRUE(source->DoLoad().IsSuccess());
-    ZILKDocument* made = nullptr;
-    ASSERT_EQ(CreateTargetDocument(&made), 0);
-    ZILKDocumentHandle target(made);
-    ASSERT_TRUE(target->SetFileHandle(TcFile(out)).IsSuccess());
-    ASSERT_NE(shellsOption, nullptr);
-    ASSERT_TRUE(shellsOption->SetValue(m.shellsAsTopology).IsSuccess());
-    ZILKConverter converter;
-    const ZILPResult result = ZILKTranslation::Run(&converter, source, target);
-    shellsOption->ResetToDefault();
-    ASSERT_TRUE(result.IsSuccess())
-        << "translation answered code " << std::hex << result.Code() << ".";
-  }
-
-  ZILKDocument* readBack = nullptr;
-  ASSERT_EQ(CreateSourceDocument(&readBack), 0);
-  ZILKDocumentHandle back(readBack);
-  ASSERT_TRUE(back->SetFileHandle(TcFile(out)).IsSuccess());
-  ASSERT_TRUE(back->DoLoadHeader().IsSuccess());
-  ASSERT_TRUE(back->DoLoad().IsSuccess());
+  topology_route::TranslateToPart(path, step ? ZILKPeerDocument::kStep : ZILKPeerDocument::kBRep,
+                                  m.shellsAsTopology, out);
+  if (::testing::Test::HasFatalFailure()) return;
+  const ZILKDocumentHandle back = topology_route::ReadPart(out);
+  ASSERT_NE(back.Get(), nullptr);
   TcCounts got;
   const double mm = TcMillimetresPerUnit(back.Get());
   for (Ps_BodyTag* tag : static_cast<Ps_DocumentTag*>(back.Get())->GetSolids()) {

@@ -22,6 +22,7 @@
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_translation.h"
 #include "gk/gk_optiondoc.h"
+#include "topology_route_session.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_file.h"
@@ -59,19 +60,7 @@ TopoDS_Face RsKinkedFace() {
   return BRepBuilderAPI_MakeFace(wire.Wire(), true).Face();
 }
 
-ZILKFileHandle RsFile(const std::string& path) {
-  return ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())));
-}
-
-class TopologyRouteSmoothing : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(ConnectorStartup(), 0);
-    ASSERT_TRUE(ZILKPeerDocument::Register().IsSuccess());
-  }
-  static void TearDownTestSuite() { ConnectorShutdown(); }
-  zt::TempFolder folder_;
-};
+using TopologyRouteSmoothing = topology_route::Session<>;
 
 TEST_F(TopologyRouteSmoothing, ASmoothedEdgeCurveKeepsItsVertexOnIt) {
   const TopoDS_Face face = RsKinkedFace();
@@ -79,28 +68,10 @@ TEST_F(TopologyRouteSmoothing, ASmoothedEdgeCurveKeepsItsVertexOnIt) {
   const std::string brep = folder_.File("kinked.brep");
   ASSERT_TRUE(BRepTools::Write(face, brep.c_str()));
   const std::string out = folder_.File("out.x_t");
-  Gk_Option* shells = Gk_OptionDoc::fetchOption(L"/XGeneric/ImportSingleFace2DShellAsTopology");
-  ASSERT_NE(shells, nullptr);
-  {
-    ZILKDocumentHandle source(new ZILKPeerDocument(true, false, ZILKPeerDocument::kBRep));
-    ASSERT_TRUE(source->SetFileHandle(RsFile(brep)).IsSuccess());
-    ASSERT_TRUE(source->DoLoad().IsSuccess());
-    ZILKDocument* made = nullptr;
-    ASSERT_EQ(CreateTargetDocument(&made), 0);
-    ZILKDocumentHandle target(made);
-    ASSERT_TRUE(target->SetFileHandle(RsFile(out)).IsSuccess());
-    ASSERT_TRUE(shells->SetValue(true).IsSuccess());
-    ZILKConverter converter;
-    const ZILPResult result = ZILKTranslation::Run(&converter, source, target);
-    shells->ResetToDefault();
-    ASSERT_TRUE(result.IsSuccess()) << "translation answered code " << result.Code() << ".";
-  }
-  ZILKDocument* readBack = nullptr;
-  ASSERT_EQ(CreateSourceDocument(&readBack), 0);
-  ZILKDocumentHandle back(readBack);
-  ASSERT_TRUE(back->SetFileHandle(RsFile(out)).IsSuccess());
-  ASSERT_TRUE(back->DoLoadHeader().IsSuccess());
-  ASSERT_TRUE(back->DoLoad().IsSuccess());
+  topology_route::TranslateToPart(brep, ZILKPeerDocument::kBRep, true, out);
+  if (HasFatalFailure()) return;
+  const ZILKDocumentHandle back = topology_route::ReadPart(out);
+  ASSERT_NE(back.Get(), nullptr);
   const auto bodies = static_cast<Ps_DocumentTag*>(back.Get())->GetSolids();
   ASSERT_EQ(bodies.Count(), 1);
   const int body = Ps_TagValue(bodies[0]);

@@ -1,0 +1,71 @@
+// What the topology-route translation tests share: the connector and the peer started once per
+// suite, a temporary folder per test, a source file translated by the peer into a GENERIC part
+// file, and that part file read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ios>
+#include <string>
+
+#include "dravo/zilk_converter.h"
+#include "dravo/zilk_translation.h"
+#include "gk/gk_optiondoc.h"
+#include "xgeneric/xgeneric_entrypoints.h"
+#include "zilkbase/zilk_file.h"
+#include "zilkpeer/zilk_peer_document.h"
+#include "zilktest/file_test_support.h"
+
+namespace topology_route {
+
+inline ZILKFileHandle FileAt(const std::string& path) {
+  return ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())));
+}
+
+template <class Base = ::testing::Test>
+class Session : public Base {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(ConnectorStartup(), 0);
+    ASSERT_TRUE(ZILKPeerDocument::Register().IsSuccess());
+  }
+  static void TearDownTestSuite() { ConnectorShutdown(); }
+  zilkmil::testing::TempFolder folder_;
+};
+
+// The peer's `kind` of file at `path` translated into the part file `out`, with
+// "/XGeneric/ImportSingleFace2DShellAsTopology" as `shellsAsTopology` for the translation; a
+// translation that does not answer success fails the test with its code.
+inline void TranslateToPart(const std::string& path, const char* kind, bool shellsAsTopology,
+                            const std::string& out) {
+  Gk_Option* shells = Gk_OptionDoc::fetchOption(L"/XGeneric/ImportSingleFace2DShellAsTopology");
+  ASSERT_NE(shells, nullptr);
+  ZILKDocumentHandle source(new ZILKPeerDocument(true, false, kind));
+  ASSERT_TRUE(source->SetFileHandle(FileAt(path)).IsSuccess());
+  ASSERT_TRUE(source->DoLoad().IsSuccess());
+  ZILKDocument* made = nullptr;
+  ASSERT_EQ(CreateTargetDocument(&made), 0);
+  ZILKDocumentHandle target(made);
+  ASSERT_TRUE(target->SetFileHandle(FileAt(out)).IsSuccess());
+  ASSERT_TRUE(shells->SetValue(shellsAsTopology).IsSuccess());
+  ZILKConverter converter;
+  const ZILPResult result = ZILKTranslation::Run(&converter, source, target);
+  shells->ResetToDefault();
+  ASSERT_TRUE(result.IsSuccess()) << "translation answered code " << std::hex << result.Code()
+                                  << ".";
+}
+
+// The part file at `path` read back into a new GENERIC document (empty handle on a failure,
+// which fails the test).
+inline ZILKDocumentHandle ReadPart(const std::string& path) {
+  ZILKDocument* made = nullptr;
+  EXPECT_EQ(CreateSourceDocument(&made), 0);
+  ZILKDocumentHandle back(made);
+  if (made == nullptr) return back;
+  const bool read = back->SetFileHandle(FileAt(path)).IsSuccess() &&
+                    back->DoLoadHeader().IsSuccess() && back->DoLoad().IsSuccess();
+  EXPECT_TRUE(read) << path;
+  return read ? back : ZILKDocumentHandle();
+}
+
+}  // namespace topology_route
