@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "detail/gk_bsplinemath.h"
 #include "detail/gk_netbridge.h"
@@ -40,9 +41,15 @@ double Norm(const double* v) {
   return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
+void Cross(const double* a, const double* b, double* c) {
+  c[0] = a[1] * b[2] - a[2] * b[1];
+  c[1] = a[2] * b[0] - a[0] * b[2];
+  c[2] = a[0] * b[1] - a[1] * b[0];
+}
+
 // Turn of one row at the joint (0 when a leg is too short to have a direction).
-double Turn(const HNet& n, int k, int j, double* left, double* right, double& dl, double& dr) {
-  double a[3], b[3], c[3];
+double Turn(const HNet& n, int k, int j) {
+  double a[3], b[3], c[3], left[3], right[3];
   Cart(n.at(k - 1, j), a);
   Cart(n.at(k, j), b);
   Cart(n.at(k + 1, j), c);
@@ -50,52 +57,225 @@ double Turn(const HNet& n, int k, int j, double* left, double* right, double& dl
     left[i] = b[i] - a[i];
     right[i] = c[i] - b[i];
   }
-  dl = Norm(left);
-  dr = Norm(right);
+  const double dl = Norm(left), dr = Norm(right);
   if (dl < Gk_Def::FuzzPos || dr < Gk_Def::FuzzPos) return 0.0;
-  double dot = 0.0;
-  for (int i = 0; i < 3; ++i) dot += left[i] * right[i];
+  const double dot = left[0] * right[0] + left[1] * right[1] + left[2] * right[2];
   return std::acos(std::clamp(dot / (dl * dr), -1.0, 1.0));
 }
 
-double MaxTurn(const HNet& n, int k) {
-  double worst = 0.0, l[3], r[3], dl, dr;
-  for (int j = 0; j < n.nv; ++j) worst = std::max(worst, Turn(n, k, j, l, r, dl, dr));
+double MaxRowTurn(const HNet& n, int k) {
+  double worst = 0.0;
+  for (int j = 0; j < n.nv; ++j) worst = std::max(worst, Turn(n, k, j));
   return worst;
+}
+
+// Angle between the surface normals of the patches before and after the joint at row k, at v on
+// the joint line; negative where either side has no normal (a pole, a vanishing derivative).
+// Only directions matter, so the one-sided u derivatives are taken without their positive
+// factors: the homogeneous legs weighted by the v basis, made Cartesian at the joint point.
+double NormalTurn(const HNet& n, int k, double v) {
+  const int q = n.vDegree;
+  const int span = gk_detail::FindSpan(n.nv, q, v, n.vKnots);
+  std::vector<double> ders;
+  gk_detail::BasisDerivatives(span, v, q, 1, n.vKnots, ders);
+  double c[4] = {0, 0, 0, 0}, cv[4] = {0, 0, 0, 0}, dl[4] = {0, 0, 0, 0}, dr[4] = {0, 0, 0, 0};
+  for (int r = 0; r <= q; ++r) {
+    const int j = span - q + r;
+    const double b = ders[r], db = ders[q + 1 + r];
+    const double *prev = n.at(k - 1, j), *mid = n.at(k, j), *next = n.at(k + 1, j);
+    for (int i = 0; i < 4; ++i) {
+      c[i] += b * mid[i];
+      cv[i] += db * mid[i];
+      dl[i] += b * (mid[i] - prev[i]);
+      dr[i] += b * (next[i] - mid[i]);
+    }
+  }
+  if (!(c[3] > 0.0)) return -1.0;
+  double s[3], sv[3], ul[3], ur[3];
+  for (int i = 0; i < 3; ++i) {
+    s[i] = c[i] / c[3];
+    sv[i] = cv[i] - s[i] * cv[3];
+    ul[i] = dl[i] - s[i] * dl[3];
+    ur[i] = dr[i] - s[i] * dr[3];
+  }
+  double nl[3], nr[3], both[3];
+  Cross(ul, sv, nl);
+  Cross(ur, sv, nr);
+  constexpr double kCollapsed = 1.0e-9;
+  const double sv2 = sv[0] * sv[0] + sv[1] * sv[1] + sv[2] * sv[2];
+  const double ml = Norm(nl), mr = Norm(nr);
+  if (ml <= kCollapsed * (ul[0] * ul[0] + ul[1] * ul[1] + ul[2] * ul[2] + sv2) ||
+      mr <= kCollapsed * (ur[0] * ur[0] + ur[1] * ur[1] + ur[2] * ur[2] + sv2) || ml == 0.0 ||
+      mr == 0.0)
+    return -1.0;
+  Cross(nl, nr, both);
+  return std::atan2(Norm(both), nl[0] * nr[0] + nl[1] * nr[1] + nl[2] * nr[2]);
+}
+
+// The largest normal turn across the joint at row k, sampled along every v span.
+double MaxNormalTurn(const HNet& n, int k) {
+  constexpr int kPerSpan = 8;
+  double worst = 0.0;
+  for (int s = n.vDegree; s < n.nv; ++s) {
+    const double a = n.vKnots[s], b = n.vKnots[s + 1];
+    if (!(b > a)) continue;
+    for (int i = 0; i <= kPerSpan; ++i)
+      worst = std::max(worst, NormalTurn(n, k, a + (b - a) * i / kPerSpan));
+  }
+  return worst;
+}
+
+// The one-sided state of the joint at row k at v: the u derivatives before and after the joint
+// and the v derivative along it, each up to a positive factor, and the basis of the v span.
+struct JointSample {
+  double left[3], right[3], along[3];
+  bool valid = false;  // false where the joint point has no positive weight
+  int span = 0;
+  std::vector<double> basis;  // v basis functions of the span
+};
+
+JointSample SampleJoint(const HNet& n, int k, double v) {
+  JointSample out;
+  const int q = n.vDegree;
+  out.span = gk_detail::FindSpan(n.nv, q, v, n.vKnots);
+  std::vector<double> ders;
+  gk_detail::BasisDerivatives(out.span, v, q, 1, n.vKnots, ders);
+  out.basis.assign(ders.begin(), ders.begin() + q + 1);
+  double c[4] = {0, 0, 0, 0}, cv[4] = {0, 0, 0, 0}, dl[4] = {0, 0, 0, 0}, dr[4] = {0, 0, 0, 0};
+  for (int r = 0; r <= q; ++r) {
+    const int j = out.span - q + r;
+    const double b = ders[r], db = ders[q + 1 + r];
+    const double *prev = n.at(k - 1, j), *mid = n.at(k, j), *next = n.at(k + 1, j);
+    for (int i = 0; i < 4; ++i) {
+      c[i] += b * mid[i];
+      cv[i] += db * mid[i];
+      dl[i] += b * (mid[i] - prev[i]);
+      dr[i] += b * (next[i] - mid[i]);
+    }
+  }
+  if (!(c[3] > 0.0)) return out;
+  for (int i = 0; i < 3; ++i) {
+    const double s = c[i] / c[3];
+    out.along[i] = cv[i] - s * cv[3];
+    out.left[i] = dl[i] - s * dl[3];
+    out.right[i] = dr[i] - s * dr[3];
+  }
+  out.valid = true;
+  return out;
+}
+
+// Solves the symmetric positive definite system a x = b (size m, a row-major) in place by
+// Cholesky; false when it is not positive definite.
+bool SolveSpd(std::vector<double>& a, std::vector<double>& b, int m) {
+  for (int i = 0; i < m; ++i) {
+    for (int j = 0; j <= i; ++j) {
+      double sum = a[i * m + j];
+      for (int k = 0; k < j; ++k) sum -= a[i * m + k] * a[j * m + k];
+      if (i == j) {
+        if (!(sum > 0.0)) return false;
+        a[i * m + i] = std::sqrt(sum);
+      } else {
+        a[i * m + j] = sum / a[j * m + j];
+      }
+    }
+  }
+  for (int i = 0; i < m; ++i) {
+    double sum = b[i];
+    for (int k = 0; k < i; ++k) sum -= a[i * m + k] * b[k];
+    b[i] = sum / a[i * m + i];
+  }
+  for (int i = m - 1; i >= 0; --i) {
+    double sum = b[i];
+    for (int k = i + 1; k < m; ++k) sum -= a[k * m + i] * b[k];
+    b[i] = sum / a[i * m + i];
+  }
+  return true;
+}
+
+// Makes the joint at row k G1 by moving the control points on either side of it (weights and the
+// joint row kept): the u derivatives before and after the joint and the v derivative along it
+// must be coplanar all along the joint. Sampled densely along the joint, that condition (their
+// normalised triple product) is solved for the moves of smallest size by Gauss-Newton steps, a
+// slight ridge keeping each system definite; the two sides share the turn. False, with nothing
+// changed, when no step could be made.
+bool MakeJointG1(HNet& n, int k, double tol, double& maxMove) {
+  constexpr int kPerSpan = 8, kRounds = 6;
+  const int q = n.vDegree, half = 3 * n.nv, m = 2 * half;
+  HNet trial = n;
+  bool any = false;
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<double> ata(static_cast<std::size_t>(m) * m, 0.0), atb(m, 0.0);
+    double worst = 0.0;
+    std::vector<std::pair<int, double>> row;
+    for (int sp = q; sp < n.nv; ++sp) {
+      const double a = n.vKnots[sp], b = n.vKnots[sp + 1];
+      if (!(b > a)) continue;
+      for (int i = 0; i <= kPerSpan; ++i) {
+        const JointSample js = SampleJoint(trial, k, a + (b - a) * i / kPerSpan);
+        const double scale = Norm(js.left) * Norm(js.right) * Norm(js.along);
+        if (!js.valid || !(scale > 0.0)) continue;
+        // The triple product left . (right x along), as the sine-like measure of the break, and
+        // its gradients: right x along for moves before the joint (which shorten the left
+        // derivative), along x left for moves after it.
+        double ra[3], al[3];
+        Cross(js.right, js.along, ra);
+        Cross(js.along, js.left, al);
+        const double res = (js.left[0] * ra[0] + js.left[1] * ra[1] + js.left[2] * ra[2]) / scale;
+        worst = std::max(worst, std::fabs(res));
+        row.clear();
+        for (int r = 0; r <= q; ++r) {
+          const int j = js.span - q + r;
+          const double wl = trial.at(k - 1, j)[3], wr = trial.at(k + 1, j)[3];
+          for (int c = 0; c < 3; ++c) {
+            row.push_back({3 * j + c, -js.basis[r] * wl * ra[c] / scale});
+            row.push_back({half + 3 * j + c, js.basis[r] * wr * al[c] / scale});
+          }
+        }
+        for (const auto& [x, vx] : row) {
+          atb[x] -= vx * res;
+          for (const auto& [y, vy] : row) ata[static_cast<std::size_t>(x) * m + y] += vx * vy;
+        }
+      }
+    }
+    if (worst <= 0.1 * tol) break;
+    double trace = 0.0;
+    for (int i = 0; i < m; ++i) trace += ata[static_cast<std::size_t>(i) * m + i];
+    const double ridge = 1.0e-12 * (trace > 0.0 ? trace / m : 1.0);
+    for (int i = 0; i < m; ++i) ata[static_cast<std::size_t>(i) * m + i] += ridge;
+    if (!SolveSpd(ata, atb, m)) break;
+    for (int j = 0; j < n.nv; ++j) {
+      double* before = trial.at(k - 1, j);
+      double* after = trial.at(k + 1, j);
+      for (int c = 0; c < 3; ++c) {
+        before[c] += before[3] * atb[3 * j + c];
+        after[c] += after[3] * atb[half + 3 * j + c];
+      }
+    }
+    any = true;
+  }
+  if (!any) return false;
+  for (int j = 0; j < n.nv; ++j) {
+    for (int row = k - 1; row <= k + 1; row += 2) {
+      double old[3], now[3];
+      Cart(n.at(row, j), old);
+      Cart(trial.at(row, j), now);
+      const double d[3] = {now[0] - old[0], now[1] - old[1], now[2] - old[2]};
+      maxMove = std::max(maxMove, Norm(d));
+    }
+  }
+  n = trial;
+  return true;
 }
 
 // Smooths the breaks of the u direction; returns the joints changed.
 int SmoothU(HNet& n, double tol, double& maxMove) {
   int changed = 0;
   for (const Joint& jt : Joints(n)) {
-    const double turn = MaxTurn(n, jt.index);
-    if (turn <= tol || turn > Gk_BSplNetDiscUtil::kMaxSmoothingAngle) continue;
-    const int k = jt.index;
-    for (int j = 0; j < n.nv; ++j) {
-      double l[3], r[3], dl, dr;
-      if (Turn(n, k, j, l, r, dl, dr) == 0.0) continue;
-      double bis[3];
-      for (int i = 0; i < 3; ++i) bis[i] = l[i] / dl + r[i] / dr;
-      const double nb = Norm(bis);
-      if (nb < 1e-300) continue;
-      double mid[3];
-      Cart(n.at(k, j), mid);
-      auto place = [&](int row, double dist) {
-        double* h = n.at(row, j);
-        double old[3];
-        Cart(h, old);
-        double move2 = 0.0;
-        for (int i = 0; i < 3; ++i) {
-          const double x = mid[i] + dist * bis[i] / nb;
-          move2 += (x - old[i]) * (x - old[i]);
-          h[i] = x * h[3];
-        }
-        maxMove = std::max(maxMove, std::sqrt(move2));
-      };
-      place(k - 1, -dl);
-      place(k + 1, dr);
-    }
-    ++changed;
+    const double turn = MaxNormalTurn(n, jt.index);
+    if (turn <= tol || turn > Gk_BSplNetDiscUtil::kMaxSmoothingAngle ||
+        MaxRowTurn(n, jt.index) > Gk_BSplNetDiscUtil::kMaxSmoothingAngle)
+      continue;
+    if (MakeJointG1(n, jt.index, tol, maxMove)) ++changed;
   }
   return changed;
 }
@@ -103,7 +283,7 @@ int SmoothU(HNet& n, double tol, double& maxMove) {
 std::vector<double> BreaksU(const HNet& n, double tol) {
   std::vector<double> out;
   for (const Joint& jt : Joints(n))
-    if (MaxTurn(n, jt.index) > tol) out.push_back(jt.t);
+    if (MaxNormalTurn(n, jt.index) > tol) out.push_back(jt.t);
   return out;
 }
 
@@ -126,6 +306,8 @@ int Gk_BSplNetDiscUtil::makeG1() {
   int changed = SmoothU(n, tol_, maxMove_);
   HNet t = gk_detail::Transpose(n);
   changed += SmoothU(t, tol_, maxMove_);
-  if (changed > 0) net_ = gk_detail::FromHNet(gk_detail::Transpose(t), net_);
+  if (changed == 0) return 0;
+  n = gk_detail::Transpose(t);
+  net_ = gk_detail::FromHNet(n, net_);
   return changed;
 }

@@ -242,4 +242,98 @@ TEST(NetDiscUtilTest, SharpCreasesStay) {
   EXPECT_EQ(MaxDeviation(net, before, net.span()), 0.0);
 }
 
+// A bicubic net in u with a C0 joint at u = 0.5 (row 3) along the y axis. The left legs of row j
+// run along (1, 0, twist j) (a twisted patch for twist > 0), the right legs are the left ones
+// turned by `kink` degrees about the joint line, further turned by `inPlane` (j - 1.5) degrees
+// about the left normal, and lengthened by 1 + 0.4 j: the rows' legs differ in direction and in
+// ratio. With `rational` the weights vary along and across the rows.
+ZILKBSplineNetDef3D JointNet(double twist, double kink, double inPlane, bool rational) {
+  const double a = kink * Gk_Def::ZILKPI / 180.0;
+  ZILKPolygonNetWeight3D poles(7, 4);
+  for (int j = 0; j < 4; ++j) {
+    const ZILKPoint3D joint(0.0, j, 0.0);
+    const ZILKPoint3D left(1.0, 0.0, twist * j);
+    // The left normal of row j: the leg crossed with the joint line's direction (0, 1, 0).
+    ZILKPoint3D normal(-left.z(), 0.0, left.x());
+    normal.Normalize();
+    const double b = inPlane * (j - 1.5) * Gk_Def::ZILKPI / 180.0;
+    // Turn about the normal (in the tangent plane), then about the joint line (out of it).
+    const ZILKPoint3D side = normal.VectorProduct(left);
+    const ZILKPoint3D flat = left * std::cos(b) + side * std::sin(b);
+    const ZILKPoint3D turned = flat * std::cos(a) + normal * (std::sin(a) * flat.Length());
+    const ZILKPoint3D right = turned * (1.0 + 0.4 * j);
+    for (int i = 0; i < 7; ++i) {
+      const ZILKPoint3D p = i <= 3 ? joint - left * (3.0 - i) : joint + right * (i - 3.0);
+      const double w = rational ? 1.0 + 0.1 * j + 0.05 * std::abs(i - 3) : 1.0;
+      poles.at(i, j) = ZILKWeightPoint3D(p, w);
+    }
+  }
+  const double uk[] = {0.0, 0.5, 1.0};
+  const int um[] = {4, 3, 4};
+  const double vk[] = {0.0, 1.0};
+  const int vm[] = {4, 4};
+  return ZILKBSplineNetDef3D(Gk_Partition(3, uk, 3, um, 3, false),
+                             Gk_Partition(3, vk, 2, vm, 2, false), poles, false, false);
+}
+
+// Largest angle between the normals just before and just after the joint, along it.
+double JointNormalTurn(const ZILKBSplineNetDef3D& net) {
+  double worst = 0.0;
+  for (int b = 0; b <= 16; ++b) {
+    const ZILKPoint3D l = Normal(net, 0.5 - 1e-10, b / 16.0),
+                      r = Normal(net, 0.5 + 1e-10, b / 16.0);
+    worst = std::max(worst, std::atan2(l.VectorProduct(r).Length(), l.ScalarProduct(r)));
+  }
+  return worst;
+}
+
+// A joint is judged by the surface's normals, not by the rows of its net: rows whose legs turn
+// inside the tangent plane join G1 and are left alone; a kink is made G1 all along the joint even
+// where the rows' legs differ in direction and length ratio (turning each row onto its own
+// bisector leaves such a joint broken), and the surface moves no further than maxMove says.
+TEST(NetDiscUtilTest, JointsAreJudgedAndSmoothedByTheirNormals) {
+  struct Case {
+    const char* name;
+    double twist, kink, inPlane;
+    bool rational;
+    bool broken;  // a break before; after makeG1 none is left either way
+  };
+  const Case cases[] = {
+      {"rows turning in the tangent plane", 0.0, 0.0, 2.0, false, false},
+      {"rational, rows turning in the tangent plane", 0.0, 0.0, 2.0, true, false},
+      {"twisted kink of 0.5 degree", 0.15, 0.5, 0.0, false, true},
+      {"twisted kink of 2 degrees, rows turning", 0.15, 2.0, 1.5, false, true},
+      {"rational twisted kink of 2 degrees", 0.15, 2.0, 1.0, true, true},
+      {"rational twisted kink of 0.002 degree", 0.15, 0.002, 1.0, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZILKBSplineNetDef3D net = JointNet(c.twist, c.kink, c.inPlane, c.rational);
+    const ZILKBSplineNetDef3D before = net;
+    Gk_BSplNetDiscUtil util(net, 1e-9);
+    std::vector<double> ub, vb;
+    util.findG1Breaks(ub, vb);
+    EXPECT_EQ(ub.size(), c.broken ? 1u : 0u);
+    EXPECT_TRUE(vb.empty());
+    const double turn = JointNormalTurn(net);
+    if (c.broken) {
+      EXPECT_GT(turn, 0.5 * c.kink * Gk_Def::ZILKPI / 180.0);
+    } else {
+      EXPECT_LT(turn, 1e-9);
+    }
+    EXPECT_EQ(util.makeG1(), c.broken ? 1 : 0);
+    util.findG1Breaks(ub, vb);
+    EXPECT_TRUE(ub.empty());
+    EXPECT_LT(JointNormalTurn(net), 1e-8);
+    if (!c.broken) {
+      EXPECT_EQ(MaxDeviation(net, before, net.span()), 0.0);
+      continue;
+    }
+    // The move is of the order of the break times the legs (at most 2.3 long here).
+    EXPECT_GT(util.maxMove(), 0.0);
+    EXPECT_LT(util.maxMove(), 2.3 * turn);
+    EXPECT_LE(MaxDeviation(net, before, net.span(), 40), util.maxMove() + 1e-12);
+  }
+}
+
 }  // namespace

@@ -6,17 +6,22 @@
 #include "gk/gk_export.h"
 #include "gk/zilkbsplinenetdef3d.h"
 
-// A joint is an interior knot of multiplicity >= degree in one direction: the surface may turn
-// there. Across a joint, each row (u joints) or column (v joints) of the net has a joint point
-// and its two neighbours; the row is G1 when the two legs are collinear, and the turn of the row
-// is the angle between them. A joint is a break when some row turns by more than the tolerance
-// (radians); legs shorter than Gk_Def::FuzzPos (a pole) have no direction and are not measured.
+// A joint is an interior knot of multiplicity == degree in one direction: the surface may turn
+// there. A joint is a break when the normals of the patches on either side differ, somewhere along
+// the joint line, by more than the tolerance (radians); where a side has no normal (a pole) it is
+// not measured. Each row (u joints) or column (v joints) of the net has a joint point and its two
+// neighbours, the legs; rows whose legs are not collinear still join G1 when the tangent planes
+// agree, and such a joint is left alone.
 //
-// makeG1 smooths each break whose rows all turn by at most kMaxSmoothingAngle: in every row the
-// two neighbours turn onto the bisector of the legs, keeping their distances to the joint point,
-// which stays. A neighbour moves by 2 d sin(a / 4) for a turn a and a leg d, and the surface moves
-// by no more than the largest control-point move (maxMove). Sharper joints are design creases and
-// stay; so do joints of multiplicity above the degree (the surface is not even C0 there).
+// makeG1 smooths each break of at most kMaxSmoothingAngle whose rows all turn by at most that
+// angle: the legs of every row, in homogeneous coordinates, become the nearest pair (least
+// squares) that is proportional with one ratio for all rows, the joint row kept. The one-sided
+// derivatives are then parallel all along the joint, so the surface is G1 there (turning legs
+// onto their bisector row by row is not enough: with leg ratios that differ between rows the
+// tangent planes still break). maxMove bounds how far the surface moved: the largest control-point
+// move, or, where weights changed too, the larger of that and the sampled deviation of the
+// surface. Sharper joints are design creases and stay; so do joints of multiplicity above the
+// degree (the surface is not even C0 there).
 class GK_API Gk_BSplNetDiscUtil {
  public:
   static constexpr double kMaxSmoothingAngle = 0.0872664625997164788;  // 5 degrees
