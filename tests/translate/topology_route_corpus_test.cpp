@@ -59,18 +59,21 @@ const TcModel kTcModels[] = {
 // The models the route still gets wrong. A pole (a degenerate edge: one use, no curve) is made, its
 // pcurve laid by the kernel along the surface's singular line between its neighbours'. The
 // kernel's check finds tangent breaks that Open CASCADE's analyzer does not look for: linkrods
-// holds a B-spline face of degree 8 whose inner knots repeat 8 times: its pieces join by position
-// only, with tangent breaks above the kernel's 1e-6 radians.
+// holds a B-spline face (degree 6 by 8) whose inner knot at v = -0.0257 repeats 8 times and where,
+// near u = -0.33, the patch after the knot folds back: its v derivative nearly vanishes (0.0078
+// against 0.136 before the knot) and its normal is turned over, 180 degrees from the normal before
+// the knot. The face's other seven such knots, and those of linkrods' other B-spline faces, join
+// G1 to within 7e-9 radians. A fold is no tangent break to smooth away: the G1 repair leaves
+// joints sharper than 5 degrees, and the body comes with the fault and a warning.
 const zilktest::KnownGap kTcGaps[] = {
-    {"occ_CrankArm_brep", "translation answered code 1.",
-     "2 poles made; tangent breaks (31) the check finds in the source too"},
     {"occ_bottle_brep", "The difference between got.volume and expected.volume",
      "16 poles made; four edges of the thread's B-spline faces have 3D curves the source holds "
      "only within 4e-6 to 0.016 of its 2D curves (their tolerances): pcurves projected from "
      "those curves, however tightly, bound a volume 2.5e-6 off"},
     {"step_linkrods_step", "translation answered code 1.",
-     "a B-spline face with tangent breaks at its knots (fault 31, not G1) as imported; kept, "
-     "partial success"},
+     "a B-spline face folds back at its inner knot v = -0.0257 (multiplicity 8 = degree): its "
+     "normals there 180 degrees apart (fault 31), a fold in the source no smoothing may hide; "
+     "kept with a warning, partial success"},
     {"occ_shell1_brep", "The difference between got.area and expected.area",
      "7 poles made on B-spline faces; 302 edges have 3D curves the source holds only within "
      "their tolerances (up to 2e-4) of its 2D curves: pcurves projected from those curves bound "

@@ -48,6 +48,9 @@ class Ps_SurfaceTranslator : public Gk_SurfaceCallback3 {
   // The kernel surface made by the last callback: 0 before any and when none was made. The
   // translator never deletes it; the caller owns it.
   int GetSurface() const { return surface_; }
+  // How far the G1 repair of the last B-spline callback moved the surface (the morph's units, a
+  // bound on the distance of any point to where it was): 0 when no break was smoothed.
+  double GetSmoothingMove() const { return smoothingMove_; }
   void SetSense(bool sense) { sense_ = sense; }
   // A toolkit surface over the kernel surface made last (the surface adapter); an empty handle
   // when there is none.
@@ -133,4 +136,5 @@ class Ps_SurfaceTranslator : public Gk_SurfaceCallback3 {
   bool ReplaceByCylinder();
 
   int surface_ = 0;
+  double smoothingMove_ = 0.0;
 };

@@ -177,6 +177,7 @@ int Ps_SurfaceTranslator::MakeG1ByKnotSplit(int surface) {
 void Ps_SurfaceTranslator::doCallback(const Gk_BSSurface3Def& def, bool forward) {
   // The net's own parameters are kept: the sense follows the traversal alone.
   sense_ = (forward == sense_);
+  smoothingMove_ = 0.0;
   ZILKBSplineNetDef3D net = def.Copy();
   const bool noHealing = NoHealing();
   if (OptionOn(Ps_OptionDoc::FixSurfDegenracy) && !noHealing)
@@ -192,11 +193,13 @@ void Ps_SurfaceTranslator::doCallback(const Gk_BSSurface3Def& def, bool forward)
 
   const bool makeG1 = OptionOn(Ps_OptionDoc::MakeG1);
   if (makeG1 && !noHealing && HasG1Discontinuity(surface_)) {
-    Gk_BSplNetDiscUtil(net, Gk_Def::FuzzPos).makeG1();
+    Gk_BSplNetDiscUtil smoothing(net, Gk_Def::FuzzPos);
+    smoothing.makeG1();
     const int smooth = CreateSplineSurface(net, morph_);
     if (smooth != 0) {
       Delete(surface_);
       surface_ = smooth;
+      smoothingMove_ = smoothing.maxMove() * morph_.scaleFactor();
     }
     ReportContinuity(surface_);
   } else if (!makeG1 && OptionOn(Ps_OptionDoc::MkG1UsingDiffRoute) && !noHealing &&

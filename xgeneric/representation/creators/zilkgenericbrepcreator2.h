@@ -23,6 +23,7 @@
 // slot order, so the events of one kind come in that order, not in the order of the source.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "ProtectedInterfaces/ps_cocoontaghandle.h"
@@ -123,6 +124,10 @@ class ZILKGenericBRepCreator2 final : public Ps_CreateBody {
   // the made edges (first: their vertices rise with them) and vertices; the kernel's refusals keep
   // the session precision.
   void CarryTolerances(double scale);
+  // Widens the tolerance of each edge of a face whose surface the importer moved to smooth its G1
+  // breaks by that move: the edge lay within its tolerance of the source surface, so it lies
+  // within tolerance + move of the smoothed one. Refusals are said.
+  void CoverSmoothedFaces(const std::vector<std::pair<int, double>>& moved);
   // Raises each vertex's tolerance to the ends of its attached edge curves where they lie further
   // off: the curve importer smooths tangent breaks by moving control points, which can move a
   // curve's end off its vertex by more than the source's tolerance. Refusals are said.

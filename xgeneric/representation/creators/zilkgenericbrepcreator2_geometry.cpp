@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
@@ -76,6 +79,7 @@ bool ZILKGenericBRepCreator2::AttachGeometry() {
   int count = 0, failed = 0;
   ZILKIdentifier source;
   int index = 0;
+  std::vector<std::pair<int, double>> smoothed;  // faces whose surface moved, and by how much
   faceMap_.ResetCursor();
   while (faceMap_.GetNext(source, index)) {
     const int face = tags_[index];
@@ -98,6 +102,8 @@ bool ZILKGenericBRepCreator2::AttachGeometry() {
                  zilkmil::kResultOk;
       if (!attached) DiscardGeometry(surface);
     }
+    if (attached && importer.GetSmoothingMove() > 0.0)
+      smoothed.emplace_back(face, importer.GetSmoothingMove());
     if (!attached || imported.IsFailure()) ++failed;
     if (!attached) GeometryNotAttached("Face", face, "surface");
     Ps_OptionDoc::ImportSurfacePhase.setDone(++count);
@@ -169,6 +175,7 @@ bool ZILKGenericBRepCreator2::AttachGeometry() {
     Ps_OptionDoc::ImportVertexPhase.setDone(++count);
   }
   CarryTolerances(morph.scaleFactor());
+  CoverSmoothedFaces(smoothed);
   CoverCurveEnds();
   SetGeometryPhasesOver();
   return true;
@@ -203,6 +210,29 @@ void ZILKGenericBRepCreator2::CarryTolerances(double scale) {
         PS_KERNEL_CALL_EXPECTING(ZILKMILVertexSetTolerance, tags_[index], tolerance * scale);
     if (set != zilkmil::kResultOk && set != kVertexBelowItsEdges)
       ToleranceNotCarried("Vertex", tags_[index], tolerance * scale);
+  }
+}
+
+void ZILKGenericBRepCreator2::CoverSmoothedFaces(const std::vector<std::pair<int, double>>& moved) {
+  double precision = 0.0;
+  if (moved.empty() || PS_KERNEL_CALL(ZILKMILSessionAskPrecision, &precision) != zilkmil::kResultOk)
+    return;
+  // An edge between two smoothed faces takes the larger move: each surface moved on its own.
+  std::map<int, double> widen;
+  for (const auto& [face, move] : moved) {
+    Ps_KernelArray<int> edges;
+    if (PS_KERNEL_CALL(ZILKMILFaceGetEdges, face, edges.count(), edges.out()) != zilkmil::kResultOk)
+      continue;
+    for (int i = 0; i < edges.Count(); ++i) widen[edges[i]] = std::max(widen[edges[i]], move);
+  }
+  for (const auto& [edge, move] : widen) {
+    double tolerance = 0.0;
+    if (PS_KERNEL_CALL(ZILKMILEdgeGetTolerance, edge, &tolerance) != zilkmil::kResultOk) continue;
+    const double wanted = (std::max(tolerance, precision) + move) * kCoverMargin;
+    Ps_KernelArray<int> changed;
+    if (PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeSetTolerance, edge, wanted, changed.count(),
+                                 changed.out()) != zilkmil::kResultOk)
+      ToleranceNotCarried("Edge", edge, wanted);
   }
 }
 

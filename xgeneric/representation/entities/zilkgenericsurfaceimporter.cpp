@@ -91,6 +91,7 @@ ZILPResult ZILKGenericSurfaceImporter::ImportSurface(const ZILKIdentifier& surfa
   }
   if (made.tag == 0) return result.IsFailure() ? result : ZILPResult(zilk_result::kFailure);
   tag_ = made.tag;
+  smoothingMove_ = made.smoothingMove;
   // Kernel parameters to the data form's, then back to the surface's own.
   map_ = made.kernelToData;
   map_.compose(dataToSource, false);

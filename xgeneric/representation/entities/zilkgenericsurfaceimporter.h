@@ -9,7 +9,10 @@
 //   GetParamMap  the map from the kernel surface's parameters to the source surface's own
 //                (u, v): a face's 2D curves reach the kernel surface through its inverse;
 //   GetSense     whether the kernel surface's normal points as the face does (the face sense
-//                given to the importer, true for the source surface's own normal).
+//                given to the importer, true for the source surface's own normal);
+//   GetSmoothingMove  how far the repair of G1 breaks moved the surface from the source's (kernel
+//                units, a bound for every point): 0 when none was smoothed. Edges that lay on the
+//                source surface lie this much further off the kernel one.
 //
 // One importer per surface: made on the caller's stack, set up, imported once, read, destroyed.
 // Nothing the import made and did not hand back is left in the session.
@@ -48,6 +51,7 @@ class ZILKGenericSurfaceImporter {
   bool GetSense() const { return resultSense_; }
   Gk_BiLinMap GetParamMap() const { return map_; }
   Gk_SurfApproxInfoHandle GetApproxInfo() const { return approxInfo_; }
+  double GetSmoothingMove() const { return smoothingMove_; }
 
   // The kernel finds a G1 break on the B-spline surface in u or in v.
   static bool HasG1Discontinuity(int surface);
@@ -69,6 +73,8 @@ class ZILKGenericSurfaceImporter {
     // False when the kernel surface's normal is turned against what the map's orientation says
     // (a B-spline replaced by a cylinder of the opposite normal).
     bool normalFollowsMap = true;
+    // How far the G1 repair moved the surface (kernel units); 0 when it did nothing.
+    double smoothingMove = 0.0;
   };
 
   [[nodiscard]] ZILPResult ImportPlane(const ZILKIdentifier& surface, Made& made);
@@ -97,5 +103,6 @@ class ZILKGenericSurfaceImporter {
   Gk_BiLinMap map_;
   Gk_SurfApproxInfoHandle approxInfo_;
   int tag_ = 0;
+  double smoothingMove_ = 0.0;
   ZILKMorph3D morph_;
 };

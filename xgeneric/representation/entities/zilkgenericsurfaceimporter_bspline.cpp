@@ -78,6 +78,7 @@ ZILPResult ZILKGenericSurfaceImporter::ImportBSpline(const ZILKIdentifier& surfa
   Ps_SurfaceTranslator translator(morph_);
   translator.doCallback(net, true);
   made.tag = translator.GetSurface();
+  made.smoothingMove = translator.GetSmoothingMove();
   made.kernelToData = Gk_BiLinMap();
   // A pole that would not heal may have put a cylinder in the net's place, its normal turned
   // against the net's.
