@@ -41,6 +41,10 @@ double Norm(const double* v) {
   return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
+double Dot(const double* a, const double* b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
 void Cross(const double* a, const double* b, double* c) {
   c[0] = a[1] * b[2] - a[2] * b[1];
   c[1] = a[2] * b[0] - a[0] * b[2];
@@ -66,62 +70,6 @@ double Turn(const HNet& n, int k, int j) {
 double MaxRowTurn(const HNet& n, int k) {
   double worst = 0.0;
   for (int j = 0; j < n.nv; ++j) worst = std::max(worst, Turn(n, k, j));
-  return worst;
-}
-
-// Angle between the surface normals of the patches before and after the joint at row k, at v on
-// the joint line; negative where either side has no normal (a pole, a vanishing derivative).
-// Only directions matter, so the one-sided u derivatives are taken without their positive
-// factors: the homogeneous legs weighted by the v basis, made Cartesian at the joint point.
-double NormalTurn(const HNet& n, int k, double v) {
-  const int q = n.vDegree;
-  const int span = gk_detail::FindSpan(n.nv, q, v, n.vKnots);
-  std::vector<double> ders;
-  gk_detail::BasisDerivatives(span, v, q, 1, n.vKnots, ders);
-  double c[4] = {0, 0, 0, 0}, cv[4] = {0, 0, 0, 0}, dl[4] = {0, 0, 0, 0}, dr[4] = {0, 0, 0, 0};
-  for (int r = 0; r <= q; ++r) {
-    const int j = span - q + r;
-    const double b = ders[r], db = ders[q + 1 + r];
-    const double *prev = n.at(k - 1, j), *mid = n.at(k, j), *next = n.at(k + 1, j);
-    for (int i = 0; i < 4; ++i) {
-      c[i] += b * mid[i];
-      cv[i] += db * mid[i];
-      dl[i] += b * (mid[i] - prev[i]);
-      dr[i] += b * (next[i] - mid[i]);
-    }
-  }
-  if (!(c[3] > 0.0)) return -1.0;
-  double s[3], sv[3], ul[3], ur[3];
-  for (int i = 0; i < 3; ++i) {
-    s[i] = c[i] / c[3];
-    sv[i] = cv[i] - s[i] * cv[3];
-    ul[i] = dl[i] - s[i] * dl[3];
-    ur[i] = dr[i] - s[i] * dr[3];
-  }
-  double nl[3], nr[3], both[3];
-  Cross(ul, sv, nl);
-  Cross(ur, sv, nr);
-  constexpr double kCollapsed = 1.0e-9;
-  const double sv2 = sv[0] * sv[0] + sv[1] * sv[1] + sv[2] * sv[2];
-  const double ml = Norm(nl), mr = Norm(nr);
-  if (ml <= kCollapsed * (ul[0] * ul[0] + ul[1] * ul[1] + ul[2] * ul[2] + sv2) ||
-      mr <= kCollapsed * (ur[0] * ur[0] + ur[1] * ur[1] + ur[2] * ur[2] + sv2) || ml == 0.0 ||
-      mr == 0.0)
-    return -1.0;
-  Cross(nl, nr, both);
-  return std::atan2(Norm(both), nl[0] * nr[0] + nl[1] * nr[1] + nl[2] * nr[2]);
-}
-
-// The largest normal turn across the joint at row k, sampled along every v span.
-double MaxNormalTurn(const HNet& n, int k) {
-  constexpr int kPerSpan = 8;
-  double worst = 0.0;
-  for (int s = n.vDegree; s < n.nv; ++s) {
-    const double a = n.vKnots[s], b = n.vKnots[s + 1];
-    if (!(b > a)) continue;
-    for (int i = 0; i <= kPerSpan; ++i)
-      worst = std::max(worst, NormalTurn(n, k, a + (b - a) * i / kPerSpan));
-  }
   return worst;
 }
 
@@ -164,30 +112,77 @@ JointSample SampleJoint(const HNet& n, int k, double v) {
   return out;
 }
 
-// Solves the symmetric positive definite system a x = b (size m, a row-major) in place by
-// Cholesky; false when it is not positive definite.
-bool SolveSpd(std::vector<double>& a, std::vector<double>& b, int m) {
+// Parameters along the joint line where it is sampled: every non-empty v span at 8 stations.
+std::vector<double> JointStations(const HNet& n) {
+  constexpr int kPerSpan = 8;
+  std::vector<double> out;
+  for (int s = n.vDegree; s < n.nv; ++s) {
+    const double a = n.vKnots[s], b = n.vKnots[s + 1];
+    if (!(b > a)) continue;
+    for (int i = 0; i <= kPerSpan; ++i) out.push_back(a + (b - a) * i / kPerSpan);
+  }
+  return out;
+}
+
+// Angle between the surface normals of the patches before and after the joint at row k, at v on
+// the joint line; negative where either side has no normal (a pole, a vanishing derivative).
+double NormalTurn(const HNet& n, int k, double v) {
+  const JointSample js = SampleJoint(n, k, v);
+  if (!js.valid) return -1.0;
+  double nl[3], nr[3], both[3];
+  Cross(js.left, js.along, nl);
+  Cross(js.right, js.along, nr);
+  constexpr double kCollapsed = 1.0e-9;
+  const double along2 = Dot(js.along, js.along);
+  const double ml = Norm(nl), mr = Norm(nr);
+  if (ml == 0.0 || mr == 0.0 || ml <= kCollapsed * (Dot(js.left, js.left) + along2) ||
+      mr <= kCollapsed * (Dot(js.right, js.right) + along2))
+    return -1.0;
+  Cross(nl, nr, both);
+  return std::atan2(Norm(both), Dot(nl, nr));
+}
+
+// The largest normal turn across the joint at row k, sampled along the joint.
+double MaxNormalTurn(const HNet& n, int k) {
+  double worst = 0.0;
+  for (const double v : JointStations(n)) worst = std::max(worst, NormalTurn(n, k, v));
+  return worst;
+}
+
+// A symmetric band matrix of size m and half bandwidth w: entry (i, j), j <= i <= j + w, at
+// i * (w + 1) + (i - j).
+struct Band {
+  int m, w;
+  std::vector<double> a;
+  Band(int size, int width)
+      : m(size), w(width), a(static_cast<std::size_t>(size) * (width + 1), 0.0) {}
+  double& at(int i, int j) { return a[static_cast<std::size_t>(i) * (w + 1) + (i - j)]; }
+};
+
+// Solves band x = b in place by Cholesky; false when the matrix is not positive definite.
+bool SolveBand(Band& l, std::vector<double>& b) {
+  const int m = l.m, w = l.w;
   for (int i = 0; i < m; ++i) {
-    for (int j = 0; j <= i; ++j) {
-      double sum = a[i * m + j];
-      for (int k = 0; k < j; ++k) sum -= a[i * m + k] * a[j * m + k];
+    for (int j = std::max(0, i - w); j <= i; ++j) {
+      double sum = l.at(i, j);
+      for (int k = std::max(0, i - w); k < j; ++k) sum -= l.at(i, k) * l.at(j, k);
       if (i == j) {
         if (!(sum > 0.0)) return false;
-        a[i * m + i] = std::sqrt(sum);
+        l.at(i, i) = std::sqrt(sum);
       } else {
-        a[i * m + j] = sum / a[j * m + j];
+        l.at(i, j) = sum / l.at(j, j);
       }
     }
   }
   for (int i = 0; i < m; ++i) {
     double sum = b[i];
-    for (int k = 0; k < i; ++k) sum -= a[i * m + k] * b[k];
-    b[i] = sum / a[i * m + i];
+    for (int k = std::max(0, i - w); k < i; ++k) sum -= l.at(i, k) * b[k];
+    b[i] = sum / l.at(i, i);
   }
   for (int i = m - 1; i >= 0; --i) {
     double sum = b[i];
-    for (int k = i + 1; k < m; ++k) sum -= a[k * m + i] * b[k];
-    b[i] = sum / a[i * m + i];
+    for (int k = i + 1; k <= std::min(m - 1, i + w); ++k) sum -= l.at(k, i) * b[k];
+    b[i] = sum / l.at(i, i);
   }
   return true;
 }
@@ -199,56 +194,57 @@ bool SolveSpd(std::vector<double>& a, std::vector<double>& b, int m) {
 // slight ridge keeping each system definite; the two sides share the turn. False, with nothing
 // changed, when no step could be made.
 bool MakeJointG1(HNet& n, int k, double tol, double& maxMove) {
-  constexpr int kPerSpan = 8, kRounds = 6;
-  const int q = n.vDegree, half = 3 * n.nv, m = 2 * half;
+  constexpr int kRounds = 6;
+  // Unknowns row by row, six to a row (the move before the joint, then the one after it): a
+  // sample reaches q + 1 rows, so the system is a band.
+  const int q = n.vDegree, m = 6 * n.nv, width = 6 * (q + 1);
+  const std::vector<double> stations = JointStations(n);
   HNet trial = n;
   bool any = false;
   for (int round = 0; round < kRounds; ++round) {
-    std::vector<double> ata(static_cast<std::size_t>(m) * m, 0.0), atb(m, 0.0);
+    Band ata(m, width);
+    std::vector<double> atb(m, 0.0);
     double worst = 0.0;
     std::vector<std::pair<int, double>> row;
-    for (int sp = q; sp < n.nv; ++sp) {
-      const double a = n.vKnots[sp], b = n.vKnots[sp + 1];
-      if (!(b > a)) continue;
-      for (int i = 0; i <= kPerSpan; ++i) {
-        const JointSample js = SampleJoint(trial, k, a + (b - a) * i / kPerSpan);
-        const double scale = Norm(js.left) * Norm(js.right) * Norm(js.along);
-        if (!js.valid || !(scale > 0.0)) continue;
-        // The triple product left . (right x along), as the sine-like measure of the break, and
-        // its gradients: right x along for moves before the joint (which shorten the left
-        // derivative), along x left for moves after it.
-        double ra[3], al[3];
-        Cross(js.right, js.along, ra);
-        Cross(js.along, js.left, al);
-        const double res = (js.left[0] * ra[0] + js.left[1] * ra[1] + js.left[2] * ra[2]) / scale;
-        worst = std::max(worst, std::fabs(res));
-        row.clear();
-        for (int r = 0; r <= q; ++r) {
-          const int j = js.span - q + r;
-          const double wl = trial.at(k - 1, j)[3], wr = trial.at(k + 1, j)[3];
-          for (int c = 0; c < 3; ++c) {
-            row.push_back({3 * j + c, -js.basis[r] * wl * ra[c] / scale});
-            row.push_back({half + 3 * j + c, js.basis[r] * wr * al[c] / scale});
-          }
+    for (const double v : stations) {
+      const JointSample js = SampleJoint(trial, k, v);
+      const double scale = Norm(js.left) * Norm(js.right) * Norm(js.along);
+      if (!js.valid || !(scale > 0.0)) continue;
+      // The triple product left . (right x along), as the sine-like measure of the break, and
+      // its gradients: right x along for moves before the joint (which shorten the left
+      // derivative), along x left for moves after it.
+      double ra[3], al[3];
+      Cross(js.right, js.along, ra);
+      Cross(js.along, js.left, al);
+      const double res = Dot(js.left, ra) / scale;
+      worst = std::max(worst, std::fabs(res));
+      row.clear();
+      for (int r = 0; r <= q; ++r) {
+        const int j = js.span - q + r;
+        const double wl = trial.at(k - 1, j)[3], wr = trial.at(k + 1, j)[3];
+        for (int c = 0; c < 3; ++c) {
+          row.push_back({6 * j + c, -js.basis[r] * wl * ra[c] / scale});
+          row.push_back({6 * j + 3 + c, js.basis[r] * wr * al[c] / scale});
         }
-        for (const auto& [x, vx] : row) {
-          atb[x] -= vx * res;
-          for (const auto& [y, vy] : row) ata[static_cast<std::size_t>(x) * m + y] += vx * vy;
-        }
+      }
+      for (const auto& [x, vx] : row) {
+        atb[x] -= vx * res;
+        for (const auto& [y, vy] : row)
+          if (y <= x) ata.at(x, y) += vx * vy;
       }
     }
     if (worst <= 0.1 * tol) break;
     double trace = 0.0;
-    for (int i = 0; i < m; ++i) trace += ata[static_cast<std::size_t>(i) * m + i];
+    for (int i = 0; i < m; ++i) trace += ata.at(i, i);
     const double ridge = 1.0e-12 * (trace > 0.0 ? trace / m : 1.0);
-    for (int i = 0; i < m; ++i) ata[static_cast<std::size_t>(i) * m + i] += ridge;
-    if (!SolveSpd(ata, atb, m)) break;
+    for (int i = 0; i < m; ++i) ata.at(i, i) += ridge;
+    if (!SolveBand(ata, atb)) break;
     for (int j = 0; j < n.nv; ++j) {
       double* before = trial.at(k - 1, j);
       double* after = trial.at(k + 1, j);
       for (int c = 0; c < 3; ++c) {
-        before[c] += before[3] * atb[3 * j + c];
-        after[c] += after[3] * atb[half + 3 * j + c];
+        before[c] += before[3] * atb[6 * j + c];
+        after[c] += after[3] * atb[6 * j + 3 + c];
       }
     }
     any = true;

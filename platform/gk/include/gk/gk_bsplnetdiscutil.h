@@ -14,14 +14,14 @@
 // agree, and such a joint is left alone.
 //
 // makeG1 smooths each break of at most kMaxSmoothingAngle whose rows all turn by at most that
-// angle: the legs of every row, in homogeneous coordinates, become the nearest pair (least
-// squares) that is proportional with one ratio for all rows, the joint row kept. The one-sided
-// derivatives are then parallel all along the joint, so the surface is G1 there (turning legs
-// onto their bisector row by row is not enough: with leg ratios that differ between rows the
-// tangent planes still break). maxMove bounds how far the surface moved: the largest control-point
-// move, or, where weights changed too, the larger of that and the sampled deviation of the
-// surface. Sharper joints are design creases and stay; so do joints of multiplicity above the
-// degree (the surface is not even C0 there).
+// angle: the control points on either side of the joint move (the joint row and all weights kept)
+// by the least amount that makes the u derivatives before and after the joint coplanar with the
+// derivative along it, at stations all along the joint (Gauss-Newton steps on a band system). The
+// tangent planes then agree along the joint. Turning each row's legs onto their bisector is not
+// enough: where the rows' legs differ in direction and length ratio the tangent planes still
+// break. With weights kept the surface moves no further than its control points: maxMove, the
+// largest control-point move, bounds the move of every point. Sharper joints are design creases
+// and stay; so do joints of multiplicity above the degree (the surface is not even C0 there).
 class GK_API Gk_BSplNetDiscUtil {
  public:
   static constexpr double kMaxSmoothingAngle = 0.0872664625997164788;  // 5 degrees
