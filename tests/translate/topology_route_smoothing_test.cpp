@@ -68,22 +68,32 @@ TopoDS_Face RsKinkedFace() {
 
 using TopologyRouteSmoothing = topology_route::Session<>;
 
-TEST_F(TopologyRouteSmoothing, ASmoothedEdgeCurveKeepsItsVertexOnIt) {
-  const TopoDS_Face face = RsKinkedFace();
-  ASSERT_TRUE(BRepCheck_Analyzer(face).IsValid());
-  const std::string brep = folder_.File("kinked.brep");
-  ASSERT_TRUE(BRepTools::Write(face, brep.c_str()));
-  const std::string out = folder_.File("out.x_t");
+// The one-face sheet of `face` translated by the route into a part file in `folder` and read
+// back into `back`: its body, with the face, four edges and four vertices checked; 0 on a failure.
+int RsTranslatedSheet(const TopoDS_Face& face, const zt::TempFolder& folder,
+                      ZILKDocumentHandle& back) {
+  EXPECT_TRUE(BRepCheck_Analyzer(face).IsValid());
+  const std::string brep = folder.File("kinked.brep");
+  EXPECT_TRUE(BRepTools::Write(face, brep.c_str()));
+  const std::string out = folder.File("out.x_t");
   topology_route::TranslateToPart(brep, ZILKPeerDocument::kBRep, true, out);
-  if (HasFatalFailure()) return;
-  const ZILKDocumentHandle back = topology_route::ReadPart(out);
-  ASSERT_NE(back.Get(), nullptr);
+  if (::testing::Test::HasFatalFailure()) return 0;
+  back = topology_route::ReadPart(out);
+  if (back.Get() == nullptr) return 0;
   const auto bodies = static_cast<Ps_DocumentTag*>(back.Get())->GetSolids();
-  ASSERT_EQ(bodies.Count(), 1);
+  EXPECT_EQ(bodies.Count(), 1);
+  if (bodies.Count() != 1) return 0;
   const int body = Ps_TagValue(bodies[0]);
   EXPECT_EQ(zt::CountOf(ZILKMILBodyGetFaces, body), 1);
   EXPECT_EQ(zt::CountOf(ZILKMILBodyGetEdges, body), 4);
   EXPECT_EQ(zt::CountOf(ZILKMILBodyGetVertices, body), 4);
+  return body;
+}
+
+TEST_F(TopologyRouteSmoothing, ASmoothedEdgeCurveKeepsItsVertexOnIt) {
+  ZILKDocumentHandle back;
+  const int body = RsTranslatedSheet(RsKinkedFace(), folder_, back);
+  ASSERT_NE(body, 0);
   EXPECT_EQ(zt::CheckFaults(body), 0u);
 }
 
@@ -120,22 +130,11 @@ TEST_F(TopologyRouteSmoothing, ASmoothedSurfaceKeepsItsEdgesOnIt) {
   for (const double turn : {5e-5, 2e-3}) {
     SCOPED_TRACE(turn);
     const TopoDS_Face face = RsKinkedSurfaceFace(turn);
-    ASSERT_TRUE(BRepCheck_Analyzer(face).IsValid());
     GProp_GProps props;
     BRepGProp::SurfaceProperties(face, props, 1e-9);
-    const std::string brep = folder_.File("kinked_surface.brep");
-    ASSERT_TRUE(BRepTools::Write(face, brep.c_str()));
-    const std::string out = folder_.File("out_surface.x_t");
-    topology_route::TranslateToPart(brep, ZILKPeerDocument::kBRep, true, out);
-    if (HasFatalFailure()) return;
-    const ZILKDocumentHandle back = topology_route::ReadPart(out);
-    ASSERT_NE(back.Get(), nullptr);
-    const auto bodies = static_cast<Ps_DocumentTag*>(back.Get())->GetSolids();
-    ASSERT_EQ(bodies.Count(), 1);
-    const int body = Ps_TagValue(bodies[0]);
-    EXPECT_EQ(zt::CountOf(ZILKMILBodyGetFaces, body), 1);
-    EXPECT_EQ(zt::CountOf(ZILKMILBodyGetEdges, body), 4);
-    EXPECT_EQ(zt::CountOf(ZILKMILBodyGetVertices, body), 4);
+    ZILKDocumentHandle back;
+    const int body = RsTranslatedSheet(face, folder_, back);
+    ASSERT_NE(body, 0);
     EXPECT_EQ(zt::CheckFaults(body), 0u);
     // The smoothing moves the surface by some 1e-4 to 4e-3 (the break times legs of about 2),
     // across a strip along the joint only: the area stays within 1e-4 of itself.

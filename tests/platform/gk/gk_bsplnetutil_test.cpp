@@ -180,6 +180,17 @@ TEST(NetCoincidentPolesTest, NearlyCoincidentNeighboursBecomeOnePoint) {
   EXPECT_EQ(merged, 0);
 }
 
+// A bicubic net of 7 by 4 control points whose u knot 0.5 is C0 (multiplicity 3): a joint at
+// row 3.
+ZILKBSplineNetDef3D BicubicJointNet(const ZILKPolygonNetWeight3D& poles) {
+  const double uk[] = {0.0, 0.5, 1.0};
+  const int um[] = {4, 3, 4};
+  const double vk[] = {0.0, 1.0};
+  const int vm[] = {4, 4};
+  return ZILKBSplineNetDef3D(Gk_Partition(3, uk, 3, um, 3, false),
+                             Gk_Partition(3, vk, 2, vm, 2, false), poles, false, false);
+}
+
 // A bicubic net in u with a C0 joint at u = 0.5 (row 3) whose right half turns by `degrees`
 // about the joint row.
 ZILKBSplineNetDef3D KinkedNet(double degrees) {
@@ -194,12 +205,7 @@ ZILKBSplineNetDef3D KinkedNet(double degrees) {
       poles.at(i, j) =
           ZILKWeightPoint3D(ZILKPoint3D(xx, y, z + (i > 3 ? 0.05 * j * j : 0.0)), 1.0 + 0.1 * j);
     }
-  const double uk[] = {0.0, 0.5, 1.0};
-  const int um[] = {4, 3, 4};
-  const double vk[] = {0.0, 1.0};
-  const int vm[] = {4, 4};
-  return ZILKBSplineNetDef3D(Gk_Partition(3, uk, 3, um, 3, false),
-                             Gk_Partition(3, vk, 2, vm, 2, false), poles, false, false);
+  return BicubicJointNet(poles);
 }
 
 ZILKPoint3D Normal(const ZILKBSplineNetDef3D& d, double u, double v) {
@@ -268,12 +274,7 @@ ZILKBSplineNetDef3D JointNet(double twist, double kink, double inPlane, bool rat
       poles.at(i, j) = ZILKWeightPoint3D(p, w);
     }
   }
-  const double uk[] = {0.0, 0.5, 1.0};
-  const int um[] = {4, 3, 4};
-  const double vk[] = {0.0, 1.0};
-  const int vm[] = {4, 4};
-  return ZILKBSplineNetDef3D(Gk_Partition(3, uk, 3, um, 3, false),
-                             Gk_Partition(3, vk, 2, vm, 2, false), poles, false, false);
+  return BicubicJointNet(poles);
 }
 
 // Largest angle between the normals just before and just after the joint, along it.
