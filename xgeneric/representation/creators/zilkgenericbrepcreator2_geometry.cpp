@@ -45,6 +45,15 @@ void ToleranceNotCarried(const char* kind, int entity, double tolerance) {
   Ps_OptionDoc::ErrorMsg.setString(Gk_String(text));
 }
 
+void ToleranceNotWidened(int edge, double tolerance) {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "Edge %d of the imported body keeps its tolerance, not %g: its face's smoothed "
+                "surface may lie further off.",
+                edge, tolerance);
+  Ps_OptionDoc::ErrorMsg.setString(Gk_String(text));
+}
+
 void SetGeometryPhasesOver() {
   Ps_OptionDoc::ImportSurfacePhase.setOver();
   Ps_OptionDoc::ImportCurvePhase.setOver();
@@ -232,7 +241,7 @@ void ZILKGenericBRepCreator2::CoverSmoothedFaces(const std::vector<std::pair<int
     Ps_KernelArray<int> changed;
     if (PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeSetTolerance, edge, wanted, changed.count(),
                                  changed.out()) != zilkmil::kResultOk)
-      ToleranceNotCarried("Edge", edge, wanted);
+      ToleranceNotWidened(edge, wanted);
   }
 }
 
