@@ -203,6 +203,92 @@ TEST(GeometryBSpline, ExactConversionsAndRefusals) {
       1e-12);
 }
 
+// A bicubic surface flat before its C0 u knot 0.5 (multiplicity 3) and with 13 control rows in
+// v; after the knot, row j runs along `leg(j)`.
+template <class Leg>
+Handle(Geom_BSplineSurface) JointSurface(Leg leg) {
+  constexpr int kRows = 13;
+  TColgp_Array2OfPnt poles(1, 7, 1, kRows);
+  for (int j = 0; j < kRows; ++j) {
+    const gp_Vec joint(0.0, j, 0.0), after = leg(j);
+    for (int i = 0; i < 7; ++i) {
+      const gp_Vec p = i <= 3 ? joint - gp_Vec(3.0 - i, 0.0, 0.0) : joint + after * (i - 3.0);
+      poles(i + 1, j + 1) = gp_Pnt(p.XYZ());
+    }
+  }
+  TColStd_Array1OfReal uk(1, 3), vk(1, kRows - 2);
+  TColStd_Array1OfInteger um(1, 3), vm(1, kRows - 2);
+  uk(1) = 0.0, uk(2) = 0.5, uk(3) = 1.0;
+  um(1) = 4, um(2) = 3, um(3) = 4;
+  for (int k = 1; k <= kRows - 2; ++k) {
+    vk(k) = (k - 1) / double(kRows - 3);
+    vm(k) = k == 1 || k == kRows - 2 ? 4 : 1;
+  }
+  return new Geom_BSplineSurface(poles, uk, vk, um, vm, 3, 3);
+}
+
+// A smooth bicubic surface curved both ways (4 by 13 control points, one u span, ten v spans) with
+// the knot u = 0.5 inserted three times: C0 in its parameters, G1 (indeed smooth) in its shape.
+Handle(Geom_BSplineSurface) SmoothSurfaceWithC0Knot() {
+  constexpr int kRows = 13;
+  TColgp_Array2OfPnt poles(1, 4, 1, kRows);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < kRows; ++j)
+      poles(i + 1, j + 1) = gp_Pnt(i, j, 0.2 * i * i + 0.05 * j * j + 0.1 * i * j);
+  TColStd_Array1OfReal uk(1, 2), vk(1, kRows - 2);
+  TColStd_Array1OfInteger um(1, 2), vm(1, kRows - 2);
+  uk(1) = 0.0, uk(2) = 1.0;
+  um(1) = 4, um(2) = 4;
+  for (int k = 1; k <= kRows - 2; ++k) {
+    vk(k) = (k - 1) / double(kRows - 3);
+    vm(k) = k == 1 || k == kRows - 2 ? 4 : 1;
+  }
+  Handle(Geom_BSplineSurface) s = new Geom_BSplineSurface(poles, uk, vk, um, vm, 3, 3);
+  s->InsertUKnot(0.5, 3, 1e-12);
+  return s;
+}
+
+// The G1 test across full-multiplicity knots judges the normals on either side, all along the
+// knot line: a smooth surface with a knot of full multiplicity and legs turning inside the tangent
+// plane join G1; a kink along the whole line or along its far half breaks; so does a patch that
+// folds back about one point of the line (row 9 after the knot points back: the normal turns over
+// where that row dominates, about v = 0.8).
+TEST(GeometryBSpline, SurfaceTangentBreaksAreFoundWhereTheNormalsDiffer) {
+  struct Case {
+    const char* name;
+    Handle(Geom_BSplineSurface) surface;
+    size_t breaks;
+  };
+  const double a = 0.01;
+  const Case cases[] = {
+      {"a smooth surface with a C0 knot", SmoothSurfaceWithC0Knot(), 0},
+      {"legs turning in the tangent plane", JointSurface([](int j) {
+         return gp_Vec(std::cos(0.05 * (j % 3 - 1)), std::sin(0.05 * (j % 3 - 1)), 0.0);
+       }),
+       0},
+      {"a kink of 0.01 radians",
+       JointSurface([a](int) { return gp_Vec(std::cos(a), 0.0, std::sin(a)); }), 1},
+      {"a kink along the far half only", JointSurface([a](int j) {
+         return j < 8 ? gp_Vec(1.0, 0.0, 0.0) : gp_Vec(std::cos(a), 0.0, std::sin(a));
+       }),
+       1},
+      {"a fold near one point",
+       JointSurface([](int j) { return j == 9 ? gp_Vec(-0.6, 0.0, 0.0) : gp_Vec(1.0, 0.0, 0.0); }),
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> u, v;
+    ASSERT_EQ(FindG1BreaksOnSurface(SurfaceGeom(Handle(Geom_Surface)(c.surface)), u, v),
+              Status::kOk);
+    EXPECT_EQ(u.size(), c.breaks);
+    if (!u.empty()) {
+      EXPECT_DOUBLE_EQ(u[0], 0.5);
+    }
+    EXPECT_TRUE(v.empty());
+  }
+}
+
 TEST(GeometryBSpline, TangentBreaksOfCurvesAndSurfaces) {
   std::vector<double> breaks;
   ASSERT_EQ(FindG1BreaksOnCurve(CurveGeom(Kinked()), breaks), Status::kOk);
