@@ -1,6 +1,7 @@
 // A translation whose caller drops the source lets the source's model go before the target saves,
 // so that the save does not hold both. The file written is the same as when the source is kept
-// (its data section, its solids and their volumes read back), the session holds none of the
+// (its data section, or for an assembly, whose occurrences carry the session's tags, its count of
+// entities; its solids and their volumes read back), the session holds none of the
 // source's bodies once the save starts, and entities the source does not own are never released.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_translation.h"
+#include "generic_document_factory.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_file.h"
@@ -44,6 +46,7 @@ struct SrOutcome {
   bool translated = false;
   int bodiesAtSave = -1;
   std::string data;  // the STEP file from its data section on (the header names the time)
+  int entities = 0;
   int solids = 0;
   double volume = 0.0;
 };
@@ -53,22 +56,38 @@ class SourceRelease : public ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_EQ(ConnectorStartup(), 0);
     ASSERT_TRUE(ZILKPeerDocument::Register().IsSuccess());
+    ASSERT_TRUE(RegisterGenericDocuments());
   }
   static void TearDownTestSuite() { ConnectorShutdown(); }
 
-  // A part file of two bodies: a cylinder and a box.
-  std::string TwoBodies() {
+  // A part file of two bodies, a cylinder and a box; or of one assembly placing the box twice
+  // and the cylinder once.
+  std::string TwoBodies(bool assembly) {
     int bodies[2] = {0, 0};
     const char* files[2] = {"/cylinder_r3_h20.brep", "/box10.brep"};
     for (int i = 0; i < 2; ++i)
       EXPECT_EQ(zilkmil::ImportBrepFile((std::string(ZILKTEST_KERNEL_DATA_DIR) + files[i]).c_str(),
                                         &bodies[i]),
                 zilkmil::kResultOk);
+    int parts[1] = {0};
+    if (assembly) {
+      EXPECT_EQ(ZILKMILCreateEmptyAssembly(&parts[0]), zilkmil::kResultOk);
+      for (int i : {0, 1, 1}) {
+        ZILKMILMorphDef morph;
+        morph.matrix[0][3] = 0.05 * i;
+        ZILKMILInstanceDef placed;
+        placed.part = bodies[i];
+        placed.assembly = parts[0];
+        EXPECT_EQ(ZILKMILCreateTransform(&morph, &placed.transform), zilkmil::kResultOk);
+        int instance = 0;
+        EXPECT_EQ(ZILKMILInstanceCreate(&placed, &instance), zilkmil::kResultOk);
+      }
+    }
     const std::string path = folder_.File("two.x_t");
     const std::u16string wide(path.begin(), path.end());
     ZILKMILFileSaveOpt options;
-    EXPECT_EQ(ZILKMILSave(2, bodies, wide.c_str(), &options), zilkmil::kResultOk);
-    EXPECT_EQ(ZILKMILDeleteEntity(2, bodies), zilkmil::kResultOk);
+    EXPECT_EQ(ZILKMILSave(assembly ? 1 : 2, assembly ? parts : bodies, wide.c_str(), &options),
+              zilkmil::kResultOk);
     return path;
   }
 
@@ -97,6 +116,8 @@ class SourceRelease : public ::testing::Test {
     const size_t data = bytes.find("DATA;");
     EXPECT_NE(data, std::string::npos);
     if (data != std::string::npos) outcome.data = bytes.substr(data);
+    for (size_t at = bytes.find("\n#"); at != std::string::npos; at = bytes.find("\n#", at + 1))
+      ++outcome.entities;
     STEPControl_Reader reader;
     EXPECT_EQ(reader.ReadFile(out.c_str()), IFSelect_RetDone);
     reader.TransferRoots();
@@ -109,15 +130,23 @@ class SourceRelease : public ::testing::Test {
     return outcome;
   }
 
+  void ExpectTheSameFile(const std::string& native, int solids, bool sameData);
+
   zilkmil::testing::TempFolder folder_;
 };
 
 TEST_F(SourceRelease, ADroppedSourceGoesBeforeTheSaveAndTheFileIsTheSame) {
-  const std::string native = TwoBodies();
+  for (bool assembly : {false, true}) {
+    SCOPED_TRACE(assembly ? "assembly" : "two bodies");
+    ExpectTheSameFile(TwoBodies(assembly), assembly ? 3 : 2, !assembly);
+  }
+}
+
+void SourceRelease::ExpectTheSameFile(const std::string& native, int solids, bool sameData) {
   const SrOutcome kept = Translate(native, true, false);
   ASSERT_TRUE(kept.translated);
   EXPECT_EQ(kept.bodiesAtSave, 2);
-  EXPECT_EQ(kept.solids, 2);
+  EXPECT_EQ(kept.solids, solids);
   struct Case {
     const char* name;
     bool captive;
@@ -130,7 +159,10 @@ TEST_F(SourceRelease, ADroppedSourceGoesBeforeTheSaveAndTheFileIsTheSame) {
     const SrOutcome dropped = Translate(native, false, c.captive);
     EXPECT_TRUE(dropped.translated);
     EXPECT_EQ(dropped.bodiesAtSave, c.bodiesAtSave);
-    EXPECT_EQ(dropped.data, kept.data);
+    if (sameData) {
+      EXPECT_EQ(dropped.data, kept.data);
+    }
+    EXPECT_EQ(dropped.entities, kept.entities);
     EXPECT_EQ(dropped.solids, kept.solids);
     EXPECT_NEAR(dropped.volume, kept.volume, 1e-9 * kept.volume);
     // Nothing of the source is left behind by a released run beyond what a kept run leaves.
