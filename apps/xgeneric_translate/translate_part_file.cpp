@@ -60,6 +60,8 @@ int TranslatePartFile(const fs::path& in, const fs::path& out, const CommandStre
     return io.Fail(kExitFailed, "the connector made no source document");
   }
   ZILKDocumentHandle source(made);
+  // The command owns what it reads and drops it after the run (see the converter below).
+  source->SetNativeDocumentCaptive(true);
   if (source->SetFileHandle(FileOf(in.string())).IsFailure() ||
       source->DoLoadHeader().IsFailure() || source->DoLoad().IsFailure()) {
     return io.Fail(kExitInput, in.string() + " is not a part file the connector can read");
@@ -71,6 +73,9 @@ int TranslatePartFile(const fs::path& in, const fs::path& out, const CommandStre
     return io.Fail(kExitFailed, "the target document took no file");
   }
   ZILKConverter converter;
+  // Nothing of the source is used after the run: its model goes before the target saves, so
+  // that the save does not hold both.
+  converter.SetSourceKept(false);
   const TranslateProgress progress(io.err, began);
   const ZILPResult result = ZILKTranslation::Run(&converter, source, target);
   if (result.IsFailure()) {

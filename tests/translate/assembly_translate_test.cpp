@@ -33,6 +33,7 @@
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_document_factory.h"
 #include "dravo/zilk_translation.h"
+#include "generic_document_factory.h"
 #include "util/ps_attent.h"
 #include "util/ps_attribtransfer.h"
 #include "xgeneric/xgeneric_entrypoints.h"
@@ -48,14 +49,6 @@
 #include "zilktest/file_test_support.h"
 
 namespace {
-
-// The connector's documents for the nested translation of each part, as a host registers them.
-ZILPResult AtMakeGeneric(bool source, bool target, ZILKDocument*& document) {
-  document = nullptr;
-  const int made =
-      source && !target ? CreateSourceDocument(&document) : CreateTargetDocument(&document);
-  return made == 0 ? ZILPResult(zilk_result::kSuccess) : ZILPResult(zilk_result::kFailure);
-}
 
 ZILKMILMorphDef AtTurnZ(double angle, double x, double y, double z) {
   ZILKMILMorphDef morph;
@@ -168,10 +161,7 @@ class AssemblyTranslate : public ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_EQ(ConnectorStartup(), 0);
     ASSERT_TRUE(ZILKPeerDocument::Register().IsSuccess());
-    ZILKDocumentFactory& factory = ZILKDocumentFactory::GetInstance();
-    if (!factory.IsRegistered("GENERIC")) {
-      ASSERT_TRUE(factory.Register("GENERIC", AtMakeGeneric).IsSuccess());
-    }
+    ASSERT_TRUE(RegisterGenericDocuments());
   }
   static void TearDownTestSuite() { ConnectorShutdown(); }
 

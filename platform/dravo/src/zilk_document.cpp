@@ -35,6 +35,9 @@ ZILPResult ZILKDocument::Initialize() {
 ZILPResult ZILKDocument::Finalize() {
   return zilk_result::kSuccess;
 }
+ZILPResult ZILKDocument::ReleaseContents() {
+  return zilk_result::kSuccess;
+}
 
 ZILPResult ZILKDocument::GetNativeDocument(void*& data, const ZILKString&) {
   data = nullptr;

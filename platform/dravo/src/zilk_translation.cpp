@@ -111,6 +111,8 @@ ZILPResult RunCourse(ZILKConverter* converter, ZILKDocument* source, ZILKDocumen
     StepTask task("PostProcess");
     result &= task.Ends(target->DoPostProcess());
   }
+  // The target holds all it saves by now: a source the caller drops goes before the save.
+  if (!converter->IsSourceKept()) result &= source->ReleaseContents();
   if (target->GetFileHandle().IsValid()) {
     StepTask task("Save");
     result &= task.Ends(target->DoSave());

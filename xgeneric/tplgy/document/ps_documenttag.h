@@ -39,6 +39,9 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   // Hands the document back to the partition that was current before the translation (a source
   // document of a translation that is not an assembly's).
   [[nodiscard]] ZILPResult Finalize() override;
+  // A source whose caller drops it: the export walk's caches and, when the document owns its
+  // entities (captive), the entities go at once; entities that belong to another stay.
+  [[nodiscard]] ZILPResult ReleaseContents() override;
   // "ZILKEntities": appends the tag of every body, then of every assembly, to the
   // ZILKDynamicArray<int> that data points to.
   [[nodiscard]] ZILPResult GetNativeDocument(void*& data, const ZILKString& type) override;

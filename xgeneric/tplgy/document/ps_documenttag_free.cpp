@@ -58,6 +58,14 @@ class DocDoomedEntities {
 
 }  // namespace
 
+ZILPResult Ps_DocumentTag::ReleaseContents() {
+  if (!IsSourceDocument() || !GetNativeDocumentCaptive()) return ZILPResult();
+  // The caches name the bodies that go.
+  ClearCaches();
+  FreeEntities();
+  return ZILPResult();
+}
+
 void Ps_DocumentTag::FreeEntities() {
   if (Ps_OptionIsOn(ZILKOptionName::XGeneric_UseNativeRegion)) StripEntityRecords();
   // The kernel entities belong to the document only when its native data was declared captive.

@@ -50,6 +50,12 @@ class DRAVO_API ZILKConverter {
   [[nodiscard]] ZILPResult SetRepresentations(const ZILKRepTypes& types);
   const ZILKRepTypes& GetRepresentations() const { return representations_; }
 
+  // Whether the caller keeps the source document's data after the run (the default). A caller
+  // that drops it says so, and the source then lets its data go once the target has received
+  // everything, before the target saves: the save does not have the source's model beside it.
+  bool IsSourceKept() const { return sourceKept_; }
+  void SetSourceKept(bool kept) { sourceKept_ = kept; }
+
   // Option values for the translation set by documents (their converter defaults).
   [[nodiscard]] virtual ZILPResult SetOption(const ZILKString& name, const ZILKValue& value);
   // User options of the translation; a later value of a name replaces the earlier one.
@@ -66,6 +72,7 @@ class DRAVO_API ZILKConverter {
   ZILKAssemblyContext* assemblyContext_ = nullptr;
   ZILKDocumentFactory* factory_ = nullptr;
   double scaleFactor_ = 1.0;
+  bool sourceKept_ = true;
   ZILKRepTypes representations_;
   ZILKOptions userOptions_;
   ZILKOptions defaults_;

@@ -104,6 +104,9 @@ class DRAVO_API ZILKDocument : public ZILKReferenceCount {
   [[nodiscard]] virtual ZILPResult DoPreProcess();
   [[nodiscard]] virtual ZILPResult DoPostProcess();
   [[nodiscard]] virtual ZILPResult DoSave();
+  // Lets go of the data a source document holds for the caller once a translation no longer
+  // needs it (the converter says the caller does not keep it). The base holds none.
+  [[nodiscard]] virtual ZILPResult ReleaseContents();
 
   // Runs DoPreProcess the first time only and returns its result then; later calls answer the
   // first result without running it again, so that several exporters may ask for it.

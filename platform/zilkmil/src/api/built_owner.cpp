@@ -40,6 +40,12 @@ int shapes_built = 0;
 
 }  // namespace
 
+void ForgetStaleBuiltShapes(core::Session& s) {
+  if (!s.built_bodies) return;
+  const BuiltShapes& kept = *static_cast<const BuiltShapes*>(s.built_bodies.get());
+  if (kept.revision != s.store.shape_revision()) s.built_bodies.reset();
+}
+
 ZILKMILResult ReadBuiltFace(core::Session& s, int face,
                             std::shared_ptr<const occt::BuiltBody>& out) {
   const store::Face* f = s.store.Get<store::Face>(face);

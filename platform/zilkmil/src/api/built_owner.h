@@ -19,4 +19,9 @@ namespace zilkmil::api {
 [[nodiscard]] ZILKMILResult ReadBuiltFace(core::Session& s, int face,
                                           std::shared_ptr<const occt::BuiltBody>& out);
 
+// Drops the kept shapes when the store's shape revision has moved on since they were built: no
+// question uses them again, and they hold the geometry of what was deleted (a whole body's, when
+// a body goes) until the next question, which may never come.
+void ForgetStaleBuiltShapes(core::Session& s);
+
 }  // namespace zilkmil::api

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "api/api_support.h"
+#include "api/built_owner.h"
 #include "assembly/assembly_copy.h"
 #include "attrib/attrib_model.h"
 #include "store/assembly_records.h"
@@ -155,6 +156,7 @@ ZILKMILResult ZILKMILDeleteEntity(int n, const int* entities) {
   for (int i = 0; i < n; ++i)
     if (ZILKMILResult r = DeletionRefusal(s->store, entities[i], list)) return r;
   for (int i = 0; i < n; ++i) DeleteOne(s->store, entities[i]);
+  api::ForgetStaleBuiltShapes(*s);
   return kResultOk;
 }
 

@@ -77,8 +77,8 @@ ZILKMILResult ReadParts(core::Session& s, const char16_t* path, const ZILKMILFil
   const ZILKMILFileReadOpt defaults;
   const ZILKMILFileReadOpt& opt = options ? *options : defaults;
   if (!any_format && !files::IsKnownFormat(opt.format)) return kResultBadArgument;
-  std::string bytes;
-  if (ZILKMILResult r = files::ReadFileBytes(file, true, files::kMaxFileBytes, &bytes)) return r;
+  files::FileBytes bytes;
+  if (ZILKMILResult r = files::ReadWholeFile(file, files::kMaxFileBytes, &bytes)) return r;
   files::ReadRequest request;
   request.format = opt.format;
   if (any_format || found) {
@@ -94,7 +94,9 @@ ZILKMILResult ReadParts(core::Session& s, const char16_t* path, const ZILKMILFil
   request.retry = opt.retry != 0;
   request.current_version = CurrentFileVersion(s);
   std::vector<int> read;
-  if (ZILKMILResult r = files::ReadPartsFile(s.store, bytes.data(), bytes.size(), request, &read))
+  // The pages parsed are given back as the parse goes on.
+  if (ZILKMILResult r = files::ReadPartsFile(s.store, bytes.data(), bytes.size(), request, &read,
+                                             [&](size_t offset) { bytes.ReleaseBefore(offset); }))
     return r;
   core::OutputList(read, n, parts);
   return kResultOk;

@@ -1,10 +1,14 @@
 // UTF-16 paths and whole-file input and output.
 #include "files/native_file.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -87,6 +91,79 @@ ZILKMILResult ReadFileBytes(const std::string& path, bool whole, size_t limit, s
   }
   if (std::ferror(f.get())) return kResultFileNotOpened;
   if (whole && out->size() == limit && std::fgetc(f.get()) != EOF) return kResultFileNotOpened;
+  return kResultOk;
+}
+
+FileBytes::~FileBytes() {
+  Unmap();
+}
+
+void FileBytes::Unmap() {
+  if (data_) ::munmap(data_, mapped_);
+  data_ = nullptr;
+  size_ = mapped_ = released_ = 0;
+}
+
+bool FileBytes::Reserve(size_t capacity) {
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t bytes = (capacity + page - 1) / page * page;
+  if (bytes <= mapped_) return true;
+  void* at =
+      data_ ? ::mremap(data_, mapped_, bytes, MREMAP_MAYMOVE)
+            : ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (at == MAP_FAILED) return false;
+  data_ = static_cast<char*>(at);
+  mapped_ = bytes;
+  return true;
+}
+
+void FileBytes::ReleaseBefore(size_t offset) {
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t end = std::min(offset, size_) / page * page;
+  if (end <= released_) return;
+  // Private anonymous pages: the kernel takes them back at once (a later touch would find zeros,
+  // and nothing touches them).
+  if (::madvise(data_ + released_, end - released_, MADV_DONTNEED) == 0) released_ = end;
+}
+
+ZILKMILResult ReadWholeFile(const std::string& path, size_t limit, FileBytes* out) {
+#ifdef ZILKMIL_FAULT_INJECTION
+  ++files_opened_for_reading;
+#endif
+  out->Unmap();
+  struct Descriptor {
+    int fd;
+    ~Descriptor() {
+      if (fd >= 0) ::close(fd);
+    }
+  } file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) return kResultFileNotOpened;
+  // Sized from the file's length and one byte more, so that its end is seen without growing. The
+  // length is a hint only (a file may change while it is read): what is there is read, and the
+  // pages grow (moved, not copied) up to one byte past the limit.
+  struct stat info;
+  size_t capacity = 1;
+  if (::fstat(file.fd, &info) == 0 && info.st_size > 0)
+    capacity = std::min(static_cast<size_t>(info.st_size), limit) + 1;
+  if (!out->Reserve(capacity)) return kResultFileNotOpened;
+  while (out->size_ <= limit) {
+    if (out->size_ == out->mapped_ && !out->Reserve(std::min(out->mapped_ * 2, limit + 1))) {
+      out->Unmap();
+      return kResultFileNotOpened;
+    }
+    const ssize_t got = ::read(file.fd, out->data_ + out->size_, out->mapped_ - out->size_);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      out->Unmap();
+      return kResultFileNotOpened;
+    }
+    if (got == 0) break;
+    out->size_ += static_cast<size_t>(got);
+  }
+  if (out->size_ > limit) {
+    out->Unmap();
+    return kResultFileNotOpened;
+  }
   return kResultOk;
 }
 

@@ -22,8 +22,36 @@ bool PathFromUtf16(const char16_t* path, std::string* out);
 // set.
 [[nodiscard]] ZILKMILResult ReadFileBytes(const std::string& path, bool whole, size_t limit,
                                           std::string* out);
+
+// A whole file's bytes, held in pages of their own rather than on the heap, so that a reader can
+// give back the pages it has parsed while it goes on: a read then does not hold the file beside
+// the model it builds from it (and leaves no hole in the heap for what comes after).
+class FileBytes {
+ public:
+  FileBytes() = default;
+  ~FileBytes();
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  const char* data() const { return data_; }
+  size_t size() const { return size_; }
+  // Gives back the whole pages that lie before `offset`: no byte there is read again.
+  void ReleaseBefore(size_t offset);
+
+ private:
+  friend ZILKMILResult ReadWholeFile(const std::string& path, size_t limit, FileBytes* out);
+  bool Reserve(size_t capacity);
+  void Unmap();
+  char* data_ = nullptr;
+  size_t size_ = 0;
+  size_t mapped_ = 0;    // bytes mapped at data_ (whole pages)
+  size_t released_ = 0;  // bytes at the start already given back (whole pages)
+};
+
+// Reads the whole file into *out (left empty on failure). 131 when the file cannot be opened or
+// read, or holds more than `limit` bytes.
+[[nodiscard]] ZILKMILResult ReadWholeFile(const std::string& path, size_t limit, FileBytes* out);
 #ifdef ZILKMIL_FAULT_INJECTION
-// The files ReadFileBytes has opened (or tried to) so far, for the test hooks.
+// The files ReadFileBytes and ReadWholeFile have opened (or tried to) so far, for the test hooks.
 int FilesOpenedForReading();
 #endif
 

@@ -340,9 +340,14 @@ ZILKMILResult ParseRecord(int kind, int version, RecordReader& in, const ReadRec
   }
 }
 
+// How many parsed bytes Parse lets gather before it says so: the pages behind are given back in
+// steps of this size, so the file and the records made from it are never held whole together.
+constexpr size_t kParsedStep = size_t{1} << 20;
+
 ZILKMILResult Parse(const char* data, size_t size, const FileHeader& header, size_t at,
-                    Scratch* s) {
+                    const std::function<void(size_t)>& parsed, Scratch* s) {
   RecordReader in(header.format, data + at, size - at);
+  size_t told = 0;
   if (header.records < 2 || header.records > in.Remaining() / in.MinRecordBytes())
     return kMalformed;
   s->records.Reset(header.records);
@@ -382,6 +387,10 @@ ZILKMILResult Parse(const char* data, size_t size, const FileHeader& header, siz
       if (auto codec = s->schema.find(static_cast<int>(RecordKind::kCodec));
           codec != s->schema.end() && codec->second == kCompactCodec)
         in.UseCompact();
+    if (parsed && size - in.Remaining() - told >= kParsedStep) {
+      told = size - in.Remaining();
+      parsed(told);
+    }
   }
   return in.AtEnd() && s->have_parts ? kResultOk : kMalformed;
 }
@@ -1004,7 +1013,7 @@ void KeepSpans(Store& store, const Scratch& scratch, const Committer& commit) {
 }  // namespace
 
 ZILKMILResult ReadPartsFile(Store& store, const char* data, size_t size, const ReadRequest& request,
-                            std::vector<int>* parts) {
+                            std::vector<int>* parts, const std::function<void(size_t)>& parsed) {
   FileHeader header;
   size_t at = 0;
   if (ZILKMILResult r = ParseHeader(data, size, &header, &at)) return r;
@@ -1017,7 +1026,8 @@ ZILKMILResult ReadPartsFile(Store& store, const char* data, size_t size, const R
   if (version < request.current_version && !request.retry) return kResultReadRetry;
 
   Scratch scratch;
-  if (ZILKMILResult r = Parse(data, size, header, at, &scratch)) return r;
+  if (ZILKMILResult r = Parse(data, size, header, at, parsed, &scratch)) return r;
+  if (parsed) parsed(size);  // the records hold all they need from the bytes
   Checker check(scratch);
   if (!check.Run()) return kMalformed;
   std::map<int, int> def_map;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "files/file_header.h"
@@ -25,8 +26,11 @@ struct ReadRequest {
 // The parts read, in save order, in *parts. 135 for an older file without retry; 132 for a
 // malformed file, 133 for a file of another format, 134 for a version this kernel cannot read,
 // 47 for values outside the modelling size, 5 for an attribute definition that clashes with the
-// session's when reading strictly.
+// session's when reading strictly. `parsed`, when given, is told now and then how far the bytes
+// have been parsed: no byte before that offset is read again, and once the parse is done the
+// whole file is behind it (the caller may give the bytes back).
 [[nodiscard]] ZILKMILResult ReadPartsFile(store::Store& store, const char* data, size_t size,
-                                          const ReadRequest& request, std::vector<int>* parts);
+                                          const ReadRequest& request, std::vector<int>* parts,
+                                          const std::function<void(size_t)>& parsed = {});
 
 }  // namespace zilkmil::files
