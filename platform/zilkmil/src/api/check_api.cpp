@@ -78,6 +78,7 @@ occt::CheckMemo& KeptCheckOf(core::Session& s, int body) {
 
 #ifdef ZILKMIL_FAULT_INJECTION
 bool whole_bodies_checked = false;
+bool edges_by_analyzer = false;
 #endif
 
 // What a face's check reads: the face with what its engine face depends on, so that a check costs
@@ -185,6 +186,7 @@ ZILKMILResult ZILKMILEdgeCheck(int edge, const ZILKMILEdgeCheckOpt* options, int
     co.small_edges = o.check_size != 0;
 #ifdef ZILKMIL_FAULT_INJECTION
     co.whole_shape = whole_bodies_checked;
+    co.edge_by_analyzer = edges_by_analyzer;
 #endif
     std::vector<record::Fault> found;
     return HandOut(occt::CheckEdge(data, api::EdgeIndex(data, edge), co, found), found, n, faults);
@@ -194,5 +196,9 @@ ZILKMILResult ZILKMILEdgeCheck(int edge, const ZILKMILEdgeCheckOpt* options, int
 #ifdef ZILKMIL_FAULT_INJECTION
 void zilkmil::test::CheckEntitiesOnWholeBodies(bool on) {
   whole_bodies_checked = on;
+}
+
+void zilkmil::test::CheckEdgesByAnalyzer(bool on) {
+  edges_by_analyzer = on;
 }
 #endif
