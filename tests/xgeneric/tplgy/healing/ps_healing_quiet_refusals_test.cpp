@@ -3,8 +3,8 @@
 // kernel that it expects and handles (tolerances refused and tried larger, distances to curves
 // that have none in space): the first stage, the cocoon's healing and the body operations'
 // DoHealing report no error and no assertion on the way, and leave no more faults than they found
-// (Pump_Nut's copies healed; CrankArm's B-spline faces keep faults of their own). Slow for the
-// sanitized run, which leaves it to the plain one.
+// (the pump models' copies healed; CrankArm's B-spline faces keep faults of their own). Slow for
+// the sanitized run, which leaves it to the plain one.
 #include <gtest/gtest.h>
 
 #include <BRepBuilderAPI_Transform.hxx>
@@ -112,7 +112,7 @@ TEST_P(HealingQuietRefusals, DamagedCopiesHealWithoutAnErrorReported) {
       healed = Ps_TagPointer<Ps_BodyTag>(body)->DoHealing().IsSuccess();
       break;
   }
-  if (which == zilktest::DamageModel::kPumpNut) {
+  if (which != zilktest::DamageModel::kCrankArm) {
     EXPECT_TRUE(healed);
     EXPECT_EQ(zilkmil::testing::FaultCount(body), 0);
   } else {
@@ -142,7 +142,8 @@ std::string QrCaseName(const ::testing::TestParamInfo<QrParam>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedCopies, HealingQuietRefusals,
-                         ::testing::Combine(::testing::Values(zilktest::DamageModel::kPumpNut,
+                         ::testing::Combine(::testing::Values(zilktest::DamageModel::kPumpTopCover,
+                                                              zilktest::DamageModel::kPumpNut,
                                                               zilktest::DamageModel::kCrankArm),
                                             ::testing::Values(QrEntry::kStage1, QrEntry::kCocoon,
                                                               QrEntry::kDoHealing)),
