@@ -1,4 +1,5 @@
-// Healing copies of a real model, each damaged in two places (its first vertex moved off its edges,
+// Healing copies of a real model (zilktest::DamagedCopies), each damaged in two places (its first
+// vertex moved off its edges,
 // and the curve of an edge away from that vertex moved off its faces), meets many refusals of the
 // kernel that it expects and handles (tolerances refused and tried larger, distances to curves
 // that have none in space): the first stage, the cocoon's healing and the body operations'
@@ -7,17 +8,9 @@
 // the sanitized run, which leaves it to the plain one.
 #include <gtest/gtest.h>
 
-#include <BRepBuilderAPI_Transform.hxx>
-#include <BRepTools.hxx>
-#include <BRep_Builder.hxx>
-#include <BRep_Tool.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Compound.hxx>
 #include <cctype>
 #include <string>
 #include <tuple>
-#include <vector>
 
 #include "ProtectedInterfaces/ps_cocoontag.h"
 #include "ProtectedInterfaces/ps_cocoontaghandle.h"
@@ -34,44 +27,6 @@
 
 namespace {
 
-constexpr double kVertexShift = 1e-4;
-constexpr double kEdgeOffset = 3e-5;
-
-// `copies` copies of the model side by side, each damaged as above.
-TopoDS_Shape QrDamagedCopies(const TopoDS_Shape& model, int copies) {
-  TopoDS_Compound compound;
-  BRep_Builder builder;
-  builder.MakeCompound(compound);
-  for (int i = 0; i < copies; ++i) {
-    gp_Trsf shift;
-    shift.SetTranslation(gp_Vec(1000.0 * i, 0, 0));
-    const TopoDS_Shape copy = BRepBuilderAPI_Transform(model, shift, true).Shape();
-    TopExp_Explorer vertices(copy, TopAbs_VERTEX);
-    if (vertices.More()) {
-      const TopoDS_Vertex vertex = TopoDS::Vertex(vertices.Current());
-      const gp_Pnt at = BRep_Tool::Pnt(vertex);
-      builder.UpdateVertex(vertex, gp_Pnt(at.X() + kVertexShift, at.Y(), at.Z()),
-                           BRep_Tool::Tolerance(vertex));
-      for (TopExp_Explorer edges(copy, TopAbs_EDGE); edges.More(); edges.Next()) {
-        const TopoDS_Edge edge = TopoDS::Edge(edges.Current());
-        bool touches = false;
-        for (TopExp_Explorer ends(edge, TopAbs_VERTEX); ends.More(); ends.Next())
-          touches = touches || ends.Current().IsSame(vertex);
-        TopLoc_Location location;
-        double first = 0.0, last = 0.0;
-        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, location, first, last);
-        if (touches || curve.IsNull()) continue;
-        const Handle(Geom_Curve) moved = Handle(Geom_Curve)::DownCast(curve->Copy());
-        moved->Translate(gp_Vec(0, 0, kEdgeOffset));
-        builder.UpdateEdge(edge, moved, location, BRep_Tool::Tolerance(edge));
-        break;
-      }
-    }
-    builder.Add(compound, copy);
-  }
-  return compound;
-}
-
 enum class QrEntry { kStage1, kCocoon, kDoHealing };
 
 using QrParam = std::tuple<zilktest::DamageModel, QrEntry>;
@@ -81,10 +36,7 @@ class HealingQuietRefusals : public TopologySession,
 
 TEST_P(HealingQuietRefusals, DamagedCopiesHealWithoutAnErrorReported) {
   const auto [which, entry] = GetParam();
-  TopoDS_Shape model;
-  BRep_Builder builder;
-  ASSERT_TRUE(BRepTools::Read(model, zilktest::DamageModelPath(which).c_str(), builder));
-  const int body = zilktest::LoadShape(QrDamagedCopies(model, 2), "damaged copies");
+  const int body = zilktest::LoadShape(zilktest::DamagedCopies(which, 2), "damaged copies");
   ASSERT_NE(body, 0);
   const int faultsBefore = zilkmil::testing::FaultCount(body);
   ASSERT_GT(faultsBefore, 0) << "the kernel's check sees the damage";
