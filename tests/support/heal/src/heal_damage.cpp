@@ -361,17 +361,28 @@ std::string DamageModelPath(DamageModel model) {
   return found.empty() ? "" : found.front();
 }
 
-TopoDS_Shape DamagedShape(DamageModel model, Damage damage) {
+namespace {
+
+// `make` on the model's shape as read; null when the model cannot be read or the engine fails.
+template <class Make>
+TopoDS_Shape HdFromModel(DamageModel model, Make make) {
   const std::string path = DamageModelPath(model);
   if (path.empty()) return TopoDS_Shape();
   TopoDS_Shape shape;
   BRep_Builder builder;
   try {
     if (!BRepTools::Read(shape, path.c_str(), builder)) return TopoDS_Shape();
-    return HdDamage(shape, damage);
+    return make(shape);
   } catch (const Standard_Failure&) {
     return TopoDS_Shape();
   }
+}
+
+}  // namespace
+
+TopoDS_Shape DamagedShape(DamageModel model, Damage damage) {
+  return HdFromModel(model,
+                     [damage](const TopoDS_Shape& shape) { return HdDamage(shape, damage); });
 }
 
 int LoadShape(const TopoDS_Shape& shape, const std::string& name) {
@@ -457,16 +468,8 @@ TopoDS_Shape HdDamagedCopies(const TopoDS_Shape& model, int copies) {
 }  // namespace
 
 TopoDS_Shape DamagedCopies(DamageModel model, int copies) {
-  const std::string path = DamageModelPath(model);
-  if (path.empty()) return TopoDS_Shape();
-  TopoDS_Shape shape;
-  BRep_Builder builder;
-  try {
-    if (!BRepTools::Read(shape, path.c_str(), builder)) return TopoDS_Shape();
-    return HdDamagedCopies(shape, copies);
-  } catch (const Standard_Failure&) {
-    return TopoDS_Shape();
-  }
+  return HdFromModel(
+      model, [copies](const TopoDS_Shape& shape) { return HdDamagedCopies(shape, copies); });
 }
 
 }  // namespace zilktest

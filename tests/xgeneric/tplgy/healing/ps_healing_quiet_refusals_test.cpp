@@ -1,8 +1,7 @@
-// Healing copies of a real model (zilktest::DamagedCopies), each damaged in two places (its first
-// vertex moved off its edges,
-// and the curve of an edge away from that vertex moved off its faces), meets many refusals of the
-// kernel that it expects and handles (tolerances refused and tried larger, distances to curves
-// that have none in space): the first stage, the cocoon's healing and the body operations'
+// Healing copies of a real model (zilktest::DamagedCopies: each copy's first vertex moved off its
+// edges, and the curve of an edge away from that vertex moved off its faces) meets many refusals
+// of the kernel that it expects and handles (tolerances refused and tried larger, distances to
+// curves that have none in space): the first stage, the cocoon's healing and the body operations'
 // DoHealing report no error and no assertion on the way, and leave no more faults than they found
 // (the pump models' copies healed; CrankArm's B-spline faces keep faults of their own). Slow for
 // the sanitized run, which leaves it to the plain one.
