@@ -16,6 +16,7 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -966,16 +967,25 @@ Status CheckEdge(const BodyData& body, int edge_index, const CheckOptions& optio
     // over the whole body or over the surroundings as a compound, which answer alike.
     std::optional<BRepCheck_Analyzer> analyzer;
     std::optional<EdgeSurroundingResults> results;
+    bool by_analyzer = options.edge_by_analyzer || LacksCurve(body);
+    if (!options.whole_shape && !by_analyzer) {
+      // The analyzer records a check the engine cannot finish as a failed check of the shapes
+      // involved; such surroundings keep the analyzer, whose record that is.
+      try {
+        results.emplace(TopoDS::Edge(edge), around);
+      } catch (const Standard_Failure&) {
+        results.reset();
+        by_analyzer = true;
+      }
+    }
     if (options.whole_shape) {
       analyzer.emplace(shape, Standard_True, Standard_False);
-    } else if (options.edge_by_analyzer || LacksCurve(body)) {
+    } else if (by_analyzer) {
       TopoDS_Compound near;
       BRep_Builder builder;
       builder.MakeCompound(near);
       for (int i = 1; i <= around.Extent(); ++i) builder.Add(near, around(i));
       analyzer.emplace(near, Standard_True, Standard_False);
-    } else {
-      results.emplace(TopoDS::Edge(edge), around);
     }
     auto result_of = [&](const TopoDS_Shape& s) -> Handle(BRepCheck_Result) {
       return analyzer ? analyzer->Result(s) : results->Of(s);
