@@ -9,6 +9,7 @@
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkmil_testing/test_hooks.h"
 #include "zilktest/heal_catalogue.h"
+#include "zilktest/heal_damage.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/test_models.h"
 
@@ -70,6 +71,14 @@ struct EcpWholeBodies {
   ~EcpWholeBodies() { zilkmil::test::CheckEntitiesOnWholeBodies(false); }
   EcpWholeBodies(const EcpWholeBodies&) = delete;
   EcpWholeBodies& operator=(const EcpWholeBodies&) = delete;
+};
+
+// While it stands, edge checks run the engine's analyzer over the edge's surroundings.
+struct EcpEdgesByAnalyzer {
+  EcpEdgesByAnalyzer() { zilkmil::test::CheckEdgesByAnalyzer(true); }
+  ~EcpEdgesByAnalyzer() { zilkmil::test::CheckEdgesByAnalyzer(false); }
+  EcpEdgesByAnalyzer(const EcpEdgesByAnalyzer&) = delete;
+  EcpEdgesByAnalyzer& operator=(const EcpEdgesByAnalyzer&) = delete;
 };
 
 // At most `most` of the entities, spread over the list (all of them for 0).
@@ -142,6 +151,38 @@ TEST_F(EntityCheckPathsModels, EverySampleModelAnswersAlike) {
     ASSERT_EQ(ZILKMILDeleteEntity(1, &body), kResultOk);
   }
   EXPECT_GT(imported, 30);
+}
+
+// Every edge of the damaged sample models, checked by the engine's edge and vertex checks alone
+// and by the analyzer over the faces and edges around it: the same faults, to the last bit. The
+// damages put faults on edges and vertices (moved vertices and curves, scaled surfaces, shrunk and
+// tolerant edges, shifted pcurves), so the answers compared are not empty ones.
+TEST_F(EntityCheckPathsModels, DamagedModelsEdgesAnswerAsTheAnalyzer) {
+  using zilktest::Damage;
+  using zilktest::DamageModel;
+  int faulty = 0;
+  for (DamageModel model : {DamageModel::kPumpNut, DamageModel::kCrankArm, DamageModel::kBottom}) {
+    for (const zilktest::DamageEntry& damage : zilktest::Damages()) {
+      SCOPED_TRACE(std::string(zilktest::DamageModelName(model)) + " / " + damage.name);
+      if (zilktest::DamagedShape(model, damage.damage).IsNull()) continue;
+      int body = zilktest::LoadDamagedModel(model, damage.damage);
+      ASSERT_NE(body, 0);
+      const std::vector<int> edges = TagList(ZILKMILBodyGetEdges, body);
+      std::vector<EcpAnswer> reference;
+      {
+        const EcpEdgesByAnalyzer on;
+        for (int edge : edges) reference.push_back(EcpEdge(edge));
+      }
+      for (size_t i = 0; i < edges.size(); ++i) {
+        const EcpAnswer answer = EcpEdge(edges[i]);
+        EXPECT_TRUE(answer == reference[i]) << "edge " << edges[i] << ": " << answer.faults.size()
+                                            << " faults against " << reference[i].faults.size();
+        faulty += answer.faults.empty() ? 0 : 1;
+      }
+      ASSERT_EQ(ZILKMILDeleteEntity(1, &body), kResultOk);
+    }
+  }
+  EXPECT_GT(faulty, 20);
 }
 
 }  // namespace

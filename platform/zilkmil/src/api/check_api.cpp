@@ -2,6 +2,7 @@
 // out with the faulty entity, the entity involved and the position.
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "api/algorithm_support.h"
@@ -50,19 +51,32 @@ void NameGeometry(const store::Store& store, std::vector<record::Fault>& faults)
   }
 }
 
-// The costly parts of the last whole-body check, for the body and at the store's shape revision
-// and session precisions they were found at.
+// A whole-body check's answer as handed out, for the options it was asked with.
+struct KeptAnswer {
+  ZILKMILBodyCheckOpt options;
+  record::Status status = record::Status::kOk;
+  std::vector<record::Fault> faults;
+};
+
+bool SameOptions(const ZILKMILBodyCheckOpt& a, const ZILKMILBodyCheckOpt& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The costly parts of the last whole-body check, and the answers given, for the body and at the
+// store's shape revision and session precisions they were found at: a body checked again before
+// any write that changes what its records read as gets the same answer without a second check.
 struct KeptCheck {
   int body = 0;
   uint64_t shape_revision = 0;
   double precision = 0.0;
   double angle_precision = 0.0;
   occt::CheckMemo memo;
+  std::vector<KeptAnswer> answers;
 };
 
-// The session's kept parts when they belong to `body` as the store holds it now; else a fresh
-// memo, which the session keeps from now on in their place.
-occt::CheckMemo& KeptCheckOf(core::Session& s, int body) {
+// The session's kept check when it belongs to `body` as the store holds it now; else a fresh
+// one, which the session keeps from now on in its place.
+KeptCheck& KeptCheckOf(core::Session& s, int body) {
   std::shared_ptr<KeptCheck> kept = std::static_pointer_cast<KeptCheck>(s.kept_check);
   if (!kept || kept->body != body || kept->shape_revision != s.store.shape_revision() ||
       kept->precision != s.precision || kept->angle_precision != s.angle_precision) {
@@ -73,11 +87,12 @@ occt::CheckMemo& KeptCheckOf(core::Session& s, int body) {
     kept->angle_precision = s.angle_precision;
     s.kept_check = kept;
   }
-  return kept->memo;
+  return *kept;
 }
 
 #ifdef ZILKMIL_FAULT_INJECTION
 bool whole_bodies_checked = false;
+bool edges_by_analyzer = false;
 #endif
 
 // What a face's check reads: the face with what its engine face depends on, so that a check costs
@@ -123,6 +138,11 @@ ZILKMILResult ZILKMILCheckBody(int body, const ZILKMILBodyCheckOpt* options, int
   if (!ValidOutputs(n, faults)) return kResultBadArgument;
   const ZILKMILBodyCheckOpt o = options ? *options : ZILKMILBodyCheckOpt{};
   return api::Protected([&]() -> ZILKMILResult {
+    if (s->store.Get<store::Body>(body)) {
+      KeptCheck& kept = KeptCheckOf(*s, body);
+      for (const KeptAnswer& answer : kept.answers)
+        if (SameOptions(answer.options, o)) return HandOut(answer.status, answer.faults, n, faults);
+    }
     record::BodyData data;
     if (ZILKMILResult r = bridge::ReadBody(s->store, body, data)) return r;
     occt::CheckOptions co;
@@ -132,11 +152,13 @@ ZILKMILResult ZILKMILCheckBody(int body, const ZILKMILBodyCheckOpt* options, int
     co.small_edges = o.check_edges != 0;
     co.regions = o.check_regions != 0 || o.check_orientation != 0;
     std::vector<record::Fault> found;
-    const record::Status status = occt::CheckBody(data, co, found, &KeptCheckOf(*s, body));
+    KeptCheck& kept = KeptCheckOf(*s, body);
+    const record::Status status = occt::CheckBody(data, co, found, &kept.memo);
     NameGeometry(s->store, found);
     // A body inside out is the body's fault: the repair reverses the body.
     for (record::Fault& f : found)
       if (f.kind == record::FaultKind::kInsideOut) f.tag = body;
+    kept.answers.push_back({o, status, found});
     return HandOut(status, found, n, faults);
   });
 }
@@ -185,6 +207,7 @@ ZILKMILResult ZILKMILEdgeCheck(int edge, const ZILKMILEdgeCheckOpt* options, int
     co.small_edges = o.check_size != 0;
 #ifdef ZILKMIL_FAULT_INJECTION
     co.whole_shape = whole_bodies_checked;
+    co.edge_by_analyzer = edges_by_analyzer;
 #endif
     std::vector<record::Fault> found;
     return HandOut(occt::CheckEdge(data, api::EdgeIndex(data, edge), co, found), found, n, faults);
@@ -194,5 +217,9 @@ ZILKMILResult ZILKMILEdgeCheck(int edge, const ZILKMILEdgeCheckOpt* options, int
 #ifdef ZILKMIL_FAULT_INJECTION
 void zilkmil::test::CheckEntitiesOnWholeBodies(bool on) {
   whole_bodies_checked = on;
+}
+
+void zilkmil::test::CheckEdgesByAnalyzer(bool on) {
+  edges_by_analyzer = on;
 }
 #endif

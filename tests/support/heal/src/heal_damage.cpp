@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
@@ -360,17 +361,28 @@ std::string DamageModelPath(DamageModel model) {
   return found.empty() ? "" : found.front();
 }
 
-TopoDS_Shape DamagedShape(DamageModel model, Damage damage) {
+namespace {
+
+// `make` on the model's shape as read; null when the model cannot be read or the engine fails.
+template <class Make>
+TopoDS_Shape HdFromModel(DamageModel model, Make make) {
   const std::string path = DamageModelPath(model);
   if (path.empty()) return TopoDS_Shape();
   TopoDS_Shape shape;
   BRep_Builder builder;
   try {
     if (!BRepTools::Read(shape, path.c_str(), builder)) return TopoDS_Shape();
-    return HdDamage(shape, damage);
+    return make(shape);
   } catch (const Standard_Failure&) {
     return TopoDS_Shape();
   }
+}
+
+}  // namespace
+
+TopoDS_Shape DamagedShape(DamageModel model, Damage damage) {
+  return HdFromModel(model,
+                     [damage](const TopoDS_Shape& shape) { return HdDamage(shape, damage); });
 }
 
 int LoadShape(const TopoDS_Shape& shape, const std::string& name) {
@@ -411,6 +423,53 @@ TopoDS_Shape KernelBodyShape(int body) {
 int LoadDamagedModel(DamageModel model, Damage damage) {
   return LoadShape(DamagedShape(model, damage),
                    std::string(DamageModelName(model)) + " (" + DamageName(damage) + ")");
+}
+
+namespace {
+
+constexpr double kCopyVertexShift = 1e-4;
+constexpr double kCopyEdgeOffset = 3e-5;
+
+// The copies of DamagedCopies, damaged.
+TopoDS_Shape HdDamagedCopies(const TopoDS_Shape& model, int copies) {
+  TopoDS_Compound compound;
+  BRep_Builder builder;
+  builder.MakeCompound(compound);
+  for (int i = 0; i < copies; ++i) {
+    gp_Trsf shift;
+    shift.SetTranslation(gp_Vec(1000.0 * i, 0, 0));
+    const TopoDS_Shape copy = BRepBuilderAPI_Transform(model, shift, true).Shape();
+    TopExp_Explorer vertices(copy, TopAbs_VERTEX);
+    if (vertices.More()) {
+      const TopoDS_Vertex vertex = TopoDS::Vertex(vertices.Current());
+      const gp_Pnt at = BRep_Tool::Pnt(vertex);
+      builder.UpdateVertex(vertex, gp_Pnt(at.X() + kCopyVertexShift, at.Y(), at.Z()),
+                           BRep_Tool::Tolerance(vertex));
+      for (TopExp_Explorer edges(copy, TopAbs_EDGE); edges.More(); edges.Next()) {
+        const TopoDS_Edge edge = TopoDS::Edge(edges.Current());
+        bool touches = false;
+        for (TopExp_Explorer ends(edge, TopAbs_VERTEX); ends.More(); ends.Next())
+          touches = touches || ends.Current().IsSame(vertex);
+        TopLoc_Location location;
+        double first = 0.0, last = 0.0;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, location, first, last);
+        if (touches || curve.IsNull()) continue;
+        const Handle(Geom_Curve) moved = Handle(Geom_Curve)::DownCast(curve->Copy());
+        moved->Translate(gp_Vec(0, 0, kCopyEdgeOffset));
+        builder.UpdateEdge(edge, moved, location, BRep_Tool::Tolerance(edge));
+        break;
+      }
+    }
+    builder.Add(compound, copy);
+  }
+  return compound;
+}
+
+}  // namespace
+
+TopoDS_Shape DamagedCopies(DamageModel model, int copies) {
+  return HdFromModel(
+      model, [copies](const TopoDS_Shape& shape) { return HdDamagedCopies(shape, copies); });
 }
 
 }  // namespace zilktest

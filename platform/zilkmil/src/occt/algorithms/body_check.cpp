@@ -5,8 +5,10 @@
 #include <BOPAlgo_CheckResult.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Edge.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
+#include <BRepCheck_Vertex.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
@@ -14,12 +16,14 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Edge.hxx>
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -644,6 +648,88 @@ void RunFacePartsOfJudge(const BodyData& body, const TopoDS_Shape& shape,
     RunFaceFaceCheck(shape, faults, nullptr);
 }
 
+// Whether the record holds an edge without a curve that is no pole (its ends two vertices). The
+// conversion makes one a curve from its pcurves, on which the analyzer's face checks fail and mark
+// the edge failed, which the edge's own checks cannot tell: such surroundings keep the analyzer.
+bool LacksCurve(const BodyData& body) {
+  for (const EdgeData& edge : body.edges)
+    if (!edge.curve && edge.start != edge.end) return true;
+  return false;
+}
+
+// The engine's own results for one edge and its vertices, judged as the analyzer judges them in a
+// shape made of `around` (the faces at the edge's vertices and the edges of no face there): the
+// edge in its faces and their wires, each vertex on every edge and face of `around` that uses it.
+// The faces' and wires' own checks, which the analyzer would run too, judge nothing of the edge's.
+class EdgeSurroundingResults {
+ public:
+  EdgeSurroundingResults(const TopoDS_Edge& edge, const TopTools_IndexedMapOfShape& around)
+      : edge_(edge) {
+    Handle(BRepCheck_Edge) edge_result = new BRepCheck_Edge(edge);
+    edge_result->GeometricControls(Standard_True);
+    edge_result_ = edge_result;
+    for (TopExp_Explorer ex(edge, TopAbs_VERTEX); ex.More(); ex.Next()) {
+      if (Find(ex.Current()).IsNull())
+        vertices_.emplace_back(ex.Current(), new BRepCheck_Vertex(TopoDS::Vertex(ex.Current())));
+    }
+    for (int i = 1; i <= around.Extent(); ++i) {
+      const TopoDS_Shape& near = around(i);
+      if (near.ShapeType() == TopAbs_FACE) {
+        JudgeInFace(near);
+      } else {
+        JudgeVerticesOn(near);
+      }
+    }
+  }
+
+  // The result for the edge or one of its vertices; null for any other shape.
+  Handle(BRepCheck_Result) Of(const TopoDS_Shape& shape) const {
+    if (shape.IsSame(edge_)) return edge_result_;
+    return Find(shape);
+  }
+
+ private:
+  Handle(BRepCheck_Result) Find(const TopoDS_Shape& shape) const {
+    for (const auto& [vertex, result] : vertices_)
+      if (vertex.IsSame(shape)) return result;
+    return Handle(BRepCheck_Result)();
+  }
+
+  // The vertices on an edge of `around` that uses them.
+  void JudgeVerticesOn(const TopoDS_Shape& on) {
+    for (TopExp_Explorer ex(on, TopAbs_VERTEX); ex.More(); ex.Next()) {
+      const Handle(BRepCheck_Result) vertex = Find(ex.Current());
+      if (!vertex.IsNull()) vertex->InContext(on);
+    }
+  }
+
+  void JudgeInFace(const TopoDS_Shape& face) {
+    bool vertex_in_face = false;
+    for (TopExp_Explorer ex(face, TopAbs_VERTEX); ex.More() && !vertex_in_face; ex.Next())
+      vertex_in_face = !Find(ex.Current()).IsNull();
+    if (!vertex_in_face) return;
+    for (TopExp_Explorer ex(face, TopAbs_VERTEX); ex.More(); ex.Next()) {
+      const Handle(BRepCheck_Result) vertex = Find(ex.Current());
+      if (!vertex.IsNull()) vertex->InContext(face);
+    }
+    for (TopExp_Explorer wires(face, TopAbs_WIRE); wires.More(); wires.Next()) {
+      for (TopExp_Explorer ex(wires.Current(), TopAbs_EDGE); ex.More(); ex.Next()) {
+        JudgeVerticesOn(ex.Current());
+        // The analyzer judges an edge in the first face of its shape that uses it alone.
+        if (ex.Current().IsSame(edge_) && !in_face_) {
+          edge_result_->InContext(face);
+          in_face_ = true;
+        }
+      }
+    }
+  }
+
+  TopoDS_Edge edge_;
+  Handle(BRepCheck_Result) edge_result_;
+  bool in_face_ = false;
+  std::vector<std::pair<TopoDS_Shape, Handle(BRepCheck_Result)>> vertices_;
+};
+
 Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTagMap& tags,
                   const CheckOptions& options, bool whole_body, std::vector<Fault>& out,
                   CheckMemo* memo = nullptr) {
@@ -858,7 +944,7 @@ Status CheckEdge(const BodyData& body, int edge_index, const CheckOptions& optio
     if (found != Status::kOk) return found;
     // The edge is checked against every face that uses it: curve, pcurves, vertices. The engine
     // judges it and its vertices against the faces and edges at its vertices alone, so only
-    // those are analysed (the faces as they stand in the body, and the edges of no face there).
+    // those are looked at (the faces as they stand in the body, and the edges of no face there).
     FaultList list(tags, options.max_faults);
     TopTools_IndexedDataMapOfShapeListOfShape vertex_faces, vertex_edges;
     TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_VERTEX, TopAbs_FACE, vertex_faces);
@@ -877,14 +963,35 @@ Status CheckEdge(const BodyData& body, int edge_index, const CheckOptions& optio
           if (!edges_of_faces.Contains(e)) around.Add(e);
     }
     if (!edges_of_faces.Contains(edge)) around.Add(edge);
-    TopoDS_Compound near;
-    BRep_Builder builder;
-    builder.MakeCompound(near);
-    for (int i = 1; i <= around.Extent(); ++i) builder.Add(near, around(i));
-    BRepCheck_Analyzer analyzer(options.whole_shape ? shape : TopoDS_Shape(near), Standard_True,
-                                Standard_False);
+    // The edge's and its vertices' own checks in those surroundings; for tests, the analyzer
+    // over the whole body or over the surroundings as a compound, which answer alike.
+    std::optional<BRepCheck_Analyzer> analyzer;
+    std::optional<EdgeSurroundingResults> results;
+    bool by_analyzer = options.edge_by_analyzer || LacksCurve(body);
+    if (!options.whole_shape && !by_analyzer) {
+      // The analyzer records a check the engine cannot finish as a failed check of the shapes
+      // involved; such surroundings keep the analyzer, whose record that is.
+      try {
+        results.emplace(TopoDS::Edge(edge), around);
+      } catch (const Standard_Failure&) {
+        results.reset();
+        by_analyzer = true;
+      }
+    }
+    if (options.whole_shape) {
+      analyzer.emplace(shape, Standard_True, Standard_False);
+    } else if (by_analyzer) {
+      TopoDS_Compound near;
+      BRep_Builder builder;
+      builder.MakeCompound(near);
+      for (int i = 1; i <= around.Extent(); ++i) builder.Add(near, around(i));
+      analyzer.emplace(near, Standard_True, Standard_False);
+    }
+    auto result_of = [&](const TopoDS_Shape& s) -> Handle(BRepCheck_Result) {
+      return analyzer ? analyzer->Result(s) : results->Of(s);
+    };
     auto scan = [&](const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
-      const Handle(BRepCheck_Result)& result = analyzer.Result(s);
+      const Handle(BRepCheck_Result) result = result_of(s);
       if (result.IsNull()) return;
       const TopTools_IndexedDataMapOfShapeListOfShape no_loops;
       for (BRepCheck_ListIteratorOfListOfStatus it(result->Status()); it.More(); it.Next()) {

@@ -26,6 +26,9 @@ struct CheckOptions {
   // An edge's check analyses the whole body rather than the faces and edges at the edge's
   // vertices alone: the reference the usual analysis answers alike to (for tests).
   bool whole_shape = false;
+  // An edge's check runs the analyzer over the faces and edges at the edge's vertices rather than
+  // the engine's edge and vertex checks alone: the reference those answer alike to (for tests).
+  bool edge_by_analyzer = false;
 };
 
 // What the costly parts of a whole-body check found (the engine's analyzer, boundaries touching

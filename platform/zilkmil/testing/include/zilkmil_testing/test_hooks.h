@@ -83,6 +83,9 @@ ZILKMIL_TESTING_API void AskFacesOnWholeBodies(bool on);
 // Face and edge checks read, build and (edges) analyse their whole body on every call (on) or, as
 // usual, only what the engine judges the face or edge against (off).
 ZILKMIL_TESTING_API void CheckEntitiesOnWholeBodies(bool on);
+// Edge checks run the engine's analyzer over the faces and edges around the edge (on) or, as
+// usual, the engine's edge and vertex checks on the edge and its vertices alone (off).
+ZILKMIL_TESTING_API void CheckEdgesByAnalyzer(bool on);
 // Edge repairs write the whole body back (on) or, as usual, only the edges and vertices they
 // changed, checking the faces around them (off).
 ZILKMIL_TESTING_API void WriteEdgeRepairsOnWholeBodies(bool on);

@@ -73,4 +73,10 @@ int LoadShape(const TopoDS_Shape& shape, const std::string& name);
 // in the engine's text form), for the engine's analyzer to judge. Null when it cannot be made.
 TopoDS_Shape KernelBodyShape(int body);
 
+// `copies` copies of the model side by side (1000 apart along x) in one compound, each damaged in
+// two places as the healing benchmark damages its copies: its first vertex moved 1e-4 off its
+// edges, and the curve of an edge away from that vertex moved 3e-5 off its faces. The copies
+// share no topology, so each change stays in its copy. Null when the model cannot be read.
+TopoDS_Shape DamagedCopies(DamageModel model, int copies);
+
 }  // namespace zilktest

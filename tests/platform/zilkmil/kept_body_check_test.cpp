@@ -1,0 +1,103 @@
+// A body checked again before any write gets the answer of its last check without a second one;
+// every write in between (a tolerance raised, a milestone gone back to) and every other set of
+// options is seen: the answer is the one a fresh check gives.
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+#include "zilkmil/zilkmil.h"
+#include "zilktest/heal_catalogue.h"
+#include "zilktest/session_fixture.h"
+
+using namespace zilkmil;
+
+namespace {
+
+struct KbcFault {
+  int code;
+  int entity;
+  int entity_2;
+  bool operator==(const KbcFault& o) const {
+    return code == o.code && entity == o.entity && entity_2 == o.entity_2;
+  }
+  bool operator<(const KbcFault& o) const {
+    return std::tie(code, entity, entity_2) < std::tie(o.code, o.entity, o.entity_2);
+  }
+};
+
+std::vector<KbcFault> KbcSorted(std::vector<KbcFault> faults) {
+  std::sort(faults.begin(), faults.end());
+  return faults;
+}
+
+std::vector<KbcFault> KbcCheck(int body, const ZILKMILBodyCheckOpt& options = {}) {
+  int n = 0;
+  ZILKMILCheckError* faults = nullptr;
+  EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
+  std::vector<KbcFault> out;
+  for (int i = 0; i < n; ++i) out.push_back({faults[i].code, faults[i].entity, faults[i].entity_2});
+  if (faults) EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+  return out;
+}
+
+class KeptBodyCheck : public ZilkmilSession {
+ protected:
+  // The body checked afresh: another body's check in between takes the kept answer's place.
+  std::vector<KbcFault> FreshCheck(int body, const ZILKMILBodyCheckOpt& options = {}) {
+    static_cast<void>(KbcCheck(other_));
+    return KbcCheck(body, options);
+  }
+  void SetUp() override {
+    ZilkmilSession::SetUp();
+    other_ =
+        zilkmil::testing::BuildHealFixture(zilkmil::testing::HealFixture::kVertexOffEdges, true);
+    ASSERT_NE(other_, 0);
+  }
+  int other_ = 0;
+};
+
+TEST_F(KeptBodyCheck, WritesBetweenChecksAreSeen) {
+  const int body =
+      zilkmil::testing::BuildHealFixture(zilkmil::testing::HealFixture::kVertexOffEdges);
+  ASSERT_NE(body, 0);
+  int milestone = 0;
+  ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &milestone), kResultOk);
+
+  const std::vector<KbcFault> first = KbcCheck(body);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(KbcCheck(body), first) << "checked again, nothing written";
+
+  // Other options are another check.
+  ZILKMILBodyCheckOpt one;
+  one.max_faults = 1;
+  EXPECT_EQ(KbcCheck(body, one).size(), 1u);
+  EXPECT_EQ(KbcCheck(body, one), FreshCheck(body, one));
+
+  // The vertex's tolerance raised past its gap: the fault is gone at once.
+  int vertex = 0;
+  for (const KbcFault& f : first) {
+    for (int tag : {f.entity, f.entity_2}) {
+      int cls = 0;
+      if (tag != 0 && ZILKMILEntityGetClass(tag, &cls) == kResultOk && cls == kClassVertex)
+        vertex = tag;
+    }
+  }
+  ASSERT_NE(vertex, 0) << "the fixture's fault names its vertex";
+  ASSERT_EQ(ZILKMILVertexSetTolerance(vertex, 1e-3), kResultOk);
+  const std::vector<KbcFault> raised = KbcCheck(body);
+  EXPECT_NE(raised, first);
+  EXPECT_EQ(raised, FreshCheck(body));
+
+  // Back to the milestone: the fault again, as the first check found it.
+  int n_new = 0, n_del = 0, n_mod = 0;
+  int *created = nullptr, *deleted = nullptr, *modified = nullptr;
+  ASSERT_EQ(ZILKMILMilestoneGoto(milestone, &n_new, &created, &n_del, &deleted, &n_mod, &modified),
+            kResultOk);
+  for (int* list : {created, deleted, modified})
+    if (list) EXPECT_EQ(ZILKMILArrayDelete(list), kResultOk);
+  // (The order of the faults follows the order the records came back in.)
+  EXPECT_EQ(KbcSorted(KbcCheck(body)), KbcSorted(first));
+  EXPECT_EQ(KbcCheck(body), FreshCheck(body));
+}
+
+}  // namespace
