@@ -76,8 +76,15 @@ occt::CheckMemo& KeptCheckOf(core::Session& s, int body) {
   return kept->memo;
 }
 
+// The session's face meshes and pair answers, made on first use.
+occt::FaceMeshCache& FaceMeshesOf(core::Session& s) {
+  if (!s.kept_face_meshes) s.kept_face_meshes = std::make_shared<occt::FaceMeshCache>();
+  return *static_cast<occt::FaceMeshCache*>(s.kept_face_meshes.get());
+}
+
 #ifdef ZILKMIL_FAULT_INJECTION
 bool whole_bodies_checked = false;
+bool check_results_kept = true;
 #endif
 
 // What a face's check reads: the face with what its engine face depends on, so that a check costs
@@ -132,7 +139,15 @@ ZILKMILResult ZILKMILCheckBody(int body, const ZILKMILBodyCheckOpt* options, int
     co.small_edges = o.check_edges != 0;
     co.regions = o.check_regions != 0 || o.check_orientation != 0;
     std::vector<record::Fault> found;
-    const record::Status status = occt::CheckBody(data, co, found, &KeptCheckOf(*s, body));
+    occt::FaceMeshCache* meshes = &FaceMeshesOf(*s);
+    occt::CheckMemo* memo = &KeptCheckOf(*s, body);
+#ifdef ZILKMIL_FAULT_INJECTION
+    if (!check_results_kept) meshes = nullptr, memo = nullptr;
+#endif
+    const record::Status status = occt::CheckBody(data, co, found, memo, meshes);
+    // Faces deleted, rolled back out of being or gone with their partition since: their meshes
+    // go, so that what is kept follows the live faces.
+    if (meshes) meshes->Prune([&](int tag) { return s->store.Get<store::Face>(tag) != nullptr; });
     NameGeometry(s->store, found);
     // A body inside out is the body's fault: the repair reverses the body.
     for (record::Fault& f : found)
@@ -194,5 +209,14 @@ ZILKMILResult ZILKMILEdgeCheck(int edge, const ZILKMILEdgeCheckOpt* options, int
 #ifdef ZILKMIL_FAULT_INJECTION
 void zilkmil::test::CheckEntitiesOnWholeBodies(bool on) {
   whole_bodies_checked = on;
+}
+
+void zilkmil::test::KeepCheckResults(bool on) {
+  check_results_kept = on;
+}
+
+size_t zilkmil::test::KeptFaceMeshes() {
+  core::Session* s = core::CurrentSession();
+  return s && s->kept_face_meshes ? FaceMeshesOf(*s).FaceCount() : 0;
 }
 #endif

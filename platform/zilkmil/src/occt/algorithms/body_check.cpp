@@ -604,11 +604,12 @@ void RunBoundaryTouchCheck(const TopoDS_Shape& shape, FaultList& faults) {
 }
 
 // Faces whose insides cross or overlap: one record for each face of a pair, naming the other.
-void RunFaceFaceCheck(const TopoDS_Shape& shape, FaultList& faults,
-                      std::optional<std::vector<Fault>>* memo) {
+void RunFaceFaceCheck(const BodyData& body, const TopoDS_Shape& shape, const ShapeTagMap& tags,
+                      FaultList& faults, std::optional<std::vector<Fault>>* memo,
+                      FaceMeshCache* meshes) {
   RunMemoised(memo, faults, [&] {
     std::vector<FaceClash> clashes;
-    FindFaceClashes(shape, std::numeric_limits<int>::max(), clashes);
+    FindFaceClashes(body, shape, tags, meshes, std::numeric_limits<int>::max(), clashes);
     for (const FaceClash& clash : clashes) {
       faults.AddAt(FaultKind::kFacesCross, clash.first, clash.second, clash.second, clash.position);
       faults.AddAt(FaultKind::kFacesCross, clash.second, clash.first, clash.first, clash.position);
@@ -631,7 +632,7 @@ void RunFaceGeometryCheck(const TopoDS_Shape& shape, FaultList& faults) {
 // boundaries touching themselves, short edges and tangent breaks, folded or collapsed surfaces,
 // and (with self-intersection and face pairs asked for) the faces of the set against one another.
 // Shells, regions and volumes are the body's own.
-void RunFacePartsOfJudge(const BodyData& body, const TopoDS_Shape& shape,
+void RunFacePartsOfJudge(const BodyData& body, const TopoDS_Shape& shape, const ShapeTagMap& tags,
                          const CheckOptions& options, FaultList& faults) {
   RunLoopVertexCheck(body, 0, faults);
   if (options.topology && !faults.Full()) RunEngineAnalyzer(shape, faults);
@@ -641,12 +642,12 @@ void RunFacePartsOfJudge(const BodyData& body, const TopoDS_Shape& shape,
   if ((options.continuity || options.self_intersection) && !faults.Full())
     RunFaceGeometryCheck(shape, faults);
   if (options.self_intersection && options.face_pairs && !faults.Full())
-    RunFaceFaceCheck(shape, faults, nullptr);
+    RunFaceFaceCheck(body, shape, tags, faults, nullptr, nullptr);
 }
 
 Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTagMap& tags,
                   const CheckOptions& options, bool whole_body, std::vector<Fault>& out,
-                  CheckMemo* memo = nullptr) {
+                  CheckMemo* memo = nullptr, FaceMeshCache* meshes = nullptr) {
   return Guarded([&]() {
     FaultList faults(tags, options.max_faults);
     if (options.regions && whole_body) RunRecordChecks(body, faults);
@@ -670,7 +671,7 @@ Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTa
       RunMemoised(memo ? &memo->face_geometry : nullptr, faults,
                   [&] { RunFaceGeometryCheck(shape, faults); });
     if (options.self_intersection && whole_body && !faults.Full())
-      RunFaceFaceCheck(shape, faults, memo ? &memo->face_face : nullptr);
+      RunFaceFaceCheck(body, shape, tags, faults, memo ? &memo->face_face : nullptr, meshes);
     out = std::move(faults.Faults());
     return Status::kOk;
   });
@@ -800,21 +801,21 @@ Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
       builder.Add(faces, ex.Current());
     FaultList list(tags, options.max_faults);
     RunRecordChecks(set, list);
-    RunFacePartsOfJudge(set, faces, judge, list);
+    RunFacePartsOfJudge(set, faces, tags, judge, list);
     faults = std::move(list.Faults());
     return Status::kOk;
   });
 }
 
 Status CheckBody(const BodyData& body, const CheckOptions& options, std::vector<Fault>& faults,
-                 CheckMemo* memo) {
+                 CheckMemo* memo, FaceMeshCache* meshes) {
   if (options.max_faults <= 0) return Status::kBadArgument;
   if (ReportMissingSurfaces(body, AllFaces(body), options, true, faults)) return Status::kOk;
   TopoDS_Shape shape;
   ShapeTagMap tags;
   Status status = BodyToShape(body, shape, tags, nullptr, false);
   if (status != Status::kOk) return status;
-  return CheckShape(body, shape, tags, options, true, faults, memo);
+  return CheckShape(body, shape, tags, options, true, faults, memo, meshes);
 }
 
 Status CheckFace(const BodyData& body, int face_index, const CheckOptions& options,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "occt/algorithms/face_mesh_cache.h"
 #include "occt/base/record_names.h"
 
 namespace zilkmil {
@@ -48,9 +49,12 @@ struct CheckMemo {
 CheckOptions JudgeOptions(bool continuity, bool self_intersection);
 
 // Checks a whole body. `faults` is replaced (empty: the body is valid). `memo`, when given, is
-// used and filled as above; it must come from checks of this same record.
+// used and filled as above; it must come from checks of this same record. `meshes`, when given,
+// keeps the face-against-face test's meshes and pair answers across checks of any records (see
+// FaceMeshCache): the faults are those found without it.
 [[nodiscard]] Status CheckBody(const BodyData& body, const CheckOptions& options,
-                               std::vector<Fault>& faults, CheckMemo* memo = nullptr);
+                               std::vector<Fault>& faults, CheckMemo* memo = nullptr,
+                               FaceMeshCache* meshes = nullptr);
 
 // Checks one face of a body (by index) with its loops, edges and vertices.
 [[nodiscard]] Status CheckFace(const BodyData& body, int face_index, const CheckOptions& options,

@@ -8,6 +8,7 @@
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRepTopAdaptor_FClass2d.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Extrema_GenLocateExtPS.hxx>
@@ -17,6 +18,8 @@
 #include <IntTools_Curve.hxx>
 #include <IntTools_FaceFace.hxx>
 #include <IntTools_SequenceOfCurves.hxx>
+#include <NCollection_UBTree.hxx>
+#include <NCollection_UBTreeFiller.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Precision.hxx>
 #include <TColStd_MapIteratorOfPackedMapOfInteger.hxx>
@@ -24,13 +27,19 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
 #include <utility>
 #include <vector>
+
+#include "occt/algorithms/body_check.h"
+#include "occt/algorithms/face_mesh_cache_detail.h"
+#include "occt/convert/shape_convert.h"
 
 namespace zilkmil {
 namespace occt {
@@ -240,28 +249,20 @@ bool Neighbours(const TopoDS_Face& a, const TopoDS_Face& b) {
   return false;
 }
 
+// A twentieth of the shape's size, rounded to a power of two: a change that moves the shape's box
+// a little (a face repaired at its edge) leaves every other face's mesh as it was.
 double MeshDeflection(const TopoDS_Shape& shape) {
   Bnd_Box box;
   BRepBndLib::Add(shape, box, Standard_False);
   if (box.IsVoid()) return 0.0;
-  return std::sqrt(box.SquareExtent()) * kMeshRelativeDeflection;
+  const double deflection = std::sqrt(box.SquareExtent()) * kMeshRelativeDeflection;
+  if (!(deflection > 0.0) || !std::isfinite(deflection)) return 0.0;
+  return std::exp2(std::round(std::log2(deflection)));
 }
 
-}  // namespace
-
-void FindFaceClashes(const TopoDS_Shape& shape, int limit, std::vector<FaceClash>& clashes) {
-  clashes.clear();
-  // Faces clash in pairs: a body of one face or none (a wire, a lone point) has no pair to mesh.
-  TopTools_IndexedMapOfShape faces;
-  TopExp::MapShapes(shape, TopAbs_FACE, faces);
-  if (faces.Extent() < 2) return;
-  const double deflection = MeshDeflection(shape);
-  if (!(deflection > 0.0) || limit <= 0) return;
-  BRepMesh_IncrementalMesh mesh(shape, deflection, Standard_False, kMeshAngle, Standard_False);
-  BRepExtrema_SelfIntersection overlap(shape, 0.0);
-  overlap.Perform();
-  if (!overlap.IsDone()) return;
-  // Candidate pairs in face order, each once.
+// Candidate pairs in face order, each once, from an overlap search over the faces' meshes: the
+// indices of the search's own face list.
+std::set<std::pair<int, int>> OverlappingPairs(const BRepExtrema_SelfIntersection& overlap) {
   std::set<std::pair<int, int>> pairs;
   for (BRepExtrema_MapOfIntegerPackedMapOfInteger::Iterator it(overlap.OverlapElements());
        it.More(); it.Next()) {
@@ -270,30 +271,432 @@ void FindFaceClashes(const TopoDS_Shape& shape, int limit, std::vector<FaceClash
       if (a != b) pairs.insert({std::min(a, b), std::max(a, b)});
     }
   }
+  return pairs;
+}
+
+// The two faces clash: neighbours are first asked the cheap side test, which dismisses most of
+// those whose meshes only meet near their common edge; the exact intersection decides the rest.
+bool PairClashes(const TopoDS_Face& first, const TopoDS_Face& second, bool neighbours,
+                 FaceSide& first_side, FaceSide& second_side, gp_Pnt& where) {
+  const double tolerance = std::max({BRep_Tool::Tolerance(first), BRep_Tool::Tolerance(second),
+                                     Precision::Confusion()}) *
+                           10.0;
+  if (neighbours && !CrossesOrOverlaps(first_side, second_side, tolerance) &&
+      !CrossesOrOverlaps(second_side, first_side, tolerance))
+    return false;
+  return Confirm(first, second, where);
+}
+
+// The search on one mesh of the whole shape, kept for records whose faces cannot be told apart
+// by their tags: nothing of it is kept.
+void FindOnWholeMesh(const TopoDS_Shape& shape, double deflection, int limit,
+                     std::vector<FaceClash>& clashes) {
+  BRepMesh_IncrementalMesh mesh(shape, deflection, Standard_False, kMeshAngle, Standard_False);
+  BRepExtrema_SelfIntersection overlap(shape, 0.0);
+  overlap.Perform();
+  if (!overlap.IsDone()) return;
   std::map<int, std::unique_ptr<FaceSide>> sides;
   auto side = [&](int index) -> FaceSide& {
     std::unique_ptr<FaceSide>& held = sides[index];
     if (!held) held = std::make_unique<FaceSide>(overlap.GetSubShape(index));
     return *held;
   };
-  for (const auto& [a, b] : pairs) {
+  for (const auto& [a, b] : OverlappingPairs(overlap)) {
     if (static_cast<int>(clashes.size()) >= limit) break;
     const TopoDS_Face& first = overlap.GetSubShape(a);
     const TopoDS_Face& second = overlap.GetSubShape(b);
     if (first.IsSame(second)) continue;
-    const double tolerance = std::max({BRep_Tool::Tolerance(first), BRep_Tool::Tolerance(second),
-                                       Precision::Confusion()}) *
-                             10.0;
-    // Most candidates are neighbours whose meshes meet near their common edge: the side test
-    // dismisses them cheaply; the exact intersection runs only on the pairs it keeps. Faces that
-    // share nothing and still meet on the mesh go to the exact test at once.
-    if (Neighbours(first, second) && !CrossesOrOverlaps(side(a), side(b), tolerance) &&
-        !CrossesOrOverlaps(side(b), side(a), tolerance))
-      continue;
     gp_Pnt where;
-    if (Confirm(first, second, where))
+    if (PairClashes(first, second, Neighbours(first, second), side(a), side(b), where))
       clashes.push_back({first, second, {where.X(), where.Y(), where.Z()}});
   }
+}
+
+// The record's face of each face of the shape (by position in `faces`), found by tag; false when
+// some face has no tag or shares it, so that faces cannot be known from one check to the next.
+bool RecordFaces(const BodyData& body, const TopTools_IndexedMapOfShape& faces,
+                 const ShapeTagMap& tags, std::vector<int>& index) {
+  std::unordered_map<int, int> by_tag;
+  for (size_t f = 0; f < body.faces.size(); ++f) {
+    const int tag = body.faces[f].tag;
+    if (tag <= 0 || !by_tag.emplace(tag, static_cast<int>(f)).second) return false;
+  }
+  index.assign(static_cast<size_t>(faces.Extent()), -1);
+  for (int p = 1; p <= faces.Extent(); ++p) {
+    const auto found = by_tag.find(tags.Find(faces(p)));
+    if (found == by_tag.end()) return false;
+    index[static_cast<size_t>(p - 1)] = found->second;
+  }
+  return true;
+}
+
+// Every use of each edge of the record (face index and coedge), in face order.
+using EdgeUses = std::vector<std::vector<std::pair<int, const CoedgeData*>>>;
+EdgeUses UsesOfEdges(const BodyData& body) {
+  EdgeUses uses(body.edges.size());
+  for (size_t f = 0; f < body.faces.size(); ++f)
+    for (const LoopData& loop : body.faces[f].loops)
+      for (const CoedgeData& c : loop.coedges)
+        if (c.edge >= 0 && c.edge < static_cast<int>(uses.size()))
+          uses[static_cast<size_t>(c.edge)].push_back({static_cast<int>(f), &c});
+  return uses;
+}
+
+// Writes what a face's mesh and its pair answers are made from. Besides the face's own loops,
+// edges and vertices, the other uses of its edges: the conversion takes an edge's range from
+// the first pcurve of it in the body, and an edge between two faces on one surface carries both
+// faces' pcurves.
+class ContentWriter {
+ public:
+  ContentWriter(const BodyData& body, const EdgeUses& uses, FaceContent& out)
+      : body_(body), uses_(uses), out_(out) {}
+
+  void Face(int f, double deflection) {
+    out_.Reset();
+    const FaceData& face = body_.faces[static_cast<size_t>(f)];
+    Real(deflection);
+    Ref(face.surface);
+    Word(face.forward);
+    Real(face.tolerance);
+    Word(face.loops.size());
+    for (const LoopData& loop : face.loops) {
+      Word(static_cast<uint32_t>(loop.tag));
+      Vertex(loop.vertex);
+      Word(loop.coedges.size());
+      for (const CoedgeData& c : loop.coedges) {
+        Coedge(c);
+        Edge(f, c.edge);
+      }
+    }
+  }
+
+ private:
+  void Word(uint64_t word) { out_.words.push_back(word); }
+  void Real(double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Word(bits);
+  }
+  template <class T>
+  void Ref(const std::shared_ptr<const T>& held) {
+    Word(reinterpret_cast<uintptr_t>(held.get()));
+    if (held) out_.held.push_back(held);
+  }
+  void Vertex(int v) {
+    if (v < 0 || v >= static_cast<int>(body_.vertices.size())) {
+      Word(~uint64_t{0});
+      return;
+    }
+    const VertexData& vd = body_.vertices[static_cast<size_t>(v)];
+    Word(static_cast<uint32_t>(vd.tag));
+    Real(vd.point.x);
+    Real(vd.point.y);
+    Real(vd.point.z);
+    Real(vd.tolerance);
+  }
+  void Coedge(const CoedgeData& c) {
+    Word(static_cast<uint32_t>(c.tag));
+    Word(c.forward);
+    Ref(c.pcurve);
+    Word(c.has_params);
+    Real(c.t_start);
+    Real(c.t_end);
+  }
+  void Edge(int f, int e) {
+    if (e < 0 || e >= static_cast<int>(body_.edges.size())) {
+      Word(~uint64_t{0});
+      return;
+    }
+    const EdgeData& edge = body_.edges[static_cast<size_t>(e)];
+    Word(static_cast<uint32_t>(edge.tag));
+    Ref(edge.curve);
+    Word(edge.curve_forward);
+    Word(edge.has_params);
+    Real(edge.t_start);
+    Real(edge.t_end);
+    Real(edge.tolerance);
+    Vertex(edge.start);
+    Vertex(edge.end);
+    const auto& uses = uses_[static_cast<size_t>(e)];
+    Word(uses.size());
+    for (const auto& [g, c] : uses) {
+      const FaceData& other = body_.faces[static_cast<size_t>(g)];
+      Word(g == f);
+      Ref(other.surface);
+      Word(other.forward);
+      Coedge(*c);
+    }
+  }
+
+  const BodyData& body_;
+  const EdgeUses& uses_;
+  FaceContent& out_;
+};
+
+// The faces of `body` at `face_indices`, each with edges and vertices of its own, as one record:
+// a face converted so is built from its own record alone, whatever its neighbours hold.
+BodyData IsolatedFaces(const BodyData& body, const std::vector<int>& face_indices) {
+  BodyData out;
+  out.tag = body.tag;
+  out.type = BodyType::kSheet;
+  out.regions.resize(1);
+  out.regions[0].tag = body.regions.empty() ? 0 : body.regions[0].tag;
+  out.regions[0].shells.resize(1);
+  for (size_t k = 0; k < face_indices.size(); ++k) {
+    BodyData one = FaceSetRecord(body, {face_indices[k]});
+    const int edge_base = static_cast<int>(out.edges.size());
+    const int vertex_base = static_cast<int>(out.vertices.size());
+    auto moved = [vertex_base](int v) { return v < 0 ? v : v + vertex_base; };
+    FaceData face = std::move(one.faces.front());
+    face.tag = static_cast<int>(k) + 1;  // the face's place, to find it in the shape
+    for (LoopData& loop : face.loops) {
+      loop.vertex = moved(loop.vertex);
+      for (CoedgeData& c : loop.coedges) c.edge += edge_base;
+    }
+    for (EdgeData& e : one.edges) {
+      e.start = moved(e.start);
+      e.end = moved(e.end);
+      out.edges.push_back(std::move(e));
+    }
+    for (VertexData& v : one.vertices) out.vertices.push_back(v);
+    out.regions[0].shells[0].faces.push_back(static_cast<int>(out.faces.size()));
+    out.faces.push_back(std::move(face));
+  }
+  return out;
+}
+
+// A display mesh of each face at `face_indices`, made on the face alone (its mesh follows from its
+// own record, not from the order faces were meshed in); a null mesh where the engine made none.
+// False when the faces alone would not convert.
+bool MeshAlone(const BodyData& body, const std::vector<int>& face_indices, double deflection,
+               std::vector<Handle(Poly_Triangulation)>& meshes) {
+  meshes.assign(face_indices.size(), Handle(Poly_Triangulation)());
+  if (face_indices.empty()) return true;
+  const BodyData alone = IsolatedFaces(body, face_indices);
+  TopoDS_Shape shape;
+  ShapeTagMap tags;
+  if (BodyToShape(alone, shape, tags, nullptr, false) != Status::kOk) return false;
+  BRepMesh_IncrementalMesh mesh(shape, deflection, Standard_False, kMeshAngle, Standard_False);
+  for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+    const int k = tags.Find(ex.Current()) - 1;
+    if (k < 0 || k >= static_cast<int>(meshes.size())) return false;
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation)& made =
+        BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), location);
+    if (!made.IsNull() && location.IsIdentity() && made->NbTriangles() > 0)
+      meshes[static_cast<size_t>(k)] = made;
+  }
+  return true;
+}
+
+Bnd_Box MeshBox(const Handle(Poly_Triangulation) & mesh) {
+  Bnd_Box box;
+  if (mesh.IsNull()) return box;
+  for (int i = 1; i <= mesh->NbNodes(); ++i) box.Add(mesh->Node(i));
+  // Meshes whose nodes meet within the overlap search's confusion still pair up.
+  box.Enlarge(Precision::Confusion());
+  return box;
+}
+
+// The record's vertices of each face (indices, sorted): faces sharing one are neighbours.
+std::vector<std::vector<int>> VerticesOfFaces(const BodyData& body) {
+  std::vector<std::vector<int>> out(body.faces.size());
+  for (size_t f = 0; f < body.faces.size(); ++f) {
+    std::vector<int>& vertices = out[f];
+    for (const LoopData& loop : body.faces[f].loops) {
+      if (loop.vertex >= 0) vertices.push_back(loop.vertex);
+      for (const CoedgeData& c : loop.coedges) {
+        if (c.edge < 0 || c.edge >= static_cast<int>(body.edges.size())) continue;
+        const EdgeData& e = body.edges[static_cast<size_t>(c.edge)];
+        for (int v : {e.start, e.end})
+          if (v >= 0) vertices.push_back(v);
+      }
+    }
+    std::sort(vertices.begin(), vertices.end());
+    vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+  }
+  return out;
+}
+
+bool ShareOne(const std::vector<int>& a, const std::vector<int>& b) {
+  auto i = a.begin();
+  auto j = b.begin();
+  while (i != a.end() && j != b.end()) {
+    if (*i == *j) return true;
+    (*i < *j ? ++i : ++j);
+  }
+  return false;
+}
+
+}  // namespace
+
+void FindFaceClashes(const BodyData& body, const TopoDS_Shape& shape, const ShapeTagMap& tags,
+                     FaceMeshCache* cache, int limit, std::vector<FaceClash>& clashes) {
+  clashes.clear();
+  // Faces clash in pairs: a body of one face or none (a wire, a lone point) has no pair to mesh.
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes(shape, TopAbs_FACE, faces);
+  if (faces.Extent() < 2) return;
+  const double deflection = MeshDeflection(shape);
+  if (!(deflection > 0.0) || limit <= 0) return;
+  std::vector<int> index;
+  if (!RecordFaces(body, faces, tags, index))
+    return FindOnWholeMesh(shape, deflection, limit, clashes);
+  const int n = faces.Extent();
+  FaceMeshCache local;
+  FaceMeshCache::Impl& kept = (cache ? *cache : local).impl();
+
+  // Each face's mesh: the kept one while the face reads as it did, else made now on the face alone.
+  const EdgeUses uses = UsesOfEdges(body);
+  std::vector<FaceMeshEntry*> entries(static_cast<size_t>(n), nullptr);
+  std::vector<FaceContent> contents;
+  std::vector<int> changed;  // positions
+  {
+    FaceContent content;
+    ContentWriter writer(body, uses, content);
+    for (int p = 0; p < n; ++p) {
+      const int f = index[static_cast<size_t>(p)];
+      writer.Face(f, deflection);
+      const auto found = kept.faces.find(body.faces[static_cast<size_t>(f)].tag);
+      if (found != kept.faces.end() && found->second.content.words == content.words) {
+        entries[static_cast<size_t>(p)] = &found->second;
+        continue;
+      }
+      changed.push_back(p);
+      contents.push_back(content);
+    }
+  }
+  std::vector<int> to_mesh;
+  for (int p : changed) to_mesh.push_back(index[static_cast<size_t>(p)]);
+  std::vector<Handle(Poly_Triangulation)> meshes;
+  if (!MeshAlone(body, to_mesh, deflection, meshes))
+    return FindOnWholeMesh(shape, deflection, limit, clashes);
+  // Kept only now that each is whole: a check cut short keeps nothing half made.
+  for (size_t k = 0; k < changed.size(); ++k) {
+    const int p = changed[k];
+    FaceMeshEntry& entry =
+        kept.faces[body.faces[static_cast<size_t>(index[static_cast<size_t>(p)])].tag];
+    entry.content = std::move(contents[k]);
+    entry.mesh = meshes[k];
+    entry.box = MeshBox(entry.mesh);
+    entry.generation = kept.next_generation++;
+    entries[static_cast<size_t>(p)] = &entry;
+  }
+  BRep_Builder builder;
+  for (int p = 0; p < n; ++p) {
+    const Handle(Poly_Triangulation)& mesh = entries[static_cast<size_t>(p)]->mesh;
+    if (!mesh.IsNull()) builder.UpdateFace(TopoDS::Face(faces(p + 1)), mesh);
+  }
+
+  // Pairs of faces whose mesh boxes overlap, in face order, found on a tree of the boxes.
+  std::vector<std::pair<int, int>> pairs;
+  {
+    std::vector<int> boxed;
+    for (int p = 0; p < n; ++p)
+      if (!entries[static_cast<size_t>(p)]->box.IsVoid()) boxed.push_back(p);
+    if (boxed.size() < 2) return;
+    // Each face asks the tree for the faces after it whose boxes meet its own.
+    using BoxTree = NCollection_UBTree<int, Bnd_Box>;
+    BoxTree tree;
+    {
+      NCollection_UBTreeFiller<int, Bnd_Box> filler(tree);
+      for (int p : boxed) filler.Add(p, entries[static_cast<size_t>(p)]->box);
+      filler.Fill();
+    }
+    struct Meeting : BoxTree::Selector {
+      Meeting(const Bnd_Box& box, int after, std::vector<int>& found)
+          : box_(box), after_(after), found_(found) {}
+      Standard_Boolean Reject(const Bnd_Box& other) const override { return box_.IsOut(other); }
+      Standard_Boolean Accept(const int& p) override {
+        if (p > after_) found_.push_back(p);
+        return Standard_True;
+      }
+      const Bnd_Box& box_;
+      int after_;
+      std::vector<int>& found_;
+    };
+    std::vector<int> found;
+    for (int p : boxed) {
+      found.clear();
+      Meeting meeting(entries[static_cast<size_t>(p)]->box, p, found);
+      tree.Select(meeting);
+      for (int q : found) pairs.push_back({p, q});
+    }
+    std::sort(pairs.begin(), pairs.end());
+  }
+
+  // The pairs whose answer is not kept: both faces as they were, with the same meshes.
+  const std::vector<std::vector<int>> vertices = VerticesOfFaces(body);
+  auto tag_at = [&](int p) {
+    return body.faces[static_cast<size_t>(index[static_cast<size_t>(p)])].tag;
+  };
+  auto neighbours_at = [&](int p, int q) {
+    return ShareOne(vertices[static_cast<size_t>(index[static_cast<size_t>(p)])],
+                    vertices[static_cast<size_t>(index[static_cast<size_t>(q)])]);
+  };
+  auto kept_answer = [&](int p, int q) -> const FacePairEntry* {
+    const auto found = kept.pairs.find(FaceMeshCache::Impl::PairKey(tag_at(p), tag_at(q)));
+    if (found == kept.pairs.end()) return nullptr;
+    const FacePairEntry& answer = found->second;
+    if (answer.first_generation != entries[static_cast<size_t>(p)]->generation ||
+        answer.second_generation != entries[static_cast<size_t>(q)]->generation ||
+        answer.neighbours != neighbours_at(p, q))
+      return nullptr;
+    return &answer;
+  };
+  std::set<std::pair<int, int>> candidates;  // positions, of the pairs to judge
+  {
+    std::vector<int> involved;
+    for (const auto& [p, q] : pairs)
+      if (!kept_answer(p, q)) {
+        involved.push_back(p);
+        involved.push_back(q);
+      }
+    std::sort(involved.begin(), involved.end());
+    involved.erase(std::unique(involved.begin(), involved.end()), involved.end());
+    if (!involved.empty()) {
+      // The overlap search judges triangles two by two: over the faces involved alone, it finds
+      // for each pair of them what a search over the whole shape finds.
+      TopoDS_Compound some;
+      builder.MakeCompound(some);
+      for (int p : involved) builder.Add(some, faces(p + 1));
+      BRepExtrema_SelfIntersection overlap(some, 0.0);
+      overlap.Perform();
+      if (!overlap.IsDone()) return;
+      for (const auto& [a, b] : OverlappingPairs(overlap)) {
+        const int p = faces.FindIndex(overlap.GetSubShape(a)) - 1;
+        const int q = faces.FindIndex(overlap.GetSubShape(b)) - 1;
+        if (p >= 0 && q >= 0 && p != q) candidates.insert({std::min(p, q), std::max(p, q)});
+      }
+    }
+  }
+
+  std::map<int, std::unique_ptr<FaceSide>> sides;
+  auto side = [&](int p) -> FaceSide& {
+    std::unique_ptr<FaceSide>& held = sides[p];
+    if (!held) held = std::make_unique<FaceSide>(TopoDS::Face(faces(p + 1)));
+    return *held;
+  };
+  for (const auto& [p, q] : pairs) {
+    if (static_cast<int>(clashes.size()) >= limit) break;
+    const TopoDS_Face& first = TopoDS::Face(faces(p + 1));
+    const TopoDS_Face& second = TopoDS::Face(faces(q + 1));
+    FacePairEntry answer;
+    if (const FacePairEntry* known = kept_answer(p, q)) {
+      answer = *known;
+    } else {
+      answer.first_generation = entries[static_cast<size_t>(p)]->generation;
+      answer.second_generation = entries[static_cast<size_t>(q)]->generation;
+      answer.neighbours = neighbours_at(p, q);
+      gp_Pnt where;
+      answer.clash = candidates.count({p, q}) != 0 &&
+                     PairClashes(first, second, answer.neighbours, side(p), side(q), where);
+      answer.where = {where.X(), where.Y(), where.Z()};
+      kept.pairs[FaceMeshCache::Impl::PairKey(tag_at(p), tag_at(q))] = answer;
+    }
+    if (answer.clash) clashes.push_back({first, second, answer.where});
+  }
+  if (!changed.empty() && cache) kept.DropStalePairs();
 }
 
 }  // namespace occt
