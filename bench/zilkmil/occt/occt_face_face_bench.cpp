@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <climits>
+#include <memory>
 #include <vector>
 
 #include "occt/algorithms/body_check.h"
@@ -40,14 +41,17 @@ struct Converted {
   bool ok = false;
 };
 
-// The face-against-face test on a shape converted afresh (untimed), with `cache`.
-bool RunTest(benchmark::State& state, const BodyData& body, FaceMeshCache& cache, size_t& found) {
+// The face-against-face test on a shape converted afresh, with `cache`; the conversion, and the
+// freeing of the last one, untimed.
+bool RunTest(benchmark::State& state, const BodyData& body, FaceMeshCache& cache,
+             std::unique_ptr<Converted>& converted, size_t& found) {
   state.PauseTiming();
-  const Converted converted(body);
+  converted.reset();
+  converted = std::make_unique<Converted>(body);
   std::vector<FaceClash> clashes;
   state.ResumeTiming();
-  if (!converted.ok) return false;
-  FindFaceClashes(body, converted.shape, converted.tags, &cache, INT_MAX, clashes);
+  if (!converted->ok) return false;
+  FindFaceClashes(body, converted->shape, converted->tags, &cache, INT_MAX, clashes);
   found = clashes.size();
   return true;
 }
@@ -56,9 +60,14 @@ void BM_FaceFaceWholeBody(benchmark::State& state) {
   const BodyData& body = CopiesBody();
   if (body.faces.empty()) state.SkipWithError("the model could not be read");
   size_t found = 0;
+  std::unique_ptr<Converted> converted;
+  std::unique_ptr<FaceMeshCache> cache;
   for (auto _ : state) {
-    FaceMeshCache cache;  // nothing kept: every face meshed, every pair judged
-    if (!RunTest(state, body, cache, found)) state.SkipWithError("conversion failed");
+    // Nothing kept: every face meshed, every pair judged (the last cache freed untimed).
+    state.PauseTiming();
+    cache = std::make_unique<FaceMeshCache>();
+    state.ResumeTiming();
+    if (!RunTest(state, body, *cache, converted, found)) state.SkipWithError("conversion failed");
   }
   state.counters["faces"] = static_cast<double>(body.faces.size());
   state.counters["clashes"] = static_cast<double>(found);
@@ -70,12 +79,10 @@ void BM_FaceFaceAfterOneFaceRepair(benchmark::State& state) {
   if (body.faces.empty()) state.SkipWithError("the model could not be read");
   FaceMeshCache cache;
   size_t found = 0;
-  {
-    const Converted converted(body);
-    std::vector<FaceClash> clashes;
-    if (!converted.ok) state.SkipWithError("conversion failed");
-    FindFaceClashes(body, converted.shape, converted.tags, &cache, INT_MAX, clashes);
-  }
+  std::unique_ptr<Converted> converted = std::make_unique<Converted>(body);
+  if (!converted->ok) state.SkipWithError("conversion failed");
+  std::vector<FaceClash> clashes;
+  FindFaceClashes(body, converted->shape, converted->tags, &cache, INT_MAX, clashes);
   size_t next = 0;
   for (auto _ : state) {
     // A repair rewrites one face (its tolerance record, the same tolerance in effect), a
@@ -84,7 +91,7 @@ void BM_FaceFaceAfterOneFaceRepair(benchmark::State& state) {
     FaceData& face = body.faces[(next++ * 97) % body.faces.size()];
     face.tolerance = face.tolerance > 0.0 ? 0.0 : kDefaultTolerance;
     state.ResumeTiming();
-    if (!RunTest(state, body, cache, found)) state.SkipWithError("conversion failed");
+    if (!RunTest(state, body, cache, converted, found)) state.SkipWithError("conversion failed");
   }
   state.counters["clashes"] = static_cast<double>(found);
   state.counters["kept_faces"] = static_cast<double>(cache.FaceCount());

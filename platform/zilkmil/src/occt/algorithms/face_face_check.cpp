@@ -249,15 +249,20 @@ bool Neighbours(const TopoDS_Face& a, const TopoDS_Face& b) {
   return false;
 }
 
-// A twentieth of the shape's size, rounded to a power of two: a change that moves the shape's box
-// a little (a face repaired at its edge) leaves every other face's mesh as it was.
+// The size a twentieth of the faces' extent, rounded to a power of two: a change that moves the
+// body's box a little (a face repaired at its edge) leaves every other face's mesh as it was.
+double DeflectionOf(const Bnd_Box& extent) {
+  if (extent.IsVoid()) return 0.0;
+  const double deflection = std::sqrt(extent.SquareExtent()) * kMeshRelativeDeflection;
+  if (!(deflection > 0.0) || !std::isfinite(deflection)) return 0.0;
+  return std::exp2(std::round(std::log2(deflection)));
+}
+
+// The mesh size of a shape searched whole.
 double MeshDeflection(const TopoDS_Shape& shape) {
   Bnd_Box box;
   BRepBndLib::Add(shape, box, Standard_False);
-  if (box.IsVoid()) return 0.0;
-  const double deflection = std::sqrt(box.SquareExtent()) * kMeshRelativeDeflection;
-  if (!(deflection > 0.0) || !std::isfinite(deflection)) return 0.0;
-  return std::exp2(std::round(std::log2(deflection)));
+  return DeflectionOf(box);
 }
 
 // Candidate pairs in face order, each once, from an overlap search over the faces' meshes: the
@@ -351,10 +356,9 @@ class ContentWriter {
   ContentWriter(const BodyData& body, const EdgeUses& uses, FaceContent& out)
       : body_(body), uses_(uses), out_(out) {}
 
-  void Face(int f, double deflection) {
+  void Face(int f) {
     out_.Reset();
     const FaceData& face = body_.faces[static_cast<size_t>(f)];
-    Real(deflection);
     Ref(face.surface);
     Word(face.forward);
     Real(face.tolerance);
@@ -465,28 +469,44 @@ BodyData IsolatedFaces(const BodyData& body, const std::vector<int>& face_indice
   return out;
 }
 
-// A display mesh of each face at `face_indices`, made on the face alone (its mesh follows from its
-// own record, not from the order faces were meshed in); a null mesh where the engine made none.
-// False when the faces alone would not convert.
-bool MeshAlone(const BodyData& body, const std::vector<int>& face_indices, double deflection,
-               std::vector<Handle(Poly_Triangulation)>& meshes) {
-  meshes.assign(face_indices.size(), Handle(Poly_Triangulation)());
+// The faces of `body` at `face_indices`, each converted on its own (with edges and vertices of
+// its own, so that it follows from its own record alone, whatever its neighbours hold), in that
+// order. False when they would not convert.
+bool ConvertAlone(const BodyData& body, const std::vector<int>& face_indices,
+                  std::vector<TopoDS_Face>& faces) {
+  faces.assign(face_indices.size(), TopoDS_Face());
   if (face_indices.empty()) return true;
-  const BodyData alone = IsolatedFaces(body, face_indices);
   TopoDS_Shape shape;
   ShapeTagMap tags;
-  if (BodyToShape(alone, shape, tags, nullptr, false) != Status::kOk) return false;
-  BRepMesh_IncrementalMesh mesh(shape, deflection, Standard_False, kMeshAngle, Standard_False);
+  if (BodyToShape(IsolatedFaces(body, face_indices), shape, tags, nullptr, false) != Status::kOk)
+    return false;
   for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
     const int k = tags.Find(ex.Current()) - 1;
-    if (k < 0 || k >= static_cast<int>(meshes.size())) return false;
-    TopLoc_Location location;
-    const Handle(Poly_Triangulation)& made =
-        BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), location);
-    if (!made.IsNull() && location.IsIdentity() && made->NbTriangles() > 0)
-      meshes[static_cast<size_t>(k)] = made;
+    if (k < 0 || k >= static_cast<int>(faces.size())) return false;
+    faces[static_cast<size_t>(k)] = TopoDS::Face(ex.Current());
   }
+  for (const TopoDS_Face& face : faces)
+    if (face.IsNull()) return false;
   return true;
+}
+
+// A display mesh of each face (faces of their own, as ConvertAlone makes them), null where the
+// engine made none.
+std::vector<Handle(Poly_Triangulation)> MeshFaces(const std::vector<TopoDS_Face>& faces,
+                                                  double deflection) {
+  std::vector<Handle(Poly_Triangulation)> meshes(faces.size());
+  if (faces.empty()) return meshes;
+  TopoDS_Compound all;
+  BRep_Builder builder;
+  builder.MakeCompound(all);
+  for (const TopoDS_Face& face : faces) builder.Add(all, face);
+  BRepMesh_IncrementalMesh mesh(all, deflection, Standard_False, kMeshAngle, Standard_False);
+  for (size_t k = 0; k < faces.size(); ++k) {
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation)& made = BRep_Tool::Triangulation(faces[k], location);
+    if (!made.IsNull() && location.IsIdentity() && made->NbTriangles() > 0) meshes[k] = made;
+  }
+  return meshes;
 }
 
 Bnd_Box MeshBox(const Handle(Poly_Triangulation) & mesh) {
@@ -537,26 +557,29 @@ void FindFaceClashes(const BodyData& body, const TopoDS_Shape& shape, const Shap
   TopTools_IndexedMapOfShape faces;
   TopExp::MapShapes(shape, TopAbs_FACE, faces);
   if (faces.Extent() < 2) return;
-  const double deflection = MeshDeflection(shape);
-  if (!(deflection > 0.0) || limit <= 0) return;
+  if (limit <= 0) return;
+  auto on_whole_mesh = [&] {
+    const double deflection = MeshDeflection(shape);
+    if (deflection > 0.0) FindOnWholeMesh(shape, deflection, limit, clashes);
+  };
   std::vector<int> index;
-  if (!RecordFaces(body, faces, tags, index))
-    return FindOnWholeMesh(shape, deflection, limit, clashes);
+  if (!RecordFaces(body, faces, tags, index)) return on_whole_mesh();
   const int n = faces.Extent();
   FaceMeshCache local;
   FaceMeshCache::Impl& kept = (cache ? *cache : local).impl();
 
-  // Each face's mesh: the kept one while the face reads as it did, else made now on the face alone.
+  // Each face's mesh: the kept one while the face reads as it did and the mesh size is the same,
+  // else one made now on the face alone.
   const EdgeUses uses = UsesOfEdges(body);
   std::vector<FaceMeshEntry*> entries(static_cast<size_t>(n), nullptr);
   std::vector<FaceContent> contents;
-  std::vector<int> changed;  // positions
+  std::vector<int> changed;  // positions of faces that read differently, or are new
   {
     FaceContent content;
     ContentWriter writer(body, uses, content);
     for (int p = 0; p < n; ++p) {
       const int f = index[static_cast<size_t>(p)];
-      writer.Face(f, deflection);
+      writer.Face(f);
       const auto found = kept.faces.find(body.faces[static_cast<size_t>(f)].tag);
       if (found != kept.faces.end() && found->second.content.words == content.words) {
         entries[static_cast<size_t>(p)] = &found->second;
@@ -566,22 +589,58 @@ void FindFaceClashes(const BodyData& body, const TopoDS_Shape& shape, const Shap
       contents.push_back(content);
     }
   }
-  std::vector<int> to_mesh;
-  for (int p : changed) to_mesh.push_back(index[static_cast<size_t>(p)]);
-  std::vector<Handle(Poly_Triangulation)> meshes;
-  if (!MeshAlone(body, to_mesh, deflection, meshes))
-    return FindOnWholeMesh(shape, deflection, limit, clashes);
-  // Kept only now that each is whole: a check cut short keeps nothing half made.
+  auto record_faces = [&](const std::vector<int>& positions) {
+    std::vector<int> out;
+    for (int p : positions) out.push_back(index[static_cast<size_t>(p)]);
+    return out;
+  };
+  std::vector<TopoDS_Face> alone;
+  if (!ConvertAlone(body, record_faces(changed), alone)) return on_whole_mesh();
+  std::vector<Bnd_Box> extents(changed.size());
+  Bnd_Box extent;
   for (size_t k = 0; k < changed.size(); ++k) {
-    const int p = changed[k];
+    BRepBndLib::Add(alone[k], extents[k], Standard_False);
+    extent.Add(extents[k]);
+  }
+  for (const FaceMeshEntry* entry : entries)
+    if (entry) extent.Add(entry->extent);
+  const double deflection = DeflectionOf(extent);
+  if (!(deflection > 0.0)) return;
+  // Faces that read as they did but were meshed at another size: meshed again.
+  std::vector<int> resized;
+  for (int p = 0; p < n; ++p)
+    if (entries[static_cast<size_t>(p)] &&
+        entries[static_cast<size_t>(p)]->deflection != deflection)
+      resized.push_back(p);
+  {
+    std::vector<TopoDS_Face> more;
+    if (!ConvertAlone(body, record_faces(resized), more)) return on_whole_mesh();
+    alone.insert(alone.end(), more.begin(), more.end());
+  }
+  const std::vector<Handle(Poly_Triangulation)> meshes = MeshFaces(alone, deflection);
+  // Kept only now that each is whole, each entry made before it is put in: a check cut short
+  // keeps nothing half made.
+  for (size_t k = 0; k < changed.size() + resized.size(); ++k) {
+    const bool is_new = k < changed.size();
+    const int p = is_new ? changed[k] : resized[k - changed.size()];
+    FaceMeshEntry made;
+    if (is_new) {
+      made.content = std::move(contents[k]);
+      made.extent = extents[k];
+    } else {
+      made.content = std::move(entries[static_cast<size_t>(p)]->content);
+      made.extent = entries[static_cast<size_t>(p)]->extent;
+    }
+    made.deflection = deflection;
+    made.mesh = meshes[k];
+    made.box = MeshBox(made.mesh);
+    made.generation = kept.next_generation++;
     FaceMeshEntry& entry =
         kept.faces[body.faces[static_cast<size_t>(index[static_cast<size_t>(p)])].tag];
-    entry.content = std::move(contents[k]);
-    entry.mesh = meshes[k];
-    entry.box = MeshBox(entry.mesh);
-    entry.generation = kept.next_generation++;
+    entry = std::move(made);
     entries[static_cast<size_t>(p)] = &entry;
   }
+  changed.insert(changed.end(), resized.begin(), resized.end());
   BRep_Builder builder;
   for (int p = 0; p < n; ++p) {
     const Handle(Poly_Triangulation)& mesh = entries[static_cast<size_t>(p)]->mesh;
@@ -696,7 +755,12 @@ void FindFaceClashes(const BodyData& body, const TopoDS_Shape& shape, const Shap
     }
     if (answer.clash) clashes.push_back({first, second, answer.where});
   }
-  if (!changed.empty() && cache) kept.DropStalePairs();
+  // Pairs of faces meshed again or gone are dropped once they are as many as the pairs kept after
+  // the last sweep: memory stays within twice what the live faces need, at a cost spread thin.
+  if (cache && kept.pairs.size() > 2 * kept.pairs_after_sweep + 1024) {
+    kept.DropStalePairs();
+    kept.pairs_after_sweep = kept.pairs.size();
+  }
 }
 
 }  // namespace occt

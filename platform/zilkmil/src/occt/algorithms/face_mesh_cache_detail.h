@@ -27,9 +27,11 @@ struct FaceContent {
 
 struct FaceMeshEntry {
   FaceContent content;
+  Bnd_Box extent;                   // of the face's geometry, the body's mesh size follows from
+  double deflection = 0.0;          // the mesh size the mesh was made at
   Handle(Poly_Triangulation) mesh;  // null when the face would not mesh
   Bnd_Box box;                      // of the mesh's nodes; void without a mesh
-  uint64_t generation = 0;          // changes whenever the entry is made again
+  uint64_t generation = 0;          // changes whenever the mesh is made again
 };
 
 // The answer for two faces, in the order they were judged, on their meshes of these generations.
@@ -46,6 +48,7 @@ struct FaceMeshCache::Impl {
   // Keyed by the two faces' tags, the first judged in the high half.
   std::unordered_map<uint64_t, FacePairEntry> pairs;
   uint64_t next_generation = 1;
+  size_t pairs_after_sweep = 0;  // pairs kept after the last DropStalePairs
 
   static uint64_t PairKey(int first, int second) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(first)) << 32) |
