@@ -729,13 +729,18 @@ CheckOptions JudgeOptions(bool continuity, bool self_intersection) {
   return options;
 }
 
-BodyData FaceSetRecord(const BodyData& body, const std::vector<int>& face_indices) {
+BodyData EmptySheetRecord(const BodyData& body) {
   BodyData out;
   out.tag = body.tag;
   out.type = BodyType::kSheet;
   out.regions.resize(1);
   out.regions[0].tag = body.regions.empty() ? 0 : body.regions[0].tag;
   out.regions[0].shells.resize(1);
+  return out;
+}
+
+BodyData FaceSetRecord(const BodyData& body, const std::vector<int>& face_indices) {
+  BodyData out = EmptySheetRecord(body);
   std::vector<int> edge_map(body.edges.size(), -1);
   std::vector<int> vertex_map(body.vertices.size(), -1);
   auto vertex = [&](int v) {

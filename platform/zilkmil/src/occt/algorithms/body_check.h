@@ -68,6 +68,10 @@ CheckOptions JudgeOptions(bool continuity, bool self_intersection);
 [[nodiscard]] Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
                                   const CheckOptions& judge, std::vector<Fault>& faults);
 
+// A sheet record of the body's tag with no faces yet: its exterior region (the body's tag for it)
+// with one empty shell, for faces to be added to.
+BodyData EmptySheetRecord(const BodyData& body);
+
 // The faces `face_indices` (valid indices) of a body as a sheet record of their own, with the
 // edges and vertices they use (reindexed), tags kept.
 BodyData FaceSetRecord(const BodyData& body, const std::vector<int>& face_indices);
