@@ -2,6 +2,9 @@
 // faces): on the whole body with nothing kept (every face meshed, every pair judged), and after a
 // one-face repair with what the last test kept (that face meshed again, only its pairs judged).
 // The run ends with the ratio and its goal (at most 5 %).
+// Measured 2026-12-16, release preset, 5 repetitions, shared 8-core machine under load (5 to 20):
+// whole body 6.9 s, after a one-face repair 128 ms (1.8 %; met). The whole body searched on one
+// mesh of the whole shape, as before faces were meshed alone, took 5.4 s in one run beside it.
 #include <benchmark/benchmark.h>
 
 #include <climits>
