@@ -90,10 +90,26 @@ KeptCheck& KeptCheckOf(core::Session& s, int body) {
   return *kept;
 }
 
+// The session's face meshes and pair answers, made on first use.
+occt::FaceMeshCache& FaceMeshesOf(core::Session& s) {
+  if (!s.kept_face_meshes) s.kept_face_meshes = std::make_shared<occt::FaceMeshCache>();
+  return *static_cast<occt::FaceMeshCache*>(s.kept_face_meshes.get());
+}
+
 #ifdef ZILKMIL_FAULT_INJECTION
 bool whole_bodies_checked = false;
 bool edges_by_analyzer = false;
+bool check_results_kept = true;
 #endif
+
+// Checks judge from what they kept unless the tests ask for a check from nothing.
+bool KeptAnswersUsed() {
+#ifdef ZILKMIL_FAULT_INJECTION
+  return check_results_kept;
+#else
+  return true;
+#endif
+}
 
 // What a face's check reads: the face with what its engine face depends on, so that a check costs
 // the face, not its body.
@@ -138,7 +154,7 @@ ZILKMILResult ZILKMILCheckBody(int body, const ZILKMILBodyCheckOpt* options, int
   if (!ValidOutputs(n, faults)) return kResultBadArgument;
   const ZILKMILBodyCheckOpt o = options ? *options : ZILKMILBodyCheckOpt{};
   return api::Protected([&]() -> ZILKMILResult {
-    if (s->store.Get<store::Body>(body)) {
+    if (KeptAnswersUsed() && s->store.Get<store::Body>(body)) {
       KeptCheck& kept = KeptCheckOf(*s, body);
       for (const KeptAnswer& answer : kept.answers)
         if (SameOptions(answer.options, o)) return HandOut(answer.status, answer.faults, n, faults);
@@ -153,12 +169,20 @@ ZILKMILResult ZILKMILCheckBody(int body, const ZILKMILBodyCheckOpt* options, int
     co.regions = o.check_regions != 0 || o.check_orientation != 0;
     std::vector<record::Fault> found;
     KeptCheck& kept = KeptCheckOf(*s, body);
-    const record::Status status = occt::CheckBody(data, co, found, &kept.memo);
+    occt::FaceMeshCache* meshes = &FaceMeshesOf(*s);
+    occt::CheckMemo* memo = &kept.memo;
+#ifdef ZILKMIL_FAULT_INJECTION
+    if (!check_results_kept) meshes = nullptr, memo = nullptr;
+#endif
+    const record::Status status = occt::CheckBody(data, co, found, memo, meshes);
+    // Faces deleted, rolled back out of being or gone with their partition since: their meshes
+    // go, so that what is kept follows the live faces.
+    if (meshes) meshes->Prune([&](int tag) { return s->store.Get<store::Face>(tag) != nullptr; });
     NameGeometry(s->store, found);
     // A body inside out is the body's fault: the repair reverses the body.
     for (record::Fault& f : found)
       if (f.kind == record::FaultKind::kInsideOut) f.tag = body;
-    kept.answers.push_back({o, status, found});
+    if (KeptAnswersUsed()) kept.answers.push_back({o, status, found});
     return HandOut(status, found, n, faults);
   });
 }
@@ -221,5 +245,14 @@ void zilkmil::test::CheckEntitiesOnWholeBodies(bool on) {
 
 void zilkmil::test::CheckEdgesByAnalyzer(bool on) {
   edges_by_analyzer = on;
+}
+
+void zilkmil::test::KeepCheckResults(bool on) {
+  check_results_kept = on;
+}
+
+size_t zilkmil::test::KeptFaceMeshes() {
+  core::Session* s = core::CurrentSession();
+  return s && s->kept_face_meshes ? FaceMeshesOf(*s).FaceCount() : 0;
 }
 #endif

@@ -34,6 +34,9 @@ struct Session {
   // What the last whole-body check found of its costly parts, kept for the next check of the
   // same body while the store's shape revision is unchanged (api/check_api.cpp).
   std::shared_ptr<void> kept_check;
+  // The face-against-face test's meshes and pair answers (an occt::FaceMeshCache), kept across
+  // checks of every body; faces no longer in the store are dropped after each body check.
+  std::shared_ptr<void> kept_face_meshes;
 
   Session();
 };

@@ -608,11 +608,12 @@ void RunBoundaryTouchCheck(const TopoDS_Shape& shape, FaultList& faults) {
 }
 
 // Faces whose insides cross or overlap: one record for each face of a pair, naming the other.
-void RunFaceFaceCheck(const TopoDS_Shape& shape, FaultList& faults,
-                      std::optional<std::vector<Fault>>* memo) {
+void RunFaceFaceCheck(const BodyData& body, const TopoDS_Shape& shape, const ShapeTagMap& tags,
+                      FaultList& faults, std::optional<std::vector<Fault>>* memo,
+                      FaceMeshCache* meshes) {
   RunMemoised(memo, faults, [&] {
     std::vector<FaceClash> clashes;
-    FindFaceClashes(shape, std::numeric_limits<int>::max(), clashes);
+    FindFaceClashes(body, shape, tags, meshes, std::numeric_limits<int>::max(), clashes);
     for (const FaceClash& clash : clashes) {
       faults.AddAt(FaultKind::kFacesCross, clash.first, clash.second, clash.second, clash.position);
       faults.AddAt(FaultKind::kFacesCross, clash.second, clash.first, clash.first, clash.position);
@@ -635,7 +636,7 @@ void RunFaceGeometryCheck(const TopoDS_Shape& shape, FaultList& faults) {
 // boundaries touching themselves, short edges and tangent breaks, folded or collapsed surfaces,
 // and (with self-intersection and face pairs asked for) the faces of the set against one another.
 // Shells, regions and volumes are the body's own.
-void RunFacePartsOfJudge(const BodyData& body, const TopoDS_Shape& shape,
+void RunFacePartsOfJudge(const BodyData& body, const TopoDS_Shape& shape, const ShapeTagMap& tags,
                          const CheckOptions& options, FaultList& faults) {
   RunLoopVertexCheck(body, 0, faults);
   if (options.topology && !faults.Full()) RunEngineAnalyzer(shape, faults);
@@ -645,7 +646,7 @@ void RunFacePartsOfJudge(const BodyData& body, const TopoDS_Shape& shape,
   if ((options.continuity || options.self_intersection) && !faults.Full())
     RunFaceGeometryCheck(shape, faults);
   if (options.self_intersection && options.face_pairs && !faults.Full())
-    RunFaceFaceCheck(shape, faults, nullptr);
+    RunFaceFaceCheck(body, shape, tags, faults, nullptr, nullptr);
 }
 
 // Whether the record holds an edge without a curve that is no pole (its ends two vertices). The
@@ -732,7 +733,7 @@ class EdgeSurroundingResults {
 
 Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTagMap& tags,
                   const CheckOptions& options, bool whole_body, std::vector<Fault>& out,
-                  CheckMemo* memo = nullptr) {
+                  CheckMemo* memo = nullptr, FaceMeshCache* meshes = nullptr) {
   return Guarded([&]() {
     FaultList faults(tags, options.max_faults);
     if (options.regions && whole_body) RunRecordChecks(body, faults);
@@ -756,7 +757,7 @@ Status CheckShape(const BodyData& body, const TopoDS_Shape& shape, const ShapeTa
       RunMemoised(memo ? &memo->face_geometry : nullptr, faults,
                   [&] { RunFaceGeometryCheck(shape, faults); });
     if (options.self_intersection && whole_body && !faults.Full())
-      RunFaceFaceCheck(shape, faults, memo ? &memo->face_face : nullptr);
+      RunFaceFaceCheck(body, shape, tags, faults, memo ? &memo->face_face : nullptr, meshes);
     out = std::move(faults.Faults());
     return Status::kOk;
   });
@@ -814,13 +815,18 @@ CheckOptions JudgeOptions(bool continuity, bool self_intersection) {
   return options;
 }
 
-BodyData FaceSetRecord(const BodyData& body, const std::vector<int>& face_indices) {
+BodyData EmptySheetRecord(const BodyData& body) {
   BodyData out;
   out.tag = body.tag;
   out.type = BodyType::kSheet;
   out.regions.resize(1);
   out.regions[0].tag = body.regions.empty() ? 0 : body.regions[0].tag;
   out.regions[0].shells.resize(1);
+  return out;
+}
+
+BodyData FaceSetRecord(const BodyData& body, const std::vector<int>& face_indices) {
+  BodyData out = EmptySheetRecord(body);
   std::vector<int> edge_map(body.edges.size(), -1);
   std::vector<int> vertex_map(body.vertices.size(), -1);
   auto vertex = [&](int v) {
@@ -886,21 +892,21 @@ Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
       builder.Add(faces, ex.Current());
     FaultList list(tags, options.max_faults);
     RunRecordChecks(set, list);
-    RunFacePartsOfJudge(set, faces, judge, list);
+    RunFacePartsOfJudge(set, faces, tags, judge, list);
     faults = std::move(list.Faults());
     return Status::kOk;
   });
 }
 
 Status CheckBody(const BodyData& body, const CheckOptions& options, std::vector<Fault>& faults,
-                 CheckMemo* memo) {
+                 CheckMemo* memo, FaceMeshCache* meshes) {
   if (options.max_faults <= 0) return Status::kBadArgument;
   if (ReportMissingSurfaces(body, AllFaces(body), options, true, faults)) return Status::kOk;
   TopoDS_Shape shape;
   ShapeTagMap tags;
   Status status = BodyToShape(body, shape, tags, nullptr, false);
   if (status != Status::kOk) return status;
-  return CheckShape(body, shape, tags, options, true, faults, memo);
+  return CheckShape(body, shape, tags, options, true, faults, memo, meshes);
 }
 
 Status CheckFace(const BodyData& body, int face_index, const CheckOptions& options,

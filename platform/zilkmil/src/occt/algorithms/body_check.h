@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "occt/algorithms/face_mesh_cache.h"
 #include "occt/base/record_names.h"
 
 namespace zilkmil {
@@ -51,9 +52,12 @@ struct CheckMemo {
 CheckOptions JudgeOptions(bool continuity, bool self_intersection);
 
 // Checks a whole body. `faults` is replaced (empty: the body is valid). `memo`, when given, is
-// used and filled as above; it must come from checks of this same record.
+// used and filled as above; it must come from checks of this same record. `meshes`, when given,
+// keeps the face-against-face test's meshes and pair answers across checks of any records (see
+// FaceMeshCache): the faults are those found without it.
 [[nodiscard]] Status CheckBody(const BodyData& body, const CheckOptions& options,
-                               std::vector<Fault>& faults, CheckMemo* memo = nullptr);
+                               std::vector<Fault>& faults, CheckMemo* memo = nullptr,
+                               FaceMeshCache* meshes = nullptr);
 
 // Checks one face of a body (by index) with its loops, edges and vertices.
 [[nodiscard]] Status CheckFace(const BodyData& body, int face_index, const CheckOptions& options,
@@ -66,6 +70,10 @@ CheckOptions JudgeOptions(bool continuity, bool self_intersection);
 // for, not the body's size.
 [[nodiscard]] Status CheckFaceSet(const BodyData& body, const std::vector<int>& face_indices,
                                   const CheckOptions& judge, std::vector<Fault>& faults);
+
+// A sheet record of the body's tag with no faces yet: its exterior region (the body's tag for it)
+// with one empty shell, for faces to be added to.
+BodyData EmptySheetRecord(const BodyData& body);
 
 // The faces `face_indices` (valid indices) of a body as a sheet record of their own, with the
 // edges and vertices they use (reindexed), tags kept.

@@ -8,6 +8,7 @@
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRepTopAdaptor_FClass2d.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Extrema_GenLocateExtPS.hxx>
@@ -17,6 +18,8 @@
 #include <IntTools_Curve.hxx>
 #include <IntTools_FaceFace.hxx>
 #include <IntTools_SequenceOfCurves.hxx>
+#include <NCollection_UBTree.hxx>
+#include <NCollection_UBTreeFiller.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Precision.hxx>
 #include <TColStd_MapIteratorOfPackedMapOfInteger.hxx>
@@ -24,21 +27,25 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "occt/algorithms/body_check.h"
+#include "occt/algorithms/face_alone_mesh.h"
+#include "occt/algorithms/face_mesh_cache_detail.h"
+#include "occt/convert/shape_convert.h"
+
 namespace zilkmil {
 namespace occt {
 namespace {
 
-// The display mesh only finds candidates: coarse is enough, and it keeps the check cheap.
-constexpr double kMeshRelativeDeflection = 0.05;
-constexpr double kMeshAngle = 1.0;
 // Samples per direction of a face's parameter box for the side test.
 constexpr int kSideSamples = 5;
 // Samples taken along each intersection curve, and per direction of a face's parameter box.
@@ -240,28 +247,16 @@ bool Neighbours(const TopoDS_Face& a, const TopoDS_Face& b) {
   return false;
 }
 
+// The mesh size of a shape searched whole.
 double MeshDeflection(const TopoDS_Shape& shape) {
   Bnd_Box box;
   BRepBndLib::Add(shape, box, Standard_False);
-  if (box.IsVoid()) return 0.0;
-  return std::sqrt(box.SquareExtent()) * kMeshRelativeDeflection;
+  return DeflectionOf(box);
 }
 
-}  // namespace
-
-void FindFaceClashes(const TopoDS_Shape& shape, int limit, std::vector<FaceClash>& clashes) {
-  clashes.clear();
-  // Faces clash in pairs: a body of one face or none (a wire, a lone point) has no pair to mesh.
-  TopTools_IndexedMapOfShape faces;
-  TopExp::MapShapes(shape, TopAbs_FACE, faces);
-  if (faces.Extent() < 2) return;
-  const double deflection = MeshDeflection(shape);
-  if (!(deflection > 0.0) || limit <= 0) return;
-  BRepMesh_IncrementalMesh mesh(shape, deflection, Standard_False, kMeshAngle, Standard_False);
-  BRepExtrema_SelfIntersection overlap(shape, 0.0);
-  overlap.Perform();
-  if (!overlap.IsDone()) return;
-  // Candidate pairs in face order, each once.
+// Candidate pairs in face order, each once, from an overlap search over the faces' meshes: the
+// indices of the search's own face list.
+std::set<std::pair<int, int>> OverlappingPairs(const BRepExtrema_SelfIntersection& overlap) {
   std::set<std::pair<int, int>> pairs;
   for (BRepExtrema_MapOfIntegerPackedMapOfInteger::Iterator it(overlap.OverlapElements());
        it.More(); it.Next()) {
@@ -270,29 +265,306 @@ void FindFaceClashes(const TopoDS_Shape& shape, int limit, std::vector<FaceClash
       if (a != b) pairs.insert({std::min(a, b), std::max(a, b)});
     }
   }
+  return pairs;
+}
+
+// The two faces clash: neighbours are first asked the cheap side test, which dismisses most of
+// those whose meshes only meet near their common edge; the exact intersection decides the rest.
+bool PairClashes(const TopoDS_Face& first, const TopoDS_Face& second, bool neighbours,
+                 FaceSide& first_side, FaceSide& second_side, gp_Pnt& where) {
+  const double tolerance = std::max({BRep_Tool::Tolerance(first), BRep_Tool::Tolerance(second),
+                                     Precision::Confusion()}) *
+                           10.0;
+  if (neighbours && !CrossesOrOverlaps(first_side, second_side, tolerance) &&
+      !CrossesOrOverlaps(second_side, first_side, tolerance))
+    return false;
+  return Confirm(first, second, where);
+}
+
+// The search on one mesh of the whole shape, kept for records whose faces cannot be told apart
+// by their tags: nothing of it is kept.
+void FindOnWholeMesh(const TopoDS_Shape& shape, double deflection, int limit,
+                     std::vector<FaceClash>& clashes) {
+  BRepMesh_IncrementalMesh mesh(shape, deflection, Standard_False, kMeshAngle, Standard_False);
+  BRepExtrema_SelfIntersection overlap(shape, 0.0);
+  overlap.Perform();
+  if (!overlap.IsDone()) return;
   std::map<int, std::unique_ptr<FaceSide>> sides;
   auto side = [&](int index) -> FaceSide& {
     std::unique_ptr<FaceSide>& held = sides[index];
     if (!held) held = std::make_unique<FaceSide>(overlap.GetSubShape(index));
     return *held;
   };
-  for (const auto& [a, b] : pairs) {
+  for (const auto& [a, b] : OverlappingPairs(overlap)) {
     if (static_cast<int>(clashes.size()) >= limit) break;
     const TopoDS_Face& first = overlap.GetSubShape(a);
     const TopoDS_Face& second = overlap.GetSubShape(b);
     if (first.IsSame(second)) continue;
-    const double tolerance = std::max({BRep_Tool::Tolerance(first), BRep_Tool::Tolerance(second),
-                                       Precision::Confusion()}) *
-                             10.0;
-    // Most candidates are neighbours whose meshes meet near their common edge: the side test
-    // dismisses them cheaply; the exact intersection runs only on the pairs it keeps. Faces that
-    // share nothing and still meet on the mesh go to the exact test at once.
-    if (Neighbours(first, second) && !CrossesOrOverlaps(side(a), side(b), tolerance) &&
-        !CrossesOrOverlaps(side(b), side(a), tolerance))
-      continue;
     gp_Pnt where;
-    if (Confirm(first, second, where))
+    if (PairClashes(first, second, Neighbours(first, second), side(a), side(b), where))
       clashes.push_back({first, second, {where.X(), where.Y(), where.Z()}});
+  }
+}
+
+// The record's face of each face of the shape (by position in `faces`), found by tag; false when
+// some face has no tag or shares it, so that faces cannot be known from one check to the next.
+bool RecordFaces(const BodyData& body, const TopTools_IndexedMapOfShape& faces,
+                 const ShapeTagMap& tags, std::vector<int>& index) {
+  std::unordered_map<int, int> by_tag;
+  for (size_t f = 0; f < body.faces.size(); ++f) {
+    const int tag = body.faces[f].tag;
+    if (tag <= 0 || !by_tag.emplace(tag, static_cast<int>(f)).second) return false;
+  }
+  index.assign(static_cast<size_t>(faces.Extent()), -1);
+  for (int p = 1; p <= faces.Extent(); ++p) {
+    const auto found = by_tag.find(tags.Find(faces(p)));
+    if (found == by_tag.end()) return false;
+    index[static_cast<size_t>(p - 1)] = found->second;
+  }
+  return true;
+}
+
+// The record's vertices of each face (indices, sorted): faces sharing one are neighbours.
+std::vector<std::vector<int>> VerticesOfFaces(const BodyData& body) {
+  std::vector<std::vector<int>> out(body.faces.size());
+  for (size_t f = 0; f < body.faces.size(); ++f) {
+    std::vector<int>& vertices = out[f];
+    for (const LoopData& loop : body.faces[f].loops) {
+      if (loop.vertex >= 0) vertices.push_back(loop.vertex);
+      for (const CoedgeData& c : loop.coedges) {
+        if (c.edge < 0 || c.edge >= static_cast<int>(body.edges.size())) continue;
+        const EdgeData& e = body.edges[static_cast<size_t>(c.edge)];
+        for (int v : {e.start, e.end})
+          if (v >= 0) vertices.push_back(v);
+      }
+    }
+    std::sort(vertices.begin(), vertices.end());
+    vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+  }
+  return out;
+}
+
+bool ShareOne(const std::vector<int>& a, const std::vector<int>& b) {
+  auto i = a.begin();
+  auto j = b.begin();
+  while (i != a.end() && j != b.end()) {
+    if (*i == *j) return true;
+    (*i < *j ? ++i : ++j);
+  }
+  return false;
+}
+
+}  // namespace
+
+void FindFaceClashes(const BodyData& body, const TopoDS_Shape& shape, const ShapeTagMap& tags,
+                     FaceMeshCache* cache, int limit, std::vector<FaceClash>& clashes) {
+  clashes.clear();
+  // Faces clash in pairs: a body of one face or none (a wire, a lone point) has no pair to mesh.
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes(shape, TopAbs_FACE, faces);
+  if (faces.Extent() < 2) return;
+  if (limit <= 0) return;
+  auto on_whole_mesh = [&] {
+    const double deflection = MeshDeflection(shape);
+    if (deflection > 0.0) FindOnWholeMesh(shape, deflection, limit, clashes);
+  };
+  std::vector<int> index;
+  if (!RecordFaces(body, faces, tags, index)) return on_whole_mesh();
+  const int n = faces.Extent();
+  FaceMeshCache local;
+  FaceMeshCache::Impl& kept = (cache ? *cache : local).impl();
+
+  // Each face's mesh: the kept one while the face reads as it did and the mesh size is the same,
+  // else one made now on the face alone.
+  std::vector<FaceMeshEntry*> entries(static_cast<size_t>(n), nullptr);
+  std::vector<FaceContent> contents;
+  std::vector<int> changed;  // positions of faces that read differently, or are new
+  {
+    FaceContent content;
+    const FaceContentWriter writer(body);
+    for (int p = 0; p < n; ++p) {
+      const int f = index[static_cast<size_t>(p)];
+      writer.Write(f, content);
+      const auto found = kept.faces.find(body.faces[static_cast<size_t>(f)].tag);
+      if (found != kept.faces.end() && found->second.content.words == content.words) {
+        entries[static_cast<size_t>(p)] = &found->second;
+        continue;
+      }
+      changed.push_back(p);
+      contents.push_back(content);
+    }
+  }
+  auto record_faces = [&](const std::vector<int>& positions) {
+    std::vector<int> out;
+    for (int p : positions) out.push_back(index[static_cast<size_t>(p)]);
+    return out;
+  };
+  std::vector<TopoDS_Face> alone;
+  if (!ConvertAlone(body, record_faces(changed), alone)) return on_whole_mesh();
+  std::vector<Bnd_Box> extents(changed.size());
+  Bnd_Box extent;
+  for (size_t k = 0; k < changed.size(); ++k) {
+    BRepBndLib::Add(alone[k], extents[k], Standard_False);
+    extent.Add(extents[k]);
+  }
+  for (const FaceMeshEntry* entry : entries)
+    if (entry) extent.Add(entry->extent);
+  const double deflection = DeflectionOf(extent);
+  if (!(deflection > 0.0)) return;
+  // Faces that read as they did but were meshed at another size: meshed again.
+  std::vector<int> resized;
+  for (int p = 0; p < n; ++p)
+    if (entries[static_cast<size_t>(p)] &&
+        entries[static_cast<size_t>(p)]->deflection != deflection)
+      resized.push_back(p);
+  {
+    std::vector<TopoDS_Face> more;
+    if (!ConvertAlone(body, record_faces(resized), more)) return on_whole_mesh();
+    alone.insert(alone.end(), more.begin(), more.end());
+  }
+  const std::vector<Handle(Poly_Triangulation)> meshes = MeshFaces(alone, deflection);
+  // Kept only now that each is whole, each entry made before it is put in: a check cut short
+  // keeps nothing half made.
+  for (size_t k = 0; k < changed.size() + resized.size(); ++k) {
+    const bool is_new = k < changed.size();
+    const int p = is_new ? changed[k] : resized[k - changed.size()];
+    FaceMeshEntry made;
+    if (is_new) {
+      made.content = std::move(contents[k]);
+      made.extent = extents[k];
+    } else {
+      made.content = std::move(entries[static_cast<size_t>(p)]->content);
+      made.extent = entries[static_cast<size_t>(p)]->extent;
+    }
+    made.deflection = deflection;
+    made.mesh = meshes[k];
+    made.box = MeshBox(made.mesh);
+    made.generation = kept.next_generation++;
+    FaceMeshEntry& entry =
+        kept.faces[body.faces[static_cast<size_t>(index[static_cast<size_t>(p)])].tag];
+    entry = std::move(made);
+    entries[static_cast<size_t>(p)] = &entry;
+  }
+  changed.insert(changed.end(), resized.begin(), resized.end());
+  BRep_Builder builder;
+  for (int p = 0; p < n; ++p) {
+    const Handle(Poly_Triangulation)& mesh = entries[static_cast<size_t>(p)]->mesh;
+    if (!mesh.IsNull()) builder.UpdateFace(TopoDS::Face(faces(p + 1)), mesh);
+  }
+
+  // Pairs of faces whose mesh boxes overlap, in face order, found on a tree of the boxes.
+  std::vector<std::pair<int, int>> pairs;
+  {
+    std::vector<int> boxed;
+    for (int p = 0; p < n; ++p)
+      if (!entries[static_cast<size_t>(p)]->box.IsVoid()) boxed.push_back(p);
+    if (boxed.size() < 2) return;
+    // Each face asks the tree for the faces after it whose boxes meet its own.
+    using BoxTree = NCollection_UBTree<int, Bnd_Box>;
+    BoxTree tree;
+    {
+      NCollection_UBTreeFiller<int, Bnd_Box> filler(tree);
+      for (int p : boxed) filler.Add(p, entries[static_cast<size_t>(p)]->box);
+      filler.Fill();
+    }
+    struct Meeting : BoxTree::Selector {
+      Meeting(const Bnd_Box& box, int after, std::vector<int>& found)
+          : box_(box), after_(after), found_(found) {}
+      Standard_Boolean Reject(const Bnd_Box& other) const override { return box_.IsOut(other); }
+      Standard_Boolean Accept(const int& p) override {
+        if (p > after_) found_.push_back(p);
+        return Standard_True;
+      }
+      const Bnd_Box& box_;
+      int after_;
+      std::vector<int>& found_;
+    };
+    std::vector<int> found;
+    for (int p : boxed) {
+      found.clear();
+      Meeting meeting(entries[static_cast<size_t>(p)]->box, p, found);
+      tree.Select(meeting);
+      for (int q : found) pairs.push_back({p, q});
+    }
+    std::sort(pairs.begin(), pairs.end());
+  }
+
+  // The pairs whose answer is not kept: both faces as they were, with the same meshes.
+  const std::vector<std::vector<int>> vertices = VerticesOfFaces(body);
+  auto tag_at = [&](int p) {
+    return body.faces[static_cast<size_t>(index[static_cast<size_t>(p)])].tag;
+  };
+  auto neighbours_at = [&](int p, int q) {
+    return ShareOne(vertices[static_cast<size_t>(index[static_cast<size_t>(p)])],
+                    vertices[static_cast<size_t>(index[static_cast<size_t>(q)])]);
+  };
+  auto kept_answer = [&](int p, int q) -> const FacePairEntry* {
+    const auto found = kept.pairs.find(FaceMeshCache::Impl::PairKey(tag_at(p), tag_at(q)));
+    if (found == kept.pairs.end()) return nullptr;
+    const FacePairEntry& answer = found->second;
+    if (answer.first_generation != entries[static_cast<size_t>(p)]->generation ||
+        answer.second_generation != entries[static_cast<size_t>(q)]->generation ||
+        answer.neighbours != neighbours_at(p, q))
+      return nullptr;
+    return &answer;
+  };
+  std::set<std::pair<int, int>> candidates;  // positions, of the pairs to judge
+  {
+    std::vector<int> involved;
+    for (const auto& [p, q] : pairs)
+      if (!kept_answer(p, q)) {
+        involved.push_back(p);
+        involved.push_back(q);
+      }
+    std::sort(involved.begin(), involved.end());
+    involved.erase(std::unique(involved.begin(), involved.end()), involved.end());
+    if (!involved.empty()) {
+      // The overlap search judges triangles two by two: over the faces involved alone, it finds
+      // for each pair of them what a search over the whole shape finds.
+      TopoDS_Compound some;
+      builder.MakeCompound(some);
+      for (int p : involved) builder.Add(some, faces(p + 1));
+      BRepExtrema_SelfIntersection overlap(some, 0.0);
+      overlap.Perform();
+      if (!overlap.IsDone()) return;
+      for (const auto& [a, b] : OverlappingPairs(overlap)) {
+        const int p = faces.FindIndex(overlap.GetSubShape(a)) - 1;
+        const int q = faces.FindIndex(overlap.GetSubShape(b)) - 1;
+        if (p >= 0 && q >= 0 && p != q) candidates.insert({std::min(p, q), std::max(p, q)});
+      }
+    }
+  }
+
+  std::map<int, std::unique_ptr<FaceSide>> sides;
+  auto side = [&](int p) -> FaceSide& {
+    std::unique_ptr<FaceSide>& held = sides[p];
+    if (!held) held = std::make_unique<FaceSide>(TopoDS::Face(faces(p + 1)));
+    return *held;
+  };
+  for (const auto& [p, q] : pairs) {
+    if (static_cast<int>(clashes.size()) >= limit) break;
+    const TopoDS_Face& first = TopoDS::Face(faces(p + 1));
+    const TopoDS_Face& second = TopoDS::Face(faces(q + 1));
+    FacePairEntry answer;
+    if (const FacePairEntry* known = kept_answer(p, q)) {
+      answer = *known;
+    } else {
+      answer.first_generation = entries[static_cast<size_t>(p)]->generation;
+      answer.second_generation = entries[static_cast<size_t>(q)]->generation;
+      answer.neighbours = neighbours_at(p, q);
+      gp_Pnt where;
+      answer.clash = candidates.count({p, q}) != 0 &&
+                     PairClashes(first, second, answer.neighbours, side(p), side(q), where);
+      answer.where = {where.X(), where.Y(), where.Z()};
+      kept.pairs[FaceMeshCache::Impl::PairKey(tag_at(p), tag_at(q))] = answer;
+    }
+    if (answer.clash) clashes.push_back({first, second, answer.where});
+  }
+  // Pairs of faces meshed again or gone are dropped once they are as many as the pairs kept after
+  // the last sweep: memory stays within twice what the live faces need, at a cost spread thin.
+  if (cache && kept.pairs.size() > 2 * kept.pairs_after_sweep + 1024) {
+    kept.DropStalePairs();
+    kept.pairs_after_sweep = kept.pairs.size();
   }
 }
 

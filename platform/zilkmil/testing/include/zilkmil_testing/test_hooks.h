@@ -86,6 +86,12 @@ ZILKMIL_TESTING_API void CheckEntitiesOnWholeBodies(bool on);
 // Edge checks run the engine's analyzer over the faces and edges around the edge (on) or, as
 // usual, the engine's edge and vertex checks on the edge and its vertices alone (off).
 ZILKMIL_TESTING_API void CheckEdgesByAnalyzer(bool on);
+// Body checks keep what they found for the next check (on, as usual: the costly parts of the last
+// check, the face-against-face test's meshes and pair answers) or judge each body from nothing and
+// keep nothing (off).
+ZILKMIL_TESTING_API void KeepCheckResults(bool on);
+// The faces whose display meshes the session keeps for the face-against-face test.
+ZILKMIL_TESTING_API size_t KeptFaceMeshes();
 // Edge repairs write the whole body back (on) or, as usual, only the edges and vertices they
 // changed, checking the faces around them (off).
 ZILKMIL_TESTING_API void WriteEdgeRepairsOnWholeBodies(bool on);
