@@ -106,6 +106,15 @@ class Ps_SheetBody {
   // nothing uses it) and empties the four lists.
   void ResetTrimCurves();
 
+  // --- Sheet from the trim data (ps_sheetbody_makesheet*.cpp) ---
+  // The kernel's sheet from the surface and the trim data, swept over the tolerances 1e-6 to
+  // 0.001 and steered by the kernel's check of each attempt (loops reversed, the tolerance window
+  // narrowed, the corners trimmed once, the sheet healed). True when the sheet is made: it is the
+  // body, turned with the face, and the source edges are told the sheet edges made from them.
+  // False with nothing the sweep made left in the session and the session's continuity check as
+  // it was.
+  [[nodiscard]] bool MakeSheetFromPCurves();
+
  private:
   // The tests set the trim data a face's Build would have set (surface, sense, loop number).
   friend class Ps_SheetBodyCurvesTest;
@@ -138,4 +147,6 @@ class Ps_SheetBody {
 
   // The tests reach the trim data and the entity events through one accessor of their own.
   friend class Ps_SheetBodyTestAccess;
+  // The tolerance sweep of MakeSheetFromPCurves, which reads and reorders the trim data.
+  friend class Ps_SheetSweep;
 };
