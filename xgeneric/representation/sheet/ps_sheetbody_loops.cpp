@@ -31,7 +31,9 @@ bool Ps_SheetBody::ImportLoop(const ZILKIdentifier& loop, ZILKBRepExporter* expo
       ZILKIdentifier curve;
       if (exporter->GetEdgeCurve(edge, curve).IsFailure() || !curve.IsValid()) continue;
       bool curveSense = true, coedgeSense = true;
+      // An orientation that cannot be read keeps its preset: along.
       static_cast<void>(exporter->GetEdgeCurveOrientation(edge, curveSense));
+      // As above: the coedge runs along its edge unless the source says otherwise.
       static_cast<void>(exporter->GetCoedgeEdgeOrientation(coedge, coedgeSense));
       // A coedge of no length (or none that can be read) bounds nothing.
       if (!ranged || Gk_Func::equal(range[0], range[1], Gk_Def::FuzzPos)) continue;
