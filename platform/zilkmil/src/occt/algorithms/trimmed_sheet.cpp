@@ -23,6 +23,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
@@ -241,6 +242,50 @@ bool OrientedCurve(const TopoDS_Edge& edge, const TopoDS_Face& face,
   return true;
 }
 
+// True when the face's 2D curve of the edge over [first, last] is the trim curve over its own
+// interval: the same parameters at the ends and the same points there and halfway.
+bool SameTrimCurve(const TrimCurve& trim, const Handle(Geom2d_Curve) & c2d, double first,
+                   double last) {
+  const double fuzz = Precision::PConfusion();
+  auto near = [fuzz](double a, double b) {
+    return std::fabs(a - b) <= fuzz * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
+  };
+  if (!near(first, trim.low) || !near(last, trim.high)) return false;
+  const Handle(Geom2d_Curve)& own = trim.pcurve->Curve();
+  for (const double t : {trim.low, 0.5 * (trim.low + trim.high), trim.high}) {
+    const gp_Pnt2d a = own->Value(t), b = c2d->Value(t);
+    if (!near(a.X(), b.X()) || !near(a.Y(), b.Y())) return false;
+  }
+  return true;
+}
+
+// Names each coedge of the shape whose 2D curve is a trim curve over its interval with that
+// curve's number (its index + 1), each trim curve at most once.
+void NameCoedgesByTrimCurve(const TopoDS_Shape& shape, const std::vector<TrimCurve>& curves,
+                            ShapeTagMap& tags) {
+  std::vector<char> named(curves.size(), 0);
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(faces.Current());
+    for (TopoDS_Iterator wires(face); wires.More(); wires.Next()) {
+      if (wires.Value().ShapeType() != TopAbs_WIRE) continue;
+      for (TopoDS_Iterator edges(wires.Value()); edges.More(); edges.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(edges.Value());
+        if (edge.Orientation() == TopAbs_EXTERNAL) continue;
+        double first = 0.0, last = 0.0;
+        const Handle(Geom2d_Curve) c2d = BRep_Tool::CurveOnSurface(edge, face, first, last);
+        if (c2d.IsNull()) continue;
+        for (size_t i = 0; i < curves.size(); ++i) {
+          if (named[i] || !SameTrimCurve(curves[i], c2d, first, last)) continue;
+          named[i] = 1;
+          tags.AddCoedge(face, edge, edge.Orientation() != TopAbs_REVERSED,
+                         static_cast<int>(i) + 1);
+          break;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>& curves,
@@ -325,10 +370,11 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
     sewing.Add(shell);
     sewing.Perform();
     const TopoDS_Shape sewn = sewing.SewedShape();
+    const TopoDS_Shape sheet = sewn.IsNull() ? TopoDS_Shape(shell) : sewn;
+    ShapeTagMap trim_numbers;
+    NameCoedgesByTrimCurve(sheet, curves, trim_numbers);
     BodyResult made;
-    if (Status st = ShapeToBody(sewn.IsNull() ? TopoDS_Shape(shell) : sewn, nullptr, made.body);
-        st != Status::kOk)
-      return st;
+    if (Status st = ShapeToBody(sheet, &trim_numbers, made.body); st != Status::kOk) return st;
     result = std::move(made);
     check = outcome;
     return Status::kOk;
