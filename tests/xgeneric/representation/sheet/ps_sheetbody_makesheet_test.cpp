@@ -351,4 +351,27 @@ TEST_F(SheetMaker, EventsNameTheEdgesOfTheSheetKeptAfterALoopReversal) {
               events.TargetsOf(holeEdge.GetEntityValue()));
   }
 }
+
+// A face whose 3D edge curves gave no pcurve: a sheet with a short edge (fault 9) is refused, and
+// nothing of the sweep stays; without that fault the sheet is kept.
+TEST_F(SheetMaker, AFaceWithFailedCurvesRefusesASheetWithAShortEdge) {
+  for (const bool shortEdge : {true, false}) {
+    SCOPED_TRACE(shortEdge ? "short edge" : "no fault");
+    body_ = std::make_unique<Ps_SheetBody>(context_.get());
+    SetTrim(plane_, true, 1);
+    ListSquare(0, 0, 10, 10, 1, false);
+    sheetbody_test::Access::SetCurveFailed(*body_, true);
+    const zilktest::PartitionState before(partition_);
+    zilktest::KernelScript script;
+    if (shortEdge)
+      script.Report("ZILKMILCheckBody", {zilktest::Fault(zilkmil::kFaultShortEdge, 0)});
+    EXPECT_EQ(body_->MakeSheetFromPCurves(), !shortEdge);
+    if (shortEdge) {
+      EXPECT_EQ(body_->GetBody(), nullptr);
+      EXPECT_TRUE(before.ExactlyAsItWas());
+    } else {
+      MsExpectSoundSheet(Sheet(), 100.0);
+    }
+  }
+}
 }  // namespace
