@@ -129,7 +129,8 @@ TEST_F(TrimmedSheet, EveryFaceIsMadeAgainFromItsTrimmingData) {
 
 // A cube pierced through its middle by a cylinder: the hole's face runs against its cylinder
 // (its seam used once from each side), the faces it pierces have an outer loop and a hole. Each
-// is made again from its trimming data, as given and with its loops' order turned round.
+// is made again from its trimming data, as given and with its loops' and curves' order turned
+// round.
 TEST_F(TrimmedSheet, PiercedCubeFacesAreMadeAgainWhicheverLoopComesFirst) {
   const int box = Import("box10.brep");
   const int cylinder = Import("cylinder_r3_h20.brep");
@@ -178,6 +179,12 @@ TEST_F(TrimmedSheet, PiercedCubeFacesAreMadeAgainWhicheverLoopComesFirst) {
       std::vector<int> curves = rotated(trim.curves), loop_numbers = rotated(trim.loop_numbers),
                        set_numbers = rotated(trim.set_numbers);
       std::vector<ZILKMILDomain> intervals = rotated(trim.intervals);
+      // Then every list the other way round: each loop's curves in the reverse of their order
+      // round it, which the maker chains by their ends.
+      std::reverse(curves.begin(), curves.end());
+      std::reverse(loop_numbers.begin(), loop_numbers.end());
+      std::reverse(set_numbers.begin(), set_numbers.end());
+      std::reverse(intervals.begin(), intervals.end());
       ZILKMILSurfaceTrimDataDef turned;
       turned.n_curves = trim.n_curves;
       turned.curves = curves.data();
@@ -237,6 +244,10 @@ TEST_F(TrimmedSheet, LoopsThatDoNotCloseMakeNoSheet) {
       ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &trim, 1e-6, nullptr, &sheet, &check),
       kResultWrongEntityType);
   trim.curves[0] = saved;
+  // Calls that made no sheet leave the pcurves free.
+  for (int i = 0; i < trim.n_curves; ++i) {
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &trim.curves[i]), kResultOk);
+  }
   Release(trim);
   EXPECT_EQ(ZILKMILFaceSubsetSurface(surface, nullptr, &surface, &sense, &trim, nullptr, nullptr,
                                      nullptr),
@@ -248,7 +259,7 @@ TEST_F(TrimmedSheet, LoopsThatDoNotCloseMakeNoSheet) {
 // gives a 2D curve of its own, the first use), no pcurve is on two coedges, the kernel refuses to
 // delete one while the sheet lives and lets one the sheet does not carry go; the sheet still
 // checks clean, saves and reads back with its area. Deleting the sheet takes its pcurves with
-// it; a call that made no sheet leaves them free.
+// it.
 TEST_F(TrimmedSheet, EachCoedgeCarriesThePCurveItWasMadeFrom) {
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("trimmed_sheet_" + std::to_string(::getpid()) + ".xt"))
@@ -319,25 +330,6 @@ TEST_F(TrimmedSheet, EachCoedgeCarriesThePCurveItWasMadeFrom) {
   }
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
-
-  // No sheet (the loops do not close): the pcurves stay free.
-  const int face = TagList(ZILKMILBodyGetFaces, Import("box10.brep")).at(0);
-  int surface = 0;
-  ZILKMILLogical sense = 0;
-  ZILKMILSurfaceTrimDataDef trim;
-  ASSERT_EQ(
-      ZILKMILFaceSubsetSurface(face, nullptr, &surface, &sense, &trim, nullptr, nullptr, nullptr),
-      kResultOk);
-  trim.intervals[0].high = (trim.intervals[0].low + trim.intervals[0].high) / 2;
-  int sheet = -1, check = -1;
-  ASSERT_EQ(
-      ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &trim, 1e-6, nullptr, &sheet, &check),
-      kResultOk);
-  EXPECT_EQ(sheet, 0);
-  for (int i = 0; i < trim.n_curves; ++i) {
-    EXPECT_EQ(ZILKMILDeleteEntity(1, &trim.curves[i]), kResultOk);
-  }
-  Release(trim);
 }
 
 }  // namespace

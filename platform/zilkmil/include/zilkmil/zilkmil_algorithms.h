@@ -87,7 +87,8 @@
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILSurfaceMakeSheetBody(int surface, ZILKMILSpan span,
                                                                     int* body);
 // *check_result: zilkmil::kSheetCheck... (35 valid). Curves of one loop number form a loop, each
-// running the way its loop runs; loops of one set number bound one face. A set's outer loop is
+// running the way its loop runs, in list order or, when that order does not close, in the order
+// their ends meet; loops of one set number bound one face. A set's outer loop is
 // the one enclosing the most of the surface's parameter plane, whatever its place in the set.
 // Loops of a face running against the surface run clockwise there: reported (39) as they stand,
 // or, with correct_orientation, the face is turned round to run with the surface.

@@ -248,28 +248,43 @@ TEST_F(SheetMaker, CrossedPCurvesAreHealedWhenTheSheetHasFaults) {
   ASSERT_TRUE(Ps_OptionDoc::AbsolutelyNoHealing->SetValue(false).IsSuccess());
 }
 
-// A face against its surface, with a hole: each loop one closed curve, run clockwise in the
-// plane's parameters (the outer) and anticlockwise (the hole). The lists are taken the other way
-// round (the hole's loop first), and the sheet is turned to run with the face.
+// A face against its surface, with a hole: its loops run clockwise in the plane's parameters
+// (the outer) and anticlockwise (the hole), as squares of four lines or as one closed curve each.
+// The lists are taken the other way round, and the sheet is sound and turned to run with the
+// face.
 TEST_F(SheetMaker, AReversedFacesSheetRunsWithTheFace) {
-  const int outer = ListClosed({{5, 0}, {0, 0}, {0, 10}, {10, 10}, {10, 0}, {5, 0}}, 1);
-  const int hole = ListClosed({{5, 3}, {7, 3}, {7, 7}, {3, 7}, {3, 3}, {5, 3}}, 2);
-  SetTrim(plane_, false, 2);
-  ASSERT_TRUE(body_->MakeSheetFromPCurves());
-  EXPECT_EQ(PCurves(), (std::vector<int>{hole, outer}));
-  EXPECT_EQ(LoopNumbers(), (std::vector<int>{2, 1}));
-  const std::vector<int> faces = testbody::List(ZILKMILBodyGetFaces, Sheet());
-  ASSERT_EQ(faces.size(), 1u);
-  EXPECT_EQ(testbody::List(ZILKMILFaceGetLoops, faces[0]).size(), 2u);
-  int surface = 0;
-  ZILKMILLogical sense = 1;
-  ASSERT_EQ(ZILKMILFaceGetOrientedSurface(faces[0], &surface, &sense), zilkmil::kResultOk);
-  EXPECT_EQ(sense, 0);
-  EXPECT_EQ(zilkmil::testing::FaultCount(Sheet()), 0);
-  const TopoDS_Shape shape = zilktest::KernelBodyShape(Sheet());
-  ASSERT_FALSE(shape.IsNull());
-  EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
-  EXPECT_GT(zilkmil::testing::Amount(Sheet()), 50.0);
+  for (const bool squares : {true, false}) {
+    SCOPED_TRACE(squares ? "squares" : "closed curves");
+    body_ = std::make_unique<Ps_SheetBody>(context_.get());
+    std::vector<int> listed;
+    if (squares) {
+      listed = ListSquare(0, 0, 10, 10, 1, true);
+      const std::vector<int> hole = ListSquare(3, 3, 7, 7, 2, false);
+      listed.insert(listed.end(), hole.begin(), hole.end());
+    } else {
+      listed = {ListClosed({{5, 0}, {0, 0}, {0, 10}, {10, 10}, {10, 0}, {5, 0}}, 1),
+                ListClosed({{5, 3}, {7, 3}, {7, 7}, {3, 7}, {3, 3}, {5, 3}}, 2)};
+    }
+    SetTrim(plane_, false, 2);
+    ASSERT_TRUE(body_->MakeSheetFromPCurves());
+    EXPECT_EQ(PCurves(), std::vector<int>(listed.rbegin(), listed.rend()));
+    const std::vector<int> faces = testbody::List(ZILKMILBodyGetFaces, Sheet());
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(testbody::List(ZILKMILFaceGetLoops, faces[0]).size(), 2u);
+    int surface = 0;
+    ZILKMILLogical sense = 1;
+    ASSERT_EQ(ZILKMILFaceGetOrientedSurface(faces[0], &surface, &sense), zilkmil::kResultOk);
+    EXPECT_EQ(sense, 0);
+    EXPECT_EQ(zilkmil::testing::FaultCount(Sheet()), 0);
+    const TopoDS_Shape shape = zilktest::KernelBodyShape(Sheet());
+    ASSERT_FALSE(shape.IsNull());
+    EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+    if (squares) {
+      EXPECT_NEAR(zilkmil::testing::Amount(Sheet()), 84.0, 84e-6);
+    } else {
+      EXPECT_GT(zilkmil::testing::Amount(Sheet()), 50.0);
+    }
+  }
 }
 
 // A pcurve whose copy cannot be made leaves 0 in the trim data: the kernel refuses the attempt

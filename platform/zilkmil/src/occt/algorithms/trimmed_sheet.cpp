@@ -60,6 +60,46 @@ TrimCheck Worse(TrimCheck a, TrimCheck b) {
   return rank(b) > rank(a) ? b : a;
 }
 
+// Puts the curves of a loop whose list order does not close in the order their ends meet: from
+// the first curve on, each time the curve starting where the last one ends (within tol on the
+// surface; of several there, as on a seam, the one starting nearest in the parameters). The order
+// stays as listed when it closes, or when no order closes within tol.
+void ChainLoop(const Handle(Geom_Surface) & surface, std::vector<const TrimCurve*>& loop,
+               double tol) {
+  const size_t n = loop.size();
+  std::vector<gp_Pnt2d> start2d(n), end2d(n);
+  std::vector<gp_Pnt> start(n), end(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Handle(Geom2d_Curve)& c = loop[i]->pcurve->Curve();
+    start2d[i] = c->Value(loop[i]->low);
+    end2d[i] = c->Value(loop[i]->high);
+    start[i] = surface->Value(start2d[i].X(), start2d[i].Y());
+    end[i] = surface->Value(end2d[i].X(), end2d[i].Y());
+  }
+  bool closes = true;
+  for (size_t i = 0; i < n && closes; ++i) closes = end[(i + n - 1) % n].Distance(start[i]) <= tol;
+  if (closes) return;
+  std::vector<size_t> order{0};
+  std::vector<char> used(n, 0);
+  used[0] = 1;
+  while (order.size() < n) {
+    const size_t last = order.back();
+    size_t next = n;
+    for (size_t j = 0; j < n; ++j) {
+      if (used[j] || end[last].Distance(start[j]) > tol) continue;
+      if (next == n || end2d[last].Distance(start2d[j]) < end2d[last].Distance(start2d[next]))
+        next = j;
+    }
+    if (next == n) return;
+    used[next] = 1;
+    order.push_back(next);
+  }
+  if (end[order.back()].Distance(start[0]) > tol) return;
+  std::vector<const TrimCurve*> chained;
+  for (size_t i : order) chained.push_back(loop[i]);
+  loop.swap(chained);
+}
+
 // A loop of trimming curves as a wire on the surface: consecutive curves share a vertex placed
 // between their ends, and ends at one position share one vertex (a seam meets a closed curve
 // there). False (check kToleranceNotMet) when two ends are farther apart than tol.
@@ -308,6 +348,7 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
   const double tol = std::max(options.tolerance, Precision::Confusion());
   return Guarded([&]() {
     const Handle(Geom_Surface)& surf = surface->Surface();
+    for (auto& entry : loops) ChainLoop(surf, entry.second, tol);
     BRep_Builder builder;
     TopoDS_Shell shell;
     builder.MakeShell(shell);
