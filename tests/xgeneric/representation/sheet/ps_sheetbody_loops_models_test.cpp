@@ -61,10 +61,9 @@ const RouteModel kCases[] = {
         "curves "                                                                              \
         "are SP-curves, whose data the kernel does not answer: no sheet is made"               \
   }
-#define SHEET_LOOPS_3D_GAP(Name, made, loops)                                                   \
-  {Name "/events", "events on",                                                                 \
-   "the sheet's edges do not carry the pcurve copies the sheet was made from, so no source "    \
-   "edge finds its sheet edges"},                                                               \
+#define SHEET_LOOPS_3D_GAP(Name, made, loops, events)                                           \
+  {events ? Name "/events" : "", "events on",                                                   \
+   "a few source edges' events name no sheet edge; cause not found"},                           \
       {Name "/leftovers", "leftovers on",                                                       \
        "reading a projected pcurve's data makes it a 2D curve that stays when the pcurve is "   \
        "deleted"},                                                                              \
@@ -82,12 +81,13 @@ const zilktest::KnownGap kGaps[] = {
     SHEET_LOOPS_2D_GAP("Wing2D"),
     SHEET_LOOPS_2D_GAP("Shell12D"),
     SHEET_LOOPS_2D_GAP("Screw2D"),
-    SHEET_LOOPS_3D_GAP("Bottom3D", true, true),
-    SHEET_LOOPS_3D_GAP("MotorC3D", true, true),
-    SHEET_LOOPS_3D_GAP("Wing3D", false, false),
-    SHEET_LOOPS_3D_GAP("Shell13D", true, true),
-    SHEET_LOOPS_3D_GAP("Screw3D", true, true),
-    {"Bottom3D/sound", "sound on", "one sheet (face 320) has two check faults; cause not found"},
+    SHEET_LOOPS_3D_GAP("Bottom3D", true, true, true),
+    SHEET_LOOPS_3D_GAP("MotorC3D", true, true, true),
+    SHEET_LOOPS_3D_GAP("Wing3D", false, false, false),
+    SHEET_LOOPS_3D_GAP("Shell13D", true, true, false),
+    SHEET_LOOPS_3D_GAP("Screw3D", true, true, true),
+    {"Bottom3D/sound", "sound on",
+     "two sheets have check faults and one fails the analyzer; cause not found"},
     {"Bottom3D/area", "area on",
      "the projected pcurves lie within their edges' tolerance, which moves a few areas by more "
      "than 1e-6 of the face's"},
