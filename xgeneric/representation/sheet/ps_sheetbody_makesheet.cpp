@@ -1,143 +1,16 @@
 // Ps_SheetBody's sheet maker: the kernel's sheet from the face surface and the trim data, swept
 // over a series of tolerances and steered by the kernel's check of each attempt.
 #include <algorithm>
-#include <optional>
-#include <utility>
 #include <vector>
 
-#include "ProtectedInterfaces/ps_checkoptions.h"
-#include "ProtectedInterfaces/ps_continuitycheckguard.h"
-#include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
-#include "ProtectedInterfaces/ps_kerneltrack.h"
-#include "ProtectedInterfaces/ps_rollbackbracket.h"
-#include "ProtectedInterfaces/ps_tag.h"
-#include "gk/gk_def.h"
-#include "representation/sheet/ps_sheetbody.h"
 #include "representation/sheet/ps_sheetchecks.h"
+#include "representation/sheet/ps_sheetsweep.h"
 #include "tplgy/healing/stage1/ps_healer.h"
-#include "tplgy/tags/ps_optionvalue.h"
-#include "tplgy/tags/ps_sheetgeometry.h"
 #include "tplgy/tags/ps_trimsheetattempt.h"
-#include "util/ps_optiondoc.h"
 #include "util/ps_trimmingutil.h"
 #include "zilkmil/zilkmil_algorithms.h"
-#include "zilkmil/zilkmil_topology.h"
-
-namespace {
-
-// The series: from the first tolerance ten times larger per attempt up to the top. A check that
-// narrows the window goes a tenth lower for one more attempt, until the tolerance is below ten
-// times the finest step.
-constexpr double kSweepFirstTolerance = 1e-6;
-constexpr double kSweepTopTolerance = 0.001;
-constexpr double kSweepStep = 10.0;
-constexpr double kSweepFinestStep = 1e-8;
-
-// The fault records of a body check with the library's default options; false when the check
-// itself failed.
-bool CheckWithDefaults(int body, Ps_KernelFaults& faults) {
-  const ZILKMILBodyCheckOpt defaults;
-  return PS_KERNEL_CALL(ZILKMILCheckBody, body, &defaults, faults.count(), faults.out()) ==
-         zilkmil::kResultOk;
-}
-
-}  // namespace
-
-// A sheet of the sweep with the copies it was made from (listed pcurve, copy), deleted with what
-// its pcurves were built on unless it is handed out.
-class Ps_SweepSheet {
- public:
-  Ps_SweepSheet() = default;
-  ~Ps_SweepSheet() { Drop(); }
-  Ps_SweepSheet(const Ps_SweepSheet&) = delete;
-  Ps_SweepSheet& operator=(const Ps_SweepSheet&) = delete;
-
-  void Drop() {
-    if (tag != 0) Ps_DeleteSheetWithGeometry(tag);
-    tag = 0;
-    copies.clear();
-  }
-  // Takes the other's sheet, dropping its own first.
-  void Take(Ps_SweepSheet& other) {
-    Drop();
-    tag = std::exchange(other.tag, 0);
-    copies = std::move(other.copies);
-    other.copies.clear();
-  }
-  int Release() { return std::exchange(tag, 0); }
-
-  int tag = 0;
-  std::vector<std::pair<int, int>> copies;
-};
-
-// The state of one sweep; see Ps_SheetBody::MakeSheetFromPCurves.
-class Ps_SheetSweep {
- public:
-  explicit Ps_SheetSweep(Ps_SheetBody& body)
-      : body_(body),
-        noHealing_(Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing)),
-        holeLoopTest_(Ps_OptionIsOn(Ps_OptionDoc::CheckForHoleLoops) && !noHealing_),
-        mayReverse_(!noHealing_),
-        preferFirst_(Ps_OptionIsOn(Ps_OptionDoc::ImportFaceWithChkErrThanDistorted)) {}
-
-  void Run() {
-    while (Gk_Func::lesseq(tolerance_, top_))
-      if (Attempt()) break;
-  }
-
-  bool Finish();
-
-  // The four lists of the trim data in reverse order.
-  static void ReverseTrimData(Ps_SheetBody& body) {
-    std::reverse(body.m_pcurves.begin(), body.m_pcurves.end());
-    std::reverse(body.m_domains.begin(), body.m_domains.end());
-    std::reverse(body.m_loopNumbers.begin(), body.m_loopNumbers.end());
-    std::reverse(body.m_setNumbers.begin(), body.m_setNumbers.end());
-  }
-
- private:
-  enum class Next { kGoOn, kStop };
-
-  bool Attempt();
-  // The rules after the check's own: accepted, ended at the top, or on to the next tolerance.
-  bool EndAttempt(bool madeSheet);
-  // Check result 37: true when the sheet checks clean and is accepted.
-  bool CheckCrossedPCurves();
-  // Check result 22 with the corner fix: true when the sweep restarts on trimmed pcurves.
-  bool TrimCorners();
-  void Narrow(bool strict);
-  void ReverseLists();
-  void RepairFaces();
-  bool HasShortEdgeFault();
-  bool FirstSheetIsBetter();
-
-  Ps_SheetBody& body_;
-  const bool noHealing_;
-  bool holeLoopTest_;
-  bool mayReverse_;
-  const bool preferFirst_;
-  double tolerance_ = kSweepFirstTolerance;
-  double top_ = kSweepTopTolerance;
-  int attempts_ = 0;
-  bool reversed_ = false;
-  bool ringTest_ = true;
-  bool fixedWindow_ = false;
-  bool strict_ = false;
-  bool cornerDone_ = false;
-  bool seen37_ = false;
-  // The tolerance whose attempt was repeated after a refusal for continuity: a second refusal
-  // there counts as a failed attempt, so that the sweep cannot repeat it for ever.
-  double repeatedAt_ = -1.0;
-  ZILKMILResult result_ = zilkmil::kResultOk;
-  int check_ = 0;
-  // Switched off at the first refusal for continuity, and back as it was on every way out.
-  std::optional<Ps_ContinuityCheckGuard> continuityOff_;
-  // Declared after the switch, so that they go first, while it is still off.
-  Ps_SweepSheet first_;
-  Ps_SweepSheet current_;
-};
 
 bool Ps_SheetSweep::Attempt() {
   const int count = body_.m_pcurves.Count();
@@ -148,6 +21,8 @@ bool Ps_SheetSweep::Attempt() {
     first_.Take(current_);
   else
     current_.Drop();
+  // Work that raised inside the kernel call answers nothing: the attempt then counts as failed.
+  result_ = zilkmil::kResultFailure;
   attempt.MakeSheet(body_.m_domains.begin(), body_.m_loopNumbers.begin(),
                     body_.m_setNumbers.begin(), tolerance_, result_, current_.tag, check_);
   ++attempts_;
@@ -176,6 +51,7 @@ bool Ps_SheetSweep::Attempt() {
     bool vertexLoop = false;
     bool wireLoop = false;
     int loops = 0;
+    // A scan the kernel cuts short leaves the flags as far as it got, which is all the test uses.
     static_cast<void>(ps_sheetchecks::FindLoopTypes(current_.tag, vertexLoop, wireLoop, loops));
     if (vertexLoop) check_ = zilkmil::kSheetCheckLoopReversed;
     if (wireLoop && loops == 1) strict_ = true;
@@ -267,80 +143,6 @@ bool Ps_SheetSweep::CheckCrossedPCurves() {
     current_.tag = healer.Body;
   }
   return false;
-}
-
-void Ps_SheetSweep::RepairFaces() {
-  Ps_KernelArray<int> faces;
-  if (PS_KERNEL_CALL(ZILKMILBodyGetFaces, current_.tag, faces.count(), faces.out()) !=
-      zilkmil::kResultOk)
-    return;
-  for (int i = 0; i < faces.Count(); ++i) {
-    const ZILKMILFaceRepairOpt options;
-    Ps_KernelTrack track;
-    Ps_RollbackBracket bracket;
-    bracket.RunLocked([&] {
-      // A face the kernel cannot repair stays as it is, which the report says.
-      static_cast<void>(PS_KERNEL_CALL(ZILKMILFaceRepair, faces[i], &options, track.out()));
-    });
-    bracket.Close();
-  }
-}
-
-bool Ps_SheetSweep::HasShortEdgeFault() {
-  Ps_KernelFaults faults;
-  return CheckWithDefaults(current_.tag, faults) && faults.Has(zilkmil::kFaultShortEdge);
-}
-
-bool Ps_SheetSweep::FirstSheetIsBetter() {
-  Ps_KernelFaults faults;
-  if (!CheckWithDefaults(first_.tag, faults) || faults.IsEmpty()) return false;
-  for (int i = 0; i < faults.Count(); ++i)
-    if (faults[i].code != zilkmil::kFaultGeomSelfIntersects &&
-        faults[i].code != zilkmil::kFaultFaceSelfIntersects)
-      return false;
-  Ps_KernelArray<int> edges;
-  if (PS_KERNEL_CALL(ZILKMILBodyGetEdges, current_.tag, edges.count(), edges.out()) !=
-      zilkmil::kResultOk)
-    return false;
-  for (int i = 0; i < edges.Count(); ++i) {
-    const ZILKMILEdgeCheckOpt defaults;
-    Ps_KernelFaults edgeFaults;
-    if (PS_KERNEL_CALL(ZILKMILEdgeCheck, edges[i], &defaults, edgeFaults.count(),
-                       edgeFaults.out()) == zilkmil::kResultOk &&
-        edgeFaults.Has(zilkmil::kFaultShortEdge))
-      return true;
-  }
-  return false;
-}
-
-bool Ps_SheetSweep::Finish() {
-  if (check_ != zilkmil::kSheetCheckValid && strict_) return false;
-  if (continuityOff_ && current_.tag != 0) {
-    continuityOff_.reset();
-    if (!noHealing_) RepairFaces();
-  }
-  if (current_.tag != 0 && body_.m_curveFailed && HasShortEdgeFault()) return false;
-  if (preferFirst_ && first_.tag != 0 && current_.tag != 0 && FirstSheetIsBetter())
-    current_.Take(first_);
-  first_.Drop();
-  if (current_.tag == 0) return false;
-
-  // The copies of the kept sheet are its edges' geometry: the source edges find their edges by
-  // them.
-  for (const auto& [listed, copy] : current_.copies) body_.m_pcurveCopyMap.Add(listed, copy);
-  const int sheet = current_.Release();
-  body_.m_sheet = Ps_TagPointer<Ps_BodyTag>(sheet);
-  if (check_ == zilkmil::kSheetCheckRepaired && !noHealing_)
-    static_cast<void>(body_.CleanUpSheet());
-  if (!body_.m_sense) {
-    Ps_RollbackBracket bracket;
-    ZILKMILResult turned = zilkmil::kResultOk;
-    bracket.RunLocked([&] { turned = PS_KERNEL_CALL(ZILKMILReverseBodyOrientation, sheet); });
-    bracket.Close();
-    static_cast<void>(turned);
-  }
-  body_.FireTranslateEntityEvent(sheet);
-  return true;
 }
 
 bool Ps_SheetBody::MakeSheetFromPCurves() {
