@@ -1,8 +1,11 @@
 // Trimmed surfaces on real faces: a face's trimming data (its surface and its loops as pcurves)
 // makes the same face again as a sheet, with the face's area, passing the kernel check; loops
 // that do not close are reported, not built.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -126,7 +129,8 @@ TEST_F(TrimmedSheet, EveryFaceIsMadeAgainFromItsTrimmingData) {
 
 // A cube pierced through its middle by a cylinder: the hole's face runs against its cylinder
 // (its seam used once from each side), the faces it pierces have an outer loop and a hole. Each
-// is made again from its trimming data, as given and with its loops' order turned round.
+// is made again from its trimming data, as given and with its loops' and curves' order turned
+// round.
 TEST_F(TrimmedSheet, PiercedCubeFacesAreMadeAgainWhicheverLoopComesFirst) {
   const int box = Import("box10.brep");
   const int cylinder = Import("cylinder_r3_h20.brep");
@@ -175,6 +179,12 @@ TEST_F(TrimmedSheet, PiercedCubeFacesAreMadeAgainWhicheverLoopComesFirst) {
       std::vector<int> curves = rotated(trim.curves), loop_numbers = rotated(trim.loop_numbers),
                        set_numbers = rotated(trim.set_numbers);
       std::vector<ZILKMILDomain> intervals = rotated(trim.intervals);
+      // Then every list the other way round: each loop's curves in the reverse of their order
+      // round it, which the maker chains by their ends.
+      std::reverse(curves.begin(), curves.end());
+      std::reverse(loop_numbers.begin(), loop_numbers.end());
+      std::reverse(set_numbers.begin(), set_numbers.end());
+      std::reverse(intervals.begin(), intervals.end());
       ZILKMILSurfaceTrimDataDef turned;
       turned.n_curves = trim.n_curves;
       turned.curves = curves.data();
@@ -234,10 +244,92 @@ TEST_F(TrimmedSheet, LoopsThatDoNotCloseMakeNoSheet) {
       ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &trim, 1e-6, nullptr, &sheet, &check),
       kResultWrongEntityType);
   trim.curves[0] = saved;
+  // Calls that made no sheet leave the pcurves free.
+  for (int i = 0; i < trim.n_curves; ++i) {
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &trim.curves[i]), kResultOk);
+  }
   Release(trim);
   EXPECT_EQ(ZILKMILFaceSubsetSurface(surface, nullptr, &surface, &sense, &trim, nullptr, nullptr,
                                      nullptr),
             kResultWrongEntityType);
+}
+
+// The coedges of a sheet carry the pcurves they were made from: every edge of the sheet has a
+// coedge carrying a pcurve of the trim data (on the cylinder's seam, whose second use the sewing
+// gives a 2D curve of its own, the first use), no pcurve is on two coedges, the kernel refuses to
+// delete one while the sheet lives and lets one the sheet does not carry go; the sheet still
+// checks clean, saves and reads back with its area. Deleting the sheet takes its pcurves with
+// it.
+TEST_F(TrimmedSheet, EachCoedgeCarriesThePCurveItWasMadeFrom) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("trimmed_sheet_" + std::to_string(::getpid()) + ".xt"))
+                               .string();
+  const std::u16string wide(path.begin(), path.end());
+  for (const char* model : {"box10.brep", "cylinder_r3_h20.brep"}) {
+    for (int face : TagList(ZILKMILBodyGetFaces, Import(model))) {
+      SCOPED_TRACE(std::string(model) + ", face " + std::to_string(face));
+      int surface = 0;
+      ZILKMILLogical sense = 0;
+      ZILKMILSurfaceTrimDataDef trim;
+      ASSERT_EQ(ZILKMILFaceSubsetSurface(face, nullptr, &surface, &sense, &trim, nullptr, nullptr,
+                                         nullptr),
+                kResultOk);
+      const std::vector<int> pcurves(trim.curves, trim.curves + trim.n_curves);
+      ZILKMILSurfaceMakeTrimmedSheetOpt options;
+      options.check_loops = options.repair = options.correct_orientation = 1;
+      int sheet = 0, check = 0;
+      ASSERT_EQ(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &trim, 1e-6, &options,
+                                                              &sheet, &check),
+                kResultOk);
+      Release(trim);
+      ASSERT_NE(sheet, 0);
+      EXPECT_EQ(check, kSheetCheckValid);
+      std::vector<int> carried;
+      for (int edge : TagList(ZILKMILBodyGetEdges, sheet)) {
+        int given = 0;
+        for (int coedge : TagList(ZILKMILEdgeGetCoedges, edge)) {
+          int curve = 0;
+          ASSERT_EQ(ZILKMILCoedgeGetCurve(coedge, &curve), kResultOk);
+          if (std::find(pcurves.begin(), pcurves.end(), curve) == pcurves.end()) continue;
+          EXPECT_EQ(std::count(carried.begin(), carried.end(), curve), 0) << curve;
+          carried.push_back(curve);
+          ++given;
+        }
+        EXPECT_GE(given, 1) << "edge " << edge;
+      }
+      EXPECT_GE(carried.size() + 1, pcurves.size());
+      for (int pcurve : pcurves) {
+        const bool held = std::count(carried.begin(), carried.end(), pcurve) != 0;
+        EXPECT_EQ(ZILKMILDeleteEntity(1, &pcurve), held ? kResultEntityInUse : kResultOk) << pcurve;
+      }
+      EXPECT_TRUE(CheckClean(sheet));
+      const double area = Area(sheet);
+      EXPECT_NEAR(area, Area(face), 1e-6 * Area(face));
+
+      ZILKMILFileSaveOpt save;
+      ASSERT_EQ(ZILKMILSave(1, &sheet, wide.c_str(), &save), kResultOk);
+      ZILKMILFileReadOpt read;
+      int n = 0;
+      int* parts = nullptr;
+      ASSERT_EQ(ZILKMILRead(wide.c_str(), &read, &n, &parts), kResultOk);
+      ASSERT_EQ(n, 1);
+      const int back = parts[0];
+      EXPECT_EQ(ZILKMILMemoryRelease(parts), kResultOk);
+      EXPECT_TRUE(CheckClean(back));
+      EXPECT_NEAR(Area(back), area, 1e-9 * area);
+      EXPECT_EQ(ZILKMILDeleteEntity(1, &back), kResultOk);
+
+      // The sheet takes the pcurves it held with it.
+      EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
+      for (int pcurve : carried) {
+        ZILKMILLogical alive = 1;
+        EXPECT_EQ(ZILKMILIsEntity(pcurve, &alive), kResultOk);
+        EXPECT_EQ(alive, 0) << pcurve;
+      }
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
 }
 
 }  // namespace

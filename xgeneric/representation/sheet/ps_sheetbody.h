@@ -88,6 +88,33 @@ class Ps_SheetBody {
   // The number of distinct loop numbers of the trim data.
   int CountLoops();
 
+  // --- Loops of the face (ps_sheetbody_loops.cpp, ps_sheetbody_exclusiveloops.cpp) ---
+  // Appends the trim curves of the loop's coedges, from the edges' 3D curves or from the coedges'
+  // own 2D curves as m_edgeGeometry says. A coedge without usable geometry, or of no length on
+  // the 3D route, is skipped (and still counted for the progress). False when a coedge fails: on
+  // the 3D route the failure is recorded and the loop goes on when "/XGeneric/PCurveFailedFaces"
+  // is on.
+  bool ImportLoop(const ZILKIdentifier& loop, ZILKBRepExporter* exporter);
+  // For a face of several loops whose sheet has faces crossing themselves (body-check fault 22):
+  // one sheet per loop, the inner ones subtracted from the outer, the result taken when it checks
+  // no worse. True: the sheet holds the single result, or the bodies hold the clean pieces (the
+  // entry sheet deleted either way). False: the entry sheet is the sheet again and every body
+  // made on the way is gone. The trim data are empty after it, whatever the outcome, unless it
+  // gave up before touching them; the general-topology switch is as it was.
+  bool SplitExclusiveLoops(const ZILKIdentifier& face, ZILKBRepExporter* exporter);
+  // Deletes the listed pcurves (the face surface replaced by a copy, the old one deleted when
+  // nothing uses it) and empties the four lists.
+  void ResetTrimCurves();
+
+  // --- Sheet from the trim data (ps_sheetbody_makesheet*.cpp) ---
+  // The kernel's sheet from the surface and the trim data, swept over the tolerances 1e-6 to
+  // 0.001 and steered by the kernel's check of each attempt (loops reversed, the tolerance window
+  // narrowed, the corners trimmed once, the sheet healed). True when the sheet is made: it is the
+  // body, turned with the face, and the source edges are told the sheet edges made from them.
+  // False with nothing the sweep made left in the session and the session's continuity check as
+  // it was.
+  [[nodiscard]] bool MakeSheetFromPCurves();
+
  private:
   // The tests set the trim data a face's Build would have set (surface, sense, loop number).
   friend class Ps_SheetBodyCurvesTest;
@@ -120,4 +147,6 @@ class Ps_SheetBody {
 
   // The tests reach the trim data and the entity events through one accessor of their own.
   friend class Ps_SheetBodyTestAccess;
+  // The tolerance sweep of MakeSheetFromPCurves, which reads and reorders the trim data.
+  friend class Ps_SheetSweep;
 };

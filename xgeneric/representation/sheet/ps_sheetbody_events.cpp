@@ -11,12 +11,32 @@
 #include "util/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "xgeneric/zilkgenericmfgattributetransfer.h"
+#include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"
 
 namespace {
 
-// The SP-curve of each edge of the sheet that has one, to the first edge (in the kernel's edge
-// order) that carries it. An edge whose geometry cannot be read stays out.
+// The pcurves the edge's coedges carry: the trimmed-sheet maker gives each coedge the pcurve of
+// the trim data it was made from. A coedge whose curve cannot be read adds nothing.
+void AddCoedgePCurves(int edge, ZILKHashMap<int, int>& edgeOf) {
+  Ps_KernelArray<int> coedges;
+  if (PS_KERNEL_CALL(ZILKMILEdgeGetCoedges, edge, coedges.count(), coedges.out()) !=
+      zilkmil::kResultOk)
+    return;
+  for (int i = 0; i < coedges.Count(); ++i) {
+    int curve = 0;
+    int curveClass = zilkmil::kClassNone;
+    if (PS_KERNEL_CALL(ZILKMILCoedgeGetCurve, coedges[i], &curve) != zilkmil::kResultOk ||
+        curve == 0 ||
+        PS_KERNEL_CALL(ZILKMILEntityGetClass, curve, &curveClass) != zilkmil::kResultOk)
+      continue;
+    if (curveClass == zilkmil::kClassPCurve) edgeOf.Insert(curve, edge);
+  }
+}
+
+// The SP-curve of each edge of the sheet that has one, and the pcurves of its coedges, to the
+// first edge (in the kernel's edge order) that carries it. An edge whose geometry cannot be read
+// stays out.
 ZILKHashMap<int, int> EdgesBySPCurve(int sheet) {
   ZILKHashMap<int, int> edgeOf;
   Ps_KernelArray<int> edges;
@@ -36,8 +56,9 @@ ZILKHashMap<int, int> EdgesBySPCurve(int sheet) {
     });
     const bool failed = bracket.Failed();
     bracket.Close();
-    if (failed || result != zilkmil::kResultOk || curve == 0) continue;
-    if (curveClass == zilkmil::kClassSPCurve) edgeOf.Insert(curve, edges[i]);
+    if (failed || result != zilkmil::kResultOk) continue;
+    if (curve != 0 && curveClass == zilkmil::kClassSPCurve) edgeOf.Insert(curve, edges[i]);
+    AddCoedgePCurves(edges[i], edgeOf);
   }
   return edgeOf;
 }

@@ -87,10 +87,17 @@
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILSurfaceMakeSheetBody(int surface, ZILKMILSpan span,
                                                                     int* body);
 // *check_result: zilkmil::kSheetCheck... (35 valid). Curves of one loop number form a loop, each
-// running the way its loop runs; loops of one set number bound one face. A set's outer loop is
+// running the way its loop runs, in list order or, when that order does not close, in the order
+// their ends meet; loops of one set number bound one face. A set's outer loop is
 // the one enclosing the most of the surface's parameter plane, whatever its place in the set.
 // Loops of a face running against the surface run clockwise there: reported (39) as they stand,
 // or, with correct_orientation, the face is turned round to run with the surface.
+// The sheet's faces carry the given surface entity, and each coedge made from a pcurve of the
+// trim data that lies on that surface carries that pcurve entity itself as its curve (its edge is
+// the edge made from it; a coedge the repair or the sewing gave another 2D curve carries a new
+// pcurve): the pcurves the sheet keeps are its geometry, which ZILKMILDeleteEntity refuses (59)
+// while the sheet lives and which goes with the sheet when nothing else holds it. Pcurves the
+// sheet does not keep, and those of a call that made no sheet, stay free to delete.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
     int surface, const ZILKMILSurfaceTrimDataDef* trim, double tolerance,
     const ZILKMILSurfaceMakeTrimmedSheetOpt* options, int* body, int* check_result);

@@ -35,6 +35,59 @@ int NewSurfaceLike(Store& store, const Surface& like, const SurfaceRef& geom) {
   return tag;
 }
 
+// The trim curve each coedge of the record was made from (-1 for none), face by face, loop by
+// loop; the record's tags are cleared, so that the write makes every entity anew.
+std::vector<std::vector<std::vector<int>>> TakeTrimNumbers(record::BodyData& body) {
+  std::vector<std::vector<std::vector<int>>> numbers(body.faces.size());
+  for (size_t f = 0; f < body.faces.size(); ++f)
+    for (record::LoopData& loop : body.faces[f].loops) {
+      std::vector<int>& of_loop = numbers[f].emplace_back();
+      for (record::CoedgeData& c : loop.coedges) {
+        of_loop.push_back(c.tag - 1);
+        c.tag = 0;
+      }
+    }
+  return numbers;
+}
+
+// Gives each written coedge made from a pcurve entity of the trim data that lies on the surface
+// that entity in place of the record the write made of its shape, keeping the coedge's range.
+ZILKMILResult CarryGivenPCurves(Store& store, const std::vector<int>& faces,
+                                const std::vector<std::vector<std::vector<int>>>& numbers,
+                                const std::vector<int>& given) {
+  if (faces.size() != numbers.size()) return kResultOk;
+  for (size_t f = 0; f < faces.size(); ++f) {
+    const Face* fr = store.Get<Face>(faces[f]);
+    if (!fr || fr->loops.size() != numbers[f].size()) continue;
+    const int partition = fr->partition();
+    const std::vector<int> loops = fr->loops;
+    for (size_t l = 0; l < loops.size(); ++l) {
+      const Loop* lr = store.Get<Loop>(loops[l]);
+      if (!lr || lr->coedges.size() != numbers[f][l].size()) continue;
+      const std::vector<int> coedges = lr->coedges;
+      for (size_t c = 0; c < coedges.size(); ++c) {
+        const int index = numbers[f][l][c];
+        if (index < 0 || static_cast<size_t>(index) >= given.size() || given[index] == 0) continue;
+        const int pcurve = given[static_cast<size_t>(index)];
+        const Coedge* cr = store.Get<Coedge>(coedges[c]);
+        const Entity* pe = store.Find(pcurve);
+        if (!cr || !pe || pe->partition() != partition || cr->curve == pcurve) continue;
+        const int made = cr->curve;
+        const bool has_range = cr->has_range;
+        const double range[2] = {cr->range[0], cr->range[1]};
+        if (ZILKMILResult r = topology::AttachCoedgeCurve(store, coedges[c], pcurve)) return r;
+        Coedge* kept = store.Edit<Coedge>(coedges[c]);
+        kept->has_range = has_range;
+        kept->range[0] = range[0];
+        kept->range[1] = range[1];
+        if (made != 0 && topology::GeometryIsFree(store, made))
+          topology::DeleteGeometry(store, made);
+      }
+    }
+  }
+  return kResultOk;
+}
+
 }  // namespace
 
 ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
@@ -48,6 +101,8 @@ ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
   const Surface* f = nullptr;
   if (ZILKMILResult r = api::Lookup(s->store, surface, &f)) return r;
   std::vector<occt::TrimCurve> curves;
+  // The pcurve entities of the trim data that lie on the surface (0 for the others).
+  std::vector<int> given;
   for (int i = 0; i < trim->n_curves; ++i) {
     const int tag = trim->curves[i];
     const PCurve* p = s->store.Get<PCurve>(tag);
@@ -63,6 +118,7 @@ ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
     c.loop = trim->loop_numbers[i];
     c.set = trim->set_numbers ? trim->set_numbers[i] : 1;
     curves.push_back(c);
+    given.push_back(p->surface == surface ? tag : 0);
   }
   // The session's switched-on checks refuse a surface as they refuse it anywhere else.
   if (ZILKMILResult r = api::CheckNewSurface(f->geom)) return r;
@@ -90,17 +146,24 @@ ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
       *check_result = answered;
       return kResultOk;
     }
+    const std::vector<std::vector<std::vector<int>>> numbers = TakeTrimNumbers(result.body);
     bridge::WrittenBody written;
     if (ZILKMILResult r = bridge::WriteBody(s->store, result, {}, &written)) return r;
     // The faces carry the given surface entity (the write made records of its shape).
     if (s->store.Find(surface)->partition() == s->store.Find(written.body)->partition()) {
+      std::vector<int> made_surfaces;
       for (int face : written.faces) {
         const Face* fr = s->store.Get<Face>(face);
         const int made = fr->surface;
         if (made == surface) continue;
         if (ZILKMILResult r = topology::AttachSurface(s->store, face, surface, fr->sense)) return r;
-        if (topology::GeometryIsFree(s->store, made)) topology::DeleteGeometry(s->store, made);
+        made_surfaces.push_back(made);
       }
+      if (ZILKMILResult r = CarryGivenPCurves(s->store, written.faces, numbers, given)) return r;
+      // The records made of the surface's shape go once the pcurves made on them have gone.
+      for (int made : made_surfaces)
+        if (s->store.IsLive(made) && topology::GeometryIsFree(s->store, made))
+          topology::DeleteGeometry(s->store, made);
     }
     *body = written.body;
     *check_result = answered;

@@ -12,6 +12,7 @@
 
 #include "ProtectedInterfaces/ps_continuitycheckguard.h"
 #include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
 #include "gk/gk_importcontext.h"
 #include "representation/sheet/ps_sheetbody.h"
@@ -68,6 +69,19 @@ class Ps_SheetBodyCurvesTest : public ConnectorSession {
     return body_->m_edgeCurveMap.Get(edge, list);
   }
   int EdgeEntries() const { return body_->m_edgeCurveMap.Count(); }
+  // Which edge geometry the face's build chose (2: the edges' 3D curves), the loops it took, the
+  // sheet it holds and what the loop import recorded.
+  void SetEdgeGeometry(int geometry) { body_->m_edgeGeometry = geometry; }
+  void SetLoopCount(int loops) { body_->m_loopCount = loops; }
+  int LoopCount() const { return body_->m_loopCount; }
+  bool CurveFailed() const { return body_->m_curveFailed; }
+  int Surface() const { return body_->m_surface; }
+  int Sheet() const { return Ps_TagValue(body_->m_sheet); }
+  std::vector<int> Bodies() const {
+    std::vector<int> bodies;
+    for (Ps_BodyTag* body : body_->m_bodies) bodies.push_back(Ps_TagValue(body));
+    return bodies;
+  }
 
  public:
   // A non-rational B-spline of the degree through the control points (in z = 0), over the full

@@ -74,6 +74,7 @@ class Ps_SheetBodyTestAccess {
     return body.m_pcurveCopyMap.Get(listed, copy) ? copy : -1;
   }
   static int CopyCount(const Ps_SheetBody& body) { return body.m_pcurveCopyMap.Count(); }
+  static void SetCurveFailed(Ps_SheetBody& body, bool failed) { body.m_curveFailed = failed; }
   static void FireTranslateEntityEvent(Ps_SheetBody& body, int sheet) {
     body.FireTranslateEntityEvent(sheet);
   }

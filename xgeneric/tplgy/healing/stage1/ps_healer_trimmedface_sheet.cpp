@@ -11,8 +11,8 @@
 #include "gk/gk_def.h"
 #include "gk/gk_errmgr.h"
 #include "tplgy/healing/stage1/ps_healer.h"
-#include "tplgy/tags/ps_pcurverebuild.h"
 #include "tplgy/tags/ps_sheetgeometry.h"
+#include "tplgy/tags/ps_trimsheetattempt.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -27,34 +27,6 @@ constexpr double kSheetFirstTolerance = 1e-6;
 constexpr double kSheetTopTolerance = 0.001;
 constexpr double kSheetToleranceStep = 10.0;
 constexpr double kSheetLowestTolerance = 1e-7;
-
-// The pcurves of one attempt, made again on the attempt's surface copy from copies of the
-// caller's 2D curves; both go when the attempt is over, so nothing of them stays in the session.
-class TrimAttemptPCurves {
- public:
-  TrimAttemptPCurves(const ZILKMILSurfaceTrimDataDef& trim, int surfaceCopy)
-      : pcurves_(static_cast<size_t>(trim.n_curves), 0) {
-    for (int i = 0; i < trim.n_curves; ++i)
-      pcurves_[i] = Ps_RebuildPCurveOnSurface(trim.curves[i], surfaceCopy, curves2d_);
-  }
-  ~TrimAttemptPCurves() { Delete(); }
-  TrimAttemptPCurves(const TrimAttemptPCurves&) = delete;
-  TrimAttemptPCurves& operator=(const TrimAttemptPCurves&) = delete;
-
-  int* Data() { return pcurves_.data(); }
-
-  void Delete() {
-    for (int& pcurve : pcurves_)
-      if (pcurve != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &pcurve);
-    pcurves_.assign(pcurves_.size(), 0);
-    for (const int curve : curves2d_) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &curve);
-    curves2d_.clear();
-  }
-
- private:
-  std::vector<int> pcurves_;
-  std::vector<int> curves2d_;
-};
 
 // The sheet the walk holds, with its discard mark and the surface copy it was made on; deleted
 // when the walk unwinds without handing it over.
@@ -113,7 +85,7 @@ bool TrimDataComplete(const ZILKMILSurfaceTrimDataDef& trim) {
 class TrimSheetWalk {
  public:
   TrimSheetWalk(const ZILKMILSurfaceTrimDataDef& trim, int surface)
-      : trim_(trim), surface_(surface), options_(Ps_TrimmedSheetOptions()) {}
+      : trim_(trim), surface_(surface) {}
 
   // Runs the attempts while the tolerance stays within the series' top.
   void Run() {
@@ -139,41 +111,19 @@ class TrimSheetWalk {
  private:
   // One attempt on fresh copies of the surface and pcurves; true when the walk stops here.
   bool Attempt() {
-    int surfaceCopy = 0;
-    result_ = PS_KERNEL_CALL(ZILKMILCopyEntity, surface_, &surfaceCopy);
-    GK_ASSERT(surfaceCopy != 0);
-    TrimAttemptPCurves pcurves(trim_, surfaceCopy);
+    Ps_TrimSheetAttempt attempt(surface_, trim_.n_curves, trim_.curves);
+    result_ = attempt.SurfaceCopy() != 0 ? zilkmil::kResultOk : zilkmil::kResultFailure;
     if (current_.tag != 0) result_ = current_.Delete();
     // A discard mark is for the sheet of the attempt that set it: an attempt that made none
     // (refused for continuity, loops that did not close) must not cost the next one its sheet.
     current_.discard = false;
-    current_.tag = MakeSheet(surfaceCopy, pcurves.Data());
+    // The loop numbers stand in for the set numbers: every loop of the data bounds the one face.
+    attempt.MakeSheet(trim_.intervals, trim_.loop_numbers, trim_.loop_numbers, tolerance_, result_,
+                      current_.tag, check_);
     const bool stop = Judge();
-    pcurves.Delete();
-    // The copy goes unless the attempt's sheet carries it (the kernel then refuses to delete
-    // it): an attempt without a sheet, or whose sheet was given a surface of the kernel's own,
-    // leaves nothing behind.
-    if (surfaceCopy != 0) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &surfaceCopy);
+    // What the attempt's sheet does not hold goes: an attempt without a sheet leaves nothing.
+    attempt.DeleteCopies();
     return stop;
-  }
-
-  // The kernel's sheet, under a milestone; 0 when it made none or its work went back.
-  int MakeSheet(int surfaceCopy, int* pcurves) {
-    ZILKMILSurfaceTrimDataDef data;
-    data.n_curves = trim_.n_curves;
-    data.curves = pcurves;
-    data.intervals = trim_.intervals;
-    data.loop_numbers = trim_.loop_numbers;
-    data.set_numbers = trim_.loop_numbers;
-    int made = 0;
-    Ps_RollbackBracket bracket;
-    bracket.RunLocked([&] {
-      result_ = PS_KERNEL_CALL(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves, surfaceCopy, &data,
-                               tolerance_, &options_, &made, &check_);
-    });
-    bracket.Close();
-    // A sheet of work that went back to the milestone is gone with it.
-    return bracket.RolledBack() ? 0 : made;
   }
 
   // Judges the attempt, first rule that matches; true when the walk stops.
@@ -221,7 +171,6 @@ class TrimSheetWalk {
 
   const ZILKMILSurfaceTrimDataDef& trim_;
   const int surface_;
-  const ZILKMILSurfaceMakeTrimmedSheetOpt options_;
   double tolerance_ = kSheetFirstTolerance;
   double top_ = kSheetTopTolerance;
   bool seen36_ = false;

@@ -23,6 +23,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
@@ -57,6 +58,46 @@ TrimCheck Worse(TrimCheck a, TrimCheck b) {
     }
   };
   return rank(b) > rank(a) ? b : a;
+}
+
+// Puts the curves of a loop whose list order does not close in the order their ends meet: from
+// the first curve on, each time the curve starting where the last one ends (within tol on the
+// surface; of several there, as on a seam, the one starting nearest in the parameters). The order
+// stays as listed when it closes, or when no order closes within tol.
+void ChainLoop(const Handle(Geom_Surface) & surface, std::vector<const TrimCurve*>& loop,
+               double tol) {
+  const size_t n = loop.size();
+  std::vector<gp_Pnt2d> start2d(n), end2d(n);
+  std::vector<gp_Pnt> start(n), end(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Handle(Geom2d_Curve)& c = loop[i]->pcurve->Curve();
+    start2d[i] = c->Value(loop[i]->low);
+    end2d[i] = c->Value(loop[i]->high);
+    start[i] = surface->Value(start2d[i].X(), start2d[i].Y());
+    end[i] = surface->Value(end2d[i].X(), end2d[i].Y());
+  }
+  bool closes = true;
+  for (size_t i = 0; i < n && closes; ++i) closes = end[(i + n - 1) % n].Distance(start[i]) <= tol;
+  if (closes) return;
+  std::vector<size_t> order{0};
+  std::vector<char> used(n, 0);
+  used[0] = 1;
+  while (order.size() < n) {
+    const size_t last = order.back();
+    size_t next = n;
+    for (size_t j = 0; j < n; ++j) {
+      if (used[j] || end[last].Distance(start[j]) > tol) continue;
+      if (next == n || end2d[last].Distance(start2d[j]) < end2d[last].Distance(start2d[next]))
+        next = j;
+    }
+    if (next == n) return;
+    used[next] = 1;
+    order.push_back(next);
+  }
+  if (end[order.back()].Distance(start[0]) > tol) return;
+  std::vector<const TrimCurve*> chained;
+  for (size_t i : order) chained.push_back(loop[i]);
+  loop.swap(chained);
 }
 
 // A loop of trimming curves as a wire on the surface: consecutive curves share a vertex placed
@@ -241,6 +282,50 @@ bool OrientedCurve(const TopoDS_Edge& edge, const TopoDS_Face& face,
   return true;
 }
 
+// True when the face's 2D curve of the edge over [first, last] is the trim curve over its own
+// interval: the same parameters at the ends and the same points there and halfway.
+bool SameTrimCurve(const TrimCurve& trim, const Handle(Geom2d_Curve) & c2d, double first,
+                   double last) {
+  const double fuzz = Precision::PConfusion();
+  auto near = [fuzz](double a, double b) {
+    return std::fabs(a - b) <= fuzz * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
+  };
+  if (!near(first, trim.low) || !near(last, trim.high)) return false;
+  const Handle(Geom2d_Curve)& own = trim.pcurve->Curve();
+  for (const double t : {trim.low, 0.5 * (trim.low + trim.high), trim.high}) {
+    const gp_Pnt2d a = own->Value(t), b = c2d->Value(t);
+    if (!near(a.X(), b.X()) || !near(a.Y(), b.Y())) return false;
+  }
+  return true;
+}
+
+// Names each coedge of the shape whose 2D curve is a trim curve over its interval with that
+// curve's number (its index + 1), each trim curve at most once.
+void NameCoedgesByTrimCurve(const TopoDS_Shape& shape, const std::vector<TrimCurve>& curves,
+                            ShapeTagMap& tags) {
+  std::vector<char> named(curves.size(), 0);
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(faces.Current());
+    for (TopoDS_Iterator wires(face); wires.More(); wires.Next()) {
+      if (wires.Value().ShapeType() != TopAbs_WIRE) continue;
+      for (TopoDS_Iterator edges(wires.Value()); edges.More(); edges.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(edges.Value());
+        if (edge.Orientation() == TopAbs_EXTERNAL) continue;
+        double first = 0.0, last = 0.0;
+        const Handle(Geom2d_Curve) c2d = BRep_Tool::CurveOnSurface(edge, face, first, last);
+        if (c2d.IsNull()) continue;
+        for (size_t i = 0; i < curves.size(); ++i) {
+          if (named[i] || !SameTrimCurve(curves[i], c2d, first, last)) continue;
+          named[i] = 1;
+          tags.AddCoedge(face, edge, edge.Orientation() != TopAbs_REVERSED,
+                         static_cast<int>(i) + 1);
+          break;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>& curves,
@@ -263,6 +348,7 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
   const double tol = std::max(options.tolerance, Precision::Confusion());
   return Guarded([&]() {
     const Handle(Geom_Surface)& surf = surface->Surface();
+    for (auto& entry : loops) ChainLoop(surf, entry.second, tol);
     BRep_Builder builder;
     TopoDS_Shell shell;
     builder.MakeShell(shell);
@@ -325,10 +411,11 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
     sewing.Add(shell);
     sewing.Perform();
     const TopoDS_Shape sewn = sewing.SewedShape();
+    const TopoDS_Shape sheet = sewn.IsNull() ? TopoDS_Shape(shell) : sewn;
+    ShapeTagMap trim_numbers;
+    NameCoedgesByTrimCurve(sheet, curves, trim_numbers);
     BodyResult made;
-    if (Status st = ShapeToBody(sewn.IsNull() ? TopoDS_Shape(shell) : sewn, nullptr, made.body);
-        st != Status::kOk)
-      return st;
+    if (Status st = ShapeToBody(sheet, &trim_numbers, made.body); st != Status::kOk) return st;
     result = std::move(made);
     check = outcome;
     return Status::kOk;

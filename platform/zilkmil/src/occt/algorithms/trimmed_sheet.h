@@ -42,7 +42,8 @@ struct TrimmedSheetOptions {
 // surface has its loops clockwise there (kLoopReversed, or the face turned round when
 // correct_orientation is set: the sheet's face then runs with the surface). `result` holds no body
 // when the loops cannot be closed within the tolerance (check kToleranceNotMet). kBadArgument for
-// empty or bad pieces.
+// empty or bad pieces. Every tag of `result` is 0 but a coedge's whose 2D curve is a trim curve
+// over its interval (the same parameters, the same points): it carries that curve's index + 1.
 [[nodiscard]] Status MakeTrimmedSheet(const SurfaceRef& surface,
                                       const std::vector<TrimCurve>& curves,
                                       const TrimmedSheetOptions& options, BodyResult& result,

@@ -1,0 +1,283 @@
+// The trim data of every face of sample models read through the peer connector, by each route (the
+// edges' 3D curves, the coedges' own 2D curves): every loop imported, the sheet made from the trim
+// data. The sheet passes the kernel check and the engine's analyzer and has the source face's
+// area; every source edge's event names sheet edges; deleting the sheet, the sheet body and its
+// surface leaves nothing behind. Faces that fail are listed with their cause.
+#include <gtest/gtest.h>
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shape.hxx>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "representation/sheet/sheetbody_fixture.h"
+#include "representation/sheet/sheetbody_models_fixture.h"
+#include "zilktest/heal_damage.h"
+#include "zilktest/known_gaps.h"
+#include "zilktest/model_checks.h"
+#include "zilktest/partition_state.h"
+#include "zilktest/sample_models.h"
+
+namespace sheet_loops_models {
+
+using sheet_models::Model;
+
+struct RouteModel {
+  Model model;
+  int edgeGeometry;  // 2: the edges' 3D curves; 1: the coedges' own 2D curves
+  const char* name;
+};
+
+const RouteModel kCases[] = {
+    {{"occ/Bottom.brep", 1}, 2, "Bottom3D"},
+    {{"occ/Bottom.brep", 1}, 1, "Bottom2D"},
+    {{"occ/Motor-c.brep", 1}, 2, "MotorC3D"},
+    {{"occ/Motor-c.brep", 1}, 1, "MotorC2D"},
+    {{"occ/wing.brep", 1}, 2, "Wing3D"},
+    {{"occ/wing.brep", 1}, 1, "Wing2D"},
+    {{"occ/shell1.brep", 1}, 2, "Shell13D"},
+    {{"occ/shell1.brep", 1}, 1, "Shell12D"},
+    {{"step/screw.step", 1, ZILKPeerDocument::kStep}, 2, "Screw3D"},
+    {{"step/screw.step", 1, ZILKPeerDocument::kStep}, 1, "Screw2D"},
+};
+
+// Checks known to fail on a case, with the cause (the case's name, then the kind of check).
+#define SHEET_LOOPS_2D_GAP(Name)                                                               \
+  {                                                                                            \
+    Name "/made", "made on",                                                                   \
+        "the sheet maker reads each trim curve's data as a pcurve's, and the 2D route's trim " \
+        "curves "                                                                              \
+        "are SP-curves, whose data the kernel does not answer: no sheet is made"               \
+  }
+#define SHEET_LOOPS_3D_GAP(Name, made, loops, events)                                           \
+  {events ? Name "/events" : "", "events on",                                                   \
+   "a few source edges' events name no sheet edge; cause not found"},                           \
+      {Name "/leftovers", "leftovers on",                                                       \
+       "reading a projected pcurve's data makes it a 2D curve that stays when the pcurve is "   \
+       "deleted"},                                                                              \
+      {made ? Name "/made" : "", "made on",                                                     \
+       "the kernel answers 36 for loops that do not close within the tolerance, and the sweep " \
+       "narrows the tolerance on 36 instead of widening it: faces whose pcurves leave gaps "    \
+       "above 1e-6 get no sheet"},                                                              \
+  {                                                                                             \
+    loops ? Name "/loops" : "", "loops on",                                                     \
+        "the 3D route cannot project some edge curves at any tolerance"                         \
+  }
+const zilktest::KnownGap kGaps[] = {
+    SHEET_LOOPS_2D_GAP("Bottom2D"),
+    SHEET_LOOPS_2D_GAP("MotorC2D"),
+    SHEET_LOOPS_2D_GAP("Wing2D"),
+    SHEET_LOOPS_2D_GAP("Shell12D"),
+    SHEET_LOOPS_2D_GAP("Screw2D"),
+    SHEET_LOOPS_3D_GAP("Bottom3D", true, true, true),
+    SHEET_LOOPS_3D_GAP("MotorC3D", true, true, true),
+    SHEET_LOOPS_3D_GAP("Wing3D", false, false, false),
+    SHEET_LOOPS_3D_GAP("Shell13D", true, true, false),
+    SHEET_LOOPS_3D_GAP("Screw3D", true, true, true),
+    {"Bottom3D/sound", "sound on",
+     "two sheets have check faults and one fails the analyzer; cause not found"},
+    {"Bottom3D/area", "area on",
+     "the projected pcurves lie within their edges' tolerance, which moves a few areas by more "
+     "than 1e-6 of the face's"},
+    {"MotorC3D/area", "area on", "as Bottom3D's"},
+    {"Shell13D/area", "area on", "as Bottom3D's"},
+};
+#undef SHEET_LOOPS_2D_GAP
+#undef SHEET_LOOPS_3D_GAP
+
+// The faces of the shape in the order the peer connector lists them: members of compounds in
+// turn, a solid's shells, a shell's faces, each face once.
+void PeerOrderFaces(const TopoDS_Shape& shape, TopTools_IndexedMapOfShape& faces) {
+  if (shape.IsNull()) return;
+  switch (shape.ShapeType()) {
+    case TopAbs_COMPOUND:
+    case TopAbs_COMPSOLID:
+    case TopAbs_SOLID:
+    case TopAbs_SHELL:
+      for (TopoDS_Iterator it(shape); it.More(); it.Next()) PeerOrderFaces(it.Value(), faces);
+      return;
+    case TopAbs_FACE:
+      faces.Add(shape);
+      return;
+    default:
+      return;
+  }
+}
+
+double SheetArea(int body) {
+  ZILKMILTplgyMassPropsOpt options;
+  options.periphery = 0;
+  double amount = -1.0, mass = 0.0, periphery = 0.0;
+  ZILKMILVector centre{};
+  if (ZILKMILGetMassProps(1, &body, 1e-9, &options, &amount, &mass, &centre, nullptr, &periphery,
+                          0) != zilkmil::kResultOk)
+    return -1.0;
+  return amount;
+}
+
+// Deletes the sheet and the geometry its face and coedges were built on that nothing else uses
+// (the kernel leaves a deleted pcurve's surface and 2D curve behind).
+void DeleteSheetWithGeometry(int sheet) {
+  std::vector<int> bases;
+  for (const int coedge : testbody::List(ZILKMILBodyGetCoedges, sheet)) {
+    int curve = 0;
+    if (ZILKMILCoedgeGetCurve(coedge, &curve) != zilkmil::kResultOk || curve == 0) continue;
+    ZILKMILPCurveDef def;
+    if (sheetbody_test::ClassOf(curve) != zilkmil::kClassPCurve ||
+        ZILKMILPCurveGetData(curve, &def) != zilkmil::kResultOk)
+      continue;
+    bases.push_back(def.curve_2d);
+    bases.push_back(def.surface);
+  }
+  for (const int face : testbody::List(ZILKMILBodyGetFaces, sheet)) {
+    int surface = 0;
+    if (ZILKMILFaceGetSurface(face, &surface) == zilkmil::kResultOk) bases.push_back(surface);
+  }
+  EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), zilkmil::kResultOk);
+  for (int base : bases)
+    if (sheetbody_test::Alive(base)) static_cast<void>(ZILKMILDeleteEntity(1, &base));
+}
+
+struct Sweep {
+  int faces = 0, looped = 0, made = 0, faulty = 0, invalid = 0, areaOff = 0;
+  int loopFailed = 0, untold = 0, leftovers = 0;
+  std::ostringstream first;
+  void Note(int& count, const std::string& what) {
+    if (count++ == 0 && first.tellp() < 2000) first << what << "; ";
+  }
+};
+
+class SheetLoopsModels : public sheet_models::SheetModels {};
+
+TEST_P(SheetLoopsModels, EveryFaceBecomesASoundSheetOfItsAreaAndNothingElseIsLeft) {
+  const RouteModel& route = kCases[GetParam().stride];
+  const auto started = std::chrono::steady_clock::now();
+  const TopoDS_Shape shape = zilkmil::testing::ReadModel(sheet_models::ModelPath(route.model.file));
+  TopTools_IndexedMapOfShape reference;
+  PeerOrderFaces(shape, reference);
+  ASSERT_EQ(reference.Extent(), static_cast<int>(tally_.faces.size()));
+
+  Sweep sweep;
+  int index = 0;
+  for (uintptr_t faceValue : tally_.faces) {
+    const TopoDS_Face& sourceFace = TopoDS::Face(reference(++index));
+    const ZILKIdentifier face = Id(faceValue, ZILKBRepExporter::ZILKBRepTypeFace);
+    int loops = 0;
+    ASSERT_TRUE(exporter_->GetNumberOfLoopsFromFace(face, loops).IsSuccess());
+    ++sweep.faces;
+    if (loops == 0) continue;  // a face without loops is made from its surface alone
+    ++sweep.looped;
+    const std::string name = "face " + std::to_string(index);
+    const zilktest::PartitionState before(partition_);
+    int surface = 0;
+    bool sense = true;
+    ImportFace(face, surface, sense);
+    if (HasFatalFailure()) return;
+    SetEdgeGeometry(route.edgeGeometry);
+    sheetbody_test::EventRecorder events;
+
+    bool imported = true;
+    for (int l = 0; l < loops && imported; ++l) {
+      ZILKIdentifier loop;
+      ASSERT_TRUE(exporter_->GetLoopFromFaceAt(face, l, loop).IsSuccess());
+      SetTrim(surface, sense, l + 1);  // as the face's build has it
+      imported = body_->ImportLoop(loop, exporter_);
+    }
+    if (!imported) sweep.Note(sweep.loopFailed, name + ": a loop failed to import");
+    const bool made = imported && body_->MakeSheetFromPCurves() && Sheet() != 0;
+    const int sheet = made ? Sheet() : 0;
+    zilkmil::test::ClearInjections();
+    if (made) {
+      ++sweep.made;
+      const int faults = zilkmil::testing::FaultCount(sheet);
+      if (faults != 0) sweep.Note(sweep.faulty, name + ": " + std::to_string(faults) + " faults");
+      const TopoDS_Shape made3 = zilktest::KernelBodyShape(sheet);
+      if (made3.IsNull() || !BRepCheck_Analyzer(made3).IsValid())
+        sweep.Note(sweep.invalid, name + ": the analyzer finds it invalid");
+      GProp_GProps props;
+      BRepGProp::SurfaceProperties(sourceFace, props, 1e-9);
+      const double want = props.Mass(), got = SheetArea(sheet);
+      if (std::abs(got - want) > 1e-6 * std::max(want, 1e-12)) {
+        std::ostringstream s;
+        s << name << ": area " << got << " for " << want;
+        sweep.Note(sweep.areaOff, s.str());
+      }
+      // Every source edge's event names sheet edges, and only those.
+      const std::vector<int> sheetEdges = testbody::List(ZILKMILBodyGetEdges, sheet);
+      std::map<uintptr_t, int> told;
+      for (const auto& e : events.Events()) {
+        bool ok = !e.targets.empty();
+        for (const int target : e.targets)
+          ok = ok && std::find(sheetEdges.begin(), sheetEdges.end(), target) != sheetEdges.end();
+        if (!ok) sweep.Note(sweep.untold, name + ": a source edge's event names no sheet edge");
+        ++told[e.source];
+      }
+      if (told.empty()) sweep.Note(sweep.untold, name + ": no event");
+    }
+    // What the sheet body hands out and its surface go; nothing else stays.
+    if (sheet != 0) DeleteSheetWithGeometry(sheet);
+    const int last = Surface();
+    body_.reset();
+    for (int tag : {last, surface})
+      if (sheetbody_test::Alive(tag)) static_cast<void>(ZILKMILDeleteEntity(1, &tag));
+    if (before.NewEntities() != 0 || before.NewAllocations() != 0)
+      sweep.Note(sweep.leftovers,
+                 name + ": " + std::to_string(before.NewEntities()) + " entities left behind");
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cout << route.name << ": " << sweep.faces << " faces, " << sweep.looped << " with loops, "
+            << sweep.made << " sheets made, " << sweep.faulty << " faulty, " << sweep.invalid
+            << " invalid, " << sweep.areaOff << " off in area, " << sweep.loopFailed
+            << " loops failed, " << sweep.untold << " untold, " << sweep.leftovers
+            << " with leftovers, " << seconds << " s\n";
+  // Each kind of check on its own, so that a known gap of one kind hides no other.
+  const std::string name = route.name;
+  auto group = [&](const char* kind, int count, int expected) {
+    zilktest::RunWithKnownGap(zilktest::FindKnownGap(kGaps, name + "/" + kind), [&] {
+      EXPECT_EQ(count, expected) << kind << " on " << name << ": " << sweep.first.str();
+    });
+  };
+  group("made", sweep.made, sweep.looped);
+  group("loops", sweep.loopFailed, 0);
+  group("sound", sweep.faulty + sweep.invalid, 0);
+  group("area", sweep.areaOff, 0);
+  group("events", sweep.untold, 0);
+  group("leftovers", sweep.leftovers, 0);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Model>& info) {
+  return kCases[info.param.stride].name;
+}
+
+// One instantiation a case, so that they run side by side; the stride field carries the case.
+#define SHEET_LOOPS_CASE(Name, index)                                                      \
+  INSTANTIATE_TEST_SUITE_P(                                                                \
+      Name, SheetLoopsModels,                                                              \
+      ::testing::Values(Model{kCases[index].model.file, index, kCases[index].model.kind}), \
+      CaseName)
+SHEET_LOOPS_CASE(Bottom3D, 0);
+SHEET_LOOPS_CASE(Bottom2D, 1);
+SHEET_LOOPS_CASE(MotorC3D, 2);
+SHEET_LOOPS_CASE(MotorC2D, 3);
+SHEET_LOOPS_CASE(Wing3D, 4);
+SHEET_LOOPS_CASE(Wing2D, 5);
+SHEET_LOOPS_CASE(Shell13D, 6);
+SHEET_LOOPS_CASE(Shell12D, 7);
+SHEET_LOOPS_CASE(Screw3D, 8);
+SHEET_LOOPS_CASE(Screw2D, 9);
+#undef SHEET_LOOPS_CASE
+
+}  // namespace sheet_loops_models
