@@ -238,7 +238,6 @@ void Ours(benchmark::State& state, const Case& c) {
     if (c.healing == Healing::kCocoon) {
       cocoon->HealBodies();
       for (Ps_BodyTag* result : cocoon->FetchBodies()) results.push_back(Ps_TagValue(result));
-      healed = true;
     } else if (c.healing == Healing::kStageOne) {
       Ps_Healer healer(body);
       healed = healer.RunHealing();
@@ -258,6 +257,8 @@ void Ours(benchmark::State& state, const Case& c) {
     }
     heal = healed_at - start;
     judge = CpuSeconds() - healed_at;
+    // The cocoon answers nothing: it healed when nothing is left to heal.
+    if (c.healing == Healing::kCocoon) healed = faults_after == 0;
     state.PauseTiming();
     if (!ClearBodies()) state.SkipWithError("the bodies could not be deleted");
     state.ResumeTiming();

@@ -354,10 +354,10 @@ TopoDS_Shape DamagedShape(DamageModel model, Damage damage) {
   BRep_Builder builder;
   try {
     if (!BRepTools::Read(shape, path.c_str(), builder)) return TopoDS_Shape();
-    return HdDamage(shape, damage);
   } catch (const Standard_Failure&) {
     return TopoDS_Shape();
   }
+  return DamageShape(shape, damage);
 }
 
 TopoDS_Shape DamageShape(const TopoDS_Shape& shape, Damage damage) {
