@@ -26,6 +26,16 @@
 // outside the timing, tell what there was to heal and what is left: the kernel check's faults
 // before (once per case) and after, and the CPU seconds of the healing and of the judges apart.
 // ZILK_BENCH_ROUNDS sets the number of warm repetitions (5 by default).
+// Measured 2026-12-16, release preset, 8-core machine under a load of 20 to 27, CPU: stage-1
+// healing of the 31 copies 166 s cold, 193 s warm, against the engine's fix and analyzer 12.4 s and
+// 13.0 s: 13.5x and 14.9x (one round each; a round took 15 minutes under that load); the cocoon
+// 161 s and 165 s against 13.5 s and 17.3 s: 11.9x and 9.5x; DoHealing of one Bottom, five rounds,
+// medians: 5.5 s cold, 5.0 s warm against 0.26 s and 0.29 s: 21.1x and 17.3x. No goal met. The
+// stage-1 healer leaves none of the 143 faults, the cocoon 30; the engine's fix leaves the copies
+// invalid (48 kernel faults). A profile of the stage-1 run: half is whole-body checks (the
+// face-against-face test, which meshes the whole body every time, is 23 % of the healing; the
+// engine's analyzer inside the check 15 %), a quarter the check of every edge on its own (an
+// analyzer over the edge's faces), a fifth the C heap.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -269,7 +279,7 @@ void Ours(benchmark::State& state, const Case& c) {
   state.counters["healed"] = healed ? 1 : 0;
   state.counters["heal_s"] = heal;
   state.counters["judge_s"] = judge;
-  state.counters["both_judges_s"] = heal + judge;
+  state.counters["both_judges_ms"] = 1e3 * (heal + judge);
 }
 
 // The engine's shape fix and its analyzer on a fresh copy of the model's shape: the work the goals
@@ -318,7 +328,7 @@ void Engine(benchmark::State& state, const Case& c) {
   state.counters["heal_s"] = heal;
   state.counters["judge_s"] = judge;
   state.counters["kernel_judge_s"] = kernel_judge;
-  state.counters["both_judges_s"] = heal + judge + kernel_judge;
+  state.counters["both_judges_ms"] = 1e3 * (heal + judge + kernel_judge);
 }
 
 // The runs in turns: a cold round, then the warm ones, each running every case's two sides.
@@ -345,7 +355,7 @@ bool AddRatios(const char* label, const std::string& name, double goal) {
          AddRatio({std::string(label) + ", warm", "BM_Ours" + name, "BM_Engine" + name,
                    Measure::kTime, "", goal, Average::kMedian}) &&
          AddRatio({std::string(label) + ", warm, the engine's side with the kernel check too",
-                   "BM_Ours" + name, "BM_Engine" + name, Measure::kCounter, "both_judges_s"});
+                   "BM_Ours" + name, "BM_Engine" + name, Measure::kCounter, "both_judges_ms"});
 }
 
 [[maybe_unused]] const bool kRegistered =

@@ -19,6 +19,11 @@
 // it, after the inside-out test came to take each solid's volume sign from a coarse integration
 // over the faces' spans (the full integration only where that sign could flip): Bottom 326 ms
 // against 85 ms (3.8x), 31 x Bottom 12.8 s against 2.9 s (4.4x).
+// Measured 2026-12-16 (evening), release preset, 8-core machine under a load of 20 to 27, five
+// rounds in turns, medians: Bottom 403 ms against 132 ms (3.06x), 31 x Bottom 12.3 s against
+// 3.2 s (3.85x; goal 2x, not met). Of the 31-copy check, the face-against-face test is 43 % (its
+// mesh of the whole body 23 %, the intersections 15 %), the engine's analyzer run by the check
+// 34 %, the inside-out test 12 %: the analyzer alone leaves the rest of the check 1x to meet 2x.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
