@@ -23,7 +23,8 @@
 // rounds in turns, medians: Bottom 403 ms against 132 ms (3.06x), 31 x Bottom 12.3 s against
 // 3.2 s (3.85x; goal 2x, not met). Of the 31-copy check, the face-against-face test is 43 % (its
 // mesh of the whole body 23 %, the intersections 15 %), the engine's analyzer run by the check
-// 34 %, the inside-out test 12 %: the analyzer alone leaves the rest of the check 1x to meet 2x.
+// 34 % (4.2 s, 1.3x the analyzer run alone), the inside-out test 12 %: to meet 2x, all the rest
+// of the check must cost less than 0.7x the analyzer.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
