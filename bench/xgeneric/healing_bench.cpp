@@ -27,11 +27,12 @@
 // before (once per case) and after, and the CPU seconds of the healing and of the judges apart.
 // ZILK_BENCH_ROUNDS sets the number of warm repetitions (5 by default).
 // Measured 2026-12-16, release preset, 8-core machine under a load of 20 to 27, CPU, warm figures
-// the medians of four rounds (a round took 6 to 20 minutes under that load): stage-1 healing of
-// the 31 copies 166 s cold, 186 s warm, against the engine's fix and analyzer 12.4 s and 13.5 s:
-// 13.5x and 13.8x; the cocoon 161 s and 151 s against 13.5 s and 12.9 s: 11.9x and 11.7x;
-// DoHealing of one Bottom 11.7 s and 9.2 s against 0.79 s and 0.67 s: 14.8x and 13.7x (a run of
-// it alone, five rounds: 21.1x and 17.3x). No goal met. The
+// the medians of five rounds (a round took 6 to 20 minutes under that load): stage-1 healing of
+// the 31 copies 166 s cold, 179 s warm, against the engine's fix and analyzer 12.4 s and 14.0 s:
+// 13.5x and 12.8x; the cocoon 161 s and 152 s against 13.5 s and 12.9 s: 11.9x and 11.7x;
+// DoHealing of one Bottom 11.7 s and 9.4 s against 0.79 s and 0.69 s: 14.8x and 13.7x (a run of
+// it alone: 21.1x and 17.3x). With the kernel check of its result on the engine's side too: 6.4x,
+// 5.7x and 6.0x. No goal met. The
 // stage-1 healer leaves none of the 143 faults, the cocoon 30; the engine's fix leaves the copies
 // invalid (48 kernel faults). A profile of the stage-1 run: half is whole-body checks (the
 // face-against-face test, which meshes the whole body every time, is 23 % of the healing; the
