@@ -3,6 +3,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,14 @@ std::vector<Ratio>& Registered() {
 std::string Key(const benchmark::BenchmarkReporter::Run& run) {
   const benchmark::BenchmarkName& name = run.run_name;
   return name.args.empty() ? name.function_name : name.function_name + "/" + name.args;
+}
+
+// The median of the values (the mean of the middle two of an even count); 0 for none.
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
 }
 
 std::string Format(const char* format, double value) {
@@ -57,6 +66,8 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
       times.cpu += run.cpu_accumulated_time;
       times.real += run.real_accumulated_time;
       times.iterations += static_cast<double>(run.iterations);
+      times.run_cpu.push_back(run.cpu_accumulated_time / static_cast<double>(run.iterations));
+      times.run_real.push_back(run.real_accumulated_time / static_cast<double>(run.iterations));
     } else if (run.aggregate_name == "mean") {
       const double seconds = 1.0 / benchmark::GetTimeUnitMultiplier(run.time_unit);
       times.mean_cpu = run.GetAdjustedCPUTime() * seconds;
@@ -101,11 +112,16 @@ void RatioReporter::PrintRatios(std::ostream& out) const {
     const Times& b = den->second;
     double shown = 0.0;
     if (r.measure == Measure::kTime) {
-      const double cpu = a.Cpu() / b.Cpu();
-      const double real = a.Real() / b.Real();
+      const bool median = r.average == Average::kMedian && !a.run_cpu.empty() && !b.run_cpu.empty();
+      const double a_cpu = median ? Median(a.run_cpu) : a.Cpu();
+      const double b_cpu = median ? Median(b.run_cpu) : b.Cpu();
+      const double cpu = a_cpu / b_cpu;
+      const double real = median ? Median(a.run_real) / Median(b.run_real) : a.Real() / b.Real();
       out << Format("%.3f", cpu) << " CPU, " << Format("%.3f", real) << " wall ("
-          << Format("%.4g", 1e3 * a.Cpu()) << " ms / " << Format("%.4g", 1e3 * b.Cpu())
-          << " ms CPU)";
+          << Format("%.4g", 1e3 * a_cpu) << " ms / " << Format("%.4g", 1e3 * b_cpu) << " ms CPU"
+          << (median ? ", medians of " + std::to_string(a.run_cpu.size()) + " / " +
+                           std::to_string(b.run_cpu.size()) + " runs)"
+                     : ")");
       shown = cpu;
     } else {
       const auto x = a.counters.find(r.counter);

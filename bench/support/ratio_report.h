@@ -16,14 +16,19 @@ namespace zilk::bench {
 // peak memory in megabytes).
 enum class Measure { kTime, kCounter, kLimit };
 
+// How a time ratio sums up a benchmark's runs: the mean over every run, or the median of the runs'
+// times per iteration (robust against a loaded machine's outliers when a benchmark repeats).
+enum class Average { kMean, kMedian };
+
 struct Ratio {
   std::string label;
   // Benchmarks by function name, with "/args" when the benchmark takes arguments.
   std::string numerator;
   std::string denominator;
   Measure measure = Measure::kTime;
-  std::string counter;  // for Measure::kCounter and Measure::kLimit
-  double goal = 0.0;    // the largest ratio that meets the goal; 0: no goal
+  std::string counter;               // for Measure::kCounter and Measure::kLimit
+  double goal = 0.0;                 // the largest ratio that meets the goal; 0: no goal
+  Average average = Average::kMean;  // for Measure::kTime
 };
 
 // Registers a ratio for the report; meant for a namespace-scope initialiser in a benchmark file.
@@ -50,6 +55,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     double cpu = 0.0, real = 0.0, iterations = 0.0;
     double mean_cpu = 0.0, mean_real = 0.0;
     bool has_mean = false;
+    std::vector<double> run_cpu, run_real;   // per iteration, one entry per run
     std::map<std::string, double> counters;  // the last run's values
     double Cpu() const { return iterations > 0.0 ? cpu / iterations : mean_cpu; }
     double Real() const { return iterations > 0.0 ? real / iterations : mean_real; }

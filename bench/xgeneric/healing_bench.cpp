@@ -1,57 +1,57 @@
-// The cost of healing a large body with the default options: the cocoon's healing (the stage-2
-// healer and what follows it) and the stage-1 healer's run, against the engine's own shape fix
-// followed by its topology check on the same shapes. The bodies: 31 copies of the Bottom sample
-// read as one body (10,013 faces), sound, and the same with each copy damaged by a vertex moved
-// 1e-4 off its edges and an edge whose curve lies 3e-5 off its faces. Each side makes its fresh
-// input outside the timing (the kernel reads the body, the engine copies the shape), and the
-// timed part ends with the check of the result, so both sides pay their own check. The run ends
-// with the ratio of each healer to the engine on each body (goal 2, the healers' own extra checks
-// included). Counters outside the timing tell what there was to heal and what is left: the
-// kernel check's faults before and after, the engine's validity before and after.
-// Measured 2026-12-15, test preset, shared 8-core machine under load 14 to 25, one iteration a
-// side. Sound copies (no faults, valid): cocoon healing 707 s, stage-1 healing 64 s, engine fix
-// and check 10.8 s: ratios 63 and 5.9, goal not met. Damaged copies (186 faults before, none
-// after the cocoon healing): cocoon healing 1157 s; the stage-1 healing had not ended after 19
-// minutes, so neither damaged ratio was printed.
-// Measured 2026-12-16, release preset, 8-core machine with another benchmark beside this one,
-// after four changes to the kernel: a rollback over nothing keeps the converted body for the next
-// edge repair; the body check's side test projects points onto a free-form face from the nearest
-// node of its display mesh; a check of an unchanged body takes what the last check of it found of
-// its costly parts (the untimed check before each run moves the store on first, so the timed run
-// checks afresh); face and edge checks read and analyse only what the engine judges the face or
-// edge against, not the whole body. Sound copies: cocoon healing 19.3 s, stage-1 healing 21.3 s,
-// engine 11.8 s: 1.6x and 1.8x, the goal is met (one check of the body is most of either).
-// Damaged copies (186 faults before, none after either healer): cocoon healing 77.6 s, stage-1
-// healing 182 s, engine 9.9 s: 7.9x and 18.5x, not met. There most of the time goes to the edge
-// repairs that change the body, each writing the whole body back and converting it again for the
-// next repair, and (stage 1) to checking every edge one by one, then the checks of the whole body
-// between the passes.
-// Measured 2026-12-16 (later), release preset, the run pinned to one core of an 8-core machine
-// with the tests running beside it, after four more kernel changes: an edge repair that changes
-// its body writes only the edges, coedges and vertices it changed and checks the faces around
-// them; it then brings its kept conversion of the body up to the store from a conversion of what
-// those edges depend on, for the next repair; the body check takes the sign of each solid's
-// volume from a coarse integration where the sign cannot flip; the place of each face in the walk
-// over its body is worked out once per change of the store, not for every face or edge check.
-// Sound copies: cocoon healing 11.3 s, stage-1 healing 12.0 s, engine 11.9 s: 0.95x and 1.0x,
-// met. Damaged copies (186 faults before, none after either healer): cocoon healing 13.9 s,
-// stage-1 healing 102 s, engine 14.0 s: 1.0x, met, and 7.3x, not met (a quieter run of the
-// stage-1 healing alone: 76 s). The stage-1 healer checks each of the 30,000 edges on its own
-// against the faces at its vertices, and the whole body several times between its passes.
+// The cost of healing damaged bodies with the default options, against the engine's own shape fix
+// (ShapeFix_Shape) on the same shapes, each side ending with the same two judges.
+//
+// The bodies: 31 copies of the Bottom sample side by side read as one body (10,013 faces), each
+// copy damaged with the healing tests' damage catalogue (zilktest/heal_damage_shapes.h) in turn:
+// a vertex moved 1e-3 and 1e-1, an edge's curve moved, a surface scaled, a face reversed or put
+// twice in its shell, an edge shrunk or made tolerant, pcurves shifted, ...; and one Bottom with a
+// vertex moved 1e-3. The cases: the stage-1 healer and the cocoon's healing on the 31 copies,
+// the body's `DoHealing` on the one Bottom.
+//
+// Both sides time their healing and then the judge of its result: ours the kernel's body check
+// with its default options (faces against faces on), which converts the body to an engine shape
+// and runs the engine's analyzer (BRepCheck_Analyzer) over it as its first part, so that one check
+// is both judges; the engine's side its analyzer on the fixed shape. The fixed shape then goes
+// into the kernel for the body check too, untimed, its CPU seconds a counter: the goals measure
+// ours against the engine's fix and analyzer, and a ratio without a goal shows the engine's side
+// with that check counted too. Each side's input is made anew, untimed, for every run: the kernel
+// reads the body from a file and the store moves on (no check takes what an earlier one found; a
+// check of a body the healing left unchanged since its own last check takes what that check
+// found), the engine copies the shape with its geometry (the fix changes shapes in place).
+//
+// The runs take turns: in each repetition every case runs ours and then the engine's, so load
+// that comes and goes falls on both sides alike. The first repetition is cold (the first run of
+// each side in the process; ours runs first, so the engine libraries' first use falls on our
+// side); the ratios of the later, warm repetitions are taken between their medians. Counters,
+// outside the timing, tell what there was to heal and what is left: the kernel check's faults
+// before (once per case) and after, and the CPU seconds of the healing and of the judges apart.
+// ZILK_BENCH_ROUNDS sets the number of warm repetitions (5 by default).
+// Measured 2026-12-16, release preset, 8-core machine under a load of 20 to 27, CPU, warm figures
+// the medians of five rounds (a round took 6 to 20 minutes under that load): stage-1 healing of
+// the 31 copies 166 s cold, 179 s warm, against the engine's fix and analyzer 12.4 s and 14.0 s:
+// 13.5x and 12.8x; the cocoon 161 s and 152 s against 13.5 s and 12.9 s: 11.9x and 11.7x;
+// DoHealing of one Bottom 11.7 s and 9.4 s against 0.79 s and 0.69 s: 14.8x and 13.7x (a run of
+// it alone: 21.1x and 17.3x). With the kernel check of its result on the engine's side too: 6.4x,
+// 5.7x and 6.0x. No goal met. The
+// stage-1 healer leaves none of the 143 faults, the cocoon 30; the engine's fix leaves the copies
+// invalid (48 kernel faults). A profile of the stage-1 run: half is whole-body checks (the
+// face-against-face test, which meshes the whole body every time, is 23 % of the healing; the
+// engine's analyzer inside the check 15 %), a quarter the check of every edge on its own (an
+// analyzer over the edge's faces), a fifth the C heap.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepCheck_Analyzer.hxx>
-#include <BRep_Builder.hxx>
-#include <BRep_Tool.hxx>
-#include <Geom_Curve.hxx>
+#include <BRepTools.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,225 +62,311 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "occt/occt_bench_models.h"
 #include "store_bench_support.h"
+#include "support/in_turns.h"
 #include "support/ratio_report.h"
 #include "tplgy/healing/stage1/ps_healer.h"
+#include "tplgy/tags/ps_bodytag.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/heal_damage_shapes.h"
 
 namespace {
 
+using zilktest::Damage;
+
 constexpr int kCopies = 31;
-constexpr double kVertexShift = 1e-4;
-constexpr double kEdgeOffset = 3e-5;
 
-// Each copy of the compound damaged: its first vertex moved off its edges, and the curve of an
-// edge away from that vertex moved off its faces. The copies share no topology, so each change
-// stays in its copy.
-void Damage(const TopoDS_Shape& compound) {
-  BRep_Builder builder;
-  for (TopoDS_Iterator copy(compound); copy.More(); copy.Next()) {
-    TopExp_Explorer vertices(copy.Value(), TopAbs_VERTEX);
-    if (!vertices.More()) continue;
-    const TopoDS_Vertex vertex = TopoDS::Vertex(vertices.Current());
-    const gp_Pnt at = BRep_Tool::Pnt(vertex);
-    builder.UpdateVertex(vertex, gp_Pnt(at.X() + kVertexShift, at.Y(), at.Z()),
-                         BRep_Tool::Tolerance(vertex));
-    for (TopExp_Explorer edges(copy.Value(), TopAbs_EDGE); edges.More(); edges.Next()) {
-      const TopoDS_Edge edge = TopoDS::Edge(edges.Current());
-      bool touches = false;
-      for (TopExp_Explorer ends(edge, TopAbs_VERTEX); ends.More(); ends.Next())
-        touches = touches || ends.Current().IsSame(vertex);
-      TopLoc_Location location;
-      double first = 0.0, last = 0.0;
-      const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, location, first, last);
-      if (touches || curve.IsNull()) continue;
-      const Handle(Geom_Curve) moved = Handle(Geom_Curve)::DownCast(curve->Copy());
-      moved->Translate(gp_Vec(0, 0, kEdgeOffset));
-      builder.UpdateEdge(edge, moved, location, BRep_Tool::Tolerance(edge));
-      break;
-    }
-  }
+// The process's CPU seconds so far (what the benchmark library's CPU time counts).
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
-TopoDS_Shape Shapes(bool damaged) {
-  TopoDS_Shape shape =
-      zilkmil::occt::bench::Copies(zilkmil::occt::bench::Sample("Bottom.brep"), kCopies);
-  if (damaged && !shape.IsNull()) Damage(shape);
-  return shape;
-}
-
-// The connector started and the shapes written once for the kernel to read as one body.
-class KernelModel {
+// The connector, started on first use and kept for the whole run (every repetition of every case
+// works in the one session), shut down at exit.
+class Connector {
  public:
-  explicit KernelModel(bool damaged)
-      : path_((std::filesystem::temp_directory_path() /
-               ("xgeneric_healing_bench_" + std::to_string(::getpid()) + ".brep"))
-                  .string()) {
-    if (ConnectorStartup() != 0) return;
-    started_ = true;
-    const TopoDS_Shape shape = Shapes(damaged);
-    written_ = !shape.IsNull() && BRepTools::Write(shape, path_.c_str());
+  static bool Started() {
+    static Connector connector;
+    return connector.started_;
   }
-  ~KernelModel() {
-    std::remove(path_.c_str());
+  ~Connector() {
     while (started_ && Ps_System::Instance.GetStartCount() > 0) {
       if (ConnectorShutdown() != 0) break;
     }
   }
-  KernelModel(const KernelModel&) = delete;
-  KernelModel& operator=(const KernelModel&) = delete;
-
-  // A fresh body read from the shapes; 0 when the read failed.
-  int Read() const {
-    int body = 0;
-    if (!written_ || zilkmil::ImportBrepFile(path_.c_str(), &body) != zilkmil::kResultOk) return 0;
-    return body;
-  }
-  // Every body of the session's partition deleted.
-  static void Clear() {
-    int partition = 0;
-    if (ZILKMILSessionGetCurrentPartition(&partition) != zilkmil::kResultOk) return;
-    Ps_KernelArray<int> bodies;
-    if (ZILKMILPartitionAskBodies(partition, bodies.count(), bodies.out()) != zilkmil::kResultOk)
-      return;
-    if (bodies.Count() > 0)
-      benchmark::DoNotOptimize(ZILKMILDeleteEntity(bodies.Count(), bodies.Data()));
-  }
-  // The faults the body check reports with its default options; -1 when it failed.
-  static int Faults(int body) {
-    ZILKMILBodyCheckOpt options;
-    int n = 0;
-    ZILKMILCheckError* faults = nullptr;
-    const ZILKMILResult result = ZILKMILCheckBody(body, &options, &n, &faults);
-    if (faults != nullptr) benchmark::DoNotOptimize(ZILKMILArrayDelete(faults));
-    return result == zilkmil::kResultOk ? n : -1;
-  }
-  static int Faces(int body) {
-    Ps_KernelArray<int> faces;
-    if (ZILKMILBodyGetFaces(body, faces.count(), faces.out()) != zilkmil::kResultOk) return 0;
-    return faces.Count();
-  }
 
  private:
-  std::string path_;
+  Connector() : started_(ConnectorStartup() == 0) {}
   bool started_ = false;
-  bool written_ = false;
 };
 
-// Which healer a kernel benchmark runs.
-enum class Healer { kCocoon, kStageOne };
+// The catalogue's damages that keep a solid a solid healing can close (not the face taken out),
+// each of those the Bottom sample has something to work on for.
+const std::vector<Damage>& CopyDamages() {
+  static const std::vector<Damage> damages = [] {
+    std::vector<Damage> found;
+    const TopoDS_Shape bottom = zilkmil::occt::bench::Sample("Bottom.brep");
+    for (const zilktest::DamageEntry& entry : zilktest::Damages()) {
+      if (entry.damage == Damage::kNone || entry.damage == Damage::kFaceRemoved) continue;
+      if (!zilktest::DamageShape(BRepBuilderAPI_Copy(bottom).Shape(), entry.damage).IsNull())
+        found.push_back(entry.damage);
+    }
+    return found;
+  }();
+  return damages;
+}
 
-void KernelHealing(benchmark::State& state, Healer which, bool damaged) {
-  const KernelModel model(damaged);
+// `copies` copies of Bottom side by side in one compound, copy i damaged with the i-th damage of
+// CopyDamages in turn; one copy alone has a vertex moved 1e-3. Null when the sample is missing or
+// a copy could not be damaged.
+TopoDS_Shape DamagedBottoms(int copies) {
+  const TopoDS_Shape bottom = zilkmil::occt::bench::Sample("Bottom.brep");
+  if (bottom.IsNull()) return {};
+  if (copies == 1) return zilktest::DamageShape(bottom, Damage::kVertexMovedSmall);
+  const std::vector<Damage>& damages = CopyDamages();
+  if (damages.empty()) return {};
+  const TopoDS_Shape intact = zilkmil::occt::bench::Copies(bottom, copies);
+  TopoDS_Compound compound;
+  BRep_Builder builder;
+  builder.MakeCompound(compound);
+  size_t i = 0;
+  for (TopoDS_Iterator copy(intact); copy.More(); copy.Next(), ++i) {
+    const TopoDS_Shape damaged = zilktest::DamageShape(copy.Value(), damages[i % damages.size()]);
+    if (damaged.IsNull()) return {};
+    builder.Add(compound, damaged);
+  }
+  return compound;
+}
+
+// The faults the body check reports with its default options (faces against faces on); -1 when
+// it failed.
+int Faults(int body) {
+  ZILKMILBodyCheckOpt options;
+  int n = 0;
+  ZILKMILCheckError* faults = nullptr;
+  const ZILKMILResult result = ZILKMILCheckBody(body, &options, &n, &faults);
+  if (faults != nullptr && ZILKMILArrayDelete(faults) != zilkmil::kResultOk) return -1;
+  return result == zilkmil::kResultOk ? n : -1;
+}
+
+// Every body of the session's partition deleted; false when the kernel refused.
+bool ClearBodies() {
+  int partition = 0;
+  if (ZILKMILSessionGetCurrentPartition(&partition) != zilkmil::kResultOk) return false;
+  Ps_KernelArray<int> bodies;
+  if (ZILKMILPartitionAskBodies(partition, bodies.count(), bodies.out()) != zilkmil::kResultOk)
+    return false;
+  return bodies.Count() == 0 ||
+         ZILKMILDeleteEntity(bodies.Count(), bodies.Data()) == zilkmil::kResultOk;
+}
+
+std::string ScratchPath(const std::string& stem) {
+  return (std::filesystem::temp_directory_path() /
+          ("xgeneric_healing_bench_" + std::to_string(::getpid()) + "_" + stem + ".brep"))
+      .string();
+}
+
+// A shape read into the kernel as one body through a scratch file; 0 when it failed.
+int ImportShape(const TopoDS_Shape& shape, const std::string& stem) {
+  const std::string path = ScratchPath(stem);
+  int body = 0;
+  if (!BRepTools::Write(shape, path.c_str()) ||
+      zilkmil::ImportBrepFile(path.c_str(), &body) != zilkmil::kResultOk)
+    body = 0;
+  std::remove(path.c_str());
+  return body;
+}
+
+// A case's damaged shape, made once and kept for every run of either side, with its file for the
+// kernel to read and what the judges make of it.
+struct DamagedModel {
+  TopoDS_Shape shape;
+  std::string path;
   int faces = 0;
-  int faults = -1;
-  int faultsAfter = -1;
+  int faults_before = -1;     // the kernel check's
+  bool valid_before = false;  // the engine analyzer's
+  bool ready = false;
+  ~DamagedModel() {
+    if (!path.empty()) std::remove(path.c_str());
+  }
+};
+
+const DamagedModel& Model(int copies) {
+  static std::map<int, DamagedModel> models;
+  DamagedModel& model = models[copies];
+  if (model.ready || !model.path.empty() || !Connector::Started()) return model;
+  model.path = ScratchPath(std::to_string(copies));
+  model.shape = DamagedBottoms(copies);
+  if (model.shape.IsNull() || !BRepTools::Write(model.shape, model.path.c_str())) return model;
+  for (TopExp_Explorer ex(model.shape, TopAbs_FACE); ex.More(); ex.Next()) ++model.faces;
+  model.valid_before = BRepCheck_Analyzer(model.shape).IsValid();
+  int body = 0;
+  if (zilkmil::ImportBrepFile(model.path.c_str(), &body) != zilkmil::kResultOk) return model;
+  model.faults_before = Faults(body);
+  model.ready = ClearBodies() && model.faults_before >= 0;
+  return model;
+}
+
+// Which healing the kernel side runs.
+enum class Healing { kStageOne, kCocoon, kDoHealing };
+
+struct Case {
+  const char* name;  // of the benchmark, without the side
+  Healing healing;
+  int copies;
+};
+constexpr Case kCases[] = {
+    {"StageOneDamaged10k", Healing::kStageOne, kCopies},
+    {"CocoonDamaged10k", Healing::kCocoon, kCopies},
+    {"DoHealingDamagedBottom", Healing::kDoHealing, 1},
+};
+
+// The healing and its judge on a fresh body read from the model's file.
+void Ours(benchmark::State& state, const Case& c) {
+  const DamagedModel& model = Model(c.copies);
+  if (!model.ready) {
+    state.SkipWithError("the damaged model could not be made or read");
+    return;
+  }
+  double heal = 0.0, judge = 0.0;
+  int faults_after = 0;
+  bool healed = false;
   for (auto _ : state) {
     state.PauseTiming();
-    const int body = model.Read();
-    if (body == 0) {
+    int body = 0;
+    if (zilkmil::ImportBrepFile(model.path.c_str(), &body) != zilkmil::kResultOk ||
+        !zilkmil::bench::MoveStoreOn()) {
       state.SkipWithError("the body could not be read");
       break;
     }
-    faces = KernelModel::Faces(body);
-    // What there is to heal, once, outside the timing; the store then moves on, so that the
-    // healing checks the body afresh instead of taking what this check found.
-    if (faults < 0) faults = KernelModel::Faults(body);
-    if (!zilkmil::bench::MoveStoreOn()) {
-      state.SkipWithError("the store could not move on");
-      break;
-    }
     Ps_CocoonTagHandle cocoon(new Ps_CocoonTag());
-    cocoon->AddBody(Ps_TagPointer<Ps_BodyTag>(body));
+    if (c.healing == Healing::kCocoon) cocoon->AddBody(Ps_TagPointer<Ps_BodyTag>(body));
     state.ResumeTiming();
+    const double start = CpuSeconds();
     std::vector<int> results;
-    if (which == Healer::kCocoon) {
+    if (c.healing == Healing::kCocoon) {
       cocoon->HealBodies();
-      state.PauseTiming();
       for (Ps_BodyTag* result : cocoon->FetchBodies()) results.push_back(Ps_TagValue(result));
-    } else {
+    } else if (c.healing == Healing::kStageOne) {
       Ps_Healer healer(body);
-      benchmark::DoNotOptimize(healer.RunHealing());
-      state.PauseTiming();
+      healed = healer.RunHealing();
       for (const int result : healer.GetResultBodies()) results.push_back(result);
       if (results.empty()) results.push_back(healer.Body);
+    } else {
+      healed = Ps_TagPointer<Ps_BodyTag>(body)->DoHealing().IsSuccess();
+      results.push_back(body);
     }
-    // What is left to heal, outside the timing.
-    faultsAfter = 0;
-    for (const int result : results) faultsAfter += KernelModel::Faults(result);
-    KernelModel::Clear();
+    const double healed_at = CpuSeconds();
+    // The judges: the body check converts each result to an engine shape and runs the engine's
+    // analyzer over it before its own tests.
+    faults_after = 0;
+    for (const int result : results) {
+      const int faults = Faults(result);
+      faults_after = faults < 0 || faults_after < 0 ? -1 : faults_after + faults;
+    }
+    heal = healed_at - start;
+    judge = CpuSeconds() - healed_at;
+    // The cocoon answers nothing: it healed when nothing is left to heal.
+    if (c.healing == Healing::kCocoon) healed = faults_after == 0;
+    state.PauseTiming();
+    if (!ClearBodies()) state.SkipWithError("the bodies could not be deleted");
     state.ResumeTiming();
   }
-  state.counters["faces"] = faces;
-  state.counters["faults_before"] = faults;
-  state.counters["faults_after"] = faultsAfter;
+  state.counters["faces"] = model.faces;
+  state.counters["faults_before"] = model.faults_before;
+  state.counters["faults_after"] = faults_after;
+  state.counters["healed"] = healed ? 1 : 0;
+  state.counters["heal_s"] = heal;
+  state.counters["judge_s"] = judge;
+  state.counters["both_judges_ms"] = 1e3 * (heal + judge);
 }
 
-void EngineFixAndCheck(benchmark::State& state, bool damaged) {
-  const TopoDS_Shape shapes = Shapes(damaged);
-  if (shapes.IsNull()) {
-    state.SkipWithError("the shapes could not be read");
+// The engine's shape fix and its analyzer on a fresh copy of the model's shape: the work the goals
+// measure ours against. The kernel check of the fixed shape follows untimed (its CPU seconds are a
+// counter), so that each side's result is judged by both judges.
+void Engine(benchmark::State& state, const Case& c) {
+  const DamagedModel& model = Model(c.copies);
+  if (!model.ready) {
+    state.SkipWithError("the damaged model could not be made or read");
     return;
   }
-  int faces = 0;
-  for (TopExp_Explorer ex(shapes, TopAbs_FACE); ex.More(); ex.Next()) ++faces;
-  // What there is to heal, outside the timing: 1 when the engine finds the input valid.
-  state.counters["valid_before"] = BRepCheck_Analyzer(shapes).IsValid() ? 1 : 0;
-  bool valid = false;
+  double heal = 0.0, judge = 0.0, kernel_judge = 0.0;
+  int faults_after = 0;
+  bool valid_after = false;
   for (auto _ : state) {
     state.PauseTiming();
-    const TopoDS_Shape input = BRepBuilderAPI_Copy(shapes).Shape();
+    const TopoDS_Shape input = BRepBuilderAPI_Copy(model.shape, Standard_True).Shape();
     state.ResumeTiming();
+    const double start = CpuSeconds();
     const Handle(ShapeFix_Shape) fix = new ShapeFix_Shape(input);
     fix->Perform();
-    const BRepCheck_Analyzer check(fix->Shape());
-    valid = check.IsValid();
-    benchmark::DoNotOptimize(valid);
+    const TopoDS_Shape fixed = fix->Shape();
+    const double fixed_at = CpuSeconds();
+    valid_after = BRepCheck_Analyzer(fixed).IsValid();
+    benchmark::DoNotOptimize(valid_after);
+    heal = fixed_at - start;
+    judge = CpuSeconds() - fixed_at;
+    // The kernel's judge on the fixed shape, brought in through a file (the kernel has no import
+    // from memory).
+    state.PauseTiming();
+    const int body = ImportShape(fixed, "fixed");
+    if (body == 0) {
+      state.SkipWithError("the fixed shape could not be read into the kernel");
+      break;
+    }
+    const double check_at = CpuSeconds();
+    faults_after = Faults(body);
+    kernel_judge = CpuSeconds() - check_at;
+    if (!ClearBodies()) state.SkipWithError("the bodies could not be deleted");
+    state.ResumeTiming();
   }
-  state.counters["faces"] = faces;
-  state.counters["valid_after"] = valid ? 1 : 0;
+  state.counters["faces"] = model.faces;
+  state.counters["valid_before"] = model.valid_before ? 1 : 0;
+  state.counters["valid_after"] = valid_after ? 1 : 0;
+  state.counters["faults_after"] = faults_after;
+  state.counters["heal_s"] = heal;
+  state.counters["judge_s"] = judge;
+  state.counters["kernel_judge_s"] = kernel_judge;
+  state.counters["both_judges_ms"] = 1e3 * (heal + judge + kernel_judge);
 }
 
-void BM_CocoonHealing10k(benchmark::State& state) {
-  KernelHealing(state, Healer::kCocoon, false);
+// The runs in turns: a cold round, then the warm ones, each running every case's two sides.
+bool Register() {
+  std::vector<zilk::bench::TurnBenchmark> sides;
+  for (const Case& c : kCases) {
+    sides.push_back({"BM_Ours" + std::string(c.name), [&c](benchmark::State& s) { Ours(s, c); }});
+    sides.push_back(
+        {"BM_Engine" + std::string(c.name), [&c](benchmark::State& s) { Engine(s, c); }});
+  }
+  zilk::bench::RegisterInTurns(sides, 1 + zilk::bench::Rounds(5), "Cold");
+  return true;
 }
-void BM_StageOneHealing10k(benchmark::State& state) {
-  KernelHealing(state, Healer::kStageOne, false);
-}
-void BM_EngineFixAndCheck10k(benchmark::State& state) {
-  EngineFixAndCheck(state, false);
-}
-void BM_CocoonHealingDamaged10k(benchmark::State& state) {
-  KernelHealing(state, Healer::kCocoon, true);
-}
-void BM_StageOneHealingDamaged10k(benchmark::State& state) {
-  KernelHealing(state, Healer::kStageOne, true);
-}
-void BM_EngineFixAndCheckDamaged10k(benchmark::State& state) {
-  EngineFixAndCheck(state, true);
-}
-// Minutes a run on the kernel side: one iteration each, on a fresh body.
-BENCHMARK(BM_CocoonHealing10k)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_StageOneHealing10k)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_EngineFixAndCheck10k)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CocoonHealingDamaged10k)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_StageOneHealingDamaged10k)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_EngineFixAndCheckDamaged10k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 using zilk::bench::AddRatio;
+using zilk::bench::Average;
 using zilk::bench::Measure;
-[[maybe_unused]] const bool kRatios[] = {
-    AddRatio({"cocoon healing / engine fix and check, 31 copies of Bottom", "BM_CocoonHealing10k",
-              "BM_EngineFixAndCheck10k", Measure::kTime, "", 2.0}),
-    AddRatio({"stage-1 healing / engine fix and check, 31 copies of Bottom",
-              "BM_StageOneHealing10k", "BM_EngineFixAndCheck10k", Measure::kTime, "", 2.0}),
-    AddRatio({"cocoon healing / engine fix and check, 31 damaged copies of Bottom",
-              "BM_CocoonHealingDamaged10k", "BM_EngineFixAndCheckDamaged10k", Measure::kTime, "",
-              2.0}),
-    AddRatio({"stage-1 healing / engine fix and check, 31 damaged copies of Bottom",
-              "BM_StageOneHealingDamaged10k", "BM_EngineFixAndCheckDamaged10k", Measure::kTime, "",
-              2.0}),
-};
+
+// The goal's ratios, cold and warm; beside them, without a goal, the last warm run's ratio with
+// the engine side's time counting the kernel check of its result too.
+bool AddRatios(const char* label, const std::string& name, double goal) {
+  return AddRatio({std::string(label) + ", cold", "BM_Ours" + name + "Cold",
+                   "BM_Engine" + name + "Cold", Measure::kTime, "", goal}) &&
+         AddRatio({std::string(label) + ", warm", "BM_Ours" + name, "BM_Engine" + name,
+                   Measure::kTime, "", goal, Average::kMedian}) &&
+         AddRatio({std::string(label) + ", warm, the engine's side with the kernel check too",
+                   "BM_Ours" + name, "BM_Engine" + name, Measure::kCounter, "both_judges_ms"});
+}
+
+[[maybe_unused]] const bool kRegistered =
+    Register() &&
+    AddRatios("stage-1 healing / engine fix, both judged, 31 damaged copies of Bottom",
+              "StageOneDamaged10k", 2.0) &&
+    AddRatios("cocoon healing / engine fix, both judged, 31 damaged copies of Bottom",
+              "CocoonDamaged10k", 1.5) &&
+    AddRatios("DoHealing / engine fix, both judged, one damaged Bottom", "DoHealingDamagedBottom",
+              2.0);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The body check with every switch on (faces against faces included) on the Bottom sample and on
 // 31 copies of it side by side (10,013 faces), against the engine's topology analyzer
-// (BRepCheck_Analyzer) on the same shapes; the run ends with the ratios (goal: within 3x).
+// (BRepCheck_Analyzer) on the same shapes, the two sides in turns over five rounds; the run ends
+// with the ratios of the rounds' medians (goals: within 3x on Bottom, 2x on the 31 copies).
 // Measured 2026-12-15, test build, shared 8-core machine under load: Bottom 1,441 ms against the
 // analyzer's 105 ms (13.7x; the goal is not met). Faces against faces through the argument
 // analyzer's self-intersection mode took about 12 s before; now a coarse display mesh finds
@@ -18,6 +19,12 @@
 // it, after the inside-out test came to take each solid's volume sign from a coarse integration
 // over the faces' spans (the full integration only where that sign could flip): Bottom 326 ms
 // against 85 ms (3.8x), 31 x Bottom 12.8 s against 2.9 s (4.4x).
+// Measured 2026-12-16 (evening), release preset, 8-core machine under a load of 20 to 27, five
+// rounds in turns, medians: Bottom 403 ms against 132 ms (3.06x), 31 x Bottom 12.3 s against
+// 3.2 s (3.85x; goal 2x, not met). Of the 31-copy check, the face-against-face test is 43 % (its
+// mesh of the whole body 23 %, the intersections 15 %), the engine's analyzer run by the check
+// 34 % (4.2 s, 1.3x the analyzer run alone), the inside-out test 12 %: to meet 2x, all the rest
+// of the check must cost less than 0.7x the analyzer.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -25,39 +32,63 @@
 #include <BRepTools.hxx>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "occt/occt_bench_models.h"
 #include "store_bench_support.h"
+#include "support/in_turns.h"
 #include "support/ratio_report.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
 
 namespace {
 
-// The model as the engine's shape and as a body of ours imported from it.
+using zilk::bench::AddRatio;
+using zilk::bench::Average;
+using zilk::bench::Measure;
+
+// The kernel session, started on first use and ended at exit, after the models' bodies.
+struct Session {
+  Session() : started(ZILKMILInitializeSession(1, nullptr) == zilkmil::kResultOk) {}
+  ~Session() {
+    if (started && ZILKMILTerminateSession(1) != zilkmil::kResultOk)
+      std::fputs("session did not end\n", stderr);
+  }
+  bool started;
+};
+
+// The model as the engine's shape and as a body of ours imported from it, made once for every
+// round.
 struct CheckModel {
   explicit CheckModel(int copies) {
-    if (ZILKMILInitializeSession(1, nullptr) != zilkmil::kResultOk) return;
     const TopoDS_Shape bottom = zilkmil::occt::bench::Sample("Bottom.brep");
     shape = copies == 1 ? bottom : zilkmil::occt::bench::Copies(bottom, copies);
     const std::string path = (std::filesystem::temp_directory_path() /
-                              ("zilkmil_check_bench_" + std::to_string(::getpid()) + ".brep"))
+                              ("zilkmil_check_bench_" + std::to_string(::getpid()) + "_" +
+                               std::to_string(copies) + ".brep"))
                                  .string();
     BRepTools::Write(shape, path.c_str());
     if (zilkmil::ImportBrepFile(path.c_str(), &body) != zilkmil::kResultOk) body = 0;
     std::remove(path.c_str());
   }
-  ~CheckModel() {
-    if (ZILKMILTerminateSession(1) != zilkmil::kResultOk)
-      std::fputs("session did not end\n", stderr);
-  }
   TopoDS_Shape shape;
   int body = 0;
 };
 
-void BM_CheckEverySwitch(benchmark::State& state) {
-  CheckModel model(static_cast<int>(state.range(0)));
+const CheckModel& Model(int copies) {
+  static const Session session;
+  static std::map<int, std::unique_ptr<CheckModel>> models;
+  std::unique_ptr<CheckModel>& model = models[copies];
+  if (!model) model = std::make_unique<CheckModel>(copies);
+  if (!session.started) model->body = 0;
+  return *model;
+}
+
+void CheckEverySwitch(benchmark::State& state, int copies) {
+  const CheckModel& model = Model(copies);
   if (!model.body) state.SkipWithError("import failed");
   ZILKMILBodyCheckOpt options;
   options.check_corruption = 1;  // every switch on
@@ -74,10 +105,10 @@ void BM_CheckEverySwitch(benchmark::State& state) {
   }
   state.counters["faults"] = faults;
 }
-BENCHMARK(BM_CheckEverySwitch)->Arg(1)->Arg(31)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_EngineAnalyzer(benchmark::State& state) {
-  CheckModel model(static_cast<int>(state.range(0)));
+// A new analyzer each run: it keeps its results in itself, not on the shape.
+void EngineAnalyzer(benchmark::State& state, int copies) {
+  const CheckModel& model = Model(copies);
   bool valid = false;
   for (auto _ : state) {
     BRepCheck_Analyzer analyzer(model.shape, Standard_True, Standard_False);
@@ -85,13 +116,27 @@ void BM_EngineAnalyzer(benchmark::State& state) {
   }
   state.counters["valid"] = valid ? 1 : 0;
 }
-BENCHMARK(BM_EngineAnalyzer)->Arg(1)->Arg(31)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-const bool kRatios =
-    zilk::bench::AddRatio({"check, every switch / engine analyzer, Bottom", "BM_CheckEverySwitch/1",
-                           "BM_EngineAnalyzer/1", zilk::bench::Measure::kTime, "", 3.0}) &&
-    zilk::bench::AddRatio({"check, every switch / engine analyzer, 31 x Bottom",
-                           "BM_CheckEverySwitch/31", "BM_EngineAnalyzer/31",
-                           zilk::bench::Measure::kTime, "", 3.0});
+// Five rounds, each checking Bottom and then the 31 copies on both sides in turn; the ratios take
+// the medians of the rounds.
+bool Register() {
+  std::vector<zilk::bench::TurnBenchmark> sides;
+  for (const int copies : {1, 31}) {
+    const std::string arg = "/" + std::to_string(copies);
+    sides.push_back({"BM_CheckEverySwitch" + arg,
+                     [copies](benchmark::State& s) { CheckEverySwitch(s, copies); }});
+    sides.push_back(
+        {"BM_EngineAnalyzer" + arg, [copies](benchmark::State& s) { EngineAnalyzer(s, copies); }});
+  }
+  zilk::bench::RegisterInTurns(sides, zilk::bench::Rounds(5), "");
+  return true;
+}
+
+const bool kRegistered =
+    Register() &&
+    AddRatio({"check, every switch / engine analyzer, Bottom", "BM_CheckEverySwitch/1",
+              "BM_EngineAnalyzer/1", Measure::kTime, "", 3.0, Average::kMedian}) &&
+    AddRatio({"check, every switch / engine analyzer, 31 x Bottom", "BM_CheckEverySwitch/31",
+              "BM_EngineAnalyzer/31", Measure::kTime, "", 2.0, Average::kMedian});
 
 }  // namespace

@@ -9,56 +9,10 @@
 
 #include <TopoDS_Shape.hxx>
 #include <string>
-#include <vector>
+
+#include "zilktest/heal_damage_shapes.h"
 
 namespace zilktest {
-
-// The sample models of the catalogue (files of the engine's data folder, found by name).
-enum class DamageModel : int { kPumpTopCover, kPumpNut, kCrankArm, kBottom, kTop };
-
-enum class Damage : int {
-  kNone,              // the model as read: the control case
-  kVertexMovedSmall,  // one vertex moved by 1e-3
-  kVertexMovedLarge,  // one vertex moved by 1e-1
-  kEdgeCurveMoved,    // one edge's curve moved by 1e-2
-  kSurfaceScaled,     // one face's surface scaled by 1.01 about the face's centre
-  kFaceReversed,      // one face reversed in its shell
-  kFaceRemoved,       // one face taken out of its shell
-  kFaceTwice,         // one face put twice in its shell
-  kEdgeShrunk,        // one edge's range shrunk to 1e-6
-  kEdgeTolerance10,   // one edge and its vertices given tolerance 10
-  kPatchFolded,       // a B-spline face's surface folded by a pole pulled past its neighbours
-  kPCurvesShifted,    // a periodic face's pcurves shifted by half a period
-};
-
-// Whether the damage leaves the model's shape (a valid heal can give the undamaged volume back):
-// false for the damages that change what the faces bound (a face removed, a surface scaled, a
-// patch folded, the pcurves shifted).
-bool DamageKeepsShape(Damage damage);
-
-struct DamageModelEntry {
-  DamageModel model;
-  const char* name;  // a stable name for messages and case names
-  const char* file;  // the file name under the engine's data folder
-};
-struct DamageEntry {
-  Damage damage;
-  const char* name;
-};
-
-// Every model and every damage, in the order of their enumerations.
-const std::vector<DamageModelEntry>& DamageModels();
-const std::vector<DamageEntry>& Damages();
-const char* DamageModelName(DamageModel model);
-const char* DamageName(Damage damage);
-
-// The path of the model's file: the first file under the engine's data folder whose stem is the
-// model's (any extension); "" when there is none.
-std::string DamageModelPath(DamageModel model);
-
-// The model read and damaged. Null when the model cannot be read or the damage has nothing to
-// work on in it (a model without a B-spline face cannot have a folded patch).
-TopoDS_Shape DamagedShape(DamageModel model, Damage damage);
 
 // The damaged model loaded into the current partition of a running kernel session as one body,
 // named after the model and the damage, every face named "face <i>" and coloured, in the order
@@ -74,7 +28,7 @@ int LoadShape(const TopoDS_Shape& shape, const std::string& name);
 TopoDS_Shape KernelBodyShape(int body);
 
 // `copies` copies of the model side by side (1000 apart along x) in one compound, each damaged in
-// two places as the healing benchmark damages its copies: its first vertex moved 1e-4 off its
+// two places: its first vertex moved 1e-4 off its
 // edges, and the curve of an edge away from that vertex moved 3e-5 off its faces. The copies
 // share no topology, so each change stays in its copy. Null when the model cannot be read.
 TopoDS_Shape DamagedCopies(DamageModel model, int copies);
