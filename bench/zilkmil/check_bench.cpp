@@ -94,14 +94,22 @@ void CheckEverySwitch(benchmark::State& state, int copies) {
   options.check_corruption = 1;  // every switch on
   int faults = 0;
   for (auto _ : state) {
-    // Each check as on a body changed since the last: none takes what the one before found.
+    // Each check on a fresh copy of the body: the check keeps what it found per face (meshes,
+    // answers) and would reuse it on the same body, so every run judges faces it never saw.
     state.PauseTiming();
-    if (!zilkmil::bench::MoveStoreOn()) state.SkipWithError("the store could not move on");
+    int copy = 0;
+    if (!zilkmil::bench::MoveStoreOn() ||
+        ZILKMILCopyEntity(model.body, &copy) != zilkmil::kResultOk || copy == 0)
+      state.SkipWithError("the body could not be copied");
     state.ResumeTiming();
     ZILKMILCheckError* list = nullptr;
-    if (ZILKMILCheckBody(model.body, &options, &faults, &list) != zilkmil::kResultOk)
+    if (ZILKMILCheckBody(copy, &options, &faults, &list) != zilkmil::kResultOk)
       state.SkipWithError("check failed");
+    state.PauseTiming();
     if (list && ZILKMILArrayDelete(list) != zilkmil::kResultOk) state.SkipWithError("release");
+    if (copy && ZILKMILDeleteEntity(1, &copy) != zilkmil::kResultOk)
+      state.SkipWithError("the copy could not be deleted");
+    state.ResumeTiming();
   }
   state.counters["faults"] = faults;
 }

@@ -6,6 +6,7 @@
 
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_Curve.hxx>
 #include <Standard_Failure.hxx>
@@ -14,7 +15,6 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Vertex.hxx>
-#include <BRep_Builder.hxx>
 #include <atomic>
 #include <filesystem>
 #include <string>
