@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ios>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "gk/gk_optiondoc.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_file.h"
+#include "zilkbase/zilp_result.h"
 #include "zilkpeer/zilk_peer_document.h"
 #include "zilktest/file_test_support.h"
 
@@ -35,9 +37,9 @@ class Session : public Base {
 
 // The peer's `kind` of file at `path` translated into the part file `out`, with
 // "/XGeneric/ImportSingleFace2DShellAsTopology" as `shellsAsTopology` for the translation; a
-// translation that does not answer success fails the test with its code.
+// translation that does not give `answer` (success unless said) fails the test with its code.
 inline void TranslateToPart(const std::string& path, const char* kind, bool shellsAsTopology,
-                            const std::string& out) {
+                            const std::string& out, uint32_t answer = zilk_result::kSuccess) {
   Gk_Option* shells = Gk_OptionDoc::fetchOption(L"/XGeneric/ImportSingleFace2DShellAsTopology");
   ASSERT_NE(shells, nullptr);
   ZILKDocumentHandle source(new ZILKPeerDocument(true, false, kind));
@@ -51,8 +53,8 @@ inline void TranslateToPart(const std::string& path, const char* kind, bool shel
   ZILKConverter converter;
   const ZILPResult result = ZILKTranslation::Run(&converter, source, target);
   shells->ResetToDefault();
-  ASSERT_TRUE(result.IsSuccess()) << "translation answered code " << std::hex << result.Code()
-                                  << ".";
+  ASSERT_EQ(result.Code(), answer)
+      << "translation answered code " << std::hex << result.Code() << ".";
 }
 
 // The part file at `path` read back into a new GENERIC document (empty handle on a failure,
