@@ -119,12 +119,9 @@ TopoDS_Shape HdDamagedCopies(const TopoDS_Shape& model, int copies) {
 }  // namespace
 
 TopoDS_Shape DamagedCopies(DamageModel model, int copies) {
-  const std::string path = DamageModelPath(model);
-  if (path.empty()) return TopoDS_Shape();
-  TopoDS_Shape shape;
-  BRep_Builder builder;
+  const TopoDS_Shape shape = DamagedShape(model, Damage::kNone);
+  if (shape.IsNull()) return TopoDS_Shape();
   try {
-    if (!BRepTools::Read(shape, path.c_str(), builder)) return TopoDS_Shape();
     return HdDamagedCopies(shape, copies);
   } catch (const Standard_Failure&) {
     return TopoDS_Shape();
