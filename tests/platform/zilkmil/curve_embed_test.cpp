@@ -120,15 +120,19 @@ int Cylinder() {
   return tag;
 }
 
+// The surfaces curves are embedded on, by name.
+struct SurfaceCase {
+  const char* name;
+  int surface;
+};
+std::vector<SurfaceCase> SurfaceCases() {
+  return {{"plane off the origin", OffsetPlane()},
+          {"cylinder", Cylinder()},
+          {"sphere", zilkmil::testing::Sphere(5)}};
+}
+
 TEST_F(CurveEmbed, ParameterPlaneCurvesEmbedAsTheSurfaceImage) {
-  struct Case {
-    const char* name;
-    int surface;
-  };
-  const Case surfaces[] = {{"plane off the origin", OffsetPlane()},
-                           {"cylinder", Cylinder()},
-                           {"sphere", zilkmil::testing::Sphere(5)}};
-  for (const Case& c : surfaces) {
+  for (const SurfaceCase& c : SurfaceCases()) {
     for (bool rational : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (rational ? ", rational" : ", polynomial"));
       const int curve = Planar(rational, 0.5, -0.4, 1.5, 1.2);
@@ -206,14 +210,7 @@ TEST_F(CurveEmbed, ModelSpaceCurvesEmbedWhereTheyLie) {
 // projected. The 2D curve is made once, makes a pcurve on the surface, and goes with the last
 // entity built on it, so that reading the data leaves nothing behind.
 TEST_F(CurveEmbed, SPCurvesAnswerTheirTwoDCurveAndSurface) {
-  struct Case {
-    const char* name;
-    int surface;
-  };
-  const Case surfaces[] = {{"plane off the origin", OffsetPlane()},
-                           {"cylinder", Cylinder()},
-                           {"sphere", zilkmil::testing::Sphere(5)}};
-  for (const Case& c : surfaces) {
+  for (const SurfaceCase& c : SurfaceCases()) {
     for (bool reversed : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (reversed ? ", reversed" : ", as embedded"));
       const zilktest::PartitionState before(partition_);

@@ -46,6 +46,14 @@ class TrimmedSheet : public ZilkmilSession {
     }
     return n == 0;
   }
+  // The trimming data of the first face of a 10 mm box (a square on a plane, which the face runs
+  // against).
+  bool BoxFaceTrim(int& surface, ZILKMILSurfaceTrimDataDef& trim) {
+    const int face = TagList(ZILKMILBodyGetFaces, Import("box10.brep")).at(0);
+    ZILKMILLogical sense = 0;
+    return ZILKMILFaceSubsetSurface(face, nullptr, &surface, &sense, &trim, nullptr, nullptr,
+                                    nullptr) == kResultOk;
+  }
   static void Release(ZILKMILSurfaceTrimDataDef& trim) {
     for (void* a : {static_cast<void*>(trim.curves), static_cast<void*>(trim.intervals),
                     static_cast<void*>(trim.loop_numbers), static_cast<void*>(trim.set_numbers)}) {
@@ -216,13 +224,10 @@ TEST_F(TrimmedSheet, PiercedCubeFacesAreMadeAgainWhicheverLoopComesFirst) {
 }
 
 TEST_F(TrimmedSheet, LoopsThatDoNotCloseMakeNoSheet) {
-  const int face = TagList(ZILKMILBodyGetFaces, Import("box10.brep")).at(0);
   int surface = 0;
   ZILKMILLogical sense = 0;
   ZILKMILSurfaceTrimDataDef trim;
-  ASSERT_EQ(
-      ZILKMILFaceSubsetSurface(face, nullptr, &surface, &sense, &trim, nullptr, nullptr, nullptr),
-      kResultOk);
+  ASSERT_TRUE(BoxFaceTrim(surface, trim));
   // The first curve stops halfway: a 5 mm gap in the loop.
   const ZILKMILDomain whole = trim.intervals[0];
   trim.intervals[0].high = (whole.low + whole.high) / 2;
@@ -272,13 +277,9 @@ TEST_F(TrimmedSheet, AGapInALoopAsksForAWiderToleranceAndAShortEdgeForANarrowerO
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const int face = TagList(ZILKMILBodyGetFaces, Import("box10.brep")).at(0);
     int surface = 0;
-    ZILKMILLogical sense = 0;
     ZILKMILSurfaceTrimDataDef trim;
-    ASSERT_EQ(
-        ZILKMILFaceSubsetSurface(face, nullptr, &surface, &sense, &trim, nullptr, nullptr, nullptr),
-        kResultOk);
+    ASSERT_TRUE(BoxFaceTrim(surface, trim));
     // The box's faces are 10 mm squares on planes, their edges running at unit speed.
     std::vector<int> curves(trim.curves, trim.curves + trim.n_curves);
     std::vector<ZILKMILDomain> intervals(trim.intervals, trim.intervals + trim.n_curves);

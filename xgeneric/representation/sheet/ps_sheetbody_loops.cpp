@@ -54,8 +54,9 @@ bool Ps_SheetBody::ImportLoop(const ZILKIdentifier& loop, ZILKBRepExporter* expo
     if (exporter->GetCoedgePCurve(coedge, pcurve).IsFailure() || !pcurve.IsValid() || !ranged)
       continue;
     // The 2D curve may be its edge's, running against the coedge: its curves are then turned
-    // round to run the way the loop runs. An orientation that cannot be read keeps its preset.
+    // round to run the way the loop runs.
     bool pcurveSense = true;
+    // An orientation that cannot be read keeps its preset: along.
     static_cast<void>(exporter->GetCoedgePCurveOrientation(coedge, pcurveSense));
     Gk_Domain interval = domain;
     const int listed = m_pcurves.Count();
