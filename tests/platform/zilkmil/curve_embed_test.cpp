@@ -10,6 +10,7 @@
 #include "zilkmil/zilkmil.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/model_checks.h"
+#include "zilktest/partition_state.h"
 #include "zilktest/session_fixture.h"
 
 using namespace zilkmil;
@@ -119,15 +120,19 @@ int Cylinder() {
   return tag;
 }
 
+// The surfaces curves are embedded on, by name.
+struct SurfaceCase {
+  const char* name;
+  int surface;
+};
+std::vector<SurfaceCase> SurfaceCases() {
+  return {{"plane off the origin", OffsetPlane()},
+          {"cylinder", Cylinder()},
+          {"sphere", zilkmil::testing::Sphere(5)}};
+}
+
 TEST_F(CurveEmbed, ParameterPlaneCurvesEmbedAsTheSurfaceImage) {
-  struct Case {
-    const char* name;
-    int surface;
-  };
-  const Case surfaces[] = {{"plane off the origin", OffsetPlane()},
-                           {"cylinder", Cylinder()},
-                           {"sphere", zilkmil::testing::Sphere(5)}};
-  for (const Case& c : surfaces) {
+  for (const SurfaceCase& c : SurfaceCases()) {
     for (bool rational : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (rational ? ", rational" : ", polynomial"));
       const int curve = Planar(rational, 0.5, -0.4, 1.5, 1.2);
@@ -198,6 +203,50 @@ TEST_F(CurveEmbed, ModelSpaceCurvesEmbedWhereTheyLie) {
   ASSERT_EQ(result, kResultOk);
   EXPECT_NEAR(CurvePoint(image, 0.0).x, 10.0, 1e-9);
   EXPECT_NEAR(CurvePoint(image, 1.0).x, 14.0, 1e-9);
+}
+
+// An SP-curve answers the 2D curve it lies along, with its parameters, and its surface, as a
+// pcurve does: the embedded curve's own reading, and for one made otherwise (a reversal) its shape
+// projected. The 2D curve is made once, makes a pcurve on the surface, and goes with the last
+// entity built on it, so that reading the data leaves nothing behind.
+TEST_F(CurveEmbed, SPCurvesAnswerTheirTwoDCurveAndSurface) {
+  for (const SurfaceCase& c : SurfaceCases()) {
+    for (bool reversed : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (reversed ? ", reversed" : ", as embedded"));
+      const zilktest::PartitionState before(partition_);
+      const int curve = Planar(false, 0.5, -0.4, 1.5, 1.2);
+      ZILKMILResult result = kResultOk;
+      const int embedded = Embed(curve, c.surface, result);
+      ASSERT_EQ(result, kResultOk);
+      int sp = embedded;
+      if (reversed) ASSERT_EQ(ZILKMILReverseCurve(embedded, &sp), kResultOk);
+      ZILKMILPCurveDef def;
+      ASSERT_EQ(ZILKMILPCurveGetData(sp, &def), kResultOk);
+      EXPECT_EQ(def.surface, c.surface);
+      EXPECT_EQ(ClassOf(def.curve_2d), kClassBSplineCurve);
+      ZILKMILPCurveDef again;
+      ASSERT_EQ(ZILKMILPCurveGetData(sp, &again), kResultOk);
+      EXPECT_EQ(again.curve_2d, def.curve_2d);
+      // At the SP-curve's parameters the 2D point placed on the surface is the SP-curve's point.
+      const ZILKMILDomain d = Domain(sp);
+      for (int i = 0; i <= 20; ++i) {
+        const double t = d.low + (d.high - d.low) * i / 20.0;
+        const ZILKMILVector uv = CurvePoint(def.curve_2d, t);
+        EXPECT_EQ(uv.z, 0.0);
+        EXPECT_LT(Dist(CurvePoint(sp, t), SurfacePoint(c.surface, uv.x, uv.y)), kOnImage)
+            << "at t = " << t;
+      }
+      int copy = 0, pcurve = 0;
+      ASSERT_EQ(ZILKMILCopyEntity(def.curve_2d, &copy), kResultOk);
+      def.curve_2d = copy;
+      ASSERT_EQ(ZILKMILPCurveCreate(&def, &pcurve), kResultOk);
+      std::vector<int> made = {pcurve, copy, sp};
+      if (reversed) made.push_back(embedded);
+      made.push_back(curve);
+      for (int tag : made) EXPECT_EQ(ZILKMILDeleteEntity(1, &tag), kResultOk) << tag;
+      EXPECT_EQ(before.NewEntities(), 0) << "the 2D curve stays without its SP-curve";
+    }
+  }
 }
 
 }  // namespace curve_embed

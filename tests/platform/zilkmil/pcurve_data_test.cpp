@@ -128,7 +128,8 @@ TEST_F(PCurveData, PlanarTwoDCurvesMakePCurvesAndOtherCurvesAreRefused) {
 }
 
 // An arc of a circle projected onto the plane it lies in: the 2D curve spans the arc only (not
-// the whole circle), and its ends sit on the arc's ends in the direction asked for.
+// the whole circle), and its ends sit on the arc's ends in the direction asked for; it goes when
+// the pcurve goes.
 TEST_F(PCurveData, ProjectedArcSpansTheIntervalAskedFor) {
   ZILKMILPlaneDef plane_def;
   ZILKMILCircleDef circle_def;
@@ -163,6 +164,11 @@ TEST_F(PCurveData, ProjectedArcSpansTheIntervalAskedFor) {
                 kResultOk);
     EXPECT_LT(Distance(at[0], ends[sense ? 0 : 1]), 1e-6);
     EXPECT_LT(Distance(at[1], ends[sense ? 1 : 0]), 1e-6);
+    // The 2D curve the query made goes with the pcurve: nothing is left of it.
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &pcurve), kResultOk);
+    ZILKMILLogical alive = 1;
+    EXPECT_EQ(ZILKMILIsEntity(def.curve_2d, &alive), kResultOk);
+    EXPECT_EQ(alive, 0);
   }
 }
 

@@ -46,6 +46,14 @@ class TrimmedSheet : public ZilkmilSession {
     }
     return n == 0;
   }
+  // The trimming data of the first face of a 10 mm box (a square on a plane, which the face runs
+  // against).
+  bool BoxFaceTrim(int& surface, ZILKMILSurfaceTrimDataDef& trim) {
+    const int face = TagList(ZILKMILBodyGetFaces, Import("box10.brep")).at(0);
+    ZILKMILLogical sense = 0;
+    return ZILKMILFaceSubsetSurface(face, nullptr, &surface, &sense, &trim, nullptr, nullptr,
+                                    nullptr) == kResultOk;
+  }
   static void Release(ZILKMILSurfaceTrimDataDef& trim) {
     for (void* a : {static_cast<void*>(trim.curves), static_cast<void*>(trim.intervals),
                     static_cast<void*>(trim.loop_numbers), static_cast<void*>(trim.set_numbers)}) {
@@ -216,13 +224,10 @@ TEST_F(TrimmedSheet, PiercedCubeFacesAreMadeAgainWhicheverLoopComesFirst) {
 }
 
 TEST_F(TrimmedSheet, LoopsThatDoNotCloseMakeNoSheet) {
-  const int face = TagList(ZILKMILBodyGetFaces, Import("box10.brep")).at(0);
   int surface = 0;
   ZILKMILLogical sense = 0;
   ZILKMILSurfaceTrimDataDef trim;
-  ASSERT_EQ(
-      ZILKMILFaceSubsetSurface(face, nullptr, &surface, &sense, &trim, nullptr, nullptr, nullptr),
-      kResultOk);
+  ASSERT_TRUE(BoxFaceTrim(surface, trim));
   // The first curve stops halfway: a 5 mm gap in the loop.
   const ZILKMILDomain whole = trim.intervals[0];
   trim.intervals[0].high = (whole.low + whole.high) / 2;
@@ -231,7 +236,7 @@ TEST_F(TrimmedSheet, LoopsThatDoNotCloseMakeNoSheet) {
       ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &trim, 1e-6, nullptr, &sheet, &check),
       kResultOk);
   EXPECT_EQ(sheet, 0);
-  EXPECT_EQ(check, kSheetCheckToleranceNotMet);
+  EXPECT_EQ(check, kSheetCheckLoopsOpen);
   // A reversed interval and a curve that is no pcurve are refused.
   trim.intervals[0] = {whole.high, whole.low};
   EXPECT_EQ(
@@ -252,6 +257,63 @@ TEST_F(TrimmedSheet, LoopsThatDoNotCloseMakeNoSheet) {
   EXPECT_EQ(ZILKMILFaceSubsetSurface(surface, nullptr, &surface, &sense, &trim, nullptr, nullptr,
                                      nullptr),
             kResultWrongEntityType);
+}
+
+// A loop whose curve ends lie apart is open below the gap (no sheet, a result that asks for a
+// wider tolerance) and closes above it; a loop with an edge shorter than the tolerance makes a
+// faulty face there (a narrower tolerance mends it).
+TEST_F(TrimmedSheet, AGapInALoopAsksForAWiderToleranceAndAShortEdgeForANarrowerOne) {
+  struct Case {
+    const char* what;
+    double gap;        // how far the first curve stops short of its end (model units)
+    double piece;      // > 0: the first curve's last stretch of this length made a curve of its own
+    double tolerance;  // of the call
+    int check;         // the maker's answer
+  };
+  const Case cases[] = {
+      {"a 1e-5 gap at 1e-6", 1e-5, 0.0, 1e-6, kSheetCheckLoopsOpen},
+      {"a 1e-5 gap at 1e-4", 1e-5, 0.0, 1e-4, kSheetCheckValid},
+      {"an edge of 1e-4 at 1e-3", 0.0, 1e-4, 1e-3, kSheetCheckToleranceNotMet},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int surface = 0;
+    ZILKMILSurfaceTrimDataDef trim;
+    ASSERT_TRUE(BoxFaceTrim(surface, trim));
+    // The box's faces are 10 mm squares on planes, their edges running at unit speed.
+    std::vector<int> curves(trim.curves, trim.curves + trim.n_curves);
+    std::vector<ZILKMILDomain> intervals(trim.intervals, trim.intervals + trim.n_curves);
+    std::vector<int> loops(trim.loop_numbers, trim.loop_numbers + trim.n_curves);
+    ASSERT_NEAR(intervals[0].high - intervals[0].low, 10.0, 1e-9);
+    intervals[0].high -= c.gap;
+    if (c.piece > 0.0) {
+      const ZILKMILDomain piece{intervals[0].high - c.piece, intervals[0].high};
+      intervals[0].high = piece.low;
+      curves.insert(curves.begin() + 1, curves[0]);
+      intervals.insert(intervals.begin() + 1, piece);
+      loops.insert(loops.begin() + 1, loops[0]);
+    }
+    ZILKMILSurfaceTrimDataDef data;
+    data.n_curves = static_cast<int>(curves.size());
+    data.curves = curves.data();
+    data.intervals = intervals.data();
+    data.loop_numbers = loops.data();
+    // The face runs against its plane: the sheet is turned round to run with it.
+    ZILKMILSurfaceMakeTrimmedSheetOpt options;
+    options.correct_orientation = 1;
+    int sheet = -1, check = -1;
+    ASSERT_EQ(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &data, c.tolerance, &options,
+                                                            &sheet, &check),
+              kResultOk);
+    EXPECT_EQ(check, c.check);
+    EXPECT_EQ(sheet != 0, c.check == kSheetCheckValid);
+    if (sheet != 0) {
+      EXPECT_TRUE(CheckClean(sheet));
+      EXPECT_NEAR(Area(sheet), 100.0, 1e-3);
+      EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
+    }
+    Release(trim);
+  }
 }
 
 // The coedges of a sheet carry the pcurves they were made from: every edge of the sheet has a

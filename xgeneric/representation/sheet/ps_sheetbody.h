@@ -65,9 +65,12 @@ class Ps_SheetBody {
   // Lists the pcurves of the trim data from index from on under the source edge, after those
   // listed for it before.
   void ListEdgePCurves(const ZILKIdentifier& edge, int from);
+  // Turns the trim data's entries from index from on round to run the other way (each curve
+  // reversed and used over its whole domain, the entries in reverse order); false when a curve
+  // cannot be.
+  bool ReverseTrimCurvesFrom(int from);
 
  public:
-
   // --- Line fitting of nearly straight 2D curves (ps_sheetbody_linefit.cpp) ---
   bool FitLine2D(int curve, int* surface);
 

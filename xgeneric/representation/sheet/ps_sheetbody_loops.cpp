@@ -1,12 +1,16 @@
 // Ps_SheetBody: one source loop taken coedge by coedge into the trim data, from the edges' 3D
 // curves or from the coedges' own 2D curves, and the reset of the trim data before a face is
 // trimmed again.
+#include <algorithm>
+
+#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "dravo/zilk_brep_exporter.h"
 #include "geom/ps_curveoption.h"
 #include "gk/gk_def.h"
 #include "gk/gk_domain.h"
 #include "representation/sheet/ps_sheetbody.h"
+#include "representation/sheet/ps_trimcurvesteps.h"
 #include "util/ps_optiondoc.h"
 
 bool Ps_SheetBody::ImportLoop(const ZILKIdentifier& loop, ZILKBRepExporter* exporter) {
@@ -49,13 +53,41 @@ bool Ps_SheetBody::ImportLoop(const ZILKIdentifier& loop, ZILKBRepExporter* expo
     ZILKIdentifier pcurve;
     if (exporter->GetCoedgePCurve(coedge, pcurve).IsFailure() || !pcurve.IsValid() || !ranged)
       continue;
+    // The 2D curve may be its edge's, running against the coedge: its curves are then turned
+    // round to run the way the loop runs.
+    bool pcurveSense = true;
+    // An orientation that cannot be read keeps its preset: along.
+    static_cast<void>(exporter->GetCoedgePCurveOrientation(coedge, pcurveSense));
     Gk_Domain interval = domain;
     const int listed = m_pcurves.Count();
     if (!CreateCurves2D(pcurve, interval, exporter)) return false;
+    if (!pcurveSense && !ReverseTrimCurvesFrom(listed)) return false;
     // Listed for their edge as the 3D route lists its pcurves, so that the sheet's edges made from
     // them are told to the toolkit (with the source edge's attributes) on this route too.
     if (edge.IsValid() && m_pcurves.Count() > listed) ListEdgePCurves(edge, listed);
   }
+  return true;
+}
+
+bool Ps_SheetBody::ReverseTrimCurvesFrom(int from) {
+  const int count = m_pcurves.Count();
+  for (int i = from; i < count; ++i) {
+    int reversed = 0;
+    ZILKMILDomain own;
+    if (PS_KERNEL_CALL(ZILKMILReverseCurve, m_pcurves[i], &reversed) != zilkmil::kResultOk ||
+        reversed == 0)
+      return false;
+    if (PS_KERNEL_CALL(ZILKMILGetCurveDomain, reversed, &own) != zilkmil::kResultOk) {
+      Ps_DeleteCurves(1, &reversed);
+      return false;
+    }
+    Ps_DeleteCurves(1, &m_pcurves[i]);
+    m_pcurves[i] = reversed;
+    // The 2D route's curves are used over their whole domain.
+    m_domains[i] = own;
+  }
+  std::reverse(m_pcurves.begin() + from, m_pcurves.end());
+  std::reverse(m_domains.begin() + from, m_domains.end());
   return true;
 }
 

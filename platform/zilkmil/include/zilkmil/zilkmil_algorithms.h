@@ -86,7 +86,10 @@
 // that close to a pole).
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILSurfaceMakeSheetBody(int surface, ZILKMILSpan span,
                                                                     int* body);
-// *check_result: zilkmil::kSheetCheck... (35 valid). Curves of one loop number form a loop, each
+// *check_result: zilkmil::kSheetCheck... (35 valid; 40, no sheet, when the ends of consecutive
+// curves of a loop lie farther apart than the tolerance, so that a wider one may close it; 36
+// when a curve shorter than the tolerance cannot make an edge, no sheet, or the face fails the
+// check otherwise). Curves of one loop number form a loop, each
 // running the way its loop runs, in list order or, when that order does not close, in the order
 // their ends meet; loops of one set number bound one face. A set's outer loop is
 // the one enclosing the most of the surface's parameter plane, whatever its place in the set.

@@ -220,6 +220,9 @@ constexpr int kSheetCheckToleranceNotMet = 36;
 constexpr int kSheetCheckPCurvesCross = 37;
 constexpr int kSheetCheckRepaired = 38;
 constexpr int kSheetCheckLoopReversed = 39;
+// The ends of consecutive curves of a loop lie farther apart than the tolerance: a wider one may
+// close it (36 is kept for what a narrower tolerance mends: edges or loops that collapse).
+constexpr int kSheetCheckLoopsOpen = 40;
 
 // ---- Fault states (state field of ZILKMILCheckError) --------------------------------------------
 constexpr int kFaultStateOk = 0;

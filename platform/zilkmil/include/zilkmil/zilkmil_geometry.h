@@ -145,8 +145,12 @@ ZILKMILCreateBSplSurface_2(int dim, int u_order, int v_order, int nu, int nv,
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGetBSplineCurve(int curve, ZILKMILBSplCrvDef* def);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGetTrimCurveData(int curve,
                                                                 ZILKMILTrimCurveDef* def);
-// The 2D curve a pcurve was made from (the pcurve itself when it was projected from a 3D curve)
-// and its surface (0 for a free 2D curve).
+// The 2D curve a pcurve was made from and its surface (0 for a free 2D curve); for an SP-curve
+// (class 329), the 2D curve it lies along in its surface's parameters, with its parameters, and
+// that surface. A pcurve made another way (projected, read from a body) and an SP-curve get that
+// 2D curve made on the first call, in their partition, as the base they are built on: later calls
+// answer the same tag, and it goes with the last entity built on it (a copy of it made with
+// ZILKMILCopyEntity is the caller's).
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILPCurveGetData(int pcurve, ZILKMILPCurveDef* def);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGetPlane(int surface, ZILKMILPlaneDef* def);
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGetSphere(int surface, ZILKMILSphereDef* def);

@@ -26,11 +26,13 @@ using zilkmil::api::Lookup;
 
 namespace {
 
-// A new curve entity of a given class holding the geometry (SP-curves keep their class).
+// A new curve entity of a given class holding the geometry (SP-curves keep their class, with
+// their image in the surface's parameters when it is known).
 int NewCurveOfClass(Store& store, int curve_class, const CurveRef& geom,
-                    std::initializer_list<int> bases) {
+                    std::initializer_list<int> bases, const PCurveRef& image = nullptr) {
   Curve* c = store.Create<Curve>(curve_class);
   c->geom = geom;
+  c->image = image;
   const int tag = c->tag();
   for (int b : bases) topology::AddGeometryDependency(store, tag, b);
   return tag;
@@ -75,15 +77,61 @@ bool PCurveSpan(const Store& store, const PCurve& pcurve, double& low, double& h
   return found;
 }
 
+// The planar B-spline 2D curve `dependent` (a pcurve or an SP-curve) is built on, when one is
+// among its bases (0 when none).
+int PlanarBase(const Store& store, const GeometryUse& dependent) {
+  for (int b : dependent.bases)
+    if (const Curve* c = store.Get<Curve>(b); c && c->entity_class() == kClassBSplineCurve)
+      return b;
+  return 0;
+}
+
+// Keeps `planar` as the planar 2D curve `dependent` is built on: a new curve entity in the
+// dependent's partition, made by the library, which goes with the last entity built on it.
+int KeepPlanarBase(Store& store, int dependent, const CurveRef& planar) {
+  Curve* made = store.CreateIn<Curve>(store.Find(dependent)->partition(), kClassBSplineCurve);
+  made->geom = planar;
+  made->made_as_base = true;
+  const int tag = made->tag();
+  topology::AddGeometryDependency(store, dependent, tag);
+  return tag;
+}
+
+// The planar B-spline 2D curve an SP-curve lies along in its surface's parameters: the one
+// answered before, else one made now from its image (or, lacking one, from its shape projected
+// onto the surface) and kept as its base.
+ZILKMILResult SPCurvePlanarBasis(Store& store, int spcurve, int surface, double precision,
+                                 int* basis) {
+  const Curve* c = store.Get<Curve>(spcurve);
+  if ((*basis = PlanarBase(store, *c)) != 0) return kResultOk;
+  const Surface* f = store.Get<Surface>(surface);
+  if (!c->geom || !f || !f->geom) return kResultFailure;
+  const double tolerance = std::max(precision, 1e-9);
+  occt::ParamRange range;
+  if (ZILKMILResult r = FromStatus(occt::CurveRange(*c->geom, range))) return r;
+  if (!range.bounded_low || !range.bounded_high) return kResultFailure;
+  PCurveRef image = c->image;
+  if (!image) {
+    double achieved = 0.0;
+    // An SP-curve lies in its surface within ten times the precision, as embedding has it.
+    if (ZILKMILResult r =
+            FromStatus(occt::PCurveFromCurve(*c->geom, range.low, range.high, *f->geom,
+                                             std::max(10.0 * precision, 1e-6), image, achieved)))
+      return r;
+  }
+  CurveRef planar;
+  if (ZILKMILResult r =
+          FromStatus(occt::PlanarCurveOfPCurve(*image, range.low, range.high, tolerance, planar)))
+    return r;
+  *basis = KeepPlanarBase(store, spcurve, planar);
+  return kResultOk;
+}
+
 // The planar B-spline 2D curve a pcurve is built on: the basis it was made from, else one made
 // now from its own shape (in its partition) and kept as its basis.
 ZILKMILResult PlanarBasis(Store& store, int pcurve, double precision, int* basis) {
   const PCurve* p = store.Get<PCurve>(pcurve);
-  for (int b : p->bases)
-    if (const Curve* c = store.Get<Curve>(b); c && c->entity_class() == kClassBSplineCurve) {
-      *basis = b;
-      return kResultOk;
-    }
+  if ((*basis = PlanarBase(store, *p)) != 0) return kResultOk;
   if (!p->geom) return kResultFailure;
   const double tolerance = std::max(precision, 1e-9);
   double low = 0.0, high = 0.0;
@@ -102,11 +150,7 @@ ZILKMILResult PlanarBasis(Store& store, int pcurve, double precision, int* basis
   CurveRef planar;
   if (ZILKMILResult r = FromStatus(occt::PlanarCurveOfPCurve(*shape, low, high, tolerance, planar)))
     return r;
-  Curve* made = store.CreateIn<Curve>(p->partition(), kClassBSplineCurve);
-  made->geom = planar;
-  const int tag = made->tag();
-  topology::AddGeometryDependency(store, pcurve, tag);
-  *basis = tag;
+  *basis = KeepPlanarBase(store, pcurve, planar);
   return kResultOk;
 }
 
@@ -230,7 +274,7 @@ ZILKMILResult ZILKMILCurveEmbedOnSurface(int curve, int surface, int* n, int** s
       st == record::Status::kOutOfDomain)
     return kResultEmbedFailed;
   if (ZILKMILResult r = FromStatus(st)) return r;
-  const int tag = NewCurveOfClass(s->store, kClassSPCurve, sp, {surface});
+  const int tag = NewCurveOfClass(s->store, kClassSPCurve, sp, {surface}, image);
   core::OutputList(std::vector<int>{tag}, n, spcurves);
   return kResultOk;
 }
@@ -281,6 +325,16 @@ ZILKMILResult ZILKMILPCurveGetData(int pcurve, ZILKMILPCurveDef* def) {
   ZILKMIL_ENTRY();
   ZILKMIL_SESSION(s);
   if (!def) return kResultBadArgument;
+  if (const Curve* c = s->store.Get<Curve>(pcurve); c && c->entity_class() == kClassSPCurve) {
+    const int surface = SurfaceBase(s->store, *c);
+    if (surface == 0) return kResultFailure;
+    int basis = 0;
+    if (ZILKMILResult r = SPCurvePlanarBasis(s->store, pcurve, surface, s->precision, &basis))
+      return r;
+    def->curve_2d = basis;
+    def->surface = surface;
+    return kResultOk;
+  }
   const PCurve* p = s->store.Get<PCurve>(pcurve);
   if (!p) return s->store.IsLive(pcurve) ? kResultWrongEntityType : kResultNotAnEntity;
   int basis = 0;

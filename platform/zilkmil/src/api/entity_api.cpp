@@ -185,6 +185,7 @@ ZILKMILResult ZILKMILCopyEntity(int entity, int* copy) {
     Curve* n = store.Create<Curve>(c->entity_class());
     n->geom = c->geom;
     n->parameter_plane = c->parameter_plane;
+    n->image = c->image;
     made = n->tag();
   } else if (const Surface* sf = store.Get<Surface>(entity)) {
     Surface* n = store.Create<Surface>(sf->entity_class());

@@ -17,6 +17,9 @@ struct GeometryUse {
   std::vector<int> users;
   std::vector<int> dependents;
   std::vector<int> bases;
+  // Made by the library as the base of its dependents (a pcurve's 2D curve answered by a query),
+  // not by the caller: it goes with the last of them.
+  bool made_as_base = false;
 };
 
 struct Curve : EntityOf<Curve>, GeometryUse {
@@ -27,6 +30,9 @@ struct Curve : EntityOf<Curve>, GeometryUse {
   // (u, v) rather than as a model-space curve. Part of the record's state (undo images carry it)
   // but not of part files: a curve read from a file is a model-space curve.
   bool parameter_plane = false;
+  // An SP-curve's curve in its surface's parameters, with the same parameters, as it was embedded
+  // (empty for one read from a file or made otherwise: its shape is then projected).
+  PCurveRef image;
   void DumpFields(std::ostream& out) const override;
 };
 

@@ -61,7 +61,8 @@ void AddGeometryDependency(Store& store, int dependent, int base) {
 void DeleteGeometry(Store& store, int geometry) {
   const GeometryUse* use = GetUse(store, geometry);
   if (!use) return;
-  for (int base : std::vector<int>(use->bases)) {
+  const std::vector<int> bases = use->bases;
+  for (int base : bases) {
     const GeometryUse* b = GetUse(store, base);
     if (!b) continue;
     std::vector<int> kept = b->dependents;
@@ -70,6 +71,11 @@ void DeleteGeometry(Store& store, int geometry) {
   }
   DeleteOwnedAttributes(store, geometry);
   store.Delete(geometry);
+  // A base the library made for its dependents goes with the last of them.
+  for (int base : bases)
+    if (const GeometryUse* b = GetUse(store, base);
+        b && b->made_as_base && GeometryIsFree(store, base))
+      DeleteGeometry(store, base);
 }
 
 bool GeometryIsFree(const Store& store, int geometry) {
@@ -162,6 +168,7 @@ int CopyGeometry(Store& store, int geometry, int partition) {
   if (auto* c = dynamic_cast<Curve*>(image.get())) {
     Curve* n = store.CreateIn<Curve>(partition, c->entity_class());
     n->geom = c->geom;
+    n->image = c->image;
     copy = n->tag();
   } else if (auto* s = dynamic_cast<Surface*>(image.get())) {
     Surface* n = store.CreateIn<Surface>(partition, s->entity_class());

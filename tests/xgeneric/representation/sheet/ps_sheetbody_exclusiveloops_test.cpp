@@ -87,17 +87,19 @@ std::vector<std::string> NewBeyondFreeGeometry(const zilktest::PartitionState& b
   return found;
 }
 
-// Nothing new is left: no body, topology or geometry in use at all, and (a known gap) no free
-// geometry either: the kernel leaves a deleted pcurve's 2D curve, made when its data was read,
-// and the geometry a deleted sheet's pcurves were built on.
-void ExpectNothingLeft(const zilktest::PartitionState& before, int partition, long expected) {
+// Nothing new is left: no body, topology or geometry in use at all, and no free geometry either
+// (a known gap where sheets were made and deleted on the way: a deleted sheet leaves the surface
+// copy and the 2D curve copies its pcurves were built on, which are the sheet maker's to delete).
+void ExpectNothingLeft(const zilktest::PartitionState& before, int partition, long expected,
+                       bool sheetsDeleted = true) {
   EXPECT_EQ(NewBeyondFreeGeometry(before, partition), std::vector<std::string>{});
   static const zilktest::KnownGap kFreeGeometry = {
       "free geometry", "left behind",
-      "deleting a pcurve leaves the 2D curve made when its data was read, and deleting a sheet "
-      "leaves the surface and 2D curves its pcurves were built on"};
-  zilktest::RunWithKnownGap(
-      &kFreeGeometry, [&] { EXPECT_EQ(before.NewEntities(), expected) << "entities left behind"; });
+      "deleting a sheet leaves the surface copy and the 2D curve copies its pcurves were built "
+      "on, which nobody deletes once the sheet is gone"};
+  zilktest::RunWithKnownGap(sheetsDeleted ? &kFreeGeometry : nullptr, [&] {
+    EXPECT_EQ(before.NewEntities(), expected) << "entities left behind";
+  });
   EXPECT_EQ(before.NewAllocations(), 0);
 }
 
@@ -261,7 +263,8 @@ TEST_F(SheetExclusiveLoops, TheEntrySheetComesBackWhenTheSplitFailsOrDoesNotAppl
     if (c.touchesTrimData) {
       EXPECT_TRUE(PCurves().empty());
       // The entry's pcurves are gone; the surface they lay on gave way to a copy.
-      ExpectNothingLeft(before, partition_, -static_cast<long>(listed));
+      // A second loop that fails to import leaves no sheet made on the way.
+      ExpectNothingLeft(before, partition_, -static_cast<long>(listed), !c.unreadableSecond);
     } else {
       EXPECT_EQ(PCurves().size(), listed);
       EXPECT_TRUE(before.ExactlyAsItWas());

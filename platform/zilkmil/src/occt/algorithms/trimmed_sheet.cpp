@@ -102,9 +102,13 @@ void ChainLoop(const Handle(Geom_Surface) & surface, std::vector<const TrimCurve
 
 // A loop of trimming curves as a wire on the surface: consecutive curves share a vertex placed
 // between their ends, and ends at one position share one vertex (a seam meets a closed curve
-// there). False (check kToleranceNotMet) when two ends are farther apart than tol.
-bool MakeLoopWire(const Handle(Geom_Surface) & surface, const std::vector<const TrimCurve*>& loop,
-                  double tol, std::vector<TopoDS_Vertex>& pool, TopoDS_Wire& wire) {
+// there). kLoopsOpen when two ends are farther apart than tol (a wider tolerance may close the
+// loop); kToleranceNotMet when a curve cannot make an edge between its vertices, as when its two
+// ends fall on one vertex (a curve shorter than tol: a narrower tolerance keeps it); kValid when
+// the wire is made.
+TrimCheck MakeLoopWire(const Handle(Geom_Surface) & surface,
+                       const std::vector<const TrimCurve*>& loop, double tol,
+                       std::vector<TopoDS_Vertex>& pool, TopoDS_Wire& wire) {
   const size_t n = loop.size();
   std::vector<gp_Pnt> start(n), end(n);
   for (size_t i = 0; i < n; ++i) {
@@ -118,7 +122,7 @@ bool MakeLoopWire(const Handle(Geom_Surface) & surface, const std::vector<const 
   for (size_t i = 0; i < n; ++i) {
     const gp_Pnt& before = end[(i + n - 1) % n];
     const double gap = before.Distance(start[i]);
-    if (gap > tol) return false;
+    if (gap > tol) return TrimCheck::kLoopsOpen;
     const gp_Pnt at((before.XYZ() + start[i].XYZ()) / 2.0);
     for (const TopoDS_Vertex& v : pool)
       if (BRep_Tool::Pnt(v).Distance(at) <= std::max(tol, BRep_Tool::Tolerance(v))) vertices[i] = v;
@@ -131,13 +135,13 @@ bool MakeLoopWire(const Handle(Geom_Surface) & surface, const std::vector<const 
   for (size_t i = 0; i < n; ++i) {
     BRepBuilderAPI_MakeEdge maker(loop[i]->pcurve->Curve(), surface, vertices[i],
                                   vertices[(i + 1) % n], loop[i]->low, loop[i]->high);
-    if (!maker.IsDone()) return false;
+    if (!maker.IsDone()) return TrimCheck::kToleranceNotMet;
     TopoDS_Edge edge = maker.Edge();
     BRepLib::BuildCurve3d(edge, std::max(tol, Precision::Confusion()));
     builder.Add(wire, edge);
   }
   wire.Closed(Standard_True);
-  return true;
+  return TrimCheck::kValid;
 }
 
 // Fits each edge's tolerance to how far its 3D curve really lies from its 2D curve on the face
@@ -358,9 +362,10 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
       std::vector<TopoDS_Vertex> pool;
       for (int loop : loop_order[set]) {
         TopoDS_Wire wire;
-        if (!MakeLoopWire(surf, loops[{set, loop}], tol, pool, wire)) {
+        if (const TrimCheck made = MakeLoopWire(surf, loops[{set, loop}], tol, pool, wire);
+            made != TrimCheck::kValid) {
           result = BodyResult{};
-          check = TrimCheck::kToleranceNotMet;
+          check = made;
           return Status::kOk;
         }
         wires.push_back(wire);

@@ -24,10 +24,11 @@ struct TrimCurve {
 enum class TrimCheck : int {
   kFaceSelfIntersects = 22,  // a loop runs into itself
   kValid = 35,
-  kToleranceNotMet = 36,  // consecutive curves of a loop do not meet within the tolerance
+  kToleranceNotMet = 36,  // the face fails the engine's check in another way
   kCurvesCross = 37,      // loops cross one another
   kRepaired = 38,         // valid after the engine's face repair
   kLoopReversed = 39,     // an outer loop runs clockwise in the parameters (left as it is)
+  kLoopsOpen = 40,        // the ends of consecutive curves of a loop lie farther apart than it
 };
 
 struct TrimmedSheetOptions {
@@ -41,7 +42,8 @@ struct TrimmedSheetOptions {
 // surface's parameter plane, in whatever order its loops come; a face running against its
 // surface has its loops clockwise there (kLoopReversed, or the face turned round when
 // correct_orientation is set: the sheet's face then runs with the surface). `result` holds no body
-// when the loops cannot be closed within the tolerance (check kToleranceNotMet). kBadArgument for
+// when the loops cannot be closed within the tolerance (check kLoopsOpen) or a curve
+// cannot make an edge between the vertices its ends fall on (kToleranceNotMet). kBadArgument for
 // empty or bad pieces. Every tag of `result` is 0 but a coedge's whose 2D curve is a trim curve
 // over its interval (the same parameters, the same points): it carries that curve's index + 1.
 [[nodiscard]] Status MakeTrimmedSheet(const SurfaceRef& surface,

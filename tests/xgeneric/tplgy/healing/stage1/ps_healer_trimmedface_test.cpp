@@ -145,7 +145,7 @@ TEST_F(HealerTrimmedFace, ToleranceWalkFollowsTheKernelsAnswers) {
   const std::vector<double> up = {1e-6, 1e-5, 1e-4, 1e-3};
   const Case cases[] = {
       {"valid square", Loop::kSquare, {}, 0, false, {1e-6}, 1, true},
-      {"loop open by 0.5", Loop::kOpen, {}, 0, false, down, 3, false},
+      {"loop open by 0.5 walks up and fails", Loop::kOpen, {}, 0, false, up, 4, false},
       {"bow tie", Loop::kBowTie, {}, 0, false, down, 3, true},
       {"36 at every attempt", Loop::kSquare, {36, 36, 36}, 0, false, down, 3, false},
       {"22 at every attempt", Loop::kSquare, {22, 22, 22}, 0, false, down, 3, true},
