@@ -134,7 +134,9 @@ void TcFaultCodes(int body, std::vector<int>& codes) {
   ZILKMILCheckError* faults = nullptr;
   ASSERT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), zilkmil::kResultOk);
   for (int i = 0; i < n; ++i) codes.push_back(faults[i].code);
-  if (faults) EXPECT_EQ(ZILKMILArrayDelete(faults), zilkmil::kResultOk);
+  if (faults) {
+    EXPECT_EQ(ZILKMILArrayDelete(faults), zilkmil::kResultOk);
+  }
 }
 
 using TopologyRouteCorpus = topology_route::Session<::testing::TestWithParam<TcModel>>;
