@@ -22,6 +22,7 @@
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkpeer/zilk_peer_document.h"
+#include "zilktest/engine_allocations.h"
 #include "zilktest/file_test_support.h"
 
 namespace {
@@ -111,6 +112,7 @@ class SourceRelease : public ::testing::Test {
     });
     ZILKConverter converter;
     converter.SetSourceKept(kept);
+    const zilktest::EngineAllocations step_allocations;
     outcome.translated = ZILKTranslation::Run(&converter, source, target).IsSuccess();
     const std::string bytes = zilkmil::testing::ReadBytes(out);
     const size_t data = bytes.find("DATA;");
