@@ -156,15 +156,8 @@ GProp_GProps AtProps(const TopoDS_Shape& shape) {
   return props;
 }
 
-class AssemblyTranslate : public ::testing::Test {
+class AssemblyTranslate : public GenericDocumentsSuite {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(ConnectorStartup(), 0);
-    ASSERT_TRUE(ZILKPeerDocument::Register().IsSuccess());
-    ASSERT_TRUE(RegisterGenericDocuments());
-  }
-  static void TearDownTestSuite() { ConnectorShutdown(); }
-
   // The assembly in the kernel, saved as a native file; `scale` is recorded on the second
   // placement of the box (a scale its kernel transform cannot carry). With `freeBody`, a second
   // box stands beside the assembly in the file, placed nowhere.

@@ -52,15 +52,8 @@ struct SrOutcome {
   double volume = 0.0;
 };
 
-class SourceRelease : public ::testing::Test {
+class SourceRelease : public GenericDocumentsSuite {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(ConnectorStartup(), 0);
-    ASSERT_TRUE(ZILKPeerDocument::Register().IsSuccess());
-    ASSERT_TRUE(RegisterGenericDocuments());
-  }
-  static void TearDownTestSuite() { ConnectorShutdown(); }
-
   // A part file of two bodies, a cylinder and a box; or of one assembly placing the box twice
   // and the cylinder once.
   std::string TwoBodies(bool assembly) {

@@ -24,17 +24,8 @@ namespace {
 
 using MsPoint = std::array<double, 2>;
 
-class SheetMaker : public Ps_SheetBodyCurvesTest {
+class SheetMaker : public Ps_SheetBodyTrimDataTest {
  protected:
-  void TearDown() override {
-    // The listed pcurves go with the sheet body; their 2D curves and the sheet are the test's.
-    body_.reset();
-    for (int curve : curves2d_) {
-      EXPECT_EQ(ZILKMILDeleteEntity(1, &curve), zilkmil::kResultOk);
-    }
-    Ps_SheetBodyCurvesTest::TearDown();
-  }
-
   // A pcurve on the plane of the segment, listed over [0, 1] in the loop.
   int ListLine(MsPoint a, MsPoint b, int loop) {
     const int curve2d = Segment(a, b);
@@ -64,8 +55,6 @@ class SheetMaker : public Ps_SheetBodyCurvesTest {
   }
 
   int Sheet() const { return Ps_TagValue(body_->GetBody()); }
-
-  std::vector<int> curves2d_;
 };
 
 // The tolerances the maker was called with are the expected ones (each within a rounding).

@@ -26,17 +26,8 @@ namespace {
 
 using CtPoint = std::array<double, 2>;
 
-class SheetCornerTrim : public Ps_SheetBodyCurvesTest {
+class SheetCornerTrim : public Ps_SheetBodyTrimDataTest {
  protected:
-  void TearDown() override {
-    // The listed pcurves go with the sheet body; their 2D curves are the test's.
-    body_.reset();
-    for (int curve : curves2d_) {
-      EXPECT_EQ(ZILKMILDeleteEntity(1, &curve), zilkmil::kResultOk);
-    }
-    Ps_SheetBodyCurvesTest::TearDown();
-  }
-
   // A pcurve on the plane over the 2D curve, listed over [0, 1] in the loop.
   int ListCurve(int curve2d, int loop = 1) {
     curves2d_.push_back(curve2d);
@@ -78,8 +69,6 @@ class SheetCornerTrim : public Ps_SheetBodyCurvesTest {
       EXPECT_EQ(a.domains[i].high, b.domains[i].high) << i;
     }
   }
-
-  std::vector<int> curves2d_;
 };
 
 // The sheet the kernel makes of the trim data as it stands: sound, of the given area.

@@ -138,3 +138,18 @@ class Ps_SheetBodyCurvesTest : public ConnectorSession {
   std::unique_ptr<Ps_SheetBody> body_;
   int plane_ = 0;
 };
+
+// The fixture for tests that list pcurves of their own 2D curves in the trim data: the listed
+// pcurves go with the sheet body, the 2D curves (kept in curves2d_) are the test's to delete.
+class Ps_SheetBodyTrimDataTest : public Ps_SheetBodyCurvesTest {
+ protected:
+  void TearDown() override {
+    body_.reset();
+    for (int curve : curves2d_) {
+      EXPECT_EQ(ZILKMILDeleteEntity(1, &curve), zilkmil::kResultOk);
+    }
+    Ps_SheetBodyCurvesTest::TearDown();
+  }
+
+  std::vector<int> curves2d_;
+};
