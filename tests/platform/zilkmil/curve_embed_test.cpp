@@ -206,9 +206,9 @@ TEST_F(CurveEmbed, ModelSpaceCurvesEmbedWhereTheyLie) {
 }
 
 // An SP-curve answers the 2D curve it lies along, with its parameters, and its surface, as a
-// pcurve does: the embedded curve's own reading, and for one made otherwise (a reversal) its shape
-// projected. The 2D curve is made once, makes a pcurve on the surface, and goes with the last
-// entity built on it, so that reading the data leaves nothing behind.
+// pcurve does: the embedded curve's own reading, also after a reversal. The 2D curve is made once,
+// makes a pcurve on the surface, and goes with the last entity built on it, so that reading the
+// data leaves nothing behind.
 TEST_F(CurveEmbed, SPCurvesAnswerTheirTwoDCurveAndSurface) {
   for (const SurfaceCase& c : SurfaceCases()) {
     for (bool reversed : {false, true}) {
@@ -245,6 +245,49 @@ TEST_F(CurveEmbed, SPCurvesAnswerTheirTwoDCurveAndSurface) {
       made.push_back(curve);
       for (int tag : made) EXPECT_EQ(ZILKMILDeleteEntity(1, &tag), kResultOk) << tag;
       EXPECT_EQ(before.NewEntities(), 0) << "the 2D curve stays without its SP-curve";
+    }
+  }
+}
+
+// A reversed SP-curve (a coedge's 2D curve turned round to run the way its loop runs) keeps the
+// 2D curve it was embedded from, run the other way: read back at each of its parameters it is
+// the embedded 2D curve at the reversed parameter, exactly, not a projection of the reversed
+// shape (which is off by up to 1e-7 here, and on the sphere does not come back within the
+// precision at all, so that no pcurve could be made of it again: no sheet from such a loop).
+TEST_F(CurveEmbed, ReversedSPCurvesKeepTheirTwoDCurveExactly) {
+  ZILKMILTorusDef torus;
+  torus.major_radius = 10;
+  torus.minor_radius = 2;
+  int ring = 0;
+  ASSERT_EQ(ZILKMILCreateTorus(&torus, &ring), kResultOk);
+  std::vector<SurfaceCase> cases = SurfaceCases();
+  cases.push_back({"torus", ring});
+  for (const SurfaceCase& c : cases) {
+    for (bool rational : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (rational ? ", rational" : ", polynomial"));
+      const int curve = Planar(rational, 0.2, -0.4, 3.0, 1.2);
+      ZILKMILResult result = kResultOk;
+      const int sp = Embed(curve, c.surface, result);
+      ASSERT_EQ(result, kResultOk);
+      int reversed = 0;
+      ASSERT_EQ(ZILKMILReverseCurve(sp, &reversed), kResultOk);
+      ZILKMILPCurveDef def;
+      ASSERT_EQ(ZILKMILPCurveGetData(reversed, &def), kResultOk);
+      EXPECT_EQ(def.surface, c.surface);
+      const ZILKMILDomain d = Domain(reversed);
+      const ZILKMILDomain e = Domain(curve);
+      for (int i = 0; i <= 20; ++i) {
+        const double t = d.low + (d.high - d.low) * i / 20.0;
+        const ZILKMILVector uv = CurvePoint(def.curve_2d, t);
+        const ZILKMILVector was = CurvePoint(curve, e.low + e.high - t);
+        EXPECT_LT(std::hypot(uv.x - was.x, uv.y - was.y), 1e-12) << "at t = " << t;
+        EXPECT_LT(Dist(CurvePoint(reversed, t), SurfacePoint(c.surface, uv.x, uv.y)), kOnImage);
+      }
+      // It makes a pcurve on its surface again, as a sheet attempt makes each of its copies.
+      int copy = 0, pcurve = 0;
+      ASSERT_EQ(ZILKMILCopyEntity(def.curve_2d, &copy), kResultOk);
+      def.curve_2d = copy;
+      EXPECT_EQ(ZILKMILPCurveCreate(&def, &pcurve), kResultOk);
     }
   }
 }

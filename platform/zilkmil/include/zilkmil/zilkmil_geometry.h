@@ -80,7 +80,7 @@
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILCurveEmbedOnSurface(int curve, int surface, int* n,
                                                                    int** spcurves);
 // A reversed copy, of the same class (a trimmed curve's copy is built on a reversed copy of its
-// basis).
+// basis; an SP-curve's copy lies along its 2D curve reversed, as the copy's 2D curve).
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILReverseCurve(int curve, int* reversed);
 // The branch of the two surfaces' intersection that passes nearest `near`, as an intersection
 // curve (class 336) built on the two surfaces; 157 when the surfaces do not meet.

@@ -188,8 +188,13 @@ ZILKMILResult ZILKMILReverseCurve(int curve, int* reversed) {
   if (ZILKMILResult r = FromStatus(occt::ReverseCurve(*geom, made))) return r;
   if (curve_class == kClassSPCurve) {
     const int surface = SurfaceBase(s->store, *c);
-    *reversed = surface ? NewCurveOfClass(s->store, kClassSPCurve, made, {surface})
-                        : NewCurveOfClass(s->store, kClassSPCurve, made, {});
+    // The SP-curve's image in its surface's parameters goes with it, reversed alike: found again
+    // from the shape alone, it would only be as close as the shape was made to the image.
+    PCurveRef image;
+    if (c->image)
+      if (ZILKMILResult r = FromStatus(occt::ReverseCurveImage(*geom, *c->image, image))) return r;
+    *reversed = surface ? NewCurveOfClass(s->store, kClassSPCurve, made, {surface}, image)
+                        : NewCurveOfClass(s->store, kClassSPCurve, made, {}, image);
     return kResultOk;
   }
   *reversed = api::NewCurve(s->store, made);

@@ -105,6 +105,23 @@ Status ReversePCurve(const PCurveGeom& pcurve, PCurveRef& reversed) {
   });
 }
 
+Status ReverseCurveImage(const CurveGeom& curve, const PCurveGeom& image, PCurveRef& reversed) {
+  if (curve.Curve().IsNull() || image.Curve().IsNull()) return Status::kBadArgument;
+  return Guarded([&]() {
+    const Handle(Geom_Curve)& c = curve.Curve();
+    const Handle(Geom2d_Curve)& i = image.Curve();
+    reversed = nullptr;
+    // Both reversals map t to (a constant - t): they agree when their constants do.
+    const double a3 = c->ReversedParameter(0.0), a2 = i->ReversedParameter(0.0);
+    if (std::fabs(a3 - a2) > Precision::PConfusion() * std::max(1.0, std::fabs(a3)))
+      return Status::kOk;
+    Handle(Geom2d_Curve) r = i->Reversed();
+    if (r.IsNull()) return Status::kAlgorithmFailed;
+    reversed = PCurveGeom::Make(r);
+    return Status::kOk;
+  });
+}
+
 Status SampleCurve(const CurveGeom& curve, double low, double high, double chord_tolerance,
                    double angle_tolerance, double max_length, std::vector<double>& parameters,
                    std::vector<Point3>& points) {

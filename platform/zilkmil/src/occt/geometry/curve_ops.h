@@ -15,6 +15,12 @@ namespace occt {
 [[nodiscard]] Status ReversedParameter(const CurveGeom& curve, double t, double& reversed);
 // A 2D curve run the other way (the parameter t becomes its reversed parameter).
 [[nodiscard]] Status ReversePCurve(const PCurveGeom& pcurve, PCurveRef& reversed);
+// The image in a surface's parameters of the curve run the other way, given `image`, the curve's
+// image there with the same parameters: the image reversed so that it keeps the same parameters as
+// the reversed curve. Null `reversed` when the two curves do not turn their parameters round alike
+// (the image then has to be found again from the reversed curve's shape).
+[[nodiscard]] Status ReverseCurveImage(const CurveGeom& curve, const PCurveGeom& image,
+                                       PCurveRef& reversed);
 
 // Samples of the curve over [low, high], ends included, close enough that the chord between two
 // samples stays within `chord_tolerance` of the curve and turns by at most `angle_tolerance`
