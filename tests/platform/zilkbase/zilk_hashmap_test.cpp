@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <random>
+#include <vector>
 
 #include "zilkbase/zilk_hashlist.h"
 #include "zilkbase/zilk_reference_handle.h"
@@ -22,6 +23,26 @@ TEST(ZILKHash, DefaultIntHashValues) {
   for (const Case& c : cases) EXPECT_EQ(zilk_hash::DefaultHash(c.key), c.hash) << c.key;
   EXPECT_EQ(zilk_hash::DefaultHash(static_cast<int64_t>(1)), 1495226024);
   EXPECT_EQ(zilk_hash::DefaultHash(reinterpret_cast<void*>(1)), 1495226024);
+}
+
+// The start bucket is taken by multiplications; it must be the plain remainder for every hash,
+// negative ones (taken as unsigned) and the extremes included, at every bucket count a table
+// reaches (17 doubled) and at odd ones a caller may ask for.
+TEST(ZILKHash, BucketModulusIsThePlainRemainder) {
+  std::vector<uint32_t> divisors = {1u, 2u, 3u, 7u, 1000003u, 0x7fffffffu};
+  for (uint32_t d = 17; d <= 0x7fffffffu / 2; d *= 2) divisors.push_back(d);
+  std::vector<uint32_t> values = {0u,          1u,          16u,         17u,        18u,
+                                  0x7fffffffu, 0x80000000u, 0xfffffffeu, 0xffffffffu};
+  std::mt19937 random(7);
+  for (int i = 0; i < 2000; ++i) values.push_back(static_cast<uint32_t>(random()));
+  for (const uint32_t d : divisors) {
+    const zilk_hash::BucketModulus modulus(static_cast<int>(d));
+    EXPECT_EQ(modulus.Buckets(), static_cast<int>(d));
+    for (const uint32_t v : values) {
+      EXPECT_EQ(modulus.Of(v), v % d) << v << " % " << d;
+      EXPECT_EQ(modulus.Of(v - 1), (v - 1) % d) << v - 1 << " % " << d;
+    }
+  }
 }
 
 TEST(ZILKHashMap, StartBucketsOfSmallKeys) {

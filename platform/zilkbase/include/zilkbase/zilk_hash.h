@@ -88,25 +88,49 @@ bool Equal(const K& searched, const K& stored, EqualFn<K> equal) {
   return equal != nullptr ? equal(&searched, &stored) : DefaultEqual(searched, stored);
 }
 
-// The key's start bucket among `buckets` (> 0).
+// The remainder of a hash by a bucket count, by two multiplications instead of a division
+// (Lemire's fast remainder: exact for every 32-bit dividend and non-zero divisor). A division
+// costs several times the look at a bucket; a table keeps one per bucket count.
+class BucketModulus {
+ public:
+  explicit BucketModulus(int buckets = 0)
+      : divisor_(buckets > 0 ? static_cast<uint32_t>(buckets) : 0u),
+        magic_(divisor_ != 0 ? ~uint64_t{0} / divisor_ + 1 : 0) {}
+
+  int Buckets() const { return static_cast<int>(divisor_); }
+
+  // `value` % buckets.
+  uint32_t Of(uint32_t value) const {
+    const uint64_t fraction = magic_ * value;
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(fraction) * divisor_) >> 64);
+  }
+
+ private:
+  uint32_t divisor_;
+  uint64_t magic_;
+};
+
+// The key's start bucket: its hash, taken as unsigned, modulo the bucket count.
 template <class K>
-int StartBucket(const K& key, HashFn<K> hash, int buckets) {
-  return static_cast<int>(static_cast<uint32_t>(Hash(key, hash)) % static_cast<uint32_t>(buckets));
+int StartBucket(const K& key, HashFn<K> hash, const BucketModulus& modulus) {
+  return static_cast<int>(modulus.Of(static_cast<uint32_t>(Hash(key, hash))));
 }
 
-// Walks the `buckets` buckets (each with its `key` and `used` flag) from the key's start bucket,
-// wrapping from the last bucket to 0, until an empty bucket or the key. Returns the bucket holding
-// the key in `found` (or -1) and the first empty bucket met in `empty` (or -1 when every bucket is
-// used). The caller passes the bucket count it keeps, so that no probe asks the array store.
+// Walks the buckets (each with its `key` and `used` flag) from the key's start bucket, wrapping
+// from the last bucket to 0, until an empty bucket or the key. Returns the bucket holding the key
+// in `found` (or -1) and the first empty bucket met in `empty` (or -1 when every bucket is used).
+// The caller passes the bucket count it keeps (with its remainder), so that no probe asks the
+// array store or divides.
 template <class K, class B>
-void Probe(const B* stored, int buckets, const K& key, HashFn<K> hash, EqualFn<K> equal, int* found,
-           int* empty) {
+inline void Probe(const B* stored, const BucketModulus& modulus, const K& key, HashFn<K> hash,
+                  EqualFn<K> equal, int* found, int* empty) {
   *found = -1;
   *empty = -1;
+  const int buckets = modulus.Buckets();
   if (buckets <= 0) return;
-  // The walk wraps by a compare, not a division per step: a division costs more than the
-  // look at a bucket, and long walks happen where the table is most full.
-  int i = StartBucket(key, hash, buckets);
+  // The walk wraps by a compare, not a division per step: long walks happen where the table is
+  // most full.
+  int i = StartBucket(key, hash, modulus);
   for (int step = 0; step < buckets; ++step) {
     if (!stored[i].used) {
       *empty = i;
@@ -124,9 +148,10 @@ void Probe(const B* stored, int buckets, const K& key, HashFn<K> hash, EqualFn<K
 // distinct keys): the same bucket Probe answers in `empty`, without comparing keys. -1 when every
 // bucket is used.
 template <class K, class B>
-int FirstFree(const B* stored, int buckets, const K& key, HashFn<K> hash) {
+inline int FirstFree(const B* stored, const BucketModulus& modulus, const K& key, HashFn<K> hash) {
+  const int buckets = modulus.Buckets();
   if (buckets <= 0) return -1;
-  int i = StartBucket(key, hash, buckets);
+  int i = StartBucket(key, hash, modulus);
   for (int step = 0; step < buckets; ++step) {
     if (!stored[i].used) return i;
     if (++i == buckets) i = 0;

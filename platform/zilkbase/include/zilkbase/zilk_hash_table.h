@@ -46,7 +46,8 @@ class Table {
       : buckets_(MakeBuckets(buckets)),
         hash_(hash),
         equal_(equal),
-        bucketCount_(buckets > 0 ? buckets : 0) {}
+        bucketCount_(buckets > 0 ? buckets : 0),
+        modulus_(bucketCount_) {}
 
   // A copy is a table of its own: its buckets do not share storage with the original's.
   Table(const Table& other)
@@ -54,6 +55,7 @@ class Table {
         hash_(other.hash_),
         equal_(other.equal_),
         bucketCount_(other.bucketCount_),
+        modulus_(other.modulus_),
         loadFactor_(other.loadFactor_),
         count_(other.count_),
         cursor_(other.cursor_) {
@@ -77,7 +79,7 @@ class Table {
   // Bucket index of the key, -1 when absent.
   int Find(const K& key) const {
     int found, empty;
-    Probe(buckets_.get(), bucketCount_, key, hash_, equal_, &found, &empty);
+    Probe(buckets_.get(), modulus_, key, hash_, equal_, &found, &empty);
     return found;
   }
 
@@ -88,6 +90,7 @@ class Table {
   void Rehash(int buckets) {
     if (buckets <= count_) return;
     Buckets fresh = MakeBuckets(buckets);
+    const BucketModulus modulus(buckets);
     // The stored keys are distinct: each goes to the first free bucket of its run, met in the
     // old bucket order (the order the iteration sees afterwards depends on it). Entries are
     // moved, not copied: the old buckets go away with the local afterwards.
@@ -95,18 +98,20 @@ class Table {
     Slot* placed = fresh.get();
     for (int i = 0; i < bucketCount_; ++i) {
       if (!old[i].used) continue;
-      const int free = FirstFree(placed, buckets, old[i].key, hash_);
+      const int free = FirstFree(placed, modulus, old[i].key, hash_);
       if (free < 0) continue;  // cannot happen: buckets > count
       placed[free] = std::move(old[i]);
     }
     buckets_.swap(fresh);
     bucketCount_ = buckets;
+    modulus_ = modulus;
   }
 
   // Empties the table back to 17 buckets; the iteration cursor is left as it is.
   void Clear() {
     buckets_ = MakeBuckets(kDefaultBuckets);
     bucketCount_ = kDefaultBuckets;
+    modulus_ = BucketModulus(kDefaultBuckets);
     count_ = 0;
   }
 
@@ -166,7 +171,7 @@ class Table {
     if (bucketCount_ <= 0) return false;
     if (NeedsGrowth(count_, bucketCount_, loadFactor_)) Rehash(2 * bucketCount_);
     int found, empty;
-    Probe(buckets_.get(), bucketCount_, key, hash_, equal_, &found, &empty);
+    Probe(buckets_.get(), modulus_, key, hash_, equal_, &found, &empty);
     if (found >= 0) {
       if constexpr (kHasValues) {
         if (replace) buckets_[found].value = value;
@@ -206,6 +211,7 @@ class Table {
     std::swap(hash_, other.hash_);
     std::swap(equal_, other.equal_);
     std::swap(bucketCount_, other.bucketCount_);
+    std::swap(modulus_, other.modulus_);
     std::swap(loadFactor_, other.loadFactor_);
     std::swap(count_, other.count_);
     std::swap(cursor_, other.cursor_);
@@ -216,6 +222,8 @@ class Table {
   EqualFunction equal_ = nullptr;
   // The length of the bucket array, kept here so that a probe reads it from the table.
   int bucketCount_ = 0;
+  // The remainder by bucketCount_, so that a probe's start costs no division.
+  BucketModulus modulus_;
   float loadFactor_ = 0.75f;
   int count_ = 0;
   int cursor_ = 0;
