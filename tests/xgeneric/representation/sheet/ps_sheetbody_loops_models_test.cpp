@@ -8,7 +8,9 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -62,23 +64,14 @@ const zilktest::KnownGap kGaps[] = {
     {"Shell13D/made", "made on", "as Bottom3D's"},
     {"Screw3D/made", "made on", "as Bottom3D's"},
     {"Bottom2D/made", "made on", "as Bottom3D's"},
-    {"Bottom3D/loops", "loops on", "the 3D route cannot project some edge curves at any tolerance"},
-    {"MotorC3D/loops", "loops on", "as Bottom3D's"},
-    {"Shell13D/loops", "loops on", "as Bottom3D's"},
-    {"Screw3D/loops", "loops on", "as Bottom3D's"},
+    {"Shell13D/loops", "loops on",
+     "the 3D route cannot project some edge curves at any tolerance; not traced"},
     {"Bottom3D/sound", "sound on",
      "two sheets have check faults and one fails the analyzer; cause not found"},
     {"Bottom2D/sound", "sound on",
      "four sheets have a check fault: two a short edge at a pole (9), two an edge curve the "
      "maker built from its 2D curve breaking its tangent at a C0 knot (31); not traced"},
-    {"Shell13D/sound", "sound on",
-     "two sheets made at a tolerance above 1e-6 have a check fault; not traced"},
     {"Shell12D/sound", "sound on", "four sheets have a check fault; not traced"},
-    {"Bottom3D/area", "area on",
-     "the projected pcurves lie within their edges' tolerance, which moves a few areas by more "
-     "than 1e-6 of the face's"},
-    {"MotorC3D/area", "area on", "as Bottom3D's"},
-    {"Shell13D/area", "area on", "as Bottom3D's"},
     {"Bottom3D/events", "events on",
      "some source edges' events name no sheet edge, on faces that also leave a free surface "
      "behind; not traced"},
@@ -122,6 +115,18 @@ double SheetArea(int body) {
                           0) != zilkmil::kResultOk)
     return -1.0;
   return amount;
+}
+
+// The area of the band along the face's boundary that its edges' tolerances allow: each edge's
+// tolerance times its length.
+double ToleranceBand(const TopoDS_Face& face) {
+  double band = 0.0;
+  for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+    GProp_GProps length;
+    BRepGProp::LinearProperties(it.Current(), length);
+    band += BRep_Tool::Tolerance(TopoDS::Edge(it.Current())) * length.Mass();
+  }
+  return band;
 }
 
 // Deletes the sheet and the geometry its face and coedges were built on that nothing else uses
@@ -206,7 +211,10 @@ TEST_P(SheetLoopsModels, EveryFaceBecomesASoundSheetOfItsAreaAndNothingElseIsLef
       GProp_GProps props;
       BRepGProp::SurfaceProperties(sourceFace, props, 1e-9);
       const double want = props.Mass(), got = SheetArea(sheet);
-      if (std::abs(got - want) > 1e-6 * std::max(want, 1e-12)) {
+      // By the 3D route the boundary is the edges' curves projected, which lie anywhere within
+      // their edges' tolerance of the face's own boundary: the area may move by that band.
+      const double band = route.edgeGeometry == 2 ? ToleranceBand(sourceFace) : 0.0;
+      if (std::abs(got - want) > 1e-6 * std::max(want, 1e-12) + band) {
         std::ostringstream s;
         s << name << ": area " << got << " for " << want;
         sweep.Note(sweep.areaOff, s.str());

@@ -14,6 +14,7 @@
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
@@ -35,6 +36,7 @@
 #include "occt/convert/surface_geom.h"
 #include "occt/geometry/blend_query.h"
 #include "occt/geometry/blend_surface.h"
+#include "occt/geometry/pcurve_projection.h"
 
 namespace zilkmil {
 namespace occt {
@@ -388,6 +390,10 @@ Status SurfaceToSurfaceDistance(const SurfaceGeom& a, const SurfaceGeom& b,
   });
 }
 
+// Requests of one projection at most, and the finest tolerance it is asked for.
+constexpr int kProjectionRounds = 3;
+constexpr double kFinestProjectionRequest = 1e-10;
+
 // Relative accuracy of curve lengths.
 constexpr double kLengthTolerance = 1e-10;
 
@@ -459,28 +465,76 @@ Status PCurveFromCurve(const CurveGeom& curve, double low, double high, const Su
   const double error = surface.IsBlend() ? surface.ApproximationError() : 0.0;
   const double tol = tolerance > 0.0 ? tolerance : kDefaultTolerance;
   return Guarded([&]() {
-    double reached = tol;
-    Handle(Geom2d_Curve) c2d =
-        GeomProjLib::Curve2d(curve.Curve(), low, high, surface.Surface(), reached);
-    if (c2d.IsNull()) return Status::kAlgorithmFailed;
-    if (Status st = KeepInSurfaceRange(c2d, low, high, surface.Surface()); st != Status::kOk)
-      return st;
-    // The projection reports what it reached; sample to be sure the curve lies on the surface.
+    // The engine's projection reports the error it reached, but it judges its approximation at
+    // its own points only and strays farther between them (several times the tolerance on a
+    // cylinder), and its shortcut for a circle on a torus whose tube crosses the axis lands on the
+    // other sheet of the surface. What it makes is measured: when that misses the tolerance it is
+    // asked again, tighter by what it missed, while that still helps; at last the curve's points
+    // are inverted onto the surface one by one.
+    Handle(Geom2d_Curve) c2d;
     double gap = 0.0;
-    constexpr int kSamples = 32;
-    for (int i = 0; i <= kSamples; ++i) {
-      const double t = low + (high - low) * i / kSamples;
-      const gp_Pnt2d uv = c2d->Value(t);
-      gp_Pnt on = surface.Surface()->Value(uv.X(), uv.Y());
-      if (const BlendRecord* blend = surface.Blend()) {
-        Point3 exact;
-        const double u = std::clamp(uv.X(), blend->u_low, blend->u_high);
-        if (EvaluateBlend(*blend, u, std::clamp(uv.Y(), 0.0, 1.0), exact) != Status::kOk)
-          return Status::kAlgorithmFailed;
-        on = ToGpPnt(exact);
+    double reached = tol;
+    Status refused = Status::kAlgorithmFailed;
+    // On a surface of no analytic kind the engine's projection inverts every point it tries from
+    // scratch (a new search grid over the whole surface each time); inverting the curve's points
+    // with one grid is far cheaper and, measured the same way, as good. The projection remains
+    // for what the inversion cannot do.
+    const GeomAbs_SurfaceType kind = GeomAdaptor_Surface(surface.Surface()).GetType();
+    const bool analytic = kind == GeomAbs_Plane || kind == GeomAbs_Cylinder ||
+                          kind == GeomAbs_Cone || kind == GeomAbs_Sphere || kind == GeomAbs_Torus;
+    if (!analytic && !surface.IsBlend()) {
+      Handle(Geom2d_Curve) fitted;
+      bool off_surface = false;
+      const Status inverted =
+          PCurveByInversion(curve, low, high, surface, tol, fitted, off_surface);
+      // A point of the curve farther from the surface than the tolerance: no pcurve keeps within
+      // it, and the engine's projection would only spend its time finding that out.
+      if (off_surface) return Status::kToleranceNotMet;
+      if (inverted == Status::kOk &&
+          KeepInSurfaceRange(fitted, low, high, surface.Surface()) == Status::kOk &&
+          ProjectionGap(curve, fitted, low, high, surface, gap) == Status::kOk && gap <= tol) {
+        c2d = fitted;
+        reached = gap;
       }
-      gap = std::max(gap, curve.Curve()->Value(t).Distance(on));
     }
+    double ask = tol;
+    double previous = 0.0;
+    for (int round = 0; round < kProjectionRounds && (c2d.IsNull() || gap > tol); ++round) {
+      double got = ask;
+      Handle(Geom2d_Curve) made =
+          GeomProjLib::Curve2d(curve.Curve(), low, high, surface.Surface(), got);
+      if (made.IsNull()) break;
+      if (Status st = KeepInSurfaceRange(made, low, high, surface.Surface()); st != Status::kOk) {
+        if (c2d.IsNull()) refused = st;
+        break;
+      }
+      double measured = 0.0;
+      if (Status st = ProjectionGap(curve, made, low, high, surface, measured); st != Status::kOk)
+        return st;
+      if (c2d.IsNull() || measured < gap) {
+        c2d = made;
+        gap = measured;
+        reached = got;
+      }
+      // Met, or no longer shrinking: what is left is the curve's own distance from the surface.
+      if (measured <= tol || (round > 0 && measured > 0.5 * previous)) break;
+      previous = measured;
+      ask = std::max(ask * 0.5 * tol / measured, kFinestProjectionRequest);
+    }
+    if ((c2d.IsNull() || gap > tol) && analytic) {
+      Handle(Geom2d_Curve) fitted;
+      double measured = 0.0;
+      bool off_surface = false;
+      if (PCurveByInversion(curve, low, high, surface, tol, fitted, off_surface) == Status::kOk &&
+          KeepInSurfaceRange(fitted, low, high, surface.Surface()) == Status::kOk &&
+          ProjectionGap(curve, fitted, low, high, surface, measured) == Status::kOk &&
+          (c2d.IsNull() || measured < gap)) {
+        c2d = fitted;
+        gap = measured;
+        reached = measured;
+      }
+    }
+    if (c2d.IsNull()) return refused;
     const double worst = std::max(gap, reached + error);
     if (worst > tol * 1.001 && gap > tol) return Status::kToleranceNotMet;
     pcurve = PCurveGeom::Make(c2d);
