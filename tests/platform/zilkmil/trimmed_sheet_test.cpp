@@ -394,4 +394,59 @@ TEST_F(TrimmedSheet, EachCoedgeCarriesThePCurveItWasMadeFrom) {
   std::filesystem::remove(path, ignored);
 }
 
+// A loop on a periodic surface whose curves lie in periods of their own (a source lays each
+// edge's 2D curve out alone): a patch of a cylinder across its seam whose right side is given a
+// period below the sides it meets. Taken as it stands, the wire jumps by the period and the face
+// fails the check; laid out in one piece it makes a clean sheet of the patch's area.
+TEST_F(TrimmedSheet, ALoopWhoseCurvesLieInPeriodsOfTheirOwnIsLaidOutInOnePiece) {
+  int surface = 0;
+  for (int face : TagList(ZILKMILBodyGetFaces, Import("cylinder_r3_h20.brep"))) {
+    int s = 0;
+    ASSERT_EQ(ZILKMILFaceGetSurface(face, &s), kResultOk);
+    int cls = 0;
+    ASSERT_EQ(ZILKMILEntityGetClass(s, &cls), kResultOk);
+    if (cls == kClassCylinder) surface = s;
+  }
+  ASSERT_NE(surface, 0);
+  const double pi = std::acos(-1.0);
+  // u: the angle round the axis (period 2 pi), v: along it. The patch runs from 3 pi / 2 to
+  // 5 pi / 2 in u; its right side is given at pi / 2.
+  const double sides[4][4] = {{1.5 * pi, 2.0, 2.5 * pi, 2.0},
+                              {0.5 * pi, 2.0, 0.5 * pi, 8.0},
+                              {2.5 * pi, 8.0, 1.5 * pi, 8.0},
+                              {1.5 * pi, 8.0, 1.5 * pi, 2.0}};
+  std::vector<int> pcurves;
+  for (const auto& side : sides) {
+    const double vertices[6] = {side[0], side[1], 0.0, side[2], side[3], 0.0};
+    const double knots[4] = {0.0, 0.0, 1.0, 1.0};
+    int line = 0;
+    ASSERT_EQ(ZILKMILCreateBSplineCurve_2(3, 2, 2, vertices, knots, 0, &line), kResultOk);
+    ZILKMILPCurveDef def;
+    def.curve_2d = line;
+    def.surface = surface;
+    int pcurve = 0;
+    ASSERT_EQ(ZILKMILPCurveCreate(&def, &pcurve), kResultOk);
+    pcurves.push_back(pcurve);
+  }
+  std::vector<ZILKMILDomain> intervals(4, ZILKMILDomain{0.0, 1.0});
+  std::vector<int> loops(4, 1), sets(4, 1);
+  ZILKMILSurfaceTrimDataDef data;
+  data.n_curves = 4;
+  data.curves = pcurves.data();
+  data.intervals = intervals.data();
+  data.loop_numbers = loops.data();
+  data.set_numbers = sets.data();
+  ZILKMILSurfaceMakeTrimmedSheetOpt options;
+  options.check_loops = options.repair = options.correct_orientation = 1;
+  int sheet = 0, check = 0;
+  ASSERT_EQ(
+      ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &data, 1e-6, &options, &sheet, &check),
+      kResultOk);
+  EXPECT_EQ(check, kSheetCheckValid);
+  ASSERT_NE(sheet, 0);
+  EXPECT_TRUE(CheckClean(sheet));
+  EXPECT_NEAR(Area(sheet), 3.0 * pi * 6.0, 1e-6 * 3.0 * pi * 6.0);
+  EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
+}
+
 }  // namespace

@@ -100,6 +100,36 @@ void ChainLoop(const Handle(Geom_Surface) & surface, std::vector<const TrimCurve
   loop.swap(chained);
 }
 
+// On a surface periodic in u or v, a loop's curves may each lie in a period of its own (a source
+// lays each edge's 2D curve out alone, a projection lands in the first period): going round the
+// loop from its first curve, each curve is moved by whole periods to start where the one before it
+// ends, so that the loop runs on in one piece of the parameter plane, as a face's wire must.
+// The loop's entries point into `placed`, whose curves are moved in place.
+void LayLoopInOnePiece(const Handle(Geom_Surface) & surface,
+                       const std::vector<const TrimCurve*>& loop, std::vector<TrimCurve>& placed) {
+  const double u_period = surface->IsUPeriodic() ? surface->UPeriod() : 0.0;
+  const double v_period = surface->IsVPeriodic() ? surface->VPeriod() : 0.0;
+  if ((u_period <= 0.0 && v_period <= 0.0) || loop.size() < 2) return;
+  gp_Pnt2d reached = loop[0]->pcurve->Curve()->Value(loop[0]->high);
+  for (size_t i = 1; i < loop.size(); ++i) {
+    TrimCurve& curve = placed[static_cast<size_t>(loop[i] - placed.data())];
+    const Handle(Geom2d_Curve)& c = curve.pcurve->Curve();
+    const gp_Pnt2d start = c->Value(curve.low);
+    const double du =
+        u_period > 0.0 ? std::round((reached.X() - start.X()) / u_period) * u_period : 0.0;
+    const double dv =
+        v_period > 0.0 ? std::round((reached.Y() - start.Y()) / v_period) * v_period : 0.0;
+    if (du == 0.0 && dv == 0.0) {
+      reached = c->Value(curve.high);
+      continue;
+    }
+    Handle(Geom2d_Curve) moved = Handle(Geom2d_Curve)::DownCast(c->Copy());
+    moved->Translate(gp_Vec2d(du, dv));
+    curve.pcurve = PCurveGeom::Make(moved);
+    reached = moved->Value(curve.high);
+  }
+}
+
 // A loop of trimming curves as a wire on the surface: consecutive curves share a vertex placed
 // between their ends, and ends at one position share one vertex (a seam meets a closed curve
 // there). kLoopsOpen when two ends are farther apart than tol (a wider tolerance may close the
@@ -342,7 +372,9 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
   std::vector<int> set_order;
   std::map<int, std::vector<int>> loop_order;
   std::map<std::pair<int, int>, std::vector<const TrimCurve*>> loops;
-  for (const TrimCurve& c : curves) {
+  // The curves as the sheet's edges take them: moved by whole periods where a loop needs it.
+  std::vector<TrimCurve> placed(curves);
+  for (const TrimCurve& c : placed) {
     if (std::find(set_order.begin(), set_order.end(), c.set) == set_order.end())
       set_order.push_back(c.set);
     std::vector<int>& order = loop_order[c.set];
@@ -350,9 +382,14 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
     loops[{c.set, c.loop}].push_back(&c);
   }
   const double tol = std::max(options.tolerance, Precision::Confusion());
-  return Guarded([&]() {
-    const Handle(Geom_Surface)& surf = surface->Surface();
-    for (auto& entry : loops) ChainLoop(surf, entry.second, tol);
+  const Handle(Geom_Surface)& surf = surface->Surface();
+  // One build of the sheet, its loops laid out in one piece of the parameter plane when `lay`.
+  auto make = [&](bool lay) -> Status {
+    std::copy(curves.begin(), curves.end(), placed.begin());
+    for (auto& entry : loops) {
+      ChainLoop(surf, entry.second, tol);
+      if (lay) LayLoopInOnePiece(surf, entry.second, placed);
+    }
     BRep_Builder builder;
     TopoDS_Shell shell;
     builder.MakeShell(shell);
@@ -423,6 +460,23 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
     if (Status st = ShapeToBody(sheet, &trim_numbers, made.body); st != Status::kOk) return st;
     result = std::move(made);
     check = outcome;
+    return Status::kOk;
+  };
+  return Guarded([&]() {
+    Status st = make(false);
+    if (st != Status::kOk || check != TrimCheck::kToleranceNotMet ||
+        (!surf->IsUPeriodic() && !surf->IsVPeriodic()))
+      return st;
+    // The engine's check refuses a wire whose 2D curves jump by a period between edges: once more
+    // with each loop laid out in one piece, kept when it checks better. The edges of moved curves
+    // keep the sheet's own 2D curves: the given ones lie a period away from their wire.
+    BodyResult first = std::move(result);
+    const TrimCheck first_check = check;
+    st = make(true);
+    if (st == Status::kOk && check != TrimCheck::kToleranceNotMet && check != TrimCheck::kLoopsOpen)
+      return st;
+    result = std::move(first);
+    check = first_check;
     return Status::kOk;
   });
 }
