@@ -104,6 +104,8 @@
 // On a surface periodic in u or v, a loop whose curves lie in periods of their own (one edge's
 // curve ending a period away from where the next one starts) is laid out in one piece when it
 // cannot be taken as it stands: the coedges of the curves so moved carry pcurves of their own.
+// A curve along a pole of the surface (its points within ten times the tolerance of one another)
+// makes a pole's edge, without a curve, running between its neighbours' ends on it.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
     int surface, const ZILKMILSurfaceTrimDataDef* trim, double tolerance,
     const ZILKMILSurfaceMakeTrimmedSheetOpt* options, int* body, int* check_result);

@@ -57,7 +57,8 @@ const RouteModel kCases[] = {
 // Each is a failure still to be traced: what is known of it is said.
 const zilktest::KnownGap kGaps[] = {
     {"Bottom3D/made", "made on",
-     "some faces' loops stay open up to 1e-3, others are answered 36 down to 1e-8; not traced"},
+     "some faces' pcurve copies are refused on the surface copy (63) at every tolerance; the "
+     "others are the faces whose loops fail to import (loops); not traced"},
     {"MotorC3D/made", "made on", "as Bottom3D's"},
     {"Shell13D/made", "made on", "as Bottom3D's"},
     {"Screw3D/made", "made on", "as Bottom3D's"},
@@ -73,7 +74,6 @@ const zilktest::KnownGap kGaps[] = {
     {"Bottom2D/sound", "sound on", "one sheet has check faults and fails the analyzer; not traced"},
     {"Shell13D/sound", "sound on",
      "two sheets made at a tolerance above 1e-6 have a check fault; not traced"},
-    {"Shell12D/sound", "sound on", "four sheets have a check fault; not traced"},
     {"Bottom3D/area", "area on",
      "the projected pcurves lie within their edges' tolerance, which moves a few areas by more "
      "than 1e-6 of the face's"},
