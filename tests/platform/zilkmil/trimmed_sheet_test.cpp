@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -392,6 +393,98 @@ TEST_F(TrimmedSheet, EachCoedgeCarriesThePCurveItWasMadeFrom) {
   }
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
+}
+
+// Loops the maker lays out before it builds them, each then a clean sheet of the patch's area:
+// - on a periodic surface, curves lying in periods of their own (a source lays each edge's 2D
+//   curve out alone): a patch of a cylinder across its seam whose right side is given a period
+//   below the sides it meets. Taken as it stands, the wire jumps by the period and the face fails
+//   the check (36).
+// - a curve along a pole running past its neighbours' ends (a source's pole edge spans the whole
+//   pole): a lune of a sphere from the equator to the pole. The pole's edge runs only between its
+//   neighbours, without a 3D curve (an edge of no length is too short), and still carries the
+//   given curve.
+TEST_F(TrimmedSheet, LoopsInPeriodsOfTheirOwnOrAlongAPoleAreLaidOutBeforeTheyAreBuilt) {
+  const double pi = std::acos(-1.0);
+  struct Case {
+    const char* what;
+    const char* model;
+    int surface_class;
+    std::vector<std::array<double, 4>> sides;  // (u, v) to (u, v)
+    double area;
+  };
+  // On the cylinder (radius 3) u is the angle round the axis, v the height; on the sphere
+  // (radius 5) u is the angle round the axis, v the latitude with the top pole at pi / 2.
+  const Case cases[] = {
+      {"a cylinder patch across its seam, one side a period off",
+       "cylinder_r3_h20.brep",
+       kClassCylinder,
+       {{{1.5 * pi, 2.0, 2.5 * pi, 2.0}},
+        {{0.5 * pi, 2.0, 0.5 * pi, 8.0}},
+        {{2.5 * pi, 8.0, 1.5 * pi, 8.0}},
+        {{1.5 * pi, 8.0, 1.5 * pi, 2.0}}},
+       3.0 * pi * 6.0},
+      {"a sphere lune whose pole curve runs past its neighbours",
+       "sphere_r5.brep",
+       kClassSphere,
+       {{{0.0, 0.0, 0.5 * pi, 0.0}},
+        {{0.5 * pi, 0.0, 0.5 * pi, 0.5 * pi}},
+        {{0.6 * pi, 0.5 * pi, -0.1 * pi, 0.5 * pi}},
+        {{0.0, 0.5 * pi, 0.0, 0.0}}},
+       25.0 * 0.5 * pi},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int surface = 0;
+    for (int face : TagList(ZILKMILBodyGetFaces, Import(c.model))) {
+      int s = 0, found = 0;
+      ASSERT_EQ(ZILKMILFaceGetSurface(face, &s), kResultOk);
+      ASSERT_EQ(ZILKMILEntityGetClass(s, &found), kResultOk);
+      if (found == c.surface_class) surface = s;
+    }
+    ASSERT_NE(surface, 0);
+    std::vector<int> pcurves;
+    for (const auto& side : c.sides) {
+      const double vertices[6] = {side[0], side[1], 0.0, side[2], side[3], 0.0};
+      const double knots[4] = {0.0, 0.0, 1.0, 1.0};
+      int line = 0;
+      ASSERT_EQ(ZILKMILCreateBSplineCurve_2(3, 2, 2, vertices, knots, 0, &line), kResultOk);
+      ZILKMILPCurveDef def;
+      def.curve_2d = line;
+      def.surface = surface;
+      int pcurve = 0;
+      ASSERT_EQ(ZILKMILPCurveCreate(&def, &pcurve), kResultOk);
+      pcurves.push_back(pcurve);
+    }
+    const size_t n = c.sides.size();
+    std::vector<ZILKMILDomain> intervals(n, ZILKMILDomain{0.0, 1.0});
+    std::vector<int> loops(n, 1), sets(n, 1);
+    ZILKMILSurfaceTrimDataDef data;
+    data.n_curves = static_cast<int>(n);
+    data.curves = pcurves.data();
+    data.intervals = intervals.data();
+    data.loop_numbers = loops.data();
+    data.set_numbers = sets.data();
+    ZILKMILSurfaceMakeTrimmedSheetOpt options;
+    options.check_loops = options.repair = options.correct_orientation = 1;
+    int sheet = 0, check = 0;
+    ASSERT_EQ(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &data, 1e-6, &options, &sheet,
+                                                            &check),
+              kResultOk);
+    EXPECT_EQ(check, kSheetCheckValid);
+    ASSERT_NE(sheet, 0);
+    EXPECT_TRUE(CheckClean(sheet));
+    EXPECT_NEAR(Area(sheet), c.area, 1e-6 * c.area);
+    // Every given curve is the geometry of the coedge made from it.
+    int carried = 0;
+    for (int coedge : TagList(ZILKMILBodyGetCoedges, sheet)) {
+      int curve = 0;
+      ASSERT_EQ(ZILKMILCoedgeGetCurve(coedge, &curve), kResultOk);
+      carried += static_cast<int>(std::count(pcurves.begin(), pcurves.end(), curve));
+    }
+    EXPECT_EQ(carried, c.surface_class == kClassSphere ? 4 : 3);
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
+  }
 }
 
 }  // namespace

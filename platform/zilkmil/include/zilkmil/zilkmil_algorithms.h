@@ -101,6 +101,11 @@
 // pcurve): the pcurves the sheet keeps are its geometry, which ZILKMILDeleteEntity refuses (59)
 // while the sheet lives and which goes with the sheet when nothing else holds it. Pcurves the
 // sheet does not keep, and those of a call that made no sheet, stay free to delete.
+// On a surface periodic in u or v, a loop whose curves lie in periods of their own (one edge's
+// curve ending a period away from where the next one starts) is laid out in one piece when it
+// cannot be taken as it stands: the coedges of the curves so moved carry pcurves of their own.
+// A curve along a pole of the surface (its points within ten times the tolerance of one another)
+// makes a pole's edge, without a curve, running between its neighbours' ends on it.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
     int surface, const ZILKMILSurfaceTrimDataDef* trim, double tolerance,
     const ZILKMILSurfaceMakeTrimmedSheetOpt* options, int* body, int* check_result);

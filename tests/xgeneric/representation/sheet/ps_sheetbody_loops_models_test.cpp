@@ -59,7 +59,8 @@ const RouteModel kCases[] = {
 // Each is a failure still to be traced: what is known of it is said.
 const zilktest::KnownGap kGaps[] = {
     {"Bottom3D/made", "made on",
-     "some faces' loops stay open up to 1e-3, others are answered 36 down to 1e-8; not traced"},
+     "some faces' pcurve copies are refused on the surface copy (63) at every tolerance; the "
+     "others are the faces whose loops fail to import (loops); not traced"},
     {"MotorC3D/made", "made on", "as Bottom3D's"},
     {"Shell13D/made", "made on", "as Bottom3D's"},
     {"Screw3D/made", "made on", "as Bottom3D's"},
@@ -71,7 +72,6 @@ const zilktest::KnownGap kGaps[] = {
     {"Bottom2D/sound", "sound on",
      "four sheets have a check fault: two a short edge at a pole (9), two an edge curve the "
      "maker built from its 2D curve breaking its tangent at a C0 knot (31); not traced"},
-    {"Shell12D/sound", "sound on", "four sheets have a check fault; not traced"},
     {"Bottom3D/events", "events on",
      "some source edges' events name no sheet edge, on faces that also leave a free surface "
      "behind; not traced"},

@@ -10,8 +10,10 @@
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2dAPI_ProjectPointOnCurve.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom2d_Line.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
@@ -100,12 +102,73 @@ void ChainLoop(const Handle(Geom_Surface) & surface, std::vector<const TrimCurve
   loop.swap(chained);
 }
 
+// On a surface periodic in u or v, a loop's curves may each lie in a period of its own (a source
+// lays each edge's 2D curve out alone, a projection lands in the first period): going round the
+// loop from its first curve, each curve is moved by whole periods to start where the one before it
+// ends, so that the loop runs on in one piece of the parameter plane, as a face's wire must.
+// The loop's entries point into `placed`, whose curves are moved in place.
+void LayLoopInOnePiece(const Handle(Geom_Surface) & surface,
+                       const std::vector<const TrimCurve*>& loop, std::vector<TrimCurve>& placed) {
+  const double u_period = surface->IsUPeriodic() ? surface->UPeriod() : 0.0;
+  const double v_period = surface->IsVPeriodic() ? surface->VPeriod() : 0.0;
+  if ((u_period <= 0.0 && v_period <= 0.0) || loop.size() < 2) return;
+  gp_Pnt2d reached = loop[0]->pcurve->Curve()->Value(loop[0]->high);
+  for (size_t i = 1; i < loop.size(); ++i) {
+    TrimCurve& curve = placed[static_cast<size_t>(loop[i] - placed.data())];
+    const Handle(Geom2d_Curve)& c = curve.pcurve->Curve();
+    const gp_Pnt2d start = c->Value(curve.low);
+    const double du =
+        u_period > 0.0 ? std::round((reached.X() - start.X()) / u_period) * u_period : 0.0;
+    const double dv =
+        v_period > 0.0 ? std::round((reached.Y() - start.Y()) / v_period) * v_period : 0.0;
+    if (du == 0.0 && dv == 0.0) {
+      reached = c->Value(curve.high);
+      continue;
+    }
+    Handle(Geom2d_Curve) moved = Handle(Geom2d_Curve)::DownCast(c->Copy());
+    moved->Translate(gp_Vec2d(du, dv));
+    curve.pcurve = PCurveGeom::Make(moved);
+    reached = moved->Value(curve.high);
+  }
+}
+
+// How far the curve's image on the surface reaches from its start when the curve runs along a
+// pole of the surface (its 2D curve moves where the surface's points barely do: a surface closed
+// to a point, or a spline's row of poles drawn together); -1 for any other curve.
+double PoleExtent(const Handle(Geom_Surface) & surface, const TrimCurve& curve) {
+  constexpr int kSamples = 16;
+  constexpr double kSingular = 1e-3;  // 3D speed to 2D speed, against the surface's own
+  const Handle(Geom2d_Curve)& c = curve.pcurve->Curve();
+  const gp_Pnt2d first = c->Value(curve.low);
+  const gp_Pnt origin = surface->Value(first.X(), first.Y());
+  double extent = 0.0;
+  for (int k = 0; k <= kSamples; ++k) {
+    gp_Pnt2d uv;
+    gp_Vec2d d;
+    c->D1(curve.low + (curve.high - curve.low) * k / kSamples, uv, d);
+    gp_Pnt p;
+    gp_Vec su, sv;
+    surface->D1(uv.X(), uv.Y(), p, su, sv);
+    extent = std::max(extent, p.Distance(origin));
+    const double speed = (su * d.X() + sv * d.Y()).Magnitude();
+    const double scale = std::max(su.Magnitude(), sv.Magnitude()) * d.Magnitude();
+    if (k > 0 && k < kSamples && speed > kSingular * scale) return -1.0;
+  }
+  return extent;
+}
+
+// How far past the tolerance a pole may reach and still make a pole's edge: as far as the
+// sheet's edge tolerances are fitted.
+constexpr double kPoleReach = 10.0;
+// How far in the parameters a pole's edge may stop from its neighbours' ends on its own curve.
+constexpr double kPoleGap2d = 1e-7;
+
 // A loop of trimming curves as a wire on the surface: consecutive curves share a vertex placed
 // between their ends, and ends at one position share one vertex (a seam meets a closed curve
 // there). kLoopsOpen when two ends are farther apart than tol (a wider tolerance may close the
 // loop); kToleranceNotMet when a curve cannot make an edge between its vertices, as when its two
 // ends fall on one vertex (a curve shorter than tol: a narrower tolerance keeps it); kValid when
-// the wire is made.
+// the wire is made. A curve along a pole makes a pole's edge between its neighbours' ends.
 TrimCheck MakeLoopWire(const Handle(Geom_Surface) & surface,
                        const std::vector<const TrimCurve*>& loop, double tol,
                        std::vector<TopoDS_Vertex>& pool, TopoDS_Wire& wire) {
@@ -131,13 +194,57 @@ TrimCheck MakeLoopWire(const Handle(Geom_Surface) & surface,
       pool.push_back(vertices[i]);
     }
   }
+  // A curve along a pole within the tolerance makes a pole's edge: its two ends one vertex,
+  // widened to hold the pole's reach, and no 3D curve (an edge of no length would be too short).
+  std::vector<char> pole(n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    const double extent = PoleExtent(surface, *loop[i]);
+    if (extent < 0.0 || extent > kPoleReach * tol) continue;
+    pole[i] = 1;
+    const TopoDS_Vertex kept = vertices[i], gone = vertices[(i + 1) % n];
+    if (kept.IsSame(gone)) continue;
+    const double reach =
+        BRep_Tool::Pnt(kept).Distance(BRep_Tool::Pnt(gone)) + BRep_Tool::Tolerance(gone);
+    builder.UpdateVertex(kept, std::max({BRep_Tool::Tolerance(kept), reach, extent}));
+    for (TopoDS_Vertex& v : vertices)
+      if (v.IsSame(gone)) v = kept;
+    for (TopoDS_Vertex& v : pool)
+      if (v.IsSame(gone)) v = kept;
+  }
   builder.MakeWire(wire);
   for (size_t i = 0; i < n; ++i) {
-    BRepBuilderAPI_MakeEdge maker(loop[i]->pcurve->Curve(), surface, vertices[i],
-                                  vertices[(i + 1) % n], loop[i]->low, loop[i]->high);
+    Handle(Geom2d_Curve) curve = loop[i]->pcurve->Curve();
+    double low = loop[i]->low, high = loop[i]->high;
+    if (pole[i] && n > 1) {
+      // Along the pole, from where the curve before it ends to where the one after it starts.
+      const TrimCurve& before = *loop[(i + n - 1) % n];
+      const TrimCurve& after = *loop[(i + 1) % n];
+      const gp_Pnt2d from = before.pcurve->Curve()->Value(before.high);
+      const gp_Pnt2d to = after.pcurve->Curve()->Value(after.low);
+      // Its own curve over the stretch nearest those points when that reaches them, so that the
+      // edge still carries the given curve; else a line between them.
+      Geom2dAPI_ProjectPointOnCurve onto_from(from, curve, low, high),
+          onto_to(to, curve, low, high);
+      const double near_from = onto_from.NbPoints() > 0 ? onto_from.LowerDistanceParameter() : low;
+      const double near_to = onto_to.NbPoints() > 0 ? onto_to.LowerDistanceParameter() : high;
+      if (near_to > near_from && curve->Value(near_from).Distance(from) <= kPoleGap2d &&
+          curve->Value(near_to).Distance(to) <= kPoleGap2d) {
+        low = near_from;
+        high = near_to;
+      } else if (from.Distance(to) > Precision::PConfusion()) {
+        curve = new Geom2d_Line(from, gp_Dir2d(gp_Vec2d(from, to)));
+        low = 0.0;
+        high = from.Distance(to);
+      }
+    }
+    BRepBuilderAPI_MakeEdge maker(curve, surface, vertices[i], vertices[(i + 1) % n], low, high);
     if (!maker.IsDone()) return TrimCheck::kToleranceNotMet;
     TopoDS_Edge edge = maker.Edge();
-    BRepLib::BuildCurve3d(edge, std::max(tol, Precision::Confusion()));
+    if (pole[i]) {
+      builder.Degenerated(edge, Standard_True);
+    } else {
+      BRepLib::BuildCurve3d(edge, std::max(tol, Precision::Confusion()));
+    }
     builder.Add(wire, edge);
   }
   wire.Closed(Standard_True);
@@ -303,6 +410,18 @@ bool SameTrimCurve(const TrimCurve& trim, const Handle(Geom2d_Curve) & c2d, doub
   return true;
 }
 
+// True when the face's 2D curve of a pole's edge over [first, last] is the trim curve over a
+// stretch of its interval: a pole's edge runs only between its neighbours' ends.
+bool StretchOfTrimCurve(const TrimCurve& trim, const Handle(Geom2d_Curve) & c2d, double first,
+                        double last) {
+  const double fuzz = Precision::PConfusion();
+  if (first < trim.low - fuzz || last > trim.high + fuzz) return false;
+  const Handle(Geom2d_Curve)& own = trim.pcurve->Curve();
+  for (const double t : {first, 0.5 * (first + last), last})
+    if (own->Value(t).Distance(c2d->Value(t)) > fuzz) return false;
+  return true;
+}
+
 // Names each coedge of the shape whose 2D curve is a trim curve over its interval with that
 // curve's number (its index + 1), each trim curve at most once.
 void NameCoedgesByTrimCurve(const TopoDS_Shape& shape, const std::vector<TrimCurve>& curves,
@@ -318,8 +437,11 @@ void NameCoedgesByTrimCurve(const TopoDS_Shape& shape, const std::vector<TrimCur
         double first = 0.0, last = 0.0;
         const Handle(Geom2d_Curve) c2d = BRep_Tool::CurveOnSurface(edge, face, first, last);
         if (c2d.IsNull()) continue;
+        const bool pole = BRep_Tool::Degenerated(edge);
         for (size_t i = 0; i < curves.size(); ++i) {
-          if (named[i] || !SameTrimCurve(curves[i], c2d, first, last)) continue;
+          if (named[i] || !(SameTrimCurve(curves[i], c2d, first, last) ||
+                            (pole && StretchOfTrimCurve(curves[i], c2d, first, last))))
+            continue;
           named[i] = 1;
           tags.AddCoedge(face, edge, edge.Orientation() != TopAbs_REVERSED,
                          static_cast<int>(i) + 1);
@@ -342,7 +464,9 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
   std::vector<int> set_order;
   std::map<int, std::vector<int>> loop_order;
   std::map<std::pair<int, int>, std::vector<const TrimCurve*>> loops;
-  for (const TrimCurve& c : curves) {
+  // The curves as the sheet's edges take them: moved by whole periods where a loop needs it.
+  std::vector<TrimCurve> placed(curves);
+  for (const TrimCurve& c : placed) {
     if (std::find(set_order.begin(), set_order.end(), c.set) == set_order.end())
       set_order.push_back(c.set);
     std::vector<int>& order = loop_order[c.set];
@@ -350,9 +474,14 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
     loops[{c.set, c.loop}].push_back(&c);
   }
   const double tol = std::max(options.tolerance, Precision::Confusion());
-  return Guarded([&]() {
-    const Handle(Geom_Surface)& surf = surface->Surface();
-    for (auto& entry : loops) ChainLoop(surf, entry.second, tol);
+  const Handle(Geom_Surface)& surf = surface->Surface();
+  // One build of the sheet, its loops laid out in one piece of the parameter plane when `lay`.
+  auto make = [&](bool lay) -> Status {
+    std::copy(curves.begin(), curves.end(), placed.begin());
+    for (auto& entry : loops) {
+      ChainLoop(surf, entry.second, tol);
+      if (lay) LayLoopInOnePiece(surf, entry.second, placed);
+    }
     BRep_Builder builder;
     TopoDS_Shell shell;
     builder.MakeShell(shell);
@@ -423,6 +552,23 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
     if (Status st = ShapeToBody(sheet, &trim_numbers, made.body); st != Status::kOk) return st;
     result = std::move(made);
     check = outcome;
+    return Status::kOk;
+  };
+  return Guarded([&]() {
+    Status st = make(false);
+    if (st != Status::kOk || check != TrimCheck::kToleranceNotMet ||
+        (!surf->IsUPeriodic() && !surf->IsVPeriodic()))
+      return st;
+    // The engine's check refuses a wire whose 2D curves jump by a period between edges: once more
+    // with each loop laid out in one piece, kept when it checks better. The edges of moved curves
+    // keep the sheet's own 2D curves: the given ones lie a period away from their wire.
+    BodyResult first = std::move(result);
+    const TrimCheck first_check = check;
+    st = make(true);
+    if (st == Status::kOk && check != TrimCheck::kToleranceNotMet && check != TrimCheck::kLoopsOpen)
+      return st;
+    result = std::move(first);
+    check = first_check;
     return Status::kOk;
   });
 }
