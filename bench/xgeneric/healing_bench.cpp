@@ -32,7 +32,10 @@
 // 13.5x and 12.8x; the cocoon 161 s and 152 s against 13.5 s and 12.9 s: 11.9x and 11.7x;
 // DoHealing of one Bottom 11.7 s and 9.4 s against 0.79 s and 0.69 s: 14.8x and 13.7x (a run of
 // it alone: 21.1x and 17.3x). With the kernel check of its result on the engine's side too: 6.4x,
-// 5.7x and 6.0x. No goal met. The
+// 5.7x and 6.0x. No goal met. Again after the kernel's mass properties answered to the
+// accuracy asked (the judge asks 1e-5) and kept a projector per surface, under a load of 21 to
+// 30: DoHealing 7.5x cold, 7.0x warm (five rounds; 11.9x and 10.5x just before), stage 1 9.4x
+// cold (its warm rounds and the cocoon not run again). The
 // stage-1 healer leaves none of the 143 faults, the cocoon 30; the engine's fix leaves the copies
 // invalid (48 kernel faults). A profile of the stage-1 run: half is whole-body checks (the
 // face-against-face test, which meshes the whole body every time, is 23 % of the healing; the

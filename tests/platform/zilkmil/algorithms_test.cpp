@@ -1,6 +1,7 @@
 // Modelling algorithms through the store <-> adapter bridge, on real geometry: checks, sewing,
 // booleans, imprints and mass properties, each written back with tags kept and undone exactly
 // by a milestone goto.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -72,7 +73,7 @@ class Algorithms : public ZilkmilSession {
     options.centre = 1;
     double inertia[9];
     double mass = 0.0;
-    EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 0.995, &options, &p.amount, &mass, &p.centre, inertia,
+    EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 1.0, &options, &p.amount, &mass, &p.centre, inertia,
                                   &p.periphery, 1),
               kResultOk);
     return p;
@@ -138,6 +139,37 @@ TEST_F(Algorithms, SampleFilesCheckedAndMeasuredInTheStore) {
     EXPECT_GT(f.code, 0);
     EXPECT_TRUE(f.entity == 0 || Live(f.entity)) << f.entity;
   }
+}
+
+// The accuracy asked is a fraction of exact: each answer lies within 1 - accuracy of the tightest
+// (a request of no bound within 1 %), on a model whose rational B-spline faces the engine's
+// integration misjudges most (CrankArm); a solid measured without its periphery has the same
+// volume; an accuracy outside 0 to 1 is refused.
+TEST_F(Algorithms, MassPropertiesAnswerToTheAccuracyAsked) {
+  const int crank = Import(OcctModel("CrankArm.brep"));
+  ASSERT_EQ(Type(crank), kBodyTypeSolid);
+  ZILKMILTplgyMassPropsOpt options;
+  const auto measure = [&](double accuracy, double& amount, double* periphery) {
+    ZILKMILVector centre;
+    return ZILKMILGetMassProps(1, &crank, accuracy, &options, &amount, nullptr, &centre, nullptr,
+                               periphery, 0);
+  };
+  double exact = 0.0, exactPeriphery = 0.0;
+  ASSERT_EQ(measure(1.0, exact, &exactPeriphery), kResultOk);
+  ASSERT_GT(exact, 0.0);
+  for (const double accuracy : {0.995, 0.0}) {
+    SCOPED_TRACE(accuracy);
+    const double bound = std::min(1.0 - accuracy, 1e-2);
+    double amount = 0.0, periphery = 0.0;
+    ASSERT_EQ(measure(accuracy, amount, &periphery), kResultOk);
+    EXPECT_NEAR(amount, exact, bound * exact);
+    EXPECT_NEAR(periphery, exactPeriphery, bound * exactPeriphery);
+  }
+  double amount = 0.0, alone = 0.0;
+  ASSERT_EQ(measure(1.0, alone, nullptr), kResultOk);
+  EXPECT_EQ(alone, exact);
+  EXPECT_EQ(measure(-0.1, amount, nullptr), kResultBadArgument);
+  EXPECT_EQ(measure(1.1, amount, nullptr), kResultBadArgument);
 }
 
 // Six planar sheets (the faces of a 10 mm cube, copied out) sewn with stepped tolerances close
@@ -295,7 +327,7 @@ ZILKMILResult ImprintLineOnTop(int box, int) {
     ZILKMILVector c;
     double amount = 0.0;
     if (ZILKMILResult r =
-            ZILKMILGetMassProps(1, &f, 0.995, &options, &amount, nullptr, &c, nullptr, nullptr, 0))
+            ZILKMILGetMassProps(1, &f, 1.0, &options, &amount, nullptr, &c, nullptr, nullptr, 0))
       return r;
     if (c.z > 9.0) top = f;
   }

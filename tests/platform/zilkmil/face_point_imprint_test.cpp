@@ -27,7 +27,7 @@ class FacePointImprint : public ZilkmilSession {
     ZILKMILTplgyMassPropsOpt options;
     double amount = 0.0, mass = 0.0;
     ZILKMILVector centre;
-    EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 0.995, &options, &amount, &mass, &centre, nullptr,
+    EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 1.0, &options, &amount, &mass, &centre, nullptr,
                                   nullptr, 0),
               kResultOk);
     return centre;
@@ -36,9 +36,9 @@ class FacePointImprint : public ZilkmilSession {
     ZILKMILTplgyMassPropsOpt options;
     double amount = 0.0, mass = 0.0;
     ZILKMILVector centre;
-    EXPECT_EQ(ZILKMILGetMassProps(1, &box_, 0.995, &options, &amount, &mass, &centre, nullptr,
-                                  nullptr, 0),
-              kResultOk);
+    EXPECT_EQ(
+        ZILKMILGetMassProps(1, &box_, 1.0, &options, &amount, &mass, &centre, nullptr, nullptr, 0),
+        kResultOk);
     return amount;
   }
   int CheckFaults() {

@@ -156,7 +156,7 @@ TEST_F(ModelSizeFiles, AFarPointInsideTheSizeReadsAndNeverMakesAnInternalError) 
     ZILKMILTplgyMassPropsOpt mass_options;
     double amount = 0, mass = 0, periphery = 0, inertia[9];
     ZILKMILVector centre;
-    const ZILKMILResult r = ZILKMILGetMassProps(1, &body, 0.99, &mass_options, &amount, &mass,
+    const ZILKMILResult r = ZILKMILGetMassProps(1, &body, 1.0, &mass_options, &amount, &mass,
                                                 &centre, inertia, &periphery, 1);
     EXPECT_NE(r, kResultInternalError) << x;
   }

@@ -187,7 +187,7 @@ TEST_F(HealCatalogueCheck, ReversingACubeTurnsItInsideOutAndBack) {
       inside_out = inside_out || (f.code == kFaultBodyInsideOut && f.entity == body);
     EXPECT_EQ(inside_out, c.inside_out) << HcDescribe(faults);
     double volume = 0.0, periphery = 0.0;
-    const ZILKMILResult r = ZILKMILGetMassProps(1, &body, 0.995, nullptr, &volume, nullptr, nullptr,
+    const ZILKMILResult r = ZILKMILGetMassProps(1, &body, 1.0, nullptr, &volume, nullptr, nullptr,
                                                 nullptr, &periphery, 0);
     if (c.inside_out) {
       EXPECT_EQ(r, kResultMassPropsDegenerate) << "volume " << volume;

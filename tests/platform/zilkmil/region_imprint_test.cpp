@@ -47,7 +47,7 @@ class RegionImprint : public ZilkmilSession {
       double amount = 0.0, mass = 0.0, periphery = 0.0, inertia[9];
       ZILKMILVector c;
       EXPECT_EQ(
-          ZILKMILGetMassProps(1, &f, 0.995, &options, &amount, &mass, &c, inertia, &periphery, 0),
+          ZILKMILGetMassProps(1, &f, 1.0, &options, &amount, &mass, &c, inertia, &periphery, 0),
           kResultOk);
       if (c.z > z) z = c.z, best = f;
     }

@@ -63,7 +63,7 @@ TEST_F(SheetBody, SheetOverASpanHasItsAreaAndPassesTheCheck) {
     double amount = 0.0, mass = 0.0, periphery = 0.0, inertia[9];
     ZILKMILVector centre;
     ZILKMILTplgyMassPropsOpt options;
-    ASSERT_EQ(ZILKMILGetMassProps(1, &body, 0.995, &options, &amount, &mass, &centre, inertia,
+    ASSERT_EQ(ZILKMILGetMassProps(1, &body, 1.0, &options, &amount, &mass, &centre, inertia,
                                   &periphery, 1),
               kResultOk);
     EXPECT_NEAR(amount, c.area, 1e-6 * c.area);

@@ -45,7 +45,7 @@ int EncloseTorus(double major, double minor) {
 double EncloseVolume(int body) {
   ZILKMILTplgyMassPropsOpt options;
   double amount = -1.0, periphery = -1.0;
-  EXPECT_EQ(ZILKMILGetMassProps(1, &body, 0.995, &options, &amount, nullptr, nullptr, nullptr,
+  EXPECT_EQ(ZILKMILGetMassProps(1, &body, 1.0, &options, &amount, nullptr, nullptr, nullptr,
                                 &periphery, 0),
             kResultOk);
   return amount;
@@ -139,7 +139,7 @@ TEST_F(SheetEnclose, OpenedSolidReadsAsASheetOfItsFaces) {
   ZILKMILTplgyMassPropsOpt options;
   double area = -1.0, boundary = -1.0;
   ASSERT_EQ(
-      ZILKMILGetMassProps(1, &box, 0.995, &options, &area, nullptr, nullptr, nullptr, &boundary, 0),
+      ZILKMILGetMassProps(1, &box, 1.0, &options, &area, nullptr, nullptr, nullptr, &boundary, 0),
       kResultOk);
   EXPECT_NEAR(area, 600.0, 1e-6);
   EXPECT_EQ(boundary, 0.0);

@@ -192,16 +192,16 @@ TEST_F(SoundResults, SheetPeripheryIsItsBoundaryOnly) {
   ZILKMILTplgyMassPropsOpt options;
   double amount = 0.0, mass = 0.0, periphery = 0.0, inertia[9];
   ZILKMILVector centre;
-  ASSERT_EQ(ZILKMILGetMassProps(1, &sheet, 0.995, &options, &amount, &mass, &centre, inertia,
+  ASSERT_EQ(ZILKMILGetMassProps(1, &sheet, 1.0, &options, &amount, &mass, &centre, inertia,
                                 &periphery, 0),
             kResultOk);
   EXPECT_NEAR(amount, 2 * kPi * 2.0 * 5.0, 1e-6);
   EXPECT_NEAR(periphery, 2 * 2 * kPi * 2.0, 1e-6);
   // A face's periphery is the same boundary.
   const int face = TagList(ZILKMILBodyGetFaces, sheet).at(0);
-  ASSERT_EQ(ZILKMILGetMassProps(1, &face, 0.995, &options, &amount, &mass, &centre, inertia,
-                                &periphery, 0),
-            kResultOk);
+  ASSERT_EQ(
+      ZILKMILGetMassProps(1, &face, 1.0, &options, &amount, &mass, &centre, inertia, &periphery, 0),
+      kResultOk);
   EXPECT_NEAR(periphery, 2 * 2 * kPi * 2.0, 1e-6);
 }
 

@@ -49,9 +49,9 @@ class TopologyClash : public ZilkmilSession {
     ZILKMILTplgyMassPropsOpt options;
     double amount = -1.0, mass = 0.0;
     ZILKMILVector centre;
-    EXPECT_EQ(ZILKMILGetMassProps(1, &body, 0.995, &options, &amount, &mass, &centre, nullptr,
-                                  nullptr, 0),
-              kResultOk);
+    EXPECT_EQ(
+        ZILKMILGetMassProps(1, &body, 1.0, &options, &amount, &mass, &centre, nullptr, nullptr, 0),
+        kResultOk);
     return amount;
   }
   bool Valid(int body) {

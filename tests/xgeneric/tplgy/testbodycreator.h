@@ -323,7 +323,7 @@ inline int CheckFaults(int body) {
 inline double Amount(int entity) {
   ZILKMILTplgyMassPropsOpt options;
   double amount = -1.0;
-  EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 0.995, &options, &amount, nullptr, nullptr, nullptr,
+  EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 1.0, &options, &amount, nullptr, nullptr, nullptr,
                                 nullptr, 0),
             zilkmil::kResultOk);
   return amount;

@@ -206,9 +206,9 @@ double Area(int face) {
   options.periphery = 0;
   double amount = 0.0, mass = 0.0, periphery = 0.0;
   ZILKMILVector centre{};
-  EXPECT_EQ(ZILKMILGetMassProps(1, &face, 1e-6, &options, &amount, &mass, &centre, nullptr,
-                                &periphery, 0),
-            zilkmil::kResultOk);
+  EXPECT_EQ(
+      ZILKMILGetMassProps(1, &face, 1.0, &options, &amount, &mass, &centre, nullptr, &periphery, 0),
+      zilkmil::kResultOk);
   return amount;
 }
 

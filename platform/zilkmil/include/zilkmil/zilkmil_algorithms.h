@@ -148,6 +148,12 @@ ZILKMILCreateWireBodyFromCurve_2(int n, const int* curves, const ZILKMILDomain* 
 // ---- Mass properties
 // ---------------------------------------------------------------------------------------- amount
 // (volume, area or length), mass, centre, inertia (9), periphery.
+// `accuracy` (0 to 1) is the fraction of the exact figures asked: amount and periphery come within
+// 1 - accuracy of exact, relative (0.995: within 0.5 %). The engine integrates no closer than
+// about 1e-7 relative on rational B-spline faces however close the request, so 1.0 and requests
+// above 1 - 1e-7 all get its tightest integration; 0 asks for no bound and gets the coarsest
+// (within 1 %). A coarser request is answered faster. A solid's periphery (its surface area) is
+// integrated only when `periphery` is given.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGetMassProps(
     int n, const int* entities, double accuracy, const ZILKMILTplgyMassPropsOpt* options,
     double* amount, double* mass, ZILKMILVector* centre, double* inertia, double* periphery,

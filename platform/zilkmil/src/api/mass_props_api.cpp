@@ -1,6 +1,7 @@
 // ZILKMIL mass properties of bodies and faces (unit density): amount (volume of a solid, area of
 // a sheet or face, length of a wire), mass, centre, inertia and periphery (the surface area of a
 // solid, the boundary length of a sheet or face).
+#include <algorithm>
 #include <cmath>
 
 #include "api/algorithm_support.h"
@@ -12,10 +13,20 @@ using namespace zilkmil;
 
 namespace {
 
-// Relative error asked of the engine's adaptive integration. Its estimate is optimistic on rational
-// B-splines: asked for 1e-7 it stops 3e-6 off a cylinder's B-spline face; asked for 1e-9 it comes
-// within 3e-7.
-constexpr double kRelativeAccuracy = 1e-9;
+// The engine's adaptive integration stops when its own estimate of the relative error is below
+// what it was asked, and that estimate is optimistic on rational B-splines: asked for 1e-7 it
+// stops 2e-6 off a cylinder's or a sphere's B-spline faces (20 times), and asked for 1e-9 it comes
+// within 1.4e-7 to 2e-7 only. So it is asked a hundredth of the error the caller allows, and never
+// less than 1e-9 (no closer answer comes of it, only a slower one).
+constexpr double kEngineMargin = 100.0;
+constexpr double kTightestEngineError = 1e-9;
+// A request of no bound (accuracy 0) is integrated to 1 %.
+constexpr double kLoosestError = 1e-2;
+
+double EngineErrorFor(double accuracy) {
+  const double allowed = std::min(1.0 - accuracy, kLoosestError);
+  return std::max(allowed / kEngineMargin, kTightestEngineError);
+}
 
 // The record to integrate for an entity: its body, or a sheet of the one face.
 ZILKMILResult RecordOf(const store::Store& store, int entity, record::BodyData& out) {
@@ -53,10 +64,11 @@ ZILKMILResult ZILKMILGetMassProps(int n, const int* entities, double accuracy,
       if (data.faces.empty() && data.edges.empty()) return kResultMassPropsDegenerate;
       // The accuracy asks for a fraction of exactness. The engine's fixed Gauss integration is
       // exact on the elementary surfaces only: on rational B-splines (an exact cylinder among
-      // them) it is off by some tenths of a percent, so the adaptive integration is run to a
-      // relative error well inside any such request.
+      // them) it is off by some tenths of a percent, so the adaptive integration is always run,
+      // to a relative error well inside the request.
       occt::MassProps props;
-      if (occt::ComputeMassProps(data, kRelativeAccuracy, props) != record::Status::kOk)
+      if (occt::ComputeMassProps(data, EngineErrorFor(accuracy), props, periphery != nullptr) !=
+          record::Status::kOk)
         return kResultMassPropsFailed;
       const bool solid = data.type == record::BodyType::kSolid;
       const double a = solid ? props.volume : (!data.faces.empty() ? props.area : props.length);

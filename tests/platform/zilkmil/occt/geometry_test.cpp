@@ -3,6 +3,9 @@
 // intersections and our own geometry checks.
 #include <gtest/gtest.h>
 
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <GC_MakeSegment.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -19,7 +22,11 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/pcurve_geom.h"
@@ -148,6 +155,46 @@ TEST(GeometryQuery, InversionDistanceLengthAndPerpendicular) {
   EXPECT_NEAR(perp.z, 0.0, 1e-15);
   EXPECT_NEAR(std::hypot(perp.x, perp.y), 1.0, 1e-15);
   EXPECT_EQ(PerpendicularVector({0, 0, 0}, {1, 0, 0}, perp), Status::kDegenerate);
+}
+
+// Projections onto a surface reuse the engine projector kept for it: on a real model (CrankArm,
+// B-spline faces among its planes and cylinders) every vertex of every face, face after face and
+// then all again (more surfaces than are kept, so kept projectors are both reused and dropped),
+// answers as a projector made for that one point does, to the bit.
+TEST(GeometryQuery, KeptSurfaceProjectionsAnswerAsAFreshProjector) {
+  TopoDS_Shape shape;
+  BRep_Builder builder;
+  ASSERT_TRUE(BRepTools::Read(shape, testing_fixtures::Sample("CrankArm.brep").c_str(), builder));
+  std::vector<std::pair<Handle(Geom_Surface), std::vector<gp_Pnt>>> faces;
+  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+    std::vector<gp_Pnt> points;
+    for (TopExp_Explorer v(f.Current(), TopAbs_VERTEX); v.More(); v.Next())
+      points.push_back(BRep_Tool::Pnt(TopoDS::Vertex(v.Current())));
+    faces.emplace_back(BRep_Tool::Surface(TopoDS::Face(f.Current())), points);
+  }
+  ASSERT_GT(faces.size(), 40u);
+  int compared = 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& [surface, points] : faces) {
+      const SurfaceGeom geom(surface);
+      for (const gp_Pnt& p : points) {
+        DistanceReport report;
+        const GeomAPI_ProjectPointOnSurf fresh(p, surface);
+        const Status status = PointToSurfaceDistance({p.X(), p.Y(), p.Z()}, geom, report);
+        if (fresh.NbPoints() == 0) {
+          EXPECT_EQ(status, Status::kNoSolution);
+          continue;
+        }
+        ASSERT_EQ(status, Status::kOk);
+        double u = 0.0, v = 0.0;
+        fresh.LowerDistanceParameters(u, v);
+        EXPECT_EQ(report.distance, fresh.LowerDistance());
+        EXPECT_EQ(report.end[1].parameter[0], u);
+        EXPECT_EQ(report.end[1].parameter[1], v);
+        ++compared;
+      }
+    }
+  EXPECT_GT(compared, 200);
 }
 
 // The offset of a doubly curved B-spline has no exact B-spline form: it is approximated, never

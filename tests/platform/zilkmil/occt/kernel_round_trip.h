@@ -119,7 +119,7 @@ inline BodyFacts FactsOf(int body) {
   ZILKMILTplgyMassPropsOpt mass;
   double amount = 0.0, m = 0.0, periphery = 0.0, inertia[9];
   ZILKMILVector centre;
-  f.mass = ZILKMILGetMassProps(1, &body, 0.99, &mass, &amount, &m, &centre, inertia, &periphery, 0);
+  f.mass = ZILKMILGetMassProps(1, &body, 1.0, &mass, &amount, &m, &centre, inertia, &periphery, 0);
   f.amount = amount;
   return f;
 }

@@ -152,7 +152,7 @@ class SoundSweep {
     ZILKMILTplgyMassPropsOpt options;
     double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
     ZILKMILVector centre;
-    return ZILKMILGetMassProps(1, &entity, 0.995, &options, &amount, &mass, &centre, inertia,
+    return ZILKMILGetMassProps(1, &entity, 1.0, &options, &amount, &mass, &centre, inertia,
                                &periphery, 0) == kResultOk
                ? amount
                : -1.0;

@@ -120,9 +120,9 @@ inline double MassAmount(int body) {
   ZILKMILTplgyMassPropsOpt options;
   double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
   ZILKMILVector centre;
-  EXPECT_EQ(ZILKMILGetMassProps(1, &body, 0.995, &options, &amount, &mass, &centre, inertia,
-                                &periphery, 1),
-            kResultOk);
+  EXPECT_EQ(
+      ZILKMILGetMassProps(1, &body, 1.0, &options, &amount, &mass, &centre, inertia, &periphery, 1),
+      kResultOk);
   return amount;
 }
 inline int SheetOf(int surface, ZILKMILSpan span) {

@@ -122,7 +122,7 @@ double AexVolume(int body) {
   ZILKMILTplgyMassPropsOpt options;
   double volume = 0.0;
   EXPECT_EQ(
-      ZILKMILGetMassProps(1, &body, 0.0, &options, &volume, nullptr, nullptr, nullptr, nullptr, 0),
+      ZILKMILGetMassProps(1, &body, 1.0, &options, &volume, nullptr, nullptr, nullptr, nullptr, 0),
       zilkmil::kResultOk);
   return volume;
 }

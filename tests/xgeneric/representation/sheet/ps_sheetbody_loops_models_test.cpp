@@ -111,7 +111,7 @@ double SheetArea(int body) {
   options.periphery = 0;
   double amount = -1.0, mass = 0.0, periphery = 0.0;
   ZILKMILVector centre{};
-  if (ZILKMILGetMassProps(1, &body, 1e-9, &options, &amount, &mass, &centre, nullptr, &periphery,
+  if (ZILKMILGetMassProps(1, &body, 1.0, &options, &amount, &mass, &centre, nullptr, &periphery,
                           0) != zilkmil::kResultOk)
     return -1.0;
   return amount;

@@ -44,7 +44,7 @@ AsmMass AsmMassOf(int body) {
   options.centre = 1;
   AsmMass mass;
   ZILKMILVector centre;
-  EXPECT_EQ(ZILKMILGetMassProps(1, &body, 0.0, &options, &mass.volume, nullptr, &centre, nullptr,
+  EXPECT_EQ(ZILKMILGetMassProps(1, &body, 1.0, &options, &mass.volume, nullptr, &centre, nullptr,
                                 nullptr, 0),
             zilkmil::kResultOk);
   mass.centre = ZILKPoint3D(centre.x, centre.y, centre.z);

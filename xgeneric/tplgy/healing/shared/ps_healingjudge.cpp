@@ -94,10 +94,12 @@ int HjKind(int body) {
 // may not close): such a body's amount is not compared.
 double HjAmount(int body) {
   ZILKMILTplgyMassPropsOpt options;
-  double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
+  double amount = -1.0, mass = 0.0, inertia[9];
   ZILKMILVector centre;
-  if (PS_KERNEL_CALL_EXPECTING(ZILKMILGetMassProps, 1, &body, 0.995, &options, &amount, &mass,
-                               &centre, inertia, &periphery, 0) != zilkmil::kResultOk)
+  // No periphery: a solid's surface area is not integrated for nothing.
+  if (PS_KERNEL_CALL_EXPECTING(ZILKMILGetMassProps, 1, &body, Ps_HealingJudge::kAmountAccuracy,
+                               &options, &amount, &mass, &centre, inertia, nullptr,
+                               0) != zilkmil::kResultOk)
     return -1.0;
   return std::isfinite(amount) ? std::fabs(amount) : -1.0;
 }

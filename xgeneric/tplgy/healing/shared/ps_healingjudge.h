@@ -57,6 +57,13 @@ class Ps_HealingJudge {
   // Relative change of volume or area a healed body may show (a repair moves geometry a little;
   // a repair that moves a face by a damaged vertex's offset changes more).
   static constexpr double kAmountTolerance = 1e-4;
+  // The accuracy the amounts are measured to (a fraction of exact: within 1e-5 relative). Both
+  // amounts compared may be off by that much, in opposite directions: the two errors together
+  // stay a fifth of the change the comparison lets pass, so a body made smaller or larger by more
+  // than the tolerance is never taken for the same body.
+  static constexpr double kAmountAccuracy = 1.0 - 1e-5;
+  static_assert(2.0 * (1.0 - kAmountAccuracy) <= 0.2 * kAmountTolerance,
+                "the amounts' measuring error must stay well inside the change they judge");
 
  private:
   [[nodiscard]] Ps_HealingOutcome RunJudged(void* context, Ps_HealingLeft (*work)(void*));

@@ -37,7 +37,7 @@ double BoundaryLength(const TopoDS_Shape& shape) {
 
 }  // namespace
 
-Status ComputeMassProps(const BodyData& body, double accuracy, MassProps& props) {
+Status ComputeMassProps(const BodyData& body, double accuracy, MassProps& props, bool solid_area) {
   if (accuracy < 0.0 || accuracy >= 1.0) return Status::kBadArgument;
   TopoDS_Shape shape;
   ShapeTagMap tags;
@@ -48,19 +48,25 @@ Status ComputeMassProps(const BodyData& body, double accuracy, MassProps& props)
     GProp_GProps volume_props;
     GProp_GProps area_props;
     GProp_GProps length_props;
+    const bool solid = body.type == BodyType::kSolid;
+    const bool want_area = solid_area || !solid;
     if (accuracy > 0.0) {
       local.error = BRepGProp::VolumeProperties(shape, volume_props, accuracy, Standard_True);
-      local.error = std::max(
-          local.error, BRepGProp::SurfaceProperties(shape, area_props, accuracy, Standard_True));
+      if (want_area)
+        local.error = std::max(
+            local.error, BRepGProp::SurfaceProperties(shape, area_props, accuracy, Standard_True));
     } else {
       BRepGProp::VolumeProperties(shape, volume_props, Standard_True);
-      BRepGProp::SurfaceProperties(shape, area_props, Standard_True);
+      if (want_area) BRepGProp::SurfaceProperties(shape, area_props, Standard_True);
     }
-    BRepGProp::LinearProperties(shape, length_props, Standard_True);
+    // A solid with faces has its centre from its volume and no length: its edges are not
+    // integrated.
+    if (!solid || body.faces.empty())
+      BRepGProp::LinearProperties(shape, length_props, Standard_True);
     local.area = area_props.Mass();
     local.enclosed = volume_props.Mass();
     gp_Pnt centre;
-    if (body.type == BodyType::kSolid) {
+    if (solid) {
       local.volume = volume_props.Mass();
       centre = volume_props.CentreOfMass();
     } else if (local.area > 0.0) {

@@ -26,8 +26,10 @@ struct MassProps {
 };
 
 // Integrates a body's mass properties to the relative accuracy `accuracy` (e.g. 1e-6; 0 asks the
-// engine's default Gauss integration).
-[[nodiscard]] Status ComputeMassProps(const BodyData& body, double accuracy, MassProps& props);
+// engine's default Gauss integration). Without `solid_area` a solid's surface is not integrated
+// (its `area` stays 0): its volume, enclosed volume and centre come alone.
+[[nodiscard]] Status ComputeMassProps(const BodyData& body, double accuracy, MassProps& props,
+                                      bool solid_area = true);
 
 // The area of the faces `face_indices` of a body, integrated to the relative accuracy `accuracy`
 // (> 0); `error` is the relative error the integration reports.

@@ -36,6 +36,7 @@
 #include "occt/convert/surface_geom.h"
 #include "occt/geometry/blend_query.h"
 #include "occt/geometry/blend_surface.h"
+#include "occt/geometry/kept_surface_projector.h"
 #include "occt/geometry/pcurve_projection.h"
 
 namespace zilkmil {
@@ -290,7 +291,13 @@ Status PointToSurfaceDistance(const Point3& point, const SurfaceGeom& surface,
     });
   }
   return Guarded([&]() {
-    GeomAPI_ProjectPointOnSurf projector(ToGpPnt(point), surface.Surface());
+    GeomAPI_ProjectPointOnSurf& projector = KeptSurfaceProjector(surface.Surface());
+    try {
+      projector.Perform(ToGpPnt(point));
+    } catch (...) {
+      DropSurfaceProjector(surface.Surface());
+      throw;
+    }
     if (projector.NbPoints() == 0) return Status::kNoSolution;
     DistanceReport r;
     r.distance = projector.LowerDistance();

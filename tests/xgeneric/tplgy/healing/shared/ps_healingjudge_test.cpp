@@ -18,6 +18,7 @@
 
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/topology_fixture.h"
+#include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil/zilkmil_partitions.h"
 #include "zilktest/body_pieces.h"
 #include "zilktest/heal_catalogue.h"
@@ -277,6 +278,56 @@ TEST_F(HealingJudgeSamples, TheFirstStageNeverTurnsADamagedSolidIntoASheet) {
       EXPECT_EQ(zilkmil::testing::NameOf(healer.Body), name);
       EXPECT_EQ(zilktest::SortedBodiesOf(partition_).size(), bodies.size())
           << "a body left beside the healed one";
+    }
+    for (int tag : zilktest::BodiesOf(partition_)) ASSERT_EQ(ZILKMILDeleteEntity(1, &tag), 0);
+  }
+}
+
+// The judge measures amounts to 1e-5 only, yet a real model made smaller or larger by three
+// times the change it lets pass is still caught and taken back, and a change a tenth of that
+// passes: a model with rational B-spline faces (CrankArm) as read, and one with a vertex moved.
+// The run scales the body about the origin, which leaves its faces, faults and names alone.
+TEST_F(HealingJudgeSamples, TheAmountComparisonOutweighsTheMeasuringError) {
+  using zilktest::Damage;
+  using zilktest::DamageModel;
+  const double tolerance = Ps_HealingJudge::kAmountTolerance;
+  const struct {
+    DamageModel model;
+    Damage damage;
+    double volumeFactor;
+    const char* reason;  // "" when the amount passes
+  } cases[] = {
+      {DamageModel::kCrankArm, Damage::kNone, 1.0 - 3.0 * tolerance, "a smaller body"},
+      {DamageModel::kCrankArm, Damage::kNone, 1.0 + 3.0 * tolerance, "a larger body"},
+      {DamageModel::kCrankArm, Damage::kNone, 1.0 - 0.1 * tolerance, ""},
+      {DamageModel::kPumpNut, Damage::kVertexMovedSmall, 1.0 - 3.0 * tolerance, "a smaller body"},
+      {DamageModel::kPumpNut, Damage::kVertexMovedSmall, 1.0 + 0.1 * tolerance, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(zilktest::DamageModelName(c.model)) + " / " +
+                 zilktest::DamageName(c.damage) + " / " + std::to_string(c.volumeFactor));
+    const int body = zilktest::LoadDamagedModel(c.model, c.damage);
+    ASSERT_NE(body, 0);
+    const zilktest::PartitionState before(partition_);
+    Ps_HealingJudge judge(body);
+    const Ps_HealingOutcome outcome = judge.Run([&] {
+      const double s = std::cbrt(c.volumeFactor);
+      ZILKMILMorphDef scale;
+      for (int i = 0; i < 3; ++i) scale.matrix[i][i] = s;
+      int transform = 0;
+      EXPECT_EQ(ZILKMILCreateTransform(&scale, &transform), zilkmil::kResultOk);
+      EXPECT_EQ(ZILKMILBodyTransform(body, transform, 1e-8), zilkmil::kResultOk);
+      Ps_HealingLeft left;
+      left.body = body;
+      return left;
+    });
+    if (*c.reason != '\0') {
+      EXPECT_EQ(outcome, Ps_HealingOutcome::kFailed);
+      EXPECT_STREQ(judge.Reason(), c.reason);
+      EXPECT_TRUE(before.ExactlyAsItWas());
+    } else {
+      EXPECT_STRNE(judge.Reason(), "a smaller body");
+      EXPECT_STRNE(judge.Reason(), "a larger body");
     }
     for (int tag : zilktest::BodiesOf(partition_)) ASSERT_EQ(ZILKMILDeleteEntity(1, &tag), 0);
   }

@@ -83,7 +83,7 @@ class MergeCoincidentVertices : public TopologySession {
     double amount = -1.0, mass = 0.0, periphery = 0.0;
     ZILKMILVector centre;
     double inertia[9] = {};
-    EXPECT_EQ(ZILKMILGetMassProps(1, &body, 0.995, &options, &amount, &mass, &centre, inertia,
+    EXPECT_EQ(ZILKMILGetMassProps(1, &body, 1.0, &options, &amount, &mass, &centre, inertia,
                                   &periphery, 0),
               zilkmil::kResultOk);
     return amount;

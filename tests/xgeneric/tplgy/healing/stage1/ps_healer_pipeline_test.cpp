@@ -172,7 +172,7 @@ PpShape PpShapeOf(int body) {
   ZILKMILTplgyMassPropsOpt options;
   double mass = 0.0, periphery = 0.0, inertia[9];
   ZILKMILVector centre;
-  if (ZILKMILGetMassProps(1, &body, 0.995, &options, &shape.amount, &mass, &centre, inertia,
+  if (ZILKMILGetMassProps(1, &body, 1.0, &options, &shape.amount, &mass, &centre, inertia,
                           &periphery, 0) != zilkmil::kResultOk)
     shape.amount = -1.0;
   return shape;

@@ -318,7 +318,7 @@ TEST_F(StitcherTest, FaultTwentyMendedByAPoint) {
       ZILKMILTplgyMassPropsOpt options;
       options.centre = 1;
       double amount = 0.0, mass = 0.0, periphery = 0.0, inertia[9];
-      ASSERT_EQ(ZILKMILGetMassProps(1, &face, 0.995, &options, &amount, &mass, &centre, inertia,
+      ASSERT_EQ(ZILKMILGetMassProps(1, &face, 1.0, &options, &amount, &mass, &centre, inertia,
                                     &periphery, 0),
                 zilkmil::kResultOk);
     }
