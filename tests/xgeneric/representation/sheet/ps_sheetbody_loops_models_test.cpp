@@ -63,7 +63,6 @@ const zilktest::KnownGap kGaps[] = {
      "others are the faces whose loops fail to import (loops); not traced"},
     {"MotorC3D/made", "made on", "as Bottom3D's"},
     {"Shell13D/made", "made on", "as Bottom3D's"},
-    {"Screw3D/made", "made on", "as Bottom3D's"},
     {"Bottom2D/made", "made on", "as Bottom3D's"},
     {"Shell13D/loops", "loops on",
      "the 3D route cannot project some edge curves at any tolerance; not traced"},
