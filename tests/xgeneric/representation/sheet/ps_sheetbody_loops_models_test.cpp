@@ -81,20 +81,6 @@ const zilktest::KnownGap kGaps[] = {
     {"Shell13D/area", "area on", "as Bottom3D's"},
     {"MotorC2D/area", "area on",
      "one face's area is off by 3.5e-5 of it (its 2D curves approximated); not traced"},
-    {"Bottom3D/events", "events on",
-     "some source edges' events name no sheet edge, on faces that also leave a free surface "
-     "behind; not traced"},
-    {"MotorC3D/events", "events on", "as Bottom3D's"},
-    {"Screw3D/events", "events on", "as Bottom3D's"},
-    {"Bottom2D/events", "events on", "as Bottom3D's"},
-    {"MotorC2D/events", "events on", "as Bottom3D's"},
-    {"Bottom3D/leftovers", "leftovers on",
-     "a free surface stays after some faces' sheets are made and deleted with the sheet body: a "
-     "surface the sheet body made and no longer names; not traced"},
-    {"MotorC3D/leftovers", "leftovers on", "as Bottom3D's"},
-    {"Screw3D/leftovers", "leftovers on", "as Bottom3D's"},
-    {"Bottom2D/leftovers", "leftovers on", "as Bottom3D's"},
-    {"MotorC2D/leftovers", "leftovers on", "as Bottom3D's"},
 };
 
 // The faces of the shape in the order the peer connector lists them: members of compounds in

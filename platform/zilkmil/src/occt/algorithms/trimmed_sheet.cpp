@@ -10,6 +10,7 @@
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box2d.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
 #include <GeomProjLib.hxx>
@@ -100,6 +101,48 @@ void ChainLoop(const Handle(Geom_Surface) & surface, std::vector<const TrimCurve
   loop.swap(chained);
 }
 
+// The periods of a surface in u and v (0 in a direction where it is not periodic).
+struct SurfacePeriods {
+  explicit SurfacePeriods(const Handle(Geom_Surface) & surface)
+      : u(surface->IsUPeriodic() ? surface->UPeriod() : 0.0),
+        v(surface->IsVPeriodic() ? surface->VPeriod() : 0.0) {}
+  bool Any() const { return u > 0.0 || v > 0.0; }
+  // The whole periods that take `from` nearest to `to`, as a move in the parameters.
+  gp_Vec2d Between(const gp_Pnt2d& from, const gp_Pnt2d& to) const {
+    auto whole = [](double a, double b, double period) {
+      return period > 0.0 ? std::round((b - a) / period) * period : 0.0;
+    };
+    return gp_Vec2d(whole(from.X(), to.X(), u), whole(from.Y(), to.Y(), v));
+  }
+  double u;
+  double v;
+};
+
+// Moves the trim curve by `by` in the parameters (whole periods: the same parameters and the same
+// points in space). `curve` points into `curves`, which are moved.
+void MoveCurve(const TrimCurve* curve, const gp_Vec2d& by, std::vector<TrimCurve>& curves) {
+  if (by.X() == 0.0 && by.Y() == 0.0) return;
+  TrimCurve& moved = curves[static_cast<size_t>(curve - curves.data())];
+  const Handle(Geom2d_Curve) shape =
+      Handle(Geom2d_Curve)::DownCast(moved.pcurve->Curve()->Translated(by));
+  if (!shape.IsNull()) moved.pcurve = PCurveGeom::Make(shape);
+}
+
+// Moves each curve of a loop after the first by whole periods of the surface, so that it starts
+// where the curve before it ends in the parameters as well as on the surface: curves made one by
+// one (each projected or imported on its own) may lie in different periods of a periodic surface,
+// and a loop that closes on the surface would then jump in the parameters.
+void AlignLoopPeriods(const SurfacePeriods& periods, const std::vector<const TrimCurve*>& loop,
+                      std::vector<TrimCurve>& curves) {
+  if (!periods.Any()) return;
+  for (size_t i = 1; i < loop.size(); ++i) {
+    const TrimCurve& before = *loop[i - 1];
+    const gp_Pnt2d end = before.pcurve->Curve()->Value(before.high);
+    const gp_Pnt2d start = loop[i]->pcurve->Curve()->Value(loop[i]->low);
+    MoveCurve(loop[i], periods.Between(start, end), curves);
+  }
+}
+
 // A loop of trimming curves as a wire on the surface: consecutive curves share a vertex placed
 // between their ends, and ends at one position share one vertex (a seam meets a closed curve
 // there). kLoopsOpen when two ends are farther apart than tol (a wider tolerance may close the
@@ -187,6 +230,40 @@ bool OuterLoopClockwise(const std::vector<const std::vector<const TrimCurve*>*>&
     if (std::fabs(area) > std::fabs(outer)) outer = area;
   }
   return outer < 0.0;
+}
+
+// The middle of the box of a loop's curves in the surface's parameters, from samples.
+gp_Pnt2d LoopMiddle(const std::vector<const TrimCurve*>& loop) {
+  constexpr int kSamples = 16;
+  Bnd_Box2d box;
+  for (const TrimCurve* c : loop)
+    for (int i = 0; i <= kSamples; ++i)
+      box.Add(c->pcurve->Curve()->Value(c->low + (c->high - c->low) * i / kSamples));
+  double u0 = 0.0, v0 = 0.0, u1 = 0.0, v1 = 0.0;
+  box.Get(u0, v0, u1, v1);
+  return gp_Pnt2d(0.5 * (u0 + u1), 0.5 * (v0 + v1));
+}
+
+// Moves each loop of a set by whole periods of the surface so that it lies in the period of the
+// set's outer loop (its middle nearest the outer loop's): loops made one by one may lie in
+// different periods, and the face would then lose its holes in the parameters.
+void AlignSetPeriods(const SurfacePeriods& periods,
+                     const std::vector<const std::vector<const TrimCurve*>*>& set_loops,
+                     std::vector<TrimCurve>& curves) {
+  if (!periods.Any() || set_loops.size() < 2) return;
+  const std::vector<const TrimCurve*>* outer = nullptr;
+  double outer_area = 0.0;
+  for (const std::vector<const TrimCurve*>* loop : set_loops)
+    if (const double area = std::fabs(LoopArea(*loop)); !outer || area > outer_area) {
+      outer = loop;
+      outer_area = area;
+    }
+  const gp_Pnt2d middle = LoopMiddle(*outer);
+  for (const std::vector<const TrimCurve*>* loop : set_loops) {
+    if (loop == outer) continue;
+    const gp_Vec2d by = periods.Between(LoopMiddle(*loop), middle);
+    for (const TrimCurve* c : *loop) MoveCurve(c, by, curves);
+  }
 }
 
 // What the engine's check says of the face.
@@ -287,9 +364,9 @@ bool OrientedCurve(const TopoDS_Edge& edge, const TopoDS_Face& face,
 }
 
 // True when the face's 2D curve of the edge over [first, last] is the trim curve over its own
-// interval: the same parameters at the ends and the same points there and halfway.
-bool SameTrimCurve(const TrimCurve& trim, const Handle(Geom2d_Curve) & c2d, double first,
-                   double last) {
+// interval moved by `by`: the same parameters at the ends and the same points there and halfway.
+bool SameTrimCurve(const TrimCurve& trim, const gp_Vec2d& by, const Handle(Geom2d_Curve) & c2d,
+                   double first, double last) {
   const double fuzz = Precision::PConfusion();
   auto near = [fuzz](double a, double b) {
     return std::fabs(a - b) <= fuzz * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
@@ -297,16 +374,18 @@ bool SameTrimCurve(const TrimCurve& trim, const Handle(Geom2d_Curve) & c2d, doub
   if (!near(first, trim.low) || !near(last, trim.high)) return false;
   const Handle(Geom2d_Curve)& own = trim.pcurve->Curve();
   for (const double t : {trim.low, 0.5 * (trim.low + trim.high), trim.high}) {
-    const gp_Pnt2d a = own->Value(t), b = c2d->Value(t);
+    const gp_Pnt2d a = own->Value(t).Translated(by), b = c2d->Value(t);
     if (!near(a.X(), b.X()) || !near(a.Y(), b.Y())) return false;
   }
   return true;
 }
 
 // Names each coedge of the shape whose 2D curve is a trim curve over its interval with that
-// curve's number (its index + 1), each trim curve at most once.
-void NameCoedgesByTrimCurve(const TopoDS_Shape& shape, const std::vector<TrimCurve>& curves,
-                            ShapeTagMap& tags) {
+// curve's number (its index + 1), each trim curve at most once. The face's check or repair may
+// have moved a curve by whole periods of the surface: such a curve names its coedge too, and is
+// moved in `curves` as the coedge has it.
+void NameCoedgesByTrimCurve(const TopoDS_Shape& shape, const SurfacePeriods& periods,
+                            std::vector<TrimCurve>& curves, ShapeTagMap& tags) {
   std::vector<char> named(curves.size(), 0);
   for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
     const TopoDS_Face& face = TopoDS::Face(faces.Current());
@@ -318,13 +397,21 @@ void NameCoedgesByTrimCurve(const TopoDS_Shape& shape, const std::vector<TrimCur
         double first = 0.0, last = 0.0;
         const Handle(Geom2d_Curve) c2d = BRep_Tool::CurveOnSurface(edge, face, first, last);
         if (c2d.IsNull()) continue;
-        for (size_t i = 0; i < curves.size(); ++i) {
-          if (named[i] || !SameTrimCurve(curves[i], c2d, first, last)) continue;
-          named[i] = 1;
-          tags.AddCoedge(face, edge, edge.Orientation() != TopAbs_REVERSED,
-                         static_cast<int>(i) + 1);
-          break;
+        size_t found = curves.size();
+        gp_Vec2d by(0.0, 0.0);
+        for (size_t i = 0; i < curves.size() && found == curves.size(); ++i)
+          if (!named[i] && SameTrimCurve(curves[i], by, c2d, first, last)) found = i;
+        for (size_t i = 0; i < curves.size() && found == curves.size() && periods.Any(); ++i) {
+          if (named[i]) continue;
+          by = periods.Between(curves[i].pcurve->Curve()->Value(curves[i].low), c2d->Value(first));
+          if ((by.X() != 0.0 || by.Y() != 0.0) && SameTrimCurve(curves[i], by, c2d, first, last))
+            found = i;
         }
+        if (found == curves.size()) continue;
+        named[found] = 1;
+        MoveCurve(&curves[found], by, curves);
+        tags.AddCoedge(face, edge, edge.Orientation() != TopAbs_REVERSED,
+                       static_cast<int>(found) + 1);
       }
     }
   }
@@ -332,7 +419,7 @@ void NameCoedgesByTrimCurve(const TopoDS_Shape& shape, const std::vector<TrimCur
 
 }  // namespace
 
-Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>& curves,
+Status MakeTrimmedSheet(const SurfaceRef& surface, std::vector<TrimCurve>& curves,
                         const TrimmedSheetOptions& options, BodyResult& result, TrimCheck& check) {
   if (!surface || surface->Surface().IsNull() || curves.empty() || !(options.tolerance >= 0.0))
     return Status::kBadArgument;
@@ -352,7 +439,16 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
   const double tol = std::max(options.tolerance, Precision::Confusion());
   return Guarded([&]() {
     const Handle(Geom_Surface)& surf = surface->Surface();
-    for (auto& entry : loops) ChainLoop(surf, entry.second, tol);
+    const SurfacePeriods periods(surf);
+    for (auto& entry : loops) {
+      ChainLoop(surf, entry.second, tol);
+      AlignLoopPeriods(periods, entry.second, curves);
+    }
+    for (int set : set_order) {
+      std::vector<const std::vector<const TrimCurve*>*> set_loops;
+      for (int loop : loop_order[set]) set_loops.push_back(&loops[{set, loop}]);
+      AlignSetPeriods(periods, set_loops, curves);
+    }
     BRep_Builder builder;
     TopoDS_Shell shell;
     builder.MakeShell(shell);
@@ -418,7 +514,7 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
     const TopoDS_Shape sewn = sewing.SewedShape();
     const TopoDS_Shape sheet = sewn.IsNull() ? TopoDS_Shape(shell) : sewn;
     ShapeTagMap trim_numbers;
-    NameCoedgesByTrimCurve(sheet, curves, trim_numbers);
+    NameCoedgesByTrimCurve(sheet, periods, curves, trim_numbers);
     BodyResult made;
     if (Status st = ShapeToBody(sheet, &trim_numbers, made.body); st != Status::kOk) return st;
     result = std::move(made);
