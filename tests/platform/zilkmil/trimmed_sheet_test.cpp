@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/partition_state.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/test_models.h"
 
@@ -32,7 +33,7 @@ class TrimmedSheet : public ZilkmilSession {
     ZILKMILTplgyMassPropsOpt options;
     double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
     ZILKMILVector centre;
-    EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 1.0, &options, &amount, &mass, &centre, inertia,
+    EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 0.999, &options, &amount, &mass, &centre, inertia,
                                   &periphery, 0),
               kResultOk);
     return amount;
@@ -398,8 +399,8 @@ TEST_F(TrimmedSheet, EachCoedgeCarriesThePCurveItWasMadeFrom) {
 // Loops the maker lays out before it builds them, each then a clean sheet of the patch's area:
 // - on a periodic surface, curves lying in periods of their own (a source lays each edge's 2D
 //   curve out alone): a patch of a cylinder across its seam whose right side is given a period
-//   below the sides it meets. Taken as it stands, the wire jumps by the period and the face fails
-//   the check (36).
+//   below the sides it meets. Taken as it stands, the wire would jump by the period and the face
+//   fail the check (36); the moved curve is carried, moved.
 // - a curve along a pole running past its neighbours' ends (a source's pole edge spans the whole
 //   pole): a lune of a sphere from the equator to the pole. The pole's edge runs only between its
 //   neighbours, without a 3D curve (an edge of no length is too short), and still carries the
@@ -482,8 +483,130 @@ TEST_F(TrimmedSheet, LoopsInPeriodsOfTheirOwnOrAlongAPoleAreLaidOutBeforeTheyAre
       ASSERT_EQ(ZILKMILCoedgeGetCurve(coedge, &curve), kResultOk);
       carried += static_cast<int>(std::count(pcurves.begin(), pcurves.end(), curve));
     }
-    EXPECT_EQ(carried, c.surface_class == kClassSphere ? 4 : 3);
+    EXPECT_EQ(carried, 4);
     EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
+  }
+}
+
+// A straight 2D pcurve on the surface from (u0, v0) to (u1, v1), over [0, 1].
+int LinePCurve(int surface, double u0, double v0, double u1, double v1) {
+  double vertices[] = {u0, v0, u1, v1};
+  double knots[] = {0.0, 1.0};
+  int mults[] = {2, 2};
+  ZILKMILBSplCrvDef def;
+  def.degree = 1;
+  def.vertex_dim = 2;
+  def.n_vertices = 2;
+  def.vertex = vertices;
+  def.n_knots = 2;
+  def.knot = knots;
+  def.knot_mult = mults;
+  int curve = 0;
+  EXPECT_EQ(ZILKMILCreateBSplineCurve(&def, &curve), kResultOk);
+  ZILKMILPCurveDef pdef;
+  pdef.curve_2d = curve;
+  pdef.surface = surface;
+  int pcurve = 0;
+  EXPECT_EQ(ZILKMILPCurveCreate(&pdef, &pcurve), kResultOk);
+  return pcurve;
+}
+
+// The rectangle [u0, u1] x [v0, v1] of the parameters as a loop running anticlockwise (clockwise
+// for a hole), each side moved by the given number of periods in u.
+void AddRectangle(int surface, double u0, double v0, double u1, double v1, bool hole, int loop,
+                  const int (&moved)[4], double period, std::vector<int>& pcurves,
+                  std::vector<int>& loops) {
+  double corners[5][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}, {u0, v0}};
+  if (hole) std::swap(corners[1], corners[3]);
+  for (int i = 0; i < 4; ++i) {
+    const double du = moved[i] * period;
+    pcurves.push_back(LinePCurve(surface, corners[i][0] + du, corners[i][1], corners[i + 1][0] + du,
+                                 corners[i + 1][1]));
+    loops.push_back(loop);
+  }
+}
+
+// Loops whose pcurves were made one by one in different periods of a periodic surface (a side of
+// a loop, or a whole hole, a turn away): the sheet is the face meant, made without repair, each
+// coedge carries the pcurve given for it (moved by the periods), every pcurve of the sheet lies
+// on the given surface, and deleting the sheet and what was given leaves nothing behind.
+TEST_F(TrimmedSheet, PCurvesInOtherPeriodsOfTheSurfaceAreCarriedMoved) {
+  int cylinder = 0;
+  for (int face : TagList(ZILKMILBodyGetFaces, Import("cylinder_r3_h20.brep"))) {
+    int surface = 0, cls = 0;
+    ASSERT_EQ(ZILKMILFaceGetSurface(face, &surface), kResultOk);
+    ASSERT_EQ(ZILKMILEntityGetClass(surface, &cls), kResultOk);
+    if (cls == kClassCylinder) cylinder = surface;
+  }
+  ASSERT_NE(cylinder, 0);
+  const double turn = 2.0 * M_PI;
+  struct Case {
+    const char* name;
+    int outer[4];
+    bool hole;
+    int inner[4];
+    double area;  // radius 3 times the parameter area
+  };
+  const Case cases[] = {
+      {"a side a turn on", {0, 0, 1, 0}, false, {0, 0, 0, 0}, 3.0 * 2.5 * 8.0},
+      {"two sides a turn back", {0, -1, -1, 0}, false, {0, 0, 0, 0}, 3.0 * 2.5 * 8.0},
+      {"a hole a turn on", {0, 0, 0, 0}, true, {1, 1, 1, 1}, 3.0 * (2.5 * 8.0 - 1.0)},
+      {"a hole split over two turns", {0, 0, 0, 0}, true, {1, 0, 0, 1}, 3.0 * (2.5 * 8.0 - 1.0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long before = zilktest::EntityCount(partition_);
+    std::vector<int> pcurves, loops;
+    AddRectangle(cylinder, 0.5, 2.0, 3.0, 10.0, false, 1, c.outer, turn, pcurves, loops);
+    if (c.hole) AddRectangle(cylinder, 1.0, 5.0, 2.0, 6.0, true, 2, c.inner, turn, pcurves, loops);
+    // The 2D curves the pcurves were made from are the test's own.
+    std::vector<int> bases;
+    for (int pcurve : pcurves) {
+      ZILKMILPCurveDef def;
+      ASSERT_EQ(ZILKMILPCurveGetData(pcurve, &def), kResultOk);
+      bases.push_back(def.curve_2d);
+    }
+    const int n = static_cast<int>(pcurves.size());
+    std::vector<ZILKMILDomain> intervals(static_cast<size_t>(n), ZILKMILDomain{0.0, 1.0});
+    std::vector<int> sets(static_cast<size_t>(n), 1);
+    ZILKMILSurfaceTrimDataDef trim;
+    trim.n_curves = n;
+    trim.curves = pcurves.data();
+    trim.intervals = intervals.data();
+    trim.loop_numbers = loops.data();
+    trim.set_numbers = sets.data();
+    ZILKMILSurfaceMakeTrimmedSheetOpt options;
+    options.check_loops = options.repair = options.correct_orientation = 1;
+    int sheet = 0, check = 0;
+    ASSERT_EQ(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(cylinder, &trim, 1e-6, &options, &sheet,
+                                                            &check),
+              kResultOk);
+    ASSERT_NE(sheet, 0);
+    EXPECT_EQ(check, kSheetCheckValid);
+    EXPECT_TRUE(CheckClean(sheet));
+    EXPECT_NEAR(Area(sheet), c.area, 1e-6 * c.area);
+    for (int coedge : TagList(ZILKMILBodyGetCoedges, sheet)) {
+      int curve = 0;
+      ASSERT_EQ(ZILKMILCoedgeGetCurve(coedge, &curve), kResultOk);
+      EXPECT_EQ(std::count(pcurves.begin(), pcurves.end(), curve), 1) << "coedge " << coedge;
+      ZILKMILPCurveDef def;
+      ASSERT_EQ(ZILKMILPCurveGetData(curve, &def), kResultOk);
+      EXPECT_EQ(def.surface, cylinder);
+    }
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
+    for (int entity : pcurves) {
+      ZILKMILLogical alive = 0;
+      if (ZILKMILIsEntity(entity, &alive) == kResultOk && alive) {
+        EXPECT_EQ(ZILKMILDeleteEntity(1, &entity), kResultOk);
+      }
+    }
+    for (int entity : bases) {
+      ZILKMILLogical alive = 0;
+      if (ZILKMILIsEntity(entity, &alive) == kResultOk && alive) {
+        EXPECT_EQ(ZILKMILDeleteEntity(1, &entity), kResultOk);
+      }
+    }
+    EXPECT_EQ(zilktest::EntityCount(partition_), before);
   }
 }
 

@@ -98,12 +98,12 @@
 // The sheet's faces carry the given surface entity, and each coedge made from a pcurve of the
 // trim data that lies on that surface carries that pcurve entity itself as its curve (its edge is
 // the edge made from it; a coedge the repair or the sewing gave another 2D curve carries a new
-// pcurve): the pcurves the sheet keeps are its geometry, which ZILKMILDeleteEntity refuses (59)
-// while the sheet lives and which goes with the sheet when nothing else holds it. Pcurves the
-// sheet does not keep, and those of a call that made no sheet, stay free to delete.
-// On a surface periodic in u or v, a loop whose curves lie in periods of their own (one edge's
-// curve ending a period away from where the next one starts) is laid out in one piece when it
-// cannot be taken as it stands: the coedges of the curves so moved carry pcurves of their own.
+// pcurve on the given surface): the pcurves the sheet keeps are its geometry, which
+// ZILKMILDeleteEntity refuses (59) while the sheet lives and which goes with the sheet when
+// nothing else holds it. Pcurves the sheet does not keep, and those of a call that made no sheet,
+// stay free to delete. A pcurve of a loop that starts whole periods of a periodic surface away
+// from where the one before it ends is used moved by those periods (its points in space the same):
+// the entity is carried moved when nothing else holds it, otherwise its coedge gets a new pcurve.
 // A curve along a pole of the surface (its points within ten times the tolerance of one another)
 // makes a pole's edge, without a curve, running between its neighbours' ends on it.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(

@@ -50,11 +50,41 @@ std::vector<std::vector<std::vector<int>>> TakeTrimNumbers(record::BodyData& bod
   return numbers;
 }
 
+// Puts the pcurve on `to` in place of the surface it lies on, `from` (the same shape).
+void MovePCurveOntoSurface(Store& store, int pcurve, int from, int to) {
+  PCurve* p = store.Edit<PCurve>(pcurve);
+  p->surface = to;
+  std::replace(p->bases.begin(), p->bases.end(), from, to);
+  std::vector<int>& dependents = store.Edit<Surface>(from)->dependents;
+  dependents.erase(std::remove(dependents.begin(), dependents.end(), pcurve), dependents.end());
+  store.Edit<Surface>(to)->dependents.push_back(pcurve);
+}
+
+// Moves a free pcurve entity to `shape` (its shape moved by whole periods of its surface): the 2D
+// curve it was built on no longer describes it and stops being its base (one the library made
+// for it goes; the caller's stays the caller's), so that a later query makes one of the new shape.
+void MovePCurveShape(Store& store, int pcurve, const PCurveRef& shape) {
+  const std::vector<int> bases = store.Get<PCurve>(pcurve)->bases;
+  for (int base : bases) {
+    if (!store.Get<Curve>(base)) continue;
+    std::vector<int>& kept = store.Edit<PCurve>(pcurve)->bases;
+    kept.erase(std::remove(kept.begin(), kept.end(), base), kept.end());
+    std::vector<int>& dependents = store.Edit<Curve>(base)->dependents;
+    dependents.erase(std::remove(dependents.begin(), dependents.end(), pcurve), dependents.end());
+    if (store.Get<Curve>(base)->made_as_base && topology::GeometryIsFree(store, base))
+      topology::DeleteGeometry(store, base);
+  }
+  store.Edit<PCurve>(pcurve)->geom = shape;
+}
+
 // Gives each written coedge made from a pcurve entity of the trim data that lies on the surface
-// that entity in place of the record the write made of its shape, keeping the coedge's range.
+// that entity in place of the record the write made of its shape, keeping the coedge's range. A
+// trim curve the maker moved by whole periods (`used` differs from the entity's shape) moves the
+// entity with it when nothing else holds the entity; one that is held is not carried.
 ZILKMILResult CarryGivenPCurves(Store& store, const std::vector<int>& faces,
                                 const std::vector<std::vector<std::vector<int>>>& numbers,
-                                const std::vector<int>& given) {
+                                const std::vector<int>& given,
+                                const std::vector<occt::TrimCurve>& used) {
   if (faces.size() != numbers.size()) return kResultOk;
   for (size_t f = 0; f < faces.size(); ++f) {
     const Face* fr = store.Get<Face>(faces[f]);
@@ -70,8 +100,13 @@ ZILKMILResult CarryGivenPCurves(Store& store, const std::vector<int>& faces,
         if (index < 0 || static_cast<size_t>(index) >= given.size() || given[index] == 0) continue;
         const int pcurve = given[static_cast<size_t>(index)];
         const Coedge* cr = store.Get<Coedge>(coedges[c]);
-        const Entity* pe = store.Find(pcurve);
+        const PCurve* pe = store.Get<PCurve>(pcurve);
         if (!cr || !pe || pe->partition() != partition || cr->curve == pcurve) continue;
+        const PCurveRef& shape = used[static_cast<size_t>(index)].pcurve;
+        if (pe->geom != shape) {
+          if (!topology::GeometryIsFree(store, pcurve)) continue;
+          MovePCurveShape(store, pcurve, shape);
+        }
         const int made = cr->curve;
         const bool has_range = cr->has_range;
         const double range[2] = {cr->range[0], cr->range[1]};
@@ -84,6 +119,30 @@ ZILKMILResult CarryGivenPCurves(Store& store, const std::vector<int>& faces,
           topology::DeleteGeometry(store, made);
       }
     }
+  }
+  return kResultOk;
+}
+
+// Puts the written faces on the given surface, and every pcurve the write made on a record of
+// the surface's shape (for a coedge not made from a given pcurve: one the repair or the sewing
+// made) onto the given surface too, so that the records the write made of its shape go.
+ZILKMILResult TakeGivenSurface(Store& store, const std::vector<int>& faces, int surface) {
+  std::vector<int> made_surfaces;
+  for (int face : faces) {
+    const Face* fr = store.Get<Face>(face);
+    const int made = fr->surface;
+    if (made == surface) continue;
+    if (ZILKMILResult r = topology::AttachSurface(store, face, surface, fr->sense)) return r;
+    if (std::find(made_surfaces.begin(), made_surfaces.end(), made) == made_surfaces.end())
+      made_surfaces.push_back(made);
+  }
+  for (int made : made_surfaces) {
+    const Surface* sr = store.Get<Surface>(made);
+    if (!sr) continue;
+    const std::vector<int> dependents = sr->dependents;
+    for (int dependent : dependents)
+      if (store.Get<PCurve>(dependent) && store.Get<PCurve>(dependent)->surface == made)
+        MovePCurveOntoSurface(store, dependent, made, surface);
   }
   return kResultOk;
 }
@@ -152,15 +211,13 @@ ZILKMILResult ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(
     // The faces carry the given surface entity (the write made records of its shape).
     if (s->store.Find(surface)->partition() == s->store.Find(written.body)->partition()) {
       std::vector<int> made_surfaces;
-      for (int face : written.faces) {
-        const Face* fr = s->store.Get<Face>(face);
-        const int made = fr->surface;
-        if (made == surface) continue;
-        if (ZILKMILResult r = topology::AttachSurface(s->store, face, surface, fr->sense)) return r;
-        made_surfaces.push_back(made);
-      }
-      if (ZILKMILResult r = CarryGivenPCurves(s->store, written.faces, numbers, given)) return r;
-      // The records made of the surface's shape go once the pcurves made on them have gone.
+      for (int face : written.faces)
+        if (const int made = s->store.Get<Face>(face)->surface; made != surface)
+          made_surfaces.push_back(made);
+      if (ZILKMILResult r = CarryGivenPCurves(s->store, written.faces, numbers, given, curves))
+        return r;
+      if (ZILKMILResult r = TakeGivenSurface(s->store, written.faces, surface)) return r;
+      // The records made of the surface's shape go once nothing is made on them.
       for (int made : made_surfaces)
         if (s->store.IsLive(made) && topology::GeometryIsFree(s->store, made))
           topology::DeleteGeometry(s->store, made);

@@ -71,19 +71,6 @@ const zilktest::KnownGap kGaps[] = {
     {"Bottom2D/sound", "sound on",
      "four sheets have a check fault: two a short edge at a pole (9), two an edge curve the "
      "maker built from its 2D curve breaking its tangent at a C0 knot (31); not traced"},
-    {"Bottom3D/events", "events on",
-     "some source edges' events name no sheet edge, on faces that also leave a free surface "
-     "behind; not traced"},
-    {"MotorC3D/events", "events on", "as Bottom3D's"},
-    {"Screw3D/events", "events on", "as Bottom3D's"},
-    {"Bottom2D/events", "events on", "as Bottom3D's"},
-    {"Bottom3D/leftovers", "leftovers on",
-     "a free surface stays after some faces' sheets are made and deleted with the sheet body: a "
-     "surface the sheet body made and no longer names; not traced"},
-    {"MotorC3D/leftovers", "leftovers on", "as Bottom3D's"},
-    {"Screw3D/leftovers", "leftovers on", "as Bottom3D's"},
-    {"Bottom2D/leftovers", "leftovers on", "as Bottom3D's"},
-    {"MotorC2D/leftovers", "leftovers on", "as Bottom3D's"},
 };
 
 // The faces of the shape in the order the peer connector lists them: members of compounds in

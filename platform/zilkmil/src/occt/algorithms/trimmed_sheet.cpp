@@ -10,6 +10,7 @@
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box2d.hxx>
 #include <Geom2dAPI_ProjectPointOnCurve.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
@@ -102,33 +103,45 @@ void ChainLoop(const Handle(Geom_Surface) & surface, std::vector<const TrimCurve
   loop.swap(chained);
 }
 
-// On a surface periodic in u or v, a loop's curves may each lie in a period of its own (a source
-// lays each edge's 2D curve out alone, a projection lands in the first period): going round the
-// loop from its first curve, each curve is moved by whole periods to start where the one before it
-// ends, so that the loop runs on in one piece of the parameter plane, as a face's wire must.
-// The loop's entries point into `placed`, whose curves are moved in place.
-void LayLoopInOnePiece(const Handle(Geom_Surface) & surface,
-                       const std::vector<const TrimCurve*>& loop, std::vector<TrimCurve>& placed) {
-  const double u_period = surface->IsUPeriodic() ? surface->UPeriod() : 0.0;
-  const double v_period = surface->IsVPeriodic() ? surface->VPeriod() : 0.0;
-  if ((u_period <= 0.0 && v_period <= 0.0) || loop.size() < 2) return;
-  gp_Pnt2d reached = loop[0]->pcurve->Curve()->Value(loop[0]->high);
+// The periods of a surface in u and v (0 in a direction where it is not periodic).
+struct SurfacePeriods {
+  explicit SurfacePeriods(const Handle(Geom_Surface) & surface)
+      : u(surface->IsUPeriodic() ? surface->UPeriod() : 0.0),
+        v(surface->IsVPeriodic() ? surface->VPeriod() : 0.0) {}
+  bool Any() const { return u > 0.0 || v > 0.0; }
+  // The whole periods that take `from` nearest to `to`, as a move in the parameters.
+  gp_Vec2d Between(const gp_Pnt2d& from, const gp_Pnt2d& to) const {
+    auto whole = [](double a, double b, double period) {
+      return period > 0.0 ? std::round((b - a) / period) * period : 0.0;
+    };
+    return gp_Vec2d(whole(from.X(), to.X(), u), whole(from.Y(), to.Y(), v));
+  }
+  double u;
+  double v;
+};
+
+// Moves the trim curve by `by` in the parameters (whole periods: the same parameters and the same
+// points in space). `curve` points into `curves`, which are moved.
+void MoveCurve(const TrimCurve* curve, const gp_Vec2d& by, std::vector<TrimCurve>& curves) {
+  if (by.X() == 0.0 && by.Y() == 0.0) return;
+  TrimCurve& moved = curves[static_cast<size_t>(curve - curves.data())];
+  const Handle(Geom2d_Curve) shape =
+      Handle(Geom2d_Curve)::DownCast(moved.pcurve->Curve()->Translated(by));
+  if (!shape.IsNull()) moved.pcurve = PCurveGeom::Make(shape);
+}
+
+// Moves each curve of a loop after the first by whole periods of the surface, so that it starts
+// where the curve before it ends in the parameters as well as on the surface: curves made one by
+// one (each projected or imported on its own) may lie in different periods of a periodic surface,
+// and a loop that closes on the surface would then jump in the parameters.
+void AlignLoopPeriods(const SurfacePeriods& periods, const std::vector<const TrimCurve*>& loop,
+                      std::vector<TrimCurve>& curves) {
+  if (!periods.Any()) return;
   for (size_t i = 1; i < loop.size(); ++i) {
-    TrimCurve& curve = placed[static_cast<size_t>(loop[i] - placed.data())];
-    const Handle(Geom2d_Curve)& c = curve.pcurve->Curve();
-    const gp_Pnt2d start = c->Value(curve.low);
-    const double du =
-        u_period > 0.0 ? std::round((reached.X() - start.X()) / u_period) * u_period : 0.0;
-    const double dv =
-        v_period > 0.0 ? std::round((reached.Y() - start.Y()) / v_period) * v_period : 0.0;
-    if (du == 0.0 && dv == 0.0) {
-      reached = c->Value(curve.high);
-      continue;
-    }
-    Handle(Geom2d_Curve) moved = Handle(Geom2d_Curve)::DownCast(c->Copy());
-    moved->Translate(gp_Vec2d(du, dv));
-    curve.pcurve = PCurveGeom::Make(moved);
-    reached = moved->Value(curve.high);
+    const TrimCurve& before = *loop[i - 1];
+    const gp_Pnt2d end = before.pcurve->Curve()->Value(before.high);
+    const gp_Pnt2d start = loop[i]->pcurve->Curve()->Value(loop[i]->low);
+    MoveCurve(loop[i], periods.Between(start, end), curves);
   }
 }
 
@@ -296,6 +309,40 @@ bool OuterLoopClockwise(const std::vector<const std::vector<const TrimCurve*>*>&
   return outer < 0.0;
 }
 
+// The middle of the box of a loop's curves in the surface's parameters, from samples.
+gp_Pnt2d LoopMiddle(const std::vector<const TrimCurve*>& loop) {
+  constexpr int kSamples = 16;
+  Bnd_Box2d box;
+  for (const TrimCurve* c : loop)
+    for (int i = 0; i <= kSamples; ++i)
+      box.Add(c->pcurve->Curve()->Value(c->low + (c->high - c->low) * i / kSamples));
+  double u0 = 0.0, v0 = 0.0, u1 = 0.0, v1 = 0.0;
+  box.Get(u0, v0, u1, v1);
+  return gp_Pnt2d(0.5 * (u0 + u1), 0.5 * (v0 + v1));
+}
+
+// Moves each loop of a set by whole periods of the surface so that it lies in the period of the
+// set's outer loop (its middle nearest the outer loop's): loops made one by one may lie in
+// different periods, and the face would then lose its holes in the parameters.
+void AlignSetPeriods(const SurfacePeriods& periods,
+                     const std::vector<const std::vector<const TrimCurve*>*>& set_loops,
+                     std::vector<TrimCurve>& curves) {
+  if (!periods.Any() || set_loops.size() < 2) return;
+  const std::vector<const TrimCurve*>* outer = nullptr;
+  double outer_area = 0.0;
+  for (const std::vector<const TrimCurve*>* loop : set_loops)
+    if (const double area = std::fabs(LoopArea(*loop)); !outer || area > outer_area) {
+      outer = loop;
+      outer_area = area;
+    }
+  const gp_Pnt2d middle = LoopMiddle(*outer);
+  for (const std::vector<const TrimCurve*>* loop : set_loops) {
+    if (loop == outer) continue;
+    const gp_Vec2d by = periods.Between(LoopMiddle(*loop), middle);
+    for (const TrimCurve* c : *loop) MoveCurve(c, by, curves);
+  }
+}
+
 // What the engine's check says of the face.
 TrimCheck CheckFace(const TopoDS_Face& face) {
   BRepCheck_Analyzer analyzer(face);
@@ -394,9 +441,9 @@ bool OrientedCurve(const TopoDS_Edge& edge, const TopoDS_Face& face,
 }
 
 // True when the face's 2D curve of the edge over [first, last] is the trim curve over its own
-// interval: the same parameters at the ends and the same points there and halfway.
-bool SameTrimCurve(const TrimCurve& trim, const Handle(Geom2d_Curve) & c2d, double first,
-                   double last) {
+// interval moved by `by`: the same parameters at the ends and the same points there and halfway.
+bool SameTrimCurve(const TrimCurve& trim, const gp_Vec2d& by, const Handle(Geom2d_Curve) & c2d,
+                   double first, double last) {
   const double fuzz = Precision::PConfusion();
   auto near = [fuzz](double a, double b) {
     return std::fabs(a - b) <= fuzz * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
@@ -404,7 +451,7 @@ bool SameTrimCurve(const TrimCurve& trim, const Handle(Geom2d_Curve) & c2d, doub
   if (!near(first, trim.low) || !near(last, trim.high)) return false;
   const Handle(Geom2d_Curve)& own = trim.pcurve->Curve();
   for (const double t : {trim.low, 0.5 * (trim.low + trim.high), trim.high}) {
-    const gp_Pnt2d a = own->Value(t), b = c2d->Value(t);
+    const gp_Pnt2d a = own->Value(t).Translated(by), b = c2d->Value(t);
     if (!near(a.X(), b.X()) || !near(a.Y(), b.Y())) return false;
   }
   return true;
@@ -423,9 +470,11 @@ bool StretchOfTrimCurve(const TrimCurve& trim, const Handle(Geom2d_Curve) & c2d,
 }
 
 // Names each coedge of the shape whose 2D curve is a trim curve over its interval with that
-// curve's number (its index + 1), each trim curve at most once.
-void NameCoedgesByTrimCurve(const TopoDS_Shape& shape, const std::vector<TrimCurve>& curves,
-                            ShapeTagMap& tags) {
+// curve's number (its index + 1), each trim curve at most once. The face's check or repair may
+// have moved a curve by whole periods of the surface: such a curve names its coedge too, and is
+// moved in `curves` as the coedge has it.
+void NameCoedgesByTrimCurve(const TopoDS_Shape& shape, const SurfacePeriods& periods,
+                            std::vector<TrimCurve>& curves, ShapeTagMap& tags) {
   std::vector<char> named(curves.size(), 0);
   for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
     const TopoDS_Face& face = TopoDS::Face(faces.Current());
@@ -438,15 +487,23 @@ void NameCoedgesByTrimCurve(const TopoDS_Shape& shape, const std::vector<TrimCur
         const Handle(Geom2d_Curve) c2d = BRep_Tool::CurveOnSurface(edge, face, first, last);
         if (c2d.IsNull()) continue;
         const bool pole = BRep_Tool::Degenerated(edge);
-        for (size_t i = 0; i < curves.size(); ++i) {
-          if (named[i] || !(SameTrimCurve(curves[i], c2d, first, last) ||
+        size_t found = curves.size();
+        gp_Vec2d by(0.0, 0.0);
+        for (size_t i = 0; i < curves.size() && found == curves.size(); ++i)
+          if (!named[i] && (SameTrimCurve(curves[i], by, c2d, first, last) ||
                             (pole && StretchOfTrimCurve(curves[i], c2d, first, last))))
-            continue;
-          named[i] = 1;
-          tags.AddCoedge(face, edge, edge.Orientation() != TopAbs_REVERSED,
-                         static_cast<int>(i) + 1);
-          break;
+            found = i;
+        for (size_t i = 0; i < curves.size() && found == curves.size() && periods.Any(); ++i) {
+          if (named[i]) continue;
+          by = periods.Between(curves[i].pcurve->Curve()->Value(curves[i].low), c2d->Value(first));
+          if ((by.X() != 0.0 || by.Y() != 0.0) && SameTrimCurve(curves[i], by, c2d, first, last))
+            found = i;
         }
+        if (found == curves.size()) continue;
+        named[found] = 1;
+        MoveCurve(&curves[found], by, curves);
+        tags.AddCoedge(face, edge, edge.Orientation() != TopAbs_REVERSED,
+                       static_cast<int>(found) + 1);
       }
     }
   }
@@ -454,7 +511,7 @@ void NameCoedgesByTrimCurve(const TopoDS_Shape& shape, const std::vector<TrimCur
 
 }  // namespace
 
-Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>& curves,
+Status MakeTrimmedSheet(const SurfaceRef& surface, std::vector<TrimCurve>& curves,
                         const TrimmedSheetOptions& options, BodyResult& result, TrimCheck& check) {
   if (!surface || surface->Surface().IsNull() || curves.empty() || !(options.tolerance >= 0.0))
     return Status::kBadArgument;
@@ -464,9 +521,7 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
   std::vector<int> set_order;
   std::map<int, std::vector<int>> loop_order;
   std::map<std::pair<int, int>, std::vector<const TrimCurve*>> loops;
-  // The curves as the sheet's edges take them: moved by whole periods where a loop needs it.
-  std::vector<TrimCurve> placed(curves);
-  for (const TrimCurve& c : placed) {
+  for (const TrimCurve& c : curves) {
     if (std::find(set_order.begin(), set_order.end(), c.set) == set_order.end())
       set_order.push_back(c.set);
     std::vector<int>& order = loop_order[c.set];
@@ -474,13 +529,17 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
     loops[{c.set, c.loop}].push_back(&c);
   }
   const double tol = std::max(options.tolerance, Precision::Confusion());
-  const Handle(Geom_Surface)& surf = surface->Surface();
-  // One build of the sheet, its loops laid out in one piece of the parameter plane when `lay`.
-  auto make = [&](bool lay) -> Status {
-    std::copy(curves.begin(), curves.end(), placed.begin());
+  return Guarded([&]() {
+    const Handle(Geom_Surface)& surf = surface->Surface();
+    const SurfacePeriods periods(surf);
     for (auto& entry : loops) {
       ChainLoop(surf, entry.second, tol);
-      if (lay) LayLoopInOnePiece(surf, entry.second, placed);
+      AlignLoopPeriods(periods, entry.second, curves);
+    }
+    for (int set : set_order) {
+      std::vector<const std::vector<const TrimCurve*>*> set_loops;
+      for (int loop : loop_order[set]) set_loops.push_back(&loops[{set, loop}]);
+      AlignSetPeriods(periods, set_loops, curves);
     }
     BRep_Builder builder;
     TopoDS_Shell shell;
@@ -547,28 +606,11 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, const std::vector<TrimCurve>&
     const TopoDS_Shape sewn = sewing.SewedShape();
     const TopoDS_Shape sheet = sewn.IsNull() ? TopoDS_Shape(shell) : sewn;
     ShapeTagMap trim_numbers;
-    NameCoedgesByTrimCurve(sheet, curves, trim_numbers);
+    NameCoedgesByTrimCurve(sheet, periods, curves, trim_numbers);
     BodyResult made;
     if (Status st = ShapeToBody(sheet, &trim_numbers, made.body); st != Status::kOk) return st;
     result = std::move(made);
     check = outcome;
-    return Status::kOk;
-  };
-  return Guarded([&]() {
-    Status st = make(false);
-    if (st != Status::kOk || check != TrimCheck::kToleranceNotMet ||
-        (!surf->IsUPeriodic() && !surf->IsVPeriodic()))
-      return st;
-    // The engine's check refuses a wire whose 2D curves jump by a period between edges: once more
-    // with each loop laid out in one piece, kept when it checks better. The edges of moved curves
-    // keep the sheet's own 2D curves: the given ones lie a period away from their wire.
-    BodyResult first = std::move(result);
-    const TrimCheck first_check = check;
-    st = make(true);
-    if (st == Status::kOk && check != TrimCheck::kToleranceNotMet && check != TrimCheck::kLoopsOpen)
-      return st;
-    result = std::move(first);
-    check = first_check;
     return Status::kOk;
   });
 }

@@ -44,10 +44,12 @@ struct TrimmedSheetOptions {
 // correct_orientation is set: the sheet's face then runs with the surface). `result` holds no body
 // when the loops cannot be closed within the tolerance (check kLoopsOpen) or a curve
 // cannot make an edge between the vertices its ends fall on (kToleranceNotMet). kBadArgument for
-// empty or bad pieces. Every tag of `result` is 0 but a coedge's whose 2D curve is a trim curve
-// over its interval (the same parameters, the same points): it carries that curve's index + 1.
-[[nodiscard]] Status MakeTrimmedSheet(const SurfaceRef& surface,
-                                      const std::vector<TrimCurve>& curves,
+// empty or bad pieces. A curve of a loop that starts a whole number of periods of a periodic
+// surface away from where the curve before it ends is moved by those periods (its points in
+// space the same) and comes back moved. Every tag of `result` is 0 but a coedge's whose 2D curve
+// is a trim curve over its interval (the same parameters, the same points): it carries that
+// curve's index + 1.
+[[nodiscard]] Status MakeTrimmedSheet(const SurfaceRef& surface, std::vector<TrimCurve>& curves,
                                       const TrimmedSheetOptions& options, BodyResult& result,
                                       TrimCheck& check);
 
