@@ -33,7 +33,7 @@ class TrimmedSheet : public ZilkmilSession {
     ZILKMILTplgyMassPropsOpt options;
     double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
     ZILKMILVector centre;
-    EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 0.999, &options, &amount, &mass, &centre, inertia,
+    EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 1.0, &options, &amount, &mass, &centre, inertia,
                                   &periphery, 0),
               kResultOk);
     return amount;
