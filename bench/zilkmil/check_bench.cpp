@@ -25,6 +25,13 @@
 // mesh of the whole body 23 %, the intersections 15 %), the engine's analyzer run by the check
 // 34 % (4.2 s, 1.3x the analyzer run alone), the inside-out test 12 %: to meet 2x, all the rest
 // of the check must cost less than 0.7x the analyzer.
+// Measured 2026-12-16 (late), release preset, under a load of 15 to 38, the check before and after
+// it stopped repeating work (the mesher's display step, the fold test's far segment pairs, the
+// side test's repeated samples), in turns: Bottom 3.72x -> 3.49x, 31 x Bottom 3.21x -> 3.10x
+// (medians of three runs each). The analyzer the check runs costs what a plain run costs (perf on
+// a quiet machine: 0.9x; the 1.3x above was the load). Of the 31-copy check: faces against faces
+// 49 % (the engine's mesher 23 %, the side and exact tests 13 %, faces converted alone 4 %, the
+// triangle overlap search 3 %), the engine's analyzer 34 %, the rest 2 to 4 % each.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -1,6 +1,7 @@
 // Display meshes of faces made on each face alone, and the content a face's mesh follows from.
 #include "occt/algorithms/face_alone_mesh.h"
 
+#include <BRepMesh_Context.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -196,7 +197,19 @@ std::vector<Handle(Poly_Triangulation)> MeshFaces(const std::vector<TopoDS_Face>
   BRep_Builder builder;
   builder.MakeCompound(all);
   for (const TopoDS_Face& face : faces) builder.Add(all, face);
-  BRepMesh_IncrementalMesh mesh(all, deflection, Standard_False, kMeshAngle, Standard_False);
+  // The engine's mesher as it runs by default, less its last step: that step lays each edge's
+  // polygon onto the faces' meshes and estimates each mesh's deflection, for display. Only the
+  // faces' triangles are used here, and that step leaves them as they are.
+  BRepMesh_IncrementalMesh mesh;
+  mesh.SetShape(all);
+  IMeshTools_Parameters& parameters = mesh.ChangeParameters();
+  parameters.Deflection = deflection;
+  parameters.Angle = kMeshAngle;
+  parameters.Relative = Standard_False;
+  parameters.InParallel = Standard_False;
+  Handle(BRepMesh_Context) context = new BRepMesh_Context(parameters.MeshAlgo);
+  context->SetPostProcessor(Handle(IMeshTools_ModelAlgo)());
+  mesh.Perform(context);
   for (size_t k = 0; k < faces.size(); ++k) {
     TopLoc_Location location;
     const Handle(Poly_Triangulation)& made = BRep_Tool::Triangulation(faces[k], location);

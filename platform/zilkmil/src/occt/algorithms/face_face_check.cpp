@@ -22,6 +22,7 @@
 #include <NCollection_UBTreeFiller.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Precision.hxx>
+#include <Standard_Failure.hxx>
 #include <TColStd_MapIteratorOfPackedMapOfInteger.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -29,6 +30,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -188,6 +190,24 @@ struct FaceSide {
     if (!classifier) classifier = std::make_unique<BRepTopAdaptor_FClass2d>(face, tolerance);
     return classifier->Perform(gp_Pnt2d(u, v)) == TopAbs_IN;
   }
+  // The side test's sample (i, j) of the face's parameter box (1 <= i, j < kSideSamples): whether
+  // it lies inside the face, and its point. The same for every pair the face is in: worked out
+  // on first use and kept.
+  struct Sample {
+    bool known = false;
+    bool inside = false;
+    gp_Pnt point;
+  };
+  const Sample& SampleAt(int i, int j) {
+    Sample& s = samples[static_cast<size_t>((i - 1) * (kSideSamples - 1) + (j - 1))];
+    if (s.known) return s;
+    const double u = u0 + (u1 - u0) * i / kSideSamples;
+    const double v = v0 + (v1 - v0) * j / kSideSamples;
+    s.known = true;
+    s.inside = Inside(u, v);
+    if (s.inside) s.point = surface->Value(u, v);
+    return s;
+  }
 
   struct Node {
     gp_Pnt point;
@@ -208,30 +228,43 @@ struct FaceSide {
   std::vector<Node> nodes;  // the display mesh's nodes of a free-form face
   GeomAPI_ProjectPointOnSurf project;
   std::unique_ptr<BRepTopAdaptor_FClass2d> classifier;  // made once, on first use
+  std::array<Sample, (kSideSamples - 1) * (kSideSamples - 1)> samples;
   double u0 = 0, u1 = 0, v0 = 0, v1 = 0, tolerance = 0;
 };
 
 // The cheap test of a candidate pair: points inside `a` that lie over the inside of `b` are on
-// both sides of b's surface (a crosses b), or on it (they overlap).
+// both sides of b's surface (a crosses b), or on it (they overlap). Whether a point lies over b's
+// inside (the costly part: the points of a neighbour land near b's boundary) is asked only where
+// the answer matters: a point on a side already seen changes nothing either way.
 bool CrossesOrOverlaps(FaceSide& a, FaceSide& b, double tolerance) {
   if (a.surface.IsNull() || b.surface.IsNull()) return false;
   bool above = false, below = false;
   for (int i = 1; i < kSideSamples; ++i) {
     for (int j = 1; j < kSideSamples; ++j) {
-      const double u = a.u0 + (a.u1 - a.u0) * i / kSideSamples;
-      const double v = a.v0 + (a.v1 - a.v0) * j / kSideSamples;
-      if (!a.Inside(u, v)) continue;
-      const gp_Pnt p = a.surface->Value(u, v);
+      const FaceSide::Sample& sample = a.SampleAt(i, j);
+      if (!sample.inside) continue;
+      const gp_Pnt& p = sample.point;
       double ub = 0.0, vb = 0.0;
-      if (!b.Project(p, ub, vb) || !b.Inside(ub, vb)) continue;
+      if (!b.Project(p, ub, vb)) continue;
       gp_Pnt q;
       gp_Vec du, dv;
-      b.surface->D1(ub, vb, q, du, dv);
+      try {
+        b.surface->D1(ub, vb, q, du, dv);
+      } catch (const Standard_Failure&) {
+        // Where b's surface has no derivatives the point counts only when it lies over b's
+        // inside, and then the failure is the test's.
+        if (b.Inside(ub, vb)) throw;
+        continue;
+      }
       const gp_Vec normal = du.Crossed(dv);
       if (normal.Magnitude() <= gp::Resolution()) continue;
       const double side = gp_Vec(q, p).Dot(normal) / normal.Magnitude();
-      if (std::fabs(side) <= tolerance) return true;  // on both faces' insides
-      (side > 0.0 ? above : below) = true;
+      const bool on = std::fabs(side) <= tolerance;
+      bool& seen = side > 0.0 ? above : below;
+      if (!on && seen) continue;
+      if (!b.Inside(ub, vb)) continue;
+      if (on) return true;  // on both faces' insides
+      seen = true;
       if (above && below) return true;
     }
   }

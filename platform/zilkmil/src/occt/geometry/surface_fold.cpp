@@ -2,6 +2,7 @@
 #include "occt/geometry/surface_fold.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace zilkmil {
@@ -29,15 +30,40 @@ double SegmentGap(const gp_Pnt& a0, const gp_Pnt& a1, const gp_Pnt& b0, const gp
 }
 
 // A polyline of the iso line that comes back onto itself: non-neighbouring segments that meet.
+// Pairs are taken in order and the first that meets answers. A pair whose segments' boxes lie
+// farther apart than the tolerance along some axis cannot meet (the nearest points lie in the
+// boxes), so its closest distance is not measured; the margin covers the rounding of those points.
 bool PolylineCrosses(const std::vector<gp_Pnt>& pts, double tolerance, gp_Pnt& where) {
   const size_t n = pts.size() - 1;
   const bool closed = pts.front().Distance(pts.back()) <= tolerance;
-  // Segments collapsed to a point (an iso line through a pole) cross nothing.
-  auto real = [&](size_t i) { return pts[i].Distance(pts[i + 1]) > tolerance; };
+  struct Segment {
+    bool real;  // segments collapsed to a point (an iso line through a pole) cross nothing
+    double low[3], high[3];
+  };
+  std::vector<Segment> segments(n);
+  double size = 0.0;
+  for (const gp_Pnt& p : pts)
+    size = std::max({size, std::fabs(p.X()), std::fabs(p.Y()), std::fabs(p.Z())});
+  const double reach = tolerance + 1.0e-9 * (size + tolerance);
   for (size_t i = 0; i < n; ++i) {
-    if (!real(i)) continue;
+    Segment& s = segments[i];
+    s.real = pts[i].Distance(pts[i + 1]) > tolerance;
+    for (int k = 0; k < 3; ++k) {
+      const double a = pts[i].Coord(k + 1), b = pts[i + 1].Coord(k + 1);
+      s.low[k] = std::min(a, b);
+      s.high[k] = std::max(a, b);
+    }
+  }
+  auto apart = [&](const Segment& a, const Segment& b) {
+    for (int k = 0; k < 3; ++k)
+      if (b.low[k] - a.high[k] > reach || a.low[k] - b.high[k] > reach) return true;
+    return false;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    if (!segments[i].real) continue;
     for (size_t j = i + 2; j < n; ++j) {
-      if ((closed && i == 0 && j == n - 1) || !real(j)) continue;
+      if ((closed && i == 0 && j == n - 1) || !segments[j].real) continue;
+      if (apart(segments[i], segments[j])) continue;
       if (SegmentGap(pts[i], pts[i + 1], pts[j], pts[j + 1], where) <= tolerance) return true;
     }
   }
