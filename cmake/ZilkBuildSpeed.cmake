@@ -57,3 +57,10 @@ set(ZILK_TEST_CODE_FLAGS -Og -g1 CACHE STRING "Extra compile options of test cod
 if(ZILK_TEST_CODE_FLAGS STREQUAL "-O1;-g1")
   set_property(CACHE ZILK_TEST_CODE_FLAGS PROPERTY VALUE "-Og;-g1")
 endif()
+# Under the sanitizers the instrumentation, not the optimisation, is most of a test unit's compile
+# (three times the plain unit's). There test code compiles at -O0 (a fifth cheaper than -Og), its
+# memory accesses checked through calls into the sanitizer's runtime instead of inline checks (a
+# tenth more: much less code to generate). Each access is checked as before, the library code keeps
+# the build type's flags and inline checks.
+set(ZILK_SANITIZED_TEST_CODE_FLAGS -O0 --param=asan-instrumentation-with-call-threshold=0
+    CACHE STRING "Extra compile options of test code in sanitizer builds (after ZILK_TEST_CODE_FLAGS)")

@@ -62,6 +62,9 @@ function(zilk_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} zilk_test_main GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${ZILK_WARNINGS} ${ZILK_COMMON_FLAGS}
                                          ${ZILK_TEST_CODE_FLAGS} ${ZILK_UNITY_TEST_FLAGS})
+  if(ZILK_SANITIZE)
+    target_compile_options(${name} PRIVATE ${ZILK_SANITIZED_TEST_CODE_FLAGS})
+  endif()
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZILK_UNITY_TESTS}
                                            UNITY_BUILD_BATCH_SIZE ${ZILK_UNITY_BATCH_SIZE})
   target_compile_definitions(${name} PRIVATE
