@@ -1,6 +1,8 @@
 // Ps_SheetBody's sheet maker after its last attempt: the strict end, the faces repaired after a
 // refusal for continuity, the tests of a face whose edge curves failed and of the first sheet,
 // and the sheet handed over with its copies named, turned with the face and its events fired.
+#include <vector>
+
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
@@ -8,6 +10,7 @@
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "representation/sheet/ps_sheetsweep.h"
+#include "tplgy/tags/ps_sheetgeometry.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_topology.h"
 
@@ -38,6 +41,11 @@ void Ps_SheetSweep::RepairFaces() {
     });
     bracket.Close();
   }
+}
+
+bool Ps_SheetSweep::IsSound() {
+  Ps_KernelFaults faults;
+  return CheckWithDefaults(current_.tag, faults) && faults.IsEmpty();
 }
 
 bool Ps_SheetSweep::HasShortEdgeFault() {
@@ -71,7 +79,15 @@ bool Ps_SheetSweep::Finish() {
   if (check_ != zilkmil::kSheetCheckValid && strict_) return false;
   if (continuityOff_ && current_.tag != 0) {
     continuityOff_.reset();
+    // What the repair stops building on is left free by the kernel: it goes afterwards.
+    const std::vector<int> bases = Ps_SheetPCurveBases(current_.tag);
     if (!noHealing_) RepairFaces();
+    // Made past the continuity check: kept only when it checks clean now that the check is on
+    // again and its faces are repaired; a faulty one goes and the face gets no sheet.
+    const bool sound = IsSound();
+    if (!sound) current_.Drop();
+    Ps_DeleteUnusedGeometry(bases);
+    if (!sound) return false;
   }
   if (current_.tag != 0 && body_.m_curveFailed && HasShortEdgeFault()) return false;
   if (preferFirst_ && first_.tag != 0 && current_.tag != 0 && FirstSheetIsBetter())
