@@ -87,6 +87,9 @@ class Ps_SheetSweep {
   void Narrow(bool strict);
   void ReverseLists();
   void RepairFaces();
+  // True when the kernel's check with its default options (the analyzer's included) finds no
+  // fault on the current sheet.
+  bool IsSound();
   bool HasShortEdgeFault();
   bool FirstSheetIsBetter();
 

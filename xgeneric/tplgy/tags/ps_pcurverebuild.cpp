@@ -17,7 +17,8 @@ int Ps_Copy2dCurve(int curve2d, std::vector<int>& curves2d) {
 
 }  // namespace
 
-int Ps_RebuildPCurveOnSurface(int pcurve, int surface, std::vector<int>& curves2d) {
+int Ps_RebuildPCurveOnSurface(int pcurve, int surface, std::vector<int>& curves2d,
+                              bool* refusedForContinuity) {
   ZILKMILPCurveDef def;
   if (PS_KERNEL_CALL(ZILKMILPCurveGetData, pcurve, &def) != zilkmil::kResultOk) return 0;
   const int curve2d = def.curve_2d;
@@ -29,7 +30,18 @@ int Ps_RebuildPCurveOnSurface(int pcurve, int surface, std::vector<int>& curves2
   if (first == zilkmil::kResultNotG1Continuous) {
     def.curve_2d = Ps_Copy2dCurve(curve2d, curves2d);
     made = 0;
-    PS_KERNEL_CALL_DROPPED(ZILKMILPCurveCreate, &def, &made);
+    if (refusedForContinuity == nullptr) {
+      PS_KERNEL_CALL_DROPPED(ZILKMILPCurveCreate, &def, &made);
+    } else {
+      const ZILKMILResult second = PS_KERNEL_CALL_EXPECTING(ZILKMILPCurveCreate, &def, &made);
+      if (second == zilkmil::kResultNotG1Continuous) {
+        *refusedForContinuity = true;
+        made = 0;
+      } else if (second != zilkmil::kResultOk) {
+        Gk_ErrMgr::doAssert(__FILE__, __LINE__);
+        made = 0;
+      }
+    }
   } else if (first != zilkmil::kResultOk) {
     Gk_ErrMgr::doAssert(__FILE__, __LINE__);
     made = 0;

@@ -11,8 +11,11 @@
 // The pcurve's 2D curve copied and made into a pcurve on `surface`; a copy the continuity check
 // refuses is tried once more with a fresh copy. Every 2D copy made is appended to `curves2d`:
 // the kernel leaves it when the new pcurve goes, so the caller deletes it afterwards. 0 when the
-// kernel made no pcurve (its failure is reported).
-[[nodiscard]] int Ps_RebuildPCurveOnSurface(int pcurve, int surface, std::vector<int>& curves2d);
+// kernel made no pcurve. A pcurve the continuity check still refuses sets `refusedForContinuity`
+// when given (the caller answers it, with the check off) and is then not reported; any other
+// failure is.
+[[nodiscard]] int Ps_RebuildPCurveOnSurface(int pcurve, int surface, std::vector<int>& curves2d,
+                                            bool* refusedForContinuity = nullptr);
 
 // The options of a trimmed-sheet attempt: the loops checked, the sheet repaired and turned to run
 // with its surface.

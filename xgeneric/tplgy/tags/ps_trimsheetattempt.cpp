@@ -13,12 +13,18 @@ Ps_TrimSheetAttempt::Ps_TrimSheetAttempt(int surface, int count, const int* pcur
   // A copy that was not made is a failure of its own (the kernel's answer may still be 0).
   if (surface_ == 0) Gk_ErrMgr::doAssert("the surface was not copied", __FILE__, __LINE__);
   for (size_t i = 0; i < pcurves_.size(); ++i)
-    pcurves_[i] = Ps_RebuildPCurveOnSurface(pcurves[i], surface_, curves2d_);
+    pcurves_[i] =
+        Ps_RebuildPCurveOnSurface(pcurves[i], surface_, curves2d_, &refusedForContinuity_);
 }
 
 void Ps_TrimSheetAttempt::MakeSheet(const ZILKMILDomain* intervals, const int* loopNumbers,
                                     const int* setNumbers, double tolerance, ZILKMILResult& result,
                                     int& sheet, int& check) {
+  if (refusedForContinuity_) {
+    result = zilkmil::kResultNotG1Continuous;
+    sheet = 0;
+    return;
+  }
   ZILKMILSurfaceTrimDataDef data;
   data.n_curves = static_cast<int>(pcurves_.size());
   data.curves = pcurves_.data();

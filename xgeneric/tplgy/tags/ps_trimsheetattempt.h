@@ -17,7 +17,7 @@ class Ps_TrimSheetAttempt {
  public:
   // Copies the surface and makes the pcurves again on the copy, in list order. A pcurve that
   // cannot be made leaves 0 in its place (the failure is reported): the kernel decides what the
-  // trim data then means.
+  // trim data then means. One the continuity check refuses makes the attempt's answer 84.
   Ps_TrimSheetAttempt(int surface, int count, const int* pcurves);
   // Deletes the copies that nothing holds.
   ~Ps_TrimSheetAttempt() { DeleteCopies(); }
@@ -32,7 +32,9 @@ class Ps_TrimSheetAttempt {
   // a rollback milestone with the kernel-operation lock. `result` and `check` are written only
   // when the kernel answered (work that raised keeps what they held); `sheet` is 0 when no sheet
   // was made or the work went back to the milestone. A refusal by the continuity check (84) is
-  // the caller's to handle and is not reported; any other failing result is.
+  // the caller's to handle and is not reported; any other failing result is. A pcurve copy the
+  // continuity check refused answers 84 at once, with no sheet and `check` as it was: the
+  // caller's retry with the check off makes that copy.
   void MakeSheet(const ZILKMILDomain* intervals, const int* loopNumbers, const int* setNumbers,
                  double tolerance, ZILKMILResult& result, int& sheet, int& check);
 
@@ -45,4 +47,5 @@ class Ps_TrimSheetAttempt {
   std::vector<int> pcurves_;
   std::vector<int> curves2d_;
   bool deleted_ = false;
+  bool refusedForContinuity_ = false;
 };

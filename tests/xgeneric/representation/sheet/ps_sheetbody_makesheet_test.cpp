@@ -216,6 +216,55 @@ TEST_F(SheetMaker, FacesAreRepairedAfterARefusalForContinuityUnlessNoHealing) {
   ASSERT_TRUE(Ps_OptionDoc::AbsolutelyNoHealing->SetValue(false).IsSuccess());
 }
 
+// A sheet made past the continuity check is kept only when it checks clean after its faces are
+// repaired: a faulty one goes, and the partition and the switch are as they were.
+TEST_F(SheetMaker, ASheetMadePastTheContinuityCheckIsKeptOnlyWhenSound) {
+  for (const bool faulty : {false, true}) {
+    SCOPED_TRACE(faulty ? "faulty" : "clean");
+    body_ = std::make_unique<Ps_SheetBody>(context_.get());
+    SetTrim(plane_, true, 1);
+    ListSquare(0, 0, 10, 10, 1, false);
+    const zilktest::PartitionState before(partition_);
+    zilktest::KernelScript script;
+    script.Answer("ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves", zilkmil::kResultNotG1Continuous);
+    if (faulty) script.Report("ZILKMILCheckBody", {zilktest::Fault(zilkmil::kFaultNotG1, 0)});
+    EXPECT_EQ(body_->MakeSheetFromPCurves(), !faulty);
+    EXPECT_NE(ZILKMILSessionIsContinuityCheckEnabled(), 0);
+    if (faulty) {
+      EXPECT_EQ(body_->GetBody(), nullptr);
+      EXPECT_TRUE(before.ExactlyAsItWas());
+    } else {
+      MsExpectSoundSheet(Sheet(), 100.0);
+    }
+  }
+}
+
+// A loop whose first side turns the corner at (10, 0) within one 2D curve: the continuity check
+// refuses its copy for an attempt, and the sweep answers that as the maker's own refusal, once
+// more at 1e-6 with the check off. The sheet made then keeps the corner inside one edge, which
+// the check finds breaking its tangent even after the face repair: it goes, no sheet is made, and
+// the partition and the check are as they were.
+TEST_F(SheetMaker, APCurveCopyRefusedForContinuityIsRetriedWithTheCheckOff) {
+  ZILKMILSessionSetContinuityCheckFlag(0);
+  const int corner = Spline(1, {{0, 0}, {10, 0}, {10, 10}}, {0, 0, 1, 2, 2});
+  curves2d_.push_back(corner);
+  const int bent = PCurveOn(corner, plane_);
+  ZILKMILSessionSetContinuityCheckFlag(1);
+  ASSERT_NE(bent, 0);
+  sheetbody_test::Access::List(*body_, bent, ZILKMILDomain{0.0, 2.0}, 1);
+  ListLine({10, 10}, {0, 10}, 1);
+  ListLine({0, 10}, {0, 0}, 1);
+  const zilktest::PartitionState before(partition_);
+  zilktest::KernelScript script;
+  EXPECT_FALSE(body_->MakeSheetFromPCurves());
+  EXPECT_NE(ZILKMILSessionIsContinuityCheckEnabled(), 0);
+  // The refused attempt never reached the maker; the retry did, at the same tolerance, and its
+  // sheet ended the sweep.
+  MsExpectTolerances({1e-6});
+  EXPECT_EQ(body_->GetBody(), nullptr);
+  EXPECT_TRUE(before.ExactlyAsItWas());
+}
+
 // Check result 37 on a sheet the body check finds faulty: the sheet is healed (unless no healing
 // is allowed) and the sweep goes on to a clean sheet at 1e-5; a clean body check accepts at once.
 TEST_F(SheetMaker, CrossedPCurvesAreHealedWhenTheSheetHasFaults) {

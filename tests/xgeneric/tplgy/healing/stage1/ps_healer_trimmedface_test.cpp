@@ -253,8 +253,8 @@ TEST_F(HealerTrimmedFace, SphereWithPolesIsMadeFromItsParameterBox) {
 }
 
 // A pcurve the continuity check refuses on the surface copy is made once more from a fresh copy
-// of its 2D curve; refused again, the attempt goes without it (the kernel then makes no sheet)
-// and the walk goes on up. Every copy made on the way goes again.
+// of its 2D curve; refused again, the attempt answers 84 without asking the maker, and the walk
+// repeats the tolerance with the check off. Every copy made on the way goes again.
 TEST_F(HealerTrimmedFace, PCurveRefusedForContinuityIsMadeOnceMore) {
   struct Case {
     const char* name;
@@ -262,7 +262,7 @@ TEST_F(HealerTrimmedFace, PCurveRefusedForContinuityIsMadeOnceMore) {
     int creations;
     std::vector<double> tolerances;
   };
-  const Case cases[] = {{"refused once", 1, 5, {1e-6}}, {"refused twice", 2, 9, {1e-5}}};
+  const Case cases[] = {{"refused once", 1, 5, {1e-6}}, {"refused twice", 2, 9, {1e-6}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int surface = TfPlane(0.0);
