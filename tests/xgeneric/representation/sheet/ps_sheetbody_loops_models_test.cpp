@@ -59,18 +59,22 @@ const RouteModel kCases[] = {
 // Each is a failure still to be traced: what is known of it is said.
 const zilktest::KnownGap kGaps[] = {
     {"Bottom3D/made", "made on",
-     "some faces' pcurve copies are refused on the surface copy (63) at every tolerance; the "
-     "others are the faces whose loops fail to import (loops); not traced"},
-    {"MotorC3D/made", "made on", "as Bottom3D's"},
-    {"Shell13D/made", "made on", "as Bottom3D's"},
-    {"Bottom2D/made", "made on", "as Bottom3D's"},
+     "one face: a projected pcurve bends sharply inside one edge; the sheet made with the "
+     "continuity check off keeps the bend (31) and is refused; the curve is not split at its bend"},
+    {"Shell13D/made", "made on", "the faces of Shell13D/loops and one more; not traced"},
+    {"Bottom2D/made", "made on",
+     "face 32: its source loop leaves a 1.03e-3 gap between two curve ends (the source face is "
+     "valid through an edge tolerance of 0.0106), wider than the sweep's widest tolerance, 1e-3"},
     {"Shell13D/loops", "loops on",
-     "the 3D route cannot project some edge curves at any tolerance; not traced"},
+     "faces 28 and 36: the edge curve lies within 1e-5 of the surface, but no projection comes "
+     "within 1e-3 of it (points jumping at a seam or pole, not confirmed); face 31: the curve runs "
+     "outside the surface's parameter range by more than a thousandth of its width"},
     {"Bottom3D/sound", "sound on",
      "two sheets have check faults and one fails the analyzer; cause not found"},
     {"Bottom2D/sound", "sound on",
-     "four sheets have a check fault: two a short edge at a pole (9), two an edge curve the "
-     "maker built from its 2D curve breaking its tangent at a C0 knot (31); not traced"},
+     "two sheets have a check fault (traced on such faces: a short edge at a pole, 9, or an edge "
+     "curve the maker built from its 2D curve breaking its tangent at a C0 knot, 31); not traced "
+     "further"},
 };
 
 // The faces of the shape in the order the peer connector lists them: members of compounds in
