@@ -396,6 +396,50 @@ TEST_F(TrimmedSheet, EachCoedgeCarriesThePCurveItWasMadeFrom) {
   std::filesystem::remove(path, ignored);
 }
 
+// A straight 2D pcurve on the surface from (u0, v0) to (u1, v1), over [0, 1].
+int LinePCurve(int surface, double u0, double v0, double u1, double v1) {
+  double vertices[] = {u0, v0, u1, v1};
+  double knots[] = {0.0, 1.0};
+  int mults[] = {2, 2};
+  ZILKMILBSplCrvDef def;
+  def.degree = 1;
+  def.vertex_dim = 2;
+  def.n_vertices = 2;
+  def.vertex = vertices;
+  def.n_knots = 2;
+  def.knot = knots;
+  def.knot_mult = mults;
+  int curve = 0;
+  EXPECT_EQ(ZILKMILCreateBSplineCurve(&def, &curve), kResultOk);
+  ZILKMILPCurveDef pdef;
+  pdef.curve_2d = curve;
+  pdef.surface = surface;
+  int pcurve = 0;
+  EXPECT_EQ(ZILKMILPCurveCreate(&pdef, &pcurve), kResultOk);
+  return pcurve;
+}
+
+// The sheet of the given loops at 1e-6, every curve over [0, 1] in one set, checked, repaired
+// and turned to run with the surface as a face's build asks; its check result in `check`.
+int SheetOfLoops(int surface, std::vector<int>& pcurves, std::vector<int>& loops, int& check) {
+  const size_t n = pcurves.size();
+  std::vector<ZILKMILDomain> intervals(n, ZILKMILDomain{0.0, 1.0});
+  std::vector<int> sets(n, 1);
+  ZILKMILSurfaceTrimDataDef trim;
+  trim.n_curves = static_cast<int>(n);
+  trim.curves = pcurves.data();
+  trim.intervals = intervals.data();
+  trim.loop_numbers = loops.data();
+  trim.set_numbers = sets.data();
+  ZILKMILSurfaceMakeTrimmedSheetOpt options;
+  options.check_loops = options.repair = options.correct_orientation = 1;
+  int sheet = 0;
+  EXPECT_EQ(
+      ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &trim, 1e-6, &options, &sheet, &check),
+      kResultOk);
+  return sheet;
+}
+
 // Loops the maker lays out before it builds them, each then a clean sheet of the patch's area:
 // - on a periodic surface, curves lying in periods of their own (a source lays each edge's 2D
 //   curve out alone): a patch of a cylinder across its seam whose right side is given a period
@@ -445,33 +489,11 @@ TEST_F(TrimmedSheet, LoopsInPeriodsOfTheirOwnOrAlongAPoleAreLaidOutBeforeTheyAre
     }
     ASSERT_NE(surface, 0);
     std::vector<int> pcurves;
-    for (const auto& side : c.sides) {
-      const double vertices[6] = {side[0], side[1], 0.0, side[2], side[3], 0.0};
-      const double knots[4] = {0.0, 0.0, 1.0, 1.0};
-      int line = 0;
-      ASSERT_EQ(ZILKMILCreateBSplineCurve_2(3, 2, 2, vertices, knots, 0, &line), kResultOk);
-      ZILKMILPCurveDef def;
-      def.curve_2d = line;
-      def.surface = surface;
-      int pcurve = 0;
-      ASSERT_EQ(ZILKMILPCurveCreate(&def, &pcurve), kResultOk);
-      pcurves.push_back(pcurve);
-    }
-    const size_t n = c.sides.size();
-    std::vector<ZILKMILDomain> intervals(n, ZILKMILDomain{0.0, 1.0});
-    std::vector<int> loops(n, 1), sets(n, 1);
-    ZILKMILSurfaceTrimDataDef data;
-    data.n_curves = static_cast<int>(n);
-    data.curves = pcurves.data();
-    data.intervals = intervals.data();
-    data.loop_numbers = loops.data();
-    data.set_numbers = sets.data();
-    ZILKMILSurfaceMakeTrimmedSheetOpt options;
-    options.check_loops = options.repair = options.correct_orientation = 1;
-    int sheet = 0, check = 0;
-    ASSERT_EQ(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &data, 1e-6, &options, &sheet,
-                                                            &check),
-              kResultOk);
+    for (const auto& side : c.sides)
+      pcurves.push_back(LinePCurve(surface, side[0], side[1], side[2], side[3]));
+    std::vector<int> loops(pcurves.size(), 1);
+    int check = 0;
+    const int sheet = SheetOfLoops(surface, pcurves, loops, check);
     EXPECT_EQ(check, kSheetCheckValid);
     ASSERT_NE(sheet, 0);
     EXPECT_TRUE(CheckClean(sheet));
@@ -486,29 +508,6 @@ TEST_F(TrimmedSheet, LoopsInPeriodsOfTheirOwnOrAlongAPoleAreLaidOutBeforeTheyAre
     EXPECT_EQ(carried, 4);
     EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
   }
-}
-
-// A straight 2D pcurve on the surface from (u0, v0) to (u1, v1), over [0, 1].
-int LinePCurve(int surface, double u0, double v0, double u1, double v1) {
-  double vertices[] = {u0, v0, u1, v1};
-  double knots[] = {0.0, 1.0};
-  int mults[] = {2, 2};
-  ZILKMILBSplCrvDef def;
-  def.degree = 1;
-  def.vertex_dim = 2;
-  def.n_vertices = 2;
-  def.vertex = vertices;
-  def.n_knots = 2;
-  def.knot = knots;
-  def.knot_mult = mults;
-  int curve = 0;
-  EXPECT_EQ(ZILKMILCreateBSplineCurve(&def, &curve), kResultOk);
-  ZILKMILPCurveDef pdef;
-  pdef.curve_2d = curve;
-  pdef.surface = surface;
-  int pcurve = 0;
-  EXPECT_EQ(ZILKMILPCurveCreate(&pdef, &pcurve), kResultOk);
-  return pcurve;
 }
 
 // The rectangle [u0, u1] x [v0, v1] of the parameters as a loop running anticlockwise (clockwise
@@ -566,21 +565,8 @@ TEST_F(TrimmedSheet, PCurvesInOtherPeriodsOfTheSurfaceAreCarriedMoved) {
       ASSERT_EQ(ZILKMILPCurveGetData(pcurve, &def), kResultOk);
       bases.push_back(def.curve_2d);
     }
-    const int n = static_cast<int>(pcurves.size());
-    std::vector<ZILKMILDomain> intervals(static_cast<size_t>(n), ZILKMILDomain{0.0, 1.0});
-    std::vector<int> sets(static_cast<size_t>(n), 1);
-    ZILKMILSurfaceTrimDataDef trim;
-    trim.n_curves = n;
-    trim.curves = pcurves.data();
-    trim.intervals = intervals.data();
-    trim.loop_numbers = loops.data();
-    trim.set_numbers = sets.data();
-    ZILKMILSurfaceMakeTrimmedSheetOpt options;
-    options.check_loops = options.repair = options.correct_orientation = 1;
-    int sheet = 0, check = 0;
-    ASSERT_EQ(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(cylinder, &trim, 1e-6, &options, &sheet,
-                                                            &check),
-              kResultOk);
+    int check = 0;
+    const int sheet = SheetOfLoops(cylinder, pcurves, loops, check);
     ASSERT_NE(sheet, 0);
     EXPECT_EQ(check, kSheetCheckValid);
     EXPECT_TRUE(CheckClean(sheet));
