@@ -14,6 +14,7 @@ namespace {
 
 using zilkmil::testing::CurvePoint;
 using zilkmil::testing::Dist;
+using zilkmil::testing::V;
 using zilktest::kPi;
 
 class PCurveProjection : public ZilkmilSession {};
@@ -67,6 +68,86 @@ TEST_F(PCurveProjection, ACircleOnATorusProjectsOntoItsOwnPoints) {
     int all[] = {pcurve, circle, torus};
     EXPECT_EQ(ZILKMILDeleteEntity(3, all), kResultOk) << c.name;
   }
+}
+
+// A surface with a pole: a patch linear in u and cubic in v whose first row of vertices (v = 0)
+// is one point, so that the whole iso v = 0 is that point; and a curve on it running into the
+// pole, C(t) = S(a(t), t) with a(t) linear. At the pole the inversion of the curve's point answers
+// any u; the pcurve is to run into the pole as it runs near it, at u = a(0).
+struct PoleCurve {
+  const char* name;
+  double uAtPole, uAway;  // a(t) at the pole and one unit of t away from it
+  double reach;           // the curve's interval: [0, reach] from the pole
+  bool poleAtEnd;         // the curve runs out of the pole (false) or into it (true)
+  double tolerance;
+};
+
+const PoleCurve kPoleCurves[] = {
+    {"out of the pole, whole curve", 0.3, 0.7, 1.0, false, 1e-3},
+    {"out of the pole, along v", 0.5, 0.5, 0.5, false, 1e-3},
+    {"out of the pole, half the curve", 0.3, 0.7, 0.5, false, 1e-3},
+    {"into the pole", 0.9, 0.2, 1.0, true, 1e-6},
+};
+
+TEST_F(PCurveProjection, ACurveIntoAPoleProjectsAlongItsOwnPath) {
+  // The rows of the patch: u index 0, then 1, each of four vertices along v from the pole.
+  const double rows[2][4][3] = {{{0, 0, 0}, {1, 0, 1}, {2, 0, 1.5}, {3, 0, 1}},
+                                {{0, 0, 0}, {0.8, 1.5, 0.2}, {1.6, 2.6, 1.2}, {2.2, 3.4, 0.4}}};
+  const double uKnots[] = {0, 0, 1, 1};
+  const double cubicKnots[] = {0, 0, 0, 0, 1, 1, 1, 1};
+  int patch = 0;
+  ASSERT_EQ(
+      ZILKMILCreateBSplSurface_2(3, 2, 4, 2, 4, &rows[0][0][0], uKnots, cubicKnots, 0, 0, &patch),
+      kResultOk);
+  for (const PoleCurve& c : kPoleCurves) {
+    // C(t) = (1 - a(t)) Q0(t) + a(t) Q1(t), Qr the cubic of row r: a quartic whose Bezier
+    // vertices are the products' (degree 1 times degree 3).
+    const double a[2] = {c.uAtPole, c.uAway};
+    double vertices[5][3] = {};
+    for (int r = 0; r < 2; ++r) {
+      const double w[2] = {r == 0 ? 1 - a[0] : a[0], r == 0 ? 1 - a[1] : a[1]};
+      for (int k = 0; k <= 4; ++k)
+        for (int x = 0; x < 3; ++x) {
+          const double* q[4] = {rows[r][0], rows[r][1], rows[r][2], rows[r][3]};
+          double h = 0.0;
+          if (k < 4) h += w[0] * q[k][x] * (4 - k) / 4.0;
+          if (k > 0) h += w[1] * q[k - 1][x] * k / 4.0;
+          vertices[c.poleAtEnd ? 4 - k : k][x] += h;
+        }
+    }
+    const double quarticKnots[] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1};
+    int curve = 0;
+    ASSERT_EQ(ZILKMILCreateBSplineCurve_2(3, 5, 5, &vertices[0][0], quarticKnots, 0, &curve),
+              kResultOk)
+        << c.name;
+    const ZILKMILDomain interval =
+        c.poleAtEnd ? ZILKMILDomain{1.0 - c.reach, 1.0} : ZILKMILDomain{0.0, c.reach};
+    int n = 0;
+    int* made = nullptr;
+    ASSERT_EQ(ZILKMILCreatePCurveFromCurveAndSurface(curve, interval, patch, 0, 1, c.tolerance, &n,
+                                                     &made),
+              kResultOk)
+        << c.name;
+    ASSERT_EQ(n, 1) << c.name;
+    const int pcurve = made[0];
+    EXPECT_EQ(ZILKMILMemoryRelease(made), kResultOk);
+    ZILKMILPCurveDef def;
+    ASSERT_EQ(ZILKMILPCurveGetData(pcurve, &def), kResultOk) << c.name;
+    for (int i = 0; i <= 16; ++i) {
+      const double t = interval.low + (interval.high - interval.low) * i / 16;
+      EXPECT_LT(Dist(CurvePoint(pcurve, t), CurvePoint(curve, t)), c.tolerance)
+          << c.name << " at " << t;
+      // In the surface's parameters the pcurve keeps to the curve's own path, the pole too: a
+      // swing across the pole's row would cross the face's edge there.
+      const double fromPole = c.poleAtEnd ? 1.0 - t : t;
+      const ZILKMILVector uv = CurvePoint(def.curve_2d, t);
+      EXPECT_LT(Dist(uv, V(a[0] + (a[1] - a[0]) * fromPole, fromPole, 0)), 1e-3)
+          << c.name << " at " << t;
+    }
+    int all[] = {pcurve, curve};
+    EXPECT_EQ(ZILKMILDeleteEntity(2, all), kResultOk) << c.name;
+  }
+  EXPECT_EQ(ZILKMILDeleteEntity(1, &patch), kResultOk);
 }
 
 }  // namespace

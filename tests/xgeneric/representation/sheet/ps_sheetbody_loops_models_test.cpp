@@ -61,14 +61,9 @@ const zilktest::KnownGap kGaps[] = {
     {"Bottom3D/made", "made on",
      "one face: a projected pcurve bends sharply inside one edge; the sheet made with the "
      "continuity check off keeps the bend (31) and is refused; the curve is not split at its bend"},
-    {"Shell13D/made", "made on", "the faces of Shell13D/loops and one more; not traced"},
     {"Bottom2D/made", "made on",
      "face 32: its source loop leaves a 1.03e-3 gap between two curve ends (the source face is "
      "valid through an edge tolerance of 0.0106), wider than the sweep's widest tolerance, 1e-3"},
-    {"Shell13D/loops", "loops on",
-     "faces 28 and 36: the edge curve lies within 1e-5 of the surface, but no projection comes "
-     "within 1e-3 of it (points jumping at a seam or pole, not confirmed); face 31: the curve runs "
-     "outside the surface's parameter range by more than a thousandth of its width"},
     {"Bottom3D/sound", "sound on",
      "two sheets have check faults and one fails the analyzer; cause not found"},
     {"Bottom2D/sound", "sound on",

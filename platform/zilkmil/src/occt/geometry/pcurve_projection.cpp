@@ -5,6 +5,7 @@
 #include <Geom2d_BSplineCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_Surface.hxx>
 #include <Precision.hxx>
 #include <TColStd_HArray1OfReal.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
@@ -43,6 +44,63 @@ int KnotCount(const Handle(Geom2d_Curve) & c) {
 // The value nearest `previous` among value + k periods.
 double Unwrapped(double value, double previous, double period) {
   return value + period * std::round((previous - value) / period);
+}
+
+// Whether the point of the surface at (u, v) sits at a pole in one parameter (u when along_u):
+// the iso through it along that parameter keeps within `tolerance` of it over the surface's whole
+// range (a finite one), so that the parameter says nothing of where the point is and an inversion
+// answers any value of it.
+bool AtPole(const Handle(Geom_Surface) & s, double u, double v, bool along_u, double low,
+            double high, double tolerance) {
+  if (Precision::IsInfinite(low) || Precision::IsInfinite(high)) return false;
+  gp_Pnt at;
+  gp_Vec du, dv;
+  s->D1(u, v, at, du, dv);
+  // Cheap first: an iso that moves faster than the tolerance across the range is no pole.
+  if ((along_u ? du : dv).Magnitude() * (high - low) > tolerance) return false;
+  constexpr int kIsoSamples = 8;
+  for (int i = 0; i <= kIsoSamples; ++i) {
+    const double w = low + (high - low) * i / kIsoSamples;
+    if (at.Distance(along_u ? s->Value(w, v) : s->Value(u, w)) > tolerance) return false;
+  }
+  return true;
+}
+
+// Makes one parameter of the inverted points (`coordinate`, 0 for u) run on along the curve. On a
+// periodic surface (`period` above 0) each point off a pole is carried by whole periods to the
+// value nearest the previous one's, so that the pcurve crosses the seam without a jump. The points
+// at a pole, where the parameter says nothing, take it from their neighbours: interpolated between
+// the nearest points off the pole on either side, extrapolated from the two nearest on one side at
+// an end of the curve, so that the pcurve runs into the pole the way it runs near it.
+void ContinuousParameter(std::vector<gp_Pnt2d>& uv, const std::vector<double>& t,
+                         const std::vector<bool>& pole, int coordinate, double period) {
+  const int n = static_cast<int>(uv.size());
+  auto value = [&](int i) { return uv[i].Coord(coordinate + 1); };
+  std::vector<int> off;
+  for (int i = 0; i < n; ++i) {
+    if (pole[i]) continue;
+    if (period > 0.0 && !off.empty())
+      uv[i].SetCoord(coordinate + 1, Unwrapped(value(i), value(off.back()), period));
+    off.push_back(i);
+  }
+  if (off.empty() || static_cast<int>(off.size()) == n) return;
+  // The straight line through two points off the pole, at t[i].
+  auto along = [&](int a, int b, int i) {
+    return value(a) + (value(b) - value(a)) * (t[i] - t[a]) / (t[b] - t[a]);
+  };
+  size_t next = 0;  // the first point off the pole after i
+  for (int i = 0; i < n; ++i) {
+    while (next < off.size() && off[next] <= i) ++next;
+    if (!pole[i]) continue;
+    double filled;
+    if (next > 0 && next < off.size())
+      filled = along(off[next - 1], off[next], i);
+    else if (next == 0)
+      filled = off.size() > 1 ? along(off[0], off[1], i) : value(off[0]);
+    else
+      filled = off.size() > 1 ? along(off[off.size() - 2], off.back(), i) : value(off.back());
+    uv[i].SetCoord(coordinate + 1, filled);
+  }
 }
 
 }  // namespace
@@ -92,7 +150,9 @@ Status PCurveByInversion(const CurveGeom& curve, double low, double high,
        intervals *= 2) {
     Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, intervals + 1);
     Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, intervals + 1);
-    gp_Pnt2d previous;
+    std::vector<gp_Pnt2d> feet(intervals + 1);
+    std::vector<double> ts(intervals + 1);
+    std::vector<bool> u_pole(intervals + 1), v_pole(intervals + 1);
     for (int i = 0; i <= intervals; ++i) {
       const double t = low + (high - low) * i / intervals;
       if (bounded)
@@ -106,13 +166,22 @@ Status PCurveByInversion(const CurveGeom& curve, double low, double high,
       }
       double u = 0.0, v = 0.0;
       inverter.LowerDistanceParameters(u, v);
-      if (i > 0) {
-        if (s->IsUPeriodic()) u = Unwrapped(u, previous.X(), s->UPeriod());
-        if (s->IsVPeriodic()) v = Unwrapped(v, previous.Y(), s->VPeriod());
-      }
-      previous.SetCoord(u, v);
-      points->SetValue(i + 1, previous);
-      params->SetValue(i + 1, t);
+      feet[i].SetCoord(u, v);
+      ts[i] = t;
+      // At a pole the inversion's value of the collapsed parameter is arbitrary (often the
+      // range's other end): taken as it comes, the pcurve would swing across the surface there.
+      u_pole[i] = AtPole(s, u, v, true, u0, u1, tolerance);
+      v_pole[i] = AtPole(s, u, v, false, v0, v1, tolerance);
+    }
+    ContinuousParameter(feet, ts, u_pole, 0, s->IsUPeriodic() ? s->UPeriod() : 0.0);
+    ContinuousParameter(feet, ts, v_pole, 1, s->IsVPeriodic() ? s->VPeriod() : 0.0);
+    for (int i = 0; i <= intervals; ++i) {
+      double u = feet[i].X(), v = feet[i].Y();
+      // A value from the neighbours may run past a bounded range's end; the surface ends there.
+      if (!s->IsUPeriodic() && bounded) u = std::clamp(u, u0, u1);
+      if (!s->IsVPeriodic() && bounded) v = std::clamp(v, v0, v1);
+      points->SetValue(i + 1, gp_Pnt2d(u, v));
+      params->SetValue(i + 1, ts[i]);
     }
     Geom2dAPI_Interpolate interpolate(points, params, false, Precision::PConfusion());
     interpolate.Perform();

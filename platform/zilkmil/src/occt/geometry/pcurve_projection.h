@@ -22,10 +22,11 @@ namespace occt {
 
 // The curve over [low, high] as a pcurve on a surface that is not a blend, made by inverting
 // points of the curve onto the surface (the nearest foot, carried across a periodic surface's
-// seam without a jump) and interpolating them at the curve's own parameters; the points are
-// doubled until the pcurve keeps within `tolerance` between them. kToleranceNotMet when a point
-// of the curve lies farther than `tolerance` from the surface (`off_surface` then: no pcurve can
-// keep within it), or the pcurve never gets within it.
+// seam without a jump; at a pole, where one parameter says nothing of the point, that parameter
+// taken from the neighbouring points) and interpolating them at the curve's own parameters; the
+// points are doubled until the pcurve keeps within `tolerance` between them. kToleranceNotMet
+// when a point of the curve lies farther than `tolerance` from the surface (`off_surface` then:
+// no pcurve can keep within it), or the pcurve never gets within it.
 [[nodiscard]] Status PCurveByInversion(const CurveGeom& curve, double low, double high,
                                        const SurfaceGeom& surface, double tolerance,
                                        Handle(Geom2d_Curve) & c2d, bool& off_surface);
