@@ -596,4 +596,70 @@ TEST_F(TrimmedSheet, PCurvesInOtherPeriodsOfTheSurfaceAreCarriedMoved) {
   }
 }
 
+// A 2D curve that starts with a sliver of a span (4e-8 long, as surface fitting leaves them) and
+// runs on tangent-continuously past it: the edge's 3D curve, built in pieces, joined its sliver
+// piece with a small tangent break, and the sheet failed the check with a tangent fault (31).
+// The sheet of a triangle on a cylinder (radius 3) with that curve as one side checks clean.
+TEST_F(TrimmedSheet, AnEdgeOverASliverSpanOfItsCurveKeepsItsTangents) {
+  int surface = 0;
+  for (int face : TagList(ZILKMILBodyGetFaces, Import("cylinder_r3_h20.brep"))) {
+    int s = 0, found = 0;
+    ASSERT_EQ(ZILKMILFaceGetSurface(face, &s), kResultOk);
+    ASSERT_EQ(ZILKMILEntityGetClass(s, &found), kResultOk);
+    if (found == kClassCylinder) surface = s;
+  }
+  ASSERT_NE(surface, 0);
+  // Degree 11, C1 at its sliver's end, from (2 pi, 8.78) down to (5.73, 7.22).
+  double poles[][2] = {
+      {6.28318531276964, 8.7829018601079092},   {6.2831853124278201, 8.7829018601075095},
+      {6.2831853120870296, 8.7829018601095594}, {6.2831853117429803, 8.78290186010409},
+      {6.2831853114059797, 8.7829018601141993}, {6.28318531105751, 8.7829018601001998},
+      {6.2831853107236002, 8.7829018601151496}, {6.2831853103750896, 8.7829018601028004},
+      {6.2831853100380997, 8.7829018601105897}, {6.2831853096941401, 8.7829018601070192},
+      {6.28318530935318, 8.7829018601080193},   {6.22582179247759, 8.7829018610845999},
+      {6.1685482540356302, 8.74403848118091},   {6.1123684076120002, 8.6665675793797696},
+      {6.0578147166782204, 8.5545260214415109}, {6.0051404150493397, 8.4134580068054703},
+      {5.9544374238308304, 8.2490204921230799}, {5.9056990516461703, 8.0662617572607207},
+      {5.8588463678783897, 7.8693671629020203}, {5.8137371357138896, 7.6616661451857198},
+      {5.7701761945729597, 7.4456944962927496}, {5.727946179282414, 7.2231059771456056}};
+  double knots[] = {42.359276833313402, 42.359276871627102, 48.792149205653502};
+  int mults[] = {12, 10, 12};
+  ZILKMILBSplCrvDef def;
+  def.degree = 11;
+  def.vertex_dim = 2;
+  def.n_vertices = 22;
+  def.vertex = &poles[0][0];
+  def.n_knots = 3;
+  def.knot = knots;
+  def.knot_mult = mults;
+  int curve = 0;
+  ASSERT_EQ(ZILKMILCreateBSplineCurve(&def, &curve), kResultOk);
+  ZILKMILPCurveDef pdef;
+  pdef.curve_2d = curve;
+  pdef.surface = surface;
+  int sliver = 0;
+  ASSERT_EQ(ZILKMILPCurveCreate(&pdef, &sliver), kResultOk);
+  const double seam = poles[0][0], low = poles[21][1], top = poles[0][1];
+  std::vector<int> pcurves = {sliver, LinePCurve(surface, poles[21][0], low, seam, low),
+                              LinePCurve(surface, seam, low, seam, top)};
+  std::vector<ZILKMILDomain> intervals = {{knots[0], knots[2]}, {0.0, 1.0}, {0.0, 1.0}};
+  std::vector<int> loops(3, 1), sets(3, 1);
+  ZILKMILSurfaceTrimDataDef trim;
+  trim.n_curves = 3;
+  trim.curves = pcurves.data();
+  trim.intervals = intervals.data();
+  trim.loop_numbers = loops.data();
+  trim.set_numbers = sets.data();
+  ZILKMILSurfaceMakeTrimmedSheetOpt options;
+  options.check_loops = options.repair = options.correct_orientation = 1;
+  int sheet = 0, check = -1;
+  ASSERT_EQ(
+      ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &trim, 1e-6, &options, &sheet, &check),
+      kResultOk);
+  EXPECT_EQ(check, kSheetCheckValid);
+  ASSERT_NE(sheet, 0);
+  EXPECT_TRUE(CheckClean(sheet));
+  EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
+}
+
 }  // namespace

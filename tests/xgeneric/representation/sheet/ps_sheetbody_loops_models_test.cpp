@@ -70,11 +70,8 @@ const zilktest::KnownGap kGaps[] = {
      "within 1e-3 of it (points jumping at a seam or pole, not confirmed); face 31: the curve runs "
      "outside the surface's parameter range by more than a thousandth of its width"},
     {"Bottom3D/sound", "sound on",
-     "two sheets have check faults and one fails the analyzer; cause not found"},
-    {"Bottom2D/sound", "sound on",
-     "two sheets have a check fault (traced on such faces: a short edge at a pole, 9, or an edge "
-     "curve the maker built from its 2D curve breaking its tangent at a C0 knot, 31); not traced "
-     "further"},
+     "face 288, on a closed B-spline surface that is not periodic: its sheet has check faults 8 "
+     "and 21 and fails the analyzer; not traced further"},
 };
 
 // The faces of the shape in the order the peer connector lists them: members of compounds in

@@ -16,7 +16,9 @@
 #include <Geom2d_Curve.hxx>
 #include <Geom2d_Line.hxx>
 #include <GeomProjLib.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Surface.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_Edge.hxx>
 #include <ShapeFix_Face.hxx>
@@ -176,6 +178,34 @@ constexpr double kPoleReach = 10.0;
 // How far in the parameters a pole's edge may stop from its neighbours' ends on its own curve.
 constexpr double kPoleGap2d = 1e-7;
 
+// BRepLib builds an edge's 3D curve in pieces joined by knots of full multiplicity, and where a
+// piece spans a sliver of the 2D curve (a span a few nanometres long at its start, as surface
+// fitting leaves them) the join can break the tangent by a tenth of a degree although the 2D
+// curve runs on smoothly. Such a knot is lowered to a tangent-continuous one where that moves the
+// curve by no more than the confusion distance; a real corner of the 2D curve moves it farther and
+// stays.
+void SmoothSliverJoins(const TopoDS_Edge& edge) {
+  TopLoc_Location location;
+  double first = 0.0, last = 0.0;
+  const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, location, first, last);
+  Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(curve);
+  if (spline.IsNull()) {
+    const Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve);
+    if (!trimmed.IsNull()) spline = Handle(Geom_BSplineCurve)::DownCast(trimmed->BasisCurve());
+  }
+  if (spline.IsNull() || spline->Degree() < 2) return;
+  const Handle(Geom_BSplineCurve) smoothed = Handle(Geom_BSplineCurve)::DownCast(spline->Copy());
+  bool changed = false;
+  for (int i = smoothed->LastUKnotIndex() - 1; i > smoothed->FirstUKnotIndex(); --i) {
+    if (smoothed->Multiplicity(i) < smoothed->Degree()) continue;
+    if (smoothed->RemoveKnot(i, smoothed->Degree() - 1, Precision::Confusion())) changed = true;
+  }
+  if (!changed) return;
+  BRep_Builder builder;
+  builder.UpdateEdge(edge, smoothed, location, BRep_Tool::Tolerance(edge));
+  builder.Range(edge, first, last, Standard_True);
+}
+
 // A loop of trimming curves as a wire on the surface: consecutive curves share a vertex placed
 // between their ends, and ends at one position share one vertex (a seam meets a closed curve
 // there). kLoopsOpen when two ends are farther apart than tol (a wider tolerance may close the
@@ -257,6 +287,7 @@ TrimCheck MakeLoopWire(const Handle(Geom_Surface) & surface,
       builder.Degenerated(edge, Standard_True);
     } else {
       BRepLib::BuildCurve3d(edge, std::max(tol, Precision::Confusion()));
+      SmoothSliverJoins(edge);
     }
     builder.Add(wire, edge);
   }
