@@ -662,4 +662,59 @@ TEST_F(TrimmedSheet, AnEdgeOverASliverSpanOfItsCurveKeepsItsTangents) {
   EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
 }
 
+// A surface closed in a direction it is not periodic in (a B-spline band round a square, height
+// u, round v, its first and last v iso lines one line in space) trimmed all round: the loop's two
+// sides along the closure lie one at each end of v. When a side is given at the wrong end (as a
+// curve projected or taken from a source edge on its own may be), it is moved across the
+// closure: the sheet is the same clean band; taken as it stood the loop jumped across the whole
+// band and the sheet came only out of a repair (38).
+TEST_F(TrimmedSheet, ASideAlongTheClosureOfASurfaceIsMovedToTheEndItsLoopRunsTo) {
+  const double ring[][2] = {{1, 0}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}, {1, 0}};
+  std::vector<double> vertices;
+  for (double z : {0.0, 1.0})
+    for (const auto& p : ring) vertices.insert(vertices.end(), {p[0], p[1], z});
+  double u_knots[] = {0.0, 1.0}, v_knots[] = {0.0, 1.0, 2.0, 3.0, 4.0};
+  int u_mults[] = {2, 2}, v_mults[] = {3, 1, 1, 1, 3};
+  ZILKMILBSplSrfDef def;
+  def.u_degree = 1;
+  def.v_degree = 2;
+  def.n_u_vertices = 2;
+  def.n_v_vertices = 6;
+  def.vertex = vertices.data();
+  def.n_u_knots = 2;
+  def.n_v_knots = 5;
+  def.u_knot = u_knots;
+  def.v_knot = v_knots;
+  def.u_knot_mult = u_mults;
+  def.v_knot_mult = v_mults;
+  int surface = 0;
+  ASSERT_EQ(ZILKMILCreateBSplSurface(&def, &surface), kResultOk);
+  double area = 0.0;
+  for (const double side : {4.0, 0.0}) {
+    SCOPED_TRACE(side == 4.0 ? "the side at the end its loop runs to" : "the side across");
+    std::vector<int> pcurves = {
+        LinePCurve(surface, 0.0, 0.0, 0.0, 4.0), LinePCurve(surface, 0.0, side, 1.0, side),
+        LinePCurve(surface, 1.0, 4.0, 1.0, 0.0), LinePCurve(surface, 1.0, 0.0, 0.0, 0.0)};
+    std::vector<int> loops(4, 1);
+    int check = 0;
+    const int sheet = SheetOfLoops(surface, pcurves, loops, check);
+    EXPECT_EQ(check, kSheetCheckValid);
+    ASSERT_NE(sheet, 0);
+    EXPECT_TRUE(CheckClean(sheet));
+    if (area == 0.0) area = Area(sheet);
+    EXPECT_NEAR(Area(sheet), area, 1e-9 * area);
+    // Every given curve is the geometry of the coedge made from it, but for one of the two sides
+    // along the closure: the sewing makes them one edge, as on a cylinder's seam.
+    int carried = 0;
+    for (int coedge : TagList(ZILKMILBodyGetCoedges, sheet)) {
+      int curve = 0;
+      ASSERT_EQ(ZILKMILCoedgeGetCurve(coedge, &curve), kResultOk);
+      carried += static_cast<int>(std::count(pcurves.begin(), pcurves.end(), curve));
+    }
+    EXPECT_EQ(carried, 3);
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
+  }
+  EXPECT_GT(area, 4.0);  // the band's height times a perimeter over 4
+}
+
 }  // namespace

@@ -69,9 +69,6 @@ const zilktest::KnownGap kGaps[] = {
      "faces 28 and 36: the edge curve lies within 1e-5 of the surface, but no projection comes "
      "within 1e-3 of it (points jumping at a seam or pole, not confirmed); face 31: the curve runs "
      "outside the surface's parameter range by more than a thousandth of its width"},
-    {"Bottom3D/sound", "sound on",
-     "face 288, on a closed B-spline surface that is not periodic: its sheet has check faults 8 "
-     "and 21 and fails the analyzer; not traced further"},
 };
 
 // The faces of the shape in the order the peer connector lists them: members of compounds in
