@@ -38,6 +38,27 @@ class TrimmedSheet : public ZilkmilSession {
               kResultOk);
     return amount;
   }
+  // How many of the sheet's coedges carry one of the given pcurves as their geometry.
+  int Carried(int sheet, const std::vector<int>& pcurves) {
+    int carried = 0;
+    for (int coedge : TagList(ZILKMILBodyGetCoedges, sheet)) {
+      int curve = 0;
+      EXPECT_EQ(ZILKMILCoedgeGetCurve(coedge, &curve), kResultOk);
+      carried += static_cast<int>(std::count(pcurves.begin(), pcurves.end(), curve));
+    }
+    return carried;
+  }
+  // The surface of the given class among the faces of the model; 0 when none has it.
+  int SurfaceOfClass(const std::string& model, int surface_class) {
+    int surface = 0;
+    for (int face : TagList(ZILKMILBodyGetFaces, Import(model))) {
+      int s = 0, found = 0;
+      EXPECT_EQ(ZILKMILFaceGetSurface(face, &s), kResultOk);
+      EXPECT_EQ(ZILKMILEntityGetClass(s, &found), kResultOk);
+      if (found == surface_class) surface = s;
+    }
+    return surface;
+  }
   bool CheckClean(int body) {
     ZILKMILBodyCheckOpt options;
     int n = -1;
@@ -396,19 +417,18 @@ TEST_F(TrimmedSheet, EachCoedgeCarriesThePCurveItWasMadeFrom) {
   std::filesystem::remove(path, ignored);
 }
 
-// A straight 2D pcurve on the surface from (u0, v0) to (u1, v1), over [0, 1].
-int LinePCurve(int surface, double u0, double v0, double u1, double v1) {
-  double vertices[] = {u0, v0, u1, v1};
-  double knots[] = {0.0, 1.0};
-  int mults[] = {2, 2};
+// The pcurve on the surface of the 2D B-spline of the given degree, poles (u, v), knots and
+// multiplicities.
+int SplinePCurve(int surface, int degree, std::vector<double> poles, std::vector<double> knots,
+                 std::vector<int> mults) {
   ZILKMILBSplCrvDef def;
-  def.degree = 1;
+  def.degree = degree;
   def.vertex_dim = 2;
-  def.n_vertices = 2;
-  def.vertex = vertices;
-  def.n_knots = 2;
-  def.knot = knots;
-  def.knot_mult = mults;
+  def.n_vertices = static_cast<int>(poles.size() / 2);
+  def.vertex = poles.data();
+  def.n_knots = static_cast<int>(knots.size());
+  def.knot = knots.data();
+  def.knot_mult = mults.data();
   int curve = 0;
   EXPECT_EQ(ZILKMILCreateBSplineCurve(&def, &curve), kResultOk);
   ZILKMILPCurveDef pdef;
@@ -419,11 +439,18 @@ int LinePCurve(int surface, double u0, double v0, double u1, double v1) {
   return pcurve;
 }
 
-// The sheet of the given loops at 1e-6, every curve over [0, 1] in one set, checked, repaired
-// and turned to run with the surface as a face's build asks; its check result in `check`.
-int SheetOfLoops(int surface, std::vector<int>& pcurves, std::vector<int>& loops, int& check) {
+// A straight 2D pcurve on the surface from (u0, v0) to (u1, v1), over [0, 1].
+int LinePCurve(int surface, double u0, double v0, double u1, double v1) {
+  return SplinePCurve(surface, 1, {u0, v0, u1, v1}, {0.0, 1.0}, {2, 2});
+}
+
+// The sheet of the given loops at 1e-6, every curve over [0, 1] (or over the intervals given) in
+// one set, checked, repaired and turned to run with the surface as a face's build asks; its check
+// result in `check`.
+int SheetOfLoops(int surface, std::vector<int>& pcurves, std::vector<int>& loops, int& check,
+                 std::vector<ZILKMILDomain> intervals = {}) {
   const size_t n = pcurves.size();
-  std::vector<ZILKMILDomain> intervals(n, ZILKMILDomain{0.0, 1.0});
+  if (intervals.empty()) intervals.assign(n, ZILKMILDomain{0.0, 1.0});
   std::vector<int> sets(n, 1);
   ZILKMILSurfaceTrimDataDef trim;
   trim.n_curves = static_cast<int>(n);
@@ -480,13 +507,7 @@ TEST_F(TrimmedSheet, LoopsInPeriodsOfTheirOwnOrAlongAPoleAreLaidOutBeforeTheyAre
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    int surface = 0;
-    for (int face : TagList(ZILKMILBodyGetFaces, Import(c.model))) {
-      int s = 0, found = 0;
-      ASSERT_EQ(ZILKMILFaceGetSurface(face, &s), kResultOk);
-      ASSERT_EQ(ZILKMILEntityGetClass(s, &found), kResultOk);
-      if (found == c.surface_class) surface = s;
-    }
+    const int surface = SurfaceOfClass(c.model, c.surface_class);
     ASSERT_NE(surface, 0);
     std::vector<int> pcurves;
     for (const auto& side : c.sides)
@@ -499,13 +520,7 @@ TEST_F(TrimmedSheet, LoopsInPeriodsOfTheirOwnOrAlongAPoleAreLaidOutBeforeTheyAre
     EXPECT_TRUE(CheckClean(sheet));
     EXPECT_NEAR(Area(sheet), c.area, 1e-6 * c.area);
     // Every given curve is the geometry of the coedge made from it.
-    int carried = 0;
-    for (int coedge : TagList(ZILKMILBodyGetCoedges, sheet)) {
-      int curve = 0;
-      ASSERT_EQ(ZILKMILCoedgeGetCurve(coedge, &curve), kResultOk);
-      carried += static_cast<int>(std::count(pcurves.begin(), pcurves.end(), curve));
-    }
-    EXPECT_EQ(carried, 4);
+    EXPECT_EQ(Carried(sheet, pcurves), 4);
     EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
   }
 }
@@ -594,6 +609,90 @@ TEST_F(TrimmedSheet, PCurvesInOtherPeriodsOfTheSurfaceAreCarriedMoved) {
     }
     EXPECT_EQ(zilktest::EntityCount(partition_), before);
   }
+}
+
+// A 2D curve that starts with a sliver of a span (4e-8 long, as surface fitting leaves them) and
+// runs on tangent-continuously past it: the edge's 3D curve, built in pieces, joined its sliver
+// piece with a small tangent break, and the sheet failed the check with a tangent fault (31).
+// The sheet of a triangle on a cylinder (radius 3) with that curve as one side checks clean.
+TEST_F(TrimmedSheet, AnEdgeOverASliverSpanOfItsCurveKeepsItsTangents) {
+  const int surface = SurfaceOfClass("cylinder_r3_h20.brep", kClassCylinder);
+  ASSERT_NE(surface, 0);
+  // Degree 11, C1 at its sliver's end, from (2 pi, 8.78) down to (5.73, 7.22).
+  const std::vector<double> poles = {
+      6.28318531276964,   8.7829018601079092, 6.2831853124278201, 8.7829018601075095,
+      6.2831853120870296, 8.7829018601095594, 6.2831853117429803, 8.78290186010409,
+      6.2831853114059797, 8.7829018601141993, 6.28318531105751,   8.7829018601001998,
+      6.2831853107236002, 8.7829018601151496, 6.2831853103750896, 8.7829018601028004,
+      6.2831853100380997, 8.7829018601105897, 6.2831853096941401, 8.7829018601070192,
+      6.28318530935318,   8.7829018601080193, 6.22582179247759,   8.7829018610845999,
+      6.1685482540356302, 8.74403848118091,   6.1123684076120002, 8.6665675793797696,
+      6.0578147166782204, 8.5545260214415109, 6.0051404150493397, 8.4134580068054703,
+      5.9544374238308304, 8.2490204921230799, 5.9056990516461703, 8.0662617572607207,
+      5.8588463678783897, 7.8693671629020203, 5.8137371357138896, 7.6616661451857198,
+      5.7701761945729597, 7.4456944962927496, 5.727946179282414,  7.2231059771456056};
+  const std::vector<double> knots = {42.359276833313402, 42.359276871627102, 48.792149205653502};
+  const double seam = poles[0], top = poles[1], left = poles[42], low = poles[43];
+  std::vector<int> pcurves = {SplinePCurve(surface, 11, poles, knots, {12, 10, 12}),
+                              LinePCurve(surface, left, low, seam, low),
+                              LinePCurve(surface, seam, low, seam, top)};
+  std::vector<int> loops(3, 1);
+  int check = -1;
+  const int sheet =
+      SheetOfLoops(surface, pcurves, loops, check, {{knots[0], knots[2]}, {0.0, 1.0}, {0.0, 1.0}});
+  EXPECT_EQ(check, kSheetCheckValid);
+  ASSERT_NE(sheet, 0);
+  EXPECT_TRUE(CheckClean(sheet));
+  EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
+}
+
+// A surface closed in a direction it is not periodic in (a B-spline band round a square, height
+// u, round v, its first and last v iso lines one line in space) trimmed all round: the loop's two
+// sides along the closure lie one at each end of v. When a side is given at the wrong end (as a
+// curve projected or taken from a source edge on its own may be), it is moved across the
+// closure: the sheet is the same clean band; taken as it stood the loop jumped across the whole
+// band and the sheet came only out of a repair (38).
+TEST_F(TrimmedSheet, ASideAlongTheClosureOfASurfaceIsMovedToTheEndItsLoopRunsTo) {
+  const double ring[][2] = {{1, 0}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}, {1, 0}};
+  std::vector<double> vertices;
+  for (double z : {0.0, 1.0})
+    for (const auto& p : ring) vertices.insert(vertices.end(), {p[0], p[1], z});
+  double u_knots[] = {0.0, 1.0}, v_knots[] = {0.0, 1.0, 2.0, 3.0, 4.0};
+  int u_mults[] = {2, 2}, v_mults[] = {3, 1, 1, 1, 3};
+  ZILKMILBSplSrfDef def;
+  def.u_degree = 1;
+  def.v_degree = 2;
+  def.n_u_vertices = 2;
+  def.n_v_vertices = 6;
+  def.vertex = vertices.data();
+  def.n_u_knots = 2;
+  def.n_v_knots = 5;
+  def.u_knot = u_knots;
+  def.v_knot = v_knots;
+  def.u_knot_mult = u_mults;
+  def.v_knot_mult = v_mults;
+  int surface = 0;
+  ASSERT_EQ(ZILKMILCreateBSplSurface(&def, &surface), kResultOk);
+  double area = 0.0;
+  for (const double side : {4.0, 0.0}) {
+    SCOPED_TRACE(side == 4.0 ? "the side at the end its loop runs to" : "the side across");
+    std::vector<int> pcurves = {
+        LinePCurve(surface, 0.0, 0.0, 0.0, 4.0), LinePCurve(surface, 0.0, side, 1.0, side),
+        LinePCurve(surface, 1.0, 4.0, 1.0, 0.0), LinePCurve(surface, 1.0, 0.0, 0.0, 0.0)};
+    std::vector<int> loops(4, 1);
+    int check = 0;
+    const int sheet = SheetOfLoops(surface, pcurves, loops, check);
+    EXPECT_EQ(check, kSheetCheckValid);
+    ASSERT_NE(sheet, 0);
+    EXPECT_TRUE(CheckClean(sheet));
+    if (area == 0.0) area = Area(sheet);
+    EXPECT_NEAR(Area(sheet), area, 1e-9 * area);
+    // Every given curve is the geometry of the coedge made from it, but for one of the two sides
+    // along the closure: the sewing makes them one edge, as on a cylinder's seam.
+    EXPECT_EQ(Carried(sheet, pcurves), 3);
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
+  }
+  EXPECT_GT(area, 4.0);  // the band's height times a perimeter over 4
 }
 
 }  // namespace

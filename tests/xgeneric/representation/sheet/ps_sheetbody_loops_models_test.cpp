@@ -59,17 +59,12 @@ const RouteModel kCases[] = {
 // Each is a failure still to be traced: what is known of it is said.
 const zilktest::KnownGap kGaps[] = {
     {"Bottom3D/made", "made on",
-     "one face: a projected pcurve bends sharply inside one edge; the sheet made with the "
-     "continuity check off keeps the bend (31) and is refused; the curve is not split at its bend"},
+     "face 34: the source edge's own 3D curve (tolerance 0.0106) turns 137 degrees within its "
+     "first 5e-5 of length, just past the surface's bound, where the surface nearly collapses in "
+     "u; its pcurve turns back there, and the sheet made keeps the bend (31) and is refused"},
     {"Bottom2D/made", "made on",
      "face 32: its source loop leaves a 1.03e-3 gap between two curve ends (the source face is "
      "valid through an edge tolerance of 0.0106), wider than the sweep's widest tolerance, 1e-3"},
-    {"Bottom3D/sound", "sound on",
-     "two sheets have check faults and one fails the analyzer; cause not found"},
-    {"Bottom2D/sound", "sound on",
-     "two sheets have a check fault (traced on such faces: a short edge at a pole, 9, or an edge "
-     "curve the maker built from its 2D curve breaking its tangent at a C0 knot, 31); not traced "
-     "further"},
 };
 
 // The faces of the shape in the order the peer connector lists them: members of compounds in

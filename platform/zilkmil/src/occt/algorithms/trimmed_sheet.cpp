@@ -16,7 +16,9 @@
 #include <Geom2d_Curve.hxx>
 #include <Geom2d_Line.hxx>
 #include <GeomProjLib.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Surface.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_Edge.hxx>
 #include <ShapeFix_Face.hxx>
@@ -120,7 +122,7 @@ struct SurfacePeriods {
   double v;
 };
 
-// Moves the trim curve by `by` in the parameters (whole periods: the same parameters and the same
+// Moves the trim curve by `by` in the parameters (whole periods, or across a closure: the same
 // points in space). `curve` points into `curves`, which are moved.
 void MoveCurve(const TrimCurve* curve, const gp_Vec2d& by, std::vector<TrimCurve>& curves) {
   if (by.X() == 0.0 && by.Y() == 0.0) return;
@@ -142,6 +144,48 @@ void AlignLoopPeriods(const SurfacePeriods& periods, const std::vector<const Tri
     const gp_Pnt2d end = before.pcurve->Curve()->Value(before.high);
     const gp_Pnt2d start = loop[i]->pcurve->Curve()->Value(loop[i]->low);
     MoveCurve(loop[i], periods.Between(start, end), curves);
+  }
+}
+
+// Moves each curve of a loop that lies along the closure of a surface closed in a direction it
+// is not periodic in (its first and last iso lines are one line in space) to the end of the
+// parameters where the curve before it ends: a curve made on its own (projected, or a source's
+// edge of such a closure) may lie at either end, and the loop would then jump across the
+// surface's whole parameter range.
+void AlignLoopClosures(const Handle(Geom_Surface) & surface,
+                       const std::vector<const TrimCurve*>& loop, std::vector<TrimCurve>& curves) {
+  const bool u_closed = !surface->IsUPeriodic() && surface->IsUClosed();
+  const bool v_closed = !surface->IsVPeriodic() && surface->IsVClosed();
+  if (!u_closed && !v_closed) return;
+  double u0, u1, v0, v1;
+  surface->Bounds(u0, u1, v0, v1);
+  constexpr int kSamples = 8;
+  const size_t n = loop.size();
+  for (size_t i = 0; i < n; ++i) {
+    const TrimCurve& before = *loop[(i + n - 1) % n];
+    const gp_Pnt2d end = before.pcurve->Curve()->Value(before.high);
+    const Handle(Geom2d_Curve)& c = loop[i]->pcurve->Curve();
+    // True when the curve keeps to the iso line at `at` (u when `along_u`, else v).
+    auto along = [&](bool along_u, double at) {
+      const double near = Precision::PConfusion() * std::max(1.0, std::abs(at));
+      for (int k = 0; k <= kSamples; ++k) {
+        const gp_Pnt2d p = c->Value(loop[i]->low + (loop[i]->high - loop[i]->low) * k / kSamples);
+        if (std::abs((along_u ? p.X() : p.Y()) - at) > near) return false;
+      }
+      return true;
+    };
+    // The move to the other end when the curve lies at one end and the curve before it ends
+    // nearer the other.
+    auto across = [&](bool closed, bool along_u, double low, double high, double ended) {
+      if (!closed) return 0.0;
+      if (along(along_u, low) && std::abs(ended - high) < std::abs(ended - low)) return high - low;
+      if (along(along_u, high) && std::abs(ended - low) < std::abs(ended - high)) return low - high;
+      return 0.0;
+    };
+    MoveCurve(
+        loop[i],
+        gp_Vec2d(across(u_closed, true, u0, u1, end.X()), across(v_closed, false, v0, v1, end.Y())),
+        curves);
   }
 }
 
@@ -175,6 +219,34 @@ double PoleExtent(const Handle(Geom_Surface) & surface, const TrimCurve& curve) 
 constexpr double kPoleReach = 10.0;
 // How far in the parameters a pole's edge may stop from its neighbours' ends on its own curve.
 constexpr double kPoleGap2d = 1e-7;
+
+// BRepLib builds an edge's 3D curve in pieces joined by knots of full multiplicity, and where a
+// piece spans a sliver of the 2D curve (a span a few nanometres long at its start, as surface
+// fitting leaves them) the join can break the tangent by a tenth of a degree although the 2D
+// curve runs on smoothly. Such a knot is lowered to a tangent-continuous one where that moves the
+// curve by no more than the confusion distance; a real corner of the 2D curve moves it farther and
+// stays.
+void SmoothSliverJoins(const TopoDS_Edge& edge) {
+  TopLoc_Location location;
+  double first = 0.0, last = 0.0;
+  const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, location, first, last);
+  Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(curve);
+  if (spline.IsNull()) {
+    const Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(curve);
+    if (!trimmed.IsNull()) spline = Handle(Geom_BSplineCurve)::DownCast(trimmed->BasisCurve());
+  }
+  if (spline.IsNull() || spline->Degree() < 2) return;
+  const Handle(Geom_BSplineCurve) smoothed = Handle(Geom_BSplineCurve)::DownCast(spline->Copy());
+  bool changed = false;
+  for (int i = smoothed->LastUKnotIndex() - 1; i > smoothed->FirstUKnotIndex(); --i) {
+    if (smoothed->Multiplicity(i) < smoothed->Degree()) continue;
+    if (smoothed->RemoveKnot(i, smoothed->Degree() - 1, Precision::Confusion())) changed = true;
+  }
+  if (!changed) return;
+  BRep_Builder builder;
+  builder.UpdateEdge(edge, smoothed, location, BRep_Tool::Tolerance(edge));
+  builder.Range(edge, first, last, Standard_True);
+}
 
 // A loop of trimming curves as a wire on the surface: consecutive curves share a vertex placed
 // between their ends, and ends at one position share one vertex (a seam meets a closed curve
@@ -257,6 +329,7 @@ TrimCheck MakeLoopWire(const Handle(Geom_Surface) & surface,
       builder.Degenerated(edge, Standard_True);
     } else {
       BRepLib::BuildCurve3d(edge, std::max(tol, Precision::Confusion()));
+      SmoothSliverJoins(edge);
     }
     builder.Add(wire, edge);
   }
@@ -535,6 +608,7 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, std::vector<TrimCurve>& curve
     for (auto& entry : loops) {
       ChainLoop(surf, entry.second, tol);
       AlignLoopPeriods(periods, entry.second, curves);
+      AlignLoopClosures(surf, entry.second, curves);
     }
     for (int set : set_order) {
       std::vector<const std::vector<const TrimCurve*>*> set_loops;
