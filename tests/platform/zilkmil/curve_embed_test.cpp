@@ -219,7 +219,9 @@ TEST_F(CurveEmbed, SPCurvesAnswerTheirTwoDCurveAndSurface) {
       const int embedded = Embed(curve, c.surface, result);
       ASSERT_EQ(result, kResultOk);
       int sp = embedded;
-      if (reversed) ASSERT_EQ(ZILKMILReverseCurve(embedded, &sp), kResultOk);
+      if (reversed) {
+        ASSERT_EQ(ZILKMILReverseCurve(embedded, &sp), kResultOk);
+      }
       ZILKMILPCurveDef def;
       ASSERT_EQ(ZILKMILPCurveGetData(sp, &def), kResultOk);
       EXPECT_EQ(def.surface, c.surface);

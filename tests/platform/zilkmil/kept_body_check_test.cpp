@@ -36,7 +36,9 @@ std::vector<KbcFault> KbcCheck(int body, const ZILKMILBodyCheckOpt& options = {}
   EXPECT_EQ(ZILKMILCheckBody(body, &options, &n, &faults), kResultOk);
   std::vector<KbcFault> out;
   for (int i = 0; i < n; ++i) out.push_back({faults[i].code, faults[i].entity, faults[i].entity_2});
-  if (faults) EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+  if (faults) {
+    EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+  }
   return out;
 }
 
@@ -94,7 +96,9 @@ TEST_F(KeptBodyCheck, WritesBetweenChecksAreSeen) {
   ASSERT_EQ(ZILKMILMilestoneGoto(milestone, &n_new, &created, &n_del, &deleted, &n_mod, &modified),
             kResultOk);
   for (int* list : {created, deleted, modified})
-    if (list) EXPECT_EQ(ZILKMILArrayDelete(list), kResultOk);
+    if (list) {
+      EXPECT_EQ(ZILKMILArrayDelete(list), kResultOk);
+    }
   // (The order of the faults follows the order the records came back in.)
   EXPECT_EQ(KbcSorted(KbcCheck(body)), KbcSorted(first));
   EXPECT_EQ(KbcCheck(body), FreshCheck(body));

@@ -43,7 +43,9 @@ int CountOf(ZILKMILResult (*query)(int, int*, int**), int body) {
   int n = 0;
   int* tags = nullptr;
   EXPECT_EQ(query(body, &n, &tags), zilkmil::kResultOk);
-  if (tags != nullptr) EXPECT_EQ(ZILKMILMemoryRelease(tags), zilkmil::kResultOk);
+  if (tags != nullptr) {
+    EXPECT_EQ(ZILKMILMemoryRelease(tags), zilkmil::kResultOk);
+  }
   return n;
 }
 
