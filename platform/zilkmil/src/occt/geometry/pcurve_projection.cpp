@@ -15,6 +15,7 @@
 
 #include "occt/convert/point3.h"
 #include "occt/geometry/blend_surface.h"
+#include "occt/geometry/kept_surface_projector.h"
 
 namespace zilkmil {
 namespace occt {
@@ -138,13 +139,14 @@ Status PCurveByInversion(const CurveGeom& curve, double low, double high,
   if (surface.IsBlend()) return Status::kNotImplemented;
   const Handle(Geom_Curve)& c = curve.Curve();
   const Handle(Geom_Surface)& s = surface.Surface();
-  // A bounded surface is set up once for all points; an unbounded one (analytic) point by point.
+  // A bounded surface takes the projector kept for it (set up once, shared with every curve and
+  // point projected onto it); an unbounded one (analytic) is set up point by point.
   double u0, u1, v0, v1;
   s->Bounds(u0, u1, v0, v1);
   const bool bounded = !Precision::IsInfinite(u0) && !Precision::IsInfinite(u1) &&
                        !Precision::IsInfinite(v0) && !Precision::IsInfinite(v1);
-  GeomAPI_ProjectPointOnSurf inverter;
-  if (bounded) inverter.Init(s, u0, u1, v0, v1, Precision::Confusion());
+  GeomAPI_ProjectPointOnSurf unbounded;
+  GeomAPI_ProjectPointOnSurf& inverter = bounded ? KeptSurfaceProjector(s) : unbounded;
   double previous_gap = 0.0;
   for (int intervals = kFirstInversionIntervals; intervals <= kMostInversionIntervals;
        intervals *= 2) {
@@ -155,10 +157,16 @@ Status PCurveByInversion(const CurveGeom& curve, double low, double high,
     std::vector<bool> u_pole(intervals + 1), v_pole(intervals + 1);
     for (int i = 0; i <= intervals; ++i) {
       const double t = low + (high - low) * i / intervals;
-      if (bounded)
-        inverter.Perform(c->Value(t));
-      else
+      if (bounded) {
+        try {
+          inverter.Perform(c->Value(t));
+        } catch (...) {
+          DropSurfaceProjector(s);  // a projection that threw may leave it half set up
+          throw;
+        }
+      } else {
         inverter.Init(c->Value(t), s, Precision::Confusion());
+      }
       if (!inverter.IsDone() || inverter.NbPoints() == 0) return Status::kNoSolution;
       if (inverter.LowerDistance() > tolerance) {
         off_surface = true;
