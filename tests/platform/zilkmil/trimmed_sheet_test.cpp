@@ -444,11 +444,11 @@ int LinePCurve(int surface, double u0, double v0, double u1, double v1) {
   return SplinePCurve(surface, 1, {u0, v0, u1, v1}, {0.0, 1.0}, {2, 2});
 }
 
-// The sheet of the given loops at 1e-6, every curve over [0, 1] (or over the intervals given) in
-// one set, checked, repaired and turned to run with the surface as a face's build asks; its check
-// result in `check`.
+// The sheet of the given loops at 1e-6 (or the tolerance given), every curve over [0, 1] (or over
+// the intervals given) in one set, checked, repaired and turned to run with the surface as a
+// face's build asks; its check result in `check`.
 int SheetOfLoops(int surface, std::vector<int>& pcurves, std::vector<int>& loops, int& check,
-                 std::vector<ZILKMILDomain> intervals = {}) {
+                 std::vector<ZILKMILDomain> intervals = {}, double tolerance = 1e-6) {
   const size_t n = pcurves.size();
   if (intervals.empty()) intervals.assign(n, ZILKMILDomain{0.0, 1.0});
   std::vector<int> sets(n, 1);
@@ -462,7 +462,8 @@ int SheetOfLoops(int surface, std::vector<int>& pcurves, std::vector<int>& loops
   options.check_loops = options.repair = options.correct_orientation = 1;
   int sheet = 0;
   EXPECT_EQ(
-      ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &trim, 1e-6, &options, &sheet, &check),
+      ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &trim, tolerance, &options, &sheet,
+                                                    &check),
       kResultOk);
   return sheet;
 }
@@ -644,6 +645,77 @@ TEST_F(TrimmedSheet, AnEdgeOverASliverSpanOfItsCurveKeepsItsTangents) {
   ASSERT_NE(sheet, 0);
   EXPECT_TRUE(CheckClean(sheet));
   EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
+}
+
+// The edges' 3D curves are built in pieces, and where the 2D curve runs on smoothly a join may
+// still break the tangent by microradians (more than the confusion distance moves to mend):
+// - a face of a sample model with its loop projected onto its B-spline surface (one side a
+//   degree-8 curve of 17 spans), made again at 1e-3: its edge broke the tangent by 2.7e-6 rad at
+//   a join and the sheet failed the check with a tangent fault (31); it checks clean;
+// - a real corner of a 2D curve (a turn of 1e-5 rad at a knot of a curve on a cylinder) stays in
+//   the edge, which the check reports, although mending it would move the curve by less than the
+//   tolerance.
+TEST_F(TrimmedSheet, AnEdgeKeepsItsTangentsAcrossTheJoinsOfItsPiecesButNotAcrossARealCorner) {
+  {
+    SCOPED_TRACE("projected loop");
+    const int face = TagList(ZILKMILBodyGetFaces, Import("bspline_face_projected_loop.brep")).at(0);
+    ZILKMILOutputTrimmedSurfaceOpt options;
+    options.want_bsurf = 0;
+    int surface = 0;
+    ZILKMILLogical sense = 0;
+    ZILKMILSurfaceTrimDataDef trim;
+    ASSERT_EQ(ZILKMILFaceSubsetSurface(face, &options, &surface, &sense, &trim, nullptr, nullptr,
+                                       nullptr),
+              kResultOk);
+    ZILKMILSurfaceMakeTrimmedSheetOpt sheet_options;
+    sheet_options.check_loops = sheet_options.repair = sheet_options.correct_orientation = 1;
+    int sheet = 0, check = -1;
+    ASSERT_EQ(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &trim, 1e-3, &sheet_options,
+                                                            &sheet, &check),
+              kResultOk);
+    Release(trim);
+    EXPECT_EQ(check, kSheetCheckValid);
+    ASSERT_NE(sheet, 0);
+    EXPECT_TRUE(CheckClean(sheet));
+    EXPECT_NEAR(Area(sheet), Area(face), 1e-6 * Area(face));
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
+  }
+  {
+    SCOPED_TRACE("corner");
+    const int surface = SurfaceOfClass("cylinder_r3_h20.brep", kClassCylinder);
+    ASSERT_NE(surface, 0);
+    // Degree 2, two arcs meeting at (1.5, 5) at knot 1, the second leaving 1e-5 rad to the left
+    // of where the first arrives.
+    const double turn = 1e-5, arrive[2] = {0.4, 1.4};
+    const double leave[2] = {arrive[0] * std::cos(turn) - arrive[1] * std::sin(turn),
+                             arrive[0] * std::sin(turn) + arrive[1] * std::cos(turn)};
+    const std::vector<double> poles = {1.0, 2.0, 1.1, 3.6, 1.5, 5.0,
+                                       1.5 + leave[0], 5.0 + leave[1], 2.0, 8.0};
+    // The session refuses a curve that breaks its tangent: the curve and the sheet are made with
+    // that off, as the sheet maker's callers do on that refusal.
+    ZILKMILSessionSetContinuityCheckFlag(0);
+    std::vector<int> pcurves = {SplinePCurve(surface, 2, poles, {0.0, 1.0, 2.0}, {3, 2, 3}),
+                                LinePCurve(surface, 2.0, 8.0, 1.0, 8.0),
+                                LinePCurve(surface, 1.0, 8.0, 1.0, 2.0)};
+    std::vector<int> loops(3, 1);
+    int check = -1;
+    const int sheet = SheetOfLoops(surface, pcurves, loops, check,
+                                   {{0.0, 2.0}, {0.0, 1.0}, {0.0, 1.0}}, 1e-3);
+    ZILKMILSessionSetContinuityCheckFlag(1);
+    EXPECT_EQ(check, kSheetCheckValid);
+    ASSERT_NE(sheet, 0);
+    ZILKMILBodyCheckOpt check_options;
+    int n = -1;
+    ZILKMILCheckError* faults = nullptr;
+    ASSERT_EQ(ZILKMILCheckBody(sheet, &check_options, &n, &faults), kResultOk);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(faults[0].code, kFaultNotG1);
+    int cls = 0;
+    EXPECT_EQ(ZILKMILEntityGetClass(faults[0].entity, &cls), kResultOk);
+    EXPECT_EQ(cls, kClassEdge);
+    EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
+  }
 }
 
 // A surface closed in a direction it is not periodic in (a B-spline band round a square, height

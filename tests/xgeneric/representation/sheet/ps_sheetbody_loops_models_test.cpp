@@ -56,12 +56,9 @@ const RouteModel kCases[] = {
 };
 
 // Checks known to fail on a case, with the cause (the case's name, then the kind of check).
-// Each is a failure still to be traced: what is known of it is said.
 const zilktest::KnownGap kGaps[] = {
-    {"Bottom3D/made", "made on",
-     "face 34: the source edge's own 3D curve (tolerance 0.0106) turns 137 degrees within its "
-     "first 5e-5 of length, just past the surface's bound, where the surface nearly collapses in "
-     "u; its pcurve turns back there, and the sheet made keeps the bend (31) and is refused"},
+    // The sweep stops at 1e-3 by design: a loop it cannot close there is not the sheet maker's to
+    // close. The face's build takes the edges' 3D curves instead, which make it.
     {"Bottom2D/made", "made on",
      "face 32: its source loop leaves a 1.03e-3 gap between two curve ends (the source face is "
      "valid through an edge tolerance of 0.0106), wider than the sweep's widest tolerance, 1e-3"},

@@ -15,6 +15,7 @@
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Surface.hxx>
@@ -43,6 +44,7 @@
 #include "occt/convert/pcurve_geom.h"
 #include "occt/convert/shape_convert.h"
 #include "occt/convert/surface_geom.h"
+#include "occt/geometry/geometry_bspline.h"
 
 namespace zilkmil {
 namespace occt {
@@ -220,13 +222,37 @@ constexpr double kPoleReach = 10.0;
 // How far in the parameters a pole's edge may stop from its neighbours' ends on its own curve.
 constexpr double kPoleGap2d = 1e-7;
 
-// BRepLib builds an edge's 3D curve in pieces joined by knots of full multiplicity, and where a
-// piece spans a sliver of the 2D curve (a span a few nanometres long at its start, as surface
-// fitting leaves them) the join can break the tangent by a tenth of a degree although the 2D
-// curve runs on smoothly. Such a knot is lowered to a tangent-continuous one where that moves the
-// curve by no more than the confusion distance; a real corner of the 2D curve moves it farther and
-// stays.
-void SmoothSliverJoins(const TopoDS_Edge& edge) {
+// Whether the 2D curve turns a corner at t: a knot of full multiplicity there across which its
+// tangent direction jumps. Curves of other kinds run on smoothly inside their range.
+bool CornerOf2dCurve(const Handle(Geom2d_Curve) & c, double t) {
+  Handle(Geom2d_BSplineCurve) spline = Handle(Geom2d_BSplineCurve)::DownCast(c);
+  if (spline.IsNull()) {
+    const Handle(Geom2d_TrimmedCurve) trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(c);
+    if (!trimmed.IsNull()) spline = Handle(Geom2d_BSplineCurve)::DownCast(trimmed->BasisCurve());
+  }
+  if (spline.IsNull()) return false;
+  for (int i = spline->FirstUKnotIndex() + 1; i < spline->LastUKnotIndex(); ++i) {
+    if (std::abs(spline->Knot(i) - t) > Precision::PConfusion()) continue;
+    if (spline->Multiplicity(i) < spline->Degree()) return false;
+    gp_Pnt2d p;
+    gp_Vec2d left, right;
+    spline->LocalD1(spline->Knot(i), i - 1, i, p, left);
+    spline->LocalD1(spline->Knot(i), i, i + 1, p, right);
+    return left.Magnitude() <= gp::Resolution() || right.Magnitude() <= gp::Resolution() ||
+           std::abs(left.Angle(right)) > kG1AngleTolerance;
+  }
+  return false;
+}
+
+// BRepLib builds an edge's 3D curve in pieces joined by knots of full multiplicity, and the joins
+// can break the tangent (by a tenth of a degree where a piece spans a sliver of the 2D curve, as
+// surface fitting leaves them at its start; by microradians elsewhere) although the 2D curve runs
+// on smoothly. Such a knot is lowered to a tangent-continuous one where that moves the curve by no
+// more than the confusion distance, or, where the 2D curve runs on smoothly, by no more than a
+// tenth of the tolerance the curve was built to (the edge's tolerance is fitted to the curve
+// afterwards). A real corner of the 2D curve stays.
+void SmoothSliverJoins(const TopoDS_Edge& edge, const Handle(Geom2d_Curve) & curve2d,
+                       double tolerance) {
   TopLoc_Location location;
   double first = 0.0, last = 0.0;
   const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, location, first, last);
@@ -237,10 +263,14 @@ void SmoothSliverJoins(const TopoDS_Edge& edge) {
   }
   if (spline.IsNull() || spline->Degree() < 2) return;
   const Handle(Geom_BSplineCurve) smoothed = Handle(Geom_BSplineCurve)::DownCast(spline->Copy());
+  const double budget = std::max(0.1 * tolerance, Precision::Confusion());
   bool changed = false;
   for (int i = smoothed->LastUKnotIndex() - 1; i > smoothed->FirstUKnotIndex(); --i) {
     if (smoothed->Multiplicity(i) < smoothed->Degree()) continue;
-    if (smoothed->RemoveKnot(i, smoothed->Degree() - 1, Precision::Confusion())) changed = true;
+    if (smoothed->RemoveKnot(i, smoothed->Degree() - 1, Precision::Confusion()) ||
+        (!CornerOf2dCurve(curve2d, smoothed->Knot(i)) &&
+         smoothed->RemoveKnot(i, smoothed->Degree() - 1, budget)))
+      changed = true;
   }
   if (!changed) return;
   BRep_Builder builder;
@@ -329,7 +359,7 @@ TrimCheck MakeLoopWire(const Handle(Geom_Surface) & surface,
       builder.Degenerated(edge, Standard_True);
     } else {
       BRepLib::BuildCurve3d(edge, std::max(tol, Precision::Confusion()));
-      SmoothSliverJoins(edge);
+      SmoothSliverJoins(edge, curve, std::max(tol, Precision::Confusion()));
     }
     builder.Add(wire, edge);
   }
