@@ -28,6 +28,13 @@ class Ps_SheetBody {
   Ps_SheetBody& operator=(const Ps_SheetBody& other);
   ~Ps_SheetBody();
 
+  // Makes the face's sheet (ps_sheetbody_build.cpp): the face surface, every loop as pcurves on it,
+  // the sheet from them, judged and made again from the other kind of edge geometry when faulty,
+  // slivers removed. True when the sheet, or the bodies that replace it, are in the bodies for the
+  // caller to take. The session's self-intersection and continuity checks are as they were on
+  // every way out.
+  [[nodiscard]] bool Build(const ZILKIdentifier& face, ZILKBRepExporter* exporter);
+
   // The sheet made for the face, null when none (not owned).
   Ps_BodyTag* GetBody() const { return m_sheet; }
   // The bodies made for the face, for the caller to take over.
