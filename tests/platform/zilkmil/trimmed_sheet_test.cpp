@@ -461,10 +461,9 @@ int SheetOfLoops(int surface, std::vector<int>& pcurves, std::vector<int>& loops
   ZILKMILSurfaceMakeTrimmedSheetOpt options;
   options.check_loops = options.repair = options.correct_orientation = 1;
   int sheet = 0;
-  EXPECT_EQ(
-      ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &trim, tolerance, &options, &sheet,
-                                                    &check),
-      kResultOk);
+  EXPECT_EQ(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &trim, tolerance, &options,
+                                                          &sheet, &check),
+            kResultOk);
   return sheet;
 }
 
@@ -689,8 +688,8 @@ TEST_F(TrimmedSheet, AnEdgeKeepsItsTangentsAcrossTheJoinsOfItsPiecesButNotAcross
     const double turn = 1e-5, arrive[2] = {0.4, 1.4};
     const double leave[2] = {arrive[0] * std::cos(turn) - arrive[1] * std::sin(turn),
                              arrive[0] * std::sin(turn) + arrive[1] * std::cos(turn)};
-    const std::vector<double> poles = {1.0, 2.0, 1.1, 3.6, 1.5, 5.0,
-                                       1.5 + leave[0], 5.0 + leave[1], 2.0, 8.0};
+    const std::vector<double> poles = {1.0, 2.0, 1.1, 3.6, 1.5, 5.0, 1.5 + leave[0], 5.0 + leave[1],
+                                       2.0, 8.0};
     // The session refuses a curve that breaks its tangent: the curve and the sheet are made with
     // that off, as the sheet maker's callers do on that refusal.
     ZILKMILSessionSetContinuityCheckFlag(0);
@@ -699,8 +698,8 @@ TEST_F(TrimmedSheet, AnEdgeKeepsItsTangentsAcrossTheJoinsOfItsPiecesButNotAcross
                                 LinePCurve(surface, 1.0, 8.0, 1.0, 2.0)};
     std::vector<int> loops(3, 1);
     int check = -1;
-    const int sheet = SheetOfLoops(surface, pcurves, loops, check,
-                                   {{0.0, 2.0}, {0.0, 1.0}, {0.0, 1.0}}, 1e-3);
+    const int sheet =
+        SheetOfLoops(surface, pcurves, loops, check, {{0.0, 2.0}, {0.0, 1.0}, {0.0, 1.0}}, 1e-3);
     ZILKMILSessionSetContinuityCheckFlag(1);
     EXPECT_EQ(check, kSheetCheckValid);
     ASSERT_NE(sheet, 0);
