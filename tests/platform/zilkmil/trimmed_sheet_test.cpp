@@ -767,3 +767,54 @@ TEST_F(TrimmedSheet, ASideAlongTheClosureOfASurfaceIsMovedToTheEndItsLoopRunsTo)
 }
 
 }  // namespace
+// Loops of one set that bound regions apart each make a face, with the holes inside them; loops
+// of one region make one face. Two regions given as one set lost the smaller in silence: the
+// engine's face repair dropped its loop and the sheet checked clean with the larger's area alone.
+TEST_F(TrimmedSheet, LoopsOfOneSetBoundingRegionsApartMakeAFaceEach) {
+  const int surface = SurfaceOfClass("box10.brep", kClassPlane);
+  ASSERT_NE(surface, 0);
+  struct Square {
+    double x, y, side;
+    bool clockwise;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Square> loops;
+    size_t faces;
+    double area;
+  };
+  const Case cases[] = {
+      {"two regions apart", {{0, 0, 2, false}, {5, 0, 1, false}}, 2, 5.0},
+      {"a hole", {{0, 0, 6, false}, {1, 1, 4, true}}, 1, 20.0},
+      {"an island in a hole", {{0, 0, 6, false}, {1, 1, 4, true}, {2, 2, 1, false}}, 2, 21.0},
+      {"a region with a hole beside another",
+       {{10, 0, 1, false}, {0, 0, 6, false}, {1, 1, 4, true}},
+       2,
+       21.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> pcurves, loops;
+    int loop = 0;
+    for (const Square& q : c.loops) {
+      ++loop;
+      std::vector<std::array<double, 2>> corners = {
+          {q.x, q.y}, {q.x + q.side, q.y}, {q.x + q.side, q.y + q.side}, {q.x, q.y + q.side}};
+      if (q.clockwise) std::reverse(corners.begin(), corners.end());
+      for (size_t i = 0; i < 4; ++i) {
+        const auto& from = corners[i];
+        const auto& to = corners[(i + 1) % 4];
+        pcurves.push_back(LinePCurve(surface, from[0], from[1], to[0], to[1]));
+        loops.push_back(loop);
+      }
+    }
+    int check = -1;
+    int sheet = SheetOfLoops(surface, pcurves, loops, check);
+    ASSERT_NE(sheet, 0);
+    EXPECT_EQ(check, kSheetCheckValid);
+    EXPECT_EQ(TagList(ZILKMILBodyGetFaces, sheet).size(), c.faces);
+    EXPECT_NEAR(Area(sheet), c.area, 1e-9);
+    EXPECT_TRUE(CheckClean(sheet));
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
+  }
+}

@@ -39,6 +39,7 @@
 #include <map>
 
 #include "occt/algorithms/curve_projection.h"
+#include "occt/algorithms/trim_regions.h"
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/pcurve_geom.h"
@@ -383,23 +384,6 @@ void FitEdgeTolerances(const TopoDS_Face& face, double limit) {
   }
 }
 
-// A loop's signed area in the surface's parameters, from samples of its curves: positive when it
-// runs anticlockwise.
-double LoopArea(const std::vector<const TrimCurve*>& loop) {
-  constexpr int kSamples = 16;
-  std::vector<gp_Pnt2d> points;
-  for (const TrimCurve* c : loop)
-    for (int i = 0; i < kSamples; ++i)
-      points.push_back(c->pcurve->Curve()->Value(c->low + (c->high - c->low) * i / kSamples));
-  double area = 0.0;
-  for (size_t i = 0; i < points.size(); ++i) {
-    const gp_Pnt2d& a = points[i];
-    const gp_Pnt2d& b = points[(i + 1) % points.size()];
-    area += a.X() * b.Y() - b.X() * a.Y();
-  }
-  return area / 2.0;
-}
-
 // True when a set's outer loop runs clockwise in the surface's parameters: as it stands the face
 // would bound everything outside it. The outer loop is the one enclosing the most of the
 // parameter plane, wherever it comes in the set.
@@ -612,6 +596,48 @@ void NameCoedgesByTrimCurve(const TopoDS_Shape& shape, const SurfacePeriods& per
   }
 }
 
+// The face of one region: its loops' wires on the surface, turned round when its outer loop runs
+// clockwise and the options ask for it, checked and repaired as the options ask; what the check
+// found joins `outcome`.
+TopoDS_Face MakeRegionFace(const Handle(Geom_Surface) & surf, const std::vector<TopoDS_Wire>& wires,
+                           const std::vector<const std::vector<const TrimCurve*>*>& region_loops,
+                           double tol, const TrimmedSheetOptions& options, TrimCheck& outcome) {
+  BRep_Builder builder;
+  auto make_face = [&](bool reversed) {
+    TopoDS_Face face;
+    builder.MakeFace(face, surf, Precision::Confusion());
+    for (const TopoDS_Wire& w : wires) builder.Add(face, reversed ? TopoDS::Wire(w.Reversed()) : w);
+    // Edges built from their 2D curves: same parameters on both curves, tolerances fitted.
+    BRepLib::SameParameter(face, tol);
+    FitEdgeTolerances(face, 10.0 * tol);
+    BRepLib::UpdateTolerances(face, Standard_False);
+    return face;
+  };
+  TopoDS_Face face = make_face(false);
+  TrimCheck face_check = TrimCheck::kValid;
+  if (OuterLoopClockwise(region_loops)) {
+    if (options.correct_orientation)
+      face = make_face(true);
+    else
+      face_check = TrimCheck::kLoopReversed;
+  }
+  if (options.check_loops && face_check != TrimCheck::kLoopReversed) {
+    TrimCheck found = CheckFace(face);
+    if (found != TrimCheck::kValid && options.repair) {
+      ShapeFix_Face fixer(face);
+      fixer.Perform();
+      const TopoDS_Face fixed = fixer.Face();
+      if (CheckFace(fixed) == TrimCheck::kValid) {
+        face = fixed;
+        found = TrimCheck::kRepaired;
+      }
+    }
+    face_check = Worse(face_check, found);
+  }
+  outcome = Worse(outcome, face_check);
+  return face;
+}
+
 }  // namespace
 
 Status MakeTrimmedSheet(const SurfaceRef& surface, std::vector<TrimCurve>& curves,
@@ -650,8 +676,9 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, std::vector<TrimCurve>& curve
     builder.MakeShell(shell);
     TrimCheck outcome = TrimCheck::kValid;
     for (int set : set_order) {
-      std::vector<TopoDS_Wire> wires;
+      std::vector<TopoDS_Wire> set_wires;
       std::vector<TopoDS_Vertex> pool;
+      std::vector<const std::vector<const TrimCurve*>*> set_loops;
       for (int loop : loop_order[set]) {
         TopoDS_Wire wire;
         if (const TrimCheck made = MakeLoopWire(surf, loops[{set, loop}], tol, pool, wire);
@@ -660,47 +687,19 @@ Status MakeTrimmedSheet(const SurfaceRef& surface, std::vector<TrimCurve>& curve
           check = made;
           return Status::kOk;
         }
-        wires.push_back(wire);
+        set_wires.push_back(wire);
+        set_loops.push_back(&loops[{set, loop}]);
       }
-      auto make_face = [&](bool reversed) {
-        TopoDS_Face face;
-        builder.MakeFace(face, surf, Precision::Confusion());
-        for (const TopoDS_Wire& w : wires)
-          builder.Add(face, reversed ? TopoDS::Wire(w.Reversed()) : w);
-        return face;
-      };
-      TopoDS_Face face = make_face(false);
-      // Edges built from their 2D curves: same parameters on both curves, tolerances fitted.
-      BRepLib::SameParameter(face, tol);
-      FitEdgeTolerances(face, 10.0 * tol);
-      BRepLib::UpdateTolerances(face, Standard_False);
-      TrimCheck face_check = TrimCheck::kValid;
-      std::vector<const std::vector<const TrimCurve*>*> set_loops;
-      for (int loop : loop_order[set]) set_loops.push_back(&loops[{set, loop}]);
-      if (OuterLoopClockwise(set_loops)) {
-        if (options.correct_orientation) {
-          face = make_face(true);
-          BRepLib::SameParameter(face, tol);
-          FitEdgeTolerances(face, 10.0 * tol);
-          BRepLib::UpdateTolerances(face, Standard_False);
-        } else
-          face_check = TrimCheck::kLoopReversed;
-      }
-      if (options.check_loops && face_check != TrimCheck::kLoopReversed) {
-        TrimCheck found = CheckFace(face);
-        if (found != TrimCheck::kValid && options.repair) {
-          ShapeFix_Face fixer(face);
-          fixer.Perform();
-          const TopoDS_Face fixed = fixer.Face();
-          if (CheckFace(fixed) == TrimCheck::kValid) {
-            face = fixed;
-            found = TrimCheck::kRepaired;
-          }
+      // Loops bounding regions apart make a face each, with the holes inside them.
+      for (const std::vector<size_t>& region : SortLoopsIntoRegions(surf, set_loops)) {
+        std::vector<TopoDS_Wire> wires;
+        std::vector<const std::vector<const TrimCurve*>*> region_loops;
+        for (size_t i : region) {
+          wires.push_back(set_wires[i]);
+          region_loops.push_back(set_loops[i]);
         }
-        face_check = Worse(face_check, found);
+        builder.Add(shell, MakeRegionFace(surf, wires, region_loops, tol, options, outcome));
       }
-      outcome = Worse(outcome, face_check);
-      builder.Add(shell, face);
     }
     // Boundary edges lying on one another become one edge: the seam of a face closing round a
     // periodic surface, the edge between two faces that meet.
