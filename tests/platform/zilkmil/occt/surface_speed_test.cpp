@@ -131,6 +131,37 @@ TEST(SurfaceSpeed, AFoldOneWayIsFoundWhileTheOtherWayNeedsNoSampling) {
   EXPECT_FALSE(IsoLineCrosses(Net(Wavy), 0.0, 1.0, 0.0, 2.0, 1.0e-3, where));
 }
 
+// A sheet whose u iso lines (a polyline profile, extruded) pass their own earlier stretch at
+// `gap`: a fold exactly when the gap is within the tolerance, however close to it, though the
+// quick look through the evaluation cache cannot tell such gaps apart.
+TEST(SurfaceSpeed, AFoldIsFoundExactlyUpToTheTolerance) {
+  constexpr double kTolerance = 1.0e-7;
+  for (const double ratio : {0.0, 0.5, 0.999, 1.001, 2.0}) {
+    SCOPED_TRACE(ratio);
+    const double gap = ratio * kTolerance;
+    const gp_Pnt profile[] = {gp_Pnt(0, 0, 0), gp_Pnt(2, 0, 0), gp_Pnt(1, 1, 0),
+                              gp_Pnt(1, -1, 2.0 * gap)};
+    TColgp_Array2OfPnt poles(1, 4, 1, 2);
+    for (int i = 1; i <= 4; ++i) {
+      poles(i, 1) = profile[i - 1];
+      poles(i, 2) = profile[i - 1].Translated(gp_Vec(0, 0, 5));
+    }
+    TColStd_Array1OfReal u_knots(1, 4), v_knots(1, 2);
+    TColStd_Array1OfInteger u_mults(1, 4), v_mults(1, 2);
+    for (int k = 1; k <= 4; ++k) {
+      u_knots(k) = (k - 1) / 3.0;
+      u_mults(k) = k == 1 || k == 4 ? 2 : 1;
+    }
+    v_knots(1) = 0.0;
+    v_knots(2) = 1.0;
+    v_mults.Init(2);
+    const Handle(Geom_Surface) sheet =
+        new Geom_BSplineSurface(poles, u_knots, v_knots, u_mults, v_mults, 1, 1);
+    gp_Pnt where;
+    EXPECT_EQ(IsoLineCrosses(sheet, 0.0, 1.0, 0.0, 1.0, kTolerance, where), ratio <= 1.0);
+  }
+}
+
 }  // namespace
 }  // namespace occt
 }  // namespace zilkmil
