@@ -77,14 +77,14 @@ bool StrictlyInside(const TopoDS_Face& face, const gp_Pnt2d& uv) {
   return classify.State() == TopAbs_IN;
 }
 
-// A point of both faces' insides, within the faces' tolerances of both. The distances are asked
-// first: most points of two surfaces' intersection lie beyond one face or the other, and the
-// classification, the costly part, is left for the points near both.
+// A point of both faces' insides, within the faces' tolerances of both. Each face's distance is
+// asked before the point is classified in it, the costly part: most points of two surfaces'
+// intersection lie beyond one face or the other.
 bool InsideBoth(const TopoDS_Face& a, const TopoDS_Face& b, const gp_Pnt& p, double tolerance) {
   gp_Pnt2d on_a, on_b;
   double da = 0.0, db = 0.0;
-  return NearestOnFace(a, p, on_a, da) && da <= tolerance && NearestOnFace(b, p, on_b, db) &&
-         db <= tolerance && StrictlyInside(a, on_a) && StrictlyInside(b, on_b);
+  return NearestOnFace(a, p, on_a, da) && da <= tolerance && StrictlyInside(a, on_a) &&
+         NearestOnFace(b, p, on_b, db) && db <= tolerance && StrictlyInside(b, on_b);
 }
 
 // Faces on one surface: a point of the first face's inside that lies inside the second.

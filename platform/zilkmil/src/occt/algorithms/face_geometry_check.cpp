@@ -22,9 +22,6 @@ namespace {
 // The kernel's modelling size: every coordinate of a model lies within +-kModelHalfSize.
 constexpr double kModelHalfSize = 1.0e6;
 constexpr int kGrid = 16;  // samples per direction for the normal
-// How far, relative to the surface's size, a derivative from the evaluation cache may be trusted:
-// far above the rounding apart of the cached and the exact evaluation.
-constexpr double kQuickSlack = 1.0e-8;
 
 bool Collapsed(const Handle(Geom_Surface) & s, double u0, double u1, double v0, double v1,
                double tolerance, gp_Pnt& where) {
@@ -48,7 +45,8 @@ bool Collapsed(const Handle(Geom_Surface) & s, double u0, double u1, double v0, 
         largest = std::max({largest, lu, lv});
       }
     }
-    if (least > tolerance + kQuickSlack * (largest + speed.size + tolerance)) return false;
+    if (least > tolerance + kCachedEvaluationSlack * (largest + speed.size + tolerance))
+      return false;
   }
   for (int i = 1; i < kGrid; ++i) {
     for (int j = 1; j < kGrid; ++j) {

@@ -15,9 +15,6 @@ namespace {
 
 constexpr int kIsoLines = 5;  // iso lines per direction
 constexpr int kIsoSegments = 48;
-// How far, relative to the surface's size, a point from the evaluation cache may be trusted: far
-// above the rounding apart of the cached and the exact evaluation.
-constexpr double kQuickSlack = 1.0e-8;
 
 // Closest distance of segments [a0, a1], [b0, b1] (sampled: both are short).
 double SegmentGap(const gp_Pnt& a0, const gp_Pnt& a1, const gp_Pnt& b0, const gp_Pnt& b1,
@@ -124,8 +121,8 @@ bool IsoLineCrosses(const Handle(Geom_Surface) & surface, double u0, double u1, 
   if (!test_u && !test_v) return false;
   // The exact polylines are sampled only where the quick look finds a crossing, or nearly one.
   if (!Handle(Geom_BSplineSurface)::DownCast(surface).IsNull() &&
-      !MayCross(surface, u0, u1, v0, v1, tolerance, kQuickSlack * (speed.size + tolerance), test_u,
-                test_v))
+      !MayCross(surface, u0, u1, v0, v1, tolerance,
+                kCachedEvaluationSlack * (speed.size + tolerance), test_u, test_v))
     return false;
   for (int line = 1; line <= kIsoLines && (test_u || test_v); ++line) {
     const double fu = u0 + (u1 - u0) * line / (kIsoLines + 1);

@@ -7,6 +7,12 @@
 namespace zilkmil {
 namespace occt {
 
+// How far, relative to a surface's size, a point or derivative from its evaluation cache (the
+// B-spline's polynomial pieces, GeomAdaptor_Surface) may be trusted to stand from the exact
+// evaluation's: far above the rounding between the two. A quick look through the cache that
+// clears a threshold by this much clears it exactly too.
+constexpr double kCachedEvaluationSlack = 1.0e-8;
+
 struct ParameterSpeed {
   // Lower bounds on |dS/du| and |dS/dv| over the box; 0 where no bound is known.
   double u = 0.0;
