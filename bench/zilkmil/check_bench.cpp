@@ -32,6 +32,18 @@
 // a quiet machine: 0.9x; the 1.3x above was the load). Of the 31-copy check: faces against faces
 // 49 % (the engine's mesher 23 %, the side and exact tests 13 %, faces converted alone 4 %, the
 // triangle overlap search 3 %), the engine's analyzer 34 %, the rest 2 to 4 % each.
+// Measured 2026-12-16 (night), release preset, under a load of 15 to 28, the check before and after
+// the fold and collapse tests came to look first through the surfaces' evaluation cache (and to
+// skip iso lines a B-spline's control net rules out), the face-against-face test to classify a
+// point only where it lies near both faces and its mesher to model the faces without measuring
+// their box again, three runs each in turns: warm Bottom 3.49x -> 3.23x, 31 x Bottom 3.15x ->
+// 2.92x; cold Bottom 3.59x -> 3.24x, 31 x Bottom 3.05x -> 2.90x (medians). Of the 31-copy check:
+// faces against faces 54 % (the engine's mesher 25 %, the side and exact tests 15 %, the triangle
+// overlap search 4 %, faces converted alone 3 %), the engine's analyzer 31 % (its own cost, as a
+// plain run), conversion 4 %, fold and collapse tests 5 % (15 % before), the rest 2 to 4 % each.
+// The mesher's share is its fixed cost per face (at this body's size the mesh is as coarse as the
+// angle allows): to meet 2x the face-against-face test must find its candidates without meshing
+// every face alone.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -60,18 +60,14 @@ TEST(BodyCheck, BottomIsValid) {
   for (const Fault& f : faults) ADD_FAILURE() << FaultKindName(f.kind) << " on tag " << f.tag;
 }
 
-TEST(BodyCheck, OverlappingSolidsOfOneBodyIntersect) {
-  int next = 1;
-  BodyData a = Box(0, 0, 0, 10, 10, 10, next);
-  const BodyData b = Box(5, 5, 5, 10, 10, 10, next);
-  // One body of two solid regions that overlap.
+// One body of two solid regions, the boxes `a` and `b` (each a body of one solid), sharing nothing.
+BodyData TwoSolids(BodyData a, const BodyData& b) {
   const int face_base = static_cast<int>(a.faces.size());
   const int edge_base = static_cast<int>(a.edges.size());
   const int vertex_base = static_cast<int>(a.vertices.size());
   for (FaceData f : b.faces) {
-    for (LoopData& l : f.loops) {
+    for (LoopData& l : f.loops)
       for (CoedgeData& c : l.coedges) c.edge += edge_base;
-    }
     a.faces.push_back(f);
   }
   for (EdgeData e : b.edges) {
@@ -83,10 +79,48 @@ TEST(BodyCheck, OverlappingSolidsOfOneBodyIntersect) {
   RegionData second = b.regions[1];
   for (int& f : second.shells[0].faces) f += face_base;
   a.regions.push_back(second);
+  return a;
+}
+
+TEST(BodyCheck, OverlappingSolidsOfOneBodyIntersect) {
+  int next = 1;
+  const BodyData first = Box(0, 0, 0, 10, 10, 10, next);
+  // One body of two solid regions that overlap.
+  const BodyData a = TwoSolids(first, Box(5, 5, 5, 10, 10, 10, next));
   EXPECT_TRUE(Check(a, false).empty());
   bool intersect = false;
   for (const Fault& f : Check(a, true)) intersect |= f.kind == FaultKind::kFacesCross;
   EXPECT_TRUE(intersect);
+}
+
+// Solids whose faces cross only over a small region (a corner or a thin post dipped a little into
+// a box) are found as surely as deep overlaps; solids a little apart are not.
+TEST(BodyCheck, FacesCrossingOverASmallRegionAreFound) {
+  const struct {
+    const char* what;
+    double x, y, z, dx, dy, dz;  // the second box
+    bool cross;
+  } cases[] = {
+      {"corner dipped 0.05 deep", 9.95, 9.95, 9.95, 10, 10, 10, true},
+      {"thin post dipped 0.02 into the top", 4.8, 4.8, 9.98, 0.4, 0.4, 5, true},
+      {"thin post dipped 0.02 into a side, off the middle", 9.98, 1.0, 7.0, 5, 0.3, 0.3, true},
+      {"post 0.02 above the top", 4.8, 4.8, 10.02, 0.4, 0.4, 5, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int next = 1;
+    const BodyData a = Box(0, 0, 0, 10, 10, 10, next);
+    const BodyData body = TwoSolids(a, Box(c.x, c.y, c.z, c.dx, c.dy, c.dz, next));
+    bool cross = false;
+    for (const Fault& f : Check(body, true)) {
+      if (f.kind != FaultKind::kFacesCross) {
+        ADD_FAILURE() << FaultKindName(f.kind) << " on tag " << f.tag;
+        continue;
+      }
+      cross = true;
+    }
+    EXPECT_EQ(cross, c.cross);
+  }
 }
 
 TEST(BodyCheck, TopIsInvalidWithTaggedFaults) {

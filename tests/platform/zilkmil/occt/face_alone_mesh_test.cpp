@@ -41,7 +41,7 @@ bool SameMesh(const Handle(Poly_Triangulation) & a, const Handle(Poly_Triangulat
 }
 
 TEST(FaceAloneMesh, MeshesAreTheEngineMeshersOwnTriangles) {
-  for (const char* name : {"Pump_Nut.brep", "CrankArm.brep"}) {
+  for (const char* name : {"Pump_Nut.brep", "CrankArm.brep", "Bottom.brep"}) {
     SCOPED_TRACE(name);
     TopoDS_Shape shape;
     BRep_Builder builder;

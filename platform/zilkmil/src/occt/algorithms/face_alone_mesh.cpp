@@ -1,14 +1,19 @@
 // Display meshes of faces made on each face alone, and the content a face's mesh follows from.
 #include "occt/algorithms/face_alone_mesh.h"
 
+#include <BRepMeshData_Model.hxx>
 #include <BRepMesh_Context.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepMesh_ShapeVisitor.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <IMeshTools_ModelBuilder.hxx>
+#include <IMeshTools_ShapeExplorer.hxx>
 #include <Precision.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -148,6 +153,24 @@ BodyData IsolatedFaces(const BodyData& body, const std::vector<int>& face_indice
   return out;
 }
 
+// The engine's model builder less its measure of the shape's box: with an absolute mesh size the
+// box serves only to turn away a shape with no geometry, and the faces meshed here each have a
+// surface (their own boxes are measured once already, for the mesh size). The model is the one
+// the engine's builder makes: the largest size the mesh size, each face and edge visited alike.
+class ModelOfFaces : public IMeshTools_ModelBuilder {
+ protected:
+  Handle(IMeshData_Model)
+      performInternal(const TopoDS_Shape& shape, const IMeshTools_Parameters& parameters) override {
+    Handle(BRepMeshData_Model) model = new BRepMeshData_Model(shape);
+    model->SetMaxSize(std::max(parameters.Deflection, parameters.DeflectionInterior));
+    Handle(IMeshTools_ShapeVisitor) visitor = new BRepMesh_ShapeVisitor(model);
+    IMeshTools_ShapeExplorer explorer(shape);
+    explorer.Accept(visitor);
+    SetStatus(Message_Done1);
+    return model;
+  }
+};
+
 }  // namespace
 
 FaceContentWriter::FaceContentWriter(const BodyData& body)
@@ -208,6 +231,7 @@ std::vector<Handle(Poly_Triangulation)> MeshFaces(const std::vector<TopoDS_Face>
   parameters.Relative = Standard_False;
   parameters.InParallel = Standard_False;
   Handle(BRepMesh_Context) context = new BRepMesh_Context(parameters.MeshAlgo);
+  context->SetModelBuilder(new ModelOfFaces());
   context->SetPostProcessor(Handle(IMeshTools_ModelAlgo)());
   mesh.Perform(context);
   for (size_t k = 0; k < faces.size(); ++k) {

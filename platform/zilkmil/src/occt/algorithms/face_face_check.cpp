@@ -54,8 +54,9 @@ constexpr int kSideSamples = 5;
 constexpr int kCurveSamples = 17;
 constexpr int kFaceSamples = 7;
 
-// Strictly inside the face: not on its boundary within the face's tolerance.
-bool StrictlyInside(const TopoDS_Face& face, const gp_Pnt& p, double& distance) {
+// The point of the face's surface, over the face's parameter box, nearest `p`: its parameters
+// and distance. False when there is none.
+bool NearestOnFace(const TopoDS_Face& face, const gp_Pnt& p, gp_Pnt2d& uv, double& distance) {
   const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
   if (surface.IsNull()) return false;
   double u0, u1, v0, v1;
@@ -65,15 +66,25 @@ bool StrictlyInside(const TopoDS_Face& face, const gp_Pnt& p, double& distance) 
   distance = project.LowerDistance();
   double u = 0.0, v = 0.0;
   project.LowerDistanceParameters(u, v);
+  uv.SetCoord(u, v);
+  return true;
+}
+
+// Parameters strictly inside the face: not on its boundary within the face's tolerance.
+bool StrictlyInside(const TopoDS_Face& face, const gp_Pnt2d& uv) {
   const double tolerance = std::max(BRep_Tool::Tolerance(face), Precision::Confusion());
-  BRepClass_FaceClassifier classify(face, gp_Pnt2d(u, v), tolerance);
+  BRepClass_FaceClassifier classify(face, uv, tolerance);
   return classify.State() == TopAbs_IN;
 }
 
-// A point of both faces' insides, within the faces' tolerances of both.
+// A point of both faces' insides, within the faces' tolerances of both. Each face's distance is
+// asked before the point is classified in it, the costly part: most points of two surfaces'
+// intersection lie beyond one face or the other.
 bool InsideBoth(const TopoDS_Face& a, const TopoDS_Face& b, const gp_Pnt& p, double tolerance) {
+  gp_Pnt2d on_a, on_b;
   double da = 0.0, db = 0.0;
-  return StrictlyInside(a, p, da) && StrictlyInside(b, p, db) && da <= tolerance && db <= tolerance;
+  return NearestOnFace(a, p, on_a, da) && da <= tolerance && StrictlyInside(a, on_a) &&
+         NearestOnFace(b, p, on_b, db) && db <= tolerance && StrictlyInside(b, on_b);
 }
 
 // Faces on one surface: a point of the first face's inside that lies inside the second.

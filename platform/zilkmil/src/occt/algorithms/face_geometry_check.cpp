@@ -3,14 +3,17 @@
 
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "occt/convert/point3.h"
 #include "occt/geometry/surface_fold.h"
+#include "occt/geometry/surface_speed.h"
 
 namespace zilkmil {
 namespace occt {
@@ -22,6 +25,29 @@ constexpr int kGrid = 16;  // samples per direction for the normal
 
 bool Collapsed(const Handle(Geom_Surface) & s, double u0, double u1, double v0, double v1,
                double tolerance, gp_Pnt& where) {
+  // A surface that moves along u and along v at least so fast that both lengths measured below
+  // are twice the tolerance everywhere collapses nowhere in the box: nothing to sample.
+  const ParameterSpeed speed = MinimumSpeed(s, u0, u1, v0, v1);
+  if (speed.u * (u1 - u0) > 2.0 * tolerance && speed.v * (v1 - v0) > 2.0 * tolerance) return false;
+  // A quick look through the surface's evaluation cache (its polynomial pieces, made once per
+  // span: the same derivatives to within rounding, at a fifth of the cost): lengths that clear
+  // the tolerance by a margin far above that rounding clear it exactly too.
+  {
+    GeomAdaptor_Surface cached(s, u0, u1, v0, v1);
+    double least = std::numeric_limits<double>::infinity(), largest = 0.0;
+    for (int i = 1; i < kGrid; ++i) {
+      for (int j = 1; j < kGrid; ++j) {
+        gp_Pnt p;
+        gp_Vec du, dv;
+        cached.D1(u0 + (u1 - u0) * i / kGrid, v0 + (v1 - v0) * j / kGrid, p, du, dv);
+        const double lu = du.Magnitude() * (u1 - u0), lv = dv.Magnitude() * (v1 - v0);
+        least = std::min({least, lu, lv});
+        largest = std::max({largest, lu, lv});
+      }
+    }
+    if (least > tolerance + kCachedEvaluationSlack * (largest + speed.size + tolerance))
+      return false;
+  }
   for (int i = 1; i < kGrid; ++i) {
     for (int j = 1; j < kGrid; ++j) {
       gp_Pnt p;

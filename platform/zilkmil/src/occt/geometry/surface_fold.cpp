@@ -1,9 +1,13 @@
 // Folds of a surface found along sampled iso lines.
 #include "occt/geometry/surface_fold.h"
 
+#include <GeomAdaptor_Surface.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "occt/geometry/surface_speed.h"
 
 namespace zilkmil {
 namespace occt {
@@ -33,9 +37,14 @@ double SegmentGap(const gp_Pnt& a0, const gp_Pnt& a1, const gp_Pnt& b0, const gp
 // Pairs are taken in order and the first that meets answers. A pair whose segments' boxes lie
 // farther apart than the tolerance along some axis cannot meet (the nearest points lie in the
 // boxes), so its closest distance is not measured; the margin covers the rounding of those points.
-bool PolylineCrosses(const std::vector<gp_Pnt>& pts, double tolerance, gp_Pnt& where) {
+// With `slack`, the polyline is judged for points known within slack / 2 each: a segment is
+// dismissed as collapsed, and the line as closed, only when it is so by the slack to spare, and
+// segments meet within the tolerance plus the slack. No meeting then means the exact points'
+// polyline meets nowhere either.
+bool PolylineCrosses(const std::vector<gp_Pnt>& pts, double tolerance, double slack,
+                     gp_Pnt& where) {
   const size_t n = pts.size() - 1;
-  const bool closed = pts.front().Distance(pts.back()) <= tolerance;
+  const bool closed = pts.front().Distance(pts.back()) <= tolerance - slack;
   struct Segment {
     bool real;  // segments collapsed to a point (an iso line through a pole) cross nothing
     double low[3], high[3];
@@ -44,10 +53,10 @@ bool PolylineCrosses(const std::vector<gp_Pnt>& pts, double tolerance, gp_Pnt& w
   double size = 0.0;
   for (const gp_Pnt& p : pts)
     size = std::max({size, std::fabs(p.X()), std::fabs(p.Y()), std::fabs(p.Z())});
-  const double reach = tolerance + 1.0e-9 * (size + tolerance);
+  const double reach = tolerance + slack + 1.0e-9 * (size + tolerance);
   for (size_t i = 0; i < n; ++i) {
     Segment& s = segments[i];
-    s.real = pts[i].Distance(pts[i + 1]) > tolerance;
+    s.real = pts[i].Distance(pts[i + 1]) > tolerance - slack;
     for (int k = 0; k < 3; ++k) {
       const double a = pts[i].Coord(k + 1), b = pts[i + 1].Coord(k + 1);
       s.low[k] = std::min(a, b);
@@ -64,7 +73,34 @@ bool PolylineCrosses(const std::vector<gp_Pnt>& pts, double tolerance, gp_Pnt& w
     for (size_t j = i + 2; j < n; ++j) {
       if ((closed && i == 0 && j == n - 1) || !segments[j].real) continue;
       if (apart(segments[i], segments[j])) continue;
-      if (SegmentGap(pts[i], pts[i + 1], pts[j], pts[j + 1], where) <= tolerance) return true;
+      if (SegmentGap(pts[i], pts[i + 1], pts[j], pts[j + 1], where) <= tolerance + slack)
+        return true;
+    }
+  }
+  return false;
+}
+
+// Whether an iso line of a B-spline surface might cross itself, looked at through the surface's
+// evaluation cache (its polynomial pieces, made once per span): the same points to within
+// rounding, at a fifth of the cost. `slack` is far above that rounding; no crossing found with it
+// means the exact polylines have none.
+bool MayCross(const Handle(Geom_Surface) & surface, double u0, double u1, double v0, double v1,
+              double tolerance, double slack, bool test_u, bool test_v) {
+  GeomAdaptor_Surface cached(surface, u0, u1, v0, v1);
+  std::vector<gp_Pnt> pts(kIsoSegments + 1);
+  gp_Pnt where;
+  for (int line = 1; line <= kIsoLines; ++line) {
+    const double fu = u0 + (u1 - u0) * line / (kIsoLines + 1);
+    const double fv = v0 + (v1 - v0) * line / (kIsoLines + 1);
+    if (test_u) {
+      for (int k = 0; k <= kIsoSegments; ++k)
+        pts[static_cast<size_t>(k)] = cached.Value(u0 + (u1 - u0) * k / kIsoSegments, fv);
+      if (PolylineCrosses(pts, tolerance, slack, where)) return true;
+    }
+    if (test_v) {
+      for (int k = 0; k <= kIsoSegments; ++k)
+        pts[static_cast<size_t>(k)] = cached.Value(fu, v0 + (v1 - v0) * k / kIsoSegments);
+      if (PolylineCrosses(pts, tolerance, slack, where)) return true;
     }
   }
   return false;
@@ -74,15 +110,30 @@ bool PolylineCrosses(const std::vector<gp_Pnt>& pts, double tolerance, gp_Pnt& w
 
 bool IsoLineCrosses(const Handle(Geom_Surface) & surface, double u0, double u1, double v0,
                     double v1, double tolerance, gp_Pnt& where) {
-  for (int line = 1; line <= kIsoLines; ++line) {
+  // Iso lines one way whose surface moves forward along one direction at least so fast: every
+  // segment of their polylines stretches along it, so segments apart by one or more keep at
+  // least a segment's stretch between them, well beyond the tolerance and the rounding of the
+  // points (the polylines' own margin, twice): they cannot cross and are not sampled.
+  const ParameterSpeed speed = MinimumSpeed(surface, u0, u1, v0, v1);
+  const double margin = 2.0 * (tolerance + 1.0e-9 * (speed.size + tolerance));
+  const bool test_u = !(speed.u * ((u1 - u0) / kIsoSegments) > margin);
+  const bool test_v = !(speed.v * ((v1 - v0) / kIsoSegments) > margin);
+  if (!test_u && !test_v) return false;
+  // The exact polylines are sampled only where the quick look finds a crossing, or nearly one.
+  if (!Handle(Geom_BSplineSurface)::DownCast(surface).IsNull() &&
+      !MayCross(surface, u0, u1, v0, v1, tolerance,
+                kCachedEvaluationSlack * (speed.size + tolerance), test_u, test_v))
+    return false;
+  for (int line = 1; line <= kIsoLines && (test_u || test_v); ++line) {
     const double fu = u0 + (u1 - u0) * line / (kIsoLines + 1);
     const double fv = v0 + (v1 - v0) * line / (kIsoLines + 1);
     std::vector<gp_Pnt> along_u, along_v;
     for (int k = 0; k <= kIsoSegments; ++k) {
-      along_u.push_back(surface->Value(u0 + (u1 - u0) * k / kIsoSegments, fv));
-      along_v.push_back(surface->Value(fu, v0 + (v1 - v0) * k / kIsoSegments));
+      if (test_u) along_u.push_back(surface->Value(u0 + (u1 - u0) * k / kIsoSegments, fv));
+      if (test_v) along_v.push_back(surface->Value(fu, v0 + (v1 - v0) * k / kIsoSegments));
     }
-    if (PolylineCrosses(along_u, tolerance, where) || PolylineCrosses(along_v, tolerance, where))
+    if ((test_u && PolylineCrosses(along_u, tolerance, 0.0, where)) ||
+        (test_v && PolylineCrosses(along_v, tolerance, 0.0, where)))
       return true;
   }
   return false;
