@@ -12,9 +12,8 @@ namespace {
 // How far, against the curve's size, a pole may lie off the line (and the speed differ from 1).
 constexpr double kRelative = 1e-9;
 
-}  // namespace
-
-Handle(Geom2d_Curve) PeerExactLine(const Handle(Geom2d_Curve) & pcurve) {
+// PeerExactLine's work; the engine's constructors may throw on degenerate data.
+Handle(Geom2d_Curve) LineOf(const Handle(Geom2d_Curve) & pcurve) {
   const Handle(Geom2d_BSplineCurve) spline = Handle(Geom2d_BSplineCurve)::DownCast(pcurve);
   if (spline.IsNull() || spline->IsPeriodic()) return pcurve;
   const int n = spline->NbPoles(), degree = spline->Degree();
@@ -51,9 +50,15 @@ Handle(Geom2d_Curve) PeerExactLine(const Handle(Geom2d_Curve) & pcurve) {
     const gp_Pnt2d on = p1.Translated(gp_Vec2d(direction) * (greville(i) - g1));
     if (on.Distance(spline->Pole(i)) > tolerance) return pcurve;
   }
+  const gp_Pnt2d origin = p1.Translated(gp_Vec2d(direction) * -g1);
+  return new Geom2d_Line(origin, direction);
+}
+
+}  // namespace
+
+Handle(Geom2d_Curve) PeerExactLine(const Handle(Geom2d_Curve) & pcurve) {
   try {
-    const gp_Pnt2d origin = p1.Translated(gp_Vec2d(direction) * -g1);
-    return new Geom2d_Line(origin, direction);
+    return LineOf(pcurve);
   } catch (const Standard_Failure&) {
     return pcurve;
   }
