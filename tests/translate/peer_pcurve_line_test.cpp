@@ -29,6 +29,7 @@
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilkpeer/zilk_peer_document.h"
+#include "zilktest/engine_allocations.h"
 #include "zilktest/file_test_support.h"
 
 namespace {
@@ -120,12 +121,17 @@ TEST_F(PeerPCurveLines, StraightPCurvesOfABoxArriveAsLines) {
     const std::string native = MakeNative(box);
     // The .brep holds the shape the peer built; the STEP file read back shows what was written.
     const TopoDS_Shape built = TranslateToPeerBRep(native, folder_.File("out.brep"));
-    const std::string step = folder_.File("out.step");
-    ASSERT_TRUE(TranslateToPeer(native, ZILKPeerDocument::kStep, step));
-    STEPControl_Reader reader;
-    ASSERT_EQ(reader.ReadFile(step.c_str()), IFSelect_RetDone);
-    ASSERT_GT(reader.TransferRoots(), 0);
-    for (const TopoDS_Shape& back : {built, reader.OneShape()}) {
+    TopoDS_Shape written;
+    {
+      const zilktest::EngineAllocations step_allocations;
+      const std::string step = folder_.File("out.step");
+      ASSERT_TRUE(TranslateToPeer(native, ZILKPeerDocument::kStep, step));
+      STEPControl_Reader reader;
+      ASSERT_EQ(reader.ReadFile(step.c_str()), IFSelect_RetDone);
+      ASSERT_GT(reader.TransferRoots(), 0);
+      written = reader.OneShape();
+    }
+    for (const TopoDS_Shape& back : {built, written}) {
       ASSERT_FALSE(back.IsNull());
       EXPECT_TRUE(BRepCheck_Analyzer(back).IsValid());
       // Both in millimetres (the STEP reader converts the file's metres).
