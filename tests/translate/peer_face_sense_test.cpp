@@ -26,6 +26,7 @@
 
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_translation.h"
+#include "peer_brep_translation.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_file.h"
 #include "zilkmil/zilkmil.h"
@@ -85,10 +86,6 @@ TopoDS_Face FsFace(const FsCase& c) {
   return c.reversed ? TopoDS::Face(face.Reversed()) : face;
 }
 
-ZILKFileHandle FsFile(const std::string& path) {
-  return ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())));
-}
-
 gp_Vec FsVec(const ZILKMILVector& v) {
   return gp_Vec(v.x, v.y, v.z);
 }
@@ -135,22 +132,7 @@ class PeerFaceSense : public ::testing::Test {
 
   // The native file translated into the peer's .brep and read back.
   TopoDS_Shape Translate(const std::string& native) {
-    const std::string out = folder_.File("out.brep");
-    ZILKDocument* made = nullptr;
-    EXPECT_EQ(CreateSourceDocument(&made), 0);
-    if (made == nullptr) return TopoDS_Shape();
-    ZILKDocumentHandle source(made);
-    ZILKConverter converter;
-    EXPECT_TRUE(source->SetFileHandle(FsFile(native)).IsSuccess());
-    EXPECT_TRUE(source->DoLoadHeader().IsSuccess());
-    EXPECT_TRUE(source->DoLoad().IsSuccess());
-    ZILKDocumentHandle target(new ZILKPeerDocument(false, true, ZILKPeerDocument::kBRep));
-    EXPECT_TRUE(target->SetFileHandle(FsFile(out)).IsSuccess());
-    EXPECT_TRUE(ZILKTranslation::Run(&converter, source, target).IsSuccess());
-    TopoDS_Shape back;
-    BRep_Builder builder;
-    EXPECT_TRUE(BRepTools::Read(back, out.c_str(), builder));
-    return back;
+    return TranslateToPeerBRep(native, folder_.File("out.brep"));
   }
 
   zilkmil::testing::TempFolder folder_;

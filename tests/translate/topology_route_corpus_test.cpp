@@ -144,7 +144,7 @@ using TopologyRouteCorpus = topology_route::Session<::testing::TestWithParam<TcM
 std::string TcName(const ::testing::TestParamInfo<TcModel>& info);
 
 // The checks of one model, its part file written in `folder`.
-void TcRun(const TcModel& m, const zt::TempFolder& folder) {
+void TcCheckModel(const TcModel& m, const zt::TempFolder& folder) {
   const std::string path = zt::SampleRoot() + "/" + m.path;
   const bool step = zt::EndsWith(path, ".step");
   const zilktest::EngineAllocations reading;
@@ -190,7 +190,7 @@ void TcRun(const TcModel& m, const zt::TempFolder& folder) {
 
 TEST_P(TopologyRouteCorpus, ComesBackAsTheEngineReadsIt) {
   const TcModel& m = GetParam();
-  TcRun(m, folder_);
+  TcCheckModel(m, folder_);
 }
 
 std::string TcName(const ::testing::TestParamInfo<TcModel>& info) {

@@ -38,8 +38,9 @@
 #include "peer_edge_tolerance.h"
 #include "peer_free_edges.h"
 #include "peer_geometry.h"
-#include "peer_reports.h"
+#include "peer_pcurve_line.h"
 #include "peer_pcurve_projection.h"
+#include "peer_reports.h"
 #include "peer_shapes.h"
 #include "peer_units.h"
 #include "zilkbase/zilk_error.h"
@@ -527,6 +528,10 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
     }
   }
 
+  // A straight 2D curve goes in as the line it is, as the engine's own shapes hold it.
+  for (Use& use : uses) {
+    if (!use.own.IsNull()) use.own = PeerExactLine(use.own);
+  }
   for (size_t i = 0; i < uses.size(); ++i) {
     Use& use = uses[i];
     PeerEdge& edge = *use.edge;
