@@ -35,7 +35,11 @@
 // 5.7x and 6.0x. No goal met. Again after the kernel's mass properties answered to the
 // accuracy asked (the judge asks 1e-5) and kept a projector per surface, under a load of 21 to
 // 30: DoHealing 7.5x cold, 7.0x warm (five rounds; 11.9x and 10.5x just before), stage 1 9.4x
-// cold (its warm rounds and the cocoon not run again). The
+// cold (its warm rounds and the cocoon not run again). After the vertex pass measured its gaps
+// surface by surface and the judge read the face labels before its first check, beside the build
+// before on cores of their own under a load of 17 to 27: stage 1 102.6 s cold, 118.5 s warm
+// against 114.1 s and 117.9 s; the cocoon unchanged within the noise; DoHealing medians 2.24 and
+// 2.05 s against 2.24 and 2.25 s. The
 // stage-1 healer leaves none of the 143 faults, the cocoon 30; the engine's fix leaves the copies
 // invalid (48 kernel faults). A profile of the stage-1 run: half is whole-body checks (the
 // face-against-face test, which meshes the whole body every time, is 23 % of the healing; the

@@ -2,6 +2,7 @@
 #include "tplgy/healing/shared/ps_healer_tolerance_detail.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ProtectedInterfaces/ps_checkoptions.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
@@ -78,11 +79,10 @@ ZILKMILResult RaiseToEdgeCurves(int edge, const ZILKMILVector& position, double&
   return result;
 }
 
-}  // namespace
-
-ZILKMILResult LargestGapAtVertex(int vertex, bool edgeTolerances, double& gap) {
-  ZILKMILVector position;
-  if (!VertexPosition(vertex, position)) return zilkmil::kResultFailure;
+// The part of the gap the vertex's edges give (see LargestGapAtVertex); the result of the last
+// kernel query.
+ZILKMILResult RaiseToEdges(int vertex, const ZILKMILVector& position, bool edgeTolerances,
+                           double& gap) {
   OrientedEdges edges;
   ZILKMILResult result = edges.Read(vertex);
   for (int i = 0; i < edges.Count(); ++i) {
@@ -93,6 +93,15 @@ ZILKMILResult LargestGapAtVertex(int vertex, bool edgeTolerances, double& gap) {
     }
     result = RaiseToEdgeCurves(edges.Edge(i), position, gap);
   }
+  return result;
+}
+
+}  // namespace
+
+ZILKMILResult LargestGapAtVertex(int vertex, bool edgeTolerances, double& gap) {
+  ZILKMILVector position;
+  if (!VertexPosition(vertex, position)) return zilkmil::kResultFailure;
+  ZILKMILResult result = RaiseToEdges(vertex, position, edgeTolerances, gap);
   Ps_KernelArray<int> faces;
   result = PS_KERNEL_CALL(ZILKMILVertexGetFaces, vertex, faces.count(), faces.out());
   for (int i = 0; i < faces.Count(); ++i) {
@@ -101,6 +110,47 @@ ZILKMILResult LargestGapAtVertex(int vertex, bool edgeTolerances, double& gap) {
     if (surface != 0) result = RaiseToDistance(surface, position, gap);
   }
   return result;
+}
+
+std::vector<VertexGap> LargestGapsAtVertices(const int* vertices, int count) {
+  std::vector<VertexGap> gaps(static_cast<size_t>(std::max(count, 0)));
+  // A distance to a surface still to be taken: from the point of the vertex gaps[vertex] is of;
+  // `last` when the vertex's result is that distance's (its last face has this surface).
+  struct SurfaceDistance {
+    int surface = 0;
+    int vertex = 0;
+    ZILKMILVector position;
+    bool last = false;
+  };
+  std::vector<SurfaceDistance> pending;
+  for (int i = 0; i < count; ++i) {
+    VertexGap& gap = gaps[static_cast<size_t>(i)];
+    ZILKMILVector position;
+    if (!VertexPosition(vertices[i], position)) {
+      gap.result = zilkmil::kResultFailure;
+      continue;
+    }
+    gap.result = RaiseToEdges(vertices[i], position, false, gap.gap);
+    Ps_KernelArray<int> faces;
+    gap.result = PS_KERNEL_CALL(ZILKMILVertexGetFaces, vertices[i], faces.count(), faces.out());
+    for (int f = 0; f < faces.Count(); ++f) {
+      int surface = 0;
+      gap.result = PS_KERNEL_CALL(ZILKMILFaceGetSurface, faces[f], &surface);
+      if (surface != 0) pending.push_back({surface, i, position, f + 1 == faces.Count()});
+    }
+  }
+  // Surface by surface, so that the kernel's projector kept for a surface (its sampling grid is
+  // most of a B-spline's cost) serves every vertex on it at once; a gap is the largest of its
+  // distances, the same in any order.
+  std::stable_sort(
+      pending.begin(), pending.end(),
+      [](const SurfaceDistance& a, const SurfaceDistance& b) { return a.surface < b.surface; });
+  for (const SurfaceDistance& d : pending) {
+    VertexGap& gap = gaps[static_cast<size_t>(d.vertex)];
+    const ZILKMILResult result = RaiseToDistance(d.surface, d.position, gap.gap);
+    if (d.last) gap.result = result;
+  }
+  return gaps;
 }
 
 bool EdgesShowVertexOffCurve(const OrientedEdges& edges) {

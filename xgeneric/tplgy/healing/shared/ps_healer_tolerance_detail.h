@@ -2,6 +2,8 @@
 // senses, a vertex's point, and the distances they measure from points to curves and surfaces.
 #pragma once
 
+#include <vector>
+
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "zilkmil/zilkmil_memory.h"
@@ -47,6 +49,18 @@ class OrientedEdges {
 // With edgeTolerances the tolerances of the vertex's edges count too. `gap` starts at 0; the
 // result is that of the last kernel query.
 [[nodiscard]] ZILKMILResult LargestGapAtVertex(int vertex, bool edgeTolerances, double& gap);
+
+// A vertex's gap without its edges' tolerances, and the result of the last kernel query, as
+// LargestGapAtVertex(vertex, false, gap) finds them.
+struct VertexGap {
+  double gap = 0.0;
+  ZILKMILResult result = zilkmil::kResultOk;
+};
+
+// The gaps of the vertices, one each in their order, each the same as LargestGapAtVertex finds
+// for the vertex alone; the queries only read. The distances to each surface are taken together,
+// so that a surface is sampled for projection once rather than once per vertex on it.
+[[nodiscard]] std::vector<VertexGap> LargestGapsAtVertices(const int* vertices, int count);
 
 // True when an edge at the vertex (as read) shows a vertex off its curve under the edge check.
 [[nodiscard]] bool EdgesShowVertexOffCurve(const OrientedEdges& edges);

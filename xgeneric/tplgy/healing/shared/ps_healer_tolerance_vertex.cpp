@@ -2,6 +2,7 @@
 // geometry that meets there, lowered back towards what its edges need, or chosen for a face fault
 // by the vertex nearest it.
 #include <cmath>
+#include <vector>
 
 #include "ProtectedInterfaces/ps_checkoptions.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
@@ -42,14 +43,30 @@ ZILKMILResult RaiseVertexTolerance(int vertex, double tolerance, double ceiling)
   return result;
 }
 
+// The tolerance of a vertex raised to its gap as FixVertexTolerance raises it.
+ZILKMILResult RaiseVertexToGap(int vertex, const ps_healertolerance::VertexGap& gap,
+                               double ceiling) {
+  if (gap.gap < kOnGeometry) return zilkmil::kResultOk;
+  if (!(ceiling > gap.gap)) return gap.result;
+  return RaiseVertexTolerance(vertex, gap.gap, ceiling);
+}
+
 }  // namespace
 
 ZILKMILResult Ps_Healer::FixVertexTolerance(int vertex) {
-  double gap = 0.0;
-  const ZILKMILResult measured = ps_healertolerance::LargestGapAtVertex(vertex, false, gap);
-  if (gap < kOnGeometry) return zilkmil::kResultOk;
-  if (!(MaxVertexTolerance > gap)) return measured;
-  return RaiseVertexTolerance(vertex, gap, MaxVertexTolerance);
+  ps_healertolerance::VertexGap gap;
+  gap.result = ps_healertolerance::LargestGapAtVertex(vertex, false, gap.gap);
+  return RaiseVertexToGap(vertex, gap, MaxVertexTolerance);
+}
+
+ZILKMILResult Ps_Healer::FixVertexTolerances(const int* vertices, int count, ZILKMILResult last) {
+  // Every gap is measured before any tolerance is set: a vertex's tolerance is all a set
+  // changes, and no gap reads one, so each gap is the one the vertex's own turn would find.
+  const std::vector<ps_healertolerance::VertexGap> gaps =
+      ps_healertolerance::LargestGapsAtVertices(vertices, count);
+  for (int i = 0; i < count; ++i)
+    last = RaiseVertexToGap(vertices[i], gaps[static_cast<size_t>(i)], MaxVertexTolerance);
+  return last;
 }
 
 ZILKMILResult Ps_Healer::ReduceVertexTolerance(int vertex) {

@@ -171,11 +171,11 @@ bool HjHas(const std::vector<int>& sorted, int tag) {
 Ps_HealingJudge::Ps_HealingJudge(int body)
     : body_(body),
       kind_(HjKind(body)),
+      labelsBefore_(HjFaceLabels({body})),
       faultsBefore_(HjFaults(body, &codesBefore_, &bounded_, &offRange_)),
       facesBefore_(static_cast<int>(Ps_BodyFaces(body).size())),
       amountBefore_(bounded_ ? HjAmount(body) : -1.0),
-      bodiesBefore_(HjPartitionBodies()),
-      labelsBefore_(HjFaceLabels({body})) {
+      bodiesBefore_(HjPartitionBodies()) {
   std::sort(codesBefore_.begin(), codesBefore_.end());
   if (amountBefore_ > 0.0) amountFromVertices_ = HjAmountFromVertices(body, offRange_);
 }

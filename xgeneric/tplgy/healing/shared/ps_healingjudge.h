@@ -76,6 +76,10 @@ class Ps_HealingJudge {
 
   int body_ = 0;
   int kind_ = 0;
+  // Read before the first check (so declared before it): the first look at a face's name or
+  // colour in a session defines the attribute, a write after which the check's findings no
+  // longer serve the run's own first check of the unchanged body.
+  std::vector<std::string> labelsBefore_;
   // Set by the first check (so declared before faultsBefore_): whether the amount is worth
   // comparing, and the codes of the faults found.
   bool bounded_ = false;
@@ -89,7 +93,6 @@ class Ps_HealingJudge {
   // running between their vertices (-1: none).
   double amountFromVertices_ = -1.0;
   std::vector<int> bodiesBefore_;
-  std::vector<std::string> labelsBefore_;
   int faultsAfter_ = -1;
   const char* reason_ = "";
 };

@@ -126,6 +126,9 @@ class Ps_Healer {
   // a tolerance was set; otherwise the result of the last kernel call. Repairs that go on either
   // way (after a merge) need not read it.
   ZILKMILResult FixVertexTolerance(int vertex);
+  // FixVertexTolerance of each vertex in turn; the last one's result (`last` when there are
+  // none).
+  ZILKMILResult FixVertexTolerances(const int* vertices, int count, ZILKMILResult last);
   // Lowers the vertex's tolerance towards what its edges, curves and surfaces need, ten times
   // larger per try while below its present tolerance; a last try whose edges still show a vertex
   // off its curve (fault 6) is undone. The result of the last kernel call.

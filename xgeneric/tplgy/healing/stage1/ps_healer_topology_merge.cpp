@@ -133,7 +133,7 @@ ZILKMILResult Ps_Healer::RepairAllVerticesAndEdges() {
   ZILKMILResult result = zilkmil::kResultOk;
   Ps_KernelArray<int> vertices;
   result = PS_KERNEL_CALL(ZILKMILBodyGetVertices, Body, vertices.count(), vertices.out());
-  for (int i = 0; i < vertices.Count(); ++i) result = FixVertexTolerance(vertices[i]);
+  result = FixVertexTolerances(vertices.Data(), vertices.Count(), result);
   Ps_KernelArray<int> edges;
   result = PS_KERNEL_CALL(ZILKMILBodyGetEdges, Body, edges.count(), edges.out());
   for (int i = 0; i < edges.Count(); ++i) result = EdgeRepair(edges[i], false);

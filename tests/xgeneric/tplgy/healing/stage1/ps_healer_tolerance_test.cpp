@@ -9,6 +9,7 @@
 #include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "gk/gk_option.h"
 #include "gk/gk_optiondoc.h"
+#include "tplgy/healing/shared/ps_healer_tolerance_detail.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/topology_fixture.h"
 #include "zilkbase/zilk_option_name.h"
@@ -494,6 +495,49 @@ TEST_F(HealerToleranceTest, FaceFaultTolerancesFollowTheNearestVertex) {
               zilkmil::kResultOk);
     EXPECT_NEAR(zilkmil::testing::VertexTolerance(corner), 0.003, 1e-12);
   }
+}
+
+// The whole-body vertex pass measures every gap before it sets any tolerance, surface by surface:
+// on a model of curved faces with a vertex moved off them, each gap and its result are those the
+// vertex's own measure finds, to the bit, and the pass leaves every vertex of the body with the
+// tolerance the vertex-by-vertex repair of a twin gives it.
+TEST_F(HealerToleranceTest, VertexPassSetsWhatEachVertexAloneSets) {
+  const int bodies[2] = {Import("/usr/share/opencascade/data/occ/bottle.brep"),
+                         Import("/usr/share/opencascade/data/occ/bottle.brep")};
+  ASSERT_NE(bodies[0], 0);
+  ASSERT_NE(bodies[1], 0);
+  std::vector<int> vertices[2];
+  for (int b = 0; b < 2; ++b) {
+    vertices[b] = List(ZILKMILBodyGetVertices, bodies[b]);
+    ASSERT_GT(vertices[b].size(), 2u);
+    HtMoveVertex(vertices[b][1], 2e-4, -1e-4, 3e-4);
+  }
+  ASSERT_EQ(vertices[0].size(), vertices[1].size());
+  const int count = static_cast<int>(vertices[0].size());
+
+  const std::vector<ps_healertolerance::VertexGap> gaps =
+      ps_healertolerance::LargestGapsAtVertices(vertices[0].data(), count);
+  ASSERT_EQ(gaps.size(), vertices[0].size());
+  int off = 0;
+  for (int i = 0; i < count; ++i) {
+    double gap = 0.0;
+    const ZILKMILResult result = ps_healertolerance::LargestGapAtVertex(vertices[0][i], false, gap);
+    EXPECT_EQ(gaps[i].gap, gap) << "vertex " << i;
+    EXPECT_EQ(gaps[i].result, result) << "vertex " << i;
+    if (gap > 1e-5) ++off;
+  }
+  EXPECT_GT(off, 0) << "the moved vertex stands off its geometry";
+
+  Ps_Healer alone(bodies[0]);
+  ZILKMILResult last = zilkmil::kResultFailure;
+  for (const int vertex : vertices[0]) last = alone.FixVertexTolerance(vertex);
+  Ps_Healer pass(bodies[1]);
+  EXPECT_EQ(pass.FixVertexTolerances(vertices[1].data(), count, zilkmil::kResultFailure), last);
+  for (int i = 0; i < count; ++i)
+    EXPECT_EQ(zilkmil::testing::VertexTolerance(vertices[1][i]),
+              zilkmil::testing::VertexTolerance(vertices[0][i]))
+        << "vertex " << i;
+  EXPECT_GT(zilkmil::testing::VertexTolerance(vertices[1][1]), 1e-4);
 }
 
 }  // namespace
