@@ -68,33 +68,12 @@ void ScriptFault22() {
   zilkmil::test::InjectFaults("ZILKMILCheckBody", {fault}, 1);
 }
 
-// The records new in the partition since `before` that are not free geometry (a curve or
-// surface that nothing uses and nothing is built on): bodies, topology, geometry in use.
-std::vector<std::string> NewBeyondFreeGeometry(const zilktest::PartitionState& before,
-                                               int partition) {
-  const std::string was = before.Dump();
-  const std::string now = zilkmil::test::DumpPartition(partition);
-  std::vector<std::string> found;
-  size_t at = 0;
-  while (at < now.size()) {
-    const size_t end = now.find('\n', at);
-    const std::string line = now.substr(at, end - at);
-    at = end == std::string::npos ? now.size() : end + 1;
-    if (was.find(line + "\n") != std::string::npos) continue;
-    const bool geometry = line.find(" curve geom=") != std::string::npos ||
-                          line.find(" surface geom=") != std::string::npos;
-    if (geometry && line.find("users=[] dependents=[]") != std::string::npos) continue;
-    found.push_back(line);
-  }
-  return found;
-}
-
 // Nothing new is left: no body, topology or geometry in use at all, and no free geometry either
 // (a known gap where sheets were made and deleted on the way: a deleted sheet leaves the surface
 // copy and the 2D curve copies its pcurves were built on, which are the sheet maker's to delete).
 void ExpectNothingLeft(const zilktest::PartitionState& before, int partition, long expected,
                        bool sheetsDeleted = true) {
-  EXPECT_EQ(NewBeyondFreeGeometry(before, partition), std::vector<std::string>{});
+  EXPECT_EQ(sheetbody_test::NewBeyondFreeGeometry(before, partition), std::vector<std::string>{});
   static const zilktest::KnownGap kFreeGeometry = {
       "free geometry", "left behind",
       "deleting a sheet leaves the surface copy and the 2D curve copies its pcurves were built "

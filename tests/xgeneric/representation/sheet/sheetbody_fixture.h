@@ -16,6 +16,7 @@
 #include "tplgy/testshapes.h"
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkmil/zilkmil.h"
+#include "zilktest/partition_state.h"
 #include "zilktest/scripted_source.h"
 
 class Ps_SheetBodyTestAccess {
@@ -161,6 +162,27 @@ inline std::vector<int> PCurvesOnPlane(const Plate& plate, std::vector<ZILKMILDo
     if (intervals != nullptr) intervals->push_back(interval);
   }
   return pcurves;
+}
+
+// The records new in the partition since `before` that are not free geometry (a curve or
+// surface that nothing uses and nothing is built on): bodies, topology, geometry in use.
+inline std::vector<std::string> NewBeyondFreeGeometry(const zilktest::PartitionState& before,
+                                                      int partition) {
+  const std::string was = before.Dump();
+  const std::string now = zilkmil::test::DumpPartition(partition);
+  std::vector<std::string> found;
+  size_t at = 0;
+  while (at < now.size()) {
+    const size_t end = now.find('\n', at);
+    const std::string line = now.substr(at, end - at);
+    at = end == std::string::npos ? now.size() : end + 1;
+    if (was.find(line + "\n") != std::string::npos) continue;
+    const bool geometry = line.find(" curve geom=") != std::string::npos ||
+                          line.find(" surface geom=") != std::string::npos;
+    if (geometry && line.find("users=[] dependents=[]") != std::string::npos) continue;
+    found.push_back(line);
+  }
+  return found;
 }
 
 // A source edge's identifier as an exporter hands it out.
