@@ -37,6 +37,8 @@ using curve_test::OptionScope;
 using sheet_loops::PolygonFaceExporter;
 using sheet_loops::Rectangle;
 using sheet_models::Model;
+using sheetbody_test::CountOf;
+using sheetbody_test::ExpectSoundSheet;
 
 constexpr const char* kRebuildMessage = "Attempting to reconstruct sheet";
 constexpr const char* kFailedMessage = "Sheet create failed.";
@@ -63,26 +65,6 @@ void ScriptFault(int code, int calls) {
   ZILKMILCheckError fault;
   fault.code = code;
   zilkmil::test::InjectFaults("ZILKMILCheckBody", {fault}, calls);
-}
-
-int CountOf(ZILKMILResult (*query)(int, int*, int**), int body) {
-  int n = 0;
-  int* tags = nullptr;
-  EXPECT_EQ(query(body, &n, &tags), zilkmil::kResultOk);
-  if (tags != nullptr) {
-    EXPECT_EQ(ZILKMILMemoryRelease(tags), zilkmil::kResultOk);
-  }
-  return n;
-}
-
-// A sheet handed out: one face, clean by the kernel's check and the engine's analyzer.
-void ExpectSoundSheet(int body, const std::string& name) {
-  ASSERT_TRUE(sheetbody_test::Alive(body)) << name;
-  EXPECT_EQ(zilkmil::testing::FaultCount(body), 0) << name;
-  const TopoDS_Shape shape = zilktest::KernelBodyShape(body);
-  ASSERT_FALSE(shape.IsNull()) << name;
-  EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid()) << name;
-  EXPECT_EQ(CountOf(ZILKMILBodyGetFaces, body), 1) << name;
 }
 
 double TotalArea(const std::vector<int>& bodies) {

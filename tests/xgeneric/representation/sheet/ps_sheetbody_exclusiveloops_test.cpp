@@ -15,6 +15,7 @@
 
 #include "geom/curve_test_support.h"
 #include "representation/sheet/sheetbody_curves_fixture.h"
+#include "representation/sheet/sheetbody_fixture.h"
 #include "representation/sheet/sheetbody_loops_fixture.h"
 #include "util/ps_optiondoc.h"
 #include "zilktest/heal_damage.h"
@@ -39,25 +40,11 @@ double Area(int body) {
   return amount;
 }
 
-int CountOf(ZILKMILResult (*query)(int, int*, int**), int body) {
-  int n = 0;
-  int* tags = nullptr;
-  EXPECT_EQ(query(body, &n, &tags), zilkmil::kResultOk);
-  if (tags != nullptr) {
-    EXPECT_EQ(ZILKMILMemoryRelease(tags), zilkmil::kResultOk);
-  }
-  return n;
-}
-
 // A kept result: one face, clean by the kernel and the engine's analyzer, of the area.
 void ExpectSound(int body, int loops, double area, const std::string& name) {
-  ASSERT_TRUE(Ps_SheetBodyCurvesTest::Alive(body)) << name;
-  EXPECT_EQ(zilkmil::testing::FaultCount(body), 0) << name;
-  const TopoDS_Shape shape = zilktest::KernelBodyShape(body);
-  ASSERT_FALSE(shape.IsNull()) << name;
-  EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid()) << name;
-  EXPECT_EQ(CountOf(ZILKMILBodyGetFaces, body), 1) << name;
-  EXPECT_EQ(CountOf(ZILKMILBodyGetLoops, body), loops) << name;
+  sheetbody_test::ExpectSoundSheet(body, name);
+  if (::testing::Test::HasFatalFailure()) return;
+  EXPECT_EQ(sheetbody_test::CountOf(ZILKMILBodyGetLoops, body), loops) << name;
   EXPECT_NEAR(Area(body), area, 1e-6 * area) << name;
 }
 
