@@ -476,10 +476,17 @@ class PlaneFaceExporter : public PolygonFaceExporter {
     u[1] = v[1] = 10.0;
     return zilk_result::kSuccess;
   }
+  ZILPResult GetEdgeGeometryPreferenceFromFace(const ZILKIdentifier&,
+                                               ZILKEdgeGeometryPreference& preference) override {
+    preference = preference_;
+    return zilk_result::kSuccess;
+  }
+  void Prefer(ZILKEdgeGeometryPreference preference) { preference_ = preference; }
 
  private:
   PlaneSource plane_;
   bool sense_;
+  ZILKEdgeGeometryPreference preference_ = ZILKEdgeGeometryNoPreference;
 };
 
 class SheetBuildPlane : public Ps_SheetBodyCurvesTest {
@@ -569,6 +576,44 @@ TEST_F(SheetBuildPlane, AFaultySheetWithAVertexOffItsCurveBecomesOneSheetPerLoop
     DeleteAll(bodies);
     EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
     EXPECT_EQ(before.NewAllocations(), 0);
+  }
+}
+
+// The source's preferred edge geometry trims the face first (none preferred: the edges' 3D
+// curves); when that makes no sheet, the other one does.
+TEST_F(SheetBuildPlane, ThePreferredEdgeGeometryGoesFirstAndTheOtherMakesTheSheetAgain) {
+  struct Case {
+    const char* name;
+    ZILKBRepExporter::ZILKEdgeGeometryPreference preference;
+    bool firstFails;
+    int used;  // the edge geometry that made the sheet
+  };
+  const Case cases[] = {
+      {"no preference", ZILKBRepExporter::ZILKEdgeGeometryNoPreference, false, 2},
+      {"no preference, rebuilt", ZILKBRepExporter::ZILKEdgeGeometryNoPreference, true, 1},
+      {"2D curves", ZILKBRepExporter::ZILKEdgeGeometry2D, false, 1},
+      {"2D curves, rebuilt", ZILKBRepExporter::ZILKEdgeGeometry2D, true, 2},
+      {"3D curves", ZILKBRepExporter::ZILKEdgeGeometry3D, false, 2},
+      {"3D curves, rebuilt", ZILKBRepExporter::ZILKEdgeGeometry3D, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zilktest::PartitionState before(partition_);
+    PlaneFaceExporter exporter(true);
+    SquareWithHole(exporter, true);
+    exporter.Prefer(c.preference);
+    SessionTextCapture text;
+    // Every attempt of the first sweep (1e-6 to 1e-3) fails.
+    if (c.firstFails) zilkmil::test::InjectResult(kSheetMaker, zilkmil::kResultFailure, 4);
+    const std::vector<int> bodies = BuildFace(exporter, true);
+    EXPECT_EQ(EdgeGeometry(), c.used);
+    EXPECT_EQ(text.Says(kRebuildMessage), c.firstFails);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_NEAR(sheet_models::SheetArea(bodies[0]), 15.0, 1e-9);
+    EXPECT_EQ(CountOf(ZILKMILBodyGetLoops, bodies[0]), 2);
+    body_.reset();
+    DeleteAll(bodies);
+    EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
   }
 }
 
