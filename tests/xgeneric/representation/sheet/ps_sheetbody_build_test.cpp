@@ -27,6 +27,7 @@
 #include "representation/sheet/sheetbody_models_fixture.h"
 #include "session_text_capture.h"
 #include "util/ps_optiondoc.h"
+#include "zilktest/known_gaps.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/partition_state.h"
 #include "zilktest/sample_models.h"
@@ -661,6 +662,39 @@ TEST_F(SheetBuildPlane, WhenALoopGivesNoSheetTheWholeSheetGoesOut) {
     body_.reset();
     DeleteAll(bodies);
     EXPECT_EQ(start.NewEntities(), 0) << "entities left behind";
+  }
+}
+
+// With the default options, every region the face's loops bound comes through: the bodies
+// handed out have the face's area.
+TEST_F(SheetBuildPlane, EveryRegionOfTheFaceComesThrough) {
+  struct Case {
+    const char* name;
+    bool hole;
+    double area;
+  };
+  const Case cases[] = {{"a hole", true, 15.0}, {"two regions", false, 5.0}};
+  static const zilktest::KnownGap kGaps[] = {
+      {"two regions", "the total area",
+       "the sheet maker makes a sheet of the larger region alone, and it checks clean: the "
+       "smaller region is lost in silence (one sheet per loop is asked for by an option that is "
+       "off by default, and taken only for a faulty sheet)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zilktest::PartitionState before(partition_);
+    PlaneFaceExporter exporter(true);
+    if (c.hole)
+      SquareWithHole(exporter, true);
+    else
+      TwoRegions(exporter, true);
+    const std::vector<int> bodies = BuildFace(exporter, true);
+    zilktest::RunWithKnownGap(zilktest::FindKnownGap(kGaps, c.name), [&] {
+      EXPECT_NEAR(TotalArea(bodies), c.area, 1e-9) << "the total area";
+    });
+    body_.reset();
+    DeleteAll(bodies);
+    EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
   }
 }
 
