@@ -665,6 +665,38 @@ TEST_F(SheetBuildPlane, WhenALoopGivesNoSheetTheWholeSheetGoesOut) {
   }
 }
 
+// A sheet that checks clean but whose curves the kernel's geometry check finds faulty is made
+// again from the other edge geometry, unless healing is off altogether.
+TEST_F(SheetBuildPlane, ACleanSheetOfFaultyCurvesIsMadeAgainUnlessHealingIsOff) {
+  struct Case {
+    const char* name;
+    bool noHealing;
+    bool rebuilt;
+  };
+  const Case cases[] = {{"healing", false, true}, {"no healing at all", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zilktest::PartitionState before(partition_);
+    const OptionScope noHealing(Ps_OptionDoc::AbsolutelyNoHealing, c.noHealing);
+    PlaneFaceExporter exporter(true);
+    SquareWithHole(exporter, true);
+    SessionTextCapture text;
+    // Every curve the geometry check looks at has a fault (none that keeps a curve out of the
+    // trim data).
+    ZILKMILCheckError fault;
+    fault.code = zilkmil::kFaultNotG1;
+    zilkmil::test::InjectFaults("ZILKMILGeometryCheck", {fault}, 100000);
+    const std::vector<int> bodies = BuildFace(exporter, true);
+    EXPECT_EQ(text.Says(kRebuildMessage), c.rebuilt);
+    EXPECT_EQ(EdgeGeometry(), c.rebuilt ? 1 : 2);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_NEAR(sheet_models::SheetArea(bodies[0]), 15.0, 1e-9);
+    body_.reset();
+    DeleteAll(bodies);
+    EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
+  }
+}
+
 // With the default options, every region the face's loops bound comes through: the bodies
 // handed out have the face's area.
 TEST_F(SheetBuildPlane, EveryRegionOfTheFaceComesThrough) {
