@@ -250,20 +250,48 @@ TEST_P(SheetBuildRebuild, AFirstRouteThatMakesNoSheetIsFollowedByTheOtherEdgeGeo
   }
 }
 
+// A peer exporter that marks when the rebuild starts (its first read of a coedge's 2D curve, the
+// first route taking the edges' 3D curves): the kernel's tags grow, so that a sheet of a larger
+// tag than the mark was made by the rebuild.
+class RebuildMark : public ZILKPeerBRepExporter {
+ public:
+  using ZILKPeerBRepExporter::ZILKPeerBRepExporter;
+  ZILPResult GetCoedgePCurve(const ZILKIdentifier& coedge, ZILKIdentifier& pcurve) override {
+    if (mark_ == 0) {
+      int point = zilkmil::test::CreateBarePoint(0, 0, 0);
+      mark_ = point;
+      EXPECT_EQ(ZILKMILDeleteEntity(1, &point), zilkmil::kResultOk);
+    }
+    return ZILKPeerBRepExporter::GetCoedgePCurve(coedge, pcurve);
+  }
+  int Mark() const { return mark_; }
+
+ private:
+  int mark_ = 0;
+};
+
 TEST_P(SheetBuildRebuild, AFaultySheetIsMadeAgainAndTheBetterOneKept) {
   struct Case {
     const char* name;
     std::vector<std::vector<int>> checks;  // the body check's scripted answers, in turn
+    bool rebuiltKept;
   };
   // The first answer judges the first sheet, the second the rebuilt one (a real check when none
   // is scripted): a clean rebuilt sheet replaces it; a faulty one replaces it only when the
   // first sheet's last fault was an edge lacking its 3D curve.
   const Case cases[] = {
-      {"rebuilt clean", {{zilkmil::kFaultVertexNotOnCurve}}},
-      {"both faulty", {{zilkmil::kFaultVertexNotOnCurve}, {zilkmil::kFaultVertexNotOnCurve}}},
+      {"rebuilt clean", {{zilkmil::kFaultVertexNotOnCurve}}, true},
+      {"both faulty",
+       {{zilkmil::kFaultVertexNotOnCurve}, {zilkmil::kFaultVertexNotOnCurve}},
+       false},
       {"both faulty, the first lacking a curve",
        {{zilkmil::kFaultVertexNotOnCurve, zilkmil::kFaultEdgeNeedsCurve},
-        {zilkmil::kFaultVertexNotOnCurve}}},
+        {zilkmil::kFaultVertexNotOnCurve}},
+       true},
+      {"both faulty, the first lacking a curve before its last fault",
+       {{zilkmil::kFaultEdgeNeedsCurve, zilkmil::kFaultVertexNotOnCurve},
+        {zilkmil::kFaultVertexNotOnCurve}},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,11 +307,14 @@ TEST_P(SheetBuildRebuild, AFaultySheetIsMadeAgainAndTheBetterOneKept) {
       }
     }
     zilkmil::test::InjectFaultSeries("ZILKMILCheckBody", series);
-    const std::vector<int> bodies = BuildFace(kOneLoop, true);
+    RebuildMark exporter(static_cast<ZILKPeerDocument*>(document_.Get()));
+    const std::vector<int> bodies = BuildFace(kOneLoop, true, &exporter);
     // The first and the rebuilt sheet, then the test's own check of the sheet handed out.
     EXPECT_EQ(zilkmil::test::CallCount("ZILKMILCheckBody"), 3);
     zilkmil::test::ClearInjections();
     ExpectFaceSheet(kOneLoop, bodies);
+    ASSERT_NE(exporter.Mark(), 0);
+    EXPECT_EQ(bodies[0] > exporter.Mark(), c.rebuiltKept) << "the rebuilt sheet is kept";
     EXPECT_TRUE(text.Says(kRebuildMessage));
     body_.reset();
     DeleteAll(bodies);
