@@ -27,7 +27,6 @@
 #include "representation/sheet/sheetbody_models_fixture.h"
 #include "session_text_capture.h"
 #include "util/ps_optiondoc.h"
-#include "zilktest/known_gaps.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/partition_state.h"
 #include "zilktest/sample_models.h"
@@ -528,14 +527,14 @@ class SheetBuildPlane : public Ps_SheetBodyCurvesTest {
     Ps_SheetBodyCurvesTest::TearDown();
   }
   // A fresh sheet body builds the face (the scripted answers end with it); the bodies it hands
-  // out, each a sound sheet.
+  // out, each a sound sheet (of a face for each region its loops bound).
   std::vector<int> BuildFace(PolygonFaceExporter& exporter, bool expectBuilt) {
     body_ = std::make_unique<Ps_SheetBody>(context_.get());
     EXPECT_EQ(BuildKeepingSwitches(*body_, exporter.Face(), &exporter), expectBuilt);
     makerCalls_ = zilkmil::test::CallCount(kSheetMaker);
     zilkmil::test::ClearInjections();
     std::vector<int> bodies = Bodies();
-    for (const int body : bodies) ExpectSoundSheet(body, "a body handed out");
+    for (const int body : bodies) ExpectSoundSheet(body, "a body handed out", 0);
     EXPECT_TRUE(PCurves().empty());
     EXPECT_EQ(Surface(), 0);
     return bodies;
@@ -566,7 +565,7 @@ TEST_F(SheetBuildPlane, AFaultySheetWithAVertexOffItsCurveBecomesOneSheetPerLoop
     int fault;                  // the last fault of the first and the rebuilt sheet
     std::vector<double> areas;  // of the bodies handed out, in order
   };
-  // The sheet maker makes the larger of two regions only: the sheets per loop bring both.
+  // The whole sheet has a face for each region; the sheets per loop bring a sheet for each.
   const Case cases[] = {
       {"two regions", true, false, zilkmil::kFaultVertexNotOnCurve, {1.0, 4.0}},
       // Against its surface the sheet maker turns the trim data round: each loop still gets its
@@ -688,8 +687,8 @@ TEST_F(SheetBuildPlane, WhenALoopGivesNoSheetTheWholeSheetGoesOut) {
     const std::vector<int> bodies = BuildFace(exporter, true);
     EXPECT_FALSE(text.Says(kFailedMessage));
     ASSERT_EQ(bodies.size(), 1u);
-    // The whole sheet, as the sheet maker made it: the larger region.
-    EXPECT_NEAR(sheet_models::SheetArea(bodies[0]), 4.0, 1e-9);
+    // The whole sheet, as the sheet maker made it: both regions, a face each.
+    EXPECT_NEAR(sheet_models::SheetArea(bodies[0]), 5.0, 1e-9);
     body_.reset();
     DeleteAll(bodies);
     EXPECT_EQ(start.NewEntities(), 0) << "entities left behind";
@@ -737,12 +736,6 @@ TEST_F(SheetBuildPlane, EveryRegionOfTheFaceComesThrough) {
     double area;
   };
   const Case cases[] = {{"a hole", true, 15.0}, {"two regions", false, 5.0}};
-  static const zilktest::KnownGap kGaps[] = {
-      {"two regions", "the total area",
-       "the sheet maker makes a sheet of the larger region alone, and it checks clean: the "
-       "smaller region is lost in silence (one sheet per loop is asked for by an option that is "
-       "off by default, and taken only for a faulty sheet)"},
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const zilktest::PartitionState before(partition_);
@@ -752,9 +745,7 @@ TEST_F(SheetBuildPlane, EveryRegionOfTheFaceComesThrough) {
     else
       TwoRegions(exporter, true);
     const std::vector<int> bodies = BuildFace(exporter, true);
-    zilktest::RunWithKnownGap(zilktest::FindKnownGap(kGaps, c.name), [&] {
-      EXPECT_NEAR(TotalArea(bodies), c.area, 1e-9) << "the total area";
-    });
+    EXPECT_NEAR(TotalArea(bodies), c.area, 1e-9) << "the total area";
     body_.reset();
     DeleteAll(bodies);
     EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";

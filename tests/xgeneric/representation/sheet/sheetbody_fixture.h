@@ -180,14 +180,18 @@ inline int CountOf(ZILKMILResult (*query)(int, int*, int**), int body) {
   return n;
 }
 
-// A sheet handed out: alive, of one face, clean by the kernel's check and the engine's analyzer.
-inline void ExpectSoundSheet(int body, const std::string& name) {
+// A sheet handed out: alive, of one face (or of `faces`; 0: of any), clean by the kernel's check
+// and the engine's analyzer.
+inline void ExpectSoundSheet(int body, const std::string& name, int faces = 1) {
   ASSERT_TRUE(Alive(body)) << name;
   EXPECT_EQ(zilkmil::testing::FaultCount(body), 0) << name;
   const TopoDS_Shape shape = zilktest::KernelBodyShape(body);
   ASSERT_FALSE(shape.IsNull()) << name;
   EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid()) << name;
-  EXPECT_EQ(CountOf(ZILKMILBodyGetFaces, body), 1) << name;
+  if (faces == 0)
+    EXPECT_GE(CountOf(ZILKMILBodyGetFaces, body), 1) << name;
+  else
+    EXPECT_EQ(CountOf(ZILKMILBodyGetFaces, body), faces) << name;
 }
 
 // The records new in the partition since `before` that are not free geometry (a curve or
