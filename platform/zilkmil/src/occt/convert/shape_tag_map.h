@@ -20,6 +20,14 @@ class ShapeTagMap {
   // The shape's tag, 0 when it has none.
   int Find(const TopoDS_Shape& shape) const;
 
+  // Calls visit(shape, tag) for every shape with a tag, in no particular order.
+  template <class Visit>
+  void ForEachTag(Visit&& visit) const {
+    for (decltype(shapes_)::Iterator it(shapes_); it.More(); it.Next()) {
+      if (it.Value().tag != 0) visit(it.Key(), it.Value().tag);
+    }
+  }
+
   // A coedge is the use of an edge by a face in one sense (store sense: true when the coedge runs
   // along its edge).
   void AddCoedge(const TopoDS_Shape& face, const TopoDS_Shape& edge, bool forward, int tag);
