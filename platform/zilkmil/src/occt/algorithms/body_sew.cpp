@@ -25,6 +25,7 @@
 #include "occt/algorithms/body_sew_orient.h"
 #include "occt/base/guard.h"
 #include "occt/convert/shape_convert.h"
+#include "occt/convert/shape_walk.h"
 #include "occt/convert/tag_history.h"
 
 namespace zilkmil {
@@ -36,7 +37,9 @@ namespace {
 // copy of every shape on the way before it looks whether anything under it changed: for an edge
 // it replaced, that copies every curve of the new edge only to drop the copy. Here a shape that
 // was not replaced, and nothing under it, is known to come back as itself, and a shape replaced
-// by such a shape comes back as its replacement; every other shape is left to the sewing.
+// by such a shape (directly or through a chain of replacements, as the sewing replaces a vertex
+// it merged and then the merged one) comes back as that shape; every other shape is left to the
+// sewing.
 class SewnReplacements {
  public:
   explicit SewnReplacements(const BRepBuilderAPI_Sewing& sewing)
@@ -46,10 +49,14 @@ class SewnReplacements {
     if (!context_->IsRecorded(shape)) {
       return Unchanged(shape) ? shape : sewing_.ModifiedSubShape(shape);
     }
-    const TopoDS_Shape replacement = context_->Value(shape);
-    if (!replacement.IsNull() && !replacement.IsSame(shape) && Unchanged(replacement)) {
-      return replacement;
+    // A replacement may have been replaced in turn: the last of the chain is the answer.
+    TopoDS_Shape replacement = shape;
+    for (int link = 0; link < kLongestChain && context_->IsRecorded(replacement); ++link) {
+      const TopoDS_Shape next = context_->Value(replacement);
+      if (next.IsNull() || next.IsSame(replacement)) break;
+      replacement = next;
     }
+    if (!replacement.IsSame(shape) && Unchanged(replacement)) return replacement;
     return sewing_.ModifiedSubShape(shape);
   }
 
@@ -69,6 +76,8 @@ class SewnReplacements {
     return unchanged;
   }
 
+  // Longer chains of replacements are left to the sewing.
+  static constexpr int kLongestChain = 64;
   const BRepBuilderAPI_Sewing& sewing_;
   Handle(BRepTools_ReShape) context_;
   NCollection_DataMap<TopoDS_Shape, bool, TopTools_ShapeMapHasher> known_;
@@ -81,9 +90,10 @@ Handle(BRepTools_History)
   SewnReplacements replacements(sewing);
   const TopAbs_ShapeEnum kinds[] = {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX};
   for (const TopoDS_Shape& piece : pieces) {
+    SubShapeMaps maps;
+    MapSubShapes(piece, maps);
     for (TopAbs_ShapeEnum kind : kinds) {
-      TopTools_IndexedMapOfShape map;
-      TopExp::MapShapes(piece, kind, map);
+      const TopTools_IndexedMapOfShape& map = maps.Of(kind);
       for (int i = 1; i <= map.Extent(); ++i) {
         const TopoDS_Shape& s = map(i);
         // One look-up per sub-shape: a sub-shape left alone comes back as itself.
