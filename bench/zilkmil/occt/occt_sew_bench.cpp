@@ -9,6 +9,9 @@
 // (14.0 s against 6.5 s); peak memory 266 MB (one pass alone: 215 MB).
 // 2026-12-15, RelWithDebInfo, load ~11, faces moved apart (11, 10 and 10 bodies closed at the
 // three widths): stepped sewing 21.6 s against 12.2 s for one engine pass (1.77x).
+// 2026-12-16, Release, load 6-18, three rounds in turns with the build before: stepped sewing
+// 13.9-15.2 s cold against 16.2-19.7 s before (1.38-1.54x one engine pass, before 1.80-2.16x);
+// of 12.7 s, the sewing passes take 9.9 s, the steps' history 0.5 s, the read-back 1.0 s.
 #include <benchmark/benchmark.h>
 
 #include <BRepBuilderAPI_Sewing.hxx>

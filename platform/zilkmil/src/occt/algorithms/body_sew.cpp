@@ -4,8 +4,10 @@
 
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <NCollection_DataMap.hxx>
 #include <TColStd_ListOfInteger.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -23,26 +25,79 @@
 #include "occt/algorithms/body_sew_orient.h"
 #include "occt/base/guard.h"
 #include "occt/convert/shape_convert.h"
+#include "occt/convert/shape_walk.h"
 #include "occt/convert/tag_history.h"
 
 namespace zilkmil {
 namespace occt {
 namespace {
 
+// The replacements a sewing step made for sub-shapes of its pieces, as the sewing answers them
+// (ModifiedSubShape). The sewing finds an answer by walking the sub-shape and making an empty
+// copy of every shape on the way before it looks whether anything under it changed: for an edge
+// it replaced, that copies every curve of the new edge only to drop the copy. Here a shape that
+// was not replaced, and nothing under it, is known to come back as itself, and a shape replaced
+// by such a shape (directly or through a chain of replacements, as the sewing replaces a vertex
+// it merged and then the merged one) comes back as that shape; every other shape is left to the
+// sewing.
+class SewnReplacements {
+ public:
+  explicit SewnReplacements(const BRepBuilderAPI_Sewing& sewing)
+      : sewing_(sewing), context_(sewing.GetContext()) {}
+
+  TopoDS_Shape Of(const TopoDS_Shape& shape) {
+    if (!context_->IsRecorded(shape)) {
+      return Unchanged(shape) ? shape : sewing_.ModifiedSubShape(shape);
+    }
+    // A replacement may have been replaced in turn: the last of the chain is the answer.
+    TopoDS_Shape replacement = shape;
+    for (int link = 0; link < kLongestChain && context_->IsRecorded(replacement); ++link) {
+      const TopoDS_Shape next = context_->Value(replacement);
+      if (next.IsNull() || next.IsSame(replacement)) break;
+      replacement = next;
+    }
+    if (!replacement.IsSame(shape) && Unchanged(replacement)) return replacement;
+    return sewing_.ModifiedSubShape(shape);
+  }
+
+ private:
+  // Neither the shape nor anything under it was replaced (a shape with nothing under it but a
+  // vertex is left to the sewing). Sub-shapes are walked as the sewing walks them: locations
+  // composed, orientations not.
+  bool Unchanged(const TopoDS_Shape& shape) {
+    if (const bool* known = known_.Seek(shape)) return *known;
+    bool unchanged = !context_->IsRecorded(shape);
+    if (unchanged && shape.ShapeType() != TopAbs_VERTEX) {
+      TopoDS_Iterator it(shape, Standard_False);
+      unchanged = it.More();
+      for (; unchanged && it.More(); it.Next()) unchanged = Unchanged(it.Value());
+    }
+    known_.Bind(shape, unchanged);
+    return unchanged;
+  }
+
+  // Longer chains of replacements are left to the sewing.
+  static constexpr int kLongestChain = 64;
+  const BRepBuilderAPI_Sewing& sewing_;
+  Handle(BRepTools_ReShape) context_;
+  NCollection_DataMap<TopoDS_Shape, bool, TopTools_ShapeMapHasher> known_;
+};
+
 // Records what one sewing step did to the sub-shapes of the pieces it was given.
 Handle(BRepTools_History)
     StepHistory(const BRepBuilderAPI_Sewing& sewing, const std::vector<TopoDS_Shape>& pieces) {
   Handle(BRepTools_History) history = new BRepTools_History();
+  SewnReplacements replacements(sewing);
   const TopAbs_ShapeEnum kinds[] = {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX};
   for (const TopoDS_Shape& piece : pieces) {
+    SubShapeMaps maps;
+    MapSubShapes(piece, maps);
     for (TopAbs_ShapeEnum kind : kinds) {
-      TopTools_IndexedMapOfShape map;
-      TopExp::MapShapes(piece, kind, map);
+      const TopTools_IndexedMapOfShape& map = maps.Of(kind);
       for (int i = 1; i <= map.Extent(); ++i) {
         const TopoDS_Shape& s = map(i);
-        // One look-up per sub-shape: the sewing rebuilds the replacement for every query, and a
-        // sub-shape it left alone comes back as itself.
-        const TopoDS_Shape m = sewing.ModifiedSubShape(s);
+        // One look-up per sub-shape: a sub-shape left alone comes back as itself.
+        const TopoDS_Shape m = replacements.Of(s);
         if (m.IsNull()) {
           history->Remove(s);
         } else if (m.IsSame(s)) {
@@ -87,23 +142,34 @@ void GatherProblems(const BRepBuilderAPI_Sewing& sewing, const std::vector<Tagge
       }
     }
   }
-  for (int i = 1; i <= sewing.NbDeletedFaces(); ++i) {
-    std::vector<int> tags;
-    for (const TaggedInput& input : inputs) {
-      const int tag = input.tags.Find(sewing.DeletedFace(i));
-      if (tag) tags.push_back(tag);
+  // The deleted faces and the degenerate shapes, each a group of the input tags it carries in
+  // input order: one walk over the inputs' tags, not a look-up in every input for each shape.
+  std::vector<SewProblemGroup> groups;
+  NCollection_DataMap<TopoDS_Shape, std::vector<size_t>, TopTools_ShapeMapHasher> group_of;
+  auto add_group = [&](SewProblemKind kind, const TopoDS_Shape& shape) {
+    if (!shape.IsNull()) {
+      std::vector<size_t>* indices = group_of.ChangeSeek(shape);
+      if (!indices) indices = group_of.Bound(shape, std::vector<size_t>());
+      indices->push_back(groups.size());
     }
-    problems.push_back({SewProblemKind::kDeletedFace, tags});
-  }
+    groups.push_back({kind, {}});
+  };
+  for (int i = 1; i <= sewing.NbDeletedFaces(); ++i)
+    add_group(SewProblemKind::kDeletedFace, sewing.DeletedFace(i));
   for (int i = 1; i <= sewing.NbDegeneratedShapes(); ++i) {
-    if (goes_on(sewing.DegeneratedShape(i))) continue;
-    std::vector<int> tags;
-    for (const TaggedInput& input : inputs) {
-      const int tag = input.tags.Find(sewing.DegeneratedShape(i));
-      if (tag) tags.push_back(tag);
-    }
-    problems.push_back({SewProblemKind::kDegenerated, tags});
+    if (!goes_on(sewing.DegeneratedShape(i)))
+      add_group(SewProblemKind::kDegenerated, sewing.DegeneratedShape(i));
   }
+  if (!group_of.IsEmpty()) {
+    for (const TaggedInput& input : inputs) {
+      input.tags.ForEachTag([&](const TopoDS_Shape& shape, int tag) {
+        if (const std::vector<size_t>* indices = group_of.Seek(shape)) {
+          for (size_t g : *indices) groups[g].tags.push_back(tag);
+        }
+      });
+    }
+  }
+  for (SewProblemGroup& group : groups) problems.push_back(std::move(group));
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "occt/convert/shape_convert_pole.h"
 #include "occt/convert/shape_convert_projection.h"
 #include "occt/convert/shape_convert_tolerances.h"
+#include "occt/convert/shape_walk.h"
 #include "occt/convert/surface_canonical.h"
 #include "occt/convert/surface_geom.h"
 
@@ -58,10 +59,13 @@ class ShapeBuilder {
       : body_(body), tags_(tags), fit_tolerances_(fit_tolerances) {}
 
   Status Build(TopoDS_Shape& shape, std::vector<ToleranceChange>* widened) {
+    ReserveTags();
     MakeVertices();
     Status status = MakeEdges();
     if (status != Status::kOk) return status;
     faces_.resize(body_.faces.size());
+    surface_pcurves_.assign(body_.edges.size(), SurfacePCurves{});
+    face_edge_place_.assign(body_.edges.size(), -1);
     for (size_t f = 0; f < body_.faces.size(); ++f) {
       status = MakeFace(f);
       if (status != Status::kOk) return status;
@@ -120,6 +124,18 @@ class ShapeBuilder {
   const std::vector<TopoDS_Edge>& edges() const { return edges_; }
 
  private:
+  // Every vertex, edge and face gets an entry, and so may every loop, shell and solid.
+  void ReserveTags() {
+    size_t shapes = body_.vertices.size() + body_.edges.size() + body_.faces.size();
+    size_t coedges = 0;
+    for (const FaceData& fd : body_.faces) {
+      shapes += fd.loops.size();
+      for (const LoopData& loop : fd.loops) coedges += loop.coedges.size();
+    }
+    for (const RegionData& region : body_.regions) shapes += 1 + region.shells.size();
+    tags_.Reserve(shapes, coedges);
+  }
+
   void MakeVertices() {
     vertices_.resize(body_.vertices.size());
     for (size_t i = 0; i < body_.vertices.size(); ++i) {
@@ -373,11 +389,7 @@ class ShapeBuilder {
       builder_.UpdateFace(face, tol);
     } else {
       builder_.MakeFace(face, surface, tol);
-      // Pcurves per edge, keyed by the edge's orientation in the face taken forward.
-      std::map<int, std::pair<Handle(Geom2d_Curve), Handle(Geom2d_Curve)>> pcurves;
-      std::map<int, std::pair<PCurveRef, PCurveRef>> holders;  // of `pcurves`, to measure them
-      std::map<int, int> uses;
-      std::map<int, std::pair<double, double>> own_ranges;  // pcurve ranges the record gives
+      StartFaceEdges();
       // Coedges without a pcurve: the edge, its orientation in the wire, the wire and the place
       // in it.
       struct Missing {
@@ -403,18 +415,19 @@ class ShapeBuilder {
           const bool along_curve = (c.forward == e.curve_forward) == fd.forward;
           const TopAbs_Orientation orientation = Orient(along_curve);
           builder_.Add(wire, edges_[static_cast<size_t>(c.edge)].Oriented(orientation));
-          ++uses[c.edge];
+          FaceEdge& use = FaceEdgeOf(c.edge);
+          ++use.uses;
           if (c.pcurve && c.has_params) {
             const double a = e.curve_forward ? c.t_start : c.t_end;
             const double b = e.curve_forward ? c.t_end : c.t_start;
             if (!(b > a)) return Status::kBadArgument;
-            own_ranges[c.edge] = {a, b};
+            use.has_own_range = true;
+            use.own_range = {a, b};
           }
           if (c.pcurve) {
-            auto& slot = pcurves[c.edge];
-            (along_curve ? slot.first : slot.second) = c.pcurve->Curve();
-            auto& held = holders[c.edge];
-            (along_curve ? held.first : held.second) = c.pcurve;
+            use.has_pcurve = true;
+            (along_curve ? use.first : use.second) = c.pcurve->Curve();
+            (along_curve ? use.held_first : use.held_second) = c.pcurve;
           } else {
             missing.push_back({c.edge, orientation, wires.size(), place});
           }
@@ -430,32 +443,38 @@ class ShapeBuilder {
         wires.push_back(wire);
         wire_sizes.push_back(order.size());
       }
-      for (const auto& [edge_index, pair] : pcurves) {
+      // The edges with pcurves, by ascending edge index.
+      std::vector<const FaceEdge*> with_pcurves;
+      for (const FaceEdge& use : face_edges_)
+        if (use.has_pcurve) with_pcurves.push_back(&use);
+      std::sort(with_pcurves.begin(), with_pcurves.end(),
+                [](const FaceEdge* a, const FaceEdge* b) { return a->edge < b->edge; });
+      for (const FaceEdge* use : with_pcurves) {
+        const int edge_index = use->edge;
         TopoDS_Edge& edge = edges_[static_cast<size_t>(edge_index)];
         const double etol =
             RequestedTolerance(body_.edges[static_cast<size_t>(edge_index)].tolerance);
-        const bool seam = uses[edge_index] > 1;
+        const bool seam = use->uses > 1;
         // The engine keeps one pcurve pair per edge and surface, not per face: an edge between
         // two faces on one surface (a periodic face split along an iso line) holds the pcurve
         // of each face by its orientation, or the second face would overwrite the first one's.
-        Handle(Geom2d_Curve) first = pair.first, second = pair.second;
+        Handle(Geom2d_Curve) first = use->first, second = use->second;
         if (!seam) {
-          auto other = surface_pcurves_.find(static_cast<size_t>(edge_index));
-          if (other != surface_pcurves_.end() && other->second.surface == surface.get()) {
-            if (first.IsNull()) first = other->second.first;
-            if (second.IsNull()) second = other->second.second;
+          SurfacePCurves& other = surface_pcurves_[static_cast<size_t>(edge_index)];
+          if (other.surface == surface.get()) {
+            if (first.IsNull()) first = other.first;
+            if (second.IsNull()) second = other.second;
           }
-          surface_pcurves_[static_cast<size_t>(edge_index)] = {surface.get(), pair.first,
-                                                               pair.second};
+          other = {surface.get(), use->first, use->second};
         }
         if (!first.IsNull() && !second.IsNull()) {
           builder_.UpdateEdge(edge, first, second, face, etol);
         } else {
           builder_.UpdateEdge(edge, first.IsNull() ? second : first, face, etol);
         }
-        if (const auto own = own_ranges.find(edge_index); own != own_ranges.end()) {
+        if (use->has_own_range) {
           // The pcurves' own parameters, as the engine had them.
-          builder_.Range(edge, face, own->second.first, own->second.second);
+          builder_.Range(edge, face, use->own_range.first, use->own_range.second);
         } else if (!body_.edges[static_cast<size_t>(edge_index)].curve) {
           auto range = degenerate_range_.find(static_cast<size_t>(edge_index));
           if (range == degenerate_range_.end()) {
@@ -469,10 +488,11 @@ class ShapeBuilder {
         // trusted: where curve and pcurve part further than the edge tolerance, the tolerance is
         // widened to what they really are (and reported); the geometry is never re-approximated.
         if (!fit_tolerances_ || !body_.edges[static_cast<size_t>(edge_index)].curve) continue;
-        const auto& held = holders[edge_index];
         const size_t ei = static_cast<size_t>(edge_index);
-        WidenToPCurveDeviation(ei, fd.surface, held.first ? held.first : held.second, etol);
-        if (held.first && held.second) WidenToPCurveDeviation(ei, fd.surface, held.second, etol);
+        WidenToPCurveDeviation(ei, fd.surface, use->held_first ? use->held_first : use->held_second,
+                               etol);
+        if (use->held_first && use->held_second)
+          WidenToPCurveDeviation(ei, fd.surface, use->held_second, etol);
       }
       ShapeFix_Edge fixer;
       // The pcurves the engine projects, per wire and place: each is then moved to meet its wire
@@ -483,10 +503,11 @@ class ShapeBuilder {
         TopoDS_Edge edge =
             TopoDS::Edge(edges_[static_cast<size_t>(m.edge)].Oriented(m.orientation));
         if (BRep_Tool::IsClosed(edge, face)) continue;  // a seam already has both pcurves
-        const bool seam = uses[m.edge] > 1;
+        const FaceEdge& use = FaceEdgeOf(m.edge);
+        const bool seam = use.uses > 1;
         // Given on the other coedge: of a non-seam edge, that is its pcurve; of a seam, it is one
         // side, and the wire's layout below adds the other.
-        if (pcurves.count(m.edge)) continue;
+        if (use.has_pcurve) continue;
         if (!fixer.FixAddPCurve(edge, face, seam, Precision::Confusion())) continue;
         if (seam) {
           PutSeamSidesByMaterial(face, edge);
@@ -603,7 +624,39 @@ class ShapeBuilder {
     const Geom_Surface* surface = nullptr;
     Handle(Geom2d_Curve) first, second;
   };
-  std::map<size_t, SurfacePCurves> surface_pcurves_;
+  std::vector<SurfacePCurves> surface_pcurves_;  // by edge index
+
+  // What the coedges of the face being made give for one of its edges.
+  struct FaceEdge {
+    int edge = -1;
+    int uses = 0;
+    bool has_pcurve = false;
+    // The pcurves by the edge's orientation in the face taken forward, and their holders (to
+    // measure them).
+    Handle(Geom2d_Curve) first, second;
+    PCurveRef held_first, held_second;
+    bool has_own_range = false;
+    std::pair<double, double> own_range{0.0, 0.0};  // the pcurve range the record gives
+  };
+  // The face's edges in the order met, and each edge's place among them (-1: not met); kept from
+  // face to face so that a face costs no allocation of its own.
+  std::vector<FaceEdge> face_edges_;
+  std::vector<int> face_edge_place_;
+
+  void StartFaceEdges() {
+    for (const FaceEdge& use : face_edges_) face_edge_place_[static_cast<size_t>(use.edge)] = -1;
+    face_edges_.clear();
+  }
+
+  FaceEdge& FaceEdgeOf(int edge) {
+    int& place = face_edge_place_[static_cast<size_t>(edge)];
+    if (place < 0) {
+      place = static_cast<int>(face_edges_.size());
+      face_edges_.emplace_back();
+      face_edges_.back().edge = edge;
+    }
+    return face_edges_[static_cast<size_t>(place)];
+  }
   std::vector<std::pair<double, double>> ranges_;  // curve ranges of the edges with curves
   bool fit_tolerances_ = true;
 };
@@ -614,7 +667,7 @@ class BodyReader {
   BodyReader(const TopoDS_Shape& shape, const ShapeTagMap* tags) : shape_(shape), tags_(tags) {}
 
   Status Read(BodyData& out) {
-    MapSubShapes(shape_);
+    MapSubShapes(shape_, maps_);
     body_.tag = tags_ ? tags_->body_tag : 0;
     ReadVertices();
     Status status = ReadEdges();
@@ -627,25 +680,6 @@ class BodyReader {
 
  private:
   int TagOf(const TopoDS_Shape& s) const { return tags_ ? tags_->Find(s) : 0; }
-
-  // The vertices, edges and faces in the order the engine's explorer meets them (as mapping each
-  // kind on its own would number them), in one walk of the shape instead of three.
-  void MapSubShapes(const TopoDS_Shape& s) {
-    switch (s.ShapeType()) {
-      case TopAbs_VERTEX:
-        vertex_map_.Add(s);
-        return;
-      case TopAbs_EDGE:
-        edge_map_.Add(s);
-        break;
-      case TopAbs_FACE:
-        face_map_.Add(s);
-        break;
-      default:
-        break;
-    }
-    for (TopoDS_Iterator it(s); it.More(); it.Next()) MapSubShapes(it.Value());
-  }
 
   void ReadVertices() {
     body_.vertices.resize(static_cast<size_t>(vertex_map_.Extent()));
@@ -978,9 +1012,11 @@ class BodyReader {
   const TopoDS_Shape& shape_;
   const ShapeTagMap* tags_;
   BodyData body_;
-  TopTools_IndexedMapOfShape vertex_map_;
-  TopTools_IndexedMapOfShape edge_map_;
-  TopTools_IndexedMapOfShape face_map_;
+  // The vertices, edges and faces in the order the engine's explorer meets them.
+  SubShapeMaps maps_;
+  TopTools_IndexedMapOfShape& vertex_map_ = maps_.vertices;
+  TopTools_IndexedMapOfShape& edge_map_ = maps_.edges;
+  TopTools_IndexedMapOfShape& face_map_ = maps_.faces;
 };
 
 }  // namespace

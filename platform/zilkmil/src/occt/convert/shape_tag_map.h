@@ -6,8 +6,6 @@
 #include <NCollection_DataMap.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
-#include <tuple>
-#include <unordered_map>
 #include <vector>
 
 namespace zilkmil {
@@ -19,6 +17,18 @@ class ShapeTagMap {
   void Add(const TopoDS_Shape& shape, int tag);
   // The shape's tag, 0 when it has none.
   int Find(const TopoDS_Shape& shape) const;
+
+  // Room for this many shapes and coedges, so that a map filled with a known number of them
+  // does not grow on the way.
+  void Reserve(size_t shapes, size_t coedges);
+
+  // Calls visit(shape, tag) for every shape with a tag, in no particular order.
+  template <class Visit>
+  void ForEachTag(Visit&& visit) const {
+    for (decltype(shapes_)::Iterator it(shapes_); it.More(); it.Next()) {
+      if (it.Value().tag != 0) visit(it.Key(), it.Value().tag);
+    }
+  }
 
   // A coedge is the use of an edge by a face in one sense (store sense: true when the coedge runs
   // along its edge).
@@ -36,15 +46,20 @@ class ShapeTagMap {
   double FindTolerance(const TopoDS_Shape& shape) const;
 
  private:
-  using CoedgeKey = std::tuple<const void*, const void*, bool>;
-  struct CoedgeHash {
-    size_t operator()(const CoedgeKey& k) const {
-      const size_t a = reinterpret_cast<size_t>(std::get<0>(k));
-      const size_t b = reinterpret_cast<size_t>(std::get<1>(k));
-      return (a * 0x9e3779b97f4a7c15u) ^ (b + (b << 6) + (a >> 2)) ^ (std::get<2>(k) ? 1u : 0u);
-    }
+  // Coedge tags in one open-addressed table (a power of two of slots, probed in turn): a
+  // converted body has a coedge for each side of every edge, and a node allocated for each was a
+  // good part of building and freeing the map.
+  struct CoedgeSlot {
+    const void* face = nullptr;
+    const void* edge = nullptr;
+    bool forward = false;
+    bool used = false;
+    int tag = 0;
   };
-  static CoedgeKey Key(const TopoDS_Shape& face, const TopoDS_Shape& edge, bool forward);
+  static size_t CoedgeHash(const void* face, const void* edge, bool forward);
+  // The slot holding the key, or the empty slot where it would go.
+  size_t CoedgeSlotOf(const void* face, const void* edge, bool forward) const;
+  void GrowCoedges(size_t count);
 
   // One entry per shape for its tag and its tolerance: a map of each held every shape twice,
   // and building and freeing them was a good part of a conversion.
@@ -55,7 +70,8 @@ class ShapeTagMap {
   Entry& EntryOf(const TopoDS_Shape& shape);
 
   NCollection_DataMap<TopoDS_Shape, Entry, TopTools_ShapeMapHasher> shapes_;
-  std::unordered_map<CoedgeKey, int, CoedgeHash> coedges_;
+  std::vector<CoedgeSlot> coedges_;
+  size_t coedge_count_ = 0;
 };
 
 }  // namespace occt

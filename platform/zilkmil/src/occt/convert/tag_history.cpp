@@ -17,6 +17,7 @@
 
 #include "occt/base/guard.h"
 #include "occt/convert/shape_convert.h"
+#include "occt/convert/shape_walk.h"
 
 namespace zilkmil {
 namespace occt {
@@ -60,18 +61,19 @@ struct Claim {
 };
 
 // Gives tags of one shape kind to the result's sub-shapes.
-void MapKind(TopAbs_ShapeEnum type, const TopoDS_Shape& result,
+// `result_maps` and `input_maps` (one for each input) hold the sub-shapes of the result and of the
+// inputs.
+void MapKind(TopAbs_ShapeEnum type, const SubShapeMaps& result_maps,
              const std::vector<const TaggedInput*>& inputs,
-             const Handle(BRepTools_History) & history, ShapeTagMap& out_tags,
-             std::vector<TagEvent>& events, std::map<int, double>& requested) {
-  TopTools_IndexedMapOfShape result_map;
-  TopExp::MapShapes(result, type, result_map);
+             const std::vector<SubShapeMaps>& input_maps, const Handle(BRepTools_History) & history,
+             ShapeTagMap& out_tags, std::vector<TagEvent>& events,
+             std::unordered_map<int, double>& requested) {
+  const TopTools_IndexedMapOfShape& result_map = result_maps.Of(type);
   std::vector<std::vector<Claim>> claims(static_cast<size_t>(result_map.Extent()));
   std::vector<std::vector<int>> split_from(static_cast<size_t>(result_map.Extent()));
   const EntityKind kind = KindOf(type);
   for (size_t i = 0; i < inputs.size(); ++i) {
-    TopTools_IndexedMapOfShape input_map;
-    TopExp::MapShapes(inputs[i]->shape, type, input_map);
+    const TopTools_IndexedMapOfShape& input_map = input_maps[i].Of(type);
     for (int k = 1; k <= input_map.Extent(); ++k) {
       const TopoDS_Shape& s = input_map(k);
       const int tag = inputs[i]->tags.Find(s);
@@ -311,10 +313,14 @@ Status ReadBackWithHistory(const TopoDS_Shape& result,
   return Guarded([&]() {
     ShapeTagMap tags;
     std::vector<TagEvent> events;
-    std::map<int, double> requested;
-    MapKind(TopAbs_FACE, result, inputs, history, tags, events, requested);
-    MapKind(TopAbs_EDGE, result, inputs, history, tags, events, requested);
-    MapKind(TopAbs_VERTEX, result, inputs, history, tags, events, requested);
+    std::unordered_map<int, double> requested;
+    // Each shape walked once for its three kinds of sub-shapes.
+    SubShapeMaps result_maps;
+    MapSubShapes(result, result_maps);
+    std::vector<SubShapeMaps> input_maps(inputs.size());
+    for (size_t i = 0; i < inputs.size(); ++i) MapSubShapes(inputs[i]->shape, input_maps[i]);
+    for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX})
+      MapKind(kind, result_maps, inputs, input_maps, history, tags, events, requested);
     BodyData body;
     const Status status = ShapeToBody(result, &tags, body);
     if (status != Status::kOk) return status;
