@@ -20,6 +20,10 @@
 class Gk_ImportContext;
 class Ps_BodyTag;
 class ZILKBRepExporter;
+class ZILKGeometryExporter;
+namespace ps_sheetbuild {
+struct BuildState;
+}
 
 class Ps_SheetBody {
  public:
@@ -35,6 +39,27 @@ class Ps_SheetBody {
   // every way out.
   [[nodiscard]] bool Build(const ZILKIdentifier& face, ZILKBRepExporter* exporter);
 
+ private:
+  // --- The steps of Build (ps_sheetbody_build.cpp, ps_sheetbody_loopsheets.cpp) ---
+  bool BuildFace(const ZILKIdentifier& face, ZILKBRepExporter* exporter,
+                 ZILKGeometryExporter* geometry, ps_sheetbuild::BuildState& state);
+  // The face surface made and the trim context set on it; false when none was made.
+  bool ImportFaceSurface(const ZILKIdentifier& face, ZILKBRepExporter* exporter,
+                         ZILKGeometryExporter* geometry);
+  // Every loop of the face into the trim data; false at the first loop that fails (or, trimming
+  // again with the contour test asked for, that lacks the edge geometry chosen).
+  bool ImportFaceLoops(const ZILKIdentifier& face, ZILKBRepExporter* exporter, bool rebuilding,
+                       ps_sheetbuild::BuildState& state);
+  // One sheet per loop, each from kernel copies of its loop's pcurves; true when every loop with
+  // curves gave its sheet and they are in the bodies; false with none of them left.
+  bool MakeLoopSheets(const ps_sheetbuild::BuildState& state);
+  // Deletes the listed pcurves, the 2D curves and the face surface they lie on (as far as nothing
+  // else uses them) and empties the four lists.
+  void ReleaseTrimData();
+  // An abort passing through: what the build made goes, the bodies are as they were.
+  void AbandonBuild(ps_sheetbuild::BuildState& state);
+
+ public:
   // The sheet made for the face, null when none (not owned).
   Ps_BodyTag* GetBody() const { return m_sheet; }
   // The bodies made for the face, for the caller to take over.
