@@ -15,6 +15,7 @@
 
 #include "geom/curve_test_support.h"
 #include "representation/sheet/sheetbody_curves_fixture.h"
+#include "representation/sheet/sheetbody_fixture.h"
 #include "representation/sheet/sheetbody_loops_fixture.h"
 #include "util/ps_optiondoc.h"
 #include "zilktest/heal_damage.h"
@@ -39,25 +40,11 @@ double Area(int body) {
   return amount;
 }
 
-int CountOf(ZILKMILResult (*query)(int, int*, int**), int body) {
-  int n = 0;
-  int* tags = nullptr;
-  EXPECT_EQ(query(body, &n, &tags), zilkmil::kResultOk);
-  if (tags != nullptr) {
-    EXPECT_EQ(ZILKMILMemoryRelease(tags), zilkmil::kResultOk);
-  }
-  return n;
-}
-
 // A kept result: one face, clean by the kernel and the engine's analyzer, of the area.
 void ExpectSound(int body, int loops, double area, const std::string& name) {
-  ASSERT_TRUE(Ps_SheetBodyCurvesTest::Alive(body)) << name;
-  EXPECT_EQ(zilkmil::testing::FaultCount(body), 0) << name;
-  const TopoDS_Shape shape = zilktest::KernelBodyShape(body);
-  ASSERT_FALSE(shape.IsNull()) << name;
-  EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid()) << name;
-  EXPECT_EQ(CountOf(ZILKMILBodyGetFaces, body), 1) << name;
-  EXPECT_EQ(CountOf(ZILKMILBodyGetLoops, body), loops) << name;
+  sheetbody_test::ExpectSoundSheet(body, name);
+  if (::testing::Test::HasFatalFailure()) return;
+  EXPECT_EQ(sheetbody_test::CountOf(ZILKMILBodyGetLoops, body), loops) << name;
   EXPECT_NEAR(Area(body), area, 1e-6 * area) << name;
 }
 
@@ -68,33 +55,12 @@ void ScriptFault22() {
   zilkmil::test::InjectFaults("ZILKMILCheckBody", {fault}, 1);
 }
 
-// The records new in the partition since `before` that are not free geometry (a curve or
-// surface that nothing uses and nothing is built on): bodies, topology, geometry in use.
-std::vector<std::string> NewBeyondFreeGeometry(const zilktest::PartitionState& before,
-                                               int partition) {
-  const std::string was = before.Dump();
-  const std::string now = zilkmil::test::DumpPartition(partition);
-  std::vector<std::string> found;
-  size_t at = 0;
-  while (at < now.size()) {
-    const size_t end = now.find('\n', at);
-    const std::string line = now.substr(at, end - at);
-    at = end == std::string::npos ? now.size() : end + 1;
-    if (was.find(line + "\n") != std::string::npos) continue;
-    const bool geometry = line.find(" curve geom=") != std::string::npos ||
-                          line.find(" surface geom=") != std::string::npos;
-    if (geometry && line.find("users=[] dependents=[]") != std::string::npos) continue;
-    found.push_back(line);
-  }
-  return found;
-}
-
 // Nothing new is left: no body, topology or geometry in use at all, and no free geometry either
 // (a known gap where sheets were made and deleted on the way: a deleted sheet leaves the surface
 // copy and the 2D curve copies its pcurves were built on, which are the sheet maker's to delete).
 void ExpectNothingLeft(const zilktest::PartitionState& before, int partition, long expected,
                        bool sheetsDeleted = true) {
-  EXPECT_EQ(NewBeyondFreeGeometry(before, partition), std::vector<std::string>{});
+  EXPECT_EQ(sheetbody_test::NewBeyondFreeGeometry(before, partition), std::vector<std::string>{});
   static const zilktest::KnownGap kFreeGeometry = {
       "free geometry", "left behind",
       "deleting a sheet leaves the surface copy and the 2D curve copies its pcurves were built "

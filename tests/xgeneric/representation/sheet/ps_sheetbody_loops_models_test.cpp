@@ -64,71 +64,6 @@ const zilktest::KnownGap kGaps[] = {
      "valid through an edge tolerance of 0.0106), wider than the sweep's widest tolerance, 1e-3"},
 };
 
-// The faces of the shape in the order the peer connector lists them: members of compounds in
-// turn, a solid's shells, a shell's faces, each face once.
-void PeerOrderFaces(const TopoDS_Shape& shape, TopTools_IndexedMapOfShape& faces) {
-  if (shape.IsNull()) return;
-  switch (shape.ShapeType()) {
-    case TopAbs_COMPOUND:
-    case TopAbs_COMPSOLID:
-    case TopAbs_SOLID:
-    case TopAbs_SHELL:
-      for (TopoDS_Iterator it(shape); it.More(); it.Next()) PeerOrderFaces(it.Value(), faces);
-      return;
-    case TopAbs_FACE:
-      faces.Add(shape);
-      return;
-    default:
-      return;
-  }
-}
-
-double SheetArea(int body) {
-  ZILKMILTplgyMassPropsOpt options;
-  options.periphery = 0;
-  double amount = -1.0, mass = 0.0, periphery = 0.0;
-  ZILKMILVector centre{};
-  if (ZILKMILGetMassProps(1, &body, 1.0, &options, &amount, &mass, &centre, nullptr, &periphery,
-                          0) != zilkmil::kResultOk)
-    return -1.0;
-  return amount;
-}
-
-// The area of the band along the face's boundary that its edges' tolerances allow: each edge's
-// tolerance times its length.
-double ToleranceBand(const TopoDS_Face& face) {
-  double band = 0.0;
-  for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
-    GProp_GProps length;
-    BRepGProp::LinearProperties(it.Current(), length);
-    band += BRep_Tool::Tolerance(TopoDS::Edge(it.Current())) * length.Mass();
-  }
-  return band;
-}
-
-// Deletes the sheet and the geometry its face and coedges were built on that nothing else uses
-// (the kernel leaves a deleted pcurve's surface and 2D curve behind).
-void DeleteSheetWithGeometry(int sheet) {
-  std::vector<int> bases;
-  for (const int coedge : testbody::List(ZILKMILBodyGetCoedges, sheet)) {
-    int curve = 0;
-    if (ZILKMILCoedgeGetCurve(coedge, &curve) != zilkmil::kResultOk || curve == 0) continue;
-    ZILKMILPCurveDef def;
-    if (sheetbody_test::ClassOf(curve) != zilkmil::kClassPCurve ||
-        ZILKMILPCurveGetData(curve, &def) != zilkmil::kResultOk)
-      continue;
-    bases.push_back(def.curve_2d);
-    bases.push_back(def.surface);
-  }
-  for (const int face : testbody::List(ZILKMILBodyGetFaces, sheet)) {
-    int surface = 0;
-    if (ZILKMILFaceGetSurface(face, &surface) == zilkmil::kResultOk) bases.push_back(surface);
-  }
-  EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), zilkmil::kResultOk);
-  for (int base : bases)
-    if (sheetbody_test::Alive(base)) static_cast<void>(ZILKMILDeleteEntity(1, &base));
-}
-
 struct Sweep {
   int faces = 0, looped = 0, made = 0, faulty = 0, invalid = 0, areaOff = 0;
   int loopFailed = 0, untold = 0, leftovers = 0;
@@ -145,7 +80,7 @@ TEST_P(SheetLoopsModels, EveryFaceBecomesASoundSheetOfItsAreaAndNothingElseIsLef
   const auto started = std::chrono::steady_clock::now();
   const TopoDS_Shape shape = zilkmil::testing::ReadModel(sheet_models::ModelPath(route.model.file));
   TopTools_IndexedMapOfShape reference;
-  PeerOrderFaces(shape, reference);
+  sheet_models::PeerOrderFaces(shape, reference);
   ASSERT_EQ(reference.Extent(), static_cast<int>(tally_.faces.size()));
 
   Sweep sweep;
@@ -187,10 +122,10 @@ TEST_P(SheetLoopsModels, EveryFaceBecomesASoundSheetOfItsAreaAndNothingElseIsLef
         sweep.Note(sweep.invalid, name + ": the analyzer finds it invalid");
       GProp_GProps props;
       BRepGProp::SurfaceProperties(sourceFace, props, 1e-9);
-      const double want = props.Mass(), got = SheetArea(sheet);
+      const double want = props.Mass(), got = sheet_models::SheetArea(sheet);
       // By the 3D route the boundary is the edges' curves projected, which lie anywhere within
       // their edges' tolerance of the face's own boundary: the area may move by that band.
-      const double band = route.edgeGeometry == 2 ? ToleranceBand(sourceFace) : 0.0;
+      const double band = route.edgeGeometry == 2 ? sheet_models::ToleranceBand(sourceFace) : 0.0;
       if (std::abs(got - want) > 1e-6 * std::max(want, 1e-12) + band) {
         std::ostringstream s;
         s << name << ": area " << got << " for " << want;
@@ -209,7 +144,7 @@ TEST_P(SheetLoopsModels, EveryFaceBecomesASoundSheetOfItsAreaAndNothingElseIsLef
       if (told.empty()) sweep.Note(sweep.untold, name + ": no event");
     }
     // What the sheet body hands out and its surface go; nothing else stays.
-    if (sheet != 0) DeleteSheetWithGeometry(sheet);
+    if (sheet != 0) sheet_models::DeleteSheetWithGeometry(sheet);
     const int last = Surface();
     body_.reset();
     for (int tag : {last, surface})

@@ -72,6 +72,7 @@ class Ps_SheetBodyCurvesTest : public ConnectorSession {
   // Which edge geometry the face's build chose (2: the edges' 3D curves), the loops it took, the
   // sheet it holds and what the loop import recorded.
   void SetEdgeGeometry(int geometry) { body_->m_edgeGeometry = geometry; }
+  int EdgeGeometry() const { return body_->m_edgeGeometry; }
   void SetLoopCount(int loops) { body_->m_loopCount = loops; }
   int LoopCount() const { return body_->m_loopCount; }
   bool CurveFailed() const { return body_->m_curveFailed; }

@@ -1,10 +1,13 @@
 // What the sheet-body tests share: the test accessor of Ps_SheetBody (its trim data, maps and
 // entity events), a plate sheet with a hole whose edges may carry SP-curves, pcurves on a plane,
-// a source square, and a recorder of the end-translate events.
+// a source square, a recorder of the end-translate events, and the checks of a sheet handed out
+// and of what is left in the partition.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <BRepCheck_Analyzer.hxx>
+#include <TopoDS_Shape.hxx>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +19,9 @@
 #include "tplgy/testshapes.h"
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkmil/zilkmil.h"
+#include "zilktest/heal_damage.h"
+#include "zilktest/model_checks.h"
+#include "zilktest/partition_state.h"
 #include "zilktest/scripted_source.h"
 
 class Ps_SheetBodyTestAccess {
@@ -161,6 +167,48 @@ inline std::vector<int> PCurvesOnPlane(const Plate& plate, std::vector<ZILKMILDo
     if (intervals != nullptr) intervals->push_back(interval);
   }
   return pcurves;
+}
+
+// The number of entities the kernel's list query gives for the body.
+inline int CountOf(ZILKMILResult (*query)(int, int*, int**), int body) {
+  int n = 0;
+  int* tags = nullptr;
+  EXPECT_EQ(query(body, &n, &tags), zilkmil::kResultOk);
+  if (tags != nullptr) {
+    EXPECT_EQ(ZILKMILMemoryRelease(tags), zilkmil::kResultOk);
+  }
+  return n;
+}
+
+// A sheet handed out: alive, of one face, clean by the kernel's check and the engine's analyzer.
+inline void ExpectSoundSheet(int body, const std::string& name) {
+  ASSERT_TRUE(Alive(body)) << name;
+  EXPECT_EQ(zilkmil::testing::FaultCount(body), 0) << name;
+  const TopoDS_Shape shape = zilktest::KernelBodyShape(body);
+  ASSERT_FALSE(shape.IsNull()) << name;
+  EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid()) << name;
+  EXPECT_EQ(CountOf(ZILKMILBodyGetFaces, body), 1) << name;
+}
+
+// The records new in the partition since `before` that are not free geometry (a curve or
+// surface that nothing uses and nothing is built on): bodies, topology, geometry in use.
+inline std::vector<std::string> NewBeyondFreeGeometry(const zilktest::PartitionState& before,
+                                                      int partition) {
+  const std::string was = before.Dump();
+  const std::string now = zilkmil::test::DumpPartition(partition);
+  std::vector<std::string> found;
+  size_t at = 0;
+  while (at < now.size()) {
+    const size_t end = now.find('\n', at);
+    const std::string line = now.substr(at, end - at);
+    at = end == std::string::npos ? now.size() : end + 1;
+    if (was.find(line + "\n") != std::string::npos) continue;
+    const bool geometry = line.find(" curve geom=") != std::string::npos ||
+                          line.find(" surface geom=") != std::string::npos;
+    if (geometry && line.find("users=[] dependents=[]") != std::string::npos) continue;
+    found.push_back(line);
+  }
+  return found;
 }
 
 // A source edge's identifier as an exporter hands it out.

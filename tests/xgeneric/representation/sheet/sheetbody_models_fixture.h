@@ -1,10 +1,21 @@
 // What the sheet body's whole-model sweeps share: a sample model read through the peer connector,
 // a face's surface imported as a face's build imports it, and the source edge's shape (its curve,
-// or the vertex of a degenerate edge) with its tolerance, to measure how far a pcurve lies off it.
+// or the vertex of a degenerate edge) with its tolerance, to measure how far a pcurve lies off it;
+// the engine's faces in the peer's order, a sheet's area and the deletion of a sheet with its
+// geometry.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shape.hxx>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,6 +27,8 @@
 #include "gk/gk_span.h"
 #include "representation/entities/zilkgenericsurfaceimporter.h"
 #include "representation/sheet/sheetbody_curves_fixture.h"
+#include "representation/sheet/sheetbody_fixture.h"
+#include "tplgy/testshapes.h"
 #include "zilkbase/zilk_file.h"
 #include "zilkpeer/zilk_peer_brep_exporter.h"
 #include "zilkpeer/zilk_peer_document.h"
@@ -79,6 +92,71 @@ struct EdgeShape {
     return degenerate ? Gap(p, apex) : DistanceToCurve(curve, range[0], range[1], p);
   }
 };
+
+// The faces of the shape in the order the peer connector lists them: members of compounds in
+// turn, a solid's shells, a shell's faces, each face once.
+inline void PeerOrderFaces(const TopoDS_Shape& shape, TopTools_IndexedMapOfShape& faces) {
+  if (shape.IsNull()) return;
+  switch (shape.ShapeType()) {
+    case TopAbs_COMPOUND:
+    case TopAbs_COMPSOLID:
+    case TopAbs_SOLID:
+    case TopAbs_SHELL:
+      for (TopoDS_Iterator it(shape); it.More(); it.Next()) PeerOrderFaces(it.Value(), faces);
+      return;
+    case TopAbs_FACE:
+      faces.Add(shape);
+      return;
+    default:
+      return;
+  }
+}
+
+inline double SheetArea(int body) {
+  ZILKMILTplgyMassPropsOpt options;
+  options.periphery = 0;
+  double amount = -1.0, mass = 0.0, periphery = 0.0;
+  ZILKMILVector centre{};
+  if (ZILKMILGetMassProps(1, &body, 1.0, &options, &amount, &mass, &centre, nullptr, &periphery,
+                          0) != zilkmil::kResultOk)
+    return -1.0;
+  return amount;
+}
+
+// The area of the band along the face's boundary that its edges' tolerances allow: each edge's
+// tolerance times its length.
+inline double ToleranceBand(const TopoDS_Face& face) {
+  double band = 0.0;
+  for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+    GProp_GProps length;
+    BRepGProp::LinearProperties(it.Current(), length);
+    band += BRep_Tool::Tolerance(TopoDS::Edge(it.Current())) * length.Mass();
+  }
+  return band;
+}
+
+// Deletes the sheet and the geometry its face and coedges were built on that nothing else uses
+// (the kernel leaves a deleted pcurve's surface and 2D curve behind).
+inline void DeleteSheetWithGeometry(int sheet) {
+  std::vector<int> bases;
+  for (const int coedge : testbody::List(ZILKMILBodyGetCoedges, sheet)) {
+    int curve = 0;
+    if (ZILKMILCoedgeGetCurve(coedge, &curve) != zilkmil::kResultOk || curve == 0) continue;
+    ZILKMILPCurveDef def;
+    if (sheetbody_test::ClassOf(curve) != zilkmil::kClassPCurve ||
+        ZILKMILPCurveGetData(curve, &def) != zilkmil::kResultOk)
+      continue;
+    bases.push_back(def.curve_2d);
+    bases.push_back(def.surface);
+  }
+  for (const int face : testbody::List(ZILKMILBodyGetFaces, sheet)) {
+    int surface = 0;
+    if (ZILKMILFaceGetSurface(face, &surface) == zilkmil::kResultOk) bases.push_back(surface);
+  }
+  EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), zilkmil::kResultOk);
+  for (int base : bases)
+    if (sheetbody_test::Alive(base)) static_cast<void>(ZILKMILDeleteEntity(1, &base));
+}
 
 class SheetModels : public Ps_SheetBodyCurvesTest, public ::testing::WithParamInterface<Model> {
  protected:

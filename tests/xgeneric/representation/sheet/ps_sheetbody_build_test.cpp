@@ -1,0 +1,648 @@
+// A face's sheet build on faces of sample models read through the peer connector, and on polygon
+// faces of a plane: the sheet (or the bodies that replace it) passes the kernel check and the
+// engine's analyzer with the face's area; a faulty or missing first sheet is made again from the
+// other kind of edge geometry, and a rebuild given up brings the first sheet back; a faulty sheet
+// whose loops bound regions of their own becomes one sheet per loop when asked. On every way out
+// the session's self-intersection and continuity checks are as they were, the messages are on the
+// session stream, and nothing is left in the partition but what the build hands out.
+#include <gtest/gtest.h>
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <GProp_GProps.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shape.hxx>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geom/curve_test_support.h"
+#include "gk/gk_errmgr.h"
+#include "representation/sheet/sheetbody_fixture.h"
+#include "representation/sheet/sheetbody_loops_fixture.h"
+#include "representation/sheet/sheetbody_models_fixture.h"
+#include "session_text_capture.h"
+#include "util/ps_optiondoc.h"
+#include "zilktest/model_checks.h"
+#include "zilktest/partition_state.h"
+#include "zilktest/sample_models.h"
+
+namespace sheet_build {
+
+using curve_test::OptionScope;
+using sheet_loops::PolygonFaceExporter;
+using sheet_loops::Rectangle;
+using sheet_models::Model;
+using sheetbody_test::CountOf;
+using sheetbody_test::ExpectSoundSheet;
+
+constexpr const char* kRebuildMessage = "Attempting to reconstruct sheet";
+constexpr const char* kFailedMessage = "Sheet create failed.";
+constexpr const char* kSheetMaker = "ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves";
+
+// Builds with the session's checks switched the other way from the build's own (self-intersection
+// on, continuity off): both are found so afterwards.
+bool BuildKeepingSwitches(Ps_SheetBody& body, const ZILKIdentifier& face,
+                          ZILKBRepExporter* exporter) {
+  const ZILKMILLogical selfIntersection = ZILKMILSessionIsSelf_X_CheckEnabled();
+  const ZILKMILLogical continuity = ZILKMILSessionIsContinuityCheckEnabled();
+  ZILKMILSessionSetSelf_X_CheckFlag(1);
+  ZILKMILSessionSetContinuityCheckFlag(0);
+  const bool built = body.Build(face, exporter);
+  EXPECT_EQ(ZILKMILSessionIsSelf_X_CheckEnabled(), 1) << "the self-intersection check";
+  EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), 0) << "the continuity check";
+  ZILKMILSessionSetSelf_X_CheckFlag(selfIntersection);
+  ZILKMILSessionSetContinuityCheckFlag(continuity);
+  return built;
+}
+
+// The body check's next answers: `calls` times the one fault.
+void ScriptFault(int code, int calls) {
+  ZILKMILCheckError fault;
+  fault.code = code;
+  zilkmil::test::InjectFaults("ZILKMILCheckBody", {fault}, calls);
+}
+
+double TotalArea(const std::vector<int>& bodies) {
+  double area = 0.0;
+  for (const int body : bodies) area += sheet_models::SheetArea(body);
+  return area;
+}
+
+void DeleteAll(const std::vector<int>& bodies) {
+  for (const int body : bodies) sheet_models::DeleteSheetWithGeometry(body);
+}
+
+// Faces of a sample model read through the peer connector, with the engine's own faces to measure
+// them by.
+class SheetBuildModels : public sheet_models::SheetModels {
+ protected:
+  void SetUp() override {
+    sheet_models::SheetModels::SetUp();
+    if (HasFatalFailure()) return;
+    shape_ = zilkmil::testing::ReadModel(sheet_models::ModelPath(GetParam().file));
+    sheet_models::PeerOrderFaces(shape_, reference_);
+    ASSERT_EQ(reference_.Extent(), static_cast<int>(tally_.faces.size()));
+  }
+  void TearDown() override {
+    zilkmil::test::ClearInjections();
+    sheet_models::SheetModels::TearDown();
+  }
+
+  // The face of the peer's order, counted from 1.
+  ZILKIdentifier Face(int index) {
+    const std::vector<uintptr_t> faces(tally_.faces.begin(), tally_.faces.end());
+    return Id(faces.at(static_cast<size_t>(index - 1)), ZILKBRepExporter::ZILKBRepTypeFace);
+  }
+  int Loops(int index) {
+    int loops = 0;
+    EXPECT_TRUE(exporter_->GetNumberOfLoopsFromFace(Face(index), loops).IsSuccess());
+    return loops;
+  }
+  // The engine's area of the face, and how far a sheet trimmed by its edges' curves may be off it
+  // (those curves lie anywhere within their edges' tolerances of the face's boundary).
+  double FaceArea(int index) const {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(TopoDS::Face(reference_(index)), props, 1e-9);
+    return props.Mass();
+  }
+  double AreaSlack(int index) const {
+    return 1e-6 * FaceArea(index) + sheet_models::ToleranceBand(TopoDS::Face(reference_(index)));
+  }
+
+  // A fresh sheet body builds the face; the bodies it hands out, each a sound sheet.
+  std::vector<int> BuildFace(int index, bool expectBuilt, ZILKBRepExporter* exporter = nullptr) {
+    body_ = std::make_unique<Ps_SheetBody>(context_.get());
+    ZILKIdentifier face = Face(index);
+    if (exporter != nullptr)
+      face = ZILKIdentifier(face.GetEntity(), ZILKBRepExporter::ZILKBRepTypeFace, exporter, "");
+    EXPECT_EQ(BuildKeepingSwitches(*body_, face, exporter != nullptr ? exporter : exporter_),
+              expectBuilt)
+        << "face " << index;
+    const ZILKDynamicArray<Ps_BodyTag*> handed = body_->GetBodies();
+    std::vector<int> bodies;
+    for (Ps_BodyTag* body : handed) bodies.push_back(Ps_TagValue(body));
+    for (const int body : bodies) ExpectSoundSheet(body, "face " + std::to_string(index));
+    // The trim data went with the build: nothing of it is left for the sheet body to hold.
+    EXPECT_TRUE(PCurves().empty());
+    EXPECT_EQ(Surface(), 0);
+    return bodies;
+  }
+
+  // The face's sheet: one sound body of the face's area.
+  void ExpectFaceSheet(int index, const std::vector<int>& bodies) {
+    ASSERT_EQ(bodies.size(), 1u) << "face " << index;
+    EXPECT_NEAR(TotalArea(bodies), FaceArea(index), AreaSlack(index)) << "face " << index;
+  }
+
+  TopoDS_Shape shape_;
+  TopTools_IndexedMapOfShape reference_;
+};
+
+// A peer exporter whose coedges of the face's loops from a given one on have no 2D curves.
+class PCurvelessLoops : public ZILKPeerBRepExporter {
+ public:
+  PCurvelessLoops(ZILKPeerDocument* document, int fromLoop)
+      : ZILKPeerBRepExporter(document), fromLoop_(fromLoop) {}
+  ZILPResult GetLoopFromFaceAt(const ZILKIdentifier& face, int& index,
+                               ZILKIdentifier& loop) override {
+    loop_ = index;
+    return ZILKPeerBRepExporter::GetLoopFromFaceAt(face, index, loop);
+  }
+  ZILPResult GetCoedgePCurve(const ZILKIdentifier& coedge, ZILKIdentifier& pcurve) override {
+    if (loop_ < fromLoop_) return ZILKPeerBRepExporter::GetCoedgePCurve(coedge, pcurve);
+    pcurve = ZILKIdentifier();
+    return zilk_result::kSuccess;
+  }
+
+ private:
+  int fromLoop_;
+  int loop_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Faces as they come: one loop and several, with the surface and against it, made by the edges'
+// 3D curves or, when that sheet is faulty, again by the coedges' 2D curves.
+
+struct FaceCase {
+  int face;
+  bool rebuilt;  // the first sheet is faulty and the face is made again from 2D curves
+};
+
+struct ModelFaces {
+  Model model;
+  std::vector<FaceCase> faces;
+};
+
+const ModelFaces kModelFaces[] = {
+    // Bottom: face 1 of two loops against its surface, 94 of six loops, 108 of two loops with
+    // it, 96 whose 3D route leaves faulty curves.
+    {{"occ/Bottom.brep", 0}, {{1, false}, {2, false}, {94, false}, {96, true}, {108, false}}},
+    {{"occ/shell1.brep", 1}, {{1, false}, {56, false}}},
+    {{"step/screw.step", 2, ZILKPeerDocument::kStep}, {{1, false}, {7, false}}},
+};
+
+class SheetBuildFaces : public SheetBuildModels {};
+
+TEST_P(SheetBuildFaces, EveryFaceBecomesASoundSheetOfItsAreaAndNothingElseIsLeft) {
+  for (const FaceCase& c : kModelFaces[GetParam().stride].faces) {
+    SCOPED_TRACE("face " + std::to_string(c.face));
+    const zilktest::PartitionState before(partition_);
+    SessionTextCapture text;
+    const std::vector<int> bodies = BuildFace(c.face, true);
+    ExpectFaceSheet(c.face, bodies);
+    EXPECT_EQ(text.Says(kRebuildMessage), c.rebuilt) << text.text;
+    EXPECT_FALSE(text.Says(kFailedMessage));
+    EXPECT_EQ(EdgeGeometry(), c.rebuilt ? 1 : 2) << "the edge geometry last used";
+    body_.reset();
+    DeleteAll(bodies);
+    EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
+    EXPECT_EQ(before.NewAllocations(), 0);
+  }
+}
+
+std::string ModelName(const ::testing::TestParamInfo<Model>& info) {
+  const std::string file = info.param.file;
+  std::string name;
+  for (const char ch : file.substr(file.find('/') + 1, file.find('.') - file.find('/') - 1))
+    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SheetBuildFaces,
+                         ::testing::Values(kModelFaces[0].model, kModelFaces[1].model,
+                                           kModelFaces[2].model),
+                         ModelName);
+
+// ---------------------------------------------------------------------------------------------
+// The first sheet failed or faulty: made again from the coedges' 2D curves, and the better sheet
+// kept; a rebuild given up at a loop brings the first sheet back.
+
+class SheetBuildRebuild : public SheetBuildModels {};
+
+// Bottom's face 2 (one loop, against its surface) and face 1 (an outer loop and a hole, against
+// its surface).
+constexpr int kOneLoop = 2;
+constexpr int kTwoLoops = 1;
+
+TEST_P(SheetBuildRebuild, AFirstRouteThatMakesNoSheetIsFollowedByTheOtherEdgeGeometry) {
+  for (const int face : {kOneLoop, kTwoLoops}) {
+    SCOPED_TRACE("face " + std::to_string(face));
+    const zilktest::PartitionState before(partition_);
+    SessionTextCapture text;
+    // Every attempt of the first sweep (1e-6 to 1e-3) fails.
+    zilkmil::test::InjectResult(kSheetMaker, zilkmil::kResultFailure, 4);
+    const std::vector<int> bodies = BuildFace(face, true);
+    EXPECT_GT(zilkmil::test::CallCount(kSheetMaker), 4) << "the rebuild made its sheet";
+    zilkmil::test::ClearInjections();
+    ExpectFaceSheet(face, bodies);
+    EXPECT_TRUE(text.Says(kRebuildMessage));
+    EXPECT_FALSE(text.Says(kFailedMessage));
+    EXPECT_EQ(EdgeGeometry(), 1);
+    body_.reset();
+    DeleteAll(bodies);
+    EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
+  }
+}
+
+TEST_P(SheetBuildRebuild, AFaultySheetIsMadeAgainAndTheBetterOneKept) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<int>> checks;  // the body check's scripted answers, in turn
+  };
+  // The first answer judges the first sheet, the second the rebuilt one (a real check when none
+  // is scripted): a clean rebuilt sheet replaces it; a faulty one replaces it only when the
+  // first sheet's last fault was an edge lacking its 3D curve.
+  const Case cases[] = {
+      {"rebuilt clean", {{zilkmil::kFaultVertexNotOnCurve}}},
+      {"both faulty", {{zilkmil::kFaultVertexNotOnCurve}, {zilkmil::kFaultVertexNotOnCurve}}},
+      {"both faulty, the first lacking a curve",
+       {{zilkmil::kFaultVertexNotOnCurve, zilkmil::kFaultEdgeNeedsCurve},
+        {zilkmil::kFaultVertexNotOnCurve}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zilktest::PartitionState before(partition_);
+    SessionTextCapture text;
+    std::vector<std::vector<ZILKMILCheckError>> series;
+    for (const auto& codes : c.checks) {
+      series.emplace_back();
+      for (const int code : codes) {
+        ZILKMILCheckError fault;
+        fault.code = code;
+        series.back().push_back(fault);
+      }
+    }
+    zilkmil::test::InjectFaultSeries("ZILKMILCheckBody", series);
+    const std::vector<int> bodies = BuildFace(kOneLoop, true);
+    // The first and the rebuilt sheet, then the test's own check of the sheet handed out.
+    EXPECT_EQ(zilkmil::test::CallCount("ZILKMILCheckBody"), 3);
+    zilkmil::test::ClearInjections();
+    ExpectFaceSheet(kOneLoop, bodies);
+    EXPECT_TRUE(text.Says(kRebuildMessage));
+    body_.reset();
+    DeleteAll(bodies);
+    EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
+  }
+}
+
+TEST_P(SheetBuildRebuild, NoSheetByEitherRouteFailsWithThePartitionAsItWas) {
+  for (const int face : {kOneLoop, kTwoLoops}) {
+    SCOPED_TRACE("face " + std::to_string(face));
+    const zilktest::PartitionState before(partition_);
+    SessionTextCapture text;
+    zilkmil::test::InjectResult(kSheetMaker, zilkmil::kResultFailure, 1000);
+    const std::vector<int> bodies = BuildFace(face, false);
+    zilkmil::test::ClearInjections();
+    EXPECT_TRUE(bodies.empty());
+    EXPECT_EQ(Sheet(), 0);
+    EXPECT_TRUE(text.Says(kRebuildMessage));
+    EXPECT_TRUE(text.Says(kFailedMessage));
+    body_.reset();
+    EXPECT_TRUE(before.ExactlyAsItWas());
+    EXPECT_TRUE(before.NothingLeftBehind());
+  }
+}
+
+TEST_P(SheetBuildRebuild, ARebuildGivenUpAtALoopBringsTheFirstSheetBackAndLeavesNothing) {
+  struct Case {
+    const char* name;
+    int face;
+    int fromLoop;     // the first loop without 2D curves
+    bool splitLoops;  // one sheet per loop asked for
+  };
+  const Case cases[] = {
+      {"one loop, given up at once", kOneLoop, 0, false},
+      {"two loops, given up at once", kTwoLoops, 0, false},
+      // The rebuild has made the first loop's curves when it gives up: they go too.
+      {"two loops, given up at the second", kTwoLoops, 1, false},
+      // Given up: no sheet per loop either, the first sheet goes out whole.
+      {"two loops, given up at the second, sheets per loop asked for", kTwoLoops, 1, true},
+  };
+  const OptionScope contour(Ps_OptionDoc::CheckContourGeom, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zilktest::PartitionState before(partition_);
+    const OptionScope split(Ps_OptionDoc::SplitSheetForExclusiveLoops, c.splitLoops);
+    PCurvelessLoops exporter(static_cast<ZILKPeerDocument*>(document_.Get()), c.fromLoop);
+    SessionTextCapture text;
+    // The first sheet is judged faulty (after the split of exclusive loops has looked at it, for
+    // a face of several loops).
+    const int checks = Loops(c.face) > 1 ? 2 : 1;
+    ScriptFault(zilkmil::kFaultVertexNotOnCurve, checks);
+    const std::vector<int> bodies = BuildFace(c.face, true, &exporter);
+    // No rebuilt sheet was checked: only the test's own check of the sheet handed out follows.
+    EXPECT_EQ(zilkmil::test::CallCount("ZILKMILCheckBody"), checks + 1);
+    zilkmil::test::ClearInjections();
+    ExpectFaceSheet(c.face, bodies);
+    EXPECT_TRUE(text.Says(kRebuildMessage));
+    EXPECT_FALSE(text.Says(kFailedMessage));
+    body_.reset();
+    DeleteAll(bodies);
+    EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
+    EXPECT_EQ(before.NewAllocations(), 0);
+  }
+}
+
+// Bottom's face 1 against its surface: the sheet maker turns its trim data round, and each loop's
+// sheet still gets that loop's curves.
+TEST_P(SheetBuildRebuild, ARealFaceOfAHoleBecomesOneSheetPerLoop) {
+  const zilktest::PartitionState before(partition_);
+  const OptionScope split(Ps_OptionDoc::SplitSheetForExclusiveLoops, true);
+  SessionTextCapture text;
+  // Every sheet is judged faulty with a vertex off its curve last: the first, the rebuilt one.
+  ScriptFault(zilkmil::kFaultVertexNotOnCurve, 1000);
+  body_ = std::make_unique<Ps_SheetBody>(context_.get());
+  EXPECT_TRUE(BuildKeepingSwitches(*body_, Face(kTwoLoops), exporter_));
+  zilkmil::test::ClearInjections();
+  const std::vector<int> bodies = Bodies();
+  ASSERT_EQ(bodies.size(), 2u);
+  for (const int body : bodies) {
+    ExpectSoundSheet(body, "a loop's sheet");
+    EXPECT_EQ(CountOf(ZILKMILBodyGetLoops, body), 1);
+  }
+  // In the source's loop order (the peer's loops are the engine face's wires in turn): the outer
+  // loop's region less the hole's is the face.
+  const TopoDS_Face& source = TopoDS::Face(reference_(kTwoLoops));
+  const TopoDS_Iterator wires(source);
+  ASSERT_TRUE(wires.More());
+  const bool outerFirst = wires.Value().IsSame(BRepTools::OuterWire(source));
+  EXPECT_NEAR(sheet_models::SheetArea(bodies[outerFirst ? 0 : 1]) -
+                  sheet_models::SheetArea(bodies[outerFirst ? 1 : 0]),
+              FaceArea(kTwoLoops), AreaSlack(kTwoLoops));
+  EXPECT_TRUE(text.Says(kRebuildMessage));
+  EXPECT_FALSE(text.Says(kFailedMessage));
+  body_.reset();
+  DeleteAll(bodies);
+  EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
+}
+
+// A peer exporter that asks the session to stop when the first coedge's 2D curve is read (the
+// rebuild's first loop, the first route taking the edges' 3D curves).
+class AbortInRebuild : public ZILKPeerBRepExporter {
+ public:
+  using ZILKPeerBRepExporter::ZILKPeerBRepExporter;
+  ZILPResult GetCoedgePCurve(const ZILKIdentifier& coedge, ZILKIdentifier& pcurve) override {
+    if (!asked_) Gk_ErrMgr::requestAbort();
+    asked_ = true;
+    return ZILKPeerBRepExporter::GetCoedgePCurve(coedge, pcurve);
+  }
+
+ private:
+  bool asked_ = false;
+};
+
+TEST_P(SheetBuildRebuild, AnAbortPassesThroughWithTheSwitchesBackAndNothingLeft) {
+  struct Case {
+    const char* name;
+    bool atOnce;  // asked before the build, else in the rebuild with the first sheet set aside
+  };
+  const Case cases[] = {{"before the build", true}, {"in the rebuild", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zilktest::PartitionState before(partition_);
+    AbortInRebuild exporter(static_cast<ZILKPeerDocument*>(document_.Get()));
+    const ZILKIdentifier face(Face(kTwoLoops).GetEntity(), ZILKBRepExporter::ZILKBRepTypeFace,
+                              &exporter, "");
+    ScriptFault(zilkmil::kFaultVertexNotOnCurve, 2);
+    if (c.atOnce) Gk_ErrMgr::requestAbort();
+    ZILKMILSessionSetSelf_X_CheckFlag(1);
+    ZILKMILSessionSetContinuityCheckFlag(0);
+    body_ = std::make_unique<Ps_SheetBody>(context_.get());
+    EXPECT_THROW(static_cast<void>(body_->Build(face, &exporter)), Gk_ErrMgr::AbortValue);
+    EXPECT_EQ(ZILKMILSessionIsSelf_X_CheckEnabled(), 1);
+    EXPECT_EQ(ZILKMILSessionIsContinuityCheckEnabled(), 0);
+    ZILKMILSessionSetSelf_X_CheckFlag(0);
+    ZILKMILSessionSetContinuityCheckFlag(1);
+    zilkmil::test::ClearInjections();
+    EXPECT_FALSE(Gk_ErrMgr::isAbortRequested());
+    EXPECT_TRUE(Bodies().empty());
+    EXPECT_EQ(Sheet(), 0);
+    body_.reset();
+    // Nothing the build made is left: no body, topology or geometry in use. (The importers leave
+    // the surface or curve the kernel made when the abort came right after its making.)
+    EXPECT_EQ(sheetbody_test::NewBeyondFreeGeometry(before, partition_),
+              std::vector<std::string>{});
+    EXPECT_EQ(before.NewAllocations(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bottom, SheetBuildRebuild, ::testing::Values(Model{"occ/Bottom.brep", 0}),
+                         ModelName);
+
+// ---------------------------------------------------------------------------------------------
+// One sheet per loop, when asked for, for a faulty first sheet whose loops are all alike (or whose
+// last fault is a vertex off its edge's curve) and which no rebuilt sheet replaced.
+
+// The plane z = 0, its parameters (x, y), as the source's face surface.
+class PlaneSource : public sheet_loops::PolygonSource {
+ public:
+  ZILPResult GetSurfaceType(const ZILKIdentifier&, int& kind) override {
+    kind = ZILKGeometryExporter::ZILKSurfacePlane;
+    return zilk_result::kSuccess;
+  }
+  ZILPResult GetPlanarSurfaceData(const ZILKIdentifier&, double* origin, double* direction,
+                                  double* normal) override {
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
+    std::copy(o, o + 3, origin);
+    std::copy(x, x + 3, direction);
+    std::copy(z, z + 3, normal);
+    return zilk_result::kSuccess;
+  }
+};
+
+// A face of polygon loops on that plane, with the plane's normal or against it.
+class PlaneFaceExporter : public PolygonFaceExporter {
+ public:
+  explicit PlaneFaceExporter(bool sense) : sense_(sense) {}
+  ZILPResult GetGeometryExporter(ZILKGeometryExporter*& exporter) override {
+    exporter = &plane_;
+    return zilk_result::kSuccess;
+  }
+  ZILPResult GetFaceSurface(const ZILKIdentifier&, ZILKIdentifier& surface) override {
+    surface = ZILKIdentifier(&plane_, ZILKGeometryExporter::ZILKGeometryTypeSurface, nullptr, "");
+    return zilk_result::kSuccess;
+  }
+  ZILPResult GetFaceSurfaceOrientation(const ZILKIdentifier&, bool& forward) override {
+    forward = sense_;
+    return zilk_result::kSuccess;
+  }
+  ZILPResult GetFaceSpan(const ZILKIdentifier&, double* u, double* v) override {
+    u[0] = v[0] = -10.0;
+    u[1] = v[1] = 10.0;
+    return zilk_result::kSuccess;
+  }
+
+ private:
+  PlaneSource plane_;
+  bool sense_;
+};
+
+class SheetBuildPlane : public Ps_SheetBodyCurvesTest {
+ protected:
+  void TearDown() override {
+    zilkmil::test::ClearInjections();
+    Ps_SheetBodyCurvesTest::TearDown();
+  }
+  // A fresh sheet body builds the face (the scripted answers end with it); the bodies it hands
+  // out, each a sound sheet.
+  std::vector<int> BuildFace(PolygonFaceExporter& exporter, bool expectBuilt) {
+    body_ = std::make_unique<Ps_SheetBody>(context_.get());
+    EXPECT_EQ(BuildKeepingSwitches(*body_, exporter.Face(), &exporter), expectBuilt);
+    makerCalls_ = zilkmil::test::CallCount(kSheetMaker);
+    zilkmil::test::ClearInjections();
+    std::vector<int> bodies = Bodies();
+    for (const int body : bodies) ExpectSoundSheet(body, "a body handed out");
+    EXPECT_TRUE(PCurves().empty());
+    EXPECT_EQ(Surface(), 0);
+    return bodies;
+  }
+
+  // The sheet maker's calls in the last build.
+  int makerCalls_ = 0;
+};
+
+// Two regions side by side, the second larger (sides 1 and 2), each bounded by an outer loop
+// (anticlockwise about the face's normal).
+void TwoRegions(PolygonFaceExporter& exporter, bool sense) {
+  exporter.AddLoop(Rectangle(0, 0, 1, 1, sense));
+  exporter.AddLoop(Rectangle(2, 0, 4, 2, sense));
+}
+
+// A square of side 4 with a square hole of side 1.
+void SquareWithHole(PolygonFaceExporter& exporter, bool sense) {
+  exporter.AddLoop(Rectangle(0, 0, 4, 4, sense));
+  exporter.AddLoop(Rectangle(1, 1, 2, 2, !sense));
+}
+
+TEST_F(SheetBuildPlane, AFaultySheetWithAVertexOffItsCurveBecomesOneSheetPerLoopInLoopOrder) {
+  struct Case {
+    const char* name;
+    bool sense;
+    bool hole;                  // a square with a hole rather than two regions
+    int fault;                  // the last fault of the first and the rebuilt sheet
+    std::vector<double> areas;  // of the bodies handed out, in order
+  };
+  // The sheet maker makes the larger of two regions only: the sheets per loop bring both.
+  const Case cases[] = {
+      {"two regions", true, false, zilkmil::kFaultVertexNotOnCurve, {1.0, 4.0}},
+      // Against its surface the sheet maker turns the trim data round: each loop still gets its
+      // own curves, in the loops' order.
+      {"two regions against the surface",
+       false,
+       false,
+       zilkmil::kFaultVertexNotOnCurve,
+       {1.0, 4.0}},
+      // Each loop on its own: the square and the hole's region.
+      {"a hole", true, true, zilkmil::kFaultVertexNotOnCurve, {16.0, 1.0}},
+      {"a hole against the surface", false, true, zilkmil::kFaultVertexNotOnCurve, {16.0, 1.0}},
+      // An outer loop and a hole are not alike: the whole sheet goes out.
+      {"a hole, other faults", true, true, zilkmil::kFaultBadLoops, {15.0}},
+  };
+  const OptionScope split(Ps_OptionDoc::SplitSheetForExclusiveLoops, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zilktest::PartitionState before(partition_);
+    PlaneFaceExporter exporter(c.sense);
+    if (c.hole)
+      SquareWithHole(exporter, c.sense);
+    else
+      TwoRegions(exporter, c.sense);
+    SessionTextCapture text;
+    // Every sheet is judged faulty: the first, the rebuilt one (and the sheet maker's own).
+    ScriptFault(c.fault, 1000);
+    const std::vector<int> bodies = BuildFace(exporter, true);
+    EXPECT_TRUE(text.Says(kRebuildMessage));
+    EXPECT_FALSE(text.Says(kFailedMessage));
+    ASSERT_EQ(bodies.size(), c.areas.size());
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      EXPECT_NEAR(sheet_models::SheetArea(bodies[i]), c.areas[i], 1e-9) << "body " << i;
+      EXPECT_EQ(CountOf(ZILKMILBodyGetLoops, bodies[i]), bodies.size() == 1 ? 2 : 1)
+          << "body " << i;
+    }
+    // The whole sheet the loops' sheets replace is gone with everything else made on the way.
+    body_.reset();
+    DeleteAll(bodies);
+    EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
+    EXPECT_EQ(before.NewAllocations(), 0);
+  }
+}
+
+TEST_F(SheetBuildPlane, WhenALoopGivesNoSheetTheWholeSheetGoesOut) {
+  // The sheet maker's calls up to the sheets per loop, and those of each loop's sheet.
+  int before = 0, perLoop = 0;
+  for (const bool split : {false, true}) {
+    const OptionScope option(Ps_OptionDoc::SplitSheetForExclusiveLoops, split);
+    PlaneFaceExporter exporter(true);
+    TwoRegions(exporter, true);
+    ScriptFault(zilkmil::kFaultVertexNotOnCurve, 1000);
+    const std::vector<int> bodies = BuildFace(exporter, true);
+    ASSERT_EQ(bodies.size(), split ? 2u : 1u);
+    (split ? perLoop : before) = makerCalls_;
+    body_.reset();
+    DeleteAll(bodies);
+  }
+  perLoop = (perLoop - before) / 2;
+  ASSERT_GT(perLoop, 0);
+
+  const OptionScope split(Ps_OptionDoc::SplitSheetForExclusiveLoops, true);
+  struct Case {
+    const char* name;
+    int madeBeforeFailing;  // the sheet maker's calls that go as usual
+  };
+  const Case cases[] = {
+      {"no loop's sheet", before},
+      // The first loop's sheet is made and deleted again: a region would be lost.
+      {"the second loop's sheet", before + perLoop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zilktest::PartitionState start(partition_);
+    PlaneFaceExporter exporter(true);
+    TwoRegions(exporter, true);
+    SessionTextCapture text;
+    ScriptFault(zilkmil::kFaultVertexNotOnCurve, 1000);
+    zilkmil::test::InjectResultAfter(kSheetMaker, c.madeBeforeFailing, zilkmil::kResultFailure,
+                                     1000);
+    const std::vector<int> bodies = BuildFace(exporter, true);
+    EXPECT_FALSE(text.Says(kFailedMessage));
+    ASSERT_EQ(bodies.size(), 1u);
+    // The whole sheet, as the sheet maker made it: the larger region.
+    EXPECT_NEAR(sheet_models::SheetArea(bodies[0]), 4.0, 1e-9);
+    body_.reset();
+    DeleteAll(bodies);
+    EXPECT_EQ(start.NewEntities(), 0) << "entities left behind";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The ways out before a sheet: without an exporter, without its geometry, without a surface.
+
+TEST_F(SheetBuildPlane, WithoutExporterGeometryOrSurfaceNothingIsMade) {
+  const zilktest::PartitionState before(partition_);
+  SessionTextCapture text;
+  body_ = std::make_unique<Ps_SheetBody>(context_.get());
+  PlaneFaceExporter face(true);
+  EXPECT_FALSE(BuildKeepingSwitches(*body_, face.Face(), nullptr));
+
+  sheet_source::GeometryOnlyExporter noGeometry(nullptr);
+  EXPECT_FALSE(BuildKeepingSwitches(*body_, face.Face(), &noGeometry));
+  EXPECT_FALSE(text.Says(kFailedMessage)) << "nothing was tried";
+
+  // The polygon face of the loop tests names no surface.
+  PolygonFaceExporter noSurface;
+  noSurface.AddLoop(Rectangle(0, 0, 1, 1, true));
+  EXPECT_FALSE(BuildKeepingSwitches(*body_, noSurface.Face(), &noSurface));
+  EXPECT_TRUE(text.Says(kFailedMessage));
+  EXPECT_TRUE(Bodies().empty());
+  EXPECT_EQ(Sheet(), 0);
+  body_.reset();
+  EXPECT_TRUE(before.ExactlyAsItWas());
+  EXPECT_TRUE(before.NothingLeftBehind());
+}
+
+}  // namespace sheet_build
