@@ -19,6 +19,7 @@
 
 class Gk_EntityCallback;
 class Gk_ImportContext;
+class Ps_BodyTag;
 class Ps_CocoonTag;
 class ZILKAttributeExporter;
 class ZILKBRepExporter;
@@ -70,12 +71,17 @@ class ZILKGenericTrimCreator final : public Ps_BaseStitchCntl {
   // The faces of the source body in walk order (a face reached twice is listed twice).
   ZILKDynamicArray<ZILKIdentifier> CollectFaces(const ZILKIdentifier& body, bool walkLumps) const;
 
+  // Every face of the bodies made of one source face told to the toolkit: the entity callback,
+  // the layer, the attributes (XGeneric_TransferAttribute, XGeneric_TransferLayer), the
+  // end-translate event and the face's own tag recorded on it; with an attribute exporter also
+  // the plane's unboundedness and the release of the source surface.
+  void TellFaces(const ZILKIdentifier& source, const ZILKDynamicArray<Ps_BodyTag*>& bodies,
+                 const Gk_EntityCallback& callback);
+
  private:
   // The sheet of one face into the cocoon, each of its faces reported; false when none was made.
   bool TrimFace(const ZILKIdentifier& face, const Gk_EntityCallback& callback);
-  // The reports of one made face: callback, layer, attributes, end-translate event and its tag,
-  // and, with an attribute exporter, the plane's unboundedness and the release of the source
-  // surface.
+  // What TellFaces tells of one made face.
   void FinishFace(const ZILKIdentifier& source, int face, const Gk_EntityCallback& callback,
                   bool transferAttributes, bool transferLayer);
   // Tells through "ErrorMsg" that the face (1-based, of `faces`) of the source body made no sheet.

@@ -50,8 +50,6 @@ bool ZILKGenericTrimCreator::TrimFace(const ZILKIdentifier& face,
         Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfLoopsFromFace(face, n); });
     const bool made =
         loops > 0 ? sheet.Build(face, exporter) : sheet.CreateFaceFromFreeSurface(face, exporter);
-    const bool transferAttributes = Ps_OptionIsOn(Ps_OptionDoc::TransferAttribute);
-    const bool transferLayer = Ps_OptionIsOn(Ps_OptionDoc::TransferLayer);
     if (!made) return false;
     const ZILKDynamicArray<Ps_BodyTag*> bodies = sheet.GetBodies();
     bool any = false;
@@ -61,11 +59,7 @@ bool ZILKGenericTrimCreator::TrimFace(const ZILKIdentifier& face,
       if (body != nullptr) GetCocoon()->AddBody(body);
     }
     taken = true;
-    for (Ps_BodyTag* body : bodies) {
-      if (body == nullptr) continue;
-      for (Ps_FaceTag* made : body->GetFaces())
-        FinishFace(face, Ps_TagValue(made), callback, transferAttributes, transferLayer);
-    }
+    TellFaces(face, bodies, callback);
     return true;
   } catch (const Gk_ErrMgr::AbortValue&) {
     // An abort ends the route, not just this face; what was not taken goes with it.
@@ -77,6 +71,18 @@ bool ZILKGenericTrimCreator::TrimFace(const ZILKIdentifier& face,
   // An error raised while the face was handled ends that face alone.
   if (!taken) DeleteUntakenSheets(sheet);
   return taken;
+}
+
+void ZILKGenericTrimCreator::TellFaces(const ZILKIdentifier& source,
+                                       const ZILKDynamicArray<Ps_BodyTag*>& bodies,
+                                       const Gk_EntityCallback& callback) {
+  const bool transferAttributes = Ps_OptionIsOn(Ps_OptionDoc::TransferAttribute);
+  const bool transferLayer = Ps_OptionIsOn(Ps_OptionDoc::TransferLayer);
+  for (Ps_BodyTag* body : bodies) {
+    if (body == nullptr) continue;
+    for (Ps_FaceTag* made : body->GetFaces())
+      FinishFace(source, Ps_TagValue(made), callback, transferAttributes, transferLayer);
+  }
 }
 
 void ZILKGenericTrimCreator::FinishFace(const ZILKIdentifier& source, int face,

@@ -1,8 +1,9 @@
 // The trim creator on sample models read through the peer connector: the wedge's faces made into
 // sheets and sewn into its solid, or left apart; the stage weights, the per-face events and
-// callbacks; XGeneric_MakeG1 off while faces are trimmed and back afterwards; a face whose sheet
-// cannot be made said once and the route answering partial success; nothing made answered as a
-// failure after the error event; a topology route that fails falling back to the trim route.
+// callbacks, of every face of a sheet of many; XGeneric_MakeG1 off while faces are trimmed and back
+// afterwards; a face whose sheet cannot be made said once and the route answering partial success;
+// nothing made answered as a failure after the error event; a topology route that fails falling
+// back to the trim route.
 #include "representation/creators/zilkgenerictrimcreator.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,11 @@
 #include "representation/exchange/zilkgenericbrepimporter.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "util/ps_optiondoc.h"
+#include "xgeneric/zilkgenericmfgattributetransfer.h"
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilktest/kernel_script.h"
+#include "zilktest/test_models.h"
 
 namespace {
 
@@ -226,6 +229,44 @@ TEST_F(TrimCreatorTest, NothingMadeIsAFailure) {
   TcrErrors errors;
   EXPECT_EQ(creator.TrimFaces(ZILKIdentifier(), true, true).Code(), zilk_result::kSuccess);
   EXPECT_TRUE(errors.codes.empty());
+}
+
+// A face's sheet of several faces (here the cube's six, as a split or a clean-up may leave): each
+// face is told, with its tag recorded on it, also from a source without an attribute exporter
+// (the peer's), where there is nothing more to ask of the source.
+TEST_F(TrimCreatorTest, EveryFaceOfASheetOfManyFacesIsTold) {
+  PeerModel model("occ/wedge_ok.brep");
+  int cube = 0;
+  ASSERT_EQ(zilkmil::ImportBrepFile(zilktest::KernelModel("box10.brep").c_str(), &cube),
+            zilkmil::kResultOk);
+  const std::vector<int> faces = zt::ListOf(ZILKMILBodyGetFaces, cube);
+  ASSERT_EQ(faces.size(), 6u);
+  Gk_ImportContext context(&target_, model.document.Get());
+  Ps_CocoonTag empty;
+  ZILKGenericTrimCreator creator(&empty, model.exporter.get(), &context, nullptr);
+  const ZILKIdentifier source = Faces(model)[0];
+  wire_creator::Reports reports;
+  trim_route::FaceCallbacks callbacks;
+  {
+    const Gk_EntityCallback callback =
+        Gk_ImportMachine::fetchCallbackForEntity("TrimFace", nullptr, nullptr, false);
+    ZILKDynamicArray<Ps_BodyTag*> bodies;
+    bodies.Add(Ps_TagPointer<Ps_BodyTag>(cube));
+    creator.TellFaces(source, bodies, callback);
+  }
+  std::set<int> told;
+  for (const wire_creator::Report& r : reports.Of("ZILKBRepTypeFace")) {
+    EXPECT_EQ(r.source, source.GetEntityValue());
+    told.insert(r.tag);
+  }
+  EXPECT_EQ(told, std::set<int>(faces.begin(), faces.end()));
+  EXPECT_EQ(callbacks.pairs.size(), 6u);
+  for (int face : faces) {
+    int tag = 0;
+    EXPECT_TRUE(ZILKGenericMfgAttributeTransfer::GetAttTag(face, tag)) << face;
+    EXPECT_EQ(tag, face);
+  }
+  EXPECT_EQ(ZILKMILDeleteEntity(1, &cube), zilkmil::kResultOk);
 }
 
 // The topology route forced to fail (the kernel refuses the wedge's solid) falls back to the trim
