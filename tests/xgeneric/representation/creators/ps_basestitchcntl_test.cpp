@@ -41,26 +41,7 @@ class StitchControlTest : public TopologySession {
   }
 
   // One sheet body per face of the 10 mm cube, the cube itself deleted.
-  std::vector<int> CubeSheets() {
-    const int body = Import(zilktest::KernelModel("box10.brep"));
-    std::vector<int> sheets;
-    for (int face : List(ZILKMILBodyGetFaces, body)) {
-      int sheet = 0;
-      EXPECT_EQ(ZILKMILFaceMakeSheetBody(1, &face, &sheet), zilkmil::kResultOk);
-      sheets.push_back(sheet);
-    }
-    EXPECT_EQ(ZILKMILDeleteEntity(1, &body), zilkmil::kResultOk);
-    return sheets;
-  }
-
-  std::vector<int> PartitionBodies() {
-    Ps_KernelArray<int> bodies;
-    EXPECT_EQ(ZILKMILPartitionAskBodies(partition_, bodies.count(), bodies.out()),
-              zilkmil::kResultOk);
-    std::vector<int> tags(bodies.Data(), bodies.Data() + bodies.Count());
-    std::sort(tags.begin(), tags.end());
-    return tags;
-  }
+  static std::vector<int> CubeSheets() { return SheetsOf("box10.brep"); }
 
   void DeleteAll() {
     std::vector<int> all = PartitionBodies();

@@ -1,9 +1,9 @@
 // The trim creator on sample models read through the peer connector: the wedge's faces made into
 // sheets and sewn into its solid, or left apart; the stage weights, the per-face events and
 // callbacks, of every face of a sheet of many; XGeneric_MakeG1 off while faces are trimmed and back
-// afterwards; a face whose sheet cannot be made said once and the route answering partial success;
-// nothing made answered as a failure after the error event; a topology route that fails falling
-// back to the trim route.
+// afterwards, also when an abort ends the route; a face whose sheet cannot be made said once and
+// the route answering partial success; nothing made answered as a failure after the error event; a
+// topology route that fails falling back to the trim route.
 #include "representation/creators/zilkgenerictrimcreator.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 
 #include "ProtectedInterfaces/ps_cocoontag.h"
 #include "ProtectedInterfaces/ps_tag.h"
+#include "gk/gk_errmgr.h"
 #include "gk/gk_importcontext.h"
 #include "representation/creators/trim_creator_fixture.h"
 #include "representation/exchange/brep_importer_fixture.h"
@@ -229,6 +230,22 @@ TEST_F(TrimCreatorTest, NothingMadeIsAFailure) {
   TcrErrors errors;
   EXPECT_EQ(creator.TrimFaces(ZILKIdentifier(), true, true).Code(), zilk_result::kSuccess);
   EXPECT_TRUE(errors.codes.empty());
+}
+
+// An abort taken while the faces are trimmed ends the route: it passes on to the caller, with
+// XGeneric_MakeG1 on again, the surface phase over and nothing of the route left in the session.
+TEST_F(TrimCreatorTest, AnAbortEndsTheRouteWithTheOptionBack) {
+  PeerModel model("occ/wedge_ok.brep");
+  Gk_ImportContext context(&target_, model.document.Get());
+  Ps_CocoonTag empty;
+  ZILKGenericTrimCreator creator(&empty, model.exporter.get(), &context, nullptr);
+  Gk_ErrMgr::requestAbort();
+  EXPECT_THROW((void)creator.TrimFaces(model.Body(0), true, true), Gk_ErrMgr::AbortValue);
+  EXPECT_FALSE(Gk_ErrMgr::isAbortRequested());
+  EXPECT_TRUE(TcrMakeG1());
+  EXPECT_TRUE(Ps_OptionDoc::ImportSurfacePhase.observable()->isOver());
+  EXPECT_EQ(creator.GetCocoon()->GetNumberOfBodies(), 0);
+  EXPECT_TRUE(zt::ListOf(ZILKMILPartitionAskBodies, partition_).empty());
 }
 
 // A face's sheet of several faces (here the cube's six, as a split or a clean-up may leave): each
