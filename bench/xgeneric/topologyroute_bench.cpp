@@ -11,76 +11,19 @@
 // description, the kernel's refusal and the stand-in of the trim route; the ratio says little
 // until poles come over.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <TopExp.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
-#include <cstdio>
-#include <filesystem>
-#include <string>
 
 #include "ProtectedInterfaces/ps_tag.h"
-#include "dravo/zilk_brep_exporter.h"
 #include "gk/gk_importcontext.h"
-#include "occt/occt_bench_models.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
+#include "route_source.h"
 #include "support/ratio_report.h"
 #include "tplgy/document/ps_documenttag.h"
-#include "xgeneric/xgeneric_entrypoints.h"
-#include "zilkbase/zilk_file.h"
 #include "zilkmil/zilkmil.h"
-#include "zilkpeer/zilk_peer_document.h"
 
 namespace {
 
-// The connector started, the model written as a .brep and read by the peer, its B-rep exporter.
-struct RouteSource {
-  explicit RouteSource(int copies) {
-    if (ConnectorStartup() != 0) return;
-    started = true;
-    if (ZILKPeerDocument::Register().IsFailure()) return;
-    TopoDS_Shape shape = zilkmil::occt::bench::Sample("Bottom.brep");
-    if (shape.IsNull()) return;
-    if (copies > 1) shape = zilkmil::occt::bench::Copies(shape, copies);
-    TopTools_IndexedMapOfShape faceMap;
-    TopExp::MapShapes(shape, TopAbs_FACE, faceMap);
-    faces = faceMap.Extent();
-    path = (std::filesystem::temp_directory_path() /
-            ("xgeneric_topologyroute_bench_" + std::to_string(::getpid()) + "_" +
-             std::to_string(copies) + ".brep"))
-               .string();
-    if (!BRepTools::Write(shape, path.c_str())) return;
-    document = ZILKDocumentHandle(new ZILKPeerDocument(true, false, ZILKPeerDocument::kBRep));
-    if (document->SetFileHandle(ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str()))))
-            .IsFailure() ||
-        document->DoLoad().IsFailure())
-      return;
-    ZILKExportRepresentation* made = nullptr;
-    if (document->GetVantorExportRep(ZILKRepType(zilk_rep_type::kBRep), made).IsFailure()) return;
-    held = ZILKHandle<ZILKExportRepresentation>(made);
-    exporter = dynamic_cast<ZILKBRepExporter*>(made);
-    if (exporter == nullptr || exporter->GetNumberOfBodies(bodies).IsFailure()) exporter = nullptr;
-  }
-  ~RouteSource() {
-    held = ZILKHandle<ZILKExportRepresentation>();
-    document = ZILKDocumentHandle();
-    if (!path.empty()) std::remove(path.c_str());
-    if (started) ConnectorShutdown();
-  }
-  RouteSource(const RouteSource&) = delete;
-  RouteSource& operator=(const RouteSource&) = delete;
-
-  bool started = false;
-  int faces = 0;
-  int bodies = 0;
-  std::string path;
-  ZILKDocumentHandle document;
-  ZILKHandle<ZILKExportRepresentation> held;
-  ZILKBRepExporter* exporter = nullptr;
-};
-
 void TopologyRoute(benchmark::State& state, int copies) {
-  const RouteSource source(copies);
+  const RouteSource source(copies, "topologyroute");
   if (source.exporter == nullptr || source.bodies == 0) {
     state.SkipWithError("no source");
     return;
