@@ -143,7 +143,7 @@ bool Ps_SheetBody::BuildFace(const ZILKIdentifier& face, ZILKBRepExporter* expor
       m_sheet = state.oldSheet;
     } else if (state.oldSheet == nullptr) {
       replaced = true;
-    } else if (state.oldSheet != nullptr) {
+    } else {
       const Verdict again = CheckSheet(m_sheet);
       if (!again.faulty || first.lastNeedsCurve) {
         Ps_DeleteSheetWithGeometry(Ps_TagValue(state.oldSheet));
@@ -187,7 +187,8 @@ bool Ps_SheetBody::ImportFaceSurface(const ZILKIdentifier& face, ZILKBRepExporte
                                      ZILKGeometryExporter* geometry) {
   ZILKIdentifier surfaceId;
   if (exporter->GetFaceSurface(face, surfaceId).IsFailure()) return false;
-  // A span the source does not give is none: the surface is made whole.
+  // A span the source does not give is left empty (the surface importer then has no extent to
+  // approximate an offset over).
   double u[2] = {0.0, 0.0};
   double v[2] = {0.0, 0.0};
   if (exporter->GetFaceSpan(face, u, v).IsFailure()) u[0] = u[1] = v[0] = v[1] = 0.0;

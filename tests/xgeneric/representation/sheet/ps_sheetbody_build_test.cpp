@@ -27,6 +27,7 @@
 #include "representation/sheet/sheetbody_models_fixture.h"
 #include "session_text_capture.h"
 #include "util/ps_optiondoc.h"
+#include "zilktest/known_gaps.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/partition_state.h"
 #include "zilktest/sample_models.h"
@@ -249,20 +250,48 @@ TEST_P(SheetBuildRebuild, AFirstRouteThatMakesNoSheetIsFollowedByTheOtherEdgeGeo
   }
 }
 
+// A peer exporter that marks when the rebuild starts (its first read of a coedge's 2D curve, the
+// first route taking the edges' 3D curves): the kernel's tags grow, so that a sheet of a larger
+// tag than the mark was made by the rebuild.
+class RebuildMark : public ZILKPeerBRepExporter {
+ public:
+  using ZILKPeerBRepExporter::ZILKPeerBRepExporter;
+  ZILPResult GetCoedgePCurve(const ZILKIdentifier& coedge, ZILKIdentifier& pcurve) override {
+    if (mark_ == 0) {
+      int point = zilkmil::test::CreateBarePoint(0, 0, 0);
+      mark_ = point;
+      EXPECT_EQ(ZILKMILDeleteEntity(1, &point), zilkmil::kResultOk);
+    }
+    return ZILKPeerBRepExporter::GetCoedgePCurve(coedge, pcurve);
+  }
+  int Mark() const { return mark_; }
+
+ private:
+  int mark_ = 0;
+};
+
 TEST_P(SheetBuildRebuild, AFaultySheetIsMadeAgainAndTheBetterOneKept) {
   struct Case {
     const char* name;
     std::vector<std::vector<int>> checks;  // the body check's scripted answers, in turn
+    bool rebuiltKept;
   };
   // The first answer judges the first sheet, the second the rebuilt one (a real check when none
   // is scripted): a clean rebuilt sheet replaces it; a faulty one replaces it only when the
   // first sheet's last fault was an edge lacking its 3D curve.
   const Case cases[] = {
-      {"rebuilt clean", {{zilkmil::kFaultVertexNotOnCurve}}},
-      {"both faulty", {{zilkmil::kFaultVertexNotOnCurve}, {zilkmil::kFaultVertexNotOnCurve}}},
+      {"rebuilt clean", {{zilkmil::kFaultVertexNotOnCurve}}, true},
+      {"both faulty",
+       {{zilkmil::kFaultVertexNotOnCurve}, {zilkmil::kFaultVertexNotOnCurve}},
+       false},
       {"both faulty, the first lacking a curve",
        {{zilkmil::kFaultVertexNotOnCurve, zilkmil::kFaultEdgeNeedsCurve},
-        {zilkmil::kFaultVertexNotOnCurve}}},
+        {zilkmil::kFaultVertexNotOnCurve}},
+       true},
+      {"both faulty, the first lacking a curve before its last fault",
+       {{zilkmil::kFaultEdgeNeedsCurve, zilkmil::kFaultVertexNotOnCurve},
+        {zilkmil::kFaultVertexNotOnCurve}},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -278,11 +307,14 @@ TEST_P(SheetBuildRebuild, AFaultySheetIsMadeAgainAndTheBetterOneKept) {
       }
     }
     zilkmil::test::InjectFaultSeries("ZILKMILCheckBody", series);
-    const std::vector<int> bodies = BuildFace(kOneLoop, true);
+    RebuildMark exporter(static_cast<ZILKPeerDocument*>(document_.Get()));
+    const std::vector<int> bodies = BuildFace(kOneLoop, true, &exporter);
     // The first and the rebuilt sheet, then the test's own check of the sheet handed out.
     EXPECT_EQ(zilkmil::test::CallCount("ZILKMILCheckBody"), 3);
     zilkmil::test::ClearInjections();
     ExpectFaceSheet(kOneLoop, bodies);
+    ASSERT_NE(exporter.Mark(), 0);
+    EXPECT_EQ(bodies[0] > exporter.Mark(), c.rebuiltKept) << "the rebuilt sheet is kept";
     EXPECT_TRUE(text.Says(kRebuildMessage));
     body_.reset();
     DeleteAll(bodies);
@@ -476,10 +508,17 @@ class PlaneFaceExporter : public PolygonFaceExporter {
     u[1] = v[1] = 10.0;
     return zilk_result::kSuccess;
   }
+  ZILPResult GetEdgeGeometryPreferenceFromFace(const ZILKIdentifier&,
+                                               ZILKEdgeGeometryPreference& preference) override {
+    preference = preference_;
+    return zilk_result::kSuccess;
+  }
+  void Prefer(ZILKEdgeGeometryPreference preference) { preference_ = preference; }
 
  private:
   PlaneSource plane_;
   bool sense_;
+  ZILKEdgeGeometryPreference preference_ = ZILKEdgeGeometryNoPreference;
 };
 
 class SheetBuildPlane : public Ps_SheetBodyCurvesTest {
@@ -572,6 +611,44 @@ TEST_F(SheetBuildPlane, AFaultySheetWithAVertexOffItsCurveBecomesOneSheetPerLoop
   }
 }
 
+// The source's preferred edge geometry trims the face first (none preferred: the edges' 3D
+// curves); when that makes no sheet, the other one does.
+TEST_F(SheetBuildPlane, ThePreferredEdgeGeometryGoesFirstAndTheOtherMakesTheSheetAgain) {
+  struct Case {
+    const char* name;
+    ZILKBRepExporter::ZILKEdgeGeometryPreference preference;
+    bool firstFails;
+    int used;  // the edge geometry that made the sheet
+  };
+  const Case cases[] = {
+      {"no preference", ZILKBRepExporter::ZILKEdgeGeometryNoPreference, false, 2},
+      {"no preference, rebuilt", ZILKBRepExporter::ZILKEdgeGeometryNoPreference, true, 1},
+      {"2D curves", ZILKBRepExporter::ZILKEdgeGeometry2D, false, 1},
+      {"2D curves, rebuilt", ZILKBRepExporter::ZILKEdgeGeometry2D, true, 2},
+      {"3D curves", ZILKBRepExporter::ZILKEdgeGeometry3D, false, 2},
+      {"3D curves, rebuilt", ZILKBRepExporter::ZILKEdgeGeometry3D, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zilktest::PartitionState before(partition_);
+    PlaneFaceExporter exporter(true);
+    SquareWithHole(exporter, true);
+    exporter.Prefer(c.preference);
+    SessionTextCapture text;
+    // Every attempt of the first sweep (1e-6 to 1e-3) fails.
+    if (c.firstFails) zilkmil::test::InjectResult(kSheetMaker, zilkmil::kResultFailure, 4);
+    const std::vector<int> bodies = BuildFace(exporter, true);
+    EXPECT_EQ(EdgeGeometry(), c.used);
+    EXPECT_EQ(text.Says(kRebuildMessage), c.firstFails);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_NEAR(sheet_models::SheetArea(bodies[0]), 15.0, 1e-9);
+    EXPECT_EQ(CountOf(ZILKMILBodyGetLoops, bodies[0]), 2);
+    body_.reset();
+    DeleteAll(bodies);
+    EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
+  }
+}
+
 TEST_F(SheetBuildPlane, WhenALoopGivesNoSheetTheWholeSheetGoesOut) {
   // The sheet maker's calls up to the sheets per loop, and those of each loop's sheet.
   int before = 0, perLoop = 0;
@@ -616,6 +693,71 @@ TEST_F(SheetBuildPlane, WhenALoopGivesNoSheetTheWholeSheetGoesOut) {
     body_.reset();
     DeleteAll(bodies);
     EXPECT_EQ(start.NewEntities(), 0) << "entities left behind";
+  }
+}
+
+// A sheet that checks clean but whose curves the kernel's geometry check finds faulty is made
+// again from the other edge geometry, unless healing is off altogether.
+TEST_F(SheetBuildPlane, ACleanSheetOfFaultyCurvesIsMadeAgainUnlessHealingIsOff) {
+  struct Case {
+    const char* name;
+    bool noHealing;
+    bool rebuilt;
+  };
+  const Case cases[] = {{"healing", false, true}, {"no healing at all", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zilktest::PartitionState before(partition_);
+    const OptionScope noHealing(Ps_OptionDoc::AbsolutelyNoHealing, c.noHealing);
+    PlaneFaceExporter exporter(true);
+    SquareWithHole(exporter, true);
+    SessionTextCapture text;
+    // Every curve the geometry check looks at has a fault (none that keeps a curve out of the
+    // trim data).
+    ZILKMILCheckError fault;
+    fault.code = zilkmil::kFaultNotG1;
+    zilkmil::test::InjectFaults("ZILKMILGeometryCheck", {fault}, 100000);
+    const std::vector<int> bodies = BuildFace(exporter, true);
+    EXPECT_EQ(text.Says(kRebuildMessage), c.rebuilt);
+    EXPECT_EQ(EdgeGeometry(), c.rebuilt ? 1 : 2);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_NEAR(sheet_models::SheetArea(bodies[0]), 15.0, 1e-9);
+    body_.reset();
+    DeleteAll(bodies);
+    EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
+  }
+}
+
+// With the default options, every region the face's loops bound comes through: the bodies
+// handed out have the face's area.
+TEST_F(SheetBuildPlane, EveryRegionOfTheFaceComesThrough) {
+  struct Case {
+    const char* name;
+    bool hole;
+    double area;
+  };
+  const Case cases[] = {{"a hole", true, 15.0}, {"two regions", false, 5.0}};
+  static const zilktest::KnownGap kGaps[] = {
+      {"two regions", "the total area",
+       "the sheet maker makes a sheet of the larger region alone, and it checks clean: the "
+       "smaller region is lost in silence (one sheet per loop is asked for by an option that is "
+       "off by default, and taken only for a faulty sheet)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zilktest::PartitionState before(partition_);
+    PlaneFaceExporter exporter(true);
+    if (c.hole)
+      SquareWithHole(exporter, true);
+    else
+      TwoRegions(exporter, true);
+    const std::vector<int> bodies = BuildFace(exporter, true);
+    zilktest::RunWithKnownGap(zilktest::FindKnownGap(kGaps, c.name), [&] {
+      EXPECT_NEAR(TotalArea(bodies), c.area, 1e-9) << "the total area";
+    });
+    body_.reset();
+    DeleteAll(bodies);
+    EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
   }
 }
 
