@@ -18,6 +18,7 @@
 #include "tplgy/document/ps_documenttag.h"
 #include "zilkmil/zilkmil.h"
 #include "zilktest/known_gaps.h"
+#include "zilktest/model_checks.h"
 
 namespace {
 
@@ -79,16 +80,6 @@ const zilktest::KnownGap kTmGaps[] = {
      "and clean with the source's volume"},
 };
 
-double TmFaceArea(int face) {
-  ZILKMILTplgyMassPropsOpt options;
-  double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
-  ZILKMILVector centre;
-  EXPECT_EQ(
-      ZILKMILGetMassProps(1, &face, 1.0, &options, &amount, &mass, &centre, inertia, &periphery, 0),
-      zilkmil::kResultOk);
-  return amount;
-}
-
 class TrimRouteModels : public ConnectorSession, public ::testing::WithParamInterface<TmCase> {};
 
 void TmRun(const TmCase& c) {
@@ -118,7 +109,7 @@ void TmRun(const TmCase& c) {
     const int body = Ps_TagValue(target.GetSolidAt(i));
     for (int face : zt::ListOf(ZILKMILBodyGetFaces, body)) {
       ++faces;
-      area += TmFaceArea(face);
+      area += zt::Amount(face);
     }
     int type = -1;
     EXPECT_EQ(ZILKMILBodyGetType(body, &type), zilkmil::kResultOk);

@@ -15,6 +15,7 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_errmgr.h"
 #include "gk/gk_importcontext.h"
+#include "gk/gk_optiondoc.h"
 #include "representation/creators/trim_creator_fixture.h"
 #include "representation/exchange/brep_importer_fixture.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
@@ -23,6 +24,7 @@
 #include "xgeneric/zilkgenericmfgattributetransfer.h"
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_message_event.h"
+#include "zilkbase/zilk_option_name.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/test_models.h"
 
@@ -284,6 +286,27 @@ TEST_F(TrimCreatorTest, EveryFaceOfASheetOfManyFacesIsTold) {
     EXPECT_EQ(tag, face);
   }
   EXPECT_EQ(ZILKMILDeleteEntity(1, &cube), zilkmil::kResultOk);
+}
+
+// The topology route's fallback sews unless a failed body is to be exploded, as the stitch option
+// of the fallback says.
+TEST_F(TrimCreatorTest, TheFallbackSewsAsItsOptionsSay) {
+  const struct {
+    bool explode;
+    bool stitch;
+    bool sews;
+  } cases[] = {{false, true, true}, {false, false, false}, {true, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.explode) + " " + std::to_string(c.stitch));
+    Gk_Option* explode = Gk_OptionDoc::fetchOption(ZILKOptionName::XGeneric_Import_ExplodeIfFailed);
+    Gk_Option* stitch = Gk_OptionDoc::fetchOption(
+        ZILKOptionName::XGeneric_Import_Mode_Solid_Tplgy_false_Trim_true_Stitch);
+    ASSERT_NE(explode, nullptr);
+    ASSERT_NE(stitch, nullptr);
+    ASSERT_TRUE(explode->SetValue(c.explode).IsSuccess());
+    ASSERT_TRUE(stitch->SetValue(c.stitch).IsSuccess());
+    EXPECT_EQ(Ps_TrimRouteStitches(), c.sews);
+  }
 }
 
 // The topology route forced to fail (the kernel refuses the wedge's solid) falls back to the trim
