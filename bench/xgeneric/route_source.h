@@ -1,5 +1,5 @@
-// The source of the import-route benchmarks: the connector started, the Bottom sample (or copies
-// of it side by side) written once as a .brep and read by the peer, with its B-rep exporter.
+// What the import-route benchmarks share: the connector started and a source read by the peer from
+// the Bottom sample or copies of it side by side, written once as a .brep outside the timing.
 #pragma once
 
 #include <unistd.h>
@@ -12,28 +12,28 @@
 #include <string>
 
 #include "dravo/zilk_brep_exporter.h"
+#include "dravo/zilk_rep_type.h"
 #include "occt/occt_bench_models.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_file.h"
 #include "zilkpeer/zilk_peer_document.h"
 
-namespace zilk::bench {
-
 // The connector started, the model written as a .brep and read by the peer, its B-rep exporter.
 struct RouteSource {
-  explicit RouteSource(int copies) {
+  // `name` names the temporary file after the benchmark.
+  RouteSource(int copies, const char* name) {
     if (ConnectorStartup() != 0) return;
     started = true;
     if (ZILKPeerDocument::Register().IsFailure()) return;
-    shape = zilkmil::occt::bench::Sample("Bottom.brep");
+    TopoDS_Shape shape = zilkmil::occt::bench::Sample("Bottom.brep");
     if (shape.IsNull()) return;
     if (copies > 1) shape = zilkmil::occt::bench::Copies(shape, copies);
     TopTools_IndexedMapOfShape faceMap;
     TopExp::MapShapes(shape, TopAbs_FACE, faceMap);
     faces = faceMap.Extent();
     path = (std::filesystem::temp_directory_path() /
-            ("xgeneric_route_bench_" + std::to_string(::getpid()) + "_" + std::to_string(copies) +
-             ".brep"))
+            ("xgeneric_" + std::string(name) + "_bench_" + std::to_string(::getpid()) + "_" +
+             std::to_string(copies) + ".brep"))
                .string();
     if (!BRepTools::Write(shape, path.c_str())) return;
     document = ZILKDocumentHandle(new ZILKPeerDocument(true, false, ZILKPeerDocument::kBRep));
@@ -57,7 +57,6 @@ struct RouteSource {
   RouteSource& operator=(const RouteSource&) = delete;
 
   bool started = false;
-  TopoDS_Shape shape;  // the model as the engine read it
   int faces = 0;
   int bodies = 0;
   std::string path;
@@ -65,5 +64,3 @@ struct RouteSource {
   ZILKHandle<ZILKExportRepresentation> held;
   ZILKBRepExporter* exporter = nullptr;
 };
-
-}  // namespace zilk::bench

@@ -22,10 +22,8 @@
 
 namespace {
 
-using zilk::bench::RouteSource;
-
 void TopologyRoute(benchmark::State& state, int copies) {
-  const RouteSource source(copies);
+  const RouteSource source(copies, "topologyroute");
   if (source.exporter == nullptr || source.bodies == 0) {
     state.SkipWithError("no source");
     return;

@@ -2,6 +2,7 @@
 // topology alone) or read from the sample models.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "connector_fixture.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/test_models.h"
 #include "zilktest/topology_description.h"
 
 class TopologySession : public ConnectorSession {
@@ -34,5 +36,30 @@ class TopologySession : public ConnectorSession {
     Ps_KernelArray<int> tags;
     EXPECT_EQ(query(entity, tags.count(), tags.out()), zilkmil::kResultOk);
     return std::vector<int>(tags.Data(), tags.Data() + tags.Count());
+  }
+
+  // One sheet body per face of the kernel's sample model (zilktest::KernelModel), the model itself
+  // deleted.
+  static std::vector<int> SheetsOf(const std::string& model) {
+    const int body = Import(zilktest::KernelModel(model));
+    std::vector<int> sheets;
+    for (int face : List(ZILKMILBodyGetFaces, body)) {
+      int sheet = 0;
+      EXPECT_EQ(ZILKMILFaceMakeSheetBody(1, &face, &sheet), zilkmil::kResultOk);
+      sheets.push_back(sheet);
+    }
+    int made = body;
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &made), zilkmil::kResultOk);
+    return sheets;
+  }
+
+  // The bodies of the session's partition, in tag order.
+  std::vector<int> PartitionBodies() const {
+    Ps_KernelArray<int> bodies;
+    EXPECT_EQ(ZILKMILPartitionAskBodies(partition_, bodies.count(), bodies.out()),
+              zilkmil::kResultOk);
+    std::vector<int> tags(bodies.Data(), bodies.Data() + bodies.Count());
+    std::sort(tags.begin(), tags.end());
+    return tags;
   }
 };

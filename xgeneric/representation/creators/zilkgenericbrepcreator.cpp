@@ -1,8 +1,8 @@
-// ZILKGenericBRepCreator: relation appenders, guarded creation, layer hook and trim stand-in.
+// ZILKGenericBRepCreator: relation appenders, guarded creation, layer hook and trim fallback.
 #include "representation/creators/zilkgenericbrepcreator.h"
 
 #include "ProtectedInterfaces/ps_cocoontag.h"
-#include "representation/creators/ps_trimroutestandin.h"
+#include "representation/creators/zilkgenerictrimcreator.h"
 #include "representation/entities/zilkgenericlayerimporter.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"
@@ -48,5 +48,6 @@ void ZILKGenericBRepCreator::AddToLayer(void* source, int tag, ZILKAttributeExpo
 }
 
 Ps_CocoonTagHandle ZILKGenericBRepCreator::TrimFallback() {
-  return Ps_TrimRouteStandIn(cocoon_);
+  ZILKGenericTrimCreator trim(cocoon_, exporter_, context_, layers_);
+  return Ps_CocoonTagHandle(trim.GetCocoon());
 }

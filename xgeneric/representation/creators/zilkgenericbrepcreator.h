@@ -1,7 +1,7 @@
 // ZILKGenericBRepCreator: the older creator of the topology route, kept as the importers' second
 // Ps_CreateBody: it holds the importer, context, source and layer list, a cocoon, a pending list
 // and the source-key maps, and offers the relation appenders, the guarded creation, the layer hook
-// and the trim route's stand-in. It writes no topology and attaches no geometry of its own; the
+// and the trim fallback. It writes no topology and attaches no geometry of its own; the
 // B-rep importer builds bodies with ZILKGenericBRepCreator2.
 #pragma once
 
@@ -43,8 +43,8 @@ class ZILKGenericBRepCreator final : public Ps_CreateBody {
   bool CreateBody();
   // The entity onto its source's layer, when XGeneric_TransferLayer is on and a list is set.
   void AddToLayer(void* source, int tag, ZILKAttributeExporter* attributes);
-  // The trim route's stand-in (the trim route is not part of this library yet): says that nothing
-  // was made and hands back this creator's cocoon.
+  // The trim route's start: a trim creator on this creator's cocoon, whose cocoon (holding this
+  // creator's bodies) it hands back; no face is trimmed here.
   Ps_CocoonTagHandle TrimFallback();
 
   KeyMap& GetMap(int i) { return maps_[i]; }

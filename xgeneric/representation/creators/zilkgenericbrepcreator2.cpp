@@ -1,6 +1,6 @@
 // The topology route's passes: lump by lump or shell by shell through short-lived sub-creators,
 // each lump's or shell's body described, made, given its geometry and mapped; every body of the
-// source body deleted again when one fails, and the trim route's stand-in after that.
+// source body deleted again when one fails, and the trim route after that.
 #include "representation/creators/zilkgenericbrepcreator2.h"
 
 #include <memory>
@@ -14,7 +14,7 @@
 #include "dravo/zilk_end_translate_entity_event.h"
 #include "dravo/zilk_shell_resolver.h"
 #include "gk/gk_importcontext.h"
-#include "representation/creators/ps_trimroutestandin.h"
+#include "representation/creators/zilkgenerictrimcreator.h"
 #include "representation/entities/ps_exportercount.h"
 #include "representation/entities/zilkgenericlayerimporter.h"
 #include "tplgy/tags/ps_bodytag.h"
@@ -83,13 +83,17 @@ ZILKGenericBRepCreator2::~ZILKGenericBRepCreator2() {
   layers_ = nullptr;
 }
 
-Ps_CocoonTagHandle ZILKGenericBRepCreator2::TrimFallback() {
-  return Ps_TrimRouteStandIn(cocoon_);
+Ps_CocoonTagHandle ZILKGenericBRepCreator2::TrimFallback(const ZILKIdentifier& body) {
+  ZILKGenericTrimCreator trim(cocoon_, exporter_, context_, layers_);
+  // What the faces made is in the trim creator's cocoon, and what they could not make it has
+  // said; the caller takes the bodies, not the answer.
+  (void)trim.TrimFaces(body, Ps_TrimRouteStitches(), true);
+  return Ps_CocoonTagHandle(trim.GetCocoon());
 }
 
 Ps_CocoonTagHandle ZILKGenericBRepCreator2::CreateSolid(const ZILKIdentifier& body) {
   if (ImportLumps(body)) return GetCocoon();
-  return TrimFallback();
+  return TrimFallback(body);
 }
 
 bool ZILKGenericBRepCreator2::CreateLumpBody(const ZILKIdentifier& lump) {
@@ -243,7 +247,7 @@ Ps_CocoonTagHandle ZILKGenericBRepCreator2::CreateFromShells(const ZILKIdentifie
       if (made) FinishBodies(body, cocoon_->FetchBodies(), false);
     }
   }
-  return made ? GetCocoon() : TrimFallback();
+  return made ? GetCocoon() : TrimFallback(body);
 }
 
 void ZILKGenericBRepCreator2::FinishBodies(const ZILKIdentifier& source,

@@ -113,9 +113,10 @@ class ZILKGenericBRepCreator2 final : public Ps_CreateBody {
  private:
   // Appends one entry of the class code; its index.
   int AddEntry(int classCode);
-  // The trim route's stand-in for a source body the topology route did not make (the trim route
-  // is not part of this library yet): says so and makes nothing; this creator's cocoon.
-  Ps_CocoonTagHandle TrimFallback();
+  // The trim route for a source body the topology route did not make: one sheet per face of its
+  // lumps (or shells, or faces), sewn unless XGeneric_Import_ExplodeIfFailed; a handle on the trim
+  // creator's cocoon, which starts with this creator's bodies.
+  Ps_CocoonTagHandle TrimFallback(const ZILKIdentifier& body);
   // Attribute transfer, end-translate event (when `announce`), entity callback and layer of each
   // made body, in list order.
   void FinishBodies(const ZILKIdentifier& body, const ZILKDynamicArray<Ps_BodyTag*>& bodies,

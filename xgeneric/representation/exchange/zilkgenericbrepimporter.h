@@ -154,6 +154,10 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
   // A topology-route creator's solids (or, with `shells`, its shells) into the created-body list.
   ZILPResult RunTopologyCreator(ZILKBRepExporter* exporter, const ZILKIdentifier& body,
                                 Gk_ImportContext* context, bool shells);
+  // The toolkit told of each body the trim route made of the source entity, with its attributes,
+  // layer and, for a source of one shell, that shell's name on the body's shells.
+  void FinishTrimmedBodies(ZILKBRepExporter* exporter, const ZILKIdentifier& source,
+                           Gk_ImportContext* context, const ZILKDynamicArray<Ps_BodyTag*>& bodies);
   // Drops the created-body entries from `count` on (the bodies of a step that was undone).
   void DropCreatedBodiesFrom(int count);
   void Count(Outcome outcome);

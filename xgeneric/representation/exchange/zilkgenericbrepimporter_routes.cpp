@@ -1,12 +1,13 @@
 // The B-rep importer's pass over the source bodies: the copy test, the routes the import machine
 // opens for each body, each body's routes as one step undone whole on failure, and the route
-// operations (whose creators this library does not carry yet).
+// operations.
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_set>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_arraycopy.h"
 #include "ProtectedInterfaces/ps_checkoptions.h"
 #include "ProtectedInterfaces/ps_cocoontag.h"
 #include "ProtectedInterfaces/ps_kernelarray.h"
@@ -19,10 +20,15 @@
 #include "dravo/zilk_document_utils.h"
 #include "gk/gk_importcontext.h"
 #include "representation/creators/zilkgenericbrepcreator2.h"
+#include "representation/creators/zilkgenerictrimcreator.h"
 #include "representation/creators/zilkgenericwirecreator.h"
 #include "representation/entities/ps_exportercount.h"
+#include "representation/entities/zilkgenericlayerimporter.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
+#include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_optionvalue.h"
+#include "util/ps_attribtransfer.h"
+#include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_translate_event.h"
 #include "zilkmil/zilkmil.h"
@@ -266,9 +272,8 @@ bool ZILKGenericBRepImporter::TakeRoutes(ZILKBRepExporter* exporter, Gk_ImportCo
 }
 
 // ---- The route operations ---------------------------------------------------------------------
-// The trim creator is not part of this library yet: until it is, the trim route answers the base's
-// "not implemented" and makes nothing, so a body that only it could make counts as lost. The forms
-// on identifiers and the two older entry points forward as the importer's interface promises.
+// The forms on identifiers and the two older entry points forward as the importer's interface
+// promises.
 
 // The topology route: lump by lump for a body with lumps (or with faces only), shell by shell
 // for a body of shells. Success whatever came of it: the bodies made are in the created-body list,
@@ -310,7 +315,58 @@ ZILPResult ZILKGenericBRepImporter::CreateTrimmedBody(ZILKBRepExporter* exporter
                                                       Gk_ImportContext* context, bool sew,
                                                       bool walkLumps) {
   if (context == nullptr) return zilk_result::kFailure;
-  return ZILKDefaultBRepImporter::CreateTrimmedBody(exporter, entity, context, sew, walkLumps);
+  Ps_CocoonTag empty;
+  ZILKGenericTrimCreator creator(&empty, exporter, context, layerList);
+  const ZILKIdentifier source(entity, ZILKBRepExporter::ZILKBRepTypeBody, exporter, "Body");
+  // The creator reports the faces it could not make; what it made is in its cocoon.
+  const ZILPResult result = creator.TrimFaces(source, sew, walkLumps);
+  const ZILKDynamicArray<Ps_BodyTag*> made = Ps_CopyArray(creator.GetCocoon()->FetchBodies());
+  for (Ps_BodyTag* body : made) {
+    if (body != nullptr) createdBodies->AddBody(body);
+  }
+  FinishTrimmedBodies(exporter, source, context, made);
+  return result;
+}
+
+void ZILKGenericBRepImporter::FinishTrimmedBodies(ZILKBRepExporter* exporter,
+                                                  const ZILKIdentifier& source,
+                                                  Gk_ImportContext* context,
+                                                  const ZILKDynamicArray<Ps_BodyTag*>& bodies) {
+  const Gk_EntityCallback observer = Gk_ImportMachine::fetchCallbackForEntity(
+      "TrimBody", ZILKDocumentUtils::GetXType(context->getTarget()),
+      ZILKDocumentUtils::GetXType(context->getSource()), false);
+  const bool transferLayer = Ps_OptionIsOn(Ps_OptionDoc::TransferLayer);
+  const bool transferAttributes = Ps_OptionIsOn(Ps_OptionDoc::TransferAttribute);
+  ZILKAttributeExporter* attributes = nullptr;
+  if (exporter == nullptr || exporter->GetAttributeExporter(attributes).IsFailure())
+    attributes = nullptr;
+  for (Ps_BodyTag* body : bodies) {
+    if (body == nullptr) continue;
+    const int tag = Ps_TagValue(body);
+    if (transferAttributes)
+      // An attribute the body cannot take is that attribute's loss alone.
+      (void)Ps_AttribTransfer::TransferAttributes(source, tag, attributes, transferLayer);
+    observer.setEntityCallback(source.GetEntity(), tag);
+    if (transferLayer && layerList != nullptr)
+      // A source entity on no layer leaves the body as it is.
+      (void)layerList->AddEntityToLayer(source.GetEntity(), tag, attributes);
+  }
+  if (!transferAttributes || attributes == nullptr || exporter == nullptr) return;
+  // The name of the source's one shell goes to the shells made of it.
+  ZILKIdentifier shell;
+  ZILKString name;
+  if (Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfShellsFromBody(source, n); }) !=
+          1 ||
+      exporter->GetShellFromBodyAt(source, 0, shell).IsFailure() ||
+      attributes->GetName(shell, name).IsFailure() || name.IsEmpty())
+    return;
+  for (Ps_BodyTag* body : bodies) {
+    if (body == nullptr) continue;
+    for (int s = 0; s < body->GetNumberOfShells(); ++s) {
+      // A shell that cannot take the name keeps its body as it is.
+      (void)Ps_AttribTransfer::SetAttName(Ps_TagValue(body->GetShellAt(s)), name);
+    }
+  }
 }
 
 ZILPResult ZILKGenericBRepImporter::CreateWireBody(ZILKBRepExporter* exporter, void* entity,

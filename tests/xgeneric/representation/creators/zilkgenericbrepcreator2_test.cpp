@@ -157,7 +157,8 @@ TEST_F(TopologyRoute, LumpAndShellOfOneBodyEachComeOnce) {
 }
 
 // A lump whose body the kernel does not make, or none of whose faces takes a surface: nothing of
-// the source body is left, and the one warning names it.
+// the source body is left, and the one warning names it. The trim route it falls back on makes no
+// sheet of this scripted source's faces either: each of the 18 faces is said.
 TEST_F(TopologyRoute, AFailedLumpLeavesNothingOfItsBody) {
   const struct {
     const char* name;
@@ -181,7 +182,7 @@ TEST_F(TopologyRoute, AFailedLumpLeavesNothingOfItsBody) {
     EXPECT_TRUE(before.ExactlyAsItWas());
     ASSERT_EQ(events.warnings.size(), 1u);
     EXPECT_NE(events.warnings[0].find("Body 1"), std::string::npos) << events.warnings[0];
-    EXPECT_EQ(messages.Containing(L"trim route"), 1);
+    EXPECT_EQ(messages.Containing(L"of 18 of body 1 of the source was not made into a sheet"), 18);
   }
 }
 
@@ -310,7 +311,7 @@ TEST_F(TopologyRoute, TheOlderCreatorAppendsRelationsAndMakesNothingByTrimming) 
   ASSERT_TRUE(fallback.IsValid());
   ASSERT_EQ(fallback->GetNumberOfBodies(), 1);
   EXPECT_EQ(Ps_TagValue(fallback->FetchBodies()[0]), box);
-  EXPECT_EQ(messages.Containing(L"trim route"), 1);
+  EXPECT_TRUE(messages.texts.empty());
 }
 
 }  // namespace

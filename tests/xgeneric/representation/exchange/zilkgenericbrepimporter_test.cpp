@@ -366,9 +366,9 @@ TEST_F(BRepImport, LinksTheRoutesDeclareAreAnsweredAfterTheImport) {
   }
 }
 
-// The route operations this library has no creator for yet answer "not implemented" and make
-// nothing; the forms on identifiers and the older entry points reach them.
-TEST_F(BRepImport, RoutesWithoutTheirCreatorsMakeNothing) {
+// A body whose lumps the source does not give makes nothing by any route; the forms on
+// identifiers and the older entry points reach the routes.
+TEST_F(BRepImport, RoutesMakeNothingOfABodyWithoutFaces) {
   Ps_DocumentTag target(false, true);
   ZILKDocumentHandle source(new ShapeDocument());
   ShapeExporter exporter(source.Get(), {brep_import::kSolid});
@@ -383,7 +383,8 @@ TEST_F(BRepImport, RoutesWithoutTheirCreatorsMakeNothing) {
       importer.CreateTrimmedBodyFromId(&exporter, body, &context, true, true),
       importer.ImportAsTrim(&exporter, body.GetEntity(), &context, true),
   };
-  for (const ZILPResult& r : results) EXPECT_EQ(r.Code(), zilk_result::kNotImplemented);
+  // The trim route finds no face to make a sheet of: a failure.
+  for (const ZILPResult& r : results) EXPECT_EQ(r.Code(), zilk_result::kFailure);
   // The wire route has its creator: a body with no wire, acorn or face edge makes nothing there.
   EXPECT_EQ(importer.CreateWireBodyFromId(&exporter, body, &context, true).Code(),
             zilk_result::kSuccess);

@@ -73,28 +73,6 @@ class StitcherTest : public TopologySession {
     ASSERT_TRUE(Ps_OptionDoc::RollbackSewOnError->SetValue(variant.rollback).IsSuccess());
   }
 
-  // One sheet body per face of the model, the model itself deleted.
-  std::vector<int> SheetsOf(const std::string& model) {
-    const int body = Import(zilktest::KernelModel(model));
-    std::vector<int> sheets;
-    for (int face : List(ZILKMILBodyGetFaces, body)) {
-      int sheet = 0;
-      EXPECT_EQ(ZILKMILFaceMakeSheetBody(1, &face, &sheet), zilkmil::kResultOk);
-      sheets.push_back(sheet);
-    }
-    EXPECT_EQ(ZILKMILDeleteEntity(1, &body), zilkmil::kResultOk);
-    return sheets;
-  }
-
-  std::vector<int> PartitionBodies() {
-    Ps_KernelArray<int> bodies;
-    EXPECT_EQ(ZILKMILPartitionAskBodies(partition_, bodies.count(), bodies.out()),
-              zilkmil::kResultOk);
-    std::vector<int> tags(bodies.Data(), bodies.Data() + bodies.Count());
-    std::sort(tags.begin(), tags.end());
-    return tags;
-  }
-
   static void ExpectCubeSolid(int body) {
     EXPECT_EQ(StcType(body), zilkmil::kBodyTypeSolid);
     EXPECT_EQ(FaultCount(body), 0);

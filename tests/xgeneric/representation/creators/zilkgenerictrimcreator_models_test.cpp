@@ -1,0 +1,152 @@
+// The trim route on sample models read through the peer connector and imported by the B-rep
+// importer. With the default options the sheets take the trim route: the faces come back with the
+// source's count and area, every face told through its end-translate event and the "TrimFace"
+// callback, and every body clean by the kernel check but for the faults the source's own faces
+// carry. With "ClassVIAsTrimStitch" the solids take it too and come back closed, clean, with the
+// source's volume. Cases that fail for a known cause are listed with it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ProtectedInterfaces/ps_tag.h"
+#include "dravo/zilk_converter.h"
+#include "representation/creators/trim_creator_fixture.h"
+#include "representation/exchange/zilkgenericbrepimporter.h"
+#include "tplgy/document/ps_documenttag.h"
+#include "zilkmil/zilkmil.h"
+#include "zilktest/known_gaps.h"
+#include "zilktest/model_checks.h"
+
+namespace {
+
+namespace zt = zilkmil::testing;
+
+struct TmCase {
+  const char* name;
+  const char* file;   // under the data folder
+  bool solidsByTrim;  // the user option "ClassVIAsTrimStitch"
+  // Kernel check faults the source's own faces carry, which the analyzer does not judge: tangent
+  // breaks (31) and edges no longer than their vertices' tolerances (9).
+  std::vector<int> inherited = {};
+};
+
+// The quick cases, run by every preset; the whole-model ones take seconds each and are left out
+// of the sanitized run.
+const TmCase kTmQuick[] = {
+    {"Face", "occ/face.brep", false},
+    {"Face2", "occ/face2.brep", false, {31}},
+    {"Wing", "occ/wing.brep", false},
+    {"PumpNut", "occ/Pump_Nut.brep", true},
+};
+const TmCase kTmWhole[] = {
+    {"Shell1", "occ/shell1.brep", false},
+    {"Hammer", "occ/hammer.brep", false, {31}},
+    {"BearingIges", "iges/bearing.iges", false, {9}},
+    {"HammerIges", "iges/hammer.iges", false, {31}},
+    {"Bottom", "occ/Bottom.brep", true},
+    {"MotorC", "occ/Motor-c.brep", true},
+};
+
+// Checks known to fail on a case, with the cause (read from the session stream's messages and
+// the sewing's answer).
+const zilktest::KnownGap kTmGaps[] = {
+    {"Face2", "source.faces",
+     "its one face makes no sheet: the build from the edges' 3D curves makes none, and the rebuild "
+     "from the coedges' own 2D curves stops at pcurves the kernel refuses for their tangent breaks "
+     "(\"Invalid Spcurve - fault 31\"); the source face has tangent breaks the analyzer does not "
+     "judge"},
+    {"Hammer", "source.faces",
+     "12 of its 45 faces make no sheet: 8 because their surface is not made (\"surface not "
+     "created\"), 4 because neither edge geometry makes their sheet (\"Sheet create failed.\")"},
+    {"HammerIges", "source.faces",
+     "12 of its 45 faces make no sheet, as those of hammer.brep: 8 surfaces not made, 4 sheets "
+     "made by neither edge geometry"},
+    {"BearingIges", "source.faces",
+     "16 of its 213 faces make no sheet: the first build gives no sheet and the rebuild from the "
+     "other edge geometry stops at pcurves the kernel finds faulty (\"Invalid Spcurve - fault "
+     "27\")"},
+    {"Bottom", "closed bodies",
+     "every face makes its sheet, but the kernel's sewing of the copies of the 323 sheets answers "
+     "29 problem groups (one body sewn, none unsewn); sewing copies takes any problem group for a "
+     "failed sewing, so the sheets stay apart. Sewing in place "
+     "(XGeneric_SewBody_true_RollbackSewOnError off) gives the closed, clean solid of the "
+     "source's volume"},
+    {"MotorC", "closed bodies",
+     "16 of its 17 solids come closed; the sewing of the copies of the other's 34 sheets answers "
+     "4 problem groups and is taken for failed, as Bottom's. Sewing in place gives all 17 closed "
+     "and clean with the source's volume"},
+};
+
+class TrimRouteModels : public ConnectorSession, public ::testing::WithParamInterface<TmCase> {};
+
+void TmRun(const TmCase& c) {
+  trim_route::PeerModel model(c.file);
+  const trim_route::EngineMeasures source = trim_route::Measure(model.path);
+  Ps_DocumentTag target(false, true);
+  ZILKConverter converter;
+  if (c.solidsByTrim) {
+    ASSERT_TRUE(converter.AddUserOption(ZILKString("ClassVIAsTrimStitch"), true).IsSuccess());
+  }
+  ASSERT_TRUE(target.SetTranslationContext(&converter).IsSuccess());
+  wire_creator::Reports reports;
+  trim_route::FaceCallbacks callbacks;
+  ZILPResult result;
+  {
+    ZILKGenericBRepImporter importer(&target);
+    ASSERT_TRUE(importer.ProcessUserOptions().IsSuccess());
+    result = importer.DoImport(model.exporter.get());
+  }
+  ASSERT_TRUE(target.SetTranslationContext(nullptr).IsSuccess());
+  EXPECT_EQ(result.Code(), zilk_result::kSuccess);
+
+  int faces = 0, solids = 0;
+  double area = 0.0, volume = 0.0;
+  std::string unexpected;
+  for (int i = 0; i < target.GetNumberOfSolids(); ++i) {
+    const int body = Ps_TagValue(target.GetSolidAt(i));
+    for (int face : zt::ListOf(ZILKMILBodyGetFaces, body)) {
+      ++faces;
+      area += zt::Amount(face);
+    }
+    int type = -1;
+    EXPECT_EQ(ZILKMILBodyGetType(body, &type), zilkmil::kResultOk);
+    if (type == zilkmil::kBodyTypeSolid) {
+      ++solids;
+      volume += zt::MassAmount(body);
+    }
+    for (int code : trim_route::FaultCodes(body)) {
+      if (std::find(c.inherited.begin(), c.inherited.end(), code) == c.inherited.end())
+        unexpected += " " + std::to_string(code);
+    }
+  }
+  EXPECT_EQ(faces, source.faces);
+  EXPECT_NEAR(area, source.area, 1e-6 * source.area);
+  if (c.solidsByTrim) {
+    EXPECT_EQ(solids, source.solids) << "closed bodies";
+    EXPECT_NEAR(volume, source.volume, 1e-6 * source.volume);
+  }
+  EXPECT_TRUE(unexpected.empty()) << "kernel check fault codes:" << unexpected;
+
+  // Every source face told, through the event and the callback alike.
+  std::set<uintptr_t> told;
+  for (const wire_creator::Report& r : reports.Of("ZILKBRepTypeFace")) told.insert(r.source);
+  EXPECT_EQ(static_cast<int>(told.size()), source.faces) << "faces told by end-translate events";
+  EXPECT_EQ(callbacks.Sources(), told);
+}
+
+TEST_P(TrimRouteModels, FacesComeBackAsTheSourceHasThem) {
+  const TmCase& c = GetParam();
+  zilktest::RunWithKnownGap(zilktest::FindKnownGap(kTmGaps, c.name), [&] { TmRun(c); });
+}
+
+std::string TmName(const ::testing::TestParamInfo<TmCase>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Quick, TrimRouteModels, ::testing::ValuesIn(kTmQuick), TmName);
+INSTANTIATE_TEST_SUITE_P(Whole, TrimRouteModels, ::testing::ValuesIn(kTmWhole), TmName);
+
+}  // namespace
