@@ -2,6 +2,7 @@
 // that are never needed (every piece closed at the first width) changes nothing in it.
 #include <gtest/gtest.h>
 
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <utility>
@@ -32,9 +33,11 @@ TEST(BodySewProblems, StepsNeverNeededLeaveTheReportAsItIs) {
     TopoDS_Shape shape;
     size_t problems;  // groups at the first width
   } cases[] = {
-      // The apex of the cone is a degenerate edge: the faces close into a solid at once.
-      {"cone faces", BRepPrimAPI_MakeCone(2.0, 0.0, 3.0).Shape(), 1},
-      {"sphere faces", BRepPrimAPI_MakeSphere(2.0).Shape(), 2},
+      // The apex of the cone and the sphere's poles are degenerate edges already: the sewing
+      // lists them among the degenerate shapes, but they are no problem (they failed the sewing
+      // of copies of faces that close into a clean solid).
+      {"cone faces", BRepPrimAPI_MakeCone(2.0, 0.0, 3.0).Shape(), 0},
+      {"sphere faces", BRepPrimAPI_MakeSphere(2.0).Shape(), 0},
       {"box faces", BRepPrimAPI_MakeBox(1.0, 2.0, 3.0).Shape(), 0},
   };
   for (const Case& c : cases) {

@@ -68,16 +68,6 @@ const zilktest::KnownGap kTmGaps[] = {
      "16 of its 213 faces make no sheet: the first build gives no sheet and the rebuild from the "
      "other edge geometry stops at pcurves the kernel finds faulty (\"Invalid Spcurve - fault "
      "27\")"},
-    {"Bottom", "closed bodies",
-     "every face makes its sheet, but the kernel's sewing of the copies of the 323 sheets answers "
-     "29 problem groups (one body sewn, none unsewn); sewing copies takes any problem group for a "
-     "failed sewing, so the sheets stay apart. Sewing in place "
-     "(XGeneric_SewBody_true_RollbackSewOnError off) gives the closed, clean solid of the "
-     "source's volume"},
-    {"MotorC", "closed bodies",
-     "16 of its 17 solids come closed; the sewing of the copies of the other's 34 sheets answers "
-     "4 problem groups and is taken for failed, as Bottom's. Sewing in place gives all 17 closed "
-     "and clean with the source's volume"},
 };
 
 class TrimRouteModels : public ConnectorSession, public ::testing::WithParamInterface<TmCase> {};

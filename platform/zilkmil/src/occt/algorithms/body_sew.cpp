@@ -13,6 +13,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_DataMapOfShapeListOfInteger.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -120,12 +121,22 @@ struct Piece {
   double width = 0.0;
 };
 
+// The edges of the shapes that are degenerate already (poles): the sewing lists them among the
+// degenerate shapes it finds, though it made nothing degenerate of them.
+TopTools_MapOfShape DegenerateEdges(const std::vector<TopoDS_Shape>& shapes) {
+  TopTools_MapOfShape poles;
+  for (const TopoDS_Shape& shape : shapes)
+    for (TopExp_Explorer ex(shape, TopAbs_EDGE); ex.More(); ex.Next())
+      if (BRep_Tool::Degenerated(TopoDS::Edge(ex.Current()))) poles.Add(ex.Current());
+  return poles;
+}
+
 // The problems one sewing step found, as groups of input tags, but for those about shapes that
-// `goes_on` to a later step.
+// `goes_on` to a later step and for the step's input edges that were degenerate already.
 template <class GoesOn>
 void GatherProblems(const BRepBuilderAPI_Sewing& sewing, const std::vector<TaggedInput>& inputs,
                     const BRepTools_History& history, const GoesOn& goes_on,
-                    std::vector<SewProblemGroup>& problems) {
+                    const TopTools_MapOfShape& poles, std::vector<SewProblemGroup>& problems) {
   for (int i = 1; i <= sewing.NbMultipleEdges(); ++i) {
     // The group names the input edges that went into this edge.
     const TopoDS_Shape& edge = sewing.MultipleEdge(i);
@@ -157,8 +168,9 @@ void GatherProblems(const BRepBuilderAPI_Sewing& sewing, const std::vector<Tagge
   for (int i = 1; i <= sewing.NbDeletedFaces(); ++i)
     add_group(SewProblemKind::kDeletedFace, sewing.DeletedFace(i));
   for (int i = 1; i <= sewing.NbDegeneratedShapes(); ++i) {
-    if (!goes_on(sewing.DegeneratedShape(i)))
-      add_group(SewProblemKind::kDegenerated, sewing.DegeneratedShape(i));
+    const TopoDS_Shape& degenerate = sewing.DegeneratedShape(i);
+    if (!goes_on(degenerate) && !poles.Contains(degenerate))
+      add_group(SewProblemKind::kDegenerated, degenerate);
   }
   if (!group_of.IsEmpty()) {
     for (const TaggedInput& input : inputs) {
@@ -199,6 +211,7 @@ Status SewBodies(const std::vector<BodyData>& sheets, const SewOptions& options,
       BRepBuilderAPI_Sewing sewing(width, Standard_True, Standard_True, options.cutting,
                                    Standard_False);
       for (const TopoDS_Shape& s : open) sewing.Add(s);
+      const TopTools_MapOfShape poles = DegenerateEdges(open);
       sewing.Perform();
       const TopoDS_Shape sewn = sewing.SewedShape();
       history->Merge(StepHistory(sewing, open));
@@ -229,7 +242,7 @@ Status SewBodies(const std::vector<BodyData>& sheets, const SewOptions& options,
         const TopoDS_Shape m = sewing.ModifiedSubShape(shape);
         return !m.IsNull() && continuing.Contains(m);
       };
-      GatherProblems(sewing, inputs, *history, goes_on, local.problems);
+      GatherProblems(sewing, inputs, *history, goes_on, poles, local.problems);
     }
     // Which inputs each piece took faces from: every input face (or what it became) is looked up
     // once in a map of the pieces' faces, rather than every piece scanning every input.

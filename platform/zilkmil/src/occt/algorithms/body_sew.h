@@ -20,8 +20,10 @@ struct SewOptions {
 
 enum class SewProblemKind : int {
   kMultipleEdges,  // more than two faces met at these edges: left unsewn there
-  kDegenerated,    // entities the sewing found degenerate at the final gap width
-  kDeletedFace,    // faces the sewing dropped (too small for the gap width)
+  // entities the sewing made degenerate at the final gap width (an edge degenerate already, a
+  // pole, is none)
+  kDegenerated,
+  kDeletedFace,  // faces the sewing dropped (too small for the gap width)
 };
 
 // Tags of input entities (edges or faces) involved in one problem.
