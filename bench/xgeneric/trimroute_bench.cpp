@@ -7,15 +7,13 @@
 // first run in the process) and warm (after one untimed run). The run ends with two ratios: the
 // per-face cost of the larger source against the smaller (goal 1.5) and the route against the
 // engine's sewing on the larger (goal 3).
-// Measured 2026-12-16, release preset, pinned to two cores of the shared 8-core machine under load
-// 22 to 26 (the test preset running beside it), one run each: Bottom 3.50 s CPU cold (92 faces/s),
-// 3.34 s warm; 31 copies 114.1 s cold (88 faces/s), 102.0 s warm; per-face ratio 1.05 cold, 0.98
-// warm (met). The engine sews the 10,013 faces apart in 8.5 s: the route takes 13.4x cold, 11.8x
-// warm (Bottom: 20.4x), goal NOT met. A profile of Bottom puts a quarter of the samples in the
-// engine's point-on-surface extrema (Extrema_GenExtPS: BuildGrid, Perform), below the sheet
-// maker, and much of the rest in B-spline evaluation. The kernel's sewing of each copy's sheets
-// answers problem groups, so the sewing of copies fails and the sheets stay apart (solids_made 0):
-// the runs time the sewing all the same.
+// Measured 2026-12-16, release preset, one core of the shared 8-core machine, one run each:
+// Bottom 3.22 s CPU cold (100 faces/s), 3.61 s warm; 31 copies 119.9 s cold (84 faces/s), 109.7 s
+// warm, every copy sewn into its closed solid; per-face ratio 1.20 cold, 0.98 warm (met). The
+// engine sews the 10,013 faces apart in 6.6 s: the route takes 18.1x cold, 16.2x warm (Bottom:
+// 17.6x warm), goal NOT met. A profile of Bottom puts a quarter of the samples in the engine's
+// point-on-surface extrema (Extrema_GenExtPS: BuildGrid, Perform), below the sheet maker, and
+// much of the rest in B-spline evaluation.
 #include <benchmark/benchmark.h>
 
 #include <BRepBuilderAPI_Sewing.hxx>
