@@ -59,11 +59,16 @@ const zilktest::KnownGap kTmGaps[] = {
      "(\"Invalid Spcurve - fault 31\"); the source face has tangent breaks the analyzer does not "
      "judge"},
     {"Hammer", "source.faces",
-     "12 of its 45 faces make no sheet: 8 because their surface is not made (\"surface not "
-     "created\"), 4 because neither edge geometry makes their sheet (\"Sheet create failed.\")"},
+     "12 of its 45 faces make no sheet: 8 because their B-spline surface is not made (\"surface "
+     "not created\": the kernel refuses the net, made under the build's continuity check, for its "
+     "tangent breaks of 6e-6 to 4e-4 rad at knots of full multiplicity, and the trim route does "
+     "not smooth surfaces), 4 because neither edge geometry makes their sheet (\"Sheet create "
+     "failed.\": a loop of two coedges, a circle touching the four sides of its surface's "
+     "parameter box, whose 2D curves leave that box by 4e-5 to 1.2e-4 and are refused by the "
+     "embedding, the 3D curves giving no pcurve either)"},
     {"HammerIges", "source.faces",
-     "12 of its 45 faces make no sheet, as those of hammer.brep: 8 surfaces not made, 4 sheets "
-     "made by neither edge geometry"},
+     "12 of its 45 faces make no sheet, as those of hammer.brep: 8 surfaces not made (tangent "
+     "breaks of 1e-6 to 1.6e-2 rad), 4 sheets made by neither edge geometry"},
     {"BearingIges", "source.faces",
      "16 of its 213 faces make no sheet: the first build gives no sheet and the rebuild from the "
      "other edge geometry stops at pcurves the kernel finds faulty (\"Invalid Spcurve - fault "
