@@ -182,6 +182,7 @@ TEST_F(SheetCurves2D, SPCurvesWithFaultsSixteenOrTwentySevenAreKeptOutAndDeleted
     int fault;
     bool kept;
   };
+  // A degenerate image of a curve along a pole is kept: see below.
   for (const Case& c : {Case{0, true}, Case{zilkmil::kFaultSPCurveInvalid, false},
                         Case{zilkmil::kFaultGeomDegenerate, false}, Case{5, true}}) {
     const int segment = Segment({0, 0}, {1, 2});
@@ -197,6 +198,43 @@ TEST_F(SheetCurves2D, SPCurvesWithFaultsSixteenOrTwentySevenAreKeptOutAndDeleted
     EXPECT_EQ(PCurves().size() - listed, c.kept ? 1u : 0u) << c.fault;
     EXPECT_EQ(Alive(spCurve), c.kept) << c.fault;
   }
+}
+
+// A face's loop running across a pole of its surface holds a curve there whose image is the pole:
+// degenerate by the geometry check, but the loop does not close in the parameter plane without
+// it (the sheet maker makes it the pole's edge). It is kept; one that does not move in the
+// parameter plane is not.
+TEST_F(SheetCurves2D, ACurveAlongAPoleIsKeptThoughItsImageCollapses) {
+  // A cubic patch over [0, 1] x [0, 1] whose first row of control points is drawn together into
+  // one point: its side v = 0 is a pole.
+  std::vector<double> vertices;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      const bool pole = j == 0;
+      vertices.insert(vertices.end(),
+                      {pole ? 1.5 : i, pole ? 0.0 : j, !pole && i == j ? 0.5 : 0.0});
+    }
+  const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+  int patch = 0;
+  ASSERT_EQ(ZILKMILCreateBSplSurface_2(3, 4, 4, 4, 4, vertices.data(), knots, knots, 0, 0, &patch),
+            zilkmil::kResultOk);
+  // The coedge's 2D curve along the pole, (0, 0) -> (1, 0), through the whole 2D route.
+  ZILKPolygonWeight2D poles;
+  poles.append(ZILKWeightPoint2D(ZILKPoint2D(0, 0), 1.0));
+  poles.append(ZILKWeightPoint2D(ZILKPoint2D(1, 0), 1.0));
+  ScriptedCurveSource source;
+  source.pnurbs = ZILKBSplineDef2D(zilktest::Knots(1, {0, 1}, {2, 2}), poles);
+  GeometryOnlyExporter exporter(&source);
+  SetTrim(patch, true, 1);
+  Gk_Domain domain(0, 1);
+  EXPECT_TRUE(body_->CreateCurves2D(source.PCurve(), domain, &exporter));
+  const std::vector<int> pcurves = PCurves();
+  ASSERT_EQ(pcurves.size(), 1u) << "the pole's curve is kept in the loop";
+  EXPECT_EQ(Ps_FirstGeometryFault(pcurves[0]), zilkmil::kFaultGeomDegenerate);
+  ZILKMILVector pole;
+  ASSERT_EQ(ZILKMILEvaluateSurface(patch, {0.5, 0}, 0, 0, 0, &pole), zilkmil::kResultOk);
+  EXPECT_LT(Distance(At(pcurves[0], Domains()[0].low), pole), 1e-9);
+  EXPECT_LT(Distance(At(pcurves[0], Domains()[0].high), pole), 1e-9);
 }
 
 TEST_F(SheetCurves2D, CoedgeCurvesAreEmbeddedInTheirLoopAndAReversedFaceTakesThemBackwards) {
