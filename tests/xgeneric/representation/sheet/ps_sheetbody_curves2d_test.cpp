@@ -29,6 +29,14 @@ std::vector<double> KnotsOf(int curve) {
   return knots;
 }
 
+// A source's 2D curve: the straight segment from a to b over [0, 1].
+ZILKBSplineDef2D SegmentDef2D(const ZILKPoint2D& a, const ZILKPoint2D& b) {
+  ZILKPolygonWeight2D poles;
+  poles.append(ZILKWeightPoint2D(a, 1.0));
+  poles.append(ZILKWeightPoint2D(b, 1.0));
+  return ZILKBSplineDef2D(zilktest::Knots(1, {0, 1}, {2, 2}), poles);
+}
+
 // A fault record of the geometry check with the code.
 std::vector<ZILKMILCheckError> Fault(int code) {
   ZILKMILCheckError fault;
@@ -219,11 +227,8 @@ TEST_F(SheetCurves2D, ACurveAlongAPoleIsKeptThoughItsImageCollapses) {
   ASSERT_EQ(ZILKMILCreateBSplSurface_2(3, 4, 4, 4, 4, vertices.data(), knots, knots, 0, 0, &patch),
             zilkmil::kResultOk);
   // The coedge's 2D curve along the pole, (0, 0) -> (1, 0), through the whole 2D route.
-  ZILKPolygonWeight2D poles;
-  poles.append(ZILKWeightPoint2D(ZILKPoint2D(0, 0), 1.0));
-  poles.append(ZILKWeightPoint2D(ZILKPoint2D(1, 0), 1.0));
   ScriptedCurveSource source;
-  source.pnurbs = ZILKBSplineDef2D(zilktest::Knots(1, {0, 1}, {2, 2}), poles);
+  source.pnurbs = SegmentDef2D(ZILKPoint2D(0, 0), ZILKPoint2D(1, 0));
   GeometryOnlyExporter exporter(&source);
   SetTrim(patch, true, 1);
   Gk_Domain domain(0, 1);
@@ -357,11 +362,8 @@ TEST_F(SheetCurves2DOnSurfaces, ParameterPlaneCurvesEmbedAsTheSurfaceImage) {
   };
   for (const Case& c : {Case{"offset plane", plane}, Case{"cylinder", cylinder}}) {
     // The segment (0.5, 0) -> (1, 2) of the parameter plane.
-    ZILKPolygonWeight2D poles;
-    poles.append(ZILKWeightPoint2D(ZILKPoint2D(0.5, 0), 1.0));
-    poles.append(ZILKWeightPoint2D(ZILKPoint2D(1, 2), 1.0));
     ScriptedCurveSource source;
-    source.pnurbs = ZILKBSplineDef2D(zilktest::Knots(1, {0, 1}, {2, 2}), poles);
+    source.pnurbs = SegmentDef2D(ZILKPoint2D(0.5, 0), ZILKPoint2D(1, 2));
     GeometryOnlyExporter exporter(&source);
     body_ = std::make_unique<Ps_SheetBody>(context_.get());
     SetTrim(c.surface, true, 1);
