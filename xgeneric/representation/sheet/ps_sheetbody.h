@@ -80,7 +80,9 @@ class Ps_SheetBody {
   int FlattenBSpline(int approximation, int& curve);
   bool EmbedCurveAtG1Breaks(int curve, int surface);
   bool ProjectCurveAtG1Breaks(int curve, int surface);
-  void AddPCurves(int count, const int* spCurves);
+  // movesInPlane: the SP-curves' 2D curve is longer than a degenerate curve, so that one whose
+  // image collapses runs along a pole and is kept.
+  void AddPCurves(int count, const int* spCurves, bool movesInPlane = false);
 
   // --- Pcurves from a coedge's 3D edge curve (ps_sheetbody_curves3d.cpp) ---
   // The edge's 3D curve imported over *domain (written back in the imported curve's parameter)

@@ -1,6 +1,7 @@
 // The 2D route of a sheet body's trim curves: a coedge's own 2D curve imported into the parameter
 // plane of the face surface, prepared (degenerate curves skipped, B-splines flattened into the
-// plane, polylines cut into their segments), embedded in the surface as SP-curves and appended.
+// plane, polylines cut into their segments), embedded in the surface as SP-curves and appended
+// (a curve along a pole of the surface too, though its image is a point).
 #include <algorithm>
 #include <vector>
 
@@ -30,6 +31,15 @@ ZILKMILResult ApproximateExpecting(int curve, const ZILKMILDomain& interval, int
   approximation = 0;
   return PS_KERNEL_CALL_EXPECTING(ZILKMILGetBSplineOfCurve, curve, interval, 0, 0,
                                   kApproximationTolerance, &approximation, &exact);
+}
+
+// Whether the 2D curve moves in the parameter plane: longer than a degenerate curve.
+bool MovesInPlane(int curve) {
+  ZILKMILDomain own;
+  double length = -1.0;
+  return PS_KERNEL_CALL(ZILKMILGetCurveDomain, curve, &own) == zilkmil::kResultOk &&
+         PS_KERNEL_CALL(ZILKMILGetCurveLength, curve, own, &length) == zilkmil::kResultOk &&
+         length > kPs_DegenerateCurveLength;
 }
 
 }  // namespace
@@ -88,7 +98,7 @@ bool Ps_SheetBody::CreateCurves2D(const ZILKIdentifier& pcurve, Gk_Domain& domai
     Ps_KernelArray<int> spCurves;
     if (Ps_EmbedInSurface(piece, m_surface, spCurves) == zilkmil::kResultOk &&
         spCurves.Count() > 0) {
-      AddPCurves(spCurves.Count(), spCurves.Data());
+      AddPCurves(spCurves.Count(), spCurves.Data(), MovesInPlane(piece));
       Ps_DeleteCurves(1, &piece);  // its shape lives on in the SP-curves
       continue;
     }
@@ -210,7 +220,7 @@ int Ps_SheetBody::FlattenBSpline(int approximation, int& curve) {
   return result;
 }
 
-void Ps_SheetBody::AddPCurves(int count, const int* spCurves) {
+void Ps_SheetBody::AddPCurves(int count, const int* spCurves, bool movesInPlane) {
   if (count <= 0 || spCurves == nullptr) return;
   for (int k = 0; k < count; ++k) {
     // A reversed face takes the batch backwards.
@@ -218,8 +228,14 @@ void Ps_SheetBody::AddPCurves(int count, const int* spCurves) {
     ZILKMILDomain interval;
     PS_KERNEL_CALL_DROPPED(ZILKMILGetCurveDomain, spCurve, &interval);
     const int fault = Ps_FirstGeometryFault(spCurve);
-    if (fault != 0) Ps_System::GetStream() << "Invalid Spcurve - fault " << fault << ZILKLineEnd();
-    if (fault == zilkmil::kFaultSPCurveInvalid || fault == zilkmil::kFaultGeomDegenerate) {
+    // An image collapsed to a point while the curve moves in the parameter plane runs along a
+    // pole of the surface: the loop needs it there to close, and the sheet maker makes it the
+    // pole's edge.
+    const bool pole = fault == zilkmil::kFaultGeomDegenerate && movesInPlane;
+    if (fault != 0 && !pole)
+      Ps_System::GetStream() << "Invalid Spcurve - fault " << fault << ZILKLineEnd();
+    if (fault == zilkmil::kFaultSPCurveInvalid ||
+        (fault == zilkmil::kFaultGeomDegenerate && !pole)) {
       // Kept out of the trim data, so nobody else would ever delete it.
       Ps_DeleteCurves(1, &spCurve);
       continue;

@@ -29,6 +29,14 @@ std::vector<double> KnotsOf(int curve) {
   return knots;
 }
 
+// A source's 2D curve: the straight segment from a to b over [0, 1].
+ZILKBSplineDef2D SegmentDef2D(const ZILKPoint2D& a, const ZILKPoint2D& b) {
+  ZILKPolygonWeight2D poles;
+  poles.append(ZILKWeightPoint2D(a, 1.0));
+  poles.append(ZILKWeightPoint2D(b, 1.0));
+  return ZILKBSplineDef2D(zilktest::Knots(1, {0, 1}, {2, 2}), poles);
+}
+
 // A fault record of the geometry check with the code.
 std::vector<ZILKMILCheckError> Fault(int code) {
   ZILKMILCheckError fault;
@@ -182,6 +190,7 @@ TEST_F(SheetCurves2D, SPCurvesWithFaultsSixteenOrTwentySevenAreKeptOutAndDeleted
     int fault;
     bool kept;
   };
+  // A degenerate image of a curve along a pole is kept: see below.
   for (const Case& c : {Case{0, true}, Case{zilkmil::kFaultSPCurveInvalid, false},
                         Case{zilkmil::kFaultGeomDegenerate, false}, Case{5, true}}) {
     const int segment = Segment({0, 0}, {1, 2});
@@ -197,6 +206,40 @@ TEST_F(SheetCurves2D, SPCurvesWithFaultsSixteenOrTwentySevenAreKeptOutAndDeleted
     EXPECT_EQ(PCurves().size() - listed, c.kept ? 1u : 0u) << c.fault;
     EXPECT_EQ(Alive(spCurve), c.kept) << c.fault;
   }
+}
+
+// A face's loop running across a pole of its surface holds a curve there whose image is the pole:
+// degenerate by the geometry check, but the loop does not close in the parameter plane without
+// it (the sheet maker makes it the pole's edge). It is kept; one that does not move in the
+// parameter plane is not.
+TEST_F(SheetCurves2D, ACurveAlongAPoleIsKeptThoughItsImageCollapses) {
+  // A cubic patch over [0, 1] x [0, 1] whose first row of control points is drawn together into
+  // one point: its side v = 0 is a pole.
+  std::vector<double> vertices;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      const bool pole = j == 0;
+      vertices.insert(vertices.end(),
+                      {pole ? 1.5 : i, pole ? 0.0 : j, !pole && i == j ? 0.5 : 0.0});
+    }
+  const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+  int patch = 0;
+  ASSERT_EQ(ZILKMILCreateBSplSurface_2(3, 4, 4, 4, 4, vertices.data(), knots, knots, 0, 0, &patch),
+            zilkmil::kResultOk);
+  // The coedge's 2D curve along the pole, (0, 0) -> (1, 0), through the whole 2D route.
+  ScriptedCurveSource source;
+  source.pnurbs = SegmentDef2D(ZILKPoint2D(0, 0), ZILKPoint2D(1, 0));
+  GeometryOnlyExporter exporter(&source);
+  SetTrim(patch, true, 1);
+  Gk_Domain domain(0, 1);
+  EXPECT_TRUE(body_->CreateCurves2D(source.PCurve(), domain, &exporter));
+  const std::vector<int> pcurves = PCurves();
+  ASSERT_EQ(pcurves.size(), 1u) << "the pole's curve is kept in the loop";
+  EXPECT_EQ(Ps_FirstGeometryFault(pcurves[0]), zilkmil::kFaultGeomDegenerate);
+  ZILKMILVector pole;
+  ASSERT_EQ(ZILKMILEvaluateSurface(patch, {0.5, 0}, 0, 0, 0, &pole), zilkmil::kResultOk);
+  EXPECT_LT(Distance(At(pcurves[0], Domains()[0].low), pole), 1e-9);
+  EXPECT_LT(Distance(At(pcurves[0], Domains()[0].high), pole), 1e-9);
 }
 
 TEST_F(SheetCurves2D, CoedgeCurvesAreEmbeddedInTheirLoopAndAReversedFaceTakesThemBackwards) {
@@ -319,11 +362,8 @@ TEST_F(SheetCurves2DOnSurfaces, ParameterPlaneCurvesEmbedAsTheSurfaceImage) {
   };
   for (const Case& c : {Case{"offset plane", plane}, Case{"cylinder", cylinder}}) {
     // The segment (0.5, 0) -> (1, 2) of the parameter plane.
-    ZILKPolygonWeight2D poles;
-    poles.append(ZILKWeightPoint2D(ZILKPoint2D(0.5, 0), 1.0));
-    poles.append(ZILKWeightPoint2D(ZILKPoint2D(1, 2), 1.0));
     ScriptedCurveSource source;
-    source.pnurbs = ZILKBSplineDef2D(zilktest::Knots(1, {0, 1}, {2, 2}), poles);
+    source.pnurbs = SegmentDef2D(ZILKPoint2D(0.5, 0), ZILKPoint2D(1, 2));
     GeometryOnlyExporter exporter(&source);
     body_ = std::make_unique<Ps_SheetBody>(context_.get());
     SetTrim(c.surface, true, 1);
