@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_continuitycheckguard.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "connector_fixture.h"
 #include "cylinder_net_support.h"
@@ -28,6 +29,10 @@ class SimpGeomSession : public ConnectorSession {
     ConnectorSession::TearDown();
   }
   int Surface(const ZILKBSplineNetDef3D& net) {
+    // A pushed corner tilts the first step along the axis by the push (one length unit long): a
+    // push of 2e-6 breaks the tangent there by 2e-6 rad, which the session's continuity check
+    // refuses. What is judged here is the recognition, so the nets are made without that check.
+    const Ps_ContinuityCheckGuard continuity(false);
     const int surface = Ps_SurfaceTranslator::CreateSplineSurface(net, ZILKMorph3D());
     EXPECT_NE(surface, 0);
     made_.push_back(surface);

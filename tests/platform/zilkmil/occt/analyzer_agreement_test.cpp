@@ -35,14 +35,12 @@ const std::map<std::string, std::string>& KnownDifferences() {
   // The analyzer judges neither edge lengths nor continuity: the kernel's short edges (an edge no
   // longer than its vertices' tolerances, fault 9) and tangent breaks inside a face or an edge
   // (over kG1AngleTolerance, 1e-6 rad, fault 31) are its own. Measured here: CrankArm's breaks
-  // are 7.6e-5 to 2.6e-4 rad on edges and 6.6e-6 to 4.2e-4 rad on faces, hammer's up to 0.048.
+  // are 7.6e-5 to 2.6e-4 rad on edges and 3.4e-5 rad on faces.
   const std::string short_edges = "short edges: the analyzer does not measure edge lengths";
   const std::string tangents = "tangent breaks: the analyzer does not judge continuity";
   static const std::map<std::string, std::string> differences = {
       {"iges/bearing.iges", short_edges},
       {"occ/MODERN_Sink_1.brep", short_edges},
-      {"iges/hammer.iges", tangents},
-      {"occ/hammer.brep", tangents},
       {"occ/CrankArm.brep", tangents},
       {"occ/face2.brep", tangents},
       {"step/linkrods.step", tangents},

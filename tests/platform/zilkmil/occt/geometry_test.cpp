@@ -296,10 +296,11 @@ Handle(Geom_BSplineSurface) SmoothSurfaceWithC0Knot() {
 }
 
 // The G1 test across full-multiplicity knots judges the normals on either side, all along the
-// knot line: a smooth surface with a knot of full multiplicity and legs turning inside the tangent
-// plane join G1; a kink along the whole line or along its far half breaks; so does a patch that
-// folds back about one point of the line (row 9 after the knot points back: the normal turns over
-// where that row dominates, about v = 0.8).
+// knot line: a smooth surface with a knot of full multiplicity, legs turning inside the tangent
+// plane, and legs along the line at paces that differ from one v span to the next join G1 (each
+// side's normal taken in the v span it lies in); a kink along the whole line or along its far
+// half breaks; so does a patch that folds back about one point of the line (row 9 after the knot
+// points back: the normal turns over where that row dominates, about the v knot 0.8).
 TEST(GeometryBSpline, SurfaceTangentBreaksAreFoundWhereTheNormalsDiffer) {
   struct Case {
     const char* name;
@@ -313,6 +314,8 @@ TEST(GeometryBSpline, SurfaceTangentBreaksAreFoundWhereTheNormalsDiffer) {
          return gp_Vec(std::cos(0.05 * (j % 3 - 1)), std::sin(0.05 * (j % 3 - 1)), 0.0);
        }),
        0},
+      {"legs along the line at paces of their own",
+       JointSurface([](int j) { return gp_Vec(j % 4 == 1 ? 6.0 : 1.0, 0.0, 0.0); }), 0},
       {"a kink of 0.01 radians",
        JointSurface([a](int) { return gp_Vec(std::cos(a), 0.0, std::sin(a)); }), 1},
       {"a kink along the far half only", JointSurface([a](int j) {

@@ -43,9 +43,9 @@ const TmCase kTmQuick[] = {
 };
 const TmCase kTmWhole[] = {
     {"Shell1", "occ/shell1.brep", false},
-    {"Hammer", "occ/hammer.brep", false, {31}},
+    {"Hammer", "occ/hammer.brep", false},
     {"BearingIges", "iges/bearing.iges", false, {9}},
-    {"HammerIges", "iges/hammer.iges", false, {31}},
+    {"HammerIges", "iges/hammer.iges", false},
     {"Bottom", "occ/Bottom.brep", true},
     {"MotorC", "occ/Motor-c.brep", true},
 };
@@ -58,17 +58,13 @@ const zilktest::KnownGap kTmGaps[] = {
      "from the coedges' own 2D curves stops at pcurves the kernel refuses for their tangent breaks "
      "(\"Invalid Spcurve - fault 31\"); the source face has tangent breaks the analyzer does not "
      "judge"},
-    {"Hammer", "source.faces",
-     "12 of its 45 faces make no sheet: 8 because their B-spline surface is not made (\"surface "
-     "not created\": the kernel refuses the net, made under the build's continuity check, for its "
-     "tangent breaks of 6e-6 to 4e-4 rad at knots of full multiplicity, and the trim route does "
-     "not smooth surfaces), 4 because neither edge geometry makes their sheet (\"Sheet create "
-     "failed.\": a loop of two coedges, a circle touching the four sides of its surface's "
-     "parameter box, whose 2D curves leave that box by 4e-5 to 1.2e-4 and are refused by the "
-     "embedding, the 3D curves giving no pcurve either)"},
-    {"HammerIges", "source.faces",
-     "12 of its 45 faces make no sheet, as those of hammer.brep: 8 surfaces not made (tangent "
-     "breaks of 1e-6 to 1.6e-2 rad), 4 sheets made by neither edge geometry"},
+    {"Hammer", "Which is: 41",
+     "4 of its 45 faces make no sheet (41 come), neither edge geometry making their sheet "
+     "(\"Sheet create failed.\": a loop of two coedges, a circle touching the four sides of its "
+     "surface's parameter box, whose 2D curves leave that box by 4e-5 to 1.2e-4 and are refused "
+     "by the embedding, the 3D curves giving no pcurve either)"},
+    {"HammerIges", "Which is: 41",
+     "4 of its 45 faces make no sheet (41 come), as those of hammer.brep"},
     {"BearingIges", "source.area",
      "its 213 faces come back, but their area is 1e-5 of it short of the source's (1e-6 allowed): "
      "about a hundred faces, spline patches among them, each up to 1e-4 of its own area off, "

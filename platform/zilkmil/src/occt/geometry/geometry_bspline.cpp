@@ -22,6 +22,7 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "occt/base/guard.h"
 #include "occt/convert/curve_geom.h"
@@ -52,6 +53,35 @@ bool NoNormal(const gp_Vec& normal, const gp_Vec& du, const gp_Vec& dv) {
   constexpr double kCollapsed = 1.0e-9;
   return normal.Magnitude() <= gp::Resolution() ||
          normal.Magnitude() <= kCollapsed * (du.SquareMagnitude() + dv.SquareMagnitude());
+}
+
+// Where a knot line of a B-spline surface is judged: points of the other parameter, each with the
+// knot span [index, index + 1] that holds it, for a local evaluation (the engine's local
+// evaluators do not look for the span of a parameter: given several spans they carry one span's
+// polynomial over all of them). Evenly over the range, and in every span at its start and at its
+// quarters, so that a break confined to a few spans is met.
+std::vector<std::pair<double, int>> KnotLineSamples(const Handle(Geom_BSplineSurface) & s,
+                                                    bool along_u) {
+  const int first = along_u ? s->FirstUKnotIndex() : s->FirstVKnotIndex();
+  const int last = along_u ? s->LastUKnotIndex() : s->LastVKnotIndex();
+  auto knot = [&](int i) { return along_u ? s->UKnot(i) : s->VKnot(i); };
+  auto span_of = [&](double t) {
+    int span = first;
+    while (span + 1 < last && t >= knot(span + 1)) ++span;
+    return span;
+  };
+  constexpr int kSamples = 9;
+  constexpr int kPerSpan = 4;
+  const double low = knot(first), high = knot(last);
+  std::vector<std::pair<double, int>> samples;
+  for (int j = 0; j <= kSamples; ++j) {
+    const double t = low + (high - low) * j / kSamples;
+    samples.emplace_back(t, span_of(t));
+  }
+  for (int span = first; span < last; ++span)
+    for (int m = 0; m < kPerSpan; ++m)
+      samples.emplace_back(knot(span) + (knot(span + 1) - knot(span)) * m / kPerSpan, span);
+  return samples;
 }
 
 // The sampled distance from `approx` to `exact` over a span: points of `exact` projected onto
@@ -162,20 +192,18 @@ Status FindG1BreaksOnSurface(const SurfaceGeom& surface, std::vector<double>& u,
   if (s.IsNull() || surface.IsBlend()) return Status::kUnsupported;
   return Guarded([&]() {
     std::vector<double> out_u, out_v;
-    double u0, u1, v0, v1;
-    s->Bounds(u0, u1, v0, v1);
-    constexpr int kSamples = 9;
     // Across a u knot: compare the normals of the patches on either side along the iso line.
+    const std::vector<std::pair<double, int>> along_v = KnotLineSamples(s, false);
     for (int i = s->FirstUKnotIndex() + 1; i < s->LastUKnotIndex(); ++i) {
       if (s->UMultiplicity(i) < s->UDegree()) continue;
       const double k = s->UKnot(i);
       bool broken = false;
-      for (int j = 0; j <= kSamples && !broken; ++j) {
-        const double vv = v0 + (v1 - v0) * j / kSamples;
+      for (size_t j = 0; j < along_v.size() && !broken; ++j) {
+        const auto [vv, span] = along_v[j];
         gp_Pnt p;
         gp_Vec du_l, dv_l, du_r, dv_r;
-        s->LocalD1(k, vv, i - 1, i, s->FirstVKnotIndex(), s->LastVKnotIndex(), p, du_l, dv_l);
-        s->LocalD1(k, vv, i, i + 1, s->FirstVKnotIndex(), s->LastVKnotIndex(), p, du_r, dv_r);
+        s->LocalD1(k, vv, i - 1, i, span, span + 1, p, du_l, dv_l);
+        s->LocalD1(k, vv, i, i + 1, span, span + 1, p, du_r, dv_r);
         const gp_Vec nl = du_l.Crossed(dv_l);
         const gp_Vec nr = du_r.Crossed(dv_r);
         if (NoNormal(nl, du_l, dv_l) || NoNormal(nr, du_r, dv_r)) continue;
@@ -183,16 +211,17 @@ Status FindG1BreaksOnSurface(const SurfaceGeom& surface, std::vector<double>& u,
       }
       if (broken) out_u.push_back(k);
     }
+    const std::vector<std::pair<double, int>> along_u = KnotLineSamples(s, true);
     for (int i = s->FirstVKnotIndex() + 1; i < s->LastVKnotIndex(); ++i) {
       if (s->VMultiplicity(i) < s->VDegree()) continue;
       const double k = s->VKnot(i);
       bool broken = false;
-      for (int j = 0; j <= kSamples && !broken; ++j) {
-        const double uu = u0 + (u1 - u0) * j / kSamples;
+      for (size_t j = 0; j < along_u.size() && !broken; ++j) {
+        const auto [uu, span] = along_u[j];
         gp_Pnt p;
         gp_Vec du_l, dv_l, du_r, dv_r;
-        s->LocalD1(uu, k, s->FirstUKnotIndex(), s->LastUKnotIndex(), i - 1, i, p, du_l, dv_l);
-        s->LocalD1(uu, k, s->FirstUKnotIndex(), s->LastUKnotIndex(), i, i + 1, p, du_r, dv_r);
+        s->LocalD1(uu, k, span, span + 1, i - 1, i, p, du_l, dv_l);
+        s->LocalD1(uu, k, span, span + 1, i, i + 1, p, du_r, dv_r);
         const gp_Vec nl = du_l.Crossed(dv_l);
         const gp_Vec nr = du_r.Crossed(dv_r);
         if (NoNormal(nl, du_l, dv_l) || NoNormal(nr, du_r, dv_r)) continue;
