@@ -95,6 +95,15 @@ bool Ps_SheetBody::CreateCurves2D(const ZILKIdentifier& pcurve, Gk_Domain& domai
 
   for (size_t i = 0; i < curves.size(); ++i) {
     const int piece = curves[i];
+    // A curve that breaks its tangent inside would make an edge the body check faults (the
+    // kernel embeds it whole all the same): it is cut at its breaks, each piece an edge of its
+    // own. When the cut fails, it goes the way of any other curve.
+    ZILKMILDomain own;
+    if (PS_KERNEL_CALL(ZILKMILGetCurveDomain, piece, &own) == zilkmil::kResultOk &&
+        Ps_BreaksTangentInside(piece, own) && EmbedCurveAtG1Breaks(piece, m_surface)) {
+      Ps_DeleteCurves(1, &piece);
+      continue;
+    }
     Ps_KernelArray<int> spCurves;
     if (Ps_EmbedInSurface(piece, m_surface, spCurves) == zilkmil::kResultOk &&
         spCurves.Count() > 0) {
