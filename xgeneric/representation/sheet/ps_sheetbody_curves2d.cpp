@@ -215,7 +215,11 @@ int Ps_SheetBody::FlattenBSpline(int approximation, int& curve) {
     planar.is_rational = rational ? 1 : 0;
     planar.vertex = vertices.data();
     int made = 0;
-    result = PS_KERNEL_CALL(ZILKMILCreateBSplineCurve, &planar, &made);
+    // Under the build's continuity check a curve that breaks its tangent is refused: no surprise,
+    // as such a curve is kept as it is and cut at its breaks when it is embedded.
+    result = PS_KERNEL_CALL_EXPECTING(ZILKMILCreateBSplineCurve, &planar, &made);
+    if (result != zilkmil::kResultOk && result != zilkmil::kResultNotG1Continuous)
+      Gk_ErrMgr::doAssert("the flattened 2D curve was not made", __FILE__, __LINE__);
     if (result == zilkmil::kResultOk && made != 0) {
       Ps_DeleteCurves(1, &curve);
       curve = made;

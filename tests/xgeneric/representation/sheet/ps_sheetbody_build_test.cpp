@@ -786,7 +786,9 @@ TEST_F(SheetBuildPlane, ACurveTurningACornerBecomesAnEdgeOnEachSideOfIt) {
     exporter.AddLoop(loop);
     exporter.Prefer(c.preference);
     SessionTextCapture text;
+    const long assertions = Gk_ErrMgr::assertionCount();
     const std::vector<int> bodies = BuildFace(exporter, true);
+    EXPECT_EQ(Gk_ErrMgr::assertionCount(), assertions) << "the refusals met are expected ones";
     EXPECT_FALSE(text.Says(kRebuildMessage));
     EXPECT_EQ(EdgeGeometry(), c.used);
     ASSERT_EQ(bodies.size(), 1u);
