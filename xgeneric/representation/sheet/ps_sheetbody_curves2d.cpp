@@ -95,6 +95,15 @@ bool Ps_SheetBody::CreateCurves2D(const ZILKIdentifier& pcurve, Gk_Domain& domai
 
   for (size_t i = 0; i < curves.size(); ++i) {
     const int piece = curves[i];
+    // A curve that breaks its tangent inside would make an edge the body check faults (the
+    // kernel embeds it whole all the same): it is cut at its breaks, each piece an edge of its
+    // own. When the cut fails, it goes the way of any other curve.
+    ZILKMILDomain own;
+    if (PS_KERNEL_CALL(ZILKMILGetCurveDomain, piece, &own) == zilkmil::kResultOk &&
+        Ps_BreaksTangentInside(piece, own) && EmbedCurveAtG1Breaks(piece, m_surface)) {
+      Ps_DeleteCurves(1, &piece);
+      continue;
+    }
     Ps_KernelArray<int> spCurves;
     if (Ps_EmbedInSurface(piece, m_surface, spCurves) == zilkmil::kResultOk &&
         spCurves.Count() > 0) {
@@ -206,7 +215,11 @@ int Ps_SheetBody::FlattenBSpline(int approximation, int& curve) {
     planar.is_rational = rational ? 1 : 0;
     planar.vertex = vertices.data();
     int made = 0;
-    result = PS_KERNEL_CALL(ZILKMILCreateBSplineCurve, &planar, &made);
+    // Under the build's continuity check a curve that breaks its tangent is refused: no surprise,
+    // as such a curve is kept as it is and cut at its breaks when it is embedded.
+    result = PS_KERNEL_CALL_EXPECTING(ZILKMILCreateBSplineCurve, &planar, &made);
+    if (result != zilkmil::kResultOk && result != zilkmil::kResultNotG1Continuous)
+      Gk_ErrMgr::doAssert("the flattened 2D curve was not made", __FILE__, __LINE__);
     if (result == zilkmil::kResultOk && made != 0) {
       Ps_DeleteCurves(1, &curve);
       curve = made;

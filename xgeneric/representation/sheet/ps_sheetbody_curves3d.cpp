@@ -13,6 +13,7 @@
 #include "dravo/zilk_brep_exporter.h"
 #include "dravo/zilk_geometry_exporter.h"
 #include "geom/ps_curveoption.h"
+#include "gk/gk_def.h"
 #include "gk/gk_errmgr.h"
 #include "gk/gk_linmap.h"
 #include "representation/entities/zilkgenericcurveimporter.h"
@@ -102,6 +103,13 @@ bool ReversesCurve(ZILKGeometryExporter& geometry, const ZILKIdentifier& curve,
   return map.isReversed() != (forward != sense);
 }
 
+// Whether the curve's own domain lies within the coedge's interval (to the knot fuzz).
+bool WithinCoedge(int curve, const ZILKMILDomain& interval) {
+  ZILKMILDomain own;
+  return PS_KERNEL_CALL(ZILKMILGetCurveDomain, curve, &own) == zilkmil::kResultOk &&
+         own.low >= interval.low - Gk_Def::FuzzKnot && own.high <= interval.high + Gk_Def::FuzzKnot;
+}
+
 // Deletes the tags of from that are not in kept.
 void DeleteUnkept(const std::vector<int>& from, const std::vector<int>& kept) {
   std::vector<int> dropped;
@@ -163,12 +171,26 @@ bool Ps_SheetBody::CreateCurves3D(const ZILKIdentifier& edge, ZILKBRepExporter* 
     }
   }
 
-  // The projection sweep. A pass whose last pcurve fails the check leaves its pcurves on the
-  // earlier-results list, deleted as soon as a later pass makes its own; what is still on it
-  // after the sweep, and not the last pass's, goes then.
+  const int listed = m_pcurves.Count();
+  // A curve that breaks its tangent inside the coedge would make an edge the body check faults
+  // (the kernel projects it whole all the same): it is cut at its breaks, each piece an edge of
+  // its own (the route deletes the curve when it succeeds). The cut runs over the curve's own
+  // domain, so only a curve that does not reach past the coedge is cut. When the cut fails, what
+  // it appended goes and the curve is projected whole.
   ZILKMILDomain interval;
   interval.low = domain->low();
   interval.high = domain->high();
+  if (!noHealing && WithinCoedge(curve, interval) && Ps_BreaksTangentInside(curve, interval)) {
+    if (ProjectCurveAtG1Breaks(curve, m_surface)) {
+      ListEdgePCurves(edge, listed);
+      return true;
+    }
+    TakeBackTrimCurves(listed, true);
+  }
+
+  // The projection sweep. A pass whose last pcurve fails the check leaves its pcurves on the
+  // earlier-results list, deleted as soon as a later pass makes its own; what is still on it
+  // after the sweep, and not the last pass's, goes then.
   std::vector<int> earlier;
   std::vector<int> made;  // the pcurves of the last pass
   for (const double tolerance : kProjectionTolerances) {
@@ -200,7 +222,6 @@ bool Ps_SheetBody::CreateCurves3D(const ZILKIdentifier& edge, ZILKBRepExporter* 
   }
   DeleteUnkept(earlier, made);
 
-  const int listed = m_pcurves.Count();
   if (made.empty()) {
     const double length = OwnLength(curve);
     if (length >= 0.0 && length < kPs_DegenerateCurveLength) {

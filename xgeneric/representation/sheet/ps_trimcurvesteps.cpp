@@ -6,6 +6,7 @@
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "gk/gk_def.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
@@ -73,6 +74,19 @@ int Ps_FirstGeometryFault(int curve) {
       PS_KERNEL_CALL(ZILKMILGeometryCheck, curve, &options, faults.count(), faults.out());
   static_cast<void>(checked);  // a check that could not run reports no fault
   return faults.IsEmpty() ? 0 : faults[0].code;
+}
+
+bool Ps_BreaksTangentInside(int curve, const ZILKMILDomain& interval) {
+  Ps_KernelArray<double> breaks;
+  // A curve that is no B-spline has no knot to break at: the kernel declines to look.
+  if (PS_KERNEL_CALL_EXPECTING(ZILKMILFindG1DiscontinuityOnBSplineCurve, curve, breaks.count(),
+                               breaks.out()) != zilkmil::kResultOk)
+    return false;
+  for (int i = 0; i < breaks.Count(); ++i) {
+    if (breaks[i] > interval.low + Gk_Def::FuzzReal && breaks[i] < interval.high - Gk_Def::FuzzReal)
+      return true;
+  }
+  return false;
 }
 
 void Ps_DeleteCurves(int count, const int* curves) {

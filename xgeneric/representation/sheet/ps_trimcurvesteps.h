@@ -42,6 +42,11 @@ constexpr int kPs_CurveSkippedAsDegenerate = zilkmil::kResultFailure;
 // finds none or cannot run.
 [[nodiscard]] int Ps_FirstGeometryFault(int curve);
 
+// True when the B-spline curve breaks its tangent strictly inside the interval (by more than
+// Gk_Def::FuzzReal from either end): its image in a surface would too, and an edge made of it
+// would fail the body check. False for a curve of another kind, or when the kernel cannot tell.
+[[nodiscard]] bool Ps_BreaksTangentInside(int curve, const ZILKMILDomain& interval);
+
 // Deletes curves made on the way that end nowhere (tag 0 skipped), one by one, so that one the
 // kernel refuses does not keep the others.
 void Ps_DeleteCurves(const std::vector<int>& curves);

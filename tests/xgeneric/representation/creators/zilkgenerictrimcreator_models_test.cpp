@@ -37,7 +37,7 @@ struct TmCase {
 // of the sanitized run.
 const TmCase kTmQuick[] = {
     {"Face", "occ/face.brep", false},
-    {"Face2", "occ/face2.brep", false, {31}},
+    {"Face2", "occ/face2.brep", false},
     {"Wing", "occ/wing.brep", false},
     {"PumpNut", "occ/Pump_Nut.brep", true},
 };
@@ -53,11 +53,6 @@ const TmCase kTmWhole[] = {
 // Checks known to fail on a case, with the cause (read from the session stream's messages and
 // the sewing's answer).
 const zilktest::KnownGap kTmGaps[] = {
-    {"Face2", "source.faces",
-     "its one face makes no sheet: the build from the edges' 3D curves makes none, and the rebuild "
-     "from the coedges' own 2D curves stops at pcurves the kernel refuses for their tangent breaks "
-     "(\"Invalid Spcurve - fault 31\"); the source face has tangent breaks the analyzer does not "
-     "judge"},
     {"Hammer", "Which is: 41",
      "4 of its 45 faces make no sheet (41 come), neither edge geometry making their sheet "
      "(\"Sheet create failed.\": a loop of two coedges, a circle touching the four sides of its "

@@ -752,6 +752,55 @@ TEST_F(SheetBuildPlane, EveryRegionOfTheFaceComesThrough) {
   }
 }
 
+// A curve that turns a corner inside (its tangent breaks at a knot) makes one edge per smooth
+// piece, the corner a vertex of the face: the sheet checks clean with the face's area, by either
+// edge geometry, with the surface and against it, at the first try.
+TEST_F(SheetBuildPlane, ACurveTurningACornerBecomesAnEdgeOnEachSideOfIt) {
+  struct Case {
+    const char* name;
+    ZILKBRepExporter::ZILKEdgeGeometryPreference preference;
+    bool sense;
+    int used;  // the edge geometry that made the sheet
+  };
+  const Case cases[] = {
+      {"3D curves", ZILKBRepExporter::ZILKEdgeGeometry3D, true, 2},
+      {"3D curves against the surface", ZILKBRepExporter::ZILKEdgeGeometry3D, false, 2},
+      {"2D curves", ZILKBRepExporter::ZILKEdgeGeometry2D, true, 1},
+      {"2D curves against the surface", ZILKBRepExporter::ZILKEdgeGeometry2D, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const zilktest::PartitionState before(partition_);
+    PlaneFaceExporter exporter(c.sense);
+    // The square [0, 2] x [0, 2], its sides x = 2 and y = 0 one curve cornered at (2, 0), run
+    // anticlockwise about the face's normal.
+    using sheet_loops::Side;
+    std::vector<Side> loop = {{{0, 0}, {2, 2}}, {{2, 2}, {0, 2}}, {{0, 2}, {0, 0}}};
+    loop[0].cornered = true;
+    loop[0].corner = {2, 0};
+    if (!c.sense) {
+      loop = {{{0, 0}, {0, 2}}, {{0, 2}, {2, 2}}, {{2, 2}, {0, 0}}};
+      loop[2].cornered = true;
+      loop[2].corner = {2, 0};
+    }
+    exporter.AddLoop(loop);
+    exporter.Prefer(c.preference);
+    SessionTextCapture text;
+    const long assertions = Gk_ErrMgr::assertionCount();
+    const std::vector<int> bodies = BuildFace(exporter, true);
+    EXPECT_EQ(Gk_ErrMgr::assertionCount(), assertions) << "the refusals met are expected ones";
+    EXPECT_FALSE(text.Says(kRebuildMessage));
+    EXPECT_EQ(EdgeGeometry(), c.used);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_NEAR(sheet_models::SheetArea(bodies[0]), 4.0, 1e-9);
+    EXPECT_EQ(CountOf(ZILKMILBodyGetEdges, bodies[0]), 4) << "the corner is a vertex";
+    EXPECT_EQ(CountOf(ZILKMILBodyGetVertices, bodies[0]), 4);
+    body_.reset();
+    DeleteAll(bodies);
+    EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The ways out before a sheet: without an exporter, without its geometry, without a surface.
 

@@ -6,11 +6,13 @@
 
 #include <vector>
 
+#include "gk/gk_errmgr.h"
 #include "representation/entities/scripted_curve_source.h"
 #include "representation/sheet/geometry_only_exporter.h"
 #include "representation/sheet/ps_trimcurvesteps.h"
 #include "representation/sheet/sheetbody_curves_fixture.h"
 #include "zilktest/curve_fixtures.h"
+#include "zilktest/kernel_script.h"
 #include "zilktest/partition_state.h"
 
 namespace sheet_curves2d {
@@ -137,6 +139,36 @@ TEST_F(SheetCurves2D, ApproximationsAreFlattenedIntoTheParameterPlane) {
     EXPECT_NEAR(mid.x, 1.0, 1e-12);
     EXPECT_NEAR(mid.y, y, 1e-12);
     EXPECT_EQ(mid.z, 0.0);
+    Ps_DeleteCurves(1, &curve);
+  }
+}
+
+// A flattened curve the kernel does not make leaves the curve as it was and the approximation
+// gone; only a refusal for a tangent break, which the embedding's cut mends, is no surprise.
+TEST_F(SheetCurves2D, AFlatteningRefusedLeavesTheCurveAndIsReportedUnlessForATangentBreak) {
+  struct Case {
+    ZILKMILResult refusal;
+    long assertions;
+  };
+  for (const Case& c :
+       {Case{zilkmil::kResultNotG1Continuous, 0}, Case{zilkmil::kResultFailure, 1}}) {
+    SCOPED_TRACE(c.refusal);
+    const std::vector<double> vertices = {0, 0, 1, 1, 1, 1, 2, 0, 1};
+    const double knots[] = {0, 0, 0, 1, 1, 1};
+    int approximation = 0;
+    ASSERT_EQ(ZILKMILCreateBSplineCurve_2(3, 3, 3, vertices.data(), knots, 0, &approximation),
+              zilkmil::kResultOk);
+    int curve = Segment({0, 0}, {2, 0});
+    const int kept = curve;
+    const zilktest::PartitionState before(partition_);
+    const long assertions = Gk_ErrMgr::assertionCount();
+    zilktest::KernelScript script;
+    script.Answer("ZILKMILCreateBSplineCurve", c.refusal);
+    EXPECT_EQ(body_->FlattenBSpline(approximation, curve), c.refusal);
+    EXPECT_EQ(Gk_ErrMgr::assertionCount() - assertions, c.assertions);
+    EXPECT_EQ(curve, kept);
+    EXPECT_FALSE(Alive(approximation));
+    EXPECT_EQ(before.NewEntities(), -1) << "the approximation goes";
     Ps_DeleteCurves(1, &curve);
   }
 }

@@ -6,6 +6,8 @@
 // the edge lists exactly the pcurves appended for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -322,6 +324,11 @@ TEST_F(SheetCurves3D, FaultSixteenTakesBackThisCallsPCurves) {
     const zilktest::PartitionState before(partition_);
     KernelScript script;
     script.ReportInTurn("ZILKMILGeometryCheck", c.checks);
+    // The break test before the projection finds none, so that the corner is met by fault 16
+    // (the importer, which the trim route runs without G1 smoothing, does not look for breaks).
+    const OptionScope noG1(Ps_OptionDoc::MakeG1, false);
+    if (c.corner)
+      script.Answer("ZILKMILFindG1DiscontinuityOnBSplineCurve", zilkmil::kResultFailure);
     const TextCapture capture;
     Gk_Domain domain(0, c.corner ? 2 : 1);
     EXPECT_TRUE(Run(exporter, domain)) << c.name;
@@ -334,6 +341,59 @@ TEST_F(SheetCurves3D, FaultSixteenTakesBackThisCallsPCurves) {
     if (c.message != nullptr) {
       EXPECT_TRUE(capture.Says(c.message)) << c.name << capture.text;
     }
+  }
+}
+
+// A curve that turns a corner inside the coedge goes to its G1 pieces before it is projected
+// whole: a pcurve per piece, each checking clean, the 3D curve gone; with the surface and against
+// it. Without healing it is projected whole; a split that fails leaves no piece behind and the
+// whole projection takes its place.
+TEST_F(SheetCurves3D, ACurveTurningACornerIsProjectedPieceByPiece) {
+  struct Case {
+    const char* name;
+    bool sense;
+    bool noHealing;
+    bool splitFails;
+    std::vector<std::array<double, 2>> intervals;  // of the pcurves appended, in order
+  };
+  const Case cases[] = {
+      {"with the surface", true, false, false, {{0, 1}, {1, 2}}},
+      {"against the surface", false, false, false, {{1, 2}, {0, 1}}},
+      {"no healing", true, true, false, {{0, 2}}},
+      {"the split fails", true, false, true, {{0, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedCurveSource source;
+    CornerSpline(source);
+    EdgeCurveExporter exporter(&source);
+    const OptionScope noHealing(Ps_OptionDoc::AbsolutelyNoHealing, c.noHealing);
+    // As the trim route imports curves: without G1 smoothing.
+    const OptionScope noG1(Ps_OptionDoc::MakeG1, false);
+    Fresh(c.sense);
+    const zilktest::PartitionState before(partition_);
+    KernelScript script;
+    // The second piece's projection fails at every tolerance.
+    if (c.splitFails)
+      script.AnswerAfter("ZILKMILCreatePCurveFromCurveAndSurface", 1, zilkmil::kResultBadArgument);
+    Gk_Domain domain(0, 2);
+    EXPECT_TRUE(Run(exporter, domain));
+    const std::vector<int> pcurves = PCurves();
+    ASSERT_EQ(pcurves.size(), c.intervals.size());
+    for (size_t i = 0; i < pcurves.size(); ++i) {
+      ZILKMILDomain own;
+      ASSERT_EQ(ZILKMILGetCurveDomain(pcurves[i], &own), zilkmil::kResultOk);
+      // A pcurve runs along the coedge, so against the surface its parameter is negated.
+      const double sign = c.sense ? 1.0 : -1.0;
+      EXPECT_NEAR(std::min(sign * own.low, sign * own.high), c.intervals[i][0], 1e-9) << i;
+      EXPECT_NEAR(std::max(sign * own.low, sign * own.high), c.intervals[i][1], 1e-9) << i;
+      if (!c.splitFails && !c.noHealing) {
+        EXPECT_EQ(Ps_FirstGeometryFault(pcurves[i]), 0) << i;
+      }
+    }
+    EXPECT_EQ(EdgePCurves(Edge()), pcurves);
+    EXPECT_EQ(before.NewEntities(), static_cast<long>(pcurves.size()))
+        << "the 3D curve, the approximations and a failed split's pieces go";
   }
 }
 
@@ -353,6 +413,10 @@ TEST_F(SheetCurves3D, AFailedSplitLeavesNoPieceBesideTheProjection) {
   KernelScript script;
   // Pre-check, judge, the walk's fault 16, the first piece's check, the fallback walk.
   script.ReportInTurn("ZILKMILGeometryCheck", {{}, {}, invalid, {}, invalid});
+  // The break test before the projection finds none, so that the corner is met by fault 16
+  // (the importer, which the trim route runs without G1 smoothing, does not look for breaks).
+  const OptionScope noG1(Ps_OptionDoc::MakeG1, false);
+  script.Answer("ZILKMILFindG1DiscontinuityOnBSplineCurve", zilkmil::kResultFailure);
   // The projection, then the first piece's; the second piece's fails.
   script.AnswerAfter("ZILKMILCreatePCurveFromCurveAndSurface", 2, zilkmil::kResultBadArgument);
   Gk_Domain domain(0, 2);

@@ -1,6 +1,7 @@
 // A source face on the plane z = 0 whose loops are polygons of the parameter plane: each coedge a
 // straight side, its 2D curve the side and its edge's 3D curve the same side in the plane, both
-// over [0, 1]. A side can be left without an edge curve or given an interval of no length.
+// over [0, 1]. A side can be left without an edge curve or given an interval of no length, or
+// turn a corner inside.
 #pragma once
 
 #include <array>
@@ -21,6 +22,10 @@ struct Side {
   bool pointlike = false;   // the coedge's interval has no length
   bool noPCurve = false;    // the coedge has no 2D curve
   bool unreadable = false;  // its 2D curve's data cannot be read
+  // With cornered, the side runs straight from a to corner and on to b, one curve turning a
+  // corner at its knot 0.5 (2D curve and edge curve alike, both of degree 2).
+  bool cornered = false;
+  Point corner{};
 };
 
 // The sides of the polygon through the points, closed back to the first.
@@ -46,8 +51,17 @@ class PolygonSource : public curve_source::ScriptedCurveSource {
     const Side& s = *static_cast<const Side*>(id.GetEntity());
     // Degree 2, so that the importer keeps it a B-spline over [0, 1].
     const ZILKPoint3D a(s.a[0], s.a[1], 0), b(s.b[0], s.b[1], 0);
-    const ZILKPoint3D mid((a.x() + b.x()) / 2, (a.y() + b.y()) / 2, 0);
-    nurbs = ZILKBSplineDef3D(zilktest::Knots(2, {0, 1}, {3, 3}), zilktest::Poles({a, mid, b}));
+    auto mid = [](const ZILKPoint3D& p, const ZILKPoint3D& q) {
+      return ZILKPoint3D((p.x() + q.x()) / 2, (p.y() + q.y()) / 2, 0);
+    };
+    if (s.cornered) {
+      const ZILKPoint3D c(s.corner[0], s.corner[1], 0);
+      nurbs = ZILKBSplineDef3D(zilktest::Knots(2, {0, 0.5, 1}, {3, 2, 3}),
+                               zilktest::Poles({a, mid(a, c), c, mid(c, b), b}));
+    } else {
+      nurbs =
+          ZILKBSplineDef3D(zilktest::Knots(2, {0, 1}, {3, 3}), zilktest::Poles({a, mid(a, b), b}));
+    }
     return ScriptedCurveSource::GetNurbsCurveData(id, degree, n, points, k, knots, mults, weights,
                                                   closure);
   }
@@ -57,9 +71,23 @@ class PolygonSource : public curve_source::ScriptedCurveSource {
     const Side& s = *static_cast<const Side*>(id.GetEntity());
     if (s.unreadable) return zilk_result::kNotFound;
     ZILKPolygonWeight2D poles;
-    poles.append(ZILKWeightPoint2D(ZILKPoint2D(s.a[0], s.a[1]), 1.0));
-    poles.append(ZILKWeightPoint2D(ZILKPoint2D(s.b[0], s.b[1]), 1.0));
-    pnurbs = ZILKBSplineDef2D(zilktest::Knots(1, {0, 1}, {2, 2}), poles);
+    auto add = [&poles](double x, double y) {
+      poles.append(ZILKWeightPoint2D(ZILKPoint2D(x, y), 1.0));
+    };
+    if (s.cornered) {
+      // Of degree 2: a polyline would be cut at its knots before it reached the embedding.
+      const Point& c = s.corner;
+      add(s.a[0], s.a[1]);
+      add((s.a[0] + c[0]) / 2, (s.a[1] + c[1]) / 2);
+      add(c[0], c[1]);
+      add((c[0] + s.b[0]) / 2, (c[1] + s.b[1]) / 2);
+      add(s.b[0], s.b[1]);
+      pnurbs = ZILKBSplineDef2D(zilktest::Knots(2, {0, 0.5, 1}, {3, 2, 3}), poles);
+    } else {
+      add(s.a[0], s.a[1]);
+      add(s.b[0], s.b[1]);
+      pnurbs = ZILKBSplineDef2D(zilktest::Knots(1, {0, 1}, {2, 2}), poles);
+    }
     return ScriptedCurveSource::GetNurbsPCurveData(id, degree, n, points, k, knots, mults, weights,
                                                    closure);
   }
