@@ -59,16 +59,17 @@ const zilktest::KnownGap kTmGaps[] = {
      "(\"Invalid Spcurve - fault 31\"); the source face has tangent breaks the analyzer does not "
      "judge"},
     {"Hammer", "source.faces",
-     "12 of its 45 faces make no sheet: 8 because their B-spline surface is not made (\"surface "
-     "not created\": the kernel refuses the net, made under the build's continuity check, for its "
+     "8 of its 45 faces make no sheet because their B-spline surface is not made (\"surface not "
+     "created\": the kernel refuses the net, made under the build's continuity check, for its "
      "tangent breaks of 6e-6 to 4e-4 rad at knots of full multiplicity, and the trim route does "
-     "not smooth surfaces), 4 because neither edge geometry makes their sheet (\"Sheet create "
-     "failed.\": a loop of two coedges, a circle touching the four sides of its surface's "
-     "parameter box, whose 2D curves leave that box by 4e-5 to 1.2e-4 and are refused by the "
-     "embedding, the 3D curves giving no pcurve either)"},
+     "not smooth surfaces)"},
     {"HammerIges", "source.faces",
-     "12 of its 45 faces make no sheet, as those of hammer.brep: 8 surfaces not made (tangent "
-     "breaks of 1e-6 to 1.6e-2 rad), 4 sheets made by neither edge geometry"},
+     "12 of its 45 faces make no sheet: 8 surfaces not made, as those of hammer.brep (tangent "
+     "breaks of 1e-6 to 1.6e-2 rad), and 4 faces whose circles leave their surfaces' parameter "
+     "boxes by 4e-5 to 1.2e-4, 0.04 to 0.12 in model space (the source lays them on the surface "
+     "continued past its box), while their edges' tolerances are 3e-6 to 7e-6: the 2D curves are "
+     "not brought into the box farther than that, and the 3D curves, beyond the surface, make no "
+     "pcurve (\"Sheet create failed.\")"},
     {"BearingIges", "source.area",
      "its 213 faces come back, but their area is 1e-5 of it short of the source's (1e-6 allowed): "
      "about a hundred faces, spline patches among them, each up to 1e-4 of its own area off, "
