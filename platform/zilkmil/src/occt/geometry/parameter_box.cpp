@@ -58,32 +58,17 @@ Handle(Geom_BSplineCurve)
   return in;
 }
 
-// The largest distance between the surface's image of `in` and its image of the curve's points
-// moved into the box one by one (the curve brought in with the least move, kinks and all): how far
-// moving poles in moved `in` beyond where the curve strays.
-double PointwiseGap(const Handle(Geom_BSplineCurve) & c, const Handle(Geom_BSplineCurve) & in,
-                    const Box& box, const Handle(Geom_Surface) & s) {
-  const double low = c->FirstParameter(), high = c->LastParameter();
-  const int samples = std::max(kFewestSamples, kSamplesPerSpan * (in->NbKnots() - 1));
-  double worst = 0.0;
-  for (int i = 0; i <= samples; ++i) {
-    const double t = i == samples ? high : low + (high - low) * i / samples;
-    const gp_Pnt p = box.Into(c->Value(t));
-    const gp_Pnt q = in->Value(t);
-    worst = std::max(worst, s->Value(p.X(), p.Y()).Distance(s->Value(q.X(), q.Y())));
-  }
-  return worst;
-}
-
-// The largest distance between the surface's images of two curves of the same parameters.
+// The largest distance between the surface's images of `a` and `b`, taken at the same parameters
+// (samples as fine as b's knot spans); with `into`, a's points moved into that box one by one
+// first. Not finite when the surface cannot be evaluated there.
 double ImageDistance(const Handle(Geom_BSplineCurve) & a, const Handle(Geom_BSplineCurve) & b,
-                     const Handle(Geom_Surface) & s) {
+                     const Handle(Geom_Surface) & s, const Box* into = nullptr) {
   const double low = a->FirstParameter(), high = a->LastParameter();
   const int samples = std::max(kFewestSamples, kSamplesPerSpan * (b->NbKnots() - 1));
   double worst = 0.0;
   for (int i = 0; i <= samples; ++i) {
     const double t = i == samples ? high : low + (high - low) * i / samples;
-    const gp_Pnt p = a->Value(t);
+    const gp_Pnt p = into != nullptr ? into->Into(a->Value(t)) : a->Value(t);
     const gp_Pnt q = b->Value(t);
     const double d = s->Value(p.X(), p.Y()).Distance(s->Value(q.X(), q.Y()));
     if (!std::isfinite(d)) return d;
@@ -145,14 +130,13 @@ Status ParameterCurveIntoBox(const CurveGeom& curve, const SurfaceGeom& surface,
       moved = 0.0;
       return Status::kOk;
     }
-    // The images compared at the same parameters: the new curve's is where the sheet's edge will
-    // run, the curve's is where the source put it (on the surface continued past its box).
-    // Refined until the curve brought in keeps to the curve's points brought in (moved where it
-    // strays and hardly elsewhere: the boundary as near the source's as the box allows), or the
-    // refinements run out.
+    // Refined until the curve brought in keeps to the curve's points brought in one by one (moved
+    // where it strays and hardly elsewhere: the boundary as near the source's as the box allows),
+    // or the refinements run out.
     const double enough = kNearPointwise * tolerance;
     Handle(Geom_BSplineCurve) refined = Handle(Geom_BSplineCurve)::DownCast(c->Copy());
-    for (int round = 0; round < kMostRefinements && PointwiseGap(c, in, box, s) > enough; ++round) {
+    for (int round = 0; round < kMostRefinements && !(ImageDistance(c, in, s, &box) <= enough);
+         ++round) {
       HalveSpansUnder(refined, strays);
       Handle(Geom_BSplineCurve) nearer = PolesInto(refined, box, strays);
       if (nearer.IsNull()) {
@@ -162,6 +146,8 @@ Status ParameterCurveIntoBox(const CurveGeom& curve, const SurfaceGeom& surface,
       }
       in = nearer;
     }
+    // The images compared at the same parameters: the new curve's is where the sheet's edge will
+    // run, the curve's is where the source put it (on the surface continued past its box).
     const double worst = ImageDistance(c, in, s);
     if (!std::isfinite(worst)) return Status::kAlgorithmFailed;
     if (worst > tolerance) return Status::kToleranceNotMet;
