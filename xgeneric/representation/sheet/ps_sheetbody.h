@@ -75,7 +75,11 @@ class Ps_SheetBody {
   void DeleteTrimCurves();
 
   // --- 2D curves of a coedge (ps_sheetbody_curves2d.cpp) ---
-  bool CreateCurves2D(const ZILKIdentifier& pcurve, Gk_Domain& domain, ZILKBRepExporter* exporter);
+  // edgeTolerance: the source edge's tolerance in model space (0 for an exact edge or none known);
+  // a 2D curve straying past a bounded side of the surface's parameter box is brought inside when
+  // that moves its image no farther.
+  bool CreateCurves2D(const ZILKIdentifier& pcurve, Gk_Domain& domain, ZILKBRepExporter* exporter,
+                      double edgeTolerance = 0.0);
   int PrepareCurves2D(int& curve, ZILKMILDomain& interval, ZILKDynamicArray<int>& curves);
   int FlattenBSpline(int approximation, int& curve);
   bool EmbedCurveAtG1Breaks(int curve, int surface);
@@ -132,6 +136,8 @@ class Ps_SheetBody {
   // the 3D route the failure is recorded and the loop goes on when "/XGeneric/PCurveFailedFaces"
   // is on.
   bool ImportLoop(const ZILKIdentifier& loop, ZILKBRepExporter* exporter);
+  // The source edge's tolerance in model space; 0 for an exact edge, or when it cannot be read.
+  double EdgeTolerance(const ZILKIdentifier& edge, ZILKBRepExporter* exporter) const;
   // For a face of several loops whose sheet has faces crossing themselves (body-check fault 22):
   // one sheet per loop, the inner ones subtracted from the outer, the result taken when it checks
   // no worse. True: the sheet holds the single result, or the bodies hold the clean pieces (the

@@ -52,7 +52,7 @@ void Ps_SheetBody::AppendTrimCurve(int pcurve, const ZILKMILDomain& interval) {
 }
 
 bool Ps_SheetBody::CreateCurves2D(const ZILKIdentifier& pcurve, Gk_Domain& domain,
-                                  ZILKBRepExporter* exporter) {
+                                  ZILKBRepExporter* exporter, double edgeTolerance) {
   // A reversed face runs its coedges backwards: the importer reads the curve over the negated
   // domain.
   if (!m_sense) domain = -domain;
@@ -105,8 +105,12 @@ bool Ps_SheetBody::CreateCurves2D(const ZILKIdentifier& pcurve, Gk_Domain& domai
       continue;
     }
     Ps_KernelArray<int> spCurves;
-    if (Ps_EmbedInSurface(piece, m_surface, spCurves) == zilkmil::kResultOk &&
-        spCurves.Count() > 0) {
+    // A curve straying past the surface's box, as far as its edge's tolerance allows, is embedded
+    // brought inside.
+    if ((Ps_EmbedInSurface(piece, m_surface, spCurves) == zilkmil::kResultOk &&
+         spCurves.Count() > 0) ||
+        (Ps_EmbedInSurfaceBox(piece, m_surface, edgeTolerance, spCurves) == zilkmil::kResultOk &&
+         spCurves.Count() > 0)) {
       AddPCurves(spCurves.Count(), spCurves.Data(), MovesInPlane(piece));
       Ps_DeleteCurves(1, &piece);  // its shape lives on in the SP-curves
       continue;

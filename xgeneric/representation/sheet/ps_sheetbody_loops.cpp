@@ -13,6 +13,17 @@
 #include "representation/sheet/ps_trimcurvesteps.h"
 #include "util/ps_optiondoc.h"
 
+double Ps_SheetBody::EdgeTolerance(const ZILKIdentifier& edge, ZILKBRepExporter* exporter) const {
+  bool exact = true;
+  double tolerance = 0.0;
+  if (!edge.IsValid() || exporter->IsEdgeExact(edge, exact, tolerance).IsFailure() || exact ||
+      !(tolerance > 0.0))
+    return 0.0;
+  // In the document's unit: scaled as the curves are.
+  const Gk_ImportContext* context = m_trimContext.GetImportContext();
+  return context != nullptr ? tolerance * context->getUnitScale() : tolerance;
+}
+
 bool Ps_SheetBody::ImportLoop(const ZILKIdentifier& loop, ZILKBRepExporter* exporter) {
   if (exporter == nullptr) return false;
   // A loop whose coedges cannot be listed is not imported: the face would lose its boundary.
@@ -60,7 +71,7 @@ bool Ps_SheetBody::ImportLoop(const ZILKIdentifier& loop, ZILKBRepExporter* expo
     static_cast<void>(exporter->GetCoedgePCurveOrientation(coedge, pcurveSense));
     Gk_Domain interval = domain;
     const int listed = m_pcurves.Count();
-    if (!CreateCurves2D(pcurve, interval, exporter)) return false;
+    if (!CreateCurves2D(pcurve, interval, exporter, EdgeTolerance(edge, exporter))) return false;
     if (!pcurveSense && !ReverseTrimCurvesFrom(listed)) return false;
     // Listed for their edge as the 3D route lists its pcurves, so that the sheet's edges made from
     // them are told to the toolkit (with the source edge's attributes) on this route too.

@@ -33,6 +33,22 @@ ZILKMILResult Ps_EmbedInSurface(int curve, int surface, Ps_KernelArray<int>& spC
   return result;
 }
 
+ZILKMILResult Ps_EmbedInSurfaceBox(int curve, int surface, double tolerance,
+                                   Ps_KernelArray<int>& spCurves) {
+  spCurves.Release();
+  if (!(tolerance > 0.0)) return zilkmil::kResultEmbedFailed;
+  int inside = 0;
+  double moved = 0.0;
+  // A curve that strays farther, or is no parameter-plane B-spline, stays refused.
+  const ZILKMILResult brought = PS_KERNEL_CALL_EXPECTING(ZILKMILCurveBringIntoSurfaceBox, curve,
+                                                         surface, tolerance, &inside, &moved);
+  if (brought != zilkmil::kResultOk || inside == 0) return zilkmil::kResultEmbedFailed;
+  const ZILKMILResult result = Ps_EmbedInSurface(inside, surface, spCurves);
+  // Its shape lives on in the SP-curves, when they were made.
+  Ps_DeleteCurves(1, &inside);
+  return result;
+}
+
 ZILKMILResult Ps_ProjectOnSurface(int curve, const ZILKMILDomain& interval, int surface,
                                   double tolerance, Ps_KernelArray<int>& pcurves) {
   // The projection follows the curve's own direction: the coedge's direction is the curve's,

@@ -26,6 +26,13 @@ constexpr int kPs_CurveSkippedAsDegenerate = zilkmil::kResultFailure;
 [[nodiscard]] ZILKMILResult Ps_EmbedInSurface(int curve, int surface,
                                               Ps_KernelArray<int>& spCurves);
 
+// Embeds the curve as Ps_EmbedInSurface does once it is brought into the surface's parameter box
+// where it strays past a bounded side, when the surface's image of it moves no farther than
+// `tolerance` in model space (a source edge's tolerance covers that move). kResultEmbedFailed,
+// nothing made, when the curve lies within the box already or the move exceeds the tolerance.
+[[nodiscard]] ZILKMILResult Ps_EmbedInSurfaceBox(int curve, int surface, double tolerance,
+                                                 Ps_KernelArray<int>& spCurves);
+
 // Projects the 3D curve over the interval onto the surface (method 0, along the curve) at the
 // tolerance under a rollback bracket holding the kernel-operation lock: the kernel's result (a
 // failure the bracket caught counts as kResultFailure), the pcurves in pcurves. The refusals the

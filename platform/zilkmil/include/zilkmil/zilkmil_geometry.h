@@ -79,6 +79,16 @@
 // precision, at least 1e-6): the curve's shape, built on the surface. 144 when it leaves it.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILCurveEmbedOnSurface(int curve, int surface, int* n,
                                                                    int** spcurves);
+// A parameter-plane curve (a B-spline in z = 0 read as (u, v)) that strays past a bounded side
+// of the surface's parameter box, as a new parameter-plane curve inside the box: its knot spans
+// there refined and its poles beyond the box moved onto its sides, so that it moves little more
+// than it strays, the same parameters. Made only when the surface's image of the new curve keeps
+// within `tolerance` of its image of the curve (the surface continued past its box as the engine
+// evaluates it), measured in model space; `moved` is that largest distance. A curve whose poles
+// lie within the box (and so the curve): 0 in `inside`. 144 when the move exceeds the tolerance.
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILCurveBringIntoSurfaceBox(int curve, int surface,
+                                                                        double tolerance,
+                                                                        int* inside, double* moved);
 // A reversed copy, of the same class (a trimmed curve's copy is built on a reversed copy of its
 // basis; an SP-curve's copy lies along its 2D curve reversed, as the copy's 2D curve).
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILReverseCurve(int curve, int* reversed);

@@ -284,6 +284,31 @@ ZILKMILResult ZILKMILCurveEmbedOnSurface(int curve, int surface, int* n, int** s
   return kResultOk;
 }
 
+ZILKMILResult ZILKMILCurveBringIntoSurfaceBox(int curve, int surface, double tolerance, int* inside,
+                                              double* moved) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!inside || !moved || !(tolerance >= 0.0)) return kResultBadArgument;
+  const Curve* c = nullptr;
+  const Surface* f = nullptr;
+  if (ZILKMILResult r = Lookup(s->store, curve, &c)) return r;
+  if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
+  if (!c->parameter_plane || c->entity_class() != kClassBSplineCurve) return kResultWrongEntityType;
+  CurveRef made;
+  double distance = 0.0;
+  const record::Status st =
+      occt::ParameterCurveIntoBox(*c->geom, *f->geom, tolerance, made, distance);
+  if (st == record::Status::kToleranceNotMet) return kResultEmbedFailed;
+  if (st == record::Status::kUnsupported) return kResultWrongEntityType;
+  if (ZILKMILResult r = FromStatus(st)) return r;
+  *inside = 0;
+  *moved = distance;
+  if (!made) return kResultOk;
+  *inside = api::NewCurve(s->store, made);
+  api::MarkParameterPlane(s->store, *inside);
+  return kResultOk;
+}
+
 ZILKMILResult ZILKMILPCurveCreate(const ZILKMILPCurveDef* def, int* pcurve) {
   ZILKMIL_ENTRY();
   ZILKMIL_SESSION(s);

@@ -9,5 +9,6 @@
 #include "occt/geometry/geometry_check.h"
 #include "occt/geometry/geometry_eval.h"
 #include "occt/geometry/geometry_query.h"
+#include "occt/geometry/parameter_box.h"
 #include "occt/geometry/pcurve_remake.h"
 #include "occt/geometry/surface_approx.h"

@@ -53,13 +53,12 @@ const TmCase kTmWhole[] = {
 // Checks known to fail on a case, with the cause (read from the session stream's messages and
 // the sewing's answer).
 const zilktest::KnownGap kTmGaps[] = {
-    {"Hammer", "Which is: 41",
-     "4 of its 45 faces make no sheet (41 come), neither edge geometry making their sheet "
-     "(\"Sheet create failed.\": a loop of two coedges, a circle touching the four sides of its "
-     "surface's parameter box, whose 2D curves leave that box by 4e-5 to 1.2e-4 and are refused "
-     "by the embedding, the 3D curves giving no pcurve either)"},
     {"HammerIges", "Which is: 41",
-     "4 of its 45 faces make no sheet (41 come), as those of hammer.brep"},
+     "4 of its 45 faces make no sheet (41 come): their circles leave their surfaces' parameter "
+     "boxes by 4e-5 to 1.2e-4, 0.04 to 0.12 in model space (the source lays them on the surface "
+     "continued past its box), while their edges' tolerances are 3e-6 to 7e-6: the 2D curves are "
+     "not brought into the box farther than that, and the 3D curves, beyond the surface, make no "
+     "pcurve (\"Sheet create failed.\")"},
     {"BearingIges", "source.area",
      "its 213 faces come back, but their area is 1e-5 of it short of the source's (1e-6 allowed): "
      "about a hundred faces, spline patches among them, each up to 1e-4 of its own area off, "

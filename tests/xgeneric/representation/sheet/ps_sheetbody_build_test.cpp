@@ -219,6 +219,77 @@ INSTANTIATE_TEST_SUITE_P(Models, SheetBuildFaces,
                          ModelName);
 
 // ---------------------------------------------------------------------------------------------
+// Loops straying past a bounded surface's parameter box: hammer's faces 14, 19, 34 and 45, whose
+// circles touch the four sides of their B-spline surfaces' boxes and leave them by 4e-5 to 1.2e-4
+// (0.04 to 0.12 in model space, within their edges' tolerances; the source lays them on the
+// surface continued past its box). The edges' 3D curves lie beyond the surface and make no pcurve;
+// the 2D curves are brought into the box. The 2D route is asked for first, so that the case shows
+// that route alone (the default order, 3D curves first and then these, is the trim route's sweep).
+
+// A peer exporter whose faces ask for their coedges' 2D curves first; with exactEdges, whose
+// edges say they are exact (the engine's least tolerance) and have no 3D curves (the rebuild from
+// them, which makes nothing here anyway, ends at once).
+class Prefers2D : public ZILKPeerBRepExporter {
+ public:
+  Prefers2D(ZILKPeerDocument* document, bool exactEdges)
+      : ZILKPeerBRepExporter(document), exactEdges_(exactEdges) {}
+  ZILPResult GetEdgeGeometryPreferenceFromFace(const ZILKIdentifier&,
+                                               ZILKEdgeGeometryPreference& preference) override {
+    preference = ZILKEdgeGeometry2D;
+    return zilk_result::kSuccess;
+  }
+  ZILPResult GetEdgeCurve(const ZILKIdentifier& edge, ZILKIdentifier& curve) override {
+    if (exactEdges_) return zilk_result::kFailure;
+    return ZILKPeerBRepExporter::GetEdgeCurve(edge, curve);
+  }
+  ZILPResult IsEdgeExact(const ZILKIdentifier& edge, bool& exact, double& tolerance) override {
+    const ZILPResult result = ZILKPeerBRepExporter::IsEdgeExact(edge, exact, tolerance);
+    if (exactEdges_) exact = true;
+    return result;
+  }
+
+ private:
+  bool exactEdges_;
+};
+
+class SheetBuildStrayingLoops : public SheetBuildModels {};
+
+TEST_P(SheetBuildStrayingLoops, ALoopPastTheSurfaceBoxWithinItsEdgesToleranceMakesTheFacesSheet) {
+  Prefers2D exporter(static_cast<ZILKPeerDocument*>(document_.Get()), false);
+  for (const int face : {14, 19, 34, 45}) {
+    SCOPED_TRACE("face " + std::to_string(face));
+    const zilktest::PartitionState before(partition_);
+    SessionTextCapture text;
+    const std::vector<int> bodies = BuildFace(face, true, &exporter);
+    // The area the box leaves of the face: within 1e-6 of the source's, which runs past the box.
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_NEAR(TotalArea(bodies), FaceArea(face), 1e-6 * FaceArea(face));
+    EXPECT_FALSE(text.Says(kRebuildMessage)) << text.text;
+    EXPECT_EQ(EdgeGeometry(), 1);
+    body_.reset();
+    DeleteAll(bodies);
+    EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
+    EXPECT_EQ(before.NewAllocations(), 0);
+  }
+}
+
+// The same stray from an exact edge is no move its tolerance covers: the face stays unmade, and
+// nothing is left behind.
+TEST_P(SheetBuildStrayingLoops, ALoopPastTheSurfaceBoxBeyondItsEdgesToleranceStaysRefused) {
+  Prefers2D exporter(static_cast<ZILKPeerDocument*>(document_.Get()), true);
+  constexpr int kFace = 45;
+  const zilktest::PartitionState before(partition_);
+  SessionTextCapture text;
+  EXPECT_TRUE(BuildFace(kFace, false, &exporter).empty());
+  EXPECT_TRUE(text.Says(kFailedMessage));
+  body_.reset();
+  EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Hammer, SheetBuildStrayingLoops,
+                         ::testing::Values(Model{"occ/hammer.brep", 0}), ModelName);
+
+// ---------------------------------------------------------------------------------------------
 // The first sheet failed or faulty: made again from the coedges' 2D curves, and the better sheet
 // kept; a rebuild given up at a loop brings the first sheet back.
 
