@@ -39,7 +39,11 @@
 // surface by surface and the judge read the face labels before its first check, beside the build
 // before on cores of their own under a load of 17 to 27: stage 1 102.6 s cold, 118.5 s warm
 // against 114.1 s and 117.9 s; the cocoon unchanged within the noise; DoHealing medians 2.24 and
-// 2.05 s against 2.24 and 2.25 s. The
+// 2.05 s against 2.24 and 2.25 s. After a refused edge repair kept the body's conversion, beside
+// the build before on cores of their own under a load of 17 to 22 (a cold and two warm rounds):
+// the cocoon 70.3 s cold, 74.2 s warm against 119.0 s and 111.1 s (4.4x and 5.8x against 7.3x and
+// 7.7x); stage 1 and DoHealing unchanged within the noise (96.2 and 95.9 s against 100.5 and
+// 101.9 s; 4.26 and 4.48 s against 4.99 and 4.81 s). The
 // stage-1 healer leaves none of the 143 faults, the cocoon 30; the engine's fix leaves the copies
 // invalid (48 kernel faults). A profile of the stage-1 run: half is whole-body checks (the
 // face-against-face test, which meshes the whole body every time, is 23 % of the healing; the

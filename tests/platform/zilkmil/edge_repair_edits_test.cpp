@@ -54,6 +54,10 @@ struct EreOutcome {
 
 class EdgeRepairEdits : public ZilkmilSession {
  protected:
+  // The repairs' tolerance ceiling, and a lower one for the first repairs at the moved corners
+  // when set.
+  double ere_cap_ = 1e-3;
+  double ere_corner_cap_ = 0.0;
   int EreImport(const std::string& path) {
     int body = 0;
     if (ImportBrepFile(path.c_str(), &body) != kResultOk) return 0;
@@ -62,7 +66,7 @@ class EdgeRepairEdits : public ZilkmilSession {
   // The body's first vertex and the one halfway down its list (a torus has one), moved off their
   // edges; the edges at them, then every edge of the body (at most `most`, spread over the list)
   // to repair.
-  std::vector<int> EreDamage(int body, size_t most) {
+  std::vector<int> EreDamage(int body, size_t most, size_t* at_corners = nullptr) {
     const std::vector<int> vertices = TagList(ZILKMILBodyGetVertices, body);
     std::vector<int> order;
     std::vector<int> moved{vertices.front()};
@@ -71,15 +75,16 @@ class EdgeRepairEdits : public ZilkmilSession {
       zilkmil::testing::MoveVertexAlongX(v, 1e-4);
       for (int e : zilkmil::testing::EdgesAtVertex(v)) order.push_back(e);
     }
+    if (at_corners) *at_corners = order.size();
     const std::vector<int> all = TagList(ZILKMILBodyGetEdges, body);
     const size_t n = most == 0 ? all.size() : std::min(most, all.size());
     for (size_t i = 0; i < n; ++i) order.push_back(all[i * all.size() / n]);
     return order;
   }
-  ZILKMILResult EreRepair(int edge) {
+  ZILKMILResult EreRepair(int edge, double cap = 0.0) {
     ZILKMILEdgeRepairOpt options;
     options.repair_tolerance = 1;
-    options.max_tolerance = 1e-3;
+    options.max_tolerance = cap > 0.0 ? cap : ere_cap_;
     ZILKMILTplgyTrack track;
     const ZILKMILResult r = ZILKMILEdgeRepair(1, &edge, &options, &track);
     EXPECT_EQ(ZILKMILTrackMemoryFree(&track), kResultOk);
@@ -92,7 +97,10 @@ class EdgeRepairEdits : public ZilkmilSession {
   }
   EreOutcome EreRun(int body, size_t most) {
     EreOutcome out;
-    for (int edge : EreDamage(body, most)) out.answers.push_back(EreRepair(edge));
+    size_t at_corners = 0;
+    const std::vector<int> order = EreDamage(body, most, &at_corners);
+    for (size_t i = 0; i < order.size(); ++i)
+      out.answers.push_back(EreRepair(order[i], i < at_corners ? ere_corner_cap_ : 0.0));
     for (int e : TagList(ZILKMILBodyGetEdges, body))
       out.tolerances.push_back(EreTolerance(ZILKMILEdgeGetTolerance, e));
     for (int v : TagList(ZILKMILBodyGetVertices, body)) {
@@ -156,6 +164,25 @@ TEST_F(EdgeRepairEdits, BoxPolesSeamsAndTorusMatchTheReferences) {
   // The comparisons are not of the references' ways alone.
   EXPECT_GT(zilkmil::test::EdgeRepairsWrittenInPlace(), written);
   EXPECT_GT(zilkmil::test::EdgeRepairsKeptAfterWrites(), kept);
+}
+
+// The first repairs at the moved corners with a ceiling below the corners' gap are refused and
+// write nothing, but their fixes had changed the kept conversion (the corner widened, its edges'
+// ranges); the repairs after them, at the same corners too, with the usual ceiling, answer and
+// leave the body as with the body read and converted afresh after each refusal. Throughout with
+// the low ceiling: the same.
+TEST_F(EdgeRepairEdits, RefusedRepairsMatchFreshReads) {
+  const int kept = zilkmil::test::EdgeRepairsKeptAfterRefusals();
+  for (const bool all_low : {false, true}) {
+    ere_corner_cap_ = 5e-5;
+    ere_cap_ = all_low ? 5e-5 : 1e-3;
+    for (const char* model :
+         {"box10.brep", "sphere_r5.brep", "torus_r10_r3.brep", "cylinder_r3_h20.brep"}) {
+      SCOPED_TRACE(model);
+      EXPECT_TRUE(EreCompare(zilktest::KernelModel(model), 0, EreReference::kFreshReads, false));
+    }
+  }
+  EXPECT_GT(zilkmil::test::EdgeRepairsKeptAfterRefusals(), kept + 8);
 }
 
 // Two corners of a box moved off their edges; the first one's edges repaired (the first write

@@ -7,7 +7,8 @@
 // than the body. A repair that finds its edges sound leaves them untouched; one that changes edges
 // writes those edges, their coedges and vertices alone, checks the faces around them rather than
 // the body, and brings the kept shape up to what the store now holds from a conversion of what
-// the changed edges depend on.
+// the changed edges depend on. A repair refused for the tolerance it needs writes nothing, and
+// brings what its fixes changed in the kept shape back to the store's state the same way.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -72,42 +73,65 @@ ZILKMILResult TakeEdgeRepair(core::Session& s, int edge, KeptEdgeRepair& out) {
 bool whole_bodies_written = false;
 // Edge repairs written in place so far (for those tests).
 int edits_written = 0;
-// Off but for the tests that compare with a fresh read after every write in place.
+// Off but for the tests that compare with a fresh read after every write in place or refusal.
 bool keep_after_writes = true;
 // Preparations brought up and kept after writes in place so far (for those tests).
 int kept_after_writes = 0;
+// Preparations brought back and kept after refused repairs so far (for those tests).
+int kept_after_refusals = 0;
 
 void KeepEdgeRepair(core::Session& s, KeptEdgeRepair&& kept) {
   s.kept_edge_repair = std::make_shared<KeptEdgeRepair>(std::move(kept));
 }
 
-// After edits written in place: the preparation brought up to what the store now holds, and kept
-// for the next repair. The edges to bring up are those edited and every edge at an edited vertex;
-// what they depend on is read around one face of each. Kept only when all of that succeeds (an
-// edge of no face, as a wire's, leaves the next repair to read the body afresh).
-void RefreshAndKeep(core::Session& s, KeptEdgeRepair&& kept, const record::EdgeEdits& edits) {
-  std::vector<int> edges;
-  for (const record::EdgeData& e : edits.edges) edges.push_back(e.tag);
-  for (const record::VertexData& v : edits.vertices)
-    if (const store::Vertex* vertex = s.store.Get<store::Vertex>(v.tag))
+// The preparation brought up to what the store now holds, and kept for the next repair. The edges
+// to bring up are those changed and every edge at a changed vertex; what they depend on is read
+// around one face of each. Kept only when all of that succeeds (an edge of no face, as a wire's,
+// leaves the next repair to read the body afresh). True when kept.
+bool RefreshAndKeep(core::Session& s, KeptEdgeRepair&& kept, std::vector<int> edges,
+                    const std::vector<int>& vertices) {
+  for (int v : vertices)
+    if (const store::Vertex* vertex = s.store.Get<store::Vertex>(v))
       edges.insert(edges.end(), vertex->edges.begin(), vertex->edges.end());
   bridge::SortUniqueTags(edges);
   std::vector<int> faces;
   for (int e : edges) {
     const store::Edge* edge = s.store.Get<store::Edge>(e);
-    if (!edge || edge->coedges.empty()) return;
+    if (!edge || edge->coedges.empty()) return false;
     const store::Coedge* coedge = s.store.Get<store::Coedge>(edge->coedges.front());
     const store::Loop* loop = coedge ? s.store.Get<store::Loop>(coedge->loop) : nullptr;
-    if (!loop) return;
+    if (!loop) return false;
     faces.push_back(loop->face);
   }
   bridge::SortUniqueTags(faces);
   record::BodyData around;
-  if (faces.empty() || bridge::ReadFacesSurroundings(s.store, faces, around) != kResultOk) return;
-  if (occt::RefreshEdgeRepair(*kept.prepared, around, edges) != record::Status::kOk) return;
+  if (faces.empty() || bridge::ReadFacesSurroundings(s.store, faces, around) != kResultOk)
+    return false;
+  if (occt::RefreshEdgeRepair(*kept.prepared, around, edges) != record::Status::kOk) return false;
   kept.revision = s.store.revision();
   KeepEdgeRepair(s, std::move(kept));
-  ++kept_after_writes;
+  return true;
+}
+
+// After edits written in place: the edited edges and vertices brought up.
+void RefreshAndKeepEdits(core::Session& s, KeptEdgeRepair&& kept, const record::EdgeEdits& edits) {
+  std::vector<int> edges, vertices;
+  for (const record::EdgeData& e : edits.edges) edges.push_back(e.tag);
+  for (const record::VertexData& v : edits.vertices) vertices.push_back(v.tag);
+  if (RefreshAndKeep(s, std::move(kept), std::move(edges), vertices)) ++kept_after_writes;
+}
+
+// After a repair refused for its tolerance: the store is unchanged, but its fixes may have
+// changed, in the kept shape, the edges asked for, their vertices (moved or widened) and every
+// edge at those (their ranges follow a moved vertex; their far vertices widened to cover them):
+// all of these brought back to what the store holds.
+void RestoreAndKeep(core::Session& s, KeptEdgeRepair&& kept, int n, const int* asked) {
+  std::vector<int> edges(asked, asked + n), vertices;
+  for (int e : edges)
+    if (const store::Edge* edge = s.store.Get<store::Edge>(e))
+      for (int v : edge->vertices)
+        if (v != 0) vertices.push_back(v);
+  if (RefreshAndKeep(s, std::move(kept), std::move(edges), vertices)) ++kept_after_refusals;
 }
 
 #ifdef ZILKMIL_FAULT_INJECTION
@@ -179,9 +203,11 @@ ZILKMILResult ZILKMILEdgeRepair(int n, const int* edges, const ZILKMILEdgeRepair
     if (record::Status st =
             occt::RepairEdges(*kept.prepared, indices, cap, o.deep != 0, result, &changed,
                               &reusable, whole_bodies_written ? nullptr : &edits);
-        st != record::Status::kOk)
-      return st == record::Status::kToleranceNotMet ? kResultToleranceTooLarge
-                                                    : record::ToResult(st);
+        st != record::Status::kOk) {
+      if (st != record::Status::kToleranceNotMet) return record::ToResult(st);
+      if (keep_after_writes) RestoreAndKeep(*s, std::move(kept), n, edges);
+      return kResultToleranceTooLarge;
+    }
     // Edges the fixer found sound are left as they are: nothing is written, the track is empty.
     if (!changed) {
       if (reusable) KeepEdgeRepair(*s, std::move(kept));
@@ -193,7 +219,7 @@ ZILKMILResult ZILKMILEdgeRepair(int n, const int* edges, const ZILKMILEdgeRepair
     if (track) *track = ZILKMILTplgyTrack();
     ++edits_written;
     const ZILKMILResult written = bridge::WriteEdgeEdits(s->store, kept.body, edits);
-    if (written == kResultOk && keep_after_writes) RefreshAndKeep(*s, std::move(kept), edits);
+    if (written == kResultOk && keep_after_writes) RefreshAndKeepEdits(*s, std::move(kept), edits);
     return written;
   });
 }
@@ -249,5 +275,9 @@ void zilkmil::test::KeepEdgeRepairsAfterWrites(bool on) {
 
 int zilkmil::test::EdgeRepairsKeptAfterWrites() {
   return kept_after_writes;
+}
+
+int zilkmil::test::EdgeRepairsKeptAfterRefusals() {
+  return kept_after_refusals;
 }
 #endif

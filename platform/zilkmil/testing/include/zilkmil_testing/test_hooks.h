@@ -97,11 +97,14 @@ ZILKMIL_TESTING_API size_t KeptFaceMeshes();
 ZILKMIL_TESTING_API void WriteEdgeRepairsOnWholeBodies(bool on);
 // The edge repairs that have written their changes in place so far (refused ones included).
 ZILKMIL_TESTING_API int EdgeRepairsWrittenInPlace();
-// After an edge repair written in place, the body's conversion is brought up to the store and
-// kept for the next repair (on, as usual) or read and converted afresh by it (off).
+// After an edge repair written in place, or refused for its tolerance, the body's conversion is
+// brought up (or back) to the store and kept for the next repair (on, as usual) or read and
+// converted afresh by it (off).
 ZILKMIL_TESTING_API void KeepEdgeRepairsAfterWrites(bool on);
 // The conversions brought up and kept after writes in place so far.
 ZILKMIL_TESTING_API int EdgeRepairsKeptAfterWrites();
+// The conversions brought back and kept after refused edge repairs so far.
+ZILKMIL_TESTING_API int EdgeRepairsKeptAfterRefusals();
 // The next face question builds its shape anew, as right after a change to its body.
 ZILKMIL_TESTING_API void ForgetKeptFaceShapes();
 // The engine shapes built for face questions so far (the face's surroundings or its whole body).
