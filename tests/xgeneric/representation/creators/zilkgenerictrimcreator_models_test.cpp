@@ -69,10 +69,6 @@ const zilktest::KnownGap kTmGaps[] = {
     {"HammerIges", "source.faces",
      "12 of its 45 faces make no sheet, as those of hammer.brep: 8 surfaces not made (tangent "
      "breaks of 1e-6 to 1.6e-2 rad), 4 sheets made by neither edge geometry"},
-    {"BearingIges", "source.area",
-     "its 213 faces come back, but their area is 1e-5 of it short of the source's (1e-6 allowed): "
-     "about a hundred faces, spline patches among them, each up to 1e-4 of its own area off, "
-     "both ways"},
 };
 
 class TrimRouteModels : public ConnectorSession, public ::testing::WithParamInterface<TmCase> {};
