@@ -476,6 +476,22 @@ class PeerSourceKinds : public ::testing::Test {
   }
   void TearDown() override { SrcRemove(path_); }
 
+  // The shell of one of the first five bodies: through the lump of a solid (the boxes, the
+  // sphere), of the body itself for a sheet (the free face, the free shell).
+  static ZILKIdentifier ShellOf(ZILKPeerBRepExporter& x, int b) {
+    ZILKIdentifier body, shell;
+    EXPECT_TRUE(x.GetBodyAt(b, body).IsSuccess());
+    if (b < 3) {
+      ZILKIdentifier lump, volume;
+      EXPECT_TRUE(x.GetLumpFromBodyAt(body, 0, lump).IsSuccess());
+      EXPECT_TRUE(x.GetVolumeFromLumpAt(lump, 0, volume).IsSuccess());
+      EXPECT_TRUE(x.GetShellFromVolumeAt(volume, 0, shell).IsSuccess());
+    } else {
+      EXPECT_TRUE(x.GetShellFromBodyAt(body, 0, shell).IsSuccess());
+    }
+    return shell;
+  }
+
   TopoDS_Shape shape_;
   std::string path_;
   ZILKDocumentHandle document_;
@@ -511,20 +527,43 @@ TEST_F(PeerSourceKinds, EachMemberIsABodyOfItsKind) {
   const bool open[] = {false, false, false, true, false};
   for (int b = 0; b < 5; ++b) {
     SCOPED_TRACE(b);
-    ZILKIdentifier shell;
-    ASSERT_TRUE(x.GetBodyAt(b, body).IsSuccess());
-    if (b < 3) {
-      ZILKIdentifier lump, volume;
-      ASSERT_TRUE(x.GetLumpFromBodyAt(body, 0, lump).IsSuccess());
-      ASSERT_TRUE(x.GetVolumeFromLumpAt(lump, 0, volume).IsSuccess());
-      ASSERT_TRUE(x.GetShellFromVolumeAt(volume, 0, shell).IsSuccess());
-    } else {
-      ASSERT_TRUE(x.GetShellFromBodyAt(body, 0, shell).IsSuccess());
-    }
+    const ZILKIdentifier shell = ShellOf(x, b);
     bool isOpen = !open[b];
     ASSERT_TRUE(x.IsShellOpen(shell, isOpen).IsSuccess());
     EXPECT_EQ(isOpen, open[b]);
   }
+}
+
+// A face that meets no other face (the free face, the sphere's one face, seam and poles its own)
+// prefers the 2D curves that bound it in the engine; a face sharing an edge with another (the
+// boxes', the free shell's) has no preference, its edges' 3D curves being what the faces share.
+TEST_F(PeerSourceKinds, AFaceMeetingNoOtherPrefersIts2DCurves) {
+  ZILKPeerBRepExporter x(peer_);
+  const ZILKBRepExporter::ZILKEdgeGeometryPreference expected[5] = {
+      ZILKBRepExporter::ZILKEdgeGeometryNoPreference,
+      ZILKBRepExporter::ZILKEdgeGeometryNoPreference, ZILKBRepExporter::ZILKEdgeGeometry2D,
+      ZILKBRepExporter::ZILKEdgeGeometry2D, ZILKBRepExporter::ZILKEdgeGeometryNoPreference};
+  for (int b = 0; b < 5; ++b) {
+    SCOPED_TRACE(b);
+    const ZILKIdentifier shell = ShellOf(x, b);
+    int faces = 0;
+    ASSERT_TRUE(x.GetNumberOfFacesFromShell(shell, faces).IsSuccess());
+    ASSERT_GT(faces, 0);
+    for (int f = 0; f < faces; ++f) {
+      ZILKIdentifier face;
+      ASSERT_TRUE(x.GetFaceFromShellAt(shell, f, face).IsSuccess());
+      ZILKBRepExporter::ZILKEdgeGeometryPreference preference =
+          ZILKBRepExporter::ZILKEdgeGeometry3D;
+      ASSERT_TRUE(x.GetEdgeGeometryPreferenceFromFace(face, preference).IsSuccess());
+      EXPECT_EQ(preference, expected[b]) << f;
+    }
+  }
+  // Asked of no face: a failure, and no preference.
+  ZILKIdentifier body;
+  ASSERT_TRUE(x.GetBodyAt(3, body).IsSuccess());
+  ZILKBRepExporter::ZILKEdgeGeometryPreference preference = ZILKBRepExporter::ZILKEdgeGeometry2D;
+  EXPECT_TRUE(x.GetEdgeGeometryPreferenceFromFace(body, preference).IsFailure());
+  EXPECT_EQ(preference, ZILKBRepExporter::ZILKEdgeGeometryNoPreference);
 }
 
 // A second load gives new exporters the new model; one handed out before still reads its own.

@@ -54,6 +54,33 @@ int Circle() {
   return tag;
 }
 
+// A pcurve on the surface along the straight line from (u0, v0) to (u1, v1), over [0, 1].
+int LinePCurve(int surface, double u0, double v0, double u1, double v1) {
+  const double ends[] = {u0, v0, 0, u1, v1, 0};
+  const double range[] = {0, 0, 1, 1};
+  int line = 0;
+  EXPECT_EQ(ZILKMILCreateBSplineCurve_2(3, 2, 2, ends, range, 0, &line), kResultOk);
+  ZILKMILPCurveDef def;
+  def.curve_2d = line;
+  def.surface = surface;
+  int pcurve = 0;
+  EXPECT_EQ(ZILKMILPCurveCreate(&def, &pcurve), kResultOk);
+  return pcurve;
+}
+// The fault codes of the geometry check with its default options.
+std::vector<int> GeometryFaults(int geometry) {
+  const ZILKMILGeomCheckOpt options;
+  int n = -1;
+  ZILKMILCheckError* list = nullptr;
+  EXPECT_EQ(ZILKMILGeometryCheck(geometry, &options, &n, &list), kResultOk);
+  std::vector<int> codes;
+  for (int i = 0; i < n; ++i) codes.push_back(list[i].code);
+  if (list) {
+    EXPECT_EQ(ZILKMILArrayDelete(list), kResultOk);
+  }
+  return codes;
+}
+
 class CurveOps : public ZilkmilSession {};
 
 struct ReverseCase {
@@ -379,31 +406,39 @@ TEST_F(CurveOps, PCurvesAnswerTheirIntervalPointsAndCheckAsTrimmingCurves) {
     EXPECT_LT(Dist(CurvePoint(pcurve, t), CurvePoint(curve, t)), 1e-6) << t;
   ZILKMILVector derivatives[2];
   EXPECT_NE(ZILKMILEvaluateCurve(pcurve, 0.5, 1, derivatives), kResultOk) << "points only";
-  const ZILKMILGeomCheckOpt options;
-  int faults = -1;
-  ZILKMILCheckError* list = nullptr;
-  ASSERT_EQ(ZILKMILGeometryCheck(pcurve, &options, &faults, &list), kResultOk);
-  EXPECT_EQ(faults, 0);
-  if (list) {
-    EXPECT_EQ(ZILKMILArrayDelete(list), kResultOk);
-  }
+  EXPECT_TRUE(GeometryFaults(pcurve).empty());
 
   // Along the north pole of the unit sphere: v = pi / 2 for u in [0, 1].
   ZILKMILSphereDef round;
   round.radius = 1.0;
   int sphere = 0;
   ASSERT_EQ(ZILKMILCreateSphere(&round, &sphere), kResultOk);
-  const double pole[] = {0, kPi / 2, 0, 1, kPi / 2, 0};
-  const double ends[] = {0, 0, 1, 1};
-  int line = 0;
-  ASSERT_EQ(ZILKMILCreateBSplineCurve_2(3, 2, 2, pole, ends, 0, &line), kResultOk);
-  ZILKMILPCurveDef def;
-  def.curve_2d = line;
-  def.surface = sphere;
-  int collapsed = 0;
-  ASSERT_EQ(ZILKMILPCurveCreate(&def, &collapsed), kResultOk);
-  ASSERT_EQ(ZILKMILGeometryCheck(collapsed, &options, &faults, &list), kResultOk);
-  ASSERT_EQ(faults, 1);
-  EXPECT_EQ(list[0].code, kFaultGeomDegenerate);
-  EXPECT_EQ(ZILKMILArrayDelete(list), kResultOk);
+  const int collapsed = LinePCurve(sphere, 0, kPi / 2, 1, kPi / 2);
+  EXPECT_EQ(GeometryFaults(collapsed), std::vector<int>{kFaultGeomDegenerate});
+}
+
+// The check lets a pcurve leave a bounded direction of its surface by up to the session precision
+// (1e-8), as a source's trimming line ending a hair below the edge of its patch does: such a
+// pcurve is clean, its image measured inside the box, where the surface can be evaluated (the
+// evaluator itself refuses parameters past 1e-9), not an invalid SP-curve (16).
+TEST_F(CurveOps, APCurveLeavingItsSurfaceWithinThePrecisionChecksClean) {
+  // A flat patch of degree 1 over [0, 1] x [0, 1], bounded both ways.
+  double corners[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+  double knots[] = {0, 1};
+  int mult[] = {2, 2};
+  ZILKMILBSplSrfDef patch;
+  patch.u_degree = patch.v_degree = 1;
+  patch.n_u_vertices = patch.n_v_vertices = 2;
+  patch.vertex = corners;
+  patch.n_u_knots = patch.n_v_knots = 2;
+  patch.u_knot = patch.v_knot = knots;
+  patch.u_knot_mult = patch.v_knot_mult = mult;
+  int surface = 0;
+  ASSERT_EQ(ZILKMILCreateBSplSurface(&patch, &surface), kResultOk);
+
+  // How far the line's end lies below v = 0.
+  for (const double below : {0.0, 1.5e-9, 5e-9}) {
+    SCOPED_TRACE(below);
+    EXPECT_TRUE(GeometryFaults(LinePCurve(surface, 0.1, 0.5, 0.12, -below)).empty());
+  }
 }

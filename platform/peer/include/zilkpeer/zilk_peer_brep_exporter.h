@@ -79,6 +79,11 @@ class ZILKPEER_API ZILKPeerBRepExporter : public ZILKDefaultBRepExporter {
                                                     int& count) override;
   [[nodiscard]] ZILPResult GetLoopFromFaceAt(const ZILKIdentifier& face, int& index,
                                              ZILKIdentifier& loop) override;
+  // The engine bounds a face by its 2D curves; its edges' 3D curves keep within the edges'
+  // tolerances of them and are what the faces meeting at an edge share. A face that meets no
+  // other face prefers its 2D curves, which bound it exactly; any other face has no preference.
+  [[nodiscard]] ZILPResult GetEdgeGeometryPreferenceFromFace(
+      const ZILKIdentifier& face, ZILKEdgeGeometryPreference& preference) override;
 
   [[nodiscard]] ZILPResult GetNumberOfCoedgesFromLoop(const ZILKIdentifier& loop,
                                                       int& count) override;

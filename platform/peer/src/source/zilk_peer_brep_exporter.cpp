@@ -270,6 +270,24 @@ ZILPResult ZILKPeerBRepExporter::GetLoopFromFaceAt(const ZILKIdentifier& face, i
   return PeerAt(model_.Faces()[f].loops, index, Kind::kLoop, this, loop);
 }
 
+ZILPResult ZILKPeerBRepExporter::GetEdgeGeometryPreferenceFromFace(
+    const ZILKIdentifier& face, ZILKEdgeGeometryPreference& preference) {
+  preference = ZILKEdgeGeometryNoPreference;
+  int f = 0;
+  if (!model_.Find(face.GetEntityValue(), Kind::kFace, f)) return zilk_result::kFailure;
+  for (int loop : model_.Faces()[f].loops) {
+    for (int coedge : model_.Loops()[loop].coedges) {
+      const int edge = model_.Coedges()[coedge].edge;
+      if (edge < 0) continue;
+      for (int use : model_.Edges()[edge].coedges) {
+        if (model_.Coedges()[use].face != f) return zilk_result::kSuccess;
+      }
+    }
+  }
+  preference = ZILKEdgeGeometry2D;
+  return zilk_result::kSuccess;
+}
+
 ZILPResult ZILKPeerBRepExporter::GetNumberOfCoedgesFromLoop(const ZILKIdentifier& loop,
                                                             int& count) {
   int l = 0;

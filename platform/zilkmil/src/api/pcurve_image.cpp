@@ -1,6 +1,7 @@
 // Pcurves asked as curves: their interval, their image on the surface, their check.
 #include "api/pcurve_image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "api/geometry_support.h"
@@ -18,6 +19,31 @@ constexpr int kImageSamples = 16;
 const store::Surface* SurfaceOf(const store::Store& store, const store::PCurve& pcurve) {
   const store::Surface* f = store.Get<store::Surface>(pcurve.surface);
   return f && f->geom ? f : nullptr;
+}
+
+// The point of the surface at the pcurve's point of parameter t, taken at the nearest parameters
+// inside the surface's bounded directions: the check lets a pcurve leave them by up to its
+// tolerance, where the surface itself may not be evaluated.
+ZILKMILResult ImagePointInBox(const store::Surface& surface, const store::PCurve& pcurve, double t,
+                              ZILKMILVector& point) {
+  double u = 0.0, v = 0.0;
+  if (!occt::PCurvePoint(pcurve.geom, t, u, v)) return kResultEvaluationFailed;
+  occt::ParamRange ur, vr;
+  if (occt::SurfaceRanges(*surface.geom, ur, vr) != record::Status::kOk)
+    return kResultEvaluationFailed;
+  auto clamp = [](const occt::ParamRange& r, double& x) {
+    if (r.periodic) return;
+    if (r.bounded_low) x = std::max(x, r.low);
+    if (r.bounded_high) x = std::min(x, r.high);
+  };
+  clamp(ur, u);
+  clamp(vr, v);
+  std::vector<record::Point3> at;
+  if (occt::EvaluateSurface(*surface.geom, u, v, 0, 0, false, at) != record::Status::kOk ||
+      at.empty())
+    return kResultEvaluationFailed;
+  point = Out(at[0]);
+  return kResultOk;
 }
 
 }  // namespace
@@ -65,7 +91,7 @@ ZILKMILResult CheckPCurve(const store::Store& store, const store::PCurve& pcurve
   for (int i = 0; i <= kImageSamples; ++i) {
     ZILKMILVector p{};
     const double t = domain.low + (domain.high - domain.low) * i / kImageSamples;
-    if (PCurveImagePoint(store, pcurve, t, p) != kResultOk) {
+    if (ImagePointInBox(*f, pcurve, t, p) != kResultOk) {
       faults.push_back(invalid);
       return kResultOk;
     }

@@ -45,12 +45,12 @@ class RefusingExporter : public ZILKPeerBRepExporter {
   ZILKIdentifier refused;
 };
 
-// A sample model through the peer connector.
+// A sample model (or a file at an absolute path) through the peer connector.
 class PeerModel {
  public:
   explicit PeerModel(const std::string& file) {
     const zilktest::EngineAllocations reading;
-    path = zilkmil::testing::SampleRoot() + "/" + file;
+    path = file.rfind('/', 0) == 0 ? file : zilkmil::testing::SampleRoot() + "/" + file;
     const char* kind = zilkmil::testing::EndsWith(path, ".iges")   ? ZILKPeerDocument::kIges
                        : zilkmil::testing::EndsWith(path, ".step") ? ZILKPeerDocument::kStep
                                                                    : ZILKPeerDocument::kBRep;

@@ -59,10 +59,6 @@ const zilktest::KnownGap kTmGaps[] = {
      "continued past its box), while their edges' tolerances are 3e-6 to 7e-6: the 2D curves are "
      "not brought into the box farther than that, and the 3D curves, beyond the surface, make no "
      "pcurve (\"Sheet create failed.\")"},
-    {"BearingIges", "source.area",
-     "its 213 faces come back, but their area is 1e-5 of it short of the source's (1e-6 allowed): "
-     "about a hundred faces, spline patches among them, each up to 1e-4 of its own area off, "
-     "both ways"},
 };
 
 class TrimRouteModels : public ConnectorSession, public ::testing::WithParamInterface<TmCase> {};

@@ -3,11 +3,22 @@
 // callbacks, of every face of a sheet of many; XGeneric_MakeG1 off while faces are trimmed and back
 // afterwards, also when an abort ends the route; a face whose sheet cannot be made said once and
 // the route answering partial success; nothing made answered as a failure after the error event; a
-// topology route that fails falling back to the trim route.
+// topology route that fails falling back to the trim route; a lone face trimmed by its 2D curves.
 #include "representation/creators/zilkgenerictrimcreator.h"
 
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_Curve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <gp_Pln.hxx>
 #include <string>
 #include <vector>
 
@@ -25,6 +36,7 @@
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_option_name.h"
+#include "zilktest/file_test_support.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/test_models.h"
 
@@ -174,6 +186,50 @@ TEST_F(TrimCreatorTest, OneSheetPerFaceWhenNotSewn) {
       EXPECT_DOUBLE_EQ(started[1].weight, 0.0);
     }
   }
+}
+
+// A lone face whose edge's 3D curve bows 1e-4 off the 2D curve that bounds it, meeting it at the
+// ends (inside the edge's tolerance, as a file's two forms of a trimming curve may): its sheet is
+// trimmed by the 2D curves and has the engine's area, where the 3D curve would add 6.7e-4.
+TEST_F(TrimCreatorTest, ALoneFaceIsTrimmedByThe2DCurvesThatBoundIt) {
+  zt::TempFolder folder;
+  const std::string file = folder.File("offcurve.brep");
+  {
+    const zilktest::EngineAllocations engine;
+    TopoDS_Face face = BRepBuilderAPI_MakeFace(gp_Pln(), 0.0, 10.0, 0.0, 10.0).Face();
+    constexpr double kBow = 1e-4;
+    BRep_Builder builder;
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+      const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+      double first = 0.0, last = 0.0;
+      const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+      const gp_Pnt a = curve->Value(first), b = curve->Value(last);
+      if (a.Y() > 1e-9 || b.Y() > 1e-9) continue;
+      // The edge along y = 0: a parabola through its ends, 1e-4 out of the face at its middle, over
+      // the same parameters (x runs with them as on the line).
+      TColgp_Array1OfPnt poles(1, 3);
+      poles(1) = a;
+      poles(2) = gp_Pnt(0.5 * (a.X() + b.X()), -2.0 * kBow, 0.0);
+      poles(3) = b;
+      TColStd_Array1OfReal knots(1, 2);
+      knots(1) = first;
+      knots(2) = last;
+      TColStd_Array1OfInteger mults(1, 2);
+      mults(1) = mults(2) = 3;
+      builder.UpdateEdge(edge, new Geom_BSplineCurve(poles, knots, mults, 2), 2 * kBow);
+    }
+    ASSERT_TRUE(BRepCheck_Analyzer(face).IsValid());
+    ASSERT_TRUE(BRepTools::Write(face, file.c_str()));
+  }
+  PeerModel model(file);
+  const EngineMeasures source = trim_route::Measure(model.path);
+  ASSERT_EQ(source.faces, 1);
+  ASSERT_NEAR(source.area, 100.0, 1e-9);
+  std::vector<int> bodies;
+  EXPECT_EQ(Trim(model, false, true, bodies).Code(), zilk_result::kSuccess);
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_TRUE(trim_route::FaultCodes(bodies[0]).empty());
+  EXPECT_NEAR(zt::MassAmount(bodies[0]), source.area, 1e-9 * source.area);
 }
 
 // A face the source gives no surface for makes no sheet: the others come (sewn or not), one
