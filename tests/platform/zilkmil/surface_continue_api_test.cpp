@@ -23,9 +23,9 @@ class SurfaceContinueApi : public ZilkmilSession {
     const double u_knots[] = {0, 0, 0, 0.4, 1, 1, 1};
     const double v_knots[] = {0, 0, 0, 1, 1, 1};
     int patch = 0;
-    EXPECT_EQ(ZILKMILCreateBSplSurface_2(3, 3, 3, 4, 3, vertices.data(), u_knots, v_knots, 0, 0,
-                                         &patch),
-              kResultOk);
+    EXPECT_EQ(
+        ZILKMILCreateBSplSurface_2(3, 3, 3, 4, 3, vertices.data(), u_knots, v_knots, 0, 0, &patch),
+        kResultOk);
     return patch;
   }
 

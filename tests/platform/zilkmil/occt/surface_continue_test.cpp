@@ -68,16 +68,18 @@ class SurfaceContinue : public ::testing::TestWithParam<bool> {};
 TEST_P(SurfaceContinue, KeepsThePointsInsideAndTheEnginesContinuationBeyond) {
   const Handle(Geom_BSplineSurface) old = Patch(GetParam());
   // Each side alone, and all four at once (up to 1 % of a range).
-  const Box boxes[] = {{-0.008, 1.0, 2.0, 3.0},     {0.0, 1.006, 2.0, 3.0},
-                       {0.0, 1.0, 1.991, 3.0},      {0.0, 1.0, 2.0, 3.009},
-                       {-0.0099, 1.0099, 1.9901, 3.0099}, {0.2, 0.5, 1.995, 2.5}};
+  const Box boxes[] = {{-0.008, 1.0, 2.0, 3.0},
+                       {0.0, 1.006, 2.0, 3.0},
+                       {0.0, 1.0, 1.991, 3.0},
+                       {0.0, 1.0, 2.0, 3.009},
+                       {-0.0099, 1.0099, 1.9901, 3.0099},
+                       {0.2, 0.5, 1.995, 2.5}};
   for (const Box& box : boxes) {
     SCOPED_TRACE(testing::Message() << box.u0 << " " << box.u1 << " " << box.v0 << " " << box.v1);
     SurfaceRef made;
     ASSERT_EQ(ContinueSurfaceToBox(*SurfaceGeom::Make(old), box.u0, box.u1, box.v0, box.v1, made),
               Status::kOk);
-    const Handle(Geom_BSplineSurface) s =
-        Handle(Geom_BSplineSurface)::DownCast(made->Surface());
+    const Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(made->Surface());
     ASSERT_FALSE(s.IsNull());
     EXPECT_EQ(s->IsURational() || s->IsVRational(), GetParam());
     // Its box is the union of the two; its knots and degrees otherwise the old ones.
@@ -118,10 +120,14 @@ TEST(SurfaceContinueRefusals, WhatCannotBeContinuedSoIsRefused) {
       {"not finite", patch, {-0.001, 1.0, 2.0, INFINITY}, Status::kBadArgument},
       {"past the limit", patch, {-0.0101, 1.0, 2.0, 3.0}, Status::kSpanTooLarge},
       {"past the limit in v", patch, {0.0, 1.0, 2.0, 3.02}, Status::kSpanTooLarge},
-      {"past a periodic u", SurfaceGeom::Make(periodic), {-0.001, 1.0, 2.0, 3.0},
+      {"past a periodic u",
+       SurfaceGeom::Make(periodic),
+       {-0.001, 1.0, 2.0, 3.0},
        Status::kUnsupported},
-      {"not a B-spline", SurfaceGeom::Make(new Geom_Plane(gp_Pnt(), gp_Dir(0, 0, 1))),
-       {-0.001, 1.0, 2.0, 3.0}, Status::kUnsupported},
+      {"not a B-spline",
+       SurfaceGeom::Make(new Geom_Plane(gp_Pnt(), gp_Dir(0, 0, 1))),
+       {-0.001, 1.0, 2.0, 3.0},
+       Status::kUnsupported},
   };
   for (const Refusal& r : refusals) {
     SurfaceRef made;

@@ -79,8 +79,7 @@ bool ContinueU(const Handle(Geom_BSplineSurface) & s, bool at_start, double to) 
     }
   }
   s->SetUKnot(at_start ? 1 : knots, to);
-  if (interior && had < p && !s->RemoveUKnot(inner, had, kRemovalShare * PoleSize(s)))
-    return false;
+  if (interior && had < p && !s->RemoveUKnot(inner, had, kRemovalShare * PoleSize(s))) return false;
   return true;
 }
 
