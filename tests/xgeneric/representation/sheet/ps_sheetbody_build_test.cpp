@@ -327,6 +327,21 @@ TEST_P(SheetBuildStrayingLoops, AnExactLoopPastTheSurfaceBoxLiesOnTheSurfaceCont
   }
 }
 
+// A surface the kernel will not continue stays as it was: the exact loops are then refused as
+// without the span, and neither the refusal nor anything made on the way is left behind.
+TEST_P(SheetBuildStrayingLoops, ASurfaceTheKernelWillNotContinueStaysAsItWas) {
+  Prefers2D exporter(static_cast<ZILKPeerDocument*>(document_.Get()), true, true);
+  constexpr int kFace = 45;
+  const zilktest::PartitionState before(partition_);
+  SessionTextCapture text;
+  zilkmil::test::InjectResult("ZILKMILSurfaceContinueToSpan", zilkmil::kResultSpanTooLarge);
+  EXPECT_TRUE(BuildFace(kFace, false, &exporter).empty());
+  zilkmil::test::ClearInjections();
+  EXPECT_TRUE(text.Says(kFailedMessage));
+  body_.reset();
+  EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
+}
+
 INSTANTIATE_TEST_SUITE_P(Hammer, SheetBuildStrayingLoops,
                          ::testing::Values(Model{"occ/hammer.brep", 0}), ModelName);
 
