@@ -7,6 +7,7 @@
 #include <Bnd_Box2d.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom_Surface.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
@@ -31,7 +32,12 @@ void PeerFaceSpan(const TopoDS_Face& face, double* u, double* v) {
     hull.Get(x0, y0, x1, y1);
     if (x0 >= u0 && x1 <= u1 && y0 >= v0 && y1 <= v1) continue;
     Bnd_Box2d exact;
-    BndLib_Add2dCurve::AddOptimal(pcurve, first, last, 0.0, exact);
+    try {
+      BndLib_Add2dCurve::AddOptimal(pcurve, first, last, 0.0, exact);
+    } catch (const Standard_Failure&) {
+      continue;  // a pcurve the engine cannot bound exactly leaves the engine's bounds as they are
+    }
+    if (exact.IsVoid()) continue;
     exact.Get(x0, y0, x1, y1);
     // Past a periodic or unbounded side the engine's bounds already follow the pcurves.
     if (!surface->IsUPeriodic()) u[0] = std::min(u[0], x0), u[1] = std::max(u[1], x1);
