@@ -46,6 +46,11 @@ class Ps_SheetBody {
   // The face surface made and the trim context set on it; false when none was made.
   bool ImportFaceSurface(const ZILKIdentifier& face, ZILKBRepExporter* exporter,
                          ZILKGeometryExporter* geometry);
+  // A B-spline face surface whose parameter box the face's span passes by more than the session
+  // precision (the source lays the boundary on the surface continued past its box) is replaced by
+  // the surface continued to cover the span, the old one deleted (ps_sheetbody_surfacespan.cpp).
+  // A surface the kernel will not continue so stays as it was.
+  void ContinueSurfaceToSpan(const double* u, const double* v);
   // Every loop of the face into the trim data; false at the first loop that fails (or, trimming
   // again with the contour test asked for, that lacks the edge geometry chosen).
   bool ImportFaceLoops(const ZILKIdentifier& face, ZILKBRepExporter* exporter, bool rebuilding,

@@ -203,6 +203,9 @@ bool Ps_SheetBody::ImportFaceSurface(const ZILKIdentifier& face, ZILKBRepExporte
   if (importer.ImportSurface(surfaceId).IsFailure() || importer.GetTag() == 0) return false;
   m_surface = importer.GetTag();
   m_sense = importer.GetSense();
+  // Before any loop lies on it; the span is in the source surface's parameters, the kernel
+  // surface's only where the import kept them.
+  if (importer.GetParamMap().isIdentity()) ContinueSurfaceToSpan(u, v);
   m_trimContext = Ps_TrimImportContext(Ps_TagPointer<Ps_SurfaceTag>(m_surface),
                                        importer.GetParamMap(), importer.GetApproxInfo(), context);
   return true;

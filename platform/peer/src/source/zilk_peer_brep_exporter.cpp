@@ -9,6 +9,7 @@
 #include <Standard_Failure.hxx>
 #include <map>
 
+#include "source/peer_face_span.h"
 #include "source/peer_source_geometry.h"
 #include "source/peer_source_model.h"
 #include "zilkpeer/zilk_peer_document.h"
@@ -251,7 +252,7 @@ ZILPResult ZILKPeerBRepExporter::GetFaceSpan(const ZILKIdentifier& face, double*
   if (!model_.Find(face.GetEntityValue(), Kind::kFace, f)) return zilk_result::kFailure;
   if (u == nullptr || v == nullptr) return zilk_result::kNullArgument;
   try {
-    BRepTools::UVBounds(model_.Faces()[f].face, u[0], u[1], v[0], v[1]);
+    PeerFaceSpan(model_.Faces()[f].face, u, v);
   } catch (const Standard_Failure&) {
     return zilk_result::kFailure;
   }

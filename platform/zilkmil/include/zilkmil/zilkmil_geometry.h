@@ -89,6 +89,14 @@
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILCurveBringIntoSurfaceBox(int curve, int surface,
                                                                         double tolerance,
                                                                         int* inside, double* moved);
+// A bounded B-spline surface continued past its parameter box to cover `span` too: a new B-spline
+// surface of the same parameters, the same point at every parameter of the old box, and beyond it
+// the end spans' own polynomials (rational ones in homogeneous form) carried on, as the engine
+// evaluates the surface there. 41 for a surface that is not a B-spline or a span past a periodic
+// direction; 1 for a span past no side of the box; 14 for a side passed by more than 1 % of its
+// direction's parameter range. The new surface meets the session's geometry checks.
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILSurfaceContinueToSpan(int surface, ZILKMILSpan span,
+                                                                     int* continued);
 // A reversed copy, of the same class (a trimmed curve's copy is built on a reversed copy of its
 // basis; an SP-curve's copy lies along its 2D curve reversed, as the copy's 2D curve).
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILReverseCurve(int curve, int* reversed);

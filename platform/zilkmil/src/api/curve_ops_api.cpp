@@ -309,6 +309,23 @@ ZILKMILResult ZILKMILCurveBringIntoSurfaceBox(int curve, int surface, double tol
   return kResultOk;
 }
 
+ZILKMILResult ZILKMILSurfaceContinueToSpan(int surface, ZILKMILSpan span, int* continued) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!continued) return kResultBadArgument;
+  *continued = 0;
+  const Surface* f = nullptr;
+  if (ZILKMILResult r = Lookup(s->store, surface, &f)) return r;
+  if (f->entity_class() != kClassBSplineSurface) return kResultWrongEntityType;
+  SurfaceRef made;
+  if (ZILKMILResult r = FromStatus(occt::ContinueSurfaceToBox(*f->geom, span.u_low, span.u_high,
+                                                              span.v_low, span.v_high, made)))
+    return r;
+  if (ZILKMILResult r = api::CheckNewSurface(made)) return r;
+  *continued = api::NewSurface(s->store, made);
+  return kResultOk;
+}
+
 ZILKMILResult ZILKMILPCurveCreate(const ZILKMILPCurveDef* def, int* pcurve) {
   ZILKMIL_ENTRY();
   ZILKMIL_SESSION(s);

@@ -12,3 +12,4 @@
 #include "occt/geometry/parameter_box.h"
 #include "occt/geometry/pcurve_remake.h"
 #include "occt/geometry/surface_approx.h"
+#include "occt/geometry/surface_continue.h"

@@ -6,6 +6,8 @@
 // source's volume. Cases that fail for a known cause are listed with it.
 #include <gtest/gtest.h>
 
+#include <BRepCheck_Analyzer.hxx>
+#include <TopoDS_Shape.hxx>
 #include <algorithm>
 #include <set>
 #include <string>
@@ -17,7 +19,7 @@
 #include "representation/exchange/zilkgenericbrepimporter.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "zilkmil/zilkmil.h"
-#include "zilktest/known_gaps.h"
+#include "zilktest/heal_damage.h"
 #include "zilktest/model_checks.h"
 
 namespace {
@@ -50,17 +52,6 @@ const TmCase kTmWhole[] = {
     {"MotorC", "occ/Motor-c.brep", true},
 };
 
-// Checks known to fail on a case, with the cause (read from the session stream's messages and
-// the sewing's answer).
-const zilktest::KnownGap kTmGaps[] = {
-    {"HammerIges", "Which is: 41",
-     "4 of its 45 faces make no sheet (41 come): their circles leave their surfaces' parameter "
-     "boxes by 4e-5 to 1.2e-4, 0.04 to 0.12 in model space (the source lays them on the surface "
-     "continued past its box), while their edges' tolerances are 3e-6 to 7e-6: the 2D curves are "
-     "not brought into the box farther than that, and the 3D curves, beyond the surface, make no "
-     "pcurve (\"Sheet create failed.\")"},
-};
-
 class TrimRouteModels : public ConnectorSession, public ::testing::WithParamInterface<TmCase> {};
 
 void TmRun(const TmCase& c) {
@@ -86,6 +77,10 @@ void TmRun(const TmCase& c) {
   int faces = 0, solids = 0;
   double area = 0.0, volume = 0.0;
   std::string unexpected;
+  // Where every source face passes the engine's analyzer, every body made passes it too.
+  const bool sourceValid =
+      std::all_of(source.faceValid.begin(), source.faceValid.end(), [](bool v) { return v; });
+  int invalid = 0;
   for (int i = 0; i < target.GetNumberOfSolids(); ++i) {
     const int body = Ps_TagValue(target.GetSolidAt(i));
     for (int face : zt::ListOf(ZILKMILBodyGetFaces, body)) {
@@ -97,6 +92,10 @@ void TmRun(const TmCase& c) {
     if (type == zilkmil::kBodyTypeSolid) {
       ++solids;
       volume += zt::MassAmount(body);
+    }
+    if (sourceValid) {
+      const TopoDS_Shape made = zilktest::KernelBodyShape(body);
+      if (made.IsNull() || !BRepCheck_Analyzer(made).IsValid()) ++invalid;
     }
     for (int code : trim_route::FaultCodes(body)) {
       if (std::find(c.inherited.begin(), c.inherited.end(), code) == c.inherited.end())
@@ -110,6 +109,7 @@ void TmRun(const TmCase& c) {
     EXPECT_NEAR(volume, source.volume, 1e-6 * source.volume);
   }
   EXPECT_TRUE(unexpected.empty()) << "kernel check fault codes:" << unexpected;
+  EXPECT_EQ(invalid, 0) << "bodies the analyzer finds invalid";
 
   // Every source face told, through the event and the callback alike.
   std::set<uintptr_t> told;
@@ -120,7 +120,7 @@ void TmRun(const TmCase& c) {
 
 TEST_P(TrimRouteModels, FacesComeBackAsTheSourceHasThem) {
   const TmCase& c = GetParam();
-  zilktest::RunWithKnownGap(zilktest::FindKnownGap(kTmGaps, c.name), [&] { TmRun(c); });
+  TmRun(c);
 }
 
 std::string TmName(const ::testing::TestParamInfo<TmCase>& info) {

@@ -296,6 +296,13 @@ class SurfaceImportRoundTrip : public ConnectorSession {
           ZILKMILVector only{};
           if (ZILKMILEvaluateSurface(tag, ZILKMILUVPoint{k.x(), k.y()}, 0, 0, 0, &only) !=
               zilkmil::kResultOk) {
+            // A face whose boundary the source laid on its surface continued past the surface's
+            // box spans points beyond it: none of them the imported surface's to have.
+            ZILKMILSpan own;
+            if (ZILKMILSurfaceGetSpan(tag, &own) == zilkmil::kResultOk &&
+                (k.x() < own.u_low || k.x() > own.u_high || k.y() < own.v_low ||
+                 k.y() > own.v_high))
+              continue;
             found.Add(what + ": kernel surface not evaluated");
             continue;
           }

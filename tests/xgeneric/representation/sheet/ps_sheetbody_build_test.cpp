@@ -222,17 +222,20 @@ INSTANTIATE_TEST_SUITE_P(Models, SheetBuildFaces,
 // Loops straying past a bounded surface's parameter box: hammer's faces 14, 19, 34 and 45, whose
 // circles touch the four sides of their B-spline surfaces' boxes and leave them by 4e-5 to 1.2e-4
 // (0.04 to 0.12 in model space, within their edges' tolerances; the source lays them on the
-// surface continued past its box). The edges' 3D curves lie beyond the surface and make no pcurve;
-// the 2D curves are brought into the box. The 2D route is asked for first, so that the case shows
-// that route alone (the default order, 3D curves first and then these, is the trim route's sweep).
+// surface continued past its box). The edges' 3D curves lie beyond the surface and make no pcurve.
+// Told the face's span, the build continues the surface to it and the loops lie on it as they
+// are; told none, the 2D curves are brought into the box, as far as the edges' tolerances let
+// them. The 2D route is asked for first, so that the case shows that route alone (the default
+// order, 3D curves first and then these, is the trim route's sweep).
 
 // A peer exporter whose faces ask for their coedges' 2D curves first; with exactEdges, whose
 // edges say they are exact (the engine's least tolerance) and have no 3D curves (the rebuild from
-// them, which makes nothing here anyway, ends at once).
+// them, which makes nothing here anyway, ends at once); without spans, whose faces do not tell
+// their span.
 class Prefers2D : public ZILKPeerBRepExporter {
  public:
-  Prefers2D(ZILKPeerDocument* document, bool exactEdges)
-      : ZILKPeerBRepExporter(document), exactEdges_(exactEdges) {}
+  Prefers2D(ZILKPeerDocument* document, bool exactEdges, bool spans = true)
+      : ZILKPeerBRepExporter(document), exactEdges_(exactEdges), spans_(spans) {}
   ZILPResult GetEdgeGeometryPreferenceFromFace(const ZILKIdentifier&,
                                                ZILKEdgeGeometryPreference& preference) override {
     preference = ZILKEdgeGeometry2D;
@@ -247,25 +250,76 @@ class Prefers2D : public ZILKPeerBRepExporter {
     if (exactEdges_) exact = true;
     return result;
   }
+  ZILPResult GetFaceSpan(const ZILKIdentifier& face, double* u, double* v) override {
+    if (!spans_) return zilk_result::kFailure;
+    return ZILKPeerBRepExporter::GetFaceSpan(face, u, v);
+  }
 
  private:
   bool exactEdges_;
+  bool spans_;
 };
 
 class SheetBuildStrayingLoops : public SheetBuildModels {};
 
 TEST_P(SheetBuildStrayingLoops, ALoopPastTheSurfaceBoxWithinItsEdgesToleranceMakesTheFacesSheet) {
-  Prefers2D exporter(static_cast<ZILKPeerDocument*>(document_.Get()), false);
+  for (const bool spans : {true, false}) {
+    Prefers2D exporter(static_cast<ZILKPeerDocument*>(document_.Get()), false, spans);
+    for (const int face : {14, 19, 34, 45}) {
+      SCOPED_TRACE("face " + std::to_string(face) + (spans ? ", its span told" : ", no span"));
+      const zilktest::PartitionState before(partition_);
+      SessionTextCapture text;
+      const std::vector<int> bodies = BuildFace(face, true, &exporter);
+      // Within 1e-6 of the source's area: on the surface continued, the whole face; brought into
+      // the box, the area the box leaves of it.
+      ASSERT_EQ(bodies.size(), 1u);
+      EXPECT_NEAR(TotalArea(bodies), FaceArea(face), 1e-6 * FaceArea(face));
+      EXPECT_FALSE(text.Says(kRebuildMessage)) << text.text;
+      EXPECT_EQ(EdgeGeometry(), 1);
+      body_.reset();
+      DeleteAll(bodies);
+      EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
+      EXPECT_EQ(before.NewAllocations(), 0);
+    }
+  }
+}
+
+// The same stray from an exact edge is no move its tolerance covers: without the face's span the
+// face stays unmade, and nothing is left behind.
+TEST_P(SheetBuildStrayingLoops, ALoopPastTheSurfaceBoxBeyondItsEdgesToleranceStaysRefused) {
+  Prefers2D exporter(static_cast<ZILKPeerDocument*>(document_.Get()), true, false);
+  constexpr int kFace = 45;
+  const zilktest::PartitionState before(partition_);
+  SessionTextCapture text;
+  EXPECT_TRUE(BuildFace(kFace, false, &exporter).empty());
+  EXPECT_TRUE(text.Says(kFailedMessage));
+  body_.reset();
+  EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
+}
+
+// Told the face's span, the exact loops lie on the surface continued to it, as the source has
+// them: the whole face comes, on a surface whose box covers the span, and the surface as imported
+// is gone with the build.
+TEST_P(SheetBuildStrayingLoops, AnExactLoopPastTheSurfaceBoxLiesOnTheSurfaceContinuedToTheSpan) {
+  Prefers2D exporter(static_cast<ZILKPeerDocument*>(document_.Get()), true, true);
   for (const int face : {14, 19, 34, 45}) {
     SCOPED_TRACE("face " + std::to_string(face));
     const zilktest::PartitionState before(partition_);
     SessionTextCapture text;
     const std::vector<int> bodies = BuildFace(face, true, &exporter);
-    // The area the box leaves of the face: within 1e-6 of the source's, which runs past the box.
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_NEAR(TotalArea(bodies), FaceArea(face), 1e-6 * FaceArea(face));
-    EXPECT_FALSE(text.Says(kRebuildMessage)) << text.text;
-    EXPECT_EQ(EdgeGeometry(), 1);
+    EXPECT_FALSE(text.Says(kFailedMessage)) << text.text;
+    double u[2] = {0.0, 0.0}, v[2] = {0.0, 0.0};
+    ASSERT_TRUE(exporter.GetFaceSpan(Face(face), u, v).IsSuccess());
+    const std::vector<int> faces = testbody::List(ZILKMILBodyGetFaces, bodies[0]);
+    ASSERT_EQ(faces.size(), 1u);
+    int surface = 0;
+    ASSERT_EQ(ZILKMILFaceGetSurface(faces[0], &surface), zilkmil::kResultOk);
+    ZILKMILSpan box;
+    ASSERT_EQ(ZILKMILSurfaceGetSpan(surface, &box), zilkmil::kResultOk);
+    EXPECT_TRUE(box.u_low <= u[0] && box.u_high >= u[1] && box.v_low <= v[0] && box.v_high >= v[1])
+        << "the sheet's surface covers the face's span";
     body_.reset();
     DeleteAll(bodies);
     EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
@@ -273,14 +327,16 @@ TEST_P(SheetBuildStrayingLoops, ALoopPastTheSurfaceBoxWithinItsEdgesToleranceMak
   }
 }
 
-// The same stray from an exact edge is no move its tolerance covers: the face stays unmade, and
-// nothing is left behind.
-TEST_P(SheetBuildStrayingLoops, ALoopPastTheSurfaceBoxBeyondItsEdgesToleranceStaysRefused) {
-  Prefers2D exporter(static_cast<ZILKPeerDocument*>(document_.Get()), true);
+// A surface the kernel will not continue stays as it was: the exact loops are then refused as
+// without the span, and neither the refusal nor anything made on the way is left behind.
+TEST_P(SheetBuildStrayingLoops, ASurfaceTheKernelWillNotContinueStaysAsItWas) {
+  Prefers2D exporter(static_cast<ZILKPeerDocument*>(document_.Get()), true, true);
   constexpr int kFace = 45;
   const zilktest::PartitionState before(partition_);
   SessionTextCapture text;
+  zilkmil::test::InjectResult("ZILKMILSurfaceContinueToSpan", zilkmil::kResultSpanTooLarge);
   EXPECT_TRUE(BuildFace(kFace, false, &exporter).empty());
+  zilkmil::test::ClearInjections();
   EXPECT_TRUE(text.Says(kFailedMessage));
   body_.reset();
   EXPECT_EQ(before.NewEntities(), 0) << "entities left behind";
