@@ -20,9 +20,10 @@ set(XGENERIC_MODULE_ORDER
 # operations; the healing (its shared steps, stage 1, stage 2, the stitcher, the cocoon's healing);
 # the document on top. The representation module: the entity importers a body builder uses (curves,
 # pcurves, surfaces, the layer list); the sheet bodies made from trimmed faces and their sewing; the
-# body creators of the import routes (topology, trimmed sheets, wires, free geometry); then the
-# exchange itself, the toolkit's exporters and importers and their factories.
-set(XGENERIC_SUBFOLDER_ORDER tplgy:tags,healing,document representation:entities,sheet,creators,exchange)
+# body creators of the import routes (topology, trimmed sheets, wires, free geometry); the
+# post-processing of imported documents by source format; then the exchange itself, the toolkit's
+# exporters and importers and their factories.
+set(XGENERIC_SUBFOLDER_ORDER tplgy:tags,healing,document representation:entities,sheet,creators,postprocess,exchange)
 
 # The seams: a sub-folder that has one is reached from the sub-folders above it through its seam
 # headers only. The document reaches the healing through one header, as the body tag does through
@@ -40,7 +41,8 @@ set(XGENERIC_PUBLIC_HEADER_MODULES
     xgeneric/ps_attribdeclare.h=util
     xgeneric/ps_attmfg.h=util
     xgeneric/ps_attpmi.h=util
-    xgeneric/zilkgenericmfgattributetransfer.h=util)
+    xgeneric/zilkgenericmfgattributetransfer.h=util
+    xgeneric/zilkgenericpostprocessutils.h=representation)
 
 # The modules built. Each must be in the order, and its folder must be there.
 set(XGENERIC_MODULES ProtectedInterfaces util geom tplgy trim representation admin)
