@@ -16,8 +16,7 @@ bool Ps_PostprocessChecks::Run(int body, const Ps_BodyCheckOptions& options,
                                Ps_KernelFaults& faults) {
   if (body == 0) return false;
   // Not through the guard: a body with faults is an answer here, not an error of the call.
-  return ZILKMILCheckBody(body, options.Data(), faults.count(), faults.out()) ==
-         zilkmil::kResultOk;
+  return ZILKMILCheckBody(body, options.Data(), faults.count(), faults.out()) == zilkmil::kResultOk;
 }
 
 int Ps_PostprocessChecks::FirstCode(int body, const Ps_BodyCheckOptions& options) {

@@ -1,0 +1,157 @@
+// The IGES post-processing of a document's bodies.
+#include <cstdint>
+
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "representation/postprocess/ps_postprocessbodies.h"
+#include "representation/postprocess/ps_postprocesschecks.h"
+#include "representation/postprocess/ps_postprocessiges.h"
+#include "representation/postprocess/ps_postprocesssewing.h"
+#include "tplgy/document/ps_documenttag.h"
+#include "tplgy/healing/shared/ps_postprocessutil.h"
+#include "tplgy/tags/ps_entitytag.h"
+#include "tplgy/tags/ps_optionvalue.h"
+#include "util/ps_optiondoc.h"
+#include "xgeneric/zilkgenericpostprocessutils.h"
+#include "zilkmil/zilkmil_codes.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace {
+
+using BodyList = ZILKDynamicArray<Ps_BodyTag*>;
+
+// The gap left each side of a tangent break where a wire is cut.
+constexpr double kG1Gap = 1e-4;
+
+struct IgesLists {
+  BodyList others;
+  BodyList wires;
+  BodyList points;
+};
+
+// Repairs a wire or mixed body by the first fault of its check. True when the body has been
+// dealt with (its pieces, or the body itself when a repair made none, are in the wires; or it
+// was dropped); false when it goes to the wires as it is.
+bool RepairWire(int body, IgesLists& lists) {
+  Ps_KernelFaults faults;
+  if (!Ps_PostprocessChecks::Run(body, Ps_PostprocessChecks::Default(), faults) || faults.IsEmpty())
+    return false;
+  const ZILKMILCheckError& first = faults[0];
+  Ps_PostProcessUtil util(body);
+  Ps_PostProcessUtil::BodyList pieces;
+  switch (first.code) {
+    case zilkmil::kFaultVertexNotOnCurve:
+      static_cast<void>(util.RemakeWireAsBSpline(pieces));  // the body itself when refused
+      break;
+    case zilkmil::kFaultWireSelfIntersects:
+      util.SplitWireIntoEdges(pieces);
+      break;
+    case zilkmil::kFaultGeomSelfIntersects:
+      // A wire that cannot be cut comes back in the pieces as it is.
+      static_cast<void>(util.SplitWireAtPoint(first.position, pieces));
+      break;
+    case zilkmil::kFaultNotG1:
+      // A wire that cannot be cut comes back in the pieces as it is.
+      static_cast<void>(util.SplitWireAtG1Discontinuities(first.entity, pieces, kG1Gap));
+      break;
+    case zilkmil::kFaultSPCurveInvalid:
+      if (!util.IsOutsideSizeBox()) return false;
+      // A wire reaching past the size box cannot be saved; it stays in the partition, out of
+      // the document, and the user is told.
+      Ps_PostprocessBodies::ReportDropped(body, "it reaches outside the size box");
+      return true;
+    default:
+      return false;
+  }
+  Ps_PostprocessBodies::ReplaceByPieces(body, pieces, lists.wires);
+  return true;
+}
+
+// A sheet that is a sliver is deleted when slivers are to go and the sheet is to be sewn or
+// has faults of its own.
+bool IsSheetToDelete(int body, bool removeSlivers, bool sew) {
+  if (!removeSlivers) return false;
+  if (!sew && ZILKGenericPostprocessUtils::GetBodyFaultCount(body) <= 0) return false;
+  Ps_KernelArray<int> loops;
+  const bool singleLoop =
+      PS_KERNEL_CALL(ZILKMILBodyGetLoops, body, loops.count(), loops.out()) == zilkmil::kResultOk &&
+      loops.Count() == 1;
+  return ZILKGenericPostprocessUtils::IsRemovableSliverSheet(body, singleLoop, false);
+}
+
+// Removes the redundant topology of a body the sewing left with problems, kept only when the
+// body checks no worse afterwards.
+void RemoveRedundantTopology(int body) {
+  const int before = ZILKGenericPostprocessUtils::GetBodyFaultCount(body);
+  Ps_RollbackBracket bracket;
+  bracket.RunLocked([&] {
+    if (PS_KERNEL_CALL(ZILKMILDeleteRedundantTplgy, body) != zilkmil::kResultOk) {
+      Ps_Rollback::GetErrorStatus() = true;
+      return;
+    }
+    const int after = ZILKGenericPostprocessUtils::GetBodyFaultCount(body);
+    if (after < 0 || (before >= 0 && after > before)) Ps_Rollback::GetErrorStatus() = true;
+  });
+  bracket.Close();
+}
+
+}  // namespace
+
+void Ps_PostprocessIges::Run(Ps_DocumentTag* document, [[maybe_unused]] bool assemblyWires) {
+  const bool noHealing = Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing);
+  const bool removeSlivers = Ps_OptionIsOn(Ps_OptionDoc::RemoveSliverSheets) && !noHealing;
+  const bool heal = Ps_OptionIsOn(Ps_OptionDoc::DoHealing) && !noHealing;
+  const bool sew = Ps_OptionIsOn(Ps_OptionDoc::SewBody);
+
+  const BodyList bodies = Ps_PostprocessBodies::CopyList(document->GetSolids());
+  IgesLists lists;
+  for (int i = 0; i < bodies.Count(); ++i) {
+    Ps_BodyTag* const tag = bodies[i];
+    const int body = Ps_TagValue(tag);
+    int type = -1;
+    // A body whose type cannot be read goes on as an other body.
+    if (PS_KERNEL_CALL(ZILKMILBodyGetType, body, &type) != zilkmil::kResultOk) type = -1;
+    switch (type) {
+      case zilkmil::kBodyTypeAcorn:
+      case zilkmil::kBodyTypeMinimum:  // a point made into a body: a point too
+        lists.points.Add(tag);
+        break;
+      case zilkmil::kBodyTypeWire:
+      case zilkmil::kBodyTypeGeneral:
+        if (heal && RepairWire(body, lists)) continue;
+        lists.wires.Add(tag);
+        break;
+      case zilkmil::kBodyTypeSheet:
+        if (IsSheetToDelete(body, removeSlivers, sew)) {
+          Ps_PostprocessBodies::DeleteBody(body);
+          continue;
+        }
+        lists.others.Add(tag);
+        break;
+      default:
+        lists.others.Add(tag);
+        break;
+    }
+    Ps_PostprocessSewing::FireRepairEvent(i);
+  }
+
+  Ps_PostprocessSewing::Outcome sewing;
+  if (sew) sewing = Ps_PostprocessSewing::Sew(lists.others);
+
+  document->EmptyBodyVector();
+  const bool clean = sew && sewing.result.IsSuccess() &&
+                     (sewing.problemGroups || sewing.checkFaults) && !noHealing;
+  for (Ps_BodyTag* tag : lists.others) {
+    if (clean) RemoveRedundantTopology(Ps_TagValue(tag));
+    document->AppendBody(tag);
+  }
+  for (Ps_BodyTag* tag : lists.wires) document->AppendBody(tag);
+  for (Ps_BodyTag* tag : lists.points) document->AppendBody(tag);
+}
+
+ZILPResult ZILKGenericPostprocessUtils::PostProcessIgesBrep(Ps_DocumentTag* document) {
+  if (document != nullptr) Ps_PostprocessIges::Run(document, false);
+  return ZILPResult();
+}
