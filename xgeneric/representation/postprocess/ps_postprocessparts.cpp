@@ -22,16 +22,20 @@ bool Ps_PostprocessParts::Repoint(const ZILKDynamicArray<int>& instances, int fr
   return true;
 }
 
+bool Ps_PostprocessParts::Place(int assembly, int part) {
+  ZILKMILInstanceDef def;
+  def.part = part;
+  def.transform = 0;
+  def.assembly = assembly;
+  int instance = 0;
+  return PS_KERNEL_CALL(ZILKMILInstanceCreate, &def, &instance) == zilkmil::kResultOk;
+}
+
 int Ps_PostprocessParts::MakeAssemblyOf(const ZILKDynamicArray<int>& pieces) {
   int assembly = 0;
   if (PS_KERNEL_CALL(ZILKMILCreateEmptyAssembly, &assembly) != zilkmil::kResultOk) return 0;
   for (const int piece : pieces) {
-    ZILKMILInstanceDef def;
-    def.part = piece;
-    def.transform = 0;
-    def.assembly = assembly;
-    int instance = 0;
-    if (PS_KERNEL_CALL(ZILKMILInstanceCreate, &def, &instance) != zilkmil::kResultOk) {
+    if (!Place(assembly, piece)) {
       // The assembly's instances go with it; the pieces stay.
       Ps_DeleteIfAlive(assembly);
       return 0;
@@ -39,17 +43,6 @@ int Ps_PostprocessParts::MakeAssemblyOf(const ZILKDynamicArray<int>& pieces) {
   }
   return assembly;
 }
-
-namespace {
-
-// Deletes the assembly made for pieces once nothing places it (an instance that refused to go
-// back keeps it).
-void PpDeleteMadeAssembly(int assembly) {
-  ZILKDynamicArray<int> left;
-  if (Ps_ReferringInstances(assembly, left) && left.IsEmpty()) Ps_DeleteIfAlive(assembly);
-}
-
-}  // namespace
 
 bool Ps_PostprocessParts::Replace(int part, const ZILKDynamicArray<int>& instances,
                                   const ZILKDynamicArray<int>& pieces, int* placed) {
@@ -63,7 +56,7 @@ bool Ps_PostprocessParts::Replace(int part, const ZILKDynamicArray<int>& instanc
   const int assembly = MakeAssemblyOf(pieces);
   if (assembly == 0) return false;
   if (!Repoint(instances, part, assembly)) {
-    PpDeleteMadeAssembly(assembly);
+    static_cast<void>(DeleteIfUnplaced(assembly));
     return false;
   }
   *placed = assembly;
@@ -76,7 +69,8 @@ bool Ps_PostprocessParts::PutBack(int part, const ZILKDynamicArray<int>& instanc
   for (const int instance : instances)
     if (PS_KERNEL_CALL(ZILKMILInstanceReplacePart, instance, part) != zilkmil::kResultOk)
       back = false;
-  if (pieces.Count() > 1) PpDeleteMadeAssembly(placed);
+  // An instance that refused to go back keeps the assembly.
+  if (pieces.Count() > 1) static_cast<void>(DeleteIfUnplaced(placed));
   return back;
 }
 

@@ -12,6 +12,8 @@ class Ps_PostprocessParts {
   // Re-points every instance from the part `from` to the part `to`, all or none: on a refusal the
   // instances re-pointed so far place `from` again. True when all place `to`.
   [[nodiscard]] static bool Repoint(const ZILKDynamicArray<int>& instances, int from, int to);
+  // Places the part in the assembly by an instance without transform; true when it was made.
+  [[nodiscard]] static bool Place(int assembly, int part);
   // A new assembly with one instance, without transform, per piece; 0 when it cannot be made
   // whole (what was made is deleted).
   [[nodiscard]] static int MakeAssemblyOf(const ZILKDynamicArray<int>& pieces);
@@ -24,7 +26,8 @@ class Ps_PostprocessParts {
   // a piece itself) goes. False when an instance refuses to go back.
   static bool PutBack(int part, const ZILKDynamicArray<int>& instances,
                       const ZILKDynamicArray<int>& pieces, int placed);
-  // Deletes the part when it lives and no instance places it; true when it is gone.
+  // Deletes the part (a body or an assembly) when it lives and no instance places it; true when
+  // it is gone.
   [[nodiscard]] static bool DeleteIfUnplaced(int part);
   // Takes the bodies that are gone (parts replaced and deleted) out of the document's body list,
   // the others keeping their order.

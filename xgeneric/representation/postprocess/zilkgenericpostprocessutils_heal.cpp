@@ -25,7 +25,6 @@
 #include "zilkmil/zilkmil_assemblies.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_entity.h"
-#include "zilkmil/zilkmil_records.h"
 
 namespace {
 
@@ -80,15 +79,8 @@ void PhPlaceHealed(int holder, const ZILKDynamicArray<int>& instances,
     Ps_DeleteIfAlive(holder);
     return;
   }
-  for (const int result : results) {
-    ZILKMILInstanceDef def;
-    def.part = result;
-    def.transform = 0;
-    def.assembly = holder;
-    int instance = 0;
-    // A refusal is reported by the guard; the body stays in the partition, unplaced.
-    static_cast<void>(PS_KERNEL_CALL(ZILKMILInstanceCreate, &def, &instance));
-  }
+  // A refusal is reported by the guard; the body stays in the partition, unplaced.
+  for (const int result : results) static_cast<void>(Ps_PostprocessParts::Place(holder, result));
 }
 
 // Heals the part in a cocoon of its own and puts what it became in its places; the bodies it
@@ -106,8 +98,7 @@ ZILKDynamicArray<int> PhHealPart(int part) {
   if (PS_KERNEL_CALL(ZILKMILCreateEmptyAssembly, &holder) != zilkmil::kResultOk)
     return PhOnlyThe(part);
   if (!Ps_PostprocessParts::Repoint(instances, part, holder)) {
-    ZILKDynamicArray<int> left;
-    if (Ps_ReferringInstances(holder, left) && left.IsEmpty()) Ps_DeleteIfAlive(holder);
+    static_cast<void>(Ps_PostprocessParts::DeleteIfUnplaced(holder));
     return PhOnlyThe(part);
   }
   PhBodyList healed;

@@ -132,20 +132,13 @@ void Ps_PostprocessWires::RepairAssemblies(Ps_DocumentTag* document) {
   if (document == nullptr || Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing)) return;
   const ZILKDynamicArray<Ps_AssemblyTag*> assemblies = Ps_CopyArray(document->GetAssemblies());
   for (Ps_AssemblyTag* listed : assemblies) {
+    // Only an assembly has parts: anything else listed among the assemblies is passed over.
     const int assembly = Ps_TagValue(listed);
+    if (Ps_ClassOf(assembly) != zilkmil::kClassAssembly) continue;
     ZILKDynamicArray<int> parts;
-    if (assembly == 0 || !PwPartsOf(assembly, parts) || parts.IsEmpty()) continue;
-    switch (Ps_ClassOf(assembly)) {
-      case zilkmil::kClassBody:
-        static_cast<void>(ZILKGenericPostprocessUtils::RepairWireBody(assembly));
-        break;
-      case zilkmil::kClassAssembly:
-        for (const int part : parts)
-          static_cast<void>(ZILKGenericPostprocessUtils::RepairEntityWires(part));
-        break;
-      default:
-        break;
-    }
+    if (!PwPartsOf(assembly, parts)) continue;
+    for (const int part : parts)
+      static_cast<void>(ZILKGenericPostprocessUtils::RepairEntityWires(part));
   }
   Ps_PostprocessParts::DropDeadBodies(document);
 }

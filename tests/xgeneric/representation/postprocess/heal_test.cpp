@@ -193,11 +193,13 @@ TEST_F(PostprocessHeal, ADroppedPartGoesWithItsPlaces) {
   const int root = AssemblyPlacing({sub, box, wire});
   Ps_DocumentTag document(false, true);
   Fill(document, {root}, {});
+  zilktest::TaskEventRecorder events;
   {
     zilktest::KernelScript script;
     script.Report("ZILKMILCheckBody", {zilktest::Fault(zilkmil::kFaultSPCurveInvalid, wire)}, 1000);
     EXPECT_EQ(ZILKGenericPostprocessUtils::HealAssemblyParts(&document).Code(), 0u);
   }
+  EXPECT_EQ(HtHeals(events), 2);
   EXPECT_FALSE(Alive(wire));
   EXPECT_FALSE(Alive(sub));
   ExpectNoInstanceOnADeletedPart();
