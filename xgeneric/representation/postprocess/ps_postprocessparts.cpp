@@ -15,8 +15,9 @@ bool Ps_PostprocessParts::Repoint(const ZILKDynamicArray<int>& instances, int fr
   for (int i = 0; i < instances.Count(); ++i) {
     if (PS_KERNEL_CALL(ZILKMILInstanceReplacePart, instances[i], to) == zilkmil::kResultOk)
       continue;
+    // An instance that refuses to go back stays on `to`, which lives: never on a deleted part.
     for (int j = i - 1; j >= 0; --j)
-      PS_KERNEL_CALL_QUIET(ZILKMILInstanceReplacePart, instances[j], from);
+      PS_KERNEL_CALL_DROPPED(ZILKMILInstanceReplacePart, instances[j], from);
     return false;
   }
   return true;
@@ -56,6 +57,7 @@ bool Ps_PostprocessParts::Replace(int part, const ZILKDynamicArray<int>& instanc
   const int assembly = MakeAssemblyOf(pieces);
   if (assembly == 0) return false;
   if (!Repoint(instances, part, assembly)) {
+    // An instance that refused to go back keeps the assembly.
     static_cast<void>(DeleteIfUnplaced(assembly));
     return false;
   }

@@ -71,8 +71,7 @@ void PhPlaceHealed(int holder, const ZILKDynamicArray<int>& instances,
     gone.push_back(holder);
     // Should the kernel refuse, the instances place an empty assembly, which the clean-up of
     // empty assemblies takes away.
-    static_cast<void>(
-        PS_KERNEL_CALL(ZILKMILDeleteEntity, static_cast<int>(gone.size()), gone.data()));
+    PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, static_cast<int>(gone.size()), gone.data());
     return;
   }
   if (results.Count() == 1 && Ps_PostprocessParts::Repoint(instances, holder, results[0])) {
@@ -98,6 +97,7 @@ ZILKDynamicArray<int> PhHealPart(int part) {
   if (PS_KERNEL_CALL(ZILKMILCreateEmptyAssembly, &holder) != zilkmil::kResultOk)
     return PhOnlyThe(part);
   if (!Ps_PostprocessParts::Repoint(instances, part, holder)) {
+    // An instance that refused to go back keeps the holder.
     static_cast<void>(Ps_PostprocessParts::DeleteIfUnplaced(holder));
     return PhOnlyThe(part);
   }
@@ -107,9 +107,12 @@ ZILKDynamicArray<int> PhHealPart(int part) {
   } catch (...) {
     // An abort: the instances place the part again while it lives; otherwise they stay on the
     // empty holder, never on a deleted body.
+    // Asked without the guard, which would take the abort again.
     if (Ps_IsAliveInCleanUp(part)) {
+      bool back = true;
       for (const int instance : instances)
-        PS_KERNEL_CALL_QUIET(ZILKMILInstanceReplacePart, instance, part);
+        back = ZILKMILInstanceReplacePart(instance, part) == zilkmil::kResultOk && back;
+      if (back) Ps_DeleteIfAlive(holder);
     }
     throw;
   }

@@ -33,12 +33,15 @@ ZILKDynamicArray<int> PwRepairPieces(int part, const ZILKMILCheckError& fault) {
       util.SplitWireIntoEdges(made);
       break;
     case zilkmil::kFaultVertexNotOnCurve:
-      static_cast<void>(util.RemakeWireAsBSpline(made));  // the body itself when it fails
+      // A repair that cannot be made hands back the body itself: its answer says nothing more.
+      static_cast<void>(util.RemakeWireAsBSpline(made));
       break;
     case zilkmil::kFaultGeomSelfIntersects:
+      // The same: the body itself when it cannot be cut.
       static_cast<void>(util.SplitWireAtPoint(fault.position, made));
       break;
     case zilkmil::kFaultNotG1:
+      // The same: the body itself when it has no break to cut at.
       static_cast<void>(util.SplitWireAtG1Discontinuities(fault.entity, made, kPwTangentBreakGap));
       break;
     default:
@@ -76,6 +79,7 @@ bool ZILKGenericPostprocessUtils::RepairWireBody(int part) {
   if (ReplacePartByPieces(part, pieces)) return true;
   // The part keeps its places: the pieces made for it go.
   for (const int piece : pieces)
+    // A piece an instance still places (one that refused to go back) stays with it.
     if (piece != part) static_cast<void>(Ps_PostprocessParts::DeleteIfUnplaced(piece));
   return false;
 }
@@ -99,6 +103,7 @@ bool ZILKGenericPostprocessUtils::RepairAssemblyWires(int assembly) {
     if (partClass == zilkmil::kClassBody) {
       static_cast<void>(RepairWireBody(part));  // a part without a repair stays as it is
     } else if (partClass == zilkmil::kClassAssembly) {
+      // A sub-assembly without parts stays as it is.
       static_cast<void>(RepairAssemblyWires(part));
     }
   }
@@ -138,6 +143,7 @@ void Ps_PostprocessWires::RepairAssemblies(Ps_DocumentTag* document) {
     ZILKDynamicArray<int> parts;
     if (!PwPartsOf(assembly, parts)) continue;
     for (const int part : parts)
+      // A part without a repair stays as it is.
       static_cast<void>(ZILKGenericPostprocessUtils::RepairEntityWires(part));
   }
   Ps_PostprocessParts::DropDeadBodies(document);
