@@ -1,0 +1,150 @@
+// The check-driven wire repairs of assembly parts: a wire part cut into pieces that take its
+// place in every placement, all or none, and the assemblies' parts repaired so.
+#include "ProtectedInterfaces/ps_arraycopy.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelfaults.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "representation/postprocess/ps_postprocesschecks.h"
+#include "representation/postprocess/ps_postprocessparts.h"
+#include "representation/postprocess/ps_postprocesswires.h"
+#include "tplgy/document/ps_documenttag.h"
+#include "tplgy/healing/shared/ps_postprocessutil.h"
+#include "tplgy/tags/ps_optionvalue.h"
+#include "util/ps_optiondoc.h"
+#include "xgeneric/zilkgenericpostprocessutils.h"
+#include "zilkmil/zilkmil_assemblies.h"
+#include "zilkmil/zilkmil_codes.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace {
+
+// The gap left each side of a tangent break when a wire is cut there.
+constexpr double kPwTangentBreakGap = 1e-4;
+
+// The pieces the repair for the wire's first fault makes; none when the fault has no repair here.
+// A repair that cannot be made hands back the body itself.
+ZILKDynamicArray<int> PwRepairPieces(int part, const ZILKMILCheckError& fault) {
+  Ps_PostProcessUtil util(part);
+  Ps_PostProcessUtil::BodyList made;
+  switch (fault.code) {
+    case zilkmil::kFaultWireSelfIntersects:
+      util.SplitWireIntoEdges(made);
+      break;
+    case zilkmil::kFaultVertexNotOnCurve:
+      // A repair that cannot be made hands back the body itself: its answer says nothing more.
+      static_cast<void>(util.RemakeWireAsBSpline(made));
+      break;
+    case zilkmil::kFaultGeomSelfIntersects:
+      // The same: the body itself when it cannot be cut.
+      static_cast<void>(util.SplitWireAtPoint(fault.position, made));
+      break;
+    case zilkmil::kFaultNotG1:
+      // The same: the body itself when it has no break to cut at.
+      static_cast<void>(util.SplitWireAtG1Discontinuities(fault.entity, made, kPwTangentBreakGap));
+      break;
+    default:
+      break;
+  }
+  ZILKDynamicArray<int> pieces;
+  for (const std::int64_t piece : made) pieces.Add(static_cast<int>(piece));
+  return pieces;
+}
+
+// The parts an assembly places directly, in a list of its own (the repairs change the assembly);
+// false when the kernel cannot list them.
+bool PwPartsOf(int assembly, ZILKDynamicArray<int>& parts) {
+  Ps_KernelArray<int> listed;
+  if (PS_KERNEL_CALL(ZILKMILAssemblyGetParts, assembly, listed.count(), listed.out()) !=
+      zilkmil::kResultOk)
+    return false;
+  parts = Ps_CopyArray(listed);
+  return true;
+}
+
+}  // namespace
+
+bool ZILKGenericPostprocessUtils::RepairWireBody(int part) {
+  int type = -1;
+  if (PS_KERNEL_CALL(ZILKMILBodyGetType, part, &type) != zilkmil::kResultOk) return false;
+  if (type != zilkmil::kBodyTypeWire && type != zilkmil::kBodyTypeGeneral) return false;
+
+  Ps_KernelFaults faults;
+  if (!Ps_PostprocessChecks::Run(part, Ps_PostprocessChecks::Default(), faults) || faults.IsEmpty())
+    return false;
+  const ZILKDynamicArray<int> pieces = PwRepairPieces(part, faults[0]);
+  faults.Release();
+  if (pieces.IsEmpty() || (pieces.Count() == 1 && pieces[0] == part)) return false;
+  if (ReplacePartByPieces(part, pieces)) return true;
+  // The part keeps its places: the pieces made for it go.
+  for (const int piece : pieces)
+    // A piece an instance still places (one that refused to go back) stays with it.
+    if (piece != part) static_cast<void>(Ps_PostprocessParts::DeleteIfUnplaced(piece));
+  return false;
+}
+
+bool ZILKGenericPostprocessUtils::RepairEntityWires(int entity) {
+  switch (Ps_ClassOf(entity)) {
+    case zilkmil::kClassBody:
+      return RepairWireBody(entity);
+    case zilkmil::kClassAssembly:
+      return RepairAssemblyWires(entity);
+    default:
+      return false;
+  }
+}
+
+bool ZILKGenericPostprocessUtils::RepairAssemblyWires(int assembly) {
+  ZILKDynamicArray<int> parts;
+  if (!PwPartsOf(assembly, parts) || parts.IsEmpty()) return false;
+  for (const int part : parts) {
+    const int partClass = Ps_ClassOf(part);
+    if (partClass == zilkmil::kClassBody) {
+      static_cast<void>(RepairWireBody(part));  // a part without a repair stays as it is
+    } else if (partClass == zilkmil::kClassAssembly) {
+      // A sub-assembly without parts stays as it is.
+      static_cast<void>(RepairAssemblyWires(part));
+    }
+  }
+  return true;
+}
+
+bool ZILKGenericPostprocessUtils::ReplacePartByPieces(int part,
+                                                      const ZILKDynamicArray<int>& pieces) {
+  if (part == 0 || pieces.IsEmpty()) return false;
+  ZILKDynamicArray<int> instances;
+  if (!Ps_ReferringInstances(part, instances) || instances.IsEmpty()) return false;
+  int placed = 0;
+  if (!Ps_PostprocessParts::Replace(part, instances, pieces, &placed)) return false;
+  // Left in the partition, the part would be saved loose beside its pieces.
+  for (const int piece : pieces)
+    if (piece == part) return true;
+  if (Ps_PostprocessParts::DeleteIfUnplaced(part)) return true;
+  // The part cannot go: its instances place it again, and what was made for them goes.
+  static_cast<void>(Ps_PostprocessParts::PutBack(part, instances, pieces, placed));
+  return false;
+}
+
+ZILPResult ZILKGenericPostprocessUtils::PostProcessIgesAssembly(Ps_DocumentTag* document) {
+  if (document == nullptr) return ZILPResult(0);
+  Ps_PostprocessWires::RepairAssemblies(document);
+  document->RemoveEmptyAssemblies();
+  return ZILPResult(0);
+}
+
+void Ps_PostprocessWires::RepairAssemblies(Ps_DocumentTag* document) {
+  if (document == nullptr || Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing)) return;
+  const ZILKDynamicArray<Ps_AssemblyTag*> assemblies = Ps_CopyArray(document->GetAssemblies());
+  for (Ps_AssemblyTag* listed : assemblies) {
+    // Only an assembly has parts: anything else listed among the assemblies is passed over.
+    const int assembly = Ps_TagValue(listed);
+    if (Ps_ClassOf(assembly) != zilkmil::kClassAssembly) continue;
+    ZILKDynamicArray<int> parts;
+    if (!PwPartsOf(assembly, parts)) continue;
+    for (const int part : parts)
+      // A part without a repair stays as it is.
+      static_cast<void>(ZILKGenericPostprocessUtils::RepairEntityWires(part));
+  }
+  Ps_PostprocessParts::DropDeadBodies(document);
+}
