@@ -4,30 +4,13 @@
 #include <cstdio>
 
 #include "ProtectedInterfaces/ps_arraycopy.h"
-#include "ProtectedInterfaces/ps_kernelarray.h"
-#include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_string.h"
+#include "representation/postprocess/ps_postprocessparts.h"
 #include "util/ps_optiondoc.h"
-#include "zilkmil/zilkmil_assemblies.h"
-#include "zilkmil/zilkmil_codes.h"
-#include "zilkmil/zilkmil_entity.h"
 
 Ps_PostprocessBodies::BodyList Ps_PostprocessBodies::CopyList(const BodyList& list) {
   return Ps_CopyArray(list);
-}
-
-bool Ps_PostprocessBodies::IsPlaced(int body) {
-  Ps_KernelArray<int> instances;
-  if (PS_KERNEL_CALL(ZILKMILPartGetReferringInstances, body, instances.count(), instances.out()) !=
-      zilkmil::kResultOk)
-    return true;
-  return instances.Count() > 0;
-}
-
-bool Ps_PostprocessBodies::DeleteBody(int body) {
-  if (body == 0 || IsPlaced(body)) return false;
-  return PS_KERNEL_CALL(ZILKMILDeleteEntity, 1, &body) == zilkmil::kResultOk;
 }
 
 void Ps_PostprocessBodies::ReplaceByPieces(int body, const ZILKDynamicArray<std::int64_t>& pieces,
@@ -45,7 +28,7 @@ void Ps_PostprocessBodies::ReplaceByPieces(int body, const ZILKDynamicArray<std:
     return;
   }
   // A body still placed somewhere stays for those placements.
-  if (!kept) static_cast<void>(DeleteBody(body));
+  if (!kept) static_cast<void>(Ps_PostprocessParts::DeleteIfUnplaced(body));
 }
 
 void Ps_PostprocessBodies::ReportDropped(int body, const char* reason) {

@@ -1,5 +1,5 @@
 // The body-list work the post-processing branches share: lists of their own, pieces taking a
-// body's place, and bodies deleted only when nothing refers to them any more.
+// body's place in a list, and the user told of a body left out.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,6 @@ class Ps_PostprocessBodies {
 
   // The bodies of a list in storage of their own (a document hands out a handle to its list).
   static BodyList CopyList(const BodyList& list);
-  // True when an instance places the body (or the instances cannot be read: then it is treated
-  // as placed).
-  static bool IsPlaced(int body);
-  // Deletes the body unless an instance places it. True when it is gone.
-  static bool DeleteBody(int body);
   // The pieces a repair made go to `into`; the body goes from the partition unless it is itself
   // among them or still placed.
   static void ReplaceByPieces(int body, const ZILKDynamicArray<std::int64_t>& pieces,

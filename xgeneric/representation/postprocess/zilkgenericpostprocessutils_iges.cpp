@@ -3,12 +3,15 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "representation/postprocess/ps_postprocessbodies.h"
 #include "representation/postprocess/ps_postprocesschecks.h"
 #include "representation/postprocess/ps_postprocessiges.h"
+#include "representation/postprocess/ps_postprocessparts.h"
 #include "representation/postprocess/ps_postprocesssewing.h"
+#include "representation/postprocess/ps_postprocesswires.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "tplgy/tags/ps_entitytag.h"
@@ -99,7 +102,7 @@ void RemoveRedundantTopology(int body) {
 
 }  // namespace
 
-void Ps_PostprocessIges::Run(Ps_DocumentTag* document, [[maybe_unused]] bool assemblyWires) {
+void Ps_PostprocessIges::Run(Ps_DocumentTag* document, bool assemblyWires) {
   const bool noHealing = Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing);
   const bool removeSlivers = Ps_OptionIsOn(Ps_OptionDoc::RemoveSliverSheets) && !noHealing;
   const bool heal = Ps_OptionIsOn(Ps_OptionDoc::DoHealing) && !noHealing;
@@ -125,7 +128,8 @@ void Ps_PostprocessIges::Run(Ps_DocumentTag* document, [[maybe_unused]] bool ass
         break;
       case zilkmil::kBodyTypeSheet:
         if (IsSheetToDelete(body, removeSlivers, sew)) {
-          Ps_PostprocessBodies::DeleteBody(body);
+          // A sliver still placed somewhere stays for its placements, out of the list.
+          static_cast<void>(Ps_PostprocessParts::DeleteIfUnplaced(body));
           continue;
         }
         lists.others.Add(tag);
@@ -137,6 +141,9 @@ void Ps_PostprocessIges::Run(Ps_DocumentTag* document, [[maybe_unused]] bool ass
     Ps_PostprocessSewing::FireRepairEvent(i);
   }
 
+  // The body list is read again at the end, so the parts the repair replaces leave it there.
+  if (assemblyWires) Ps_PostprocessWires::RepairAssemblies(document);
+
   Ps_PostprocessSewing::Outcome sewing;
   if (sew) sewing = Ps_PostprocessSewing::Sew(lists.others);
 
@@ -145,10 +152,13 @@ void Ps_PostprocessIges::Run(Ps_DocumentTag* document, [[maybe_unused]] bool ass
                      (sewing.problemGroups || sewing.checkFaults) && !noHealing;
   for (Ps_BodyTag* tag : lists.others) {
     if (clean) RemoveRedundantTopology(Ps_TagValue(tag));
-    document->AppendBody(tag);
   }
-  for (Ps_BodyTag* tag : lists.wires) document->AppendBody(tag);
-  for (Ps_BodyTag* tag : lists.points) document->AppendBody(tag);
+  // A listed body that was also an assembly part may have been replaced by the wire repair.
+  for (const BodyList* list : {&lists.others, &lists.wires, &lists.points}) {
+    for (Ps_BodyTag* tag : *list) {
+      if (Ps_IsAlive(Ps_TagValue(tag))) document->AppendBody(tag);
+    }
+  }
 }
 
 ZILPResult ZILKGenericPostprocessUtils::PostProcessIgesBrep(Ps_DocumentTag* document) {
