@@ -12,6 +12,7 @@
 #include "representation/sheet/ps_sheetbody.h"
 #include "representation/sheet/ps_trimcurvesteps.h"
 #include "util/ps_optiondoc.h"
+#include "zilkmil/zilkmil.h"
 
 double Ps_SheetBody::EdgeTolerance(const ZILKIdentifier& edge, ZILKBRepExporter* exporter) const {
   bool exact = true;
