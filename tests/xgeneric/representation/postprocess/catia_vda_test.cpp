@@ -15,16 +15,19 @@
 #include <cstdio>
 #include <gp_Pln.hxx>
 #include <gp_Vec.hxx>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ProtectedInterfaces/ps_tag.h"
+#include "gk/gk_errmgr.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/testshapes.h"
 #include "tplgy/testsolids.h"
 #include "tplgy/topology_fixture.h"
 #include "util/ps_attribtransfer.h"
 #include "xgeneric/zilkgenericpostprocessutils.h"
+#include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkbase/zilk_translate_event.h"
@@ -33,6 +36,7 @@
 #include "zilktest/heal_damage.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
+#include "zilktest/partition_state.h"
 
 namespace {
 
@@ -425,11 +429,23 @@ TEST_F(BodyBranch, VdaRepairsSheetsAndWires) {
   const int kinked = CvKinkedWire();
   const double kinkedLength = CvWireLength(kinked);
   CvName(kinked, "kinked");
+  const int looping = CvLoopingWire();
+  const double loopingLength = CvWireLength(looping);
+  CvName(looping, "lasso");
   const int straight = CvPolyline({V(0, 0, 5), V(1, 0, 5)});
+  // A face and a zigzag in one body: cutting its wire into edges would lose the face.
+  const int mixed = CvBoxSheet(1, V(10, 0, 0));
+  const int mixedZigzag = CvPolyline({V(10, 0, 5), V(12, 2, 5), V(12, 0, 5), V(10, 2, 5)});
+  ASSERT_EQ(
+      ZILKMILRegionCombineBodies(zilktest::PiecesQuery(ZILKMILBodyGetLumps, mixed)[0], mixedZigzag),
+      zilkmil::kResultOk);
+  ASSERT_EQ(testbody::BodyType(mixed), zilkmil::kBodyTypeGeneral);
+  ASSERT_EQ(CvFirstFault(mixed), zilkmil::kFaultWireSelfIntersects);
+  ASSERT_EQ(CvFirstFault(looping), zilkmil::kFaultGeomSelfIntersects);
   ASSERT_EQ(CvFirstFault(zigzag), zilkmil::kFaultWireSelfIntersects);
   ASSERT_EQ(CvFirstFault(kinked), zilkmil::kFaultNotG1);
   ASSERT_EQ(zilktest::FacesOfBody(tube).size(), 5u);
-  List({clean, sliver, unconfirmed, tube, zigzag, kinked, straight});
+  List({clean, sliver, unconfirmed, tube, zigzag, kinked, looping, straight, mixed});
 
   EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessVdaBrep(&document_).Code(), 0u);
 
@@ -438,26 +454,33 @@ TEST_F(BodyBranch, VdaRepairsSheetsAndWires) {
   EXPECT_NEAR(zilktest::AreaOfBodies({clean}), cleanArea, 1e-12);
   EXPECT_TRUE(CvHas(listed, straight));
   EXPECT_TRUE(CvHas(listed, unconfirmed));
+  EXPECT_TRUE(CvHas(listed, mixed));
+  EXPECT_EQ(zilktest::FacesOfBody(mixed).size(), 1u);
+  EXPECT_EQ(zilktest::EdgesOfBody(mixed).size(), 7u);
   EXPECT_FALSE(zilkmil::testing::Alive(sliver)) << "the sliver sheet was kept";
   EXPECT_FALSE(CvHas(listed, zigzag));
   EXPECT_FALSE(CvHas(listed, kinked));
-  std::vector<int> zigzagPieces, kinkedPieces, tubePieces;
+  EXPECT_FALSE(CvHas(listed, looping));
+  // The pieces of each wire carry its name; the rest is what became of the tube.
+  std::map<std::string, std::vector<int>> pieces;
   for (const int body : listed) {
-    if (body == clean || body == straight || body == unconfirmed) continue;
+    if (body == clean || body == straight || body == unconfirmed || body == mixed) continue;
     ZILKString name;
-    const bool named = Ps_AttribTransfer::GetAttName(body, name);
-    if (named && name == ZILKString("zigzag"))
-      zigzagPieces.push_back(body);
-    else if (named && name == ZILKString("kinked"))
-      kinkedPieces.push_back(body);
-    else
-      tubePieces.push_back(body);
+    pieces[Ps_AttribTransfer::GetAttName(body, name) ? name.ToUTF8() : "tube"].push_back(body);
   }
+  const std::vector<int>& zigzagPieces = pieces["zigzag"];
+  const std::vector<int>& kinkedPieces = pieces["kinked"];
+  const std::vector<int>& loopingPieces = pieces["lasso"];
+  const std::vector<int>& tubePieces = pieces["tube"];
   EXPECT_EQ(zigzagPieces.size(), 3u);
   EXPECT_NEAR(CvWireLength(zigzagPieces), zigzagLength, 1e-9);
   EXPECT_EQ(kinkedPieces.size(), 3u);
   EXPECT_LT(CvWireLength(kinkedPieces), kinkedLength);
   EXPECT_GT(CvWireLength(kinkedPieces), kinkedLength - 1e-2);
+  EXPECT_EQ(loopingPieces.size(), 2u);
+  EXPECT_LT(CvWireLength(loopingPieces), loopingLength);
+  EXPECT_GT(CvWireLength(loopingPieces), loopingLength - 1e-2);
+  for (const int piece : loopingPieces) CvExpectSound(piece);
   for (const int piece : zigzagPieces) CvExpectSound(piece);
   for (const int piece : kinkedPieces) CvExpectSound(piece);
   ASSERT_FALSE(tubePieces.empty());
@@ -468,10 +491,53 @@ TEST_F(BodyBranch, VdaRepairsSheetsAndWires) {
   // The tube loses the chamfer's area alone.
   EXPECT_NEAR(zilktest::AreaOfBodies(tubePieces), tubeArea - std::sqrt(2.0) * 1e-6, 1e-9);
   for (const int piece : tubePieces) CvExpectSound(piece);
-  // Events for the bodies that went on as they were: the clean sheet, the strip the check passes
-  // and the straight wire.
-  EXPECT_EQ(repairEvents_, 3);
+  // Events for the bodies that went on as they were: the clean sheet, the strip the check passes,
+  // the straight wire and the mixed body.
+  EXPECT_EQ(repairEvents_, 4);
   ExpectListIsPartition();
+}
+
+// A cut at tangent breaks that fails inside (the kernel raising an error while the break points
+// are sought) is taken back, and one that loses a piece (no B-spline of it) is given up: the wire
+// stays exactly as it was and nothing is left behind.
+TEST_F(BodyBranch, VdaKeepsAWireWhoseCutAtTangentBreaksFails) {
+  struct Case {
+    const char* name;
+    const char* function;
+    int passed;
+    bool raise;  // the error the failing call reports is raised
+  };
+  const Case cases[] = {
+      {"the break points cannot be found", "ZILKMILFindG1DiscontinuityOnBSplineCurve", 0, true},
+      {"no B-spline of the second piece", "ZILKMILGetBSplineOfCurve", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    document_.EmptyBodyVector();
+    const int kinked = CvKinkedWire();
+    ASSERT_EQ(CvFirstFault(kinked), zilkmil::kFaultNotG1);
+    List({kinked});
+    const zilktest::PartitionState before(partition_);
+    bool raised = false;
+    zilk_printer::Sink previous =
+        zilk_printer::SetSink([&raised, &c](zilk_printer::Kind, const std::string&) {
+          if (raised || !c.raise) return;
+          raised = true;
+          throw Gk_Exception("G1");
+        });
+    {
+      zilktest::KernelScript script;
+      script.AnswerAfter(c.function, c.passed, zilkmil::kResultFailure, 1);
+      EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessVdaBrep(&document_).Code(), 0u);
+    }
+    zilk_printer::SetSink(std::move(previous));
+    EXPECT_EQ(raised, c.raise);
+    EXPECT_EQ(Listed(), std::vector<int>{kinked});
+    EXPECT_TRUE(before.ExactlyAsItWas());
+    EXPECT_EQ(before.NewEntities(), 0);
+    int tag = kinked;
+    ASSERT_EQ(ZILKMILDeleteEntity(1, &tag), zilkmil::kResultOk);
+  }
 }
 
 }  // namespace
