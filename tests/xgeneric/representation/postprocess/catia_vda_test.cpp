@@ -540,4 +540,37 @@ TEST_F(BodyBranch, VdaKeepsAWireWhoseCutAtTangentBreaksFails) {
   }
 }
 
+// A square sheet with an edge shorter than its tolerance at a corner is made again from its plane
+// over the face's span: the new sheet checks clean, has the square's area and carries the old
+// sheet's and its face's names; the old sheet is gone.
+TEST_F(BodyBranch, VdaRemakesASheetWithAShortEdgeFromItsSurface) {
+  BRepBuilderAPI_MakePolygon polygon;
+  polygon.Add(gp_Pnt(0, 0, 0));
+  polygon.Add(gp_Pnt(1, 0, 0));
+  polygon.Add(gp_Pnt(1, 1, 0));
+  polygon.Add(gp_Pnt(1 - 1.5e-7, 1, 0));
+  polygon.Add(gp_Pnt(0, 1, 0));
+  polygon.Close();
+  const int sheet = CvImport(BRepBuilderAPI_MakeFace(polygon.Wire(), true).Shape());
+  ASSERT_EQ(CvFirstFault(sheet), zilkmil::kFaultShortEdge);
+  CvName(sheet, "square");
+  CvName(zilktest::FacesOfBody(sheet)[0], "face");
+  List({sheet});
+
+  EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessVdaBrep(&document_).Code(), 0u);
+
+  const std::vector<int> listed = Listed();
+  ASSERT_EQ(listed.size(), 1u);
+  const int remade = listed[0];
+  EXPECT_NE(remade, sheet);
+  EXPECT_FALSE(zilkmil::testing::Alive(sheet));
+  CvExpectSound(remade);
+  EXPECT_NEAR(zilktest::AreaOfBodies({remade}), 1.0, 1e-9);
+  CvExpectNamed(remade, "square");
+  ASSERT_EQ(zilktest::FacesOfBody(remade).size(), 1u);
+  CvExpectNamed(zilktest::FacesOfBody(remade)[0], "face");
+  EXPECT_EQ(repairEvents_, 1);
+  ExpectListIsPartition();
+}
+
 }  // namespace
