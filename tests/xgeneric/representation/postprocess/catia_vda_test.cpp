@@ -37,43 +37,25 @@
 #include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/partition_state.h"
+#include "zilktest/wire_bodies.h"
 
 namespace {
 
 using zilkmil::testing::V;
 
-int CvBSpline(int degree, const std::vector<double>& vertices, const std::vector<double>& knots) {
-  int tag = 0;
-  EXPECT_EQ(ZILKMILCreateBSplineCurve_2(3, degree + 1, static_cast<int>(vertices.size() / 3),
-                                        vertices.data(), knots.data(), 0, &tag),
-            zilkmil::kResultOk);
-  return tag;
-}
-
-// A wire of one edge per curve over the intervals, made without the kernel's curve checks.
-int CvWire(const std::vector<int>& curves, const std::vector<ZILKMILDomain>& intervals) {
-  ZILKMILCreateWireBodyFromCurveOpt options;
-  options.check = 0;
-  int body = 0, n = 0;
-  EXPECT_EQ(
-      ZILKMILCreateWireBodyFromCurve_2(static_cast<int>(curves.size()), curves.data(),
-                                       intervals.data(), &options, &body, &n, nullptr, nullptr),
-      zilkmil::kResultOk);
-  return body;
-}
-
 // A cubic from (0,0,0) to (3,0,0) through a loop that crosses itself at (1.5, 2, 0).
 int CvLoopingWire() {
-  const int curve = CvBSpline(3, {0, 0, 0, 4, 4, 0, -1, 4, 0, 3, 0, 0}, {0, 0, 0, 0, 1, 1, 1, 1});
-  return CvWire({curve}, {{0.0, 1.0}});
+  const int curve =
+      zilktest::BSplineCurve(3, {0, 0, 0, 4, 4, 0, -1, 4, 0, 3, 0, 0}, {0, 0, 0, 0, 1, 1, 1, 1});
+  return zilktest::UncheckedWire({curve}, {{0.0, 1.0}});
 }
 
 // A zigzag of quadratic pieces over (0, 3) whose tangent turns at 1 and 2: one edge.
 int CvKinkedWire() {
-  const int curve =
-      CvBSpline(2, {0, 0, 0, 0.5, 0.5, 0, 1, 0, 0, 1.5, 0.5, 0, 2, 0, 0, 2.5, 0.5, 0, 3, 0, 0},
-                {0, 0, 0, 1, 1, 2, 2, 3, 3, 3});
-  return CvWire({curve}, {{0.0, 3.0}});
+  const int curve = zilktest::BSplineCurve(
+      2, {0, 0, 0, 0.5, 0.5, 0, 1, 0, 0, 1.5, 0.5, 0, 2, 0, 0, 2.5, 0.5, 0, 3, 0, 0},
+      {0, 0, 0, 1, 1, 2, 2, 3, 3, 3});
+  return zilktest::UncheckedWire({curve}, {{0.0, 3.0}});
 }
 
 // Straight edges through the points, one a segment, parametrised by length.
@@ -92,7 +74,7 @@ int CvPolyline(const std::vector<ZILKMILVector>& points) {
     curves.push_back(line);
     intervals.push_back({0.0, length});
   }
-  return CvWire(curves, intervals);
+  return zilktest::UncheckedWire(curves, intervals);
 }
 
 // A minimum body: one vertex at the point.
@@ -142,23 +124,9 @@ int CvChamferedTube(double chamfer) {
   return CvImport(BRepPrimAPI_MakePrism(polygon.Wire(), gp_Vec(0, 0, 1)).Shape());
 }
 
-double CvWireLength(int body) {
-  double total = 0.0;
-  for (const int edge : zilktest::EdgesOfBody(body)) {
-    int curve = 0;
-    ZILKMILDomain interval;
-    EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), zilkmil::kResultOk);
-    EXPECT_EQ(ZILKMILEdgeGetDomain(edge, &interval), zilkmil::kResultOk);
-    double length = 0.0;
-    EXPECT_EQ(ZILKMILGetCurveLength(curve, interval, &length), zilkmil::kResultOk);
-    total += length;
-  }
-  return total;
-}
-
 double CvWireLength(const std::vector<int>& bodies) {
   double total = 0.0;
-  for (const int body : bodies) total += CvWireLength(body);
+  for (const int body : bodies) total += zilktest::WireLength(body);
   return total;
 }
 
@@ -188,6 +156,14 @@ int CvFirstFault(int body) {
 bool CvHas(const std::vector<int>& tags, int tag) {
   return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
+
+// A kernel call that fails: once `passed` calls of it have run as usual, the next one answers a
+// failure.
+struct CvFailure {
+  const char* name;
+  const char* function;
+  int passed;
+};
 
 class BodyBranch : public TopologySession {
  protected:
@@ -254,7 +230,7 @@ TEST_F(BodyBranch, CatiaV4CutsAWireAtItsCrossing) {
   const int sheet = CvBoxSheet(3, V(10, 0, 0));
   ASSERT_EQ(CvFirstFault(looping), zilkmil::kFaultGeomSelfIntersects);
   CvName(looping, "lasso");
-  const double length = CvWireLength(looping);
+  const double length = CvWireLength(std::vector<int>{looping});
   const double area = zilktest::AreaOfBodies({sheet});
   List({straight, looping, sheet});
 
@@ -283,20 +259,15 @@ TEST_F(BodyBranch, CatiaV4CutsAWireAtItsCrossing) {
 // Pieces that cannot be made, or that would be worse than the wire, are given up: the wire stays
 // as it was and nothing is left loose.
 TEST_F(BodyBranch, CatiaV4KeepsTheWireWhenItsPiecesAreGivenUp) {
-  struct Case {
-    const char* name;
-    const char* function;
-    int passed;
-  };
-  const Case cases[] = {
+  const CvFailure cases[] = {
       {"no B-spline of a piece", "ZILKMILGetBSplineOfCurve", 0},
       {"the wire cannot be deleted", "ZILKMILDeleteEntity", 0},
   };
-  for (const Case& c : cases) {
+  for (const CvFailure& c : cases) {
     SCOPED_TRACE(c.name);
     document_.EmptyBodyVector();
     const int looping = CvLoopingWire();
-    const double length = CvWireLength(looping);
+    const double length = CvWireLength(std::vector<int>{looping});
     List({looping});
     {
       zilktest::KernelScript script;
@@ -304,7 +275,7 @@ TEST_F(BodyBranch, CatiaV4KeepsTheWireWhenItsPiecesAreGivenUp) {
       EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessCatiaV4Brep(&document_).Code(), 0u);
     }
     EXPECT_EQ(Listed(), std::vector<int>{looping});
-    EXPECT_NEAR(CvWireLength(looping), length, 1e-12);
+    EXPECT_NEAR(CvWireLength(std::vector<int>{looping}), length, 1e-12);
     EXPECT_EQ(CvFirstFault(looping), zilkmil::kFaultGeomSelfIntersects);
     ExpectListIsPartition();
     int tag = looping;
@@ -380,18 +351,13 @@ TEST_F(BodyBranch, CatiaV5TakesBodiesApartOnlyOverTheTrimRoute) {
 // A body whose every face cannot become a sheet, or that cannot be deleted once they have, stays
 // whole, and the sheets made of it go.
 TEST_F(BodyBranch, CatiaV5KeepsABodyThatCannotBeTakenApartWhole) {
-  struct Case {
-    const char* name;
-    const char* function;
-    int passed;
-  };
-  const Case cases[] = {
+  const CvFailure cases[] = {
       {"the second sheet fails", "ZILKMILFaceMakeSheetBody", 1},
       {"the first sheet fails", "ZILKMILFaceMakeSheetBody", 0},
       {"the body cannot be deleted", "ZILKMILDeleteEntity", 0},
   };
   TrimRoute();
-  for (const Case& c : cases) {
+  for (const CvFailure& c : cases) {
     SCOPED_TRACE(c.name);
     document_.EmptyBodyVector();
     const int sheet = CvBoxSheet(3, V(0, 0, 0));
@@ -424,13 +390,13 @@ TEST_F(BodyBranch, VdaRepairsSheetsAndWires) {
   const int tube = CvChamferedTube(1e-6);
   const double tubeArea = zilktest::AreaOfBodies({tube});
   const int zigzag = CvPolyline({V(0, 0, 0), V(2, 2, 0), V(2, 0, 0), V(0, 2, 0)});
-  const double zigzagLength = CvWireLength(zigzag);
+  const double zigzagLength = CvWireLength(std::vector<int>{zigzag});
   CvName(zigzag, "zigzag");
   const int kinked = CvKinkedWire();
-  const double kinkedLength = CvWireLength(kinked);
+  const double kinkedLength = CvWireLength(std::vector<int>{kinked});
   CvName(kinked, "kinked");
   const int looping = CvLoopingWire();
-  const double loopingLength = CvWireLength(looping);
+  const double loopingLength = CvWireLength(std::vector<int>{looping});
   CvName(looping, "lasso");
   const int straight = CvPolyline({V(0, 0, 5), V(1, 0, 5)});
   // A face and a zigzag in one body: cutting its wire into edges would lose the face.
@@ -502,17 +468,15 @@ TEST_F(BodyBranch, VdaRepairsSheetsAndWires) {
 // stays exactly as it was and nothing is left behind.
 TEST_F(BodyBranch, VdaKeepsAWireWhoseCutAtTangentBreaksFails) {
   struct Case {
-    const char* name;
-    const char* function;
-    int passed;
+    CvFailure failure;
     bool raise;  // the error the failing call reports is raised
   };
   const Case cases[] = {
-      {"the break points cannot be found", "ZILKMILFindG1DiscontinuityOnBSplineCurve", 0, true},
-      {"no B-spline of the second piece", "ZILKMILGetBSplineOfCurve", 1, false},
+      {{"the break points cannot be found", "ZILKMILFindG1DiscontinuityOnBSplineCurve", 0}, true},
+      {{"no B-spline of the second piece", "ZILKMILGetBSplineOfCurve", 1}, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.failure.name);
     document_.EmptyBodyVector();
     const int kinked = CvKinkedWire();
     ASSERT_EQ(CvFirstFault(kinked), zilkmil::kFaultNotG1);
@@ -527,7 +491,7 @@ TEST_F(BodyBranch, VdaKeepsAWireWhoseCutAtTangentBreaksFails) {
         });
     {
       zilktest::KernelScript script;
-      script.AnswerAfter(c.function, c.passed, zilkmil::kResultFailure, 1);
+      script.AnswerAfter(c.failure.function, c.failure.passed, zilkmil::kResultFailure, 1);
       EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessVdaBrep(&document_).Code(), 0u);
     }
     zilk_printer::SetSink(std::move(previous));
