@@ -18,6 +18,7 @@
 #include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_entitytag.h"
+#include "util/ps_attribtransfer.h"
 #include "xgeneric/zilkgenericpostprocessutils.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_option_name.h"
@@ -77,9 +78,9 @@ bool HoldsMoreThanFaces(int body) {
   return false;
 }
 
-// One sheet per face of the body, the body deleted, when every face gives its sheet and the body
-// holds nothing else; otherwise the sheets made go and the body stays (false). A body without
-// faces stays too.
+// One sheet per face of the body with the body's attributes, the body deleted, when every face
+// gives its sheet and the body holds nothing else; otherwise the sheets made go and the body stays
+// (false). A body without faces stays too.
 bool SheetPerFace(int body, ZILKDynamicArray<int>& sheets) {
   Ps_KernelArray<int> faces;
   if (PS_KERNEL_CALL(ZILKMILBodyGetFaces, body, faces.count(), faces.out()) != zilkmil::kResultOk ||
@@ -93,6 +94,9 @@ bool SheetPerFace(int body, ZILKDynamicArray<int>& sheets) {
     complete = PS_KERNEL_CALL(ZILKMILFaceMakeSheetBody, 1, &face, &sheet) == zilkmil::kResultOk &&
                sheet != 0;
     if (sheet != 0) made.push_back(sheet);
+    // The face's attributes come with its copy; the body's (its name, layer, colour) are given
+    // to each sheet that takes its place.
+    complete = complete && Ps_AttribTransfer::CopyAttributes(body, sheet);
   }
   if (!complete || !Ps_TagPointer<Ps_EntityTag>(body)->Delete()) {
     for (const int sheet : made) Ps_DeleteIfAlive(sheet);

@@ -296,6 +296,7 @@ TEST_F(BodyBranch, CatiaV5TakesBodiesApartOnlyOverTheTrimRoute) {
     const int sheet = CvBoxSheet(3, V(0, 0, 0));
     const std::vector<int> sheetFaces = zilktest::FacesOfBody(sheet);
     CvName(sheetFaces[1], "middle");
+    CvName(sheet, "three");
     const double area = zilktest::AreaOfBodies({sheet});
     const int wire = CvPolyline({V(0, 0, 5), V(1, 0, 5), V(1, 1, 5)});
     const int point = CvPointBody(V(0, 0, 7));
@@ -336,6 +337,7 @@ TEST_F(BodyBranch, CatiaV5TakesBodiesApartOnlyOverTheTrimRoute) {
       }
       EXPECT_NEAR(zilktest::AreaOfBodies({sheets[0], sheets[1], sheets[2]}), area, 1e-9 * area);
       CvExpectNamed(zilktest::FacesOfBody(sheets[1])[0], "middle");
+      for (int k = 0; k < 3; ++k) CvExpectNamed(sheets[k], "three");
     }
     EXPECT_EQ(testbody::BodyType(mixed), zilkmil::kBodyTypeGeneral);
     EXPECT_EQ(zilktest::FacesOfBody(mixed).size(), 1u);
