@@ -102,6 +102,7 @@ bool CutAtTangentBreaks(int body, const ZILKMILCheckError& fault, const std::set
   BodyList pieces;
   Ps_RollbackBracket bracket;
   bracket.RunLocked([&] {
+    // The list tells what came of it: the body itself when nothing was cut.
     static_cast<void>(
         Ps_PostProcessUtil(body).SplitWireAtG1Discontinuities(fault.entity, pieces, kG1Gap));
   });
