@@ -15,6 +15,7 @@
 #include "util/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "zilktest/kernel_queries.h"
+#include "zilktest/wire_bodies.h"
 
 namespace {
 
@@ -24,11 +25,7 @@ using zilkmil::testing::Dist;
 using zilkmil::testing::V;
 
 int PwBSpline(int degree, const std::vector<double>& vertices, const std::vector<double>& knots) {
-  int tag = 0;
-  EXPECT_EQ(ZILKMILCreateBSplineCurve_2(3, degree + 1, static_cast<int>(vertices.size() / 3),
-                                        vertices.data(), knots.data(), 0, &tag),
-            zilkmil::kResultOk);
-  return tag;
+  return zilktest::BSplineCurve(degree, vertices, knots);
 }
 
 // A cubic from (0,0,0) to (3,0,0) through a loop that crosses itself at (1.5, 2, 0), at the
@@ -66,14 +63,7 @@ int PwLine(ZILKMILVector from, ZILKMILVector to, ZILKMILDomain* interval) {
 
 // A wire of one edge per curve, edges meeting where their ends do.
 int PwWire(const std::vector<int>& curves, const std::vector<ZILKMILDomain>& intervals) {
-  ZILKMILCreateWireBodyFromCurveOpt options;
-  options.check = 0;
-  int body = 0, n = 0;
-  EXPECT_EQ(
-      ZILKMILCreateWireBodyFromCurve_2(static_cast<int>(curves.size()), curves.data(),
-                                       intervals.data(), &options, &body, &n, nullptr, nullptr),
-      zilkmil::kResultOk);
-  return body;
+  return zilktest::UncheckedWire(curves, intervals);
 }
 
 int PwWire(int curve, ZILKMILDomain interval) {
@@ -180,15 +170,7 @@ class WireRepair : public TopologySession {
     }
   }
 
-  static double EdgeLength(int edge) {
-    int curve = 0;
-    ZILKMILDomain interval;
-    EXPECT_EQ(ZILKMILEdgeGetCurve(edge, &curve), zilkmil::kResultOk);
-    EXPECT_EQ(ZILKMILEdgeGetDomain(edge, &interval), zilkmil::kResultOk);
-    double length = 0.0;
-    EXPECT_EQ(ZILKMILGetCurveLength(curve, interval, &length), zilkmil::kResultOk);
-    return length;
-  }
+  static double EdgeLength(int edge) { return zilktest::EdgeLength(edge); }
 
   static void Name(int body) {
     const double red[3] = {1.0, 0.0, 0.0};

@@ -1,0 +1,32 @@
+// Bodies of the post-processing that take the place of another: a body's type and fault codes,
+// pieces accepted only when they are no worse than the body they replace, and the clean-up of
+// pieces given up.
+#pragma once
+
+#include <cstdint>
+#include <set>
+
+#include "zilkbase/zilk_dynamic_array.h"
+
+class Ps_PostprocessPieces {
+ public:
+  using BodyList = ZILKDynamicArray<std::int64_t>;
+
+  // The kernel body type; -1 when the kernel cannot tell.
+  static int TypeOf(int body);
+  // The codes of the default check's faults; false when the check cannot run.
+  static bool FaultCodes(int body, std::set<int>& codes);
+  // The length of the body's edges; -1 when the kernel cannot give it.
+  static double WireLength(int body);
+  // True when the list names the body.
+  static bool Holds(const BodyList& bodies, int body);
+
+  // The pieces take the body's place when there are some, the body is not among them and each
+  // piece is alive, its default check finds no fault of a kind the body did not have and it takes
+  // the body's attributes, and, for a wire, the pieces keep its length but for the gaps at the
+  // cuts (a thousandth of it); the body is then deleted. Otherwise, or when the body cannot be
+  // deleted, the pieces are deleted, the body stays and the answer is false.
+  static bool Replace(int body, const std::set<int>& bodyCodes, const BodyList& pieces);
+  // Deletes the pieces that are alive, except the body.
+  static void Discard(const BodyList& pieces, int body);
+};

@@ -1,0 +1,177 @@
+// The VDA body branch of the post-processing: sliver sheets deleted, sliver faces taken out of
+// sheets, sheets remade from their surfaces, and wires cut apart by the fault their check finds.
+#include <set>
+
+#include "ProtectedInterfaces/ps_arraycopy.h"
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "representation/postprocess/ps_postprocesschecks.h"
+#include "representation/postprocess/ps_postprocesspieces.h"
+#include "representation/postprocess/ps_postprocesssewing.h"
+#include "tplgy/document/ps_documenttag.h"
+#include "tplgy/healing/shared/ps_postprocessutil.h"
+#include "tplgy/tags/ps_bodytag.h"
+#include "tplgy/tags/ps_entitytag.h"
+#include "util/ps_attribtransfer.h"
+#include "xgeneric/zilkgenericpostprocessutils.h"
+#include "zilkbase/zilk_message_event.h"
+#include "zilkmil/zilkmil.h"
+
+namespace {
+
+using BodyList = Ps_PostprocessPieces::BodyList;
+
+constexpr double kG1Gap = 1e-4;  // left each side of a tangent break a wire is cut at
+
+bool Delete(int body) {
+  return Ps_TagPointer<Ps_EntityTag>(body)->Delete();
+}
+
+// A sheet too thin to keep: a sliver the sliver check confirms, or, for a sheet of one loop whose
+// mass properties are degenerate, one whose loop check fails first.
+bool IsRemovableSliver(int body) {
+  Ps_KernelArray<int> loops;
+  const bool counted =
+      PS_KERNEL_CALL(ZILKMILBodyGetLoops, body, loops.count(), loops.out()) == zilkmil::kResultOk;
+  int mass = zilkmil::kResultOk;
+  if (Ps_PostProcessUtil(body).IsSliverSheet(&mass)) {
+    Ps_KernelFaults faults;
+    return Ps_PostprocessChecks::Run(body, Ps_PostprocessChecks::SliverConfirmation(), faults) &&
+           !faults.IsEmpty();
+  }
+  return mass == zilkmil::kResultMassPropsDegenerate && counted && loops.Count() == 1 &&
+         Ps_PostprocessChecks::FirstCode(body, Ps_PostprocessChecks::SingleLoop()) ==
+             zilkmil::kFaultBadLoops;
+}
+
+// The sliver faces of a sheet taken out; true with the resulting bodies in `out`. Results with a
+// kind of fault the sheet did not have are taken back, and the sheet stays as it was.
+bool RemoveSliverFaces(int body, BodyList& out) {
+  std::set<int> codes;
+  if (!Ps_PostprocessPieces::FaultCodes(body, codes)) return false;
+  BodyList results;
+  bool removed = false;
+  Ps_RollbackBracket bracket;
+  bracket.RunLocked([&] {
+    removed = Ps_PostProcessUtil(body).RemoveSliverFaces(&results);
+    for (const std::int64_t entry : results) {
+      std::set<int> found;
+      bool sound = Ps_PostprocessPieces::FaultCodes(static_cast<int>(entry), found);
+      for (const int code : found) sound = sound && codes.count(code) > 0;
+      if (!sound) Ps_Rollback::GetErrorStatus() = true;
+    }
+  });
+  bracket.Close();
+  if (!removed) return false;
+  if (bracket.Failed() && bracket.RolledBack()) return false;
+  // Without a milestone the subtraction cannot be taken back: its results are what is left.
+  if (bracket.Failed())
+    ZILKWarningEvent::Fire("The sliver faces of a sheet were removed with new faults");
+  if (!Ps_PostprocessPieces::Holds(results, body) && Ps_IsAlive(body) && !Delete(body))
+    ZILKWarningEvent::Fire("A sheet whose sliver faces were removed could not be deleted");
+  out.Add(results);
+  return true;
+}
+
+// The sheet remade from its face's surface with the sheet's and the face's attributes; the sheet
+// to go on with, the old one deleted. The old sheet when no sound new one was made.
+int RemakeFromSurface(int body) {
+  Ps_PostProcessUtil util(body);
+  if (!util.RemakeSheetFromSurface()) return body;
+  const int sheet = util.GetBody();
+  const std::vector<int> oldFaces = Ps_BodyFaces(body);
+  const std::vector<int> newFaces = Ps_BodyFaces(sheet);
+  const bool kept = oldFaces.size() == 1 && newFaces.size() == 1 &&
+                    Ps_AttribTransfer::CopyAttributes(body, sheet) &&
+                    Ps_AttribTransfer::CopyAttributes(oldFaces[0], newFaces[0]);
+  if (kept && Delete(body)) return sheet;
+  Ps_DeleteIfAlive(sheet);
+  return body;
+}
+
+// A wire cut at the tangent breaks of its one edge, under a bracket that takes a failed cut back.
+// True with the pieces in `out`; false, the body as it was, otherwise.
+bool CutAtTangentBreaks(int body, const ZILKMILCheckError& fault, const std::set<int>& codes,
+                        BodyList& out) {
+  // A wire of several edges would lose the edges not cut.
+  const std::vector<int> edges = Ps_BodyEdges(body);
+  if (edges.size() != 1 || edges[0] != fault.entity) return false;
+  BodyList pieces;
+  Ps_RollbackBracket bracket;
+  bracket.RunLocked([&] {
+    // The list tells what came of it: the body itself when nothing was cut.
+    static_cast<void>(
+        Ps_PostProcessUtil(body).SplitWireAtG1Discontinuities(fault.entity, pieces, kG1Gap));
+  });
+  bracket.Close();
+  if (bracket.Failed()) {
+    if (!bracket.RolledBack()) Ps_PostprocessPieces::Discard(pieces, body);
+    return false;
+  }
+  if (!Ps_PostprocessPieces::Replace(body, codes, pieces)) return false;
+  out.Add(pieces);
+  return true;
+}
+
+// A wire (or mixed body) repaired by the first fault of its check: split into its edges (11), cut
+// at a self-crossing (26) or at tangent breaks (31). True with the pieces in `out`; false, the body
+// as it was, when there was nothing to do or the pieces were given up.
+bool RepairWire(int body, int type, BodyList& out) {
+  Ps_KernelFaults faults;
+  if (!Ps_PostprocessChecks::Run(body, Ps_PostprocessChecks::Default(), faults) || faults.IsEmpty())
+    return false;
+  std::set<int> codes;
+  for (int i = 0; i < faults.Count(); ++i) codes.insert(faults[i].code);
+  // The cuts make wires of edges: a mixed body's faces would be lost.
+  if (type != zilkmil::kBodyTypeWire) return false;
+  Ps_PostProcessUtil util(body);
+  BodyList pieces;
+  switch (faults[0].code) {
+    case zilkmil::kFaultWireSelfIntersects:
+      util.SplitWireIntoEdges(pieces);
+      // An edge without a curve gives no wire: the split would lose it.
+      if (pieces.Count() != static_cast<int>(Ps_BodyEdges(body).size())) {
+        Ps_PostprocessPieces::Discard(pieces, body);
+        return false;
+      }
+      break;
+    case zilkmil::kFaultGeomSelfIntersects:
+      if (!util.SplitWireAtPoint(faults[0].position, pieces)) return false;
+      break;
+    case zilkmil::kFaultNotG1:
+      return CutAtTangentBreaks(body, faults[0], codes, out);
+    default:
+      return false;
+  }
+  if (!Ps_PostprocessPieces::Replace(body, codes, pieces)) return false;
+  out.Add(pieces);
+  return true;
+}
+
+}  // namespace
+
+ZILPResult ZILKGenericPostprocessUtils::PostProcessVdaBrep(Ps_DocumentTag* document) {
+  if (document == nullptr) return 0;
+  const ZILKDynamicArray<Ps_BodyTag*> bodies = Ps_CopyArray(document->GetSolids());
+  BodyList out;
+  for (int i = 0; i < bodies.Count(); ++i) {
+    int body = Ps_TagValue(bodies[i]);
+    const int type = Ps_PostprocessPieces::TypeOf(body);
+    if (type == zilkmil::kBodyTypeSheet) {
+      if (IsRemovableSliver(body) && Delete(body)) continue;
+      if (RemoveSliverFaces(body, out)) continue;
+      body = RemakeFromSurface(body);
+    } else if (type == zilkmil::kBodyTypeWire || type == zilkmil::kBodyTypeGeneral) {
+      if (RepairWire(body, type, out)) continue;
+    }
+    out.Add(body);
+    Ps_PostprocessSewing::FireRepairEvent(i);
+  }
+  document->EmptyBodyVector();
+  for (const std::int64_t body : out)
+    document->AppendBody(Ps_TagPointer<Ps_BodyTag>(static_cast<int>(body)));
+  return 0;
+}
