@@ -53,8 +53,8 @@ double Ps_PostprocessPieces::WireLength(int body) {
   return total;
 }
 
-bool Ps_PostprocessPieces::Replace(int body, const std::set<int>& bodyCodes,
-                                   const BodyList& pieces) {
+bool Ps_PostprocessPieces::Accept(int body, const std::set<int>& bodyCodes,
+                                  const BodyList& pieces) {
   bool sound = pieces.Count() > 0 && !Holds(pieces, body);
   // Pieces of a wire cover it but for the gaps left at the cuts: a piece that was not made shows
   // as length lost.
@@ -75,7 +75,13 @@ bool Ps_PostprocessPieces::Replace(int body, const std::set<int>& bodyCodes,
     sound = sound && Ps_AttribTransfer::CopyAttributes(body, piece);
   }
   if (wire) sound = sound && length >= 0.0 && piecesLength >= (1.0 - kLengthLost) * length;
-  if (sound && Ps_TagPointer<Ps_EntityTag>(body)->Delete()) return true;
+  if (sound) return true;
+  Discard(pieces, body);
+  return false;
+}
+
+bool Ps_PostprocessPieces::TakePlace(int body, const BodyList& pieces) {
+  if (Ps_TagPointer<Ps_EntityTag>(body)->Delete()) return true;
   Discard(pieces, body);
   return false;
 }

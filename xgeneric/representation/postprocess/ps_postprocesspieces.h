@@ -21,12 +21,19 @@ class Ps_PostprocessPieces {
   // True when the list names the body.
   static bool Holds(const BodyList& bodies, int body);
 
-  // The pieces take the body's place when there are some, the body is not among them and each
+  // The pieces may take the body's place when there are some, the body is not among them and each
   // piece is alive, its default check finds no fault of a kind the body did not have and it takes
   // the body's attributes, and, for a wire, the pieces keep its length but for the gaps at the
-  // cuts (a thousandth of it); the body is then deleted. Otherwise, or when the body cannot be
-  // deleted, the pieces are deleted, the body stays and the answer is false.
-  static bool Replace(int body, const std::set<int>& bodyCodes, const BodyList& pieces);
+  // cuts (a thousandth of it). Otherwise the pieces are deleted and the answer is false. The body
+  // stays either way.
+  static bool Accept(int body, const std::set<int>& bodyCodes, const BodyList& pieces);
+  // The body deleted for pieces that took its place; when it cannot be deleted, the pieces are
+  // deleted instead and the answer is false.
+  static bool TakePlace(int body, const BodyList& pieces);
+  // Accept, then TakePlace.
+  static bool Replace(int body, const std::set<int>& bodyCodes, const BodyList& pieces) {
+    return Accept(body, bodyCodes, pieces) && TakePlace(body, pieces);
+  }
   // Deletes the pieces that are alive, except the body.
   static void Discard(const BodyList& pieces, int body);
 };

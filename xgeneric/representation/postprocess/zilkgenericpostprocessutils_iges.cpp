@@ -11,6 +11,7 @@
 #include "representation/postprocess/ps_postprocessiges.h"
 #include "representation/postprocess/ps_postprocessparts.h"
 #include "representation/postprocess/ps_postprocesssewing.h"
+#include "representation/postprocess/ps_postprocesswirecuts.h"
 #include "representation/postprocess/ps_postprocesswires.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/healing/shared/ps_postprocessutil.h"
@@ -23,52 +24,33 @@
 
 namespace {
 
-using BodyList = ZILKDynamicArray<Ps_BodyTag*>;
-
-// The gap left each side of a tangent break where a wire is cut.
-constexpr double kG1Gap = 1e-4;
+using IgesBodyList = ZILKDynamicArray<Ps_BodyTag*>;
 
 struct IgesLists {
-  BodyList others;
-  BodyList wires;
-  BodyList points;
+  IgesBodyList others;
+  IgesBodyList wires;
+  IgesBodyList points;
 };
 
 // Repairs a wire or mixed body by the first fault of its check. True when the body has been
-// dealt with (its pieces, or the body itself when a repair made none, are in the wires; or it
-// was dropped); false when it goes to the wires as it is.
+// dealt with (cut, its pieces in the wires; or dropped); false when it goes to the wires as it is.
 bool RepairWire(int body, IgesLists& lists) {
   Ps_KernelFaults faults;
   if (!Ps_PostprocessChecks::Run(body, Ps_PostprocessChecks::Default(), faults) || faults.IsEmpty())
     return false;
-  const ZILKMILCheckError& first = faults[0];
-  Ps_PostProcessUtil util(body);
-  Ps_PostProcessUtil::BodyList pieces;
-  switch (first.code) {
-    case zilkmil::kFaultVertexNotOnCurve:
-      static_cast<void>(util.RemakeWireAsBSpline(pieces));  // the body itself when refused
-      break;
-    case zilkmil::kFaultWireSelfIntersects:
-      util.SplitWireIntoEdges(pieces);
-      break;
-    case zilkmil::kFaultGeomSelfIntersects:
-      // A wire that cannot be cut comes back in the pieces as it is.
-      static_cast<void>(util.SplitWireAtPoint(first.position, pieces));
-      break;
-    case zilkmil::kFaultNotG1:
-      // A wire that cannot be cut comes back in the pieces as it is.
-      static_cast<void>(util.SplitWireAtG1Discontinuities(first.entity, pieces, kG1Gap));
-      break;
-    case zilkmil::kFaultSPCurveInvalid:
-      if (!util.IsOutsideSizeBox()) return false;
-      // A wire reaching past the size box cannot be saved; it stays in the partition, out of
-      // the document, and the user is told.
-      Ps_PostprocessBodies::ReportDropped(body, "it reaches outside the size box");
-      return true;
-    default:
-      return false;
+  if (faults[0].code == zilkmil::kFaultSPCurveInvalid) {
+    if (!Ps_PostProcessUtil(body).IsOutsideSizeBox()) return false;
+    // A wire reaching past the size box cannot be saved; it stays in the partition, out of the
+    // document, and the user is told.
+    Ps_PostprocessBodies::ReportDropped(body, "it reaches outside the size box");
+    return true;
   }
-  Ps_PostprocessBodies::ReplaceByPieces(body, pieces, lists.wires);
+  Ps_PostprocessPieces::BodyList pieces;
+  if (!Ps_PostprocessWireCuts::Cut(body, faults, true, pieces) ||
+      !Ps_PostprocessPieces::TakePlace(body, pieces))
+    return false;
+  for (const std::int64_t piece : pieces)
+    lists.wires.Add(Ps_TagPointer<Ps_BodyTag>(static_cast<int>(piece)));
   return true;
 }
 
@@ -108,7 +90,7 @@ void Ps_PostprocessIges::Run(Ps_DocumentTag* document, bool assemblyWires) {
   const bool heal = Ps_OptionIsOn(Ps_OptionDoc::DoHealing) && !noHealing;
   const bool sew = Ps_OptionIsOn(Ps_OptionDoc::SewBody);
 
-  const BodyList bodies = Ps_PostprocessBodies::CopyList(document->GetSolids());
+  const IgesBodyList bodies = Ps_PostprocessBodies::CopyList(document->GetSolids());
   IgesLists lists;
   for (int i = 0; i < bodies.Count(); ++i) {
     Ps_BodyTag* const tag = bodies[i];
@@ -154,7 +136,7 @@ void Ps_PostprocessIges::Run(Ps_DocumentTag* document, bool assemblyWires) {
     if (clean) RemoveRedundantTopology(Ps_TagValue(tag));
   }
   // A listed body that was also an assembly part may have been replaced by the wire repair.
-  for (const BodyList* list : {&lists.others, &lists.wires, &lists.points}) {
+  for (const IgesBodyList* list : {&lists.others, &lists.wires, &lists.points}) {
     for (Ps_BodyTag* tag : *list) {
       if (Ps_IsAlive(Ps_TagValue(tag))) document->AppendBody(tag);
     }

@@ -11,6 +11,7 @@
 #include "representation/postprocess/ps_postprocesschecks.h"
 #include "representation/postprocess/ps_postprocesspieces.h"
 #include "representation/postprocess/ps_postprocesssewing.h"
+#include "representation/postprocess/ps_postprocesswirecuts.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "tplgy/tags/ps_bodytag.h"
@@ -24,8 +25,6 @@ namespace {
 
 using BodyList = Ps_PostprocessPieces::BodyList;
 
-constexpr double kG1Gap = 1e-4;  // left each side of a tangent break a wire is cut at
-
 bool Delete(int body) {
   return Ps_TagPointer<Ps_EntityTag>(body)->Delete();
 }
@@ -34,17 +33,10 @@ bool Delete(int body) {
 // mass properties are degenerate, one whose loop check fails first.
 bool IsRemovableSliver(int body) {
   Ps_KernelArray<int> loops;
-  const bool counted =
-      PS_KERNEL_CALL(ZILKMILBodyGetLoops, body, loops.count(), loops.out()) == zilkmil::kResultOk;
-  int mass = zilkmil::kResultOk;
-  if (Ps_PostProcessUtil(body).IsSliverSheet(&mass)) {
-    Ps_KernelFaults faults;
-    return Ps_PostprocessChecks::Run(body, Ps_PostprocessChecks::SliverConfirmation(), faults) &&
-           !faults.IsEmpty();
-  }
-  return mass == zilkmil::kResultMassPropsDegenerate && counted && loops.Count() == 1 &&
-         Ps_PostprocessChecks::FirstCode(body, Ps_PostprocessChecks::SingleLoop()) ==
-             zilkmil::kFaultBadLoops;
+  const bool singleLoop =
+      PS_KERNEL_CALL(ZILKMILBodyGetLoops, body, loops.count(), loops.out()) == zilkmil::kResultOk &&
+      loops.Count() == 1;
+  return ZILKGenericPostprocessUtils::IsRemovableSliverSheet(body, singleLoop, true);
 }
 
 // The sliver faces of a sheet taken out; true with the resulting bodies in `out`. Results with a
@@ -92,61 +84,16 @@ int RemakeFromSurface(int body) {
   return body;
 }
 
-// A wire cut at the tangent breaks of its one edge, under a bracket that takes a failed cut back.
-// True with the pieces in `out`; false, the body as it was, otherwise.
-bool CutAtTangentBreaks(int body, const ZILKMILCheckError& fault, const std::set<int>& codes,
-                        BodyList& out) {
-  // A wire of several edges would lose the edges not cut.
-  const std::vector<int> edges = Ps_BodyEdges(body);
-  if (edges.size() != 1 || edges[0] != fault.entity) return false;
-  BodyList pieces;
-  Ps_RollbackBracket bracket;
-  bracket.RunLocked([&] {
-    // The list tells what came of it: the body itself when nothing was cut.
-    static_cast<void>(
-        Ps_PostProcessUtil(body).SplitWireAtG1Discontinuities(fault.entity, pieces, kG1Gap));
-  });
-  bracket.Close();
-  if (bracket.Failed()) {
-    if (!bracket.RolledBack()) Ps_PostprocessPieces::Discard(pieces, body);
-    return false;
-  }
-  if (!Ps_PostprocessPieces::Replace(body, codes, pieces)) return false;
-  out.Add(pieces);
-  return true;
-}
-
-// A wire (or mixed body) repaired by the first fault of its check: split into its edges (11), cut
-// at a self-crossing (26) or at tangent breaks (31). True with the pieces in `out`; false, the body
-// as it was, when there was nothing to do or the pieces were given up.
-bool RepairWire(int body, int type, BodyList& out) {
+// A wire repaired by the first fault of its check (Ps_PostprocessWireCuts::Cut). True with the
+// pieces in `out` and the body deleted; false, the body as it was, when there was nothing to do
+// or the pieces were given up.
+bool RepairWire(int body, BodyList& out) {
   Ps_KernelFaults faults;
-  if (!Ps_PostprocessChecks::Run(body, Ps_PostprocessChecks::Default(), faults) || faults.IsEmpty())
-    return false;
-  std::set<int> codes;
-  for (int i = 0; i < faults.Count(); ++i) codes.insert(faults[i].code);
-  // The cuts make wires of edges: a mixed body's faces would be lost.
-  if (type != zilkmil::kBodyTypeWire) return false;
-  Ps_PostProcessUtil util(body);
+  if (!Ps_PostprocessChecks::Run(body, Ps_PostprocessChecks::Default(), faults)) return false;
   BodyList pieces;
-  switch (faults[0].code) {
-    case zilkmil::kFaultWireSelfIntersects:
-      util.SplitWireIntoEdges(pieces);
-      // An edge without a curve gives no wire: the split would lose it.
-      if (pieces.Count() != static_cast<int>(Ps_BodyEdges(body).size())) {
-        Ps_PostprocessPieces::Discard(pieces, body);
-        return false;
-      }
-      break;
-    case zilkmil::kFaultGeomSelfIntersects:
-      if (!util.SplitWireAtPoint(faults[0].position, pieces)) return false;
-      break;
-    case zilkmil::kFaultNotG1:
-      return CutAtTangentBreaks(body, faults[0], codes, out);
-    default:
-      return false;
-  }
-  if (!Ps_PostprocessPieces::Replace(body, codes, pieces)) return false;
+  if (!Ps_PostprocessWireCuts::Cut(body, faults, false, pieces) ||
+      !Ps_PostprocessPieces::TakePlace(body, pieces))
+    return false;
   out.Add(pieces);
   return true;
 }
@@ -165,7 +112,7 @@ ZILPResult ZILKGenericPostprocessUtils::PostProcessVdaBrep(Ps_DocumentTag* docum
       if (RemoveSliverFaces(body, out)) continue;
       body = RemakeFromSurface(body);
     } else if (type == zilkmil::kBodyTypeWire || type == zilkmil::kBodyTypeGeneral) {
-      if (RepairWire(body, type, out)) continue;
+      if (RepairWire(body, out)) continue;
     }
     out.Add(body);
     Ps_PostprocessSewing::FireRepairEvent(i);

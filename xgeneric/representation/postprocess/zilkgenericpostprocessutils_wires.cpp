@@ -8,6 +8,7 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "representation/postprocess/ps_postprocesschecks.h"
 #include "representation/postprocess/ps_postprocessparts.h"
+#include "representation/postprocess/ps_postprocesswirecuts.h"
 #include "representation/postprocess/ps_postprocesswires.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/healing/shared/ps_postprocessutil.h"
@@ -19,38 +20,6 @@
 #include "zilkmil/zilkmil_topology.h"
 
 namespace {
-
-// The gap left each side of a tangent break when a wire is cut there.
-constexpr double kPwTangentBreakGap = 1e-4;
-
-// The pieces the repair for the wire's first fault makes; none when the fault has no repair here.
-// A repair that cannot be made hands back the body itself.
-ZILKDynamicArray<int> PwRepairPieces(int part, const ZILKMILCheckError& fault) {
-  Ps_PostProcessUtil util(part);
-  Ps_PostProcessUtil::BodyList made;
-  switch (fault.code) {
-    case zilkmil::kFaultWireSelfIntersects:
-      util.SplitWireIntoEdges(made);
-      break;
-    case zilkmil::kFaultVertexNotOnCurve:
-      // A repair that cannot be made hands back the body itself: its answer says nothing more.
-      static_cast<void>(util.RemakeWireAsBSpline(made));
-      break;
-    case zilkmil::kFaultGeomSelfIntersects:
-      // The same: the body itself when it cannot be cut.
-      static_cast<void>(util.SplitWireAtPoint(fault.position, made));
-      break;
-    case zilkmil::kFaultNotG1:
-      // The same: the body itself when it has no break to cut at.
-      static_cast<void>(util.SplitWireAtG1Discontinuities(fault.entity, made, kPwTangentBreakGap));
-      break;
-    default:
-      break;
-  }
-  ZILKDynamicArray<int> pieces;
-  for (const std::int64_t piece : made) pieces.Add(static_cast<int>(piece));
-  return pieces;
-}
 
 // The parts an assembly places directly, in a list of its own (the repairs change the assembly);
 // false when the kernel cannot list them.
@@ -73,9 +42,10 @@ bool ZILKGenericPostprocessUtils::RepairWireBody(int part) {
   Ps_KernelFaults faults;
   if (!Ps_PostprocessChecks::Run(part, Ps_PostprocessChecks::Default(), faults) || faults.IsEmpty())
     return false;
-  const ZILKDynamicArray<int> pieces = PwRepairPieces(part, faults[0]);
-  faults.Release();
-  if (pieces.IsEmpty() || (pieces.Count() == 1 && pieces[0] == part)) return false;
+  Ps_PostprocessPieces::BodyList cut;
+  if (!Ps_PostprocessWireCuts::Cut(part, faults, true, cut)) return false;
+  ZILKDynamicArray<int> pieces;
+  for (const std::int64_t piece : cut) pieces.Add(static_cast<int>(piece));
   if (ReplacePartByPieces(part, pieces)) return true;
   // The part keeps its places: the pieces made for it go.
   for (const int piece : pieces)

@@ -52,7 +52,9 @@ inline double WireLength(int body) {
   EXPECT_EQ(ZILKMILBodyGetEdges(body, &n, &edges), zilkmil::kResultOk);
   double total = 0.0;
   for (int i = 0; i < n; ++i) total += EdgeLength(edges[i]);
-  if (edges != nullptr) EXPECT_EQ(ZILKMILMemoryRelease(edges), zilkmil::kResultOk);
+  if (edges != nullptr) {
+    EXPECT_EQ(ZILKMILMemoryRelease(edges), zilkmil::kResultOk);
+  }
   return total;
 }
 
