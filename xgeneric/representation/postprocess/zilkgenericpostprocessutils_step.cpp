@@ -1,0 +1,57 @@
+// The STEP post-processing: the body list sewn and healed body by body, the root assemblies made
+// independent and their parts healed, and both at once for a whole document.
+#include "ProtectedInterfaces/ps_arraycopy.h"
+#include "representation/postprocess/ps_postprocesssewing.h"
+#include "representation/postprocess/ps_postprocessstep.h"
+#include "tplgy/document/ps_documenttag.h"
+#include "tplgy/tags/ps_optionvalue.h"
+#include "util/ps_optiondoc.h"
+#include "xgeneric/zilkgenericpostprocessutils.h"
+#include "zilkbase/zilp_result.h"
+
+namespace {
+
+// The document's body list replaced by the list given.
+void SetBodyList(Ps_DocumentTag& document, const ZILKDynamicArray<Ps_BodyTag*>& bodies) {
+  document.EmptyBodyVector();
+  for (Ps_BodyTag* body : bodies) document.AppendBody(body);
+}
+
+}  // namespace
+
+ZILPResult ZILKGenericPostprocessUtils::PostProcessStepBrep(Ps_DocumentTag* document) {
+  if (document == nullptr) return zilk_result::kSuccess;
+  // A list of its own: the document's list is rewritten only at the end.
+  ZILKDynamicArray<Ps_BodyTag*> bodies = Ps_CopyArray(document->GetSolids());
+  // The outcome is not used: a sewing that fails leaves the bodies it names to be healed alone.
+  if (Ps_OptionIsOn(Ps_OptionDoc::SewBody)) static_cast<void>(Ps_PostprocessSewing::Sew(bodies));
+  Ps_PostprocessStep::HealBodies(bodies, nullptr);
+  SetBodyList(*document, bodies);
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKGenericPostprocessUtils::PostProcessStepAssembly(Ps_DocumentTag* document) {
+  if (document == nullptr) return zilk_result::kSuccess;
+  static_cast<void>(document->RemoveEmptyAssemblies());
+  const ZILKDynamicArray<Ps_AssemblyTag*> roots =
+      Ps_PostprocessStep::RemoveSharing(*document, Ps_CopyArray(document->GetAssemblies()));
+  Ps_PostprocessStep::HealParts(*document, roots, ZILKDynamicArray<int>());
+  static_cast<void>(document->RemoveEmptyAssemblies());
+  return zilk_result::kSuccess;
+}
+
+ZILPResult ZILKGenericPostprocessUtils::PostProcessStepDocument(Ps_DocumentTag* document) {
+  if (document == nullptr) return zilk_result::kSuccess;
+  static_cast<void>(document->RemoveEmptyAssemblies());
+  ZILKDynamicArray<Ps_BodyTag*> bodies = Ps_CopyArray(document->GetSolids());
+  const ZILKDynamicArray<Ps_AssemblyTag*> roots =
+      Ps_PostprocessStep::RemoveSharing(*document, Ps_CopyArray(document->GetAssemblies()));
+  // The body loop of the body branch, without its sewing.
+  ZILKDynamicArray<int> healed;
+  Ps_PostprocessStep::HealBodies(bodies, &healed);
+  // The body list as the body loop left it, so that the part loop keeps it in step.
+  SetBodyList(*document, bodies);
+  Ps_PostprocessStep::HealParts(*document, roots, healed);
+  static_cast<void>(document->RemoveEmptyAssemblies());
+  return zilk_result::kSuccess;
+}
