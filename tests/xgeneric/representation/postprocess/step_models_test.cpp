@@ -16,6 +16,7 @@
 #include "dravo/zilk_converter.h"
 #include "representation/creators/trim_creator_fixture.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
+#include "representation/postprocess/step_fixture.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "util/ps_optiondoc.h"
 #include "xgeneric/zilkgenericpostprocessutils.h"
@@ -45,28 +46,6 @@ const SmCase kSmCases[] = {
 
 class StepSampleModels : public ConnectorSession, public ::testing::WithParamInterface<SmCase> {};
 
-struct SmFaces {
-  int count = 0;
-  double area = 0.0;
-};
-
-SmFaces SmMeasure(const std::vector<int>& bodies) {
-  SmFaces out;
-  for (int body : bodies) {
-    const std::vector<int> faces = zilktest::FacesOfBody(body);
-    out.count += static_cast<int>(faces.size());
-    out.area += zilktest::AreaOfFaces(faces);
-  }
-  return out;
-}
-
-std::vector<int> SmBodies(const Ps_DocumentTag& document) {
-  std::vector<int> out;
-  for (int i = 0; i < document.GetNumberOfSolids(); ++i)
-    out.push_back(Ps_TagValue(document.GetSolidAt(i)));
-  return out;
-}
-
 TEST_P(StepSampleModels, BodiesAreSewnWithEveryFaceAndHealedOneByOne) {
   const SmCase& c = GetParam();
   trim_route::PeerModel model(c.file);
@@ -87,7 +66,8 @@ TEST_P(StepSampleModels, BodiesAreSewnWithEveryFaceAndHealedOneByOne) {
   // The link rods' import reports a partial success: not every entity of the source made a body.
   ASSERT_TRUE(imported.Code() == zilk_result::kSuccess ||
               imported.Code() == zilk_result::kPartialSuccess);
-  const SmFaces before = SmMeasure(SmBodies(document));
+  const step_postprocess::Faces before =
+      step_postprocess::MeasureFaces(step_postprocess::ListedBodies(document));
   ASSERT_GT(before.count, 0);
   if (c.facesApart) {
     ASSERT_EQ(document.GetNumberOfSolids(), before.count) << "one sheet per face";
@@ -104,9 +84,9 @@ TEST_P(StepSampleModels, BodiesAreSewnWithEveryFaceAndHealedOneByOne) {
     }
   }
 
-  const std::vector<int> bodies = SmBodies(document);
+  const std::vector<int> bodies = step_postprocess::ListedBodies(document);
   EXPECT_EQ(static_cast<int>(bodies.size()), c.bodies);
-  const SmFaces after = SmMeasure(bodies);
+  const step_postprocess::Faces after = step_postprocess::MeasureFaces(bodies);
   EXPECT_EQ(after.count, before.count) << "no face is lost";
   EXPECT_NEAR(after.area, before.area, 1e-6 * before.area);
   for (int body : bodies) {

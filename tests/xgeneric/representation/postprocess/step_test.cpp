@@ -19,6 +19,7 @@
 #include "gk/gk_option.h"
 #include "representation/exchange/brep_exporter_shapes.h"
 #include "representation/postprocess/ps_postprocessstep.h"
+#include "representation/postprocess/step_fixture.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tags/ps_assemblytag.h"
 #include "tplgy/tags/ps_bodytag.h"
@@ -47,32 +48,10 @@ void StSet(Gk_Option* option, bool value) {
   ASSERT_FALSE(option->SetValue(value).IsFailure());
 }
 
-std::vector<int> StBodies(const Ps_DocumentTag& document) {
-  std::vector<int> out;
-  for (int i = 0; i < document.GetNumberOfSolids(); ++i)
-    out.push_back(Ps_TagValue(document.GetSolidAt(i)));
-  return out;
-}
-
 std::vector<int> StAssemblies(const Ps_DocumentTag& document) {
   std::vector<int> out;
   for (int i = 0; i < document.GetNumberOfAssemblies(); ++i)
     out.push_back(Ps_TagValue(document.GetAssemblyAt(i)));
-  return out;
-}
-
-// The faces and their total area over the bodies.
-struct StFaces {
-  int count = 0;
-  double area = 0.0;
-};
-StFaces StMeasure(const std::vector<int>& bodies) {
-  StFaces out;
-  for (int body : bodies) {
-    const std::vector<int> faces = FacesOfBody(body);
-    out.count += static_cast<int>(faces.size());
-    out.area += zilktest::AreaOfFaces(faces);
-  }
   return out;
 }
 
@@ -190,7 +169,7 @@ TEST_F(StepPostprocess, PiecesOfABodyWhoseFacesCrossComeLastAndAreHealedOnce) {
     StRepairEvents events;
     EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessStepBrep(&document).Code(), 0u);
 
-    const std::vector<int> bodies = StBodies(document);
+    const std::vector<int> bodies = step_postprocess::ListedBodies(document);
     ASSERT_EQ(bodies.size(), 3u);
     EXPECT_EQ(bodies[0], box) << "the bodies that were there come first";
     const std::vector<int> pieces(bodies.begin() + 1, bodies.end());
@@ -239,9 +218,9 @@ TEST_F(StepPostprocess, SewingKeepsEveryFaceAndTheDocumentPassDoesNotSew) {
         EXPECT_GT(kernel.Calls("ZILKMILStitchBodies"), 0);
       }
     }
-    const std::vector<int> bodies = StBodies(document);
+    const std::vector<int> bodies = step_postprocess::ListedBodies(document);
     EXPECT_EQ(bodies.size(), c.bodies);
-    const StFaces after = StMeasure(bodies);
+    const step_postprocess::Faces after = step_postprocess::MeasureFaces(bodies);
     EXPECT_EQ(after.count, 6);
     EXPECT_NEAR(after.area, kStBoxArea, 1e-6 * kStBoxArea);
     for (int body : bodies) {
@@ -330,7 +309,7 @@ TEST_F(StepPostprocess, SharedRootsAreMadeIndependentAndASplitPartKeepsItsPlacem
     EXPECT_EQ(InstancesOf(placed).size(), 2u) << "both placements of the sheet are kept";
 
     // The loose body: taken apart by the document pass, left alone by the assembly pass.
-    const std::vector<int> listed = StBodies(document);
+    const std::vector<int> listed = step_postprocess::ListedBodies(document);
     if (c.document) {
       EXPECT_FALSE(Alive(loose));
       EXPECT_EQ(FaceCounts(listed), (std::vector<int>{1, 1})) << "two sheets, not sewn";
