@@ -247,12 +247,14 @@ TEST_F(StepPostprocess, SharedRootsAreMadeIndependentAndASplitPartKeepsItsPlacem
     bool document;       // PostProcessStepDocument instead of PostProcessStepAssembly
     int holderRoot;      // the root that holds the sheet's assembly
     bool secondInFirst;  // the first root places the second root as well
+    bool refuseFlatten;  // the kernel cannot flatten the second root: it stays, unreplaced
   };
   const Case cases[] = {
-      {"assembly pass", false, 0, false},
-      {"assembly pass, the sheet in the replaced root", false, 1, false},
-      {"assembly pass, second root placed in the first", false, 0, true},
-      {"document pass", true, 1, false},
+      {"assembly pass", false, 0, false, false},
+      {"assembly pass, the sheet in the replaced root", false, 1, false, false},
+      {"assembly pass, second root placed in the first", false, 0, true, false},
+      {"assembly pass, flattening refused", false, 1, false, true},
+      {"document pass", true, 1, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,17 +281,22 @@ TEST_F(StepPostprocess, SharedRootsAreMadeIndependentAndASplitPartKeepsItsPlacem
     ASSERT_TRUE(document.AppendAssembly(Ps_TagPointer<Ps_AssemblyTag>(second)));
     ASSERT_TRUE(document.AppendBody(Ps_TagPointer<Ps_BodyTag>(loose)));
 
-    EXPECT_EQ((c.document ? ZILKGenericPostprocessUtils::PostProcessStepDocument(&document)
-                          : ZILKGenericPostprocessUtils::PostProcessStepAssembly(&document))
-                  .Code(),
-              0u);
+    {
+      zilktest::KernelScript kernel;
+      if (c.refuseFlatten) kernel.Answer("ZILKMILFlattenAssembly", zilkmil::kResultFailure);
+      EXPECT_EQ((c.document ? ZILKGenericPostprocessUtils::PostProcessStepDocument(&document)
+                            : ZILKGenericPostprocessUtils::PostProcessStepAssembly(&document))
+                    .Code(),
+                0u);
+    }
 
     StExpectIndependentRoots(document);
     const std::vector<int> roots = StAssemblies(document);
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0], first) << "the first root is never replaced";
-    EXPECT_NE(roots[1], second) << "the shared root is replaced in the list";
-    EXPECT_EQ(Alive(second), c.secondInFirst) << "an old root goes unless still placed";
+    EXPECT_EQ(roots[1] == second, c.refuseFlatten) << "the shared root is replaced in the list";
+    EXPECT_EQ(Alive(second), c.secondInFirst || c.refuseFlatten)
+        << "an old root goes unless still placed";
     std::set<int> firstBodies, firstAssemblies;
     StTree(first, firstBodies, firstAssemblies);
     EXPECT_EQ(firstBodies.count(box), 1u) << "the first root keeps the shared box";
