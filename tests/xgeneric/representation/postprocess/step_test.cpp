@@ -16,6 +16,7 @@
 
 #include "ProtectedInterfaces/ps_tag.h"
 #include "connector_fixture.h"
+#include "gk/gk_errmgr.h"
 #include "gk/gk_option.h"
 #include "representation/exchange/brep_exporter_shapes.h"
 #include "representation/postprocess/ps_postprocessstep.h"
@@ -26,6 +27,7 @@
 #include "util/ps_optiondoc.h"
 #include "xgeneric/zilkgenericpostprocessutils.h"
 #include "zilkbase/zilk_event_bus.h"
+#include "zilkbase/zilk_task_event.h"
 #include "zilkbase/zilk_translate_event.h"
 #include "zilkmil/zilkmil.h"
 #include "zilktest/body_pieces.h"
@@ -180,6 +182,47 @@ TEST_F(StepPostprocess, PiecesOfABodyWhoseFacesCrossComeLastAndAreHealedOnce) {
     for (int body : bodies) EXPECT_EQ(zilkmil::testing::FaultCount(body), 0);
     for (int body : pieces) EXPECT_TRUE(InstancesOf(body).empty());
   }
+}
+
+// An abort while the second body heals passes on to the caller; the document then lists only
+// living bodies: the second and third as they are and the pieces the first was taken apart into.
+TEST_F(StepPostprocess, AnAbortLeavesTheDocumentListingOnlyLivingBodies) {
+  StSet(Ps_OptionDoc::DeepHealing, true);
+  StSet(Ps_OptionDoc::SewBody, false);
+  const int first = zilkmil::testing::CrossingSheetFaces();
+  const int second = zilkmil::testing::VertexOffEdges();
+  const int third = zilkmil::testing::VertexOffEdges(true);
+  ASSERT_NE(first, 0);
+  ASSERT_NE(second, 0);
+  ASSERT_NE(third, 0);
+  Ps_DocumentTag document(false, true);
+  for (int body : {first, second, third})
+    ASSERT_TRUE(document.AppendBody(Ps_TagPointer<Ps_BodyTag>(body)));
+
+  StRepairEvents events;
+  // The second body is a solid: its heal goes through the mend, the sheet's does not.
+  const ZILKEventSubscription abort(ZILKEventBus::GetEventBus(), [&](const ZILKEvent& e) {
+    const auto* start = dynamic_cast<const ZILKStartTaskEvent*>(&e);
+    if (start != nullptr && start->GetEventName().ToUTF8() == "NewMendBodyStart" &&
+        events.indices.size() == 1)
+      Gk_ErrMgr::requestAbort();
+  });
+  bool passedOn = false;
+  try {
+    static_cast<void>(ZILKGenericPostprocessUtils::PostProcessStepBrep(&document));
+  } catch (const Gk_ErrMgr::AbortValue&) {
+    passedOn = true;
+  }
+  EXPECT_TRUE(passedOn);
+  EXPECT_FALSE(Gk_ErrMgr::isAbortRequested());
+
+  EXPECT_FALSE(Alive(first));
+  const std::vector<int> listed = step_postprocess::ListedBodies(document);
+  ASSERT_EQ(listed.size(), 4u);
+  for (int body : listed) EXPECT_TRUE(Alive(body));
+  EXPECT_EQ(listed[0], second);
+  EXPECT_EQ(listed[1], third);
+  EXPECT_EQ(FaceCounts({listed[2], listed[3]}), (std::vector<int>{1, 1}));
 }
 
 // The six faces of a box as sheets: the body branch sews them into the box with every face and
