@@ -54,9 +54,10 @@ StepHealing HealOne(int body) {
   }
   healer.SplitInconsistentBodies();
   out.results = healer.GetResultBodies();
-  // A body that stays (among its results, or still placed) is kept: the lists follow the results.
-  if (!out.results.IsEmpty())
+  if (!out.results.IsEmpty()) {
+    // A body that stays (among its results, or still placed) is kept: the lists follow the results.
     static_cast<void>(Ps_PostprocessStep::RetireReplaced(body, out.results));
+  }
   return out;
 }
 
@@ -96,6 +97,7 @@ ZILKHashMap<Ps_AssemblyTag*, Ps_AssemblyTag*> FinalReplacements(
     for (int steps = 0; steps < map.Count() && map.Get(last, next); ++steps) last = next;
     const int tag = static_cast<int>(last);
     if (Ps_ClassOf(tag) != zilkmil::kClassAssembly) continue;
+    // The map's keys are distinct: every insertion is a new one.
     static_cast<void>(out.Insert(Ps_TagPointer<Ps_AssemblyTag>(static_cast<int>(old)),
                                  Ps_TagPointer<Ps_AssemblyTag>(tag)));
   }
@@ -169,6 +171,7 @@ void Ps_PostprocessStep::HealParts(Ps_DocumentTag& document,
     const StepHealing healing = HealOne(body);
     if (healing.dropped) {
       ReplaceListed(document, body, ZILKDynamicArray<int>());
+      // The number of assemblies left is not needed.
       static_cast<void>(document.RemoveEmptyAssemblies());
       continue;
     }

@@ -52,16 +52,19 @@ ZILPResult ZILKGenericPostprocessUtils::PostProcessStepBrep(Ps_DocumentTag* docu
 
 ZILPResult ZILKGenericPostprocessUtils::PostProcessStepAssembly(Ps_DocumentTag* document) {
   if (document == nullptr) return zilk_result::kSuccess;
+  // The number of assemblies left is not needed.
   static_cast<void>(document->RemoveEmptyAssemblies());
   const ZILKDynamicArray<Ps_AssemblyTag*> roots =
       Ps_PostprocessStep::RemoveSharing(*document, Ps_CopyArray(document->GetAssemblies()));
   Ps_PostprocessStep::HealParts(*document, roots, ZILKDynamicArray<int>());
+  // The number of assemblies left is not needed.
   static_cast<void>(document->RemoveEmptyAssemblies());
   return zilk_result::kSuccess;
 }
 
 ZILPResult ZILKGenericPostprocessUtils::PostProcessStepDocument(Ps_DocumentTag* document) {
   if (document == nullptr) return zilk_result::kSuccess;
+  // The number of assemblies left is not needed.
   static_cast<void>(document->RemoveEmptyAssemblies());
   ZILKDynamicArray<Ps_BodyTag*> bodies = Ps_CopyArray(document->GetSolids());
   const ZILKDynamicArray<Ps_AssemblyTag*> roots =
@@ -71,6 +74,7 @@ ZILPResult ZILKGenericPostprocessUtils::PostProcessStepDocument(Ps_DocumentTag* 
   // The body list is written back before the part loop, which keeps it in step.
   HealBodyList(*document, bodies, false, &healed);
   Ps_PostprocessStep::HealParts(*document, roots, healed);
+  // The number of assemblies left is not needed.
   static_cast<void>(document->RemoveEmptyAssemblies());
   return zilk_result::kSuccess;
 }
