@@ -370,6 +370,73 @@ TEST_F(StepPostprocess, SharedRootsAreMadeIndependentAndASplitPartKeepsItsPlacem
   }
 }
 
+// A sheet of one planar face that has lost its loop: the healer, told by the check that the
+// face's loops are bad, finds no face left to keep and marks the sheet to be dropped.
+int StLooplessSheet() {
+  const int classes[] = {zilkmil::kClassShell, zilkmil::kClassFace};
+  const int parents[] = {0};
+  const int children[] = {1};
+  const ZILKMILTplgySenseEnm senses[] = {zilkmil::kSenseNone};
+  int tags[2] = {0, 0};
+  int body = 0;
+  ZILKMILBodyFaultsEnm fault = 0;
+  int faultIndex = 0;
+  if (ZILKMILCreateSheetTplgy(2, classes, 1, parents, children, senses, &body, tags, &fault,
+                              &faultIndex) != zilkmil::kResultOk)
+    return 0;
+  const int plane = zilkmil::testing::Plane();
+  const ZILKMILLogical sense = 1;
+  if (ZILKMILFacesAttachSurfaces(1, &tags[1], &plane, &sense) != zilkmil::kResultOk) return 0;
+  return body;
+}
+
+// A body the healing drops leaves the list and the partition; a placed one that cannot be taken
+// out of its placements stays where it is, placed and listed, so that no instance is left on a
+// deleted body.
+TEST_F(StepPostprocess, ADroppedBodyGoesOnlyWhenNothingIsLeftPlacingIt) {
+  struct Case {
+    const char* name;
+    bool placed;
+    bool refuseRepointing;
+    bool goes;
+  };
+  const Case cases[] = {
+      {"loose", false, false, true},
+      {"placed", true, false, true},
+      {"placed, its instance cannot be re-pointed", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StSet(Ps_OptionDoc::DeepHealing, true);
+    StSet(Ps_OptionDoc::SewBody, false);
+    const int sheet = StLooplessSheet();
+    ASSERT_NE(sheet, 0);
+    const int box = brep_shapes::Box(1.0, 1.0, 1.0);
+    ASSERT_NE(box, 0);
+    const int face = FacesOfBody(sheet).at(0);
+    int instance = 0;
+    if (c.placed) instance = StPlace(sheet, StAssembly());
+    Ps_DocumentTag document(false, true);
+    ASSERT_TRUE(document.AppendBody(Ps_TagPointer<Ps_BodyTag>(sheet)));
+    ASSERT_TRUE(document.AppendBody(Ps_TagPointer<Ps_BodyTag>(box)));
+    {
+      zilktest::KernelScript kernel;
+      kernel.Report("ZILKMILCheckBody", {zilktest::Fault(zilkmil::kFaultBadLoops, face)}, 1000);
+      if (c.refuseRepointing)
+        kernel.Answer("ZILKMILInstanceReplacePart", zilkmil::kResultFailure, 100);
+      EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessStepBrep(&document).Code(), 0u);
+    }
+    EXPECT_EQ(Alive(sheet), !c.goes);
+    EXPECT_EQ(step_postprocess::ListedBodies(document),
+              c.goes ? std::vector<int>{box} : (std::vector<int>{sheet, box}));
+    if (c.placed) {
+      ASSERT_TRUE(Alive(instance));
+      EXPECT_TRUE(Alive(zilktest::PartOf(instance))) << "an instance is left on a deleted body";
+      EXPECT_EQ(zilktest::PartOf(instance) == sheet, !c.goes);
+    }
+  }
+}
+
 // A body replaced by results goes only when it is not among them and nothing places it.
 TEST_F(StepPostprocess, AReplacedBodyGoesOnlyWhenNotAmongItsResultsAndNotPlaced) {
   struct Case {
