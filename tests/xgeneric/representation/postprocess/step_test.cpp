@@ -370,6 +370,34 @@ TEST_F(StepPostprocess, SharedRootsAreMadeIndependentAndASplitPartKeepsItsPlacem
   }
 }
 
+// A placed part the document also lists loose: taken apart by the assembly pass, its pieces take
+// its place in the body list, which never names the deleted part.
+TEST_F(StepPostprocess, AListedPartTakenApartIsReplacedInTheBodyListByItsPieces) {
+  StSet(Ps_OptionDoc::DeepHealing, true);
+  int holder = 0;
+  const int crossing = zilkmil::testing::InstancedCrossingSheet(false, &holder);
+  ASSERT_NE(crossing, 0);
+  const int box = brep_shapes::Box(1.0, 1.0, 1.0);
+  ASSERT_NE(box, 0);
+  const int root = StAssembly();
+  StPlace(holder, root);
+  Ps_DocumentTag document(false, true);
+  ASSERT_TRUE(document.AppendAssembly(Ps_TagPointer<Ps_AssemblyTag>(root)));
+  ASSERT_TRUE(document.AppendBody(Ps_TagPointer<Ps_BodyTag>(crossing)));
+  ASSERT_TRUE(document.AppendBody(Ps_TagPointer<Ps_BodyTag>(box)));
+
+  EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessStepAssembly(&document).Code(), 0u);
+
+  EXPECT_FALSE(Alive(crossing));
+  const std::vector<int> listed = step_postprocess::ListedBodies(document);
+  ASSERT_EQ(listed.size(), 3u);
+  for (int body : listed) EXPECT_TRUE(Alive(body));
+  EXPECT_EQ(FaceCounts({listed[0], listed[1]}), (std::vector<int>{1, 1}));
+  EXPECT_EQ(listed[2], box) << "the pieces stand where the part stood";
+  const std::vector<int> placed = PartsOf(zilktest::AssemblyOf(InstancesOf(listed[0]).at(0)));
+  EXPECT_EQ(Sorted(placed), Sorted({listed[0], listed[1]}));
+}
+
 // A sheet of one planar face that has lost its loop: the healer, told by the check that the
 // face's loops are bad, finds no face left to keep and marks the sheet to be dropped.
 int StLooplessSheet() {
