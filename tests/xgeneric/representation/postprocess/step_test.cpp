@@ -32,6 +32,7 @@
 #include "zilkmil/zilkmil.h"
 #include "zilktest/body_pieces.h"
 #include "zilktest/heal_catalogue.h"
+#include "zilktest/heal_recorders.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
 #include "zilktest/model_checks.h"
@@ -56,20 +57,6 @@ std::vector<int> StAssemblies(const Ps_DocumentTag& document) {
     out.push_back(Ps_TagValue(document.GetAssemblyAt(i)));
   return out;
 }
-
-// The indices of the repair events fired while it lives.
-class StRepairEvents {
- public:
-  StRepairEvents()
-      : subscription_(ZILKEventBus::GetEventBus(), [this](const ZILKEvent& e) {
-          if (const auto* r = dynamic_cast<const ZILKStartTranslateRepairEvent*>(&e))
-            indices.push_back(r->GetIndex());
-        }) {}
-  std::vector<int> indices;
-
- private:
-  ZILKEventSubscription subscription_;
-};
 
 // Every face of a 1 x 2 x 3 box as a sheet of its own; they sew into the box.
 std::vector<int> StBoxSheets() {
@@ -132,12 +119,12 @@ void StExpectIndependentRoots(const Ps_DocumentTag& document) {
 using StepPostprocess = ConnectorSession;
 
 TEST_F(StepPostprocess, ANullDocumentIsASuccessWithNothingDone) {
-  StRepairEvents events;
+  zilktest::RepairEventRecorder events;
   const std::vector<int> before = zilktest::SortedBodiesOf(partition_);
   EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessStepBrep(nullptr).Code(), 0u);
   EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessStepAssembly(nullptr).Code(), 0u);
   EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessStepDocument(nullptr).Code(), 0u);
-  EXPECT_TRUE(events.indices.empty());
+  EXPECT_TRUE(events.Indices().empty());
   EXPECT_EQ(zilktest::SortedBodiesOf(partition_), before);
 }
 
@@ -168,7 +155,7 @@ TEST_F(StepPostprocess, PiecesOfABodyWhoseFacesCrossComeLastAndAreHealedOnce) {
         c.crossingFirst ? std::vector<int>{crossing, box} : std::vector<int>{box, crossing};
     for (int body : listed) ASSERT_TRUE(document.AppendBody(Ps_TagPointer<Ps_BodyTag>(body)));
 
-    StRepairEvents events;
+    zilktest::RepairEventRecorder events;
     EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessStepBrep(&document).Code(), 0u);
 
     const std::vector<int> bodies = step_postprocess::ListedBodies(document);
@@ -178,7 +165,7 @@ TEST_F(StepPostprocess, PiecesOfABodyWhoseFacesCrossComeLastAndAreHealedOnce) {
     EXPECT_EQ(FaceCounts(pieces), (std::vector<int>{1, 1}));
     EXPECT_NEAR(zilktest::AreaOfBodies(pieces), area, 1e-6 * area);
     EXPECT_FALSE(Alive(crossing)) << "the body taken apart goes";
-    EXPECT_EQ(events.indices, c.events) << "one event per body listed before the loop";
+    EXPECT_EQ(events.Indices(), c.events) << "one event per body listed before the loop";
     for (int body : bodies) EXPECT_EQ(zilkmil::testing::FaultCount(body), 0);
     for (int body : pieces) EXPECT_TRUE(InstancesOf(body).empty());
   }
@@ -199,12 +186,12 @@ TEST_F(StepPostprocess, AnAbortLeavesTheDocumentListingOnlyLivingBodies) {
   for (int body : {first, second, third})
     ASSERT_TRUE(document.AppendBody(Ps_TagPointer<Ps_BodyTag>(body)));
 
-  StRepairEvents events;
+  zilktest::RepairEventRecorder events;
   // The second body is a solid: its heal goes through the mend, the sheet's does not.
   const ZILKEventSubscription abort(ZILKEventBus::GetEventBus(), [&](const ZILKEvent& e) {
     const auto* start = dynamic_cast<const ZILKStartTaskEvent*>(&e);
     if (start != nullptr && start->GetEventName().ToUTF8() == "NewMendBodyStart" &&
-        events.indices.size() == 1)
+        events.Indices().size() == 1)
       Gk_ErrMgr::requestAbort();
   });
   bool passedOn = false;
