@@ -1,6 +1,7 @@
-// Recorders of what a healing run tells the world: task events, messages and warnings on the
-// event bus, texts the error and warning printers print, the progress of a phase observable, and
-// the assertions the error manager counts. Each records from its construction to its end.
+// Recorders of what a healing run tells the world: task events, repair events, messages and
+// warnings on the event bus, texts the error and warning printers print, the progress of a phase
+// observable, and the assertions the error manager counts. Each records from its construction to
+// its end.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_task_event.h"
+#include "zilkbase/zilk_translate_event.h"
 
 namespace zilktest {
 
@@ -91,6 +93,25 @@ class TextEventRecorder {
 
   std::vector<std::string> messages_;
   std::vector<std::string> warnings_;
+  ZILKEventSubscription subscription_;
+};
+
+// The repair events, in the order fired: their indices, and "stage/representation" of each.
+class RepairEventRecorder {
+ public:
+  RepairEventRecorder()
+      : subscription_(ZILKEventBus::GetEventBus(), [this](const ZILKEvent& e) {
+          if (const auto* r = dynamic_cast<const ZILKStartTranslateRepairEvent*>(&e)) {
+            indices_.push_back(r->GetIndex());
+            labels_.push_back(r->GetStage().ToUTF8() + "/" + r->GetRepresentation().ToUTF8());
+          }
+        }) {}
+  const std::vector<int>& Indices() const { return indices_; }
+  const std::vector<std::string>& Labels() const { return labels_; }
+
+ private:
+  std::vector<int> indices_;
+  std::vector<std::string> labels_;
   ZILKEventSubscription subscription_;
 };
 

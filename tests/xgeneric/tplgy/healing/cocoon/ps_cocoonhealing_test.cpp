@@ -84,23 +84,7 @@ std::set<ChLabel> ChFaceLabels(int body) {
   return labels;
 }
 
-// The repair events, in the order fired: stage, representation and index.
-class ChRepairRecorder {
- public:
-  ChRepairRecorder()
-      : subscription_(ZILKEventBus::GetEventBus(), [this](const ZILKEvent& e) {
-          if (const auto* r = dynamic_cast<const ZILKStartTranslateRepairEvent*>(&e))
-            indices_.push_back(r->GetIndex()),
-                labels_.push_back(r->GetStage().ToUTF8() + "/" + r->GetRepresentation().ToUTF8());
-        }) {}
-  const std::vector<int>& Indices() const { return indices_; }
-  const std::vector<std::string>& Labels() const { return labels_; }
-
- private:
-  std::vector<int> indices_;
-  std::vector<std::string> labels_;
-  ZILKEventSubscription subscription_;
-};
+using ChRepairRecorder = zilktest::RepairEventRecorder;
 
 // 1, 2, ..., n.
 std::vector<int> ChOneTo(int n) {
