@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "zilkmil/zilkmil.h"
@@ -32,6 +33,27 @@ inline int UncheckedWire(const std::vector<int>& curves,
                                        intervals.data(), &options, &body, &n, nullptr, nullptr),
       zilkmil::kResultOk);
   return body;
+}
+
+// A wire of one straight edge per pair of neighbouring points, each line parametrised by length;
+// made without the kernel's checks, so a wire that crosses itself is made as it is.
+inline int Polyline(const std::vector<ZILKMILVector>& points) {
+  std::vector<int> curves;
+  std::vector<ZILKMILDomain> intervals;
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    const ZILKMILVector& a = points[i];
+    const ZILKMILVector& b = points[i + 1];
+    const double length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) +
+                                    (b.z - a.z) * (b.z - a.z));
+    ZILKMILLineDef def;
+    def.location = a;
+    def.direction = {(b.x - a.x) / length, (b.y - a.y) / length, (b.z - a.z) / length};
+    int line = 0;
+    EXPECT_EQ(ZILKMILCreateLine(&def, &line), zilkmil::kResultOk);
+    curves.push_back(line);
+    intervals.push_back({0.0, length});
+  }
+  return UncheckedWire(curves, intervals);
 }
 
 // The length of the edge's curve over its interval.

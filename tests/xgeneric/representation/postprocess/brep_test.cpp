@@ -21,6 +21,7 @@
 #include "zilktest/file_test_support.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/model_checks.h"
+#include "zilktest/wire_bodies.h"
 
 namespace {
 
@@ -41,57 +42,20 @@ int PbSquare(double u0, double u1) {
   return sheet;
 }
 
-// A straight wire of lines through the points, one edge each; the kernel's checks are off, so a
-// wire that crosses itself is made as it is.
-int PbPolyline(const std::vector<ZILKMILVector>& points) {
-  std::vector<int> curves;
-  std::vector<ZILKMILDomain> intervals;
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    const double length = zt::Dist(points[i], points[i + 1]);
-    ZILKMILLineDef def;
-    def.location = points[i];
-    def.direction =
-        V((points[i + 1].x - points[i].x) / length, (points[i + 1].y - points[i].y) / length,
-          (points[i + 1].z - points[i].z) / length);
-    int line = 0;
-    EXPECT_EQ(ZILKMILCreateLine(&def, &line), zilkmil::kResultOk);
-    curves.push_back(line);
-    intervals.push_back({0.0, length});
-  }
-  ZILKMILCreateWireBodyFromCurveOpt options;
-  options.check = 0;
-  int body = 0, n = 0;
-  EXPECT_EQ(
-      ZILKMILCreateWireBodyFromCurve_2(static_cast<int>(curves.size()), curves.data(),
-                                       intervals.data(), &options, &body, &n, nullptr, nullptr),
-      zilkmil::kResultOk);
-  return body;
-}
-
 // A wire of one quadratic zigzag whose tangent turns at its inner knots: a fault of its geometry
 // only.
 int PbKinkedWire() {
-  int curve = 0;
-  const std::vector<double> poles = {0, 0, 0, 0.5, 0.5, 0, 1, 0, 0, 1.5, 0.5, 0, 2, 0, 0};
-  const std::vector<double> knots = {0, 0, 0, 1, 1, 2, 2, 2};
   const ZILKMILLogical continuity = ZILKMILSessionIsContinuityCheckEnabled();
   ZILKMILSessionSetContinuityCheckFlag(0);
-  EXPECT_EQ(ZILKMILCreateBSplineCurve_2(3, 3, 5, poles.data(), knots.data(), 0, &curve),
-            zilkmil::kResultOk);
-  ZILKMILCreateWireBodyFromCurveOpt options;
-  options.check = 0;
-  const ZILKMILDomain interval{0.0, 2.0};
-  int body = 0, n = 0;
-  EXPECT_EQ(
-      ZILKMILCreateWireBodyFromCurve_2(1, &curve, &interval, &options, &body, &n, nullptr, nullptr),
-      zilkmil::kResultOk);
+  const int curve = zilktest::BSplineCurve(2, {0, 0, 0, 0.5, 0.5, 0, 1, 0, 0, 1.5, 0.5, 0, 2, 0, 0},
+                                           {0, 0, 0, 1, 1, 2, 2, 2});
   ZILKMILSessionSetContinuityCheckFlag(continuity);
-  return body;
+  return zilktest::UncheckedWire({curve}, {{0.0, 2.0}});
 }
 
 // A zigzag whose first and last legs cross: the check asks for it to be split into its edges.
 int PbCrossingWire() {
-  return PbPolyline({V(0, 0, 0), V(2, 0, 0), V(2, 1, 0), V(1, -1, 0)});
+  return zilktest::Polyline({V(0, 0, 0), V(2, 0, 0), V(2, 1, 0), V(1, -1, 0)});
 }
 
 int PbPoint(ZILKMILVector at) {
@@ -114,17 +78,6 @@ int PbType(int body) {
   int type = -1;
   EXPECT_EQ(ZILKMILBodyGetType(body, &type), zilkmil::kResultOk);
   return type;
-}
-
-// The length of a wire of straight edges: the distance between each edge's ends.
-double PbLength(int body) {
-  double length = 0.0;
-  for (int edge : zt::ListOf(ZILKMILBodyGetEdges, body)) {
-    int ends[2] = {0, 0};
-    EXPECT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
-    length += zt::Dist(zt::PositionOf(ends[0]), zt::PositionOf(ends[1]));
-  }
-  return length;
 }
 
 void PbSet(Gk_Option* option, bool value) {
@@ -366,7 +319,7 @@ TEST_F(PostProcessBrepTest, IgesRepairsWiresDropsSliversAndOrdersTheList) {
     PbSet(Ps_OptionDoc::AbsolutelyNoHealing, row.noHealing);
     const int point = PbPoint(V(5, 5, 5));
     const int crossing = PbCrossingWire();
-    const double length = PbLength(crossing);
+    const double length = zilktest::WireLength(crossing);
     const int strip = PbSquare(5, 5 + 5e-6);
     Ps_DocumentTag document(false, true);
     for (int body : {point, crossing, PbSquare(0, 1), strip, PbSquare(1, 2)})
@@ -388,7 +341,7 @@ TEST_F(PostProcessBrepTest, IgesRepairsWiresDropsSliversAndOrdersTheList) {
       rank = bodyRank;
       if (type == zilkmil::kBodyTypeWire) {
         ++wires;
-        wireLength += PbLength(body);
+        wireLength += zilktest::WireLength(body);
         EXPECT_EQ(ZILKGenericPostprocessUtils::GetBodyFaultCount(body), row.noHealing ? 1 : 0);
       }
     }
@@ -409,7 +362,7 @@ TEST_F(PostProcessBrepTest, IgesDropsAWireOutsideTheSizeBoxAndSaysSo) {
   for (double reach : {100.0, 1e4}) {
     SCOPED_TRACE(reach);
     const bool outside = reach > 500.0;
-    const int wire = PbPolyline({V(0, 0, 0), V(reach, 0, 0)});
+    const int wire = zilktest::Polyline({V(0, 0, 0), V(reach, 0, 0)});
     Ps_DocumentTag document(false, true);
     ASSERT_TRUE(document.AddEntity(wire));
     ZILKMILCheckError fault;

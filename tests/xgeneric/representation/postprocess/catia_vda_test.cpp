@@ -58,25 +58,6 @@ int CvKinkedWire() {
   return zilktest::UncheckedWire({curve}, {{0.0, 3.0}});
 }
 
-// Straight edges through the points, one a segment, parametrised by length.
-int CvPolyline(const std::vector<ZILKMILVector>& points) {
-  std::vector<int> curves;
-  std::vector<ZILKMILDomain> intervals;
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    const double length = zilkmil::testing::Dist(points[i], points[i + 1]);
-    const ZILKMILVector& a = points[i];
-    const ZILKMILVector& b = points[i + 1];
-    ZILKMILLineDef def;
-    def.location = a;
-    def.direction = V((b.x - a.x) / length, (b.y - a.y) / length, (b.z - a.z) / length);
-    int line = 0;
-    EXPECT_EQ(ZILKMILCreateLine(&def, &line), zilkmil::kResultOk);
-    curves.push_back(line);
-    intervals.push_back({0.0, length});
-  }
-  return zilktest::UncheckedWire(curves, intervals);
-}
-
 // A minimum body: one vertex at the point.
 int CvPointBody(ZILKMILVector at) {
   int body = 0;
@@ -225,7 +206,7 @@ TEST_F(BodyBranch, NullDocumentIsNoWork) {
 // sound and named as it was, their length the wire's but for the gap at the cut. The other bodies
 // stay as they were.
 TEST_F(BodyBranch, CatiaV4CutsAWireAtItsCrossing) {
-  const int straight = CvPolyline({V(0, 0, 5), V(1, 0, 5)});
+  const int straight = zilktest::Polyline({V(0, 0, 5), V(1, 0, 5)});
   const int looping = CvLoopingWire();
   const int sheet = CvBoxSheet(3, V(10, 0, 0));
   ASSERT_EQ(CvFirstFault(looping), zilkmil::kFaultGeomSelfIntersects);
@@ -298,14 +279,14 @@ TEST_F(BodyBranch, CatiaV5TakesBodiesApartOnlyOverTheTrimRoute) {
     CvName(sheetFaces[1], "middle");
     CvName(sheet, "three");
     const double area = zilktest::AreaOfBodies({sheet});
-    const int wire = CvPolyline({V(0, 0, 5), V(1, 0, 5), V(1, 1, 5)});
+    const int wire = zilktest::Polyline({V(0, 0, 5), V(1, 0, 5), V(1, 1, 5)});
     const int point = CvPointBody(V(0, 0, 7));
     // A sheet of two faces, one of them without a surface.
     const int rubber = CvBoxSheet(2, V(20, 0, 0));
     ASSERT_EQ(ZILKMILTplgyDeleteGeom(zilktest::FacesOfBody(rubber)[1]), zilkmil::kResultOk);
     // A face and a wire in one body.
     const int mixed = CvBoxSheet(1, V(10, 0, 0));
-    const int mixedWire = CvPolyline({V(10, 0, 5), V(11, 0, 5)});
+    const int mixedWire = zilktest::Polyline({V(10, 0, 5), V(11, 0, 5)});
     ASSERT_EQ(
         ZILKMILRegionCombineBodies(zilktest::PiecesQuery(ZILKMILBodyGetLumps, mixed)[0], mixedWire),
         zilkmil::kResultOk);
@@ -391,7 +372,7 @@ TEST_F(BodyBranch, VdaRepairsSheetsAndWires) {
   const int unconfirmed = CvEngineStrip(1e-6);
   const int tube = CvChamferedTube(1e-6);
   const double tubeArea = zilktest::AreaOfBodies({tube});
-  const int zigzag = CvPolyline({V(0, 0, 0), V(2, 2, 0), V(2, 0, 0), V(0, 2, 0)});
+  const int zigzag = zilktest::Polyline({V(0, 0, 0), V(2, 2, 0), V(2, 0, 0), V(0, 2, 0)});
   const double zigzagLength = CvWireLength(std::vector<int>{zigzag});
   CvName(zigzag, "zigzag");
   const int kinked = CvKinkedWire();
@@ -400,10 +381,10 @@ TEST_F(BodyBranch, VdaRepairsSheetsAndWires) {
   const int looping = CvLoopingWire();
   const double loopingLength = CvWireLength(std::vector<int>{looping});
   CvName(looping, "lasso");
-  const int straight = CvPolyline({V(0, 0, 5), V(1, 0, 5)});
+  const int straight = zilktest::Polyline({V(0, 0, 5), V(1, 0, 5)});
   // A face and a zigzag in one body: cutting its wire into edges would lose the face.
   const int mixed = CvBoxSheet(1, V(10, 0, 0));
-  const int mixedZigzag = CvPolyline({V(10, 0, 5), V(12, 2, 5), V(12, 0, 5), V(10, 2, 5)});
+  const int mixedZigzag = zilktest::Polyline({V(10, 0, 5), V(12, 2, 5), V(12, 0, 5), V(10, 2, 5)});
   ASSERT_EQ(
       ZILKMILRegionCombineBodies(zilktest::PiecesQuery(ZILKMILBodyGetLumps, mixed)[0], mixedZigzag),
       zilkmil::kResultOk);

@@ -21,6 +21,7 @@
 #include "zilktest/heal_damage.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/model_checks.h"
+#include "zilktest/wire_bodies.h"
 
 class PostprocessParts : public TopologySession {
  public:
@@ -56,29 +57,7 @@ class PostprocessParts : public TopologySession {
 
   // A wire of one straight edge per pair of neighbouring points.
   static int Polyline(const std::vector<ZILKMILVector>& points) {
-    std::vector<int> curves;
-    std::vector<ZILKMILDomain> intervals;
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-      const ZILKMILVector& a = points[i];
-      const ZILKMILVector& b = points[i + 1];
-      const double length = zilkmil::testing::Dist(a, b);
-      ZILKMILLineDef def;
-      def.location = a;
-      def.direction =
-          zilkmil::testing::V((b.x - a.x) / length, (b.y - a.y) / length, (b.z - a.z) / length);
-      int line = 0;
-      EXPECT_EQ(ZILKMILCreateLine(&def, &line), zilkmil::kResultOk);
-      curves.push_back(line);
-      intervals.push_back({0.0, length});
-    }
-    ZILKMILCreateWireBodyFromCurveOpt options;
-    options.check = 0;
-    int body = 0, n = 0;
-    EXPECT_EQ(
-        ZILKMILCreateWireBodyFromCurve_2(static_cast<int>(curves.size()), curves.data(),
-                                         intervals.data(), &options, &body, &n, nullptr, nullptr),
-        zilkmil::kResultOk);
-    return body;
+    return zilktest::Polyline(points);
   }
 
   // A zigzag of three lines whose first and last cross: the check asks for it to be split into
