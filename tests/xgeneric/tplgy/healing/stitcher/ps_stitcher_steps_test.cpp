@@ -1,8 +1,8 @@
-// The stitcher's stepped sewing where a narrow step could cut an edge a few gap widths of the next
-// step from its end: two sheets whose shared side stops 5 micrometres short of one sheet's corner,
-// and the one-face sheets of the sample IGES models the default import leaves. Everything sews
-// with the default options, every face and the area are kept, and the sewn bodies are as sound as
-// the faces they were sewn from.
+// The stitcher's stepped sewing where a narrow step could cut an edge within the next step's gap
+// width of its end: three plane sheets meeting at a corner one of them misses by 5 micrometres, and
+// the one-face sheets of the sample IGES models the default import leaves. Everything sews with
+// the default widths, every face and the area are kept, and the sewn bodies are as sound as the
+// faces they were sewn from.
 #include <BRepCheck_Analyzer.hxx>
 #include <TopoDS_Shape.hxx>
 #include <algorithm>
@@ -103,10 +103,10 @@ std::vector<int> SsSewAndCheck(const std::vector<int>& sheets) {
   return bodies;
 }
 
-// Two plane sheets meeting along y = 1, the upper one stopping 5e-6 short of the lower one's
-// corner. The narrowest step (1e-6) finds the upper corner on the lower side there, and cutting
-// the side at it would leave a piece the next step (1e-5) collapses into a degenerate edge where
-// the plane has no pole.
+// Two plane sheets meeting along y = 1, the upper one stopping 5e-6 short of the corner where the
+// lower one meets a third sheet on its right. The narrowest step (1e-6) finds the upper sheet's
+// corner on the lower sheet's side, and cutting the side there would leave a 5e-6 piece whose
+// ends the next step (1e-5) merges: a degenerate edge where the plane has no pole.
 class StitcherSteps : public ConnectorSession {};
 
 TEST_F(StitcherSteps, NoCutTheNextStepWouldCollapse) {
