@@ -115,6 +115,46 @@ Handle(BRepTools_History)
   return history;
 }
 
+// The engine's sewing with its cutting held back where a later step would undo it. The sewing cuts
+// a free edge where the vertex of another edge lies on it, unless that vertex lies nearer to a
+// vertex of the edge than its minimal tolerance (or a tenth of the vertex's distance from the
+// edge). A step that cuts within the next step's width of an end leaves a short edge the next step
+// takes for a gap between two vertices and collapses into a degenerate edge where the surface has
+// no pole: a face whose boundary the checks reject, or whose parameter range is too narrow for the
+// engine to examine at all. Here such a vertex is bound to the edge's vertex instead, as the next
+// step merges them; the last step keeps its own width clear of cuts, which would leave edges no
+// longer than the gap it closes.
+class SteppedSewing : public BRepBuilderAPI_Sewing {
+ public:
+  SteppedSewing(double width, bool cutting, double kept_gap)
+      : BRepBuilderAPI_Sewing(width, Standard_True, Standard_True, cutting, Standard_False),
+        kept_gap_(kept_gap) {}
+
+ protected:
+  void CreateCuttingNodes(const TopTools_IndexedMapOfShape& vertices, const TopoDS_Shape& bound,
+                          const TopoDS_Shape& first, const TopoDS_Shape& last,
+                          const TColStd_Array1OfReal& distances,
+                          const TColStd_Array1OfReal& parameters, const TColgp_Array1OfPnt& points,
+                          TopTools_SequenceOfShape& nodes,
+                          TColStd_SequenceOfReal& node_parameters) override {
+    // The engine binds a vertex to a near one within its minimal tolerance: for the cutting
+    // alone, that is the kept gap.
+    const double own = MinTolerance();
+    SetMinTolerance(std::max(own, kept_gap_));
+    try {
+      BRepBuilderAPI_Sewing::CreateCuttingNodes(vertices, bound, first, last, distances, parameters,
+                                                points, nodes, node_parameters);
+    } catch (...) {
+      SetMinTolerance(own);
+      throw;
+    }
+    SetMinTolerance(own);
+  }
+
+ private:
+  double kept_gap_;  // no cut nearer than this to a vertex of the cut edge
+};
+
 struct Piece {
   TopoDS_Shape shape;  // a shell, or a lone face
   bool closed = false;
@@ -208,8 +248,10 @@ Status SewBodies(const std::vector<BodyData>& sheets, const SewOptions& options,
     std::vector<Piece> done;
     for (size_t step = 0; step < options.tolerances.size() && !open.empty(); ++step) {
       const double width = options.tolerances[step];
-      BRepBuilderAPI_Sewing sewing(width, Standard_True, Standard_True, options.cutting,
-                                   Standard_False);
+      // No cut makes an edge the next step (the last, this one) would collapse.
+      const double next_width =
+          options.tolerances[std::min(step + 1, options.tolerances.size() - 1)];
+      SteppedSewing sewing(width, options.cutting, next_width);
       for (const TopoDS_Shape& s : open) sewing.Add(s);
       const TopTools_MapOfShape poles = DegenerateEdges(open);
       sewing.Perform();
