@@ -1,6 +1,7 @@
 // The IGES post-processing on sample models imported by the default route: the sheets are sewn
-// with every face and the whole area kept, the document's list ends sewn bodies, wires, points,
-// and every body the pass leaves checks clean but for the faults the source's own faces carry.
+// (or, where the sewing is given up, left as they were) with every face and the whole area kept,
+// the document's list ends sewn bodies, wires, points, and every body the pass leaves checks
+// clean but for the faults the source's own faces carry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,14 +25,19 @@ namespace zt = zilkmil::testing;
 struct PpIgesCase {
   const char* name;
   const char* file;
+  // "/XGeneric/SewBody.true/RollbackSewOnError": sew copies and give the sewing up unless every
+  // sheet finds a partner (hammer holds a sheet farther than the widest gap from the others).
+  bool rollback;
+  bool sewn;
   // Kernel check faults the source's own faces carry (edges no longer than their vertices'
   // tolerances).
   std::vector<int> inherited = {};
 };
 
 const PpIgesCase kPpIgesCases[] = {
-    {"Hammer", "iges/hammer.iges"},
-    {"Bearing", "iges/bearing.iges", {9}},
+    {"Hammer", "iges/hammer.iges", true, false},
+    {"HammerStepped", "iges/hammer.iges", false, true},
+    {"Bearing", "iges/bearing.iges", true, true, {9}},
 };
 
 struct PpMeasures {
@@ -81,23 +87,38 @@ TEST_P(PpIgesModels, SheetsAreSewnWithEveryFaceKept) {
   ASSERT_EQ(before.faces, source.faces);
 
   ASSERT_TRUE(Ps_OptionDoc::HealBodyPostProcessIges->SetValue(true).IsSuccess());
+  ASSERT_TRUE(Ps_OptionDoc::RollbackSewOnError->SetValue(c.rollback).IsSuccess());
   EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessBrep(&target).Code(), zilk_result::kSuccess);
 
   const PpMeasures after = PpMeasure(target);
   EXPECT_EQ(after.faces, before.faces);
-  EXPECT_NEAR(after.area, before.area, 1e-9 * before.area);
-  EXPECT_LT(after.types.size(), before.types.size()) << "the sheets were sewn";
+  // Sewing moves area between neighbouring faces where it merges their edges.
+  EXPECT_NEAR(after.area, before.area, 1e-6 * before.area);
+  if (c.sewn)
+    EXPECT_LT(after.types.size(), before.types.size()) << "the sheets were sewn";
+  else
+    EXPECT_EQ(after.types, before.types) << "a sewing given up leaves the sheets as they were";
   EXPECT_TRUE(std::is_sorted(after.types.begin(), after.types.end(), [](int a, int b) {
     return PpRank(a) < PpRank(b);
   })) << "bodies of faces, then wires, then points";
   std::string unexpected;
+  // Where every source face passes the engine's analyzer, every body left passes it too.
+  const bool sourceValid = std::all_of(source.faceValid.begin(), source.faceValid.end(),
+                                       [](bool valid) { return valid; });
+  int invalid = 0;
   for (int i = 0; i < target.GetNumberOfSolids(); ++i) {
-    for (int code : trim_route::FaultCodes(Ps_TagValue(target.GetSolidAt(i)))) {
+    const int body = Ps_TagValue(target.GetSolidAt(i));
+    if (sourceValid) {
+      const TopoDS_Shape made = zilktest::KernelBodyShape(body);
+      if (made.IsNull() || !BRepCheck_Analyzer(made).IsValid()) ++invalid;
+    }
+    for (int code : trim_route::FaultCodes(body)) {
       if (std::find(c.inherited.begin(), c.inherited.end(), code) == c.inherited.end())
         unexpected += " " + std::to_string(code);
     }
   }
   EXPECT_TRUE(unexpected.empty()) << "kernel check fault codes:" << unexpected;
+  EXPECT_EQ(invalid, 0) << "bodies the analyzer finds invalid";
 }
 
 std::string PpIgesName(const ::testing::TestParamInfo<PpIgesCase>& info) {
