@@ -6,7 +6,7 @@
 #include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "representation/postprocess/ps_postprocesschecks.h"
-#include "tplgy/tags/ps_entitytag.h"
+#include "representation/postprocess/ps_postprocessparts.h"
 #include "util/ps_attribtransfer.h"
 #include "zilkmil/zilkmil.h"
 
@@ -81,7 +81,8 @@ bool Ps_PostprocessPieces::Accept(int body, const std::set<int>& bodyCodes,
 }
 
 bool Ps_PostprocessPieces::TakePlace(int body, const BodyList& pieces) {
-  if (Ps_TagPointer<Ps_EntityTag>(body)->Delete()) return true;
+  // A body an assembly places keeps its places: its pieces would leave them on a deleted body.
+  if (Ps_PostprocessParts::DeleteIfUnplaced(body)) return true;
   Discard(pieces, body);
   return false;
 }

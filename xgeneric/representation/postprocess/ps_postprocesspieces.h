@@ -27,8 +27,8 @@ class Ps_PostprocessPieces {
   // cuts (a thousandth of it). Otherwise the pieces are deleted and the answer is false. The body
   // stays either way.
   static bool Accept(int body, const std::set<int>& bodyCodes, const BodyList& pieces);
-  // The body deleted for pieces that took its place; when it cannot be deleted, the pieces are
-  // deleted instead and the answer is false.
+  // The body deleted for pieces that took its place; when it cannot be deleted (an assembly places
+  // it, or the kernel refuses), the pieces are deleted instead and the answer is false.
   static bool TakePlace(int body, const BodyList& pieces);
   // Accept, then TakePlace.
   static bool Replace(int body, const std::set<int>& bodyCodes, const BodyList& pieces) {

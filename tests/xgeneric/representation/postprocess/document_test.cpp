@@ -1,0 +1,100 @@
+// The whole-document pass by source format, on a document built in the kernel: a root assembly
+// placing a crossing wire twice beside a box, and two loose plane sheets that share an edge. The
+// IGES pass repairs the wire in both its places and sews the sheets; the STEP pass heals without
+// sewing; with no format nothing changes. A body that is both listed and placed is cut only by the
+// assembly pass, which keeps its placements.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "postprocess_parts_fixture.h"
+#include "util/ps_optiondoc.h"
+#include "xgeneric/zilkgenericpostprocessutils.h"
+
+namespace {
+
+using zilkmil::testing::Alive;
+using zilkmil::testing::AssemblyPlacing;
+using zilkmil::testing::V;
+
+// A plane sheet over [u0, u1] x [0, 1] of the xy plane.
+int DcSquare(double u0, double u1) {
+  ZILKMILSpan span;
+  span.u_low = u0;
+  span.u_high = u1;
+  span.v_low = 0.0;
+  span.v_high = 1.0;
+  int sheet = 0;
+  EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(testbody::Plane(V(0, 0, 0), V(0, 0, 1), V(1, 0, 0)), span,
+                                        &sheet),
+            zilkmil::kResultOk);
+  return sheet;
+}
+
+class PostprocessDocument : public PostprocessParts {};
+
+TEST_F(PostprocessDocument, TheFormatChoosesTheWholeDocumentPass) {
+  struct Row {
+    const char* name;
+    Gk_Option** on;
+    bool listWire;  // the wire part is in the body list too
+    int sheets;     // sheet bodies left in the body list
+    bool wireRepaired;
+  };
+  const std::vector<Row> rows = {
+      {"no format", nullptr, false, 2, false},
+      {"IGES", &Ps_OptionDoc::HealBodyPostProcessIges, false, 1, true},
+      {"IGES, the wire listed too", &Ps_OptionDoc::HealBodyPostProcessIges, true, 1, true},
+      {"STEP heals without sewing", &Ps_OptionDoc::HealBodyPostProcessStep, false, 2, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (Gk_Option* option : Gk_OptionDoc::fetchOptions(L"")) option->ResetToDefault();
+    if (row.on != nullptr) {
+      ASSERT_TRUE((*row.on)->SetValue(true).IsSuccess());
+    }
+    const int wire = CrossingZigzag();
+    const int box = MakeBox();
+    const int root = AssemblyPlacing({wire, box, wire});
+    const std::vector<int> sheets = {DcSquare(0, 1), DcSquare(1, 2)};
+    ASSERT_NE(root, 0);
+    std::vector<int> listed = sheets;
+    if (row.listWire) listed.push_back(wire);
+    Ps_DocumentTag document(false, true);
+    Fill(document, {root}, listed);
+
+    EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessDocument(&document).Code(), 0u);
+
+    ExpectNoInstanceOnADeletedPart();
+    EXPECT_EQ(Tags(document.GetAssemblies()), std::vector<int>{root});
+    EXPECT_EQ(Alive(wire), !row.wireRepaired);
+    const std::vector<int> placed = Placed(root);
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_EQ(placed[1], box);
+    EXPECT_EQ(placed[0], placed[2]) << "both places hold the same part";
+    if (row.wireRepaired) {
+      ASSERT_EQ(zilkmil::testing::ClassOf(placed[0]), zilkmil::kClassAssembly);
+      EXPECT_EQ(Placed(placed[0]).size(), 3u) << "one wire per edge";
+      EXPECT_NEAR(EdgeLength(Placed(placed[0])), CrossingZigzagLength(), 1e-9);
+    } else {
+      EXPECT_EQ(placed[0], wire);
+    }
+    int listedSheets = 0, faces = 0;
+    for (const int body : Tags(document.GetSolids())) {
+      EXPECT_TRUE(Alive(body));
+      int type = 0;
+      ASSERT_EQ(ZILKMILBodyGetType(body, &type), zilkmil::kResultOk);
+      if (type != zilkmil::kBodyTypeSheet) continue;
+      ++listedSheets;
+      faces += static_cast<int>(List(ZILKMILBodyGetFaces, body).size());
+    }
+    EXPECT_EQ(listedSheets, row.sheets);
+    EXPECT_EQ(faces, 2);
+    Clear();
+  }
+  Ps_DocumentTag empty(false, true);
+  EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessDocument(&empty).Code(), zilk_result::kFailure);
+  EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessDocument(nullptr).Code(), 0u);
+}
+
+}  // namespace
