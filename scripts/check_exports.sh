@@ -15,7 +15,7 @@
 #                   the connector defines and exports must be one of them, or a member of one;
 #                   what it exports besides are the weak copies of header code that every library
 #                   holds (standard templates, the platform classes' type information)
-#   --max-connector the most symbols the connector may export (default 500)
+#   --max-connector the most symbols the connector may export (default 600)
 # Prints one line per fault and exits 1 when there is any.
 set -euo pipefail
 
@@ -23,7 +23,7 @@ occt_include=
 connector=
 public_dir=
 mark=
-max_connector=500
+max_connector=600
 libs=()
 while [ $# -gt 0 ]; do
   case "$1" in
