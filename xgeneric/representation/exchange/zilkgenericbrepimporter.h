@@ -53,6 +53,13 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
   // --------------------------------------------------------------------------------
   [[nodiscard]] ZILPResult DoImport(ZILKBRepExporter* exporter) override;
 
+  // ---- After the import (zilkgenericbrepimporter_postprocess.cpp) ------------------------------
+  // The summary by body kind, healing, the post-processing by source format (not inside an
+  // assembly translation), each body that is still invalid reported by position and first fault,
+  // and on request the free bodies gathered under one new assembly. 0x1000001 without a document,
+  // else 0: what the repairs could not mend is reported, not answered.
+  [[nodiscard]] ZILPResult DoPostProcess() override;
+
   bool AddBody(void* body) override;
   bool AddAssembly(void* assembly) override;
 
@@ -100,6 +107,15 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
  protected:
   Ps_DocumentTag* GetTargetDocument() const { return targetDocument; }
   Ps_CocoonTagHandle& GetCreatedBodies() { return createdBodies; }
+
+  // ---- The import summary (zilkgenericbrepimporter_postprocess.cpp) -----------------------------
+  // The counts of the document's bodies by kind; nothing for an empty body list.
+  void FillImportSummary();
+  // Adds the six items "Mixed Bodies", "Solid Bodies", "Sheet Bodies", "Wire Bodies", "Acorn
+  // Bodies", "Free Points", in that order, zero counts included. A body is counted by what it is:
+  // a point body (the kernel's minimum body) is a free point, a body of vertices an acorn.
+  // Assemblies and tags the kernel cannot type are not counted.
+  void AddBodyTypeCounts(int count, const int* tags);
 
   // ---- The import loop (zilkgenericbrepimporter_import.cpp) -------------------------------------
   // The groups of the exporter (bodies, free surfaces, free curves, free points) under their
@@ -161,6 +177,10 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
   // Drops the created-body entries from `count` on (the bodies of a step that was undone).
   void DropCreatedBodiesFrom(int count);
   void Count(Outcome outcome);
+  // Each body of the document that the validity check still finds faults in, told by warning.
+  void ReportInvalidBodies();
+  // The document's bodies gathered under one new assembly, which joins its assembly list.
+  void GatherFreeBodiesIntoAssembly();
   // The frame the three free groups share: one entity after the other, each made whole or not at
   // all (zilkgenericbrepimporter_free.cpp).
   [[nodiscard]] ZILPResult ImportFree(const Ps_FreeEntityKind& kind, ZILKBRepExporter* exporter,
