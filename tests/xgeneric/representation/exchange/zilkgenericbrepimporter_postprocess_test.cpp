@@ -175,7 +175,9 @@ TEST_F(BRepPostProcess, HealingAndTheStepBranchLeaveBodiesValidOrReported) {
     ASSERT_TRUE(document.AddEntity(box));
     ASSERT_TRUE(document.AddEntity(cube));
     ZILKConverter converter;
-    if (c.context) ASSERT_TRUE(document.SetTranslationContext(&converter).IsSuccess());
+    if (c.context) {
+      ASSERT_TRUE(document.SetTranslationContext(&converter).IsSuccess());
+    }
     ImportEvents events;
     PpMessages messages;
     {
@@ -239,8 +241,9 @@ TEST_F(BRepPostProcess, TheFormatPostProcessingRunsOutsideAssemblyTranslationsOn
     ZILKAssemblyContext assembly(&parent);
     ZILKConverter plain;
     ZILKConverter nested(&assembly);
-    if (c.context)
+    if (c.context) {
       ASSERT_TRUE(document.SetTranslationContext(c.assembly ? &nested : &plain).IsSuccess());
+    }
     {
       ZILKGenericBRepImporter importer(&document);
       EXPECT_EQ(importer.DoPostProcess().Code(), zilk_result::kSuccess);
