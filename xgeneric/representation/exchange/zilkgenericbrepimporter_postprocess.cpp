@@ -62,9 +62,10 @@ ZILPResult ZILKGenericBRepImporter::DoPostProcess() {
   ZILKStartConversionStageEvent stage(ZILKString("ToGenericRepair"),
                                       targetDocument->GetNumberOfSolids(), kRepairWeight, true);
   stage.Fire();
+  const bool heal =
+      Ps_OptionIsOn(ZILKOptionName::XGeneric_DoHealing) && IsRegisteredAndOff(kStepHealsItself);
   // The repairs report through their own events; what they leave invalid is reported below.
-  if (Ps_OptionIsOn(ZILKOptionName::XGeneric_DoHealing) && IsRegisteredAndOff(kStepHealsItself))
-    static_cast<void>(ZILKGenericPostprocessUtils::HealDocumentBodies(targetDocument));
+  if (heal) static_cast<void>(ZILKGenericPostprocessUtils::HealDocumentBodies(targetDocument));
   // Inside an assembly translation the top-level assembly import post-processes the whole.
   const ZILKConverter* context = targetDocument->GetTranslationContext();
   if (context != nullptr && context->GetAssemblyContext() == nullptr)
@@ -157,8 +158,8 @@ void ZILKGenericBRepImporter::GatherFreeBodiesIntoAssembly() {
     for (Ps_BodyTag* part : placed) isPlaced = isPlaced || part == body;
     if (!isPlaced && body != nullptr) unplaced.Add(body);
   }
-  static_cast<void>(
-      targetDocument->AppendAssembly(Ps_TagPointer<Ps_AssemblyTag>(assembly)));  // always true
+  // The assembly list takes every tag: always true.
+  static_cast<void>(targetDocument->AppendAssembly(Ps_TagPointer<Ps_AssemblyTag>(assembly)));
   targetDocument->EmptyBodyVector();
   // The document refuses a null body only, and none is listed.
   for (Ps_BodyTag* body : unplaced) static_cast<void>(targetDocument->AppendBody(body));

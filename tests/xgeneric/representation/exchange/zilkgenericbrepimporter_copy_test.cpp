@@ -16,6 +16,7 @@
 #include "dravo/zilk_translation.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "util/ps_optiondoc.h"
+#include "xgeneric/zilkgenericpostprocessutils.h"
 #include "zilkbase/zilk_file.h"
 #include "zilkbase/zilk_reference_handle.h"
 #include "zilkmil/zilkmil.h"
@@ -100,7 +101,14 @@ TEST_F(CopyRouteSampleModels, NativeFilesComeOverAsCopiesOfTheirBodies) {
     EXPECT_TRUE(ZILKTranslation::Run(&converter, source, target).IsSuccess());
     EXPECT_GE(events.Finished("CopyData"), 1);
     EXPECT_EQ(events.Finished("CopyData"), static_cast<int>(expected.size()));
-    EXPECT_TRUE(events.warnings.empty());
+    // The copy warns of nothing; a fault the source body carries already (Motor-c's faces
+    // against faces) is told once after the healing, which cannot mend it.
+    const bool sourceValid = ZILKGenericPostprocessUtils::IsBodyValid(body);
+    ASSERT_EQ(events.warnings.size(), sourceValid ? 0u : 1u);
+    if (!sourceValid) {
+      EXPECT_EQ(events.warnings[0].rfind("Body 1 of the document", 0), 0u) << events.warnings[0];
+      EXPECT_NE(events.warnings[0].find("is not valid after healing"), std::string::npos);
+    }
     ExpectAlike(FactsOf(*Tag(target)), expected);
     for (int i = 0; i < Tag(target)->GetNumberOfSolids(); ++i) {
       EXPECT_NE(Tag(target)->GetSolidAt(i), Tag(source)->GetSolidAt(i)) << "a copy, not the body";
