@@ -260,43 +260,48 @@ TEST_F(BRepPostProcess, TheFormatPostProcessingRunsOutsideAssemblyTranslationsOn
 }
 
 // "XGeneric_Import_Mode_Free_true_Assem": the bodies are gathered under one new assembly placing
-// each once, and the body list is emptied; with no bodies the assembly is made empty. When the
-// assembly cannot be made the bodies stay listed as they were.
+// each once, without a transform, and the body list is emptied; with no bodies the assembly is
+// made empty. When the assembly cannot be made the bodies stay listed as they were; a body that no
+// instance can place stays listed, the others are gathered. No body is lost.
 TEST_F(BRepPostProcess, FreeBodiesGoIntoOneNewAssembly) {
   struct Case {
     const char* name;
     int bodies;
-    bool refused;
+    const char* refused;    // the kernel call that fails once
+    int passed;             // calls of it that run before
+    std::vector<int> left;  // indices of the bodies left listed
   };
   const Case cases[] = {
-      {"three bodies", 3, false},
-      {"no bodies", 0, false},
-      {"the assembly refused", 3, true},
+      {"three bodies", 3, nullptr, 0, {}},
+      {"no bodies", 0, nullptr, 0, {}},
+      {"the assembly refused", 3, "ZILKMILCreateEmptyAssembly", 0, {0, 1, 2}},
+      {"the second body cannot be placed", 3, "ZILKMILInstanceCreate", 1, {1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    PpSet(ZILKOptionName::XGeneric_DoHealing, false);
     PpSet(ZILKOptionName::XGeneric_Import_Mode_Free_true_Assem, true);
     Ps_DocumentTag document(false, true);
     const int made[] = {brep_shapes::Box(1, 2, 3), brep_shapes::Sheet(), PpPointBody()};
-    std::vector<int> listed;
+    std::vector<int> gathered, left;
     for (int i = 0; i < c.bodies; ++i) {
       ASSERT_TRUE(document.AddEntity(made[i]));
-      listed.push_back(made[i]);
+      const bool stays = std::count(c.left.begin(), c.left.end(), i) > 0;
+      (stays ? left : gathered).push_back(made[i]);
     }
     ImportEvents events;
     zilktest::KernelScript script;
-    if (c.refused) script.Answer("ZILKMILCreateEmptyAssembly", zilkmil::kResultBadArgument);
+    if (c.refused != nullptr) script.AnswerAfter(c.refused, c.passed, zilkmil::kResultBadArgument);
     {
       ZILKGenericBRepImporter importer(&document);
       EXPECT_EQ(importer.DoPostProcess().Code(), zilk_result::kSuccess);
     }
-    if (c.refused) {
-      EXPECT_EQ(PpBodies(document), listed);
+    EXPECT_EQ(PpBodies(document), left);
+    EXPECT_EQ(events.warnings.empty(), c.refused == nullptr);
+    if (gathered.empty() && c.bodies > 0) {
       EXPECT_EQ(document.GetNumberOfAssemblies(), 0);
-      EXPECT_FALSE(events.warnings.empty());
       continue;
     }
-    EXPECT_EQ(document.GetNumberOfSolids(), 0);
     ASSERT_EQ(document.GetNumberOfAssemblies(), 1);
     const int assembly = Ps_TagValue(document.GetAssemblyAt(0));
     std::vector<int> placed;
@@ -307,8 +312,8 @@ TEST_F(BRepPostProcess, FreeBodiesGoIntoOneNewAssembly) {
       placed.push_back(def.part);
     }
     std::sort(placed.begin(), placed.end());
-    std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(placed, listed);
+    std::sort(gathered.begin(), gathered.end());
+    EXPECT_EQ(placed, gathered);
   }
 }
 
