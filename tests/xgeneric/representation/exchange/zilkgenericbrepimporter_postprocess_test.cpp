@@ -14,7 +14,7 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "brep_importer_fixture.h"
 #include "dravo/zilk_converter.h"
-#include "gk/gk_observable.h"
+#include "error_messages.h"
 #include "gk/gk_optiondoc.h"
 #include "representation/creators/trim_creator_fixture.h"
 #include "tplgy/document/ps_documenttag.h"
@@ -75,18 +75,6 @@ void PpSet(const wchar_t* name, bool value) {
   ASSERT_NE(option, nullptr);
   ASSERT_FALSE(option->SetValue(value).IsFailure());
 }
-
-// Every ErrorMsg text while it lives.
-class PpMessages : public Gk_Observer {
- public:
-  PpMessages() { Ps_OptionDoc::ErrorMsg.observable()->attach(this); }
-  ~PpMessages() override { Ps_OptionDoc::ErrorMsg.observable()->detach(this); }
-  void update(const Gk_Observable& source, Event event) override {
-    if (event == Event::kText)
-      texts.push_back(std::string(source.text().begin(), source.text().end()));
-  }
-  std::vector<std::string> texts;
-};
 
 // The warnings that report a body still invalid after the repairs.
 std::vector<std::string> PpUnhealed(const std::vector<std::string>& warnings) {
@@ -179,7 +167,7 @@ TEST_F(BRepPostProcess, HealingAndTheStepBranchLeaveBodiesValidOrReported) {
       ASSERT_TRUE(document.SetTranslationContext(&converter).IsSuccess());
     }
     ImportEvents events;
-    PpMessages messages;
+    ErrorMessages messages;
     {
       ZILKGenericBRepImporter importer(&document);
       EXPECT_EQ(importer.DoPostProcess().Code(), zilk_result::kSuccess);
