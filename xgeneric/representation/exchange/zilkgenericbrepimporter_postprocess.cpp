@@ -5,6 +5,7 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "dravo/zilk_converter.h"
 #include "gk/gk_optiondoc.h"
@@ -42,9 +43,7 @@ constexpr SummaryItem kSummaryItems[] = {
 };
 
 bool IsAssembly(int tag) {
-  int entityClass = 0;
-  return ZILKMILEntityGetClass(tag, &entityClass) == zilkmil::kResultOk &&
-         entityClass == zilkmil::kClassAssembly;
+  return Ps_ClassOf(tag) == zilkmil::kClassAssembly;
 }
 
 // A registered option that is off; an option that is not registered is neither on nor off.
