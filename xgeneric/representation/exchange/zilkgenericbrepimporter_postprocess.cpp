@@ -2,6 +2,7 @@
 // post-processing by source format, the report of bodies still invalid, and the free bodies
 // gathered under an assembly on request.
 #include <string>
+#include <unordered_set>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
@@ -126,9 +127,9 @@ void ZILKGenericBRepImporter::ReportInvalidBodies() {
     const int code = Ps_PostprocessChecks::FirstCode(body, Ps_PostprocessChecks::Validity());
     const std::string why = code != 0 ? "first fault code " + std::to_string(code)
                                       : std::string("the check could not run");
-    const std::string text = "Body " + std::to_string(i + 1) + " of the document (tag " +
-                             std::to_string(body) + ") is not valid after healing (" + why +
-                             "); it is kept unhealed.";
+    const std::string text =
+        "Body " + std::to_string(i + 1) + " of the document (tag " + std::to_string(body) +
+        ") is not valid after the repairs of the import (" + why + "); it is kept as it is.";
     ZILKWarningEvent::Fire(ZILKString(text.c_str()));
     Ps_OptionDoc::ErrorMsg.setString(Gk_String(text));
   }
@@ -151,12 +152,10 @@ void ZILKGenericBRepImporter::GatherFreeBodiesIntoAssembly() {
   // A body no instance could place (told by the assembly's maker) stays a free body.
   Ps_AssemblyTag::BodyList placed;
   Ps_AssemblyTag::CollectParts(assembly, placed);
+  const std::unordered_set<Ps_BodyTag*> inAssembly(placed.begin(), placed.end());
   ZILKDynamicArray<Ps_BodyTag*> unplaced;
-  for (Ps_BodyTag* body : bodies) {
-    bool isPlaced = false;
-    for (Ps_BodyTag* part : placed) isPlaced = isPlaced || part == body;
-    if (!isPlaced && body != nullptr) unplaced.Add(body);
-  }
+  for (Ps_BodyTag* body : bodies)
+    if (body != nullptr && inAssembly.count(body) == 0) unplaced.Add(body);
   // The assembly list takes every tag: always true.
   static_cast<void>(targetDocument->AppendAssembly(Ps_TagPointer<Ps_AssemblyTag>(assembly)));
   targetDocument->EmptyBodyVector();

@@ -107,7 +107,7 @@ TEST_F(CopyRouteSampleModels, NativeFilesComeOverAsCopiesOfTheirBodies) {
     ASSERT_EQ(events.warnings.size(), sourceValid ? 0u : 1u);
     if (!sourceValid) {
       EXPECT_EQ(events.warnings[0].rfind("Body 1 of the document", 0), 0u) << events.warnings[0];
-      EXPECT_NE(events.warnings[0].find("is not valid after healing"), std::string::npos);
+      EXPECT_NE(events.warnings[0].find("is not valid after the repairs"), std::string::npos);
     }
     ExpectAlike(FactsOf(*Tag(target)), expected);
     for (int i = 0; i < Tag(target)->GetNumberOfSolids(); ++i) {

@@ -80,7 +80,7 @@ void PpSet(const wchar_t* name, bool value) {
 std::vector<std::string> PpUnhealed(const std::vector<std::string>& warnings) {
   std::vector<std::string> out;
   for (const std::string& w : warnings)
-    if (w.find("is not valid after healing") != std::string::npos) out.push_back(w);
+    if (w.find("is not valid after the repairs") != std::string::npos) out.push_back(w);
   return out;
 }
 
