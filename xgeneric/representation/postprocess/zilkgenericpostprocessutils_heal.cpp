@@ -149,8 +149,13 @@ void PhHealBodyList(Ps_DocumentTag* document, std::unordered_set<int>& healed) {
   if (!PhHealingIsOn()) return;
   const PhBodyList bodies = Ps_CopyArray(document->GetSolids());
   PhBodyList free;
+  PhBodyList other;  // entries of the list that are not bodies (an assembly): kept, not healed
   ZILKDynamicArray<int> placed;
   for (Ps_BodyTag* body : bodies) {
+    if (Ps_ClassOf(Ps_TagValue(body)) != zilkmil::kClassBody) {
+      other.Add(body);
+      continue;
+    }
     ZILKDynamicArray<int> instances;
     if (Ps_TagValue(body) != 0 && Ps_ReferringInstances(Ps_TagValue(body), instances) &&
         !instances.IsEmpty()) {
@@ -165,6 +170,7 @@ void PhHealBodyList(Ps_DocumentTag* document, std::unordered_set<int>& healed) {
 
   document->EmptyBodyVector();
   for (Ps_BodyTag* body : cocoonList) document->AppendBody(body);
+  for (Ps_BodyTag* entry : other) document->AppendBody(entry);
   for (const int part : placed) {
     const auto found = replaced.find(part);
     if (found == replaced.end()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gk/gk_errmgr.h"
 #include "postprocess_parts_fixture.h"
 #include "util/ps_optiondoc.h"
 #include "xgeneric/zilkgenericpostprocessutils.h"
@@ -156,6 +157,24 @@ TEST_F(PostprocessHeal, HealDocumentBodiesHealsTheList) {
   const std::vector<int> standIn = Placed(root);
   ASSERT_EQ(standIn.size(), 1u);
   EXPECT_EQ(Placed(standIn[0]), pieces);
+}
+
+// An assembly listed among the bodies is kept where the list names it and not healed: nothing is
+// reported for it.
+TEST_F(PostprocessHeal, AnAssemblyInTheBodyListIsKeptUnhealed) {
+  const int corner = zilkmil::testing::VertexOffEdges();
+  const int root = AssemblyPlacing({MakeBox()});
+  ASSERT_NE(corner, 0);
+  ASSERT_NE(root, 0);
+  Ps_DocumentTag document(false, true);
+  document.AppendBody(Ps_TagPointer<Ps_BodyTag>(corner));
+  document.AppendBody(Ps_TagPointer<Ps_BodyTag>(root));
+  const long assertions = Gk_ErrMgr::assertionCount();
+  EXPECT_EQ(ZILKGenericPostprocessUtils::HealDocumentBodies(&document).Code(), 0u);
+  EXPECT_EQ(Gk_ErrMgr::assertionCount(), assertions)
+      << Gk_ErrMgr::lastAssertFile() << ":" << Gk_ErrMgr::lastAssertLine();
+  EXPECT_EQ(Tags(document.GetSolids()), (std::vector<int>{corner, root}));
+  ExpectSound(corner);
 }
 
 // The whole document: a part that is also listed is healed once, with the list's free bodies and
