@@ -1,6 +1,8 @@
 // ZILKGenericAssemblyImporter: the cut features of an assembly, each a marked sub-assembly that
 // lists the instances it cuts and holds its tool bodies.
 #include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_rollback.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_option.h"
 #include "representation/exchange/zilkgenericassemblyimporter.h"
@@ -51,15 +53,21 @@ ZILPResult ZILKGenericAssemblyImporter::ImportCutFeatures(const ZILKIdentifier& 
     if (featureExporter_->GetFeature(definition, i, feature).IsFailure() || !feature.IsValid()) {
       continue;
     }
-    ZILKDynamicArray<int> tools, instances;
-    // A feature that cannot be built leaves the assembly as it was and says so; the next one is
-    // taken all the same.
-    const ZILPResult translated = TranslateCutTool(feature, tools);
-    const ZILPResult collected = CollectCutInstances(feature, instances);
-    if (IsHardFailure(translated) || IsHardFailure(collected) ||
-        IsHardFailure(BuildCutFeatureAssembly(tools, instances, document))) {
-      ZILKWarningEvent::Fire(ZILKString("An assembly cut feature could not be imported"));
-    }
+    // A feature that cannot be built leaves the partition as it was (its tool bodies and marks
+    // go back with the bracket) and says so; the next one is taken all the same.
+    bool built = false;
+    Ps_RollbackBracket bracket;
+    bracket.Run([&] {
+      ZILKDynamicArray<int> tools, instances;
+      const ZILPResult translated = TranslateCutTool(feature, tools);
+      const ZILPResult collected = CollectCutInstances(feature, instances);
+      built = !IsHardFailure(translated) && !IsHardFailure(collected) &&
+              !IsHardFailure(BuildCutFeatureAssembly(tools, instances, document));
+    });
+    // The feature's own verdict decides, not a refusal a nested step handled.
+    Ps_Rollback::GetErrorStatus() = !built;
+    bracket.Close();
+    if (!built) ZILKWarningEvent::Fire(ZILKString("An assembly cut feature could not be imported"));
   }
   return zilk_result::kSuccess;
 }

@@ -181,9 +181,51 @@ TEST_F(AsmImport, PartRootBodiesReachTheTargetPlaced) {
   EXPECT_NEAR(box.z_high, 9, 1e-6);
 }
 
+// A sub-assembly placed twice whose last child fails is built once: both places refer to the one
+// assembly, which holds the block that did arrive; the import answers 1. A part that cannot be
+// loaded is converted by no one, and every nested conversion's events are closed.
+TEST_F(AsmImport, SubAssemblyWithFailedChildBuiltOnceAndEventsClosed) {
+  AssemblyScript script;
+  script.definitions.push_back({"Block", false, BoxDescription(1, 1, 1)});
+  zilktest::ScriptedDefinition unloadable{"Unloadable", false, BoxDescription(2, 2, 2)};
+  unloadable.failLoad = true;
+  script.definitions.push_back(unloadable);
+  zilktest::ScriptedDefinition sub{"Sub", true};
+  sub.children.push_back({0, "Block-1", Translation(1, 0, 0)});
+  sub.children.push_back({1, "Unloadable-1", Translation(2, 0, 0)});
+  script.definitions.push_back(sub);
+  zilktest::ScriptedDefinition top{"Top", true};
+  top.children.push_back({2, "Sub-1", Translation(0, 10, 0)});
+  top.children.push_back({2, "Sub-2", Translation(0, 20, 0)});
+  script.definitions.push_back(top);
+  script.roots.push_back({3, "Top-1"});
+  ZILKDocumentHandle source(new zilktest::ScriptedAssemblyDocument(script));
+  asm_import::EventRecord events;
+  EXPECT_EQ(Translate(source).Code(), zilk_result::kPartialSuccess);
+
+  ASSERT_EQ(Target().GetNumberOfAssemblies(), 1);
+  std::vector<int> subs;
+  for (int instance : zilkmil::testing::ListOf(ZILKMILAssemblyGetInstances,
+                                               Ps_TagValue(Target().GetAssemblies()[0]))) {
+    ZILKMILInstanceDef data;
+    ASSERT_EQ(ZILKMILInstanceGetData(instance, &data), zilkmil::kResultOk);
+    subs.push_back(data.part);
+  }
+  ASSERT_EQ(subs.size(), 2u);
+  EXPECT_EQ(subs[0], subs[1]) << "the sub-assembly was built twice";
+  EXPECT_EQ(zilkmil::testing::CountOf(ZILKMILAssemblyGetInstances, subs[0]), 1);
+  // The block and the unloadable part: one conversion each, each closed once.
+  EXPECT_EQ(events.nestedTranslations, 2);
+  EXPECT_EQ(events.nestedEnds, 2);
+  int open = 0;
+  for (const std::string& stage : events.stages) open += stage[0] == '+' ? 1 : -1;
+  EXPECT_EQ(open, 0);
+}
+
 // A cut feature of an assembly on its two block instances: each instance records its own tag,
 // the marked cut-feature assembly lists both and holds the marked tool body. With the user's
-// "TranslateAssemblyFeatures" off, the feature exporter is never asked.
+// "TranslateAssemblyFeatures" off, the feature exporter is never asked; a tool that converts to no
+// body changes nothing.
 TEST_F(AsmImport, CutFeatureOnTwoInstances) {
   AssemblyScript script;
   script.definitions.push_back({"Block", false, BoxDescription(4, 4, 4)});
@@ -198,11 +240,19 @@ TEST_F(AsmImport, CutFeatureOnTwoInstances) {
   cut.targets = {0, 1};
   script.features.push_back(cut);
 
-  for (bool features : {true, false}) {
-    SCOPED_TRACE(features);
-    auto* scripted = new zilktest::ScriptedAssemblyDocument(script);
+  const struct {
+    const char* name;
+    bool features;
+    bool emptyTool;
+  } cases[] = {{"built", true, false}, {"option off", false, false}, {"no tool", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool features = c.features && !c.emptyTool;
+    AssemblyScript variant = script;
+    if (c.emptyTool) variant.features[0].tool = zilktest::SourceDescription();
+    auto* scripted = new zilktest::ScriptedAssemblyDocument(variant);
     ZILKDocumentHandle source(scripted);
-    EXPECT_TRUE(Translate(source, features).IsSuccess());
+    EXPECT_TRUE(Translate(source, c.features).IsSuccess());
     ASSERT_EQ(Target().GetNumberOfAssemblies(), 1);
     const int top = Ps_TagValue(Target().GetAssemblies()[0]);
     std::vector<int> blocks;
@@ -218,9 +268,16 @@ TEST_F(AsmImport, CutFeatureOnTwoInstances) {
     }
     ASSERT_EQ(blocks.size(), 2u);
     if (!features) {
+      // Nothing of the feature: no cut assembly, no tag recorded on the instances.
       EXPECT_EQ(featureAssembly, 0);
-      EXPECT_EQ(scripted->Asked().features, 0);
-      EXPECT_EQ(scripted->Asked().featureFetches, 0);
+      for (int block : blocks) {
+        int tag = 0;
+        EXPECT_FALSE(ZILKGenericMfgAttributeTransfer::GetAttTag(block, tag));
+      }
+      if (!c.features) {
+        EXPECT_EQ(scripted->Asked().features, 0);
+        EXPECT_EQ(scripted->Asked().featureFetches, 0);
+      }
       continue;
     }
     // Each block instance carries the tag it had when the feature was built (the document's
