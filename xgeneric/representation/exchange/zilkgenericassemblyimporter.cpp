@@ -5,41 +5,15 @@
 #include "gk/gk_option.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "util/ps_optiondoc.h"
+#include "zilkbase/zilk_hash.h"
 #include "zilkbase/zilk_options.h"
 
 int rootPartCounter = 0;
 
-namespace {
-
-// The 32-bit integer mix; unsigned, so that every step wraps. The right shifts are those of a
-// signed value: the sign bit is carried in.
-uint32_t ShiftRight(uint32_t x, int bits) {
-  const uint32_t shifted = x >> bits;
-  return (x & 0x80000000u) != 0 ? shifted | ~(0xFFFFFFFFu >> bits) : shifted;
-}
-
-uint32_t Mix(uint32_t x) {
-  x += ~(x << 15);
-  x ^= ShiftRight(x, 10);
-  x += x << 3;
-  x ^= ShiftRight(x, 6);
-  x += ~(x << 11);
-  x ^= ShiftRight(x, 16);
-  return x;
-}
-
-}  // namespace
-
+// The toolkit tables' own mix of an 8-byte key: both halves mixed, then folded (wrapping
+// arithmetic, arithmetic right shifts).
 uint32_t HashEntityValue(uint64_t value) {
-  const uint32_t lo = static_cast<uint32_t>(value);
-  const uint32_t hi = static_cast<uint32_t>(value >> 32);
-  uint32_t c = Mix(lo) + ~(Mix(hi) << 15);
-  c ^= ShiftRight(c, 10);
-  c *= 9u;
-  c ^= ShiftRight(c, 6);
-  c += ~(c << 11);
-  c ^= ShiftRight(c, 16);
-  return c;
+  return static_cast<uint32_t>(zilk_hash::MixInt64(value));
 }
 
 uint32_t HashIdentifierEntity(const ZILKIdentifier& identifier) {

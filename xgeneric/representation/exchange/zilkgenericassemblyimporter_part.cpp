@@ -7,6 +7,7 @@
 #include "dravo/zilp_converter.h"
 #include "dravo/zilp_document.h"
 #include "dravo/zilp_options.h"
+#include "representation/exchange/ps_stagescope.h"
 #include "representation/exchange/zilkgenericassemblyimporter.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "zilkbase/zilk_task_event.h"
@@ -47,20 +48,15 @@ class NestedTranslationEvents {
  public:
   NestedTranslationEvents(const std::string& sourceType, const ZILPResult& result)
       : stage_(ZILKString("ZILKStackedTranslationStage"), 1, 1.0, false), result_(result) {
-    stage_.Fire();
     ZILKStartTranslationTaskEvent::Fire(sourceType.c_str(), "GENERIC", true, nullptr, ZILKString(),
                                         ZILKString());
   }
-  ~NestedTranslationEvents() {
-    ZILKEndTranslationTaskEvent::Fire(result_, true);
-    stage_.SetFinished();
-    stage_.Fire();
-  }
+  ~NestedTranslationEvents() { ZILKEndTranslationTaskEvent::Fire(result_, true); }
   NestedTranslationEvents(const NestedTranslationEvents&) = delete;
   NestedTranslationEvents& operator=(const NestedTranslationEvents&) = delete;
 
  private:
-  ZILKStartConversionStageEvent stage_;
+  const Ps_StageScope stage_;  // opened first, closed last
   const ZILPResult& result_;
 };
 

@@ -3,6 +3,7 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_importer_summary.h"
+#include "representation/exchange/ps_stagescope.h"
 #include "representation/exchange/zilkgenericassemblyimporter.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "xgeneric/zilkgenericpostprocessutils.h"
@@ -45,9 +46,8 @@ void ZILKGenericAssemblyImporter::AddAssembliesSummary(int count, const int* tag
 ZILPResult ZILKGenericAssemblyImporter::DoPostProcess() {
   if (document_ == nullptr) return zilk_result::kFailure;
   AddAssembliesSummary();
-  ZILKStartConversionStageEvent stage(ZILKString("ToGenericRepair"),
-                                      document_->GetNumberOfAssemblies(), 0.4, true);
-  stage.Fire();
+  const Ps_StageScope stage(ZILKString("ToGenericRepair"), document_->GetNumberOfAssemblies(), 0.4,
+                            true);
   // Inside an assembly translation the outer one post-processes the assemblies it builds.
   ZILKConverter* converter = document_->GetTranslationContext();
   if (converter != nullptr && converter->GetAssemblyContext() == nullptr &&
@@ -55,7 +55,5 @@ ZILPResult ZILKGenericAssemblyImporter::DoPostProcess() {
     // Its failures are reported by its own events and leave the assemblies as they were.
     static_cast<void>(ZILKGenericPostprocessUtils::PostProcessAssembly(document_));
   }
-  stage.SetFinished();
-  stage.Fire();
   return zilk_result::kSuccess;
 }

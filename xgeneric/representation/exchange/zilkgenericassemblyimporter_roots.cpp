@@ -3,6 +3,7 @@
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
+#include "representation/exchange/ps_stagescope.h"
 #include "representation/exchange/zilkgenericassemblyimporter.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tags/ps_bodytag.h"
@@ -15,26 +16,6 @@ namespace {
 const ZILKString kRootStage("AssemblyRoot");
 const ZILKString kRootPartStage("AssemblyRootPart");
 const ZILKString kAssemblyRep("Assembly");
-
-// A conversion stage opened on construction and closed, marked finished, on every way out.
-class StageScope {
- public:
-  StageScope(const ZILKString& name, int steps, double weight, bool flag, bool open)
-      : event_(name, steps, weight, flag), open_(open) {
-    if (open_) event_.Fire();
-  }
-  ~StageScope() {
-    if (!open_) return;
-    event_.SetFinished();
-    event_.Fire();
-  }
-  StageScope(const StageScope&) = delete;
-  StageScope& operator=(const StageScope&) = delete;
-
- private:
-  ZILKStartConversionStageEvent event_;
-  bool open_;
-};
 
 }  // namespace
 
@@ -52,7 +33,7 @@ ZILPResult ZILKGenericAssemblyImporter::DoImport(ZILKAssemblyExporter* exporter)
   int imported = 0;
   bool lost = false;
   {
-    const StageScope stage(kRootStage, count, 1.0, false, true);
+    const Ps_StageScope stage(kRootStage, count, 1.0, false, true);
     for (int i = 0; i < count; ++i) {
       bool made = false;
       last = ImportRoot(i, made);
@@ -95,7 +76,7 @@ ZILPResult ZILKGenericAssemblyImporter::ImportRoot(int index, bool& imported) {
     }
     int parts = 0;
     if (exporter_->GetUniquePartsCount(definition, parts).IsFailure()) parts = 0;
-    const StageScope stage(kRootPartStage, parts, 1.0, false, parts > 0);
+    const Ps_StageScope stage(kRootPartStage, parts, 1.0, false, parts > 0);
     ZILKDocumentHandle document;
     result = ImportComponentDefinition(definition, document);
     if (IsHardFailure(result) || !document.IsValid()) return;
