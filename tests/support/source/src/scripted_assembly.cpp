@@ -1,7 +1,11 @@
 // The scripted source of assemblies: its exporters answer from the script.
 #include "zilktest/scripted_assembly.h"
 
+#include <utility>
+
+#include "dravo/zilk_converter.h"
 #include "dravo/zilk_rep_type.h"
+#include "zilkbase/zilk_option.h"
 
 namespace zilktest {
 
@@ -21,6 +25,28 @@ bool Is(const ZILKIdentifier& id, ScriptedAssemblyKind kind) {
 ZILKIdentifier Make(uintptr_t value, const char* type) {
   return ZILKIdentifier(reinterpret_cast<const void*>(value), type, nullptr, kClass);
 }
+
+// A tool's document: it notes the option its conversion gives the tool when asked for its B-rep.
+class ScriptedToolDocument : public ScriptedSourceDocument {
+ public:
+  ScriptedToolDocument(SourceDescription description, ScriptedAssemblyAsks& asks)
+      : ScriptedSourceDocument(std::move(description)), asks_(asks) {}
+  ZILPResult GetVantorExportRep(const ZILKRepType& type,
+                                ZILKExportRepresentation*& exporter) override {
+    ZILKConverter* context = GetTranslationContext();
+    ZILKOption* option = nullptr;
+    bool on = false;
+    if (context != nullptr &&
+        context->GetUserOption(ZILKString("CheckAndFixReverseBody"), option).IsSuccess() &&
+        option != nullptr && option->GetValue(on).IsSuccess()) {
+      asks_.toolReverseCheck = on ? 1 : 0;
+    }
+    return ScriptedSourceDocument::GetVantorExportRep(type, exporter);
+  }
+
+ private:
+  ScriptedAssemblyAsks& asks_;
+};
 
 }  // namespace
 
@@ -219,7 +245,7 @@ ZILPResult ScriptedAssemblyExporter::CreateDefinitionEmptyDocument(const ZILKIde
   if (Is(definition, ScriptedAssemblyKind::kFeature)) {
     const int f = IndexOf(definition);
     if (f >= static_cast<int>(script_.features.size())) return zilk_result::kFailure;
-    document = new ScriptedSourceDocument(script_.features[f].tool);
+    document = new ScriptedToolDocument(script_.features[f].tool, asks_);
     return zilk_result::kSuccess;
   }
   const int d = Definition(definition);

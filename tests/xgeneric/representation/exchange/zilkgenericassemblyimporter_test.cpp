@@ -60,6 +60,9 @@ class AsmImport : public asm_import::AssemblyImportSession {
       EXPECT_TRUE(converter.AddUserOption(ZILKString("TranslateAssemblyFeatures"), ZILKValue(false))
                       .IsSuccess());
     }
+    // The user's choice holds for the parts; a cut tool is always checked for a reversed body.
+    EXPECT_TRUE(converter.AddUserOption(ZILKString("CheckAndFixReverseBody"), ZILKValue(false))
+                    .IsSuccess());
     return ZILKTranslation::Run(&converter, source, target_);
   }
   Ps_DocumentTag& Target() { return *dynamic_cast<Ps_DocumentTag*>(target_.Get()); }
@@ -225,7 +228,7 @@ TEST_F(AsmImport, SubAssemblyWithFailedChildBuiltOnceAndEventsClosed) {
 // A cut feature of an assembly on its two block instances: each instance records its own tag,
 // the marked cut-feature assembly lists both and holds the marked tool body. With the user's
 // "TranslateAssemblyFeatures" off, the feature exporter is never asked; a tool that converts to no
-// body changes nothing.
+// body changes nothing. The tool's conversion checks for reversed bodies whatever the user set.
 TEST_F(AsmImport, CutFeatureOnTwoInstances) {
   AssemblyScript script;
   script.definitions.push_back({"Block", false, BoxDescription(4, 4, 4)});
@@ -304,6 +307,7 @@ TEST_F(AsmImport, CutFeatureOnTwoInstances) {
     ASSERT_EQ(ZILKMILInstanceGetData(tools[0], &tool), zilkmil::kResultOk);
     EXPECT_TRUE(ZILKGenericMfgAttributeTransfer::IsAssemblyCutTool(tool.part));
     EXPECT_EQ(scripted->Asked().toolLoads, 1);
+    EXPECT_EQ(scripted->Asked().toolReverseCheck, 1);
   }
 }
 

@@ -74,6 +74,9 @@ struct ScriptedAssemblyAsks {
   int loads = 0;           // part definition documents filled
   int toolLoads = 0;       // tool documents filled
   int featureFetches = 0;  // GetAssemblyFeatureExporter calls
+  // The user option "CheckAndFixReverseBody" as the tool's conversion saw it: -1 not seen (or
+  // not set), 0 false, 1 true.
+  int toolReverseCheck = -1;
 };
 
 class ScriptedFeatureExporter : public ZILKAssemblyFeatureExporter {
