@@ -48,6 +48,16 @@ class ScriptedToolDocument : public ScriptedSourceDocument {
   ScriptedAssemblyAsks& asks_;
 };
 
+// A part's document that cannot name the types it prefers to export.
+class ScriptedUnnamedTypesDocument : public ScriptedSourceDocument {
+ public:
+  using ScriptedSourceDocument::ScriptedSourceDocument;
+  ZILPResult GetPreferredExportRepTypes(ZILKRepTypes& types) override {
+    static_cast<void>(types);
+    return zilk_result::kFailure;
+  }
+};
+
 }  // namespace
 
 ScriptedTransform Translation(double x, double y, double z) {
@@ -250,7 +260,9 @@ ZILPResult ScriptedAssemblyExporter::CreateDefinitionEmptyDocument(const ZILKIde
   }
   const int d = Definition(definition);
   if (d < 0 || script_.definitions[d].assembly) return zilk_result::kFailure;
-  document = new ScriptedSourceDocument(script_.definitions[d].part);
+  const ScriptedDefinition& part = script_.definitions[d];
+  document = part.unnamedTypes ? new ScriptedUnnamedTypesDocument(part.part)
+                               : new ScriptedSourceDocument(part.part);
   return zilk_result::kSuccess;
 }
 

@@ -184,6 +184,25 @@ TEST_F(AsmImport, PartRootBodiesReachTheTargetPlaced) {
   EXPECT_NEAR(box.z_high, 9, 1e-6);
 }
 
+// A part whose document cannot name the types it prefers is converted as B-rep: its body arrives.
+TEST_F(AsmImport, PartWithUnnamedTypesConvertsAsBRep) {
+  AssemblyScript script;
+  zilktest::ScriptedDefinition block{"Block", false, BoxDescription(1, 2, 3)};
+  block.unnamedTypes = true;
+  script.definitions.push_back(block);
+  zilktest::ScriptedDefinition frame{"Frame", true};
+  frame.children.push_back({0, "Block-1", Translation(0, 0, 0)});
+  script.definitions.push_back(frame);
+  script.roots.push_back({1, "Frame-1"});
+  ZILKDocumentHandle source(new zilktest::ScriptedAssemblyDocument(script));
+  EXPECT_TRUE(Translate(source).IsSuccess());
+  ASSERT_EQ(Target().GetNumberOfAssemblies(), 1);
+  std::vector<asm_import::Leaf> leaves;
+  asm_import::WalkTree(Ps_TagValue(Target().GetAssemblies()[0]), asm_import::Identity(), leaves);
+  ASSERT_EQ(leaves.size(), 1u);
+  EXPECT_EQ(zilkmil::testing::CountOf(ZILKMILBodyGetFaces, leaves[0].body), 6);
+}
+
 // A sub-assembly placed twice whose last child fails is built once: both places refer to the one
 // assembly, which holds the block that did arrive; the import answers 1. A part that cannot be
 // loaded is converted by no one, and every nested conversion's events are closed.

@@ -44,6 +44,8 @@ struct ScriptedDefinition {
   SourceDescription part;  // the part's content (parts only)
   std::vector<ScriptedComponent> children;
   bool failLoad = false;  // LoadDefinitionDocument answers a failure for it
+  // Its document cannot name the types it prefers to export (it exports "BRep" all the same).
+  bool unnamedTypes = false;
 };
 
 struct ScriptedCutFeature {
