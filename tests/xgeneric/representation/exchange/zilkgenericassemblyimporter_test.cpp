@@ -317,7 +317,9 @@ TEST_F(AsmImport, CutFeatureOnTwoInstances) {
     int* listed = nullptr;
     ASSERT_TRUE(Ps_AttManfEntity::Instance().Get(featureAssembly, count, listed));
     std::vector<int> cutInstances(listed, listed + count);
-    if (listed != nullptr) EXPECT_EQ(ZILKMILMemoryRelease(listed), zilkmil::kResultOk);
+    if (listed != nullptr) {
+      EXPECT_EQ(ZILKMILMemoryRelease(listed), zilkmil::kResultOk);
+    }
     EXPECT_EQ(cutInstances, recorded);
     const std::vector<int> tools =
         zilkmil::testing::ListOf(ZILKMILAssemblyGetInstances, featureAssembly);

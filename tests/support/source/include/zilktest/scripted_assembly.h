@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dravo/zilk_assembly_exporter.h"
@@ -32,6 +33,11 @@ using ScriptedTransform = std::array<double, 12>;  // linear part column by colu
 ScriptedTransform Translation(double x, double y, double z);
 
 struct ScriptedComponent {
+  ScriptedComponent() = default;
+  ScriptedComponent(int placed, std::string instanceName,
+                    ScriptedTransform placement = Translation(0, 0, 0))
+      : definition(placed), name(std::move(instanceName)), transform(placement) {}
+
   int definition = 0;
   std::string name;
   ScriptedTransform transform = Translation(0, 0, 0);
@@ -39,6 +45,11 @@ struct ScriptedComponent {
 };
 
 struct ScriptedDefinition {
+  ScriptedDefinition() = default;
+  ScriptedDefinition(std::string definitionName, bool isAssembly,
+                     SourceDescription content = SourceDescription())
+      : name(std::move(definitionName)), assembly(isAssembly), part(std::move(content)) {}
+
   std::string name;
   bool assembly = false;
   SourceDescription part;  // the part's content (parts only)
