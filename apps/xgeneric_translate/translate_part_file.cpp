@@ -27,19 +27,10 @@ ZILKFileHandle FileOf(const std::string& path) {
   return ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())));
 }
 
-// The connector's documents, made through its entry points, for the translations that need new
-// ones: each part of an assembly is translated on its own, from a document of its own.
-ZILPResult MakeGeneric(bool source, bool target, ZILKDocument*& document) {
-  document = nullptr;
-  const int made =
-      source && !target ? CreateSourceDocument(&document) : CreateTargetDocument(&document);
-  return made == 0 ? ZILPResult(zilk_result::kSuccess) : ZILPResult(zilk_result::kFailure);
-}
-
+// The peer's documents for the target; the connector registers its own kind when it starts.
 bool RegisterDocuments() {
-  ZILKDocumentFactory& factory = ZILKDocumentFactory::GetInstance();
-  if (ZILKPeerDocument::Register().IsFailure()) return false;
-  return factory.IsRegistered("GENERIC") || factory.Register("GENERIC", MakeGeneric).IsSuccess();
+  return ZILKPeerDocument::Register().IsSuccess() &&
+         ZILKDocumentFactory::GetInstance().IsRegistered("GENERIC");
 }
 
 }  // namespace

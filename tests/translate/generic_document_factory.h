@@ -1,5 +1,5 @@
 // The connector's documents for the nested translation of each part of an assembly, registered
-// with the framework's factory as a host registers them.
+// with the framework's factory by the connector's start.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,18 +8,9 @@
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkpeer/zilk_peer_document.h"
 
-inline ZILPResult MakeGenericDocument(bool source, bool target, ZILKDocument*& document) {
-  document = nullptr;
-  const int made =
-      source && !target ? CreateSourceDocument(&document) : CreateTargetDocument(&document);
-  return made == 0 ? ZILPResult(zilk_result::kSuccess) : ZILPResult(zilk_result::kFailure);
-}
-
-// Registers the documents unless the process already has them.
+// The connector registers its documents when it starts: a started connector has them.
 inline bool RegisterGenericDocuments() {
-  ZILKDocumentFactory& factory = ZILKDocumentFactory::GetInstance();
-  return factory.IsRegistered("GENERIC") ||
-         factory.Register("GENERIC", MakeGenericDocument).IsSuccess();
+  return ZILKDocumentFactory::GetInstance().IsRegistered("GENERIC");
 }
 
 // Suites that translate between the peer's files and GENERIC documents, an assembly's nested

@@ -6,6 +6,7 @@
 #include "ProtectedInterfaces/ps_system.h"
 #include "admin/ps_sessionsteps.h"
 #include "dravo/zilk_architecture.h"
+#include "dravo/zilk_document_factory.h"
 #include "gk/gk_system.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "util/zilkgenericpartitionmgr.h"
@@ -28,6 +29,33 @@ int CreateDocument(ZILKDocument** document, bool source, bool target) {
   return 0;
 }
 
+// The framework's document factory makes the connector's documents by the kind "GENERIC" (keys
+// are compared exactly) for the translations that need new ones: each part of an assembly is
+// translated on its own into a document of its own.
+ZILPResult MakeGenericDocument(bool source, bool target, ZILKDocument*& document) {
+  document = nullptr;
+  const bool asSource = source && !target;  // a document to be both is made to be written
+  const int made = CreateDocument(&document, asSource, !asSource);
+  return made == 0 ? ZILPResult(zilk_result::kSuccess) : ZILPResult(zilk_result::kFailure);
+}
+
+const ZILKString kGenericKind("GENERIC");
+bool registeredKind = false;  // the kind is this library's: its last stop takes it back
+
+void RegisterGenericKind() {
+  if (registeredKind) return;
+  ZILKDocumentFactory& factory = ZILKDocumentFactory::GetInstance();
+  // A host that registered its own creator for the kind keeps it.
+  if (factory.IsRegistered(kGenericKind)) return;
+  registeredKind = factory.Register(kGenericKind, MakeGenericDocument).IsSuccess();
+}
+
+void UnregisterGenericKind() {
+  if (!registeredKind || Ps_System::Instance.GetStartCount() > 0) return;
+  // The creator is this library's code: it must not outlive the session in the factory.
+  registeredKind = !ZILKDocumentFactory::GetInstance().Unregister(kGenericKind).IsSuccess();
+}
+
 }  // namespace
 
 extern "C" {
@@ -41,12 +69,14 @@ int ConnectorAvailable() {
 int ConnectorStartup() {
   Gk_System::Instance().startEngine();
   Ps_System::Instance.Start(ConnectorSessionSteps());
+  RegisterGenericKind();
   ZILKArchitecture_fct = ZILKArchitecture_fctBackup;
   return 0;
 }
 
 int ConnectorShutdown() {
   Ps_System::Instance.Stop(ConnectorSessionSteps());
+  UnregisterGenericKind();
   Gk_System::Instance().stopEngine();
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "dravo/zilk_import_representation.h"
 #include "dravo/zilk_rep_type.h"
 #include "representation/exchange/zilkgenericassemblyexporter.h"
+#include "representation/exchange/zilkgenericassemblyimporter.h"
 #include "representation/exchange/zilkgenericbrepexporter.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
 #include "representation/exchange/zilkgenericdocfeatureexporter.h"
@@ -57,8 +58,8 @@ ZILPResult Ps_DocumentTag::GetVantorExportRep(const ZILKRepType& type,
   return zilk_result::kUnsupportedRepType;
 }
 
-// The importers that build assemblies and document features from a source are not part of this
-// library yet: their types say so rather than hand out an object that imports nothing.
+// The importer that builds document features from a source is not part of this library yet: its
+// type says so rather than hand out an object that imports nothing.
 ZILPResult Ps_DocumentTag::GetVantorImportRep(const ZILKRepType& type,
                                               ZILKImportRepresentation*& importer) {
   importer = nullptr;
@@ -66,8 +67,11 @@ ZILPResult Ps_DocumentTag::GetVantorImportRep(const ZILKRepType& type,
     importer = new ZILKGenericBRepImporter(this);
     return zilk_result::kSuccess;
   }
-  if (FactoryTypeIs(type, zilk_rep_type::kAssembly) ||
-      FactoryTypeIs(type, zilk_rep_type::kDocumentFeature)) {
+  if (FactoryTypeIs(type, zilk_rep_type::kAssembly)) {
+    importer = new ZILKGenericAssemblyImporter(this);
+    return zilk_result::kSuccess;
+  }
+  if (FactoryTypeIs(type, zilk_rep_type::kDocumentFeature)) {
     return zilk_result::kNotImplemented;
   }
   if (FactoryTypeIs(type, zilk_rep_type::kManufacturing)) {

@@ -16,6 +16,7 @@
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "dravo/gk_importmachine.h"
+#include "dravo/zilk_attribute_exporter.h"
 #include "dravo/zilk_callback_shared.h"
 #include "dravo/zilk_document_utils.h"
 #include "gk/gk_importcontext.h"

@@ -25,6 +25,7 @@
 #include "gk/zilkmorph3d.h"
 #include "gk/zilkpoint3d.h"
 #include "representation/exchange/zilkgenericassemblyexporter.h"
+#include "representation/exchange/zilkgenericassemblyimporter.h"
 #include "representation/exchange/zilkgenericbrepexporter.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
 #include "representation/exchange/zilkgenericdocfeatureexporter.h"
@@ -198,16 +199,23 @@ TEST_F(DocumentFactories, TargetDocumentLoadsItsImportersByName) {
   }
 }
 
-// The B-rep importer is the connector's own, made for the document that asked.
-TEST_F(DocumentFactories, TargetDocumentBuildsItsBRepImporter) {
+// The B-rep and assembly importers are the connector's own, made for the document that asked.
+TEST_F(DocumentFactories, TargetDocumentBuildsItsBRepAndAssemblyImporters) {
   Ps_DocumentTag document(false, true);
-  const FacAnswer answer = FacImport(document, "BRep");
-  EXPECT_EQ(answer.code, zilk_result::kSuccess);
-  ASSERT_TRUE(answer.object.IsValid());
-  EXPECT_NE(dynamic_cast<ZILKGenericBRepImporter*>(answer.object.Get()), nullptr);
-  EXPECT_FALSE(answer.object->IsExporter());
-  EXPECT_STREQ(answer.object->GetType().GetName(), "BRep");
-  EXPECT_EQ(answer.object->GetDocument(), &document);
+  for (const char* type : {"BRep", "Assembly"}) {
+    SCOPED_TRACE(type);
+    const FacAnswer answer = FacImport(document, type);
+    EXPECT_EQ(answer.code, zilk_result::kSuccess);
+    ASSERT_TRUE(answer.object.IsValid());
+    const bool connectors =
+        std::string(type) == "BRep"
+            ? dynamic_cast<ZILKGenericBRepImporter*>(answer.object.Get()) != nullptr
+            : dynamic_cast<ZILKGenericAssemblyImporter*>(answer.object.Get()) != nullptr;
+    EXPECT_TRUE(connectors);
+    EXPECT_FALSE(answer.object->IsExporter());
+    EXPECT_STREQ(answer.object->GetType().GetName(), type);
+    EXPECT_EQ(answer.object->GetDocument(), &document);
+  }
 }
 
 // Without a sibling library, and with one that fails or makes the wrong direction, the registry's
@@ -244,9 +252,9 @@ TEST_F(DocumentFactories, RegistryFailuresArePassedOnWithoutAnObject) {
   }
 }
 
-// Importers of assemblies and document features are not built yet: they say so and hand out
-// nothing. Types a side does not offer answer 0x1000004, with nothing, even when a
-// sibling library offers that type under the other side's names.
+// The importer of document features is not built yet: it says so and hands out nothing. Types a
+// side does not offer answer 0x1000004, with nothing, even when a sibling library offers that type
+// under the other side's names.
 TEST_F(DocumentFactories, TypesNotBuiltOrNotOfferedGiveNoObject) {
   Ps_DocumentTag document(true, true);
   const FacRegistered header(kFacHeader, &FacMakeHeader);
@@ -257,7 +265,6 @@ TEST_F(DocumentFactories, TypesNotBuiltOrNotOfferedGiveNoObject) {
     bool exporter;
     uint32_t code;
   } cases[] = {
-      {"Assembly", false, zilk_result::kNotImplemented},
       {"DocumentFeature", false, zilk_result::kNotImplemented},
       {"Manufacturing", true, zilk_result::kUnsupportedRepType},
       {"PMI", true, zilk_result::kUnsupportedRepType},
