@@ -9,6 +9,7 @@
 #include "representation/exchange/zilkgenericbrepexporter.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
 #include "representation/exchange/zilkgenericdocfeatureexporter.h"
+#include "representation/exchange/zilkgenericdocfeatureimporter.h"
 #include "tplgy/document/ps_documenttag.h"
 
 namespace {
@@ -58,8 +59,6 @@ ZILPResult Ps_DocumentTag::GetVantorExportRep(const ZILKRepType& type,
   return zilk_result::kUnsupportedRepType;
 }
 
-// The importer that builds document features from a source is not part of this library yet: its
-// type says so rather than hand out an object that imports nothing.
 ZILPResult Ps_DocumentTag::GetVantorImportRep(const ZILKRepType& type,
                                               ZILKImportRepresentation*& importer) {
   importer = nullptr;
@@ -72,7 +71,8 @@ ZILPResult Ps_DocumentTag::GetVantorImportRep(const ZILKRepType& type,
     return zilk_result::kSuccess;
   }
   if (FactoryTypeIs(type, zilk_rep_type::kDocumentFeature)) {
-    return zilk_result::kNotImplemented;
+    importer = new ZILKGenericDocFeatureImporter(this);
+    return zilk_result::kSuccess;
   }
   if (FactoryTypeIs(type, zilk_rep_type::kManufacturing)) {
     return FactoryLoad(kManufacturingImporter, this, importer);

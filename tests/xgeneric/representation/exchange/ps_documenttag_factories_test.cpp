@@ -29,6 +29,7 @@
 #include "representation/exchange/zilkgenericbrepexporter.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
 #include "representation/exchange/zilkgenericdocfeatureexporter.h"
+#include "representation/exchange/zilkgenericdocfeatureimporter.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "util/ps_attribtransfer.h"
 #include "util/ps_morph.h"
@@ -252,10 +253,21 @@ TEST_F(DocumentFactories, RegistryFailuresArePassedOnWithoutAnObject) {
   }
 }
 
-// The importer of document features is not built yet: it says so and hands out nothing. Types a
-// side does not offer answer 0x1000004, with nothing, even when a sibling library offers that type
-// under the other side's names.
-TEST_F(DocumentFactories, TypesNotBuiltOrNotOfferedGiveNoObject) {
+// The document-feature importer is the connector's own, made for the document.
+TEST_F(DocumentFactories, TargetDocumentMakesItsDocumentFeatureImporter) {
+  Ps_DocumentTag document(false, true);
+  const FacAnswer answer = FacImport(document, "DocumentFeature");
+  EXPECT_EQ(answer.code, zilk_result::kSuccess);
+  ASSERT_TRUE(answer.object.IsValid());
+  EXPECT_FALSE(answer.object->IsExporter());
+  EXPECT_STREQ(answer.object->GetType().GetName(), "DocumentFeature");
+  EXPECT_NE(dynamic_cast<ZILKGenericDocFeatureImporter*>(answer.object.Get()), nullptr);
+  EXPECT_EQ(answer.object->GetDocument(), &document);
+}
+
+// Types a side does not offer answer 0x1000004, with nothing, even when a sibling library offers
+// that type under the other side's names.
+TEST_F(DocumentFactories, TypesNotOfferedGiveNoObject) {
   Ps_DocumentTag document(true, true);
   const FacRegistered header(kFacHeader, &FacMakeHeader);
   const FacRegistered manufacturing(kFacManufacturing, &FacMakeManufacturing);
@@ -265,7 +277,6 @@ TEST_F(DocumentFactories, TypesNotBuiltOrNotOfferedGiveNoObject) {
     bool exporter;
     uint32_t code;
   } cases[] = {
-      {"DocumentFeature", false, zilk_result::kNotImplemented},
       {"Manufacturing", true, zilk_result::kUnsupportedRepType},
       {"PMI", true, zilk_result::kUnsupportedRepType},
       {"Header", false, zilk_result::kUnsupportedRepType},
