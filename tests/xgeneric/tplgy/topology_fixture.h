@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,5 +62,16 @@ class TopologySession : public ConnectorSession {
     std::vector<int> tags(bodies.Data(), bodies.Data() + bodies.Count());
     std::sort(tags.begin(), tags.end());
     return tags;
+  }
+
+  // The groups a body owns, in tag order (the kernel's store dump names each group's owner).
+  std::vector<int> GroupsOf(int body) const {
+    std::vector<int> groups;
+    std::istringstream dump(zilkmil::test::DumpPartition(partition_));
+    const std::string owner = "group owner=" + std::to_string(body) + " ";
+    for (std::string line; std::getline(dump, line);) {
+      if (line.find(owner) != std::string::npos) groups.push_back(std::stoi(line));
+    }
+    return groups;
   }
 };

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,17 +46,6 @@ class DocFeatureImport : public TopologySession {
     ZILKHandle<ZILKImportRepresentation> importer(made);
     ASSERT_NE(dynamic_cast<ZILKGenericDocFeatureImporter*>(made), nullptr);
     EXPECT_TRUE(importer->Import(&exporter).IsSuccess());
-  }
-
-  // The groups a body owns, in tag order (the kernel's store dump names each group's owner).
-  std::vector<int> GroupsOf(int body) const {
-    std::vector<int> groups;
-    std::istringstream dump(zilkmil::test::DumpPartition(partition_));
-    const std::string owner = "group owner=" + std::to_string(body) + " ";
-    for (std::string line; std::getline(dump, line);) {
-      if (line.find(owner) != std::string::npos) groups.push_back(std::stoi(line));
-    }
-    return groups;
   }
 };
 

@@ -30,17 +30,6 @@ int NoteTagOf(const Ps_BodyTag* body) {
 
 class NoteCarrier : public TopologySession {
  protected:
-  // The groups a body owns, in tag order (read from the kernel's store dump, which names each
-  // group's owner).
-  std::vector<int> GroupsOf(int body) const {
-    std::vector<int> groups;
-    std::istringstream dump(zilkmil::test::DumpPartition(partition_));
-    const std::string owner = "group owner=" + std::to_string(body) + " ";
-    for (std::string line; std::getline(dump, line);) {
-      if (line.find(owner) != std::string::npos) groups.push_back(std::stoi(line));
-    }
-    return groups;
-  }
   std::vector<int> PartitionBodies() const { return ListOf(ZILKMILPartitionAskBodies, partition_); }
 
   static ZILKDocumentHandle Document(bool source, const std::string& path) {
