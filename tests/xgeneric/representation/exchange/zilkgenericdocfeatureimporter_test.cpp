@@ -100,6 +100,29 @@ TEST_F(DocFeatureImport, ActiveSystemBecomesEveryWorkCoordinateSystemWithTheOrig
   }
 }
 
+// Several active systems are each set in turn; an entity holds one work coordinate system, so the
+// later ones are refused and the first active one stays, and the import still answers success.
+TEST_F(DocFeatureImport, WithSeveralActiveSystemsTheFirstStays) {
+  DocFeatureScript script;
+  script.systems.push_back({zilktest::Translation(4, 5, 6), true});
+  script.systems.push_back({zilktest::Translation(7, 8, 9), true});
+  ScriptedDocFeatureExporter exporter(nullptr, script);
+  Ps_DocumentTag target(false, true);
+  target.SetNativeDocumentCaptive(false);
+  const int body = MakeBox();
+  ASSERT_TRUE(target.AddEntity(body));
+  RunImport(target, exporter);
+  const int def = Ps_AttWcs::Instance().GetAttribDef();
+  Ps_KernelArray<int> attribs;
+  ASSERT_EQ(ZILKMILEntityGetAttribs(body, def, attribs.count(), attribs.out()), zilkmil::kResultOk);
+  EXPECT_EQ(attribs.Count(), 1);
+  std::vector<ZILKMILVector> vectors;
+  ASSERT_TRUE(Ps_AttribRead::Vectors(body, def, 0, vectors));
+  ASSERT_EQ(vectors.size(), 4u);
+  EXPECT_EQ(vectors[0], (ZILKMILVector{4, 5, 6}));
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &body), zilkmil::kResultOk);
+}
+
 // ---- Layer filters ------------------------------------------------------------------------------
 
 // A filter of type 0 takes every layer with an id (not the one still at -1); a filter listing a
