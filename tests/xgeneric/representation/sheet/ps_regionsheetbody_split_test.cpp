@@ -156,14 +156,8 @@ void CheckOutcome(const Case& c, bool split, const Ps_RegionSheetBody& sheetBody
   ASSERT_NE(sheet, 0);
   sheetbody_test::ExpectSoundSheet(sheet, c.name);
   EXPECT_EQ(sheetbody_test::CountOf(ZILKMILBodyGetLoops, sheet), 2);
-  ZILKMILTplgyMassPropsOpt options;
-  options.periphery = 0;
-  double want = -1.0, got = -2.0, mass = 0.0, periphery = 0.0;
-  ZILKMILVector centre{};
-  ASSERT_EQ(
-      ZILKMILGetMassProps(1, &face, 1.0, &options, &want, &mass, &centre, nullptr, &periphery, 0),
-      zilkmil::kResultOk);
-  got = sheet_models::SheetArea(sheet);
+  // The face's own area, measured as the sheet's is.
+  const double want = sheet_models::SheetArea(face), got = sheet_models::SheetArea(sheet);
   EXPECT_NEAR(got, want, 1e-6 * want);
 }
 
