@@ -28,15 +28,6 @@
 
 namespace region_sheet_models {
 
-std::vector<int> Tags(ZILKMILResult (*query)(int, int*, int**), int tag) {
-  int count = 0;
-  int* tags = nullptr;
-  if (query(tag, &count, &tags) != zilkmil::kResultOk) return {};
-  std::vector<int> list(tags, tags + count);
-  if (tags != nullptr) ZILKMILMemoryRelease(tags);
-  return list;
-}
-
 // Checks known to fail on a route, with the cause (the route's name, then the kind of check).
 const zilktest::KnownGap kGaps[] = {
     {"Route2D/regions", "no region",
@@ -71,10 +62,10 @@ TEST_P(RegionSheetModels, EveryFaceWithHolesGivesASoundSheetOfItsArea) {
   ASSERT_NE(body, 0);
   int holed = 0;
   Sweep sweep;
-  const std::vector<int> faces = Tags(ZILKMILBodyGetFaces, body);
+  const std::vector<int> faces = testbody::List(ZILKMILBodyGetFaces, body);
   for (size_t index = 0; index < faces.size(); ++index) {
     const int face = faces[index];
-    if (Tags(ZILKMILFaceGetLoops, face).size() < 2) continue;
+    if (testbody::List(ZILKMILFaceGetLoops, face).size() < 2) continue;
     ++holed;
     const std::string name = "face " + std::to_string(index) + ": ";
     Gk_RegionList regions = BuildNativeRegions(Ps_TagPointer<Ps_FaceTag>(face));

@@ -147,7 +147,9 @@ void CheckOutcome(const Case& c, bool split, const Ps_RegionSheetBody& sheetBody
     EXPECT_EQ(sheet, entry);
     EXPECT_TRUE(sheetbody_test::Alive(entry));
     // A walk that ran leaves the trim data empty; one that did not start leaves them as they were.
-    if (c.hollowHole) EXPECT_EQ(sheetBody.PCurveCount(), 0);
+    if (c.hollowHole) {
+      EXPECT_EQ(sheetBody.PCurveCount(), 0);
+    }
     return;
   }
   EXPECT_EQ(sheetBody.PCurveCount(), 0);
