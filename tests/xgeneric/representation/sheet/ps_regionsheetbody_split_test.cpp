@@ -5,6 +5,7 @@
 // are empty after a split, and the region's handles come back to their counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +23,40 @@
 #include "trim/ps_natvregionbuilder.h"
 #include "trim/trim_test_support.h"
 #include "util/ps_optiondoc.h"
-#include "zilktest/known_gaps.h"
 
 namespace region_sheet_split {
 
 using curve_test::OptionScope;
+
+// The native region with its outer contour first, as a region lists them (the native region of a
+// face read from a file may list the hole first).
+class OuterFirst : public Gk_Region {
+ public:
+  explicit OuterFirst(Gk_RegionHandle native) : native_(std::move(native)) {}
+  Gk_ContourList getContours() const override {
+    Gk_ContourList contours = native_->getContours();
+    // The outer contour is the widest: the one whose arcs' ends span the largest box.
+    auto span = [](const Gk_ContourHandle& c) {
+      double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+      for (const Gk_JordonHandle& j : c->getJordons()) {
+        const ZILKPoint3D& p = j->startPoint();
+        const double xyz[3] = {p.x(), p.y(), p.z()};
+        for (int k = 0; k < 3; ++k)
+          lo[k] = std::min(lo[k], xyz[k]), hi[k] = std::max(hi[k], xyz[k]);
+      }
+      return (hi[0] - lo[0]) + (hi[1] - lo[1]) + (hi[2] - lo[2]);
+    };
+    std::stable_sort(
+        contours.begin(), contours.end(),
+        [&](const Gk_ContourHandle& a, const Gk_ContourHandle& b) { return span(a) > span(b); });
+    return contours;
+  }
+  Gk_Span getDomain() const override { return native_->getDomain(); }
+  Gk_Surface3Handle getSurface() const override { return native_->getSurface(); }
+
+ private:
+  Gk_RegionHandle native_;
+};
 
 // A region of the native region's outer contour and a second contour whose arcs carry no curve.
 class HollowSecondContour : public Gk_Region {
@@ -67,14 +97,6 @@ const Case kCases[] = {
     {"HoleWithoutCurves", false, 2, true, true, false},
 };
 
-// Cases known to fail, with the cause.
-const zilktest::KnownGap kGaps[] = {
-    {"Split", "split",
-     "the kernel subtracts the hole's sheet from the outer contour's sheet with success but "
-     "hands back no body (the outer sheet is used up), so the entry sheet comes back; the "
-     "per-contour sheets of a real hole are not yet understood"},
-};
-
 void CheckOutcome(const Case& c, bool split, const Ps_RegionSheetBody& sheetBody,
                   const Gk_RegionHandle& region, int regionRefs, int entry, int face);
 
@@ -100,7 +122,7 @@ TEST_P(RegionSheetSplit, TheHoleIsSubtractedOrTheEntrySheetStays) {
             zilkmil::kResultOk ||
         surfaceClass != zilkmil::kClassPlane)
       continue;
-    native = regions[0];
+    native = Gk_RegionHandle(new OuterFirst(regions[0]));
     face = f;
     break;
   }
@@ -132,9 +154,7 @@ TEST_P(RegionSheetSplit, TheHoleIsSubtractedOrTheEntrySheetStays) {
   }
   const bool split = sheetBody.SplitExclusiveContours(region);
   zilkmil::test::ClearInjections();
-  zilktest::RunWithKnownGap(zilktest::FindKnownGap(kGaps, c.name), [&] {
-    CheckOutcome(c, split, sheetBody, region, regionRefs, entry, face);
-  });
+  CheckOutcome(c, split, sheetBody, region, regionRefs, entry, face);
 }
 
 void CheckOutcome(const Case& c, bool split, const Ps_RegionSheetBody& sheetBody,
