@@ -10,6 +10,8 @@
 // exporter is borrowed.
 #pragma once
 
+#include <functional>
+
 #include "dravo/zilk_identifier.h"
 #include "geom/ps_trimimportcontext.h"
 #include "gk/gk_domain.h"
@@ -85,6 +87,10 @@ class Ps_SheetBody {
   // that moves its image no farther.
   bool CreateCurves2D(const ZILKIdentifier& pcurve, Gk_Domain& domain, ZILKBRepExporter* exporter,
                       double edgeTolerance = 0.0);
+  // A kernel 2D curve in the surface's parameter plane over domain, prepared, embedded on the
+  // face surface and appended to the trim data (the curve is used up either way). True when the
+  // boundary piece is served (appended, or skipped as degenerate).
+  bool EmbedCurve2D(int curve, const Gk_Domain& domain, double edgeTolerance);
   int PrepareCurves2D(int& curve, ZILKMILDomain& interval, ZILKDynamicArray<int>& curves);
   int FlattenBSpline(int approximation, int& curve);
   bool EmbedCurveAtG1Breaks(int curve, int surface);
@@ -100,6 +106,12 @@ class Ps_SheetBody {
   // served (pcurves appended, or the curve skipped as degenerate).
   bool CreateCurves3D(const ZILKIdentifier& edge, ZILKBRepExporter* exporter, Gk_Domain* domain,
                       bool sense);
+  // A kernel 3D curve over *domain projected onto the face surface and the usable pcurves
+  // appended (listed for the source edge when one is given); the curve is used up. A degenerate
+  // curve of real length is made again by importAgain with the degeneracy fix on, counted in
+  // imports (the caller's process-wide count, 1 at rest).
+  bool ProjectCurve3D(int curve, Gk_Domain* domain, const ZILKIdentifier* edge, int& imports,
+                      const std::function<bool()>& importAgain);
 
  private:
   // Takes the trim data's entries from index from on off the four lists (deleting their pcurves
@@ -150,6 +162,8 @@ class Ps_SheetBody {
   // made on the way is gone. The trim data are empty after it, whatever the outcome, unless it
   // gave up before touching them; the general-topology switch is as it was.
   bool SplitExclusiveLoops(const ZILKIdentifier& face, ZILKBRepExporter* exporter);
+  // The split above over loops numbered 0 .. loops-1, each taken into the trim data by importLoop.
+  bool SplitExclusive(int loops, const std::function<bool(int)>& importLoop);
   // Deletes the listed pcurves (the face surface replaced by a copy, the old one deleted when
   // nothing uses it) and empties the four lists.
   void ResetTrimCurves();
@@ -197,4 +211,9 @@ class Ps_SheetBody {
   friend class Ps_SheetBodyTestAccess;
   // The tolerance sweep of MakeSheetFromPCurves, which reads and reorders the trim data.
   friend class Ps_SheetSweep;
+  // The sheet body of a trimming region: these pipelines over the region's curves.
+  friend class Ps_RegionSheetBody;
+  // Set for a region's sheet body: its curves have no source edges, so the sheet maker keeps no
+  // copy record and tells the toolkit of no entity.
+  bool m_regionSource = false;
 };

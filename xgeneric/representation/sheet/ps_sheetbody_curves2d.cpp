@@ -78,7 +78,10 @@ bool Ps_SheetBody::CreateCurves2D(const ZILKIdentifier& pcurve, Gk_Domain& domai
     Ps_System::GetStream() << "Failed to create 2d curve" << ZILKLineEnd();
     return false;
   }
+  return EmbedCurve2D(curve, domain, edgeTolerance);
+}
 
+bool Ps_SheetBody::EmbedCurve2D(int curve, const Gk_Domain& domain, double edgeTolerance) {
   ZILKMILDomain interval;
   interval.low = domain.low();
   interval.high = domain.high();

@@ -4,6 +4,7 @@
 // of real length imported once more with the degeneracy fix. Every kernel curve made on the way
 // that is not kept is deleted exactly once.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
@@ -73,7 +74,7 @@ bool HasDegenerateFault(int curve) {
 // and on every way out (a thrown status too) the option back as it was and the count at rest.
 class DegeneracyRetryScope {
  public:
-  DegeneracyRetryScope() {
+  explicit DegeneracyRetryScope(int& imports) : imports_(imports) {
     Gk_Option* option = Ps_OptionDoc::FixCurveDegenracy;
     if (option == nullptr) return;
     saved_ = Ps_CurveOption(option, false);
@@ -83,12 +84,13 @@ class DegeneracyRetryScope {
   ~DegeneracyRetryScope() {
     Gk_Option* option = Ps_OptionDoc::FixCurveDegenracy;
     if (option != nullptr) static_cast<void>(option->SetValue(saved_));  // restoring: best effort
-    g_degeneracyImports = 1;
+    imports_ = 1;
   }
   DegeneracyRetryScope(const DegeneracyRetryScope&) = delete;
   DegeneracyRetryScope& operator=(const DegeneracyRetryScope&) = delete;
 
  private:
+  int& imports_;
   bool saved_ = false;
 };
 
@@ -157,7 +159,17 @@ bool Ps_SheetBody::CreateCurves3D(const ZILKIdentifier& edge, ZILKBRepExporter* 
     Ps_System::GetStream() << "Failed to create 3d curve" << ZILKLineEnd();
     return false;
   }
+  return ProjectCurve3D(curve, domain, &edge, g_degeneracyImports,
+                        [&] { return CreateCurves3D(edge, exporter, domain, sense); });
+}
 
+bool Ps_SheetBody::ProjectCurve3D(int curve, Gk_Domain* domain, const ZILKIdentifier* edge,
+                                  int& imports, const std::function<bool()>& importAgain) {
+  using namespace ps_curves3d;
+  // The pcurves appended are listed for the source edge, when there is one.
+  auto listForEdge = [&](int from) {
+    if (edge != nullptr) ListEdgePCurves(*edge, from);
+  };
   const bool noHealing = Ps_NoHealing();
   // A degenerate curve: skipped when it has no real length, else marked for the degeneracy retry.
   bool longDegenerate = false;
@@ -182,7 +194,7 @@ bool Ps_SheetBody::CreateCurves3D(const ZILKIdentifier& edge, ZILKBRepExporter* 
   interval.high = domain->high();
   if (!noHealing && WithinCoedge(curve, interval) && Ps_BreaksTangentInside(curve, interval)) {
     if (ProjectCurveAtG1Breaks(curve, m_surface)) {
-      ListEdgePCurves(edge, listed);
+      listForEdge(listed);
       return true;
     }
     TakeBackTrimCurves(listed, true);
@@ -232,17 +244,17 @@ bool Ps_SheetBody::CreateCurves3D(const ZILKIdentifier& edge, ZILKBRepExporter* 
     if (longDegenerate) {
       // The retry imports the curve afresh: this import is not kept.
       Ps_DeleteCurves(1, &curve);
-      if (++g_degeneracyImports > kMostDegeneracyImports) {
-        g_degeneracyImports = 1;
+      if (++imports > kMostDegeneracyImports) {
+        imports = 1;
         return false;
       }
-      const DegeneracyRetryScope retry;
-      return CreateCurves3D(edge, exporter, domain, sense);
+      const DegeneracyRetryScope retry(imports);
+      return importAgain();
     }
     // The curve cut at its G1 breaks, each piece projected (the route deletes the curve when it
     // succeeds).
     if (ProjectCurveAtG1Breaks(curve, m_surface)) {
-      ListEdgePCurves(edge, listed);
+      listForEdge(listed);
       return true;
     }
     // A failed coedge leaves the trim data as it found it: pieces of a split that did not finish
@@ -286,7 +298,7 @@ bool Ps_SheetBody::CreateCurves3D(const ZILKIdentifier& edge, ZILKBRepExporter* 
   }
   // The projection's pcurves not appended (fault 27, or refused for the G1 pieces) end here.
   DeleteUnkept(made, std::vector<int>(m_pcurves.begin() + listed, m_pcurves.end()));
-  ListEdgePCurves(edge, listed);
+  listForEdge(listed);
   if (!curveDeleted) Ps_DeleteCurves(1, &curve);
   return true;
 }

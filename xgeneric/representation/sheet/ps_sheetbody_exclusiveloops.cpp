@@ -4,6 +4,7 @@
 // on the way that is not kept is deleted exactly once; the entry sheet comes back on every
 // failure.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "ProtectedInterfaces/ps_checkoptions.h"
@@ -84,8 +85,22 @@ class MadeBodies {
 }  // namespace ps_exclusiveloops
 
 bool Ps_SheetBody::SplitExclusiveLoops(const ZILKIdentifier& face, ZILKBRepExporter* exporter) {
+  if (exporter == nullptr) return false;
+  int loops = 0;
+  // Asked only when a split is wanted: a face whose loops cannot be counted is not split.
+  auto countLoops = [&]() { return exporter->GetNumberOfLoopsFromFace(face, loops).IsSuccess(); };
+  if (Ps_NoHealing() || m_loopCount <= 1 || m_sheet == nullptr || !countLoops()) return false;
+  return SplitExclusive(loops, [&](int i) {
+    ZILKIdentifier loop;
+    int index = i;
+    // Every loop must come through: a hole left out would be lost from the face in silence.
+    return exporter->GetLoopFromFaceAt(face, index, loop).IsSuccess() && ImportLoop(loop, exporter);
+  });
+}
+
+bool Ps_SheetBody::SplitExclusive(int loops, const std::function<bool(int)>& importLoop) {
   using namespace ps_exclusiveloops;
-  if (exporter == nullptr || Ps_NoHealing() || m_loopCount <= 1 || m_sheet == nullptr) return false;
+  if (Ps_NoHealing() || m_loopCount <= 1 || m_sheet == nullptr) return false;
   const int entrySheet = Ps_TagValue(m_sheet);
   const Verdict entry = Check(entrySheet);
   if (!entry.ran || !entry.selfIntersecting) return false;
@@ -101,17 +116,11 @@ bool Ps_SheetBody::SplitExclusiveLoops(const ZILKIdentifier& face, ZILKBRepExpor
     ResetTrimCurves();
     m_loopCount = 0;
 
-    int loops = 0;
-    if (exporter->GetNumberOfLoopsFromFace(face, loops).IsFailure()) return giveUp();
     int outer = 0;
     std::vector<int> inner;
     for (int i = 0; i < loops; ++i) {
       ++m_loopCount;
-      ZILKIdentifier loop;
-      int index = i;
-      // Every loop must come through: a hole left out would be lost from the face in silence.
-      const bool imported =
-          exporter->GetLoopFromFaceAt(face, index, loop).IsSuccess() && ImportLoop(loop, exporter);
+      const bool imported = importLoop(i);
       m_sheet = nullptr;
       const bool sheetMade = imported && MakeSheetFromPCurves() && m_sheet != nullptr;
       const int sheet = sheetMade ? Ps_TagValue(m_sheet) : 0;

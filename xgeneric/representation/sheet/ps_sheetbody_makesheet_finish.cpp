@@ -141,7 +141,9 @@ bool Ps_SheetSweep::Finish() {
 
   // The copies of the kept sheet are its edges' geometry: the source edges find their edges by
   // them.
-  for (const auto& [listed, copy] : current_.copies) body_.m_pcurveCopyMap.Add(listed, copy);
+  // A region's curves have no source edges: nothing is recorded for them.
+  if (!body_.m_regionSource)
+    for (const auto& [listed, copy] : current_.copies) body_.m_pcurveCopyMap.Add(listed, copy);
   const int sheet = current_.Release();
   body_.m_sheet = Ps_TagPointer<Ps_BodyTag>(sheet);
   if (check_ == zilkmil::kSheetCheckRepaired && !noHealing_) {
@@ -154,6 +156,6 @@ bool Ps_SheetSweep::Finish() {
     bracket.RunLocked([&] { PS_KERNEL_CALL_DROPPED(ZILKMILReverseBodyOrientation, sheet); });
     bracket.Close();
   }
-  body_.FireTranslateEntityEvent(sheet);
+  if (!body_.m_regionSource) body_.FireTranslateEntityEvent(sheet);
   return true;
 }
