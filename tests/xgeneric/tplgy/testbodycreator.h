@@ -285,6 +285,18 @@ inline int Plane(ZILKMILVector location, ZILKMILVector normal, ZILKMILVector ref
   EXPECT_EQ(ZILKMILCreatePlane(&def, &surface), zilkmil::kResultOk);
   return surface;
 }
+// A sheet of the xy plane over [u0, u1] x [0, 1].
+inline int PlaneStripSheet(double u0, double u1) {
+  ZILKMILSpan span;
+  span.u_low = u0;
+  span.u_high = u1;
+  span.v_low = 0.0;
+  span.v_high = 1.0;
+  int sheet = 0;
+  EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(Plane({0, 0, 0}, {0, 0, 1}, {1, 0, 0}), span, &sheet),
+            zilkmil::kResultOk);
+  return sheet;
+}
 inline int Cylinder(ZILKMILVector location, ZILKMILVector axis, ZILKMILVector ref, double r) {
   ZILKMILCylinderDef def;
   def.basis.location = location;

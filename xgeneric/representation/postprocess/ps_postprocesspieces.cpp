@@ -23,6 +23,13 @@ int Ps_PostprocessPieces::TypeOf(int body) {
   return type;
 }
 
+bool Ps_PostprocessPieces::HasOneLoop(int body) {
+  Ps_KernelArray<int> loops;
+  return PS_KERNEL_CALL(ZILKMILBodyGetLoops, body, loops.count(), loops.out()) ==
+             zilkmil::kResultOk &&
+         loops.Count() == 1;
+}
+
 bool Ps_PostprocessPieces::FaultCodes(int body, std::set<int>& codes) {
   Ps_KernelFaults faults;
   if (!Ps_PostprocessChecks::Run(body, Ps_PostprocessChecks::Default(), faults)) return false;

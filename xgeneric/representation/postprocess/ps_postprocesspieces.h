@@ -14,6 +14,8 @@ class Ps_PostprocessPieces {
 
   // The kernel body type; -1 when the kernel cannot tell.
   static int TypeOf(int body);
+  // True when the body has exactly one loop (false when the kernel cannot list them).
+  static bool HasOneLoop(int body);
   // The codes of the default check's faults; false when the check cannot run.
   static bool FaultCodes(int body, std::set<int>& codes);
   // The length of the body's edges; -1 when the kernel cannot give it.

@@ -1,12 +1,13 @@
 // The IGES post-processing of a document's bodies.
 #include <cstdint>
+#include <cstdio>
 
-#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_arraycopy.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
-#include "representation/postprocess/ps_postprocessbodies.h"
+#include "gk/gk_string.h"
 #include "representation/postprocess/ps_postprocesschecks.h"
 #include "representation/postprocess/ps_postprocessiges.h"
 #include "representation/postprocess/ps_postprocessparts.h"
@@ -32,6 +33,13 @@ struct IgesLists {
   IgesBodyList points;
 };
 
+// Tells the user that the body leaves the document, and why.
+void ReportDropped(int body, const char* reason) {
+  char text[160];
+  std::snprintf(text, sizeof text, "Body %d was left out of the document: %s", body, reason);
+  Ps_OptionDoc::ErrorMsg.setString(Gk_String(text));
+}
+
 // Repairs a wire or mixed body by the first fault of its check. True when the body has been
 // dealt with (cut, its pieces in the wires; or dropped); false when it goes to the wires as it is.
 bool RepairWire(int body, IgesLists& lists) {
@@ -42,7 +50,7 @@ bool RepairWire(int body, IgesLists& lists) {
     if (!Ps_PostProcessUtil(body).IsOutsideSizeBox()) return false;
     // A wire reaching past the size box cannot be saved; it stays in the partition, out of the
     // document, and the user is told.
-    Ps_PostprocessBodies::ReportDropped(body, "it reaches outside the size box");
+    ReportDropped(body, "it reaches outside the size box");
     return true;
   }
   Ps_PostprocessPieces::BodyList pieces;
@@ -59,11 +67,8 @@ bool RepairWire(int body, IgesLists& lists) {
 bool IsSheetToDelete(int body, bool removeSlivers, bool sew) {
   if (!removeSlivers) return false;
   if (!sew && ZILKGenericPostprocessUtils::GetBodyFaultCount(body) <= 0) return false;
-  Ps_KernelArray<int> loops;
-  const bool singleLoop =
-      PS_KERNEL_CALL(ZILKMILBodyGetLoops, body, loops.count(), loops.out()) == zilkmil::kResultOk &&
-      loops.Count() == 1;
-  return ZILKGenericPostprocessUtils::IsRemovableSliverSheet(body, singleLoop, false);
+  return ZILKGenericPostprocessUtils::IsRemovableSliverSheet(
+      body, Ps_PostprocessPieces::HasOneLoop(body), false);
 }
 
 // Removes the redundant topology of a body the sewing left with problems, kept only when the
@@ -90,14 +95,13 @@ void Ps_PostprocessIges::Run(Ps_DocumentTag* document, bool assemblyWires) {
   const bool heal = Ps_OptionIsOn(Ps_OptionDoc::DoHealing) && !noHealing;
   const bool sew = Ps_OptionIsOn(Ps_OptionDoc::SewBody);
 
-  const IgesBodyList bodies = Ps_PostprocessBodies::CopyList(document->GetSolids());
+  const IgesBodyList bodies = Ps_CopyArray(document->GetSolids());
   IgesLists lists;
   for (int i = 0; i < bodies.Count(); ++i) {
     Ps_BodyTag* const tag = bodies[i];
     const int body = Ps_TagValue(tag);
-    int type = -1;
     // A body whose type cannot be read goes on as an other body.
-    if (PS_KERNEL_CALL(ZILKMILBodyGetType, body, &type) != zilkmil::kResultOk) type = -1;
+    const int type = Ps_PostprocessPieces::TypeOf(body);
     switch (type) {
       case zilkmil::kBodyTypeAcorn:
       case zilkmil::kBodyTypeMinimum:  // a point made into a body: a point too

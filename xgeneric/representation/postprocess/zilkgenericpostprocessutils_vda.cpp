@@ -29,16 +29,6 @@ bool Delete(int body) {
   return Ps_TagPointer<Ps_EntityTag>(body)->Delete();
 }
 
-// A sheet too thin to keep: a sliver the sliver check confirms, or, for a sheet of one loop whose
-// mass properties are degenerate, one whose loop check fails first.
-bool IsRemovableSliver(int body) {
-  Ps_KernelArray<int> loops;
-  const bool singleLoop =
-      PS_KERNEL_CALL(ZILKMILBodyGetLoops, body, loops.count(), loops.out()) == zilkmil::kResultOk &&
-      loops.Count() == 1;
-  return ZILKGenericPostprocessUtils::IsRemovableSliverSheet(body, singleLoop, true);
-}
-
 // The sliver faces of a sheet taken out; true with the resulting bodies in `out`. Results with a
 // kind of fault the sheet did not have are taken back, and the sheet stays as it was.
 bool RemoveSliverFaces(int body, BodyList& out) {
@@ -108,7 +98,10 @@ ZILPResult ZILKGenericPostprocessUtils::PostProcessVdaBrep(Ps_DocumentTag* docum
     int body = Ps_TagValue(bodies[i]);
     const int type = Ps_PostprocessPieces::TypeOf(body);
     if (type == zilkmil::kBodyTypeSheet) {
-      if (IsRemovableSliver(body) && Delete(body)) continue;
+      if (ZILKGenericPostprocessUtils::IsRemovableSliverSheet(
+              body, Ps_PostprocessPieces::HasOneLoop(body), true) &&
+          Delete(body))
+        continue;
       if (RemoveSliverFaces(body, out)) continue;
       body = RemakeFromSurface(body);
     } else if (type == zilkmil::kBodyTypeWire || type == zilkmil::kBodyTypeGeneral) {

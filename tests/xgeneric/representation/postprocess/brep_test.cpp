@@ -28,20 +28,6 @@ namespace {
 namespace zt = zilkmil::testing;
 using zt::V;
 
-// A plane sheet over [u0, u1] x [0, 1] of the xy plane.
-int PbSquare(double u0, double u1) {
-  ZILKMILSpan span;
-  span.u_low = u0;
-  span.u_high = u1;
-  span.v_low = 0.0;
-  span.v_high = 1.0;
-  int sheet = 0;
-  EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(testbody::Plane(V(0, 0, 0), V(0, 0, 1), V(1, 0, 0)), span,
-                                        &sheet),
-            zilkmil::kResultOk);
-  return sheet;
-}
-
 // A wire of one quadratic zigzag whose tangent turns at its inner knots: a fault of its geometry
 // only.
 int PbKinkedWire() {
@@ -164,8 +150,8 @@ TEST_F(PostProcessBrepTest, TheFirstFormatOptionOnChoosesTheBranch) {
     for (Gk_Option** option : row.on) PbSet(*option, true);
     Ps_DocumentTag document(false, true);
     ASSERT_TRUE(document.AddEntity(PbPoint(V(5, 5, 5))));
-    ASSERT_TRUE(document.AddEntity(PbSquare(0, 1)));
-    ASSERT_TRUE(document.AddEntity(PbSquare(1, 2)));
+    ASSERT_TRUE(document.AddEntity(testbody::PlaneStripSheet(0, 1)));
+    ASSERT_TRUE(document.AddEntity(testbody::PlaneStripSheet(1, 2)));
     EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessBrep(&document).Code(),
               zilk_result::kSuccess);
     EXPECT_EQ(document.GetNumberOfSolids(), row.bodies);
@@ -265,9 +251,9 @@ TEST_F(PostProcessBrepTest, OnlyValidBodiesAreKept) {
 TEST_F(PostProcessBrepTest, FaultCountsAndSliverSheets) {
   const int box = testbody::MakeBox(2.0, V(0, 0, 0));
   const int crossing = PbCrossingWire();
-  const int square = PbSquare(0, 1);
-  const int strip = PbSquare(0, 5e-6);
-  int dead = PbSquare(3, 4);
+  const int square = testbody::PlaneStripSheet(0, 1);
+  const int strip = testbody::PlaneStripSheet(0, 5e-6);
+  int dead = testbody::PlaneStripSheet(3, 4);
   ASSERT_EQ(ZILKMILDeleteEntity(1, &dead), zilkmil::kResultOk);
   struct Row {
     const char* name;
@@ -320,9 +306,10 @@ TEST_F(PostProcessBrepTest, IgesRepairsWiresDropsSliversAndOrdersTheList) {
     const int point = PbPoint(V(5, 5, 5));
     const int crossing = PbCrossingWire();
     const double length = zilktest::WireLength(crossing);
-    const int strip = PbSquare(5, 5 + 5e-6);
+    const int strip = testbody::PlaneStripSheet(5, 5 + 5e-6);
     Ps_DocumentTag document(false, true);
-    for (int body : {point, crossing, PbSquare(0, 1), strip, PbSquare(1, 2)})
+    for (int body :
+         {point, crossing, testbody::PlaneStripSheet(0, 1), strip, testbody::PlaneStripSheet(1, 2)})
       ASSERT_TRUE(document.AddEntity(body));
     EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessIgesBrep(&document).Code(),
               zilk_result::kSuccess);

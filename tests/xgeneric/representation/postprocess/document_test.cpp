@@ -17,20 +17,6 @@ using zilkmil::testing::Alive;
 using zilkmil::testing::AssemblyPlacing;
 using zilkmil::testing::V;
 
-// A plane sheet over [u0, u1] x [0, 1] of the xy plane.
-int DcSquare(double u0, double u1) {
-  ZILKMILSpan span;
-  span.u_low = u0;
-  span.u_high = u1;
-  span.v_low = 0.0;
-  span.v_high = 1.0;
-  int sheet = 0;
-  EXPECT_EQ(ZILKMILSurfaceMakeSheetBody(testbody::Plane(V(0, 0, 0), V(0, 0, 1), V(1, 0, 0)), span,
-                                        &sheet),
-            zilkmil::kResultOk);
-  return sheet;
-}
-
 class PostprocessDocument : public PostprocessParts {};
 
 TEST_F(PostprocessDocument, TheFormatChoosesTheWholeDocumentPass) {
@@ -56,7 +42,8 @@ TEST_F(PostprocessDocument, TheFormatChoosesTheWholeDocumentPass) {
     const int wire = CrossingZigzag();
     const int box = MakeBox();
     const int root = AssemblyPlacing({wire, box, wire});
-    const std::vector<int> sheets = {DcSquare(0, 1), DcSquare(1, 2)};
+    const std::vector<int> sheets = {testbody::PlaneStripSheet(0, 1),
+                                     testbody::PlaneStripSheet(1, 2)};
     ASSERT_NE(root, 0);
     std::vector<int> listed = sheets;
     if (row.listWire) listed.push_back(wire);
