@@ -49,6 +49,19 @@
 // face-against-face test, which meshes the whole body every time, is 23 % of the healing; the
 // engine's analyzer inside the check 15 %), a quarter the check of every edge on its own (an
 // analyzer over the edge's faces), a fifth the C heap.
+// Measured 2026-12-17, release preset, pinned to one core each, the machine under a load of 8 to 16
+// (two runs side by side, a cold and two warm rounds each), before and after the kernel came to
+// keep the C heap between operations at start-up (before: the same build with the setting made a
+// no-op): stage 1 4.83x cold, 5.68x warm before, 6.91x and 5.35x after; the cocoon 4.47x and
+// 5.04x, 4.30x and 5.20x; DoHealing 5.07x and 5.89x, 5.12x and 6.84x: at this load the rounds
+// swing more than the setting moves them. DoHealing alone, in turns four times with and without
+// the setting (five rounds each, medians): ours 2,297 ms cold and 2,254 ms warm without, 1,698
+// and 1,830 ms with; the ratio 7.9x and 6.9x without, 5.5x and 6.0x with, better in each of the
+// four pairs. No goal met. A profile of DoHealing (perf, one damaged Bottom): the whole-body
+// checks 31 %, the judge's volume of the body before and after 16 %, the edge repairs' checks of
+// each edge 11 %; the heap's trimming no longer shows (the face-against-face test meshes each face
+// once per content now). A healing run on the damaged copies reports no error and no assertion
+// (tests/xgeneric/tplgy/healing/ps_healing_quiet_refusals_test.cpp, Bottom's copies included).
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>

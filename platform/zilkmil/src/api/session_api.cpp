@@ -3,6 +3,7 @@
 
 #include "core/allocation.h"
 #include "core/api_entry.h"
+#include "core/heap.h"
 #include "core/session.h"
 #include "zilkmil/zilkmil_memory.h"
 #include "zilkmil/zilkmil_session.h"
@@ -35,6 +36,7 @@ ZILKMILResult ZILKMILInitializeSession(ZILKMILLogical start, const char* journal
     return start ? kResultBadState : kResultOk;
   }
   core::StartSession();
+  core::KeepHeapBetweenOperations();
   core::Session* s = CurrentSession();
   s->started_by_caller = start != 0;
   if (journal_name) s->journal_name = journal_name;

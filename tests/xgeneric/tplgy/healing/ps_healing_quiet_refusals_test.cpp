@@ -3,7 +3,7 @@
 // of the kernel that it expects and handles (tolerances refused and tried larger, distances to
 // curves that have none in space): the first stage, the cocoon's healing and the body operations'
 // DoHealing report no error and no assertion on the way, and leave no more faults than they found
-// (the pump models' copies healed; CrankArm's B-spline faces keep faults of their own). Slow for
+// (the pump models' and Bottom's copies healed; CrankArm's B-spline faces keep faults of their own). Slow for
 // the sanitized run, which leaves it to the plain one.
 #include <gtest/gtest.h>
 
@@ -96,6 +96,14 @@ INSTANTIATE_TEST_SUITE_P(DamagedCopies, HealingQuietRefusals,
                          ::testing::Combine(::testing::Values(zilktest::DamageModel::kPumpTopCover,
                                                               zilktest::DamageModel::kPumpNut,
                                                               zilktest::DamageModel::kCrankArm),
+                                            ::testing::Values(QrEntry::kStage1, QrEntry::kCocoon,
+                                                              QrEntry::kDoHealing)),
+                         QrCaseName);
+
+// Bottom's copies: hundreds of faces, sphere corners and seams, so each stage meets the refusals
+// many times over.
+INSTANTIATE_TEST_SUITE_P(BottomCopies, HealingQuietRefusals,
+                         ::testing::Combine(::testing::Values(zilktest::DamageModel::kBottom),
                                             ::testing::Values(QrEntry::kStage1, QrEntry::kCocoon,
                                                               QrEntry::kDoHealing)),
                          QrCaseName);
