@@ -3,8 +3,8 @@
 // of the kernel that it expects and handles (tolerances refused and tried larger, distances to
 // curves that have none in space): the first stage, the cocoon's healing and the body operations'
 // DoHealing report no error and no assertion on the way, and leave no more faults than they found
-// (the pump models' and Bottom's copies healed; CrankArm's B-spline faces keep faults of their own). Slow for
-// the sanitized run, which leaves it to the plain one.
+// (the pump models' and Bottom's copies healed; CrankArm's B-spline faces keep faults of their
+// own). Slow for the sanitized run, which leaves it to the plain one.
 #include <gtest/gtest.h>
 
 #include <cctype>
