@@ -154,6 +154,7 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
     int made = 0;
     int lost = 0;
     int faulty = 0;  // made, but with faults the kernel check finds
+    int unsewn = 0;  // made by the trim route as sheets its sewing could not join
     bool aborted = false;
   };
 
