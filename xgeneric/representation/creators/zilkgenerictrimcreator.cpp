@@ -5,17 +5,21 @@
 #include <cstdio>
 
 #include "ProtectedInterfaces/ps_cocoontag.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "dravo/gk_importmachine.h"
 #include "dravo/zilk_brep_exporter.h"
 #include "dravo/zilk_document_utils.h"
 #include "gk/gk_importcontext.h"
 #include "representation/entities/ps_exportercount.h"
+#include "tplgy/healing/stitcher/ps_stitcher.h"
+#include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_optionoverride.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkbase/zilk_translate_event.h"
+#include "zilkmil/zilkmil.h"
 
 namespace {
 
@@ -117,7 +121,25 @@ ZILPResult ZILKGenericTrimCreator::TrimFaces(const ZILKIdentifier& body, bool se
   ZILKStartTranslateRepairEvent::Fire("Sewing", "BRep", 1);
   stage.SetFinished();
   stage.Fire();
-  return sewn.IsFailure() ? sewn : result;
+  if (sewn.IsFailure()) return sewn;
+  // The sheets of every face of a solid that the sewing left open (it joined them, or some of
+  // them, into sheets) did not become the solid either. With a face missing, the solid cannot
+  // close, and the partial success says so already.
+  const bool ofLumps =
+      walkLumps &&
+      Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfLumpsFromBody(body, n); }) > 0;
+  if (ofLumps && failed == 0 && !AllSolids()) return ZILPResult(Ps_Stitcher::kSewingFailed);
+  return result;
+}
+
+bool ZILKGenericTrimCreator::AllSolids() const {
+  for (Ps_BodyTag* body : GetCocoon()->FetchBodies()) {
+    int type = -1;
+    if (body != nullptr && (ZILKMILBodyGetType(Ps_TagValue(body), &type) != zilkmil::kResultOk ||
+                            type != zilkmil::kBodyTypeSolid))
+      return false;
+  }
+  return true;
 }
 
 ZILKDynamicArray<ZILKIdentifier> ZILKGenericTrimCreator::CollectFaces(const ZILKIdentifier& body,

@@ -61,7 +61,9 @@ class ZILKGenericTrimCreator final : public Ps_BaseStitchCntl {
   // One sheet per face of the source body into the cocoon (walkLumps: the faces of its lumps'
   // shells; otherwise of its shells; of the body itself when it has neither), sewn when `sew`.
   // 0 without a source; 0x1000001 (after the error event) when the cocoon is empty; the sewing's
-  // result when it sews and the sewing fails; else 1 when a face made no sheet, 0 when all did.
+  // result when it sews and the sewing fails; else 1 when a face made no sheet; else the sewing's
+  // failure (0x1010001) too when the faces of lumps were sewn but not every body became a solid;
+  // 0 otherwise.
   [[nodiscard]] ZILPResult TrimFaces(const ZILKIdentifier& body, bool sew, bool walkLumps);
 
   // The kernel entity onto the layer of its source, when XGeneric_TransferLayer is on and there
@@ -84,6 +86,8 @@ class ZILKGenericTrimCreator final : public Ps_BaseStitchCntl {
   // What TellFaces tells of one made face.
   void FinishFace(const ZILKIdentifier& source, int face, const Gk_EntityCallback& callback,
                   bool transferAttributes, bool transferLayer);
+  // Whether every body of the cocoon is a solid (one whose type cannot be read is not).
+  bool AllSolids() const;
   // Tells through "ErrorMsg" that the face (1-based, of `faces`) of the source body made no sheet.
   void ReportFaceNotMade(const ZILKIdentifier& body, int face, int faces) const;
   // The shells' faces of the body (GetNumberOf..., Get...At for each shell), appended to `list`.

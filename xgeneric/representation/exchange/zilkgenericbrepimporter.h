@@ -12,9 +12,11 @@
 // partition as it was before the body, its entries gone from the created-body list and the links
 // its entities declared taken back, a warning naming it) when it threw, was aborted, or made no
 // body. DoImport reports what was lost: 1 (zilk_result::kPartialSuccess) when some source entities
-// made nothing and others did, 0x1000001 when nothing came of a source that had something, 2
-// (kNothingToImport) when the source had nothing that a route took. An abort undoes the body it met
-// and ends the import with 0x3000006 (kAborted); the bodies finished before it reach the document.
+// made nothing and others did, or when a body came as trimmed sheets its sewing could not join
+// (kept, with a warning naming the body), 0x1000001 when nothing came of a source that had
+// something, 2 (kNothingToImport) when the source had nothing that a route took. An abort undoes
+// the body it met and ends the import with 0x3000006 (kAborted); the bodies finished before it
+// reach the document.
 // Each DoImport hands the document the bodies it made itself, not those of an earlier import again.
 #pragma once
 
@@ -154,6 +156,7 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
     int made = 0;
     int lost = 0;
     int faulty = 0;  // made, but with faults the kernel check finds
+    int unsewn = 0;  // made by the trim route as sheets its sewing could not join
     bool aborted = false;
   };
 

@@ -25,10 +25,10 @@ struct Group {
 
 // What the import answers for the source entities it was given.
 // A body made with faults the kernel check finds is not a plain success: it came over, but not
-// soundly.
-ZILPResult ResultOf(int made, int lost, int faulty, bool aborted) {
+// soundly; nor is one that came as sheets its sewing could not join.
+ZILPResult ResultOf(int made, int lost, int faulty, int unsewn, bool aborted) {
   if (aborted) return zilk_result::kAborted;
-  if (lost > 0 || faulty > 0)
+  if (lost > 0 || faulty > 0 || unsewn > 0)
     return made > 0 ? zilk_result::kPartialSuccess : zilk_result::kFailure;
   return made > 0 ? zilk_result::kSuccess : zilk_result::kNothingToImport;
 }
@@ -102,5 +102,5 @@ ZILPResult ZILKGenericBRepImporter::ImportBodies(ZILKBRepExporter* exporter,
   // The document refuses a null body only, and the list holds none.
   for (int i = handedOver; i < bodies.Count(); ++i) (void)AddBody(bodies[i]);
   handedOver = bodies.Count();
-  return ResultOf(tally.made, tally.lost, tally.faulty, tally.aborted);
+  return ResultOf(tally.made, tally.lost, tally.faulty, tally.unsewn, tally.aborted);
 }

@@ -26,6 +26,7 @@
 #include "representation/entities/ps_exportercount.h"
 #include "representation/entities/zilkgenericlayerimporter.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
+#include "tplgy/healing/stitcher/ps_stitcher.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_attribtransfer.h"
@@ -198,6 +199,13 @@ ZILKGenericBRepImporter::Outcome ZILKGenericBRepImporter::RouteBody(ZILKBRepExpo
     bracket->Close();
   }
   if (!failed) {
+    if (last.Code() == Ps_Stitcher::kSewingFailed) {
+      // The trim route made the body's sheets but could not sew them: they are kept, as sheets.
+      ++tally.unsewn;
+      ZILKWarningEvent::Fire(
+          "Body %d of the source came as trimmed sheets: they could not be sewn into its body.",
+          index + 1);
+    }
     if (AnyFaulty(createdBodies->FetchBodies(), before)) {
       ++tally.faulty;
       ZILKWarningEvent::Fire(

@@ -7,6 +7,8 @@
 #include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_Surface.hxx>
 #include <NCollection_DataMap.hxx>
 #include <TColStd_ListOfInteger.hxx>
 #include <TopExp.hxx>
@@ -19,6 +21,7 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -171,8 +174,42 @@ TopTools_MapOfShape DegenerateEdges(const std::vector<TopoDS_Shape>& shapes) {
   return poles;
 }
 
+// True when `degenerate` is an edge the sewing collapsed (not a pole) that lies wholly inside the
+// tolerance of its one vertex, on every surface it has a 2D curve on: a stretch no longer than its
+// vertex is wide (as the sewing leaves where it cut an edge near a vertex, or found an edge shorter
+// than its minimal tolerance), which the sewn body holds as a point. Whether the body is sound is
+// judged by its check, as for any sewn body. False for anything else, and for an edge with no 2D
+// curve to measure.
+bool CollapsedInsideItsVertex(const TopoDS_Shape& degenerate) {
+  if (degenerate.ShapeType() != TopAbs_EDGE) return false;
+  const TopoDS_Edge& edge = TopoDS::Edge(degenerate);
+  TopoDS_Vertex first, last;
+  TopExp::Vertices(edge, first, last);
+  if (first.IsNull() || !first.IsSame(last)) return false;
+  const gp_Pnt at = BRep_Tool::Pnt(first);
+  const double reach = BRep_Tool::Tolerance(first);
+  constexpr int kSamples = 16;
+  bool measured = false;
+  for (int index = 1;; ++index) {
+    Handle(Geom2d_Curve) c2d;
+    Handle(Geom_Surface) surface;
+    TopLoc_Location location;
+    double low = 0.0, high = 0.0;
+    BRep_Tool::CurveOnSurface(edge, c2d, surface, location, low, high, index);
+    if (c2d.IsNull() || surface.IsNull()) break;
+    const gp_Trsf place = location.Transformation();  // the edge's own location included
+    for (int k = 0; k <= kSamples; ++k) {
+      const gp_Pnt2d uv = c2d->Value(low + (high - low) * k / kSamples);
+      if (surface->Value(uv.X(), uv.Y()).Transformed(place).Distance(at) > reach) return false;
+    }
+    measured = true;
+  }
+  return measured;
+}
+
 // The problems one sewing step found, as groups of input tags, but for those about shapes that
-// `goes_on` to a later step and for the step's input edges that were degenerate already.
+// `goes_on` to a later step, for the step's input edges that were degenerate already, and for
+// edges it collapsed that lay inside their vertex's tolerance.
 template <class GoesOn>
 void GatherProblems(const BRepBuilderAPI_Sewing& sewing, const std::vector<TaggedInput>& inputs,
                     const BRepTools_History& history, const GoesOn& goes_on,
@@ -209,7 +246,8 @@ void GatherProblems(const BRepBuilderAPI_Sewing& sewing, const std::vector<Tagge
     add_group(SewProblemKind::kDeletedFace, sewing.DeletedFace(i));
   for (int i = 1; i <= sewing.NbDegeneratedShapes(); ++i) {
     const TopoDS_Shape& degenerate = sewing.DegeneratedShape(i);
-    if (!goes_on(degenerate) && !poles.Contains(degenerate))
+    if (!goes_on(degenerate) && !poles.Contains(degenerate) &&
+        !CollapsedInsideItsVertex(degenerate))
       add_group(SewProblemKind::kDegenerated, degenerate);
   }
   if (!group_of.IsEmpty()) {

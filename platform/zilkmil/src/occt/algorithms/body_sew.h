@@ -21,7 +21,7 @@ struct SewOptions {
 enum class SewProblemKind : int {
   kMultipleEdges,  // more than two faces met at these edges: left unsewn there
   // entities the sewing made degenerate at the final gap width (an edge degenerate already, a
-  // pole, is none)
+  // pole, is none; nor is an edge it collapsed that lies inside its one vertex's tolerance)
   kDegenerated,
   kDeletedFace,  // faces the sewing dropped (too small for the gap width)
 };

@@ -192,20 +192,21 @@ void AlignLoopClosures(const Handle(Geom_Surface) & surface,
   }
 }
 
-// How far the curve's image on the surface reaches from its start when the curve runs along a
-// pole of the surface (its 2D curve moves where the surface's points barely do: a surface closed
-// to a point, or a spline's row of poles drawn together); -1 for any other curve.
-double PoleExtent(const Handle(Geom_Surface) & surface, const TrimCurve& curve) {
+// How far the image on the surface of a 2D curve over [low, high] reaches from its start when
+// the curve runs along a pole of the surface (its 2D curve moves where the surface's points barely
+// do: a surface closed to a point, or a spline's row of poles drawn together); -1 for any other
+// curve.
+double PoleExtent(const Handle(Geom_Surface) & surface, const Handle(Geom2d_Curve) & c,
+                  double low, double high) {
   constexpr int kSamples = 16;
   constexpr double kSingular = 1e-3;  // 3D speed to 2D speed, against the surface's own
-  const Handle(Geom2d_Curve)& c = curve.pcurve->Curve();
-  const gp_Pnt2d first = c->Value(curve.low);
+  const gp_Pnt2d first = c->Value(low);
   const gp_Pnt origin = surface->Value(first.X(), first.Y());
   double extent = 0.0;
   for (int k = 0; k <= kSamples; ++k) {
     gp_Pnt2d uv;
     gp_Vec2d d;
-    c->D1(curve.low + (curve.high - curve.low) * k / kSamples, uv, d);
+    c->D1(low + (high - low) * k / kSamples, uv, d);
     gp_Pnt p;
     gp_Vec su, sv;
     surface->D1(uv.X(), uv.Y(), p, su, sv);
@@ -215,6 +216,9 @@ double PoleExtent(const Handle(Geom_Surface) & surface, const TrimCurve& curve) 
     if (k > 0 && k < kSamples && speed > kSingular * scale) return -1.0;
   }
   return extent;
+}
+double PoleExtent(const Handle(Geom_Surface) & surface, const TrimCurve& curve) {
+  return PoleExtent(surface, curve.pcurve->Curve(), curve.low, curve.high);
 }
 
 // How far past the tolerance a pole may reach and still make a pole's edge: as far as the
@@ -284,7 +288,8 @@ void SmoothSliverJoins(const TopoDS_Edge& edge, const Handle(Geom2d_Curve) & cur
 // there). kLoopsOpen when two ends are farther apart than tol (a wider tolerance may close the
 // loop); kToleranceNotMet when a curve cannot make an edge between its vertices, as when its two
 // ends fall on one vertex (a curve shorter than tol: a narrower tolerance keeps it); kValid when
-// the wire is made. A curve along a pole makes a pole's edge between its neighbours' ends.
+// the wire is made. A curve along a pole makes a pole's edge between its neighbours' ends; two
+// curves meeting on a pole apart in the parameters get a pole's edge between them.
 TrimCheck MakeLoopWire(const Handle(Geom_Surface) & surface,
                        const std::vector<const TrimCurve*>& loop, double tol,
                        std::vector<TopoDS_Vertex>& pool, TopoDS_Wire& wire) {
@@ -327,8 +332,36 @@ TrimCheck MakeLoopWire(const Handle(Geom_Surface) & surface,
     for (TopoDS_Vertex& v : pool)
       if (v.IsSame(gone)) v = kept;
   }
+  // Two curves meeting on a pole at different places in the parameters (two meridians of a
+  // sphere at its pole) need the pole's edge between them: a line in the parameters along the
+  // pole from where the one ends to where the other starts, on the vertex they share, widened to
+  // hold the pole's reach. A curve along the pole on either side bridges the gap already.
+  std::vector<Handle(Geom2d_Line)> pole_between(n);
+  for (size_t i = 0; i < n && n > 1; ++i) {
+    const size_t prev = (i + n - 1) % n;
+    if (pole[i] || pole[prev]) continue;
+    const gp_Pnt2d from = loop[prev]->pcurve->Curve()->Value(loop[prev]->high);
+    const gp_Pnt2d to = loop[i]->pcurve->Curve()->Value(loop[i]->low);
+    const double length = from.Distance(to);
+    if (length <= Precision::PConfusion()) continue;
+    const Handle(Geom2d_Line) line = new Geom2d_Line(from, gp_Dir2d(gp_Vec2d(from, to)));
+    const double extent = PoleExtent(surface, line, 0.0, length);
+    if (extent < 0.0 || extent > kPoleReach * tol) continue;
+    pole_between[i] = line;
+    const double reach = 0.5 * end[prev].Distance(start[i]) + extent;
+    builder.UpdateVertex(vertices[i], std::max(BRep_Tool::Tolerance(vertices[i]), reach));
+  }
   builder.MakeWire(wire);
   for (size_t i = 0; i < n; ++i) {
+    if (!pole_between[i].IsNull()) {
+      const gp_Pnt2d to = loop[i]->pcurve->Curve()->Value(loop[i]->low);
+      BRepBuilderAPI_MakeEdge maker(pole_between[i], surface, vertices[i], vertices[i], 0.0,
+                                    pole_between[i]->Location().Distance(to));
+      if (!maker.IsDone()) return TrimCheck::kToleranceNotMet;
+      TopoDS_Edge edge = maker.Edge();
+      builder.Degenerated(edge, Standard_True);
+      builder.Add(wire, edge);
+    }
     Handle(Geom2d_Curve) curve = loop[i]->pcurve->Curve();
     double low = loop[i]->low, high = loop[i]->high;
     if (pole[i] && n > 1) {

@@ -173,44 +173,32 @@ TEST_F(StitcherTest, RequireTwoLeavesASingleBody) {
   EXPECT_EQ(PartitionBodies(), std::vector<int>{sheet});
 }
 
-// Two sheets meeting along an edge, each with an edge of 5e-7 that the widest sewing makes
-// degenerate: a problem group. Sewing copies counts that as failure: the inputs stay listed and
-// alive, and the copies and what was sewn from them are gone. Sewing in place takes the sewn body
-// and only raises the flag.
-// The cone's apex is a degenerate edge already: the sewing lists it among the degenerate shapes,
-// yet it is no problem, and both variants sew the cone's faces into its solid (copies were
-// refused, and a cone, a sphere or any model with a pole never came through them).
-TEST_F(StitcherTest, ProblemGroupsFailOnlyTheSewingOfCopies) {
+// Degenerate shapes the sewing lists that are no problem, so that both variants sew: two sheets
+// meeting along an edge, each with an edge of 5e-7 that the widest sewing collapses into a vertex
+// whose tolerance holds it, come as one clean sheet; the cone's apex, a degenerate edge already,
+// lets the cone's faces come as its clean solid (copies were once refused for either, and a cone,
+// a sphere or any model with a pole never came through them).
+TEST_F(StitcherTest, CollapsedShortEdgesAndPolesAreNoProblemGroups) {
   const struct {
     const char* model;
-    bool problems;
-  } models[] = {{"two_quads_short_edge.brep", true}, {"cone_r4_h10.brep", false}};
+    double volume;  // of the solid; 0 for a sheet
+  } models[] = {{"two_quads_short_edge.brep", 0.0}, {"cone_r4_h10.brep", M_PI * 16.0 * 10.0 / 3.0}};
   for (const auto& model : models) {
     for (const StcVariant& variant : kStcVariants) {
       SCOPED_TRACE(std::string(model.model) + ", " + variant.name);
       UseVariant(variant);
       const std::vector<int> sheets = SheetsOf(model.model);
       ASSERT_GE(sheets.size(), 2u);
-      const std::vector<int> before = PartitionBodies();
       StcBodyList list = StcList(sheets);
       Ps_Stitcher stitcher;
-      const ZILPResult result = stitcher.Stitch(list, true);
-      EXPECT_EQ(stitcher.HasProblemGroups(), model.problems);
-      if (model.problems && variant.rollback) {
-        EXPECT_EQ(result, Ps_Stitcher::kSewingFailed);
-        EXPECT_EQ(StcTags(list), sheets);
-        EXPECT_EQ(PartitionBodies(), before);
-      } else {
-        EXPECT_EQ(result, zilk_result::kSuccess);
-        ASSERT_GE(list.Count(), 1);
-        for (int body : StcTags(list)) EXPECT_TRUE(Alive(body));
-        if (!model.problems) {
-          // The cone's solid, clean, of the cone's volume.
-          ASSERT_EQ(list.Count(), 1);
-          const double cone = M_PI * 16.0 * 10.0 / 3.0;
-          EXPECT_EQ(FaultCount(StcTags(list)[0]), 0);
-          EXPECT_NEAR(Amount(StcTags(list)[0]), cone, 1e-6 * cone);
-        }
+      EXPECT_EQ(stitcher.Stitch(list, true), zilk_result::kSuccess);
+      EXPECT_FALSE(stitcher.HasProblemGroups());
+      ASSERT_EQ(list.Count(), 1);
+      const int sewn = StcTags(list)[0];
+      EXPECT_TRUE(Alive(sewn));
+      EXPECT_EQ(FaultCount(sewn), 0);
+      if (model.volume > 0.0) {
+        EXPECT_NEAR(Amount(sewn), model.volume, 1e-6 * model.volume);
       }
       std::vector<int> all = PartitionBodies();
       ASSERT_EQ(ZILKMILDeleteEntity(static_cast<int>(all.size()), all.data()), zilkmil::kResultOk);
