@@ -34,8 +34,8 @@ const zilktest::KnownGap kGaps[] = {
      "faces 23 and 316: the kernel's face subsetting onto a B-surface fails, so the face has no "
      "native region to trim (the trimming module's, not the sheet body's)"},
     {"Route2D/area", "area",
-     "faces 142 and 203: the region's pcurves lie on the B-surface the face was approximated "
-     "by, whose area differs from the face's by about 3e-6 relative"},
+     "face 203: the region's pcurves lie on the B-surface the face was approximated by, whose "
+     "area differs from the face's by about 3e-6 relative"},
     {"Route2D/sound", "faults",
      "face 203: the sheet on the approximated B-surface has one check fault"},
     {"Route3D/made", "no sheet",
