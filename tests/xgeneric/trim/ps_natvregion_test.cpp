@@ -397,8 +397,8 @@ TEST_F(TrimSamples, TheOuterContourComesFirst) {
     EXPECT_TRUE(contours[0]->isOuter());
     for (size_t i = 1; i < spans.size(); ++i)
       EXPECT_LE(spans[i], spans[0] * (1.0 + 1e-9)) << "contour " << i << " reaches further";
-    const size_t first = static_cast<size_t>(
-        std::find(order.begin(), order.end(), faceLoops[0]) - order.begin());
+    const size_t first =
+        static_cast<size_t>(std::find(order.begin(), order.end(), faceLoops[0]) - order.begin());
     ASSERT_LT(first, order.size());
     EXPECT_EQ(first != 0, spans[0] > spans[first] * (1.0 + 1e-9))
         << "the face's first loop stays first unless it is a hole";

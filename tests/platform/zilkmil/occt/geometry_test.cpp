@@ -260,8 +260,8 @@ TEST(GeometryBSpline, SpansWithinASnapOfAWholePeriodAreThePeriod) {
     double miss;  // the span's length less the period
     bool whole;   // taken as the whole period
   };
-  for (const Case& c : {Case{5e-9, true}, Case{-5e-9, true}, Case{-5e-8, false},
-                        Case{5e-8, false}}) {
+  for (const Case& c :
+       {Case{5e-9, true}, Case{-5e-9, true}, Case{-5e-8, false}, Case{5e-8, false}}) {
     SCOPED_TRACE(c.miss);
     const double low = 0.25, high = low + 2.0 * M_PI + c.miss;
     SurfaceRef converted;
