@@ -12,6 +12,11 @@
 #include <TopoDS.hxx>
 #include <algorithm>
 #include <cmath>
+#include <gp.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Pnt.hxx>
 #include <string>
 #include <vector>
 
