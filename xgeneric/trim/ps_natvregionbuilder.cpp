@@ -50,6 +50,49 @@ Gk_RegionHandle MakeRegion(Ps_FaceTag* face, const Ps_NatvRegionBuilder::Frame& 
   return Gk_RegionHandle(new Ps_NatvRegion(face, frame.surface, loops, frame.uRange, frame.vRange));
 }
 
+// How far the trim curves [first, last) reach in the surface's parameters: the sum of the sides
+// of the box of points along their 2D curves. A periodic 2D curve may keep its domain a period
+// away from the trim interval: it is then read over its domain.
+double LoopReach(const ZILKMILSurfaceTrimDataDef& trim, int first, int last) {
+  constexpr int kSamples = 8;
+  double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+  for (int i = first; i < last; ++i) {
+    ZILKMILPCurveDef def;
+    if (PS_KERNEL_CALL(ZILKMILPCurveGetData, trim.curves[i], &def) != zilkmil::kResultOk ||
+        def.curve_2d == 0)
+      continue;
+    const ZILKMILDomain& d = trim.intervals[i];
+    double shift = 0.0;
+    ZILKMILDomain own;
+    if (PS_KERNEL_CALL(ZILKMILGetCurveDomain, def.curve_2d, &own) == zilkmil::kResultOk &&
+        (d.low < own.low || d.high > own.high))
+      shift = own.low - d.low;
+    for (int k = 0; k <= kSamples; ++k) {
+      ZILKMILVector uv;
+      if (PS_KERNEL_CALL(ZILKMILEvaluateCurve, def.curve_2d,
+                         shift + d.low + (d.high - d.low) * k / kSamples, 0,
+                         &uv) != zilkmil::kResultOk)
+        continue;
+      low[0] = std::min(low[0], uv.x), high[0] = std::max(high[0], uv.x);
+      low[1] = std::min(low[1], uv.y), high[1] = std::max(high[1], uv.y);
+    }
+  }
+  return high[0] < low[0] ? 0.0 : (high[0] - low[0]) + (high[1] - low[1]);
+}
+
+// A region's first loop is its outer one, while the face's subsetting hands the loops out in the
+// face's order, where a hole may come first (the kernel calls a face's first loop its outer one
+// whatever it bounds). The loop reaching furthest in the surface's parameters encloses the others:
+// it is moved to the front when it reaches further than the first, the others keep their order.
+void PutOuterLoopFirst(Ps_JordonLoops& loops, const std::vector<double>& reaches) {
+  if (loops.size() < 2 || reaches.size() != loops.size()) return;
+  const size_t outer =
+      static_cast<size_t>(std::max_element(reaches.begin(), reaches.end()) - reaches.begin());
+  if (!(reaches[outer] > reaches[0])) return;
+  std::rotate(loops.begin(), loops.begin() + static_cast<std::ptrdiff_t>(outer),
+              loops.begin() + static_cast<std::ptrdiff_t>(outer) + 1);
+}
+
 // The jordon of trim curve i.
 Gk_JordonHandle TrimJordon(const Ps_NatvRegionBuilder::Frame& frame,
                            const Ps_NatvRegionBuilder::TrimCurves& curves, int i,
@@ -131,23 +174,35 @@ Gk_RegionList Ps_NatvRegionBuilder::FromTrimCurves(Ps_FaceTag* face, const Frame
   int set = setOf(0);
   Gk_JordonList boundary;
   Ps_JordonLoops loops;
+  std::vector<double> reaches;  // of the region's loops so far
+  int loopStart = 0;            // the first trim curve of the boundary being gathered
+  const auto closeLoop = [&](int end) {
+    CloseBoundary(boundary, loops, frame.forward);
+    reaches.push_back(trim->intervals != nullptr ? LoopReach(*trim, loopStart, end) : 0.0);
+    loopStart = end;
+  };
+  const auto closeRegion = [&]() {
+    PutOuterLoopFirst(loops, reaches);
+    regions.push_back(MakeRegion(face, frame, loops));
+    loops.clear();
+    reaches.clear();
+  };
   for (int i = 0; i < n; ++i) {
     if (loopOf(i) != loop) {
-      CloseBoundary(boundary, loops, frame.forward);
+      closeLoop(i);
       loop = loopOf(i);
     }
     if (setOf(i) != set) {
       // A new set is a new region: the boundary of the set before belongs to that set's region,
       // also when the loop number goes on.
-      if (!boundary.empty()) CloseBoundary(boundary, loops, frame.forward);
-      regions.push_back(MakeRegion(face, frame, loops));
-      loops.clear();
+      if (!boundary.empty()) closeLoop(i);
+      closeRegion();
       set = setOf(i);
     }
     boundary.push_back(TrimJordon(frame, curves, i, withPCurves));
   }
-  CloseBoundary(boundary, loops, frame.forward);
-  regions.push_back(MakeRegion(face, frame, loops));
+  closeLoop(n);
+  closeRegion();
   return regions;
 }
 

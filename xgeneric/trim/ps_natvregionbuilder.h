@@ -34,8 +34,8 @@ class Ps_NatvRegionBuilder {
   // The frame of a kernel surface (its whole parametrisation) with the given sense.
   static Frame MakeFrame(int surface, bool forward);
   // One region per trim set: consecutive curves of one loop number form one boundary loop, and a
-  // change of set number closes the current loop and region. withPCurves: the jordons carry the
-  // trim curves' 2D curves.
+  // change of set number closes the current loop and region; a region's outer loop (by its
+  // coedges' face loop) comes first. withPCurves: the jordons carry the trim curves' 2D curves.
   static Gk_RegionList FromTrimCurves(Ps_FaceTag* face, const Frame& frame,
                                       const TrimCurves& curves, bool withPCurves);
   // One region whose loops follow the face's loops and coedges, with edge geometry only.

@@ -2,8 +2,21 @@
 // curves (one per trim set) or its edges, and the envelopes of real bodies.
 #include "trim/ps_natvregion.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Precision.hxx>
+#include <TopoDS.hxx>
 #include <algorithm>
 #include <cmath>
+#include <gp.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Pnt.hxx>
 #include <string>
 #include <vector>
 
@@ -20,6 +33,7 @@
 #include "trim/ps_natvregionbuilder.h"
 #include "trim_test_support.h"
 #include "zilkbase/zilk_option_name.h"
+#include "zilktest/heal_damage.h"
 
 namespace {
 
@@ -320,6 +334,86 @@ TEST_F(TrimSamples, EnvelopesOfRealBodiesChainAndLieOnTheirSurfaces) {
       NrCheckRegion(region, faces[at++], false);
     }
   }
+}
+
+// A square plate with a round hole, its hole's wire listed before its outer one: the kernel keeps
+// a face's loops in the order read.
+int NrHoleFirstPlate() {
+  const TopoDS_Face plate =
+      BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), -10.0, 10.0, -10.0, 10.0).Face();
+  const TopoDS_Wire hole = BRepBuilderAPI_MakeWire(
+      BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(2.0, 1.0, 0.0), gp::DZ()), 3.0)).Edge());
+  TopoDS_Face face;
+  BRep_Builder builder;
+  builder.MakeFace(face, BRep_Tool::Surface(plate), Precision::Confusion());
+  builder.Add(face, TopoDS::Wire(hole.Reversed()));
+  builder.Add(face, BRepTools::OuterWire(plate));
+  return zilktest::LoadShape(face, "hole-first plate");
+}
+
+// How far a contour reaches in space: the sum of the sides of the box of points along its arcs.
+double NrSpan(const Gk_ContourHandle& contour) {
+  double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+  for (const Gk_JordonHandle& jordon : contour->getJordons()) {
+    if (!jordon->getCurve().IsValid()) continue;
+    for (int k = 0; k <= 8; ++k) {
+      const ZILKPoint3D p = jordon->getCurve()->eval(jordon->domain().locate(k / 8.0));
+      const double xyz[3] = {p.x(), p.y(), p.z()};
+      for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], xyz[i]), hi[i] = std::max(hi[i], xyz[i]);
+    }
+  }
+  return (hi[0] - lo[0]) + (hi[1] - lo[1]) + (hi[2] - lo[2]);
+}
+
+// The outer loop of a face with holes leads its region, also where the face lists a hole first
+// (the kernel calls a face's first loop its outer one whatever it bounds; Bottom.brep has such
+// faces, and the plate lists its hole first): the region's first contour is the one reaching
+// furthest in space (the first of equals), and the others follow in the face's order.
+TEST_F(TrimSamples, TheOuterContourComesFirst) {
+  std::vector<int> faces;
+  for (int face : List(ZILKMILBodyGetFaces, ImportSample("Bottom.brep")))
+    if (List(ZILKMILFaceGetLoops, face).size() >= 2) faces.push_back(face);
+  ASSERT_FALSE(faces.empty());
+  const int plate = NrHoleFirstPlate();
+  ASSERT_NE(plate, 0);
+  const std::vector<int> plateFaces = List(ZILKMILBodyGetFaces, plate);
+  ASSERT_EQ(plateFaces.size(), 1u);
+  ASSERT_EQ(List(ZILKMILLoopGetCoedges, List(ZILKMILFaceGetLoops, plateFaces[0]).at(0)).size(), 1u)
+      << "the circle first";
+  faces.push_back(plateFaces[0]);
+  int holeListedFirst = 0;
+  for (int face : faces) {
+    SCOPED_TRACE("face " + std::to_string(face));
+    const std::vector<int> faceLoops = List(ZILKMILFaceGetLoops, face);
+    const Gk_RegionList regions = BuildNativeRegions(Ps_TagPointer<Ps_FaceTag>(face));
+    ASSERT_EQ(regions.size(), 1u);
+    const Gk_ContourList contours = regions[0]->getContours();
+    ASSERT_EQ(contours.size(), faceLoops.size());
+    // Each contour's face loop, from its jordons' coedges, and its reach.
+    std::vector<int> order;
+    std::vector<double> spans;
+    for (const Gk_ContourHandle& contour : contours) {
+      const auto* coedge =
+          static_cast<const Ps_CoedgeTag*>(contour->getJordons().at(0)->getUserData());
+      ASSERT_NE(coedge, nullptr);
+      order.push_back(coedge->GetLoop()->GetTag());
+      spans.push_back(NrSpan(contour));
+    }
+    EXPECT_TRUE(contours[0]->isOuter());
+    for (size_t i = 1; i < spans.size(); ++i)
+      EXPECT_LE(spans[i], spans[0] * (1.0 + 1e-9)) << "contour " << i << " reaches further";
+    const size_t first =
+        static_cast<size_t>(std::find(order.begin(), order.end(), faceLoops[0]) - order.begin());
+    ASSERT_LT(first, order.size());
+    EXPECT_EQ(first != 0, spans[0] > spans[first] * (1.0 + 1e-9))
+        << "the face's first loop stays first unless it is a hole";
+    if (order[0] != faceLoops[0]) ++holeListedFirst;
+    std::vector<int> rest;
+    for (int loop : faceLoops)
+      if (loop != order[0]) rest.push_back(loop);
+    EXPECT_EQ(std::vector<int>(order.begin() + 1, order.end()), rest) << "the holes in order";
+  }
+  EXPECT_GE(holeListedFirst, 2) << "the plate and some of Bottom.brep's faces list a hole first";
 }
 
 // B-surfaces asked for: every jordon carries its 2D curve on the converted surface. The

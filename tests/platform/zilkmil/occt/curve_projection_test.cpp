@@ -139,6 +139,44 @@ TEST(CurveProjection, ACurveRunningIntoTheSurfaceHasNo2DCurve) {
   EXPECT_TRUE(c2d.IsNull());
 }
 
+// A 2D B-spline bending close to the surface's boundary with a pole past it stays as it is (its
+// poles moved, it would run elsewhere); one running past the boundary is brought inside.
+TEST(CurveProjection, OnlyACurveLeavingTheRangeIsBroughtIn) {
+  const Handle(Geom_BSplineSurface) surface = CpWavySurface();
+  double u0, u1, v0, v1;
+  surface->Bounds(u0, u1, v0, v1);
+  struct Case {
+    const char* name;
+    double bulge;  // the middle pole's v past the upper boundary, in parts of the v range
+    bool moved;
+  };
+  for (const Case& c : {Case{"bending close", 0.3, false}, Case{"running past", 0.7, true}}) {
+    SCOPED_TRACE(c.name);
+    // A quadratic from (u0 + 20%, v1 - 40%) to (u1 - 20%, v1 - 40%): its highest point lies
+    // halfway between its ends' v and the middle pole's.
+    TColgp_Array1OfPnt2d poles(1, 3);
+    const double low = v1 - 0.4 * (v1 - v0);
+    poles.SetValue(1, gp_Pnt2d(u0 + 0.2 * (u1 - u0), low));
+    poles.SetValue(2, gp_Pnt2d(0.5 * (u0 + u1), v1 + c.bulge * (v1 - v0)));
+    poles.SetValue(3, gp_Pnt2d(u1 - 0.2 * (u1 - u0), low));
+    TColStd_Array1OfReal knots(1, 2);
+    knots.SetValue(1, 0.0);
+    knots.SetValue(2, 1.0);
+    TColStd_Array1OfInteger mults(1, 2);
+    mults.Init(3);
+    const Handle(Geom2d_Curve) curve = new Geom2d_BSplineCurve(poles, knots, mults, 2);
+    const Handle(Geom2d_Curve) within = CurveWithinBounds(curve, surface);
+    ASSERT_FALSE(within.IsNull());
+    EXPECT_EQ(within != curve, c.moved);
+    double highest = -1e300;
+    for (int i = 0; i <= 100; ++i) highest = std::max(highest, within->Value(i / 100.0).Y());
+    EXPECT_LE(highest, v1);
+    if (!c.moved) {
+      EXPECT_LT(highest, v1 - 1e-3 * (v1 - v0));
+    }
+  }
+}
+
 TEST(CurveProjection, AWidenedSurfaceKeepsItsShapeAndTakesInEdgesPastItsBoundary) {
   const Handle(Geom_BSplineSurface) surface = CpWavySurface();
   double u0, u1, v0, v1;

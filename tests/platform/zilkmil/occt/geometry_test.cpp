@@ -250,6 +250,39 @@ TEST(GeometryBSpline, ExactConversionsAndRefusals) {
       1e-12);
 }
 
+// Spans read from edges and faces miss a whole period by rounding errors: within 1e-8 of it a
+// span is the whole period (a periodic B-spline curve, a surface of exactly the period), further
+// off a part of it or, past it, refused.
+TEST(GeometryBSpline, SpansWithinASnapOfAWholePeriodAreThePeriod) {
+  const SurfaceGeom cylinder(new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), 3.0));
+  const CurveGeom circle(new Geom_Circle(gp::XOY(), 2.0));
+  struct Case {
+    double miss;  // the span's length less the period
+    bool whole;   // taken as the whole period
+  };
+  for (const Case& c :
+       {Case{5e-9, true}, Case{-5e-9, true}, Case{-5e-8, false}, Case{5e-8, false}}) {
+    SCOPED_TRACE(c.miss);
+    const double low = 0.25, high = low + 2.0 * M_PI + c.miss;
+    SurfaceRef converted;
+    BSplineConversion report;
+    const Status surface =
+        ConvertSurfaceToBSpline(cylinder, low, high, 0, 5, false, 1e-6, converted, report);
+    if (c.miss > 0.0 && !c.whole) {
+      EXPECT_EQ(surface, Status::kSpanTooLarge);
+    } else {
+      ASSERT_EQ(surface, Status::kOk);
+      double u0, u1, v0, v1;
+      converted->Surface()->Bounds(u0, u1, v0, v1);
+      EXPECT_NEAR(u1 - u0, c.whole ? 2.0 * M_PI : high - low, 1e-12);
+    }
+    if (c.miss > 0.0 && !c.whole) continue;  // no curve runs past its period
+    CurveRef bcurve;
+    ASSERT_EQ(ConvertCurveToBSpline(circle, low, high, 1e-7, bcurve, report), Status::kOk);
+    EXPECT_EQ(bcurve->Curve()->IsPeriodic(), c.whole);
+  }
+}
+
 // A bicubic surface flat before its C0 u knot 0.5 (multiplicity 3) and with 13 control rows in
 // v; after the knot, row j runs along `leg(j)`.
 template <class Leg>

@@ -31,13 +31,13 @@ namespace region_sheet_models {
 // Checks known to fail on a route, with the cause (the route's name, then the kind of check).
 const zilktest::KnownGap kGaps[] = {
     {"Route2D/regions", "no region",
-     "faces 23 and 316: the kernel's face subsetting onto a B-surface fails, so the face has no "
-     "native region to trim (the trimming module's, not the sheet body's)"},
-    {"Route2D/area", "area",
-     "faces 142 and 203: the region's pcurves lie on the B-surface the face was approximated "
-     "by, whose area differs from the face's by about 3e-6 relative"},
-    {"Route2D/sound", "faults",
-     "face 203: the sheet on the approximated B-surface has one check fault"},
+     "face 23: the kernel's face subsetting onto a B-surface fails: one edge's projection misses "
+     "the edge by 0.05 or more, and the face's own 2D curve for it runs on other parameters than "
+     "the edge's curve (the file's edge is not same-parameter), so it cannot stand in (the "
+     "trimming module's, not the sheet body's)"},
+    {"Route2D/made", "no sheet",
+     "face 316: its nine pcurves on the B-surface make no sheet within the sweep's tolerances, "
+     "as by the 3D route"},
     {"Route3D/made", "no sheet",
      "face 316: the nine pcurves projected from the arcs' 3D curves make no sheet within the "
      "sweep's tolerances"},

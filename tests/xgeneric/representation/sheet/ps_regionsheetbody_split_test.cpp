@@ -5,7 +5,6 @@
 // are empty after a split, and the region's handles come back to their counts.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,36 +26,6 @@
 namespace region_sheet_split {
 
 using curve_test::OptionScope;
-
-// The native region with its outer contour first, as a region lists them (the native region of a
-// face read from a file may list the hole first).
-class OuterFirst : public Gk_Region {
- public:
-  explicit OuterFirst(Gk_RegionHandle native) : native_(std::move(native)) {}
-  Gk_ContourList getContours() const override {
-    Gk_ContourList contours = native_->getContours();
-    // The outer contour is the widest: the one whose arcs' ends span the largest box.
-    auto span = [](const Gk_ContourHandle& c) {
-      double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
-      for (const Gk_JordonHandle& j : c->getJordons()) {
-        const ZILKPoint3D& p = j->startPoint();
-        const double xyz[3] = {p.x(), p.y(), p.z()};
-        for (int k = 0; k < 3; ++k)
-          lo[k] = std::min(lo[k], xyz[k]), hi[k] = std::max(hi[k], xyz[k]);
-      }
-      return (hi[0] - lo[0]) + (hi[1] - lo[1]) + (hi[2] - lo[2]);
-    };
-    std::stable_sort(
-        contours.begin(), contours.end(),
-        [&](const Gk_ContourHandle& a, const Gk_ContourHandle& b) { return span(a) > span(b); });
-    return contours;
-  }
-  Gk_Span getDomain() const override { return native_->getDomain(); }
-  Gk_Surface3Handle getSurface() const override { return native_->getSurface(); }
-
- private:
-  Gk_RegionHandle native_;
-};
 
 // A region of the native region's outer contour and a second contour whose arcs carry no curve.
 class HollowSecondContour : public Gk_Region {
@@ -122,7 +91,7 @@ TEST_P(RegionSheetSplit, TheHoleIsSubtractedOrTheEntrySheetStays) {
             zilkmil::kResultOk ||
         surfaceClass != zilkmil::kClassPlane)
       continue;
-    native = Gk_RegionHandle(new OuterFirst(regions[0]));
+    native = regions[0];
     face = f;
     break;
   }

@@ -81,11 +81,30 @@ class Feet {
   double u0_ = 0.0, u1_ = 0.0, v0_ = 0.0, v1_ = 0.0;
 };
 
+// True when the 2D B-spline leaves [u0, u1] (with clamp_u) or [v0, v1] (with clamp_v) somewhere,
+// judged at points spread over every knot span: its poles may lie outside while the curve keeps
+// inside (a curve bending close to the boundary).
+bool LeavesRange(const Handle(Geom2d_BSplineCurve) & spline, bool clamp_u, double u0, double u1,
+                 bool clamp_v, double v0, double v1) {
+  constexpr int kPerSpan = 16;
+  for (int k = spline->FirstUKnotIndex(); k < spline->LastUKnotIndex(); ++k) {
+    const double a = spline->Knot(k), b = spline->Knot(k + 1);
+    for (int i = 0; i <= kPerSpan; ++i) {
+      const gp_Pnt2d p = spline->Value(a + (b - a) * i / kPerSpan);
+      if ((clamp_u && (p.X() < u0 || p.X() > u1)) || (clamp_v && (p.Y() < v0 || p.Y() > v1)))
+        return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // A 2D B-spline can overshoot the replacement surface's parameter range by a rounding
 // error where its edge runs along the surface's boundary, and the surface is not defined there:
 // its poles are brought into the range (the curve lies in their hull, so it follows them in).
+// A curve keeping inside the range stays as it is, wherever its poles lie: moving them would
+// move the curve.
 Handle(Geom2d_Curve)
     CurveWithinBounds(const Handle(Geom2d_Curve) & c2d, const Handle(Geom_Surface) & surface) {
   const Handle(Geom2d_BSplineCurve) spline = Handle(Geom2d_BSplineCurve)::DownCast(c2d);
@@ -96,6 +115,7 @@ Handle(Geom2d_Curve)
       !surface->IsUPeriodic() && !Precision::IsInfinite(u0) && !Precision::IsInfinite(u1);
   const bool clamp_v =
       !surface->IsVPeriodic() && !Precision::IsInfinite(v0) && !Precision::IsInfinite(v1);
+  if (!LeavesRange(spline, clamp_u, u0, u1, clamp_v, v0, v1)) return c2d;
   Handle(Geom2d_BSplineCurve) inside;
   for (int i = 1; i <= spline->NbPoles(); ++i) {
     const gp_Pnt2d p = spline->Pole(i);

@@ -11,7 +11,8 @@ namespace occt {
 
 // A 2D B-spline overshooting the surface's parameter range by a rounding error, where its edge runs
 // along the surface's boundary, brought into the range (its poles moved in: the curve lies in
-// their hull, so it follows them); other curves as they are.
+// their hull, so it follows them); other curves, and a B-spline keeping inside the range whatever
+// its poles do, as they are.
 Handle(Geom2d_Curve)
     CurveWithinBounds(const Handle(Geom2d_Curve) & c2d, const Handle(Geom_Surface) & surface);
 

@@ -11,7 +11,9 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box2d.hxx>
+#include <Geom2dAPI_Interpolate.hxx>
 #include <Geom2dAPI_ProjectPointOnCurve.hxx>
+#include <Geom2dConvert.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom2d_Line.hxx>
@@ -23,6 +25,8 @@
 #include <Precision.hxx>
 #include <ShapeAnalysis_Edge.hxx>
 #include <ShapeFix_Face.hxx>
+#include <TColStd_HArray1OfReal.hxx>
+#include <TColgp_HArray1OfPnt2d.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -510,6 +514,76 @@ Handle(Geom2d_Curve)
       c2d->Translated(in_u ? gp_Vec2d(shift, 0.0) : gp_Vec2d(0.0, shift)));
 }
 
+// The 2D curve over [first, last] as a non-rational B-spline on the same parameters, as the
+// projections are made: a spline as it is, a line exactly, another curve interpolated through
+// its points until it keeps to them between them within the parameter confusion. Null when no
+// interpolation gets there.
+Handle(Geom2d_Curve) AsPlainSpline(const Handle(Geom2d_Curve) & c2d, double first, double last) {
+  if (c2d->IsKind(STANDARD_TYPE(Geom2d_BSplineCurve))) return c2d;
+  if (c2d->IsKind(STANDARD_TYPE(Geom2d_Line)))
+    return Handle(Geom2d_Curve)(
+        Geom2dConvert::CurveToBSplineCurve(new Geom2d_TrimmedCurve(c2d, first, last)));
+  for (int segments = 16; segments <= 1024; segments *= 2) {
+    const Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, segments + 1);
+    const Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, segments + 1);
+    for (int i = 0; i <= segments; ++i) {
+      const double t = i == segments ? last : first + (last - first) * i / segments;
+      points->SetValue(i + 1, c2d->Value(t));
+      params->SetValue(i + 1, t);
+    }
+    Geom2dAPI_Interpolate interpolate(points, params, Standard_False, Precision::PConfusion());
+    interpolate.Perform();
+    if (!interpolate.IsDone()) continue;
+    const Handle(Geom2d_BSplineCurve) made = interpolate.Curve();
+    double worst = 0.0;
+    for (int i = 0; i < 2 * segments; ++i) {
+      const double t = first + (last - first) * (i + 0.5) / (2 * segments);
+      worst = std::max(worst, made->Value(t).Distance(c2d->Value(t)));
+    }
+    if (worst <= Precision::PConfusion()) return Handle(Geom2d_Curve)(made);
+  }
+  return Handle(Geom2d_Curve)();
+}
+
+// The face's own 2D curve of this use of the edge as a 2D curve on the replacement surface
+// `other`, where the face has one on the edge's own parameters (the replacement keeps the face's
+// parametrisation when converted over its span): moved by whole periods of the face's surface
+// to lie where `near` does (the projection, when there is one) or else inside the replacement's
+// bounds. Null when the face has no such curve.
+Handle(Geom2d_Curve) FaceOwnCurve(const TopoDS_Edge& edge, const TopoDS_Face& face,
+                                  const Handle(Geom_Surface) & other, bool in_face, double first,
+                                  double last, const Handle(Geom2d_Curve) & near) {
+  double f = 0.0, l = 0.0;
+  Handle(Geom2d_Curve) own = BRep_Tool::CurveOnSurface(
+      TopoDS::Edge(edge.Oriented(in_face ? TopAbs_FORWARD : TopAbs_REVERSED)), face, f, l);
+  const double fuzz = Precision::PConfusion() * std::max(1.0, std::max(std::fabs(f), std::fabs(l)));
+  if (own.IsNull() || std::fabs(f - first) > fuzz || std::fabs(l - last) > fuzz)
+    return Handle(Geom2d_Curve)();
+  own = AsPlainSpline(own, first, last);
+  if (own.IsNull()) return own;
+  const SurfacePeriods periods(BRep_Tool::Surface(face));
+  if (!periods.Any()) return own;
+  const gp_Pnt2d middle = own->Value(0.5 * (first + last));
+  gp_Pnt2d target;
+  if (!near.IsNull()) {
+    target = near->Value(0.5 * (first + last));
+  } else {
+    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+    other->Bounds(u0, u1, v0, v1);
+    // Into the bounds: the nearest whole periods that bring the middle within them.
+    auto into = [](double x, double low, double high, double period) {
+      if (!(period > 0.0) || Precision::IsInfinite(low) || Precision::IsInfinite(high)) return x;
+      if (x < low) return x + std::ceil((low - x) / period) * period;
+      if (x > high) return x - std::ceil((x - high) / period) * period;
+      return x;
+    };
+    target.SetCoord(into(middle.X(), u0, u1, periods.u), into(middle.Y(), v0, v1, periods.v));
+  }
+  const gp_Vec2d by = periods.Between(middle, target);
+  if (by.X() == 0.0 && by.Y() == 0.0) return own;
+  return Handle(Geom2d_Curve)::DownCast(own->Translated(by));
+}
+
 // The face's 2D curve of an edge, running along the edge's curve when `along` is set, else
 // against it. `in_face` is the edge's orientation in the face taken forward: of a seam's two 2D
 // curves, it picks the one of this use of the edge.
@@ -542,9 +616,29 @@ bool OrientedCurve(const TopoDS_Edge& edge, const TopoDS_Face& face,
         reached = apart;
       }
     }
-    if (!c2d.IsNull() && reached > (tol + BRep_Tool::Tolerance(edge)) * 1.001) return false;
+    const double allowed = (tol + BRep_Tool::Tolerance(edge)) * 1.001;
     if (!c2d.IsNull() && BRep_Tool::IsClosed(edge, face))
       c2d = OnSeamSide(edge, face, other, in_face, c2d, first, last);
+    // The face's own 2D curve is offered too: taken where the projection misses the edge by
+    // more than the tolerances allow, or by more than the face's own curve does (a projection
+    // can follow a wrong branch of a surface folding near the edge).
+    if (Handle(Geom2d_Curve) own = FaceOwnCurve(edge, face, other, in_face, first, last, c2d);
+        !own.IsNull()) {
+      if (BRep_Tool::IsClosed(edge, face))
+        own = OnSeamSide(edge, face, other, in_face, own, first, last);
+      own = CurveWithinBounds(own, other);
+      double apart = 0.0, projected_apart = 0.0;
+      const bool projected_fits =
+          !c2d.IsNull() &&
+          ProjectionExcess(c3d, first, last, other, c2d, 65, projected_apart) >= 0.0 &&
+          std::max(projected_apart, reached) <= allowed;
+      if (ProjectionExcess(c3d, first, last, other, own, 65, apart) >= 0.0 && apart <= allowed &&
+          (!projected_fits || apart + 0.1 * tol < projected_apart)) {
+        c2d = own;
+        reached = apart;
+      }
+    }
+    if (!c2d.IsNull() && reached > allowed) return false;
     if (!c2d.IsNull()) c2d = CurveWithinBounds(c2d, other);
   }
   if (c2d.IsNull()) return false;

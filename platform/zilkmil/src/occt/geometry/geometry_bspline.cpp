@@ -105,9 +105,13 @@ double SurfaceGap(const Handle(Geom_Surface) & exact, const Handle(Geom_Surface)
   return gap;
 }
 
-// True when [low, high] is one whole period of a periodic curve.
+// How near a span must come to a whole period to be taken as one: spans read from edge ranges
+// and face boxes miss the period by rounding errors grown past the parameter confusion.
+constexpr double kPeriodSnap = 1.0e-8;
+
+// True when [low, high] is one whole period of a periodic curve (within kPeriodSnap).
 bool WholePeriod(const Handle(Geom_Curve) & basis, double low, double high) {
-  return basis->IsPeriodic() && std::abs((high - low) - basis->Period()) <= Precision::PConfusion();
+  return basis->IsPeriodic() && std::abs((high - low) - basis->Period()) <= kPeriodSnap;
 }
 
 // The same curve with its parameters moved on by `shift`.
@@ -142,12 +146,12 @@ Handle(Geom_BSplineCurve) WholePeriodicBSpline(const Handle(Geom_Curve) & basis,
   return result;
 }
 
-// Whether [low, high] fits in one period, moving high back onto low + period when it overshoots
-// by no more than the parameter confusion.
+// Whether [low, high] fits in one period, moving high onto low + period when it misses it
+// either way by no more than kPeriodSnap.
 bool SnapToPeriod(double period, double low, double& high) {
   const double excess = (high - low) - period;
-  if (excess > Precision::PConfusion()) return false;
-  if (excess > 0.0) high = low + period;
+  if (excess > kPeriodSnap) return false;
+  if (excess >= -kPeriodSnap) high = low + period;
   return true;
 }
 
@@ -313,9 +317,10 @@ Status ConvertSurfaceToBSpline(const SurfaceGeom& surface, double u_low, double 
       (!s->IsVPeriodic() && (v_low < sv0 - pt || v_high > sv1 + pt))) {
     return Status::kSpanTooLarge;
   }
-  // A span read from edge ranges can run a rounding error past a whole period; the engine's
-  // conversion refuses that, so such a span is taken as the period itself. A span longer than a
-  // period has no single-valued B-spline.
+  // A span read from edge ranges can miss a whole period by a rounding error; the engine's
+  // conversion refuses a span past it, and one just short of it leaves a seam the surface does
+  // not have, so such a span is taken as the period itself. A span longer than a period has no
+  // single-valued B-spline.
   if (s->IsUPeriodic() && !SnapToPeriod(s->UPeriod(), u_low, u_high)) return Status::kSpanTooLarge;
   if (s->IsVPeriodic() && !SnapToPeriod(s->VPeriod(), v_low, v_high)) return Status::kSpanTooLarge;
   const double tol = tolerance > 0.0 ? tolerance : kSessionPrecision;
