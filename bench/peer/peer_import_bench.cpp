@@ -14,6 +14,33 @@
 // per face. The sides take turns, round after round, the first side changing every round
 // (ZILK_BENCH_ROUNDS rounds, 5 by default); the ratios are the medians' (goal: ours at least as
 // fast, 1.0), beside them the memory per face of both sides.
+//
+// Measured 2026-12-17, release preset, shared 8-core machine under a load of 30 to 39 for the
+// first round and 5 to 14 after it, five rounds, CPU medians (single runs vary by a third under
+// that load). Bottom: cold 3.34 s against 1.30 s (97 against 248 faces/s): 2.56x; warm 4.84 s
+// against 1.24 s: 3.91x. 31 x Bottom: cold 87.0 s against 40.2 s (115 against 249 faces/s):
+// 2.17x; warm 103.8 s against 36.8 s: 2.82x. The goal is NOT met, cold or warm. Peak resident
+// growth per face, ours against the engine's: Bottom 179 against 104 kB cold, 147 against 55 kB
+// warm; 31 x Bottom 46.4 against 46.3 kB cold, 48.3 against 48.0 kB warm. Our translation
+// answers "partial" on both models, every run: of Bottom, the native body keeps two faces the
+// kernel check cannot examine (their span cannot be had), where the engine's analyzer finds the
+// shape it reads from the same file valid. The
+// warm runs come out slower than the cold ones on both sides: this process has the 31-copy runs
+// behind it and gives its free memory back before each run (for the memory figure), so each run
+// faults its pages in again; five runs of ours on Bottom in a row in a process of their own take
+// 2.4 to 2.8 s each.
+// What stands in the way, sampled (perf) on our cold runs, in shares of our time (Bottom; 31 x
+// Bottom where it differs): the STEP healing post-process of the bodies, 68 % (72 %) by itself
+// more than the engine's whole run. In it the stage-2 healer's edge repair pass, 56 % (58 %):
+// measuring each edge's curve against its faces, point after point projected on the surface
+// through the engine's projector, which builds a new search grid for every point, 34 % (27 %);
+// and the kernel's edge repair, 21 % (30 %), nine tenths of it reading the whole body from the
+// store for every repaired edge. The trimming of the face surfaces, 12 % (13 %), nearly all of it
+// building the body's engine shape for the face spans. The peer's STEP read into its XCAF
+// document, 30 % (25 %), costs about what the engine's read and transfer cost (on Bottom 57 % of
+// its run, its shape fix 34 %, the .brep write 2 %); the import itself 1 %, the save under 1 %.
+// Without the healing post-process our run would take about a third of its time: within the goal
+// cold on both models.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -236,13 +263,13 @@ bool AddRatios(int copies, const std::string& model) {
     added = added &&
             AddRatio({"STEP to native / engine STEP to .brep, " + model + ", " + start + ", CPU",
                       ours, engine, Measure::kCounter, "cpu_ms", 1.0, Average::kMedian}) &&
-            AddRatio({"peak resident growth per face, ours / engine, " + model + ", " + start,
-                      ours, engine, Measure::kCounter, "kB_per_face", 0.0, Average::kMedian});
+            AddRatio({"peak resident growth per face, ours / engine, " + model + ", " + start, ours,
+                      engine, Measure::kCounter, "kB_per_face", 0.0, Average::kMedian});
   }
   return added;
 }
 
-[[maybe_unused]] const bool kRegistered = Register() && AddRatios(1, "Bottom (323 faces)") &&
-                                          AddRatios(31, "31 x Bottom (10,013 faces)");
+[[maybe_unused]] const bool kRegistered =
+    Register() && AddRatios(1, "Bottom (323 faces)") && AddRatios(31, "31 x Bottom (10,013 faces)");
 
 }  // namespace

@@ -4,8 +4,9 @@
 //   step-import-once engine IN.step OUT.brep  the engine's read, transfer, fix and write
 // Prints one line: the CPU seconds and wall seconds of the work, the peak resident growth over
 // the resident memory before it (megabytes), the result code (the translation's; for the engine
-// success or failure), the faces of the written file read back after the measurement, and the CPU seconds of
-// the connector's start (part of the first figure). Exits with 0 when the file was written.
+// success or failure), the faces of the written file read back after the measurement, and the CPU
+// seconds of the connector's start (part of the first figure). Exits with 0 when the file was
+// written.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -24,8 +25,7 @@ int Usage() {
 }
 
 double WallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
