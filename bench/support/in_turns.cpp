@@ -16,9 +16,10 @@ void RegisterInTurns(const std::vector<TurnBenchmark>& benchmarks, int rounds,
   for (int round = 0; round < rounds; ++round) {
     for (const TurnBenchmark& b : benchmarks) {
       const std::string name = round == 0 ? b.name + first_suffix : b.name;
-      benchmark::RegisterBenchmark(name.c_str(), b.run)
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(1);
+      benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(name.c_str(), b.run)
+                                                       ->Unit(benchmark::kMillisecond)
+                                                       ->Iterations(1);
+      if (b.manual_time) registered->UseManualTime();
     }
   }
 }

@@ -14,6 +14,9 @@ namespace zilk::bench {
 struct TurnBenchmark {
   std::string name;
   std::function<void(benchmark::State&)> run;
+  // The benchmark sets each iteration's time itself (State::SetIterationTime), as one that times
+  // work done in another process does.
+  bool manual_time = false;
 };
 
 // The number of rounds: ZILK_BENCH_ROUNDS when it is set to a positive number, else `fallback`.

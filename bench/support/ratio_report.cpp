@@ -76,7 +76,10 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     } else {
       continue;
     }
-    for (const auto& [name, counter] : run.counters) times.counters[name] = counter.value;
+    for (const auto& [name, counter] : run.counters) {
+      times.counters[name] = counter.value;
+      if (run.run_type == Run::RT_Iteration) times.run_counters[name].push_back(counter.value);
+    }
   }
   ConsoleReporter::ReportRuns(runs);
 }
@@ -130,9 +133,25 @@ void RatioReporter::PrintRatios(std::ostream& out) const {
         out << "no " << r.counter << " counter\n";
         continue;
       }
-      shown = x->second / y->second;
-      out << Format("%.3f", shown) << " (" << Format("%.0f", x->second) << " / "
-          << Format("%.0f", y->second) << " " << r.counter << ")";
+      double x_value = x->second, y_value = y->second;
+      std::string runs;
+      const auto xs = a.run_counters.find(r.counter);
+      const auto ys = b.run_counters.find(r.counter);
+      if (r.average == Average::kMedian && xs != a.run_counters.end() &&
+          ys != b.run_counters.end()) {
+        x_value = Median(xs->second);
+        y_value = Median(ys->second);
+        runs = ", medians of " + std::to_string(xs->second.size()) + " / " +
+               std::to_string(ys->second.size()) + " runs";
+      }
+      if (y_value == 0.0) {
+        out << "no " << r.counter << " counter\n";
+        continue;
+      }
+      shown = x_value / y_value;
+      const char* format = runs.empty() ? "%.0f" : "%.4g";
+      out << Format("%.3f", shown) << " (" << Format(format, x_value) << " / "
+          << Format(format, y_value) << " " << r.counter << runs << ")";
     }
     if (r.goal > 0.0)
       out << "  goal <= " << Format("%g", r.goal) << (shown <= r.goal ? ": met" : ": NOT met");

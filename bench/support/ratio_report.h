@@ -26,9 +26,11 @@ struct Ratio {
   std::string numerator;
   std::string denominator;
   Measure measure = Measure::kTime;
-  std::string counter;               // for Measure::kCounter and Measure::kLimit
-  double goal = 0.0;                 // the largest ratio that meets the goal; 0: no goal
-  Average average = Average::kMean;  // for Measure::kTime
+  std::string counter;  // for Measure::kCounter and Measure::kLimit
+  double goal = 0.0;    // the largest ratio that meets the goal; 0: no goal
+  // For Measure::kTime; for Measure::kCounter, kMedian takes the median of the counter's values
+  // over the runs instead of the last run's value.
+  Average average = Average::kMean;
 };
 
 // Registers a ratio for the report; meant for a namespace-scope initialiser in a benchmark file.
@@ -55,8 +57,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     double cpu = 0.0, real = 0.0, iterations = 0.0;
     double mean_cpu = 0.0, mean_real = 0.0;
     bool has_mean = false;
-    std::vector<double> run_cpu, run_real;   // per iteration, one entry per run
-    std::map<std::string, double> counters;  // the last run's values
+    std::vector<double> run_cpu, run_real;                    // per iteration, one entry per run
+    std::map<std::string, double> counters;                   // the last run's values
+    std::map<std::string, std::vector<double>> run_counters;  // every run's values
     double Cpu() const { return iterations > 0.0 ? cpu / iterations : mean_cpu; }
     double Real() const { return iterations > 0.0 ? real / iterations : mean_real; }
     bool Measured() const { return iterations > 0.0 || has_mean; }
