@@ -40,7 +40,8 @@ const zilktest::KnownGap kGaps[] = {
      "as by the 3D route"},
     {"Route3D/made", "no sheet",
      "face 316: the nine pcurves projected from the arcs' 3D curves make no sheet within the "
-     "sweep's tolerances"},
+     "sweep's tolerances: the kernel's sheet maker finds a loop open at every one of them, up "
+     "to 1e-3 (check 40)"},
 };
 
 struct Sweep {
