@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "user_options.h"
 
 // The job's streams: results on `out`, everything else on `err`.
 struct CommandStreams {
@@ -39,8 +42,11 @@ int CheckJobFiles(const std::filesystem::path& in, const std::filesystem::path& 
 // What a failed job says of OUT: left as it was when it existed, else that nothing was written.
 std::string LeftAsItWas(const std::filesystem::path& out, bool existed);
 
-// The command's two jobs; each answers the command's exit code.
+// The command's jobs; each answers the command's exit code. The user options go to the
+// translation's converter.
 int MakePartFile(const std::filesystem::path& in, const std::filesystem::path& out,
                  const CommandStreams& io);
 int TranslatePartFile(const std::filesystem::path& in, const std::filesystem::path& out,
-                      const CommandStreams& io);
+                      const std::vector<UserOption>& user, const CommandStreams& io);
+int ImportPartFile(const std::filesystem::path& in, const std::filesystem::path& out,
+                   const std::vector<UserOption>& user, const CommandStreams& io);

@@ -30,6 +30,14 @@ const char* TranslationKindOf(const fs::path& out) {
   return nullptr;
 }
 
+const char* ImportKindOf(const fs::path& in) {
+  const std::string extension = LowerExtension(in);
+  if (extension == ".step" || extension == ".stp") return ZILKPeerDocument::kStep;
+  if (extension == ".iges" || extension == ".igs") return ZILKPeerDocument::kIges;
+  if (extension == ".brep") return ZILKPeerDocument::kBRep;
+  return nullptr;
+}
+
 int PartFileModeOf(const fs::path& out) {
   const std::string extension = LowerExtension(out);
   if (extension == ".x_t") return 0;

@@ -6,6 +6,9 @@
 
 // The peer document kind of a translation's output, from its extension; null for any other.
 const char* TranslationKindOf(const std::filesystem::path& out);
+// The peer document kind of an import's input, from its extension (.step, .stp, .iges, .igs,
+// .brep); null for any other.
+const char* ImportKindOf(const std::filesystem::path& in);
 // The kernel's save mode of a part file, from its extension (.x_t text, .x_b binary); -1 for
 // any other.
 int PartFileModeOf(const std::filesystem::path& out);

@@ -6,11 +6,14 @@
 #include "command_words.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_task_event.h"
+#include "zilkbase/zilk_translate_event.h"
 
 namespace {
 
 constexpr int kShownDepth = 2;  // the translation itself and its steps
 constexpr int kStepDepth = 1;   // the translation's own steps
+// The words of the import's report on a body its repairs left invalid.
+constexpr const char* kUnhealedReport = "is not valid after the repairs";
 
 std::string TaskLine(const ZILKTaskEvent& event) {
   std::string line = event.GetTaskIdentifier().ToUTF8();
@@ -37,9 +40,13 @@ TranslateProgress::TranslateProgress(std::FILE* out, std::chrono::steady_clock::
 void TranslateProgress::Take(const ZILKEvent& event) {
   if (const auto* task = dynamic_cast<const ZILKTaskEvent*>(&event)) {
     Task(*task);
+  } else if (const auto* stage = dynamic_cast<const ZILKStartConversionStageEvent*>(&event)) {
+    Stage(*stage);
   } else if (const auto* warning = dynamic_cast<const ZILKWarningEvent*>(&event)) {
     ++warnings_;
-    std::fprintf(out_, "xgeneric-translate: warning: %s\n", warning->GetText().ToUTF8().c_str());
+    const std::string text = warning->GetText().ToUTF8();
+    if (text.find(kUnhealedReport) != std::string::npos) ++unhealed_;
+    std::fprintf(out_, "xgeneric-translate: warning: %s\n", text.c_str());
   } else if (const auto* error = dynamic_cast<const ZILKErrorEvent*>(&event)) {
     ++errors_;
     const std::string text = error->GetError().GetMessage().ToUTF8();
@@ -49,13 +56,22 @@ void TranslateProgress::Take(const ZILKEvent& event) {
   }
 }
 
+double TranslateProgress::Seconds() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
+}
+
+void TranslateProgress::Stage(const ZILKStartConversionStageEvent& stage) {
+  // A stage is shown as it starts, under the step it belongs to; its end is the next line's news.
+  if (stage.IsFinished() || depth_ > kShownDepth) return;
+  std::fprintf(out_, "[%7.2f s] %*sstage %s (%d)\n", Seconds(), 2 * kShownDepth, "",
+               stage.GetStageName().ToUTF8().c_str(), stage.GetCount());
+}
+
 void TranslateProgress::Task(const ZILKTaskEvent& task) {
   const bool start = task.GetKind() == ZILKTaskEvent::Kind::kStart;
   if (!start && depth_ > 0) --depth_;
   if (depth_ < kShownDepth) {
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
-    std::fprintf(out_, "[%7.2f s] %*s%s\n", seconds, 2 * depth_, "", TaskLine(task).c_str());
+    std::fprintf(out_, "[%7.2f s] %*s%s\n", Seconds(), 2 * depth_, "", TaskLine(task).c_str());
   }
   if (!start && depth_ == kStepDepth && failedStep_.empty()) {
     const ZILPResult result = static_cast<const ZILKEndTaskEvent&>(task).GetResult();

@@ -11,6 +11,7 @@ enum TranslateExit : int {
   kExitUsage = 2,   // the command line is wrong: arguments, OUT's extension, IN and OUT one file
   kExitInput = 3,   // IN cannot be read, or is no file of the kind the job reads
   kExitOutput = 4,  // OUT cannot be written: no such folder, a folder that takes no new file
+  kExitPartial = 5,  // an import was partial: OUT was written, what was lost is named
 };
 
 // Runs the command on its arguments (argv[0] is the program), the results on `out` and the

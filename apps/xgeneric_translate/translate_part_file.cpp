@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "command_context.h"
 #include "command_files.h"
@@ -35,7 +36,8 @@ bool RegisterDocuments() {
 
 }  // namespace
 
-int TranslatePartFile(const fs::path& in, const fs::path& out, const CommandStreams& io) {
+int TranslatePartFile(const fs::path& in, const fs::path& out, const std::vector<UserOption>& user,
+                      const CommandStreams& io) {
   const char* kind = TranslationKindOf(out);
   const int checked =
       CheckJobFiles(in, out, kind != nullptr, "output extension", ".step, .stp or .brep", io);
@@ -64,6 +66,11 @@ int TranslatePartFile(const fs::path& in, const fs::path& out, const CommandStre
     return io.Fail(kExitFailed, "the target document took no file");
   }
   ZILKConverter converter;
+  for (const UserOption& option : user) {
+    if (converter.AddUserOption(ZILKString(option.name.c_str()), option.value).IsFailure()) {
+      return io.Fail(kExitUsage, "the translation did not take the option " + option.name);
+    }
+  }
   // Nothing of the source is used after the run: its model goes before the target saves, so
   // that the save does not hold both.
   converter.SetSourceKept(false);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "translate_command_runs.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_task_event.h"
@@ -27,91 +27,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TcRun {
-  int exit;
-  std::string out;
-  std::string err;
-};
-
-// Runs the built program; its outputs go to files outside the folder the test looks at.
-TcRun TcCommand(const std::string& arguments) {
-  const zilkmil::testing::TempFolder streams;
-  const std::string out = streams.File("stdout.txt"), err = streams.File("stderr.txt");
-#ifdef __SANITIZE_ADDRESS__
-  // The engine's data exchange keeps its controllers for the life of the process: the command's
-  // exit is no place for the leak check, which the in-process translation tests carry.
-  const std::string environment = "ASAN_OPTIONS=detect_leaks=0 ";
-#else
-  const std::string environment;
-#endif
-  const std::string line =
-      environment + std::string(XGENERIC_TRANSLATE) + " " + arguments + " >" + out + " 2>" + err;
-  const int status = std::system(line.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, zilkmil::testing::ReadBytes(out),
-          zilkmil::testing::ReadBytes(err)};
-}
-
-// Runs the command's code in this process, for the failures only a kernel script can make.
-TcRun TcInProcess(const std::vector<std::string>& arguments) {
-  std::vector<const char*> argv{"xgeneric-translate"};
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  // The engine's STEP and IGES controllers, registered by the first run in this process, stay for
-  // its life.
-  const zilktest::EngineAllocations engine;
-  const int exit = RunTranslateCommand(static_cast<int>(argv.size()), argv.data(), out, err);
-  const auto text = [](std::FILE* file) {
-    std::string read;
-    std::rewind(file);
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) read += static_cast<char>(c);
-    std::fclose(file);
-    return read;
-  };
-  return {exit, text(out), text(err)};
-}
-
-int TcLines(const std::string& text) {
-  int lines = 0;
-  for (char c : text) lines += c == '\n';
-  return lines;
-}
-
-int TcCount(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
-// The names in a folder, hidden ones included.
-std::set<std::string> TcNames(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
-// A command line the command refuses: its exit code and the words of its one line.
-struct TcRefusal {
-  const char* what;
-  std::string arguments;
-  int exit;
-  const char* says;
-};
-
-// Runs a refused command line: one line of the command's own on the error output (the kernel may
-// add its reason for a file it cannot read), nothing on the output, the folder as it was.
-void TcExpectRefused(const TcRefusal& refusal, const std::string& folder) {
-  SCOPED_TRACE(refusal.what);
-  const std::set<std::string> before = TcNames(folder);
-  const TcRun run = TcCommand(refusal.arguments);
-  EXPECT_EQ(run.exit, refusal.exit) << run.err;
-  EXPECT_NE(run.err.find(refusal.says), std::string::npos) << run.err;
-  EXPECT_EQ(TcCount(run.err, "xgeneric-translate:"), 1) << run.err;
-  EXPECT_TRUE(run.out.empty()) << run.out;
-  EXPECT_EQ(TcNames(folder), before) << "nothing written, nothing left beside";
-}
+using translate_command::TcCommand;
+using translate_command::TcCount;
+using translate_command::TcExpectRefused;
+using translate_command::TcInProcess;
+using translate_command::TcLines;
+using translate_command::TcNames;
+using translate_command::TcRefusal;
+using translate_command::TcRun;
 
 const std::string kSample = std::string(ZILKTEST_OCCT_DATA_DIR) + "/Motor-c.brep";
 const std::string kUsersBytes = "the user's own model, not to be lost\n";
@@ -120,16 +43,19 @@ TEST(TranslateCommand, RefusesBadInputWithOneLineItsExitCodeAndNoOutput) {
   zilkmil::testing::TempFolder folder;
   zilkmil::testing::WriteBytes(folder.File("notes.txt"), "not a part file\n");
   fs::create_directory(folder.File("e.brep"));
+  // A readable file named as a part file: the checks of OUT come before IN is read.
+  const std::string partName = folder.File("notes.x_t");
+  zilkmil::testing::WriteBytes(partName, "not a part file\n");
   const TcRefusal cases[] = {
       {"missing input", folder.File("missing.x_t") + " " + folder.File("a.step"), kExitInput,
        "cannot read"},
       {"text file", folder.File("notes.txt") + " " + folder.File("b.step"), kExitInput,
        "is not a part file"},
-      {"unknown extension", kSample + " " + folder.File("c.iges"), kExitUsage,
+      {"unknown extension", partName + " " + folder.File("c.iges"), kExitUsage,
        "unknown output extension"},
-      {"unwritable output", kSample + " " + folder.File("no/such/folder/d.step"), kExitOutput,
+      {"unwritable output", partName + " " + folder.File("no/such/folder/d.step"), kExitOutput,
        "cannot write"},
-      {"output a folder", kSample + " " + folder.File("e.brep"), kExitOutput, "cannot write"},
+      {"output a folder", partName + " " + folder.File("e.brep"), kExitOutput, "cannot write"},
       {"part file of another extension", "--from-brep " + kSample + " " + folder.File("f.step"),
        kExitUsage, "unknown part file extension"},
       // The engine's reader prints its complaint straight to the standard output: it must land
@@ -146,7 +72,7 @@ TEST(TranslateCommand, HelpGoesToTheOutputAndAWrongCommandLineToTheErrorOutput) 
   EXPECT_EQ(help.exit, kExitDone);
   EXPECT_TRUE(help.err.empty()) << help.err;
   for (const char* part :
-       {"usage: xgeneric-translate IN OUT", "--from-brep", "exit codes: 0", "1 the job failed",
+       {"usage: xgeneric-translate [-o Name=Value]... IN OUT", "--from-brep", "exit codes: 0", "1 the job failed",
         "2 wrong command line", "3 IN cannot be read", "4 OUT cannot be written"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
   }

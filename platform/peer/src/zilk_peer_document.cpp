@@ -6,6 +6,9 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TDF_LabelMap.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <memory>
 
 #include "dravo/zilk_document_factory.h"
@@ -184,6 +187,51 @@ int ZILKPeerDocument::GetNumberOfBodies() const {
 int ZILKPeerDocument::GetNumberOfFaces() const {
   return CountOf(*shapes_, TopAbs_FACE);
 }
+namespace {
+
+// The parts under an assembly label of the XCAF document, each once.
+void CollectParts(const Handle(XCAFDoc_ShapeTool) & tool, const TDF_Label& label,
+                  TDF_LabelMap& parts, int depth) {
+  constexpr int kDeepest = 64;  // a cyclic or absurdly deep tree is not walked further
+  if (depth > kDeepest) return;
+  TDF_Label referred = label;
+  if (XCAFDoc_ShapeTool::IsReference(label)) XCAFDoc_ShapeTool::GetReferredShape(label, referred);
+  if (!XCAFDoc_ShapeTool::IsAssembly(referred)) {
+    parts.Add(referred);
+    return;
+  }
+  TDF_LabelSequence components;
+  XCAFDoc_ShapeTool::GetComponents(referred, components);
+  for (const TDF_Label& component : components) CollectParts(tool, component, parts, depth + 1);
+}
+
+int FacesOf(const TopoDS_Shape& shape) {
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes(shape, TopAbs_FACE, faces);
+  return faces.Extent();
+}
+
+}  // namespace
+
+int ZILKPeerDocument::GetNumberOfSourceFaces() const {
+  long long faces = 0;
+  try {
+    for (const ZILKPeerSourceBody& body : source_->Bodies()) faces += FacesOf(body.shape);
+    const Handle(TDocStd_Document)& document = source_->Document();
+    if (!document.IsNull() && !source_->Assemblies().empty()) {
+      const Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(document->Main());
+      TDF_LabelMap parts;
+      for (const TDF_Label& assembly : source_->Assemblies()) CollectParts(tool, assembly, parts, 0);
+      for (TDF_LabelMap::Iterator part(parts); part.More(); part.Next()) {
+        faces += FacesOf(XCAFDoc_ShapeTool::GetShape(part.Key()));
+      }
+    }
+  } catch (const Standard_Failure&) {
+    return 0;
+  }
+  return faces > 2147483647LL ? 2147483647 : static_cast<int>(faces);
+}
+
 int ZILKPeerDocument::GetNumberOfEdges() const {
   return CountOf(*shapes_, TopAbs_EDGE);
 }

@@ -84,6 +84,9 @@ class ZILKPEER_API ZILKPeerDocument : public ZILKDocument {
   int GetNumberOfEdges() const;
   // What the written file holds (see ZILKPeerContents).
   ZILKPeerContents GetContents() const;
+  // The faces of what was loaded as a source: those of each body, and those of each part its
+  // assemblies place (each part once, however often it is placed); 0 before a load.
+  int GetNumberOfSourceFaces() const;
 
   // The received shapes, for the library's own importers and writers.
   ZILKPeerShapes& Shapes() { return *shapes_; }

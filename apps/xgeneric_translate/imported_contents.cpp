@@ -1,0 +1,144 @@
+// The read-back count of a written part file.
+#include "imported_contents.h"
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "command_words.h"
+#include "zilkmil/zilkmil.h"
+
+namespace {
+
+// A kernel list, released after it is copied; false when the query fails.
+bool ListOf(ZILKMILResult (*query)(int, int*, int**), int entity, std::vector<int>& list) {
+  int n = 0;
+  int* items = nullptr;
+  const ZILKMILResult result = query(entity, &n, &items);
+  if (items != nullptr) {
+    list.assign(items, items + n);
+    static_cast<void>(ZILKMILMemoryRelease(items));  // a release failing leaves a copy made
+  } else {
+    list.clear();
+  }
+  return result == zilkmil::kResultOk;
+}
+
+class Counter {
+ public:
+  explicit Counter(ImportedContents& contents) : contents_(contents) {}
+
+  bool Part(int part) {
+    int kind = 0;
+    if (ZILKMILEntityGetClass(part, &kind) != zilkmil::kResultOk) return false;
+    if (kind == zilkmil::kClassAssembly) return Assembly(part);
+    return Body(part);
+  }
+
+  const std::vector<int>& Seen() const { return order_; }
+
+ private:
+  bool Assembly(int assembly) {
+    if (!seen_.insert(assembly).second) return true;
+    order_.push_back(assembly);
+    ++contents_.assemblies;
+    std::vector<int> instances;
+    if (!ListOf(ZILKMILAssemblyGetInstances, assembly, instances)) return false;
+    contents_.instances += static_cast<int>(instances.size());
+    std::vector<int> parts;
+    if (!ListOf(ZILKMILAssemblyGetParts, assembly, parts)) return false;
+    for (int part : parts) {
+      if (!Part(part)) return false;
+    }
+    return true;
+  }
+
+  bool Body(int body) {
+    if (!seen_.insert(body).second) return true;
+    order_.push_back(body);
+    int type = -1;
+    if (ZILKMILBodyGetType(body, &type) != zilkmil::kResultOk) return false;
+    switch (type) {
+      case zilkmil::kBodyTypeGeneral:
+        ++contents_.mixed;
+        break;
+      case zilkmil::kBodyTypeSolid:
+        ++contents_.solids;
+        break;
+      case zilkmil::kBodyTypeSheet:
+        ++contents_.sheets;
+        break;
+      case zilkmil::kBodyTypeWire:
+        ++contents_.wires;
+        break;
+      case zilkmil::kBodyTypeAcorn:
+        ++contents_.acorns;
+        break;
+      case zilkmil::kBodyTypeMinimum:
+        ++contents_.points;
+        break;
+      default:
+        break;
+    }
+    std::vector<int> items;
+    if (!ListOf(ZILKMILBodyGetFaces, body, items)) return false;
+    contents_.faces += static_cast<int>(items.size());
+    if (!ListOf(ZILKMILBodyGetEdges, body, items)) return false;
+    contents_.edges += static_cast<int>(items.size());
+    return true;
+  }
+
+  ImportedContents& contents_;
+  std::set<int> seen_;
+  std::vector<int> order_;
+};
+
+}  // namespace
+
+bool ReadBackContents(const std::string& path, int mode, ImportedContents& contents) {
+  contents = ImportedContents();
+  ZILKMILFileReadOpt options;
+  options.format = mode;
+  int n = 0;
+  int* parts = nullptr;
+  const std::u16string wide = std::filesystem::path(path).u16string();
+  if (ZILKMILRead(wide.c_str(), &options, &n, &parts) != zilkmil::kResultOk) return false;
+  const std::vector<int> read(parts, parts + n);
+  if (parts != nullptr) static_cast<void>(ZILKMILMemoryRelease(parts));
+  Counter counter(contents);
+  bool counted = true;
+  for (int part : read) counted = counted && counter.Part(part);
+  // Assemblies go before the bodies they place; what the read made leaves the session again.
+  std::vector<int> gone = counter.Seen();
+  if (!gone.empty())
+    static_cast<void>(ZILKMILDeleteEntity(static_cast<int>(gone.size()), gone.data()));
+  return counted;
+}
+
+std::string ImportedContentsText(const ImportedContents& contents) {
+  struct Kind {
+    int count;
+    const char* one;
+    const char* many;
+  };
+  const Kind kinds[] = {
+      {contents.mixed, "Mixed Body", "Mixed Bodies"},
+      {contents.solids, "Solid Body", "Solid Bodies"},
+      {contents.sheets, "Sheet Body", "Sheet Bodies"},
+      {contents.wires, "Wire Body", "Wire Bodies"},
+      {contents.acorns, "Acorn Body", "Acorn Bodies"},
+      {contents.points, "Free Point", "Free Points"},
+  };
+  std::string text;
+  for (const Kind& kind : kinds) {
+    if (kind.count == 0) continue;
+    text += (text.empty() ? "" : ", ") + Counted(kind.count, kind.one, kind.many);
+  }
+  if (text.empty()) text = "no body";
+  if (contents.assemblies > 0)
+    text += ", " + Counted(contents.assemblies, "assembly", "assemblies");
+  if (contents.instances > 0) text += ", " + Counted(contents.instances, "instance", "instances");
+  text += ", " + Counted(contents.faces, "face", "faces");
+  text += ", " + Counted(contents.edges, "edge", "edges");
+  return text;
+}

@@ -1,0 +1,452 @@
+// The import direction of the translation command as a user meets it: a STEP, IGES or .brep file
+// made into a native part file. Each bad input gives one line, a non-zero exit and no output (an
+// existing OUT left byte for byte); the sample models come through with their counts, their
+// volume or area in metres, every body passing the kernel check, and back to STEP as they came;
+// user options reach the import's routes; an assembly with a free part beside it keeps its tree
+// through STEP, native and STEP again.
+#include <gtest/gtest.h>
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <IGESControl_Reader.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TCollection_AsciiString.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDataStd_Name.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Shape.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../platform/peer/peer_xcaf_fixture.h"
+#include "gk/gk_option.h"
+#include "gk/gk_optiondoc.h"
+#include "translate_command.h"
+#include "translate_command_runs.h"
+#include "xgeneric/xgeneric_entrypoints.h"
+#include "zilkbase/zilk_event_bus.h"
+#include "zilkbase/zilk_task_event.h"
+#include "zilkmil/zilkmil.h"
+#include "zilktest/engine_allocations.h"
+#include "zilktest/file_test_support.h"
+#include "zilktest/known_gaps.h"
+#include "zilktest/model_checks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using translate_command::TcCommand;
+using translate_command::TcCount;
+using translate_command::TcExpectRefused;
+using translate_command::TcInProcess;
+using translate_command::TcLines;
+using translate_command::TcNames;
+using translate_command::TcRefusal;
+using translate_command::TcRun;
+
+const std::string kIcData = std::string(ZILKTEST_OCCT_DATA_DIR) + "/..";
+const std::string kIcUsersBytes = "the user's own model, not to be lost\n";
+
+std::string IcDataFile(const char* name) {
+  return kIcData + "/" + name;
+}
+
+// The source as Open CASCADE reads it, in millimetres (STEP and IGES converted by the readers,
+// a .brep as it is).
+TopoDS_Shape IcReadSource(const std::string& path) {
+  const std::string extension = fs::path(path).extension().string();
+  if (extension == ".brep") {
+    TopoDS_Shape shape;
+    BRep_Builder builder;
+    EXPECT_TRUE(BRepTools::Read(shape, path.c_str(), builder)) << path;
+    return shape;
+  }
+  if (extension == ".iges" || extension == ".igs") {
+    IGESControl_Reader reader;
+    EXPECT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone) << path;
+    reader.TransferRoots();
+    return reader.OneShape();
+  }
+  STEPControl_Reader reader;
+  EXPECT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone) << path;
+  reader.TransferRoots();
+  return reader.OneShape();
+}
+
+// Integrated to a relative error well below the comparisons' 1e-6 (the fixed-order rule is not).
+double IcVolumeOf(const TopoDS_Shape& shape) {
+  GProp_GProps properties;
+  BRepGProp::VolumeProperties(shape, properties, 1e-9);
+  return properties.Mass();
+}
+
+double IcAreaOf(const TopoDS_Shape& shape) {
+  GProp_GProps properties;
+  BRepGProp::SurfaceProperties(shape, properties, 1e-9);
+  return properties.Mass();
+}
+
+int IcCountOf(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
+  TopTools_IndexedMapOfShape map;
+  TopExp::MapShapes(shape, kind, map);
+  return map.Extent();
+}
+
+// What a native file holds as the kernel reads it in this process.
+struct IcNativeBodies {
+  int solids = 0, sheets = 0, wires = 0, faces = 0;
+  double volume = 0.0, area = 0.0;
+  std::vector<std::string> faults;  // bodies the kernel check finds faults in
+};
+
+IcNativeBodies IcReadNative(const std::string& path) {
+  IcNativeBodies read;
+  EXPECT_EQ(ConnectorStartup(), 0);
+  const int format = fs::path(path).extension() == ".x_b" ? 1 : 0;
+  for (int body : zilkmil::testing::ReadParts(path, format)) {
+    int type = -1;
+    EXPECT_EQ(ZILKMILBodyGetType(body, &type), zilkmil::kResultOk);
+    read.faces += static_cast<int>(zilkmil::testing::ListOf(ZILKMILBodyGetFaces, body).size());
+    if (type == zilkmil::kBodyTypeSolid) {
+      ++read.solids;
+      read.volume += zilkmil::testing::Amount(body);
+    } else if (type == zilkmil::kBodyTypeSheet) {
+      ++read.sheets;
+      read.area += zilkmil::testing::Amount(body);
+    } else if (type == zilkmil::kBodyTypeWire) {
+      ++read.wires;
+    }
+    const int faults = zilkmil::testing::FaultCount(body);
+    if (faults != 0) read.faults.push_back(std::to_string(body) + ": " + std::to_string(faults));
+  }
+  EXPECT_EQ(ConnectorShutdown(), 0);
+  return read;
+}
+
+// ---- Bad inputs
+
+TEST(ImportCommand, RefusesBadInputWithOneLineItsExitCodeAndNoOutput) {
+  zilkmil::testing::TempFolder folder;
+  zilkmil::testing::WriteBytes(folder.File("notes.step"), "not a STEP file at all\n");
+  zilkmil::testing::WriteBytes(folder.File("empty.igs"), "");
+  zilkmil::testing::WriteBytes(folder.File("bytes.brep"), std::string("\x01\x02\x03\xff", 4));
+  const std::string screw = IcDataFile("step/screw.step");
+  const TcRefusal cases[] = {
+      {"missing file", folder.File("missing.step") + " " + folder.File("a.x_t"), kExitInput,
+       "cannot read"},
+      {"text file named .step", folder.File("notes.step") + " " + folder.File("b.x_t"), kExitInput,
+       "is not a STEP file the peer connector can read"},
+      {"empty IGES", folder.File("empty.igs") + " " + folder.File("c.x_b"), kExitInput,
+       "is not an IGES file the peer connector can read"},
+      {"bytes named .brep", folder.File("bytes.brep") + " " + folder.File("d.x_t"), kExitInput,
+       "is not a .brep model the peer connector can read"},
+      {"unknown extension", screw + " " + folder.File("e.obj"), kExitUsage,
+       "unknown part file extension"},
+      {"unwritable output", screw + " " + folder.File("no/such/folder/f.x_t"), kExitOutput,
+       "cannot write"},
+      {"option without '='", "-o ClassVIAsTrimStitch " + screw + " " + folder.File("g.x_t"),
+       kExitUsage, "has no '='"},
+      {"option without a name", "-o =true " + screw + " " + folder.File("h.x_t"), kExitUsage,
+       "has no name"},
+      {"option without a value", "-o Healing= " + screw + " " + folder.File("i.x_t"), kExitUsage,
+       "has no value"},
+      {"option flag last", screw + " " + folder.File("j.x_t") + " -o", kExitUsage,
+       "-o needs Name=Value"},
+  };
+  for (const TcRefusal& c : cases) TcExpectRefused(c, folder.File(""));
+}
+
+// A failed import leaves an existing OUT byte for byte and nothing beside it, though the
+// translation saves its target whatever the import's result: a source that cannot be read, and
+// one whose bodies are all turned away (nothing to import).
+TEST(ImportCommand, AFailedImportLeavesAnExistingOutputByteForByte) {
+  zilkmil::testing::TempFolder folder;
+  const std::string out = folder.File("kept.x_t");
+  zilkmil::testing::WriteBytes(out, kIcUsersBytes);
+  zilkmil::testing::WriteBytes(folder.File("notes.stp"), "ISO-10303-21;\nbroken\n");
+  const TcRefusal cases[] = {
+      {"a source that cannot be read", folder.File("notes.stp") + " " + out, kExitInput,
+       "is not a STEP file"},
+      {"no body asked for",
+       "-o TranslateSolidBodies=false -o TranslateSheetBodies=false " +
+           IcDataFile("step/screw.step") + " " + out,
+       kExitFailed, "is left as it was"},
+  };
+  for (const TcRefusal& c : cases) {
+    const std::set<std::string> before = TcNames(folder.File(""));
+    const TcRun run = TcCommand(c.arguments);
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(run.exit, c.exit) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(zilkmil::testing::ReadBytes(out), kIcUsersBytes);
+    EXPECT_EQ(TcNames(folder.File("")), before);
+  }
+}
+
+TEST(ImportCommand, HelpNamesTheImportTheOptionsAndThePartialExit) {
+  const TcRun help = TcCommand("--help");
+  EXPECT_EQ(help.exit, kExitDone);
+  for (const char* part : {"[-o Name=Value]... IN OUT", "IGES (.iges, .igs)", "TranslateAttributes",
+                           "5 the import was partial", "kernel's own reader"}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
+  }
+}
+
+// ---- The connector's options of a job
+
+bool IcOptionOn(const wchar_t* name) {
+  const Gk_Option* option = Gk_OptionDoc::fetchOption(name);
+  bool on = false;
+  EXPECT_NE(option, nullptr);
+  if (option != nullptr) {
+    EXPECT_TRUE(option->GetValue(on).IsSuccess());
+  }
+  return on;
+}
+
+// While the bodies are post-processed, the source format's post-processing is on and so are the
+// transfers of attributes and layers (unless the user's -o turns one off); after the job every
+// option is back as it was, the user's too.
+TEST(ImportCommand, AJobTurnsOnItsOptionsAndSetsThemBackAfterwards) {
+  const wchar_t* kStep = L"/XGeneric/HealBodyPostProcess|XStep";
+  const wchar_t* kIges = L"/XGeneric/HealBodyPostProcess|XIges";
+  const wchar_t* kAttributes = L"/XGeneric/TransferAttribute";
+  const wchar_t* kLayers = L"/XGeneric/TransferLayer";
+  // The session stays started over the jobs, so that their options are those read after them.
+  ASSERT_EQ(ConnectorStartup(), 0);
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    bool layers;
+  };
+  const Case cases[] = {
+      {"defaults", {}, true},
+      {"layers turned off", {"-o", "TranslateLayersAndFilters=false"}, false},
+  };
+  zilkmil::testing::TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const wchar_t* name : {kStep, kIges, kAttributes, kLayers}) EXPECT_FALSE(IcOptionOn(name));
+    bool seen = false, step = false, iges = true, attributes = false, layers = !c.layers;
+    const ZILKEventSubscription during(ZILKEventBus::GetEventBus(), [&](const ZILKEvent& event) {
+      const auto* start = dynamic_cast<const ZILKStartTaskEvent*>(&event);
+      if (start == nullptr || !(start->GetTaskIdentifier() == ZILKString("PostProcess"))) return;
+      seen = true;
+      step = IcOptionOn(kStep);
+      iges = IcOptionOn(kIges);
+      attributes = IcOptionOn(kAttributes);
+      layers = IcOptionOn(kLayers);
+    });
+    std::vector<std::string> arguments = c.options;
+    arguments.push_back(IcDataFile("step/screw.step"));
+    arguments.push_back(folder.File("screw.x_t"));
+    const TcRun run = TcInProcess(arguments);
+    ASSERT_EQ(run.exit, kExitDone) << run.err;
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(step);
+    EXPECT_FALSE(iges);
+    EXPECT_TRUE(attributes);
+    EXPECT_EQ(layers, c.layers);
+    for (const wchar_t* name : {kStep, kIges, kAttributes, kLayers}) EXPECT_FALSE(IcOptionOn(name));
+  }
+  EXPECT_EQ(ConnectorShutdown(), 0);
+}
+
+// ---- Sample models
+
+// The part file's unit is metres: the screw's volume read back by the kernel is Open CASCADE's
+// volume of the STEP in cubic millimetres times 1e-9. A target without its unit would hold the
+// millimetre numbers as metres (a factor 1e9 on the volume).
+TEST(ImportCommand, PartFileLengthsAreMetres) {
+  const zilktest::EngineAllocations engine;
+  zilkmil::testing::TempFolder folder;
+  const std::string step = IcDataFile("step/screw.step"), native = folder.File("screw.x_b");
+  const TcRun run = TcCommand(step + " " + native);
+  ASSERT_EQ(run.exit, kExitDone) << run.err;
+  const double millimetres = IcVolumeOf(IcReadSource(step));
+  ASSERT_GT(millimetres, 0.0);
+  const IcNativeBodies read = IcReadNative(native);
+  EXPECT_EQ(read.solids, 1);
+  EXPECT_NEAR(read.volume, millimetres * 1e-9, 1e-6 * millimetres * 1e-9);
+}
+
+struct IcSample {
+  const char* name;
+  const char* file;     // under the sample data folder
+  const char* options;  // the user's -o, if any
+  const char* out;      // the part file's name
+  int solids, sheets;   // bodies expected in the part file
+  bool wires;           // wire bodies expected, and no face
+  const char* summary;  // a part of the summary line
+};
+
+const IcSample kIcSamples[] = {
+    {"Screw", "step/screw.step", "", "screw.x_b", 1, 0, false, "1 Solid Body, 10 faces"},
+    // 213 trimmed surfaces in millimetres, sewn by the IGES post-processing.
+    {"Bearing", "iges/bearing.iges", "", "bearing.x_t", -1, -1, false, "0 bodies unhealed"},
+    {"Bottom", "occ/Bottom.brep", "", "bottom.x_b", 1, 0, false, "1 Solid Body, 323 faces"},
+    // One sheet per face, sewn back into the solid.
+    {"BottomTrimStitch", "occ/Bottom.brep", "-o ClassVIAsTrimStitch=true", "bottom.x_t", 1, 0,
+     false, "1 Solid Body, 323 faces"},
+    {"BottomWires", "occ/Bottom.brep", "-o TranslateSolidAsWires=true", "wires.x_b", 0, 0, true,
+     "0 faces not translated"},
+};
+
+const zilktest::KnownGap kIcGaps[] = {
+    {"Bearing", "run.exit",
+     "the IGES surfaces in metres come through partial: its 213 sheets are not sewn and most "
+     "stay invalid after the repairs"},
+    {"BottomTrimStitch", "read.solids",
+     "the trim route's sewing does not close Bottom's 323 sheets into its solid yet (poles)"},
+};
+
+class ImportCommandSampleModels : public ::testing::TestWithParam<IcSample> {};
+
+TEST_P(ImportCommandSampleModels, ComeThroughWithTheirCountsAmountsAndBackToStep) {
+  const IcSample& c = GetParam();
+  zilktest::RunWithKnownGap(zilktest::FindKnownGap(kIcGaps, c.name), [&] {
+    const zilktest::EngineAllocations engine;
+    zilkmil::testing::TempFolder folder;
+    const std::string in = IcDataFile(c.file), native = folder.File(c.out);
+    const TcRun run = TcCommand(std::string(c.options) + " " + in + " " + native);
+    ASSERT_EQ(run.exit, kExitDone) << run.err;
+    EXPECT_EQ(TcLines(run.out), 1) << run.out;
+    EXPECT_NE(run.out.find(c.summary), std::string::npos) << run.out;
+    EXPECT_EQ(TcNames(folder.File("")), std::set<std::string>{c.out});
+
+    const TopoDS_Shape source = IcReadSource(in);
+    const IcNativeBodies read = IcReadNative(native);
+    EXPECT_TRUE(read.faults.empty()) << "bodies with kernel check faults: " << read.faults.size()
+                                     << ", first " << (read.faults.empty() ? "" : read.faults[0]);
+    if (c.solids >= 0) {
+      EXPECT_EQ(read.solids, c.solids);
+    }
+    if (c.sheets >= 0) {
+      EXPECT_EQ(read.sheets, c.sheets);
+    }
+    if (c.wires) {
+      EXPECT_GT(read.wires, 0);
+      EXPECT_EQ(read.faces, 0);
+      return;
+    }
+    EXPECT_EQ(read.faces, IcCountOf(source, TopAbs_FACE));
+    // Volume for solids, area for sheets, from millimetres to metres.
+    if (read.solids > 0) {
+      const double volume = IcVolumeOf(source) * 1e-9;
+      EXPECT_NEAR(read.volume, volume, 1e-6 * volume);
+    } else {
+      const double area = IcAreaOf(source) * 1e-6;
+      EXPECT_NEAR(read.area, area, 1e-6 * area);
+    }
+
+    // Back to STEP: the same faces, volume or area, and what Open CASCADE reads passes its check.
+    const std::string back = folder.File("back.step");
+    const TcRun again = TcCommand(native + " " + back);
+    ASSERT_EQ(again.exit, kExitDone) << again.err;
+    const TopoDS_Shape returned = IcReadSource(back);
+    EXPECT_EQ(IcCountOf(returned, TopAbs_FACE), IcCountOf(source, TopAbs_FACE));
+    EXPECT_TRUE(BRepCheck_Analyzer(returned).IsValid());
+    // The way back through the STEP writer and reader moves the screw's volume by 4.5e-6 of it:
+    // the comparison with the source is to 1e-5 there (the part file itself is held to 1e-6).
+    if (read.solids > 0) {
+      EXPECT_NEAR(IcVolumeOf(returned), IcVolumeOf(source), 1e-5 * IcVolumeOf(source));
+    } else {
+      EXPECT_NEAR(IcAreaOf(returned), IcAreaOf(source), 1e-5 * IcAreaOf(source));
+    }
+  });
+}
+
+std::string IcName(const ::testing::TestParamInfo<IcSample>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, ImportCommandSampleModels, ::testing::ValuesIn(kIcSamples),
+                         IcName);
+
+// ---- Assemblies
+
+// The names of a STEP file's tree as Open CASCADE's XCAF reader finds them: each free shape with
+// its components' names under it, and the free shapes that are no assembly.
+struct IcTree {
+  std::set<std::string> assemblies;  // "Top: Plate-1, Sub-1"
+  int freeParts = 0;
+  int placedSolids = 0;
+};
+
+std::string IcLabelName(const TDF_Label& label) {
+  Handle(TDataStd_Name) name;
+  if (!label.FindAttribute(TDataStd_Name::GetID(), name)) return "";
+  return TCollection_AsciiString(name->Get()).ToCString();
+}
+
+IcTree IcReadTree(const std::string& path) {
+  IcTree tree;
+  Handle(TDocStd_Document) document = peer_xcaf::NewDocument();
+  STEPCAFControl_Reader reader;
+  reader.SetNameMode(true);
+  EXPECT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
+  EXPECT_TRUE(reader.Transfer(document));
+  const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
+  TDF_LabelSequence free;
+  shapes->GetFreeShapes(free);
+  for (const TDF_Label& label : free) {
+    if (!XCAFDoc_ShapeTool::IsAssembly(label)) {
+      ++tree.freeParts;
+      continue;
+    }
+    std::set<std::string> names;
+    TDF_LabelSequence components;
+    XCAFDoc_ShapeTool::GetComponents(label, components);
+    for (const TDF_Label& component : components) names.insert(IcLabelName(component));
+    std::string line = IcLabelName(label) + ":";
+    for (const std::string& name : names) line += " " + name;
+    tree.assemblies.insert(line);
+    tree.placedSolids += IcCountOf(XCAFDoc_ShapeTool::GetShape(label), TopAbs_SOLID);
+  }
+  peer_xcaf::Close(document);
+  return tree;
+}
+
+// An XCAF assembly made in code, "Top" placing "Sub" (two bolts) and a plate, with a free sphere
+// beside it: STEP to native to STEP keeps the tree, its names and the free part; the summary of
+// the import counts the assemblies and instances.
+TEST(ImportCommand, AnAssemblyWithAFreePartKeepsItsTreeThroughNativeAndBack) {
+  const zilktest::EngineAllocations reading;
+  const peer_xcaf::StepAllocations writing;
+  zilkmil::testing::TempFolder folder;
+  const std::string step = folder.File("assembly.step"), native = folder.File("assembly.x_b"),
+                    back = folder.File("back.step");
+  {
+    const peer_xcaf::AssemblyCase made = peer_xcaf::MakeAssemblyCase();
+    ASSERT_TRUE(peer_xcaf::WriteStep(made.document, step));
+    peer_xcaf::Close(made.document);
+  }
+  const IcTree source = IcReadTree(step);
+  ASSERT_EQ(source.assemblies.size(), 1u);
+  ASSERT_EQ(source.freeParts, 1);
+
+  const TcRun in = TcCommand(step + " " + native);
+  ASSERT_EQ(in.exit, kExitDone) << in.err;
+  EXPECT_NE(in.out.find("2 assemblies, 4 instances"), std::string::npos) << in.out;
+  const TcRun out = TcCommand(native + " " + back);
+  ASSERT_EQ(out.exit, kExitDone) << out.err;
+
+  const IcTree returned = IcReadTree(back);
+  EXPECT_EQ(returned.assemblies, source.assemblies);
+  EXPECT_EQ(returned.freeParts, source.freeParts);
+  EXPECT_EQ(returned.placedSolids, source.placedSolids);
+}
+
+}  // namespace
