@@ -6,18 +6,17 @@
 // times the source's largest. Models that fail for faults known and worked on elsewhere are listed
 // with the reason, and must fail: one that passes is to be taken off the list.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <BRepTools.hxx>
 #include <TopoDS_Shape.hxx>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "translate_command_runs.h"
 #include "zilktest/engine_step_round_trip.h"
 #include "zilktest/file_test_support.h"
 #include "zilktest/sample_models.h"
@@ -98,20 +97,6 @@ std::vector<std::string> CcProblems(const zilktest::ShapeFacts& out,
   return problems;
 }
 
-struct CcRun {
-  int exit;
-  std::string err;
-};
-
-// Runs the command with the arguments; its output and error output go to files of the folder.
-CcRun CcCommand(const std::string& arguments, const zilkmil::testing::TempFolder& folder) {
-  const std::string out = folder.File("stdout.txt"), err = folder.File("stderr.txt");
-  const std::string line =
-      std::string(XGENERIC_TRANSLATE) + " " + arguments + " >" + out + " 2>" + err;
-  const int status = std::system(line.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, zilkmil::testing::ReadBytes(err)};
-}
-
 // Everything that went wrong with the model's translation, one line each.
 std::vector<std::string> CcTranslate(const std::string& model) {
   zilkmil::testing::TempFolder folder;
@@ -130,11 +115,13 @@ std::vector<std::string> CcTranslate(const std::string& model) {
 
   std::vector<std::string> problems;
   const std::string part = folder.File("model.x_t");
-  const CcRun made = CcCommand("--from-brep " + brep + " " + part, folder);
+  const translate_command::TcRun made =
+      translate_command::TcCommand("--from-brep " + brep + " " + part);
   if (made.exit != 0) return {"--from-brep: exit " + std::to_string(made.exit) + ": " + made.err};
 
   const std::string brep_out = folder.File("out.brep");
-  if (const CcRun run = CcCommand(part + " " + brep_out, folder); run.exit != 0) {
+  if (const translate_command::TcRun run = translate_command::TcCommand(part + " " + brep_out);
+      run.exit != 0) {
     problems.push_back(".brep: exit " + std::to_string(run.exit) + ": " + run.err);
   } else if (const TopoDS_Shape back = zilkmil::testing::ReadModel(brep_out); back.IsNull()) {
     problems.push_back(".brep: the engine cannot read it");
@@ -145,7 +132,8 @@ std::vector<std::string> CcTranslate(const std::string& model) {
   }
 
   const std::string step_out = folder.File("out.step");
-  if (const CcRun run = CcCommand(part + " " + step_out, folder); run.exit != 0) {
+  if (const translate_command::TcRun run = translate_command::TcCommand(part + " " + step_out);
+      run.exit != 0) {
     problems.push_back(".step: exit " + std::to_string(run.exit) + ": " + run.err);
   } else if (const TopoDS_Shape back = zilkmil::testing::ReadModel(step_out); back.IsNull()) {
     problems.push_back(".step: the engine cannot read it");

@@ -214,10 +214,10 @@ inline std::vector<std::string> MissingMarks(const std::vector<XcafMark>& wanted
     if (want.name.empty() && !want.coloured && (!layers || want.layers.empty())) continue;
     bool met = false;
     for (const XcafMark& got : found) {
-      if (!SamePlace(want, got) || got.name != want.name || got.coloured != want.coloured) continue;
+      if (!SamePlace(want, got) || got.name != want.name) continue;
       if (want.coloured &&
-          (std::abs(got.rgb[0] - want.rgb[0]) > 1e-6 || std::abs(got.rgb[1] - want.rgb[1]) > 1e-6 ||
-           std::abs(got.rgb[2] - want.rgb[2]) > 1e-6))
+          (!got.coloured || std::abs(got.rgb[0] - want.rgb[0]) > 1e-6 ||
+           std::abs(got.rgb[1] - want.rgb[1]) > 1e-6 || std::abs(got.rgb[2] - want.rgb[2]) > 1e-6))
         continue;
       if (layers && got.layers != want.layers) continue;
       met = true;
