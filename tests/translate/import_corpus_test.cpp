@@ -102,7 +102,8 @@ const zilktest::KnownGap kImportGaps[] = {
     {"occ/shell1.brep", "part file counts",
      "one edge fewer (223 against 224; the source has 7 degenerate edges), not traced"},
     {"step/linkrods.step", "volume",
-     "a model 4 mm3 in volume: the STEP back is 2.3e-4 short, and the product name is lost"},
+     "a model 4 mm3 in volume: the part file is 1.3e-6 short, the STEP back 2.3e-4 short, so "
+     "its product name is found on no solid of the source's volume"},
     {"step/screw.step", "back volume",
      "the STEP back is 4.5e-6 short in volume where the part file is within 1e-6"},
 };
