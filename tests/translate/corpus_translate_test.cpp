@@ -6,32 +6,21 @@
 // times the source's largest. Models that fail for faults known and worked on elsewhere are listed
 // with the reason, and must fail: one that passes is to be taken off the list.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <BRepCheck_Analyzer.hxx>
-#include <BRepGProp.hxx>
 #include <BRepTools.hxx>
-#include <BRep_Builder.hxx>
-#include <BRep_Tool.hxx>
-#include <GProp_GProps.hxx>
-#include <STEPControl_Reader.hxx>
-#include <STEPControl_Writer.hxx>
-#include <TopExp.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
-#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "translate_command_runs.h"
+#include "zilktest/engine_step_round_trip.h"
 #include "zilktest/file_test_support.h"
 #include "zilktest/sample_models.h"
+#include "zilktest/shape_facts.h"
 
 namespace {
 
@@ -62,13 +51,6 @@ const std::vector<EngineStepReference> kEngineStepReferences = {
      "20 against 12 and 8), in the engine's own round trip as in the translation's"},
 };
 
-// The sample models, as strings.
-const std::vector<std::string>& SampleModelList() {
-  static const std::vector<std::string> list(std::begin(zilkmil::testing::kModels),
-                                             std::end(zilkmil::testing::kModels));
-  return list;
-}
-
 template <class Entry>
 const char* ReasonFor(const std::vector<Entry>& table, const std::string& model) {
   for (const Entry& e : table)
@@ -76,62 +58,15 @@ const char* ReasonFor(const std::vector<Entry>& table, const std::string& model)
   return nullptr;
 }
 
-struct CcFacts {
-  int faces = 0, edges = 0, vertices = 0;
-  int degenerate = 0;  // edges at a pole or an apex
-  int dimension = 0;   // 3 volume, 2 area, 1 length: the amount measured
-  double amount = 0.0;
-  bool valid = false;
-  double tolerance = 0.0;  // the largest vertex tolerance
-  double held = 0.0;       // the largest vertex or edge tolerance (a vertex covers its edges)
-};
-
 // The part file holds the model in metres, where the session precision (1e-7 m) is the finest
 // tolerance: 1e-4 mm back in the model's millimetres, which a source finer than that gains.
 constexpr double kPartPrecisionInMillimetres = 1e-4;
 
-double CcAmount(const TopoDS_Shape& shape, int dimension) {
-  GProp_GProps props;
-  if (dimension == 3)
-    BRepGProp::VolumeProperties(shape, props, 1e-9);
-  else if (dimension == 2)
-    BRepGProp::SurfaceProperties(shape, props, 1e-9);
-  else
-    BRepGProp::LinearProperties(shape, props);
-  return props.Mass();
-}
-
-// `dimension` 0: the shape's own (volume when it holds solids, area when faces, else length).
-CcFacts CcFactsOf(const TopoDS_Shape& shape, int dimension) {
-  CcFacts f;
-  TopTools_IndexedMapOfShape faces, edges, vertices;
-  TopExp::MapShapes(shape, TopAbs_FACE, faces);
-  TopExp::MapShapes(shape, TopAbs_EDGE, edges);
-  TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
-  f.faces = faces.Extent();
-  f.edges = edges.Extent();
-  f.vertices = vertices.Extent();
-  if (dimension == 0) {
-    dimension = TopExp_Explorer(shape, TopAbs_SOLID).More() ? 3 : f.faces > 0 ? 2 : 1;
-  }
-  f.dimension = dimension;
-  f.amount = CcAmount(shape, dimension);
-  f.valid = BRepCheck_Analyzer(shape).IsValid();
-  for (int i = 1; i <= vertices.Extent(); ++i)
-    f.tolerance = std::max(f.tolerance, BRep_Tool::Tolerance(TopoDS::Vertex(vertices(i))));
-  f.held = f.tolerance;
-  for (int i = 1; i <= edges.Extent(); ++i) {
-    f.held = std::max(f.held, BRep_Tool::Tolerance(TopoDS::Edge(edges(i))));
-    f.degenerate += BRep_Tool::Degenerated(TopoDS::Edge(edges(i))) ? 1 : 0;
-  }
-  return f;
-}
-
 // What an output lacks against a reference, one line each (empty: nothing). With
 // `pole_edges_aside` the degenerate edges are left out of the count: the engine's STEP reader,
 // mending the wires it reads, adds them at poles where a source has none (shell1, Bottom).
-std::vector<std::string> CcProblems(const CcFacts& out, const CcFacts& reference,
-                                    bool pole_edges_aside) {
+std::vector<std::string> CcProblems(const zilktest::ShapeFacts& out,
+                                    const zilktest::ShapeFacts& reference, bool pole_edges_aside) {
   std::vector<std::string> problems;
   std::ostringstream counts;
   const int out_edges = out.edges - (pole_edges_aside ? out.degenerate : 0);
@@ -162,45 +97,6 @@ std::vector<std::string> CcProblems(const CcFacts& out, const CcFacts& reference
   return problems;
 }
 
-struct CcRun {
-  int exit;
-  std::string err;
-};
-
-// Runs the command with the arguments; its output and error output go to files of the folder.
-CcRun CcCommand(const std::string& arguments, const zilkmil::testing::TempFolder& folder) {
-  const std::string out = folder.File("stdout.txt"), err = folder.File("stderr.txt");
-  const std::string line =
-      std::string(XGENERIC_TRANSLATE) + " " + arguments + " >" + out + " 2>" + err;
-  const int status = std::system(line.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, zilkmil::testing::ReadBytes(err)};
-}
-
-TopoDS_Shape CcReadBRep(const std::string& path) {
-  TopoDS_Shape shape;
-  BRep_Builder builder;
-  if (!BRepTools::Read(shape, path.c_str(), builder)) return TopoDS_Shape();
-  return shape;
-}
-
-TopoDS_Shape CcReadStep(const std::string& path) {
-  const zilkmil::testing::ReaderAllocations reader_allocations;
-  STEPControl_Reader reader;
-  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || reader.TransferRoots() == 0)
-    return TopoDS_Shape();
-  return reader.OneShape();
-}
-
-// The engine's own round trip of the shape through STEP.
-TopoDS_Shape CcEngineStepRoundTrip(const TopoDS_Shape& shape, const std::string& path) {
-  const zilkmil::testing::ReaderAllocations reader_allocations;
-  STEPControl_Writer writer;
-  if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone ||
-      writer.Write(path.c_str()) != IFSelect_RetDone)
-    return TopoDS_Shape();
-  return CcReadStep(path);
-}
-
 // Everything that went wrong with the model's translation, one line each.
 std::vector<std::string> CcTranslate(const std::string& model) {
   zilkmil::testing::TempFolder folder;
@@ -213,39 +109,44 @@ std::vector<std::string> CcTranslate(const std::string& model) {
     if (read.IsNull() || !BRepTools::Write(read, brep.c_str()))
       return {"the engine cannot read it"};
   }
-  const TopoDS_Shape source = CcReadBRep(brep);
+  const TopoDS_Shape source = zilkmil::testing::ReadModel(brep);
   if (source.IsNull()) return {"the engine cannot read " + brep};
-  const CcFacts facts = CcFactsOf(source, 0);
+  const zilktest::ShapeFacts facts = zilktest::ShapeFactsOf(source, 0);
 
   std::vector<std::string> problems;
   const std::string part = folder.File("model.x_t");
-  const CcRun made = CcCommand("--from-brep " + brep + " " + part, folder);
+  const translate_command::TcRun made =
+      translate_command::TcCommand("--from-brep " + brep + " " + part);
   if (made.exit != 0) return {"--from-brep: exit " + std::to_string(made.exit) + ": " + made.err};
 
   const std::string brep_out = folder.File("out.brep");
-  if (const CcRun run = CcCommand(part + " " + brep_out, folder); run.exit != 0) {
+  if (const translate_command::TcRun run = translate_command::TcCommand(part + " " + brep_out);
+      run.exit != 0) {
     problems.push_back(".brep: exit " + std::to_string(run.exit) + ": " + run.err);
-  } else if (const TopoDS_Shape back = CcReadBRep(brep_out); back.IsNull()) {
+  } else if (const TopoDS_Shape back = zilkmil::testing::ReadModel(brep_out); back.IsNull()) {
     problems.push_back(".brep: the engine cannot read it");
   } else {
-    for (const std::string& p : CcProblems(CcFactsOf(back, facts.dimension), facts, false))
+    for (const std::string& p :
+         CcProblems(zilktest::ShapeFactsOf(back, facts.dimension), facts, false))
       problems.push_back(".brep: " + p);
   }
 
   const std::string step_out = folder.File("out.step");
-  if (const CcRun run = CcCommand(part + " " + step_out, folder); run.exit != 0) {
+  if (const translate_command::TcRun run = translate_command::TcCommand(part + " " + step_out);
+      run.exit != 0) {
     problems.push_back(".step: exit " + std::to_string(run.exit) + ": " + run.err);
-  } else if (const TopoDS_Shape back = CcReadStep(step_out); back.IsNull()) {
+  } else if (const TopoDS_Shape back = zilkmil::testing::ReadModel(step_out); back.IsNull()) {
     problems.push_back(".step: the engine cannot read it");
   } else {
-    const CcFacts ours = CcFactsOf(back, facts.dimension);
+    const zilktest::ShapeFacts ours = zilktest::ShapeFactsOf(back, facts.dimension);
     std::vector<std::string> step = CcProblems(ours, facts, true);
     if (!step.empty() && ReasonFor(kEngineStepReferences, model)) {
-      const TopoDS_Shape engine = CcEngineStepRoundTrip(source, folder.File("engine.step"));
+      const zilkmil::testing::ReaderAllocations engine_allocations;
+      const TopoDS_Shape engine = zilktest::EngineStepRoundTrip(source, folder.File("engine.step"));
       if (engine.IsNull()) {
         step.push_back("the engine's own STEP round trip failed");
       } else {
-        step = CcProblems(ours, CcFactsOf(engine, facts.dimension), true);
+        step = CcProblems(ours, zilktest::ShapeFactsOf(engine, facts.dimension), true);
       }
     }
     for (const std::string& p : step) problems.push_back(".step: " + p);
@@ -271,38 +172,25 @@ TEST_P(TranslateCorpus, OutputsHoldTheSourceModel) {
 
 // The sweep names every model of the data folder, and every model it lists exists.
 TEST(TranslateCorpusList, NamesEveryModelOfTheDataFolder) {
-  EXPECT_EQ(SampleModelList(), zilkmil::testing::SampleModelsOnDisk());
+  EXPECT_EQ(zilkmil::testing::ModelList(), zilkmil::testing::SampleModelsOnDisk());
   for (const KnownFailure& k : kKnownFailures) {
-    const auto& all = SampleModelList();
+    const auto& all = zilkmil::testing::ModelList();
     EXPECT_NE(std::find(all.begin(), all.end(), k.model), all.end()) << k.model;
   }
 }
 
-// The models in groups of about even translation time, each group one test of its own so that
-// the groups run side by side.
-std::vector<std::string> CcGroup(int group, int groups) {
-  std::vector<std::string> out;
-  const std::vector<std::string>& all = SampleModelList();
-  for (size_t i = 0; i < all.size(); ++i)
-    if (static_cast<int>(i % groups) == group) out.push_back(all[i]);
-  return out;
-}
-
-std::string CcCaseName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string name = info.param.substr(info.param.find('/') + 1);
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
 constexpr int kGroups = 4;
-INSTANTIATE_TEST_SUITE_P(CorpusA, TranslateCorpus, ::testing::ValuesIn(CcGroup(0, kGroups)),
-                         CcCaseName);
-INSTANTIATE_TEST_SUITE_P(CorpusB, TranslateCorpus, ::testing::ValuesIn(CcGroup(1, kGroups)),
-                         CcCaseName);
-INSTANTIATE_TEST_SUITE_P(CorpusC, TranslateCorpus, ::testing::ValuesIn(CcGroup(2, kGroups)),
-                         CcCaseName);
-INSTANTIATE_TEST_SUITE_P(CorpusD, TranslateCorpus, ::testing::ValuesIn(CcGroup(3, kGroups)),
-                         CcCaseName);
+INSTANTIATE_TEST_SUITE_P(CorpusA, TranslateCorpus,
+                         ::testing::ValuesIn(zilkmil::testing::ModelGroup(0, kGroups)),
+                         zilkmil::testing::ModelCaseName);
+INSTANTIATE_TEST_SUITE_P(CorpusB, TranslateCorpus,
+                         ::testing::ValuesIn(zilkmil::testing::ModelGroup(1, kGroups)),
+                         zilkmil::testing::ModelCaseName);
+INSTANTIATE_TEST_SUITE_P(CorpusC, TranslateCorpus,
+                         ::testing::ValuesIn(zilkmil::testing::ModelGroup(2, kGroups)),
+                         zilkmil::testing::ModelCaseName);
+INSTANTIATE_TEST_SUITE_P(CorpusD, TranslateCorpus,
+                         ::testing::ValuesIn(zilkmil::testing::ModelGroup(3, kGroups)),
+                         zilkmil::testing::ModelCaseName);
 
 }  // namespace

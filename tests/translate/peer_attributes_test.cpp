@@ -11,12 +11,9 @@
 #include <Quantity_Color.hxx>
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Reader.hxx>
-#include <TColStd_HSequenceOfExtendedString.hxx>
-#include <TCollection_AsciiString.hxx>
 #include <TCollection_ExtendedString.hxx>
 #include <TDF_Label.hxx>
 #include <TDF_LabelSequence.hxx>
-#include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
 #include <XCAFApp_Application.hxx>
@@ -37,6 +34,7 @@
 #include "zilkpeer/zilk_peer_document.h"
 #include "zilktest/engine_allocations.h"
 #include "zilktest/file_test_support.h"
+#include "zilktest/xcaf_marks.h"
 
 namespace {
 
@@ -73,23 +71,6 @@ gp_Pnt AtCentre(int face) {
                 0, 0, 0, p),
             zilkmil::kResultOk);
   return gp_Pnt(p[0].x * 1000.0, p[0].y * 1000.0, p[0].z * 1000.0);
-}
-
-std::string AtName(const TDF_Label& label) {
-  Handle(TDataStd_Name) name;
-  if (label.IsNull() || !label.FindAttribute(TDataStd_Name::GetID(), name)) return "";
-  return TCollection_AsciiString(name->Get()).ToCString();
-}
-
-std::vector<std::string> AtLayers(const Handle(XCAFDoc_LayerTool) & layers,
-                                  const TDF_Label& label) {
-  std::vector<std::string> out;
-  Handle(TColStd_HSequenceOfExtendedString) names = new TColStd_HSequenceOfExtendedString;
-  if (label.IsNull() || !layers->GetLayers(label, names)) return out;
-  for (int i = 1; i <= names->Length(); ++i) {
-    out.push_back(TCollection_AsciiString(names->Value(i)).ToCString());
-  }
-  return out;
 }
 
 class PeerAttributes : public ::testing::Test {
@@ -174,14 +155,14 @@ TEST_F(PeerAttributes, NamesColoursAndLayersComeBackOnTheBodyAndTheSameFaces) {
   const TDF_Label part = free.Value(1);
 
   // The body: its name, its colour (generic, read back as generic or surface) and its layer.
-  EXPECT_EQ(AtName(part), "Housing");
+  EXPECT_EQ(zilktest::LabelName(part), "Housing");
   Quantity_Color colour;
   ASSERT_TRUE(colours->GetColor(part, XCAFDoc_ColorGen, colour) ||
               colours->GetColor(part, XCAFDoc_ColorSurf, colour));
   EXPECT_NEAR(colour.Red(), 0.5, 1e-6);
   EXPECT_NEAR(colour.Green(), 0.5, 1e-6);
   EXPECT_NEAR(colour.Blue(), 0.0, 1e-6);
-  EXPECT_EQ(AtLayers(layers, part), std::vector<std::string>{"3"});
+  EXPECT_EQ(zilktest::LabelLayers(layers, part), std::vector<std::string>{"3"});
 
   // Each face read back is matched to the native face of the same centre.
   const TopoDS_Shape box = shapes->GetShape(part);
@@ -201,14 +182,14 @@ TEST_F(PeerAttributes, NamesColoursAndLayersComeBackOnTheBodyAndTheSameFaces) {
     const bool colouredFace = colours->GetColor(it.Current(), XCAFDoc_ColorSurf, colour);
     if (index >= std::size(kAtFaces)) {
       // A bare face carries nothing of its own.
-      EXPECT_EQ(labelled ? AtName(label) : "", "");
+      EXPECT_EQ(labelled ? zilktest::LabelName(label) : "", "");
       EXPECT_FALSE(colouredFace);
-      EXPECT_TRUE(labelled ? AtLayers(layers, label).empty() : true);
+      EXPECT_TRUE(labelled ? zilktest::LabelLayers(layers, label).empty() : true);
       continue;
     }
     const AtFace& a = kAtFaces[index];
     ASSERT_TRUE(labelled);
-    EXPECT_EQ(AtName(label), a.name);
+    EXPECT_EQ(zilktest::LabelName(label), a.name);
     ASSERT_TRUE(colouredFace);
     EXPECT_NEAR(colour.Red(), a.rgb[0], 1e-6);
     EXPECT_NEAR(colour.Green(), a.rgb[1], 1e-6);
@@ -217,7 +198,7 @@ TEST_F(PeerAttributes, NamesColoursAndLayersComeBackOnTheBodyAndTheSameFaces) {
     if (a.layer != 0) {
       expected.push_back(a.layerName != nullptr ? a.layerName : std::to_string(a.layer));
     }
-    EXPECT_EQ(AtLayers(layers, label), expected);
+    EXPECT_EQ(zilktest::LabelLayers(layers, label), expected);
   }
   EXPECT_EQ(matched, 6);
   XCAFApp_Application::GetApplication()->Close(doc);

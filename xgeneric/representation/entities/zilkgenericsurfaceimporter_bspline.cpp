@@ -33,7 +33,47 @@ struct NurbsData {
   }
 };
 
+// A periodic direction handed out folded, as some systems hand out a periodic net: each row (or
+// column) of control points once, the knots of one period, the multiplicities but the last
+// summing to the row (column) count.
+bool Folded(int closure, int count, const int* mults, int points) {
+  if (closure != ZILKGeometryExporter::ZILKClosurePeriodic) return false;
+  int sum = 0;
+  for (int i = 0; i + 1 < count; ++i) sum += mults[i];
+  return sum == points;
+}
+
+// The net of folded data, unrolled through the kernel layout's reading (an empty net when the
+// data make none).
+ZILKBSplineNetDef3D Unrolled(const NurbsData& d) {
+  ZILKBSplineNetKernelLayout layout;
+  layout.uDegree = d.uDegree;
+  layout.vDegree = d.vDegree;
+  layout.uVertexCount = d.rows;
+  layout.vVertexCount = d.perRow;
+  layout.vertexDim = 4;
+  layout.rational = d.weights != nullptr;
+  for (int k = 0; k < d.rows * d.perRow; ++k) {
+    const double w = d.weights != nullptr ? d.weights[k] : 1.0;
+    for (int c = 0; c < 3; ++c) layout.vertices.push_back(d.points[3 * k + c] * w);
+    layout.vertices.push_back(w);
+  }
+  layout.uKnots.assign(d.uKnots, d.uKnots + d.uCount);
+  layout.vKnots.assign(d.vKnots, d.vKnots + d.vCount);
+  layout.uMults.assign(d.uMults, d.uMults + d.uCount);
+  layout.vMults.assign(d.vMults, d.vMults + d.vCount);
+  layout.uPeriodic = d.uClosure == ZILKGeometryExporter::ZILKClosurePeriodic;
+  layout.vPeriodic = d.vClosure == ZILKGeometryExporter::ZILKClosurePeriodic;
+  ZILKBSplineNetDef3D net;
+  if (ZILKBSplineNetDef3D::FromKernelLayout(layout, net).IsFailure()) return ZILKBSplineNetDef3D();
+  return net;
+}
+
 ZILKBSplineNetDef3D Net(const NurbsData& d) {
+  if (Folded(d.uClosure, d.uCount, d.uMults, d.rows) ||
+      Folded(d.vClosure, d.vCount, d.vMults, d.perRow)) {
+    return Unrolled(d);
+  }
   ZILKPolygonNetWeight3D poles(d.rows, d.perRow);
   for (int i = 0; i < d.rows; ++i) {
     for (int j = 0; j < d.perRow; ++j) {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -123,12 +124,33 @@ inline TopoDS_Shape ReadModel(const std::string& path) {
   return shape;
 }
 
-inline std::string CaseName(const ::testing::TestParamInfo<const char*>& info) {
-  std::string name = info.param;
-  name = name.substr(name.find('/') + 1);
+// A model's name as a test case's: the file name without its folder, letters and digits kept.
+inline std::string ModelCase(const std::string& model) {
+  std::string name = model.substr(model.find('/') + 1);
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
+}
+inline std::string CaseName(const ::testing::TestParamInfo<const char*>& info) {
+  return ModelCase(info.param);
+}
+inline std::string ModelCaseName(const ::testing::TestParamInfo<std::string>& info) {
+  return ModelCase(info.param);
+}
+
+// The listed models, as strings.
+inline const std::vector<std::string>& ModelList() {
+  static const std::vector<std::string> list(std::begin(kModels), std::end(kModels));
+  return list;
+}
+
+// Every `groups`-th model from the `group`-th on: the sweeps run their models in a few groups, each
+// a suite of its own, so that the groups run side by side.
+inline std::vector<std::string> ModelGroup(int group, int groups) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < ModelList().size(); ++i)
+    if (static_cast<int>(i % groups) == group) out.push_back(ModelList()[i]);
+  return out;
 }
 
 }  // namespace zilkmil::testing

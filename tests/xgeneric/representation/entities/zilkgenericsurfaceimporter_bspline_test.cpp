@@ -1,9 +1,14 @@
 // The surface importer's B-spline kind on nets handed out by a toolkit geometry exporter: a row
 // collapsed but not exactly (the kernel's degenerate fault 27) comes back with its poles set, a
 // fault 26 at the pole keeps the pole setting at the morph's tolerance, a G1 break is split at
-// its knot, and a refused re-creation keeps the surface first made.
+// its knot, a refused re-creation keeps the surface first made, and a periodic net handed out
+// folded (as Open CASCADE holds it) is unrolled into the same surface.
 #include <gtest/gtest.h>
 
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <cmath>
 #include <vector>
 
@@ -210,6 +215,113 @@ TEST_F(SurfaceImporterSpline, OnlyTheSurfaceHandedBackIsLeft) {
     ASSERT_NE(Import(c.net), 0);
     EXPECT_EQ(before.NewEntities(), 1);
     EXPECT_EQ(before.NewAllocations(), 0);
+  }
+}
+
+// An exporter that hands out one periodic net in the folded form Open CASCADE holds it in: each
+// row of control points once and the knots of one period, the multiplicities but the last summing
+// to the row count.
+class FoldedNetExporter : public ZILKGkGeometryExporter {
+ public:
+  explicit FoldedNetExporter(const Handle(Geom_BSplineSurface) & net)
+      : ZILKGkGeometryExporter(nullptr), net_(net) {}
+
+  ZILPResult GetNurbsSurfaceData(const ZILKIdentifier&, int& uDegree, int& vDegree, int& rows,
+                                 int& perRow, double*& points, double*& weights, int& nu,
+                                 double*& uKnots, int*& uMults, int& nv, double*& vKnots,
+                                 int*& vMults, int& uClosure, int& vClosure) override {
+    uDegree = net_->UDegree();
+    vDegree = net_->VDegree();
+    rows = net_->NbUPoles();
+    perRow = net_->NbVPoles();
+    points = new double[3 * rows * perRow];
+    weights = nullptr;
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < perRow; ++j)
+        for (int c = 0; c < 3; ++c)
+          points[3 * (i * perRow + j) + c] = net_->Pole(i + 1, j + 1).Coord(c + 1);
+    nu = net_->NbUKnots();
+    nv = net_->NbVKnots();
+    uKnots = new double[nu];
+    uMults = new int[nu];
+    vKnots = new double[nv];
+    vMults = new int[nv];
+    for (int i = 0; i < nu; ++i) {
+      uKnots[i] = net_->UKnot(i + 1);
+      uMults[i] = net_->UMultiplicity(i + 1);
+    }
+    for (int i = 0; i < nv; ++i) {
+      vKnots[i] = net_->VKnot(i + 1);
+      vMults[i] = net_->VMultiplicity(i + 1);
+    }
+    uClosure = net_->IsUPeriodic() ? ZILKClosurePeriodic : ZILKClosureOpen;
+    vClosure = net_->IsVPeriodic() ? ZILKClosurePeriodic : ZILKClosureOpen;
+    return zilk_result::kSuccess;
+  }
+  ZILPResult DeleteNurbsSurfaceData(double*& points, double*& weights, double*& uKnots,
+                                    int*& uMults, double*& vKnots, int*& vMults) override {
+    delete[] points;
+    delete[] weights;
+    delete[] uKnots;
+    delete[] uMults;
+    delete[] vKnots;
+    delete[] vMults;
+    points = weights = uKnots = vKnots = nullptr;
+    uMults = vMults = nullptr;
+    return zilk_result::kSuccess;
+  }
+
+ private:
+  Handle(Geom_BSplineSurface) net_;
+};
+
+// A cubic net periodic in u (six rows around the z axis, knots 0 to 6) and linear in v: the
+// kernel surface made of it in the folded form is Open CASCADE's surface at every parameter of
+// the period, the seam included.
+TEST_F(SurfaceImporterSpline, FoldedPeriodicNetIsUnrolledIntoTheSameSurface) {
+  TColgp_Array2OfPnt poles(1, 6, 1, 2);
+  for (int i = 1; i <= 6; ++i) {
+    const double angle = 2.0 * M_PI * (i - 1) / 6.0;
+    const double radius = i % 2 == 0 ? 10.0 : 12.0;
+    poles(i, 1) = gp_Pnt(radius * std::cos(angle), radius * std::sin(angle), 0.0);
+    poles(i, 2) = gp_Pnt(radius * std::cos(angle), radius * std::sin(angle), 5.0 + i);
+  }
+  TColStd_Array1OfReal uKnots(1, 7), vKnots(1, 2);
+  TColStd_Array1OfInteger uMults(1, 7), vMults(1, 2);
+  for (int i = 1; i <= 7; ++i) {
+    uKnots(i) = i - 1.0;
+    uMults(i) = 1;
+  }
+  vKnots(1) = 0.0;
+  vKnots(2) = 1.0;
+  vMults(1) = vMults(2) = 2;
+  const Handle(Geom_BSplineSurface) net =
+      new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, 3, 1, true, false);
+  ASSERT_TRUE(net->IsUPeriodic());
+  ASSERT_EQ(net->NbUPoles(), 6);
+
+  // The exporter answers its type for a B-spline it holds, and the folded net for its data.
+  FoldedNetExporter folded(net);
+  const Gk_Surface3Handle carrier = Gk_Surface3::Create(new Gk_BSSurface3(Dome(1.0)), true);
+  ASSERT_TRUE(folded.AddSurface(carrier).IsSuccess());
+  const ZILKIdentifier id(
+      reinterpret_cast<const void*>(static_cast<uintptr_t>(carrier->GetPersistentIdentifier())),
+      ZILKGeometryExporter::ZILKGeometryTypeSurface, nullptr, "");
+  ZILKGenericSurfaceImporter importer(&folded, true, Gk_Span());
+  ASSERT_TRUE(importer.ImportSurface(id).IsSuccess());
+  const int surface = importer.GetTag();
+  ASSERT_NE(surface, 0);
+  made_.push_back(surface);
+  for (double u = 0.0; u <= 6.0; u += 0.375) {
+    for (double v : {0.0, 0.4, 1.0}) {
+      ZILKMILVector p[1];
+      ASSERT_EQ(ZILKMILEvaluateSurface(surface, ZILKMILUVPoint{u, v}, 0, 0, 0, p),
+                zilkmil::kResultOk);
+      const gp_Pnt want = net->Value(u, v);
+      EXPECT_NEAR(p[0].x, want.X(), 1e-9) << "u " << u << " v " << v;
+      EXPECT_NEAR(p[0].y, want.Y(), 1e-9) << "u " << u << " v " << v;
+      EXPECT_NEAR(p[0].z, want.Z(), 1e-9) << "u " << u << " v " << v;
+    }
   }
 }
 

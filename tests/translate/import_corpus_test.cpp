@@ -1,0 +1,243 @@
+// Every sample model of Open CASCADE's data folder imported by the translation command as a user
+// runs it (`xgeneric-translate IN OUT.x_t`) and translated back (STEP to STEP, .brep to .brep,
+// IGES to STEP): the part file the kernel reads and the model Open CASCADE reads back both hold
+// the model Open CASCADE reads from the source. The same solids, shells, faces, edges and
+// vertices (or the counts a table below states and explains), the same volume, area or length
+// within 1e-6 (the part file in metres, the source in millimetres), every body of the part file
+// passing the kernel check unless the import reported it unhealed, the model read back valid by
+// BRepCheck_Analyzer wherever the source is, and the names and colours the source carries on the
+// same shapes. Models that fail for a known fault are listed as known gaps and must still fail.
+#include <gtest/gtest.h>
+
+#include <TopoDS_Shape.hxx>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "import_corpus_support.h"
+#include "zilktest/engine_allocations.h"
+#include "zilktest/file_test_support.h"
+#include "zilktest/known_gaps.h"
+#include "zilktest/sample_models.h"
+#include "zilktest/session_fixture.h"
+#include "zilktest/shape_facts.h"
+#include "zilktest/xcaf_marks.h"
+
+namespace {
+
+using import_corpus::NativeFacts;
+using zilktest::ShapeFacts;
+
+// What comes back of a model, in Open CASCADE's counts: solids, shells, faces, edges, vertices.
+struct IcCounts {
+  int solids = 0, shells = 0, faces = 0, edges = 0, vertices = 0;
+  bool operator==(const IcCounts& o) const {
+    return solids == o.solids && shells == o.shells && faces == o.faces && edges == o.edges &&
+           vertices == o.vertices;
+  }
+  std::string Text() const {
+    std::ostringstream out;
+    out << solids << "/" << shells << "/" << faces << "/" << edges << "/" << vertices;
+    return out.str();
+  }
+};
+
+// Models whose part file, or whose model read back, counts otherwise than the source, with what
+// it counts and why. A model not listed keeps the source's counts.
+struct IcCountChange {
+  const char* model;
+  IcCounts counts;
+  const char* reason;
+};
+// The same counts hold for the part file and for what comes back of it.
+const IcCountChange kIcCountChanges[] = {
+    {"occ/face.brep", {0, 1, 1, 6, 6}, "a lone face, in no shell, becomes a sheet body: one shell"},
+    {"occ/face1.brep", {0, 1, 1, 4, 4}, "a lone face becomes a sheet body: one shell"},
+    {"occ/MAT.brep", {0, 1, 1, 4, 4}, "a lone face becomes a sheet body: one shell"},
+    {"occ/terrain.brep", {0, 1, 1, 4, 4}, "a lone face becomes a sheet body: one shell"},
+    {"occ/wing.brep",
+     {0, 4, 4, 16, 16},
+     "four loose faces sharing no edge become four sheet bodies: a shell each"},
+    {"occ/Room.brep",
+     {0, 5, 5, 20, 20},
+     "five loose faces sharing edges become five sheet bodies: a shell and edges of their own "
+     "each (the source's 12 edges and 8 vertices shared)"},
+    {"occ/hammer.brep",
+     {0, 45, 45, 208, 208},
+     "45 loose B-spline faces sharing edges become 45 sheet bodies with edges of their own"},
+    {"iges/hammer.iges",
+     {1, 1, 45, 104, 64},
+     "IGES faces, each with edges of its own, are sewn into one solid (the 104 edges and 64 "
+     "vertices the same faces share in hammer.brep)"},
+    {"occ/fuse.brep",
+     {1, 1, 10, 19, 13},
+     "a closed shell outside any solid comes in as the solid it bounds"},
+    {"occ/Axis_of_bearing.brep",
+     {17, 17, 63, 121, 74},
+     "one of the 18 solids has no shell: an empty solid makes no body"},
+};
+
+// Models that fail for a fault not mended yet: the case must still fail, and fail as listed.
+const zilktest::KnownGap kImportGaps[] = {
+    {"iges/bearing.iges", "back area",
+     "213 loose faces come in as 213 sheets with 17 edges and vertices fewer (941/925 against "
+     "924/908, 16 of them degenerate), and their STEP reads back with 0.6% less area"},
+    {"occ/Bottom.brep", "back invalid",
+     "the .brep written of the part file fails BRepCheck_Analyzer where the source passes"},
+    {"occ/Pump_TopCover.brep",
+     "back: ", "the export finds no 2D curve for a seam edge of a face on a B-spline surface"},
+    {"occ/bottle.brep", "part file volume",
+     "the import changes the volume by 2.5e-6 relative (the thread's faces, not traced)"},
+    {"occ/face2.brep", "part file counts",
+     "the import splits 8 of the face's 30 edges (38 edges and vertices come back)"},
+    {"occ/fuse.brep", "area",
+     "a model 2 mm across: the area changes by 2e-5 relative, within the part file's "
+     "precision (1e-7 m) of its size"},
+    {"occ/MODERN_Sink_1.brep", "volume",
+     "its periodic B-spline face comes in 6.6e-4 short in volume, and the .brep back fails "
+     "BRepCheck_Analyzer"},
+    {"occ/shell1.brep", "part file counts",
+     "one edge fewer (223 against 224; the source has 7 degenerate edges), not traced"},
+    {"step/linkrods.step", "volume",
+     "a model 4 mm3 in volume: the part file is 1.3e-6 short, the STEP back 2.3e-4 short, so "
+     "its product name is found on no solid of the source's volume"},
+    {"step/screw.step", "back volume",
+     "the STEP back is 4.5e-6 short in volume where the part file is within 1e-6"},
+};
+
+const char* IcReasonFor(const std::string& model, IcCounts& counts) {
+  for (const IcCountChange& change : kIcCountChanges)
+    if (model == change.model) {
+      counts = change.counts;
+      return change.reason;
+    }
+  return nullptr;
+}
+
+IcCounts IcCountsOf(const ShapeFacts& f) {
+  return {f.solids, f.shells, f.faces, f.edges, f.vertices};
+}
+IcCounts IcCountsOf(const NativeFacts& f) {
+  return {f.solids, f.shells, f.faces, f.edges, f.vertices};
+}
+
+// The format a model comes back in: .brep stays .brep, STEP and IGES come back as STEP.
+std::string IcBackFile(const std::string& model) {
+  return zilkmil::testing::EndsWith(model, ".brep") ? "back.brep" : "back.step";
+}
+
+bool IcNear(double got, double want) {
+  return std::abs(got - want) <= 1e-6 * std::abs(want);
+}
+
+const char* IcAmountWord(int dimension) {
+  return dimension == 3 ? "volume" : dimension == 2 ? "area" : "length";
+}
+
+class ImportCorpus : public ZilkmilSession, public ::testing::WithParamInterface<std::string> {
+ protected:
+  zilkmil::testing::TempFolder folder_;
+};
+
+// The checks of one model, in the order a user would meet its faults.
+void IcImportAndBack(const std::string& model, const zilkmil::testing::TempFolder& folder) {
+  const zilktest::EngineAllocations engine;
+  const std::string path = zilkmil::testing::SampleRoot() + "/" + model;
+  ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing";
+  const TopoDS_Shape source = zilkmil::testing::ReadModel(path);
+  ASSERT_FALSE(source.IsNull()) << "Open CASCADE cannot read " << path;
+  const ShapeFacts facts = zilktest::ShapeFactsOf(source);
+
+  // Into the part file.
+  const std::string native = folder.File("model.x_t");
+  const translate_command::TcRun made = translate_command::TcCommand(path + " " + native);
+  ASSERT_TRUE(made.exit == 0 || made.exit == 5)
+      << "import: exit " << made.exit << ": " << made.err << made.out;
+  const NativeFacts read = import_corpus::ReadNative(native, facts.dimension);
+  ASSERT_TRUE(read.read) << "the kernel cannot read the part file " << native;
+  IcCounts want = IcCountsOf(facts);
+  const char* why = IcReasonFor(model, want);
+  EXPECT_EQ(IcCountsOf(read).Text(), want.Text())
+      << "part file counts (solids/shells/faces/edges/vertices) against "
+      << (why ? why : "the source's");
+  EXPECT_TRUE(IcNear(read.Amount(facts.dimension), facts.amount))
+      << "part file " << IcAmountWord(facts.dimension) << " " << read.Amount(facts.dimension)
+      << " mm against the source's " << facts.amount;
+  const int unhealed = import_corpus::UnhealedBodies(made.out);
+  if (static_cast<int>(read.faulty.size()) > unhealed) {
+    std::string faulty;
+    for (const std::string& body : read.faulty) faulty += "\n  " + body;
+    ADD_FAILURE() << "kernel check: " << read.faulty.size() << " bodies at fault, " << unhealed
+                  << " reported unhealed:" << faulty << "\nsummary:\n"
+                  << made.out;
+  }
+
+  // And back.
+  const std::string back_path = folder.File(IcBackFile(model));
+  const translate_command::TcRun back_run = translate_command::TcCommand(native + " " + back_path);
+  ASSERT_EQ(back_run.exit, 0) << "back: " << back_run.err;
+  const TopoDS_Shape back = zilkmil::testing::ReadModel(back_path);
+  ASSERT_FALSE(back.IsNull()) << "Open CASCADE cannot read what came back";
+  const ShapeFacts back_facts = zilktest::ShapeFactsOf(back, facts.dimension);
+  want = IcCountsOf(facts);
+  why = IcReasonFor(model, want);
+  EXPECT_EQ(IcCountsOf(back_facts).Text(), want.Text())
+      << "back counts (solids/shells/faces/edges/vertices) against "
+      << (why ? why : "the source's");
+  EXPECT_TRUE(IcNear(back_facts.amount, facts.amount))
+      << "back " << IcAmountWord(facts.dimension) << " " << back_facts.amount
+      << " mm against the source's " << facts.amount;
+  EXPECT_TRUE(back_facts.valid || !facts.valid)
+      << "back invalid by BRepCheck_Analyzer where the source is valid";
+
+  // Names and colours, as the XCAF readers find them.
+  if (zilkmil::testing::EndsWith(model, ".brep")) return;
+  const Handle(TDocStd_Document) source_document = zilktest::ReadXcaf(path);
+  ASSERT_FALSE(source_document.IsNull());
+  const std::vector<zilktest::XcafMark> marks = zilktest::MarksOf(source_document);
+  zilktest::CloseXcaf(source_document);
+  if (marks.empty()) return;
+  const Handle(TDocStd_Document) back_document = zilktest::ReadXcaf(back_path);
+  ASSERT_FALSE(back_document.IsNull());
+  const std::vector<zilktest::XcafMark> found = zilktest::MarksOf(back_document);
+  zilktest::CloseXcaf(back_document);
+  for (const std::string& missing : zilktest::MissingMarks(marks, found, false))
+    ADD_FAILURE() << "attribute lost: " << missing;
+}
+
+TEST_P(ImportCorpus, ComesBackAsTheSourceModel) {
+  const std::string& model = GetParam();
+  zilktest::RunWithKnownGap(zilktest::FindKnownGap(kImportGaps, model),
+                            [&] { IcImportAndBack(model, folder_); });
+}
+
+// The sweep names every model of the data folder, and its tables only models it names.
+TEST(ImportCorpusList, NamesEveryModelOfTheDataFolder) {
+  EXPECT_EQ(zilkmil::testing::ModelList(), zilkmil::testing::SampleModelsOnDisk());
+  const auto listed = [](const std::string& model) {
+    const std::vector<std::string>& all = zilkmil::testing::ModelList();
+    return std::find(all.begin(), all.end(), model) != all.end();
+  };
+  for (const IcCountChange& change : kIcCountChanges)
+    EXPECT_TRUE(listed(change.model)) << change.model;
+  for (const zilktest::KnownGap& gap : kImportGaps) EXPECT_TRUE(listed(gap.name)) << gap.name;
+}
+
+constexpr int kIcGroups = 4;
+INSTANTIATE_TEST_SUITE_P(ImportA, ImportCorpus,
+                         ::testing::ValuesIn(zilkmil::testing::ModelGroup(0, kIcGroups)),
+                         zilkmil::testing::ModelCaseName);
+INSTANTIATE_TEST_SUITE_P(ImportB, ImportCorpus,
+                         ::testing::ValuesIn(zilkmil::testing::ModelGroup(1, kIcGroups)),
+                         zilkmil::testing::ModelCaseName);
+INSTANTIATE_TEST_SUITE_P(ImportC, ImportCorpus,
+                         ::testing::ValuesIn(zilkmil::testing::ModelGroup(2, kIcGroups)),
+                         zilkmil::testing::ModelCaseName);
+INSTANTIATE_TEST_SUITE_P(ImportD, ImportCorpus,
+                         ::testing::ValuesIn(zilkmil::testing::ModelGroup(3, kIcGroups)),
+                         zilkmil::testing::ModelCaseName);
+
+}  // namespace
