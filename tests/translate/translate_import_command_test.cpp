@@ -308,8 +308,6 @@ const zilktest::KnownGap kIcGaps[] = {
     {"Bearing", "run.exit",
      "the IGES surfaces in metres come through partial: its 213 sheets are not sewn and most "
      "stay invalid after the repairs"},
-    {"BottomTrimStitch", "read.solids",
-     "the trim route's sewing does not close Bottom's 323 sheets into its solid yet (poles)"},
 };
 
 class ImportCommandSampleModels : public ::testing::TestWithParam<IcSample> {};
