@@ -7,13 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <BRepCheck_Analyzer.hxx>
-#include <BRepGProp.hxx>
-#include <BRepTools.hxx>
-#include <BRep_Builder.hxx>
-#include <GProp_GProps.hxx>
-#include <IGESControl_Reader.hxx>
 #include <STEPCAFControl_Reader.hxx>
-#include <STEPControl_Reader.hxx>
 #include <TCollection_AsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
@@ -41,6 +35,8 @@
 #include "zilktest/file_test_support.h"
 #include "zilktest/known_gaps.h"
 #include "zilktest/model_checks.h"
+#include "zilktest/sample_models.h"
+#include "zilktest/shape_facts.h"
 
 namespace {
 
@@ -65,36 +61,17 @@ std::string IcDataFile(const char* name) {
 // The source as Open CASCADE reads it, in millimetres (STEP and IGES converted by the readers,
 // a .brep as it is).
 TopoDS_Shape IcReadSource(const std::string& path) {
-  const std::string extension = fs::path(path).extension().string();
-  if (extension == ".brep") {
-    TopoDS_Shape shape;
-    BRep_Builder builder;
-    EXPECT_TRUE(BRepTools::Read(shape, path.c_str(), builder)) << path;
-    return shape;
-  }
-  if (extension == ".iges" || extension == ".igs") {
-    IGESControl_Reader reader;
-    EXPECT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone) << path;
-    reader.TransferRoots();
-    return reader.OneShape();
-  }
-  STEPControl_Reader reader;
-  EXPECT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone) << path;
-  reader.TransferRoots();
-  return reader.OneShape();
+  const TopoDS_Shape shape = zilkmil::testing::ReadModel(path);
+  EXPECT_FALSE(shape.IsNull()) << path;
+  return shape;
 }
 
-// Integrated to a relative error well below the comparisons' 1e-6 (the fixed-order rule is not).
 double IcVolumeOf(const TopoDS_Shape& shape) {
-  GProp_GProps properties;
-  BRepGProp::VolumeProperties(shape, properties, 1e-9);
-  return properties.Mass();
+  return zilktest::ShapeAmount(shape, 3);
 }
 
 double IcAreaOf(const TopoDS_Shape& shape) {
-  GProp_GProps properties;
-  BRepGProp::SurfaceProperties(shape, properties, 1e-9);
-  return properties.Mass();
+  return zilktest::ShapeAmount(shape, 2);
 }
 
 int IcCountOf(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
