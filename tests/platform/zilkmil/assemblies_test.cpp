@@ -2,6 +2,7 @@
 // carry, no assembly inside itself), parts, referring instances, transforming and flattening.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -162,6 +163,101 @@ TEST_F(Assemblies, MilestoneUndoesAssemblyChanges) {
   ASSERT_EQ(ZILKMILMilestoneGoto(milestone, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
             kResultOk);
   EXPECT_EQ(test::DumpPartition(partition_), before);
+}
+
+// The instances placing a part, found the long way: every instance of every assembly of the
+// partitions, in creation order.
+std::vector<int> PlacingInstances(const std::vector<int>& partitions, int part) {
+  std::vector<int> out;
+  for (int partition : partitions)
+    for (int a : ListOf(ZILKMILPartitionAskAssemblies, partition))
+      for (int i : ListOf(ZILKMILAssemblyGetInstances, a)) {
+        ZILKMILInstanceDef d;
+        EXPECT_EQ(ZILKMILInstanceGetData(i, &d), kResultOk);
+        if (d.part == part) out.push_back(i);
+      }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Referring instances follow every way an instance comes and goes: made, deleted, taken away
+// and brought back by milestones, in another partition emptied by its initial milestone; parts
+// with no instance left answer an empty list, and the answer always agrees with a full walk.
+TEST_F(Assemblies, ReferringInstancesFollowCreationDeletionAndMilestones) {
+  const int box = MakeBox();
+  const int other = MakeBox();
+  const auto expect = [&](const std::vector<int>& partitions, const std::vector<int>& want,
+                          const char* when) {
+    EXPECT_EQ(ListOf(ZILKMILPartGetReferringInstances, box), want) << when;
+    EXPECT_EQ(PlacingInstances(partitions, box), want) << when;
+    EXPECT_EQ(ListOf(ZILKMILPartGetReferringInstances, other),
+              PlacingInstances(partitions, other))
+        << when;
+  };
+  expect({partition_}, {}, "no instance yet");
+  int n = 0;
+  int* list = nullptr;
+
+  const int top = MakeAssembly();
+  const int i1 = Place(top, box);
+  expect({partition_}, {i1}, "one instance");
+  int m1 = 0;
+  ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &m1), kResultOk);
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &i1), kResultOk);
+  expect({partition_}, {}, "instance deleted");
+  ASSERT_EQ(ZILKMILMilestoneGoto(m1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+            kResultOk);
+  expect({partition_}, {i1}, "deleted instance brought back");
+
+  const int i2 = Place(top, box);
+  const int i3 = Place(top, other);
+  expect({partition_}, {i1, i2}, "instances made after the milestone");
+  ASSERT_EQ(ZILKMILMilestoneGoto(m1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+            kResultOk);
+  expect({partition_}, {i1}, "instances made after the milestone rolled away");
+  ZILKMILLogical live = 1;
+  ASSERT_EQ(ZILKMILIsEntity(i3, &live), kResultOk);
+  EXPECT_EQ(live, 0);
+
+  // Another partition (a part is placed in its own partition): its instances count with the
+  // first's until its initial milestone empties it.
+  int second = 0;
+  ASSERT_EQ(ZILKMILPartitionCreateEmpty(&second), kResultOk);
+  ASSERT_EQ(ZILKMILPartitionSetCurrent(second), kResultOk);
+  const int far = MakeBox();
+  const int sub = MakeAssembly();
+  const int i4 = Place(sub, far);
+  int m2 = 0;
+  ASSERT_EQ(ZILKMILPartitionMakeMilestone(second, &m2), kResultOk);
+  const int i5 = Place(sub, far);
+  const auto expect_far = [&](const std::vector<int>& want, const char* when) {
+    EXPECT_EQ(ListOf(ZILKMILPartGetReferringInstances, far), want) << when;
+    EXPECT_EQ(PlacingInstances({partition_, second}, far), want) << when;
+    expect({partition_, second}, {i1}, when);
+  };
+  expect_far({i4, i5}, "instances in two partitions");
+  ASSERT_EQ(ZILKMILMilestoneGoto(m2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+            kResultOk);
+  expect_far({i4}, "second partition rolled back");
+  int initial = 0;
+  ASSERT_EQ(ZILKMILPartitionAskInitialMilestone(second, &initial), kResultOk);
+  ASSERT_EQ(ZILKMILMilestoneGoto(initial, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+            kResultOk);
+  expect({partition_, second}, {i1}, "second partition emptied");
+  EXPECT_EQ(ZILKMILPartGetReferringInstances(far, &n, &list), kResultNotAnEntity);
+
+  // The last instance gone: the answer is empty, and a new instance is found again.
+  ASSERT_EQ(ZILKMILPartitionSetCurrent(partition_), kResultOk);
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &top), kResultOk);
+  expect({partition_}, {}, "assembly deleted with its instances");
+  const int i6 = Place(MakeAssembly(), box);
+  expect({partition_}, {i6}, "instance made after the store held none");
+
+  // The same refusals as ever, instances in the store or not.
+  EXPECT_EQ(ZILKMILPartGetReferringInstances(ListOf(ZILKMILBodyGetFaces, box).front(), &n, &list),
+            kResultWrongEntityType);
+  EXPECT_EQ(ZILKMILPartGetReferringInstances(i3, &n, &list), kResultNotAnEntity);
+  EXPECT_EQ(ZILKMILPartGetReferringInstances(box, nullptr, nullptr), kResultBadArgument);
 }
 
 // An instance takes another transform, or none; only a rigid motion places a part, and a

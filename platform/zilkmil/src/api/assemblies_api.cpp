@@ -165,12 +165,14 @@ ZILKMILResult ZILKMILPartGetReferringInstances(int part, int* n, int** instances
   if (!s->store.Find(part)) return kResultNotAnEntity;
   if (!IsPart(s->store, part)) return kResultWrongEntityType;
   std::vector<int> found;
-  for (int partition : s->store.Partitions())
-    s->store.ForEach(partition, [&](const Entity& e) {
-      if (const auto* inst = dynamic_cast<const Instance*>(&e))
-        if (inst->part == part) found.push_back(inst->tag());
+  // Asked once per body while a model is healed: with no instance in the store the answer is
+  // known, and otherwise one walk in tag order (= creation order) recognises instances by kind.
+  if (s->store.InstanceCount() != 0)
+    s->store.ForEachRecord([&](const Entity& e) {
+      if (e.kind() != EntityOf<Instance>::Kind()) return;
+      const auto& inst = static_cast<const Instance&>(e);
+      if (inst.part == part) found.push_back(inst.tag());
     });
-  std::sort(found.begin(), found.end());  // creation order
   core::OutputList(found, n, instances);
   return kResultOk;
 }

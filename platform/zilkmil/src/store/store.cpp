@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "store/assembly_records.h"
 #include "store/geometry_records.h"
 #include "store/topology_records.h"
 
@@ -56,10 +57,16 @@ std::unique_ptr<Entity>& Store::Slot(int tag) {
   return slots_[index];
 }
 
+void Store::Counted(const Entity& e, int step) {
+  live_count_ += static_cast<size_t>(step);
+  if (e.kind() == EntityOf<Instance>::Kind()) instance_count_ += static_cast<size_t>(step);
+}
+
 void Store::Put(int tag, std::unique_ptr<Entity> record) {
   ++revision_;
   std::unique_ptr<Entity>& slot = Slot(tag);
-  if (!slot) ++live_count_;
+  if (slot) Counted(*slot, -1);
+  if (record) Counted(*record, 1);
   slot = std::move(record);
 }
 
@@ -67,7 +74,7 @@ std::unique_ptr<Entity> Store::Take(int tag) {
   const size_t index = static_cast<size_t>(tag) - static_cast<size_t>(base_);
   if (tag < base_ || index >= slots_.size() || !slots_[index]) return nullptr;
   ++revision_;
-  --live_count_;
+  Counted(*slots_[index], -1);
   return std::move(slots_[index]);
 }
 
@@ -310,8 +317,8 @@ ZILKMILResult Store::GotoMilestone(int milestone, GotoReport* report) {
     for (std::unique_ptr<Entity>& slot : slots_)
       if (slot && slot->partition_ == partition) {
         created.insert(slot->tag_);
+        Counted(*slot, -1);
         slot.reset();
-        --live_count_;
       }
   }
   for (size_t i = index + 1; i < p.milestones.size(); ++i)
@@ -369,6 +376,11 @@ ZILKMILResult Store::MoveToPartition(int tag, int partition) {
 void Store::ForEach(int partition, const std::function<void(const Entity&)>& fn) const {
   for (const std::unique_ptr<Entity>& record : slots_)
     if (record && record->partition_ == partition) fn(*record);
+}
+
+void Store::ForEachRecord(const std::function<void(const Entity&)>& fn) const {
+  for (const std::unique_ptr<Entity>& record : slots_)
+    if (record && record->partition_ != 0) fn(*record);
 }
 
 std::string Store::Dump(int partition) const {

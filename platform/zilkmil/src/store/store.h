@@ -19,6 +19,7 @@
 //   milestone exists nothing is journaled (going to it empties the partition).
 // - Enumeration and serialization: ForEach(partition, fn) visits the records in tag order
 //   (= creation order); Dump(partition) writes them one per line (equal dumps = equal stores).
+//   InstanceCount() counts the live instance records.
 // - Revision: revision() moves on with every write, so readers can keep what they built from the
 //   records exactly as long as it is unchanged; shape_revision() moves on with every write that
 //   can change what a body's records read as (see there), so that an engine shape built from a
@@ -112,6 +113,11 @@ class Store {
   void ForEach(int partition, const std::function<void(const Entity&)>& fn) const;
   std::string Dump(int partition) const;
   size_t LiveCount() const { return live_count_; }
+  // Live instance records, kept with every change of the live records (so a question about
+  // instances answers at once when there is none).
+  size_t InstanceCount() const { return instance_count_; }
+  // Every live record outside partition 0, in tag order.
+  void ForEachRecord(const std::function<void(const Entity&)>& fn) const;
   size_t JournalSize(int partition) const;
 
   // ---- Revision ----
@@ -189,6 +195,9 @@ class Store {
   std::vector<std::unique_ptr<Entity>> slots_;
   int base_ = 0;
   size_t live_count_ = 0;
+  size_t instance_count_ = 0;
+  // Counts a record entering (+1) or leaving (-1) the live records.
+  void Counted(const Entity& e, int step);
   std::map<int, Partition> partitions_;
   std::unordered_map<int, int> milestone_partition_;
   int current_partition_ = 0;
