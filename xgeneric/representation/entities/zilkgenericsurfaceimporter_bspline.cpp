@@ -1,13 +1,13 @@
 // The surface importer's B-spline kind: the source's NURBS net, made and repaired by the surface
 // translator's B-spline maker (coincident control points, poles, a cylinder for a pole that will
 // not heal, G1 breaks), so that a net is the same kernel surface by either road.
+#include <cstddef>
+#include <vector>
+
 #include "dravo/zilk_geometry_exporter.h"
 #include "geom/ps_surfacetranslator.h"
-#include "gk/gk_def.h"
-#include "gk/gk_partition.h"
+#include "gk/gk_bsplnetutil.h"
 #include "gk/zilkbsplinenetdef3d.h"
-#include "gk/zilkpolygon.h"
-#include "gk/zilkweightpoint3d.h"
 #include "representation/entities/zilkgenericsurfaceimporter.h"
 #include "representation/entities/zilkgenericsurfaceimporter_data.h"
 
@@ -33,20 +33,50 @@ struct NurbsData {
   }
 };
 
+// Whether the direction is handed out folded: periodic, each control point once over the knots
+// of one period (the multiplicities but the last sum to the control points).
+bool Folded(int closure, int count, const int* mults, int knots) {
+  if (closure != ZILKGeometryExporter::ZILKClosurePeriodic || knots < 2) return false;
+  int sum = 0;
+  for (int i = 0; i + 1 < knots; ++i) sum += mults[i];
+  return sum == count;
+}
+
+// The net of the data; the empty net when the data make none. A folded periodic direction is
+// unrolled as the kernel layout's reading unrolls the kernel's own periodic form, then cut to its
+// one period clamped (exact): the closed net the same surface has over the period, whose seam
+// the face's boundary meets at both ends of the range, as it does on the source's periodic
+// surface.
 ZILKBSplineNetDef3D Net(const NurbsData& d) {
-  ZILKPolygonNetWeight3D poles(d.rows, d.perRow);
-  for (int i = 0; i < d.rows; ++i) {
-    for (int j = 0; j < d.perRow; ++j) {
-      const int k = i * d.perRow + j;
-      const double* p = d.points + 3 * k;
-      poles.at(i, j) = ZILKWeightPoint3D(ZILKPoint3D(p[0], p[1], p[2]),
-                                         d.weights != nullptr ? d.weights[k] : 1.0, true);
-    }
+  ZILKBSplineNetKernelLayout layout;
+  layout.uDegree = d.uDegree;
+  layout.vDegree = d.vDegree;
+  layout.uVertexCount = d.rows;
+  layout.vVertexCount = d.perRow;
+  layout.vertexDim = 4;
+  layout.rational = d.weights != nullptr;
+  layout.vertices.reserve(static_cast<std::size_t>(4) * static_cast<std::size_t>(d.rows) *
+                          static_cast<std::size_t>(d.perRow));
+  for (int k = 0; k < d.rows * d.perRow; ++k) {
+    const double* p = d.points + 3 * k;
+    const double w = d.weights != nullptr ? d.weights[k] : 1.0;
+    layout.vertices.insert(layout.vertices.end(), {p[0] * w, p[1] * w, p[2] * w, w});
   }
-  const Gk_Partition u(d.uDegree, d.uKnots, d.uCount, d.uMults, d.uCount, false, Gk_Def::FuzzKnot);
-  const Gk_Partition v(d.vDegree, d.vKnots, d.vCount, d.vMults, d.vCount, false, Gk_Def::FuzzKnot);
-  return ZILKBSplineNetDef3D(u, v, poles, d.uClosure == ZILKGeometryExporter::ZILKClosurePeriodic,
-                             d.vClosure == ZILKGeometryExporter::ZILKClosurePeriodic);
+  layout.uKnots.assign(d.uKnots, d.uKnots + d.uCount);
+  layout.uMults.assign(d.uMults, d.uMults + d.uCount);
+  layout.vKnots.assign(d.vKnots, d.vKnots + d.vCount);
+  layout.vMults.assign(d.vMults, d.vMults + d.vCount);
+  layout.uPeriodic = d.uClosure == ZILKGeometryExporter::ZILKClosurePeriodic;
+  layout.vPeriodic = d.vClosure == ZILKGeometryExporter::ZILKClosurePeriodic;
+  ZILKBSplineNetDef3D net;
+  if (ZILKBSplineNetDef3D::FromKernelLayout(layout, net).IsFailure()) return ZILKBSplineNetDef3D();
+  const bool folded = Folded(d.uClosure, d.rows, d.uMults, d.uCount) ||
+                      Folded(d.vClosure, d.perRow, d.vMults, d.vCount);
+  if (!folded) return net;
+  ZILKBSplineNetDef3D clamped;
+  if (!net.isValid() || Gk_BSplNetUtil::subset(net, net.span(), clamped).IsFailure())
+    return ZILKBSplineNetDef3D();
+  return clamped;
 }
 
 }  // namespace
