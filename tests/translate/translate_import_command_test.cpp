@@ -8,6 +8,7 @@
 
 #include <BRepCheck_Analyzer.hxx>
 #include <STEPCAFControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
 #include <TCollection_AsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
@@ -261,12 +262,13 @@ TEST(ImportCommand, PartFileLengthsAreMetres) {
 
 struct IcSample {
   const char* name;
-  const char* file;     // under the sample data folder
-  const char* options;  // the user's -o, if any
-  const char* out;      // the part file's name
-  int solids, sheets;   // bodies expected in the part file
-  bool wires;           // wire bodies expected, and no face
-  const char* summary;  // a part of the summary line
+  const char* file;      // under the sample data folder
+  const char* options;   // the user's -o, if any
+  const char* out;       // the part file's name
+  int solids, sheets;    // bodies expected in the part file
+  bool wires;            // wire bodies expected, and no face
+  const char* summary;   // a part of the summary line
+  bool viaStep = false;  // the file is first written as STEP by Open CASCADE's writer
 };
 
 const IcSample kIcSamples[] = {
@@ -279,22 +281,37 @@ const IcSample kIcSamples[] = {
      false, "1 Solid Body, 323 faces"},
     {"BottomWires", "occ/Bottom.brep", "-o TranslateSolidAsWires=true", "wires.x_b", 0, 0, true,
      "0 faces not translated"},
+    // Open CASCADE's STEP reader gives two of Bottom's rims periodic B-spline surfaces.
+    {"BottomStep", "occ/Bottom.brep", "", "bottom.x_b", 1, 0, false, "1 Solid Body, 323 faces",
+     true},
 };
 
 const zilktest::KnownGap kIcGaps[] = {
     {"Bearing", "run.exit",
      "the IGES surfaces in metres come through partial: its 213 sheets are not sewn and most "
      "stay invalid after the repairs"},
+    {"BottomStep", "run.exit",
+     "the two rims on periodic B-spline surfaces get both pcurves of their seam on one side: "
+     "their loops do not close and the body stays unhealed (a partial import)"},
 };
 
 class ImportCommandSampleModels : public ::testing::TestWithParam<IcSample> {};
 
 TEST_P(ImportCommandSampleModels, ComeThroughWithTheirCountsAmountsAndBackToStep) {
   const IcSample& c = GetParam();
+  zilkmil::testing::TempFolder sources;
+  std::string in = IcDataFile(c.file);
+  if (c.viaStep) {
+    const std::string step = sources.File("source.step");
+    STEPControl_Writer writer;
+    ASSERT_EQ(writer.Transfer(IcReadSource(in), STEPControl_AsIs), IFSelect_RetDone);
+    ASSERT_EQ(writer.Write(step.c_str()), IFSelect_RetDone);
+    in = step;
+  }
   zilktest::RunWithKnownGap(zilktest::FindKnownGap(kIcGaps, c.name), [&] {
     const zilktest::EngineAllocations engine;
     zilkmil::testing::TempFolder folder;
-    const std::string in = IcDataFile(c.file), native = folder.File(c.out);
+    const std::string native = folder.File(c.out);
     const TcRun run = TcCommand(std::string(c.options) + " " + in + " " + native);
     ASSERT_EQ(run.exit, kExitDone) << run.err;
     EXPECT_EQ(TcLines(run.out), 1) << run.out;

@@ -1,8 +1,12 @@
 // The surface importer's B-spline kind: the source's NURBS net, made and repaired by the surface
 // translator's B-spline maker (coincident control points, poles, a cylinder for a pole that will
 // not heal, G1 breaks), so that a net is the same kernel surface by either road.
+#include <cstddef>
+#include <vector>
+
 #include "dravo/zilk_geometry_exporter.h"
 #include "geom/ps_surfacetranslator.h"
+#include "gk/gk_bsplnetutil.h"
 #include "gk/gk_def.h"
 #include "gk/gk_partition.h"
 #include "gk/zilkbsplinenetdef3d.h"
@@ -37,14 +41,16 @@ struct NurbsData {
 // column) of control points once, the knots of one period, the multiplicities but the last
 // summing to the row (column) count.
 bool Folded(int closure, int count, const int* mults, int points) {
-  if (closure != ZILKGeometryExporter::ZILKClosurePeriodic) return false;
+  if (closure != ZILKGeometryExporter::ZILKClosurePeriodic || count < 2) return false;
   int sum = 0;
   for (int i = 0; i + 1 < count; ++i) sum += mults[i];
   return sum == points;
 }
 
-// The net of folded data, unrolled through the kernel layout's reading (an empty net when the
-// data make none).
+// The net of folded data, unrolled as the kernel layout's reading unrolls the kernel's own
+// periodic form, then cut to its one period clamped (exact): the closed net the same surface has
+// over the period, whose seam the face's boundary meets at both ends of the range, as it does on
+// the source's periodic surface. An empty net when the data make none.
 ZILKBSplineNetDef3D Unrolled(const NurbsData& d) {
   ZILKBSplineNetKernelLayout layout;
   layout.uDegree = d.uDegree;
@@ -65,8 +71,11 @@ ZILKBSplineNetDef3D Unrolled(const NurbsData& d) {
   layout.uPeriodic = d.uClosure == ZILKGeometryExporter::ZILKClosurePeriodic;
   layout.vPeriodic = d.vClosure == ZILKGeometryExporter::ZILKClosurePeriodic;
   ZILKBSplineNetDef3D net;
-  if (ZILKBSplineNetDef3D::FromKernelLayout(layout, net).IsFailure()) return ZILKBSplineNetDef3D();
-  return net;
+  if (ZILKBSplineNetDef3D::FromKernelLayout(layout, net).IsFailure() || !net.isValid())
+    return ZILKBSplineNetDef3D();
+  ZILKBSplineNetDef3D clamped;
+  if (Gk_BSplNetUtil::subset(net, net.span(), clamped).IsFailure()) return ZILKBSplineNetDef3D();
+  return clamped;
 }
 
 ZILKBSplineNetDef3D Net(const NurbsData& d) {

@@ -546,3 +546,105 @@ TEST_F(MadeFaceRoundTrip, RefusedSpunSurfaceWhoseProfileMissesTheAxisMakesNothin
 }
 
 }  // namespace
+
+// ---- Periodic B-spline surfaces --------------------------------------------------------------
+
+// B-spline surfaces periodic in u, as a STEP reader makes closed nets: each control point once
+// over the knots of one period. A bicubic net round an axis (twelve control points on a wobbling
+// ring per row, two rows along it), smooth at its seam; and a rational cylinder made periodic,
+// whose seam is a knot of the degree's multiplicity (a C0 knot on a smooth surface, as on
+// Bottom's rims).
+Handle(Geom_BSplineSurface) PeriodicNet(bool seamOfDegree) {
+  if (seamOfDegree) {
+    const Handle(Geom_BSplineSurface) cylinder =
+        GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(
+            new Geom_CylindricalSurface(Frame(), 1.5), 0.0, 2.0 * M_PI, -1.0, 2.0));
+    cylinder->SetUPeriodic();
+    return cylinder;
+  }
+  const int perPeriod = 12;
+  TColgp_Array2OfPnt poles(1, perPeriod, 1, 2);
+  for (int i = 1; i <= perPeriod; ++i) {
+    const double angle = 2.0 * M_PI * (i - 1) / perPeriod;
+    const double r = 2.0 + 0.3 * std::cos(3.0 * angle);
+    for (int j = 1; j <= 2; ++j)
+      poles(i, j) = gp_Pnt(r * std::cos(angle) + 0.5, r * std::sin(angle) - 1.0, 1.5 * j);
+  }
+  TColStd_Array1OfReal uKnots(1, perPeriod + 1);
+  TColStd_Array1OfInteger uMults(1, perPeriod + 1);
+  for (int k = 1; k <= perPeriod + 1; ++k) uKnots(k) = 0.25 + 1.5 * (k - 1), uMults(k) = 1;
+  TColStd_Array1OfReal vKnots(1, 2);
+  TColStd_Array1OfInteger vMults(1, 2);
+  vKnots(1) = 0.0, vKnots(2) = 2.0;
+  vMults(1) = 2, vMults(2) = 2;
+  return new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, 3, 1, true, false);
+}
+
+// The peer exporter hands such a net out as it holds it (each control point once, the knots of
+// one period): the import makes the surface, and the kernel surface has the source's points over
+// the whole face, under the identity and a 0.001 unit morph, on faces of both senses.
+TEST_F(MadeFaceRoundTrip, PeriodicBSplineFacesComeBackWithTheirPoints) {
+  for (bool seamOfDegree : {false, true}) {
+    SCOPED_TRACE(seamOfDegree ? "seam knot of the degree's multiplicity" : "smooth seam");
+    const Handle(Geom_BSplineSurface) source = PeriodicNet(seamOfDegree);
+    ASSERT_TRUE(source->IsUPeriodic());
+    double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+    source->Bounds(u0, u1, v0, v1);
+    folder_ = std::filesystem::temp_directory_path() /
+              ("zilk_periodic_import_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    const std::string path = (folder_ / "periodic.brep").string();
+    BRep_Builder builder;
+    TopoDS_Compound all;
+    builder.MakeCompound(all);
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(source, u0, u1, v0, v1, 1e-7);
+    builder.Add(all, face);
+    builder.Add(all, TopoDS::Face(face.Reversed()));
+    ASSERT_TRUE(BRepTools::Write(all, path.c_str()));
+    ZILKDocumentHandle document(new ZILKPeerDocument(true, false, ZILKPeerDocument::kBRep));
+    {
+      const zilktest::EngineAllocations engine;
+      ASSERT_TRUE(
+          document->DoLoad(ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())))).IsSuccess());
+    }
+    ZILKPeerBRepExporter x(static_cast<ZILKPeerDocument*>(document.Get()));
+    ZILKGeometryExporter* g = nullptr;
+    ASSERT_TRUE(x.GetGeometryExporter(g).IsSuccess());
+    ASSERT_NE(g, nullptr);
+    const std::vector<SourceFace> faces = FacesOf(x, *g);
+    ASSERT_EQ(faces.size(), 2u);
+    for (const SourceFace& f : faces) {
+      ASSERT_EQ(f.kind, ZILKGeometryExporter::ZILKSurfaceBSpline);
+      for (double scale : {1.0, 0.001}) {
+        const Ps_ContinuityCheckGuard continuity(false);
+        const Ps_SelfIntersectionCheckGuard selfIntersection(false);
+        ZILKGenericSurfaceImporter importer(
+            g, f.orientation, Gk_Span(Gk_Domain(f.u[0], f.u[1]), Gk_Domain(f.v[0], f.v[1])));
+        importer.SetMorph(ZILKMorph3D(scale));
+        const ZILPResult result = importer.ImportSurface(f.surface);
+        int tag = importer.GetTag();
+        ASSERT_TRUE(result.IsSuccess());
+        ASSERT_NE(tag, 0) << "no kernel surface for the periodic net";
+        const Gk_BiLinMap map = importer.GetParamMap();
+        int checked = 0;
+        for (int i = 0; i <= 8; ++i) {
+          for (int j = 0; j <= 4; ++j) {
+            const double u = f.u[0] + (f.u[1] - f.u[0]) * i / 8.0;
+            const double v = f.v[0] + (f.v[1] - f.v[0]) * j / 4.0;
+            const ZILKPoint2D k = map.invert(ZILKPoint2D(u, v));
+            ZILKMILVector at{};
+            ASSERT_EQ(ZILKMILEvaluateSurface(tag, ZILKMILUVPoint{k.x(), k.y()}, 0, 0, 0, &at),
+                      zilkmil::kResultOk);
+            const gp_Pnt p = source->Value(u, v);
+            EXPECT_LT(ToPoint(at).Distance(ZILKPoint3D(p.X(), p.Y(), p.Z()) * scale), 1e-9)
+                << "at (" << u << ", " << v << "), morph " << scale;
+            ++checked;
+          }
+        }
+        EXPECT_EQ(checked, 45);
+        for (int base : BuiltOn(tag)) EXPECT_EQ(ZILKMILDeleteEntity(1, &base), zilkmil::kResultOk);
+        EXPECT_EQ(ZILKMILDeleteEntity(1, &tag), zilkmil::kResultOk);
+      }
+    }
+  }
+}
