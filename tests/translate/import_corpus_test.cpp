@@ -96,9 +96,6 @@ const zilktest::KnownGap kImportGaps[] = {
     {"occ/fuse.brep", "area",
      "a model 2 mm across: the area changes by 2e-5 relative, within the part file's "
      "precision (1e-7 m) of its size"},
-    {"occ/MODERN_Sink_1.brep", "volume",
-     "its periodic B-spline face comes in 6.6e-4 short in volume, and the .brep back fails "
-     "BRepCheck_Analyzer"},
     {"occ/shell1.brep", "part file counts",
      "one edge fewer (223 against 224; the source has 7 degenerate edges), not traced"},
     {"step/linkrods.step", "volume",
