@@ -281,7 +281,9 @@ const IcSample kIcSamples[] = {
      false, "1 Solid Body, 323 faces"},
     {"BottomWires", "occ/Bottom.brep", "-o TranslateSolidAsWires=true", "wires.x_b", 0, 0, true,
      "0 faces not translated"},
-    // Open CASCADE's STEP reader gives two of Bottom's rims periodic B-spline surfaces.
+    // Open CASCADE's STEP reader gives two of Bottom's rims periodic B-spline surfaces, and puts
+    // an edge without a curve where a side of one face leaves a gap in the parameter plane that
+    // is none in space.
     {"BottomStep", "occ/Bottom.brep", "", "bottom.x_b", 1, 0, false, "1 Solid Body, 323 faces",
      true},
 };
@@ -290,9 +292,6 @@ const zilktest::KnownGap kIcGaps[] = {
     {"Bearing", "run.exit",
      "the IGES surfaces in metres come through partial: its 213 sheets are not sewn and most "
      "stay invalid after the repairs"},
-    {"BottomStep", "run.exit",
-     "the two rims on periodic B-spline surfaces get both pcurves of their seam on one side: "
-     "their loops do not close and the body stays unhealed (a partial import)"},
 };
 
 class ImportCommandSampleModels : public ::testing::TestWithParam<IcSample> {};

@@ -1,8 +1,9 @@
 // Solids with poles made from topology descriptions, as the import's topology route makes them: a
 // pole is an edge closed on its one vertex, used once by its face, that gets no curve. The
 // description builder takes it in a solid; the engine shape gets a degenerated edge whose pcurve
-// runs along the surface's singular parameter line; the body checks clean, the engine's analyzer
-// passes it, and a native-file round trip keeps it.
+// runs along the surface's singular parameter line (or, where a reader's healing put the pole to
+// fill a gap of the parameter plane, straight across the gap); the body checks clean, the
+// engine's analyzer passes it, and a native-file round trip keeps it.
 #include <gtest/gtest.h>
 
 #include <BRepCheck_Analyzer.hxx>
@@ -63,6 +64,7 @@ struct PoleEntries {
   int shell = -1, face = -1, loop = -1, disc = -1, disc_loop = -1;
   int pole = -1, pole2 = -1, seam = -1, circle = -1, meridian = -1;
   int v0 = -1, v1 = -1, v2 = -1;
+  int sides[3] = {-1, -1, -1};  // of the gap triangle, in its loop's order
 };
 
 // An edge entry with its vertices (one for a closed edge).
@@ -210,6 +212,63 @@ void PoleSphereCornerGeometry(const TopologyDescription& d, const PoleEntries& e
   PoleAttachPoint(tag(e.v2), 0, 0, 3);
 }
 
+// A sheet of one face on the xy plane: the triangle (0, 0), (4, 0), (0, 4) whose last side does
+// not come back to its corner at the origin. That side's line runs from (0, 4) through
+// (kPoleGap, 0), so it ends at the foot of the origin on it, about kPoleGap off the corner and a
+// little above the x axis; the vertex's tolerance covers the gap, and a pole there (an edge
+// without a curve, as a reader's healing leaves one) joins the two ends in the parameter plane
+// across a line that is no iso line and where the plane is not singular.
+constexpr double kPoleGap = 0.01, kPoleGapTolerance = 2 * kPoleGap;
+
+// The foot of the origin on the line through (0, 4) and (kPoleGap, 0): the gap side's end.
+constexpr double kPoleGapFootX = 16 * kPoleGap / (16 + kPoleGap * kPoleGap);
+
+PoleEntries PoleGapTriangle(TopologyDescription& d) {
+  PoleEntries e;
+  e.shell = d.Add(kClassShell);
+  e.face = d.Add(kClassFace);
+  e.loop = d.Add(kClassLoop);
+  e.v0 = d.Add(kClassVertex);  // the corner at the origin
+  e.v1 = d.Add(kClassVertex);  // (4, 0)
+  e.v2 = d.Add(kClassVertex);  // (0, 4)
+  e.sides[0] = PoleEdge(d, e.v0, e.v1);  // along the x axis
+  e.sides[1] = PoleEdge(d, e.v1, e.v2);  // the hypotenuse
+  e.sides[2] = PoleEdge(d, e.v2, e.v0);  // the side that ends off the corner
+  e.pole = PoleEdge(d, e.v0, e.v0);
+  for (int edge : {e.sides[0], e.sides[1], e.sides[2], e.pole})
+    d.Relate(e.loop, edge, kSenseForward);
+  d.Relate(e.face, e.loop, kSenseNone);
+  d.Relate(e.shell, e.face, kSenseNone);
+  return e;
+}
+
+void PoleGapLine(int edge, ZILKMILVector from, ZILKMILVector through) {
+  ZILKMILLineDef line;
+  line.location = from;
+  const double dx = through.x - from.x, dy = through.y - from.y;
+  const double length = std::hypot(dx, dy);
+  line.direction = {dx / length, dy / length, 0.0};
+  int curve = 0;
+  ASSERT_EQ(ZILKMILCreateLine(&line, &curve), kResultOk);
+  PoleAttachCurve(edge, curve);
+}
+
+void PoleGapTriangleGeometry(const TopologyDescription& d, const PoleEntries& e) {
+  const auto tag = [&](int entry) { return d.tags[static_cast<size_t>(entry)]; };
+  ZILKMILPlaneDef plane;
+  plane.basis = PoleBasis({0, 0, 1}, {1, 0, 0});
+  int flat = 0;
+  ASSERT_EQ(ZILKMILCreatePlane(&plane, &flat), kResultOk);
+  PoleAttachSurface(tag(e.face), flat);
+  PoleGapLine(tag(e.sides[0]), {0, 0, 0}, {4, 0, 0});
+  PoleGapLine(tag(e.sides[1]), {4, 0, 0}, {0, 4, 0});
+  PoleGapLine(tag(e.sides[2]), {0, 4, 0}, {kPoleGap, 0, 0});
+  PoleAttachPoint(tag(e.v0), 0, 0, 0);
+  PoleAttachPoint(tag(e.v1), 4, 0, 0);
+  PoleAttachPoint(tag(e.v2), 0, 4, 0);
+  EXPECT_EQ(ZILKMILVertexSetTolerance(tag(e.v0), kPoleGapTolerance), kResultOk);
+}
+
 struct PoleModel {
   const char* name;
   PoleEntries (*describe)(TopologyDescription&);
@@ -224,6 +283,9 @@ const PoleModel kPoleModels[] = {
      3, 2, 4.0 * kPolePi},
     {"SphereOfOneFace", PoleSphere, PoleSphereGeometry, 1, 3, 2, 36.0 * kPolePi},
     {"SphereCornerSheet", PoleSphereCorner, PoleSphereCornerGeometry, 1, 4, 3, 9.0, true},
+    // The triangle less the sliver between its last side and the y axis.
+    {"GapBridgedOnAPlaneSheet", PoleGapTriangle, PoleGapTriangleGeometry, 1, 4, 3,
+     8.0 - 2.0 * kPoleGapFootX, true},
 };
 
 class PoleTopology : public testing::KernelSession,

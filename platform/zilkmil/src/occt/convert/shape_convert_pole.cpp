@@ -1,4 +1,5 @@
-// Pcurves of a face's poles laid along the surface's singular parameter line.
+// Pcurves of a face's poles laid along the surface's singular parameter line, or across a gap of
+// the parameter plane that the surface squeezes onto the pole's point.
 #include "occt/convert/shape_convert_pole.h"
 
 #include <BRep_Builder.hxx>
@@ -103,6 +104,16 @@ bool OntoSingularLine(const Geom_Surface& surface, gp_Pnt2d& from, gp_Pnt2d& to,
   return false;
 }
 
+// True when the straight line between the ends, as they are, stays within `tolerance` of the
+// pole's point: an edge without a curve that a reader's healing put where the pcurves of a loop
+// leave a gap in the parameter plane that is none in space (the surface squeezed there, or a
+// neighbour's pcurve ending a little off), neither on an iso line nor on a singular one.
+bool BridgesAGap(const Geom_Surface& surface, const gp_Pnt2d& from, const gp_Pnt2d& to,
+                 const gp_Pnt& point, double tolerance) {
+  return from.Distance(to) > Precision::PConfusion() &&
+         CollapsesOnto(surface, from, to, point, tolerance);
+}
+
 }  // namespace
 
 void AddPolePCurves(const TopoDS_Face& face, const TopoDS_Wire& wire) {
@@ -133,7 +144,8 @@ void AddPolePCurves(const TopoDS_Face& face, const TopoDS_Wire& wire) {
         CollapsesOnto(*surface, iso_from, iso_to, point, tolerance)) {
       from = iso_from;
       to = iso_to;
-    } else if (!OntoSingularLine(*surface, from, to, point, tolerance)) {
+    } else if (!OntoSingularLine(*surface, from, to, point, tolerance) &&
+               !BridgesAGap(*surface, from, to, point, tolerance)) {
       continue;
     }
     // The pcurve runs with the edge: a reversed use crosses the line backwards.
