@@ -135,6 +135,6 @@ int ImportPartFile(const fs::path& in, const fs::path& out, const std::vector<Us
   report.unhealed = unhealed;
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::fprintf(io.out, "%s\n", report.SummaryLine().c_str());
-  if (!partial) return kExitDone;
+  if (!partial && !report.LostFaces()) return kExitDone;
   return io.Fail(kExitPartial, report.LostWords());
 }

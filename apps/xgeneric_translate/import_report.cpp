@@ -8,7 +8,12 @@
 int ImportReport::FacesNotTranslated() const {
   // Wire bodies and no face: the solids were asked for as wires, their faces' edges are there.
   if (contents.faces == 0 && contents.wires > 0 && contents.mixed == 0) return 0;
-  return sourceFaces > contents.faces ? sourceFaces - contents.faces : 0;
+  const int missing = sourceFaces > contents.faces ? sourceFaces - contents.faces : 0;
+  return missing + contents.bareFaces;
+}
+
+bool ImportReport::LostFaces() const {
+  return contents.bareFaces > 0;
 }
 
 std::string ImportReport::SummaryLine() const {
@@ -25,6 +30,8 @@ std::string ImportReport::LostWords() const {
   if (FacesNotTranslated() > 0) {
     lost = Counted(FacesNotTranslated(), "face", "faces") + " of " + std::to_string(sourceFaces) +
            " not translated";
+    if (contents.bareFaces > 0)
+      lost += " (" + std::to_string(contents.bareFaces) + " left without a surface)";
   }
   if (unhealed > 0) {
     lost += (lost.empty() ? "" : ", ") +

@@ -16,8 +16,12 @@ struct ImportReport {
   double seconds = 0.0;
 
   // The source's faces that have no face in the part file (none when healing added faces, or
-  // when the file holds wires only: the faces were asked for as wires).
+  // when the file holds wires only: the faces were asked for as wires), and the part file's faces
+  // that have no surface (the import said so only in its messages).
   int FacesNotTranslated() const;
+  // True when the part file holds faces without a surface: the import is partial whatever the
+  // translation answered.
+  bool LostFaces() const;
   // "xgeneric-translate: IN -> OUT: 1 Solid Body, 63 faces, 121 edges, 0 bodies unhealed,
   // 0 faces not translated, 0 warnings, 0.12 s"
   std::string SummaryLine() const;

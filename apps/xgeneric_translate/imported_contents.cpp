@@ -83,6 +83,11 @@ class Counter {
     std::vector<int> items;
     if (!ListOf(ZILKMILBodyGetFaces, body, items)) return false;
     contents_.faces += static_cast<int>(items.size());
+    for (int face : items) {
+      int surface = 0;
+      if (ZILKMILFaceGetSurface(face, &surface) != zilkmil::kResultOk) return false;
+      if (surface == 0) ++contents_.bareFaces;
+    }
     if (!ListOf(ZILKMILBodyGetEdges, body, items)) return false;
     contents_.edges += static_cast<int>(items.size());
     return true;

@@ -1,6 +1,7 @@
 // What a written part file holds, as the kernel reads it back: its bodies by kind (free bodies
 // and the parts of its assemblies, each body once), its assemblies and the instances they place,
-// and the faces and edges of its bodies (each body counted once, however often it is placed).
+// and the faces and edges of its bodies (each body counted once, however often it is placed), and
+// which of those faces have no surface.
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@ struct ImportedContents {
   int instances = 0;
   int faces = 0;
   int edges = 0;
+  int bareFaces = 0;  // faces without a surface: the import could not give them theirs
 };
 
 // Reads the part file at `path` (`mode` 0 text, 1 binary) into the session, counts it and takes

@@ -34,6 +34,7 @@
 #include "zilkmil/zilkmil.h"
 #include "zilktest/engine_allocations.h"
 #include "zilktest/file_test_support.h"
+#include "zilktest/kernel_script.h"
 #include "zilktest/known_gaps.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/sample_models.h"
@@ -170,6 +171,58 @@ TEST(ImportCommand, AFailedImportLeavesAnExistingOutputByteForByte) {
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_EQ(zilkmil::testing::ReadBytes(out), kIcUsersBytes);
     EXPECT_EQ(TcNames(folder.File("")), before);
+  }
+}
+
+// A face the kernel will not give its surface (the third the import attaches) stays in the part
+// file without one: the summary counts it among the faces not translated and the import is
+// partial, with healing as without, though the import said so only in its messages and the face
+// count of the file is the source's.
+TEST(ImportCommand, AFaceLeftWithoutItsSurfaceIsNotTranslatedAndTheImportPartial) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    bool checksClean;  // every body check finds nothing: the import itself answers success
+  };
+  const Case cases[] = {
+      {"healed", {}, false},
+      {"healing off", {"-o", "Healing=false"}, false},
+      {"no check finds the face", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zilkmil::testing::TempFolder folder;
+    const std::string out = folder.File("screw.x_t");
+    zilktest::KernelScript script;
+    const ZILKEventSubscription fault(ZILKEventBus::GetEventBus(), [&](const ZILKEvent& event) {
+      const auto* start = dynamic_cast<const ZILKStartTaskEvent*>(&event);
+      if (start == nullptr || !(start->GetTaskIdentifier() == ZILKString("BRep"))) return;
+      script.AnswerAfter("ZILKMILFacesAttachSurfaces", 2, zilkmil::kResultFailure);
+      if (c.checksClean) script.Report("ZILKMILCheckBody", {}, 1000);
+    });
+    std::vector<std::string> arguments = c.options;
+    arguments.push_back(IcDataFile("step/screw.step"));
+    arguments.push_back(out);
+    const TcRun run = TcInProcess(arguments);
+    EXPECT_EQ(run.exit, kExitPartial) << run.err;
+    EXPECT_NE(run.out.find("1 face not translated"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("is partial: 1 face of 10 not translated (1 left without a surface)"),
+              std::string::npos)
+        << run.err;
+    // The part file holds the source's ten faces, one of them without a surface.
+    ASSERT_EQ(ConnectorStartup(), 0);
+    int faces = 0, bare = 0;
+    for (int body : zilkmil::testing::ReadParts(out, 0)) {
+      for (int face : zilkmil::testing::ListOf(ZILKMILBodyGetFaces, body)) {
+        int surface = -1;
+        EXPECT_EQ(ZILKMILFaceGetSurface(face, &surface), zilkmil::kResultOk);
+        ++faces;
+        bare += surface == 0;
+      }
+    }
+    EXPECT_EQ(ConnectorShutdown(), 0);
+    EXPECT_EQ(faces, 10);
+    EXPECT_EQ(bare, 1);
   }
 }
 
