@@ -1,10 +1,12 @@
 // Solids closed round a seam, made from a topology description with their surfaces, curves and
 // points attached as a body creator attaches them: the engine projects the pcurves the coedges
 // lack, and each use of a seam must get the side of the face its loop runs it on, whichever way
-// the seam and the surface run. Pcurves given to the seam's coedges are kept through a save and a
+// the seam and the surface run, on analytic surfaces and on B-splines closed round either
+// parameter. Pcurves given to the seam's coedges are kept through a save and a
 // read, with nothing of what they replaced left behind.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zilktest/file_test_support.h"
@@ -19,7 +21,10 @@ using zilktest::kPi;
 
 namespace {
 
-enum class SeamShape { kCylinder, kCone, kTorus };
+// A B-spline cylinder is the cylinder made a B-spline over one turn, closed round u as the
+// cylinder is; a B-spline tube is that net transposed, closed round v, its seam running along u
+// (as Open CASCADE's STEP reader gives some rims), its normal into the solid.
+enum class SeamShape { kCylinder, kCone, kTorus, kBSplineCylinder, kBSplineTube };
 
 struct SeamCase {
   const char* name;
@@ -63,6 +68,32 @@ int Plane(double z) {
   int plane = 0;
   EXPECT_EQ(ZILKMILCreatePlane(&def, &plane), kResultOk);
   return plane;
+}
+
+// The B-spline surface with u and v exchanged: the same points, the net transposed.
+int TransposedBSpline(int surface) {
+  ZILKMILBSplSrfDef def;
+  EXPECT_EQ(ZILKMILGetBSplineSurface(surface, &def), kResultOk);
+  const int nu = def.n_u_vertices, nv = def.n_v_vertices, dim = def.vertex_dim;
+  std::vector<double> vertices(static_cast<size_t>(nu * nv * dim));
+  for (int i = 0; i < nu; ++i)
+    for (int j = 0; j < nv; ++j)
+      for (int k = 0; k < dim; ++k)
+        vertices[static_cast<size_t>((j * nu + i) * dim + k)] = def.vertex[(i * nv + j) * dim + k];
+  ZILKMILBSplSrfDef swapped = def;
+  swapped.vertex = vertices.data();
+  std::swap(swapped.u_degree, swapped.v_degree);
+  std::swap(swapped.n_u_vertices, swapped.n_v_vertices);
+  std::swap(swapped.n_u_knots, swapped.n_v_knots);
+  std::swap(swapped.u_knot, swapped.v_knot);
+  std::swap(swapped.u_knot_mult, swapped.v_knot_mult);
+  std::swap(swapped.u_knot_type, swapped.v_knot_type);
+  std::swap(swapped.is_u_periodic, swapped.is_v_periodic);
+  std::swap(swapped.is_u_closed, swapped.is_v_closed);
+  int transposed = 0;
+  EXPECT_EQ(ZILKMILCreateBSplSurface(&swapped, &transposed), kResultOk);
+  EXPECT_EQ(ZILKMILBSplSrfMemoryFree(def), kResultOk);
+  return transposed;
 }
 
 // A body made by topology, with the description's kernel tags.
@@ -138,7 +169,20 @@ void MakeRevolved(const SeamCase& c, SeamSolid& s) {
     def.radius = kRadius;
     ASSERT_EQ(ZILKMILCreateCylinder(&def, &surface), kResultOk);
   }
-  Attach(s, s.lateral, surface);
+  bool outward = true;
+  if (c.shape == SeamShape::kBSplineCylinder || c.shape == SeamShape::kBSplineTube) {
+    int bspline = 0;
+    ZILKMILLogical exact = 0;
+    ASSERT_EQ(ZILKMILSurfaceConvertToBSpline(surface, ZILKMILSpan{0, 0, 2 * kPi, kHeight}, 0, 0,
+                                             1e-8, &bspline, &exact),
+              kResultOk);
+    surface = bspline;
+    if (c.shape == SeamShape::kBSplineTube) {
+      surface = TransposedBSpline(bspline);
+      outward = false;
+    }
+  }
+  Attach(s, s.lateral, surface, outward);
   Attach(s, bottom, Plane(0.0), false);
   Attach(s, top_face, Plane(kHeight));
   Attach(s, bottom_edge, Circle({0, 0, 0}, {0, 0, 1}, kRadius));
@@ -206,6 +250,12 @@ const SeamCase kSeamCases[] = {
     {"cylinder, seam down", SeamShape::kCylinder, true, false},
     {"cylinder upside down, seam up", SeamShape::kCylinder, false, true},
     {"cylinder upside down, seam down", SeamShape::kCylinder, true, true},
+    {"B-spline cylinder, seam up", SeamShape::kBSplineCylinder, false, false},
+    {"B-spline cylinder, seam down", SeamShape::kBSplineCylinder, true, false},
+    {"B-spline tube, seam up", SeamShape::kBSplineTube, false, false},
+    {"B-spline tube, seam down", SeamShape::kBSplineTube, true, false},
+    {"B-spline tube upside down, seam up", SeamShape::kBSplineTube, false, true},
+    {"B-spline tube upside down, seam down", SeamShape::kBSplineTube, true, true},
     {"cone, seam up", SeamShape::kCone, false, false},
     {"cone, seam down", SeamShape::kCone, true, false},
     {"torus", SeamShape::kTorus, false, false},
