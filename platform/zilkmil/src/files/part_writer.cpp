@@ -6,8 +6,10 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "attrib/attrib_model.h"
+#include "bridge/body_bridge.h"
 #include "files/geometry_hook.h"
 #include "files/native_file.h"
 #include "files/record_codec.h"
@@ -390,6 +392,21 @@ int VersionNeeded(const AttribDef& d) {
 
 namespace {
 // The file into *out, handed on to `sink` (when given) as it grows.
+// The bodies saved have every face's box measured first (the faces edited since their boxes
+// were kept, or never measured), so that the file holds them all and a reader answers span
+// questions without building a shape. The face records change in place: the entities collected
+// stay valid. A body that cannot be built keeps the boxes it has; the save goes on without the
+// others, which are then measured when asked about, as before.
+void KeepMissingSpans(Store& store, const std::vector<const Entity*>& entities) {
+  for (const Entity* e : entities) {
+    if (e->entity_class() != kClassBody) continue;
+    try {
+      bridge::KeepMissingFaceSpans(store, e->tag());
+    } catch (...) {
+    }
+  }
+}
+
 ZILKMILResult WriteParts(Store& store, const SaveRequest& request, std::string* out,
                          ByteSink* sink) {
   // Transmit callbacks first: what they write into the attributes goes into the file.
@@ -414,6 +431,7 @@ ZILKMILResult WriteParts(Store& store, const SaveRequest& request, std::string* 
   if (fired) parts.Refresh();
   for (const Entity* e : parts.entities())
     if (!e) return kResultFailure;  // deleted by a callback: nothing to save
+  KeepMissingSpans(store, parts.entities());
 
   // Definitions first, then the parts' entities, their groups, their attributes. Attributes of
   // session-only definitions stay in the session, and so do those definitions.
