@@ -391,22 +391,31 @@ int VersionNeeded(const AttribDef& d) {
 }  // namespace
 
 namespace {
-// The file into *out, handed on to `sink` (when given) as it grows.
 // The bodies saved have every face's box measured first (the faces edited since their boxes
 // were kept, or never measured), so that the file holds them all and a reader answers span
 // questions without building a shape. The face records change in place: the entities collected
 // stay valid. A body that cannot be built keeps the boxes it has; the save goes on without the
 // others, which are then measured when asked about, as before.
 void KeepMissingSpans(Store& store, const std::vector<const Entity*>& entities) {
+  // The bodies to measure, found from the face records collected: a save of bodies whose boxes
+  // are all kept reads no body.
+  std::vector<int> bodies;
+  std::set<int> seen;
   for (const Entity* e : entities) {
-    if (e->entity_class() != kClassBody) continue;
+    if (e->entity_class() != kClassFace) continue;
+    const auto* f = static_cast<const Face*>(e);
+    if (double box[4]; f->surface == 0 || store.KeptFaceSpan(f->tag(), box)) continue;
+    if (seen.insert(f->body).second) bodies.push_back(f->body);
+  }
+  for (int body : bodies) {
     try {
-      bridge::KeepMissingFaceSpans(store, e->tag());
+      bridge::KeepMissingFaceSpans(store, body);
     } catch (...) {
     }
   }
 }
 
+// The file into *out, handed on to `sink` (when given) as it grows.
 ZILKMILResult WriteParts(Store& store, const SaveRequest& request, std::string* out,
                          ByteSink* sink) {
   // Transmit callbacks first: what they write into the attributes goes into the file.
