@@ -2,7 +2,8 @@
 // answered from there while nothing it depends on changes: the answer equals the engine's own
 // measure of the face, builds no engine shape, survives a save and read in both forms, and files
 // written before faces kept their spans are measured once as they are read. A change to one body
-// leaves the other bodies' kept spans standing and makes its own faces measured anew.
+// leaves the other bodies' kept spans standing and makes its own faces measured anew; a save
+// measures them, so that files hold every face's span.
 #include "zilktest/kept_face_spans.h"
 
 #include <unistd.h>
@@ -177,6 +178,39 @@ TEST_F(KeptFaceSpans, StayKeptOnFacesAWriteLeftAsTheyWere) {
   ASSERT_EQ(ZILKMILMilestoneGoto(milestone, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
             kResultOk);
   ExpectKeptSpansAsMeasured(body, true, "the box gone back to before the split");
+}
+
+// A save measures the faces a change left without a box (a body scaled from millimetres to
+// metres, as a part file is made of a .brep model) and writes every box: the body saved and the
+// bodies read back answer their spans building nothing, as the engine measures them; going back
+// to before the change answers the spans of then, never a box measured on the scaled body.
+TEST_F(KeptFaceSpans, SavesMeasureTheFacesAChangeLeftWithoutTheirBoxes) {
+  for (const char* model : kModels) {
+    SCOPED_TRACE(model);
+    const int body = Import(model);
+    ASSERT_NE(body, 0);
+    int milestone = 0;
+    ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &milestone), kResultOk);
+    ZILKMILMorphDef millimetresToMetres;
+    for (int i = 0; i < 3; ++i) millimetresToMetres.matrix[i][i] = 1e-3;
+    int transform = 0;
+    ASSERT_EQ(ZILKMILCreateTransform(&millimetresToMetres, &transform), kResultOk);
+    ASSERT_EQ(ZILKMILBodyTransform(body, transform, 1e-8), kResultOk);
+    ExpectKeptSpansAsMeasured(body, false, "scaled");
+    for (int format : {kFormatText, kFormatBinary}) {
+      const std::string path = File("scaled_" + std::string(model) + std::to_string(format));
+      ASSERT_EQ(SaveBody(body, path, format), kResultOk);
+      ExpectKeptSpansAsMeasured(body, true, "scaled and saved");
+      const std::vector<int> parts = ReadParts(path, format);
+      std::filesystem::remove(path);
+      ASSERT_EQ(parts.size(), 1u);
+      ExpectKeptSpansAsMeasured(parts[0], true, format == kFormatText ? "text" : "binary");
+    }
+    ASSERT_EQ(
+        ZILKMILMilestoneGoto(milestone, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+        kResultOk);
+    ExpectKeptSpansAsMeasured(body, false, "gone back to before the scaling");
+  }
 }
 
 }  // namespace

@@ -85,6 +85,12 @@ enum class Ranges { kKept, kFromVertices };
 // measures it and answers as before); a body that cannot be read keeps none.
 void KeepFaceSpans(store::Store& store, int body);
 
+// Measures, as KeepFaceSpans does, the faces of `body` that have a surface and no box kept, and
+// keeps their boxes (each face journaled first, so that going back to a milestone brings back
+// the face as it was, without a box measured on a later shape). A body whose faces all have
+// their boxes is not built.
+void KeepMissingFaceSpans(store::Store& store, int body);
+
 // The boxes kept for the faces of bodies read from the store (face tag -> u low, v low, u high,
 // v high), taken before a write makes them stale.
 using KeptSpans = std::unordered_map<int, std::array<double, 4>>;

@@ -1,6 +1,7 @@
 // Each face's parameter box measured once on its body's shape and kept in the store, and kept
 // again after a write for the faces the write left as they were.
 #include <utility>
+#include <vector>
 
 #include "bridge/body_bridge.h"
 #include "occt/geometry.h"
@@ -16,6 +17,23 @@ void KeepFaceSpans(store::Store& store, int body) {
     if (occt::FaceParameterSpan(*built, face.tag, span) != record::Status::kOk) continue;
     const double box[4] = {span.u_low, span.v_low, span.u_high, span.v_high};
     store.RenewFaceSpan(face.tag, box);
+  }
+}
+
+void KeepMissingFaceSpans(store::Store& store, int body) {
+  record::BodyData data;
+  if (ReadBody(store, body, data) != kResultOk) return;
+  std::vector<int> missing;
+  for (const record::FaceData& face : data.faces)
+    if (double box[4]; face.surface && !store.KeptFaceSpan(face.tag, box))
+      missing.push_back(face.tag);
+  if (missing.empty()) return;
+  const std::shared_ptr<const occt::BuiltBody> built = occt::BuildBody(data);
+  for (int face : missing) {
+    occt::FaceSpan span;
+    if (occt::FaceParameterSpan(*built, face, span) != record::Status::kOk) continue;
+    const double box[4] = {span.u_low, span.v_low, span.u_high, span.v_high};
+    store.KeepFaceSpan(face, box);
   }
 }
 

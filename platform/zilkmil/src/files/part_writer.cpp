@@ -6,8 +6,10 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "attrib/attrib_model.h"
+#include "bridge/body_bridge.h"
 #include "files/geometry_hook.h"
 #include "files/native_file.h"
 #include "files/record_codec.h"
@@ -389,6 +391,30 @@ int VersionNeeded(const AttribDef& d) {
 }  // namespace
 
 namespace {
+// The bodies saved have every face's box measured first (the faces edited since their boxes
+// were kept, or never measured), so that the file holds them all and a reader answers span
+// questions without building a shape. The face records change in place: the entities collected
+// stay valid. A body that cannot be built keeps the boxes it has; the save goes on without the
+// others, which are then measured when asked about, as before.
+void KeepMissingSpans(Store& store, const std::vector<const Entity*>& entities) {
+  // The bodies to measure, found from the face records collected: a save of bodies whose boxes
+  // are all kept reads no body.
+  std::vector<int> bodies;
+  std::set<int> seen;
+  for (const Entity* e : entities) {
+    if (e->entity_class() != kClassFace) continue;
+    const auto* f = static_cast<const Face*>(e);
+    if (double box[4]; f->surface == 0 || store.KeptFaceSpan(f->tag(), box)) continue;
+    if (seen.insert(f->body).second) bodies.push_back(f->body);
+  }
+  for (int body : bodies) {
+    try {
+      bridge::KeepMissingFaceSpans(store, body);
+    } catch (...) {
+    }
+  }
+}
+
 // The file into *out, handed on to `sink` (when given) as it grows.
 ZILKMILResult WriteParts(Store& store, const SaveRequest& request, std::string* out,
                          ByteSink* sink) {
@@ -414,6 +440,7 @@ ZILKMILResult WriteParts(Store& store, const SaveRequest& request, std::string* 
   if (fired) parts.Refresh();
   for (const Entity* e : parts.entities())
     if (!e) return kResultFailure;  // deleted by a callback: nothing to save
+  KeepMissingSpans(store, parts.entities());
 
   // Definitions first, then the parts' entities, their groups, their attributes. Attributes of
   // session-only definitions stay in the session, and so do those definitions.

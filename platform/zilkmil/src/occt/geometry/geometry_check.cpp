@@ -12,6 +12,7 @@
 #include <Geom_SurfaceOfRevolution.hxx>
 #include <Precision.hxx>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "occt/base/guard.h"
@@ -63,7 +64,7 @@ double SegmentDistance(const gp_Pnt& a0, const gp_Pnt& a1, const gp_Pnt& b0, con
 // The box of a segment, widened on every side.
 struct SegmentBox {
   double low[3], high[3];
-  SegmentBox(const gp_Pnt& a, const gp_Pnt& b, double widening) {
+  void Set(const gp_Pnt& a, const gp_Pnt& b, double widening) {
     for (int k = 0; k < 3; ++k) {
       low[k] = std::min(a.Coord(k + 1), b.Coord(k + 1)) - widening;
       high[k] = std::max(a.Coord(k + 1), b.Coord(k + 1)) + widening;
@@ -83,31 +84,55 @@ struct SegmentBox {
 void PolylineSelfIntersection(const Handle(Geom_Curve) & c, double low, double high, double tol,
                               bool closed, Collector& out) {
   constexpr int kSegments = 128;
-  std::vector<gp_Pnt> pts;
-  pts.reserve(kSegments + 1);
+  // On the stack: every curve made is checked, and a heap that a large model has broken up
+  // makes two small allocations per check cost more than the polyline's evaluation.
+  std::array<gp_Pnt, kSegments + 1> pts;
   double reach = 0.0;
   for (int i = 0; i <= kSegments; ++i) {
-    pts.push_back(c->Value(low + (high - low) * i / kSegments));
-    const gp_Pnt& p = pts.back();
+    gp_Pnt& p = pts[static_cast<size_t>(i)];
+    p = c->Value(low + (high - low) * i / kSegments);
     reach = std::max({reach, std::abs(p.X()), std::abs(p.Y()), std::abs(p.Z())});
   }
   const double limit = tol;
   const double widening = 0.5 * limit + 1e-9 * (1.0 + reach);
-  std::vector<SegmentBox> boxes;
-  boxes.reserve(kSegments);
+  std::array<SegmentBox, kSegments> boxes;
   for (int i = 0; i < kSegments; ++i)
-    boxes.emplace_back(pts[static_cast<size_t>(i)], pts[static_cast<size_t>(i + 1)], widening);
+    boxes[static_cast<size_t>(i)].Set(pts[static_cast<size_t>(i)], pts[static_cast<size_t>(i + 1)],
+                                      widening);
+  // Runs of segments in one box each (the union of theirs): a segment apart from a run's box is
+  // apart from every segment of it, so the run is passed over with the same answers, in the
+  // same order, as one segment at a time.
+  constexpr int kRun = 8;
+  std::array<SegmentBox, kSegments / kRun> runs;
+  for (int r = 0; r < kSegments / kRun; ++r) {
+    SegmentBox& run = runs[static_cast<size_t>(r)];
+    run = boxes[static_cast<size_t>(r * kRun)];
+    for (int m = r * kRun + 1; m < (r + 1) * kRun; ++m)
+      for (int k = 0; k < 3; ++k) {
+        run.low[k] = std::min(run.low[k], boxes[static_cast<size_t>(m)].low[k]);
+        run.high[k] = std::max(run.high[k], boxes[static_cast<size_t>(m)].high[k]);
+      }
+  }
   for (int i = 0; i < kSegments && !out.Full(); ++i) {
-    for (int j = i + 2; j < kSegments; ++j) {
-      if (closed && i == 0 && j == kSegments - 1) continue;  // the closing neighbours
-      if (boxes[static_cast<size_t>(i)].Apart(boxes[static_cast<size_t>(j)])) continue;
-      gp_Pnt where;
-      const double d =
-          SegmentDistance(pts[static_cast<size_t>(i)], pts[static_cast<size_t>(i + 1)],
-                          pts[static_cast<size_t>(j)], pts[static_cast<size_t>(j + 1)], where);
-      if (d <= limit) {
-        out.Add(FaultKind::kGeomSelfIntersects, where);
-        return;
+    const SegmentBox& box = boxes[static_cast<size_t>(i)];
+    for (int j = i + 2; j < kSegments;) {
+      const int run = j / kRun;
+      const int end = (run + 1) * kRun;
+      if (box.Apart(runs[static_cast<size_t>(run)])) {
+        j = end;
+        continue;
+      }
+      for (; j < end; ++j) {
+        if (closed && i == 0 && j == kSegments - 1) continue;  // the closing neighbours
+        if (box.Apart(boxes[static_cast<size_t>(j)])) continue;
+        gp_Pnt where;
+        const double d =
+            SegmentDistance(pts[static_cast<size_t>(i)], pts[static_cast<size_t>(i + 1)],
+                            pts[static_cast<size_t>(j)], pts[static_cast<size_t>(j + 1)], where);
+        if (d <= limit) {
+          out.Add(FaultKind::kGeomSelfIntersects, where);
+          return;
+        }
       }
     }
   }
