@@ -82,6 +82,10 @@ struct KeptCheck {
 struct KeptChecks {
   static constexpr size_t kKept = 8;
   std::vector<std::shared_ptr<KeptCheck>> checks;
+  // The store's revision when the face meshes were last pruned (no face can have gone since
+  // while it is unchanged).
+  uint64_t meshes_pruned_at = 0;
+  bool meshes_pruned = false;
 };
 
 // The session's kept check of `body` in its state now; else a fresh one, which the session keeps
@@ -120,8 +124,14 @@ occt::FaceMeshCache& FaceMeshesOf(core::Session& s) {
 // Faces deleted, rolled back out of being or gone with their partition: their meshes go, so that
 // what is kept follows the live faces.
 void PruneFaceMeshes(core::Session& s) {
-  if (s.kept_face_meshes)
-    FaceMeshesOf(s).Prune([&](int tag) { return s.store.Get<store::Face>(tag) != nullptr; });
+  if (!s.kept_face_meshes) return;
+  KeptChecks* kept = static_cast<KeptChecks*>(s.kept_check.get());
+  if (kept && kept->meshes_pruned && kept->meshes_pruned_at == s.store.revision()) return;
+  FaceMeshesOf(s).Prune([&](int tag) { return s.store.Get<store::Face>(tag) != nullptr; });
+  if (kept) {
+    kept->meshes_pruned = true;
+    kept->meshes_pruned_at = s.store.revision();
+  }
 }
 
 #ifdef ZILKMIL_FAULT_INJECTION
