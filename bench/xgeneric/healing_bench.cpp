@@ -62,6 +62,20 @@
 // each edge 11 %; the heap's trimming no longer shows (the face-against-face test meshes each face
 // once per content now). A healing run on the damaged copies reports no error and no assertion
 // (tests/xgeneric/tplgy/healing/ps_healing_quiet_refusals_test.cpp, Bottom's copies included).
+// Measured 2026-12-17, release preset, the machine under a load of 20 to 25, before and after body
+// checks and mass properties came to be kept per body and state (a body a rolled-back step brings
+// back answers from its state's first check, checks of other bodies in between lose nothing) and
+// the partition's bodies came from the store's index: DoHealing five rounds in turns, each build
+// in its own process, ours 2,877 ms cold and 2,987 ms warm before (4.84x and 5.99x), 2,584 and
+// 3,452 ms after (3.81x and 5.64x): the same within the noise (this run's judges see each state
+// of the body once; the profile is unchanged: whole-body checks of new states 31 %, the judge's
+// volume of the body before and after 20 %, the edge repairs' checks of each edge 12 %). Stage 1,
+// a cold and a warm round each, apart: 100.3 s and 98.8 s before (6.38x and 5.04x), 97.1 s and
+// 127.6 s after (4.11x and 5.71x; the warm round beside a test run), against the engine's 15.7 to
+// 23.6 s: within the noise. No goal met. Importing asahi.brep (6,161 wire and point bodies) took
+// 16.1 s of CPU before, 7.8 s after, the same part file written: the partition's bodies are no
+// longer listed by walking every record twice per judged body; what is left is the wire crossing
+// test of the check (wire_crossings.cpp, about half).
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>

@@ -1,11 +1,13 @@
 // A body checked again before any write gets the answer of its last check without a second one;
 // every write in between (a tolerance raised, a milestone gone back to) and every other set of
-// options is seen: the answer is the one a fresh check gives.
+// options is seen: the answer is the one a fresh check gives. A body brought back to a state it
+// was checked in gets the answer of that state, whatever was checked in between.
 #include <algorithm>
 #include <tuple>
 #include <vector>
 
 #include "zilkmil/zilkmil.h"
+#include "zilkmil_testing/test_hooks.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/session_fixture.h"
 
@@ -44,9 +46,11 @@ std::vector<KbcFault> KbcCheck(int body, const ZILKMILBodyCheckOpt& options = {}
 
 class KeptBodyCheck : public ZilkmilSession {
  protected:
-  // The body checked afresh: another body's check in between takes the kept answer's place.
+  // The body checked afresh: another body's check in between, and what checks kept of each body
+  // and state forgotten (they are kept per body and state, so the check between would not do).
   std::vector<KbcFault> FreshCheck(int body, const ZILKMILBodyCheckOpt& options = {}) {
     static_cast<void>(KbcCheck(other_));
+    test::ForgetKeptChecks();
     return KbcCheck(body, options);
   }
   void SetUp() override {
@@ -99,9 +103,23 @@ TEST_F(KeptBodyCheck, WritesBetweenChecksAreSeen) {
     if (list) {
       EXPECT_EQ(ZILKMILArrayDelete(list), kResultOk);
     }
-  // (The order of the faults follows the order the records came back in.)
+  // (The order of the faults follows the order the records came back in: the state's answer is
+  // the one its first check gave, a check from nothing may list the same faults in another order.)
   EXPECT_EQ(KbcSorted(KbcCheck(body)), KbcSorted(first));
-  EXPECT_EQ(KbcCheck(body), FreshCheck(body));
+  EXPECT_EQ(KbcSorted(KbcCheck(body)), KbcSorted(FreshCheck(body)));
+
+  // Raised again, checked, and taken back once more with other bodies checked in between: the
+  // first state's answer, as a fresh check finds it.
+  int again = 0;
+  ASSERT_EQ(ZILKMILPartitionMakeMilestone(partition_, &again), kResultOk);
+  ASSERT_EQ(ZILKMILVertexSetTolerance(vertex, 1e-3), kResultOk);
+  EXPECT_EQ(KbcSorted(KbcCheck(body)), KbcSorted(raised));
+  static_cast<void>(KbcCheck(other_));
+  ASSERT_EQ(ZILKMILMilestoneGoto(again, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+            kResultOk);
+  static_cast<void>(KbcCheck(other_));
+  EXPECT_EQ(KbcSorted(KbcCheck(body)), KbcSorted(first));
+  EXPECT_EQ(KbcSorted(KbcCheck(body)), KbcSorted(FreshCheck(body)));
 }
 
 }  // namespace

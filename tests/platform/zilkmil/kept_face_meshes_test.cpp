@@ -200,6 +200,10 @@ TEST_P(KeptFaceMeshes, KeptAnswersAreTheAnswersFromNothingAfterEveryChange) {
   const std::vector<ZILKMILCheckError> back = CheckKept(body);
   ExpectSame(back, CheckAnew(body));
   ExpectSame(back, first);
+  // The state checked first is back, and so is that check's answer; checked again from its first
+  // part, with the meshes kept, it answers the same.
+  test::ForgetKeptChecks();
+  ExpectSame(CheckKept(body), back);
   // The lifted and deleted faces are gone again: only the body's faces keep meshes.
   EXPECT_EQ(test::KeptFaceMeshes(), Listed(ZILKMILBodyGetFaces, body).size());
 }

@@ -161,6 +161,13 @@ TEST_F(ZilkmilSession, PartitionsKeepTheirOwnBodiesAndHistory) {
   EXPECT_EQ(test::DumpPartition(partition_), "");
   ASSERT_EQ(Goto(m), kResultOk);
   EXPECT_EQ(test::DumpPartition(partition_), home);
+  EXPECT_EQ(TagList(ZILKMILPartitionAskBodies, partition_), std::vector<int>{a});
+  EXPECT_EQ(TagList(ZILKMILPartitionAskBodies, other), std::vector<int>{b});
+  // Deleted and made anew: each partition lists its own live bodies in the order they were made.
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &b), kResultOk);
+  const int c = Make(BoxDescription());
+  EXPECT_EQ(TagList(ZILKMILPartitionAskBodies, other), std::vector<int>{c});
+  EXPECT_EQ(TagList(ZILKMILPartitionAskBodies, partition_), std::vector<int>{a});
   ASSERT_EQ(ZILKMILPartitionSetCurrent(partition_), kResultOk);
   EXPECT_EQ(ZILKMILPartitionSetCurrent(a), kResultNotAnEntity);
 }

@@ -1,6 +1,8 @@
 // ZILKMIL body, face and edge checks: the adapter's analyzers on the body's record, faults handed
 // out with the faulty entity, the entity involved and the position.
+#include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -62,38 +64,74 @@ bool SameOptions(const ZILKMILBodyCheckOpt& a, const ZILKMILBodyCheckOpt& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The costly parts of the last whole-body check, and the answers given, for the body and at the
-// store's shape revision and session precisions they were found at: a body checked again before
-// any write that changes what its records read as gets the same answer without a second check.
+// The costly parts of a whole-body check, and the answers given, for the body in the state and at
+// the session precisions they were found at: a body checked again in that state (unchanged since,
+// or brought back to it by a goto) gets the same answer without a second check.
 struct KeptCheck {
   int body = 0;
-  uint64_t shape_revision = 0;
+  store::Store::BodyState state;
   double precision = 0.0;
   double angle_precision = 0.0;
   occt::CheckMemo memo;
   std::vector<KeptAnswer> answers;
 };
 
-// The session's kept check when it belongs to `body` as the store holds it now; else a fresh
-// one, which the session keeps from now on in its place.
-KeptCheck& KeptCheckOf(core::Session& s, int body) {
-  std::shared_ptr<KeptCheck> kept = std::static_pointer_cast<KeptCheck>(s.kept_check);
-  if (!kept || kept->body != body || kept->shape_revision != s.store.shape_revision() ||
-      kept->precision != s.precision || kept->angle_precision != s.angle_precision) {
-    kept = std::make_shared<KeptCheck>();
-    kept->body = body;
-    kept->shape_revision = s.store.shape_revision();
-    kept->precision = s.precision;
-    kept->angle_precision = s.angle_precision;
-    s.kept_check = kept;
+// The kept checks of the last bodies and states checked, the latest first: a healing step taken
+// back brings its body back to a state checked before it, and checks of other bodies come between
+// a body's checks.
+struct KeptChecks {
+  static constexpr size_t kKept = 8;
+  std::vector<std::shared_ptr<KeptCheck>> checks;
+  // The store's revision when the face meshes were last pruned (no face can have gone since
+  // while it is unchanged).
+  uint64_t meshes_pruned_at = 0;
+  bool meshes_pruned = false;
+};
+
+// The session's kept check of `body` in its state now; else a fresh one, which the session keeps
+// from now on in place of the oldest. Null when the body's state cannot be told (nothing kept).
+KeptCheck* KeptCheckOf(core::Session& s, int body) {
+  store::Store::BodyState state;
+  if (!s.store.StateOf(body, state)) return nullptr;
+  if (!s.kept_check) s.kept_check = std::make_shared<KeptChecks>();
+  std::vector<std::shared_ptr<KeptCheck>>& checks =
+      static_cast<KeptChecks*>(s.kept_check.get())->checks;
+  for (size_t i = 0; i < checks.size(); ++i) {
+    const KeptCheck& kept = *checks[i];
+    if (kept.body == body && kept.state == state && kept.precision == s.precision &&
+        kept.angle_precision == s.angle_precision) {
+      std::rotate(checks.begin(), checks.begin() + static_cast<std::ptrdiff_t>(i),
+                  checks.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return checks.front().get();
+    }
   }
-  return *kept;
+  auto kept = std::make_shared<KeptCheck>();
+  kept->body = body;
+  kept->state = state;
+  kept->precision = s.precision;
+  kept->angle_precision = s.angle_precision;
+  if (checks.size() >= KeptChecks::kKept) checks.pop_back();
+  checks.insert(checks.begin(), std::move(kept));
+  return checks.front().get();
 }
 
 // The session's face meshes and pair answers, made on first use.
 occt::FaceMeshCache& FaceMeshesOf(core::Session& s) {
   if (!s.kept_face_meshes) s.kept_face_meshes = std::make_shared<occt::FaceMeshCache>();
   return *static_cast<occt::FaceMeshCache*>(s.kept_face_meshes.get());
+}
+
+// Faces deleted, rolled back out of being or gone with their partition: their meshes go, so that
+// what is kept follows the live faces.
+void PruneFaceMeshes(core::Session& s) {
+  if (!s.kept_face_meshes) return;
+  KeptChecks* kept = static_cast<KeptChecks*>(s.kept_check.get());
+  if (kept && kept->meshes_pruned && kept->meshes_pruned_at == s.store.revision()) return;
+  FaceMeshesOf(s).Prune([&](int tag) { return s.store.Get<store::Face>(tag) != nullptr; });
+  if (kept) {
+    kept->meshes_pruned = true;
+    kept->meshes_pruned_at = s.store.revision();
+  }
 }
 
 #ifdef ZILKMIL_FAULT_INJECTION
@@ -154,11 +192,15 @@ ZILKMILResult ZILKMILCheckBody(int body, const ZILKMILBodyCheckOpt* options, int
   if (!ValidOutputs(n, faults)) return kResultBadArgument;
   const ZILKMILBodyCheckOpt o = options ? *options : ZILKMILBodyCheckOpt{};
   return api::Protected([&]() -> ZILKMILResult {
-    if (KeptAnswersUsed() && s->store.Get<store::Body>(body)) {
-      KeptCheck& kept = KeptCheckOf(*s, body);
-      for (const KeptAnswer& answer : kept.answers)
-        if (SameOptions(answer.options, o)) return HandOut(answer.status, answer.faults, n, faults);
-    }
+    KeptCheck* kept = KeptAnswersUsed() ? KeptCheckOf(*s, body) : nullptr;
+    if (kept)
+      for (const KeptAnswer& answer : kept->answers)
+        if (SameOptions(answer.options, o)) {
+          // Faces gone since the last check (a goto back to this state takes faces away) leave
+          // their meshes, as after a check.
+          PruneFaceMeshes(*s);
+          return HandOut(answer.status, answer.faults, n, faults);
+        }
     record::BodyData data;
     if (ZILKMILResult r = bridge::ReadBody(s->store, body, data)) return r;
     occt::CheckOptions co;
@@ -168,21 +210,20 @@ ZILKMILResult ZILKMILCheckBody(int body, const ZILKMILBodyCheckOpt* options, int
     co.small_edges = o.check_edges != 0;
     co.regions = o.check_regions != 0 || o.check_orientation != 0;
     std::vector<record::Fault> found;
-    KeptCheck& kept = KeptCheckOf(*s, body);
     occt::FaceMeshCache* meshes = &FaceMeshesOf(*s);
-    occt::CheckMemo* memo = &kept.memo;
+    occt::CheckMemo* memo = kept ? &kept->memo : nullptr;
 #ifdef ZILKMIL_FAULT_INJECTION
-    if (!check_results_kept) meshes = nullptr, memo = nullptr;
+    if (!check_results_kept) meshes = nullptr;
 #endif
     const record::Status status = occt::CheckBody(data, co, found, memo, meshes);
     // Faces deleted, rolled back out of being or gone with their partition since: their meshes
     // go, so that what is kept follows the live faces.
-    if (meshes) meshes->Prune([&](int tag) { return s->store.Get<store::Face>(tag) != nullptr; });
+    if (meshes) PruneFaceMeshes(*s);
     NameGeometry(s->store, found);
     // A body inside out is the body's fault: the repair reverses the body.
     for (record::Fault& f : found)
       if (f.kind == record::FaultKind::kInsideOut) f.tag = body;
-    if (KeptAnswersUsed()) kept.answers.push_back({o, status, found});
+    if (kept) kept->answers.push_back({o, status, found});
     return HandOut(status, found, n, faults);
   });
 }
@@ -249,6 +290,10 @@ void zilkmil::test::CheckEdgesByAnalyzer(bool on) {
 
 void zilkmil::test::KeepCheckResults(bool on) {
   check_results_kept = on;
+}
+
+void zilkmil::test::ForgetKeptChecks() {
+  if (core::Session* s = core::CurrentSession()) s->kept_check.reset();
 }
 
 size_t zilkmil::test::KeptFaceMeshes() {

@@ -3,6 +3,9 @@
 // solid, the boundary length of a sheet or face).
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "api/algorithm_support.h"
 #include "occt/body_algorithms.h"
@@ -39,6 +42,63 @@ ZILKMILResult RecordOf(const store::Store& store, int entity, record::BodyData& 
   return kResultOk;
 }
 
+// What an integration of one entity gave, as the totals take it.
+struct Props {
+  occt::MassProps props;
+  bool solid = false;
+  bool faces = false;
+};
+
+// The last integrations of bodies, the latest first, each for the body in one state (unchanged
+// since, or brought back to it by a goto), at the session's precision and to one error, with or
+// without the periphery: a body measured again in that state to the same request gets the same
+// answer without a second integration.
+struct KeptProps {
+  int body = 0;
+  store::Store::BodyState state;
+  double precision = 0.0;
+  double error = 0.0;
+  bool periphery = false;
+  Props props;
+};
+struct KeptPropsList {
+  static constexpr size_t kKept = 8;
+  std::vector<KeptProps> kept;
+};
+
+// The request's key for `entity` when it is a body whose state can be told.
+bool KeyOf(const core::Session& s, int entity, double error, bool periphery, KeptProps& key) {
+  if (!s.store.StateOf(entity, key.state)) return false;
+  key.body = entity;
+  key.precision = s.precision;
+  key.error = error;
+  key.periphery = periphery;
+  return true;
+}
+
+bool SameRequest(const KeptProps& a, const KeptProps& b) {
+  return a.body == b.body && a.state == b.state && a.precision == b.precision &&
+         a.error == b.error && a.periphery == b.periphery;
+}
+
+bool FindKept(core::Session& s, const KeptProps& key, Props& out) {
+  if (!s.kept_mass_props) return false;
+  for (const KeptProps& kept : static_cast<KeptPropsList*>(s.kept_mass_props.get())->kept)
+    if (SameRequest(kept, key)) {
+      out = kept.props;
+      return true;
+    }
+  return false;
+}
+
+void Keep(core::Session& s, KeptProps key, const Props& props) {
+  if (!s.kept_mass_props) s.kept_mass_props = std::make_shared<KeptPropsList>();
+  std::vector<KeptProps>& kept = static_cast<KeptPropsList*>(s.kept_mass_props.get())->kept;
+  key.props = props;
+  if (kept.size() >= KeptPropsList::kKept) kept.pop_back();
+  kept.insert(kept.begin(), std::move(key));
+}
+
 struct Totals {
   double amount = 0.0;
   double periphery = 0.0;
@@ -59,26 +119,36 @@ ZILKMILResult ZILKMILGetMassProps(int n, const int* entities, double accuracy,
   return api::Protected([&]() -> ZILKMILResult {
     Totals t;
     for (int i = 0; i < n; ++i) {
+      const double error = EngineErrorFor(accuracy);
+      KeptProps key;
+      const bool keyed = KeyOf(*s, entities[i], error, periphery != nullptr, key);
+      Props found;
       record::BodyData data;
-      if (ZILKMILResult r = RecordOf(s->store, entities[i], data)) return r;
-      if (data.faces.empty() && data.edges.empty()) return kResultMassPropsDegenerate;
-      // The accuracy asks for a fraction of exactness. The engine's fixed Gauss integration is
-      // exact on the elementary surfaces only: on rational B-splines (an exact cylinder among
-      // them) it is off by some tenths of a percent, so the adaptive integration is always run,
-      // to a relative error well inside the request.
-      occt::MassProps props;
-      if (occt::ComputeMassProps(data, EngineErrorFor(accuracy), props, periphery != nullptr) !=
-          record::Status::kOk)
-        return kResultMassPropsFailed;
-      const bool solid = data.type == record::BodyType::kSolid;
-      const double a = solid ? props.volume : (!data.faces.empty() ? props.area : props.length);
+      // The inertia integrates the record again: a request for it reads the record anyway.
+      if (!keyed || o.inertia != 0 || !FindKept(*s, key, found)) {
+        if (ZILKMILResult r = RecordOf(s->store, entities[i], data)) return r;
+        if (data.faces.empty() && data.edges.empty()) return kResultMassPropsDegenerate;
+        // The accuracy asks for a fraction of exactness. The engine's fixed Gauss integration is
+        // exact on the elementary surfaces only: on rational B-splines (an exact cylinder among
+        // them) it is off by some tenths of a percent, so the adaptive integration is always run,
+        // to a relative error well inside the request.
+        if (occt::ComputeMassProps(data, error, found.props, periphery != nullptr) !=
+            record::Status::kOk)
+          return kResultMassPropsFailed;
+        found.solid = data.type == record::BodyType::kSolid;
+        found.faces = !data.faces.empty();
+        if (keyed) Keep(*s, key, found);
+      }
+      const occt::MassProps& props = found.props;
+      const bool solid = found.solid;
+      const double a = solid ? props.volume : (found.faces ? props.area : props.length);
       if (!std::isfinite(a)) return kResultMassPropsFailed;
       if (a <= 0.0) return kResultMassPropsDegenerate;
       t.centre[0] += a * props.centre.x;
       t.centre[1] += a * props.centre.y;
       t.centre[2] += a * props.centre.z;
       t.amount += a;
-      t.periphery += solid ? props.area : (!data.faces.empty() ? props.boundary : props.length);
+      t.periphery += solid ? props.area : (found.faces ? props.boundary : props.length);
       if (o.inertia != 0) {
         double m[9];
         // Summed about the origin; moved to the common centre below when asked.

@@ -56,8 +56,12 @@ ZILKMILResult ZILKMILSessionGetCurrentPartition(int* partition) {
 
 ZILKMILResult ZILKMILPartitionAskBodies(int partition, int* n, int** bodies) {
   ZILKMIL_ENTRY();
-  return AskEntities(partition, n, bodies,
-                     [](const Entity& e) { return e.entity_class() == kClassBody; });
+  ZILKMIL_SESSION(s);
+  if (!n) return kResultBadArgument;
+  if (!s->store.IsPartition(partition) || partition == 0) return kResultNotAnEntity;
+  // From the store's index of bodies: a partition of many small bodies holds many more records.
+  core::OutputList(s->store.Bodies(partition), n, bodies);
+  return kResultOk;
 }
 
 ZILKMILResult ZILKMILPartitionAskAssemblies(int partition, int* n, int** assemblies) {

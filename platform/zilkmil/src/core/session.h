@@ -37,6 +37,9 @@ struct Session {
   // The face-against-face test's meshes and pair answers (an occt::FaceMeshCache), kept across
   // checks of every body; faces no longer in the store are dropped after each body check.
   std::shared_ptr<void> kept_face_meshes;
+  // The mass properties last integrated of bodies, each for the body's state and the accuracy it
+  // was integrated to (api/mass_props_api.cpp).
+  std::shared_ptr<void> kept_mass_props;
 
   Session();
 };

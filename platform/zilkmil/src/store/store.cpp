@@ -60,6 +60,15 @@ std::unique_ptr<Entity>& Store::Slot(int tag) {
 void Store::Counted(const Entity& e, int step) {
   live_count_ += static_cast<size_t>(step);
   if (e.kind() == EntityOf<Instance>::Kind()) instance_count_ += static_cast<size_t>(step);
+  if (e.kind() == EntityOf<Body>::Kind()) {
+    // Tags mostly come in rising: a new body goes at the end.
+    std::vector<int>& bodies = live_bodies_[e.partition_];
+    const auto at = std::lower_bound(bodies.begin(), bodies.end(), e.tag());
+    if (step > 0 && (at == bodies.end() || *at != e.tag()))
+      bodies.insert(at, e.tag());
+    else if (step < 0 && at != bodies.end() && *at == e.tag())
+      bodies.erase(at);
+  }
 }
 
 void Store::Put(int tag, std::unique_ptr<Entity> record) {
@@ -219,6 +228,19 @@ bool Store::KeptFaceSpan(int face, double (&span)[4]) const {
   return true;
 }
 
+bool Store::StateOf(int body, BodyState& state) const {
+  const Body* b = Get<Body>(body);
+  // A body with the clock it was made with has no records of its own yet: nothing to name.
+  if (!b || b->span_changed == 0) return false;
+  // The body's clock moves on with every change of its topology and the geometry it uses, and
+  // comes back with its record on a goto; a record moved to another partition may change any
+  // body's shape.
+  state.store = instance_;
+  state.changed = b->span_changed;
+  state.moved = all_spans_changed_;
+  return true;
+}
+
 int Store::ClassOf(int tag) const {
   if (const Entity* e = Find(tag)) return e->entity_class();
   if (tag != 0 && partitions_.count(tag)) return kClassPartition;
@@ -367,7 +389,10 @@ ZILKMILResult Store::MoveToPartition(int tag, int partition) {
   Partition* from = PartitionOf(e);
   if (from && from->journaling()) Journal(*from, Change::kDeleted, tag, e.Clone());
   Partition& to = partitions_[partition];
+  // Out of the live records of its partition and into those of the other.
+  Counted(e, -1);
   e.partition_ = partition;
+  Counted(e, 1);
   e.image_epoch_ = to.epoch;
   if (to.journaling()) Journal(to, Change::kCreated, tag, nullptr);
   return kResultOk;
@@ -376,6 +401,11 @@ ZILKMILResult Store::MoveToPartition(int tag, int partition) {
 void Store::ForEach(int partition, const std::function<void(const Entity&)>& fn) const {
   for (const std::unique_ptr<Entity>& record : slots_)
     if (record && record->partition_ == partition) fn(*record);
+}
+
+std::vector<int> Store::Bodies(int partition) const {
+  const auto found = live_bodies_.find(partition);
+  return found == live_bodies_.end() ? std::vector<int>() : found->second;
 }
 
 void Store::ForEachRecord(const std::function<void(const Entity&)>& fn) const {

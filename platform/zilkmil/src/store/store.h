@@ -111,6 +111,9 @@ class Store {
 
   // ---- Enumeration and dumps ----
   void ForEach(int partition, const std::function<void(const Entity&)>& fn) const;
+  // The partition's live bodies in tag order: what ForEach gives of class body, found from an
+  // index of the live bodies, so that the cost follows the bodies, not the records.
+  std::vector<int> Bodies(int partition) const;
   std::string Dump(int partition) const;
   size_t LiveCount() const { return live_count_; }
   // Live instance records, kept with every change of the live records (so a question about
@@ -132,6 +135,22 @@ class Store {
   // own), and changes made through EditUses. What is built from a body's topology and the
   // geometry it refers to holds while this is unchanged. The same caveat about Edit holds.
   uint64_t shape_revision() const { return shape_revision_; }
+  // A body's state: it names one state of the body's records and of the geometry they use, in
+  // this store, for as long as the process runs. Any change to them gives the body a new state
+  // (a later one than any before), and going to a milestone gives it back the state it had
+  // there: an answer computed from the body in one state holds whenever the body is in that
+  // state again, whatever else changed meanwhile. Session settings (precisions, switches) are no
+  // part of it. The same caveat about Edit holds. False for a dead tag or another kind.
+  struct BodyState {
+    uint64_t store = 0;
+    uint64_t changed = 0;
+    uint64_t moved = 0;
+    bool operator==(const BodyState& o) const {
+      return store == o.store && changed == o.changed && moved == o.moved;
+    }
+    bool operator!=(const BodyState& o) const { return !(*this == o); }
+  };
+  bool StateOf(int body, BodyState& state) const;
   // ---- Kept face spans ----
   // Keeps the face's parameter box (u low, v low, u high, v high) as measured on the store's
   // current records (a journaled change that changes no body's shape); false for a dead tag or
@@ -196,6 +215,9 @@ class Store {
   int base_ = 0;
   size_t live_count_ = 0;
   size_t instance_count_ = 0;
+  // Tags of the live bodies of each partition, sorted, kept with every change of the live records
+  // (a record moved to another partition leaves one and joins the other).
+  std::unordered_map<int, std::vector<int>> live_bodies_;
   // Counts a record entering (+1) or leaving (-1) the live records.
   void Counted(const Entity& e, int step);
   std::map<int, Partition> partitions_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -158,12 +159,23 @@ std::vector<int> HjPartitionBodies() {
     return {};
   std::vector<int> out(bodies.Count());
   for (int i = 0; i < bodies.Count(); ++i) out[i] = bodies[i];
-  std::sort(out.begin(), out.end());
+  // The kernel lists them in tag order already.
+  if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
   return out;
 }
 
 bool HjHas(const std::vector<int>& sorted, int tag) {
   return std::binary_search(sorted.begin(), sorted.end(), tag);
+}
+
+// The bodies of the partition now that were not there before (both lists sorted): a walk over
+// the two lists, so that judging one body of a partition of many costs the partition once.
+std::vector<int> HjNewBodies(const std::vector<int>& before) {
+  const std::vector<int> now = HjPartitionBodies();
+  std::vector<int> added;
+  std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
+                      std::back_inserter(added));
+  return added;
 }
 
 }  // namespace
@@ -202,9 +214,8 @@ Ps_HealingOutcome Ps_HealingJudge::Judge(const Ps_HealingLeft& left) {
   named.erase(std::unique(named.begin(), named.end()), named.end());
   for (int tag : left.results)
     if (Ps_ClassOf(tag) != zilkmil::kClassBody) return Fail("a result body is gone");
-  for (int tag : HjPartitionBodies())
-    if (!HjHas(bodiesBefore_, tag) && !HjHas(named, tag))
-      return Fail("a body was left that no list names");
+  for (int tag : HjNewBodies(bodiesBefore_))
+    if (!HjHas(named, tag)) return Fail("a body was left that no list names");
   if (left.results.IsEmpty() && left.body != body_ && Ps_ClassOf(body_) == zilkmil::kClassBody)
     return Fail("the body was left beside its new tag");
 
@@ -264,8 +275,7 @@ Ps_HealingOutcome Ps_HealingJudge::Verdict(int faults, std::vector<int> codes,
 }
 
 void Ps_HealingJudge::DeleteNewBodies() const {
-  for (int tag : HjPartitionBodies())
-    if (!HjHas(bodiesBefore_, tag)) PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &tag);
+  for (int tag : HjNewBodies(bodiesBefore_)) PS_KERNEL_CALL_DROPPED(ZILKMILDeleteEntity, 1, &tag);
 }
 
 Ps_HealingOutcome Ps_HealingJudge::RunJudged(void* context, Ps_HealingLeft (*work)(void*)) {

@@ -90,6 +90,9 @@ ZILKMIL_TESTING_API void CheckEdgesByAnalyzer(bool on);
 // check, the face-against-face test's meshes and pair answers) or judge each body from nothing and
 // keep nothing (off).
 ZILKMIL_TESTING_API void KeepCheckResults(bool on);
+// Forgets what body checks kept of each body and state (the face-against-face test's meshes and
+// pair answers stay): the next check of any body runs from its first part.
+ZILKMIL_TESTING_API void ForgetKeptChecks();
 // The faces whose display meshes the session keeps for the face-against-face test.
 ZILKMIL_TESTING_API size_t KeptFaceMeshes();
 // Edge repairs write the whole body back (on) or, as usual, only the edges and vertices they
