@@ -90,15 +90,24 @@ class TrimmedSheet : public ZilkmilSession {
 struct SubsetCase {
   const char* model;
   ZILKMILLogical want_bsurf;
+  ZILKMILLogical non_rational = 0;
 };
 
+// Also on a non-rational B-surface of a whole cylinder, which closes round without being
+// periodic: carried past its boundaries for the edges' tolerances, it would lie over itself
+// across its closure and be refused as folding.
 TEST_F(TrimmedSheet, EveryFaceIsMadeAgainFromItsTrimmingData) {
-  const SubsetCase cases[] = {{"box10.brep", 0}, {"cylinder_r3_h20.brep", 0}, {"box10.brep", 1}};
+  const SubsetCase cases[] = {{"box10.brep", 0},
+                              {"cylinder_r3_h20.brep", 0},
+                              {"box10.brep", 1},
+                              {"cylinder_r3_h20_tol1e-4.brep", 1, 1}};
   for (const SubsetCase& c : cases) {
-    SCOPED_TRACE(std::string(c.model) + (c.want_bsurf ? ", B-surface" : ""));
+    SCOPED_TRACE(std::string(c.model) + (c.want_bsurf ? ", B-surface" : "") +
+                 (c.non_rational ? ", non-rational" : ""));
     for (int face : TagList(ZILKMILBodyGetFaces, Import(c.model))) {
       ZILKMILOutputTrimmedSurfaceOpt options;
       options.want_bsurf = c.want_bsurf;
+      options.non_rational = c.non_rational;
       int surface = 0, n_coedges = 0;
       ZILKMILLogical sense = 0;
       ZILKMILSurfaceTrimDataDef trim;
@@ -523,6 +532,35 @@ TEST_F(TrimmedSheet, LoopsInPeriodsOfTheirOwnOrAlongAPoleAreLaidOutBeforeTheyAre
     EXPECT_EQ(Carried(sheet, pcurves), 4);
     EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
   }
+}
+
+// A loop running down one side of a cylinder's seam and up the other, each side in pieces, and
+// listed out of order: where it reaches the foot of the seam, the curve along the foot and the
+// curve back up the other side start at one point and equally near in the parameters (a period
+// away). Only going round the foot first takes in every curve; the loop is chained so and makes a
+// clean sheet of the whole band.
+TEST_F(TrimmedSheet, ALoopDownAndUpASeamIsChainedTheOneWayThatTakesEveryCurve) {
+  const double pi = std::acos(-1.0);
+  const int surface = SurfaceOfClass("cylinder_r3_h20.brep", kClassCylinder);
+  ASSERT_NE(surface, 0);
+  // (u, v) to (u, v); the listed order is the one the band's edges were found in.
+  const std::array<double, 4> sides[] = {
+      {0.0, 14.0, 0.0, 9.0},           {0.0, 14.0, -2.0 * pi, 14.0},
+      {-2.0 * pi, 9.0, -2.0 * pi, 14.0}, {-2.0 * pi, 5.0, -2.0 * pi, 9.0},
+      {-2.0 * pi, 2.0, -2.0 * pi, 5.0},  {-2.0 * pi, 2.0, 0.0, 2.0},
+      {0.0, 5.0, 0.0, 2.0},            {0.0, 9.0, 0.0, 5.0}};
+  std::vector<int> pcurves;
+  for (const auto& side : sides)
+    pcurves.push_back(LinePCurve(surface, side[0], side[1], side[2], side[3]));
+  std::vector<int> loops(pcurves.size(), 1);
+  int check = 0;
+  const int sheet = SheetOfLoops(surface, pcurves, loops, check);
+  EXPECT_EQ(check, kSheetCheckValid);
+  ASSERT_NE(sheet, 0);
+  EXPECT_TRUE(CheckClean(sheet));
+  EXPECT_EQ(TagList(ZILKMILBodyGetFaces, sheet).size(), 1u);
+  EXPECT_NEAR(Area(sheet), 2.0 * pi * 3.0 * 12.0, 1e-6 * 72.0 * pi);
+  EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
 }
 
 // The rectangle [u0, u1] x [v0, v1] of the parameters as a loop running anticlockwise (clockwise

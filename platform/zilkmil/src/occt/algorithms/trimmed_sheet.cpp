@@ -72,10 +72,13 @@ TrimCheck Worse(TrimCheck a, TrimCheck b) {
   return rank(b) > rank(a) ? b : a;
 }
 
-// Puts the curves of a loop whose list order does not close in the order their ends meet: from
-// the first curve on, each time the curve starting where the last one ends (within tol on the
-// surface; of several there, as on a seam, the one starting nearest in the parameters). The order
-// stays as listed when it closes, or when no order closes within tol.
+// Puts the curves of a loop whose list order does not close in an order in which their ends
+// meet: from the first curve on, each time a curve starting where the last one ends (within tol on
+// the surface), the whole closing on the first. Of several starting there, as on a seam, the one
+// starting nearest in the parameters is tried first; a choice that leaves curves that no longer
+// chain is taken back and the next tried (a loop running up a seam and down it again meets the
+// same point twice, and only one way round takes in every curve). The order stays as listed when
+// it closes, or when no order closes within tol.
 void ChainLoop(const Handle(Geom_Surface) & surface, std::vector<const TrimCurve*>& loop,
                double tol) {
   const size_t n = loop.size();
@@ -91,22 +94,47 @@ void ChainLoop(const Handle(Geom_Surface) & surface, std::vector<const TrimCurve
   bool closes = true;
   for (size_t i = 0; i < n && closes; ++i) closes = end[(i + n - 1) % n].Distance(start[i]) <= tol;
   if (closes) return;
+  // The curves that may follow each one, nearest in the parameters first.
+  std::vector<std::vector<size_t>> next(n);
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t j = 1; j < n; ++j)
+      if (j != i && end[i].Distance(start[j]) <= tol) next[i].push_back(j);
+    std::stable_sort(next[i].begin(), next[i].end(), [&](size_t a, size_t b) {
+      return end2d[i].Distance(start2d[a]) < end2d[i].Distance(start2d[b]);
+    });
+  }
+  // A depth-first search, bounded: a loop whose ends meet in many places at once could otherwise
+  // take a time growing as the number of its orders.
+  constexpr size_t kStepsPerCurve = 64;
+  size_t steps = kStepsPerCurve * n;
   std::vector<size_t> order{0};
+  std::vector<size_t> tried{0};  // per depth: how many of the candidates were taken
   std::vector<char> used(n, 0);
   used[0] = 1;
-  while (order.size() < n) {
-    const size_t last = order.back();
-    size_t next = n;
-    for (size_t j = 0; j < n; ++j) {
-      if (used[j] || end[last].Distance(start[j]) > tol) continue;
-      if (next == n || end2d[last].Distance(start2d[j]) < end2d[last].Distance(start2d[next]))
-        next = j;
+  while (!order.empty()) {
+    if (order.size() == n) {
+      if (end[order.back()].Distance(start[0]) <= tol) break;
+    } else if (steps > 0) {
+      const std::vector<size_t>& candidates = next[order.back()];
+      size_t& at = tried.back();
+      while (at < candidates.size() && used[candidates[at]]) ++at;
+      if (at < candidates.size()) {
+        const size_t j = candidates[at++];
+        --steps;
+        used[j] = 1;
+        order.push_back(j);
+        tried.push_back(0);
+        continue;
+      }
+    } else {
+      return;
     }
-    if (next == n) return;
-    used[next] = 1;
-    order.push_back(next);
+    // Nothing more to try here: back one curve.
+    used[order.back()] = 0;
+    order.pop_back();
+    tried.pop_back();
   }
-  if (end[order.back()].Distance(start[0]) > tol) return;
+  if (order.size() != n) return;
   std::vector<const TrimCurve*> chained;
   for (size_t i : order) chained.push_back(loop[i]);
   loop.swap(chained);
