@@ -35,10 +35,6 @@ const zilktest::KnownGap kGaps[] = {
      "the edge by 0.05 or more, and the face's own 2D curve for it runs on other parameters than "
      "the edge's curve (the file's edge is not same-parameter), so it cannot stand in (the "
      "trimming module's, not the sheet body's)"},
-    {"Route2D/made", "face 316: a contour failed",
-     "face 316: the pcurve the face's subsetting projects for one of its spline edges onto the "
-     "B-surface joins its pieces with tangent breaks of up to 3e-6 rad, and the kernel refuses to "
-     "make the region's 2D curve of it for continuity"},
 };
 
 struct Sweep {

@@ -612,6 +612,48 @@ Handle(Geom2d_Curve) FaceOwnCurve(const TopoDS_Edge& edge, const TopoDS_Face& fa
   return Handle(Geom2d_Curve)::DownCast(own->Translated(by));
 }
 
+// True when the 3D curve turns a corner at t: a knot of full multiplicity there across which its
+// tangent direction jumps. Curves of other kinds run on smoothly inside their range.
+bool CornerOf3dCurve(const Handle(Geom_Curve) & c, double t) {
+  Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(c);
+  if (spline.IsNull()) {
+    const Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(c);
+    if (!trimmed.IsNull()) spline = Handle(Geom_BSplineCurve)::DownCast(trimmed->BasisCurve());
+  }
+  if (spline.IsNull()) return false;
+  for (int i = spline->FirstUKnotIndex() + 1; i < spline->LastUKnotIndex(); ++i) {
+    if (std::abs(spline->Knot(i) - t) > Precision::PConfusion()) continue;
+    if (spline->Multiplicity(i) < spline->Degree()) return false;
+    gp_Pnt p;
+    gp_Vec left, right;
+    spline->LocalD1(spline->Knot(i), i - 1, i, p, left);
+    spline->LocalD1(spline->Knot(i), i, i + 1, p, right);
+    return left.Magnitude() <= gp::Resolution() || right.Magnitude() <= gp::Resolution() ||
+           left.Angle(right) > kG1AngleTolerance;
+  }
+  return false;
+}
+
+// True when the 2D curve, on the edge's parameters, turns a corner inside [first, last] where the
+// edge's 3D curve runs on smoothly: the engine's projection joins its pieces with knots of full
+// multiplicity, and its tangent can break across them by a few microradians, enough for the
+// kernel to refuse the curve for continuity when it is made again.
+bool BreaksWhereEdgeIsSmooth(const Handle(Geom2d_Curve) & c2d, const Handle(Geom_Curve) & c3d,
+                             double first, double last) {
+  Handle(Geom2d_BSplineCurve) spline = Handle(Geom2d_BSplineCurve)::DownCast(c2d);
+  if (spline.IsNull()) {
+    const Handle(Geom2d_TrimmedCurve) trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(c2d);
+    if (!trimmed.IsNull()) spline = Handle(Geom2d_BSplineCurve)::DownCast(trimmed->BasisCurve());
+  }
+  if (spline.IsNull()) return false;
+  for (int i = spline->FirstUKnotIndex() + 1; i < spline->LastUKnotIndex(); ++i) {
+    const double t = spline->Knot(i);
+    if (t <= first + Precision::PConfusion() || t >= last - Precision::PConfusion()) continue;
+    if (CornerOf2dCurve(spline, t) && !CornerOf3dCurve(c3d, t)) return true;
+  }
+  return false;
+}
+
 // The face's 2D curve of an edge, running along the edge's curve when `along` is set, else
 // against it. `in_face` is the edge's orientation in the face taken forward: of a seam's two 2D
 // curves, it picks the one of this use of the edge.
@@ -649,7 +691,8 @@ bool OrientedCurve(const TopoDS_Edge& edge, const TopoDS_Face& face,
       c2d = OnSeamSide(edge, face, other, in_face, c2d, first, last);
     // The face's own 2D curve is offered too: taken where the projection misses the edge by
     // more than the tolerances allow, or by more than the face's own curve does (a projection
-    // can follow a wrong branch of a surface folding near the edge).
+    // can follow a wrong branch of a surface folding near the edge), or where the projection's
+    // tangent breaks and the edge's and the face's own curve's do not.
     if (Handle(Geom2d_Curve) own = FaceOwnCurve(edge, face, other, in_face, first, last, c2d);
         !own.IsNull()) {
       if (BRep_Tool::IsClosed(edge, face))
@@ -661,7 +704,9 @@ bool OrientedCurve(const TopoDS_Edge& edge, const TopoDS_Face& face,
           ProjectionExcess(c3d, first, last, other, c2d, 65, projected_apart) >= 0.0 &&
           std::max(projected_apart, reached) <= allowed;
       if (ProjectionExcess(c3d, first, last, other, own, 65, apart) >= 0.0 && apart <= allowed &&
-          (!projected_fits || apart + 0.1 * tol < projected_apart)) {
+          (!projected_fits || apart + 0.1 * tol < projected_apart ||
+           (BreaksWhereEdgeIsSmooth(c2d, c3d, first, last) &&
+            !BreaksWhereEdgeIsSmooth(own, c3d, first, last)))) {
         c2d = own;
         reached = apart;
       }
