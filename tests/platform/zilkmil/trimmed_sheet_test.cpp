@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/known_gaps.h"
 #include "zilktest/partition_state.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/test_models.h"
@@ -167,57 +168,69 @@ TEST_F(TrimmedSheet, EveryFaceIsMadeAgainFromItsTrimmingData) {
   }
 }
 
-// The face of the engine's sample part on a whole turn of a cylinder (its loop runs down the
-// seam and up the other side round two spline edges), subset onto a non-rational B-surface as a
-// source asking for pcurves does. Each 2D curve handed out can be made again as a curve with the
-// session's continuity check on: the engine's projection of a spline edge joins its pieces with
-// tangent breaks of a few microradians where the edge runs on smoothly, and the face's own curve
-// stands in for it then. The trimming data makes the face again, clean and of its area.
-TEST_F(TrimmedSheet, AWholeTurnFaceOnABSurfaceIsMadeAgainFromCurvesTheKernelAccepts) {
+// Faces with holes of the engine's sample part, subset onto a non-rational B-surface as a source
+// asking for pcurves does, each 2D curve then made again as a curve with the session's continuity
+// check on and the trimming data made into a sheet again, clean and of the face's area:
+// - on a whole turn of a cylinder (its loop runs down the seam and up the other side round two
+//   spline edges): the engine's projection of a spline edge joins its pieces with tangent breaks
+//   of a few microradians where the edge runs on smoothly, and the face's own curve stands in;
+// - on a cone: two edges' projections miss them by 0.05 and more, and the face's own curves,
+//   whose splines run on far past the edges' ends, stand in taken over the edges' ranges only.
+TEST_F(TrimmedSheet, FacesWithHolesOnBSurfacesAreMadeAgainFromCurvesTheKernelAccepts) {
+  const zilktest::KnownGap gaps[] = {
+      {"cone", "CheckClean",
+       "the cone's sheet has an edge breaking its tangents (fault 31) and misses the face's area "
+       "by some 3e-6 of it"}};
   int body = 0;
   ASSERT_EQ(ImportBrepFile(zilktest::OcctModel("Bottom.brep").c_str(), &body), kResultOk);
-  int face = 0;
-  for (int f : TagList(ZILKMILBodyGetFaces, body)) {
-    int s = 0, cls = 0;
-    ASSERT_EQ(ZILKMILFaceGetSurface(f, &s), kResultOk);
-    ASSERT_EQ(ZILKMILEntityGetClass(s, &cls), kResultOk);
-    if (cls == kClassCylinder && TagList(ZILKMILFaceGetLoops, f).size() == 2) face = f;
-  }
-  ASSERT_NE(face, 0);
-  ZILKMILOutputTrimmedSurfaceOpt options;
-  options.want_bsurf = 1;
-  options.non_rational = 1;
-  int surface = 0;
-  ZILKMILLogical sense = 0;
-  ZILKMILSurfaceTrimDataDef trim;
-  ASSERT_EQ(ZILKMILFaceSubsetSurface(face, &options, &surface, &sense, &trim, nullptr, nullptr,
-                                     nullptr),
-            kResultOk);
-  for (int i = 0; i < trim.n_curves; ++i) {
-    SCOPED_TRACE("trim curve " + std::to_string(i));
-    ZILKMILPCurveDef pcurve;
-    ASSERT_EQ(ZILKMILPCurveGetData(trim.curves[i], &pcurve), kResultOk);
-    ZILKMILBSplCrvDef def;
-    ASSERT_EQ(ZILKMILGetBSplineCurve(pcurve.curve_2d, &def), kResultOk);
-    int again = 0;
-    EXPECT_EQ(ZILKMILCreateBSplineCurve(&def, &again), kResultOk);
-    if (again != 0) {
-      EXPECT_EQ(ZILKMILDeleteEntity(1, &again), kResultOk);
+  for (const auto& [name, surface_class] : {std::pair<const char*, int>{"cylinder", kClassCylinder},
+                                            std::pair<const char*, int>{"cone", kClassCone}}) {
+    SCOPED_TRACE(name);
+    int face = 0;
+    for (int f : TagList(ZILKMILBodyGetFaces, body)) {
+      int s = 0, cls = 0;
+      ASSERT_EQ(ZILKMILFaceGetSurface(f, &s), kResultOk);
+      ASSERT_EQ(ZILKMILEntityGetClass(s, &cls), kResultOk);
+      if (cls == surface_class && TagList(ZILKMILFaceGetLoops, f).size() == 2) face = f;
     }
-    EXPECT_EQ(ZILKMILBSplCrvMemoryFree(def), kResultOk);
+    ASSERT_NE(face, 0);
+    ZILKMILOutputTrimmedSurfaceOpt options;
+    options.want_bsurf = 1;
+    options.non_rational = 1;
+    int surface = 0;
+    ZILKMILLogical sense = 0;
+    ZILKMILSurfaceTrimDataDef trim;
+    ASSERT_EQ(ZILKMILFaceSubsetSurface(face, &options, &surface, &sense, &trim, nullptr, nullptr,
+                                       nullptr),
+              kResultOk);
+    for (int i = 0; i < trim.n_curves; ++i) {
+      SCOPED_TRACE("trim curve " + std::to_string(i));
+      ZILKMILPCurveDef pcurve;
+      ASSERT_EQ(ZILKMILPCurveGetData(trim.curves[i], &pcurve), kResultOk);
+      ZILKMILBSplCrvDef def;
+      ASSERT_EQ(ZILKMILGetBSplineCurve(pcurve.curve_2d, &def), kResultOk);
+      int again = 0;
+      EXPECT_EQ(ZILKMILCreateBSplineCurve(&def, &again), kResultOk);
+      if (again != 0) {
+        EXPECT_EQ(ZILKMILDeleteEntity(1, &again), kResultOk);
+      }
+      EXPECT_EQ(ZILKMILBSplCrvMemoryFree(def), kResultOk);
+    }
+    ZILKMILSurfaceMakeTrimmedSheetOpt sheet_options;
+    sheet_options.check_loops = sheet_options.correct_orientation = 1;
+    int sheet = 0, check = -1;
+    ASSERT_EQ(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &trim, 1e-6, &sheet_options,
+                                                            &sheet, &check),
+              kResultOk);
+    Release(trim);
+    EXPECT_EQ(check, kSheetCheckValid);
+    ASSERT_NE(sheet, 0);
+    zilktest::RunWithKnownGap(zilktest::FindKnownGap(gaps, name), [&] {
+      EXPECT_TRUE(CheckClean(sheet)) << "CheckClean";
+      EXPECT_NEAR(Area(sheet), Area(face), 1e-6 * Area(face));
+    });
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
   }
-  ZILKMILSurfaceMakeTrimmedSheetOpt sheet_options;
-  sheet_options.check_loops = sheet_options.correct_orientation = 1;
-  int sheet = 0, check = -1;
-  ASSERT_EQ(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &trim, 1e-6, &sheet_options,
-                                                          &sheet, &check),
-            kResultOk);
-  Release(trim);
-  EXPECT_EQ(check, kSheetCheckValid);
-  ASSERT_NE(sheet, 0);
-  EXPECT_TRUE(CheckClean(sheet));
-  EXPECT_NEAR(Area(sheet), Area(face), 1e-6 * Area(face));
-  EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
 }
 
 // A cube pierced through its middle by a cylinder: the hole's face runs against its cylinder

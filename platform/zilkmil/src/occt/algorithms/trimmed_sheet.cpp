@@ -547,7 +547,19 @@ Handle(Geom2d_Curve)
 // its points until it keeps to them between them within the parameter confusion. Null when no
 // interpolation gets there.
 Handle(Geom2d_Curve) AsPlainSpline(const Handle(Geom2d_Curve) & c2d, double first, double last) {
-  if (c2d->IsKind(STANDARD_TYPE(Geom2d_BSplineCurve))) return c2d;
+  if (const Handle(Geom2d_BSplineCurve) spline = Handle(Geom2d_BSplineCurve)::DownCast(c2d);
+      !spline.IsNull()) {
+    // Over [first, last] only: the spline may run on far past the edge's ends (off the
+    // replacement surface), and bringing that stretch into the surface's range would move the
+    // stretch the edge uses too.
+    const double fuzz = Precision::PConfusion();
+    if (spline->IsPeriodic() || (spline->FirstParameter() >= first - fuzz &&
+                                 spline->LastParameter() <= last + fuzz))
+      return c2d;
+    const Handle(Geom2d_BSplineCurve) piece = Handle(Geom2d_BSplineCurve)::DownCast(spline->Copy());
+    piece->Segment(std::max(first, piece->FirstParameter()), std::min(last, piece->LastParameter()));
+    return Handle(Geom2d_Curve)(piece);
+  }
   if (c2d->IsKind(STANDARD_TYPE(Geom2d_Line)))
     return Handle(Geom2d_Curve)(
         Geom2dConvert::CurveToBSplineCurve(new Geom2d_TrimmedCurve(c2d, first, last)));
