@@ -176,7 +176,10 @@ TEST_F(TrimmedSheet, EveryFaceIsMadeAgainFromItsTrimmingData) {
 //   of a few microradians where the edge runs on smoothly, and the face's own curve stands in;
 // - on a cone: two edges' projections miss them by 0.05 and more, and the face's own curves,
 //   whose splines run on far past the edges' ends, stand in taken over the edges' ranges only.
-TEST_F(TrimmedSheet, FacesWithHolesOnBSurfacesAreMadeAgainFromCurvesTheKernelAccepts) {
+// A sample model's whole part read for two of its faces: left to the plain run.
+class TrimmedSheetSampleFaces : public TrimmedSheet {};
+
+TEST_F(TrimmedSheetSampleFaces, FacesWithHolesOnBSurfacesAreMadeAgainFromCurvesTheKernelAccepts) {
   const zilktest::KnownGap gaps[] = {
       {"cone", "CheckClean",
        "the cone's sheet has an edge breaking its tangents (fault 31) and misses the face's area "
