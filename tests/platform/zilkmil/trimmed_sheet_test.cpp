@@ -182,8 +182,11 @@ class TrimmedSheetSampleFaces : public TrimmedSheet {};
 TEST_F(TrimmedSheetSampleFaces, FacesWithHolesOnBSurfacesAreMadeAgainFromCurvesTheKernelAccepts) {
   const zilktest::KnownGap gaps[] = {
       {"cone", "CheckClean",
-       "the cone's sheet has an edge breaking its tangents (fault 31) and misses the face's area "
-       "by some 3e-6 of it"}};
+       "the cone's sheet has an edge breaking its tangents (fault 31): the 3D curve built from the "
+       "2D curve of one of its straight spline edges (degree 12) joins two pieces at a knot of "
+       "full multiplicity 0.45 from its end, and lowering it even within the whole tolerance the "
+       "curve was built to does not take the break out; the sheet misses the face's area by some "
+       "3e-6 of it"}};
   int body = 0;
   ASSERT_EQ(ImportBrepFile(zilktest::OcctModel("Bottom.brep").c_str(), &body), kResultOk);
   for (const auto& [name, surface_class] : {std::pair<const char*, int>{"cylinder", kClassCylinder},

@@ -32,7 +32,9 @@ namespace region_sheet_models {
 const zilktest::KnownGap kGaps[] = {
     {"Route2D/sound", "face 23:",
      "face 23 (a cone): its sheet on the B-surface has an edge breaking its tangents (fault 31), "
-     "as the kernel's own sheet of the face's trimming data on that B-surface has"},
+     "as the kernel's own sheet of the face's trimming data on that B-surface has: the 3D curve "
+     "the kernel builds from one straight spline edge's 2D curve joins two pieces at a knot of "
+     "full multiplicity that its smoothing of such joins cannot lower"},
     {"Route2D/area", "face 23: area",
      "face 23: the sheet with the faulty edge misses the face's area by some 3e-6 of it"},
 };
