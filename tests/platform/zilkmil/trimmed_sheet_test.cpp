@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "zilkmil/zilkmil_brep.h"
+#include "zilktest/known_gaps.h"
 #include "zilktest/partition_state.h"
 #include "zilktest/session_fixture.h"
 #include "zilktest/test_models.h"
@@ -90,15 +91,24 @@ class TrimmedSheet : public ZilkmilSession {
 struct SubsetCase {
   const char* model;
   ZILKMILLogical want_bsurf;
+  ZILKMILLogical non_rational = 0;
 };
 
+// Also on a non-rational B-surface of a whole cylinder, which closes round without being
+// periodic: carried past its boundaries for the edges' tolerances, it would lie over itself
+// across its closure and be refused as folding.
 TEST_F(TrimmedSheet, EveryFaceIsMadeAgainFromItsTrimmingData) {
-  const SubsetCase cases[] = {{"box10.brep", 0}, {"cylinder_r3_h20.brep", 0}, {"box10.brep", 1}};
+  const SubsetCase cases[] = {{"box10.brep", 0},
+                              {"cylinder_r3_h20.brep", 0},
+                              {"box10.brep", 1},
+                              {"cylinder_r3_h20_tol1e-4.brep", 1, 1}};
   for (const SubsetCase& c : cases) {
-    SCOPED_TRACE(std::string(c.model) + (c.want_bsurf ? ", B-surface" : ""));
+    SCOPED_TRACE(std::string(c.model) + (c.want_bsurf ? ", B-surface" : "") +
+                 (c.non_rational ? ", non-rational" : ""));
     for (int face : TagList(ZILKMILBodyGetFaces, Import(c.model))) {
       ZILKMILOutputTrimmedSurfaceOpt options;
       options.want_bsurf = c.want_bsurf;
+      options.non_rational = c.non_rational;
       int surface = 0, n_coedges = 0;
       ZILKMILLogical sense = 0;
       ZILKMILSurfaceTrimDataDef trim;
@@ -155,6 +165,77 @@ TEST_F(TrimmedSheet, EveryFaceIsMadeAgainFromItsTrimmingData) {
       EXPECT_NEAR(Area(faces[0]), Area(face), 1e-4 * Area(face));
       EXPECT_TRUE(CheckClean(sheet));
     }
+  }
+}
+
+// Faces with holes of the engine's sample part, subset onto a non-rational B-surface as a source
+// asking for pcurves does, each 2D curve then made again as a curve with the session's continuity
+// check on and the trimming data made into a sheet again, clean and of the face's area:
+// - on a whole turn of a cylinder (its loop runs down the seam and up the other side round two
+//   spline edges): the engine's projection of a spline edge joins its pieces with tangent breaks
+//   of a few microradians where the edge runs on smoothly, and the face's own curve stands in;
+// - on a cone: two edges' projections miss them by 0.05 and more, and the face's own curves,
+//   whose splines run on far past the edges' ends, stand in taken over the edges' ranges only.
+// A sample model's whole part read for two of its faces: left to the plain run.
+class TrimmedSheetSampleFaces : public TrimmedSheet {};
+
+TEST_F(TrimmedSheetSampleFaces, FacesWithHolesOnBSurfacesAreMadeAgainFromCurvesTheKernelAccepts) {
+  const zilktest::KnownGap gaps[] = {
+      {"cone", "CheckClean",
+       "the cone's sheet has an edge breaking its tangents (fault 31): the 3D curve built from the "
+       "2D curve of one of its straight spline edges (degree 12) joins two pieces at a knot of "
+       "full multiplicity 0.45 from its end, and lowering it even within the whole tolerance the "
+       "curve was built to does not take the break out; the sheet misses the face's area by some "
+       "3e-6 of it"}};
+  int body = 0;
+  ASSERT_EQ(ImportBrepFile(zilktest::OcctModel("Bottom.brep").c_str(), &body), kResultOk);
+  for (const auto& [name, surface_class] : {std::pair<const char*, int>{"cylinder", kClassCylinder},
+                                            std::pair<const char*, int>{"cone", kClassCone}}) {
+    SCOPED_TRACE(name);
+    int face = 0;
+    for (int f : TagList(ZILKMILBodyGetFaces, body)) {
+      int s = 0, cls = 0;
+      ASSERT_EQ(ZILKMILFaceGetSurface(f, &s), kResultOk);
+      ASSERT_EQ(ZILKMILEntityGetClass(s, &cls), kResultOk);
+      if (cls == surface_class && TagList(ZILKMILFaceGetLoops, f).size() == 2) face = f;
+    }
+    ASSERT_NE(face, 0);
+    ZILKMILOutputTrimmedSurfaceOpt options;
+    options.want_bsurf = 1;
+    options.non_rational = 1;
+    int surface = 0;
+    ZILKMILLogical sense = 0;
+    ZILKMILSurfaceTrimDataDef trim;
+    ASSERT_EQ(ZILKMILFaceSubsetSurface(face, &options, &surface, &sense, &trim, nullptr, nullptr,
+                                       nullptr),
+              kResultOk);
+    for (int i = 0; i < trim.n_curves; ++i) {
+      SCOPED_TRACE("trim curve " + std::to_string(i));
+      ZILKMILPCurveDef pcurve;
+      ASSERT_EQ(ZILKMILPCurveGetData(trim.curves[i], &pcurve), kResultOk);
+      ZILKMILBSplCrvDef def;
+      ASSERT_EQ(ZILKMILGetBSplineCurve(pcurve.curve_2d, &def), kResultOk);
+      int again = 0;
+      EXPECT_EQ(ZILKMILCreateBSplineCurve(&def, &again), kResultOk);
+      if (again != 0) {
+        EXPECT_EQ(ZILKMILDeleteEntity(1, &again), kResultOk);
+      }
+      EXPECT_EQ(ZILKMILBSplCrvMemoryFree(def), kResultOk);
+    }
+    ZILKMILSurfaceMakeTrimmedSheetOpt sheet_options;
+    sheet_options.check_loops = sheet_options.correct_orientation = 1;
+    int sheet = 0, check = -1;
+    ASSERT_EQ(ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves(surface, &trim, 1e-6, &sheet_options,
+                                                            &sheet, &check),
+              kResultOk);
+    Release(trim);
+    EXPECT_EQ(check, kSheetCheckValid);
+    ASSERT_NE(sheet, 0);
+    zilktest::RunWithKnownGap(zilktest::FindKnownGap(gaps, name), [&] {
+      EXPECT_TRUE(CheckClean(sheet)) << "CheckClean";
+      EXPECT_NEAR(Area(sheet), Area(face), 1e-6 * Area(face));
+    });
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
   }
 }
 
@@ -523,6 +604,35 @@ TEST_F(TrimmedSheet, LoopsInPeriodsOfTheirOwnOrAlongAPoleAreLaidOutBeforeTheyAre
     EXPECT_EQ(Carried(sheet, pcurves), 4);
     EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
   }
+}
+
+// A loop running down one side of a cylinder's seam and up the other, each side in pieces, and
+// listed out of order: where it reaches the foot of the seam, the curve along the foot and the
+// curve back up the other side start at one point and equally near in the parameters (a period
+// away). Only going round the foot first takes in every curve; the loop is chained so and makes a
+// clean sheet of the whole band.
+TEST_F(TrimmedSheet, ALoopDownAndUpASeamIsChainedTheOneWayThatTakesEveryCurve) {
+  const double pi = std::acos(-1.0);
+  const int surface = SurfaceOfClass("cylinder_r3_h20.brep", kClassCylinder);
+  ASSERT_NE(surface, 0);
+  // (u, v) to (u, v); the listed order is the one the band's edges were found in.
+  const std::array<double, 4> sides[] = {
+      {0.0, 14.0, 0.0, 9.0},           {0.0, 14.0, -2.0 * pi, 14.0},
+      {-2.0 * pi, 9.0, -2.0 * pi, 14.0}, {-2.0 * pi, 5.0, -2.0 * pi, 9.0},
+      {-2.0 * pi, 2.0, -2.0 * pi, 5.0},  {-2.0 * pi, 2.0, 0.0, 2.0},
+      {0.0, 5.0, 0.0, 2.0},            {0.0, 9.0, 0.0, 5.0}};
+  std::vector<int> pcurves;
+  for (const auto& side : sides)
+    pcurves.push_back(LinePCurve(surface, side[0], side[1], side[2], side[3]));
+  std::vector<int> loops(pcurves.size(), 1);
+  int check = 0;
+  const int sheet = SheetOfLoops(surface, pcurves, loops, check);
+  EXPECT_EQ(check, kSheetCheckValid);
+  ASSERT_NE(sheet, 0);
+  EXPECT_TRUE(CheckClean(sheet));
+  EXPECT_EQ(TagList(ZILKMILBodyGetFaces, sheet).size(), 1u);
+  EXPECT_NEAR(Area(sheet), 2.0 * pi * 3.0 * 12.0, 1e-6 * 72.0 * pi);
+  EXPECT_EQ(ZILKMILDeleteEntity(1, &sheet), kResultOk);
 }
 
 // The rectangle [u0, u1] x [v0, v1] of the parameters as a loop running anticlockwise (clockwise

@@ -30,18 +30,13 @@ namespace region_sheet_models {
 
 // Checks known to fail on a route, with the cause (the route's name, then the kind of check).
 const zilktest::KnownGap kGaps[] = {
-    {"Route2D/regions", "no region",
-     "face 23: the kernel's face subsetting onto a B-surface fails: one edge's projection misses "
-     "the edge by 0.05 or more, and the face's own 2D curve for it runs on other parameters than "
-     "the edge's curve (the file's edge is not same-parameter), so it cannot stand in (the "
-     "trimming module's, not the sheet body's)"},
-    {"Route2D/made", "no sheet",
-     "face 316: its nine pcurves on the B-surface make no sheet within the sweep's tolerances, "
-     "as by the 3D route"},
-    {"Route3D/made", "no sheet",
-     "face 316: the nine pcurves projected from the arcs' 3D curves make no sheet within the "
-     "sweep's tolerances: the kernel's sheet maker finds a loop open at every one of them, up "
-     "to 1e-3 (check 40)"},
+    {"Route2D/sound", "face 23:",
+     "face 23 (a cone): its sheet on the B-surface has an edge breaking its tangents (fault 31), "
+     "as the kernel's own sheet of the face's trimming data on that B-surface has: the 3D curve "
+     "the kernel builds from one straight spline edge's 2D curve joins two pieces at a knot of "
+     "full multiplicity that its smoothing of such joins cannot lower"},
+    {"Route2D/area", "face 23: area",
+     "face 23: the sheet with the faulty edge misses the face's area by some 3e-6 of it"},
 };
 
 struct Sweep {

@@ -10,7 +10,9 @@ namespace occt {
 
 // `surface` (a B-spline surface) extended by `length` past each of its four boundaries, smoothly
 // (C1), keeping its parameters where it was; other surfaces, and a length not above the session
-// precision, are given back as they are.
+// precision, are given back as they are. A direction in which the surface is periodic, or closes
+// round (its first and last iso lines within `length` of one another), is not widened: it has no
+// boundary there, and carried past one it would lie over itself.
 Status WidenBSurface(const SurfaceRef& surface, double length, SurfaceRef& widened);
 
 }  // namespace occt

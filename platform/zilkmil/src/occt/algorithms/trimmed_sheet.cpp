@@ -72,10 +72,13 @@ TrimCheck Worse(TrimCheck a, TrimCheck b) {
   return rank(b) > rank(a) ? b : a;
 }
 
-// Puts the curves of a loop whose list order does not close in the order their ends meet: from
-// the first curve on, each time the curve starting where the last one ends (within tol on the
-// surface; of several there, as on a seam, the one starting nearest in the parameters). The order
-// stays as listed when it closes, or when no order closes within tol.
+// Puts the curves of a loop whose list order does not close in an order in which their ends
+// meet: from the first curve on, each time a curve starting where the last one ends (within tol on
+// the surface), the whole closing on the first. Of several starting there, as on a seam, the one
+// starting nearest in the parameters is tried first; a choice that leaves curves that no longer
+// chain is taken back and the next tried (a loop running up a seam and down it again meets the
+// same point twice, and only one way round takes in every curve). The order stays as listed when
+// it closes, or when no order closes within tol.
 void ChainLoop(const Handle(Geom_Surface) & surface, std::vector<const TrimCurve*>& loop,
                double tol) {
   const size_t n = loop.size();
@@ -91,22 +94,47 @@ void ChainLoop(const Handle(Geom_Surface) & surface, std::vector<const TrimCurve
   bool closes = true;
   for (size_t i = 0; i < n && closes; ++i) closes = end[(i + n - 1) % n].Distance(start[i]) <= tol;
   if (closes) return;
+  // The curves that may follow each one, nearest in the parameters first.
+  std::vector<std::vector<size_t>> next(n);
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t j = 1; j < n; ++j)
+      if (j != i && end[i].Distance(start[j]) <= tol) next[i].push_back(j);
+    std::stable_sort(next[i].begin(), next[i].end(), [&](size_t a, size_t b) {
+      return end2d[i].Distance(start2d[a]) < end2d[i].Distance(start2d[b]);
+    });
+  }
+  // A depth-first search, bounded: a loop whose ends meet in many places at once could otherwise
+  // take a time growing as the number of its orders.
+  constexpr size_t kStepsPerCurve = 64;
+  size_t steps = kStepsPerCurve * n;
   std::vector<size_t> order{0};
+  std::vector<size_t> tried{0};  // per depth: how many of the candidates were taken
   std::vector<char> used(n, 0);
   used[0] = 1;
-  while (order.size() < n) {
-    const size_t last = order.back();
-    size_t next = n;
-    for (size_t j = 0; j < n; ++j) {
-      if (used[j] || end[last].Distance(start[j]) > tol) continue;
-      if (next == n || end2d[last].Distance(start2d[j]) < end2d[last].Distance(start2d[next]))
-        next = j;
+  while (!order.empty()) {
+    if (order.size() == n) {
+      if (end[order.back()].Distance(start[0]) <= tol) break;
+    } else if (steps > 0) {
+      const std::vector<size_t>& candidates = next[order.back()];
+      size_t& at = tried.back();
+      while (at < candidates.size() && used[candidates[at]]) ++at;
+      if (at < candidates.size()) {
+        const size_t j = candidates[at++];
+        --steps;
+        used[j] = 1;
+        order.push_back(j);
+        tried.push_back(0);
+        continue;
+      }
+    } else {
+      return;
     }
-    if (next == n) return;
-    used[next] = 1;
-    order.push_back(next);
+    // Nothing more to try here: back one curve.
+    used[order.back()] = 0;
+    order.pop_back();
+    tried.pop_back();
   }
-  if (end[order.back()].Distance(start[0]) > tol) return;
+  if (order.size() != n) return;
   std::vector<const TrimCurve*> chained;
   for (size_t i : order) chained.push_back(loop[i]);
   loop.swap(chained);
@@ -519,7 +547,19 @@ Handle(Geom2d_Curve)
 // its points until it keeps to them between them within the parameter confusion. Null when no
 // interpolation gets there.
 Handle(Geom2d_Curve) AsPlainSpline(const Handle(Geom2d_Curve) & c2d, double first, double last) {
-  if (c2d->IsKind(STANDARD_TYPE(Geom2d_BSplineCurve))) return c2d;
+  if (const Handle(Geom2d_BSplineCurve) spline = Handle(Geom2d_BSplineCurve)::DownCast(c2d);
+      !spline.IsNull()) {
+    // Over [first, last] only: the spline may run on far past the edge's ends (off the
+    // replacement surface), and bringing that stretch into the surface's range would move the
+    // stretch the edge uses too.
+    const double fuzz = Precision::PConfusion();
+    if (spline->IsPeriodic() || (spline->FirstParameter() >= first - fuzz &&
+                                 spline->LastParameter() <= last + fuzz))
+      return c2d;
+    const Handle(Geom2d_BSplineCurve) piece = Handle(Geom2d_BSplineCurve)::DownCast(spline->Copy());
+    piece->Segment(std::max(first, piece->FirstParameter()), std::min(last, piece->LastParameter()));
+    return Handle(Geom2d_Curve)(piece);
+  }
   if (c2d->IsKind(STANDARD_TYPE(Geom2d_Line)))
     return Handle(Geom2d_Curve)(
         Geom2dConvert::CurveToBSplineCurve(new Geom2d_TrimmedCurve(c2d, first, last)));
@@ -584,6 +624,48 @@ Handle(Geom2d_Curve) FaceOwnCurve(const TopoDS_Edge& edge, const TopoDS_Face& fa
   return Handle(Geom2d_Curve)::DownCast(own->Translated(by));
 }
 
+// True when the 3D curve turns a corner at t: a knot of full multiplicity there across which its
+// tangent direction jumps. Curves of other kinds run on smoothly inside their range.
+bool CornerOf3dCurve(const Handle(Geom_Curve) & c, double t) {
+  Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(c);
+  if (spline.IsNull()) {
+    const Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(c);
+    if (!trimmed.IsNull()) spline = Handle(Geom_BSplineCurve)::DownCast(trimmed->BasisCurve());
+  }
+  if (spline.IsNull()) return false;
+  for (int i = spline->FirstUKnotIndex() + 1; i < spline->LastUKnotIndex(); ++i) {
+    if (std::abs(spline->Knot(i) - t) > Precision::PConfusion()) continue;
+    if (spline->Multiplicity(i) < spline->Degree()) return false;
+    gp_Pnt p;
+    gp_Vec left, right;
+    spline->LocalD1(spline->Knot(i), i - 1, i, p, left);
+    spline->LocalD1(spline->Knot(i), i, i + 1, p, right);
+    return left.Magnitude() <= gp::Resolution() || right.Magnitude() <= gp::Resolution() ||
+           left.Angle(right) > kG1AngleTolerance;
+  }
+  return false;
+}
+
+// True when the 2D curve, on the edge's parameters, turns a corner inside [first, last] where the
+// edge's 3D curve runs on smoothly: the engine's projection joins its pieces with knots of full
+// multiplicity, and its tangent can break across them by a few microradians, enough for the
+// kernel to refuse the curve for continuity when it is made again.
+bool BreaksWhereEdgeIsSmooth(const Handle(Geom2d_Curve) & c2d, const Handle(Geom_Curve) & c3d,
+                             double first, double last) {
+  Handle(Geom2d_BSplineCurve) spline = Handle(Geom2d_BSplineCurve)::DownCast(c2d);
+  if (spline.IsNull()) {
+    const Handle(Geom2d_TrimmedCurve) trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(c2d);
+    if (!trimmed.IsNull()) spline = Handle(Geom2d_BSplineCurve)::DownCast(trimmed->BasisCurve());
+  }
+  if (spline.IsNull()) return false;
+  for (int i = spline->FirstUKnotIndex() + 1; i < spline->LastUKnotIndex(); ++i) {
+    const double t = spline->Knot(i);
+    if (t <= first + Precision::PConfusion() || t >= last - Precision::PConfusion()) continue;
+    if (CornerOf2dCurve(spline, t) && !CornerOf3dCurve(c3d, t)) return true;
+  }
+  return false;
+}
+
 // The face's 2D curve of an edge, running along the edge's curve when `along` is set, else
 // against it. `in_face` is the edge's orientation in the face taken forward: of a seam's two 2D
 // curves, it picks the one of this use of the edge.
@@ -621,7 +703,8 @@ bool OrientedCurve(const TopoDS_Edge& edge, const TopoDS_Face& face,
       c2d = OnSeamSide(edge, face, other, in_face, c2d, first, last);
     // The face's own 2D curve is offered too: taken where the projection misses the edge by
     // more than the tolerances allow, or by more than the face's own curve does (a projection
-    // can follow a wrong branch of a surface folding near the edge).
+    // can follow a wrong branch of a surface folding near the edge), or where the projection's
+    // tangent breaks and the edge's and the face's own curve's do not.
     if (Handle(Geom2d_Curve) own = FaceOwnCurve(edge, face, other, in_face, first, last, c2d);
         !own.IsNull()) {
       if (BRep_Tool::IsClosed(edge, face))
@@ -633,7 +716,9 @@ bool OrientedCurve(const TopoDS_Edge& edge, const TopoDS_Face& face,
           ProjectionExcess(c3d, first, last, other, c2d, 65, projected_apart) >= 0.0 &&
           std::max(projected_apart, reached) <= allowed;
       if (ProjectionExcess(c3d, first, last, other, own, 65, apart) >= 0.0 && apart <= allowed &&
-          (!projected_fits || apart + 0.1 * tol < projected_apart)) {
+          (!projected_fits || apart + 0.1 * tol < projected_apart ||
+           (BreaksWhereEdgeIsSmooth(c2d, c3d, first, last) &&
+            !BreaksWhereEdgeIsSmooth(own, c3d, first, last)))) {
         c2d = own;
         reached = apart;
       }
