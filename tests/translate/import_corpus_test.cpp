@@ -87,8 +87,6 @@ const zilktest::KnownGap kImportGaps[] = {
      "924/908, 16 of them degenerate), and their STEP reads back with 0.6% less area"},
     {"occ/Bottom.brep", "back invalid",
      "the .brep written of the part file fails BRepCheck_Analyzer where the source passes"},
-    {"occ/Pump_TopCover.brep",
-     "back: ", "the export finds no 2D curve for a seam edge of a face on a B-spline surface"},
     {"occ/bottle.brep", "part file volume",
      "the import changes the volume by 2.5e-6 relative (the thread's faces, not traced)"},
     {"occ/face2.brep", "part file counts",
