@@ -85,8 +85,6 @@ const zilktest::KnownGap kImportGaps[] = {
     {"iges/bearing.iges", "back area",
      "213 loose faces come in as 213 sheets with 17 edges and vertices fewer (941/925 against "
      "924/908, 16 of them degenerate), and their STEP reads back with 0.6% less area"},
-    {"occ/Bottom.brep", "back invalid",
-     "the .brep written of the part file fails BRepCheck_Analyzer where the source passes"},
     {"occ/bottle.brep", "part file volume",
      "the import changes the volume by 2.5e-6 relative (the thread's faces, not traced)"},
     {"occ/face2.brep", "part file counts",
