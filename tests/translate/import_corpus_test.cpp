@@ -103,8 +103,6 @@ const zilktest::KnownGap kImportGaps[] = {
     {"step/linkrods.step", "volume",
      "a model 4 mm3 in volume: the part file is 1.3e-6 short, the STEP back 2.3e-4 short, so "
      "its product name is found on no solid of the source's volume"},
-    {"step/screw.step", "back volume",
-     "the STEP back is 4.5e-6 short in volume where the part file is within 1e-6"},
 };
 
 const char* IcReasonFor(const std::string& model, IcCounts& counts) {
