@@ -96,7 +96,11 @@ const zilktest::KnownGap kImportGaps[] = {
      "213 loose faces come in as 213 sheets with 17 edges and vertices fewer (941/925 against "
      "924/908, 16 of them degenerate), and their STEP reads back with 0.6% less area"},
     {"occ/bottle.brep", "part file volume",
-     "the import changes the volume by 2.5e-6 relative (the thread's faces, not traced)"},
+     "the source's thread edges lie up to 0.0155 mm off their faces (their 2D and 3D curves part "
+     "by that much): the part file is 2.5e-6 off in volume (0.017 mm3) and the .brep back 2.1e-5, "
+     "all of it on the four faces those edges bound (a cylinder, the two B-spline faces beside it "
+     "and a small cylinder), within what the tolerance leaves open (0.0155 mm over the 43 mm2 "
+     "thread face alone is 0.7 mm3); the other 67 faces come back as they were"},
     {"occ/fuse.brep", "area",
      "a model 2 mm across: the area changes by 2e-5 relative, within the part file's "
      "precision (1e-7 m) of its size"},

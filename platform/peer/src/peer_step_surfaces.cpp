@@ -52,7 +52,7 @@ class RevolvedSpindleTori : public BRepTools_Modification {
     reverseWires = reverseFace = Standard_False;
     return Standard_True;
   }
-  Standard_Boolean NewCurve(const TopoDS_Edge&, Handle(Geom_Curve)&, TopLoc_Location&,
+  Standard_Boolean NewCurve(const TopoDS_Edge&, Handle(Geom_Curve) &, TopLoc_Location&,
                             Standard_Real&) override {
     return Standard_False;
   }

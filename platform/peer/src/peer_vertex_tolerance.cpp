@@ -51,8 +51,7 @@ double PeerVertexDistance(const TopoDS_Vertex& vertex, const TopoDS_Edge& edge) 
     BRep_Tool::CurveOnSurface(edge, pcurve, surface, surfaceAt, from, to, index);
     if (pcurve.IsNull() || surface.IsNull()) break;
     const gp_Pnt2d uv = pcurve->Value(at);
-    const gp_Pnt onSurface =
-        surface->Value(uv.X(), uv.Y()).Transformed(surfaceAt.Transformation());
+    const gp_Pnt onSurface = surface->Value(uv.X(), uv.Y()).Transformed(surfaceAt.Transformation());
     worst = std::max(worst, onSurface.Distance(point));
   }
   return worst;

@@ -53,9 +53,8 @@ double StArea(const TopoDS_Shape& shape) {
 TEST(PeerStepSurfaces, AFaceOnASpindleTorusGoesOutExact) {
   for (const StCase& c : kStCases) {
     SCOPED_TRACE(c.what);
-    const Handle(Geom_ToroidalSurface) torus =
-        new Geom_ToroidalSurface(gp_Ax3(gp_Pnt(-0.0179, -0.0008, -0.0463), -gp::DZ(), gp::DY()),
-                                 c.major, c.minor);
+    const Handle(Geom_ToroidalSurface) torus = new Geom_ToroidalSurface(
+        gp_Ax3(gp_Pnt(-0.0179, -0.0008, -0.0463), -gp::DZ(), gp::DY()), c.major, c.minor);
     // A band of the tube's outer side, short of where it crosses the axis.
     const TopoDS_Face face = BRepBuilderAPI_MakeFace(torus, 0.0, 1.4454, 4.3733, 4.5383, 1e-7);
     ZILKPeerShapes shapes;

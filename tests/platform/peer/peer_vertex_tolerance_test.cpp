@@ -44,8 +44,8 @@ TopoDS_Edge VtEdge(double off) {
   builder.MakeEdge(edge, circle, 1e-7);
   TopoDS_Vertex start, end;
   builder.MakeVertex(start, circle->Value(first), 1e-7);
-  const gp_Pnt away = circle->Value(last).Translated(gp_Vec(off / std::sqrt(3.0), off / std::sqrt(3.0),
-                                                            -off / std::sqrt(3.0)));
+  const gp_Pnt away = circle->Value(last).Translated(
+      gp_Vec(off / std::sqrt(3.0), off / std::sqrt(3.0), -off / std::sqrt(3.0)));
   builder.MakeVertex(end, away, 1e-7);
   builder.Add(edge, start.Oriented(TopAbs_FORWARD));
   builder.Add(edge, end.Oriented(TopAbs_REVERSED));

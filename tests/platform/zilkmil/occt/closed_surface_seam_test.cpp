@@ -17,8 +17,8 @@
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
-#include <gp_Trsf.hxx>
 #include <cmath>
+#include <gp_Trsf.hxx>
 #include <string>
 #include <vector>
 
@@ -89,8 +89,8 @@ TEST(ClosedSurfaceSeam, TheSeamsCurveProjectsOntoTheSeamsLine) {
   toMetres.SetScale(gp_Pnt(0, 0, 0), 1e-3);
   constexpr double kTolerance = 1e-8;
   for (const SeamUse& use : uses) {
-    const SurfaceGeom surface(Handle(Geom_Surface)::DownCast(
-        BRep_Tool::Surface(use.face)->Transformed(toMetres)));
+    const SurfaceGeom surface(
+        Handle(Geom_Surface)::DownCast(BRep_Tool::Surface(use.face)->Transformed(toMetres)));
     const CurveGeom curve(Handle(Geom_Curve)::DownCast(use.curve->Transformed(toMetres)));
     PCurveRef made;
     double achieved = 0.0;
@@ -127,14 +127,14 @@ TEST(ClosedSurfaceSeam, EachUseIsPutOnItsOwnSide) {
     ASSERT_GT(MiddleApart(from, want, first, last), 1.0) << "the two sides lie a range apart";
     PCurveRef placed;
     ASSERT_EQ(PlaceSeamPCurve(PCurveGeom::Make(from), SurfaceGeom(BRep_Tool::Surface(use.face)),
-                                             faceOnLeft, placed),
+                              faceOnLeft, placed),
               Status::kOk);
     EXPECT_LT(MiddleApart(placed->Curve(), want, first, last), 1e-7)
         << (alongUse ? "forward" : "reversed") << " use, face "
         << (faceOnLeft ? "forward" : "reversed");
     // Already on its side, it stays.
     ASSERT_EQ(PlaceSeamPCurve(PCurveGeom::Make(want), SurfaceGeom(BRep_Tool::Surface(use.face)),
-                                             faceOnLeft, placed),
+                              faceOnLeft, placed),
               Status::kOk);
     EXPECT_LT(MiddleApart(placed->Curve(), want, first, last), 1e-7);
   }

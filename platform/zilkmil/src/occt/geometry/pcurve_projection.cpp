@@ -69,11 +69,11 @@ bool AtPole(const Handle(Geom_Surface) & s, double u, double v, bool along_u, do
 }
 
 // Makes one parameter of the inverted points (`coordinate`, 0 for u) run on along the curve. On a
-// periodic or closed surface (`period` above 0) each point off a pole is carried by whole periods to the
-// value nearest the previous one's, so that the pcurve crosses the seam without a jump. The points
-// at a pole, where the parameter says nothing, take it from their neighbours: interpolated between
-// the nearest points off the pole on either side, extrapolated from the two nearest on one side at
-// an end of the curve, so that the pcurve runs into the pole the way it runs near it.
+// periodic or closed surface (`period` above 0) each point off a pole is carried by whole periods
+// to the value nearest the previous one's, so that the pcurve crosses the seam without a jump. The
+// points at a pole, where the parameter says nothing, take it from their neighbours: interpolated
+// between the nearest points off the pole on either side, extrapolated from the two nearest on one
+// side at an end of the curve, so that the pcurve runs into the pole the way it runs near it.
 void ContinuousParameter(std::vector<gp_Pnt2d>& uv, const std::vector<double>& t,
                          const std::vector<bool>& pole, int coordinate, double period) {
   const int n = static_cast<int>(uv.size());
