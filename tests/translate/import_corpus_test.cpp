@@ -57,6 +57,11 @@ const IcCountChange kIcCountChanges[] = {
     {"occ/face.brep", {0, 1, 1, 6, 6}, "a lone face, in no shell, becomes a sheet body: one shell"},
     {"occ/face1.brep", {0, 1, 1, 4, 4}, "a lone face becomes a sheet body: one shell"},
     {"occ/MAT.brep", {0, 1, 1, 4, 4}, "a lone face becomes a sheet body: one shell"},
+    {"occ/face2.brep",
+     {0, 1, 1, 38, 38},
+     "a lone face becomes a sheet body: one shell; four of its edges lie on B-spline curves whose "
+     "tangent turns by 2 to 3 degrees at two inner knots each, and the kernel holds tangent-"
+     "continuous curves only: each comes in as three edges (30 edges and vertices in the source)"},
     {"occ/terrain.brep", {0, 1, 1, 4, 4}, "a lone face becomes a sheet body: one shell"},
     {"occ/wing.brep",
      {0, 4, 4, 16, 16},
@@ -72,6 +77,11 @@ const IcCountChange kIcCountChanges[] = {
      {1, 1, 45, 104, 64},
      "IGES faces, each with edges of its own, are sewn into one solid (the 104 edges and 64 "
      "vertices the same faces share in hammer.brep)"},
+    {"occ/shell1.brep",
+     {0, 1, 99, 223, 119},
+     "one of the source's 7 degenerate edges lies at no pole: it runs 4.6e-6 of the B-spline "
+     "surface's V along a side, 1.25e-5 mm long and under its neighbours' tolerances (2e-5 mm), "
+     "and comes in as part of the edge before it along that side"},
     {"occ/fuse.brep",
      {1, 1, 10, 19, 13},
      "a closed shell outside any solid comes in as the solid it bounds"},
@@ -85,24 +95,18 @@ const zilktest::KnownGap kImportGaps[] = {
     {"iges/bearing.iges", "back area",
      "213 loose faces come in as 213 sheets with 17 edges and vertices fewer (941/925 against "
      "924/908, 16 of them degenerate), and their STEP reads back with 0.6% less area"},
-    {"occ/Bottom.brep", "back invalid",
-     "the .brep written of the part file fails BRepCheck_Analyzer where the source passes"},
-    {"occ/Pump_TopCover.brep",
-     "back: ", "the export finds no 2D curve for a seam edge of a face on a B-spline surface"},
     {"occ/bottle.brep", "part file volume",
-     "the import changes the volume by 2.5e-6 relative (the thread's faces, not traced)"},
-    {"occ/face2.brep", "part file counts",
-     "the import splits 8 of the face's 30 edges (38 edges and vertices come back)"},
+     "the source's thread edges lie up to 0.0155 mm off their faces (their 2D and 3D curves part "
+     "by that much): the part file is 2.5e-6 off in volume (0.017 mm3) and the .brep back 2.1e-5, "
+     "all of it on the four faces those edges bound (a cylinder, the two B-spline faces beside it "
+     "and a small cylinder), within what the tolerance leaves open (0.0155 mm over the 43 mm2 "
+     "thread face alone is 0.7 mm3); the other 67 faces come back as they were"},
     {"occ/fuse.brep", "area",
      "a model 2 mm across: the area changes by 2e-5 relative, within the part file's "
      "precision (1e-7 m) of its size"},
-    {"occ/shell1.brep", "part file counts",
-     "one edge fewer (223 against 224; the source has 7 degenerate edges), not traced"},
     {"step/linkrods.step", "volume",
      "a model 4 mm3 in volume: the part file is 1.3e-6 short, the STEP back 2.3e-4 short, so "
      "its product name is found on no solid of the source's volume"},
-    {"step/screw.step", "back volume",
-     "the STEP back is 4.5e-6 short in volume where the part file is within 1e-6"},
 };
 
 const char* IcReasonFor(const std::string& model, IcCounts& counts) {

@@ -32,6 +32,7 @@
 
 #include "peer_engine_scopes.h"
 #include "peer_shapes.h"
+#include "peer_step_surfaces.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_file_replacement.h"
 
@@ -255,14 +256,14 @@ ZILPResult PeerWriteBRep(const ZILKPeerShapes& shapes, const std::string& path) 
   return Publish(written, replacement);
 }
 
-ZILPResult PeerWriteStep(const ZILKPeerShapes& shapes, double metres, const std::string& path) {
+ZILPResult PeerWriteStep(const ZILKPeerShapes& given, double metres, const std::string& path) {
   const char* unit = StepUnit(metres);
   if (*unit == '\0') return zilk_result::kInvalidValue;
   ZILKFileReplacement replacement(path);
   if (!replacement.IsOpen()) return zilk_result::kFileError;
   // The engine's STEP writer spends time and memory on each level of an assembly in proportion
   // to the levels below it: a structure deeper than this is refused before it is begun.
-  const int depth = NestingDepth(shapes.assembly);
+  const int depth = NestingDepth(given.assembly);
   if (depth > kPeerStepMaxNesting) {
     ZILKError::Printf(
         "The assembly structure nests %d levels deep: STEP files are written with at most %d.",
@@ -271,6 +272,7 @@ ZILPResult PeerWriteStep(const ZILKPeerShapes& shapes, double metres, const std:
   }
   bool written = false;
   try {
+    const ZILKPeerShapes shapes = PeerStepReadyShapes(given);
     // The writer's parameters exist only once the controller is set up: set before, they would
     // be silently ignored.
     STEPCAFControl_Controller::Init();

@@ -43,6 +43,7 @@
 #include "peer_reports.h"
 #include "peer_shapes.h"
 #include "peer_units.h"
+#include "peer_vertex_tolerance.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkpeer/zilk_peer_document.h"
@@ -685,12 +686,14 @@ bool BodyBuilder::Build(const ZILKIdentifier& body, TopoDS_Shape& shape) {
   }
   if (made.size() == 1) {
     shape = made.front();
-    BRepLib::UpdateTolerances(shape, Standard_False);
   } else {
     for (const TopoDS_Shape& part : made) builder_.Add(compound, part);
     shape = compound;
-    BRepLib::UpdateTolerances(shape, Standard_False);
   }
+  BRepLib::UpdateTolerances(shape, Standard_False);
+  // The update leaves a vertex at the very distance it measured: with no room for the rounding of
+  // a written file, the vertex read back may lie off its edge.
+  PeerCoverVertexDistances(builder_, shape);
   return !made.empty() || Refuse("it holds nothing the engine can hold");
 }
 

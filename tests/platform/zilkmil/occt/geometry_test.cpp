@@ -625,7 +625,7 @@ TEST(GeometryCheck, SelfIntersectionFollowsTheToleranceExactly) {
   for (const Case& c : {Case{0.0, 0.0, true}, Case{0.5, 0.0, true}, Case{0.99, 0.0, true},
                         Case{1.01, 0.0, false}, Case{3.0, 0.0, false}, Case{0.5, 1e4, true},
                         Case{3.0, 1e4, false}, Case{0.5, -250.0, true}, Case{1.5, -250.0, false}}) {
-    SCOPED_TRACE(testing::Message() << "gap " << c.gap << " offset " << c.offset);
+    SCOPED_TRACE(::testing::Message() << "gap " << c.gap << " offset " << c.offset);
     GeometryCheckOptions options;
     options.degeneracy = false;
     options.continuity = false;

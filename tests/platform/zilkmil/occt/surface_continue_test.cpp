@@ -75,7 +75,7 @@ TEST_P(SurfaceContinue, KeepsThePointsInsideAndTheEnginesContinuationBeyond) {
                        {-0.0099, 1.0099, 1.9901, 3.0099},
                        {0.2, 0.5, 1.995, 2.5}};
   for (const Box& box : boxes) {
-    SCOPED_TRACE(testing::Message() << box.u0 << " " << box.u1 << " " << box.v0 << " " << box.v1);
+    SCOPED_TRACE(::testing::Message() << box.u0 << " " << box.u1 << " " << box.v0 << " " << box.v1);
     SurfaceRef made;
     ASSERT_EQ(ContinueSurfaceToBox(*SurfaceGeom::Make(old), box.u0, box.u1, box.v0, box.v1, made),
               Status::kOk);

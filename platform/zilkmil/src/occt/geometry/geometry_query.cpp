@@ -609,13 +609,17 @@ Status PlaceSeamPCurve(const PCurveRef& pcurve, const SurfaceGeom& surface, bool
     s->Bounds(u0, u1, v0, v1);
     // The face lies to the left of the direction d: on the side of (-d.y, d.x).
     const double sign = face_on_left ? 1.0 : -1.0;
+    // A surface closed without being periodic (a B-spline whose first and last rows of poles
+    // coincide) closes over its whole parameter range: that range is its period here.
+    const double u_period = s->IsUPeriodic() ? s->UPeriod() : s->IsUClosed() ? u1 - u0 : 0.0;
+    const double v_period = s->IsVPeriodic() ? s->VPeriod() : s->IsVClosed() ? v1 - v0 : 0.0;
     double low = 0.0, period = 0.0, value = 0.0, inward = 0.0;
     bool along_u = false;
-    if (s->IsUPeriodic() && std::abs(d.Y()) > 1e3 * std::abs(d.X())) {
-      low = u0, period = s->UPeriod(), value = at.X(), inward = -sign * d.Y();
+    if (u_period > 0.0 && std::abs(d.Y()) > 1e3 * std::abs(d.X())) {
+      low = u0, period = u_period, value = at.X(), inward = -sign * d.Y();
       along_u = true;
-    } else if (s->IsVPeriodic() && std::abs(d.X()) > 1e3 * std::abs(d.Y())) {
-      low = v0, period = s->VPeriod(), value = at.Y(), inward = sign * d.X();
+    } else if (v_period > 0.0 && std::abs(d.X()) > 1e3 * std::abs(d.Y())) {
+      low = v0, period = v_period, value = at.Y(), inward = sign * d.X();
     } else {
       return Status::kOk;
     }

@@ -68,7 +68,8 @@ struct DistanceReport {
 // of the face's period strip where it belongs: the face lies to the left of the pcurve in (u, v)
 // when `face_on_left`, so that the strip runs from the pcurve on one side and from its other
 // image a period away on the other. The strip's low side is taken in [low, low + period) of the
-// surface's range. Any other pcurve is left as it is.
+// surface's range. A surface closed without being periodic takes its whole range for the period.
+// Any other pcurve is left as it is.
 [[nodiscard]] Status PlaceSeamPCurve(const PCurveRef& pcurve, const SurfaceGeom& surface,
                                      bool face_on_left, PCurveRef& placed);
 

@@ -7,6 +7,7 @@
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
+#include <ShapeAnalysis_Surface.hxx>
 #include <TColStd_HArray1OfReal.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
 #include <algorithm>
@@ -68,11 +69,11 @@ bool AtPole(const Handle(Geom_Surface) & s, double u, double v, bool along_u, do
 }
 
 // Makes one parameter of the inverted points (`coordinate`, 0 for u) run on along the curve. On a
-// periodic surface (`period` above 0) each point off a pole is carried by whole periods to the
-// value nearest the previous one's, so that the pcurve crosses the seam without a jump. The points
-// at a pole, where the parameter says nothing, take it from their neighbours: interpolated between
-// the nearest points off the pole on either side, extrapolated from the two nearest on one side at
-// an end of the curve, so that the pcurve runs into the pole the way it runs near it.
+// periodic or closed surface (`period` above 0) each point off a pole is carried by whole periods
+// to the value nearest the previous one's, so that the pcurve crosses the seam without a jump. The
+// points at a pole, where the parameter says nothing, take it from their neighbours: interpolated
+// between the nearest points off the pole on either side, extrapolated from the two nearest on one
+// side at an end of the curve, so that the pcurve runs into the pole the way it runs near it.
 void ContinuousParameter(std::vector<gp_Pnt2d>& uv, const std::vector<double>& t,
                          const std::vector<bool>& pole, int coordinate, double period) {
   const int n = static_cast<int>(uv.size());
@@ -102,6 +103,35 @@ void ContinuousParameter(std::vector<gp_Pnt2d>& uv, const std::vector<double>& t
       filled = off.size() > 1 ? along(off[off.size() - 2], off.back(), i) : value(off.back());
     uv[i].SetCoord(coordinate + 1, filled);
   }
+}
+
+// The span of one parameter (u when along_u) that brings a point of the surface back onto
+// itself: the period of a periodic surface, the whole range of one closed without being periodic
+// (a B-spline whose first and last rows of poles coincide); 0 when it is neither.
+double ClosingPeriod(const Handle(Geom_Surface) & s, bool along_u) {
+  double u0, u1, v0, v1;
+  s->Bounds(u0, u1, v0, v1);
+  if (along_u) return s->IsUPeriodic() ? s->UPeriod() : s->IsUClosed() ? u1 - u0 : 0.0;
+  return s->IsVPeriodic() ? s->VPeriod() : s->IsVClosed() ? v1 - v0 : 0.0;
+}
+
+// On a surface closed without being periodic the points made continuous across its seam may run
+// past an end of its range by a period: the whole run is moved back by a period when that brings
+// it inside. A run that crosses the seam fits neither way and is left as it is.
+void IntoClosedRange(std::vector<gp_Pnt2d>& uv, int coordinate, double low, double high,
+                     double period) {
+  if (!(period > 0.0) || uv.empty()) return;
+  double least = uv[0].Coord(coordinate + 1), most = least;
+  for (const gp_Pnt2d& p : uv) {
+    least = std::min(least, p.Coord(coordinate + 1));
+    most = std::max(most, p.Coord(coordinate + 1));
+  }
+  const double margin = Precision::PConfusion() * std::max(1.0, period);
+  double shift = 0.0;
+  if (most > high + margin && least - period >= low - margin) shift = -period;
+  if (least < low - margin && most + period <= high + margin) shift = period;
+  if (shift == 0.0) return;
+  for (gp_Pnt2d& p : uv) p.SetCoord(coordinate + 1, p.Coord(coordinate + 1) + shift);
 }
 
 }  // namespace
@@ -147,6 +177,7 @@ Status PCurveByInversion(const CurveGeom& curve, double low, double high,
                        !Precision::IsInfinite(v0) && !Precision::IsInfinite(v1);
   GeomAPI_ProjectPointOnSurf unbounded;
   GeomAPI_ProjectPointOnSurf& inverter = bounded ? KeptSurfaceProjector(s) : unbounded;
+  Handle(ShapeAnalysis_Surface) healing;  // made when the projector first misses
   double previous_gap = 0.0;
   for (int intervals = kFirstInversionIntervals; intervals <= kMostInversionIntervals;
        intervals *= 2) {
@@ -167,13 +198,26 @@ Status PCurveByInversion(const CurveGeom& curve, double low, double high,
       } else {
         inverter.Init(c->Value(t), s, Precision::Confusion());
       }
-      if (!inverter.IsDone() || inverter.NbPoints() == 0) return Status::kNoSolution;
-      if (inverter.LowerDistance() > tolerance) {
-        off_surface = true;
-        return Status::kToleranceNotMet;
-      }
       double u = 0.0, v = 0.0;
-      inverter.LowerDistanceParameters(u, v);
+      const bool found = inverter.IsDone() && inverter.NbPoints() > 0;
+      if (found) inverter.LowerDistanceParameters(u, v);
+      if (!found || inverter.LowerDistance() > tolerance) {
+        // The projector looks for extrema inside the surface's range and may miss a foot on its
+        // boundary (a seam of a surface closed without being periodic): the healing's inversion,
+        // which looks at the boundary too, has the last word.
+        if (!bounded) {
+          if (!found) return Status::kNoSolution;
+          off_surface = true;
+          return Status::kToleranceNotMet;
+        }
+        if (healing.IsNull()) healing = new ShapeAnalysis_Surface(s);
+        const gp_Pnt2d foot = healing->ValueOfUV(c->Value(t), tolerance);
+        if (!(healing->Gap() <= tolerance)) {
+          off_surface = found || healing->Gap() > tolerance;
+          return off_surface ? Status::kToleranceNotMet : Status::kNoSolution;
+        }
+        u = foot.X(), v = foot.Y();
+      }
       feet[i].SetCoord(u, v);
       ts[i] = t;
       // At a pole the inversion's value of the collapsed parameter is arbitrary (often the
@@ -181,8 +225,10 @@ Status PCurveByInversion(const CurveGeom& curve, double low, double high,
       u_pole[i] = AtPole(s, u, v, true, u0, u1, tolerance);
       v_pole[i] = AtPole(s, u, v, false, v0, v1, tolerance);
     }
-    ContinuousParameter(feet, ts, u_pole, 0, s->IsUPeriodic() ? s->UPeriod() : 0.0);
-    ContinuousParameter(feet, ts, v_pole, 1, s->IsVPeriodic() ? s->VPeriod() : 0.0);
+    ContinuousParameter(feet, ts, u_pole, 0, ClosingPeriod(s, true));
+    ContinuousParameter(feet, ts, v_pole, 1, ClosingPeriod(s, false));
+    if (!s->IsUPeriodic() && bounded) IntoClosedRange(feet, 0, u0, u1, ClosingPeriod(s, true));
+    if (!s->IsVPeriodic() && bounded) IntoClosedRange(feet, 1, v0, v1, ClosingPeriod(s, false));
     for (int i = 0; i <= intervals; ++i) {
       double u = feet[i].X(), v = feet[i].Y();
       // A value from the neighbours may run past a bounded range's end; the surface ends there.
