@@ -51,7 +51,7 @@ set(ZILK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity unit")
 # cost the most compile time and gain test code little: against -O1 it takes a quarter off a test
 # unit's compile, and half off a sanitized one (the instrumented test bodies are the largest part
 # of the sanitize build), while the library code the tests spend their time in keeps the flags of
-# the build type (-O1 under the sanitizers).
+# the build type (ZILK_SANITIZED_CODE_FLAGS under the sanitizers).
 set(ZILK_TEST_CODE_FLAGS -Og -g1 CACHE STRING "Extra compile options of test code")
 # Trees configured with the former default (-O1 -g1) take the new one; any other value stays.
 if(ZILK_TEST_CODE_FLAGS STREQUAL "-O1;-g1")
@@ -64,3 +64,19 @@ endif()
 # the build type's flags and inline checks.
 set(ZILK_SANITIZED_TEST_CODE_FLAGS -O0 --param=asan-instrumentation-with-call-threshold=0
     CACHE STRING "Extra compile options of test code in sanitizer builds (after ZILK_TEST_CODE_FLAGS)")
+# Code of sanitizer builds (libraries and test code; test code then takes the options above):
+# -Og, the debugging optimisation level, instead of -O1 costs a third less to compile and
+# instruments every memory access as -O1 does (more of them, since fewer are optimised away); -g1,
+# line tables, are all the sanitizers' reports need.
+set(ZILK_SANITIZED_CODE_FLAGS -Og -g1
+    CACHE STRING "Optimisation and debug information of code in sanitizer builds")
+# Each CTest test runs its suites in a process of its own. Under the sanitizers a process start
+# costs about a second of CPU, more than most suites' own work: there consecutive suites of a
+# binary share one test (named after them joined with '+'); the whole-model sweeps keep a test each.
+if(ZILK_SANITIZE)
+  set(zilk_default_suites_per_test 8)
+else()
+  set(zilk_default_suites_per_test 1)
+endif()
+set(ZILK_SUITES_PER_TEST ${zilk_default_suites_per_test}
+    CACHE STRING "GoogleTest suites run by one CTest test (one process)")

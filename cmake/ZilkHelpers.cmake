@@ -10,7 +10,7 @@ if(ZILK_SANITIZE)
   # -g1: line tables are all the sanitizers' reports need, at a fraction of full debug
   # information's compile and link time.
   set(ZILK_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
-                     -fno-sanitize=vptr -fno-omit-frame-pointer -O1 -g1)
+                     -fno-sanitize=vptr -fno-omit-frame-pointer ${ZILK_SANITIZED_CODE_FLAGS})
   add_compile_options(${ZILK_SAN_FLAGS})
   add_link_options(-fsanitize=address,undefined)
 endif()
@@ -51,10 +51,16 @@ function(zilk_add_library name)
   endif()
 endfunction()
 
-# zilk_add_test(name SOURCES ... LIBS ...)
-# One GoogleTest binary; every test suite becomes a CTest test.
+# zilk_add_test(name SOURCES ... LIBS ... [SUITE_PER_PROCESS])
+# One GoogleTest binary; every test suite becomes a CTest test, or ZILK_SUITES_PER_TEST of them
+# share one. SUITE_PER_PROCESS: each suite in a process of its own whatever that says, for
+# binaries whose suites depend on what earlier suites left in the process.
 function(zilk_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SUITE_PER_PROCESS" "" "SOURCES;LIBS" ${ARGN})
+  set(suites_per_test ${ZILK_SUITES_PER_TEST})
+  if(ARG_SUITE_PER_PROCESS)
+    set(suites_per_test 1)
+  endif()
   if(NOT ARG_SOURCES)
     message(FATAL_ERROR "Test binary ${name} has no sources in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
@@ -65,6 +71,9 @@ function(zilk_add_test name)
   if(ZILK_SANITIZE)
     target_compile_options(${name} PRIVATE ${ZILK_SANITIZED_TEST_CODE_FLAGS})
   endif()
+  # A position-dependent executable: its own relocations are done by the linker instead of at each
+  # start (millions of them in a sanitized test binary, whose every check carries a pointer).
+  target_link_options(${name} PRIVATE -no-pie)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZILK_UNITY_TESTS}
                                            UNITY_BUILD_BATCH_SIZE ${ZILK_UNITY_BATCH_SIZE})
   target_compile_definitions(${name} PRIVATE
@@ -80,6 +89,7 @@ function(zilk_add_test name)
     COMMAND ${CMAKE_COMMAND} -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>"
             -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" -D "CTEST_FILE=${suites_file}"
             -D "PRESETS_FILE=${PROJECT_SOURCE_DIR}/CMakePresets.json"
+            -D "SUITES_PER_TEST=${suites_per_test}"
             -P "${PROJECT_SOURCE_DIR}/cmake/ZilkTestSuites.cmake"
     BYPRODUCTS "${suites_file}"
     VERBATIM)

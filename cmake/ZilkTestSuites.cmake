@@ -3,8 +3,13 @@
 # process pays the loading and relocation of the kernel's libraries, several times the work of a
 # typical case, more so under the sanitizers.
 #
+# Under the sanitizers a start-up costs about a second of CPU (the instrumented libraries' relocations,
+# the registration of their globals, the leak check at exit), more than most suites' own work: there
+# SUITES_PER_TEST suites that follow each other in the binary share one CTest test, named after
+# them joined with '+' (so `ctest -R Suite` still finds a suite), and one process.
+#
 # Input: TEST_EXECUTABLE, TEST_WORKING_DIR, CTEST_FILE (the script written); PRESETS_FILE (the
-# project's CMakePresets.json), optional.
+# project's CMakePresets.json), optional; SUITES_PER_TEST (default 1), optional.
 #
 # The whole-model sweeps are the suites the sanitize test preset leaves out (its exclusion list,
 # read from the presets): they get a high cost, so that a fresh run (no timings of an earlier
@@ -66,14 +71,45 @@ if(DEFINED PRESETS_FILE AND EXISTS "${PRESETS_FILE}")
   endif()
 endif()
 
+if(NOT DEFINED SUITES_PER_TEST OR SUITES_PER_TEST LESS 1)
+  set(SUITES_PER_TEST 1)
+endif()
+
 set(script "")
-foreach(suite IN LISTS suites)
-  set(cost "")
-  if(long_suites AND suite MATCHES "${long_suites}")
-    set(cost " COST 1000")
-  endif()
+set(group "")
+set(group_filter "")
+set(group_size 0)
+macro(zilk_write_test name filter cost)
   string(APPEND script
-    "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-    "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]${cost})\n")
+    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]${cost})\n")
+endmacro()
+macro(zilk_flush_group)
+  if(group_size GREATER 0)
+    zilk_write_test("${group}" "${group_filter}" "")
+    set(group "")
+    set(group_filter "")
+    set(group_size 0)
+  endif()
+endmacro()
+foreach(suite IN LISTS suites)
+  # A whole-model sweep keeps a test of its own (and its name, which the sanitize preset's
+  # exclusion list matches).
+  if(long_suites AND suite MATCHES "${long_suites}")
+    zilk_write_test("${suite}" "${suite}.*" " COST 1000")
+    continue()
+  endif()
+  if(group_size EQUAL 0)
+    set(group "${suite}")
+    set(group_filter "${suite}.*")
+  else()
+    string(APPEND group "+${suite}")
+    string(APPEND group_filter ":${suite}.*")
+  endif()
+  math(EXPR group_size "${group_size} + 1")
+  if(group_size GREATER_EQUAL SUITES_PER_TEST)
+    zilk_flush_group()
+  endif()
 endforeach()
+zilk_flush_group()
 file(WRITE "${CTEST_FILE}" "${script}")

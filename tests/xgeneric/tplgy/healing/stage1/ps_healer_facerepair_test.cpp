@@ -303,7 +303,7 @@ int FrConeSheet() {
 TEST_F(HealerFaceRepairTest, G1RemakeTakesOnlyBSplineFaces) {
   const int cone = FrConeSheet();
   const int plane = zilkmil::testing::HugePlaneFace(true);
-  ASSERT_NE(cone * plane, 0);
+  ASSERT_TRUE(cone != 0 && plane != 0);
   const struct {
     const char* what;
     int tag;

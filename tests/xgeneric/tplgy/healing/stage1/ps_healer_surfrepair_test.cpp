@@ -148,7 +148,7 @@ TEST_F(HealerSurfaceRepairTest, NoPoleWithoutABSplineNetCollapsedAtABoundary) {
   const int cube = zilkmil::testing::EdgeWithoutCurve(true);
   const int patch = zilkmil::testing::CollapsedRowBSplinePatch();
   const int plane = zilkmil::testing::HugePlaneFace(true);
-  ASSERT_NE(cube * patch * plane, 0);
+  ASSERT_TRUE(cube != 0 && patch != 0 && plane != 0);
   const struct {
     const char* what;
     int face;
@@ -418,7 +418,7 @@ TEST_F(HealerSurfaceRepairTest, DegenerateBoundaryIsMadeAnExactPole) {
 
   const int inner = zilkmil::testing::CollapsedRowBSplinePatch();
   const int square = SrNarrowedPatch(10.0);
-  ASSERT_NE(inner * square, 0);
+  ASSERT_TRUE(inner != 0 && square != 0);
   for (const int untouched : {inner, square}) {
     const zilktest::PartitionState state(partition_);
     healer.FixDegenerateSurface(zilkmil::testing::SurfaceOf(SrOnlyFace(untouched)));
@@ -615,7 +615,7 @@ TEST_F(HealerSurfaceRepairTest, FaceBoxIsTheBoxOfItsEdges) {
 TEST_F(HealerSurfaceRepairTest, SingleFaceBodyIsRemadeAsASheetOfItsSurface) {
   const int sheet = zilkmil::testing::FoldedBSplinePatch(true);
   const int cube = zilkmil::testing::EdgeWithoutCurve(true);
-  ASSERT_NE(sheet * cube, 0);
+  ASSERT_TRUE(sheet != 0 && cube != 0);
   Ps_Healer one(sheet);
   ASSERT_TRUE(one.MakeSheetFromSingleFace());
   ASSERT_NE(one.ReplacementBody, 0);
