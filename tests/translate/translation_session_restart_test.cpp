@@ -21,7 +21,7 @@
 
 namespace {
 
-int SrCurrentPartition() {
+int RestartCurrentPartition() {
   int partition = 0;
   EXPECT_EQ(ZILKMILSessionGetCurrentPartition(&partition), zilkmil::kResultOk);
   return partition;
@@ -43,9 +43,9 @@ TEST(TranslationSessionRestart, ADocumentLeftOpenDoesNotSpoilTheNextSessionsTran
 
   ASSERT_EQ(ConnectorStartup(), 0);
   ASSERT_TRUE(ZILKPeerDocument::Register().IsSuccess());
-  const int caller = SrCurrentPartition();
+  const int caller = RestartCurrentPartition();
   const TopoDS_Shape back = TranslateToPeerBRep(part, folder.File("back.brep"));
-  EXPECT_EQ(SrCurrentPartition(), caller);
+  EXPECT_EQ(RestartCurrentPartition(), caller);
   ASSERT_EQ(ConnectorShutdown(), 0);
 
   // The same solid as the first session's translation of the same part file.
