@@ -25,6 +25,7 @@ std::string PwBytes(const std::string& path) {
 TEST(PeerWritersNaming, AStepFileDoesNotDependOnTheProcesssShapeNaming) {
   ZILKPeerShapes shapes;
   shapes.bodies.push_back(BRepPrimAPI_MakeBox(10.0, 20.0, 30.0).Shape());
+  const peer_xcaf::StepAllocations allocations;
   const peer_xcaf::Folder folder;
   const bool before = XCAFDoc_ShapeTool::AutoNaming();
   std::string first;
