@@ -311,4 +311,39 @@ TEST_F(TranslationPartition, RunLeftOpenEndsWithTheSession) {
   }
 }
 
+// A translation partition that cannot be made, or not made current, leaves the translation in the
+// caller's partition; the run is counted all the same, and its end leaves the caller's partition
+// current with the copied bodies in it, the count at 0 and the next run making a partition.
+TEST_F(TranslationPartition, PartitionThatCannotBeMadeLeavesTheRunInTheCallersPartition) {
+  ZILKGenericPartitionMgr& manager = ZILKGenericPartitionMgr::GetInstance();
+  for (const char* refused : {"ZILKMILPartitionCreateEmpty", "ZILKMILPartitionSetCurrent"}) {
+    SCOPED_TRACE(refused);
+    zilkmil::test::ClearInjections();
+    zilkmil::test::InjectResult(refused, zilkmil::kResultBadArgument);
+    ZILKDocument* created = nullptr;
+    ASSERT_EQ(CreateTargetDocument(&created), 0);
+    zilkmil::test::ClearInjections();
+    std::unique_ptr<ZILKDocument> owned(created);
+    auto* document = static_cast<Ps_DocumentTag*>(created);
+    EXPECT_EQ(manager.GetRunCount(), 1);
+    EXPECT_EQ(Current(), partition_);
+    const int body = MakeBody();
+    ASSERT_NE(body, 0);
+    EXPECT_TRUE(document->AddEntity(body));
+    EXPECT_TRUE(document->TransferEntities());
+    EXPECT_EQ(manager.GetRunCount(), 0);
+    EXPECT_EQ(Current(), partition_);
+    ASSERT_EQ(document->GetNumberOfSolids(), 1);
+    EXPECT_EQ(InCaller(ZILKMILPartitionAskBodies),
+              std::vector<int>{Ps_TagValue(document->GetSolidAt(0))});
+    ZILKMILLogical live = 0;
+    ASSERT_EQ(ZILKMILIsEntity(Ps_TagValue(document->GetSolidAt(0)), &live), zilkmil::kResultOk);
+    EXPECT_NE(live, 0);
+    document->EmptyBodyVector();
+    ZILKGenericPartitionMgr::DeleteAllEntities(partition_);
+  }
+  ASSERT_TRUE(manager.CreatePartition());
+  EXPECT_NE(Current(), partition_);
+}
+
 }  // namespace
