@@ -88,6 +88,9 @@ void Ps_System::OpenSession(const Ps_SessionSteps& steps) {
 void Ps_System::CloseSession(const Ps_SessionSteps& steps) {
   if (steps.closing != nullptr) steps.closing();
   Ps_Rollback::DeleteMileStones();
+  // Partitions whose records were emptied before (a translation partition left) keep their
+  // entries in the map; they name partitions of the session that ends.
+  partitionMileStones_.Clear();
   if (steps.milestonesDeleted != nullptr) steps.milestonesDeleted();
   PS_KERNEL_CALL_QUIET(ZILKMILReturnErrorHandler);
   PS_KERNEL_CALL_QUIET(ZILKMILTerminateSession, mode_ == kModeConnector ? 1 : 0);

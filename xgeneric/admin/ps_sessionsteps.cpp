@@ -33,6 +33,7 @@
 #include "util/zilkgenericattmaterial.h"
 #include "util/zilkgenericattpartdefinition.h"
 #include "util/zilkgenericattribcallbacksupport.h"
+#include "util/zilkgenericpartitionmgr.h"
 #include "xgeneric/ps_attmfg.h"
 #include "xgeneric/ps_attpmi.h"
 
@@ -57,6 +58,8 @@ void Started() {
 // and the material last. The two manufacturing flags live for the process and follow the session
 // by themselves.
 void Closing() {
+  // The translation partition and the partition before it are this session's.
+  ZILKGenericPartitionMgr::GetInstance().EndSession();
   Ps_HealerSeam::Uninstall();
   Ps_RemoveTrimSeams();
   Ps_AttEnt::Clear();

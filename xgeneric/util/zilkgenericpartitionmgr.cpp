@@ -139,6 +139,16 @@ void ZILKGenericPartitionMgr::RestorePartition() {
   }
 }
 
+void ZILKGenericPartitionMgr::EndSession() {
+  // A host's session goes on after ours: its partition is current again, as after a translation.
+  if (runCount_ > 0 && oldPartition_ != 0 && currPartition_ != oldPartition_ &&
+      ZILKMILPartitionSetCurrent(oldPartition_) != zilkmil::kResultOk)
+    ZILKWarning::Printf("The partition in use before the translation could not be made current.");
+  runCount_ = 0;
+  oldPartition_ = 0;
+  currPartition_ = 0;
+}
+
 void ZILKGenericPartitionMgr::DeleteAllEntities(int partition) {
   using Ask = ZILKMILResult (*)(int, int*, int**);
   const Ask asks[] = {&ZILKMILPartitionAskAssemblies, &ZILKMILPartitionAskBodies,

@@ -27,6 +27,11 @@ class ZILKGenericPartitionMgr {
                                       ZILKGenericPartitionContents* document);
   // Empties the translation partition, drops its milestones and makes the old partition current.
   void RestorePartition();
+  // The kernel session closes: a run still counted (a document that was never ended) ends with
+  // it. The old partition is made current again, nothing is deleted, and the manager forgets its
+  // run count and partitions, which name nothing in the next session: the next first document
+  // makes a partition of its own.
+  void EndSession();
 
   static void DeleteAllEntities(int partition);
   static ZILKMILResult DeleteAllMileStones(int partition);

@@ -5,6 +5,7 @@
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_SequenceOfPrinters.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <string>
 
 // Sets a text parameter of the engine's data exchange for the life of the object, then puts the
@@ -42,4 +43,20 @@ class PeerQuietScope {
  private:
   Handle(Message_Messenger) messenger_;
   Message_SequenceOfPrinters saved_;
+};
+
+// Sets whether the engine's assembly documents name each shape they are given after its kind, for
+// the life of the object, then puts the old setting back: the setting is the whole process's, and
+// what a writer names must not depend on what a host or an earlier job set.
+class PeerAutoNamingScope {
+ public:
+  explicit PeerAutoNamingScope(bool on) : old_(XCAFDoc_ShapeTool::AutoNaming()) {
+    XCAFDoc_ShapeTool::SetAutoNaming(on);
+  }
+  ~PeerAutoNamingScope() { XCAFDoc_ShapeTool::SetAutoNaming(old_); }
+  PeerAutoNamingScope(const PeerAutoNamingScope&) = delete;
+  PeerAutoNamingScope& operator=(const PeerAutoNamingScope&) = delete;
+
+ private:
+  bool old_;
 };

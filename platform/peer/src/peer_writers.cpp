@@ -281,6 +281,9 @@ ZILPResult PeerWriteStep(const ZILKPeerShapes& given, double metres, const std::
     const PeerStaticScope shapeUnit("xstep.cascade.unit", unit);
     Interface_Static::SetIVal("write.stepcaf.subshapes.name", 1);
     Interface_Static::SetIVal("write.surfacecurve.mode", 1);
+    // A body without a name is named after its kind, as in the engine's default: a product named
+    // by the writer instead carries a count of the whole process's writes.
+    const PeerAutoNamingScope naming(true);
 
     Handle(TDocStd_Document) doc;
     XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);

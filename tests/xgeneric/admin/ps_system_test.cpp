@@ -106,6 +106,23 @@ TEST_F(ConnectorLifecycle, LastStopTearsDownAndAFreshStartOpensANewSession) {
   ASSERT_EQ(ConnectorShutdown(), 0);
 }
 
+// The end of a translation empties its partition's milestone record; when no partition has a
+// milestone left at the last stop, the record of the ended session's partitions still ends with
+// it: the next session starts with none.
+TEST_F(ConnectorLifecycle, AnEmptiedMilestoneRecordEndsWithItsSession) {
+  ASSERT_EQ(ConnectorStartup(), 0);
+  int partition = 0;
+  ASSERT_EQ(ZILKMILSessionGetCurrentPartition(&partition), zilkmil::kResultOk);
+  { Ps_RollbackBracket bracket; }
+  ASSERT_EQ(Ps_System::Instance.GetPartitionMileStoneMapCount(), 1);
+  Ps_System::Instance.GetPMArray(partition).Clear();
+  ASSERT_EQ(ConnectorShutdown(), 0);
+  EXPECT_EQ(Ps_System::Instance.GetPartitionMileStoneMapCount(), 0);
+  ASSERT_EQ(ConnectorStartup(), 0);
+  EXPECT_EQ(Ps_System::Instance.GetPartitionMileStoneMapCount(), 0);
+  ASSERT_EQ(ConnectorShutdown(), 0);
+}
+
 TEST_F(ConnectorLifecycle, UnbalancedStopKeepsTheCountAtZeroAndEndsNothing) {
   ASSERT_EQ(ZILKMILInitializeSession(1, nullptr), zilkmil::kResultOk);  // someone else's session
   ASSERT_EQ(ConnectorShutdown(), 0);

@@ -262,4 +262,88 @@ TEST_F(TranslationPartition, BodiesMadeInThePartitionEndInTheCallersPartition) {
   delete document;
 }
 
+// A document dropped without its end leaves its run counted when the session stops. The run ends
+// with the session: a host's session gets its own partition back with nothing deleted, and after
+// a new start the next first document makes a partition of its own in the new session and its
+// end makes the caller's partition current again.
+TEST_F(TranslationPartition, RunLeftOpenEndsWithTheSession) {
+  ZILKGenericPartitionMgr& manager = ZILKGenericPartitionMgr::GetInstance();
+  for (const bool host : {false, true}) {
+    SCOPED_TRACE(host ? "host's session" : "connector's session");
+    ASSERT_EQ(ConnectorShutdown(), 0);
+    if (host) {
+      ASSERT_EQ(ZILKMILInitializeSession(1, nullptr), zilkmil::kResultOk);
+    }
+    ASSERT_EQ(ConnectorStartup(), 0);
+    const int caller = Current();
+    ZILKDocument* dropped = nullptr;
+    ASSERT_EQ(CreateSourceDocument(&dropped), 0);
+    delete dropped;
+    ASSERT_EQ(manager.GetRunCount(), 1);
+    ASSERT_NE(manager.GetCurrPartition(), caller);
+    const int body = MakeBody();
+    ASSERT_NE(body, 0);
+
+    ASSERT_EQ(ConnectorShutdown(), 0);
+    EXPECT_EQ(manager.GetRunCount(), 0);
+    EXPECT_EQ(manager.GetOldPartition(), 0);
+    EXPECT_EQ(manager.GetCurrPartition(), 0);
+    if (host) {
+      EXPECT_EQ(Current(), caller);
+      ZILKMILLogical live = 0;
+      ASSERT_EQ(ZILKMILIsEntity(body, &live), zilkmil::kResultOk);
+      EXPECT_NE(live, 0) << "the stop deletes nothing of the host's session";
+      ASSERT_EQ(ZILKMILTerminateSession(1), zilkmil::kResultOk);
+    }
+
+    ASSERT_EQ(ConnectorStartup(), 0);
+    ASSERT_FALSE(Ps_System::Instance.IsExternalSession());
+    const int next = Current();
+    ZILKDocument* target = nullptr;
+    ASSERT_EQ(CreateTargetDocument(&target), 0);
+    std::unique_ptr<ZILKDocument> owned(target);
+    EXPECT_EQ(manager.GetRunCount(), 1);
+    EXPECT_EQ(manager.GetOldPartition(), next);
+    EXPECT_NE(manager.GetCurrPartition(), next);
+    EXPECT_EQ(Current(), manager.GetCurrPartition());
+    EXPECT_TRUE(manager.ResetPartition());
+    EXPECT_EQ(Current(), next);
+  }
+}
+
+// A translation partition that cannot be made, or not made current, leaves the translation in the
+// caller's partition; the run is counted all the same, and its end leaves the caller's partition
+// current with the copied bodies in it, the count at 0 and the next run making a partition.
+TEST_F(TranslationPartition, PartitionThatCannotBeMadeLeavesTheRunInTheCallersPartition) {
+  ZILKGenericPartitionMgr& manager = ZILKGenericPartitionMgr::GetInstance();
+  for (const char* refused : {"ZILKMILPartitionCreateEmpty", "ZILKMILPartitionSetCurrent"}) {
+    SCOPED_TRACE(refused);
+    zilkmil::test::ClearInjections();
+    zilkmil::test::InjectResult(refused, zilkmil::kResultBadArgument);
+    ZILKDocument* created = nullptr;
+    ASSERT_EQ(CreateTargetDocument(&created), 0);
+    zilkmil::test::ClearInjections();
+    std::unique_ptr<ZILKDocument> owned(created);
+    auto* document = static_cast<Ps_DocumentTag*>(created);
+    EXPECT_EQ(manager.GetRunCount(), 1);
+    EXPECT_EQ(Current(), partition_);
+    const int body = MakeBody();
+    ASSERT_NE(body, 0);
+    EXPECT_TRUE(document->AddEntity(body));
+    EXPECT_TRUE(document->TransferEntities());
+    EXPECT_EQ(manager.GetRunCount(), 0);
+    EXPECT_EQ(Current(), partition_);
+    ASSERT_EQ(document->GetNumberOfSolids(), 1);
+    EXPECT_EQ(InCaller(ZILKMILPartitionAskBodies),
+              std::vector<int>{Ps_TagValue(document->GetSolidAt(0))});
+    ZILKMILLogical live = 0;
+    ASSERT_EQ(ZILKMILIsEntity(Ps_TagValue(document->GetSolidAt(0)), &live), zilkmil::kResultOk);
+    EXPECT_NE(live, 0);
+    document->EmptyBodyVector();
+    ZILKGenericPartitionMgr::DeleteAllEntities(partition_);
+  }
+  ASSERT_TRUE(manager.CreatePartition());
+  EXPECT_NE(Current(), partition_);
+}
+
 }  // namespace
