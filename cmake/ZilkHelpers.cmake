@@ -51,16 +51,12 @@ function(zilk_add_library name)
   endif()
 endfunction()
 
-# zilk_add_test(name SOURCES ... LIBS ... [SUITE_PER_PROCESS])
+# zilk_add_test(name SOURCES ... LIBS ...)
 # One GoogleTest binary; every test suite becomes a CTest test, or ZILK_SUITES_PER_TEST of them
-# share one. SUITE_PER_PROCESS: each suite in a process of its own whatever that says, for
-# binaries whose suites depend on what earlier suites left in the process.
+# share one.
 function(zilk_add_test name)
-  cmake_parse_arguments(ARG "SUITE_PER_PROCESS" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   set(suites_per_test ${ZILK_SUITES_PER_TEST})
-  if(ARG_SUITE_PER_PROCESS)
-    set(suites_per_test 1)
-  endif()
   if(NOT ARG_SOURCES)
     message(FATAL_ERROR "Test binary ${name} has no sources in ${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
