@@ -16,6 +16,8 @@
 #include <gp_Trsf.hxx>
 #include <initializer_list>
 
+#include "peer_curves_on_surfaces.h"
+
 namespace {
 
 // Intervals of the grid: several times the engine's own sampling, a multiple of the usual coarse
@@ -40,20 +42,14 @@ double PeerPCurveDeviation(const TopoDS_Edge& edge) {
     onCurve[i] = curve->Value(first + (last - first) * i / kIntervals).Transformed(curveMove);
   }
   double worst = 0.0;
-  for (int index = 1;; ++index) {
-    Handle(Geom2d_Curve) pcurve;
-    Handle(Geom_Surface) surface;
-    TopLoc_Location surfaceAt;
-    double from = 0.0, to = 0.0;
-    BRep_Tool::CurveOnSurface(edge, pcurve, surface, surfaceAt, from, to, index);
-    if (pcurve.IsNull() || surface.IsNull()) break;
-    const gp_Trsf surfaceMove = surfaceAt.Transformation();
+  PeerForEachCurveOnSurface(edge, [&](const Geom2d_Curve& pcurve, const Geom_Surface& surface,
+                                      const gp_Trsf& surfaceMove) {
     for (int i = 0; i <= kIntervals; ++i) {
-      const gp_Pnt2d uv = pcurve->Value(first + (last - first) * i / kIntervals);
-      const gp_Pnt onSurface = surface->Value(uv.X(), uv.Y()).Transformed(surfaceMove);
+      const gp_Pnt2d uv = pcurve.Value(first + (last - first) * i / kIntervals);
+      const gp_Pnt onSurface = surface.Value(uv.X(), uv.Y()).Transformed(surfaceMove);
       worst = std::max(worst, onSurface.Distance(onCurve[i]));
     }
-  }
+  });
   return worst;
 }
 

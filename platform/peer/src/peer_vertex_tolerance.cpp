@@ -19,6 +19,8 @@
 #include <gp_Pnt2d.hxx>
 #include <initializer_list>
 
+#include "peer_curves_on_surfaces.h"
+
 namespace {
 
 // What the found distance is grown by before it becomes the tolerance, as for an edge's: room for
@@ -43,17 +45,12 @@ double PeerVertexDistance(const TopoDS_Vertex& vertex, const TopoDS_Edge& edge) 
   if (!curve.IsNull()) {
     worst = curve->Value(at).Transformed(curveAt.Transformation()).Distance(point);
   }
-  for (int index = 1;; ++index) {
-    Handle(Geom2d_Curve) pcurve;
-    Handle(Geom_Surface) surface;
-    TopLoc_Location surfaceAt;
-    double from = 0.0, to = 0.0;
-    BRep_Tool::CurveOnSurface(edge, pcurve, surface, surfaceAt, from, to, index);
-    if (pcurve.IsNull() || surface.IsNull()) break;
-    const gp_Pnt2d uv = pcurve->Value(at);
-    const gp_Pnt onSurface = surface->Value(uv.X(), uv.Y()).Transformed(surfaceAt.Transformation());
+  PeerForEachCurveOnSurface(edge, [&](const Geom2d_Curve& pcurve, const Geom_Surface& surface,
+                                      const gp_Trsf& surfaceMove) {
+    const gp_Pnt2d uv = pcurve.Value(at);
+    const gp_Pnt onSurface = surface.Value(uv.X(), uv.Y()).Transformed(surfaceMove);
     worst = std::max(worst, onSurface.Distance(point));
-  }
+  });
   return worst;
 }
 
