@@ -279,9 +279,10 @@ inline AssemblyCase MakeAssemblyCase() {
   return made;
 }
 
-// Writes the document to STEP with names, colours and layers (sub-shapes named too), in
-// millimetres.
-inline bool WriteStep(const Handle(TDocStd_Document) & document, const std::string& path) {
+// Writes the document to STEP with names, colours and layers (sub-shapes named too), in the
+// writer's unit ("MM" millimetres, "INCH", "M").
+inline bool WriteStep(const Handle(TDocStd_Document) & document, const std::string& path,
+                      const char* unit = "MM") {
   // The writer's statistics stay out of the test's output.
   const Handle(Message_Messenger) messenger = Message::DefaultMessenger();
   const Message_SequenceOfPrinters printers = messenger->Printers();
@@ -293,7 +294,7 @@ inline bool WriteStep(const Handle(TDocStd_Document) & document, const std::stri
   } restore{messenger, printers};
   STEPCAFControl_Controller::Init();
   Interface_Static::SetIVal("write.stepcaf.subshapes.name", 1);
-  Interface_Static::SetCVal("write.step.unit", "MM");
+  Interface_Static::SetCVal("write.step.unit", unit);
   STEPCAFControl_Writer writer;
   writer.SetNameMode(true);
   writer.SetColorMode(true);
