@@ -24,8 +24,8 @@ class TranslateProgress {
   int Errors() const { return errors_; }
   // The bodies the import reported as not valid after its repairs (kept as they are).
   int Unhealed() const { return unhealed_; }
-  // The first step of the translation that ended with a failure, and its result; an empty name
-  // when none did.
+  // The first step of the translation that failed, and its result; failing that, the first step
+  // that had nothing to import or lost part of its source; an empty name when none did.
   const std::string& FailedStep() const { return failedStep_; }
   ZILPResult FailedResult() const { return failedResult_; }
 

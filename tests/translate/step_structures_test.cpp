@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -28,8 +29,11 @@
 #include "../platform/peer/peer_xcaf_fixture.h"
 #include "translate_command.h"
 #include "translate_command_runs.h"
+#include "zilkbase/zilk_event_bus.h"
+#include "zilkbase/zilk_task_event.h"
 #include "zilktest/engine_allocations.h"
 #include "zilktest/file_test_support.h"
+#include "zilktest/kernel_script.h"
 #include "zilktest/shape_facts.h"
 #include "zilktest/xcaf_marks.h"
 
@@ -409,6 +413,10 @@ void SsRoundTrip(const std::string& step, const zilkmil::testing::TempFolder& fo
   ASSERT_FALSE(source.roots.empty());
   const TcRun in = TcCommand(step + " " + native);
   ASSERT_EQ(in.exit, kExitDone) << in.err;
+  // A representation with nothing of its own to import (the bodies of a file whose parts all sit
+  // under assemblies) is no failure.
+  EXPECT_EQ(in.err.find("failed"), std::string::npos) << in.err;
+  EXPECT_NE(in.err.find("end Translation: done"), std::string::npos) << in.err;
   const SsCounts counts = SsExpectedCounts(source);
   std::string summary = SsCounted(counts.parts, "Solid Body", "Solid Bodies");
   if (counts.assemblies > 0) {
@@ -446,6 +454,35 @@ TEST(StepStructures, APartInARelatedRepresentationComesThrough) {
   const peer_xcaf::StepAllocations writing;
   zilkmil::testing::TempFolder folder;
   SsRoundTrip(std::string(SS_FIXTURES) + "/related_representation.step", folder);
+}
+
+// An assembly the kernel cannot build fails the import, and the failure line names the assembly
+// step and its cause, not the bodies' step that had nothing of its own to import before it.
+TEST(StepStructures, AFailedAssemblyIsNamedThoughTheBodiesHadNothingToImport) {
+  const zilktest::EngineAllocations reading;
+  const peer_xcaf::StepAllocations writing;
+  zilkmil::testing::TempFolder folder;
+  const std::string step = folder.File("source.step"), native = folder.File("model.x_t");
+  {
+    SsBuilder made;
+    SsLevels(made, 1);
+    ASSERT_TRUE(made.Write(step, "MM"));
+  }
+  zilktest::KernelScript script;
+  const ZILKEventSubscription fault(ZILKEventBus::GetEventBus(), [&](const ZILKEvent& event) {
+    const auto* start = dynamic_cast<const ZILKStartTaskEvent*>(&event);
+    if (start != nullptr && start->GetTaskIdentifier() == ZILKString("Assembly")) {
+      script.Answer("ZILKMILCreateEmptyAssembly", zilkmil::kResultFailure, 100);
+    }
+  });
+  const TcRun run = translate_command::TcInProcess({step, native});
+  EXPECT_EQ(run.exit, kExitFailed) << run.err;
+  EXPECT_NE(run.err.find("end BRep: nothing to import (0x2)"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("failed in the transfer of the assembly structure: not every component "
+                         "could be placed (0x1000001)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(native));
 }
 
 // One part placed 2,000 times: the part file holds it once, with an instance per placement. Most
