@@ -329,9 +329,9 @@ class SsBuilder {
                     name.c_str());
   }
 
-  bool Write(const std::string& path, const char* unit) {
+  bool Write(const std::string& path, const char* unit, const char* partFiles = nullptr) {
     shapes_->UpdateAssemblies();
-    return peer_xcaf::WriteStep(document_, path, unit);
+    return peer_xcaf::WriteStep(document_, path, unit, partFiles);
   }
 
  private:
@@ -405,13 +405,15 @@ const SsCase kSsCases[] = {
      }},
 };
 
-// STEP to part file to STEP through the command: both runs exit 0, the import's summary counts
-// what the source holds, and the STEP written back reads as the source does.
-void SsRoundTrip(const std::string& step, const zilkmil::testing::TempFolder& folder) {
+// STEP to part file to STEP through the command (given the STEP file as `given`, when not as
+// `step`): both runs exit 0, the import's summary counts what the source holds, and the STEP
+// written back reads as the source does.
+void SsRoundTrip(const std::string& step, const zilkmil::testing::TempFolder& folder,
+                 const std::string& given = "") {
   const std::string native = folder.File("model.x_b"), back = folder.File("back.step");
   const SsModel source = SsRead(step);
   ASSERT_FALSE(source.roots.empty());
-  const TcRun in = TcCommand(step + " " + native);
+  const TcRun in = TcCommand((given.empty() ? step : given) + " " + native);
   ASSERT_EQ(in.exit, kExitDone) << in.err;
   // A representation with nothing of its own to import (the bodies of a file whose parts all sit
   // under assemblies) is no failure.
@@ -454,6 +456,24 @@ TEST(StepStructures, APartInARelatedRepresentationComesThrough) {
   const peer_xcaf::StepAllocations writing;
   zilkmil::testing::TempFolder folder;
   SsRoundTrip(std::string(SS_FIXTURES) + "/related_representation.step", folder);
+}
+
+// An assembly whose parts are in files of their own, which the file refers to, given to the
+// command by a path relative to the working folder: the parts are found beside the file.
+TEST(StepStructures, AnAssemblyOfPartFilesComesThroughFromARelativePath) {
+  const zilktest::EngineAllocations reading;
+  const peer_xcaf::StepAllocations writing;
+  zilkmil::testing::TempFolder folder;
+  const std::string step = folder.File("assembly.step");
+  {
+    SsBuilder made;
+    SsLevels(made, 2);
+    ASSERT_TRUE(made.Write(step, "MM", "part_"));
+  }
+  ASSERT_TRUE(std::filesystem::exists(folder.File("part_Block.stp")));
+  const std::string relative = std::filesystem::relative(step).string();
+  ASSERT_NE(relative.find('/'), std::string::npos) << relative;
+  SsRoundTrip(step, folder, relative);
 }
 
 // An assembly the kernel cannot build fails the import, and the failure line names the assembly

@@ -280,9 +280,11 @@ inline AssemblyCase MakeAssemblyCase() {
 }
 
 // Writes the document to STEP with names, colours and layers (sub-shapes named too), in the
-// writer's unit ("MM" millimetres, "INCH", "M").
+// writer's unit ("MM" millimetres, "INCH", "M"). With a prefix for part files, each part goes to
+// a file of its own beside the path, named after the prefix and the part, which the file at the
+// path refers to.
 inline bool WriteStep(const Handle(TDocStd_Document) & document, const std::string& path,
-                      const char* unit = "MM") {
+                      const char* unit = "MM", const char* partFiles = nullptr) {
   // The writer's statistics stay out of the test's output.
   const Handle(Message_Messenger) messenger = Message::DefaultMessenger();
   const Message_SequenceOfPrinters printers = messenger->Printers();
@@ -299,7 +301,7 @@ inline bool WriteStep(const Handle(TDocStd_Document) & document, const std::stri
   writer.SetNameMode(true);
   writer.SetColorMode(true);
   writer.SetLayerMode(true);
-  return writer.Transfer(document, STEPControl_AsIs) &&
+  return writer.Transfer(document, STEPControl_AsIs, partFiles) &&
          writer.Write(path.c_str()) == IFSelect_RetDone;
 }
 
