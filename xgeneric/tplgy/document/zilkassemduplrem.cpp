@@ -97,11 +97,13 @@ std::vector<int> LeafInstances(int root) {
 // the flat assembly, and each placement's instance's attributes onto the flat instance that
 // places the same body. When the counts disagree nothing of the instances is copied.
 void KeepFlattenedAttributes(int root, int flat) {
-  static_cast<void>(Ps_AttribTransfer::CopyAttributes(root, flat));  // refusals are reported
+  // Each refusal is reported by the copy itself; the rest is copied all the same.
+  static_cast<void>(Ps_AttribTransfer::CopyAttributes(root, flat));
   const std::vector<int> leaves = LeafInstances(root);
   const std::vector<int> made = InstancesOf(flat);
   if (leaves.size() != made.size()) return;
   for (size_t i = 0; i < leaves.size(); ++i) {
+    // As above: a refusal is reported, and the other instances keep their names.
     static_cast<void>(Ps_AttribTransfer::CopyAttributes(leaves[i], made[i]));
   }
 }
