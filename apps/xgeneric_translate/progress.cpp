@@ -27,6 +27,11 @@ std::string TaskLine(const ZILKTaskEvent& event) {
   }
   const ZILPResult result = static_cast<const ZILKEndTaskEvent&>(event).GetResult();
   if (result.IsSuccess()) return "end " + line + ": done";
+  // A qualified answer is no failure: the translation goes on with what the step made.
+  if (result.Code() == zilk_result::kNothingToImport)
+    return "end " + line + ": nothing to import (" + CodeText(result) + ")";
+  if (result.Code() == zilk_result::kPartialSuccess)
+    return "end " + line + ": partial: part of the source made nothing (" + CodeText(result) + ")";
   return "end " + line + ": failed: " + ReasonInWords(line, result) + " (" + CodeText(result) + ")";
 }
 
@@ -73,9 +78,14 @@ void TranslateProgress::Task(const ZILKTaskEvent& task) {
   if (depth_ < kShownDepth) {
     std::fprintf(out_, "[%7.2f s] %*s%s\n", Seconds(), 2 * depth_, "", TaskLine(task).c_str());
   }
-  if (!start && depth_ == kStepDepth && failedStep_.empty()) {
+  if (!start && depth_ == kStepDepth) {
+    // A step that failed outright outranks one that had nothing to import or lost part of its
+    // source (another representation may have made the model): the first of the graver kind is
+    // kept.
     const ZILPResult result = static_cast<const ZILKEndTaskEvent&>(task).GetResult();
-    if (result.IsFailure()) {
+    const bool kept = !failedStep_.empty();
+    const bool keptHard = kept && !failedResult_.IsQualifiedSuccess();
+    if (result.IsFailure() && !keptHard && (!kept || !result.IsQualifiedSuccess())) {
       failedStep_ = task.GetTaskIdentifier().ToUTF8();
       failedResult_ = result;
     }

@@ -65,14 +65,19 @@ ZILKString PathOf(ZILKDocument* document) {
   return path.GetPath();
 }
 
-ZILPResult TranslateType(ZILKDocument* source, ZILKDocument* target, const ZILKRepType& type) {
+// The import of one representation type; `offered` false (and success) when either document does
+// not offer the type.
+ZILPResult TranslateType(ZILKDocument* source, ZILKDocument* target, const ZILKRepType& type,
+                         bool& offered) {
+  offered = false;
   ZILKExportRepresentation* exporterObject = nullptr;
   ZILKImportRepresentation* importerObject = nullptr;
   (void)source->GetVantorExportRep(type, exporterObject);
   ZILKHandle<ZILKExportRepresentation> exporter(exporterObject);
   (void)target->GetVantorImportRep(type, importerObject);
   ZILKHandle<ZILKImportRepresentation> importer(importerObject);
-  if (!exporter.IsValid() || !importer.IsValid()) return zilk_result::kSuccess;  // not offered
+  if (!exporter.IsValid() || !importer.IsValid()) return zilk_result::kSuccess;
+  offered = true;
   StepTask task(type.GetName());
 
   // Option and preparation steps report through their own events; only the import decides.
@@ -87,6 +92,17 @@ ZILPResult TranslateType(ZILKDocument* source, ZILKDocument* target, const ZILKR
   (void)importer->DoPostProcess();
   (void)exporter->DoPostProcess();
   return task.Ends(result);
+}
+
+// The imports of the representations together: one that had nothing to import adds nothing, so
+// the translation has nothing to import only when no representation made anything (an assembly
+// file's bodies all sit under its assemblies: the B-rep import finds nothing of its own). A failure
+// or a partial import of any representation stays what it is.
+ZILPResult CombineImports(ZILPResult imports, ZILPResult next) {
+  if (next.Code() == zilk_result::kNothingToImport) return imports;
+  if (imports.Code() == zilk_result::kNothingToImport) return next;
+  imports &= next;
+  return imports;
 }
 
 ZILPResult RunCourse(ZILKConverter* converter, ZILKDocument* source, ZILKDocument* target) {
@@ -105,7 +121,16 @@ ZILPResult RunCourse(ZILKConverter* converter, ZILKDocument* source, ZILKDocumen
     (void)source->GetPreferredExportRepTypes(preferred);
     (void)target->GetSupportedImportRepTypes(preferred, types);
   }
-  for (int i = 0; i < types.Count(); ++i) result &= TranslateType(source, target, types.At(i));
+  ZILPResult imports = zilk_result::kNothingToImport;
+  bool imported = false;
+  for (int i = 0; i < types.Count(); ++i) {
+    bool offered = false;
+    const ZILPResult answer = TranslateType(source, target, types.At(i), offered);
+    if (!offered) continue;
+    imported = true;
+    imports = CombineImports(imports, answer);
+  }
+  if (imported) result &= imports;
 
   {
     StepTask task("PostProcess");

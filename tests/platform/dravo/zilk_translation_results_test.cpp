@@ -1,5 +1,6 @@
 // What a whole translation answers when its steps answer partial success or nothing to import:
-// the target is saved all the same, and no such answer hides a step that failed.
+// the target is saved all the same, and no such answer hides a step that failed. With several
+// representations, one that had nothing to import does not turn the others' work into nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include "box_source_exporter.h"
 #include "dravo/zilk_brep_importer.h"
 #include "dravo/zilk_converter.h"
+#include "dravo/zilk_export_representation.h"
+#include "dravo/zilk_import_representation.h"
 #include "dravo/zilk_translation.h"
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_file.h"
@@ -124,6 +127,117 @@ TEST(TranslationResultsTest, QualifiedAnswersNeverHideAFailedStep) {
     EXPECT_EQ(ends[0].Code(), c.run) << c.what;
   }
   std::filesystem::remove_all(dir);
+}
+
+// Documents of two representation types ("BRep" and "Assembly"), the target's imports answering
+// as scripted per type; a type the target is given no answer for it does not offer.
+class TypedExporter : public ZILKExportRepresentation {
+ public:
+  TypedExporter(ZILKDocument* document, const ZILKRepType& type)
+      : ZILKExportRepresentation(document), type_(type) {}
+  const ZILKRepType& GetType() const override { return type_; }
+
+ private:
+  ZILKRepType type_;
+};
+
+class AnsweringImporter : public ZILKImportRepresentation {
+ public:
+  AnsweringImporter(ZILKDocument* document, const ZILKRepType& type, ZILPResult answer)
+      : ZILKImportRepresentation(document), type_(type), answer_(answer) {}
+  const ZILKRepType& GetType() const override { return type_; }
+  ZILPResult Import(ZILKExportRepresentation*) override { return answer_; }
+
+ private:
+  ZILKRepType type_;
+  ZILPResult answer_;
+};
+
+class TwoTypeSource : public ZILKDocument {
+ public:
+  TwoTypeSource() : ZILKDocument(true, false) {}
+  ZILPResult GetType(ZILKString& type) override {
+    type = "TWOTYPES";
+    return zilk_result::kSuccess;
+  }
+  ZILPResult GetVantorExportRep(const ZILKRepType& type,
+                                ZILKExportRepresentation*& exporter) override {
+    exporter = new TypedExporter(this, type);
+    return zilk_result::kSuccess;
+  }
+};
+
+class TwoTypeTarget : public ZILKDocument {
+ public:
+  // An answer per type: the B-rep import's, then the assembly import's; zero for a type the
+  // target does not offer.
+  TwoTypeTarget(ZILPResult brep, ZILPResult assembly, bool offersAssembly)
+      : ZILKDocument(false, true),
+        brep_(brep),
+        assembly_(assembly),
+        offersAssembly_(offersAssembly) {}
+  ZILPResult GetType(ZILKString& type) override {
+    type = "TWOTYPES";
+    return zilk_result::kSuccess;
+  }
+  ZILPResult GetVantorImportRep(const ZILKRepType& type,
+                                ZILKImportRepresentation*& importer) override {
+    importer = nullptr;
+    if (type == ZILKRepType(zilk_rep_type::kBRep)) {
+      importer = new AnsweringImporter(this, type, brep_);
+    } else if (type == ZILKRepType(zilk_rep_type::kAssembly) && offersAssembly_) {
+      importer = new AnsweringImporter(this, type, assembly_);
+    }
+    return importer != nullptr ? zilk_result::kSuccess : zilk_result::kUnsupportedRepType;
+  }
+
+ private:
+  ZILPResult brep_, assembly_;
+  bool offersAssembly_;
+};
+
+TEST(TranslationResultsTest, RepresentationsTogetherAnswerWhatAnyMadeUnlessOneFailed) {
+  using namespace zilk_result;
+  struct Case {
+    uint32_t brep, assembly;
+    bool offersAssembly;
+    uint32_t run;
+  };
+  const Case cases[] = {
+      // Nothing in one representation, something in the other: the file came in.
+      {kNothingToImport, kSuccess, true, kSuccess},
+      {kSuccess, kNothingToImport, true, kSuccess},
+      {kNothingToImport, kNothingToImport, true, kNothingToImport},
+      {kSuccess, kSuccess, true, kSuccess},
+      // A loss or a failure in any representation stays, whatever the other answered.
+      {kNothingToImport, kPartialSuccess, true, kPartialSuccess},
+      {kPartialSuccess, kNothingToImport, true, kPartialSuccess},
+      {kSuccess, kPartialSuccess, true, kPartialSuccess},
+      {kPartialSuccess, kSuccess, true, kPartialSuccess},
+      {kNothingToImport, kFailure, true, kFailure},
+      {kFailure, kNothingToImport, true, kFailure},
+      {kSuccess, kInvalidValue, true, kInvalidValue},
+      {kInvalidValue, kSuccess, true, kInvalidValue},
+      {kPartialSuccess, kFailure, true, kFailure},
+      {kFailure, kPartialSuccess, true, kFailure},
+      // Of two failures the first is told.
+      {kInvalidValue, kFailure, true, kInvalidValue},
+      // A type the target does not offer makes nothing and adds nothing.
+      {kNothingToImport, kSuccess, false, kNothingToImport},
+      {kSuccess, kFailure, false, kSuccess},
+  };
+  ZILKRepTypes types;
+  ASSERT_TRUE(types.Add(ZILKRepType(zilk_rep_type::kBRep)).IsSuccess());
+  ASSERT_TRUE(types.Add(ZILKRepType(zilk_rep_type::kAssembly)).IsSuccess());
+  for (const Case& c : cases) {
+    ZILKDocumentHandle source(new TwoTypeSource());
+    ZILKDocumentHandle target(new TwoTypeTarget(c.brep, c.assembly, c.offersAssembly));
+    ZILKConverter converter;
+    ASSERT_TRUE(converter.SetRepresentations(types).IsSuccess());
+    EXPECT_EQ(ZILKTranslation::Run(&converter, source, target).Code(), c.run)
+        << "B-rep " << c.brep << ", assembly " << c.assembly
+        << (c.offersAssembly ? "" : " (not offered)");
+  }
 }
 
 }  // namespace

@@ -279,9 +279,12 @@ inline AssemblyCase MakeAssemblyCase() {
   return made;
 }
 
-// Writes the document to STEP with names, colours and layers (sub-shapes named too), in
-// millimetres.
-inline bool WriteStep(const Handle(TDocStd_Document) & document, const std::string& path) {
+// Writes the document to STEP with names, colours and layers (sub-shapes named too), in the
+// writer's unit ("MM" millimetres, "INCH", "M"). With a prefix for part files, each part goes to
+// a file of its own beside the path, named after the prefix and the part, which the file at the
+// path refers to.
+inline bool WriteStep(const Handle(TDocStd_Document) & document, const std::string& path,
+                      const char* unit = "MM", const char* partFiles = nullptr) {
   // The writer's statistics stay out of the test's output.
   const Handle(Message_Messenger) messenger = Message::DefaultMessenger();
   const Message_SequenceOfPrinters printers = messenger->Printers();
@@ -293,12 +296,12 @@ inline bool WriteStep(const Handle(TDocStd_Document) & document, const std::stri
   } restore{messenger, printers};
   STEPCAFControl_Controller::Init();
   Interface_Static::SetIVal("write.stepcaf.subshapes.name", 1);
-  Interface_Static::SetCVal("write.step.unit", "MM");
+  Interface_Static::SetCVal("write.step.unit", unit);
   STEPCAFControl_Writer writer;
   writer.SetNameMode(true);
   writer.SetColorMode(true);
   writer.SetLayerMode(true);
-  return writer.Transfer(document, STEPControl_AsIs) &&
+  return writer.Transfer(document, STEPControl_AsIs, partFiles) &&
          writer.Write(path.c_str()) == IFSelect_RetDone;
 }
 

@@ -2,12 +2,14 @@
 // old-to-new root map.
 #include "tplgy/document/zilkassemduplrem.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "tplgy/tags/ps_assemblytag.h"
+#include "util/ps_attribtransfer.h"
 #include "zilkmil/zilkmil_assemblies.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -47,6 +49,63 @@ int CopyOf(int part) {
 // Points the instance at the part; false when the kernel refused (the failing call is reported).
 bool RePoint(int instance, int part) {
   return PS_KERNEL_CALL(ZILKMILInstanceReplacePart, instance, part) == zilkmil::kResultOk;
+}
+
+// The instances of the assembly, in the order they were made; none when the kernel cannot say.
+std::vector<int> InstancesOf(int assembly) {
+  Ps_KernelArray<int> instances;
+  PS_KERNEL_CALL_DROPPED(ZILKMILAssemblyGetInstances, assembly, instances.count(), instances.out());
+  return std::vector<int>(instances.Data(), instances.Data() + instances.Count());
+}
+
+// The instances that place a body somewhere in the tree, in the order the kernel's flattening
+// meets them (depth first, an assembly already on the path not entered again): the flat
+// assembly's instance i places the body of the i-th of them.
+std::vector<int> LeafInstances(int root) {
+  std::vector<int> leaves;
+  struct Level {
+    int assembly;
+    std::vector<int> instances;
+    size_t next;
+  };
+  std::vector<Level> stack{{root, InstancesOf(root), 0}};
+  std::vector<int> path{root};
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.next == level.instances.size()) {
+      stack.pop_back();
+      path.pop_back();
+      continue;
+    }
+    const int instance = level.instances[level.next++];
+    ZILKMILInstanceDef data;
+    data.part = 0;
+    if (PS_KERNEL_CALL(ZILKMILInstanceGetData, instance, &data) != zilkmil::kResultOk) continue;
+    const int partClass = ClassOf(data.part);
+    if (partClass == zilkmil::kClassBody) {
+      leaves.push_back(instance);
+    } else if (partClass == zilkmil::kClassAssembly &&
+               std::find(path.begin(), path.end(), data.part) == path.end()) {
+      path.push_back(data.part);
+      stack.push_back({data.part, InstancesOf(data.part), 0});
+    }
+  }
+  return leaves;
+}
+
+// A flattened root keeps what the user gave it: the root's attributes (its name first) go onto
+// the flat assembly, and each placement's instance's attributes onto the flat instance that
+// places the same body. When the counts disagree nothing of the instances is copied.
+void KeepFlattenedAttributes(int root, int flat) {
+  // Each refusal is reported by the copy itself; the rest is copied all the same.
+  static_cast<void>(Ps_AttribTransfer::CopyAttributes(root, flat));
+  const std::vector<int> leaves = LeafInstances(root);
+  const std::vector<int> made = InstancesOf(flat);
+  if (leaves.size() != made.size()) return;
+  for (size_t i = 0; i < leaves.size(); ++i) {
+    // As above: a refusal is reported, and the other instances keep their names.
+    static_cast<void>(Ps_AttribTransfer::CopyAttributes(leaves[i], made[i]));
+  }
 }
 
 void AddOnce(ZILKDynamicArray<int>& list, int tag) {
@@ -137,6 +196,7 @@ void ZILKAssemDuplRem::RemoveDuplicates() {
       anyShared = true;
       continue;
     }
+    KeepFlattenedAttributes(Ps_TagValue(roots[i]), flat);
     CollectParts(flat, bodies, assemblies);
     ReplaceRoot(i, flat);
     processed[i] = true;

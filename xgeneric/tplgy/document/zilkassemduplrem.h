@@ -25,7 +25,8 @@ class ZILKAssemDuplRem {
   // instanced elsewhere is replaced by a copy. A root is deleted only once its replacement
   // exists, and only when nothing places it any more: when the kernel cannot flatten or copy it,
   // it stays as it was, unreplaced (the failing call is reported), and an outside instance whose
-  // copy cannot be made keeps its part.
+  // copy cannot be made keeps its part. A flattened root keeps the root's attributes (its name),
+  // and each of its instances those of the instance that placed the same body in the old tree.
   void RemoveDuplicates();
   // The old-to-new root map, copied whole (entries, count and callbacks) into `map`.
   void GetReplacementMap(ReplacementMap& map) const;

@@ -156,7 +156,12 @@ ZILPResult LoadStep(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
   reader.SetNameMode(true);
   reader.SetColorMode(true);
   reader.SetLayerMode(true);
-  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone ||
+  // The reader finds the files an assembly refers to beside the file only when it is given a
+  // whole path: from a relative one with a folder in it, it looks for them in the working folder.
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(path, error);
+  const std::string located = error ? path : whole.string();
+  if (reader.ReadFile(located.c_str()) != IFSelect_RetDone ||
       reader.ChangeReader().NbRootsForTransfer() == 0) {
     return SourceFailure(zilk_result::kFailure, path, "not a readable STEP file");
   }

@@ -15,6 +15,7 @@
 #include "gk/gk_errmgr.h"
 #include "tplgy/tag_walk.h"
 #include "tplgy/tags/ps_assemblytag.h"
+#include "util/ps_attribtransfer.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"
@@ -317,6 +318,43 @@ TEST_F(AssemDuplRem, UnsharedRootsAreNotFlattenedCopiedOrDeleted) {
   ZILKAssemDuplRem::ReplacementMap map;
   pass.GetReplacementMap(map);
   EXPECT_EQ(map.Count(), 0);
+}
+
+// A flattened root keeps its name, and each flat instance the name of the instance that placed
+// its body, through a sub-assembly or directly: the roots of a STEP file that share a part keep
+// what the file called them.
+TEST_F(AssemDuplRem, AFlattenedRootKeepsItsNameAndItsPlacementsNames) {
+  Model& m = model_;
+  const int sub = Asm(m, "S", {"B", "C"});
+  Asm(m, "R1", {"S"});
+  const int second = Asm(m, "R2", {"S", "D"});
+  const auto name = [](int entity, const char* text) {
+    EXPECT_TRUE(Ps_AttribTransfer::SetAttName(entity, ZILKString(text)));
+  };
+  name(second, "Right");
+  const std::vector<int> inSub = InstancesOf(sub), inSecond = InstancesOf(second);
+  ASSERT_EQ(inSub.size(), 2u);
+  ASSERT_EQ(inSecond.size(), 2u);
+  name(inSub[0], "B-1");
+  name(inSub[1], "C-1");
+  name(inSecond[0], "S-1");
+  name(inSecond[1], "D-1");
+  ZILKDynamicArray<Ps_AssemblyTag*> roots;
+  for (const char* root : {"R1", "R2"}) roots.Add(Ps_TagPointer<Ps_AssemblyTag>(m.tags[root]));
+  ZILKAssemDuplRem pass(roots);
+  pass.RemoveDuplicates();
+  const int flat = Ps_TagValue(pass.GetRoots()[1]);
+  ASSERT_NE(flat, second);
+  ZILKString text;
+  ASSERT_TRUE(Ps_AttribTransfer::GetAttName(flat, text));
+  EXPECT_EQ(text.ToUTF8(), "Right");
+  // The flat root places B, C (through S) and D, in that order, named as their own placements.
+  std::vector<std::string> names;
+  for (int instance : InstancesOf(flat)) {
+    ZILKString placed;
+    names.push_back(Ps_AttribTransfer::GetAttName(instance, placed) ? placed.ToUTF8() : "");
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"B-1", "C-1", "D-1"}));
 }
 
 // A copy the kernel refuses for an outside placement leaves that placement on the shared body,
