@@ -64,7 +64,8 @@ TEST(PeerSourceLoader, APmiPartComesInWithItsSolidAndColoursWhateverItsItems) {
   const struct {
     const char* what;
     bool unreadItem;
-  } cases[] = {{"as written", false}, {"with an item the engine does not read", true}};
+    bool named;
+  } cases[] = {{"as written", false, true}, {"with an item the engine does not read", true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const peer_xcaf::Folder folder;
@@ -73,7 +74,7 @@ TEST(PeerSourceLoader, APmiPartComesInWithItsSolidAndColoursWhateverItsItems) {
     if (c.unreadItem) {
       ASSERT_TRUE(peer_step::AddUnreadItem(path));
     }
-    EXPECT_EQ(PslFacts(path).complete, !c.unreadItem);
+    EXPECT_EQ(PslFacts(path).complete, c.named);
 
     ZILKDocumentHandle document(new ZILKPeerDocument(true, false, ZILKPeerDocument::kStep));
     ASSERT_TRUE(document->DoLoad(PslFile(path)).IsSuccess());
@@ -99,7 +100,47 @@ TEST(PeerSourceLoader, APmiPartComesInWithItsSolidAndColoursWhateverItsItems) {
       named += record->hasName && peer_xcaf::Utf8(record->name) == "Datum face";
     }
     EXPECT_EQ(coloured, 2);
-    EXPECT_EQ(named, c.unreadItem ? 0 : 1);
+    EXPECT_EQ(named, c.named ? 1 : 0);
+  }
+}
+
+// A solid with an entity the engine does not read in place of a face's bound or a bound's loop
+// (which would end the process in the engine's translation of the face) is refused before its
+// transfer; one in place of an edge's start (which would end it in the naming of sub-shapes)
+// leaves the engine no shape. Each fails with one message that says so, and nothing is kept.
+TEST(PeerSourceLoader, ASolidTheEngineCannotReadWholeFailsWithOneMessage) {
+  const zilktest::EngineAllocations engine;
+  const peer_xcaf::StepAllocations writing;
+  const struct {
+    const char* kind;  // the entity whose first reference is replaced
+    bool facesComplete;
+    const char* says;
+  } cases[] = {
+      {"ADVANCED_FACE", false, "a face's bound refers to an entity the reader does not know"},
+      {"FACE_BOUND", false, "a face's bound refers to an entity the reader does not know"},
+      {"EDGE_CURVE", true, "the reader made no shape of it"},
+  };
+  for (const auto& c : cases) {
+    const char* kind = c.kind;
+    SCOPED_TRACE(kind);
+    const peer_xcaf::Folder folder;
+    const std::string path = folder.File("bracket.step");
+    ASSERT_TRUE(peer_step::WritePmiPart(path));
+    ASSERT_TRUE(peer_step::PointAtUnreadItem(path, kind, 0));
+    EXPECT_EQ(PslFacts(path).facesComplete, c.facesComplete);
+    ZILKDocumentHandle document(new ZILKPeerDocument(true, false, ZILKPeerDocument::kStep));
+    ZILPResult loaded;
+    std::vector<std::string> texts;
+    {
+      const PslMessages messages;
+      loaded = document->DoLoad(PslFile(path));
+      texts = messages.Texts();
+    }
+    auto* peer = static_cast<ZILKPeerDocument*>(document.Get());
+    EXPECT_EQ(loaded.Code(), zilk_result::kFailure);
+    EXPECT_EQ(peer->GetLoadFailure(), c.says);
+    EXPECT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(peer->SourceModel().Empty());
   }
 }
 

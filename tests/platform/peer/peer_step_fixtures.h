@@ -187,6 +187,27 @@ inline bool AddUnreadItem(const std::string& path) {
   return true;
 }
 
+// Points the `nth` reference (from 0, after the entity's own number) of the first entity of
+// `kind` at an item of a kind the engine does not read, leaving a hole there once read. False
+// when there is no such entity.
+inline bool PointAtUnreadItem(const std::string& path, const std::string& kind, size_t nth) {
+  std::string text = ReadText(path);
+  const std::vector<int> entity = Find(Entities(text), kind, 0);
+  if (entity.size() < nth + 2) return false;
+  const size_t at = text.find("#" + std::to_string(entity[0]) + " = " + kind + "(");
+  if (at == std::string::npos) return false;
+  size_t reference = text.find('#', at + 1);
+  for (size_t i = 0; i < nth && reference != std::string::npos; ++i) {
+    reference = text.find('#', reference + 1);
+  }
+  if (reference == std::string::npos) return false;
+  const std::string old = "#" + std::to_string(entity[nth + 1]);
+  text.replace(reference, old.size(), "#99999");
+  text.insert(text.rfind("ENDSEC;"), "#99999 = TESSELLATED_SHELL('',(),$);\n");
+  WriteText(path, text);
+  return true;
+}
+
 // ---- A deep chain of assemblies
 
 // "Level-0" places the box "Leaf", each "Level-k" places "Level-(k-1)" (its instance named

@@ -181,6 +181,10 @@ ZILPResult LoadStep(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
                              " levels deep; STEP files are read with at most " +
                              std::to_string(kPeerStepReadMaxNesting));
   }
+  if (!facts.facesComplete) {
+    return SourceFailure(zilk_result::kFailure, path,
+                         "a face's bound refers to an entity the reader does not know");
+  }
   // The faces' and edges' own names come with the shapes only where the engine can walk the
   // file for them: it ends the process on an entity missing from a solid's structure.
   const bool subShapeNames = facts.complete && facts.nesting <= kNamedSubShapesNesting;
@@ -197,7 +201,7 @@ ZILPResult LoadStep(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
     return SourceFailure(zilk_result::kFailure, path, "its shapes could not be transferred");
   }
   if (!SourceTakeShapes(document.Get(), model)) {
-    return SourceFailure(zilk_result::kFailure, path, "it holds no shape");
+    return SourceFailure(zilk_result::kFailure, path, "the reader made no shape of it");
   }
   model.SetDocument(document.Release());
   unit = length.unit;
@@ -229,7 +233,7 @@ ZILPResult LoadIges(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
     return SourceFailure(zilk_result::kFailure, path, "its shapes could not be transferred");
   }
   if (!SourceTakeShapes(document.Get(), model)) {
-    return SourceFailure(zilk_result::kFailure, path, "it holds no shape");
+    return SourceFailure(zilk_result::kFailure, path, "the reader made no shape of it");
   }
   model.SetDocument(document.Release());
   unit = length.unit;

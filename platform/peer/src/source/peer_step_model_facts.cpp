@@ -60,7 +60,9 @@ bool FaceComplete(const Handle(StepShape_Face) & face) {
       Handle(StepShape_OrientedFace)::DownCast(face)->FaceElement().IsNull()) {
     return false;
   }
+  // A face without a list of bounds is passed over by both walks.
   const Handle(StepShape_HArray1OfFaceBound) bounds = face->Bounds();
+  if (bounds.IsNull()) return true;
   if (!AllThere(bounds)) return false;
   for (int i = bounds->Lower(); i <= bounds->Upper(); ++i) {
     if (bounds->Value(i)->Bound().IsNull()) return false;
@@ -166,6 +168,10 @@ PeerStepModelFacts PeerStepModelFactsOf(const Handle(StepData_StepModel) & model
   for (int i = 1; i <= n; ++i) {
     const Handle(Standard_Transient)& entity = model->Value(i);
     if (entity.IsNull()) continue;
+    if (entity->IsKind(STANDARD_TYPE(StepShape_Face)) &&
+        !FaceComplete(Handle(StepShape_Face)::DownCast(entity))) {
+      facts.facesComplete = false;
+    }
     if (facts.complete && !Complete(entity)) facts.complete = false;
     const Handle(StepRepr_NextAssemblyUsageOccurrence) usage =
         Handle(StepRepr_NextAssemblyUsageOccurrence)::DownCast(entity);

@@ -15,6 +15,9 @@ struct PeerStepModelFacts {
   // (one of a kind the engine does not read leaves such a hole): the engine's naming of
   // sub-shapes walks these without looking and ends the process there.
   bool complete = true;
+  // False when a face lacks one of its bounds or a bound its loop: the engine's translation of
+  // the face itself ends the process there.
+  bool facesComplete = true;
 };
 
 PeerStepModelFacts PeerStepModelFactsOf(const Handle(StepData_StepModel) & model);
