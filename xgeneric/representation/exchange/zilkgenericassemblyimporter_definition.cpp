@@ -113,8 +113,8 @@ ZILPResult ZILKGenericAssemblyImporter::BeginDefinition(const ZILKIdentifier& de
 
 ZILPResult ZILKGenericAssemblyImporter::FinishAssembly(DefinitionFrame& frame) {
   ZILPResult result = zilk_result::kSuccess;
-  // The cut features are a finishing of the assembly: what they lose is said by their steps.
   if (frame.document.IsValid()) {
+    // The cut features are a finishing of the assembly: what they lose is said by their steps.
     static_cast<void>(ImportCutFeatures(frame.definition, frame.document));
   }
   if (!frame.document.IsValid()) {

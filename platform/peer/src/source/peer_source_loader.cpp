@@ -188,7 +188,7 @@ ZILPResult LoadStep(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
   // The faces' and edges' own names come with the shapes only where the engine can walk the
   // file for them: it ends the process on an entity missing from a solid's structure.
   const bool subShapeNames = facts.complete && facts.nesting <= kNamedSubShapesNesting;
-  Interface_Static::SetIVal("read.stepcaf.subshapes.name", subShapeNames ? 1 : 0);
+  const PeerStaticScope names("read.stepcaf.subshapes.name", subShapeNames ? "1" : "0");
   SourceLengthUnit length = kMillimetres;
   TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
   reader.ChangeReader().FileUnits(lengths, angles, solidAngles);
