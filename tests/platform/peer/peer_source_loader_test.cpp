@@ -182,4 +182,18 @@ TEST(PeerSourceLoader, FindsHowDeepAssembliesNest) {
   }
 }
 
+// The faces a loaded file holds count the parts at every depth of its assemblies, each part once:
+// the leaf box of a chain 100 levels deep and the sphere beside it (the count stopped at 64
+// levels, and a lost face of a deep part passed for none lost).
+TEST(PeerSourceLoader, SourceFacesCountThePartsAtEveryDepth) {
+  const zilktest::EngineAllocations engine;
+  const peer_xcaf::StepAllocations writing;
+  const peer_xcaf::Folder folder;
+  const std::string path = folder.File("chain.step");
+  ASSERT_TRUE(peer_step::WriteChain(path, 100));
+  ZILKDocumentHandle document(new ZILKPeerDocument(true, false, ZILKPeerDocument::kStep));
+  ASSERT_TRUE(document->DoLoad(PslFile(path)).IsSuccess());
+  EXPECT_EQ(static_cast<ZILKPeerDocument*>(document.Get())->GetNumberOfSourceFaces(), 6 + 1);
+}
+
 }  // namespace
