@@ -519,8 +519,9 @@ TEST(ImportCommand, APmiPartWithAnItemTheEngineDoesNotReadImportsItsSolid) {
 }
 
 // A chain of assemblies 10,000 levels deep imports, each level an assembly placing the one
-// below; one deeper than the reader takes is refused in one line before its transfer.
-TEST(ImportCommand, ADeepAssemblyChainImportsOrIsRefusedInOneLine) {
+// below; one deeper than the reader takes is refused in one line before its transfer. (Some
+// twenty seconds, three times that under the sanitizers, whose test run leaves it out.)
+TEST(DeepAssemblyImport, AChainImportsOrIsRefusedInOneLine) {
   const peer_xcaf::StepAllocations writing;
   const struct {
     int levels;

@@ -166,6 +166,9 @@ ZILPResult LoadStep(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
   reader.SetNameMode(true);
   reader.SetColorMode(true);
   reader.SetLayerMode(true);
+  // The file's PMI is not handed on: the engine's reading of it would only cost time and leave
+  // its objects holding each other after the document is closed.
+  reader.SetGDTMode(false);
   if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
     return SourceFailure(zilk_result::kFailure, path, "not a readable STEP file");
   }
