@@ -40,6 +40,10 @@ std::string ReasonInWords(const std::string& step, ZILPResult result) {
       return step == "Save" ? "the file's format cannot hold the model's unit"
                             : "a value is out of the range allowed";
     case zilk_result::kInvalidInput:
+      if (step == "Save") {
+        return "the STEP writer holds at most " +
+               std::to_string(ZILKPeerDocument::kStepMaxNesting) + " assembly levels";
+      }
       return "its input was refused";
     case zilk_result::kNotImplemented:
       return "this build does not carry it out";
@@ -54,6 +58,11 @@ std::string ReasonInWords(const std::string& step, ZILPResult result) {
     default:
       return "it failed";
   }
+}
+
+bool LoadRefusesContent(ZILPResult loaded) {
+  return loaded.Code() == zilk_result::kNothingToImport ||
+         loaded.Code() == zilk_result::kInvalidInput;
 }
 
 std::string ContentsText(const ZILKPeerContents& contents) {

@@ -16,6 +16,9 @@ std::string Counted(long long count, const char* one, const char* many);
 std::string StepInWords(const std::string& step);
 // Why a step failed, from its result: "the file could not be written".
 std::string ReasonInWords(const std::string& step, ZILPResult result);
+// Whether a load's result refuses what a file holds, which was read whole (nothing to import, or
+// more than the reader takes), rather than the file.
+bool LoadRefusesContent(ZILPResult loaded);
 // The summary's counts: solids always, sheets, free edges, assemblies and instances when there
 // are any, then faces and edges ("17 solids, 63 faces, 121 edges").
 std::string ContentsText(const ZILKPeerContents& contents);

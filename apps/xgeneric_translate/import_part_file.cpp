@@ -74,7 +74,17 @@ int ImportPartFile(const fs::path& in, const fs::path& out, const std::vector<Us
   }
 
   ZILKDocumentHandle source(new ZILKPeerDocument(true, false, kind));
-  if (source->SetFileHandle(FileOf(in.string())).IsFailure() || source->DoLoad().IsFailure()) {
+  const ZILPResult loaded = source->SetFileHandle(FileOf(in.string())).IsFailure()
+                                ? ZILPResult(zilk_result::kNullArgument)
+                                : source->DoLoad();
+  if (loaded.IsFailure()) {
+    // A file read whole that holds nothing to import, or more than the reader takes, is no
+    // unreadable file: the line says what it holds.
+    const std::string& why = static_cast<ZILKPeerDocument*>(source.Get())->GetLoadFailure();
+    if (LoadRefusesContent(loaded) && !why.empty()) {
+      return io.Fail(kExitFailed, "the import of " + in.string() + " failed: " + why + " (" +
+                                      CodeText(loaded) + "); " + LeftAsItWas(out, existed));
+    }
     return io.Fail(kExitInput,
                    in.string() + " is not " + FormatWords(kind) + " the peer connector can read");
   }

@@ -28,17 +28,29 @@ class Counter {
  public:
   explicit Counter(ImportedContents& contents) : contents_(contents) {}
 
+  // A part and everything it places, depth first in the order the assemblies list their parts,
+  // without recursion (a file may nest many thousands of levels).
   bool Part(int part) {
-    int kind = 0;
-    if (ZILKMILEntityGetClass(part, &kind) != zilkmil::kResultOk) return false;
-    if (kind == zilkmil::kClassAssembly) return Assembly(part);
-    return Body(part);
+    std::vector<int> stack{part};
+    while (!stack.empty()) {
+      const int next = stack.back();
+      stack.pop_back();
+      int kind = 0;
+      if (ZILKMILEntityGetClass(next, &kind) != zilkmil::kResultOk) return false;
+      if (kind != zilkmil::kClassAssembly) {
+        if (!Body(next)) return false;
+      } else if (!Assembly(next, stack)) {
+        return false;
+      }
+    }
+    return true;
   }
 
   const std::vector<int>& Seen() const { return order_; }
 
  private:
-  bool Assembly(int assembly) {
+  // Counts an assembly met first, and puts its parts on the stack, the first on top.
+  bool Assembly(int assembly, std::vector<int>& stack) {
     if (!seen_.insert(assembly).second) return true;
     order_.push_back(assembly);
     ++contents_.assemblies;
@@ -47,9 +59,7 @@ class Counter {
     contents_.instances += static_cast<int>(instances.size());
     std::vector<int> parts;
     if (!ListOf(ZILKMILAssemblyGetParts, assembly, parts)) return false;
-    for (int part : parts) {
-      if (!Part(part)) return false;
-    }
+    stack.insert(stack.end(), parts.rbegin(), parts.rend());
     return true;
   }
 

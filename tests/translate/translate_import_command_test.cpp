@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/peer/peer_step_fixtures.h"
 #include "../platform/peer/peer_xcaf_fixture.h"
 #include "gk/gk_option.h"
 #include "gk/gk_optiondoc.h"
@@ -120,6 +121,7 @@ TEST(ImportCommand, RefusesBadInputWithOneLineItsExitCodeAndNoOutput) {
   zilkmil::testing::WriteBytes(folder.File("notes.step"), "not a STEP file at all\n");
   zilkmil::testing::WriteBytes(folder.File("empty.igs"), "");
   zilkmil::testing::WriteBytes(folder.File("bytes.brep"), std::string("\x01\x02\x03\xff", 4));
+  peer_step::WritePointOnly(folder.File("point.step"));
   const std::string screw = IcDataFile("step/screw.step");
   const TcRefusal cases[] = {
       {"missing file", folder.File("missing.step") + " " + folder.File("a.x_t"), kExitInput,
@@ -130,6 +132,9 @@ TEST(ImportCommand, RefusesBadInputWithOneLineItsExitCodeAndNoOutput) {
        "is not an IGES file the peer connector can read"},
       {"bytes named .brep", folder.File("bytes.brep") + " " + folder.File("d.x_t"), kExitInput,
        "is not a .brep model the peer connector can read"},
+      {"a STEP file with a point and no shape",
+       folder.File("point.step") + " " + folder.File("p.x_t"), kExitFailed,
+       "failed: it holds no shape: 1 point (0x2); no file was written"},
       {"unknown extension", screw + " " + folder.File("e.obj"), kExitUsage,
        "unknown part file extension"},
       {"unwritable output", screw + " " + folder.File("no/such/folder/f.x_t"), kExitOutput,
@@ -491,6 +496,86 @@ TEST(ImportCommand, AnAssemblyWithAFreePartKeepsItsTreeThroughNativeAndBack) {
   EXPECT_EQ(returned.assemblies, source.assemblies);
   EXPECT_EQ(returned.freeParts, source.freeParts);
   EXPECT_EQ(returned.placedSolids, source.placedSolids);
+}
+
+// ---- Files that trip the engine's reader
+
+// A part with semantic PMI and coloured faces whose representation holds an item the engine does
+// not read (its naming of sub-shapes ends the process on such a file) imports: one solid that
+// passes the kernel check, with the source's volume in metres.
+TEST(ImportCommand, APmiPartWithAnItemTheEngineDoesNotReadImportsItsSolid) {
+  const peer_xcaf::StepAllocations writing;
+  zilkmil::testing::TempFolder folder;
+  const std::string step = folder.File("bracket.step"), native = folder.File("bracket.x_t");
+  ASSERT_TRUE(peer_step::WritePmiPart(step));
+  ASSERT_TRUE(peer_step::AddUnreadItem(step));
+  const TcRun run = TcCommand(step + " " + native);
+  ASSERT_EQ(run.exit, kExitDone) << run.err;
+  const IcNativeBodies read = IcReadNative(native);
+  EXPECT_EQ(read.solids, 1);
+  EXPECT_EQ(read.faces, 6);
+  EXPECT_TRUE(read.faults.empty());
+  EXPECT_NEAR(read.volume, peer_step::kPmiVolume * 1e-9, 1e-6 * peer_step::kPmiVolume * 1e-9);
+}
+
+// A chain of assemblies 10,000 levels deep imports, each level an assembly placing the one
+// below; one deeper than the reader takes is refused in one line before its transfer. (Some
+// twenty seconds, three times that under the sanitizers, whose test run leaves it out.)
+TEST(DeepAssemblyImport, AChainImportsOrIsRefusedInOneLine) {
+  const peer_xcaf::StepAllocations writing;
+  const struct {
+    int levels;
+    int exit;
+    std::string says;
+  } cases[] = {
+      {10000, kExitDone, "10000 assemblies, 10000 instances"},
+      {20001, kExitFailed,
+       "its assemblies nest 20001 levels deep; STEP files are read with at most 20000 (0x100000b)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.levels);
+    zilkmil::testing::TempFolder folder;
+    const std::string step = folder.File("chain.step"), native = folder.File("chain.x_b");
+    ASSERT_TRUE(peer_step::WriteChain(step, c.levels));
+    const TcRun run = TcCommand(step + " " + native);
+    EXPECT_EQ(run.exit, c.exit) << run.err;
+    const std::string& said = c.exit == kExitDone ? run.out : run.err;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    if (c.exit != kExitDone) {
+      EXPECT_EQ(TcCount(run.err, "xgeneric-translate:"), 1) << run.err;
+      EXPECT_FALSE(fs::exists(native));
+    }
+  }
+}
+
+// An assembly deeper than the STEP writer holds fails its export with that reason; one level
+// less is written.
+TEST(ImportCommand, AnAssemblyDeeperThanTheStepWriterHoldsFailsItsExportWithThatReason) {
+  const peer_xcaf::StepAllocations writing;
+  const struct {
+    int levels;
+    int exit;
+    const char* says;
+  } cases[] = {
+      {256, kExitDone, "256 assemblies, 256 instances"},
+      {257, kExitFailed,
+       "failed in the writing of the file: the STEP writer holds at most 256 assembly levels "
+       "(0x100000b); no file was written"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.levels);
+    zilkmil::testing::TempFolder folder;
+    const std::string step = folder.File("chain.step"), native = folder.File("chain.x_b"),
+                      back = folder.File("back.step");
+    ASSERT_TRUE(peer_step::WriteChain(step, c.levels));
+    const TcRun in = TcCommand(step + " " + native);
+    ASSERT_EQ(in.exit, kExitDone) << in.err;
+    const TcRun out = TcCommand(native + " " + back);
+    EXPECT_EQ(out.exit, c.exit) << out.err;
+    const std::string& said = c.exit == kExitDone ? out.out : out.err;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_EQ(fs::exists(back), c.exit == kExitDone);
+  }
 }
 
 }  // namespace

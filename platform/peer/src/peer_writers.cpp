@@ -268,7 +268,7 @@ ZILPResult PeerWriteStep(const ZILKPeerShapes& given, double metres, const std::
     ZILKError::Printf(
         "The assembly structure nests %d levels deep: STEP files are written with at most %d.",
         depth, kPeerStepMaxNesting);
-    return zilk_result::kInvalidValue;
+    return zilk_result::kInvalidInput;
   }
   bool written = false;
   try {

@@ -3,13 +3,14 @@
 
 #include <BRep_Builder.hxx>
 #include <Standard_Failure.hxx>
+#include <TDF_LabelMap.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Compound.hxx>
-#include <TDF_LabelMap.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <memory>
+#include <vector>
 
 #include "dravo/zilk_document_factory.h"
 #include "dravo/zilk_document_utils.h"
@@ -138,7 +139,9 @@ ZILPResult ZILKPeerDocument::DoLoad() {
   // Read into a model of its own: the document takes it only when the whole file was read.
   auto read = std::make_unique<ZILKPeerSourceModel>();
   ZILKUnit unit = ZILKUnitUnset;
-  const ZILPResult result = PeerSourceLoad(path.GetNativePath(), kind_.ToUTF8(), *read, unit);
+  loadFailure_.clear();
+  const ZILPResult result =
+      PeerSourceLoad(path.GetNativePath(), kind_.ToUTF8(), *read, unit, &loadFailure_);
   if (result.IsFailure()) return result;
   const ZILPResult unitSet = SetUnit(unit);
   if (unitSet.IsFailure()) return unitSet;
@@ -189,20 +192,26 @@ int ZILKPeerDocument::GetNumberOfFaces() const {
 }
 namespace {
 
-// The parts under an assembly label of the XCAF document, each once.
-void CollectParts(const Handle(XCAFDoc_ShapeTool) & tool, const TDF_Label& label,
-                  TDF_LabelMap& parts, int depth) {
-  constexpr int kDeepest = 64;  // a cyclic or absurdly deep tree is not walked further
-  if (depth > kDeepest) return;
-  TDF_Label referred = label;
-  if (XCAFDoc_ShapeTool::IsReference(label)) XCAFDoc_ShapeTool::GetReferredShape(label, referred);
-  if (!XCAFDoc_ShapeTool::IsAssembly(referred)) {
-    parts.Add(referred);
-    return;
+// The parts under an assembly label of the XCAF document, each once, however deep the structure
+// nests (walked without recursion; each assembly is opened once, so a cycle ends too).
+void CollectParts(const TDF_Label& assembly, TDF_LabelMap& parts) {
+  TDF_LabelMap opened;
+  std::vector<TDF_Label> stack{assembly};
+  while (!stack.empty()) {
+    TDF_Label referred = stack.back();
+    stack.pop_back();
+    if (XCAFDoc_ShapeTool::IsReference(referred)) {
+      XCAFDoc_ShapeTool::GetReferredShape(TDF_Label(referred), referred);
+    }
+    if (!XCAFDoc_ShapeTool::IsAssembly(referred)) {
+      parts.Add(referred);
+      continue;
+    }
+    if (!opened.Add(referred)) continue;
+    TDF_LabelSequence components;
+    XCAFDoc_ShapeTool::GetComponents(referred, components);
+    for (const TDF_Label& component : components) stack.push_back(component);
   }
-  TDF_LabelSequence components;
-  XCAFDoc_ShapeTool::GetComponents(referred, components);
-  for (const TDF_Label& component : components) CollectParts(tool, component, parts, depth + 1);
 }
 
 int FacesOf(const TopoDS_Shape& shape) {
@@ -219,9 +228,8 @@ int ZILKPeerDocument::GetNumberOfSourceFaces() const {
     for (const ZILKPeerSourceBody& body : source_->Bodies()) faces += FacesOf(body.shape);
     const Handle(TDocStd_Document)& document = source_->Document();
     if (!document.IsNull() && !source_->Assemblies().empty()) {
-      const Handle(XCAFDoc_ShapeTool) tool = XCAFDoc_DocumentTool::ShapeTool(document->Main());
       TDF_LabelMap parts;
-      for (const TDF_Label& assembly : source_->Assemblies()) CollectParts(tool, assembly, parts, 0);
+      for (const TDF_Label& assembly : source_->Assemblies()) CollectParts(assembly, parts);
       for (TDF_LabelMap::Iterator part(parts); part.More(); part.Next()) {
         faces += FacesOf(XCAFDoc_ShapeTool::GetShape(part.Key()));
       }

@@ -112,10 +112,22 @@ class ZILKGenericAssemblyImporter : public ZILKDefaultAssemblyImporter {
   [[nodiscard]] ZILPResult ImportRoot(int index, bool& imported);
   [[nodiscard]] ZILPResult TakeRootDocument(const ZILKIdentifier& instance, const ZILKString& name,
                                             ZILKDocumentHandle& document, bool& imported);
-  // One child component of an assembly definition added to the assembly's document (made on the
-  // first child that places something).
-  [[nodiscard]] ZILPResult ImportChild(const ZILKIdentifier& definition, int index,
-                                       double unitScale, ZILKDocumentHandle& document);
+  // The walk of ImportComponentDefinition (zilkgenericassemblyimporter_definition.cpp).
+  struct DefinitionFrame;
+  // A definition found imported, or a part translated, answers its result with the stack as it
+  // was; an assembly pushes its frame.
+  [[nodiscard]] ZILPResult BeginDefinition(const ZILKIdentifier& definition,
+                                           ZILKDocumentHandle& document,
+                                           std::vector<DefinitionFrame>& stack);
+  [[nodiscard]] ZILPResult FinishAssembly(DefinitionFrame& frame);
+  // The document of a definition imported kept for its next instances, and its name given.
+  [[nodiscard]] ZILPResult FinishDefinition(const ZILKIdentifier& definition,
+                                            ZILKDocumentHandle& document, ZILPResult result);
+  // The frame's child component `index`: its instance and name in the frame, its definition.
+  [[nodiscard]] ZILPResult TakeChild(DefinitionFrame& frame, int index, ZILKIdentifier& child);
+  // The frame's child, whose definition's import answered `result`, added to the assembly's
+  // document (made on the first child that places something).
+  [[nodiscard]] ZILPResult PlaceChild(DefinitionFrame& frame, ZILPResult result);
   void RecordInstances(const ZILKIdentifier& instance, const ZILKDynamicArray<int>& tags);
   void ForgetRoot();
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,9 @@ class ZILKPEER_API ZILKPeerDocument : public ZILKDocument {
   static constexpr const char* kStep = "STEP";
   static constexpr const char* kBRep = "BREP";
   static constexpr const char* kIges = "IGES";
+  // The deepest assembly structure a STEP file is written with; a deeper one fails the save with
+  // kInvalidInput and one error line (a .brep takes any depth).
+  static constexpr int kStepMaxNesting = 256;
 
   // `kind` is kStep, kBRep or kIges (read only); any other text makes a document that cannot
   // save or load.
@@ -70,8 +74,13 @@ class ZILKPEER_API ZILKPeerDocument : public ZILKDocument {
   // with SetUnit). kNullArgument without a file, kFileError when it cannot be opened, kFailure
   // when its content cannot be read whole or holds no shape (one message each time); a failed
   // load leaves nothing of the file in the document.
+  // kNothingToImport when the file is read and holds no shape, kInvalidInput when its assemblies
+  // nest deeper than the reader takes.
   using ZILKDocument::DoLoad;
   [[nodiscard]] ZILPResult DoLoad() override;
+  // Why the last load failed, in words ("it holds no shape: 1 point"); empty after a load that
+  // succeeded.
+  const std::string& GetLoadFailure() const { return loadFailure_; }
   // Exports "BRep" once a file has been loaded, and "Assembly" when the file has assemblies.
   [[nodiscard]] ZILPResult GetSupportedExportRepTypes(ZILKRepTypes& types) override;
   [[nodiscard]] ZILPResult GetVantorExportRep(const ZILKRepType& type,
@@ -105,4 +114,5 @@ class ZILKPEER_API ZILKPeerDocument : public ZILKDocument {
   // Models of earlier loads, kept for the exporters that still read them.
   std::vector<std::unique_ptr<ZILKPeerSourceModel>> retired_;
   std::shared_ptr<const ZILKPeerXcafModel> xcaf_;
+  std::string loadFailure_;
 };

@@ -13,6 +13,7 @@
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <Standard_Failure.hxx>
+#include <StepData_StepModel.hxx>
 #include <TColStd_SequenceOfAsciiString.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
@@ -30,7 +31,9 @@
 #include <utility>
 
 #include "peer_engine_scopes.h"
+#include "peer_large_stack.h"
 #include "source/peer_source_model.h"
+#include "source/peer_step_model_facts.h"
 #include "zilkbase/zilk_error.h"
 
 namespace {
@@ -141,30 +144,59 @@ bool SourceTakeShapes(const Handle(TDocStd_Document) & document, ZILKPeerSourceM
   return !model.Empty();
 }
 
+// Why the load in progress failed: the words of its one message.
+thread_local std::string* failureWords = nullptr;
+
 // Fails with the message of a read that went wrong; one message per failed load.
-ZILPResult SourceFailure(ZILPResult code, const std::string& path, const char* what) {
-  ZILKError::Printf("Could not read \"%s\": %s.", path.c_str(), what);
+ZILPResult SourceFailure(ZILPResult code, const std::string& path, const std::string& what) {
+  ZILKError::Printf("Could not read \"%s\": %s.", path.c_str(), what.c_str());
+  if (failureWords != nullptr) *failureWords = what;
   return code;
 }
+
+// The sub-shapes' names cost the engine time in proportion to the square of the assembly depth:
+// a deeper file is read without them.
+constexpr int kNamedSubShapesNesting = 256;
 
 ZILPResult LoadStep(const std::string& path, ZILKPeerSourceModel& model, ZILKUnit& unit) {
   // The reader's parameters exist only once the controller is set up: set before, they would
   // be silently ignored.
   STEPCAFControl_Controller::Init();
-  Interface_Static::SetIVal("read.stepcaf.subshapes.name", 1);
   STEPCAFControl_Reader reader;
   reader.SetNameMode(true);
   reader.SetColorMode(true);
   reader.SetLayerMode(true);
+  // The file's PMI is not handed on: the engine's reading of it would only cost time and leave
+  // its objects holding each other after the document is closed.
+  reader.SetGDTMode(false);
   // The reader finds the files an assembly refers to beside the file only when it is given a
   // whole path: from a relative one with a folder in it, it looks for them in the working folder.
   std::error_code error;
   const std::filesystem::path whole = std::filesystem::absolute(path, error);
   const std::string located = error ? path : whole.string();
-  if (reader.ReadFile(located.c_str()) != IFSelect_RetDone ||
-      reader.ChangeReader().NbRootsForTransfer() == 0) {
+  if (reader.ReadFile(located.c_str()) != IFSelect_RetDone) {
     return SourceFailure(zilk_result::kFailure, path, "not a readable STEP file");
   }
+  const Handle(StepData_StepModel) read = reader.ChangeReader().StepModel();
+  if (reader.ChangeReader().NbRootsForTransfer() == 0) {
+    return SourceFailure(zilk_result::kNothingToImport, path,
+                         "it holds no shape: " + PeerStepHeldKinds(read));
+  }
+  const PeerStepModelFacts facts = PeerStepModelFactsOf(read);
+  if (facts.nesting > kPeerStepReadMaxNesting) {
+    return SourceFailure(zilk_result::kInvalidInput, path,
+                         "its assemblies nest " + std::to_string(facts.nesting) +
+                             " levels deep; STEP files are read with at most " +
+                             std::to_string(kPeerStepReadMaxNesting));
+  }
+  if (!facts.facesComplete) {
+    return SourceFailure(zilk_result::kFailure, path,
+                         "a face's bound refers to an entity the reader does not know");
+  }
+  // The faces' and edges' own names come with the shapes only where the engine can walk the
+  // file for them: it ends the process on an entity missing from a solid's structure.
+  const bool subShapeNames = facts.complete && facts.nesting <= kNamedSubShapesNesting;
+  const PeerStaticScope names("read.stepcaf.subshapes.name", subShapeNames ? "1" : "0");
   SourceLengthUnit length = kMillimetres;
   TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
   reader.ChangeReader().FileUnits(lengths, angles, solidAngles);
@@ -177,7 +209,7 @@ ZILPResult LoadStep(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
     return SourceFailure(zilk_result::kFailure, path, "its shapes could not be transferred");
   }
   if (!SourceTakeShapes(document.Get(), model)) {
-    return SourceFailure(zilk_result::kFailure, path, "it holds no shape");
+    return SourceFailure(zilk_result::kFailure, path, "the reader made no shape of it");
   }
   model.SetDocument(document.Release());
   unit = length.unit;
@@ -209,7 +241,7 @@ ZILPResult LoadIges(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
     return SourceFailure(zilk_result::kFailure, path, "its shapes could not be transferred");
   }
   if (!SourceTakeShapes(document.Get(), model)) {
-    return SourceFailure(zilk_result::kFailure, path, "it holds no shape");
+    return SourceFailure(zilk_result::kFailure, path, "the reader made no shape of it");
   }
   model.SetDocument(document.Release());
   unit = length.unit;
@@ -228,10 +260,8 @@ ZILPResult LoadBRep(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
   return zilk_result::kSuccess;
 }
 
-}  // namespace
-
-ZILPResult PeerSourceLoad(const std::string& path, const std::string& kind,
-                          ZILKPeerSourceModel& model, ZILKUnit& unit) {
+ZILPResult LoadOnce(const std::string& path, const std::string& kind, ZILKPeerSourceModel& model,
+                    ZILKUnit& unit) {
   ZILPResult (*load)(const std::string&, ZILKPeerSourceModel&, ZILKUnit&) = nullptr;
   if (kind == "STEP") load = LoadStep;
   if (kind == "IGES") load = LoadIges;
@@ -241,14 +271,35 @@ ZILPResult PeerSourceLoad(const std::string& path, const std::string& kind,
   if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path).good()) {
     return SourceFailure(zilk_result::kFileError, path, "the file cannot be opened");
   }
-  try {
-    const PeerQuietScope quiet;
-    return load(path, model, unit);
-  } catch (const Standard_Failure& failure) {
-    const char* text = failure.GetMessageString();
-    return SourceFailure(zilk_result::kFailure, path,
-                         text != nullptr && *text != '\0' ? text : "the reader failed");
-  } catch (const std::exception& failure) {
-    return SourceFailure(zilk_result::kFailure, path, failure.what());
-  }
+  ZILPResult result = zilk_result::kFailure;
+  std::string* const words = failureWords;
+  // The engine's reader recurses once per assembly level: it runs where the stack is large.
+  const bool ran = PeerRunWithStack(kPeerReaderStackBytes, [&] {
+    failureWords = words;
+    try {
+      const PeerQuietScope quiet;
+      result = load(path, model, unit);
+    } catch (const Standard_Failure& failure) {
+      const char* text = failure.GetMessageString();
+      result = SourceFailure(zilk_result::kFailure, path,
+                             text != nullptr && *text != '\0' ? text : "the reader failed");
+    } catch (const std::exception& failure) {
+      result = SourceFailure(zilk_result::kFailure, path, failure.what());
+    }
+    failureWords = nullptr;
+  });
+  if (!ran) return SourceFailure(zilk_result::kFailure, path, "no thread to read it on");
+  return result;
+}
+
+}  // namespace
+
+ZILPResult PeerSourceLoad(const std::string& path, const std::string& kind,
+                          ZILKPeerSourceModel& model, ZILKUnit& unit, std::string* why) {
+  std::string words;
+  failureWords = &words;
+  const ZILPResult result = LoadOnce(path, kind, model, unit);
+  failureWords = nullptr;
+  if (why != nullptr) *why = words;
+  return result;
 }

@@ -11,9 +11,16 @@
 
 class ZILKPeerSourceModel;
 
+// The deepest assembly structure a STEP file is read with (the reader's stack holds about ten
+// times as many levels); a deeper one is refused before its transfer.
+constexpr int kPeerStepReadMaxNesting = 20000;
+
 // `kind` is "STEP", "IGES" or "BREP". On success `model` holds what was read (it must be empty
 // before) and `unit` the unit of its lengths. kFileError when the file cannot be opened, kFailure
-// when its content cannot be read or holds no shape, kInvalidValue for another kind; the engine's
-// exceptions end as kFailure.
+// when its content cannot be read, kNothingToImport when it is read and holds no shape (a STEP
+// file with nothing to transfer), kInvalidInput for a STEP file nesting deeper than the limit,
+// kInvalidValue for another kind; the engine's exceptions end as kFailure. The words of the
+// failure's message go to `why` when given.
 [[nodiscard]] ZILPResult PeerSourceLoad(const std::string& path, const std::string& kind,
-                                        ZILKPeerSourceModel& model, ZILKUnit& unit);
+                                        ZILKPeerSourceModel& model, ZILKUnit& unit,
+                                        std::string* why = nullptr);

@@ -9,6 +9,7 @@
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <vector>
 
 namespace {
 
@@ -120,13 +121,33 @@ int ZILKPeerSourceModel::ShellIndex(const TopoDS_Shape& shell) const {
 }
 
 void ZILKPeerSourceModel::AddShape(const TopoDS_Shape& shape, const TDF_Label& root) {
+  const auto isCompound = [](const TopoDS_Shape& s) {
+    return s.ShapeType() == TopAbs_COMPOUND || s.ShapeType() == TopAbs_COMPSOLID;
+  };
   if (shape.IsNull()) return;
-  if (shape.ShapeType() == TopAbs_COMPOUND || shape.ShapeType() == TopAbs_COMPSOLID) {
-    // Members come placed and oriented by their compound.
-    for (TopoDS_Iterator it(shape); it.More(); it.Next()) AddShape(it.Value(), root);
+  if (!isCompound(shape)) {
+    AddBody(shape, root);
     return;
   }
-  AddBody(shape, root);
+  // Members come placed and oriented by their compound, in order, however deep compounds nest
+  // (walked without recursion).
+  std::vector<TopoDS_Iterator> stack;
+  stack.emplace_back(shape);
+  while (!stack.empty()) {
+    TopoDS_Iterator& members = stack.back();
+    if (!members.More()) {
+      stack.pop_back();
+      continue;
+    }
+    const TopoDS_Shape member = members.Value();
+    members.Next();
+    if (member.IsNull()) continue;
+    if (isCompound(member)) {
+      stack.emplace_back(member);
+    } else {
+      AddBody(member, root);
+    }
+  }
 }
 
 void ZILKPeerSourceModel::AddBody(const TopoDS_Shape& shape, const TDF_Label& root) {
