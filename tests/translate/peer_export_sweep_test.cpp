@@ -327,35 +327,36 @@ INSTANTIATE_TEST_SUITE_P(NearSeams, PeerExportSliver, ::testing::ValuesIn(kEsSli
                            return std::string(info.param.name);
                          });
 
-struct EsRefusedCase {
+struct EsKeptCase {
   const char* name;
   const char* file;  // in the kernel's test data
-  const char* face;  // how the refusal names the face
+  const char* face;  // how the refusal names the face; null when the body goes out
 };
 
-// Bodies of the sweep the kernel holds valid that the peer still cannot write soundly: unions of
-// tori and of a cylinder with a cone to its apex, whose faces around the seam come out not valid to
-// the engine or short of the kernel's area. The command fails (exit 1) with one line naming the
-// body and the face, and writes nothing; once the peer writes the face, the file must be valid.
-const EsRefusedCase kEsRefusedCases[] = {
-    {"TorusUnionFaceNotValid", "export_refused_torus_union.x_t",
-     "face 1 of 6 (on its Geom_ToroidalSurface) is not valid to the engine"},
-    {"TorusUnionFaceShortOfItsArea", "export_refused_torus_union_area.x_t",
-     "face 1 of 3 (on its Geom_ToroidalSurface) has an area of"},
-    {"CylinderConeApexUnionFaceNotValid", "export_refused_cone_apex_union.x_t",
-     "face 3 of 6 (on its Geom_ConicalSurface) is not valid to the engine"},
+// Bodies of the sweep the kernel holds valid. Unions of a cylinder with a cone to its apex and of
+// two tori: a line of a face closed by a seam lay on the seam line, where the face's box (a whole
+// period) could not tell its side, and it went to the wrong one (the face's loop broke, the export
+// was refused); the chain from the curve before it now places it, and both go out valid. A union
+// of tori with a face notched across both its seams the peer still cannot write: the command
+// fails (exit 1) with one line naming the body and the face, and writes nothing.
+const EsKeptCase kEsKeptCases[] = {
+    {"CylinderConeApexUnionGoesOut", "export_cylinder_cone_apex_union.x_t", nullptr},
+    {"TorusUnionGoesOut", "export_torus_union_seam_line.x_t", nullptr},
+    {"TorusUnionNotchedAcrossBothSeamsIsRefused", "export_torus_union_both_seams.x_t",
+     "face 1 of 3 (on its Geom_ToroidalSurface) is not valid to the engine"},
 };
 
-class PeerExportRefused : public ::testing::TestWithParam<EsRefusedCase> {};
+class PeerExportKept : public ::testing::TestWithParam<EsKeptCase> {};
 
-TEST_P(PeerExportRefused, TheCommandFailsNamingTheFaceOrWritesItValid) {
+TEST_P(PeerExportKept, GoesOutValidOrTheCommandFailsNamingTheFace) {
   const zilkmil::testing::TempFolder folder;
   const std::string native = std::string(ZILKTEST_KERNEL_DATA_DIR) + "/" + GetParam().file;
   for (const char* extension : {"brep", "step"}) {
     SCOPED_TRACE(extension);
     const std::string out = folder.File(std::string("out.") + extension);
     const translate_command::TcRun run = translate_command::TcCommand(native + " " + out);
-    if (run.exit == 0) {
+    if (GetParam().face == nullptr) {
+      ASSERT_EQ(run.exit, 0) << run.err;
       const TopoDS_Shape back = EsRead(out, std::string(extension) == "brep");
       ASSERT_FALSE(back.IsNull());
       EXPECT_TRUE(BRepCheck_Analyzer(back).IsValid());
@@ -370,11 +371,10 @@ TEST_P(PeerExportRefused, TheCommandFailsNamingTheFaceOrWritesItValid) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kept, PeerExportRefused, ::testing::ValuesIn(kEsRefusedCases),
-                         [](const ::testing::TestParamInfo<EsRefusedCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Kept, PeerExportKept, ::testing::ValuesIn(kEsKeptCases),
+                         [](const ::testing::TestParamInfo<EsKeptCase>& info) {
                            return std::string(info.param.name);
                          });
-
 TEST_F(PeerExportSweep, EverySoundBodyGoesOutValidOrIsRefusedNamingTheFace) {
   const zilktest::EngineAllocations engine;
   constexpr unsigned kSeed = 20261217;

@@ -464,6 +464,13 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
     const double above = std::ceil((low - at) / period) * period, below = above - period;
     const double pastHigh = std::max(0.0, at + above - high), underLow = low - (at + below);
     shift = pastHigh <= underLow ? above : below;
+    // On a box a whole period wide (a face closed by a seam) a middle at its side lies at its
+    // other side as well: the box cannot tell, the chain can.
+    const double placed = at + shift;
+    if (high - low >= period * (1.0 - 1e-9) &&
+        (placed - low <= margin || high - placed <= margin)) {
+      return false;
+    }
     return std::min(pastHigh, underLow) <= margin;
   };
   // Moves the use by whole periods: into the box where it applies, else to start at `end`. A
