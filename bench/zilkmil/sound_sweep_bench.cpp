@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "sound_sweep.h"
+#include "zilktest/sound_sweep.h"
 
 namespace {
 

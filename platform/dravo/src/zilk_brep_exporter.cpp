@@ -247,6 +247,9 @@ ZILPResult ZILKBRepExporter::ReleaseIsoParameterLinesFromFace(const ZILKIdentifi
 ZILPResult ZILKBRepExporter::GetFaceSurfaceAnalytic(const ZILKIdentifier&, ZILKIdentifier&) {
   return zilk_result::kNotImplemented;
 }
+ZILPResult ZILKBRepExporter::GetFaceArea(const ZILKIdentifier&, double&) {
+  return zilk_result::kNotImplemented;
+}
 ZILPResult ZILKBRepExporter::Copy(const ZILKIdentifier&, ZILKIdentifier&) {
   return zilk_result::kNotImplemented;
 }

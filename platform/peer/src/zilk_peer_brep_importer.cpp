@@ -35,6 +35,7 @@
 
 #include "dravo/zilk_attribute_exporter.h"
 #include "dravo/zilk_geometry_exporter.h"
+#include "peer_body_check.h"
 #include "peer_edge_tolerance.h"
 #include "peer_free_edges.h"
 #include "peer_geometry.h"
@@ -70,7 +71,10 @@ class BodyBuilder {
   bool Build(const ZILKIdentifier& body, TopoDS_Shape& shape);
   int Faces() const { return faces_; }
   // Every face made, with the identifier it was made from.
-  const std::vector<std::pair<ZILKIdentifier, TopoDS_Face>>& MadeFaces() const { return made_; }
+  const PeerMadeFaces& MadeFaces() const { return made_; }
+  // Whether each made face is one whose 2D curves the peer placed near a seam or a pole (as
+  // PeerFaceAtRisk says), in the order of MadeFaces.
+  const std::vector<bool>& FacesAtRisk() const { return atRisk_; }
   int GrownEdges() const { return grown_; }
   // The largest tolerance an edge was grown to (in the document's lengths); 0 when none grew.
   double LargestGrownTolerance() const { return largestGrown_; }
@@ -101,7 +105,8 @@ class BodyBuilder {
   BRep_Builder builder_;
   std::map<uintptr_t, TopoDS_Vertex> vertices_;
   std::map<uintptr_t, PeerEdge> edges_;
-  std::vector<std::pair<ZILKIdentifier, TopoDS_Face>> made_;
+  PeerMadeFaces made_;
+  std::vector<bool> atRisk_;
   int faces_ = 0;
   int grown_ = 0;
   double largestGrown_ = 0.0;
@@ -416,10 +421,12 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
   };
   double box[4] = {0, 0, 0, 0};    // U low, U high, V low, V high
   bool boxed[2] = {false, false};  // along U, along V
-  if (FaceBox(id, surface, box)) {
+  const bool hasBox = FaceBox(id, surface, box);
+  if (hasBox) {
     boxed[0] = uPeriodic && box[1] - box[0] < uPeriod * (1.0 - 1e-9);
     boxed[1] = vPeriodic && box[3] - box[2] < vPeriod * (1.0 - 1e-9);
   }
+  const double span[4] = {box[0], box[1], box[2], box[3]};  // the exporter's, for the check
   // A face closed by a seam spans one period from the seam's low side, which the face's sense
   // fixed: that period is its box along the seam's crossing. It holds where the face's loop
   // touches itself at a vertex of the seam (a notch cut across the seam), where the chain from
@@ -450,8 +457,21 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
     const gp_Pnt2d middle = use.own->Value(0.5 * (use.edge->first + use.edge->last));
     const double at = direction == 0 ? middle.X() : middle.Y();
     const double margin = 1e-6 * period;
-    shift = std::ceil((low - margin - at) / period) * period;
-    return at + shift <= high + margin;
+    // Of the two shifts that bring the middle nearest the box from above its low side and from
+    // below it, the one that leaves it inside (or nearer): a face a sliver short of a period, or a
+    // sliver beside the seam, has a curve within the margin of the box a period away from where
+    // it belongs.
+    const double above = std::ceil((low - at) / period) * period, below = above - period;
+    const double pastHigh = std::max(0.0, at + above - high), underLow = low - (at + below);
+    shift = pastHigh <= underLow ? above : below;
+    // On a box a whole period wide (a face closed by a seam) a middle at its side lies at its
+    // other side as well: the box cannot tell, the chain can.
+    const double placed = at + shift;
+    if (high - low >= period * (1.0 - 1e-9) &&
+        (placed - low <= margin || high - placed <= margin)) {
+      return false;
+    }
+    return std::min(pastHigh, underLow) <= margin;
   };
   // Moves the use by whole periods: into the box where it applies, else to start at `end`. A
   // seam's two curves stay where the face's sense put them across the seam; along it they move
@@ -550,8 +570,16 @@ bool BodyBuilder::Face(const ZILKIdentifier& id, TopoDS_Face& face) {
       return Refuse("an edge of a face" + onSurface + " has no 2D curve");
     }
   }
+  PeerPlacedCurves placed;
+  for (const Use& use : uses) {
+    if (use.edge->degenerate) placed.pole = true;
+    if (use.seam) placed.seam = true;
+    if (use.seam || use.edge->degenerate || use.own.IsNull()) continue;
+    placed.middles.push_back(use.own->Value(0.5 * (use.edge->first + use.edge->last)));
+  }
   ++faces_;
   made_.emplace_back(id, face);
+  atRisk_.push_back(PeerFaceAtRisk(s, hasBox ? span : nullptr, placed));
   return true;
 }
 
@@ -780,6 +808,11 @@ ZILPResult ZILKPeerBRepImporter::DoImport(ZILKBRepExporter* exporter) {
       BodyBuilder builder(*exporter, *reader, scale);
       built = builder.Build(body, shape);
       why = builder.Why();
+      // No face placed beside a seam or a pole goes out invalid or short of the source's area.
+      if (built) {
+        why = PeerCheckBuiltBody(builder.MadeFaces(), builder.FacesAtRisk(), *exporter, scale);
+        built = why.empty();
+      }
       for (const auto& made : builder.MadeFaces()) {
         ZILKPeerAttributes read = ReadAttributes(attributes, made.first);
         if (!read.Empty()) faceAttributes.emplace_back(made.second, read);

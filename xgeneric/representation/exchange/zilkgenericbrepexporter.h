@@ -155,6 +155,9 @@ class ZILKGenericBRepExporter : public ZILKDefaultBRepExporter {
   // (0x1000001) with both corners left as they were.
   [[nodiscard]] ZILPResult GetBoundingBox(const ZILKIdentifier& entity, double* low,
                                           double* high) override;
+  // The kernel's area of the face (in the kernel's lengths); a failure (0x1000001) when the
+  // kernel cannot measure it, the output then untouched.
+  [[nodiscard]] ZILPResult GetFaceArea(const ZILKIdentifier& face, double& area) override;
   using ZILKDefaultBRepExporter::Copy;
   // A kernel copy of the body, not listed in the document; 0x1000001 (copy untouched) when the
   // kernel made none.

@@ -19,6 +19,7 @@
 #include "tplgy/tags/ps_lumptag.h"
 #include "tplgy/tags/ps_shelltag.h"
 #include "tplgy/tags/ps_vertextag.h"
+#include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"
 
@@ -29,6 +30,9 @@ using zilk_result::kSuccess;
 
 // Tolerances up to this are exact.
 constexpr double kExactTolerance = 5e-9;
+// A receiver compares what it built against a face's area to a millionth: the kernel's
+// integration is asked ten times closer than that.
+constexpr double kMassAccuracy = 1.0 - 1e-7;
 
 // An identifier names a kernel entity when its entity value is set; the tag is its low 32 bits.
 // A value whose tag is 0 names nothing either: no tag-class member runs on the null entity.
@@ -472,6 +476,20 @@ ZILPResult ZILKGenericBRepExporter::GetBoundingBox(const ZILKIdentifier& entity,
     return kFailure;
   }
   PutCorners(box, low, high);
+  return kSuccess;
+}
+
+ZILPResult ZILKGenericBRepExporter::GetFaceArea(const ZILKIdentifier& face, double& area) {
+  if (!Names(face)) return kFailure;
+  const int tag = Ps_TagValue(face.GetEntity());
+  ZILKMILTplgyMassPropsOpt request;  // the amount alone
+  double measured = -1.0, mass = 0.0;
+  ZILKMILVector centre;
+  if (PS_KERNEL_CALL(ZILKMILGetMassProps, 1, &tag, kMassAccuracy, &request, &measured, &mass,
+                     &centre, nullptr, nullptr, ZILKMILLogical(0)) != zilkmil::kResultOk) {
+    return kFailure;
+  }
+  area = measured;
   return kSuccess;
 }
 

@@ -219,6 +219,9 @@ class DRAVO_API ZILKBRepExporter : public ZILKExportRepresentation {
   // The face's surface without the face's limits; not offered by the base.
   [[nodiscard]] virtual ZILPResult GetFaceSurfaceAnalytic(const ZILKIdentifier& face,
                                                           ZILKIdentifier& surface);
+  // The area of a face as the exporter's own system measures it, in the exporter's lengths: a
+  // receiver compares what it built against it. Not offered by the base.
+  [[nodiscard]] virtual ZILPResult GetFaceArea(const ZILKIdentifier& face, double& area);
   // A copy of a body in the exporter's own native form; not offered by the base.
   [[nodiscard]] virtual ZILPResult Copy(const ZILKIdentifier& body, ZILKIdentifier& copy);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/algorithm_support.h"
+#include "bridge/body_bridge.h"
 #include "occt/body_algorithms.h"
 #include "store/topology_records.h"
 #include "zilkmil/zilkmil_algorithms.h"
@@ -36,8 +37,10 @@ ZILKMILResult RecordOf(const store::Store& store, int entity, record::BodyData& 
   if (store.Get<store::Body>(entity)) return bridge::ReadBody(store, entity, out);
   if (!store.Get<store::Face>(entity))
     return store.IsLive(entity) ? kResultWrongEntityType : kResultNotAnEntity;
+  // What the face's shape depends on, not its whole body: a walk measuring the faces of a large
+  // body one by one would read the body once per face.
   record::BodyData body;
-  if (ZILKMILResult r = api::ReadOwner<store::Face>(store, entity, body)) return r;
+  if (ZILKMILResult r = bridge::ReadFaceSurroundings(store, entity, body)) return r;
   out = api::OneFaceRecord(body, api::FaceIndex(body, entity));
   return kResultOk;
 }

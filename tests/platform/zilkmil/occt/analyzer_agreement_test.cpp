@@ -19,8 +19,8 @@
 #include <string>
 
 #include "kernel_round_trip.h"
-#include "sound_sweep.h"
 #include "zilktest/sample_models.h"
+#include "zilktest/sound_sweep.h"
 
 namespace zilkmil {
 namespace {

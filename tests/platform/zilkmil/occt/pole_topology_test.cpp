@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "kernel_round_trip.h"
-#include "sound_sweep.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/session_fixture.h"
+#include "zilktest/sound_sweep.h"
 #include "zilktest/topology_description.h"
 
 namespace zilkmil {

@@ -2,7 +2,7 @@
 // sanitized build): no call answers success with a body that the kernel's check or the engine's
 // analyzer rejects, or with its area or volume lost, and no refusal changes the partition. The
 // long form is the sound-sweep benchmark.
-#include "sound_sweep.h"
+#include "zilktest/sound_sweep.h"
 
 #include <gtest/gtest.h>
 

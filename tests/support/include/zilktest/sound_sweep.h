@@ -3,7 +3,8 @@
 // parameters biased to 1e-9..1e-2 of their span from the span's ends, sheets of analytic surfaces
 // over random spans, booleans of pairs. After every success the body must pass the kernel's check
 // and, converted, the engine's analyzer, with its area or volume as expected; after every refusal
-// the partition must be as it was. Shared by the suite's short sweep and the long benchmark.
+// the partition must be as it was. Shared by the kernel suite's short sweep, the long benchmark and
+// the export sweep, which hands every sound result on to be written (OnSound).
 #pragma once
 
 #include <BRepCheck_Analyzer.hxx>
@@ -16,8 +17,10 @@
 #include <BRep_Builder.hxx>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zilkmil/zilkmil.h"
@@ -69,6 +72,12 @@ class SoundSweep {
   // `folder` holds the sweep's scratch files; the kernel session runs already.
   SoundSweep(unsigned seed, std::string folder) : random_(seed), folder_(std::move(folder)) {
     report_.seed = seed;
+  }
+
+  // Called with every body a success left sound (the kernel's check and the engine's analyzer
+  // pass it), and what made it, before the sweep deletes the body.
+  void OnSound(std::function<void(const std::string& what, int body)> sound) {
+    sound_ = std::move(sound);
   }
 
   // Runs calls until `successes` of them succeeded or `max_calls` were made.
@@ -193,6 +202,7 @@ class SoundSweep {
       wrong += " amount " + std::to_string(expected) + " -> " + std::to_string(amount) + ";";
     if (!exact && !(amount > 0.0)) wrong += " no amount;";
     if (!wrong.empty()) report_.false_successes.push_back(what + ":" + wrong);
+    if (wrong.empty() && sound_) sound_(what, body);
   }
 
   void Refused(const std::string& what, const std::string& before, ZILKMILResult r) {
@@ -364,6 +374,7 @@ class SoundSweep {
   std::mt19937 random_;
   std::string folder_;
   SweepReport report_;
+  std::function<void(const std::string&, int)> sound_;
 };
 
 }  // namespace zilkmil::testing
