@@ -79,12 +79,16 @@ function(zilk_add_test name)
   # (cmake/ZilkTestSuites.cmake). The sanitizers' settings are the test main's own
   # (tests/common/test_main.cpp).
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  # The tests' costs are read when the binary is linked: a change of the table links it again.
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS
+               "${PROJECT_SOURCE_DIR}/tests/suite_costs.txt")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
   add_custom_command(
     TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>"
             -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" -D "CTEST_FILE=${suites_file}"
             -D "PRESETS_FILE=${PROJECT_SOURCE_DIR}/CMakePresets.json"
+            -D "COSTS_FILE=${PROJECT_SOURCE_DIR}/tests/suite_costs.txt"
             -D "SUITES_PER_TEST=${suites_per_test}"
             -P "${PROJECT_SOURCE_DIR}/cmake/ZilkTestSuites.cmake"
     BYPRODUCTS "${suites_file}"

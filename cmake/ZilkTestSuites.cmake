@@ -9,12 +9,15 @@
 # them joined with '+' (so `ctest -R Suite` still finds a suite), and one process.
 #
 # Input: TEST_EXECUTABLE, TEST_WORKING_DIR, CTEST_FILE (the script written); PRESETS_FILE (the
-# project's CMakePresets.json), optional; SUITES_PER_TEST (default 1), optional.
+# project's CMakePresets.json), optional; COSTS_FILE (lines "Name seconds"), optional;
+# SUITES_PER_TEST (default 1), optional.
 #
 # The whole-model sweeps are the suites the sanitize test preset leaves out (its exclusion list,
-# read from the presets): they get a high cost, so that a fresh run (no timings of an earlier
-# run yet) starts them first and the short suites fill the other cores meanwhile, instead of the
-# longest sweep running alone at the end.
+# read from the presets): each keeps a test of its own. A fresh run (no timings of an earlier run
+# yet) starts the costly tests first and the short suites fill the other cores meanwhile, instead
+# of the longest sweep running alone at the end: the costs are those COSTS_FILE lists
+# (tests/suite_costs.txt, the seconds of a measured run); a sweep it does not list costs 5, more
+# than a short suite's 0. (The file is read when a test binary is linked.)
 
 foreach(var TEST_EXECUTABLE TEST_WORKING_DIR CTEST_FILE)
   if(NOT DEFINED ${var})
@@ -71,6 +74,21 @@ if(DEFINED PRESETS_FILE AND EXISTS "${PRESETS_FILE}")
   endif()
 endif()
 
+# The measured costs: "Name seconds" a line, '#' starts a comment.
+set(cost_names "")
+set(cost_values "")
+if(DEFINED COSTS_FILE AND EXISTS "${COSTS_FILE}")
+  file(STRINGS "${COSTS_FILE}" cost_lines REGEX "^[^#]")
+  foreach(line IN LISTS cost_lines)
+    if(line MATCHES "^([^ ]+) +([0-9]+)")
+      list(APPEND cost_names "${CMAKE_MATCH_1}")
+      list(APPEND cost_values "${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+endif()
+# A sweep the table does not list: the table's least (a sweep is listed from a few seconds up).
+set(default_sweep_cost 5)
+
 if(NOT DEFINED SUITES_PER_TEST OR SUITES_PER_TEST LESS 1)
   set(SUITES_PER_TEST 1)
 endif()
@@ -84,9 +102,19 @@ macro(zilk_write_test name filter cost)
     "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]${cost})\n")
 endmacro()
+# " COST n" of a test the table lists, else empty.
+macro(zilk_listed_cost name)
+  set(listed_cost "")
+  list(FIND cost_names "${name}" at)
+  if(at GREATER -1)
+    list(GET cost_values ${at} listed_cost)
+    set(listed_cost " COST ${listed_cost}")
+  endif()
+endmacro()
 macro(zilk_flush_group)
   if(group_size GREATER 0)
-    zilk_write_test("${group}" "${group_filter}" "")
+    zilk_listed_cost("${group}")
+    zilk_write_test("${group}" "${group_filter}" "${listed_cost}")
     set(group "")
     set(group_filter "")
     set(group_size 0)
@@ -96,7 +124,11 @@ foreach(suite IN LISTS suites)
   # A whole-model sweep keeps a test of its own (and its name, which the sanitize preset's
   # exclusion list matches).
   if(long_suites AND suite MATCHES "${long_suites}")
-    zilk_write_test("${suite}" "${suite}.*" " COST 1000")
+    zilk_listed_cost("${suite}")
+    if(NOT listed_cost)
+      set(listed_cost " COST ${default_sweep_cost}")
+    endif()
+    zilk_write_test("${suite}" "${suite}.*" "${listed_cost}")
     continue()
   endif()
   if(group_size EQUAL 0)
