@@ -9,7 +9,12 @@ case "$preset" in
   test | sanitize) ;;
   *) echo "usage: $0 [test|sanitize]" >&2; exit 2 ;;
 esac
-bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh" "$preset"
+# Each stage prints its wall and CPU time as it ends (scripts/ci_times.sh).
+source "$root/scripts/ci_times.sh"
+trap ci_times_end EXIT
+label=$preset
+[ "$preset" = test ] && label=plain
+ci_stage setup bash "$root/scripts/setup.sh"
+ci_stage "$label build" bash "$root/scripts/build.sh" "$preset"
 cd "$root"
-ctest --preset "$preset" -j "$(nproc)"
+ci_stage "$label run" ctest --preset "$preset" -j "$(nproc)"
