@@ -27,7 +27,12 @@ std::string TaskLine(const ZILKTaskEvent& event) {
   }
   const ZILPResult result = static_cast<const ZILKEndTaskEvent&>(event).GetResult();
   if (result.IsSuccess()) return "end " + line + ": done";
-  return "end " + line + ": failed: " + ReasonInWords(line, result) + " (" + CodeText(result) + ")";
+  // The qualified successes are no failures: the work went through.
+  const std::string code = " (" + CodeText(result) + ")";
+  if (result.Code() == zilk_result::kNothingToImport)
+    return "end " + line + ": nothing to import" + code;
+  const char* outcome = result.Code() == zilk_result::kPartialSuccess ? "partial" : "failed";
+  return "end " + line + ": " + outcome + ": " + ReasonInWords(line, result) + code;
 }
 
 }  // namespace
@@ -73,9 +78,12 @@ void TranslateProgress::Task(const ZILKTaskEvent& task) {
   if (depth_ < kShownDepth) {
     std::fprintf(out_, "[%7.2f s] %*s%s\n", Seconds(), 2 * depth_, "", TaskLine(task).c_str());
   }
-  if (!start && depth_ == kStepDepth && failedStep_.empty()) {
+  if (!start && depth_ == kStepDepth) {
+    // The first step that failed; a step that went through only in part is kept until one fails.
     const ZILPResult result = static_cast<const ZILKEndTaskEvent&>(task).GetResult();
-    if (result.IsFailure()) {
+    const bool replaces =
+        failedStep_.empty() || (failedResult_.IsQualifiedSuccess() && !result.IsQualifiedSuccess());
+    if (result.IsFailure() && replaces) {
       failedStep_ = task.GetTaskIdentifier().ToUTF8();
       failedResult_ = result;
     }
