@@ -26,6 +26,11 @@ std::string StepInWords(const std::string& step) {
 
 std::string ReasonInWords(const std::string& step, ZILPResult result) {
   switch (result.Code()) {
+    case zilk_result::kPartialSuccess:
+      if (step == "BRep") return "not every body came through whole";
+      return "not all of its source came through";
+    case zilk_result::kNothingToImport:
+      return "its source held nothing for it";
     case zilk_result::kFailure:
       if (step == "BRep") return "not every body could be made in the target";
       if (step == "Assembly") return "not every component could be placed";

@@ -14,7 +14,8 @@ std::string CodeText(ZILPResult result);
 std::string Counted(long long count, const char* one, const char* many);
 // What a step of the translation does, for a failure line ("the transfer of the bodies").
 std::string StepInWords(const std::string& step);
-// Why a step failed, from its result: "the file could not be written".
+// Why a step failed or went through only in part, from its result: "the file could not be
+// written".
 std::string ReasonInWords(const std::string& step, ZILPResult result);
 // Whether a load's result refuses what a file holds, which was read whole (nothing to import, or
 // more than the reader takes), rather than the file.

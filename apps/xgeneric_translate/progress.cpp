@@ -27,12 +27,12 @@ std::string TaskLine(const ZILKTaskEvent& event) {
   }
   const ZILPResult result = static_cast<const ZILKEndTaskEvent&>(event).GetResult();
   if (result.IsSuccess()) return "end " + line + ": done";
-  // A qualified answer is no failure: the translation goes on with what the step made.
+  // The qualified successes are no failures: the work went through.
+  const std::string code = " (" + CodeText(result) + ")";
   if (result.Code() == zilk_result::kNothingToImport)
-    return "end " + line + ": nothing to import (" + CodeText(result) + ")";
-  if (result.Code() == zilk_result::kPartialSuccess)
-    return "end " + line + ": partial: part of the source made nothing (" + CodeText(result) + ")";
-  return "end " + line + ": failed: " + ReasonInWords(line, result) + " (" + CodeText(result) + ")";
+    return "end " + line + ": nothing to import" + code;
+  const char* outcome = result.Code() == zilk_result::kPartialSuccess ? "partial" : "failed";
+  return "end " + line + ": " + outcome + ": " + ReasonInWords(line, result) + code;
 }
 
 }  // namespace
@@ -79,13 +79,11 @@ void TranslateProgress::Task(const ZILKTaskEvent& task) {
     std::fprintf(out_, "[%7.2f s] %*s%s\n", Seconds(), 2 * depth_, "", TaskLine(task).c_str());
   }
   if (!start && depth_ == kStepDepth) {
-    // A step that failed outright outranks one that had nothing to import or lost part of its
-    // source (another representation may have made the model): the first of the graver kind is
-    // kept.
+    // The first step that failed; a step that went through only in part is kept until one fails.
     const ZILPResult result = static_cast<const ZILKEndTaskEvent&>(task).GetResult();
-    const bool kept = !failedStep_.empty();
-    const bool keptHard = kept && !failedResult_.IsQualifiedSuccess();
-    if (result.IsFailure() && !keptHard && (!kept || !result.IsQualifiedSuccess())) {
+    const bool replaces =
+        failedStep_.empty() || (failedResult_.IsQualifiedSuccess() && !result.IsQualifiedSuccess());
+    if (result.IsFailure() && replaces) {
       failedStep_ = task.GetTaskIdentifier().ToUTF8();
       failedResult_ = result;
     }

@@ -4,7 +4,7 @@
 // and points, its repairs) one line each as they start, with the number of their items. Tasks
 // nested deeper (a part's own translation inside an assembly, the connector's inner steps) are
 // counted but not shown. Warnings and errors fired on the way are shown as they come, one line
-// each, and counted; the step that failed is kept for the command's last word.
+// each, and counted; the first step that fails is kept for the command's last word.
 #pragma once
 
 #include <chrono>
@@ -24,8 +24,9 @@ class TranslateProgress {
   int Errors() const { return errors_; }
   // The bodies the import reported as not valid after its repairs (kept as they are).
   int Unhealed() const { return unhealed_; }
-  // The first step of the translation that failed, and its result; failing that, the first step
-  // that had nothing to import or lost part of its source; an empty name when none did.
+  // The first step of the translation that ended with a failure, and its result; when none
+  // failed, the first that went through only in part (partial, or nothing to import); an empty
+  // name when every step succeeded.
   const std::string& FailedStep() const { return failedStep_; }
   ZILPResult FailedResult() const { return failedResult_; }
 

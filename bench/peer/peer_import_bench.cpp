@@ -129,11 +129,19 @@ bool RunSide(Side side, const StepModel& model, uint32_t* code) {
   const std::string out = OutputFile(side, model.copies, false);
   if (side == Side::kOurs) {
     *code = zilk::bench::OursStepToNative(model.step, out);
-    return *code == zilk_result::kSuccess || *code == zilk_result::kPartialSuccess;
+    return zilk::bench::ImportWrote(*code);
   }
   const bool written = zilk::bench::EngineStepToBrep(model.step, out);
   *code = written ? zilk_result::kSuccess : zilk_result::kFailure;
   return written;
+}
+
+// Why a run gave nothing to measure: the translation's answer, and that no readable file came.
+std::string Answered(const char* run, uint32_t code) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%x", static_cast<unsigned>(code));
+  return std::string(run) + " answered " + zilk::bench::ResultWord(code) + " (" + hex +
+         ") and wrote no readable file";
 }
 
 int WrittenFaces(Side side, const StepModel& model, bool cold) {
@@ -152,7 +160,7 @@ void Warm(benchmark::State& state, Side side, int copies) {
   bool& first = warmed[side == Side::kOurs ? 0 : 1][copies == 1 ? 0 : 1];
   uint32_t code = zilk_result::kFailure;
   if (!first && !RunSide(side, model, &code)) {
-    state.SkipWithError("the untimed first run failed");
+    state.SkipWithError(Answered("the untimed first run", code).c_str());
     return;
   }
   first = true;
@@ -170,7 +178,7 @@ void Warm(benchmark::State& state, Side side, int copies) {
   const double growth = zilk::bench::PeakMemoryMegabytes() - before;
   const int faces = written ? WrittenFaces(side, model, false) : -1;
   if (faces <= 0) {
-    state.SkipWithError("the side did not write a readable file");
+    state.SkipWithError(Answered("the timed run", code).c_str());
     return;
   }
   state.SetLabel(zilk::bench::ResultWord(code));
@@ -198,14 +206,13 @@ void Cold(benchmark::State& state, Side side, int copies) {
   for (auto _ : state) {
     const int status = std::system(command.c_str());
     std::FILE* in = std::fopen(answer.c_str(), "r");
-    if (status != 0 || in == nullptr ||
-        std::fscanf(in, "%lf %lf %lf %u %d %lf", &cpu, &wall, &growth, &code, &faces, &startup) !=
-            6) {
-      cpu = -1.0;
-    }
+    // The answer line comes whether or not the file was written: its code says why not.
+    const bool answered = in != nullptr && std::fscanf(in, "%lf %lf %lf %u %d %lf", &cpu, &wall,
+                                                       &growth, &code, &faces, &startup) == 6;
+    if (status != 0 || !answered) cpu = -1.0;
     if (in != nullptr) std::fclose(in);
     if (cpu < 0.0 || faces <= 0) {
-      state.SkipWithError("the fresh process did not write a readable file");
+      state.SkipWithError(Answered("the fresh process", code).c_str());
       break;
     }
     state.SetIterationTime(cpu);

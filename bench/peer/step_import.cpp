@@ -145,9 +145,14 @@ int BrepFileFaces(const std::string& brep) {
   return FaceCount(shape);
 }
 
+bool ImportWrote(uint32_t code) {
+  return code == zilk_result::kSuccess || code == zilk_result::kPartialSuccess;
+}
+
 const char* ResultWord(uint32_t code) {
   if (code == zilk_result::kSuccess) return "ok";
   if (code == zilk_result::kPartialSuccess) return "partial";
+  if (code == zilk_result::kNothingToImport) return "nothing to import";
   return "failed";
 }
 

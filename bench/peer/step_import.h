@@ -45,7 +45,12 @@ bool EngineStepToBrep(const std::string& step, const std::string& brep);
 int NativeFileFaces(const std::string& native);
 int BrepFileFaces(const std::string& brep);
 
-// "ok", "partial" or "failed" for a translation's result code.
+// Whether a translation's result code says it wrote its part file, as the import command has it
+// (exit 0 or 5): success or partial success. Nothing to import and the failures leave no file the
+// command keeps, and no run to measure.
+bool ImportWrote(uint32_t code);
+
+// "ok", "partial", "nothing to import" or "failed" for a translation's result code.
 const char* ResultWord(uint32_t code);
 
 // The process's CPU seconds (user and system, every thread).

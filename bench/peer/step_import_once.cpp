@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
     const double seconds = zilk::bench::ProcessCpuSeconds() - cpu;
     const double elapsed = WallSeconds() - wall;
     const double growth = zilk::bench::PeakMemoryMegabytes() - before;
-    if (code == zilk_result::kSuccess || code == zilk_result::kPartialSuccess)
-      faces = zilk::bench::NativeFileFaces(out);
+    if (zilk::bench::ImportWrote(code)) faces = zilk::bench::NativeFileFaces(out);
     std::printf("%.6f %.6f %.3f %u %d %.6f\n", seconds, elapsed, growth, code, faces, startup);
   } else {
     code = zilk::bench::EngineStepToBrep(step, out) ? zilk_result::kSuccess : zilk_result::kFailure;

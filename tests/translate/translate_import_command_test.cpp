@@ -6,7 +6,9 @@
 // through STEP, native and STEP again.
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <Interface_Static.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
 #include <TCollection_AsciiString.hxx>
@@ -19,6 +21,7 @@
 #include <XCAFDoc_ShapeTool.hxx>
 #include <cmath>
 #include <filesystem>
+#include <gp_Trsf.hxx>
 #include <set>
 #include <string>
 #include <vector>
@@ -423,6 +426,64 @@ std::string IcName(const ::testing::TestParamInfo<IcSample>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Samples, ImportCommandSampleModels, ::testing::ValuesIn(kIcSamples),
                          IcName);
+
+// ---- Where a body sits
+
+// Bottom written as STEP by Open CASCADE's writer, moved away from the origin or in inches, comes
+// in as it does at the origin: exit 0, one solid of the source's faces, its volume, no body left
+// unhealed and none with faults. The two rims lie on B-spline surfaces closed without being
+// periodic, whose seams the kernel's converter projects; where the projection lands depended on
+// the rounding of the coordinates, and a seam side past the surface's end left a rim invalid
+// (fault 18) at some places. The file in inches holds the millimetre numbers (the engine's writer
+// labels them inches): a model 25.4 times Bottom's size. Each import takes seconds, so the places
+// are three of those that failed (10 m along x and 400 m along y did, as did 100 m along y; 100
+// and 400 m along z did not); the origin is the sample models' case above.
+struct IcPlacement {
+  const char* what;
+  double x, y, z;    // millimetres
+  const char* unit;  // the file's
+};
+
+TEST(ImportCommandPlacements, ABodyComesInAsAtTheOriginWhereverItSitsAndInInches) {
+  const IcPlacement placements[] = {
+      {"10 m along x", 1e4, 0, 0, "MM"},
+      {"400 m along y", 0, 4e5, 0, "MM"},
+      {"in inches", 0, 0, 0, "INCH"},
+  };
+  const TopoDS_Shape bottom = IcReadSource(IcDataFile("occ/Bottom.brep"));
+  ASSERT_FALSE(bottom.IsNull());
+  for (const IcPlacement& c : placements) {
+    SCOPED_TRACE(c.what);
+    zilkmil::testing::TempFolder folder;
+    const std::string step = folder.File("bottom.step"), native = folder.File("bottom.x_b");
+    {
+      gp_Trsf move;
+      move.SetTranslation(gp_Vec(c.x, c.y, c.z));
+      const std::string unit = Interface_Static::CVal("write.step.unit");
+      STEPControl_Writer writer;
+      Interface_Static::SetCVal("write.step.unit", c.unit);
+      const bool written = writer.Transfer(BRepBuilderAPI_Transform(bottom, move, true).Shape(),
+                                           STEPControl_AsIs) == IFSelect_RetDone &&
+                           writer.Write(step.c_str()) == IFSelect_RetDone;
+      Interface_Static::SetCVal("write.step.unit", unit.c_str());
+      ASSERT_TRUE(written);
+    }
+    const TcRun run = TcInProcess({step, native});
+    EXPECT_EQ(run.exit, kExitDone) << run.err;
+    EXPECT_NE(run.out.find("1 Solid Body, 323 faces"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("0 bodies unhealed, 0 faces not translated"), std::string::npos)
+        << run.out;
+    const TopoDS_Shape source = IcReadSource(step);
+    const IcNativeBodies read = IcReadNative(native);
+    EXPECT_TRUE(read.faults.empty()) << "bodies with kernel check faults: " << read.faults.size()
+                                     << ", first " << (read.faults.empty() ? "" : read.faults[0]);
+    EXPECT_EQ(read.solids, 1);
+    EXPECT_EQ(read.sheets, 0);
+    EXPECT_EQ(read.faces, IcCountOf(source, TopAbs_FACE));
+    const double volume = IcVolumeOf(source) * 1e-9;
+    EXPECT_NEAR(read.volume, volume, 1e-6 * volume);
+  }
+}
 
 // ---- Assemblies
 

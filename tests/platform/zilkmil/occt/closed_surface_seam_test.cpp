@@ -5,6 +5,8 @@
 // U at both ends of a closed V range.
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -12,6 +14,8 @@
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
+#include <Precision.hxx>
+#include <ShapeFix_Edge.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
@@ -20,10 +24,12 @@
 #include <cmath>
 #include <gp_Trsf.hxx>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/pcurve_geom.h"
+#include "occt/convert/shape_convert_period.h"
 #include "occt/convert/surface_geom.h"
 #include "occt/geometry/geometry_query.h"
 
@@ -137,6 +143,65 @@ TEST(ClosedSurfaceSeam, EachUseIsPutOnItsOwnSide) {
                               faceOnLeft, placed),
               Status::kOk);
     EXPECT_LT(MiddleApart(placed->Curve(), want, first, last), 1e-7);
+  }
+}
+
+// Where the engine projects a seam's curve onto such a surface (when the store holds no 2D curve
+// for it) depends on the rounding of the coordinates: onto the range's lower or upper end, with
+// the other side a range further, past the surface's end when it took the upper one. The
+// converter's placing of the sides puts them on the range's two ends wherever the face lies:
+// Bottom's two rims in metres, at the origin and moved by 1 to 400 m along each axis, come out
+// valid with one side at each end.
+TEST(ClosedSurfaceSeam, TheSidesLieOnTheRangesTwoEndsWhereverTheFaceLies) {
+  const std::vector<SeamUse> uses = ClosedSurfaceSeams("Bottom.brep");
+  ASSERT_EQ(uses.size(), 4u) << "two rims with a seam each, used twice";
+  const double distances[] = {0.0, 1.0, 10.0, 100.0, 400.0};
+  for (size_t u = 0; u < uses.size(); u += 2) {
+    for (int axis = 1; axis <= 3; ++axis) {
+      for (double distance : distances) {
+        SCOPED_TRACE("rim " + std::to_string(u / 2) + ", " + std::to_string(distance) +
+                     " m along axis " + std::to_string(axis));
+        gp_Trsf toMetres, moved;
+        toMetres.SetScale(gp_Pnt(0, 0, 0), 1e-3);
+        gp_Vec by(0, 0, 0);
+        by.SetCoord(axis, distance);
+        moved.SetTranslation(by);
+        const TopoDS_Face face =
+            TopoDS::Face(BRepBuilderAPI_Transform(uses[u].face, moved * toMetres, true).Shape());
+        TopoDS_Edge seam;
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More() && seam.IsNull(); e.Next())
+          if (BRep_Tool::IsClosed(TopoDS::Edge(e.Current()), face))
+            seam = TopoDS::Edge(e.Current());
+        ASSERT_FALSE(seam.IsNull());
+        // Without its 2D curves, as the store may hold it, then made as the converter makes them.
+        BRep_Builder builder;
+        builder.UpdateEdge(seam, Handle(Geom2d_Curve)(), Handle(Geom2d_Curve)(), face,
+                           BRep_Tool::Tolerance(seam));
+        ASSERT_TRUE(ShapeFix_Edge().FixAddPCurve(seam, face, true, Precision::Confusion()));
+        PutSeamSidesByMaterial(face, seam);
+
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+        double u0 = 0.0, u1 = 0.0, v0 = 0.0, v1 = 0.0;
+        surface->Bounds(u0, u1, v0, v1);
+        ASSERT_TRUE(surface->IsVClosed() && !surface->IsVPeriodic());
+        double first = 0.0, last = 0.0;
+        BRep_Tool::Range(seam, first, last);
+        const double middle = 0.5 * (first + last);
+        const TopoDS_Edge sides[] = {TopoDS::Edge(seam.Oriented(TopAbs_FORWARD)),
+                                     TopoDS::Edge(seam.Oriented(TopAbs_REVERSED))};
+        double low = 0.0, high = 0.0;
+        for (int i = 0; i < 2; ++i) {
+          const Handle(Geom2d_Curve) side = BRep_Tool::CurveOnSurface(sides[i], face, first, last);
+          ASSERT_FALSE(side.IsNull());
+          const double v = side->Value(middle).Y();
+          (i == 0 ? low : high) = v;
+        }
+        if (low > high) std::swap(low, high);
+        EXPECT_NEAR(low, v0, 1e-9 * (v1 - v0));
+        EXPECT_NEAR(high, v1, 1e-9 * (v1 - v0));
+        EXPECT_TRUE(BRepCheck_Analyzer(face).IsValid());
+      }
+    }
   }
 }
 

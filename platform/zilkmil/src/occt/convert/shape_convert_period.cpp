@@ -157,12 +157,19 @@ void PutSeamSidesByMaterial(const TopoDS_Face& face, const TopoDS_Edge& edge) {
   // as the engine's own closed faces have it (a projection may land a period on); the rest of
   // the wire is then laid out from the seam. A seam that is itself closed round the other
   // periodic direction (a torus's meridian or parallel) is moved so along it too, so that the
-  // two seams of a whole torus meet. Coordinates: 1 for u, 2 for v.
+  // two seams of a whole torus meet. A surface closed in a direction without being periodic in
+  // it has its two parameter ends for the seam's sides, and its parameter range for a period:
+  // the engine projects the seam onto either end, whichever the rounding of the coordinates
+  // favours, and puts the other side a range further, past the surface's end when the
+  // projection took the upper one. Coordinates: 1 for u, 2 for v.
   double bounds[2][2];
   surface->Bounds(bounds[0][0], bounds[0][1], bounds[1][0], bounds[1][1]);
   const auto period = [&](int c) {
-    if (c == 1) return surface->IsUPeriodic() ? surface->UPeriod() : 0.0;
-    return surface->IsVPeriodic() ? surface->VPeriod() : 0.0;
+    const bool periodic = c == 1 ? surface->IsUPeriodic() : surface->IsVPeriodic();
+    if (periodic) return c == 1 ? surface->UPeriod() : surface->VPeriod();
+    const bool closed = c == 1 ? surface->IsUClosed() : surface->IsVClosed();
+    const double range = bounds[c - 1][1] - bounds[c - 1][0];
+    return closed && std::isfinite(range) ? range : 0.0;
   };
   gp_Vec2d shift(0.0, 0.0);
   const auto move_low_to_first_period = [&](int c, double low) {

@@ -26,8 +26,9 @@ void MeetProjectedPCurves(const TopoDS_Face& face, const TopoDS_Wire& wire,
 // the edge takes the side from which the other lies to its left. The engine's projection of a
 // seam makes the pair a period apart but gives each use a side without looking at the wire; the
 // wrong choice turns the face inside out round the seam. On a periodic surface the pair is moved
-// by whole periods into the surface's first period. Nothing happens to an edge without two
-// pcurves on the face. May throw engine exceptions.
+// by whole periods into the surface's first period; on one closed without being periodic, onto
+// the two ends of its parameter range (the projection may put the second side past the upper
+// end). Nothing happens to an edge without two pcurves on the face. May throw engine exceptions.
 void PutSeamSidesByMaterial(const TopoDS_Face& face, const TopoDS_Edge& edge);
 
 }  // namespace occt
