@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRep_Builder.hxx>
 #include <IGESCAFControl_Writer.hxx>
 #include <IGESControl_Controller.hxx>
+#include <TopoDS_Compound.hxx>
+#include <initializer_list>
 
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_translation.h"
@@ -100,6 +105,73 @@ TEST(PeerAttributeExporter, UnknownEntitiesAndLayersAreNotAvailable) {
       EXPECT_TRUE(current);
     }
   }
+}
+
+// What a compound's label says holds for its members, which are the source's bodies (a free
+// curve or point comes from STEP as a compound of one edge or vertex): its layer and colour where
+// a member has none of its own, its name only for a lone member; a member's own label wins
+// whichever label the document lists first, and a compound inside a compound passes on what it
+// took.
+TEST(PeerAttributeExporter, ACompoundsLabelHoldsForItsMembers) {
+  const StepAllocations allocations;
+  const Handle(TDocStd_Document) document = NewDocument();
+  const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
+  const Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(document->Main());
+  const Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(document->Main());
+  BRep_Builder builder;
+  const auto compound = [&builder](std::initializer_list<TopoDS_Shape> members) {
+    TopoDS_Compound made;
+    builder.MakeCompound(made);
+    for (const TopoDS_Shape& member : members) builder.Add(made, member);
+    return made;
+  };
+  const auto label = [&](const TDF_Label& at, const char* name, const char* layer, double red) {
+    if (name != nullptr) Name(at, name);
+    if (layer != nullptr) layers->SetLayer(at, TCollection_ExtendedString(layer));
+    if (red >= 0) Colour(colours, at, red, 0, 0, XCAFDoc_ColorGen);
+  };
+  const TopoDS_Shape axis = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 9)).Shape();
+  const TopoDS_Shape other = BRepBuilderAPI_MakeEdge(gp_Pnt(1, 0, 0), gp_Pnt(1, 0, 9)).Shape();
+  const TopoDS_Shape point = BRepBuilderAPI_MakeVertex(gp_Pnt(5, 5, 5)).Shape();
+  const TopoDS_Shape deep = BRepBuilderAPI_MakeVertex(gp_Pnt(7, 7, 7)).Shape();
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(20, 0, 0), 1, 1, 1).Shape();
+  label(shapes->AddShape(compound({axis}), Standard_False), "Axis-1", "02___PRT_ALL_AXES_2", 1);
+  const TDF_Label set = shapes->AddShape(compound({point, other, box}), Standard_False);
+  label(set, "Set", "Points", 0.5);
+  label(shapes->AddSubShape(set, other), nullptr, "Own", -1);
+  label(shapes->AddSubShape(set, box), "Block", nullptr, 0.25);
+  label(shapes->AddShape(compound({compound({deep})}), Standard_False), "Deep", "Outer", -1);
+
+  PxResolver resolver;
+  struct {
+    const char* what;
+    ZILKIdentifier entity;
+    const char* name;  // null: none
+    const char* layer;
+    double red;  // negative: no colour
+  } const rows[] = {
+      {"a lone edge", resolver.Add(axis), "Axis-1", "02___PRT_ALL_AXES_2", 1},
+      {"a point among others", resolver.Add(point), nullptr, "Points", 0.5},
+      {"an edge on a layer of its own", resolver.Add(other), nullptr, "Own", 0.5},
+      {"a named and coloured solid", resolver.Add(box), "Block", "Points", 0.25},
+      {"a point two compounds down", resolver.Add(deep), "Deep", "Outer", -1},
+  };
+  ZILKPeerAttributeExporter exporter(ZILKPeerXcafModel::Make(document), &resolver);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ZILKString name;
+    EXPECT_EQ(exporter.GetName(row.entity, name).IsSuccess(), row.name != nullptr);
+    if (row.name != nullptr) {
+      EXPECT_EQ(Utf8(name), row.name);
+    }
+    ZILKString layer;
+    ASSERT_TRUE(exporter.GetLayerName(row.entity, layer).IsSuccess());
+    EXPECT_EQ(Utf8(layer), row.layer);
+    double rgba[4] = {-1, 0, 0, 0};
+    EXPECT_EQ(exporter.GetColor(row.entity, rgba).IsSuccess(), row.red >= 0);
+    EXPECT_NEAR(rgba[0], row.red, 1e-6);
+  }
+  Close(document);
 }
 
 TEST(PeerAttributeExporter, StepAttributesAreAnsweredOnTheExportersEntities) {

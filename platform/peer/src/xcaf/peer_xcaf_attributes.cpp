@@ -5,6 +5,7 @@
 #include <TCollection_ExtendedString.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
@@ -61,13 +62,51 @@ void ZILKPeerXcafAttributes::Read(const Handle(TDocStd_Document) & document) {
   const Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(document->Main());
   TDF_LabelSequence labels;
   shapes->GetShapes(labels);
+  std::vector<TopoDS_Shape> compounds;
+  const auto read = [&](const TDF_Label& label) {
+    const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(label);
+    ReadLabel(label, shape, colours, layers);
+    if (!shape.IsNull() && shape.ShapeType() == TopAbs_COMPOUND) compounds.push_back(shape);
+  };
   for (const TDF_Label& label : labels) {
-    ReadLabel(label, XCAFDoc_ShapeTool::GetShape(label), colours, layers);
+    read(label);
     TDF_LabelSequence subShapes;
     if (!XCAFDoc_ShapeTool::GetSubShapes(label, subShapes)) continue;
-    for (const TDF_Label& sub : subShapes) {
-      ReadLabel(sub, XCAFDoc_ShapeTool::GetShape(sub), colours, layers);
+    for (const TDF_Label& sub : subShapes) read(sub);
+  }
+  // Once every label has said what it says of its own shape: a member's own label wins over its
+  // compound's, whichever was read first.
+  for (const TopoDS_Shape& compound : compounds) {
+    const int* found = index_.Seek(compound);
+    if (found != nullptr) PassOn(compound, records_[*found]);
+  }
+}
+
+void ZILKPeerXcafAttributes::PassOn(const TopoDS_Shape& compound,
+                                    const ZILKPeerXcafRecord& record) {
+  int members = 0;
+  for (TopoDS_Iterator it(compound); it.More(); it.Next()) ++members;
+  // Members come placed by their compound, as the source model's bodies are.
+  for (TopoDS_Iterator it(compound); it.More(); it.Next()) {
+    const TopoDS_Shape& member = it.Value();
+    const int* own = index_.Seek(member);
+    ZILKPeerXcafRecord merged = own != nullptr ? records_[*own] : ZILKPeerXcafRecord();
+    if (!merged.hasColour && record.hasColour) {
+      merged.hasColour = true;
+      for (int i = 0; i < 4; ++i) merged.rgba[i] = record.rgba[i];
     }
+    if (merged.layer < 0) merged.layer = record.layer;
+    if (!merged.hasName && record.hasName && members == 1) {
+      merged.hasName = true;
+      merged.name = record.name;
+    }
+    if (own != nullptr) {
+      records_[*own] = merged;
+    } else if (merged.hasName || merged.hasColour || merged.layer >= 0) {
+      index_.Bind(member, static_cast<int>(records_.size()));
+      records_.push_back(merged);
+    }
+    if (member.ShapeType() == TopAbs_COMPOUND) PassOn(member, merged);
   }
 }
 

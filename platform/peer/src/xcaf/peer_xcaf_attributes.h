@@ -34,7 +34,11 @@ struct ZILKPeerXcafLayer {
 class ZILKPeerXcafAttributes {
  public:
   // Reads every shape label of the document with its sub-shape labels, and the layer table.
-  // A null document leaves the tables empty. The engine's exceptions are the caller's to catch.
+  // What a compound's label says holds for its members, which are bodies of their own in the
+  // source (a free curve or point comes as a compound of one edge or vertex): a member takes
+  // the compound's colour and layer where it has none of its own, and its name when it is the
+  // compound's only member. A null document leaves the tables empty. The engine's exceptions are
+  // the caller's to catch.
   void Read(const Handle(TDocStd_Document) & document);
 
   // The record of a shape, found by its shape and location (not its orientation); null when the
@@ -50,6 +54,7 @@ class ZILKPeerXcafAttributes {
   void ReadLabel(const TDF_Label& label, const TopoDS_Shape& shape,
                  const Handle(XCAFDoc_ColorTool) & colours,
                  const Handle(XCAFDoc_LayerTool) & layers);
+  void PassOn(const TopoDS_Shape& compound, const ZILKPeerXcafRecord& record);
 
   std::vector<ZILKPeerXcafRecord> records_;
   NCollection_DataMap<TopoDS_Shape, int, TopTools_ShapeMapHasher> index_;

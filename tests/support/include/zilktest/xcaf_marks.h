@@ -6,6 +6,7 @@
 #pragma once
 
 #include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <IGESCAFControl_Reader.hxx>
 #include <IGESControl_Controller.hxx>
@@ -20,6 +21,10 @@
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_ColorTool.hxx>
@@ -56,6 +61,7 @@ struct XcafMark {
   TopAbs_ShapeEnum kind = TopAbs_SHAPE;
   double centre[3] = {0, 0, 0};
   double amount = 0.0;  // volume of a solid, area of a face or shell, length of an edge or wire
+  TopAbs_ShapeEnum holds = TopAbs_SHAPE;  // what its amount measures: solid, face, edge or vertex
   std::string name;
   bool coloured = false;
   double rgb[3] = {0, 0, 0};
@@ -71,15 +77,31 @@ struct XcafMark {
   }
 };
 
-// The centre and amount of the shape by its highest dimension.
+// The centre and amount of the shape by its highest dimension; a shape of points alone has the
+// mean of its points for centre and no amount.
 inline void PlaceMark(const TopoDS_Shape& shape, XcafMark& mark) {
   GProp_GProps props;
-  if (TopExp_Explorer(shape, TopAbs_SOLID).More())
+  if (TopExp_Explorer(shape, TopAbs_SOLID).More()) {
+    mark.holds = TopAbs_SOLID;
     BRepGProp::VolumeProperties(shape, props);
-  else if (TopExp_Explorer(shape, TopAbs_FACE).More())
+  } else if (TopExp_Explorer(shape, TopAbs_FACE).More()) {
+    mark.holds = TopAbs_FACE;
     BRepGProp::SurfaceProperties(shape, props);
-  else
+  } else if (TopExp_Explorer(shape, TopAbs_EDGE).More()) {
+    mark.holds = TopAbs_EDGE;
     BRepGProp::LinearProperties(shape, props);
+  } else {
+    mark.holds = TopAbs_VERTEX;
+    TopTools_IndexedMapOfShape points;
+    TopExp::MapShapes(shape, TopAbs_VERTEX, points);
+    for (int i = 1; i <= points.Extent(); ++i) {
+      const gp_Pnt at = BRep_Tool::Pnt(TopoDS::Vertex(points(i)));
+      mark.centre[0] += at.X() / points.Extent();
+      mark.centre[1] += at.Y() / points.Extent();
+      mark.centre[2] += at.Z() / points.Extent();
+    }
+    return;
+  }
   const gp_Pnt centre = props.CentreOfMass();
   mark.centre[0] = centre.X();
   mark.centre[1] = centre.Y();
