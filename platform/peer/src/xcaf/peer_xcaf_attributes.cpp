@@ -11,6 +11,8 @@
 #include <XCAFDoc_LayerTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "xcaf/peer_xcaf_names.h"
 
@@ -66,7 +68,12 @@ void ZILKPeerXcafAttributes::Read(const Handle(TDocStd_Document) & document) {
   const auto read = [&](const TDF_Label& label) {
     const TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(label);
     ReadLabel(label, shape, colours, layers);
-    if (!shape.IsNull() && shape.ShapeType() == TopAbs_COMPOUND) compounds.push_back(shape);
+    // A geometric set (a part's free curves and points) hands its label's attributes to its
+    // members; an assembly's components are placed through the assembly and keep their own.
+    if (!shape.IsNull() && shape.ShapeType() == TopAbs_COMPOUND &&
+        !XCAFDoc_ShapeTool::IsAssembly(label)) {
+      compounds.push_back(shape);
+    }
   };
   for (const TDF_Label& label : labels) {
     read(label);
@@ -84,29 +91,35 @@ void ZILKPeerXcafAttributes::Read(const Handle(TDocStd_Document) & document) {
 
 void ZILKPeerXcafAttributes::PassOn(const TopoDS_Shape& compound,
                                     const ZILKPeerXcafRecord& record) {
-  int members = 0;
-  for (TopoDS_Iterator it(compound); it.More(); it.Next()) ++members;
-  // Members come placed by their compound, as the source model's bodies are.
-  for (TopoDS_Iterator it(compound); it.More(); it.Next()) {
-    const TopoDS_Shape& member = it.Value();
-    const int* own = index_.Seek(member);
-    ZILKPeerXcafRecord merged = own != nullptr ? records_[*own] : ZILKPeerXcafRecord();
-    if (!merged.hasColour && record.hasColour) {
-      merged.hasColour = true;
-      for (int i = 0; i < 4; ++i) merged.rgba[i] = record.rgba[i];
+  // Walked with a list of its own, not by recursion: a compound may nest as deep as the file says.
+  std::vector<std::pair<TopoDS_Shape, ZILKPeerXcafRecord>> pending{{compound, record}};
+  while (!pending.empty()) {
+    const auto [shape, from] = std::move(pending.back());
+    pending.pop_back();
+    int members = 0;
+    for (TopoDS_Iterator it(shape); it.More(); it.Next()) ++members;
+    // Members come placed by their compound, as the source model's bodies are.
+    for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
+      const TopoDS_Shape& member = it.Value();
+      const int* own = index_.Seek(member);
+      ZILKPeerXcafRecord merged = own != nullptr ? records_[*own] : ZILKPeerXcafRecord();
+      if (!merged.hasColour && from.hasColour) {
+        merged.hasColour = true;
+        for (int i = 0; i < 4; ++i) merged.rgba[i] = from.rgba[i];
+      }
+      if (merged.layer < 0) merged.layer = from.layer;
+      if (!merged.hasName && from.hasName && members == 1) {
+        merged.hasName = true;
+        merged.name = from.name;
+      }
+      if (own != nullptr) {
+        records_[*own] = merged;
+      } else if (merged.hasName || merged.hasColour || merged.layer >= 0) {
+        index_.Bind(member, static_cast<int>(records_.size()));
+        records_.push_back(merged);
+      }
+      if (member.ShapeType() == TopAbs_COMPOUND) pending.emplace_back(member, merged);
     }
-    if (merged.layer < 0) merged.layer = record.layer;
-    if (!merged.hasName && record.hasName && members == 1) {
-      merged.hasName = true;
-      merged.name = record.name;
-    }
-    if (own != nullptr) {
-      records_[*own] = merged;
-    } else if (merged.hasName || merged.hasColour || merged.layer >= 0) {
-      index_.Bind(member, static_cast<int>(records_.size()));
-      records_.push_back(merged);
-    }
-    if (member.ShapeType() == TopAbs_COMPOUND) PassOn(member, merged);
   }
 }
 
