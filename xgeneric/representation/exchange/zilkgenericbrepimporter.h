@@ -57,9 +57,10 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
 
   // ---- After the import (zilkgenericbrepimporter_postprocess.cpp) ------------------------------
   // The summary by body kind, healing, the post-processing by source format (not inside an
-  // assembly translation), each body that is still invalid reported by position and first fault,
-  // and on request the free bodies gathered under one new assembly. 0x1000001 without a document,
-  // else 0: what the repairs could not mend is reported, not answered.
+  // assembly translation), and on request the free bodies gathered under one new assembly.
+  // 0x1000001 without a document, else 0: what the repairs could not mend is named, and makes
+  // the translation partial, when the target document judges its bodies
+  // (Ps_DocumentTag::JudgeImportedBodies).
   [[nodiscard]] ZILPResult DoPostProcess() override;
 
   bool AddBody(void* body) override;
@@ -155,7 +156,6 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
   struct Tally {
     int made = 0;
     int lost = 0;
-    int faulty = 0;  // made, but with faults the kernel check finds
     int unsewn = 0;  // made by the trim route as sheets its sewing could not join
     bool aborted = false;
   };
@@ -180,8 +180,6 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
   // Drops the created-body entries from `count` on (the bodies of a step that was undone).
   void DropCreatedBodiesFrom(int count);
   void Count(Outcome outcome);
-  // Each body of the document that the validity check still finds faults in, told by warning.
-  void ReportInvalidBodies();
   // The document's bodies gathered under one new assembly, which joins its assembly list.
   void GatherFreeBodiesIntoAssembly();
   // The frame the three free groups share: one entity after the other, each made whole or not at
