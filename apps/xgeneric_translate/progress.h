@@ -1,10 +1,10 @@
 // The command's progress: the task events a translation fires, one line on the error output for
 // the start and the end of each top-level task (the translation and its steps), with the seconds
 // since the command began; the conversion stages of an import (its bodies, free surfaces, curves
-// and points, its repairs) one line each as they start, with the number of their items. Tasks nested deeper (a part's own translation inside an assembly, the
-// connector's inner steps) are counted but not shown. Warnings and errors fired on the way are
-// shown as they come, one line each, and counted; the first step that fails is kept for the
-// command's last word.
+// and points, its repairs) one line each as they start, with the number of their items. Tasks
+// nested deeper (a part's own translation inside an assembly, the connector's inner steps) are
+// counted but not shown. Warnings and errors fired on the way are shown as they come, one line
+// each, and counted; the first step that fails is kept for the command's last word.
 #pragma once
 
 #include <chrono>
@@ -16,7 +16,9 @@
 
 class TranslateProgress {
  public:
-  TranslateProgress(std::FILE* out, std::chrono::steady_clock::time_point began);
+  // `held` (may be null): the engines' output held aside, shown before each line.
+  TranslateProgress(std::FILE* out, std::chrono::steady_clock::time_point began,
+                    class HeldEngineOutput* held = nullptr);
   TranslateProgress(const TranslateProgress&) = delete;
   TranslateProgress& operator=(const TranslateProgress&) = delete;
 
@@ -35,7 +37,11 @@ class TranslateProgress {
   void Stage(const class ZILKStartConversionStageEvent& stage);
   double Seconds() const;
 
+  // Shows what the engines printed since the last line, then the line.
+  void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
   std::FILE* out_;
+  class HeldEngineOutput* held_;
   std::chrono::steady_clock::time_point began_;
   int depth_ = 0;  // tasks started and not ended yet
   int warnings_ = 0;

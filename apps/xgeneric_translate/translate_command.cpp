@@ -38,14 +38,15 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-int RunTranslateCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+int RunTranslateCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
+                        HeldEngineOutput* held) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(kUsage, out);
     return kExitDone;
   }
   // The engine's own messages would land in the summary's stream.
   ZILKPeerSendEngineMessagesToErrorOutput();
-  const CommandStreams io{out, err};
+  const CommandStreams io{out, err, held};
   if (argc == 4 && std::strcmp(argv[1], "--from-brep") == 0) {
     return MakePartFile(argv[2], argv[3], io);
   }

@@ -4,13 +4,19 @@
 // with nothing partial beside it.
 #include "translate_command.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "translate_command_runs.h"
@@ -71,9 +77,9 @@ TEST(TranslateCommand, HelpGoesToTheOutputAndAWrongCommandLineToTheErrorOutput) 
   const TcRun help = TcCommand("--help");
   EXPECT_EQ(help.exit, kExitDone);
   EXPECT_TRUE(help.err.empty()) << help.err;
-  for (const char* part :
-       {"usage: xgeneric-translate [-o Name=Value]... IN OUT", "--from-brep", "exit codes: 0", "1 the job failed",
-        "2 wrong command line", "3 IN cannot be read", "4 OUT cannot be written"}) {
+  for (const char* part : {"usage: xgeneric-translate [-o Name=Value]... IN OUT", "--from-brep",
+                           "exit codes: 0", "1 the job failed", "2 wrong command line",
+                           "3 IN cannot be read", "4 OUT cannot be written"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
   }
   for (const char* arguments : {"", "one", "a b c", "--from-brep a.brep", "--unknown a b"}) {
@@ -220,6 +226,83 @@ TEST(TranslateCommand, ABodyThatCannotBeWrittenFailsTheWholeFileAndIsNamed) {
   EXPECT_EQ(whole.exit, kExitDone) << whole.err;
   EXPECT_NE(whole.out.find(": 2 solids, 9 faces, 15 edges, 0 warnings"), std::string::npos)
       << whole.out;
+}
+
+// An interrupted run (Ctrl-C, a TERM, a hang-up) leaves nothing beside OUT: the temporary file it
+// was writing goes with it, and the command dies of the signal.
+TEST(TranslateCommand, AnInterruptedRunLeavesNoFileBehind) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    zilkmil::testing::TempFolder folder;
+    const std::string in = std::string(ZILKTEST_OCCT_DATA_DIR) + "/Bottom.brep";
+    const std::string out = folder.File("bottom.x_t");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The child's outputs are of no interest here.
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      ::execl(XGENERIC_TRANSLATE, XGENERIC_TRANSLATE, in.c_str(), out.c_str(), nullptr);
+      ::_exit(127);
+    }
+    // The import of Bottom takes seconds: the signal comes while the temporary file is there.
+    bool writing = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!writing && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      writing = !TcNames(folder.File("")).empty();
+    }
+    EXPECT_TRUE(writing) << "no temporary file appeared";
+    ASSERT_EQ(::kill(child, signal), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(TcNames(folder.File("")), std::set<std::string>());
+  }
+}
+
+// Every refusal is one line on the error output, the command's own: what the engines and the
+// toolkit's printers said on the way (an engine's reader line, the toolkit's "Could not read")
+// goes with a translation's progress, and a refusal shows none. No line shows a place in the
+// sources.
+TEST(TranslateCommand, EveryRefusalIsOneLineWithoutSourcePlaces) {
+  zilkmil::testing::TempFolder folder;
+  zilkmil::testing::WriteBytes(folder.File("notes.brep"), "hello\n");
+  zilkmil::testing::WriteBytes(folder.File("notes.step"), "ISO-10303-21;\nbroken\n");
+  zilkmil::testing::WriteBytes(folder.File("notes.igs"), "junk\n");
+  zilkmil::testing::WriteBytes(folder.File("notes.x_t"), "junk\n");
+  const TcRefusal cases[] = {
+      {"a .brep that is none", folder.File("notes.brep") + " " + folder.File("a.x_t"), kExitInput,
+       "is not a .brep model"},
+      {"the kernel's reader on a .brep that is none",
+       "--from-brep " + folder.File("notes.brep") + " " + folder.File("b.x_t"), kExitInput,
+       "is not a .brep model"},
+      {"a STEP file that is none", folder.File("notes.step") + " " + folder.File("c.x_t"),
+       kExitInput, "is not a STEP file"},
+      {"an IGES file without entities", folder.File("notes.igs") + " " + folder.File("d.x_t"),
+       kExitInput, "is not an IGES file"},
+      {"a part file that is none", folder.File("notes.x_t") + " " + folder.File("e.step"),
+       kExitInput, "is not a part file"},
+  };
+  for (const TcRefusal& c : cases) {
+    TcExpectRefused(c, folder.File(""));
+    const TcRun run = TcCommand(c.arguments);
+    EXPECT_EQ(TcLines(run.err), 1) << c.what << ":\n" << run.err;
+    EXPECT_EQ(run.err.find(".cpp("), std::string::npos) << c.what << ":\n" << run.err;
+  }
+}
+
+// A partial import says what it lost in words: the toolkit's report of a refused body creation
+// and the trim route's failure carry no place in the sources.
+TEST(TranslateCommand, APartialImportShowsNoSourcePlaces) {
+  zilkmil::testing::TempFolder folder;
+  const TcRun run = TcCommand(std::string(ZILKTEST_OCCT_DATA_DIR) + "/Axis_of_bearing.brep " +
+                              folder.File("axis.x_t"));
+  EXPECT_EQ(run.exit, kExitPartial) << run.err;
+  EXPECT_EQ(run.err.find(".cpp("), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("a step failed"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("is partial"), std::string::npos) << run.err;
 }
 
 }  // namespace
