@@ -68,6 +68,10 @@ int ImportPartFile(const fs::path& in, const fs::path& out, const std::vector<Us
       !ZILKDocumentFactory::GetInstance().IsRegistered("GENERIC")) {
     return io.Fail(kExitFailed, "the documents did not register");
   }
+  // The connector's options are known once it runs.
+  std::vector<UserOption> given = user;
+  std::string refused;
+  if (!CheckUserOptions(given, true, refused)) return io.Fail(kExitUsage, refused);
   // Everything the job sets on the connector is set back when it ends.
   JobOptions options;
   if (!options.UseSourceFormat(kind) || !options.UseSaveMode(mode)) {
@@ -105,7 +109,7 @@ int ImportPartFile(const fs::path& in, const fs::path& out, const std::vector<Us
       return io.Fail(kExitFailed, "the target document took no file");
     }
     ZILKConverter converter;
-    if (!AddOptions(converter, user)) {
+    if (!AddOptions(converter, given)) {
       return io.Fail(kExitUsage, "the import did not take the options given");
     }
     converter.SetSourceKept(false);

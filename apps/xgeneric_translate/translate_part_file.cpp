@@ -48,6 +48,10 @@ int TranslatePartFile(const fs::path& in, const fs::path& out, const std::vector
   ConnectorSession session;
   if (!session.Started()) return io.Fail(kExitFailed, "the connector did not start");
   if (!RegisterDocuments()) return io.Fail(kExitFailed, "the documents did not register");
+  // The connector's options are known once it runs.
+  std::vector<UserOption> options = user;
+  std::string refused;
+  if (!CheckUserOptions(options, false, refused)) return io.Fail(kExitUsage, refused);
 
   ZILKDocument* made = nullptr;
   if (CreateSourceDocument(&made) != 0 || made == nullptr) {
@@ -70,7 +74,7 @@ int TranslatePartFile(const fs::path& in, const fs::path& out, const std::vector
     return io.Fail(kExitFailed, "the target document took no file");
   }
   ZILKConverter converter;
-  for (const UserOption& option : user) {
+  for (const UserOption& option : options) {
     if (converter.AddUserOption(ZILKString(option.name.c_str()), option.value).IsFailure()) {
       return io.Fail(kExitUsage, "the translation did not take the option " + option.name);
     }

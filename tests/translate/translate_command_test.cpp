@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "translate_command_runs.h"
+#include "user_options.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_task_event.h"
@@ -303,6 +304,59 @@ TEST(TranslateCommand, APartialImportShowsNoSourcePlaces) {
   EXPECT_EQ(run.err.find(".cpp("), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("a step failed"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("is partial"), std::string::npos) << run.err;
+}
+
+// An -o the translation cannot take is refused before any work, with one line that names it: a
+// name no option of the connector goes by in that direction, or a value of another kind than the
+// option's (a boolean written wrong, a text for a number).
+TEST(TranslateCommand, AnUnknownOptionOrAValueOfTheWrongKindIsRefused) {
+  zilkmil::testing::TempFolder folder;
+  const std::string step = std::string(ZILKTEST_OCCT_DATA_DIR) + "/../step/screw.step";
+  const std::string part = folder.File("p.x_t");
+  ASSERT_EQ(TcCommand(step + " " + part).exit, kExitDone);
+  const std::string in = step + " " + folder.File("q.x_t");
+  const std::string out = part + " " + folder.File("q.step");
+  const TcRefusal cases[] = {
+      {"an unknown name", "-o NoSuchOption=true " + in, kExitUsage,
+       "the option 'NoSuchOption' is none the import takes"},
+      {"a boolean written wrong", "-o TranslateAttributes=flase " + in, kExitUsage,
+       "the option 'TranslateAttributes' takes true or false, not 'flase'"},
+      {"a word for a switch", "-o TranslateSolidAsSheets=yes " + in, kExitUsage,
+       "the option 'TranslateSolidAsSheets' takes true or false, not 'yes'"},
+      {"a text for a number", "-o MaxSewingTol=wide " + in, kExitUsage,
+       "the option 'MaxSewingTol' takes a number, not 'wide'"},
+      {"an import's option on an export", "-o Healing=false " + out, kExitUsage,
+       "the option 'Healing' is none the export takes"},
+      {"a real for a whole number", "-o Flavor=3.5 " + out, kExitUsage,
+       "the option 'Flavor' takes a whole number, not '3.5'"},
+  };
+  for (const TcRefusal& c : cases) {
+    TcExpectRefused(c, folder.File(""));
+    EXPECT_EQ(TcLines(TcCommand(c.arguments).err), 1) << c.what;
+  }
+}
+
+// A whole number given to an option that reads a real is handed over as one: the option reads
+// it, where the integer was dropped in silence.
+TEST(TranslateCommand, AWholeNumberForARealOptionIsHandedOverAsAReal) {
+  ASSERT_EQ(ConnectorStartup(), 0);
+  std::vector<UserOption> options;
+  for (const char* text : {"ImportScaleFactor=25", "MaxSewingTol=1", "TranslateAttributes=true"}) {
+    UserOption option;
+    std::string why;
+    ASSERT_TRUE(ParseUserOption(text, option, why)) << why;
+    options.push_back(option);
+  }
+  std::string why;
+  EXPECT_TRUE(CheckUserOptions(options, true, why)) << why;
+  EXPECT_EQ(ConnectorShutdown(), 0);
+  double real = 0.0;
+  EXPECT_TRUE(options[0].value.GetValue(real).IsSuccess());
+  EXPECT_EQ(real, 25.0);
+  EXPECT_TRUE(options[1].value.GetValue(real).IsSuccess());
+  EXPECT_EQ(real, 1.0);
+  bool on = false;
+  EXPECT_TRUE(options[2].value.GetValue(on).IsSuccess() && on);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 class Gk_ImportContext;
 class Ps_FreeEntityKind;
 class Ps_DocumentTag;
+enum class Ps_UserOptionKind : int;  // representation/exchange/ps_useroptionkind.h
 class ZILKGenericLayer;
 class ZILKGenericLayerImporter;
 class ZILKOptions;
@@ -47,6 +48,9 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
   // Maps the translation's user options onto the connector's options and route keys; 0x1000008
   // without a document.
   [[nodiscard]] ZILPResult ProcessUserOptions() override;
+  // The kind of the user option that ProcessUserOptions reads by this name:
+  // Ps_UserOptionKind::kUnknown when it reads none.
+  static Ps_UserOptionKind UserOptionKind(const wchar_t* name);
   [[nodiscard]] ZILPResult SetRequiredOptions(ZILKOptions& options) override;
   // The converter defaults of the target document set on the source exporter.
   [[nodiscard]] ZILPResult SetExporterOptions(ZILKExportRepresentation* exporter) override;
