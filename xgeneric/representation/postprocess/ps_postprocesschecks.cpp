@@ -1,12 +1,15 @@
 // The post-processing's body checks.
 #include "representation/postprocess/ps_postprocesschecks.h"
 
-#include "tplgy/tags/ps_bodyvalidity.h"
+#include "tplgy/tags/ps_optionvalue.h"
+#include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_codes.h"
 
 Ps_BodyCheckOptions Ps_PostprocessChecks::Validity() {
-  return Ps_BodyValidity::RepairOptions();
+  Ps_BodyCheckOptions options;
+  if (!Ps_OptionIsOn(Ps_OptionDoc::StringentChecks)) options.WithoutGeometry();
+  return options;
 }
 
 bool Ps_PostprocessChecks::Run(int body, const Ps_BodyCheckOptions& options,

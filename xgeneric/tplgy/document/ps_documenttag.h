@@ -246,7 +246,7 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   // answers 0 and does nothing.
   [[nodiscard]] ZILPResult DoPostProcess() override;
   // Every body the import leaves in the document, free or a part of its assemblies (each part
-  // once), checked as the repairs judge them: each one with faults is named in a warning ("... is
+  // once), checked by the kernel's body check: each one with faults is named in a warning ("... is
   // not valid after the repairs of the import ..."). A partial success when there is one, else 0.
   // One rule however the file is structured: the nested conversions of an assembly's parts leave
   // the judgment to the translation on top, which sees the bodies as they are written.

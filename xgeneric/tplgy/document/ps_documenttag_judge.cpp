@@ -45,7 +45,7 @@ ZILPResult Ps_DocumentTag::JudgeImportedBodies() const {
   ZILPResult result;
   for (int i = 0; i < bodies.Count(); ++i) {
     int code = 0;
-    if (Ps_BodyValidity::RepairFaultCount(bodies[i], code) == 0) continue;
+    if (Ps_BodyValidity::FaultCount(bodies[i], code) == 0) continue;
     const std::string why = code != 0 ? "first fault code " + std::to_string(code)
                                       : std::string("the check could not run");
     const std::string text = BodyWords(i + 1, bodies[i]) +

@@ -3,8 +3,6 @@
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelfaults.h"
-#include "tplgy/tags/ps_optionvalue.h"
-#include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil_algorithms.h"
 
 int Ps_BodyValidity::FaultCount(int body) {
@@ -17,19 +15,13 @@ int Ps_BodyValidity::FaultCount(int body) {
   return faults.Count();
 }
 
-Ps_BodyCheckOptions Ps_BodyValidity::RepairOptions() {
-  Ps_BodyCheckOptions options;
-  if (!Ps_OptionIsOn(Ps_OptionDoc::StringentChecks)) options.WithoutGeometry();
-  return options;
-}
-
-int Ps_BodyValidity::RepairFaultCount(int body, int& firstCode) {
+int Ps_BodyValidity::FaultCount(int body, int& firstCode) {
   firstCode = 0;
   if (body == 0) return -1;
+  ZILKMILBodyCheckOpt options;
   Ps_KernelFaults faults;
   // Not through the guard, as above.
-  if (ZILKMILCheckBody(body, RepairOptions().Data(), faults.count(), faults.out()) !=
-      zilkmil::kResultOk)
+  if (ZILKMILCheckBody(body, &options, faults.count(), faults.out()) != zilkmil::kResultOk)
     return -1;
   if (!faults.IsEmpty()) firstCode = faults[0].code;
   return faults.Count();
