@@ -6,15 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "engine_output.h"
 #include "user_options.h"
 
-// The job's streams: results on `out`, everything else on `err`.
+// The job's streams: results on `out`, everything else on `err`; the engines' own output, when
+// held aside, goes with the progress.
 struct CommandStreams {
   std::FILE* out;
   std::FILE* err;
+  HeldEngineOutput* held = nullptr;
 
-  // One line on the error output; answers the exit code given.
+  // One line on the error output; answers the exit code given. What the engines printed before it
+  // is dropped when no progress was shown (the line says it all), else shown first.
   int Fail(int exit, const std::string& message) const {
+    if (held != nullptr) held->Settle(err);
     std::fprintf(err, "xgeneric-translate: %s\n", message.c_str());
     return exit;
   }

@@ -15,6 +15,7 @@
 #include "dravo/zilk_translation.h"
 #include "import_report.h"
 #include "imported_contents.h"
+#include "interrupt_cleanup.h"
 #include "progress.h"
 #include "session_options.h"
 #include "translate_command.h"
@@ -67,6 +68,10 @@ int ImportPartFile(const fs::path& in, const fs::path& out, const std::vector<Us
       !ZILKDocumentFactory::GetInstance().IsRegistered("GENERIC")) {
     return io.Fail(kExitFailed, "the documents did not register");
   }
+  // The connector's options are known once it runs.
+  std::vector<UserOption> given = user;
+  std::string refused;
+  if (!CheckUserOptions(given, true, refused)) return io.Fail(kExitUsage, refused);
   // Everything the job sets on the connector is set back when it ends.
   JobOptions options;
   if (!options.UseSourceFormat(kind) || !options.UseSaveMode(mode)) {
@@ -93,8 +98,11 @@ int ImportPartFile(const fs::path& in, const fs::path& out, const std::vector<Us
   report.out = out.string();
   report.sourceFaces = static_cast<ZILKPeerDocument*>(source.Get())->GetNumberOfSourceFaces();
 
+  // An interruption takes the temporary file with it.
+  InterruptCleanup cleanup;
   ZILKFileReplacement replacement(out.string());
   if (!replacement.IsOpen()) return io.Fail(kExitOutput, "cannot write " + out.string());
+  cleanup.Watch(replacement.GetTemporaryPath());
   ZILPResult result;
   int warnings = 0, unhealed = 0;
   std::string failedStep;
@@ -111,11 +119,11 @@ int ImportPartFile(const fs::path& in, const fs::path& out, const std::vector<Us
       return io.Fail(kExitFailed, "the target document took no file");
     }
     ZILKConverter converter;
-    if (!AddOptions(converter, user)) {
+    if (!AddOptions(converter, given)) {
       return io.Fail(kExitUsage, "the import did not take the options given");
     }
     converter.SetSourceKept(false);
-    const TranslateProgress progress(io.err, began);
+    const TranslateProgress progress(io.err, began, io.held);
     result = ZILKTranslation::Run(&converter, source, target);
     warnings = progress.Warnings();
     unhealed = progress.Unhealed();

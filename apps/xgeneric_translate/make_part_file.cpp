@@ -5,6 +5,7 @@
 
 #include "command_context.h"
 #include "command_files.h"
+#include "interrupt_cleanup.h"
 #include "translate_command.h"
 #include "zilkbase/zilk_file_replacement.h"
 #include "zilkmil/zilkmil.h"
@@ -42,8 +43,11 @@ int MakePartFile(const fs::path& in, const fs::path& out, const CommandStreams& 
                                     KernelSays(result));
   }
   // Written beside OUT and put in its place only whole: a failed save leaves OUT as it was.
+  // An interruption takes the temporary file with it.
+  InterruptCleanup cleanup;
   ZILKFileReplacement replacement(out.string());
   if (!replacement.IsOpen()) return io.Fail(kExitOutput, "cannot write " + out.string());
+  cleanup.Watch(replacement.GetTemporaryPath());
   ZILKMILFileSaveOpt options;
   options.mode = mode;
   const std::u16string temporary = fs::path(replacement.GetTemporaryPath()).u16string();

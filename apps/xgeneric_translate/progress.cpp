@@ -1,9 +1,11 @@
 // The command's progress lines, warnings and errors.
 #include "progress.h"
 
+#include <cstdarg>
 #include <string>
 
 #include "command_words.h"
+#include "engine_output.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_task_event.h"
 #include "zilkbase/zilk_translate_event.h"
@@ -37,8 +39,10 @@ std::string TaskLine(const ZILKTaskEvent& event) {
 
 }  // namespace
 
-TranslateProgress::TranslateProgress(std::FILE* out, std::chrono::steady_clock::time_point began)
+TranslateProgress::TranslateProgress(std::FILE* out, std::chrono::steady_clock::time_point began,
+                                     HeldEngineOutput* held)
     : out_(out),
+      held_(held),
       began_(began),
       subscription_(ZILKEventBus::GetEventBus(), [this](const ZILKEvent& event) { Take(event); }) {}
 
@@ -51,14 +55,21 @@ void TranslateProgress::Take(const ZILKEvent& event) {
     ++warnings_;
     const std::string text = warning->GetText().ToUTF8();
     if (text.find(kUnhealedReport) != std::string::npos) ++unhealed_;
-    std::fprintf(out_, "xgeneric-translate: warning: %s\n", text.c_str());
+    Line("xgeneric-translate: warning: %s\n", text.c_str());
   } else if (const auto* error = dynamic_cast<const ZILKErrorEvent*>(&event)) {
     ++errors_;
     const std::string text = error->GetError().GetMessage().ToUTF8();
-    std::fprintf(out_, "xgeneric-translate: error: %s (%s)\n",
-                 text.empty() ? "a step failed" : text.c_str(),
-                 CodeText(error->GetError().GetCode()).c_str());
+    Line("xgeneric-translate: error: %s (%s)\n", text.empty() ? "a step failed" : text.c_str(),
+         CodeText(error->GetError().GetCode()).c_str());
   }
+}
+
+void TranslateProgress::Line(const char* format, ...) {
+  if (held_ != nullptr) held_->Pass(out_);
+  va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(out_, format, arguments);
+  va_end(arguments);
 }
 
 double TranslateProgress::Seconds() const {
@@ -68,15 +79,15 @@ double TranslateProgress::Seconds() const {
 void TranslateProgress::Stage(const ZILKStartConversionStageEvent& stage) {
   // A stage is shown as it starts, under the step it belongs to; its end is the next line's news.
   if (stage.IsFinished() || depth_ > kShownDepth) return;
-  std::fprintf(out_, "[%7.2f s] %*sstage %s (%d)\n", Seconds(), 2 * kShownDepth, "",
-               stage.GetStageName().ToUTF8().c_str(), stage.GetCount());
+  Line("[%7.2f s] %*sstage %s (%d)\n", Seconds(), 2 * kShownDepth, "",
+       stage.GetStageName().ToUTF8().c_str(), stage.GetCount());
 }
 
 void TranslateProgress::Task(const ZILKTaskEvent& task) {
   const bool start = task.GetKind() == ZILKTaskEvent::Kind::kStart;
   if (!start && depth_ > 0) --depth_;
   if (depth_ < kShownDepth) {
-    std::fprintf(out_, "[%7.2f s] %*s%s\n", Seconds(), 2 * depth_, "", TaskLine(task).c_str());
+    Line("[%7.2f s] %*s%s\n", Seconds(), 2 * depth_, "", TaskLine(task).c_str());
   }
   if (!start && depth_ == kStepDepth) {
     // The first step that failed; a step that went through only in part is kept until one fails.

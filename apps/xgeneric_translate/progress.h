@@ -16,7 +16,9 @@
 
 class TranslateProgress {
  public:
-  TranslateProgress(std::FILE* out, std::chrono::steady_clock::time_point began);
+  // `held` (may be null): the engines' output held aside, shown before each line.
+  TranslateProgress(std::FILE* out, std::chrono::steady_clock::time_point began,
+                    class HeldEngineOutput* held = nullptr);
   TranslateProgress(const TranslateProgress&) = delete;
   TranslateProgress& operator=(const TranslateProgress&) = delete;
 
@@ -36,7 +38,11 @@ class TranslateProgress {
   void Stage(const class ZILKStartConversionStageEvent& stage);
   double Seconds() const;
 
+  // Shows what the engines printed since the last line, then the line.
+  void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
   std::FILE* out_;
+  class HeldEngineOutput* held_;
   std::chrono::steady_clock::time_point began_;
   int depth_ = 0;  // tasks started and not ended yet
   int warnings_ = 0;

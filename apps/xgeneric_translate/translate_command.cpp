@@ -21,7 +21,8 @@ constexpr const char* kUsage =
     "         into OUT\n"
     "         -o Name=Value hands a user option to the translation (true, false, a number or\n"
     "         a text); an import passes TranslateAttributes=true and\n"
-    "         TranslateLayersAndFilters=true unless told otherwise\n"
+    "         TranslateLayersAndFilters=true unless told otherwise; a name the job takes\n"
+    "         no option by, or a value of another kind than the option's, is refused\n"
     "       xgeneric-translate --from-brep IN.brep OUT\n"
     "         makes the part file OUT of a .brep model through the kernel's own reader, no\n"
     "         importer on the way, its millimetres scaled to metres\n"
@@ -38,14 +39,15 @@ constexpr const char* kUsage =
 
 }  // namespace
 
-int RunTranslateCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+int RunTranslateCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
+                        HeldEngineOutput* held) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(kUsage, out);
     return kExitDone;
   }
   // The engine's own messages would land in the summary's stream.
   ZILKPeerSendEngineMessagesToErrorOutput();
-  const CommandStreams io{out, err};
+  const CommandStreams io{out, err, held};
   if (argc == 4 && std::strcmp(argv[1], "--from-brep") == 0) {
     return MakePartFile(argv[2], argv[3], io);
   }

@@ -13,6 +13,7 @@
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_document_factory.h"
 #include "dravo/zilk_translation.h"
+#include "interrupt_cleanup.h"
 #include "progress.h"
 #include "translate_command.h"
 #include "xgeneric/xgeneric_entrypoints.h"
@@ -47,6 +48,10 @@ int TranslatePartFile(const fs::path& in, const fs::path& out, const std::vector
   ConnectorSession session;
   if (!session.Started()) return io.Fail(kExitFailed, "the connector did not start");
   if (!RegisterDocuments()) return io.Fail(kExitFailed, "the documents did not register");
+  // The connector's options are known once it runs.
+  std::vector<UserOption> options = user;
+  std::string refused;
+  if (!CheckUserOptions(options, false, refused)) return io.Fail(kExitUsage, refused);
 
   ZILKDocument* made = nullptr;
   if (CreateSourceDocument(&made) != 0 || made == nullptr) {
@@ -59,14 +64,17 @@ int TranslatePartFile(const fs::path& in, const fs::path& out, const std::vector
       source->DoLoadHeader().IsFailure() || source->DoLoad().IsFailure()) {
     return io.Fail(kExitInput, in.string() + " is not a part file the connector can read");
   }
+  // An interruption takes the temporary file with it.
+  InterruptCleanup cleanup;
   ZILKFileReplacement replacement(out.string());
   if (!replacement.IsOpen()) return io.Fail(kExitOutput, "cannot write " + out.string());
+  cleanup.Watch(replacement.GetTemporaryPath());
   ZILKDocumentHandle target(new ZILKPeerDocument(false, true, kind));
   if (target->SetFileHandle(FileOf(replacement.GetTemporaryPath())).IsFailure()) {
     return io.Fail(kExitFailed, "the target document took no file");
   }
   ZILKConverter converter;
-  for (const UserOption& option : user) {
+  for (const UserOption& option : options) {
     if (converter.AddUserOption(ZILKString(option.name.c_str()), option.value).IsFailure()) {
       return io.Fail(kExitUsage, "the translation did not take the option " + option.name);
     }
@@ -74,7 +82,7 @@ int TranslatePartFile(const fs::path& in, const fs::path& out, const std::vector
   // Nothing of the source is used after the run: its model goes before the target saves, so
   // that the save does not hold both.
   converter.SetSourceKept(false);
-  const TranslateProgress progress(io.err, began);
+  const TranslateProgress progress(io.err, began, io.held);
   const ZILPResult result = ZILKTranslation::Run(&converter, source, target);
   if (result.IsFailure()) {
     const std::string& step = progress.FailedStep();

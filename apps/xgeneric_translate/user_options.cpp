@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "xgeneric/xgeneric_entrypoints.h"
+
 namespace {
 
 bool WholeNumber(const std::string& text, int& value) {
@@ -35,6 +37,7 @@ bool ParseUserOption(const std::string& text, UserOption& option, std::string& w
   }
   option.name = text.substr(0, equals);
   const std::string value = text.substr(equals + 1);
+  option.text = value;
   if (option.name.empty()) {
     why = "the option '" + text + "' has no name (use -o Name=Value)";
     return false;
@@ -57,6 +60,47 @@ bool ParseUserOption(const std::string& text, UserOption& option, std::string& w
   return true;
 }
 
+bool CheckUserOptions(std::vector<UserOption>& options, bool import, std::string& why) {
+  for (UserOption& option : options) {
+    const int kind = XGenericUserOptionKind(option.name.c_str(), import ? 1 : 0);
+    const ZILKValue::Type type = option.value.GetType();
+    bool taken = true;
+    const char* wanted = "";
+    switch (kind) {
+      case kXGenericOptionUnknown:
+        why = "the option '" + option.name + "' is none the " + (import ? "import" : "export") +
+              " takes";
+        return false;
+      case kXGenericOptionBool:
+        taken = type == ZILKValue::Type::kBool;
+        wanted = "true or false";
+        break;
+      case kXGenericOptionInteger:
+        taken = type == ZILKValue::Type::kInt;
+        wanted = "a whole number";
+        break;
+      case kXGenericOptionNumber:
+        taken = type == ZILKValue::Type::kInt || type == ZILKValue::Type::kDouble;
+        wanted = "a number";
+        if (type == ZILKValue::Type::kInt) {
+          int whole = 0;
+          // An integer value answers its integer.
+          static_cast<void>(option.value.GetValue(whole));
+          option.value = ZILKValue(static_cast<double>(whole));
+        }
+        break;
+      default:
+        break;
+    }
+    if (!taken) {
+      why = "the option '" + option.name + "' takes " + wanted + ", not '" + option.text + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
 std::vector<UserOption> ImportDefaultOptions() {
-  return {{"TranslateAttributes", ZILKValue(true)}, {"TranslateLayersAndFilters", ZILKValue(true)}};
+  return {{"TranslateAttributes", ZILKValue(true), "true"},
+          {"TranslateLayersAndFilters", ZILKValue(true), "true"}};
 }

@@ -4,16 +4,23 @@
 // with nothing partial beside it.
 #include "translate_command.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "translate_command_runs.h"
+#include "user_options.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_task_event.h"
@@ -71,9 +78,9 @@ TEST(TranslateCommand, HelpGoesToTheOutputAndAWrongCommandLineToTheErrorOutput) 
   const TcRun help = TcCommand("--help");
   EXPECT_EQ(help.exit, kExitDone);
   EXPECT_TRUE(help.err.empty()) << help.err;
-  for (const char* part :
-       {"usage: xgeneric-translate [-o Name=Value]... IN OUT", "--from-brep", "exit codes: 0", "1 the job failed",
-        "2 wrong command line", "3 IN cannot be read", "4 OUT cannot be written"}) {
+  for (const char* part : {"usage: xgeneric-translate [-o Name=Value]... IN OUT", "--from-brep",
+                           "exit codes: 0", "1 the job failed", "2 wrong command line",
+                           "3 IN cannot be read", "4 OUT cannot be written"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
   }
   for (const char* arguments : {"", "one", "a b c", "--from-brep a.brep", "--unknown a b"}) {
@@ -220,6 +227,136 @@ TEST(TranslateCommand, ABodyThatCannotBeWrittenFailsTheWholeFileAndIsNamed) {
   EXPECT_EQ(whole.exit, kExitDone) << whole.err;
   EXPECT_NE(whole.out.find(": 2 solids, 9 faces, 15 edges, 0 warnings"), std::string::npos)
       << whole.out;
+}
+
+// An interrupted run (Ctrl-C, a TERM, a hang-up) leaves nothing beside OUT: the temporary file it
+// was writing goes with it, and the command dies of the signal.
+TEST(TranslateCommand, AnInterruptedRunLeavesNoFileBehind) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    zilkmil::testing::TempFolder folder;
+    const std::string in = std::string(ZILKTEST_OCCT_DATA_DIR) + "/Bottom.brep";
+    const std::string out = folder.File("bottom.x_t");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The child's outputs are of no interest here.
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      ::execl(XGENERIC_TRANSLATE, XGENERIC_TRANSLATE, in.c_str(), out.c_str(), nullptr);
+      ::_exit(127);
+    }
+    // The import of Bottom takes seconds: the signal comes while the temporary file is there.
+    bool writing = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!writing && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      writing = !TcNames(folder.File("")).empty();
+    }
+    EXPECT_TRUE(writing) << "no temporary file appeared";
+    ASSERT_EQ(::kill(child, signal), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(TcNames(folder.File("")), std::set<std::string>());
+  }
+}
+
+// Every refusal is one line on the error output, the command's own: what the engines and the
+// toolkit's printers said on the way (an engine's reader line, the toolkit's "Could not read")
+// goes with a translation's progress, and a refusal shows none. No line shows a place in the
+// sources.
+TEST(TranslateCommand, EveryRefusalIsOneLineWithoutSourcePlaces) {
+  zilkmil::testing::TempFolder folder;
+  zilkmil::testing::WriteBytes(folder.File("notes.brep"), "hello\n");
+  zilkmil::testing::WriteBytes(folder.File("notes.step"), "ISO-10303-21;\nbroken\n");
+  zilkmil::testing::WriteBytes(folder.File("notes.igs"), "junk\n");
+  zilkmil::testing::WriteBytes(folder.File("notes.x_t"), "junk\n");
+  const TcRefusal cases[] = {
+      {"a .brep that is none", folder.File("notes.brep") + " " + folder.File("a.x_t"), kExitInput,
+       "is not a .brep model"},
+      {"the kernel's reader on a .brep that is none",
+       "--from-brep " + folder.File("notes.brep") + " " + folder.File("b.x_t"), kExitInput,
+       "is not a .brep model"},
+      {"a STEP file that is none", folder.File("notes.step") + " " + folder.File("c.x_t"),
+       kExitInput, "is not a STEP file"},
+      {"an IGES file without entities", folder.File("notes.igs") + " " + folder.File("d.x_t"),
+       kExitInput, "is not an IGES file"},
+      {"a part file that is none", folder.File("notes.x_t") + " " + folder.File("e.step"),
+       kExitInput, "is not a part file"},
+  };
+  for (const TcRefusal& c : cases) {
+    TcExpectRefused(c, folder.File(""));
+    const TcRun run = TcCommand(c.arguments);
+    EXPECT_EQ(TcLines(run.err), 1) << c.what << ":\n" << run.err;
+    EXPECT_EQ(run.err.find(".cpp("), std::string::npos) << c.what << ":\n" << run.err;
+  }
+}
+
+// A partial import says what it lost in words: the toolkit's report of a refused body creation
+// and the trim route's failure carry no place in the sources.
+TEST(TranslateCommand, APartialImportShowsNoSourcePlaces) {
+  zilkmil::testing::TempFolder folder;
+  const TcRun run = TcCommand(std::string(ZILKTEST_OCCT_DATA_DIR) + "/Axis_of_bearing.brep " +
+                              folder.File("axis.x_t"));
+  EXPECT_EQ(run.exit, kExitPartial) << run.err;
+  EXPECT_EQ(run.err.find(".cpp("), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("a step failed"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("is partial"), std::string::npos) << run.err;
+}
+
+// An -o the translation cannot take is refused before any work, with one line that names it: a
+// name no option of the connector goes by in that direction, or a value of another kind than the
+// option's (a boolean written wrong, a text for a number).
+TEST(TranslateCommand, AnUnknownOptionOrAValueOfTheWrongKindIsRefused) {
+  zilkmil::testing::TempFolder folder;
+  const std::string step = std::string(ZILKTEST_OCCT_DATA_DIR) + "/../step/screw.step";
+  const std::string part = folder.File("p.x_t");
+  ASSERT_EQ(TcCommand(step + " " + part).exit, kExitDone);
+  const std::string in = step + " " + folder.File("q.x_t");
+  const std::string out = part + " " + folder.File("q.step");
+  const TcRefusal cases[] = {
+      {"an unknown name", "-o NoSuchOption=true " + in, kExitUsage,
+       "the option 'NoSuchOption' is none the import takes"},
+      {"a boolean written wrong", "-o TranslateAttributes=flase " + in, kExitUsage,
+       "the option 'TranslateAttributes' takes true or false, not 'flase'"},
+      {"a word for a switch", "-o TranslateSolidAsSheets=yes " + in, kExitUsage,
+       "the option 'TranslateSolidAsSheets' takes true or false, not 'yes'"},
+      {"a text for a number", "-o MaxSewingTol=wide " + in, kExitUsage,
+       "the option 'MaxSewingTol' takes a number, not 'wide'"},
+      {"an import's option on an export", "-o Healing=false " + out, kExitUsage,
+       "the option 'Healing' is none the export takes"},
+      {"a real for a whole number", "-o Flavor=3.5 " + out, kExitUsage,
+       "the option 'Flavor' takes a whole number, not '3.5'"},
+  };
+  for (const TcRefusal& c : cases) {
+    TcExpectRefused(c, folder.File(""));
+    EXPECT_EQ(TcLines(TcCommand(c.arguments).err), 1) << c.what;
+  }
+}
+
+// A whole number given to an option that reads a real is handed over as one: the option reads
+// it, where the integer was dropped in silence.
+TEST(TranslateCommand, AWholeNumberForARealOptionIsHandedOverAsAReal) {
+  ASSERT_EQ(ConnectorStartup(), 0);
+  std::vector<UserOption> options;
+  for (const char* text : {"ImportScaleFactor=25", "MaxSewingTol=1", "TranslateAttributes=true"}) {
+    UserOption option;
+    std::string why;
+    ASSERT_TRUE(ParseUserOption(text, option, why)) << why;
+    options.push_back(option);
+  }
+  std::string why;
+  EXPECT_TRUE(CheckUserOptions(options, true, why)) << why;
+  EXPECT_EQ(ConnectorShutdown(), 0);
+  double real = 0.0;
+  EXPECT_TRUE(options[0].value.GetValue(real).IsSuccess());
+  EXPECT_EQ(real, 25.0);
+  EXPECT_TRUE(options[1].value.GetValue(real).IsSuccess());
+  EXPECT_EQ(real, 1.0);
+  bool on = false;
+  EXPECT_TRUE(options[2].value.GetValue(on).IsSuccess() && on);
 }
 
 }  // namespace

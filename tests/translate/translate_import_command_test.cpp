@@ -639,4 +639,60 @@ TEST(ImportCommand, AnAssemblyDeeperThanTheStepWriterHoldsFailsItsExportWithThat
   }
 }
 
+// A body the kernel check still rejects once the repairs are done makes the import partial, and
+// is named, however the file is structured: a free body, or a part of an assembly (whose nested
+// conversion of the part knows nothing of the file around it). The check is made to reject the
+// chosen body where the translation judges what it leaves, at the start of its post-process.
+TEST(ImportCommand, ABodyLeftWithFaultsMakesTheImportPartialAndIsNamed) {
+  zilkmil::testing::TempFolder folder;
+  const std::string assembly = folder.File("assembly.step");
+  {
+    const peer_xcaf::AssemblyCase made = peer_xcaf::MakeAssemblyCase();
+    ASSERT_TRUE(peer_xcaf::WriteStep(made.document, assembly));
+    peer_xcaf::Close(made.document);
+  }
+  ZILKMILCheckError fault;
+  fault.code = zilkmil::kFaultEdgeNotOnSurface;
+  struct Case {
+    const char* what;
+    std::string in;
+    int passed;                      // bodies judged clean before the rejected one
+    std::vector<std::string> names;  // one of them names the rejected body
+  };
+  const Case cases[] = {
+      {"a single body", IcDataFile("step/screw.step"), 0, {"Body 1 of the document"}},
+      // The free sphere is judged first, then each part of the assembly once.
+      {"a part of an assembly", assembly, 1, {"\"Bolt", "\"Plate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string out = folder.File("judged.x_t");
+    zilktest::KernelScript script;
+    int depth = 0;  // of the translations: the parts' nested ones run inside the file's own
+    const ZILKEventSubscription judge(ZILKEventBus::GetEventBus(), [&](const ZILKEvent& event) {
+      if (dynamic_cast<const ZILKStartTranslationTaskEvent*>(&event) != nullptr) ++depth;
+      if (dynamic_cast<const ZILKEndTranslationTaskEvent*>(&event) != nullptr) --depth;
+      const auto* start = dynamic_cast<const ZILKStartTaskEvent*>(&event);
+      if (depth != 1 || start == nullptr ||
+          !(start->GetTaskIdentifier() == ZILKString("PostProcess")))
+        return;
+      std::vector<std::vector<ZILKMILCheckError>> series(static_cast<size_t>(c.passed));
+      series.push_back({fault});
+      script.ReportInTurn("ZILKMILCheckBody", series);
+    });
+    const TcRun run = TcInProcess({c.in, out});
+    EXPECT_EQ(run.exit, kExitPartial) << run.err;
+    EXPECT_NE(run.out.find("1 body unhealed"), std::string::npos) << run.out;
+    EXPECT_EQ(TcCount(run.err, "is not valid after the repairs"), 1) << run.err;
+    const size_t named = run.err.find(" is not valid after the repairs");
+    ASSERT_NE(named, std::string::npos);
+    const std::string line = run.err.substr(run.err.rfind('\n', named) + 1, named);
+    bool found = false;
+    for (const std::string& name : c.names) found = found || line.find(name) != std::string::npos;
+    EXPECT_TRUE(found) << line;
+    EXPECT_NE(run.err.find("is partial: 1 body left unhealed"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(out));
+  }
+}
+
 }  // namespace

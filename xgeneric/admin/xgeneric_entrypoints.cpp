@@ -1,13 +1,20 @@
 // The plain entry points: availability, start, stop and document creation.
 #include "xgeneric/xgeneric_entrypoints.h"
 
+#include <cstring>
 #include <new>
+#include <string>
 
 #include "ProtectedInterfaces/ps_system.h"
 #include "admin/ps_sessionsteps.h"
 #include "dravo/zilk_architecture.h"
 #include "dravo/zilk_document_factory.h"
 #include "gk/gk_system.h"
+#include "representation/exchange/ps_useroptionkind.h"
+#include "representation/exchange/zilkgenericassemblyexporter.h"
+#include "representation/exchange/zilkgenericassemblyimporter.h"
+#include "representation/exchange/zilkgenericbrepexporter.h"
+#include "representation/exchange/zilkgenericbrepimporter.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "util/zilkgenericpartitionmgr.h"
 #include "zilkbase/zilp_result.h"
@@ -90,3 +97,21 @@ int CreateTargetDocument(ZILKDocument** document) {
 }
 
 }  // extern "C"
+
+int XGenericUserOptionKind(const char* name, int import) {
+  static_assert(static_cast<int>(Ps_UserOptionKind::kUnknown) == kXGenericOptionUnknown &&
+                    static_cast<int>(Ps_UserOptionKind::kBool) == kXGenericOptionBool &&
+                    static_cast<int>(Ps_UserOptionKind::kInteger) == kXGenericOptionInteger &&
+                    static_cast<int>(Ps_UserOptionKind::kNumber) == kXGenericOptionNumber &&
+                    static_cast<int>(Ps_UserOptionKind::kAny) == kXGenericOptionAny,
+                "the public kinds are the representations' own");
+  if (name == nullptr) return kXGenericOptionUnknown;
+  const std::wstring wide(name, name + std::strlen(name));
+  Ps_UserOptionKind kind = import != 0 ? ZILKGenericBRepImporter::UserOptionKind(wide.c_str())
+                                       : ZILKGenericBRepExporter::UserOptionKind(wide.c_str());
+  if (kind == Ps_UserOptionKind::kUnknown) {
+    kind = import != 0 ? ZILKGenericAssemblyImporter::UserOptionKind(wide.c_str())
+                       : ZILKGenericAssemblyExporter::UserOptionKind(wide.c_str());
+  }
+  return static_cast<int>(kind);
+}

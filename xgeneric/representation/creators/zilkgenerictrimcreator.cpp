@@ -106,7 +106,8 @@ ZILPResult ZILKGenericTrimCreator::TrimFaces(const ZILKIdentifier& body, bool se
 
   if (GetCocoon()->GetNumberOfBodies() == 0) {
     // Nothing came of the body: a failure, whatever the error event's listeners answer.
-    (void)ZILKErrorEvent::Fire(ZILKError(zilk_result::kFailure, __FILE__, __LINE__));
+    (void)ZILKErrorEvent::Fire(ZILKError(zilk_result::kFailure, __FILE__, __LINE__,
+                                         ZILKString("no face of a body could be trimmed")));
     return zilk_result::kFailure;
   }
   ZILPResult result =
@@ -125,9 +126,9 @@ ZILPResult ZILKGenericTrimCreator::TrimFaces(const ZILKIdentifier& body, bool se
   // The sheets of every face of a solid that the sewing left open (it joined them, or some of
   // them, into sheets) did not become the solid either. With a face missing, the solid cannot
   // close, and the partial success says so already.
-  const bool ofLumps =
-      walkLumps &&
-      Ps_ExporterCount([&](int& n) { return exporter->GetNumberOfLumpsFromBody(body, n); }) > 0;
+  const bool ofLumps = walkLumps && Ps_ExporterCount([&](int& n) {
+                                      return exporter->GetNumberOfLumpsFromBody(body, n);
+                                    }) > 0;
   if (ofLumps && failed == 0 && !AllSolids()) return ZILPResult(Ps_Stitcher::kSewingFailed);
   return result;
 }

@@ -2,11 +2,14 @@
 // walk and their deletion with the exporter.
 #include "representation/exchange/zilkgenericassemblyexporter.h"
 
+#include <cwchar>
+
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_option.h"
 #include "gk/zilkmorph3d.h"
+#include "representation/exchange/ps_useroptionkind.h"
 #include "representation/exchange/zilkgenericattributeexporter.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tags/ps_assemblytag.h"
@@ -67,6 +70,12 @@ void ZILKGenericAssemblyExporter::DeleteMadeEntities() {
   made_.Clear();
   if (live.IsEmpty()) return;
   PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, live.Count(), live.begin());
+}
+
+Ps_UserOptionKind ZILKGenericAssemblyExporter::UserOptionKind(const wchar_t* name) {
+  return name != nullptr && std::wcscmp(name, L"AddTopNodeForFreeParts") == 0
+             ? Ps_UserOptionKind::kBool
+             : Ps_UserOptionKind::kUnknown;
 }
 
 ZILPResult ZILKGenericAssemblyExporter::ProcessUserOptions() {

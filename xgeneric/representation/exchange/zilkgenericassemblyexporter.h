@@ -16,6 +16,7 @@
 #include "zilkbase/zilp_result.h"
 
 class Ps_DocumentTag;
+enum class Ps_UserOptionKind : int;  // representation/exchange/ps_useroptionkind.h
 class Ps_InstanceTag;
 class ZILKAttributeExporter;
 class ZILKGenericAttributeExporter;
@@ -37,6 +38,9 @@ class ZILKGenericAssemblyExporter : public ZILKDefaultAssemblyExporter {
   // The user option "AddTopNodeForFreeParts" goes to "/XGeneric/AddTopNodeForFreeParts" when it
   // is there and its boolean value can be read; answers 0.
   [[nodiscard]] ZILPResult ProcessUserOptions() override;
+  // The kind of the user option that ProcessUserOptions reads by this name
+  // ("AddTopNodeForFreeParts", a switch): Ps_UserOptionKind::kUnknown for any other.
+  static Ps_UserOptionKind UserOptionKind(const wchar_t* name);
   // Adds DefaultUnitFactor 1000.0; answers 0.
   [[nodiscard]] ZILPResult GetRequiredOptions(ZILKOptions& options) override;
   [[nodiscard]] ZILPResult GetAttributeExporter(ZILKAttributeExporter*& exporter) override;

@@ -2,7 +2,10 @@
 // user options.
 #include "representation/exchange/zilkgenericassemblyimporter.h"
 
+#include <cwchar>
+
 #include "gk/gk_option.h"
+#include "representation/exchange/ps_useroptionkind.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_hash.h"
@@ -36,6 +39,12 @@ ZILKGenericAssemblyImporter::~ZILKGenericAssemblyImporter() {
   exporter_ = nullptr;
   featureExporter_ = nullptr;
   document_ = nullptr;
+}
+
+Ps_UserOptionKind ZILKGenericAssemblyImporter::UserOptionKind(const wchar_t* name) {
+  return name != nullptr && std::wcscmp(name, L"TranslateAssemblyFeatures") == 0
+             ? Ps_UserOptionKind::kBool
+             : Ps_UserOptionKind::kUnknown;
 }
 
 ZILPResult ZILKGenericAssemblyImporter::ProcessUserOptions() {

@@ -24,6 +24,7 @@
 #include "zilkbase/zilp_result.h"
 
 class Ps_DocumentTag;
+enum class Ps_UserOptionKind : int;  // representation/exchange/ps_useroptionkind.h
 
 // The 32-bit mix of an identifier's entity value (low and high halves mixed, then folded), in
 // wrapping unsigned arithmetic; the bucket key of the importer's maps.
@@ -50,6 +51,9 @@ class ZILKGenericAssemblyImporter : public ZILKDefaultAssemblyImporter {
   // ---- Options (zilkgenericassemblyimporter.cpp) ------------------------------------------------
   // The user option "TranslateAssemblyFeatures" onto the connector's option of that name.
   [[nodiscard]] ZILPResult ProcessUserOptions() override;
+  // The kind of the user option that ProcessUserOptions reads by this name
+  // ("TranslateAssemblyFeatures", a switch): Ps_UserOptionKind::kUnknown for any other.
+  static Ps_UserOptionKind UserOptionKind(const wchar_t* name);
   [[nodiscard]] ZILPResult SetExporterOptions(ZILKExportRepresentation* exporter) override;
 
   // ---- The root loop (zilkgenericassemblyimporter_roots.cpp) ------------------------------------

@@ -20,6 +20,7 @@
 #include "zilkbase/zilp_result.h"
 
 class Ps_DocumentTag;
+enum class Ps_UserOptionKind : int;  // representation/exchange/ps_useroptionkind.h
 class ZILKAttributeExporter;
 class ZILKGkGeometryExporter;
 class ZILKGenericAttributeExporter;
@@ -44,6 +45,9 @@ class ZILKGenericBRepExporter : public ZILKDefaultBRepExporter {
   // Maps the toolkit's user options onto the connector's options ("/XGeneric/..."); 0x1000008
   // without a document.
   [[nodiscard]] ZILPResult ProcessUserOptions() override;
+  // The kind of the user option that ProcessUserOptions reads by this name:
+  // Ps_UserOptionKind::kUnknown when it reads none.
+  static Ps_UserOptionKind UserOptionKind(const wchar_t* name);
   // The document's required options; 0x1000001 without a document.
   [[nodiscard]] ZILPResult GetRequiredOptions(ZILKOptions& options) override;
   [[nodiscard]] ZILPResult GetAttributeExporter(ZILKAttributeExporter*& exporter) override;

@@ -1,6 +1,8 @@
 // ZILKGenericBRepExporter: the toolkit's user options mapped onto the connector's options.
 #include <cstdio>
+#include <string>
 
+#include "representation/exchange/ps_useroptionkind.h"
 #include "representation/exchange/zilkgenericbrepexporter.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "zilkbase/zilk_message_event.h"
@@ -46,6 +48,21 @@ const char kBadScaleFactor[] =
     "done.\n";
 
 }  // namespace
+
+Ps_UserOptionKind ZILKGenericBRepExporter::UserOptionKind(const wchar_t* name) {
+  if (name == nullptr) return Ps_UserOptionKind::kUnknown;
+  const std::wstring user = name;
+  for (const OptionRow& row : kLeadingRows)
+    if (user == row.user) return Ps_RegisteredOptionKind(row.internal);
+  for (const OptionRow& row : kMiddleRows)
+    if (user == row.user) return Ps_RegisteredOptionKind(row.internal);
+  for (const OptionRow& row : kTrailingRows)
+    if (user == row.user) return Ps_RegisteredOptionKind(row.internal);
+  // The two read here as they come.
+  if (user == L"Flavor") return Ps_UserOptionKind::kInteger;
+  if (user == L"ExportScaleFactor") return Ps_UserOptionKind::kNumber;
+  return Ps_UserOptionKind::kUnknown;
+}
 
 ZILPResult ZILKGenericBRepExporter::ProcessUserOptions() {
   if (document_ == nullptr) return zilk_result::kNotFound;

@@ -30,6 +30,7 @@
 class Gk_ImportContext;
 class Ps_FreeEntityKind;
 class Ps_DocumentTag;
+enum class Ps_UserOptionKind : int;  // representation/exchange/ps_useroptionkind.h
 class ZILKGenericLayer;
 class ZILKGenericLayerImporter;
 class ZILKOptions;
@@ -47,6 +48,9 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
   // Maps the translation's user options onto the connector's options and route keys; 0x1000008
   // without a document.
   [[nodiscard]] ZILPResult ProcessUserOptions() override;
+  // The kind of the user option that ProcessUserOptions reads by this name:
+  // Ps_UserOptionKind::kUnknown when it reads none.
+  static Ps_UserOptionKind UserOptionKind(const wchar_t* name);
   [[nodiscard]] ZILPResult SetRequiredOptions(ZILKOptions& options) override;
   // The converter defaults of the target document set on the source exporter.
   [[nodiscard]] ZILPResult SetExporterOptions(ZILKExportRepresentation* exporter) override;
@@ -57,9 +61,10 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
 
   // ---- After the import (zilkgenericbrepimporter_postprocess.cpp) ------------------------------
   // The summary by body kind, healing, the post-processing by source format (not inside an
-  // assembly translation), each body that is still invalid reported by position and first fault,
-  // and on request the free bodies gathered under one new assembly. 0x1000001 without a document,
-  // else 0: what the repairs could not mend is reported, not answered.
+  // assembly translation), and on request the free bodies gathered under one new assembly.
+  // 0x1000001 without a document, else 0: what the repairs could not mend is named, and makes
+  // the translation partial, when the target document judges its bodies
+  // (Ps_DocumentTag::JudgeImportedBodies).
   [[nodiscard]] ZILPResult DoPostProcess() override;
 
   bool AddBody(void* body) override;
@@ -155,7 +160,6 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
   struct Tally {
     int made = 0;
     int lost = 0;
-    int faulty = 0;  // made, but with faults the kernel check finds
     int unsewn = 0;  // made by the trim route as sheets its sewing could not join
     bool aborted = false;
   };
@@ -180,8 +184,6 @@ class ZILKGenericBRepImporter : public ZILKDefaultBRepImporter {
   // Drops the created-body entries from `count` on (the bodies of a step that was undone).
   void DropCreatedBodiesFrom(int count);
   void Count(Outcome outcome);
-  // Each body of the document that the validity check still finds faults in, told by warning.
-  void ReportInvalidBodies();
   // The document's bodies gathered under one new assembly, which joins its assembly list.
   void GatherFreeBodiesIntoAssembly();
   // The frame the three free groups share: one entity after the other, each made whole or not at

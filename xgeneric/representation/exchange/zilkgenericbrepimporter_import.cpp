@@ -23,12 +23,13 @@ struct Group {
   int count;
 };
 
-// What the import answers for the source entities it was given.
-// A body made with faults the kernel check finds is not a plain success: it came over, but not
-// soundly; nor is one that came as sheets its sewing could not join.
-ZILPResult ResultOf(int made, int lost, int faulty, int unsewn, bool aborted) {
+// What the import answers for the source entities it was given. A body that came as sheets its
+// sewing could not join is not a plain success. A body made with faults is judged once the
+// repairs are done, with every other body of the file, by the target document's post-process:
+// the repairs may mend it, and what they leave makes the translation partial there.
+ZILPResult ResultOf(int made, int lost, int unsewn, bool aborted) {
   if (aborted) return zilk_result::kAborted;
-  if (lost > 0 || faulty > 0 || unsewn > 0)
+  if (lost > 0 || unsewn > 0)
     return made > 0 ? zilk_result::kPartialSuccess : zilk_result::kFailure;
   return made > 0 ? zilk_result::kSuccess : zilk_result::kNothingToImport;
 }
@@ -102,5 +103,5 @@ ZILPResult ZILKGenericBRepImporter::ImportBodies(ZILKBRepExporter* exporter,
   // The document refuses a null body only, and the list holds none.
   for (int i = handedOver; i < bodies.Count(); ++i) (void)AddBody(bodies[i]);
   handedOver = bodies.Count();
-  return ResultOf(tally.made, tally.lost, tally.faulty, tally.unsewn, tally.aborted);
+  return ResultOf(tally.made, tally.lost, tally.unsewn, tally.aborted);
 }

@@ -1,9 +1,11 @@
 // The B-rep importer's options: the translation's user options mapped onto the connector's own.
 #include <cmath>
+#include <cwchar>
 #include <iterator>
 
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_export_representation.h"
+#include "representation/exchange/ps_useroptionkind.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tags/ps_optionvalue.h"
@@ -42,6 +44,9 @@ const wchar_t kTrimStitch[] = L"Import/Mode/Solid/Trim.true/Stitch";
 // One pass over the user options of a translation, for an importer that has its document.
 class UserOptionMapping {
  public:
+  // The kind of value the row of that user name takes; Ps_UserOptionKind::kUnknown without a row.
+  static Ps_UserOptionKind KindOf(const wchar_t* name);
+
   UserOptionMapping(ZILKGenericBRepImporter& importer, Ps_DocumentTag& document)
       : importer_(importer), document_(document) {}
 
@@ -133,6 +138,33 @@ const UserOptionMapping::Row UserOptionMapping::kRows[] = {
     {L"CheckAndFixReverseBody", &UserOptionMapping::ReverseBody, nullptr},
     {L"DeepHealing", &UserOptionMapping::DeepHealing, nullptr},
 };
+Ps_UserOptionKind UserOptionMapping::KindOf(const wchar_t* name) {
+  // What each row of its own reads its value as.
+  const struct {
+    Apply apply;
+    Ps_UserOptionKind kind;
+  } kOwnKinds[] = {
+      {&UserOptionMapping::WorkPlanes, Ps_UserOptionKind::kBool},
+      {&UserOptionMapping::SolidAsWires, Ps_UserOptionKind::kBool},
+      {&UserOptionMapping::SolidAsSheets, Ps_UserOptionKind::kBool},
+      {&UserOptionMapping::SewSheetBodies, Ps_UserOptionKind::kBool},  // "SewBody", a switch
+      {&UserOptionMapping::ClassVIAsTrimStitch, Ps_UserOptionKind::kBool},
+      {&UserOptionMapping::ImportScaleFactor, Ps_UserOptionKind::kNumber},
+      {&UserOptionMapping::ExportScaleFactor, Ps_UserOptionKind::kNumber},
+      {&UserOptionMapping::FixFaceFace, Ps_UserOptionKind::kBool},
+      {&UserOptionMapping::ReverseBody, Ps_UserOptionKind::kBool},
+      {&UserOptionMapping::DeepHealing, Ps_UserOptionKind::kBool},
+  };
+  for (const Row& row : kRows) {
+    if (std::wcscmp(row.user, name) != 0) continue;
+    if (row.internal != nullptr) return Ps_RegisteredOptionKind(row.internal);
+    for (const auto& own : kOwnKinds)
+      if (own.apply == row.apply) return own.kind;
+    return Ps_UserOptionKind::kAny;
+  }
+  return Ps_UserOptionKind::kUnknown;
+}
+
 void UserOptionMapping::Run() {
   static_assert(std::size(kRows) == 39, "one row per user option the importer maps");
   for (const Row& row : kRows) {
@@ -272,6 +304,11 @@ void UserOptionMapping::DeepHealing(const ZILKValue& value, const wchar_t*) {
 
 }  // namespace user_options
 }  // namespace
+
+Ps_UserOptionKind ZILKGenericBRepImporter::UserOptionKind(const wchar_t* name) {
+  return name != nullptr ? user_options::UserOptionMapping::KindOf(name)
+                         : Ps_UserOptionKind::kUnknown;
+}
 
 ZILPResult ZILKGenericBRepImporter::ProcessUserOptions() {
   Ps_DocumentTag* document = GetTargetDocument();

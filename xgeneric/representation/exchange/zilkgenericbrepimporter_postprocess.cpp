@@ -1,7 +1,5 @@
 // The B-rep importer after its import: the summary of the document's bodies by kind, healing and
-// post-processing by source format, the report of bodies still invalid, and the free bodies
-// gathered under an assembly on request.
-#include <string>
+// post-processing by source format, and the free bodies gathered under an assembly on request.
 #include <unordered_set>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
@@ -11,11 +9,9 @@
 #include "dravo/zilk_converter.h"
 #include "gk/gk_optiondoc.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
-#include "representation/postprocess/ps_postprocesschecks.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tags/ps_assemblytag.h"
 #include "tplgy/tags/ps_optionvalue.h"
-#include "util/ps_optiondoc.h"
 #include "xgeneric/zilkgenericpostprocessutils.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_option_name.h"
@@ -64,13 +60,13 @@ ZILPResult ZILKGenericBRepImporter::DoPostProcess() {
   stage.Fire();
   const bool heal =
       Ps_OptionIsOn(ZILKOptionName::XGeneric_DoHealing) && IsRegisteredAndOff(kStepHealsItself);
-  // The repairs report through their own events; what they leave invalid is reported below.
+  // The repairs report through their own events; what they leave invalid the target document
+  // names when the translation's post-process judges every body it holds.
   if (heal) static_cast<void>(ZILKGenericPostprocessUtils::HealDocumentBodies(targetDocument));
   // Inside an assembly translation the top-level assembly import post-processes the whole.
   const ZILKConverter* context = targetDocument->GetTranslationContext();
   if (context != nullptr && context->GetAssemblyContext() == nullptr)
     static_cast<void>(ZILKGenericPostprocessUtils::PostProcessBrep(targetDocument));  // as above
-  ReportInvalidBodies();
   stage.SetFinished();
   stage.Fire();
 
@@ -116,22 +112,6 @@ void ZILKGenericBRepImporter::AddBodyTypeCounts(int count, const int* tags) {
   for (size_t k = 0; k < sizeof kSummaryItems / sizeof kSummaryItems[0]; ++k) {
     // The texts are constant and not empty: the summary takes every one.
     static_cast<void>(summary->AddItem(kSummaryItems[k].text, counts[k]));
-  }
-}
-
-void ZILKGenericBRepImporter::ReportInvalidBodies() {
-  const ZILKDynamicArray<Ps_BodyTag*> bodies = targetDocument->GetSolids();
-  for (int i = 0; i < bodies.Count(); ++i) {
-    const int body = Ps_TagValue(bodies[i]);
-    if (body == 0 || IsAssembly(body) || ZILKGenericPostprocessUtils::IsBodyValid(body)) continue;
-    const int code = Ps_PostprocessChecks::FirstCode(body, Ps_PostprocessChecks::Validity());
-    const std::string why = code != 0 ? "first fault code " + std::to_string(code)
-                                      : std::string("the check could not run");
-    const std::string text =
-        "Body " + std::to_string(i + 1) + " of the document (tag " + std::to_string(body) +
-        ") is not valid after the repairs of the import (" + why + "); it is kept as it is.";
-    ZILKWarningEvent::Fire(ZILKString(text.c_str()));
-    Ps_OptionDoc::ErrorMsg.setString(Gk_String(text));
   }
 }
 

@@ -207,7 +207,6 @@ ZILKGenericBRepImporter::Outcome ZILKGenericBRepImporter::RouteBody(ZILKBRepExpo
           index + 1);
     }
     if (AnyFaulty(createdBodies->FetchBodies(), before)) {
-      ++tally.faulty;
       ZILKWarningEvent::Fire(
           "Body %d of the source was imported with faults the kernel check finds; it is kept for "
           "healing.",

@@ -238,11 +238,19 @@ class Ps_DocumentTag : public ZILKDocument, public ZILKGenericPartitionContents 
   [[nodiscard]] ZILPResult RefreshLayers();
   // ---- Post-process of a target document ----------------------------------------------------
   // After the import into a target document: with "/XGeneric/CheckBody" on, the body check and
-  // its summary; the hand-back to the saved partition (outside an assembly translation); with
-  // "/XGeneric/TransferLayer" on, layers from the layer attributes; then the size check, whose
-  // result (0, outside the size box, too small, or 2 for a document without entities) is the
-  // answer. A source document answers 0 and does nothing.
+  // its summary; outside an assembly translation, the judgment of the bodies the import leaves
+  // (JudgeImportedBodies) and the hand-back to the saved partition; with
+  // "/XGeneric/TransferLayer" on, layers from the layer attributes; then the size check. The
+  // answer is the size check's result (0, outside the size box, too small, or 2 for a document
+  // without entities), made a partial success when a body is left with faults. A source document
+  // answers 0 and does nothing.
   [[nodiscard]] ZILPResult DoPostProcess() override;
+  // Every body the import leaves in the document, free or a part of its assemblies (each part
+  // once), checked by the kernel's body check: each one with faults is named in a warning ("... is
+  // not valid after the repairs of the import ..."). A partial success when there is one, else 0.
+  // One rule however the file is structured: the nested conversions of an assembly's parts leave
+  // the judgment to the translation on top, which sees the bodies as they are written.
+  [[nodiscard]] ZILPResult JudgeImportedBodies() const;
   // Checks every listed body with the kernel's body check and fires the conversion summary
   // "XGeneric" with the number of bodies and of valid ones. A null tag, a body with faults and a
   // body the check could not run on are not valid. The argument is not used; answers 0.

@@ -52,6 +52,11 @@ ZILPResult Ps_DocumentTag::DoPostProcess() {
   }
 
   ZILKConverter* context = GetTranslationContext();
+  // What the repairs left is judged once, on top, before the bodies go back to the saved
+  // partition.
+  ZILPResult judged;
+  if (context == nullptr || context->GetAssemblyContext() == nullptr)
+    judged = JudgeImportedBodies();
   if (context != nullptr && context->GetAssemblyContext() == nullptr) {
     // The copy back reports nothing here: the save that follows works on what arrived.
     static_cast<void>(TransferEntities());
@@ -65,5 +70,6 @@ ZILPResult Ps_DocumentTag::DoPostProcess() {
 
   result &=
       IsBoxSizeValidForLists(TagValues(bodies_), TagValues(assemblies_), GetSizeCheckFactor());
+  result &= judged;
   return result;
 }

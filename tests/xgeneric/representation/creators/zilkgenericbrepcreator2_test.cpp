@@ -187,13 +187,15 @@ TEST_F(TopologyRoute, AFailedLumpLeavesNothingOfItsBody) {
 }
 
 // A face that takes no surface in a body that is kept is said, one message for it; the others
-// keep theirs. The body fails the kernel check, so the import answers partial success.
+// keep theirs. The body fails the kernel check: the import keeps it for the repairs, and the
+// judgment of what they leave (the target document's) answers partial success.
 TEST_F(TopologyRoute, AFaceWithoutItsSurfaceIsReported) {
   TrImport run(TrBoxes(1));
   TrMessages messages;
   zilkmil::test::InjectResultAfter("ZILKMILFacesAttachSurfaces", 2, zilkmil::kResultFailure, 1);
-  EXPECT_EQ(run.Run().Code(), zilk_result::kPartialSuccess);
+  EXPECT_EQ(run.Run().Code(), zilk_result::kSuccess);
   zilkmil::test::ClearInjections();
+  EXPECT_EQ(run.target.JudgeImportedBodies().Code(), zilk_result::kPartialSuccess);
   ASSERT_EQ(run.Bodies().size(), 1u);
   int withSurface = 0;
   for (int face : zt::ListOf(ZILKMILBodyGetFaces, run.Bodies()[0]))
@@ -216,8 +218,8 @@ class TrPointless : public zilktest::ScriptedSourceExporter {
 };
 
 // The vertex is given no made-up origin: where no edge at it can give its end, it stays without
-// a point and says so; the body and its other vertices are kept, and the import answers partial
-// success for a body the kernel check cannot pass.
+// a point and says so; the body and its other vertices are kept, and the judgment of what the
+// import leaves answers partial success for a body the kernel check cannot pass.
 TEST_F(TopologyRoute, AVertexWithoutASourcePointIsNotPutAtTheOrigin) {
   const zilktest::SourceDescription d = zilktest::BoxDescription(2, 3, 4);
   ZILKDocumentHandle source(new zilktest::ScriptedSourceDocument(d));
@@ -226,7 +228,8 @@ TEST_F(TopologyRoute, AVertexWithoutASourcePointIsNotPutAtTheOrigin) {
   Ps_DocumentTag target(false, true);
   ZILKGenericBRepImporter importer(&target);
   TrMessages messages;
-  ASSERT_EQ(importer.DoImport(&exporter).Code(), zilk_result::kPartialSuccess);
+  ASSERT_EQ(importer.DoImport(&exporter).Code(), zilk_result::kSuccess);
+  EXPECT_EQ(target.JudgeImportedBodies().Code(), zilk_result::kPartialSuccess);
   ASSERT_EQ(target.GetNumberOfSolids(), 1);
   const int body = Ps_TagValue(target.GetSolids()[0]);
   int withPoint = 0;

@@ -98,12 +98,14 @@ TEST_F(CopyRouteSampleModels, NativeFilesComeOverAsCopiesOfTheirBodies) {
     ZILKDocumentHandle target = PartFileDocument(false, out);
     ZILKConverter converter;
     brep_import::ImportEvents events;
-    EXPECT_TRUE(ZILKTranslation::Run(&converter, source, target).IsSuccess());
+    const ZILPResult result = ZILKTranslation::Run(&converter, source, target);
     EXPECT_GE(events.Finished("CopyData"), 1);
     EXPECT_EQ(events.Finished("CopyData"), static_cast<int>(expected.size()));
     // The copy warns of nothing; a fault the source body carries already (Motor-c's faces
-    // against faces) is told once after the healing, which cannot mend it.
+    // against faces) is told once after the healing, which cannot mend it, and makes the
+    // translation partial.
     const bool sourceValid = ZILKGenericPostprocessUtils::IsBodyValid(body);
+    EXPECT_EQ(result.Code(), sourceValid ? zilk_result::kSuccess : zilk_result::kPartialSuccess);
     ASSERT_EQ(events.warnings.size(), sourceValid ? 0u : 1u);
     if (!sourceValid) {
       EXPECT_EQ(events.warnings[0].rfind("Body 1 of the document", 0), 0u) << events.warnings[0];

@@ -172,6 +172,9 @@ TEST_F(BRepPostProcess, HealingAndTheStepBranchLeaveBodiesValidOrReported) {
       ZILKGenericBRepImporter importer(&document);
       EXPECT_EQ(importer.DoPostProcess().Code(), zilk_result::kSuccess);
     }
+    // What the repairs leave is judged by the document, as the translation's post-process does.
+    EXPECT_EQ(document.JudgeImportedBodies().Code(),
+              c.valid ? zilk_result::kSuccess : zilk_result::kPartialSuccess);
     ASSERT_TRUE(document.SetTranslationContext(nullptr).IsSuccess());
 
     const std::vector<int> bodies = PpBodies(document);
@@ -329,6 +332,8 @@ TEST_F(PostProcessModels, TopImportsValidOrReported) {
     EXPECT_EQ(importer.DoPostProcess().Code(), zilk_result::kSuccess);
     items = PpItems(importer);
   }
+  // A body the repairs leave with faults makes the import partial.
+  const ZILPResult judged = target.JudgeImportedBodies();
   ASSERT_TRUE(target.SetTranslationContext(nullptr).IsSuccess());
 
   const std::vector<int> bodies = PpBodies(target);
@@ -348,6 +353,7 @@ TEST_F(PostProcessModels, TopImportsValidOrReported) {
     });
     EXPECT_EQ(told, valid ? 0 : 1) << head << (valid ? " is valid" : " is invalid");
   }
+  EXPECT_EQ(judged.Code(), unhealed.empty() ? zilk_result::kSuccess : zilk_result::kPartialSuccess);
   EXPECT_GE(solids, 1);
   ASSERT_EQ(items.size(), 6u);
   EXPECT_EQ(items[1], "Solid Bodies " + std::to_string(solids));
