@@ -5,8 +5,9 @@
 // vertices (or the counts a table below states and explains), the same volume, area or length
 // within 1e-6 (the part file in metres, the source in millimetres), every body of the part file
 // passing the kernel check unless the import reported it unhealed, the model read back valid by
-// BRepCheck_Analyzer wherever the source is, and the names and colours the source carries on the
-// same shapes. Models that fail for a known fault are listed as known gaps and must still fail.
+// BRepCheck_Analyzer wherever the source is (and, where it is not, either valid or with bodies
+// reported unhealed), and the names and colours the source carries on the same shapes. Models
+// that fail for a known fault are listed as known gaps and must still fail.
 #include <gtest/gtest.h>
 
 #include <TopoDS_Shape.hxx>
@@ -85,6 +86,11 @@ const IcCountChange kIcCountChanges[] = {
     {"occ/fuse.brep",
      {1, 1, 10, 19, 13},
      "a closed shell outside any solid comes in as the solid it bounds"},
+    {"occ/Top.brep",
+     {1, 1, 324, 756, 427},
+     "an edge of face 225 runs round a loop of its own, 7e-5 mm across (the analyzer rejects the "
+     "source for it): the healing splits that edge where it crosses itself, which leaves the loop "
+     "inside the new vertex's tolerance"},
     {"occ/Axis_of_bearing.brep",
      {17, 17, 63, 121, 74},
      "one of the 18 solids has no shell: an empty solid makes no body"},
@@ -193,6 +199,11 @@ void IcImportAndBack(const std::string& model, const zilkmil::testing::TempFolde
       << " mm against the source's " << facts.amount;
   EXPECT_TRUE(back_facts.valid || !facts.valid)
       << "back invalid by BRepCheck_Analyzer where the source is valid";
+  // An invalid source is repaired (it comes back valid) or its bodies are reported unhealed.
+  EXPECT_TRUE(facts.valid || back_facts.valid || unhealed > 0)
+      << "the source is invalid, it comes back invalid, and the import reported no body "
+         "unhealed:\n"
+      << made.out;
 
   // Names and colours, as the XCAF readers find them.
   if (zilkmil::testing::EndsWith(model, ".brep")) return;

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "occt/algorithms/pcurve_loops.h"
 #include "occt/convert/point3.h"
 
 namespace zilkmil {
@@ -164,7 +165,8 @@ bool TurnsStraightBack(const TopoDS_Face& face, Point3& where) {
 }  // namespace
 
 bool BoundaryTouchesItself(const TopoDS_Face& face, Point3& where) {
-  return TwoVerticesAtOnePoint(face, where) || TurnsStraightBack(face, where);
+  return TwoVerticesAtOnePoint(face, where) || TurnsStraightBack(face, where) ||
+         PCurveCrossesItself(face, where);
 }
 
 Point3 BoundaryMeetPoint(const TopoDS_Face& face) {

@@ -14,9 +14,10 @@ namespace occt {
 Point3 BoundaryMeetPoint(const TopoDS_Face& face);
 
 // A face whose boundary meets itself in a way the engine's wire analysis lets pass: two distinct
-// vertices of the face at one point (the boundary touches itself there), or a loop that turns
-// straight back at a vertex onto the edge it came along (a spike, a two-edge sliver). True with
-// the point where it does.
+// vertices of the face at one point (the boundary touches itself there), a loop that turns
+// straight back at a vertex onto the edge it came along (a spike, a two-edge sliver), or an edge
+// whose 2D curve runs through itself in a loop the analysis can step over (PCurveCrossesItself).
+// True with the point where it does.
 bool BoundaryTouchesItself(const TopoDS_Face& face, Point3& where);
 
 }  // namespace occt
