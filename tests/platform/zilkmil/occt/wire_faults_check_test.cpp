@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "kernel_round_trip.h"
-#include "sound_sweep.h"
+#include "zilktest/sound_sweep.h"
 
 namespace zilkmil {
 namespace {
