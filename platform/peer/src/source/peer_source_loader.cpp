@@ -154,6 +154,10 @@ ZILPResult SourceFailure(ZILPResult code, const std::string& path, const std::st
   return code;
 }
 
+// Up to this many assembly levels the engine's transfer fits the caller's stack (measured: 4,000
+// levels pass with the system's 8 MB, 6,000 do not).
+constexpr int kPeerStepCallerStackNesting = 1000;
+
 // The sub-shapes' names cost the engine time in proportion to the square of the assembly depth:
 // a deeper file is read without them.
 constexpr int kNamedSubShapesNesting = 256;
@@ -205,7 +209,17 @@ ZILPResult LoadStep(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
   }
   const PeerStaticScope cascade("xstep.cascade.unit", length.engine);
   SourceDocument document;
-  if (!reader.Transfer(document.Get())) {
+  // The engine's transfer recurses once per assembly level: a deep file is transferred where the
+  // stack is large. Others stay on the caller's thread, where the engine's process-wide tables
+  // they set up stay in sight of the caller's tools (a thread's own storage ends with it).
+  bool transferred = false;
+  const auto transfer = [&] { transferred = reader.Transfer(document.Get()); };
+  if (facts.nesting <= kPeerStepCallerStackNesting) {
+    transfer();
+  } else if (!PeerRunWithStack(kPeerReaderStackBytes, transfer)) {
+    return SourceFailure(zilk_result::kFailure, path, "no thread to read it on");
+  }
+  if (!transferred) {
     return SourceFailure(zilk_result::kFailure, path, "its shapes could not be transferred");
   }
   if (!SourceTakeShapes(document.Get(), model)) {
@@ -271,25 +285,16 @@ ZILPResult LoadOnce(const std::string& path, const std::string& kind, ZILKPeerSo
   if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path).good()) {
     return SourceFailure(zilk_result::kFileError, path, "the file cannot be opened");
   }
-  ZILPResult result = zilk_result::kFailure;
-  std::string* const words = failureWords;
-  // The engine's reader recurses once per assembly level: it runs where the stack is large.
-  const bool ran = PeerRunWithStack(kPeerReaderStackBytes, [&] {
-    failureWords = words;
-    try {
-      const PeerQuietScope quiet;
-      result = load(path, model, unit);
-    } catch (const Standard_Failure& failure) {
-      const char* text = failure.GetMessageString();
-      result = SourceFailure(zilk_result::kFailure, path,
-                             text != nullptr && *text != '\0' ? text : "the reader failed");
-    } catch (const std::exception& failure) {
-      result = SourceFailure(zilk_result::kFailure, path, failure.what());
-    }
-    failureWords = nullptr;
-  });
-  if (!ran) return SourceFailure(zilk_result::kFailure, path, "no thread to read it on");
-  return result;
+  try {
+    const PeerQuietScope quiet;
+    return load(path, model, unit);
+  } catch (const Standard_Failure& failure) {
+    const char* text = failure.GetMessageString();
+    return SourceFailure(zilk_result::kFailure, path,
+                         text != nullptr && *text != '\0' ? text : "the reader failed");
+  } catch (const std::exception& failure) {
+    return SourceFailure(zilk_result::kFailure, path, failure.what());
+  }
 }
 
 }  // namespace
