@@ -647,6 +647,7 @@ TEST(ImportCommand, ABodyLeftWithFaultsMakesTheImportPartialAndIsNamed) {
   zilkmil::testing::TempFolder folder;
   const std::string assembly = folder.File("assembly.step");
   {
+    const peer_xcaf::StepAllocations writing;
     const peer_xcaf::AssemblyCase made = peer_xcaf::MakeAssemblyCase();
     ASSERT_TRUE(peer_xcaf::WriteStep(made.document, assembly));
     peer_xcaf::Close(made.document);
