@@ -47,6 +47,22 @@ ZILKFileHandle PslFile(const std::string& path) {
   return ZILKFileHandle(new ZILKFile(ZILKFilePath(path.c_str())));
 }
 
+// A STEP file's load into a new peer document, with the messages it printed.
+struct PslLoad {
+  ZILKDocumentHandle document{new ZILKPeerDocument(true, false, ZILKPeerDocument::kStep)};
+  ZILPResult result;
+  std::vector<std::string> texts;
+  ZILKPeerDocument* Peer() const { return static_cast<ZILKPeerDocument*>(document.Get()); }
+};
+
+PslLoad PslLoadStep(const std::string& path) {
+  PslLoad load;
+  const PslMessages messages;
+  load.result = load.document->DoLoad(PslFile(path));
+  load.texts = messages.Texts();
+  return load;
+}
+
 // What the loader finds in a file before its transfer.
 PeerStepModelFacts PslFacts(const std::string& path) {
   STEPControl_Reader reader;
@@ -128,19 +144,11 @@ TEST(PeerSourceLoader, ASolidTheEngineCannotReadWholeFailsWithOneMessage) {
     ASSERT_TRUE(peer_step::WritePmiPart(path));
     ASSERT_TRUE(peer_step::PointAtUnreadItem(path, kind, 0));
     EXPECT_EQ(PslFacts(path).facesComplete, c.facesComplete);
-    ZILKDocumentHandle document(new ZILKPeerDocument(true, false, ZILKPeerDocument::kStep));
-    ZILPResult loaded;
-    std::vector<std::string> texts;
-    {
-      const PslMessages messages;
-      loaded = document->DoLoad(PslFile(path));
-      texts = messages.Texts();
-    }
-    auto* peer = static_cast<ZILKPeerDocument*>(document.Get());
-    EXPECT_EQ(loaded.Code(), zilk_result::kFailure);
-    EXPECT_EQ(peer->GetLoadFailure(), c.says);
-    EXPECT_EQ(texts.size(), 1u);
-    EXPECT_TRUE(peer->SourceModel().Empty());
+    const PslLoad load = PslLoadStep(path);
+    EXPECT_EQ(load.result.Code(), zilk_result::kFailure);
+    EXPECT_EQ(load.Peer()->GetLoadFailure(), c.says);
+    EXPECT_EQ(load.texts.size(), 1u);
+    EXPECT_TRUE(load.Peer()->SourceModel().Empty());
   }
 }
 
@@ -151,20 +159,12 @@ TEST(PeerSourceLoader, AFileWithoutAShapeSaysWhatItHolds) {
   const peer_xcaf::Folder folder;
   const std::string path = folder.File("point.step");
   peer_step::WritePointOnly(path);
-  ZILKDocumentHandle document(new ZILKPeerDocument(true, false, ZILKPeerDocument::kStep));
-  ZILPResult loaded;
-  std::vector<std::string> texts;
-  {
-    const PslMessages messages;
-    loaded = document->DoLoad(PslFile(path));
-    texts = messages.Texts();
-  }
-  auto* peer = static_cast<ZILKPeerDocument*>(document.Get());
-  EXPECT_EQ(loaded.Code(), zilk_result::kNothingToImport);
-  EXPECT_EQ(peer->GetLoadFailure(), "it holds no shape: 1 point");
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_NE(texts[0].find("it holds no shape: 1 point"), std::string::npos) << texts[0];
-  EXPECT_TRUE(peer->SourceModel().Empty());
+  const PslLoad load = PslLoadStep(path);
+  EXPECT_EQ(load.result.Code(), zilk_result::kNothingToImport);
+  EXPECT_EQ(load.Peer()->GetLoadFailure(), "it holds no shape: 1 point");
+  ASSERT_EQ(load.texts.size(), 1u);
+  EXPECT_NE(load.texts[0].find("it holds no shape: 1 point"), std::string::npos) << load.texts[0];
+  EXPECT_TRUE(load.Peer()->SourceModel().Empty());
 }
 
 // The depth of a chain of assemblies, counted without recursion, as the loader finds it.
