@@ -30,16 +30,6 @@ const ArCase kArCases[] = {
     {"TurnedOff", "-o TranslateAttributes=false", false, false},
 };
 
-// The marks of the STEP file at `path`, as the XCAF reader finds them.
-std::vector<XcafMark> ArMarks(const std::string& path) {
-  const Handle(TDocStd_Document) document = zilktest::ReadXcaf(path);
-  EXPECT_FALSE(document.IsNull()) << "Open CASCADE cannot read " << path;
-  if (document.IsNull()) return {};
-  std::vector<XcafMark> marks = zilktest::MarksOf(document);
-  zilktest::CloseXcaf(document);
-  return marks;
-}
-
 // Whether the face's colour is that of a body written with a colour, the face lying near the
 // body (the two bodies lie far apart).
 bool ArBodyColour(const std::vector<XcafMark>& written, const XcafMark& face) {
@@ -63,7 +53,7 @@ class AttributeRoundTrip : public ::testing::TestWithParam<ArCase> {
     peer_xcaf::AttributeCase made = peer_xcaf::MakeAttributeCase();
     ASSERT_TRUE(peer_xcaf::WriteStep(made.document, source_));
     peer_xcaf::Close(made.document);
-    written_ = ArMarks(source_);
+    written_ = zilktest::MarksOfStepFile(source_);
   }
 
   // The source through the part file and back to STEP, with the case's options.
@@ -100,7 +90,7 @@ TEST_P(AttributeRoundTrip, ComeBackOnTheSameShapes) {
 
   ASSERT_NO_FATAL_FAILURE(RoundTrip(k));
   const zilktest::EngineAllocations engine;
-  const std::vector<XcafMark> back = ArMarks(back_);
+  const std::vector<XcafMark> back = zilktest::MarksOfStepFile(back_);
   if (k.attributes) {
     for (const std::string& missing : zilktest::MissingMarks(written_, back, k.layers))
       ADD_FAILURE() << "lost: " << missing;

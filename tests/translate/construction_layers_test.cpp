@@ -110,15 +110,6 @@ bool ClWrite(const ClCase& c, const std::string& path) {
   return written;
 }
 
-std::vector<XcafMark> ClMarks(const std::string& path) {
-  const Handle(TDocStd_Document) document = zilktest::ReadXcaf(path);
-  EXPECT_FALSE(document.IsNull()) << "Open CASCADE cannot read " << path;
-  if (document.IsNull()) return {};
-  std::vector<XcafMark> marks = zilktest::MarksOf(document);
-  zilktest::CloseXcaf(document);
-  return marks;
-}
-
 // The layers of the shape of the kind at its place ("none" when no such shape carries any).
 std::string ClLayersAt(const std::vector<XcafMark>& marks, const ClKind& kind) {
   for (const XcafMark& mark : marks) {
@@ -148,14 +139,14 @@ TEST(ConstructionLayers, EveryEntityKindKeepsItsLayerThroughThePartFileAndBack) 
     const std::string step = folder.File("source.step"), native = folder.File("model.x_t"),
                       back = folder.File("back.step");
     ASSERT_TRUE(ClWrite(c, step));
-    const std::vector<XcafMark> source = ClMarks(step);
+    const std::vector<XcafMark> source = zilktest::MarksOfStepFile(step);
     const translate_command::TcRun in = translate_command::TcCommand(step + " " + native);
     ASSERT_EQ(in.exit, kExitDone) << in.err;
     EXPECT_NE(in.out.find("1 Solid Body, 1 Wire Body, 1 Free Point,"), std::string::npos) << in.out;
     const std::string held = ClText(native);
     const translate_command::TcRun out = translate_command::TcCommand(native + " " + back);
     ASSERT_EQ(out.exit, kExitDone) << out.err;
-    const std::vector<XcafMark> returned = ClMarks(back);
+    const std::vector<XcafMark> returned = zilktest::MarksOfStepFile(back);
     for (const ClKind& kind : kClKinds) {
       SCOPED_TRACE(kind.what);
       const std::string layers = ClLayersAt(source, kind);

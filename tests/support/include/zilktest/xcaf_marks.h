@@ -5,6 +5,8 @@
 // TKXDESTEP, TKXDEIGES, TKXCAF, TKLCAF, TKCAF and TKCDF.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
@@ -224,6 +226,17 @@ inline std::vector<XcafMark> MarksOf(const Handle(TDocStd_Document) & document) 
   shapes->GetFreeShapes(free);
   for (int i = 1; i <= free.Length(); ++i)
     xcaf_marks_detail::MarkShape(shapes, colours, layers, free.Value(i), TopLoc_Location(), marks);
+  return marks;
+}
+
+// The marks of the STEP file at `path`, as the XCAF reader finds them; none (reported) when it
+// cannot read the file.
+inline std::vector<XcafMark> MarksOfStepFile(const std::string& path) {
+  const Handle(TDocStd_Document) document = ReadXcaf(path);
+  EXPECT_FALSE(document.IsNull()) << "Open CASCADE cannot read " << path;
+  if (document.IsNull()) return {};
+  std::vector<XcafMark> marks = MarksOf(document);
+  CloseXcaf(document);
   return marks;
 }
 
