@@ -16,10 +16,13 @@
 #                libraries outside its chain (give zilkmil a chain of its own)
 #   --subfolders the sub-folders of one module, bottom first: every file of the module lies in one
 #                of them (a folder deeper down ranks with the sub-folder it lies in), and a
-#                sub-folder includes only itself and the sub-folders before it
-#   --seam       a header (spelled "module/sub/.../name.h") through which the sub-folders above
-#                its own reach that sub-folder: once a sub-folder has a seam, they include no
-#                other header of it
+#                sub-folder includes only itself and the sub-folders before it. A sub-folder may
+#                be cut again ("module/sub:inner,inner,..."): its inner folders are ranked the
+#                same way, and the files at its own top form its front, which ranks above them
+#   --seam       a header (spelled "module/sub/.../name.h") through which everything outside its
+#                sub-folder reaches that sub-folder: once a sub-folder has a seam, no file of the
+#                library outside it (of the same module or of a module above) includes any other
+#                header of it
 # Prints one line per fault (file:line: message) and exits 1 when there is any.
 set -euo pipefail
 
@@ -141,10 +144,17 @@ awk -v orderfile="$work/order" -v headerfile="$work/headers" -v platformfile="$w
       else if (!(publicModule[spelled] in rankOf))
         fault("--public " spelled, "module \"" publicModule[spelled] "\" has no place in the module order")
     }
+    nested = 0
     while ((getline line < subfile) > 0) {
       split(line, f, " ")
-      if (!(f[1] in rankOf)) fault("--subfolders " f[1], "module \"" f[1] "\" has no place in the module order")
-      hasSubs[f[1]] = 1; subRank[f[1] "/" f[2]] = f[3] + 0
+      if (!(first(f[1] "/") in rankOf)) fault("--subfolders " f[1], "module \"" first(f[1] "/") "\" has no place in the module order")
+      if (index(f[1], "/")) {
+        if (!(f[1] in isNested)) { isNested[f[1]] = 1; nestedList[++nested] = f[1] }
+        if (f[3] + 1 > innerCount[f[1]]) innerCount[f[1]] = f[3] + 1
+      } else {
+        hasSubs[f[1]] = 1
+      }
+      subRank[f[1] "/" f[2]] = f[3] + 0
     }
     while ((getline line < seamfile) > 0) {
       if (!(line in moduleOf)) { fault("--seam " line, "no such connector header"); continue }
@@ -169,6 +179,27 @@ awk -v orderfile="$work/order" -v headerfile="$work/headers" -v platformfile="$w
     return parts[1] "/" parts[2]
   }
   function first(path) { return index(path, "/") ? substr(path, 1, index(path, "/") - 1) : "" }
+  # The room of a path below a cut sub-folder: "parent/inner" for a path in one of its inner
+  # folders, "parent/" for a file at its top (its front).
+  function roomOf(path, parent,   rest) {
+    rest = substr(path, length(parent) + 2)
+    return index(rest, "/") ? parent "/" first(rest) : parent "/"
+  }
+  # Faults of an include between two paths below the same cut sub-folder.
+  function checkInner(parent, fromPath, toPath,   from, to, fromRank, toRank) {
+    from = roomOf(fromPath, parent); to = roomOf(toPath, parent)
+    if (from == to) return
+    if (from != parent "/" && !(from in subRank)) {
+      fault(where, "the file lies in no folder of " parent " that has a place in its order"); return
+    }
+    if (to != parent "/" && !(to in subRank)) {
+      fault(where, "\"" inc "\" lies in no folder of " parent " that has a place in its order"); return
+    }
+    fromRank = (from == parent "/") ? innerCount[parent] : subRank[from]
+    toRank = (to == parent "/") ? innerCount[parent] : subRank[to]
+    if (toRank > fromRank)
+      fault(where, "folder " from " includes \"" inc "\" of folder " to ", which lies above it")
+  }
   # file:line:text, split on the first two colons.
   function parse(line) {
     file = substr(line, 1, index(line, ":") - 1); line = substr(line, length(file) + 2)
@@ -216,10 +247,18 @@ awk -v orderfile="$work/order" -v headerfile="$work/headers" -v platformfile="$w
         fault(where, "\"" inc "\" lies in no sub-folder of module " owner " that has a place in its order")
       } else if (subRank[to] > subRank[from]) {
         fault(where, "sub-folder " from " includes \"" inc "\" of sub-folder " to ", which lies above it")
-      } else if (to != from && (to in hasSeam) && !(inc in isSeam)) {
-        fault(where, "sub-folder " from " includes \"" inc "\" of sub-folder " to ", which it reaches only through its seam")
+      } else {
+        for (i = 1; i <= nested; i++) {
+          if (index(spelledFile, nestedList[i] "/") == 1 && index(inc, nestedList[i] "/") == 1)
+            checkInner(nestedList[i], spelledFile, inc)
+        }
       }
     }
+    # A sub-folder with a seam is reached from everywhere outside it through the seam only.
+    spelledFile = file; sub(/^xgeneric\//, "", spelledFile)
+    to = subOf(inc)
+    if (to != "" && (to in hasSeam) && !(inc in isSeam) && index(spelledFile, to "/") != 1)
+      fault(where, "\"" spelledFile "\" includes \"" inc "\" of sub-folder " to ", which it reaches only through its seam")
     next
   }
   FILENAME ~ /platform_includes$/ {

@@ -8,17 +8,18 @@ check="$(cd "$(dirname "$0")" && pwd)/check_layers.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 order=(--platform base,middle,top --platform kernel --public xgeneric/low_api.h=low
-       --subfolders cut:tags,healing,document --seam cut/healing/seam.h
+       --subfolders cut:tags,healing,document --subfolders cut/healing:base,stage
+       --seam cut/healing/seam.h
        --connector low mid cut high)
 failures=0
 
-# A clean tree: four connector modules, one of them cut into sub-folders (the healing one deeper
-# still, reached from above through its seam), a public header of the top module and one that the
-# lowest module implements, tests, two platform chains.
+# A clean tree: four connector modules, one of them cut into sub-folders (the healing one cut again
+# into rooms, its seam at its top, reached from everywhere above through the seam), a public header
+# of the top module and one that the lowest module implements, tests, two platform chains.
 make_tree() {
   local tree=$1
   mkdir -p "$tree"/xgeneric/{low,mid,high,include/xgeneric} "$tree"/tests/xgeneric/mid
-  mkdir -p "$tree"/xgeneric/cut/{tags,healing/stage,document}
+  mkdir -p "$tree"/xgeneric/cut/{tags,healing/base,healing/stage,document}
   mkdir -p "$tree"/platform/{base,middle,top,kernel}/{include,src}
   mkdir -p "$tree"/platform/base/include/base "$tree"/platform/middle/include/middle
   mkdir -p "$tree"/platform/top/include/top "$tree"/platform/kernel/include/kernel
@@ -31,7 +32,8 @@ make_tree() {
   printf '#pragma once\n' > "$tree/xgeneric/high/high_a.h"
   printf '#pragma once\n#include "mid/mid_a.h"\n' > "$tree/xgeneric/cut/tags/tag.h"
   printf '#pragma once\n#include "cut/tags/tag.h"\n' > "$tree/xgeneric/cut/healing/seam.h"
-  printf '#pragma once\n#include "cut/tags/tag.h"\n' > "$tree/xgeneric/cut/healing/stage/heal.h"
+  printf '#pragma once\n#include "cut/tags/tag.h"\n' > "$tree/xgeneric/cut/healing/base/step.h"
+  printf '#pragma once\n#include "cut/healing/base/step.h"\n' > "$tree/xgeneric/cut/healing/stage/heal.h"
   printf '#include "cut/healing/seam.h"\n#include "cut/healing/stage/heal.h"\n' \
     > "$tree/xgeneric/cut/healing/seam.cpp"
   printf '#pragma once\n#include "cut/tags/tag.h"\n' > "$tree/xgeneric/cut/document/doc.h"
@@ -39,7 +41,7 @@ make_tree() {
     > "$tree/xgeneric/cut/document/doc.cpp"
   printf '#include "xgeneric/entry.h"\n#include "high/high_a.h"\n#include "mid/mid_a.h"\n' \
     > "$tree/xgeneric/high/high_a.cpp"
-  printf '#include "cut/healing/stage/heal.h"\n#include "cut/document/doc.h"\n' \
+  printf '#include "cut/healing/seam.h"\n#include "cut/document/doc.h"\n' \
     >> "$tree/xgeneric/high/high_a.cpp"
   printf '#pragma once\n#include "base/base.h"\n' > "$tree/xgeneric/include/xgeneric/entry.h"
   printf '#include "high/high_a.h"\n#include "fixture.h"\n#include "xgeneric/entry.h"\n' \
@@ -125,6 +127,23 @@ case_fails document_past_the_seam \
   xgeneric/cut/document/doc.cpp '#include "cut/healing/stage/heal.h"'
 case_fails sub_folder_spelled_bare "\"heal.h\" is not spelled with its module" \
   xgeneric/cut/document/doc.cpp '#include "heal.h"'
+case_fails module_above_past_the_seam \
+  "includes \"cut/healing/base/step.h\" of sub-folder cut/healing, which it reaches only through its seam" \
+  xgeneric/high/high_a.cpp '#include "cut/healing/base/step.h"'
+
+# The rooms of a sub-folder cut again rank inside it the same way, with its front on top.
+case_fails room_includes_room_above \
+  "folder cut/healing/base includes \"cut/healing/stage/heal.h\" of folder cut/healing/stage, which lies above it" \
+  xgeneric/cut/healing/base/step.h '#include "cut/healing/stage/heal.h"'
+case_fails room_includes_front \
+  "folder cut/healing/stage includes \"cut/healing/seam.h\" of folder cut/healing/, which lies above it" \
+  xgeneric/cut/healing/stage/heal.h '#include "cut/healing/seam.h"'
+tree="$work/unlisted_room"
+make_tree "$tree"
+mkdir -p "$tree/xgeneric/cut/healing/extra"
+printf '#include "cut/healing/base/step.h"\n' > "$tree/xgeneric/cut/healing/extra/extra.cpp"
+expect unlisted_room fail "$tree" \
+  "xgeneric/cut/healing/extra/extra.cpp:1: the file lies in no folder of cut/healing"
 tree="$work/document_through_seam"
 make_tree "$tree"
 printf '#include "cut/healing/seam.h"\n#include "cut/tags/tag.h"\n' \

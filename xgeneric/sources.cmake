@@ -17,17 +17,21 @@ set(XGENERIC_MODULE_ORDER
 # The sub-folders of a module cut into sub-folders, as "module:sub,sub,...", bottom first: the layer
 # check ranks them inside their module as it ranks the modules (a folder deeper down ranks with the
 # sub-folder it lies in). The topology module: the tag classes, their caches and the tag-level
-# operations; the healing (its shared steps, stage 1, stage 2, the stitcher, the cocoon's healing);
-# the document on top. The representation module: the entity importers a body builder uses (curves,
-# pcurves, surfaces, the layer list); the sheet bodies made from trimmed faces and their sewing; the
+# operations; the healing, itself in rooms bottom first (the steps both healers share, the
+# stitcher, stage 1, stage 2 on top of the stage-1 repairs it reuses, the cocoon's healing, and the
+# seam at its top); the document on top. The representation module: the entity importers a body
+# builder uses (curves, pcurves, surfaces, the layer list); the sheet bodies made from trimmed faces and their sewing; the
 # body creators of the import routes (topology, trimmed sheets, wires, free geometry); the
 # post-processing of imported documents by source format; then the exchange itself, the toolkit's
 # exporters and importers and their factories.
-set(XGENERIC_SUBFOLDER_ORDER tplgy:tags,healing,document representation:entities,sheet,creators,postprocess,exchange)
+set(XGENERIC_SUBFOLDER_ORDER tplgy:tags,healing,document
+    tplgy/healing:shared,stitcher,stage1,stage2,cocoon
+    representation:entities,sheet,creators,postprocess,exchange)
 
-# The seams: a sub-folder that has one is reached from the sub-folders above it through its seam
-# headers only. The document reaches the healing through one header, as the body tag does through
-# its healer interface (tplgy/tags/ps_bodytaghealer.h).
+# The seams: a sub-folder that has one is reached from everywhere outside it through its seam
+# headers only. The document, the representation module and the session steps reach the healing
+# through one header, as the body tag does through its healer interface
+# (tplgy/tags/ps_bodytaghealer.h).
 set(XGENERIC_SEAMS tplgy/healing/ps_healingseam.h)
 
 # The public headers that a module below the top implements, as "header=module": such a header

@@ -3,7 +3,7 @@
 #include "admin/ps_sessionsteps.h"
 
 #include "tplgy/document/ps_documenttag.h"
-#include "tplgy/healing/ps_healerseam.h"
+#include "tplgy/healing/ps_healingseam.h"
 #include "trim/ps_trimseams.h"
 #include "util/ps_attalias.h"
 #include "util/ps_attcolor.h"
@@ -43,7 +43,7 @@ void Opened() {
   ZILKGenericAttribCallbackSupport::Init();
   Ps_Attmark::Init();
   Ps_DocumentTag::ClearLayerStore(true);
-  Ps_HealerSeam::Install();
+  Ps_HealingSeam::InstallBodyHealer();
 }
 
 void Started() {
@@ -60,7 +60,7 @@ void Started() {
 void Closing() {
   // The translation partition and the partition before it are this session's.
   ZILKGenericPartitionMgr::GetInstance().EndSession();
-  Ps_HealerSeam::Uninstall();
+  Ps_HealingSeam::UninstallBodyHealer();
   Ps_RemoveTrimSeams();
   Ps_AttEnt::Clear();
   Ps_AttColor::Clear();

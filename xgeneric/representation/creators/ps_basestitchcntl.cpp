@@ -3,7 +3,7 @@
 
 #include "ProtectedInterfaces/ps_arraycopy.h"
 #include "ProtectedInterfaces/ps_cocoontag.h"
-#include "tplgy/healing/stitcher/ps_stitcher.h"
+#include "tplgy/healing/ps_healingseam.h"
 
 Ps_BaseStitchCntl::Ps_BaseStitchCntl(Ps_CocoonTag* bodies, Gk_ImportContext* context,
                                      ZILKBRepExporter* exporter)

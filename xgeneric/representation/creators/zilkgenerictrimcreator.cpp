@@ -11,7 +11,7 @@
 #include "dravo/zilk_document_utils.h"
 #include "gk/gk_importcontext.h"
 #include "representation/entities/ps_exportercount.h"
-#include "tplgy/healing/stitcher/ps_stitcher.h"
+#include "tplgy/healing/ps_healingseam.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_optionoverride.h"
 #include "tplgy/tags/ps_optionvalue.h"

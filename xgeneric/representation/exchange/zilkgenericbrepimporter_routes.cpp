@@ -26,7 +26,7 @@
 #include "representation/entities/ps_exportercount.h"
 #include "representation/entities/zilkgenericlayerimporter.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
-#include "tplgy/healing/stitcher/ps_stitcher.h"
+#include "tplgy/healing/ps_healingseam.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_attribtransfer.h"

@@ -1,7 +1,7 @@
 // The post-processing's sewing step and its repair event.
 #include "representation/postprocess/ps_postprocesssewing.h"
 
-#include "tplgy/healing/stitcher/ps_stitcher.h"
+#include "tplgy/healing/ps_healingseam.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_message_event.h"

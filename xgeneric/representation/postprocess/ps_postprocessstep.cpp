@@ -11,7 +11,7 @@
 #include "representation/postprocess/ps_postprocesssewing.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/document/zilkassemduplrem.h"
-#include "tplgy/healing/stage2/ps_healer2.h"
+#include "tplgy/healing/ps_healingseam.h"
 #include "tplgy/tags/ps_assemblytag.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "util/ps_trimmingutil.h"

@@ -6,7 +6,7 @@
 
 #include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
-#include "tplgy/healing/shared/ps_postprocessutil.h"
+#include "tplgy/healing/ps_healingseam.h"
 #include "zilkmil/zilkmil_codes.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "representation/postprocess/ps_postprocesspieces.h"
 #include "representation/postprocess/ps_postprocesssewing.h"
 #include "tplgy/document/ps_documenttag.h"
-#include "tplgy/healing/shared/ps_postprocessutil.h"
+#include "tplgy/healing/ps_healingseam.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_entitytag.h"
 #include "util/ps_attribtransfer.h"

@@ -1,7 +1,7 @@
 // The single-body checks of the post-processing.
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "representation/postprocess/ps_postprocesschecks.h"
-#include "tplgy/healing/shared/ps_postprocessutil.h"
+#include "tplgy/healing/ps_healingseam.h"
 #include "xgeneric/zilkgenericpostprocessutils.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_topology.h"

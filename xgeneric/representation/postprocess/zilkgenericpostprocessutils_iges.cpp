@@ -15,7 +15,7 @@
 #include "representation/postprocess/ps_postprocesswirecuts.h"
 #include "representation/postprocess/ps_postprocesswires.h"
 #include "tplgy/document/ps_documenttag.h"
-#include "tplgy/healing/shared/ps_postprocessutil.h"
+#include "tplgy/healing/ps_healingseam.h"
 #include "tplgy/tags/ps_entitytag.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"

@@ -27,7 +27,7 @@
 #include "representation/sheet/ps_sheetbody.h"
 #include "representation/sheet/ps_sheetbuild.h"
 #include "representation/sheet/ps_sheetchecks.h"
-#include "tplgy/healing/shared/ps_postprocessutil.h"
+#include "tplgy/healing/ps_healingseam.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "tplgy/tags/ps_sheetgeometry.h"
 #include "util/ps_optiondoc.h"

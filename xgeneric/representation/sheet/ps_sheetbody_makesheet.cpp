@@ -7,7 +7,7 @@
 #include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "representation/sheet/ps_sheetchecks.h"
 #include "representation/sheet/ps_sheetsweep.h"
-#include "tplgy/healing/stage1/ps_healer.h"
+#include "tplgy/healing/ps_healingseam.h"
 #include "tplgy/tags/ps_trimsheetattempt.h"
 #include "util/ps_trimmingutil.h"
 #include "zilkmil/zilkmil_algorithms.h"

@@ -1,8 +1,16 @@
-// Ps_HealingSeam: the one door through which the document reaches healing. The document sews its
-// body list and drops its sliver sheets through it and includes no other healing header, so that
-// the healers' own headers can change without touching the document.
+// The one door through which the modules above the healing (the document, the import's
+// representation module and the session steps) reach it. It hands out what they are meant to
+// use: the two healers and their settings (Ps_Healer, Ps_Healer2), the stitcher (Ps_Stitcher) and
+// the post-process utilities (Ps_PostProcessUtil), and below, the session's body healer and the
+// document's list operations. The rooms behind it (shared/, stitcher/, stage1/, stage2/, cocoon/)
+// and their detail headers are nobody else's business: the layer check holds every module above
+// to this header.
 #pragma once
 
+#include "tplgy/healing/shared/ps_postprocessutil.h"
+#include "tplgy/healing/stage1/ps_healer.h"
+#include "tplgy/healing/stage2/ps_healer2.h"
+#include "tplgy/healing/stitcher/ps_stitcher.h"
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilp_result.h"
 
@@ -17,4 +25,9 @@ class Ps_HealingSeam {
                                                bool requireTwo);
   // Deletes and drops the sliver sheets of the list (Ps_PostProcessUtil::RemoveSliverSheets).
   static void RemoveSliverSheets(ZILKDynamicArray<Ps_BodyTag*>& bodies);
+
+  // Installs the stage-1 healer behind the body operations' healer interface (first start of
+  // the session), and removes it when it is the one installed (last stop).
+  static void InstallBodyHealer();
+  static void UninstallBodyHealer();
 };

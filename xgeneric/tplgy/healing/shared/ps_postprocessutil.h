@@ -88,8 +88,9 @@ class Ps_PostProcessUtil {
   // Appends a one-edge wire per edge of the body; false, with the body appended, for a body
   // without edges.
   static bool CollectEdgeWires(int body, BodyList& bodies);
-  // Takes the body apart into one-edge wires and repairs each (Ps_Healer::FixCurveGeomErrors).
-  // True when it came apart into more than one piece; otherwise the body is appended.
+  // Takes the body apart into one-edge wires and repairs each (Ps_FixCurveGeomErrors, the healer's
+  // curve repair). True when it came apart into more than one piece; otherwise the body is
+  // appended.
   static bool SplitWireAndRepairEdges(int body, BodyList& bodies);
   // Cuts a one-edge wire at the point (normally where the check found the curve crossing
   // itself), leaving a gap of 1e-4 each side, into wires of B-splines of the pieces longer than

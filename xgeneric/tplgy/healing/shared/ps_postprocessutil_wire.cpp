@@ -10,8 +10,8 @@
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "ProtectedInterfaces/ps_tag.h"
+#include "tplgy/healing/shared/ps_curvegeomrepair.h"
 #include "tplgy/healing/shared/ps_postprocessutil.h"
-#include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/tags/ps_edgegeometry.h"
 #include "tplgy/tags/ps_kernelrecordarray.h"
 #include "zilkmil/zilkmil.h"
@@ -203,7 +203,7 @@ bool Ps_PostProcessUtil::SplitWireAndRepairEdges(int body, BodyList& bodies) {
     return false;
   }
   for (const std::int64_t piece : pieces) {
-    const BodyList repaired = Ps_Healer::FixCurveGeomErrors(Ps_TagPointer<Ps_BodyTag>(piece));
+    const BodyList repaired = Ps_FixCurveGeomErrors(Ps_TagPointer<Ps_BodyTag>(piece));
     bodies.Add(repaired);
     // A piece replaced by its repair (or dropped by it) is ours to delete.
     if (!Holds(repaired, static_cast<int>(piece))) Ps_DeleteIfAlive(static_cast<int>(piece));

@@ -1,7 +1,7 @@
 // The end of a stage-1 healing run that took faces out of its body: the faces kept become a sheet
 // body, sewn when asked for, that replaces the body.
-#include "tplgy/healing/shared/ps_keptfacesheets.h"
 #include "tplgy/healing/stage1/ps_healer.h"
+#include "tplgy/healing/stitcher/ps_keptfacesheets.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil_codes.h"

@@ -6,17 +6,15 @@
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "gk/gk_option.h"
 #include "tplgy/healing/shared/ps_bodyrepairstep.h"
-#include "tplgy/healing/shared/ps_keptfacesheets.h"
 #include "tplgy/healing/stage1/ps_healerfaceloopfix.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
+#include "tplgy/healing/stitcher/ps_keptfacesheets.h"
 #include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 ZILKMILResult Ps_Healer2::ResetEdgeTolerances() {
   ZILKMILResult last = zilkmil::kResultOk;

@@ -5,8 +5,8 @@
 #include "ProtectedInterfaces/ps_kernelfaults.h"
 #include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
-#include "tplgy/healing/stage1/ps_healerremfaceselfinterxn.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
+#include "tplgy/healing/stage2/ps_healerremfaceselfinterxn.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 

@@ -4,7 +4,7 @@
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
-#include "tplgy/healing/stage1/ps_healer_unstitch_core.h"
+#include "tplgy/healing/shared/ps_healer_unstitch_core.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"

@@ -2,7 +2,7 @@
 // replaced in the list by the sheet bodies the healer takes it apart into.
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_tag.h"
-#include "tplgy/healing/stage1/ps_healer.h"
+#include "tplgy/healing/shared/ps_healer_unstitch_core.h"
 #include "tplgy/healing/stitcher/ps_stitcher_detail.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "zilkbase/zilk_event_bus.h"
@@ -54,7 +54,7 @@ void SplitInconsistentBodies(Ps_Stitcher::BodyList& bodies) {
     ZILKDynamicArray<Ps_BodyTag*> pieces;
     {
       FaceFaceTask task;
-      pieces = Ps_Healer::UnstitchInconsistentFaces(body, false);
+      pieces = Ps_UnstitchInconsistentFaces(body, false);
       task.End();
     }
     if (pieces.IsEmpty()) {

@@ -8,9 +8,9 @@
 
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "connector_fixture.h"
-#include "tplgy/healing/stage1/ps_healerremfaceselfinterxn.h"
-#include "tplgy/healing/stage1/ps_healerremfaceselfinterxn_detail.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
+#include "tplgy/healing/stage2/ps_healerremfaceselfinterxn.h"
+#include "tplgy/healing/stage2/ps_healerremfaceselfinterxn_detail.h"
 #include "zilkbase/zilk_error.h"
 #include "zilktest/body_pieces.h"
 #include "zilktest/heal_catalogue.h"

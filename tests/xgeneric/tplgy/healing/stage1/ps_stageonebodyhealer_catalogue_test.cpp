@@ -104,10 +104,10 @@ void PrintTo(const HscCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class HealerSeamCatalogue : public TopologySession,
-                            public ::testing::WithParamInterface<HscCase> {};
+class StageOneBodyHealerCatalogue : public TopologySession,
+                                    public ::testing::WithParamInterface<HscCase> {};
 
-TEST_P(HealerSeamCatalogue, SuccessOnlyForACleanBodyAndNothingLeftBehind) {
+TEST_P(StageOneBodyHealerCatalogue, SuccessOnlyForACleanBodyAndNothingLeftBehind) {
   const HscCase& c = GetParam();
   double twinVolume = 0.0;
   if (c.want == HscWant::kCuredLikeTwin) {
@@ -174,11 +174,11 @@ std::string HscCaseName(const ::testing::TestParamInfo<HscCase>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixture, HealerSeamCatalogue, ::testing::ValuesIn(HscCases(false)),
+INSTANTIATE_TEST_SUITE_P(Fixture, StageOneBodyHealerCatalogue, ::testing::ValuesIn(HscCases(false)),
                          HscCaseName);
 // Seconds each: Top.brep's healing runs its fault loop to the end, and every check of the three
 // models is a whole-model check.
-INSTANTIATE_TEST_SUITE_P(SampleModel, HealerSeamCatalogue, ::testing::ValuesIn(HscCases(true)),
-                         HscCaseName);
+INSTANTIATE_TEST_SUITE_P(SampleModel, StageOneBodyHealerCatalogue,
+                         ::testing::ValuesIn(HscCases(true)), HscCaseName);
 
 }  // namespace

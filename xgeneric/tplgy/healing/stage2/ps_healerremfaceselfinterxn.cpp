@@ -1,6 +1,6 @@
 // The self-intersection removal object: its face approximation scope, copies, the vertex two
 // edges share, and the choice of removal.
-#include "tplgy/healing/stage1/ps_healerremfaceselfinterxn.h"
+#include "tplgy/healing/stage2/ps_healerremfaceselfinterxn.h"
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "zilkmil/zilkmil_algorithms.h"

@@ -1,6 +1,6 @@
 // The unstitching both healers share: a body whose faces cross one another taken apart into
 // sheet bodies, and the pieces placed wherever the body was placed, all or nothing.
-#include "tplgy/healing/stage1/ps_healer_unstitch_core.h"
+#include "tplgy/healing/shared/ps_healer_unstitch_core.h"
 
 #include <vector>
 
@@ -11,6 +11,8 @@
 #include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
+#include "ProtectedInterfaces/ps_tag.h"
+#include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_hashlist.h"
@@ -280,4 +282,18 @@ ZILKDynamicArray<int> Ps_FaceUnstitcher::SplitBodies(int body, const ZILKDynamic
   // The bodies taken apart go only now that their pieces stand in their place.
   for (const UsTakenApart& split : taken) PS_KERNEL_CALL_QUIET(ZILKMILDeleteEntity, 1, &split.body);
   return replaced;
+}
+
+Ps_FaceUnstitcher Ps_EveryBodyUnstitcher() {
+  Ps_UnstitchPolicy policy;
+  policy.mayUnstitch = nullptr;
+  policy.deleteSplitRemainder = true;
+  return Ps_FaceUnstitcher(policy);
+}
+
+ZILKDynamicArray<Ps_BodyTag*> Ps_UnstitchInconsistentFaces(int body, bool reinstance) {
+  const ZILKDynamicArray<int> pieces = Ps_EveryBodyUnstitcher().Unstitch(body, reinstance);
+  ZILKDynamicArray<Ps_BodyTag*> bodies;
+  for (int i = 0; i < pieces.Count(); ++i) bodies.Add(Ps_TagPointer<Ps_BodyTag>(pieces[i]));
+  return bodies;
 }

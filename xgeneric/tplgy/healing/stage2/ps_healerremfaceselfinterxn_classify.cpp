@@ -2,8 +2,8 @@
 // at how many boundary vertices, and whether they form a spike or a touching boundary.
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
-#include "tplgy/healing/stage1/ps_healerremfaceselfinterxn.h"
-#include "tplgy/healing/stage1/ps_healerremfaceselfinterxn_detail.h"
+#include "tplgy/healing/stage2/ps_healerremfaceselfinterxn.h"
+#include "tplgy/healing/stage2/ps_healerremfaceselfinterxn_detail.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil/zilkmil_topology.h"

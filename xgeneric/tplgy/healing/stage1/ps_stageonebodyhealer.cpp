@@ -1,5 +1,5 @@
-// The stage-1 healer installed behind the body operations' healer seam.
-#include "tplgy/healing/ps_healerseam.h"
+// The stage-1 healer installed behind the body operations' healer interface.
+#include "tplgy/healing/stage1/ps_stageonebodyhealer.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,7 +16,7 @@
 
 namespace {
 
-Ps_HealerSeam s_seam;
+Ps_StageOneBodyHealer s_seam;
 
 // The bodies the healer ended with besides the one it was made on (under either of its tags):
 // its result bodies and its replacement body, each once.
@@ -33,7 +33,7 @@ std::vector<int> HsOtherBodies(const Ps_Healer& healer, int body) {
 
 }  // namespace
 
-ZILPResult Ps_HealerSeam::CheckAndRepairBody(int body) {
+ZILPResult Ps_StageOneBodyHealer::CheckAndRepairBody(int body) {
   if (body == 0) return ZILPResult(zilk_result::kNullArgument);
   // The caller holds the body's tag and cannot be given another: a repair that kept the body
   // under a new tag is undone, so that the caller's tag names the body again.
@@ -57,7 +57,7 @@ ZILPResult Ps_HealerSeam::CheckAndRepairBody(int body) {
   return ZILPResult();
 }
 
-ZILPResult Ps_HealerSeam::RunHealing(int body) {
+ZILPResult Ps_StageOneBodyHealer::RunHealing(int body) {
   if (body == 0) return ZILPResult(zilk_result::kNullArgument);
   // The caller keeps its tag and reads no result list: the healing stands only when it cured the
   // body in place. Pieces in its place, a body deleted or renamed, faults left: all undone.
@@ -86,10 +86,10 @@ ZILPResult Ps_HealerSeam::RunHealing(int body) {
   return ZILPResult(zilk_result::kFailure);
 }
 
-void Ps_HealerSeam::Install() {
+void Ps_StageOneBodyHealer::Install() {
   Ps_BodyTagHealer::Install(&s_seam);
 }
 
-void Ps_HealerSeam::Uninstall() {
+void Ps_StageOneBodyHealer::Uninstall() {
   if (Ps_BodyTagHealer::Installed() == &s_seam) Ps_BodyTagHealer::Install(nullptr);
 }

@@ -5,9 +5,9 @@
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_rollback.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
-#include "tplgy/healing/stage1/ps_healerremfaceselfinterxn.h"
-#include "tplgy/healing/stage1/ps_healerremfaceselfinterxn_detail.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
+#include "tplgy/healing/stage2/ps_healerremfaceselfinterxn.h"
+#include "tplgy/healing/stage2/ps_healerremfaceselfinterxn_detail.h"
 #include "zilkmil/zilkmil_topology.h"
 
 namespace {

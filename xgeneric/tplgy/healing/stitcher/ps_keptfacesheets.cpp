@@ -1,5 +1,5 @@
 // The sheets of the faces a healer kept.
-#include "tplgy/healing/shared/ps_keptfacesheets.h"
+#include "tplgy/healing/stitcher/ps_keptfacesheets.h"
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"

@@ -2,7 +2,7 @@
 // answers success only for a body that checks clean afterwards under the tag its caller holds.
 // A sample model keeps its volume through a rotation and a mirroring; a cube with a displaced
 // vertex is a success exactly when it checks clean after the repair.
-#include "tplgy/healing/ps_healerseam.h"
+#include "tplgy/healing/stage1/ps_stageonebodyhealer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,13 +52,13 @@ Ps_BodyTag* HsBody(int tag) {
   return Ps_TagPointer<Ps_BodyTag>(tag);
 }
 
-using HealerSeam = TopologySession;
+using StageOneBodyHealer = TopologySession;
 
-TEST_F(HealerSeam, InstalledWhileTheConnectorRuns) {
-  ASSERT_NE(dynamic_cast<Ps_HealerSeam*>(Ps_BodyTagHealer::Installed()), nullptr);
+TEST_F(StageOneBodyHealer, InstalledWhileTheConnectorRuns) {
+  ASSERT_NE(dynamic_cast<Ps_StageOneBodyHealer*>(Ps_BodyTagHealer::Installed()), nullptr);
   ASSERT_EQ(ConnectorStartup(), 0);
   ASSERT_EQ(ConnectorShutdown(), 0);
-  EXPECT_NE(dynamic_cast<Ps_HealerSeam*>(Ps_BodyTagHealer::Installed()), nullptr)
+  EXPECT_NE(dynamic_cast<Ps_StageOneBodyHealer*>(Ps_BodyTagHealer::Installed()), nullptr)
       << "a stop that is not the last keeps it";
   ASSERT_EQ(ConnectorShutdown(), 0);
   EXPECT_EQ(Ps_BodyTagHealer::Installed(), nullptr) << "the last stop removes it";
@@ -67,9 +67,9 @@ TEST_F(HealerSeam, InstalledWhileTheConnectorRuns) {
 // One sample model through both transforms (a whole check of it takes seconds): rotated in
 // place, then mirrored into a copy by an assembly placing it. Each time the healer's check is a
 // success (the body checks clean) and the volume is kept.
-using HealerSeamSample = TopologySession;
+using StageOneBodyHealerSample = TopologySession;
 
-TEST_F(HealerSeamSample, ASampleModelKeepsItsVolumeThroughARotationAndAMirroring) {
+TEST_F(StageOneBodyHealerSample, ASampleModelKeepsItsVolumeThroughARotationAndAMirroring) {
   const int body = zilkmil::testing::BottomModel();
   ASSERT_NE(body, 0);
   const double volume = Amount(body);
@@ -97,7 +97,7 @@ TEST_F(HealerSeamSample, ASampleModelKeepsItsVolumeThroughARotationAndAMirroring
 
 // The cube's corner lies off its three edges. Whatever the transform and the repair make of it,
 // the answer is a success exactly when the body then checks clean.
-TEST_F(HealerSeam, SuccessOnlyForABodyThatChecksClean) {
+TEST_F(StageOneBodyHealer, SuccessOnlyForABodyThatChecksClean) {
   const int body = zilkmil::testing::VertexOffEdges();
   ASSERT_NE(body, 0);
   ASSERT_GT(FaultCount(body), 0);
@@ -110,7 +110,7 @@ TEST_F(HealerSeam, SuccessOnlyForABodyThatChecksClean) {
 
 // A repair that fails, or is rolled back as worse, leaves the cube invalid: the answer is a
 // failure, however the healer's own step answered.
-TEST_F(HealerSeam, AnInvalidBodyIsNeverASuccess) {
+TEST_F(StageOneBodyHealer, AnInvalidBodyIsNeverASuccess) {
   const struct {
     const char* name;
     void (*script)(zilktest::KernelScript&);
@@ -138,7 +138,7 @@ TEST_F(HealerSeam, AnInvalidBodyIsNeverASuccess) {
 
 // A repair the kernel kept under a new tag would leave the caller's tag naming nothing: it is
 // undone, the body is back under its tag as it was, and the answer is that of its check.
-TEST_F(HealerSeam, ARepairThatRenamedTheBodyIsUndone) {
+TEST_F(StageOneBodyHealer, ARepairThatRenamedTheBodyIsUndone) {
   for (const bool twin : {true, false}) {
     SCOPED_TRACE(twin ? "clean cube" : "faulty cube");
     const int body = zilkmil::testing::VertexOffEdges(twin);
@@ -162,7 +162,7 @@ void HsRollbackOff(zilktest::KernelScript& script) {
 
 // A clean solid and a clean sheet come through the whole healing as a success, untouched, with
 // the heal phase opened without a known length and closed.
-TEST_F(HealerSeam, ACleanBodyIsHealedUntouched) {
+TEST_F(StageOneBodyHealer, ACleanBodyIsHealedUntouched) {
   for (const bool sheet : {false, true}) {
     SCOPED_TRACE(sheet ? "sheet" : "solid");
     const int body =
@@ -184,7 +184,7 @@ TEST_F(HealerSeam, ACleanBodyIsHealedUntouched) {
 // The kernel's body repair inside the healing gives the body a new tag: the caller's tag would
 // name nothing. With rollback the healing is taken back and the body is as it was under its tag;
 // without, the answer is a failure that says where the body went, and no other body is left.
-TEST_F(HealerSeam, AHealingThatRenamedTheBodyIsNoSuccess) {
+TEST_F(StageOneBodyHealer, AHealingThatRenamedTheBodyIsNoSuccess) {
   for (const bool rollback : {true, false}) {
     SCOPED_TRACE(rollback ? "rollback on" : "rollback off");
     const std::vector<int> earlier = zilktest::SortedBodiesOf(partition_);
@@ -214,7 +214,7 @@ TEST_F(HealerSeam, AHealingThatRenamedTheBodyIsNoSuccess) {
 
 // An abort in the middle of the healing, after the tolerance pass has changed the body, passes
 // out with the body exactly as it was.
-TEST_F(HealerSeam, AnAbortLeavesTheBodyAsItWas) {
+TEST_F(StageOneBodyHealer, AnAbortLeavesTheBodyAsItWas) {
   const int body = zilkmil::testing::VertexOffEdges();
   ASSERT_NE(body, 0);
   const zilktest::PartitionState before(partition_);
@@ -250,7 +250,7 @@ TEST_F(HealerSeam, AnAbortLeavesTheBodyAsItWas) {
 // sheet of each face; the figure-eight sheet, rebuilt as two sheets beside it. A healer on a copy
 // shows the pieces. The caller keeps its tag and reads no pieces: with rollback the healing is
 // taken back; without, the pieces are deleted and no body is left but the caller's.
-TEST_F(HealerSeam, PiecesInTheBodysPlaceAreNeverLeft) {
+TEST_F(StageOneBodyHealer, PiecesInTheBodysPlaceAreNeverLeft) {
   const struct {
     const char* name;
     int (*build)(bool);

@@ -1,10 +1,11 @@
-// Ps_HealerSeam: the stage-1 healer behind the seam through which the body operations reach the
-// healer. It is installed when the connector's session opens and removed when it closes.
+// Ps_StageOneBodyHealer: the stage-1 healer behind the interface through which the body operations
+// reach a healer (Ps_BodyTagHealer). It is installed when the connector's session opens and removed
+// when it closes.
 #pragma once
 
 #include "tplgy/tags/ps_bodytaghealer.h"
 
-class Ps_HealerSeam : public Ps_BodyTagHealer {
+class Ps_StageOneBodyHealer : public Ps_BodyTagHealer {
  public:
   // A Ps_Healer on the body runs its whole-body check and repair. Success only when the body,
   // under the tag it was given, then checks clean; a failure otherwise, also when a worse repair

@@ -46,3 +46,11 @@ class Ps_FaceUnstitcher {
 
   Ps_UnstitchPolicy policy_;
 };
+
+// The unstitcher of the stage-1 healer and of the sewing: every body is examined, and a sheet of
+// the remaining faces that was taken apart goes.
+[[nodiscard]] Ps_FaceUnstitcher Ps_EveryBodyUnstitcher();
+
+// The pieces Ps_EveryBodyUnstitcher makes of the body (Ps_FaceUnstitcher::Unstitch), as body tags.
+[[nodiscard]] ZILKDynamicArray<class Ps_BodyTag*> Ps_UnstitchInconsistentFaces(int body,
+                                                                               bool reinstance);
