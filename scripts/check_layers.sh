@@ -16,7 +16,8 @@
 #                libraries outside its chain (give zilkmil a chain of its own)
 #   --subfolders the sub-folders of one module, bottom first: every file of the module lies in one
 #                of them (a folder deeper down ranks with the sub-folder it lies in), and a
-#                sub-folder includes only itself and the sub-folders before it
+#                sub-folder includes only itself and the sub-folders before it; "." stands for the
+#                files at the top of the module, which otherwise may not be there
 #   --seam       a header (spelled "module/sub/.../name.h") through which the sub-folders above
 #                its own reach that sub-folder: once a sub-folder has a seam, they include no
 #                other header of it
@@ -161,12 +162,18 @@ awk -v orderfile="$work/order" -v headerfile="$work/headers" -v platformfile="$w
     sub(/^[^"]*"/, "", text); sub(/".*$/, "", text); return text
   }
   function base(path) { sub(/.*\//, "", path); return path }
-  # The sub-folder ("module/sub") a path below xgeneric/ lies in; "" for a module without
-  # sub-folders or a file at the top of its module.
+  # The sub-folder ("module/sub") a path below xgeneric/ lies in: "module/." for a file at the
+  # top of a module cut into sub-folders, "" for a module without sub-folders.
   function subOf(path,   parts, n) {
     n = split(path, parts, "/")
-    if (!(parts[1] in hasSubs) || n < 3) return ""
+    if (!(parts[1] in hasSubs)) return ""
+    if (n < 3) return parts[1] "/."
     return parts[1] "/" parts[2]
+  }
+  # A sub-folder as the report names it.
+  function shown(folder) {
+    if (folder ~ /\/\.$/) return "the top of module " substr(folder, 1, length(folder) - 2)
+    return "sub-folder " folder
   }
   function first(path) { return index(path, "/") ? substr(path, 1, index(path, "/") - 1) : "" }
   # file:line:text, split on the first two colons.
@@ -215,9 +222,9 @@ awk -v orderfile="$work/order" -v headerfile="$work/headers" -v platformfile="$w
       } else if (to == "" || !(to in subRank)) {
         fault(where, "\"" inc "\" lies in no sub-folder of module " owner " that has a place in its order")
       } else if (subRank[to] > subRank[from]) {
-        fault(where, "sub-folder " from " includes \"" inc "\" of sub-folder " to ", which lies above it")
+        fault(where, shown(from) " includes \"" inc "\" of " shown(to) ", which lies above it")
       } else if (to != from && (to in hasSeam) && !(inc in isSeam)) {
-        fault(where, "sub-folder " from " includes \"" inc "\" of sub-folder " to ", which it reaches only through its seam")
+        fault(where, shown(from) " includes \"" inc "\" of " shown(to) ", which it reaches only through its seam")
       }
     }
     next

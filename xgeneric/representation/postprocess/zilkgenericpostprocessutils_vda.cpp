@@ -16,7 +16,7 @@
 #include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_entitytag.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "xgeneric/zilkgenericpostprocessutils.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkmil/zilkmil.h"

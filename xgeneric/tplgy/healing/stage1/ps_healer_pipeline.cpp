@@ -14,7 +14,7 @@
 #include "tplgy/healing/stage1/ps_healer_pipeline_detail.h"
 #include "tplgy/healing/stage1/ps_healerboundaryrepairs.h"
 #include "tplgy/tags/ps_optionvalue.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil_entity.h"
