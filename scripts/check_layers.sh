@@ -16,7 +16,8 @@
 #                libraries outside its chain (give zilkmil a chain of its own)
 #   --subfolders the sub-folders of one module, bottom first: every file of the module lies in one
 #                of them (a folder deeper down ranks with the sub-folder it lies in), and a
-#                sub-folder includes only itself and the sub-folders before it. A sub-folder may
+#                sub-folder includes only itself and the sub-folders before it; "." stands for the
+#                files at the top of the module, which otherwise may not be there. A sub-folder may
 #                be cut again ("module/sub:inner,inner,..."): its inner folders are ranked the
 #                same way, and the files at its own top form its front, which ranks above them
 #   --seam       a header (spelled "module/sub/.../name.h") through which everything outside its
@@ -171,12 +172,18 @@ awk -v orderfile="$work/order" -v headerfile="$work/headers" -v platformfile="$w
     sub(/^[^"]*"/, "", text); sub(/".*$/, "", text); return text
   }
   function base(path) { sub(/.*\//, "", path); return path }
-  # The sub-folder ("module/sub") a path below xgeneric/ lies in; "" for a module without
-  # sub-folders or a file at the top of its module.
+  # The sub-folder ("module/sub") a path below xgeneric/ lies in: "module/." for a file at the
+  # top of a module cut into sub-folders, "" for a module without sub-folders.
   function subOf(path,   parts, n) {
     n = split(path, parts, "/")
-    if (!(parts[1] in hasSubs) || n < 3) return ""
+    if (!(parts[1] in hasSubs)) return ""
+    if (n < 3) return parts[1] "/."
     return parts[1] "/" parts[2]
+  }
+  # A sub-folder as the report names it.
+  function shown(folder) {
+    if (folder ~ /\/\.$/) return "the top of module " substr(folder, 1, length(folder) - 2)
+    return "sub-folder " folder
   }
   function first(path) { return index(path, "/") ? substr(path, 1, index(path, "/") - 1) : "" }
   # The room of a path below a cut sub-folder: "parent/inner" for a path in one of its inner
@@ -246,7 +253,7 @@ awk -v orderfile="$work/order" -v headerfile="$work/headers" -v platformfile="$w
       } else if (to == "" || !(to in subRank)) {
         fault(where, "\"" inc "\" lies in no sub-folder of module " owner " that has a place in its order")
       } else if (subRank[to] > subRank[from]) {
-        fault(where, "sub-folder " from " includes \"" inc "\" of sub-folder " to ", which lies above it")
+        fault(where, shown(from) " includes \"" inc "\" of " shown(to) ", which lies above it")
       } else {
         for (i = 1; i <= nested; i++) {
           if (index(spelledFile, nestedList[i] "/") == 1 && index(inc, nestedList[i] "/") == 1)

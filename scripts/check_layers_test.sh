@@ -161,6 +161,32 @@ mkdir -p "$tree/xgeneric/cut/extra"
 printf '#include "cut/tags/tag.h"\n' > "$tree/xgeneric/cut/extra/extra.cpp"
 expect unlisted_sub_folder fail "$tree" "xgeneric/cut/extra/extra.cpp:1: the file lies in no sub-folder"
 
+# A module whose order gives its top files a place ("."): they rank there like a sub-folder.
+ranked_top() {
+  local name=$1 want=$2 pattern=$3 file=$4 line=$5
+  local tree="$work/$name"
+  make_tree "$tree"
+  mkdir -p "$tree/xgeneric/low/attr"
+  printf '#pragma once\n#include "low/low_a.h"\n' > "$tree/xgeneric/low/attr/attr.h"
+  [ -n "$file" ] && printf '%s\n' "$line" >> "$tree/$file"
+  local out status=0
+  out=$(bash "$check" --root "$tree" --subfolders low:.,attr "${order[@]}" 2>&1) || status=$?
+  local got=pass
+  [ $status -eq 1 ] && got=fail
+  [ $status -gt 1 ] && got="error $status"
+  if [ "$got" != "$want" ] || { [ -n "$pattern" ] && ! grep -q -- "$pattern" <<< "$out"; }; then
+    echo "FAIL $name: expected $want${pattern:+ naming '$pattern'}, got $got"
+    echo "$out" | sed 's/^/    /'
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+ranked_top top_files_below_a_sub_folder pass "" "" ""
+ranked_top top_file_includes_the_sub_folder_above fail \
+  "xgeneric/low/low_api.cpp:2: the top of module low includes \"low/attr/attr.h\" of sub-folder low/attr, which lies above it" \
+  xgeneric/low/low_api.cpp '#include "low/attr/attr.h"'
+
 # A module folder that the order does not list.
 tree="$work/unlisted"
 make_tree "$tree"

@@ -16,17 +16,21 @@ set(XGENERIC_MODULE_ORDER
 
 # The sub-folders of a module cut into sub-folders, as "module:sub,sub,...", bottom first: the layer
 # check ranks them inside their module as it ranks the modules (a folder deeper down ranks with the
-# sub-folder it lies in). The topology module: the tag classes, their caches and the tag-level
-# operations; the healing, itself in rooms bottom first (the steps both healers share, the
-# stitcher, stage 1, stage 2 on top of the stage-1 repairs it reuses, the cocoon's healing, and the
-# seam at its top); the document on top. The representation module: the entity importers a body
-# builder uses (curves, pcurves, surfaces, the layer list); the sheet bodies made from trimmed faces and their sewing; the
-# body creators of the import routes (topology, trimmed sheets, wires, free geometry); the
-# post-processing of imported documents by source format; then the exchange itself, the toolkit's
-# exporters and importers and their factories.
+# sub-folder it lies in; "." ranks the files at the top of the module). The topology module: the
+# tag classes, their caches and the tag-level operations; the healing, itself in rooms bottom first
+# (the steps both healers share, the stitcher, stage 1, stage 2 on top of the stage-1 repairs it
+# reuses, the cocoon's healing, and the seam at its top); the document on top. The representation
+# module: the entity importers a body builder uses (curves, pcurves, surfaces, the layer list); the
+# sheet bodies made from trimmed faces and their sewing; the body creators of the import routes
+# (topology, trimmed sheets, wires, free geometry); the post-processing of imported documents by
+# source format; then the exchange itself, the toolkit's exporters and importers and their
+# factories. The utilities: the files at the top of the folder (".": value types, the options, the
+# sewing series, layers) at the bottom; the attribute singletons, their table and their transfer
+# above them; the partitions, whose copier carries the attributes over, on top.
 set(XGENERIC_SUBFOLDER_ORDER tplgy:tags,healing,document
     tplgy/healing:shared,stitcher,stage1,stage2,cocoon
-    representation:entities,sheet,creators,postprocess,exchange)
+    representation:entities,sheet,creators,postprocess,exchange
+    util:.,attributes,partitions)
 
 # The seams: a sub-folder that has one is reached from everywhere outside it through its seam
 # headers only. The document, the representation module and the session steps reach the healing

@@ -21,7 +21,7 @@
 #include "dravo/zilk_identifier.h"
 #include "occt/occt_bench_models.h"
 #include "support/ratio_report.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkmil/zilkmil_brep.h"

@@ -26,7 +26,7 @@
 
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_translation.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_file.h"
 #include "zilkmil/zilkmil.h"

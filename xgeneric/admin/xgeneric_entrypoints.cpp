@@ -16,7 +16,7 @@
 #include "representation/exchange/zilkgenericbrepexporter.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
 #include "tplgy/document/ps_documenttag.h"
-#include "util/zilkgenericpartitionmgr.h"
+#include "util/partitions/zilkgenericpartitionmgr.h"
 #include "zilkbase/zilp_result.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "admin/ps_reptypes.h"
 #include "dravo/zilk_rep_type.h"
 #include "tplgy/document/ps_documenttag.h"
+#include "util/attributes/zilkgenericattribcallbacksupport.h"
 #include "util/ps_optiondoc.h"
-#include "util/zilkgenericattribcallbacksupport.h"
 
 // 1. Representation types.
 const ZILKRepType BRepRepType(zilk_rep_type::kBRep);

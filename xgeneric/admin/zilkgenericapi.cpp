@@ -2,7 +2,7 @@
 #include "xgeneric/zilkgenericapi.h"
 
 #include "tplgy/document/ps_documenttag.h"
-#include "util/ps_attpointer.h"
+#include "util/attributes/ps_attpointer.h"
 #include "xgeneric/zilkgenericlayer.h"
 #include "xgeneric/zilkgenericlayerfilter.h"
 

@@ -14,7 +14,7 @@
 #include "tplgy/tags/ps_looptag.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "trim/ps_facesubsetcall.h"
-#include "util/ps_attent.h"
+#include "util/attributes/ps_attent.h"
 #include "zilkbase/zilk_hashlist.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil_entity.h"

@@ -63,8 +63,9 @@ struct Traverse3DCase {
   ZILKBaseCurve3DHandle (*make)();
 };
 
-TEST(Traverse3D, EachKindReachesItsOverloadWithTheMapSet) {
-  const Traverse3DCase cases[] = {
+// One curve of each definition kind.
+const std::vector<Traverse3DCase>& Traverse3DCases() {
+  static const std::vector<Traverse3DCase> cases = {
       {"line",
        [] {
          return ZILKBaseCurve3DHandle(
@@ -78,7 +79,11 @@ TEST(Traverse3D, EachKindReachesItsOverloadWithTheMapSet) {
       {"bspline", [] { return ZILKBaseCurve3DHandle(new ZILKBSCurve3D(zilktest::Cubic())); }},
       {"icurve", [] { return ZILKBaseCurve3DHandle(new ZILKICurve3D(TwoSamples())); }},
   };
-  for (const Traverse3DCase& c : cases) {
+  return cases;
+}
+
+TEST(Traverse3D, EachKindReachesItsOverloadWithTheMapSet) {
+  for (const Traverse3DCase& c : Traverse3DCases()) {
     ZILKCurve3DHandle curve = ZILKCurve3D::Create(c.make(), Gk_LinMap(-2.0, 5.0));
     ASSERT_TRUE(curve.IsValid());
     Recorder3D rec;
@@ -112,11 +117,34 @@ TEST(Traverse3D, BaseCallbackHandsIntersectionCurvesOnAsBSplines) {
   EXPECT_EQ(cb.defaultCallbackCount(), 2);
 }
 
+// A null callback is no traversal: the curve is as it was (domain, points, map) and a callback
+// given next still reaches its overload once, with the curve's map.
 TEST(Traverse3D, NullCallbackDoesNothing) {
-  ZILKCurve3DHandle curve = ZILKCurve3D::Create(new ZILKBSCurve3D(zilktest::Cubic()));
-  curve->traverse(nullptr);
-  curve->getBase()->traverse(nullptr);
-  SUCCEED();
+  for (const Traverse3DCase& c : Traverse3DCases()) {
+    SCOPED_TRACE(c.expected);
+    ZILKCurve3DHandle curve = ZILKCurve3D::Create(c.make(), Gk_LinMap(-2.0, 5.0));
+    ASSERT_TRUE(curve.IsValid());
+    const Gk_Domain domain = curve->getDomain();
+    const std::vector<double> params = {domain.low(), domain.mid(), domain.high()};
+    std::vector<ZILKPoint3D> points;
+    for (const double t : params) points.push_back(curve->eval(t));
+
+    curve->traverse(nullptr);
+    curve->getBase()->traverse(nullptr);
+
+    EXPECT_DOUBLE_EQ(curve->getDomain().low(), domain.low());
+    EXPECT_DOUBLE_EQ(curve->getDomain().high(), domain.high());
+    for (size_t i = 0; i < params.size(); ++i)
+      EXPECT_EQ(curve->eval(params[i]).Distance(points[i]), 0.0) << "t = " << params[i];
+    EXPECT_DOUBLE_EQ(curve->getMap().scale(), -2.0);
+    EXPECT_DOUBLE_EQ(curve->getMap().shift(), 5.0);
+    Recorder3D rec;
+    curve->traverse(&rec);
+    ASSERT_EQ(rec.calls.size(), 1u);
+    EXPECT_EQ(rec.calls[0], c.expected);
+    EXPECT_DOUBLE_EQ(rec.maps[0].scale(), -2.0);
+    EXPECT_EQ(rec.defaultCallbackCount(), 0);
+  }
 }
 
 TEST(Traverse2D, EachKindReachesItsOverloadWithTheMapSet) {

@@ -10,8 +10,8 @@
 #include "gk/gk_optiondoc.h"
 #include "gk/gk_system.h"
 #include "tplgy/document/ps_documenttag.h"
-#include "util/ps_attmark.h"
-#include "util/ps_attpstag.h"
+#include "util/attributes/ps_attmark.h"
+#include "util/attributes/ps_attpstag.h"
 #include "util/ps_optiondoc.h"
 
 namespace {

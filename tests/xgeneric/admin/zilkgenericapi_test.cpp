@@ -10,8 +10,8 @@
 
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/topology_fixture.h"
-#include "util/ps_attpointer.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attpointer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "xgeneric/zilkgenericlayer.h"
 #include "xgeneric/zilkgenericlayerfilter.h"
 #include "xgeneric/zilkgenericlayerutil.h"

@@ -17,7 +17,7 @@
 #include "tplgy/tags/ps_looptag.h"
 #include "tplgy/testshapes.h"
 #include "trim_test_support.h"
-#include "util/ps_attent.h"
+#include "util/attributes/ps_attent.h"
 #include "zilkbase/zilk_option_name.h"
 
 namespace {

@@ -2,7 +2,8 @@
 // format the data came from ("/XGeneric/HealBodyPostProcess|XStep" and its siblings): bodies
 // split, sewn, healed or dropped, assembly parts healed and re-placed, and the check-driven wire
 // repairs behind them. Every operation is static and works on the document's body and assembly
-// lists, which it rebuilds.
+// lists, which it rebuilds. The documents are the framework's, as callers hold them: one of
+// another connector is refused (zilk_result::kInvalidInput, the document untouched).
 //
 // The format comes only from those options: a document read from a .brep file has no format of
 // its own (the peer's kinds "STEP" and "IGES" map to "XStep" and "XIges"; "BREP" to nothing), so
@@ -18,7 +19,7 @@
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilp_result.h"
 
-class Ps_DocumentTag;
+class ZILKDocument;
 
 class XGENERIC_API ZILKGenericPostprocessUtils {
  public:
@@ -32,70 +33,70 @@ class XGENERIC_API ZILKGenericPostprocessUtils {
   // V5, STEP, VDA, IGES), then, under "/XGeneric/OutPutOnlyValidParts", the validity filter.
   // 0x1000001 when the document has no body left, else 0; 0 for a null document (start event
   // only).
-  static ZILPResult PostProcessBrep(Ps_DocumentTag* document);
+  [[nodiscard]] static ZILPResult PostProcessBrep(ZILKDocument* document);
   // Wire bodies split at the point of their first self-intersection fault.
-  static ZILPResult PostProcessCatiaV4Brep(Ps_DocumentTag* document);
+  [[nodiscard]] static ZILPResult PostProcessCatiaV4Brep(ZILKDocument* document);
   // Rubber faces deleted; after an import by the trim route every face of a body becomes a sheet
   // of its own. Point and wire bodies stay; a body goes only when every face became a sheet and it
   // has no wire edge, otherwise it stays and the sheets made of it go.
-  static ZILPResult PostProcessCatiaV5Brep(Ps_DocumentTag* document);
+  [[nodiscard]] static ZILPResult PostProcessCatiaV5Brep(ZILKDocument* document);
   // Sewing, then the stage-2 healing of each body; results of a face-face split come after the
   // bodies that were there and are not healed again.
-  static ZILPResult PostProcessStepBrep(Ps_DocumentTag* document);
+  [[nodiscard]] static ZILPResult PostProcessStepBrep(ZILKDocument* document);
   // Sliver sheets and sliver faces removed, sheets remade from their surfaces, wires repaired.
-  static ZILPResult PostProcessVdaBrep(Ps_DocumentTag* document);
+  [[nodiscard]] static ZILPResult PostProcessVdaBrep(ZILKDocument* document);
   // Wires repaired, sliver sheets removed, sheets sewn, redundant topology removed; the list ends
   // other bodies, wires, points. A wire reaching outside the size box is dropped (kept in the
   // partition) and reported.
-  static ZILPResult PostProcessIgesBrep(Ps_DocumentTag* document);
+  [[nodiscard]] static ZILPResult PostProcessIgesBrep(ZILKDocument* document);
   // The bodies with check faults (the validity check: its geometry part only under
   // "/XGeneric/StringentChecks") leave the body list; they stay in the partition.
-  static void KeepOnlyValidBodies(Ps_DocumentTag* document);
+  static void KeepOnlyValidBodies(ZILKDocument* document);
 
   // ---- Assemblies and whole documents ----
   // Between its task events (the end event on every way out): STEP or IGES assembly
   // post-processing by the format options. 0x1000001 when the document has no assembly, else 0.
-  static ZILPResult PostProcessAssembly(Ps_DocumentTag* document);
+  [[nodiscard]] static ZILPResult PostProcessAssembly(ZILKDocument* document);
   // Root assemblies made independent of one another, then every placed part healed; a part
   // healed into other bodies is replaced in each of its placements.
-  static ZILPResult PostProcessStepAssembly(Ps_DocumentTag* document);
+  [[nodiscard]] static ZILPResult PostProcessStepAssembly(ZILKDocument* document);
   // The check-driven wire repair of the parts of every assembly.
-  static ZILPResult PostProcessIgesAssembly(Ps_DocumentTag* document);
+  [[nodiscard]] static ZILPResult PostProcessIgesAssembly(ZILKDocument* document);
   // Bodies and assemblies in one pass by the format options, without events; then the validity
   // filter under "/XGeneric/OutPutOnlyValidParts". 0x1000001 when the document has neither
   // bodies nor assemblies.
-  static ZILPResult PostProcessDocument(Ps_DocumentTag* document);
+  [[nodiscard]] static ZILPResult PostProcessDocument(ZILKDocument* document);
   // The STEP body loop without sewing and the STEP assembly work.
-  static ZILPResult PostProcessStepDocument(Ps_DocumentTag* document);
+  [[nodiscard]] static ZILPResult PostProcessStepDocument(ZILKDocument* document);
   // The IGES body branch and the wire repair of the assemblies' parts.
-  static ZILPResult PostProcessIgesDocument(Ps_DocumentTag* document);
+  [[nodiscard]] static ZILPResult PostProcessIgesDocument(ZILKDocument* document);
   // The body list healed in a cocoon.
-  static ZILPResult HealDocumentBodies(Ps_DocumentTag* document);
+  [[nodiscard]] static ZILPResult HealDocumentBodies(ZILKDocument* document);
   // Each part of the assemblies healed once, in a cocoon of its own; a part that comes back as
   // other bodies is replaced by them in every placement.
-  static ZILPResult HealAssemblyParts(Ps_DocumentTag* document);
+  [[nodiscard]] static ZILPResult HealAssemblyParts(ZILKDocument* document);
   // HealDocumentBodies, then HealAssemblyParts.
-  static ZILPResult HealDocument(Ps_DocumentTag* document);
+  [[nodiscard]] static ZILPResult HealDocument(ZILKDocument* document);
 
   // ---- Single parts and bodies ----
   // The check-driven repair of a wire or mixed part; its pieces take its place in every
   // placement. True when pieces were made and placed.
-  static bool RepairWireBody(int part);
+  [[nodiscard]] static bool RepairWireBody(int part);
   // RepairWireBody for a body, RepairAssemblyWires for an assembly; false for anything else.
-  static bool RepairEntityWires(int entity);
+  [[nodiscard]] static bool RepairEntityWires(int entity);
   // The wire repair over an assembly's parts, sub-assemblies followed; false when it has none.
-  static bool RepairAssemblyWires(int assembly);
+  [[nodiscard]] static bool RepairAssemblyWires(int assembly);
   // Every instance placing the part re-pointed to its one piece, or to a new assembly of its
   // pieces; all or none. The part is deleted once no instance places it. False when nothing
   // places the part or the instances cannot all be re-pointed.
-  static bool ReplacePartByPieces(int part, const ZILKDynamicArray<int>& pieces);
+  [[nodiscard]] static bool ReplacePartByPieces(int part, const ZILKDynamicArray<int>& pieces);
   // True when the validity check finds no fault.
-  static bool IsBodyValid(int body);
+  [[nodiscard]] static bool IsBodyValid(int body);
   // The number of faults of the default body check; -1 when the check cannot run.
-  static int GetBodyFaultCount(int body);
+  [[nodiscard]] static int GetBodyFaultCount(int body);
   // The kernel's removal of the body's rubber faces; its result.
-  static int DeleteRubberFaces(int body);
+  [[nodiscard]] static int DeleteRubberFaces(int body);
   // The sliver-sheet test: a sliver (confirmed by a check when `confirm`), or, for a body whose
   // mass properties are degenerate and which has a single loop, a bad-loops fault first.
-  static bool IsRemovableSliverSheet(int body, bool singleLoop, bool confirm);
+  [[nodiscard]] static bool IsRemovableSliverSheet(int body, bool singleLoop, bool confirm);
 };

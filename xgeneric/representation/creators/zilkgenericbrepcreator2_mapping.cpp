@@ -9,7 +9,7 @@
 #include "representation/creators/zilkgenericbrepcreator2.h"
 #include "representation/entities/zilkgenericlayerimporter.h"
 #include "tplgy/tags/ps_optionvalue.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "xgeneric/zilkgenericmfgattributetransfer.h"
 

@@ -16,7 +16,7 @@
 #include "representation/sheet/ps_sheetbody.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_optionvalue.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "xgeneric/zilkgenericmfgattributetransfer.h"
 

@@ -6,7 +6,7 @@
 #include "ProtectedInterfaces/ps_system.h"
 #include "dravo/zilk_end_translate_entity_event.h"
 #include "tplgy/tags/ps_optionvalue.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "xgeneric/zilkgenericmfgattributetransfer.h"
 #include "zilkmil/zilkmil.h"

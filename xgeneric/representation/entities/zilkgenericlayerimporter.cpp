@@ -5,8 +5,8 @@
 #include "dravo/zilk_attribute_exporter.h"
 #include "dravo/zilk_identifier.h"
 #include "tplgy/document/ps_documenttag.h"
-#include "util/ps_attribtransfer.h"
-#include "util/ps_toolkitattributes.h"
+#include "util/attributes/ps_attribtransfer.h"
+#include "util/attributes/ps_toolkitattributes.h"
 #include "xgeneric/zilkgenericlayer.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_instancetag.h"
 #include "tplgy/tags/zilkgenericassemblycomponentdefinition.h"
-#include "util/ps_attent.h"
+#include "util/attributes/ps_attent.h"
 
 namespace {
 

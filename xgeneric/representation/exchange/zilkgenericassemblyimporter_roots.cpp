@@ -7,7 +7,7 @@
 #include "representation/exchange/zilkgenericassemblyimporter.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tags/ps_bodytag.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_translate_event.h"
 

@@ -29,7 +29,7 @@
 #include "representation/entities/zilkgenericsurfaceimporter.h"
 #include "representation/exchange/zilkgenericbrepimporter.h"
 #include "tplgy/tags/ps_optionvalue.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_translate_event.h"
 #include "zilkmil/zilkmil.h"

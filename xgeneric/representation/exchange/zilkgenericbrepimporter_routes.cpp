@@ -29,7 +29,7 @@
 #include "tplgy/healing/ps_healingseam.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_optionvalue.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_translate_event.h"

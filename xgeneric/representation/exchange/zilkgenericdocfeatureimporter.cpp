@@ -8,9 +8,9 @@
 #include "tplgy/tags/ps_assemblytag.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_optionvalue.h"
-#include "util/ps_attgrouptype.h"
-#include "util/ps_attname.h"
-#include "util/ps_attwcs.h"
+#include "util/attributes/ps_attgrouptype.h"
+#include "util/attributes/ps_attname.h"
+#include "util/attributes/ps_attwcs.h"
 #include "util/ps_optiondoc.h"
 #include "xgeneric/ps_attpmi.h"
 

@@ -1,13 +1,14 @@
 // The format branch tables of the post-processing.
 #include "representation/postprocess/ps_postprocessbranches.h"
 
+#include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"
 #include "xgeneric/zilkgenericpostprocessutils.h"
 
 namespace {
 
-using Work = ZILPResult (*)(Ps_DocumentTag*);
+using Work = ZILPResult (*)(ZILKDocument*);
 using Utils = ZILKGenericPostprocessUtils;
 
 // One format option and the work it chooses for each kind (null: the format leaves that kind as

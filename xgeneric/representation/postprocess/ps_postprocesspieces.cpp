@@ -7,7 +7,7 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "representation/postprocess/ps_postprocesschecks.h"
 #include "representation/postprocess/ps_postprocessparts.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "zilkmil/zilkmil.h"
 
 namespace {

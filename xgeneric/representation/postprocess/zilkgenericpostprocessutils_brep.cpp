@@ -3,6 +3,7 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "representation/postprocess/ps_postprocessbranches.h"
 #include "representation/postprocess/ps_postprocesschecks.h"
+#include "representation/postprocess/ps_postprocessdocument.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"
@@ -10,7 +11,9 @@
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_task_event.h"
 
-ZILPResult ZILKGenericPostprocessUtils::PostProcessBrep(Ps_DocumentTag* document) {
+ZILPResult ZILKGenericPostprocessUtils::PostProcessBrep(ZILKDocument* given) {
+  Ps_DocumentTag* const document = Ps_GenericDocumentOf(given);
+  if (given != nullptr && document == nullptr) return zilk_result::kInvalidInput;
   ZILKEventBus::Fire(ZILKStartTaskEvent(ZILKString("PostProcessBrepStart"),
                                         ZILKString("PostProcessBrep"),
                                         Ps_PostprocessBranches::kTaskLevel));
@@ -29,7 +32,8 @@ ZILPResult ZILKGenericPostprocessUtils::PostProcessBrep(Ps_DocumentTag* document
   return result;
 }
 
-void ZILKGenericPostprocessUtils::KeepOnlyValidBodies(Ps_DocumentTag* document) {
+void ZILKGenericPostprocessUtils::KeepOnlyValidBodies(ZILKDocument* given) {
+  Ps_DocumentTag* const document = Ps_GenericDocumentOf(given);
   if (document == nullptr) return;
   const ZILKDynamicArray<Ps_BodyTag*> bodies = document->GetSolids();
   document->EmptyBodyVector();

@@ -12,13 +12,14 @@
 #include "gk/gk_option.h"
 #include "gk/gk_optiondoc.h"
 #include "representation/postprocess/ps_postprocesschecks.h"
+#include "representation/postprocess/ps_postprocessdocument.h"
 #include "representation/postprocess/ps_postprocesspieces.h"
 #include "representation/postprocess/ps_postprocesssewing.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/healing/ps_healingseam.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_entitytag.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "xgeneric/zilkgenericpostprocessutils.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_option_name.h"
@@ -119,7 +120,9 @@ void DeleteRubberFacesOrNone(int body) {
 
 }  // namespace
 
-ZILPResult ZILKGenericPostprocessUtils::PostProcessCatiaV4Brep(Ps_DocumentTag* document) {
+ZILPResult ZILKGenericPostprocessUtils::PostProcessCatiaV4Brep(ZILKDocument* given) {
+  Ps_DocumentTag* const document = Ps_GenericDocumentOf(given);
+  if (given != nullptr && document == nullptr) return zilk_result::kInvalidInput;
   if (document == nullptr) return 0;
   const ZILKDynamicArray<Ps_BodyTag*> bodies = Ps_CopyArray(document->GetSolids());
   ZILKDynamicArray<Ps_BodyTag*> kept;
@@ -139,7 +142,9 @@ ZILPResult ZILKGenericPostprocessUtils::PostProcessCatiaV4Brep(Ps_DocumentTag* d
   return 0;
 }
 
-ZILPResult ZILKGenericPostprocessUtils::PostProcessCatiaV5Brep(Ps_DocumentTag* document) {
+ZILPResult ZILKGenericPostprocessUtils::PostProcessCatiaV5Brep(ZILKDocument* given) {
+  Ps_DocumentTag* const document = Ps_GenericDocumentOf(given);
+  if (given != nullptr && document == nullptr) return zilk_result::kInvalidInput;
   if (document == nullptr) return 0;
   const ZILKDynamicArray<Ps_BodyTag*> bodies = Ps_CopyArray(document->GetSolids());
   for (int i = 0; i < bodies.Count(); ++i) {

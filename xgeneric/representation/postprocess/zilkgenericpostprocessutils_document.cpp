@@ -1,5 +1,6 @@
 // The post-processing of documents built by an assembly translation, and of whole documents.
 #include "representation/postprocess/ps_postprocessbranches.h"
+#include "representation/postprocess/ps_postprocessdocument.h"
 #include "representation/postprocess/ps_postprocessiges.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tags/ps_optionvalue.h"
@@ -8,7 +9,9 @@
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_task_event.h"
 
-ZILPResult ZILKGenericPostprocessUtils::PostProcessAssembly(Ps_DocumentTag* document) {
+ZILPResult ZILKGenericPostprocessUtils::PostProcessAssembly(ZILKDocument* given) {
+  Ps_DocumentTag* const document = Ps_GenericDocumentOf(given);
+  if (given != nullptr && document == nullptr) return zilk_result::kInvalidInput;
   ZILKEventBus::Fire(ZILKStartTaskEvent(ZILKString("PostProcessAssemblyStart"),
                                         ZILKString("PostProcessAssembly"),
                                         Ps_PostprocessBranches::kTaskLevel));
@@ -24,7 +27,9 @@ ZILPResult ZILKGenericPostprocessUtils::PostProcessAssembly(Ps_DocumentTag* docu
   return result;
 }
 
-ZILPResult ZILKGenericPostprocessUtils::PostProcessDocument(Ps_DocumentTag* document) {
+ZILPResult ZILKGenericPostprocessUtils::PostProcessDocument(ZILKDocument* given) {
+  Ps_DocumentTag* const document = Ps_GenericDocumentOf(given);
+  if (given != nullptr && document == nullptr) return zilk_result::kInvalidInput;
   if (document == nullptr) return ZILPResult();
   // Every format leaves its bodies in the lists; the filter and the result follow from them.
   static_cast<void>(
@@ -35,7 +40,9 @@ ZILPResult ZILKGenericPostprocessUtils::PostProcessDocument(Ps_DocumentTag* docu
   return ZILPResult();
 }
 
-ZILPResult ZILKGenericPostprocessUtils::PostProcessIgesDocument(Ps_DocumentTag* document) {
+ZILPResult ZILKGenericPostprocessUtils::PostProcessIgesDocument(ZILKDocument* given) {
+  Ps_DocumentTag* const document = Ps_GenericDocumentOf(given);
+  if (given != nullptr && document == nullptr) return zilk_result::kInvalidInput;
   if (document == nullptr) return ZILPResult();
   Ps_PostprocessIges::Run(document, true);
   document->RemoveEmptyAssemblies();

@@ -16,6 +16,7 @@
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
+#include "representation/postprocess/ps_postprocessdocument.h"
 #include "representation/postprocess/ps_postprocessparts.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tags/ps_assemblytag.h"
@@ -195,21 +196,27 @@ void PhHealParts(Ps_DocumentTag* document, std::unordered_set<int>& healed) {
 
 }  // namespace
 
-ZILPResult ZILKGenericPostprocessUtils::HealDocumentBodies(Ps_DocumentTag* document) {
+ZILPResult ZILKGenericPostprocessUtils::HealDocumentBodies(ZILKDocument* given) {
+  Ps_DocumentTag* const document = Ps_GenericDocumentOf(given);
+  if (given != nullptr && document == nullptr) return zilk_result::kInvalidInput;
   if (document == nullptr) return ZILPResult(0);
   std::unordered_set<int> healed;
   PhHealBodyList(document, healed);
   return ZILPResult(0);
 }
 
-ZILPResult ZILKGenericPostprocessUtils::HealAssemblyParts(Ps_DocumentTag* document) {
+ZILPResult ZILKGenericPostprocessUtils::HealAssemblyParts(ZILKDocument* given) {
+  Ps_DocumentTag* const document = Ps_GenericDocumentOf(given);
+  if (given != nullptr && document == nullptr) return zilk_result::kInvalidInput;
   if (document == nullptr) return ZILPResult(0);
   std::unordered_set<int> healed;
   PhHealParts(document, healed);
   return ZILPResult(0);
 }
 
-ZILPResult ZILKGenericPostprocessUtils::HealDocument(Ps_DocumentTag* document) {
+ZILPResult ZILKGenericPostprocessUtils::HealDocument(ZILKDocument* given) {
+  Ps_DocumentTag* const document = Ps_GenericDocumentOf(given);
+  if (given != nullptr && document == nullptr) return zilk_result::kInvalidInput;
   if (document == nullptr) return ZILPResult(0);
   std::unordered_set<int> healed;
   PhHealBodyList(document, healed);

@@ -9,6 +9,7 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_string.h"
 #include "representation/postprocess/ps_postprocesschecks.h"
+#include "representation/postprocess/ps_postprocessdocument.h"
 #include "representation/postprocess/ps_postprocessiges.h"
 #include "representation/postprocess/ps_postprocessparts.h"
 #include "representation/postprocess/ps_postprocesssewing.h"
@@ -147,7 +148,9 @@ void Ps_PostprocessIges::Run(Ps_DocumentTag* document, bool assemblyWires) {
   }
 }
 
-ZILPResult ZILKGenericPostprocessUtils::PostProcessIgesBrep(Ps_DocumentTag* document) {
+ZILPResult ZILKGenericPostprocessUtils::PostProcessIgesBrep(ZILKDocument* given) {
+  Ps_DocumentTag* const document = Ps_GenericDocumentOf(given);
+  if (given != nullptr && document == nullptr) return zilk_result::kInvalidInput;
   if (document != nullptr) Ps_PostprocessIges::Run(document, false);
   return ZILPResult();
 }

@@ -3,6 +3,7 @@
 #include "ProtectedInterfaces/ps_arraycopy.h"
 #include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
+#include "representation/postprocess/ps_postprocessdocument.h"
 #include "representation/postprocess/ps_postprocesssewing.h"
 #include "representation/postprocess/ps_postprocessstep.h"
 #include "tplgy/document/ps_documenttag.h"
@@ -42,7 +43,9 @@ void HealBodyList(Ps_DocumentTag& document, ZILKDynamicArray<Ps_BodyTag*>& bodie
 
 }  // namespace
 
-ZILPResult ZILKGenericPostprocessUtils::PostProcessStepBrep(Ps_DocumentTag* document) {
+ZILPResult ZILKGenericPostprocessUtils::PostProcessStepBrep(ZILKDocument* given) {
+  Ps_DocumentTag* const document = Ps_GenericDocumentOf(given);
+  if (given != nullptr && document == nullptr) return zilk_result::kInvalidInput;
   if (document == nullptr) return zilk_result::kSuccess;
   // A list of its own: the document's list is rewritten only at the end.
   ZILKDynamicArray<Ps_BodyTag*> bodies = Ps_CopyArray(document->GetSolids());
@@ -50,7 +53,9 @@ ZILPResult ZILKGenericPostprocessUtils::PostProcessStepBrep(Ps_DocumentTag* docu
   return zilk_result::kSuccess;
 }
 
-ZILPResult ZILKGenericPostprocessUtils::PostProcessStepAssembly(Ps_DocumentTag* document) {
+ZILPResult ZILKGenericPostprocessUtils::PostProcessStepAssembly(ZILKDocument* given) {
+  Ps_DocumentTag* const document = Ps_GenericDocumentOf(given);
+  if (given != nullptr && document == nullptr) return zilk_result::kInvalidInput;
   if (document == nullptr) return zilk_result::kSuccess;
   // The number of assemblies left is not needed.
   static_cast<void>(document->RemoveEmptyAssemblies());
@@ -62,7 +67,9 @@ ZILPResult ZILKGenericPostprocessUtils::PostProcessStepAssembly(Ps_DocumentTag* 
   return zilk_result::kSuccess;
 }
 
-ZILPResult ZILKGenericPostprocessUtils::PostProcessStepDocument(Ps_DocumentTag* document) {
+ZILPResult ZILKGenericPostprocessUtils::PostProcessStepDocument(ZILKDocument* given) {
+  Ps_DocumentTag* const document = Ps_GenericDocumentOf(given);
+  if (given != nullptr && document == nullptr) return zilk_result::kInvalidInput;
   if (document == nullptr) return zilk_result::kSuccess;
   // The number of assemblies left is not needed.
   static_cast<void>(document->RemoveEmptyAssemblies());

@@ -9,6 +9,7 @@
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "representation/postprocess/ps_postprocesschecks.h"
+#include "representation/postprocess/ps_postprocessdocument.h"
 #include "representation/postprocess/ps_postprocesspieces.h"
 #include "representation/postprocess/ps_postprocesssewing.h"
 #include "representation/postprocess/ps_postprocesswirecuts.h"
@@ -16,7 +17,7 @@
 #include "tplgy/healing/ps_healingseam.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_entitytag.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "xgeneric/zilkgenericpostprocessutils.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkmil/zilkmil.h"
@@ -90,7 +91,9 @@ bool RepairWire(int body, BodyList& out) {
 
 }  // namespace
 
-ZILPResult ZILKGenericPostprocessUtils::PostProcessVdaBrep(Ps_DocumentTag* document) {
+ZILPResult ZILKGenericPostprocessUtils::PostProcessVdaBrep(ZILKDocument* given) {
+  Ps_DocumentTag* const document = Ps_GenericDocumentOf(given);
+  if (given != nullptr && document == nullptr) return zilk_result::kInvalidInput;
   if (document == nullptr) return 0;
   const ZILKDynamicArray<Ps_BodyTag*> bodies = Ps_CopyArray(document->GetSolids());
   BodyList out;

@@ -7,6 +7,7 @@
 #include "ProtectedInterfaces/ps_kernelqueries.h"
 #include "ProtectedInterfaces/ps_tag.h"
 #include "representation/postprocess/ps_postprocesschecks.h"
+#include "representation/postprocess/ps_postprocessdocument.h"
 #include "representation/postprocess/ps_postprocessparts.h"
 #include "representation/postprocess/ps_postprocesswirecuts.h"
 #include "representation/postprocess/ps_postprocesswires.h"
@@ -96,7 +97,9 @@ bool ZILKGenericPostprocessUtils::ReplacePartByPieces(int part,
   return false;
 }
 
-ZILPResult ZILKGenericPostprocessUtils::PostProcessIgesAssembly(Ps_DocumentTag* document) {
+ZILPResult ZILKGenericPostprocessUtils::PostProcessIgesAssembly(ZILKDocument* given) {
+  Ps_DocumentTag* const document = Ps_GenericDocumentOf(given);
+  if (given != nullptr && document == nullptr) return zilk_result::kInvalidInput;
   if (document == nullptr) return ZILPResult(0);
   Ps_PostprocessWires::RepairAssemblies(document);
   document->RemoveEmptyAssemblies();

@@ -8,7 +8,7 @@
 #include "gk/gk_errmgr.h"
 #include "representation/sheet/ps_sheetbody.h"
 #include "tplgy/tags/ps_optionvalue.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "xgeneric/zilkgenericmfgattributetransfer.h"
 #include "zilkmil/zilkmil_entity.h"

@@ -11,7 +11,7 @@
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_lumptag.h"
 #include "tplgy/tags/ps_shellcache.h"
-#include "util/zilkgenericpartitionmgr.h"
+#include "util/partitions/zilkgenericpartitionmgr.h"
 #include "zilkmil/zilkmil_assemblies.h"
 #include "zilkmil/zilkmil_entity.h"
 

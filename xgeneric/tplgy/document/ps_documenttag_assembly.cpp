@@ -10,7 +10,7 @@
 #include "tplgy/document/ps_documentutilities.h"
 #include "tplgy/tags/ps_assemblytag.h"
 #include "tplgy/tags/ps_bodytag.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_morph.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkmil/zilkmil_assemblies.h"

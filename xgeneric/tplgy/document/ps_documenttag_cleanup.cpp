@@ -8,7 +8,7 @@
 #include "tplgy/healing/ps_healingseam.h"
 #include "tplgy/tags/ps_assemblytag.h"
 #include "tplgy/tags/ps_bodytag.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_entity.h"
 

@@ -6,7 +6,7 @@
 #include "gk/gk_errmgr.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/document/ps_documentutilities.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "zilkmil/zilkmil.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tags/ps_bodyvalidity.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkmil/zilkmil_codes.h"

@@ -5,7 +5,7 @@
 #include "ProtectedInterfaces/ps_tag.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tags/ps_optionvalue.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "xgeneric/zilkgenericlayer.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_option_name.h"

@@ -13,7 +13,7 @@
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tags/ps_assemblytag.h"
 #include "tplgy/tags/ps_bodytag.h"
-#include "util/ps_attshow.h"
+#include "util/attributes/ps_attshow.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_options.h"
 #include "zilkmil/zilkmil_assemblies.h"

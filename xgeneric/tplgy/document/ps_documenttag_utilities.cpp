@@ -9,9 +9,9 @@
 #include "tplgy/tags/ps_assemblytag.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_instancetag.h"
-#include "util/ps_attent.h"
-#include "util/ps_attpstag.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attent.h"
+#include "util/attributes/ps_attpstag.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "zilkmil/zilkmil_codes.h"
 #include "zilkmil/zilkmil_topology.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "util/ps_attmark.h"
+#include "util/attributes/ps_attmark.h"
 #include "zilkbase/zilk_hashmap.h"
 
 class Ps_AttmarkTagMap : public Ps_AttmarkObject {

@@ -15,7 +15,7 @@
 #include "tplgy/tags/ps_facetag.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "tplgy/tags/ps_periodicfacesplit.h"
-#include "util/ps_attent.h"
+#include "util/attributes/ps_attent.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil.h"

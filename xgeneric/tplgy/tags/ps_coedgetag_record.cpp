@@ -5,7 +5,7 @@
 #include "tplgy/tags/ps_coedgetag.h"
 #include "tplgy/tags/ps_facetag.h"
 #include "tplgy/tags/ps_looptag.h"
-#include "util/ps_attent.h"
+#include "util/attributes/ps_attent.h"
 #include "zilkmil/zilkmil_attributes.h"
 #include "zilkmil/zilkmil_geometry.h"
 #include "zilkmil/zilkmil_topology.h"

@@ -5,7 +5,7 @@
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_tag.h"
-#include "util/ps_attmark.h"
+#include "util/attributes/ps_attmark.h"
 #include "zilkmil/zilkmil_assemblies.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"

@@ -8,7 +8,7 @@
 #include "tplgy/tags/ps_entitytag.h"
 #include "tplgy/tags/ps_looptag.h"
 #include "tplgy/tags/ps_taglist.h"
-#include "util/ps_attent.h"
+#include "util/attributes/ps_attent.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_attributes.h"
 #include "zilkmil/zilkmil_entity.h"

@@ -61,6 +61,9 @@ ZILKMILResult ZILKMILStitchBodies(int n, const int* bodies, double gap_width,
   occt::SewOptions so;
   so.tolerances.clear();
   if (!Widths(gap_width, options, so.tolerances)) return kResultBadArgument;
+#ifdef ZILKMIL_FAULT_INJECTION
+  core::NoteSewWidths(so.tolerances);
+#endif
   return api::Protected([&]() -> ZILKMILResult {
     std::vector<record::BodyData> sheets(n);
     int partition = -1;

@@ -2,6 +2,8 @@
 // session test. ZILKMIL_ENTRY() is the first statement of every result-returning API function.
 #pragma once
 
+#include <vector>
+
 #include "zilkmil/zilkmil_records.h"
 
 namespace zilkmil::core {
@@ -16,6 +18,8 @@ bool TakeRetag(ZILKMILResult* result);
 // The trimmed-sheet maker's tolerance, noted for tests; true (and *check set) when a test gave the
 // maker a check result to answer in place of its own.
 bool TakeSheetCheck(double tolerance, int* check);
+// The gap widths a sewing call steps through, noted for tests.
+void NoteSewWidths(const std::vector<double>& widths);
 }  // namespace zilkmil::core
 
 #ifdef ZILKMIL_FAULT_INJECTION

@@ -36,6 +36,7 @@ struct Hooks {
   ZILKMILResult retag_result = 0;
   std::vector<int> sheet_checks;
   std::vector<double> sheet_tolerances;
+  std::vector<std::vector<double>> sew_widths;
 };
 Hooks& TheHooks() {
   static auto* hooks = new Hooks();
@@ -110,6 +111,12 @@ bool TakeSheetCheck(double tolerance, int* check) {
   return true;
 }
 
+void NoteSewWidths(const std::vector<double>& widths) {
+  Hooks& h = TheHooks();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  h.sew_widths.push_back(widths);
+}
+
 void NoteCall(const char* function) {
   Hooks& h = TheHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
@@ -175,6 +182,7 @@ void ClearInjections() {
   h.retag_result = 0;
   h.sheet_checks.clear();
   h.sheet_tolerances.clear();
+  h.sew_widths.clear();
 }
 
 void AnswerSheetChecks(const std::vector<int>& checks) {
@@ -187,6 +195,12 @@ std::vector<double> SheetTolerances() {
   Hooks& h = TheHooks();
   std::lock_guard<std::mutex> lock(h.mutex);
   return h.sheet_tolerances;
+}
+
+std::vector<std::vector<double>> SewWidths() {
+  Hooks& h = TheHooks();
+  std::lock_guard<std::mutex> lock(h.mutex);
+  return h.sew_widths;
 }
 
 void RetagOnNextRepair(int calls, ZILKMILResult result) {

@@ -12,7 +12,7 @@
 #include "connector_fixture.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tag_walk.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "xgeneric/zilkgenericlayer.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilktest/scripted_source.h"

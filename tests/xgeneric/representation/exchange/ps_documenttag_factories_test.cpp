@@ -31,7 +31,7 @@
 #include "representation/exchange/zilkgenericdocfeatureexporter.h"
 #include "representation/exchange/zilkgenericdocfeatureimporter.h"
 #include "tplgy/document/ps_documenttag.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_morph.h"
 #include "zilkbase/zilk_file.h"
 #include "zilkbase/zilk_reference_handle.h"

@@ -25,7 +25,7 @@
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/zilkgenericassemblycomponentdefinition.h"
 #include "tplgy/topology_fixture.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_morph.h"
 #include "util/ps_optiondoc.h"
 #include "xgeneric/xgeneric_entrypoints.h"

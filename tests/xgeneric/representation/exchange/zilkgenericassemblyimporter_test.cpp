@@ -12,7 +12,7 @@
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_document_factory.h"
 #include "dravo/zilk_translation.h"
-#include "util/zilkgenericassemblycutattrib.h"
+#include "util/attributes/zilkgenericassemblycutattrib.h"
 #include "xgeneric/ps_attmfg.h"
 #include "xgeneric/zilkgenericmfgattributetransfer.h"
 #include "zilkmil_testing/test_hooks.h"

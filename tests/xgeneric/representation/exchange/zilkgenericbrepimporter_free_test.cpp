@@ -22,7 +22,7 @@
 #include "gk/gk_importcontext.h"
 #include "gk/gk_observable.h"
 #include "tplgy/document/ps_documenttag.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil.h"
 #include "zilktest/heal_damage.h"

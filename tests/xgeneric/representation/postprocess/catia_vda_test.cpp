@@ -25,7 +25,7 @@
 #include "tplgy/testshapes.h"
 #include "tplgy/testsolids.h"
 #include "tplgy/topology_fixture.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "xgeneric/zilkgenericpostprocessutils.h"
 #include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_event_bus.h"

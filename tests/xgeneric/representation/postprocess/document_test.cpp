@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "dravo/zilk_document.h"
 #include "postprocess_parts_fixture.h"
 #include "util/ps_optiondoc.h"
 #include "xgeneric/zilkgenericpostprocessutils.h"
+#include "zilkmil_testing/test_hooks.h"
+#include "zilktest/heal_recorders.h"
 
 namespace {
 
@@ -82,6 +85,57 @@ TEST_F(PostprocessDocument, TheFormatChoosesTheWholeDocumentPass) {
   Ps_DocumentTag empty(false, true);
   EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessDocument(&empty).Code(), zilk_result::kFailure);
   EXPECT_EQ(ZILKGenericPostprocessUtils::PostProcessDocument(nullptr).Code(), 0u);
+}
+
+// A document of another connector, as an outside caller may hand one in: every pass refuses it
+// with a failure, fires no task event and leaves the partition as it was, whatever format is on;
+// a null document stays no work.
+TEST_F(PostprocessDocument, ADocumentOfAnotherConnectorIsRefused) {
+  class OtherDocument : public ZILKDocument {
+   public:
+    const char* GetName() const override { return "OtherDocument"; }
+    ZILPResult GetType(ZILKString& type) override {
+      type = "OTHER";
+      return zilk_result::kSuccess;
+    }
+  };
+  using Utils = ZILKGenericPostprocessUtils;
+  using Pass = ZILPResult (*)(ZILKDocument*);
+  const struct {
+    const char* name;
+    Pass pass;
+  } passes[] = {
+      {"PostProcessBrep", Utils::PostProcessBrep},
+      {"PostProcessCatiaV4Brep", Utils::PostProcessCatiaV4Brep},
+      {"PostProcessCatiaV5Brep", Utils::PostProcessCatiaV5Brep},
+      {"PostProcessStepBrep", Utils::PostProcessStepBrep},
+      {"PostProcessVdaBrep", Utils::PostProcessVdaBrep},
+      {"PostProcessIgesBrep", Utils::PostProcessIgesBrep},
+      {"PostProcessAssembly", Utils::PostProcessAssembly},
+      {"PostProcessStepAssembly", Utils::PostProcessStepAssembly},
+      {"PostProcessIgesAssembly", Utils::PostProcessIgesAssembly},
+      {"PostProcessDocument", Utils::PostProcessDocument},
+      {"PostProcessStepDocument", Utils::PostProcessStepDocument},
+      {"PostProcessIgesDocument", Utils::PostProcessIgesDocument},
+      {"HealDocumentBodies", Utils::HealDocumentBodies},
+      {"HealAssemblyParts", Utils::HealAssemblyParts},
+      {"HealDocument", Utils::HealDocument},
+  };
+  ASSERT_TRUE(Ps_OptionDoc::HealBodyPostProcessIges->SetValue(true).IsSuccess());
+  ASSERT_TRUE(Ps_OptionDoc::OutPutOnlyValidParts->SetValue(true).IsSuccess());
+  const int box = MakeBox();
+  ASSERT_NE(box, 0);
+  const std::string before = zilkmil::test::DumpPartition(partition_);
+  OtherDocument other;
+  for (const auto& p : passes) {
+    SCOPED_TRACE(p.name);
+    zilktest::TaskEventRecorder tasks;
+    EXPECT_EQ(p.pass(&other).Code(), zilk_result::kInvalidInput);
+    EXPECT_TRUE(tasks.Names().empty());
+    EXPECT_EQ(zilkmil::test::DumpPartition(partition_), before);
+  }
+  Utils::KeepOnlyValidBodies(&other);
+  EXPECT_EQ(zilkmil::test::DumpPartition(partition_), before);
 }
 
 }  // namespace

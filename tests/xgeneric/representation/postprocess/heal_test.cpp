@@ -262,7 +262,7 @@ TEST_F(PostprocessHeal, APartWhoseInstancesCannotWaitIsLeftAsItWas) {
 
 // A null document is no work; with healing off nothing is healed and nothing changes.
 TEST_F(PostprocessHeal, NullDocumentOrHealingOffDoesNothing) {
-  using Operation = ZILPResult (*)(Ps_DocumentTag*);
+  using Operation = ZILPResult (*)(ZILKDocument*);
   const Operation operations[] = {ZILKGenericPostprocessUtils::HealDocumentBodies,
                                   ZILKGenericPostprocessUtils::HealAssemblyParts,
                                   ZILKGenericPostprocessUtils::HealDocument};

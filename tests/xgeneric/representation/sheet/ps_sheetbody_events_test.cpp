@@ -13,7 +13,7 @@
 #include "dravo/zilk_document.h"
 #include "gk/gk_importcontext.h"
 #include "representation/sheet/sheetbody_fixture.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "xgeneric/zilkgenericmfgattributetransfer.h"
 #include "zilktest/partition_state.h"

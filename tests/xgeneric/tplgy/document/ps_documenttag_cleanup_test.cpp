@@ -16,7 +16,7 @@
 #include "tplgy/testbodycreator.h"
 #include "tplgy/testshapes.h"
 #include "tplgy/topology_fixture.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "zilkmil_testing/test_hooks.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/kernel_queries.h"

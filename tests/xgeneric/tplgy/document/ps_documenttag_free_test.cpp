@@ -13,7 +13,7 @@
 #include "tplgy/tags/ps_assemblytag.h"
 #include "tplgy/tags/ps_bodycache.h"
 #include "tplgy/tags/ps_bodytag.h"
-#include "util/ps_attent.h"
+#include "util/attributes/ps_attent.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilktest/file_test_support.h"

@@ -11,7 +11,7 @@
 #include "connector_fixture.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/tag_walk.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "xgeneric/zilkgenericlayer.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil_brep.h"

@@ -11,7 +11,7 @@
 #include "dravo/zilk_document.h"
 #include "tplgy/document/ps_documenttag.h"
 #include "tplgy/topology_fixture.h"
-#include "util/ps_attribread.h"
+#include "util/attributes/ps_attribread.h"
 #include "xgeneric/ps_attpmi.h"
 #include "xgeneric/zilkgenericmfgattributetransfer.h"
 #include "zilkbase/zilk_file.h"

@@ -10,7 +10,7 @@
 #include "dravo/zilk_architecture.h"
 #include "tplgy/tags/ps_assemblytag.h"
 #include "tplgy/tags/ps_bodytag.h"
-#include "util/zilkgenericpartitionmgr.h"
+#include "util/partitions/zilkgenericpartitionmgr.h"
 #include "zilktest/file_test_support.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/topology_description.h"

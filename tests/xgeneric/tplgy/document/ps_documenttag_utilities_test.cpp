@@ -15,8 +15,8 @@
 #include "tplgy/testbodycreator.h"
 #include "tplgy/testsolids.h"
 #include "tplgy/topology_fixture.h"
-#include "util/ps_attpstag.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attpstag.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_morph.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "gk/gk_errmgr.h"
 #include "tplgy/tag_walk.h"
 #include "tplgy/tags/ps_assemblytag.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "zilkmil/zilkmil_brep.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/kernel_script.h"

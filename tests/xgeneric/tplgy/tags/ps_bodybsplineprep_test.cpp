@@ -6,7 +6,7 @@
 #include "gk/gk_optiondoc.h"
 #include "tplgy/tags/ps_facesurfacesubsetter.h"
 #include "tplgy/testshapes.h"
-#include "util/ps_attent.h"
+#include "util/attributes/ps_attent.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilktest/numbers.h"

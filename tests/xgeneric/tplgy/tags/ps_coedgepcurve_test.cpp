@@ -13,7 +13,7 @@
 #include "tplgy/tags/ps_vertextag.h"
 #include "tplgy/testshapes.h"
 #include "tplgy/topology_fixture.h"
-#include "util/ps_attent.h"
+#include "util/attributes/ps_attent.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil_geometry.h"
 #include "zilktest/numbers.h"

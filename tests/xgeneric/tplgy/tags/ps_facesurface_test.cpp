@@ -7,7 +7,7 @@
 #include "tplgy/testshapes.h"
 #include "tplgy/testsolids.h"
 #include "tplgy/topology_fixture.h"
-#include "util/ps_attent.h"
+#include "util/attributes/ps_attent.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil_geometry.h"
 

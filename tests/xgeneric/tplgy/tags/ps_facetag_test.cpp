@@ -11,7 +11,7 @@
 #include "tplgy/tags/ps_looptag.h"
 #include "tplgy/tags/ps_vertextag.h"
 #include "tplgy/topology_fixture.h"
-#include "util/ps_attent.h"
+#include "util/attributes/ps_attent.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "tplgy/tags/ps_assemblytag.h"
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_instancetag.h"
-#include "util/ps_attname.h"
-#include "util/ps_attstoragepath.h"
-#include "util/zilkgenericattpartdefinition.h"
+#include "util/attributes/ps_attname.h"
+#include "util/attributes/ps_attstoragepath.h"
+#include "util/attributes/zilkgenericattpartdefinition.h"
 #include "zilkmil/zilkmil_assemblies.h"
 #include "zilktest/topology_description.h"
 

@@ -7,7 +7,7 @@
 #include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/tags/ps_kernelrecordarray.h"
 #include "tplgy/tags/ps_optionvalue.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "zilkmil/zilkmil.h"
 

@@ -53,15 +53,10 @@ class Ps_PostProcessUtil {
   int DeleteDegenerateFaces(int count, const int* faces);
   // DeleteDegenerateFaces over every face of a body of two or more faces; true when one went.
   bool DeleteAllDegenerateFaces();
-  // Sews the body with the tolerance series from XGeneric_MinSewTol to XGeneric_MaxSewTol by
-  // XGeneric_SewTolStep. True when the kernel returned a sewn body. The object keeps its body.
+  // Sews the body with the sewing tolerance series of the options (Ps_SewTolSeriesFromOptions),
+  // at the series' maximum last. True when the kernel returned a sewn body. The object keeps its
+  // body.
   bool StitchBody();
-  // The sewing tolerance series StitchBody passes, from the options: the minimum times the step
-  // to the powers 0, 1, ... up to the maximum; *gapWidth (when given) gets the gap width to sew
-  // at. A maximum at or below the minimum gives the minimum alone; a non-positive or non-finite
-  // value, or a step of 1 or less, is replaced by the option's registered default with a warning;
-  // the series stops after 100 widths (the kernel still sews at the gap width last).
-  static ZILKDynamicArray<double> SewingTolerances(double* gapWidth);
   // Deletes from the kernel, and drops from the list, every body that is a sliver: one with
   // neither faces nor edges, and one that the sliver test flags with the kernel's mass-property
   // answer 0 or 146 (an edge-less body with faces, such as a whole spherical sheet, goes to the

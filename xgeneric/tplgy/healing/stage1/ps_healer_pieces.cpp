@@ -4,7 +4,7 @@
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/tags/ps_sheetgeometry.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"

@@ -14,7 +14,7 @@
 #include "tplgy/healing/stage1/ps_healer_pipeline_detail.h"
 #include "tplgy/healing/stage1/ps_healerboundaryrepairs.h"
 #include "tplgy/tags/ps_optionvalue.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkmil/zilkmil_entity.h"
@@ -71,6 +71,26 @@ bool StillNotG1(int body) {
   return faults.Has(zilkmil::kFaultNotG1);
 }
 
+// True when the body's orientation check finds a solid of negative volume in it. The option that
+// turns bodies the right way out is on for every part of an assembly: a body that is the right
+// way out already must stay so.
+bool IsInsideOut(int body) {
+  const Ps_BodyCheckOptions options = Ps_BodyCheckOptions()
+                                          .Limit(1000)
+                                          .WithoutGeometry()
+                                          .WithoutBoxes()
+                                          .WithoutFaceFace()
+                                          .WithoutLoops()
+                                          .WithoutFaceGeometry()
+                                          .WithoutEdges()
+                                          .WithoutRegions()
+                                          .WithOrientation();
+  Ps_KernelFaults faults;
+  // A check that fails lists no faults: the body is left as it came.
+  static_cast<void>(CheckBody(body, options, faults));
+  return faults.Has(zilkmil::kFaultBodyInsideOut);
+}
+
 }  // namespace
 }  // namespace ps_healerpipeline
 
@@ -97,7 +117,7 @@ bool Ps_Healer::RunHealing() {
 bool Ps_Healer::RunHealingSteps() {
   namespace hp = ps_healerpipeline;
   if (Ps_OptionIsOn(Ps_OptionDoc::SimplifyBodyBeforeHealing)) Ps_SimplifyBodyGeometry(Body);
-  if (Ps_OptionIsOn(Ps_OptionDoc::CheckAndFixReverseBody))
+  if (Ps_OptionIsOn(Ps_OptionDoc::CheckAndFixReverseBody) && hp::IsInsideOut(Body))
     PS_KERNEL_CALL_DROPPED(ZILKMILReverseBodyOrientation, Body);
 
   HealingLoop loop;

@@ -14,11 +14,10 @@
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_topology.h"
 
-namespace {}  // namespace
-
 ZILKMILResult Ps_Healer2::ResetEdgeTolerances() {
   ZILKMILResult last = zilkmil::kResultOk;
   Ps_KernelFaults faults;
+  bool failed = false;
   {
     Ps_RollbackBracket bracket;
     bracket.Run([&] {
@@ -26,7 +25,10 @@ ZILKMILResult Ps_Healer2::ResetEdgeTolerances() {
       last = PS_KERNEL_CALL(ZILKMILCheckBody, Body, options.Data(), faults.count(), faults.out());
     });
     bracket.Close();
+    failed = bracket.Failed();
   }
+  // A check that failed inside its bracket reported nothing to act on: the body stays as it is.
+  if (failed) return last == zilkmil::kResultOk ? zilkmil::kResultFailure : last;
   for (int i = 0; i < faults.Count(); ++i) {
     if (faults[i].code != zilkmil::kFaultBadLoops) continue;
     Ps_HealerFaceLoopFix fix(faults[i].entity);

@@ -9,7 +9,7 @@
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/ps_selfintersectioncheckguard.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_string.h"
 #include "zilkbase/zilk_task_event.h"

@@ -16,7 +16,7 @@
 #include "tplgy/healing/shared/ps_spancover.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
 #include "tplgy/tags/ps_countfaceloops.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "zilkmil/zilkmil_algorithms.h"
 #include "zilkmil/zilkmil_entity.h"
 #include "zilkmil/zilkmil_geometry.h"

@@ -22,6 +22,7 @@ bool StillThere(int tag) {
 ZILKMILResult Ps_Healer2::RemoveFaceSelfIntersections() {
   ZILKMILResult result = zilkmil::kResultOk;
   Ps_KernelFaults faults;
+  bool failed = false;
   {
     Ps_RollbackBracket bracket;
     bracket.Run([&] {
@@ -29,8 +30,10 @@ ZILKMILResult Ps_Healer2::RemoveFaceSelfIntersections() {
       result = PS_KERNEL_CALL(ZILKMILCheckBody, Body, options.Data(), faults.count(), faults.out());
     });
     bracket.Close();
-    if (result == zilkmil::kResultOk && bracket.Failed()) result = zilkmil::kResultFailure;
+    failed = bracket.Failed();
   }
+  // A check that failed inside its bracket reported nothing to act on: the body stays as it is.
+  if (failed) return result == zilkmil::kResultOk ? zilkmil::kResultFailure : result;
 
   for (int i = 0; i < faults.Count(); ++i) {
     const ZILKMILCheckError& fault = faults[i];

@@ -48,6 +48,10 @@ ZILKMIL_TESTING_API void AnswerSheetChecks(const std::vector<int>& checks);
 // The tolerances of the calls of ZILKMILSurfaceMakeSheetBodyFromTrimmedPCurves that were not
 // answered by InjectResult, in order, since the last ClearInjections.
 ZILKMIL_TESTING_API std::vector<double> SheetTolerances();
+// The gap widths each call of ZILKMILStitchBodies stepped through (the series of its options up
+// to its gap width, then the gap width), one list a call, in order, since the last
+// ClearInjections. Calls answered by InjectResult or refused for their arguments note none.
+ZILKMIL_TESTING_API std::vector<std::vector<double>> SewWidths();
 // Forgets every injection and every call count.
 ZILKMIL_TESTING_API void ClearInjections();
 // The native files the kernel has opened for reading so far (reads and version queries, failed

@@ -1,7 +1,7 @@
 // The face clean-ups of the body post-process utilities on real geometry: a unit box with one
 // edge chamfered 1e-7 wide loses the chamfer and is sewn closed again, or has the chamfer picked
 // as its one sliver face; a sample model comes back untouched; the sewing tolerance series from
-// the options; a one-face sheet made again from its surface.
+// the options, the same for both sewings; a one-face sheet made again from its surface.
 #include <cmath>
 #include <limits>
 #include <map>
@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_tag.h"
 #include "gk/gk_errmgr.h"
 #include "tplgy/healing/shared/ps_postprocessutil.h"
+#include "tplgy/healing/stitcher/ps_stitcher.h"
+#include "tplgy/tags/ps_bodytag.h"
 #include "tplgy/testshapes.h"
 #include "tplgy/topology_fixture.h"
 #include "util/ps_optiondoc.h"
+#include "util/ps_sewtolseries.h"
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_message_event.h"
 #include "zilkmil/zilkmil_session.h"
@@ -345,53 +349,85 @@ class PpfWarnings {
   ZILKEventSubscription subscription_;
 };
 
-// The sewing series from the options: the defaults give five widths, a maximum at or below the
-// minimum the minimum alone, and a step or value the series cannot be built from the registered
-// default with a warning.
-TEST_F(PostProcessFacesTest, SewingSeriesFromTheOptions) {
+// The widths the kernel steps through for the sewing options, whichever sewing asks: sewing one
+// body again and the stitcher's sewing of a list hand the kernel the same series, the options'
+// own when they make one, the defaults with one warning each when they do not (a maximum below
+// the minimum included), and a bounded series ending at the maximum for a step just above 1.
+TEST_F(PostProcessFacesTest, SewingWidthsAreTheSameOnBothSewings) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<double> defaults = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2};
   struct Case {
     const char* name;
     double minimum, maximum, step;
-    std::vector<double> series;
-    double gap;
+    std::vector<double> widths;  // empty: checked below the table
     int warnings;
   };
   const Case cases[] = {
-      {"defaults", 1e-6, 0.01, 10, {1e-6, 1e-5, 1e-4, 1e-3, 1e-2}, 0.01, 0},
-      {"minimum equal to maximum", 1e-3, 1e-3, 10, {1e-3}, 1e-3, 0},
-      {"maximum below minimum", 1e-3, 1e-5, 10, {1e-3}, 1e-3, 0},
-      {"step 100", 1e-6, 0.01, 100, {1e-6, 1e-4, 1e-2}, 0.01, 0},
-      {"step between the ends", 1e-6, 5e-5, 10, {1e-6, 1e-5, 1e-4}, 5e-5, 0},
-      {"step 1", 1e-6, 0.01, 1, {1e-6, 1e-5, 1e-4, 1e-3, 1e-2}, 0.01, 1},
-      {"step 0.5", 1e-6, 0.01, 0.5, {1e-6, 1e-5, 1e-4, 1e-3, 1e-2}, 0.01, 1},
-      {"step not a number", 1e-6, 0.01, nan, {1e-6, 1e-5, 1e-4, 1e-3, 1e-2}, 0.01, 1},
-      {"infinite maximum", 1e-6, inf, 10, {1e-6, 1e-5, 1e-4, 1e-3, 1e-2}, 0.01, 1},
-      {"minimum 0", 0, 0.01, 10, {1e-6, 1e-5, 1e-4, 1e-3, 1e-2}, 0.01, 1},
+      {"defaults", 1e-6, 0.01, 10, defaults, 0},
+      {"minimum equal to maximum", 1e-3, 1e-3, 10, {1e-3}, 0},
+      {"step 100", 1e-6, 0.01, 100, {1e-6, 1e-4, 1e-2}, 0},
+      {"maximum between two steps", 1e-6, 5e-5, 10, {1e-6, 1e-5, 5e-5}, 0},
+      {"step 2", 1e-3, 8e-3, 2, {1e-3, 2e-3, 4e-3, 8e-3}, 0},
+      {"step just above 1 over a wide range", 1e-12, 1e6, 1.000001, {}, 0},
+      {"maximum below minimum", 1e-3, 1e-5, 10, defaults, 1},
+      {"step 1", 1e-6, 0.01, 1, defaults, 1},
+      {"step 0.5", 1e-6, 0.01, 0.5, defaults, 1},
+      {"step not a number", 1e-6, 0.01, nan, defaults, 1},
+      {"infinite maximum", 1e-6, inf, 10, defaults, 1},
+      {"minimum 0", 0, 0.01, 10, defaults, 1},
+      {"negative minimum", -1e-6, 0.01, 10, defaults, 1},
+      {"negative maximum", 1e-6, -0.01, 10, defaults, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Ps_OptionDoc::MinSewTol->SetValue(c.minimum).IsSuccess());
     ASSERT_TRUE(Ps_OptionDoc::MaxSewTol->SetValue(c.maximum).IsSuccess());
     ASSERT_TRUE(Ps_OptionDoc::SewTolStep->SetValue(c.step).IsSuccess());
-    PpfWarnings warnings;
-    double gap = -1.0;
-    const ZILKDynamicArray<double> series = Ps_PostProcessUtil::SewingTolerances(&gap);
-    ASSERT_EQ(series.Count(), static_cast<int>(c.series.size()));
-    for (int i = 0; i < series.Count(); ++i)
-      EXPECT_NEAR(series[i], c.series[i], c.series[i] * 1e-12);
-    EXPECT_DOUBLE_EQ(gap, c.gap);
-    EXPECT_EQ(warnings.Count(), c.warnings);
+    zilkmil::test::ClearInjections();
+    const int alone = PpfPlaneSheet(1.0, 1.0);
+    ASSERT_NE(alone, 0);
+    int warningsAlone = 0;
+    {
+      PpfWarnings warnings;
+      static_cast<void>(Ps_PostProcessUtil(alone).StitchBody());
+      warningsAlone = warnings.Count();
+    }
+    const int listed = PpfPlaneSheet(1.0, 1.0);
+    ASSERT_NE(listed, 0);
+    Ps_Stitcher::BodyList list;
+    list.Add(Ps_TagPointer<Ps_BodyTag>(listed));
+    int warningsListed = 0;
+    {
+      PpfWarnings warnings;
+      static_cast<void>(Ps_Stitcher().Stitch(list, false));
+      warningsListed = warnings.Count();
+    }
+    const std::vector<std::vector<double>> sewings = zilkmil::test::SewWidths();
+    ASSERT_EQ(sewings.size(), 2u);
+    const std::vector<double>& widths = sewings[0];
+    ASSERT_EQ(widths.size(), sewings[1].size());
+    for (size_t i = 0; i < widths.size(); ++i)
+      EXPECT_DOUBLE_EQ(widths[i], sewings[1][i]) << "width " << i;
+    if (c.widths.empty()) {
+      // The series stops at its bound; the kernel adds the maximum after it.
+      ASSERT_EQ(widths.size(), static_cast<size_t>(kPsSewTolMostSteps) + 1);
+      EXPECT_DOUBLE_EQ(widths.front(), c.minimum);
+      EXPECT_DOUBLE_EQ(widths.back(), c.maximum);
+    } else {
+      ASSERT_EQ(widths.size(), c.widths.size());
+      for (size_t i = 0; i < widths.size(); ++i)
+        EXPECT_NEAR(widths[i], c.widths[i], c.widths[i] * 1e-12) << "width " << i;
+    }
+    EXPECT_EQ(warningsAlone, c.warnings);
+    EXPECT_EQ(warningsListed, c.warnings);
+    for (Ps_BodyTag* body : list) {
+      int tag = Ps_TagValue(body);
+      EXPECT_EQ(ZILKMILDeleteEntity(1, &tag), zilkmil::kResultOk);
+    }
+    int tag = alone;
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &tag), zilkmil::kResultOk);
   }
-  // A step just above 1 over a wide range gives a bounded series, still ending at the maximum
-  // when the kernel sews.
-  ASSERT_TRUE(Ps_OptionDoc::MinSewTol->SetValue(1e-12).IsSuccess());
-  ASSERT_TRUE(Ps_OptionDoc::MaxSewTol->SetValue(1e6).IsSuccess());
-  ASSERT_TRUE(Ps_OptionDoc::SewTolStep->SetValue(1.000001).IsSuccess());
-  double gap = -1.0;
-  EXPECT_LE(Ps_PostProcessUtil::SewingTolerances(&gap).Count(), 100);
-  EXPECT_DOUBLE_EQ(gap, 1e6);
 }
 
 // Sewing with the widths the options give closes the opened box however they are set.

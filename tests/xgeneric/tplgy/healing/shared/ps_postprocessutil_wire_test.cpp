@@ -12,7 +12,7 @@
 #include "tplgy/healing/shared/ps_postprocessutil.h"
 #include "tplgy/healing/stage1/ps_healer.h"
 #include "tplgy/topology_fixture.h"
-#include "util/ps_attribtransfer.h"
+#include "util/attributes/ps_attribtransfer.h"
 #include "util/ps_optiondoc.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/wire_bodies.h"

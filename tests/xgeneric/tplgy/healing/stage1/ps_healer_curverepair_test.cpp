@@ -119,29 +119,60 @@ int CrWire(int curve, double low, double high) {
   return wire;
 }
 
+// The duplicated-vertex square sheet with its short edge's far end moved to (0, y, 0) and the
+// edge's curve taken off; the edge, 0 when the sheet could not be made so.
+int CrCurvelessShortEdge(int body, double y) {
+  const ZILKMILVector corner{0, 0, 0}, close{0, 5e-6, 0};
+  const int edge = CrEdgeBetween(body, corner, close);
+  if (edge == 0) return 0;
+  int ends[2] = {0, 0};
+  EXPECT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
+  const int moved =
+      CrDistance(zilkmil::testing::PositionOf(ends[0]), corner) < 1e-7 ? ends[1] : ends[0];
+  ZILKMILPointDef def;
+  def.position = ZILKMILVector{0, y, 0};
+  int point = 0;
+  if (ZILKMILCreatePoint(&def, &point) != zilkmil::kResultOk) return 0;
+  if (ZILKMILVertexAttachPoint(1, &moved, &point) != zilkmil::kResultOk) return 0;
+  if (ZILKMILTplgyDeleteGeom(edge) != zilkmil::kResultOk) return 0;
+  return edge;
+}
+
 class HealerCurveRepairTest : public TopologySession {};
 
 // ---- Limits
 // ---------------------------------------------------------------------------------------
 
-TEST_F(HealerCurveRepairTest, LimitsOfTheRepairs) {
+// The coincidence limit of an edge without a curve, on both sides: vertices just within it are
+// merged at once, without a tolerance reset or an intersection, and the sheet checks clean; just
+// beyond it the edge is not merged and stays, going the way of any edge without a curve.
+TEST_F(HealerCurveRepairTest, CoincidenceLimitDecidesTheImmediateMerge) {
   const struct {
     const char* what;
-    double value;
-    double expected;
+    double gap;
+    bool mergedAtOnce;
   } cases[] = {
-      {"coincident vertices and tangent breaks at an end", ps_healercurve::kCoincident, 1e-8},
-      {"last piece of a split wire edge", ps_healercurve::kLastPieceTolerance, 1e-4},
-      {"gap above which a short edge stays", ps_healercurve::kShortEdgeGap, 1e-5},
-      {"length under which a short edge goes", ps_healercurve::kShortEdgeLength, 1e-5},
-      {"control points close enough to close a curve", ps_healercurve::kClosingDistance, 1e-5},
-      {"length of a short edge within its tolerances", ps_healercurve::kTolerantEdgeLength, 1e-4},
-      {"lowest vertex tolerance aimed at", ps_healercurve::kLowestVertexTolerance, 5e-9},
-      {"step between vertex tolerance tries", ps_healercurve::kVertexToleranceStep, 3.0},
-      {"vertex tolerance tries", static_cast<double>(ps_healercurve::kVertexToleranceTries), 3.0},
-      {"gap of vertices that cannot be measured", ps_healercurve::kUnmeasuredGap, 1000.0},
+      {"just within", 0.9 * ps_healercurve::kCoincident, true},
+      {"just beyond", 1.1 * ps_healercurve::kCoincident, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.value, c.expected) << c.what;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int body = zilkmil::testing::DuplicatedVertex();
+    ASSERT_NE(body, 0);
+    const int edge = CrCurvelessShortEdge(body, c.gap);
+    ASSERT_NE(edge, 0);
+    zilktest::KernelScript script;
+    Ps_Healer healer(body);
+    const int repaired = healer.AttachMissingCurve(edge);
+    EXPECT_EQ(script.Calls("ZILKMILEdgeEulerMergeVertices"), c.mergedAtOnce ? 1 : 0);
+    EXPECT_EQ(zilkmil::testing::Alive(edge), !c.mergedAtOnce);
+    if (c.mergedAtOnce) {
+      EXPECT_EQ(repaired, 1);
+      EXPECT_EQ(script.Calls("ZILKMILEdgeResetTolerance"), 0);
+      EXPECT_EQ(script.Calls("ZILKMILSurfaceIntersectSurface"), 0);
+      EXPECT_TRUE(CheckRecords(body).empty());
+    }
+  }
 }
 
 // ---- A curve for an edge without one ------------------------------------------------------------
@@ -214,21 +245,10 @@ TEST_F(HealerCurveRepairTest, RefusedAttachLeavesTheCubeAsItWas) {
 TEST_F(HealerCurveRepairTest, CoincidentVerticesAreMergedWithoutAnIntersection) {
   const int body = zilkmil::testing::DuplicatedVertex();
   ASSERT_NE(body, 0);
-  const ZILKMILVector corner{0, 0, 0}, close{0, 5e-6, 0};
-  const int edge = CrEdgeBetween(body, corner, close);
-  ASSERT_NE(edge, 0);
   const double area = Amount(body);
   // The short edge's far end moved to 5e-9 from the corner and its curve taken off.
-  int ends[2] = {0, 0};
-  ASSERT_EQ(ZILKMILEdgeGetVertices(edge, ends), zilkmil::kResultOk);
-  const int moved =
-      CrDistance(zilkmil::testing::PositionOf(ends[0]), corner) < 1e-7 ? ends[1] : ends[0];
-  ZILKMILPointDef def;
-  def.position = ZILKMILVector{0, 5e-9, 0};
-  int point = 0;
-  ASSERT_EQ(ZILKMILCreatePoint(&def, &point), zilkmil::kResultOk);
-  ASSERT_EQ(ZILKMILVertexAttachPoint(1, &moved, &point), zilkmil::kResultOk);
-  ASSERT_EQ(ZILKMILTplgyDeleteGeom(edge), zilkmil::kResultOk);
+  const int edge = CrCurvelessShortEdge(body, 5e-9);
+  ASSERT_NE(edge, 0);
   const size_t edgesBefore = zilktest::EdgesOfBody(body).size();
 
   zilktest::KernelScript script;

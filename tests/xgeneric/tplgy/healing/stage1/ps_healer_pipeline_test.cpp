@@ -20,6 +20,7 @@
 #include "zilkbase/zilk_message_event.h"
 #include "zilkbase/zilk_option_name.h"
 #include "zilkbase/zilk_task_event.h"
+#include "zilktest/body_pieces.h"
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/heal_recorders.h"
 #include "zilktest/kernel_queries.h"
@@ -274,7 +275,8 @@ TEST_F(HealerPipeline, SimplificationSaysHowManyGeometriesItReplaced) {
 
 // A body turned inside out is turned back first when asked: it then checks clean at once and the
 // whole-body repair never runs; otherwise that repair is what cures it, and it comes out a solid
-// of the twin's volume either way.
+// of the twin's volume either way. A body the right way out beside it stays as it is under the
+// option too (assembly parts always have it on): not reversed, its volume and faces unchanged.
 TEST_F(HealerPipeline, AnInsideOutBodyIsTurnedBackFirstWhenAsked) {
   for (const bool reverse : {true, false}) {
     SCOPED_TRACE(reverse);
@@ -283,13 +285,30 @@ TEST_F(HealerPipeline, AnInsideOutBodyIsTurnedBackFirstWhenAsked) {
     const int twin = zilkmil::testing::SolidInsideOut(true);
     ASSERT_NE(body, 0);
     ASSERT_GT(FaultCount(body), 0);
+    {
+      zilktest::KernelScript script;
+      Ps_Healer healer(body);
+      EXPECT_TRUE(healer.RunHealingSteps());
+      EXPECT_EQ(script.Calls("ZILKMILReverseBodyOrientation"), reverse ? 1 : 0);
+      EXPECT_EQ(script.Calls("ZILKMILRepairBody") > 0, !reverse);
+      EXPECT_EQ(FaultCount(healer.Body), 0);
+      EXPECT_NEAR(Amount(healer.Body), Amount(twin), 1e-9 * Amount(twin));
+    }
+
+    const int upright = zilkmil::testing::SolidInsideOut(true);
+    ASSERT_NE(upright, 0);
+    ASSERT_EQ(FaultCount(upright), 0);
+    const double volume = Amount(upright);
+    ASSERT_GT(volume, 0.0);
+    const std::vector<int> faces = zilktest::FacesOfBody(upright);
     zilktest::KernelScript script;
-    Ps_Healer healer(body);
+    Ps_Healer healer(upright);
     EXPECT_TRUE(healer.RunHealingSteps());
-    EXPECT_EQ(script.Calls("ZILKMILReverseBodyOrientation"), reverse ? 1 : 0);
-    EXPECT_EQ(script.Calls("ZILKMILRepairBody") > 0, !reverse);
-    EXPECT_EQ(FaultCount(healer.Body), 0);
-    EXPECT_NEAR(Amount(healer.Body), Amount(twin), 1e-9 * Amount(twin));
+    EXPECT_EQ(script.Calls("ZILKMILReverseBodyOrientation"), 0);
+    EXPECT_EQ(healer.Body, upright);
+    EXPECT_EQ(FaultCount(upright), 0);
+    EXPECT_NEAR(Amount(upright), volume, 1e-9 * volume);
+    EXPECT_EQ(zilktest::FacesOfBody(upright), faces);
   }
 }
 

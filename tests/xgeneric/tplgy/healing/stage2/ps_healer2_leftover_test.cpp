@@ -9,12 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "ProtectedInterfaces/ps_rollback.h"
 #include "connector_fixture.h"
 #include "gk/gk_errmgr.h"
 #include "gk/gk_option.h"
 #include "tplgy/healing/stage1/ps_healerfaceloopfix.h"
 #include "tplgy/healing/stage2/ps_healer2.h"
 #include "util/ps_optiondoc.h"
+#include "zilkbase/zilk_error.h"
 #include "zilkbase/zilk_event_bus.h"
 #include "zilkbase/zilk_task_event.h"
 #include "zilktest/body_pieces.h"
@@ -536,6 +538,44 @@ TEST_F(Healer2FaceLoopFix, TheEdgeToleranceResetTreatsOnlyFacesWithBadLoops) {
   EXPECT_EQ(healer.ResetEdgeTolerances(), zilkmil::kResultCheckIncomplete);
   EXPECT_EQ(script.Calls("ZILKMILFacesAttachSurfaces"), 0);
   EXPECT_TRUE(before.ExactlyAsItWas());
+}
+
+// The two stage-2 steps that start from one body check inside a rollback bracket: a check that
+// raises there is a failure of the step, whatever the check answered, and nothing is treated on
+// its word; the partition is exactly as it was and nothing stays locked.
+TEST_F(Healer2FaceLoopFix, ACheckThatRaisesInItsBracketFailsTheStep) {
+  const struct {
+    const char* name;
+    ZILKMILResult (Ps_Healer2::*step)();
+  } steps[] = {
+      {"edge tolerance reset", &Ps_Healer2::ResetEdgeTolerances},
+      {"face self-intersection removal", &Ps_Healer2::RemoveFaceSelfIntersections},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    const int body = zilkmil::testing::VertexOffEdges(true);
+    ASSERT_NE(body, 0);
+    const zilktest::PartitionState before(partition_);
+    zilktest::KernelScript script;
+    script.Answer("ZILKMILCheckBody", zilkmil::kResultFailure);
+    bool fired = false;
+    zilk_printer::Sink previous =
+        zilk_printer::SetSink([&fired](zilk_printer::Kind, const std::string&) {
+          if (fired) return;
+          fired = true;
+          throw Gk_Exception("CHECK");
+        });
+    Ps_Healer2 healer(body);
+    const ZILKMILResult result = (healer.*s.step)();
+    zilk_printer::SetSink(std::move(previous));
+    EXPECT_TRUE(fired);
+    EXPECT_NE(result, zilkmil::kResultOk);
+    EXPECT_EQ(script.Calls("ZILKMILCheckBody"), 1);
+    EXPECT_EQ(script.Calls("ZILKMILFacesAttachSurfaces"), 0);
+    EXPECT_EQ(healer.ExcludedFaces.Count(), 0);
+    EXPECT_TRUE(before.ExactlyAsItWas());
+    EXPECT_FALSE(Ps_Rollback::IsLocked());
+  }
 }
 
 }  // namespace
