@@ -1,9 +1,9 @@
 // engine-import: Open CASCADE alone importing a file, the engine's side of the whole-process
 // comparison import_ratio.sh makes with xgeneric-translate.
 //   engine-import IN OUT.brep   IN (STEP, IGES or .brep) read, its shape fixed, written as .brep
-#include <cstdio>
-
 #include "engine_import.h"
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
   if (argc != 3 || argv[1][0] == '-') {
