@@ -15,15 +15,18 @@ process_setup() {
   trap 'rm -rf "$work"' EXIT
 }
 
+# The exit codes of a run that did its work (a script may add some: an import that was partial).
+process_done_exits="0"
+
 # user + system CPU seconds and peak resident kilobytes of one command line, on one line (the
 # child's own resource use, to the microsecond).
 process_measure() {
-  python3 - "$1" "$work/stderr" <<'PY' || { echo "failed: $1" >&2; cat "$work/stderr" >&2; exit 1; }
+  python3 - "$1" "$work/stderr" "$process_done_exits" <<'PY' || { echo "failed: $1" >&2; cat "$work/stderr" >&2; exit 1; }
 import os, shlex, subprocess, sys
 with open(sys.argv[2], "w") as err:
     child = subprocess.Popen(shlex.split(sys.argv[1]), stdout=subprocess.DEVNULL, stderr=err)
     _, status, usage = os.wait4(child.pid, 0)
-if status != 0:
+if not os.WIFEXITED(status) or str(os.WEXITSTATUS(status)) not in sys.argv[3].split():
     sys.exit(1)
 print("%.3f %d" % (usage.ru_utime + usage.ru_stime, usage.ru_maxrss))
 PY

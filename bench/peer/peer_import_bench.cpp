@@ -15,20 +15,25 @@
 // (ZILK_BENCH_ROUNDS rounds, 5 by default); the ratios are the medians' (goal: ours at least as
 // fast, 1.0), beside them the memory per face of both sides.
 //
-// Measured 2026-12-17, release preset, shared 8-core machine under a load of 30 to 39 for the
-// first round and 5 to 14 after it, five rounds, CPU medians (single runs vary by a third under
-// that load). Bottom: cold 3.34 s against 1.30 s (97 against 248 faces/s): 2.56x; warm 4.84 s
-// against 1.24 s: 3.91x. 31 x Bottom: cold 87.0 s against 40.2 s (115 against 249 faces/s):
-// 2.17x; warm 103.8 s against 36.8 s: 2.82x. The goal is NOT met, cold or warm. Peak resident
-// growth per face, ours against the engine's: Bottom 179 against 104 kB cold, 147 against 55 kB
-// warm; 31 x Bottom 46.4 against 46.3 kB cold, 48.3 against 48.0 kB warm. Our translation
-// answers "partial" on both models, every run: of Bottom, the native body keeps two faces the
-// kernel check cannot examine (their span cannot be had), where the engine's analyzer finds the
-// shape it reads from the same file valid. The
-// warm runs come out slower than the cold ones on both sides: this process has the 31-copy runs
-// behind it and gives its free memory back before each run (for the memory figure), so each run
-// faults its pages in again; five runs of ours on Bottom in a row in a process of their own take
-// 2.4 to 2.8 s each.
+// Measured again on the evening of 2026-12-17, release preset, shared 8-core machine under a
+// load of 15 to 30 (other builds beside), CPU medians: Bottom five rounds, cold 14.95 s against
+// 2.00 s: 7.48x; warm 15.07 s against 2.17 s: 6.95x; peak resident growth per face 146.7
+// against 104.1 kB cold, 79.4 against 61.5 kB warm. 31 x Bottom one round (a run of ours took
+// half an hour of wall time at that load): cold 573.4 s against 68.1 s: 8.41x; warm not
+// measured. The goal is NOT met. Our translation answers "ok" on both models, every run. The
+// engine's side took about 1.5 times its morning figures, ours about 4.5 times: our import has
+// slowed by more than the load explains.
+//
+// The morning's measurement, five rounds under a load of 5 to 39: Bottom cold 3.34 s against
+// 1.30 s (2.56x), warm 4.84 s against 1.24 s (3.91x); 31 x Bottom cold 87.0 s against 40.2 s
+// (2.17x), warm 103.8 s against 36.8 s (2.82x). Our translation answered "partial" on both
+// models then, every run: of Bottom, the native body kept two faces the kernel check cannot
+// examine (their span cannot be had), where the engine's analyzer finds the shape it reads from
+// the same file valid. The warm runs come out slower than the cold ones on both sides: this
+// process has the 31-copy runs behind it and gives its free memory back before each run (for the
+// memory figure), so each run faults its pages in again. The profile below is of the morning's
+// build.
+//
 // What stands in the way, sampled (perf) on our cold runs, in shares of our time (Bottom; 31 x
 // Bottom where it differs): the STEP healing post-process of the bodies, 68 % (72 %) by itself
 // more than the engine's whole run. In it the stage-2 healer's edge repair pass, 56 % (58 %):

@@ -5,9 +5,6 @@
 
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
-#include <IFSelect_ReturnStatus.hxx>
-#include <STEPControl_Reader.hxx>
-#include <ShapeFix_Shape.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <cstdlib>
@@ -16,6 +13,7 @@
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_rep_type.h"
 #include "dravo/zilk_translation.h"
+#include "engine_import.h"
 #include "engine_step.h"
 #include "gk/gk_optiondoc.h"
 #include "occt/occt_bench_models.h"
@@ -98,14 +96,7 @@ uint32_t OursStepToNative(const std::string& step, const std::string& native) {
 }
 
 bool EngineStepToBrep(const std::string& step, const std::string& brep) {
-  STEPControl_Reader reader;
-  if (reader.ReadFile(step.c_str()) != IFSelect_RetDone || reader.TransferRoots() <= 0)
-    return false;
-  const TopoDS_Shape shape = reader.OneShape();
-  if (shape.IsNull()) return false;
-  ShapeFix_Shape fix(shape);
-  fix.Perform();
-  return !fix.Shape().IsNull() && BRepTools::Write(fix.Shape(), brep.c_str());
+  return EngineFormatOf(step) == EngineFormat::kStep && EngineImportToBrep(step, brep);
 }
 
 int NativeFileFaces(const std::string& native) {

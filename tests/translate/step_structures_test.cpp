@@ -34,6 +34,7 @@
 #include "zilktest/engine_allocations.h"
 #include "zilktest/file_test_support.h"
 #include "zilktest/kernel_script.h"
+#include "zilktest/session_fixture.h"
 #include "zilktest/shape_facts.h"
 #include "zilktest/xcaf_marks.h"
 
@@ -520,6 +521,50 @@ TEST(StepStructuresAtScale, APartPlacedTwoThousandTimesIsHeldOnce) {
     ASSERT_TRUE(made.Write(step, "MM"));
   }
   SsRoundTrip(step, folder);
+}
+
+// A part placed a few hundred times, read into the kernel from the part file the command wrote:
+// one assembly whose instances all place one and the same body (the part is not copied for its
+// placements), and the round trip keeps the part's named and coloured top face (at this count
+// the peer names the sub-shapes itself instead of through the engine's naming).
+class StepStructuresHeldOnce : public ZilkmilSession {};
+
+TEST_F(StepStructuresHeldOnce, APartPlacedManyTimesIsOneBodyInThePartFile) {
+  const zilktest::EngineAllocations reading;
+  const peer_xcaf::StepAllocations writing;
+  constexpr int kPlacements = 300;
+  zilkmil::testing::TempFolder folder;
+  const std::string step = folder.File("source.step");
+  {
+    SsBuilder made;
+    SsPlacedMany(made, kPlacements);
+    ASSERT_TRUE(made.Write(step, "MM"));
+  }
+  SsRoundTrip(step, folder);
+  ZILKMILResult read = zilkmil::kResultFailure;
+  const std::vector<int> roots =
+      zilkmil::testing::ReadParts(folder.File("model.x_b"), kFormatBinary, &read);
+  ASSERT_EQ(read, zilkmil::kResultOk);
+  int assemblies = 0, instances = 0;
+  std::set<int> placed, bodies;
+  for (int root : roots) {
+    int kind = zilkmil::kClassNone;
+    ASSERT_EQ(ZILKMILEntityGetClass(root, &kind), zilkmil::kResultOk);
+    if (kind == zilkmil::kClassBody) bodies.insert(root);
+    if (kind != zilkmil::kClassAssembly) continue;
+    ++assemblies;
+    for (int instance : zilkmil::testing::ListOf(ZILKMILAssemblyGetInstances, root)) {
+      ZILKMILInstanceDef def;
+      ASSERT_EQ(ZILKMILInstanceGetData(instance, &def), zilkmil::kResultOk);
+      ++instances;
+      placed.insert(def.part);
+    }
+    for (int part : zilkmil::testing::ListOf(ZILKMILAssemblyGetParts, root)) bodies.insert(part);
+  }
+  EXPECT_EQ(assemblies, 1);
+  EXPECT_EQ(instances, kPlacements);
+  EXPECT_EQ(placed.size(), 1u) << "distinct parts the instances place";
+  EXPECT_EQ(bodies.size(), 1u) << "bodies the part file holds";
 }
 
 }  // namespace

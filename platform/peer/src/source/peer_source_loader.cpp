@@ -34,6 +34,7 @@
 #include "peer_large_stack.h"
 #include "source/peer_source_model.h"
 #include "source/peer_step_model_facts.h"
+#include "source/peer_step_reader.h"
 #include "zilkbase/zilk_error.h"
 
 namespace {
@@ -166,7 +167,7 @@ ZILPResult LoadStep(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
   // The reader's parameters exist only once the controller is set up: set before, they would
   // be silently ignored.
   STEPCAFControl_Controller::Init();
-  STEPCAFControl_Reader reader;
+  PeerStepReader reader;
   reader.SetNameMode(true);
   reader.SetColorMode(true);
   reader.SetLayerMode(true);
@@ -200,7 +201,14 @@ ZILPResult LoadStep(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
   // The faces' and edges' own names come with the shapes only where the engine can walk the
   // file for them: it ends the process on an entity missing from a solid's structure.
   const bool subShapeNames = facts.complete && facts.nesting <= kNamedSubShapesNesting;
-  const PeerStaticScope names("read.stepcaf.subshapes.name", subShapeNames ? "1" : "0");
+  // Where the engine's naming would gather more items than the file holds (a part placed many
+  // times, assemblies repeated in assemblies), the peer names the sub-shapes itself, each
+  // representation once. A file whose parts are in files of their own keeps the engine's: the
+  // engine's readers of those files name their parts by the same switch.
+  const bool ownNaming = subShapeNames && !facts.externalDocuments &&
+                         facts.namingItems > static_cast<int64_t>(read->NbEntities());
+  const PeerStaticScope names("read.stepcaf.subshapes.name",
+                              subShapeNames && !ownNaming ? "1" : "0");
   SourceLengthUnit length = kMillimetres;
   TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
   reader.ChangeReader().FileUnits(lengths, angles, solidAngles);
@@ -222,6 +230,7 @@ ZILPResult LoadStep(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
   if (!transferred) {
     return SourceFailure(zilk_result::kFailure, path, "its shapes could not be transferred");
   }
+  if (ownNaming) reader.NameSubShapes(document.Get());
   if (!SourceTakeShapes(document.Get(), model)) {
     return SourceFailure(zilk_result::kFailure, path, "the reader made no shape of it");
   }

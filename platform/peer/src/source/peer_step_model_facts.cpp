@@ -1,6 +1,7 @@
 // The facts of a read STEP model that decide how it is transferred.
 #include "source/peer_step_model_facts.h"
 
+#include <StepBasic_DocumentFile.hxx>
 #include <StepBasic_ProductDefinition.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepGeom_CartesianPoint.hxx>
@@ -10,6 +11,7 @@
 #include <StepRepr_NextAssemblyUsageOccurrence.hxx>
 #include <StepRepr_Representation.hxx>
 #include <StepRepr_RepresentationItem.hxx>
+#include <StepRepr_RepresentationRelationship.hxx>
 #include <StepShape_ClosedShell.hxx>
 #include <StepShape_ConnectedFaceSet.hxx>
 #include <StepShape_Edge.hxx>
@@ -26,6 +28,8 @@
 #include <StepShape_OrientedEdge.hxx>
 #include <StepShape_OrientedFace.hxx>
 #include <StepShape_OrientedOpenShell.hxx>
+#include <StepShape_ShapeDefinitionRepresentation.hxx>
+#include <StepShape_ShapeRepresentation.hxx>
 #include <StepShape_ShellBasedSurfaceModel.hxx>
 #include <StepShape_Vertex.hxx>
 #include <algorithm>
@@ -154,6 +158,63 @@ int Nesting(const Handle(StepData_StepModel) & model,
   return deepest;
 }
 
+int64_t CappedSum(int64_t a, int64_t b) {
+  return std::min(kPeerStepNamingItemsCap, a + b);
+}
+
+int NbItems(const Handle(StepData_StepModel) & model, int representation) {
+  const Handle(StepRepr_Representation) held =
+      Handle(StepRepr_Representation)::DownCast(model->Value(representation));
+  return held.IsNull() || held->Items().IsNull() ? 0 : held->NbItems();
+}
+
+// The items the engine's naming gathers from each representation (see namingItems), summed over
+// the representations products use for their shapes; worked out without recursion, each
+// representation once. A relationship that would close a cycle adds nothing.
+int64_t NamingItems(const Handle(StepData_StepModel) & model,
+                    const std::vector<std::pair<int, int>>& relationships,
+                    const std::vector<int>& productShapes) {
+  const int n = model->NbEntities();
+  std::vector<std::vector<int>> seconds(n + 1);
+  for (const auto& [first, second] : relationships) seconds[first].push_back(second);
+  std::vector<int64_t> gathered(n + 1, 0);
+  std::vector<char> state(n + 1, 0);  // 0 not seen, 1 waiting for those it names, 2 done
+  int64_t total = 0;
+  for (const int shape : productShapes) {
+    std::vector<int> stack{shape};
+    while (!stack.empty()) {
+      const int at = stack.back();
+      if (state[at] == 0) {
+        state[at] = 1;
+        for (const int second : seconds[at]) {
+          if (state[second] == 0) stack.push_back(second);
+        }
+        continue;
+      }
+      stack.pop_back();
+      if (state[at] == 2) continue;
+      int64_t items = NbItems(model, at);
+      for (const int second : seconds[at]) {
+        if (state[second] == 2) items = CappedSum(items, gathered[second]);
+      }
+      gathered[at] = items;
+      state[at] = 2;
+    }
+    total = CappedSum(total, gathered[shape]);
+  }
+  return total;
+}
+
+// The representation a relationship or a product's shape definition refers to, as a shape
+// representation (the only kind the engine's naming follows); 0 for none.
+int ShapeRepresentation(const Handle(StepData_StepModel) & model,
+                        const Handle(StepRepr_Representation) & representation) {
+  if (representation.IsNull() ||
+      !representation->IsKind(STANDARD_TYPE(StepShape_ShapeRepresentation)))
+    return 0;
+  return model->Number(representation);
+}
+
 std::string Counted(int count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -163,7 +224,8 @@ std::string Counted(int count, const char* one, const char* many) {
 PeerStepModelFacts PeerStepModelFactsOf(const Handle(StepData_StepModel) & model) {
   PeerStepModelFacts facts;
   if (model.IsNull()) return facts;
-  std::vector<std::pair<int, int>> usages;
+  std::vector<std::pair<int, int>> usages, relationships;
+  std::vector<int> productShapes;
   const int n = model->NbEntities();
   for (int i = 1; i <= n; ++i) {
     const Handle(Standard_Transient)& entity = model->Value(i);
@@ -173,6 +235,23 @@ PeerStepModelFacts PeerStepModelFactsOf(const Handle(StepData_StepModel) & model
       facts.facesComplete = false;
     }
     if (facts.complete && !Complete(entity)) facts.complete = false;
+    if (entity->IsKind(STANDARD_TYPE(StepBasic_DocumentFile))) facts.externalDocuments = true;
+    const Handle(StepRepr_RepresentationRelationship) relationship =
+        Handle(StepRepr_RepresentationRelationship)::DownCast(entity);
+    if (!relationship.IsNull()) {
+      const Handle(StepRepr_Representation) rep1 = relationship->Rep1();
+      const int first = rep1.IsNull() ? 0 : model->Number(rep1);
+      const int second = ShapeRepresentation(model, relationship->Rep2());
+      if (first > 0 && second > 0) relationships.emplace_back(first, second);
+      continue;
+    }
+    const Handle(StepShape_ShapeDefinitionRepresentation) definition =
+        Handle(StepShape_ShapeDefinitionRepresentation)::DownCast(entity);
+    if (!definition.IsNull()) {
+      const int shape = ShapeRepresentation(model, definition->UsedRepresentation());
+      if (shape > 0) productShapes.push_back(shape);
+      continue;
+    }
     const Handle(StepRepr_NextAssemblyUsageOccurrence) usage =
         Handle(StepRepr_NextAssemblyUsageOccurrence)::DownCast(entity);
     if (usage.IsNull()) continue;
@@ -181,6 +260,7 @@ PeerStepModelFacts PeerStepModelFactsOf(const Handle(StepData_StepModel) & model
     if (parent > 0 && child > 0) usages.emplace_back(parent, child);
   }
   facts.nesting = Nesting(model, usages);
+  facts.namingItems = NamingItems(model, relationships, productShapes);
   return facts;
 }
 
