@@ -84,6 +84,17 @@ TEST(ImportReadInPart, AFileCutShortSaysSoInOneLineAndIsPartialOrRefused) {
   }
 }
 
+// A file the STEP reader refuses that does not start as a STEP file is no STEP file cut short.
+TEST(ImportReadInPart, AFileThatIsNoStepFileIsNotCalledTruncated) {
+  zilkmil::testing::TempFolder folder;
+  RpWrite(folder.File("notes.step"), "not a STEP file at all\n");
+  const TcRun run = TcCommand(folder.File("notes.step") + " " + folder.File("notes.x_b"));
+  EXPECT_EQ(run.exit, kExitInput) << run.err;
+  EXPECT_NE(run.err.find("is not a STEP file the peer connector can read\n"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(TcCount(run.err, "truncated"), 0) << run.err;
+}
+
 // Axis_of_bearing.brep holds 18 solids, one of them without a shell: its 17 bodies come in, the
 // import is partial, and the one warning names the empty solid. Before, the topology route tried
 // the empty solid, the kernel refused to make a body of nothing, and the refusal came out as an

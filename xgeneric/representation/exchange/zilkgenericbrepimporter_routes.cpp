@@ -84,10 +84,11 @@ void WarnNotImported(int index, const char* why) {
   ZILKWarningEvent::Fire("Body %d of the source was not imported: %s.", index + 1, why);
 }
 
-// Whether the source says the body holds nothing any route makes a body of: no face in a shell of
-// its lumps or of its own, no face, wire or point of its own. Such a
-// body is refused before a route tries it: a creator given nothing fails as on a fault. A count
-// the source cannot give counts as something, and the routes decide.
+// Whether the source says the body has lumps or shells but holds nothing any route makes a body
+// of: no face in a shell of its lumps or of its own, no face, wire or point of its own (a solid
+// without a shell). Such a body is refused before a route tries it: the kernel refuses to make a
+// body of nothing, which a creator reports as a fault. A count the source cannot give counts as
+// something, and the routes decide.
 bool HoldsNothing(ZILKBRepExporter& exporter, const ZILKIdentifier& body) {
   bool known = true;
   // The count the query gives; 1 (something) when it cannot be had.
@@ -111,6 +112,8 @@ bool HoldsNothing(ZILKBRepExporter& exporter, const ZILKIdentifier& body) {
       return false;
   }
   const int lumps = count([&](int& n) { return exporter.GetNumberOfLumpsFromBody(body, n); });
+  // A body of no lump and no shell offers no route anything: the routes leave it out.
+  if (lumps == 0 && shells == 0) return false;
   for (int l = 0; l < lumps && known; ++l) {
     ZILKIdentifier lump;
     if (exporter.GetLumpFromBodyAt(body, l, lump).IsFailure()) return false;

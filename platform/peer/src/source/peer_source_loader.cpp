@@ -172,20 +172,29 @@ constexpr int kNamedSubShapesNesting = 256;
 
 const char kStepCutShort[] = "it is truncated: it ends before its closing END-ISO-10303-21 line";
 
-// Whether the file's last words are STEP's closing "END-ISO-10303-21;" (blanks after it allowed).
-bool StepFileEnds(const std::string& path) {
+// Whether the file starts as a STEP file does ("ISO-10303-21;") but its last words are not STEP's
+// closing "END-ISO-10303-21;" (blanks after it allowed): a STEP file cut short. Another file that
+// the reader refuses is no STEP file at all.
+bool StepFileCutShort(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) return true;  // not for this check to say
+  if (!file) return false;  // not for this check to say
+  const std::string opening = "ISO-10303-21;", closing = "END-ISO-10303-21;";
+  std::string start(64, '\0');
+  file.read(&start[0], static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<size_t>(file.gcount()));
+  const size_t first = start.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos || start.compare(first, opening.size(), opening) != 0)
+    return false;
+  file.clear();
   file.seekg(0, std::ios::end);
   const std::streamoff size = file.tellg();
   const std::streamoff tail = std::min<std::streamoff>(size, 256);
   std::string end(static_cast<size_t>(tail), '\0');
   file.seekg(size - tail);
-  if (!file.read(&end[0], tail)) return true;
+  if (!file.read(&end[0], tail)) return false;
   while (!end.empty() && std::isspace(static_cast<unsigned char>(end.back()))) end.pop_back();
-  const std::string closing = "END-ISO-10303-21;";
-  return end.size() >= closing.size() &&
-         end.compare(end.size() - closing.size(), closing.size(), closing) == 0;
+  return end.size() < closing.size() ||
+         end.compare(end.size() - closing.size(), closing.size(), closing) != 0;
 }
 
 // What the IGES reader reports it could not read of the file: the entities whose data it could
@@ -231,7 +240,7 @@ ZILPResult LoadStep(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
   if (reader.ReadFile(located.c_str()) != IFSelect_RetDone) {
     // The reader's parser stops at the end of a file cut short ("unexpected end of file"): a file
     // without its closing line is named as what it is.
-    if (!StepFileEnds(located)) {
+    if (StepFileCutShort(located)) {
       SetDamage(kStepCutShort);
       return SourceFailure(zilk_result::kFailure, path, kStepCutShort);
     }
