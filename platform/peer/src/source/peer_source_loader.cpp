@@ -7,7 +7,6 @@
 #include <IGESCAFControl_Reader.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESData_IGESModel.hxx>
-#include <Interface_Check.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -197,20 +196,30 @@ bool StepFileCutShort(const std::string& path) {
          end.compare(end.size() - closing.size(), closing.size(), closing) != 0;
 }
 
-// What the IGES reader reports it could not read of the file: the entities whose data it could
-// not load (a data section cut short leaves those after the cut without their parameters) and a
-// missing Terminate section, in words; empty for a file it read whole.
-std::string IgesDamage(const IGESData_IGESModel& iges) {
+// Whether the IGES file's last line belongs to its Terminate section ('T' in column 73), as the
+// last line of a whole file does.
+bool IgesFileTerminated(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return true;  // not for this check to say
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  const std::streamoff tail = std::min<std::streamoff>(size, 256);
+  std::string end(static_cast<size_t>(tail), '\0');
+  file.seekg(size - tail);
+  if (!file.read(&end[0], tail)) return true;
+  while (!end.empty() && (end.back() == '\n' || end.back() == '\r')) end.pop_back();
+  const size_t start = end.find_last_of("\r\n");
+  const std::string last = start == std::string::npos ? end : end.substr(start + 1);
+  return last.size() >= 73 && last[72] == 'T';
+}
+
+// What the IGES reader could not read of the file, in words: the entities whose data it could not
+// load (a data section cut short leaves those after the cut without their parameters), and a file
+// cut short (its Terminate section missing); empty for a file read whole.
+std::string IgesDamage(const IGESData_IGESModel& iges, const std::string& path) {
   int unread = 0;
   for (int i = 1; i <= iges.NbEntities(); ++i) unread += iges.IsErrorEntity(i) ? 1 : 0;
-  bool unterminated = false;
-  const Handle(Interface_Check)& global = iges.GlobalCheck(Standard_True);
-  for (int i = 1; !global.IsNull() && i <= global->NbWarnings() + global->NbFails(); ++i) {
-    const bool warning = i <= global->NbWarnings();
-    const std::string said =
-        warning ? global->CWarning(i) : global->CFail(i - global->NbWarnings());
-    unterminated = unterminated || said.find("Terminate") != std::string::npos;
-  }
+  const bool unterminated = !IgesFileTerminated(path);
   if (unread == 0 && !unterminated) return "";
   std::string words =
       unterminated ? "it is truncated: it ends without its Terminate section" : "it is damaged";
@@ -305,7 +314,7 @@ ZILPResult LoadIges(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
     return SourceFailure(zilk_result::kFailure, path, "not a readable IGES file");
   }
   const Handle(IGESData_IGESModel) iges = Handle(IGESData_IGESModel)::DownCast(reader.Model());
-  const std::string damage = iges.IsNull() ? "" : IgesDamage(*iges);
+  const std::string damage = iges.IsNull() ? "" : IgesDamage(*iges, path);
   SetDamage(damage);
   // A damaged file of which nothing comes through is refused with what the reader said of it.
   const auto failure = [&](const char* what) {
