@@ -1,7 +1,6 @@
 // The post-processing's sewing step and its repair event.
 #include "representation/postprocess/ps_postprocesssewing.h"
 
-#include "dravo/gk_importmachine.h"
 #include "tplgy/healing/stitcher/ps_stitcher.h"
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"
@@ -34,15 +33,6 @@ class HeldOption {
 };
 
 }  // namespace
-
-bool Ps_PostprocessSewing::Asked(const char* sourceSystem) {
-  if (!Ps_OptionIsOn(Ps_OptionDoc::SewBody)) return false;
-  const char* target = "XGeneric";
-  const bool solidsAsSheets = !Gk_ImportMachine::filterForTplgy(target, sourceSystem) &&
-                              Gk_ImportMachine::adapterForTplgyToTrim(target, sourceSystem) &&
-                              !Gk_ImportMachine::flagForTplgyToTrimStitch(target, sourceSystem);
-  return !solidsAsSheets;
-}
 
 Ps_PostprocessSewing::Outcome Ps_PostprocessSewing::Sew(ZILKDynamicArray<Ps_BodyTag*>& bodies) {
   Outcome outcome;

@@ -15,12 +15,6 @@ class Ps_PostprocessSewing {
     bool checkFaults = false;    // a sewn body's check found faults that were not repaired
   };
 
-  // Whether the post-processing of a source of that system ("XStep", "XIges") sews its bodies:
-  // "XGeneric_SewBody" is on and the import did not ask for solids as unsewn sheets (the route
-  // from topology to trimmed sheets open, its own stitching off), whose sheets would be sewn back
-  // into the solids they came from.
-  static bool Asked(const char* sourceSystem);
-
   // Sews the list in place (two bodies at least; the list then names the bodies the sewing
   // leaves). "XGeneric_RemoveSliverSheets" is off while it runs and as it was afterwards.
   static Outcome Sew(ZILKDynamicArray<Ps_BodyTag*>& bodies);

@@ -93,7 +93,7 @@ void Ps_PostprocessIges::Run(Ps_DocumentTag* document, bool assemblyWires) {
   const bool noHealing = Ps_OptionIsOn(Ps_OptionDoc::AbsolutelyNoHealing);
   const bool removeSlivers = Ps_OptionIsOn(Ps_OptionDoc::RemoveSliverSheets) && !noHealing;
   const bool heal = Ps_OptionIsOn(Ps_OptionDoc::DoHealing) && !noHealing;
-  const bool sew = Ps_PostprocessSewing::Asked("XIges");
+  const bool sew = Ps_OptionIsOn(Ps_OptionDoc::SewBody);
 
   const IgesBodyList bodies = Ps_CopyArray(document->GetSolids());
   IgesLists lists;

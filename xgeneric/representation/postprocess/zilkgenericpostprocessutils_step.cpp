@@ -6,6 +6,8 @@
 #include "representation/postprocess/ps_postprocesssewing.h"
 #include "representation/postprocess/ps_postprocessstep.h"
 #include "tplgy/document/ps_documenttag.h"
+#include "tplgy/tags/ps_optionvalue.h"
+#include "util/ps_optiondoc.h"
 #include "xgeneric/zilkgenericpostprocessutils.h"
 #include "zilkbase/zilp_result.h"
 #include "zilkmil/zilkmil_codes.h"
@@ -44,7 +46,7 @@ ZILPResult ZILKGenericPostprocessUtils::PostProcessStepBrep(Ps_DocumentTag* docu
   if (document == nullptr) return zilk_result::kSuccess;
   // A list of its own: the document's list is rewritten only at the end.
   ZILKDynamicArray<Ps_BodyTag*> bodies = Ps_CopyArray(document->GetSolids());
-  HealBodyList(*document, bodies, Ps_PostprocessSewing::Asked("XStep"), nullptr);
+  HealBodyList(*document, bodies, Ps_OptionIsOn(Ps_OptionDoc::SewBody), nullptr);
   return zilk_result::kSuccess;
 }
 
