@@ -85,18 +85,22 @@ int ImportPartFile(const fs::path& in, const fs::path& out, const std::vector<Us
   if (loaded.IsFailure()) {
     // A file read whole that holds nothing to import, or more than the reader takes, is no
     // unreadable file: the line says what it holds.
-    const std::string& why = static_cast<ZILKPeerDocument*>(source.Get())->GetLoadFailure();
+    const auto* peer = static_cast<ZILKPeerDocument*>(source.Get());
+    const std::string& why = peer->GetLoadFailure();
     if (LoadRefusesContent(loaded) && !why.empty()) {
       return io.Fail(kExitFailed, "the import of " + in.string() + " failed: " + why + " (" +
                                       CodeText(loaded) + "); " + LeftAsItWas(out, existed));
     }
-    return io.Fail(kExitInput,
-                   in.string() + " is not " + FormatWords(kind) + " the peer connector can read");
+    // A file cut short or damaged is named so: its kind alone would not say why it is refused.
+    const std::string damaged = peer->GetLoadDamage().empty() ? "" : ": " + why;
+    return io.Fail(kExitInput, in.string() + " is not " + FormatWords(kind) +
+                                   " the peer connector can read" + damaged);
   }
   ImportReport report;
   report.in = in.string();
   report.out = out.string();
   report.sourceFaces = static_cast<ZILKPeerDocument*>(source.Get())->GetNumberOfSourceFaces();
+  report.sourceDamage = static_cast<ZILKPeerDocument*>(source.Get())->GetLoadDamage();
 
   // An interruption takes the temporary file with it.
   InterruptCleanup cleanup;
@@ -153,6 +157,6 @@ int ImportPartFile(const fs::path& in, const fs::path& out, const std::vector<Us
   report.unhealed = unhealed;
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   std::fprintf(io.out, "%s\n", report.SummaryLine().c_str());
-  if (!partial && !report.LostFaces()) return kExitDone;
+  if (!partial && !report.Partial()) return kExitDone;
   return io.Fail(kExitPartial, report.LostWords());
 }

@@ -26,10 +26,11 @@ std::string ImportReport::SummaryLine() const {
 }
 
 std::string ImportReport::LostWords() const {
-  std::string lost;
+  // What the file lacks comes first: the losses after it may be its consequence.
+  std::string lost = sourceDamage.empty() ? "" : in + " was read in part (" + sourceDamage + ")";
   if (FacesNotTranslated() > 0) {
-    lost = Counted(FacesNotTranslated(), "face", "faces") + " of " + std::to_string(sourceFaces) +
-           " not translated";
+    lost += (lost.empty() ? "" : ", ") + Counted(FacesNotTranslated(), "face", "faces") + " of " +
+            std::to_string(sourceFaces) + " not translated";
     if (contents.bareFaces > 0)
       lost += " (" + std::to_string(contents.bareFaces) + " left without a surface)";
   }

@@ -11,7 +11,10 @@ struct ImportReport {
   std::string out;
   ImportedContents contents;
   int sourceFaces = 0;  // faces of what the source read
-  int unhealed = 0;     // bodies the import reported as not valid after its repairs
+  // What the reader could not read of a truncated or damaged source ("it is truncated: ..."),
+  // empty for one read whole: the import is partial whatever the translation answered.
+  std::string sourceDamage;
+  int unhealed = 0;  // bodies the import reported as not valid after its repairs
   int warnings = 0;
   double seconds = 0.0;
 
@@ -22,6 +25,8 @@ struct ImportReport {
   // True when the part file holds faces without a surface: the import is partial whatever the
   // translation answered.
   bool LostFaces() const;
+  // True when the source was read in part (LostFaces, or a damaged source).
+  bool Partial() const { return LostFaces() || !sourceDamage.empty(); }
   // "xgeneric-translate: IN -> OUT: 1 Solid Body, 63 faces, 121 edges, 0 bodies unhealed,
   // 0 faces not translated, 0 warnings, 0.12 s"
   std::string SummaryLine() const;

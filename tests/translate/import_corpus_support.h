@@ -1,10 +1,12 @@
 // What the import sweep reads of a part file the command wrote: every body it holds (free bodies
 // and the parts of its assemblies, each once), counted as Open CASCADE counts a shape, measured in
-// the source's millimetres, and checked by the kernel. Needs a kernel session.
+// the source's millimetres (its largest vertex or edge tolerance too), and checked by the kernel.
+// Needs a kernel session.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <set>
@@ -30,6 +32,7 @@ struct NativeFacts {
   int shells = 0;  // shells bounding solid regions, and the shells of sheets
   int faces = 0, edges = 0, vertices = 0;
   double volume = 0.0, area = 0.0, length = 0.0;  // in millimetres
+  double tolerance = 0.0;           // the largest vertex or edge tolerance, in millimetres
   std::vector<std::string> faulty;  // the bodies the kernel check finds at fault, with their faults
 
   // The amount of the dimension (3 volume, 2 area, 1 length).
@@ -61,9 +64,21 @@ inline void AddBody(int body, int number, int dimension, NativeFacts& facts) {
   EXPECT_EQ(ZILKMILBodyGetType(body, &type), zilkmil::kResultOk);
   const std::vector<int> faces = ListOf(ZILKMILBodyGetFaces, body);
   facts.faces += static_cast<int>(faces.size());
-  facts.edges += CountOf(ZILKMILBodyGetEdges, body);
-  facts.vertices += CountOf(ZILKMILBodyGetVertices, body);
+  const std::vector<int> edges = ListOf(ZILKMILBodyGetEdges, body);
+  const std::vector<int> vertices = ListOf(ZILKMILBodyGetVertices, body);
+  facts.edges += static_cast<int>(edges.size());
+  facts.vertices += static_cast<int>(vertices.size());
   const double mm = kMillimetresPerMetre;
+  for (int vertex : vertices) {
+    double tolerance = 0.0;
+    EXPECT_EQ(ZILKMILVertexGetTolerance(vertex, &tolerance), zilkmil::kResultOk);
+    facts.tolerance = std::max(facts.tolerance, tolerance * mm);
+  }
+  for (int edge : edges) {
+    double tolerance = 0.0;
+    EXPECT_EQ(ZILKMILEdgeGetTolerance(edge, &tolerance), zilkmil::kResultOk);
+    facts.tolerance = std::max(facts.tolerance, tolerance * mm);
+  }
   if (type == zilkmil::kBodyTypeSolid) {
     ++facts.solidBodies;
     for (int region : ListOf(ZILKMILBodyGetLumps, body)) {

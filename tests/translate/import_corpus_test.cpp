@@ -6,10 +6,18 @@
 // within 1e-6 (the part file in metres, the source in millimetres), every body of the part file
 // passing the kernel check unless the import reported it unhealed, the model read back valid by
 // BRepCheck_Analyzer wherever the source is (and, where it is not, either valid or with bodies
-// reported unhealed), and the names and colours the source carries on the same shapes. Models
+// reported unhealed), the largest vertex and edge tolerance of the part file and of what comes
+// back within ten times the source's, and the names, colours and layers the source carries on the
+// same shapes (parts, instances, solids, faces, free edges and points, as the XCAF readers find
+// them). The part file also goes out in the other format (.brep for STEP and IGES, STEP for
+// .brep), which must be valid wherever the source is and keep the same tolerance bound. Models
 // that fail for a known fault are listed as known gaps and must still fail.
 #include <gtest/gtest.h>
 
+#include <BRepCheck_Analyzer.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
 #include <algorithm>
 #include <cmath>
@@ -136,6 +144,94 @@ std::string IcBackFile(const std::string& model) {
   return zilkmil::testing::EndsWith(model, ".brep") ? "back.brep" : "back.step";
 }
 
+// The other format a model goes out in: STEP for a .brep source, .brep for STEP and IGES.
+std::string IcOtherBackFile(const std::string& model) {
+  return zilkmil::testing::EndsWith(model, ".brep") ? "other.step" : "other.brep";
+}
+
+// How far an import may raise the largest vertex or edge tolerance of a model, in the part file
+// and in what comes back of it.
+constexpr double kIcToleranceGrowth = 10.0;
+
+// The outputs a tolerance is measured in.
+enum IcOutput { kIcPartFile = 1, kIcBack = 2, kIcOther = 4 };
+
+// Models whose part file or outputs hold a vertex or edge tolerance more than ten times the
+// largest of the source, in which outputs, and why. For those the check is turned round: the
+// growth must still be there, so that a mended model leaves the table.
+struct IcToleranceGap {
+  const char* model;
+  int outputs;
+  const char* reason;
+};
+const IcToleranceGap kIcToleranceGaps[] = {
+    {"occ/MAT.brep", kIcPartFile | kIcBack,
+     "its lone face comes in as a sheet whose vertices and edges hold 1e-6 m (1e-3 mm, the source "
+     "1e-7 mm), healing on or off; the kernel's own reading (--from-brep) keeps 1e-7 mm"},
+    {"occ/terrain.brep", kIcPartFile | kIcBack,
+     "its lone face comes in as a sheet with 1e-6 m tolerances (1e-3 mm against 1e-7 mm), healing "
+     "on or off; --from-brep keeps 1e-7 mm"},
+    {"occ/wing.brep", kIcPartFile | kIcBack,
+     "its four loose faces come in as sheets with 1e-6 m tolerances (1e-3 mm against 1e-7 mm)"},
+    {"occ/face1.brep", kIcPartFile | kIcBack | kIcOther,
+     "its lone face comes in as a sheet with 1e-6 m tolerances (1e-3 mm against 2e-7 mm); its STEP "
+     "reads back with 2.8e-6 mm"},
+    {"occ/fuse.brep", kIcPartFile | kIcBack | kIcOther,
+     "the closed shell outside a solid comes in as a solid with 1e-6 m tolerances (1e-3 mm against "
+     "1e-7 mm); its STEP reads back with 2.6e-4 mm"},
+    {"occ/Pump_Nut.brep", kIcPartFile | kIcBack,
+     "the repairs raise a vertex tolerance to 1e-7 m (1e-4 mm against the source's 5e-7 mm); with "
+     "healing off the vertex keeps the source's"},
+    {"occ/MODERN_Chair_1.brep", kIcPartFile | kIcBack,
+     "the repairs raise a vertex tolerance to 1e-7 m (1e-4 mm against the source's 5.2e-6 mm); "
+     "with healing off the vertex keeps the source's"},
+    {"occ/MODERN_MVCooker_1_opened.brep", kIcOther,
+     "its STEP reads back with a tolerance of 1.4e-5 mm against the source's 1e-7 mm (the part "
+     "file "
+     "and the .brep back keep it)"},
+    {"occ/MODERN_Refrigerator_1_opened.brep", kIcOther,
+     "its STEP reads back with a tolerance of 2.8e-5 mm against the source's 1e-7 mm (the part "
+     "file and the .brep back keep it)"},
+    {"iges/hammer.iges", kIcOther,
+     "its loose faces are sewn into one solid within 3.7 mm; the .brep written of it holds an edge "
+     "of 4.1 mm, 11 times the source's 0.37 mm (the part file and the STEP back stay within 3.7)"},
+    {"step/linkrods.step", kIcBack,
+     "its STEP back reads with 4.6e-3 mm against the source's 4.1e-4 mm, 11 times; the part file "
+     "and the .brep back stay within ten times"},
+};
+
+// The tolerance check of one output, turned round for a listed one.
+void IcExpectTolerance(const std::string& model, IcOutput output, const std::string& what,
+                       double got, double source) {
+  for (const IcToleranceGap& gap : kIcToleranceGaps) {
+    if (model != gap.model || (gap.outputs & output) == 0) continue;
+    EXPECT_GT(got, kIcToleranceGrowth * source)
+        << what << " tolerance " << got << " mm is within ten times the source's " << source
+        << " now: take it off the tolerance gaps (" << gap.reason << ")";
+    return;
+  }
+  EXPECT_LE(got, kIcToleranceGrowth * source)
+      << what << " tolerance " << got << " mm against the source's " << source;
+}
+
+// What the second output is checked for: its validity by BRepCheck_Analyzer and its largest
+// vertex or edge tolerance (its counts and amount are the first output's concern).
+struct IcOutputFacts {
+  bool valid = false;
+  double held = 0.0;
+};
+
+IcOutputFacts IcOutputFactsOf(const TopoDS_Shape& shape) {
+  IcOutputFacts facts;
+  if (shape.IsNull()) return facts;
+  facts.valid = BRepCheck_Analyzer(shape).IsValid();
+  for (TopExp_Explorer ex(shape, TopAbs_VERTEX); ex.More(); ex.Next())
+    facts.held = std::max(facts.held, BRep_Tool::Tolerance(TopoDS::Vertex(ex.Current())));
+  for (TopExp_Explorer ex(shape, TopAbs_EDGE); ex.More(); ex.Next())
+    facts.held = std::max(facts.held, BRep_Tool::Tolerance(TopoDS::Edge(ex.Current())));
+  return facts;
+}
+
 bool IcNear(double got, double want) {
   return std::abs(got - want) <= 1e-6 * std::abs(want);
 }
@@ -173,6 +269,7 @@ void IcImportAndBack(const std::string& model, const zilkmil::testing::TempFolde
   EXPECT_TRUE(IcNear(read.Amount(facts.dimension), facts.amount))
       << "part file " << IcAmountWord(facts.dimension) << " " << read.Amount(facts.dimension)
       << " mm against the source's " << facts.amount;
+  IcExpectTolerance(model, kIcPartFile, "part file", read.tolerance, facts.held);
   const int unhealed = import_corpus::UnhealedBodies(made.out);
   if (static_cast<int>(read.faulty.size()) > unhealed) {
     std::string faulty;
@@ -199,6 +296,18 @@ void IcImportAndBack(const std::string& model, const zilkmil::testing::TempFolde
       << " mm against the source's " << facts.amount;
   EXPECT_TRUE(back_facts.valid || !facts.valid)
       << "back invalid by BRepCheck_Analyzer where the source is valid";
+  IcExpectTolerance(model, kIcBack, "back", back_facts.held, facts.held);
+  // The other format the part file goes out in: valid wherever the source is, its tolerances
+  // within the same bound. (The analyzer's face check finds a wire it cannot orient, so a .brep
+  // back of a valid STEP source is checked for that too.)
+  const std::string other_path = folder.File(IcOtherBackFile(model));
+  const translate_command::TcRun other_run =
+      translate_command::TcCommand(native + " " + other_path);
+  ASSERT_EQ(other_run.exit, 0) << "back as " << IcOtherBackFile(model) << ": " << other_run.err;
+  const IcOutputFacts other = IcOutputFactsOf(zilkmil::testing::ReadModel(other_path));
+  EXPECT_TRUE(other.valid || !facts.valid)
+      << IcOtherBackFile(model) << " invalid by BRepCheck_Analyzer where the source is valid";
+  IcExpectTolerance(model, kIcOther, IcOtherBackFile(model), other.held, facts.held);
   // An invalid source is repaired (it comes back valid) or its bodies are reported unhealed.
   EXPECT_TRUE(facts.valid || back_facts.valid || unhealed > 0)
       << "the source is invalid, it comes back invalid, and the import reported no body "
@@ -216,7 +325,7 @@ void IcImportAndBack(const std::string& model, const zilkmil::testing::TempFolde
   ASSERT_FALSE(back_document.IsNull());
   const std::vector<zilktest::XcafMark> found = zilktest::MarksOf(back_document);
   zilktest::CloseXcaf(back_document);
-  for (const std::string& missing : zilktest::MissingMarks(marks, found, false))
+  for (const std::string& missing : zilktest::MissingMarks(marks, found, true))
     ADD_FAILURE() << "attribute lost: " << missing;
 }
 
@@ -236,6 +345,7 @@ TEST(ImportCorpusList, NamesEveryModelOfTheDataFolder) {
   for (const IcCountChange& change : kIcCountChanges)
     EXPECT_TRUE(listed(change.model)) << change.model;
   for (const zilktest::KnownGap& gap : kImportGaps) EXPECT_TRUE(listed(gap.name)) << gap.name;
+  for (const IcToleranceGap& gap : kIcToleranceGaps) EXPECT_TRUE(listed(gap.model)) << gap.model;
 }
 
 constexpr int kIcGroups = 4;

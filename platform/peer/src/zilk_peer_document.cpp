@@ -140,8 +140,9 @@ ZILPResult ZILKPeerDocument::DoLoad() {
   auto read = std::make_unique<ZILKPeerSourceModel>();
   ZILKUnit unit = ZILKUnitUnset;
   loadFailure_.clear();
-  const ZILPResult result =
-      PeerSourceLoad(path.GetNativePath(), kind_.ToUTF8(), *read, unit, &loadFailure_);
+  loadDamage_.clear();
+  const ZILPResult result = PeerSourceLoad(path.GetNativePath(), kind_.ToUTF8(), *read, unit,
+                                           &loadFailure_, &loadDamage_);
   if (result.IsFailure()) return result;
   const ZILPResult unitSet = SetUnit(unit);
   if (unitSet.IsFailure()) return unitSet;

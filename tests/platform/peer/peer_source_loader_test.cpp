@@ -1,6 +1,6 @@
 // Reading STEP files that trip the engine: a part with semantic PMI whose representation holds an
 // item the engine does not read (its naming of sub-shapes would end the process there), a file
-// with no shape, and what the loader finds in a file before its transfer.
+// with no shape, files cut short, and what the loader finds in a file before its transfer.
 #include "source/peer_source_loader.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,66 @@ TEST(PeerSourceLoader, AFileWithoutAShapeSaysWhatItHolds) {
   ASSERT_EQ(load.texts.size(), 1u);
   EXPECT_NE(load.texts[0].find("it holds no shape: 1 point"), std::string::npos) << load.texts[0];
   EXPECT_TRUE(load.Peer()->SourceModel().Empty());
+}
+
+// A file cut short: the document says what its reader could not read. An IGES file cut in its
+// parameter data loads what came through, its damage named; one of which nothing comes through
+// fails with those words, and so does a STEP file without its closing line; a whole file and a
+// text file that is no STEP file have no damage to name.
+TEST(PeerSourceLoader, AFileCutShortNamesWhatItsReaderCouldNotRead) {
+  const zilktest::EngineAllocations engine;
+  const peer_xcaf::Folder folder;
+  const std::string data = std::string(ZILKTEST_OCCT_DATA_DIR) + "/..";
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string hammer = read(data + "/iges/hammer.iges");
+  const std::string screw = read(data + "/step/screw.step");
+  const auto write = [&](const char* name, const std::string& bytes) {
+    const std::string path = folder.File(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  };
+  size_t lines = 0;  // the directory and the first parameter line of hammer.iges
+  for (int i = 0; i < 1309; ++i) lines = hammer.find('\n', lines) + 1;
+  const struct {
+    const char* what;
+    const char* kind;
+    std::string path;
+    bool loads;
+    const char* damage;
+  } cases[] = {
+      {"a whole IGES file", ZILKPeerDocument::kIges, data + "/iges/hammer.iges", true, ""},
+      {"an IGES file cut in its parameter data", ZILKPeerDocument::kIges,
+       write("half.igs", hammer.substr(0, hammer.size() / 2 + 17)), true,
+       "it is truncated: it ends without its Terminate section, and 363 of its 651 entities "
+       "could not be read"},
+      {"an IGES file cut after its first parameter line", ZILKPeerDocument::kIges,
+       write("directory.igs", hammer.substr(0, lines)), false,
+       "it is truncated: it ends without its Terminate section, and 650 of its 651 entities "
+       "could not be read"},
+      {"a STEP file cut in its data", ZILKPeerDocument::kStep,
+       write("half.step", screw.substr(0, screw.size() / 2)), false,
+       "it is truncated: it ends before its closing END-ISO-10303-21 line"},
+      {"a text file named .step", ZILKPeerDocument::kStep,
+       write("notes.step", "not a STEP file at all\n"), false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZILKDocumentHandle document(new ZILKPeerDocument(true, false, c.kind));
+    const PslMessages messages;
+    const ZILPResult result = document->DoLoad(PslFile(c.path));
+    auto* peer = static_cast<ZILKPeerDocument*>(document.Get());
+    EXPECT_EQ(result.IsSuccess(), c.loads) << result.Code();
+    EXPECT_EQ(peer->GetLoadDamage(), c.damage);
+    EXPECT_EQ(peer->SourceModel().Empty(), !c.loads);
+    // A refused damaged file says what was lost in its one message.
+    if (!c.loads && *c.damage != '\0') {
+      EXPECT_EQ(peer->GetLoadFailure().rfind(c.damage, 0), 0u) << peer->GetLoadFailure();
+      EXPECT_EQ(messages.Texts().size(), 1u);
+    }
+  }
 }
 
 // The depth of a chain of assemblies, counted without recursion, as the loader finds it.

@@ -92,7 +92,8 @@ class UserOptionMapping {
 };
 
 // In the order they are read: later rows overwrite what earlier ones set (the solid-as-sheets row
-// turns the topology route back on; the class VI row decides the routes after the rows before it).
+// turns the topology route back on, or asked for sheets turns the sewing off, which the sewing row
+// after it decides again; the class VI row decides the routes after the rows before it).
 const UserOptionMapping::Row UserOptionMapping::kRows[] = {
     {L"SplitSheetForExclusiveLoops", &UserOptionMapping::Pass, L"SplitSheetForExclusiveLoops"},
     {ZILKOptionName::OverrideFaceColorWithBodyColor, &UserOptionMapping::Pass,
@@ -236,6 +237,10 @@ void UserOptionMapping::SolidAsSheets(const ZILKValue& value, const wchar_t*) {
   Set(kTplgy, false);
   Set(kTplgyTrim, true);
   Set(kTplgyTrimStitch, false);
+  // The post-processing of a STEP or IGES source sews the bodies it is given into solids where it
+  // can: the sheets asked for would go back into the solids they came from. A sewing row after
+  // this one ("SewSheetBodies") decides again.
+  Set(L"SewBody", false);
   if (!wiresRequested_) return;
   ZILKWarning::Printf("%s", kSheetsAndWires);
   Set(kTplgyWire, false);

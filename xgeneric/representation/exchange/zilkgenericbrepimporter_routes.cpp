@@ -84,6 +84,55 @@ void WarnNotImported(int index, const char* why) {
   ZILKWarningEvent::Fire("Body %d of the source was not imported: %s.", index + 1, why);
 }
 
+// Whether the source says the body has lumps or shells but holds nothing any route makes a body
+// of: no face in a shell of its lumps or of its own, no face, wire or point of its own (a solid
+// without a shell). Such a body is refused before a route tries it: the kernel refuses to make a
+// body of nothing, which a creator reports as a fault. A count the source cannot give counts as
+// something, and the routes decide.
+bool HoldsNothing(ZILKBRepExporter& exporter, const ZILKIdentifier& body) {
+  bool known = true;
+  // The count the query gives; 1 (something) when it cannot be had.
+  const auto count = [&known](auto query) {
+    int n = 0;
+    if (query(n).IsSuccess() && n >= 0) return n;
+    known = false;
+    return 1;
+  };
+  const auto shellFaces = [&](const ZILKIdentifier& shell) {
+    return count([&](int& n) { return exporter.GetNumberOfFacesFromShell(shell, n); });
+  };
+  if (count([&](int& n) { return exporter.GetNumberOfFacesFromBody(body, n); }) > 0 ||
+      count([&](int& n) { return exporter.GetNumberOfWiresFromBody(body, n); }) > 0 ||
+      count([&](int& n) { return exporter.GetNumberOfAcornsFromBody(body, n); }) > 0)
+    return false;
+  const int shells = count([&](int& n) { return exporter.GetNumberOfShellsFromBody(body, n); });
+  for (int s = 0; s < shells && known; ++s) {
+    ZILKIdentifier shell;
+    if (exporter.GetShellFromBodyAt(body, s, shell).IsFailure() || shellFaces(shell) > 0)
+      return false;
+  }
+  const int lumps = count([&](int& n) { return exporter.GetNumberOfLumpsFromBody(body, n); });
+  // A body of no lump and no shell offers no route anything: the routes leave it out.
+  if (lumps == 0 && shells == 0) return false;
+  for (int l = 0; l < lumps && known; ++l) {
+    ZILKIdentifier lump;
+    if (exporter.GetLumpFromBodyAt(body, l, lump).IsFailure()) return false;
+    const int volumes = count([&](int& n) { return exporter.GetNumberOfVolumesFromLump(lump, n); });
+    for (int v = 0; v < volumes && known; ++v) {
+      ZILKIdentifier volume;
+      if (exporter.GetVolumeFromLumpAt(lump, v, volume).IsFailure()) return false;
+      const int held =
+          count([&](int& n) { return exporter.GetNumberOfShellsFromVolume(volume, n); });
+      for (int s = 0; s < held && known; ++s) {
+        ZILKIdentifier shell;
+        if (exporter.GetShellFromVolumeAt(volume, s, shell).IsFailure() || shellFaces(shell) > 0)
+          return false;
+      }
+    }
+  }
+  return known;
+}
+
 // Whether any of the bodies made from `from` on has a fault the kernel check finds (a check that
 // cannot run counts as one). Such a body is kept, for the healing after the import, but the
 // import does not answer plain success for it.
@@ -127,6 +176,8 @@ ZILPResult ZILKGenericBRepImporter::ImportBody(ZILKBRepExporter* exporter,
       ZILKIdentifier body;
       if (exporter->GetBodyAt(i, body).IsFailure() || !body.IsValid()) {
         WarnNotImported(i, "the source does not name it");
+      } else if (HoldsNothing(*exporter, body)) {
+        WarnNotImported(i, "it holds no face, curve or point");
       } else if (CanCopyBody(exporter, body, targetType, sourceType)) {
         outcome = CopyBody(exporter, context, body);
         routed = routed || outcome == Outcome::kMade;

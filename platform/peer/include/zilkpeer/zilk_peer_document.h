@@ -81,6 +81,11 @@ class ZILKPEER_API ZILKPeerDocument : public ZILKDocument {
   // Why the last load failed, in words ("it holds no shape: 1 point"); empty after a load that
   // succeeded.
   const std::string& GetLoadFailure() const { return loadFailure_; }
+  // What the reader could not read of the file the last load read, in words ("it is truncated:
+  // it ends without its Terminate section, and 363 of its 651 entities could not be read"):
+  // after a load that succeeded, the source holds only what came through and an import of it is
+  // partial; after one that failed, why the file could not be read. Empty for a file read whole.
+  const std::string& GetLoadDamage() const { return loadDamage_; }
   // Exports "BRep" once a file has been loaded, and "Assembly" when the file has assemblies.
   [[nodiscard]] ZILPResult GetSupportedExportRepTypes(ZILKRepTypes& types) override;
   [[nodiscard]] ZILPResult GetVantorExportRep(const ZILKRepType& type,
@@ -115,4 +120,5 @@ class ZILKPEER_API ZILKPeerDocument : public ZILKDocument {
   std::vector<std::unique_ptr<ZILKPeerSourceModel>> retired_;
   std::shared_ptr<const ZILKPeerXcafModel> xcaf_;
   std::string loadFailure_;
+  std::string loadDamage_;
 };

@@ -147,6 +147,13 @@ bool SourceTakeShapes(const Handle(TDocStd_Document) & document, ZILKPeerSourceM
 
 // Why the load in progress failed: the words of its one message.
 thread_local std::string* failureWords = nullptr;
+// What of the file the load in progress could not read: the reader's word on a truncated or
+// damaged file.
+thread_local std::string* damageWords = nullptr;
+
+void SetDamage(const std::string& what) {
+  if (damageWords != nullptr) *damageWords = what;
+}
 
 // Fails with the message of a read that went wrong; one message per failed load.
 ZILPResult SourceFailure(ZILPResult code, const std::string& path, const std::string& what) {
@@ -162,6 +169,67 @@ constexpr int kPeerStepCallerStackNesting = 1000;
 // The sub-shapes' names cost the engine time in proportion to the square of the assembly depth:
 // a deeper file is read without them.
 constexpr int kNamedSubShapesNesting = 256;
+
+const char kStepCutShort[] = "it is truncated: it ends before its closing END-ISO-10303-21 line";
+
+// Whether the file starts as a STEP file does ("ISO-10303-21;") but its last words are not STEP's
+// closing "END-ISO-10303-21;" (blanks after it allowed): a STEP file cut short. Another file that
+// the reader refuses is no STEP file at all.
+bool StepFileCutShort(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;  // not for this check to say
+  const std::string opening = "ISO-10303-21;", closing = "END-ISO-10303-21;";
+  std::string start(64, '\0');
+  file.read(&start[0], static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<size_t>(file.gcount()));
+  const size_t first = start.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos || start.compare(first, opening.size(), opening) != 0)
+    return false;
+  file.clear();
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  const std::streamoff tail = std::min<std::streamoff>(size, 256);
+  std::string end(static_cast<size_t>(tail), '\0');
+  file.seekg(size - tail);
+  if (!file.read(&end[0], tail)) return false;
+  while (!end.empty() && std::isspace(static_cast<unsigned char>(end.back()))) end.pop_back();
+  return end.size() < closing.size() ||
+         end.compare(end.size() - closing.size(), closing.size(), closing) != 0;
+}
+
+// Whether the IGES file's last line belongs to its Terminate section ('T' in column 73), as the
+// last line of a whole file does.
+bool IgesFileTerminated(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return true;  // not for this check to say
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  const std::streamoff tail = std::min<std::streamoff>(size, 256);
+  std::string end(static_cast<size_t>(tail), '\0');
+  file.seekg(size - tail);
+  if (!file.read(&end[0], tail)) return true;
+  while (!end.empty() && (end.back() == '\n' || end.back() == '\r')) end.pop_back();
+  const size_t start = end.find_last_of("\r\n");
+  const std::string last = start == std::string::npos ? end : end.substr(start + 1);
+  return last.size() >= 73 && last[72] == 'T';
+}
+
+// What the IGES reader could not read of the file, in words: the entities whose data it could not
+// load (a data section cut short leaves those after the cut without their parameters), and a file
+// cut short (its Terminate section missing); empty for a file read whole.
+std::string IgesDamage(const IGESData_IGESModel& iges, const std::string& path) {
+  int unread = 0;
+  for (int i = 1; i <= iges.NbEntities(); ++i) unread += iges.IsErrorEntity(i) ? 1 : 0;
+  const bool unterminated = !IgesFileTerminated(path);
+  if (unread == 0 && !unterminated) return "";
+  std::string words =
+      unterminated ? "it is truncated: it ends without its Terminate section" : "it is damaged";
+  if (unread > 0) {
+    words += std::string(unterminated ? ", and " : ": ") + std::to_string(unread) + " of its " +
+             std::to_string(iges.NbEntities()) + " entities could not be read";
+  }
+  return words;
+}
 
 ZILPResult LoadStep(const std::string& path, ZILKPeerSourceModel& model, ZILKUnit& unit) {
   // The reader's parameters exist only once the controller is set up: set before, they would
@@ -180,6 +248,12 @@ ZILPResult LoadStep(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
   const std::filesystem::path whole = std::filesystem::absolute(path, error);
   const std::string located = error ? path : whole.string();
   if (reader.ReadFile(located.c_str()) != IFSelect_RetDone) {
+    // The reader's parser stops at the end of a file cut short ("unexpected end of file"): a file
+    // without its closing line is named as what it is.
+    if (StepFileCutShort(located)) {
+      SetDamage(kStepCutShort);
+      return SourceFailure(zilk_result::kFailure, path, kStepCutShort);
+    }
     return SourceFailure(zilk_result::kFailure, path, "not a readable STEP file");
   }
   const Handle(StepData_StepModel) read = reader.ChangeReader().StepModel();
@@ -249,8 +323,15 @@ ZILPResult LoadIges(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
     return SourceFailure(zilk_result::kFailure, path, "not a readable IGES file");
   }
   const Handle(IGESData_IGESModel) iges = Handle(IGESData_IGESModel)::DownCast(reader.Model());
+  const std::string damage = iges.IsNull() ? "" : IgesDamage(*iges, path);
+  SetDamage(damage);
+  // A damaged file of which nothing comes through is refused with what the reader said of it.
+  const auto failure = [&](const char* what) {
+    return SourceFailure(zilk_result::kFailure, path,
+                         damage.empty() ? what : damage + "; nothing of it could be transferred");
+  };
   if (iges.IsNull() || iges->NbEntities() == 0 || reader.NbRootsForTransfer() == 0) {
-    return SourceFailure(zilk_result::kFailure, path, "it holds no entity");
+    return failure("it holds no entity");
   }
   SourceLengthUnit length = kMillimetres;
   const Handle(TCollection_HAsciiString) unitName = iges->GlobalSection().UnitName();
@@ -260,12 +341,8 @@ ZILPResult LoadIges(const std::string& path, ZILKPeerSourceModel& model, ZILKUni
   }
   const PeerStaticScope cascade("xstep.cascade.unit", length.engine);
   SourceDocument document;
-  if (!reader.Transfer(document.Get())) {
-    return SourceFailure(zilk_result::kFailure, path, "its shapes could not be transferred");
-  }
-  if (!SourceTakeShapes(document.Get(), model)) {
-    return SourceFailure(zilk_result::kFailure, path, "the reader made no shape of it");
-  }
+  if (!reader.Transfer(document.Get())) return failure("its shapes could not be transferred");
+  if (!SourceTakeShapes(document.Get(), model)) return failure("the reader made no shape of it");
   model.SetDocument(document.Release());
   unit = length.unit;
   return zilk_result::kSuccess;
@@ -309,11 +386,15 @@ ZILPResult LoadOnce(const std::string& path, const std::string& kind, ZILKPeerSo
 }  // namespace
 
 ZILPResult PeerSourceLoad(const std::string& path, const std::string& kind,
-                          ZILKPeerSourceModel& model, ZILKUnit& unit, std::string* why) {
-  std::string words;
+                          ZILKPeerSourceModel& model, ZILKUnit& unit, std::string* why,
+                          std::string* damage) {
+  std::string words, damaged;
   failureWords = &words;
+  damageWords = &damaged;
   const ZILPResult result = LoadOnce(path, kind, model, unit);
   failureWords = nullptr;
+  damageWords = nullptr;
   if (why != nullptr) *why = words;
+  if (damage != nullptr) *damage = damaged;
   return result;
 }

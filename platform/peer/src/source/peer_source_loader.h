@@ -20,7 +20,11 @@ constexpr int kPeerStepReadMaxNesting = 20000;
 // when its content cannot be read, kNothingToImport when it is read and holds no shape (a STEP
 // file with nothing to transfer), kInvalidInput for a STEP file nesting deeper than the limit,
 // kInvalidValue for another kind; the engine's exceptions end as kFailure. The words of the
-// failure's message go to `why` when given.
+// failure's message go to `why` when given. What the reader says it could not read of a file cut
+// short or damaged ("it is truncated: it ends without its Terminate section, and 363 of its 651
+// entities could not be read") goes to `damage`, empty for a file read whole: a damaged IGES file
+// of which something comes through loads with it (the model holds what was read), one of which
+// nothing does fails with those words, and so does a STEP file without its closing line.
 [[nodiscard]] ZILPResult PeerSourceLoad(const std::string& path, const std::string& kind,
                                         ZILKPeerSourceModel& model, ZILKUnit& unit,
-                                        std::string* why = nullptr);
+                                        std::string* why = nullptr, std::string* damage = nullptr);

@@ -72,7 +72,10 @@ ZILKMILResult Ps_Healer2::FixEdgeVerticesTouch(int edge) {
     int ends[2] = {0, 0};
     result = PS_KERNEL_CALL(ZILKMILEdgeGetVertices, edge, ends);
     if (result != zilkmil::kResultOk) return result;
-    result = PS_KERNEL_CALL(ZILKMILEdgeEulerMergeVertices, edge, ends[0]);
+    // The kernel refuses a merge it cannot make (an edge closed on itself has one vertex, nothing
+    // to merge): the refusal is the step's answer, and the body's next check still finds the
+    // short edge.
+    result = PS_KERNEL_CALL_EXPECTING(ZILKMILEdgeEulerMergeVertices, edge, ends[0]);
     if (result != zilkmil::kResultOk) return result;
     // The merge is what was asked for; the tolerance of the vertex that remains is a bonus the
     // body check will ask for again when it did not take.
