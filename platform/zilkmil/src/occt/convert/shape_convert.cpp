@@ -35,6 +35,7 @@
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/pcurve_geom.h"
 #include "occt/convert/planar_curve.h"
+#include "occt/convert/shape_convert_added_pcurves.h"
 #include "occt/convert/shape_convert_deviation.h"
 #include "occt/convert/shape_convert_period.h"
 #include "occt/convert/shape_convert_pole.h"
@@ -508,7 +509,9 @@ class ShapeBuilder {
         // Given on the other coedge: of a non-seam edge, that is its pcurve; of a seam, it is one
         // side, and the wire's layout below adds the other.
         if (use.has_pcurve) continue;
-        if (!fixer.FixAddPCurve(edge, face, seam, Precision::Confusion())) continue;
+        if (!AddProjectedPCurve(fixer, edge, face, seam,
+                                body_.edges[static_cast<size_t>(m.edge)].curve, fd.surface))
+          continue;
         if (seam) {
           PutSeamSidesByMaterial(face, edge);
         } else if (m.place < projected[m.wire].size()) {
