@@ -180,6 +180,10 @@ std::vector<int> HjNewBodies(const std::vector<int>& before) {
 
 }  // namespace
 
+bool Ps_BodyChecksClean(int body) {
+  return HjFaults(body) == 0;
+}
+
 Ps_HealingJudge::Ps_HealingJudge(int body)
     : body_(body),
       kind_(HjKind(body)),
