@@ -13,6 +13,7 @@
 #include "zilktest/heal_catalogue.h"
 #include "zilktest/heal_recorders.h"
 #include "zilktest/kernel_script.h"
+#include "zilktest/partition_state.h"
 
 namespace {
 
@@ -282,6 +283,74 @@ TEST_F(PostprocessHeal, NullDocumentOrHealingOffDoesNothing) {
     EXPECT_EQ(Placed(root), std::vector<int>{part});
     EXPECT_EQ(PartitionAssemblies(), std::vector<int>{root});
     EXPECT_GT(zilkmil::testing::FaultCount(part), 0);
+  }
+}
+
+// True when every coedge of the body has its 2D curve.
+bool HtAllCoedgesHaveCurves(int body) {
+  const std::vector<int> coedges = PostprocessParts::List(ZILKMILBodyGetCoedges, body);
+  return !coedges.empty() && std::all_of(coedges.begin(), coedges.end(), [](int coedge) {
+    int pcurve = 0;
+    return ZILKMILCoedgeGetCurve(coedge, &pcurve) == zilkmil::kResultOk && pcurve != 0;
+  });
+}
+
+// A body the check finds clean goes through the healing of the body list without a repair, mend
+// or judging measure: its coedges missing their 2D curves are given them by the edge pass, and
+// that is all; once complete, a second healing leaves its records exactly as they are. A faulty
+// body beside it is still repaired, and both end sound. Through both the cocoon of the B-rep
+// import and the body loop of the STEP post-processing.
+TEST_F(PostprocessHeal, ACleanBodyIsNotRepairedWhileAFaultyOneBesideItIs) {
+  using Heal = ZILPResult (*)(Ps_DocumentTag*);
+  const struct {
+    const char* name;
+    Heal heal;
+  } passes[] = {{"cocoon", &ZILKGenericPostprocessUtils::HealDocumentBodies},
+                {"step", &ZILKGenericPostprocessUtils::PostProcessStepBrep}};
+  // What the healing runs only to repair or judge a body.
+  const char* const repairs[] = {"ZILKMILRepairBody", "ZILKMILMenden", "ZILKMILFaceRepair",
+                                 "ZILKMILGetMassProps", "ZILKMILEdgeSetTolerance"};
+  const auto heal = [this](Heal pass, const std::vector<int>& bodies) {
+    Ps_DocumentTag document(false, true);
+    Fill(document, {}, bodies);
+    EXPECT_EQ(pass(&document).Code(), 0u);
+    return Tags(document.GetSolids());
+  };
+  for (const auto& pass : passes) {
+    SCOPED_TRACE(pass.name);
+    const int clean = zilkmil::testing::VertexOffEdges(true);
+    ASSERT_NE(clean, 0);
+    ASSERT_EQ(zilkmil::testing::FaultCount(clean), 0);
+    ASSERT_FALSE(HtAllCoedgesHaveCurves(clean)) << "the fixture shows the curves given";
+    const double volume = zilkmil::testing::Amount(clean);
+    {
+      const zilktest::KernelScript script;
+      EXPECT_EQ(heal(pass.heal, {clean}), std::vector<int>{clean});
+      for (const char* repair : repairs) EXPECT_EQ(script.Calls(repair), 0) << repair;
+      EXPECT_TRUE(HtAllCoedgesHaveCurves(clean));
+      ExpectSound(clean);
+      EXPECT_NEAR(zilkmil::testing::Amount(clean), volume, 1e-9 * volume);
+    }
+    {
+      const zilktest::PartitionState before(partition_);
+      const zilktest::KernelScript script;
+      EXPECT_EQ(heal(pass.heal, {clean}), std::vector<int>{clean});
+      EXPECT_EQ(script.Calls("ZILKMILEdgeRepair"), 0);
+      for (const char* repair : repairs) EXPECT_EQ(script.Calls(repair), 0) << repair;
+      EXPECT_TRUE(before.ExactlyAsItWas());
+    }
+
+    const int faulty = zilkmil::testing::VertexOffEdges();
+    ASSERT_NE(faulty, 0);
+    ASSERT_GT(zilkmil::testing::FaultCount(faulty), 0);
+    const zilktest::KernelScript script;
+    const std::vector<int> listed = heal(pass.heal, {clean, faulty});
+    EXPECT_GT(script.Calls("ZILKMILEdgeRepair"), 0);
+    EXPECT_GT(script.Calls("ZILKMILGetMassProps"), 0) << "the faulty body's run is judged";
+    EXPECT_EQ(listed, (std::vector<int>{clean, faulty}));
+    for (const int body : listed) ExpectSound(body);
+    EXPECT_NEAR(zilkmil::testing::Amount(clean), volume, 1e-9 * volume);
+    Clear();
   }
 }
 

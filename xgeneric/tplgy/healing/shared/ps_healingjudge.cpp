@@ -180,6 +180,15 @@ std::vector<int> HjNewBodies(const std::vector<int>& before) {
 
 }  // namespace
 
+bool Ps_BodyChecksClean(int body) {
+  // A check that fails is no surprise here: the judge that runs next asks again and reports it.
+  Ps_KernelFaults faults;
+  const Ps_BodyCheckOptions options;
+  return PS_KERNEL_CALL_EXPECTING(ZILKMILCheckBody, body, options.Data(), faults.count(),
+                                  faults.out()) == zilkmil::kResultOk &&
+         faults.IsEmpty();
+}
+
 Ps_HealingJudge::Ps_HealingJudge(int body)
     : body_(body),
       kind_(HjKind(body)),

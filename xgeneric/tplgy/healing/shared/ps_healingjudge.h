@@ -19,6 +19,12 @@ struct Ps_HealingLeft {
   ZILKDynamicArray<int> results;
 };
 
+// True when the judge's own check of the body runs to its end and finds no fault: a body a
+// healer then has nothing to repair in. The kernel keeps the check's answer while the body is
+// unchanged, so that asking again (the judge, the document's judgment) costs nothing. A check
+// that fails answers false without a report: the judge's own check, made next, reports it.
+[[nodiscard]] bool Ps_BodyChecksClean(int body);
+
 class Ps_HealingJudge {
  public:
   // The body as the run finds it: its faults under the standard check, kind, faces and amount

@@ -120,7 +120,13 @@ class Ps_Healer2 {
   // is judged as a whole (Ps_HealingJudge): one that left the body worse is taken back (Body,
   // ReplacementBody and ResultBodies as they were; DropBody stands). True only when what it left
   // checks clean; Outcome tells healed, improved or failed, DropBody and ResultBodies the rest.
+  // Without deep healing a body the judge's check finds clean is not repaired, judged or
+  // mended: only its coedges missing their 2D curves are given them (CompleteCleanBody).
   bool RunHealing();
+  // The edge pass over a clean body some coedge of which has no 2D curve, kept only when the body
+  // still checks clean after it (taken back otherwise). False when it could be neither kept nor
+  // taken back: the judged run then heals the body.
+  bool CompleteCleanBody();
   // What the last RunHealing did, and the standard check's faults before and after it.
   Ps_HealingOutcome Outcome = Ps_HealingOutcome::kFailed;
   int FaultsBefore = -1;

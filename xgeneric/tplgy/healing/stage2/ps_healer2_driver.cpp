@@ -1,5 +1,9 @@
 // The stage-2 healer's run over its body: the steps in their order and the options that switch
 // them on.
+#include "ProtectedInterfaces/ps_kernelarray.h"
+#include "ProtectedInterfaces/ps_kernelcall.h"
+#include "ProtectedInterfaces/ps_rollback.h"
+#include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "gk/gk_optiondoc.h"
 #include "tplgy/healing/shared/ps_healingjudge.h"
 #include "tplgy/healing/shared/ps_wholebodypasses.h"
@@ -7,17 +11,71 @@
 #include "tplgy/tags/ps_optionvalue.h"
 #include "util/ps_optiondoc.h"
 #include "zilkbase/zilk_option_name.h"
+#include "zilkmil/zilkmil_topology.h"
+
+namespace {
+
+// True when a coedge of the body has no 2D curve (or the coedges cannot be listed).
+bool H2LacksPCurves(int body) {
+  Ps_KernelArray<int> coedges;
+  if (PS_KERNEL_CALL(ZILKMILBodyGetCoedges, body, coedges.count(), coedges.out()) !=
+      zilkmil::kResultOk)
+    return true;
+  for (int i = 0; i < coedges.Count(); ++i) {
+    int pcurve = 0;
+    if (PS_KERNEL_CALL(ZILKMILCoedgeGetCurve, coedges[i], &pcurve) != zilkmil::kResultOk ||
+        pcurve == 0)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 bool Ps_Healer2::RunHealing() {
+  BoundaryRepairs = Ps_BoundaryRepairs();
+  // A body the judge's check finds clean has no fault for the steps to repair: it is not judged
+  // (the judge would measure it twice for nothing). Deep healing asks for its face repairs and
+  // sewing whatever the check finds, and runs as always.
+  if (!Ps_OptionIsOn(Ps_OptionDoc::DeepHealing) && Ps_BodyChecksClean(Body) &&
+      CompleteCleanBody()) {
+    Outcome = Ps_HealingOutcome::kHealed;
+    FaultsBefore = 0;
+    FaultsAfter = 0;
+    // The clean check withdraws any earlier call for a clean-up.
+    NeedsClean = false;
+    return true;
+  }
   // Judged as a whole, as the first stage is: a run that left the body worse is taken back. A
   // drop decided on the way stands (the caller deletes the body whatever state it is in).
   Ps_HealingJudge judge(Body);
-  BoundaryRepairs = Ps_BoundaryRepairs();
   Outcome = Ps_RunJudged(judge, *this, [&] { RunSteps(); });
   if (Outcome == Ps_HealingOutcome::kFailed) BoundaryRepairs = Ps_BoundaryRepairs();
   FaultsBefore = judge.FaultsBefore();
   FaultsAfter = Outcome == Ps_HealingOutcome::kFailed ? FaultsBefore : judge.FaultsAfter();
   return Outcome == Ps_HealingOutcome::kHealed;
+}
+
+bool Ps_Healer2::CompleteCleanBody() {
+  if (!H2LacksPCurves(Body)) return true;
+  // The edge pass is what gives its coedges their 2D curves (and their edges the tolerances those
+  // curves need): a part file and an export without them differ from what the pass makes. Kept
+  // only when the body still checks clean; without a milestone to go back to, the judged run
+  // does it instead.
+  if (!Ps_Rollback::IsEnabled()) return false;
+  bool clean = false;
+  Ps_RollbackBracket bracket;
+  if (bracket.GetMileStone() == 0) return false;
+  bracket.RunLocked([&] {
+    // The check below judges what the pass did, not its results.
+    static_cast<void>(DoBasicTolerantModelling());
+    clean = Ps_BodyChecksClean(Body);
+    if (!clean) Ps_Rollback::GetErrorStatus() = true;
+  });
+  bracket.Close();
+  // Taken back, the body is as clean as it came; a pass that broke off without being taken
+  // back leaves it to the judged run.
+  return clean || bracket.RolledBack();
 }
 
 void Ps_Healer2::RunSteps() {

@@ -89,7 +89,8 @@ using Healer2Driver = ConnectorSession;
 // The steps' events pair and nest: the edge and face passes inside the basic pass, the mend's
 // pair after it for every body that is not a sheet, the face pass only with deep healing and only
 // on a body with faces. The driver's answer is the basic pass's, or the advanced step's for a
-// sheet; a body without faces answers the failure of the face pass.
+// sheet; a body without faces answers the failure of the face pass. The whole run is shown on
+// the faulty fixture: without deep healing a clean one only has its edge pass (below).
 TEST_F(Healer2Driver, EventsPairAndNestInTheRunsOrder) {
   const std::vector<std::string> basicStart = {"BasicTolerantModelingStart", "EdgeRepairStart",
                                                "EdgeRepairEnd"};
@@ -124,7 +125,7 @@ TEST_F(Healer2Driver, EventsPairAndNestInTheRunsOrder) {
     DvSet(Ps_OptionDoc::DeepHealing, c.deep);
     for (const bool whole : {false, true}) {
       SCOPED_TRACE(whole ? "the whole run" : "the tolerant modelling");
-      const int body = zilkmil::testing::BuildHealFixture(c.fixture, true);
+      const int body = zilkmil::testing::BuildHealFixture(c.fixture, !whole || c.deep);
       ASSERT_NE(body, 0);
       Ps_Healer2 healer(body);
       zilktest::TaskEventRecorder events;
