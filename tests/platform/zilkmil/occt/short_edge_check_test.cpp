@@ -25,8 +25,8 @@ namespace {
 // sides across are `width` long.
 TopoDS_Shape Rectangle(double width, double tolerance) {
   const double height = 1e-4;
-  BRepBuilderAPI_MakePolygon polygon(gp_Pnt(0, 0, 0), gp_Pnt(width, 0, 0),
-                                     gp_Pnt(width, height, 0), gp_Pnt(0, height, 0), true);
+  BRepBuilderAPI_MakePolygon polygon(gp_Pnt(0, 0, 0), gp_Pnt(width, 0, 0), gp_Pnt(width, height, 0),
+                                     gp_Pnt(0, height, 0), true);
   const TopoDS_Face face = BRepBuilderAPI_MakeFace(new Geom_Plane(gp::XOY()), polygon.Wire(), true);
   BRep_Builder builder;
   for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next())
