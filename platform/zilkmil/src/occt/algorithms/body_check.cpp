@@ -3,6 +3,7 @@
 
 #include <BOPAlgo_ArgumentAnalyzer.hxx>
 #include <BOPAlgo_CheckResult.hxx>
+#include <BOPTools_AlgoTools.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_Edge.hxx>
@@ -16,6 +17,7 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <IntTools_Context.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -387,15 +389,34 @@ bool TangentBreakOnFace(const TopoDS_Shape& shape, Point3& where) {
   return false;
 }
 
+// Edges no longer than their vertices' tolerances: the vertices' tolerance spheres cover the
+// whole curve, so the edge cannot be told from a point. The engine's argument analyzer flags more:
+// every edge too short to be split by its booleans (what is left outside the spheres no longer
+// than twice the edge's tolerance), which a valid edge may well be.
+void RunShortEdgeCheck(const TopoDS_Shape& shape, FaultList& faults) {
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+  Handle(IntTools_Context) context;
+  for (int i = 1; i <= edges.Extent() && !faults.Full(); ++i) {
+    const TopoDS_Edge& edge = TopoDS::Edge(edges(i));
+    if (BRep_Tool::Degenerated(edge)) continue;
+    if (context.IsNull()) context = new IntTools_Context;
+    if (BOPTools_AlgoTools::IsMicroEdge(edge, context, Standard_False))
+      faults.Add(FaultKind::kSmallEdge, edge);
+  }
+}
+
 void RunArgumentAnalyzer(const TopoDS_Shape& shape, const CheckOptions& options,
                          FaultList& faults) {
+  if (options.small_edges) RunShortEdgeCheck(shape, faults);
+  if (!options.continuity || faults.Full()) return;
   BOPAlgo_ArgumentAnalyzer analyzer;
   analyzer.SetShape1(shape);
   analyzer.ArgumentTypeMode() = Standard_False;
   // Faces against faces is a check of our own (RunFaceFaceCheck): the analyzer's mode runs the
   // whole boolean interference search and flags faces that only touch along their boundaries.
   analyzer.SelfInterMode() = Standard_False;
-  analyzer.SmallEdgeMode() = options.small_edges;
+  analyzer.SmallEdgeMode() = Standard_False;  // RunShortEdgeCheck
   analyzer.RebuildFaceMode() = Standard_False;
   analyzer.ContinuityMode() = options.continuity;
   analyzer.CurveOnSurfaceMode() = Standard_False;  // the topology analyzer measures that already
