@@ -49,10 +49,11 @@ using zilkmil::testing::ListOf;
 
 inline double MassAmountOf(int entity) {
   ZILKMILTplgyMassPropsOpt options;
-  double amount = 0.0, mass = 0.0, periphery = 0.0, inertia[9];
+  double amount = 0.0, mass = 0.0, inertia[9];
   ZILKMILVector centre;
+  // No periphery asked: a solid's surface area would be a second integration of every face.
   EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 1.0, &options, &amount, &mass, &centre, inertia,
-                                &periphery, 0),
+                                nullptr, 0),
             zilkmil::kResultOk);
   return amount;
 }

@@ -394,12 +394,15 @@ TEST_P(ImportCommandSampleModels, ComeThroughWithTheirCountsAmountsAndBackToStep
       return;
     }
     EXPECT_EQ(read.faces, IcCountOf(source, TopAbs_FACE));
-    // Volume for solids, area for sheets, from millimetres to metres.
-    if (read.solids > 0) {
-      const double volume = IcVolumeOf(source) * 1e-9;
+    // Volume for solids, area for sheets, from millimetres to metres. The source is integrated
+    // once: on the large models each integration is seconds.
+    const bool solids = read.solids > 0;
+    const double amount = solids ? IcVolumeOf(source) : IcAreaOf(source);
+    if (solids) {
+      const double volume = amount * 1e-9;
       EXPECT_NEAR(read.volume, volume, 1e-6 * volume);
     } else {
-      const double area = IcAreaOf(source) * 1e-6;
+      const double area = amount * 1e-6;
       EXPECT_NEAR(read.area, area, 1e-6 * area);
     }
 
@@ -412,11 +415,7 @@ TEST_P(ImportCommandSampleModels, ComeThroughWithTheirCountsAmountsAndBackToStep
     EXPECT_TRUE(BRepCheck_Analyzer(returned).IsValid());
     // The way back through the STEP writer and reader moves the screw's volume by 4.5e-6 of it:
     // the comparison with the source is to 1e-5 there (the part file itself is held to 1e-6).
-    if (read.solids > 0) {
-      EXPECT_NEAR(IcVolumeOf(returned), IcVolumeOf(source), 1e-5 * IcVolumeOf(source));
-    } else {
-      EXPECT_NEAR(IcAreaOf(returned), IcAreaOf(source), 1e-5 * IcAreaOf(source));
-    }
+    EXPECT_NEAR(solids ? IcVolumeOf(returned) : IcAreaOf(returned), amount, 1e-5 * amount);
   });
 }
 

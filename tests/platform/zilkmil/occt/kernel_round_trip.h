@@ -117,9 +117,11 @@ inline BodyFacts FactsOf(int body) {
     EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
   }
   ZILKMILTplgyMassPropsOpt mass;
-  double amount = 0.0, m = 0.0, periphery = 0.0, inertia[9];
+  double amount = 0.0, m = 0.0, inertia[9];
   ZILKMILVector centre;
-  f.mass = ZILKMILGetMassProps(1, &body, 1.0, &mass, &amount, &m, &centre, inertia, &periphery, 0);
+  // No periphery asked: a solid's surface area would be a second integration of every face, and
+  // on the large sample models the integrations are most of a sweep's time.
+  f.mass = ZILKMILGetMassProps(1, &body, 1.0, &mass, &amount, &m, &centre, inertia, nullptr, 0);
   f.amount = amount;
   return f;
 }

@@ -118,10 +118,11 @@ inline size_t CheckFaults(int body) {
 }
 inline double MassAmount(int body) {
   ZILKMILTplgyMassPropsOpt options;
-  double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
+  double amount = -1.0, mass = 0.0, inertia[9];
   ZILKMILVector centre;
+  // No periphery asked: a solid's surface area would be a second integration of every face.
   EXPECT_EQ(
-      ZILKMILGetMassProps(1, &body, 1.0, &options, &amount, &mass, &centre, inertia, &periphery, 1),
+      ZILKMILGetMassProps(1, &body, 1.0, &options, &amount, &mass, &centre, inertia, nullptr, 1),
       kResultOk);
   return amount;
 }

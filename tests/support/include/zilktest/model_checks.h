@@ -62,10 +62,11 @@ inline int FaultCount(int body) {
 // Volume of a solid, area of a sheet or face.
 inline double Amount(int entity) {
   ZILKMILTplgyMassPropsOpt options;
-  double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
+  double amount = -1.0, mass = 0.0, inertia[9];
   ZILKMILVector centre;
+  // No periphery asked: a solid's surface area would be a second integration of every face.
   EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 1.0, &options, &amount, &mass, &centre, inertia,
-                                &periphery, 0),
+                                nullptr, 0),
             kResultOk);
   return amount;
 }

@@ -159,10 +159,11 @@ class SoundSweep {
 
   static double Amount(int entity) {
     ZILKMILTplgyMassPropsOpt options;
-    double amount = -1.0, mass = 0.0, periphery = 0.0, inertia[9];
+    double amount = -1.0, mass = 0.0, inertia[9];
     ZILKMILVector centre;
+    // No periphery asked: a solid's surface area would be a second integration of every face.
     return ZILKMILGetMassProps(1, &entity, 1.0, &options, &amount, &mass, &centre, inertia,
-                               &periphery, 0) == kResultOk
+                               nullptr, 0) == kResultOk
                ? amount
                : -1.0;
   }
