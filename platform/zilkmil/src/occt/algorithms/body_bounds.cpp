@@ -4,6 +4,7 @@
 
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
+#include <Precision.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 
@@ -22,6 +23,9 @@ Status ShapeBox(const TopoDS_Shape& shape, Box3& box, bool tight = true) {
       BRepBndLib::AddOptimal(shape, b, Standard_False, Standard_False);
     else
       BRepBndLib::Add(shape, b, Standard_False);
+    // The exact box's optimisation rounds too: one confusion distance more keeps the loose box
+    // around it on every side.
+    if (!tight && !b.IsVoid()) b.Enlarge(b.GetGap() + Precision::Confusion());
     if (b.IsVoid()) return Status::kAlgorithmFailed;
     if (b.IsOpen()) return Status::kUnsupported;
     double x0, y0, z0, x1, y1, z1;
