@@ -134,9 +134,9 @@ TEST_F(Bounds, RefusedCallsLeaveTheBoxUntouched) {
 // The loose box holds the exact one on every side, on planar, B-spline and curved solids, and
 // stays near it (it is built from the same geometry, widened by tolerances and control polygons).
 TEST_F(Bounds, LooseBodyBoxHoldsTheExactBox) {
-  for (const char* model : {"box10.brep", "box10_nurbs.brep", "cylinder_r3_h20.brep",
-                            "cylinder_r3_h20_nurbs.brep", "cone_r4_h10.brep",
-                            "cylinder_r3_h20_tol1e-4.brep"}) {
+  for (const char* model :
+       {"box10.brep", "box10_nurbs.brep", "cylinder_r3_h20.brep", "cylinder_r3_h20_nurbs.brep",
+        "cone_r4_h10.brep", "cylinder_r3_h20_tol1e-4.brep"}) {
     int body = 0;
     ASSERT_EQ(ImportBrepFile(KernelModel(model).c_str(), &body), kResultOk) << model;
     ZILKMILBox exact, loose;
@@ -146,7 +146,8 @@ TEST_F(Bounds, LooseBodyBoxHoldsTheExactBox) {
     const double* l = &loose.x_low;
     for (int i = 0; i < 3; ++i) {
       EXPECT_LE(l[i], e[i]) << model << " low " << i;
-      EXPECT_GE(l[i + 3], e[i + 3]) << model << " high " << i << std::setprecision(17) << " " << l[i + 3] << " " << e[i + 3];
+      EXPECT_GE(l[i + 3], e[i + 3])
+          << model << " high " << i << std::setprecision(17) << " " << l[i + 3] << " " << e[i + 3];
       EXPECT_LT(e[i] - l[i], 0.5 * Size(exact, i) + 1e-3) << model << " low " << i;
       EXPECT_LT(l[i + 3] - e[i + 3], 0.5 * Size(exact, i) + 1e-3) << model << " high " << i;
     }

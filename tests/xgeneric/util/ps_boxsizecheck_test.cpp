@@ -157,7 +157,7 @@ TEST_F(BoxSizeOfEntities, LooseBoxOutsideButBodyInsideIsInside) {
     bool outside;
   };
   const Case cases[] = {
-      {"low bump", 100.0, false, false},          // rises to 56.25
+      {"low bump", 100.0, false, false},             // rises to 56.25
       {"bump under the limit", 800.0, true, false},  // rises to 450
       {"bump over the limit", 1000.0, true, true},   // rises to 562.5
   };
@@ -192,7 +192,9 @@ TEST_F(BoxSizeOfEntities, UnitFactorsGiveTheExactBoxAnswer) {
     double factor;
     uint32_t expected;
   } cases[] = {
-      {1.0, 0},    {1e-3, 0},   {1e-9, 0},  // small limit 5 mm: a corner 10 mm out says enough
+      {1.0, 0},
+      {1e-3, 0},
+      {1e-9, 0},  // small limit 5 mm: a corner 10 mm out says enough
       {1e5, xgeneric_result::kOutsideSizeBox},
       {1e-10, xgeneric_result::kTooSmall},  // small limit 50 mm holds the whole cube
   };
