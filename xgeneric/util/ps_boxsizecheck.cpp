@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_rollbackbracket.h"
 #include "ProtectedInterfaces/xgeneric_results.h"
@@ -25,23 +26,69 @@ struct Bounds {
   ZILKMILBox box;
 };
 
-Bounds Bound(int tag) {
+// The box through `call` (ZILKMILBounds, ZILKMILBodyLooseBounds) inside its own bracket.
+template <class Call>
+Bounds BoundBy(Call call, int tag) {
   Bounds bounds;
   Ps_RollbackBracket bracket;
-  bracket.RunLocked([&] { bounds.result = ZILKMILBounds(tag, &bounds.box); });
+  bracket.RunLocked([&] { bounds.result = call(tag, &bounds.box); });
   bracket.Close();
   bounds.failed = bracket.Failed();
   return bounds;
+}
+
+Bounds Bound(int tag) {
+  return BoundBy(ZILKMILBounds, tag);
 }
 
 const double* Values(const ZILKMILBox& box) {
   return &box.x_low;
 }
 
+// True when a vertex of the body lies farther from the origin, on some axis, than `small` plus
+// its tolerance and the engine's bounding accuracy: the exact box holds the geometry at that
+// vertex, so it cannot be too small.
+bool HasVertexBeyond(int body, double small) {
+  constexpr double kBoundingAccuracy = 1e-6;
+  Ps_KernelArray<int> vertices;
+  if (PS_KERNEL_CALL(ZILKMILBodyGetVertices, body, vertices.count(), vertices.out()) !=
+      zilkmil::kResultOk)
+    return false;
+  for (int i = 0; i < vertices.Count(); ++i) {
+    ZILKMILBox point;
+    double tolerance = 0.0;
+    if (PS_KERNEL_CALL(ZILKMILBounds, vertices[i], &point) != zilkmil::kResultOk ||
+        PS_KERNEL_CALL(ZILKMILVertexGetTolerance, vertices[i], &tolerance) != zilkmil::kResultOk)
+      continue;
+    const double reach = small + tolerance + kBoundingAccuracy;
+    for (double c : {point.x_low, point.y_low, point.z_low}) {
+      if (std::fabs(c) > reach) return true;
+    }
+  }
+  return false;
+}
+
+// True when the body's loose box (which holds it) already shows that it fits and is not too
+// small: the exact box, an optimisation over every face, would answer the same.
+bool FitsByLooseBox(int tag, double unitFactor) {
+  int entityClass = zilkmil::kClassNone;
+  PS_KERNEL_CALL_DROPPED(ZILKMILEntityGetClass, tag, &entityClass);
+  if (entityClass != zilkmil::kClassBody || IsAcornEntity(tag)) return false;
+  const Bounds loose = BoundBy(ZILKMILBodyLooseBounds, tag);
+  if (loose.failed || loose.result != zilkmil::kResultOk) return false;
+  const double f = unitFactor == 0.0 ? 1.0 : unitFactor;
+  const double* v = Values(loose.box);
+  for (int i = 0; i < 6; ++i) {
+    if (!(std::fabs(v[i]) - kMargin / f <= kHalfSize / f)) return false;
+  }
+  return HasVertexBeyond(tag, kSmall / f);
+}
+
 // The first entity that does not fit decides.
 template <class Tags>
 ZILPResult CheckTags(const Tags& tags, int count, double unitFactor) {
   for (int i = 0; i < count; ++i) {
+    if (FitsByLooseBox(tags[i], unitFactor)) continue;
     const Bounds bounds = Bound(tags[i]);
     if (bounds.failed) continue;
     if (bounds.result == zilkmil::kResultOutsideSizeBox) return xgeneric_result::kOutsideSizeBox;

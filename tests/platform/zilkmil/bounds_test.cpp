@@ -1,6 +1,8 @@
 // Boxes of bodies and their parts on a real 10 mm cube: the box hugs the geometry (no tolerance
-// gap), a face or edge is flat where it should be, and a refused call leaves the box alone.
+// gap), a face or edge is flat where it should be, and a refused call leaves the box alone. The
+// loose box of a body always holds its exact box.
 #include <cmath>
+#include <iomanip>
 #include <string>
 
 #include "zilkmil/zilkmil_brep.h"
@@ -127,6 +129,58 @@ TEST_F(Bounds, RefusedCallsLeaveTheBoxUntouched) {
     EXPECT_EQ(b.z_high, 7.0) << c.name;
   }
   EXPECT_EQ(ZILKMILBounds(box_, nullptr), kResultBadArgument);
+}
+
+// The loose box holds the exact one on every side, on planar, B-spline and curved solids, and
+// stays near it (it is built from the same geometry, widened by tolerances and control polygons).
+TEST_F(Bounds, LooseBodyBoxHoldsTheExactBox) {
+  for (const char* model :
+       {"box10.brep", "box10_nurbs.brep", "cylinder_r3_h20.brep", "cylinder_r3_h20_nurbs.brep",
+        "cone_r4_h10.brep", "cylinder_r3_h20_tol1e-4.brep"}) {
+    int body = 0;
+    ASSERT_EQ(ImportBrepFile(KernelModel(model).c_str(), &body), kResultOk) << model;
+    ZILKMILBox exact, loose;
+    ASSERT_EQ(ZILKMILBounds(body, &exact), kResultOk) << model;
+    ASSERT_EQ(ZILKMILBodyLooseBounds(body, &loose), kResultOk) << model;
+    const double* e = &exact.x_low;
+    const double* l = &loose.x_low;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_LE(l[i], e[i]) << model << " low " << i;
+      EXPECT_GE(l[i + 3], e[i + 3])
+          << model << " high " << i << std::setprecision(17) << " " << l[i + 3] << " " << e[i + 3];
+      EXPECT_LT(e[i] - l[i], 0.5 * Size(exact, i) + 1e-3) << model << " low " << i;
+      EXPECT_LT(l[i + 3] - e[i + 3], 0.5 * Size(exact, i) + 1e-3) << model << " high " << i;
+    }
+  }
+}
+
+TEST_F(Bounds, LooseBodyBoxRefusalsLeaveTheBoxUntouched) {
+  int dead = 0;
+  ASSERT_EQ(ImportBrepFile(KernelModel("box10.brep").c_str(), &dead), kResultOk);
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &dead), kResultOk);
+  const int face = TagList(ZILKMILBodyGetFaces, box_)[0];
+  int bare = 0;
+  ASSERT_EQ(
+      zilkmil::testing::BoxDescription().Make(ZILKMILCreateSolidTplgy, &bare, nullptr, nullptr),
+      kResultOk);
+  struct Case {
+    const char* name;
+    int entity;
+    ZILKMILResult expected;
+  };
+  const Case cases[] = {
+      {"dead body", dead, kResultNotAnEntity},
+      {"tag 0", 0, kResultNotAnEntity},
+      {"a face", face, kResultWrongEntityType},
+      {"body without geometry", bare, kResultFailure},
+  };
+  for (const Case& c : cases) {
+    ZILKMILBox b{7, 7, 7, 7, 7, 7};
+    EXPECT_EQ(ZILKMILBodyLooseBounds(c.entity, &b), c.expected) << c.name;
+    EXPECT_EQ(b.x_low, 7.0) << c.name;
+    EXPECT_EQ(b.z_high, 7.0) << c.name;
+  }
+  EXPECT_EQ(ZILKMILBodyLooseBounds(box_, nullptr), kResultBadArgument);
 }
 
 }  // namespace

@@ -32,6 +32,12 @@
 // point). 47 when it exceeds the size box.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILBounds(int entity, ZILKMILBox* box);
 
+// A box of a body certain to hold it, cheaper than ZILKMILBounds: it may reach beyond the body
+// (control polygons, tolerances), never fall short of it. A box inside a limit says the body is
+// inside; one reaching out says nothing until ZILKMILBounds is asked. Bodies only (other live
+// entities answer kResultWrongEntityType); *box is written only on success.
+[[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILBodyLooseBounds(int body, ZILKMILBox* box);
+
 // Makes a group of the given class (338 for a plain group) owned by a part, holding n members.
 [[nodiscard]] ZILKMIL_API ZILKMILResult ZILKMILGroupCreateFromEntities(int owner_part,
                                                                        int group_class, int n,

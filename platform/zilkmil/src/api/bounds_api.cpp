@@ -75,3 +75,19 @@ ZILKMILResult ZILKMILBounds(int entity, ZILKMILBox* box) {
     return kResultOk;
   });
 }
+
+ZILKMILResult ZILKMILBodyLooseBounds(int body, ZILKMILBox* box) {
+  ZILKMIL_ENTRY();
+  ZILKMIL_SESSION(s);
+  if (!box) return kResultBadArgument;
+  return api::Protected([&]() -> ZILKMILResult {
+    if (!s->store.Get<store::Body>(body))
+      return s->store.IsLive(body) ? kResultWrongEntityType : kResultNotAnEntity;
+    record::BodyData data;
+    if (ZILKMILResult r = bridge::ReadBody(s->store, body, data)) return r;
+    occt::Box3 b;
+    if (ZILKMILResult r = record::ToResult(occt::BodyLooseBox(data, b))) return r;
+    *box = ZILKMILBox{b.low.x, b.low.y, b.low.z, b.high.x, b.high.y, b.high.z};
+    return kResultOk;
+  });
+}

@@ -181,13 +181,27 @@ bool Ps_PostProcessUtil::IsSliverWhenSolid() {
   return volume == 0.0 && area == 0.0;
 }
 
-bool Ps_PostProcessUtil::IsOutsideSizeBox() {
-  if (body_ == 0) return false;
-  ZILKMILBox box;
-  if (PS_KERNEL_CALL(ZILKMILBounds, body_, &box) != zilkmil::kResultOk) return false;
+namespace {
+
+bool ReachesOutsideSizeBox(const ZILKMILBox& box) {
   constexpr double kLimit = 500.0;
   for (double c : {box.x_low, box.y_low, box.z_low, box.x_high, box.y_high, box.z_high}) {
     if (c < -kLimit || c > kLimit) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool Ps_PostProcessUtil::IsOutsideSizeBox() {
+  if (body_ == 0) return false;
+  // The loose box holds the body: inside it, the body is inside. Only a loose box reaching out
+  // needs the exact one, which costs an optimisation over every face.
+  ZILKMILBox loose;
+  if (PS_KERNEL_CALL(ZILKMILBodyLooseBounds, body_, &loose) == zilkmil::kResultOk &&
+      !ReachesOutsideSizeBox(loose))
+    return false;
+  ZILKMILBox box;
+  if (PS_KERNEL_CALL(ZILKMILBounds, body_, &box) != zilkmil::kResultOk) return false;
+  return ReachesOutsideSizeBox(box);
 }

@@ -4,6 +4,7 @@
 
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
+#include <Precision.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 
@@ -14,10 +15,17 @@ namespace zilkmil {
 namespace occt {
 namespace {
 
-Status ShapeBox(const TopoDS_Shape& shape, Box3& box) {
+Status ShapeBox(const TopoDS_Shape& shape, Box3& box, bool tight = true) {
   return Guarded([&]() {
     Bnd_Box b;
-    BRepBndLib::AddOptimal(shape, b, Standard_False, Standard_False);
+    // The loose box reads no triangulation: a stale or coarse mesh need not hold the geometry.
+    if (tight)
+      BRepBndLib::AddOptimal(shape, b, Standard_False, Standard_False);
+    else
+      BRepBndLib::Add(shape, b, Standard_False);
+    // The exact box's optimisation rounds too: one confusion distance more keeps the loose box
+    // around it on every side.
+    if (!tight && !b.IsVoid()) b.Enlarge(b.GetGap() + Precision::Confusion());
     if (b.IsVoid()) return Status::kAlgorithmFailed;
     if (b.IsOpen()) return Status::kUnsupported;
     double x0, y0, z0, x1, y1, z1;
@@ -56,6 +64,13 @@ Status BodyBox(const BodyData& body, Box3& box) {
   ShapeTagMap tags;
   if (Status st = BodyToShape(body, shape, tags); st != Status::kOk) return st;
   return ShapeBox(shape, box);
+}
+
+Status BodyLooseBox(const BodyData& body, Box3& box) {
+  TopoDS_Shape shape;
+  ShapeTagMap tags;
+  if (Status st = BodyToShape(body, shape, tags); st != Status::kOk) return st;
+  return ShapeBox(shape, box, false);
 }
 
 Status FaceBox(const BodyData& body, int face, Box3& box) {
