@@ -301,7 +301,7 @@ bool HtAllCoedgesHaveCurves(int body) {
 // body beside it is still repaired, and both end sound. Through both the cocoon of the B-rep
 // import and the body loop of the STEP post-processing.
 TEST_F(PostprocessHeal, ACleanBodyIsNotRepairedWhileAFaultyOneBesideItIs) {
-  using Heal = ZILPResult (*)(Ps_DocumentTag*);
+  using Heal = ZILPResult (*)(ZILKDocument*);
   const struct {
     const char* name;
     Heal heal;
