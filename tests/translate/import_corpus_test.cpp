@@ -168,20 +168,13 @@ struct IcToleranceGap {
   const char* reason;
 };
 const IcToleranceGap kIcToleranceGaps[] = {
-    {"occ/MAT.brep", kIcPartFile | kIcBack,
-     "its lone face comes in as a sheet whose vertices and edges hold 1e-6 m (1e-3 mm, the source "
-     "1e-7 mm), healing on or off; the kernel's own reading (--from-brep) keeps 1e-7 mm"},
-    {"occ/terrain.brep", kIcPartFile | kIcBack,
-     "its lone face comes in as a sheet with 1e-6 m tolerances (1e-3 mm against 1e-7 mm), healing "
-     "on or off; --from-brep keeps 1e-7 mm"},
-    {"occ/wing.brep", kIcPartFile | kIcBack,
-     "its four loose faces come in as sheets with 1e-6 m tolerances (1e-3 mm against 1e-7 mm)"},
-    {"occ/face1.brep", kIcPartFile | kIcBack | kIcOther,
-     "its lone face comes in as a sheet with 1e-6 m tolerances (1e-3 mm against 2e-7 mm); its STEP "
-     "reads back with 2.8e-6 mm"},
+    {"occ/face1.brep", kIcOther,
+     "its STEP reads back with 2.8e-6 mm against the source's 2e-7 mm (the part file and the .brep "
+     "back keep the source's)"},
     {"occ/fuse.brep", kIcPartFile | kIcBack | kIcOther,
-     "the closed shell outside a solid comes in as a solid with 1e-6 m tolerances (1e-3 mm against "
-     "1e-7 mm); its STEP reads back with 2.6e-4 mm"},
+     "the closed shell outside a solid comes in as a solid with 9.2e-7 m tolerances (9.2e-4 mm "
+     "against 1e-7 mm), its faces sewn with the sewing's series, which starts at 1e-6 m; its STEP "
+     "reads back with 1.2e-4 mm"},
     {"occ/Pump_Nut.brep", kIcPartFile | kIcBack,
      "the repairs raise a vertex tolerance to 1e-7 m (1e-4 mm against the source's 5e-7 mm); with "
      "healing off the vertex keeps the source's"},

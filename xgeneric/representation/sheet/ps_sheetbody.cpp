@@ -47,6 +47,7 @@ Ps_SheetBody::Ps_SheetBody(const Ps_SheetBody& other)
       m_curveProgress(other.m_curveProgress),
       m_trimContext(other.m_trimContext),
       m_curveFailed(other.m_curveFailed),
+      m_sourceTolerance(other.m_sourceTolerance),
       m_exporter(other.m_exporter),
       m_auxiliary(other.m_auxiliary) {
   // The copy owns kernel copies of the listed pcurves, so that it and the original each delete
@@ -109,6 +110,7 @@ Ps_SheetBody& Ps_SheetBody::operator=(const Ps_SheetBody& other) {
   std::swap(m_edgeCurveMap, copy.m_edgeCurveMap);
   std::swap(m_pcurveCopyMap, copy.m_pcurveCopyMap);
   std::swap(m_curveFailed, copy.m_curveFailed);
+  std::swap(m_sourceTolerance, copy.m_sourceTolerance);
   std::swap(m_exporter, copy.m_exporter);
   std::swap(m_auxiliary, copy.m_auxiliary);
   return *this;

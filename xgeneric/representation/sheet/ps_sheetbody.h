@@ -155,6 +155,8 @@ class Ps_SheetBody {
   bool ImportLoop(const ZILKIdentifier& loop, ZILKBRepExporter* exporter);
   // The source edge's tolerance in model space; 0 for an exact edge, or when it cannot be read.
   double EdgeTolerance(const ZILKIdentifier& edge, ZILKBRepExporter* exporter) const;
+  // The tolerance the source edge holds, exact or not, in model space; 0 when it cannot be read.
+  double HeldEdgeTolerance(const ZILKIdentifier& edge, ZILKBRepExporter* exporter) const;
   // For a face of several loops whose sheet has faces crossing themselves (body-check fault 22):
   // one sheet per loop, the inner ones subtracted from the outer, the result taken when it checks
   // no worse. True: the sheet holds the single result, or the bodies hold the clean pieces (the
@@ -204,6 +206,9 @@ class Ps_SheetBody {
   // Listed pcurve to the copy the sheet was made from (0 when that copy failed).
   ZILKHashMap<int, int> m_pcurveCopyMap;
   bool m_curveFailed;
+  // The largest tolerance the source edges of the loops taken so far hold, in the document's
+  // unit (0 when none can be read): the sheet maker tries it before its own series.
+  double m_sourceTolerance = 0.0;
   ZILKBRepExporter* m_exporter;
   void* m_auxiliary;
 

@@ -85,6 +85,7 @@ bool Ps_SheetBody::BuildFace(const ZILKIdentifier& face, ZILKBRepExporter* expor
                              ZILKGeometryExporter* geometry, ps_sheetbuild::BuildState& state) {
   using namespace ps_sheetbuild;
   const bool noHealing = Ps_NoHealing();
+  m_sourceTolerance = 0.0;
 
   if (!ImportFaceSurface(face, exporter, geometry)) {
     Ps_System::GetStream() << "Sheet create failed." << ZILKLineEnd();

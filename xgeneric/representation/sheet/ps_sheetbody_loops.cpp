@@ -25,6 +25,17 @@ double Ps_SheetBody::EdgeTolerance(const ZILKIdentifier& edge, ZILKBRepExporter*
   return context != nullptr ? tolerance * context->getUnitScale() : tolerance;
 }
 
+double Ps_SheetBody::HeldEdgeTolerance(const ZILKIdentifier& edge,
+                                       ZILKBRepExporter* exporter) const {
+  bool exact = true;
+  double tolerance = 0.0;
+  if (!edge.IsValid() || exporter->IsEdgeExact(edge, exact, tolerance).IsFailure() ||
+      !(tolerance > 0.0))
+    return 0.0;
+  const Gk_ImportContext* context = m_trimContext.GetImportContext();
+  return context != nullptr ? tolerance * context->getUnitScale() : tolerance;
+}
+
 bool Ps_SheetBody::ImportLoop(const ZILKIdentifier& loop, ZILKBRepExporter* exporter) {
   if (exporter == nullptr) return false;
   // A loop whose coedges cannot be listed is not imported: the face would lose its boundary.
@@ -36,6 +47,7 @@ bool Ps_SheetBody::ImportLoop(const ZILKIdentifier& loop, ZILKBRepExporter* expo
     if (exporter->GetCoedgeFromLoopAt(loop, index, coedge).IsFailure()) return false;
     // An edge that cannot be read leaves its identifier invalid: the coedge then has no 3D curve.
     static_cast<void>(exporter->GetEdgeFromCoedge(coedge, edge));
+    m_sourceTolerance = std::max(m_sourceTolerance, HeldEdgeTolerance(edge, exporter));
     double range[2] = {0.0, 0.0};
     const bool ranged = exporter->GetCoedgeDomain(coedge, range).IsSuccess();
     const Gk_Domain domain(range[0], range[1], Gk_Def::FuzzKnot);

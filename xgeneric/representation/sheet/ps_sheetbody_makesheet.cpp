@@ -12,7 +12,7 @@
 #include "util/ps_trimmingutil.h"
 #include "zilkmil/zilkmil_algorithms.h"
 
-bool Ps_SheetSweep::Attempt() {
+void Ps_SheetSweep::MakeAttemptSheet() {
   const int count = body_.m_pcurves.Count();
   Ps_TrimSheetAttempt attempt(body_.m_surface, count, body_.m_pcurves.begin());
   // The first attempt's sheet is set aside for the comparison after the sweep; any other earlier
@@ -29,6 +29,35 @@ bool Ps_SheetSweep::Attempt() {
   current_.copies.clear();
   for (int i = 0; i < count; ++i)
     current_.copies.emplace_back(body_.m_pcurves[i], attempt.PCurves()[static_cast<size_t>(i)]);
+}
+
+bool Ps_SheetSweep::AttemptAtSourceTolerance() {
+  const double source = body_.m_sourceTolerance;
+  if (!(source > 0.0) || source >= kSweepFirstTolerance) return false;
+  tolerance_ = source;
+  MakeAttemptSheet();
+  bool clean = result_ == zilkmil::kResultOk && check_ == zilkmil::kSheetCheckValid &&
+               current_.tag != 0 && IsSound();
+  // A loop closing on one vertex is the series' concern (it turns the loops round).
+  if (clean && holeLoopTest_) {
+    bool vertexLoop = false;
+    bool wireLoop = false;
+    int loops = 0;
+    clean = ps_sheetchecks::FindLoopTypes(current_.tag, vertexLoop, wireLoop, loops) ==
+                zilkmil::kResultOk &&
+            !vertexLoop;
+  }
+  if (clean) return true;
+  current_.Drop();
+  tolerance_ = kSweepFirstTolerance;
+  attempts_ = 0;
+  result_ = zilkmil::kResultOk;
+  check_ = 0;
+  return false;
+}
+
+bool Ps_SheetSweep::Attempt() {
+  MakeAttemptSheet();
   const bool madeSheet = current_.tag != 0;
 
   // A sheet with loops that do not turn as they should may have an edge closing on one vertex:

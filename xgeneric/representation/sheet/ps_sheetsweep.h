@@ -61,7 +61,11 @@ class Ps_SheetSweep {
         mayReverse_(!noHealing_),
         preferFirst_(Ps_OptionIsOn(Ps_OptionDoc::ImportFaceWithChkErrThanDistorted)) {}
 
+  // A face whose source edges hold a tolerance finer than the series' first is tried at that
+  // tolerance first, so that it keeps its source's; a sheet that does not come out clean there
+  // goes, and the series runs as though that attempt had not been.
   void Run() {
+    if (AttemptAtSourceTolerance()) return;
     while (Gk_Func::lesseq(tolerance_, top_))
       if (Attempt()) break;
   }
@@ -78,6 +82,10 @@ class Ps_SheetSweep {
 
  private:
   bool Attempt();
+  // The kernel's sheet at the current tolerance into the current sheet, with its copies.
+  void MakeAttemptSheet();
+  // True when the sheet made at the source edges' tolerance checks clean; else all is as before.
+  bool AttemptAtSourceTolerance();
   // The rules after the check's own: accepted, ended at the top, or on to the next tolerance.
   bool EndAttempt(bool madeSheet);
   // Check result 37: true when the sheet checks clean and is accepted.
