@@ -2,7 +2,6 @@
 // (the largest piece of a split face keeps its tag and attributes; the other pieces are new and
 // receive copies of the attributes).
 #include <algorithm>
-#include <cmath>
 
 #include "api/algorithm_support.h"
 #include "core/session.h"
@@ -35,29 +34,14 @@ ZILKMILResult WriteImprint(store::Store& store, const occt::ImprintOutcome& outc
   return kResultOk;
 }
 
-// An imprint or split cuts nothing away: the face's pieces cover its area to within
-// kAreaKept (relative) beyond what the integration reports as its own error. A result that lost
-// area is refused like any result the write-back rule refuses: 148, the store untouched.
-constexpr double kAreaKept = 1e-9;
-constexpr double kAreaAccuracy = 1e-12;
-
+// An imprint or split cuts nothing away: a result whose pieces do not cover the face's area is
+// refused like any result the write-back rule refuses: 148, the store untouched.
 ZILKMILResult CheckAreaKept(const record::BodyData& body, int face_index,
                             const occt::ImprintOutcome& outcome) {
-  const int tag = body.faces[static_cast<size_t>(face_index)].tag;
-  std::vector<int> pieces = outcome.faces;
-  const std::vector<record::FaceData>& faces = outcome.result.body.faces;
-  for (size_t i = 0; i < faces.size(); ++i)
-    if (faces[i].tag == tag && std::find(pieces.begin(), pieces.end(), i) == pieces.end())
-      pieces.push_back(static_cast<int>(i));
-  double before = 0.0, after = 0.0, error_before = 0.0, error_after = 0.0;
-  if (ZILKMILResult r = record::ToResult(
-          occt::FaceSetArea(body, {face_index}, kAreaAccuracy, before, error_before)))
+  bool kept = false;
+  if (ZILKMILResult r = record::ToResult(occt::FaceAreaKept(body, face_index, outcome, kept)))
     return r;
-  if (ZILKMILResult r = record::ToResult(
-          occt::FaceSetArea(outcome.result.body, pieces, kAreaAccuracy, after, error_after)))
-    return r;
-  const double allowed = (kAreaKept + error_before + error_after) * std::fabs(before);
-  if (std::fabs(after - before) <= allowed) return kResultOk;
+  if (kept) return kResultOk;
   if (core::Session* s = core::CurrentSession()) s->refused_faults.clear();
   return kResultInvalidResult;
 }

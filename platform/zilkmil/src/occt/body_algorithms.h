@@ -11,6 +11,7 @@
 #include "occt/algorithms/body_repair.h"
 #include "occt/algorithms/body_sew.h"
 #include "occt/algorithms/body_transform.h"
+#include "occt/algorithms/face_area_kept.h"
 #include "occt/algorithms/face_imprint.h"
 #include "occt/algorithms/face_point.h"
 #include "occt/algorithms/geometry_simplify.h"

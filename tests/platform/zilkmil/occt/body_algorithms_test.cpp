@@ -22,6 +22,7 @@
 #include "occt/algorithms/body_check.h"
 #include "occt/algorithms/body_sew.h"
 #include "occt/algorithms/body_transform.h"
+#include "occt/algorithms/face_area_kept.h"
 #include "occt/algorithms/face_imprint.h"
 #include "occt/algorithms/mass_props.h"
 #include "occt/algorithms/tolerance_reset.h"
@@ -445,6 +446,33 @@ TEST(FaceImprint, LineAcrossATopFaceSplitsItInTwoTaggedPieces) {
   EXPECT_EQ(piece.loops[0].tag, 0);
   EXPECT_NEAR(Volume(out), 1000.0, 1e-9);
   EXPECT_TRUE(Check(out).empty());
+}
+
+// The pieces of a split cover the face's area; a result that left a piece out, or whose piece
+// is cut short, lost area and is told apart.
+TEST(FaceImprint, AreaKeptOnlyWhenThePiecesCoverTheFace) {
+  int next = 1;
+  const BodyData box = Box(0, 0, 0, 10, 10, 10, next);
+  ImprintOutcome outcome;
+  ASSERT_EQ(SplitFaceAtParam(box, 0, true, 4.0, outcome), Status::kOk);
+  ASSERT_EQ(outcome.faces.size(), 1u);
+  bool kept = false;
+  ASSERT_EQ(FaceAreaKept(box, 0, outcome, kept), Status::kOk);
+  EXPECT_TRUE(kept) << "the split's own pieces";
+  ImprintOutcome lost_piece = outcome;
+  lost_piece.faces.clear();
+  ASSERT_EQ(FaceAreaKept(box, 0, lost_piece, kept), Status::kOk);
+  EXPECT_FALSE(kept) << "a piece left out";
+  // Pieces of the same split a millionth short all round (the same tags, a smaller box): the
+  // loss lies far beyond the integration's error.
+  int again = 1;
+  const BodyData smaller = Box(0, 0, 0, 10 - 1e-5, 10 - 1e-5, 10 - 1e-5, again);
+  ASSERT_EQ(smaller.faces[0].tag, box.faces[0].tag);
+  ImprintOutcome short_pieces;
+  ASSERT_EQ(SplitFaceAtParam(smaller, 0, true, 4.0, short_pieces), Status::kOk);
+  ASSERT_EQ(FaceAreaKept(box, 0, short_pieces, kept), Status::kOk);
+  EXPECT_FALSE(kept) << "pieces cut short";
+  EXPECT_EQ(FaceAreaKept(box, 7, outcome, kept), Status::kBadArgument);
 }
 
 TEST(FaceImprint, SplitAtParamOutsideTheFaceIsRefused) {

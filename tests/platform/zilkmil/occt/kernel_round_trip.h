@@ -99,7 +99,8 @@ struct BodyFacts {
   double amount = 0.0;
 };
 
-inline BodyFacts FactsOf(int body) {
+// `accuracy` is the mass properties' request (1: as close as the integration comes).
+inline BodyFacts FactsOf(int body, double accuracy = 1.0) {
   BodyFacts f;
   EXPECT_EQ(ZILKMILBodyGetType(body, &f.type), kResultOk);
   f.faces = CountOf(ZILKMILBodyGetFaces, body);
@@ -121,7 +122,7 @@ inline BodyFacts FactsOf(int body) {
   ZILKMILVector centre;
   // No periphery asked: a solid's surface area would be a second integration of every face, and
   // on the large sample models the integrations are most of a sweep's time.
-  f.mass = ZILKMILGetMassProps(1, &body, 1.0, &mass, &amount, &m, &centre, inertia, nullptr, 0);
+  f.mass = ZILKMILGetMassProps(1, &body, accuracy, &mass, &amount, &m, &centre, inertia, nullptr, 0);
   f.amount = amount;
   return f;
 }

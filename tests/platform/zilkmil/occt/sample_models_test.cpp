@@ -129,10 +129,16 @@ std::vector<int> WithoutPrecisionFaults(std::vector<int> faults, const std::stri
 // A suite of its own, so that the sweeps run side by side.
 class ScaledSampleModels : public SampleModels {};
 
+// The amounts of this sweep are asked to a millionth (the integration then stops at 1e-8 of its
+// own estimate): as close as the full request on these models, by a sixth less integration. The
+// scaled amounts are compared to a millionth; a body read back holds the geometry saved, which
+// the integration answers alike.
+constexpr double kScaledAccuracy = 1.0 - 1e-6;
+
 TEST_P(ScaledSampleModels, KeepTheirTolerancesInScaleAndComeBackWhole) {
   int body = 0;
   ASSERT_NO_FATAL_FAILURE(ImportModel(body));
-  const BodyFacts imported = testing::FactsOf(body);
+  const BodyFacts imported = testing::FactsOf(body, kScaledAccuracy);
   const struct {
     const char* what;
     double scale;
@@ -167,7 +173,7 @@ TEST_P(ScaledSampleModels, KeepTheirTolerancesInScaleAndComeBackWhole) {
     }
     EXPECT_EQ(wrong, 0) << "of " << before.size() << " tolerances";
     if (step.scale == 1.0) continue;
-    const BodyFacts moved = testing::FactsOf(body);
+    const BodyFacts moved = testing::FactsOf(body, kScaledAccuracy);
     EXPECT_EQ(moved.check, imported.check);
     EXPECT_EQ(WithoutPrecisionFaults(moved.faults, GetParam()),
               WithoutPrecisionFaults(imported.faults, GetParam()));
@@ -193,7 +199,7 @@ TEST_P(ScaledSampleModels, KeepTheirTolerancesInScaleAndComeBackWhole) {
       const int back = RoundTrip(body, format, &result);
       ASSERT_EQ(result, kResultOk) << what;
       ASSERT_NE(back, 0) << what;
-      testing::ExpectSameFacts(moved, testing::FactsOf(back), what);
+      testing::ExpectSameFacts(moved, testing::FactsOf(back, kScaledAccuracy), what);
       EXPECT_EQ(SortedValues(Tolerances(back)), SortedValues(after)) << what;
     }
   }
