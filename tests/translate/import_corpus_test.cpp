@@ -107,11 +107,11 @@ const IcCountChange kIcCountChanges[] = {
 // Models that fail for a fault not mended yet: the case must still fail, and fail as listed.
 const zilktest::KnownGap kImportGaps[] = {
     {"iges/bearing.iges", "back area",
-     "213 loose faces 1 to 10 um across come in as 213 sheets with 22 edges and vertices fewer "
-     "(919/903 against 941/925): sides of 1.3 to 2 um lie inside the sheets' 1e-6 m vertex "
-     "tolerances, the import closes some loops over them with vertex tolerances alone, and Open "
-     "CASCADE's STEP reader takes those sides for collapsed ones: the STEP back reads with 0.75% "
-     "less area, 13 faces with about half theirs"},
+     "213 loose faces 1 to 10 um across come in as 213 sheets with 2 edges and vertices fewer "
+     "(939/923 against 941/925): a few sides of 1.3 to 2 um lie inside the sheets' vertex "
+     "tolerances, the import closes those loops over them with vertex tolerances alone, and Open "
+     "CASCADE's STEP reader takes those sides for collapsed ones: the STEP back reads with 0.098% "
+     "less area"},
     {"occ/bottle.brep", "part file volume",
      "the source's thread edges lie up to 0.0155 mm off their faces (their 2D and 3D curves part "
      "by that much): the part file is 2.5e-6 off in volume (0.017 mm3) and the .brep back 2.1e-5, "
