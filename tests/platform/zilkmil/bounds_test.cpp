@@ -98,6 +98,7 @@ TEST_F(Bounds, BoundedCurvesAndSurfacesHugTheirShape) {
   }
 }
 
+// Both box calls, exact and loose: a refusal writes nothing into the box.
 TEST_F(Bounds, RefusedCallsLeaveTheBoxUntouched) {
   int dead = 0;
   ASSERT_EQ(ImportBrepFile(KernelModel("box10.brep").c_str(), &dead), kResultOk);
@@ -106,29 +107,37 @@ TEST_F(Bounds, RefusedCallsLeaveTheBoxUntouched) {
   cyl.radius = 3.0;
   int cylinder = 0;
   ASSERT_EQ(ZILKMILCreateCylinder(&cyl, &cylinder), kResultOk);
+  const int face = TagList(ZILKMILBodyGetFaces, box_)[0];
   // Topology alone (no points, curves or surfaces) has no extent to bound.
   int bare = 0;
   ASSERT_EQ(
       zilkmil::testing::BoxDescription().Make(ZILKMILCreateSolidTplgy, &bare, nullptr, nullptr),
       kResultOk);
+  using BoxCall = ZILKMILResult (*)(int, ZILKMILBox*);
   struct Case {
     const char* name;
+    BoxCall call;
     int entity;
     ZILKMILResult expected;
   };
   const Case cases[] = {
-      {"dead body", dead, kResultNotAnEntity},
-      {"tag 0", 0, kResultNotAnEntity},
-      {"infinite cylinder", cylinder, kResultWrongEntityType},
-      {"body without geometry", bare, kResultFailure},
+      {"exact: dead body", ZILKMILBounds, dead, kResultNotAnEntity},
+      {"exact: tag 0", ZILKMILBounds, 0, kResultNotAnEntity},
+      {"exact: infinite cylinder", ZILKMILBounds, cylinder, kResultWrongEntityType},
+      {"exact: body without geometry", ZILKMILBounds, bare, kResultFailure},
+      {"loose: dead body", ZILKMILBodyLooseBounds, dead, kResultNotAnEntity},
+      {"loose: tag 0", ZILKMILBodyLooseBounds, 0, kResultNotAnEntity},
+      {"loose: a face", ZILKMILBodyLooseBounds, face, kResultWrongEntityType},
+      {"loose: body without geometry", ZILKMILBodyLooseBounds, bare, kResultFailure},
   };
   for (const Case& c : cases) {
     ZILKMILBox b{7, 7, 7, 7, 7, 7};
-    EXPECT_EQ(ZILKMILBounds(c.entity, &b), c.expected) << c.name;
+    EXPECT_EQ(c.call(c.entity, &b), c.expected) << c.name;
     EXPECT_EQ(b.x_low, 7.0) << c.name;
     EXPECT_EQ(b.z_high, 7.0) << c.name;
   }
   EXPECT_EQ(ZILKMILBounds(box_, nullptr), kResultBadArgument);
+  EXPECT_EQ(ZILKMILBodyLooseBounds(box_, nullptr), kResultBadArgument);
 }
 
 // The loose box holds the exact one on every side, on planar, B-spline and curved solids, and
@@ -152,35 +161,6 @@ TEST_F(Bounds, LooseBodyBoxHoldsTheExactBox) {
       EXPECT_LT(l[i + 3] - e[i + 3], 0.5 * Size(exact, i) + 1e-3) << model << " high " << i;
     }
   }
-}
-
-TEST_F(Bounds, LooseBodyBoxRefusalsLeaveTheBoxUntouched) {
-  int dead = 0;
-  ASSERT_EQ(ImportBrepFile(KernelModel("box10.brep").c_str(), &dead), kResultOk);
-  ASSERT_EQ(ZILKMILDeleteEntity(1, &dead), kResultOk);
-  const int face = TagList(ZILKMILBodyGetFaces, box_)[0];
-  int bare = 0;
-  ASSERT_EQ(
-      zilkmil::testing::BoxDescription().Make(ZILKMILCreateSolidTplgy, &bare, nullptr, nullptr),
-      kResultOk);
-  struct Case {
-    const char* name;
-    int entity;
-    ZILKMILResult expected;
-  };
-  const Case cases[] = {
-      {"dead body", dead, kResultNotAnEntity},
-      {"tag 0", 0, kResultNotAnEntity},
-      {"a face", face, kResultWrongEntityType},
-      {"body without geometry", bare, kResultFailure},
-  };
-  for (const Case& c : cases) {
-    ZILKMILBox b{7, 7, 7, 7, 7, 7};
-    EXPECT_EQ(ZILKMILBodyLooseBounds(c.entity, &b), c.expected) << c.name;
-    EXPECT_EQ(b.x_low, 7.0) << c.name;
-    EXPECT_EQ(b.z_high, 7.0) << c.name;
-  }
-  EXPECT_EQ(ZILKMILBodyLooseBounds(box_, nullptr), kResultBadArgument);
 }
 
 }  // namespace
