@@ -4,9 +4,8 @@
 # one that names the define, or includes such a header, and so on. Includes are spelled from src/
 # ("core/api_entry.h").
 #
-# The split is made at configure time. A hook-free unit that comes to include a changing header
-# later is stopped by the header itself: each header that names the define also stops the compile
-# of a unit built with ZILKMIL_HOOK_FREE_UNIT (checked here).
+# The split is made at configure time; the hook-free units compile with hook_free_unit.h forced
+# in, so that one which comes to name the define later, itself or through a header, stops there.
 function(zilkmil_split_hook_units hook_out free_out)
   set(src ${CMAKE_CURRENT_SOURCE_DIR}/src)
   file(GLOB_RECURSE headers RELATIVE ${src} ${src}/*.h)
@@ -15,11 +14,6 @@ function(zilkmil_split_hook_units hook_out free_out)
   foreach(header ${headers})
     file(STRINGS ${src}/${header} hits REGEX "ZILKMIL_FAULT_INJECTION")
     if(hits)
-      file(STRINGS ${src}/${header} guard REGEX "ZILKMIL_HOOK_FREE_UNIT")
-      if(NOT guard)
-        message(FATAL_ERROR "${src}/${header} changes with the test hooks: it must stop the "
-                            "compile of a unit built with ZILKMIL_HOOK_FREE_UNIT")
-      endif()
       list(APPEND changing ${header})
     else()
       list(APPEND others ${header})

@@ -42,12 +42,6 @@
 //   tag with the solid's shell.
 #pragma once
 
-// Units built with ZILKMIL_HOOK_FREE_UNIT are linked into the kernel with the test hooks and into
-// the one without them alike: this header differs between the two.
-#ifdef ZILKMIL_HOOK_FREE_UNIT
-#error "bridge/body_bridge.h changes with the test hooks; its includers compile once per kernel"
-#endif
-
 #include <array>
 #include <unordered_map>
 #include <vector>

@@ -2,12 +2,6 @@
 // session test. ZILKMIL_ENTRY() is the first statement of every result-returning API function.
 #pragma once
 
-// Units built with ZILKMIL_HOOK_FREE_UNIT are linked into the kernel with the test hooks and into
-// the one without them alike: this header differs between the two.
-#ifdef ZILKMIL_HOOK_FREE_UNIT
-#error "core/api_entry.h changes with the test hooks; its includers compile once per kernel"
-#endif
-
 #include <vector>
 
 #include "zilkmil/zilkmil_records.h"

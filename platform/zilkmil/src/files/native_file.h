@@ -2,12 +2,6 @@
 // writes that replace the target only when complete.
 #pragma once
 
-// Units built with ZILKMIL_HOOK_FREE_UNIT are linked into the kernel with the test hooks and into
-// the one without them alike: this header differs between the two.
-#ifdef ZILKMIL_HOOK_FREE_UNIT
-#error "files/native_file.h changes with the test hooks; its includers compile once per kernel"
-#endif
-
 #include <cstddef>
 #include <cstdio>
 #include <string>
