@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Checks what the shared libraries export: no library hands out an Open CASCADE symbol (an engine
 # class, template instance or inline function that leaked through), and the connector exports
-# only its public names, a few hundred symbols at most.
+# only its public names, a few hundred symbols at most; a shipped kernel holds no test hook.
 #
 # Usage: check_exports.sh --occt-include DIR [--connector LIB --public DIR --mark MACRO]
-#                         [--max-connector N] LIB...
-#        check_exports.sh --tree BUILD_DIR    (the libraries of a build tree, the engine's headers
-#                                               under /usr/include/opencascade)
+#                         [--max-connector N] [--no-hooks LIB] LIB...
+#        check_exports.sh --tree BUILD_DIR    (the libraries of a release tree, the engine's
+#                                               headers under /usr/include/opencascade)
+#        check_exports.sh --lib-dir DIR       (the same of the shipped libraries in one folder,
+#                                               as the `shipped` target lays them out)
 #   --occt-include  Open CASCADE's header folder: its package names (the part of each header's
 #                   name before the first '_') say which names are the engine's
 #   --connector     the connector library (libxgeneric.so), checked for its public names too
@@ -16,6 +18,10 @@
 #                   what it exports besides are the weak copies of header code that every library
 #                   holds (standard templates, the platform classes' type information)
 #   --max-connector the most symbols the connector may export (default 600)
+#   --no-hooks      a kernel library that must hold none of the kernel's test hooks: no symbol,
+#                   exported or inner, of the hooks' namespaces (zilkmil::test, zilkmil::testing)
+#                   nor the hook each kernel call passes through (zilkmil::core::TakeInjectedResult).
+#                   --tree and --lib-dir check their libzilkmil so.
 # Prints one line per fault and exits 1 when there is any.
 set -euo pipefail
 
@@ -25,6 +31,7 @@ public_dir=
 mark=
 max_connector=600
 libs=()
+hookless=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --occt-include) occt_include=$2; shift 2 ;;
@@ -32,17 +39,30 @@ while [ $# -gt 0 ]; do
     --max-connector) max_connector=$2; shift 2 ;;
     --public) public_dir=$2; shift 2 ;;
     --mark) mark=$2; shift 2 ;;
-    --tree)
+    --no-hooks) hookless+=("$2"); libs+=("$2"); shift 2 ;;
+    --tree | --lib-dir)
+      mode=$1
       tree=$2; shift 2
       root=$(cd "$(dirname "$0")/.." && pwd)
       occt_include=${occt_include:-/usr/include/opencascade}
-      connector=$tree/xgeneric/libxgeneric.so
       public_dir=$root/xgeneric/include/xgeneric
       mark=XGENERIC_API
-      libs+=("$connector")
-      for lib in zilkbase/libzilkbase gk/libgk dravo/libdravo zilkmil/libzilkmil peer/libzilkpeer; do
-        libs+=("$tree/platform/$lib.so")
-      done
+      if [ "$mode" = --tree ]; then
+        connector=$tree/xgeneric/libxgeneric.so
+        libs+=("$connector")
+        for lib in zilkbase/libzilkbase gk/libgk dravo/libdravo peer/libzilkpeer; do
+          libs+=("$tree/platform/$lib.so")
+        done
+        hookless+=("$tree/platform/zilkmil/libzilkmil.so")
+      else
+        connector=$tree/libxgeneric.so
+        libs+=("$connector")
+        for lib in libzilkbase libgk libdravo libzilkpeer; do
+          libs+=("$tree/$lib.so")
+        done
+        hookless+=("$tree/libzilkmil.so")
+      fi
+      libs+=("${hookless[-1]}")
       ;;
     --*) echo "check_exports.sh: unknown argument '$1'" >&2; exit 2 ;;
     *) libs+=("$1"); shift ;;
@@ -51,7 +71,7 @@ done
 if [ -z "$occt_include" ] || [ ! -d "$occt_include" ] || [ ${#libs[@]} -eq 0 ] ||
   { [ -n "$connector" ] && { [ ! -d "$public_dir" ] || [ -z "$mark" ]; }; }; then
   echo "usage: check_exports.sh --occt-include DIR [--connector LIB --public DIR --mark MACRO]" \
-    "[--max-connector N] LIB..." >&2
+    "[--max-connector N] [--no-hooks LIB] LIB..." >&2
   exit 2
 fi
 
@@ -102,6 +122,19 @@ for lib in "${libs[@]}"; do
     head -n 20 "$work/engine"
     count=$(wc -l < "$work/engine")
     [ "$count" -gt 20 ] && echo "$(basename "$lib"): ... $count Open CASCADE symbols in all"
+    faults=$((faults + 1))
+  fi
+done
+
+# The test hooks: their namespaces, and the entry hook every kernel call of a hooked build runs.
+for lib in "${hookless[@]}"; do
+  [ -f "$lib" ] || continue
+  { nm -C "$lib" 2>/dev/null; nm -D -C "$lib"; } | sed -E 's/^[0-9a-fA-F]* *[A-Za-z] +//' |
+    grep -E '(^|[^A-Za-z0-9_:])zilkmil::(test|testing)::|zilkmil::core::TakeInjectedResult' |
+    sort -u > "$work/hooks" || true
+  if [ -s "$work/hooks" ]; then
+    sed "s|^|$(basename "$lib"): holds a test hook: |" "$work/hooks" | head -n 20
+    echo "$(basename "$lib"): $(wc -l < "$work/hooks") test hook symbols in all"
     faults=$((faults + 1))
   fi
 done
