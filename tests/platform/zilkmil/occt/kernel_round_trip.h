@@ -99,18 +99,6 @@ struct BodyFacts {
   double amount = 0.0;
 };
 
-// The body's amount to the mass properties' request `accuracy` (1: as close as the integration
-// comes), with the result of the call, into `f`.
-inline void MeasureAmount(int body, double accuracy, BodyFacts& f) {
-  ZILKMILTplgyMassPropsOpt mass;
-  double amount = 0.0, m = 0.0, inertia[9];
-  ZILKMILVector centre;
-  // No periphery asked: a solid's surface area would be a second integration of every face, and
-  // on the large sample models the integrations are most of a sweep's time.
-  f.mass = ZILKMILGetMassProps(1, &body, accuracy, &mass, &amount, &m, &centre, inertia, nullptr, 0);
-  f.amount = amount;
-}
-
 // `accuracy` is the mass properties' request (1: as close as the integration comes).
 inline BodyFacts FactsOf(int body, double accuracy = 1.0) {
   BodyFacts f;
@@ -129,7 +117,13 @@ inline BodyFacts FactsOf(int body, double accuracy = 1.0) {
   if (faults) {
     EXPECT_EQ(ZILKMILArrayDelete(faults), kResultOk);
   }
-  MeasureAmount(body, accuracy, f);
+  ZILKMILTplgyMassPropsOpt mass;
+  double amount = 0.0, m = 0.0, inertia[9];
+  ZILKMILVector centre;
+  // No periphery asked: a solid's surface area would be a second integration of every face, and
+  // on the large sample models the integrations are most of a sweep's time.
+  f.mass = ZILKMILGetMassProps(1, &body, accuracy, &mass, &amount, &m, &centre, inertia, nullptr, 0);
+  f.amount = amount;
   return f;
 }
 

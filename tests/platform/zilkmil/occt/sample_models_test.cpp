@@ -137,12 +137,14 @@ std::vector<int> WithoutPrecisionFaults(std::vector<int> faults, const std::stri
 // A suite of its own, so that the sweeps run side by side.
 class ScaledSampleModels : public SampleModels {};
 
-// The amounts of this sweep are asked to a millionth (the integration then stops at 1e-8 of its
-// own estimate): as close as the full request on these models, by a sixth less integration. The
-// scaled amounts are compared to a millionth; a body read back holds the geometry saved, which
-// the integration answers alike, and is compared with the body saved at the round trip's
-// accuracy (kRoundTripAccuracy, as the sweep above).
-constexpr double kScaledAccuracy = 1.0 - 1e-6;
+// The amounts of this sweep are asked as the round trip's (kRoundTripAccuracy, a hundredth): a
+// body read back holds the geometry saved, which the integration answers alike, and a body
+// scaled holds the geometry scaled, on which the integration runs the same rule at the same
+// parameters and so answers the amount scaled to the last bits whatever its own error. Measured
+// on these models: every scaled amount within 1.3e-11 (bottle) of the amount scaled, most within
+// 1e-14, against the millionth compared. (Asked to a millionth, the integrations were most of the
+// sweep's time.)
+constexpr double kScaledAccuracy = kRoundTripAccuracy;
 
 TEST_P(ScaledSampleModels, KeepTheirTolerancesInScaleAndComeBackWhole) {
   int body = 0;
@@ -201,8 +203,6 @@ TEST_P(ScaledSampleModels, KeepTheirTolerancesInScaleAndComeBackWhole) {
     }
     EXPECT_TRUE(scaled) << imported.amount << " became " << moved.amount;
     if (total != 1e-3) continue;  // the part file of a translation holds the body in metres
-    BodyFacts saved = moved;
-    testing::MeasureAmount(body, kRoundTripAccuracy, saved);
     for (int format : {kFormatText, kFormatBinary}) {
       const std::string what =
           std::string(GetParam()) + (format == kFormatText ? " text" : " binary");
@@ -210,7 +210,7 @@ TEST_P(ScaledSampleModels, KeepTheirTolerancesInScaleAndComeBackWhole) {
       const int back = RoundTrip(body, format, &result);
       ASSERT_EQ(result, kResultOk) << what;
       ASSERT_NE(back, 0) << what;
-      testing::ExpectSameFacts(saved, testing::FactsOf(back, kRoundTripAccuracy), what);
+      testing::ExpectSameFacts(moved, testing::FactsOf(back, kScaledAccuracy), what);
       EXPECT_EQ(SortedValues(Tolerances(back)), SortedValues(after)) << what;
     }
   }
