@@ -163,9 +163,13 @@ TEST_F(EntityCheckPathsModels, DamagedModelsEdgesAnswerAsTheAnalyzer) {
   int faulty = 0;
   for (DamageModel model : {DamageModel::kPumpNut, DamageModel::kCrankArm, DamageModel::kBottom}) {
     for (const zilktest::DamageEntry& damage : zilktest::Damages()) {
-      SCOPED_TRACE(std::string(zilktest::DamageModelName(model)) + " / " + damage.name);
-      if (zilktest::DamagedShape(model, damage.damage).IsNull()) continue;
-      int body = zilktest::LoadDamagedModel(model, damage.damage);
+      const std::string model_name = zilktest::DamageModelName(model);
+      SCOPED_TRACE(model_name + " / " + damage.name);
+      // The damaged shape is made once: making it reads the model and searches the data folder.
+      const TopoDS_Shape shape = zilktest::DamagedShape(model, damage.damage);
+      if (shape.IsNull()) continue;
+      // Named as zilktest::LoadDamagedModel names it.
+      int body = zilktest::LoadShape(shape, model_name + " (" + damage.name + ")");
       ASSERT_NE(body, 0);
       const std::vector<int> edges = TagList(ZILKMILBodyGetEdges, body);
       std::vector<EcpAnswer> reference;

@@ -20,6 +20,7 @@
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_SurfaceOfRevolution.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -132,8 +133,12 @@ inline std::string NativeText(int body) {
   ZILKMILFileSaveOpt options;
   std::string bytes;
   if (ZILKMILSave(1, &body, wide.c_str(), &options) == zilkmil::kResultOk) {
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read whole: a character at a time was half of the property sweeps' saves.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    bytes.resize(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in) bytes.clear();
   }
   std::remove(path.c_str());
   return bytes;

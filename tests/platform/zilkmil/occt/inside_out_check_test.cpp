@@ -49,6 +49,11 @@ int NegativeSolids(const BodyData& body) {
 int InsideOutFaults(const BodyData& body) {
   CheckOptions options;
   options.max_faults = 100000;
+  // The verdict alone: the whole-body check takes the solids' signs whatever else it is asked,
+  // and the engine's analyzer and the wire and region checks (most of a check's time) add no
+  // record of this kind.
+  options.topology = false;
+  options.regions = false;
   std::vector<Fault> faults;
   EXPECT_EQ(CheckBody(body, options, faults), Status::kOk);
   return static_cast<int>(std::count_if(faults.begin(), faults.end(), [](const Fault& f) {

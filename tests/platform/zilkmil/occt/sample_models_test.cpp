@@ -39,10 +39,18 @@ class SampleModels : public testing::KernelSession,
   }
 };
 
+// The amounts a round trip compares: a body read back holds the geometry saved, and the
+// integration, a fixed rule of the geometry alone, answers alike for alike geometry to the last
+// bits at any accuracy it is asked; geometry read back changed moves the answer as much as the
+// geometry moved, whatever the rule's own error. So the amounts compared to a relative 1e-9 are
+// asked to a hundredth (the integration then stops at 1e-4 of its own estimate): the same
+// comparison, at a fraction of the integration on the large B-spline models.
+constexpr double kRoundTripAccuracy = 0.99;
+
 TEST_P(SampleModels, ComeBackWholeFromEachForm) {
   int body = 0;
   ASSERT_NO_FATAL_FAILURE(ImportModel(body));
-  const BodyFacts saved = testing::FactsOf(body);
+  const BodyFacts saved = testing::FactsOf(body, kRoundTripAccuracy);
   EXPECT_EQ(saved.check, kResultOk) << "the check of the model as imported";
   EXPECT_EQ(saved.mass, kResultOk) << "the mass properties of the model as imported";
   for (int format : {kFormatText, kFormatBinary}) {
@@ -52,7 +60,7 @@ TEST_P(SampleModels, ComeBackWholeFromEachForm) {
     const int back = RoundTrip(body, format, &result);
     ASSERT_EQ(result, kResultOk) << what;
     ASSERT_NE(back, 0) << what;
-    testing::ExpectSameFacts(saved, testing::FactsOf(back), what);
+    testing::ExpectSameFacts(saved, testing::FactsOf(back, kRoundTripAccuracy), what);
   }
 }
 
@@ -129,11 +137,14 @@ std::vector<int> WithoutPrecisionFaults(std::vector<int> faults, const std::stri
 // A suite of its own, so that the sweeps run side by side.
 class ScaledSampleModels : public SampleModels {};
 
-// The amounts of this sweep are asked to a millionth (the integration then stops at 1e-8 of its
-// own estimate): as close as the full request on these models, by a sixth less integration. The
-// scaled amounts are compared to a millionth; a body read back holds the geometry saved, which
-// the integration answers alike.
-constexpr double kScaledAccuracy = 1.0 - 1e-6;
+// The amounts of this sweep are asked as the round trip's (kRoundTripAccuracy, a hundredth): a
+// body read back holds the geometry saved, which the integration answers alike, and a body
+// scaled holds the geometry scaled, on which the integration runs the same rule at the same
+// parameters and so answers the amount scaled to the last bits whatever its own error. Measured
+// on these models: every scaled amount within 1.3e-11 (bottle) of the amount scaled, most within
+// 1e-14, against the millionth compared. (Asked to a millionth, the integrations were most of the
+// sweep's time.)
+constexpr double kScaledAccuracy = kRoundTripAccuracy;
 
 TEST_P(ScaledSampleModels, KeepTheirTolerancesInScaleAndComeBackWhole) {
   int body = 0;

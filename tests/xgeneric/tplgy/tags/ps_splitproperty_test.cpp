@@ -4,6 +4,7 @@
 // cut checks clean (a solid of the periodic kinds as a whole).
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProtectedInterfaces/ps_kernelcall.h"
@@ -49,6 +50,9 @@ void RunModels(const Model (&models)[N], unsigned seed) {
     ASSERT_NE(body, 0) << model.name;
     const int failuresBefore = FailureCount();
     const int calls = zilktest::SweepLength(model.calls);
+    // The body's text before each call: the text after the call before it (nothing else changes
+    // the body between calls).
+    std::string text = testsolid::NativeText(body);
     for (int call = 0; call < calls; ++call) {
       const std::vector<int> faces = testbody::List(ZILKMILBodyGetFaces, body);
       ASSERT_FALSE(faces.empty());
@@ -62,7 +66,6 @@ void RunModels(const Model (&models)[N], unsigned seed) {
       SCOPED_TRACE(std::string(model.name) + " call " + std::to_string(call) +
                    (whole ? " periodic split" : " imprint at " + std::to_string(at)));
       const int faultsBefore = FaceFaults(face);
-      const std::string text = testsolid::NativeText(body);
       std::vector<int> pieces;
       bool answered = true;
       Ps_FaceTag* const tag = Ps_TagPointer<Ps_FaceTag>(face);
@@ -81,7 +84,9 @@ void RunModels(const Model (&models)[N], unsigned seed) {
         answered = ok != 0;
         for (int i = 0; i < made.Count(); ++i) pieces.push_back(made[i]);
       }
-      if (testsolid::NativeText(body) == text) continue;  // nothing changed
+      std::string after = testsolid::NativeText(body);
+      if (after == text) continue;  // nothing changed
+      text = std::move(after);
       // The body changed: the call answered success, and what it cut checks clean.
       EXPECT_TRUE(answered);
       if (pieces.empty()) pieces.push_back(face);
