@@ -40,6 +40,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <gp_Pln.hxx>
 #include <random>
 #include <sstream>
@@ -256,7 +257,12 @@ class PeerExportFaultsBase {
   // engine's own STEP round trip where that differs (its reader loses the inside of a sphere
   // whose faces were cut off its poles, whoever wrote the file).
   EfMeasures StepYardstick(const TopoDS_Shape& source, double measureTolerance) {
-    const EfMeasures own = EfMeasure(source);
+    return StepYardstick(source, EfMeasure(source), measureTolerance);
+  }
+
+  // The same, the source's own measures given.
+  EfMeasures StepYardstick(const TopoDS_Shape& source, const EfMeasures& own,
+                           double measureTolerance) {
     const zilktest::EngineAllocations allocations;
     const TopoDS_Shape engine = zilktest::EngineStepRoundTrip(source, folder_.File("engine.step"));
     if (engine.IsNull()) return own;
@@ -278,6 +284,23 @@ class PeerExportFaults : public ::testing::TestWithParam<EfCase>, protected Peer
  protected:
   static void SetUpTestSuite() { PeerExportFaultsBase::SetUpTestSuite(); }
   static void TearDownTestSuite() { PeerExportFaultsBase::TearDownTestSuite(); }
+
+  // The case's source and its measures, made and measured once in the process: the .brep and the
+  // STEP test of a case start from the same shape (a sample model read, or one built).
+  struct Source {
+    TopoDS_Shape shape;
+    EfMeasures measures;
+  };
+  static const Source& CaseSource() {
+    static std::map<std::string, Source> made;
+    const EfCase& c = GetParam();
+    const auto found = made.find(c.name);
+    if (found != made.end()) return found->second;
+    Source source;
+    source.shape = c.source();
+    if (!source.shape.IsNull()) source.measures = EfMeasure(source.shape);
+    return made.emplace(c.name, source).first->second;
+  }
 };
 
 class PeerExportFaultsSweep : public ::testing::Test, protected PeerExportFaultsBase {
@@ -301,13 +324,15 @@ void EfExpectSame(const EfMeasures& back, const EfMeasures& source, double measu
 }
 
 TEST_P(PeerExportFaults, BRepHoldsEveryEntityValidWithTheSourcesMeasures) {
-  const TopoDS_Shape original = GetParam().source();
+  const Source& source = CaseSource();
+  const TopoDS_Shape& original = source.shape;
   ASSERT_FALSE(original.IsNull());
   const std::string out = folder_.File("out.brep");
   ASSERT_TRUE(Translate(MakeNative(original), ZILKPeerDocument::kBRep, out));
   const TopoDS_Shape back = EfReadBRep(out);
   ASSERT_FALSE(back.IsNull());
-  const EfMeasures theirs = EfMeasure(original), ours = EfMeasure(back);
+  const EfMeasures& theirs = source.measures;
+  const EfMeasures ours = EfMeasure(back);
   EfExpectSame(ours, theirs, GetParam().measureTolerance);
   EXPECT_EQ(ours.edges, theirs.edges);
   EXPECT_EQ(ours.vertices, theirs.vertices);
@@ -315,13 +340,15 @@ TEST_P(PeerExportFaults, BRepHoldsEveryEntityValidWithTheSourcesMeasures) {
 
 TEST_P(PeerExportFaults, StepHoldsEveryEntityValidWithTheSourcesMeasures) {
   const zilktest::EngineAllocations step_allocations;
-  const TopoDS_Shape original = GetParam().source();
+  const Source& source = CaseSource();
+  const TopoDS_Shape& original = source.shape;
   ASSERT_FALSE(original.IsNull());
   const std::string out = folder_.File("out.step");
   ASSERT_TRUE(Translate(MakeNative(original), ZILKPeerDocument::kStep, out));
   const TopoDS_Shape back = EfReadStep(out);
   ASSERT_FALSE(back.IsNull());
-  const EfMeasures theirs = StepYardstick(original, GetParam().measureTolerance);
+  const EfMeasures theirs =
+      StepYardstick(original, source.measures, GetParam().measureTolerance);
   const EfMeasures ours = EfMeasure(back);
   EfExpectSame(ours, theirs, GetParam().measureTolerance);
   // STEP gives faces loose in a compound edges of their own; the free edges are all there.

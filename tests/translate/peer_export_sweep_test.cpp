@@ -16,6 +16,7 @@
 #include <GProp_GProps.hxx>
 #include <STEPControl_Reader.hxx>
 #include <TopExp_Explorer.hxx>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -68,6 +69,19 @@ double EsAmount(const TopoDS_Shape& shape) {
   return props.Mass();
 }
 
+// The bodies of the current partition.
+std::vector<int> EsPartitionBodies() {
+  int partition = 0, n = 0;
+  int* bodies = nullptr;
+  std::vector<int> out;
+  if (ZILKMILSessionGetCurrentPartition(&partition) != zilkmil::kResultOk ||
+      ZILKMILPartitionAskBodies(partition, &n, &bodies) != zilkmil::kResultOk)
+    return out;
+  out.assign(bodies, bodies + n);
+  EXPECT_EQ(ZILKMILMemoryRelease(bodies), zilkmil::kResultOk);
+  return out;
+}
+
 TopoDS_Shape EsRead(const std::string& path, bool brep) {
   TopoDS_Shape shape;
   if (brep) {
@@ -89,8 +103,25 @@ class PeerExportSweep : public ::testing::Test {
   }
   static void TearDownTestSuite() { ConnectorShutdown(); }
 
-  // The native part file translated into a peer document of the kind at `out`.
+  // The native part file translated into a peer document of the kind at `out`. The bodies the
+  // source document loads stay in the session after it: they are deleted once it is done, so
+  // that the sweep's partition holds its own bodies only (the sweep compares the whole partition
+  // before and after each refused call, and a partition grown by every export made that
+  // comparison the sweep's largest cost).
   EsOutcome Translate(const std::string& native, const char* kind, const std::string& out) {
+    const std::vector<int> before = EsPartitionBodies();
+    EsOutcome outcome = TranslateLoaded(native, kind, out);
+    std::vector<int> loaded;
+    for (int body : EsPartitionBodies())
+      if (std::find(before.begin(), before.end(), body) == before.end()) loaded.push_back(body);
+    if (!loaded.empty()) {
+      EXPECT_EQ(ZILKMILDeleteEntity(static_cast<int>(loaded.size()), loaded.data()),
+                zilkmil::kResultOk);
+    }
+    return outcome;
+  }
+
+  EsOutcome TranslateLoaded(const std::string& native, const char* kind, const std::string& out) {
     EsOutcome outcome;
     ZILKDocument* made = nullptr;
     EXPECT_EQ(CreateSourceDocument(&made), 0);

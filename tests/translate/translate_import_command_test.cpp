@@ -22,7 +22,9 @@
 #include <cmath>
 #include <filesystem>
 #include <gp_Trsf.hxx>
+#include <map>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,25 @@ int IcCountOf(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
   TopTools_IndexedMapOfShape map;
   TopExp::MapShapes(shape, kind, map);
   return map.Extent();
+}
+
+// A source file's faces and its volume or area as Open CASCADE reads it, measured once in the
+// process: several sample cases import the same file with other options.
+struct IcSourceMeasures {
+  int faces = 0;
+  double amount = 0.0;  // volume (dimension 3) or area (2), in millimetres
+};
+
+IcSourceMeasures IcMeasureSource(const std::string& path, int dimension) {
+  static std::map<std::pair<std::string, int>, IcSourceMeasures> measured;
+  const auto key = std::make_pair(path, dimension);
+  if (const auto found = measured.find(key); found != measured.end()) return found->second;
+  const TopoDS_Shape source = IcReadSource(path);
+  IcSourceMeasures measures;
+  measures.faces = IcCountOf(source, TopAbs_FACE);
+  measures.amount = dimension == 3 ? IcVolumeOf(source) : IcAreaOf(source);
+  if (!source.IsNull()) measured.emplace(key, measures);
+  return measures;
 }
 
 // What a native file holds as the kernel reads it in this process.
@@ -378,7 +399,6 @@ TEST_P(ImportCommandSampleModels, ComeThroughWithTheirCountsAmountsAndBackToStep
     EXPECT_NE(run.out.find(c.summary), std::string::npos) << run.out;
     EXPECT_EQ(TcNames(folder.File("")), std::set<std::string>{c.out});
 
-    const TopoDS_Shape source = IcReadSource(in);
     const IcNativeBodies read = IcReadNative(native);
     EXPECT_TRUE(read.faults.empty()) << "bodies with kernel check faults: " << read.faults.size()
                                      << ", first " << (read.faults.empty() ? "" : read.faults[0]);
@@ -393,11 +413,12 @@ TEST_P(ImportCommandSampleModels, ComeThroughWithTheirCountsAmountsAndBackToStep
       EXPECT_EQ(read.faces, 0);
       return;
     }
-    EXPECT_EQ(read.faces, IcCountOf(source, TopAbs_FACE));
     // Volume for solids, area for sheets, from millimetres to metres. The source is integrated
     // once: on the large models each integration is seconds.
     const bool solids = read.solids > 0;
-    const double amount = solids ? IcVolumeOf(source) : IcAreaOf(source);
+    const IcSourceMeasures source = IcMeasureSource(in, solids ? 3 : 2);
+    EXPECT_EQ(read.faces, source.faces);
+    const double amount = source.amount;
     if (solids) {
       const double volume = amount * 1e-9;
       EXPECT_NEAR(read.volume, volume, 1e-6 * volume);
@@ -411,7 +432,7 @@ TEST_P(ImportCommandSampleModels, ComeThroughWithTheirCountsAmountsAndBackToStep
     const TcRun again = TcCommand(native + " " + back);
     ASSERT_EQ(again.exit, kExitDone) << again.err;
     const TopoDS_Shape returned = IcReadSource(back);
-    EXPECT_EQ(IcCountOf(returned, TopAbs_FACE), IcCountOf(source, TopAbs_FACE));
+    EXPECT_EQ(IcCountOf(returned, TopAbs_FACE), source.faces);
     EXPECT_TRUE(BRepCheck_Analyzer(returned).IsValid());
     // The way back through the STEP writer and reader moves the screw's volume by 4.5e-6 of it:
     // the comparison with the source is to 1e-5 there (the part file itself is held to 1e-6).
@@ -436,21 +457,26 @@ INSTANTIATE_TEST_SUITE_P(Samples, ImportCommandSampleModels, ::testing::ValuesIn
 // (fault 18) at some places. The file in inches holds the millimetre numbers (the engine's writer
 // labels them inches): a model 25.4 times Bottom's size. Each import takes seconds, so the places
 // are three of those that failed (10 m along x and 400 m along y did, as did 100 m along y; 100
-// and 400 m along z did not); the origin is the sample models' case above.
+// and 400 m along z did not); the origin is the sample models' case above. What each file must
+// come in as is Bottom's faces and volume, measured once: a move keeps them, and the file in
+// inches holds Bottom 25.4 times over in each direction.
 struct IcPlacement {
   const char* what;
   double x, y, z;    // millimetres
   const char* unit;  // the file's
+  double scale;      // of the model Open CASCADE reads from the file, against Bottom
 };
 
 TEST(ImportCommandPlacements, ABodyComesInAsAtTheOriginWhereverItSitsAndInInches) {
   const IcPlacement placements[] = {
-      {"10 m along x", 1e4, 0, 0, "MM"},
-      {"400 m along y", 0, 4e5, 0, "MM"},
-      {"in inches", 0, 0, 0, "INCH"},
+      {"10 m along x", 1e4, 0, 0, "MM", 1.0},
+      {"400 m along y", 0, 4e5, 0, "MM", 1.0},
+      {"in inches", 0, 0, 0, "INCH", 25.4},
   };
   const TopoDS_Shape bottom = IcReadSource(IcDataFile("occ/Bottom.brep"));
   ASSERT_FALSE(bottom.IsNull());
+  const int faces = IcCountOf(bottom, TopAbs_FACE);
+  const double millimetres = IcVolumeOf(bottom);
   for (const IcPlacement& c : placements) {
     SCOPED_TRACE(c.what);
     zilkmil::testing::TempFolder folder;
@@ -472,14 +498,13 @@ TEST(ImportCommandPlacements, ABodyComesInAsAtTheOriginWhereverItSitsAndInInches
     EXPECT_NE(run.out.find("1 Solid Body, 323 faces"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("0 bodies unhealed, 0 faces not translated"), std::string::npos)
         << run.out;
-    const TopoDS_Shape source = IcReadSource(step);
     const IcNativeBodies read = IcReadNative(native);
     EXPECT_TRUE(read.faults.empty()) << "bodies with kernel check faults: " << read.faults.size()
                                      << ", first " << (read.faults.empty() ? "" : read.faults[0]);
     EXPECT_EQ(read.solids, 1);
     EXPECT_EQ(read.sheets, 0);
-    EXPECT_EQ(read.faces, IcCountOf(source, TopAbs_FACE));
-    const double volume = IcVolumeOf(source) * 1e-9;
+    EXPECT_EQ(read.faces, faces);
+    const double volume = millimetres * c.scale * c.scale * c.scale * 1e-9;
     EXPECT_NEAR(read.volume, volume, 1e-6 * volume);
   }
 }
