@@ -124,7 +124,8 @@ TEST_F(KeptBodyCheck, WritesBetweenChecksAreSeen) {
 
 // An import checks each of thousands of bodies as it is made and again when it heals and judges
 // them: a body's answer is kept through the checks of all the others, and the answers of the
-// bodies deleted meanwhile are let go without losing it (its answer is the one a fresh check gives).
+// bodies deleted meanwhile are let go without losing it (its answer is the one a fresh check
+// gives).
 TEST_F(KeptBodyCheck, AnswerOutlivesThousandsOfOtherBodies) {
   const int body =
       zilkmil::testing::BuildHealFixture(zilkmil::testing::HealFixture::kVertexOffEdges);
