@@ -122,4 +122,32 @@ TEST_F(KeptBodyCheck, WritesBetweenChecksAreSeen) {
   EXPECT_EQ(KbcSorted(KbcCheck(body)), KbcSorted(FreshCheck(body)));
 }
 
+// An import checks each of thousands of bodies as it is made and again when it heals and judges
+// them: a body's answer is kept through the checks of all the others, and the answers of the
+// bodies deleted meanwhile are let go without losing it (its answer is the one a fresh check
+// gives).
+TEST_F(KeptBodyCheck, AnswerOutlivesThousandsOfOtherBodies) {
+  const int body =
+      zilkmil::testing::BuildHealFixture(zilkmil::testing::HealFixture::kVertexOffEdges);
+  ASSERT_NE(body, 0);
+  const std::vector<KbcFault> first = KbcCheck(body);
+  ASSERT_FALSE(first.empty());
+  constexpr int kOthers = 2500;
+  for (int i = 0; i < kOthers; ++i) {
+    ZILKMILLineDef def;
+    def.location = {0.0, static_cast<double>(i), 0.0};
+    def.direction = {1.0, 0.0, 0.0};
+    int line = 0, wire = 0;
+    ASSERT_EQ(ZILKMILCreateLine(&def, &line), kResultOk);
+    ASSERT_EQ(ZILKMILCreateWireBodyFromCurve(line, ZILKMILDomain{0.0, 1.0}, &wire), kResultOk);
+    ASSERT_TRUE(KbcCheck(wire).empty()) << "a straight wire of one edge is sound";
+    // Every other one stays: the kept answers hold live and dead bodies alike.
+    if (i % 2 == 0) {
+      ASSERT_EQ(ZILKMILDeleteEntity(1, &wire), kResultOk);
+    }
+  }
+  EXPECT_EQ(KbcCheck(body), first);
+  EXPECT_EQ(KbcSorted(KbcCheck(body)), KbcSorted(FreshCheck(body)));
+}
+
 }  // namespace

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <unordered_map>
 
 #include "api/algorithm_support.h"
 #include "occt/body_algorithms.h"
@@ -76,29 +78,42 @@ struct KeptCheck {
   std::vector<KeptAnswer> answers;
 };
 
-// The kept checks of the last bodies and states checked, the latest first: a healing step taken
-// back brings its body back to a state checked before it, and checks of other bodies come between
-// a body's checks.
+// The kept checks, by body: each body's last states checked, the latest first (a healing step
+// taken back brings its body back to a state checked before it). Every body checked keeps its
+// answers, not only the last few: an import checks each body as it is made and again when it heals
+// and judges the document's bodies, thousands of other bodies' checks in between. Bodies that no
+// longer live are let go when the list has grown to twice what lived at the last letting go.
 struct KeptChecks {
-  static constexpr size_t kKept = 8;
-  std::vector<std::shared_ptr<KeptCheck>> checks;
+  static constexpr size_t kKeptStates = 8;
+  static constexpr size_t kLeastBeforeLettingGo = 1024;
+  std::unordered_map<int, std::vector<std::shared_ptr<KeptCheck>>> checks;
+  size_t letGoAt = kLeastBeforeLettingGo;
   // The store's revision when the face meshes were last pruned (no face can have gone since
   // while it is unchanged).
   uint64_t meshes_pruned_at = 0;
   bool meshes_pruned = false;
 };
 
+// Lets go of the kept checks of bodies that no longer live, once the list has grown enough.
+void LetGoOfDeadBodies(const core::Session& s, KeptChecks& kept) {
+  if (kept.checks.size() < kept.letGoAt) return;
+  for (auto it = kept.checks.begin(); it != kept.checks.end();)
+    it = s.store.Get<store::Body>(it->first) ? std::next(it) : kept.checks.erase(it);
+  kept.letGoAt = std::max(KeptChecks::kLeastBeforeLettingGo, 2 * kept.checks.size());
+}
+
 // The session's kept check of `body` in its state now; else a fresh one, which the session keeps
-// from now on in place of the oldest. Null when the body's state cannot be told (nothing kept).
+// from now on in place of the body's oldest. Null when the body's state cannot be told (nothing
+// kept).
 KeptCheck* KeptCheckOf(core::Session& s, int body) {
   store::Store::BodyState state;
   if (!s.store.StateOf(body, state)) return nullptr;
   if (!s.kept_check) s.kept_check = std::make_shared<KeptChecks>();
-  std::vector<std::shared_ptr<KeptCheck>>& checks =
-      static_cast<KeptChecks*>(s.kept_check.get())->checks;
+  KeptChecks& all = *static_cast<KeptChecks*>(s.kept_check.get());
+  std::vector<std::shared_ptr<KeptCheck>>& checks = all.checks[body];
   for (size_t i = 0; i < checks.size(); ++i) {
     const KeptCheck& kept = *checks[i];
-    if (kept.body == body && kept.state == state && kept.precision == s.precision &&
+    if (kept.state == state && kept.precision == s.precision &&
         kept.angle_precision == s.angle_precision) {
       std::rotate(checks.begin(), checks.begin() + static_cast<std::ptrdiff_t>(i),
                   checks.begin() + static_cast<std::ptrdiff_t>(i) + 1);
@@ -110,9 +125,11 @@ KeptCheck* KeptCheckOf(core::Session& s, int body) {
   kept->state = state;
   kept->precision = s.precision;
   kept->angle_precision = s.angle_precision;
-  if (checks.size() >= KeptChecks::kKept) checks.pop_back();
+  if (checks.size() >= KeptChecks::kKeptStates) checks.pop_back();
   checks.insert(checks.begin(), std::move(kept));
-  return checks.front().get();
+  KeptCheck* const made = checks.front().get();
+  LetGoOfDeadBodies(s, all);
+  return made;
 }
 
 // The session's face meshes and pair answers, made on first use.

@@ -30,6 +30,7 @@ struct SampledEdge {
   double tolerance = 0.0;
   TopoDS_Vertex start, end;
   bool closed = false;
+  bool straight = false;  // its curve is a line
   std::vector<gp_Pnt> points;
   std::vector<double> params;
   std::vector<Bnd_Box> boxes;  // of each segment, enlarged by half its length
@@ -54,6 +55,7 @@ bool Sample(const TopoDS_Edge& edge, int tag, SampledEdge& out) {
   out.low = low;
   out.high = high;
   out.tolerance = BRep_Tool::Tolerance(edge);
+  out.straight = GeomAdaptor_Curve(curve).GetType() == GeomAbs_Line;
   TopExp::Vertices(edge, out.start, out.end);
   out.closed =
       (!out.start.IsNull() && out.start.IsSame(out.end)) ||
@@ -136,6 +138,10 @@ Fault CrossingFault(FaultKind kind, int tag, int second_tag, const gp_Pnt& where
 
 // Where the edge's curve runs through itself, if anywhere.
 bool FindSelfCrossing(const SampledEdge& e, gp_Pnt& where) {
+  // A straight edge never comes back to where it was: two of its points within the tolerance of
+  // each other have nothing between them farther away than that, so no pair of its segments can
+  // pass the test below.
+  if (e.straight) return false;
   const double tolerance = e.tolerance;
   const int n = static_cast<int>(e.boxes.size());
   for (int i = 0; i < n; ++i) {

@@ -12,6 +12,7 @@
 #include <TColgp_HArray1OfPnt2d.hxx>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "occt/convert/point3.h"
@@ -134,6 +135,52 @@ void IntoClosedRange(std::vector<gp_Pnt2d>& uv, int coordinate, double low, doub
   for (gp_Pnt2d& p : uv) p.SetCoord(coordinate + 1, p.Coord(coordinate + 1) + shift);
 }
 
+// What the projector answered for one point of a curve.
+struct InvertedPoint {
+  bool asked = false;
+  bool found = false;
+  double u = 0.0;
+  double v = 0.0;
+  double distance = 0.0;
+};
+
+// The projector's answers for the points of one curve's range on one surface, on the finest
+// spacing the inversion takes (a coarser spacing's points are among them, at the same parameters
+// to the bit: the spacings are powers of two apart). A pcurve asked again at another tolerance,
+// and every doubling of the intervals, inverts the same points; the answer depends on the point
+// and the surface alone. The curve and the surface are held, so that their addresses name them.
+struct InvertedCurve {
+  Handle(Geom_Curve) curve;
+  Handle(Geom_Surface) surface;
+  double low = 0.0;
+  double high = 0.0;
+  std::vector<InvertedPoint> points;
+};
+
+// The last curves inverted, the most recent last: a face's edges are projected one after the other,
+// each over the sweep of tolerances.
+constexpr std::size_t kKeptInvertedCurves = 4;
+thread_local std::vector<InvertedCurve> inverted_curves;
+
+std::vector<InvertedPoint>& InvertedPointsOf(const Handle(Geom_Curve) & c,
+                                             const Handle(Geom_Surface) & s, double low,
+                                             double high) {
+  for (std::size_t i = 0; i < inverted_curves.size(); ++i) {
+    InvertedCurve& kept = inverted_curves[i];
+    if (kept.curve != c || kept.surface != s || kept.low != low || kept.high != high) continue;
+    if (i + 1 != inverted_curves.size()) {
+      InvertedCurve found = std::move(kept);
+      inverted_curves.erase(inverted_curves.begin() + static_cast<std::ptrdiff_t>(i));
+      inverted_curves.push_back(std::move(found));
+    }
+    return inverted_curves.back().points;
+  }
+  if (inverted_curves.size() >= kKeptInvertedCurves) inverted_curves.erase(inverted_curves.begin());
+  inverted_curves.push_back(
+      {c, s, low, high, std::vector<InvertedPoint>(kMostInversionIntervals + 1)});
+  return inverted_curves.back().points;
+}
+
 }  // namespace
 
 Status ProjectionGap(const CurveGeom& curve, const Handle(Geom2d_Curve) & c2d, double low,
@@ -178,6 +225,7 @@ Status PCurveByInversion(const CurveGeom& curve, double low, double high,
   GeomAPI_ProjectPointOnSurf unbounded;
   GeomAPI_ProjectPointOnSurf& inverter = bounded ? KeptSurfaceProjector(s) : unbounded;
   Handle(ShapeAnalysis_Surface) healing;  // made when the projector first misses
+  std::vector<InvertedPoint>& answers = InvertedPointsOf(c, s, low, high);
   double previous_gap = 0.0;
   for (int intervals = kFirstInversionIntervals; intervals <= kMostInversionIntervals;
        intervals *= 2) {
@@ -186,22 +234,32 @@ Status PCurveByInversion(const CurveGeom& curve, double low, double high,
     std::vector<gp_Pnt2d> feet(intervals + 1);
     std::vector<double> ts(intervals + 1);
     std::vector<bool> u_pole(intervals + 1), v_pole(intervals + 1);
+    const int spacing = kMostInversionIntervals / intervals;
     for (int i = 0; i <= intervals; ++i) {
       const double t = low + (high - low) * i / intervals;
-      if (bounded) {
-        try {
-          inverter.Perform(c->Value(t));
-        } catch (...) {
-          DropSurfaceProjector(s);  // a projection that threw may leave it half set up
-          throw;
+      InvertedPoint& answer = answers[static_cast<std::size_t>(i * spacing)];
+      if (!answer.asked) {
+        if (bounded) {
+          try {
+            inverter.Perform(c->Value(t));
+          } catch (...) {
+            DropSurfaceProjector(s);  // a projection that threw may leave it half set up
+            throw;
+          }
+        } else {
+          inverter.Init(c->Value(t), s, Precision::Confusion());
         }
-      } else {
-        inverter.Init(c->Value(t), s, Precision::Confusion());
+        answer.found = inverter.IsDone() && inverter.NbPoints() > 0;
+        if (answer.found) {
+          inverter.LowerDistanceParameters(answer.u, answer.v);
+          answer.distance = inverter.LowerDistance();
+        }
+        answer.asked = true;
       }
       double u = 0.0, v = 0.0;
-      const bool found = inverter.IsDone() && inverter.NbPoints() > 0;
-      if (found) inverter.LowerDistanceParameters(u, v);
-      if (!found || inverter.LowerDistance() > tolerance) {
+      const bool found = answer.found;
+      if (found) u = answer.u, v = answer.v;
+      if (!found || answer.distance > tolerance) {
         // The projector looks for extrema inside the surface's range and may miss a foot on its
         // boundary (a seam of a surface closed without being periodic): the healing's inversion,
         // which looks at the boundary too, has the last word.
