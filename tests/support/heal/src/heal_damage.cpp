@@ -72,8 +72,11 @@ TopoDS_Shape KernelBodyShape(int body) {
 }
 
 int LoadDamagedModel(DamageModel model, Damage damage) {
-  return LoadShape(DamagedShape(model, damage),
-                   std::string(DamageModelName(model)) + " (" + DamageName(damage) + ")");
+  return LoadDamagedModel(model, damage, DamagedShape(model, damage));
+}
+
+int LoadDamagedModel(DamageModel model, Damage damage, const TopoDS_Shape& damaged) {
+  return LoadShape(damaged, std::string(DamageModelName(model)) + " (" + DamageName(damage) + ")");
 }
 
 namespace {
