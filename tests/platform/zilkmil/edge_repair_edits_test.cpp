@@ -123,15 +123,29 @@ class EdgeRepairEdits : public ZilkmilSession {
   // The model imported twice and run the usual way and the reference's: the same outcome. False
   // when it did not import.
   bool EreCompare(const std::string& path, size_t most, EreReference reference, bool dirty) {
+    return EreCompare(path, most, std::vector<EreReference>{reference}, dirty);
+  }
+  // The same against each of the references, the usual way run once for them all.
+  bool EreCompare(const std::string& path, size_t most, const std::vector<EreReference>& references,
+                  bool dirty) {
     const int usual = EreImport(path);
-    const int other = EreImport(path);
-    if (usual == 0 || other == 0 || TagList(ZILKMILBodyGetVertices, usual).empty()) return false;
+    if (usual == 0 || TagList(ZILKMILBodyGetVertices, usual).empty()) return false;
     const EreOutcome in_place = EreRun(usual, most);
-    EreOutcome expected;
-    {
-      const EreReferenceOn on(reference);
-      expected = EreRun(other, most);
+    for (const EreReference reference : references) {
+      SCOPED_TRACE(reference == EreReference::kWholeBodies ? "whole bodies" : "fresh reads");
+      const int other = EreImport(path);
+      if (other == 0) return false;
+      EreOutcome expected;
+      {
+        const EreReferenceOn on(reference);
+        expected = EreRun(other, most);
+      }
+      EreExpectSame(in_place, expected, reference, dirty);
     }
+    return true;
+  }
+  void EreExpectSame(const EreOutcome& in_place, const EreOutcome& expected, EreReference reference,
+                     bool dirty) {
     EXPECT_EQ(in_place.answers, expected.answers);
     EXPECT_EQ(in_place.points, expected.points);
     EXPECT_EQ(in_place.fault_codes, expected.fault_codes);
@@ -148,7 +162,6 @@ class EdgeRepairEdits : public ZilkmilSession {
       }
     }
     EXPECT_EQ(wider, 0);
-    return true;
   }
 };
 
@@ -234,16 +247,16 @@ TEST_F(EdgeRepairEditsModels, EverySampleModelMatchesTheReferences) {
   ASSERT_GT(paths.size(), 30u);
   const int written = zilkmil::test::EdgeRepairsWrittenInPlace();
   const int kept = zilkmil::test::EdgeRepairsKeptAfterWrites();
-  for (const EreReference reference : {EreReference::kWholeBodies, EreReference::kFreshReads}) {
-    int compared = 0;
-    for (const std::string& path : paths) {
-      SCOPED_TRACE(path);
-      if (EreCompare(path, 40, reference, true)) ++compared;
-      for (int body : zilktest::BodiesOf(partition_))
-        ASSERT_EQ(ZILKMILDeleteEntity(1, &body), kResultOk);
-    }
-    EXPECT_GT(compared, 30);
+  // The usual run of a model is compared with both references.
+  int compared = 0;
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    if (EreCompare(path, 40, {EreReference::kWholeBodies, EreReference::kFreshReads}, true))
+      ++compared;
+    for (int body : zilktest::BodiesOf(partition_))
+      ASSERT_EQ(ZILKMILDeleteEntity(1, &body), kResultOk);
   }
+  EXPECT_GT(compared, 30);
   EXPECT_GT(zilkmil::test::EdgeRepairsWrittenInPlace(), written + 40);
   EXPECT_GT(zilkmil::test::EdgeRepairsKeptAfterWrites(), kept + 20);
 }

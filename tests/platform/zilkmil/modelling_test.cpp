@@ -783,6 +783,31 @@ TEST_P(FaceRepairTable, FacesAtADisplacedVertexCheckClean) {
   EXPECT_NEAR(Amount(box), 1000.0, 0.1);
 }
 
+// Sound faces are not rewritten: each setting on each face of a freshly read box and cylinder
+// (a seam, a periodic surface) leaves every record of the partition as it was and an empty
+// track, and the body checks clean with its volume. (The torus's one face is no such face: the
+// loop repair orders its seam's coedges anew.)
+TEST_P(FaceRepairTable, SoundFacesAreLeftAsTheyWere) {
+  for (const char* model : {"box10.brep", "cylinder_r3_h20.brep"}) {
+    SCOPED_TRACE(model);
+    const int body = Import(KernelModel(model));
+    const double volume = Amount(body);
+    const std::string before = zilkmil::test::DumpPartition(partition_);
+    for (int face : List(ZILKMILBodyGetFaces, body)) {
+      ZILKMILTplgyTrack track;
+      track.n_records = -1;
+      ASSERT_EQ(ZILKMILFaceRepair(face, &GetParam().options, &track), kResultOk) << face;
+      EXPECT_EQ(track.n_records, 0) << face;
+      EXPECT_EQ(track.records, nullptr) << face;
+      Free(track);
+    }
+    EXPECT_EQ(zilkmil::test::DumpPartition(partition_), before);
+    EXPECT_TRUE(Check(body).empty());
+    EXPECT_NEAR(Amount(body), volume, 1e-9 * volume);
+    ASSERT_EQ(ZILKMILDeleteEntity(1, &body), kResultOk);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Settings, FaceRepairTable,
                          ::testing::Values(FaceRepairCase{"Defaults", {}},
                                            FaceRepairCase{"Loops", {0, 1, 0}},

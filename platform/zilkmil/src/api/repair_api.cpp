@@ -162,11 +162,17 @@ ZILKMILResult ZILKMILFaceRepair(int face, const ZILKMILFaceRepairOpt* options,
     if (ZILKMILResult r = api::ReadOwner<store::Face>(s->store, face, body)) return r;
     record::BodyResult result;
     bool crosses = false;
+    bool unchanged = false;
     if (record::Status st =
-            occt::RepairFace(body, api::FaceIndex(body, face), fo, result, &crosses);
+            occt::RepairFace(body, api::FaceIndex(body, face), fo, result, &crosses, &unchanged);
         st != record::Status::kOk)
       return record::ToResult(st);
     if (crosses) return kResultSelfIntersecting;
+    // A face the fixer found sound is left as it is: nothing is written, the track is empty.
+    if (unchanged) {
+      if (track) *track = ZILKMILTplgyTrack();
+      return kResultOk;
+    }
     return WriteRepair(s->store, result, track);
   });
 }

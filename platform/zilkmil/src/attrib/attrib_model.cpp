@@ -2,6 +2,7 @@
 #include "attrib/attrib_model.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "store/geometry_records.h"
 #include "topology/body_walk.h"
@@ -54,12 +55,22 @@ void EnsureBuiltinDefinitions(Store& store) {
 }
 
 int FindDefinition(const Store& store, const std::string& name) {
+  // The definition last found by each name on this thread, taken again while it is a live
+  // definition of that name in the store asked: no two live definitions share a name (each maker
+  // looks for one first), so it is the one a search would find. A search visits every record of
+  // the store, and labelling a body's faces asks for the name and colour definitions per face.
+  thread_local std::unordered_map<std::string, int> last;
+  if (const auto at = last.find(name); at != last.end()) {
+    const auto* def = dynamic_cast<const AttribDef*>(store.Find(at->second));
+    if (def && def->partition() == 0 && def->name == name) return at->second;
+  }
   int found = 0;
   store.ForEach(0, [&](const Entity& e) {
     if (found) return;
     if (const auto* def = dynamic_cast<const AttribDef*>(&e))
       if (def->name == name) found = def->tag();
   });
+  if (found) last[name] = found;
   return found;
 }
 

@@ -39,7 +39,10 @@ std::string HdScratchPath() {
 int LoadShape(const TopoDS_Shape& shape, const std::string& name) {
   if (shape.IsNull()) return 0;
   const std::string path = HdScratchPath();
-  if (!BRepTools::Write(shape, path.c_str())) return 0;
+  // Without the triangulations: the kernel's read takes the geometry and topology only.
+  if (!BRepTools::Write(shape, path.c_str(), Standard_False, Standard_False,
+                        TopTools_FormatVersion_CURRENT))
+    return 0;
   int body = 0;
   const bool read = zilkmil::ImportBrepFile(path.c_str(), &body) == zilkmil::kResultOk;
   std::error_code ignored;
@@ -72,8 +75,11 @@ TopoDS_Shape KernelBodyShape(int body) {
 }
 
 int LoadDamagedModel(DamageModel model, Damage damage) {
-  return LoadShape(DamagedShape(model, damage),
-                   std::string(DamageModelName(model)) + " (" + DamageName(damage) + ")");
+  return LoadDamagedModel(model, damage, DamagedShape(model, damage));
+}
+
+int LoadDamagedModel(DamageModel model, Damage damage, const TopoDS_Shape& damaged) {
+  return LoadShape(damaged, std::string(DamageModelName(model)) + " (" + DamageName(damage) + ")");
 }
 
 namespace {

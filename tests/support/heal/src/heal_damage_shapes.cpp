@@ -29,6 +29,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -334,7 +337,9 @@ const char* DamageName(Damage damage) {
   return Damages()[static_cast<size_t>(damage)].name;
 }
 
-std::string DamageModelPath(DamageModel model) {
+namespace {
+
+std::string HdFindModelPath(DamageModel model) {
   const std::filesystem::path occ = ZILKTEST_OCCT_DATA_DIR;
   const std::string stem = DamageModels()[static_cast<size_t>(model)].file;
   std::vector<std::string> found;
@@ -347,13 +352,41 @@ std::string DamageModelPath(DamageModel model) {
   return found.empty() ? "" : found.front();
 }
 
-TopoDS_Shape DamagedShape(DamageModel model, Damage damage) {
+// The model file's text, read once per process (the sweeps read each model many times over):
+// each shape is made afresh from it, since the damages change the shape in place.
+const std::string& HdModelText(DamageModel model) {
+  static std::map<DamageModel, std::string> texts;
+  const auto found = texts.find(model);
+  if (found != texts.end()) return found->second;
+  std::string text;
   const std::string path = DamageModelPath(model);
-  if (path.empty()) return TopoDS_Shape();
+  if (!path.empty()) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    if (in) text = read.str();
+  }
+  return texts.emplace(model, std::move(text)).first->second;
+}
+
+}  // namespace
+
+std::string DamageModelPath(DamageModel model) {
+  static std::map<DamageModel, std::string> paths;
+  const auto found = paths.find(model);
+  if (found != paths.end()) return found->second;
+  return paths.emplace(model, HdFindModelPath(model)).first->second;
+}
+
+TopoDS_Shape DamagedShape(DamageModel model, Damage damage) {
+  const std::string& text = HdModelText(model);
+  if (text.empty()) return TopoDS_Shape();
   TopoDS_Shape shape;
   BRep_Builder builder;
   try {
-    if (!BRepTools::Read(shape, path.c_str(), builder)) return TopoDS_Shape();
+    std::istringstream in(text);
+    BRepTools::Read(shape, in, builder);
+    if (shape.IsNull()) return TopoDS_Shape();
   } catch (const Standard_Failure&) {
     return TopoDS_Shape();
   }

@@ -9,6 +9,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <iostream>
+#include <map>
 #include <string>
 
 #include "tplgy/topology_fixture.h"
@@ -30,15 +31,19 @@ int HdtFaceUses(const TopoDS_Shape& shape) {
 class HealDamageCatalogue : public TopologySession {};
 
 TEST_F(HealDamageCatalogue, EveryDamageHasAModelAndShowsInIt) {
+  // The undamaged models' face uses, once per model.
+  std::map<DamageModel, int> intactUses;
+  for (const zilktest::DamageModelEntry& model : zilktest::DamageModels()) {
+    ASSERT_FALSE(zilktest::DamageModelPath(model.model).empty()) << model.name;
+    intactUses[model.model] = HdtFaceUses(zilktest::DamagedShape(model.model, Damage::kNone));
+  }
   for (const zilktest::DamageEntry& damage : zilktest::Damages()) {
     int loaded = 0;
     for (const zilktest::DamageModelEntry& model : zilktest::DamageModels()) {
       SCOPED_TRACE(std::string(model.name) + " / " + damage.name);
-      ASSERT_FALSE(zilktest::DamageModelPath(model.model).empty());
-      const TopoDS_Shape intact = zilktest::DamagedShape(model.model, Damage::kNone);
       const TopoDS_Shape shape = zilktest::DamagedShape(model.model, damage.damage);
       if (shape.IsNull()) continue;
-      const int body = zilktest::LoadDamagedModel(model.model, damage.damage);
+      const int body = zilktest::LoadDamagedModel(model.model, damage.damage, shape);
       ASSERT_NE(body, 0);
       ++loaded;
       EXPECT_EQ(zilkmil::testing::NameOf(body), std::string(model.name) + " (" + damage.name + ")");
@@ -57,7 +62,7 @@ TEST_F(HealDamageCatalogue, EveryDamageHasAModelAndShowsInIt) {
                 << " faces, kernel faults " << faults << ", analyzer "
                 << (analyzer ? "valid" : "invalid") << "\n";
       if (damage.damage != Damage::kNone && model.model != DamageModel::kTop) {
-        const bool shellChanged = HdtFaceUses(shape) != HdtFaceUses(intact);
+        const bool shellChanged = HdtFaceUses(shape) != intactUses[model.model];
         // A reversed face or a very tolerant edge is a state either check may take as it is.
         const bool allowed =
             damage.damage == Damage::kFaceReversed || damage.damage == Damage::kEdgeTolerance10;

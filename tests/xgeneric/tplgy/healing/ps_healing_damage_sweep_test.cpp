@@ -195,10 +195,9 @@ class DamageSweep : public TopologySession, public ::testing::WithParamInterface
   }
 
  protected:
-  // The anchor: the engine's shape fixing and wireframe fixing on the damaged shape; healed when
-  // the analyzer then accepts it.
-  DsOutcome RunShapeFix(DamageModel model, Damage damage) {
-    const TopoDS_Shape shape = zilktest::DamagedShape(model, damage);
+  // The anchor: the engine's shape fixing and wireframe fixing on the damaged shape (which the
+  // fixing changes in place); healed when the analyzer then accepts it.
+  static DsOutcome RunShapeFix(const TopoDS_Shape& shape) {
     if (shape.IsNull()) return DsOutcome::kNotApplicable;
     try {
       ShapeFix_Shape fix(shape);
@@ -303,18 +302,21 @@ TEST_P(DamageSweep, HealedValidAndWholeOrNoWorseOrAsItWas) {
   const auto [entry, model, damage] = GetParam();
   const std::string what = std::string(zilktest::DamageModelName(model)) + " / " +
                            zilktest::DamageName(damage) + " / " + DsEntryName(entry);
-  if (zilktest::DamagedShape(model, damage).IsNull()) {
+  // Made once: loaded into the kernel first, then (where asked) given to the anchor, which
+  // changes it in place.
+  const TopoDS_Shape damaged = zilktest::DamagedShape(model, damage);
+  if (damaged.IsNull()) {
     std::cout << "[ sweep    ] " << what << ": no place for the damage\n";
     return;
   }
   if (entry == DsEntry::kShapeFix) {
-    const DsOutcome outcome = RunShapeFix(model, damage);
+    const DsOutcome outcome = RunShapeFix(damaged);
     DsTable()[entry][{damage, model}] = outcome;
     std::cout << "[ sweep    ] " << what << ": " << DsOutcomeName(outcome) << "\n";
     return;
   }
 
-  const int body = zilktest::LoadDamagedModel(model, damage);
+  const int body = zilktest::LoadDamagedModel(model, damage, damaged);
   ASSERT_NE(body, 0) << what;
   const auto labels = zilkmil::testing::FaceLabels({body});
   const int faultsBefore = zilkmil::testing::FaultCount(body);
@@ -335,8 +337,11 @@ TEST_P(DamageSweep, HealedValidAndWholeOrNoWorseOrAsItWas) {
   std::ostringstream line;
   line << "[ sweep    ] " << what << ": " << DsOutcomeName(outcome) << ", faults " << faultsBefore;
   // Where the anchor makes the model valid, DoHealing heals it too, or the case is a known gap
-  // (answered failure, the partition as it was: checked below).
-  if (entry == DsEntry::kDoHealing && RunShapeFix(model, damage) == DsOutcome::kHealed) {
+  // (answered failure, the partition as it was: checked below). A case DoHealing healed that is
+  // no known gap passes whatever the anchor answers: the anchor runs on the others only.
+  const bool anchorDecides = outcome != DsOutcome::kHealed || DsIsKnownGap(model, damage);
+  if (entry == DsEntry::kDoHealing && anchorDecides &&
+      RunShapeFix(damaged) == DsOutcome::kHealed) {
     if (DsIsKnownGap(model, damage)) {
       EXPECT_EQ(outcome, DsOutcome::kFailed)
           << what << ": a known gap healed; take it off the list";

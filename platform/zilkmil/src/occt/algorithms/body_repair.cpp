@@ -28,6 +28,7 @@
 
 #include "occt/algorithms/edge_state.h"
 #include "occt/algorithms/face_repair_verdict.h"
+#include "occt/algorithms/face_state.h"
 #include "occt/algorithms/vertex_meet.h"
 #include "occt/base/guard.h"
 #include "occt/convert/shape_convert.h"
@@ -52,13 +53,26 @@ Status Convert(const BodyData& body, TaggedInput& input) {
   return BodyToShape(body, input.shape, input.tags);
 }
 
+// Every edge has its range and every coedge its pcurve in the record: a write of the body
+// unchanged would add nothing the conversion made up.
+bool RecordComplete(const BodyData& body) {
+  for (const EdgeData& edge : body.edges)
+    if (!edge.has_params) return false;
+  for (const FaceData& face : body.faces)
+    for (const LoopData& loop : face.loops)
+      for (const CoedgeData& coedge : loop.coedges)
+        if (!coedge.pcurve) return false;
+  return true;
+}
+
 }  // namespace
 
 Status RepairFace(const BodyData& body, int face_index, const FaceRepairOptions& options,
-                  BodyResult& out, bool* surface_crosses) {
+                  BodyResult& out, bool* surface_crosses, bool* unchanged) {
   if (face_index < 0 || face_index >= static_cast<int>(body.faces.size()))
     return Status::kBadArgument;
   if (surface_crosses) *surface_crosses = false;
+  if (unchanged) *unchanged = false;
   if (const SurfaceRef& surface = body.faces[face_index].surface) {
     // A surface that crosses itself cannot be mended by any setting of the repair, the loops'
     // alone included: the caller re-makes it.
@@ -76,9 +90,13 @@ Status RepairFace(const BodyData& body, int face_index, const FaceRepairOptions&
   if (Status st = Convert(body, input); st != Status::kOk) return st;
   TopoDS_Shape result;
   Handle(BRepTools_History) history;
+  bool untouched = false;
   const Status st = Guarded([&]() {
     const TopoDS_Shape face = FindTagged(input, TopAbs_FACE, body.faces[face_index].tag);
     if (face.IsNull()) return Status::kBadArgument;
+    // The face's state before the fixer, to see whether it left the face as it was.
+    std::optional<FaceState> before;
+    if (unchanged && RecordComplete(body)) before.emplace(TopoDS::Face(face));
     Handle(ShapeBuild_ReShape) context = new ShapeBuild_ReShape();
     ShapeFix_Face fix(TopoDS::Face(face));
     fix.SetContext(context);
@@ -102,9 +120,16 @@ Status RepairFace(const BodyData& body, int face_index, const FaceRepairOptions&
       context->Replace(face, fix.Result());
     result = context->Apply(input.shape);
     history = context->History();
+    untouched = before && !fix.Status(ShapeExtend_DONE) && result.IsEqual(input.shape) &&
+                FaceState(TopoDS::Face(face)) == *before;
     return result.IsNull() ? Status::kAlgorithmFailed : Status::kOk;
   });
   if (st != Status::kOk) return st;
+  // A sound face is not rewritten.
+  if (untouched) {
+    *unchanged = true;
+    return Status::kOk;
+  }
   if (Status read = ReadBackWithHistory(result, {&input}, history, out); read != Status::kOk)
     return read;
   return JudgeFaceRepair(body, face_index, out);

@@ -27,10 +27,12 @@ struct FaceRepairOptions {
 // kAlgorithmFailed when the fixer could not make a face of it; kGeomSelfIntersects is not a
 // status: a face whose surface crosses itself is reported through `surface_crosses` whatever the
 // options (and the body is left as it was). A repaired face with a fault the face did not have,
-// or more of one, is kAlgorithmFailed too, `out` left empty.
+// or more of one, is kAlgorithmFailed too, `out` left empty. A face the fixer left as it was,
+// in a record that lacks no range and no pcurve (nothing the conversion made up waits to be
+// written), sets `unchanged` (when given) and leaves `out` empty: there is nothing to write.
 [[nodiscard]] Status RepairFace(const BodyData& body, int face_index,
                                 const FaceRepairOptions& options, BodyResult& out,
-                                bool* surface_crosses);
+                                bool* surface_crosses, bool* unchanged = nullptr);
 
 // A body's record kept with its engine shape for a run of edge repairs: converted at its first
 // repair, then reused by the next ones for as long as it is as a fresh conversion would be (a

@@ -18,6 +18,9 @@ namespace zilktest {
 // named after the model and the damage, every face named "face <i>" and coloured, in the order
 // of the body's faces. 0 when the shape cannot be made or the kernel refused it.
 int LoadDamagedModel(DamageModel model, Damage damage);
+// The same with the damaged shape already made (DamagedShape(model, damage)), so that a test that
+// needs the shape too reads and damages the model once.
+int LoadDamagedModel(DamageModel model, Damage damage, const TopoDS_Shape& damaged);
 
 // The shape loaded into the current partition as one body, named `name`, its faces named and
 // coloured as LoadDamagedModel does. 0 when the kernel refused it.
