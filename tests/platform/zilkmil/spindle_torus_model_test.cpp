@@ -12,6 +12,7 @@
 #include "zilktest/test_models.h"
 
 using namespace zilkmil;
+using zilkmil::testing::Amount;
 using zilkmil::testing::CheckRecords;
 using zilkmil::testing::DescribeRecords;
 
@@ -34,15 +35,7 @@ int SpindleFaces(int body) {
 // alike geometry at any accuracy it is asked, and moves as the geometry moves, so a hundredth
 // (the integration then stops at 1e-4 of its own estimate) answers the comparison as the full
 // request does, at a fraction of its integration.
-double ReadBackVolume(int body) {
-  ZILKMILTplgyMassPropsOpt options;
-  double volume = -1.0, mass = 0.0, inertia[9];
-  ZILKMILVector centre;
-  EXPECT_EQ(ZILKMILGetMassProps(1, &body, 0.99, &options, &volume, &mass, &centre, inertia,
-                                nullptr, 0),
-            kResultOk);
-  return volume;
-}
+constexpr double kReadBackAccuracy = 0.99;
 
 class SpindleTorusModel : public ZilkmilSession {};
 
@@ -53,7 +46,7 @@ TEST_F(SpindleTorusModel, BottomChecksMeasuresAndReadsBackWhole) {
   ASSERT_GT(spindles, 0) << "Bottom's rims lie on spindle tori";
   const std::vector<ZILKMILCheckError> faults = CheckRecords(body);
   EXPECT_TRUE(faults.empty()) << DescribeRecords(faults);
-  const double volume = ReadBackVolume(body);
+  const double volume = Amount(body, kReadBackAccuracy);
   EXPECT_GT(volume, 0.0);
   ZILKMILBox box;
   EXPECT_EQ(ZILKMILBounds(body, &box), kResultOk);
@@ -69,7 +62,7 @@ TEST_F(SpindleTorusModel, BottomChecksMeasuresAndReadsBackWhole) {
   EXPECT_EQ(SpindleFaces(again), spindles);
   const std::vector<ZILKMILCheckError> read_faults = CheckRecords(again);
   EXPECT_TRUE(read_faults.empty()) << DescribeRecords(read_faults);
-  EXPECT_NEAR(ReadBackVolume(again), volume, 1e-9 * volume);
+  EXPECT_NEAR(Amount(again, kReadBackAccuracy), volume, 1e-9 * volume);
   ZILKMILBox read_box;
   ASSERT_EQ(ZILKMILBounds(again, &read_box), kResultOk);
   EXPECT_NEAR(read_box.x_low, box.x_low, 1e-6);

@@ -59,13 +59,14 @@ inline int FaultCount(int body) {
   return n;
 }
 
-// Volume of a solid, area of a sheet or face.
-inline double Amount(int entity) {
+// Volume of a solid, area of a sheet or face; `accuracy` as the mass-property call takes it (1.0
+// the closest it integrates).
+inline double Amount(int entity, double accuracy = 1.0) {
   ZILKMILTplgyMassPropsOpt options;
   double amount = -1.0, mass = 0.0, inertia[9];
   ZILKMILVector centre;
   // No periphery asked: a solid's surface area would be a second integration of every face.
-  EXPECT_EQ(ZILKMILGetMassProps(1, &entity, 1.0, &options, &amount, &mass, &centre, inertia,
+  EXPECT_EQ(ZILKMILGetMassProps(1, &entity, accuracy, &options, &amount, &mass, &centre, inertia,
                                 nullptr, 0),
             kResultOk);
   return amount;
