@@ -60,10 +60,20 @@ endif()
 # Under the sanitizers the instrumentation, not the optimisation, is most of a test unit's compile
 # (three times the plain unit's). There test code compiles at -O0 (a fifth cheaper than -Og), its
 # memory accesses checked through calls into the sanitizer's runtime instead of inline checks (a
-# tenth more: much less code to generate). Each access is checked as before, the library code keeps
-# the build type's flags and inline checks.
-set(ZILK_SANITIZED_TEST_CODE_FLAGS -O0 --param=asan-instrumentation-with-call-threshold=0
+# tenth more: much less code to generate), and without UBSan's checks (three tenths of what is left
+# of a test unit's compile). Every memory access of test code is still checked by AddressSanitizer;
+# the library code keeps the build type's flags and both sanitizers' inline checks. What UBSan no
+# longer sees is undefined behaviour in the tests' own code (and in the copies of header functions
+# a test unit compiles, where the linker takes that copy for a binary holding library objects).
+set(zilk_sanitized_test_code_flags -O0 --param=asan-instrumentation-with-call-threshold=0
+    -fno-sanitize=undefined)
+set(ZILK_SANITIZED_TEST_CODE_FLAGS ${zilk_sanitized_test_code_flags}
     CACHE STRING "Extra compile options of test code in sanitizer builds (after ZILK_TEST_CODE_FLAGS)")
+# Trees configured with the former default take the new one; any other value stays.
+if(ZILK_SANITIZED_TEST_CODE_FLAGS STREQUAL "-O0;--param=asan-instrumentation-with-call-threshold=0")
+  set_property(CACHE ZILK_SANITIZED_TEST_CODE_FLAGS PROPERTY VALUE
+               "${zilk_sanitized_test_code_flags}")
+endif()
 # Code of sanitizer builds (libraries and test code; test code then takes the options above):
 # -Og, the debugging optimisation level, instead of -O1 costs a third less to compile and
 # instruments every memory access as -O1 does (more of them, since fewer are optimised away); -g1,
