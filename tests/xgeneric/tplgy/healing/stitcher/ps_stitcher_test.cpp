@@ -254,6 +254,37 @@ TEST_F(StitcherTest, FaultsOfTheSewnSolidJudged) {
   }
 }
 
+// Two sheets that sew along their common edge into faces that cross: nothing but the face pairs'
+// clash fails that sewing, which the check without the pairs passes. Sewing copies still fails
+// and leaves both sheets listed and whole, without a check-fault flag.
+TEST_F(StitcherTest, SewnFacesThatCrossFailTheCopiesSewing) {
+  UseVariant(kStcVariants[0]);
+  const int crossing = zilkmil::testing::CrossingSheetFaces();
+  ASSERT_NE(crossing, 0);
+  const double area = Amount(crossing);
+  std::vector<int> sheets;
+  for (int face : List(ZILKMILBodyGetFaces, crossing)) {
+    int sheet = 0;
+    ASSERT_EQ(ZILKMILFaceMakeSheetBody(1, &face, &sheet), zilkmil::kResultOk);
+    sheets.push_back(sheet);
+  }
+  ASSERT_EQ(sheets.size(), 2u);
+  int dead = crossing;
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &dead), zilkmil::kResultOk);
+  const std::vector<int> before = PartitionBodies();
+  StcBodyList list = StcList(sheets);
+  zilktest::KernelScript script;
+  Ps_Stitcher stitcher;
+  EXPECT_EQ(stitcher.Stitch(list, true), Ps_Stitcher::kSewingFailed);
+  EXPECT_EQ(script.Calls("ZILKMILCheckBody"), 2) << "the check without the pairs, then the whole";
+  EXPECT_EQ(StcTags(list), sheets);
+  EXPECT_EQ(PartitionBodies(), before);
+  EXPECT_NEAR(zilktest::AreaOfBodies(sheets), area, 1e-6 * area);
+  EXPECT_FALSE(stitcher.HasCheckFaults());
+  std::vector<int> all = PartitionBodies();
+  ASSERT_EQ(ZILKMILDeleteEntity(static_cast<int>(all.size()), all.data()), zilkmil::kResultOk);
+}
+
 // Every check of the sewn solid finds a fault 1. Neither variant answers success, and neither
 // loses a face: sewing copies leaves the six sheets listed and the partition as it was; sewing in
 // place keeps the solid it sewed the sheets into listed, with every face and all the area.
