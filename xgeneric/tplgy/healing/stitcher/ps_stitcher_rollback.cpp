@@ -25,19 +25,48 @@ bool IsFailingFault(int code, int bodyType) {
          (code == zilkmil::kFaultShortEdge && bodyType == zilkmil::kBodyTypeSheet);
 }
 
+// How a sewn body's check judges the sewing.
+enum class Verdict {
+  kFails,             // the check could not run, or its first fault fails the sewing
+  kFailsAfterOthers,  // a failing fault, after faults that fail nothing
+  kPasses,
+};
+
+// One check of a sewn body with `options`; a fault that fails nothing, found before any failing
+// one, sets *checkFaults.
+Verdict Judge(int body, const Ps_BodyCheckOptions& options, bool& checkFaults) {
+  Ps_KernelFaults faults;
+  if (ZILKMILCheckBody(body, options.Data(), faults.count(), faults.out()) != zilkmil::kResultOk)
+    return Verdict::kFails;
+  const int type = ps_stitcher::BodyType(body);
+  bool others = false;
+  for (int i = 0; i < faults.Count(); ++i) {
+    if (IsFailingFault(faults[i].code, type))
+      return others ? Verdict::kFailsAfterOthers : Verdict::kFails;
+    others = true;
+    checkFaults = true;
+  }
+  return Verdict::kPasses;
+}
+
 // Checks the sewn bodies in order up to the first failure; a fault that fails nothing sets
 // *checkFaults. True when none failed.
+//
+// The check lists the faces' geometry and their pairs' clashes last, after every other fault,
+// and the pair search is by far its costliest part. A check without them lists the same faults
+// up to there, in the same order: a failing fault it finds fails the sewing as the whole check
+// would, and the whole check is spared. Only when faults that fail nothing come first, none seen
+// before, does the whole check still decide: one it cannot finish sets nothing.
 bool SewnBodiesPass(const std::vector<int>& sewn, bool& checkFaults) {
-  const Ps_BodyCheckOptions options = ps_stitcher::RollbackSewnCheck();
+  const Ps_BodyCheckOptions whole = ps_stitcher::RollbackSewnCheck();
+  Ps_BodyCheckOptions first = whole;
+  first.WithoutFaceFace();
   for (int body : sewn) {
-    Ps_KernelFaults faults;
-    if (ZILKMILCheckBody(body, options.Data(), faults.count(), faults.out()) != zilkmil::kResultOk)
-      return false;
-    const int type = ps_stitcher::BodyType(body);
-    for (int i = 0; i < faults.Count(); ++i) {
-      if (IsFailingFault(faults[i].code, type)) return false;
-      checkFaults = true;
-    }
+    bool unused = false;
+    const Verdict early = Judge(body, first, unused);
+    if (early == Verdict::kFails) return false;
+    if (early == Verdict::kFailsAfterOthers && checkFaults) return false;
+    if (Judge(body, whole, checkFaults) != Verdict::kPasses) return false;
   }
   return true;
 }

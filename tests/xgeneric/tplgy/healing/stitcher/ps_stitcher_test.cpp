@@ -207,36 +207,82 @@ TEST_F(StitcherTest, CollapsedShortEdgesAndPolesAreNoProblemGroups) {
 }
 
 // The checks of the sewn solid in the variant that sews copies: the fault codes that fail the
-// sewing leave the inputs listed; the others keep the solid and raise the check-fault flag.
+// sewing leave the inputs listed; the others keep the solid and raise the check-fault flag. The
+// sewn body is first checked without its face pairs, which lists the same faults up to theirs: a
+// first fault that fails the sewing is the answer, and the whole check is spared. After faults
+// that fail nothing the whole check decides, and one it cannot finish (71) raises no flag.
 TEST_F(StitcherTest, FaultsOfTheSewnSolidJudged) {
   const struct {
-    int code;
+    std::vector<int> codes;  // reported by every check of the sewn solid
     bool fails;
-  } cases[] = {{1, true}, {21, true}, {22, true}, {25, true}, {9, false}, {3, false}};
+    bool flagged;
+    int checks;              // checks of the sewn solid
+    bool wholeUnfinished;    // the whole check answers 71
+  } cases[] = {{{1}, true, false, 1, false},     {{21}, true, false, 1, false},
+               {{22}, true, false, 1, false},    {{25}, true, false, 1, false},
+               {{9}, false, true, 2, false},     {{3}, false, true, 2, false},
+               {{3, 22}, true, true, 2, false},  {{3, 22}, true, false, 2, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(::testing::PrintToString(c.codes) + (c.wholeUnfinished ? " unfinished" : ""));
     const std::vector<int> sheets = SheetsOf("box10.brep");
     const std::vector<int> before = PartitionBodies();
     StcBodyList list = StcList(sheets);
+    std::vector<ZILKMILCheckError> faults;
+    for (int code : c.codes) faults.push_back(zilktest::Fault(code, 0));
     zilktest::KernelScript script;
-    script.Report("ZILKMILCheckBody", {zilktest::Fault(c.code, 0)});
+    if (c.wholeUnfinished) {
+      script.Report("ZILKMILCheckBody", faults, 1);
+      script.AnswerAfter("ZILKMILCheckBody", 1, zilkmil::kResultCheckIncomplete);
+    } else {
+      script.Report("ZILKMILCheckBody", faults, 2);
+    }
     Ps_Stitcher stitcher;
     const ZILPResult result = stitcher.Stitch(list, true);
-    EXPECT_EQ(script.Calls("ZILKMILCheckBody"), 1);
+    EXPECT_EQ(script.Calls("ZILKMILCheckBody"), c.checks);
+    EXPECT_EQ(stitcher.HasCheckFaults(), c.flagged);
     if (c.fails) {
       EXPECT_EQ(result, Ps_Stitcher::kSewingFailed);
       EXPECT_EQ(StcTags(list), sheets);
       EXPECT_EQ(PartitionBodies(), before);
-      EXPECT_FALSE(stitcher.HasCheckFaults());
     } else {
       EXPECT_EQ(result, zilk_result::kSuccess);
       ASSERT_EQ(list.Count(), 1);
       ExpectCubeSolid(Ps_TagValue(list[0]));
-      EXPECT_TRUE(stitcher.HasCheckFaults());
     }
     std::vector<int> all = PartitionBodies();
     ASSERT_EQ(ZILKMILDeleteEntity(static_cast<int>(all.size()), all.data()), zilkmil::kResultOk);
   }
+}
+
+// Two sheets that sew along their common edge into faces that cross: nothing but the face pairs'
+// clash fails that sewing, which the check without the pairs passes. Sewing copies still fails
+// and leaves both sheets listed and whole, without a check-fault flag.
+TEST_F(StitcherTest, SewnFacesThatCrossFailTheCopiesSewing) {
+  UseVariant(kStcVariants[0]);
+  const int crossing = zilkmil::testing::CrossingSheetFaces();
+  ASSERT_NE(crossing, 0);
+  const double area = Amount(crossing);
+  std::vector<int> sheets;
+  for (int face : List(ZILKMILBodyGetFaces, crossing)) {
+    int sheet = 0;
+    ASSERT_EQ(ZILKMILFaceMakeSheetBody(1, &face, &sheet), zilkmil::kResultOk);
+    sheets.push_back(sheet);
+  }
+  ASSERT_EQ(sheets.size(), 2u);
+  int dead = crossing;
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &dead), zilkmil::kResultOk);
+  const std::vector<int> before = PartitionBodies();
+  StcBodyList list = StcList(sheets);
+  zilktest::KernelScript script;
+  Ps_Stitcher stitcher;
+  EXPECT_EQ(stitcher.Stitch(list, true), Ps_Stitcher::kSewingFailed);
+  EXPECT_EQ(script.Calls("ZILKMILCheckBody"), 2) << "the check without the pairs, then the whole";
+  EXPECT_EQ(StcTags(list), sheets);
+  EXPECT_EQ(PartitionBodies(), before);
+  EXPECT_NEAR(zilktest::AreaOfBodies(sheets), area, 1e-6 * area);
+  EXPECT_FALSE(stitcher.HasCheckFaults());
+  std::vector<int> all = PartitionBodies();
+  ASSERT_EQ(ZILKMILDeleteEntity(static_cast<int>(all.size()), all.data()), zilkmil::kResultOk);
 }
 
 // Every check of the sewn solid finds a fault 1. Neither variant answers success, and neither
