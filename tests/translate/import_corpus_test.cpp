@@ -10,8 +10,11 @@
 // back within ten times the source's, and the names, colours and layers the source carries on the
 // same shapes (parts, instances, solids, faces, free edges and points, as the XCAF readers find
 // them). The part file also goes out in the other format (.brep for STEP and IGES, STEP for
-// .brep), which must be valid wherever the source is and keep the same tolerance bound. Models
-// that fail for a known fault are listed as known gaps and must still fail.
+// .brep), which must be valid wherever the source is and keep the same tolerance bound. The
+// import is whole (exit 0) but for the models listed as partial, which must still be. Models
+// that fail for a known fault are listed as known gaps and must still fail. A .brep model, read
+// and measured once, also takes the kernel's own route (`--from-brep`, then out as .brep and
+// .step: kernel_route_checks.h), whose checks no known gap of the import covers.
 #include <gtest/gtest.h>
 
 #include <BRepCheck_Analyzer.hxx>
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "import_corpus_support.h"
+#include "kernel_route_checks.h"
 #include "zilktest/engine_allocations.h"
 #include "zilktest/file_test_support.h"
 #include "zilktest/known_gaps.h"
@@ -125,6 +129,31 @@ const zilktest::KnownGap kImportGaps[] = {
      "a model 4 mm3 in volume: the part file is 1.3e-6 short, the STEP back 2.3e-4 short, so "
      "its product name is found on no solid of the source's volume"},
 };
+
+// Models whose import is partial (exit 5: the part file written, what was lost named), with the
+// reason. A model not listed must import whole (exit 0); a listed one must still be partial, so
+// that a mended import takes it off the table.
+struct IcPartialImport {
+  const char* model;
+  const char* reason;
+};
+const IcPartialImport kIcPartialImports[] = {
+    {"occ/Axis_of_bearing.brep",
+     "one of the 18 solids has no shell: an empty solid makes no body, and the import says it "
+     "left that one out"},
+    {"iges/bearing.iges",
+     "its 213 trimmed surfaces come in as 213 sheets, not sewn, and 5 of them stay at fault "
+     "after the repairs: those are kept unhealed"},
+    {"step/linkrods.step",
+     "its solid is still at fault after the repairs (the kernel check's first fault code 31): it "
+     "is kept unhealed, and the import says so"},
+};
+
+const char* IcPartialReason(const std::string& model) {
+  for (const IcPartialImport& partial : kIcPartialImports)
+    if (model == partial.model) return partial.reason;
+  return nullptr;
+}
 
 const char* IcReasonFor(const std::string& model, IcCounts& counts) {
   for (const IcCountChange& change : kIcCountChanges)
@@ -241,18 +270,18 @@ class ImportCorpus : public ZilkmilSession, public ::testing::WithParamInterface
   zilkmil::testing::TempFolder folder_;
 };
 
-// The checks of one model, in the order a user would meet its faults.
-void IcImportAndBack(const std::string& model, const zilkmil::testing::TempFolder& folder) {
+// The checks of one model, in the order a user would meet its faults: `path` is the model's file,
+// `source` what Open CASCADE reads of it, `facts` what it says of that. `import_exit` gets the
+// import's exit code, judged against the partial imports by the caller (outside a known gap's
+// catching: a partial import that becomes whole must fail the case whatever else the gap catches).
+void IcImportAndBack(const std::string& model, const std::string& path, const ShapeFacts& facts,
+                     const zilkmil::testing::TempFolder& folder, int& import_exit) {
   const zilktest::EngineAllocations engine;
-  const std::string path = zilkmil::testing::SampleRoot() + "/" + model;
-  ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing";
-  const TopoDS_Shape source = zilkmil::testing::ReadModel(path);
-  ASSERT_FALSE(source.IsNull()) << "Open CASCADE cannot read " << path;
-  const ShapeFacts facts = zilktest::ShapeFactsOf(source);
 
   // Into the part file.
   const std::string native = folder.File("model.x_t");
   const translate_command::TcRun made = translate_command::TcCommand(path + " " + native);
+  import_exit = made.exit;
   ASSERT_TRUE(made.exit == 0 || made.exit == 5)
       << "import: exit " << made.exit << ": " << made.err << made.out;
   const NativeFacts read = import_corpus::ReadNative(native, facts.dimension);
@@ -327,8 +356,25 @@ void IcImportAndBack(const std::string& model, const zilkmil::testing::TempFolde
 
 TEST_P(ImportCorpus, ComesBackAsTheSourceModel) {
   const std::string& model = GetParam();
+  const std::string path = zilkmil::testing::SampleRoot() + "/" + model;
+  ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing";
+  const TopoDS_Shape source = zilkmil::testing::ReadModel(path);
+  ASSERT_FALSE(source.IsNull()) << "Open CASCADE cannot read " << path;
+  const ShapeFacts facts = zilktest::ShapeFactsOf(source);
+  int import_exit = -1;
   zilktest::RunWithKnownGap(zilktest::FindKnownGap(kImportGaps, model),
-                            [&] { IcImportAndBack(model, folder_); });
+                            [&] { IcImportAndBack(model, path, facts, folder_, import_exit); });
+  if (zilkmil::testing::EndsWith(model, ".brep")) {
+    const zilkmil::testing::TempFolder route;
+    kernel_route::ExpectTranslated(model,
+                                   kernel_route::Translate(model, path, source, facts, route));
+  }
+  if (const char* partial = IcPartialReason(model)) {
+    EXPECT_EQ(import_exit, 5)
+        << "the import is no longer partial: take it off the partial imports (" << partial << ")";
+  } else {
+    EXPECT_EQ(import_exit, 0) << "the import is partial";
+  }
 }
 
 // The sweep names every model of the data folder, and its tables only models it names.
@@ -342,9 +388,16 @@ TEST(ImportCorpusList, NamesEveryModelOfTheDataFolder) {
     EXPECT_TRUE(listed(change.model)) << change.model;
   for (const zilktest::KnownGap& gap : kImportGaps) EXPECT_TRUE(listed(gap.name)) << gap.name;
   for (const IcToleranceGap& gap : kIcToleranceGaps) EXPECT_TRUE(listed(gap.model)) << gap.model;
+  for (const IcPartialImport& partial : kIcPartialImports)
+    EXPECT_TRUE(listed(partial.model)) << partial.model;
+  for (const kernel_route::EngineStepReference& reference : kernel_route::kEngineStepReferences)
+    EXPECT_TRUE(listed(reference.model) && zilkmil::testing::EndsWith(reference.model, ".brep"))
+        << reference.model << ": the route's .brep models are this sweep's";
 }
 
-constexpr int kIcGroups = 4;
+// Five groups: with the .brep models' kernel route in the same cases, four would leave one group
+// with terrain, Bottom and bearing together, twice another's work.
+constexpr int kIcGroups = 5;
 INSTANTIATE_TEST_SUITE_P(ImportA, ImportCorpus,
                          ::testing::ValuesIn(zilkmil::testing::ModelGroup(0, kIcGroups)),
                          zilkmil::testing::ModelCaseName);
@@ -356,6 +409,9 @@ INSTANTIATE_TEST_SUITE_P(ImportC, ImportCorpus,
                          zilkmil::testing::ModelCaseName);
 INSTANTIATE_TEST_SUITE_P(ImportD, ImportCorpus,
                          ::testing::ValuesIn(zilkmil::testing::ModelGroup(3, kIcGroups)),
+                         zilkmil::testing::ModelCaseName);
+INSTANTIATE_TEST_SUITE_P(ImportE, ImportCorpus,
+                         ::testing::ValuesIn(zilkmil::testing::ModelGroup(4, kIcGroups)),
                          zilkmil::testing::ModelCaseName);
 
 }  // namespace

@@ -24,8 +24,8 @@
 #include <gp_Trsf.hxx>
 #include <map>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../platform/peer/peer_step_fixtures.h"
@@ -41,7 +41,6 @@
 #include "zilktest/engine_allocations.h"
 #include "zilktest/file_test_support.h"
 #include "zilktest/kernel_script.h"
-#include "zilktest/known_gaps.h"
 #include "zilktest/model_checks.h"
 #include "zilktest/sample_models.h"
 #include "zilktest/shape_facts.h"
@@ -353,10 +352,10 @@ struct IcSample {
   bool viaStep = false;  // the file is first written as STEP by Open CASCADE's writer
 };
 
+// (bearing.iges, whose import is still partial, is imported once per run by the import corpus
+// test, which lists it among its partial imports.)
 const IcSample kIcSamples[] = {
     {"Screw", "step/screw.step", "", "screw.x_b", 1, 0, false, "1 Solid Body, 10 faces"},
-    // 213 trimmed surfaces in millimetres, sewn by the IGES post-processing.
-    {"Bearing", "iges/bearing.iges", "", "bearing.x_t", -1, -1, false, "0 bodies unhealed"},
     {"Bottom", "occ/Bottom.brep", "", "bottom.x_b", 1, 0, false, "1 Solid Body, 323 faces"},
     // One sheet per face, sewn back into the solid.
     {"BottomTrimStitch", "occ/Bottom.brep", "-o ClassVIAsTrimStitch=true", "bottom.x_t", 1, 0,
@@ -368,12 +367,6 @@ const IcSample kIcSamples[] = {
     // is none in space.
     {"BottomStep", "occ/Bottom.brep", "", "bottom.x_b", 1, 0, false, "1 Solid Body, 323 faces",
      true},
-};
-
-const zilktest::KnownGap kIcGaps[] = {
-    {"Bearing", "run.exit",
-     "the IGES surfaces in metres come through partial: its 213 sheets are not sewn and most "
-     "stay invalid after the repairs"},
 };
 
 class ImportCommandSampleModels : public ::testing::TestWithParam<IcSample> {};
@@ -389,55 +382,49 @@ TEST_P(ImportCommandSampleModels, ComeThroughWithTheirCountsAmountsAndBackToStep
     ASSERT_EQ(writer.Write(step.c_str()), IFSelect_RetDone);
     in = step;
   }
-  zilktest::RunWithKnownGap(zilktest::FindKnownGap(kIcGaps, c.name), [&] {
-    const zilktest::EngineAllocations engine;
-    zilkmil::testing::TempFolder folder;
-    const std::string native = folder.File(c.out);
-    const TcRun run = TcCommand(std::string(c.options) + " " + in + " " + native);
-    ASSERT_EQ(run.exit, kExitDone) << run.err;
-    EXPECT_EQ(TcLines(run.out), 1) << run.out;
-    EXPECT_NE(run.out.find(c.summary), std::string::npos) << run.out;
-    EXPECT_EQ(TcNames(folder.File("")), std::set<std::string>{c.out});
+  const zilktest::EngineAllocations engine;
+  zilkmil::testing::TempFolder folder;
+  const std::string native = folder.File(c.out);
+  const TcRun run = TcCommand(std::string(c.options) + " " + in + " " + native);
+  ASSERT_EQ(run.exit, kExitDone) << run.err;
+  EXPECT_EQ(TcLines(run.out), 1) << run.out;
+  EXPECT_NE(run.out.find(c.summary), std::string::npos) << run.out;
+  EXPECT_EQ(TcNames(folder.File("")), std::set<std::string>{c.out});
 
-    const IcNativeBodies read = IcReadNative(native);
-    EXPECT_TRUE(read.faults.empty()) << "bodies with kernel check faults: " << read.faults.size()
-                                     << ", first " << (read.faults.empty() ? "" : read.faults[0]);
-    if (c.solids >= 0) {
-      EXPECT_EQ(read.solids, c.solids);
-    }
-    if (c.sheets >= 0) {
-      EXPECT_EQ(read.sheets, c.sheets);
-    }
-    if (c.wires) {
-      EXPECT_GT(read.wires, 0);
-      EXPECT_EQ(read.faces, 0);
-      return;
-    }
-    // Volume for solids, area for sheets, from millimetres to metres. The source is integrated
-    // once: on the large models each integration is seconds.
-    const bool solids = read.solids > 0;
-    const IcSourceMeasures source = IcMeasureSource(in, solids ? 3 : 2);
-    EXPECT_EQ(read.faces, source.faces);
-    const double amount = source.amount;
-    if (solids) {
-      const double volume = amount * 1e-9;
-      EXPECT_NEAR(read.volume, volume, 1e-6 * volume);
-    } else {
-      const double area = amount * 1e-6;
-      EXPECT_NEAR(read.area, area, 1e-6 * area);
-    }
+  const IcNativeBodies read = IcReadNative(native);
+  EXPECT_TRUE(read.faults.empty()) << "bodies with kernel check faults: " << read.faults.size()
+                                   << ", first " << (read.faults.empty() ? "" : read.faults[0]);
+  EXPECT_EQ(read.solids, c.solids);
+  EXPECT_EQ(read.sheets, c.sheets);
+  if (c.wires) {
+    EXPECT_GT(read.wires, 0);
+    EXPECT_EQ(read.faces, 0);
+    return;
+  }
+  // Volume for solids, area for sheets, from millimetres to metres. The source is integrated
+  // once: on the large models each integration is seconds.
+  const bool solids = read.solids > 0;
+  const IcSourceMeasures source = IcMeasureSource(in, solids ? 3 : 2);
+  EXPECT_EQ(read.faces, source.faces);
+  const double amount = source.amount;
+  if (solids) {
+    const double volume = amount * 1e-9;
+    EXPECT_NEAR(read.volume, volume, 1e-6 * volume);
+  } else {
+    const double area = amount * 1e-6;
+    EXPECT_NEAR(read.area, area, 1e-6 * area);
+  }
 
-    // Back to STEP: the same faces, volume or area, and what Open CASCADE reads passes its check.
-    const std::string back = folder.File("back.step");
-    const TcRun again = TcCommand(native + " " + back);
-    ASSERT_EQ(again.exit, kExitDone) << again.err;
-    const TopoDS_Shape returned = IcReadSource(back);
-    EXPECT_EQ(IcCountOf(returned, TopAbs_FACE), source.faces);
-    EXPECT_TRUE(BRepCheck_Analyzer(returned).IsValid());
-    // The way back through the STEP writer and reader moves the screw's volume by 4.5e-6 of it:
-    // the comparison with the source is to 1e-5 there (the part file itself is held to 1e-6).
-    EXPECT_NEAR(solids ? IcVolumeOf(returned) : IcAreaOf(returned), amount, 1e-5 * amount);
-  });
+  // Back to STEP: the same faces, volume or area, and what Open CASCADE reads passes its check.
+  const std::string back = folder.File("back.step");
+  const TcRun again = TcCommand(native + " " + back);
+  ASSERT_EQ(again.exit, kExitDone) << again.err;
+  const TopoDS_Shape returned = IcReadSource(back);
+  EXPECT_EQ(IcCountOf(returned, TopAbs_FACE), source.faces);
+  EXPECT_TRUE(BRepCheck_Analyzer(returned).IsValid());
+  // The way back through the STEP writer and reader moves the screw's volume by 4.5e-6 of it:
+  // the comparison with the source is to 1e-5 there (the part file itself is held to 1e-6).
+  EXPECT_NEAR(solids ? IcVolumeOf(returned) : IcAreaOf(returned), amount, 1e-5 * amount);
 }
 
 std::string IcName(const ::testing::TestParamInfo<IcSample>& info) {
