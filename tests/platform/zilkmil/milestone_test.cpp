@@ -113,6 +113,49 @@ TEST_F(ZilkmilSession, NestedMilestonesAndDeletingOneInTheMiddle) {
   EXPECT_EQ(left.back(), m1);
 }
 
+TEST_F(ZilkmilSession, DeletingAListOfMilestonesKeepsTheOthersAndTheirStates) {
+  int initial = 0;
+  ASSERT_EQ(ZILKMILPartitionAskInitialMilestone(partition_, &initial), kResultOk);
+  Make(BoxDescription());
+  const int m1 = Milestone(partition_);
+  const std::string at_m1 = test::DumpPartition(partition_);
+  const int b = Make(BoxDescription());
+  const int m2 = Milestone(partition_);
+  ASSERT_EQ(ZILKMILReverseBodyOrientation(b), kResultOk);
+  const int m3 = Milestone(partition_);
+  const std::string at_m3 = test::DumpPartition(partition_);
+  Make(BoxDescription());
+  const int m4 = Milestone(partition_);
+  int other = 0;
+  ASSERT_EQ(ZILKMILPartitionCreateEmpty(&other), kResultOk);
+  ASSERT_EQ(ZILKMILPartitionSetCurrent(other), kResultOk);
+  Make(BoxDescription());
+  const int o1 = Milestone(other);
+  ASSERT_EQ(ZILKMILPartitionSetCurrent(partition_), kResultOk);
+  const std::vector<int> other_before = TagList(ZILKMILPartitionAskMilestones, other);
+  ASSERT_EQ(other_before.size(), 2u);
+
+  // The latest, the initial one (stays), one in the middle named twice, another partition's.
+  const std::vector<int> asked = {m4, initial, m2, o1, m2};
+  int n = 0;
+  int* deleted = nullptr;
+  ASSERT_EQ(ZILKMILMilestoneDelete(static_cast<int>(asked.size()), asked.data(), &n, &deleted),
+            kResultOk);
+  EXPECT_EQ(std::vector<int>(deleted, deleted + n), (std::vector<int>{m4, m2, o1}));
+  EXPECT_EQ(ZILKMILMemoryRelease(deleted), kResultOk);
+  EXPECT_EQ(TagList(ZILKMILPartitionAskMilestones, partition_),
+            (std::vector<int>{initial, m1, m3}));
+  EXPECT_EQ(TagList(ZILKMILPartitionAskMilestones, other), std::vector<int>{other_before.front()});
+  // The milestones left still reach their states exactly, across the joined journal segments.
+  ASSERT_EQ(Goto(m3), kResultOk);
+  EXPECT_EQ(test::DumpPartition(partition_), at_m3);
+  ASSERT_EQ(Goto(m1), kResultOk);
+  EXPECT_EQ(test::DumpPartition(partition_), at_m1);
+  EXPECT_FALSE(Alive(b));
+  // A list naming only milestones that stay deletes nothing and says so.
+  EXPECT_EQ(ZILKMILMilestoneDelete(1, &initial, &n, &deleted), kResultMilestoneInvalid);
+}
+
 TEST_F(ZilkmilSession, InitialMilestoneEmptiesThePartition) {
   int initial = 0;
   ASSERT_EQ(ZILKMILPartitionAskInitialMilestone(partition_, &initial), kResultOk);

@@ -147,17 +147,11 @@ ZILKMILResult ZILKMILMilestoneDelete(int n, const int* milestones, int* n_delete
   for (int i = 0; i < n; ++i) {
     if (!s->store.IsMilestone(milestones[i])) return kResultMilestoneInvalid;
   }
+  // The initial milestone of a partition stays; the others go.
   std::vector<int> gone;
-  ZILKMILResult result = kResultOk;
-  for (int i = 0; i < n; ++i) {
-    // The initial milestone of a partition stays; the others go.
-    if (s->store.DeleteMilestone(milestones[i]) == kResultOk)
-      gone.push_back(milestones[i]);
-    else
-      result = kResultMilestoneInvalid;
-  }
+  s->store.DeleteMilestones(std::vector<int>(milestones, milestones + n), gone);
   core::OutputList(gone, n_deleted, deleted);
-  return result == kResultOk || !gone.empty() ? kResultOk : result;
+  return n > 0 && gone.empty() ? kResultMilestoneInvalid : kResultOk;
 }
 
 ZILKMILResult ZILKMILCreateMark(int* mark) {

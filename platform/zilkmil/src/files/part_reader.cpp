@@ -938,6 +938,7 @@ class Committer {
       session = made->tag();
     }
     std::vector<std::pair<int, std::vector<int>>> received;
+    std::unordered_map<int, std::size_t> received_at;  // owner -> its place in received
     for (int id : s_.order) {
       if (s_.records.ClassOf(id) != kClassAttribute) continue;
       const auto& a = static_cast<const Attribute&>(s_.records.At(id));
@@ -947,12 +948,11 @@ class Committer {
       std::vector<AttribField> fields = a.fields;
       for (AttribField& f : fields) f.integers.erase(f.integers.begin());  // the field type
       store_.Edit<Attribute>(tag)->fields = std::move(fields);
-      auto it = std::find_if(received.begin(), received.end(),
-                             [&](const auto& p) { return p.first == owner; });
-      if (it == received.end())
+      const auto [at, first] = received_at.emplace(owner, received.size());
+      if (first)
         received.emplace_back(owner, std::vector<int>{tag});
       else
-        it->second.push_back(tag);
+        received[at->second].second.push_back(tag);
     }
     return received;
   }

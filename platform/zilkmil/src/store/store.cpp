@@ -375,6 +375,29 @@ ZILKMILResult Store::DeleteMilestone(int milestone) {
   return kResultOk;
 }
 
+void Store::DeleteMilestones(const std::vector<int>& milestones, std::vector<int>& deleted) {
+  std::map<int, std::unordered_set<int>> going;  // partition -> its milestones that go
+  for (int milestone : milestones) {
+    auto mp = milestone_partition_.find(milestone);
+    if (mp == milestone_partition_.end()) continue;
+    Partition& p = partitions_[mp->second];
+    if (p.milestones.front().tag == milestone) continue;
+    going[mp->second].insert(milestone);
+    milestone_partition_.erase(mp);
+    ++revision_;
+    ShapeChanged();
+    p.epoch = next_epoch_++;
+    deleted.push_back(milestone);
+  }
+  for (auto& [partition, tags] : going) {
+    Partition& p = partitions_[partition];
+    p.milestones.erase(std::remove_if(p.milestones.begin(), p.milestones.end(),
+                                      [&](const Milestone& m) { return tags.count(m.tag) != 0; }),
+                       p.milestones.end());
+    if (!p.journaling()) p.journal.clear();
+  }
+}
+
 ZILKMILResult Store::MoveToPartition(int tag, int partition) {
   Entity* found = const_cast<Entity*>(Find(tag));
   if (!found) return kResultNotAnEntity;

@@ -106,6 +106,10 @@ class Store {
   bool IsMilestone(int tag) const { return milestone_partition_.count(tag) != 0; }
   [[nodiscard]] ZILKMILResult GotoMilestone(int milestone, GotoReport* report);
   [[nodiscard]] ZILKMILResult DeleteMilestone(int milestone);
+  // Deletes `milestones` in the order given, as DeleteMilestone one at a time would (a partition's
+  // initial milestone and one named twice stay), each partition's list compacted once; `deleted`
+  // gets those that went, in that order.
+  void DeleteMilestones(const std::vector<int>& milestones, std::vector<int>& deleted);
   // Moves a record to another partition (the caller moves a body's whole family).
   [[nodiscard]] ZILKMILResult MoveToPartition(int tag, int partition);
 
