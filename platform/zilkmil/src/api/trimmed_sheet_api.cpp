@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "api/algorithm_support.h"
+#include "api/built_owner.h"
 #include "api/geometry_support.h"
 #include "occt/body_algorithms.h"
 #include "occt/conversion.h"
@@ -271,8 +272,15 @@ ZILKMILResult ZILKMILFaceSubsetSurface(int face, const ZILKMILOutputTrimmedSurfa
     }
     std::vector<occt::FaceTrimCurve> found;
     const double pcurve_tol = o.pcurve_tolerance > 0.0 ? o.pcurve_tolerance : s->precision;
-    if (ZILKMILResult r = FromStatus(
-            occt::FaceTrimCurves(body, index, bsurf ? made : SurfaceRef(), pcurve_tol, found)))
+    // The face's shape as its body's shape holds it, kept for the next face's question: a walk
+    // over a body's faces converts the body once, not once a face.
+    std::shared_ptr<const occt::BuiltBody> built;
+    if (ZILKMILResult r = api::ReadBuiltFace(*s, face, built)) return r;
+    const TopoDS_Shape* shape = nullptr;
+    const occt::ShapeTagMap* tags = nullptr;
+    if (ZILKMILResult r = FromStatus(occt::BuiltShapeOf(*built, shape, tags))) return r;
+    if (ZILKMILResult r = FromStatus(occt::FaceTrimCurves(
+            body, index, *shape, *tags, bsurf ? made : SurfaceRef(), pcurve_tol, found)))
       return r;
     // Everything is known: make the entities.
     const int surface_tag =

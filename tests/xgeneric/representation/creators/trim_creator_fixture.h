@@ -72,13 +72,12 @@ class PeerModel {
 };
 
 // What the engine finds in the source: faces, the area of all of them, the volume of the solids,
-// the faces its analyzer passes.
+// the faces its analyzer passes (the sweeps compare per face: the whole model is not analysed).
 struct EngineMeasures {
   int faces = 0;
   int solids = 0;
   double area = 0.0;
   double volume = 0.0;
-  bool valid = false;
   std::vector<bool> faceValid;  // per face, in the order of the model's face map
 };
 
@@ -103,7 +102,6 @@ inline EngineMeasures Measure(const std::string& path) {
     BRepGProp::VolumeProperties(e.Current(), props, 1e-9);
     m.volume += props.Mass();
   }
-  m.valid = BRepCheck_Analyzer(shape).IsValid();
   return m;
 }
 

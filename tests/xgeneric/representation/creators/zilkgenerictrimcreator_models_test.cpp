@@ -11,6 +11,7 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <TopoDS_Shape.hxx>
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,9 +69,18 @@ const char kTmUnsewn[] =
 
 class TrimRouteModels : public ConnectorSession, public ::testing::WithParamInterface<TmCase> {};
 
+// The engine's measures of a source, taken once per file for the cases that read it (Bottom.brep
+// is read in millimetres and in metres).
+const trim_route::EngineMeasures& TmMeasure(const std::string& path) {
+  static std::map<std::string, trim_route::EngineMeasures> measured;
+  auto found = measured.find(path);
+  if (found == measured.end()) found = measured.emplace(path, trim_route::Measure(path)).first;
+  return found->second;
+}
+
 void TmRun(const TmCase& c) {
   trim_route::PeerModel model(c.file);
-  const trim_route::EngineMeasures source = trim_route::Measure(model.path);
+  const trim_route::EngineMeasures& source = TmMeasure(model.path);
   Ps_DocumentTag target(false, true);
   if (c.scale != 1.0) {
     ASSERT_TRUE(target.SetUnit(ZILKUnitMeter).IsSuccess());

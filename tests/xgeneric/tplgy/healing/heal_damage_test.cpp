@@ -57,18 +57,24 @@ TEST_F(HealDamageCatalogue, EveryDamageHasAModelAndShowsInIt) {
       }
       ASSERT_EQ(ZILKMILMemoryRelease(faces), zilkmil::kResultOk);
       const int faults = zilkmil::testing::FaultCount(body);
-      const bool analyzer = BRepCheck_Analyzer(shape).IsValid();
-      std::cout << "[ damage   ] " << model.name << " / " << damage.name << ": " << n
-                << " faces, kernel faults " << faults << ", analyzer "
-                << (analyzer ? "valid" : "invalid") << "\n";
+      // The engine's analyzer of the whole model is asked only where it decides: where the
+      // kernel check, the shell's faces or the kind of damage show it already, it is not run.
+      const char* analyzer = "not asked";
       if (damage.damage != Damage::kNone && model.model != DamageModel::kTop) {
         const bool shellChanged = HdtFaceUses(shape) != intactUses[model.model];
         // A reversed face or a very tolerant edge is a state either check may take as it is.
         const bool allowed =
             damage.damage == Damage::kFaceReversed || damage.damage == Damage::kEdgeTolerance10;
-        EXPECT_TRUE(faults > 0 || !analyzer || shellChanged || allowed)
-            << "the damage shows nowhere";
+        bool shows = faults > 0 || shellChanged || allowed;
+        if (!shows) {
+          const bool valid = BRepCheck_Analyzer(shape).IsValid();
+          analyzer = valid ? "valid" : "invalid";
+          shows = !valid;
+        }
+        EXPECT_TRUE(shows) << "the damage shows nowhere";
       }
+      std::cout << "[ damage   ] " << model.name << " / " << damage.name << ": " << n
+                << " faces, kernel faults " << faults << ", analyzer " << analyzer << "\n";
       ASSERT_EQ(ZILKMILDeleteEntity(1, &body), zilkmil::kResultOk);
     }
     EXPECT_GT(loaded, 0) << damage.name << " has no model to work on";

@@ -937,6 +937,14 @@ Status FaceTrimCurves(const BodyData& body, int face_index, const SurfaceRef& su
   TopoDS_Shape shape;
   ShapeTagMap tags;
   if (Status st = BodyToShape(body, shape, tags); st != Status::kOk) return st;
+  return FaceTrimCurves(body, face_index, shape, tags, surface, tolerance, curves);
+}
+
+Status FaceTrimCurves(const BodyData& body, int face_index, const TopoDS_Shape& shape,
+                      const ShapeTagMap& tags, const SurfaceRef& surface, double tolerance,
+                      std::vector<FaceTrimCurve>& curves) {
+  if (face_index < 0 || face_index >= static_cast<int>(body.faces.size()))
+    return Status::kBadArgument;
   return Guarded([&]() {
     const FaceData& fd = body.faces[static_cast<size_t>(face_index)];
     TopTools_IndexedMapOfShape faces, edges;

@@ -7,8 +7,12 @@
 #include "occt/base/record_names.h"
 #include "store/geometry_ref.h"
 
+class TopoDS_Shape;
+
 namespace zilkmil {
 namespace occt {
+
+class ShapeTagMap;
 
 // One trimming curve: a 2D curve over [low, high] in the surface's parameters, running the way
 // its loop runs; curves of one loop follow each other, loops of one set bound one face.
@@ -62,6 +66,12 @@ struct FaceTrimCurve {
   int edge_index = -1;  // the edge in the body record
 };
 [[nodiscard]] Status FaceTrimCurves(const BodyData& body, int face_index, const SurfaceRef& surface,
+                                    double tolerance, std::vector<FaceTrimCurve>& curves);
+// The same on a shape built of the body, or of the face's surroundings as the whole body's shape
+// holds them (api/built_owner.h), with its tags: a face's questions asked one after another then
+// share one conversion.
+[[nodiscard]] Status FaceTrimCurves(const BodyData& body, int face_index, const TopoDS_Shape& shape,
+                                    const ShapeTagMap& tags, const SurfaceRef& surface,
                                     double tolerance, std::vector<FaceTrimCurve>& curves);
 
 }  // namespace occt

@@ -286,6 +286,14 @@ Status FindBuiltFace(const BuiltBody& built, int tag, const TopoDS_Face*& face) 
 
 }  // namespace
 
+Status BuiltShapeOf(const BuiltBody& built, const TopoDS_Shape*& shape,
+                    const ShapeTagMap*& tags) {
+  if (built.status != Status::kOk) return built.status;
+  shape = &built.shape;
+  tags = &built.tags;
+  return Status::kOk;
+}
+
 Status FaceParameterSpan(const BuiltBody& built, int face_tag, FaceSpan& span) {
   const TopoDS_Face* face = nullptr;
   if (Status st = FindBuiltFace(built, face_tag, face); st != Status::kOk) return st;

@@ -8,6 +8,8 @@
 #include "occt/base/record_names.h"
 #include "store/geometry_ref.h"
 
+class TopoDS_Shape;
+
 namespace zilkmil {
 namespace occt {
 
@@ -55,6 +57,7 @@ struct UV {
 // A body record's engine shape with its faces found by tag, built once to answer many questions
 // about single faces while the record it came from stands. Immutable once built.
 class BuiltBody;
+class ShapeTagMap;
 // Builds the shape of `body` (the conversion each question above makes for itself). A failed
 // conversion is kept too: the questions then answer its status, as they would on the record.
 [[nodiscard]] std::shared_ptr<const BuiltBody> BuildBody(const BodyData& body);
@@ -66,6 +69,10 @@ class BuiltBody;
                                         std::vector<FaceHit>& hits);
 [[nodiscard]] Status ClassifyOnFace(const BuiltBody& built, int face_tag,
                                     const std::vector<UV>& points, std::vector<int>& containment);
+// The built shape and its tags, for questions answered elsewhere on it; the conversion's status
+// when it failed (the shape then empty).
+[[nodiscard]] Status BuiltShapeOf(const BuiltBody& built, const TopoDS_Shape*& shape,
+                                  const ShapeTagMap*& tags);
 
 }  // namespace occt
 }  // namespace zilkmil
