@@ -24,7 +24,8 @@ namespace {
 
 using zilktest::Clamped;
 
-Gk_Partition Knots(int degree, const std::vector<double>& values, const std::vector<int>& mults) {
+Gk_Partition RepairKnots(int degree, const std::vector<double>& values,
+                         const std::vector<int>& mults) {
   return Gk_Partition(degree, values.data(), static_cast<int>(values.size()), mults.data(),
                       static_cast<int>(mults.size()), false);
 }
@@ -67,7 +68,7 @@ ZILKBSplineNetDef3D PeriodicNet() {
     knots.push_back(i);
     mults.push_back(1);
   }
-  return ZILKBSplineNetDef3D(Knots(3, knots, mults), Clamped(1, 1), net, true, false);
+  return ZILKBSplineNetDef3D(RepairKnots(3, knots, mults), Clamped(1, 1), net, true, false);
 }
 
 class SurfaceRepair : public ConnectorSession {

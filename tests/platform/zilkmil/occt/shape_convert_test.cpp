@@ -19,7 +19,7 @@ namespace {
 
 using testing_fixtures::Sample;
 
-int Count(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
+int SubShapeCount(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
   TopTools_IndexedMapOfShape map;
   TopExp::MapShapes(shape, kind, map);
   return map.Extent();
@@ -50,9 +50,9 @@ TEST_P(RoundTrip, KeepsCountsTagsAreaAndVolume) {
   TopoDS_Shape rebuilt;
   ShapeTagMap tags;
   ASSERT_EQ(BodyToShape(body, rebuilt, tags), Status::kOk);
-  EXPECT_EQ(Count(rebuilt, TopAbs_FACE), Count(original, TopAbs_FACE));
-  EXPECT_EQ(Count(rebuilt, TopAbs_EDGE), Count(original, TopAbs_EDGE));
-  EXPECT_EQ(Count(rebuilt, TopAbs_VERTEX), Count(original, TopAbs_VERTEX));
+  EXPECT_EQ(SubShapeCount(rebuilt, TopAbs_FACE), SubShapeCount(original, TopAbs_FACE));
+  EXPECT_EQ(SubShapeCount(rebuilt, TopAbs_EDGE), SubShapeCount(original, TopAbs_EDGE));
+  EXPECT_EQ(SubShapeCount(rebuilt, TopAbs_VERTEX), SubShapeCount(original, TopAbs_VERTEX));
 
   GProp_GProps a0, a1, v0, v1;
   BRepGProp::SurfaceProperties(original, a0);
