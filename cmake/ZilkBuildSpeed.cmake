@@ -48,10 +48,8 @@ set(ZILK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity unit")
 # Test binaries take larger batches: a test source is mostly the headers it includes (GoogleTest,
 # the library's, often Open CASCADE's), its own code is small. 24 sources a unit instead of 8 take
 # a third off the compile of the test code in the plain tree and a sixth in the sanitize tree; the
-# larger binaries still compile in several units, enough for two cores. FOLDER: one unit per test
-# folder instead of a count.
-set(ZILK_UNITY_TEST_BATCH_SIZE 24
-    CACHE STRING "Sources per unity unit of the test binaries, or FOLDER for one unit per folder")
+# larger binaries still compile in several units, enough for two cores.
+set(ZILK_UNITY_TEST_BATCH_SIZE 24 CACHE STRING "Sources per unity unit of the test binaries")
 
 # Test code needs no full optimisation or full debug information: -Og -g1 (line tables, enough
 # for a debugger's backtrace and the sanitizers' reports). -Og leaves out the optimisations that

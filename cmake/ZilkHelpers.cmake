@@ -70,17 +70,8 @@ function(zilk_add_test name)
   # A position-dependent executable: its own relocations are done by the linker instead of at each
   # start (millions of them in a sanitized test binary, whose every check carries a pointer).
   target_link_options(${name} PRIVATE -no-pie)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZILK_UNITY_TESTS})
-  if(ZILK_UNITY_TEST_BATCH_SIZE STREQUAL "FOLDER")
-    set_target_properties(${name} PROPERTIES UNITY_BUILD_MODE GROUP)
-    foreach(src IN LISTS ARG_SOURCES)
-      get_filename_component(src_dir ${src} DIRECTORY)
-      string(MAKE_C_IDENTIFIER "${src_dir}" group)
-      set_property(SOURCE ${src} TARGET_DIRECTORY ${name} PROPERTY UNITY_GROUP ${group})
-    endforeach()
-  else()
-    set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${ZILK_UNITY_TEST_BATCH_SIZE})
-  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZILK_UNITY_TESTS}
+                                           UNITY_BUILD_BATCH_SIZE ${ZILK_UNITY_TEST_BATCH_SIZE})
   target_compile_definitions(${name} PRIVATE
     ZILK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     ZILK_OCCT_DATA_DIR="/usr/share/opencascade/data/occ")
