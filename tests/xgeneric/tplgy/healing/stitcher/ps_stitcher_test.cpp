@@ -73,6 +73,25 @@ class StitcherTest : public TopologySession {
     ASSERT_TRUE(Ps_OptionDoc::RollbackSewOnError->SetValue(variant.rollback).IsSuccess());
   }
 
+  // The two faces of the test library's crossing-faces body as two sheets, the body itself
+  // deleted; its area in `area`. Empty when a step fails.
+  std::vector<int> CrossingSheets(double& area) {
+    const int crossing = zilkmil::testing::CrossingSheetFaces();
+    EXPECT_NE(crossing, 0);
+    if (crossing == 0) return {};
+    area = Amount(crossing);
+    std::vector<int> sheets;
+    for (int face : List(ZILKMILBodyGetFaces, crossing)) {
+      int sheet = 0;
+      EXPECT_EQ(ZILKMILFaceMakeSheetBody(1, &face, &sheet), zilkmil::kResultOk);
+      if (sheet == 0) return {};
+      sheets.push_back(sheet);
+    }
+    int dead = crossing;
+    EXPECT_EQ(ZILKMILDeleteEntity(1, &dead), zilkmil::kResultOk);
+    return sheets;
+  }
+
   static void ExpectCubeSolid(int body) {
     EXPECT_EQ(StcType(body), zilkmil::kBodyTypeSolid);
     EXPECT_EQ(FaultCount(body), 0);
@@ -259,18 +278,9 @@ TEST_F(StitcherTest, FaultsOfTheSewnSolidJudged) {
 // and leaves both sheets listed and whole, without a check-fault flag.
 TEST_F(StitcherTest, SewnFacesThatCrossFailTheCopiesSewing) {
   UseVariant(kStcVariants[0]);
-  const int crossing = zilkmil::testing::CrossingSheetFaces();
-  ASSERT_NE(crossing, 0);
-  const double area = Amount(crossing);
-  std::vector<int> sheets;
-  for (int face : List(ZILKMILBodyGetFaces, crossing)) {
-    int sheet = 0;
-    ASSERT_EQ(ZILKMILFaceMakeSheetBody(1, &face, &sheet), zilkmil::kResultOk);
-    sheets.push_back(sheet);
-  }
+  double area = 0.0;
+  const std::vector<int> sheets = CrossingSheets(area);
   ASSERT_EQ(sheets.size(), 2u);
-  int dead = crossing;
-  ASSERT_EQ(ZILKMILDeleteEntity(1, &dead), zilkmil::kResultOk);
   const std::vector<int> before = PartitionBodies();
   StcBodyList list = StcList(sheets);
   zilktest::KernelScript script;
@@ -539,19 +549,10 @@ TEST_F(StitcherTest, DeepHealingTakesApartTheBodiesWhoseFacesCross) {
     SCOPED_TRACE(deep ? "deep healing" : "no deep healing");
     ASSERT_TRUE(Ps_OptionDoc::DeepHealing->SetValue(deep).IsSuccess());
     const int lumps = zilkmil::testing::OverlappingLumps();
-    const int crossing = zilkmil::testing::CrossingSheetFaces();
     ASSERT_NE(lumps, 0);
-    ASSERT_NE(crossing, 0);
-    const double area = Amount(crossing);
-    std::vector<int> sheets;
-    for (int face : List(ZILKMILBodyGetFaces, crossing)) {
-      int sheet = 0;
-      ASSERT_EQ(ZILKMILFaceMakeSheetBody(1, &face, &sheet), zilkmil::kResultOk);
-      sheets.push_back(sheet);
-    }
+    double area = 0.0;
+    const std::vector<int> sheets = CrossingSheets(area);
     ASSERT_EQ(sheets.size(), 2u);
-    int dead = crossing;
-    ASSERT_EQ(ZILKMILDeleteEntity(1, &dead), zilkmil::kResultOk);
 
     StcBodyList list = StcList({lumps, sheets[0], sheets[1]});
     zilktest::TaskEventRecorder tasks;
