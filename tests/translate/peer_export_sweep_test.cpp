@@ -88,6 +88,8 @@ TopoDS_Shape EsRead(const std::string& path, bool brep) {
     BRep_Builder builder;
     return BRepTools::Read(shape, path.c_str(), builder) ? shape : TopoDS_Shape();
   }
+  // The engine's STEP controller is registered on a process's first read and never freed.
+  const zilktest::EngineAllocations engine;
   STEPControl_Reader reader;
   if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || reader.TransferRoots() == 0) {
     return TopoDS_Shape();
