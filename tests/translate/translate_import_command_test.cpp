@@ -353,14 +353,17 @@ struct IcSample {
 };
 
 // (bearing.iges, whose import is still partial, is imported once per run by the import corpus
-// test, which lists it among its partial imports.)
+// test, which lists it among its partial imports.) The routes the options choose take the screw:
+// what they make of Bottom's 323 faces and 721 edges (its solid sewn from one sheet per face, its
+// edges clubbed into one wire body) is the trim and wire route sweeps' whole-model cases; here the
+// options are the user's, given on the command line.
 const IcSample kIcSamples[] = {
     {"Screw", "step/screw.step", "", "screw.x_b", 1, 0, false, "1 Solid Body, 10 faces"},
     {"Bottom", "occ/Bottom.brep", "", "bottom.x_b", 1, 0, false, "1 Solid Body, 323 faces"},
     // One sheet per face, sewn back into the solid.
-    {"BottomTrimStitch", "occ/Bottom.brep", "-o ClassVIAsTrimStitch=true", "bottom.x_t", 1, 0,
-     false, "1 Solid Body, 323 faces"},
-    {"BottomWires", "occ/Bottom.brep", "-o TranslateSolidAsWires=true", "wires.x_b", 0, 0, true,
+    {"ScrewTrimStitch", "step/screw.step", "-o ClassVIAsTrimStitch=true", "screw.x_t", 1, 0,
+     false, "1 Solid Body, 10 faces"},
+    {"ScrewWires", "step/screw.step", "-o TranslateSolidAsWires=true", "wires.x_b", 0, 0, true,
      "0 faces not translated"},
     // Open CASCADE's STEP reader gives two of Bottom's rims periodic B-spline surfaces, and puts
     // an edge without a curve where a side of one face leaves a gap in the parameter plane that
