@@ -85,13 +85,10 @@ endif()
 # line tables, are all the sanitizers' reports need.
 set(ZILK_SANITIZED_CODE_FLAGS -Og -g1
     CACHE STRING "Optimisation and debug information of code in sanitizer builds")
-# Each CTest test runs its suites in a process of its own. Under the sanitizers a process start
-# costs about a second of CPU, more than most suites' own work: there consecutive suites of a
-# binary share one test (named after them joined with '+'); the whole-model sweeps keep a test each.
-if(ZILK_SANITIZE)
-  set(zilk_default_suites_per_test 8)
-else()
-  set(zilk_default_suites_per_test 1)
-endif()
-set(ZILK_SUITES_PER_TEST ${zilk_default_suites_per_test}
-    CACHE STRING "GoogleTest suites run by one CTest test (one process)")
+# Each CTest test runs its suites in a process of its own. A process start (loading and relocating
+# the kernel's libraries and Open CASCADE's, the test main's set-up) costs more than most suites'
+# own work: a twentieth of a second of CPU in the plain tree, a fifth under the sanitizers. So
+# consecutive suites of a binary share one test (named after them joined with '+'); the
+# whole-model sweeps keep a test each. On two cores eight suites a process take a tenth off the
+# CPU time of the plain tree's short suites.
+set(ZILK_SUITES_PER_TEST 8 CACHE STRING "GoogleTest suites run by one CTest test (one process)")

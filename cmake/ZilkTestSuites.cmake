@@ -3,8 +3,8 @@
 # process pays the loading and relocation of the kernel's libraries, several times the work of a
 # typical case, more so under the sanitizers.
 #
-# Under the sanitizers a start-up costs about a second of CPU (the instrumented libraries' relocations,
-# the registration of their globals, the leak check at exit), more than most suites' own work: there
+# A start-up costs more than most suites' own work (under the sanitizers more still: the
+# instrumented libraries' relocations, the registration of their globals, the leak check at exit):
 # SUITES_PER_TEST suites that follow each other in the binary share one CTest test, named after
 # them joined with '+' (so `ctest -R Suite` still finds a suite), and one process.
 #
@@ -111,15 +111,22 @@ macro(zilk_listed_cost name)
     set(listed_cost " COST ${listed_cost}")
   endif()
 endmacro()
+# A group's cost: its own line in the table, else the sum of the lines of the suites it runs (the
+# table names suites as a tree running a suite a test has them).
 macro(zilk_flush_group)
   if(group_size GREATER 0)
     zilk_listed_cost("${group}")
+    if(NOT listed_cost AND group_cost GREATER 0)
+      set(listed_cost " COST ${group_cost}")
+    endif()
     zilk_write_test("${group}" "${group_filter}" "${listed_cost}")
     set(group "")
     set(group_filter "")
     set(group_size 0)
+    set(group_cost 0)
   endif()
 endmacro()
+set(group_cost 0)
 foreach(suite IN LISTS suites)
   # A whole-model sweep keeps a test of its own (and its name, which the sanitize preset's
   # exclusion list matches).
@@ -139,6 +146,11 @@ foreach(suite IN LISTS suites)
     string(APPEND group_filter ":${suite}.*")
   endif()
   math(EXPR group_size "${group_size} + 1")
+  list(FIND cost_names "${suite}" at)
+  if(at GREATER -1)
+    list(GET cost_values ${at} suite_cost)
+    math(EXPR group_cost "${group_cost} + ${suite_cost}")
+  endif()
   if(group_size GREATER_EQUAL SUITES_PER_TEST)
     zilk_flush_group()
   endif()
