@@ -21,11 +21,11 @@ using zilkmil::testing::WriteBytes;
 namespace {
 
 // Sample models of the engine's data folder (an absolute path, wherever the test runs).
-std::string SampleFile(const std::string& name) {
+std::string MsSampleFile(const std::string& name) {
   return std::string(ZILK_OCCT_DATA_DIR) + "/" + name;
 }
 
-std::vector<std::string> Tokens(const std::string& line) {
+std::vector<std::string> MsTokens(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> out;
   for (std::string t; in >> t;) out.push_back(t);
@@ -40,7 +40,7 @@ std::string SetValue(const std::string& text, const std::string& kind, int entit
   std::string out, line;
   bool done = false;
   while (std::getline(in, line)) {
-    std::vector<std::string> t = Tokens(line);
+    std::vector<std::string> t = MsTokens(line);
     const bool match =
         !done && !t.empty() && t[0] == kind &&
         (entity_class == 0 || (t.size() > 3 && t[2] == std::to_string(entity_class) &&
@@ -64,7 +64,7 @@ class ModelSizeFiles : public ZilkmilSession {
  protected:
   std::string SavedText(const std::string& brep) {
     int body = 0;
-    EXPECT_EQ(ImportBrepFile(SampleFile(brep).c_str(), &body), kResultOk);
+    EXPECT_EQ(ImportBrepFile(MsSampleFile(brep).c_str(), &body), kResultOk);
     const std::string path = folder_.File("saved.x_t");
     EXPECT_EQ(SaveBody(body, path, kFormatText), kResultOk);
     return ReadBytes(path);

@@ -136,7 +136,9 @@ TEST_P(AddedPCurves, ChangedToleranceOrSurfaceProjectsAgain) {
   EXPECT_TRUE(BRepCheck_Analyzer(wider).IsValid());
   for (TopExp_Explorer e(wider, TopAbs_EDGE); e.More(); e.Next()) {
     const TopoDS_Edge edge = TopoDS::Edge(e.Current());
-    if (!BRep_Tool::Degenerated(edge)) EXPECT_GE(BRep_Tool::Tolerance(edge), 1e-5);
+    if (!BRep_Tool::Degenerated(edge)) {
+      EXPECT_GE(BRep_Tool::Tolerance(edge), 1e-5);
+    }
   }
 
   // A copy of each surface in new holders: nothing remembered applies to them.

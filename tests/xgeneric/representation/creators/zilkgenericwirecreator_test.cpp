@@ -119,7 +119,7 @@ class WireCreatorRun : public WireSession {
     EXPECT_TRUE(exporter->GetBodyAt(0, body).IsSuccess());
     ZILKGenericWireCreator creator(new Ps_CocoonTag(), exporter.get(), &context, nullptr);
     creator.CreateWires(body, asWires);
-    return Bodies(*creator.GetCocoonHandle());
+    return wire_creator::Bodies(*creator.GetCocoonHandle());
   }
   // IsWireClosed of wire 0 of body 0.
   bool Closed(const SourceDescription& d) {

@@ -66,7 +66,7 @@ class CurveImporter : public ConnectorSession {
   }
 };
 
-int ClassOf(int curve) {
+int CiClassOf(int curve) {
   int cls = 0;
   EXPECT_EQ(ZILKMILEntityGetClass(curve, &cls), zilkmil::kResultOk);
   return cls;
@@ -241,7 +241,7 @@ TEST_F(CurveImporter, PeriodicCurveBreakingOnItsSeamComesBackOpen) {
   const TextCapture capture;
   const Imported made = Import(source, Gk_Domain(1, 5));
   ASSERT_NE(made.tag, 0);
-  EXPECT_EQ(ClassOf(made.tag), zilkmil::kClassBSplineCurve);
+  EXPECT_EQ(CiClassOf(made.tag), zilkmil::kClassBSplineCurve);
   EXPECT_FALSE(IsPeriodic(made.tag));
   EXPECT_LT(Deviation(source, made, 1, 5, ZILKMorph3D(), false), 1e-12);
   EXPECT_TRUE(capture.Says("Curve discontinuous")) << "its corners stay";
@@ -279,7 +279,7 @@ TEST_F(CurveImporter, RefusedRebuildKeepsTheCurveBefore) {
   EXPECT_TRUE(made.result.IsSuccess());
   ASSERT_NE(made.tag, 0);
   EXPECT_GE(script.Calls("ZILKMILCreateBSplineCurve_2"), 2) << "a rebuild was tried";
-  EXPECT_EQ(ClassOf(made.tag), zilkmil::kClassBSplineCurve);
+  EXPECT_EQ(CiClassOf(made.tag), zilkmil::kClassBSplineCurve);
   EXPECT_LT(Deviation(source, made, 0, 2, ZILKMorph3D(), false), 1e-12) << "the curve as made";
   EXPECT_TRUE(capture.Says("Curve discontinuous"));
 }
@@ -345,7 +345,7 @@ TEST_F(CurveImporter, DegeneratePolylineBecomesALineOverTheSameEnds) {
     script.Report("ZILKMILGeometryCheck", {zilktest::Fault(code, 0)});
     const Imported made = Import(source, Gk_Domain(0.5, 1.5), ZILKMorph3D(0.001));
     ASSERT_NE(made.tag, 0);
-    EXPECT_EQ(ClassOf(made.tag), zilkmil::kClassLine);
+    EXPECT_EQ(CiClassOf(made.tag), zilkmil::kClassLine);
     // The polyline's points at 0.5 and 1.5, (0.5, 0, 0) and (2, 0, 0), moved by the morph.
     EXPECT_LT(At(made.tag, made.domain.low()).Distance(ZILKPoint3D(0.0005, 0, 0)), 1e-15);
     EXPECT_LT(At(made.tag, made.domain.high()).Distance(ZILKPoint3D(0.002, 0, 0)), 1e-15);
@@ -361,7 +361,7 @@ TEST_F(CurveImporter, DegeneratePolylineWithoutATangentStays) {
   script.Report("ZILKMILGeometryCheck", {zilktest::Fault(zilkmil::kFaultGeomDegenerate, 0)});
   const Imported made = Import(source, Gk_Domain(0, 3));
   ASSERT_NE(made.tag, 0);
-  EXPECT_EQ(ClassOf(made.tag), zilkmil::kClassBSplineCurve);
+  EXPECT_EQ(CiClassOf(made.tag), zilkmil::kClassBSplineCurve);
   EXPECT_LT(Deviation(source, made, 0, 3, ZILKMorph3D(), false), 1e-12);
 }
 

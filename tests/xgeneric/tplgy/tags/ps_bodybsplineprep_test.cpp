@@ -18,7 +18,7 @@ using zilktest::kPi;
 using BSplinePrep = ConnectorSession;
 
 // A solid cylinder of radius 3 and height 4 (the seamed face and its two caps) and a box.
-std::vector<int> Bodies() {
+std::vector<int> BpBodies() {
   std::vector<int> bodies{MakeBox(10, {20, 0, 0})};
   const CylinderShape cylinder;
   TestBodyCreator creator(cylinder.model);
@@ -55,7 +55,7 @@ void SetOption(const wchar_t* key, bool value) {
 TEST_F(BSplinePrep, EveryFaceKeepsItsAreaAndTheBodyChecks) {
   int converted = 0;
   int faults = 0;
-  for (int body : Bodies()) {
+  for (int body : BpBodies()) {
     const std::vector<FaceState> before = Faces(body);
     EXPECT_TRUE(Ps_BodyBSplinePrep::ToBSpline(body, true, true, false).IsSuccess()) << body;
     const std::vector<FaceState> after = Faces(body);
@@ -73,7 +73,7 @@ TEST_F(BSplinePrep, EveryFaceKeepsItsAreaAndTheBodyChecks) {
 }
 
 TEST_F(BSplinePrep, ByClassPlanesAndCylindersAreLeftAlone) {
-  for (int body : Bodies()) {
+  for (int body : BpBodies()) {
     const std::vector<FaceState> before = Faces(body);
     EXPECT_TRUE(Ps_BodyBSplinePrep::ToBSpline(body, true, false, true).IsSuccess());
     const std::vector<FaceState> after = Faces(body);

@@ -46,7 +46,7 @@ TEST_F(EntityTagBox, KernelFailureIsAFailureAndLeavesTheBoxAlone) {
 
 using EntityTagDelete = ConnectorSession;
 
-bool Alive(int entity) {
+bool EtAlive(int entity) {
   ZILKMILLogical alive = 0;
   return ZILKMILIsEntity(entity, &alive) == zilkmil::kResultOk && alive != 0;
 }
@@ -71,18 +71,18 @@ TEST_F(EntityTagDelete, AssemblyGoesWithItsInstancesUnlessItIsPlaced) {
   const int subInstance = Place(top, sub);
 
   EXPECT_FALSE(Ps_TagPointer<Ps_EntityTag>(sub)->Delete()) << "the top assembly places it";
-  EXPECT_TRUE(Alive(sub));
-  EXPECT_TRUE(Alive(subInstance));
+  EXPECT_TRUE(EtAlive(sub));
+  EXPECT_TRUE(EtAlive(subInstance));
 
   EXPECT_TRUE(Ps_TagPointer<Ps_EntityTag>(top)->Delete());
-  EXPECT_FALSE(Alive(top));
-  EXPECT_FALSE(Alive(subInstance));
-  EXPECT_TRUE(Alive(sub));
+  EXPECT_FALSE(EtAlive(top));
+  EXPECT_FALSE(EtAlive(subInstance));
+  EXPECT_TRUE(EtAlive(sub));
 
   EXPECT_TRUE(Ps_TagPointer<Ps_EntityTag>(sub)->Delete()) << "nothing places it any more";
-  EXPECT_FALSE(Alive(sub));
-  EXPECT_FALSE(Alive(boxInstance));
-  EXPECT_TRUE(Alive(box));
+  EXPECT_FALSE(EtAlive(sub));
+  EXPECT_FALSE(EtAlive(boxInstance));
+  EXPECT_TRUE(EtAlive(box));
 }
 
 // The kernel-operation flag is held while the deletion runs and put back as it was found: a
@@ -100,7 +100,7 @@ TEST_F(EntityTagDelete, DeletionKeepsTheCallersKernelOperationFlag) {
   EXPECT_FALSE(Ps_TagPointer<Ps_EntityTag>(box)->Delete());
   zilkmil::test::ClearInjections();
   EXPECT_FALSE(Ps_Rollback::IsLocked());
-  EXPECT_TRUE(Alive(box));
+  EXPECT_TRUE(EtAlive(box));
 }
 
 }  // namespace
