@@ -47,14 +47,11 @@ option(ZILK_UNITY_LIBS "Compile the platform libraries in unity batches" ON)
 set(ZILK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity unit")
 # Test binaries take larger batches: a test source is mostly the headers it includes (GoogleTest,
 # the library's, often Open CASCADE's), its own code is small. 24 sources a unit instead of 8 take
-# a third off the compile of the test code in the plain tree and a sixth in the sanitize tree, 48
-# instead of 24 about a tenth more; the largest binary still compiles in five units, enough for
-# two cores.
-set(ZILK_UNITY_TEST_BATCH_SIZE 48 CACHE STRING "Sources per unity unit of the test binaries")
-# Trees configured with the former default take the new one; any other value stays.
-if(ZILK_UNITY_TEST_BATCH_SIZE STREQUAL "24")
-  set_property(CACHE ZILK_UNITY_TEST_BATCH_SIZE PROPERTY VALUE 48)
-endif()
+# a third off the compile of the test code in the plain tree and a sixth in the sanitize tree; the
+# larger binaries still compile in several units, enough for two cores. (48 cost more: on two
+# cores the plain tree's build took 900 CPU-seconds against 853 to 854, the larger units'
+# optimisation growing faster than their sources.)
+set(ZILK_UNITY_TEST_BATCH_SIZE 24 CACHE STRING "Sources per unity unit of the test binaries")
 
 # Test code needs no full optimisation or full debug information: -Og -g1 (line tables, enough
 # for a debugger's backtrace and the sanitizers' reports). -Og leaves out the optimisations that
