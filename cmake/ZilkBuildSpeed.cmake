@@ -91,6 +91,6 @@ set(ZILK_SANITIZED_CODE_FLAGS -Og -g1
 # the kernel's libraries and Open CASCADE's, the test main's set-up) costs more than most suites'
 # own work: a twentieth of a second of CPU in the plain tree, a fifth under the sanitizers. So
 # consecutive suites of a binary share one test (named after them joined with '+'); the
-# whole-model sweeps keep a test each. On two cores eight suites a process take a tenth off the
-# CPU time of the plain tree's short suites.
+# whole-model sweeps keep a test each. On two cores four suites a process took a tenth off the
+# CPU time of the plain tree's short suites (298 to 271 CPU-seconds); eight start half as many processes again.
 set(ZILK_SUITES_PER_TEST 8 CACHE STRING "GoogleTest suites run by one CTest test (one process)")
