@@ -99,6 +99,20 @@ inline std::vector<std::string> Problems(const zilktest::ShapeFacts& out,
   return problems;
 }
 
+// The part file written as `out` by the command and read back by the engine; null, with the
+// reason added to `problems` under `label`, where either fails.
+inline TopoDS_Shape WrittenBack(const std::string& part, const std::string& out,
+                                const std::string& label, std::vector<std::string>& problems) {
+  const translate_command::TcRun run = translate_command::TcCommand(part + " " + out);
+  if (run.exit != 0) {
+    problems.push_back(label + ": exit " + std::to_string(run.exit) + ": " + run.err);
+    return {};
+  }
+  TopoDS_Shape back = zilkmil::testing::ReadModel(out);
+  if (back.IsNull()) problems.push_back(label + ": the engine cannot read it");
+  return back;
+}
+
 // Everything that went wrong with the translation of the .brep model `brep` (the model `model`
 // of the table, as the engine reads it: `source`, whose facts are `facts`), one line each. The
 // files go to `folder`.
@@ -112,25 +126,15 @@ inline std::vector<std::string> Translate(const std::string& model, const std::s
       translate_command::TcCommand("--from-brep " + brep + " " + part);
   if (made.exit != 0) return {"--from-brep: exit " + std::to_string(made.exit) + ": " + made.err};
 
-  const std::string brep_out = folder.File("out.brep");
-  if (const translate_command::TcRun run = translate_command::TcCommand(part + " " + brep_out);
-      run.exit != 0) {
-    problems.push_back(".brep: exit " + std::to_string(run.exit) + ": " + run.err);
-  } else if (const TopoDS_Shape back = zilkmil::testing::ReadModel(brep_out); back.IsNull()) {
-    problems.push_back(".brep: the engine cannot read it");
-  } else {
+  if (const TopoDS_Shape back = WrittenBack(part, folder.File("out.brep"), ".brep", problems);
+      !back.IsNull()) {
     for (const std::string& p :
          Problems(zilktest::ShapeFactsOf(back, facts.dimension), facts, false))
       problems.push_back(".brep: " + p);
   }
 
-  const std::string step_out = folder.File("out.step");
-  if (const translate_command::TcRun run = translate_command::TcCommand(part + " " + step_out);
-      run.exit != 0) {
-    problems.push_back(".step: exit " + std::to_string(run.exit) + ": " + run.err);
-  } else if (const TopoDS_Shape back = zilkmil::testing::ReadModel(step_out); back.IsNull()) {
-    problems.push_back(".step: the engine cannot read it");
-  } else {
+  if (const TopoDS_Shape back = WrittenBack(part, folder.File("out.step"), ".step", problems);
+      !back.IsNull()) {
     const zilktest::ShapeFacts ours = zilktest::ShapeFactsOf(back, facts.dimension);
     std::vector<std::string> step = Problems(ours, facts, true);
     if (!step.empty() && ReasonFor(kEngineStepReferences, model)) {
