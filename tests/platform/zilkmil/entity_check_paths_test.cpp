@@ -154,9 +154,11 @@ TEST_F(EntityCheckPathsModels, EverySampleModelAnswersAlike) {
 }
 
 // Every edge of the damaged sample models, checked by the engine's edge and vertex checks alone
-// and by the analyzer over the faces and edges around it: the same faults, to the last bit. The
-// damages put faults on edges and vertices (moved vertices and curves, scaled surfaces, shrunk and
-// tolerant edges, shifted pcurves), so the answers compared are not empty ones.
+// and by the analyzer over the whole body: the same faults, to the last bit. The analyzer over the
+// faces and edges around an edge (what the check falls back on where the engine's own checks
+// cannot run) answers alike on every edge at fault and on a spread of the others. The damages put
+// faults on edges and vertices (moved vertices and curves, scaled surfaces, shrunk and tolerant
+// edges, shifted pcurves), so the answers compared are not empty ones.
 TEST_F(EntityCheckPathsModels, DamagedModelsEdgesAnswerAsTheAnalyzer) {
   using zilktest::Damage;
   using zilktest::DamageModel;
@@ -172,16 +174,30 @@ TEST_F(EntityCheckPathsModels, DamagedModelsEdgesAnswerAsTheAnalyzer) {
       int body = zilktest::LoadShape(shape, model_name + " (" + damage.name + ")");
       ASSERT_NE(body, 0);
       const std::vector<int> edges = TagList(ZILKMILBodyGetEdges, body);
-      std::vector<EcpAnswer> reference;
+      std::vector<EcpAnswer> whole;
       {
-        const EcpEdgesByAnalyzer on;
-        for (int edge : edges) reference.push_back(EcpEdge(edge));
+        const EcpWholeBodies on;
+        for (int edge : edges) whole.push_back(EcpEdge(edge));
       }
+      // The edges the analyzer around them answers for: every one at fault and 24 others spread
+      // over the body.
+      std::vector<bool> around(edges.size(), false);
       for (size_t i = 0; i < edges.size(); ++i) {
         const EcpAnswer answer = EcpEdge(edges[i]);
-        EXPECT_TRUE(answer == reference[i]) << "edge " << edges[i] << ": " << answer.faults.size()
-                                            << " faults against " << reference[i].faults.size();
+        EXPECT_TRUE(answer == whole[i]) << "edge " << edges[i] << ": " << answer.faults.size()
+                                        << " faults against " << whole[i].faults.size();
+        around[i] = !answer.faults.empty() || !whole[i].faults.empty();
         faulty += answer.faults.empty() ? 0 : 1;
+      }
+      for (size_t i = 0; i < edges.size(); i += std::max<size_t>(1, edges.size() / 24))
+        around[i] = true;
+      const EcpEdgesByAnalyzer on;
+      for (size_t i = 0; i < edges.size(); ++i) {
+        if (!around[i]) continue;
+        const EcpAnswer answer = EcpEdge(edges[i]);
+        EXPECT_TRUE(answer == whole[i])
+            << "edge " << edges[i] << " by the analyzer around it: " << answer.faults.size()
+            << " faults against " << whole[i].faults.size();
       }
       ASSERT_EQ(ZILKMILDeleteEntity(1, &body), kResultOk);
     }

@@ -155,6 +155,46 @@ void PruneFaceMeshes(core::Session& s) {
 bool whole_bodies_checked = false;
 bool edges_by_analyzer = false;
 bool check_results_kept = true;
+
+// The record, shape and analysis of the last body whose faces or edges were checked against the
+// whole body, for that body in the state and at the precisions they were made at. Let go of
+// whenever whole-body checks are switched on or off.
+struct WholeBodyKept {
+  int body = 0;  // 0: nothing kept
+  store::Store::BodyState state;
+  double precision = 0.0;
+  double angle_precision = 0.0;
+  record::BodyData data;
+  occt::KeptWholeBody shape;
+};
+WholeBodyKept whole_body_kept;
+
+// The whole record of the body that owns `tag` (a face or an edge, T), read again only when it is
+// another body than the one kept, in another state or at other precisions, and where the checks
+// keep its shape and analysis (null when the body's state cannot be told: nothing kept).
+template <class T>
+ZILKMILResult WholeBodyOf(const core::Session& s, int tag, const record::BodyData*& data,
+                          occt::KeptWholeBody*& kept) {
+  const T* e = s.store.Get<T>(tag);
+  if (!e) return s.store.IsLive(tag) ? kResultWrongEntityType : kResultNotAnEntity;
+  WholeBodyKept& k = whole_body_kept;
+  store::Store::BodyState state;
+  const bool known = s.store.StateOf(e->body, state);
+  if (!known || k.body != e->body || k.state != state || k.precision != s.precision ||
+      k.angle_precision != s.angle_precision) {
+    k = WholeBodyKept{};
+    if (ZILKMILResult r = bridge::ReadBody(s.store, e->body, k.data)) return r;
+    if (known) {
+      k.body = e->body;
+      k.state = state;
+      k.precision = s.precision;
+      k.angle_precision = s.angle_precision;
+    }
+  }
+  data = &k.data;
+  kept = k.body != 0 ? &k.shape : nullptr;
+  return kResultOk;
+}
 #endif
 
 // Checks judge from what they kept unless the tests ask for a check from nothing.
@@ -169,9 +209,6 @@ bool KeptAnswersUsed() {
 // What a face's check reads: the face with what its engine face depends on, so that a check costs
 // the face, not its body.
 ZILKMILResult ReadCheckedFace(const store::Store& store, int face, record::BodyData& out) {
-#ifdef ZILKMIL_FAULT_INJECTION
-  if (whole_bodies_checked) return api::ReadOwner<store::Face>(store, face, out);
-#endif
   return bridge::ReadFaceSurroundings(store, face, out);
 }
 
@@ -181,9 +218,6 @@ ZILKMILResult ReadCheckedFace(const store::Store& store, int face, record::BodyD
 ZILKMILResult ReadCheckedEdge(const store::Store& store, int edge, record::BodyData& out) {
   const store::Edge* e = store.Get<store::Edge>(edge);
   if (!e) return store.IsLive(edge) ? kResultWrongEntityType : kResultNotAnEntity;
-#ifdef ZILKMIL_FAULT_INJECTION
-  if (whole_bodies_checked) return api::ReadOwner<store::Edge>(store, edge, out);
-#endif
   for (int c : e->coedges) {
     const store::Coedge* coedge = store.Get<store::Coedge>(c);
     const store::Loop* loop = coedge ? store.Get<store::Loop>(coedge->loop) : nullptr;
@@ -260,15 +294,23 @@ ZILKMILResult ZILKMILFaceCheck(int face, const ZILKMILFaceCheckOpt* options, int
   if (!ValidOutputs(n, faults)) return kResultBadArgument;
   const ZILKMILFaceCheckOpt o = options ? *options : ZILKMILFaceCheckOpt{};
   return api::Protected([&]() -> ZILKMILResult {
-    record::BodyData data;
-    if (ZILKMILResult r = ReadCheckedFace(s->store, face, data)) return r;
+    record::BodyData read;
+    const record::BodyData* data = &read;
+    occt::KeptWholeBody* kept = nullptr;
+#ifdef ZILKMIL_FAULT_INJECTION
+    if (whole_bodies_checked) {
+      if (ZILKMILResult r = WholeBodyOf<store::Face>(*s, face, data, kept)) return r;
+    } else
+#endif
+    if (ZILKMILResult r = ReadCheckedFace(s->store, face, read)) return r;
     occt::CheckOptions co;
+    co.kept_whole = kept;
     co.max_faults = Limit(o.max_faults);
     co.self_intersection = o.check_self_intersection != 0;
     co.continuity = o.geometry_level >= 2;
     co.small_edges = o.check_size != 0;
     std::vector<record::Fault> found;
-    const record::Status status = occt::CheckFace(data, api::FaceIndex(data, face), co, found);
+    const record::Status status = occt::CheckFace(*data, api::FaceIndex(*data, face), co, found);
     NameGeometry(s->store, found);
     return HandOut(status, found, n, faults);
   });
@@ -281,24 +323,34 @@ ZILKMILResult ZILKMILEdgeCheck(int edge, const ZILKMILEdgeCheckOpt* options, int
   if (!ValidOutputs(n, faults)) return kResultBadArgument;
   const ZILKMILEdgeCheckOpt o = options ? *options : ZILKMILEdgeCheckOpt{};
   return api::Protected([&]() -> ZILKMILResult {
-    record::BodyData data;
-    if (ZILKMILResult r = ReadCheckedEdge(s->store, edge, data)) return r;
+    record::BodyData read;
+    const record::BodyData* data = &read;
+    occt::KeptWholeBody* kept = nullptr;
+#ifdef ZILKMIL_FAULT_INJECTION
+    if (whole_bodies_checked) {
+      if (ZILKMILResult r = WholeBodyOf<store::Edge>(*s, edge, data, kept)) return r;
+    } else
+#endif
+    if (ZILKMILResult r = ReadCheckedEdge(s->store, edge, read)) return r;
     occt::CheckOptions co;
     co.max_faults = Limit(o.max_faults);
     co.continuity = o.check_geometry != 0;
     co.small_edges = o.check_size != 0;
+    co.kept_whole = kept;
 #ifdef ZILKMIL_FAULT_INJECTION
     co.whole_shape = whole_bodies_checked;
     co.edge_by_analyzer = edges_by_analyzer;
 #endif
     std::vector<record::Fault> found;
-    return HandOut(occt::CheckEdge(data, api::EdgeIndex(data, edge), co, found), found, n, faults);
+    return HandOut(occt::CheckEdge(*data, api::EdgeIndex(*data, edge), co, found), found, n,
+                   faults);
   });
 }
 
 #ifdef ZILKMIL_FAULT_INJECTION
 void zilkmil::test::CheckEntitiesOnWholeBodies(bool on) {
   whole_bodies_checked = on;
+  whole_body_kept = WholeBodyKept{};
 }
 
 void zilkmil::test::CheckEdgesByAnalyzer(bool on) {

@@ -828,6 +828,55 @@ std::vector<int> AllFaces(const BodyData& body) {
 
 }  // namespace
 
+struct WholeBodyShape {
+  TopoDS_Shape shape;
+  ShapeTagMap tags;
+  std::optional<BRepCheck_Analyzer> analyzer;
+  // The faces' and edges' shapes by tag, as FindShape finds them (made on first need).
+  std::map<int, TopoDS_Shape> faces, edges;
+};
+
+void WholeBodyShapeFree::operator()(WholeBodyShape* kept) const {
+  delete kept;
+}
+
+namespace {
+
+// The record's shape and tags for a face's or an edge's check: the ones `kept` holds, made now
+// when it holds none; without `kept`, made into `own` for this check alone.
+Status ShapeForCheck(const BodyData& body, KeptWholeBody* kept, WholeBodyShape& own,
+                     WholeBodyShape*& shape) {
+  if (kept && *kept) {
+    shape = kept->get();
+    return Status::kOk;
+  }
+  KeptWholeBody made(kept ? new WholeBodyShape : nullptr);
+  WholeBodyShape* target = kept ? made.get() : &own;
+  const Status status = BodyToShape(body, target->shape, target->tags, nullptr, false);
+  if (status != Status::kOk) return status;
+  if (kept) *kept = std::move(made);
+  shape = target;
+  return Status::kOk;
+}
+
+// FindShape on the record's shape; a kept shape answers from the shapes it keeps by tag.
+Status FindForCheck(WholeBodyShape& converted, bool kept, TopAbs_ShapeEnum type, int tag,
+                    TopoDS_Shape& found) {
+  if (!kept) return FindShape(converted.shape, converted.tags, type, tag, found);
+  std::map<int, TopoDS_Shape>& by_tag = type == TopAbs_FACE ? converted.faces : converted.edges;
+  if (by_tag.empty()) {
+    TopTools_IndexedMapOfShape map;
+    TopExp::MapShapes(converted.shape, type, map);
+    for (int i = 1; i <= map.Extent(); ++i) by_tag.emplace(converted.tags.Find(map(i)), map(i));
+  }
+  const auto it = by_tag.find(tag);
+  if (it == by_tag.end()) return Status::kBadArgument;
+  found = it->second;
+  return Status::kOk;
+}
+
+}  // namespace
+
 CheckOptions JudgeOptions(bool continuity, bool self_intersection) {
   CheckOptions options;
   options.small_edges = true;
@@ -938,19 +987,19 @@ Status CheckFace(const BodyData& body, int face_index, const CheckOptions& optio
     return Status::kBadArgument;
   }
   if (ReportMissingSurfaces(body, {face_index}, options, false, faults)) return Status::kOk;
-  TopoDS_Shape shape;
-  ShapeTagMap tags;
-  Status status = BodyToShape(body, shape, tags, nullptr, false);
+  WholeBodyShape own;
+  WholeBodyShape* converted = nullptr;
+  Status status = ShapeForCheck(body, options.kept_whole, own, converted);
   if (status != Status::kOk) return status;
   TopoDS_Shape face;
   status = Guarded([&]() {
-    return FindShape(shape, tags, TopAbs_FACE, body.faces[static_cast<size_t>(face_index)].tag,
-                     face);
+    return FindForCheck(*converted, options.kept_whole != nullptr, TopAbs_FACE,
+                        body.faces[static_cast<size_t>(face_index)].tag, face);
   });
   if (status != Status::kOk) return status;
   CheckOptions face_options = options;
   face_options.self_intersection = false;  // a face alone: its loops, edges and geometry
-  return CheckShape(body, face, tags, face_options, false, faults);
+  return CheckShape(body, face, converted->tags, face_options, false, faults);
 }
 
 Status CheckEdge(const BodyData& body, int edge_index, const CheckOptions& options,
@@ -960,62 +1009,75 @@ Status CheckEdge(const BodyData& body, int edge_index, const CheckOptions& optio
       body.edges[static_cast<size_t>(edge_index)].tag == 0) {
     return Status::kBadArgument;
   }
-  TopoDS_Shape shape;
-  ShapeTagMap tags;
-  Status status = BodyToShape(body, shape, tags, nullptr, false);
+  WholeBodyShape own;
+  WholeBodyShape* converted = nullptr;
+  Status status = ShapeForCheck(body, options.kept_whole, own, converted);
   if (status != Status::kOk) return status;
+  const TopoDS_Shape& shape = converted->shape;
+  const ShapeTagMap& tags = converted->tags;
   return Guarded([&]() {
     TopoDS_Shape edge;
-    Status found =
-        FindShape(shape, tags, TopAbs_EDGE, body.edges[static_cast<size_t>(edge_index)].tag, edge);
+    Status found = FindForCheck(*converted, options.kept_whole != nullptr, TopAbs_EDGE,
+                                body.edges[static_cast<size_t>(edge_index)].tag, edge);
     if (found != Status::kOk) return found;
+    FaultList list(tags, options.max_faults);
+    // The edge's and its vertices' answers of the analyzer over the whole body, for tests: the
+    // analysis kept with the body's shape when the caller keeps it.
+    std::optional<BRepCheck_Analyzer> analyzer;
+    const BRepCheck_Analyzer* analysis = nullptr;
+    if (options.whole_shape) {
+      if (options.kept_whole) {
+        if (!converted->analyzer) converted->analyzer.emplace(shape, Standard_True, Standard_False);
+        analysis = &*converted->analyzer;
+      } else {
+        analysis = &analyzer.emplace(shape, Standard_True, Standard_False);
+      }
+    }
     // The edge is checked against every face that uses it: curve, pcurves, vertices. The engine
     // judges it and its vertices against the faces and edges at its vertices alone, so only
     // those are looked at (the faces as they stand in the body, and the edges of no face there).
-    FaultList list(tags, options.max_faults);
-    TopTools_IndexedDataMapOfShapeListOfShape vertex_faces, vertex_edges;
-    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_VERTEX, TopAbs_FACE, vertex_faces);
-    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_VERTEX, TopAbs_EDGE, vertex_edges);
-    TopTools_IndexedMapOfShape around;
-    for (TopExp_Explorer ex(edge, TopAbs_VERTEX); ex.More(); ex.Next()) {
-      if (vertex_faces.Contains(ex.Current()))
-        for (const TopoDS_Shape& face : vertex_faces.FindFromKey(ex.Current())) around.Add(face);
-    }
-    TopTools_IndexedMapOfShape edges_of_faces;
-    for (int i = 1; i <= around.Extent(); ++i)
-      TopExp::MapShapes(around(i), TopAbs_EDGE, edges_of_faces);
-    for (TopExp_Explorer ex(edge, TopAbs_VERTEX); ex.More(); ex.Next()) {
-      if (vertex_edges.Contains(ex.Current()))
-        for (const TopoDS_Shape& e : vertex_edges.FindFromKey(ex.Current()))
-          if (!edges_of_faces.Contains(e)) around.Add(e);
-    }
-    if (!edges_of_faces.Contains(edge)) around.Add(edge);
-    // The edge's and its vertices' own checks in those surroundings; for tests, the analyzer
-    // over the whole body or over the surroundings as a compound, which answer alike.
-    std::optional<BRepCheck_Analyzer> analyzer;
     std::optional<EdgeSurroundingResults> results;
-    bool by_analyzer = options.edge_by_analyzer || LacksCurve(body);
-    if (!options.whole_shape && !by_analyzer) {
-      // The analyzer records a check the engine cannot finish as a failed check of the shapes
-      // involved; such surroundings keep the analyzer, whose record that is.
-      try {
-        results.emplace(TopoDS::Edge(edge), around);
-      } catch (const Standard_Failure&) {
-        results.reset();
-        by_analyzer = true;
+    if (!analysis) {
+      TopTools_IndexedDataMapOfShapeListOfShape vertex_faces, vertex_edges;
+      TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_VERTEX, TopAbs_FACE, vertex_faces);
+      TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_VERTEX, TopAbs_EDGE, vertex_edges);
+      TopTools_IndexedMapOfShape around;
+      for (TopExp_Explorer ex(edge, TopAbs_VERTEX); ex.More(); ex.Next()) {
+        if (vertex_faces.Contains(ex.Current()))
+          for (const TopoDS_Shape& face : vertex_faces.FindFromKey(ex.Current())) around.Add(face);
+      }
+      TopTools_IndexedMapOfShape edges_of_faces;
+      for (int i = 1; i <= around.Extent(); ++i)
+        TopExp::MapShapes(around(i), TopAbs_EDGE, edges_of_faces);
+      for (TopExp_Explorer ex(edge, TopAbs_VERTEX); ex.More(); ex.Next()) {
+        if (vertex_edges.Contains(ex.Current()))
+          for (const TopoDS_Shape& e : vertex_edges.FindFromKey(ex.Current()))
+            if (!edges_of_faces.Contains(e)) around.Add(e);
+      }
+      if (!edges_of_faces.Contains(edge)) around.Add(edge);
+      // The edge's and its vertices' own checks in those surroundings; for tests, the analyzer
+      // over the surroundings as a compound (or the whole body's, above), which answer alike.
+      bool by_analyzer = options.edge_by_analyzer || LacksCurve(body);
+      if (!by_analyzer) {
+        // The analyzer records a check the engine cannot finish as a failed check of the shapes
+        // involved; such surroundings keep the analyzer, whose record that is.
+        try {
+          results.emplace(TopoDS::Edge(edge), around);
+        } catch (const Standard_Failure&) {
+          results.reset();
+          by_analyzer = true;
+        }
+      }
+      if (by_analyzer) {
+        TopoDS_Compound near;
+        BRep_Builder builder;
+        builder.MakeCompound(near);
+        for (int i = 1; i <= around.Extent(); ++i) builder.Add(near, around(i));
+        analysis = &analyzer.emplace(near, Standard_True, Standard_False);
       }
     }
-    if (options.whole_shape) {
-      analyzer.emplace(shape, Standard_True, Standard_False);
-    } else if (by_analyzer) {
-      TopoDS_Compound near;
-      BRep_Builder builder;
-      builder.MakeCompound(near);
-      for (int i = 1; i <= around.Extent(); ++i) builder.Add(near, around(i));
-      analyzer.emplace(near, Standard_True, Standard_False);
-    }
     auto result_of = [&](const TopoDS_Shape& s) -> Handle(BRepCheck_Result) {
-      return analyzer ? analyzer->Result(s) : results->Of(s);
+      return analysis ? analysis->Result(s) : results->Of(s);
     };
     auto scan = [&](const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
       const Handle(BRepCheck_Result) result = result_of(s);

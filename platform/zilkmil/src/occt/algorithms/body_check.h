@@ -2,6 +2,7 @@
 // consistency checks, reported as fault records.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,16 @@
 
 namespace zilkmil {
 namespace occt {
+
+// A whole body's shape, its tags and the engine's analysis of it (made on first need), kept by a
+// caller that checks many faces or edges of one unchanged body against the whole body (the tests'
+// reference, `whole_shape`): each such check then costs its entity, not a conversion and an
+// analysis of the body. Made and read by the checks below only.
+struct WholeBodyShape;
+struct WholeBodyShapeFree {
+  void operator()(WholeBodyShape* kept) const;
+};
+using KeptWholeBody = std::unique_ptr<WholeBodyShape, WholeBodyShapeFree>;
 
 struct CheckOptions {
   int max_faults = 1000;
@@ -30,6 +41,10 @@ struct CheckOptions {
   // An edge's check runs the analyzer over the faces and edges at the edge's vertices rather than
   // the engine's edge and vertex checks alone: the reference those answer alike to (for tests).
   bool edge_by_analyzer = false;
+  // Where a face's or an edge's check of a whole body record keeps the body's shape and analysis
+  // between checks of the same unchanged record (empty: made by this check); null: made for each
+  // check.
+  KeptWholeBody* kept_whole = nullptr;
 };
 
 // What the costly parts of a whole-body check found (the engine's analyzer, boundaries touching

@@ -84,8 +84,10 @@ ZILKMIL_TESTING_API void SetPointOnCurveCheck(ZILKMILResult (*check)(int curve, 
 // Face questions (span, curve intersection, containment) answer from their whole body's shape
 // on every call (on) or, as usual, from what the face depends on after a change (off).
 ZILKMIL_TESTING_API void AskFacesOnWholeBodies(bool on);
-// Face and edge checks read, build and (edges) analyse their whole body on every call (on) or, as
-// usual, only what the engine judges the face or edge against (off).
+// Face and edge checks read, build and (edges) analyse their whole body (on) or, as usual, only
+// what the engine judges the face or edge against (off). While on, the last body read, built and
+// analysed is kept for the next checks of its faces and edges while it stays unchanged; switching
+// either way lets it go.
 ZILKMIL_TESTING_API void CheckEntitiesOnWholeBodies(bool on);
 // Edge checks run the engine's analyzer over the faces and edges around the edge (on) or, as
 // usual, the engine's edge and vertex checks on the edge and its vertices alone (off).
