@@ -3,12 +3,15 @@
 include(CheckLinkerFlag)
 
 # ccache as the compiler launcher. base_dir is the source folder and the build folder is left out
-# of the hash, so that trees of other clones and worktrees share the cached objects.
+# of the hash, so that trees of other clones and worktrees share the cached objects. The units of
+# a target with precompiled headers (ZILK_PCH below) are cached only with the sloppiness ccache
+# asks for them: the precompiled header's content is hashed instead of the defines and time
+# macros it was made with.
 option(ZILK_CCACHE "Compile through ccache when it is installed" ON)
 find_program(ZILK_CCACHE_PROGRAM ccache)
 if(ZILK_CCACHE AND ZILK_CCACHE_PROGRAM)
   set(zilk_launcher env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
-                    ${ZILK_CCACHE_PROGRAM})
+                    CCACHE_SLOPPINESS=pch_defines,time_macros ${ZILK_CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${zilk_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${zilk_launcher})
 endif()
@@ -94,3 +97,15 @@ set(ZILK_SANITIZED_CODE_FLAGS -Og -g1
 # whole-model sweeps keep a test each. On two cores four suites a process took a tenth off the
 # CPU time of the plain tree's short suites (298 to 271 CPU-seconds); eight start half as many processes again.
 set(ZILK_SUITES_PER_TEST 8 CACHE STRING "GoogleTest suites run by one CTest test (one process)")
+
+# Precompiled headers: a target whose units mostly include the same heavy headers (the standard
+# library's, GoogleTest, Open CASCADE's, the kernel's and the connector's own interfaces) parses
+# them once into a precompiled header that each of its units loads. Only headers the target's own
+# sources may include are listed (the include lines, not the precompiled header, are what the
+# layer check reads); ZILK_PCH=OFF builds without them, to see a missing include.
+option(ZILK_PCH "Precompile the headers most units of a target include" ON)
+function(zilk_precompile target)
+  if(ZILK_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()

@@ -70,3 +70,8 @@ endforeach()
 zilk_add_library(xgeneric SOURCES ${xgeneric_srcs} PUBLIC_DEPS zilkbase gk dravo zilkmil UNITY INNER)
 target_include_directories(xgeneric PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_include_directories(xgeneric_inner PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+zilk_precompile(xgeneric <algorithm> <string> <vector> <ProtectedInterfaces/ps_kernelcall.h>
+                <ProtectedInterfaces/ps_kernelarray.h> <ProtectedInterfaces/ps_tag.h>
+                <ProtectedInterfaces/ps_rollbackbracket.h> <ProtectedInterfaces/ps_kernelqueries.h>
+                <zilkmil/zilkmil_entity.h> <zilkmil/zilkmil_topology.h> <zilkmil/zilkmil_geometry.h>
+                <zilkmil/zilkmil_algorithms.h> <util/ps_optiondoc.h>)
