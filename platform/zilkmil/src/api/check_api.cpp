@@ -227,6 +227,22 @@ ZILKMILResult ReadCheckedEdge(const store::Store& store, int edge, record::BodyD
   return api::ReadOwner<store::Edge>(store, edge, out);
 }
 
+// What the check of a face (T store::Face) or an edge reads: by `reader` into `read`, or, while
+// the tests ask for checks against whole bodies, the whole body as kept for those checks, with
+// where its shape and analysis are kept (`kept`). `data` points at what was read.
+template <class T>
+ZILKMILResult ReadForCheck(const core::Session& s, int tag,
+                           ZILKMILResult (*reader)(const store::Store&, int, record::BodyData&),
+                           record::BodyData& read, const record::BodyData*& data,
+                           occt::KeptWholeBody*& kept) {
+  data = &read;
+  kept = nullptr;
+#ifdef ZILKMIL_FAULT_INJECTION
+  if (whole_bodies_checked) return WholeBodyOf<T>(s, tag, data, kept);
+#endif
+  return reader(s.store, tag, read);
+}
+
 bool ValidOutputs(int* n, ZILKMILCheckError** faults) {
   if (!n || !faults) return false;
   *n = 0;
@@ -295,14 +311,10 @@ ZILKMILResult ZILKMILFaceCheck(int face, const ZILKMILFaceCheckOpt* options, int
   const ZILKMILFaceCheckOpt o = options ? *options : ZILKMILFaceCheckOpt{};
   return api::Protected([&]() -> ZILKMILResult {
     record::BodyData read;
-    const record::BodyData* data = &read;
+    const record::BodyData* data = nullptr;
     occt::KeptWholeBody* kept = nullptr;
-#ifdef ZILKMIL_FAULT_INJECTION
-    if (whole_bodies_checked) {
-      if (ZILKMILResult r = WholeBodyOf<store::Face>(*s, face, data, kept)) return r;
-    } else
-#endif
-    if (ZILKMILResult r = ReadCheckedFace(s->store, face, read)) return r;
+    if (ZILKMILResult r = ReadForCheck<store::Face>(*s, face, ReadCheckedFace, read, data, kept))
+      return r;
     occt::CheckOptions co;
     co.kept_whole = kept;
     co.max_faults = Limit(o.max_faults);
@@ -324,14 +336,10 @@ ZILKMILResult ZILKMILEdgeCheck(int edge, const ZILKMILEdgeCheckOpt* options, int
   const ZILKMILEdgeCheckOpt o = options ? *options : ZILKMILEdgeCheckOpt{};
   return api::Protected([&]() -> ZILKMILResult {
     record::BodyData read;
-    const record::BodyData* data = &read;
+    const record::BodyData* data = nullptr;
     occt::KeptWholeBody* kept = nullptr;
-#ifdef ZILKMIL_FAULT_INJECTION
-    if (whole_bodies_checked) {
-      if (ZILKMILResult r = WholeBodyOf<store::Edge>(*s, edge, data, kept)) return r;
-    } else
-#endif
-    if (ZILKMILResult r = ReadCheckedEdge(s->store, edge, read)) return r;
+    if (ZILKMILResult r = ReadForCheck<store::Edge>(*s, edge, ReadCheckedEdge, read, data, kept))
+      return r;
     occt::CheckOptions co;
     co.max_faults = Limit(o.max_faults);
     co.continuity = o.check_geometry != 0;
