@@ -3,6 +3,7 @@
 
 #include <Geom2dAPI_Interpolate.hxx>
 #include <Geom2d_BSplineCurve.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Surface.hxx>
@@ -181,16 +182,37 @@ std::vector<InvertedPoint>& InvertedPointsOf(const Handle(Geom_Curve) & c,
   return inverted_curves.back().points;
 }
 
+// The distance from `p` to the surface within its range (a finite one), given what the projector
+// said of `p` (`answer`, the nearest of the feet it found inside the range): the nearest of that
+// foot and of the nearest points of the range's four boundary isos, where the nearest point of
+// the surface within the range lies when it is no foot inside.
+double DistanceWithinRange(const Handle(Geom_Surface) & s, const gp_Pnt& p,
+                           const InvertedPoint& answer) {
+  double u0, u1, v0, v1;
+  s->Bounds(u0, u1, v0, v1);
+  double nearest = answer.found ? answer.distance : Precision::Infinite();
+  auto boundary = [&](const Handle(Geom_Curve) & iso, double low, double high) {
+    nearest = std::min({nearest, p.Distance(iso->Value(low)), p.Distance(iso->Value(high))});
+    GeomAPI_ProjectPointOnCurve onto(p, iso, low, high);
+    if (onto.NbPoints() > 0) nearest = std::min(nearest, onto.LowerDistance());
+  };
+  boundary(s->UIso(u0), v0, v1);
+  boundary(s->UIso(u1), v0, v1);
+  boundary(s->VIso(v0), u0, u1);
+  boundary(s->VIso(v1), u0, u1);
+  return nearest;
+}
+
 }  // namespace
 
 Status ProjectionGap(const CurveGeom& curve, const Handle(Geom2d_Curve) & c2d, double low,
-                     double high, const SurfaceGeom& surface, double& gap) {
+                     double high, const SurfaceGeom& surface, double& gap, double* worst_at) {
   if (c2d.IsNull() || !(high > low)) return Status::kBadArgument;
   const Handle(Geom_Curve)& c = curve.Curve();
   const Handle(Geom_Surface)& s = surface.Surface();
   const int samples = std::clamp(kGapSamplesPerKnot * (KnotCount(c) + KnotCount(c2d)),
                                  kLeastGapSamples, kMostGapSamples);
-  double worst = 0.0;
+  double worst = 0.0, worst_t = low;
   for (int i = 0; i <= samples; ++i) {
     const double t = low + (high - low) * i / samples;
     const gp_Pnt2d uv = c2d->Value(t);
@@ -202,9 +224,11 @@ Status ProjectionGap(const CurveGeom& curve, const Handle(Geom2d_Curve) & c2d, d
         return Status::kAlgorithmFailed;
       on = ToGpPnt(exact);
     }
-    worst = std::max(worst, c->Value(t).Distance(on));
+    const double distance = c->Value(t).Distance(on);
+    if (distance > worst) worst = distance, worst_t = t;
   }
   gap = worst;
+  if (worst_at != nullptr) *worst_at = worst_t;
   return Status::kOk;
 }
 
@@ -225,6 +249,48 @@ Status PCurveByInversion(const CurveGeom& curve, double low, double high,
   GeomAPI_ProjectPointOnSurf unbounded;
   GeomAPI_ProjectPointOnSurf& inverter = bounded ? KeptSurfaceProjector(s) : unbounded;
   Handle(ShapeAnalysis_Surface) healing;  // made when the projector first misses
+  // The foot of the curve's point at t, asked of the projector once (`answer` keeps what it
+  // said). kToleranceNotMet when the point lies farther than the tolerance from the surface
+  // (`off_surface` then), kNoSolution when no foot is found.
+  auto foot_of = [&](double t, InvertedPoint& answer, double& u, double& v) {
+    if (!answer.asked) {
+      if (bounded) {
+        try {
+          inverter.Perform(c->Value(t));
+        } catch (...) {
+          DropSurfaceProjector(s);  // a projection that threw may leave it half set up
+          throw;
+        }
+      } else {
+        inverter.Init(c->Value(t), s, Precision::Confusion());
+      }
+      answer.found = inverter.IsDone() && inverter.NbPoints() > 0;
+      if (answer.found) {
+        inverter.LowerDistanceParameters(answer.u, answer.v);
+        answer.distance = inverter.LowerDistance();
+      }
+      answer.asked = true;
+    }
+    const bool found = answer.found;
+    if (found) u = answer.u, v = answer.v;
+    if (found && answer.distance <= tolerance) return Status::kOk;
+    // The projector looks for extrema inside the surface's range and may miss a foot on its
+    // boundary (a seam of a surface closed without being periodic): the healing's inversion,
+    // which looks at the boundary too, has the last word.
+    if (!bounded) {
+      if (!found) return Status::kNoSolution;
+      off_surface = true;
+      return Status::kToleranceNotMet;
+    }
+    if (healing.IsNull()) healing = new ShapeAnalysis_Surface(s);
+    const gp_Pnt2d foot = healing->ValueOfUV(c->Value(t), tolerance);
+    if (!(healing->Gap() <= tolerance)) {
+      off_surface = found || healing->Gap() > tolerance;
+      return off_surface ? Status::kToleranceNotMet : Status::kNoSolution;
+    }
+    u = foot.X(), v = foot.Y();
+    return Status::kOk;
+  };
   std::vector<InvertedPoint>& answers = InvertedPointsOf(c, s, low, high);
   double previous_gap = 0.0;
   for (int intervals = kFirstInversionIntervals; intervals <= kMostInversionIntervals;
@@ -238,44 +304,8 @@ Status PCurveByInversion(const CurveGeom& curve, double low, double high,
     for (int i = 0; i <= intervals; ++i) {
       const double t = low + (high - low) * i / intervals;
       InvertedPoint& answer = answers[static_cast<std::size_t>(i * spacing)];
-      if (!answer.asked) {
-        if (bounded) {
-          try {
-            inverter.Perform(c->Value(t));
-          } catch (...) {
-            DropSurfaceProjector(s);  // a projection that threw may leave it half set up
-            throw;
-          }
-        } else {
-          inverter.Init(c->Value(t), s, Precision::Confusion());
-        }
-        answer.found = inverter.IsDone() && inverter.NbPoints() > 0;
-        if (answer.found) {
-          inverter.LowerDistanceParameters(answer.u, answer.v);
-          answer.distance = inverter.LowerDistance();
-        }
-        answer.asked = true;
-      }
       double u = 0.0, v = 0.0;
-      const bool found = answer.found;
-      if (found) u = answer.u, v = answer.v;
-      if (!found || answer.distance > tolerance) {
-        // The projector looks for extrema inside the surface's range and may miss a foot on its
-        // boundary (a seam of a surface closed without being periodic): the healing's inversion,
-        // which looks at the boundary too, has the last word.
-        if (!bounded) {
-          if (!found) return Status::kNoSolution;
-          off_surface = true;
-          return Status::kToleranceNotMet;
-        }
-        if (healing.IsNull()) healing = new ShapeAnalysis_Surface(s);
-        const gp_Pnt2d foot = healing->ValueOfUV(c->Value(t), tolerance);
-        if (!(healing->Gap() <= tolerance)) {
-          off_surface = found || healing->Gap() > tolerance;
-          return off_surface ? Status::kToleranceNotMet : Status::kNoSolution;
-        }
-        u = foot.X(), v = foot.Y();
-      }
+      if (Status st = foot_of(t, answer, u, v); st != Status::kOk) return st;
       feet[i].SetCoord(u, v);
       ts[i] = t;
       // At a pole the inversion's value of the collapsed parameter is arbitrary (often the
@@ -299,12 +329,28 @@ Status PCurveByInversion(const CurveGeom& curve, double low, double high,
     interpolate.Perform();
     if (!interpolate.IsDone()) return Status::kAlgorithmFailed;
     const Handle(Geom2d_Curve) made = Handle(Geom2d_Curve)(interpolate.Curve());
-    double gap = 0.0;
-    if (Status st = ProjectionGap(curve, made, low, high, surface, gap); st != Status::kOk)
+    double gap = 0.0, worst_at = low;
+    if (Status st = ProjectionGap(curve, made, low, high, surface, gap, &worst_at);
+        st != Status::kOk)
       return st;
     if (gap <= tolerance) {
       c2d = made;
       return Status::kOk;
+    }
+    // Where the pcurve strays most the curve itself may lie off the surface (between the points
+    // inverted, which all lie on it): then no pcurve keeps within the tolerance, and more points
+    // or the engine's projection would only spend time finding that out.
+    // The healing's foot there may lie just past an end of the range, on the surface's extension:
+    // the pcurve stops at the end, and when the surface within its range comes no nearer than the
+    // tolerance no pcurve keeps within it either.
+    InvertedPoint worst;
+    double u = 0.0, v = 0.0;
+    const Status at_worst = foot_of(worst_at, worst, u, v);
+    if (at_worst == Status::kToleranceNotMet) return at_worst;
+    if (at_worst == Status::kOk && bounded && !(worst.found && worst.distance <= tolerance) &&
+        DistanceWithinRange(s, c->Value(worst_at), worst) > tolerance) {
+      off_surface = true;
+      return Status::kToleranceNotMet;
     }
     if (intervals > kFirstInversionIntervals && gap > kLeastGainOfDoubling * previous_gap) break;
     previous_gap = gap;
