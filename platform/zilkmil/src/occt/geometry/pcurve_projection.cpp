@@ -1,11 +1,14 @@
 // How far a projected pcurve strays from its curve, and pcurves made by point inversion.
 #include "occt/geometry/pcurve_projection.h"
 
+#include <Extrema_GenLocateExtPS.hxx>
+#include <Extrema_POnSurf.hxx>
 #include <Geom2dAPI_Interpolate.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_Surface.hxx>
@@ -249,10 +252,27 @@ Status PCurveByInversion(const CurveGeom& curve, double low, double high,
   GeomAPI_ProjectPointOnSurf unbounded;
   GeomAPI_ProjectPointOnSurf& inverter = bounded ? KeptSurfaceProjector(s) : unbounded;
   Handle(ShapeAnalysis_Surface) healing;  // made when the projector first misses
+  // Along a curve that lies on the surface a neighbouring point's foot is a start near enough for
+  // a local search, far cheaper than the projector's search of its whole grid; what the search
+  // finds is taken only where it lies on the point (within the confusion tolerance), the foot the
+  // projector would find.
+  const GeomAdaptor_Surface adapted(s, u0, u1, v0, v1);
+  Extrema_GenLocateExtPS local(adapted);
+  auto locally = [&](const gp_Pnt& p, const InvertedPoint* near, InvertedPoint& answer) {
+    if (near == nullptr || !near->found || !(near->distance <= Precision::Confusion())) return;
+    local.Perform(p, near->u, near->v);
+    if (!local.IsDone() || !(local.SquareDistance() <= Precision::SquareConfusion())) return;
+    local.Point().Parameter(answer.u, answer.v);
+    answer.distance = std::sqrt(local.SquareDistance());
+    answer.found = answer.asked = true;
+  };
   // The foot of the curve's point at t, asked of the projector once (`answer` keeps what it
-  // said). kToleranceNotMet when the point lies farther than the tolerance from the surface
+  // said; `near`, when given, is a neighbour's answer to start a local search from).
+  // kToleranceNotMet when the point lies farther than the tolerance from the surface
   // (`off_surface` then), kNoSolution when no foot is found.
-  auto foot_of = [&](double t, InvertedPoint& answer, double& u, double& v) {
+  auto foot_of = [&](double t, InvertedPoint& answer, double& u, double& v,
+                     const InvertedPoint* near) {
+    if (!answer.asked && bounded) locally(c->Value(t), near, answer);
     if (!answer.asked) {
       if (bounded) {
         try {
@@ -305,7 +325,9 @@ Status PCurveByInversion(const CurveGeom& curve, double low, double high,
       const double t = low + (high - low) * i / intervals;
       InvertedPoint& answer = answers[static_cast<std::size_t>(i * spacing)];
       double u = 0.0, v = 0.0;
-      if (Status st = foot_of(t, answer, u, v); st != Status::kOk) return st;
+      const InvertedPoint* near =
+          i > 0 ? &answers[static_cast<std::size_t>((i - 1) * spacing)] : nullptr;
+      if (Status st = foot_of(t, answer, u, v, near); st != Status::kOk) return st;
       feet[i].SetCoord(u, v);
       ts[i] = t;
       // At a pole the inversion's value of the collapsed parameter is arbitrary (often the
@@ -345,7 +367,7 @@ Status PCurveByInversion(const CurveGeom& curve, double low, double high,
     // tolerance no pcurve keeps within it either.
     InvertedPoint worst;
     double u = 0.0, v = 0.0;
-    const Status at_worst = foot_of(worst_at, worst, u, v);
+    const Status at_worst = foot_of(worst_at, worst, u, v, nullptr);
     if (at_worst == Status::kToleranceNotMet) return at_worst;
     if (at_worst == Status::kOk && bounded && !(worst.found && worst.distance <= tolerance) &&
         DistanceWithinRange(s, c->Value(worst_at), worst) > tolerance) {
