@@ -4,7 +4,12 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <Precision.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <GC_MakeSegment.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -25,6 +30,7 @@
 #include "occt/algorithms/face_area_kept.h"
 #include "occt/algorithms/face_imprint.h"
 #include "occt/algorithms/mass_props.h"
+#include "occt/algorithms/parameter_area.h"
 #include "occt/algorithms/tolerance_reset.h"
 #include "occt/convert/curve_geom.h"
 #include "occt/convert/surface_geom.h"
@@ -449,30 +455,89 @@ TEST(FaceImprint, LineAcrossATopFaceSplitsItInTwoTaggedPieces) {
 }
 
 // The pieces of a split cover the face's area; a result that left a piece out, or whose piece
-// is cut short, lost area and is told apart.
+// is cut short, lost area and is told apart. On every kind of surface (a plane, a cylinder's seam,
+// a sphere's poles, a polynomial B-spline) the pieces' areas in the surface's parameters add up
+// to the face's exactly and miss it without a piece.
+struct AreaKeptCase {
+  const char* name;
+  TopoDS_Shape shape;
+  GeomAbs_SurfaceType kind;  // of the face split
+  bool along_u;
+  double param;
+};
+
+TopoDS_Shape BumpySheet() {
+  TColgp_Array2OfPnt poles(1, 4, 1, 4);
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 1; j <= 4; ++j) poles(i, j) = gp_Pnt(i * 3.0, j * 3.0, ((i + j) % 3) * 1.5);
+  TColStd_Array1OfReal knots(1, 2);
+  knots(1) = 0.0;
+  knots(2) = 1.0;
+  TColStd_Array1OfInteger mults(1, 2);
+  mults.Init(4);
+  const Handle(Geom_BSplineSurface) surface =
+      new Geom_BSplineSurface(poles, knots, knots, mults, mults, 3, 3);
+  return BRepBuilderAPI_MakeFace(surface, Precision::Confusion()).Shape();
+}
+
 TEST(FaceImprint, AreaKeptOnlyWhenThePiecesCoverTheFace) {
-  int next = 1;
-  const BodyData box = Box(0, 0, 0, 10, 10, 10, next);
-  ImprintOutcome outcome;
-  ASSERT_EQ(SplitFaceAtParam(box, 0, true, 4.0, outcome), Status::kOk);
-  ASSERT_EQ(outcome.faces.size(), 1u);
-  bool kept = false;
-  ASSERT_EQ(FaceAreaKept(box, 0, outcome, kept), Status::kOk);
-  EXPECT_TRUE(kept) << "the split's own pieces";
-  ImprintOutcome lost_piece = outcome;
-  lost_piece.faces.clear();
-  ASSERT_EQ(FaceAreaKept(box, 0, lost_piece, kept), Status::kOk);
-  EXPECT_FALSE(kept) << "a piece left out";
+  const AreaKeptCase cases[] = {
+      {"box", BRepPrimAPI_MakeBox(10, 10, 10).Shape(), GeomAbs_Plane, true, 4.0},
+      {"cylinder", BRepPrimAPI_MakeCylinder(5, 10).Shape(), GeomAbs_Cylinder, true, M_PI},
+      {"sphere", BRepPrimAPI_MakeSphere(5).Shape(), GeomAbs_Sphere, true, 2.0},
+      {"B-spline sheet", BumpySheet(), GeomAbs_BSplineSurface, false, 0.4},
+  };
+  for (const AreaKeptCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    int next = 1;
+    const BodyData body = Tagged(c.shape, next);
+    int face = -1;
+    for (size_t i = 0; i < body.faces.size() && face < 0; ++i)
+      if (GeomAdaptor_Surface(body.faces[i].surface->Surface()).GetType() == c.kind)
+        face = static_cast<int>(i);
+    ASSERT_GE(face, 0);
+    ImprintOutcome outcome;
+    ASSERT_EQ(SplitFaceAtParam(body, face, c.along_u, c.param, outcome), Status::kOk);
+    ASSERT_EQ(outcome.faces.size(), 1u);
+    bool kept = false;
+    ASSERT_EQ(FaceAreaKept(body, face, outcome, kept), Status::kOk);
+    EXPECT_TRUE(kept) << "the split's own pieces";
+    ImprintOutcome lost_piece = outcome;
+    lost_piece.faces.clear();
+    ASSERT_EQ(FaceAreaKept(body, face, lost_piece, kept), Status::kOk);
+    EXPECT_FALSE(kept) << "a piece left out";
+
+    std::vector<int> pieces = outcome.faces;
+    const std::vector<FaceData>& after = outcome.result.body.faces;
+    for (size_t i = 0; i < after.size(); ++i)
+      if (after[i].tag == body.faces[static_cast<size_t>(face)].tag)
+        pieces.push_back(static_cast<int>(i));
+    ASSERT_EQ(pieces.size(), 2u);
+    double whole = 0.0, split = 0.0, one = 0.0;
+    bool exact = false, split_exact = false, one_exact = false;
+    ASSERT_EQ(FaceSetParameterArea(body, {face}, whole, exact), Status::kOk);
+    ASSERT_EQ(FaceSetParameterArea(outcome.result.body, pieces, split, split_exact), Status::kOk);
+    ASSERT_EQ(FaceSetParameterArea(outcome.result.body, {pieces[0]}, one, one_exact),
+              Status::kOk);
+    EXPECT_TRUE(exact && split_exact && one_exact);
+    EXPECT_GT(whole, 0.0);
+    EXPECT_NEAR(split, whole, 1e-12 * whole);
+    EXPECT_GT(one, 0.0);
+    EXPECT_LT(one, whole * (1.0 - 1e-3));
+  }
   // Pieces of the same split a millionth short all round (the same tags, a smaller box): the
   // loss lies far beyond the integration's error.
+  int next = 1;
+  const BodyData box = Box(0, 0, 0, 10, 10, 10, next);
   int again = 1;
   const BodyData smaller = Box(0, 0, 0, 10 - 1e-5, 10 - 1e-5, 10 - 1e-5, again);
   ASSERT_EQ(smaller.faces[0].tag, box.faces[0].tag);
   ImprintOutcome short_pieces;
   ASSERT_EQ(SplitFaceAtParam(smaller, 0, true, 4.0, short_pieces), Status::kOk);
+  bool kept = true;
   ASSERT_EQ(FaceAreaKept(box, 0, short_pieces, kept), Status::kOk);
   EXPECT_FALSE(kept) << "pieces cut short";
-  EXPECT_EQ(FaceAreaKept(box, 7, outcome, kept), Status::kBadArgument);
+  EXPECT_EQ(FaceAreaKept(box, 7, short_pieces, kept), Status::kBadArgument);
 }
 
 TEST(FaceImprint, SplitAtParamOutsideTheFaceIsRefused) {
