@@ -83,15 +83,20 @@ Status ComputeMassProps(const BodyData& body, double accuracy, MassProps& props,
   });
 }
 
+Status FaceSetShape(const BodyData& body, const std::vector<int>& face_indices,
+                    TopoDS_Shape& shape) {
+  for (int f : face_indices)
+    if (f < 0 || f >= static_cast<int>(body.faces.size())) return Status::kBadArgument;
+  ShapeTagMap tags;
+  return BodyToShape(FaceSetRecord(body, face_indices), shape, tags);
+}
+
 Status FaceSetArea(const BodyData& body, const std::vector<int>& face_indices, double accuracy,
                    double& area, double& error) {
   if (!(accuracy > 0.0) || accuracy >= 1.0) return Status::kBadArgument;
-  for (int f : face_indices)
-    if (f < 0 || f >= static_cast<int>(body.faces.size())) return Status::kBadArgument;
   TopoDS_Shape shape;
-  ShapeTagMap tags;
-  Status status = BodyToShape(FaceSetRecord(body, face_indices), shape, tags);
-  if (status != Status::kOk) return status;
+  if (Status status = FaceSetShape(body, face_indices, shape); status != Status::kOk)
+    return status;
   return Guarded([&]() {
     GProp_GProps props;
     error = BRepGProp::SurfaceProperties(shape, props, accuracy, Standard_True);

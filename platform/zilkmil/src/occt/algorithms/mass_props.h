@@ -1,6 +1,7 @@
 // Mass properties of a body: volume, area and centre.
 #pragma once
 
+#include <TopoDS_Shape.hxx>
 #include <vector>
 
 #include "occt/base/record_names.h"
@@ -30,6 +31,11 @@ struct MassProps {
 // (its `area` stays 0): its volume, enclosed volume and centre come alone.
 [[nodiscard]] Status ComputeMassProps(const BodyData& body, double accuracy, MassProps& props,
                                       bool solid_area = true);
+
+// The faces `face_indices` of a body as an engine shape of their own (a sheet of those faces);
+// kBadArgument for an index out of range.
+[[nodiscard]] Status FaceSetShape(const BodyData& body, const std::vector<int>& face_indices,
+                                  TopoDS_Shape& shape);
 
 // The area of the faces `face_indices` of a body, integrated to the relative accuracy `accuracy`
 // (> 0); `error` is the relative error the integration reports.

@@ -17,9 +17,8 @@
 #include <math.hxx>
 #include <math_Vector.hxx>
 
-#include "occt/algorithms/body_check.h"
+#include "occt/algorithms/mass_props.h"
 #include "occt/base/guard.h"
-#include "occt/convert/shape_convert.h"
 
 namespace zilkmil {
 namespace occt {
@@ -75,12 +74,9 @@ double UDv(const Handle(Geom2d_Curve) & c, double first, double last, bool& exac
 
 Status FaceSetParameterArea(const BodyData& body, const std::vector<int>& face_indices,
                             double& area, bool& exact) {
-  for (int f : face_indices)
-    if (f < 0 || f >= static_cast<int>(body.faces.size())) return Status::kBadArgument;
   TopoDS_Shape shape;
-  ShapeTagMap tags;
-  Status status = BodyToShape(FaceSetRecord(body, face_indices), shape, tags);
-  if (status != Status::kOk) return status;
+  if (Status status = FaceSetShape(body, face_indices, shape); status != Status::kOk)
+    return status;
   return Guarded([&]() {
     double sum = 0.0;
     bool all_exact = true;
