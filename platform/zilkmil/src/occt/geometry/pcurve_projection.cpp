@@ -151,8 +151,9 @@ struct InvertedPoint {
 // The projector's answers for the points of one curve's range on one surface, on the finest
 // spacing the inversion takes (a coarser spacing's points are among them, at the same parameters
 // to the bit: the spacings are powers of two apart). A pcurve asked again at another tolerance,
-// and every doubling of the intervals, inverts the same points; the answer depends on the point
-// and the surface alone. The curve and the surface are held, so that their addresses name them.
+// and every doubling of the intervals, inverts the same points; the first answer for a point is
+// kept (a foot on the point, or the projector's nearest). The curve and the surface are held, so
+// that their addresses name them.
 struct InvertedCurve {
   Handle(Geom_Curve) curve;
   Handle(Geom_Surface) surface;
