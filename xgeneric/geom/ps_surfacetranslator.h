@@ -127,10 +127,11 @@ class Ps_SurfaceTranslator : public Gk_SurfaceCallback3 {
   // Composes the map from kernel parameters to the definition's first, toggling the sense when
   // that map turns the parameter plane over.
   void FollowMap(const Gk_BiLinMap& kernelToDefinition);
-  // The pole setting of the B-spline callback on its working net (replaced when it works). True
-  // when the poles did not cure the surface and an exact cylinder took its place: the net no
-  // longer describes the surface, so no G1 repair follows.
-  bool SetPoles(ZILKBSplineNetDef3D& net);
+  // The pole setting of the B-spline callback on its net: where it works, `poled` gets the net
+  // with its poles set (left alone otherwise). True when the poles did not cure the surface and
+  // an exact cylinder took its place: the net no longer describes the surface, so no G1 repair
+  // follows.
+  bool SetPoles(const ZILKBSplineNetDef3D& net, ZILKBSplineNetDef3D& poled);
   // Offers the surface to the cylinder recognition; a cylinder found takes its place (the
   // B-spline is deleted) and the sense turns when the cylinder's normal runs against the net's.
   bool ReplaceByCylinder();

@@ -178,24 +178,29 @@ void Ps_SurfaceTranslator::doCallback(const Gk_BSSurface3Def& def, bool forward)
   // The net's own parameters are kept: the sense follows the traversal alone.
   sense_ = (forward == sense_);
   smoothingMove_ = 0.0;
-  ZILKBSplineNetDef3D net = def.Copy();
+  // The source's net itself unless a repair changes it (a terrain's net is megabytes: no copy
+  // is made for nothing).
+  const ZILKBSplineNetDef3D* net = &def;
+  ZILKBSplineNetDef3D poled;
   const bool noHealing = NoHealing();
   if (OptionOn(Ps_OptionDoc::FixSurfDegenracy) && !noHealing)
     surface_ = FixCoincidentPolesAndCreate(def, morph_);
   else
-    surface_ = CreateSplineSurface(net, morph_);
+    surface_ = CreateSplineSurface(def, morph_);
   if (surface_ == 0) {
     Ps_System::GetStream() << "surface not created" << ZILKLineEnd();
     return;
   }
 
-  if (PoleSetting && !noHealing && SetPoles(net)) return;
+  if (PoleSetting && !noHealing && SetPoles(def, poled)) return;
+  if (!poled.isEmpty()) net = &poled;
 
   const bool makeG1 = OptionOn(Ps_OptionDoc::MakeG1);
   if (makeG1 && !noHealing && HasG1Discontinuity(surface_)) {
-    Gk_BSplNetDiscUtil smoothing(net, Gk_Def::FuzzPos);
+    ZILKBSplineNetDef3D smoothed = net->Copy();
+    Gk_BSplNetDiscUtil smoothing(smoothed, Gk_Def::FuzzPos);
     smoothing.makeG1();
-    const int smooth = CreateSplineSurface(net, morph_);
+    const int smooth = CreateSplineSurface(smoothed, morph_);
     if (smooth != 0) {
       Delete(surface_);
       surface_ = smooth;
@@ -211,7 +216,7 @@ void Ps_SurfaceTranslator::doCallback(const Gk_BSSurface3Def& def, bool forward)
   }
 }
 
-bool Ps_SurfaceTranslator::SetPoles(ZILKBSplineNetDef3D& net) {
+bool Ps_SurfaceTranslator::SetPoles(const ZILKBSplineNetDef3D& net, ZILKBSplineNetDef3D& poled) {
   const double s = morph_.scaleFactor();
   const double t = kPoleTolerance / s;
   ZILKBSplineNetDef3D trial = net.Copy();
@@ -247,19 +252,19 @@ bool Ps_SurfaceTranslator::SetPoles(ZILKBSplineNetDef3D& net) {
     trial.setPoles(true, t);
     if (!HasPole(trial)) return false;
   }
-  const int poled = CreateSplineSurface(trial, morph_);
-  if (poled == 0) return false;
+  const int poledSurface = CreateSplineSurface(trial, morph_);
+  if (poledSurface == 0) return false;
   bool rejected = false;
-  for (const ZILKMILCheckError& f : Faults(poled, false))
+  for (const ZILKMILCheckError& f : Faults(poledSurface, false))
     rejected = rejected || f.code == zilkmil::kFaultGeomDegenerate;
   if (rejected) {
     // Still degenerate with its poles: the surface made before stays, unless it is a cylinder.
-    Delete(poled);
+    Delete(poledSurface);
     return ReplaceByCylinder();
   }
   Delete(surface_);
-  net = trial;
-  surface_ = poled;
+  poled = std::move(trial);
+  surface_ = poledSurface;
   return false;
 }
 

@@ -95,29 +95,31 @@ double Ps_SurfaceTranslator::CoincidentPoleTolerance(const ZILKMorph3D& morph) {
 int Ps_SurfaceTranslator::CreateSplineSurface(const ZILKBSplineNetDef3D& net,
                                               const ZILKMorph3D& morph) {
   if (net.isEmpty()) return 0;
-  ZILKBSplineNetDef3D moved = net;
-  moved.apply(morph);
-  // The kernel's vertex layout (weighted coordinates and weight, v fastest) comes from the net's
-  // one conversion; the knots go as full vectors.
-  const ZILKBSplineNetKernelLayout layout = moved.ToKernelLayout();
-  const std::vector<double> uKnots = Expanded(moved.uKnots());
-  const std::vector<double> vKnots = Expanded(moved.vKnots());
-  const int nu = layout.uVertexCount;
-  const int nv = layout.vVertexCount;
-  if (static_cast<int>(uKnots.size()) != nu + layout.uDegree + 1 ||
-      static_cast<int>(vKnots.size()) != nv + layout.vDegree + 1 ||
-      static_cast<int>(layout.vertices.size()) != 4 * nu * nv) {
-    // The kernel would read the arrays by these counts: a net whose knots do not fit its control
-    // points is not handed over.
-    return 0;
-  }
-  // A periodic net is held unwrapped (its last rows repeat its first ones over unclamped
-  // knots), which is the same surface as a plain B-spline: it goes as one, and a net closed
-  // and clamped across a smooth seam is made periodic below.
   int surface = 0;
-  const ZILKMILResult made = ZILKMILCreateBSplSurface_2(
-      4, layout.uDegree + 1, layout.vDegree + 1, nu, nv, layout.vertices.data(), uKnots.data(),
-      vKnots.data(), 0, 0, &surface);
+  ZILKMILResult made = zilkmil::kResultOk;
+  {
+    // The kernel's vertex layout (weighted coordinates and weight, v fastest) comes from the
+    // net's one conversion, moved by the morph on the way; the knots go as full vectors. They
+    // go before the periodic check below reads the surface back (on a terrain, megabytes each).
+    const ZILKBSplineNetKernelLayout layout = net.ToKernelLayout(morph);
+    const std::vector<double> uKnots = Expanded(net.uKnots());
+    const std::vector<double> vKnots = Expanded(net.vKnots());
+    const int nu = layout.uVertexCount;
+    const int nv = layout.vVertexCount;
+    if (static_cast<int>(uKnots.size()) != nu + layout.uDegree + 1 ||
+        static_cast<int>(vKnots.size()) != nv + layout.vDegree + 1 ||
+        static_cast<int>(layout.vertices.size()) != 4 * nu * nv) {
+      // The kernel would read the arrays by these counts: a net whose knots do not fit its
+      // control points is not handed over.
+      return 0;
+    }
+    // A periodic net is held unwrapped (its last rows repeat its first ones over unclamped
+    // knots), which is the same surface as a plain B-spline: it goes as one, and a net closed
+    // and clamped across a smooth seam is made periodic below.
+    made = ZILKMILCreateBSplSurface_2(4, layout.uDegree + 1, layout.vDegree + 1, nu, nv,
+                                      layout.vertices.data(), uKnots.data(), vKnots.data(), 0, 0,
+                                      &surface);
+  }
   // A surface that cannot be made periodic stays as the kernel made it.
   if (surface != 0 && made == zilkmil::kResultOk) (void)SetPeriodicIfClosed(surface);
   return surface;
@@ -126,9 +128,7 @@ int Ps_SurfaceTranslator::CreateSplineSurface(const ZILKBSplineNetDef3D& net,
 int Ps_SurfaceTranslator::CreateSplineSurfaceWithMults(const ZILKBSplineNetDef3D& net,
                                                        const ZILKMorph3D& morph) {
   if (net.isEmpty()) return 0;
-  ZILKBSplineNetDef3D moved = net;
-  moved.apply(morph);
-  ZILKBSplineNetKernelLayout layout = moved.ToKernelLayout();
+  ZILKBSplineNetKernelLayout layout = net.ToKernelLayout(morph);
   ZILKMILBSplSrfDef record;
   record.u_degree = layout.uDegree;
   record.v_degree = layout.vDegree;

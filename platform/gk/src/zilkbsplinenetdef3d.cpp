@@ -287,6 +287,14 @@ void ZILKBSplineNetDef3D::setPoles(bool collapse, double tol) {
 }
 
 ZILKBSplineNetKernelLayout ZILKBSplineNetDef3D::ToKernelLayout() const {
+  return KernelLayout(nullptr);
+}
+
+ZILKBSplineNetKernelLayout ZILKBSplineNetDef3D::ToKernelLayout(const ZILKMorph3D& morph) const {
+  return KernelLayout(&morph);
+}
+
+ZILKBSplineNetKernelLayout ZILKBSplineNetDef3D::KernelLayout(const ZILKMorph3D* morph) const {
   ZILKBSplineNetKernelLayout k;
   k.uDegree = uDegree();
   k.vDegree = vDegree();
@@ -298,7 +306,9 @@ ZILKBSplineNetKernelLayout ZILKBSplineNetDef3D::ToKernelLayout() const {
   for (int i = 0; i < uSize(); ++i) {
     for (int j = 0; j < vSize(); ++j) {
       const ZILKWeightPoint3D& p = net_.at(i, j);
-      const ZILKPoint3D h = p.GetWeightedCoords();
+      // Moved, the point is the one apply would store: the morph of its coordinates, weighted.
+      const ZILKPoint3D h = morph == nullptr ? p.GetWeightedCoords()
+                                             : morph->applyToPoint(p.GetCoords()) * p.GetWeight();
       k.vertices.insert(k.vertices.end(), {h.x(), h.y(), h.z(), p.GetWeight()});
     }
   }

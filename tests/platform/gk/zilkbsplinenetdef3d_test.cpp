@@ -1,6 +1,8 @@
 // The B-spline net definition: evaluation against a tensor product of Cox-de Boor basis
 // functions written out here, derivatives, poles and the kernel layout conversion.
 #include "gk/zilkbsplinenetdef3d.h"
+#include "gk/zilkaffine3d.h"
+#include "gk/zilkmorph3d.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,28 @@ TEST(NetDefTest, SetPolesFindsAndCollapsesNearDegenerateBoundaries) {
   ZILKBSplineNetDef3D tight = before;
   tight.setPoles(true, 1e-9);
   EXPECT_EQ(tight.uPole(), ZILKBSplineNetDef3D::kNoPole);
+}
+
+// The layout moved on the way is the layout of a moved copy, to the bit: a rational net under a
+// rotation with a scale and a translation, and under the identity.
+TEST(NetDefTest, KernelLayoutWithAMorphIsTheLayoutOfTheMovedNet) {
+  const ZILKBSplineNetDef3D d = MakeNet(3, 2, 5, 4, true, true);
+  const double c = std::cos(0.7), s = std::sin(0.7);
+  const double turn[9] = {c, -s, 0, s, c, 0, 0, 0, 1};
+  const ZILKMorph3D morphs[] = {ZILKMorph3D(ZILKAffine3D(turn), ZILKPoint3D(3, -2, 0.5), 25.4),
+                                ZILKMorph3D()};
+  for (const ZILKMorph3D& morph : morphs) {
+    ZILKBSplineNetDef3D moved = d;
+    moved.apply(morph);
+    const ZILKBSplineNetKernelLayout want = moved.ToKernelLayout();
+    const ZILKBSplineNetKernelLayout got = d.ToKernelLayout(morph);
+    EXPECT_EQ(got.vertices, want.vertices);
+    EXPECT_EQ(got.uKnots, want.uKnots);
+    EXPECT_EQ(got.vMults, want.vMults);
+    EXPECT_EQ(got.rational, want.rational);
+  }
+  // The net itself is left where it was.
+  EXPECT_EQ(d.ToKernelLayout().vertices, MakeNet(3, 2, 5, 4, true, true).ToKernelLayout().vertices);
 }
 
 TEST(NetDefTest, KernelLayoutRoundTripKeepsEveryVertexAndKnot) {

@@ -132,6 +132,8 @@ class GK_API ZILKBSplineNetDef3D {
   // ZILKBSplineNetKernelLayout). ToKernelLayout always writes vertexDim 4 (weighted coordinates
   // and weight) and sets rational when a weight differs from 1.
   ZILKBSplineNetKernelLayout ToKernelLayout() const;
+  // The layout of the net moved by `morph` (as apply would move a copy, without the copy).
+  ZILKBSplineNetKernelLayout ToKernelLayout(const ZILKMorph3D& morph) const;
   // Reads vertexDim 3 or 4 (any other dimension, or a vertex array shorter than the counts say,
   // is refused with kInvalidValue and out is left alone). With vertexDim 4 and rational false
   // the fourth value is ignored and the weight is 1. A periodic direction in the kernel's wrapped
@@ -141,6 +143,7 @@ class GK_API ZILKBSplineNetDef3D {
                                                    ZILKBSplineNetDef3D& out);
 
  private:
+  ZILKBSplineNetKernelLayout KernelLayout(const ZILKMorph3D* morph) const;
   Gk_Partition uKnots_;
   Gk_Partition vKnots_;
   ZILKPolygonNetWeight3D net_;

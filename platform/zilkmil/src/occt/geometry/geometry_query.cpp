@@ -291,7 +291,8 @@ Status PointToSurfaceDistance(const Point3& point, const SurfaceGeom& surface,
     });
   }
   return Guarded([&]() {
-    GeomAPI_ProjectPointOnSurf& projector = KeptSurfaceProjector(surface.Surface());
+    const std::shared_ptr<GeomAPI_ProjectPointOnSurf> kept = KeptSurfaceProjector(surface.Surface());
+    GeomAPI_ProjectPointOnSurf& projector = *kept;
     try {
       projector.Perform(ToGpPnt(point));
     } catch (...) {

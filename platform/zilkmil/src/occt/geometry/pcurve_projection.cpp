@@ -251,7 +251,9 @@ Status PCurveByInversion(const CurveGeom& curve, double low, double high,
   const bool bounded = !Precision::IsInfinite(u0) && !Precision::IsInfinite(u1) &&
                        !Precision::IsInfinite(v0) && !Precision::IsInfinite(v1);
   GeomAPI_ProjectPointOnSurf unbounded;
-  GeomAPI_ProjectPointOnSurf& inverter = bounded ? KeptSurfaceProjector(s) : unbounded;
+  const std::shared_ptr<GeomAPI_ProjectPointOnSurf> kept =
+      bounded ? KeptSurfaceProjector(s) : nullptr;
+  GeomAPI_ProjectPointOnSurf& inverter = bounded ? *kept : unbounded;
   Handle(ShapeAnalysis_Surface) healing;  // made when the projector first misses
   // Along a curve that lies on the surface a neighbouring point's foot is a start near enough for
   // a local search, far cheaper than the projector's search of its whole grid; what the search
