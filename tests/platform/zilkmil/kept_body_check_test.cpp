@@ -150,4 +150,37 @@ TEST_F(KeptBodyCheck, AnswerOutlivesThousandsOfOtherBodies) {
   EXPECT_EQ(KbcSorted(KbcCheck(body)), KbcSorted(FreshCheck(body)));
 }
 
+
+// A clean answer stands for the checks it ran: asked again with fewer parts switched on, the body
+// is clean at once; asked with a part the clean check did not run (the tangent break the geometry
+// part finds in a kinked wire), the body is checked and the fault found.
+TEST_F(KeptBodyCheck, ACleanAnswerAnswersFewerPartsOnly) {
+  ZILKMILBodyCheckOpt no_geometry;
+  no_geometry.check_geometry = 0;
+  ZILKMILBodyCheckOpt fewest = no_geometry;
+  fewest.check_face_face = 0;
+  fewest.check_edges = 0;
+  fewest.check_regions = 0;
+  fewest.check_orientation = 0;
+  fewest.max_faults = 1;
+
+  const int kinked =
+      zilkmil::testing::BuildHealFixture(zilkmil::testing::HealFixture::kKinkedBSplineWire);
+  ASSERT_NE(kinked, 0);
+  EXPECT_TRUE(KbcCheck(kinked, no_geometry).empty()) << "a tangent break is the geometry part's";
+  EXPECT_TRUE(KbcCheck(kinked, fewest).empty());
+  const std::vector<KbcFault> all = KbcCheck(kinked);
+  EXPECT_FALSE(all.empty()) << "the clean answers without the geometry part do not answer it";
+  EXPECT_EQ(all, FreshCheck(kinked));
+
+  const int sound =
+      zilkmil::testing::BuildHealFixture(zilkmil::testing::HealFixture::kKinkedBSplineWire, true);
+  ASSERT_NE(sound, 0);
+  ASSERT_TRUE(KbcCheck(sound).empty());
+  for (const ZILKMILBodyCheckOpt& fewer : {no_geometry, fewest}) {
+    EXPECT_TRUE(KbcCheck(sound, fewer).empty());
+    EXPECT_TRUE(FreshCheck(sound, fewer).empty());
+  }
+}
+
 }  // namespace

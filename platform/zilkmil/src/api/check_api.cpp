@@ -66,6 +66,27 @@ bool SameOptions(const ZILKMILBodyCheckOpt& a, const ZILKMILBodyCheckOpt& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// The checks a whole-body check runs for `o`.
+occt::CheckOptions BodyCheckOptions(const ZILKMILBodyCheckOpt& o) {
+  occt::CheckOptions co;
+  co.max_faults = Limit(o.max_faults);
+  co.self_intersection = o.check_face_face != 0;
+  co.continuity = o.check_geometry != 0;
+  co.small_edges = o.check_edges != 0;
+  co.regions = o.check_regions != 0 || o.check_orientation != 0;
+  return co;
+}
+
+// Whether a clean answer (no fault, the check run to its end) to `had` is the answer to `asked`
+// too: each switch of the check is an extra part that only adds faults, so a body clean with
+// every part `asked` runs and more has none for `asked` either, whatever its limit.
+bool CleanAnswerCovers(const KeptAnswer& had, const ZILKMILBodyCheckOpt& asked) {
+  if (had.status != record::Status::kOk || !had.faults.empty()) return false;
+  const occt::CheckOptions h = BodyCheckOptions(had.options), a = BodyCheckOptions(asked);
+  return (h.self_intersection || !a.self_intersection) && (h.continuity || !a.continuity) &&
+         (h.small_edges || !a.small_edges) && (h.regions || !a.regions);
+}
+
 // The costly parts of a whole-body check, and the answers given, for the body in the state and at
 // the session precisions they were found at: a body checked again in that state (unchanged since,
 // or brought back to it by a goto) gets the same answer without a second check.
@@ -260,7 +281,7 @@ ZILKMILResult ZILKMILCheckBody(int body, const ZILKMILBodyCheckOpt* options, int
   const ZILKMILBodyCheckOpt o = options ? *options : ZILKMILBodyCheckOpt{};
   return api::Protected([&]() -> ZILKMILResult {
     KeptCheck* kept = KeptAnswersUsed() ? KeptCheckOf(*s, body) : nullptr;
-    if (kept)
+    if (kept) {
       for (const KeptAnswer& answer : kept->answers)
         if (SameOptions(answer.options, o)) {
           // Faces gone since the last check (a goto back to this state takes faces away) leave
@@ -268,14 +289,17 @@ ZILKMILResult ZILKMILCheckBody(int body, const ZILKMILBodyCheckOpt* options, int
           PruneFaceMeshes(*s);
           return HandOut(answer.status, answer.faults, n, faults);
         }
+      for (const KeptAnswer& answer : kept->answers)
+        if (CleanAnswerCovers(answer, o)) {
+          PruneFaceMeshes(*s);
+          const record::Status status = answer.status;
+          kept->answers.push_back({o, status, {}});  // `answer` may move with the list
+          return HandOut(status, {}, n, faults);
+        }
+    }
     record::BodyData data;
     if (ZILKMILResult r = bridge::ReadBody(s->store, body, data)) return r;
-    occt::CheckOptions co;
-    co.max_faults = Limit(o.max_faults);
-    co.self_intersection = o.check_face_face != 0;
-    co.continuity = o.check_geometry != 0;
-    co.small_edges = o.check_edges != 0;
-    co.regions = o.check_regions != 0 || o.check_orientation != 0;
+    const occt::CheckOptions co = BodyCheckOptions(o);
     std::vector<record::Fault> found;
     occt::FaceMeshCache* meshes = &FaceMeshesOf(*s);
     occt::CheckMemo* memo = kept ? &kept->memo : nullptr;

@@ -67,8 +67,10 @@ bool Ps_Healer2::CompleteCleanBody() {
   Ps_RollbackBracket bracket;
   if (bracket.GetMileStone() == 0) return false;
   bracket.RunLocked([&] {
-    // The check below judges what the pass did, not its results.
+    // The check below judges what the pass did, not its results; a pass that broke off is taken
+    // back whatever the body's check would say, so the body is not checked for nothing.
     static_cast<void>(DoBasicTolerantModelling());
+    if (Ps_Rollback::GetErrorStatus()) return;
     clean = Ps_BodyChecksClean(Body);
     if (!clean) Ps_Rollback::GetErrorStatus() = true;
   });
