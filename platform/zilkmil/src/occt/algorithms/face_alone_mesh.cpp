@@ -25,6 +25,9 @@ namespace occt {
 
 namespace {
 
+// Faces meshed by one run of the engine's mesher.
+constexpr size_t kFacesPerMeshRun = 8;
+
 // Every use of each edge of the record (face index and coedge), in face order.
 EdgeUses UsesOfEdges(const BodyData& body) {
   EdgeUses uses(body.edges.size());
@@ -215,29 +218,33 @@ bool ConvertAlone(const BodyData& body, const std::vector<int>& face_indices,
 std::vector<Handle(Poly_Triangulation)> MeshFaces(const std::vector<TopoDS_Face>& faces,
                                                   double deflection) {
   std::vector<Handle(Poly_Triangulation)> meshes(faces.size());
-  if (faces.empty()) return meshes;
-  TopoDS_Compound all;
-  BRep_Builder builder;
-  builder.MakeCompound(all);
-  for (const TopoDS_Face& face : faces) builder.Add(all, face);
-  // The engine's mesher as it runs by default, less its last step: that step lays each edge's
-  // polygon onto the faces' meshes and estimates each mesh's deflection, for display. Only the
-  // faces' triangles are used here, and that step leaves them as they are.
-  BRepMesh_IncrementalMesh mesh;
-  mesh.SetShape(all);
-  IMeshTools_Parameters& parameters = mesh.ChangeParameters();
-  parameters.Deflection = deflection;
-  parameters.Angle = kMeshAngle;
-  parameters.Relative = Standard_False;
-  parameters.InParallel = Standard_False;
-  Handle(BRepMesh_Context) context = new BRepMesh_Context(parameters.MeshAlgo);
-  context->SetModelBuilder(new ModelOfFaces());
-  context->SetPostProcessor(Handle(IMeshTools_ModelAlgo)());
-  mesh.Perform(context);
-  for (size_t k = 0; k < faces.size(); ++k) {
-    TopLoc_Location location;
-    const Handle(Poly_Triangulation)& made = BRep_Tool::Triangulation(faces[k], location);
-    if (!made.IsNull() && location.IsIdentity() && made->NbTriangles() > 0) meshes[k] = made;
+  // A few faces to a run of the mesher: it holds what it builds of every face of a run until the
+  // run ends (megabytes on a few hundred faces), and faces of their own mesh alike in any company.
+  for (size_t first = 0; first < faces.size(); first += kFacesPerMeshRun) {
+    const size_t end = std::min(faces.size(), first + kFacesPerMeshRun);
+    TopoDS_Compound some;
+    BRep_Builder builder;
+    builder.MakeCompound(some);
+    for (size_t k = first; k < end; ++k) builder.Add(some, faces[k]);
+    // The engine's mesher as it runs by default, less its last step: that step lays each edge's
+    // polygon onto the faces' meshes and estimates each mesh's deflection, for display. Only the
+    // faces' triangles are used here, and that step leaves them as they are.
+    BRepMesh_IncrementalMesh mesh;
+    mesh.SetShape(some);
+    IMeshTools_Parameters& parameters = mesh.ChangeParameters();
+    parameters.Deflection = deflection;
+    parameters.Angle = kMeshAngle;
+    parameters.Relative = Standard_False;
+    parameters.InParallel = Standard_False;
+    Handle(BRepMesh_Context) context = new BRepMesh_Context(parameters.MeshAlgo);
+    context->SetModelBuilder(new ModelOfFaces());
+    context->SetPostProcessor(Handle(IMeshTools_ModelAlgo)());
+    mesh.Perform(context);
+    for (size_t k = first; k < end; ++k) {
+      TopLoc_Location location;
+      const Handle(Poly_Triangulation)& made = BRep_Tool::Triangulation(faces[k], location);
+      if (!made.IsNull() && location.IsIdentity() && made->NbTriangles() > 0) meshes[k] = made;
+    }
   }
   return meshes;
 }

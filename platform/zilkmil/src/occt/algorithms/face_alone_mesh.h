@@ -46,8 +46,8 @@ bool ConvertAlone(const BodyData& body, const std::vector<int>& face_indices,
 // 0 for an empty extent.
 double DeflectionOf(const Bnd_Box& extent);
 
-// A display mesh of each face (faces as ConvertAlone makes them, meshed in one call), null where
-// the engine made none.
+// A display mesh of each face (faces as ConvertAlone makes them, each meshed as one run of the
+// mesher over all of them meshes it), null where the engine made none.
 std::vector<Handle(Poly_Triangulation)> MeshFaces(const std::vector<TopoDS_Face>& faces,
                                                   double deflection);
 
