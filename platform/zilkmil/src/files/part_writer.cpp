@@ -69,8 +69,8 @@ class Collection : public FileIds {
     const topology::BodyContents c = topology::WalkBody(store_, body);
     const size_t n = c.regions.size() + c.shells.size() + c.faces.size() + c.loops.size() +
                      c.coedges.size() + c.edges.size() + c.vertices.size();
-    order_.reserve(order_.size() + 2 * n);
-    entities_.reserve(entities_.size() + 2 * n);
+    Reserve(order_, 2 * n);
+    Reserve(entities_, 2 * n);
     for (const std::vector<int>* list :
          {&c.regions, &c.shells, &c.faces, &c.loops, &c.coedges, &c.edges, &c.vertices})
       for (int t : *list) Add(t);
@@ -84,6 +84,13 @@ class Collection : public FileIds {
       if (const Edge* edge = store_.Get<Edge>(e)) AddGeometry(edge->curve);
     for (int v : c.vertices)
       if (const Vertex* vertex = store_.Get<Vertex>(v)) AddGeometry(vertex->point);
+  }
+  // Room for `more` items besides those `list` holds, growing it by at least half again: an exact
+  // reserve for each body of thousands would copy the whole list each time.
+  template <class T>
+  static void Reserve(std::vector<T>& list, size_t more) {
+    const size_t needed = list.size() + more;
+    if (needed > list.capacity()) list.reserve(std::max(needed, list.capacity() * 3 / 2));
   }
   void AddGeometry(int g) {
     if (g <= 0 || ids_.Find(g)) return;
