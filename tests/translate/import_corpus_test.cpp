@@ -116,12 +116,6 @@ const zilktest::KnownGap kImportGaps[] = {
      "tolerances, the import closes those loops over them with vertex tolerances alone, and Open "
      "CASCADE's STEP reader takes those sides for collapsed ones: the STEP back reads with 0.098% "
      "less area"},
-    {"occ/bottle.brep", "part file volume",
-     "the source's thread edges lie up to 0.0155 mm off their faces (their 2D and 3D curves part "
-     "by that much): the part file is 2.5e-6 off in volume (0.017 mm3) and the .brep back 2.1e-5, "
-     "all of it on the four faces those edges bound (a cylinder, the two B-spline faces beside it "
-     "and a small cylinder), within what the tolerance leaves open (0.0155 mm over the 43 mm2 "
-     "thread face alone is 0.7 mm3); the other 67 faces come back as they were"},
     {"occ/fuse.brep", "area",
      "a model 2 mm across: the area changes by 2e-5 relative, within the part file's "
      "precision (1e-7 m) of its size"},
@@ -204,12 +198,6 @@ const IcToleranceGap kIcToleranceGaps[] = {
      "the closed shell outside a solid comes in as a solid with 9.2e-7 m tolerances (9.2e-4 mm "
      "against 1e-7 mm), its faces sewn with the sewing's series, which starts at 1e-6 m; its STEP "
      "reads back with 1.2e-4 mm"},
-    {"occ/Pump_Nut.brep", kIcPartFile | kIcBack,
-     "the repairs raise a vertex tolerance to 1e-7 m (1e-4 mm against the source's 5e-7 mm); with "
-     "healing off the vertex keeps the source's"},
-    {"occ/MODERN_Chair_1.brep", kIcPartFile | kIcBack,
-     "the repairs raise a vertex tolerance to 1e-7 m (1e-4 mm against the source's 5.2e-6 mm); "
-     "with healing off the vertex keeps the source's"},
     {"occ/MODERN_MVCooker_1_opened.brep", kIcOther,
      "its STEP reads back with a tolerance of 1.4e-5 mm against the source's 1e-7 mm (the part "
      "file "

@@ -50,9 +50,10 @@ struct TcModel {
   const char* path;       // under the data folder
   bool shellsAsTopology;  // "/XGeneric/ImportSingleFace2DShellAsTopology"
   // How near the volume (solids) or area (sheets) must come to the engine's, relative. The route
-  // carries the source's surfaces, curves and points and projects its own pcurves; where the
-  // source holds its 3D curves only within their tolerances of its 2D curves, the faces those
-  // curves bound differ by what the tolerances allow, and the bound says so.
+  // carries the source's surfaces, curves and points, and its 2D curves only where they lie on
+  // their edges within the edges' tolerances (it projects the others); where the source holds its
+  // 3D curves only within their tolerances of its 2D curves, the faces those curves bound differ
+  // by what the tolerances allow, and the bound says so.
   double accuracy = 1e-6;
   // Tangent breaks (kernel check fault 31) the source's own faces carry: the body comes with them
   // and a warning, and the translation answers partial success.
@@ -60,8 +61,9 @@ struct TcModel {
 };
 
 // bottle: four edges of the thread's B-spline faces have 3D curves the source holds only within
-// 4e-6 to 0.016 of its 2D curves (their tolerances); pcurves projected from those curves, however
-// tightly, bound a volume 2.5e-6 off, as the engine's own projection of them does (-2.528e-6).
+// 4e-6 to 0.016 of its 2D curves (their tolerances); the route keeps the source's 2D curves there,
+// so the faces bound the source's volume (pcurves projected from the 3D curves, however tightly,
+// bound one 2.5e-6 off, as the engine's own projection of them does: -2.528e-6).
 // shell1: 302 edges have 3D curves the source holds only within their tolerances (up to 2e-4) of
 // its 2D curves: the area comes 7.7e-6 off (the engine's own projection of them: 6.7e-6).
 // linkrods: a B-spline face (degree 6 by 8) whose inner knot at v = -0.0257 repeats 8 times and
@@ -75,7 +77,7 @@ const TcModel kTcModels[] = {
     {"occ/Motor-c.brep", false},
     {"occ/Pump_Nut.brep", false},
     {"occ/CrankArm.brep", false},
-    {"occ/bottle.brep", false, 3e-6},
+    {"occ/bottle.brep", false},
     {"step/screw.step", false},
     {"step/linkrods.step", false, 1e-6, 1},
     {"occ/shell1.brep", true, 1e-5},

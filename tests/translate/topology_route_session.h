@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <BRepTools.hxx>
+#include <TopoDS_Shape.hxx>
 #include <cstdint>
 #include <ios>
 #include <string>
 
+#include "ProtectedInterfaces/ps_tag.h"
 #include "dravo/zilk_converter.h"
 #include "dravo/zilk_translation.h"
 #include "gk/gk_optiondoc.h"
+#include "tplgy/document/ps_documenttag.h"
 #include "xgeneric/xgeneric_entrypoints.h"
 #include "zilkbase/zilk_file.h"
 #include "zilkbase/zilp_result.h"
@@ -68,6 +72,24 @@ inline ZILKDocumentHandle ReadPart(const std::string& path) {
                     back->DoLoadHeader().IsSuccess() && back->DoLoad().IsSuccess();
   EXPECT_TRUE(read) << path;
   return read ? back : ZILKDocumentHandle();
+}
+
+// `shape` written as the .brep file `name` in `folder`, translated into a part file there (a shell
+// of one face as topology) and read back into `back`: the one body it holds; 0 on a failure, which
+// fails the test.
+inline int TranslatedBody(const TopoDS_Shape& shape, const zilkmil::testing::TempFolder& folder,
+                          const std::string& name, ZILKDocumentHandle& back) {
+  const std::string brep = folder.File(name);
+  EXPECT_TRUE(BRepTools::Write(shape, brep.c_str()));
+  const std::string out = folder.File("out.x_t");
+  TranslateToPart(brep, ZILKPeerDocument::kBRep, true, out);
+  if (::testing::Test::HasFatalFailure()) return 0;
+  back = ReadPart(out);
+  if (back.Get() == nullptr) return 0;
+  const auto bodies = static_cast<Ps_DocumentTag*>(back.Get())->GetSolids();
+  EXPECT_EQ(bodies.Count(), 1);
+  if (bodies.Count() != 1) return 0;
+  return Ps_TagValue(bodies[0]);
 }
 
 }  // namespace topology_route

@@ -12,7 +12,6 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
-#include <BRepTools.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -24,14 +23,7 @@
 #include <cmath>
 #include <string>
 
-#include "ProtectedInterfaces/ps_tag.h"
-#include "dravo/zilk_converter.h"
-#include "dravo/zilk_translation.h"
-#include "gk/gk_optiondoc.h"
 #include "topology_route_session.h"
-#include "tplgy/document/ps_documenttag.h"
-#include "xgeneric/xgeneric_entrypoints.h"
-#include "zilkbase/zilk_file.h"
 #include "zilkmil/zilkmil.h"
 #include "zilkpeer/zilk_peer_document.h"
 #include "zilktest/file_test_support.h"
@@ -73,17 +65,8 @@ using TopologyRouteSmoothing = topology_route::Session<>;
 int RsTranslatedSheet(const TopoDS_Face& face, const zt::TempFolder& folder,
                       ZILKDocumentHandle& back) {
   EXPECT_TRUE(BRepCheck_Analyzer(face).IsValid());
-  const std::string brep = folder.File("kinked.brep");
-  EXPECT_TRUE(BRepTools::Write(face, brep.c_str()));
-  const std::string out = folder.File("out.x_t");
-  topology_route::TranslateToPart(brep, ZILKPeerDocument::kBRep, true, out);
-  if (::testing::Test::HasFatalFailure()) return 0;
-  back = topology_route::ReadPart(out);
-  if (back.Get() == nullptr) return 0;
-  const auto bodies = static_cast<Ps_DocumentTag*>(back.Get())->GetSolids();
-  EXPECT_EQ(bodies.Count(), 1);
-  if (bodies.Count() != 1) return 0;
-  const int body = Ps_TagValue(bodies[0]);
+  const int body = topology_route::TranslatedBody(face, folder, "kinked.brep", back);
+  if (body == 0) return 0;
   EXPECT_EQ(zt::CountOf(ZILKMILBodyGetFaces, body), 1);
   EXPECT_EQ(zt::CountOf(ZILKMILBodyGetEdges, body), 4);
   EXPECT_EQ(zt::CountOf(ZILKMILBodyGetVertices, body), 4);

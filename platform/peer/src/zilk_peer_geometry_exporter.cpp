@@ -84,9 +84,18 @@ struct ZILKPeerGeometryExporter::Forms {
       Worked<PCurveForm> worked;
       bool approximated = false;
       try {
+        // A curve without an exact form of its own (a circle's rational form runs at another
+        // pace than its angle) is fitted as closely as the engine tells points apart: a fit as
+        // loose as a wide edge tolerance would let the face it bounds measure other than the
+        // source's. Only where no such fit is found does the edge's tolerance bound it.
         const double tolerance = PeerParameterTolerance(entry->surface, entry->tolerance);
-        worked.result = PeerPCurveFormOf(entry->pcurve, entry->first, entry->last, tolerance,
+        const double close = std::min(
+            tolerance, PeerParameterTolerance(entry->surface, Precision::Confusion()));
+        worked.result = PeerPCurveFormOf(entry->pcurve, entry->first, entry->last, close,
                                          worked.form.nurbs, approximated);
+        if (worked.result.IsFailure() && close < tolerance)
+          worked.result = PeerPCurveFormOf(entry->pcurve, entry->first, entry->last, tolerance,
+                                           worked.form.nurbs, approximated);
       } catch (const Standard_Failure&) {
         worked.result = zilk_result::kFailure;
       }

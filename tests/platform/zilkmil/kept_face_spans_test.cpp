@@ -180,6 +180,28 @@ TEST_F(KeptFaceSpans, StayKeptOnFacesAWriteLeftAsTheyWere) {
   ExpectKeptSpansAsMeasured(body, true, "the box gone back to before the split");
 }
 
+// An attribute put on a face, given its value and taken off again changes no body's shape: the
+// body's faces keep their spans through it, answered building nothing, as the engine measures
+// them. A vertex moved afterwards is still seen.
+TEST_F(KeptFaceSpans, StayKeptThroughAttributesWrittenOnTheFaces) {
+  const int body = Import("box10.brep");
+  ASSERT_NE(body, 0);
+  const std::vector<int> faces = TagList(ZILKMILBodyGetFaces, body);
+  ASSERT_FALSE(faces.empty());
+  int def = 0;
+  ASSERT_EQ(ZILKMILGetAttribDefByName("ATTRIB_XGENERIC_COLOUR", &def), kResultOk);
+  int attrib = 0;
+  ASSERT_EQ(ZILKMILCreateEmptyAttrib(faces[0], def, &attrib), kResultOk);
+  const double red[3] = {1.0, 0.0, 0.0};
+  ASSERT_EQ(ZILKMILAttribSetDoubles(attrib, 0, 3, red), kResultOk);
+  ExpectKeptSpansAsMeasured(body, true, "the body with an attribute on a face");
+  ASSERT_EQ(ZILKMILDeleteEntity(1, &attrib), kResultOk);
+  ExpectKeptSpansAsMeasured(body, true, "the body with the attribute gone again");
+  const int corner = TagList(ZILKMILBodyGetVertices, body).at(0);
+  ASSERT_NO_FATAL_FAILURE(zilkmil::testing::MoveVertexAlongX(corner, 3.0));
+  ExpectKeptSpansAsMeasured(body, false, "the body with a vertex moved after the attribute");
+}
+
 // A save measures the faces a change left without a box (a body scaled from millimetres to
 // metres, as a part file is made of a .brep model) and writes every box: the body saved and the
 // bodies read back answer their spans building nothing, as the engine measures them; going back

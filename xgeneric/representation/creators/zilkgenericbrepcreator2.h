@@ -28,6 +28,7 @@
 
 #include "ProtectedInterfaces/ps_cocoontaghandle.h"
 #include "dravo/zilk_identifier.h"
+#include "gk/gk_bilinmap.h"
 #include "tplgy/tags/ps_createbody.h"
 #include "zilkbase/zilk_dynamic_array.h"
 #include "zilkbase/zilk_hashmap.h"
@@ -38,6 +39,7 @@ class ZILKAttributeExporter;
 class ZILKBRepExporter;
 class ZILKDefaultBRepImporter;
 class ZILKGenericLayerImporter;
+class ZILKGeometryExporter;
 
 class ZILKGenericBRepCreator2 final : public Ps_CreateBody {
  public:
@@ -133,6 +135,19 @@ class ZILKGenericBRepCreator2 final : public Ps_CreateBody {
   // off: the curve importer smooths tangent breaks by moving control points, which can move a
   // curve's end off its vertex by more than the source's tolerance. Refusals are said.
   void CoverCurveEnds();
+  // A made face that took its surface: the source face and the map from the kernel surface's
+  // parameters to the source surface's.
+  struct SurfacedFace {
+    ZILKIdentifier source;
+    int surface = 0;
+    Gk_BiLinMap map;
+  };
+  // Gives each coedge of the faces the source's own 2D curve where that curve, in the kernel
+  // surface's parameters and run over the kernel edge's, lies on the edge within the edge's
+  // tolerance, and takes them all off again when the body then checks with faults
+  // (zilkgenericbrepcreator2_pcurves.cpp); the others keep none, and the kernel projects their
+  // edges' curves as for a source without 2D curves.
+  void AttachSourcePCurves(const std::vector<SurfacedFace>& faces, ZILKGeometryExporter* geometry);
   // Gives a vertex without a point of its own the end of an attached edge curve; false when no
   // edge at it has one.
   static bool PointFromIncidentEdge(int vertex, int& point);

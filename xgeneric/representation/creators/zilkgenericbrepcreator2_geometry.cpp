@@ -89,6 +89,7 @@ bool ZILKGenericBRepCreator2::AttachGeometry() {
   ZILKIdentifier source;
   int index = 0;
   std::vector<std::pair<int, double>> smoothed;  // faces whose surface moved, and by how much
+  std::vector<SurfacedFace> surfaced;
   faceMap_.ResetCursor();
   while (faceMap_.GetNext(source, index)) {
     const int face = tags_[index];
@@ -113,6 +114,7 @@ bool ZILKGenericBRepCreator2::AttachGeometry() {
     }
     if (attached && importer.GetSmoothingMove() > 0.0)
       smoothed.emplace_back(face, importer.GetSmoothingMove());
+    if (attached) surfaced.push_back({source, surface, importer.GetParamMap()});
     if (!attached || imported.IsFailure()) ++failed;
     if (!attached) GeometryNotAttached("Face", face, "surface");
     Ps_OptionDoc::ImportSurfacePhase.setDone(++count);
@@ -186,6 +188,8 @@ bool ZILKGenericBRepCreator2::AttachGeometry() {
   CarryTolerances(morph.scaleFactor());
   CoverSmoothedFaces(smoothed);
   CoverCurveEnds();
+  // Last: the body that keeps them or not is checked as it leaves here, tolerances and all.
+  AttachSourcePCurves(surfaced, geometry);
   SetGeometryPhasesOver();
   return true;
 }

@@ -27,6 +27,9 @@ void ZILKGenericPCurveImporter::SetParamMap(const Gk_BiLinMap& map) {
 void ZILKGenericPCurveImporter::SetSense(bool sense) {
   sense_ = sense;
 }
+void ZILKGenericPCurveImporter::SetParameterMap(const Gk_LinMap& map) {
+  parameterMap_ = map;
+}
 
 ZILPResult ZILKGenericPCurveImporter::ImportPCurve(const ZILKIdentifier& pcurve,
                                                    ZILKGeometryExporter*& exporter) {
@@ -65,7 +68,7 @@ ZILPResult ZILKGenericPCurveImporter::ImportBSpline(const ZILKIdentifier& pcurve
   // A singular surface map has no inverse to take the points through: no curve rather than one
   // in the wrong place.
   if (!def.isValid() || !map.tryInverse(inverse) || !def.apply(inverse) ||
-      !surfaceMap_.isInvertible())
+      !def.apply(parameterMap_) || !surfaceMap_.isInvertible())
     return zilk_result::kFailure;
   ZILKPolygonWeight2D poles(def.numPoles());
   for (int i = 0; i < def.numPoles(); ++i) {

@@ -31,6 +31,9 @@ class ZILKGenericPCurveImporter {
   void SetParamMap(const Gk_BiLinMap& map);
   // The direction wanted relative to the exporter's parametrisation.
   void SetSense(bool sense);
+  // A last map of the curve's parameter, after the exporter's parametrisation is undone: the
+  // parameter of the kernel edge the curve is meant for (identity unless set).
+  void SetParameterMap(const Gk_LinMap& map);
 
   // Imports the 2D curve: 0 with a curve, 0x1000001 (or the exporter's failure) without one.
   [[nodiscard]] ZILPResult ImportPCurve(const ZILKIdentifier& pcurve,
@@ -48,5 +51,6 @@ class ZILKGenericPCurveImporter {
   Gk_Domain domain_;
   ZILKMorph3D morph_;
   bool sense_ = true;
+  Gk_LinMap parameterMap_;
   Gk_BiLinMap surfaceMap_;
 };

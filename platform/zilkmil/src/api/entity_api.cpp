@@ -131,7 +131,7 @@ void DeleteOne(Store& store, int tag) {
       if (const Entity* owner = store.Find(a->owner)) {
         std::vector<int> kept = owner->attribs;
         kept.erase(std::remove(kept.begin(), kept.end(), tag), kept.end());
-        store.EditEntity(a->owner)->attribs = kept;
+        store.EditAttribList(a->owner)->attribs = kept;
       }
       break;
     }

@@ -121,7 +121,7 @@ int CreateAttribute(Store& store, int owner, int def) {
   a->def = def;
   a->fields.resize(d->field_types.size());
   const int tag = a->tag();
-  store.EditEntity(owner)->attribs.push_back(tag);
+  store.EditAttribList(owner)->attribs.push_back(tag);
   return tag;
 }
 
@@ -131,7 +131,7 @@ void DeleteAttribute(Store& store, int attrib) {
   if (const Entity* owner = store.Find(a->owner)) {
     std::vector<int> kept = owner->attribs;
     kept.erase(std::remove(kept.begin(), kept.end(), attrib), kept.end());
-    store.EditEntity(a->owner)->attribs = kept;
+    store.EditAttribList(a->owner)->attribs = kept;
   }
   store.Delete(attrib);
 }

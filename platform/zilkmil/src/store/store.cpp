@@ -128,6 +128,10 @@ Entity* Store::EditUses(int tag) {
   return EditRecord(tag, e == nullptr || !IsGeometryRecord(*e));
 }
 
+Entity* Store::EditAttribList(int tag) {
+  return EditRecord(tag, false);
+}
+
 Entity* Store::EditRecord(int tag, bool shape_seen) {
   Entity* e = const_cast<Entity*>(Find(tag));
   if (!e) return nullptr;

@@ -86,6 +86,10 @@ class Store {
   // A geometry record for a change to its lists of users, dependents and bases only (no body's
   // read looks at them): revision() moves on, shape_revision() does not.
   Entity* EditUses(int tag);
+  // A record for a change to its list of attributes only (no body's shape holds them): journaled,
+  // revision() moves on; shape_revision() and the body's state do not, so what was worked out
+  // from the body's shape (its check, its built shape) still holds.
+  Entity* EditAttribList(int tag);
   // Removes a live record; false when the tag is dead.
   bool Delete(int tag);
   bool IsLive(int tag) const { return Find(tag) != nullptr; }
