@@ -65,7 +65,8 @@ struct TcModel {
 // so the faces bound the source's volume (pcurves projected from the 3D curves, however tightly,
 // bound one 2.5e-6 off, as the engine's own projection of them does: -2.528e-6).
 // shell1: 302 edges have 3D curves the source holds only within their tolerances (up to 2e-4) of
-// its 2D curves: the area comes 7.7e-6 off (the engine's own projection of them: 6.7e-6).
+// its 2D curves; with the source's 2D curves kept the area comes within 1.2e-7 (projections of
+// the 3D curves bound one 7.7e-6 off, the engine's own 6.7e-6).
 // linkrods: a B-spline face (degree 6 by 8) whose inner knot at v = -0.0257 repeats 8 times and
 // where, near u = -0.33, the patch after the knot folds back: its v derivative nearly vanishes
 // (0.0078 against 0.136 before the knot) and its normal turns over, 180 degrees from the normal
@@ -80,7 +81,7 @@ const TcModel kTcModels[] = {
     {"occ/bottle.brep", false},
     {"step/screw.step", false},
     {"step/linkrods.step", false, 1e-6, 1},
-    {"occ/shell1.brep", true, 1e-5},
+    {"occ/shell1.brep", true},
     {"occ/face.brep", true},
 };
 
