@@ -354,4 +354,34 @@ TEST_F(PostprocessHeal, ACleanBodyIsNotRepairedWhileAFaultyOneBesideItIs) {
   }
 }
 
+// A clean body of which one coedge has lost its 2D curve (the others hold theirs) has that edge
+// alone repaired: its coedge gets its curve back, the body stays sound with its volume, and no
+// other edge is touched.
+TEST_F(PostprocessHeal, ACleanBodyHasOnlyTheEdgesLackingA2DCurveRepaired) {
+  const int body = zilkmil::testing::VertexOffEdges(true);
+  ASSERT_NE(body, 0);
+  const double volume = zilkmil::testing::Amount(body);
+  const auto heal = [this](int b) {
+    Ps_DocumentTag document(false, true);
+    Fill(document, {}, {b});
+    EXPECT_EQ(ZILKGenericPostprocessUtils::HealDocumentBodies(&document).Code(), 0u);
+  };
+  heal(body);
+  ASSERT_TRUE(HtAllCoedgesHaveCurves(body));
+  const std::vector<int> coedges = PostprocessParts::List(ZILKMILBodyGetCoedges, body);
+  ASSERT_FALSE(coedges.empty());
+  ASSERT_EQ(ZILKMILTplgyDeleteGeom(coedges.front()), zilkmil::kResultOk);
+  ASSERT_FALSE(HtAllCoedgesHaveCurves(body));
+  ASSERT_EQ(zilkmil::testing::FaultCount(body), 0);
+  {
+    const zilktest::KernelScript script;
+    heal(body);
+    EXPECT_EQ(script.Calls("ZILKMILEdgeRepair"), 1);
+  }
+  EXPECT_TRUE(HtAllCoedgesHaveCurves(body));
+  ExpectSound(body);
+  EXPECT_NEAR(zilkmil::testing::Amount(body), volume, 1e-9 * volume);
+  Clear();
+}
+
 }  // namespace

@@ -123,9 +123,10 @@ class Ps_Healer2 {
   // Without deep healing a body the judge's check finds clean is not repaired, judged or
   // mended: only its coedges missing their 2D curves are given them (CompleteCleanBody).
   bool RunHealing();
-  // The edge pass over a clean body some coedge of which has no 2D curve, kept only when the body
-  // still checks clean after it (taken back otherwise). False when it could be neither kept nor
-  // taken back: the judged run then heals the body.
+  // The edge repair of each edge of a clean body that has a coedge without a 2D curve (the whole
+  // edge pass when the coedges cannot be listed), kept only when the body still checks clean after
+  // it (taken back otherwise). False when it could be neither kept nor taken back: the judged run
+  // then heals the body.
   bool CompleteCleanBody();
   // What the last RunHealing did, and the standard check's faults before and after it.
   Ps_HealingOutcome Outcome = Ps_HealingOutcome::kFailed;

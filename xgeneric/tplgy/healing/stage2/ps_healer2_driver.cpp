@@ -1,5 +1,8 @@
 // The stage-2 healer's run over its body: the steps in their order and the options that switch
 // them on.
+#include <unordered_set>
+#include <vector>
+
 #include "ProtectedInterfaces/ps_kernelarray.h"
 #include "ProtectedInterfaces/ps_kernelcall.h"
 #include "ProtectedInterfaces/ps_rollback.h"
@@ -15,19 +18,30 @@
 
 namespace {
 
-// True when a coedge of the body has no 2D curve (or the coedges cannot be listed).
-bool H2LacksPCurves(int body) {
+// The edges of the body that have a coedge without a 2D curve, in the body's order of its edges
+// (the edge pass's); false when the coedges or edges cannot be listed.
+bool H2EdgesLackingPCurves(int body, std::vector<int>& edges) {
+  edges.clear();
   Ps_KernelArray<int> coedges;
   if (PS_KERNEL_CALL(ZILKMILBodyGetCoedges, body, coedges.count(), coedges.out()) !=
       zilkmil::kResultOk)
-    return true;
+    return false;
+  std::unordered_set<int> lacking;
   for (int i = 0; i < coedges.Count(); ++i) {
-    int pcurve = 0;
-    if (PS_KERNEL_CALL(ZILKMILCoedgeGetCurve, coedges[i], &pcurve) != zilkmil::kResultOk ||
-        pcurve == 0)
-      return true;
+    int pcurve = 0, edge = 0;
+    if (PS_KERNEL_CALL(ZILKMILCoedgeGetCurve, coedges[i], &pcurve) == zilkmil::kResultOk &&
+        pcurve != 0)
+      continue;
+    if (PS_KERNEL_CALL(ZILKMILCoedgeGetEdge, coedges[i], &edge) != zilkmil::kResultOk) return false;
+    lacking.insert(edge);
   }
-  return false;
+  if (lacking.empty()) return true;
+  Ps_KernelArray<int> all;
+  if (PS_KERNEL_CALL(ZILKMILBodyGetEdges, body, all.count(), all.out()) != zilkmil::kResultOk)
+    return false;
+  for (int i = 0; i < all.Count(); ++i)
+    if (lacking.count(all[i]) != 0) edges.push_back(all[i]);
+  return true;
 }
 
 }  // namespace
@@ -57,19 +71,28 @@ bool Ps_Healer2::RunHealing() {
 }
 
 bool Ps_Healer2::CompleteCleanBody() {
-  if (!H2LacksPCurves(Body)) return true;
-  // The edge pass is what gives its coedges their 2D curves (and their edges the tolerances those
-  // curves need): a part file and an export without them differ from what the pass makes. Kept
-  // only when the body still checks clean; without a milestone to go back to, the judged run
-  // does it instead.
+  std::vector<int> lacking;
+  const bool listed = H2EdgesLackingPCurves(Body, lacking);
+  if (listed && lacking.empty()) return true;
+  // The edge repair is what gives coedges their 2D curves (and their edges the tolerances those
+  // curves need): a part file and an export without them differ from what the repair makes. Only
+  // the edges of the coedges without one are repaired, each on its own (the others hold their
+  // curves already, and the body checks clean with them). Kept only when the body still checks
+  // clean; without a milestone to go back to, the judged run does it instead.
   if (!Ps_Rollback::IsEnabled()) return false;
   bool clean = false;
   Ps_RollbackBracket bracket;
   if (bracket.GetMileStone() == 0) return false;
   bracket.RunLocked([&] {
-    // The check below judges what the pass did, not its results; a pass that broke off is taken
-    // back whatever the body's check would say, so the body is not checked for nothing.
-    static_cast<void>(DoBasicTolerantModelling());
+    // The check below judges what the repairs did, not their results; a pass that broke off is
+    // taken back whatever the body's check would say, so the body is not checked for nothing.
+    if (listed) {
+      // Judged by the check below, as said.
+      for (const int edge : lacking) static_cast<void>(EdgeRepair(edge));
+    } else {
+      // Judged by the check below, as said.
+      static_cast<void>(DoBasicTolerantModelling());
+    }
     if (Ps_Rollback::GetErrorStatus()) return;
     clean = Ps_BodyChecksClean(Body);
     if (!clean) Ps_Rollback::GetErrorStatus() = true;
