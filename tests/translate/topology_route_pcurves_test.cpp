@@ -40,6 +40,7 @@
 #include "zilktest/file_test_support.h"
 #include "zilktest/kernel_queries.h"
 #include "zilktest/model_checks.h"
+#include "zilktest/session_fixture.h"
 
 namespace {
 
@@ -79,16 +80,8 @@ TopoDS_Face PcFace(double shift) {
 // The largest pole count among the B-spline 2D curves the body's coedges hold; -1 when a coedge
 // of an edge with a curve holds none (a pole's follows from its neighbours').
 int PcMostPoles(int body) {
-  std::vector<int> coedges;
-  {
-    int n = 0;
-    int* list = nullptr;
-    EXPECT_EQ(ZILKMILBodyGetCoedges(body, &n, &list), zilkmil::kResultOk);
-    coedges.assign(list, list + n);
-    EXPECT_EQ(ZILKMILArrayDelete(list), zilkmil::kResultOk);
-  }
   int most = 0;
-  for (int coedge : coedges) {
+  for (int coedge : TagList(ZILKMILBodyGetCoedges, body)) {
     int edge = 0, curve = 0;
     EXPECT_EQ(ZILKMILCoedgeGetEdge(coedge, &edge), zilkmil::kResultOk);
     if (zt::CurveOf(edge) == 0) continue;

@@ -119,17 +119,11 @@ bool BodyOfCoedgeChecksClean(int coedge) {
          faults.IsEmpty();
 }
 
-// Takes the 2D curves off the coedges again and deletes them; false when the kernel refuses one.
-bool DetachCurves(const std::vector<std::pair<int, int>>& attached) {
-  bool all = true;
-  for (const auto& [coedge, pcurve] : attached) {
-    if (PS_KERNEL_CALL(ZILKMILTplgyDeleteGeom, coedge) != zilkmil::kResultOk) {
-      all = false;
-      continue;
-    }
-    DeleteCurve(pcurve);
-  }
-  return all;
+// Takes the 2D curves off the coedges again and deletes them. A refusal (reported by the call)
+// leaves that curve on a body the repairs then take as it is.
+void DetachCurves(const std::vector<std::pair<int, int>>& attached) {
+  for (const auto& [coedge, pcurve] : attached)
+    if (PS_KERNEL_CALL(ZILKMILTplgyDeleteGeom, coedge) == zilkmil::kResultOk) DeleteCurve(pcurve);
 }
 
 }  // namespace
@@ -211,6 +205,5 @@ void ZILKGenericBRepCreator2::AttachSourcePCurves(const std::vector<SurfacedFace
     }
   }
   if (attached.empty() || BodyOfCoedgeChecksClean(attached.front().first)) return;
-  // A refusal leaves some of the source's curves on a body the repairs then take as it is.
-  (void)DetachCurves(attached);
+  DetachCurves(attached);
 }
